@@ -1,0 +1,34 @@
+#include <benchmark/benchmark.h>
+
+#include "platform/rtl/Object.h"
+
+namespace {
+struct TBenchMessage {
+  Cardinal Msg;
+  int Result;
+};
+
+class TBenchBase : public TObject {
+  DECLARE_CLASS(TBenchBase, TObject)
+  BEGIN_MESSAGE_MAP(TBenchBase)
+    MESSAGE_HANDLER(15, &TBenchBase::Paint)
+  END_MESSAGE_MAP
+ public:
+  void Paint(TBenchMessage& m) { ++m.Result; }
+};
+
+class TBenchLeaf : public TBenchBase {
+  DECLARE_CLASS(TBenchLeaf, TBenchBase)
+};
+}  // namespace
+
+// Every window message goes through Dispatch: its cost is paid once per message.
+static void BM_DispatchTwoLevelsUp(benchmark::State& state) {
+  TBenchLeaf leaf;
+  TBenchMessage m{15, 0};
+  for (auto _ : state) {
+    leaf.Dispatch(&m);
+    benchmark::DoNotOptimize(m.Result);
+  }
+}
+BENCHMARK(BM_DispatchTwoLevelsUp);

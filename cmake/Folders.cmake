@@ -1,0 +1,39 @@
+# Helpers that give every folder the same shape: one library target per source folder, one test
+# program per test folder labelled with the folder's path (platform/rtl -> platform-rtl).
+
+function(vlet_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+endfunction()
+
+# vlet_folder_library(<target> DEPS <targets...> [LIBS <external libraries...>])
+# Sources are every .cpp in the calling folder and its subfolders that belong to no other target
+# (subfolders with a CMakeLists.txt of their own are skipped).
+function(vlet_folder_library target)
+  cmake_parse_arguments(ARG "" "" "DEPS;LIBS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE nested CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(list_file IN LISTS nested)
+    get_filename_component(dir ${list_file} DIRECTORY)
+    list(FILTER sources EXCLUDE REGEX "^${dir}/")
+  endforeach()
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${ARG_DEPS} ${ARG_LIBS})
+  vlet_warnings(${target})
+endfunction()
+
+# vlet_folder_tests(<label> DEPS <targets...>): one GoogleTest program from every .cpp of the folder.
+function(vlet_folder_tests label)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(exe test-${label})
+  add_executable(${exe} ${sources})
+  target_link_libraries(${exe} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  vlet_warnings(${exe})
+  gtest_discover_tests(${exe}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES LABELS ${label}
+    ENVIRONMENT "VLET_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()

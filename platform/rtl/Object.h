@@ -1,0 +1,133 @@
+#pragma once
+// The object model: one root class, a small metaclass per class (name, parent, factory for virtual
+// constructors, message handler table) and message dispatch by number up the class chain.
+#include <cstddef>
+#include <type_traits>
+
+#include "platform/rtl/Types.h"
+
+class TObject;
+struct TMetaClass;
+using TClass = const TMetaClass*;
+
+// One message handler of a class: the message number and a thunk that calls the member function.
+struct TMessageEntry {
+  Cardinal Msg;
+  void (*Handler)(TObject* self, void* message);
+};
+
+struct TMessageTable {
+  const TMessageEntry* Entries = nullptr;
+  std::size_t Count = 0;
+};
+
+// Virtual constructors: the argument is the owner for components, the collection for collection
+// items, and unused for plain objects.
+using TObjectFactory = TObject* (*)(TObject* arg);
+
+struct TMetaClass {
+  const char* Name;
+  TClass Parent;
+  TObjectFactory Factory;  // null for abstract classes
+  TMessageTable (*Messages)();
+
+  bool InheritsFrom(TClass other) const;
+  // Constructs an instance through the class's virtual constructor; raises EAbstractError when the
+  // class has none.
+  TObject* Create(TObject* arg = nullptr) const;
+};
+
+namespace rtl_detail {
+template <typename C>
+TObject* Construct(TObject* arg) {
+  if constexpr (std::is_abstract_v<C>) {
+    return nullptr;
+  } else {
+    using Arg = typename C::TFactoryArg;
+    if constexpr (std::is_void_v<Arg>) {
+      if constexpr (std::is_default_constructible_v<C>) return new C();
+      else return nullptr;
+    } else {
+      if constexpr (std::is_constructible_v<C, Arg*>) return new C(static_cast<Arg*>(arg));
+      else return nullptr;
+    }
+  }
+}
+
+template <auto Method>
+struct MessageThunk;
+template <typename C, typename M, void (C::*Method)(M&)>
+struct MessageThunk<Method> {
+  static void Call(TObject* self, void* message) { (static_cast<C*>(self)->*Method)(*static_cast<M*>(message)); }
+};
+}  // namespace rtl_detail
+
+// Placed first in a class body: gives the class its metaclass and ClassType.
+#define DECLARE_CLASS(Cls, ParentCls)                                                               \
+ public:                                                                                            \
+  static TClass StaticClass() {                                                                     \
+    static const TMetaClass meta{#Cls, ParentCls::StaticClass(), &rtl_detail::Construct<Cls>,       \
+                                 &Cls::MessageTable};                                               \
+    return &meta;                                                                                   \
+  }                                                                                                 \
+  TClass ClassType() const override { return StaticClass(); }                                       \
+                                                                                                    \
+ private:
+
+// Declares the message handlers of a class:
+//   BEGIN_MESSAGE_MAP(TMyControl)
+//     MESSAGE_HANDLER(WM_PAINT, &TMyControl::WMPaint)
+//   END_MESSAGE_MAP
+// A handler is a member taking its message record by reference; the record starts with the number.
+#define BEGIN_MESSAGE_MAP(Cls)                       \
+ public:                                             \
+  static TMessageTable MessageTable() {              \
+    static const TMessageEntry entries[] = {
+#define MESSAGE_HANDLER(Number, Method) {static_cast<Cardinal>(Number), &rtl_detail::MessageThunk<Method>::Call},
+#define END_MESSAGE_MAP                                                      \
+  }                                                                          \
+  ;                                                                          \
+  return TMessageTable{entries, sizeof(entries) / sizeof(entries[0])};      \
+  }                                                                          \
+                                                                             \
+ private:
+
+class TObject {
+ public:
+  using TFactoryArg = void;
+
+  TObject() = default;
+  TObject(const TObject&) = delete;
+  TObject& operator=(const TObject&) = delete;
+  virtual ~TObject() = default;
+
+  static TClass StaticClass();
+  static TMessageTable MessageTable() { return {}; }
+  virtual TClass ClassType() const { return StaticClass(); }
+
+  AnsiString ClassName() const;
+  TClass ClassParent() const;
+  bool InheritsFrom(TClass other) const;
+
+  // Calls the handler for the message's number found first up the class chain, else DefaultHandler.
+  // The message record begins with its 32-bit number.
+  virtual void Dispatch(void* message);
+  virtual void DefaultHandler(void* message) {}
+
+ protected:
+  // The "inherited" call of a message handler: continues the search above the class `from`.
+  void InheritedDispatch(TClass from, void* message);
+};
+
+// The type test of the system's code: "obj is TFoo".
+template <typename C>
+bool Is(const TObject* obj) {
+  return obj != nullptr && obj->InheritsFrom(C::StaticClass());
+}
+
+// The class registry that virtual construction by name uses (stored forms name their classes).
+void RegisterClass(TClass cls);
+void RegisterClasses(std::initializer_list<TClass> classes);
+void UnRegisterClass(TClass cls);
+TClass GetClass(const AnsiString& name);   // null when not registered
+TClass FindClass(const AnsiString& name);  // raises EClassNotFound when not registered

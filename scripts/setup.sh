@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs, only when missing, every Debian package the project needs to build, run and test.
+# Safe to run again: it asks apt only about what is not installed yet.
+set -euo pipefail
+
+packages=(
+  cmake ninja-build ccache g++ pkg-config
+  zlib1g-dev libpng-dev libjpeg62-turbo-dev libopenjp2-7-dev libraw-dev
+  libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
+  libsdl2-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  imagemagick libtiff-tools netpbm giflib-tools libjpeg-turbo-progs libopenjp2-tools
+  xvfb xauth
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+  [[ "$status" == "install ok installed" ]] || missing+=("$p")
+done
+
+if ((${#missing[@]} == 0)); then
+  exit 0
+fi
+
+sudo=""
+if [[ $(id -u) -ne 0 ]]; then sudo="sudo"; fi
+
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+# One update when the package lists were never fetched or an install finds a package unknown.
+if ! $sudo apt-get install -y --no-install-recommends "${missing[@]}"; then
+  $sudo apt-get update
+  $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+fi
