@@ -1,0 +1,205 @@
+#pragma once
+// TIEBitmap: the image of the image library. Width, height, pixel format, rows padded to the row
+// alignment (32 bits by default), a palette for ie8p, an optional ie8g alpha channel, and storage in
+// one memory block (rows bottom-up), in a temporary file (rows top-down, mapped one at a time) or in
+// a platform bitmap. Rows are numbered from 0 at the top of the picture in every location.
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "image/model/IEFileBuffer.h"
+#include "image/model/IETypes.h"
+#include "platform/rtl/Object.h"
+
+class TBitmap;  // the form framework's platform bitmap
+class TCanvas;
+
+// The eleven operations every image class of the library gives.
+class TIEBaseBitmap : public TObject {
+  DECLARE_CLASS(TIEBaseBitmap, TObject)
+ public:
+  // iebaRead: a row mapped from a backing file is read from it first; iebaWrite: a mapped row is
+  // written back when released. Read-only operations set 1 for their duration, fills of a target 2.
+  Byte Access = iebaRead | iebaWrite;
+
+  virtual Byte* GetScanline(Integer Row) = 0;
+  virtual Integer GetBitCount() = 0;
+  virtual Integer GetHeight() = 0;
+  virtual Integer GetWidth() = 0;
+  virtual TIEPixelFormat GetPixelFormat() = 0;
+  virtual Integer GetRowLen() = 0;
+  virtual void GetPaletteColor(Integer Index, TIERGBTriple& Color) = 0;
+  virtual void SetPaletteColor(Integer Index, const TIERGBTriple& Color) = 0;
+  virtual Integer GetPaletteLen() = 0;
+  virtual void Allocate(Integer Width, Integer Height, TIEPixelFormat PixelFormat) = 0;
+  virtual void Assign(TObject* Source) = 0;
+};
+
+// Raised when storage cannot be placed where it is asked for (pixel formats a platform bitmap cannot
+// hold, or platform bitmaps before the platform graphics exist).
+DECLARE_EXCEPTION(EIEBitmapError, Exception)
+
+class TIEBitmap : public TIEBaseBitmap {
+  DECLARE_CLASS(TIEBitmap, TIEBaseBitmap)
+ public:
+  TIEBitmap();
+  TIEBitmap(Integer Width, Integer Height, TIEPixelFormat PixelFormat);  // CreateSize
+  ~TIEBitmap() override;
+
+  // An ie8g alpha channel at Location (ieTBitmap becomes ieMemory), filled with 255 and Full.
+  static std::unique_ptr<TIEBitmap> CreateAlpha(Integer Width, Integer Height, TIELocation Location);
+
+  // ---- the eleven base operations
+  // Row address. ieFile: only the latest address stays valid (the previous row is released, and
+  // written back when its access had the write bit); use MapRow for several rows at once.
+  Byte* GetScanline(Integer Row) override;
+  Integer GetBitCount() override { return FBitCount; }
+  Integer GetHeight() override { return FHeight; }
+  Integer GetWidth() override { return FWidth; }
+  TIEPixelFormat GetPixelFormat() override { return FPixelFormat; }
+  Integer GetRowLen() override { return FRowLength; }
+  void GetPaletteColor(Integer Index, TIERGBTriple& Color) override;
+  void SetPaletteColor(Integer Index, const TIERGBTriple& Color) override;
+  Integer GetPaletteLen() override { return FPaletteLength; }
+  // Nothing when size and format are unchanged and NeedsAllocation is False; the pixels are
+  // otherwise released (contents of new storage are undefined, except global memory: zero).
+  void Allocate(Integer Width, Integer Height, TIEPixelFormat PixelFormat) override;
+  // From another TIEBitmap: Assign(TIEBitmap&); any other object: nothing.
+  void Assign(TObject* Source) override;
+
+  // ---- storage and rows
+  Integer GetChannelCount() const { return FChannelCount; }
+  TIELocation GetLocation() const { return FLocation; }
+  // Moves the pixels to another location keeping them (ieTBitmap refuses until platform bitmaps exist).
+  void SetLocation(TIELocation NewLocation);
+  bool IsEmpty() const { return FWidth == 0 || FHeight == 0 || FRowLength == 0 || FBitCount == 0; }
+  // Bytes of pixel data (row length x height), 64-bit.
+  Int64 GetImageSize() const { return static_cast<Int64>(FRowLength) * FHeight; }
+
+  // A row address that stays valid until UnmapRow(Row), also for file-backed images.
+  Byte* MapRow(Integer Row);
+  void UnmapRow(Integer Row);
+  void UnmapAllRows();
+  // Releases palette, rows and storage (the alpha channel too when FreeAlpha); PixelFormat and
+  // Location keep their values.
+  void FreeImage(bool FreeAlpha);
+
+  // The temporary file behind an ieFile image.
+  TIEFileBuffer& FileBuffer() { return *FFileBuffer; }
+
+  // ---- palette (ie8p)
+  TIERGBTriple* GetPalette() { return FPalette ? FPalette->data() : nullptr; }
+
+  // ---- assignment and relocation
+  void Assign(TIEBitmap& Source);
+  // Pixels and palette only: no alpha channel, RowAlignment or OneBitMethod; an empty source changes nothing.
+  void AssignImage(TIEBitmap& Source);
+  // Dest takes over this image's storage, palette and alpha channel; this image is left empty.
+  void MoveStorageTo(TIEBitmap& Dest);
+  Integer GetRowAlignment() const { return FRowAlignment; }
+  // Re-lays an ieMemory image with rows padded to Bits; other locations keep their alignment.
+  void SetRowAlignment(Integer Bits);
+
+  // ---- platform bitmap (declared; refused until the platform graphics exist)
+  TBitmap* GetTBitmap();
+  TCanvas* GetCanvas();
+  void EncapsulateTBitmap(TBitmap* Bitmap, bool FreeOld);
+
+  // ---- pixel access (X, Y from the top-left; coordinates are not checked)
+  bool GetPixelBit(Integer X, Integer Y);
+  void SetPixelBit(Integer X, Integer Y, bool Value);
+  Byte GetPixel8(Integer X, Integer Y);
+  void SetPixel8(Integer X, Integer Y, Byte Value);
+  Word GetPixel16(Integer X, Integer Y);
+  void SetPixel16(Integer X, Integer Y, Word Value);
+  Single GetPixel32f(Integer X, Integer Y);
+  void SetPixel32f(Integer X, Integer Y, Single Value);
+  Cardinal GetPixelCMYK(Integer X, Integer Y);
+  void SetPixelCMYK(Integer X, Integer Y, Cardinal Value);
+  TIERGBTriple GetPixel24(Integer X, Integer Y);
+  void SetPixel24(Integer X, Integer Y, const TIERGBTriple& Value);
+  TIERGBTriple* GetPixelPtr24(Integer X, Integer Y);
+  TRGB48 GetPixel48(Integer X, Integer Y);
+  void SetPixel48(Integer X, Integer Y, const TRGB48& Value);
+  // Any format as an 8-bit colour.
+  void GetPixelRGB(Integer X, Integer Y, TIERGBTriple& Color);
+  TIERGBTriple GetPixelRGB(Integer X, Integer Y) {
+    TIERGBTriple c;
+    GetPixelRGB(X, Y, c);
+    return c;
+  }
+
+  // ---- fills (Value is truncated; a TColor for the colour formats)
+  void Fill(double Value);
+  void FillRect(Integer X1, Integer Y1, Integer X2, Integer Y2, double Value);
+
+  // ---- alpha channel
+  Byte GetAlpha(Integer X, Integer Y);
+  void SetAlpha(Integer X, Integer Y, Byte Value);
+  // Created filled with 255 when missing; nil for an image that is itself an alpha channel.
+  TIEBitmap* GetAlphaChannel();
+  bool HasAlphaChannel() const { return FAlphaChannel != nullptr; }
+  // The image takes Alpha as its alpha channel; the previous one goes back to the caller.
+  std::unique_ptr<TIEBitmap> SetAlphaChannelRef(std::unique_ptr<TIEBitmap> Alpha);
+  void RemoveAlphaChannel(bool Merge = false, TColor BackgroundColor = 0);
+  bool IsAlphaChannel() const { return FIsAlphaChannel; }
+  void SyncAlphaFull();
+
+  // ---- content questions
+  bool IsAllZero();
+  bool IsGrayScale();
+
+  // ---- canvas size
+  void SetWidth(Integer NewWidth);
+  void SetHeight(Integer NewHeight);
+  void Resize(Integer NewWidth, Integer NewHeight, TColor BackgroundColor, Byte BackgroundAlpha,
+              Integer HorizAlign, Integer VertAlign);
+  void MoveRect(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer DstX, Integer DstY, TColor Color);
+  // A rectangle of this image into Dest (same format, or ie1g into ie24RGB), clipped to both.
+  void CopyRectTo(TIEBitmap& Dest, Integer SrcX, Integer SrcY, Integer DstX, Integer DstY, Integer Width,
+                  Integer Height);
+
+  // ---- settings
+  bool Full = false;                 // every pixel at the format's maximum (alpha: fully opaque)
+  Int64 MemoryThreshold = 0;         // bytes; images above it at ieFile/ieMemory go to a temporary file
+  Byte OneBitMethod = 1;             // conversions to ie1g: 0 ordered dithering, 1 threshold
+  Integer QuantizeColorCount = 256;  // colours the quantizer builds for ie8p
+  double RangeMin = 0, RangeMax = 0;
+  Integer RedOffset = 0, GreenOffset = 0, BlueOffset = 0, FourthOffset = 0;
+  bool AdjustEnabled = false;
+  Integer Contrast = 0;
+  // Allocator of the next memory block: 0 the memory manager, 1 global (zero-filled) memory,
+  // 2 IEAutoAlloc. A block is always freed by the allocator that made it.
+  Byte Allocator = 2;
+  bool NeedsAllocation() const { return FNeedsAllocation; }
+
+ private:
+  void Init();
+  void AllocateStorage();
+  Int64 MemoryRowOffset(Integer Row) const;
+  void ReleaseMappedRow();
+  void FreeMemoryBlock();
+  void CopyRowsFrom(TIEBitmap& Source);
+  void CopyPaletteFrom(TIEBitmap& Source);
+  void RefuseTBitmap(TIEPixelFormat Format) const;
+
+  std::unique_ptr<TIEFileBuffer> FFileBuffer;
+  Byte* FMappedRow = nullptr;
+  std::unique_ptr<std::array<TIERGBTriple, 256>> FPalette;
+  Integer FPaletteLength = 0;
+  std::unique_ptr<TIEBitmap> FAlphaChannel;
+  Byte* FBits = nullptr;
+  void* FMemoryBlock = nullptr;
+  Byte FBlockAllocator = 0;
+  std::vector<Byte*> FMappedRows;
+  std::vector<Integer> FMappedRowIndexes;
+  Integer FWidth = 0, FHeight = 0, FBitCount = 0, FChannelCount = 0, FRowLength = 0;
+  TIEPixelFormat FPixelFormat = ieNull;
+  bool FIsAlphaChannel = false;
+  TIELocation FLocation = ieFile;
+  Integer FRowAlignment = 32;
+  bool FNeedsAllocation = true;
+};
+
+// The memory threshold a new image takes from the library-wide setting.
+Int64 IEDefaultMemoryThreshold();

@@ -1,0 +1,11 @@
+#pragma once
+// Colour-space conversions of single pixels that the image's pixel access and fills use.
+#include "image/model/IETypes.h"
+
+// Colour packed red shl 16 + green shl 8 + blue -> the stored ieCMYK pixel (bytes 0..3).
+Cardinal RGBToCMYK(Cardinal Color);
+// A stored ieCMYK pixel -> the colour.
+void CMYKToRGB(Cardinal CMYK, TIERGBTriple& Color);
+// sRGB <-> CIELab bytes (L * 2.5, signed a, signed b).
+TIERGBTriple IERGB2CIELab(const TIERGBTriple& RGB);
+TIERGBTriple IECIELab2RGB(const TIERGBTriple& Lab);

@@ -1,0 +1,5 @@
+#pragma once
+// The image model's step in the program's start-up list: the library-wide settings.
+#include "platform/rtl/Startup.h"
+
+extern const TUnitStep ImageModelUnit;
