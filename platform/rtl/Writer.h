@@ -1,0 +1,52 @@
+#pragma once
+// TWriter: writes the binary form format to a stream. Each primitive writes one tagged value in
+// its smallest encoding (integers in 8, 16, 32 or 64 bits; strings short or long).
+#include "platform/rtl/Filer.h"
+#include "platform/rtl/Set.h"
+
+class TWriter : public TFiler {
+  DECLARE_CLASS(TWriter, TFiler)
+
+ public:
+  explicit TWriter(TStream* Stream, Integer BufSize = 4096);
+  // Writes what is still buffered.
+  ~TWriter() override;
+
+  void DefineProperty(const AnsiString& Name, TReaderProc ReadData, TWriterProc WriteData,
+                      bool HasData) override;
+  void DefineBinaryProperty(const AnsiString& Name, TStreamProc ReadData, TStreamProc WriteData,
+                            bool HasData) override;
+  void FlushBuffer() override;
+
+  void Write(const void* Buf, Integer Count);
+  void WriteValue(TValueType Value);
+  void WriteListBegin() { WriteValue(TValueType::vaList); }
+  void WriteListEnd() { WriteValue(TValueType::vaNull); }
+  void WriteSignature();
+  void WritePrefix(Set<TFilerFlag> Flags, Integer AChildPos);
+
+  void WriteInteger(Int64 Value);
+  void WriteBoolean(bool Value);
+  void WriteChar(AnsiChar Value);
+  void WriteFloat(Extended Value);
+  void WriteSingle(Single Value);
+  void WriteDouble(Double Value);
+  void WriteCurrency(Currency Value);
+  void WriteDate(TDateTime Value);
+  void WriteString(const AnsiString& Value);
+  void WriteWideString(const WideString& Value);
+  void WriteUTF8String(const std::string& Value);
+  // "False", "True", "nil" and "Null" are written as their own tags.
+  void WriteIdent(const AnsiString& Ident);
+  // Untagged short string; a name longer than 255 bytes raises EWriteError.
+  void WriteStr(const AnsiString& Value);
+  void WriteSetNames(const std::vector<AnsiString>& Names);
+  void WriteBinary(const void* Data, Cardinal Count);
+
+  // A property name, prefixed with the path of the object being written ("Font.").
+  void WritePropName(const AnsiString& Name) { WriteStr(FPropPath + Name); }
+
+ protected:
+  void WriteLength(Cardinal Value);
+  AnsiString FPropPath;
+};
