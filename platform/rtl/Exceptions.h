@@ -1,12 +1,16 @@
 #pragma once
 // The runtime's exception families, all rooted in Exception. The message is 8-bit text (CP1251).
 #include <exception>
+#include <initializer_list>
 
+#include "platform/rtl/TVarRec.h"
 #include "platform/rtl/Types.h"
 
 class Exception : public std::exception {
  public:
   explicit Exception(AnsiString message) : FMessage(std::move(message)) {}
+  // The message made by Format(fmt, args).
+  Exception(const AnsiString& fmt, std::initializer_list<TVarRec> args);
   const AnsiString& Message() const { return FMessage; }
   void SetMessage(AnsiString message) { FMessage = std::move(message); }
   const char* what() const noexcept override { return FMessage.c_str(); }
