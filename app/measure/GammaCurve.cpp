@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/rtl/Numbers.h"
+
 
 void BuildGammaLut(TGammaLut& Table, double X) {
   for (int i = 0; i < 256; ++i) {
-    const double v = std::nearbyint(255.0 * std::pow(i / 255.0, 1.0 / X));  // halves to even
-    Table[i] = static_cast<Byte>(std::clamp(v, 0.0, 255.0));
+    const Int64 v = Round(255.0 * std::pow(i / 255.0, 1.0 / X));
+    Table[i] = static_cast<Byte>(std::clamp<Int64>(v, 0, 255));
   }
 }
 
@@ -36,4 +38,8 @@ bool ApplyGammaLutRows(const TRgbRowSource& Row, int Width, int Height, double X
     Host.ProcessMessages();
   }
   return true;
+}
+
+bool ApplyGammaLut(TIEBitmap& Bitmap, double X, TMeasureHost& Host) {
+  return ApplyGammaLutRows(RgbRows(Bitmap), Bitmap.GetWidth(), Bitmap.GetHeight(), X, Host);
 }

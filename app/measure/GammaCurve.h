@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "app/measure/MeasureHost.h"
-#include "app/measure/MedianReference.h"
+#include "app/measure/RgbRows.h"
 #include "platform/rtl/Types.h"
 
 using TGammaLut = Byte[256];
@@ -17,3 +17,5 @@ void MapBytes(Byte* Data, std::size_t Count, const TGammaLut& Table);
 // Maps every byte of every row (blue, green and red alike). After each row: when the abort flag is
 // set it returns false at once (that row stays mapped), otherwise progress and pending messages.
 bool ApplyGammaLutRows(const TRgbRowSource& Row, int Width, int Height, double X, TMeasureHost& Host);
+
+bool ApplyGammaLut(TIEBitmap& Bitmap, double X, TMeasureHost& Host);

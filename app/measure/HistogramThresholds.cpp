@@ -7,6 +7,7 @@
 
 #include "app/measure/Percent.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/NumberText.h"
 
 Byte TOptimalHistogram::FirstBin() const {
   for (int i = 0; i < 256; ++i)
@@ -129,7 +130,7 @@ Integer EntropyFromHistogram(const Cardinal (&Hist)[256], Cardinal Count, TMeasu
 
 TChartData LevelChartData(const Cardinal (&Hist)[256], Integer Threshold) {
   TChartData data;
-  data.Title = "Уровень распознавания: "_cp1251 + std::to_string(Threshold);
+  data.Title = "Уровень распознавания: "_cp1251 + IntToStr(Threshold);
   data.Points.reserve(256);
   for (int i = 0; i < 256; ++i)
     data.Points.push_back({double(i), double(Hist[i]), AnsiString(), i < Threshold ? clChartRed : clChartYellow});
@@ -160,4 +161,16 @@ Integer EntropyThresholdRows(const TRgbRowSource& Row, int Width, int Height, co
   const Integer result = EntropyFromHistogram(hist, count, Host);
   if (Chart) Chart(LevelChartData(hist, result));
   return result;
+}
+
+Byte ValleyThreshold(TIEBitmap& Bitmap, TMeasureHost& Host) {
+  return ValleyThresholdRows(RgbRows(Bitmap), Bitmap.GetWidth(), Bitmap.GetHeight(), Host);
+}
+
+Byte IterativeThreshold(TIEBitmap& Bitmap, TMeasureHost& Host) {
+  return IterativeThresholdRows(RgbRows(Bitmap), Bitmap.GetWidth(), Bitmap.GetHeight(), Host);
+}
+
+Integer EntropyThreshold(TIEBitmap& Bitmap, const TIEMask& Mask, TMeasureHost& Host, const TChartSink& Chart) {
+  return EntropyThresholdRows(RgbRows(Bitmap), Bitmap.GetWidth(), Bitmap.GetHeight(), Mask, Host, Chart);
 }

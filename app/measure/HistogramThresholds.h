@@ -3,7 +3,7 @@
 // from the rest, each from a 256-bin histogram of a 24-bit image (blue, green, red).
 #include "app/measure/ChartData.h"
 #include "app/measure/MeasureHost.h"
-#include "app/measure/MedianReference.h"
+#include "app/measure/RgbRows.h"
 #include "image/model/TIEMask.h"
 #include "platform/rtl/Object.h"
 
@@ -54,3 +54,8 @@ TChartData LevelChartData(const Cardinal (&Hist)[256], Integer Threshold);
 // in Mask. The chart data goes to Chart when it is set. The abort flag is not tested.
 Integer EntropyThresholdRows(const TRgbRowSource& Row, int Width, int Height, const TIEMask& Mask,
                              TMeasureHost& Host, const TChartSink& Chart);
+
+// The thresholds on the measurement's image.
+Byte ValleyThreshold(TIEBitmap& Bitmap, TMeasureHost& Host);
+Byte IterativeThreshold(TIEBitmap& Bitmap, TMeasureHost& Host);
+Integer EntropyThreshold(TIEBitmap& Bitmap, const TIEMask& Mask, TMeasureHost& Host, const TChartSink& Chart);

@@ -137,3 +137,23 @@ void PaintRemovedAreasRows(const TRgbRowSource& Row, int Width, int Height, cons
     p[1] = 0;
   });
 }
+
+void MaskPass(TIEBitmap& Bitmap, TIEMask& Mask, int T, TMeasureHost& Host) {
+  MaskPassRows(RgbRows(Bitmap), Bitmap.GetWidth(), Bitmap.GetHeight(), Mask, T, Host);
+}
+
+void BlueGreyPass(TIEBitmap& Bitmap, TMeasureHost& Host) {
+  BlueGreyPassRows(RgbRows(Bitmap), Bitmap.GetWidth(), Bitmap.GetHeight(), Host);
+}
+
+void ClearOutsideMask(TIEBitmap& Bitmap, const TIEMask& Mask, TMeasureHost& Host) {
+  ClearOutsideMaskRows(RgbRows(Bitmap), Bitmap.GetWidth(), Bitmap.GetHeight(), Mask, Host);
+}
+
+void SplitKernels(TIEBitmap& Bitmap, const TIEMask& Mask, int T, TMeasureHost& Host) {
+  SplitKernelsRows(RgbRows(Bitmap), Bitmap.GetWidth(), Bitmap.GetHeight(), Mask, T, Host);
+}
+
+void PaintRemovedAreas(TIEBitmap& Bitmap, const TIEMask& Mask, TMeasureHost& Host) {
+  PaintRemovedAreasRows(RgbRows(Bitmap), Bitmap.GetWidth(), Bitmap.GetHeight(), Mask, Host);
+}

@@ -3,7 +3,7 @@
 // row on a 24-bit image (blue, green, red) and, after each row, shows its progress and processes
 // pending messages; none of them tests the abort flag. Pixels outside the mask read as not set.
 #include "app/measure/MeasureHost.h"
-#include "app/measure/MedianReference.h"
+#include "app/measure/RgbRows.h"
 #include "image/model/TIEMask.h"
 
 // Rows from the last up: every pixel whose brightness (B + G + R) div 3 lies above T is set in the
@@ -25,3 +25,10 @@ void SplitKernelsRows(const TRgbRowSource& Row, int Width, int Height, const TIE
 // Over the mask's box: every set pixel whose red is 0 (no kernel pixel) becomes blue (0, 0, 255).
 void PaintRemovedAreasRows(const TRgbRowSource& Row, int Width, int Height, const TIEMask& Mask,
                            TMeasureHost& Host);
+
+// The passes on the measurement's image.
+void MaskPass(TIEBitmap& Bitmap, TIEMask& Mask, int T, TMeasureHost& Host);
+void BlueGreyPass(TIEBitmap& Bitmap, TMeasureHost& Host);
+void ClearOutsideMask(TIEBitmap& Bitmap, const TIEMask& Mask, TMeasureHost& Host);
+void SplitKernels(TIEBitmap& Bitmap, const TIEMask& Mask, int T, TMeasureHost& Host);
+void PaintRemovedAreas(TIEBitmap& Bitmap, const TIEMask& Mask, TMeasureHost& Host);

@@ -119,3 +119,11 @@ void MedianFilterRows(int N, const TRgbRowSource& Row, int Width, int Height, TM
   Host.Progress(0);
   if (failure) std::rethrow_exception(failure);
 }
+
+void HistogramMedian(Byte N, TIEBitmap& Bitmap, TMeasureHost& Host) {
+  MedianFilterRows(N, RgbRows(Bitmap), Bitmap.GetWidth(), Bitmap.GetHeight(), TMedianVisit::Histogram, Host);
+}
+
+void SortingMedian(Byte N, TIEBitmap& Bitmap, TMeasureHost& Host) {
+  MedianFilterRows(N, RgbRows(Bitmap), Bitmap.GetWidth(), Bitmap.GetHeight(), TMedianVisit::Sorting, Host);
+}

@@ -129,3 +129,12 @@ void ReferenceMedian(int N, const TRgbRowSource& Row, int Width, int Height, TMe
   }
   Host.Progress(0);
 }
+
+void ReferenceMedian(int N, TIEBitmap& Bitmap, TMedianVisit Visit, TMeasureHost& Host) {
+  RgbRows(Bitmap);  // the format check
+  struct TUnmap {
+    TIEBitmap& B;
+    ~TUnmap() { B.UnmapAllRows(); }
+  } unmap{Bitmap};
+  ReferenceMedian(N, [&](int y) { return Bitmap.MapRow(y); }, Bitmap.GetWidth(), Bitmap.GetHeight(), Visit, Host);
+}

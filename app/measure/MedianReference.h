@@ -2,11 +2,11 @@
 // The median filters window by window, as the measurement first defined them: a 256-bin histogram
 // (TMedian) or an insertion-sorted window (TOrderArray) is filled afresh for every window. Slow, and
 // kept as the reference that the fast filters must match byte for byte (tests, benchmarks).
-#include <functional>
 #include <vector>
 
 #include "app/measure/MeasureHost.h"
 #include "app/measure/MedianPlane.h"
+#include "app/measure/RgbRows.h"
 #include "platform/rtl/Types.h"
 
 class TMedian {
@@ -33,8 +33,9 @@ class TOrderArray {
   Word MiddleIndex = 0;
 };
 
-// Rows of a 24-bit image (blue, green, red), each valid for the whole call.
-using TRgbRowSource = std::function<Byte*(int Y)>;
-
+// Row must give pointers that stay valid for the whole call (the filter holds N rows at once).
 void ReferenceMedian(int N, const TRgbRowSource& Row, int Width, int Height, TMedianVisit Visit,
                      TMeasureHost& Host);
+
+// The reference on a TIEBitmap, every row mapped for the whole call.
+void ReferenceMedian(int N, TIEBitmap& Bitmap, TMedianVisit Visit, TMeasureHost& Host);

@@ -50,3 +50,96 @@ TEST(MedianFilters, MatchReferenceInParallelAndOnAbort) {
   ExpectSameAsReference(source, 5, TMedianVisit::Sorting, 40);
   ExpectSameAsReference(TRgbBuffer::Random(40, 30, 5), 7, TMedianVisit::Histogram, 3);
 }
+
+namespace {
+
+void Filter(TMedianVisit visit, int n, TIEBitmap& bmp, TMeasureHost& host) {
+  if (visit == TMedianVisit::Histogram)
+    HistogramMedian(static_cast<Byte>(n), bmp, host);
+  else
+    SortingMedian(static_cast<Byte>(n), bmp, host);
+}
+
+}  // namespace
+
+TEST(MedianFilters, WhiteStaysWhiteAndABrightPixelVanishes) {
+  for (TMedianVisit visit : kVisits)
+    for (int n : {3, 5, 9, 17}) {
+      TRgbBuffer white(n + 6, n + 4, 255);
+      auto bmp = MakeBitmap(white);
+      TTestHost host;
+      Filter(visit, n, *bmp, host);
+      EXPECT_EQ(ReadBitmap(*bmp).Data, white.Data) << n;
+
+      TRgbBuffer dark(40, 40, 10);
+      for (auto [x, y] : {std::pair{20, 20}, std::pair{0, 20}, std::pair{20, 39}}) dark.At(x, y)[1] = 255;
+      auto spot = MakeBitmap(dark);
+      Filter(visit, n, *spot, host);
+      EXPECT_EQ(ReadBitmap(*spot).Data, TRgbBuffer(40, 40, 10).Data) << n;
+    }
+}
+
+// N = 3 on 4 x 4: everything but the four corner pixels is written; with N = 5 the corner blocks of
+// 2 x 2 keep their values. The histogram's progress ends back at 0.
+TEST(MedianFilters, CornerBlocksAreNeverWritten) {
+  TRgbBuffer flat(4, 4, 0);
+  for (int x : {0, 3})
+    for (int y : {0, 3}) flat.At(x, y)[2] = 200;  // corners that a median would remove
+  flat.At(1, 1)[2] = 90;
+  auto bmp = MakeBitmap(flat);
+  TTestHost host;
+  HistogramMedian(3, *bmp, host);
+  TRgbBuffer out = ReadBitmap(*bmp);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) {
+      const bool corner = (x == 0 || x == 3) && (y == 0 || y == 3);
+      EXPECT_EQ(out.At(x, y)[2], corner ? 200 : 0) << x << "," << y;
+    }
+  EXPECT_EQ(host.ProgressLog, (std::vector<int>{0, 100, 0}));
+
+  TRgbBuffer noise = TRgbBuffer::Random(12, 10, 4);
+  auto b5 = MakeBitmap(noise);
+  SortingMedian(5, *b5, host);
+  TRgbBuffer o5 = ReadBitmap(*b5);
+  for (int y : {0, 1, 8, 9})
+    for (int x : {0, 1, 10, 11})
+      for (int c = 0; c < 3; ++c) EXPECT_EQ(o5.At(x, y)[c], noise.At(x, y)[c]);
+}
+
+// Esc during the inner pass: the rows under the windows done are filtered, the rows below keep
+// their values apart from the edges, which come first.
+TEST(MedianFilters, AbortLeavesTheLowerRowsAsTheyWere) {
+  const int n = 5, half = 2, w = 30, h = 30;
+  TRgbBuffer noise = TRgbBuffer::Random(w, h, 8);
+  auto bmp = MakeBitmap(noise);
+  TTestHost host(3);  // after window rows 0, 1 and 2: centres on rows 2..4
+  HistogramMedian(n, *bmp, host);
+  TRgbBuffer out = ReadBitmap(*bmp);
+  EXPECT_NE(std::vector<Byte>(out.Row(4), out.Row(5)), std::vector<Byte>(noise.Row(4), noise.Row(5)));
+  for (int y = 5; y < h - 1 - half; ++y)
+    for (int x = half; x < w - 1 - half; ++x)
+      for (int c = 0; c < 3; ++c) ASSERT_EQ(out.At(x, y)[c], noise.At(x, y)[c]) << x << "," << y;
+  EXPECT_EQ(host.ProgressLog.back(), 0);
+}
+
+// An image kept in a temporary file gives its rows one at a time; the result is the same.
+TEST(MedianFilters, FileBackedImageGivesTheSameResult) {
+  TRgbBuffer noise = TRgbBuffer::Random(50, 40, 12, 5);
+  auto inMemory = MakeBitmap(noise);
+  auto inFile = MakeBitmap(noise, true);
+  ASSERT_EQ(inFile->GetLocation(), ieFile);
+  TTestHost host;
+  HistogramMedian(7, *inMemory, host);
+  HistogramMedian(7, *inFile, host);
+  EXPECT_EQ(ReadBitmap(*inFile).Data, ReadBitmap(*inMemory).Data);
+  TRgbBuffer reference = noise;
+  ReferenceMedian(7, reference.RowSource(), 50, 40, TMedianVisit::Histogram, host);
+  EXPECT_EQ(ReadBitmap(*inMemory).Data, reference.Data);
+}
+
+TEST(MedianFilters, EvenWindowIsRefused) {
+  TRgbBuffer b(8, 8);
+  auto bmp = MakeBitmap(b);
+  TTestHost host;
+  EXPECT_THROW(HistogramMedian(4, *bmp, host), EInvalidOperation);
+}

@@ -23,3 +23,23 @@ struct TRgbBuffer {
     return b;
   }
 };
+
+#include <cstring>
+#include <memory>
+
+#include "image/model/IEBitmap.h"
+
+// The picture as an ie24RGB TIEBitmap, in memory or, with InFile, in a temporary file.
+inline std::unique_ptr<TIEBitmap> MakeBitmap(TRgbBuffer& b, bool InFile = false) {
+  auto bmp = std::make_unique<TIEBitmap>();
+  if (InFile) bmp->MemoryThreshold = 1;
+  bmp->Allocate(b.Width, b.Height, ie24RGB);
+  for (int y = 0; y < b.Height; ++y) std::memcpy(bmp->GetScanline(y), b.Row(y), std::size_t(b.Width) * 3);
+  return bmp;
+}
+
+inline TRgbBuffer ReadBitmap(TIEBitmap& bmp) {
+  TRgbBuffer b(bmp.GetWidth(), bmp.GetHeight());
+  for (int y = 0; y < b.Height; ++y) std::memcpy(b.Row(y), bmp.GetScanline(y), std::size_t(b.Width) * 3);
+  return b;
+}
