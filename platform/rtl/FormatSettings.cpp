@@ -26,22 +26,23 @@ char SeparatorChar(const char* s, bool utf8, char fallback) {
   return a[0];
 }
 
-// strftime-style date/time pattern as a FormatDateTime pattern; `separator` receives the first
-// literal character between fields.
-AnsiString ConvertPattern(const char* p, char& separator) {
+AnsiString ConvertPattern(std::string_view pattern, char& separator) {
   AnsiString r;
-  for (; p && *p; ++p) {
+  separator = 0;
+  const char* p = pattern.data();
+  const char* end = p + pattern.size();
+  for (; p < end; ++p) {
     if (*p != '%') {
-      if (!separator && *p != ' ') separator = *p;
-      // A literal letter would read as a field: quote it.
+      // A literal letter would read as a field: quote it. Only a sign separates fields.
       const bool letter = (*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z');
+      if (!separator && !letter && *p != ' ' && static_cast<unsigned char>(*p) < 0x80) separator = *p;
       if (letter) r += '"';
       r += *p;
       if (letter) r += '"';
       continue;
     }
-    char c = *++p;
-    if (c == 'E' || c == 'O' || c == '-') c = *++p;
+    char c = ++p < end ? *p : '\0';
+    if ((c == 'E' || c == 'O' || c == '-') && p + 1 < end) c = *++p;
     switch (c) {
       case 'd': r += "dd"; break;
       case 'e': r += "d"; break;
@@ -71,13 +72,6 @@ AnsiString ConvertPattern(const char* p, char& separator) {
   return r;
 }
 
-// Within a FormatDateTime pattern the separators are written as '/' and ':'.
-AnsiString UseSeparatorSymbols(const AnsiString& pattern, char separator, char symbol) {
-  AnsiString r = pattern;
-  for (char& c : r)
-    if (c == separator) c = symbol;
-  return r;
-}
 
 const char* EnvLocale(const char* category) {
   for (const char* name : {"LC_ALL", category, "LANG"}) {
@@ -135,19 +129,19 @@ void ReadTime(TFormatSettings& fs, locale_t loc) {
   }
 
   char dateSep = 0;
-  AnsiString date = LocaleText(ConvertPattern(nl_langinfo_l(D_FMT, loc), dateSep).c_str(), utf8);
+  AnsiString date = LocaleText(FormatFromStrftime(nl_langinfo_l(D_FMT, loc), '/', dateSep).c_str(), utf8);
   if (!date.empty() && dateSep) {
     fs.DateSeparator = dateSep;
-    fs.ShortDateFormat = UseSeparatorSymbols(date, dateSep, '/');
+    fs.ShortDateFormat = date;
     const bool dayFirst = date.find('d') < date.find('m');
     fs.LongDateFormat = dayFirst ? "d mmmm yyyy" : "dddd, mmmm d, yyyy";
   }
 
   char timeSep = 0;
-  AnsiString time = LocaleText(ConvertPattern(nl_langinfo_l(T_FMT, loc), timeSep).c_str(), utf8);
+  AnsiString time = LocaleText(FormatFromStrftime(nl_langinfo_l(T_FMT, loc), ':', timeSep).c_str(), utf8);
   if (!time.empty() && timeSep) {
     fs.TimeSeparator = timeSep;
-    fs.LongTimeFormat = UseSeparatorSymbols(time, timeSep, ':');
+    fs.LongTimeFormat = time;
     std::size_t sec = fs.LongTimeFormat.find(":ss");
     fs.ShortTimeFormat = fs.LongTimeFormat;
     if (sec != AnsiString::npos) fs.ShortTimeFormat.erase(sec, 3);
@@ -169,6 +163,17 @@ TFormatSettings& Global() {
 }
 
 }  // namespace
+
+AnsiString FormatFromStrftime(std::string_view pattern, char symbol, char& separator) {
+  AnsiString r = ConvertPattern(pattern, separator);
+  // Within a FormatDateTime pattern the separator is written as '/' or ':' (outside quotes).
+  bool quoted = false;
+  for (char& c : r) {
+    if (c == '"') quoted = !quoted;
+    else if (!quoted && separator && c == separator) c = symbol;
+  }
+  return r;
+}
 
 TFormatSettings GetLocaleFormatSettings(const char* localeName) {
   TFormatSettings fs;

@@ -4,6 +4,7 @@
 // LC_MONETARY, LC_TIME) with the classic US values where the locale gives none; tests replace it
 // for a scope with TFormatSettingsGuard. All texts are CP1251.
 #include <array>
+#include <string_view>
 
 #include "platform/rtl/Types.h"
 
@@ -32,12 +33,20 @@ struct TFormatSettings {
   std::array<AnsiString, 7> LongDayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                             "Thursday", "Friday", "Saturday"};
   Word TwoDigitYearCenturyWindow = 50;
+
+  bool operator==(const TFormatSettings&) const = default;
 };
 
 // The settings of a named locale ("" = the user's); the defaults above for "C"/"POSIX" or a
 // locale that cannot be opened.
 TFormatSettings GetLocaleFormatSettings(const char* localeName);
 
+// A locale's strftime date or time pattern ("%d.%m.%Y") as a FormatDateTime pattern
+// ("dd/mm/yyyy"): the first separator between fields goes to `separator` and is written as
+// `symbol` ('/' for dates, ':' for times); literal letters are quoted.
+AnsiString FormatFromStrftime(std::string_view pattern, char symbol, char& separator);
+
+// Not guarded against a change from another thread: set it at start-up or in tests.
 const TFormatSettings& FormatSettings();
 void SetFormatSettings(const TFormatSettings& settings);
 
