@@ -20,7 +20,8 @@ TObject* TMetaClass::Create(TObject* arg) const {
 }
 
 TClass TObject::StaticClass() {
-  static const TMetaClass meta{"TObject", nullptr, &rtl_detail::Construct<TObject>, &TObject::MessageTable};
+  static const TMetaClass meta{"TObject", nullptr, &rtl_detail::Construct<TObject>, &TObject::MessageTable,
+                                &TObject::PublishedTable};
   return &meta;
 }
 

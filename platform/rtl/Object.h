@@ -8,6 +8,7 @@
 
 class TObject;
 struct TMetaClass;
+struct TPublishedTable;
 using TClass = const TMetaClass*;
 
 // One message handler of a class: the message number and a thunk that calls the member function.
@@ -30,6 +31,9 @@ struct TMetaClass {
   TClass Parent;
   TObjectFactory Factory;  // null for abstract classes
   TMessageTable (*Messages)();
+  // The published properties and methods the class declares (component streaming); a class
+  // without a table of its own carries its parent's function.
+  const TPublishedTable* (*Published)();
 
   bool InheritsFrom(TClass other) const;
   // Constructs an instance through the class's virtual constructor; raises EAbstractError when the
@@ -67,7 +71,7 @@ struct MessageThunk<Method> {
  public:                                                                                            \
   static TClass StaticClass() {                                                                     \
     static const TMetaClass meta{#Cls, ParentCls::StaticClass(), &rtl_detail::Construct<Cls>,       \
-                                 &Cls::MessageTable};                                               \
+                                 &Cls::MessageTable, &Cls::PublishedTable};                         \
     return &meta;                                                                                   \
   }                                                                                                 \
   TClass ClassType() const override { return StaticClass(); }                                       \
@@ -103,6 +107,7 @@ class TObject {
 
   static TClass StaticClass();
   static TMessageTable MessageTable() { return {}; }
+  static const TPublishedTable* PublishedTable() { return nullptr; }
   virtual TClass ClassType() const { return StaticClass(); }
 
   AnsiString ClassName() const;
