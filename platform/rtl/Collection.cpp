@@ -1,6 +1,6 @@
 #include "platform/rtl/Collection.h"
 
-#include <string>
+#include "platform/rtl/NumberText.h"
 
 TCollectionItem::TCollectionItem(TCollection* Collection) { SetCollection(Collection); }
 
@@ -32,7 +32,7 @@ TPersistent* TCollectionItem::GetOwner() { return FCollection; }
 
 AnsiString TCollectionItem::GetNamePath() {
   if (FCollection == nullptr) return ClassName();
-  return FCollection->GetNamePath() + "[" + std::to_string(Index()) + "]";
+  return FCollection->GetNamePath() + "[" + IntToStr(Index()) + "]";
 }
 
 TCollection::TCollection(TClass ItemClass) : FItemClass(ItemClass) {}

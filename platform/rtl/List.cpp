@@ -1,18 +1,12 @@
 #include "platform/rtl/List.h"
 
 #include <algorithm>
-#include <string>
 
 const char* const SListIndexError = "List index out of bounds (%d)";
 const char* const SListCapacityError = "List capacity out of bounds (%d)";
 const char* const SListCountError = "List count out of bounds (%d)";
 
-void TList::Error(const char* Message, Integer Data) {
-  std::string text = Message;
-  std::size_t at = text.find("%d");
-  if (at != std::string::npos) text.replace(at, 2, std::to_string(Data));
-  throw EListError(text);
-}
+void TList::Error(const char* Message, Integer Data) { throw EListError(Message, {Data}); }
 
 TList::~TList() { TList::Clear(); }
 

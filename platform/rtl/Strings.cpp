@@ -3,12 +3,7 @@
 #include "platform/rtl/FileStream.h"
 #include "platform/rtl/StrUtils.h"
 
-void TStrings::Error(const char* Message, Integer Data) {
-  AnsiString text = Message;
-  std::size_t at = text.find("%d");
-  if (at != AnsiString::npos) text.replace(at, 2, std::to_string(Data));
-  throw EStringListError(text);
-}
+void TStrings::Error(const char* Message, Integer Data) { throw EStringListError(Message, {Data}); }
 
 Integer TStrings::CompareStrings(const AnsiString& S1, const AnsiString& S2) const {
   return AnsiCompareText(S1, S2);

@@ -1,0 +1,150 @@
+#include "platform/rtl/Component.h"
+
+#include <algorithm>
+
+#include "platform/rtl/List.h"
+#include "platform/rtl/StrUtils.h"
+#include "platform/rtl/ValidIdent.h"
+
+using enum TComponentStateFlag;
+
+namespace {
+void Erase(std::vector<TComponent*>& list, TComponent* item) {
+  auto it = std::find(list.begin(), list.end(), item);
+  if (it != list.end()) list.erase(it);
+}
+}  // namespace
+
+TComponent::TComponent(TComponent* AOwner) {
+  if (AOwner != nullptr) AOwner->InsertComponent(this);
+}
+
+TComponent::~TComponent() {
+  Destroying();
+  // Each one that asked learns of it while this component is still in place.
+  while (!FFreeNotifies.empty()) {
+    TComponent* other = FFreeNotifies.back();
+    FFreeNotifies.pop_back();
+    Erase(other->FFreeNotifies, this);
+    other->Notification(this, opRemove);
+  }
+  DestroyComponents();
+  if (FOwner != nullptr) FOwner->RemoveComponent(this);
+}
+
+void TComponent::Destroying() {
+  if (FComponentState.Contains(csDestroying)) return;
+  FComponentState.Include(csDestroying);
+  for (TComponent* c : FComponents) c->Destroying();
+}
+
+void TComponent::DestroyComponents() {
+  while (!FComponents.empty()) {
+    TComponent* instance = FComponents.back();
+    // One that others watch through this owner is removed with the notice; the rest quietly.
+    if (instance->FComponentState.Contains(csFreeNotification) ||
+        (FComponentState.Contains(csDesigning) && FComponentState.Contains(csInline)))
+      RemoveComponent(instance);
+    else
+      Remove(instance);
+    delete instance;
+  }
+}
+
+TComponent* TComponent::FindComponent(const AnsiString& AName) const {
+  if (AName.empty()) return nullptr;
+  for (TComponent* c : FComponents)
+    if (SameText(c->FName, AName)) return c;
+  return nullptr;
+}
+
+void TComponent::FreeNotification(TComponent* AComponent) {
+  if (FOwner == nullptr || AComponent->FOwner != FOwner) {
+    if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent) == FFreeNotifies.end()) {
+      FFreeNotifies.push_back(AComponent);
+      AComponent->FreeNotification(this);
+    }
+  }
+  FComponentState.Include(csFreeNotification);
+}
+
+void TComponent::RemoveFreeNotification(TComponent* AComponent) {
+  Erase(FFreeNotifies, AComponent);
+  Erase(AComponent->FFreeNotifies, this);
+}
+
+void TComponent::Insert(TComponent* AComponent) {
+  FComponents.push_back(AComponent);
+  AComponent->FOwner = this;
+}
+
+void TComponent::Remove(TComponent* AComponent) {
+  AComponent->FOwner = nullptr;
+  Erase(FComponents, AComponent);
+}
+
+void TComponent::InsertComponent(TComponent* AComponent) {
+  if (AComponent->FOwner == this) return;
+  ValidateRename(AComponent, AnsiString(), AComponent->FName);
+  // Owned twice would mean freed twice.
+  if (AComponent->FOwner != nullptr) AComponent->FOwner->RemoveComponent(AComponent);
+  Insert(AComponent);
+  Notification(AComponent, opInsert);
+}
+
+void TComponent::RemoveComponent(TComponent* AComponent) {
+  ValidateRename(AComponent, AComponent->FName, AnsiString());
+  Notification(AComponent, opRemove);
+  Remove(AComponent);
+}
+
+void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
+  if (Operation == opRemove && AComponent != nullptr) RemoveFreeNotification(AComponent);
+  // A handler may remove components: walk down and stay inside the list.
+  for (Integer i = ComponentCount() - 1; i >= 0; --i) {
+    if (i >= ComponentCount()) {
+      i = ComponentCount();
+      continue;
+    }
+    FComponents[i]->Notification(AComponent, Operation);
+  }
+}
+
+void TComponent::Loaded() { FComponentState.Exclude(csLoading); }
+
+void TComponent::ValidateRename(TComponent* AComponent, const AnsiString& CurName, const AnsiString& NewName) {
+  // Also checked for a component about to be inserted, so that no owner holds a name twice.
+  if (AComponent != nullptr && !SameText(CurName, NewName) && FindComponent(NewName) != nullptr)
+    throw EComponentError("A component named %s already exists", {NewName});
+}
+
+void TComponent::SetName(const AnsiString& NewName) {
+  if (FName == NewName) return;
+  if (!NewName.empty() && !IsValidIdent(NewName))
+    throw EComponentError("Component name \"%s\" is not a valid identifier", {NewName});
+  if (FOwner != nullptr) FOwner->ValidateRename(this, FName, NewName);
+  else ValidateRename(nullptr, FName, NewName);
+  ChangeName(NewName);
+}
+
+TComponent* TComponent::Components(Integer Index) const {
+  if (Index < 0 || Index >= ComponentCount()) TList::Error(SListIndexError, Index);
+  return FComponents[Index];
+}
+
+Integer TComponent::ComponentIndex() const {
+  if (FOwner == nullptr) return -1;
+  auto& list = FOwner->FComponents;
+  auto it = std::find(list.begin(), list.end(), this);
+  return it == list.end() ? -1 : static_cast<Integer>(it - list.begin());
+}
+
+void TComponent::SetComponentIndex(Integer Value) {
+  Integer current = ComponentIndex();
+  if (current < 0) return;
+  auto& list = FOwner->FComponents;
+  Value = std::clamp(Value, 0, static_cast<Integer>(list.size()) - 1);
+  if (Value == current) return;
+  list.erase(list.begin() + current);
+  list.insert(list.begin() + Value, this);
+}

@@ -1,0 +1,109 @@
+#pragma once
+// Components: an owner owns and frees its components; a component may ask another to tell it
+// when that one goes (FreeNotification), and an owner tells all it owns about components inserted
+// and removed. Destruction runs in this order: csDestroying (for the whole owned tree), free
+// notifications to everyone who asked, the owned components freed last first, then removal from
+// the owner. A component is constructed with its owner (TClass->Create(owner) does the same).
+//
+// Notifications sent to a component while its own destructor runs reach TComponent's handling
+// only: the descendant's part is already gone.
+#include <functional>
+#include <vector>
+
+#include "platform/rtl/Persistent.h"
+#include "platform/rtl/Set.h"
+
+enum class TComponentStateFlag {
+  csLoading,
+  csReading,
+  csWriting,
+  csDestroying,
+  csDesigning,
+  csAncestor,
+  csUpdating,
+  csFixups,
+  csFreeNotification,
+  csInline,
+  csDesignInstance
+};
+using TComponentState = Set<TComponentStateFlag>;
+
+enum TOperation { opInsert, opRemove };
+
+class TComponent;
+class TReader;
+class TWriter;
+using TGetChildProc = std::function<void(TComponent* Child)>;
+
+class TComponent : public TPersistent {
+  DECLARE_CLASS(TComponent, TPersistent)
+ public:
+  using TFactoryArg = TComponent;
+
+  explicit TComponent(TComponent* AOwner);
+  ~TComponent() override;
+
+  // Frees every owned component, last first.
+  void DestroyComponents();
+  // Marks this component and everything it owns as being destroyed.
+  void Destroying();
+  // The owned component with this name (compared case-insensitively), or null; null for "".
+  TComponent* FindComponent(const AnsiString& AName) const;
+  // Asks AComponent to call Notification(AComponent, opRemove) on this one before it goes (and the
+  // other way round). Components of the same owner hear of each other through the owner instead.
+  void FreeNotification(TComponent* AComponent);
+  void RemoveFreeNotification(TComponent* AComponent);
+  // Takes AComponent over (from its former owner, if any). Raises EComponentError when its name is
+  // taken here.
+  void InsertComponent(TComponent* AComponent);
+  void RemoveComponent(TComponent* AComponent);
+
+  TComponent* Owner() const { return FOwner; }
+  Integer ComponentCount() const { return static_cast<Integer>(FComponents.size()); }
+  // Raises EListError for a bad index.
+  TComponent* Components(Integer Index) const;
+  // The position among the owner's components, -1 without an owner.
+  Integer ComponentIndex() const;
+  // Moves within the owner's components; the index is clamped to the list.
+  void SetComponentIndex(Integer Value);
+  TComponentState ComponentState() const { return FComponentState; }
+  const AnsiString& Name() const { return FName; }
+  // Raises EComponentError for a name that is not an identifier or is taken among the owner's
+  // components ("" is always allowed).
+  virtual void SetName(const AnsiString& NewName);
+  NativeInt Tag() const { return FTag; }
+  void SetTag(NativeInt Value) { FTag = Value; }
+
+  AnsiString GetNamePath() override { return FName; }
+  TPersistent* GetOwner() override { return FOwner; }
+  virtual TComponent* GetParentComponent() const { return nullptr; }
+  virtual bool HasParent() const { return false; }
+
+ protected:
+  // AComponent was inserted into or is being removed from somewhere this component cares about.
+  // The base forgets AComponent's free notification on opRemove and passes the news on to every
+  // owned component.
+  virtual void Notification(TComponent* AComponent, TOperation Operation);
+  // Runs after the component's properties were read; clears csLoading.
+  virtual void Loaded();
+  // Raises EComponentError when AComponent (owned here) may not take NewName.
+  virtual void ValidateRename(TComponent* AComponent, const AnsiString& CurName, const AnsiString& NewName);
+  virtual void ChangeName(const AnsiString& NewName) { FName = NewName; }
+  // For the component streaming: the children to write, and the parent to give a read child.
+  virtual void GetChildren(const TGetChildProc& Proc, TComponent* Root) {}
+  virtual void SetParentComponent(TComponent* Value) {}
+
+  TComponentState FComponentState;
+
+ private:
+  friend class TReader;
+  friend class TWriter;
+  void Insert(TComponent* AComponent);
+  void Remove(TComponent* AComponent);
+
+  TComponent* FOwner = nullptr;
+  AnsiString FName;
+  NativeInt FTag = 0;
+  std::vector<TComponent*> FComponents;
+  std::vector<TComponent*> FFreeNotifies;
+};
