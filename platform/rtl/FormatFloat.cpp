@@ -111,7 +111,7 @@ AnsiString Render(std::string_view s, const TPicture& p, const TDigits& d, bool 
   AnsiString out = minus ? "-" : "";
   const Integer len = static_cast<Integer>(d.Int.size());
   Integer intIndex = 0, decIndex = 0;
-  bool point = false, intDone = p.IntCount == 0;
+  bool point = false;
   auto emitInt = [&](Integer from, Integer to) {  // digits [from, to) of d.Int
     for (Integer i = from; i < to; ++i) {
       out += d.Int[i];
@@ -136,7 +136,7 @@ AnsiString Render(std::string_view s, const TPicture& p, const TDigits& d, bool 
       ++decIndex;
     } else if (c == '.') {
       if (!point) {
-        if (intDone && len > 0 && p.IntCount == 0) emitInt(0, len);
+        if (p.IntCount == 0) emitInt(0, len);  // no integer placeholders: digits go before the point
         if (!d.Dec.empty()) out += fs.DecimalSeparator;
       }
       point = true;

@@ -32,14 +32,16 @@ Extended Power(Extended base, Extended exponent) {
   return std::pow(base, exponent);
 }
 
+// The factor is held as a Double (0.01 is the double nearest to it); the division and product are
+// done in Extended.
 Double RoundTo(Double value, Integer digit) {
-  const Extended factor = IntPower(10, digit);
-  return static_cast<Double>(Round(value / factor) * factor);
+  const Double factor = static_cast<Double>(IntPower(10, digit));
+  return static_cast<Double>(Round(static_cast<Extended>(value) / factor) * static_cast<Extended>(factor));
 }
 
 Double SimpleRoundTo(Double value, Integer digit) {
-  const Extended factor = IntPower(10, digit);
-  const Extended scaled = value / factor;
+  const Double factor = static_cast<Double>(IntPower(10, digit));
+  const Extended scaled = static_cast<Extended>(value) / factor;
   return static_cast<Double>(Trunc(scaled < 0 ? scaled - 0.5L : scaled + 0.5L) * factor);
 }
 

@@ -12,8 +12,8 @@ Extended Frac(Extended x);  // x - Int(x), same sign as x
 Extended IntPower(Extended base, Integer exponent);
 Extended Power(Extended base, Extended exponent);
 
-// Round(value / 10^digit) * 10^digit; digit -2 keeps two decimals. The division happens in
-// Extended, so a decimal that binary cannot hold may round down (RoundTo(1.235, -2) = 1.23).
+// Round(value / 10^digit) * 10^digit with 10^digit held as a Double; digit -2 keeps two
+// decimals. A decimal that binary cannot hold may round down (RoundTo(1.2345, -3) = 1.234).
 Double RoundTo(Double value, Integer digit);
 // As RoundTo but halves go away from zero.
 Double SimpleRoundTo(Double value, Integer digit = -2);

@@ -43,6 +43,9 @@ TEST(FormatFloat, Pictures) {
       {"0.00;;'zero'", -5, "-5.00"},    // empty negative section: the positive one with a sign
       {"0.00;'neg'", 0, "0.00"},
       {"", 1.5, "1.5"},
+      {"#.0 \"x10\" E+0", 12345, "1.2 x10 E+4"},
+      {"#.0 \"x10\" E+0", 0.0456, "4.6 x10 E-2"},
+      {"##0.## %", 12.345, "12.35 %"},  // '%' is plain text: no scaling
   };
   for (const auto& c : cases) EXPECT_EQ(FormatFloat(c.picture, c.x, fs), c.want) << c.picture << " " << double(c.x);
 }

@@ -38,6 +38,9 @@ TEST(Numbers, RoundToUsesBankersRoundingOfTheScaledValue) {
   EXPECT_EQ(RoundTo(2.5, 0), 2);
   EXPECT_DOUBLE_EQ(RoundTo(1.2345, -2), 1.23);
   EXPECT_DOUBLE_EQ(RoundTo(-1.2367, -2), -1.24);
+  EXPECT_DOUBLE_EQ(RoundTo(200.0 / 3, -2), 66.67);
+  EXPECT_EQ(RoundTo(50, -2), 50);
+  EXPECT_EQ(RoundTo(0.125, -2), 0.12);  // the double 0.01 is a little above 0.01: 12.4999...
   EXPECT_EQ(SimpleRoundTo(1250, 2), 1300);
   EXPECT_EQ(SimpleRoundTo(-1250, 2), -1300);
 }
