@@ -73,9 +73,10 @@ TEST(NumberText, StrToFloatUsesTheDecimalSeparator) {
   EXPECT_FALSE(TryStrToFloat("1e400", d, dot));  // fits Extended, not Double
   EXPECT_TRUE(TryStrToFloat("2.25", d, dot));
   EXPECT_EQ(d, 2.25);
+  TFormatSettingsGuard outer(dot);
   {
     TFormatSettingsGuard guard(comma);
     EXPECT_EQ(StrToFloat("2,75"), 2.75);
   }
-  EXPECT_EQ(StrToFloat("2.75"), 2.75);
+  EXPECT_EQ(StrToFloat("2.75"), 2.75);  // the guard put the previous settings back
 }
