@@ -92,6 +92,15 @@ class TComponent : public TPersistent {
   // For the component streaming: the children to write, and the parent to give a read child.
   virtual void GetChildren(const TGetChildProc& Proc, TComponent* Root) {}
   virtual void SetParentComponent(TComponent* Value) {}
+  // The owner and parent the reader gives the children read under this component; null owner
+  // means the root being read.
+  virtual TComponent* GetChildOwner() { return nullptr; }
+  virtual TComponent* GetChildParent() { return this; }
+  // A child read with a stored position is moved there.
+  virtual void SetChildOrder(TComponent* Child, Integer Order) {}
+  // Reads or writes this component's properties and children (TReader::ReadData/TWriter::WriteData).
+  virtual void ReadState(TReader* Reader);
+  virtual void WriteState(TWriter* Writer);
 
   TComponentState FComponentState;
 

@@ -16,6 +16,8 @@ class TPersistent : public TObject {
   virtual TPersistent* GetOwner() { return nullptr; }
 
  protected:
+  friend class TReader;  // the component streaming calls DefineProperties
+  friend class TWriter;
   virtual void AssignTo(TPersistent* Dest);
   // Lets a class store data that is not a published property; nothing by default.
   virtual void DefineProperties(TFiler* Filer) {}

@@ -6,6 +6,9 @@
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/Set.h"
 
+class TCollection;
+struct TPropInfo;
+
 class TReader : public TFiler {
   DECLARE_CLASS(TReader, TFiler)
 
@@ -58,6 +61,27 @@ class TReader : public TFiler {
   // Skips one value of any type, lists and collections included.
   void SkipValue();
 
+  // Reads a whole component stream: the signature, the root's header, its properties and
+  // children; then resolves the component references by name and calls Loaded on every component
+  // read, in reading order. With Root null the root is created from its registered class (and
+  // freed again when reading fails). On failure nothing read stays half-built: a component whose
+  // reading failed is freed, and those read before it stay with their owners.
+  TComponent* ReadRootComponent(TComponent* Root);
+  // One component header and body. Null creates the component from its registered class, owned
+  // by Owner() and given Parent() as its parent.
+  TComponent* ReadComponent(TComponent* Component);
+  // The properties, then the children, of Instance (what TComponent::ReadState does).
+  void ReadData(TComponent* Instance);
+  // One property: its (dotted) name, then its value. Names that no published property has are
+  // offered to the target's DefineProperties before "Property X does not exist" is raised.
+  void ReadProperty(TPersistent* Instance);
+  void ReadCollection(TCollection* Collection);
+
+  TComponent* Owner() const { return FOwner; }
+  void SetOwner(TComponent* Value) { FOwner = Value; }
+  TComponent* Parent() const { return FParent; }
+  void SetParent(TComponent* Value) { FParent = Value; }
+
   // Offset of the next byte to read from where the reader started; for messages.
   Int64 Offset() const { return FConsumed; }
 
@@ -83,10 +107,30 @@ class TReader : public TFiler {
   void SkipBytes(Cardinal Count);
 
  private:
+  // A component reference waiting for the whole stream to be read: references may point at
+  // components further down. The list belongs to this read (not to a global list): a reference
+  // names a component of this root, or of another root found through FindGlobalComponent when the
+  // read ends; one that resolves nowhere stays nil. Nothing then outlives the read that could
+  // point at a component freed later.
+  struct TFixup {
+    TPersistent* Instance;
+    const TPropInfo* Prop;
+    AnsiString Name;
+  };
+  void ReadPropValue(TPersistent* Instance, const TPropInfo& Prop, const AnsiString& Path);
+  TComponent* FindReference(const AnsiString& Name) const;
+  void ResolveFixups();
+  // Leaves the components recorded from Mark on: their reading stops, they get no Loaded.
+  void Abandon(std::size_t Mark);
+  void SetCompName(TComponent* Component, const AnsiString& Name);
   bool FillBuffer();
   Int64 FConsumed = 0;
   int FDepth = 0;
   // The name of a property no published property matched, offered to DefineProperties; cleared
   // by the DefineProperty call that reads it.
   AnsiString FPropName;
+  TComponent* FOwner = nullptr;
+  TComponent* FParent = nullptr;
+  std::vector<TFixup> FFixups;
+  std::vector<TComponent*> FLoaded;  // components read, in order, waiting for Loaded
 };

@@ -4,6 +4,9 @@
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/Set.h"
 
+class TCollection;
+struct TPropInfo;
+
 class TWriter : public TFiler {
   DECLARE_CLASS(TWriter, TFiler)
 
@@ -43,10 +46,30 @@ class TWriter : public TFiler {
   void WriteSetNames(const std::vector<AnsiString>& Names);
   void WriteBinary(const void* Data, Cardinal Count);
 
+  // A whole component stream: signature, then the root with its properties and children.
+  void WriteRootComponent(TComponent* Root) { WriteDescendent(Root, nullptr); }
+  // As WriteRootComponent, leaving out what equals Ancestor (a root of the class Root descends
+  // from): equal property values, and the inherited children are marked "inherited".
+  void WriteDescendent(TComponent* Root, TComponent* Ancestor);
+  void WriteComponent(TComponent* Component);
+  // Header, properties and children of Instance (what TComponent::WriteState does).
+  void WriteData(TComponent* Instance);
+  // The published properties that differ from their default (or from the ancestor's), then the
+  // defined ones.
+  void WriteProperties(TPersistent* Instance);
+  void WriteCollection(TCollection* Value);
+
   // A property name, prefixed with the path of the object being written ("Font.").
   void WritePropName(const AnsiString& Name) { WriteStr(FPropPath + Name); }
 
  protected:
   void WriteLength(Cardinal Value);
   AnsiString FPropPath;
+
+ private:
+  void WriteProperty(TPersistent* Instance, const TPropInfo& Prop);
+  // The name a reference is written with: plain for components of the root being written,
+  // "Owner.Name" for others; "" for one that cannot be named.
+  AnsiString ReferenceName(TComponent* Component) const;
+  TComponent* FRootAncestor = nullptr;
 };
