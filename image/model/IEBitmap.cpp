@@ -9,18 +9,6 @@
 #include "image/model/IEBitUtils.h"
 #include "image/model/IESettings.h"
 
-namespace {
-// Sets an image's Access for the length of a scope.
-class TAccessScope {
- public:
-  TAccessScope(TIEBitmap& bitmap, Byte mode) : FBitmap(bitmap), FOld(bitmap.Access) { bitmap.Access = mode; }
-  ~TAccessScope() { FBitmap.Access = FOld; }
-
- private:
-  TIEBitmap& FBitmap;
-  Byte FOld;
-};
-}  // namespace
 
 TIEBitmap::TIEBitmap() { Init(); }
 
@@ -275,8 +263,8 @@ void TIEBitmap::Assign(TIEBitmap& Source) {
   AllocateStorage();
   Full = Source.Full;
   {
-    TAccessScope readSource(Source, iebaRead);
-    TAccessScope writeHere(*this, iebaWrite);
+    TIEAccessScope readSource(Source, iebaRead);
+    TIEAccessScope writeHere(*this, iebaWrite);
     CopyRowsFrom(Source);
   }
   if (!FIsAlphaChannel) {
@@ -307,8 +295,8 @@ void TIEBitmap::AssignImage(TIEBitmap& Source) {
   AllocateStorage();
   Full = false;
   {
-    TAccessScope readSource(Source, iebaRead);
-    TAccessScope writeHere(*this, iebaWrite);
+    TIEAccessScope readSource(Source, iebaRead);
+    TIEAccessScope writeHere(*this, iebaWrite);
     CopyRowsFrom(Source);
   }
   CopyPaletteFrom(Source);
@@ -370,8 +358,8 @@ void TIEBitmap::SetLocation(TIELocation NewLocation) {
     throw;
   }
   {
-    TAccessScope readOld(old, iebaRead);
-    TAccessScope writeHere(*this, iebaWrite);
+    TIEAccessScope readOld(old, iebaRead);
+    TIEAccessScope writeHere(*this, iebaWrite);
     CopyRowsFrom(old);
   }
   CopyPaletteFrom(old);
@@ -390,8 +378,8 @@ void TIEBitmap::SetRowAlignment(Integer Bits) {
   FRowAlignment = Bits;
   Allocate(old.FWidth, old.FHeight, old.FPixelFormat);
   {
-    TAccessScope readOld(old, iebaRead);
-    TAccessScope writeHere(*this, iebaWrite);
+    TIEAccessScope readOld(old, iebaRead);
+    TIEAccessScope writeHere(*this, iebaWrite);
     CopyRowsFrom(old);
   }
   CopyPaletteFrom(old);

@@ -182,6 +182,7 @@ class TIEBitmap : public TIEBaseBitmap {
   void CopyRowsFrom(TIEBitmap& Source);
   void CopyPaletteFrom(TIEBitmap& Source);
   void RefuseTBitmap(TIEPixelFormat Format) const;
+  void ChangeStorageSize(Integer NewWidth, Integer NewHeight);
 
   std::unique_ptr<TIEFileBuffer> FFileBuffer;
   Byte* FMappedRow = nullptr;
@@ -201,5 +202,16 @@ class TIEBitmap : public TIEBaseBitmap {
   bool FNeedsAllocation = true;
 };
 
-// The memory threshold a new image takes from the library-wide setting.
-Int64 IEDefaultMemoryThreshold();
+// Sets an image's Access for the length of a scope: read-only walks take iebaRead so file-backed
+// rows are never written back, fills of a target iebaWrite so they are never read first.
+class TIEAccessScope {
+ public:
+  TIEAccessScope(TIEBaseBitmap& Bitmap, Byte Mode) : FBitmap(Bitmap), FOld(Bitmap.Access) { Bitmap.Access = Mode; }
+  ~TIEAccessScope() { FBitmap.Access = FOld; }
+  TIEAccessScope(const TIEAccessScope&) = delete;
+  TIEAccessScope& operator=(const TIEAccessScope&) = delete;
+
+ private:
+  TIEBaseBitmap& FBitmap;
+  Byte FOld;
+};

@@ -11,15 +11,6 @@
 #include "image/model/IEUtils.h"
 
 namespace {
-class TAccessScope {
- public:
-  TAccessScope(TIEBitmap& bitmap, Byte mode) : FBitmap(bitmap), FOld(bitmap.Access) { bitmap.Access = mode; }
-  ~TAccessScope() { FBitmap.Access = FOld; }
-
- private:
-  TIEBitmap& FBitmap;
-  Byte FOld;
-};
 
 // Trunc of a fill value, saturated instead of undefined for values out of range.
 Int64 TruncValue(double value) {
@@ -237,7 +228,7 @@ void TIEBitmap::Fill(double Value) {
   const bool isMax = FPixelFormat == ie32f ? Value == 1.0 : p.IsMax;
   if (!IsEmpty()) {
     // Whole rows are written: a file-backed row need not be read first.
-    TAccessScope write(*this, iebaWrite);
+    TIEAccessScope write(*this, iebaWrite);
     std::vector<Byte> pattern(static_cast<std::size_t>(FRowLength));
     if (p.Size <= 1) std::memset(pattern.data(), p.Bytes[0], pattern.size());
     else {
@@ -261,7 +252,7 @@ void TIEBitmap::FillRect(Integer X1, Integer Y1, Integer X2, Integer Y2, double 
   const TFillPixel p = MakeFillPixel(FPixelFormat, v, static_cast<float>(v));
   if (Y2 < Y1 || X2 < X1 || IsEmpty()) return;
   {
-    TAccessScope readWrite(*this, iebaRead | iebaWrite);
+    TIEAccessScope readWrite(*this, iebaRead | iebaWrite);
     const Integer count = X2 - X1 + 1;
     std::vector<Byte> run(static_cast<std::size_t>(count) * std::max(p.Size, 1));
     if (p.Size > 0) RepeatPixel(run.data(), p, count);
@@ -311,8 +302,8 @@ void TIEBitmap::RemoveAlphaChannel(bool Merge, TColor BackgroundColor) {
   if (Merge && FPixelFormat == ie24RGB && !IsEmpty()) {
     const TIERGBTriple bg = IEColorToRGB(BackgroundColor);
     const Integer bgc[3] = {bg.rgbtBlue, bg.rgbtGreen, bg.rgbtRed};
-    TAccessScope readWrite(*this, iebaRead | iebaWrite);
-    TAccessScope readAlpha(*FAlphaChannel, iebaRead);
+    TIEAccessScope readWrite(*this, iebaRead | iebaWrite);
+    TIEAccessScope readAlpha(*FAlphaChannel, iebaRead);
     for (Integer y = 0; y < FHeight; ++y) {
       Byte* row = GetScanline(y);
       const Byte* alpha = FAlphaChannel->GetScanline(y);
@@ -331,7 +322,7 @@ void TIEBitmap::RemoveAlphaChannel(bool Merge, TColor BackgroundColor) {
 // ---------------------------------------------------------------- content questions
 
 void TIEBitmap::SyncAlphaFull() {
-  TAccessScope read(*this, iebaRead);
+  TIEAccessScope read(*this, iebaRead);
   bool full = !IsEmpty();
   for (Integer y = 0; full && y < FHeight; ++y) {
     const Byte* row = GetScanline(y);
@@ -345,7 +336,7 @@ void TIEBitmap::SyncAlphaFull() {
 }
 
 bool TIEBitmap::IsAllZero() {
-  TAccessScope read(*this, iebaRead);
+  TIEAccessScope read(*this, iebaRead);
   for (Integer y = 0; y < FHeight; ++y) {
     const Byte* row = GetScanline(y);
     for (Integer i = 0; i < FRowLength; ++i)
@@ -363,7 +354,7 @@ bool TIEBitmap::IsGrayScale() {
     return true;
   }
   if (FPixelFormat != ie24RGB) return true;
-  TAccessScope read(*this, iebaRead);
+  TIEAccessScope read(*this, iebaRead);
   for (Integer y = 0; y < FHeight; ++y) {
     const Byte* row = GetScanline(y);
     for (Integer x = 0; x < FWidth; ++x, row += 3)

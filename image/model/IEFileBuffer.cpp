@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "image/model/IETypes.h"
+#include "platform/rtl/FileUtils.h"
 
 namespace {
 constexpr std::size_t MaxFreeBlocks = 8;
@@ -16,15 +17,14 @@ constexpr Int64 CopyChunk = 1048576;
 TIEFileBuffer::~TIEFileBuffer() { DeallocateFile(); }
 
 bool TIEFileBuffer::AllocateFile(const AnsiString& Prefix, Int64 Size) {
-  const AnsiString folder = IETempFolder.empty() ? IEGetTempPath() : IETempFolder;
-  FFileName = IETempFileName(Prefix, folder);
   try {
-    FFileStream = std::make_unique<TIETemporaryFileStream>(FFileName);
-    FFileStream->SetSize(Size);
+    auto stream = std::make_unique<TIETemporaryFileStream>(IETempFilesFolder());
+    // The space is reserved for real, so a full disk shows here and not as a lost row later.
+    if (Size < 0 || !stream->Reserve(Size)) return false;
+    FFileStream = std::move(stream);
     return true;
   } catch (const std::exception&) {
     // No half-made file is kept: the caller falls back to memory.
-    FFileStream.reset();
     return false;
   }
 }
@@ -68,7 +68,7 @@ Byte* TIEFileBuffer::Map(Byte Mode, Int64 Position, Int64 Size) {
   Byte* data = TakeBlock(Size);
   if (FFileStream && (Mode & iebaRead) && Size > 0) {
     try {
-      FFileStream->ReadAt(Position, data, Size);
+      ReadAt(Position, data, Size);
     } catch (...) {
       GiveBack(data);
       throw;
@@ -84,7 +84,7 @@ void TIEFileBuffer::Unmap(Byte* Data) {
   const TMapping m = *it;
   FMappings.erase(it);
   try {
-    if (FFileStream && (m.Mode & iebaWrite) && m.Size > 0) FFileStream->WriteAt(m.Position, m.Data, m.Size);
+    if (FFileStream && (m.Mode & iebaWrite) && m.Size > 0) WriteAt(m.Position, m.Data, m.Size);
   } catch (...) {
     GiveBack(m.Data);
     throw;
@@ -122,17 +122,38 @@ void TIEFileBuffer::CopyTo(TIEFileBuffer& Dest, Int64 Position, Int64 Size) {
     std::unique_ptr<Byte[]> buffer(new Byte[CopyChunk]);
     while (done < Size) {
       const Int64 n = std::min(Size - done, CopyChunk);
-      FFileStream->ReadAt(Position + done, buffer.get(), n);
-      Dest.FFileStream->WriteAt(Position + done, buffer.get(), n);
+      ReadAt(Position + done, buffer.get(), n);
+      Dest.WriteAt(Position + done, buffer.get(), n);
       done += n;
     }
   }
 }
 
 void TIEFileBuffer::ReadAt(Int64 Position, void* Buffer, Int64 Count) {
-  if (FFileStream) FFileStream->ReadAt(Position, Buffer, Count);
+  if (!FFileStream) return;
+  auto* p = static_cast<char*>(Buffer);
+  while (Count > 0) {
+    const ssize_t n = ::pread(FFileStream->Handle(), p, static_cast<std::size_t>(Count), Position);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0)
+      throw EReadError(n == 0 ? AnsiString("Temporary image file read past its end")
+                              : "Temporary image file read failed. " + SysErrorMessage(errno));
+    p += n;
+    Position += n;
+    Count -= n;
+  }
 }
 
 void TIEFileBuffer::WriteAt(Int64 Position, const void* Buffer, Int64 Count) {
-  if (FFileStream) FFileStream->WriteAt(Position, Buffer, Count);
+  if (!FFileStream) return;
+  auto* p = static_cast<const char*>(Buffer);
+  while (Count > 0) {
+    const ssize_t n = ::pwrite(FFileStream->Handle(), p, static_cast<std::size_t>(Count), Position);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0)
+      throw EWriteError("Temporary image file write failed. " + SysErrorMessage(n < 0 ? errno : ENOSPC));
+    p += n;
+    Position += n;
+    Count -= n;
+  }
 }

@@ -15,9 +15,9 @@ class TIEFileBuffer {
   TIEFileBuffer& operator=(const TIEFileBuffer&) = delete;
 
   bool IsAllocated() const { return FFileStream != nullptr; }
-  const AnsiString& FileName() const { return FFileName; }
-  // A new temporary file of Size bytes, its space reserved. False (and no file) when the file cannot
-  // be created or the space is not there.
+  // A new temporary file of Size bytes in IETempFilesFolder(), its space reserved on the disk. False
+  // (and no file) when the file cannot be created or the space is not there. The file has no name
+  // once open, so Prefix only tells its owner's kind.
   bool AllocateFile(const AnsiString& Prefix, Int64 Size);
   // Drops every mapping (without writing it back: the file goes) and removes the file.
   void DeallocateFile();
@@ -56,7 +56,6 @@ class TIEFileBuffer {
   void GiveBack(Byte* Data);
 
   std::unique_ptr<TIETemporaryFileStream> FFileStream;
-  AnsiString FFileName;
   std::vector<TMapping> FMappings;
   std::vector<TBlock> FBlocksInUse;
   std::vector<TBlock> FFreeBlocks;

@@ -1,7 +1,11 @@
 #pragma once
 // Basic types of the image library: pixel formats and their table, storage locations, the RGB
 // triple and the platform colour value.
+#include <functional>
+
 #include "platform/rtl/Types.h"
+
+class TObject;
 
 // Platform colour value: $00BBGGRR, red in the low byte; a set high byte names a system colour.
 using TColor = Integer;
@@ -60,3 +64,6 @@ static_assert(sizeof(TRGB48) == 6);
 // Access bits of an image and of a file mapping.
 constexpr Byte iebaRead = 1;
 constexpr Byte iebaWrite = 2;
+
+// Progress of a long operation in percent, with the object that reports it.
+using TIEProgressEvent = std::function<void(TObject* Sender, Integer per)>;
