@@ -266,26 +266,26 @@ void TReader::ReadPropValue(TPersistent* Instance, const TPropInfo& Prop, const 
 
 void TReader::ReadCollection(TCollection* Collection) {
   TNesting nesting(*this);
-  struct TUpdate {
-    explicit TUpdate(TCollection* c) : C(c) { C->BeginUpdate(); }
-    ~TUpdate() {
-      try {
-        C->EndUpdate();
-      } catch (...) {
-        // The read error that is already on its way matters more.
-      }
+  Collection->BeginUpdate();
+  try {
+    if (!EndOfList()) Collection->Clear();
+    while (!EndOfList()) {
+      if (IsIntegerTag(NextValue())) ReadInteger();  // the item's index, not needed to rebuild it
+      TCollectionItem* item = Collection->Add();
+      ReadListBegin();
+      while (!EndOfList()) ReadProperty(item);
+      ReadListEnd();
     }
-    TCollection* C;
-  } update(Collection);
-  if (!EndOfList()) Collection->Clear();
-  while (!EndOfList()) {
-    if (IsIntegerTag(NextValue())) ReadInteger();  // the item's index, not needed to rebuild it
-    TCollectionItem* item = Collection->Add();
-    ReadListBegin();
-    while (!EndOfList()) ReadProperty(item);
     ReadListEnd();
+  } catch (...) {
+    try {
+      Collection->EndUpdate();
+    } catch (...) {
+      // The read error on its way matters more.
+    }
+    throw;
   }
-  ReadListEnd();
+  Collection->EndUpdate();
 }
 
 TComponent* TReader::FindReference(const AnsiString& Name) const {

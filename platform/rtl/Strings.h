@@ -69,6 +69,8 @@ class TStrings : public TPersistent {
   void SetNameValueSeparator(char Value) { FNameValueSeparator = Value; }
 
  protected:
+  // Stores the strings in forms as the list property "Strings" (StringsStreaming.cpp).
+  void DefineProperties(TFiler* Filer) override;
   virtual AnsiString Get(Integer Index) const = 0;
   virtual Integer GetCount() const = 0;
   virtual TObject* GetObject(Integer Index) const { return nullptr; }

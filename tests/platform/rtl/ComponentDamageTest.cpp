@@ -82,6 +82,7 @@ TEST_F(ComponentDamage, TableOfWrongContent) {
       {"Caption = 'x'", "Align = alSideways", "Invalid property value alSideways for Align"},
       {"Caption = 'x'", "Anchors = [akLeft, akNowhere]", "Invalid property value akNowhere"},
       {"Caption = 'x'", "Color = clPlaid", "Invalid property value clPlaid"},
+      {"Caption = 'x'", "Lines.Strings = ('a' 1)", "vaInt8 found where a string"},
       {"OnClick = ButtonClick", "OnClick = NoHandler", "Method NoHandler for OnClick not found in TTestForm"},
       {"OnClick = ButtonClick", "OnClick = Resized", "Method Resized does not fit event OnClick"},
       {"OnClick = ButtonClick", "OnClick = 5", "found where a method name"},

@@ -44,6 +44,9 @@ const char* const FormText =
     "    Hint = '\xE2\x88\x9E'\n"
     "    Buddy = Form1\n"
     "    Tag2 = 7\n"
+    "    Lines.Strings = (\n"
+    "      'first'\n"
+    "      'second')\n"
     "  end\n"
     "  object Grid1: TTestGrid\n"
     "    Columns = <\n"
@@ -100,6 +103,8 @@ TEST_F(FormStreaming, ReadsTheWholeForm) {
   EXPECT_EQ(edit->FScale, 1.25f);
   EXPECT_EQ(edit->FHint, u"\u221E");
   EXPECT_EQ(edit->FTag2, 7);
+  ASSERT_EQ(edit->FLines->Count(), 2);
+  EXPECT_EQ(edit->FLines->Strings(1), "second");
 
   // The reference to a component further down, and to the root itself, are resolved by name.
   EXPECT_EQ(button->FBuddy, edit);
@@ -190,4 +195,37 @@ TEST_F(FormStreaming, ReferencesToAnotherRootGoThroughTheGlobalLookup) {
   WriteComponent(&out, &form);
   const std::string binary(static_cast<const char*>(out.Memory()), static_cast<std::size_t>(out.Size()));
   EXPECT_NE(BinaryToText(binary).find("Buddy = Other.Target"), std::string::npos);
+}
+
+TEST_F(FormStreaming, DescendentLeavesOutWhatEqualsTheAncestor) {
+  auto build = [](TTestForm& f, Integer left) {
+    f.SetName("F");
+    f.FCaption = "Same";
+    auto* c = new TTestControl(&f);
+    c->SetName("C");
+    c->SetParent(&f);
+    c->FLeft = left;
+    c->FLines->Add("kept");
+  };
+  TTestForm ancestor(nullptr), form(nullptr);
+  build(ancestor, 5);
+  build(form, 6);
+  TMemoryStream out;
+  WriteDescendent(&out, &form, &ancestor);
+  const std::string binary(static_cast<const char*>(out.Memory()), static_cast<std::size_t>(out.Size()));
+  EXPECT_EQ(BinaryToText(binary),
+            "inherited F: TTestForm\n"
+            "  inherited C: TTestControl\n"
+            "    Left = 6\n"
+            "  end\n"
+            "end\n");
+
+  // Read over a copy of the ancestor, the inherited component is found, not created.
+  TTestForm copy(nullptr);
+  build(copy, 5);
+  TMemoryStream in;
+  LoadStream(in, binary);
+  ReadComponent(&in, &copy);
+  ASSERT_EQ(copy.ComponentCount(), 1);
+  EXPECT_EQ(static_cast<TTestControl*>(copy.Components(0))->FLeft, 6);
 }

@@ -12,6 +12,7 @@
 #include "platform/rtl/ObjectText.h"
 #include "platform/rtl/PropInfo.h"
 #include "platform/rtl/Reader.h"
+#include "platform/rtl/StringList.h"
 
 namespace streaming_test {
 
@@ -67,6 +68,7 @@ class TTestControl : public TComponent {
     Prop("Big", &Self::FBig).Default(0),
     Prop("Buddy", &Self::FBuddy, &Self::SetBuddy),
     Prop("Tag2", &Self::FTag2).Default(0).Stored(&Self::IsTag2Stored),
+    Prop("Lines", &Self::FLines),
     Prop("OnClick", &Self::FOnClick),
   END_PUBLISHED
  public:
@@ -106,6 +108,7 @@ class TTestControl : public TComponent {
   Int64 FBig = 0;
   TTestControl* FBuddy = nullptr;
   Integer FTag2 = 0;
+  std::unique_ptr<TStringList> FLines = std::make_unique<TStringList>();
   TNotifyEvent FOnClick;
   std::vector<Byte> FData;  // stored as the binary property "Data"
 
