@@ -121,7 +121,13 @@ class TBinaryToText {
       case TValueType::vaInt16:
       case TValueType::vaInt32:
       case TValueType::vaInt64: O += std::to_string(R.ReadInt64()); break;
-      case TValueType::vaExtended: O += FloatText(R.ReadFloat()); break;
+      case TValueType::vaExtended: {
+        // A value that came from a double reads best as that double ("0.1", not 20 digits).
+        const Extended e = R.ReadFloat();
+        const double d = static_cast<double>(e);
+        O += static_cast<Extended>(d) == e ? FloatText(d) : FloatText(e);
+        break;
+      }
       case TValueType::vaDouble: O += FloatText(R.ReadDouble()); break;
       case TValueType::vaSingle: O += FloatText(R.ReadSingle()) + "s"; break;
       case TValueType::vaDate: O += FloatText(R.ReadDate()) + "d"; break;

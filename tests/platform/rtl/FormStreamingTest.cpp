@@ -39,7 +39,7 @@ const char* const FormText =
     "  end\n"
     "  object Edit1: TTestControl\n"
     "    Font.Name = 'Arial'\n"
-    "    Ratio = 0.5\n"
+    "    Ratio = 0.1\n"
     "    Scale = 1.25s\n"
     "    Hint = '\xE2\x88\x9E'\n"
     "    Buddy = Form1\n"
@@ -99,7 +99,7 @@ TEST_F(FormStreaming, ReadsTheWholeForm) {
   EXPECT_EQ(button->FPasswordChar, '*');
   EXPECT_EQ(button->FBig, Int64{1} << 40);
   EXPECT_EQ(button->FData, (std::vector<Byte>{1, 2, 0xFF}));
-  EXPECT_EQ(edit->GetRatio(), 0.5);
+  EXPECT_EQ(edit->GetRatio(), 0.1);
   EXPECT_EQ(edit->FScale, 1.25f);
   EXPECT_EQ(edit->FHint, u"\u221E");
   EXPECT_EQ(edit->FTag2, 7);
