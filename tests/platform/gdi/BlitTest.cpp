@@ -1,0 +1,175 @@
+// Transfers: ternary raster operations, mirroring, stretching, blending and gradients.
+#include <gtest/gtest.h>
+
+#include "GdiTestUtil.h"
+
+TEST(GdiBlit, EveryTernaryOperationActsAsItsTruthTable) {
+  // Pattern 0xF0, source 0xCC, destination 0xAA in every colour byte: bit i of the result is the
+  // operation's entry for (P, S, D) = bits i, so the result byte equals the operation index.
+  Canvas src(1, 1, RGB(0xCC, 0xCC, 0xCC));
+  HBRUSH pat = CreateSolidBrush(RGB(0xF0, 0xF0, 0xF0));
+  Canvas dst(1, 1);
+  SelectObject(dst.dc, pat);
+  for (int code = 0; code < 256; ++code) {
+    dst.Fill(RGB(0xAA, 0xAA, 0xAA));
+    BitBlt(dst.dc, 0, 0, 1, 1, src.dc, 0, 0, DWORD(code) << 16);
+    ASSERT_EQ(dst.At(0, 0), RGB(code, code, code)) << "operation " << code;
+  }
+  // The named operations carry their documented indexes.
+  struct Named {
+    DWORD rop;
+    int index;
+  } named[] = {{SRCCOPY, 0xCC}, {SRCPAINT, 0xEE}, {SRCAND, 0x88}, {SRCINVERT, 0x66}, {SRCERASE, 0x44},
+               {NOTSRCCOPY, 0x33}, {DSTINVERT, 0x55}, {PATCOPY, 0xF0}, {PATINVERT, 0x5A}, {BLACKNESS, 0x00},
+               {WHITENESS, 0xFF}, {0x00B8074A, 0xB8}};
+  for (const Named& n : named) {
+    dst.Fill(RGB(0xAA, 0xAA, 0xAA));
+    BitBlt(dst.dc, 0, 0, 1, 1, src.dc, 0, 0, n.rop);
+    EXPECT_EQ(dst.At(0, 0), RGB(n.index, n.index, n.index)) << std::hex << n.rop;
+  }
+  SelectObject(dst.dc, GetStockObject(WHITE_BRUSH));
+  DeleteObject(pat);
+}
+
+TEST(GdiBlit, PatBltUsesTheBrushAndIgnoresTheSource) {
+  Canvas c(4, 2);
+  SelectObject(c.dc, GetStockObject(BLACK_BRUSH));
+  EXPECT_TRUE(PatBlt(c.dc, 1, 0, 2, 2, PATCOPY));
+  EXPECT_EQ(c.Picture(), Rows({".##.", ".##."}));
+  EXPECT_TRUE(PatBlt(c.dc, 0, 0, 4, 1, DSTINVERT));
+  EXPECT_EQ(c.Picture(), Rows({"#..#", ".##."}));
+  EXPECT_FALSE(PatBlt(c.dc, 0, 0, 4, 1, SRCCOPY)) << "operations that read a source are refused";
+}
+
+TEST(GdiBlit, NegativeExtentsMirrorFromTheOriginPixel) {
+  // A negative extent runs from the origin pixel toward smaller coordinates, origin included.
+  Canvas src(4, 1);
+  src.Put(0, 0, RGB(255, 0, 0));
+  src.Put(1, 0, RGB(0, 255, 0));
+  src.Put(2, 0, RGB(0, 0, 255));
+  src.Put(3, 0, RGB(0, 0, 0));
+  Canvas dst(6, 1);
+  StretchBlt(dst.dc, 4, 0, -4, 1, src.dc, 0, 0, 4, 1, SRCCOPY);
+  EXPECT_EQ(dst.Picture(), Rows({".#bgr."}));
+  // Both extents negative: no mirror.
+  dst.Fill(RGB(255, 255, 255));
+  StretchBlt(dst.dc, 4, 0, -4, 1, src.dc, 3, 0, -4, 1, SRCCOPY);
+  EXPECT_EQ(dst.Picture(), Rows({".rgb#."}));
+  // Vertical mirror of a stretch: rows doubled and reversed.
+  Canvas col(1, 2);
+  col.Put(0, 0, RGB(255, 0, 0));
+  col.Put(0, 1, RGB(0, 0, 255));
+  Canvas tall(1, 4);
+  StretchBlt(tall.dc, 0, 3, 1, -4, col.dc, 0, 0, 1, 2, SRCCOPY);
+  EXPECT_EQ(tall.Picture(), Rows({"b", "b", "r", "r"}));
+}
+
+TEST(GdiBlit, HalftoneAveragesTheCoveredSourcePixels) {
+  Canvas src(4, 2);
+  // Two 2 x 2 blocks: black and white mixed 1:3, and red and blue half and half.
+  src.Put(0, 0, RGB(0, 0, 0));
+  src.Put(2, 0, RGB(255, 0, 0));
+  src.Put(3, 0, RGB(255, 0, 0));
+  src.Put(2, 1, RGB(0, 0, 255));
+  src.Put(3, 1, RGB(0, 0, 255));
+  Canvas dst(2, 1);
+  SetStretchBltMode(dst.dc, HALFTONE);
+  StretchBlt(dst.dc, 0, 0, 2, 1, src.dc, 0, 0, 4, 2, SRCCOPY);
+  EXPECT_EQ(dst.At(0, 0), RGB(191, 191, 191)) << "(0 + 3 x 255) / 4 rounded";
+  EXPECT_EQ(dst.At(1, 0), RGB(128, 0, 128)) << "255 / 2 rounded half up";
+  // Three source pixels into two: the middle one is shared half and half.
+  Canvas row(3, 1);
+  row.Put(0, 0, RGB(0, 0, 0));
+  row.Put(2, 0, RGB(0, 0, 0));  // middle stays white
+  StretchBlt(dst.dc, 0, 0, 2, 1, row.dc, 0, 0, 3, 1, SRCCOPY);
+  EXPECT_EQ(dst.At(0, 0), RGB(85, 85, 85)) << "(2 x 0 + 1 x 255) / 3";
+  EXPECT_EQ(dst.At(1, 0), RGB(85, 85, 85));
+  // COLORONCOLOR picks one source pixel per destination pixel.
+  SetStretchBltMode(dst.dc, COLORONCOLOR);
+  StretchBlt(dst.dc, 0, 0, 2, 1, src.dc, 0, 0, 4, 2, SRCCOPY);
+  // The destination pixel centre (x + 1/2) x 2 lands on source pixel (1, 1), then (3, 1).
+  EXPECT_EQ(dst.At(0, 0), RGB(255, 255, 255));
+  EXPECT_EQ(dst.At(1, 0), RGB(0, 0, 255));
+}
+
+TEST(GdiBlit, CopiesWithinOneSurfaceReadTheOriginalPixels) {
+  Canvas c(5, 1);
+  c.Put(0, 0, RGB(255, 0, 0));
+  c.Put(1, 0, RGB(0, 255, 0));
+  c.Put(2, 0, RGB(0, 0, 255));
+  BitBlt(c.dc, 1, 0, 3, 1, c.dc, 0, 0, SRCCOPY);  // scroll right by one
+  EXPECT_EQ(c.Picture(), Rows({"rrgb."}));
+}
+
+TEST(GdiBlit, ColourToMonochromeMatchesTheSourceBackground) {
+  // Documented: pixels of the source DC's background colour become 1 (white), others 0.
+  Canvas src(3, 1);
+  src.Put(0, 0, RGB(255, 0, 0));
+  src.Put(1, 0, RGB(0, 0, 255));
+  SetBkColor(src.dc, RGB(255, 0, 0));
+  HBITMAP mono = CreateBitmap(3, 1, 1, 1, nullptr);
+  HDC mdc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(mdc, mono);
+  BitBlt(mdc, 0, 0, 3, 1, src.dc, 0, 0, SRCCOPY);
+  EXPECT_EQ(GetPixel(mdc, 0, 0), RGB(255, 255, 255));
+  EXPECT_EQ(GetPixel(mdc, 1, 0), RGB(0, 0, 0));
+  EXPECT_EQ(GetPixel(mdc, 2, 0), RGB(0, 0, 0));
+  // A memory DC's own bitmap is monochrome, so compatible bitmaps of it are too.
+  HDC fresh = CreateCompatibleDC(nullptr);
+  HBITMAP compat = CreateCompatibleBitmap(fresh, 4, 4);
+  BITMAP bm;
+  GetObject(compat, sizeof bm, &bm);
+  EXPECT_EQ(bm.bmBitsPixel, 1);
+  DeleteObject(compat);
+  DeleteDC(fresh);
+  SelectObject(mdc, old);
+  DeleteDC(mdc);
+  DeleteObject(mono);
+}
+
+TEST(GdiBlit, AlphaBlendWithConstantAndPerPixelAlpha) {
+  Canvas src(2, 1);
+  Canvas dst(2, 1, RGB(0, 0, 200));
+  src.Put(0, 0, RGB(100, 0, 0));
+  // Per-pixel alpha needs premultiplied pixels: half-transparent red (alpha 128, red 128).
+  src.bits[1] = 0x80800000;
+  BLENDFUNCTION half{AC_SRC_OVER, 0, 128, 0};
+  EXPECT_TRUE(AlphaBlend(dst.dc, 0, 0, 1, 1, src.dc, 0, 0, 1, 1, half));
+  // (100 x 128 + 0 x 127 + 127) / 255 = 50; blue (0 x 128 + 200 x 127 + 127) / 255 = 100.
+  EXPECT_EQ(dst.At(0, 0), RGB(50, 0, 100));
+  BLENDFUNCTION perPixel{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  EXPECT_TRUE(AlphaBlend(dst.dc, 1, 0, 1, 1, src.dc, 1, 0, 1, 1, perPixel));
+  // red 128 + 0; blue 200 x (255 - 128) / 255 = 99.6 -> 100.
+  EXPECT_EQ(dst.At(1, 0), RGB(128, 0, 100));
+  EXPECT_FALSE(AlphaBlend(dst.dc, 0, 0, 1, 1, src.dc, 1, 0, 2, 1, half)) << "source outside the surface";
+  EXPECT_FALSE(AlphaBlend(dst.dc, 0, 0, -1, 1, src.dc, 0, 0, 1, 1, half)) << "no mirroring";
+}
+
+TEST(GdiBlit, TransparentBltSkipsTheKeyColour) {
+  Canvas src(3, 1, RGB(0, 255, 0));
+  src.Put(1, 0, RGB(255, 0, 0));
+  Canvas dst(6, 1);
+  TransparentBlt(dst.dc, 0, 0, 6, 1, src.dc, 0, 0, 3, 1, RGB(0, 255, 0));
+  EXPECT_EQ(dst.Picture(), Rows({"..rr.."}));
+}
+
+TEST(GdiBlit, GradientsRunFromVertexToVertex) {
+  Canvas c(4, 4);
+  TRIVERTEX v[2];
+  v[0] = {0, 0, 0, 0, 0, 0};
+  v[1] = {4, 4, 0xFF00, 0, 0, 0};
+  GRADIENT_RECT r{0, 1};
+  EXPECT_TRUE(GradientFill(c.dc, v, 2, &r, 1, GRADIENT_FILL_RECT_H));
+  // Red at x = 0xFF00 x x / 4 >> 8: 0, 63, 127, 191 (the right edge is excluded).
+  for (int x = 0; x < 4; ++x) EXPECT_EQ(c.At(x, 3), RGB(255 * x / 4, 0, 0)) << x;
+  EXPECT_TRUE(GradientFill(c.dc, v, 2, &r, 1, GRADIENT_FILL_RECT_V));
+  for (int y = 0; y < 4; ++y) EXPECT_EQ(c.At(3, y), RGB(255 * y / 4, 0, 0)) << y;
+  // A triangle takes its vertex colours at the vertices and fills by the top-left rule.
+  TRIVERTEX t[3] = {{0, 0, 0, 0, 0xFF00, 0}, {4, 0, 0, 0, 0xFF00, 0}, {0, 4, 0, 0, 0xFF00, 0}};
+  GRADIENT_TRIANGLE tri{0, 1, 2};
+  c.Fill(RGB(255, 255, 255));
+  EXPECT_TRUE(GradientFill(c.dc, t, 3, &tri, 1, GRADIENT_FILL_TRIANGLE));
+  EXPECT_EQ(c.Picture(), Rows({"bbbb", "bbb.", "bb..", "b..."}));
+  GRADIENT_RECT bad{0, 7};
+  EXPECT_FALSE(GradientFill(c.dc, v, 2, &bad, 1, GRADIENT_FILL_RECT_H)) << "vertex index out of range";
+}

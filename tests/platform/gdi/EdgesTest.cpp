@@ -1,0 +1,89 @@
+// The classic drawing helpers: edges, frame controls, focus rectangles.
+#include <gtest/gtest.h>
+
+#include "GdiTestUtil.h"
+
+TEST(GdiEdges, RaisedAndSunkenEdgesUseTheClassicColours) {
+  const COLORREF light = GetSysColor(COLOR_3DLIGHT), hi = GetSysColor(COLOR_BTNHIGHLIGHT);
+  const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW), dark = GetSysColor(COLOR_3DDKSHADOW);
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  struct Case {
+    UINT edge;
+    COLORREF outerTL, outerBR, innerTL, innerBR;
+  } cases[] = {
+      {EDGE_RAISED, light, dark, hi, shadow},
+      {EDGE_SUNKEN, shadow, hi, dark, light},
+      {EDGE_ETCHED, shadow, hi, hi, shadow},
+      {EDGE_BUMP, light, dark, dark, light},
+  };
+  for (const Case& k : cases) {
+    Canvas c(6, 6);
+    RECT r{0, 0, 6, 6};
+    EXPECT_TRUE(DrawEdge(c.dc, &r, k.edge, BF_RECT | BF_MIDDLE | BF_ADJUST));
+    EXPECT_EQ(c.At(0, 0), k.outerTL);
+    EXPECT_EQ(c.At(0, 4), k.outerTL);
+    EXPECT_EQ(c.At(5, 5), k.outerBR);
+    EXPECT_EQ(c.At(5, 0), k.outerBR) << "the top-right corner takes the bottom-right colour";
+    EXPECT_EQ(c.At(0, 5), k.outerBR);
+    EXPECT_EQ(c.At(1, 1), k.innerTL);
+    EXPECT_EQ(c.At(4, 4), k.innerBR);
+    EXPECT_EQ(c.At(2, 3), face);
+    EXPECT_EQ(r.left, 2);
+    EXPECT_EQ(r.bottom, 4);
+  }
+  // Only the sides asked for; a flat edge is shadow outside, face inside.
+  Canvas c(4, 4);
+  RECT r{0, 0, 4, 4};
+  DrawEdge(c.dc, &r, EDGE_SUNKEN, BF_BOTTOM | BF_FLAT);
+  EXPECT_EQ(c.At(1, 3), shadow);
+  EXPECT_EQ(c.At(1, 2), face);
+  EXPECT_EQ(c.At(1, 0), RGB(255, 255, 255));
+}
+
+TEST(GdiEdges, FocusRectangleIsADottedInversionThatUndoesItself) {
+  Canvas c(6, 5);
+  RECT r{0, 0, 6, 5};
+  DrawFocusRect(c.dc, &r);
+  // Pixels where x + y is even are inverted.
+  EXPECT_EQ(c.Picture(), Rows({"#.#.#.", ".....#", "#.....", ".....#", "#.#.#."}));
+  DrawFocusRect(c.dc, &r);
+  EXPECT_EQ(c.Count(RGB(255, 255, 255)), 30);
+}
+
+TEST(GdiEdges, FrameControlsDrawTheirStates) {
+  Canvas c(16, 16);
+  RECT r{0, 0, 16, 16};
+  DrawFrameControl(c.dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH);
+  EXPECT_EQ(c.At(0, 0), GetSysColor(COLOR_BTNHIGHLIGHT)) << "soft raised edge";
+  EXPECT_EQ(c.At(15, 15), GetSysColor(COLOR_3DDKSHADOW));
+  EXPECT_EQ(c.At(8, 8), GetSysColor(COLOR_BTNFACE));
+  DrawFrameControl(c.dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_PUSHED);
+  EXPECT_EQ(c.At(0, 0), GetSysColor(COLOR_3DDKSHADOW));
+  EXPECT_EQ(c.At(1, 1), GetSysColor(COLOR_BTNSHADOW));
+
+  // Check box: unchecked is an empty window-coloured box, checked shows a mark.
+  c.Fill(RGB(0, 255, 0));
+  DrawFrameControl(c.dc, &r, DFC_BUTTON, DFCS_BUTTONCHECK);
+  EXPECT_EQ(c.Count(RGB(0, 0, 0)), 0);
+  EXPECT_EQ(c.At(8, 8), GetSysColor(COLOR_WINDOW));
+  DrawFrameControl(c.dc, &r, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_CHECKED);
+  EXPECT_GT(c.Count(GetSysColor(COLOR_WINDOWTEXT)), 12);
+
+  // Scroll arrow: a black triangle on the face, grey and embossed when inactive.
+  c.Fill(RGB(0, 255, 0));
+  DrawFrameControl(c.dc, &r, DFC_SCROLL, DFCS_SCROLLUP);
+  int black = c.Count(RGB(0, 0, 0));
+  EXPECT_GT(black, 5);
+  DrawFrameControl(c.dc, &r, DFC_SCROLL, DFCS_SCROLLUP | DFCS_INACTIVE);
+  EXPECT_EQ(c.Count(RGB(0, 0, 0)), 0);
+  EXPECT_EQ(c.At(8, 7), GetSysColor(COLOR_BTNSHADOW)) << "the grey arrow where the black one was";
+
+  // Radio button: round, so the corners keep the background.
+  c.Fill(RGB(0, 255, 0));
+  RECT small{0, 0, 12, 12};
+  DrawFrameControl(c.dc, &small, DFC_BUTTON, DFCS_BUTTONRADIO | DFCS_CHECKED);
+  EXPECT_EQ(c.At(0, 0), RGB(0, 255, 0));
+  EXPECT_EQ(c.At(5, 5), GetSysColor(COLOR_WINDOWTEXT));
+  EXPECT_EQ(c.At(0, 5), GetSysColor(COLOR_BTNSHADOW));
+  EXPECT_EQ(c.At(11, 6), GetSysColor(COLOR_BTNHIGHLIGHT));
+}

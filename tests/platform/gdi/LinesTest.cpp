@@ -1,0 +1,162 @@
+// One-pixel lines, dash styles, raster operations of pens, and wide pens.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "GdiTestUtil.h"
+
+namespace {
+
+void Line(HDC dc, int x0, int y0, int x1, int y1) {
+  MoveToEx(dc, x0, y0, nullptr);
+  LineTo(dc, x1, y1);
+}
+
+}  // namespace
+
+TEST(GdiLines, ALineExcludesItsLastPoint) {
+  // Documented: LineTo draws up to, but not including, the end point.
+  Canvas c(5, 3);
+  Line(c.dc, 0, 1, 4, 1);
+  EXPECT_EQ(c.Picture(), Rows({".....", "####.", "....."}));
+  POINT pos;
+  GetCurrentPositionEx(c.dc, &pos);
+  EXPECT_EQ(pos.x, 4);
+  c.Fill(RGB(255, 255, 255));
+  Line(c.dc, 4, 2, 0, 2);  // leftwards: the start is drawn, (0, 2) is not
+  EXPECT_EQ(c.Picture(), Rows({".....", ".....", ".####"}));
+  c.Fill(RGB(255, 255, 255));
+  Line(c.dc, 2, 0, 2, 0);
+  EXPECT_EQ(c.Count(RGB(0, 0, 0)), 0) << "a zero-length line draws nothing";
+}
+
+TEST(GdiLines, StepsAlongTheMajorAxisRoundingTiesToTheSmallerCoordinate) {
+  struct Case {
+    int x0, y0, x1, y1;
+    std::vector<POINT> pixels;
+  } cases[] = {
+      // Slope 1/2: exact minor values 0, .5, 1, 1.5 -> ties at .5 take the smaller y.
+      {0, 0, 4, 2, {{0, 0}, {1, 0}, {2, 1}, {3, 1}}},
+      // The same line drawn backwards: values 2, 1.5, 1, .5 -> 2, 1, 1, 0.
+      {4, 2, 0, 0, {{4, 2}, {3, 1}, {2, 1}, {1, 0}}},
+      // Steep: x is the minor axis.
+      {0, 0, 1, 3, {{0, 0}, {0, 1}, {1, 2}}},
+      // Diagonal.
+      {3, 0, 0, 3, {{3, 0}, {2, 1}, {1, 2}}},
+  };
+  for (const Case& k : cases) {
+    std::vector<POINT> got;
+    LineDDA(k.x0, k.y0, k.x1, k.y1,
+            [](int x, int y, LPARAM data) { reinterpret_cast<std::vector<POINT>*>(data)->push_back({x, y}); },
+            reinterpret_cast<LPARAM>(&got));
+    ASSERT_EQ(got.size(), k.pixels.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].x, k.pixels[i].x) << i;
+      EXPECT_EQ(got[i].y, k.pixels[i].y) << i;
+    }
+    // LineTo lights exactly the pixels LineDDA reports.
+    Canvas c(5, 4);
+    Line(c.dc, k.x0, k.y0, k.x1, k.y1);
+    EXPECT_EQ(c.Count(RGB(0, 0, 0)), int(k.pixels.size()));
+    for (POINT p : k.pixels) EXPECT_EQ(c.At(p.x, p.y), RGB(0, 0, 0));
+  }
+}
+
+TEST(GdiLines, CosmeticDashPatternsRunAcrossSegmentsAndFillGapsWhenOpaque) {
+  struct Case {
+    int style;
+    const char* row;  // 30 pixels
+  } cases[] = {
+      {PS_DOT, "###...###...###...###...###..."},
+      {PS_DASH, "##################......######"},
+      {PS_DASHDOT, "#########......###......######"},
+      {PS_DASHDOTDOT, "#########...###...###...######"},
+  };
+  for (const Case& k : cases) {
+    Canvas c(30, 1);
+    HPEN pen = CreatePen(k.style, 1, RGB(0, 0, 0));
+    HGDIOBJ old = SelectObject(c.dc, pen);
+    SetBkMode(c.dc, TRANSPARENT);
+    POINT pts[3] = {{0, 0}, {13, 0}, {30, 0}};  // the pattern continues at the joint
+    Polyline(c.dc, pts, 3);
+    EXPECT_EQ(c.Picture(), Rows({k.row})) << k.style;
+    // Opaque: the gaps take the background colour.
+    SetBkMode(c.dc, OPAQUE);
+    SetBkColor(c.dc, RGB(255, 0, 0));
+    c.Fill(RGB(0, 255, 0));
+    Polyline(c.dc, pts, 3);
+    std::string want = k.row;
+    for (char& ch : want) ch = ch == '.' ? 'r' : '#';
+    EXPECT_EQ(c.Picture(), Rows({want.c_str()})) << k.style;
+    SelectObject(c.dc, old);
+    DeleteObject(pen);
+  }
+}
+
+TEST(GdiLines, AllSixteenBinaryRasterOperations) {
+  // Pen 0x00F0F0 over destination 0x00CCCC (as stored blue/green bytes): each result byte is
+  // the operation applied bitwise, so it reads back as a truth table.
+  const DWORD p = 0xF0, d = 0xCC;
+  for (int rop = R2_BLACK; rop <= R2_WHITE; ++rop) {
+    Canvas c(2, 1);
+    c.Put(0, 0, RGB(0, d, d));
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, p, p));
+    HGDIOBJ old = SelectObject(c.dc, pen);
+    SetROP2(c.dc, rop);
+    Line(c.dc, 0, 0, 1, 0);
+    // Rows of the table: (pen, dest) = 11, 10, 01, 00 -> bits 3..0 of rop - 1.
+    DWORD want = 0;
+    for (int bit = 0; bit < 8; ++bit) {
+      int pb = (p >> bit) & 1, db = (d >> bit) & 1;
+      want |= DWORD(((rop - 1) >> (pb * 2 + db)) & 1) << bit;
+    }
+    EXPECT_EQ(GetGValue(c.At(0, 0)), want) << "rop " << rop;
+    EXPECT_EQ(GetBValue(c.At(0, 0)), want) << "rop " << rop;
+    SelectObject(c.dc, old);
+    DeleteObject(pen);
+  }
+}
+
+TEST(GdiLines, XorLinesUndoThemselves) {
+  Canvas c(6, 6);
+  SetROP2(c.dc, R2_NOT);
+  POINT pts[4] = {{0, 0}, {5, 0}, {5, 5}, {0, 5}};
+  Polyline(c.dc, pts, 4);
+  EXPECT_EQ(c.Count(RGB(0, 0, 0)), 15) << "three segments of five, joints drawn once";
+  Polyline(c.dc, pts, 4);
+  EXPECT_EQ(c.Count(RGB(0, 0, 0)), 0);
+}
+
+TEST(GdiLines, WidePensCoverTheirWidthWithCaps) {
+  struct Case {
+    DWORD style;
+    const char* picture;
+  } cases[] = {
+      // Round caps (the default): a disc of diameter 3 at each end.
+      {PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_ROUND, "..........\n..######..\n..######..\n..######..\n..........\n"},
+      // Flat caps stop at the end points: the covered area [3, 6] holds pixel centres 3..5 by
+      // the top-left rule.
+      {PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT, "..........\n...###....\n...###....\n...###....\n..........\n"},
+      // Square caps reach half the width beyond the ends.
+      {PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_SQUARE, "..........\n..######..\n..######..\n..######..\n..........\n"},
+  };
+  LOGBRUSH lb{BS_SOLID, RGB(0, 0, 0), 0};
+  for (const Case& k : cases) {
+    Canvas c(10, 5);
+    HPEN pen = ExtCreatePen(k.style, 3, &lb, 0, nullptr);
+    ASSERT_NE(pen, nullptr);
+    HGDIOBJ old = SelectObject(c.dc, pen);
+    Line(c.dc, 3, 2, 6, 2);
+    EXPECT_EQ(c.Picture(), k.picture) << std::hex << k.style;
+    SelectObject(c.dc, old);
+    DeleteObject(pen);
+  }
+  // Wide styled pens from CreatePen draw solid.
+  Canvas c(12, 3);
+  HPEN wide = CreatePen(PS_DASH, 3, RGB(0, 0, 0));
+  HGDIOBJ old = SelectObject(c.dc, wide);
+  Line(c.dc, 2, 1, 10, 1);
+  EXPECT_EQ(c.Picture(), Rows({".###########", ".###########", ".###########"})) << "no gaps, round caps";
+  SelectObject(c.dc, old);
+  DeleteObject(wide);
+}

@@ -1,0 +1,70 @@
+// Paths: figures recorded by the drawing calls, then filled, stroked or turned into regions.
+#include <gtest/gtest.h>
+
+#include "GdiTestUtil.h"
+
+TEST(GdiPaths, FilledPathOfARectangleMatchesTheRectangleWithoutPen) {
+  Canvas a(8, 8), b(8, 8);
+  for (Canvas* c : {&a, &b}) SelectObject(c->dc, GetStockObject(BLACK_BRUSH));
+  SelectObject(a.dc, GetStockObject(NULL_PEN));
+  Rectangle(a.dc, 1, 2, 7, 6);
+  ASSERT_TRUE(BeginPath(b.dc));
+  Rectangle(b.dc, 1, 2, 7, 6);
+  EXPECT_EQ(b.Count(RGB(0, 0, 0)), 0) << "recording draws nothing";
+  ASSERT_TRUE(EndPath(b.dc));
+  ASSERT_TRUE(FillPath(b.dc));
+  EXPECT_EQ(a.Picture(), b.Picture());
+  EXPECT_FALSE(FillPath(b.dc)) << "the path is used up";
+}
+
+TEST(GdiPaths, StrokePathDrawsTheLinesAsTheyWereRecorded) {
+  Canvas a(8, 8), b(8, 8);
+  POINT pts[3] = {{1, 1}, {6, 1}, {6, 6}};
+  Polyline(a.dc, pts, 3);
+  BeginPath(b.dc);
+  MoveToEx(b.dc, 1, 1, nullptr);
+  LineTo(b.dc, 6, 1);
+  LineTo(b.dc, 6, 6);
+  EndPath(b.dc);
+  StrokePath(b.dc);
+  EXPECT_EQ(a.Picture(), b.Picture());
+  // Closing the figure adds the closing line.
+  b.Fill(RGB(255, 255, 255));
+  BeginPath(b.dc);
+  MoveToEx(b.dc, 1, 1, nullptr);
+  LineTo(b.dc, 6, 1);
+  LineTo(b.dc, 6, 6);
+  CloseFigure(b.dc);
+  EndPath(b.dc);
+  StrokePath(b.dc);
+  EXPECT_EQ(b.At(3, 3), RGB(0, 0, 0)) << "on the diagonal back to the start";
+}
+
+TEST(GdiPaths, PathToRegionAndSelectClipPath) {
+  Canvas c(8, 8);
+  SetWindowOrgEx(c.dc, 1, 0, nullptr);
+  BeginPath(c.dc);
+  POINT tri[3] = {{1, 0}, {7, 0}, {1, 6}};  // device x 0..6
+  Polygon(c.dc, tri, 3);
+  EndPath(c.dc);
+  HRGN r = PathToRegion(c.dc);
+  ASSERT_NE(r, nullptr);
+  EXPECT_TRUE(PtInRegion(r, 0, 0)) << "the region is in device units";
+  EXPECT_FALSE(PtInRegion(r, 6, 0));
+  EXPECT_FALSE(PtInRegion(r, 5, 1));
+  EXPECT_TRUE(PtInRegion(r, 4, 1));
+  BeginPath(c.dc);
+  Polygon(c.dc, tri, 3);
+  EndPath(c.dc);
+  EXPECT_TRUE(SelectClipPath(c.dc, RGN_COPY));
+  RECT all{1, 0, 9, 8};
+  FillRect(c.dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  int inside = 0;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      inside += PtInRegion(r, x, y);
+      EXPECT_EQ(c.At(x, y) == RGB(0, 0, 0), bool(PtInRegion(r, x, y))) << x << "," << y;
+    }
+  EXPECT_EQ(inside, 6 + 5 + 4 + 3 + 2 + 1);
+  DeleteObject(r);
+}
