@@ -10,6 +10,8 @@
 #include "platform/rtl/Object.h"
 #include "platform/rtl/Types.h"
 
+class TIEBitmap;
+
 class TIEMask : public TObject {
   DECLARE_CLASS(TIEMask, TObject)
 
@@ -68,6 +70,14 @@ class TIEMask : public TObject {
   // Moves the set pixels by (DX, DY). With Clip the pixels that leave the mask are dropped; without
   // it DX and DY are reduced so that the box stays inside.
   void Translate(Integer& DX, Integer& DY, bool Clip);
+
+  // Copies Source pixels into Dest where the mask is set, over the box: 1-bit masks copy, 8-bit masks
+  // blend 24- and 8-bit pixels by degree / 256. A cropped bitmap holds only the box (its 0, 0 is the
+  // box's top-left corner). Both bitmaps must have the same format; pixels outside either are skipped.
+  void CopyBitmap(TIEBitmap* Dest, TIEBitmap* Source, bool DestCropped, bool SourceCropped, bool CopyAlpha);
+  // Over the box, Dest's alpha channel takes Source's alpha (255 without one) where the mask is set,
+  // limited to the degree of an 8-bit mask, and 0 elsewhere.
+  void CopyAlpha(TIEBitmap* Dest, TIEBitmap* Source, bool DestCropped, bool SourceCropped);
 
   Integer X1 = EmptyBox, Y1 = EmptyBox, X2 = 0, Y2 = 0;
   bool Full = false;
