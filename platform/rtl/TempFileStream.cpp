@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include "platform/rtl/FileUtils.h"
@@ -20,6 +22,18 @@ TTempFileStream::~TTempFileStream() {
 
 bool TTempFileStream::Reserve(Int64 Bytes) {
   if (Bytes <= 0) return true;
+  // Where the file system cannot allocate, posix_fallocate writes the blocks one by one: refuse
+  // what cannot fit before it would fill the disk.
+  struct stat st;
+  struct statvfs vfs;
+  if (::fstat(FHandle, &st) == 0 && ::fstatvfs(FHandle, &vfs) == 0) {
+    Int64 allocated = static_cast<Int64>(st.st_blocks) * 512;
+    Int64 available = static_cast<Int64>(vfs.f_bavail) * static_cast<Int64>(vfs.f_frsize);
+    if (Bytes - allocated > available) {
+      FReserveError = SysErrorMessage(ENOSPC);
+      return false;
+    }
+  }
   int error = ::posix_fallocate(FHandle, 0, static_cast<off_t>(Bytes));
   if (error == 0) return true;
   FReserveError = SysErrorMessage(error);

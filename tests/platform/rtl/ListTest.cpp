@@ -119,6 +119,7 @@ class TTracked : public TObject {
 TEST(ObjectList, FreesWhatItDeletesButNotWhatItExtracts) {
   std::vector<int> freed;
   auto* extracted = new TTracked(freed, 99);
+  auto* released = new TTracked(freed, 7);
   {
     TObjectList list;
     for (int i = 0; i < 5; ++i) list.Add(new TTracked(freed, i));
@@ -127,7 +128,7 @@ TEST(ObjectList, FreesWhatItDeletesButNotWhatItExtracts) {
     EXPECT_EQ(list.Remove(list.Items(0)), 0);
     EXPECT_EQ(list.Extract(extracted), extracted);
     EXPECT_EQ(freed, (std::vector<int>{1, 0}));
-    list.SetItems(0, new TTracked(freed, 7));  // replaces 2
+    list.SetItems(0, released);  // replaces 2
     EXPECT_EQ(freed, (std::vector<int>{1, 0, 2}));
     list.SetOwnsObjects(false);
     list.Delete(0);
@@ -137,6 +138,7 @@ TEST(ObjectList, FreesWhatItDeletesButNotWhatItExtracts) {
   // Destruction frees the rest, last first; 7 was released while not owning.
   EXPECT_EQ(freed, (std::vector<int>{1, 0, 2, 4, 3}));
   delete extracted;
+  delete released;
 }
 
 }  // namespace

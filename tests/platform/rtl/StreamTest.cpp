@@ -196,7 +196,8 @@ TEST(TempFileStream, HasNoNameAndVanishesOnClose) {
     EXPECT_EQ(s.Position(), 5);
     // Far more than any disk: the failure is reported, not raised.
     EXPECT_FALSE(s.Reserve(Int64{1} << 62));
-    EXPECT_FALSE(s.ReserveError().empty());
+    EXPECT_EQ(s.ReserveError(), "No space left on device");
+    EXPECT_EQ(s.Position(), 5);
   }
   EXPECT_EQ(fcntl(fd, F_GETFD), -1);
   EXPECT_TRUE(dir.Empty());
