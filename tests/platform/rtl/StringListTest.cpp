@@ -189,6 +189,12 @@ TEST(StringList, NamesAndValues) {
   list.SetNameValueSeparator(':');
   list.Add("Key:Value");
   EXPECT_EQ(list.Values("key"), "Value");
+  // A new name on a sorted list goes to its place (no empty entry to overwrite first).
+  TStringList sorted;
+  sorted.SetSorted(true);
+  sorted.SetValues("b", "2");
+  sorted.SetValues("a", "1");
+  EXPECT_EQ(Lines(sorted), (V{"a=1", "b=2"}));
 }
 
 TEST(StringList, DelimitedAndCommaText) {
