@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/MetaRecorder.h"
 #include "platform/gdi/Raster.h"
 
 namespace gdi {
@@ -287,6 +288,7 @@ BOOL StretchBlt(HDC hd, int x, int y, int w, int h, HDC hs, int xs, int ys, int 
   Byte code = Byte(rop >> 16);
   DC* s = DCOf(hs);
   if (Rop3UsesSource(code) && (!s || !s->Target())) return FALSE;
+  if (d->recorder && s) MetaBlit(*d, x, y, w, h, *s, xs, ys, ws, hsz, rop);
   Axis ax = MakeAxis(d->SX(x), w, s ? s->SX(xs) : 0, ws);
   Axis ay = MakeAxis(d->SY(y), h, s ? s->SY(ys) : 0, hsz);
   TransferSource src;
@@ -305,6 +307,7 @@ BOOL BitBlt(HDC hd, int x, int y, int w, int h, HDC hs, int xs, int ys, DWORD ro
 COLORREF SetPixel(HDC h, int x, int y, COLORREF color) {
   DC* dc = DCOf(h);
   if (!dc || !dc->Target()) return CLR_INVALID;
+  if (dc->recorder) MetaPixel(*dc, x, y, color);
   int sx = dc->SX(x), sy = dc->SY(y);
   if (!dc->Clip().Contains(sx, sy)) return CLR_INVALID;
   Ink ink = SolidInk(*dc, color);

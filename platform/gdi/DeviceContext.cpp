@@ -4,6 +4,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/MetaRecorder.h"
 
 namespace gdi {
 
@@ -132,6 +133,7 @@ HGDIOBJ SelectObject(HDC h, HGDIOBJ obj) {
   DC* dc = DCOf(h);
   Object* o = Lookup(obj);
   if (!dc || !o || o->deletePending) return nullptr;
+  if (dc->recorder) MetaSelect(*dc, o);
   Object* old = nullptr;
   switch (o->kind) {
     case Kind::Pen: old = dc->s.pen; dc->s.pen = static_cast<Pen*>(o); break;
@@ -199,6 +201,7 @@ COLORREF GetNearestColor(HDC h, COLORREF color) {
 int SaveDC(HDC h) {
   DC* dc = DCOf(h);
   if (!dc) return 0;
+  if (dc->recorder) MetaBare(*dc, EMR_SAVEDC);
   dc->saved.push_back(dc->s);
   HoldState(dc->s);
   return int(dc->saved.size());
@@ -210,6 +213,7 @@ BOOL RestoreDC(HDC h, int saved) {
   int n = int(dc->saved.size());
   int level = saved < 0 ? n + saved + 1 : saved;  // -1: the last saved state
   if (level < 1 || level > n) return FALSE;
+  if (dc->recorder) MetaValue(*dc, EMR_RESTOREDC, DWORD(level - n - 1));
   while (int(dc->saved.size()) > level) {
     ReleaseState(dc->saved.back());
     dc->saved.pop_back();
@@ -258,6 +262,13 @@ BOOL SetPoint(HDC h, POINT DCState::*field, int x, int y, POINT* old, bool relat
   } else {
     p.x = x;
     p.y = y;
+  }
+  if (dc->recorder) {
+    DWORD type = field == &DCState::windowOrg     ? EMR_SETWINDOWORGEX
+                 : field == &DCState::viewportOrg ? EMR_SETVIEWPORTORGEX
+                 : field == &DCState::brushOrg    ? EMR_SETBRUSHORGEX
+                                                  : EMR_MOVETOEX;
+    MetaPoint(*dc, type, p.x, p.y);
   }
   return TRUE;
 }
@@ -316,17 +327,23 @@ BOOL DPtoLP(HDC h, POINT* points, int count) {
 
 int SetROP2(HDC h, int mode) {
   if (mode < R2_BLACK || mode > R2_WHITE) return 0;
+  MetaValueOf(h, EMR_SETROP2, DWORD(mode));
   return Swap(h, &DCState::rop2, mode, 0);
 }
 int GetROP2(HDC h) { return Get(h, &DCState::rop2, 0); }
 int SetBkMode(HDC h, int mode) {
   if (mode != TRANSPARENT && mode != OPAQUE) return 0;
+  MetaValueOf(h, EMR_SETBKMODE, DWORD(mode));
   return Swap(h, &DCState::bkMode, mode, 0);
 }
 int GetBkMode(HDC h) { return Get(h, &DCState::bkMode, 0); }
-COLORREF SetBkColor(HDC h, COLORREF c) { return Swap(h, &DCState::bkColor, c & 0xFFFFFF, CLR_INVALID); }
+COLORREF SetBkColor(HDC h, COLORREF c) {
+  MetaValueOf(h, EMR_SETBKCOLOR, c & 0xFFFFFF);
+  return Swap(h, &DCState::bkColor, c & 0xFFFFFF, CLR_INVALID); }
 COLORREF GetBkColor(HDC h) { return Get(h, &DCState::bkColor, CLR_INVALID); }
-COLORREF SetTextColor(HDC h, COLORREF c) { return Swap(h, &DCState::textColor, c & 0xFFFFFF, CLR_INVALID); }
+COLORREF SetTextColor(HDC h, COLORREF c) {
+  MetaValueOf(h, EMR_SETTEXTCOLOR, c & 0xFFFFFF);
+  return Swap(h, &DCState::textColor, c & 0xFFFFFF, CLR_INVALID); }
 COLORREF GetTextColor(HDC h) { return Get(h, &DCState::textColor, CLR_INVALID); }
 COLORREF SetDCBrushColor(HDC h, COLORREF c) { return Swap(h, &DCState::dcBrushColor, c & 0xFFFFFF, CLR_INVALID); }
 COLORREF GetDCBrushColor(HDC h) { return Get(h, &DCState::dcBrushColor, CLR_INVALID); }
@@ -334,16 +351,19 @@ COLORREF SetDCPenColor(HDC h, COLORREF c) { return Swap(h, &DCState::dcPenColor,
 COLORREF GetDCPenColor(HDC h) { return Get(h, &DCState::dcPenColor, CLR_INVALID); }
 int SetPolyFillMode(HDC h, int mode) {
   if (mode != ALTERNATE && mode != WINDING) return 0;
+  MetaValueOf(h, EMR_SETPOLYFILLMODE, DWORD(mode));
   return Swap(h, &DCState::fillMode, mode, 0);
 }
 int GetPolyFillMode(HDC h) { return Get(h, &DCState::fillMode, 0); }
 int SetStretchBltMode(HDC h, int mode) {
   if (mode < BLACKONWHITE || mode > HALFTONE) return 0;
+  MetaValueOf(h, EMR_SETSTRETCHBLTMODE, DWORD(mode));
   return Swap(h, &DCState::stretchMode, mode, 0);
 }
 int GetStretchBltMode(HDC h) { return Get(h, &DCState::stretchMode, 0); }
 int SetArcDirection(HDC h, int d) {
   if (d != AD_COUNTERCLOCKWISE && d != AD_CLOCKWISE) return 0;
+  MetaValueOf(h, EMR_SETARCDIRECTION, DWORD(d));
   return Swap(h, &DCState::arcDirection, d, 0);
 }
 int GetArcDirection(HDC h) { return Get(h, &DCState::arcDirection, 0); }

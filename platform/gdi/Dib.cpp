@@ -6,6 +6,7 @@
 
 #include "platform/gdi/Blit.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/MetaRecorder.h"
 #include "platform/gdi/Raster.h"
 
 using namespace gdi;
@@ -51,6 +52,7 @@ int StretchDIBits(HDC h, int x, int y, int w, int hh, int xs, int ys, int ws, in
                   const BITMAPINFO* bmi, UINT usage, DWORD rop) {
   DC* dc = DCOf(h);
   if (!dc || !bmi) return 0;
+  if (dc->recorder) MetaDib(*dc, x, y, w, hh, xs, ys, ws, hs, bits, bmi, usage, rop);
   int rows = bmi->bmiHeader.biHeight < 0 ? -bmi->bmiHeader.biHeight : bmi->bmiHeader.biHeight;
   Bitmap src;
   if (!WrapDib(dc, bmi, usage, bits, rows, src)) return 0;

@@ -182,3 +182,6 @@ BOOL DrawFocusRect(HDC dc, const RECT* rect);
 // The fixed classic system-colour table, the same on every machine.
 DWORD GetSysColor(int index);
 HBRUSH GetSysColorBrush(int index);
+
+// Fonts, text and metafiles.
+#include "platform/gdi/Text.h"

@@ -109,7 +109,12 @@ struct DCState {
   COLORREF bkColor = RGB(255, 255, 255), textColor = 0, dcBrushColor = RGB(255, 255, 255), dcPenColor = 0;
   POINT windowOrg, viewportOrg, brushOrg, current;
   std::optional<Region> clip;  // device coordinates of this DC
+  // Text output.
+  UINT textAlign = 0;
+  int charExtra = 0, breakExtra = 0, breakCount = 0;
 };
+
+struct MetaRecorder;  // an enhanced-metafile DC's record writer
 
 struct DC : Object {
   DC() : Object(Kind::DC) {}
@@ -123,6 +128,8 @@ struct DC : Object {
   // Path recording.
   bool pathOpen = false, pathDone = false, figureOpen = false;
   std::vector<Figure> path;
+
+  MetaRecorder* recorder = nullptr;  // set on enhanced-metafile DCs (owned by the metafile layer)
 
   Bitmap* Target() const { return surface ? surface : s.bitmap; }
   // Logical to surface coordinates.

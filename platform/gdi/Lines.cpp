@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/MetaRecorder.h"
 #include "platform/gdi/Paths.h"
 #include "platform/gdi/Raster.h"
 #include "platform/gdi/Shapes.h"
@@ -221,6 +222,7 @@ std::vector<POINT> ToSurface(DC& dc, const POINT* p, size_t n) {
 BOOL LineTo(HDC h, int x, int y) {
   DC* dc = DCOf(h);
   if (!dc) return FALSE;
+  if (dc->recorder) MetaPoint(*dc, EMR_LINETO, x, y);
   if (dc->pathOpen) {
     PathLineTo(*dc, {dc->DX(x), dc->DY(y)});
   } else {
@@ -234,6 +236,7 @@ BOOL LineTo(HDC h, int x, int y) {
 BOOL Polyline(HDC h, const POINT* points, int count) {
   DC* dc = DCOf(h);
   if (!dc || !points || count < 2) return FALSE;
+  if (dc->recorder) MetaPoly(*dc, EMR_POLYLINE, points, count);
   if (dc->pathOpen) {
     std::vector<POINT> dev(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) dev[size_t(i)] = {dc->DX(points[i].x), dc->DY(points[i].y)};
@@ -248,6 +251,7 @@ BOOL PolylineTo(HDC h, const POINT* points, DWORD count) {
   DC* dc = DCOf(h);
   if (!dc || !points) return FALSE;
   if (count == 0) return TRUE;
+  if (dc->recorder) MetaPoly(*dc, EMR_POLYLINETO, points, int(count));
   if (dc->pathOpen) {
     for (DWORD i = 0; i < count; ++i) PathLineTo(*dc, {dc->DX(points[i].x), dc->DY(points[i].y)});
   } else {

@@ -4,6 +4,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/MetaRecorder.h"
 
 namespace gdi {
 
@@ -184,6 +185,7 @@ BOOL DeleteObject(HGDIOBJ h) {
   Object* obj = Lookup(h);
   if (!obj || obj->kind == Kind::DC) return FALSE;
   if (obj->stock) return TRUE;
+  MetaDeleted(obj);
   if (obj->selections > 0) {
     obj->deletePending = true;
     return TRUE;

@@ -3,6 +3,7 @@
 #include "platform/gdi/Paths.h"
 
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/MetaRecorder.h"
 #include "platform/gdi/Lines.h"
 #include "platform/gdi/Raster.h"
 #include "platform/gdi/Shapes.h"
@@ -82,6 +83,7 @@ void Stroke(DC& dc) {
 BOOL BeginPath(HDC h) {
   DC* dc = DCOf(h);
   if (!dc) return FALSE;
+  if (dc->recorder) MetaBare(*dc, EMR_BEGINPATH);
   Discard(*dc);
   dc->pathOpen = true;
   return TRUE;
@@ -90,6 +92,7 @@ BOOL BeginPath(HDC h) {
 BOOL EndPath(HDC h) {
   DC* dc = DCOf(h);
   if (!dc || !dc->pathOpen) return FALSE;
+  if (dc->recorder) MetaBare(*dc, EMR_ENDPATH);
   dc->pathOpen = false;
   dc->figureOpen = false;
   dc->pathDone = true;
@@ -99,6 +102,7 @@ BOOL EndPath(HDC h) {
 BOOL AbortPath(HDC h) {
   DC* dc = DCOf(h);
   if (!dc) return FALSE;
+  if (dc->recorder) MetaBare(*dc, EMR_ABORTPATH);
   Discard(*dc);
   return TRUE;
 }
@@ -106,6 +110,7 @@ BOOL AbortPath(HDC h) {
 BOOL CloseFigure(HDC h) {
   DC* dc = DCOf(h);
   if (!dc || !dc->pathOpen || dc->path.empty()) return FALSE;
+  if (dc->recorder) MetaBare(*dc, EMR_CLOSEFIGURE);
   dc->path.back().closed = true;
   dc->figureOpen = false;
   return TRUE;
@@ -114,6 +119,7 @@ BOOL CloseFigure(HDC h) {
 BOOL StrokePath(HDC h) {
   DC* dc = Finished(h);
   if (!dc) return FALSE;
+  if (dc->recorder) MetaBare(*dc, EMR_STROKEPATH);
   Stroke(*dc);
   Discard(*dc);
   return TRUE;
@@ -122,6 +128,7 @@ BOOL StrokePath(HDC h) {
 BOOL FillPath(HDC h) {
   DC* dc = Finished(h);
   if (!dc) return FALSE;
+  if (dc->recorder) MetaBare(*dc, EMR_FILLPATH);
   Region r = PathRegion(*dc);
   r.Offset(dc->origin.x, dc->origin.y);
   PaintRegion(*dc, r, BrushInk(*dc, dc->s.brush));
@@ -132,6 +139,7 @@ BOOL FillPath(HDC h) {
 BOOL StrokeAndFillPath(HDC h) {
   DC* dc = Finished(h);
   if (!dc) return FALSE;
+  if (dc->recorder) MetaBare(*dc, EMR_STROKEANDFILLPATH);
   for (auto& f : dc->path) f.closed = true;
   Region r = PathRegion(*dc);
   r.Offset(dc->origin.x, dc->origin.y);

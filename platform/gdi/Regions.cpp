@@ -4,6 +4,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/MetaRecorder.h"
 #include "platform/gdi/Shapes.h"
 
 using namespace gdi;
@@ -122,6 +123,7 @@ int ExtSelectClipRgn(HDC h, HRGN rgn, int mode) {
   DC* dc = DCOf(h);
   if (!dc || mode < RGN_AND || mode > RGN_COPY) return ERROR;
   RegionObj* r = RgnOf(rgn);
+  if (dc->recorder && (r || mode == RGN_COPY)) MetaClip(*dc, r ? &r->rgn : nullptr, mode);
   if (!r) {
     if (mode != RGN_COPY) return ERROR;
     dc->s.clip.reset();
@@ -138,6 +140,7 @@ int ExtSelectClipRgn(HDC h, HRGN rgn, int mode) {
 int IntersectClipRect(HDC h, int l, int t, int r, int b) {
   DC* dc = DCOf(h);
   if (!dc) return ERROR;
+  if (dc->recorder) MetaRect(*dc, EMR_INTERSECTCLIPRECT, l, t, r, b);
   Region rect = DeviceRect(*dc, l, t, r, b);
   dc->s.clip = dc->s.clip ? (*dc->s.clip & rect) : rect;
   dc->ClipChanged();
@@ -147,6 +150,7 @@ int IntersectClipRect(HDC h, int l, int t, int r, int b) {
 int ExcludeClipRect(HDC h, int l, int t, int r, int b) {
   DC* dc = DCOf(h);
   if (!dc) return ERROR;
+  if (dc->recorder) MetaRect(*dc, EMR_EXCLUDECLIPRECT, l, t, r, b);
   Region current = dc->s.clip ? *dc->s.clip : Everything(*dc);
   dc->s.clip = current - DeviceRect(*dc, l, t, r, b);
   dc->ClipChanged();
@@ -156,6 +160,7 @@ int ExcludeClipRect(HDC h, int l, int t, int r, int b) {
 int OffsetClipRgn(HDC h, int dx, int dy) {
   DC* dc = DCOf(h);
   if (!dc) return ERROR;
+  if (dc->recorder) MetaPoint(*dc, EMR_OFFSETCLIPRGN, dx, dy);
   if (dc->s.clip) dc->s.clip->Offset(dx, dy);
   dc->ClipChanged();
   return ClipComplexity(*dc);

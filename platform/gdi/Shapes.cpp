@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/MetaRecorder.h"
 #include "platform/gdi/Lines.h"
 #include "platform/gdi/Paths.h"
 #include "platform/gdi/Raster.h"
@@ -217,6 +218,8 @@ enum class ArcKind { Arc, Pie, Chord };
 BOOL ArcShape(HDC h, ArcKind kind, int l, int t, int r, int bt, int xs, int ys, int xe, int ye) {
   DC* dc = DCOf(h);
   if (!dc) return FALSE;
+  if (dc->recorder)
+    MetaArc(*dc, kind == ArcKind::Arc ? EMR_ARC : kind == ArcKind::Pie ? EMR_PIE : EMR_CHORD, l, t, r, bt, xs, ys, xe, ye);
   Box b = Shrink(*dc, SurfaceBox(*dc, l, t, r, bt));
   if (b.r - b.l < 1 || b.b - b.t < 1) return TRUE;
   double cx = (b.l + b.r - 1) / 2.0, cy = (b.t + b.b - 1) / 2.0;
@@ -308,6 +311,7 @@ using namespace gdi;
 BOOL Rectangle(HDC h, int l, int t, int r, int b) {
   DC* dc = DCOf(h);
   if (!dc) return FALSE;
+  if (dc->recorder) MetaRect(*dc, EMR_RECTANGLE, l, t, r, b);
   Box x = Shrink(*dc, SurfaceBox(*dc, l, t, r, b));
   if (dc->pathOpen) {
     int ox = dc->origin.x, oy = dc->origin.y;
@@ -333,6 +337,7 @@ BOOL Rectangle(HDC h, int l, int t, int r, int b) {
 BOOL Ellipse(HDC h, int l, int t, int r, int b) {
   DC* dc = DCOf(h);
   if (!dc) return FALSE;
+  if (dc->recorder) MetaRect(*dc, EMR_ELLIPSE, l, t, r, b);
   Box x = SurfaceBox(*dc, l, t, r, b);
   if (dc->pathOpen) {
     auto pts = EllipsePoints(Shrink(*dc, x), 0, 2 * M_PI);
@@ -347,6 +352,7 @@ BOOL Ellipse(HDC h, int l, int t, int r, int b) {
 BOOL RoundRect(HDC h, int l, int t, int r, int b, int w, int hh) {
   DC* dc = DCOf(h);
   if (!dc) return FALSE;
+  if (dc->recorder) MetaRoundRect(*dc, l, t, r, b, w, hh);
   Box x = SurfaceBox(*dc, l, t, r, b);
   if (dc->pathOpen) {
     Region rr = RoundRectRegion(x.l, x.t, x.r, x.b, w, hh);
@@ -405,6 +411,10 @@ BOOL PolyPolygon(HDC h, const POINT* points, const INT* counts, int polygons) {
   if (!dc || !points || !counts || polygons <= 0) return FALSE;
   for (int i = 0; i < polygons; ++i)
     if (counts[i] < 2) return FALSE;
+  if (dc->recorder) {
+    if (polygons == 1) MetaPoly(*dc, EMR_POLYGON, points, counts[0]);
+    else MetaPolyPoly(*dc, EMR_POLYPOLYGON, points, std::vector<int>(counts, counts + polygons));
+  }
   std::vector<std::vector<POINT>> polys;
   for (int i = 0; i < polygons; ++i) {
     std::vector<POINT> p(size_t(counts[i]));
@@ -451,6 +461,7 @@ int FillRect(HDC h, const RECT* rect, HBRUSH brush) {
   DC* dc = DCOf(h);
   Brush* b = BrushOf(brush);
   if (!dc || !rect || !b) return FALSE;
+  if (dc->recorder) MetaFillRect(*dc, *rect, b);
   PaintRegion(*dc, LogicalRectRegion(*dc, rect), CopyBrushInk(*dc, b));
   return TRUE;
 }
