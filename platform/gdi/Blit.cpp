@@ -94,7 +94,7 @@ struct Contrib {
   std::vector<int> w;
 };
 
-std::vector<Contrib> BoxWeights(const Axis& a, int limit) {
+std::vector<Contrib> BoxWeights(const Axis& a) {
   std::vector<Contrib> out(static_cast<size_t>(a.dn));
   for (int i = 0; i < a.dn; ++i) {
     long long lo = (long long)i * a.sn, hi = lo + a.sn;  // in units of 1 / dn source pixels
@@ -110,10 +110,8 @@ std::vector<Contrib> BoxWeights(const Axis& a, int limit) {
     } else {
       c.first = a.s0 + j0;
     }
-    // Pixels outside the source repeat its edge.
     out[size_t(i)] = std::move(c);
   }
-  (void)limit;
   return out;
 }
 
@@ -183,7 +181,8 @@ void Transfer(DC& dst, const Axis& axIn, const Axis& ayIn, const TransferSource&
   const bool both32 = s->Is32() && d->Is32();
 
   if (halftone && (ax.sn != ax.dn || ay.sn != ay.dn)) {
-    auto wx = BoxWeights(ax, s->width), wy = BoxWeights(ay, s->height);
+    // Source pixels beyond the surface repeat its edge.
+    auto wx = BoxWeights(ax), wy = BoxWeights(ay);
     const unsigned long long total = (unsigned long long)ax.sn * ay.sn;
     std::vector<unsigned long long> acc;
     std::vector<Pix> srcRow(size_t(s->width));

@@ -19,6 +19,41 @@ void DashState::Step() {
   }
 }
 
+void DashState::Advance(long long n) {
+  if (runs.empty() || n <= 0) return;
+  long long cycle = 0;
+  for (int r : runs) cycle += r;
+  for (n %= cycle; n > 0; --n) Step();
+}
+
+void LineSteps(int x0, int y0, int x1, int y1, const RECT& box, long long& from, long long& to) {
+  long long dx = (long long)x1 - x0, dy = (long long)y1 - y0;
+  bool xMajor = std::llabs(dx) >= std::llabs(dy);
+  // Major coordinate m0 + s * i must lie in [lo, hi); the minor one moves by d / n per step.
+  long long m0 = xMajor ? x0 : y0, n = xMajor ? std::llabs(dx) : std::llabs(dy);
+  long long s = (xMajor ? dx : dy) < 0 ? -1 : 1;
+  long long lo = xMajor ? box.left : box.top, hi = xMajor ? box.right : box.bottom;
+  from = 0;
+  to = n;
+  if (s > 0) {
+    from = std::max(from, lo - m0);
+    to = std::min(to, hi - m0);
+  } else {
+    from = std::max(from, m0 - hi + 1);
+    to = std::min(to, m0 - lo + 1);
+  }
+  long long c0 = xMajor ? y0 : x0, d = xMajor ? dy : dx;
+  long long clo = xMajor ? box.top : box.left, chi = xMajor ? box.bottom : box.right;
+  if (d != 0 && n > 0) {
+    double t1 = double(clo - 1 - c0) * double(n) / double(d), t2 = double(chi + 1 - c0) * double(n) / double(d);
+    double a = std::min(t1, t2), b = std::max(t1, t2);
+    from = std::max(from, (long long)std::max(-1.0, std::floor(a)) - 1);
+    to = std::min(to, (long long)std::min(double(n) + 1, std::ceil(b)) + 1);
+  } else if (c0 < clo || c0 >= chi) {
+    to = from;
+  }
+}
+
 DashState PenDashes(const Pen& pen) {
   DashState d;
   switch (pen.Dash()) {
@@ -134,7 +169,7 @@ void StrokeRun(const Pen& pen, const std::vector<Vec>& p, bool closed, std::vect
 
 }  // namespace
 
-Region WideOutline(const Pen& pen, const std::vector<POINT>& in, bool closed) {
+Region WideOutline(const Pen& pen, const std::vector<POINT>& in, bool closed, const RECT* limit) {
   std::vector<Vec> p;
   for (const POINT& q : in)
     if (p.empty() || p.back().x != q.x || p.back().y != q.y) p.push_back({double(q.x), double(q.y)});
@@ -182,14 +217,16 @@ Region WideOutline(const Pen& pen, const std::vector<POINT>& in, bool closed) {
     }
     if ((ri & 1) == 0) StrokeRun(pen, piece, false, pts, counts);
   }
+  if (limit) return ScanPolygons(pts, counts, true, limit->top, limit->bottom);
   return ScanPolygons(pts, counts, true);
 }
 
 void StrokePoints(DC& dc, const std::vector<POINT>& pts, bool closed) {
   Pen* pen = dc.s.pen;
   if (!pen || pen->Dash() == PS_NULL || pts.empty() || !dc.Target()) return;
+  const RECT box = dc.Clip().Box();
   if (pen->Wide()) {
-    PaintRegion(dc, WideOutline(*pen, pts, closed), PenInk(dc));
+    PaintRegion(dc, WideOutline(*pen, pts, closed, &box), PenInk(dc));
     return;
   }
   Ink on = PenInk(dc);
@@ -201,8 +238,21 @@ void StrokePoints(DC& dc, const std::vector<POINT>& pts, bool closed) {
     else if (opaque) PlotPixel(dc, x, y, off);
     dash.Step();
   };
-  for (size_t i = 0; i + 1 < pts.size(); ++i) StepLine(pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y, plot);
-  if (closed && pts.size() > 1) StepLine(pts.back().x, pts.back().y, pts[0].x, pts[0].y, plot);
+  // Only the steps that can reach the clip box are walked; the dashes skip ahead over the rest.
+  auto segment = [&](POINT a, POINT b) {
+    long long n = std::max(std::llabs((long long)b.x - a.x), std::llabs((long long)b.y - a.y));
+    long long from, to;
+    LineSteps(a.x, a.y, b.x, b.y, box, from, to);
+    if (to <= from) {
+      dash.Advance(n);
+      return;
+    }
+    dash.Advance(from);
+    StepLine(a.x, a.y, b.x, b.y, plot, from, to);
+    dash.Advance(n - to);
+  };
+  for (size_t i = 0; i + 1 < pts.size(); ++i) segment(pts[i], pts[i + 1]);
+  if (closed && pts.size() > 1) segment(pts.back(), pts[0]);
 }
 
 }  // namespace gdi

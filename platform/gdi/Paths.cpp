@@ -62,9 +62,10 @@ Region PenCoverage(DC& dc) {
   Region out;
   Pen* pen = dc.s.pen;
   if (!pen || pen->Dash() == PS_NULL) return out;
+  const RECT box = dc.Clip().Box();
   for (auto& f : dc.path) {
     auto pts = SurfacePoints(dc, f);
-    out = out | (pen->Wide() ? WideOutline(*pen, pts, f.closed) : LinePixels(pts, f.closed));
+    out = out | (pen->Wide() ? WideOutline(*pen, pts, f.closed, &box) : LinePixels(pts, f.closed, &box));
   }
   return out;
 }

@@ -171,7 +171,8 @@ long long CeilDiv(long long n, long long d) { return -FloorDiv(-n, d); }
 
 }  // namespace
 
-Region ScanPolygons(const std::vector<FixedPoint>& points, const std::vector<int>& counts, bool winding) {
+Region ScanPolygons(const std::vector<FixedPoint>& points, const std::vector<int>& counts, bool winding,
+                    int rowMin, int rowMax) {
   std::vector<Edge> edges;
   long long ymin = LLONG_MAX, ymax = LLONG_MIN;
   size_t base = 0;
@@ -189,8 +190,10 @@ Region ScanPolygons(const std::vector<FixedPoint>& points, const std::vector<int
   }
   if (edges.empty()) return Region();
   // Rows whose sample line y * kSub lies in [ymin, ymax).
-  int rowFirst = int(CeilDiv(ymin, kSub));
-  int rowLast = int(FloorDiv(ymax - 1, kSub));
+  long long first = std::max<long long>(CeilDiv(ymin, kSub), rowMin);
+  long long last = std::min<long long>(FloorDiv(ymax - 1, kSub), (long long)rowMax - 1);
+  if (last < first) return Region();
+  int rowFirst = int(first), rowLast = int(last);
   if (rowLast < rowFirst) return Region();
   std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
   std::vector<std::vector<int>> rows(size_t(rowLast - rowFirst + 1));
@@ -205,9 +208,13 @@ Region ScanPolygons(const std::vector<FixedPoint>& points, const std::vector<int
     for (const Edge* e : active) {
       if (e->y1 <= Y) continue;
       active[keep++] = e;
-      long long dy = e->y1 - e->y0;
-      long long num = e->x0 * dy + (Y - e->y0) * (e->x1 - e->x0);
-      cross.emplace_back(CeilDiv(num, dy * kSub), e->dir);
+      // Exact even for coordinates near the 32-bit limits.
+      __int128 dy = e->y1 - e->y0;
+      __int128 num = (__int128)e->x0 * dy + (__int128)(Y - e->y0) * (e->x1 - e->x0);
+      __int128 den = dy * kSub, q = num / den;
+      if (num % den != 0 && num > 0) ++q;
+      long long x = q > INT_MAX ? INT_MAX : q < INT_MIN ? INT_MIN : (long long)q;
+      cross.emplace_back(x, e->dir);
     }
     active.resize(keep);
     std::sort(cross.begin(), cross.end());
@@ -231,7 +238,7 @@ Region ScanPolygons(const std::vector<FixedPoint>& points, const std::vector<int
   return Region::FromRows(rowFirst, rows);
 }
 
-Region ScanPolygons(const POINT* points, const int* counts, int polygons, bool winding) {
+Region ScanPolygons(const POINT* points, const int* counts, int polygons, bool winding, int rowMin, int rowMax) {
   std::vector<FixedPoint> pts;
   std::vector<int> cnt;
   size_t total = 0;
@@ -241,7 +248,7 @@ Region ScanPolygons(const POINT* points, const int* counts, int polygons, bool w
   }
   pts.reserve(total);
   for (size_t i = 0; i < total; ++i) pts.push_back({(long long)points[i].x * kSub, (long long)points[i].y * kSub});
-  return ScanPolygons(pts, cnt, winding);
+  return ScanPolygons(pts, cnt, winding, rowMin, rowMax);
 }
 
 }  // namespace gdi

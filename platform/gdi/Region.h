@@ -2,6 +2,7 @@
 // A set of pixels kept as horizontal bands: each band covers rows [Top, Bottom) and holds sorted,
 // disjoint, non-touching spans [x1, x2). Bands are sorted, disjoint, never empty, and two touching
 // bands never have the same spans, so equal pixel sets have equal representations.
+#include <climits>
 #include <vector>
 
 #include "platform/gdi/GdiTypes.h"
@@ -49,7 +50,10 @@ struct FixedPoint {
   long long x = 0, y = 0;
 };
 constexpr int kSub = 16;
-Region ScanPolygons(const std::vector<FixedPoint>& points, const std::vector<int>& counts, bool winding);
-Region ScanPolygons(const POINT* points, const int* counts, int polygons, bool winding);
+// Rows outside [rowMin, rowMax) are left out (drawing limits them to the clip box).
+Region ScanPolygons(const std::vector<FixedPoint>& points, const std::vector<int>& counts, bool winding,
+                    int rowMin = INT_MIN, int rowMax = INT_MAX);
+Region ScanPolygons(const POINT* points, const int* counts, int polygons, bool winding, int rowMin = INT_MIN,
+                    int rowMax = INT_MAX);
 
 }  // namespace gdi

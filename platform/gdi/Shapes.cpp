@@ -14,29 +14,31 @@
 
 namespace gdi {
 
-Region EllipseRegion(int left, int top, int right, int bottom) {
+Region EllipseRegion(int left, int top, int right, int bottom, int rowMin, int rowMax) {
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
-  const long long w = right - left, h = bottom - top;
+  const long long w = (long long)right - left, h = (long long)bottom - top;
   if (w <= 0 || h <= 0) return Region();
-  std::vector<std::vector<int>> rows(static_cast<size_t>(h));
-  for (long long y = top; y < bottom; ++y) {
+  const long long y0 = std::max<long long>(top, rowMin), y1 = std::min<long long>(bottom, rowMax);
+  if (y1 <= y0) return Region();
+  std::vector<std::vector<int>> rows(static_cast<size_t>(y1 - y0));
+  for (long long y = y0; y < y1; ++y) {
     // Doubled offsets from the centre keep the shape symmetric: v = 2y + 1 - (top + bottom).
-    long long v = 2 * y + 1 - (top + bottom);
+    long long v = 2 * y + 1 - ((long long)top + bottom);
     double t = 1.0 - double(v) * double(v) / double(h * h);
     if (t < 0) continue;
     double lim = double(w) * std::sqrt(t) + 1e-9;
     long long U = (long long)std::floor(lim);
-    long long parity = (1 - (left + right)) & 1;  // u has the parity of 1 - (left + right)
+    long long parity = (1 - ((long long)left + right)) & 1;  // u has the parity of 1 - (left + right)
     if (((U & 1) != parity)) --U;
     if (U < 0) continue;
     long long x1 = (-U + left + right - 1) / 2, x2 = (U + left + right - 1) / 2;
-    rows[size_t(y - top)] = {int(x1), int(x2 + 1)};
+    rows[size_t(y - y0)] = {int(x1), int(x2 + 1)};
   }
-  return Region::FromRows(top, rows);
+  return Region::FromRows(int(y0), rows);
 }
 
-Region RoundRectRegion(int left, int top, int right, int bottom, int width, int height) {
+Region RoundRectRegion(int left, int top, int right, int bottom, int width, int height, int rowMin, int rowMax) {
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
   width = std::clamp(std::abs(width), 0, right - left);
@@ -44,10 +46,10 @@ Region RoundRectRegion(int left, int top, int right, int bottom, int width, int 
   if (width < 2 || height < 2) return Region::FromRect(left, top, right, bottom);
   Region r = Region::FromRect(left + width / 2, top, right - width / 2, bottom) |
              Region::FromRect(left, top + height / 2, right, bottom - height / 2);
-  r = r | EllipseRegion(left, top, left + width, top + height) |
-      EllipseRegion(right - width, top, right, top + height) |
-      EllipseRegion(left, bottom - height, left + width, bottom) |
-      EllipseRegion(right - width, bottom - height, right, bottom);
+  r = r | EllipseRegion(left, top, left + width, top + height, rowMin, rowMax) |
+      EllipseRegion(right - width, top, right, top + height, rowMin, rowMax) |
+      EllipseRegion(left, bottom - height, left + width, bottom, rowMin, rowMax) |
+      EllipseRegion(right - width, bottom - height, right, bottom, rowMin, rowMax);
   return r;
 }
 
@@ -61,7 +63,7 @@ Region OutlineOf(const Region& r) {
   return r - inner;
 }
 
-Region SectorRegion(double cx, double cy, double a0, double sweep, double radius) {
+Region SectorRegion(double cx, double cy, double a0, double sweep, double radius, int rowMin, int rowMax) {
   std::vector<FixedPoint> pts;
   auto add = [&](double x, double y) { pts.push_back({std::llround(x * kSub), std::llround(y * kSub)}); };
   add(cx, cy);
@@ -70,10 +72,11 @@ Region SectorRegion(double cx, double cy, double a0, double sweep, double radius
     double a = a0 + sweep * i / steps;
     add(cx + radius * std::cos(a), cy - radius * std::sin(a));
   }
-  return ScanPolygons(pts, {int(pts.size())}, false);
+  return ScanPolygons(pts, {int(pts.size())}, false, rowMin, rowMax);
 }
 
-Region HalfPlaneRegion(double px, double py, double qx, double qy, bool left, double radius) {
+Region HalfPlaneRegion(double px, double py, double qx, double qy, bool left, double radius, int rowMin,
+                       int rowMax) {
   double dx = qx - px, dy = qy - py, len = std::hypot(dx, dy);
   if (len == 0) return Region();
   dx = dx / len * radius;
@@ -86,24 +89,27 @@ Region HalfPlaneRegion(double px, double py, double qx, double qy, bool left, do
   add(qx + dx, qy + dy);
   add(qx + dx + nx, qy + dy + ny);
   add(px - dx + nx, py - dy + ny);
-  return ScanPolygons(pts, {4}, false);
+  return ScanPolygons(pts, {4}, false, rowMin, rowMax);
 }
 
-Region LinePixels(const std::vector<POINT>& pts, bool closed) {
-  if (pts.empty()) return Region();
-  int top = pts[0].y, bottom = pts[0].y;
-  for (auto& p : pts) {
-    top = std::min(top, int(p.y));
-    bottom = std::max(bottom, int(p.y));
-  }
-  std::vector<std::vector<int>> rows(size_t(bottom - top + 1));
-  auto plot = [&](int x, int y) {
+Region LinePixels(const std::vector<POINT>& pts, bool closed, const RECT* limit) {
+  std::vector<std::pair<int, int>> pixels;
+  auto segment = [&](POINT a, POINT b) {
+    long long from = 0, to = LLONG_MAX;
+    if (limit) LineSteps(a.x, a.y, b.x, b.y, *limit, from, to);
+    StepLine(a.x, a.y, b.x, b.y, [&](int x, int y) { pixels.emplace_back(y, x); }, from, to);
+  };
+  for (size_t i = 0; i + 1 < pts.size(); ++i) segment(pts[i], pts[i + 1]);
+  if (closed && pts.size() > 1) segment(pts.back(), pts[0]);
+  if (pixels.empty()) return Region();
+  std::sort(pixels.begin(), pixels.end());
+  int top = pixels.front().first;
+  std::vector<std::vector<int>> rows(size_t(pixels.back().first - top + 1));
+  for (auto [y, x] : pixels) {
     auto& row = rows[size_t(y - top)];
     row.push_back(x);
     row.push_back(x + 1);
-  };
-  for (size_t i = 0; i + 1 < pts.size(); ++i) StepLine(pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y, plot);
-  if (closed && pts.size() > 1) StepLine(pts.back().x, pts.back().y, pts[0].x, pts[0].y, plot);
+  }
   return Region::FromRows(top, rows);
 }
 
@@ -240,7 +246,8 @@ BOOL ArcShape(HDC h, ArcKind kind, int l, int t, int r, int bt, int xs, int ys, 
     PathAddFigure(*dc, std::move(pts), kind != ArcKind::Arc);
     return TRUE;
   }
-  auto mk = [](const Box& x) { return EllipseRegion(x.l, x.t, x.r, x.b); };
+  const RECT clip = dc->Clip().Box();
+  auto mk = [&clip](const Box& x) { return EllipseRegion(x.l, x.t, x.r, x.b, clip.top - 1, clip.bottom + 1); };
   double big = 2.0 * (b.r - b.l + b.b - b.t) + 4;
   double mid = a0 + sweep / 2;
   POINT pm = at(mid);
@@ -249,10 +256,11 @@ BOOL ArcShape(HDC h, ArcKind kind, int l, int t, int r, int bt, int xs, int ys, 
     double cross = double(pe.x - ps.x) * (pm.y - ps.y) - double(pe.y - ps.y) * (pm.x - ps.x);
     bool left = cross < 0;  // y points down: a negative cross product is the left side
     part = (ps.x == pe.x && ps.y == pe.y) ? Region::FromRect(b.l - 1, b.t - 1, b.r + 1, b.b + 1)
-                                          : HalfPlaneRegion(ps.x, ps.y, pe.x, pe.y, left, big);
+                                          : HalfPlaneRegion(ps.x, ps.y, pe.x, pe.y, left, big, clip.top - 1,
+                                                            clip.bottom + 1);
   } else {
     part = sweep >= 2 * M_PI - 1e-9 ? Region::FromRect(b.l - 1, b.t - 1, b.r + 1, b.b + 1)
-                                    : SectorRegion(cx, cy, a0, sweep, big);
+                                    : SectorRegion(cx, cy, a0, sweep, big, clip.top - 1, clip.bottom + 1);
   }
   Pen* pen = dc->s.pen;
   std::vector<POINT> straight;  // the straight part of the outline
@@ -265,12 +273,12 @@ BOOL ArcShape(HDC h, ArcKind kind, int l, int t, int r, int bt, int xs, int ys, 
   }
   if (pen->Wide()) {
     Region outline = WideRing(*pen, b, mk) & part;
-    if (!straight.empty()) outline = outline | WideOutline(*pen, straight, false);
+    if (!straight.empty()) outline = outline | WideOutline(*pen, straight, false, &clip);
     PaintShape(*dc, fill, outline);
     return TRUE;
   }
   Region curve = OutlineOf(mk(b)) & part;
-  Region lines = straight.empty() ? Region() : LinePixels(straight, false) - curve;
+  Region lines = straight.empty() ? Region() : LinePixels(straight, false, &clip) - curve;
   PaintRegion(*dc, fill - curve - lines, BrushInk(*dc, dc->s.brush));
   PaintCurveOutline(*dc, curve, cx, cy, a0);
   StrokePoints(*dc, straight, false);
@@ -284,7 +292,9 @@ void PolygonShape(DC& dc, const std::vector<std::vector<POINT>>& polys) {
     all.insert(all.end(), p.begin(), p.end());
     counts.push_back(int(p.size()));
   }
-  Region inside = ScanPolygons(all.data(), counts.data(), int(counts.size()), dc.s.fillMode == WINDING);
+  const RECT box = dc.Clip().Box();
+  Region inside = ScanPolygons(all.data(), counts.data(), int(counts.size()), dc.s.fillMode == WINDING, box.top,
+                               box.bottom);
   Pen* pen = dc.s.pen;
   if (NullPen(pen)) {
     PaintRegion(dc, inside, BrushInk(dc, dc.s.brush));
@@ -292,12 +302,12 @@ void PolygonShape(DC& dc, const std::vector<std::vector<POINT>>& polys) {
   }
   if (pen->Wide()) {
     Region outline;
-    for (auto& p : polys) outline = outline | WideOutline(*pen, p, true);
+    for (auto& p : polys) outline = outline | WideOutline(*pen, p, true, &box);
     PaintShape(dc, inside, outline);
     return;
   }
   Region outline;
-  for (auto& p : polys) outline = outline | LinePixels(p, true);
+  for (auto& p : polys) outline = outline | LinePixels(p, true, &box);
   PaintRegion(dc, inside - outline, BrushInk(dc, dc.s.brush));
   for (auto& p : polys) StrokePoints(dc, p, true);
 }
@@ -326,7 +336,8 @@ BOOL Rectangle(HDC h, int l, int t, int r, int b) {
   if (NullPen(pen)) {
     PaintRegion(*dc, inside, BrushInk(*dc, dc->s.brush));
   } else if (pen->Wide()) {
-    PaintShape(*dc, inside, WideOutline(*pen, corners, true));
+    const RECT clip = dc->Clip().Box();
+    PaintShape(*dc, inside, WideOutline(*pen, corners, true, &clip));
   } else {
     PaintRegion(*dc, Region::FromRect(x.l + 1, x.t + 1, x.r - 1, x.b - 1), BrushInk(*dc, dc->s.brush));
     StrokePoints(*dc, corners, true);
@@ -345,7 +356,8 @@ BOOL Ellipse(HDC h, int l, int t, int r, int b) {
     PathAddFigure(*dc, std::move(pts), true);
     return TRUE;
   }
-  CurveShape(*dc, x, [](const Box& q) { return EllipseRegion(q.l, q.t, q.r, q.b); });
+  const RECT clip = dc->Clip().Box();
+  CurveShape(*dc, x, [&clip](const Box& q) { return EllipseRegion(q.l, q.t, q.r, q.b, clip.top - 1, clip.bottom + 1); });
   return TRUE;
 }
 
@@ -368,7 +380,10 @@ BOOL RoundRect(HDC h, int l, int t, int r, int b, int w, int hh) {
     PathAddFigure(*dc, std::move(pts), true);
     return TRUE;
   }
-  CurveShape(*dc, x, [w, hh](const Box& q) { return RoundRectRegion(q.l, q.t, q.r, q.b, w, hh); });
+  const RECT clip = dc->Clip().Box();
+  CurveShape(*dc, x, [&](const Box& q) {
+    return RoundRectRegion(q.l, q.t, q.r, q.b, w, hh, clip.top - 1, clip.bottom + 1);
+  });
   return TRUE;
 }
 

@@ -160,3 +160,28 @@ TEST(GdiLines, WidePensCoverTheirWidthWithCaps) {
   SelectObject(c.dc, old);
   DeleteObject(wide);
 }
+
+TEST(GdiLines, FarAwayEndPointsAreClippedWithoutLosingTheDashPhase) {
+  // Step i of a dotted line is on when i mod 6 < 3; the line starts 1000000 steps left of the
+  // surface, and 1000000 mod 6 = 4, so pixel 0 is step 4 (off) and pixel 2 starts a dot.
+  Canvas c(14, 3);
+  HPEN dot = CreatePen(PS_DOT, 1, RGB(0, 0, 0));
+  HGDIOBJ old = SelectObject(c.dc, dot);
+  SetBkMode(c.dc, TRANSPARENT);
+  Line(c.dc, -1000000, 1, 2000000000, 1);
+  EXPECT_EQ(c.Picture(), Rows({"..............", "..###...###...", ".............."}));
+  // A steep far line crosses the surface where its exact course says.
+  c.Fill(RGB(255, 255, 255));
+  SelectObject(c.dc, GetStockObject(BLACK_PEN));
+  Line(c.dc, 5, -2000000000, 5, 2000000000);
+  EXPECT_EQ(c.Count(RGB(0, 0, 0)), 3);
+  EXPECT_EQ(c.At(5, 2), RGB(0, 0, 0));
+  // A huge filled polygon fills the surface.
+  c.Fill(RGB(255, 255, 255));
+  SelectObject(c.dc, GetStockObject(BLACK_BRUSH));
+  POINT tri[3] = {{-2000000000, -2000000000}, {2000000000, 0}, {-2000000000, 2000000000}};
+  Polygon(c.dc, tri, 3);
+  EXPECT_EQ(c.Count(RGB(0, 0, 0)), 14 * 3);
+  SelectObject(c.dc, old);
+  DeleteObject(dot);
+}
