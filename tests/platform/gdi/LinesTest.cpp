@@ -185,3 +185,40 @@ TEST(GdiLines, FarAwayEndPointsAreClippedWithoutLosingTheDashPhase) {
   SelectObject(c.dc, old);
   DeleteObject(dot);
 }
+
+TEST(GdiLines, UserStylesAndAlternatePens) {
+  LOGBRUSH lb{BS_SOLID, RGB(0, 0, 0), 0};
+  DWORD style[2] = {2, 1};
+  HPEN user = ExtCreatePen(PS_COSMETIC | PS_USERSTYLE, 1, &lb, 2, style);
+  HPEN alt = ExtCreatePen(PS_COSMETIC | PS_ALTERNATE, 1, &lb, 0, nullptr);
+  ASSERT_NE(user, nullptr);
+  ASSERT_NE(alt, nullptr);
+  EXPECT_EQ(ExtCreatePen(PS_COSMETIC | PS_SOLID, 3, &lb, 0, nullptr), nullptr) << "cosmetic pens are one pixel wide";
+  EXPECT_EQ(GetObjectType(user), DWORD(OBJ_EXTPEN));
+  Canvas c(9, 2);
+  SetBkMode(c.dc, TRANSPARENT);
+  SelectObject(c.dc, user);
+  Line(c.dc, 0, 0, 9, 0);
+  SelectObject(c.dc, alt);
+  Line(c.dc, 0, 1, 9, 1);
+  EXPECT_EQ(c.Picture(), Rows({"##.##.##.", "#.#.#.#.#"}));
+  SelectObject(c.dc, GetStockObject(BLACK_PEN));
+  DeleteObject(user);
+  DeleteObject(alt);
+}
+
+TEST(GdiLines, PolylineToAndPolyPolylineFollowThePoints) {
+  Canvas c(5, 5);
+  MoveToEx(c.dc, 0, 0, nullptr);
+  POINT to[2] = {{4, 0}, {4, 4}};
+  EXPECT_TRUE(PolylineTo(c.dc, to, 2));
+  POINT pos;
+  GetCurrentPositionEx(c.dc, &pos);
+  EXPECT_EQ(pos.y, 4) << "PolylineTo moves the current position";
+  POINT pts[4] = {{0, 2}, {3, 2}, {0, 4}, {3, 4}};
+  DWORD counts[2] = {2, 2};
+  EXPECT_TRUE(PolyPolyline(c.dc, pts, counts, 2));
+  EXPECT_EQ(c.Picture(), Rows({"#####", "....#", "###.#", "....#", "###.."}));
+  DWORD bad[1] = {1};
+  EXPECT_FALSE(PolyPolyline(c.dc, pts, bad, 1));
+}

@@ -68,3 +68,15 @@ TEST(GdiPaths, PathToRegionAndSelectClipPath) {
   EXPECT_EQ(inside, 6 + 5 + 4 + 3 + 2 + 1);
   DeleteObject(r);
 }
+
+TEST(GdiPaths, StrokeAndFillPathPaintsEachPixelOnce) {
+  Canvas c(8, 8);
+  SetROP2(c.dc, R2_NOT);
+  BeginPath(c.dc);
+  Rectangle(c.dc, 1, 1, 7, 7);
+  EndPath(c.dc);
+  EXPECT_TRUE(StrokeAndFillPath(c.dc));
+  EXPECT_EQ(c.Count(RGB(0, 0, 0)), 36) << "same as Rectangle(1, 1, 7, 7)";
+  EXPECT_FALSE(StrokePath(c.dc));
+  EXPECT_FALSE(EndPath(c.dc)) << "no open path";
+}

@@ -192,3 +192,59 @@ TEST(GdiClipping, DeviceCapsOfTheDisplay) {
   EXPECT_EQ(GetPixel(dc, 3, 3), RGB(1, 2, 3)) << "the screen DC draws into the screen surface";
   ReleaseScreenDC(dc);
 }
+
+TEST(GdiRegions, RegionPaintingUsesLogicalUnits) {
+  Canvas c(6, 4);
+  SetWindowOrgEx(c.dc, 1, 0, nullptr);
+  HRGN r = CreateRectRgn(1, 0, 5, 4);  // logical: device 0..4
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  EXPECT_TRUE(FillRgn(c.dc, r, red));
+  EXPECT_EQ(c.Picture(), Rows({"rrrr..", "rrrr..", "rrrr..", "rrrr.."}));
+  EXPECT_TRUE(InvertRgn(c.dc, r));
+  EXPECT_EQ(c.Count(RGB(0, 255, 255)), 16);
+  c.Fill(RGB(255, 255, 255));
+  EXPECT_TRUE(FrameRgn(c.dc, r, red, 1, 1));
+  EXPECT_EQ(c.Picture(), Rows({"rrrr..", "r..r..", "r..r..", "rrrr.."}));
+  c.Fill(RGB(255, 255, 255));
+  EXPECT_TRUE(FrameRgn(c.dc, r, red, 2, 1));
+  EXPECT_EQ(c.Picture(), Rows({"rrrr..", "rrrr..", "rrrr..", "rrrr.."})) << "two columns each side";
+  c.Fill(RGB(255, 255, 255));
+  SelectObject(c.dc, red);
+  EXPECT_TRUE(PaintRgn(c.dc, r));
+  EXPECT_EQ(c.Count(RGB(255, 0, 0)), 16);
+  SelectObject(c.dc, GetStockObject(WHITE_BRUSH));
+  DeleteObject(red);
+  DeleteObject(r);
+}
+
+TEST(GdiClipping, ExtSelectClipRgnCombinesWithTheCurrentClip) {
+  struct Case {
+    int mode;
+    const char* row;
+  } cases[] = {
+      {RGN_AND, "..##....", },
+      {RGN_OR, "######..", },
+      {RGN_XOR, "##..##..", },
+      {RGN_DIFF, "##......", },
+      {RGN_COPY, "..####..", },
+  };
+  for (const Case& k : cases) {
+    Canvas c(8, 1);
+    HRGN first = CreateRectRgn(0, 0, 4, 1), second = CreateRectRgn(2, 0, 6, 1);
+    SelectClipRgn(c.dc, first);
+    ExtSelectClipRgn(c.dc, second, k.mode);
+    RECT all{0, 0, 8, 1};
+    FillRect(c.dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    EXPECT_EQ(c.Picture(), Rows({k.row})) << k.mode;
+    DeleteObject(first);
+    DeleteObject(second);
+  }
+  // Without a clip region, a difference is taken from the whole surface.
+  Canvas c(8, 1);
+  HRGN mid = CreateRectRgn(2, 0, 6, 1);
+  ExtSelectClipRgn(c.dc, mid, RGN_DIFF);
+  RECT all{0, 0, 8, 1};
+  FillRect(c.dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  EXPECT_EQ(c.Picture(), Rows({"##....##"}));
+  DeleteObject(mid);
+}

@@ -1,6 +1,8 @@
 // Closed shapes and fills: bounds, the top-left rule, fill modes, brushes.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "GdiTestUtil.h"
 
 namespace {
@@ -116,7 +118,9 @@ TEST(GdiShapes, PieAndChordKeepTheirPartOfTheEllipse) {
   Pie(c.dc, 0, 0, 11, 11, 10, 5, 5, 0);
   for (int y = 0; y < 10; ++y)
     for (int x = 0; x < 10; ++x)
-      if (c.At(x, y) == RGB(0, 0, 0)) EXPECT_TRUE(x >= 5 && y <= 5) << x << "," << y;
+      if (c.At(x, y) == RGB(0, 0, 0)) {
+        EXPECT_TRUE(x >= 5 && y <= 5) << x << "," << y;
+      }
   EXPECT_EQ(c.At(7, 3), RGB(0, 0, 0));
   // Clockwise arcs swap the ends: now the other three quarters.
   c.Fill(RGB(255, 255, 255));
@@ -202,7 +206,9 @@ TEST(GdiShapes, InsideFramePensKeepTheirWidthInsideTheBox) {
   Rectangle(c.dc, 2, 2, 10, 10);
   for (int y = 0; y < 12; ++y)
     for (int x = 0; x < 12; ++x)
-      if (c.At(x, y) == RGB(0, 0, 0)) EXPECT_TRUE(x >= 2 && x < 10 && y >= 2 && y < 10) << x << "," << y;
+      if (c.At(x, y) == RGB(0, 0, 0)) {
+        EXPECT_TRUE(x >= 2 && x < 10 && y >= 2 && y < 10) << x << "," << y;
+      }
   EXPECT_EQ(c.At(2, 6), RGB(0, 0, 0));
   EXPECT_EQ(c.At(4, 6), RGB(0, 0, 0)) << "three pixels thick";
   EXPECT_EQ(c.At(5, 6), RGB(255, 255, 255));
@@ -220,4 +226,72 @@ TEST(GdiShapes, RoundRectRoundsOnlyItsCorners) {
   EXPECT_EQ(c.At(0, 4), RGB(0, 0, 0));
   EXPECT_EQ(c.At(5, 0), RGB(0, 0, 0));
   EXPECT_EQ(c.At(9, 4), RGB(0, 0, 0));
+}
+
+TEST(GdiShapes, PolyPolygonFillsEveryPolygonWithTheFillMode) {
+  Canvas c(8, 4);
+  SelectObject(c.dc, GetStockObject(NULL_PEN));
+  SelectObject(c.dc, GetStockObject(BLACK_BRUSH));
+  // An outer square and an inner one in the same direction: a hole only in alternate mode.
+  POINT pts[8] = {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {1, 1}, {3, 1}, {3, 3}, {1, 3}};
+  INT counts[2] = {4, 4};
+  PolyPolygon(c.dc, pts, counts, 2);
+  EXPECT_EQ(c.Picture(), Rows({"####....", "#..#....", "#..#....", "####...."}));
+  SetPolyFillMode(c.dc, WINDING);
+  PolyPolygon(c.dc, pts, counts, 2);
+  EXPECT_EQ(c.Count(RGB(0, 0, 0)), 16);
+}
+
+TEST(GdiShapes, DibPatternBrushesCarryTheirOwnColours) {
+  struct {
+    BITMAPINFOHEADER h{};
+    DWORD px[2] = {0x00FF0000, 0x000000FF};  // bottom-up 2 x 1: red, blue
+  } packed;
+  packed.h.biWidth = 2;
+  packed.h.biHeight = 1;
+  packed.h.biBitCount = 32;
+  HBRUSH b = CreateDIBPatternBrushPt(&packed, DIB_RGB_COLORS);
+  ASSERT_NE(b, nullptr);
+  Canvas c(4, 1);
+  RECT r{0, 0, 4, 1};
+  FillRect(c.dc, &r, b);
+  EXPECT_EQ(c.Picture(), Rows({"rbrb"}));
+  DeleteObject(b);
+}
+
+TEST(GdiShapes, PalettesAndNearestColours) {
+  PALETTEENTRY e[3] = {{255, 0, 0, 0}, {0, 255, 0, 0}, {0, 0, 255, 0}};
+  struct {
+    WORD version = 0x300, count = 3;
+    PALETTEENTRY entries[3];
+  } lp;
+  std::memcpy(lp.entries, e, sizeof e);
+  HPALETTE pal = CreatePalette(reinterpret_cast<LOGPALETTE*>(&lp));
+  ASSERT_NE(pal, nullptr);
+  EXPECT_EQ(GetNearestPaletteIndex(pal, RGB(10, 200, 30)), 1u);
+  EXPECT_EQ(GetPaletteEntries(pal, 0, 0, nullptr), 3u);
+  // An 8-bit section built from palette indexes takes the selected palette's colours.
+  Canvas c(1, 1);
+  EXPECT_EQ(SelectPalette(c.dc, pal, FALSE), GetStockObject(DEFAULT_PALETTE));
+  struct {
+    BITMAPINFOHEADER h{};
+    WORD idx[256] = {2, 0};
+  } bi;
+  bi.h.biWidth = 1;
+  bi.h.biHeight = 1;
+  bi.h.biBitCount = 8;
+  bi.h.biClrUsed = 2;
+  void* bits = nullptr;
+  HBITMAP dib = CreateDIBSection(c.dc, reinterpret_cast<BITMAPINFO*>(&bi), DIB_PAL_COLORS, &bits, nullptr, 0);
+  ASSERT_NE(dib, nullptr);
+  static_cast<Byte*>(bits)[0] = 0;
+  HDC mdc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(mdc, dib);
+  EXPECT_EQ(GetPixel(mdc, 0, 0), RGB(0, 0, 255)) << "entry 0 of the table is palette index 2";
+  EXPECT_EQ(GetNearestColor(mdc, RGB(250, 10, 10)), RGB(255, 0, 0));
+  SelectObject(mdc, old);
+  DeleteDC(mdc);
+  DeleteObject(dib);
+  SelectPalette(c.dc, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
+  DeleteObject(pal);
 }
