@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "platform/rtl/Numbers.h"
 
@@ -15,13 +16,22 @@ void BuildGammaLut(TGammaLut& Table, double X) {
 }
 
 void MapBytes(Byte* Data, std::size_t Count, const TGammaLut& Table) {
-  // Eight bytes per load and store: the table lookups are then the only per-byte work.
+  // Two bytes per lookup through a table of byte pairs (128 KB, it stays in the cache).
+  static thread_local std::vector<std::uint16_t> pairs(65536);
+  static thread_local Byte built[256] = {};
+  static thread_local bool ready = false;
+  if (!ready || std::memcmp(built, Table, 256) != 0) {
+    for (int i = 0; i < 65536; ++i) pairs[i] = static_cast<std::uint16_t>(Table[i & 0xFF] | (Table[i >> 8] << 8));
+    std::memcpy(built, Table, 256);
+    ready = true;
+  }
+  const std::uint16_t* t = pairs.data();
   std::size_t i = 0;
   for (; i + 8 <= Count; i += 8) {
     std::uint64_t v;
     std::memcpy(&v, Data + i, 8);
-    std::uint64_t r = 0;
-    for (int k = 0; k < 8; ++k) r |= std::uint64_t(Table[(v >> (8 * k)) & 0xFF]) << (8 * k);
+    const std::uint64_t r = std::uint64_t(t[v & 0xFFFF]) | std::uint64_t(t[(v >> 16) & 0xFFFF]) << 16 |
+                            std::uint64_t(t[(v >> 32) & 0xFFFF]) << 32 | std::uint64_t(t[v >> 48]) << 48;
     std::memcpy(Data + i, &r, 8);
   }
   for (; i < Count; ++i) Data[i] = Table[Data[i]];

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <barrier>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -36,9 +37,9 @@ void MedianFilterRows(int N, const TRgbRowSource& Row, int Width, int Height, TM
   }
   const int w = Width, h = Height;
   const std::size_t planeSize = static_cast<std::size_t>(w) * h;
-  std::vector<Byte> buffer(planeSize * 3);
+  const std::unique_ptr<Byte[]> buffer(new Byte[planeSize * 3]);  // every byte is copied in below
   std::array<TBytePlane, 3> planes;
-  for (int c = 0; c < 3; ++c) planes[c] = TBytePlane{buffer.data() + c * planeSize, w, h, w};
+  for (int c = 0; c < 3; ++c) planes[c] = TBytePlane{buffer.get() + c * planeSize, w, h, w};
   for (int y = 0; y < h; ++y) {
     const Byte* src = Row(y);
     Byte* b = planes[0].Row(y);

@@ -4,39 +4,39 @@
 #include "app/measure/MedianReference.h"
 #include "bench/app/KernelImage.h"
 
-// The fast filters run on the whole 24 Mpx tray; the window-by-window reference on a band of
-// 400 rows of it, so that a smoke run stays short. Compare them by pixels per second.
+// The fast filters run on the whole 24 Mpx tray; the window-by-window reference on a band of its
+// first 400 rows, so that a smoke run stays short. Compare them by pixels per second.
 namespace {
 
 constexpr int kReferenceRows = 400;
 
 void BM_MedianFast(benchmark::State& state, TMedianVisit visit) {
-  const int n = static_cast<int>(state.range(0));
+  const Byte n = static_cast<Byte>(state.range(0));
   TSilentMeasureHost host;
   for (auto _ : state) {
     state.PauseTiming();
-    TKernelImage img = TKernelImage::Tray24Mpx();
+    auto img = CopyOfTray();
     state.ResumeTiming();
-    MedianFilterRows(n, img.RowSource(), img.Width, img.Height, visit, host);
-    benchmark::DoNotOptimize(img.Data.data());
+    if (visit == TMedianVisit::Histogram)
+      HistogramMedian(n, *img, host);
+    else
+      SortingMedian(n, *img, host);
   }
-  const auto& tray = TKernelImage::Tray24Mpx();
-  state.SetItemsProcessed(state.iterations() * tray.Width * tray.Height);
+  state.SetItemsProcessed(state.iterations() * KernelTray().GetWidth() * KernelTray().GetHeight());
 }
 
 void BM_MedianReference(benchmark::State& state, TMedianVisit visit) {
   const int n = static_cast<int>(state.range(0));
   TSilentMeasureHost host;
-  const auto& tray = TKernelImage::Tray24Mpx();
+  TIEBitmap& tray = KernelTray();
   for (auto _ : state) {
     state.PauseTiming();
-    TKernelImage img{tray.Width, kReferenceRows,
-                     std::vector<Byte>(tray.Data.begin(), tray.Data.begin() + std::size_t(tray.Width) * kReferenceRows * 3)};
+    TIEBitmap band(tray.GetWidth(), kReferenceRows, ie24RGB);
+    tray.CopyRectTo(band, 0, 0, 0, 0, tray.GetWidth(), kReferenceRows);
     state.ResumeTiming();
-    ReferenceMedian(n, img.RowSource(), img.Width, img.Height, visit, host);
-    benchmark::DoNotOptimize(img.Data.data());
+    ReferenceMedian(n, band, visit, host);
   }
-  state.SetItemsProcessed(state.iterations() * tray.Width * kReferenceRows);
+  state.SetItemsProcessed(state.iterations() * tray.GetWidth() * kReferenceRows);
 }
 
 }  // namespace
