@@ -251,6 +251,16 @@ void Transfer(DC& dst, const Axis& axIn, const Axis& ayIn, const TransferSource&
         }
         continue;
       }
+      if (code == 0xCC && straight && conv.identity && s->bpp >= 8) {
+        // Same byte-sized format: whole runs of bytes.
+        const int bytes = s->bpp / 8;
+        for (size_t i = 0; i < band.Xs.size(); i += 2) {
+          int x1 = band.Xs[i], x2 = band.Xs[i + 1];
+          std::memcpy(d->Row(y) + std::ptrdiff_t(x1) * bytes, s->Row(sy) + std::ptrdiff_t(x1 - ax.d0 + ax.s0) * bytes,
+                      size_t(x2 - x1) * bytes);
+        }
+        continue;
+      }
       for (size_t i = 0; i < band.Xs.size(); i += 2)
         for (int x = band.Xs[i]; x < band.Xs[i + 1]; ++x) {
           DWORD sv = conv(s->ReadNative(mx[size_t(x - ax.d0)], sy));

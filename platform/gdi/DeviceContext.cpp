@@ -1,5 +1,7 @@
 // Device contexts: creation, selection, saved states, attributes and coordinate origins.
+#include <cctype>
 #include <cmath>
+#include <string>
 #include <mutex>
 
 #include "platform/gdi/Gdi.h"
@@ -56,6 +58,7 @@ HDC NewDC(bool memory, Bitmap* surface) {
   dc->s.palette = static_cast<Palette*>(Lookup(GetStockObject(DEFAULT_PALETTE)));
   dc->s.bitmap = memory ? DefaultBitmap() : nullptr;
   HoldState(dc->s);
+  Hold(surface);  // a window surface stays alive while a DC draws into it
   return static_cast<HDC>(Register(std::move(dc)));
 }
 
@@ -123,6 +126,7 @@ BOOL DeleteDC(HDC h) {
   if (!dc) return FALSE;
   for (auto& st : dc->saved) ReleaseState(st);
   ReleaseState(dc->s);
+  Release(dc->surface);
   dc->deletePending = true;
   dc->selections = 0;
   Release(dc);

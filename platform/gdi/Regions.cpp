@@ -1,6 +1,7 @@
 // Region objects and the clip region of a DC. Region handles hold pixels in the units they were
 // created in; a DC's clip region is kept in device units, as the platform defines it.
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiObjects.h"
@@ -10,6 +11,9 @@
 using namespace gdi;
 
 namespace {
+
+// Regions hold one span list per band of rows; taller shapes than this are refused.
+constexpr long long kMaxRows = 1 << 24;
 
 HRGN NewRegion(Region r) {
   auto o = std::make_unique<RegionObj>();
@@ -26,10 +30,14 @@ HRGN CreateRectRgnIndirect(const RECT* r) {
 }
 
 HRGN CreateRoundRectRgn(int l, int t, int r, int b, int w, int h) {
+  if (std::llabs((long long)b - t) > kMaxRows) return nullptr;
   return NewRegion(RoundRectRegion(l, t, r, b, w, h));
 }
 
-HRGN CreateEllipticRgn(int l, int t, int r, int b) { return NewRegion(EllipseRegion(l, t, r, b)); }
+HRGN CreateEllipticRgn(int l, int t, int r, int b) {
+  if (std::llabs((long long)b - t) > kMaxRows) return nullptr;
+  return NewRegion(EllipseRegion(l, t, r, b));
+}
 
 HRGN CreateEllipticRgnIndirect(const RECT* r) {
   return r ? CreateEllipticRgn(r->left, r->top, r->right, r->bottom) : nullptr;
@@ -42,8 +50,19 @@ HRGN CreatePolygonRgn(const POINT* points, int count, int mode) {
 
 HRGN CreatePolyPolygonRgn(const POINT* points, const INT* counts, int polygons, int mode) {
   if (!points || !counts || polygons <= 0 || (mode != ALTERNATE && mode != WINDING)) return nullptr;
-  for (int i = 0; i < polygons; ++i)
+  long long total = 0;
+  for (int i = 0; i < polygons; ++i) {
     if (counts[i] < 0) return nullptr;
+    total += counts[i];
+  }
+  if (total > 0) {
+    long long lo = points[0].y, hi = points[0].y;
+    for (long long i = 1; i < total; ++i) {
+      lo = std::min<long long>(lo, points[i].y);
+      hi = std::max<long long>(hi, points[i].y);
+    }
+    if (hi - lo > kMaxRows) return nullptr;
+  }
   return NewRegion(ScanPolygons(points, counts, polygons, mode == WINDING));
 }
 

@@ -173,3 +173,35 @@ TEST(GdiBlit, GradientsRunFromVertexToVertex) {
   GRADIENT_RECT bad{0, 7};
   EXPECT_FALSE(GradientFill(c.dc, v, 2, &bad, 1, GRADIENT_FILL_RECT_H)) << "vertex index out of range";
 }
+
+TEST(GdiBlit, SameFormatCopiesKeepIndexesAndBytes) {
+  // Two 8-bit sections sharing a table copy their index bytes; a 24-bit copy keeps its bytes.
+  for (int bpp : {8, 24}) {
+    struct {
+      BITMAPINFOHEADER h{};
+      RGBQUAD colors[256]{};
+    } bi;
+    bi.h.biWidth = 5;
+    bi.h.biHeight = -1;
+    bi.h.biBitCount = WORD(bpp);
+    for (int i = 0; i < 256; ++i) bi.colors[i] = {Byte(i), Byte(i), Byte(i), 0};
+    bi.colors[7] = bi.colors[6];  // two entries with one colour: only a byte copy keeps index 7
+    void *sb = nullptr, *db = nullptr;
+    HBITMAP s = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS, &sb, nullptr, 0);
+    HBITMAP d = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS, &db, nullptr, 0);
+    for (int i = 0; i < 5 * bpp / 8; ++i) static_cast<Byte*>(sb)[i] = Byte(3 + i);
+    HDC sdc = CreateCompatibleDC(nullptr), ddc = CreateCompatibleDC(nullptr);
+    HGDIOBJ so = SelectObject(sdc, s), dold = SelectObject(ddc, d);
+    BitBlt(ddc, 1, 0, 3, 1, sdc, 2, 0, SRCCOPY);
+    const int n = bpp / 8;
+    for (int i = 0; i < 3 * n; ++i)
+      EXPECT_EQ(static_cast<Byte*>(db)[n + i], static_cast<Byte*>(sb)[2 * n + i]) << bpp << " byte " << i;
+    EXPECT_EQ(static_cast<Byte*>(db)[0], 255) << "pixel 0 stays white";
+    SelectObject(sdc, so);
+    SelectObject(ddc, dold);
+    DeleteDC(sdc);
+    DeleteDC(ddc);
+    DeleteObject(s);
+    DeleteObject(d);
+  }
+}

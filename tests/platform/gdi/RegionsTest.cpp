@@ -248,3 +248,37 @@ TEST(GdiClipping, ExtSelectClipRgnCombinesWithTheCurrentClip) {
   EXPECT_EQ(c.Picture(), Rows({"##....##"}));
   DeleteObject(mid);
 }
+
+TEST(GdiClipping, SurfaceDCsDrawAtTheirOriginInsideTheirVisibleRegion) {
+  Canvas surface(8, 4);
+  HRGN vis = CreateRectRgn(2, 1, 5, 4);  // surface coordinates
+  HDC dc = GdiCreateSurfaceDC(surface.bmp, POINT{2, 1}, vis);
+  DeleteObject(vis);
+  RECT all{-5, -5, 20, 20};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  EXPECT_EQ(surface.Picture(), Rows({"........", "..###...", "..###...", "..###..."}));
+  SetPixel(dc, 0, 0, RGB(255, 0, 0));
+  EXPECT_EQ(surface.At(2, 1), RGB(255, 0, 0)) << "device (0, 0) is the origin in the surface";
+  // A clip region is in the DC's device units.
+  HRGN clip = CreateRectRgn(1, 0, 2, 1);
+  SelectClipRgn(dc, clip);
+  RECT box;
+  GetClipBox(dc, &box);
+  EXPECT_EQ(box.left, 1);
+  EXPECT_EQ(box.right, 2);
+  DeleteObject(clip);
+  // The surface outlives a deletion while the DC draws into it.
+  HBITMAP own = CreateBitmap(2, 2, 1, 32, nullptr);
+  HDC on = GdiCreateSurfaceDC(own, POINT{0, 0}, nullptr);
+  DeleteObject(own);
+  EXPECT_EQ(GetPixel(on, 1, 1), RGB(255, 255, 255));
+  DeleteDC(on);
+  EXPECT_EQ(GetObjectType(own), 0u);
+  DeleteDC(dc);
+}
+
+TEST(GdiRegions, ShapesTooTallToHoldAreRefused) {
+  POINT tall[3] = {{0, -2000000000}, {1, 2000000000}, {0, 2000000000}};
+  EXPECT_EQ(CreatePolygonRgn(tall, 3, WINDING), nullptr);
+  EXPECT_EQ(CreateEllipticRgn(0, -2000000000, 5, 2000000000), nullptr);
+}
