@@ -2,7 +2,7 @@
 
 #include <array>
 #include <atomic>
-#include <barrier>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -77,33 +77,55 @@ void MedianFilterRows(int N, const TRgbRowSource& Row, int Width, int Height, TM
       failure = std::current_exception();
     }
   } else if (rows > 0) {
-    // The channels run side by side in lockstep: all three finish a row, then this thread polls
-    // while the others wait, so an abort stops every channel after the same row.
-    std::barrier sync(3);
-    std::atomic<bool> stop{false};
+    // Channels 1 and 2 run on their own threads, up to kAhead rows ahead of the last row this
+    // thread polled; this thread filters channel 0 and polls after each row once all three have
+    // done it. A row of window tops writes only its centre row, so each worker keeps the centre
+    // rows as they were before it filtered them: after an abort at row k the rows it did beyond k
+    // are put back, and every channel ends as if it had stopped after row k.
+    constexpr int kAhead = 32;
+    const int half = N / 2;
+    std::atomic<int> acked{-1};         // the last row polled that let the filter go on
+    std::atomic<int> stopAt{rows - 1};  // the last row to keep
+    std::atomic<int> done[3] = {-1, -1, -1};
+    std::vector<Byte> saved[3];
     auto worker = [&](int c) {
+      saved[c].resize(static_cast<std::size_t>(kAhead) * w);
       for (int y0 = 0; y0 < rows; ++y0) {
+        for (int a = acked.load(); y0 > a + kAhead; a = acked.load()) acked.wait(a);
+        if (y0 > stopAt.load()) break;
+        std::memcpy(saved[c].data() + static_cast<std::size_t>(y0 % kAhead) * w, planes[c].Row(y0 + half), w);
         passes[c]->Row(y0);
-        sync.arrive_and_wait();
-        sync.arrive_and_wait();
-        if (stop.load(std::memory_order_relaxed)) break;
+        done[c].store(y0);
+        done[c].notify_all();
       }
     };
-    std::jthread t1(worker, 1);
-    std::jthread t2(worker, 2);
-    for (int y0 = 0; y0 < rows; ++y0) {
-      passes[0]->Row(y0);
-      sync.arrive_and_wait();
-      bool s = true;
-      try {
-        s = poll(y0);
-      } catch (...) {
-        failure = std::current_exception();
+    {
+      std::jthread t1(worker, 1);
+      std::jthread t2(worker, 2);
+      for (int y0 = 0; y0 < rows; ++y0) {
+        passes[0]->Row(y0);
+        for (int c = 1; c < 3; ++c)
+          for (int d = done[c].load(); d < y0; d = done[c].load()) done[c].wait(d);
+        bool stop = true;
+        try {
+          stop = poll(y0);
+        } catch (...) {
+          failure = std::current_exception();
+        }
+        if (stop) {
+          stopAt.store(y0);
+          acked.store(rows);  // release workers that wait, so that they see the stop
+          acked.notify_all();
+          break;
+        }
+        acked.store(y0);
+        acked.notify_all();
       }
-      stop.store(s, std::memory_order_relaxed);
-      sync.arrive_and_wait();
-      if (s) break;
     }
+    const int keep = stopAt.load();
+    for (int c = 1; c < 3; ++c)
+      for (int y0 = keep + 1; y0 <= done[c].load(); ++y0)
+        std::memcpy(planes[c].Row(y0 + half), saved[c].data() + static_cast<std::size_t>(y0 % kAhead) * w, w);
   }
 
   for (int y = 0; y < h; ++y) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "RgbBuffer.h"
 #include "TestHost.h"
 #include "app/measure/MedianFilters.h"
@@ -142,4 +145,32 @@ TEST(MedianFilters, EvenWindowIsRefused) {
   auto bmp = MakeBitmap(b);
   TTestHost host;
   EXPECT_THROW(HistogramMedian(4, *bmp, host), EInvalidOperation);
+}
+
+namespace {
+
+// A host slow to process messages, so that the channel threads run ahead of the polls.
+class TSlowHost : public TTestHost {
+ public:
+  using TTestHost::TTestHost;
+  void ProcessMessages() override {
+    std::this_thread::sleep_for(std::chrono::microseconds(300));
+    TTestHost::ProcessMessages();
+  }
+};
+
+}  // namespace
+
+// Rows the channel threads filtered beyond the abort are put back as they were.
+TEST(MedianFilters, AbortWhileChannelsRunAhead) {
+  const TRgbBuffer source = TRgbBuffer::Random(200, 150, 31, 7);
+  for (int abortAt : {1, 20, 60}) {
+    TRgbBuffer fast = source, slow = source;
+    TSlowHost fastHost(abortAt);
+    TTestHost slowHost(abortAt);
+    MedianFilterRows(5, fast.RowSource(), 200, 150, TMedianVisit::Histogram, fastHost);
+    ReferenceMedian(5, slow.RowSource(), 200, 150, TMedianVisit::Histogram, slowHost);
+    EXPECT_EQ(fast.Data, slow.Data) << abortAt;
+    EXPECT_EQ(fastHost.ProgressLog, slowHost.ProgressLog);
+  }
 }
