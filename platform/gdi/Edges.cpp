@@ -268,21 +268,16 @@ BOOL DrawFrameControl(HDC h, RECT* rect, UINT type, UINT state) {
     case DFC_SCROLL:
       if (kind == DFCS_SCROLLSIZEGRIP || kind == DFCS_SCROLLSIZEGRIPRIGHT) {
         Fill(h, r.left, r.top, r.right, r.bottom, GetSysColor(COLOR_BTNFACE));
-        // Three pairs of diagonal lines toward the bottom-right corner: light then shadow twice.
+        // Three groups of diagonals across the bottom-right corner, each a light line and two
+        // shadow lines, the corner pixel and every fourth line left in the face colour.
         int n = std::min(r.right - r.left, r.bottom - r.top);
         DC* dc = DCOf(h);
-        for (int k = 0; k < 3; ++k)
-          for (int j = 0; j < 3; ++j) {
-            int off = n - 1 - 4 * k - j;
-            if (off < 0) continue;
-            COLORREF c = GetSysColor(j == 0 ? COLOR_BTNHIGHLIGHT : COLOR_BTNSHADOW);
-            Ink ink = SolidInk(*dc, c);
-            ink.rop2 = R2_COPYPEN;
-            for (int i = 0; i <= n - 1 - off; ++i) {
-              int x = r.right - 1 - i, y = r.bottom - (n - off) + i;
-              PlotPixel(*dc, dc->SX(x), dc->SY(y), ink);
-            }
-          }
+        for (int d = 1; d < std::min(n, 12); ++d) {
+          if (d % 4 == 0) continue;
+          Ink ink = SolidInk(*dc, GetSysColor(d % 4 == 1 ? COLOR_BTNHIGHLIGHT : COLOR_BTNSHADOW));
+          ink.rop2 = R2_COPYPEN;
+          for (int i = 0; i <= d; ++i) PlotPixel(*dc, dc->SX(r.right - 1 - i), dc->SY(r.bottom - 1 - (d - i)), ink);
+        }
         return TRUE;
       }
       ButtonFace(h, r, state);

@@ -87,3 +87,19 @@ TEST(GdiEdges, FrameControlsDrawTheirStates) {
   EXPECT_EQ(c.At(0, 5), GetSysColor(COLOR_BTNSHADOW));
   EXPECT_EQ(c.At(11, 6), GetSysColor(COLOR_BTNHIGHLIGHT));
 }
+
+TEST(GdiEdges, CaptionButtonsAndSizeGrip) {
+  Canvas c(16, 14);
+  RECT r{0, 0, 16, 14};
+  DrawFrameControl(c.dc, &r, DFC_CAPTION, DFCS_CAPTIONCLOSE);
+  EXPECT_GT(c.Count(RGB(0, 0, 0)), 10) << "the cross";
+  EXPECT_EQ(c.At(7, 6), RGB(0, 0, 0)) << "its centre";
+  DrawFrameControl(c.dc, &r, DFC_CAPTION, DFCS_CAPTIONMIN);
+  EXPECT_EQ(c.At(7, 6), GetSysColor(COLOR_BTNFACE)) << "minimize is a bar at the bottom";
+  c.Fill(RGB(0, 255, 0));
+  DrawFrameControl(c.dc, &r, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
+  EXPECT_EQ(c.At(15, 13), GetSysColor(COLOR_BTNFACE)) << "the corner pixel itself is face";
+  EXPECT_GT(c.Count(GetSysColor(COLOR_BTNSHADOW)), 10);
+  EXPECT_GT(c.Count(GetSysColor(COLOR_BTNHIGHLIGHT)), 5);
+  EXPECT_EQ(c.Count(RGB(0, 255, 0)), 0);
+}

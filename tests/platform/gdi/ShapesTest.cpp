@@ -295,3 +295,29 @@ TEST(GdiShapes, PalettesAndNearestColours) {
   SelectPalette(c.dc, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
   DeleteObject(pal);
 }
+
+TEST(GdiShapes, ArcDrawsOnlyItsPartOfTheOutlineAndArcToJoinsIt) {
+  Canvas full(11, 11), part(11, 11);
+  SelectObject(full.dc, GetStockObject(NULL_BRUSH));
+  Ellipse(full.dc, 0, 0, 11, 11);
+  Arc(part.dc, 0, 0, 11, 11, 10, 5, 5, 0);  // upper right quarter, counterclockwise
+  int n = 0;
+  for (int y = 0; y < 11; ++y)
+    for (int x = 0; x < 11; ++x) {
+      if (part.At(x, y) != RGB(0, 0, 0)) continue;
+      ++n;
+      EXPECT_EQ(full.At(x, y), RGB(0, 0, 0)) << "arc pixels lie on the ellipse outline";
+      EXPECT_TRUE(x >= 5 && y <= 5) << x << "," << y;
+    }
+  EXPECT_GE(n, 6);
+  // ArcTo draws a line from the current position to the arc's start, then leaves the position
+  // at the arc's end.
+  Canvas c(11, 11);
+  MoveToEx(c.dc, 10, 10, nullptr);
+  ArcTo(c.dc, 0, 0, 11, 11, 10, 5, 5, 0);
+  EXPECT_EQ(c.At(10, 8), RGB(0, 0, 0)) << "the joining line";
+  POINT pos;
+  GetCurrentPositionEx(c.dc, &pos);
+  EXPECT_EQ(pos.x, 5);
+  EXPECT_EQ(pos.y, 0);
+}
