@@ -165,7 +165,10 @@ void MetaPoint(DC& dc, DWORD type, int x, int y) {
 
 void MetaRect(DC& dc, DWORD type, int l, int t, int rr, int b) {
   MetaRecorder& r = *dc.recorder;
-  if (type == EMR_RECTANGLE || type == EMR_ELLIPSE) Touch(dc, l, t, rr, b, PenReach(dc) / 2);
+  if (type == EMR_RECTANGLE || type == EMR_ELLIPSE) {
+    bool pen = dc.s.pen && dc.s.pen->Dash() != PS_NULL;
+    Touch(dc, l, t, pen ? rr : rr - 1, pen ? b : b - 1, PenReach(dc) / 2);
+  }
   size_t at = Begin(r, type);
   r.w.Rect({l, t, rr, b});
   End(r, at);
@@ -268,20 +271,21 @@ void MetaClip(DC& dc, const Region* rgn, int mode) {
   End(r, at);
 }
 
+// Written as a rectangle without a pen, one pixel larger on the right and bottom, that every
+// reader draws; the selections and raster mode of the DC are put back after it.
 void MetaFillRect(DC& dc, const RECT& rc, Brush* brush) {
-  if (!brush) return;
-  MetaRecorder& r = *dc.recorder;
-  DWORD index = ObjectIndex(dc, brush);
-  Region rgn = Region::FromRect(dc.DX(rc.left), dc.DY(rc.top), dc.DX(rc.right), dc.DY(rc.bottom));
-  if (rgn.Empty()) return;
+  if (!brush || rc.right <= rc.left || rc.bottom <= rc.top) return;
+  MetaSelect(dc, brush);
+  MetaSelect(dc, Lookup(GetStockObject(NULL_PEN)));
+  if (dc.s.rop2 != R2_COPYPEN) MetaValue(dc, EMR_SETROP2, R2_COPYPEN);
   Touch(dc, rc.left, rc.top, rc.right, rc.bottom);
-  EmfWriter data;
-  WriteRegion(data, rgn);
-  size_t at = Begin(r, EMR_FILLRGN);
-  r.w.Rect(rgn.Box());
-  r.w.U32(DWORD(data.b.size())), r.w.U32(index);
-  r.w.Bytes(data.b.data(), data.b.size());
+  MetaRecorder& r = *dc.recorder;
+  size_t at = Begin(r, EMR_RECTANGLE);
+  r.w.Rect({rc.left, rc.top, rc.right + 1, rc.bottom + 1});
   End(r, at);
+  if (dc.s.rop2 != R2_COPYPEN) MetaValue(dc, EMR_SETROP2, DWORD(dc.s.rop2));
+  if (dc.s.pen) MetaSelect(dc, dc.s.pen);
+  if (dc.s.brush) MetaSelect(dc, dc.s.brush);
 }
 
 void MetaPixel(DC& dc, int x, int y, COLORREF c) {
@@ -363,10 +367,19 @@ void MetaText(DC& dc, int x, int y, UINT options, const RECT* rect, std::u16stri
   std::vector<int> adv = TextAdvances(dc, f, s, dx);
   int width = 0;
   for (int a : adv) width += a;
-  int h = f.Metrics().ascent + f.Metrics().descent;
+  const FaceMetrics& m = f.Metrics();
   POINT ref = (dc.s.textAlign & TA_UPDATECP) ? dc.s.current : POINT{x, y};
-  int reach = f.lf.lfEscapement ? width + h : 0;  // rotated text: everything within its length
-  Touch(dc, ref.x - width, ref.y - h, ref.x + width, ref.y + h, reach);
+  UINT a = dc.s.textAlign;
+  int left = (a & TA_CENTER) == TA_CENTER ? ref.x - width / 2 : (a & TA_CENTER) == TA_RIGHT ? ref.x - width : ref.x;
+  int top = (a & TA_BASELINE) == TA_BASELINE ? ref.y - m.ascent
+            : (a & TA_BASELINE) == TA_BOTTOM ? ref.y - m.ascent - m.descent
+                                             : ref.y;
+  if (f.lf.lfEscapement) {
+    int reach = width + m.ascent + m.descent;  // rotated: anywhere within its length
+    Touch(dc, ref.x - reach, ref.y - reach, ref.x + reach, ref.y + reach);
+  } else if (width > 0) {
+    Touch(dc, left, top, left + width, top + m.ascent + m.descent);
+  }
   if (rect && (options & ETO_OPAQUE)) Touch(dc, rect->left, rect->top, rect->right, rect->bottom);
   size_t at = Begin(r, EMR_EXTTEXTOUTW);
   r.w.Rect(r.hasBounds ? r.bounds : RECT{});

@@ -1,0 +1,244 @@
+// An independent reader of what the recorder writes: emf2svg-conv turns the metafile into SVG,
+// whose shapes must lie where the player draws them. Each shape has a colour of its own, so the
+// SVG element and the played pixels are matched by colour; bounds agree within a pixel (SVG shapes
+// are continuous, pixels are not).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <regex>
+#include <sstream>
+
+#include "TextTestUtil.h"
+
+namespace {
+
+constexpr int kW = 170, kH = 110;
+
+struct Shape {
+  std::string tag;
+  COLORREF color = 0;
+  double l = 1e9, t = 1e9, r = -1e9, b = -1e9;  // geometry bounds
+  std::string text, clip;
+  bool arc = false;
+  void Add(double x, double y) { l = std::min(l, x), r = std::max(r, x), t = std::min(t, y), b = std::max(b, y); }
+};
+
+COLORREF ParseColor(const std::string& s) {
+  if (s.size() != 7 || s[0] != '#') return CLR_INVALID;
+  unsigned v = unsigned(std::stoul(s.substr(1), nullptr, 16));
+  return RGB(v >> 16, (v >> 8) & 0xFF, v & 0xFF);
+}
+
+// M/L take a point, A takes seven numbers ending with a point, Z none. A move counts only when
+// something is drawn from it.
+void PathPoints(const std::string& d, Shape& s) {
+  std::regex token(R"([MLAZmlaz]|-?[0-9.]+)");
+  std::vector<std::string> t;
+  for (auto it = std::sregex_iterator(d.begin(), d.end(), token); it != std::sregex_iterator(); ++it) t.push_back(it->str());
+  char cmd = 'M';
+  std::optional<std::pair<double, double>> moved;
+  for (size_t i = 0; i < t.size();) {
+    if (std::isalpha(static_cast<unsigned char>(t[i][0]))) {
+      cmd = t[i++][0];
+      continue;
+    }
+    size_t n = cmd == 'A' ? 7 : 2;
+    if (i + n > t.size()) break;
+    double x = std::stod(t[i + n - 2]), y = std::stod(t[i + n - 1]);
+    i += n;
+    if (cmd == 'M') {
+      moved = {x, y};
+      continue;
+    }
+    if (moved) s.Add(moved->first, moved->second), moved.reset();
+    s.arc |= cmd == 'A';
+    s.Add(x, y);
+  }
+}
+
+std::vector<Shape> ParseSvg(const std::string& svg, std::map<std::string, Shape>& clips) {
+  std::vector<Shape> out;
+  // The SVG keeps the file's logical coordinates (its outer group only moves the bounds to the
+  // corner), the same as the played canvas, whose frame starts at 0.
+  std::regex element(R"re(<(clipPath id="([^"]+)"><path|rect|ellipse|path|text|image)\b([^>]*)>(<!\[CDATA\[([^\]]*)\]\]>)?)re");
+  std::regex attr(R"re(([a-z:-]+)="([^"]*)")re");
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), element); it != std::sregex_iterator(); ++it) {
+    Shape s;
+    std::string head = (*it)[1];
+    s.tag = head.rfind("clipPath", 0) == 0 ? "clip" : head;
+    std::map<std::string, std::string> a;
+    std::string body = (*it)[3];
+    for (auto at = std::sregex_iterator(body.begin(), body.end(), attr); at != std::sregex_iterator(); ++at)
+      a[(*at)[1]] = (*at)[2];
+    auto num = [&](const char* k) { return a.count(k) ? std::stod(a[k]) : 0.0; };
+    if (s.tag == "rect" || s.tag == "image") {
+      s.Add(num("x"), num("y"));
+      s.Add(num("x") + num("width"), num("y") + num("height"));
+    } else if (s.tag == "ellipse") {
+      s.Add(num("cx") - num("rx"), num("cy") - num("ry"));
+      s.Add(num("cx") + num("rx"), num("cy") + num("ry"));
+    } else if (s.tag == "text") {
+      s.Add(num("x"), num("y"));
+      s.text = (*it)[5];
+    } else {
+      PathPoints(a["d"], s);
+    }
+    std::string fill = a.count("fill") ? a["fill"] : "none";
+    s.color = ParseColor(fill != "none" ? fill : a["stroke"]);
+    if (a.count("clip-path")) s.clip = std::regex_replace(a["clip-path"], std::regex(R"(url\(#(.*)\))"), "$1");
+    if (s.tag == "clip") clips[(*it)[2]] = s;
+    else out.push_back(s);
+  }
+  return out;
+}
+
+struct Colored {
+  COLORREF color;
+  const char* what;
+};
+const Colored kRect{RGB(255, 0, 0), "rectangle"}, kEllipse{RGB(0, 160, 0), "ellipse"},
+    kRound{RGB(0, 0, 255), "round rectangle"}, kTriangle{RGB(200, 200, 0), "polygon"},
+    kSquares{RGB(0, 200, 200), "polypolygon"}, kZig{RGB(200, 0, 200), "polyline"},
+    kLine{RGB(100, 50, 0), "line"}, kLineTo{RGB(0, 100, 50), "polyline to"}, kFill{RGB(50, 0, 100), "fill rect"},
+    kPie{RGB(120, 120, 120), "pie"}, kClipped{RGB(60, 60, 200), "clipped rectangle"},
+    kText{RGB(0, 0, 128), "text"}, kImage{RGB(255, 128, 0), "bitmap"};
+
+void Use(HDC dc, COLORREF c, bool brush = true) {
+  DeleteObject(SelectObject(dc, CreatePen(PS_SOLID, 1, c)));
+  DeleteObject(SelectObject(dc, brush ? CreateSolidBrush(c) : GetStockObject(NULL_BRUSH)));
+}
+
+void Picture(HDC dc) {
+  HGDIOBJ pen = SelectObject(dc, GetStockObject(BLACK_PEN)), brush = SelectObject(dc, GetStockObject(WHITE_BRUSH));
+  Use(dc, kRect.color);
+  Rectangle(dc, 5, 5, 35, 25);
+  Use(dc, kEllipse.color);
+  Ellipse(dc, 40, 5, 70, 25);
+  Use(dc, kRound.color);
+  RoundRect(dc, 75, 5, 105, 25, 8, 8);
+  Use(dc, kPie.color);
+  Pie(dc, 110, 5, 150, 45, 150, 25, 130, 5);
+  Use(dc, kTriangle.color);
+  POINT tri[3] = {{5, 30}, {20, 50}, {35, 35}};
+  Polygon(dc, tri, 3);
+  Use(dc, kSquares.color);
+  POINT two[8] = {{40, 30}, {55, 30}, {55, 45}, {40, 45}, {60, 35}, {75, 35}, {75, 50}, {60, 50}};
+  INT counts[2] = {4, 4};
+  PolyPolygon(dc, two, counts, 2);
+  Use(dc, kZig.color, false);
+  POINT zig[4] = {{5, 60}, {20, 75}, {35, 60}, {50, 75}};
+  Polyline(dc, zig, 4);
+  Use(dc, kLine.color, false);
+  MoveToEx(dc, 55, 60, nullptr);
+  LineTo(dc, 75, 75);
+  Use(dc, kLineTo.color, false);
+  POINT more[2] = {{90, 60}, {100, 75}};
+  PolylineTo(dc, more, 2);
+  HBRUSH fill = CreateSolidBrush(kFill.color);
+  RECT fr{110, 60, 125, 75};
+  FillRect(dc, &fr, fill);
+  DeleteObject(fill);
+  SaveDC(dc);
+  IntersectClipRect(dc, 130, 60, 155, 80);
+  Use(dc, kClipped.color);
+  Rectangle(dc, 128, 58, 158, 82);
+  RestoreDC(dc, -1);
+  HFONT font = MakeFont(kGdiTestFaceName, -10);
+  HGDIOBJ oldFont = SelectObject(dc, font);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, kText.color);
+  TextOutA(dc, 5, 85, "EMF", 3);
+  SelectObject(dc, oldFont);
+  DeleteObject(font);
+  DWORD dib[16];
+  for (DWORD& p : dib) p = 0xFF8000;
+  BITMAPINFO bi{};
+  bi.bmiHeader.biWidth = 4;
+  bi.bmiHeader.biHeight = 4;
+  bi.bmiHeader.biBitCount = 32;
+  StretchDIBits(dc, 130, 85, 8, 8, 0, 0, 4, 4, dib, &bi, DIB_RGB_COLORS, SRCCOPY);
+  DeleteObject(SelectObject(dc, pen));
+  DeleteObject(SelectObject(dc, brush));
+}
+
+TEST(Emf2Svg, ShowsTheShapesWhereThePlayerDrawsThem) {
+  RECT frame{0, 0, LONG(kW * 2540 / 96), LONG(kH * 2540 / 96)};
+  HDC rec = CreateEnhMetaFileA(nullptr, nullptr, &frame, nullptr);
+  Picture(rec);
+  HENHMETAFILE mf = CloseEnhMetaFile(rec);
+  std::vector<BYTE> bits(GetEnhMetaFileBits(mf, 0, nullptr));
+  GetEnhMetaFileBits(mf, UINT(bits.size()), bits.data());
+  Canvas played(kW, kH);
+  RECT r{0, 0, kW, kH};
+  ASSERT_TRUE(PlayEnhMetaFile(played.dc, mf, &r));
+  DeleteEnhMetaFile(mf);
+
+  std::string base = "emf2svg-" + std::to_string(getpid());
+  std::ofstream(base + ".emf", std::ios::binary).write(reinterpret_cast<const char*>(bits.data()), std::streamsize(bits.size()));
+  std::string cmd = "emf2svg-conv -i " + base + ".emf -o " + base + ".svg 2>/dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << "emf2svg-conv (scripts/setup.sh installs it)";
+  std::stringstream svg;
+  svg << std::ifstream(base + ".svg").rdbuf();
+  if (!std::getenv("EMF_KEEP")) std::remove((base + ".emf").c_str());
+  if (!std::getenv("EMF_KEEP")) std::remove((base + ".svg").c_str());
+  std::map<std::string, Shape> clips;
+  std::vector<Shape> shapes = ParseSvg(svg.str(), clips);
+
+  auto find = [&](const Colored& c) -> const Shape* {
+    for (const Shape& s : shapes)
+      if (s.color == c.color) return &s;
+    return nullptr;
+  };
+  for (const Colored& c : {kRect, kEllipse, kRound, kTriangle, kSquares, kZig, kLine, kLineTo, kFill, kClipped, kText}) {
+    const Shape* s = find(c);
+    ASSERT_NE(s, nullptr) << c.what;
+    // The played pixels of this colour only.
+    Canvas only(kW, kH);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x)
+        if (played.At(x, y) != c.color) only.Put(x, y, RGB(255, 255, 255));
+        else only.Put(x, y, RGB(0, 0, 0));
+    RECT ink = InkBox(only);
+    ASSERT_LT(ink.left, ink.right) << c.what;
+    double l = s->l, t = s->t, rr = s->r, b = s->b;
+    if (!s->clip.empty()) {
+      ASSERT_TRUE(clips.count(s->clip)) << c.what;
+      const Shape& k = clips[s->clip];
+      l = std::max(l, k.l), t = std::max(t, k.t), rr = std::min(rr, k.r), b = std::min(b, k.b);
+    }
+    if (s->tag == "text") {
+      EXPECT_EQ(s->text, "EMF");
+      EXPECT_NEAR(l, ink.left, 1) << c.what;
+      EXPECT_NEAR(t, ink.bottom, 1) << c.what;  // the baseline
+      continue;
+    }
+    EXPECT_NEAR(l, ink.left, 1) << c.what;
+    EXPECT_NEAR(t, ink.top, 1) << c.what;
+    EXPECT_NEAR(rr, ink.right, 1) << c.what;
+    EXPECT_NEAR(b, ink.bottom, 1) << c.what;
+  }
+  // The pie: an arc whose points lie on the played wedge's bounds.
+  const Shape* pie = find(kPie);
+  ASSERT_NE(pie, nullptr);
+  EXPECT_TRUE(pie->arc);
+  EXPECT_NEAR(pie->r, 150, 1);
+  EXPECT_NEAR(pie->t, 5, 1);
+  // The bitmap lands where the player put its pixels.
+  const Shape* image = nullptr;
+  for (const Shape& s : shapes)
+    if (s.tag == "image") image = &s;
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(played.At(130, 85), kImage.color);
+  EXPECT_EQ(played.At(137, 92), kImage.color);
+  EXPECT_NEAR(image->l, 130, 0.5);
+  EXPECT_NEAR(image->t, 85, 0.5);
+  EXPECT_NEAR(image->r, 138, 0.5);
+  EXPECT_NEAR(image->b, 93, 0.5);
+}
+
+}  // namespace
