@@ -248,6 +248,40 @@ void TIEBitmap::CopyRowsFrom(TIEBitmap& Source) {
   }
 }
 
+// True when this image's storage has exactly the layout a copy of Source needs and allocation would
+// leave it where it is; the storage is then reused instead of being freed and made again (a view
+// restoring an undo snapshot of its own size, a result image refilled by each measurement).
+bool TIEBitmap::KeepStorageFor(TIEBitmap& Source, bool KeepAlignment) {
+  if (IsEmpty() || Source.IsEmpty() || FWidth != Source.FWidth || FHeight != Source.FHeight ||
+      FPixelFormat != Source.FPixelFormat || (!KeepAlignment && FRowAlignment != Source.FRowAlignment))
+    return false;
+  const Int64 size = GetImageSize();
+  if (FLocation == ieMemory) return FBits && size <= MemoryThreshold && FBlockAllocator == Allocator;
+  if (FLocation == ieFile) return FFileBuffer->IsAllocated() && size >= MemoryThreshold;
+  return false;
+}
+
+// Frees the storage and takes Source's size and format (and alignment), then allocates; reuses the
+// storage when it already fits.
+void TIEBitmap::TakeLayoutOf(TIEBitmap& Source, bool TakeAlignment, bool FreeAlpha) {
+  if (KeepStorageFor(Source, !TakeAlignment)) {
+    if (FreeAlpha) FAlphaChannel.reset();
+    // Rows still mapped are overwritten by the copy: dropped, not written back.
+    FMappedRow = nullptr;
+    FMappedRows.clear();
+    FMappedRowIndexes.clear();
+    FFileBuffer->DiscardAll();
+    Full = false;
+    return;
+  }
+  FreeImage(FreeAlpha);
+  FWidth = Source.FWidth;
+  FHeight = Source.FHeight;
+  FPixelFormat = Source.FPixelFormat;
+  if (TakeAlignment) FRowAlignment = Source.FRowAlignment;
+  AllocateStorage();
+}
+
 void TIEBitmap::Assign(TIEBitmap& Source) {
   if (&Source == this) return;
   FNeedsAllocation = true;
@@ -255,12 +289,8 @@ void TIEBitmap::Assign(TIEBitmap& Source) {
     if (Source.IsEmpty()) return;
     RefuseTBitmap(Source.FPixelFormat);
   }
-  FreeImage(true);
-  FWidth = Source.FWidth;
-  FHeight = Source.FHeight;
-  FPixelFormat = Source.FPixelFormat;
-  FRowAlignment = Source.FRowAlignment;
-  AllocateStorage();
+  // The alpha channel is kept for a moment so that an alpha channel of the same size is reused too.
+  TakeLayoutOf(Source, true, false);
   Full = Source.Full;
   {
     TIEAccessScope readSource(Source, iebaRead);
@@ -288,11 +318,7 @@ void TIEBitmap::AssignImage(TIEBitmap& Source) {
   if (&Source == this || Source.IsEmpty()) return;
   FNeedsAllocation = true;
   if (FLocation == ieTBitmap) RefuseTBitmap(Source.FPixelFormat);
-  FreeImage(false);
-  FWidth = Source.FWidth;
-  FHeight = Source.FHeight;
-  FPixelFormat = Source.FPixelFormat;
-  AllocateStorage();
+  TakeLayoutOf(Source, false, false);
   Full = false;
   {
     TIEAccessScope readSource(Source, iebaRead);

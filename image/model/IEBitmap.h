@@ -176,6 +176,8 @@ class TIEBitmap : public TIEBaseBitmap {
  private:
   void Init();
   void AllocateStorage();
+  bool KeepStorageFor(TIEBitmap& Source, bool KeepAlignment);
+  void TakeLayoutOf(TIEBitmap& Source, bool TakeAlignment, bool FreeAlpha);
   Int64 MemoryRowOffset(Integer Row) const;
   void ReleaseMappedRow();
   void FreeMemoryBlock();

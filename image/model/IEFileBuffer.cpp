@@ -32,11 +32,15 @@ bool TIEFileBuffer::AllocateFile(const AnsiString& Prefix, Int64 Size) {
 void TIEFileBuffer::DeallocateFile() {
   if (!FFileStream) return;
   // The file is going away: mapped blocks are dropped, not written back.
+  DiscardAll();
+  FFileStream.reset();
+}
+
+void TIEFileBuffer::DiscardAll() {
   while (!FMappings.empty()) {
     GiveBack(FMappings.back().Data);
     FMappings.pop_back();
   }
-  FFileStream.reset();
 }
 
 Byte* TIEFileBuffer::TakeBlock(Int64 Size) {

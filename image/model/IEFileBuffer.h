@@ -30,6 +30,8 @@ class TIEFileBuffer {
   void Unmap(Byte* Data);
   // Unmaps every block, newest first.
   void UnmapAll();
+  // Releases every block without writing it back (the caller is about to overwrite the file).
+  void DiscardAll();
   // Copies Size bytes at Position of this file into Dest's file (both allocated), mappings of both
   // unmapped first.
   void CopyTo(TIEFileBuffer& Dest, Int64 Position, Int64 Size);
