@@ -92,6 +92,112 @@ void TurnImage(TIEBitmap& Bitmap, Integer Turns) {
   turn(Bitmap);
   if (Bitmap.HasAlphaChannel()) turn(*Bitmap.GetAlphaChannel());
 }
+
+// One line of a shear pass: Count pixels of Channels bytes from Source (Stride bytes apart) land at
+// Start, Start + 1 ... of a destination line of Length pixels (Stride apart) already holding the
+// background. With AntiAlias each pixel mixes with the previous source pixel by C/4096, and one more
+// pixel mixes the last source pixel into the background.
+void ShearLine(const Byte* source, std::size_t sourceStride, Integer count, Byte* dest, std::size_t destStride,
+               Integer length, Integer start, Integer c, bool antiAlias, const Byte* background, Integer channels) {
+  auto mix = [&](const Byte* previous, const Byte* current, Byte* out) {
+    for (Integer k = 0; k < channels; ++k)
+      out[k] = static_cast<Byte>(std::clamp((previous[k] * c + current[k] * (4096 - c) + 2048) / 4096, 0, 255));
+  };
+  const Byte* previous = background;
+  for (Integer i = 0; i < count; ++i) {
+    const Byte* current = source + i * sourceStride;
+    const Integer pos = start + i;
+    if (pos >= 0 && pos < length) {
+      Byte* out = dest + static_cast<std::size_t>(pos) * destStride;
+      if (antiAlias) mix(previous, current, out);
+      else std::memcpy(out, current, static_cast<std::size_t>(channels));
+    }
+    previous = current;
+  }
+  const Integer extra = start + count;
+  if (antiAlias && c > 0 && extra >= 0 && extra < length && count > 0)
+    mix(previous, background, dest + static_cast<std::size_t>(extra) * destStride);
+}
+
+struct TShearPlan {
+  double Theta, T, S;
+  Integer W1, D1, H2, D2, W3;
+};
+
+Integer Near(double v) { return static_cast<Integer>(std::nearbyint(v)); }
+
+TShearPlan PlanShear(double degrees, Integer w, Integer h) {
+  TShearPlan p;
+  p.Theta = degrees * M_PI / 180;
+  p.T = std::fabs(std::sin(p.Theta / 2) / std::cos(p.Theta / 2));
+  p.S = std::fabs(std::sin(p.Theta));
+  p.W1 = Near(h * p.T + w + 1);
+  p.D1 = Near((p.W1 - w) * p.S);
+  const Integer h2p = Near(p.W1 * p.S + h + 1);
+  p.D2 = Near((h2p - h - p.D1) * p.T);
+  p.H2 = Near(h2p - 2.0 * p.D1);
+  p.W3 = Near(p.H2 * p.T + p.W1 + 1 - 2.0 * p.D2);
+  return p;
+}
+
+// Rotation by less than 45 degrees through three shears, for ie24RGB pixels (Channels 3) or an
+// alpha channel (Channels 1). Progress counts the lines of the three passes.
+void ShearRotate(TIEBitmap& bitmap, double degrees, bool antiAlias, const Byte* background, Integer channels,
+                 TObject* sender, const TIEProgressEvent& onProgress) {
+  std::unique_ptr<TIEBitmap> held = MemoryCopy(bitmap);
+  TIEBitmap& src = *held;
+  const Integer w = src.GetWidth(), h = src.GetHeight();
+  const TShearPlan p = PlanShear(degrees, w, h);
+  const bool positive = p.Theta > 0;
+  const double step = 100.0 / (h + p.W1 + p.H2);
+  Integer lines = 0;
+  auto progress = [&]() {
+    ++lines;
+    if (onProgress) onProgress(sender, static_cast<Integer>(std::trunc(lines * step)));
+  };
+  const std::size_t px = static_cast<std::size_t>(channels);
+  auto fillBackground = [&](std::vector<Byte>& buffer) {
+    for (std::size_t i = 0; i < buffer.size(); i += px) std::memcpy(&buffer[i], background, px);
+  };
+  // Pass 1: rows shifted horizontally into W1 x h.
+  std::vector<Byte> pass1(static_cast<std::size_t>(p.W1) * h * px);
+  fillBackground(pass1);
+  for (Integer r = 0; r < h; ++r) {
+    const double j = positive ? r * p.T : (h - r) * p.T;
+    const Integer n = Near(j);
+    const Integer c = static_cast<Integer>(std::trunc((j - n) * 4096));
+    ShearLine(src.GetScanline(r), px, w, &pass1[static_cast<std::size_t>(r) * p.W1 * px], px, p.W1, n, c, antiAlias,
+              background, channels);
+    progress();
+  }
+  // Pass 2: columns shifted vertically into W1 x H2.
+  std::vector<Byte> pass2(static_cast<std::size_t>(p.W1) * p.H2 * px);
+  fillBackground(pass2);
+  for (Integer col = 0; col < p.W1; ++col) {
+    const double m = positive ? (p.W1 - col) * p.S : col * p.S;
+    const Integer n = Near(m);
+    const Integer c = Near((m - n) * 4096);
+    ShearLine(&pass1[static_cast<std::size_t>(col) * px], static_cast<std::size_t>(p.W1) * px, h,
+              &pass2[static_cast<std::size_t>(col) * px], static_cast<std::size_t>(p.W1) * px, p.H2, n - p.D1, c,
+              antiAlias, background, channels);
+    progress();
+  }
+  // Pass 3: rows shifted horizontally into the image, W3 x H2.
+  bitmap.Allocate(p.W3, p.H2, bitmap.GetPixelFormat());
+  TIEAccessScope write(bitmap, iebaWrite);
+  std::vector<Byte> line(static_cast<std::size_t>(p.W3) * px);
+  for (Integer r = 0; r < p.H2; ++r) {
+    const double o = positive ? r * p.T : (p.H2 - r) * p.T;
+    const Integer n = Near(o);
+    const Integer c = Near((o - n) * 4096);
+    fillBackground(line);
+    ShearLine(&pass2[static_cast<std::size_t>(r) * p.W1 * px], px, p.W1, line.data(), px, p.W3, n - p.D2, c, antiAlias,
+              background, channels);
+    std::memcpy(bitmap.GetScanline(r), line.data(), line.size());
+    progress();
+  }
+  bitmap.UnmapAllRows();
+}
 }  // namespace
 
 void IEFlipBitmap(TIEBitmap& Bitmap, Integer Direction) {
@@ -196,6 +302,18 @@ void IERotateBitmap(TIEBitmap& Bitmap, bool AntiAlias, TObject* Sender, double A
     a += 90;
     --turns;
   }
-  if (a != 0) throw EIEBitmapError("Rotation by other than quarter turns is not available");
+  if (a != 0 && Bitmap.GetPixelFormat() != ie24RGB)
+    throw EIEBitmapError("Rotation by other than quarter turns needs an ie24RGB or ie1g image");
   TurnImage(Bitmap, turns);
+  if (a == 0 || Bitmap.IsEmpty()) return;
+  const Byte background[3] = {static_cast<Byte>(Background), static_cast<Byte>(Background >> 8),
+                              static_cast<Byte>(Background >> 16)};
+  // The alpha channel turns with the pixels; the uncovered corners are transparent.
+  std::unique_ptr<TIEBitmap> alpha = Bitmap.SetAlphaChannelRef(nullptr);
+  ShearRotate(Bitmap, a, AntiAlias, background, 3, Sender, OnProgress);
+  if (alpha) {
+    const Byte transparent = 0;
+    ShearRotate(*alpha, a, AntiAlias, &transparent, 1, nullptr, nullptr);
+    Bitmap.SetAlphaChannelRef(std::move(alpha));
+  }
 }

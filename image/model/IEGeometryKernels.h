@@ -20,8 +20,9 @@ void IERotate24CCW90(TIEBitmap& Source, TIEBitmap& Dest);
 void IERotate1Bit(TIEBitmap& Bitmap, bool Fill, TObject* Sender, const TIEProgressEvent& OnProgress, double Angle);
 
 // Rotation by Angle degrees, counter-clockwise positive, in thousandths of a degree. ie24RGB images
-// turn by quarter turns (the alpha channel with them), ie1g images through IERotate1Bit; uncovered
-// pixels get Background (packed blue + green * 256 + red * 65536). Angles that leave a remainder
-// after the quarter turns are refused (EIEBitmapError) for formats other than ie1g.
+// turn by quarter turns and the remainder through three shears (optionally anti-aliased), the alpha
+// channel with them; ie1g images through IERotate1Bit. Uncovered pixels get Background (packed
+// blue + green * 256 + red * 65536), alpha 0. Other formats turn by quarter turns only; an angle
+// that leaves a remainder raises EIEBitmapError for them.
 void IERotateBitmap(TIEBitmap& Bitmap, bool AntiAlias, TObject* Sender, double Angle, Integer Background,
                     const TIEProgressEvent& OnProgress);

@@ -4,6 +4,7 @@
 
 #include "image/model/IESettings.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Stream.h"
 
 Integer IECeil(Extended X) {
   const Extended t = std::trunc(X);
@@ -36,4 +37,8 @@ TIERGBTriple IEColorToRGB(TColor Color) {
 void IEOrderRect(Integer& X1, Integer& Y1, Integer& X2, Integer& Y2) {
   if (X2 < X1) IESwapInt(X1, X2);
   if (Y2 < Y1) IESwapInt(Y1, Y2);
+}
+
+void SafeStreamWrite(TStream* Stream, bool& Aborting, const void* Data, Integer Count) {
+  if (Stream->Write(Data, Count) < Count) Aborting = true;
 }

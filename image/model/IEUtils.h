@@ -2,6 +2,8 @@
 // Small numeric and colour routines that the whole image library shares.
 #include "image/model/IETypes.h"
 
+class TStream;
+
 Integer IECeil(Extended X);
 Integer IEFloor(Extended X);
 inline TIERGBTriple IECreateRGB(Byte R, Byte G, Byte B) { return TIERGBTriple{B, G, R}; }
@@ -36,3 +38,7 @@ inline void IESwapByte(Byte& A, Byte& B) {
 }
 inline bool IESameRGB(const TIERGBTriple& A, const TIERGBTriple& B) { return A == B; }
 void IEOrderRect(Integer& X1, Integer& Y1, Integer& X2, Integer& Y2);
+
+// Writes Count bytes of Data to Stream; a short write sets Aborting (never cleared here), so a
+// writer whose stream is full can finish its loop and report the failure once.
+void SafeStreamWrite(TStream* Stream, bool& Aborting, const void* Data, Integer Count);

@@ -167,7 +167,48 @@ TEST_P(IEGeometry, QuarterTurns) {
   EXPECT_EQ(plus->GetPixel24(0, 0), IECreateRGB(2, 1, 0));
   IERotateBitmap(*almost, false, nullptr, 360.0004, 0, nullptr);  // 360000 thousandths: nothing moves
   EXPECT_EQ(almost->GetPixel24(2, 1), IECreateRGB(2, 1, 0));
-  EXPECT_THROW(IERotateBitmap(*almost, false, nullptr, 30, 0, nullptr), EIEBitmapError);
+  auto grey = MakeAt(GetParam(), 3, 2, ie8g);
+  EXPECT_THROW(IERotateBitmap(*grey, false, nullptr, 30, 0, nullptr), EIEBitmapError);
+  IERotateBitmap(*grey, false, nullptr, 270, 0, nullptr);  // quarter turns of any format
+  EXPECT_EQ(grey->GetWidth(), 2);
+}
+
+TEST_P(IEGeometry, ShearRotation) {
+  // 10 x 10 by 30 degrees: t = tan 15, s = 0.5; W1 = N(12.68 + 11) = 14, d1 = 2, H2' = 18, d2 = N(1.61) = 2,
+  // H2 = 14, W3 = N(14 t + 14 + 1 - 4) = 15.
+  for (double angle : {30.0, -30.0}) {
+    auto b = MakeAt(GetParam(), 10, 10, ie24RGB);
+    b->Fill(0x000000FF);  // red
+    b->SetAlpha(5, 5, 200);
+    int calls = 0, last = -1;
+    IERotateBitmap(*b, false, nullptr, angle, 0x00FF00 /* green, packed */, [&](TObject*, Integer per) {
+      ++calls;
+      EXPECT_GE(per, last);
+      last = per;
+    });
+    ASSERT_EQ(b->GetWidth(), 15) << angle;
+    ASSERT_EQ(b->GetHeight(), 14) << angle;
+    EXPECT_EQ(calls, 10 + 14 + 14);
+    EXPECT_LE(last, 100);
+    EXPECT_EQ(b->GetPixel24(0, 0), IECreateRGB(0, 255, 0)) << "corner takes the background";
+    EXPECT_EQ(b->GetPixel24(14, 13), IECreateRGB(0, 255, 0));
+    EXPECT_EQ(b->GetPixel24(7, 7), IECreateRGB(255, 0, 0)) << "the middle stays inside the picture";
+    ASSERT_TRUE(b->HasAlphaChannel());
+    EXPECT_EQ(b->GetAlphaChannel()->GetWidth(), 15);
+    EXPECT_EQ(b->GetAlpha(0, 0), 0);
+    EXPECT_EQ(b->GetAlpha(7, 7) == 255 || b->GetAlpha(7, 7) == 200, true);
+  }
+  // Anti-aliased edges mix the picture into the background.
+  auto aa = MakeAt(GetParam(), 10, 10, ie24RGB);
+  aa->Fill(0x000000FF);
+  IERotateBitmap(*aa, true, nullptr, 30, 0x00FF00, nullptr);
+  bool mixed = false;
+  for (Integer y = 0; y < aa->GetHeight(); ++y)
+    for (Integer x = 0; x < aa->GetWidth(); ++x) {
+      const TIERGBTriple c = aa->GetPixel24(x, y);
+      mixed = mixed || (c.rgbtRed > 0 && c.rgbtRed < 255 && c.rgbtGreen > 0 && c.rgbtGreen < 255);
+    }
+  EXPECT_TRUE(mixed);
 }
 
 TEST_P(IEGeometry, OneBitRotation) {

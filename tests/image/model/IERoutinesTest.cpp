@@ -7,6 +7,7 @@
 #include "image/model/IESettings.h"
 #include "image/model/IEUtils.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/MemoryStream.h"
 
 TEST(IEBitRoutines, BitFieldsAndColours) {
   EXPECT_EQ(PixelFormatToBitCount(0x86), 24);
@@ -152,4 +153,19 @@ TEST(IEColorSpaces, CMYKAndLab) {
   EXPECT_LT(grey.rgbtRed, 255);
   EXPECT_GT(grey.rgbtRed, 240);
   EXPECT_EQ(grey.rgbtRed, grey.rgbtBlue);
+}
+
+TEST(IESharedRoutines, SafeStreamWriteFlagsAShortWriteAndKeepsTheFlag) {
+  Byte block[4] = {};
+  TCustomMemoryStream full(block, 4);
+  bool aborting = false;
+  const Byte data[3] = {1, 2, 3};
+  SafeStreamWrite(&full, aborting, data, 3);
+  EXPECT_FALSE(aborting);
+  SafeStreamWrite(&full, aborting, data, 3);  // only one byte fits
+  EXPECT_TRUE(aborting);
+  full.SetPosition(0);
+  SafeStreamWrite(&full, aborting, data, 1);  // a good write later does not clear it
+  EXPECT_TRUE(aborting);
+  EXPECT_EQ(block[3], 1);
 }
