@@ -6,6 +6,7 @@
 #include "image/model/IEBitUtils.h"
 #include "image/model/IEBitmap.h"
 #include "image/model/IESettings.h"
+#include "image/model/IETempFile.h"
 
 namespace {
 // An image of the given location: memory (threshold above any test size) or file (threshold 0).
@@ -232,4 +233,16 @@ TEST(IEMemoryThreshold, ClampedBeforeHalving) {
   EXPECT_EQ(IEDefaultMemoryThreshold(), 1000);
   EXPECT_EQ(TIEBitmap().MemoryThreshold, 1000);
   IEMemoryThresholdSetting = saved;
+}
+
+TEST(IEBitmapStorage, NoTemporaryFileMeansMemory) {
+  const AnsiString saved = IETempFolder;
+  IETempFolder = "/nonexistent-folder-of-vlet/";
+  TIEBitmap b;
+  b.MemoryThreshold = 0;
+  b.Allocate(8, 8, ie8g);
+  IETempFolder = saved;
+  EXPECT_EQ(b.GetLocation(), ieMemory);
+  b.Fill(3);
+  EXPECT_EQ(b.GetPixel8(7, 7), 3);
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <cstring>
 #include <vector>
@@ -112,4 +115,22 @@ TEST(IETempFileName, FormAndUniqueness) {
   EXPECT_NE(::stat(name.c_str(), &st), 0);
   // A folder without its separator gets one.
   EXPECT_EQ(IETempFileName("X", "/tmp").substr(0, 7), "/tmp/X-");
+}
+
+TEST(IEFileBuffer, FailedWriteBackRaisesAndReleasesTheBlock) {
+  TIEFileBuffer fb;
+  ASSERT_TRUE(fb.AllocateFile("IMG", 16));
+  // A file-size limit turns a write past the reserved bytes into a failed write.
+  struct rlimit saved;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit limited = saved;
+  limited.rlim_cur = 16;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  Byte* block = fb.Map(iebaWrite, 16, 8);
+  std::memset(block, 1, 8);
+  EXPECT_THROW(fb.Unmap(block), EWriteError);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(fb.MappingCount(), 0u);
 }
