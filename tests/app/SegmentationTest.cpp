@@ -161,3 +161,16 @@ TEST(Segmentation, SpurCountsItsJoinRowTwice) {
   EXPECT_EQ(std::count(pts.begin(), pts.end(), TTracePoint{10, 15}), 0);
   EXPECT_EQ(k.Squares[0].Total, 10u * 10u + 1u + 11u);
 }
+
+// Pictures too small for a kernel, and a mask that covers everything up to the edges: no kernel.
+TEST(Segmentation, TinyPicturesAndFullMasksGiveNoKernels) {
+  for (auto [w, h] : {std::pair{1, 1}, std::pair{2, 2}, std::pair{3, 3}, std::pair{40, 1}}) {
+    TScene s(w, h);
+    s.Rect(0, 0, w - 1, h - 1, TScene::Yellow);
+    TTestHost host;
+    EXPECT_EQ(s.Measure(&host).Count(), 0u) << w << "x" << h;
+  }
+  TScene full(30, 30);
+  full.Rect(0, 0, 29, 29, TScene::Yellow);  // every cell inside the ring touches the border band
+  EXPECT_EQ(full.Measure().Count(), 0u);
+}
