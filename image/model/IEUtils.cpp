@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "image/model/IESettings.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Stream.h"
 
@@ -21,8 +22,8 @@ Integer IERGBToGray(const TIERGBTriple& RGB) {
 }
 
 void IEColorToRGB(TColor Color, TIERGBTriple& RGB) {
-  if (Color < 0) throw EConvertError("System colours cannot be resolved without the platform colour table");
-  const Cardinal c = static_cast<Cardinal>(Color);
+  // A negative value names a system colour: its low byte indexes the platform's colour table.
+  const Cardinal c = Color < 0 ? GetSysColor(Color & 0xFF) : static_cast<Cardinal>(Color);
   RGB.rgbtRed = static_cast<Byte>(c);
   RGB.rgbtGreen = static_cast<Byte>(c >> 8);
   RGB.rgbtBlue = static_cast<Byte>(c >> 16);

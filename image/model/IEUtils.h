@@ -13,8 +13,8 @@ Integer IERGBToGray(const TIERGBTriple& RGB);
 inline TColor IEColorSwapRB(const TIERGBTriple& RGB) {
   return static_cast<TColor>(RGB.rgbtRed | (RGB.rgbtGreen << 8) | (RGB.rgbtBlue << 16));
 }
-// The colour as a triple. A system colour (negative value) needs the platform's colour table, which
-// the platform graphics bring; until then it raises EConvertError.
+// The colour as a triple; a system colour (negative value) is first resolved through the platform's
+// classic colour table.
 void IEColorToRGB(TColor Color, TIERGBTriple& RGB);
 TIERGBTriple IEColorToRGB(TColor Color);
 inline Extended IEMinDouble(double A, double B) { return B >= A ? A : B; }

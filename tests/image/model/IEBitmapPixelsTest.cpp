@@ -2,6 +2,8 @@
 
 #include "IEBitmapTestUtil.h"
 #include "image/model/IEColorSpaces.h"
+#include "image/model/IEUtils.h"
+#include "platform/gdi/Gdi.h"
 
 class IEBitmapAtLocation : public ::testing::TestWithParam<TIELocation> {};
 INSTANTIATE_TEST_SUITE_P(Locations, IEBitmapAtLocation, ::testing::Values(ieMemory, ieFile),
@@ -97,8 +99,9 @@ TEST_P(IEBitmapAtLocation, FillColourFormats) {
   g16->Fill(65535);
   EXPECT_TRUE(g16->Full);
   EXPECT_EQ(g16->GetPixel16(2, 1), 65535);
-  // System colours need the platform's colour table.
-  EXPECT_THROW(rgb->Fill(static_cast<double>(static_cast<Integer>(0x8000000F))), EConvertError);
+  // A system colour (button face) resolves through the platform's colour table.
+  rgb->Fill(static_cast<double>(static_cast<Integer>(0x8000000F)));
+  EXPECT_EQ(rgb->GetPixel24(0, 0), IEColorToRGB(static_cast<TColor>(GetSysColor(15))));
 }
 
 TEST_P(IEBitmapAtLocation, FillRectClipsAndKeepsOutside) {
