@@ -1,0 +1,100 @@
+#include "platform/host/HeadlessHost.h"
+
+#include <chrono>
+
+#include "platform/gdi/Gdi.h"
+
+THeadlessHost::THeadlessHost() {
+  GdiSetScreenSize(1280, 1024);
+  SetUiHost(this);
+}
+
+THeadlessHost::~THeadlessHost() {
+  if (GetUiHost() == this) SetUiHost(nullptr);
+}
+
+void THeadlessHost::MoveMouse(int x, int y) { HostInjectMouseMove(POINT{x, y}); }
+
+void THeadlessHost::MouseDown(int x, int y, TMouseButton button) {
+  HostInjectMouseMove(POINT{x, y});
+  HostInjectMouseButton(button, true, POINT{x, y});
+}
+
+void THeadlessHost::MouseUp(int x, int y, TMouseButton button) {
+  HostInjectMouseMove(POINT{x, y});
+  HostInjectMouseButton(button, false, POINT{x, y});
+}
+
+void THeadlessHost::Click(int x, int y, TMouseButton button) {
+  MouseDown(x, y, button);
+  HostInjectMouseButton(button, false, POINT{x, y});
+}
+
+void THeadlessHost::Wheel(int x, int y, int delta) {
+  HostInjectMouseMove(POINT{x, y});
+  HostInjectMouseWheel(delta, false, POINT{x, y});
+}
+
+void THeadlessHost::KeyDown(int vk) { HostInjectKey(vk, true); }
+void THeadlessHost::KeyUp(int vk) { HostInjectKey(vk, false); }
+
+void THeadlessHost::PressKey(int vk) {
+  KeyDown(vk);
+  KeyUp(vk);
+}
+
+void THeadlessHost::TypeText(const AnsiString& text) {
+  for (char c : text) HostInjectChar(static_cast<Byte>(c));
+}
+
+int THeadlessHost::ProcessMessages() {
+  int n = 0;
+  MSG msg;
+  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(msg.wParam));  // left for the program's own loop
+      break;
+    }
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+    ++n;
+  }
+  return n;
+}
+
+int THeadlessHost::RunFor(int ms) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  int n = 0;
+  while (std::chrono::steady_clock::now() < end) {
+    n += ProcessMessages();
+    // Sleep until the next message or the end, whichever is first.
+    MSG probe;
+    if (!PeekMessage(&probe, nullptr, 0, 0, PM_NOREMOVE)) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+      if (left <= 0) break;
+      UINT_PTR t = SetTimer(nullptr, 0, static_cast<UINT>(std::max<long long>(left, 10)), nullptr);
+      WaitMessage();
+      KillTimer(nullptr, t);
+    }
+  }
+  return n;
+}
+
+bool THeadlessHost::Surface(HWND topLevel, TSurfaceView& view) const { return HostGetSurface(topLevel, view); }
+
+COLORREF THeadlessHost::Pixel(HWND topLevel, int x, int y) const {
+  TSurfaceView v;
+  if (!HostGetSurface(topLevel, v) || x < 0 || y < 0 || x >= v.Width || y >= v.Height) return CLR_INVALID;
+  Cardinal p = v.Pixels[static_cast<std::size_t>(y) * v.Stride + x];
+  return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+}
+
+COLORREF THeadlessHost::ScreenPixel(int x, int y) const {
+  for (HWND top = GetTopWindow(nullptr); top; top = GetWindow(top, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(top) || IsIconic(top)) continue;
+    RECT r;
+    GetWindowRect(top, &r);
+    if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return Pixel(top, x - r.left, y - r.top);
+  }
+  return GetSysColor(COLOR_DESKTOP);
+}

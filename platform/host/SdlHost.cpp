@@ -1,0 +1,357 @@
+// The SDL2 host. Surfaces are copied into each window's SDL surface when the queue runs idle;
+// SDL events become raw input for the window layer.
+#include "platform/host/SdlHost.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <map>
+
+#include "platform/gdi/Gdi.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/ui/HostInput.h"
+#include "platform/ui/WinUser.h"
+
+namespace {
+
+int VirtualKeyOf(SDL_Keycode k) {
+  if (k >= SDLK_a && k <= SDLK_z) return 'A' + (k - SDLK_a);
+  if (k >= SDLK_0 && k <= SDLK_9) return '0' + (k - SDLK_0);
+  if (k >= SDLK_F1 && k <= SDLK_F12) return VK_F1 + (k - SDLK_F1);
+  if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return VK_NUMPAD0 + 1 + (k - SDLK_KP_1);
+  switch (k) {
+    case SDLK_KP_0: return VK_NUMPAD0;
+    case SDLK_BACKSPACE: return VK_BACK;
+    case SDLK_TAB: return VK_TAB;
+    case SDLK_RETURN: case SDLK_KP_ENTER: return VK_RETURN;
+    case SDLK_ESCAPE: return VK_ESCAPE;
+    case SDLK_SPACE: return VK_SPACE;
+    case SDLK_PAGEUP: return VK_PRIOR;
+    case SDLK_PAGEDOWN: return VK_NEXT;
+    case SDLK_END: return VK_END;
+    case SDLK_HOME: return VK_HOME;
+    case SDLK_LEFT: return VK_LEFT;
+    case SDLK_UP: return VK_UP;
+    case SDLK_RIGHT: return VK_RIGHT;
+    case SDLK_DOWN: return VK_DOWN;
+    case SDLK_INSERT: return VK_INSERT;
+    case SDLK_DELETE: return VK_DELETE;
+    case SDLK_LSHIFT: return VK_LSHIFT;
+    case SDLK_RSHIFT: return VK_RSHIFT;
+    case SDLK_LCTRL: return VK_LCONTROL;
+    case SDLK_RCTRL: return VK_RCONTROL;
+    case SDLK_LALT: return VK_LMENU;
+    case SDLK_RALT: return VK_RMENU;
+    case SDLK_CAPSLOCK: return VK_CAPITAL;
+    case SDLK_NUMLOCKCLEAR: return VK_NUMLOCK;
+    case SDLK_SCROLLLOCK: return VK_SCROLL;
+    case SDLK_PAUSE: return VK_PAUSE;
+    case SDLK_APPLICATION: return VK_APPS;
+    case SDLK_KP_MULTIPLY: return VK_MULTIPLY;
+    case SDLK_KP_PLUS: return VK_ADD;
+    case SDLK_KP_MINUS: return VK_SUBTRACT;
+    case SDLK_KP_PERIOD: return VK_DECIMAL;
+    case SDLK_KP_DIVIDE: return VK_DIVIDE;
+    case SDLK_SEMICOLON: return VK_OEM_1;
+    case SDLK_EQUALS: return VK_OEM_PLUS;
+    case SDLK_COMMA: return VK_OEM_COMMA;
+    case SDLK_MINUS: return VK_OEM_MINUS;
+    case SDLK_PERIOD: return VK_OEM_PERIOD;
+    case SDLK_SLASH: return VK_OEM_2;
+    case SDLK_BACKQUOTE: return VK_OEM_3;
+    case SDLK_LEFTBRACKET: return VK_OEM_4;
+    case SDLK_BACKSLASH: return VK_OEM_5;
+    case SDLK_RIGHTBRACKET: return VK_OEM_6;
+    case SDLK_QUOTE: return VK_OEM_7;
+  }
+  return 0;
+}
+
+SDL_SystemCursor SystemCursorOf(int id) {
+  switch (id) {
+    case IDC_IBEAM: return SDL_SYSTEM_CURSOR_IBEAM;
+    case IDC_WAIT: return SDL_SYSTEM_CURSOR_WAIT;
+    case IDC_CROSS: return SDL_SYSTEM_CURSOR_CROSSHAIR;
+    case IDC_SIZENWSE: return SDL_SYSTEM_CURSOR_SIZENWSE;
+    case IDC_SIZENESW: return SDL_SYSTEM_CURSOR_SIZENESW;
+    case IDC_SIZEWE: return SDL_SYSTEM_CURSOR_SIZEWE;
+    case IDC_SIZENS: return SDL_SYSTEM_CURSOR_SIZENS;
+    case IDC_SIZEALL: return SDL_SYSTEM_CURSOR_SIZEALL;
+    case IDC_NO: return SDL_SYSTEM_CURSOR_NO;
+    case IDC_HAND: return SDL_SYSTEM_CURSOR_HAND;
+    case IDC_APPSTARTING: return SDL_SYSTEM_CURSOR_WAITARROW;
+    default: return SDL_SYSTEM_CURSOR_ARROW;
+  }
+}
+
+class TSdlHost : public TUiHost {
+ public:
+  TSdlHost() { FWakeEvent = SDL_RegisterEvents(1); }
+
+  ~TSdlHost() override {
+    if (GetUiHost() == this) SetUiHost(nullptr);
+    for (auto& [h, c] : FCursors) SDL_FreeCursor(c);
+    for (auto& [h, w] : FWindows) SDL_DestroyWindow(w.Window);
+    SDL_StopTextInput();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+
+  SIZE ScreenSize() const override {
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) return SIZE{mode.w, mode.h};
+    return SIZE{1280, 1024};
+  }
+
+  void TopLevelShown(HWND wnd, const RECT& r) override {
+    TWindow& w = Ensure(wnd, r);
+    SDL_SetWindowPosition(w.Window, r.left, r.top);
+    SDL_SetWindowSize(w.Window, std::max<int>(1, r.right - r.left), std::max<int>(1, r.bottom - r.top));
+    w.Rect = r;
+    SDL_ShowWindow(w.Window);
+    Byte alpha = 255;
+    DWORD flags = 0;
+    if (GetLayeredWindowAttributes(wnd, nullptr, &alpha, &flags) && (flags & LWA_ALPHA))
+      SDL_SetWindowOpacity(w.Window, alpha / 255.0f);
+    w.Dirty = true;
+  }
+
+  void TopLevelHidden(HWND wnd) override {
+    auto it = FWindows.find(wnd);
+    if (it != FWindows.end()) SDL_HideWindow(it->second.Window);
+  }
+
+  void TopLevelMoved(HWND wnd, const RECT& r) override {
+    auto it = FWindows.find(wnd);
+    if (it == FWindows.end()) return;
+    TWindow& w = it->second;
+    if (r.left != w.Rect.left || r.top != w.Rect.top) SDL_SetWindowPosition(w.Window, r.left, r.top);
+    if (r.right - r.left != w.Rect.right - w.Rect.left || r.bottom - r.top != w.Rect.bottom - w.Rect.top)
+      SDL_SetWindowSize(w.Window, std::max<int>(1, r.right - r.left), std::max<int>(1, r.bottom - r.top));
+    w.Rect = r;
+    w.Dirty = true;
+  }
+
+  void TopLevelDestroyed(HWND wnd) override {
+    auto it = FWindows.find(wnd);
+    if (it == FWindows.end()) return;
+    SDL_DestroyWindow(it->second.Window);
+    FWindows.erase(it);
+  }
+
+  void TopLevelTextChanged(HWND wnd, const AnsiString& text) override {
+    auto it = FWindows.find(wnd);
+    if (it != FWindows.end()) SDL_SetWindowTitle(it->second.Window, AnsiToUtf8(text).c_str());
+  }
+
+  void TopLevelActivated(HWND wnd) override {
+    auto it = FWindows.find(wnd);
+    if (it != FWindows.end() && !(SDL_GetWindowFlags(it->second.Window) & SDL_WINDOW_INPUT_FOCUS))
+      SDL_RaiseWindow(it->second.Window);
+  }
+
+  void SurfaceChanged(HWND wnd, const RECT&) override {
+    auto it = FWindows.find(wnd);
+    if (it != FWindows.end()) it->second.Dirty = true;
+  }
+
+  void Flush() override {
+    for (auto& [h, w] : FWindows) {
+      if (!w.Dirty) continue;
+      w.Dirty = false;
+      TSurfaceView view;
+      if (!HostGetSurface(h, view)) continue;
+      SDL_Surface* target = SDL_GetWindowSurface(w.Window);
+      if (!target) continue;
+      int cw = std::min(view.Width, target->w), ch = std::min(view.Height, target->h);
+      SDL_ConvertPixels(cw, ch, SDL_PIXELFORMAT_RGB888, view.Pixels, view.Stride * 4, target->format->format,
+                        target->pixels, target->pitch);
+      SDL_UpdateWindowSurface(w.Window);
+    }
+  }
+
+  bool PumpEvents(int timeoutMs) override {
+    SDL_Event e;
+    bool any = false;
+    if (timeoutMs != 0) {
+      if (SDL_WaitEventTimeout(&e, timeoutMs < 0 ? -1 : timeoutMs)) {
+        Handle(e);
+        any = true;
+      }
+    }
+    while (SDL_PollEvent(&e)) Handle(e), any = true;
+    (void)any;
+    return true;
+  }
+
+  void Wake() override {
+    SDL_Event e{};
+    e.type = FWakeEvent;
+    SDL_PushEvent(&e);  // safe from any thread
+  }
+
+  void CursorChanged(HCURSOR cursor) override {
+    if (!cursor) {
+      SDL_ShowCursor(SDL_DISABLE);
+      return;
+    }
+    SDL_ShowCursor(SDL_ENABLE);
+    SDL_Cursor*& c = FCursors[cursor];
+    if (!c) c = MakeCursor(cursor);
+    if (c) SDL_SetCursor(c);
+  }
+
+  bool SuppliesText() const override { return true; }
+
+  bool HasDesktopClipboard() const override { return true; }
+  void SetDesktopText(const AnsiString& text) override { SDL_SetClipboardText(AnsiToUtf8(text).c_str()); }
+  bool GetDesktopText(AnsiString& text) override {
+    if (!SDL_HasClipboardText()) return false;
+    char* utf8 = SDL_GetClipboardText();
+    if (!utf8) return false;
+    text = Utf8ToAnsi(utf8);
+    SDL_free(utf8);
+    return true;
+  }
+
+ private:
+  struct TWindow {
+    SDL_Window* Window = nullptr;
+    RECT Rect;
+    bool Dirty = true;
+  };
+
+  TWindow& Ensure(HWND wnd, const RECT& r) {
+    auto it = FWindows.find(wnd);
+    if (it != FWindows.end()) return it->second;
+    char title[256];
+    GetWindowText(wnd, title, sizeof title);
+    Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
+    DWORD ex = static_cast<DWORD>(GetWindowLongPtr(wnd, GWL_EXSTYLE));
+    if (ex & WS_EX_TOOLWINDOW) flags |= SDL_WINDOW_SKIP_TASKBAR;
+    if (ex & WS_EX_TOPMOST) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+    TWindow w;
+    w.Window = SDL_CreateWindow(AnsiToUtf8(title).c_str(), r.left, r.top, std::max<int>(1, r.right - r.left),
+                                std::max<int>(1, r.bottom - r.top), flags);
+    w.Rect = r;
+    FIds[SDL_GetWindowID(w.Window)] = wnd;
+    return FWindows[wnd] = w;
+  }
+
+  HWND FromId(Uint32 id) const {
+    auto it = FIds.find(id);
+    return it == FIds.end() ? nullptr : it->second;
+  }
+
+  POINT ToScreen(Uint32 windowId, int x, int y) const {
+    HWND h = FromId(windowId);
+    RECT r{};
+    if (h) GetWindowRect(h, &r);
+    return POINT{r.left + x, r.top + y};
+  }
+
+  void Handle(const SDL_Event& e) {
+    switch (e.type) {
+      case SDL_MOUSEMOTION:
+        HostInjectMouseMove(ToScreen(e.motion.windowID, e.motion.x, e.motion.y));
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        TMouseButton b = e.button.button == SDL_BUTTON_RIGHT ? TMouseButton::Right
+                         : e.button.button == SDL_BUTTON_MIDDLE ? TMouseButton::Middle
+                                                                : TMouseButton::Left;
+        if (e.button.button > SDL_BUTTON_RIGHT) break;
+        POINT p = ToScreen(e.button.windowID, e.button.x, e.button.y);
+        HostInjectMouseMove(p);
+        HostInjectMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN, p);
+        break;
+      }
+      case SDL_MOUSEWHEEL: {
+        POINT p;
+        GetCursorPos(&p);
+        if (e.wheel.y) HostInjectMouseWheel(e.wheel.y * WHEEL_DELTA, false, p);
+        if (e.wheel.x) HostInjectMouseWheel(e.wheel.x * WHEEL_DELTA, true, p);
+        break;
+      }
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        int vk = VirtualKeyOf(e.key.keysym.sym);
+        if (!vk) break;
+        // The generic modifier codes travel with the sided ones.
+        if (vk == VK_LSHIFT || vk == VK_RSHIFT) vk = VK_SHIFT;
+        if (vk == VK_LCONTROL || vk == VK_RCONTROL) vk = VK_CONTROL;
+        if (vk == VK_LMENU || vk == VK_RMENU) vk = VK_MENU;
+        bool extended = e.key.keysym.sym == SDLK_RCTRL || e.key.keysym.sym == SDLK_RALT ||
+                        (vk >= VK_PRIOR && vk <= VK_DOWN) || vk == VK_INSERT || vk == VK_DELETE;
+        HostInjectKey(vk, e.type == SDL_KEYDOWN, static_cast<int>(MapVirtualKey(static_cast<UINT>(vk), 0)), extended);
+        break;
+      }
+      case SDL_TEXTINPUT:
+        for (char c : Utf8ToAnsi(e.text.text)) HostInjectChar(static_cast<Byte>(c));
+        break;
+      case SDL_WINDOWEVENT: {
+        HWND h = FromId(e.window.windowID);
+        if (!h) break;
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_GAINED: HostActivate(h, true); break;
+          case SDL_WINDOWEVENT_FOCUS_LOST: HostActivate(h, false); break;
+          case SDL_WINDOWEVENT_CLOSE: HostCloseRequest(h); break;
+          case SDL_WINDOWEVENT_EXPOSED:
+            if (auto it = FWindows.find(h); it != FWindows.end()) it->second.Dirty = true;
+            break;
+          case SDL_WINDOWEVENT_MOVED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            auto it = FWindows.find(h);
+            if (it == FWindows.end()) break;
+            int x, y, cx, cy;
+            SDL_GetWindowPosition(it->second.Window, &x, &y);
+            SDL_GetWindowSize(it->second.Window, &cx, &cy);
+            RECT r{x, y, x + cx, y + cy};
+            RECT& known = it->second.Rect;
+            if (r.left != known.left || r.top != known.top || r.right != known.right || r.bottom != known.bottom) {
+              known = r;
+              HostWindowMoved(h, r);
+            }
+            it->second.Dirty = true;
+            break;
+          }
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  }
+
+  SDL_Cursor* MakeCursor(HCURSOR cursor) {
+    if (int id = HostCursorStandardId(cursor)) return SDL_CreateSystemCursor(SystemCursorOf(id));
+    int w, h;
+    POINT hot;
+    const Byte *andMask, *xorMask;
+    if (!HostCursorImage(cursor, w, h, hot, andMask, xorMask)) return nullptr;
+    // AND/XOR rows (16-bit aligned) to SDL's data/mask rows (8-bit aligned, width a multiple of 8).
+    int sw = (w + 7) / 8 * 8, srcRow = (w + 15) / 16 * 2, dstRow = sw / 8;
+    std::vector<Uint8> data(static_cast<std::size_t>(dstRow) * h), mask(data.size());
+    for (int y = 0; y < h; ++y)
+      for (int i = 0; i < dstRow; ++i) {
+        Byte a = i < srcRow ? andMask[y * srcRow + i] : 0xFF, x = i < srcRow ? xorMask[y * srcRow + i] : 0;
+        data[y * dstRow + i] = static_cast<Uint8>((a & x) | (~a & ~x));
+        mask[y * dstRow + i] = static_cast<Uint8>(~a);
+      }
+    return SDL_CreateCursor(data.data(), mask.data(), sw, h, hot.x, hot.y);
+  }
+
+  Uint32 FWakeEvent = 0;
+  std::map<HWND, TWindow> FWindows;
+  std::map<Uint32, HWND> FIds;
+  std::map<HCURSOR, SDL_Cursor*> FCursors;
+};
+
+}  // namespace
+
+std::unique_ptr<TUiHost> CreateSdlHost() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return nullptr;
+  SDL_StartTextInput();
+  auto host = std::make_unique<TSdlHost>();
+  GdiSetScreenSize(host->ScreenSize().cx, host->ScreenSize().cy);
+  return host;
+}

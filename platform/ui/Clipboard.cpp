@@ -1,0 +1,233 @@
+// The clipboard: one set of formats held as global memory, an owner that may render formats on
+// demand, and text and bitmaps shared with the desktop through the host.
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+#include "platform/rtl/CodePage.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/UiState.h"
+
+using namespace ui_detail;
+
+namespace {
+
+struct TClipboard {
+  bool Open = false;
+  HWND OpenWnd = nullptr;
+  HWND Owner = nullptr;
+  bool Changed = false;
+  std::vector<std::pair<UINT, HGLOBAL>> Formats;  // in the order they were set; null = delayed
+  AnsiString ExportedText;                        // what we last gave the desktop
+  std::vector<Byte> ExportedImage;
+};
+
+TClipboard& Clip() {
+  static TClipboard c;
+  return c;
+}
+
+HGLOBAL* Slot(UINT format) {
+  for (auto& [f, h] : Clip().Formats)
+    if (f == format) return &h;
+  return nullptr;
+}
+
+void FreeAll() {
+  for (auto& [f, h] : Clip().Formats)
+    if (h) GlobalFree(h);
+  Clip().Formats.clear();
+}
+
+HGLOBAL FromBytes(const void* data, std::size_t size) {
+  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, size);
+  if (!h) return nullptr;
+  if (size) std::memcpy(GlobalLock(h), data, size), GlobalUnlock(h);
+  return h;
+}
+
+std::vector<Byte> ToBytes(HGLOBAL h) {
+  std::vector<Byte> v(GlobalSize(h));
+  if (!v.empty()) std::memcpy(v.data(), GlobalLock(h), v.size()), GlobalUnlock(h);
+  return v;
+}
+
+AnsiString TextOf(HGLOBAL h) {
+  std::vector<Byte> v = ToBytes(h);
+  auto end = std::find(v.begin(), v.end(), 0);  // never trust the block to be terminated
+  return AnsiString(v.begin(), end);
+}
+
+// Takes what another program put on the desktop clipboard, when it differs from what we gave it.
+void ImportFromDesktop() {
+  TUiHost* host = State().Host;
+  if (!host || !host->HasDesktopClipboard()) return;
+  auto& c = Clip();
+  AnsiString text;
+  std::vector<Byte> image;
+  bool hasText = host->GetDesktopText(text);
+  bool hasImage = host->GetDesktopImage(image);
+  bool foreign = (hasText && text != c.ExportedText) || (hasImage && image != c.ExportedImage);
+  if (!foreign) return;
+  FreeAll();
+  c.Owner = nullptr;
+  if (hasText) c.Formats.emplace_back(CF_TEXT, FromBytes(text.c_str(), text.size() + 1));
+  if (hasImage) c.Formats.emplace_back(CF_DIB, FromBytes(image.data(), image.size()));
+  c.ExportedText = hasText ? text : AnsiString();
+  c.ExportedImage = hasImage ? image : std::vector<Byte>();
+}
+
+void ExportToDesktop() {
+  TUiHost* host = State().Host;
+  if (!host || !host->HasDesktopClipboard()) return;
+  auto& c = Clip();
+  if (HGLOBAL* t = Slot(CF_TEXT); t && *t) {
+    c.ExportedText = TextOf(*t);
+    host->SetDesktopText(c.ExportedText);
+  }
+  if (HGLOBAL* d = Slot(CF_DIB); d && *d) {
+    c.ExportedImage = ToBytes(*d);
+    host->SetDesktopImage(c.ExportedImage);
+  }
+}
+
+}  // namespace
+
+namespace ui_detail {
+void ClipboardWindowGoingAway(HWND wnd) {
+  auto& c = Clip();
+  if (c.Owner == wnd) {
+    bool delayed = std::any_of(c.Formats.begin(), c.Formats.end(), [](auto& p) { return p.second == nullptr; });
+    if (delayed && !c.Open)
+      if (TWnd* w = FromHandle(wnd)) CallProc(w, WM_RENDERALLFORMATS, 0, 0);
+    // Formats still not rendered cannot be had any more.
+    std::erase_if(c.Formats, [](auto& p) { return p.second == nullptr; });
+    c.Owner = nullptr;
+  }
+  if (c.Open && c.OpenWnd == wnd) CloseClipboard();
+}
+}  // namespace ui_detail
+
+BOOL OpenClipboard(HWND newOwner) {
+  auto& c = Clip();
+  if (c.Open) return FALSE;
+  if (newOwner && !FromHandle(newOwner)) return FALSE;
+  c.Open = true;
+  c.OpenWnd = newOwner;
+  c.Changed = false;
+  ImportFromDesktop();
+  return TRUE;
+}
+
+BOOL CloseClipboard() {
+  auto& c = Clip();
+  if (!c.Open) return FALSE;
+  c.Open = false;
+  c.OpenWnd = nullptr;
+  if (c.Changed) ExportToDesktop();
+  c.Changed = false;
+  return TRUE;
+}
+
+BOOL EmptyClipboard() {
+  auto& c = Clip();
+  if (!c.Open) return FALSE;
+  HWND old = c.Owner;
+  if (old && old != c.OpenWnd)
+    if (TWnd* w = FromHandle(old)) CallProc(w, WM_DESTROYCLIPBOARD, 0, 0);
+  FreeAll();
+  c.Owner = c.OpenWnd;
+  c.Changed = true;
+  return TRUE;
+}
+
+HANDLE SetClipboardData(UINT format, HANDLE mem) {
+  auto& c = Clip();
+  if (format == 0) return nullptr;
+  auto h = static_cast<HGLOBAL>(mem);
+  // Rendering on request (WM_RENDERFORMAT) may set data while the clipboard is closed.
+  if (!c.Open && !(Slot(format) && *Slot(format) == nullptr)) return nullptr;
+  if (!h && !c.Owner) return nullptr;  // a delayed format needs an owner to render it
+  if (HGLOBAL* s = Slot(format)) {
+    if (*s && *s != h) GlobalFree(*s);
+    *s = h;
+  } else {
+    c.Formats.emplace_back(format, h);
+  }
+  c.Changed = true;
+  return mem;
+}
+
+HANDLE GetClipboardData(UINT format) {
+  auto& c = Clip();
+  if (!c.Open) return nullptr;
+  HGLOBAL* s = Slot(format);
+  if (s && !*s) {
+    if (TWnd* w = FromHandle(c.Owner)) CallProc(w, WM_RENDERFORMAT, format, 0);
+    s = Slot(format);
+  }
+  if (s) return *s;
+  // Text in the other forms is made from what is there.
+  if (format == CF_UNICODETEXT || format == CF_OEMTEXT) {
+    if (HGLOBAL* t = Slot(CF_TEXT); t && *t) {
+      AnsiString text = TextOf(*t);
+      HGLOBAL h;
+      if (format == CF_UNICODETEXT) {
+        WideString wide = AnsiToWide(text);
+        h = FromBytes(wide.c_str(), (wide.size() + 1) * sizeof(char16_t));
+      } else {
+        h = FromBytes(text.c_str(), text.size() + 1);
+      }
+      c.Formats.emplace_back(format, h);
+      return h;
+    }
+  }
+  if (format == CF_TEXT) {
+    if (HGLOBAL* u = Slot(CF_UNICODETEXT); u && *u) {
+      std::vector<Byte> bytes = ToBytes(*u);
+      std::u16string wide(bytes.size() / 2, u'\0');
+      std::memcpy(wide.data(), bytes.data(), wide.size() * 2);
+      wide.resize(std::find(wide.begin(), wide.end(), u'\0') - wide.begin());
+      AnsiString text = WideToAnsi(wide);
+      HGLOBAL h = FromBytes(text.c_str(), text.size() + 1);
+      c.Formats.emplace_back(CF_TEXT, h);
+      return h;
+    }
+  }
+  return nullptr;
+}
+
+BOOL IsClipboardFormatAvailable(UINT format) {
+  auto& c = Clip();
+  if (!c.Open) ImportFromDesktop();
+  if (Slot(format)) return TRUE;
+  bool text = Slot(CF_TEXT) || Slot(CF_UNICODETEXT);
+  if ((format == CF_TEXT || format == CF_UNICODETEXT || format == CF_OEMTEXT) && text) return TRUE;
+  return FALSE;
+}
+
+UINT EnumClipboardFormats(UINT format) {
+  auto& c = Clip();
+  if (!c.Open) return 0;
+  auto& f = c.Formats;
+  if (format == 0) return f.empty() ? 0 : f.front().first;
+  for (std::size_t i = 0; i + 1 < f.size(); ++i)
+    if (f[i].first == format) return f[i + 1].first;
+  return 0;
+}
+
+int CountClipboardFormats() { return static_cast<int>(Clip().Formats.size()); }
+
+UINT RegisterClipboardFormat(const char* name) { return RegisterName(name); }
+
+int GetClipboardFormatName(UINT format, char* buffer, int size) {
+  AnsiString name = RegisteredName(format);
+  if (name.empty() || !buffer || size <= 0) return 0;
+  int n = std::min<int>(size - 1, static_cast<int>(name.size()));
+  std::memcpy(buffer, name.data(), n);
+  buffer[n] = 0;
+  return n;
+}
+
+HWND GetClipboardOwner() { return FromHandle(Clip().Owner) ? Clip().Owner : nullptr; }
+HWND GetOpenClipboardWindow() { return Clip().Open ? Clip().OpenWnd : nullptr; }

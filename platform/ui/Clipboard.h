@@ -1,0 +1,29 @@
+#pragma once
+// The clipboard: formats of movable global memory, owned by the clipboard once set. Text and
+// device-independent bitmaps also reach the desktop clipboard through the host when it has one.
+#include "platform/ui/GlobalMemory.h"
+
+constexpr UINT CF_TEXT = 1;
+constexpr UINT CF_BITMAP = 2;
+constexpr UINT CF_METAFILEPICT = 3;
+constexpr UINT CF_OEMTEXT = 7;
+constexpr UINT CF_DIB = 8;
+constexpr UINT CF_PALETTE = 9;
+constexpr UINT CF_UNICODETEXT = 13;
+constexpr UINT CF_ENHMETAFILE = 14;
+constexpr UINT CF_LOCALE = 16;
+constexpr UINT CF_DIBV5 = 17;
+
+BOOL OpenClipboard(HWND newOwner);  // FALSE while another window has it open
+BOOL CloseClipboard();
+BOOL EmptyClipboard();              // needs the clipboard open; the caller becomes the owner
+// Takes ownership of `mem`; a null handle announces a delayed rendering (WM_RENDERFORMAT).
+HANDLE SetClipboardData(UINT format, HANDLE mem);
+HANDLE GetClipboardData(UINT format);  // needs the clipboard open; owned by the clipboard
+BOOL IsClipboardFormatAvailable(UINT format);
+UINT EnumClipboardFormats(UINT format);  // 0 starts; returns 0 after the last
+int CountClipboardFormats();
+UINT RegisterClipboardFormat(const char* name);  // same name, same number (from 0xC000)
+int GetClipboardFormatName(UINT format, char* buffer, int size);
+HWND GetClipboardOwner();
+HWND GetOpenClipboardWindow();

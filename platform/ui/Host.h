@@ -1,0 +1,55 @@
+#pragma once
+// The boundary between the window layer and whatever shows its windows. The layer calls the host
+// about top-level windows and asks it for events; the host feeds input back through HostInput.h.
+// Nothing of a host's own library appears here.
+#include <vector>
+
+#include "platform/ui/WinTypes.h"
+
+class TUiHost {
+ public:
+  virtual ~TUiHost() = default;
+
+  // The screen the host offers, in pixels.
+  virtual SIZE ScreenSize() const { return SIZE{1280, 1024}; }
+
+  // A top-level window appeared, changed place or size, was hidden or went away. Rectangles are
+  // screen coordinates of the whole window.
+  virtual void TopLevelShown(HWND wnd, const RECT& rect) {}
+  virtual void TopLevelHidden(HWND wnd) {}
+  virtual void TopLevelMoved(HWND wnd, const RECT& rect) {}
+  virtual void TopLevelDestroyed(HWND wnd) {}
+  virtual void TopLevelTextChanged(HWND wnd, const AnsiString& text) {}
+  virtual void TopLevelActivated(HWND wnd) {}
+  // Pixels of a top-level surface changed inside `dirty` (window coordinates); the host shows them
+  // when the queue next runs idle.
+  virtual void SurfaceChanged(HWND wnd, const RECT& dirty) {}
+  // The queue is about to wait: the host shows what changed since the last call.
+  virtual void Flush() {}
+
+  // Takes whatever events the host has and feeds them in. When `timeoutMs` is not 0 and nothing is
+  // pending, waits up to that long (negative: without limit) for an event or a Wake. Returns false
+  // when the host has no event source of its own (the layer then waits on its own).
+  virtual bool PumpEvents(int timeoutMs) { return false; }
+  // Any thread: a message was posted; a waiting PumpEvents returns.
+  virtual void Wake() {}
+
+  // The cursor to show changed (null hides it).
+  virtual void CursorChanged(HCURSOR cursor) {}
+  virtual void CursorMoved(POINT screen) {}
+  // True when the host sends typed characters itself (HostInjectChar), so TranslateMessage makes
+  // characters only for keys that carry no text (Enter, Backspace, Tab, Escape, Ctrl+letter).
+  virtual bool SuppliesText() const { return false; }
+  virtual void Beep(UINT type) {}
+
+  // The desktop clipboard. Text is CP1251; images are packed DIBs (header, colours, bits).
+  virtual bool HasDesktopClipboard() const { return false; }
+  virtual void SetDesktopText(const AnsiString& text) {}
+  virtual bool GetDesktopText(AnsiString& text) { return false; }
+  virtual void SetDesktopImage(const std::vector<Byte>& packedDib) {}
+  virtual bool GetDesktopImage(std::vector<Byte>& packedDib) { return false; }
+};
+
+// Installs the host (borrowed; null removes it). Top-level windows that exist are announced.
+void SetUiHost(TUiHost* host);
+TUiHost* GetUiHost();

@@ -1,0 +1,611 @@
+// Painting: update regions, WM_PAINT/WM_NCPAINT/WM_ERASEBKGND, device contexts over the top-level
+// surface clipped to what a window shows (parents, siblings and children as the styles say), and
+// scrolling of window contents.
+#include <algorithm>
+#include <map>
+
+#include "platform/gdi/Gdi.h"
+#include "platform/ui/HostInput.h"
+#include "platform/ui/UiState.h"
+
+using namespace ui_detail;
+
+namespace {
+
+// The pixels of one top-level window: a top-down 32-bit DIB as large as the window.
+struct TSurface {
+  HBITMAP Bitmap = nullptr;
+  Cardinal* Bits = nullptr;
+  int Width = 0, Height = 0;
+  RECT Dirty{};
+};
+
+struct TDcInfo {
+  HWND Wnd = nullptr;
+  HWND Top = nullptr;
+  RECT Box{};  // surface coordinates drawn into at most
+};
+
+std::map<HWND, TSurface>& Surfaces() {
+  static std::map<HWND, TSurface> s;
+  return s;
+}
+
+std::map<HDC, TDcInfo>& Dcs() {
+  static std::map<HDC, TDcInfo> d;
+  return d;
+}
+
+HRGN RectRgn(const RECT& r) { return CreateRectRgn(r.left, r.top, r.right, r.bottom); }
+
+bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+RECT Offset(RECT r, int dx, int dy) { return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
+
+RECT Intersect(const RECT& a, const RECT& b) {
+  RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+  return Empty(r) ? RECT{} : r;
+}
+
+// Where a window sits inside its top-level surface.
+POINT SurfaceWindowOrigin(const TWnd* w) {
+  TWnd* top = TopLevelOf(const_cast<TWnd*>(w));
+  POINT a = WindowOrigin(w), t = WindowOrigin(top);
+  return POINT{a.x - t.x, a.y - t.y};
+}
+
+POINT SurfaceClientOrigin(const TWnd* w) {
+  POINT p = SurfaceWindowOrigin(w);
+  return POINT{p.x + w->Client.left, p.y + w->Client.top};
+}
+
+RECT SurfaceRect(const TWnd* w, bool client) {
+  POINT o = client ? SurfaceClientOrigin(w) : SurfaceWindowOrigin(w);
+  const RECT& src = client ? w->Client : w->Window;
+  return RECT{o.x, o.y, o.x + (src.right - src.left), o.y + (src.bottom - src.top)};
+}
+
+void SubtractRect(HRGN rgn, const RECT& r, const TWnd* owner) {
+  if (Empty(r)) return;
+  HRGN cut = RectRgn(r);
+  if (owner && owner->WindowRgn) {
+    // A shaped window covers only its shape.
+    HRGN shape = CreateRectRgn(0, 0, 0, 0);
+    CombineRgn(shape, owner->WindowRgn, nullptr, RGN_COPY);
+    OffsetRgn(shape, r.left, r.top);
+    CombineRgn(cut, cut, shape, RGN_AND);
+    DeleteObject(shape);
+  }
+  CombineRgn(rgn, rgn, cut, RGN_DIFF);
+  DeleteObject(cut);
+}
+
+// What `w` shows of its client (or whole window) inside the surface.
+HRGN VisibleRegion(TWnd* w, bool client, bool clipChildren) {
+  HRGN rgn = RectRgn(SurfaceRect(w, client));
+  if (w->WindowRgn) {
+    HRGN shape = CreateRectRgn(0, 0, 0, 0);
+    CombineRgn(shape, w->WindowRgn, nullptr, RGN_COPY);
+    POINT o = SurfaceWindowOrigin(w);
+    OffsetRgn(shape, o.x, o.y);
+    CombineRgn(rgn, rgn, shape, RGN_AND);
+    DeleteObject(shape);
+  }
+  TWnd* desktop = State().Desktop;
+  for (TWnd* a = w; a->Parent && a->Parent != desktop; a = a->Parent) {
+    TWnd* p = a->Parent;
+    HRGN pc = RectRgn(SurfaceRect(p, true));
+    CombineRgn(rgn, rgn, pc, RGN_AND);
+    DeleteObject(pc);
+    if (a->Style & WS_CLIPSIBLINGS) {
+      for (TWnd* s : p->Children) {
+        if (s == a) break;  // siblings above come first
+        if ((s->Style & WS_VISIBLE) && !(s->ExStyle & WS_EX_TRANSPARENT)) SubtractRect(rgn, SurfaceRect(s, false), s);
+      }
+    }
+  }
+  if (clipChildren)
+    for (TWnd* c : w->Children)
+      if ((c->Style & WS_VISIBLE) && !(c->ExStyle & WS_EX_TRANSPARENT)) SubtractRect(rgn, SurfaceRect(c, false), c);
+  return rgn;
+}
+
+TSurface* SurfaceOf(TWnd* w) {
+  TWnd* top = TopLevelOf(w);
+  if (!top || top == State().Desktop) return nullptr;
+  auto it = Surfaces().find(top->Handle);
+  return it == Surfaces().end() ? nullptr : &it->second;
+}
+
+void MarkDirty(HWND top, const RECT& r) {
+  auto it = Surfaces().find(top);
+  if (it == Surfaces().end() || Empty(r)) return;
+  RECT& d = it->second.Dirty;
+  d = Empty(d) ? r : RECT{std::min(d.left, r.left), std::min(d.top, r.top), std::max(d.right, r.right), std::max(d.bottom, r.bottom)};
+}
+
+HDC MakeDC(TWnd* w, bool window, bool clipChildren, HRGN extra, int extraMode) {
+  TSurface* s = SurfaceOf(w);
+  if (!s) return nullptr;
+  bool visible = IsVisibleChain(w) && !TopLevelOf(w)->Iconic;
+  HRGN vis = visible ? VisibleRegion(w, !window, clipChildren) : CreateRectRgn(0, 0, 0, 0);
+  if (extra) CombineRgn(vis, vis, extra, extraMode);
+  POINT origin = window ? SurfaceWindowOrigin(w) : SurfaceClientOrigin(w);
+  HDC dc = GdiCreateSurfaceDC(s->Bitmap, origin, vis);
+  RECT box;
+  GetRgnBox(vis, &box);
+  DeleteObject(vis);
+  if (dc) Dcs()[dc] = TDcInfo{w->Handle, TopLevelOf(w)->Handle, box};
+  return dc;
+}
+
+// Marks windows under `w` whose window rectangles meet `r` (w's client coordinates) for repainting.
+void InvalidateChildren(TWnd* w, const RECT& r, bool erase) {
+  for (TWnd* c : w->Children) {
+    if (!(c->Style & WS_VISIBLE)) continue;
+    RECT cr = Intersect(r, c->Window);
+    if (Empty(cr)) continue;
+    // Child client coordinates.
+    RECT inChild = Offset(cr, -c->Window.left - c->Client.left, -c->Window.top - c->Client.top);
+    c->NeedNcPaint = true;
+    InvalidateClient(c, &inChild, erase, true);
+  }
+}
+
+}  // namespace
+
+namespace ui_detail {
+
+void InvalidateClient(TWnd* w, const RECT* rect, bool erase, bool children) {
+  if (!w || w == State().Desktop) return;
+  RECT client{0, 0, w->Client.right - w->Client.left, w->Client.bottom - w->Client.top};
+  RECT r = rect ? Intersect(*rect, client) : client;
+  if (!Empty(r)) {
+    HRGN add = RectRgn(r);
+    if (!w->UpdateRgn) {
+      w->UpdateRgn = add;
+    } else {
+      CombineRgn(w->UpdateRgn, w->UpdateRgn, add, RGN_OR);
+      DeleteObject(add);
+    }
+    if (erase) w->NeedErase = true;
+  }
+  // Children are painted over by a parent that does not clip them, so they repaint after it.
+  if (children && !Empty(r) && !(w->Style & WS_CLIPCHILDREN)) InvalidateChildren(w, r, erase);
+}
+
+void InvalidateFrame(TWnd* w) {
+  if (!w) return;
+  w->NeedNcPaint = true;
+}
+
+void ValidateAll(TWnd* w) {
+  if (w->UpdateRgn) DeleteObject(w->UpdateRgn), w->UpdateRgn = nullptr;
+  w->NeedErase = false;
+  w->InternalPaint = false;
+}
+
+TWnd* FindWindowToPaint(TWnd* within) {
+  auto& st = State();
+  // Parents before their children, so a child paints over what its parent drew.
+  std::vector<TWnd*> stack;
+  if (within) stack.push_back(within);
+  else
+    for (auto it = st.Desktop->Children.rbegin(); it != st.Desktop->Children.rend(); ++it) stack.push_back(*it);
+  while (!stack.empty()) {
+    TWnd* w = stack.back();
+    stack.pop_back();
+    if (!(w->Style & WS_VISIBLE) || w->Iconic) continue;
+    if (w->NeedNcPaint && !w->UpdateRgn && !w->InternalPaint) {
+      // Only the frame changed: it is drawn now, without a WM_PAINT.
+      w->NeedNcPaint = false;
+      HWND h = w->Handle;
+      CallProc(w, WM_NCPAINT, 1, 0);
+      if (!FromHandle(h)) return FindWindowToPaint(nullptr);
+    }
+    if (w->UpdateRgn || w->InternalPaint) return w;
+    for (auto it = w->Children.rbegin(); it != w->Children.rend(); ++it) stack.push_back(*it);
+  }
+  return nullptr;
+}
+
+void SurfaceResized(TWnd* top) {
+  auto& surfaces = Surfaces();
+  int cx = std::max<int>(1, top->Window.right - top->Window.left);
+  int cy = std::max<int>(1, top->Window.bottom - top->Window.top);
+  TSurface& s = surfaces[top->Handle];
+  if (s.Bitmap && s.Width == cx && s.Height == cy) return;
+  BITMAPINFO bmi{};
+  bmi.bmiHeader.biWidth = cx;
+  bmi.bmiHeader.biHeight = -cy;  // top-down: rows in screen order
+  bmi.bmiHeader.biBitCount = 32;
+  bmi.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bmp = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!bmp) return;
+  auto* p = static_cast<Cardinal*>(bits);
+  // New pixels take the face colour until painted; the old picture stays where it was.
+  COLORREF face = GetSysColor(COLOR_3DFACE);
+  Cardinal pixel = (Cardinal(GetRValue(face)) << 16) | (Cardinal(GetGValue(face)) << 8) | GetBValue(face);
+  std::fill(p, p + static_cast<std::size_t>(cx) * cy, pixel);
+  if (s.Bitmap) {
+    int w = std::min(cx, s.Width), h = std::min(cy, s.Height);
+    for (int y = 0; y < h; ++y) std::copy(s.Bits + static_cast<std::size_t>(y) * s.Width, s.Bits + static_cast<std::size_t>(y) * s.Width + w, p + static_cast<std::size_t>(y) * cx);
+    DeleteObject(s.Bitmap);
+  }
+  s.Bitmap = bmp;
+  s.Bits = p;
+  s.Width = cx;
+  s.Height = cy;
+  s.Dirty = RECT{0, 0, cx, cy};
+}
+
+void SurfaceDestroyed(TWnd* top) {
+  auto& surfaces = Surfaces();
+  auto it = surfaces.find(top->Handle);
+  if (it == surfaces.end()) return;
+  // DCs still out on the surface keep working on a bitmap that is deleted once they go.
+  for (auto& [dc, info] : Dcs())
+    if (info.Top == top->Handle) info.Top = nullptr;
+  DeleteObject(it->second.Bitmap);
+  surfaces.erase(it);
+  if (TUiHost* h = State().Host) h->TopLevelDestroyed(top->Handle);
+}
+
+void FlushSurfaces() {
+  TUiHost* host = State().Host;
+  for (auto& [h, s] : Surfaces()) {
+    if (Empty(s.Dirty)) continue;
+    RECT d = s.Dirty;
+    s.Dirty = RECT{};
+    if (host) host->SurfaceChanged(h, d);
+  }
+}
+
+void NcPaint(TWnd* w, HRGN rgn);
+
+}  // namespace ui_detail
+
+bool HostGetSurface(HWND wnd, TSurfaceView& view) {
+  auto it = Surfaces().find(wnd);
+  if (it == Surfaces().end()) return false;
+  GdiFlush();
+  view.Pixels = it->second.Bits;
+  view.Width = it->second.Width;
+  view.Height = it->second.Height;
+  view.Stride = it->second.Width;
+  return true;
+}
+
+BOOL InvalidateRect(HWND wnd, const RECT* rect, BOOL erase) {
+  if (!wnd) {
+    // Every window repaints.
+    for (TWnd* top : State().Desktop->Children) InvalidateRect(top->Handle, nullptr, erase);
+    return TRUE;
+  }
+  TWnd* w = FromHandle(wnd);
+  if (!w) return FALSE;
+  InvalidateClient(w, rect, erase != FALSE, true);
+  return TRUE;
+}
+
+BOOL InvalidateRgn(HWND wnd, HRGN rgn, BOOL erase) {
+  TWnd* w = FromHandle(wnd);
+  if (!w) return FALSE;
+  if (!rgn) return InvalidateRect(wnd, nullptr, erase);
+  RECT client{0, 0, w->Client.right - w->Client.left, w->Client.bottom - w->Client.top};
+  HRGN add = RectRgn(client);
+  CombineRgn(add, add, rgn, RGN_AND);
+  RECT box;
+  if (GetRgnBox(add, &box) == NULLREGION) {
+    DeleteObject(add);
+    return TRUE;
+  }
+  if (!w->UpdateRgn) {
+    w->UpdateRgn = add;
+  } else {
+    CombineRgn(w->UpdateRgn, w->UpdateRgn, add, RGN_OR);
+    DeleteObject(add);
+  }
+  if (erase) w->NeedErase = true;
+  if (!(w->Style & WS_CLIPCHILDREN)) InvalidateChildren(w, box, erase != FALSE);
+  return TRUE;
+}
+
+BOOL ValidateRect(HWND wnd, const RECT* rect) {
+  TWnd* w = FromHandle(wnd);
+  if (!w) return FALSE;
+  if (!rect) {
+    ValidateAll(w);
+    return TRUE;
+  }
+  HRGN r = RectRgn(*rect);
+  BOOL ok = ValidateRgn(wnd, r);
+  DeleteObject(r);
+  return ok;
+}
+
+BOOL ValidateRgn(HWND wnd, HRGN rgn) {
+  TWnd* w = FromHandle(wnd);
+  if (!w) return FALSE;
+  if (!rgn) {
+    ValidateAll(w);
+    return TRUE;
+  }
+  if (!w->UpdateRgn) return TRUE;
+  CombineRgn(w->UpdateRgn, w->UpdateRgn, rgn, RGN_DIFF);
+  RECT box;
+  if (GetRgnBox(w->UpdateRgn, &box) == NULLREGION) ValidateAll(w);
+  return TRUE;
+}
+
+BOOL GetUpdateRect(HWND wnd, RECT* rect, BOOL erase) {
+  TWnd* w = FromHandle(wnd);
+  if (!w) return FALSE;
+  RECT box{};
+  if (w->UpdateRgn) GetRgnBox(w->UpdateRgn, &box);
+  if (rect) *rect = box;
+  if (erase && w->UpdateRgn && w->NeedErase) {
+    HDC dc = GetDCEx(wnd, w->UpdateRgn, DCX_INTERSECTRGN);
+    w->NeedErase = !CallProc(w, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    ReleaseDC(wnd, dc);
+  }
+  return Empty(box) ? FALSE : TRUE;
+}
+
+int GetUpdateRgn(HWND wnd, HRGN rgn, BOOL erase) {
+  TWnd* w = FromHandle(wnd);
+  if (!w || !rgn) return ERROR;
+  if (!w->UpdateRgn) {
+    SetRectRgn(rgn, 0, 0, 0, 0);
+    return NULLREGION;
+  }
+  int r = CombineRgn(rgn, w->UpdateRgn, nullptr, RGN_COPY);
+  if (erase) GetUpdateRect(wnd, nullptr, TRUE);
+  return r;
+}
+
+BOOL UpdateWindow(HWND wnd) {
+  TWnd* w = FromHandle(wnd);
+  if (!w) return FALSE;
+  // Sends WM_PAINT to the window and then its children that need it, bypassing the queue.
+  while (TWnd* p = FindWindowToPaint(w)) {
+    HWND h = p->Handle;
+    CallProc(p, WM_PAINT, 0, 0);
+    if (TWnd* again = FromHandle(h); again && (again->UpdateRgn || again->InternalPaint)) ValidateAll(again);
+    if (!FromHandle(wnd)) break;
+  }
+  return TRUE;
+}
+
+BOOL RedrawWindow(HWND wnd, const RECT* update, HRGN updateRgn, UINT flags) {
+  TWnd* w = wnd ? FromHandle(wnd) : nullptr;
+  if (!w) {
+    if (wnd) return FALSE;
+    for (TWnd* top : State().Desktop->Children) RedrawWindow(top->Handle, nullptr, nullptr, flags);
+    return TRUE;
+  }
+  bool all = (flags & RDW_ALLCHILDREN) != 0;
+  if (flags & RDW_INVALIDATE) {
+    if (updateRgn) InvalidateRgn(wnd, updateRgn, (flags & RDW_ERASE) != 0);
+    else InvalidateClient(w, update, (flags & RDW_ERASE) != 0, !(flags & RDW_NOCHILDREN));
+    if (all) {
+      RECT r = update ? *update : RECT{0, 0, w->Client.right - w->Client.left, w->Client.bottom - w->Client.top};
+      InvalidateChildren(w, r, (flags & RDW_ERASE) != 0);
+    }
+    if (flags & RDW_FRAME) w->NeedNcPaint = true;
+  }
+  if (flags & RDW_INTERNALPAINT) w->InternalPaint = true;
+  if (flags & RDW_VALIDATE) {
+    if (updateRgn) ValidateRgn(wnd, updateRgn);
+    else ValidateRect(wnd, update);
+    if (flags & RDW_NOFRAME) w->NeedNcPaint = false;
+    if (flags & RDW_NOERASE) w->NeedErase = false;
+  }
+  if (flags & RDW_NOINTERNALPAINT) w->InternalPaint = false;
+  if (flags & RDW_UPDATENOW) {
+    UpdateWindow(wnd);
+  } else if (flags & RDW_ERASENOW) {
+    if ((w = FromHandle(wnd)) && w->NeedNcPaint) w->NeedNcPaint = false, CallProc(w, WM_NCPAINT, 1, 0);
+    if ((w = FromHandle(wnd)) && w->NeedErase) GetUpdateRect(wnd, nullptr, TRUE);
+  }
+  return TRUE;
+}
+
+HDC BeginPaint(HWND wnd, PAINTSTRUCT* ps) {
+  TWnd* w = FromHandle(wnd);
+  if (!w || !ps) return nullptr;
+  HideCaret(wnd);
+  if (w->NeedNcPaint) {
+    w->NeedNcPaint = false;
+    CallProc(w, WM_NCPAINT, 1, 0);
+    if (!(w = FromHandle(wnd))) return nullptr;
+  }
+  HRGN update = w->UpdateRgn ? w->UpdateRgn : CreateRectRgn(0, 0, 0, 0);
+  w->UpdateRgn = nullptr;
+  bool erase = w->NeedErase;
+  w->NeedErase = false;
+  w->InternalPaint = false;
+  w->Painting = true;
+  *ps = PAINTSTRUCT{};
+  GetRgnBox(update, &ps->rcPaint);
+  POINT o = SurfaceClientOrigin(w);
+  OffsetRgn(update, o.x, o.y);
+  HDC dc = nullptr;
+  if (SurfaceOf(w)) dc = MakeDC(w, false, (w->Style & WS_CLIPCHILDREN) != 0, update, RGN_AND);
+  DeleteObject(update);
+  if (!dc) {
+    // No surface (the window is not shown anywhere): a memory DC so drawing code still runs.
+    dc = CreateCompatibleDC(nullptr);
+    Dcs()[dc] = TDcInfo{wnd, nullptr, RECT{}};
+  }
+  ps->hdc = dc;
+  ps->fErase = TRUE;
+  if (erase) ps->fErase = CallProc(w, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) ? FALSE : TRUE;
+  return dc;
+}
+
+BOOL EndPaint(HWND wnd, const PAINTSTRUCT* ps) {
+  if (!ps) return FALSE;
+  ReleaseDC(wnd, ps->hdc);
+  if (TWnd* w = FromHandle(wnd)) w->Painting = false;
+  ShowCaret(wnd);
+  return TRUE;
+}
+
+HDC GetDCEx(HWND wnd, HRGN clip, DWORD flags) {
+  if (!wnd) return GetScreenDC();
+  TWnd* w = FromHandle(wnd);
+  if (!w) return nullptr;
+  if (w == State().Desktop) return GetScreenDC();
+  bool window = (flags & DCX_WINDOW) != 0;
+  bool clipChildren = (flags & DCX_CLIPCHILDREN) || (w->Style & WS_CLIPCHILDREN);
+  HRGN extra = nullptr;
+  int mode = RGN_AND;
+  if (clip && (flags & (DCX_INTERSECTRGN | DCX_EXCLUDERGN))) {
+    // The caller's region is in the window's (or client's) coordinates.
+    extra = CreateRectRgn(0, 0, 0, 0);
+    CombineRgn(extra, clip, nullptr, RGN_COPY);
+    POINT o = window ? SurfaceWindowOrigin(w) : SurfaceClientOrigin(w);
+    OffsetRgn(extra, o.x, o.y);
+    mode = (flags & DCX_EXCLUDERGN) ? RGN_DIFF : RGN_AND;
+  }
+  HDC dc = SurfaceOf(w) ? MakeDC(w, window, clipChildren, extra, mode) : nullptr;
+  if (extra) DeleteObject(extra);
+  if (!dc) {
+    dc = CreateCompatibleDC(nullptr);
+    Dcs()[dc] = TDcInfo{wnd, nullptr, RECT{}};
+  }
+  return dc;
+}
+
+HDC GetDC(HWND wnd) { return GetDCEx(wnd, nullptr, 0); }
+HDC GetWindowDC(HWND wnd) { return GetDCEx(wnd, nullptr, DCX_WINDOW); }
+
+int ReleaseDC(HWND, HDC dc) {
+  auto& dcs = Dcs();
+  auto it = dcs.find(dc);
+  if (it == dcs.end()) return ReleaseScreenDC(dc);
+  TDcInfo info = it->second;
+  dcs.erase(it);
+  DeleteDC(dc);
+  if (info.Top) MarkDirty(info.Top, info.Box);
+  return 1;
+}
+
+HWND WindowFromDC(HDC dc) {
+  auto it = Dcs().find(dc);
+  return it == Dcs().end() ? nullptr : it->second.Wnd;
+}
+
+int ScrollWindowEx(HWND wnd, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN updateRgn, RECT* update,
+                   UINT flags) {
+  TWnd* w = FromHandle(wnd);
+  if (!w) return ERROR;
+  RECT client{0, 0, w->Client.right - w->Client.left, w->Client.bottom - w->Client.top};
+  RECT area = scroll ? Intersect(*scroll, client) : client;
+  RECT limit = clip ? Intersect(*clip, client) : client;
+  HideCaret(wnd);
+  // What shows of the client, in client coordinates.
+  HRGN vis = nullptr;
+  if (SurfaceOf(w) && IsVisibleChain(w)) {
+    vis = VisibleRegion(w, true, true);
+    POINT o = SurfaceClientOrigin(w);
+    OffsetRgn(vis, -o.x, -o.y);
+  } else {
+    vis = CreateRectRgn(0, 0, 0, 0);
+  }
+  // Pixels move from the visible part of the area to where they land inside the limit.
+  HRGN src = RectRgn(area);
+  CombineRgn(src, src, vis, RGN_AND);
+  HRGN moved = CreateRectRgn(0, 0, 0, 0);
+  CombineRgn(moved, src, nullptr, RGN_COPY);
+  OffsetRgn(moved, dx, dy);
+  HRGN lim = RectRgn(limit);
+  CombineRgn(moved, moved, lim, RGN_AND);
+  CombineRgn(moved, moved, vis, RGN_AND);
+  if (TSurface* s = SurfaceOf(w); s && (dx || dy)) {
+    RECT box;
+    if (GetRgnBox(moved, &box) != NULLREGION) {
+      POINT o = SurfaceClientOrigin(w);
+      HDC mem = CreateCompatibleDC(nullptr);
+      HDC surf = GdiCreateSurfaceDC(s->Bitmap, POINT{0, 0}, nullptr);
+      int bw = box.right - box.left, bh = box.bottom - box.top;
+      HBITMAP tmp = CreateCompatibleBitmap(surf, bw, bh);
+      HGDIOBJ old = SelectObject(mem, tmp);
+      BitBlt(mem, 0, 0, bw, bh, surf, o.x + box.left - dx, o.y + box.top - dy, SRCCOPY);
+      HRGN target = CreateRectRgn(0, 0, 0, 0);
+      CombineRgn(target, moved, nullptr, RGN_COPY);
+      OffsetRgn(target, o.x, o.y);
+      SelectClipRgn(surf, target);
+      BitBlt(surf, o.x + box.left, o.y + box.top, bw, bh, mem, 0, 0, SRCCOPY);
+      DeleteObject(target);
+      SelectObject(mem, old);
+      DeleteObject(tmp);
+      DeleteDC(mem);
+      DeleteDC(surf);
+      MarkDirty(TopLevelOf(w)->Handle, Offset(box, o.x, o.y));
+    }
+  }
+  // What needs painting: the limited area that no moved pixel covers.
+  HRGN invalid = RectRgn(Intersect(area, limit));
+  CombineRgn(invalid, invalid, moved, RGN_DIFF);
+  // A pending update moves with the contents.
+  if (w->UpdateRgn && (dx || dy)) {
+    HRGN inside = RectRgn(area);
+    CombineRgn(inside, inside, w->UpdateRgn, RGN_AND);
+    CombineRgn(w->UpdateRgn, w->UpdateRgn, inside, RGN_DIFF);
+    OffsetRgn(inside, dx, dy);
+    CombineRgn(inside, inside, lim, RGN_AND);
+    CombineRgn(w->UpdateRgn, w->UpdateRgn, inside, RGN_OR);
+    DeleteObject(inside);
+  }
+  int result = CombineRgn(invalid, invalid, nullptr, RGN_COPY);
+  if (updateRgn) CombineRgn(updateRgn, invalid, nullptr, RGN_COPY);
+  if (update) GetRgnBox(invalid, update);
+  if (flags & SW_SCROLLCHILDREN) {
+    std::vector<HWND> kids;
+    for (TWnd* c : w->Children)
+      if (!scroll || !Empty(Intersect(c->Window, area))) kids.push_back(c->Handle);
+    for (HWND k : kids)
+      if (TWnd* c = FromHandle(k))
+        SetWindowPos(k, nullptr, c->Window.left + dx, c->Window.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  if (flags & SW_INVALIDATE) InvalidateRgn(wnd, invalid, (flags & SW_ERASE) ? TRUE : FALSE);
+  DeleteObject(invalid);
+  DeleteObject(lim);
+  DeleteObject(moved);
+  DeleteObject(src);
+  DeleteObject(vis);
+  ShowCaret(wnd);
+  return result;
+}
+
+BOOL ScrollWindow(HWND wnd, int dx, int dy, const RECT* scroll, const RECT* clip) {
+  return ScrollWindowEx(wnd, dx, dy, scroll, clip, nullptr, nullptr, SW_INVALIDATE | SW_ERASE |
+                        (scroll ? 0 : SW_SCROLLCHILDREN)) != ERROR;
+}
+
+BOOL LockWindowUpdate(HWND) { return TRUE; }  // painting is already deferred to WM_PAINT
+
+int SetWindowRgn(HWND wnd, HRGN rgn, BOOL redraw) {
+  TWnd* w = FromHandle(wnd);
+  if (!w) return 0;
+  if (w->WindowRgn) DeleteObject(w->WindowRgn);
+  w->WindowRgn = rgn;
+  if (redraw) {
+    if (!IsTopLevel(w) && w->Parent) {
+      RECT r = w->Window;
+      InvalidateClient(w->Parent, &r, true, true);
+    }
+    InvalidateFrame(w);
+    InvalidateClient(w, nullptr, true, true);
+  }
+  return 1;
+}
+
+int GetWindowRgn(HWND wnd, HRGN rgn) {
+  TWnd* w = FromHandle(wnd);
+  if (!w || !w->WindowRgn || !rgn) return ERROR;
+  return CombineRgn(rgn, w->WindowRgn, nullptr, RGN_COPY);
+}

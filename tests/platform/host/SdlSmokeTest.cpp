@@ -1,0 +1,190 @@
+// A real SDL2 window under a private Xvfb server: it is shown, clicked through SDL's event queue,
+// and its pixels are read back from the X server by ImageMagick's import.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "platform/gdi/Gdi.h"
+#include "platform/host/DesktopHost.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/WinUser.h"
+
+extern char** environ;
+
+namespace {
+
+bool Exists(const std::string& path) {
+  struct stat s;
+  return stat(path.c_str(), &s) == 0;
+}
+
+// Starts Xvfb on a free display number and stops it again.
+class TXvfb {
+ public:
+  TXvfb() {
+    for (int n = 91; n < 160 && FPid == 0; ++n) {
+      if (Exists("/tmp/.X11-unix/X" + std::to_string(n)) || Exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
+      std::string display = ":" + std::to_string(n);
+      const char* argv[] = {"Xvfb", display.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", nullptr};
+      pid_t pid;
+      if (posix_spawnp(&pid, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return;
+      for (int i = 0; i < 100 && !Exists("/tmp/.X11-unix/X" + std::to_string(n)); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      int status;
+      if (waitpid(pid, &status, WNOHANG) == pid) continue;  // lost a race for the number
+      FPid = pid;
+      FDisplay = display;
+    }
+  }
+  ~TXvfb() {
+    if (FPid) {
+      kill(FPid, SIGTERM);
+      int status;
+      waitpid(FPid, &status, 0);
+    }
+  }
+  const std::string& Display() const { return FDisplay; }
+
+ private:
+  pid_t FPid = 0;
+  std::string FDisplay;
+};
+
+// The colour of one screen pixel as the X server has it.
+bool ScreenPixel(const std::string& display, int x, int y, int& r, int& g, int& b) {
+  std::string file = "/tmp/vlet-smoke-" + std::to_string(getpid()) + ".ppm";
+  std::string cmd = "import -display " + display + " -window root -crop 1x1+" + std::to_string(x) + "+" +
+                    std::to_string(y) + " -depth 8 ppm:" + file + " 2>/dev/null";
+  if (std::system(cmd.c_str()) != 0) return false;
+  std::ifstream in(file, std::ios::binary);
+  std::string magic;
+  int w, h, maxv;
+  in >> magic >> w >> h >> maxv;
+  in.get();
+  unsigned char px[3] = {};
+  in.read(reinterpret_cast<char*>(px), 3);
+  std::remove(file.c_str());
+  if (magic != "P6" || !in) return false;
+  r = px[0], g = px[1], b = px[2];
+  return true;
+}
+
+int gClicks = 0;
+LRESULT SmokeProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_PAINT) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(w, &ps);
+    RECT r;
+    GetClientRect(w, &r);
+    HBRUSH brush = CreateSolidBrush(gClicks ? RGB(0, 0, 255) : RGB(255, 0, 0));
+    FillRect(dc, &r, brush);
+    DeleteObject(brush);
+    EndPaint(w, &ps);
+    return 0;
+  }
+  if (m == WM_LBUTTONDOWN && GET_X_LPARAM(lp) == 40 && GET_Y_LPARAM(lp) == 30) {
+    ++gClicks;
+    InvalidateRect(w, nullptr, TRUE);
+    return 0;
+  }
+  return DefWindowProc(w, m, wp, lp);
+}
+
+void Pump(int ms) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  MSG msg;
+  while (std::chrono::steady_clock::now() < end) {
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+    }
+    UINT_PTR t = SetTimer(nullptr, 0, 20, nullptr);
+    WaitMessage();
+    KillTimer(nullptr, t);
+  }
+}
+
+TEST(SdlSmoke, RealWindowClickedAndReadBack) {
+  TXvfb server;
+  if (server.Display().empty()) GTEST_SKIP() << "Xvfb could not be started";
+  setenv("DISPLAY", server.Display().c_str(), 1);
+  auto host = CreateDesktopHost();
+  ASSERT_TRUE(host);
+  ASSERT_EQ(dynamic_cast<THeadlessHost*>(host.get()), nullptr) << "a display exists: SDL2 is chosen";
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1280);
+
+  WNDCLASSEX wc;
+  wc.lpfnWndProc = SmokeProc;
+  wc.lpszClassName = "SdlSmoke";
+  RegisterClassEx(&wc);
+  HWND w = CreateWindowEx(0, "SdlSmoke", "Smoke", WS_POPUP | WS_VISIBLE, 100, 120, 200, 150, nullptr, nullptr,
+                          nullptr, nullptr);
+  ASSERT_TRUE(w);
+  Pump(400);
+  int r = 0, g = 0, b = 0;
+  ASSERT_TRUE(ScreenPixel(server.Display(), 150, 170, r, g, b));
+  EXPECT_EQ(r, 255);
+  EXPECT_EQ(g, 0);
+  EXPECT_EQ(b, 0);
+
+  // A click at (40, 30) of the window, through SDL's own event queue.
+  SDL_Window* sdlWindow = SDL_GetMouseFocus();
+  Uint32 id = 0;
+  for (Uint32 i = 1; i < 16 && !id; ++i)
+    if (SDL_GetWindowFromID(i)) id = i;
+  (void)sdlWindow;
+  ASSERT_NE(id, 0u);
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.windowID = id;
+  e.motion.x = 40;
+  e.motion.y = 30;
+  SDL_PushEvent(&e);
+  e = SDL_Event{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.windowID = id;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.state = SDL_PRESSED;
+  e.button.x = 40;
+  e.button.y = 30;
+  SDL_PushEvent(&e);
+  e.type = SDL_MOUSEBUTTONUP;
+  e.button.state = SDL_RELEASED;
+  SDL_PushEvent(&e);
+  Pump(400);
+  EXPECT_EQ(gClicks, 1);
+  ASSERT_TRUE(ScreenPixel(server.Display(), 150, 170, r, g, b));
+  EXPECT_EQ(r, 0);
+  EXPECT_EQ(g, 0);
+  EXPECT_EQ(b, 255);
+
+  // Text set on the clipboard reaches the desktop clipboard as UTF-8.
+  ASSERT_TRUE(OpenClipboard(w));
+  EmptyClipboard();
+  HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, 5);
+  std::memcpy(GlobalLock(mem), "\xC4\xE0 ok", 5);  // "Да ok" without the terminator: the block is the text
+  GlobalUnlock(mem);
+  SetClipboardData(CF_TEXT, mem);
+  CloseClipboard();
+  char* utf8 = SDL_GetClipboardText();
+  ASSERT_TRUE(utf8);
+  EXPECT_STREQ(utf8, "\xD0\x94\xD0\xB0 ok");
+  SDL_free(utf8);
+  DestroyWindow(w);
+  host.reset();
+}
+
+}  // namespace

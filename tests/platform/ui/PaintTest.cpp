@@ -1,0 +1,173 @@
+// Invalidation, WM_PAINT/WM_ERASEBKGND and the clipping of children by parents and siblings, read
+// back from the headless surface.
+#include "UiTestSupport.h"
+
+namespace {
+
+constexpr COLORREF kRed = RGB(255, 0, 0), kBlue = RGB(0, 0, 255), kGreen = RGB(0, 160, 0), kYellow = RGB(255, 255, 0);
+
+// A handler that paints the whole client area one colour, ignoring the update region on purpose:
+// the clipping has to keep it where it may draw.
+THandler Painter(COLORREF color, std::vector<RECT>* paints = nullptr) {
+  return [color, paints](HWND h, UINT m, WPARAM, LPARAM, LRESULT&) {
+    if (m != WM_PAINT) return false;
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(h, &ps);
+    if (paints) paints->push_back(ps.rcPaint);
+    RECT r;
+    GetClientRect(h, &r);
+    HBRUSH b = CreateSolidBrush(color);
+    FillRect(dc, &r, b);
+    DeleteObject(b);
+    EndPaint(h, &ps);
+    return true;
+  };
+}
+
+class PaintTest : public UiTest {};
+
+TEST_F(PaintTest, ChildrenClippedByClipChildrenParent) {
+  HWND top = Make(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 200, 200, nullptr, Painter(kBlue));
+  HWND child = Make(WS_CHILD | WS_VISIBLE, 50, 50, 40, 40, top, Painter(kRed));
+  Host().ProcessMessages();
+  EXPECT_EQ(Host().Pixel(top, 10, 10), kBlue);
+  EXPECT_EQ(Host().Pixel(top, 60, 60), kRed);
+  EXPECT_EQ(Host().Pixel(top, 89, 89), kRed);
+  EXPECT_EQ(Host().Pixel(top, 90, 90), kBlue);  // right and bottom edges are outside
+  // Repainting the parent alone leaves the child's pixels alone.
+  Log().clear();
+  InvalidateRect(top, nullptr, TRUE);
+  Host().ProcessMessages();
+  EXPECT_TRUE(EntriesOf(child, WM_PAINT).empty());
+  EXPECT_EQ(Host().Pixel(top, 60, 60), kRed);
+}
+
+TEST_F(PaintTest, ParentWithoutClipChildrenRepaintsChildrenAfterItself) {
+  HWND top = Make(WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, nullptr, Painter(kBlue));
+  HWND child = Make(WS_CHILD | WS_VISIBLE, 50, 50, 40, 40, top, Painter(kRed));
+  Host().ProcessMessages();
+  Log().clear();
+  RECT part{40, 40, 60, 60};
+  InvalidateRect(top, &part, TRUE);
+  Host().ProcessMessages();
+  EXPECT_EQ(MessagesOf(nullptr, {WM_PAINT}), (std::vector<UINT>{WM_PAINT, WM_PAINT}));
+  ASSERT_EQ(Log().size() > 0, true);
+  auto paints = MessagesOf(top, {WM_PAINT});
+  EXPECT_EQ(paints.size(), 1u);
+  EXPECT_EQ(EntriesOf(child, WM_PAINT).size(), 1u);
+  EXPECT_EQ(Host().Pixel(top, 55, 55), kRed);
+}
+
+TEST_F(PaintTest, SiblingsClipEachOtherByZOrder) {
+  HWND top = Make(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 200, 200, nullptr, Painter(kBlue));
+  HWND upper = Make(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 20, 20, 60, 60, top, Painter(kRed));
+  HWND lower = Make(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 50, 50, 60, 60, top, Painter(kGreen));
+  Host().ProcessMessages();
+  // The overlap belongs to the upper window, whatever order they painted in.
+  InvalidateRect(lower, nullptr, TRUE);
+  Host().ProcessMessages();
+  EXPECT_EQ(Host().Pixel(top, 60, 60), kRed);
+  EXPECT_EQ(Host().Pixel(top, 100, 100), kGreen);
+  SetWindowPos(lower, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  Host().ProcessMessages();
+  EXPECT_EQ(Host().Pixel(top, 60, 60), kGreen);
+  EXPECT_EQ(Host().Pixel(top, 30, 30), kRed);
+  (void)upper;
+}
+
+TEST_F(PaintTest, UpdateRegionLimitsDrawingAndComesOnlyWhenIdle) {
+  std::vector<RECT> paints;
+  HWND top = Make(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, Painter(kBlue));
+  Host().ProcessMessages();
+  SetWindowLongPtr(top, GWLP_USERDATA, 0);
+  HWND w = Make(WS_POPUP | WS_VISIBLE, 200, 0, 100, 100, nullptr, Painter(kGreen, &paints));
+  Host().ProcessMessages();
+  // Swap the colour: only the invalid part may change.
+  HWND painted = Make(WS_POPUP | WS_VISIBLE, 400, 0, 100, 100, nullptr, Painter(kYellow, &paints));
+  Host().ProcessMessages();
+  EXPECT_EQ(Host().Pixel(painted, 50, 50), kYellow);
+  paints.clear();
+  RECT part{10, 20, 30, 40};
+  InvalidateRect(w, &part, FALSE);
+  PostMessage(w, WM_USER, 0, 0);
+  MSG m;
+  ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.message, WM_USER);  // the posted message first, WM_PAINT when nothing else waits
+  ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.message, WM_PAINT);
+  DispatchMessage(&m);
+  ASSERT_EQ(paints.size(), 1u);
+  EXPECT_EQ(paints[0].left, 10);
+  EXPECT_EQ(paints[0].top, 20);
+  EXPECT_EQ(paints[0].right, 30);
+  EXPECT_EQ(paints[0].bottom, 40);
+  EXPECT_FALSE(GetUpdateRect(w, nullptr, FALSE));
+  EXPECT_FALSE(PeekMessage(&m, w, WM_PAINT, WM_PAINT, PM_NOREMOVE));
+  (void)top;
+}
+
+TEST_F(PaintTest, EraseBackgroundWithClassBrushAndGetDC) {
+  WNDCLASSEX wc;
+  wc.lpfnWndProc = DefWindowProc;
+  wc.lpszClassName = "UiTestWindowColour";
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_WINDOW + 1));
+  RegisterClassEx(&wc);
+  HWND w = CreateWindowEx(0, "UiTestWindowColour", "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(w);
+  Host().ProcessMessages();
+  EXPECT_EQ(Host().Pixel(w, 25, 25), GetSysColor(COLOR_WINDOW));
+  HDC dc = GetDC(w);
+  SetPixel(dc, 3, 4, kRed);
+  ReleaseDC(w, dc);
+  EXPECT_EQ(Host().Pixel(w, 3, 4), kRed);
+  DestroyWindow(w);
+}
+
+TEST_F(PaintTest, ScrollWindowMovesPixelsAndInvalidatesTheRest) {
+  int calls = 0;
+  HWND w = Make(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT&) {
+    if (m != WM_PAINT) return false;
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(h, &ps);
+    // Rows 0..9 red, the rest blue, on the first paint; green afterwards.
+    RECT all{0, 0, 100, 100}, band{0, 0, 100, 10};
+    HBRUSH b = CreateSolidBrush(calls ? kGreen : kBlue);
+    FillRect(dc, &all, b);
+    DeleteObject(b);
+    if (!calls) {
+      HBRUSH r = CreateSolidBrush(kRed);
+      FillRect(dc, &band, r);
+      DeleteObject(r);
+    }
+    ++calls;
+    EndPaint(h, &ps);
+    return true;
+  });
+  Host().ProcessMessages();
+  RECT update;
+  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+  ScrollWindowEx(w, 0, 30, nullptr, nullptr, rgn, &update, SW_INVALIDATE);
+  EXPECT_EQ(update.top, 0);
+  EXPECT_EQ(update.bottom, 30);
+  DeleteObject(rgn);
+  EXPECT_EQ(Host().Pixel(w, 50, 35), kRed);  // moved down by 30
+  Host().ProcessMessages();
+  EXPECT_EQ(Host().Pixel(w, 50, 5), kGreen);  // the uncovered band was repainted
+  EXPECT_EQ(Host().Pixel(w, 50, 35), kRed);
+  EXPECT_EQ(Host().Pixel(w, 50, 60), kBlue);
+}
+
+TEST_F(PaintTest, FramesCaptionAndScrollBarsArePainted) {
+  HWND w = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_VSCROLL, 0, 0, 200, 150, nullptr, Painter(kYellow));
+  Host().ProcessMessages();
+  EXPECT_EQ(Host().Pixel(w, 100, 4 + 5), GetSysColor(GetActiveWindow() == w ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+  RECT c;
+  GetClientRect(w, &c);
+  EXPECT_EQ(c.right, 200 - 8 - 16);
+  POINT inside = ScreenOf(w, 5, 5);
+  EXPECT_EQ(Host().ScreenPixel(inside.x, inside.y), kYellow);
+  // The scroll bar's up arrow is a raised face-coloured button.
+  EXPECT_EQ(Host().Pixel(w, 200 - 4 - 8, 4 + 19 + 8) != kYellow, true);
+}
+
+}  // namespace
