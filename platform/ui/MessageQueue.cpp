@@ -242,7 +242,7 @@ BOOL PostMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     m.wParam = wParam;
     m.lParam = lParam;
     m.time = GetTickCount();
-    m.pt = st.CursorPos;
+    if (GetCurrentThreadId() == MainThreadId()) m.pt = st.CursorPos;  // other threads never read input state
     st.Posted.push_back(m);
     ++st.PostCount;
   }

@@ -21,9 +21,9 @@ TUiState& State() {
     auto* s = new TUiState();  // lives for the whole program: windows may outlive static objects
     return s;
   }();
-  static bool desktopMade = false;
-  if (!desktopMade) {
-    desktopMade = true;
+  // The desktop is made on first use; the calls it makes back into State() see the flag set.
+  static std::atomic<bool> desktopMade{false};
+  if (!desktopMade.exchange(true)) {
     MainThreadId();
     CreateDesktop();
   }

@@ -650,7 +650,8 @@ BOOL SetLayeredWindowAttributes(HWND wnd, COLORREF key, Byte alpha, DWORD flags)
   w->ColorKey = key;
   w->Alpha = alpha;
   w->LayeredFlags = flags;
-  InvalidateFrame(w);
+  // The host applies the constant alpha to the whole window.
+  if (IsTopLevel(w) && IsVisibleChain(w) && State().Host) State().Host->TopLevelShown(wnd, ScreenWindowRect(w));
   return TRUE;
 }
 
