@@ -133,9 +133,12 @@ TEST(SdlSmoke, RealWindowClickedAndReadBack) {
   HWND w = CreateWindowEx(0, "SdlSmoke", "Smoke", WS_POPUP | WS_VISIBLE, 100, 120, 200, 150, nullptr, nullptr,
                           nullptr, nullptr);
   ASSERT_TRUE(w);
-  Pump(400);
   int r = 0, g = 0, b = 0;
-  ASSERT_TRUE(ScreenPixel(server.Display(), 150, 170, r, g, b));
+  // The X server shows the window a little later: poll, with a generous limit.
+  for (int i = 0; i < 50 && !(r == 255 && g == 0 && b == 0); ++i) {
+    Pump(100);
+    ASSERT_TRUE(ScreenPixel(server.Display(), 150, 170, r, g, b));
+  }
   EXPECT_EQ(r, 255);
   EXPECT_EQ(g, 0);
   EXPECT_EQ(b, 0);
@@ -164,9 +167,11 @@ TEST(SdlSmoke, RealWindowClickedAndReadBack) {
   e.type = SDL_MOUSEBUTTONUP;
   e.button.state = SDL_RELEASED;
   SDL_PushEvent(&e);
-  Pump(400);
+  for (int i = 0; i < 50 && !(r == 0 && g == 0 && b == 255); ++i) {
+    Pump(100);
+    ASSERT_TRUE(ScreenPixel(server.Display(), 150, 170, r, g, b));
+  }
   EXPECT_EQ(gClicks, 1);
-  ASSERT_TRUE(ScreenPixel(server.Display(), 150, 170, r, g, b));
   EXPECT_EQ(r, 0);
   EXPECT_EQ(g, 0);
   EXPECT_EQ(b, 255);
