@@ -32,8 +32,8 @@ void CalcClient(TWnd* w, RECT* r) {
 HCURSOR StandardCursor(int id) { return LoadCursor(nullptr, MAKEINTRESOURCE(id)); }
 
 LRESULT DefSetCursor(TWnd* w, WPARAM wParam, LPARAM lParam) {
-  int hit = static_cast<SHORT>(LOWORD(static_cast<std::uintptr_t>(lParam)));
-  UINT mouseMsg = HIWORD(static_cast<std::uintptr_t>(lParam));
+  int hit = static_cast<SHORT>(LOWORD(static_cast<DWORD>(lParam)));
+  UINT mouseMsg = HIWORD(static_cast<DWORD>(lParam));
   // The parent decides first.
   if ((w->Style & WS_CHILD) && w->Parent && w->Parent != State().Desktop) {
     if (CallProc(w->Parent, WM_SETCURSOR, wParam, lParam)) return TRUE;
@@ -150,7 +150,7 @@ LRESULT DefWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_SYSKEYDOWN:
-      if (wParam == VK_F1 + 3 && (HIWORD(static_cast<std::uintptr_t>(lParam)) & 0x2000))  // Alt+F4
+      if (wParam == VK_F1 + 3 && (HIWORD(static_cast<DWORD>(lParam)) & 0x2000))  // Alt+F4
         PostMessage(TopLevelOf(w)->Handle, WM_SYSCOMMAND, SC_CLOSE, 0);
       return 0;
     case WM_SHOWWINDOW:

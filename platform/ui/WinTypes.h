@@ -4,6 +4,7 @@
 
 #include "platform/rtl/Types.h"
 #include "platform/gdi/GdiTypes.h"
+#include "platform/gdi/TextTypes.h"  // LOWORD, HIWORD, MAKELONG
 
 using SHORT = std::int16_t;
 using ATOM = std::uint16_t;
@@ -34,17 +35,15 @@ inline const HWND HWND_DESKTOP = nullptr;
 
 constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000);
 
-constexpr WORD LOWORD(std::uintptr_t v) { return static_cast<WORD>(v & 0xFFFF); }
-constexpr WORD HIWORD(std::uintptr_t v) { return static_cast<WORD>((v >> 16) & 0xFFFF); }
-constexpr int GET_X_LPARAM(LPARAM l) { return static_cast<SHORT>(LOWORD(static_cast<std::uintptr_t>(l))); }
-constexpr int GET_Y_LPARAM(LPARAM l) { return static_cast<SHORT>(HIWORD(static_cast<std::uintptr_t>(l))); }
+constexpr int GET_X_LPARAM(LPARAM l) { return static_cast<SHORT>(LOWORD(static_cast<DWORD>(l))); }
+constexpr int GET_Y_LPARAM(LPARAM l) { return static_cast<SHORT>(HIWORD(static_cast<DWORD>(l))); }
 constexpr LPARAM MAKELPARAM(int lo, int hi) {
   return static_cast<LPARAM>(static_cast<DWORD>((static_cast<DWORD>(lo) & 0xFFFF) | ((static_cast<DWORD>(hi) & 0xFFFF) << 16)));
 }
 constexpr WPARAM MAKEWPARAM(int lo, int hi) { return static_cast<WPARAM>(static_cast<DWORD>(MAKELPARAM(lo, hi))); }
 constexpr LRESULT MAKELRESULT(int lo, int hi) { return MAKELPARAM(lo, hi); }
-constexpr int GET_WHEEL_DELTA_WPARAM(WPARAM w) { return static_cast<SHORT>(HIWORD(w)); }
-constexpr int GET_KEYSTATE_WPARAM(WPARAM w) { return LOWORD(w); }
+constexpr int GET_WHEEL_DELTA_WPARAM(WPARAM w) { return static_cast<SHORT>(HIWORD(static_cast<DWORD>(w))); }
+constexpr int GET_KEYSTATE_WPARAM(WPARAM w) { return LOWORD(static_cast<DWORD>(w)); }
 
 struct MSG {
   HWND hwnd = nullptr;
