@@ -4,6 +4,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/Lines.h"
 #include "platform/gdi/Raster.h"
 #include "platform/gdi/Shapes.h"
 
@@ -69,20 +70,32 @@ void Ring(HDC h, RECT& r, UINT flags, const EdgeColors& c) {
   if (flags & BF_RIGHT) --r.right;
 }
 
-void DiagonalLine(HDC h, const RECT& r, UINT flags, COLORREF c, int inset) {
+// The corner-to-corner line of a diagonal edge: it ends at the corner the flags name and runs
+// from the opposite one. Its "inside" is the right-hand side of the direction of travel.
+struct Diagonal {
+  POINT from, to;
+  int nx, ny;  // one pixel toward the inside
+};
+
+Diagonal DiagonalOf(const RECT& r, UINT flags) {
+  const int l = r.left, t = r.top, rr = r.right - 1, b = r.bottom - 1;
+  switch (flags & BF_RECT) {
+    case BF_TOPRIGHT: return {{l, b}, {rr, t}, 1, 1};
+    case BF_TOPLEFT: return {{rr, b}, {l, t}, 1, -1};
+    case BF_BOTTOMLEFT: return {{rr, t}, {l, b}, -1, -1};
+    default: return {{l, t}, {rr, b}, -1, 1};
+  }
+}
+
+void DiagonalLine(HDC h, const Diagonal& d, COLORREF c, int inset) {
   DC* dc = DCOf(h);
   if (!dc) return;
-  int n = std::min(r.right - r.left, r.bottom - r.top) - inset;
-  if (n <= 0) return;
   Ink ink = SolidInk(*dc, c);
   ink.rop2 = R2_COPYPEN;
-  // A 45 degree line across the square at the corner the flags start from.
-  const bool up = (flags & (BF_TOP | BF_RIGHT)) == (BF_TOP | BF_RIGHT) || (flags & (BF_BOTTOM | BF_LEFT)) == (BF_BOTTOM | BF_LEFT);
-  for (int i = 0; i < n; ++i) {
-    int x = r.left + inset + i;
-    int y = up ? r.bottom - 1 - i : r.top + inset + i;
-    PlotPixel(*dc, dc->SX(x), dc->SY(y), ink);
-  }
+  POINT a{d.from.x + d.nx * inset, d.from.y}, z{d.to.x, d.to.y + d.ny * inset};
+  auto plot = [&](int x, int y) { PlotPixel(*dc, dc->SX(x), dc->SY(y), ink); };
+  StepLine(a.x, a.y, z.x, z.y, plot);
+  plot(z.x, z.y);  // the end corner belongs to the edge
 }
 
 }  // namespace
@@ -94,8 +107,23 @@ BOOL DrawEdge(HDC h, RECT* rect, UINT edge, UINT flags) {
   RingColors(edge, flags, outer, inner, hasOuter, hasInner);
   RECT r = *rect;
   if (flags & BF_DIAGONAL) {
-    if (hasOuter) DiagonalLine(h, r, flags, (flags & BF_TOP) ? outer.tl : outer.br, 0);
-    if (hasInner) DiagonalLine(h, r, flags, (flags & BF_TOP) ? inner.tl : inner.br, 1);
+    if (r.right - r.left < 1 || r.bottom - r.top < 1) return TRUE;
+    Diagonal d = DiagonalOf(r, flags);
+    if (flags & BF_MIDDLE) {
+      // The triangle on the inside of the line, in the face colour.
+      POINT corner{d.nx > 0 ? r.right : r.left, d.ny > 0 ? r.bottom : r.top};
+      POINT tri[3] = {{d.from.x + (d.nx > 0), d.from.y + (d.ny > 0)}, {d.to.x + (d.nx > 0), d.to.y + (d.ny > 0)},
+                      corner};
+      INT n[1] = {3};
+      DC* dc = DCOf(h);
+      Region area = ScanPolygons(tri, n, 1, false);
+      area.Offset(dc->SX(0), dc->SY(0));
+      Ink ink = SolidInk(*dc, GetSysColor((flags & BF_MONO) ? COLOR_WINDOW : COLOR_BTNFACE));
+      ink.rop2 = R2_COPYPEN;
+      PaintRegion(*dc, area, ink);
+    }
+    if (hasOuter) DiagonalLine(h, d, (flags & BF_TOP) ? outer.tl : outer.br, 0);
+    if (hasInner) DiagonalLine(h, d, (flags & BF_TOP) ? inner.tl : inner.br, 1);
     if (flags & BF_ADJUST) {
       int edges = (hasOuter ? 1 : 0) + (hasInner ? 1 : 0);
       rect->left += edges;

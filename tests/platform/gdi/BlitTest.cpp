@@ -205,3 +205,20 @@ TEST(GdiBlit, SameFormatCopiesKeepIndexesAndBytes) {
     DeleteObject(d);
   }
 }
+
+TEST(GdiBlit, BothDCsMapTheirOwnOriginsAndTheDestinationClips) {
+  Canvas src(4, 1);
+  src.Put(2, 0, RGB(255, 0, 0));
+  SetWindowOrgEx(src.dc, -2, 0, nullptr);  // logical 0 = device 2
+  Canvas dst(6, 1);
+  SetViewportOrgEx(dst.dc, 1, 0, nullptr);  // logical 0 = device 1
+  IntersectClipRect(dst.dc, 0, 0, 2, 1);    // device 1..2
+  BitBlt(dst.dc, 0, 0, 4, 1, src.dc, 0, 0, SRCCOPY);
+  EXPECT_EQ(dst.Picture(), Rows({".r...."})) << "source device 2..3 lands at device 1..2";
+  EXPECT_EQ(dst.At(2, 0), RGB(255, 255, 255));
+  // Source pixels beyond the source surface leave the destination alone.
+  dst.Fill(RGB(0, 255, 0));
+  SelectClipRgn(dst.dc, nullptr);
+  BitBlt(dst.dc, 0, 0, 5, 1, src.dc, 0, 0, SRCCOPY);  // device 2..6 of a 4-pixel source
+  EXPECT_EQ(dst.Picture(), Rows({"gr.ggg"}));
+}

@@ -103,3 +103,13 @@ TEST(GdiEdges, CaptionButtonsAndSizeGrip) {
   EXPECT_GT(c.Count(GetSysColor(COLOR_BTNHIGHLIGHT)), 5);
   EXPECT_EQ(c.Count(RGB(0, 255, 0)), 0);
 }
+
+TEST(GdiEdges, DiagonalEdgesRunCornerToCorner) {
+  Canvas c(6, 6, RGB(0, 255, 0));
+  RECT r{0, 0, 6, 6};
+  DrawEdge(c.dc, &r, BDR_RAISEDOUTER, BF_DIAGONAL_ENDTOPRIGHT | BF_MIDDLE);
+  const COLORREF line = GetSysColor(COLOR_3DLIGHT), face = GetSysColor(COLOR_BTNFACE);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(c.At(i, 5 - i), line) << i;
+  EXPECT_EQ(c.At(5, 5), face) << "the inside is the bottom-right triangle";
+  EXPECT_EQ(c.At(0, 0), RGB(0, 255, 0));
+}
