@@ -374,13 +374,17 @@ void MetaText(DC& dc, int x, int y, UINT options, const RECT* rect, std::u16stri
   int top = (a & TA_BASELINE) == TA_BASELINE ? ref.y - m.ascent
             : (a & TA_BASELINE) == TA_BOTTOM ? ref.y - m.ascent - m.descent
                                              : ref.y;
+  RECT own{0, 0, -1, -1};  // this record's bounds, device units, inclusive
+  auto box = [&](int l, int t, int rr, int b) {
+    Touch(dc, l, t, rr, b);
+    own = {dc.DX(l), dc.DY(t), dc.DX(rr) - 1, dc.DY(b) - 1};
+  };
   if (f.lf.lfEscapement) {
     int reach = width + m.ascent + m.descent;  // rotated: anywhere within its length
-    Touch(dc, ref.x - reach, ref.y - reach, ref.x + reach, ref.y + reach);
+    box(ref.x - reach, ref.y - reach, ref.x + reach, ref.y + reach);
   } else if (width > 0) {
-    Touch(dc, left, top, left + width, top + m.ascent + m.descent);
+    box(left, top, left + width, top + m.ascent + m.descent);
   }
-  if (rect && (options & ETO_OPAQUE)) Touch(dc, rect->left, rect->top, rect->right, rect->bottom);
   size_t at = Begin(r, EMR_EXTTEXTOUTW);
   r.w.Rect(r.hasBounds ? r.bounds : RECT{});
   r.w.U32(1);  // compatible graphics mode

@@ -99,6 +99,7 @@ class FreeTypeFace : public FontFace {
   FT_Size size = nullptr;
   bool synthBold = false, synthItalic = false;
   std::unordered_map<char16_t, GlyphBox> boxes;
+  std::unordered_map<char16_t, GlyphImage> upright;  // unrotated glyphs on whole pixels, the usual case
 };
 
 FreeTypeFace::FreeTypeFace(FT_Face f, const LOGFONTA& asked, const FoundFile& file, BYTE family) : face(f) {
@@ -195,6 +196,9 @@ GlyphImage FreeTypeFace::Render(char16_t c, double angle, double fx, double fy) 
   std::lock_guard<std::mutex> g(ftLock);
   GlyphImage img;
   bool rotated = std::fabs(angle) > 1e-9;
+  bool plain = !rotated && fx == 0 && fy == 0;
+  if (plain)
+    if (auto it = upright.find(c); it != upright.end()) return it->second;
   if (!Load(c, angle, fx, fy, rotated ? FT_LOAD_NO_HINTING : FT_LOAD_DEFAULT)) return img;
   FT_GlyphSlot s = face->glyph;
   if (FT_Render_Glyph(s, antialiased ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0) return img;
@@ -213,6 +217,7 @@ GlyphImage FreeTypeFace::Render(char16_t c, double angle, double fx, double fy) 
       std::memcpy(out, row, size_t(img.width));
     }
   }
+  if (plain) upright[c] = img;
   return img;
 }
 

@@ -1,7 +1,8 @@
 // An independent reader of what the recorder writes: emf2svg-conv turns the metafile into SVG,
 // whose shapes must lie where the player draws them. Each shape has a colour of its own, so the
 // SVG element and the played pixels are matched by colour; bounds agree within a pixel (SVG shapes
-// are continuous, pixels are not).
+// are continuous, pixels are not). emf2svg-conv leaves out what it does not draw (pixels, region
+// clips, shapes inside path brackets, origins); EnhMetaFileTest checks that it reads those records.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -100,13 +101,16 @@ std::vector<Shape> ParseSvg(const std::string& svg, std::map<std::string, Shape>
 struct Colored {
   COLORREF color;
   const char* what;
+  double tolerance = 1;
 };
 const Colored kRect{RGB(255, 0, 0), "rectangle"}, kEllipse{RGB(0, 160, 0), "ellipse"},
     kRound{RGB(0, 0, 255), "round rectangle"}, kTriangle{RGB(200, 200, 0), "polygon"},
     kSquares{RGB(0, 200, 200), "polypolygon"}, kZig{RGB(200, 0, 200), "polyline"},
     kLine{RGB(100, 50, 0), "line"}, kLineTo{RGB(0, 100, 50), "polyline to"}, kFill{RGB(50, 0, 100), "fill rect"},
     kPie{RGB(120, 120, 120), "pie"}, kClipped{RGB(60, 60, 200), "clipped rectangle"},
-    kText{RGB(0, 0, 128), "text"}, kImage{RGB(255, 128, 0), "bitmap"};
+    kText{RGB(0, 0, 128), "text"}, kImage{RGB(255, 128, 0), "bitmap"}, kChord{RGB(128, 0, 0), "chord"},
+    kArc{RGB(0, 128, 0), "arc"}, kPath{RGB(128, 128, 0), "path"},
+    kWide{RGB(128, 0, 128), "wide pen", 2};
 
 void Use(HDC dc, COLORREF c, bool brush = true) {
   DeleteObject(SelectObject(dc, CreatePen(PS_SOLID, 1, c)));
@@ -148,6 +152,22 @@ void Picture(HDC dc) {
   Use(dc, kClipped.color);
   Rectangle(dc, 128, 58, 158, 82);
   RestoreDC(dc, -1);
+  Use(dc, kChord.color);
+  Chord(dc, 40, 80, 70, 100, 70, 90, 40, 90);
+  Use(dc, kArc.color, false);
+  Arc(dc, 75, 80, 105, 100, 105, 90, 75, 90);
+  Use(dc, kPath.color);
+  BeginPath(dc);
+  MoveToEx(dc, 110, 95, nullptr);
+  LineTo(dc, 125, 95);
+  LineTo(dc, 117, 108);
+  CloseFigure(dc);
+  EndPath(dc);
+  StrokeAndFillPath(dc);
+  LOGBRUSH lb{BS_SOLID, kWide.color, 0};
+  DeleteObject(SelectObject(dc, ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT, 3, &lb, 0, nullptr)));
+  MoveToEx(dc, 140, 100, nullptr);
+  LineTo(dc, 165, 100);
   HFONT font = MakeFont(kGdiTestFaceName, -10);
   HGDIOBJ oldFont = SelectObject(dc, font);
   SetBkMode(dc, TRANSPARENT);
@@ -194,7 +214,8 @@ TEST(Emf2Svg, ShowsTheShapesWhereThePlayerDrawsThem) {
       if (s.color == c.color) return &s;
     return nullptr;
   };
-  for (const Colored& c : {kRect, kEllipse, kRound, kTriangle, kSquares, kZig, kLine, kLineTo, kFill, kClipped, kText}) {
+  for (const Colored& c : {kRect, kEllipse, kRound, kTriangle, kSquares, kZig, kLine, kLineTo, kFill, kClipped, kText,
+                           kPath, kWide}) {
     const Shape* s = find(c);
     ASSERT_NE(s, nullptr) << c.what;
     // The played pixels of this colour only.
@@ -217,10 +238,21 @@ TEST(Emf2Svg, ShowsTheShapesWhereThePlayerDrawsThem) {
       EXPECT_NEAR(t, ink.bottom, 1) << c.what;  // the baseline
       continue;
     }
-    EXPECT_NEAR(l, ink.left, 1) << c.what;
-    EXPECT_NEAR(t, ink.top, 1) << c.what;
-    EXPECT_NEAR(rr, ink.right, 1) << c.what;
-    EXPECT_NEAR(b, ink.bottom, 1) << c.what;
+    EXPECT_NEAR(l, ink.left, c.tolerance) << c.what;
+    EXPECT_NEAR(t, ink.top, c.tolerance) << c.what;
+    EXPECT_NEAR(rr, ink.right, c.tolerance) << c.what;
+    EXPECT_NEAR(b, ink.bottom, c.tolerance) << c.what;
+  }
+  // Arcs: the SVG keeps their end points, which lie on the played curve's left and right.
+  for (const Colored& c : {kChord, kArc}) {
+    const Shape* s = find(c);
+    ASSERT_NE(s, nullptr) << c.what;
+    EXPECT_TRUE(s->arc) << c.what;
+    int left = c.color == kChord.color ? 40 : 75;
+    EXPECT_NEAR(s->l, left, 1) << c.what;
+    EXPECT_NEAR(s->r, left + 30, 1) << c.what;
+    EXPECT_NEAR(s->t, 90, 1) << c.what;
+    EXPECT_EQ(played.At(left + 15, 80), c.color) << c.what;  // the top of the upper half
   }
   // The pie: an arc whose points lie on the played wedge's bounds.
   const Shape* pie = find(kPie);

@@ -6,7 +6,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <set>
+#include <regex>
 #include <sstream>
+#include <tuple>
+#include <unistd.h>
 
 #include "TextTestUtil.h"
 #include "platform/gdi/MetaRecorder.h"
@@ -201,6 +204,43 @@ TEST(EnhMetaFile, EveryRecordTypeIsWritten) {
             types.count(EMR_DELETEOBJECT));
   EXPECT_TRUE(DeleteEnhMetaFile(mf));
   EXPECT_FALSE(DeleteEnhMetaFile(mf));
+}
+
+// emf2svg-conv -v lists every record it reads: type, offset and size, then the decoded fields.
+std::string Emf2SvgListing(const std::vector<BYTE>& b) {
+  std::string name = "emf-listing-" + std::to_string(getpid()) + ".emf";
+  std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+  std::string out;
+  if (FILE* p = popen(("emf2svg-conv -v -i " + name + " -o /dev/null 2>&1").c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+  }
+  std::remove(name.c_str());
+  return std::regex_replace(out, std::regex("\x1b\\[[0-9;]*m"), "");
+}
+
+TEST(EnhMetaFile, Emf2svgReadsEveryRecordAsWritten) {
+  HENHMETAFILE mf = Record();
+  std::vector<BYTE> b = Bits(mf);
+  DeleteEnhMetaFile(mf);
+  std::string listing = Emf2SvgListing(b);
+  ASSERT_NE(listing.find("U_EMR_HEADER"), std::string::npos) << "emf2svg-conv (scripts/setup.sh installs it)";
+  // The same records at the same offsets with the same sizes, in the same order.
+  std::vector<std::tuple<DWORD, size_t, DWORD>> ours, theirs;
+  for (size_t pos = 0; pos + 8 <= b.size() && U32(b, pos + 4) >= 8; pos += U32(b, pos + 4))
+    ours.emplace_back(U32(b, pos), pos, U32(b, pos + 4));
+  std::regex rec(R"(U_EMR_\w+ +record: +\d+ type:(\d+) +offset: +(\d+) rsize: +(\d+))");
+  for (auto it = std::sregex_iterator(listing.begin(), listing.end(), rec); it != std::sregex_iterator(); ++it)
+    theirs.emplace_back(DWORD(std::stoul((*it)[1])), size_t(std::stoul((*it)[2])), DWORD(std::stoul((*it)[3])));
+  EXPECT_EQ(ours, theirs);
+  EXPECT_EQ(listing.find("UNSUPPORTED"), std::string::npos);
+  // Decoded fields of the records that carry data of their own.
+  for (const char* field : {"string16:<EMF>", "Dx:5:5:5:", "fOptions:0x00000006 rcl{40,104,75,116}",
+                            "ptlPixel:       {2,2}", "crColor:        {255,0,255}", "rects: 0:{0,85,20,100}",
+                            "ptl:            {2,0}", "rclBounds:      {130,85,137,92}"})
+    EXPECT_NE(listing.find(field), std::string::npos) << field;
 }
 
 TEST(EnhMetaFile, PlayingDrawsWhatTheCallsDrew) {
