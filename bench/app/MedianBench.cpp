@@ -5,10 +5,10 @@
 #include "bench/app/KernelImage.h"
 
 // The fast filters run on the whole 24 Mpx tray; the window-by-window reference on a band of its
-// first 400 rows, so that a smoke run stays short. Compare them by pixels per second.
+// first 240 rows, so that a smoke run stays short. Compare them by pixels per second.
 namespace {
 
-constexpr int kReferenceRows = 400;
+constexpr int kReferenceRows = 240;
 
 void BM_MedianFast(benchmark::State& state, TMedianVisit visit) {
   const Byte n = static_cast<Byte>(state.range(0));
