@@ -67,10 +67,28 @@ void PaintScrollBar(HDC dc, TWnd* w, int bar) {
 
 void PaintCaption(HDC dc, TWnd* w) {
   RECT cap = CaptionRect(w);
-  bool active = State().Active == w->Handle || (w->ExStyle & WS_EX_TOOLWINDOW && State().Active == w->Handle);
+  bool active = State().Active == w->Handle;
   Fill(dc, cap, active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
   Fill(dc, RECT{cap.left, cap.bottom, cap.right, cap.bottom + 1}, COLOR_3DFACE);
   const TNcTracking& t = State().Tracking;
+  int textRight = cap.right - 2;
+  for (int hit : {HTCLOSE, HTMAXBUTTON, HTMINBUTTON}) {
+    RECT b = CaptionButtonRect(w, hit);
+    if (b.right > b.left) textRight = std::min<int>(textRight, b.left - 2);
+  }
+  if (!w->Text.empty()) {
+    NONCLIENTMETRICS ncm;
+    SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0);
+    HFONT font = CreateFontIndirect((w->ExStyle & WS_EX_TOOLWINDOW) ? &ncm.lfSmCaptionFont : &ncm.lfCaptionFont);
+    HGDIOBJ old = SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+    RECT text{cap.left + 3, cap.top, textRight, cap.bottom};
+    DrawText(dc, w->Text.c_str(), static_cast<int>(w->Text.size()), &text,
+             DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    SelectObject(dc, old);
+    DeleteObject(font);
+  }
   for (int hit : {HTCLOSE, HTMAXBUTTON, HTMINBUTTON}) {
     RECT b = CaptionButtonRect(w, hit);
     if (b.right <= b.left) continue;

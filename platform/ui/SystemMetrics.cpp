@@ -13,6 +13,16 @@ SIZE Screen() {
   return h ? h->ScreenSize() : SIZE{1280, 1024};
 }
 
+// The classic interface font: 8 points at 96 dpi.
+LOGFONTA ClassicFont(LONG weight) {
+  LOGFONTA lf;
+  lf.lfHeight = -11;
+  lf.lfWeight = weight;
+  lf.lfCharSet = 204;  // Cyrillic: the system's texts are CP1251
+  std::strcpy(lf.lfFaceName, "Tahoma");
+  return lf;
+}
+
 }  // namespace
 
 int GetSystemMetrics(int index) {
@@ -72,6 +82,27 @@ BOOL SystemParametersInfo(UINT action, UINT, void* pv, UINT) {
       *static_cast<RECT*>(pv) = RECT{0, 0, s.cx, s.cy};
       return TRUE;
     }
+    case SPI_GETNONCLIENTMETRICS: {
+      auto* m = static_cast<NONCLIENTMETRICS*>(pv);
+      m->iBorderWidth = 1;
+      m->iScrollWidth = GetSystemMetrics(SM_CXVSCROLL);
+      m->iScrollHeight = GetSystemMetrics(SM_CYHSCROLL);
+      m->iCaptionWidth = GetSystemMetrics(SM_CXSIZE);
+      m->iCaptionHeight = GetSystemMetrics(SM_CYSIZE);
+      m->lfCaptionFont = ClassicFont(700);
+      m->iSmCaptionWidth = GetSystemMetrics(SM_CXSMSIZE);
+      m->iSmCaptionHeight = GetSystemMetrics(SM_CYSMSIZE);
+      m->lfSmCaptionFont = ClassicFont(700);
+      m->iMenuWidth = GetSystemMetrics(SM_CXMENUSIZE);
+      m->iMenuHeight = GetSystemMetrics(SM_CYMENUSIZE);
+      m->lfMenuFont = ClassicFont(400);
+      m->lfStatusFont = ClassicFont(400);
+      m->lfMessageFont = ClassicFont(400);
+      return TRUE;
+    }
+    case SPI_GETICONTITLELOGFONT:
+      *static_cast<LOGFONTA*>(pv) = ClassicFont(400);
+      return TRUE;
     case SPI_GETBEEP: return putBool(TRUE);
     case SPI_GETBORDER: return putUint(1);
     case SPI_GETKEYBOARDSPEED: return putUint(31);

@@ -83,6 +83,7 @@ constexpr UINT SPI_GETICONTITLEWRAP = 0x0019;
 constexpr UINT SPI_GETMENUDROPALIGNMENT = 0x001B;
 constexpr UINT SPI_GETDRAGFULLWINDOWS = 0x0026;
 constexpr UINT SPI_GETNONCLIENTMETRICS = 0x0029;
+constexpr UINT SPI_GETICONTITLELOGFONT = 0x001F;
 constexpr UINT SPI_GETWORKAREA = 0x0030;
 constexpr UINT SPI_GETKEYBOARDCUES = 0x100A;
 constexpr UINT SPI_GETHOTTRACKING = 0x100E;
@@ -106,8 +107,28 @@ constexpr UINT SPI_GETCARETWIDTH = 0x2006;
 constexpr UINT SPI_GETFOCUSBORDERWIDTH = 0x200E;
 constexpr UINT SPI_GETFOCUSBORDERHEIGHT = 0x2010;
 
+// The fonts and sizes of the non-client area (SPI_GETNONCLIENTMETRICS).
+struct NONCLIENTMETRICS {
+  UINT cbSize = sizeof(NONCLIENTMETRICS);
+  int iBorderWidth = 0;
+  int iScrollWidth = 0;
+  int iScrollHeight = 0;
+  int iCaptionWidth = 0;
+  int iCaptionHeight = 0;
+  LOGFONTA lfCaptionFont;
+  int iSmCaptionWidth = 0;
+  int iSmCaptionHeight = 0;
+  LOGFONTA lfSmCaptionFont;
+  int iMenuWidth = 0;
+  int iMenuHeight = 0;
+  LOGFONTA lfMenuFont;
+  LOGFONTA lfStatusFont;
+  LOGFONTA lfMessageFont;
+};
+
 // Answers the parameters the table holds: integers and flags into *(UINT*) or *(BOOL*),
-// SPI_GETWORKAREA into a RECT. FALSE for a parameter the table does not have or a set request.
+// SPI_GETWORKAREA into a RECT, SPI_GETNONCLIENTMETRICS into a NONCLIENTMETRICS,
+// SPI_GETICONTITLELOGFONT into a LOGFONTA. FALSE for a parameter the table does not have or a set request.
 BOOL SystemParametersInfo(UINT action, UINT uiParam, void* pvParam, UINT winIni);
 
 // The double-click limits, caret blink and hover time of the same table.

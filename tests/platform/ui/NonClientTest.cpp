@@ -87,6 +87,12 @@ TEST_F(NonClientTest, FixedClassicTable) {
   EXPECT_FALSE(fade);
   EXPECT_FALSE(SystemParametersInfo(0x7777, 0, &lines, 0));
   EXPECT_EQ(GetDoubleClickTime(), 500u);
+  NONCLIENTMETRICS ncm;
+  ASSERT_TRUE(SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0));
+  EXPECT_EQ(ncm.iScrollWidth, 16);
+  EXPECT_EQ(ncm.lfCaptionFont.lfWeight, 700);
+  EXPECT_EQ(ncm.lfMessageFont.lfHeight, -11);
+  EXPECT_STREQ(ncm.lfMenuFont.lfFaceName, "Tahoma");
 }
 
 TEST_F(NonClientTest, CaretInvertsAndRestores) {

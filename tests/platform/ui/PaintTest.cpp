@@ -168,6 +168,20 @@ TEST_F(PaintTest, FramesCaptionAndScrollBarsArePainted) {
   EXPECT_EQ(Host().ScreenPixel(inside.x, inside.y), kYellow);
   // The scroll bar's up arrow is a raised face-coloured button.
   EXPECT_EQ(Host().Pixel(w, 200 - 4 - 8, 4 + 19 + 8) != kYellow, true);
+  // The title is written in the caption text colour; without a title the caption is plain.
+  auto textPixels = [&] {
+    int n = 0;
+    COLORREF text = GetSysColor(GetActiveWindow() == w ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT);
+    for (int y = 4; y < 4 + 18; ++y)
+      for (int x = 4; x < 60; ++x) n += Host().Pixel(w, x, y) == text;
+    return n;
+  };
+  SetWindowText(w, "Title");
+  Host().ProcessMessages();
+  EXPECT_GT(textPixels(), 10);
+  SetWindowText(w, "");
+  Host().ProcessMessages();
+  EXPECT_EQ(textPixels(), 0);
 }
 
 }  // namespace
