@@ -124,6 +124,7 @@ HDC GdiCreateSurfaceDC(HBITMAP surface, POINT origin, HRGN visRgn) {
 BOOL DeleteDC(HDC h) {
   DC* dc = DCOf(h);
   if (!dc) return FALSE;
+  if (dc->recorder) MetaDiscard(*dc);  // deleted without being closed
   for (auto& st : dc->saved) ReleaseState(st);
   ReleaseState(dc->s);
   Release(dc->surface);

@@ -73,9 +73,21 @@ HDC CreateEnhMetaFileA(HDC, const char* file, const RECT* frame, const char* des
   dc->recorder = NewRecorder();
   if (frame) dc->recorder->hasFrame = true, dc->recorder->frame = *frame;
   if (file) dc->recorder->file = file;
-  if (description) dc->recorder->description = description;
+  if (description) {
+    // The program's name and the picture's title, each ending with a zero, then one more zero.
+    const char* end = description;
+    while (end[0] || end[1]) ++end;
+    dc->recorder->description.assign(description, end + 1);
+  }
   return h;
 }
+
+namespace gdi {
+void MetaDiscard(DC& dc) {
+  FreeRecorder(dc.recorder);
+  dc.recorder = nullptr;
+}
+}  // namespace gdi
 
 HENHMETAFILE CloseEnhMetaFile(HDC h) {
   DC* dc = DCOf(h);
@@ -90,7 +102,7 @@ HENHMETAFILE CloseEnhMetaFile(HDC h) {
     frame = {hmm(b.left), hmm(b.top), hmm(b.right), hmm(b.bottom)};
   }
   WideString desc = AnsiToWide(r.description);
-  if (!desc.empty()) desc.append(2, u'\0');  // name, then a double terminator
+  if (!desc.empty()) desc.push_back(u'\0');
 
   EmfWriter w;
   const DWORD headSize = 108;

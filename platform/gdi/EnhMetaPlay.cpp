@@ -312,11 +312,12 @@ void Player::Play(DWORD type, EmfReader& r) {
       info.resize(std::max<size_t>(info.size(), sizeof(BITMAPINFO) + 256 * 4), 0);
       BITMAPINFOHEADER bh;
       std::memcpy(&bh, info.data(), sizeof bh);
-      if (bh.biWidth <= 0 || bh.biHeight == 0 || bh.biBitCount == 0 || bh.biBitCount > 32) break;
-      unsigned long long stride = ((unsigned long long)bh.biWidth * bh.biBitCount + 31) / 32 * 4;
-      if ((bh.biCompression == BI_RGB || bh.biCompression == BI_BITFIELDS) &&
-          stride * (unsigned long long)std::llabs(bh.biHeight) > bitsSize)
+      // Only uncompressed rows, whose size the record can be checked against.
+      if (bh.biWidth <= 0 || bh.biHeight == 0 || bh.biBitCount == 0 || bh.biBitCount > 32 ||
+          (bh.biCompression != BI_RGB && bh.biCompression != BI_BITFIELDS))
         break;
+      unsigned long long stride = ((unsigned long long)bh.biWidth * bh.biBitCount + 31) / 32 * 4;
+      if (stride * (unsigned long long)std::llabs(bh.biHeight) > bitsSize) break;
       LONG X0 = X(x), Y0 = Y(y);
       StretchDIBits(dc, X0, Y0, X(x + w) - X0, Y(y + h) - Y0, xs, ys, ws, hs, bits,
                     reinterpret_cast<const BITMAPINFO*>(info.data()), usage, rop);

@@ -46,6 +46,7 @@ void MetaPixel(DC& dc, int x, int y, COLORREF c);
 void MetaBlit(DC& dc, int x, int y, int w, int h, DC& src, int xs, int ys, int ws, int hs, DWORD rop);
 void MetaDib(DC& dc, int x, int y, int w, int h, int xs, int ys, int ws, int hs, const void* bits,
              const BITMAPINFO* bmi, UINT usage, DWORD rop);
+void MetaDiscard(DC& dc);  // drops the recording of a metafile DC
 void MetaText(DC& dc, int x, int y, UINT options, const RECT* rect, std::u16string_view s, const INT* dx);
 
 }  // namespace gdi

@@ -239,7 +239,8 @@ TEST(EnhMetaFile, Emf2svgReadsEveryRecordAsWritten) {
   // Decoded fields of the records that carry data of their own.
   for (const char* field : {"string16:<EMF>", "Dx:5:5:5:", "fOptions:0x00000006 rcl{40,104,75,116}",
                             "ptlPixel:       {2,2}", "crColor:        {255,0,255}", "rects: 0:{0,85,20,100}",
-                            "ptl:            {2,0}", "rclBounds:      {130,85,137,92}"})
+                            "ptl:            {2,0}", "rclBounds:      {130,85,137,92}", "Desc. A:  test",
+                            "Desc. B:  picture", "szlMicrometers: {270933,203200}"})
     EXPECT_NE(listing.find(field), std::string::npos) << field;
 }
 
@@ -250,9 +251,18 @@ TEST(EnhMetaFile, PlayingDrawsWhatTheCallsDrew) {
   RECT r{0, 0, kW, kH};
   ASSERT_TRUE(PlayEnhMetaFile(played.dc, mf, &r));
   EXPECT_EQ(Differences(direct, played), 0);
-  // A copy plays the same; the bits round-trip through SetEnhMetaFileBits.
+  // A copy plays the same, and so does one written to a file; the bits round-trip through
+  // SetEnhMetaFileBits.
   HENHMETAFILE copy = CopyEnhMetaFileA(mf, nullptr);
   std::vector<BYTE> b = Bits(mf);
+  std::string file = "emf-copy-" + std::to_string(getpid()) + ".emf";
+  HENHMETAFILE onDisk = CopyEnhMetaFileA(mf, file.c_str());
+  ASSERT_NE(onDisk, nullptr);
+  std::ifstream in(file, std::ios::binary);
+  std::vector<BYTE> written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::remove(file.c_str());
+  EXPECT_EQ(written, b);
+  DeleteEnhMetaFile(onDisk);
   HENHMETAFILE again = SetEnhMetaFileBits(UINT(b.size()), b.data());
   DeleteEnhMetaFile(mf);
   for (HENHMETAFILE h : {copy, again}) {
