@@ -223,3 +223,70 @@ TEST(TextOut, TextIntoPathsFillsAndClips) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextOut, TestFaceRotatesExactly) {
+  // At 90 degrees the run goes up from the reference point and the glyphs stand to its left.
+  Canvas c(200, 100);
+  ScopedFont f(c.dc, MakeFont(kGdiTestFaceName, -20, FW_NORMAL, 900));
+  SetBkMode(c.dc, TRANSPARENT);
+  SetTextAlign(c.dc, TA_BASELINE);
+  TextOutA(c.dc, 100, 80, "AB", 2);
+  EXPECT_EQ(InkBox(c), (RECT{88, 61, 100, 80}));
+  // Upside down at 180 degrees.
+  c.Fill(RGB(255, 255, 255));
+  ScopedFont g(c.dc, MakeFont(kGdiTestFaceName, -20, FW_NORMAL, 1800));
+  TextOutA(c.dc, 100, 50, "AB", 2);
+  EXPECT_EQ(InkBox(c), (RECT{81, 50, 100, 62}));
+}
+
+TEST(TextOut, ItalicLeansRight) {
+  auto topAndBottom = [](BYTE italic) {
+    Canvas c(60, 60);
+    ScopedFont f(c.dc, MakeFont("Arial", -40, FW_NORMAL, 0, italic, NONANTIALIASED_QUALITY));
+    SetBkMode(c.dc, TRANSPARENT);
+    TextOutA(c.dc, 10, 5, "l", 1);
+    RECT ink = InkBox(c);
+    auto leftmost = [&](int y) {
+      for (int x = 0; x < c.w; ++x)
+        if (c.At(x, y) != RGB(255, 255, 255)) return x;
+      return -1;
+    };
+    return leftmost(ink.top + 1) - leftmost(ink.bottom - 2);
+  };
+  EXPECT_EQ(topAndBottom(0), 0);
+  EXPECT_GT(topAndBottom(1), 3);
+}
+
+TEST(DrawTextMapped, WordBreaksAtSpacesAndHonoursTheEllipsis) {
+  Canvas c(400, 200);
+  ScopedFont f(c.dc, MakeFont("Arial", -14));
+  const char* text = "grain kernel vitreousness measured on the light table";
+  SIZE whole, first;
+  GetTextExtentPoint32A(c.dc, text, int(std::strlen(text)), &whole);
+  GetTextExtentPoint32A(c.dc, "grain kernel", 12, &first);
+  TEXTMETRICA tm;
+  GetTextMetricsA(c.dc, &tm);
+  int width = first.cx + 3;  // "grain kernel" fits, "grain kernel vitreousness" does not
+  RECT r{0, 0, width, 0};
+  int h = DrawTextA(c.dc, text, -1, &r, DT_WORDBREAK | DT_CALCRECT);
+  EXPECT_EQ(h % tm.tmHeight, 0);
+  EXPECT_GE(h / tm.tmHeight, 4);
+  EXPECT_LE(r.right, width);
+  EXPECT_EQ(r.right, first.cx);  // the widest line is the first
+  char buf[80];
+  std::strcpy(buf, text);
+  RECT one{0, 0, whole.cx / 2, 20};
+  DrawTextExA(c.dc, buf, -1, &one, DT_SINGLELINE | DT_END_ELLIPSIS | DT_MODIFYSTRING, nullptr);
+  std::string shown = buf;
+  ASSERT_GT(shown.size(), 3u);
+  EXPECT_EQ(shown.substr(shown.size() - 3), "...");
+  EXPECT_EQ(std::string(text).rfind(shown.substr(0, shown.size() - 3), 0), 0u);
+  SIZE sz;
+  GetTextExtentPoint32A(c.dc, buf, int(shown.size()), &sz);
+  EXPECT_LE(sz.cx, whole.cx / 2);
+  EXPECT_GT(sz.cx, whole.cx / 2 - 30);
+}
+
+}  // namespace
