@@ -280,6 +280,7 @@ BOOL PatBlt(HDC h, int x, int y, int w, int hh, DWORD rop) {
   if (!dc) return FALSE;
   Byte code = Byte(rop >> 16);
   if (Rop3UsesSource(code)) return FALSE;
+  if (dc->recorder) MetaPatBlt(*dc, x, y, w, hh, rop);
   Ink ink;
   if (Rop3UsesPattern(code)) {
     ink = BrushInk(*dc, dc->s.brush);

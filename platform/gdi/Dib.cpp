@@ -76,6 +76,7 @@ int SetDIBitsToDevice(HDC h, int x, int y, DWORD w, DWORD hh, int xs, int ys, UI
                       const void* bits, const BITMAPINFO* bmi, UINT usage) {
   DC* dc = DCOf(h);
   if (!dc || !bmi || scanLines == 0) return 0;
+  if (dc->recorder) MetaDibToDevice(*dc, x, y, int(w), int(hh), xs, ys, startScan, scanLines, bits, bmi, usage);
   Bitmap src;
   if (!WrapDib(dc, bmi, usage, bits, int(scanLines), src)) return 0;
   // Rows of the whole DIB (top-based) that the buffer holds, and the source rectangle's rows.

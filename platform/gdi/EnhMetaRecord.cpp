@@ -288,6 +288,32 @@ void MetaFillRect(DC& dc, const RECT& rc, Brush* brush) {
   if (dc.s.brush) MetaSelect(dc, dc.s.brush);
 }
 
+void MetaFrameRect(DC& dc, const RECT& r, Brush* brush) {
+  if (r.right <= r.left || r.bottom <= r.top) return;
+  const RECT sides[4] = {{r.left, r.top, r.right, r.top + 1},
+                         {r.left, r.bottom - 1, r.right, r.bottom},
+                         {r.left, r.top + 1, r.left + 1, r.bottom - 1},
+                         {r.right - 1, r.top + 1, r.right, r.bottom - 1}};
+  for (const RECT& s : sides) MetaFillRect(dc, s, brush);
+}
+
+void MetaPatBlt(DC& dc, int x, int y, int w, int h, DWORD rop) {
+  Brush* b = rop == PATCOPY     ? dc.s.brush
+             : rop == BLACKNESS ? static_cast<Brush*>(Lookup(GetStockObject(BLACK_BRUSH)))
+             : rop == WHITENESS ? static_cast<Brush*>(Lookup(GetStockObject(WHITE_BRUSH)))
+                                : nullptr;
+  if (!b || b->style == BS_NULL) return;
+  MetaFillRect(dc, {std::min(x, x + w), std::min(y, y + h), std::max(x, x + w), std::max(y, y + h)}, b);
+}
+
+void MetaDibToDevice(DC& dc, int x, int y, int w, int h, int xs, int ys, UINT startScan, UINT lines,
+                     const void* bits, const BITMAPINFO* bmi, UINT usage) {
+  LONG full = bmi->bmiHeader.biHeight < 0 ? -bmi->bmiHeader.biHeight : bmi->bmiHeader.biHeight;
+  if (startScan != 0 || LONG(lines) != full) return;
+  // The source rectangle's rows count as in the stretching call (from the bottom of a bottom-up DIB).
+  MetaDib(dc, x, y, w, h, xs, ys, w, h, bits, bmi, usage, SRCCOPY);
+}
+
 void MetaPixel(DC& dc, int x, int y, COLORREF c) {
   MetaRecorder& r = *dc.recorder;
   Touch(dc, x, y, x + 1, y + 1);

@@ -41,12 +41,17 @@ void MetaSelect(DC& dc, Object* o);
 void MetaDeleted(Object* o);        // any object going away
 void MetaClip(DC& dc, const Region* deviceRgn, int mode);
 void MetaFillRect(DC& dc, const RECT& r, Brush* brush);
+void MetaFrameRect(DC& dc, const RECT& r, Brush* brush);
+void MetaPatBlt(DC& dc, int x, int y, int w, int h, DWORD rop);  // fills only: PATCOPY, BLACKNESS, WHITENESS
 void MetaPixel(DC& dc, int x, int y, COLORREF c);
 // The source pixels go into the file as a 32-bit DIB.
 void MetaBlit(DC& dc, int x, int y, int w, int h, DC& src, int xs, int ys, int ws, int hs, DWORD rop);
 void MetaDib(DC& dc, int x, int y, int w, int h, int xs, int ys, int ws, int hs, const void* bits,
              const BITMAPINFO* bmi, UINT usage, DWORD rop);
 void MetaDiscard(DC& dc);  // drops the recording of a metafile DC
+// Whole DIBs only (the usual single call); bands of scan lines are not recorded.
+void MetaDibToDevice(DC& dc, int x, int y, int w, int h, int xs, int ys, UINT startScan, UINT lines,
+                     const void* bits, const BITMAPINFO* bmi, UINT usage);
 void MetaText(DC& dc, int x, int y, UINT options, const RECT* rect, std::u16string_view s, const INT* dx);
 
 }  // namespace gdi

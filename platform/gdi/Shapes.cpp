@@ -485,6 +485,7 @@ int FrameRect(HDC h, const RECT* rect, HBRUSH brush) {
   DC* dc = DCOf(h);
   Brush* b = BrushOf(brush);
   if (!dc || !rect || !b) return FALSE;
+  if (dc->recorder) MetaFrameRect(*dc, *rect, b);
   Region r = LogicalRectRegion(*dc, rect);
   if (r.Empty()) return TRUE;
   RECT box = r.Box();

@@ -127,6 +127,11 @@ void Picture(HDC dc) {
   bi.bmiHeader.biHeight = 4;
   bi.bmiHeader.biBitCount = 32;
   StretchDIBits(dc, 130, 85, 8, 8, 0, 0, 4, 4, dib, &bi, DIB_RGB_COLORS, SRCCOPY);
+  SetDIBitsToDevice(dc, 152, 30, 3, 2, 1, 1, 0, 4, dib, &bi, DIB_RGB_COLORS);
+  // Frames and pattern fills go into the file as plain fills.
+  RECT frame{152, 2, 159, 20};
+  FrameRect(dc, &frame, blue);
+  PatBlt(dc, 152, 22, 6, 6, PATCOPY);
   Canvas src(6, 6, RGB(0, 128, 0));
   src.Put(0, 0, RGB(255, 255, 255));
   BitBlt(dc, 145, 85, 6, 6, src.dc, 0, 0, SRCCOPY);
