@@ -94,7 +94,12 @@ COLORREF THeadlessHost::ScreenPixel(int x, int y) const {
     if (!IsWindowVisible(top) || IsIconic(top)) continue;
     RECT r;
     GetWindowRect(top, &r);
-    if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return Pixel(top, x - r.left, y - r.top);
+    if (x < r.left || x >= r.right || y < r.top || y >= r.bottom) continue;
+    // A shaped window shows only inside its region.
+    HRGN shape = CreateRectRgn(0, 0, 0, 0);
+    bool outside = GetWindowRgn(top, shape) != ERROR && !PtInRegion(shape, x - r.left, y - r.top);
+    DeleteObject(shape);
+    if (!outside) return Pixel(top, x - r.left, y - r.top);
   }
   return GetSysColor(COLOR_DESKTOP);
 }

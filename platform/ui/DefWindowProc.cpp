@@ -107,6 +107,11 @@ LRESULT DefWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->Text.size());
     case WM_CLOSE: DestroyWindow(wnd); return 0;
+    case WM_SETREDRAW:
+      // Redrawing off: the window counts as hidden for painting, without any message.
+      if (wParam) w->Style |= WS_VISIBLE;
+      else w->Style &= ~WS_VISIBLE;
+      return 0;
     case WM_SYSCOMMAND:
       switch (wParam & 0xFFF0) {
         case SC_CLOSE: SendMessage(wnd, WM_CLOSE, 0, 0); break;

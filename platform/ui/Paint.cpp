@@ -586,8 +586,6 @@ BOOL ScrollWindow(HWND wnd, int dx, int dy, const RECT* scroll, const RECT* clip
                         (scroll ? 0 : SW_SCROLLCHILDREN)) != ERROR;
 }
 
-BOOL LockWindowUpdate(HWND) { return TRUE; }  // painting is already deferred to WM_PAINT
-
 int SetWindowRgn(HWND wnd, HRGN rgn, BOOL redraw) {
   TWnd* w = FromHandle(wnd);
   if (!w) return 0;

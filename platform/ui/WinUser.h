@@ -116,7 +116,6 @@ HWND WindowFromDC(HDC dc);
 int ScrollWindowEx(HWND wnd, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN updateRgn,
                    RECT* update, UINT flags);
 BOOL ScrollWindow(HWND wnd, int dx, int dy, const RECT* scroll, const RECT* clip);
-BOOL LockWindowUpdate(HWND wnd);
 
 // Mouse, keyboard, focus and activation.
 HWND SetCapture(HWND wnd);

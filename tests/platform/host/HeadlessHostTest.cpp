@@ -52,6 +52,12 @@ TEST(HeadlessHost, FixedScreenAndComposedTopLevels) {
   SetActiveWindow(a);
   EXPECT_EQ(host.ScreenPixel(170, 170), RGB(255, 0, 0));
   EXPECT_EQ(host.ScreenPixel(5, 5), GetSysColor(COLOR_DESKTOP));
+  // With a window region a top-level window shows (and takes the mouse) only inside it.
+  SetWindowRgn(a, CreateEllipticRgn(0, 0, 100, 100), TRUE);
+  host.ProcessMessages();
+  EXPECT_EQ(host.ScreenPixel(196, 196), RGB(0, 0, 255));  // a's corner is cut away: b shows
+  EXPECT_EQ(host.ScreenPixel(170, 170), RGB(255, 0, 0));
+  EXPECT_EQ(WindowFromPoint(POINT{196, 196}), b);
   gSeen.clear();
   host.Click(120, 120, TMouseButton::Right);
   host.TypeText("ok");

@@ -106,6 +106,20 @@ TEST_F(PaintTest, UpdateRegionLimitsDrawingAndComesOnlyWhenIdle) {
   (void)top;
 }
 
+TEST_F(PaintTest, SetRedrawHoldsPaintingBack) {
+  HWND w = Make(WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, Painter(kBlue));
+  Host().ProcessMessages();
+  SendMessage(w, WM_SETREDRAW, FALSE, 0);
+  InvalidateRect(w, nullptr, TRUE);
+  Log().clear();
+  Host().ProcessMessages();
+  EXPECT_TRUE(EntriesOf(w, WM_PAINT).empty());
+  SendMessage(w, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(w, nullptr, TRUE);
+  Host().ProcessMessages();
+  EXPECT_EQ(EntriesOf(w, WM_PAINT).size(), 1u);
+}
+
 TEST_F(PaintTest, EraseBackgroundWithClassBrushAndGetDC) {
   WNDCLASSEX wc;
   wc.lpfnWndProc = DefWindowProc;
