@@ -5,6 +5,7 @@
 
 #include "platform/gdi/Blit.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/MetaRecorder.h"
 #include "platform/gdi/Raster.h"
 
 using namespace gdi;
@@ -141,6 +142,7 @@ void FillGradientTriangle(DC& dc, const TRIVERTEX& v0, const TRIVERTEX& v1, cons
 BOOL GradientFill(HDC h, const TRIVERTEX* vertices, ULONG nVertices, const void* mesh, ULONG nMesh, ULONG mode) {
   DC* dc = DCOf(h);
   if (!dc || !dc->Target() || !vertices || !mesh || mode > GRADIENT_FILL_TRIANGLE) return FALSE;
+  if (dc->recorder && mode != GRADIENT_FILL_TRIANGLE) MetaGradientRects(*dc, vertices, nVertices, mesh, nMesh, mode);
   if (mode == GRADIENT_FILL_TRIANGLE) {
     auto* tri = static_cast<const GRADIENT_TRIANGLE*>(mesh);
     for (ULONG i = 0; i < nMesh; ++i)

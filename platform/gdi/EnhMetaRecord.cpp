@@ -314,6 +314,35 @@ void MetaDibToDevice(DC& dc, int x, int y, int w, int h, int xs, int ys, UINT st
   MetaDib(dc, x, y, w, h, xs, ys, w, h, bits, bmi, usage, SRCCOPY);
 }
 
+void MetaGradientRects(DC& dc, const TRIVERTEX* v, ULONG nv, const void* mesh, ULONG nMesh, ULONG mode) {
+  auto* rects = static_cast<const GRADIENT_RECT*>(mesh);
+  for (ULONG i = 0; i < nMesh; ++i) {
+    if (rects[i].UpperLeft >= nv || rects[i].LowerRight >= nv) return;
+    TRIVERTEX a = v[rects[i].UpperLeft], b = v[rects[i].LowerRight];
+    int l = std::min(a.x, b.x), t = std::min(a.y, b.y), w = std::abs(b.x - a.x), h = std::abs(b.y - a.y);
+    if (w == 0 || h == 0 || w > 16384 || h > 16384) continue;
+    // Paint the one rectangle into a bitmap of its own size, then write that bitmap.
+    BITMAPINFO bi{};
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC mem = CreateCompatibleDC(nullptr);
+    HBITMAP bmp = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bmp) {
+      HGDIOBJ old = SelectObject(mem, bmp);
+      TRIVERTEX pair[2] = {a, b};
+      for (auto& p : pair) p.x -= l, p.y -= t;
+      GRADIENT_RECT one{0, 1};
+      GradientFill(mem, pair, 2, &one, 1, mode);
+      MetaDib(dc, l, t, w, h, 0, 0, w, h, bits, &bi, DIB_RGB_COLORS, SRCCOPY);
+      SelectObject(mem, old);
+      DeleteObject(bmp);
+    }
+    DeleteDC(mem);
+  }
+}
+
 void MetaPixel(DC& dc, int x, int y, COLORREF c) {
   MetaRecorder& r = *dc.recorder;
   Touch(dc, x, y, x + 1, y + 1);

@@ -52,6 +52,8 @@ void MetaDiscard(DC& dc);  // drops the recording of a metafile DC
 // Whole DIBs only (the usual single call); bands of scan lines are not recorded.
 void MetaDibToDevice(DC& dc, int x, int y, int w, int h, int xs, int ys, UINT startScan, UINT lines,
                      const void* bits, const BITMAPINFO* bmi, UINT usage);
+// Rectangle gradients go into the file as the bitmaps they paint.
+void MetaGradientRects(DC& dc, const TRIVERTEX* v, ULONG nv, const void* mesh, ULONG nMesh, ULONG mode);
 void MetaText(DC& dc, int x, int y, UINT options, const RECT* rect, std::u16string_view s, const INT* dx);
 
 }  // namespace gdi

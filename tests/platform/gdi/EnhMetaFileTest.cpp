@@ -132,6 +132,10 @@ void Picture(HDC dc) {
   RECT frame{152, 2, 159, 20};
   FrameRect(dc, &frame, blue);
   PatBlt(dc, 152, 22, 6, 6, PATCOPY);
+  // Rectangle gradients go in as bitmaps.
+  TRIVERTEX tv[2] = {{2, 112, 0xFF00, 0, 0, 0}, {30, 118, 0, 0, 0xFF00, 0}};
+  GRADIENT_RECT gr{0, 1};
+  GradientFill(dc, tv, 2, &gr, 1, GRADIENT_FILL_RECT_H);
   Canvas src(6, 6, RGB(0, 128, 0));
   src.Put(0, 0, RGB(255, 255, 255));
   BitBlt(dc, 145, 85, 6, 6, src.dc, 0, 0, SRCCOPY);
