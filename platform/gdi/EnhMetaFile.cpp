@@ -71,6 +71,8 @@ HDC CreateEnhMetaFileA(HDC, const char* file, const RECT* frame, const char* des
   DC* dc = DCOf(h);
   if (!dc) return nullptr;
   dc->recorder = NewRecorder();
+  dc->recorder->surface = CreateBitmap(GetDeviceCaps(h, HORZRES), GetDeviceCaps(h, VERTRES), 1, 32, nullptr);
+  if (dc->recorder->surface) dc->recorder->oldBitmap = SelectObject(h, dc->recorder->surface);
   if (frame) dc->recorder->hasFrame = true, dc->recorder->frame = *frame;
   if (file) dc->recorder->file = file;
   if (description) {
@@ -84,6 +86,8 @@ HDC CreateEnhMetaFileA(HDC, const char* file, const RECT* frame, const char* des
 
 namespace gdi {
 void MetaDiscard(DC& dc) {
+  // The surface stays selected until the DC goes; it is deleted once deselected.
+  if (dc.recorder->surface) DeleteObject(dc.recorder->surface);
   FreeRecorder(dc.recorder);
   dc.recorder = nullptr;
 }
@@ -128,6 +132,10 @@ HENHMETAFILE CloseEnhMetaFile(HDC h) {
   w.Put32(48, DWORD(w.b.size()));
 
   std::string file = r.file;
+  if (r.surface) {
+    SelectObject(h, r.oldBitmap);
+    DeleteObject(r.surface);
+  }
   FreeRecorder(dc->recorder);
   dc->recorder = nullptr;
   DeleteDC(h);

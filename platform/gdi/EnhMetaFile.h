@@ -22,6 +22,8 @@ struct MetaRecorder {
   RECT frame;                        // 0.01 mm, as the caller gave it
   std::string file;
   std::string description;
+  HBITMAP surface = nullptr;         // the reference device's size: clip boxes and visibility tests
+  HGDIOBJ oldBitmap = nullptr;       // answer as they would on the screen
 };
 
 MetaRecorder* NewRecorder();

@@ -298,6 +298,11 @@ TEST(EnhMetaFile, PlayingScalesTheFrameOntoTheRectangle) {
 
 TEST(EnhMetaFile, BoundsWithoutAFrameAndDamagedData) {
   HDC rec = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+  // Drawing code asks what is visible before it draws: a metafile DC answers as the screen would.
+  RECT far{500, 400, 600, 500}, box;
+  EXPECT_TRUE(RectVisible(rec, &far));
+  EXPECT_NE(GetClipBox(rec, &box), ERROR);
+  EXPECT_EQ(box.right, GetDeviceCaps(rec, HORZRES));
   Rectangle(rec, 10, 20, 50, 40);
   HENHMETAFILE mf = CloseEnhMetaFile(rec);
   std::vector<BYTE> b = Bits(mf);
@@ -314,6 +319,10 @@ TEST(EnhMetaFile, BoundsWithoutAFrameAndDamagedData) {
   bad[40] = 'X';
   EXPECT_EQ(SetEnhMetaFileBits(UINT(bad.size()), bad.data()), nullptr);
   EXPECT_EQ(SetEnhMetaFileBits(UINT(b.size() - 20), b.data()), nullptr);
+  // A metafile DC deleted without closing takes its recording with it.
+  HDC dropped = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+  Rectangle(dropped, 0, 0, 5, 5);
+  EXPECT_TRUE(DeleteDC(dropped));
 }
 
 }  // namespace
