@@ -200,6 +200,8 @@ class TSdlHost : public TUiHost {
     if (c) SDL_SetCursor(c);
   }
 
+  void WarpCursor(POINT p) override { SDL_WarpMouseGlobal(p.x, p.y); }
+
   bool SuppliesText() const override { return true; }
 
   bool HasDesktopClipboard() const override { return true; }

@@ -37,6 +37,8 @@ class TUiHost {
   // The cursor to show changed (null hides it).
   virtual void CursorChanged(HCURSOR cursor) {}
   virtual void CursorMoved(POINT screen) {}
+  // The program moved the cursor (SetCursorPos): the host moves the real pointer.
+  virtual void WarpCursor(POINT screen) {}
   // True when the host sends typed characters itself (HostInjectChar), so TranslateMessage makes
   // characters only for keys that carry no text (Enter, Backspace, Tab, Escape, Ctrl+letter).
   virtual bool SuppliesText() const { return false; }

@@ -390,7 +390,8 @@ BOOL TranslateMessage(const MSG* msg) {
     }
   }
   if (ch == 0) return FALSE;
-  if (!control && st.Host && st.Host->SuppliesText()) return FALSE;
+  // A host that sends text itself sends it for plain keys; Alt combinations still come from here.
+  if (!control && msg->message == WM_KEYDOWN && st.Host && st.Host->SuppliesText()) return FALSE;
   UINT charMsg = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
   // The character comes before any other posted message, as if it were next in line.
   {
@@ -505,6 +506,7 @@ BOOL GetCursorPos(POINT* pt) {
 
 BOOL SetCursorPos(int x, int y) {
   HostInjectMouseMove(POINT{x, y});
+  if (TUiHost* h = State().Host) h->WarpCursor(State().CursorPos);
   return TRUE;
 }
 

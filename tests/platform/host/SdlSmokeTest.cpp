@@ -15,6 +15,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/gdi/Gdi.h"
 #include "platform/host/DesktopHost.h"
@@ -83,7 +84,9 @@ bool ScreenPixel(const std::string& display, int x, int y, int& r, int& g, int& 
 }
 
 int gClicks = 0;
+std::vector<WPARAM> gChars;
 LRESULT SmokeProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_CHAR) gChars.push_back(wp);
   if (m == WM_PAINT) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(w, &ps);
@@ -175,6 +178,21 @@ TEST(SdlSmoke, RealWindowClickedAndReadBack) {
   EXPECT_EQ(r, 0);
   EXPECT_EQ(g, 0);
   EXPECT_EQ(b, 255);
+
+  // Typed text arrives in CP1251; keys without text are translated here.
+  e = SDL_Event{};
+  e.type = SDL_TEXTINPUT;
+  e.text.windowID = id;
+  std::strcpy(e.text.text, "\xD0\x94\xD0\xB0");  // "Да"
+  SDL_PushEvent(&e);
+  e = SDL_Event{};
+  e.type = SDL_KEYDOWN;
+  e.key.windowID = id;
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.sym = SDLK_RETURN;
+  SDL_PushEvent(&e);
+  for (int i = 0; i < 50 && gChars.size() < 3; ++i) Pump(20);
+  EXPECT_EQ(gChars, (std::vector<WPARAM>{0xC4, 0xE0, 13}));
 
   // Text set on the clipboard reaches the desktop clipboard as UTF-8.
   ASSERT_TRUE(OpenClipboard(w));
