@@ -52,3 +52,10 @@ TIERGBTriple IECIELab2RGB(const TIERGBTriple& Lab) {
   const double b = 0.0557 * x - 0.204 * y + 1.057 * z;
   return TIERGBTriple{Gamma(b), Gamma(g), Gamma(r)};
 }
+
+void IEYCbCr2RGB(TIERGBTriple& RGB, Byte Y, Byte Cb, Byte Cr) {
+  const auto clamp = [](double v) { return static_cast<Byte>(std::clamp(static_cast<int>(v), 0, 255)); };
+  RGB.rgbtRed = clamp(Y + 1.402 * (Cr - 128));
+  RGB.rgbtGreen = clamp(Y - 0.34414 * (Cb - 128) - 0.71414 * (Cr - 128));
+  RGB.rgbtBlue = clamp(Y + 1.772 * (Cb - 128));
+}

@@ -9,3 +9,5 @@ void CMYKToRGB(Cardinal CMYK, TIERGBTriple& Color);
 // sRGB <-> CIELab bytes (L * 2.5, signed a, signed b).
 TIERGBTriple IERGB2CIELab(const TIERGBTriple& RGB);
 TIERGBTriple IECIELab2RGB(const TIERGBTriple& Lab);
+// JPEG's YCbCr -> the pixel (each channel truncated, then clamped to 0..255).
+void IEYCbCr2RGB(TIERGBTriple& RGB, Byte Y, Byte Cb, Byte Cr);

@@ -1,0 +1,47 @@
+#pragma once
+// An ICC colour profile kept with the I/O parameters: a copy of the profile bytes and the flag that
+// says it has already been applied. Profiles are opened through the platform's colour-management
+// library, which this platform does not have: no profile is ever open, IsValid is False and
+// Transform declines, so callers convert by formula and the bytes are only carried along.
+#include <vector>
+
+#include "platform/rtl/Object.h"
+
+class TStream;
+
+class TIEICC : public TObject {
+  DECLARE_CLASS(TIEICC, TObject)
+ public:
+  TIEICC() = default;
+
+  // Drops the profile bytes and any transform; Applied := False.
+  void Free();
+  // A copy of Size bytes, then an attempt to open them.
+  void LoadFromBuffer(const void* Data, Integer Size);
+  // The system's sRGB profile as output profile: no bytes are kept.
+  void AssignSRGB();
+  // A copy of Source's bytes, then an attempt to open them.
+  void Assign(const TIEICC* Source);
+  // Without Raw the 32-bit little-endian byte count first; then the bytes.
+  void SaveToStream(TStream& Stream, bool Raw) const;
+
+  bool IsValid() const { return FProfileOpen; }
+  bool IsTransforming() const { return false; }
+  // Marks the profile applied when a transform existed.
+  void FreeTransform() {}
+  // Converts Count pixels from this profile to DestProfile's; False when it cannot, which is
+  // always here (no profile opens).
+  bool Transform(TIEICC* DestProfile, Integer SourceSpace, Integer Count, void* Dest, const void* Source,
+                 Integer DestSpace) {
+    return false;
+  }
+
+  const std::vector<Byte>& ProfileData() const { return FProfileData; }
+  Integer ProfileSize() const { return Integer(FProfileData.size()); }
+  // Set once the image has been converted with this profile; row conversion then leaves it alone.
+  bool Applied = false;
+
+ private:
+  std::vector<Byte> FProfileData;
+  bool FProfileOpen = false;
+};
