@@ -1,8 +1,9 @@
 #include "app/Units.h"
 
+#include "image/io/params/IOParamsUnit.h"
 #include "image/model/ImageModelUnit.h"
 
 TStartupList ProgramUnits() {
   // Lowest layers first; the libraries' steps join here as they are built.
-  return TStartupList{ImageModelUnit};
+  return TStartupList{ImageModelUnit, IOParamsUnit};
 }
