@@ -5,6 +5,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/ui/UiState.h"
+#include "platform/ui/controls/Controls.h"
 
 namespace ui_detail {
 
@@ -151,6 +152,7 @@ void CreateDesktop() {
   d->Client = d->Window;
   d->Created = true;
   st.Desktop = d;
+  RegisterStandardControls();
 }
 }  // namespace ui_detail
 
