@@ -1,0 +1,122 @@
+#include "image/codecs/IECodecIO.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "image/model/IEBitmap.h"
+#include "platform/rtl/Exceptions.h"
+
+Int64 IEStreamRemaining(TStream& Stream) {
+  const Int64 r = Stream.Size() - Stream.Position();
+  return r > 0 ? r : 0;
+}
+
+bool IEReadExact(TStream& Stream, void* Buffer, Int64 Count) {
+  Byte* p = static_cast<Byte*>(Buffer);
+  while (Count > 0) {
+    const Integer chunk = static_cast<Integer>(std::min<Int64>(Count, 1 << 30));
+    const Integer got = Stream.Read(p, chunk);
+    if (got <= 0) return false;
+    p += got;
+    Count -= got;
+  }
+  return true;
+}
+
+TIEByteReader::TIEByteReader(TStream& Stream, Integer BufferSize) : FStream(Stream), FBuf(BufferSize) {
+  FBase = Stream.Position();
+  FSize = std::max(Stream.Size(), FBase);
+}
+
+bool TIEByteReader::Fill() {
+  FBase += FLen;
+  FPos = 0;
+  FLen = 0;
+  const Integer got = FStream.Read(FBuf.data(), static_cast<Integer>(FBuf.size()));
+  if (got <= 0) return false;
+  FLen = got;
+  return true;
+}
+
+Int64 TIEByteReader::Read(void* Buffer, Int64 Count) {
+  Byte* p = static_cast<Byte*>(Buffer);
+  Int64 done = 0;
+  while (done < Count) {
+    if (FPos == FLen && !Fill()) break;
+    const Int64 n = std::min<Int64>(Count - done, FLen - FPos);
+    std::memcpy(p + done, FBuf.data() + FPos, static_cast<size_t>(n));
+    FPos += static_cast<Integer>(n);
+    done += n;
+  }
+  return done;
+}
+
+void TIEByteReader::Sync() {
+  FStream.Seek(Position(), soBeginning);
+  FBase = Position();
+  FPos = FLen = 0;
+}
+
+void IEProgressStart(TIEIOProgressRec& Progress, Integer Rows) {
+  Progress.Counter = 0;
+  Progress.RowStep = Rows > 0 ? 100.0 / Rows : 0;
+}
+
+bool IEProgressAt(TIEIOProgressRec& Progress, Integer Done) {
+  Progress.Counter = Done;
+  Progress.ReportRows();
+  return !Progress.IsAborting();
+}
+
+bool IEProgressRowDone(TIEIOProgressRec& Progress) { return IEProgressAt(Progress, Progress.Counter + 1); }
+
+bool IEImageSizeAcceptable(Int64 Width, Int64 Height, Integer BitsPerPixel) {
+  if (Width < 1 || Height < 1 || Width > IEMaxImageSide || Height > IEMaxImageSide) return false;
+  const Int64 rowBytes = (Width * BitsPerPixel + 31) / 32 * 4;
+  return rowBytes * Height <= IEMaxImageBytes;
+}
+
+bool IEAllocateChecked(TIEBitmap& Bitmap, Integer Width, Integer Height, TIEPixelFormat Format,
+                       TIEIOProgressRec& Progress) {
+  if (!IEImageSizeAcceptable(Width, Height, IEBitCountOf(Format))) {
+    Progress.Abort();
+    return false;
+  }
+  try {
+    Bitmap.Allocate(Width, Height, Format);
+  } catch (const Exception&) {
+    Progress.Abort();
+    return false;
+  } catch (const std::bad_alloc&) {
+    Progress.Abort();
+    return false;
+  }
+  return true;
+}
+
+bool SafeStreamWrite(TStream& Stream, TIEIOProgressRec& Progress, const void* Data, Integer Count) {
+  if (Count <= 0) return true;
+  if (Stream.Write(Data, Count) != Count) {
+    Progress.Abort();
+    return false;
+  }
+  return true;
+}
+
+void IEGetRowBGR(TIEBitmap& Bitmap, Integer Y, TIERGBTriple* Dest) {
+  const Integer w = Bitmap.GetWidth();
+  if (Bitmap.GetPixelFormat() == ie24RGB) {
+    std::memcpy(Dest, Bitmap.GetScanline(Y), static_cast<size_t>(w) * 3);
+    return;
+  }
+  if (Bitmap.GetPixelFormat() == ie1g) {
+    const Byte* row = Bitmap.GetScanline(Y);
+    for (Integer x = 0; x < w; ++x) {
+      const Byte v = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
+      Dest[x] = TIERGBTriple{v, v, v};
+    }
+    return;
+  }
+  for (Integer x = 0; x < w; ++x) Bitmap.GetPixelRGB(x, Y, Dest[x]);
+}

@@ -1,0 +1,96 @@
+#pragma once
+// What every codec shares: little- and big-endian fields, exact and buffered stream reads, the row
+// progress rule, checked allocation, safe writes and rows of any image as blue-green-red bytes.
+// Readers never trust a size, count or offset from a file: they compare it with what remains and
+// fail by setting the aborting flag.
+#include <vector>
+
+#include "image/io/params/TIEIOProgressRec.h"
+#include "image/model/IETypes.h"
+#include "platform/rtl/Stream.h"
+
+class TIEBitmap;
+
+// ---- fields in byte buffers
+inline Word IEGetLE16(const Byte* P) { return static_cast<Word>(P[0] | (P[1] << 8)); }
+inline Cardinal IEGetLE32(const Byte* P) {
+  return static_cast<Cardinal>(P[0]) | (static_cast<Cardinal>(P[1]) << 8) | (static_cast<Cardinal>(P[2]) << 16) |
+         (static_cast<Cardinal>(P[3]) << 24);
+}
+inline Word IEGetBE16(const Byte* P) { return static_cast<Word>((P[0] << 8) | P[1]); }
+inline Cardinal IEGetBE32(const Byte* P) {
+  return (static_cast<Cardinal>(P[0]) << 24) | (static_cast<Cardinal>(P[1]) << 16) | (static_cast<Cardinal>(P[2]) << 8) |
+         static_cast<Cardinal>(P[3]);
+}
+inline void IEPutLE16(Byte* P, Cardinal V) {
+  P[0] = static_cast<Byte>(V);
+  P[1] = static_cast<Byte>(V >> 8);
+}
+inline void IEPutLE32(Byte* P, Cardinal V) {
+  for (int i = 0; i < 4; ++i) P[i] = static_cast<Byte>(V >> (8 * i));
+}
+inline void IEPutBE16(Byte* P, Cardinal V) {
+  P[0] = static_cast<Byte>(V >> 8);
+  P[1] = static_cast<Byte>(V);
+}
+
+// ---- stream reads
+// Bytes from the position to the end (0 when the position is beyond it).
+Int64 IEStreamRemaining(TStream& Stream);
+// True when all Count bytes came; a short read leaves the rest of Buffer as it was.
+bool IEReadExact(TStream& Stream, void* Buffer, Int64 Count);
+
+// Reads a stream through a block buffer, for readers that take a few bytes at a time (text
+// headers, token rasters). Sync puts the stream at the logical position.
+class TIEByteReader {
+ public:
+  explicit TIEByteReader(TStream& Stream, Integer BufferSize = 65536);
+  // -1 at the end of the data.
+  Integer Get() {
+    if (FPos == FLen && !Fill()) return -1;
+    return FBuf[FPos++];
+  }
+  Integer Peek() {
+    if (FPos == FLen && !Fill()) return -1;
+    return FBuf[FPos];
+  }
+  // Bytes copied (fewer at the end of the data).
+  Int64 Read(void* Buffer, Int64 Count);
+  Int64 Position() const { return FBase + FPos; }
+  Int64 Remaining() const { return FSize - Position(); }
+  void Sync();
+
+ private:
+  bool Fill();
+  TStream& FStream;
+  std::vector<Byte> FBuf;
+  Integer FPos = 0, FLen = 0;
+  Int64 FBase = 0, FSize = 0;
+};
+
+// ---- progress
+// Counter := 0 and RowStep := 100 / Rows.
+void IEProgressStart(TIEIOProgressRec& Progress, Integer Rows);
+// Counter := Done, reports Trunc(Counter x RowStep); False when the operation is to stop.
+bool IEProgressAt(TIEIOProgressRec& Progress, Integer Done);
+// One more row done: Counter + 1, report; False when the operation is to stop.
+bool IEProgressRowDone(TIEIOProgressRec& Progress);
+
+// ---- allocation
+// Sizes a reader accepts at all: both sides above 0 and up to this, and at most this many bytes of
+// pixels, so that a header cannot ask for more than the machine can give.
+constexpr Integer IEMaxImageSide = 1 << 20;
+constexpr Int64 IEMaxImageBytes = Int64(1) << 32;
+bool IEImageSizeAcceptable(Int64 Width, Int64 Height, Integer BitsPerPixel);
+// Allocates Bitmap; on a refused size or a failed allocation sets the aborting flag and answers False.
+bool IEAllocateChecked(TIEBitmap& Bitmap, Integer Width, Integer Height, TIEPixelFormat Format,
+                       TIEIOProgressRec& Progress);
+
+// ---- writing
+// Writes Count bytes; a short write sets the aborting flag and answers False.
+bool SafeStreamWrite(TStream& Stream, TIEIOProgressRec& Progress, const void* Data, Integer Count);
+
+// ---- rows of any pixel format
+// Row Y of Bitmap as Width blue-green-red triples in Dest (ie24RGB rows are copied, other formats go
+// through the image's own colour of each pixel).
+void IEGetRowBGR(TIEBitmap& Bitmap, Integer Y, TIERGBTriple* Dest);

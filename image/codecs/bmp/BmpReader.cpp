@@ -1,0 +1,322 @@
+// Reading BMP files and bare DIBs.
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "image/codecs/IECodecIO.h"
+#include "image/codecs/bmp/BmpCodec.h"
+#include "image/io/params/IOSettings.h"
+#include "image/io/params/TIOParamsVals.h"
+#include "image/model/IEBitmap.h"
+#include "image/model/TIEMask.h"
+
+namespace {
+
+constexpr Word BmpMagic = 0x4D42;  // "BM"
+
+// Pixels per metre to dots per inch; 0 gives the default.
+Integer DpiFromPpm(Integer Ppm, Integer Default) {
+  const Integer dpi = static_cast<Integer>(std::nearbyint(Ppm / 100.0 * 2.54));
+  return dpi == 0 ? Default : dpi;
+}
+
+// Number of consecutive set bits from the lowest set bit, and that bit's position.
+void MaskShape(Cardinal Mask, Integer& Shift, Integer& Width) {
+  Shift = Width = 0;
+  if (!Mask) return;
+  while (!(Mask & 1)) Mask >>= 1, ++Shift;
+  while (Mask & 1) Mask >>= 1, ++Width;
+}
+
+// A 16-bit sample's field scaled to 8 bits by putting its top bit at bit 7.
+inline Byte Field16(Cardinal P, Cardinal Mask, Integer Shift, Integer Width) {
+  const Cardinal v = (P & Mask) >> Shift;
+  return static_cast<Byte>(Width >= 8 ? v >> (Width - 8) : v << (8 - Width));
+}
+
+struct TBmpInfo {
+  Integer Width = 0, Height = 0, BitCount = 0, Compression = 0, TopRow = 0;
+  Int64 ImageSize = 0;
+  Integer ColorCount = 0;
+  std::array<TIERGBTriple, 256> Palette{};  // zero beyond the file's entries: bad indexes paint black
+  Cardinal Masks[3] = {0, 0, 0};
+};
+
+}  // namespace
+
+void ReadBmpStream(TStream& Stream, TIEBitmap& Bitmap, Int64 DataLength, TIOParamsVals& IOParams,
+                   TIEIOProgressRec& Progress, bool ParamsOnly, bool NoFileHeader, std::unique_ptr<TIEMask>* AlphaMask,
+                   bool IgnoreAlpha) {
+  const Int64 start = Stream.Position();
+  const Int64 streamSize = Stream.Size();
+  Byte fh[14] = {};
+  Cardinal fileSize = 0, offBits = 0;
+  if (NoFileHeader) {
+    IEPutLE16(fh, BmpMagic);
+    fileSize = static_cast<Cardinal>(streamSize);
+  } else {
+    if (!IEReadExact(Stream, fh, 14)) return Progress.Abort();
+    fileSize = IEGetLE32(fh + 2);
+    offBits = IEGetLE32(fh + 10);
+  }
+  if (fileSize != 0 && DataLength < 1) DataLength = fileSize;
+  if (IEGetLE16(fh) != BmpMagic) return Progress.Abort();
+
+  Byte hs[4];
+  if (!IEReadExact(Stream, hs, 4)) return Progress.Abort();
+  const Cardinal headerSize = IEGetLE32(hs);
+  Stream.Seek(-4, soCurrent);
+  IOParams.FreeColorMap();
+  // A header must hold at least the core fields and fit in what remains.
+  if (headerSize < 12 || headerSize > static_cast<Cardinal>(IEStreamRemaining(Stream))) return Progress.Abort();
+
+  TBmpInfo bi;
+  if (headerSize == 12) {
+    Byte h[12];
+    if (!IEReadExact(Stream, h, 12)) return Progress.Abort();
+    IOParams.BMP_HeaderVersion = 2;
+    bi.Width = IEGetLE16(h + 4);
+    bi.Height = IEGetLE16(h + 6);
+    bi.BitCount = IEGetLE16(h + 10);
+    IOParams.SetDpiX(IEDefaultDpiX);
+    IOParams.SetDpiY(IEDefaultDpiY);
+    if (bi.BitCount <= 8) {
+      bi.ColorCount = 1 << bi.BitCount;
+      if (bi.ColorCount * 3 > IEStreamRemaining(Stream)) return Progress.Abort();
+      TIERGBTriple* map = IOParams.AllocColorMap(bi.ColorCount);
+      if (!IEReadExact(Stream, map, bi.ColorCount * 3)) return Progress.Abort();
+      std::memcpy(bi.Palette.data(), map, static_cast<size_t>(bi.ColorCount) * 3);
+    }
+  } else {
+    Byte h[64] = {};
+    const Integer take = headerSize < 64 ? static_cast<Integer>(headerSize) : 64;
+    if (!IEReadExact(Stream, h, take)) return Progress.Abort();
+    if (headerSize > 64) Stream.Seek(headerSize - 64, soCurrent);
+    IOParams.BMP_HeaderVersion = headerSize == 64 ? 3 : (headerSize == 40 ? 1 : 0);
+    bi.Width = static_cast<Integer>(IEGetLE32(h + 4));
+    bi.Height = static_cast<Integer>(IEGetLE32(h + 8));
+    if (bi.Height < 0) {
+      if (bi.Height == INT32_MIN) return Progress.Abort();
+      bi.Height = -bi.Height;
+      bi.TopRow = bi.Height - 1;
+    }
+    if (bi.Width < 0) return Progress.Abort();
+    bi.BitCount = IEGetLE16(h + 14);
+    bi.Compression = static_cast<Integer>(IEGetLE32(h + 16));
+    bi.ImageSize = IEGetLE32(h + 20);
+    IOParams.SetDpiX(DpiFromPpm(static_cast<Integer>(IEGetLE32(h + 24)), IEDefaultDpiX));
+    IOParams.SetDpiY(DpiFromPpm(static_cast<Integer>(IEGetLE32(h + 28)), IEDefaultDpiY));
+    Cardinal used = IEGetLE32(h + 32);
+    if (used > 256) used = 0;
+    if (used == 0 && bi.BitCount <= 8) used = 1u << bi.BitCount;
+    if (used != 0) {
+      if (Int64(used) * 4 > IEStreamRemaining(Stream)) return Progress.Abort();
+      std::vector<Byte> quads(used * 4);
+      if (!IEReadExact(Stream, quads.data(), used * 4)) return Progress.Abort();
+      bi.ColorCount = static_cast<Integer>(used);
+      TIERGBTriple* map = IOParams.AllocColorMap(bi.ColorCount);
+      for (Cardinal i = 0; i < used; ++i) {
+        map[i] = TIERGBTriple{quads[i * 4], quads[i * 4 + 1], quads[i * 4 + 2]};
+        bi.Palette[i] = map[i];
+      }
+    }
+    if (bi.Compression == 3) {
+      if (headerSize >= 52) {
+        // Headers of version 4 and later hold the masks themselves.
+        for (int i = 0; i < 3; ++i) bi.Masks[i] = IEGetLE32(h + 40 + 4 * i);
+      } else {
+        Byte m[12];
+        if (!IEReadExact(Stream, m, 12)) return Progress.Abort();
+        for (int i = 0; i < 3; ++i) bi.Masks[i] = IEGetLE32(m + 4 * i);
+      }
+    }
+  }
+  if (bi.Compression == 0 || bi.Compression == 3) IOParams.BMP_Compression = 0;
+  else if (bi.Compression == 1 || bi.Compression == 2) IOParams.BMP_Compression = 1;
+
+  if (offBits != 0) {
+    if (Int64(offBits) > streamSize - start) return Progress.Abort();
+    Stream.Seek(start + offBits, soBeginning);
+  }
+  Int64 dataSize = DataLength >= 1 ? DataLength - (Stream.Position() - start) : bi.ImageSize;
+  const Int64 remaining = IEStreamRemaining(Stream);
+  if (dataSize <= 0 || dataSize > remaining) dataSize = remaining;
+
+  IOParams.Width = bi.Width;
+  IOParams.Height = bi.Height;
+  Integer bps = 8, spp = 1;
+  TIEPixelFormat pf = ie24RGB;
+  switch (bi.BitCount) {
+    case 1: bps = 1, spp = 1, pf = ie1g; break;
+    case 4: bps = 4, spp = 1, pf = IOParams.NativePixelFormat ? ie8p : ie24RGB; break;
+    case 8: bps = 8, spp = 1, pf = IOParams.NativePixelFormat ? ie8p : ie24RGB; break;
+    case 16: bps = 5, spp = 3; break;
+    case 24: bps = 8, spp = 3; break;
+    case 32: bps = 8, spp = 4; break;
+    default: IOParams.BitsPerSample = 0, IOParams.SamplesPerPixel = 0; return Progress.Abort();
+  }
+  IOParams.BitsPerSample = bps;
+  IOParams.SamplesPerPixel = spp;
+
+  if (bi.Width == 0 || bi.Height == 0) ParamsOnly = true;
+  if (ParamsOnly) return;
+
+  // Compressions this reader decodes for each depth.
+  const bool rle = (bi.BitCount == 8 && bi.Compression == 1) || (bi.BitCount == 4 && bi.Compression == 2);
+  const bool supported = (bi.BitCount >= 24) || rle || bi.Compression == 0 ||
+                         (bi.BitCount == 16 && bi.Compression == 3);
+  if (!supported) return Progress.Abort();
+
+  const Int64 rowLen = (Int64(bi.Width) * bi.BitCount + 31) / 32 * 4;
+  if (!rle) {
+    // Every row must be there; the last may miss its padding.
+    const Int64 need = rowLen * (bi.Height - 1) + (Int64(bi.Width) * bi.BitCount + 7) / 8;
+    if (need > remaining) return Progress.Abort();
+  } else if (Int64(bi.Width) * bi.Height > (dataSize + 1) * 65536) {
+    return Progress.Abort();  // more pixels than any RLE data of this size can describe
+  }
+  if (!IEAllocateChecked(Bitmap, bi.Width, bi.Height, pf, Progress)) return;
+  if (pf == ie8p) {
+    for (Integer i = 0; i < bi.ColorCount; ++i) Bitmap.SetPaletteColor(i, bi.Palette[i]);
+    Bitmap.QuantizeColorCount = bi.BitCount == 4 ? 16 : 256;
+  }
+  IEProgressStart(Progress, bi.Height);
+  const Integer W = bi.Width, H = bi.Height;
+  auto imageRow = [&](Integer k) { return std::abs(bi.TopRow - (H - 1 - k)); };
+
+  if (rle) {
+    std::vector<Byte> data(static_cast<size_t>(dataSize));
+    if (!IEReadExact(Stream, data.data(), dataSize)) return Progress.Abort();
+    const bool ok = bi.BitCount == 8
+                        ? DecodeBmpRle8(Bitmap, data.data(), static_cast<Integer>(dataSize), bi.Palette.data(),
+                                        bi.ColorCount, Progress, bi.TopRow)
+                        : DecodeBmpRle4(Bitmap, data.data(), static_cast<Integer>(dataSize), bi.Palette.data(),
+                                        bi.ColorCount, Progress, bi.TopRow);
+    if (!ok) Progress.Abort();
+    return;
+  }
+
+  std::vector<Byte> buf(static_cast<size_t>(rowLen));
+  bool bad = false;
+  // The last row may lack its padding; the buffer keeps zeros there.
+  auto readRow = [&](Byte* Dest, Integer k) {
+    const Int64 want = k == H - 1 ? (Int64(W) * bi.BitCount + 7) / 8 : rowLen;
+    if (!IEReadExact(Stream, Dest, want)) bad = true;
+    if (want < rowLen && k < H - 1) bad = true;
+  };
+
+  if (bi.BitCount == 24) {
+    for (Integer k = 0; k < H && !bad; ++k) {
+      if (!IEProgressAt(Progress, k)) return;
+      readRow(buf.data(), k);
+      std::memcpy(Bitmap.GetScanline(imageRow(k)), buf.data(), static_cast<size_t>(W) * 3);
+    }
+  } else if (bi.BitCount == 32) {
+    TIEMask* mask = nullptr;
+    if (!IgnoreAlpha && AlphaMask) {
+      if (!*AlphaMask) *AlphaMask = std::make_unique<TIEMask>();
+      mask = AlphaMask->get();
+      mask->AllocateBits(W, H, 8);
+      mask->Fill(255);
+    }
+    bool anyNonZero = false, anyBelowFull = false;
+    for (Integer k = 0; k < H && !bad; ++k) {
+      if (!IEProgressAt(Progress, k)) break;
+      readRow(buf.data(), k);
+      const Integer y = imageRow(k);
+      Byte* d = Bitmap.GetScanline(y);
+      const Byte* s = buf.data();
+      for (Integer x = 0; x < W; ++x, s += 4, d += 3) {
+        d[0] = s[0], d[1] = s[1], d[2] = s[2];
+      }
+      if (mask) {
+        Byte* a = mask->GetScanline(y);
+        s = buf.data();
+        for (Integer x = 0; x < W; ++x, s += 4) {
+          a[x] = s[3];
+          anyNonZero |= s[3] != 0;
+          anyBelowFull |= s[3] != 255;
+        }
+      }
+    }
+    if (mask) {
+      if (!anyNonZero || !anyBelowFull) {
+        AlphaMask->reset();
+      } else {
+        mask->SyncRect();
+        mask->SyncFull();
+      }
+    }
+  } else if (bi.BitCount == 16) {
+    if (bi.Compression == 0) bi.Masks[0] = 0x7C00, bi.Masks[1] = 0x03E0, bi.Masks[2] = 0x001F;
+    Integer sh[3], wd[3];
+    for (int i = 0; i < 3; ++i) {
+      MaskShape(bi.Masks[i] & 0xFFFF, sh[i], wd[i]);
+      if (wd[i] == 0) return Progress.Abort();
+    }
+    for (Integer k = 0; k < H && !bad; ++k) {
+      if (!IEProgressAt(Progress, k)) return;
+      readRow(buf.data(), k);
+      Byte* d = Bitmap.GetScanline(imageRow(k));
+      const Byte* s = buf.data();
+      for (Integer x = 0; x < W; ++x, s += 2, d += 3) {
+        const Cardinal p = IEGetLE16(s);
+        d[2] = Field16(p, bi.Masks[0], sh[0], wd[0]);
+        d[1] = Field16(p, bi.Masks[1], sh[1], wd[1]);
+        d[0] = Field16(p, bi.Masks[2], sh[2], wd[2]);
+      }
+    }
+  } else if (bi.BitCount == 1) {
+    const size_t bytes = static_cast<size_t>((W + 7) / 8);
+    for (Integer k = 0; k < H && !bad; ++k) {
+      if (!IEProgressAt(Progress, k)) return;
+      readRow(buf.data(), k);
+      std::memcpy(Bitmap.GetScanline(imageRow(k)), buf.data(), bytes);
+    }
+    const TIERGBTriple white{255, 255, 255}, black{0, 0, 0};
+    if (bi.ColorCount == 2 && bi.Palette[0] == white && bi.Palette[1] == black) {
+      for (Integer y = 0; y < H; ++y) {
+        Byte* row = Bitmap.GetScanline(y);
+        for (size_t i = 0; i < bytes; ++i) row[i] = static_cast<Byte>(~row[i]);
+      }
+    }
+  } else {  // 4 and 8 bits, uncompressed
+    const bool four = bi.BitCount == 4;
+    for (Integer k = 0; k < H && !bad; ++k) {
+      if (!IEProgressAt(Progress, k)) return;
+      readRow(buf.data(), k);
+      Byte* d = Bitmap.GetScanline(imageRow(k));
+      for (Integer x = 0; x < W; ++x) {
+        const Byte idx = four ? ((x & 1) ? (buf[x >> 1] & 15) : (buf[x >> 1] >> 4)) : buf[x];
+        if (idx >= bi.ColorCount) bad = true;
+        if (pf == ie8p) {
+          d[x] = idx;
+        } else {
+          std::memcpy(d + x * 3, &bi.Palette[idx], 3);
+        }
+      }
+    }
+  }
+  if (bad) Progress.Abort();
+}
+
+bool IsBmpStream(TStream& Stream) {
+  const Int64 pos = Stream.Position();
+  Byte b[2] = {};
+  const bool ok = IEReadExact(Stream, b, 2) && b[0] == 'B' && b[1] == 'M';
+  Stream.Seek(pos, soBeginning);
+  return ok;
+}
+
+void BmpReadHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
+                    TIEIOProgressRec& Progress) {
+  std::unique_ptr<TIEMask> alpha;
+  ReadBmpStream(Stream, Bitmap, 0, IOParams, Progress, ParamsOnly, false, &alpha, !IOParams.BMP_UseAlpha);
+  if (alpha && !ParamsOnly) {
+    TIEBitmap* channel = Bitmap.GetAlphaChannel();
+    for (Integer y = 0; y < alpha->Height(); ++y)
+      std::memcpy(channel->GetScanline(y), alpha->GetScanline(y), static_cast<size_t>(alpha->Width()));
+  }
+}

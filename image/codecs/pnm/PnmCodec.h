@@ -1,0 +1,40 @@
+#pragma once
+// Portable bitmap, greymap and pixmap files (P1 to P6, comments kept in PNM_Comments, 16-bit
+// samples) and wireless bitmaps (WBMP type 0).
+#include "image/io/params/TIEIOProgressRec.h"
+#include "platform/rtl/Types.h"
+
+class TStream;
+class TIEBitmap;
+class TIEByteReader;
+class TIOParamsVals;
+
+// The next header token: a run of letters and digits, or "#" and the trimmed rest of a comment line;
+// empty at the end of the data. The character that ends a token is consumed.
+void ReadPnmToken(TIEByteReader& Reader, AnsiString& Token);
+
+// True when the stream starts like a PNM file with a positive width and height; position kept.
+bool IsPnmStream(TStream& Stream);
+// Bad data (no usable size, maximum 0 or above 65535, unknown magic, missing raster) sets the
+// aborting flag.
+void ReadPnmStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
+                   bool ParamsOnly);
+// Chooses P4, P5 or P6 from BitsPerSample, SamplesPerPixel and the pixel format; a failed write,
+// or an image no form fits, sets the aborting flag.
+void WritePnmStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress);
+
+// A WBMP multi-byte integer (7 bits per byte, at most 4 bytes); -1 at the end of the data or when
+// a fifth byte would follow.
+Int64 ReadWbmpInteger(TStream& Stream);
+void ReadWbmpStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
+                    bool ParamsOnly);
+// Images wider or taller than 255 pixels are cut (no scaling) to fit 255 on their longer side.
+void WriteWbmpStream(TStream& Stream, TIEBitmap& Bitmap, TIEIOProgressRec& Progress);
+
+// The registry's shapes.
+void PnmReadHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
+                    TIEIOProgressRec& Progress);
+void PnmWriteHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress);
+void WbmpReadHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
+                     TIEIOProgressRec& Progress);
+void WbmpWriteHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress);

@@ -1,0 +1,231 @@
+// Reading PNM files and the PNM probe.
+#include <cctype>
+#include <cstring>
+#include <vector>
+
+#include "image/codecs/IECodecIO.h"
+#include "image/codecs/pnm/PnmCodec.h"
+#include "image/io/params/IOSettings.h"
+#include "image/io/params/TIOParamsVals.h"
+#include "image/model/IEBitCopy.h"
+#include "image/model/IEBitmap.h"
+#include "platform/rtl/StrUtils.h"
+
+namespace {
+
+// Digits only; -1 for anything else or a value beyond 32 bits.
+Int64 TokenNumber(const AnsiString& T) {
+  if (T.empty() || T.size() > 10) return -1;
+  Int64 v = 0;
+  for (char c : T) {
+    if (c < '0' || c > '9') return -1;
+    v = v * 10 + (c - '0');
+  }
+  return v > 0x7FFFFFFF ? -1 : v;
+}
+
+// A sample scaled from 0..Max to 0..255; values above Max count as Max.
+inline Byte Scale(Int64 V, Int64 Max) {
+  if (V >= Max) return 255;
+  return static_cast<Byte>(V * 255 / Max);
+}
+
+// A 16-bit sample: the high byte for the full range, else scaled.
+inline Byte Scale16(Cardinal V, Int64 Max) { return Max == 65535 ? static_cast<Byte>(V >> 8) : Scale(V, Max); }
+
+}  // namespace
+
+void ReadPnmToken(TIEByteReader& R, AnsiString& Token) {
+  Token.clear();
+  Integer c;
+  while ((c = R.Get()) >= 0 && !std::isalnum(c) && c != '#') {
+  }
+  if (c < 0) return;
+  if (c == '#') {
+    AnsiString text;
+    while ((c = R.Get()) >= 0 && c != '\n' && c != '\r') text += static_cast<char>(c);
+    Token = "#" + Trim(text);
+    return;
+  }
+  Token += static_cast<char>(c);
+  while ((c = R.Get()) >= 0 && std::isalnum(c)) Token += static_cast<char>(c);
+}
+
+bool IsPnmStream(TStream& Stream) {
+  const Int64 pos = Stream.Position();
+  TIEByteReader r(Stream, 4096);
+  AnsiString t;
+  Integer stage = 0;
+  Int64 w = -1, h = -1;
+  for (Integer i = 0; i < 501 && stage < 3; ++i) {
+    ReadPnmToken(r, t);
+    if (t.empty()) break;
+    if (t[0] == '#') continue;
+    if (stage == 0) {
+      if (t.size() != 2 || t[0] != 'P' || t[1] < '1' || t[1] > '6') break;
+    } else if (stage == 1) {
+      w = TokenNumber(t);
+    } else {
+      h = TokenNumber(t);
+    }
+    ++stage;
+  }
+  Stream.Seek(pos, soBeginning);
+  return stage == 3 && w > 0 && h > 0;
+}
+
+void ReadPnmStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
+                   bool ParamsOnly) {
+  IOParams.PNM_Comments.Clear();
+  TIEByteReader r(Stream);
+  AnsiString t, magic;
+  Int64 w = -1, h = -1, maxv = -1;
+  Integer stage = 0;
+  while (r.Remaining() > 0 && stage < 4) {
+    ReadPnmToken(r, t);
+    if (t.empty()) break;
+    if (t[0] == '#') {
+      IOParams.PNM_Comments.Add(t.substr(1));
+      continue;
+    }
+    switch (stage++) {
+      case 0:
+        magic = t;
+        if (magic == "P1" || magic == "P4") maxv = 1;
+        break;
+      case 1: w = TokenNumber(t); break;
+      case 2:
+        h = TokenNumber(t);
+        if (maxv >= 0) stage = 4;
+        break;
+      default: maxv = TokenNumber(t);
+    }
+  }
+  if (w <= 0 || h <= 0 || magic.size() != 2 || magic[0] != 'P' || magic[1] < '1' || magic[1] > '6')
+    return Progress.Abort();
+  // A maximum of 0 would divide by zero; above 65535 no form exists.
+  if (maxv < 1 || maxv > 65535) return Progress.Abort();
+  const Integer W = static_cast<Integer>(w), H = static_cast<Integer>(h);
+  const char kind = magic[1];
+  const bool wide = maxv > 255;
+  IOParams.FreeColorMap();
+  IOParams.Width = W;
+  IOParams.Height = H;
+  IOParams.SetDpiX(IEDefaultDpiX);
+  IOParams.SetDpiY(IEDefaultDpiY);
+  switch (kind) {
+    case '1': case '4': IOParams.BitsPerSample = 1, IOParams.SamplesPerPixel = 1; break;
+    case '2': case '5': IOParams.BitsPerSample = wide ? 16 : 8, IOParams.SamplesPerPixel = 1; break;
+    default: IOParams.BitsPerSample = wide ? 16 : 8, IOParams.SamplesPerPixel = 3;
+  }
+  if (ParamsOnly) return;
+
+  // The raster must fit in what remains: raw forms exactly, text forms at one byte per sample at least.
+  const Int64 pixels = w * h;
+  Int64 need;
+  switch (kind) {
+    case '1': case '2': need = pixels; break;
+    case '3': need = pixels * 3; break;
+    case '4': need = (w + 7) / 8 * h; break;
+    case '5': need = pixels * (wide ? 2 : 1); break;
+    default: need = pixels * 3 * (wide ? 2 : 1);
+  }
+  if (!IEImageSizeAcceptable(w, h, 24) || need > r.Remaining()) return Progress.Abort();
+  const bool oneBit = kind == '1' || kind == '4';
+  const TIEPixelFormat pf = oneBit ? ie1g : (kind == '6' && wide && IOParams.NativePixelFormat ? ieRGB48 : ie24RGB);
+  if (!IEAllocateChecked(Bitmap, W, H, pf, Progress)) return;
+  IEProgressStart(Progress, H);
+
+  auto nextNumber = [&](bool& Missing) -> Int64 {
+    ReadPnmToken(r, t);
+    if (t.empty()) {
+      Missing = true;
+      return 0;
+    }
+    const Int64 v = TokenNumber(t);
+    return v < 0 ? 0 : v;
+  };
+  bool missing = false;
+  std::vector<Byte> buf;
+  for (Integer y = 0; y < H && !missing; ++y) {
+    Byte* d = Bitmap.GetScanline(y);
+    switch (kind) {
+      case '1':
+        for (Integer x = 0; x < W;) {
+          const Integer c = r.Get();
+          if (c < 0) {
+            missing = true;
+            break;
+          }
+          if (c != '0' && c != '1') continue;
+          const Byte bit = static_cast<Byte>(0x80 >> (x & 7));
+          d[x >> 3] = c == '0' ? static_cast<Byte>(d[x >> 3] | bit) : static_cast<Byte>(d[x >> 3] & ~bit);
+          ++x;
+        }
+        break;
+      case '2':
+        for (Integer x = 0; x < W; ++x) {
+          const Byte v = Scale(nextNumber(missing), maxv);
+          d[x * 3] = d[x * 3 + 1] = d[x * 3 + 2] = v;
+        }
+        break;
+      case '3':
+        for (Integer x = 0; x < W; ++x) {
+          d[x * 3 + 2] = Scale(nextNumber(missing), maxv);
+          d[x * 3 + 1] = Scale(nextNumber(missing), maxv);
+          d[x * 3] = Scale(nextNumber(missing), maxv);
+        }
+        break;
+      case '4': {
+        const Int64 n = (W + 7) / 8;
+        if (r.Read(d, n) != n) missing = true;
+        for (Int64 i = 0; i < n; ++i) d[i] = static_cast<Byte>(~d[i]);
+        break;
+      }
+      case '5': {
+        const Int64 n = Int64(W) * (wide ? 2 : 1);
+        buf.resize(static_cast<size_t>(n));
+        if (r.Read(buf.data(), n) != n) missing = true;
+        for (Integer x = 0; x < W; ++x) {
+          const Byte v = wide ? Scale16(IEGetBE16(&buf[x * 2]), maxv) : (maxv < 255 ? Scale(buf[x], maxv) : buf[x]);
+          d[x * 3] = d[x * 3 + 1] = d[x * 3 + 2] = v;
+        }
+        break;
+      }
+      default: {
+        if (pf == ieRGB48) {
+          const Int64 n = Int64(W) * 6;
+          if (r.Read(d, n) != n) missing = true;
+          for (Int64 i = 0; i < n; i += 2) {
+            const Word v = IEGetBE16(d + i);
+            std::memcpy(d + i, &v, 2);
+          }
+        } else if (wide) {
+          const Int64 n = Int64(W) * 6;
+          buf.resize(static_cast<size_t>(n));
+          if (r.Read(buf.data(), n) != n) missing = true;
+          for (Integer x = 0; x < W; ++x) {
+            const Byte* s = &buf[x * 6];
+            d[x * 3 + 2] = Scale16(IEGetBE16(s), maxv);
+            d[x * 3 + 1] = Scale16(IEGetBE16(s + 2), maxv);
+            d[x * 3] = Scale16(IEGetBE16(s + 4), maxv);
+          }
+        } else {
+          const Int64 n = Int64(W) * 3;
+          if (r.Read(d, n) != n) missing = true;
+          if (maxv < 255)
+            for (Int64 i = 0; i < n; ++i) d[i] = Scale(d[i], maxv);
+          IESwapRBBuffer(d, W);
+        }
+      }
+    }
+    if (!IEProgressRowDone(Progress)) break;
+  }
+  r.Sync();
+  if (missing) Progress.Abort();
+}
+
+void PnmReadHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
+                    TIEIOProgressRec& Progress) {
+  ReadPnmStream(Stream, Bitmap, IOParams, Progress, ParamsOnly);
+}

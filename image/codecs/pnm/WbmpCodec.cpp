@@ -1,0 +1,112 @@
+// Wireless bitmaps, type 0: one bit per pixel, 1 = white, rows top-down.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "image/codecs/IECodecIO.h"
+#include "image/codecs/pnm/PnmCodec.h"
+#include "image/io/params/IOSettings.h"
+#include "image/io/params/TIOParamsVals.h"
+#include "image/model/IEBitmap.h"
+#include "image/model/IEUtils.h"
+
+Int64 ReadWbmpInteger(TStream& Stream) {
+  Int64 v = 0;
+  for (Integer i = 0; i < 4; ++i) {
+    Byte b;
+    if (Stream.Read(&b, 1) != 1) return -1;
+    v = (v << 7) | (b & 0x7F);
+    if (!(b & 0x80)) return v;
+  }
+  return -1;
+}
+
+void ReadWbmpStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
+                    bool ParamsOnly) {
+  const Int64 type = ReadWbmpInteger(Stream);
+  const Int64 fixed = ReadWbmpInteger(Stream);
+  const Int64 w = ReadWbmpInteger(Stream);
+  const Int64 h = ReadWbmpInteger(Stream);
+  if (type != 0 || fixed != 0 || w <= 0 || h <= 0) return Progress.Abort();
+  const Integer W = static_cast<Integer>(w), H = static_cast<Integer>(h);
+  IOParams.BitsPerSample = 1;
+  IOParams.SamplesPerPixel = 1;
+  IOParams.Width = W;
+  IOParams.Height = H;
+  IOParams.SetDpiX(IEDefaultDpiX);
+  IOParams.SetDpiY(IEDefaultDpiY);
+  IOParams.FreeColorMap();
+  if (ParamsOnly) return;
+  const Int64 rowBytes = (w + 7) / 8;
+  if (rowBytes * h > IEStreamRemaining(Stream)) return Progress.Abort();
+  if (!IEAllocateChecked(Bitmap, W, H, ie1g, Progress)) return;
+  IEProgressStart(Progress, H);
+  for (Integer y = 0; y < H; ++y) {
+    if (!IEReadExact(Stream, Bitmap.GetScanline(y), rowBytes)) return Progress.Abort();
+    if (!IEProgressRowDone(Progress)) return;
+  }
+}
+
+namespace {
+void WriteWbmpInteger(std::vector<Byte>& Out, Cardinal V) {
+  Byte groups[5];
+  Integer n = 0;
+  do {
+    groups[n++] = static_cast<Byte>(V & 0x7F);
+    V >>= 7;
+  } while (V);
+  while (n > 1) Out.push_back(static_cast<Byte>(groups[--n] | 0x80));
+  Out.push_back(groups[0]);
+}
+}  // namespace
+
+void WriteWbmpStream(TStream& Stream, TIEBitmap& Bitmap, TIEIOProgressRec& Progress) {
+  Integer W = Bitmap.GetWidth(), H = Bitmap.GetHeight();
+  if (W < 1 || H < 1) return Progress.Abort();
+  const Integer srcW = W, srcH = H;
+  // Kept from the format's first writers: the longer side is cut to 255, the other in proportion.
+  if (W > 255 || H > 255) {
+    if (W > H) {
+      H = std::max(1, static_cast<Integer>(Int64(srcH) * 255 / srcW));
+      W = 255;
+    } else {
+      W = std::max(1, static_cast<Integer>(Int64(srcW) * 255 / srcH));
+      H = 255;
+    }
+  }
+  std::vector<Byte> head;
+  WriteWbmpInteger(head, 0);
+  WriteWbmpInteger(head, 0);
+  WriteWbmpInteger(head, static_cast<Cardinal>(W));
+  WriteWbmpInteger(head, static_cast<Cardinal>(H));
+  if (!SafeStreamWrite(Stream, Progress, head.data(), static_cast<Integer>(head.size()))) return;
+  IEProgressStart(Progress, H);
+  const Integer n = (W + 7) / 8;
+  std::vector<Byte> row(static_cast<size_t>(n));
+  std::vector<TIERGBTriple> bgr(static_cast<size_t>(srcW));
+  for (Integer y = 0; y < H; ++y) {
+    std::fill(row.begin(), row.end(), 0);  // the area beyond the image is black
+    if (y < srcH) {
+      const Integer cols = std::min(W, srcW);
+      if (Bitmap.GetPixelFormat() == ie1g) {
+        std::memcpy(row.data(), Bitmap.GetScanline(y), static_cast<size_t>((cols + 7) / 8));
+        if (cols & 7) row[cols >> 3] &= static_cast<Byte>(0xFF00 >> (cols & 7));
+      } else {
+        IEGetRowBGR(Bitmap, y, bgr.data());
+        for (Integer x = 0; x < cols; ++x)
+          if (IERGBToGray(bgr[x]) >= 128) row[x >> 3] |= static_cast<Byte>(0x80 >> (x & 7));
+      }
+    }
+    if (!SafeStreamWrite(Stream, Progress, row.data(), n)) return;
+    if (!IEProgressRowDone(Progress)) return;
+  }
+}
+
+void WbmpReadHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
+                     TIEIOProgressRec& Progress) {
+  ReadWbmpStream(Stream, Bitmap, IOParams, Progress, ParamsOnly);
+}
+
+void WbmpWriteHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress) {
+  WriteWbmpStream(Stream, Bitmap, Progress);
+}
