@@ -142,6 +142,7 @@ void ReadBmpStream(TStream& Stream, TIEBitmap& Bitmap, Int64 DataLength, TIOPara
   }
   Int64 dataSize = DataLength >= 1 ? DataLength - (Stream.Position() - start) : bi.ImageSize;
   const Int64 remaining = IEStreamRemaining(Stream);
+  const bool cut = dataSize > remaining;  // the file announces more than it holds
   if (dataSize <= 0 || dataSize > remaining) dataSize = remaining;
 
   IOParams.Width = bi.Width;
@@ -194,7 +195,7 @@ void ReadBmpStream(TStream& Stream, TIEBitmap& Bitmap, Int64 DataLength, TIOPara
                                         bi.ColorCount, Progress, bi.TopRow)
                         : DecodeBmpRle4(Bitmap, data.data(), static_cast<Integer>(dataSize), bi.Palette.data(),
                                         bi.ColorCount, Progress, bi.TopRow);
-    if (!ok) Progress.Abort();
+    if (!ok || cut) Progress.Abort();
     return;
   }
 
