@@ -1,0 +1,287 @@
+// PNM and WBMP: files made by ImageMagick and netpbm read and compared with the tools' decoding,
+// our files read back by the tools, the format's edge cases and damaged files.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "CodecTestKit.h"
+#include "image/codecs/IECodecIO.h"
+#include "image/codecs/pnm/PnmCodec.h"
+#include "platform/rtl/MemoryStream.h"
+
+namespace {
+
+TReadResult ReadPnm(const TBytes& Data, TIEBitmap& Bmp, TIOParamsVals& Params, bool ParamsOnly = false) {
+  return RunReader(Data, [&](TStream& s, TIEIOProgressRec& p) { ReadPnmStream(s, Bmp, Params, p, ParamsOnly); });
+}
+
+TBytes Text(const std::string& S) { return TBytes(S.begin(), S.end()); }
+
+// Samples may differ by one where a maximum other than 255 is scaled: we cut the fraction, the
+// tools round.
+::testing::AssertionResult Near(const TBytes& A, const TBytes& B, int Tolerance) {
+  if (A.size() != B.size()) return ::testing::AssertionFailure() << "sizes " << A.size() << " " << B.size();
+  for (size_t i = 0; i < A.size(); ++i)
+    if (std::abs(int(A[i]) - int(B[i])) > Tolerance)
+      return ::testing::AssertionFailure() << "byte " << i << ": " << int(A[i]) << " vs " << int(B[i]);
+  return ::testing::AssertionSuccess();
+}
+
+struct TPnmCase {
+  const char* Name;
+  const char* Make;  // shell pipeline from src.ppm to the file "a.pnm"
+  const char* Magic;
+  int Tolerance;
+  int BitsPerSample, SamplesPerPixel;
+};
+
+const TPnmCase PnmCases[] = {
+    {"P1", "convert src.ppm -monochrome -compress none pbm:a.pnm", "P1", 0, 1, 1},
+    {"P2", "convert src.ppm -colorspace gray -depth 8 -compress none pgm:a.pnm", "P2", 0, 8, 1},
+    {"P3", "convert src.ppm -depth 8 -compress none ppm:a.pnm", "P3", 0, 8, 3},
+    {"P4", "convert src.ppm -monochrome pbm:a.pnm", "P4", 0, 1, 1},
+    {"P5", "convert src.ppm -colorspace gray -depth 8 pgm:a.pnm", "P5", 0, 8, 1},
+    {"P6", "convert src.ppm -depth 8 ppm:a.pnm", "P6", 0, 8, 3},
+    {"P6_16bit", "convert src.ppm -depth 16 ppm:a.pnm", "P6", 1, 16, 3},
+    {"P5_16bit", "convert src.ppm -colorspace gray -depth 16 pgm:a.pnm", "P5", 1, 16, 1},
+    {"P2_16bit", "convert src.ppm -colorspace gray -depth 16 -compress none pgm:a.pnm", "P2", 1, 16, 1},
+    {"P5_max100", "convert src.ppm -colorspace gray -depth 8 pgm:- | pamdepth 100 > a.pnm", "P5", 1, 8, 1},
+    {"P6_max100", "convert src.ppm -depth 8 ppm:- | pamdepth 100 > a.pnm", "P6", 1, 8, 3},
+    {"P6_max1000", "convert src.ppm -depth 16 ppm:- | pamdepth 1000 > a.pnm", "P6", 1, 16, 3},
+    {"P3_plain_netpbm", "convert src.ppm -depth 8 ppm:- | pnmtoplainpnm > a.pnm", "P3", 0, 8, 3},
+};
+
+class PnmFromTools : public ::testing::TestWithParam<TPnmCase> {};
+
+TEST_P(PnmFromTools, ReadsAsTheToolDoes) {
+  const TPnmCase& c = GetParam();
+  TScratchDir dir;
+  ASSERT_TRUE(Sh("cd '" + dir.Path() + "' && convert -size 31x17 -seed 11 plasma: src.ppm && " + c.Make));
+  TBytes data = ReadFile(dir / "a.pnm");
+  ASSERT_EQ(std::string(data.begin(), data.begin() + 2), c.Magic);
+  // A comment line after the magic is kept.
+  const TBytes comment = Text("\n# made here \n");
+  data.insert(data.begin() + 2, comment.begin(), comment.end());
+  TIEBitmap bmp;
+  TIOParamsVals params;
+  const TReadResult r = ReadPnm(data, bmp, params);
+  ASSERT_FALSE(r.Aborted) << c.Name;
+  EXPECT_EQ(params.PNM_Comments.Count(), 1);
+  if (params.PNM_Comments.Count()) EXPECT_EQ(params.PNM_Comments.Strings(0), "made here");
+  EXPECT_EQ(params.BitsPerSample, c.BitsPerSample);
+  EXPECT_EQ(params.SamplesPerPixel, c.SamplesPerPixel);
+  EXPECT_EQ(params.Width, 31);
+  EXPECT_TRUE(Near(MagickRGB(dir / "a.pnm"), ImageRGB(bmp), c.Tolerance)) << c.Name;
+  ASSERT_FALSE(r.Reports.empty());
+  EXPECT_EQ(r.Reports.back(), 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, PnmFromTools, ::testing::ValuesIn(PnmCases),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST(PnmReader, EdgeCases) {
+  {  // P5 with a comment, maximum 15, samples 15: white, comment kept
+    TBytes f = Text("P5\n# scan 7\n4 2 15\n");
+    f.insert(f.end(), 8, 15);
+    TIEBitmap b;
+    TIOParamsVals p;
+    ASSERT_FALSE(ReadPnm(f, b, p).Aborted);
+    EXPECT_EQ(b.GetPixelRGB(3, 1), (TIERGBTriple{255, 255, 255}));
+    EXPECT_EQ(p.PNM_Comments.Strings(0), "scan 7");
+  }
+  {  // P2, maximum 100: 50 -> 127, 100 -> 255
+    TIEBitmap b;
+    TIOParamsVals p;
+    ASSERT_FALSE(ReadPnm(Text("P2 2 1 100 50 100\n"), b, p).Aborted);
+    EXPECT_EQ(b.GetPixelRGB(0, 0).rgbtRed, 127);
+    EXPECT_EQ(b.GetPixelRGB(1, 0).rgbtRed, 255);
+  }
+  {  // 16-bit P6, high bytes without the native format, words with it
+    TBytes f = Text("P6 1 1 65535\n");
+    for (Byte v : {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC}) f.push_back(v);
+    TIEBitmap b;
+    TIOParamsVals p;
+    ASSERT_FALSE(ReadPnm(f, b, p).Aborted);
+    EXPECT_EQ(b.GetPixelRGB(0, 0), (TIERGBTriple{0x9A, 0x56, 0x12}));
+    p.NativePixelFormat = true;
+    ASSERT_FALSE(ReadPnm(f, b, p).Aborted);
+    ASSERT_EQ(b.GetPixelFormat(), ieRGB48);
+    EXPECT_EQ(b.GetPixel48(0, 0), (TRGB48{0x1234, 0x5678, 0x9ABC}));
+  }
+  {  // P1: 0 white, 1 black, other characters skipped
+    TIEBitmap b;
+    TIOParamsVals p;
+    ASSERT_FALSE(ReadPnm(Text("P1 2 2\n0 1\n1 0"), b, p).Aborted);
+    EXPECT_TRUE(b.GetPixelBit(0, 0));
+    EXPECT_FALSE(b.GetPixelBit(1, 0));
+    EXPECT_FALSE(b.GetPixelBit(0, 1));
+    EXPECT_TRUE(b.GetPixelBit(1, 1));
+  }
+}
+
+TEST(PnmReader, DamagedFilesFailCleanly) {
+  const std::pair<const char*, TBytes> cases[] = {
+      {"empty", {}},
+      {"no size", Text("P6\n")},
+      {"zero width", Text("P5 0 4 255\n")},
+      {"maximum 0", Text("P5 2 1 0\n\x01\x02")},
+      {"maximum 0, text", Text("P2 2 1 0 1 1")},
+      {"maximum above 65535", Text("P6 1 1 70000\n123456")},
+      {"unknown magic", Text("P7 2 2 255\n1234")},
+      {"huge size", Text("P6 2000000000 2000000000 255\n123")},
+      {"number beyond 32 bits", Text("P5 99999999999 1 255\n1")},
+      {"raster cut short", Text("P6 4 4 255\n123456")},
+      {"16-bit raster cut short", Text("P5 2 1 65535\n\x01\x02\x03")},
+      {"text raster cut short", Text("P3 2 2 255 1 2 3 4 5 6 7")},
+      {"P1 raster cut short", Text("P1 3 3 0101")},
+  };
+  for (const auto& [name, data] : cases) {
+    TIEBitmap b;
+    TIOParamsVals p;
+    EXPECT_TRUE(ReadPnm(data, b, p).Aborted) << name;
+    EXPECT_LE(b.GetImageSize(), 1024) << name;
+  }
+}
+
+TEST(PnmProbe, RecognisesHeadersAndKeepsPosition) {
+  const std::pair<const char*, bool> cases[] = {
+      {"P6\n# c\n3 4 255\n", true}, {"P1 1 1", true}, {"P7 3 4", false}, {"P5 0 4 255", false},
+      {"P5 x 4", false},           {"BM", false},    {"", false}};
+  for (const auto& [text, expected] : cases) {
+    TBytes d = Text(text);
+    TCustomMemoryStream s(d.data(), Int64(d.size()));
+    EXPECT_EQ(IsPnmStream(s), expected) << text;
+    EXPECT_EQ(s.Position(), 0);
+  }
+}
+
+// Our writer's files read back by the tools.
+TEST(PnmWriter, ToolsReadWhatWeWrote) {
+  TIEBitmap src(23, 11, ie24RGB);
+  for (int y = 0; y < 11; ++y)
+    for (int x = 0; x < 23; ++x) src.SetPixel24(x, y, TIERGBTriple{Byte(x * 11), Byte(y * 23), Byte(x * y)});
+  struct {
+    const char* Name;
+    int Bps, Spp;
+    TIEPixelFormat Format;
+  } cases[] = {{"P6", 8, 3, ie24RGB}, {"P5", 8, 1, ie24RGB}, {"P6_16", 16, 3, ie24RGB}, {"P4", 1, 1, ie1g}, {"P6_48", 16, 3, ieRGB48}};
+  for (const auto& c : cases) {
+    TIEBitmap img;
+    img.Assign(src);
+    if (c.Format == ie1g) {
+      TIEBitmap bw(23, 11, ie1g);
+      for (int y = 0; y < 11; ++y)
+        for (int x = 0; x < 23; ++x) bw.SetPixelBit(x, y, (x + y) % 3 == 0);
+      img.Assign(bw);
+    } else if (c.Format == ieRGB48) {
+      TIEBitmap w(23, 11, ieRGB48);
+      for (int y = 0; y < 11; ++y)
+        for (int x = 0; x < 23; ++x) {
+          const TIERGBTriple t = src.GetPixel24(x, y);
+          w.SetPixel48(x, y, TRGB48{Word(t.rgbtRed * 257), Word(t.rgbtGreen * 257), Word(t.rgbtBlue * 257)});
+        }
+      img.Assign(w);
+    }
+    TIOParamsVals params;
+    params.BitsPerSample = c.Bps;
+    params.SamplesPerPixel = c.Spp;
+    params.PNM_Comments.Add("made by a test");
+    const TWriteResult w = RunWriter([&](TStream& s, TIEIOProgressRec& p) { WritePnmStream(s, img, params, p); });
+    ASSERT_FALSE(w.Aborted) << c.Name;
+    TScratchDir dir;
+    WriteFile(dir / "w.pnm", w.Data);
+    ASSERT_TRUE(Sh("pamfile '" + dir / "w.pnm" + "' > /dev/null")) << c.Name;  // netpbm accepts it
+    TBytes expected = ImageRGB(img);
+    if (c.Spp == 1 && c.Bps == 8)
+      for (size_t i = 0; i < expected.size(); i += 3) {
+        const Byte g = Byte((expected[i] * 21 + expected[i + 1] * 71 + expected[i + 2] * 8) / 100);
+        expected[i] = expected[i + 1] = expected[i + 2] = g;
+      }
+    EXPECT_TRUE(SameRGB(expected, MagickRGB(dir / "w.pnm"), 23)) << c.Name;
+  }
+}
+
+TEST(PnmWriter, HeaderLayoutWithComment) {
+  TIEBitmap img(2, 2, ie24RGB);
+  img.Fill(0);
+  TIOParamsVals params;
+  params.BitsPerSample = 8;
+  params.SamplesPerPixel = 1;
+  params.PNM_Comments.Add("made");
+  const TBytes d = RunWriter([&](TStream& s, TIEIOProgressRec& p) { WritePnmStream(s, img, params, p); }).Data;
+  EXPECT_EQ(std::string(d.begin(), d.begin() + 19), "P5 \n# made\n2 2 255\n");
+  EXPECT_EQ(d.size(), 19u + 4u);
+}
+
+// A failed write and an image no form fits are reported, not passed over.
+TEST(PnmWriter, FailureIsReported) {
+  TIEBitmap img(40, 40, ie24RGB);
+  img.Fill(0);
+  TIOParamsVals params;
+  params.BitsPerSample = 8;
+  params.SamplesPerPixel = 3;
+  Byte small[100];
+  TCustomMemoryStream s(small, sizeof small);
+  bool aborting = false;
+  TIEIOProgressRec p;
+  p.Aborting = &aborting;
+  WritePnmStream(s, img, params, p);
+  EXPECT_TRUE(aborting);
+
+  TIEBitmap grey(4, 4, ie8g);
+  grey.Fill(0);
+  params.BitsPerSample = 16;
+  params.SamplesPerPixel = 1;
+  const TWriteResult w = RunWriter([&](TStream& st, TIEIOProgressRec& pr) { WritePnmStream(st, grey, params, pr); });
+  EXPECT_TRUE(w.Aborted);
+  EXPECT_TRUE(w.Data.empty());
+}
+
+// ---- WBMP
+
+TEST(Wbmp, ReadsWhatNetpbmWrites) {
+  TScratchDir dir;
+  ASSERT_TRUE(Sh("cd '" + dir.Path() + "' && convert -size 203x37 -seed 2 plasma: -monochrome pbm:a.pbm && pbmtowbmp a.pbm > a.wbmp"));
+  TIEBitmap b;
+  TIOParamsVals p;
+  ASSERT_FALSE(RunReader(ReadFile(dir / "a.wbmp"), [&](TStream& s, TIEIOProgressRec& pr) { ReadWbmpStream(s, b, p, pr, false); }).Aborted);
+  EXPECT_EQ(p.Width, 203);
+  EXPECT_TRUE(SameRGB(MagickRGB(dir / "a.pbm"), ImageRGB(b), 203));
+}
+
+TEST(Wbmp, WrittenFilesReadByNetpbmAndTheLongSideCutTo255) {
+  TIEBitmap src(300, 100, ie1g);
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 300; ++x) src.SetPixelBit(x, y, (x * 7 + y * 3) % 5 < 2);
+  const TWriteResult w = RunWriter([&](TStream& s, TIEIOProgressRec& p) { WriteWbmpStream(s, src, p); });
+  ASSERT_FALSE(w.Aborted);
+  // 255 as a multi-byte integer is 0x81 0x7F; 85 one byte.
+  EXPECT_EQ(TBytes(w.Data.begin(), w.Data.begin() + 5), (TBytes{0, 0, 0x81, 0x7F, 85}));
+  TScratchDir dir;
+  WriteFile(dir / "w.wbmp", w.Data);
+  ASSERT_TRUE(Sh("wbmptopbm '" + dir / "w.wbmp" + "' > '" + dir / "w.pbm" + "'"));
+  EXPECT_EQ(MagickSize(dir / "w.pbm"), (std::pair<int, int>{255, 85}));
+  const TBytes got = MagickRGB(dir / "w.pbm");
+  for (int y = 0; y < 85; ++y)
+    for (int x = 0; x < 255; ++x) ASSERT_EQ(got[(y * 255 + x) * 3] != 0, src.GetPixelBit(x, y)) << x << "," << y;
+
+  TIEBitmap small(200, 3, ie24RGB);
+  small.Fill(0xFFFFFF);
+  const TBytes d = RunWriter([&](TStream& s, TIEIOProgressRec& p) { WriteWbmpStream(s, small, p); }).Data;
+  EXPECT_EQ(TBytes(d.begin(), d.begin() + 5), (TBytes{0, 0, 0x81, 0x48, 3}));  // 200 = 0x81 0x48
+}
+
+TEST(Wbmp, DamagedFilesFailCleanly) {
+  const std::pair<const char*, TBytes> cases[] = {
+      {"empty", {}}, {"type 1", {1, 0, 2, 2, 0, 0}}, {"zero width", {0, 0, 0, 2, 0, 0}},
+      {"rows cut short", {0, 0, 16, 4, 1, 2, 3}}, {"endless integer", {0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 1}},
+      {"huge size", {0, 0, 0x87, 0xFF, 0xFF, 0x7F, 0x87, 0xFF, 0xFF, 0x7F, 0}}};
+  for (const auto& [name, data] : cases) {
+    TIEBitmap b;
+    TIOParamsVals p;
+    EXPECT_TRUE(RunReader(data, [&](TStream& s, TIEIOProgressRec& pr) { ReadWbmpStream(s, b, p, pr, false); }).Aborted) << name;
+    EXPECT_LE(b.GetImageSize(), 1024) << name;
+  }
+}
+
+}  // namespace
