@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   imagemagick emf2svg libtiff-tools netpbm giflib-tools libjpeg-turbo-progs libopenjp2-tools python3
   xvfb xauth
+  clang libclang-rt-14-dev
 )
 
 missing=()

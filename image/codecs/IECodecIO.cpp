@@ -24,9 +24,11 @@ bool IEReadExact(TStream& Stream, void* Buffer, Int64 Count) {
   return true;
 }
 
-TIEByteReader::TIEByteReader(TStream& Stream, Integer BufferSize) : FStream(Stream), FBuf(BufferSize) {
+TIEByteReader::TIEByteReader(TStream& Stream, Integer BufferSize) : FStream(Stream) {
   FBase = Stream.Position();
   FSize = std::max(Stream.Size(), FBase);
+  // No larger than the data: small files are read often (probes).
+  FBuf.resize(static_cast<size_t>(std::clamp<Int64>(FSize - FBase, 1, BufferSize)));
 }
 
 bool TIEByteReader::Fill() {

@@ -1,4 +1,5 @@
 // Reading BMP files and bare DIBs.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -209,10 +210,28 @@ void ReadBmpStream(TStream& Stream, TIEBitmap& Bitmap, Int64 DataLength, TIOPara
   };
 
   if (bi.BitCount == 24) {
+    // Same layout and padding as the image's rows: read straight into them, and when the image
+    // keeps its rows in one block in file order, many rows per read.
+    const bool direct = Bitmap.GetRowLen() == rowLen;
+    const bool block = direct && bi.TopRow == 0 && H >= 2 && Bitmap.GetLocation() == ieMemory &&
+                       Bitmap.GetScanline(H - 2) - Bitmap.GetScanline(H - 1) == rowLen;
+    if (block) {
+      const Integer batch = std::max<Integer>(1, static_cast<Integer>((1 << 20) / rowLen));
+      const Int64 lastRowBytes = (Int64(W) * 24 + 7) / 8;
+      for (Integer k = 0; k < H; k += batch) {
+        if (!IEProgressAt(Progress, k)) return;
+        const Integer n = std::min(batch, H - k);
+        Int64 bytes = n * rowLen;
+        if (k + n == H) bytes -= rowLen - lastRowBytes;
+        if (!IEReadExact(Stream, Bitmap.GetScanline(H - 1 - k), bytes)) return Progress.Abort();
+      }
+      return;
+    }
     for (Integer k = 0; k < H && !bad; ++k) {
       if (!IEProgressAt(Progress, k)) return;
-      readRow(buf.data(), k);
-      std::memcpy(Bitmap.GetScanline(imageRow(k)), buf.data(), static_cast<size_t>(W) * 3);
+      Byte* d = Bitmap.GetScanline(imageRow(k));
+      readRow(direct ? d : buf.data(), k);
+      if (!direct) std::memcpy(d, buf.data(), static_cast<size_t>(W) * 3);
     }
   } else if (bi.BitCount == 32) {
     TIEMask* mask = nullptr;

@@ -1,0 +1,33 @@
+#pragma once
+// What the reader fuzz targets share: the input as a stream, a progress record, and an image that
+// stays in memory. Inputs whose header asks for more than a few million pixels are read for their
+// parameters only, so that the fuzzer spends its time on decoding rather than on allocations.
+#include <cstdint>
+#include <limits>
+
+#include "image/io/params/TIEIOProgressRec.h"
+#include "image/io/params/TIOParamsVals.h"
+#include "image/model/IEBitmap.h"
+#include "platform/rtl/MemoryStream.h"
+
+constexpr Int64 FuzzMaxPixels = 1 << 22;
+
+struct TFuzzRun {
+  TFuzzRun(const uint8_t* Data, size_t Size) : Stream(const_cast<uint8_t*>(Data), Int64(Size)) {
+    Progress.Aborting = &Aborting;
+    Progress.ProgressMethod = [](TObject*, Integer) {};
+    Bitmap.MemoryThreshold = std::numeric_limits<Int64>::max();
+    Bitmap.SetLocation(ieMemory);
+  }
+  bool SmallEnough() const { return Int64(Params.Width) * Params.Height <= FuzzMaxPixels; }
+  void Restart() {
+    Stream.SetPosition(0);
+    Aborting = false;
+  }
+
+  TCustomMemoryStream Stream;
+  bool Aborting = false;
+  TIEIOProgressRec Progress;
+  TIEBitmap Bitmap;
+  TIOParamsVals Params;
+};

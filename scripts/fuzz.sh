@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (clang, AddressSanitizer) into build-fuzz/ and runs each for a few
+# seconds from small seed files made by ImageMagick and netpbm. Any crash fails the script.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${FUZZ_SECONDS:-5}
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ > /dev/null
+cmake --build build-fuzz --parallel "$jobs"
+
+seeds=build-fuzz/seeds
+if [[ ! -d $seeds ]]; then
+  mkdir -p "$seeds"/{bmp,pnm,wbmp,raw}
+  src=$seeds/src.ppm
+  convert -size 13x7 -seed 1 plasma: "$src"
+  # seed <dir> <name> <convert options ...> <output prefix>: the BMP and PNM targets take one option
+  # byte before the file.
+  seed() {
+    local dir=$1 name=$2
+    shift 2
+    local args=("$@") prefix=${*: -1}
+    unset 'args[${#args[@]}-1]'
+    { printf '\x00'; convert "$src" "${args[@]}" "$prefix-"; } > "$seeds/$dir/$name"
+  }
+  seed bmp 24 -type truecolor bmp3:
+  seed bmp rle8 -colors 50 -type palette -compress RLE bmp3:
+  seed bmp 4 -colors 16 -type palette bmp3:
+  seed bmp os2_1 -monochrome bmp2:
+  seed bmp os2_8 -colors 50 -type palette bmp2:
+  seed bmp 32 -alpha set bmp:
+  seed bmp 565 -define bmp:subtype=RGB565 bmp:
+  seed pnm p3 -compress none ppm:
+  seed pnm p6 -depth 8 ppm:
+  seed pnm p5_16 -depth 16 pgm:
+  seed pnm p4 -monochrome pbm:
+  seed pnm p1 -monochrome -compress none pbm:
+  convert "$src" -monochrome pbm:- | pbmtowbmp > "$seeds/wbmp/0"
+  printf '\x0c\x05\x04\x10\x00\x00\x08\x00abcdefghijklmnopqrstuvwxyz0123456789' > "$seeds/raw/0"
+fi
+
+for target in BmpReaderFuzz:bmp PnmReaderFuzz:pnm WbmpReaderFuzz:wbmp RawPixelsFuzz:raw; do
+  name=${target%%:*}
+  corpus=build-fuzz/corpus/${target##*:}
+  mkdir -p "$corpus"
+  "build-fuzz/$name" -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=1024 -print_final_stats=0 \
+    "$corpus" "$seeds/${target##*:}" 2>&1 | grep -E '^(Done|==[0-9]+==ERROR|SUMMARY)' || true
+  [[ ${PIPESTATUS[0]} -eq 0 ]] || { echo "fuzz: $name failed"; exit 1; }
+done
+echo "fuzz: every reader ran ${seconds}s without a crash"
