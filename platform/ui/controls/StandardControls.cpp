@@ -70,4 +70,5 @@ void RegisterStandardControls() {
   using namespace ui_controls;
   RegisterButton();
   RegisterStatic();
+  RegisterEdit();
 }

@@ -1,0 +1,806 @@
+// EDIT: single-line and multi-line text editing with caret, selection by mouse and keys,
+// clipboard, one level of undo, password characters, margins and (multi-line) scroll bars.
+// Lines of a multi-line edit end with "\r\n"; without ES_AUTOHSCROLL and WS_HSCROLL they also
+// wrap at word boundaries to the width of the control.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/controls/ControlSupport.h"
+
+namespace ui_controls {
+namespace {
+
+// A DC of the control with its font selected, for measuring text.
+class TMeasureDC {
+ public:
+  TMeasureDC(HWND wnd, HFONT font) : FWnd(wnd), FDC(GetDC(wnd)) { FOld = SelectObject(FDC, font); }
+  ~TMeasureDC() {
+    SelectObject(FDC, FOld);
+    ReleaseDC(FWnd, FDC);
+  }
+  HDC DC() const { return FDC; }
+
+ private:
+  HWND FWnd;
+  HDC FDC;
+  HGDIOBJ FOld;
+};
+
+bool IsWordChar(char c) { return c != ' ' && c != '\t' && c != '\r' && c != '\n'; }
+
+class TEditCtl : public TControl {
+ public:
+  using TControl::TControl;
+
+  LRESULT Proc(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    switch (msg) {
+      case WM_CREATE: {
+        auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
+        FText = cs->lpszName ? cs->lpszName : "";
+        if (Style() & ES_PASSWORD) FPassword = '*';
+        if (!Multi()) FText = FirstLine(FText);
+        FLimit = Multi() ? 0x7FFFFFFE : 30000;
+        Relayout();
+        return 0;
+      }
+      case WM_PAINT: Paint(); return 0;
+      case WM_ERASEBKGND: return 1;
+      case WM_SIZE:
+      case WM_STYLECHANGED:
+        Relayout();
+        ClampScroll();
+        UpdateCaret();
+        Redraw();
+        return 0;
+      case WM_SETFONT:
+        Font = reinterpret_cast<HFONT>(wParam);
+        Relayout();
+        if (FFocus) {
+          CreateCaret(Wnd, nullptr, 1, LineHeight());
+          ShowCaret(Wnd);
+        }
+        UpdateCaret();
+        if (LOWORD(static_cast<DWORD>(lParam))) Redraw();
+        return 0;
+      case WM_GETDLGCODE:
+        return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | (Multi() ? DLGC_WANTALLKEYS : 0);
+      case WM_SETTEXT: {
+        const char* s = reinterpret_cast<const char*>(lParam);
+        FText = s ? s : "";
+        if (!Multi()) FText = FirstLine(FText);
+        if (static_cast<int>(FText.size()) > FLimit) FText.resize(static_cast<size_t>(FLimit));
+        FAnchor = FCaret = 0;
+        FTopLine = FXOffset = 0;
+        FCanUndo = FModified = false;
+        FTyping = false;
+        Changed();
+        return TRUE;
+      }
+      case WM_GETTEXT: {
+        if (wParam == 0) return 0;
+        auto n = std::min(FText.size(), static_cast<size_t>(wParam) - 1);
+        std::memcpy(reinterpret_cast<char*>(lParam), FText.data(), n);
+        reinterpret_cast<char*>(lParam)[n] = '\0';
+        return static_cast<LRESULT>(n);
+      }
+      case WM_GETTEXTLENGTH: return static_cast<LRESULT>(FText.size());
+      case WM_SETFOCUS:
+        FFocus = true;
+        CreateCaret(Wnd, nullptr, 1, LineHeight());
+        UpdateCaret();
+        ShowCaret(Wnd);
+        Redraw();
+        Command(EN_SETFOCUS);
+        return 0;
+      case WM_KILLFOCUS:
+        FFocus = false;
+        FTracking = false;
+        DestroyCaret();
+        Redraw();
+        Command(EN_KILLFOCUS);
+        return 0;
+      case WM_ENABLE: Redraw(); return 0;
+      case WM_LBUTTONDOWN: {
+        if (GetFocus() != Wnd) SetFocus(Wnd);
+        SetCapture(Wnd);
+        FTracking = true;
+        bool extend = (wParam & MK_SHIFT) != 0;
+        SetCaret(CharFromPos(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)), extend);
+        return 0;
+      }
+      case WM_MOUSEMOVE:
+        if (FTracking) SetCaret(CharFromPos(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)), true);
+        return 0;
+      case WM_LBUTTONUP:
+        if (FTracking) {
+          FTracking = false;
+          ReleaseCapture();
+        }
+        return 0;
+      case WM_CAPTURECHANGED: FTracking = false; return 0;
+      case WM_LBUTTONDBLCLK: SelectWordAt(CharFromPos(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))); return 0;
+      case WM_KEYDOWN: KeyDown(static_cast<int>(wParam)); return 0;
+      case WM_CHAR: Char(static_cast<Byte>(wParam)); return 0;
+      case WM_VSCROLL: VScroll(LOWORD(static_cast<DWORD>(wParam))); return 0;
+      case WM_HSCROLL: HScroll(LOWORD(static_cast<DWORD>(wParam))); return 0;
+      case WM_MOUSEWHEEL:
+        if (Multi()) ScrollLines(-GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3);
+        return 0;
+      case WM_CUT: Cut(); return 0;
+      case WM_COPY: Copy(); return 0;
+      case WM_PASTE: Paste(); return 0;
+      case WM_CLEAR:
+        if (!ReadOnly()) ReplaceSel("", true);
+        return 0;
+      case WM_UNDO:
+      case EM_UNDO: return Undo();
+      case EM_GETSEL: {
+        auto [a, b] = Sel();
+        if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(a);
+        if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(b);
+        return MAKELRESULT(std::min(a, 0xFFFF), std::min(b, 0xFFFF));
+      }
+      case EM_SETSEL: {
+        int start = static_cast<int>(static_cast<std::intptr_t>(wParam));
+        int end = static_cast<int>(lParam);
+        int len = static_cast<int>(FText.size());
+        if (start == -1) {
+          FAnchor = FCaret;  // drops the selection
+        } else {
+          if (end < 0 || end > len) end = len;
+          FAnchor = std::clamp(start, 0, len);
+          FCaret = end;
+        }
+        FTyping = false;
+        ScrollCaret();
+        AfterMove();
+        return 0;
+      }
+      case EM_GETRECT:
+        if (lParam) *reinterpret_cast<RECT*>(lParam) = FormatRect();
+        return 0;
+      case EM_SCROLL: {
+        int before = FTopLine;
+        VScroll(LOWORD(static_cast<DWORD>(wParam)));
+        return MAKELRESULT(FTopLine - before, TRUE);
+      }
+      case EM_LINESCROLL:
+        if (!Multi()) return FALSE;
+        ScrollLines(static_cast<int>(lParam));
+        if (wParam) ScrollX(static_cast<int>(static_cast<std::intptr_t>(wParam)) * AveCharWidth());
+        return TRUE;
+      case EM_SCROLLCARET: ScrollCaret(); Redraw(); UpdateCaret(); return TRUE;
+      case EM_GETMODIFY: return FModified;
+      case EM_SETMODIFY: FModified = wParam != 0; return 0;
+      case EM_GETLINECOUNT: return static_cast<LRESULT>(FLines.size());
+      case EM_LINEINDEX: {
+        int line = static_cast<int>(static_cast<std::intptr_t>(wParam));
+        if (line == -1) line = LineFromChar(FCaret);
+        return line >= 0 && line < LineCount() ? FLines[static_cast<size_t>(line)].Start : -1;
+      }
+      case EM_LINELENGTH: {
+        int ch = static_cast<int>(static_cast<std::intptr_t>(wParam));
+        if (ch < 0) ch = FCaret;
+        if (ch > static_cast<int>(FText.size())) return 0;
+        return FLines[static_cast<size_t>(LineFromChar(ch))].Length;
+      }
+      case EM_GETLINE: {
+        int line = static_cast<int>(wParam);
+        if (line < 0 || line >= LineCount()) return 0;
+        auto* buffer = reinterpret_cast<char*>(lParam);
+        WORD size;
+        std::memcpy(&size, buffer, sizeof size);
+        const TLine& l = FLines[static_cast<size_t>(line)];
+        int n = std::min<int>(l.Length, size);
+        std::memcpy(buffer, FText.data() + l.Start, static_cast<size_t>(n));
+        return n;
+      }
+      case EM_REPLACESEL: {
+        const char* s = reinterpret_cast<const char*>(lParam);
+        FTyping = false;
+        ReplaceSel(s ? s : "", wParam != 0);
+        return 0;
+      }
+      case EM_LIMITTEXT: {
+        int limit = static_cast<int>(wParam);
+        FLimit = limit <= 0 ? 0x7FFFFFFE : limit;
+        return 0;
+      }
+      case EM_GETLIMITTEXT: return FLimit;
+      case EM_CANUNDO: return FCanUndo;
+      case EM_EMPTYUNDOBUFFER: FCanUndo = false; FTyping = false; return 0;
+      case EM_LINEFROMCHAR: {
+        int ch = static_cast<int>(static_cast<std::intptr_t>(wParam));
+        if (ch < 0) ch = Sel().first;
+        return LineFromChar(std::min(ch, static_cast<int>(FText.size())));
+      }
+      case EM_SETPASSWORDCHAR:
+        if (Multi()) return 0;
+        FPassword = static_cast<char>(wParam);
+        Relayout();
+        UpdateCaret();
+        Redraw();
+        return 0;
+      case EM_GETPASSWORDCHAR: return static_cast<Byte>(FPassword);
+      case EM_GETFIRSTVISIBLELINE: return Multi() ? FTopLine : 0;
+      case EM_SETREADONLY: {
+        DWORD style = Style();
+        SetWindowLongPtr(Wnd, GWL_STYLE, wParam ? (style | ES_READONLY) : (style & ~ES_READONLY));
+        Redraw();
+        return TRUE;
+      }
+      case EM_SETMARGINS: {
+        int avg = wParam == EC_USEFONTINFO ? std::max(1, AveCharWidth() / 2) : 0;
+        WORD left = LOWORD(static_cast<DWORD>(lParam)), right = HIWORD(static_cast<DWORD>(lParam));
+        if (wParam == EC_USEFONTINFO) {
+          FLeftMargin = FRightMargin = avg;
+        } else {
+          if (wParam & EC_LEFTMARGIN) FLeftMargin = left;
+          if (wParam & EC_RIGHTMARGIN) FRightMargin = right;
+        }
+        Relayout();
+        ScrollCaret();
+        UpdateCaret();
+        Redraw();
+        return 0;
+      }
+      case EM_GETMARGINS: return MAKELRESULT(FLeftMargin, FRightMargin);
+      case EM_POSFROMCHAR: {
+        int ch = static_cast<int>(wParam);
+        if (ch < 0 || ch > static_cast<int>(FText.size())) return -1;
+        POINT p = PosFromChar(ch);
+        return MAKELRESULT(p.x, p.y);
+      }
+      case EM_CHARFROMPOS: {
+        int ch = CharFromPos(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        return MAKELRESULT(ch, LineFromChar(ch));
+      }
+    }
+    return Default(msg, wParam, lParam);
+  }
+
+ private:
+  struct TLine {
+    int Start = 0;
+    int Length = 0;  // without the line break
+  };
+
+  bool Multi() const { return (Style() & ES_MULTILINE) != 0; }
+  bool ReadOnly() const { return (Style() & ES_READONLY) != 0; }
+  bool Wraps() const { return Multi() && !(Style() & (ES_AUTOHSCROLL | WS_HSCROLL)); }
+  int LineCount() const { return static_cast<int>(FLines.size()); }
+  std::pair<int, int> Sel() const { return {std::min(FAnchor, FCaret), std::max(FAnchor, FCaret)}; }
+
+  static AnsiString FirstLine(const AnsiString& s) {
+    auto cut = s.find_first_of("\r\n");
+    return cut == AnsiString::npos ? s : s.substr(0, cut);
+  }
+
+  RECT FormatRect() const {
+    RECT r;
+    GetClientRect(Wnd, &r);
+    r.left += FLeftMargin;
+    r.right = std::max(r.left, r.right - FRightMargin);
+    if (!Multi()) r.top += 1;
+    return r;
+  }
+  int VisibleLines() const {
+    RECT r = FormatRect();
+    return std::max(1, static_cast<int>(r.bottom - r.top) / std::max(1, FLineHeight));
+  }
+  int AveCharWidth() const {
+    TMeasureDC m(Wnd, UseFont());
+    TEXTMETRICA tm{};
+    GetTextMetrics(m.DC(), &tm);
+    return std::max<int>(1, tm.tmAveCharWidth);
+  }
+
+  // What the line shows: password characters stand in for a password edit's text.
+  const char* Shown(int start) const { return FPassword && !Multi() ? FMask.data() + start : FText.data() + start; }
+
+  int Width(HDC dc, int start, int n) const {
+    if (n <= 0) return 0;
+    if (Multi()) return LOWORD(GetTabbedTextExtentA(dc, FText.data() + start, n, 0, nullptr));
+    SIZE s{};
+    GetTextExtentPoint32(dc, Shown(start), n, &s);
+    return s.cx;
+  }
+
+  void Relayout() {
+    TMeasureDC m(Wnd, UseFont());
+    TEXTMETRICA tm{};
+    GetTextMetrics(m.DC(), &tm);
+    FLineHeight = std::max<int>(1, tm.tmHeight);
+    if (FPassword && !Multi()) FMask.assign(FText.size(), FPassword);
+    FLines.clear();
+    int len = static_cast<int>(FText.size());
+    if (!Multi()) {
+      FLines.push_back(TLine{0, len});
+    } else {
+      RECT fr = FormatRect();
+      int avail = std::max(1, static_cast<int>(fr.right - fr.left));
+      bool wrap = Wraps();
+      int start = 0;
+      while (true) {
+        int end = start;
+        while (end < len && FText[static_cast<size_t>(end)] != '\r' && FText[static_cast<size_t>(end)] != '\n') ++end;
+        int s = start;
+        while (wrap && end - s > 1 && Width(m.DC(), s, end - s) > avail) {
+          int fit = 1;  // longest prefix that fits, at least one character
+          while (fit < end - s && Width(m.DC(), s, fit + 1) <= avail) ++fit;
+          int brk = fit;
+          for (int i = fit; i > 0; --i)
+            if (FText[static_cast<size_t>(s + i - 1)] == ' ') {
+              brk = i;
+              break;
+            }
+          while (s + brk < end && FText[static_cast<size_t>(s + brk)] == ' ') ++brk;  // spaces stay at the end
+          FLines.push_back(TLine{s, brk});
+          s += brk;
+        }
+        FLines.push_back(TLine{s, end - s});
+        if (end >= len) break;
+        start = end + 1;
+        if (FText[static_cast<size_t>(end)] == '\r' && start < len && FText[static_cast<size_t>(start)] == '\n') ++start;
+      }
+      FMaxWidth = 0;
+      for (const TLine& l : FLines) FMaxWidth = std::max(FMaxWidth, Width(m.DC(), l.Start, l.Length));
+    }
+    UpdateScrollBars();
+  }
+
+  int LineFromChar(int ch) const {
+    auto it = std::upper_bound(FLines.begin(), FLines.end(), ch, [](int c, const TLine& l) { return c < l.Start; });
+    return std::max(0, static_cast<int>(it - FLines.begin()) - 1);
+  }
+
+  int AlignOffset(HDC dc, const TLine& l) const {
+    DWORD align = Style() & (ES_CENTER | ES_RIGHT);
+    if (!align || (!Multi() && FXOffset) || (Multi() && !Wraps())) return 0;
+    RECT fr = FormatRect();
+    int free = static_cast<int>(fr.right - fr.left) - Width(dc, l.Start, l.Length);
+    if (free <= 0) return 0;
+    return align == ES_CENTER ? free / 2 : free;
+  }
+
+  POINT PosFromChar(int ch) const {
+    TMeasureDC m(Wnd, UseFont());
+    int line = LineFromChar(ch);
+    const TLine& l = FLines[static_cast<size_t>(line)];
+    RECT fr = FormatRect();
+    int x = fr.left + AlignOffset(m.DC(), l) + Width(m.DC(), l.Start, std::min(ch - l.Start, l.Length)) - FXOffset;
+    int y = fr.top + (line - FTopLine) * FLineHeight;
+    return POINT{x, y};
+  }
+
+  int CharFromPos(int x, int y) const {
+    RECT fr = FormatRect();
+    int line = Multi() ? FTopLine + (y >= fr.top ? (y - fr.top) / FLineHeight : -1 - (fr.top - y - 1) / FLineHeight) : 0;
+    line = std::clamp(line, 0, LineCount() - 1);
+    const TLine& l = FLines[static_cast<size_t>(line)];
+    TMeasureDC m(Wnd, UseFont());
+    int target = x - fr.left - AlignOffset(m.DC(), l) + FXOffset;
+    int prev = 0;
+    for (int n = 1; n <= l.Length; ++n) {
+      int w = Width(m.DC(), l.Start, n);
+      if (target < (prev + w + 1) / 2) return l.Start + n - 1;
+      prev = w;
+    }
+    return l.Start + l.Length;
+  }
+
+  void ClampScroll() {
+    FTopLine = std::clamp(FTopLine, 0, std::max(0, LineCount() - VisibleLines()));
+    if (FXOffset < 0) FXOffset = 0;
+    UpdateScrollBars();
+  }
+
+  void ScrollCaret() {
+    int line = LineFromChar(FCaret);
+    if (Multi()) {
+      if (line < FTopLine) FTopLine = line;
+      if (line >= FTopLine + VisibleLines()) FTopLine = line - VisibleLines() + 1;
+    }
+    if (!Wraps()) {
+      TMeasureDC m(Wnd, UseFont());
+      const TLine& l = FLines[static_cast<size_t>(line)];
+      int x = Width(m.DC(), l.Start, FCaret - l.Start);
+      RECT fr = FormatRect();
+      int w = std::max(1, static_cast<int>(fr.right - fr.left));
+      if (x < FXOffset) FXOffset = std::max(0, x - w / 4);
+      else if (x > FXOffset + w - 1) FXOffset = x - w + 1 + w / 4;
+      if (!Multi()) {
+        // Keep no empty room behind the end of the text.
+        int total = Width(m.DC(), 0, static_cast<int>(FText.size()));
+        FXOffset = std::max(0, std::min(FXOffset, total - w + 1));
+      }
+    } else {
+      FXOffset = 0;
+    }
+    UpdateScrollBars();
+  }
+
+  void UpdateScrollBars() {
+    if (!Multi()) return;
+    DWORD style = Style();
+    if (style & WS_VSCROLL) {
+      SCROLLINFO si;
+      si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+      si.nMax = std::max(0, LineCount() - 1);
+      si.nPage = static_cast<UINT>(VisibleLines());
+      si.nPos = FTopLine;
+      SetScrollInfo(Wnd, SB_VERT, &si, TRUE);
+    }
+    if (style & WS_HSCROLL) {
+      RECT fr = FormatRect();
+      SCROLLINFO si;
+      si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+      si.nMax = FMaxWidth + 1;
+      si.nPage = static_cast<UINT>(std::max<LONG>(1, fr.right - fr.left));
+      si.nPos = FXOffset;
+      SetScrollInfo(Wnd, SB_HORZ, &si, TRUE);
+    }
+  }
+
+  void UpdateCaret() {
+    if (!FFocus || FLines.empty()) return;
+    POINT p = PosFromChar(FCaret);
+    SetCaretPos(p.x, p.y);
+  }
+
+  void AfterMove() {
+    Redraw();
+    UpdateCaret();
+  }
+
+  void SetCaret(int pos, bool extend) {
+    FCaret = std::clamp(pos, 0, static_cast<int>(FText.size()));
+    if (!extend) FAnchor = FCaret;
+    FTyping = false;
+    ScrollCaret();
+    AfterMove();
+  }
+
+  // The text changed: lay it out again and tell the parent.
+  void Changed() {
+    Relayout();
+    ClampScroll();
+    ScrollCaret();
+    AfterMove();
+    Command(EN_UPDATE);
+    Command(EN_CHANGE);
+  }
+
+  void ReplaceSel(AnsiString s, bool undoable) {
+    if (!Multi()) s = FirstLine(s);
+    auto [a, b] = Sel();
+    int room = FLimit - (static_cast<int>(FText.size()) - (b - a));
+    if (static_cast<int>(s.size()) > room) {
+      s.resize(static_cast<size_t>(std::max(0, room)));
+      Command(EN_MAXTEXT);
+      if (s.empty() && a == b) return;
+    }
+    if (s.empty() && a == b) return;
+    if (!FTyping) {
+      FUndoText = FText;
+      FUndoAnchor = FAnchor;
+      FUndoCaret = FCaret;
+      FCanUndo = undoable;
+    }
+    FText.replace(static_cast<size_t>(a), static_cast<size_t>(b - a), s);
+    FAnchor = FCaret = a + static_cast<int>(s.size());
+    FModified = true;
+    Changed();
+  }
+
+  LRESULT Undo() {
+    if (!FCanUndo || ReadOnly()) return FALSE;
+    std::swap(FText, FUndoText);  // undoing again redoes
+    int anchor = FAnchor, caret = FCaret;
+    FAnchor = std::min(FUndoAnchor, static_cast<int>(FText.size()));
+    FCaret = std::min(FUndoCaret, static_cast<int>(FText.size()));
+    FUndoAnchor = anchor;
+    FUndoCaret = caret;
+    FTyping = false;
+    FModified = true;
+    Changed();
+    return TRUE;
+  }
+
+  void Copy() {
+    auto [a, b] = Sel();
+    if (a == b || (FPassword && !Multi())) return;
+    if (!OpenClipboard(Wnd)) return;
+    EmptyClipboard();
+    HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, static_cast<size_t>(b - a) + 1);
+    auto* p = static_cast<char*>(GlobalLock(mem));
+    std::memcpy(p, FText.data() + a, static_cast<size_t>(b - a));
+    p[b - a] = '\0';
+    GlobalUnlock(mem);
+    SetClipboardData(CF_TEXT, mem);
+    CloseClipboard();
+  }
+
+  void Cut() {
+    if (ReadOnly() || (FPassword && !Multi())) return;
+    Copy();
+    FTyping = false;
+    ReplaceSel("", true);
+  }
+
+  void Paste() {
+    if (ReadOnly()) return;
+    if (!OpenClipboard(Wnd)) return;
+    AnsiString s;
+    if (HANDLE h = GetClipboardData(CF_TEXT)) {
+      auto mem = static_cast<HGLOBAL>(h);
+      const char* p = static_cast<const char*>(GlobalLock(mem));
+      size_t n = GlobalSize(mem);
+      if (p) s.assign(p, strnlen(p, n));
+      GlobalUnlock(mem);
+    }
+    CloseClipboard();
+    FTyping = false;
+    ReplaceSel(s, true);
+  }
+
+  int PrevPos(int p) const {
+    if (p <= 0) return 0;
+    if (p >= 2 && FText[static_cast<size_t>(p - 1)] == '\n' && FText[static_cast<size_t>(p - 2)] == '\r') return p - 2;
+    return p - 1;
+  }
+  int NextPos(int p) const {
+    int len = static_cast<int>(FText.size());
+    if (p >= len) return len;
+    if (FText[static_cast<size_t>(p)] == '\r' && p + 1 < len && FText[static_cast<size_t>(p + 1)] == '\n') return p + 2;
+    return p + 1;
+  }
+  int WordLeft(int p) const {
+    while (p > 0 && !IsWordChar(FText[static_cast<size_t>(p - 1)])) --p;
+    while (p > 0 && IsWordChar(FText[static_cast<size_t>(p - 1)])) --p;
+    return p;
+  }
+  int WordRight(int p) const {
+    int len = static_cast<int>(FText.size());
+    while (p < len && IsWordChar(FText[static_cast<size_t>(p)])) ++p;
+    while (p < len && !IsWordChar(FText[static_cast<size_t>(p)])) ++p;
+    return p;
+  }
+  void SelectWordAt(int p) {
+    int len = static_cast<int>(FText.size());
+    int a = p, b = p;
+    while (a > 0 && IsWordChar(FText[static_cast<size_t>(a - 1)])) --a;
+    while (b < len && IsWordChar(FText[static_cast<size_t>(b)])) ++b;
+    FAnchor = a;
+    SetCaret(b, true);
+  }
+
+  int VerticalMove(int lines) const {
+    POINT p = PosFromChar(FCaret);
+    int line = std::clamp(LineFromChar(FCaret) + lines, 0, LineCount() - 1);
+    RECT fr = FormatRect();
+    return CharFromPos(p.x, fr.top + (line - FTopLine) * FLineHeight);
+  }
+
+  void KeyDown(int vk) {
+    bool shift = GetKeyState(VK_SHIFT) < 0, ctrl = GetKeyState(VK_CONTROL) < 0;
+    auto [a, b] = Sel();
+    int line = LineFromChar(FCaret);
+    const TLine& l = FLines[static_cast<size_t>(line)];
+    switch (vk) {
+      case VK_LEFT:
+        SetCaret(ctrl ? WordLeft(FCaret) : (a != b && !shift ? a : PrevPos(FCaret)), shift);
+        break;
+      case VK_RIGHT:
+        SetCaret(ctrl ? WordRight(FCaret) : (a != b && !shift ? b : NextPos(FCaret)), shift);
+        break;
+      case VK_HOME: SetCaret(ctrl ? 0 : l.Start, shift); break;
+      case VK_END: SetCaret(ctrl ? static_cast<int>(FText.size()) : l.Start + l.Length, shift); break;
+      case VK_UP: SetCaret(Multi() ? VerticalMove(-1) : PrevPos(FCaret), shift); break;
+      case VK_DOWN: SetCaret(Multi() ? VerticalMove(1) : NextPos(FCaret), shift); break;
+      case VK_PRIOR:
+        if (Multi()) {
+          int n = VisibleLines();
+          FTopLine = std::max(0, FTopLine - n);
+          SetCaret(VerticalMove(-n), shift);
+        }
+        break;
+      case VK_NEXT:
+        if (Multi()) {
+          int n = VisibleLines();
+          FTopLine = std::clamp(FTopLine + n, 0, std::max(0, LineCount() - n));
+          SetCaret(VerticalMove(n), shift);
+        }
+        break;
+      case VK_DELETE:
+        if (ReadOnly()) break;
+        if (shift) {
+          Cut();
+        } else {
+          if (a == b) FAnchor = NextPos(FCaret);
+          FTyping = false;
+          ReplaceSel("", true);
+        }
+        break;
+      case VK_INSERT:
+        if (ctrl) Copy();
+        else if (shift) Paste();
+        break;
+    }
+  }
+
+  void Char(Byte ch) {
+    switch (ch) {
+      case 0x03: Copy(); return;
+      case 0x16: Paste(); return;
+      case 0x18: Cut(); return;
+      case 0x1A: Undo(); return;
+      case 0x1B: return;
+    }
+    if (ReadOnly()) {
+      if (ch >= 0x20 || ch == 0x08) MessageBeep(MB_OK);
+      return;
+    }
+    if (ch == 0x08) {
+      auto [a, b] = Sel();
+      if (a == b) {
+        if (FCaret == 0) return;
+        FAnchor = PrevPos(FCaret);
+      }
+      FTyping = false;
+      ReplaceSel("", true);
+      return;
+    }
+    AnsiString s;
+    if (ch == '\r') {
+      if (!Multi()) return;
+      s = "\r\n";
+    } else if (ch == '\t') {
+      if (!Multi()) return;
+      s = "\t";
+    } else if (ch >= 0x20) {
+      if ((Style() & ES_NUMBER) && (ch < '0' || ch > '9')) {
+        MessageBeep(MB_OK);
+        return;
+      }
+      s = AnsiString(1, static_cast<char>(ch));
+    } else {
+      return;
+    }
+    auto [a, b] = Sel();
+    if (a != b) FTyping = false;  // replacing a selection starts a new undo step
+    ReplaceSel(s, true);
+    FTyping = true;  // the characters typed next belong to the same undo step
+  }
+
+  void VScroll(WORD code) {
+    if (!Multi()) return;
+    int n = VisibleLines();
+    switch (code) {
+      case SB_LINEUP: ScrollLines(-1); break;
+      case SB_LINEDOWN: ScrollLines(1); break;
+      case SB_PAGEUP: ScrollLines(-n); break;
+      case SB_PAGEDOWN: ScrollLines(n); break;
+      case SB_TOP: ScrollLines(-LineCount()); break;
+      case SB_BOTTOM: ScrollLines(LineCount()); break;
+      case SB_THUMBTRACK:
+      case SB_THUMBPOSITION: {
+        SCROLLINFO si;
+        si.fMask = SIF_TRACKPOS;
+        GetScrollInfo(Wnd, SB_VERT, &si);
+        ScrollLines(si.nTrackPos - FTopLine);
+        break;
+      }
+    }
+  }
+
+  void HScroll(WORD code) {
+    RECT fr = FormatRect();
+    int page = std::max<int>(1, fr.right - fr.left);
+    int step = AveCharWidth();
+    switch (code) {
+      case SB_LINELEFT: ScrollX(-step); break;
+      case SB_LINERIGHT: ScrollX(step); break;
+      case SB_PAGELEFT: ScrollX(-page); break;
+      case SB_PAGERIGHT: ScrollX(page); break;
+      case SB_LEFT: ScrollX(-FXOffset); break;
+      case SB_RIGHT: ScrollX(FMaxWidth); break;
+      case SB_THUMBTRACK:
+      case SB_THUMBPOSITION: {
+        SCROLLINFO si;
+        si.fMask = SIF_TRACKPOS;
+        GetScrollInfo(Wnd, SB_HORZ, &si);
+        ScrollX(si.nTrackPos - FXOffset);
+        break;
+      }
+    }
+  }
+
+  void ScrollLines(int delta) {
+    int top = std::clamp(FTopLine + delta, 0, std::max(0, LineCount() - VisibleLines()));
+    if (top == FTopLine) return;
+    FTopLine = top;
+    UpdateScrollBars();
+    AfterMove();
+    Command(EN_VSCROLL);
+  }
+
+  void ScrollX(int delta) {
+    if (Wraps()) return;
+    RECT fr = FormatRect();
+    int maxOffset = std::max(0, FMaxWidth + 1 - static_cast<int>(fr.right - fr.left));
+    int x = std::clamp(FXOffset + delta, 0, maxOffset);
+    if (x == FXOffset) return;
+    FXOffset = x;
+    UpdateScrollBars();
+    AfterMove();
+    Command(EN_HSCROLL);
+  }
+
+  void Paint() {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(Wnd, &ps);
+    bool plain = ReadOnly() || !IsWindowEnabled(Wnd);
+    HBRUSH back = CtlColor(dc, plain ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT, plain ? COLOR_BTNFACE : COLOR_WINDOW);
+    if (!IsWindowEnabled(Wnd)) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+    COLORREF textColor = GetTextColor(dc);
+    RECT client;
+    GetClientRect(Wnd, &client);
+    FillRect(dc, &client, back);
+    HGDIOBJ oldFont = SelectObject(dc, UseFont());
+    RECT fr = FormatRect();
+    SaveDC(dc);
+    IntersectClipRect(dc, fr.left, client.top, fr.right, client.bottom);
+    SetBkMode(dc, TRANSPARENT);
+    auto [a, b] = Sel();
+    bool showSel = a != b && (FFocus || (Style() & ES_NOHIDESEL));
+    int last = std::min(LineCount(), FTopLine + VisibleLines() + 1);
+    for (int i = std::max(0, FTopLine); i < last; ++i) {
+      const TLine& l = FLines[static_cast<size_t>(i)];
+      int x0 = fr.left + AlignOffset(dc, l) - FXOffset;
+      int y = fr.top + (i - FTopLine) * FLineHeight;
+      int s0 = showSel ? std::clamp(a - l.Start, 0, l.Length) : l.Length;
+      int s1 = showSel ? std::clamp(b - l.Start, 0, l.Length) : l.Length;
+      DrawRun(dc, l.Start, 0, s0, x0, y, textColor);
+      if (s1 > s0) {
+        RECT hl{x0 + Width(dc, l.Start, s0), y, x0 + Width(dc, l.Start, s1), y + FLineHeight};
+        FillRect(dc, &hl, GetSysColorBrush(COLOR_HIGHLIGHT));
+        DrawRun(dc, l.Start, s0, s1, x0, y, GetSysColor(COLOR_HIGHLIGHTTEXT));
+      }
+      DrawRun(dc, l.Start, s1, l.Length, x0, y, textColor);
+    }
+    RestoreDC(dc, -1);
+    SelectObject(dc, oldFont);
+    EndPaint(Wnd, &ps);
+  }
+
+  void DrawRun(HDC dc, int lineStart, int from, int to, int x0, int y, COLORREF color) {
+    if (to <= from) return;
+    SetTextColor(dc, color);
+    int x = x0 + Width(dc, lineStart, from);
+    if (Multi())
+      TabbedTextOutA(dc, x, y, FText.data() + lineStart + from, to - from, 0, nullptr, x0);
+    else
+      TextOut(dc, x, y, Shown(lineStart + from), to - from);
+  }
+
+  AnsiString FText, FMask, FUndoText;
+  std::vector<TLine> FLines;
+  int FAnchor = 0, FCaret = 0;
+  int FUndoAnchor = 0, FUndoCaret = 0;
+  bool FCanUndo = false, FModified = false, FTyping = false;
+  bool FFocus = false, FTracking = false;
+  char FPassword = 0;
+  int FLimit = 30000;
+  int FLeftMargin = 1, FRightMargin = 1;
+  int FLineHeight = 1, FMaxWidth = 0;
+  int FTopLine = 0, FXOffset = 0;
+};
+
+}  // namespace
+
+void RegisterEdit() { RegisterControlClass(WC_EDIT, ControlWndProc<TEditCtl>, CS_DBLCLKS | CS_PARENTDC, IDC_IBEAM); }
+
+}  // namespace ui_controls
