@@ -71,4 +71,5 @@ void RegisterStandardControls() {
   RegisterButton();
   RegisterStatic();
   RegisterEdit();
+  RegisterListBox();
 }
