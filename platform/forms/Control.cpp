@@ -1,0 +1,562 @@
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+#include "platform/forms/Controls.h"
+#include "platform/forms/Forms.h"
+
+namespace {
+TControl* gCaptureControl = nullptr;
+TControl* gMouseControl = nullptr;
+
+const TIdentMapEntry kCursors[] = {
+    {crDefault, "crDefault"}, {crNone, "crNone"}, {crArrow, "crArrow"}, {crCross, "crCross"},
+    {crIBeam, "crIBeam"}, {crSizeNESW, "crSizeNESW"}, {crSizeNS, "crSizeNS"}, {crSizeNWSE, "crSizeNWSE"},
+    {crSizeWE, "crSizeWE"}, {crUpArrow, "crUpArrow"}, {crHourGlass, "crHourGlass"}, {crDrag, "crDrag"},
+    {crNoDrop, "crNoDrop"}, {crHSplit, "crHSplit"}, {crVSplit, "crVSplit"}, {crMultiDrag, "crMultiDrag"},
+    {crSQLWait, "crSQLWait"}, {crNo, "crNo"}, {crAppStart, "crAppStart"}, {crHelp, "crHelp"},
+    {crHandPoint, "crHandPoint"}, {crSizeAll, "crSizeAll"}};
+const TIdentMap kCursorMap{kCursors, std::size(kCursors)};
+}  // namespace
+
+const TIdentMap& CursorIdents() { return kCursorMap; }
+
+TShiftState KeysToShiftState(WPARAM Keys) {
+  TShiftState s;
+  if (Keys & MK_SHIFT) s.Include(ssShift);
+  if (Keys & MK_CONTROL) s.Include(ssCtrl);
+  if (Keys & MK_LBUTTON) s.Include(ssLeft);
+  if (Keys & MK_RBUTTON) s.Include(ssRight);
+  if (Keys & MK_MBUTTON) s.Include(ssMiddle);
+  if (GetKeyState(VK_MENU) < 0) s.Include(ssAlt);
+  return s;
+}
+
+TShiftState KeyDataToShiftState(LPARAM KeyData) {
+  TShiftState s;
+  if (GetKeyState(VK_SHIFT) < 0) s.Include(ssShift);
+  if (GetKeyState(VK_CONTROL) < 0) s.Include(ssCtrl);
+  if ((KeyData & 0x20000000) != 0 || GetKeyState(VK_MENU) < 0) s.Include(ssAlt);
+  return s;
+}
+
+TShortCut ShortCut(Word Key, TShiftState Shift) {
+  TShortCut r = Key & 0xFF;
+  if (Shift.Contains(ssShift)) r |= scShift;
+  if (Shift.Contains(ssCtrl)) r |= scCtrl;
+  if (Shift.Contains(ssAlt)) r |= scAlt;
+  return r;
+}
+TShortCut ShortCutFromMessage(const TWMKey& Message) {
+  return ShortCut(Message.CharCode, KeyDataToShiftState(Message.KeyData));
+}
+
+TControl* GetCaptureControl() {
+  HWND cap = GetCapture();
+  if (cap == nullptr) {
+    gCaptureControl = nullptr;
+    return nullptr;
+  }
+  if (gCaptureControl != nullptr && gCaptureControl->Parent() != nullptr &&
+      gCaptureControl->Parent()->WindowHandle() == cap)
+    return gCaptureControl;
+  return FindControl(cap);
+}
+
+void SetCaptureControl(TControl* Control) {
+  ReleaseCapture();
+  gCaptureControl = nullptr;
+  if (Control == nullptr) return;
+  if (auto* w = dynamic_cast<TWinControl*>(Control)) {
+    SetCapture(w->Handle());
+    return;
+  }
+  if (Control->Parent() == nullptr) return;
+  gCaptureControl = Control;
+  SetCapture(Control->Parent()->Handle());
+}
+
+TControl* MouseControl() { return gMouseControl; }
+void SetMouseControl(TControl* Control) {
+  if (gMouseControl == Control) return;
+  TControl* old = gMouseControl;
+  gMouseControl = Control;
+  if (old != nullptr) old->Perform(CM_MOUSELEAVE, 0, 0);
+  if (Control != nullptr) Control->Perform(CM_MOUSEENTER, 0, 0);
+}
+
+TCustomForm* GetParentForm(TControl* Control) {
+  while (Control != nullptr && Control->Parent() != nullptr) Control = Control->Parent();
+  return dynamic_cast<TCustomForm*>(Control);
+}
+
+// ---- TSizeConstraints ----
+
+void TSizeConstraints::Assign(TPersistent* Source) {
+  if (auto* c = dynamic_cast<TSizeConstraints*>(Source)) {
+    FMaxHeight = c->FMaxHeight;
+    FMaxWidth = c->FMaxWidth;
+    FMinHeight = c->FMinHeight;
+    FMinWidth = c->FMinWidth;
+    Changed();
+    return;
+  }
+  TPersistent::Assign(Source);
+}
+void TSizeConstraints::Changed() {
+  if (OnChange) OnChange(this);
+}
+// A maximum below the minimum lifts it to the minimum, and the other way round.
+void TSizeConstraints::SetMaxHeight(Integer Value) {
+  Value = std::max<Integer>(Value, 0);
+  if (Value == FMaxHeight) return;
+  FMaxHeight = Value;
+  if (Value > 0 && Value < FMinHeight) FMinHeight = Value;
+  Changed();
+}
+void TSizeConstraints::SetMaxWidth(Integer Value) {
+  Value = std::max<Integer>(Value, 0);
+  if (Value == FMaxWidth) return;
+  FMaxWidth = Value;
+  if (Value > 0 && Value < FMinWidth) FMinWidth = Value;
+  Changed();
+}
+void TSizeConstraints::SetMinHeight(Integer Value) {
+  Value = std::max<Integer>(Value, 0);
+  if (Value == FMinHeight) return;
+  FMinHeight = Value;
+  if (FMaxHeight > 0 && Value > FMaxHeight) FMaxHeight = Value;
+  Changed();
+}
+void TSizeConstraints::SetMinWidth(Integer Value) {
+  Value = std::max<Integer>(Value, 0);
+  if (Value == FMinWidth) return;
+  FMinWidth = Value;
+  if (FMaxWidth > 0 && Value > FMaxWidth) FMaxWidth = Value;
+  Changed();
+}
+
+// ---- TControl ----
+
+TControl::TControl(TComponent* AOwner)
+    : TComponent(AOwner), FConstraints(std::make_unique<TSizeConstraints>()), FFont(std::make_unique<TFont>()) {
+  WindowProc = [this](TMessage& M) { WndProc(M); };
+  ControlStyle = {csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
+  FFont->OnChange = [this](TObject* Sender) { FontChanged(Sender); };
+  FConstraints->OnChange = [this](TObject*) { SetBounds(FLeft, FTop, FWidth, FHeight); };
+}
+
+TControl::~TControl() {
+  if (gCaptureControl == this) SetCaptureControl(nullptr);
+  if (gMouseControl == this) gMouseControl = nullptr;
+  if (Application != nullptr) Application->ControlDestroyed(this);
+  if (Screen != nullptr) Screen->ControlDestroyed(this);
+  SetParent(nullptr);
+}
+
+LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
+  TMessage m{Msg, WParam, LParam, 0};
+  WindowProc(m);
+  return m.Result;
+}
+
+void TControl::WndProc(TMessage& Message) {
+  if (Message.Msg >= WM_MOUSEFIRST && Message.Msg <= WM_MOUSELAST) {
+    if (!ControlStyle.Contains(csDoubleClicks)) {
+      switch (Message.Msg) {
+        case WM_LBUTTONDBLCLK: Message.Msg = WM_LBUTTONDOWN; break;
+        case WM_RBUTTONDBLCLK: Message.Msg = WM_RBUTTONDOWN; break;
+        case WM_MBUTTONDBLCLK: Message.Msg = WM_MBUTTONDOWN; break;
+      }
+    }
+    if (Message.Msg == WM_MOUSEMOVE) {
+      SetMouseControl(this);
+      if (Application != nullptr) Application->HintMouseMessage(this, Message);
+    } else if (Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) {
+      if (ControlStyle.Contains(csCaptureMouse)) SetCaptureControl(this);
+      ControlState.Include(csLButtonDown);
+    } else if (Message.Msg == WM_LBUTTONUP) {
+      ControlState.Exclude(csLButtonDown);
+    }
+  }
+  Dispatch(&Message);
+}
+
+void TControl::DefaultHandler(void* Message) {
+  // Nothing to fall back to without a window.
+  static_cast<TMessage*>(Message)->Result = 0;
+}
+
+void TControl::WMSetText(TMessage& M) {
+  const char* text = reinterpret_cast<const char*>(M.LParam);
+  FText = text != nullptr ? text : "";
+  Inherited(TControl::StaticClass(), M);
+  M.Result = 1;
+  Perform(CM_TEXTCHANGED, 0, 0);
+}
+void TControl::WMGetText(TMessage& M) {
+  const auto size = static_cast<std::size_t>(M.WParam);
+  char* buffer = reinterpret_cast<char*>(M.LParam);
+  if (size == 0 || buffer == nullptr) return;
+  const std::size_t n = std::min(size - 1, FText.size());
+  std::memcpy(buffer, FText.data(), n);
+  buffer[n] = 0;
+  M.Result = static_cast<LRESULT>(n);
+}
+void TControl::WMGetTextLength(TMessage& M) { M.Result = static_cast<LRESULT>(FText.size()); }
+
+void TControl::SetText(const AnsiString& Value) {
+  if (FText == Value) return;
+  if (auto* w = dynamic_cast<TWinControl*>(this); w != nullptr && w->HandleAllocated()) {
+    ::SetWindowText(w->WindowHandle(), Value.c_str());  // WM_SETTEXT takes the text
+    return;
+  }
+  FText = Value;
+  Perform(CM_TEXTCHANGED, 0, 0);
+}
+
+// ---- parent ----
+
+void TControl::SetParent(TWinControl* AParent) {
+  if (FParent == AParent) return;
+  if (AParent == this) throw EInvalidOperation("A control cannot have itself as its parent");
+  if (FParent != nullptr) FParent->RemoveControl(this);
+  if (AParent != nullptr) {
+    AParent->InsertControl(this);
+    UpdateAnchorRules();
+  }
+}
+
+void TControl::SetParentComponent(TComponent* Value) {
+  if (auto* w = dynamic_cast<TWinControl*>(Value)) SetParent(w);
+}
+TComponent* TControl::GetParentComponent() const { return FParent; }
+
+void TControl::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FPopupMenu) FPopupMenu = nullptr;
+}
+
+void TControl::SetPopupMenu(TComponent* Value) {
+  FPopupMenu = Value;
+  if (Value != nullptr) Value->FreeNotification(this);
+}
+
+void TControl::Loaded() {
+  TComponent::Loaded();
+  if (FParent != nullptr) {
+    if (FParentColor) Perform(CM_PARENTCOLORCHANGED, 0, 0);
+    if (FParentFont) Perform(CM_PARENTFONTCHANGED, 0, 0);
+    if (FParentShowHint) Perform(CM_PARENTSHOWHINTCHANGED, 0, 0);
+  }
+  UpdateAnchorRules();
+  RequestAlign();
+}
+
+// ---- bounds ----
+
+void TControl::ConstrainedResize(Integer& AWidth, Integer& AHeight) {
+  const TSizeConstraints& c = *FConstraints;
+  if (c.GetMaxWidth() > 0 && AWidth > c.GetMaxWidth()) AWidth = c.GetMaxWidth();
+  if (c.GetMinWidth() > 0 && AWidth < c.GetMinWidth()) AWidth = c.GetMinWidth();
+  if (c.GetMaxHeight() > 0 && AHeight > c.GetMaxHeight()) AHeight = c.GetMaxHeight();
+  if (c.GetMinHeight() > 0 && AHeight < c.GetMinHeight()) AHeight = c.GetMinHeight();
+}
+
+void TControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
+  ConstrainedResize(AWidth, AHeight);
+  if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
+  const bool resized = AWidth != FWidth || AHeight != FHeight;
+  InvalidateControl(FVisible, false);
+  FLeft = ALeft;
+  FTop = ATop;
+  FWidth = AWidth;
+  FHeight = AHeight;
+  Invalidate();
+  UpdateAnchorRules();
+  RequestAlign();
+  if (resized) Resize();
+}
+
+TRect TControl::GetClientRect() { return Rect(0, 0, FWidth, FHeight); }
+
+void TControl::SetClientSize(Integer AWidth, Integer AHeight) {
+  const TRect c = GetClientRect();
+  SetBounds(FLeft, FTop, FWidth - c.right + AWidth, FHeight - c.bottom + AHeight);
+}
+
+TPoint TControl::ClientOrigin() {
+  if (FParent == nullptr) throw EInvalidOperation("Control '" + Name() + "' has no parent window");
+  TPoint p = FParent->ClientOrigin();
+  p.x += FLeft;
+  p.y += FTop;
+  return p;
+}
+TPoint TControl::ClientToScreen(const TPoint& P) {
+  const TPoint o = ClientOrigin();
+  return TPoint{P.x + o.x, P.y + o.y};
+}
+TPoint TControl::ScreenToClient(const TPoint& P) {
+  const TPoint o = ClientOrigin();
+  return TPoint{P.x - o.x, P.y - o.y};
+}
+
+void TControl::Resize() {
+  if (OnResize) OnResize(this);
+}
+
+void TControl::RequestAlign() {
+  if (FParent != nullptr) FParent->AlignControl(this);
+}
+
+void TControl::SetAlign(TAlign Value) {
+  if (FAlign == Value) return;
+  const TAlign old = FAlign;
+  FAlign = Value;
+  FAnchors = Value == alNone || old != alNone ? TAnchors{akLeft, akTop} : FAnchors;
+  switch (Value) {
+    case alTop: FAnchors = {akLeft, akTop, akRight}; break;
+    case alBottom: FAnchors = {akLeft, akRight, akBottom}; break;
+    case alLeft: FAnchors = {akLeft, akTop, akBottom}; break;
+    case alRight: FAnchors = {akRight, akTop, akBottom}; break;
+    case alClient: FAnchors = {akLeft, akTop, akRight, akBottom}; break;
+    default: break;
+  }
+  RequestAlign();
+}
+
+void TControl::SetAnchors(TAnchors Value) {
+  if (FAnchors == Value) return;
+  FAnchors = Value;
+  UpdateAnchorRules();
+}
+
+// Remembers where the control stands inside its parent: anchored edges keep these distances when
+// the parent is resized.
+void TControl::UpdateAnchorRules() {
+  if (FAnchorMove || FParent == nullptr || FAlign != alNone) return;
+  if (FComponentState.Contains(TComponentStateFlag::csLoading)) return;
+  const TRect pc = FParent->GetClientRect();
+  FOriginalParentSize = TPoint{pc.right - pc.left, pc.bottom - pc.top};
+  FAnchorOrigin = BoundsRect();
+  FAnchorValid = true;
+}
+
+// ---- visibility, enabling, colour, font, hint, cursor ----
+
+void TControl::SetVisible(bool Value) {
+  if (FVisible == Value) return;
+  InvalidateControl(true, false);
+  FVisible = Value;
+  Perform(CM_VISIBLECHANGED, Value, 0);
+  RequestAlign();
+}
+bool TControl::Showing() const { return FVisible && FParent != nullptr && FParent->Showing(); }
+
+void TControl::SetEnabled(bool Value) {
+  if (FEnabled == Value) return;
+  FEnabled = Value;
+  Perform(CM_ENABLEDCHANGED, 0, 0);
+}
+
+void TControl::SetColor(TColor Value) {
+  if (FColor != Value) {
+    FColor = Value;
+    FParentColor = false;
+    Perform(CM_COLORCHANGED, 0, 0);
+  } else {
+    FParentColor = false;
+  }
+}
+void TControl::SetParentColor(bool Value) {
+  if (FParentColor == Value) return;
+  FParentColor = Value;
+  if (Value && FParent != nullptr && !FComponentState.Contains(TComponentStateFlag::csReading))
+    Perform(CM_PARENTCOLORCHANGED, 0, 0);
+}
+void TControl::FontChanged(TObject*) {
+  if (!FSettingParentFont) FParentFont = false;
+  Perform(CM_FONTCHANGED, 0, 0);
+}
+void TControl::SetParentFont(bool Value) {
+  if (FParentFont == Value) return;
+  FParentFont = Value;
+  if (Value && FParent != nullptr && !FComponentState.Contains(TComponentStateFlag::csReading))
+    Perform(CM_PARENTFONTCHANGED, 0, 0);
+}
+void TControl::SetShowHint(bool Value) {
+  FParentShowHint = false;
+  if (FShowHint == Value) return;
+  FShowHint = Value;
+  Perform(CM_SHOWHINTCHANGED, 0, 0);
+}
+void TControl::SetParentShowHint(bool Value) {
+  if (FParentShowHint == Value) return;
+  FParentShowHint = Value;
+  if (Value && FParent != nullptr) Perform(CM_PARENTSHOWHINTCHANGED, 0, 0);
+}
+void TControl::SetCursor(TCursor Value) {
+  if (FCursor == Value) return;
+  FCursor = Value;
+  Perform(CM_CURSORCHANGED, 0, 0);
+}
+
+void TControl::CMVisibleChanged(TMessage&) { InvalidateControl(true, FVisible && ControlStyle.Contains(csOpaque)); }
+void TControl::CMEnabledChanged(TMessage&) { Invalidate(); }
+void TControl::CMFontChanged(TMessage&) { Invalidate(); }
+void TControl::CMColorChanged(TMessage&) { Invalidate(); }
+void TControl::CMParentFontChanged(TMessage&) {
+  if (!FParentFont || FParent == nullptr) return;
+  FSettingParentFont = true;
+  FFont->Assign(FParent->Font());
+  FSettingParentFont = false;
+}
+void TControl::CMParentColorChanged(TMessage&) {
+  if (!FParentColor || FParent == nullptr) return;
+  SetColor(FParent->GetColor());
+  FParentColor = true;
+}
+void TControl::CMParentShowHintChanged(TMessage&) {
+  if (!FParentShowHint || FParent == nullptr) return;
+  SetShowHint(FParent->GetShowHint());
+  FParentShowHint = true;
+}
+void TControl::CMHitTest(TMessage& M) { M.Result = HTCLIENT; }
+void TControl::CMMouseEnter(TMessage& M) {
+  if (FParent != nullptr) FParent->Perform(CM_MOUSEENTER, 0, reinterpret_cast<LPARAM>(this));
+}
+void TControl::CMMouseLeave(TMessage& M) {
+  if (FParent != nullptr) FParent->Perform(CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(this));
+}
+
+// ---- painting ----
+
+void TControl::InvalidateControl(bool IsVisible, bool IsOpaque) {
+  if (!IsVisible || FParent == nullptr || !FParent->HandleAllocated()) return;
+  const TRect r = BoundsRect();
+  InvalidateRect(FParent->WindowHandle(), &r, !IsOpaque);
+}
+void TControl::Invalidate() { InvalidateControl(FVisible, ControlStyle.Contains(csOpaque)); }
+void TControl::Update() {
+  if (FParent != nullptr) FParent->Update();
+}
+void TControl::Repaint() {
+  Invalidate();
+  Update();
+}
+
+void TControl::BringToFront() {
+  if (FParent == nullptr) return;
+  auto& list = FParent->FControls;
+  auto it = std::find(list.begin(), list.end(), this);
+  if (it != list.end()) {
+    list.erase(it);
+    list.push_back(this);
+    Invalidate();
+  }
+}
+void TControl::SendToBack() {
+  if (FParent == nullptr) return;
+  auto& list = FParent->FControls;
+  auto it = std::find(list.begin(), list.end(), this);
+  if (it != list.end()) {
+    list.erase(it);
+    list.insert(list.begin(), this);
+    FParent->Invalidate();
+  }
+}
+
+// ---- mouse ----
+
+void TControl::Click() {
+  if (OnClick) OnClick(this);
+}
+void TControl::DblClick() {
+  if (OnDblClick) OnDblClick(this);
+}
+void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
+}
+void TControl::MouseMove(TShiftState Shift, int X, int Y) {
+  if (OnMouseMove) OnMouseMove(this, Shift, X, Y);
+}
+void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (OnMouseUp) OnMouseUp(this, Button, Shift, X, Y);
+}
+bool TControl::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
+  bool handled = false;
+  if (OnMouseWheel) OnMouseWheel(this, Shift, WheelDelta, MousePos, handled);
+  return handled;
+}
+
+void TControl::DoMouseDown(TMessage& M, TMouseButton Button, TShiftState Shift) {
+  if (!ControlStyle.Contains(csNoStdEvents)) MouseDown(Button, KeysToShiftState(M.WParam) + Shift, XPos(M), YPos(M));
+}
+void TControl::DoMouseUp(TMessage& M, TMouseButton Button) {
+  if (!ControlStyle.Contains(csNoStdEvents)) MouseUp(Button, KeysToShiftState(M.WParam), XPos(M), YPos(M));
+}
+
+void TControl::WMLButtonDown(TMessage& M) {
+  Inherited(TControl::StaticClass(), M);
+  if (ControlStyle.Contains(csClickEvents)) ControlState.Include(csClicked);
+  DoMouseDown(M, mbLeft, {});
+}
+void TControl::WMRButtonDown(TMessage& M) {
+  Inherited(TControl::StaticClass(), M);
+  DoMouseDown(M, mbRight, {});
+}
+void TControl::WMMButtonDown(TMessage& M) {
+  Inherited(TControl::StaticClass(), M);
+  DoMouseDown(M, mbMiddle, {});
+}
+void TControl::WMLButtonDblClk(TMessage& M) {
+  Inherited(TControl::StaticClass(), M);
+  if (ControlStyle.Contains(csClickEvents)) DblClick();
+  DoMouseDown(M, mbLeft, {ssDouble});
+}
+void TControl::WMRButtonDblClk(TMessage& M) {
+  Inherited(TControl::StaticClass(), M);
+  DoMouseDown(M, mbRight, {ssDouble});
+}
+void TControl::WMMButtonDblClk(TMessage& M) {
+  Inherited(TControl::StaticClass(), M);
+  DoMouseDown(M, mbMiddle, {ssDouble});
+}
+void TControl::WMLButtonUp(TMessage& M) {
+  Inherited(TControl::StaticClass(), M);
+  if (ControlStyle.Contains(csCaptureMouse) && GetCaptureControl() == this) SetCaptureControl(nullptr);
+  if (ControlState.Contains(csClicked)) {
+    ControlState.Exclude(csClicked);
+    const TRect r = GetClientRect();
+    const int x = XPos(M), y = YPos(M);
+    if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) Click();
+  }
+  DoMouseUp(M, mbLeft);
+}
+void TControl::WMRButtonUp(TMessage& M) {
+  Inherited(TControl::StaticClass(), M);
+  DoMouseUp(M, mbRight);
+}
+void TControl::WMMButtonUp(TMessage& M) {
+  Inherited(TControl::StaticClass(), M);
+  DoMouseUp(M, mbMiddle);
+}
+void TControl::WMMouseMove(TMessage& M) {
+  Inherited(TControl::StaticClass(), M);
+  if (!ControlStyle.Contains(csNoStdEvents)) MouseMove(KeysToShiftState(M.WParam), XPos(M), YPos(M));
+}
+void TControl::WMMouseWheel(TMessage& M) {
+  const TPoint pos{GET_X_LPARAM(M.LParam), GET_Y_LPARAM(M.LParam)};
+  const TShiftState shift = KeysToShiftState(GET_KEYSTATE_WPARAM(M.WParam));
+  if (DoMouseWheel(shift, GET_WHEEL_DELTA_WPARAM(M.WParam), pos)) {
+    M.Result = 1;
+    return;
+  }
+  if (FParent != nullptr) M.Result = FParent->Perform(WM_MOUSEWHEEL, M.WParam, M.LParam);
+  else Inherited(TControl::StaticClass(), M);
+}
+void TControl::WMCancelMode(TMessage& M) {
+  if (GetCaptureControl() == this) SetCaptureControl(nullptr);
+  ControlState -= {csClicked, csLButtonDown};
+  Inherited(TControl::StaticClass(), M);
+}

@@ -1,0 +1,589 @@
+#pragma once
+// The control hierarchy. TControl: a rectangle inside a parent with the mouse, colour, font,
+// hint and alignment behaviour shared by all; it receives messages through WindowProc, which
+// dispatches them by number to the message handlers of its class chain. TWinControl owns a window
+// of the window layer and holds child controls, the tab order and the focus logic.
+// TCustomControl adds a canvas and Paint; TGraphicControl is drawn on its parent's window.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/forms/Canvas.h"
+#include "platform/forms/Messages.h"
+#include "platform/rtl/Component.h"
+#include "platform/ui/HostInput.h"
+
+class TWinControl;
+class TCustomForm;
+
+enum TShiftStateFlag { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
+DECLARE_ENUM_NAMES(TShiftStateFlag, "ssShift", "ssAlt", "ssCtrl", "ssLeft", "ssRight", "ssMiddle", "ssDouble")
+using TShiftState = Set<TShiftStateFlag>;
+// The mouse buttons are the window layer's.
+constexpr TMouseButton mbLeft = TMouseButton::Left;
+constexpr TMouseButton mbRight = TMouseButton::Right;
+constexpr TMouseButton mbMiddle = TMouseButton::Middle;
+// From the MK_* flags of a mouse message.
+TShiftState KeysToShiftState(WPARAM Keys);
+// From the keyboard state and the key data of a key message.
+TShiftState KeyDataToShiftState(LPARAM KeyData);
+
+enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+DECLARE_ENUM_NAMES(TAlign, "alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient")
+enum TAnchorKind { akLeft, akTop, akRight, akBottom };
+DECLARE_ENUM_NAMES(TAnchorKind, "akLeft", "akTop", "akRight", "akBottom")
+using TAnchors = Set<TAnchorKind>;
+
+using TCursor = Integer;
+constexpr TCursor crDefault = 0, crNone = -1, crArrow = -2, crCross = -3, crIBeam = -4, crSize = -22,
+                  crSizeNESW = -6, crSizeNS = -7, crSizeNWSE = -8, crSizeWE = -9, crUpArrow = -10,
+                  crHourGlass = -11, crDrag = -12, crNoDrop = -13, crHSplit = -14, crVSplit = -15,
+                  crMultiDrag = -16, crSQLWait = -17, crNo = -18, crAppStart = -19, crHelp = -20,
+                  crHandPoint = -21, crSizeAll = -22;
+const TIdentMap& CursorIdents();
+
+enum TControlStyleFlag {
+  csAcceptsControls, csCaptureMouse, csDesignInteractive, csClickEvents, csFramed, csSetCaption, csOpaque,
+  csDoubleClicks, csFixedWidth, csFixedHeight, csNoDesignVisible, csReplicatable, csNoStdEvents,
+  csDisplayDragImage, csReflector, csActionClient, csMenuEvents
+};
+using TControlStyle = Set<TControlStyleFlag>;
+enum TControlStateFlag {
+  csLButtonDown, csClicked, csPalette, csReadingState, csAlignmentNeeded, csFocusing, csCreating,
+  csPaintCopy, csCustomPaint, csDestroyingHandle, csDocking
+};
+using TControlState = Set<TControlStateFlag>;
+
+using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+using TKeyEvent = std::function<void(TObject* Sender, Word& Key, TShiftState Shift)>;
+using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
+using TMouseWheelEvent =
+    std::function<void(TObject* Sender, TShiftState Shift, int WheelDelta, TPoint MousePos, bool& Handled)>;
+using TWndMethod = std::function<void(TMessage& Message)>;
+
+// Minimum and maximum size of a control; 0 means no limit.
+class TSizeConstraints : public TPersistent {
+  DECLARE_CLASS(TSizeConstraints, TPersistent)
+  BEGIN_PUBLISHED(TSizeConstraints)
+    Prop("MaxHeight", &Self::GetMaxHeight, &Self::SetMaxHeight).Default(0),
+    Prop("MaxWidth", &Self::GetMaxWidth, &Self::SetMaxWidth).Default(0),
+    Prop("MinHeight", &Self::GetMinHeight, &Self::SetMinHeight).Default(0),
+    Prop("MinWidth", &Self::GetMinWidth, &Self::SetMinWidth).Default(0),
+  END_PUBLISHED
+ public:
+  void Assign(TPersistent* Source) override;
+  Integer GetMaxHeight() const { return FMaxHeight; }
+  Integer GetMaxWidth() const { return FMaxWidth; }
+  Integer GetMinHeight() const { return FMinHeight; }
+  Integer GetMinWidth() const { return FMinWidth; }
+  void SetMaxHeight(Integer Value);
+  void SetMaxWidth(Integer Value);
+  void SetMinHeight(Integer Value);
+  void SetMinWidth(Integer Value);
+  TNotifyEvent OnChange;
+
+ private:
+  void Changed();
+  Integer FMaxHeight = 0, FMaxWidth = 0, FMinHeight = 0, FMinWidth = 0;
+};
+
+class TControl : public TComponent {
+  DECLARE_CLASS(TControl, TComponent)
+  BEGIN_MESSAGE_MAP(TControl)
+    MESSAGE_HANDLER(WM_LBUTTONDOWN, &TControl::WMLButtonDown)
+    MESSAGE_HANDLER(WM_RBUTTONDOWN, &TControl::WMRButtonDown)
+    MESSAGE_HANDLER(WM_MBUTTONDOWN, &TControl::WMMButtonDown)
+    MESSAGE_HANDLER(WM_LBUTTONDBLCLK, &TControl::WMLButtonDblClk)
+    MESSAGE_HANDLER(WM_RBUTTONDBLCLK, &TControl::WMRButtonDblClk)
+    MESSAGE_HANDLER(WM_MBUTTONDBLCLK, &TControl::WMMButtonDblClk)
+    MESSAGE_HANDLER(WM_LBUTTONUP, &TControl::WMLButtonUp)
+    MESSAGE_HANDLER(WM_RBUTTONUP, &TControl::WMRButtonUp)
+    MESSAGE_HANDLER(WM_MBUTTONUP, &TControl::WMMButtonUp)
+    MESSAGE_HANDLER(WM_MOUSEMOVE, &TControl::WMMouseMove)
+    MESSAGE_HANDLER(WM_MOUSEWHEEL, &TControl::WMMouseWheel)
+    MESSAGE_HANDLER(WM_CANCELMODE, &TControl::WMCancelMode)
+    MESSAGE_HANDLER(CM_VISIBLECHANGED, &TControl::CMVisibleChanged)
+    MESSAGE_HANDLER(CM_ENABLEDCHANGED, &TControl::CMEnabledChanged)
+    MESSAGE_HANDLER(CM_FONTCHANGED, &TControl::CMFontChanged)
+    MESSAGE_HANDLER(CM_COLORCHANGED, &TControl::CMColorChanged)
+    MESSAGE_HANDLER(CM_PARENTFONTCHANGED, &TControl::CMParentFontChanged)
+    MESSAGE_HANDLER(CM_PARENTCOLORCHANGED, &TControl::CMParentColorChanged)
+    MESSAGE_HANDLER(CM_PARENTSHOWHINTCHANGED, &TControl::CMParentShowHintChanged)
+    MESSAGE_HANDLER(CM_HITTEST, &TControl::CMHitTest)
+    MESSAGE_HANDLER(CM_MOUSEENTER, &TControl::CMMouseEnter)
+    MESSAGE_HANDLER(CM_MOUSELEAVE, &TControl::CMMouseLeave)
+    MESSAGE_HANDLER(WM_SETTEXT, &TControl::WMSetText)
+    MESSAGE_HANDLER(WM_GETTEXT, &TControl::WMGetText)
+    MESSAGE_HANDLER(WM_GETTEXTLENGTH, &TControl::WMGetTextLength)
+  END_MESSAGE_MAP
+  BEGIN_PUBLISHED(TControl)
+    Prop("Left", &Self::GetLeft, &Self::SetLeft).NoDefault(),
+    Prop("Top", &Self::GetTop, &Self::SetTop).NoDefault(),
+    Prop("Width", &Self::GetWidth, &Self::SetWidth).NoDefault(),
+    Prop("Height", &Self::GetHeight, &Self::SetHeight).NoDefault(),
+    Prop("Align", &Self::GetAlign, &Self::SetAlign).Default(alNone),
+    Prop("Anchors", &Self::GetAnchors, &Self::SetAnchors).Default(TAnchors{akLeft, akTop}),
+    Prop("Color", &Self::GetColor, &Self::SetColor).WithIdents(ColorIdents()).Stored(&Self::IsColorStored),
+    Prop("Constraints", &Self::FConstraints),
+    Prop("Cursor", &Self::GetCursor, &Self::SetCursor).Default(crDefault).WithIdents(CursorIdents()),
+    Prop("Enabled", &Self::GetEnabled, &Self::SetEnabled).Default(true),
+    Prop("Font", &Self::FFont).Stored(&Self::IsFontStored),
+    Prop("Hint", &Self::GetHint, &Self::SetHint),
+    Prop("ParentColor", &Self::GetParentColor, &Self::SetParentColor).Default(true),
+    Prop("ParentFont", &Self::GetParentFont, &Self::SetParentFont).Default(true),
+    Prop("ParentShowHint", &Self::GetParentShowHint, &Self::SetParentShowHint).Default(true),
+    Prop("PopupMenu", &Self::GetPopupMenu, &Self::SetPopupMenu),
+    Prop("ShowHint", &Self::GetShowHint, &Self::SetShowHint).Stored(&Self::IsShowHintStored),
+    Prop("Tag", &TComponent::Tag, &TComponent::SetTag).Default(0),
+    Prop("Visible", &Self::GetVisible, &Self::SetVisible).Default(true),
+    Prop("OnClick", &Self::OnClick),
+    Prop("OnDblClick", &Self::OnDblClick),
+    Prop("OnMouseDown", &Self::OnMouseDown),
+    Prop("OnMouseMove", &Self::OnMouseMove),
+    Prop("OnMouseUp", &Self::OnMouseUp),
+    Prop("OnMouseWheel", &Self::OnMouseWheel),
+    Prop("OnResize", &Self::OnResize),
+  END_PUBLISHED
+ public:
+  explicit TControl(TComponent* AOwner);
+  ~TControl() override;
+
+  // Sends a message straight to WindowProc; returns its result.
+  LRESULT Perform(UINT Msg, WPARAM WParam, LPARAM LParam);
+  // Replaceable: by default WndProc.
+  TWndMethod WindowProc;
+  virtual void WndProc(TMessage& Message);
+  void DefaultHandler(void* Message) override;
+
+  TWinControl* Parent() const { return FParent; }
+  virtual void SetParent(TWinControl* AParent);
+  TComponent* GetParentComponent() const override;
+  bool HasParent() const override { return true; }
+
+  Integer GetLeft() const { return FLeft; }
+  Integer GetTop() const { return FTop; }
+  Integer GetWidth() const { return FWidth; }
+  Integer GetHeight() const { return FHeight; }
+  void SetLeft(Integer Value) { SetBounds(Value, FTop, FWidth, FHeight); }
+  void SetTop(Integer Value) { SetBounds(FLeft, Value, FWidth, FHeight); }
+  void SetWidth(Integer Value) { SetBounds(FLeft, FTop, Value, FHeight); }
+  void SetHeight(Integer Value) { SetBounds(FLeft, FTop, FWidth, Value); }
+  virtual void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight);
+  TRect BoundsRect() const { return Bounds(FLeft, FTop, FWidth, FHeight); }
+  void SetBoundsRect(const TRect& R) { SetBounds(R.left, R.top, R.right - R.left, R.bottom - R.top); }
+  virtual TRect GetClientRect();
+  Integer ClientWidth() { return GetClientRect().right; }
+  Integer ClientHeight() { return GetClientRect().bottom; }
+  virtual void SetClientSize(Integer AWidth, Integer AHeight);
+  void SetClientWidth(Integer Value) { SetClientSize(Value, ClientHeight()); }
+  void SetClientHeight(Integer Value) { SetClientSize(ClientWidth(), Value); }
+  virtual TPoint ClientOrigin();
+  TPoint ClientToScreen(const TPoint& P);
+  TPoint ScreenToClient(const TPoint& P);
+
+  bool GetVisible() const { return FVisible; }
+  void SetVisible(bool Value);
+  void Show() { SetVisible(true); }
+  void Hide() { SetVisible(false); }
+  virtual bool Showing() const;
+  bool GetEnabled() const { return FEnabled; }
+  virtual void SetEnabled(bool Value);
+
+  TAlign GetAlign() const { return FAlign; }
+  void SetAlign(TAlign Value);
+  TAnchors GetAnchors() const { return FAnchors; }
+  void SetAnchors(TAnchors Value);
+  TSizeConstraints* Constraints() const { return FConstraints.get(); }
+
+  TColor GetColor() const { return FColor; }
+  void SetColor(TColor Value);
+  bool GetParentColor() const { return FParentColor; }
+  void SetParentColor(bool Value);
+  TFont* Font() const { return FFont.get(); }
+  void SetFont(TFont* Value) { FFont->Assign(Value); }
+  bool GetParentFont() const { return FParentFont; }
+  void SetParentFont(bool Value);
+  TCursor GetCursor() const { return FCursor; }
+  void SetCursor(TCursor Value);
+  AnsiString GetHint() const { return FHint; }
+  void SetHint(AnsiString Value) { FHint = std::move(Value); }
+  bool GetShowHint() const { return FShowHint; }
+  void SetShowHint(bool Value);
+  bool GetParentShowHint() const { return FParentShowHint; }
+  void SetParentShowHint(bool Value);
+  // The popup menu slot: any component the menu layer gives; it is told when that goes away.
+  TComponent* GetPopupMenu() const { return FPopupMenu; }
+  void SetPopupMenu(TComponent* Value);
+
+  AnsiString GetText() const { return FText; }
+  void SetText(const AnsiString& Value);
+  AnsiString Caption() const { return FText; }
+  void SetCaption(const AnsiString& Value) { SetText(Value); }
+
+  TControlStyle ControlStyle;
+  TControlState ControlState;
+
+  virtual void Invalidate();
+  virtual void Update();
+  virtual void Repaint();
+  void Refresh() { Repaint(); }
+  void BringToFront();
+  void SendToBack();
+
+  virtual void Click();
+  virtual void DblClick();
+
+  TNotifyEvent OnClick;
+  TNotifyEvent OnDblClick;
+  TMouseEvent OnMouseDown;
+  TMouseMoveEvent OnMouseMove;
+  TMouseEvent OnMouseUp;
+  TMouseWheelEvent OnMouseWheel;
+  TNotifyEvent OnResize;
+
+ protected:
+  friend class TWinControl;
+  void Inherited(TClass From, TMessage& Message) { InheritedDispatch(From, &Message); }
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void SetParentComponent(TComponent* Value) override;
+  void Loaded() override;
+  virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  virtual void MouseMove(TShiftState Shift, int X, int Y);
+  virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+  virtual bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos);
+  virtual void Resize();
+  virtual void ConstrainedResize(Integer& AWidth, Integer& AHeight);
+  virtual void RequestAlign();
+  void UpdateAnchorRules();
+  void InvalidateControl(bool IsVisible, bool IsOpaque);
+  bool IsColorStored() const { return !FParentColor; }
+  bool IsFontStored() const { return !FParentFont; }
+  bool IsShowHintStored() const { return !FParentShowHint; }
+
+  TWinControl* FParent = nullptr;
+  Integer FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
+  bool FVisible = true;
+  bool FEnabled = true;
+  TAlign FAlign = alNone;
+  TAnchors FAnchors{akLeft, akTop};
+  std::unique_ptr<TSizeConstraints> FConstraints;
+  TColor FColor = clWindow;
+  bool FParentColor = true;
+  std::unique_ptr<TFont> FFont;
+  bool FParentFont = true;
+  TCursor FCursor = crDefault;
+  AnsiString FHint;
+  bool FShowHint = false;
+  bool FParentShowHint = true;
+  TComponent* FPopupMenu = nullptr;
+  AnsiString FText;
+  // Set while the parent positions the control, so the move does not become the anchor origin.
+  bool FAnchorMove = false;
+  // The bounds and parent client size the anchors keep their distances from.
+  TRect FAnchorOrigin{};
+  TPoint FOriginalParentSize{};
+  bool FAnchorValid = false;
+
+ private:
+  void WMLButtonDown(TMessage& M);
+  void WMRButtonDown(TMessage& M);
+  void WMMButtonDown(TMessage& M);
+  void WMLButtonDblClk(TMessage& M);
+  void WMRButtonDblClk(TMessage& M);
+  void WMMButtonDblClk(TMessage& M);
+  void WMLButtonUp(TMessage& M);
+  void WMRButtonUp(TMessage& M);
+  void WMMButtonUp(TMessage& M);
+  void WMMouseMove(TMessage& M);
+  void WMMouseWheel(TMessage& M);
+  void WMCancelMode(TMessage& M);
+  void CMVisibleChanged(TMessage& M);
+  void CMEnabledChanged(TMessage& M);
+  void CMFontChanged(TMessage& M);
+  void CMColorChanged(TMessage& M);
+  void CMParentFontChanged(TMessage& M);
+  void CMParentColorChanged(TMessage& M);
+  void CMParentShowHintChanged(TMessage& M);
+  void CMHitTest(TMessage& M);
+  void CMMouseEnter(TMessage& M);
+  void CMMouseLeave(TMessage& M);
+  void WMSetText(TMessage& M);
+  void WMGetText(TMessage& M);
+  void WMGetTextLength(TMessage& M);
+  void DoMouseDown(TMessage& M, TMouseButton Button, TShiftState Shift);
+  void DoMouseUp(TMessage& M, TMouseButton Button);
+  void FontChanged(TObject* Sender);
+  bool FSettingParentFont = false;
+};
+
+struct TCreateParams {
+  AnsiString Caption;
+  DWORD Style = 0;
+  DWORD ExStyle = 0;
+  int X = 0, Y = 0, Width = 0, Height = 0;
+  HWND WndParent = nullptr;
+  void* Param = nullptr;
+  WNDCLASSEX WindowClass;
+  AnsiString WinClassName;
+};
+
+class TWinControl : public TControl {
+  DECLARE_CLASS(TWinControl, TControl)
+  BEGIN_MESSAGE_MAP(TWinControl)
+    MESSAGE_HANDLER(WM_PAINT, &TWinControl::WMPaint)
+    MESSAGE_HANDLER(WM_ERASEBKGND, &TWinControl::WMEraseBkgnd)
+    MESSAGE_HANDLER(WM_SIZE, &TWinControl::WMSize)
+    MESSAGE_HANDLER(WM_WINDOWPOSCHANGED, &TWinControl::WMWindowPosChanged)
+    MESSAGE_HANDLER(WM_SETCURSOR, &TWinControl::WMSetCursor)
+    MESSAGE_HANDLER(WM_KEYDOWN, &TWinControl::WMKeyDown)
+    MESSAGE_HANDLER(WM_SYSKEYDOWN, &TWinControl::WMKeyDown)
+    MESSAGE_HANDLER(WM_KEYUP, &TWinControl::WMKeyUp)
+    MESSAGE_HANDLER(WM_SYSKEYUP, &TWinControl::WMKeyUp)
+    MESSAGE_HANDLER(WM_CHAR, &TWinControl::WMChar)
+    MESSAGE_HANDLER(CN_KEYDOWN, &TWinControl::CNKeyDown)
+    MESSAGE_HANDLER(CN_SYSKEYDOWN, &TWinControl::CNKeyDown)
+    MESSAGE_HANDLER(CN_CHAR, &TWinControl::CNChar)
+    MESSAGE_HANDLER(CM_CHILDKEY, &TWinControl::CMChildKey)
+    MESSAGE_HANDLER(CM_DIALOGKEY, &TWinControl::CMDialogKey)
+    MESSAGE_HANDLER(CM_DIALOGCHAR, &TWinControl::CMDialogChar)
+    MESSAGE_HANDLER(CM_ENTER, &TWinControl::CMEnter)
+    MESSAGE_HANDLER(CM_EXIT, &TWinControl::CMExit)
+    MESSAGE_HANDLER(CM_FOCUSCHANGED, &TWinControl::CMFocusChanged)
+    MESSAGE_HANDLER(CM_SHOWINGCHANGED, &TWinControl::CMShowingChanged)
+    MESSAGE_HANDLER(CM_VISIBLECHANGED, &TWinControl::CMVisibleChanged)
+    MESSAGE_HANDLER(CM_ENABLEDCHANGED, &TWinControl::CMEnabledChanged)
+    MESSAGE_HANDLER(CM_COLORCHANGED, &TWinControl::CMColorChanged)
+    MESSAGE_HANDLER(CM_FONTCHANGED, &TWinControl::CMFontChanged)
+    MESSAGE_HANDLER(CM_SHOWHINTCHANGED, &TWinControl::CMShowHintChanged)
+    MESSAGE_HANDLER(CM_RECREATEWND, &TWinControl::CMRecreateWnd)
+  END_MESSAGE_MAP
+  BEGIN_PUBLISHED(TWinControl)
+    Prop("TabOrder", &Self::GetTabOrder, &Self::SetTabOrder).Default(-1),
+    Prop("TabStop", &Self::GetTabStop, &Self::SetTabStop).Default(false),
+    Prop("OnEnter", &Self::OnEnter),
+    Prop("OnExit", &Self::OnExit),
+    Prop("OnKeyDown", &Self::OnKeyDown),
+    Prop("OnKeyPress", &Self::OnKeyPress),
+    Prop("OnKeyUp", &Self::OnKeyUp),
+  END_PUBLISHED
+ public:
+  explicit TWinControl(TComponent* AOwner);
+  ~TWinControl() override;
+
+  void WndProc(TMessage& Message) override;
+  void DefaultHandler(void* Message) override;
+  // Runs WindowProc for a message of the window layer; an exception that escapes goes to the
+  // application's exception handling.
+  void MainWndProc(TMessage& Message);
+  // For the window procedure: the window made for this control, and its end.
+  void AttachHandle(HWND Wnd);
+  void DetachHandle();
+  // Top-level windows (forms) are shown without a parent.
+  virtual bool IsTopLevel() const { return false; }
+
+  HWND Handle();
+  HWND WindowHandle() const { return FHandle; }
+  bool HandleAllocated() const { return FHandle != nullptr; }
+  void HandleNeeded();
+  // The window a parentless control is created inside (for windows of other code).
+  HWND ParentWindow() const { return FParentWindow; }
+  void SetParentWindow(HWND Value);
+  void RecreateWnd();
+
+  // Children: all of them, and windowed ones first in the tab order list.
+  Integer ControlCount() const { return static_cast<Integer>(FControls.size() + FWinControls.size()); }
+  TControl* Controls(Integer Index) const;
+  void InsertControl(TControl* AControl);
+  void RemoveControl(TControl* AControl);
+  bool ContainsControl(TControl* Control) const;
+  TControl* ControlAtPos(const TPoint& Pos, bool AllowDisabled, bool AllowWinControls = false);
+  // Sends the message to every child; stops at the first that answers (non-zero Result).
+  void Broadcast(TMessage& Message);
+  void NotifyControls(UINT Msg);
+
+  void DisableAlign();
+  void EnableAlign();
+  void Realign();
+  bool AlignDisabled() const { return FAlignLevel != 0; }
+
+  Integer GetTabOrder() const;
+  void SetTabOrder(Integer Value);
+  bool GetTabStop() const { return FTabStop; }
+  void SetTabStop(bool Value);
+  std::vector<TWinControl*> GetTabOrderList();
+  TWinControl* FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop, bool CheckParent);
+  void SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop);
+  void SelectFirst();
+
+  virtual bool CanFocus();
+  virtual bool Focused();
+  virtual void SetFocus();
+  bool Showing() const override { return FShowing; }
+  void UpdateShowing();
+
+  void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
+  TRect GetClientRect() override;
+  TPoint ClientOrigin() override;
+  void Invalidate() override;
+  void Update() override;
+  void Repaint() override;
+  void PaintTo(HDC DC, int X, int Y);
+
+  TBrush* Brush() const { return FBrush.get(); }
+
+  TNotifyEvent OnEnter;
+  TNotifyEvent OnExit;
+  TKeyEvent OnKeyDown;
+  TKeyPressEvent OnKeyPress;
+  TKeyEvent OnKeyUp;
+
+ protected:
+  friend class TControl;
+  friend class TCustomForm;
+  virtual void CreateParams(TCreateParams& Params);
+  virtual void CreateWnd();
+  virtual void CreateWindowHandle(const TCreateParams& Params);
+  virtual void DestroyWnd();
+  virtual void DestroyWindowHandle();
+  void CreateHandle();
+  void DestroyHandle();
+  virtual void AlignControls(TControl* AControl, TRect& Rect);
+  virtual void AdjustClientRect(TRect& Rect) {}
+  void AlignControl(TControl* AControl);
+  virtual void PaintWindow(HDC DC) {}
+  void PaintHandler(TMessage& Message);
+  void PaintControls(HDC DC, TControl* First);
+  virtual bool DoKeyDown(TMessage& Message);
+  virtual bool DoKeyUp(TMessage& Message);
+  virtual bool DoKeyPress(TMessage& Message);
+  virtual void KeyDown(Word& Key, TShiftState Shift);
+  virtual void KeyUp(Word& Key, TShiftState Shift);
+  virtual void KeyPress(char& Key);
+  virtual void DoEnter();
+  virtual void DoExit();
+  void Loaded() override;
+  void SetChildOrder(TComponent* Child, Integer Order) override;
+  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
+  // The window bounds after the window layer moved or sized the window.
+  void UpdateBounds();
+  void FixupTabList();
+
+  HWND FHandle = nullptr;
+  HWND FParentWindow = nullptr;
+  WNDPROC FDefWndProc = nullptr;
+  bool FShowing = false;
+  bool FTabStop = false;
+  Integer FTabOrder = -1;
+  std::unique_ptr<TBrush> FBrush;
+  std::vector<TControl*> FControls;      // graphic children, bottom to top
+  std::vector<TWinControl*> FWinControls;  // windowed children, bottom to top
+  std::vector<TWinControl*> FTabList;
+  Integer FAlignLevel = 0;
+  bool FSettingBounds = false;
+
+ private:
+  void WMPaint(TMessage& M);
+  void WMEraseBkgnd(TMessage& M);
+  void WMSize(TMessage& M);
+  void WMWindowPosChanged(TMessage& M);
+  void WMSetCursor(TMessage& M);
+  void WMKeyDown(TMessage& M);
+  void WMKeyUp(TMessage& M);
+  void WMChar(TMessage& M);
+  void CNKeyDown(TMessage& M);
+  void CNChar(TMessage& M);
+  void CMChildKey(TMessage& M);
+  void CMDialogKey(TMessage& M);
+  void CMDialogChar(TMessage& M);
+  void CMEnter(TMessage& M);
+  void CMExit(TMessage& M);
+  void CMFocusChanged(TMessage& M);
+  void CMShowingChanged(TMessage& M);
+  void CMVisibleChanged(TMessage& M);
+  void CMEnabledChanged(TMessage& M);
+  void CMColorChanged(TMessage& M);
+  void CMFontChanged(TMessage& M);
+  void CMShowHintChanged(TMessage& M);
+  void CMRecreateWnd(TMessage& M);
+  bool IsControlMouseMsg(TMessage& M);
+  bool IsMenuKey(TMessage& M);
+};
+
+// A canvas over a control: the control's window DC, or for a graphic control the parent's DC
+// moved to the control's origin and clipped to it.
+class TControlCanvas : public TCanvas {
+  DECLARE_CLASS(TControlCanvas, TCanvas)
+ public:
+  TControlCanvas() = default;
+  ~TControlCanvas() override;
+  TControl* Control() const { return FControl; }
+  void SetControl(TControl* Value);
+  void FreeHandle();
+
+ protected:
+  void CreateHandle() override;
+
+ private:
+  TControl* FControl = nullptr;
+  HDC FDeviceContext = nullptr;
+  HWND FWindowHandle = nullptr;
+};
+
+class TCustomControl : public TWinControl {
+  DECLARE_CLASS(TCustomControl, TWinControl)
+  BEGIN_MESSAGE_MAP(TCustomControl)
+    MESSAGE_HANDLER(WM_PAINT, &TCustomControl::WMPaint)
+  END_MESSAGE_MAP
+ public:
+  explicit TCustomControl(TComponent* AOwner);
+  ~TCustomControl() override;
+  TCanvas* Canvas() const { return FCanvas.get(); }
+  TNotifyEvent OnPaint;
+
+ protected:
+  virtual void Paint();
+  void PaintWindow(HDC DC) override;
+  void DestroyWnd() override;
+
+ private:
+  void WMPaint(TMessage& M);
+  std::unique_ptr<TControlCanvas> FCanvas;
+};
+
+class TGraphicControl : public TControl {
+  DECLARE_CLASS(TGraphicControl, TControl)
+  BEGIN_MESSAGE_MAP(TGraphicControl)
+    MESSAGE_HANDLER(WM_PAINT, &TGraphicControl::WMPaint)
+  END_MESSAGE_MAP
+ public:
+  explicit TGraphicControl(TComponent* AOwner);
+  ~TGraphicControl() override;
+  TCanvas* Canvas() const { return FCanvas.get(); }
+
+ protected:
+  virtual void Paint() {}
+
+ private:
+  void WMPaint(TMessage& M);
+  std::unique_ptr<TControlCanvas> FCanvas;
+};
+
+// The control of a window made by this framework, or null.
+TWinControl* FindControl(HWND Handle);
+// The control under a screen point (the windowed one, then a graphic child at the point).
+TControl* FindDragTarget(const TPoint& Pos, bool AllowDisabled);
+// The form a control sits on, or null.
+TCustomForm* GetParentForm(TControl* Control);
+// The control that has the mouse captured (a graphic control captures through its parent).
+TControl* GetCaptureControl();
+void SetCaptureControl(TControl* Control);
+// The control the mouse was last over (CM_MOUSEENTER was sent to it).
+TControl* MouseControl();
+void SetMouseControl(TControl* Control);
+
+// Shortcuts: a key code with scShift/scCtrl/scAlt.
+using TShortCut = Word;
+constexpr TShortCut scShift = 0x2000, scCtrl = 0x4000, scAlt = 0x8000, scNone = 0;
+TShortCut ShortCut(Word Key, TShiftState Shift);
+TShortCut ShortCutFromMessage(const TWMKey& Message);

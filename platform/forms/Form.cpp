@@ -1,0 +1,468 @@
+#include <algorithm>
+
+#include "platform/forms/Forms.h"
+#include "platform/rtl/ComponentRes.h"
+#include "platform/rtl/Resources.h"
+
+TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner), FCanvas(std::make_unique<TControlCanvas>()) {
+  FCanvas->SetControl(this);
+  ControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
+  FVisible = false;
+  FParentColor = false;
+  FParentFont = false;
+  SetColor(clBtnFace);
+  FLeft = 0;
+  FTop = 0;
+  FWidth = 320;
+  FHeight = 240;
+  if (Screen != nullptr) Screen->AddForm(this);
+}
+
+TCustomForm::~TCustomForm() {
+  FComponentState.Include(TComponentStateFlag::csDestroying);
+  if (!FCreating) {
+    try {
+      DoDestroy();
+    } catch (...) {
+      if (Application != nullptr) Application->HandleException(this);
+    }
+  }
+  if (Application != nullptr && Application->FMainForm == this) Application->FMainForm = nullptr;
+  if (Screen != nullptr) Screen->RemoveForm(this);
+  FCanvas->FreeHandle();
+  DestroyHandle();
+}
+
+void TCustomForm::InitializeNewForm() {
+  FCreating = true;
+  try {
+    if (FindResource(RT_RCDATA, ClassName())) ReadComponentRes(ClassName(), this);
+  } catch (...) {
+    FCreating = false;
+    throw;
+  }
+  FCreating = false;
+  DoCreate();
+  if (FShowAfterCreate) {
+    FShowAfterCreate = false;
+    FVisible = false;
+    SetVisible(true);
+  }
+}
+
+void TCustomForm::Loaded() {
+  TWinControl::Loaded();
+  if (FClientWidth > 0 || FClientHeight > 0) {
+    const TRect c = GetClientRect();
+    SetClientSize(FClientWidth > 0 ? FClientWidth : c.right, FClientHeight > 0 ? FClientHeight : c.bottom);
+    FClientWidth = FClientHeight = 0;
+  }
+  if (FActiveControl != nullptr && GetParentForm(FActiveControl) != this) FActiveControl = nullptr;
+}
+
+void TCustomForm::DoCreate() {
+  if (OnCreate) OnCreate(this);
+}
+void TCustomForm::DoDestroy() {
+  if (OnDestroy) OnDestroy(this);
+}
+void TCustomForm::DoShow() {
+  if (OnShow) OnShow(this);
+}
+void TCustomForm::DoHide() {
+  if (OnHide) OnHide(this);
+}
+void TCustomForm::DoClose(TCloseAction& Action) {
+  if (OnClose) OnClose(this, Action);
+}
+void TCustomForm::Activate() {
+  if (OnActivate) OnActivate(this);
+}
+void TCustomForm::Deactivate() {
+  if (OnDeactivate) OnDeactivate(this);
+}
+void TCustomForm::Paint() {
+  if (OnPaint) OnPaint(this);
+}
+
+// ---- window ----
+
+void TCustomForm::CreateParams(TCreateParams& Params) {
+  TWinControl::CreateParams(Params);
+  Params.Style &= ~(WS_CHILD | WS_TABSTOP | WS_DISABLED);
+  Params.Style |= WS_CLIPCHILDREN;
+  Params.WndParent = nullptr;
+  switch (FBorderStyle) {
+    case bsNone: Params.Style |= WS_POPUP; break;
+    case bsSingle: case bsToolWindow: Params.Style |= WS_CAPTION | WS_BORDER; break;
+    case bsSizeable: case bsSizeToolWin: Params.Style |= WS_CAPTION | WS_THICKFRAME; break;
+    case bsDialog:
+      Params.Style |= WS_POPUP | WS_CAPTION;
+      Params.ExStyle |= WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
+      break;
+  }
+  if (FBorderStyle == bsToolWindow || FBorderStyle == bsSizeToolWin) Params.ExStyle |= WS_EX_TOOLWINDOW;
+  if (FBorderStyle != bsNone) {
+    if (FBorderIcons.Contains(biSystemMenu)) Params.Style |= WS_SYSMENU;
+    if (FBorderStyle != bsDialog && FBorderStyle != bsToolWindow && FBorderStyle != bsSizeToolWin) {
+      if (FBorderIcons.Contains(biMinimize)) Params.Style |= WS_MINIMIZEBOX;
+      if (FBorderIcons.Contains(biMaximize)) Params.Style |= WS_MAXIMIZEBOX;
+    }
+  }
+  if (FFormStyle == fsStayOnTop) Params.ExStyle |= WS_EX_TOPMOST;
+  if (FPosition == poDefault || FPosition == poDefaultPosOnly) Params.X = Params.Y = CW_USEDEFAULT;
+  Params.WindowClass.style = CS_DBLCLKS;
+}
+
+void TCustomForm::CreateWnd() {
+  TWinControl::CreateWnd();
+  // The window layer may have chosen a default place.
+  RECT r;
+  GetWindowRect(FHandle, &r);
+  FLeft = r.left;
+  FTop = r.top;
+  FWidth = r.right - r.left;
+  FHeight = r.bottom - r.top;
+}
+
+void TCustomForm::DestroyWnd() {
+  FCanvas->FreeHandle();
+  TWinControl::DestroyWnd();
+}
+
+TRect TCustomForm::GetClientRect() {
+  if (FHandle == nullptr && !FComponentState.Contains(TComponentStateFlag::csDestroying)) HandleNeeded();
+  return TWinControl::GetClientRect();
+}
+
+void TCustomForm::SetFormClientWidth(Integer Value) {
+  if (FComponentState.Contains(TComponentStateFlag::csReading)) {
+    FClientWidth = Value;
+    return;
+  }
+  SetClientSize(Value, ClientHeight());
+}
+void TCustomForm::SetFormClientHeight(Integer Value) {
+  if (FComponentState.Contains(TComponentStateFlag::csReading)) {
+    FClientHeight = Value;
+    return;
+  }
+  SetClientSize(ClientWidth(), Value);
+}
+Integer TForm::ClientWidthForStreaming() const { return const_cast<TForm*>(this)->ClientWidth(); }
+Integer TForm::ClientHeightForStreaming() const { return const_cast<TForm*>(this)->ClientHeight(); }
+
+void TCustomForm::SetBorderStyle(TFormBorderStyle Value) {
+  if (FBorderStyle == Value) return;
+  FBorderStyle = Value;
+  RecreateWnd();
+}
+void TCustomForm::SetBorderIcons(TBorderIcons Value) {
+  if (FBorderIcons == Value) return;
+  FBorderIcons = Value;
+  RecreateWnd();
+}
+// An MDI frame without children is an ordinary form here.
+void TCustomForm::SetFormStyle(TFormStyle Value) {
+  if (FFormStyle == Value) return;
+  FFormStyle = Value;
+  if (FHandle != nullptr)
+    SetWindowPos(FHandle, Value == fsStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+void TCustomForm::SetWindowState(TWindowState Value) {
+  if (FWindowState == Value) return;
+  FWindowState = Value;
+  if (FHandle != nullptr && FShowing)
+    ShowWindow(FHandle, Value == wsMaximized ? SW_SHOWMAXIMIZED : Value == wsMinimized ? SW_SHOWMINIMIZED : SW_RESTORE);
+}
+
+void TCustomForm::WMSize(TMessage& M) {
+  Inherited(TCustomForm::StaticClass(), M);
+  if (M.WParam == SIZE_MAXIMIZED) FWindowState = wsMaximized;
+  else if (M.WParam == SIZE_MINIMIZED) FWindowState = wsMinimized;
+  else if (M.WParam == SIZE_RESTORED) FWindowState = wsNormal;
+}
+
+void TCustomForm::CMTextChanged(TMessage&) {}
+
+// ---- showing ----
+
+void TCustomForm::ApplyPosition() {
+  if (FPositioned) return;
+  FPositioned = true;
+  TRect area = Screen != nullptr ? Screen->WorkAreaRect() : Rect(0, 0, 1280, 1024);
+  switch (FPosition) {
+    case poScreenCenter:
+    case poDesktopCenter: {
+      const int sw = Screen != nullptr ? Screen->Width() : 1280, sh = Screen != nullptr ? Screen->Height() : 1024;
+      SetBounds((sw - FWidth) / 2, (sh - FHeight) / 2, FWidth, FHeight);
+      break;
+    }
+    case poMainFormCenter:
+    case poOwnerFormCenter: {
+      TCustomForm* center = FPosition == poOwnerFormCenter ? dynamic_cast<TCustomForm*>(Owner()) : nullptr;
+      if (center == nullptr && Application != nullptr) center = Application->MainForm();
+      if (center != nullptr && center != this) {
+        SetBounds(center->GetLeft() + (center->GetWidth() - FWidth) / 2,
+                  center->GetTop() + (center->GetHeight() - FHeight) / 2, FWidth, FHeight);
+      } else {
+        SetBounds(area.left + (area.right - area.left - FWidth) / 2, area.top + (area.bottom - area.top - FHeight) / 2,
+                  FWidth, FHeight);
+      }
+      break;
+    }
+    default: break;
+  }
+}
+
+void TCustomForm::CMShowingChanged(TMessage&) {
+  if (FCreating) return;
+  if (FShowing) {
+    ApplyPosition();
+    DoShow();
+    if (FActiveControl == nullptr) {
+      TWinControl* first = FindNextControl(nullptr, true, true, false);
+      if (first != nullptr) FActiveControl = first;
+    }
+    ShowWindow(FHandle, FWindowState == wsMaximized   ? SW_SHOWMAXIMIZED
+                        : FWindowState == wsMinimized ? SW_SHOWMINIMIZED
+                                                      : SW_SHOWNORMAL);
+    SetWindowFocus();
+  } else {
+    DoHide();
+    if (FHandle != nullptr) ShowWindow(FHandle, SW_HIDE);
+    if (Screen != nullptr && Screen->ActiveForm() == this) Screen->SetActiveForm(nullptr);
+  }
+}
+
+// A description that makes the form visible shows it once OnCreate has run.
+void TCustomForm::CMVisibleChanged(TMessage& M) {
+  if (FCreating) {
+    FShowAfterCreate = FVisible;
+    return;
+  }
+  Inherited(TCustomForm::StaticClass(), M);
+}
+
+// ---- focus ----
+
+void TCustomForm::SetFocus() {
+  if (!CanFocus()) throw EInvalidOperation("Cannot focus a disabled or invisible window");
+  SetWindowFocus();
+}
+
+void TCustomForm::SetWindowFocus() {
+  if (FHandle == nullptr || !FShowing) return;
+  if (FActiveControl != nullptr && FActiveControl->CanFocus()) ::SetFocus(FActiveControl->Handle());
+  else ::SetFocus(FHandle);
+}
+
+void TCustomForm::SetActiveControl(TWinControl* Control) {
+  if (FActiveControl == Control) return;
+  if (!FComponentState.Contains(TComponentStateFlag::csLoading) && Control != nullptr &&
+      (Control == this || GetParentForm(Control) != this || !Control->CanFocus()))
+    throw EInvalidOperation("Cannot focus a disabled or invisible window");
+  FActiveControl = Control;
+  if (!FComponentState.Contains(TComponentStateFlag::csLoading) && FShowing && FActive) SetWindowFocus();
+}
+
+void TCustomForm::FocusControl(TWinControl* Control) {
+  const bool wasActive = FActive;
+  SetActiveControl(Control);
+  if (!wasActive || (Control != nullptr && !Control->Focused())) SetWindowFocus();
+}
+
+bool TCustomForm::SetFocusedControl(TWinControl* Control) {
+  if (Control != this) FActiveControl = Control;
+  if (Screen != nullptr) {
+    Screen->SetActiveForm(this);
+    Screen->SetActiveControl(Control);
+  }
+  if (FFocusedControl != Control) {
+    TWinControl* prev = FFocusedControl;
+    FFocusedControl = Control;
+    for (TWinControl* c = prev; c != nullptr && !c->ContainsControl(Control); c = c->Parent()) c->Perform(CM_EXIT, 0, 0);
+    std::vector<TWinControl*> entering;
+    for (TWinControl* c = Control; c != nullptr && (prev == nullptr || !c->ContainsControl(prev)); c = c->Parent())
+      entering.push_back(c);
+    for (auto it = entering.rbegin(); it != entering.rend(); ++it)
+      if (*it != this) (*it)->Perform(CM_ENTER, 0, 0);
+  }
+  Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(Control));
+  return true;
+}
+
+void TCustomForm::ControlRemoving(TControl* Control) {
+  auto* w = dynamic_cast<TWinControl*>(Control);
+  if (w == nullptr) return;
+  if (FFocusedControl != nullptr && w->ContainsControl(FFocusedControl)) FFocusedControl = nullptr;
+  if (FActiveControl != nullptr && w->ContainsControl(FActiveControl)) {
+    const bool hadFocus = FActiveControl->Focused();
+    FActiveControl = nullptr;
+    if (hadFocus && FHandle != nullptr && !FComponentState.Contains(TComponentStateFlag::csDestroying))
+      ::SetFocus(FHandle);
+  }
+  if (Screen != nullptr) Screen->ControlDestroyed(Control);
+}
+
+void TCustomForm::WMSetFocus(TMessage& M) {
+  Inherited(TCustomForm::StaticClass(), M);
+  // The form itself got the focus: give it on to the active control.
+  if (FActiveControl != nullptr && FActiveControl->CanFocus() && FActiveControl->HandleAllocated() &&
+      GetFocus() == FHandle)
+    ::SetFocus(FActiveControl->WindowHandle());
+}
+
+void TCustomForm::WMActivate(TMessage& M) {
+  Inherited(TCustomForm::StaticClass(), M);
+  if (LOWORD(static_cast<DWORD>(M.WParam)) != WA_INACTIVE) {
+    FActive = true;
+    if (Screen != nullptr) Screen->SetActiveForm(this);
+    SetWindowFocus();
+    Activate();
+  } else {
+    FActive = false;
+    Deactivate();
+  }
+}
+
+// Tab and the arrows move the focus; other dialog keys go to the children.
+void TCustomForm::CMDialogKey(TMessage& M) {
+  if (GetKeyState(VK_MENU) >= 0) {
+    switch (M.WParam) {
+      case VK_TAB:
+        if (GetKeyState(VK_CONTROL) >= 0) {
+          SelectNext(FActiveControl, GetKeyState(VK_SHIFT) >= 0, true);
+          M.Result = 1;
+          return;
+        }
+        break;
+      case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN:
+        if (FActiveControl != nullptr && FActiveControl->Parent() != nullptr) {
+          FActiveControl->Parent()->SelectNext(FActiveControl, M.WParam == VK_RIGHT || M.WParam == VK_DOWN, false);
+          M.Result = 1;
+          return;
+        }
+        break;
+    }
+  }
+  Inherited(TCustomForm::StaticClass(), M);
+}
+
+bool TCustomForm::IsShortCut(TWMKey& Message) {
+  bool handled = false;
+  if (OnShortCut) OnShortCut(Message, handled);
+  return handled;
+}
+
+// ---- painting ----
+
+void TCustomForm::PaintWindow(HDC DC) {
+  FCanvas->Lock();
+  try {
+    FCanvas->FreeHandle();
+    FCanvas->SetHandle(DC);
+    Paint();
+  } catch (...) {
+    FCanvas->SetHandle(nullptr);
+    FCanvas->Unlock();
+    throw;
+  }
+  FCanvas->SetHandle(nullptr);
+  FCanvas->Unlock();
+}
+void TCustomForm::WMPaint(TMessage& M) { Inherited(TCustomForm::StaticClass(), M); }
+
+// ---- closing ----
+
+bool TCustomForm::CloseQuery() {
+  bool canClose = true;
+  if (OnCloseQuery) OnCloseQuery(this, canClose);
+  return canClose;
+}
+
+void TCustomForm::Close() {
+  if (FModal) {
+    FModalResult = mrCancel;
+    return;
+  }
+  if (!CloseQuery()) return;
+  const bool isMain = Application != nullptr && Application->MainForm() == this;
+  TCloseAction action = isMain ? caFree : caHide;
+  DoClose(action);
+  if (action == caNone) return;
+  if (isMain) {
+    Application->Terminate();
+    if (action != caFree) Hide();
+    return;
+  }
+  switch (action) {
+    case caHide: Hide(); break;
+    case caMinimize: SetWindowState(wsMinimized); break;
+    case caFree: Release(); break;
+    default: break;
+  }
+}
+
+void TCustomForm::WMClose(TMessage&) { Close(); }
+
+void TCustomForm::Release() {
+  if (FHandle != nullptr) PostMessage(FHandle, CM_RELEASE, 0, 0);
+  else delete this;
+}
+void TCustomForm::CMRelease(TMessage&) { delete this; }
+
+void TCustomForm::CloseModal() {
+  TCloseAction action = caNone;
+  if (CloseQuery()) {
+    action = caHide;
+    DoClose(action);
+  }
+  if (action == caNone) FModalResult = mrNone;
+}
+
+TModalResult TCustomForm::ShowModal() {
+  if (GetVisible() || !GetEnabled() || FModal || FFormStyle == fsMDIChild)
+    throw EInvalidOperation("Cannot make a visible window modal");
+  if (GetCapture() != nullptr) SendMessage(GetCapture(), WM_CANCELMODE, 0, 0);
+  ReleaseCapture();
+  HWND previousActive = GetActiveWindow();
+  // Other forms take no input while this one is up.
+  std::vector<TCustomForm*> disabled;
+  if (Screen != nullptr)
+    for (Integer i = 0; i < Screen->FormCount(); ++i) {
+      TCustomForm* f = Screen->Forms(i);
+      if (f != this && f->HandleAllocated() && IsWindowEnabled(f->WindowHandle())) {
+        EnableWindow(f->WindowHandle(), FALSE);
+        disabled.push_back(f);
+      }
+    }
+  FModal = true;
+  FModalResult = mrNone;
+  auto restore = [&] {
+    FModal = false;
+    if (Screen != nullptr)
+      for (TCustomForm* f : disabled)
+        for (Integer i = 0; i < Screen->FormCount(); ++i)
+          if (Screen->Forms(i) == f && f->HandleAllocated()) EnableWindow(f->WindowHandle(), TRUE);
+    if (previousActive != nullptr && IsWindow(previousActive)) SetActiveWindow(previousActive);
+  };
+  try {
+    Show();
+    Perform(CM_ACTIVATE, 0, 0);
+    do {
+      Application->HandleMessage();
+      if (Application->Terminated()) FModalResult = mrCancel;
+      else if (FModalResult != mrNone) CloseModal();
+    } while (FModalResult == mrNone);
+    Perform(CM_DEACTIVATE, 0, 0);
+    Hide();
+  } catch (...) {
+    Hide();
+    restore();
+    throw;
+  }
+  restore();
+  return FModalResult;
+}

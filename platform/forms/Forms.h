@@ -1,0 +1,421 @@
+#pragma once
+// Forms, the application object and the screen. A form is a top-level windowed control built
+// from its text description: forms are made through CreateForm (or TApplication::CreateForm),
+// which constructs the form, reads the description embedded under the form's class name (when
+// there is one), runs Loaded and then OnCreate.
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "platform/forms/Controls.h"
+#include "platform/rtl/Startup.h"
+
+class TApplication;
+class TScreen;
+class THintWindow;
+class TApplicationEvents;
+
+// The program's application and screen objects (made by the forms unit's start-up step).
+extern TApplication* Application;
+extern TScreen* Screen;
+
+using TModalResult = Integer;
+constexpr TModalResult mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6,
+                       mrNo = 7, mrAll = 8, mrNoToAll = 9, mrYesToAll = 10;
+
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+DECLARE_ENUM_NAMES(TFormBorderStyle, "bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin")
+enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
+DECLARE_ENUM_NAMES(TBorderIcon, "biSystemMenu", "biMinimize", "biMaximize", "biHelp")
+using TBorderIcons = Set<TBorderIcon>;
+enum TPosition {
+  poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter, poMainFormCenter,
+  poOwnerFormCenter
+};
+DECLARE_ENUM_NAMES(TPosition, "poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter",
+                   "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter")
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+DECLARE_ENUM_NAMES(TWindowState, "wsNormal", "wsMinimized", "wsMaximized")
+enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
+DECLARE_ENUM_NAMES(TFormStyle, "fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop")
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+
+using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
+using TShortCutEvent = std::function<void(TWMKey& Msg, bool& Handled)>;
+using TIdleEvent = std::function<void(TObject* Sender, bool& Done)>;
+using TMessageEvent = std::function<void(MSG& Msg, bool& Handled)>;
+using TExceptionEvent = std::function<void(TObject* Sender, Exception& E)>;
+
+class TCustomForm : public TWinControl {
+  DECLARE_CLASS(TCustomForm, TWinControl)
+  BEGIN_MESSAGE_MAP(TCustomForm)
+    MESSAGE_HANDLER(WM_PAINT, &TCustomForm::WMPaint)
+    MESSAGE_HANDLER(WM_CLOSE, &TCustomForm::WMClose)
+    MESSAGE_HANDLER(WM_ACTIVATE, &TCustomForm::WMActivate)
+    MESSAGE_HANDLER(WM_SETFOCUS, &TCustomForm::WMSetFocus)
+    MESSAGE_HANDLER(WM_SIZE, &TCustomForm::WMSize)
+    MESSAGE_HANDLER(CM_DIALOGKEY, &TCustomForm::CMDialogKey)
+    MESSAGE_HANDLER(CM_SHOWINGCHANGED, &TCustomForm::CMShowingChanged)
+    MESSAGE_HANDLER(CM_RELEASE, &TCustomForm::CMRelease)
+    MESSAGE_HANDLER(CM_TEXTCHANGED, &TCustomForm::CMTextChanged)
+    MESSAGE_HANDLER(CM_VISIBLECHANGED, &TCustomForm::CMVisibleChanged)
+  END_MESSAGE_MAP
+ public:
+  explicit TCustomForm(TComponent* AOwner);
+  ~TCustomForm() override;
+
+  // Reads the form's description (when one is embedded under the class name), then OnCreate,
+  // then shows the form when the description made it visible. CreateForm calls it.
+  void InitializeNewForm();
+
+  TCanvas* Canvas() const { return FCanvas.get(); }
+  bool IsTopLevel() const override { return true; }
+
+  void Close();
+  bool CloseQuery();
+  void Release();
+  TModalResult ShowModal();
+  TModalResult ModalResult() const { return FModalResult; }
+  void SetModalResult(TModalResult Value) { FModalResult = Value; }
+  bool Modal() const { return FModal; }
+  bool Active() const { return FActive; }
+  void SetFocus() override;
+  bool CanFocus() override { return GetVisible() && GetEnabled(); }
+
+  TWinControl* GetActiveControl() const { return FActiveControl; }
+  void SetActiveControl(TWinControl* Control);
+  void FocusControl(TWinControl* Control);
+  // The window of Control got the focus: moves the active control and sends CM_EXIT/CM_ENTER.
+  bool SetFocusedControl(TWinControl* Control);
+  // A child is going away or can no longer hold the focus.
+  void ControlRemoving(TControl* Control);
+  virtual bool IsShortCut(TWMKey& Message);
+
+  TFormBorderStyle GetBorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TFormBorderStyle Value);
+  TBorderIcons GetBorderIcons() const { return FBorderIcons; }
+  void SetBorderIcons(TBorderIcons Value);
+  TPosition GetPosition() const { return FPosition; }
+  void SetPosition(TPosition Value) { FPosition = Value; }
+  TWindowState GetWindowState() const { return FWindowState; }
+  void SetWindowState(TWindowState Value);
+  TFormStyle GetFormStyle() const { return FFormStyle; }
+  void SetFormStyle(TFormStyle Value);
+  Integer GetClientWidth() { return ClientWidth(); }
+  Integer GetClientHeight() { return ClientHeight(); }
+  void SetFormClientWidth(Integer Value);
+  void SetFormClientHeight(Integer Value);
+  TRect GetClientRect() override;
+  bool KeyPreview = false;
+
+  TNotifyEvent OnActivate;
+  TCloseEvent OnClose;
+  TCloseQueryEvent OnCloseQuery;
+  TNotifyEvent OnCreate;
+  TNotifyEvent OnDeactivate;
+  TNotifyEvent OnDestroy;
+  TNotifyEvent OnHide;
+  TNotifyEvent OnPaint;
+  TNotifyEvent OnShow;
+  TShortCutEvent OnShortCut;
+
+ protected:
+  void CreateParams(TCreateParams& Params) override;
+  void CreateWnd() override;
+  void DestroyWnd() override;
+  void Loaded() override;
+  void PaintWindow(HDC DC) override;
+  virtual void Paint();
+  virtual void DoCreate();
+  virtual void DoDestroy();
+  virtual void DoShow();
+  virtual void DoHide();
+  virtual void DoClose(TCloseAction& Action);
+  virtual void Activate();
+  virtual void Deactivate();
+  void SetWindowFocus();
+  void CloseModal();
+  void ApplyPosition();
+
+  // Properties a description carries for the designer only.
+  Integer FPixelsPerInch = 96;
+  Integer FTextHeight = 13;
+  bool FScaled = true;
+  bool FOldCreateOrder = false;
+
+ private:
+  void WMPaint(TMessage& M);
+  void WMClose(TMessage& M);
+  void WMActivate(TMessage& M);
+  void WMSetFocus(TMessage& M);
+  void WMSize(TMessage& M);
+  void CMDialogKey(TMessage& M);
+  void CMShowingChanged(TMessage& M);
+  void CMRelease(TMessage& M);
+  void CMTextChanged(TMessage& M);
+  void CMVisibleChanged(TMessage& M);
+
+  std::unique_ptr<TControlCanvas> FCanvas;
+  TWinControl* FActiveControl = nullptr;
+  TWinControl* FFocusedControl = nullptr;
+  TModalResult FModalResult = mrNone;
+  TFormBorderStyle FBorderStyle = bsSizeable;
+  TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
+  TPosition FPosition = poDesigned;
+  TWindowState FWindowState = wsNormal;
+  TFormStyle FFormStyle = fsNormal;
+  Integer FClientWidth = 0, FClientHeight = 0;  // read before the window exists
+  bool FActive = false;
+  bool FModal = false;
+  bool FCreating = false;
+  bool FShowAfterCreate = false;
+  bool FPositioned = false;
+};
+
+class TForm : public TCustomForm {
+  DECLARE_CLASS(TForm, TCustomForm)
+  BEGIN_PUBLISHED(TForm)
+    Prop("ActiveControl", &Self::GetActiveControl, &Self::SetActiveControl),
+    Prop("BorderIcons", &Self::GetBorderIcons, &Self::SetBorderIcons)
+        .Default(TBorderIcons{biSystemMenu, biMinimize, biMaximize}),
+    Prop("BorderStyle", &Self::GetBorderStyle, &Self::SetBorderStyle).Default(bsSizeable),
+    Prop("Caption", &Self::Caption, &Self::SetCaption),
+    Prop("ClientHeight", &Self::ClientHeightForStreaming, &Self::SetFormClientHeight).NoDefault(),
+    Prop("ClientWidth", &Self::ClientWidthForStreaming, &Self::SetFormClientWidth).NoDefault(),
+    Prop("Color", &Self::GetColor, &Self::SetColor).Default(clBtnFace).WithIdents(ColorIdents()),
+    Prop("FormStyle", &Self::GetFormStyle, &Self::SetFormStyle).Default(fsNormal),
+    Prop("KeyPreview", &Self::KeyPreview).Default(false),
+    Prop("OldCreateOrder", &Self::FOldCreateOrder).Default(false),
+    Prop("ParentFont", &Self::GetParentFont, &Self::SetParentFont).Default(false),
+    Prop("PixelsPerInch", &Self::FPixelsPerInch).NoDefault(),
+    Prop("Position", &Self::GetPosition, &Self::SetPosition).Default(poDesigned),
+    Prop("Scaled", &Self::FScaled).Default(true),
+    Prop("TextHeight", &Self::FTextHeight).NoDefault(),
+    Prop("Visible", &Self::GetVisible, &Self::SetVisible).Default(false),
+    Prop("WindowState", &Self::GetWindowState, &Self::SetWindowState).Default(wsNormal),
+    Prop("OnActivate", &Self::OnActivate),
+    Prop("OnClose", &Self::OnClose),
+    Prop("OnCloseQuery", &Self::OnCloseQuery),
+    Prop("OnCreate", &Self::OnCreate),
+    Prop("OnDeactivate", &Self::OnDeactivate),
+    Prop("OnDestroy", &Self::OnDestroy),
+    Prop("OnHide", &Self::OnHide),
+    Prop("OnPaint", &Self::OnPaint),
+    Prop("OnShortCut", &Self::OnShortCut),
+    Prop("OnShow", &Self::OnShow),
+  END_PUBLISHED
+ public:
+  explicit TForm(TComponent* AOwner) : TCustomForm(AOwner) {}
+  Integer ClientHeightForStreaming() const;
+  Integer ClientWidthForStreaming() const;
+};
+
+// Makes a form of class F owned by Owner: constructs it, then reads its description and runs
+// OnCreate (InitializeNewForm).
+template <class F>
+F* CreateForm(TComponent* Owner) {
+  F* form = new F(Owner);
+  try {
+    form->InitializeNewForm();
+  } catch (...) {
+    delete form;
+    throw;
+  }
+  return form;
+}
+
+// The box the default exception display and TApplication::MessageBox show.
+class TMessageForm : public TForm {
+  DECLARE_CLASS(TMessageForm, TForm)
+ public:
+  TMessageForm(TComponent* AOwner, const AnsiString& Text, const AnsiString& Title, UINT Flags);
+  const AnsiString& Message() const { return FMessage; }
+
+ protected:
+  void Paint() override;
+
+ private:
+  AnsiString FMessage;
+  TRect FTextRect{};
+};
+
+// MessageBox flags and answers.
+constexpr UINT MB_OKCANCEL = 0x01, MB_ABORTRETRYIGNORE = 0x02, MB_YESNOCANCEL = 0x03, MB_YESNO = 0x04,
+               MB_RETRYCANCEL = 0x05, MB_ICONSTOP = MB_ICONHAND, MB_ICONERROR = MB_ICONHAND,
+               MB_ICONWARNING = MB_ICONEXCLAMATION, MB_ICONINFORMATION = MB_ICONASTERISK;
+constexpr int IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7;
+
+class THintWindow : public TCustomControl {
+  DECLARE_CLASS(THintWindow, TCustomControl)
+ public:
+  explicit THintWindow(TComponent* AOwner);
+  bool IsTopLevel() const override { return true; }
+  virtual TRect CalcHintRect(int MaxWidth, const AnsiString& AHint);
+  virtual void ActivateHint(TRect Rect, const AnsiString& AHint);
+  void ReleaseHandle();
+
+ protected:
+  void CreateParams(TCreateParams& Params) override;
+  void Paint() override;
+};
+
+class TApplication : public TComponent {
+  DECLARE_CLASS(TApplication, TComponent)
+ public:
+  explicit TApplication(TComponent* AOwner);
+  ~TApplication() override;
+
+  void Initialize();
+  // Constructs a form of class F owned by the application, sets Reference, reads the form and runs
+  // OnCreate; the first form made becomes the main form.
+  template <class F>
+  void CreateForm(F*& Reference) {
+    F* form = new F(this);
+    Reference = form;
+    try {
+      form->InitializeNewForm();
+    } catch (...) {
+      Reference = nullptr;
+      delete form;
+      throw;
+    }
+    if (FMainForm == nullptr) FMainForm = form;
+  }
+  // Shows the main form and runs the message loop until Terminate.
+  void Run();
+  // Handles every waiting message; never runs the idle step.
+  void ProcessMessages();
+  // One message, or the idle step (OnIdle, then a wait unless Done is cleared) when none waits.
+  void HandleMessage();
+  void Terminate();
+  bool Terminated() const { return FTerminated; }
+  // Called inside a catch block: shows or hands on the exception in flight (EAbort stays silent).
+  void HandleException(TObject* Sender);
+  void ShowException(Exception& E);
+  int MessageBox(const AnsiString& Text, const AnsiString& Caption, UINT Flags = MB_OK);
+
+  TCustomForm* MainForm() const { return FMainForm; }
+  AnsiString Title() const { return FTitle; }
+  void SetTitle(const AnsiString& Value) { FTitle = Value; }
+  AnsiString Hint() const { return FHint; }
+  void SetHint(const AnsiString& Value);
+  bool ShowHint = true;
+  Integer HintPause = 500;
+  Integer HintHidePause = 2500;
+  TColor HintColor = clInfoBk;
+  bool ShowMainForm = true;
+
+  // For the controls: mouse moves for hints, and controls that go away.
+  void HintMouseMessage(TControl* Control, TMessage& Message);
+  void CancelHint();
+  void ControlDestroyed(TControl* Control);
+  THintWindow* HintWindow() const { return FHintWindow; }
+  void AddApplicationEvents(TApplicationEvents* Events);
+  void RemoveApplicationEvents(TApplicationEvents* Events);
+
+  TIdleEvent OnIdle;
+  TMessageEvent OnMessage;
+  TNotifyEvent OnHint;
+  TShortCutEvent OnShortCut;
+  TExceptionEvent OnException;
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ private:
+  friend class TCustomForm;
+  bool ProcessMessage(MSG& Msg);
+  void Idle(const MSG& Msg);
+  bool IsKeyMsg(MSG& Msg);
+  bool IsShortCutMsg(MSG& Msg);
+  void DoShowHint();
+  void HintTimer(TMessage& M);
+
+  AnsiString FTitle;
+  AnsiString FHint;
+  TCustomForm* FMainForm = nullptr;
+  bool FTerminated = false;
+  bool FRunning = false;
+  THintWindow* FHintWindow = nullptr;
+  TControl* FHintControl = nullptr;
+  bool FHintShown = false;
+  HWND FUtilWindow = nullptr;
+  std::vector<TApplicationEvents*> FAppEvents;
+};
+
+// Application events as a component a form can hold; they run beside the application's own.
+class TApplicationEvents : public TComponent {
+  DECLARE_CLASS(TApplicationEvents, TComponent)
+  BEGIN_PUBLISHED(TApplicationEvents)
+    Prop("OnException", &Self::OnException),
+    Prop("OnIdle", &Self::OnIdle),
+    Prop("OnHint", &Self::OnHint),
+    Prop("OnMessage", &Self::OnMessage),
+    Prop("OnShortCut", &Self::OnShortCut),
+  END_PUBLISHED
+ public:
+  explicit TApplicationEvents(TComponent* AOwner);
+  ~TApplicationEvents() override;
+  TExceptionEvent OnException;
+  TIdleEvent OnIdle;
+  TNotifyEvent OnHint;
+  TMessageEvent OnMessage;
+  TShortCutEvent OnShortCut;
+};
+
+class TScreen : public TComponent {
+  DECLARE_CLASS(TScreen, TComponent)
+ public:
+  explicit TScreen(TComponent* AOwner);
+  ~TScreen() override;
+
+  TCursor Cursor() const { return FCursor; }
+  // crHourGlass and the like show at once over every window; crDefault gives the controls theirs back.
+  void SetCursor(TCursor Value);
+  HCURSOR Cursors(TCursor Index) const;
+  void SetCursors(TCursor Index, HCURSOR Handle);
+
+  Integer FormCount() const { return static_cast<Integer>(FForms.size()); }
+  TCustomForm* Forms(Integer Index) const { return FForms.at(static_cast<std::size_t>(Index)); }
+  TCustomForm* ActiveForm() const { return FActiveForm; }
+  TWinControl* ActiveControl() const { return FActiveControl; }
+  Integer PixelsPerInch() const { return 96; }
+  Integer Width() const;
+  Integer Height() const;
+  TRect WorkAreaRect() const;
+  Integer WorkAreaWidth() const { return WorkAreaRect().right - WorkAreaRect().left; }
+  Integer WorkAreaHeight() const { return WorkAreaRect().bottom - WorkAreaRect().top; }
+
+  TNotifyEvent OnActiveControlChange;
+  TNotifyEvent OnActiveFormChange;
+
+  // For forms and controls.
+  void AddForm(TCustomForm* Form);
+  void RemoveForm(TCustomForm* Form);
+  void SetActiveForm(TCustomForm* Form);
+  void SetActiveControl(TWinControl* Control);
+  void ControlDestroyed(TControl* Control);
+
+ private:
+  std::vector<TCustomForm*> FForms;
+  TCustomForm* FActiveForm = nullptr;
+  TWinControl* FActiveControl = nullptr;
+  TCursor FCursor = crDefault;
+  std::map<TCursor, HCURSOR> FCursors;
+};
+
+// A hidden window whose timer and private (WM_USER and above) messages go to Method.
+HWND AllocateHWnd(TWndMethod Method);
+void DeallocateHWnd(HWND Wnd);
+
+// The forms unit's start-up step: makes Application and Screen, registers the form classes and
+// the lookup of forms by name; its finalization frees them (and with them every form).
+TUnitStep FormsUnit();
+void InitFormsUnit();
+void DoneFormsUnit();
+
+// The program entry: initializes the units in order, runs Body (Application->Initialize(), the
+// title, CreateForm in order, Run()), frees the forms, then finalizes the units in reverse.
+// Returns 0, or 1 when an exception escaped (after showing it).
+int ProgramMain(TStartupList& Units, const std::function<void()>& Body);

@@ -1,0 +1,35 @@
+#include "platform/forms/Forms.h"
+
+void InitFormsUnit() {
+  if (Application != nullptr) return;
+  RegisterClasses({TControl::StaticClass(), TWinControl::StaticClass(), TCustomControl::StaticClass(),
+                   TGraphicControl::StaticClass(), TCustomForm::StaticClass(), TForm::StaticClass(),
+                   TApplicationEvents::StaticClass()});
+  Screen = new TScreen(nullptr);
+  Application = new TApplication(nullptr);
+}
+
+void DoneFormsUnit() {
+  // The forms go first, while the screen still lists them.
+  delete Application;
+  Application = nullptr;
+  delete Screen;
+  Screen = nullptr;
+}
+
+TUnitStep FormsUnit() { return TUnitStep{"Forms", InitFormsUnit, DoneFormsUnit}; }
+
+int ProgramMain(TStartupList& Units, const std::function<void()>& Body) {
+  Units.Initialize();
+  int result = 0;
+  try {
+    Body();
+  } catch (...) {
+    if (Application != nullptr) Application->HandleException(Application);
+    result = 1;
+  }
+  // Forms are freed before any unit's finalization runs.
+  if (Application != nullptr) Application->DestroyComponents();
+  Units.Finalize();
+  return result;
+}

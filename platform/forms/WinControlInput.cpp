@@ -1,0 +1,217 @@
+// Keyboard, focus and tab order of windowed controls.
+#include <algorithm>
+
+#include "platform/forms/Controls.h"
+#include "platform/forms/Forms.h"
+
+bool TWinControl::CanFocus() {
+  for (TControl* c = this; c != nullptr; c = c->Parent())
+    if (!c->GetVisible() || !c->GetEnabled()) return false;
+  TCustomForm* form = GetParentForm(this);
+  return form == nullptr || form == this || form->GetVisible();
+}
+
+bool TWinControl::Focused() { return FHandle != nullptr && GetFocus() == FHandle; }
+
+void TWinControl::SetFocus() {
+  if (TCustomForm* form = GetParentForm(this); form != nullptr && form != this) {
+    form->FocusControl(this);
+    return;
+  }
+  ::SetFocus(Handle());
+}
+
+// ---- tab order ----
+
+Integer TWinControl::GetTabOrder() const {
+  if (FParent == nullptr || FComponentState.Contains(TComponentStateFlag::csLoading)) return FTabOrder;
+  auto& list = FParent->FTabList;
+  auto it = std::find(list.begin(), list.end(), this);
+  return it == list.end() ? -1 : static_cast<Integer>(it - list.begin());
+}
+
+void TWinControl::SetTabOrder(Integer Value) {
+  if (FComponentState.Contains(TComponentStateFlag::csLoading) || FParent == nullptr) {
+    FTabOrder = Value;  // sorted out once the parent is read
+    return;
+  }
+  auto& list = FParent->FTabList;
+  auto it = std::find(list.begin(), list.end(), this);
+  if (it == list.end()) return;
+  list.erase(it);
+  if (Value < 0 || Value > static_cast<Integer>(list.size())) Value = static_cast<Integer>(list.size());
+  list.insert(list.begin() + Value, this);
+  for (std::size_t i = 0; i < list.size(); ++i) list[i]->FTabOrder = static_cast<Integer>(i);
+}
+
+void TWinControl::FixupTabList() {
+  std::stable_sort(FTabList.begin(), FTabList.end(), [](TWinControl* a, TWinControl* b) {
+    const Integer ta = a->FTabOrder < 0 ? INT32_MAX : a->FTabOrder;
+    const Integer tb = b->FTabOrder < 0 ? INT32_MAX : b->FTabOrder;
+    return ta < tb;
+  });
+  for (std::size_t i = 0; i < FTabList.size(); ++i) FTabList[i]->FTabOrder = static_cast<Integer>(i);
+}
+
+void TWinControl::SetTabStop(bool Value) {
+  if (FTabStop == Value) return;
+  FTabStop = Value;
+  Perform(CM_TABSTOPCHANGED, 0, 0);
+}
+
+std::vector<TWinControl*> TWinControl::GetTabOrderList() {
+  std::vector<TWinControl*> list;
+  for (TWinControl* c : FTabList) {
+    list.push_back(c);
+    auto sub = c->GetTabOrderList();
+    list.insert(list.end(), sub.begin(), sub.end());
+  }
+  return list;
+}
+
+TWinControl* TWinControl::FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop,
+                                          bool CheckParent) {
+  const std::vector<TWinControl*> list = GetTabOrderList();
+  if (list.empty()) return nullptr;
+  const auto count = static_cast<Integer>(list.size());
+  auto found = std::find(list.begin(), list.end(), CurControl);
+  Integer start = found == list.end() ? (GoForward ? count - 1 : 0) : static_cast<Integer>(found - list.begin());
+  Integer i = start;
+  do {
+    if (GoForward) {
+      if (++i == count) i = 0;
+    } else {
+      if (i == 0) i = count;
+      --i;
+    }
+    TWinControl* c = list[i];
+    if ((!CheckTabStop || c->FTabStop) && (!CheckParent || c->FParent == this) && c->CanFocus()) return c;
+  } while (i != start);
+  return nullptr;
+}
+
+void TWinControl::SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop) {
+  if (TWinControl* c = FindNextControl(CurControl, GoForward, CheckTabStop, !CheckTabStop)) c->SetFocus();
+}
+
+void TWinControl::SelectFirst() {
+  TCustomForm* form = GetParentForm(this);
+  if (form == nullptr) return;
+  TWinControl* c = FindNextControl(nullptr, true, true, false);
+  if (c == nullptr) c = FindNextControl(nullptr, true, false, false);
+  if (c != nullptr) form->SetActiveControl(c);
+}
+
+// ---- enter and exit ----
+
+void TWinControl::DoEnter() {
+  if (OnEnter) OnEnter(this);
+}
+void TWinControl::DoExit() {
+  if (OnExit) OnExit(this);
+}
+void TWinControl::CMEnter(TMessage&) { DoEnter(); }
+void TWinControl::CMExit(TMessage&) { DoExit(); }
+void TWinControl::CMFocusChanged(TMessage& M) {
+  M.Result = 0;
+  TMessage copy = M;
+  for (Integer i = 0; i < ControlCount(); ++i) Controls(i)->WindowProc(copy);
+}
+
+// ---- keys ----
+
+void TWinControl::KeyDown(Word& Key, TShiftState Shift) {
+  if (OnKeyDown) OnKeyDown(this, Key, Shift);
+}
+void TWinControl::KeyUp(Word& Key, TShiftState Shift) {
+  if (OnKeyUp) OnKeyUp(this, Key, Shift);
+}
+void TWinControl::KeyPress(char& Key) {
+  if (OnKeyPress) OnKeyPress(this, Key);
+}
+
+// The form sees the key first when it previews keys; a key set to 0 goes no further.
+bool TWinControl::DoKeyDown(TMessage& Message) {
+  TCustomForm* form = GetParentForm(this);
+  if (form != nullptr && form != this && form->KeyPreview && static_cast<TWinControl*>(form)->DoKeyDown(Message)) return true;
+  Word key = static_cast<Word>(Message.WParam);
+  if (!ControlStyle.Contains(csNoStdEvents)) {
+    KeyDown(key, KeyDataToShiftState(Message.LParam));
+    if (key == 0) return true;
+    Message.WParam = key;
+  }
+  return false;
+}
+bool TWinControl::DoKeyUp(TMessage& Message) {
+  TCustomForm* form = GetParentForm(this);
+  if (form != nullptr && form != this && form->KeyPreview && static_cast<TWinControl*>(form)->DoKeyUp(Message)) return true;
+  Word key = static_cast<Word>(Message.WParam);
+  if (!ControlStyle.Contains(csNoStdEvents)) {
+    KeyUp(key, KeyDataToShiftState(Message.LParam));
+    if (key == 0) return true;
+    Message.WParam = key;
+  }
+  return false;
+}
+bool TWinControl::DoKeyPress(TMessage& Message) {
+  TCustomForm* form = GetParentForm(this);
+  if (form != nullptr && form != this && form->KeyPreview && static_cast<TWinControl*>(form)->DoKeyPress(Message)) return true;
+  char ch = static_cast<char>(Message.WParam);
+  if (!ControlStyle.Contains(csNoStdEvents)) {
+    KeyPress(ch);
+    if (ch == 0) return true;
+    Message.WParam = static_cast<Byte>(ch);
+  }
+  return false;
+}
+
+void TWinControl::WMKeyDown(TMessage& M) {
+  if (!DoKeyDown(M)) Inherited(TWinControl::StaticClass(), M);
+}
+void TWinControl::WMKeyUp(TMessage& M) {
+  if (!DoKeyUp(M)) Inherited(TWinControl::StaticClass(), M);
+}
+void TWinControl::WMChar(TMessage& M) {
+  if (!DoKeyPress(M)) Inherited(TWinControl::StaticClass(), M);
+}
+
+bool TWinControl::IsMenuKey(TMessage& M) {
+  TCustomForm* form = GetParentForm(this);
+  if (form == nullptr) return false;
+  TWMKey key{M.Msg, static_cast<Word>(M.WParam), M.LParam, 0};
+  return form->IsShortCut(key);
+}
+
+// Before a key reaches the control: shortcuts, then the parents (CM_CHILDKEY), then the dialog
+// keys (Tab, arrows, Enter, Escape) the control does not ask for itself go to the form.
+void TWinControl::CNKeyDown(TMessage& M) {
+  M.Result = 1;
+  if (IsMenuKey(M)) return;
+  if (Perform(CM_CHILDKEY, M.WParam, reinterpret_cast<LPARAM>(this)) != 0) return;
+  LRESULT mask = 0;
+  switch (M.WParam) {
+    case VK_TAB: mask = DLGC_WANTTAB; break;
+    case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: mask = DLGC_WANTARROWS; break;
+    case VK_RETURN: case VK_ESCAPE: case VK_CANCEL: mask = DLGC_WANTALLKEYS; break;
+  }
+  if (mask != 0 && Perform(CM_WANTSPECIALKEY, M.WParam, 0) == 0 && (Perform(WM_GETDLGCODE, 0, 0) & mask) == 0) {
+    if (TCustomForm* form = GetParentForm(this); form != nullptr && form->Perform(CM_DIALOGKEY, M.WParam, M.LParam) != 0)
+      return;
+  }
+  M.Result = 0;
+}
+
+void TWinControl::CNChar(TMessage& M) {
+  M.Result = 1;
+  if ((Perform(WM_GETDLGCODE, 0, 0) & DLGC_WANTCHARS) == 0) {
+    if (TCustomForm* form = GetParentForm(this); form != nullptr && form->Perform(CM_DIALOGCHAR, M.WParam, M.LParam) != 0)
+      return;
+  }
+  M.Result = 0;
+}
+
+void TWinControl::CMChildKey(TMessage& M) {
+  if (FParent != nullptr) M.Result = FParent->Perform(CM_CHILDKEY, M.WParam, M.LParam);
+}
+void TWinControl::CMDialogKey(TMessage& M) { Broadcast(M); }
+void TWinControl::CMDialogChar(TMessage& M) { Broadcast(M); }

@@ -1,0 +1,2 @@
+#include "FormsTestSupport.h"
+#include "platform/forms/Bitmap.h"

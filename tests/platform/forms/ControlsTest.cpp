@@ -1,0 +1,248 @@
+#include <string>
+#include <vector>
+
+#include "FormsTestSupport.h"
+
+namespace {
+// A focusable custom control that logs its key events.
+class TKeyBox : public TCustomControl {
+  DECLARE_CLASS(TKeyBox, TCustomControl)
+ public:
+  explicit TKeyBox(TComponent* AOwner) : TCustomControl(AOwner) { SetTabStop(true); }
+};
+
+TForm* MakeForm(int width = 400, int height = 300) {
+  auto* form = new TForm(Application);
+  form->SetBorderStyle(bsNone);
+  form->SetBounds(100, 100, width, height);
+  return form;
+}
+
+template <class C>
+C* MakeChild(TWinControl* parent, int l, int t, int w, int h) {
+  auto* c = new C(parent->Owner() != nullptr ? parent->Owner() : parent);
+  c->SetBounds(l, t, w, h);
+  c->SetParent(parent);
+  return c;
+}
+}  // namespace
+
+using ControlsTest = FormsTest;
+
+TEST_F(ControlsTest, AlignPlacesEdgesThenClientWithinConstraints) {
+  TForm* form = MakeForm(400, 300);  // no border: the client is the whole form
+  auto* top = MakeChild<TKeyBox>(form, 0, 0, 10, 40);
+  top->SetAlign(alTop);
+  auto* bottom = MakeChild<TKeyBox>(form, 0, 0, 10, 30);
+  bottom->Constraints()->SetMaxHeight(20);
+  bottom->SetAlign(alBottom);
+  auto* left = MakeChild<TKeyBox>(form, 0, 0, 50, 10);
+  left->Constraints()->SetMinWidth(60);
+  left->SetAlign(alLeft);
+  auto* right = MakeChild<TKeyBox>(form, 0, 0, 70, 10);
+  right->SetAlign(alRight);
+  auto* client = MakeChild<TKeyBox>(form, 0, 0, 10, 10);
+  client->Constraints()->SetMaxWidth(100);
+  client->SetAlign(alClient);
+
+  struct Case {
+    TControl* Control;
+    TRect Expected;
+  } cases[] = {
+      {top, Rect(0, 0, 400, 40)},
+      {bottom, Rect(0, 280, 400, 300)},   // limited to 20 high, still against the bottom
+      {left, Rect(0, 40, 60, 280)},       // raised to the minimum width
+      {right, Rect(330, 40, 400, 280)},
+      {client, Rect(60, 40, 160, 280)},   // at most 100 wide, from the left of what remains
+  };
+  for (const Case& c : cases) {
+    const TRect r = c.Control->BoundsRect();
+    EXPECT_EQ(r.left, c.Expected.left) << c.Control->ClassName();
+    EXPECT_EQ(r.top, c.Expected.top);
+    EXPECT_EQ(r.right, c.Expected.right);
+    EXPECT_EQ(r.bottom, c.Expected.bottom);
+  }
+
+  // Resizing the parent realigns; hiding a control gives its room away.
+  form->SetBounds(100, 100, 500, 400);
+  EXPECT_EQ(right->BoundsRect().left, 430);
+  EXPECT_EQ(bottom->GetTop(), 380);
+  top->Hide();
+  EXPECT_EQ(left->GetTop(), 0);
+  EXPECT_EQ(left->GetHeight(), 380);
+}
+
+TEST_F(ControlsTest, AlignOrderFollowsPositionAndDisableAlignDefers) {
+  TForm* form = MakeForm(200, 200);
+  form->DisableAlign();
+  auto* a = MakeChild<TKeyBox>(form, 0, 50, 10, 20);
+  auto* b = MakeChild<TKeyBox>(form, 0, 10, 10, 30);
+  a->SetAlign(alTop);
+  b->SetAlign(alTop);
+  EXPECT_EQ(a->GetTop(), 50);  // nothing moves while alignment is disabled
+  form->EnableAlign();
+  EXPECT_EQ(b->GetTop(), 0);  // b stood higher
+  EXPECT_EQ(a->GetTop(), 30);
+  EXPECT_EQ(a->GetWidth(), 200);
+}
+
+TEST_F(ControlsTest, AnchorsKeepDistancesToAnchoredEdges) {
+  TForm* form = MakeForm(300, 200);
+  auto* fixed = MakeChild<TKeyBox>(form, 10, 10, 50, 20);
+  auto* rightBottom = MakeChild<TKeyBox>(form, 200, 150, 50, 20);
+  rightBottom->SetAnchors({akRight, akBottom});
+  auto* stretch = MakeChild<TKeyBox>(form, 10, 50, 280, 20);
+  stretch->SetAnchors({akLeft, akTop, akRight});
+  form->SetBounds(100, 100, 400, 260);
+  EXPECT_EQ(fixed->BoundsRect().left, 10);
+  EXPECT_EQ(rightBottom->GetLeft(), 300);
+  EXPECT_EQ(rightBottom->GetTop(), 210);
+  EXPECT_EQ(stretch->GetWidth(), 380);
+}
+
+TEST_F(ControlsTest, FocusFollowsTabOrderAndSkipsWhatCannotTakeIt) {
+  TForm* form = MakeForm();
+  auto* a = MakeChild<TKeyBox>(form, 10, 10, 50, 20);
+  auto* b = MakeChild<TKeyBox>(form, 10, 40, 50, 20);
+  auto* c = MakeChild<TKeyBox>(form, 10, 70, 50, 20);
+  auto* noStop = MakeChild<TKeyBox>(form, 10, 100, 50, 20);
+  noStop->SetTabStop(false);
+  c->SetTabOrder(0);  // c, a, b, noStop
+  EXPECT_EQ(a->GetTabOrder(), 1);
+  std::vector<std::string> entered;
+  for (TKeyBox* k : {a, b, c}) k->OnEnter = [&entered](TObject* s) { entered.push_back(static_cast<TControl*>(s)->Name()); };
+  a->SetName("A");
+  b->SetName("B");
+  c->SetName("C");
+  form->Show();
+  Host().ProcessMessages();
+  EXPECT_EQ(form->GetActiveControl(), c);  // first in tab order
+  EXPECT_TRUE(c->Focused());
+
+  Host().PressKey(VK_TAB);
+  Application->ProcessMessages();
+  EXPECT_TRUE(a->Focused());
+  b->SetEnabled(false);
+  Host().PressKey(VK_TAB);
+  Application->ProcessMessages();
+  EXPECT_TRUE(c->Focused());  // b is disabled, noStop has no tab stop: round to c
+  Host().KeyDown(VK_SHIFT);
+  Host().PressKey(VK_TAB);
+  Host().KeyUp(VK_SHIFT);
+  Application->ProcessMessages();
+  EXPECT_TRUE(a->Focused());  // backwards from c wraps to a
+  EXPECT_EQ((std::vector<std::string>{"C", "A", "C", "A"}), entered);
+  EXPECT_EQ(Screen->ActiveControl(), a);
+
+  // Hiding the focused control leaves no active control behind.
+  a->Hide();
+  EXPECT_EQ(form->GetActiveControl(), nullptr);
+  EXPECT_FALSE(a->CanFocus());
+}
+
+TEST_F(ControlsTest, KeyPreviewAndShortcutsSeeKeysFirst) {
+  TForm* form = MakeForm();
+  auto* box = MakeChild<TKeyBox>(form, 10, 10, 50, 20);
+  std::vector<std::string> log;
+  box->OnKeyDown = [&](TObject*, Word& Key, TShiftState) { log.push_back("box " + std::to_string(Key)); };
+  box->OnKeyPress = [&](TObject*, char& Key) { log.push_back(std::string("press ") + Key); };
+  form->OnKeyDown = [&](TObject*, Word& Key, TShiftState Shift) {
+    log.push_back("form " + std::to_string(Key));
+    if (Key == 'X') Key = 0;  // swallowed before the control
+  };
+  Application->OnShortCut = [&](TWMKey& Msg, bool& Handled) {
+    if (ShortCutFromMessage(Msg) == ShortCut('S', {ssCtrl})) {
+      log.push_back("shortcut");
+      Handled = true;
+    }
+  };
+  form->Show();
+  Application->ProcessMessages();
+  ASSERT_TRUE(box->Focused());
+
+  Host().PressKey('A');  // without KeyPreview the form does not see it
+  Application->ProcessMessages();
+  form->KeyPreview = true;
+  Host().PressKey('B');
+  Host().PressKey('X');
+  Host().KeyDown(VK_CONTROL);
+  Host().PressKey('S');
+  Host().KeyUp(VK_CONTROL);
+  Application->ProcessMessages();
+  const std::vector<std::string> expected{"box 65", "press a", "form 66", "box 66", "press b", "form 88",
+                                          "press x", "form 17", "box 17", "shortcut"};
+  EXPECT_EQ(expected, log);
+}
+
+TEST_F(ControlsTest, MouseEventsClickAndDoubleClickReachGraphicChildren) {
+  struct TSpot : TGraphicControl {
+    explicit TSpot(TComponent* o) : TGraphicControl(o) {}
+    int Painted = 0;
+    void Paint() override {
+      ++Painted;
+      Canvas()->Brush()->SetColor(clRed);
+      Canvas()->FillRect(Rect(0, 0, GetWidth(), GetHeight()));
+    }
+  };
+  TForm* form = MakeForm();
+  auto* spot = new TSpot(form);
+  spot->SetBounds(20, 30, 40, 40);
+  spot->SetParent(form);
+  std::vector<std::string> log;
+  spot->OnMouseDown = [&](TObject*, TMouseButton b, TShiftState s, int x, int y) {
+    log.push_back("down " + std::to_string(x) + "," + std::to_string(y) + (s.Contains(ssDouble) ? " double" : ""));
+  };
+  spot->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int x, int y) { log.push_back("up"); };
+  spot->OnClick = [&](TObject*) { log.push_back("click"); };
+  spot->OnDblClick = [&](TObject*) { log.push_back("dblclick"); };
+  form->Show();
+  Application->ProcessMessages();
+  EXPECT_GE(spot->Painted, 1);
+  EXPECT_EQ(Host().Pixel(form->WindowHandle(), 25, 35), RGB(255, 0, 0));
+  EXPECT_EQ(Host().Pixel(form->WindowHandle(), 70, 35), ColorToRGB(clBtnFace));
+
+  const POINT p = ScreenOf(form, 25, 35);
+  Host().Click(p.x, p.y);
+  Host().Click(p.x, p.y);
+  Application->ProcessMessages();
+  // Click comes before the up event; the second press of a double click clicks no more.
+  const std::vector<std::string> expected{"down 5,5", "click", "up", "dblclick", "down 5,5 double", "up"};
+  EXPECT_EQ(expected, log);
+}
+
+TEST_F(ControlsTest, ParentFontAndColorFollowUntilSetLocally) {
+  TForm* form = MakeForm();
+  auto* box = MakeChild<TKeyBox>(form, 0, 0, 10, 10);
+  EXPECT_EQ(box->GetColor(), clBtnFace);
+  form->SetColor(clYellow);
+  form->Font()->SetName("Arial");
+  EXPECT_EQ(box->GetColor(), clYellow);
+  EXPECT_EQ(box->Font()->GetName(), "Arial");
+  box->Font()->SetSize(14);
+  EXPECT_FALSE(box->GetParentFont());
+  form->Font()->SetName("Courier New");
+  EXPECT_EQ(box->Font()->GetName(), "Arial");
+  box->SetParentFont(true);
+  EXPECT_EQ(box->Font()->GetName(), "Courier New");
+  box->SetColor(clRed);
+  form->SetColor(clBlue);
+  EXPECT_EQ(box->GetColor(), clRed);
+}
+
+TEST_F(ControlsTest, RecreateWndKeepsTextAndChildren) {
+  TForm* form = MakeForm();
+  auto* box = MakeChild<TKeyBox>(form, 5, 5, 20, 20);
+  form->SetCaption("Title");
+  form->Show();
+  Application->ProcessMessages();
+  HWND old = form->WindowHandle();
+  form->SetBorderStyle(bsDialog);  // a new window
+  EXPECT_TRUE(form->HandleAllocated());
+  EXPECT_NE(form->WindowHandle(), old);
+  EXPECT_FALSE(IsWindow(old));
+  char text[32] = {};
+  GetWindowText(form->WindowHandle(), text, sizeof(text));
+  EXPECT_STREQ(text, "Title");
+  EXPECT_TRUE(box->HandleAllocated());
+  EXPECT_EQ(GetParent(box->WindowHandle()), form->WindowHandle());
+}
