@@ -62,7 +62,7 @@ TEST_P(BmpFromMagick, ReadsAsTheToolDoes) {
   ASSERT_EQ(headerSize, Cardinal(c.HeaderSize));
   const int bitCount = headerSize == 12 ? data[24] : data[28];
   ASSERT_EQ(bitCount, c.BitCount);
-  if (headerSize > 12) ASSERT_EQ(data[30], c.Compression);
+  if (headerSize > 12) { ASSERT_EQ(data[30], c.Compression); }
 
   for (bool native : {false, true}) {
     TIEBitmap bmp;
@@ -78,12 +78,12 @@ TEST_P(BmpFromMagick, ReadsAsTheToolDoes) {
     EXPECT_EQ(params.Width, 37);
     EXPECT_EQ(params.BMP_HeaderVersion, headerSize == 12 ? 2 : (headerSize == 40 ? 1 : 0));
     EXPECT_EQ(params.BMP_Compression, c.Compression == 1 ? 1 : 0);
-    if (c.BitCount <= 8) EXPECT_EQ(params.ColorMapCount, 1 << c.BitCount);
+    if (c.BitCount <= 8) { EXPECT_EQ(params.ColorMapCount, 1 << c.BitCount); }
     const TBytes oracle = MagickRGB(file);
     EXPECT_TRUE(SameRGB(TopBits(oracle, c.SignificantBits), TopBits(ImageRGB(bmp), c.SignificantBits), 37)) << c.Name;
     // Progress: reports rising to at most 100; uncompressed rows report before each row from 0.
     ASSERT_FALSE(r.Reports.empty());
-    if (c.Compression != 1) EXPECT_EQ(r.Reports.front(), 0);
+    if (c.Compression != 1) { EXPECT_EQ(r.Reports.front(), 0); }
     EXPECT_TRUE(std::is_sorted(r.Reports.begin(), r.Reports.end()));
     EXPECT_LE(r.Reports.back(), 100);
     if (c.BitCount == 32) {
@@ -94,7 +94,7 @@ TEST_P(BmpFromMagick, ReadsAsTheToolDoes) {
       const TBytes oracleAlpha = ReadFile(a);
       ASSERT_EQ(oracleAlpha.size(), 37u * 23u);
       for (int y = 0; y < 23; ++y)
-        for (int x = 0; x < 37; ++x) ASSERT_EQ(alpha->GetPixel(x, y), oracleAlpha[y * 37 + x]) << x << "," << y;
+        for (int x = 0; x < 37; ++x) { ASSERT_EQ(alpha->GetPixel(x, y), oracleAlpha[y * 37 + x]) << x << "," << y; }
     }
   }
 }
@@ -129,7 +129,7 @@ TEST(BmpReader, TopDownMatchesBottomUp) {
     ASSERT_EQ(bool(ma), bool(mb));
     if (ma)
       for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) ASSERT_EQ(ma->GetPixel(x, y), mb->GetPixel(x, y));
+        for (int x = 0; x < w; ++x) { ASSERT_EQ(ma->GetPixel(x, y), mb->GetPixel(x, y)); }
   }
 }
 

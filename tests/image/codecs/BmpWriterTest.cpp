@@ -54,7 +54,7 @@ TEST_P(BmpWriterToMagick, ToolReadsWhatWeWrote) {
   const bool core = c.HeaderVersion == 2;
   EXPECT_EQ(f[14], core ? 12 : (c.HeaderVersion == 3 ? 64 : 40));
   EXPECT_EQ(core ? f[24] : f[28], c.FileBits);
-  if (!core) EXPECT_EQ(f[30], c.FileCompression);
+  if (!core) { EXPECT_EQ(f[30], c.FileCompression); }
   Cardinal fileSize;
   std::memcpy(&fileSize, &f[2], 4);
   EXPECT_EQ(fileSize, f.size());
@@ -64,7 +64,7 @@ TEST_P(BmpWriterToMagick, ToolReadsWhatWeWrote) {
   EXPECT_EQ(MagickSize(dir / "w.bmp"), (std::pair<int, int>{29, 13}));
   const TBytes expected = ImageRGB(src);
   // The tool takes the 64-byte header's palette for 3-byte entries; that header is checked below by our reader only.
-  if (c.HeaderVersion != 3) EXPECT_TRUE(SameRGB(expected, MagickRGB(dir / "w.bmp"), 29)) << c.Name;
+  if (c.HeaderVersion != 3) { EXPECT_TRUE(SameRGB(expected, MagickRGB(dir / "w.bmp"), 29)) << c.Name; }
 
   // And we read it back the same.
   TIEBitmap back;
@@ -107,7 +107,16 @@ TEST(BmpWriter, ThirtyTwoBitsWithAlpha) {
     RunReader(w.Data, [&](TStream& s, TIEIOProgressRec& p) { ReadBmpStream(s, back, 0, rp, p, false, false, &mask, false); });
     EXPECT_TRUE(SameRGB(ImageRGB(src), ImageRGB(back), 29));
     ASSERT_EQ(bool(mask), save);  // without SaveAlpha every alpha byte is 255: no mask
-    if (save) EXPECT_EQ(mask->GetPixel(7, 4), 63);
+    if (save) { EXPECT_EQ(mask->GetPixel(7, 4), 63); }
+    // The registry's read handler puts the mask into the image's alpha channel when asked to.
+    for (bool use : {false, true}) {
+      TIEBitmap viaHandler;
+      TIOParamsVals hp;
+      hp.BMP_UseAlpha = use;
+      ASSERT_FALSE(RunReader(w.Data, [&](TStream& s, TIEIOProgressRec& p) { BmpReadHandler(s, viaHandler, hp, false, p); }).Aborted);
+      EXPECT_EQ(viaHandler.HasAlphaChannel(), use && save);
+      if (use && save) { EXPECT_EQ(viaHandler.GetAlpha(7, 4), 63); }
+    }
   }
 }
 
@@ -163,7 +172,7 @@ TEST(BmpWriter, ManyColoursToEightBitsUsesNearestPaletteColours) {
   RunReader(w.Data, [&](TStream& s, TIEIOProgressRec& p) { ReadBmpStream(s, back, 0, rp, p, false, false, nullptr, true); });
   const TBytes a = ImageRGB(src), b = ImageRGB(back);
   ASSERT_EQ(a.size(), b.size());
-  for (size_t i = 0; i < a.size(); ++i) ASSERT_LE(std::abs(int(a[i]) - int(b[i])), 40) << i;
+  for (size_t i = 0; i < a.size(); ++i) { ASSERT_LE(std::abs(int(a[i]) - int(b[i])), 40) << i; }
 }
 
 TEST(BmpWriter, ShortWriteSetsAbortingAndLeavesHeadersUnpatched) {

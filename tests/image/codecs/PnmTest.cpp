@@ -67,7 +67,7 @@ TEST_P(PnmFromTools, ReadsAsTheToolDoes) {
   const TReadResult r = ReadPnm(data, bmp, params);
   ASSERT_FALSE(r.Aborted) << c.Name;
   EXPECT_EQ(params.PNM_Comments.Count(), 1);
-  if (params.PNM_Comments.Count()) EXPECT_EQ(params.PNM_Comments.Strings(0), "made here");
+  if (params.PNM_Comments.Count()) { EXPECT_EQ(params.PNM_Comments.Strings(0), "made here"); }
   EXPECT_EQ(params.BitsPerSample, c.BitsPerSample);
   EXPECT_EQ(params.SamplesPerPixel, c.SamplesPerPixel);
   EXPECT_EQ(params.Width, 31);
@@ -263,7 +263,7 @@ TEST(Wbmp, WrittenFilesReadByNetpbmAndTheLongSideCutTo255) {
   EXPECT_EQ(MagickSize(dir / "w.pbm"), (std::pair<int, int>{255, 85}));
   const TBytes got = MagickRGB(dir / "w.pbm");
   for (int y = 0; y < 85; ++y)
-    for (int x = 0; x < 255; ++x) ASSERT_EQ(got[(y * 255 + x) * 3] != 0, src.GetPixelBit(x, y)) << x << "," << y;
+    for (int x = 0; x < 255; ++x) { ASSERT_EQ(got[(y * 255 + x) * 3] != 0, src.GetPixelBit(x, y)) << x << "," << y; }
 
   TIEBitmap small(200, 3, ie24RGB);
   small.Fill(0xFFFFFF);
