@@ -1,0 +1,252 @@
+#include <string>
+#include <vector>
+
+#include "FormsTestSupport.h"
+#include "platform/rtl/Resources.h"
+
+namespace {
+// A minimal push button: a click sets its form's modal result.
+class TTestButton : public TCustomControl {
+  DECLARE_CLASS(TTestButton, TCustomControl)
+ public:
+  explicit TTestButton(TComponent* AOwner) : TCustomControl(AOwner) { SetTabStop(true); }
+  TModalResult ModalResult = mrNone;
+  void Click() override {
+    TCustomControl::Click();
+    if (ModalResult != mrNone) GetParentForm(this)->SetModalResult(ModalResult);
+  }
+};
+
+class TTestPanel : public TCustomControl {
+  DECLARE_CLASS(TTestPanel, TCustomControl)
+ public:
+  explicit TTestPanel(TComponent* AOwner) : TCustomControl(AOwner) { ControlStyle.Include(csAcceptsControls); }
+};
+
+std::vector<std::string>& Log() {
+  static std::vector<std::string> log;
+  return log;
+}
+
+class TTestForm : public TForm {
+  DECLARE_CLASS(TTestForm, TForm)
+  BEGIN_PUBLISHED(TTestForm)
+  PUBLISHED_METHODS
+    Method("FormCreate", &Self::FormCreate),
+    Method("Button1Click", &Self::Button1Click),
+  END_PUBLISHED
+ public:
+  explicit TTestForm(TComponent* AOwner) : TForm(AOwner) {}
+  void FormCreate(TObject*) {
+    Log().push_back("create, button at " + std::to_string(static_cast<TControl*>(FindComponent("Button1"))->GetLeft()));
+  }
+  void Button1Click(TObject*) { Log().push_back("button1 click"); }
+
+ protected:
+  void Loaded() override {
+    TForm::Loaded();
+    Log().push_back("loaded");
+  }
+};
+
+const char kTestFormText[] =
+    "object TestForm: TTestForm\n"
+    "  Left = 10\n"
+    "  Top = 20\n"
+    "  BorderStyle = bsNone\n"
+    "  Caption = 'Read form'\n"
+    "  ClientHeight = 200\n"
+    "  ClientWidth = 300\n"
+    "  KeyPreview = True\n"
+    "  OnCreate = FormCreate\n"
+    "  PixelsPerInch = 96\n"
+    "  TextHeight = 13\n"
+    "  object Button1: TTestButton\n"
+    "    Left = 8\n"
+    "    Top = 8\n"
+    "    Width = 75\n"
+    "    Height = 25\n"
+    "    TabOrder = 1\n"
+    "    OnClick = Button1Click\n"
+    "  end\n"
+    "  object Panel1: TTestPanel\n"
+    "    Height = 40\n"
+    "    Align = alBottom\n"
+    "    Color = clRed\n"
+    "    TabOrder = 0\n"
+    "  end\n"
+    "end\n";
+const TResourceEntry kResources[] = {
+    {RT_RCDATA, "TTestForm", reinterpret_cast<const Byte*>(kTestFormText), sizeof(kTestFormText) - 1}};
+
+class ApplicationTest : public FormsTest {
+ protected:
+  void SetUp() override {
+    FormsTest::SetUp();
+    RegisterClasses({TTestButton::StaticClass(), TTestPanel::StaticClass(), TTestForm::StaticClass()});
+    RegisterResources(kResources, std::size(kResources));
+    Log().clear();
+  }
+  void TearDown() override {
+    UnregisterResources(kResources, std::size(kResources));
+    FormsTest::TearDown();
+  }
+};
+}  // namespace
+
+TEST_F(ApplicationTest, FormReadFromTextBindsEventsAndCreatesAfterLoaded) {
+  TTestForm* form = nullptr;
+  Application->CreateForm(form);
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(Application->MainForm(), form);
+  EXPECT_EQ((std::vector<std::string>{"loaded", "create, button at 8"}), Log());
+  EXPECT_EQ(form->Name(), "TestForm");
+  EXPECT_EQ(form->Caption(), "Read form");
+  EXPECT_TRUE(form->KeyPreview);
+  EXPECT_EQ(form->ClientWidth(), 300);
+  EXPECT_EQ(form->ClientHeight(), 200);
+  auto* button = static_cast<TTestButton*>(form->FindComponent("Button1"));
+  auto* panel = static_cast<TTestPanel*>(form->FindComponent("Panel1"));
+  ASSERT_NE(button, nullptr);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(button->Parent(), form);
+  EXPECT_EQ(panel->GetColor(), clRed);
+  EXPECT_EQ(panel->GetTop(), 160);  // aligned once the form was read
+  EXPECT_EQ(panel->GetWidth(), 300);
+  EXPECT_EQ(panel->GetTabOrder(), 0);  // stored order, not reading order
+  EXPECT_EQ(button->GetTabOrder(), 1);
+  EXPECT_FALSE(form->GetVisible());
+
+  form->Show();
+  Application->ProcessMessages();
+  const POINT p = ScreenOf(button, 5, 5);
+  Host().Click(p.x, p.y);
+  Application->ProcessMessages();
+  EXPECT_EQ(Log().back(), "button1 click");
+}
+
+TEST_F(ApplicationTest, ProcessMessagesNeverRunsTheIdleStep) {
+  int idles = 0;
+  Application->OnIdle = [&](TObject*, bool& Done) {
+    ++idles;
+    Done = false;  // no waiting in the test
+  };
+  int timers = 0;
+  HWND wnd = AllocateHWnd([&](TMessage& M) {
+    if (M.Msg == WM_USER + 1) ++timers;
+  });
+  for (int i = 0; i < 3; ++i) PostMessage(wnd, WM_USER + 1, 0, 0);
+  Application->ProcessMessages();
+  EXPECT_EQ(timers, 3);
+  EXPECT_EQ(idles, 0);
+  Application->ProcessMessages();  // an empty queue runs no idle step either
+  EXPECT_EQ(idles, 0);
+  Application->HandleMessage();  // nothing waits: the idle step runs
+  EXPECT_EQ(idles, 1);
+  PostMessage(wnd, WM_USER + 1, 0, 0);
+  Application->HandleMessage();  // a message waits: handled, no idle
+  EXPECT_EQ(idles, 1);
+  EXPECT_EQ(timers, 4);
+  DeallocateHWnd(wnd);
+}
+
+TEST_F(ApplicationTest, EscapedExceptionShowsMessageBoxTitledWithTitle) {
+  Application->SetTitle("Grain");
+  auto* form = CreateForm<TForm>(Application);
+  form->SetBorderStyle(bsNone);
+  form->SetBounds(50, 50, 200, 100);
+  auto* button = new TTestButton(form);
+  button->SetBounds(10, 10, 60, 25);
+  button->SetParent(form);
+  button->OnClick = [](TObject*) { throw EConvertError("'x' is not a valid number"); };
+  form->Show();
+  Application->ProcessMessages();
+
+  std::vector<std::string> shown;
+  Application->OnIdle = [&](TObject*, bool& Done) {
+    Done = false;
+    if (auto* box = dynamic_cast<TMessageForm*>(Screen->ActiveForm())) {
+      shown.push_back(box->Caption() + ": " + box->Message());
+      box->SetModalResult(mrOk);
+    }
+  };
+  const POINT p = ScreenOf(button, 5, 5);
+  Host().Click(p.x, p.y);
+  Application->ProcessMessages();
+  EXPECT_EQ((std::vector<std::string>{"Grain: 'x' is not a valid number."}), shown);
+
+  // EAbort is silent; OnException takes over the display.
+  button->OnClick = [](TObject*) { throw EAbort("quiet"); };
+  Host().Click(p.x, p.y);
+  Application->ProcessMessages();
+  EXPECT_EQ(shown.size(), 1u);
+  std::string handled;
+  Application->OnException = [&](TObject* Sender, Exception& E) { handled = E.ClassName() + " " + E.Message(); };
+  button->OnClick = [](TObject*) { throw EInvalidOperation("nope"); };
+  Host().Click(p.x, p.y);
+  Application->ProcessMessages();
+  EXPECT_EQ(shown.size(), 1u);
+  EXPECT_EQ(handled, "EInvalidOperation nope");
+}
+
+TEST_F(ApplicationTest, ShowModalReturnsTheResultSetByAButton) {
+  auto* dialog = CreateForm<TForm>(Application);
+  dialog->SetBorderStyle(bsDialog);
+  dialog->SetPosition(poScreenCenter);
+  dialog->SetClientSize(200, 80);
+  auto* ok = new TTestButton(dialog);
+  ok->ModalResult = mrOk;
+  ok->SetBounds(20, 40, 60, 25);
+  ok->SetParent(dialog);
+  bool clicked = false;
+  std::vector<std::string> events;
+  dialog->OnShow = [&](TObject*) { events.push_back("show"); };
+  dialog->OnClose = [&](TObject*, TCloseAction& Action) { events.push_back("close"); };
+  Application->OnIdle = [&](TObject*, bool& Done) {
+    Done = false;
+    if (!clicked && dialog->Showing()) {
+      clicked = true;
+      const POINT p = ScreenOf(ok, 5, 5);
+      Host().Click(p.x, p.y);
+    }
+  };
+  EXPECT_EQ(dialog->ShowModal(), mrOk);
+  EXPECT_FALSE(dialog->GetVisible());
+  EXPECT_EQ(dialog->GetLeft(), (1280 - dialog->GetWidth()) / 2);  // centred on the screen
+  EXPECT_EQ((std::vector<std::string>{"show", "close"}), events);
+
+  // A close query that refuses keeps the loop going; Escape-less Close gives mrCancel.
+  int queries = 0;
+  dialog->OnCloseQuery = [&](TObject*, bool& CanClose) { CanClose = ++queries > 1; };
+  clicked = true;
+  Application->OnIdle = [&](TObject*, bool& Done) {
+    Done = false;
+    if (dialog->Showing() && dialog->ModalResult() == mrNone) dialog->Close();
+  };
+  EXPECT_EQ(dialog->ShowModal(), mrCancel);
+  EXPECT_EQ(queries, 2);
+  EXPECT_THROW({ dialog->Show(); dialog->ShowModal(); }, EInvalidOperation);
+}
+
+TEST_F(ApplicationTest, ProgramEntryRunsUnitsFormsAndFinalizationsInOrder) {
+  static std::vector<std::string>* log = &Log();
+  TStartupList units{{"Lib", [] { log->push_back("lib init"); }, [] { log->push_back("lib done"); }}, FormsUnit()};
+  const int rc = ProgramMain(units, [] {
+    Application->Initialize();
+    Application->SetTitle("Program");
+    TForm* main = nullptr;
+    Application->CreateForm(main);
+    main->OnDestroy = [](TObject*) { log->push_back("main form destroyed"); };
+    Application->OnIdle = [](TObject*, bool& Done) {
+      log->push_back("idle");
+      Application->Terminate();
+      Done = false;
+    };
+    Application->Run();
+    log->push_back("run returned");
+  });
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(Application, nullptr);
+  const std::vector<std::string> expected{"lib init", "idle", "run returned", "main form destroyed", "lib done"};
+  EXPECT_EQ(expected, Log());
+}
