@@ -32,6 +32,8 @@ class TListBoxCtl : public TControl {
   LRESULT Proc(UINT msg, WPARAM wParam, LPARAM lParam) override {
     switch (msg) {
       case WM_CREATE:
+        // A popup's owner is always a top-level window, so the combo box comes as the create parameter.
+        if (FComboList) FCombo = static_cast<HWND>(reinterpret_cast<CREATESTRUCT*>(lParam)->lpCreateParams);
         FHasScrollBar = (reinterpret_cast<CREATESTRUCT*>(lParam)->style & WS_VSCROLL) != 0;
         FItemHeight = LineHeight() + (FComboList ? 0 : 0);
         if (Style() & LBS_OWNERDRAWFIXED) FItemHeight = Measure(0, 0, FItemHeight);
@@ -270,7 +272,7 @@ class TListBoxCtl : public TControl {
   bool OwnerDraw() const { return (Style() & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0; }
   bool Variable() const { return (Style() & LBS_OWNERDRAWVARIABLE) != 0; }
   bool HasStrings() const { return !OwnerDraw() || (Style() & LBS_HASSTRINGS); }
-  HWND Owner() const { return GetParent(Wnd); }
+  HWND Owner() const { return FCombo ? FCombo : GetParent(Wnd); }
   int HeightOf(int i) const { return Variable() ? FItems[static_cast<size_t>(i)].Height : FItemHeight; }
 
   // The parent (or, for a combo box's list, the combo box) answers WM_MEASUREITEM.
@@ -485,6 +487,7 @@ class TListBoxCtl : public TControl {
   }
 
   std::vector<TItem> FItems;
+  HWND FCombo = nullptr;
   int FCurSel = -1, FCaret = 0, FTop = 0;
   int FItemHeight = 13;
   bool FFocus = false, FTracking = false, FComboList = false, FHasScrollBar = false;
@@ -498,3 +501,4 @@ void RegisterListBox() {
 }
 
 }  // namespace ui_controls
+

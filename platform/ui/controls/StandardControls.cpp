@@ -72,4 +72,5 @@ void RegisterStandardControls() {
   RegisterStatic();
   RegisterEdit();
   RegisterListBox();
+  RegisterComboBox();
 }
