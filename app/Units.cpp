@@ -1,9 +1,10 @@
 #include "app/Units.h"
 
+#include "image/io/ImageIOUnit.h"
 #include "image/io/params/IOParamsUnit.h"
 #include "image/model/ImageModelUnit.h"
 
 TStartupList ProgramUnits() {
   // Lowest layers first; the libraries' steps join here as they are built.
-  return TStartupList{ImageModelUnit, IOParamsUnit};
+  return TStartupList{ImageModelUnit, IOParamsUnit, ImageIOUnit};
 }
