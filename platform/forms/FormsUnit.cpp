@@ -1,10 +1,13 @@
+#include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/ImgList.h"
 
 void InitFormsUnit() {
   if (Application != nullptr) return;
   RegisterClasses({TControl::StaticClass(), TWinControl::StaticClass(), TCustomControl::StaticClass(),
                    TGraphicControl::StaticClass(), TCustomForm::StaticClass(), TForm::StaticClass(),
-                   TApplicationEvents::StaticClass()});
+                   TApplicationEvents::StaticClass(), TImage::StaticClass(), TTimer::StaticClass(),
+                   TImageList::StaticClass(), TBitmap::StaticClass(), TMetafile::StaticClass(), TIcon::StaticClass()});
   Screen = new TScreen(nullptr);
   Application = new TApplication(nullptr);
 }

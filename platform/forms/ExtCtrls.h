@@ -1,0 +1,93 @@
+#pragma once
+// A picture holder (TPicture), the control that shows one (TImage), and the timer component.
+#include "platform/forms/Controls.h"
+#include "platform/forms/Metafile.h"
+
+class TPicture : public TPersistent {
+  DECLARE_CLASS(TPicture, TPersistent)
+ public:
+  TPicture();
+  ~TPicture() override;
+  void Assign(TPersistent* Source) override;
+
+  TGraphic* Graphic() const { return FGraphic.get(); }
+  // Copies Value (null clears).
+  void SetGraphic(TGraphic* Value);
+  // The graphic as a bitmap, metafile or icon; replaces a graphic of another kind with an empty one.
+  TBitmap* Bitmap();
+  TMetafile* Metafile();
+  TIcon* Icon();
+  Integer Width() const { return FGraphic ? FGraphic->Width() : 0; }
+  Integer Height() const { return FGraphic ? FGraphic->Height() : 0; }
+  // By the file's extension: .bmp, .emf, .ico.
+  void LoadFromFile(const AnsiString& FileName);
+  void SaveToFile(const AnsiString& FileName);
+
+  TNotifyEvent OnChange;
+
+ private:
+  template <class G>
+  G* As();
+  void Changed(TObject* Sender);
+  std::unique_ptr<TGraphic> FGraphic;
+};
+
+class TImage : public TGraphicControl {
+  DECLARE_CLASS(TImage, TGraphicControl)
+  BEGIN_PUBLISHED(TImage)
+    Prop("AutoSize", &Self::GetAutoSize, &Self::SetAutoSize).Default(false),
+    Prop("Center", &Self::GetCenter, &Self::SetCenter).Default(false),
+    Prop("Stretch", &Self::GetStretch, &Self::SetStretch).Default(false),
+    Prop("Transparent", &Self::GetTransparent, &Self::SetTransparent).Default(false),
+  END_PUBLISHED
+ public:
+  explicit TImage(TComponent* AOwner);
+  ~TImage() override;
+  TPicture* Picture() const { return FPicture.get(); }
+  bool GetAutoSize() const { return FAutoSize; }
+  void SetAutoSize(bool Value);
+  bool GetCenter() const { return FCenter; }
+  void SetCenter(bool Value);
+  bool GetStretch() const { return FStretch; }
+  void SetStretch(bool Value);
+  bool GetTransparent() const { return FTransparent; }
+  void SetTransparent(bool Value);
+  // Where the picture lands inside the control.
+  TRect DestRect() const;
+
+ protected:
+  void Paint() override;
+
+ private:
+  void PictureChanged(TObject* Sender);
+  std::unique_ptr<TPicture> FPicture;
+  bool FAutoSize = false, FCenter = false, FStretch = false, FTransparent = false;
+};
+
+class TTimer : public TComponent {
+  DECLARE_CLASS(TTimer, TComponent)
+  BEGIN_PUBLISHED(TTimer)
+    Prop("Enabled", &Self::GetEnabled, &Self::SetEnabled).Default(true),
+    Prop("Interval", &Self::GetInterval, &Self::SetInterval).Default(Cardinal(1000)),
+    Prop("OnTimer", &Self::OnTimer, &Self::SetOnTimer),
+  END_PUBLISHED
+ public:
+  explicit TTimer(TComponent* AOwner);
+  ~TTimer() override;
+  bool GetEnabled() const { return FEnabled; }
+  void SetEnabled(bool Value);
+  Cardinal GetInterval() const { return FInterval; }
+  void SetInterval(Cardinal Value);
+  void SetOnTimer(TNotifyEvent Value);
+  TNotifyEvent OnTimer;
+
+ protected:
+  void Loaded() override;
+
+ private:
+  void UpdateTimer();
+  void WndProc(TMessage& M);
+  bool FEnabled = true;
+  Cardinal FInterval = 1000;
+  HWND FWindowHandle = nullptr;
+};

@@ -1,0 +1,215 @@
+#include "platform/forms/Metafile.h"
+
+#include <cstring>
+
+#include "platform/rtl/Numbers.h"
+
+TMetafile::~TMetafile() {
+  if (FHandle != nullptr) DeleteEnhMetaFile(FHandle);
+}
+
+void TMetafile::SetHandle(HENHMETAFILE Value) {
+  if (FHandle != nullptr && FHandle != Value) DeleteEnhMetaFile(FHandle);
+  FHandle = Value;
+  if (Value != nullptr) {
+    // The frame of the header (0.01 mm) gives the size.
+    std::vector<Byte> bits = Bits();
+    if (bits.size() >= 40) {
+      auto get = [&](std::size_t o) {
+        return static_cast<Integer>(bits[o] | bits[o + 1] << 8 | bits[o + 2] << 16 | bits[o + 3] << 24);
+      };
+      FWidth = MulDiv(get(32) - get(24), 96, 2540);
+      FHeight = MulDiv(get(36) - get(28), 96, 2540);
+    }
+  } else {
+    FWidth = FHeight = 0;
+  }
+  Changed(this);
+}
+
+HENHMETAFILE TMetafile::ReleaseHandle() {
+  HENHMETAFILE h = FHandle;
+  FHandle = nullptr;
+  FWidth = FHeight = 0;
+  return h;
+}
+
+void TMetafile::SetWidth(Integer Value) {
+  FWidth = Value;
+  Changed(this);
+}
+void TMetafile::SetHeight(Integer Value) {
+  FHeight = Value;
+  Changed(this);
+}
+
+std::vector<Byte> TMetafile::Bits() const {
+  std::vector<Byte> bits;
+  if (FHandle == nullptr) return bits;
+  bits.resize(GetEnhMetaFileBits(FHandle, 0, nullptr));
+  if (!bits.empty()) GetEnhMetaFileBits(FHandle, static_cast<UINT>(bits.size()), bits.data());
+  return bits;
+}
+
+void TMetafile::Assign(TPersistent* Source) {
+  if (Source == nullptr) {
+    SetHandle(nullptr);
+    return;
+  }
+  if (auto* m = dynamic_cast<TMetafile*>(Source)) {
+    if (m == this) return;
+    const Integer w = m->FWidth, h = m->FHeight;
+    SetHandle(m->FHandle != nullptr ? CopyEnhMetaFileA(m->FHandle, nullptr) : nullptr);
+    FWidth = w;
+    FHeight = h;
+    return;
+  }
+  TGraphic::Assign(Source);
+}
+
+void TMetafile::Draw(TCanvas* ACanvas, const TRect& Rect) {
+  if (FHandle != nullptr) PlayEnhMetaFile(ACanvas->Handle(), FHandle, &Rect);
+}
+
+void TMetafile::LoadFromStream(TStream* Stream) {
+  const Int64 size = Stream->Size() - Stream->Position();
+  if (size <= 0 || size > 0x7FFFFFFF) throw EInvalidGraphic("Metafile is not valid");
+  std::vector<Byte> bits(static_cast<std::size_t>(size));
+  Stream->ReadBuffer(bits.data(), static_cast<Integer>(size));
+  HENHMETAFILE h = SetEnhMetaFileBits(static_cast<UINT>(bits.size()), bits.data());
+  if (h == nullptr) throw EInvalidGraphic("Metafile is not valid");
+  SetHandle(h);
+}
+
+void TMetafile::SaveToStream(TStream* Stream) {
+  const std::vector<Byte> bits = Bits();
+  if (!bits.empty()) Stream->WriteBuffer(bits.data(), static_cast<Integer>(bits.size()));
+}
+
+TMetafileCanvas::TMetafileCanvas(TMetafile* AMetafile, HDC ReferenceDevice) : FMetafile(AMetafile) {
+  RECT frame{0, 0, AMetafile->MMWidth(), AMetafile->MMHeight()};
+  HDC dc = CreateEnhMetaFileA(ReferenceDevice, nullptr, frame.right > 0 && frame.bottom > 0 ? &frame : nullptr, nullptr);
+  if (dc == nullptr) throw EOutOfMemory("Out of system resources");
+  SetHandle(dc);
+}
+
+TMetafileCanvas::~TMetafileCanvas() {
+  HDC dc = Handle();
+  SetHandle(nullptr);
+  HENHMETAFILE mf = CloseEnhMetaFile(dc);
+  const Integer w = FMetafile->Width(), h = FMetafile->Height();
+  FMetafile->SetHandle(mf);
+  if (w > 0 && h > 0) {
+    FMetafile->SetWidth(w);
+    FMetafile->SetHeight(h);
+  }
+}
+
+// ---- masks and icons ----
+
+void DrawMasked(HDC Dest, int X, int Y, int W, int H, TBitmap* Image, TBitmap* Mask) {
+  const COLORREF bk = SetBkColor(Dest, RGB(255, 255, 255));
+  const COLORREF text = SetTextColor(Dest, RGB(0, 0, 0));
+  StretchBlt(Dest, X, Y, W, H, Mask->Canvas()->Handle(), 0, 0, Mask->Width(), Mask->Height(), SRCAND);
+  StretchBlt(Dest, X, Y, W, H, Image->Canvas()->Handle(), 0, 0, Image->Width(), Image->Height(), SRCPAINT);
+  SetBkColor(Dest, bk);
+  SetTextColor(Dest, text);
+}
+
+TIcon::TIcon() : FImage(std::make_unique<TBitmap>()), FMask(std::make_unique<TBitmap>()) {}
+TIcon::~TIcon() = default;
+
+void TIcon::Assign(TPersistent* Source) {
+  if (auto* i = dynamic_cast<TIcon*>(Source)) {
+    FImage->Assign(i->FImage.get());
+    FMask->Assign(i->FMask.get());
+    FData = i->FData;
+    Changed(this);
+    return;
+  }
+  TGraphic::Assign(Source);
+}
+
+void TIcon::Draw(TCanvas* ACanvas, const TRect& Rect) {
+  if (Empty()) return;
+  DrawMasked(ACanvas->Handle(), Rect.left, Rect.top, Rect.right - Rect.left, Rect.bottom - Rect.top, FImage.get(),
+             FMask.get());
+}
+
+void TIcon::LoadFromStream(TStream* Stream) {
+  const Int64 start = Stream->Position();
+  const Int64 size = Stream->Size() - start;
+  if (size < 6 + 16 + 40 || size > 0x7FFFFFFF) throw EInvalidGraphic("Icon image is not valid");
+  std::vector<Byte> data(static_cast<std::size_t>(size));
+  Stream->ReadBuffer(data.data(), static_cast<Integer>(size));
+  auto u16 = [&](std::size_t o) { return static_cast<unsigned>(data[o] | data[o + 1] << 8); };
+  auto u32 = [&](std::size_t o) { return static_cast<unsigned>(u16(o) | u16(o + 2) << 16); };
+  if (u16(0) != 0 || u16(2) != 1 || u16(4) == 0) throw EInvalidGraphic("Icon image is not valid");
+  const unsigned bytes = u32(6 + 8), offset = u32(6 + 12);
+  if (offset > data.size() || bytes > data.size() - offset || bytes < 40) throw EInvalidGraphic("Icon image is not valid");
+  // The image is a DIB whose height counts colour rows and mask rows together.
+  const Byte* dib = data.data() + offset;
+  const unsigned headerSize = u32(offset);
+  const int width = static_cast<int>(u32(offset + 4));
+  const int height = static_cast<int>(u32(offset + 8)) / 2;
+  const unsigned bits = u16(offset + 14);
+  unsigned colors = u32(offset + 32);
+  if (headerSize < 40 || headerSize > bytes || width <= 0 || height <= 0 || width > 1024 || height > 1024 ||
+      (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32))
+    throw EInvalidGraphic("Icon image is not valid");
+  if (bits <= 8 && colors == 0) colors = 1u << bits;
+  if (bits > 8) colors = 0;
+  if (colors > 256) throw EInvalidGraphic("Icon image is not valid");
+  const std::size_t colorRow = ((std::size_t(width) * bits + 31) / 32) * 4;
+  const std::size_t maskRow = ((std::size_t(width) + 31) / 32) * 4;
+  const std::size_t need = headerSize + colors * 4 + colorRow * height + maskRow * height;
+  if (need > bytes) throw EInvalidGraphic("Icon image is not valid");
+  const Byte* pal = dib + headerSize;
+  const Byte* xorBits = pal + colors * 4;
+  const Byte* andBits = xorBits + colorRow * height;
+
+  auto image = std::make_unique<TBitmap>();
+  image->SetPixelFormat(pf32bit);
+  image->SetSize(width, height);
+  auto mask = std::make_unique<TBitmap>();
+  mask->SetMonochrome(true);
+  mask->SetSize(width, height);
+  for (int y = 0; y < height; ++y) {
+    const int fileRow = height - 1 - y;  // bottom-up
+    const Byte* src = xorBits + colorRow * fileRow;
+    const Byte* m = andBits + maskRow * fileRow;
+    auto* dst = static_cast<Byte*>(image->ScanLine(y));
+    auto* mdst = static_cast<Byte*>(mask->ScanLine(y));
+    std::memcpy(mdst, m, maskRow);
+    for (int x = 0; x < width; ++x) {
+      Byte b, g, r;
+      if (bits <= 8) {
+        const unsigned perByte = 8 / bits;
+        const unsigned index = (src[x / perByte] >> (8 - bits * (x % perByte + 1))) & ((1u << bits) - 1);
+        if (index >= colors) throw EInvalidGraphic("Icon image is not valid");
+        b = pal[index * 4];
+        g = pal[index * 4 + 1];
+        r = pal[index * 4 + 2];
+      } else {
+        const Byte* p = src + x * (bits / 8);
+        b = p[0];
+        g = p[1];
+        r = p[2];
+        if (bits == 32 && p[3] == 0) mdst[x / 8] |= Byte(0x80 >> (x % 8));
+      }
+      const bool transparent = (mdst[x / 8] & (0x80 >> (x % 8))) != 0;
+      dst[4 * x] = transparent ? 0 : b;
+      dst[4 * x + 1] = transparent ? 0 : g;
+      dst[4 * x + 2] = transparent ? 0 : r;
+      dst[4 * x + 3] = 0;
+    }
+  }
+  FImage = std::move(image);
+  FMask = std::move(mask);
+  FData = std::move(data);
+  Changed(this);
+}
+
+void TIcon::SaveToStream(TStream* Stream) {
+  if (!FData.empty()) Stream->WriteBuffer(FData.data(), static_cast<Integer>(FData.size()));
+}

@@ -1,0 +1,79 @@
+#pragma once
+// Enhanced metafiles as graphics, a canvas that records into one, and icons.
+#include "platform/forms/Bitmap.h"
+
+class TMetafile : public TGraphic {
+  DECLARE_CLASS(TMetafile, TGraphic)
+ public:
+  TMetafile() = default;
+  ~TMetafile() override;
+  void Assign(TPersistent* Source) override;
+
+  bool Empty() const override { return FHandle == nullptr; }
+  // Size in pixels at 96 dots per inch; MMWidth/MMHeight in 0.01 mm.
+  Integer Width() const override { return FWidth; }
+  Integer Height() const override { return FHeight; }
+  void SetWidth(Integer Value) override;
+  void SetHeight(Integer Value) override;
+  Integer MMWidth() const { return MulDivPixels(FWidth); }
+  Integer MMHeight() const { return MulDivPixels(FHeight); }
+  bool Enhanced() const { return true; }
+
+  HENHMETAFILE Handle() const { return FHandle; }
+  // Takes ownership of the metafile.
+  void SetHandle(HENHMETAFILE Value);
+  HENHMETAFILE ReleaseHandle();
+  // The metafile's bytes, as a file holds them.
+  std::vector<Byte> Bits() const;
+
+  void Draw(TCanvas* ACanvas, const TRect& Rect) override;
+  void LoadFromStream(TStream* Stream) override;
+  void SaveToStream(TStream* Stream) override;
+
+ private:
+  static Integer MulDivPixels(Integer Pixels) { return Pixels * 2540 / 96; }
+  HENHMETAFILE FHandle = nullptr;
+  Integer FWidth = 0, FHeight = 0;
+};
+
+// Records drawing into Metafile; the recording becomes the metafile's picture when the canvas is
+// destroyed. The frame is the metafile's size (or what is drawn when it has none).
+class TMetafileCanvas : public TCanvas {
+  DECLARE_CLASS(TMetafileCanvas, TCanvas)
+ public:
+  TMetafileCanvas(TMetafile* AMetafile, HDC ReferenceDevice);
+  ~TMetafileCanvas() override;
+
+ private:
+  TMetafile* FMetafile;
+};
+
+// An icon: a colour image and a 1-bit mask (set bits are transparent), from the first image of an
+// .ico file.
+class TIcon : public TGraphic {
+  DECLARE_CLASS(TIcon, TGraphic)
+ public:
+  TIcon();
+  ~TIcon() override;
+  void Assign(TPersistent* Source) override;
+  bool Empty() const override { return FImage->Empty(); }
+  Integer Width() const override { return FImage->Width(); }
+  Integer Height() const override { return FImage->Height(); }
+  // Icons keep the size of their image.
+  void SetWidth(Integer) override { throw EInvalidGraphic("Cannot change the size of an icon"); }
+  void SetHeight(Integer) override { throw EInvalidGraphic("Cannot change the size of an icon"); }
+  void Draw(TCanvas* ACanvas, const TRect& Rect) override;
+  void LoadFromStream(TStream* Stream) override;
+  void SaveToStream(TStream* Stream) override;
+  TBitmap* Image() const { return FImage.get(); }
+  TBitmap* Mask() const { return FMask.get(); }
+
+ private:
+  std::unique_ptr<TBitmap> FImage;
+  std::unique_ptr<TBitmap> FMask;
+  std::vector<Byte> FData;  // the file as read, written back unchanged
+};
+
+// Draws Image where Mask is black (0) and leaves the destination where Mask is white (1). The
+// image's pixels under white mask pixels must be black.
+void DrawMasked(HDC Dest, int X, int Y, int W, int H, TBitmap* Image, TBitmap* Mask);

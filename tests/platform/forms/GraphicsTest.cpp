@@ -1,0 +1,168 @@
+#include "FormsTestSupport.h"
+#include "platform/forms/Clipbrd.h"
+#include "platform/forms/ExtCtrls.h"
+#include "platform/forms/ImgList.h"
+#include "platform/rtl/MemoryStream.h"
+
+using GraphicsTest = FormsTest;
+
+namespace {
+COLORREF At(TBitmap& B, int X, int Y) { return ColorToRGB(B.Canvas()->Pixels(X, Y)); }
+}  // namespace
+
+TEST_F(GraphicsTest, ToolsReportChangesAndCanvasFollows) {
+  TPen pen;
+  int changes = 0;
+  pen.OnChange = [&](TObject*) { ++changes; };
+  pen.SetColor(clRed);
+  pen.SetColor(clRed);  // no change, no report
+  pen.SetWidth(3);
+  EXPECT_EQ(changes, 2);
+  TFont font;
+  font.SetSize(12);
+  EXPECT_EQ(font.GetHeight(), -16);
+  font.SetHeight(-13);
+  EXPECT_EQ(font.GetSize(), 10);
+
+  TBitmap bmp;
+  bmp.SetPixelFormat(pf24bit);
+  bmp.SetSize(10, 10);
+  TCanvas* c = bmp.Canvas();
+  c->Pen()->SetColor(clBlue);
+  c->Brush()->SetColor(clLime);
+  c->Rectangle(2, 2, 8, 8);
+  EXPECT_EQ(At(bmp, 2, 2), RGB(0, 0, 255));  // outline
+  EXPECT_EQ(At(bmp, 5, 5), RGB(0, 255, 0));  // fill
+  EXPECT_EQ(At(bmp, 8, 8), RGB(255, 255, 255));  // right and bottom edges left out
+  c->Brush()->SetStyle(bsClear);
+  c->Pen()->SetColor(clRed);
+  c->Rectangle(0, 0, 10, 10);
+  EXPECT_EQ(At(bmp, 5, 5), RGB(0, 255, 0));  // a clear brush keeps the inside
+  EXPECT_GT(c->TextWidth("Wide text"), c->TextWidth("W"));
+  EXPECT_GT(c->TextHeight("Ag"), 0);
+  const TRect clip = c->ClipRect();
+  EXPECT_EQ(clip.right, 10);
+}
+
+TEST_F(GraphicsTest, MetafileCanvasRecordsAndPlaysBack) {
+  TMetafile mf;
+  mf.SetWidth(20);
+  mf.SetHeight(10);
+  {
+    TMetafileCanvas mc(&mf, nullptr);
+    mc.Brush()->SetColor(clRed);
+    mc.FillRect(Rect(0, 0, 20, 10));
+  }
+  ASSERT_FALSE(mf.Empty());
+  EXPECT_EQ(mf.Width(), 20);
+  TBitmap bmp;
+  bmp.SetPixelFormat(pf24bit);
+  bmp.SetSize(20, 10);
+  bmp.Canvas()->Draw(0, 0, &mf);
+  EXPECT_EQ(At(bmp, 10, 5), RGB(255, 0, 0));
+
+  TMemoryStream s;
+  mf.SaveToStream(&s);
+  s.SetPosition(0);
+  TMetafile back;
+  back.LoadFromStream(&s);
+  EXPECT_EQ(back.Bits(), mf.Bits());
+  TMemoryStream junk;
+  junk.WriteBuffer("not a metafile", 14);
+  junk.SetPosition(0);
+  EXPECT_THROW(back.LoadFromStream(&junk), EInvalidGraphic);
+}
+
+TEST_F(GraphicsTest, ImageListDrawsMaskedEnabledAndDisabled) {
+  TImageList list(nullptr);
+  list.SetWidth(4);
+  list.SetHeight(4);
+  TBitmap strip;
+  strip.SetPixelFormat(pf24bit);
+  strip.SetSize(8, 4);  // two images
+  strip.Canvas()->Brush()->SetColor(clFuchsia);
+  strip.Canvas()->FillRect(Rect(0, 0, 8, 4));
+  strip.Canvas()->Brush()->SetColor(clBlue);
+  strip.Canvas()->FillRect(Rect(1, 1, 3, 3));
+  EXPECT_EQ(list.AddMasked(&strip, clFuchsia), 0);
+  EXPECT_EQ(list.Count(), 2);
+
+  TBitmap dst;
+  dst.SetPixelFormat(pf24bit);
+  dst.SetSize(12, 4);
+  dst.Canvas()->Brush()->SetColor(clYellow);
+  dst.Canvas()->FillRect(Rect(0, 0, 12, 4));
+  list.Draw(dst.Canvas(), 0, 0, 0);
+  EXPECT_EQ(At(dst, 1, 1), RGB(0, 0, 255));
+  EXPECT_EQ(At(dst, 0, 0), RGB(255, 255, 0));  // masked out: the background stays
+  list.Draw(dst.Canvas(), 6, 0, 0, false);
+  EXPECT_EQ(At(dst, 7, 1), ColorToRGB(clBtnShadow));
+  EXPECT_EQ(At(dst, 9, 3), ColorToRGB(clBtnHighlight));  // the embossed edge below right
+  EXPECT_EQ(At(dst, 6, 0), RGB(255, 255, 0));
+
+  TBitmap one;
+  list.GetBitmap(0, &one);
+  EXPECT_EQ(one.Width(), 4);
+  EXPECT_EQ(At(one, 0, 0), RGB(255, 255, 255));
+  EXPECT_EQ(At(one, 2, 2), RGB(0, 0, 255));
+  EXPECT_THROW(list.Draw(dst.Canvas(), 0, 0, 2), EInvalidOperation);
+}
+
+TEST_F(GraphicsTest, ClipboardCarriesTextBitmapsAndMetafiles) {
+  Clipboard()->SetAsText("grain 42");
+  EXPECT_TRUE(Clipboard()->HasFormat(CF_TEXT));
+  EXPECT_EQ(Clipboard()->AsText(), "grain 42");
+
+  TBitmap bmp;
+  bmp.SetPixelFormat(pf8bit);
+  bmp.SetSize(3, 2);
+  bmp.Canvas()->SetPixel(2, 1, clRed);
+  Clipboard()->Assign(&bmp);
+  EXPECT_TRUE(Clipboard()->HasFormat(CF_DIB));
+  EXPECT_FALSE(Clipboard()->HasFormat(CF_TEXT));
+  TBitmap pasted;
+  pasted.Assign(Clipboard());
+  EXPECT_EQ(pasted.Width(), 3);
+  EXPECT_EQ(pasted.PixelFormat(), pf8bit);
+  EXPECT_EQ(At(pasted, 2, 1), RGB(255, 0, 0));
+
+  TMetafile mf;
+  {
+    TMetafileCanvas mc(&mf, nullptr);
+    mc.Rectangle(0, 0, 5, 5);
+  }
+  Clipboard()->Assign(&mf);
+  EXPECT_TRUE(Clipboard()->HasFormat(CF_ENHMETAFILE));
+  TPicture picture;
+  picture.Assign(Clipboard());
+  ASSERT_NE(dynamic_cast<TMetafile*>(picture.Graphic()), nullptr);
+  EXPECT_EQ(static_cast<TMetafile*>(picture.Graphic())->Bits(), mf.Bits());
+}
+
+TEST_F(GraphicsTest, ImageShowsItsPictureAndTimerFires) {
+  auto* form = new TForm(Application);
+  form->SetBorderStyle(bsNone);
+  form->SetBounds(0, 0, 100, 100);
+  auto* image = new TImage(form);
+  image->SetParent(form);
+  image->SetBounds(10, 10, 40, 40);
+  image->Picture()->Bitmap()->SetSize(8, 8);
+  image->Picture()->Bitmap()->Canvas()->Brush()->SetColor(clGreen);
+  image->Picture()->Bitmap()->Canvas()->FillRect(Rect(0, 0, 8, 8));
+  image->SetStretch(true);
+  form->Show();
+  Application->ProcessMessages();
+  EXPECT_EQ(Host().Pixel(form->WindowHandle(), 45, 45), RGB(0, 128, 0));
+  EXPECT_EQ(Host().Pixel(form->WindowHandle(), 55, 55), ColorToRGB(clBtnFace));
+
+  int ticks = 0;
+  auto* timer = new TTimer(form);
+  timer->SetInterval(10);
+  timer->OnTimer = [&](TObject*) {
+    if (++ticks == 2) timer->SetEnabled(false);
+  };
+  timer->SetEnabled(false);
+  timer->SetEnabled(true);
+  Host().RunFor(200);
+  EXPECT_EQ(ticks, 2);
+}
