@@ -246,3 +246,64 @@ TEST_F(ControlsTest, RecreateWndKeepsTextAndChildren) {
   EXPECT_TRUE(box->HandleAllocated());
   EXPECT_EQ(GetParent(box->WindowHandle()), form->WindowHandle());
 }
+
+TEST_F(ControlsTest, HintsMouseEnterLeaveAndCursors) {
+  TForm* form = MakeForm(200, 100);
+  auto* a = MakeChild<TKeyBox>(form, 10, 10, 50, 50);
+  auto* b = MakeChild<TKeyBox>(form, 100, 10, 50, 50);
+  a->SetHint("Short|The long hint");
+  a->SetShowHint(true);
+  a->SetCursor(crHandPoint);
+  std::vector<std::string> log;
+  Application->OnHint = [&](TObject*) { log.push_back("hint '" + Application->Hint() + "'"); };
+  Application->HintPause = 20;
+  form->Show();
+  Application->ProcessMessages();
+
+  const POINT pa = ScreenOf(a, 5, 5), pb = ScreenOf(b, 5, 5);
+  Host().MoveMouse(pa.x, pa.y);
+  Application->ProcessMessages();
+  EXPECT_EQ(MouseControl(), a);
+  EXPECT_EQ(HostCursorStandardId(Host().CurrentCursor()), IDC_HAND);
+  Host().RunFor(100);
+  ASSERT_NE(Application->HintWindow(), nullptr);
+  EXPECT_EQ(Application->HintWindow()->Caption(), "Short");  // the short part shows
+  EXPECT_TRUE(IsWindowVisible(Application->HintWindow()->WindowHandle()));
+
+  Host().MoveMouse(pb.x, pb.y);
+  Application->ProcessMessages();
+  EXPECT_EQ(MouseControl(), b);
+  EXPECT_FALSE(Application->HintWindow()->HandleAllocated());
+  EXPECT_EQ((std::vector<std::string>{"hint 'The long hint'", "hint ''"}), log);
+
+  Screen->SetCursor(crHourGlass);
+  EXPECT_EQ(HostCursorStandardId(Host().CurrentCursor()), IDC_WAIT);
+  Host().MoveMouse(pa.x, pa.y);
+  Application->ProcessMessages();
+  EXPECT_EQ(HostCursorStandardId(Host().CurrentCursor()), IDC_WAIT);  // the wait cursor wins
+  Screen->SetCursor(crDefault);
+  EXPECT_EQ(HostCursorStandardId(Host().CurrentCursor()), IDC_HAND);
+}
+
+TEST_F(ControlsTest, FormPositionAndWindowState) {
+  TForm* main = nullptr;
+  Application->CreateForm(main);  // the first made through the application is the main form
+  main->SetBounds(100, 200, 400, 300);
+  auto* child = CreateForm<TForm>(Application);
+  child->SetBounds(0, 0, 200, 100);
+  child->SetPosition(poMainFormCenter);
+  main->Show();
+  child->Show();
+  Application->ProcessMessages();
+  EXPECT_EQ(child->GetLeft(), main->GetLeft() + 100);
+  EXPECT_EQ(child->GetTop(), main->GetTop() + 100);
+  EXPECT_EQ(Screen->ActiveForm(), child);
+
+  child->SetWindowState(wsMaximized);
+  Application->ProcessMessages();
+  EXPECT_TRUE(IsZoomed(child->WindowHandle()));
+  EXPECT_GT(child->GetWidth(), 1000);
+  child->SetWindowState(wsNormal);
+  Application->ProcessMessages();
+  EXPECT_EQ(child->GetWidth(), 200);
+}

@@ -1,3 +1,6 @@
+#include <cstdio>
+#include <cstdlib>
+
 #include "FormsTestSupport.h"
 #include "platform/forms/Clipbrd.h"
 #include "platform/forms/ExtCtrls.h"
@@ -165,4 +168,34 @@ TEST_F(GraphicsTest, ImageShowsItsPictureAndTimerFires) {
   timer->SetEnabled(true);
   Host().RunFor(200);
   EXPECT_EQ(ticks, 2);
+}
+
+// ImageMagick makes the icon, so the reader is checked against another program's file.
+TEST_F(GraphicsTest, IconFromAnIcoFileDrawsThroughItsMask) {
+  const std::string path = ::testing::TempDir() + "forms_icon_test.ico";
+  const std::string cmd = "convert -size 4x4 xc:none -fill red -draw 'rectangle 1,1 2,2' " + path + " 2>/dev/null";
+  if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "ImageMagick is not installed";
+  TPicture picture;
+  picture.LoadFromFile(path);
+  auto* icon = dynamic_cast<TIcon*>(picture.Graphic());
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->Width(), 4);
+  TBitmap dst;
+  dst.SetPixelFormat(pf24bit);
+  dst.SetSize(4, 4);
+  dst.Canvas()->Brush()->SetColor(clYellow);
+  dst.Canvas()->FillRect(Rect(0, 0, 4, 4));
+  dst.Canvas()->Draw(0, 0, icon);
+  EXPECT_EQ(At(dst, 1, 1), RGB(255, 0, 0));
+  EXPECT_EQ(At(dst, 2, 2), RGB(255, 0, 0));
+  EXPECT_EQ(At(dst, 0, 0), RGB(255, 255, 0));
+  EXPECT_EQ(At(dst, 3, 2), RGB(255, 255, 0));
+
+  TMemoryStream truncated;
+  icon->SaveToStream(&truncated);
+  truncated.SetSize(truncated.Size() - 20);
+  truncated.SetPosition(0);
+  TIcon broken;
+  EXPECT_THROW(broken.LoadFromStream(&truncated), EInvalidGraphic);
+  std::remove(path.c_str());
 }
