@@ -250,3 +250,52 @@ TEST_F(ApplicationTest, ProgramEntryRunsUnitsFormsAndFinalizationsInOrder) {
   const std::vector<std::string> expected{"lib init", "idle", "run returned", "main form destroyed", "lib done"};
   EXPECT_EQ(expected, Log());
 }
+
+TEST_F(ApplicationTest, ApplicationEventsRunBesideTheApplicationsOwn) {
+  auto* form = CreateForm<TForm>(Application);
+  auto* events = new TApplicationEvents(form);
+  std::vector<std::string> log;
+  Application->OnIdle = [&](TObject*, bool& Done) {
+    log.push_back("app idle");
+    Done = false;
+  };
+  events->OnIdle = [&](TObject*, bool& Done) { log.push_back("events idle"); };
+  events->OnException = [&](TObject*, Exception& E) { log.push_back("events " + E.Message()); };
+  events->OnMessage = [&](MSG& Msg, bool& Handled) {
+    if (Msg.message == WM_USER + 7) {
+      log.push_back("message");
+      Handled = true;
+    }
+  };
+  Application->HandleMessage();
+  try {
+    throw Exception("bad");
+  } catch (...) {
+    Application->HandleException(nullptr);
+  }
+  HWND wnd = AllocateHWnd([&](TMessage& M) { log.push_back("dispatched"); });
+  PostMessage(wnd, WM_USER + 7, 0, 0);
+  Application->ProcessMessages();
+  DeallocateHWnd(wnd);
+  delete events;  // gone events hear nothing more
+  Application->HandleMessage();
+  const std::vector<std::string> expected{"app idle", "events idle", "events bad", "message", "app idle"};
+  EXPECT_EQ(expected, log);
+}
+
+TEST_F(ApplicationTest, ClosingTheMainFormEndsRun) {
+  TForm* main = nullptr;
+  Application->CreateForm(main);
+  std::vector<std::string> log;
+  main->OnCloseQuery = [&](TObject*, bool& CanClose) { log.push_back("query"); };
+  main->OnClose = [&](TObject*, TCloseAction& Action) {
+    log.push_back(Action == caFree ? "close free" : "close other");
+  };
+  Application->OnIdle = [&](TObject*, bool& Done) {
+    Done = false;
+    if (main->Showing() && log.empty()) PostMessage(main->WindowHandle(), WM_CLOSE, 0, 0);
+  };
+  Application->Run();
+  EXPECT_TRUE(Application->Terminated());
+  EXPECT_EQ((std::vector<std::string>{"query", "close free"}), log);
+}

@@ -11,6 +11,34 @@ class TKeyBox : public TCustomControl {
   explicit TKeyBox(TComponent* AOwner) : TCustomControl(AOwner) { SetTabStop(true); }
 };
 
+// Asks for the Tab key itself.
+class TTabEater : public TKeyBox {
+  DECLARE_CLASS(TTabEater, TKeyBox)
+  BEGIN_MESSAGE_MAP(TTabEater)
+    MESSAGE_HANDLER(WM_GETDLGCODE, &TTabEater::WMGetDlgCode)
+  END_MESSAGE_MAP
+ public:
+  explicit TTabEater(TComponent* o) : TKeyBox(o) {}
+  void WMGetDlgCode(TMessage& M) { M.Result = DLGC_WANTTAB; }
+};
+
+// Answers Escape when the form hands dialog keys round.
+class TEscapeCatcher : public TKeyBox {
+  DECLARE_CLASS(TEscapeCatcher, TKeyBox)
+  BEGIN_MESSAGE_MAP(TEscapeCatcher)
+    MESSAGE_HANDLER(CM_DIALOGKEY, &TEscapeCatcher::CMDialogKey)
+  END_MESSAGE_MAP
+ public:
+  explicit TEscapeCatcher(TComponent* o) : TKeyBox(o) {}
+  int Escapes = 0;
+  void CMDialogKey(TMessage& M) {
+    if (M.WParam == VK_ESCAPE) {
+      ++Escapes;
+      M.Result = 1;
+    }
+  }
+};
+
 TForm* MakeForm(int width = 400, int height = 300) {
   auto* form = new TForm(Application);
   form->SetBorderStyle(bsNone);
@@ -306,4 +334,21 @@ TEST_F(ControlsTest, FormPositionAndWindowState) {
   child->SetWindowState(wsNormal);
   Application->ProcessMessages();
   EXPECT_EQ(child->GetWidth(), 200);
+}
+
+TEST_F(ControlsTest, ControlThatWantsTabGetsItAndDialogKeysReachChildren) {
+  TForm* form = MakeForm();
+  auto* eater = MakeChild<TTabEater>(form, 0, 0, 20, 20);
+  auto* other = MakeChild<TEscapeCatcher>(form, 30, 0, 20, 20);
+  std::vector<Word> keys;
+  eater->OnKeyDown = [&](TObject*, Word& Key, TShiftState) { keys.push_back(Key); };
+  form->Show();
+  Application->ProcessMessages();
+  ASSERT_TRUE(eater->Focused());
+  Host().PressKey(VK_TAB);
+  Host().PressKey(VK_ESCAPE);
+  Application->ProcessMessages();
+  EXPECT_TRUE(eater->Focused());  // the tab stayed with the control
+  EXPECT_EQ((std::vector<Word>{VK_TAB}), keys);  // Escape went to the form's children instead
+  EXPECT_EQ(other->Escapes, 1);
 }
