@@ -73,4 +73,7 @@ void RegisterStandardControls() {
   RegisterEdit();
   RegisterListBox();
   RegisterComboBox();
+  RegisterProgressBar();
+  RegisterTrackBar();
+  RegisterUpDown();
 }

@@ -1,0 +1,124 @@
+// msctls_progress32: a range, a position and a step, drawn as blocks (or smooth) in the
+// highlight colour inside a thin sunken border.
+#include <algorithm>
+
+#include "platform/ui/controls/ControlSupport.h"
+
+namespace ui_controls {
+namespace {
+
+constexpr COLORREF ClrDefault = 0xFF000000;
+
+class TProgressCtl : public TControl {
+ public:
+  using TControl::TControl;
+
+  LRESULT Proc(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    switch (msg) {
+      case WM_PAINT: Paint(); return 0;
+      case WM_ERASEBKGND: return 1;
+      case PBM_SETRANGE: {
+        LRESULT old = MAKELRESULT(FMin, FMax);
+        SetRange(LOWORD(static_cast<DWORD>(lParam)), HIWORD(static_cast<DWORD>(lParam)));
+        return old;
+      }
+      case PBM_SETRANGE32: {
+        LRESULT old = MAKELRESULT(FMin, FMax);
+        SetRange(static_cast<int>(wParam), static_cast<int>(lParam));
+        return old;
+      }
+      case PBM_GETRANGE:
+        if (lParam) {
+          auto* r = reinterpret_cast<PBRANGE*>(lParam);
+          r->iLow = FMin;
+          r->iHigh = FMax;
+        }
+        return wParam ? FMin : FMax;
+      case PBM_SETPOS: return SetPos(static_cast<int>(wParam));
+      case PBM_DELTAPOS: return SetPos(FPos + static_cast<int>(wParam));
+      case PBM_SETSTEP: {
+        int old = FStep;
+        FStep = static_cast<int>(wParam);
+        return old;
+      }
+      case PBM_STEPIT: {
+        // Stepping past the end starts again from the beginning.
+        int pos = FPos + FStep;
+        if (pos > FMax) pos = FMin + (pos - FMax);
+        if (pos < FMin) pos = FMax - (FMin - pos);
+        return SetPos(pos);
+      }
+      case PBM_GETPOS: return FPos;
+      case PBM_SETBARCOLOR: {
+        COLORREF old = FBar;
+        FBar = static_cast<COLORREF>(lParam);
+        Redraw();
+        return static_cast<LRESULT>(old);
+      }
+      case PBM_SETBKCOLOR: {
+        COLORREF old = FBack;
+        FBack = static_cast<COLORREF>(lParam);
+        Redraw();
+        return static_cast<LRESULT>(old);
+      }
+    }
+    return Default(msg, wParam, lParam);
+  }
+
+ private:
+  void SetRange(int lo, int hi) {
+    FMin = lo;
+    FMax = hi;
+    FPos = std::clamp(FPos, std::min(lo, hi), std::max(lo, hi));
+    Redraw();
+  }
+  int SetPos(int pos) {
+    int old = FPos;
+    FPos = std::clamp(pos, std::min(FMin, FMax), std::max(FMin, FMax));
+    if (FPos != old) Redraw();
+    return old;
+  }
+
+  void Paint() {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(Wnd, &ps);
+    RECT r;
+    GetClientRect(Wnd, &r);
+    DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
+    HBRUSH back = FBack == ClrDefault ? GetSysColorBrush(COLOR_BTNFACE) : CreateSolidBrush(FBack);
+    FillRect(dc, &r, back);
+    if (FBack != ClrDefault) DeleteObject(back);
+    HBRUSH bar = FBar == ClrDefault ? GetSysColorBrush(COLOR_HIGHLIGHT) : CreateSolidBrush(FBar);
+    bool vertical = (Style() & PBS_VERTICAL) != 0;
+    int length = vertical ? r.bottom - r.top : r.right - r.left;
+    int thick = vertical ? r.right - r.left : r.bottom - r.top;
+    int span = FMax - FMin;
+    int filled = span > 0 ? static_cast<int>(static_cast<Int64>(FPos - FMin) * length / span) : 0;
+    if (Style() & PBS_SMOOTH) {
+      RECT f = vertical ? RECT{r.left, r.bottom - filled, r.right, r.bottom} : RECT{r.left, r.top, r.left + filled, r.bottom};
+      FillRect(dc, &f, bar);
+    } else {
+      // Blocks two thirds as wide as the bar is thick, two pixels apart.
+      int block = std::max(2, (thick * 2) / 3), gap = 2;
+      SaveDC(dc);
+      IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
+      for (int at = 0; at < filled; at += block + gap) {
+        RECT f = vertical ? RECT{r.left, r.bottom - at - block, r.right, r.bottom - at}
+                          : RECT{r.left + at, r.top, r.left + at + block, r.bottom};
+        FillRect(dc, &f, bar);
+      }
+      RestoreDC(dc, -1);
+    }
+    if (FBar != ClrDefault) DeleteObject(bar);
+    EndPaint(Wnd, &ps);
+  }
+
+  int FMin = 0, FMax = 100, FPos = 0, FStep = 10;
+  COLORREF FBar = ClrDefault, FBack = ClrDefault;
+};
+
+}  // namespace
+
+void RegisterProgressBar() { RegisterControlClass(PROGRESS_CLASS, ControlWndProc<TProgressCtl>, CS_HREDRAW | CS_VREDRAW, IDC_ARROW); }
+
+}  // namespace ui_controls

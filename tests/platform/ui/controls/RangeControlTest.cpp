@@ -1,0 +1,135 @@
+// Progress bar, track bar and up-down: positions set by messages, keys and clicks, and the
+// progress bar's painting of its position.
+#include "ControlTestSupport.h"
+
+namespace {
+
+class RangeControlTest : public ControlTest {
+ protected:
+  std::vector<std::pair<WORD, int>> Scrolls(UINT msg) const {
+    std::vector<std::pair<WORD, int>> out;
+    for (const TLogged& e : EntriesOf(FParent, msg))
+      out.emplace_back(LOWORD(static_cast<DWORD>(e.WParam)), static_cast<SHORT>(HIWORD(static_cast<DWORD>(e.WParam))));
+    return out;
+  }
+};
+
+TEST_F(RangeControlTest, ProgressBarPaintsItsPosition) {
+  HWND smooth = Child(PROGRESS_CLASS, "", PBS_SMOOTH, 10, 10, 202, 20, 1);
+  HWND blocks = Child(PROGRESS_CLASS, "", 0, 10, 40, 202, 20, 2);
+  const COLORREF bar = GetSysColor(COLOR_HIGHLIGHT), back = GetSysColor(COLOR_BTNFACE);
+  EXPECT_EQ(SendMessage(smooth, PBM_SETRANGE32, 0, 200), MAKELRESULT(0, 100));
+  EXPECT_EQ(SendMessage(smooth, PBM_SETPOS, 50, 0), 0);
+  // A quarter of the 200 pixels inside the border is filled.
+  EXPECT_EQ(PixelOf(smooth, 1 + 49, 10), bar);
+  EXPECT_EQ(PixelOf(smooth, 1 + 50, 10), back);
+  SendMessage(smooth, PBM_SETPOS, 500, 0);  // clamped to the range
+  EXPECT_EQ(SendMessage(smooth, PBM_GETPOS, 0, 0), 200);
+  EXPECT_EQ(PixelOf(smooth, 199, 10), bar);
+  // Stepping past the end starts again.
+  SendMessage(blocks, PBM_SETSTEP, 30, 0);
+  for (int i = 0; i < 4; ++i) SendMessage(blocks, PBM_STEPIT, 0, 0);
+  EXPECT_EQ(SendMessage(blocks, PBM_GETPOS, 0, 0), 20);
+  // Blocks with gaps between them up to the position.
+  SendMessage(blocks, PBM_SETPOS, 50, 0);
+  int barPixels = 0, gaps = 0;
+  for (int x = 1; x < 101; ++x) {
+    COLORREF c = PixelOf(blocks, x, 10);
+    barPixels += c == bar;
+    gaps += c == back;
+  }
+  EXPECT_GT(barPixels, 80);
+  EXPECT_GT(gaps, 4);
+  EXPECT_EQ(PixelOf(blocks, 150, 10), back);
+  PBRANGE r;
+  SendMessage(smooth, PBM_GETRANGE, TRUE, reinterpret_cast<LPARAM>(&r));
+  EXPECT_EQ(r.iHigh, 200);
+}
+
+TEST_F(RangeControlTest, TrackBarByKeysAndClicks) {
+  HWND t = Child(TRACKBAR_CLASS, "", TBS_AUTOTICKS, 10, 10, 200, 30, 3);
+  SendMessage(t, TBM_SETRANGE, TRUE, MAKELPARAM(0, 10));
+  SendMessage(t, TBM_SETPAGESIZE, 0, 3);
+  SetFocus(t);
+  Host().ProcessMessages();
+  Log().clear();
+  Press(VK_RIGHT);
+  Press(VK_RIGHT);
+  Press(VK_NEXT);
+  EXPECT_EQ(SendMessage(t, TBM_GETPOS, 0, 0), 5);
+  Press(VK_END);
+  EXPECT_EQ(SendMessage(t, TBM_GETPOS, 0, 0), 10);
+  Press(VK_LEFT);
+  EXPECT_EQ(SendMessage(t, TBM_GETPOS, 0, 0), 9);
+  auto s = Scrolls(WM_HSCROLL);
+  ASSERT_EQ(s.size(), 10u);
+  EXPECT_EQ(s[0].first, TB_LINEDOWN);
+  EXPECT_EQ(s[1].first, TB_ENDTRACK);
+  EXPECT_EQ(s[4].first, TB_PAGEDOWN);
+  EXPECT_EQ(s[6].first, TB_BOTTOM);
+  // A click on the channel left of the thumb moves a page back.
+  Log().clear();
+  ClickAt(t, 20, 15);
+  EXPECT_EQ(SendMessage(t, TBM_GETPOS, 0, 0), 6);
+  EXPECT_EQ(Scrolls(WM_HSCROLL).front().first, TB_PAGEUP);
+  // Dragging the thumb to the far right tracks to the end.
+  RECT thumb;
+  SendMessage(t, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
+  POINT a = ScreenOf(t, (thumb.left + thumb.right) / 2, 10), b = ScreenOf(t, 199, 10);
+  Log().clear();
+  Host().MouseDown(a.x, a.y);
+  Host().MoveMouse(b.x, b.y);
+  Host().MouseUp(b.x, b.y);
+  Host().ProcessMessages();
+  EXPECT_EQ(SendMessage(t, TBM_GETPOS, 0, 0), 10);
+  s = Scrolls(WM_HSCROLL);
+  ASSERT_GE(s.size(), 3u);
+  EXPECT_EQ(s[0], std::make_pair(TB_THUMBTRACK, 10));
+  EXPECT_EQ(s[s.size() - 2], std::make_pair(TB_THUMBPOSITION, 10));
+  EXPECT_EQ(s.back().first, TB_ENDTRACK);
+}
+
+TEST_F(RangeControlTest, UpDownStepsItsBuddyByKeysAndClicks) {
+  HWND edit = Child(WC_EDIT, "", 0, 10, 10, 80, 21, 4, WS_EX_CLIENTEDGE);
+  HWND ud = Child(UPDOWN_CLASS, "", UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS, 0, 0, 16, 10, 5);
+  SendMessage(ud, UDM_SETRANGE32, 0, 3);
+  SendMessage(ud, UDM_SETBUDDY, reinterpret_cast<WPARAM>(edit), 0);
+  Host().ProcessMessages();
+  EXPECT_EQ(TextOf(edit), "0");
+  RECT er, ur;
+  GetWindowRect(edit, &er);
+  GetWindowRect(ud, &ur);
+  EXPECT_EQ(ur.left, er.right);  // took its place at the buddy's right edge
+  EXPECT_EQ(ur.bottom - ur.top, 21);
+  SetFocus(edit);
+  Host().ProcessMessages();
+  Press(VK_UP);
+  Press(VK_UP);
+  EXPECT_EQ(TextOf(edit), "2");
+  Press(VK_DOWN);
+  EXPECT_EQ(SendMessage(ud, UDM_GETPOS32, 0, 0), 1);
+  // The value typed into the buddy is where the next step starts.
+  SendMessage(edit, EM_SETSEL, 0, -1);
+  Type("3");
+  Press(VK_UP);  // already at the top
+  EXPECT_EQ(TextOf(edit), "3");
+  ClickAt(ud, 8, 16);  // the lower button
+  EXPECT_EQ(TextOf(edit), "2");
+  // The parent may refuse a step.
+  ParentHandler = [](HWND, UINT m, WPARAM, LPARAM lp, LRESULT& r) {
+    if (m != WM_NOTIFY || reinterpret_cast<NMHDR*>(lp)->code != UDN_DELTAPOS) return false;
+    r = 1;
+    return true;
+  };
+  ClickAt(ud, 8, 3);
+  EXPECT_EQ(TextOf(edit), "2");
+  ParentHandler = nullptr;
+  ClickAt(ud, 8, 3);
+  EXPECT_EQ(TextOf(edit), "3");
+  bool reported = false;
+  for (const TLogged& e : EntriesOf(FParent, WM_VSCROLL))
+    reported |= LOWORD(static_cast<DWORD>(e.WParam)) == SB_THUMBPOSITION && HIWORD(static_cast<DWORD>(e.WParam)) == 3;
+  EXPECT_TRUE(reported);
+}
+
+}  // namespace
