@@ -76,4 +76,5 @@ void RegisterStandardControls() {
   RegisterProgressBar();
   RegisterTrackBar();
   RegisterUpDown();
+  RegisterTabControl();
 }
