@@ -4,6 +4,7 @@
 
 #include "platform/ui/NonClientMetrics.h"
 #include "platform/ui/UiState.h"
+#include "platform/ui/controls/Controls.h"
 
 using namespace ui_detail;
 
@@ -29,6 +30,7 @@ void SetVisible(TWnd* w, int bar, bool show) {
 }  // namespace
 
 int SetScrollInfo(HWND wnd, int bar, const SCROLLINFO* si, BOOL redraw) {
+  if (bar == SB_CTL) return static_cast<int>(SendMessage(wnd, SBM_SETSCROLLINFO, redraw, reinterpret_cast<LPARAM>(si)));
   TWnd* w = nullptr;
   TScrollBarState* s = Bar(wnd, bar, &w);
   if (!s || !si) return 0;
@@ -57,6 +59,7 @@ int SetScrollInfo(HWND wnd, int bar, const SCROLLINFO* si, BOOL redraw) {
 }
 
 BOOL GetScrollInfo(HWND wnd, int bar, SCROLLINFO* si) {
+  if (bar == SB_CTL) return static_cast<BOOL>(SendMessage(wnd, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(si)));
   TScrollBarState* s = Bar(wnd, bar);
   if (!s || !si) return FALSE;
   if (si->fMask & SIF_RANGE) si->nMin = s->Min, si->nMax = s->Max;
@@ -67,6 +70,7 @@ BOOL GetScrollInfo(HWND wnd, int bar, SCROLLINFO* si) {
 }
 
 BOOL SetScrollRange(HWND wnd, int bar, int minPos, int maxPos, BOOL redraw) {
+  if (bar == SB_CTL) return SendMessage(wnd, redraw ? SBM_SETRANGEREDRAW : SBM_SETRANGE, static_cast<WPARAM>(minPos), maxPos) != 0;
   if (maxPos - static_cast<Int64>(minPos) > 0x7FFFFFFF) return FALSE;
   SCROLLINFO si;
   si.fMask = SIF_RANGE;
@@ -78,6 +82,7 @@ BOOL SetScrollRange(HWND wnd, int bar, int minPos, int maxPos, BOOL redraw) {
 }
 
 BOOL GetScrollRange(HWND wnd, int bar, int* minPos, int* maxPos) {
+  if (bar == SB_CTL) return SendMessage(wnd, SBM_GETRANGE, reinterpret_cast<WPARAM>(minPos), reinterpret_cast<LPARAM>(maxPos)) != 0;
   TScrollBarState* s = Bar(wnd, bar);
   if (!s) return FALSE;
   if (minPos) *minPos = s->Min;
@@ -86,6 +91,7 @@ BOOL GetScrollRange(HWND wnd, int bar, int* minPos, int* maxPos) {
 }
 
 int SetScrollPos(HWND wnd, int bar, int pos, BOOL redraw) {
+  if (bar == SB_CTL) return static_cast<int>(SendMessage(wnd, SBM_SETPOS, static_cast<WPARAM>(pos), redraw));
   TScrollBarState* s = Bar(wnd, bar);
   if (!s) return 0;
   int old = s->Pos;
@@ -97,6 +103,7 @@ int SetScrollPos(HWND wnd, int bar, int pos, BOOL redraw) {
 }
 
 int GetScrollPos(HWND wnd, int bar) {
+  if (bar == SB_CTL) return static_cast<int>(SendMessage(wnd, SBM_GETPOS, 0, 0));
   TScrollBarState* s = Bar(wnd, bar);
   return s ? s->Pos : 0;
 }

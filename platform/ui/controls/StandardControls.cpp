@@ -77,4 +77,5 @@ void RegisterStandardControls() {
   RegisterTrackBar();
   RegisterUpDown();
   RegisterTabControl();
+  RegisterScrollBarControl();
 }
