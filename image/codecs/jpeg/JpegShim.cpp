@@ -1,0 +1,276 @@
+#include "image/codecs/jpeg/JpegShim.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include <jerror.h>
+
+#include "platform/rtl/Stream.h"
+
+namespace {
+
+constexpr int CodeTooFewScanlines = 67;
+
+TIEJpegErrorMgr* ErrOf(j_common_ptr cinfo) { return reinterpret_cast<TIEJpegErrorMgr*>(cinfo->err); }
+
+void JpegErrorExit(j_common_ptr cinfo) {
+  TIEJpegErrorMgr* err = ErrOf(cinfo);
+  if (err->Aborting) *err->Aborting = true;
+  // Too few rows handed over: the library may carry on.
+  if (err->Pub.msg_code == CodeTooFewScanlines) return;
+  if (err->Armed) {
+    err->Armed = 0;
+    std::longjmp(err->Jump, 1);
+  }
+  // Every library call goes through a guard; reaching this is a programming error.
+  std::abort();
+}
+
+void JpegEmitMessage(j_common_ptr cinfo, int Level) {
+  if (Level == -1) ++cinfo->err->num_warnings;
+}
+
+void JpegOutputMessage(j_common_ptr) {}
+
+void JpegFormatMessage(j_common_ptr cinfo, char* Buffer) {
+  std::strncpy(Buffer, JpegMessageText(cinfo->err->msg_code), JMSG_LENGTH_MAX - 1);
+  Buffer[JMSG_LENGTH_MAX - 1] = 0;
+}
+
+void JpegResetErrorMgr(j_common_ptr cinfo) {
+  cinfo->err->num_warnings = 0;
+  cinfo->err->msg_code = 0;
+}
+
+// ---- source
+
+TIEJpegSource* SrcOf(j_decompress_ptr cinfo) { return reinterpret_cast<TIEJpegSource*>(cinfo->src); }
+
+void JpegInitSource(j_decompress_ptr cinfo) { SrcOf(cinfo)->StartOfFile = true; }
+
+boolean JpegFillInputBuffer(j_decompress_ptr cinfo) {
+  TIEJpegSource* src = SrcOf(cinfo);
+  Integer count = 0;
+  try {
+    count = src->Stream->Read(src->Buffer, sizeof(src->Buffer));
+  } catch (...) {
+    count = 0;  // a failing stream ends the data; nothing may leave through the library
+  }
+  if (count <= 0) {
+    if (src->StartOfFile && src->Aborting) *src->Aborting = true;
+    src->RanDry = true;
+    src->Buffer[0] = 0xFF;
+    src->Buffer[1] = JPEG_EOI;
+    count = 2;
+  }
+  src->Pub.next_input_byte = src->Buffer;
+  src->Pub.bytes_in_buffer = static_cast<size_t>(count);
+  src->StartOfFile = false;
+  return TRUE;
+}
+
+void JpegSkipInputData(j_decompress_ptr cinfo, long Count) {
+  TIEJpegSource* src = SrcOf(cinfo);
+  if (Count <= 0) return;
+  while (Count > static_cast<long>(src->Pub.bytes_in_buffer)) {
+    Count -= static_cast<long>(src->Pub.bytes_in_buffer);
+    JpegFillInputBuffer(cinfo);
+    // Past the end: leave the end-of-image marker for the library to find.
+    if (src->RanDry) return;
+  }
+  src->Pub.next_input_byte += Count;
+  src->Pub.bytes_in_buffer -= static_cast<size_t>(Count);
+}
+
+void JpegTermSource(j_decompress_ptr) {}
+
+// ---- destination
+
+TIEJpegDest* DestOf(j_compress_ptr cinfo) { return reinterpret_cast<TIEJpegDest*>(cinfo->dest); }
+constexpr size_t DestBufferSize = 65536;
+
+void WriteBlock(TIEJpegDest* dest, size_t Count) {
+  Integer written = 0;
+  try {
+    written = dest->Stream->Write(dest->Buffer, static_cast<Integer>(Count));
+  } catch (...) {
+    written = 0;
+  }
+  if (static_cast<size_t>(written) < Count && dest->Aborting) *dest->Aborting = true;
+}
+
+void JpegInitDestination(j_compress_ptr cinfo) {
+  TIEJpegDest* dest = DestOf(cinfo);
+  if (!dest->Buffer) dest->Buffer = static_cast<JOCTET*>(std::malloc(DestBufferSize));
+  if (!dest->Buffer) ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 0);
+  dest->Pub.next_output_byte = dest->Buffer;
+  dest->Pub.free_in_buffer = DestBufferSize;
+}
+
+boolean JpegEmptyOutputBuffer(j_compress_ptr cinfo) {
+  TIEJpegDest* dest = DestOf(cinfo);
+  WriteBlock(dest, DestBufferSize);
+  dest->Pub.next_output_byte = dest->Buffer;
+  dest->Pub.free_in_buffer = DestBufferSize;
+  return TRUE;
+}
+
+void JpegTermDestination(j_compress_ptr cinfo) {
+  TIEJpegDest* dest = DestOf(cinfo);
+  const size_t filled = DestBufferSize - dest->Pub.free_in_buffer;
+  if (filled > 0) WriteBlock(dest, filled);
+}
+
+}  // namespace
+
+void JpegInitErrorMgr(TIEJpegErrorMgr& Err, bool* Aborting) {
+  std::memset(&Err, 0, sizeof(Err));
+  jpeg_std_error(&Err.Pub);
+  Err.Pub.error_exit = JpegErrorExit;
+  Err.Pub.emit_message = JpegEmitMessage;
+  Err.Pub.output_message = JpegOutputMessage;
+  Err.Pub.format_message = JpegFormatMessage;
+  Err.Pub.reset_error_mgr = JpegResetErrorMgr;
+  Err.Pub.num_warnings = 0;
+  Err.Pub.msg_code = 0;
+  Err.Aborting = Aborting;
+  Err.Armed = 0;
+}
+
+const char* JpegLastErrorText(const TIEJpegErrorMgr& Err) { return JpegMessageText(Err.Pub.msg_code); }
+
+void JpegAttachStreamSource(j_decompress_ptr cinfo, TStream* Stream, bool* Aborting) {
+  if (!cinfo->src) {
+    auto* src = static_cast<TIEJpegSource*>(std::calloc(1, sizeof(TIEJpegSource)));
+    if (!src) throw std::bad_alloc();
+    cinfo->src = &src->Pub;
+  }
+  TIEJpegSource* src = SrcOf(cinfo);
+  src->Pub.init_source = JpegInitSource;
+  src->Pub.fill_input_buffer = JpegFillInputBuffer;
+  src->Pub.skip_input_data = JpegSkipInputData;
+  src->Pub.resync_to_restart = jpeg_resync_to_restart;
+  src->Pub.term_source = JpegTermSource;
+  src->Stream = Stream;
+  src->Pub.next_input_byte = nullptr;
+  src->Pub.bytes_in_buffer = 0;
+  src->RanDry = false;
+  src->Aborting = Aborting;
+}
+
+void JpegFreeStreamSource(j_decompress_ptr cinfo) {
+  std::free(cinfo->src);
+  cinfo->src = nullptr;
+}
+
+Int64 JpegSourceRemaining(j_decompress_ptr cinfo) {
+  TIEJpegSource* src = SrcOf(cinfo);
+  if (src->RanDry) return 0;
+  Int64 rest = 0;
+  try {
+    rest = src->Stream->Size() - src->Stream->Position();
+  } catch (...) {
+    rest = 0;
+  }
+  return static_cast<Int64>(src->Pub.bytes_in_buffer) + (rest > 0 ? rest : 0);
+}
+
+void JpegSetStreamDest(j_compress_ptr cinfo, TStream* Stream, bool* Aborting) {
+  if (!cinfo->dest) {
+    auto* dest = static_cast<TIEJpegDest*>(std::calloc(1, sizeof(TIEJpegDest)));
+    if (!dest) throw std::bad_alloc();
+    cinfo->dest = &dest->Pub;
+  }
+  TIEJpegDest* dest = DestOf(cinfo);
+  dest->Pub.init_destination = JpegInitDestination;
+  dest->Pub.empty_output_buffer = JpegEmptyOutputBuffer;
+  dest->Pub.term_destination = JpegTermDestination;
+  dest->Stream = Stream;
+  dest->Aborting = Aborting;
+}
+
+void JpegFreeStreamDest(j_compress_ptr cinfo) {
+  if (!cinfo->dest) return;
+  std::free(DestOf(cinfo)->Buffer);
+  std::free(cinfo->dest);
+  cinfo->dest = nullptr;
+}
+
+// Each guard keeps nothing with a destructor between setjmp and the library call, so the jump back
+// skips no C++ clean-up.
+#define IE_JPEG_GUARD(cinfo, Call)                                           \
+  TIEJpegErrorMgr* err = reinterpret_cast<TIEJpegErrorMgr*>((cinfo)->err);  \
+  if (setjmp(err->Jump)) return false;                                       \
+  err->Armed = 1;                                                            \
+  Call;                                                                      \
+  err->Armed = 0;                                                            \
+  return true;
+
+bool JpegGuardCreateDecompress(j_decompress_ptr cinfo) {
+  IE_JPEG_GUARD(cinfo, jpeg_CreateDecompress(cinfo, JPEG_LIB_VERSION, sizeof(jpeg_decompress_struct)))
+}
+
+bool JpegGuardReadHeader(j_decompress_ptr cinfo, bool RequireImage, int* Result) {
+  IE_JPEG_GUARD(cinfo, *Result = jpeg_read_header(cinfo, RequireImage ? TRUE : FALSE))
+}
+
+bool JpegGuardSetMarkerProcessor(j_decompress_ptr cinfo, int Marker, jpeg_marker_parser_method Routine) {
+  IE_JPEG_GUARD(cinfo, jpeg_set_marker_processor(cinfo, Marker, Routine))
+}
+
+bool JpegGuardStartDecompress(j_decompress_ptr cinfo, bool* Result) {
+  IE_JPEG_GUARD(cinfo, *Result = jpeg_start_decompress(cinfo) != FALSE)
+}
+
+bool JpegGuardReadScanlines(j_decompress_ptr cinfo, JSAMPARRAY Rows, JDIMENSION MaxLines, JDIMENSION* Read) {
+  IE_JPEG_GUARD(cinfo, *Read = jpeg_read_scanlines(cinfo, Rows, MaxLines))
+}
+
+bool JpegGuardFinishDecompress(j_decompress_ptr cinfo, bool* Result) {
+  IE_JPEG_GUARD(cinfo, *Result = jpeg_finish_decompress(cinfo) != FALSE)
+}
+
+bool JpegGuardAllocSampleArray(j_decompress_ptr cinfo, int PoolId, JDIMENSION SamplesPerRow, JDIMENSION Rows,
+                               JSAMPARRAY* Result) {
+  IE_JPEG_GUARD(cinfo, *Result = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), PoolId,
+                                                            SamplesPerRow, Rows))
+}
+
+bool JpegGuardCreateCompress(j_compress_ptr cinfo) {
+  IE_JPEG_GUARD(cinfo, jpeg_CreateCompress(cinfo, JPEG_LIB_VERSION, sizeof(jpeg_compress_struct)))
+}
+
+static void SetupCompress(j_compress_ptr cinfo, const TIEJpegCompressSetup* s) {
+  cinfo->image_width = s->Width;
+  cinfo->image_height = s->Height;
+  cinfo->input_components = s->Components;
+  cinfo->in_color_space = s->InColorSpace;
+  jpeg_set_defaults(cinfo);
+  jpeg_set_colorspace(cinfo, s->JpegColorSpace);
+  cinfo->density_unit = 1;
+  cinfo->X_density = s->DpiX;
+  cinfo->Y_density = s->DpiY;
+  if (s->DctMethod >= 0) cinfo->dct_method = static_cast<J_DCT_METHOD>(s->DctMethod);
+  cinfo->optimize_coding = s->OptimizeCoding ? TRUE : FALSE;
+  cinfo->smoothing_factor = s->Smoothing;
+  jpeg_set_quality(cinfo, s->Quality, TRUE);
+  if (s->WriteJFIF) cinfo->write_JFIF_header = TRUE;
+  if (s->Progressive) jpeg_simple_progression(cinfo);
+}
+
+bool JpegGuardSetupCompress(j_compress_ptr cinfo, const TIEJpegCompressSetup* Setup) {
+  IE_JPEG_GUARD(cinfo, SetupCompress(cinfo, Setup))
+}
+
+bool JpegGuardStartCompress(j_compress_ptr cinfo) { IE_JPEG_GUARD(cinfo, jpeg_start_compress(cinfo, TRUE)) }
+
+bool JpegGuardWriteMarker(j_compress_ptr cinfo, int Marker, const JOCTET* Data, unsigned int Length) {
+  IE_JPEG_GUARD(cinfo, jpeg_write_marker(cinfo, Marker, Data, Length))
+}
+
+bool JpegGuardWriteScanlines(j_compress_ptr cinfo, JSAMPARRAY Rows, JDIMENSION Count) {
+  IE_JPEG_GUARD(cinfo, jpeg_write_scanlines(cinfo, Rows, Count))
+}
+
+bool JpegGuardFinishCompress(j_compress_ptr cinfo) { IE_JPEG_GUARD(cinfo, jpeg_finish_compress(cinfo)) }

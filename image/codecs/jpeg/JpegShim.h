@@ -1,0 +1,85 @@
+#pragma once
+// The bridge to libjpeg (version 62 API). The library reports errors through an exit routine that
+// must not return; here it jumps back (longjmp) into the small guard routine that made the call, so
+// that no C++ frame is ever crossed. Each guard answers False when the library failed; the caller
+// then raises or sets the aborting flag outside the library's frames.
+#include <csetjmp>
+#include <cstdio>
+
+#include <jpeglib.h>
+
+#include "platform/rtl/Types.h"
+
+class TStream;
+
+// The error manager of one read or write: the library's record, then the aborting flag of the
+// current progress record (nil when none) and the way back into the guard.
+struct TIEJpegErrorMgr {
+  jpeg_error_mgr Pub;
+  bool* Aborting;
+  std::jmp_buf Jump;
+  int Armed;
+};
+
+// Installs the five handlers with zero counts and attaches Aborting.
+void JpegInitErrorMgr(TIEJpegErrorMgr& Err, bool* Aborting);
+// The text of a library message code ("Corrupted" for codes without one).
+const char* JpegMessageText(int Code);
+// The text of the last error reported to Err.
+const char* JpegLastErrorText(const TIEJpegErrorMgr& Err);
+
+// Source manager over a stream, with a 64 KiB buffer.
+struct TIEJpegSource {
+  jpeg_source_mgr Pub;
+  TStream* Stream;
+  bool StartOfFile;
+  // Set when the data ended before the library was done and an end-of-image marker stood in.
+  bool RanDry;
+  bool* Aborting;
+  JOCTET Buffer[65536];
+};
+// Creates the source manager when cinfo has none yet, then points it at Stream.
+void JpegAttachStreamSource(j_decompress_ptr cinfo, TStream* Stream, bool* Aborting);
+void JpegFreeStreamSource(j_decompress_ptr cinfo);
+// Real bytes still available to the library: the buffer plus the rest of the stream.
+Int64 JpegSourceRemaining(j_decompress_ptr cinfo);
+
+// Destination manager over a stream, with a 64 KiB buffer.
+struct TIEJpegDest {
+  jpeg_destination_mgr Pub;
+  TStream* Stream;
+  bool* Aborting;
+  JOCTET* Buffer;
+};
+void JpegSetStreamDest(j_compress_ptr cinfo, TStream* Stream, bool* Aborting);
+void JpegFreeStreamDest(j_compress_ptr cinfo);
+
+// Guards: one library step each.
+bool JpegGuardCreateDecompress(j_decompress_ptr cinfo);
+bool JpegGuardReadHeader(j_decompress_ptr cinfo, bool RequireImage, int* Result);
+bool JpegGuardSetMarkerProcessor(j_decompress_ptr cinfo, int Marker, jpeg_marker_parser_method Routine);
+bool JpegGuardStartDecompress(j_decompress_ptr cinfo, bool* Result);
+bool JpegGuardReadScanlines(j_decompress_ptr cinfo, JSAMPARRAY Rows, JDIMENSION MaxLines, JDIMENSION* Read);
+bool JpegGuardFinishDecompress(j_decompress_ptr cinfo, bool* Result);
+bool JpegGuardAllocSampleArray(j_decompress_ptr cinfo, int PoolId, JDIMENSION SamplesPerRow, JDIMENSION Rows,
+                               JSAMPARRAY* Result);
+
+// Compression settings applied in one guarded step.
+struct TIEJpegCompressSetup {
+  JDIMENSION Width, Height;
+  int Components;
+  J_COLOR_SPACE InColorSpace, JpegColorSpace;
+  UINT16 DpiX, DpiY;
+  int DctMethod;  // -1 keeps the library's
+  bool OptimizeCoding;
+  int Smoothing;
+  int Quality;
+  bool WriteJFIF;
+  bool Progressive;
+};
+bool JpegGuardCreateCompress(j_compress_ptr cinfo);
+bool JpegGuardSetupCompress(j_compress_ptr cinfo, const TIEJpegCompressSetup* Setup);
+bool JpegGuardStartCompress(j_compress_ptr cinfo);
+bool JpegGuardWriteMarker(j_compress_ptr cinfo, int Marker, const JOCTET* Data, unsigned int Length);
+bool JpegGuardWriteScanlines(j_compress_ptr cinfo, JSAMPARRAY Rows, JDIMENSION Count);
+bool JpegGuardFinishCompress(j_compress_ptr cinfo);

@@ -1,0 +1,67 @@
+#include "JpegTestKit.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "image/codecs/jpeg/JpegCodec.h"
+#include "platform/rtl/MemoryStream.h"
+
+void WritePatternPPM(const std::string& Path, int Width, int Height) {
+  TBytes data;
+  const std::string head = "P6\n" + std::to_string(Width) + " " + std::to_string(Height) + "\n255\n";
+  data.assign(head.begin(), head.end());
+  for (int y = 0; y < Height; ++y)
+    for (int x = 0; x < Width; ++x) {
+      data.push_back(static_cast<Byte>((x * 255) / (Width > 1 ? Width - 1 : 1)));
+      data.push_back(static_cast<Byte>((y * 255) / (Height > 1 ? Height - 1 : 1)));
+      data.push_back(static_cast<Byte>(((x / 8 + y / 8) % 2) ? 220 : 30));
+    }
+  WriteFile(Path, data);
+}
+
+TBytes ReadPNM(const std::string& Path, int* Width, int* Height) {
+  TBytes f = ReadFile(Path);
+  size_t pos = 0;
+  auto token = [&]() {
+    while (pos < f.size() && isspace(f[pos])) ++pos;
+    std::string t;
+    while (pos < f.size() && !isspace(f[pos])) t += char(f[pos++]);
+    return t;
+  };
+  const std::string magic = token();
+  const int w = std::stoi(token()), h = std::stoi(token());
+  token();
+  ++pos;
+  if (Width) *Width = w;
+  if (Height) *Height = h;
+  TBytes out;
+  if (magic == "P6") {
+    out.assign(f.begin() + pos, f.begin() + pos + size_t(w) * h * 3);
+  } else {
+    for (size_t i = 0; i < size_t(w) * h; ++i) out.insert(out.end(), 3, f[pos + i]);
+  }
+  return out;
+}
+
+TBytes DjpegRGB(const std::string& Path, const std::string& Options, int* Width, int* Height) {
+  const std::string out = Path + ".djpeg.pnm";
+  if (!Sh("djpeg -pnm " + Options + " -outfile '" + out + "' '" + Path + "'")) return {};
+  return ReadPNM(out, Width, Height);
+}
+
+TJpegRead ReadJpeg(const TBytes& Data, TIEBitmap& Bitmap, TIOParamsVals& Params, bool ParamsOnly) {
+  TJpegRead r;
+  const TReadResult rr = RunReader(Data, [&](TStream& s, TIEIOProgressRec& p) {
+    JpegReadHandler(s, Bitmap, Params, ParamsOnly, p);
+    r.Counter = p.Counter;
+  });
+  r.Aborted = rr.Aborted;
+  if (!rr.Reports.empty()) r.LastReport = rr.Reports.back();
+  return r;
+}
+
+TBytes WriteJpeg(TIEBitmap& Bitmap, TIOParamsVals& Params, bool* Aborted) {
+  const TWriteResult w = RunWriter([&](TStream& s, TIEIOProgressRec& p) { JpegWriteHandler(s, Bitmap, Params, p); });
+  if (Aborted) *Aborted = w.Aborted;
+  return w.Data;
+}
