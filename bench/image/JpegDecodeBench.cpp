@@ -1,0 +1,111 @@
+// Decoding a 24-megapixel JPEG: our reader against libjpeg alone in this process (same library,
+// the rows into one buffer) and against the djpeg program on the same file (process start and a
+// PPM written to /dev/null included). The reader should stay within 1.2 times libjpeg alone.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "image/codecs/jpeg/JpegCodec.h"
+#include "image/io/params/TIOParamsVals.h"
+#include "image/model/IEBitmap.h"
+#include "platform/rtl/MemoryStream.h"
+
+namespace {
+constexpr Integer BenchWidth = 6000, BenchHeight = 4000;
+
+// A camera-like picture (smooth gradients with texture) encoded once at quality 90, 4:2:0.
+const std::vector<Byte>& BenchJpeg() {
+  static const std::vector<Byte> data = [] {
+    TIEBitmap b;
+    b.MemoryThreshold = std::numeric_limits<Int64>::max();
+    b.Allocate(BenchWidth, BenchHeight, ie24RGB);
+    for (Integer y = 0; y < BenchHeight; ++y) {
+      Byte* row = b.GetScanline(y);
+      for (Integer x = 0; x < BenchWidth; ++x) {
+        row[3 * x] = static_cast<Byte>(x / 24 + ((x * y) & 15));
+        row[3 * x + 1] = static_cast<Byte>(y / 16 + ((x ^ y) & 7));
+        row[3 * x + 2] = static_cast<Byte>((x + y) / 40);
+      }
+    }
+    TIOParamsVals params;
+    params.JPEG_Quality = 90;
+    params.JPEG_ColorSpace = 2;
+    TMemoryStream s;
+    bool aborting = false;
+    TIEIOProgressRec progress;
+    progress.Aborting = &aborting;
+    WriteJpegStream(s, b, params, progress);
+    const Byte* m = static_cast<const Byte*>(s.Memory());
+    return std::vector<Byte>(m, m + s.Size());
+  }();
+  return data;
+}
+
+const std::string& BenchJpegFile() {
+  static const std::string path = [] {
+    const std::string p = "/tmp/vlet-bench-24mpx.jpg";
+    const auto& d = BenchJpeg();
+    if (FILE* f = std::fopen(p.c_str(), "wb")) {
+      std::fwrite(d.data(), 1, d.size(), f);
+      std::fclose(f);
+    }
+    return p;
+  }();
+  return path;
+}
+}  // namespace
+
+static void BM_JpegReadStream24Mpx(benchmark::State& state) {
+  std::vector<Byte> data = BenchJpeg();
+  TIEBitmap b;
+  b.MemoryThreshold = std::numeric_limits<Int64>::max();
+  auto decode = [&] {
+    TCustomMemoryStream s(data.data(), static_cast<Int64>(data.size()));
+    TIOParamsVals params;
+    bool aborting = false;
+    TIEIOProgressRec progress;
+    progress.Aborting = &aborting;
+    ReadJpegStream(s, nullptr, b, params, progress, false, false, true, false, true, true, -1);
+    return !aborting;
+  };
+  decode();  // the first decode also allocates and touches the image's memory
+  for (auto _ : state)
+    if (!decode()) state.SkipWithError("read failed");
+}
+BENCHMARK(BM_JpegReadStream24Mpx)->Unit(benchmark::kMillisecond);
+
+static void BM_LibjpegAlone24Mpx(benchmark::State& state) {
+  const std::vector<Byte>& data = BenchJpeg();
+  std::vector<Byte> pixels(static_cast<size_t>(BenchWidth) * 3 * BenchHeight);
+  for (auto _ : state) {
+    jpeg_decompress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, data.data(), static_cast<unsigned long>(data.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.out_color_space = JCS_EXT_BGR;
+    jpeg_start_decompress(&cinfo);
+    while (cinfo.output_scanline < cinfo.output_height) {
+      JSAMPROW row = pixels.data() + static_cast<size_t>(cinfo.output_scanline) * BenchWidth * 3;
+      jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    benchmark::DoNotOptimize(pixels.data());
+  }
+}
+BENCHMARK(BM_LibjpegAlone24Mpx)->Unit(benchmark::kMillisecond);
+
+static void BM_DjpegProgram24Mpx(benchmark::State& state) {
+  const std::string cmd = "djpeg -outfile /dev/null '" + BenchJpegFile() + "'";
+  for (auto _ : state)
+    if (std::system(cmd.c_str()) != 0) state.SkipWithError("djpeg failed");
+}
+BENCHMARK(BM_DjpegProgram24Mpx)->Unit(benchmark::kMillisecond);
