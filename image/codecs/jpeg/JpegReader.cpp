@@ -117,7 +117,10 @@ void ReadJpegStream(TStream& Stream, TStream* TablesStream, TIEBitmap& Bitmap, T
   cinfo.client_data = session.get();
 
   // The closing steps: markers into the parameter set, finish, warnings, metadata.
+  bool closed = false;
   auto close = [&](bool Decoded) {
+    if (closed) return;
+    closed = true;
     IOParams.JPEG_Markers.Clear();
     bool firstApp0 = true;
     for (const TSavedMarker& m : session->Markers) {
@@ -143,172 +146,178 @@ void ReadJpegStream(TStream& Stream, TStream* TablesStream, TIEBitmap& Bitmap, T
     if (ReadMetadata) JpegLoadMetadata(IOParams);
   };
 
-  if (!JpegGuardCreateDecompress(&cinfo)) {
-    const AnsiString text = JpegLastErrorText(session->Err);
-    close(false);
-    throw EIEJpegException(text);
-  }
-  session->Created = true;
-  if (Progress.IsAborting()) return close(false);
-
-  if (TablesStream && TablesStream != &Stream) {
-    JpegAttachStreamSource(&cinfo, TablesStream, Progress.Aborting);
-    int result = 0;
-    if (!JpegGuardReadHeader(&cinfo, false, &result)) {
+  // The closing steps also run when an exception passes (a failing image store, say).
+  try {
+    if (!JpegGuardCreateDecompress(&cinfo)) {
       const AnsiString text = JpegLastErrorText(session->Err);
       close(false);
       throw EIEJpegException(text);
     }
-  }
-  JpegAttachStreamSource(&cinfo, &Stream, Progress.Aborting);
-  if (Progress.IsAborting()) return close(false);
+    session->Created = true;
+    if (Progress.IsAborting()) return close(false);
 
-  bool ok = JpegGuardSetMarkerProcessor(&cinfo, JPEG_COM, SaveMarker);
-  for (int m = 0; ok && m < 16; ++m) ok = JpegGuardSetMarkerProcessor(&cinfo, JPEG_APP0 + m, SaveMarker);
-  session->Markers.clear();
-  int headerResult = 0;
-  if (!ok || !JpegGuardReadHeader(&cinfo, true, &headerResult)) {
-    Progress.Abort();
-    return close(false);
-  }
-  if (Progress.IsAborting()) return close(false);
-
-  IOParams.BitsPerSample = 8;
-  TOutKind kind = TOutKind::None;
-  switch (cinfo.jpeg_color_space) {
-    case JCS_GRAYSCALE:
-      IOParams.JPEG_ColorSpace = 1;
-      IOParams.SamplesPerPixel = 1;
-      cinfo.out_color_space = JCS_GRAYSCALE;
-      kind = TOutKind::Grey;
-      break;
-    case JCS_RGB:
-      IOParams.JPEG_ColorSpace = 0;
-      IOParams.SamplesPerPixel = 3;
-      cinfo.out_color_space = JCS_EXT_BGR;  // the library puts the components in image order
-      kind = TOutKind::BGR;
-      break;
-    case JCS_YCbCr:
-      IOParams.JPEG_ColorSpace = 2;
-      IOParams.SamplesPerPixel = 3;
-      cinfo.out_color_space = JCS_EXT_BGR;
-      kind = TOutKind::BGR;
-      break;
-    case JCS_CMYK:
-      IOParams.JPEG_ColorSpace = 3;
-      IOParams.SamplesPerPixel = 4;
-      cinfo.out_color_space = JCS_CMYK;
-      kind = TOutKind::CMYK;
-      break;
-    case JCS_YCCK:
-      IOParams.JPEG_ColorSpace = 4;
-      IOParams.SamplesPerPixel = 4;
-      cinfo.out_color_space = JCS_CMYK;
-      kind = TOutKind::CMYK;
-      break;
-    default:
-      break;
-  }
-  if (RawYCbCr) {
-    cinfo.out_color_space = JCS_YCbCr;
-    kind = TOutKind::YCbCr;
-  }
-  if (IOParams.JPEG_DCTMethod <= 2) cinfo.dct_method = static_cast<J_DCT_METHOD>(IOParams.JPEG_DCTMethod);
-
-  if (cinfo.density_unit == 0 || cinfo.density_unit == 1) {
-    IOParams.SetDpiX(cinfo.X_density);
-    IOParams.SetDpiY(cinfo.Y_density);
-  } else if (cinfo.density_unit == 2) {
-    IOParams.SetDpiX(static_cast<Integer>(cinfo.X_density * 2.54));
-    IOParams.SetDpiY(static_cast<Integer>(cinfo.Y_density * 2.54));
-  }
-  IOParams.FreeColorMap();
-  IOParams.JPEG_Progressive = cinfo.progressive_mode != FALSE;
-  IOParams.JPEG_OriginalWidth = static_cast<Integer>(cinfo.image_width);
-  IOParams.JPEG_OriginalHeight = static_cast<Integer>(cinfo.image_height);
-
-  cinfo.scale_num = 1;
-  switch (IOParams.JPEG_Scale) {
-    case 1: cinfo.scale_denom = 1; break;
-    case 2: cinfo.scale_denom = 2; break;
-    case 3: cinfo.scale_denom = 4; break;
-    case 4: cinfo.scale_denom = 8; break;
-    case 0: {
-      cinfo.scale_denom = 1;
-      if (IOParams.Width > 0 && IOParams.Height > 0)
-        for (unsigned f : {8u, 4u, 2u, 1u})
-          if (cinfo.image_width / f >= unsigned(IOParams.Width) && cinfo.image_height / f >= unsigned(IOParams.Height)) {
-            cinfo.scale_denom = f;
-            break;
-          }
-      break;
+    if (TablesStream && TablesStream != &Stream) {
+      JpegAttachStreamSource(&cinfo, TablesStream, Progress.Aborting);
+      int result = 0;
+      if (!JpegGuardReadHeader(&cinfo, false, &result)) {
+        const AnsiString text = JpegLastErrorText(session->Err);
+        close(false);
+        throw EIEJpegException(text);
+      }
     }
-    default: break;
-  }
-  IOParams.JPEG_ScaleUsed = static_cast<Integer>(cinfo.scale_denom);
+    JpegAttachStreamSource(&cinfo, &Stream, Progress.Aborting);
+    if (Progress.IsAborting()) return close(false);
 
-  if (ParamsOnly) {
-    IOParams.Width = static_cast<Integer>(cinfo.image_width);
-    IOParams.Height = static_cast<Integer>(cinfo.image_height);
-    return close(false);
-  }
-  bool started = false;
-  if (!JpegGuardStartDecompress(&cinfo, &started)) {
-    Progress.Abort();
-    return close(false);
-  }
-  const Integer width = static_cast<Integer>(cinfo.output_width);
-  const Integer height = static_cast<Integer>(cinfo.output_height);
-  IOParams.Width = width;
-  IOParams.Height = height;
-
-  TIEPixelFormat format = ie24RGB;
-  if (IOParams.NativePixelFormat) {
-    switch (kind) {
-      case TOutKind::Grey: format = ie8g; break;
-      case TOutKind::CMYK: format = ieCMYK; break;
-      case TOutKind::None: format = ieNull; break;
-      default: format = ie24RGB; break;
+    bool ok = JpegGuardSetMarkerProcessor(&cinfo, JPEG_COM, SaveMarker);
+    for (int m = 0; ok && m < 16; ++m) ok = JpegGuardSetMarkerProcessor(&cinfo, JPEG_APP0 + m, SaveMarker);
+    session->Markers.clear();
+    int headerResult = 0;
+    if (!ok || !JpegGuardReadHeader(&cinfo, true, &headerResult)) {
+      Progress.Abort();
+      return close(false);
     }
-  }
-  if (format != ieNull && !IEAllocateChecked(Bitmap, width, height, format, Progress)) return close(true);
-  std::vector<Byte> buffer(static_cast<size_t>(width) * 4 + 16);
-  if (MaxRows < 0) MaxRows = format != ieNull ? Bitmap.GetHeight() : height;
-  IEProgressStart(Progress, height);
-  auto* source = reinterpret_cast<TIEJpegSource*>(cinfo.src);
-  const bool toRGB = format == ie24RGB;
-  Integer stored = 0;
-  while (cinfo.output_scanline < cinfo.output_height && stored < MaxRows) {
-    JDIMENSION got = 1;
-    if (kind != TOutKind::None) {
-      Byte* row = Bitmap.GetScanline(stored);
-      const bool direct = (kind == TOutKind::Grey && !toRGB) || (kind == TOutKind::BGR && !colorManaged) ||
-                          kind == TOutKind::YCbCr || (kind == TOutKind::CMYK && !toRGB);
-      JSAMPROW target = direct ? row : buffer.data();
-      if (!JpegGuardReadScanlines(&cinfo, &target, 1, &got)) {
-        Progress.Abort();
+    if (Progress.IsAborting()) return close(false);
+
+    IOParams.BitsPerSample = 8;
+    TOutKind kind = TOutKind::None;
+    switch (cinfo.jpeg_color_space) {
+      case JCS_GRAYSCALE:
+        IOParams.JPEG_ColorSpace = 1;
+        IOParams.SamplesPerPixel = 1;
+        cinfo.out_color_space = JCS_GRAYSCALE;
+        kind = TOutKind::Grey;
+        break;
+      case JCS_RGB:
+        IOParams.JPEG_ColorSpace = 0;
+        IOParams.SamplesPerPixel = 3;
+        cinfo.out_color_space = JCS_EXT_BGR;  // the library puts the components in image order
+        kind = TOutKind::BGR;
+        break;
+      case JCS_YCbCr:
+        IOParams.JPEG_ColorSpace = 2;
+        IOParams.SamplesPerPixel = 3;
+        cinfo.out_color_space = JCS_EXT_BGR;
+        kind = TOutKind::BGR;
+        break;
+      case JCS_CMYK:
+        IOParams.JPEG_ColorSpace = 3;
+        IOParams.SamplesPerPixel = 4;
+        cinfo.out_color_space = JCS_CMYK;
+        kind = TOutKind::CMYK;
+        break;
+      case JCS_YCCK:
+        IOParams.JPEG_ColorSpace = 4;
+        IOParams.SamplesPerPixel = 4;
+        cinfo.out_color_space = JCS_CMYK;
+        kind = TOutKind::CMYK;
+        break;
+      default:
+        break;
+    }
+    if (RawYCbCr) {
+      cinfo.out_color_space = JCS_YCbCr;
+      kind = TOutKind::YCbCr;
+    }
+    if (IOParams.JPEG_DCTMethod <= 2) cinfo.dct_method = static_cast<J_DCT_METHOD>(IOParams.JPEG_DCTMethod);
+
+    if (cinfo.density_unit == 0 || cinfo.density_unit == 1) {
+      IOParams.SetDpiX(cinfo.X_density);
+      IOParams.SetDpiY(cinfo.Y_density);
+    } else if (cinfo.density_unit == 2) {
+      IOParams.SetDpiX(static_cast<Integer>(cinfo.X_density * 2.54));
+      IOParams.SetDpiY(static_cast<Integer>(cinfo.Y_density * 2.54));
+    }
+    IOParams.FreeColorMap();
+    IOParams.JPEG_Progressive = cinfo.progressive_mode != FALSE;
+    IOParams.JPEG_OriginalWidth = static_cast<Integer>(cinfo.image_width);
+    IOParams.JPEG_OriginalHeight = static_cast<Integer>(cinfo.image_height);
+
+    cinfo.scale_num = 1;
+    switch (IOParams.JPEG_Scale) {
+      case 1: cinfo.scale_denom = 1; break;
+      case 2: cinfo.scale_denom = 2; break;
+      case 3: cinfo.scale_denom = 4; break;
+      case 4: cinfo.scale_denom = 8; break;
+      case 0: {
+        cinfo.scale_denom = 1;
+        if (IOParams.Width > 0 && IOParams.Height > 0)
+          for (unsigned f : {8u, 4u, 2u, 1u})
+            if (cinfo.image_width / f >= unsigned(IOParams.Width) && cinfo.image_height / f >= unsigned(IOParams.Height)) {
+              cinfo.scale_denom = f;
+              break;
+            }
         break;
       }
-      if (got == 0) break;
-      if (kind == TOutKind::Grey && toRGB) {
-        const Byte* g = buffer.data();
-        for (Integer x = 0; x < width; ++x, row += 3) row[0] = row[1] = row[2] = g[x];
-      } else if (kind == TOutKind::BGR && colorManaged) {
-        IEConvertColorFunction(buffer.data(), iecsBGR, row, iecsBGR, width, &IOParams);
-      } else if (kind == TOutKind::CMYK && toRGB) {
-        if (Progress.IsAborting()) break;
-        if (InvertCMYK)
-          for (Integer i = 0; i < width * 4; ++i) buffer[i] = static_cast<Byte>(255 - buffer[i]);
-        IEConvertColorFunction(buffer.data(), iecsCMYK, row, iecsBGR, width, &IOParams);
+      default: break;
+    }
+    IOParams.JPEG_ScaleUsed = static_cast<Integer>(cinfo.scale_denom);
+
+    if (ParamsOnly) {
+      IOParams.Width = static_cast<Integer>(cinfo.image_width);
+      IOParams.Height = static_cast<Integer>(cinfo.image_height);
+      return close(false);
+    }
+    bool started = false;
+    if (!JpegGuardStartDecompress(&cinfo, &started)) {
+      Progress.Abort();
+      return close(false);
+    }
+    const Integer width = static_cast<Integer>(cinfo.output_width);
+    const Integer height = static_cast<Integer>(cinfo.output_height);
+    IOParams.Width = width;
+    IOParams.Height = height;
+
+    TIEPixelFormat format = ie24RGB;
+    if (IOParams.NativePixelFormat) {
+      switch (kind) {
+        case TOutKind::Grey: format = ie8g; break;
+        case TOutKind::CMYK: format = ieCMYK; break;
+        case TOutKind::None: format = ieNull; break;
+        default: format = ie24RGB; break;
       }
     }
-    stored += static_cast<Integer>(got);
-    // The data ended before the image did: what was decoded stays, the read reports the failure.
-    if (source->RanDry) Progress.Abort();
-    if (!IEProgressAt(Progress, Progress.Counter + static_cast<Integer>(got))) break;
+    if (format != ieNull && !IEAllocateChecked(Bitmap, width, height, format, Progress)) return close(true);
+    std::vector<Byte> buffer(static_cast<size_t>(width) * 4 + 16);
+    if (MaxRows < 0) MaxRows = format != ieNull ? Bitmap.GetHeight() : height;
+    IEProgressStart(Progress, height);
+    auto* source = reinterpret_cast<TIEJpegSource*>(cinfo.src);
+    const bool toRGB = format == ie24RGB;
+    Integer stored = 0;
+    while (cinfo.output_scanline < cinfo.output_height && stored < MaxRows) {
+      JDIMENSION got = 1;
+      if (kind != TOutKind::None) {
+        Byte* row = Bitmap.GetScanline(stored);
+        const bool direct = (kind == TOutKind::Grey && !toRGB) || (kind == TOutKind::BGR && !colorManaged) ||
+                            kind == TOutKind::YCbCr || (kind == TOutKind::CMYK && !toRGB);
+        JSAMPROW target = direct ? row : buffer.data();
+        if (!JpegGuardReadScanlines(&cinfo, &target, 1, &got)) {
+          Progress.Abort();
+          break;
+        }
+        if (got == 0) break;
+        if (kind == TOutKind::Grey && toRGB) {
+          const Byte* g = buffer.data();
+          for (Integer x = 0; x < width; ++x, row += 3) row[0] = row[1] = row[2] = g[x];
+        } else if (kind == TOutKind::BGR && colorManaged) {
+          IEConvertColorFunction(buffer.data(), iecsBGR, row, iecsBGR, width, &IOParams);
+        } else if (kind == TOutKind::CMYK && toRGB) {
+          if (Progress.IsAborting()) break;
+          if (InvertCMYK)
+            for (Integer i = 0; i < width * 4; ++i) buffer[i] = static_cast<Byte>(255 - buffer[i]);
+          IEConvertColorFunction(buffer.data(), iecsCMYK, row, iecsBGR, width, &IOParams);
+        }
+      }
+      stored += static_cast<Integer>(got);
+      // The data ended before the image did: what was decoded stays, the read reports the failure.
+      if (source->RanDry) Progress.Abort();
+      if (!IEProgressAt(Progress, Progress.Counter + static_cast<Integer>(got))) break;
+    }
+    if (stored < MaxRows) Progress.Abort();
+    close(true);
+  } catch (...) {
+    close(false);
+    throw;
   }
-  if (stored < MaxRows) Progress.Abort();
-  close(true);
 }
 
 void JpegReadHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,

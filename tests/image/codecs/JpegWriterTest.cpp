@@ -263,3 +263,59 @@ TEST(JpegMarkers, SecondApp0IsKeptTheJfifOneIsNot) {
 }
 
 }  // namespace
+
+namespace {
+
+// Takes at most Limit bytes, then refuses (a full disk); Throws: raises instead of refusing.
+class TShortStream : public TMemoryStream {
+ public:
+  TShortStream(Int64 Limit, bool Throws) : FLimit(Limit), FThrows(Throws) {}
+  Integer Write(const void* Buffer, Integer Count) override {
+    if (Size() + Count > FLimit) {
+      if (FThrows) throw EWriteError("disk full");
+      return 0;
+    }
+    return TMemoryStream::Write(Buffer, Count);
+  }
+
+ private:
+  Int64 FLimit;
+  bool FThrows;
+};
+
+TEST(JpegWriter, ShortWritesSetTheFlagWithoutRaising) {
+  TIEBitmap bmp;
+  FillPattern(bmp, 400, 400);
+  for (bool throws : {false, true}) {
+    TIOParamsVals params;
+    params.JPEG_Quality = 100;
+    TShortStream s(1000, throws);
+    bool aborting = false;
+    TIEIOProgressRec progress;
+    progress.Aborting = &aborting;
+    EXPECT_NO_THROW(WriteJpegStream(s, bmp, params, progress));
+    EXPECT_TRUE(aborting) << throws;
+    EXPECT_LT(progress.Counter, 400) << throws;
+  }
+}
+
+TEST(JpegWriter, LibraryErrorsRaiseWithTheLibraryText) {
+  TIEBitmap bmp;
+  FillPattern(bmp, 8, 8);
+  TIOParamsVals params;
+  const TBytes tooLong(65535, 'x');  // the format allows 65533 bytes of marker data
+  params.JPEG_Markers.AddMarker(0xFE, tooLong.data(), 65535);
+  TMemoryStream s;
+  bool aborting = false;
+  TIEIOProgressRec progress;
+  progress.Aborting = &aborting;
+  try {
+    WriteJpegStream(s, bmp, params, progress);
+    ADD_FAILURE() << "no exception";
+  } catch (const EIEJpegException& e) {
+    EXPECT_EQ(e.Message(), "Bogus marker length");
+  }
+  EXPECT_TRUE(aborting);
+}
+
+}  // namespace
