@@ -8,5 +8,5 @@ bash scripts/build.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 ctest --test-dir build --output-on-failure --parallel "$jobs"
 bash scripts/fuzz.sh
-./build/bench/vlet-bench --benchmark_min_time=0.001 > build/bench-smoke.txt
+VLET_BENCH_SMOKE=1 ./build/bench/vlet-bench --benchmark_min_time=0.001 > build/bench-smoke.txt
 echo "benchmarks: smoke run done"

@@ -7,9 +7,10 @@
 #include <memory>
 #include <random>
 
+#include "bench/BenchSize.h"
 #include "image/model/IEBitmap.h"
 
-inline std::unique_ptr<TIEBitmap> MakeKernelTray(int w = 6000, int h = 4000) {
+inline std::unique_ptr<TIEBitmap> MakeKernelTray(int w = BenchSide(6000), int h = BenchSide(4000)) {
   auto bmp = std::make_unique<TIEBitmap>(w, h, ie24RGB);
   std::mt19937 rng(2026);
   std::uniform_int_distribution<int> noise(0, 15);

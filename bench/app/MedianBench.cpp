@@ -1,11 +1,13 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include "app/measure/MedianFilters.h"
 #include "app/measure/MedianReference.h"
 #include "bench/app/KernelImage.h"
 
 // The fast filters run on the whole 24 Mpx tray; the window-by-window reference on a band of its
-// first 240 rows, so that a smoke run stays short. Compare them by pixels per second.
+// first 240 rows, because it is many times slower. Compare them by pixels per second.
 namespace {
 
 constexpr int kReferenceRows = 240;
@@ -29,14 +31,15 @@ void BM_MedianReference(benchmark::State& state, TMedianVisit visit) {
   const int n = static_cast<int>(state.range(0));
   TSilentMeasureHost host;
   TIEBitmap& tray = KernelTray();
+  const int rows = std::min(kReferenceRows, tray.GetHeight());
   for (auto _ : state) {
     state.PauseTiming();
-    TIEBitmap band(tray.GetWidth(), kReferenceRows, ie24RGB);
-    tray.CopyRectTo(band, 0, 0, 0, 0, tray.GetWidth(), kReferenceRows);
+    TIEBitmap band(tray.GetWidth(), rows, ie24RGB);
+    tray.CopyRectTo(band, 0, 0, 0, 0, tray.GetWidth(), rows);
     state.ResumeTiming();
     ReferenceMedian(n, band, visit, host);
   }
-  state.SetItemsProcessed(state.iterations() * tray.GetWidth() * kReferenceRows);
+  state.SetItemsProcessed(state.iterations() * tray.GetWidth() * rows);
 }
 
 }  // namespace

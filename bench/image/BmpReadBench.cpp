@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSize.h"
 #include "image/codecs/bmp/BmpCodec.h"
 #include "image/io/params/TIEIOProgressRec.h"
 #include "image/io/params/TIOParamsVals.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr Integer BenchWidth = 6000, BenchHeight = 4000;
+const Integer BenchWidth = BenchSide(6000), BenchHeight = BenchSide(4000);
 
 // The file is written once per run of the program and removed at exit.
 const std::string& BenchFile() {

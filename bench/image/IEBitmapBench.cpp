@@ -8,10 +8,11 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchSize.h"
 #include "image/model/IEBitmap.h"
 
 namespace {
-constexpr Integer BenchWidth = 6000, BenchHeight = 4000;
+const Integer BenchWidth = BenchSide(6000), BenchHeight = BenchSide(4000);
 
 std::unique_ptr<TIEBitmap> MakeImage(TIELocation location) {
   auto b = std::make_unique<TIEBitmap>();
