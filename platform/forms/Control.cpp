@@ -194,7 +194,23 @@ void TControl::WMSetText(TMessage& M) {
   M.Result = 1;
   Perform(CM_TEXTCHANGED, 0, 0);
 }
+AnsiString TControl::GetText() const {
+  auto* w = dynamic_cast<const TWinControl*>(this);
+  if (w == nullptr || !w->HandleAllocated()) return FText;
+  auto* self = const_cast<TControl*>(this);
+  const auto length = static_cast<std::size_t>(self->Perform(WM_GETTEXTLENGTH, 0, 0));
+  AnsiString text(length + 1, '\0');
+  const auto copied = static_cast<std::size_t>(
+      self->Perform(WM_GETTEXT, static_cast<WPARAM>(text.size()), reinterpret_cast<LPARAM>(text.data())));
+  text.resize(std::min(copied, length));
+  return text;
+}
+
 void TControl::WMGetText(TMessage& M) {
+  if (auto* w = dynamic_cast<TWinControl*>(this); w != nullptr && w->HandleAllocated()) {
+    Inherited(TControl::StaticClass(), M);
+    return;
+  }
   const auto size = static_cast<std::size_t>(M.WParam);
   char* buffer = reinterpret_cast<char*>(M.LParam);
   if (size == 0 || buffer == nullptr) return;
@@ -203,10 +219,16 @@ void TControl::WMGetText(TMessage& M) {
   buffer[n] = 0;
   M.Result = static_cast<LRESULT>(n);
 }
-void TControl::WMGetTextLength(TMessage& M) { M.Result = static_cast<LRESULT>(FText.size()); }
+void TControl::WMGetTextLength(TMessage& M) {
+  if (auto* w = dynamic_cast<TWinControl*>(this); w != nullptr && w->HandleAllocated()) {
+    Inherited(TControl::StaticClass(), M);
+    return;
+  }
+  M.Result = static_cast<LRESULT>(FText.size());
+}
 
 void TControl::SetText(const AnsiString& Value) {
-  if (FText == Value) return;
+  if (GetText() == Value) return;
   if (auto* w = dynamic_cast<TWinControl*>(this); w != nullptr && w->HandleAllocated()) {
     ::SetWindowText(w->WindowHandle(), Value.c_str());  // WM_SETTEXT takes the text
     return;

@@ -216,9 +216,11 @@ class TControl : public TComponent {
   TComponent* GetPopupMenu() const { return FPopupMenu; }
   void SetPopupMenu(TComponent* Value);
 
-  AnsiString GetText() const { return FText; }
+  // A window's text is the window's own (a standard control may change it); FText keeps it
+  // while there is no window.
+  AnsiString GetText() const;
   void SetText(const AnsiString& Value);
-  AnsiString Caption() const { return FText; }
+  AnsiString Caption() const { return GetText(); }
   void SetCaption(const AnsiString& Value) { SetText(Value); }
 
   TControlStyle ControlStyle;
@@ -444,6 +446,9 @@ class TWinControl : public TControl {
   virtual void CreateParams(TCreateParams& Params);
   virtual void CreateWnd();
   virtual void CreateWindowHandle(const TCreateParams& Params);
+  // Builds on a registered window class (a standard control): its procedure becomes the default
+  // handler, its class style and cursor the new class's.
+  void CreateSubClass(TCreateParams& Params, const char* ControlClassName);
   virtual void DestroyWnd();
   virtual void DestroyWindowHandle();
   void CreateHandle();

@@ -168,7 +168,22 @@ void TWinControl::CreateHandle() {
   if (FAlignLevel == 0) Realign();
 }
 
-void TWinControl::DestroyWnd() { DestroyWindowHandle(); }
+void TWinControl::DestroyWnd() {
+  FText = GetText();  // the text outlives the window
+  DestroyWindowHandle();
+}
+
+void TWinControl::CreateSubClass(TCreateParams& Params, const char* ControlClassName) {
+  WNDCLASSEX wc;
+  if (!GetClassInfoEx(nullptr, ControlClassName, &wc))
+    throw EOSError(AnsiString("Window class ") + ControlClassName + " is not registered");
+  Params.WindowClass.lpfnWndProc = wc.lpfnWndProc;
+  Params.WindowClass.style = wc.style & ~(CS_OWNDC | CS_CLASSDC | CS_PARENTDC | CS_GLOBALCLASS);
+  Params.WindowClass.cbClsExtra = wc.cbClsExtra;
+  Params.WindowClass.cbWndExtra = wc.cbWndExtra;
+  Params.WindowClass.hCursor = wc.hCursor;
+  Params.WindowClass.hbrBackground = wc.hbrBackground;
+}
 void TWinControl::DestroyWindowHandle() {
   ControlState.Include(csDestroyingHandle);
   if (FHandle != nullptr) DestroyWindow(FHandle);

@@ -352,3 +352,39 @@ TEST_F(ControlsTest, ControlThatWantsTabGetsItAndDialogKeysReachChildren) {
   EXPECT_EQ((std::vector<Word>{VK_TAB}), keys);  // Escape went to the form's children instead
   EXPECT_EQ(other->Escapes, 1);
 }
+
+namespace {
+// A control on the window layer's standard edit class.
+class TTestEdit : public TWinControl {
+  DECLARE_CLASS(TTestEdit, TWinControl)
+ public:
+  explicit TTestEdit(TComponent* AOwner) : TWinControl(AOwner) { SetTabStop(true); }
+
+ protected:
+  void CreateParams(TCreateParams& Params) override {
+    TWinControl::CreateParams(Params);
+    CreateSubClass(Params, WC_EDIT);
+  }
+};
+}  // namespace
+
+TEST_F(ControlsTest, SubclassedStandardControlKeepsItsBehaviourAndText) {
+  TForm* form = MakeForm();
+  auto* edit = MakeChild<TTestEdit>(form, 10, 10, 100, 22);
+  edit->SetText("ab");
+  std::vector<char> pressed;
+  edit->OnKeyPress = [&](TObject*, char& Key) {
+    pressed.push_back(Key);
+    if (Key == 'x') Key = 0;  // dropped before the edit sees it
+  };
+  form->Show();
+  Application->ProcessMessages();
+  ASSERT_TRUE(edit->Focused());
+  Host().PressKey(VK_END);
+  Host().TypeText("cxd");
+  Application->ProcessMessages();
+  EXPECT_EQ(edit->GetText(), "abcd");  // typed into the edit window by its own procedure
+  EXPECT_EQ((std::vector<char>{'c', 'x', 'd'}), pressed);
+  edit->RecreateWnd();
+  EXPECT_EQ(edit->GetText(), "abcd");
+}
