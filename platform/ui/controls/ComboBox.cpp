@@ -77,7 +77,9 @@ class TComboBoxCtl : public TControl {
         else DropDown();
         return 0;
       }
-      case WM_KEYDOWN: return Key(static_cast<int>(wParam)) ? 0 : 0;
+      case WM_KEYDOWN:
+        Key(static_cast<int>(wParam));
+        return 0;
       case WM_SYSKEYDOWN:
         if (wParam == VK_DOWN || wParam == VK_UP) {
           FDropped ? CloseUp(true) : DropDown();
@@ -287,11 +289,12 @@ class TComboBoxCtl : public TControl {
   void ChooseByKey(int i) {
     if (i == Cur() || i < 0) return;
     SetCur(i);
-    if (!FDropped) {
-      Command(CBN_SELCHANGE);
-    } else {
-      Command(CBN_SELCHANGE);
-    }
+    SelChange();
+  }
+
+  void SelChange() {
+    FNotified = Cur();
+    Command(CBN_SELCHANGE);
   }
 
   // Up, Down, Home, End and the page keys move the choice; F4 opens and closes the list.
@@ -328,7 +331,7 @@ class TComboBoxCtl : public TControl {
       return;
     }
     Command(CBN_DROPDOWN);
-    FSaved = Cur();
+    FSaved = FNotified = Cur();
     RECT r;
     GetWindowRect(Wnd, &r);
     int itemH = static_cast<int>(SendMessage(FList, LB_GETITEMHEIGHT, 0, 0));
@@ -355,7 +358,7 @@ class TComboBoxCtl : public TControl {
       cur = FSaved;
     }
     ShowChoice();
-    if (accept && cur != FSaved) Command(CBN_SELCHANGE);
+    if (cur != FNotified) SelChange();  // once for what the mouse picked, or for the choice put back
     Command(accept ? CBN_SELENDOK : CBN_SELENDCANCEL);
     Command(CBN_CLOSEUP);
   }
@@ -426,7 +429,7 @@ class TComboBoxCtl : public TControl {
   HWND FEdit = nullptr;
   WNDPROC FEditProc = nullptr;
   int FFieldHeight = 0, FDropHeight = 100, FDropWidth = 0;
-  int FSaved = -1;
+  int FSaved = -1, FNotified = -1;
   bool FDropped = false, FFocus = false, FSettingEdit = false;
 };
 

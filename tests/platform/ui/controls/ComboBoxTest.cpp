@@ -75,15 +75,19 @@ TEST_F(ComboBoxTest, DropDownListChosenWithKeys) {
   EXPECT_EQ(TextOf(c), "magenta");
   Press(VK_F1 + 3);  // F4 opens
   EXPECT_TRUE(SendMessage(c, CB_GETDROPPEDSTATE, 0, 0));
+  Log().clear();
   Press(VK_UP);
   Press(VK_UP);
-  Press(VK_ESCAPE);  // cancel puts the choice back
+  Press(VK_ESCAPE);  // cancel puts the choice back, and says so
   EXPECT_FALSE(SendMessage(c, CB_GETDROPPEDSTATE, 0, 0));
   EXPECT_EQ(TextOf(c), "magenta");
+  EXPECT_EQ(Commands(4), (std::vector<WORD>{CBN_SELCHANGE, CBN_SELCHANGE, CBN_SELCHANGE, CBN_SELENDCANCEL, CBN_CLOSEUP}));
   Press(VK_F1 + 3);
   Press(VK_HOME);
+  Log().clear();
   Press(VK_RETURN);
   EXPECT_EQ(TextOf(c), "red");
+  EXPECT_EQ(Commands(4), (std::vector<WORD>{CBN_SELENDOK, CBN_CLOSEUP}));  // the change was told on Home
   EXPECT_FALSE(SendMessage(c, CB_GETDROPPEDSTATE, 0, 0));
   // The focused field shows its text highlighted.
   EXPECT_EQ(PixelOf(c, 100, 4), GetSysColor(COLOR_HIGHLIGHT));
