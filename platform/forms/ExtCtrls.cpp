@@ -1,6 +1,8 @@
 #include "platform/forms/ExtCtrls.h"
 
 #include "platform/forms/Forms.h"
+#include "platform/rtl/Filer.h"
+#include "platform/rtl/MemoryStream.h"
 #include "platform/rtl/StrUtils.h"
 
 // ---- TPicture ----
@@ -66,6 +68,62 @@ void TPicture::LoadFromFile(const AnsiString& FileName) {
 
 void TPicture::SaveToFile(const AnsiString& FileName) {
   if (FGraphic) FGraphic->SaveToFile(FileName);
+}
+
+void TPicture::DefineProperties(TFiler* Filer) {
+  Filer->DefineBinaryProperty(
+      "Data", [this](TStream* S) { ReadData(S); }, [this](TStream* S) { WriteData(S); },
+      FGraphic != nullptr && !FGraphic->Empty());
+}
+
+// A length byte and the class name, then the graphic: a bitmap as a 32-bit size and a BMP file,
+// the others as their files.
+void TPicture::ReadData(TStream* Stream) {
+  Byte length = 0;
+  Stream->ReadBuffer(&length, 1);
+  AnsiString name(length, '\0');
+  if (length > 0) Stream->ReadBuffer(name.data(), length);
+  std::unique_ptr<TGraphic> g;
+  if (SameText(name, "TBitmap")) {
+    Byte sizeBytes[4];
+    Stream->ReadBuffer(sizeBytes, 4);
+    const Cardinal size = sizeBytes[0] | sizeBytes[1] << 8 | sizeBytes[2] << 16 | Cardinal(sizeBytes[3]) << 24;
+    if (size > Stream->Size() - Stream->Position()) throw EInvalidGraphic("Bitmap image is not valid");
+    TMemoryStream data;
+    data.CopyFrom(Stream, size);
+    data.SetPosition(0);
+    auto b = std::make_unique<TBitmap>();
+    b->LoadFromStream(&data);
+    g = std::move(b);
+  } else if (SameText(name, "TMetafile")) {
+    g = std::make_unique<TMetafile>();
+    g->LoadFromStream(Stream);
+  } else if (SameText(name, "TIcon")) {
+    g = std::make_unique<TIcon>();
+    g->LoadFromStream(Stream);
+  } else {
+    throw EInvalidGraphic("Unknown picture kind " + name);
+  }
+  g->OnChange = [this](TObject* s) { Changed(s); };
+  FGraphic = std::move(g);
+  Changed(this);
+}
+
+void TPicture::WriteData(TStream* Stream) {
+  const AnsiString name = FGraphic->ClassName();
+  const Byte length = static_cast<Byte>(name.size());
+  Stream->WriteBuffer(&length, 1);
+  Stream->WriteBuffer(name.data(), length);
+  if (auto* b = dynamic_cast<TBitmap*>(FGraphic.get())) {
+    TMemoryStream data;
+    b->SaveToStream(&data);
+    const auto size = static_cast<Cardinal>(data.Size());
+    const Byte sizeBytes[4] = {Byte(size), Byte(size >> 8), Byte(size >> 16), Byte(size >> 24)};
+    Stream->WriteBuffer(sizeBytes, 4);
+    Stream->WriteBuffer(data.Memory(), static_cast<Integer>(size));
+    return;
+  }
+  FGraphic->SaveToStream(Stream);
 }
 
 // ---- TImage ----

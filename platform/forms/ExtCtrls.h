@@ -25,7 +25,13 @@ class TPicture : public TPersistent {
 
   TNotifyEvent OnChange;
 
+ protected:
+  // Stored forms keep a picture as its class name and the graphic's data ("Picture.Data").
+  void DefineProperties(TFiler* Filer) override;
+
  private:
+  void ReadData(TStream* Stream);
+  void WriteData(TStream* Stream);
   template <class G>
   G* As();
   void Changed(TObject* Sender);
@@ -35,6 +41,7 @@ class TPicture : public TPersistent {
 class TImage : public TGraphicControl {
   DECLARE_CLASS(TImage, TGraphicControl)
   BEGIN_PUBLISHED(TImage)
+    Prop("Picture", &Self::FPicture),
     Prop("AutoSize", &Self::GetAutoSize, &Self::SetAutoSize).Default(false),
     Prop("Center", &Self::GetCenter, &Self::SetCenter).Default(false),
     Prop("Stretch", &Self::GetStretch, &Self::SetStretch).Default(false),

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/forms/Controls.h"
+#include "platform/forms/Metafile.h"
 #include "platform/rtl/Startup.h"
 
 class TApplication;
@@ -70,6 +71,7 @@ class TCustomForm : public TWinControl {
   void InitializeNewForm();
 
   TCanvas* Canvas() const { return FCanvas.get(); }
+  TIcon* Icon() const { return FIcon.get(); }
   bool IsTopLevel() const override { return true; }
 
   void Close();
@@ -138,6 +140,8 @@ class TCustomForm : public TWinControl {
   void CloseModal();
   void ApplyPosition();
 
+  // The icon of the form's caption and task button (kept; the window layer shows none).
+  std::unique_ptr<TIcon> FIcon;
   // Properties a description carries for the designer only.
   Integer FPixelsPerInch = 96;
   Integer FTextHeight = 13;
@@ -185,6 +189,7 @@ class TForm : public TCustomForm {
     Prop("ClientWidth", &Self::ClientWidthForStreaming, &Self::SetFormClientWidth).NoDefault(),
     Prop("Color", &Self::GetColor, &Self::SetColor).Default(clBtnFace).WithIdents(ColorIdents()),
     Prop("FormStyle", &Self::GetFormStyle, &Self::SetFormStyle).Default(fsNormal),
+    Prop("Icon", &Self::FIcon),
     Prop("KeyPreview", &Self::KeyPreview).Default(false),
     Prop("OldCreateOrder", &Self::FOldCreateOrder).Default(false),
     Prop("ParentFont", &Self::GetParentFont, &Self::SetParentFont).Default(false),

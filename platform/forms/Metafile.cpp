@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/rtl/Filer.h"
 #include "platform/rtl/Numbers.h"
 
 TMetafile::~TMetafile() {
@@ -212,4 +213,9 @@ void TIcon::LoadFromStream(TStream* Stream) {
 
 void TIcon::SaveToStream(TStream* Stream) {
   if (!FData.empty()) Stream->WriteBuffer(FData.data(), static_cast<Integer>(FData.size()));
+}
+
+void TIcon::DefineProperties(TFiler* Filer) {
+  Filer->DefineBinaryProperty(
+      "Data", [this](TStream* S) { LoadFromStream(S); }, [this](TStream* S) { SaveToStream(S); }, !FData.empty());
 }

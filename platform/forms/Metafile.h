@@ -68,6 +68,10 @@ class TIcon : public TGraphic {
   TBitmap* Image() const { return FImage.get(); }
   TBitmap* Mask() const { return FMask.get(); }
 
+ protected:
+  // Stored forms keep an icon as its .ico file ("Icon.Data").
+  void DefineProperties(TFiler* Filer) override;
+
  private:
   std::unique_ptr<TBitmap> FImage;
   std::unique_ptr<TBitmap> FMask;

@@ -5,7 +5,9 @@
 #include "platform/forms/Clipbrd.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/ImgList.h"
+#include "platform/rtl/FileStream.h"
 #include "platform/rtl/MemoryStream.h"
+#include "platform/rtl/Resources.h"
 
 using GraphicsTest = FormsTest;
 
@@ -197,5 +199,74 @@ TEST_F(GraphicsTest, IconFromAnIcoFileDrawsThroughItsMask) {
   truncated.SetPosition(0);
   TIcon broken;
   EXPECT_THROW(broken.LoadFromStream(&truncated), EInvalidGraphic);
+  std::remove(path.c_str());
+}
+
+namespace {
+class TPictureForm : public TForm {
+  DECLARE_CLASS(TPictureForm, TForm)
+ public:
+  explicit TPictureForm(TComponent* AOwner) : TForm(AOwner) {}
+};
+
+std::string Hex(const std::vector<Byte>& Bytes) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string s;
+  for (Byte b : Bytes) {
+    s += digits[b >> 4];
+    s += digits[b & 15];
+  }
+  return s;
+}
+}  // namespace
+
+// Stored forms carry pictures and icons as binary data in their descriptions.
+TEST_F(GraphicsTest, FormDescriptionCarriesPictureAndIconData) {
+  const std::string path = ::testing::TempDir() + "forms_form_icon.ico";
+  const std::string cmd = "convert -size 2x2 xc:blue " + path + " 2>/dev/null";
+  if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "ImageMagick is not installed";
+  TFileStream iconFile(path, fmOpenRead);
+  std::vector<Byte> ico(static_cast<std::size_t>(iconFile.Size()));
+  iconFile.ReadBuffer(ico.data(), static_cast<Integer>(ico.size()));
+
+  TBitmap bmp;
+  bmp.SetPixelFormat(pf24bit);
+  bmp.SetSize(3, 3);
+  bmp.Canvas()->SetPixel(1, 1, clRed);
+  TMemoryStream bmpData;
+  bmp.SaveToStream(&bmpData);
+  std::vector<Byte> picture{7, 'T', 'B', 'i', 't', 'm', 'a', 'p'};
+  const auto size = static_cast<Cardinal>(bmpData.Size());
+  for (int i = 0; i < 4; ++i) picture.push_back(Byte(size >> (8 * i)));
+  const auto* p = static_cast<const Byte*>(bmpData.Memory());
+  picture.insert(picture.end(), p, p + size);
+
+  static std::string text;
+  text = "object PictureForm: TPictureForm\n"
+         "  Icon.Data = {" + Hex(ico) + "}\n"
+         "  object Image1: TImage\n"
+         "    Left = 4\n"
+         "    Top = 4\n"
+         "    Picture.Data = {" + Hex(picture) + "}\n"
+         "  end\n"
+         "end\n";
+  static TResourceEntry entry;
+  entry = TResourceEntry{RT_RCDATA, "TPictureForm", reinterpret_cast<const Byte*>(text.data()), text.size()};
+  RegisterResources(&entry, 1);
+  RegisterClass(TPictureForm::StaticClass());
+  TPictureForm* form = nullptr;
+  try {
+    form = CreateForm<TPictureForm>(Application);
+  } catch (...) {
+    UnregisterResources(&entry, 1);
+    throw;
+  }
+  UnregisterResources(&entry, 1);
+  EXPECT_EQ(form->Icon()->Width(), 2);
+  auto* image = static_cast<TImage*>(form->FindComponent("Image1"));
+  ASSERT_NE(image, nullptr);
+  auto* loaded = dynamic_cast<TBitmap*>(image->Picture()->Graphic());
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(At(*loaded, 1, 1), RGB(255, 0, 0));
   std::remove(path.c_str());
 }
