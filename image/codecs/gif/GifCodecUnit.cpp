@@ -1,0 +1,5 @@
+#include "image/codecs/gif/GifCodecUnit.h"
+
+#include "image/codecs/gif/GifLzw.h"
+
+const TUnitStep GifCodecUnit{"image/codecs/gif", &GifInstallLzwCoders, nullptr};

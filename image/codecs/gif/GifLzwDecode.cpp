@@ -1,0 +1,198 @@
+#include <algorithm>
+#include <vector>
+
+#include "image/codecs/IECodecIO.h"
+#include "image/codecs/gif/GifLzw.h"
+#include "platform/rtl/Stream.h"
+
+namespace {
+constexpr Integer MaxCodes = 4096;
+
+// Places decoded indexes row by row; rows of an interlaced image go 0, 8, 16 ..., 4, 12 ...,
+// 2, 6 ..., 1, 3 ... Pixels past the last row are dropped.
+class TIndexSink {
+ public:
+  TIndexSink(Byte* Buffer, Integer Width, Integer Height, bool Interlaced)
+      : FBuffer(Buffer), FWidth(Width), FHeight(Height), FInterlaced(Interlaced) {
+    SetRow(0);
+  }
+  bool Done() const { return FPos == nullptr; }
+  // Copies Count bytes; answers False once the image is complete.
+  bool Put(const Byte* Src, Integer Count) {
+    while (Count > 0 && FPos) {
+      const Integer n = static_cast<Integer>(std::min<Int64>(Count, FRowEnd - FPos));
+      std::copy(Src, Src + n, FPos);
+      FPos += n;
+      Src += n;
+      Count -= n;
+      if (FPos == FRowEnd) NextRow();
+    }
+    return FPos != nullptr;
+  }
+
+ private:
+  void SetRow(Integer Row) {
+    FRow = Row;
+    if (Row >= FHeight || FWidth <= 0) {
+      FPos = FRowEnd = nullptr;
+      return;
+    }
+    FPos = FBuffer + static_cast<Int64>(Row) * FWidth;
+    FRowEnd = FPos + FWidth;
+  }
+  void NextRow() {
+    if (!FInterlaced) return SetRow(FRow + 1);
+    Integer row = FRow + FStep;
+    while (row >= FHeight && FPass < 4) {
+      ++FPass;
+      static const Integer start[] = {0, 4, 2, 1}, step[] = {8, 8, 4, 2};
+      if (FPass == 4) break;
+      FStep = step[FPass];
+      row = start[FPass];
+    }
+    SetRow(FPass == 4 ? FHeight : row);
+  }
+  Byte* FBuffer;
+  Integer FWidth, FHeight;
+  bool FInterlaced;
+  Integer FRow = 0, FPass = 0, FStep = 8;
+  Byte* FPos = nullptr;
+  Byte* FRowEnd = nullptr;
+};
+
+// Codes of Width bits, least significant bit first, from the collected sub-block bytes.
+class TCodeReader {
+ public:
+  explicit TCodeReader(const std::vector<Byte>& Data) : FData(Data.data()), FSize(Data.size()) {}
+  // False when fewer than Width bits remain.
+  bool Next(Integer Width, Integer& Code) {
+    while (FBits < Width) {
+      if (FPos >= FSize) return false;
+      FAcc |= static_cast<Cardinal>(FData[FPos++]) << FBits;
+      FBits += 8;
+    }
+    Code = static_cast<Integer>(FAcc & ((1u << Width) - 1));
+    FAcc >>= Width;
+    FBits -= Width;
+    return true;
+  }
+  // Whole bytes not yet taken.
+  bool BytesLeft() const { return FPos < FSize; }
+
+ private:
+  const Byte* FData;
+  size_t FSize, FPos = 0;
+  Cardinal FAcc = 0;
+  Integer FBits = 0;
+};
+
+// The sub-blocks up to the terminator (or the end of the stream) as one byte string.
+bool CollectSubBlocks(TStream& Stream, std::vector<Byte>& Data) {
+  TIEByteReader in(Stream);
+  Byte block[255];
+  for (;;) {
+    const Integer len = in.Get();
+    if (len <= 0) break;
+    const Int64 got = in.Read(block, len);
+    Data.insert(Data.end(), block, block + got);
+    if (got < len) break;
+  }
+  in.Sync();
+  return true;
+}
+
+enum class TDecodeResult { Ok, Bad };
+
+TDecodeResult DecodeCodes(const std::vector<Byte>& Data, Integer MinCodeSize, TIndexSink& Out) {
+  const Integer clear = 1 << MinCodeSize, eoi = clear + 1;
+  std::vector<Word> prefix(MaxCodes);
+  std::vector<Byte> suffix(MaxCodes), first(MaxCodes);
+  std::vector<Byte> stack(MaxCodes + 1);
+  for (Integer i = 0; i < clear; ++i) {
+    suffix[i] = first[i] = static_cast<Byte>(i);
+    prefix[i] = 0;
+  }
+  TCodeReader codes(Data);
+  Integer width = MinCodeSize + 1, limit = 1 << width, nextFree = eoi + 1;
+  Integer prev = -1;  // none right after a clear
+  bool tableFull = false;
+
+  // Adds prev's string + C and widens the codes when the table reaches the limit.
+  auto addEntry = [&](Byte C) {
+    prefix[nextFree] = static_cast<Word>(prev);
+    suffix[nextFree] = C;
+    first[nextFree] = first[prev];
+    ++nextFree;
+    if (nextFree >= limit) {
+      if (width == 12)
+        tableFull = true;
+      else {
+        ++width;
+        limit <<= 1;
+      }
+    }
+  };
+  // Writes the string of Code (below nextFree).
+  auto emit = [&](Integer Code) {
+    Byte* top = stack.data() + stack.size();
+    Byte* p = top;
+    while (Code >= clear) {
+      *--p = suffix[Code];
+      Code = prefix[Code];
+    }
+    *--p = static_cast<Byte>(Code);
+    return Out.Put(p, static_cast<Integer>(top - p));
+  };
+
+  Integer code;
+  if (!codes.Next(width, code)) return TDecodeResult::Ok;  // no data at all
+  for (;;) {
+    if (code == eoi) break;
+    if (code == clear) {
+      width = MinCodeSize + 1;
+      limit = 1 << width;
+      nextFree = eoi + 1;
+      tableFull = false;
+      do {
+        if (!codes.Next(width, code)) return TDecodeResult::Ok;
+      } while (code == clear);
+      if (code == eoi) return codes.BytesLeft() ? TDecodeResult::Bad : TDecodeResult::Ok;
+      if (code >= nextFree) code = 0;
+      const Byte b = static_cast<Byte>(code);
+      if (!Out.Put(&b, 1)) break;
+      prev = code;
+    } else if (code < nextFree) {
+      if (!emit(code)) break;
+      if (prev >= 0 && !tableFull) addEntry(first[code]);
+      prev = code;
+    } else if (code == nextFree && prev >= 0 && !tableFull) {
+      addEntry(first[prev]);
+      if (!emit(code)) break;
+      prev = code;
+    } else {
+      return TDecodeResult::Bad;  // beyond the table
+    }
+    if (!codes.Next(width, code)) break;
+    if (tableFull && code != clear) return TDecodeResult::Bad;
+  }
+  return TDecodeResult::Ok;
+}
+}  // namespace
+
+bool GifLzwDecode(TStream& Stream, Integer Height, Integer Width, bool Interlaced, Byte* Buffer) {
+  const Int64 start = Stream.Position();
+  Byte minCodeSize = 0;
+  // Index bytes hold at most 8 bits, so a larger code size cannot come from a sound file.
+  if (Stream.Read(&minCodeSize, 1) != 1 || minCodeSize < 2 || minCodeSize > 8) {
+    Stream.Seek(start, soBeginning);
+    return false;
+  }
+  std::vector<Byte> data;
+  CollectSubBlocks(Stream, data);
+  TIndexSink out(Buffer, Width, Height, Interlaced);
+  if (DecodeCodes(data, minCodeSize, out) == TDecodeResult::Bad) {
+    Stream.Seek(start, soBeginning);
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,237 @@
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "image/codecs/IECodecIO.h"
+#include "image/codecs/gif/GifCodec.h"
+#include "image/io/params/IOSettings.h"
+#include "image/io/params/TIOParamsVals.h"
+#include "image/model/IEBitmap.h"
+#include "image/model/TIEMask.h"
+#include "platform/rtl/Stream.h"
+
+namespace {
+// A colour table of 2^(Bits) entries, blue-green-red, padded to 256 with black so that an index
+// beyond the table paints black instead of reading past it.
+struct TGifTable {
+  bool Present = false;
+  Integer Bits = 0;
+  std::vector<TIERGBTriple> Colors = std::vector<TIERGBTriple>(256, TIERGBTriple{0, 0, 0});
+};
+
+bool ReadTable(TStream& Stream, Byte Packed, TGifTable& Table) {
+  Table.Present = (Packed & 0x80) != 0;
+  Table.Bits = (Packed & 7) + 1;
+  if (!Table.Present) return true;
+  Byte rgb[256 * 3];
+  const Integer n = 1 << Table.Bits;
+  if (!IEReadExact(Stream, rgb, n * 3)) return false;
+  for (Integer i = 0; i < n; ++i) Table.Colors[i] = TIERGBTriple{rgb[i * 3 + 2], rgb[i * 3 + 1], rgb[i * 3]};
+  return true;
+}
+
+// Skips data sub-blocks up to the terminator; False at the end of the stream.
+bool SkipSubBlocks(TStream& Stream) {
+  for (;;) {
+    Byte len;
+    if (Stream.Read(&len, 1) != 1) return false;
+    if (len == 0) return true;
+    if (IEStreamRemaining(Stream) < len) {
+      Stream.Seek(0, soEnd);
+      return false;
+    }
+    Stream.Seek(len, soCurrent);
+  }
+}
+
+// The most pixels LZW data of this many bytes can give: codes are at least 3 bits wide and none
+// stands for more than 4096 pixels.
+bool PixelsFitData(Int64 Pixels, Int64 DataBytes) { return Pixels <= (DataBytes * 8 / 3 + 1) * 4096; }
+}  // namespace
+
+void ReadGifStream(TStream& Stream, TIEBitmap& Bitmap, Integer& ImageCount, TIOParamsVals& IOParams,
+                   TIEIOProgressRec& Progress, bool ParamsOnly, std::unique_ptr<TIEMask>* AlphaMask,
+                   bool IgnoreAlpha) {
+  ImageCount = 0;
+  Progress.Report(0);
+  if (Progress.IsAborting()) return;
+
+  Byte header[13];
+  if (!IEReadExact(Stream, header, 13) || std::memcmp(header, "GIF", 3) != 0) {
+    Progress.Abort();
+    return;
+  }
+  IOParams.GIF_Version.assign(reinterpret_cast<const char*>(header), 6);
+  IOParams.GIF_Version.push_back('\0');
+  IOParams.GIF_WinWidth = IEGetLE16(header + 6);
+  IOParams.GIF_WinHeight = IEGetLE16(header + 8);
+  IOParams.GIF_Ratio = header[12];
+  IOParams.SetDpiX(IEDefaultDpiX);
+  IOParams.SetDpiY(IEDefaultDpiY);
+  IOParams.SamplesPerPixel = 1;
+
+  TGifTable global;
+  if (!ReadTable(Stream, header[10], global)) {
+    Progress.Abort();
+    return;
+  }
+  if (global.Present) IOParams.GIF_Background = global.Colors[header[11]];
+  if (IEStreamRemaining(Stream) == 0) {
+    Progress.Abort();
+    return;
+  }
+
+  Byte control[4] = {0, 0, 0, 0};  // graphic control of the chosen image
+  while (!Progress.IsAborting()) {
+    Byte tag;
+    if (Stream.Read(&tag, 1) != 1) tag = 0x3B;
+    if (tag == 0x3B) break;
+    if (tag == 0x21) {
+      Byte label;
+      if (Stream.Read(&label, 1) != 1) break;
+      if (label == 0xF9 && ImageCount == IOParams.GIF_ImageIndex) {
+        Byte block[6];  // size, 4 data bytes, terminator
+        if (!IEReadExact(Stream, block, 6)) break;
+        std::memcpy(control, block + 1, 4);
+        if (block[5] != 0) SkipSubBlocks(Stream);
+      } else if (label == 0xFE) {
+        for (;;) {
+          Byte len;
+          if (Stream.Read(&len, 1) != 1 || len == 0) break;
+          char text[256];
+          const Integer got = Stream.Read(text, len);
+          const AnsiString line(text, static_cast<size_t>(std::find(text, text + got, '\0') - text));
+          if (!line.empty()) IOParams.GIF_Comments.Add(line);
+          if (got < len) break;
+        }
+      } else {
+        SkipSubBlocks(Stream);
+      }
+    } else if (tag == 0x2C) {
+      Byte desc[9];
+      TGifTable local;
+      if (!IEReadExact(Stream, desc, 9) || !ReadTable(Stream, desc[8], local)) {
+        Progress.Abort();
+        break;
+      }
+      if (ImageCount != IOParams.GIF_ImageIndex) {
+        Byte codeSize;
+        if (Stream.Read(&codeSize, 1) == 1) SkipSubBlocks(Stream);
+        ++ImageCount;
+        continue;
+      }
+      ++ImageCount;
+      Progress.Report(30);
+      if (Progress.IsAborting()) break;
+
+      const TGifTable& table = local.Present ? local : global;
+      const bool transparent = (control[0] & 1) != 0;
+      const Byte transpIndex = control[3];
+      const Integer width = IEGetLE16(desc + 4), height = IEGetLE16(desc + 6);
+      IOParams.GIF_TranspColor = table.Colors[transpIndex];
+      IOParams.GIF_XPos = IEGetLE16(desc);
+      IOParams.GIF_YPos = IEGetLE16(desc + 2);
+      IOParams.Width = width;
+      IOParams.Height = height;
+      IOParams.GIF_DelayTime = IEGetLE16(control + 1);
+      IOParams.GIF_FlagTranspColor = transparent;
+      IOParams.GIF_Interlaced = (desc[8] & 0x40) != 0;
+      IOParams.GIF_Action = static_cast<Byte>((control[0] >> 2) & 7);
+
+      std::vector<Byte> indexes;
+      if (ParamsOnly) {
+        Byte codeSize;
+        if (Stream.Read(&codeSize, 1) == 1) SkipSubBlocks(Stream);
+      } else {
+        const TGIFLZWDecompressFunc decode = IOParams.GIF_LZWDecompress ? IOParams.GIF_LZWDecompress : IEDefGIFLZWDecompress;
+        const Int64 pixels = static_cast<Int64>(width) * height;
+        if (!IEImageSizeAcceptable(width, height, 8) || !PixelsFitData(pixels, IEStreamRemaining(Stream))) {
+          Progress.Abort();
+          break;
+        }
+        indexes.assign(static_cast<size_t>(pixels), 0);
+        const Int64 before = Stream.Position();
+        if (decode) decode(Stream, height, width, IOParams.GIF_Interlaced, indexes.data());
+        if (Stream.Position() == before) {
+          Progress.Abort();
+          break;
+        }
+        Progress.Report(70);
+        if (Progress.IsAborting()) break;
+      }
+
+      // Without any colour table the image stays black.
+      const Integer bits = table.Present ? table.Bits : 8;
+      IOParams.FreeColorMap();
+      TIERGBTriple* map = IOParams.AllocColorMap(1 << bits);
+      std::copy(table.Colors.begin(), table.Colors.begin() + (1 << bits), map);
+      IOParams.BitsPerSample = bits;
+      if (ParamsOnly) continue;
+
+      const auto& c = table.Colors;
+      const bool bilevel = bits == 1 && c[0].rgbtRed == 0 && c[0].rgbtGreen == 0 && c[0].rgbtBlue == 0 &&
+                           c[1].rgbtRed == 255 && c[1].rgbtGreen == 255 && c[1].rgbtBlue == 255;
+      const TIEPixelFormat format = bilevel ? ie1g : IOParams.NativePixelFormat ? ie8p : ie24RGB;
+      if (!IEAllocateChecked(Bitmap, width, height, format, Progress)) break;
+
+      TIEMask* mask = nullptr;
+      if (!IgnoreAlpha && AlphaMask) {
+        if (!*AlphaMask) *AlphaMask = std::make_unique<TIEMask>();
+        mask = AlphaMask->get();
+        mask->AllocateBits(width, height, 8);
+        mask->Fill(255);
+      }
+      if (format == ie8p) {
+        for (Integer i = 0; i < (1 << bits); ++i) Bitmap.SetPaletteColor(i, c[i]);
+      }
+      const bool markTransparent = mask && transparent;
+      for (Integer y = 0; y < height; ++y) {
+        const Byte* src = indexes.data() + static_cast<Int64>(y) * width;
+        Byte* row = Bitmap.GetScanline(y);
+        if (format == ie1g) {
+          std::memset(row, 0, static_cast<size_t>((width + 7) / 8));
+          for (Integer x = 0; x < width; ++x)
+            if (src[x] & 1) row[x >> 3] |= static_cast<Byte>(0x80 >> (x & 7));
+        } else if (format == ie8p) {
+          std::memcpy(row, src, static_cast<size_t>(width));
+        } else {
+          TIERGBTriple* px = reinterpret_cast<TIERGBTriple*>(row);
+          for (Integer x = 0; x < width; ++x) px[x] = c[src[x]];
+        }
+        if (markTransparent) {
+          Byte* m = mask->GetScanline(y);
+          for (Integer x = 0; x < width; ++x)
+            if (src[x] == transpIndex) m[x] = 0;
+        }
+      }
+      if (mask) {
+        mask->SyncFull();
+        if (mask->Full) AlphaMask->reset();
+      }
+    }
+    // any other byte is ignored
+  }
+  IOParams.SetImageCount(ImageCount);
+  if (!Progress.IsAborting()) Progress.Report(100);
+}
+
+bool IsGifStream(TStream& Stream) {
+  const Int64 pos = Stream.Position();
+  Byte sig[4] = {0, 0, 0, 0};
+  const bool ok = Stream.Read(sig, 4) == 4 && std::memcmp(sig, "GIF8", 4) == 0;
+  Stream.Seek(pos, soBeginning);
+  return ok;
+}
+
+void GifReadHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
+                    TIEIOProgressRec& Progress) {
+  std::unique_ptr<TIEMask> alpha;
+  Integer count = 0;
+  ReadGifStream(Stream, Bitmap, count, IOParams, Progress, ParamsOnly, &alpha, ParamsOnly);
+  if (alpha && !ParamsOnly && !Progress.IsAborting()) {
+    TIEBitmap* channel = Bitmap.GetAlphaChannel();
+    for (Integer y = 0; y < alpha->Height(); ++y)
+      std::memcpy(channel->GetScanline(y), alpha->GetScanline(y), static_cast<size_t>(alpha->Width()));
+    channel->Full = false;
+  }
+}

@@ -1,0 +1,229 @@
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "image/codecs/IECodecIO.h"
+#include "image/codecs/png/PngCodec.h"
+#include "image/codecs/png/PngLibrary.h"
+#include "image/io/params/IOSettings.h"
+#include "image/io/params/TIOParamsVals.h"
+#include "image/model/IEBitmap.h"
+#include "platform/rtl/Numbers.h"
+#include "platform/rtl/Stream.h"
+
+namespace {
+// The stream as libpng's source, read through a block buffer; Finish puts the stream exactly after
+// the last byte libpng took, so that whatever follows IEND can be read next.
+struct TPngSource {
+  TStream* Stream;
+  bool* Aborting;
+  std::vector<Byte> Buffer = std::vector<Byte>(65536);
+  size_t Pos = 0, Len = 0;
+  Int64 BufferStart = 0;
+
+  void Finish() { Stream->Seek(BufferStart + static_cast<Int64>(Pos), soBeginning); }
+  // Bytes copied; fewer at the end of the stream.
+  size_t Take(Byte* Dest, size_t Count) {
+    size_t done = 0;
+    while (done < Count) {
+      if (Pos == Len) {
+        BufferStart += static_cast<Int64>(Len);
+        Pos = Len = 0;
+        const Integer got = Stream->Read(Buffer.data(), static_cast<Integer>(Buffer.size()));
+        if (got <= 0) break;
+        Len = static_cast<size_t>(got);
+      }
+      const size_t n = std::min(Count - done, Len - Pos);
+      std::memcpy(Dest + done, Buffer.data() + Pos, n);
+      Pos += n;
+      done += n;
+    }
+    return done;
+  }
+};
+
+void PngReadError(png_structp Png, png_const_charp) {
+  if (bool* aborting = static_cast<bool*>(png_get_error_ptr(Png))) *aborting = true;
+  png_longjmp(Png, 1);
+}
+
+void PngReadWarning(png_structp, png_const_charp) {}
+
+void PngReadData(png_structp Png, png_bytep Data, size_t Length) {
+  auto* source = static_cast<TPngSource*>(png_get_io_ptr(Png));
+  bool failed = false;
+  try {
+    failed = source->Take(Data, Length) != Length;
+  } catch (...) {
+    failed = true;  // the exception must not cross libpng's frames
+  }
+  // A file cut short is a failure too, reported like any other library error.
+  if (failed) png_error(Png, "short read");
+}
+
+Integer DpiFromPixelsPerMetre(png_uint_32 Ppm, Integer Default) {
+  const Integer dpi = static_cast<Integer>(Round(static_cast<double>(Ppm) / 100 * 2.54));
+  return dpi == 0 ? Default : dpi;
+}
+}  // namespace
+
+void ReadPngStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
+                   bool ParamsOnly) {
+  bool localAborting = false;
+  bool* aborting = Progress.Aborting ? Progress.Aborting : &localAborting;
+  TPngStructs lib(false, aborting, &PngReadError, &PngReadWarning);
+  if (!lib.Ok()) {
+    *aborting = true;
+    return;
+  }
+  png_structp png = lib.Png;
+  png_infop info = lib.Info;
+  TPngSource source{&Stream, aborting};
+  source.BufferStart = Stream.Position();
+  png_set_read_fn(png, &source, &PngReadData);
+
+  png_uint_32 width = 0, height = 0;
+  int bitDepth = 0, colorType = 0, interlace = 0;
+  if (!PngProtected(png, [&] {
+        png_read_info(png, info);
+        png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, &interlace, nullptr, nullptr);
+      })) {
+    source.Finish();
+    return;
+  }
+
+  IOParams.PNG_TextKeys.Clear();
+  IOParams.PNG_TextValues.Clear();
+  png_textp text = nullptr;
+  int textCount = 0;
+  if (png_get_text(png, info, &text, &textCount) > 0)
+    for (int i = 0; i < textCount; ++i) {
+      IOParams.PNG_TextKeys.Add(text[i].key ? AnsiString(text[i].key) : AnsiString());
+      IOParams.PNG_TextValues.Add(text[i].text ? AnsiString(text[i].text, text[i].text_length) : AnsiString());
+    }
+  png_color_16p background = nullptr;
+  if (png_get_bKGD(png, info, &background) && background)
+    IOParams.PNG_Background = TIERGBTriple{static_cast<Byte>(background->blue), static_cast<Byte>(background->green),
+                                           static_cast<Byte>(background->red)};
+
+  const bool hasTrns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+  const bool native = IOParams.NativePixelFormat && (bitDepth == 8 || bitDepth == 16) &&
+                      (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_PALETTE);
+  const bool bilevel = !native && colorType == PNG_COLOR_TYPE_GRAY && bitDepth == 1 && !hasTrns;
+  TIEPixelFormat format = ie24RGB;
+  if (native)
+    format = colorType == PNG_COLOR_TYPE_PALETTE ? ie8p : bitDepth == 16 ? ie16g : ie8g;
+  else if (bilevel)
+    format = ie1g;
+
+  int passes = 1;
+  int channels = 0;
+  if (!PngProtected(png, [&] {
+        if (native) {
+          if (bitDepth == 16) png_set_swap(png);
+        } else if (!bilevel) {
+          // Palette and low-depth grey to 8 bits, and transparency to alpha for every type.
+          if (colorType == PNG_COLOR_TYPE_PALETTE || bitDepth < 8 || hasTrns) png_set_expand(png);
+          if (bitDepth == 16) png_set_strip_16(png);
+          if (bitDepth < 8) png_set_packing(png);
+          if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+          png_set_bgr(png);
+        }
+        passes = png_set_interlace_handling(png);
+        png_read_update_info(png, info);
+        channels = png_get_channels(png, info);
+      })) {
+    source.Finish();
+    return;
+  }
+
+  IOParams.Width = static_cast<Integer>(std::min<png_uint_32>(width, 0x7FFFFFFF));
+  IOParams.Height = static_cast<Integer>(std::min<png_uint_32>(height, 0x7FFFFFFF));
+  IOParams.BitsPerSample = bitDepth;
+  switch (colorType) {
+    case PNG_COLOR_TYPE_RGB:
+      IOParams.SamplesPerPixel = 3;
+      break;
+    case PNG_COLOR_TYPE_GRAY_ALPHA:
+      IOParams.SamplesPerPixel = 2;
+      break;
+    case PNG_COLOR_TYPE_RGB_ALPHA:
+      IOParams.SamplesPerPixel = 4;
+      break;
+    default:
+      IOParams.SamplesPerPixel = 1;
+  }
+  IOParams.SetDpiX(DpiFromPixelsPerMetre(png_get_x_pixels_per_meter(png, info), IEDefaultDpiX));
+  IOParams.SetDpiY(DpiFromPixelsPerMetre(png_get_y_pixels_per_meter(png, info), IEDefaultDpiY));
+  IOParams.FreeColorMap();
+  png_colorp palette = nullptr;
+  int paletteCount = 0;
+  if (colorType == PNG_COLOR_TYPE_PALETTE && png_get_PLTE(png, info, &palette, &paletteCount) && paletteCount > 0) {
+    TIERGBTriple* map = IOParams.AllocColorMap(paletteCount);
+    for (int i = 0; i < paletteCount; ++i) map[i] = TIERGBTriple{palette[i].blue, palette[i].green, palette[i].red};
+  }
+  IOParams.PNG_Interlaced = interlace != PNG_INTERLACE_NONE;
+  if (ParamsOnly) {
+    source.Finish();
+    return;
+  }
+
+  const Integer w = IOParams.Width, h = IOParams.Height;
+  if (!IEAllocateChecked(Bitmap, w, h, format, Progress)) {
+    *aborting = true;
+    source.Finish();
+    return;
+  }
+  if (format == ie8p) {
+    // Entries beyond the PLTE stay black, so that an index past the palette shows black.
+    const TIERGBTriple black{0, 0, 0};
+    for (Integer i = 0; i < 256; ++i) Bitmap.SetPaletteColor(i, i < IOParams.ColorMapCount ? IOParams.ColorMap[i] : black);
+  }
+
+  IEProgressStart(Progress, h * passes);
+  const bool withAlpha = channels == 4;
+  std::vector<Byte> buffer;
+  TIEBitmap* alpha = nullptr;
+  if (withAlpha) {
+    alpha = Bitmap.GetAlphaChannel();
+    alpha->Full = false;
+    const bool whole = passes > 1;
+    if (whole && !IEImageSizeAcceptable(w, h, 32)) {
+      *aborting = true;
+      source.Finish();
+      return;
+    }
+    buffer.assign(static_cast<size_t>(w) * 4 * (whole ? h : 1), 0);
+  }
+  Byte* const rgba = buffer.data();
+  const bool rowsOk = PngProtected(png, [&] {
+    for (int pass = 0; pass < passes && !*aborting; ++pass)
+      for (Integer y = 0; y < h; ++y) {
+        if (withAlpha) {
+          Byte* src = rgba + (passes > 1 ? static_cast<size_t>(y) * w * 4 : 0);
+          png_read_row(png, src, nullptr);
+          Byte* dst = Bitmap.GetScanline(y);
+          Byte* a = alpha->GetScanline(y);
+          for (Integer x = 0; x < w; ++x, src += 4, dst += 3) {
+            dst[0] = src[0];
+            dst[1] = src[1];
+            dst[2] = src[2];
+            a[x] = src[3];
+          }
+        } else {
+          png_read_row(png, Bitmap.GetScanline(y), nullptr);
+        }
+        ++Progress.Counter;
+        Progress.ReportRows();
+        if (*aborting) break;
+      }
+    if (!*aborting) png_read_end(png, nullptr);
+  });
+  (void)rowsOk;  // a failure has set the aborting flag
+  source.Finish();
+}
+
+void PngReadHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
+                    TIEIOProgressRec& Progress) {
+  ReadPngStream(Stream, Bitmap, IOParams, Progress, ParamsOnly);
+}

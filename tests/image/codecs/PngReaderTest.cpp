@@ -1,0 +1,359 @@
+// PNG files made by ImageMagick and netpbm in every colour type and depth, read and compared pixel
+// for pixel with ImageMagick's decoding; native formats, parameters, PNGs inside a larger stream
+// and damaged files.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "PngTestKit.h"
+#include "image/codecs/png/PngCodec.h"
+#include "image/io/params/IOSettings.h"
+#include "platform/rtl/MemoryStream.h"
+
+namespace {
+
+struct TPngCase {
+  const char* Name;
+  const char* Command;  // makes $OUT from the 8-bit picture $SRC
+  int Depth, ColorType, Interlace;
+  bool Trns;
+  TIEPixelFormat Format;  // without NativePixelFormat
+  bool Alpha;
+};
+
+const TPngCase PngCases[] = {
+    {"grey1", "convert $SRC -colorspace gray -monochrome -define png:bit-depth=1 -define png:color-type=0 $OUT", 1, 0, 0,
+     false, ie1g, false},
+    {"grey1_interlaced",
+     "convert $SRC -colorspace gray -monochrome -define png:bit-depth=1 -define png:color-type=0 -interlace PNG $OUT", 1,
+     0, 1, false, ie1g, false},
+    {"grey2", "convert $SRC -colorspace gray -depth 2 -define png:bit-depth=2 -define png:color-type=0 $OUT", 2, 0, 0,
+     false, ie24RGB, false},
+    {"grey4", "convert $SRC -colorspace gray -depth 4 -define png:bit-depth=4 -define png:color-type=0 $OUT", 4, 0, 0,
+     false, ie24RGB, false},
+    {"grey8", "convert $SRC -colorspace gray -define png:bit-depth=8 -define png:color-type=0 $OUT", 8, 0, 0, false,
+     ie24RGB, false},
+    {"grey16", "convert $SRC -colorspace gray -depth 16 -define png:bit-depth=16 -define png:color-type=0 $OUT", 16, 0, 0,
+     false, ie24RGB, false},
+    {"grey8_trns", "ppmtopgm $SRC | pnmtopng -transparent =rgb:80/80/80 > $OUT", 8, 0, 0, true, ie24RGB, true},
+    {"grey_alpha8",
+     "convert $SRC -colorspace gray -alpha set -channel A -fx i/w +channel -define png:color-type=4 -depth 8 $OUT", 8, 4,
+     0, false, ie24RGB, true},
+    {"grey_alpha16",
+     "convert $SRC -colorspace gray -alpha set -channel A -fx i/w +channel -define png:color-type=4 -depth 16 $OUT", 16,
+     4, 0, false, ie24RGB, true},
+    {"rgb8", "convert $SRC -define png:color-type=2 -depth 8 $OUT", 8, 2, 0, false, ie24RGB, false},
+    {"rgb8_interlaced", "convert $SRC -define png:color-type=2 -depth 8 -interlace PNG $OUT", 8, 2, 1, false, ie24RGB,
+     false},
+    {"rgb16", "convert $SRC -define png:color-type=2 -depth 16 -define png:bit-depth=16 $OUT", 16, 2, 0, false, ie24RGB, false},
+    {"rgb8_trns",
+     "convert $SRC -fill red -draw 'rectangle 0,0 9,9' -transparent red -define png:color-type=2 -depth 8 $OUT", 8, 2, 0,
+     true, ie24RGB, true},
+    {"rgba8", "convert $SRC -alpha set -channel A -fx j/h +channel -define png:color-type=6 -depth 8 $OUT", 8, 6, 0, false,
+     ie24RGB, true},
+    {"rgba8_interlaced",
+     "convert $SRC -alpha set -channel A -fx j/h +channel -define png:color-type=6 -depth 8 -interlace PNG $OUT", 8, 6, 1,
+     false, ie24RGB, true},
+    {"rgba16", "convert $SRC -alpha set -channel A -fx j/h +channel -define png:color-type=6 -depth 16 -define png:bit-depth=16 $OUT", 16, 6, 0,
+     false, ie24RGB, true},
+    {"palette1", "ppmquant 2 $SRC | pnmtopng > $OUT", 1, 3, 0, false, ie24RGB, false},
+    {"palette1_interlaced", "ppmquant 2 $SRC | pnmtopng -interlace > $OUT", 1, 3, 1, false, ie24RGB, false},
+    {"palette2", "ppmquant 4 $SRC | pnmtopng > $OUT", 2, 3, 0, false, ie24RGB, false},
+    {"palette4", "convert $SRC -colors 12 -type palette $OUT", 4, 3, 0, false, ie24RGB, false},
+    {"palette4_interlaced", "ppmquant 16 $SRC | pnmtopng -interlace > $OUT", 4, 3, 1, false, ie24RGB, false},
+    {"palette8", "convert $SRC -colors 200 -define png:color-type=3 -define png:bit-depth=8 $OUT", 8, 3, 0, false, ie24RGB,
+     false},
+    {"palette8_trns", "convert $SRC -colors 200 -fill red -draw 'rectangle 0,0 9,9' -transparent red PNG8:$OUT", 8, 3, 0,
+     true, ie24RGB, true},
+};
+
+std::string Expand(std::string Command, const std::string& Src, const std::string& Out) {
+  for (auto [key, value] : {std::pair<std::string, std::string>{"$SRC", Src}, {"$OUT", Out}})
+    for (size_t p; (p = Command.find(key)) != std::string::npos;) Command.replace(p, key.size(), "'" + value + "'");
+  return Command;
+}
+
+class PngFromTools : public ::testing::TestWithParam<TPngCase> {};
+
+TEST_P(PngFromTools, ReadsAsImageMagickDecodes) {
+  const TPngCase& c = GetParam();
+  TScratchDir dir;
+  const std::string src = dir / "src.ppm", file = dir / "a.png";
+  ASSERT_TRUE(Sh("convert -size 37x23 -seed 7 plasma: -depth 8 '" + src + "'"));
+  ASSERT_TRUE(Sh(Expand(c.Command, src, file)));
+  const TBytes data = ReadFile(file);
+  ASSERT_GT(data.size(), 33u);
+  // The tool made the variant this case stands for.
+  ASSERT_EQ(data[24], c.Depth);
+  ASSERT_EQ(data[25], c.ColorType);
+  ASSERT_EQ(data[28], c.Interlace);
+  bool trns = false;
+  for (const auto& ch : PngChunks(data)) trns |= ch.Type == "tRNS";
+  ASSERT_EQ(trns, c.Trns);
+
+  TIEBitmap bmp;
+  TIOParamsVals params;
+  const TReadResult r = RunReader(data, [&](TStream& s, TIEIOProgressRec& p) { ReadPngStream(s, bmp, params, p, false); });
+  ASSERT_FALSE(r.Aborted);
+  EXPECT_EQ(bmp.GetPixelFormat(), c.Format);
+  EXPECT_EQ(bmp.HasAlphaChannel(), c.Alpha);
+  EXPECT_EQ(params.Width, 37);
+  EXPECT_EQ(params.Height, 23);
+  EXPECT_EQ(params.BitsPerSample, c.Depth);
+  const int samples[] = {1, 0, 3, 1, 2, 0, 4};
+  EXPECT_EQ(params.SamplesPerPixel, samples[c.ColorType]);
+  EXPECT_EQ(params.PNG_Interlaced, c.Interlace == 1);
+  EXPECT_EQ(params.ColorMapCount > 0, c.ColorType == 3);
+  EXPECT_TRUE(SameRGBA(MagickRGBA(file), ImageRGBA(bmp), 37));
+  // Progress rises by rows (times passes) to 100.
+  ASSERT_FALSE(r.Reports.empty());
+  const int rows = 23 * (c.Interlace ? 7 : 1);
+  EXPECT_EQ(r.Reports.back(), static_cast<int>(rows * (100.0 / rows)));  // 99 for 161 rows
+  EXPECT_TRUE(std::is_sorted(r.Reports.begin(), r.Reports.end()));
+  EXPECT_EQ(r.Reports.size(), size_t(rows));
+}
+
+INSTANTIATE_TEST_SUITE_P(Png, PngFromTools, ::testing::ValuesIn(PngCases),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST(PngReader, NativeFormatsKeepIndexesAndSixteenBitSamples) {
+  TScratchDir dir;
+  const std::string src = dir / "src.ppm";
+  ASSERT_TRUE(Sh("convert -size 37x23 -seed 7 plasma: -depth 8 '" + src + "'"));
+  {
+    // An 8-bit palette with transparency: ie8p without alpha, the palette in ColorMap.
+    const std::string f = dir / "p.png";
+    ASSERT_TRUE(Sh(Expand(PngCases[22].Command, src, f)));
+    TIEBitmap bmp;
+    TIOParamsVals params;
+    params.NativePixelFormat = true;
+    ASSERT_FALSE(RunReader(ReadFile(f), [&](TStream& s, TIEIOProgressRec& p) { ReadPngStream(s, bmp, params, p, false); })
+                     .Aborted);
+    EXPECT_EQ(bmp.GetPixelFormat(), ie8p);
+    EXPECT_FALSE(bmp.HasAlphaChannel());
+    ASSERT_GT(params.ColorMapCount, 100);
+    const TBytes expected = MagickRGBA(f);
+    const TBytes got = ImageRGBA(bmp);
+    // Colours agree wherever the tool shows an opaque pixel.
+    for (size_t i = 0; i < expected.size(); i += 4)
+      if (expected[i + 3] == 255) ASSERT_TRUE(std::equal(&expected[i], &expected[i + 3], &got[i])) << i / 4;
+  }
+  {
+    const std::string f = dir / "g16.png", raw = dir / "g16.gray";
+    ASSERT_TRUE(Sh("convert '" + src + "' -colorspace gray -depth 16 -define png:color-type=0 -fx 'u+i/65535' '" + f + "'"));
+    ASSERT_TRUE(Sh("convert '" + f + "' -depth 16 -endian LSB gray:'" + raw + "'"));
+    const TBytes expected = ReadFile(raw);
+    for (bool native : {true, false}) {
+      TIEBitmap bmp;
+      TIOParamsVals params;
+      params.NativePixelFormat = native;
+      ASSERT_FALSE(RunReader(ReadFile(f), [&](TStream& s, TIEIOProgressRec& p) { ReadPngStream(s, bmp, params, p, false); })
+                       .Aborted);
+      ASSERT_EQ(bmp.GetPixelFormat(), native ? ie16g : ie24RGB);
+      for (Integer y = 0; y < 23; ++y)
+        for (Integer x = 0; x < 37; ++x) {
+          const Word v = static_cast<Word>(expected[(y * 37 + x) * 2] | (expected[(y * 37 + x) * 2 + 1] << 8));
+          if (native)
+            ASSERT_EQ(bmp.GetPixel16(x, y), v) << x << "," << y;
+          else
+            ASSERT_EQ(bmp.GetPixelRGB(x, y).rgbtGreen, v >> 8) << x << "," << y;
+        }
+    }
+  }
+}
+
+TEST(PngReader, ParametersFromChunks) {
+  TScratchDir dir;
+  const std::string f = dir / "a.png";
+  // 72 x 150 dpi are 2834.6 and 5905.5 pixels per metre, stored as 2835 and 5906: both give back
+  // the whole numbers. 96.5 dpi (3799 ppm) gives 96.4946 and rounds to 96.
+  ASSERT_TRUE(Sh("convert -size 5x4 xc:'rgb(10,20,30)' -units PixelsPerInch -density 72x150 -background 'rgb(52,86,120)' -define png:color-type=2 '" + f + "'"));
+  TIEBitmap bmp;
+  TIOParamsVals params;
+  ASSERT_FALSE(RunReader(ReadFile(f), [&](TStream& s, TIEIOProgressRec& p) { ReadPngStream(s, bmp, params, p, true); })
+                   .Aborted);
+  EXPECT_EQ(bmp.GetWidth(), 0);  // ParamsOnly reads no pixels
+  EXPECT_EQ(params.DpiX, 72);
+  EXPECT_EQ(params.DpiY, 150);
+  EXPECT_EQ(params.PNG_Background.rgbtRed, 52);
+  EXPECT_EQ(params.PNG_Background.rgbtGreen, 86);
+  EXPECT_EQ(params.PNG_Background.rgbtBlue, 120);
+}
+
+// A PNG with IHDR of W x H grey 8 bits and a pHYs of the given pixels per metre, made with python's zlib.
+TBytes MakePng(int W, int H, unsigned PpmX, unsigned PpmY) {
+  TScratchDir dir;
+  const std::string f = dir / "m.png";
+  Sh("python3 - <<'PY'\n"
+     "import struct, zlib\n"
+     "def chunk(t, d): return struct.pack('>I', len(d)) + t + d + struct.pack('>I', zlib.crc32(t + d))\n"
+     "w, h = " + std::to_string(W) + ", " + std::to_string(H) + "\n"
+     "raw = b''.join(b'\\0' + bytes((x * 7 + y) & 255 for x in range(w)) for y in range(h))\n"
+     "png = b'\\x89PNG\\r\\n\\x1a\\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 0, 0, 0, 0))\n"
+     "png += chunk(b'pHYs', struct.pack('>IIB', " + std::to_string(PpmX) + ", " + std::to_string(PpmY) + ", 1))\n"
+     "png += chunk(b'IDAT', zlib.compress(raw)) + chunk(b'IEND', b'')\n"
+     "open('" + f + "', 'wb').write(png)\n"
+     "PY\n");
+  return ReadFile(f);
+}
+
+TEST(PngReader, ResolutionRoundsHalfToEven) {
+  // dpi = Round(ppm / 100 x 2.54): 2500 -> 63.5 -> 64, 7500 -> 190.5 -> 190 (halves to even),
+  // 3799 -> 96.49 -> 96, 3800 -> 96.52 -> 97; 0 and 1 (0.0254) give the default resolution.
+  struct {
+    unsigned Ppm;
+    int Dpi;
+  } cases[] = {{2500, 64}, {7500, 190}, {3799, 96}, {3800, 97}, {11811, 300}, {0, IEDefaultDpiX}, {1, IEDefaultDpiX}};
+  for (const auto& c : cases) {
+    TIEBitmap bmp;
+    TIOParamsVals params;
+    ASSERT_FALSE(RunReader(MakePng(3, 2, c.Ppm, c.Ppm), [&](TStream& s, TIEIOProgressRec& p) {
+                   ReadPngStream(s, bmp, params, p, true);
+                 }).Aborted);
+    EXPECT_EQ(params.DpiX, c.Dpi) << c.Ppm;
+    EXPECT_EQ(params.DpiY, c.Dpi) << c.Ppm;
+  }
+}
+
+TEST(PngReader, BackgroundAndTexts) {
+  // A 16-bit RGB file with a bKGD of (0x1234, 0x0056, 0x0078) and two text chunks ahead of the data.
+  TScratchDir dir;
+  const std::string f = dir / "b.png";
+  ASSERT_TRUE(Sh("python3 - <<'PY'\n"
+                 "import struct, zlib\n"
+                 "def chunk(t, d): return struct.pack('>I', len(d)) + t + d + struct.pack('>I', zlib.crc32(t + d))\n"
+                 "raw = b''.join(b'\\0' + b'\\0' * 12 for y in range(2))\n"
+                 "png = b'\\x89PNG\\r\\n\\x1a\\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', 2, 2, 16, 2, 0, 0, 0))\n"
+                 "png += chunk(b'bKGD', struct.pack('>HHH', 0x1234, 0x0056, 0x0078))\n"
+                 "png += chunk(b'tEXt', b'Title\\0a title') + chunk(b'tEXt', b'Comment\\0')\n"
+                 "png += chunk(b'IDAT', zlib.compress(raw)) + chunk(b'IEND', b'')\n"
+                 "open('" + f + "', 'wb').write(png)\n"
+                 "PY\n"));
+  TIEBitmap bmp;
+  TIOParamsVals params;
+  ASSERT_FALSE(RunReader(ReadFile(f), [&](TStream& s, TIEIOProgressRec& p) { ReadPngStream(s, bmp, params, p, false); })
+                   .Aborted);
+  EXPECT_EQ(params.PNG_Background.rgbtRed, 0x34);
+  EXPECT_EQ(params.PNG_Background.rgbtGreen, 0x56);
+  EXPECT_EQ(params.PNG_Background.rgbtBlue, 0x78);
+  ASSERT_EQ(params.PNG_TextKeys.Count(), 2);
+  ASSERT_EQ(params.PNG_TextValues.Count(), 2);
+  EXPECT_EQ(params.PNG_TextKeys.Strings(0), "Title");
+  EXPECT_EQ(params.PNG_TextValues.Strings(0), "a title");
+  EXPECT_EQ(params.PNG_TextKeys.Strings(1), "Comment");
+  EXPECT_EQ(params.PNG_TextValues.Strings(1), "");
+}
+
+TEST(PngReader, StopsRightAfterIendInsideALargerStream) {
+  TScratchDir dir;
+  const std::string a = dir / "a.png", b = dir / "b.png";
+  ASSERT_TRUE(Sh("convert -size 40x30 -seed 3 plasma: -depth 8 '" + a + "'"));
+  ASSERT_TRUE(Sh("convert -size 9x7 -seed 4 plasma: -depth 8 -alpha set -channel A -fx i/w +channel '" + b + "'"));
+  const TBytes pa = ReadFile(a), pb = ReadFile(b);
+  // Two PNGs back to back with a marker between them and bytes after, as the objects file holds them.
+  TBytes all(pa);
+  const char marker[] = "MARK";
+  all.insert(all.end(), marker, marker + 4);
+  all.insert(all.end(), pb.begin(), pb.end());
+  all.insert(all.end(), 100000, 0x5A);
+  TCustomMemoryStream s(all.data(), static_cast<Int64>(all.size()));
+  bool aborting = false;
+  TIEIOProgressRec p;
+  p.Aborting = &aborting;
+  TIEBitmap first, second;
+  TIOParamsVals params;
+  EXPECT_TRUE(IsPngStream(s));
+  EXPECT_EQ(s.Position(), 0);
+  ReadPngStream(s, first, params, p, false);
+  ASSERT_FALSE(aborting);
+  ASSERT_EQ(s.Position(), Int64(pa.size()));
+  char got[4];
+  ASSERT_EQ(s.Read(got, 4), 4);
+  EXPECT_EQ(std::memcmp(got, marker, 4), 0);
+  ReadPngStream(s, second, params, p, false);
+  ASSERT_FALSE(aborting);
+  EXPECT_EQ(s.Position(), Int64(pa.size() + 4 + pb.size()));
+  EXPECT_TRUE(SameRGBA(MagickRGBA(a), ImageRGBA(first), 40));
+  EXPECT_TRUE(SameRGBA(MagickRGBA(b), ImageRGBA(second), 9));
+}
+
+TEST(PngReader, DamagedFilesSetTheAbortingFlag) {
+  TScratchDir dir;
+  const std::string f = dir / "a.png";
+  ASSERT_TRUE(Sh("convert -size 64x48 -seed 3 plasma: -depth 8 -define png:color-type=2 '" + f + "'"));
+  const TBytes good = ReadFile(f);
+  size_t idat = 0;
+  for (size_t p = 8; p + 8 <= good.size(); ++p)
+    if (std::memcmp(&good[p + 4], "IDAT", 4) == 0) {
+      idat = p;
+      break;
+    }
+  ASSERT_GT(idat, 0u);
+  struct TDamage {
+    const char* Name;
+    TBytes Data;
+  };
+  std::vector<TDamage> damaged;
+  for (size_t cut : {size_t(0), size_t(5), size_t(20), idat + 10, good.size() / 2, good.size() - 13})
+    damaged.push_back({"cut", TBytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut))});
+  TBytes crc = good;
+  crc[29] ^= 1;  // IHDR CRC
+  damaged.push_back({"ihdr_crc", crc});
+  TBytes sig = good;
+  sig[1] = 'Q';
+  damaged.push_back({"signature", sig});
+  TBytes huge = good;
+  huge[16] = 0x7F;  // width 2^31 - ...: refused before any allocation
+  damaged.push_back({"huge_width", huge});
+  TBytes zlib = good;
+  for (size_t i = idat + 10; i < idat + 40; ++i) zlib[i] ^= 0x5A;
+  damaged.push_back({"idat_bytes", zlib});
+  for (const auto& d : damaged) {
+    TIEBitmap bmp;
+    TIOParamsVals params;
+    EXPECT_TRUE(RunReader(d.Data, [&](TStream& s, TIEIOProgressRec& p) { ReadPngStream(s, bmp, params, p, false); }).Aborted)
+        << d.Name << " " << d.Data.size();
+  }
+  // The damage is in the data only: the header of a cut file still reads with ParamsOnly.
+  TIOParamsVals params;
+  TIEBitmap bmp;
+  EXPECT_FALSE(RunReader(TBytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(idat + 8)),
+                         [&](TStream& s, TIEIOProgressRec& p) { ReadPngStream(s, bmp, params, p, true); })
+                   .Aborted);
+  EXPECT_EQ(params.Width, 64);
+}
+
+TEST(PngReader, AStopRequestEndsTheRowLoop) {
+  TScratchDir dir;
+  const std::string f = dir / "a.png";
+  ASSERT_TRUE(Sh("convert -size 30x40 -seed 3 plasma: -depth 8 '" + f + "'"));
+  TIEBitmap bmp;
+  TIOParamsVals params;
+  TBytes data = ReadFile(f);
+  TCustomMemoryStream s(data.data(), static_cast<Int64>(data.size()));
+  bool aborting = false;
+  int reports = 0;
+  TIEIOProgressRec p;
+  p.Aborting = &aborting;
+  p.ProgressMethod = [&](TObject*, Integer per) {
+    ++reports;
+    if (per >= 50) aborting = true;
+  };
+  ReadPngStream(s, bmp, params, p, false);
+  EXPECT_TRUE(aborting);
+  EXPECT_EQ(reports, 20);  // Trunc(20 x 2.5) = 50
+}
+
+TEST(PngProbe, SignatureAndPosition) {
+  TBytes png = {0x89, 'P', 'N', 'G', 13, 10, 26, 10, 1, 2};
+  TBytes other = {0x89, 'P', 'N', 'X', 13, 10, 26, 10};
+  TBytes shortOne = {0x89, 'P', 'N', 'G'};
+  for (auto [data, expected] : {std::pair{png, true}, std::pair{other, false}, std::pair{shortOne, false}}) {
+    TCustomMemoryStream s(data.data(), static_cast<Int64>(data.size()));
+    s.Seek(0, soBeginning);
+    EXPECT_EQ(IsPngStream(s), expected);
+    EXPECT_EQ(s.Position(), 0);
+  }
+}
+
+}  // namespace
