@@ -9,8 +9,8 @@ cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ > /dev/null
 cmake --build build-fuzz --parallel "$jobs"
 
 seeds=build-fuzz/seeds
-if [[ ! -d $seeds ]]; then
-  mkdir -p "$seeds"/{bmp,pnm,wbmp,raw}
+if [[ ! -d $seeds/gif ]]; then
+  mkdir -p "$seeds"/{bmp,pnm,wbmp,raw,png,gif}
   src=$seeds/src.ppm
   convert -size 13x7 -seed 1 plasma: "$src"
   # seed <dir> <name> <convert options ...> <output prefix>: the BMP and PNM targets take one option
@@ -34,11 +34,20 @@ if [[ ! -d $seeds ]]; then
   seed pnm p5_16 -depth 16 pgm:
   seed pnm p4 -monochrome pbm:
   seed pnm p1 -monochrome -compress none pbm:
+  seed png rgb -depth 8 png:
+  seed png rgba_interlaced -alpha set -channel A -fx i/w +channel -interlace PNG png:
+  seed png palette -colors 20 png8:
+  seed png grey16 -colorspace gray -depth 16 png:
+  seed png grey1 -monochrome png:
+  seed gif colours -colors 60 gif:
+  seed gif interlaced -colors 4 -interlace GIF gif:
+  seed gif bw -monochrome gif:
+  { printf '\x02'; convert -size 8x6 -delay 5 plasma: xc:red -transparent red gif:-; } > "$seeds/gif/frames"
   convert "$src" -monochrome pbm:- | pbmtowbmp > "$seeds/wbmp/0"
   printf '\x0c\x05\x04\x10\x00\x00\x08\x00abcdefghijklmnopqrstuvwxyz0123456789' > "$seeds/raw/0"
 fi
 
-for target in BmpReaderFuzz:bmp PnmReaderFuzz:pnm WbmpReaderFuzz:wbmp RawPixelsFuzz:raw; do
+for target in BmpReaderFuzz:bmp PnmReaderFuzz:pnm WbmpReaderFuzz:wbmp RawPixelsFuzz:raw PngReaderFuzz:png GifReaderFuzz:gif; do
   name=${target%%:*}
   corpus=build-fuzz/corpus/${target##*:}
   mkdir -p "$corpus"

@@ -17,6 +17,14 @@ class TIndexSink {
     SetRow(0);
   }
   bool Done() const { return FPos == nullptr; }
+  // Bytes that fit before the current span ends (the whole rest of a plain image, the current
+  // row of an interlaced one).
+  Int64 Room() const { return FRowEnd - FPos; }
+  Byte* Ptr() const { return FPos; }
+  void Advance(Integer Count) {
+    FPos += Count;
+    if (FPos == FRowEnd) NextRow();
+  }
   // Copies Count bytes; answers False once the image is complete.
   bool Put(const Byte* Src, Integer Count) {
     while (Count > 0 && FPos) {
@@ -38,10 +46,11 @@ class TIndexSink {
       return;
     }
     FPos = FBuffer + static_cast<Int64>(Row) * FWidth;
-    FRowEnd = FPos + FWidth;
+    // Rows of a plain image follow each other in the buffer: one span for all of them.
+    FRowEnd = FInterlaced ? FPos + FWidth : FBuffer + static_cast<Int64>(FHeight) * FWidth;
   }
   void NextRow() {
-    if (!FInterlaced) return SetRow(FRow + 1);
+    if (!FInterlaced) return SetRow(FHeight);
     Integer row = FRow + FStep;
     while (row >= FHeight && FPass < 4) {
       ++FPass;
@@ -89,6 +98,8 @@ class TCodeReader {
 // The sub-blocks up to the terminator (or the end of the stream) as one byte string.
 bool CollectSubBlocks(TStream& Stream, std::vector<Byte>& Data) {
   TIEByteReader in(Stream);
+  // The data cannot be longer than what remains, so one allocation holds it.
+  Data.reserve(static_cast<size_t>(in.Remaining()));
   Byte block[255];
   for (;;) {
     const Integer len = in.Get();
@@ -107,6 +118,7 @@ TDecodeResult DecodeCodes(const std::vector<Byte>& Data, Integer MinCodeSize, TI
   const Integer clear = 1 << MinCodeSize, eoi = clear + 1;
   std::vector<Word> prefix(MaxCodes);
   std::vector<Byte> suffix(MaxCodes), first(MaxCodes);
+  std::vector<Word> length(MaxCodes, 1);
   std::vector<Byte> stack(MaxCodes + 1);
   for (Integer i = 0; i < clear; ++i) {
     suffix[i] = first[i] = static_cast<Byte>(i);
@@ -122,6 +134,7 @@ TDecodeResult DecodeCodes(const std::vector<Byte>& Data, Integer MinCodeSize, TI
     prefix[nextFree] = static_cast<Word>(prev);
     suffix[nextFree] = C;
     first[nextFree] = first[prev];
+    length[nextFree] = static_cast<Word>(length[prev] + 1);
     ++nextFree;
     if (nextFree >= limit) {
       if (width == 12)
@@ -132,8 +145,20 @@ TDecodeResult DecodeCodes(const std::vector<Byte>& Data, Integer MinCodeSize, TI
       }
     }
   };
-  // Writes the string of Code (below nextFree).
+  // Writes the string of Code (below nextFree): straight into the image, last byte first, when it
+  // fits in the current span, else through the stack.
   auto emit = [&](Integer Code) {
+    const Integer len = length[Code];
+    if (Out.Room() >= len) {
+      Byte* p = Out.Ptr() + len;
+      for (Integer i = len; i > 1; --i) {
+        *--p = suffix[Code];
+        Code = prefix[Code];
+      }
+      *--p = static_cast<Byte>(Code);
+      Out.Advance(len);
+      return !Out.Done();
+    }
     Byte* top = stack.data() + stack.size();
     Byte* p = top;
     while (Code >= clear) {

@@ -1,0 +1,15 @@
+// PNG files at the stream's start, native or converted formats; libpng's errors must come back
+// as the aborting flag.
+#include "FuzzKit.h"
+#include "image/codecs/png/PngCodec.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+  if (Size < 1) return 0;
+  TFuzzRun run(Data + 1, Size - 1);
+  run.Params.NativePixelFormat = Data[0] & 1;
+  ReadPngStream(run.Stream, run.Bitmap, run.Params, run.Progress, true);
+  if (run.Aborting || !run.SmallEnough()) return 0;
+  run.Restart();
+  ReadPngStream(run.Stream, run.Bitmap, run.Params, run.Progress, false);
+  return 0;
+}
