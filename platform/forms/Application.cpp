@@ -12,12 +12,26 @@ TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {
 
 TApplication::~TApplication() {
   CancelHint();
+  DestroyForms();  // the forms go while Application still answers
   FComponentState.Include(TComponentStateFlag::csDestroying);
-  DestroyComponents();  // the forms go while Application still answers
   if (FUtilWindow != nullptr) DeallocateHWnd(FUtilWindow);
 }
 
 void TApplication::Initialize() {}
+
+void TApplication::DestroyForms() {
+  CancelHint();
+  for (Integer i = ComponentCount() - 1; i >= 0; --i)
+    if (auto* form = dynamic_cast<TCustomForm*>(Components(i))) {
+      try {
+        form->BeforeDestruction();
+      } catch (...) {
+        HandleException(form);
+      }
+    }
+  DestroyComponents();
+  FHintWindow = nullptr;
+}
 
 void TApplication::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);

@@ -21,7 +21,8 @@ TCustomForm::TCustomForm(TComponent* AOwner)
 
 TCustomForm::~TCustomForm() {
   FComponentState.Include(TComponentStateFlag::csDestroying);
-  if (!FCreating) {
+  if (!FCreating && !FDestroyAnnounced) {
+    FDestroyAnnounced = true;
     try {
       DoDestroy();
     } catch (...) {
@@ -32,6 +33,13 @@ TCustomForm::~TCustomForm() {
   if (Screen != nullptr) Screen->RemoveForm(this);
   FCanvas->FreeHandle();
   DestroyHandle();
+}
+
+void TCustomForm::BeforeDestruction() {
+  if (FDestroyAnnounced || FCreating) return;
+  FDestroyAnnounced = true;
+  FComponentState.Include(TComponentStateFlag::csDestroying);
+  DoDestroy();
 }
 
 void TCustomForm::InitializeNewForm() {
@@ -409,10 +417,17 @@ void TCustomForm::Close() {
 void TCustomForm::WMClose(TMessage&) { Close(); }
 
 void TCustomForm::Release() {
-  if (FHandle != nullptr) PostMessage(FHandle, CM_RELEASE, 0, 0);
-  else delete this;
+  if (FHandle != nullptr) {
+    PostMessage(FHandle, CM_RELEASE, 0, 0);
+    return;
+  }
+  BeforeDestruction();
+  delete this;
 }
-void TCustomForm::CMRelease(TMessage&) { delete this; }
+void TCustomForm::CMRelease(TMessage&) {
+  BeforeDestruction();
+  delete this;
+}
 
 void TCustomForm::CloseModal() {
   TCloseAction action = caNone;

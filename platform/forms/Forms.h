@@ -69,6 +69,10 @@ class TCustomForm : public TWinControl {
   // Reads the form's description (when one is embedded under the class name), then OnCreate,
   // then shows the form when the description made it visible. CreateForm calls it.
   void InitializeNewForm();
+  // Runs OnDestroy (once) while the whole form still exists. The application, Release and the
+  // program entry call it before freeing a form; a form freed otherwise hears OnDestroy from
+  // its destructor, when a derived form's own members are already gone.
+  void BeforeDestruction();
 
   TCanvas* Canvas() const { return FCanvas.get(); }
   TIcon* Icon() const { return FIcon.get(); }
@@ -175,6 +179,7 @@ class TCustomForm : public TWinControl {
   bool FCreating = false;
   bool FShowAfterCreate = false;
   bool FPositioned = false;
+  bool FDestroyAnnounced = false;
 };
 
 class TForm : public TCustomForm {
@@ -272,6 +277,8 @@ class TApplication : public TComponent {
   ~TApplication() override;
 
   void Initialize();
+  // Frees the forms (and everything else the application owns), OnDestroy first for each form.
+  void DestroyForms();
   // Constructs a form of class F owned by the application, sets Reference, reads the form and runs
   // OnCreate; the first form made becomes the main form.
   template <class F>

@@ -32,7 +32,7 @@ int ProgramMain(TStartupList& Units, const std::function<void()>& Body) {
     result = 1;
   }
   // Forms are freed before any unit's finalization runs.
-  if (Application != nullptr) Application->DestroyComponents();
+  if (Application != nullptr) Application->DestroyForms();
   Units.Finalize();
   return result;
 }

@@ -299,3 +299,29 @@ TEST_F(ApplicationTest, ClosingTheMainFormEndsRun) {
   EXPECT_TRUE(Application->Terminated());
   EXPECT_EQ((std::vector<std::string>{"query", "close free"}), log);
 }
+
+namespace {
+// OnDestroy bound to a method that reads a member of the derived form.
+class TMemberForm : public TForm {
+  DECLARE_CLASS(TMemberForm, TForm)
+ public:
+  explicit TMemberForm(TComponent* AOwner) : TForm(AOwner) {
+    OnDestroy = [this](TObject*) { Log().push_back("destroy " + FNote); };
+  }
+  std::string FNote = "with members";
+};
+}  // namespace
+
+TEST_F(ApplicationTest, OnDestroyRunsWhileTheWholeFormExists) {
+  auto* released = CreateForm<TMemberForm>(Application);
+  released->FNote = "released";
+  released->Show();
+  Application->ProcessMessages();
+  released->Release();
+  EXPECT_TRUE(Log().empty());  // freed when the posted release arrives
+  Application->ProcessMessages();
+  CreateForm<TMemberForm>(Application);
+  Application->DestroyForms();
+  EXPECT_EQ((std::vector<std::string>{"destroy released", "destroy with members"}), Log());
+  EXPECT_EQ(Screen->FormCount(), 0);
+}
