@@ -518,12 +518,22 @@ void TControl::DoMouseUp(TMessage& M, TMouseButton Button) {
   if (!ControlStyle.Contains(csNoStdEvents)) MouseUp(Button, KeysToShiftState(M.WParam), XPos(M), YPos(M));
 }
 
+// A press elsewhere ends whatever mode the focused control is in (a dropped list, a drag).
+static void SendCancelMode(TControl* Sender) {
+  TCustomForm* form = GetParentForm(Sender);
+  if (form == nullptr) return;
+  if (TWinControl* active = form->GetActiveControl(); active != nullptr && active != Sender)
+    active->Perform(CM_CANCELMODE, 0, reinterpret_cast<LPARAM>(Sender));
+}
+
 void TControl::WMLButtonDown(TMessage& M) {
+  SendCancelMode(this);
   Inherited(TControl::StaticClass(), M);
   if (ControlStyle.Contains(csClickEvents)) ControlState.Include(csClicked);
   DoMouseDown(M, mbLeft, {});
 }
 void TControl::WMRButtonDown(TMessage& M) {
+  SendCancelMode(this);
   Inherited(TControl::StaticClass(), M);
   DoMouseDown(M, mbRight, {});
 }
@@ -532,6 +542,7 @@ void TControl::WMMButtonDown(TMessage& M) {
   DoMouseDown(M, mbMiddle, {});
 }
 void TControl::WMLButtonDblClk(TMessage& M) {
+  SendCancelMode(this);
   Inherited(TControl::StaticClass(), M);
   if (ControlStyle.Contains(csClickEvents)) DblClick();
   DoMouseDown(M, mbLeft, {ssDouble});

@@ -27,10 +27,13 @@ class TEscapeCatcher : public TKeyBox {
   DECLARE_CLASS(TEscapeCatcher, TKeyBox)
   BEGIN_MESSAGE_MAP(TEscapeCatcher)
     MESSAGE_HANDLER(CM_DIALOGKEY, &TEscapeCatcher::CMDialogKey)
+    MESSAGE_HANDLER(CM_CANCELMODE, &TEscapeCatcher::CMCancelMode)
   END_MESSAGE_MAP
  public:
   explicit TEscapeCatcher(TComponent* o) : TKeyBox(o) {}
   int Escapes = 0;
+  int CancelModes = 0;
+  void CMCancelMode(TMessage&) { ++CancelModes; }
   void CMDialogKey(TMessage& M) {
     if (M.WParam == VK_ESCAPE) {
       ++Escapes;
@@ -351,6 +354,14 @@ TEST_F(ControlsTest, ControlThatWantsTabGetsItAndDialogKeysReachChildren) {
   EXPECT_TRUE(eater->Focused());  // the tab stayed with the control
   EXPECT_EQ((std::vector<Word>{VK_TAB}), keys);  // Escape went to the form's children instead
   EXPECT_EQ(other->Escapes, 1);
+
+  // A press on another control puts the focused one out of any mode it is in.
+  other->SetFocus();
+  Application->ProcessMessages();
+  const POINT p = ScreenOf(eater, 3, 3);
+  Host().Click(p.x, p.y);
+  Application->ProcessMessages();
+  EXPECT_EQ(other->CancelModes, 1);
 }
 
 namespace {
