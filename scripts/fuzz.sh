@@ -46,8 +46,18 @@ if [[ ! -d $seeds/gif ]]; then
   convert "$src" -monochrome pbm:- | pbmtowbmp > "$seeds/wbmp/0"
   printf '\x0c\x05\x04\x10\x00\x00\x08\x00abcdefghijklmnopqrstuvwxyz0123456789' > "$seeds/raw/0"
 fi
+if [[ ! -d $seeds/jpeg ]]; then
+  mkdir -p "$seeds/jpeg"
+  # The JPEG target takes one option byte before the stream.
+  n=0
+  for opts in "-quality 80" "-interlace JPEG" "-colorspace Gray" "-colorspace CMYK" "-set comment seed"; do
+    # shellcheck disable=SC2086
+    { printf '\x00'; convert "$seeds/src.ppm" $opts jpeg:-; } > "$seeds/jpeg/$n"
+    n=$((n + 1))
+  done
+fi
 
-for target in BmpReaderFuzz:bmp PnmReaderFuzz:pnm WbmpReaderFuzz:wbmp RawPixelsFuzz:raw PngReaderFuzz:png GifReaderFuzz:gif; do
+for target in BmpReaderFuzz:bmp PnmReaderFuzz:pnm WbmpReaderFuzz:wbmp RawPixelsFuzz:raw PngReaderFuzz:png GifReaderFuzz:gif JpegReaderFuzz:jpeg; do
   name=${target%%:*}
   corpus=build-fuzz/corpus/${target##*:}
   mkdir -p "$corpus"
