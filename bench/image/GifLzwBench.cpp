@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/BenchSize.h"
 #include "image/codecs/gif/GifCodec.h"
 #include "image/codecs/gif/GifLzw.h"
 #include "image/io/params/TIEIOProgressRec.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr Integer GifWidth = 4000, GifHeight = 3000;
+const Integer GifWidth = BenchSide(4000), GifHeight = BenchSide(3000);
 
 // The whole file, written by our writer from a picture of runs and noise in 256 colours.
 const std::vector<Byte>& BenchGif() {

@@ -8,6 +8,7 @@
 #include <limits>
 #include <vector>
 
+#include "bench/BenchSize.h"
 #include "image/codecs/png/PngCodec.h"
 #include "image/io/params/TIEIOProgressRec.h"
 #include "image/io/params/TIOParamsVals.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr Integer BenchWidth = 6000, BenchHeight = 4000;
+const Integer BenchWidth = BenchSide(6000), BenchHeight = BenchSide(4000);
 
 // A photo-like picture (smooth gradients with some noise) written once by our writer.
 const std::vector<Byte>& BenchPng() {
@@ -61,7 +62,7 @@ void ReadFromMemory(png_structp Png, png_bytep Out, size_t Length) {
 
 void BM_LibpngDecodeAlone(benchmark::State& State) {
   const std::vector<Byte>& data = BenchPng();
-  std::vector<Byte> row(BenchWidth * 3);
+  std::vector<Byte> row(static_cast<size_t>(BenchWidth) * 3);
   // Arg 1: rows into a 24 Mpx image, as the reader stores them.
   std::vector<Byte> image(State.range(0) ? size_t(BenchWidth) * 3 * BenchHeight : 0);
   for (auto _ : State) {
