@@ -308,8 +308,9 @@ void ReadJpegStream(TStream& Stream, TStream* TablesStream, TIEBitmap& Bitmap, T
         }
       }
       stored += static_cast<Integer>(got);
-      // The data ended before the image did: what was decoded stays, the read reports the failure.
-      if (source->RanDry) Progress.Abort();
+      // The data ended and the library missed some of it (it warns): what was decoded stays, the
+      // read reports the failure. A stream that only lacks its end-of-image marker reads whole.
+      if (source->RanDry && cinfo.err->num_warnings > 0) Progress.Abort();
       if (!IEProgressAt(Progress, Progress.Counter + static_cast<Integer>(got))) break;
     }
     if (stored < MaxRows) Progress.Abort();

@@ -183,6 +183,22 @@ TEST(JpegReader, TruncatedStreamAbortsAndKeepsTheRowsRead) {
   EXPECT_TRUE(SameRGB(TBytes(full.begin(), full.begin() + rows), TBytes(ours.begin(), ours.begin() + rows), 120));
 }
 
+TEST(JpegReader, MissingEndOfImageStillReadsWhole) {
+  TScratchDir dir;
+  WritePatternPPM(dir / "src.ppm", 120, 160);
+  for (const char* options : {"", "-progressive"}) {
+    ASSERT_TRUE(Sh(std::string("cjpeg ") + options + " -outfile '" + dir / "a.jpg" + "' '" + dir / "src.ppm" + "'"));
+    TBytes data = ReadFile(dir / "a.jpg");
+    ASSERT_EQ(data[data.size() - 2], 0xFF);
+    ASSERT_EQ(data[data.size() - 1], 0xD9);
+    data.resize(data.size() - 2);
+    TIEBitmap bmp;
+    TIOParamsVals params;
+    EXPECT_FALSE(ReadJpeg(data, bmp, params).Aborted) << options;
+    EXPECT_TRUE(SameRGB(DjpegRGB(dir / "a.jpg"), ImageRGB(bmp), 120)) << options;
+  }
+}
+
 TEST(JpegReader, DamagedStreamsAbortCleanly) {
   TScratchDir dir;
   WritePatternPPM(dir / "src.ppm", 24, 24);
