@@ -11,13 +11,14 @@
 
 #include <jpeglib.h>
 
+#include "bench/BenchSize.h"
 #include "image/codecs/jpeg/JpegCodec.h"
 #include "image/io/params/TIOParamsVals.h"
 #include "image/model/IEBitmap.h"
 #include "platform/rtl/MemoryStream.h"
 
 namespace {
-constexpr Integer BenchWidth = 6000, BenchHeight = 4000;
+const Integer BenchWidth = BenchSide(6000), BenchHeight = BenchSide(4000);
 
 // A camera-like picture (smooth gradients with texture) encoded once at quality 90, 4:2:0.
 const std::vector<Byte>& BenchJpeg() {
