@@ -359,6 +359,10 @@ class TWinControl : public TControl {
     MESSAGE_HANDLER(CM_FONTCHANGED, &TWinControl::CMFontChanged)
     MESSAGE_HANDLER(CM_SHOWHINTCHANGED, &TWinControl::CMShowHintChanged)
     MESSAGE_HANDLER(CM_RECREATEWND, &TWinControl::CMRecreateWnd)
+    MESSAGE_HANDLER(WM_COMMAND, &TWinControl::WMReflect)
+    MESSAGE_HANDLER(WM_NOTIFY, &TWinControl::WMReflect)
+    MESSAGE_HANDLER(WM_HSCROLL, &TWinControl::WMReflect)
+    MESSAGE_HANDLER(WM_VSCROLL, &TWinControl::WMReflect)
   END_MESSAGE_MAP
   BEGIN_PUBLISHED(TWinControl)
     Prop("TabOrder", &Self::GetTabOrder, &Self::SetTabOrder).Default(-1),
@@ -511,6 +515,8 @@ class TWinControl : public TControl {
   void CMFontChanged(TMessage& M);
   void CMShowHintChanged(TMessage& M);
   void CMRecreateWnd(TMessage& M);
+  // Notifications of a child window go back to its control as CN_* (WinControlReflect.cpp).
+  void WMReflect(TMessage& M);
   bool IsControlMouseMsg(TMessage& M);
   bool IsMenuKey(TMessage& M);
 };

@@ -1,6 +1,7 @@
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/ImgList.h"
+#include "platform/forms/StdCtrls.h"
 
 void InitFormsUnit() {
   if (Application != nullptr) return;
@@ -8,6 +9,7 @@ void InitFormsUnit() {
                    TGraphicControl::StaticClass(), TCustomForm::StaticClass(), TForm::StaticClass(),
                    TApplicationEvents::StaticClass(), TImage::StaticClass(), TTimer::StaticClass(),
                    TImageList::StaticClass(), TBitmap::StaticClass(), TMetafile::StaticClass(), TIcon::StaticClass()});
+  RegisterStdControls();
   Screen = new TScreen(nullptr);
   Application = new TApplication(nullptr);
 }

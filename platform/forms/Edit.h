@@ -1,0 +1,84 @@
+#pragma once
+// The single-line edit over the window layer's EDIT class. TCustomEdit is also the base of TMemo.
+#include "platform/forms/Forms.h"
+
+enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
+DECLARE_ENUM_NAMES(TEditCharCase, "ecNormal", "ecUpperCase", "ecLowerCase")
+
+class TCustomEdit : public TWinControl {
+  DECLARE_CLASS(TCustomEdit, TWinControl)
+  BEGIN_MESSAGE_MAP(TCustomEdit)
+    MESSAGE_HANDLER(CN_COMMAND, &TCustomEdit::CNCommand)
+    MESSAGE_HANDLER(CM_ENTER, &TCustomEdit::CMEnter)
+  END_MESSAGE_MAP
+ public:
+  explicit TCustomEdit(TComponent* AOwner);
+
+  bool GetAutoSelect() const { return FAutoSelect; }
+  void SetAutoSelect(bool Value) { FAutoSelect = Value; }
+  // bsNone or bsSingle (a sunken client edge).
+  TFormBorderStyle GetBorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TFormBorderStyle Value);
+  TEditCharCase GetCharCase() const { return FCharCase; }
+  void SetCharCase(TEditCharCase Value);
+  Integer GetMaxLength() const { return FMaxLength; }
+  void SetMaxLength(Integer Value);
+  char GetPasswordChar() const { return FPasswordChar; }
+  void SetPasswordChar(char Value);
+  bool GetReadOnly() const { return FReadOnly; }
+  void SetReadOnly(bool Value);
+  bool Modified();
+  void SetModified(bool Value);
+
+  Integer SelStart();
+  void SetSelStart(Integer Value);
+  Integer SelLength();
+  void SetSelLength(Integer Value);
+  AnsiString SelText();
+  void SetSelText(const AnsiString& Value);
+  void SelectAll();
+  void Clear();
+  void ClearSelection();
+  void CopyToClipboard();
+  void CutToClipboard();
+  void PasteFromClipboard();
+  bool CanUndo();
+  void Undo();
+
+  TNotifyEvent OnChange;
+
+ protected:
+  void CreateParams(TCreateParams& Params) override;
+  void CreateWnd() override;
+  virtual void Change();
+
+ private:
+  void CNCommand(TMessage& M);
+  void CMEnter(TMessage& M);
+  bool FAutoSelect = true;
+  TFormBorderStyle FBorderStyle = bsSingle;
+  TEditCharCase FCharCase = ecNormal;
+  Integer FMaxLength = 0;
+  char FPasswordChar = '\0';
+  bool FReadOnly = false;
+  bool FModified = false;
+};
+
+class TEdit : public TCustomEdit {
+  DECLARE_CLASS(TEdit, TCustomEdit)
+  BEGIN_PUBLISHED(TEdit)
+    Prop("AutoSelect", &Self::GetAutoSelect, &Self::SetAutoSelect).Default(true),
+    Prop("BorderStyle", &Self::GetBorderStyle, &Self::SetBorderStyle).Default(bsSingle),
+    Prop("CharCase", &Self::GetCharCase, &Self::SetCharCase).Default(ecNormal),
+    Prop("Color", &Self::GetColor, &Self::SetColor).Default(clWindow).WithIdents(ColorIdents()),
+    Prop("MaxLength", &Self::GetMaxLength, &Self::SetMaxLength).Default(0),
+    Prop("ParentColor", &Self::GetParentColor, &Self::SetParentColor).Default(false),
+    Prop("PasswordChar", &Self::GetPasswordChar, &Self::SetPasswordChar).Default('\0'),
+    Prop("ReadOnly", &Self::GetReadOnly, &Self::SetReadOnly).Default(false),
+    Prop("TabStop", &Self::GetTabStop, &Self::SetTabStop).Default(true),
+    Prop("Text", &Self::GetText, &Self::SetText),
+    Prop("OnChange", &Self::OnChange),
+  END_PUBLISHED
+ public:
+  explicit TEdit(TComponent* AOwner) : TCustomEdit(AOwner) {}
+};

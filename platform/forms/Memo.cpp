@@ -1,0 +1,140 @@
+#include "platform/forms/Memo.h"
+
+namespace {
+// The memo's lines as a string list over the control's text.
+class TMemoStrings : public TStrings {
+  DECLARE_CLASS(TMemoStrings, TStrings)
+ public:
+  explicit TMemoStrings(TCustomMemo* Memo) : FMemo(Memo) {}
+  void Clear() override { FMemo->SetText(""); }
+  void Delete(Integer Index) override {
+    std::vector<AnsiString> lines = Split();
+    Check(Index, static_cast<Integer>(lines.size()) - 1);
+    lines.erase(lines.begin() + Index);
+    Join(lines);
+  }
+  void Insert(Integer Index, const AnsiString& S) override {
+    std::vector<AnsiString> lines = Split();
+    Check(Index, static_cast<Integer>(lines.size()));
+    lines.insert(lines.begin() + Index, S);
+    Join(lines);
+  }
+  void SetText(const AnsiString& Value) override { FMemo->SetText(Value); }
+  AnsiString Text() const override {
+    AnsiString text = FMemo->GetText();
+    if (!text.empty() && text.back() != '\n') text += "\r\n";
+    return text;
+  }
+
+ protected:
+  AnsiString Get(Integer Index) const override {
+    const std::vector<AnsiString> lines = Split();
+    Check(Index, static_cast<Integer>(lines.size()) - 1);
+    return lines[static_cast<std::size_t>(Index)];
+  }
+  Integer GetCount() const override { return static_cast<Integer>(Split().size()); }
+  void Put(Integer Index, const AnsiString& S) override {
+    std::vector<AnsiString> lines = Split();
+    Check(Index, static_cast<Integer>(lines.size()) - 1);
+    lines[static_cast<std::size_t>(Index)] = S;
+    Join(lines);
+  }
+
+ private:
+  static void Check(Integer Index, Integer Last) {
+    if (Index < 0 || Index > Last) Error("List index out of bounds (%d)", Index);
+  }
+  // A trailing line break ends the last line; it does not start an empty one.
+  std::vector<AnsiString> Split() const {
+    const AnsiString text = FMemo->GetText();
+    std::vector<AnsiString> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+      std::size_t end = text.find('\n', start);
+      if (end == AnsiString::npos) end = text.size();
+      std::size_t stop = end;
+      if (stop > start && text[stop - 1] == '\r') --stop;
+      lines.push_back(text.substr(start, stop - start));
+      start = end + 1;
+    }
+    return lines;
+  }
+  void Join(const std::vector<AnsiString>& lines) {
+    AnsiString text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (i != 0) text += "\r\n";
+      text += lines[i];
+    }
+    FMemo->SetText(text);
+  }
+  TCustomMemo* FMemo;
+};
+}  // namespace
+
+TCustomMemo::TCustomMemo(TComponent* AOwner) : TCustomEdit(AOwner), FLines(std::make_unique<TMemoStrings>(this)) {
+  SetBounds(0, 0, 185, 89);
+  SetAutoSelect(false);
+  ControlStyle.Exclude(csFixedHeight);
+}
+
+TCustomMemo::~TCustomMemo() = default;
+
+void TCustomMemo::CreateParams(TCreateParams& Params) {
+  TCustomEdit::CreateParams(Params);
+  Params.Style &= ~(ES_AUTOHSCROLL | ES_AUTOVSCROLL);
+  Params.Style |= ES_MULTILINE | ES_AUTOVSCROLL;
+  if (!FWordWrap || FScrollBars == ssHorizontal || FScrollBars == ssBoth) Params.Style |= ES_AUTOHSCROLL;
+  if (FScrollBars == ssVertical || FScrollBars == ssBoth) Params.Style |= WS_VSCROLL;
+  if (FScrollBars == ssHorizontal || FScrollBars == ssBoth) Params.Style |= WS_HSCROLL;
+  if (FAlignment == taCenter) Params.Style |= ES_CENTER;
+  if (FAlignment == taRightJustify) Params.Style |= ES_RIGHT;
+}
+
+void TCustomMemo::CreateWnd() {
+  TCustomEdit::CreateWnd();
+  if (FLeftMargin >= 0) SendMessage(WindowHandle(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
+                                    MAKELPARAM(FLeftMargin, FRightMargin));
+}
+
+void TCustomMemo::SetAlignment(TAlignment Value) {
+  if (FAlignment == Value) return;
+  FAlignment = Value;
+  RecreateWnd();
+}
+
+void TCustomMemo::SetScrollBars(TScrollStyle Value) {
+  if (FScrollBars == Value) return;
+  FScrollBars = Value;
+  RecreateWnd();
+}
+
+void TCustomMemo::SetWordWrap(bool Value) {
+  if (FWordWrap == Value) return;
+  FWordWrap = Value;
+  RecreateWnd();
+}
+
+void TCustomMemo::SetMargins(Integer Left, Integer Right) {
+  FLeftMargin = Left < 0 ? 0 : Left;
+  FRightMargin = Right < 0 ? 0 : Right;
+  if (HandleAllocated())
+    SendMessage(WindowHandle(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(FLeftMargin, FRightMargin));
+}
+
+Integer TCustomMemo::TopLine() { return static_cast<Integer>(SendMessage(Handle(), EM_GETFIRSTVISIBLELINE, 0, 0)); }
+
+TPoint TCustomMemo::CaretPos() {
+  const Integer start = SelStart();
+  const auto line = static_cast<Integer>(SendMessage(Handle(), EM_LINEFROMCHAR, static_cast<WPARAM>(start), 0));
+  const auto first = static_cast<Integer>(SendMessage(Handle(), EM_LINEINDEX, static_cast<WPARAM>(line), 0));
+  return TPoint{start - first, line};
+}
+
+void TCustomMemo::WMGetDlgCode(TMessage& M) {
+  Inherited(TCustomMemo::StaticClass(), M);
+  if (FWantTabs)
+    M.Result |= DLGC_WANTTAB;
+  else
+    M.Result &= ~DLGC_WANTTAB;
+  if (!FWantReturns) M.Result &= ~DLGC_WANTALLKEYS;
+}

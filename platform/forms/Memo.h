@@ -1,0 +1,75 @@
+#pragma once
+// The multi-line edit. Lines are the text's lines (split at line breaks), read from and written
+// to the window's text; scroll bars and word wrap are window styles, so changing them recreates
+// the window.
+#include "platform/forms/Edit.h"
+#include "platform/rtl/Strings.h"
+
+enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+DECLARE_ENUM_NAMES(TScrollStyle, "ssNone", "ssHorizontal", "ssVertical", "ssBoth")
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+DECLARE_ENUM_NAMES(TAlignment, "taLeftJustify", "taRightJustify", "taCenter")
+
+class TCustomMemo : public TCustomEdit {
+  DECLARE_CLASS(TCustomMemo, TCustomEdit)
+  BEGIN_MESSAGE_MAP(TCustomMemo)
+    MESSAGE_HANDLER(WM_GETDLGCODE, &TCustomMemo::WMGetDlgCode)
+  END_MESSAGE_MAP
+ public:
+  explicit TCustomMemo(TComponent* AOwner);
+  ~TCustomMemo() override;
+
+  TStrings* Lines() const { return FLines.get(); }
+  void SetLines(TStrings* Value) { FLines->Assign(Value); }
+  TAlignment GetAlignment() const { return FAlignment; }
+  void SetAlignment(TAlignment Value);
+  TScrollStyle GetScrollBars() const { return FScrollBars; }
+  void SetScrollBars(TScrollStyle Value);
+  bool GetWordWrap() const { return FWordWrap; }
+  void SetWordWrap(bool Value);
+  bool GetWantReturns() const { return FWantReturns; }
+  void SetWantReturns(bool Value) { FWantReturns = Value; }
+  bool GetWantTabs() const { return FWantTabs; }
+  void SetWantTabs(bool Value) { FWantTabs = Value; }
+  // Blank space inside the edges, in pixels; kept across window re-creation.
+  void SetMargins(Integer Left, Integer Right);
+  // The first line shown (the vertical scroll position).
+  Integer TopLine();
+  // The caret's line and column.
+  TPoint CaretPos();
+
+ protected:
+  void CreateParams(TCreateParams& Params) override;
+  void CreateWnd() override;
+  std::unique_ptr<TStrings> FLines;
+
+ private:
+  void WMGetDlgCode(TMessage& M);
+  TAlignment FAlignment = taLeftJustify;
+  TScrollStyle FScrollBars = ssNone;
+  bool FWordWrap = true;
+  bool FWantReturns = true;
+  bool FWantTabs = false;
+  Integer FLeftMargin = -1, FRightMargin = -1;  // -1: the edit's own
+};
+
+class TMemo : public TCustomMemo {
+  DECLARE_CLASS(TMemo, TCustomMemo)
+  BEGIN_PUBLISHED(TMemo)
+    Prop("Alignment", &Self::GetAlignment, &Self::SetAlignment).Default(taLeftJustify),
+    Prop("BorderStyle", &Self::GetBorderStyle, &Self::SetBorderStyle).Default(bsSingle),
+    Prop("Color", &Self::GetColor, &Self::SetColor).Default(clWindow).WithIdents(ColorIdents()),
+    Prop("Lines", &Self::FLines),
+    Prop("MaxLength", &Self::GetMaxLength, &Self::SetMaxLength).Default(0),
+    Prop("ParentColor", &Self::GetParentColor, &Self::SetParentColor).Default(false),
+    Prop("ReadOnly", &Self::GetReadOnly, &Self::SetReadOnly).Default(false),
+    Prop("ScrollBars", &Self::GetScrollBars, &Self::SetScrollBars).Default(ssNone),
+    Prop("TabStop", &Self::GetTabStop, &Self::SetTabStop).Default(true),
+    Prop("WantReturns", &Self::GetWantReturns, &Self::SetWantReturns).Default(true),
+    Prop("WantTabs", &Self::GetWantTabs, &Self::SetWantTabs).Default(false),
+    Prop("WordWrap", &Self::GetWordWrap, &Self::SetWordWrap).Default(true),
+    Prop("OnChange", &Self::OnChange),
+  END_PUBLISHED
+ public:
+  explicit TMemo(TComponent* AOwner) : TCustomMemo(AOwner) {}
+};

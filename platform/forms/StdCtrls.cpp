@@ -1,0 +1,5 @@
+#include "platform/forms/StdCtrls.h"
+
+void RegisterStdControls() {
+  RegisterClasses({TButton::StaticClass(), TEdit::StaticClass(), TMemo::StaticClass(), TLabel::StaticClass()});
+}

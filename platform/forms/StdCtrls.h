@@ -1,0 +1,9 @@
+#pragma once
+// The framework's standard controls, and their registration for form descriptions.
+#include "platform/forms/Button.h"
+#include "platform/forms/Edit.h"
+#include "platform/forms/Label.h"
+#include "platform/forms/Memo.h"
+
+// Registers the standard control classes by name (the forms unit's start-up calls it).
+void RegisterStdControls();
