@@ -1,0 +1,218 @@
+#include "image/io/TIEImageIO.h"
+
+#include "platform/ui/WinUser.h"
+
+namespace {
+// Messages the DirectShow object sends to the view's window: a new frame, a graph event.
+constexpr UINT IEM_NEWFRAME = 8025;
+constexpr UINT IEM_EVENT = 8026;
+}  // namespace
+
+TIEImageIO::TIEImageIO(TComponent* AOwner) : TComponent(AOwner) {
+  TakeOwnImage();
+  FIOParams = std::make_unique<TIOParamsVals>(this);
+  FScannerParams = std::make_unique<TIETWainParams>(this);
+  ProgressMethod = [this](TObject* Sender, Integer Percent) { DoProgress(Sender, Percent); };
+  FPreviewFont = std::make_unique<TFont>();
+  FPrintPreview = std::make_unique<TIOPrintPreviewParams>();
+}
+
+TIEImageIO::~TIEImageIO() {
+  if (FDShowParams) FDShowParams->Disconnect();
+  LeaveView();
+  FIOParams.reset();
+  FScannerParams.reset();
+  FPrintPreview.reset();
+  FPreviewFont.reset();
+  FOwnedImage.reset();
+  FTargetImage = nullptr;
+  FDShowParams.reset();
+}
+
+// ---- attachment
+
+void TIEImageIO::LeaveView() {
+  if (FAttachedIEImage != nullptr && FViewChangeHandle != IENoBitmapChangeHandle)
+    FAttachedIEImage->RemoveBitmapChangeEvent(FViewChangeHandle);
+  FViewChangeHandle = IENoBitmapChangeHandle;
+}
+
+void TIEImageIO::TakeOwnImage() {
+  FOwnedImage = std::make_unique<TIEBitmap>();
+  FTargetImage = FOwnedImage.get();
+  FTargetTBitmap = nullptr;
+}
+
+void TIEImageIO::FreeOwnImage() {
+  if (FOwnedImage && FTargetImage == FOwnedImage.get()) FTargetImage = nullptr;
+  FOwnedImage.reset();
+}
+
+void TIEImageIO::SetAttachedIEImage(TIEView* View) {
+  LeaveView();
+  if (FAttachedIEImage != nullptr && FAttachedIEImage != View) FAttachedIEImage->RemoveFreeNotification(this);
+  FAttachedIEImage = View;
+  if (View == nullptr) {
+    // The view keeps what it shows; the component starts afresh.
+    TakeOwnImage();
+    return;
+  }
+  FreeOwnImage();
+  FTargetTBitmap = View->GetBitmap();
+  FTargetImage = View->GetIEBitmap();
+  if (FTargetImage != nullptr) {
+    FTargetTBitmap = nullptr;
+  } else {
+    FOwnedImage = std::make_unique<TIEBitmap>();
+    FTargetImage = FOwnedImage.get();
+    if (FTargetTBitmap != nullptr) FTargetImage->EncapsulateTBitmap(FTargetTBitmap, true);
+  }
+  View->FreeNotification(this);
+  if (FAttachedTImage != nullptr) FAttachedTImage->RemoveFreeNotification(this);
+  FAttachedTImage = nullptr;
+  FViewChangeHandle = View->RegisterBitmapChangeEvent(
+      [](TObject* Owner, TIEView* V, bool Destroying) { static_cast<TIEImageIO*>(Owner)->ViewBitmapChanged(V, Destroying); },
+      this);
+}
+
+void TIEImageIO::ViewBitmapChanged(TIEView* View, bool Destroying) {
+  if (Destroying) {
+    // The registration is already gone, and so is the view's image: take a new own one.
+    FViewChangeHandle = IENoBitmapChangeHandle;
+    FAttachedIEImage = nullptr;
+    TakeOwnImage();
+    return;
+  }
+  FTargetTBitmap = View->GetBitmap();
+  if (FOwnedImage) {
+    if (FTargetTBitmap != nullptr) FTargetImage->EncapsulateTBitmap(FTargetTBitmap, true);
+  } else {
+    FTargetImage = View->GetIEBitmap();
+    if (FTargetImage != nullptr) FTargetTBitmap = nullptr;
+  }
+  FIOParams->SetDpiX(View->DpiX());
+  FIOParams->SetDpiY(View->DpiY());
+}
+
+void TIEImageIO::SetAttachedTImage(TImage* Image) {
+  LeaveView();
+  if (FAttachedTImage != nullptr && FAttachedTImage != Image) FAttachedTImage->RemoveFreeNotification(this);
+  FAttachedTImage = Image;
+  if (Image != nullptr) {
+    // Wrapping must never touch a view's or a caller's image.
+    if (!FOwnedImage) TakeOwnImage();
+    FTargetTBitmap = Image->Picture()->Bitmap();
+    FTargetImage->EncapsulateTBitmap(FTargetTBitmap, true);
+    Image->FreeNotification(this);
+    if (FAttachedIEImage != nullptr) FAttachedIEImage->RemoveFreeNotification(this);
+    FAttachedIEImage = nullptr;
+  } else if (FTargetImage != nullptr) {
+    FTargetImage->FreeImage(true);
+  }
+}
+
+void TIEImageIO::SetAttachedIEBitmap(TIEBitmap* Bitmap) {
+  // Nil while a view or TImage is attached is ignored: the component keeps the image it is told about.
+  if (Bitmap == nullptr && (FAttachedIEImage != nullptr || FAttachedTImage != nullptr)) return;
+  LeaveView();
+  FTargetTBitmap = nullptr;
+  FreeOwnImage();
+  FTargetImage = Bitmap;
+  if (Bitmap != nullptr) {
+    if (FAttachedIEImage != nullptr) FAttachedIEImage->RemoveFreeNotification(this);
+    if (FAttachedTImage != nullptr) FAttachedTImage->RemoveFreeNotification(this);
+    FAttachedIEImage = nullptr;
+    FAttachedTImage = nullptr;
+  }
+}
+
+void TIEImageIO::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation != opRemove) return;
+  if (AComponent != nullptr && AComponent == FAttachedIEImage) {
+    LeaveView();
+    FAttachedIEImage = nullptr;
+    TakeOwnImage();
+  }
+  if (AComponent != nullptr && AComponent == FAttachedTImage) {
+    // The TImage's bitmap goes with it.
+    FAttachedTImage = nullptr;
+    TakeOwnImage();
+  }
+}
+
+TBitmap* TIEImageIO::GetBitmap() {
+  if (FTargetImage != nullptr && FTargetImage->GetLocation() == ieTBitmap) return FTargetImage->GetTBitmap();
+  return FTargetTBitmap;
+}
+
+TColor TIEImageIO::GetBackground() const {
+  return FAttachedIEImage != nullptr ? FAttachedIEImage->GetBackground() : FOwnBackground;
+}
+
+void TIEImageIO::SetBackground(TColor Color) {
+  if (FAttachedIEImage == nullptr)
+    FOwnBackground = Color;
+  else if (ForwardBackground)
+    FAttachedIEImage->SetBackground(Color);
+}
+
+void TIEImageIO::SetPreviewFont(TFont* Font) { FPreviewFont->Assign(Font); }
+
+void TIEImageIO::SetDefaultDitherMethod(Byte Value) { DitherMethod = Value; }
+
+TIEDirectShow* TIEImageIO::GetDShowParams() {
+  if (!FDShowParams) {
+    FDShowParams = std::make_unique<TIEDirectShow>();
+    if (FAttachedIEImage != nullptr) FDShowParams->SetNotifyWindow(FAttachedIEImage->Handle(), IEM_NEWFRAME, IEM_EVENT);
+  }
+  return FDShowParams.get();
+}
+
+void TIEImageIO::UpdateDShowNotifyWindow() {
+  if (FAttachedIEImage == nullptr || !FDShowParams) return;
+  HWND wnd = FAttachedIEImage->Handle();
+  if (FDShowParams->NotifyWindow != wnd) FDShowParams->SetNotifyWindow(wnd, IEM_NEWFRAME, IEM_EVENT);
+}
+
+// ---- TIOParamsOwner
+
+bool TIEImageIO::GetPlatformBitmapSize(Integer& Width, Integer& Height) {
+  TBitmap* bmp = GetBitmap();
+  if (bmp == nullptr) return false;
+  Width = bmp->Width();
+  Height = bmp->Height();
+  return true;
+}
+
+void TIEImageIO::AttachedViewSetDpiX(Integer Value) {
+  if (FAttachedIEImage != nullptr) FAttachedIEImage->SetDpiX(Value);
+}
+
+void TIEImageIO::AttachedViewSetDpiY(Integer Value) {
+  if (FAttachedIEImage != nullptr) FAttachedIEImage->SetDpiY(Value);
+}
+
+// ---- reporting
+
+void TIEImageIO::DoProgress(TObject* Sender, Integer Percent) {
+  if (!OnProgress) return;
+  if (FAttachedIEImage != nullptr && FAttachedIEImage->Parent() != nullptr && IsInWorker())
+    PostMessage(FAttachedIEImage->Handle(), IEM_PROGRESS, static_cast<WPARAM>(Percent), 0);
+  else
+    OnProgress(Sender, Percent);
+}
+
+void TIEImageIO::DoFinishWork() {
+  // OnProgress always sees 100 before OnFinishWork.
+  if (ProgressMethod) ProgressMethod(this, 100);
+  if (!OnFinishWork) return;
+  if (FAttachedIEImage != nullptr && FAttachedIEImage->Parent() != nullptr && IsInWorker())
+    PostMessage(FAttachedIEImage->Handle(), IEM_FINISHWORK, 0, 0);
+  else
+    OnFinishWork(this);
+}
+
+void TIEImageIO::DoAcquireBitmap(TIEBitmap* ABitmap, bool& Handled) {
+  if (OnAcquireBitmap) OnAcquireBitmap(this, ABitmap, Handled);
+}

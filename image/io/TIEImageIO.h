@@ -1,0 +1,160 @@
+#pragma once
+// The component through which images enter and leave the program. It works on the current image of
+// an attached view, on a TImage's bitmap, on an external TIEBitmap or on an image of its own, and owns
+// the parameter set that describes the last image read or the next one written.
+#include <functional>
+#include <memory>
+
+#include "image/io/TIEDirectShow.h"
+#include "image/io/TIETWainParams.h"
+#include "image/io/params/IECodecTypes.h"
+#include "image/io/params/TIOParamsVals.h"
+#include "image/model/IEBitmap.h"
+#include "image/view/base/TIEView.h"
+#include "platform/forms/ExtCtrls.h"
+#include "platform/rtl/Component.h"
+#include "platform/rtl/Set.h"
+
+class TStream;
+
+enum TMsgLanguage : Byte { msSystem = 0 };
+enum TIOPreviewsParam { ioppDefaultLockPreview, ioppApplyButton };
+using TIOPreviewsParams = Set<TIOPreviewsParam>;
+enum TIEDialogsMeasureUnit : Byte { ieduInches, ieduCm, ieduSelectableDefInches, ieduSelectableDefCm };
+using TIEPixelFormatSet = Set<TIEPixelFormat>;
+
+using TIEDoPreviewsEvent = std::function<void(TObject* Sender, bool& Handled)>;
+using TIEIOPreviewEvent = std::function<void(TObject* Sender, TObject* PreviewForm)>;
+using TIEAcquireBitmapEvent = std::function<void(TObject* Sender, TIEBitmap* ABitmap, bool& Handled)>;
+
+// Print-preview settings: printing is not part of this program; the component only holds them.
+class TIOPrintPreviewParams : public TObject {
+  DECLARE_CLASS(TIOPrintPreviewParams, TObject)
+};
+
+class TIEImageIO;
+// What the save-parameters dialog receives; the dialog itself lives with its own unit.
+struct TIEPreviewsRequest {
+  TIEImageIO* IO = nullptr;
+  Word Pages = 0;
+  bool LockPreview = false;
+  bool ApplyButton = false;
+  bool Simplified = true;
+  // With Simplified: the page control's height and the dialog's size, from the screen resolution.
+  Integer PageControlHeight = 0;
+  Integer DialogSize = 0;
+  Byte DitherMethod = 1;
+  TMsgLanguage MsgLanguage = msSystem;
+  TFont* PreviewFont = nullptr;
+  TIEBitmap* Image = nullptr;
+};
+// Shows the dialog; True when it closed with OK. Unset until the dialog's unit installs it.
+extern std::function<bool(TIEPreviewsRequest& Request)> IEShowPreviewsDialog;
+
+class TIEImageIO : public TComponent, public TIOParamsOwner {
+  DECLARE_CLASS(TIEImageIO, TComponent)
+ public:
+  explicit TIEImageIO(TComponent* AOwner);
+  ~TIEImageIO() override;
+
+  // ---- attachment
+  TIEView* AttachedIEImage() const { return FAttachedIEImage; }
+  void SetAttachedIEImage(TIEView* View);
+  TImage* AttachedTImage() const { return FAttachedTImage; }
+  void SetAttachedTImage(TImage* Image);
+  void SetAttachedIEBitmap(TIEBitmap* Bitmap);
+  TIEBitmap* TargetImage() const { return FTargetImage; }
+  bool OwnsTargetImage() const { return FOwnedImage != nullptr; }
+  TBitmap* GetBitmap();
+  TColor GetBackground() const;
+  void SetBackground(TColor Color);
+
+  TIOParamsVals& IOParams() { return *FIOParams; }
+  TIETWainParams& ScannerParams() { return *FScannerParams; }
+  TFont* PreviewFont() const { return FPreviewFont.get(); }
+  void SetPreviewFont(TFont* Font);
+  bool GetNativePixelFormat() const { return FIOParams ? FIOParams->NativePixelFormat : false; }
+  void SetNativePixelFormat(bool Value) {
+    if (FIOParams) FIOParams->NativePixelFormat = Value;
+  }
+  TIEDirectShow* GetDShowParams();
+  void UpdateDShowNotifyWindow();
+  void SetDefaultDitherMethod(Byte Value);
+
+  // ---- reporting
+  virtual void DoProgress(TObject* Sender, Integer Percent);
+  virtual void DoFinishWork();
+  virtual void DoAcquireBitmap(TIEBitmap* ABitmap, bool& Handled);
+  virtual void TakeAcquiredBitmap(TIEBitmap& Source, TIOParamsVals*& Params);
+  virtual void ResetAcquireState() { AcquireState = 0; }
+  virtual bool DoPreviews(Word Pages);
+  // True on a worker thread of this component; workers are not started by anything yet.
+  bool IsInWorker() const { return false; }
+
+  // ---- the frames every per-format load and save runs
+  bool MakeConsistentBitmap(TIEPixelFormatSet AllowedFormats);
+  void AfterLoad();
+  void FixDefaultDpi();
+  void AdjustDpiBySize();
+  // The load frame around Reader: the file variant opens FileName read-only.
+  void LoadFromFileFrame(const AnsiString& FileName, TIEFileFormatCode Format, const TIEReaderProc& Reader);
+  void LoadFromStreamFrame(TStream& Stream, TIEFileFormatCode Format, const TIEReaderProc& Reader);
+  // The save frame around Writer; with WantsAlpha the writer receives the alpha channel as a mask.
+  void SaveToFileFrame(const AnsiString& FileName, TIEFileFormatCode Format, const TIEWriterProc& Writer,
+                       bool WantsAlpha = false);
+  void SaveToStreamFrame(TStream& Stream, TIEFileFormatCode Format, const TIEWriterProc& Writer,
+                         bool WantsAlpha = false);
+  TIEIOProgressRec MakeProgressRec();
+
+  // ---- settings
+  bool Aborting = false;
+  bool StreamHeaders = false;
+  bool AutoAdjustDPI = false;
+  bool FilteredAdjustDPI = false;
+  bool SimplifiedParamsDialogs = true;
+  bool ForwardBackground = false;
+  bool RunInWorker = false;
+  bool PrinterReset = true;
+  Byte PrintSubsamplingFilter = 9;
+  Byte DitherMethod = 1;
+  Integer AcquireState = 0;
+  TMsgLanguage MsgLanguage = msSystem;
+  TIOPreviewsParams PreviewsParams;
+  TIEDialogsMeasureUnit DialogsMeasureUnit = ieduInches;
+  AnsiString WebProxy, WebProxyUser, WebProxyPassword;
+  TIEProgressEvent ProgressMethod;
+  TIEProgressEvent OnProgress;
+  TNotifyEvent OnFinishWork;
+  TIEAcquireBitmapEvent OnAcquireBitmap;
+  TIEIOPreviewEvent OnIOPreview;
+  TIEDoPreviewsEvent OnDoPreviews;
+
+  // TIOParamsOwner
+  bool GetPlatformBitmapSize(Integer& Width, Integer& Height) override;
+  void AttachedViewSetDpiX(Integer Value) override;
+  void AttachedViewSetDpiY(Integer Value) override;
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ private:
+  void LeaveView();
+  void TakeOwnImage();
+  void FreeOwnImage();
+  void ViewBitmapChanged(TIEView* View, bool Destroying);
+  void RunLoad(TStream& Stream, const AnsiString& FileName, TIEFileFormatCode Format, const TIEReaderProc& Reader);
+  void RunSave(TStream& Stream, const TIEWriterProc& Writer, bool WantsAlpha);
+
+  TBitmap* FTargetTBitmap = nullptr;
+  TIEBitmap* FTargetImage = nullptr;
+  std::unique_ptr<TIEBitmap> FOwnedImage;  // set while TargetImage is the component's own
+  TIEView* FAttachedIEImage = nullptr;
+  TIEBitmapChangeHandle FViewChangeHandle = IENoBitmapChangeHandle;
+  TImage* FAttachedTImage = nullptr;
+  TColor FOwnBackground = 0;
+  std::unique_ptr<TIETWainParams> FScannerParams;
+  std::unique_ptr<TFont> FPreviewFont;
+  std::unique_ptr<TIOPrintPreviewParams> FPrintPreview;
+  std::unique_ptr<TIEDirectShow> FDShowParams;
+  std::unique_ptr<TIOParamsVals> FIOParams;
+};

@@ -1,0 +1,128 @@
+// The load and save frames every per-format method runs, and what follows a load.
+#include "image/io/TIEImageIO.h"
+#include "image/io/params/IOSettings.h"
+#include "image/model/IEMaskExchange.h"
+#include "image/model/TIEMask.h"
+#include "platform/forms/Bitmap.h"
+#include "platform/rtl/FileStream.h"
+#include "platform/ui/WinUser.h"
+
+bool TIEImageIO::MakeConsistentBitmap(TIEPixelFormatSet AllowedFormats) {
+  if (FTargetImage == nullptr) return false;
+  // The platform bitmap may have been replaced behind the image's back.
+  if (FTargetTBitmap != nullptr) FTargetImage->EncapsulateTBitmap(FTargetTBitmap, false);
+  if (AllowedFormats.Empty()) return true;
+  const TIEPixelFormat pf = FTargetImage->GetPixelFormat();
+  return pf <= 15 && AllowedFormats.Contains(pf);
+}
+
+TIEIOProgressRec TIEImageIO::MakeProgressRec() {
+  TIEIOProgressRec rec;
+  rec.ProgressMethod = ProgressMethod;
+  rec.Sender = this;
+  rec.Aborting = &Aborting;
+  return rec;
+}
+
+void TIEImageIO::AfterLoad() {
+  if (FTargetTBitmap != nullptr && FTargetImage != nullptr) FTargetImage->RemoveAlphaChannel(false, clWhite);
+  if (FAttachedIEImage != nullptr) {
+    if (!IsInWorker())
+      FAttachedIEImage->Update();
+    else if (FAttachedIEImage->Parent() != nullptr)
+      PostMessage(FAttachedIEImage->Handle(), IEM_UPDATE, 0, 0);
+    FAttachedIEImage->ImageChange();
+  } else if (FTargetTBitmap != nullptr) {
+    FTargetTBitmap->SetModified(true);
+  }
+}
+
+void TIEImageIO::FixDefaultDpi() {
+  if (FIOParams->DpiX < 2) FIOParams->SetDpiX(IEDefaultDpiX);
+  if (FIOParams->DpiY < 2) FIOParams->SetDpiY(IEDefaultDpiY);
+}
+
+void TIEImageIO::RunLoad(TStream& Stream, const AnsiString& FileName, TIEFileFormatCode Format,
+                         const TIEReaderProc& Reader) {
+  TIEIOProgressRec rec = MakeProgressRec();
+  FTargetImage->RemoveAlphaChannel(false);
+  std::unique_ptr<TIEMask> alpha;
+  Reader(Stream, *FTargetImage, *FIOParams, false, &alpha, rec);
+  if (alpha) CopyFromTIEMask(*FTargetImage->GetAlphaChannel(), alpha.get());
+  // A failed read still sets the type and informs the view: the caller tests Aborting.
+  FixDefaultDpi();
+  if (AutoAdjustDPI) AdjustDpiBySize();
+  FIOParams->FileName = FileName;
+  FIOParams->FileType = Format;
+  if (FAttachedIEImage != nullptr) FAttachedIEImage->SetDpi(FIOParams->DpiX, FIOParams->DpiY);
+  AfterLoad();
+}
+
+void TIEImageIO::LoadFromFileFrame(const AnsiString& FileName, TIEFileFormatCode Format, const TIEReaderProc& Reader) {
+  Aborting = true;  // stays set when the file cannot be opened
+  try {
+    if (MakeConsistentBitmap({})) {
+      FIOParams->ResetInfo();
+      TFileStream stream(FileName, fmOpenRead | fmShareDenyWrite);
+      Aborting = false;
+      RunLoad(stream, FileName, Format, Reader);
+    }
+  } catch (...) {
+    DoFinishWork();
+    throw;
+  }
+  DoFinishWork();
+}
+
+void TIEImageIO::LoadFromStreamFrame(TStream& Stream, TIEFileFormatCode Format, const TIEReaderProc& Reader) {
+  Aborting = false;
+  try {
+    if (MakeConsistentBitmap({})) {
+      FIOParams->ResetInfo();
+      RunLoad(Stream, AnsiString(), Format, Reader);
+    }
+  } catch (...) {
+    DoFinishWork();
+    throw;
+  }
+  DoFinishWork();
+}
+
+void TIEImageIO::RunSave(TStream& Stream, const TIEWriterProc& Writer, bool WantsAlpha) {
+  TIEIOProgressRec rec = MakeProgressRec();
+  std::unique_ptr<TIEMask> alpha;
+  if (WantsAlpha && FTargetImage->HasAlphaChannel()) {
+    alpha = std::make_unique<TIEMask>();
+    CopyToTIEMask(*FTargetImage->GetAlphaChannel(), *alpha);
+  }
+  Writer(Stream, *FTargetImage, *FIOParams, alpha.get(), rec);
+}
+
+void TIEImageIO::SaveToFileFrame(const AnsiString& FileName, TIEFileFormatCode Format, const TIEWriterProc& Writer,
+                                 bool WantsAlpha) {
+  Aborting = true;  // stays set when the file cannot be created
+  try {
+    if (MakeConsistentBitmap({})) {
+      TFileStream stream(FileName, fmCreate);
+      Aborting = false;
+      RunSave(stream, Writer, WantsAlpha);
+      FIOParams->FileName = FileName;
+      FIOParams->FileType = Format;
+    }
+  } catch (...) {
+    DoFinishWork();
+    throw;
+  }
+  DoFinishWork();
+}
+
+void TIEImageIO::SaveToStreamFrame(TStream& Stream, TIEFileFormatCode, const TIEWriterProc& Writer, bool WantsAlpha) {
+  Aborting = false;
+  try {
+    if (MakeConsistentBitmap({})) RunSave(Stream, Writer, WantsAlpha);
+  } catch (...) {
+    DoFinishWork();
+    throw;
+  }
+  DoFinishWork();
+}
