@@ -1,5 +1,6 @@
 #include "platform/forms/StdCtrls.h"
 
 void RegisterStdControls() {
-  RegisterClasses({TButton::StaticClass(), TEdit::StaticClass(), TMemo::StaticClass(), TLabel::StaticClass()});
+  RegisterClasses({TButton::StaticClass(), TEdit::StaticClass(), TMemo::StaticClass(), TLabel::StaticClass(),
+                   TPanel::StaticClass(), TProgressBar::StaticClass(), TComboBox::StaticClass()});
 }

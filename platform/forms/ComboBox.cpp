@@ -1,0 +1,104 @@
+#include "platform/forms/ComboBox.h"
+
+TComboBox::TComboBox(TComponent* AOwner) : TWinControl(AOwner), FItems(std::make_unique<TStringList>()) {
+  ControlStyle = TControlStyle{csSetCaption, csDoubleClicks, csFixedHeight};
+  SetBounds(0, 0, 145, 21);
+  SetTabStop(true);
+  SetParentColor(false);
+  SetColor(clWindow);
+  FItems->OnChange = [this](TObject* Sender) { ItemsChanged(Sender); };
+}
+
+TComboBox::~TComboBox() { FItems->OnChange = nullptr; }
+
+void TComboBox::CreateParams(TCreateParams& Params) {
+  TWinControl::CreateParams(Params);
+  CreateSubClass(Params, WC_COMBOBOX);
+  Params.Style |= WS_VSCROLL | CBS_AUTOHSCROLL | (FStyle == csDropDownList ? CBS_DROPDOWNLIST : CBS_DROPDOWN);
+  // The height asked for includes the open list; the window keeps the field's own.
+  Params.Height = FHeight + FDropDownCount * FItemHeight + 2;
+}
+
+void TComboBox::CreateWnd() {
+  TWinControl::CreateWnd();
+  const AnsiString text = FText;
+  for (Integer i = 0; i < FItems->Count(); ++i)
+    SendMessage(WindowHandle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(FItems->Strings(i).c_str()));
+  if (FItemIndex >= 0 && FItemIndex < FItems->Count())
+    SendMessage(WindowHandle(), CB_SETCURSEL, static_cast<WPARAM>(FItemIndex), 0);
+  else if (FStyle != csDropDownList)
+    SetWindowText(WindowHandle(), text.c_str());
+}
+
+void TComboBox::DestroyWnd() {
+  FItemIndex = GetItemIndex();
+  TWinControl::DestroyWnd();
+}
+
+void TComboBox::Loaded() {
+  TWinControl::Loaded();
+  if (HandleAllocated()) SetItemIndex(FItemIndex);
+}
+
+void TComboBox::ItemsChanged(TObject*) {
+  if (!HandleAllocated()) return;
+  // The window's list follows the items; the selection stays on the same index when it can.
+  const Integer index = GetItemIndex();
+  SendMessage(WindowHandle(), CB_RESETCONTENT, 0, 0);
+  for (Integer i = 0; i < FItems->Count(); ++i)
+    SendMessage(WindowHandle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(FItems->Strings(i).c_str()));
+  if (index >= 0 && index < FItems->Count()) SendMessage(WindowHandle(), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+Integer TComboBox::GetItemIndex() const {
+  return FHandle != nullptr ? static_cast<Integer>(SendMessage(FHandle, CB_GETCURSEL, 0, 0)) : FItemIndex;
+}
+
+void TComboBox::SetItemIndex(Integer Value) {
+  if (Value < -1 || Value >= FItems->Count()) Value = -1;
+  FItemIndex = Value;
+  if (HandleAllocated()) SendMessage(WindowHandle(), CB_SETCURSEL, static_cast<WPARAM>(Value), 0);
+}
+
+void TComboBox::SetStyle(TComboBoxStyle Value) {
+  if (FStyle == Value) return;
+  FStyle = Value;
+  RecreateWnd();
+}
+
+void TComboBox::SetDropDownCount(Integer Value) {
+  FDropDownCount = Value < 1 ? 1 : Value;
+  RecreateWnd();
+}
+
+void TComboBox::SetItemHeight(Integer Value) {
+  if (Value <= 0) return;
+  FItemHeight = Value;
+  if (HandleAllocated()) SendMessage(WindowHandle(), CB_SETITEMHEIGHT, 0, Value);
+}
+
+bool TComboBox::DroppedDown() { return SendMessage(Handle(), CB_GETDROPPEDSTATE, 0, 0) != 0; }
+void TComboBox::SetDroppedDown(bool Value) { SendMessage(Handle(), CB_SHOWDROPDOWN, Value ? 1 : 0, 0); }
+
+void TComboBox::Change() {
+  if (OnChange) OnChange(this);
+}
+
+void TComboBox::CNCommand(TMessage& M) {
+  switch (HIWORD(static_cast<DWORD>(M.WParam))) {
+    case CBN_SELCHANGE:
+    case CBN_EDITCHANGE: Change(); break;
+    case CBN_DROPDOWN:
+      if (OnDropDown) OnDropDown(this);
+      break;
+    case CBN_CLOSEUP:
+      if (OnCloseUp) OnCloseUp(this);
+      break;
+  }
+}
+
+// While the list is open, Enter and Escape close it instead of pressing the form's buttons.
+void TComboBox::WMGetDlgCode(TMessage& M) {
+  Inherited(TComboBox::StaticClass(), M);
+  if (FHandle != nullptr && SendMessage(FHandle, CB_GETDROPPEDSTATE, 0, 0) != 0) M.Result |= DLGC_WANTALLKEYS;
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The combo box over the window layer's COMBOBOX class: a drop-down (with an edit field) or a
+// drop-down list. Items live in a string list of the control and are copied into the window.
+#include "platform/forms/Controls.h"
+#include "platform/rtl/StringList.h"
+
+enum TComboBoxStyle { csDropDown, csSimple, csDropDownList };
+DECLARE_ENUM_NAMES(TComboBoxStyle, "csDropDown", "csSimple", "csDropDownList")
+
+class TComboBox : public TWinControl {
+  DECLARE_CLASS(TComboBox, TWinControl)
+  BEGIN_MESSAGE_MAP(TComboBox)
+    MESSAGE_HANDLER(CN_COMMAND, &TComboBox::CNCommand)
+    MESSAGE_HANDLER(WM_GETDLGCODE, &TComboBox::WMGetDlgCode)
+  END_MESSAGE_MAP
+  BEGIN_PUBLISHED(TComboBox)
+    Prop("Color", &Self::GetColor, &Self::SetColor).Default(clWindow).WithIdents(ColorIdents()),
+    Prop("DropDownCount", &Self::GetDropDownCount, &Self::SetDropDownCount).Default(8),
+    Prop("ItemHeight", &Self::GetItemHeight, &Self::SetItemHeight).Default(16),
+    Prop("ItemIndex", &Self::GetItemIndex, &Self::SetItemIndex).Default(-1),
+    Prop("Items", &Self::FItems),
+    Prop("ParentColor", &Self::GetParentColor, &Self::SetParentColor).Default(false),
+    Prop("Sorted", &Self::GetSorted, &Self::SetSorted).Default(false),
+    Prop("Style", &Self::GetStyle, &Self::SetStyle).Default(csDropDown),
+    Prop("TabStop", &Self::GetTabStop, &Self::SetTabStop).Default(true),
+    Prop("Text", &Self::GetText, &Self::SetText),
+    Prop("OnChange", &Self::OnChange),
+    Prop("OnCloseUp", &Self::OnCloseUp),
+    Prop("OnDropDown", &Self::OnDropDown),
+  END_PUBLISHED
+ public:
+  explicit TComboBox(TComponent* AOwner);
+  ~TComboBox() override;
+
+  TStrings* Items() const { return FItems.get(); }
+  void SetItems(TStrings* Value) { FItems->Assign(Value); }
+  Integer GetItemIndex() const;
+  void SetItemIndex(Integer Value);
+  TComboBoxStyle GetStyle() const { return FStyle; }
+  void SetStyle(TComboBoxStyle Value);
+  Integer GetDropDownCount() const { return FDropDownCount; }
+  void SetDropDownCount(Integer Value);
+  Integer GetItemHeight() const { return FItemHeight; }
+  void SetItemHeight(Integer Value);
+  bool GetSorted() const { return FItems->Sorted(); }
+  void SetSorted(bool Value) { FItems->SetSorted(Value); }
+  bool DroppedDown();
+  void SetDroppedDown(bool Value);
+
+  TNotifyEvent OnChange;
+  TNotifyEvent OnCloseUp;
+  TNotifyEvent OnDropDown;
+
+ protected:
+  void CreateParams(TCreateParams& Params) override;
+  void CreateWnd() override;
+  void DestroyWnd() override;
+  void Loaded() override;
+  virtual void Change();
+
+ private:
+  void CNCommand(TMessage& M);
+  void WMGetDlgCode(TMessage& M);
+  void ItemsChanged(TObject* Sender);
+  std::unique_ptr<TStringList> FItems;
+  TComboBoxStyle FStyle = csDropDown;
+  Integer FDropDownCount = 8;
+  Integer FItemHeight = 16;
+  Integer FItemIndex = -1;  // kept while there is no window
+};

@@ -1,0 +1,94 @@
+#include "platform/forms/Panel.h"
+
+void Frame3D(TCanvas* Canvas, TRect& Rect, TColor TopColor, TColor BottomColor, int Width) {
+  Canvas->Pen()->SetWidth(1);
+  --Rect.right;
+  --Rect.bottom;
+  for (int i = 0; i < Width; ++i) {
+    Canvas->Pen()->SetColor(TopColor);
+    Canvas->Polyline({TPoint{Rect.left, Rect.bottom}, TPoint{Rect.left, Rect.top}, TPoint{Rect.right, Rect.top}});
+    Canvas->Pen()->SetColor(BottomColor);
+    Canvas->Polyline({TPoint{Rect.right, Rect.top}, TPoint{Rect.right, Rect.bottom}, TPoint{Rect.left - 1, Rect.bottom}});
+    InflateRect(&Rect, -1, -1);
+  }
+  ++Rect.right;
+  ++Rect.bottom;
+}
+
+TPanel::TPanel(TComponent* AOwner) : TCustomControl(AOwner) {
+  ControlStyle = TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csOpaque,
+                               csDoubleClicks, csReplicatable};
+  SetBounds(0, 0, 185, 41);
+  SetParentColor(false);
+  SetColor(clBtnFace);
+}
+
+void TPanel::CreateParams(TCreateParams& Params) {
+  TCustomControl::CreateParams(Params);
+  if (FBorderStyle == bsSingle) Params.ExStyle |= WS_EX_CLIENTEDGE;
+}
+
+void TPanel::Changed() {
+  Realign();
+  Invalidate();
+}
+
+void TPanel::SetAlignment(TAlignment Value) {
+  FAlignment = Value;
+  Invalidate();
+}
+void TPanel::SetBevelInner(TBevelCut Value) {
+  FBevelInner = Value;
+  Changed();
+}
+void TPanel::SetBevelOuter(TBevelCut Value) {
+  FBevelOuter = Value;
+  Changed();
+}
+void TPanel::SetBevelWidth(Integer Value) {
+  FBevelWidth = Value < 1 ? 1 : Value;
+  Changed();
+}
+void TPanel::SetBorderWidth(Integer Value) {
+  FBorderWidth = Value < 0 ? 0 : Value;
+  Changed();
+}
+void TPanel::SetBorderStyle(TFormBorderStyle Value) {
+  if (FBorderStyle == Value) return;
+  FBorderStyle = Value;
+  RecreateWnd();
+}
+
+void TPanel::AdjustClientRect(TRect& Rect) {
+  TCustomControl::AdjustClientRect(Rect);
+  int inset = FBorderWidth;
+  if (FBevelOuter != bvNone) inset += FBevelWidth;
+  if (FBevelInner != bvNone) inset += FBevelWidth;
+  InflateRect(&Rect, -inset, -inset);
+}
+
+void TPanel::Paint() {
+  TRect r = GetClientRect();
+  auto bevel = [&](TBevelCut cut) {
+    if (cut == bvNone) return;
+    const TColor top = cut == bvLowered ? clBtnShadow : cut == bvRaised ? clBtnHighlight : GetColor();
+    const TColor bottom = cut == bvLowered ? clBtnHighlight : cut == bvRaised ? clBtnShadow : GetColor();
+    Frame3D(Canvas(), r, top, bottom, FBevelWidth);
+  };
+  bevel(FBevelOuter);
+  Frame3D(Canvas(), r, GetColor(), GetColor(), FBorderWidth);
+  bevel(FBevelInner);
+  Canvas()->Brush()->SetColor(GetColor());
+  Canvas()->Brush()->SetStyle(bsSolid);
+  Canvas()->FillRect(r);
+  const AnsiString text = Caption();
+  if (text.empty()) return;
+  static const UINT kAlign[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
+  Canvas()->Font()->Assign(Font());
+  Canvas()->Brush()->SetStyle(bsClear);
+  HDC dc = Canvas()->Handle();
+  DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r,
+            DT_EXPANDTABS | DT_VCENTER | DT_SINGLELINE | kAlign[FAlignment]);
+}
+
+void TPanel::CMTextChanged(TMessage&) { Invalidate(); }

@@ -1,0 +1,59 @@
+#pragma once
+// A container with raised or lowered bevels around a border, and a caption drawn inside.
+#include "platform/forms/Label.h"  // TAlignment
+
+enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
+DECLARE_ENUM_NAMES(TBevelCut, "bvNone", "bvLowered", "bvRaised", "bvSpace")
+
+// Draws a frame of Width pixels with TopColor on the top and left edges and BottomColor on the
+// bottom and right ones, then shrinks Rect inside it.
+void Frame3D(TCanvas* Canvas, TRect& Rect, TColor TopColor, TColor BottomColor, int Width);
+
+class TPanel : public TCustomControl {
+  DECLARE_CLASS(TPanel, TCustomControl)
+  BEGIN_MESSAGE_MAP(TPanel)
+    MESSAGE_HANDLER(CM_TEXTCHANGED, &TPanel::CMTextChanged)
+  END_MESSAGE_MAP
+  BEGIN_PUBLISHED(TPanel)
+    Prop("Alignment", &Self::GetAlignment, &Self::SetAlignment).Default(taCenter),
+    Prop("BevelInner", &Self::GetBevelInner, &Self::SetBevelInner).Default(bvNone),
+    Prop("BevelOuter", &Self::GetBevelOuter, &Self::SetBevelOuter).Default(bvRaised),
+    Prop("BevelWidth", &Self::GetBevelWidth, &Self::SetBevelWidth).Default(1),
+    Prop("BorderWidth", &Self::GetBorderWidth, &Self::SetBorderWidth).Default(0),
+    Prop("BorderStyle", &Self::GetBorderStyle, &Self::SetBorderStyle).Default(bsNone),
+    Prop("Caption", &Self::Caption, &Self::SetCaption),
+    Prop("Color", &Self::GetColor, &Self::SetColor).Default(clBtnFace).WithIdents(ColorIdents()),
+    Prop("ParentColor", &Self::GetParentColor, &Self::SetParentColor).Default(false),
+    Prop("OnEnter", &Self::OnEnter),
+    Prop("OnExit", &Self::OnExit),
+  END_PUBLISHED
+ public:
+  explicit TPanel(TComponent* AOwner);
+  TAlignment GetAlignment() const { return FAlignment; }
+  void SetAlignment(TAlignment Value);
+  TBevelCut GetBevelInner() const { return FBevelInner; }
+  void SetBevelInner(TBevelCut Value);
+  TBevelCut GetBevelOuter() const { return FBevelOuter; }
+  void SetBevelOuter(TBevelCut Value);
+  Integer GetBevelWidth() const { return FBevelWidth; }
+  void SetBevelWidth(Integer Value);
+  Integer GetBorderWidth() const { return FBorderWidth; }
+  void SetBorderWidth(Integer Value);
+  TFormBorderStyle GetBorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TFormBorderStyle Value);
+
+ protected:
+  void CreateParams(TCreateParams& Params) override;
+  void AdjustClientRect(TRect& Rect) override;
+  void Paint() override;
+
+ private:
+  void CMTextChanged(TMessage& M);
+  void Changed();
+  TAlignment FAlignment = taCenter;
+  TBevelCut FBevelInner = bvNone;
+  TBevelCut FBevelOuter = bvRaised;
+  Integer FBevelWidth = 1;
+  Integer FBorderWidth = 0;
+  TFormBorderStyle FBorderStyle = bsNone;
+};
