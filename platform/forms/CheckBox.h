@@ -1,0 +1,47 @@
+#pragma once
+// The check box over a three-state BUTTON: a click cycles unchecked, checked and (with
+// AllowGrayed) grayed; the control keeps the state and shows it on the window.
+#include "platform/forms/Label.h"  // TAlignment
+
+enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
+DECLARE_ENUM_NAMES(TCheckBoxState, "cbUnchecked", "cbChecked", "cbGrayed")
+
+class TCheckBox : public TWinControl {
+  DECLARE_CLASS(TCheckBox, TWinControl)
+  BEGIN_MESSAGE_MAP(TCheckBox)
+    MESSAGE_HANDLER(CN_COMMAND, &TCheckBox::CNCommand)
+    MESSAGE_HANDLER(CM_DIALOGCHAR, &TCheckBox::CMDialogChar)
+  END_MESSAGE_MAP
+  BEGIN_PUBLISHED(TCheckBox)
+    Prop("Alignment", &Self::GetAlignment, &Self::SetAlignment).Default(taRightJustify),
+    Prop("AllowGrayed", &Self::GetAllowGrayed, &Self::SetAllowGrayed).Default(false),
+    Prop("Caption", &Self::Caption, &Self::SetCaption),
+    Prop("Checked", &Self::GetChecked, &Self::SetChecked).Default(false),
+    Prop("State", &Self::GetState, &Self::SetState).Default(cbUnchecked),
+    Prop("TabStop", &Self::GetTabStop, &Self::SetTabStop).Default(true),
+  END_PUBLISHED
+ public:
+  explicit TCheckBox(TComponent* AOwner);
+  // taRightJustify puts the text right of the box; taLeftJustify left of it.
+  TAlignment GetAlignment() const { return FAlignment; }
+  void SetAlignment(TAlignment Value);
+  bool GetAllowGrayed() const { return FAllowGrayed; }
+  void SetAllowGrayed(bool Value) { FAllowGrayed = Value; }
+  bool GetChecked() const { return FState == cbChecked; }
+  void SetChecked(bool Value) { SetState(Value ? cbChecked : cbUnchecked); }
+  TCheckBoxState GetState() const { return FState; }
+  // Setting the state by code runs OnClick, as the framework's check box does.
+  void SetState(TCheckBoxState Value);
+  virtual void Toggle();
+
+ protected:
+  void CreateParams(TCreateParams& Params) override;
+  void CreateWnd() override;
+
+ private:
+  void CNCommand(TMessage& M);
+  void CMDialogChar(TMessage& M);
+  TAlignment FAlignment = taRightJustify;
+  bool FAllowGrayed = false;
+  TCheckBoxState FState = cbUnchecked;
+};
