@@ -7,6 +7,7 @@
 #include "platform/forms/GroupBox.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/Memo.h"
+#include "platform/forms/PageControl.h"
 #include "platform/forms/Panel.h"
 #include "platform/forms/ProgressBar.h"
 #include "platform/forms/RadioButton.h"

@@ -1,0 +1,94 @@
+#pragma once
+// Pages with tabs over the window layer's tab control. Each TTabSheet is a child of the page
+// control filling the tab control's display area; only the active one is visible. A sheet whose
+// TabVisible is false has no tab, so tab indexes and page indexes differ.
+#include <vector>
+
+#include "platform/forms/Controls.h"
+
+class TPageControl;
+
+class TTabSheet : public TWinControl {
+  DECLARE_CLASS(TTabSheet, TWinControl)
+  BEGIN_PUBLISHED(TTabSheet)
+    Prop("Caption", &Self::Caption, &Self::SetCaption),
+    Prop("ImageIndex", &Self::GetImageIndex, &Self::SetImageIndex).Default(-1),
+    Prop("TabVisible", &Self::GetTabVisible, &Self::SetTabVisible).Default(true),
+  END_PUBLISHED
+  BEGIN_MESSAGE_MAP(TTabSheet)
+    MESSAGE_HANDLER(CM_TEXTCHANGED, &TTabSheet::CMTextChanged)
+  END_MESSAGE_MAP
+ public:
+  explicit TTabSheet(TComponent* AOwner);
+  ~TTabSheet() override;
+  TPageControl* PageControl() const { return FPageControl; }
+  void SetPageControl(TPageControl* Value);
+  void SetParent(TWinControl* AParent) override;
+  Integer PageIndex() const;
+  // The index among the visible tabs, or -1.
+  Integer TabIndex() const;
+  bool GetTabVisible() const { return FTabVisible; }
+  void SetTabVisible(bool Value);
+  Integer GetImageIndex() const { return FImageIndex; }
+  void SetImageIndex(Integer Value);
+
+ private:
+  friend class TPageControl;
+  void CMTextChanged(TMessage& M);
+  TPageControl* FPageControl = nullptr;
+  bool FTabVisible = true;
+  Integer FImageIndex = -1;
+};
+
+class TPageControl : public TWinControl {
+  DECLARE_CLASS(TPageControl, TWinControl)
+  BEGIN_MESSAGE_MAP(TPageControl)
+    MESSAGE_HANDLER(CN_NOTIFY, &TPageControl::CNNotify)
+    MESSAGE_HANDLER(CM_DIALOGKEY, &TPageControl::CMDialogKey)
+  END_MESSAGE_MAP
+  BEGIN_PUBLISHED(TPageControl)
+    Prop("ActivePage", &Self::GetActivePage, &Self::SetActivePage),
+    Prop("TabHeight", &Self::GetTabHeight, &Self::SetTabHeight).Default(0),
+    Prop("TabStop", &Self::GetTabStop, &Self::SetTabStop).Default(true),
+    Prop("OnChange", &Self::OnChange),
+    Prop("OnChanging", &Self::OnChanging),
+  END_PUBLISHED
+ public:
+  explicit TPageControl(TComponent* AOwner);
+  ~TPageControl() override;
+
+  Integer PageCount() const { return static_cast<Integer>(FPages.size()); }
+  TTabSheet* Pages(Integer Index) const { return FPages.at(static_cast<std::size_t>(Index)); }
+  TTabSheet* GetActivePage() const { return FActivePage; }
+  void SetActivePage(TTabSheet* Page);
+  Integer ActivePageIndex() const { return FActivePage != nullptr ? FActivePage->PageIndex() : -1; }
+  void SetActivePageIndex(Integer Index);
+  Integer GetTabHeight() const { return FTabHeight; }
+  void SetTabHeight(Integer Value);
+  // The next (or previous) page with a visible tab, wrapping round.
+  TTabSheet* FindNextPage(TTabSheet* CurPage, bool GoForward, bool CheckTabVisible);
+  void SelectNextPage(bool GoForward);
+
+  TNotifyEvent OnChange;
+  std::function<void(TObject* Sender, bool& AllowChange)> OnChanging;
+
+ protected:
+  friend class TTabSheet;
+  void CreateParams(TCreateParams& Params) override;
+  void CreateWnd() override;
+  void AdjustClientRect(TRect& Rect) override;
+  void Loaded() override;
+  virtual void Change();
+  virtual bool CanChange();
+  void InsertPage(TTabSheet* Page);
+  void RemovePage(TTabSheet* Page);
+  void UpdateTabs();
+
+ private:
+  void CNNotify(TMessage& M);
+  void CMDialogKey(TMessage& M);
+  void ShowActivePage();
+  std::vector<TTabSheet*> FPages;
+  TTabSheet* FActivePage = nullptr;
+  Integer FTabHeight = 0;
+};
