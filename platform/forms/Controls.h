@@ -363,6 +363,7 @@ class TWinControl : public TControl {
     MESSAGE_HANDLER(WM_NOTIFY, &TWinControl::WMReflect)
     MESSAGE_HANDLER(WM_HSCROLL, &TWinControl::WMReflect)
     MESSAGE_HANDLER(WM_VSCROLL, &TWinControl::WMReflect)
+    MESSAGE_HANDLER(WM_CONTEXTMENU, &TWinControl::WMContextMenu)
   END_MESSAGE_MAP
   BEGIN_PUBLISHED(TWinControl)
     Prop("TabOrder", &Self::GetTabOrder, &Self::SetTabOrder).Default(-1),
@@ -517,6 +518,8 @@ class TWinControl : public TControl {
   void CMRecreateWnd(TMessage& M);
   // Notifications of a child window go back to its control as CN_* (WinControlReflect.cpp).
   void WMReflect(TMessage& M);
+  // Shows the popup menu of the control under the mouse, else of this one (ContextMenu.cpp).
+  void WMContextMenu(TMessage& M);
   bool IsControlMouseMsg(TMessage& M);
   bool IsMenuKey(TMessage& M);
 };

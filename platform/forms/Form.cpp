@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "platform/forms/Forms.h"
+#include "platform/forms/Menus.h"
 #include "platform/rtl/ComponentRes.h"
 #include "platform/rtl/Resources.h"
 
@@ -362,6 +363,7 @@ void TCustomForm::CMDialogKey(TMessage& M) {
 bool TCustomForm::IsShortCut(TWMKey& Message) {
   bool handled = false;
   if (OnShortCut) OnShortCut(Message, handled);
+  if (!handled) handled = DispatchMenuShortCut(this, Message);
   return handled;
 }
 

@@ -1,0 +1,134 @@
+#pragma once
+// Menus: items with captions, shortcuts, checks and sub-items; the popup menu shown at the
+// mouse in a window of its own; the main menu as a holder of items and shortcuts. A form
+// hands key presses that no control took to the menus it owns (DispatchMenuShortCut).
+#include <memory>
+#include <vector>
+
+#include "platform/forms/Controls.h"
+
+class TMenu;
+
+class TMenuItem : public TComponent {
+  DECLARE_CLASS(TMenuItem, TComponent)
+  BEGIN_PUBLISHED(TMenuItem)
+    Prop("Caption", &Self::Caption, &Self::SetCaption),
+    Prop("Checked", &Self::Checked, &Self::SetChecked).Default(false),
+    Prop("Default", &Self::Default, &Self::SetDefault).Default(false),
+    Prop("Enabled", &Self::Enabled, &Self::SetEnabled).Default(true),
+    Prop("GroupIndex", &Self::GroupIndex, &Self::SetGroupIndex).Default(Byte(0)),
+    Prop("Hint", &Self::Hint, &Self::SetHint),
+    Prop("RadioItem", &Self::RadioItem, &Self::SetRadioItem).Default(false),
+    Prop("ShortCut", &Self::ShortCut, &Self::SetShortCut).Default(Word(0)),
+    Prop("Visible", &Self::Visible, &Self::SetVisible).Default(true),
+    Prop("OnClick", &Self::OnClick),
+  END_PUBLISHED
+ public:
+  explicit TMenuItem(TComponent* AOwner);
+  ~TMenuItem() override;
+
+  AnsiString Caption() const { return FCaption; }
+  void SetCaption(const AnsiString& Value) { FCaption = Value; }
+  bool IsLine() const { return FCaption == "-"; }
+  bool Checked() const { return FChecked; }
+  // A checked radio item unchecks the other radio items of its group.
+  void SetChecked(bool Value);
+  bool Default() const { return FDefault; }
+  void SetDefault(bool Value) { FDefault = Value; }
+  bool Enabled() const { return FEnabled; }
+  void SetEnabled(bool Value) { FEnabled = Value; }
+  Byte GroupIndex() const { return FGroupIndex; }
+  void SetGroupIndex(Byte Value) { FGroupIndex = Value; }
+  AnsiString Hint() const { return FHint; }
+  void SetHint(const AnsiString& Value) { FHint = Value; }
+  bool RadioItem() const { return FRadioItem; }
+  void SetRadioItem(bool Value) { FRadioItem = Value; }
+  TShortCut ShortCut() const { return FShortCut; }
+  void SetShortCut(TShortCut Value) { FShortCut = Value; }
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool Value) { FVisible = Value; }
+
+  Integer Count() const { return static_cast<Integer>(FItems.size()); }
+  TMenuItem* Items(Integer Index) const { return FItems.at(static_cast<std::size_t>(Index)); }
+  TMenuItem* Parent() const { return FParent; }
+  void Add(TMenuItem* Item) { Insert(Count(), Item); }
+  void Insert(Integer Index, TMenuItem* Item);
+  void Remove(TMenuItem* Item);
+  Integer IndexOf(TMenuItem* Item) const;
+  // The item (here or below) whose shortcut is ShortCut, or null.
+  TMenuItem* FindItemByShortCut(TShortCut AShortCut);
+
+  virtual void Click();
+  TNotifyEvent OnClick;
+
+  bool HasParent() const override { return true; }
+  TComponent* GetParentComponent() const override;
+
+ protected:
+  void SetParentComponent(TComponent* Value) override;
+
+ private:
+  friend class TMenu;
+  AnsiString FCaption;
+  bool FChecked = false, FDefault = false, FEnabled = true, FRadioItem = false, FVisible = true;
+  Byte FGroupIndex = 0;
+  AnsiString FHint;
+  TShortCut FShortCut = 0;
+  std::vector<TMenuItem*> FItems;  // owned by the form (or whoever owns them), listed here
+  TMenuItem* FParent = nullptr;
+  TMenu* FMenu = nullptr;  // set on the root item only
+};
+
+class TMenu : public TComponent {
+  DECLARE_CLASS(TMenu, TComponent)
+ public:
+  explicit TMenu(TComponent* AOwner);
+  ~TMenu() override;
+  TMenuItem* Items() const { return FItems.get(); }
+  // Clicks the enabled, visible item with the message's shortcut; true when there was one.
+  virtual bool IsShortCut(TWMKey& Message);
+
+ private:
+  std::unique_ptr<TMenuItem> FItems;
+};
+
+class TMainMenu : public TMenu {
+  DECLARE_CLASS(TMainMenu, TMenu)
+ public:
+  explicit TMainMenu(TComponent* AOwner) : TMenu(AOwner) {}
+};
+
+enum TPopupAlignment { paLeft, paRight, paCenter };
+DECLARE_ENUM_NAMES(TPopupAlignment, "paLeft", "paRight", "paCenter")
+
+class TPopupMenu : public TMenu {
+  DECLARE_CLASS(TPopupMenu, TMenu)
+  BEGIN_PUBLISHED(TPopupMenu)
+    Prop("Alignment", &Self::FAlignment).Default(paLeft),
+    Prop("AutoPopup", &Self::FAutoPopup).Default(true),
+    Prop("OnPopup", &Self::OnPopup),
+  END_PUBLISHED
+ public:
+  explicit TPopupMenu(TComponent* AOwner) : TMenu(AOwner) {}
+  // Shows the menu at the screen point and waits until an item is chosen (its OnClick runs
+  // after the menu closed) or the menu is dismissed by Escape or a click outside.
+  virtual void Popup(int X, int Y);
+  bool AutoPopup() const { return FAutoPopup; }
+  void SetAutoPopup(bool Value) { FAutoPopup = Value; }
+  // The control whose context menu this was.
+  TComponent* PopupComponent = nullptr;
+  TNotifyEvent OnPopup;
+  // While shown, the window of the menu (tests look at it); else null.
+  TWinControl* PopupWindow() const { return FWindow; }
+
+ private:
+  TPopupAlignment FAlignment = paLeft;
+  bool FAutoPopup = true;
+  TWinControl* FWindow = nullptr;
+};
+
+// "Ctrl+C", "F3", "Shift+Del" ...; and back.
+AnsiString ShortCutToText(TShortCut ShortCut);
+TShortCut TextToShortCut(const AnsiString& Text);
+// The form's menus (components it owns) in turn; true when one took the key.
+bool DispatchMenuShortCut(TComponent* Form, TWMKey& Message);

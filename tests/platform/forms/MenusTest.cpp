@@ -1,0 +1,160 @@
+#include <string>
+#include <vector>
+
+#include "FormsTestSupport.h"
+#include "platform/forms/Menus.h"
+#include "platform/forms/StdCtrls.h"
+#include "platform/rtl/Resources.h"
+
+namespace {
+std::vector<std::string>& Log() {
+  static std::vector<std::string> log;
+  return log;
+}
+
+class TMenuForm : public TForm {
+  DECLARE_CLASS(TMenuForm, TForm)
+  BEGIN_PUBLISHED(TMenuForm)
+  PUBLISHED_METHODS
+    Method("CopyClick", &Self::CopyClick),
+    Method("FindClick", &Self::FindClick),
+  END_PUBLISHED
+ public:
+  explicit TMenuForm(TComponent* AOwner) : TForm(AOwner) {}
+  void CopyClick(TObject*) { Log().push_back("copy"); }
+  void FindClick(TObject*) { Log().push_back("find"); }
+};
+
+const char kMenuFormText[] =
+    "object MenuForm: TMenuForm\n"
+    "  Left = 100\n"
+    "  Top = 100\n"
+    "  BorderStyle = bsNone\n"
+    "  ClientHeight = 200\n"
+    "  ClientWidth = 300\n"
+    "  PixelsPerInch = 96\n"
+    "  TextHeight = 13\n"
+    "  object Panel1: TPanel\n"
+    "    Left = 10\n"
+    "    Top = 10\n"
+    "    Width = 200\n"
+    "    Height = 100\n"
+    "    PopupMenu = PopupMenu1\n"
+    "    TabOrder = 0\n"
+    "  end\n"
+    "  object PopupMenu1: TPopupMenu\n"
+    "    object CopyItem: TMenuItem\n"
+    "      Caption = '&Copy'\n"
+    "      ShortCut = 16451\n"
+    "      OnClick = CopyClick\n"
+    "    end\n"
+    "    object N1: TMenuItem\n"
+    "      Caption = '-'\n"
+    "    end\n"
+    "    object FindItem: TMenuItem\n"
+    "      Caption = 'Find'\n"
+    "      ShortCut = 114\n"
+    "      OnClick = FindClick\n"
+    "    end\n"
+    "  end\n"
+    "end\n";
+const TResourceEntry kResources[] = {
+    {RT_RCDATA, "TMenuForm", reinterpret_cast<const Byte*>(kMenuFormText), sizeof(kMenuFormText) - 1}};
+
+class MenusTest : public FormsTest {
+ protected:
+  void SetUp() override {
+    FormsTest::SetUp();
+    RegisterClasses({TMenuForm::StaticClass()});
+    RegisterResources(kResources, std::size(kResources));
+    Log().clear();
+    form = CreateForm<TMenuForm>(Application);
+    panel = static_cast<TPanel*>(form->FindComponent("Panel1"));
+    menu = static_cast<TPopupMenu*>(form->FindComponent("PopupMenu1"));
+    form->Show();
+    Application->ProcessMessages();
+  }
+  void TearDown() override {
+    Application->OnIdle = nullptr;
+    UnregisterResources(kResources, std::size(kResources));
+    FormsTest::TearDown();
+  }
+  // Right-clicks the panel; once the menu is up, Act runs (from the menu's own loop).
+  void PopupAndThen(const std::function<void()>& Act) {
+    bool acted = false;
+    Application->OnIdle = [&](TObject*, bool& Done) {
+      Done = false;
+      if (!acted && menu->PopupWindow() != nullptr && IsWindowVisible(menu->PopupWindow()->WindowHandle())) {
+        acted = true;
+        Act();
+      }
+    };
+    const POINT p = ScreenOf(panel, 50, 20);
+    Host().Click(p.x, p.y, mbRight);
+    Application->ProcessMessages();
+    Application->OnIdle = nullptr;
+    EXPECT_TRUE(acted);
+    EXPECT_EQ(menu->PopupWindow(), nullptr);  // closed again
+  }
+  TMenuForm* form = nullptr;
+  TPanel* panel = nullptr;
+  TPopupMenu* menu = nullptr;
+};
+}  // namespace
+
+TEST_F(MenusTest, DescriptionNestsItemsWithShortCuts) {
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(panel->GetPopupMenu(), menu);
+  ASSERT_EQ(menu->Items()->Count(), 3);
+  EXPECT_TRUE(menu->Items()->Items(1)->IsLine());
+  EXPECT_EQ(ShortCutToText(menu->Items()->Items(0)->ShortCut()), "Ctrl+C");
+  EXPECT_EQ(ShortCutToText(menu->Items()->Items(2)->ShortCut()), "F3");
+  EXPECT_EQ(TextToShortCut("Ctrl+C"), scCtrl | 'C');
+  EXPECT_EQ(TextToShortCut("shift+del"), scShift | VK_DELETE);
+}
+
+TEST_F(MenusTest, PopupItemFiredByClickAndKeys) {
+  // The popup appears at the mouse; a click on the first item fires it.
+  PopupAndThen([&] {
+    TWinControl* w = menu->PopupWindow();
+    const POINT at = ScreenOf(panel, 50, 20);
+    EXPECT_EQ(w->GetLeft(), at.x);
+    EXPECT_EQ(w->GetTop(), at.y);
+    const POINT p = ScreenOf(w, 30, 2 + 19 / 2);
+    Host().MoveMouse(p.x, p.y);
+    Host().Click(p.x, p.y);
+  });
+  EXPECT_EQ(menu->PopupComponent, panel);
+  EXPECT_EQ(Log(), (std::vector<std::string>{"copy"}));
+
+  // Down skips the separator; Up wraps; Enter fires.
+  PopupAndThen([] {
+    Host().PressKey(VK_DOWN);
+    Host().PressKey(VK_DOWN);
+    Host().PressKey(VK_RETURN);
+  });
+  EXPECT_EQ(Log().back(), "find");
+  // Escape and a click outside fire nothing.
+  PopupAndThen([] { Host().PressKey(VK_ESCAPE); });
+  PopupAndThen([&] {
+    const POINT p = ScreenOf(panel, 190, 90);
+    Host().Click(p.x + 300, p.y + 200);
+  });
+  EXPECT_EQ(Log().size(), 2u);
+}
+
+TEST_F(MenusTest, ShortCutsGoThroughTheForm) {
+  panel->SetFocus();
+  Host().PressKey(VK_F1 + 2);  // F3
+  Host().KeyDown(VK_CONTROL);
+  Host().PressKey('C');
+  Host().KeyUp(VK_CONTROL);
+  Application->ProcessMessages();
+  EXPECT_EQ(Log(), (std::vector<std::string>{"find", "copy"}));
+  // A disabled item takes no key; a plain C is no shortcut.
+  menu->Items()->Items(2)->SetEnabled(false);
+  Host().PressKey(VK_F1 + 2);
+  Host().PressKey('C');
+  Application->ProcessMessages();
+  EXPECT_EQ(Log().size(), 2u);
+}
