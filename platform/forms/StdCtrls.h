@@ -6,6 +6,7 @@
 #include "platform/forms/Edit.h"
 #include "platform/forms/GroupBox.h"
 #include "platform/forms/Label.h"
+#include "platform/forms/ListBox.h"
 #include "platform/forms/Memo.h"
 #include "platform/forms/PageControl.h"
 #include "platform/forms/Panel.h"
