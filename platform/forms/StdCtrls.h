@@ -12,6 +12,7 @@
 #include "platform/forms/Panel.h"
 #include "platform/forms/ProgressBar.h"
 #include "platform/forms/RadioButton.h"
+#include "platform/forms/ScrollBar.h"
 
 // Registers the standard control classes by name (the forms unit's start-up calls it).
 void RegisterStdControls();

@@ -1,0 +1,41 @@
+#include <vector>
+
+#include "FormsTestSupport.h"
+#include "platform/forms/StdCtrls.h"
+
+using ScrollBarTest = FormsTest;
+
+TEST_F(ScrollBarTest, ArrowsAndTrackMoveThePositionWithinTheRange) {
+  auto* form = new TForm(Application);
+  form->SetBorderStyle(bsNone);
+  form->SetBounds(50, 50, 300, 100);
+  auto* bar = new TScrollBar(form);
+  bar->SetBounds(10, 10, 200, 17);
+  bar->SetParent(form);
+  bar->SetParams(0, 0, 50);
+  bar->FSmallChange = 2;
+  bar->FLargeChange = 10;
+  std::vector<int> changes;
+  bar->OnChange = [&](TObject*) { changes.push_back(bar->GetPosition()); };
+  form->Show();
+  Application->ProcessMessages();
+  auto click = [&](int x) {
+    const POINT p = ScreenOf(bar, x, 8);
+    Host().Click(p.x, p.y);
+    Application->ProcessMessages();
+  };
+  const int arrow = GetSystemMetrics(SM_CXHSCROLL);
+  click(200 - arrow / 2);  // right arrow
+  click(200 - arrow / 2);
+  click(150);              // the track right of the thumb: a page
+  click(arrow / 2);        // left arrow
+  EXPECT_EQ(changes, (std::vector<int>{2, 4, 14, 12}));
+  SCROLLINFO si{};
+  si.cbSize = sizeof(si);
+  si.fMask = SIF_POS;
+  bar->Perform(SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(&si));
+  EXPECT_EQ(si.nPos, 12);  // the window shows it
+  bar->SetPosition(500);
+  EXPECT_EQ(bar->GetPosition(), 50);
+  EXPECT_THROW(bar->SetParams(0, 10, 5), EInvalidOperation);
+}
