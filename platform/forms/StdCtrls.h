@@ -13,6 +13,7 @@
 #include "platform/forms/ProgressBar.h"
 #include "platform/forms/RadioButton.h"
 #include "platform/forms/ScrollBar.h"
+#include "platform/forms/TrackBar.h"
 
 // Registers the standard control classes by name (the forms unit's start-up calls it).
 void RegisterStdControls();

@@ -39,3 +39,26 @@ TEST_F(ScrollBarTest, ArrowsAndTrackMoveThePositionWithinTheRange) {
   EXPECT_EQ(bar->GetPosition(), 50);
   EXPECT_THROW(bar->SetParams(0, 10, 5), EInvalidOperation);
 }
+
+TEST_F(ScrollBarTest, TrackBarKeysMoveTheThumbAndRunOnChange) {
+  auto* form = new TForm(Application);
+  form->SetBorderStyle(bsNone);
+  form->SetBounds(50, 50, 300, 100);
+  auto* track = new TTrackBar(form);
+  track->SetParent(form);
+  track->SetMax(20);
+  track->SetPosition(5);
+  track->SetPageSize(4);
+  std::vector<int> changes;
+  track->OnChange = [&](TObject*) { changes.push_back(track->GetPosition()); };
+  form->Show();
+  track->SetFocus();
+  Application->ProcessMessages();
+  for (int key : {VK_RIGHT, VK_NEXT, VK_END, VK_HOME}) Host().PressKey(key);
+  Application->ProcessMessages();
+  EXPECT_EQ(changes, (std::vector<int>{6, 10, 20, 0}));
+  track->SetOrientation(trVertical);  // a new window keeps the position
+  track->SetPosition(0);
+  EXPECT_EQ(changes.size(), 4u);
+  EXPECT_EQ(track->GetHeight(), 150);
+}

@@ -1,0 +1,83 @@
+#include "platform/forms/TrackBar.h"
+
+#include <algorithm>
+
+TTrackBar::TTrackBar(TComponent* AOwner) : TWinControl(AOwner) {
+  SetBounds(0, 0, 150, 45);
+  SetTabStop(true);
+}
+
+void TTrackBar::CreateParams(TCreateParams& Params) {
+  TWinControl::CreateParams(Params);
+  CreateSubClass(Params, TRACKBAR_CLASS);
+  Params.Style |= TBS_AUTOTICKS | (FOrientation == trVertical ? TBS_VERT : TBS_HORZ);
+}
+
+void TTrackBar::CreateWnd() {
+  TWinControl::CreateWnd();
+  HWND w = WindowHandle();
+  SendMessage(w, TBM_SETRANGEMIN, FALSE, FMin);
+  SendMessage(w, TBM_SETRANGEMAX, FALSE, FMax);
+  SendMessage(w, TBM_SETTICFREQ, static_cast<WPARAM>(FFrequency), 0);
+  SendMessage(w, TBM_SETLINESIZE, 0, FLineSize);
+  SendMessage(w, TBM_SETPAGESIZE, 0, FPageSize);
+  SendMessage(w, TBM_SETPOS, TRUE, FPosition);
+}
+
+void TTrackBar::DestroyWnd() {
+  FPosition = GetPosition();
+  TWinControl::DestroyWnd();
+}
+
+void TTrackBar::SetMin(Integer Value) {
+  FMin = std::min(Value, FMax);
+  FPosition = std::max(GetPosition(), FMin);
+  if (HandleAllocated()) SendMessage(WindowHandle(), TBM_SETRANGEMIN, TRUE, FMin);
+}
+
+void TTrackBar::SetMax(Integer Value) {
+  FMax = std::max(Value, FMin);
+  FPosition = std::min(GetPosition(), FMax);
+  if (HandleAllocated()) SendMessage(WindowHandle(), TBM_SETRANGEMAX, TRUE, FMax);
+}
+
+Integer TTrackBar::GetPosition() const {
+  return FHandle != nullptr ? static_cast<Integer>(SendMessage(FHandle, TBM_GETPOS, 0, 0)) : FPosition;
+}
+
+void TTrackBar::SetPosition(Integer Value) {
+  Value = std::clamp(Value, FMin, FMax);
+  const bool changed = Value != GetPosition();
+  FPosition = Value;
+  if (HandleAllocated()) SendMessage(WindowHandle(), TBM_SETPOS, TRUE, Value);
+  if (changed && OnChange) OnChange(this);
+}
+
+void TTrackBar::SetFrequency(Integer Value) {
+  FFrequency = Value;
+  if (HandleAllocated()) SendMessage(WindowHandle(), TBM_SETTICFREQ, static_cast<WPARAM>(Value), 0);
+}
+
+void TTrackBar::SetLineSize(Integer Value) {
+  FLineSize = Value;
+  if (HandleAllocated()) SendMessage(WindowHandle(), TBM_SETLINESIZE, 0, Value);
+}
+
+void TTrackBar::SetPageSize(Integer Value) {
+  FPageSize = Value;
+  if (HandleAllocated()) SendMessage(WindowHandle(), TBM_SETPAGESIZE, 0, Value);
+}
+
+void TTrackBar::SetOrientation(TTrackBarOrientation Value) {
+  if (FOrientation == Value) return;
+  FOrientation = Value;
+  SetBounds(FLeft, FTop, FHeight, FWidth);
+  RecreateWnd();
+}
+
+void TTrackBar::CNScroll(TMessage&) {
+  const Integer pos = GetPosition();
+  if (pos == FPosition) return;
+  FPosition = pos;
+  if (OnChange) OnChange(this);
+}
