@@ -14,6 +14,7 @@
 #include "platform/forms/RadioButton.h"
 #include "platform/forms/ScrollBar.h"
 #include "platform/forms/TrackBar.h"
+#include "platform/forms/UpDown.h"
 
 // Registers the standard control classes by name (the forms unit's start-up calls it).
 void RegisterStdControls();

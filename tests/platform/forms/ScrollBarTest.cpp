@@ -62,3 +62,35 @@ TEST_F(ScrollBarTest, TrackBarKeysMoveTheThumbAndRunOnChange) {
   EXPECT_EQ(changes.size(), 4u);
   EXPECT_EQ(track->GetHeight(), 150);
 }
+
+TEST_F(ScrollBarTest, UpDownArrowsStepTheBuddysNumber) {
+  auto* form = new TForm(Application);
+  form->SetBorderStyle(bsNone);
+  form->SetBounds(50, 50, 300, 100);
+  auto* edit = new TEdit(form);
+  edit->SetBounds(10, 10, 60, 24);
+  edit->SetParent(form);
+  auto* updown = new TUpDown(form);
+  updown->SetBounds(70, 10, 17, 24);
+  updown->SetParent(form);
+  updown->SetMin(0);
+  updown->SetMax(3);
+  updown->SetAssociate(edit);
+  EXPECT_EQ(edit->GetText(), "0");
+  std::vector<TUDBtnType> clicks;
+  updown->OnClick = [&](TObject*, TUDBtnType b) { clicks.push_back(b); };
+  form->Show();
+  Application->ProcessMessages();
+  auto click = [&](int y) {
+    const POINT p = ScreenOf(updown, 8, y);
+    Host().Click(p.x, p.y);
+    Application->ProcessMessages();
+  };
+  for (int i = 0; i < 5; ++i) click(4);  // the upper arrow, past the top
+  click(20);                              // the lower arrow
+  EXPECT_EQ(updown->GetPosition(), 2);
+  EXPECT_EQ(edit->GetText(), "2");
+  EXPECT_EQ(clicks, (std::vector<TUDBtnType>{btNext, btNext, btNext, btPrev}));
+  delete edit;  // the up-down lets go of a buddy that goes away
+  EXPECT_EQ(updown->GetAssociate(), nullptr);
+}

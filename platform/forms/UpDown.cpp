@@ -1,0 +1,87 @@
+#include "platform/forms/UpDown.h"
+
+#include <algorithm>
+
+TUpDown::TUpDown(TComponent* AOwner) : TWinControl(AOwner) { SetBounds(0, 0, 17, 25); }
+
+void TUpDown::CreateParams(TCreateParams& Params) {
+  TWinControl::CreateParams(Params);
+  CreateSubClass(Params, UPDOWN_CLASS);
+  Params.Style |= UDS_ARROWKEYS | UDS_SETBUDDYINT | UDS_NOTHOUSANDS;
+  if (FWrap) Params.Style |= UDS_WRAP;
+  if (FOrientation == udHorizontal) Params.Style |= UDS_HORZ;
+}
+
+void TUpDown::CreateWnd() {
+  TWinControl::CreateWnd();
+  SendMessage(WindowHandle(), UDM_SETRANGE32, static_cast<WPARAM>(FMin), FMax);
+  SendMessage(WindowHandle(), UDM_SETPOS32, 0, FPosition);
+  if (FAssociate != nullptr) SendMessage(WindowHandle(), UDM_SETBUDDY, reinterpret_cast<WPARAM>(FAssociate->Handle()), 0);
+}
+
+void TUpDown::DestroyWnd() {
+  FPosition = GetPosition();
+  TWinControl::DestroyWnd();
+}
+
+void TUpDown::Notification(TComponent* AComponent, TOperation Operation) {
+  TWinControl::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FAssociate) {
+    FAssociate = nullptr;
+    if (HandleAllocated()) SendMessage(WindowHandle(), UDM_SETBUDDY, 0, 0);
+  }
+}
+
+void TUpDown::SetAssociate(TWinControl* Value) {
+  if (FAssociate != nullptr) FAssociate->RemoveFreeNotification(this);
+  FAssociate = Value;
+  if (Value == nullptr) {
+    if (HandleAllocated()) SendMessage(WindowHandle(), UDM_SETBUDDY, 0, 0);
+    return;
+  }
+  Value->FreeNotification(this);
+  if (HandleAllocated()) SendMessage(WindowHandle(), UDM_SETBUDDY, reinterpret_cast<WPARAM>(Value->Handle()), 0);
+  // The buddy shows the position at once.
+  if (!FComponentState.Contains(TComponentStateFlag::csLoading)) Value->SetText(std::to_string(GetPosition()));
+}
+
+void TUpDown::SetMin(Integer Value) {
+  FMin = Value;
+  if (HandleAllocated()) SendMessage(WindowHandle(), UDM_SETRANGE32, static_cast<WPARAM>(FMin), FMax);
+}
+
+void TUpDown::SetMax(Integer Value) {
+  FMax = Value;
+  if (HandleAllocated()) SendMessage(WindowHandle(), UDM_SETRANGE32, static_cast<WPARAM>(FMin), FMax);
+}
+
+Integer TUpDown::GetPosition() const {
+  return FHandle != nullptr ? static_cast<Integer>(SendMessage(FHandle, UDM_GETPOS32, 0, 0)) : FPosition;
+}
+
+void TUpDown::SetPosition(Integer Value) {
+  FPosition = std::clamp(Value, std::min(FMin, FMax), std::max(FMin, FMax));
+  if (HandleAllocated()) SendMessage(WindowHandle(), UDM_SETPOS32, 0, FPosition);
+  if (FAssociate != nullptr && !FComponentState.Contains(TComponentStateFlag::csLoading))
+    FAssociate->SetText(std::to_string(FPosition));
+}
+
+void TUpDown::SetWrap(bool Value) {
+  if (FWrap == Value) return;
+  FWrap = Value;
+  RecreateWnd();
+}
+
+void TUpDown::SetOrientation(TUDOrientation Value) {
+  if (FOrientation == Value) return;
+  FOrientation = Value;
+  RecreateWnd();
+}
+
+void TUpDown::CNScroll(TMessage& M) {
+  const Integer pos = GetPosition();
+  const TUDBtnType button = pos >= FPosition ? btNext : btPrev;
+  const bool moved = pos != FPosition;
+  FPosition = pos;
+  if (moved && LOWORD(static_cast<DWORD>(M.WParam)) != SB_ENDSCROLL && OnClick) OnClick(this, button);
+}
