@@ -4,6 +4,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/ui/NonClientMetrics.h"
+#include "platform/ui/ScrollTrackBrush.h"
 #include "platform/ui/UiState.h"
 
 using namespace ui_detail;
@@ -11,26 +12,6 @@ using namespace ui_detail;
 namespace {
 
 void Fill(HDC dc, RECT r, int sysColor) { FillRect(dc, &r, GetSysColorBrush(sysColor)); }
-
-// The classic scroll track: a checkerboard of highlight and face.
-HBRUSH TrackBrush() {
-  static HBRUSH brush = [] {
-    BITMAPINFO bmi{};
-    bmi.bmiHeader.biWidth = 8;
-    bmi.bmiHeader.biHeight = -8;
-    bmi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bmp = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    auto px = [](COLORREF c) { return (Cardinal(GetRValue(c)) << 16) | (Cardinal(GetGValue(c)) << 8) | GetBValue(c); };
-    auto* p = static_cast<Cardinal*>(bits);
-    for (int y = 0; y < 8; ++y)
-      for (int x = 0; x < 8; ++x) p[y * 8 + x] = ((x + y) & 1) ? px(GetSysColor(COLOR_3DFACE)) : px(GetSysColor(COLOR_3DHILIGHT));
-    HBRUSH b = CreatePatternBrush(bmp);
-    DeleteObject(bmp);
-    return b;
-  }();
-  return brush;
-}
 
 void PaintScrollBar(HDC dc, TWnd* w, int bar) {
   TScrollGeometry g = ScrollGeometry(w, bar);
@@ -55,7 +36,7 @@ void PaintScrollBar(HDC dc, TWnd* w, int bar) {
   DrawFrameControl(dc, &down, DFC_SCROLL, downState);
   RECT track = span(g.Arrow, g.Length - g.Arrow);
   if (track.right <= track.left || track.bottom <= track.top) return;
-  FillRect(dc, &track, TrackBrush());
+  FillRect(dc, &track, ScrollTrackBrush());
   if (g.ThumbEnd <= g.ThumbStart) return;
   if (tracking && (t.mode == TNcTracking::ScrollPageUp || t.mode == TNcTracking::ScrollPageDown) && t.Inside) {
     RECT page = t.mode == TNcTracking::ScrollPageUp ? span(g.Arrow, g.ThumbStart) : span(g.ThumbEnd, g.Length - g.Arrow);

@@ -4,31 +4,12 @@
 #include <algorithm>
 
 #include "platform/ui/controls/ControlSupport.h"
+#include "platform/ui/ScrollTrackBrush.h"
 
 namespace ui_controls {
 namespace {
 
 constexpr UINT_PTR RepeatTimer = 1;
-
-// The classic track: a checkerboard of highlight and face, as on window scroll bars.
-HBRUSH TrackBrush() {
-  static HBRUSH brush = [] {
-    BITMAPINFO bmi{};
-    bmi.bmiHeader.biWidth = 8;
-    bmi.bmiHeader.biHeight = -8;
-    bmi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bmp = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    auto px = [](COLORREF c) { return (Cardinal(GetRValue(c)) << 16) | (Cardinal(GetGValue(c)) << 8) | GetBValue(c); };
-    auto* p = static_cast<Cardinal*>(bits);
-    for (int y = 0; y < 8; ++y)
-      for (int x = 0; x < 8; ++x) p[y * 8 + x] = ((x + y) & 1) ? px(GetSysColor(COLOR_3DFACE)) : px(GetSysColor(COLOR_3DHILIGHT));
-    HBRUSH b = CreatePatternBrush(bmp);
-    DeleteObject(bmp);
-    return b;
-  }();
-  return brush;
-}
 
 class TScrollBarCtl : public TControl {
  public:
@@ -220,7 +201,7 @@ class TScrollBarCtl : public TControl {
     int len = Length(), arrow = ArrowSize();
     HWND parent = Parent();
     HBRUSH track = parent ? reinterpret_cast<HBRUSH>(SendMessage(parent, WM_CTLCOLORSCROLLBAR, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(Wnd))) : nullptr;
-    if (!track) track = TrackBrush();
+    if (!track) track = ScrollTrackBrush();
     RECT t = Span(arrow, len - arrow);
     FillRect(dc, &t, track);
     bool pressedInside = FInside && FPart != None;
