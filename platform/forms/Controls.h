@@ -534,6 +534,9 @@ class TControlCanvas : public TCanvas {
   TControl* Control() const { return FControl; }
   void SetControl(TControl* Value);
   void FreeHandle();
+  // Draws through `Paint` on a DC the canvas borrows for the call (a WM_PAINT DC): locked, and
+  // handed back even when painting raises.
+  void PaintOn(HDC DC, const std::function<void()>& Paint);
 
  protected:
   void CreateHandle() override;

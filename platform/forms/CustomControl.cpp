@@ -10,6 +10,21 @@ void TControlCanvas::SetControl(TControl* Value) {
   FControl = Value;
 }
 
+void TControlCanvas::PaintOn(HDC DC, const std::function<void()>& Paint) {
+  Lock();
+  try {
+    FreeHandle();
+    SetHandle(DC);
+    Paint();
+  } catch (...) {
+    SetHandle(nullptr);
+    Unlock();
+    throw;
+  }
+  SetHandle(nullptr);
+  Unlock();
+}
+
 void TControlCanvas::FreeHandle() {
   if (FDeviceContext == nullptr) return;
   SetHandle(nullptr);
@@ -55,18 +70,7 @@ void TCustomControl::Paint() {
 }
 
 void TCustomControl::PaintWindow(HDC DC) {
-  FCanvas->Lock();
-  try {
-    FCanvas->FreeHandle();
-    FCanvas->SetHandle(DC);
-    Paint();
-  } catch (...) {
-    FCanvas->SetHandle(nullptr);
-    FCanvas->Unlock();
-    throw;
-  }
-  FCanvas->SetHandle(nullptr);
-  FCanvas->Unlock();
+  FCanvas->PaintOn(DC, [this] { Paint(); });
 }
 
 void TCustomControl::WMPaint(TMessage& M) {

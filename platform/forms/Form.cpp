@@ -370,18 +370,7 @@ bool TCustomForm::IsShortCut(TWMKey& Message) {
 // ---- painting ----
 
 void TCustomForm::PaintWindow(HDC DC) {
-  FCanvas->Lock();
-  try {
-    FCanvas->FreeHandle();
-    FCanvas->SetHandle(DC);
-    Paint();
-  } catch (...) {
-    FCanvas->SetHandle(nullptr);
-    FCanvas->Unlock();
-    throw;
-  }
-  FCanvas->SetHandle(nullptr);
-  FCanvas->Unlock();
+  FCanvas->PaintOn(DC, [this] { Paint(); });
 }
 void TCustomForm::WMPaint(TMessage& M) { Inherited(TCustomForm::StaticClass(), M); }
 
