@@ -65,7 +65,7 @@ void TIEImageIO::SetAttachedIEImage(TIEView* View) {
   } else {
     FOwnedImage = std::make_unique<TIEBitmap>();
     FTargetImage = FOwnedImage.get();
-    if (FTargetTBitmap != nullptr) FTargetImage->EncapsulateTBitmap(FTargetTBitmap, true);
+    WrapTargetTBitmap(true);
   }
   View->FreeNotification(this);
   if (FAttachedTImage != nullptr) FAttachedTImage->RemoveFreeNotification(this);
@@ -85,7 +85,7 @@ void TIEImageIO::ViewBitmapChanged(TIEView* View, bool Destroying) {
   }
   FTargetTBitmap = View->GetBitmap();
   if (FOwnedImage) {
-    if (FTargetTBitmap != nullptr) FTargetImage->EncapsulateTBitmap(FTargetTBitmap, true);
+    WrapTargetTBitmap(true);
   } else {
     FTargetImage = View->GetIEBitmap();
     if (FTargetImage != nullptr) FTargetTBitmap = nullptr;
@@ -102,7 +102,7 @@ void TIEImageIO::SetAttachedTImage(TImage* Image) {
     // Wrapping must never touch a view's or a caller's image.
     if (!FOwnedImage) TakeOwnImage();
     FTargetTBitmap = Image->Picture()->Bitmap();
-    FTargetImage->EncapsulateTBitmap(FTargetTBitmap, true);
+    WrapTargetTBitmap(true);
     Image->FreeNotification(this);
     if (FAttachedIEImage != nullptr) FAttachedIEImage->RemoveFreeNotification(this);
     FAttachedIEImage = nullptr;
@@ -215,4 +215,10 @@ void TIEImageIO::DoFinishWork() {
 
 void TIEImageIO::DoAcquireBitmap(TIEBitmap* ABitmap, bool& Handled) {
   if (OnAcquireBitmap) OnAcquireBitmap(this, ABitmap, Handled);
+}
+
+void TIEImageIO::WrapTargetTBitmap(bool FreeOld) {
+  if (FTargetTBitmap == nullptr) return;
+  TIEBitmap& target = *FTargetImage;
+  target.EncapsulateTBitmap(FTargetTBitmap, FreeOld);
 }

@@ -142,6 +142,8 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
   void TakeOwnImage();
   void FreeOwnImage();
   void ViewBitmapChanged(TIEView* View, bool Destroying);
+  // Makes the target image wrap the attached platform bitmap again, when there is one.
+  void WrapTargetTBitmap(bool FreeOld);
   void RunLoad(TStream& Stream, const AnsiString& FileName, TIEFileFormatCode Format, const TIEReaderProc& Reader);
   void RunSave(TStream& Stream, const TIEWriterProc& Writer, bool WantsAlpha);
 

@@ -10,7 +10,7 @@
 bool TIEImageIO::MakeConsistentBitmap(TIEPixelFormatSet AllowedFormats) {
   if (FTargetImage == nullptr) return false;
   // The platform bitmap may have been replaced behind the image's back.
-  if (FTargetTBitmap != nullptr) FTargetImage->EncapsulateTBitmap(FTargetTBitmap, false);
+  WrapTargetTBitmap(false);
   if (AllowedFormats.Empty()) return true;
   const TIEPixelFormat pf = FTargetImage->GetPixelFormat();
   return pf <= 15 && AllowedFormats.Contains(pf);

@@ -15,7 +15,7 @@ DECLARE_EXCEPTION(EIEJpegException, Exception)
 // Reads the JPEG stream at the stream's position into Bitmap and IOParams. Bad data sets the
 // aborting flag; an error while creating the library's structure or reading TablesStream raises
 // EIEJpegException (with the flag set).
-//   TablesStream: nil, or a table-specification stream read first when it is not Stream.
+//   TablesStream: nil, or a stream holding only the tables, read first when it is not Stream.
 //   ParamsOnly: fill IOParams and stop before decoding.
 //   RawYCbCr: the stream's YCbCr components without colour conversion.
 //   ReadMetadata: IPTC and XMP from the saved markers into IOParams (EXIF blocks stay in the list).
