@@ -124,8 +124,9 @@ void TWriter::WriteSingle(Single Value) {
   Write(b, 4);
 }
 
-void TWriter::WriteDouble(Double Value) {
-  WriteValue(TValueType::vaDouble);
+// A double and a date share one layout: the tag, then the IEEE double little-endian.
+void TWriter::WriteDoubleValue(TValueType Tag, Double Value) {
+  WriteValue(Tag);
   std::uint64_t u;
   std::memcpy(&u, &Value, 8);
   Byte b[8];
@@ -133,14 +134,9 @@ void TWriter::WriteDouble(Double Value) {
   Write(b, 8);
 }
 
-void TWriter::WriteDate(TDateTime Value) {
-  WriteValue(TValueType::vaDate);
-  std::uint64_t u;
-  std::memcpy(&u, &Value, 8);
-  Byte b[8];
-  ToLittleEndian(u, b);
-  Write(b, 8);
-}
+void TWriter::WriteDouble(Double Value) { WriteDoubleValue(TValueType::vaDouble, Value); }
+
+void TWriter::WriteDate(TDateTime Value) { WriteDoubleValue(TValueType::vaDate, Value); }
 
 void TWriter::WriteCurrency(Currency Value) {
   WriteValue(TValueType::vaCurrency);

@@ -68,6 +68,7 @@ class TWriter : public TFiler {
 
  private:
   void WriteProperty(TPersistent* Instance, const TPropInfo& Prop);
+  void WriteDoubleValue(TValueType Tag, Double Value);
   // The name a reference is written with: plain for components of the root being written,
   // "Owner.Name" for others; "" for one that cannot be named.
   AnsiString ReferenceName(TComponent* Component) const;
