@@ -1,5 +1,7 @@
 // COMBOBOX: drop-down (with an edit field) and drop-down list styles. The list is a popup
-// "ComboLBox" window owned by the combo box; while it is open it holds the mouse capture.
+// "ComboLBox" window owned by the combo box. While it is open the combo box holds the mouse
+// capture and hands the mouse to the list: a capture on the popup would send key messages to the
+// form that owns the popup, which takes the arrows for moving the focus.
 #include <algorithm>
 
 #include "platform/ui/controls/ComboList.h"
@@ -15,6 +17,8 @@ class TComboBoxCtl : public TControl {
   using TControl::TControl;
 
   LRESULT Proc(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    if (FDropped && (msg == WM_MOUSEMOVE || msg == WM_LBUTTONDOWN || msg == WM_LBUTTONUP || msg == WM_LBUTTONDBLCLK))
+      return ToList(msg, wParam, lParam);
     switch (msg) {
       case WM_NCCREATE:
         // The scroll bar style belongs to the list, not to the field.
@@ -101,6 +105,9 @@ class TComboBoxCtl : public TControl {
           if (code == EN_CHANGE && !FSettingEdit) Command(CBN_EDITCHANGE);
           if (code == EN_UPDATE && !FSettingEdit) Command(CBN_EDITUPDATE);
         }
+        return 0;
+      case WM_CAPTURECHANGED:
+        if (FDropped && reinterpret_cast<HWND>(lParam) != Wnd) CloseUp(false);
         return 0;
       case WM_MEASUREITEM:
       case WM_DRAWITEM: return ForwardItem(msg, lParam);
@@ -343,14 +350,14 @@ class TComboBoxCtl : public TControl {
     SetWindowPos(FList, HWND_TOPMOST, r.left, y, w, h, SWP_NOACTIVATE | SWP_SHOWWINDOW);
     if (Cur() >= 0) SendMessage(FList, LB_SETCURSEL, static_cast<WPARAM>(Cur()), 0);
     FDropped = true;
-    SetCapture(FList);
+    SetCapture(Wnd);
     Redraw();
   }
 
   void CloseUp(bool accept) {
     if (!FDropped) return;
     FDropped = false;
-    if (GetCapture() == FList) ReleaseCapture();
+    if (GetCapture() == Wnd) ReleaseCapture();
     ShowWindow(FList, SW_HIDE);
     int cur = Cur();
     if (!accept && cur != FSaved) {
@@ -361,6 +368,13 @@ class TComboBoxCtl : public TControl {
     if (cur != FNotified) SelChange();  // once for what the mouse picked, or for the choice put back
     Command(accept ? CBN_SELENDOK : CBN_SELENDCANCEL);
     Command(CBN_CLOSEUP);
+  }
+
+  // A mouse message of the open list, moved into the list's client coordinates.
+  LRESULT ToList(UINT msg, WPARAM wParam, LPARAM lParam) {
+    POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    MapWindowPoints(Wnd, FList, &p, 1);
+    return SendMessage(FList, msg, wParam, MAKELPARAM(p.x, p.y));
   }
 
   // Owner-draw requests of the list go to the combo box's parent as the combo box's own.

@@ -86,3 +86,42 @@ TEST_F(ComboBoxTest, ChosenWithMouseAndKeys) {
   EXPECT_EQ(combo->GetItemIndex(), 0);
   EXPECT_EQ(combo->GetText(), "red");
 }
+
+// Both styles: with the list open, Down moves the list's highlight in both styles; Enter takes it over, Escape
+// puts the old choice back.
+TEST_F(ComboBoxTest, DownMovesTheChoiceWhileTheListIsOpen) {
+  for (TComboBoxStyle style : {csDropDown, csDropDownList}) {
+    SCOPED_TRACE(style == csDropDown ? "drop-down" : "drop-down list");
+    combo->SetStyle(style);
+    combo->SetItemIndex(1);
+    Application->ProcessMessages();
+    combo->SetFocus();
+    Press(VK_F1 + 3);
+    ASSERT_TRUE(combo->DroppedDown());
+    changes.clear();
+    Press(VK_DOWN);
+    Press(VK_DOWN);
+    EXPECT_TRUE(combo->DroppedDown());
+    EXPECT_EQ(combo->Perform(CB_GETCURSEL, 0, 0), 3);
+    Press(VK_RETURN);
+    EXPECT_FALSE(combo->DroppedDown());
+    EXPECT_EQ(combo->GetItemIndex(), 3);
+    EXPECT_EQ(combo->GetText(), "black");
+    ASSERT_FALSE(changes.empty());
+    EXPECT_EQ(changes.back(), 3);
+
+    Press(VK_F1 + 3);
+    Press(VK_UP);
+    Press(VK_ESCAPE);
+    EXPECT_FALSE(combo->DroppedDown());
+    EXPECT_EQ(combo->GetItemIndex(), 3);
+    EXPECT_EQ(combo->GetText(), "black");
+
+    // Closed, Up moves the choice at once and tells of it.
+    changes.clear();
+    Press(VK_UP);
+    EXPECT_EQ(combo->GetItemIndex(), 2);
+    EXPECT_EQ(combo->GetText(), "blue");
+    EXPECT_EQ(changes, std::vector<int>{2});
+  }
+}
