@@ -1,7 +1,7 @@
 #pragma once
 // The IPTC-IIM datasets that travel with the I/O parameters: per dataset its record number, dataset
-// number and a copy of its bytes. This holds, copies and clears them; reading them from and writing
-// them to file blocks comes with the codecs that need it.
+// number and a copy of its bytes, and their exchange with file blocks (bare datasets, or a Photoshop
+// image-resource block as in JPEG APP13 markers). The datasets' contents are not interpreted.
 #include <vector>
 
 #include "platform/rtl/Object.h"
@@ -22,6 +22,14 @@ class TIEIPTCInfoList : public TObject {
   void Clear();
   // Nothing with nil; else a copy of every dataset of Source in order.
   void Assign(const TIEIPTCInfoList* Source);
+
+  // The datasets as a block: behind a "Photoshop 3.0" resource header (resource 0x0404) or behind a
+  // record-version dataset 2:0. A 2:0 dataset of the list and empty datasets are left out; an odd
+  // block gets a zero byte. An empty list gives an empty block.
+  void SaveToBuffer(std::vector<Byte>& Buffer, bool PhotoshopHeader) const;
+  // Replaces the list by the datasets of a block (after the resource header when there is one).
+  // Reading stops at the first dataset that the block cannot hold; UserChanged becomes False.
+  void LoadFromBuffer(const void* Data, Integer Length);
 
   // False after creation (and after reading from a file); True after any change through the list.
   bool UserChanged = false;

@@ -4,17 +4,13 @@
 #include <string>
 #include <utility>
 
+#include "image/model/IEExifBlock.h"
 #include "image/model/IEQuickSort.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace {
 
 constexpr Byte APP1 = 0xE1;
-
-// An EXIF block starts with the zero-terminated text "Exif".
-bool IsExifData(const Byte* Data, Integer Length) {
-  return Data && Length >= 5 && std::memcmp(Data, "Exif", 5) == 0;
-}
 
 }  // namespace
 
@@ -98,6 +94,6 @@ void TIEMarkerList::SortMarkers() {
   if (first < 0) return;
   for (Integer i = first + 1; i < Count(); ++i) {
     if (FMarkerTypes[std::size_t(i)] != APP1) continue;
-    if (IsExifData(GetMarkerData(i), GetMarkerLength(i))) std::swap(FMarkerData[std::size_t(first)], FMarkerData[std::size_t(i)]);
+    if (IEIsExifBlock(GetMarkerData(i), GetMarkerLength(i))) std::swap(FMarkerData[std::size_t(first)], FMarkerData[std::size_t(i)]);
   }
 }

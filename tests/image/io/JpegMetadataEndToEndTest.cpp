@@ -1,0 +1,148 @@
+// A JPEG saved by the JPEG writer after the markers were prepared from EXIF, IPTC and XMP values,
+// checked by ImageMagick (identify, and the profiles it extracts), by libtiff's tiffdump on the EXIF
+// structure, and read back by our own reader.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "image/codecs/jpeg/JpegCodec.h"
+#include "image/io/IEJpegMarkers.h"
+#include "image/io/params/TIOParamsVals.h"
+#include "image/model/IEBitmap.h"
+#include "platform/rtl/MemoryStream.h"
+
+namespace {
+
+class Scratch {
+ public:
+  Scratch() {
+    char pattern[] = "/tmp/vlet-jpegmeta-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    if (!made) throw std::runtime_error("no scratch folder");
+    Dir = made;
+  }
+  ~Scratch() {
+    std::error_code ignored;
+    std::filesystem::remove_all(Dir, ignored);
+  }
+  std::string Path(const std::string& Name) const { return Dir + "/" + Name; }
+  // The command's standard output; empty when it fails.
+  std::string Output(const std::string& Command) const {
+    const std::string out = Path("out.txt");
+    if (std::system(("cd '" + Dir + "' && " + Command + " > out.txt 2>/dev/null").c_str()) != 0) return {};
+    return Text("out.txt");
+  }
+  std::string Text(const std::string& Name) const {
+    std::ifstream in(Path(Name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  void Write(const std::string& Name, const void* Data, std::size_t Size) const {
+    std::ofstream out(Path(Name), std::ios::binary);
+    out.write(static_cast<const char*>(Data), std::streamsize(Size));
+  }
+  std::string Dir;
+};
+
+void Picture(TIEBitmap& B) {
+  B.Allocate(64, 48, ie24RGB);
+  for (Integer y = 0; y < 48; ++y)
+    for (Integer x = 0; x < 64; ++x) B.SetPixel24(x, y, TIERGBTriple{Byte(x * 4), Byte(y * 5), 200});
+}
+
+TEST(JpegMetadataEndToEnd, ToolsSeeWhatWasPrepared) {
+  Scratch dir;
+  TIEBitmap image;
+  Picture(image);
+  TIOParamsVals params;
+  params.JPEG_Quality = 90;
+  params.EXIF_HasEXIFData = true;
+  params.EXIF_Make = "Grain Lab";
+  params.EXIF_Model = "Scanner X";
+  params.EXIF_DateTimeOriginal = "2026:12:11 10:20:30";
+  params.EXIF_ExifVersion = "0230";
+  params.EXIF_FNumber = 5.6;
+  params.EXIF_ISOSpeedRatings = {200, 0};
+  params.SetEXIF_Orientation(1);
+  params.EXIF_XResolution = 300;
+  params.EXIF_YResolution = 300;
+  params.EXIF_ResolutionUnit = 2;
+  params.EXIF_GPSVersionID = "2.2.0.0";
+  params.EXIF_GPSLatitudeRef = "N";
+  params.EXIF_GPSLatitudeDegrees = 55;
+  params.EXIF_GPSLatitudeMinutes = 45;
+  params.EXIF_GPSLatitudeSeconds = 20.5;
+  params.EXIF_Thumbnail = std::make_unique<TIEBitmap>();
+  params.EXIF_Thumbnail->Allocate(32, 24, ie24RGB);
+  params.EXIF_Thumbnail->Fill(0);
+  params.IPTC_Info.AddBufferItem(2, 120, "wheat kernels", 13);
+  params.IPTC_Info.AddBufferItem(2, 25, "vitreous", 8);
+  params.XMP_Info = "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+                    "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:format>image/jpeg</dc:format>"
+                    "</rdf:Description></rdf:RDF></x:xmpmeta>";
+
+  IEPrepareJpegMarkers(params);
+  TMemoryStream out;
+  bool aborting = false;
+  TIEIOProgressRec progress;
+  progress.Aborting = &aborting;
+  WriteJpegStream(out, image, params, progress);
+  ASSERT_FALSE(aborting);
+  dir.Write("x.jpg", out.Memory(), std::size_t(out.Size()));
+
+  EXPECT_EQ(dir.Output("identify -format '%[EXIF:Make]|%[EXIF:Model]|%[EXIF:DateTimeOriginal]|%[EXIF:GPSLatitudeRef]' x.jpg"),
+            "Grain Lab|Scanner X|2026:12:11 10:20:30|N");
+  EXPECT_EQ(dir.Output("identify -format '%[EXIF:FNumber]|%[EXIF:GPSLatitude]' x.jpg"),
+            "5600000/1000000|55000000/1000000, 45000000/1000000, 20500000/1000000");
+  EXPECT_EQ(dir.Output("identify -format '%[IPTC:2:120]|%[IPTC:2:25]' x.jpg"), "wheat kernels|vitreous");
+
+  // The profiles as ImageMagick extracts them.
+  ASSERT_FALSE(dir.Output("convert x.jpg x.xmp && convert x.jpg x.iptc && convert x.jpg x.exif && echo ok").empty());
+  EXPECT_EQ(dir.Text("x.xmp"), params.XMP_Info);
+  const std::string iptc = dir.Text("x.iptc");
+  EXPECT_NE(iptc.find(std::string("\x1C\x02\x78\x00\x0D" "wheat kernels", 18)), std::string::npos);
+  EXPECT_NE(iptc.find(std::string("\x1C\x02\x19\x00\x08" "vitreous", 13)), std::string::npos);
+
+  // libtiff reads the EXIF structure: the image tags, the EXIF and GPS pointers, and the thumbnail's
+  // directory with its JPEG interchange format.
+  const std::string exif = dir.Text("x.exif");
+  const std::size_t tiffAt = exif.find("II*");
+  ASSERT_NE(tiffAt, std::string::npos);
+  dir.Write("x.tif", exif.data() + tiffAt, exif.size() - tiffAt);
+  const std::string dump = dir.Output("tiffdump x.tif");
+  EXPECT_NE(dump.find("Directory 0:"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("Directory 1:"), std::string::npos) << dump;
+  for (const char* tag : {"Make (271)", "Model (272)", "Orientation (274)", "34665", "34853", "JPEGInterchangeFormat (513)"})
+    EXPECT_NE(dump.find(tag), std::string::npos) << tag << "\n" << dump;
+
+  // Our reader gets the same values back, and a second preparation replaces rather than adds.
+  TIEBitmap back;
+  TIOParamsVals read;
+  TMemoryStream in;
+  in.WriteBuffer(out.Memory(), Integer(out.Size()));
+  in.SetPosition(0);
+  bool readAborting = false;
+  TIEIOProgressRec readProgress;
+  readProgress.Aborting = &readAborting;
+  ReadJpegStream(in, nullptr, back, read, readProgress, false, false, true, false, false, false, -1);
+  ASSERT_FALSE(readAborting);
+  EXPECT_EQ(read.EXIF_Make, "Grain Lab");
+  EXPECT_EQ(read.EXIF_GPSLatitudeSeconds, 20.5);
+  EXPECT_EQ(read.XMP_Info, params.XMP_Info);
+  ASSERT_EQ(read.IPTC_Info.Count(), 2);
+  EXPECT_EQ(read.IPTC_Info.GetDataSet(1), 25);
+  ASSERT_TRUE(read.EXIF_Thumbnail);
+  EXPECT_EQ(read.EXIF_Thumbnail->GetWidth(), 32);
+  const Integer markers = read.JPEG_Markers.Count();
+  read.IPTC_Info.UserChanged = true;
+  IEPrepareJpegMarkers(read);
+  EXPECT_EQ(read.JPEG_Markers.Count(), markers);
+}
+
+}  // namespace
