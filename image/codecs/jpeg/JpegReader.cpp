@@ -143,7 +143,7 @@ void ReadJpegStream(TStream& Stream, TStream* TablesStream, TIEBitmap& Bitmap, T
     if (session->Err.Pub.num_warnings != 0) IOParams.JPEG_WarningTotal = session->Err.Pub.num_warnings;
     IOParams.JPEG_WarningCode = session->Err.Pub.msg_code;
     session.reset();
-    if (ReadMetadata) JpegLoadMetadata(IOParams);
+    if (ReadMetadata) JpegLoadMetadata(IOParams, Bitmap);
   };
 
   // The closing steps also run when an exception passes (a failing image store, say).
