@@ -2,6 +2,7 @@
 // maker note, the thumbnail and its orientation, blocks from other byte orders, and damaged blocks.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -375,6 +376,109 @@ TEST(ExifBlock, LoadFromStreamKeepsThePosition) {
   // The first directory holds no image, so the thumbnail comes from the second.
   ASSERT_TRUE(back.EXIF_Thumbnail);
   EXPECT_EQ(back.EXIF_Thumbnail->GetWidth(), 40);
+}
+
+}  // namespace
+
+namespace {
+
+// An EXIF block around a hand-made little-endian first directory; Extra follows the directory.
+std::vector<Byte> LittleBlock(const std::vector<std::array<Cardinal, 4>>& Entries, Cardinal Next,
+                              const std::vector<Byte>& Extra) {
+  std::vector<Byte> b = {'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0};
+  const auto put16 = [&b](Cardinal V) { b.insert(b.end(), {Byte(V), Byte(V >> 8)}); };
+  const auto put32 = [&b](Cardinal V) { b.insert(b.end(), {Byte(V), Byte(V >> 8), Byte(V >> 16), Byte(V >> 24)}); };
+  put16(Cardinal(Entries.size()));
+  for (const auto& e : Entries) {
+    put16(e[0]);
+    put16(e[1]);
+    put32(e[2]);
+    put32(e[3]);
+  }
+  put32(Next);
+  b.insert(b.end(), Extra.begin(), Extra.end());
+  return b;
+}
+
+TEST(ExifBlock, MakerNoteWithAnUnknownTypeIsDropped) {
+  // First directory: Make "Abc" and the EXIF pointer; the EXIF directory holds only the maker note,
+  // whose third entry has type 13.
+  const Cardinal exifAt = 8 + 2 + 2 * 12 + 4;  // 38
+  const Cardinal noteAt = exifAt + 2 + 12 + 4;  // 56
+  std::vector<Byte> extra = {1, 0, 0x7C, 0x92, 7, 0, 38, 0, 0, 0, Byte(noteAt), 0, 0, 0, 0, 0, 0, 0};
+  std::vector<Byte> note = {3, 0};
+  for (Word type : {3, 4, 13}) {
+    const std::vector<Byte> entry = {Byte(type), 0x10, Byte(type), 0, 1, 0, 0, 0, 5, 0, 0, 0};
+    note.insert(note.end(), entry.begin(), entry.end());
+  }
+  extra.insert(extra.end(), note.begin(), note.end());
+  std::vector<Byte> block = LittleBlock({{271, 2, 3, 'A' | ('b' << 8) | ('c' << 16)}, {34665, 4, 1, exifAt}}, 0, extra);
+  TIOParamsVals p;
+  ASSERT_TRUE(IELoadEXIFFromBuffer(block.data(), Integer(block.size()), p));
+  EXPECT_EQ(p.EXIF_Make, "Abc");
+  EXPECT_EQ(p.EXIF_MakerNote.EntryCount(), 0);
+  EXPECT_EQ(p.EXIF_MakerNote.Data.Size(), 0);
+
+  // The same note with a known third type is handed over whole.
+  block[block.size() - 10] = 3;
+  ASSERT_TRUE(IELoadEXIFFromBuffer(block.data(), Integer(block.size()), p));
+  EXPECT_EQ(p.EXIF_MakerNote.EntryCount(), 3);
+}
+
+TEST(ExifBlock, DirectoryChainThatPointsAtItselfEnds) {
+  // The first directory's next link points back at itself: the thumbnail directory is not found
+  // again and again, and the fields are read once.
+  const std::vector<Byte> block = LittleBlock({{272, 2, 4, 'M' | ('o' << 8) | ('d' << 16) | ('l' << 24)}}, 8, {});
+  TIOParamsVals p;
+  ASSERT_TRUE(IELoadEXIFFromBuffer(block.data(), Integer(block.size()), p));
+  EXPECT_EQ(p.EXIF_Model, "Modl");
+  ASSERT_TRUE(p.EXIF_Thumbnail);
+  EXPECT_TRUE(p.EXIF_Thumbnail->IsEmpty());
+}
+
+TEST(ExifBlock, UncompressedThumbnailStrips) {
+  // A 2 x 2 RGB thumbnail in two strips of one row, with the next link of the first directory.
+  const Cardinal ifd1 = 8 + 2 + 12 + 4;  // 26
+  std::vector<Byte> extra;
+  const auto put16 = [&extra](Cardinal V) { extra.insert(extra.end(), {Byte(V), Byte(V >> 8)}); };
+  const auto put32 = [&extra](Cardinal V) {
+    extra.insert(extra.end(), {Byte(V), Byte(V >> 8), Byte(V >> 16), Byte(V >> 24)});
+  };
+  const std::vector<std::array<Cardinal, 4>> entries = {
+      {256, 3, 1, 2}, {257, 3, 1, 2}, {259, 3, 1, 1}, {262, 3, 1, 2}, {273, 4, 2, 0},
+      {277, 3, 1, 3}, {278, 3, 1, 1}, {279, 4, 2, 0}};
+  const Cardinal arrays = ifd1 + 2 + 12 * Cardinal(entries.size()) + 4;
+  const Cardinal pixels = arrays + 16;
+  put16(Cardinal(entries.size()));
+  for (auto e : entries) {
+    if (e[0] == 273) e[3] = arrays;
+    if (e[0] == 279) e[3] = arrays + 8;
+    put16(e[0]);
+    put16(e[1]);
+    put32(e[2]);
+    put32(e[3]);
+  }
+  put32(0);
+  put32(pixels);
+  put32(pixels + 6);
+  put32(6);
+  put32(6);
+  extra.insert(extra.end(), {255, 0, 0, 0, 255, 0, 0, 0, 255, 10, 20, 30});
+  std::vector<Byte> block = LittleBlock({{274, 3, 1, 1}}, ifd1, extra);
+  TIOParamsVals p;
+  ASSERT_TRUE(IELoadEXIFFromBuffer(block.data(), Integer(block.size()), p));
+  TIEBitmap& t = *p.EXIF_Thumbnail;
+  ASSERT_EQ(t.GetWidth(), 2);
+  ASSERT_EQ(t.GetHeight(), 2);
+  EXPECT_EQ(t.GetPixelRGB(0, 0), (TIERGBTriple{0, 0, 255}));
+  EXPECT_EQ(t.GetPixelRGB(1, 0), (TIERGBTriple{0, 255, 0}));
+  EXPECT_EQ(t.GetPixelRGB(0, 1), (TIERGBTriple{255, 0, 0}));
+  EXPECT_EQ(t.GetPixelRGB(1, 1), (TIERGBTriple{30, 20, 10}));
+
+  // The second strip cut short: no thumbnail rather than a half-filled one.
+  block.resize(block.size() - 3);
+  ASSERT_TRUE(IELoadEXIFFromBuffer(block.data(), Integer(block.size()), p));
+  EXPECT_TRUE(p.EXIF_Thumbnail->IsEmpty());
 }
 
 }  // namespace

@@ -146,3 +146,75 @@ TEST(JpegMetadataEndToEnd, ToolsSeeWhatWasPrepared) {
 }
 
 }  // namespace
+
+namespace {
+
+// A JPEG from our writer whose JFIF header is patched to unit 0 and density 1 x 1 (an aspect ratio
+// only), with an EXIF block of the given resolution and orientation.
+std::vector<Byte> AspectOnlyJpeg(double Resolution, Integer Unit, Integer Orientation) {
+  auto image = std::make_unique<TIEBitmap>();
+  image->Allocate(40, 20, ie24RGB);
+  image->Fill(0);
+  TIOParamsVals params;
+  params.EXIF_HasEXIFData = true;
+  params.EXIF_XResolution = Resolution;
+  params.EXIF_YResolution = Resolution;
+  params.EXIF_ResolutionUnit = Unit;
+  params.SetEXIF_Orientation(Orientation);
+  IEPrepareJpegMarkers(params);
+  TMemoryStream out;
+  bool aborting = false;
+  TIEIOProgressRec progress;
+  progress.Aborting = &aborting;
+  WriteJpegStream(out, *image, params, progress);
+  std::vector<Byte> bytes(static_cast<const Byte*>(out.Memory()), static_cast<const Byte*>(out.Memory()) + out.Size());
+  // FF D8, FF E0, length, "JFIF\0", version (2), units, X density, Y density.
+  EXPECT_EQ(std::string(bytes.begin() + 6, bytes.begin() + 11), std::string("JFIF\0", 5));
+  bytes[13] = 0;
+  bytes[14] = 0;
+  bytes[15] = 1;
+  bytes[16] = 0;
+  bytes[17] = 1;
+  return bytes;
+}
+
+TEST(JpegMetadataEndToEnd, ReaderTakesTheExifResolutionAndOrientation) {
+  struct Case {
+    double Resolution;
+    Integer Unit, Dpi;
+  };
+  for (const Case& c : {Case{72, 2, 72}, Case{28.35, 3, 72}}) {
+    const std::vector<Byte> data = AspectOnlyJpeg(c.Resolution, c.Unit, 1);
+    TMemoryStream in;
+    in.WriteBuffer(data.data(), Integer(data.size()));
+    in.SetPosition(0);
+    TIEBitmap back;
+    TIOParamsVals read;
+    bool aborting = false;
+    TIEIOProgressRec progress;
+    progress.Aborting = &aborting;
+    ReadJpegStream(in, nullptr, back, read, progress, false, false, true, false, false, false, -1);
+    ASSERT_FALSE(aborting);
+    EXPECT_EQ(read.DpiX, c.Dpi) << c.Resolution;
+    EXPECT_EQ(read.DpiY, c.Dpi) << c.Resolution;
+  }
+
+  // Orientation 6 turns the image only when asked to.
+  const std::vector<Byte> data = AspectOnlyJpeg(72, 2, 6);
+  for (bool apply : {false, true}) {
+    TMemoryStream in;
+    in.WriteBuffer(data.data(), Integer(data.size()));
+    in.SetPosition(0);
+    TIEBitmap back;
+    TIOParamsVals read;
+    read.JPEG_ApplyOrientation = apply;
+    bool aborting = false;
+    TIEIOProgressRec progress;
+    progress.Aborting = &aborting;
+    ReadJpegStream(in, nullptr, back, read, progress, false, false, true, false, false, false, -1);
+    EXPECT_EQ(read.EXIF_Orientation, 6);
+    EXPECT_EQ(back.GetWidth(), apply ? 20 : 40);
+  }
+}
+
+}  // namespace
