@@ -171,6 +171,7 @@ void TApplication::ShowException(Exception& E) {
 
 int TApplication::MessageBox(const AnsiString& Text, const AnsiString& Caption, UINT Flags) {
   auto* box = new TMessageForm(this, Text, Caption, Flags);
+  MessageBeep(Flags & MB_ICONMASK);
   TModalResult r;
   try {
     r = box->ShowModal();

@@ -1,6 +1,7 @@
 #pragma once
-// Message dialogs: a form with the message and a row of buttons. Enter presses the default
-// button (OK, else Yes), Escape the cancel button (Cancel, else No, else OK).
+// Message dialogs: the message with the icon of its type beside it and a row of buttons, in the
+// user's language. Enter presses the default button (OK, else Yes), Escape the cancel button
+// (Cancel, else No, else OK).
 #include "platform/forms/Forms.h"
 
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
@@ -9,7 +10,14 @@ using TMsgDlgButtons = Set<TMsgDlgBtn>;
 inline const TMsgDlgButtons mbYesNoCancel{mbYes, mbNo, mbCancel};
 inline const TMsgDlgButtons mbOKCancel{mbOK, mbCancel};
 
-// The dialog, owned by the application; the caller shows it (ShowModal) and frees it.
+// The dialog (a TMessageForm), owned by the application; the caller may change its caption,
+// position and borders, then shows it (ShowModal) and frees it.
 TForm* CreateMessageDialog(const AnsiString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons);
 // Shows the dialog modally (with the sound of its type) and gives the button's modal result.
 int MessageDlg(const AnsiString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, Integer HelpCtx = 0);
+
+// Draws the 32 by 32 icon of a message box kind (MB_ICONHAND, MB_ICONEXCLAMATION,
+// MB_ICONASTERISK, MB_ICONQUESTION; anything else draws nothing) with its top-left at X, Y.
+void DrawMessageIcon(HDC DC, int X, int Y, UINT Icon);
+// The window layer's MessageBox, shown as a TMessageForm; the forms unit installs it.
+int MessageBoxForWindow(HWND Owner, const char* Text, const char* Caption, UINT Type);

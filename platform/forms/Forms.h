@@ -235,26 +235,31 @@ F* CreateForm(TComponent* Owner) {
   return form;
 }
 
-// The box the default exception display and TApplication::MessageBox show.
+// A button of a message box: its caption and the modal result it gives.
+struct TMessageButtonDef {
+  AnsiString Caption;
+  TModalResult Result = mrNone;
+};
+
+// The message boxes (MessageBox, MessageDlg, the default exception display): an icon left of the
+// word-wrapped text, the buttons centred in a row below, the box sized to its text. Enter presses
+// the default button, Escape the cancel button.
 class TMessageForm : public TForm {
   DECLARE_CLASS(TMessageForm, TForm)
  public:
+  // The box of MessageBox: buttons, icon and default button from the MB_* flags.
   TMessageForm(TComponent* AOwner, const AnsiString& Text, const AnsiString& Title, UINT Flags);
+  // Icon is an MB_ICON* kind or 0; Default and Cancel index Buttons (-1 for none).
+  TMessageForm(TComponent* AOwner, const AnsiString& Text, const AnsiString& Title, UINT Icon,
+               const std::vector<TMessageButtonDef>& Buttons, int Default, int Cancel);
   const AnsiString& Message() const { return FMessage; }
-
- protected:
-  void Paint() override;
+  UINT IconKind() const { return FIconKind; }
 
  private:
+  void Build(const std::vector<TMessageButtonDef>& Buttons, int Default, int Cancel);
   AnsiString FMessage;
-  TRect FTextRect{};
+  UINT FIconKind = 0;
 };
-
-// MessageBox flags and answers.
-constexpr UINT MB_OKCANCEL = 0x01, MB_ABORTRETRYIGNORE = 0x02, MB_YESNOCANCEL = 0x03, MB_YESNO = 0x04,
-               MB_RETRYCANCEL = 0x05, MB_ICONSTOP = MB_ICONHAND, MB_ICONERROR = MB_ICONHAND,
-               MB_ICONWARNING = MB_ICONEXCLAMATION, MB_ICONINFORMATION = MB_ICONASTERISK;
-constexpr int IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7;
 
 class THintWindow : public TCustomControl {
   DECLARE_CLASS(THintWindow, TCustomControl)

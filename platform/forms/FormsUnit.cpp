@@ -1,3 +1,4 @@
+#include "platform/forms/Dialogs.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/ImgList.h"
@@ -12,9 +13,11 @@ void InitFormsUnit() {
   RegisterStdControls();
   Screen = new TScreen(nullptr);
   Application = new TApplication(nullptr);
+  SetMessageBoxProc(MessageBoxForWindow);
 }
 
 void DoneFormsUnit() {
+  SetMessageBoxProc(nullptr);
   // The forms go first, while the screen still lists them.
   delete Application;
   Application = nullptr;

@@ -1,119 +1,173 @@
-// The message box: the text above a row of push buttons; Enter presses the default (first)
-// button, Escape the cancel button.
+// The message box form shared by MessageBox, MessageDlg and the exception display, and the window
+// layer's MessageBox routine built on it.
+#include <algorithm>
+#include <memory>
+
+#include "platform/forms/Dialogs.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/StdCtrls.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/UserLanguage.h"
 
 namespace {
-class TMessageButton : public TCustomControl {
-  DECLARE_CLASS(TMessageButton, TCustomControl)
-  BEGIN_MESSAGE_MAP(TMessageButton)
-    MESSAGE_HANDLER(CM_DIALOGKEY, &TMessageButton::CMDialogKey)
-    MESSAGE_HANDLER(WM_GETDLGCODE, &TMessageButton::WMGetDlgCode)
-    MESSAGE_HANDLER(CM_ENTER, &TMessageButton::CMFocus)
-    MESSAGE_HANDLER(CM_EXIT, &TMessageButton::CMFocus)
-  END_MESSAGE_MAP
+constexpr int kMargin = 12;
+constexpr int kIconSize = 32;
+constexpr int kIconGap = 12;
+constexpr int kButtonWidth = 75, kButtonHeight = 25, kButtonGap = 8;
+
+class TMessageIcon : public TGraphicControl {
+  DECLARE_CLASS(TMessageIcon, TGraphicControl)
  public:
-  TMessageButton(TComponent* AOwner, TModalResult Result, const AnsiString& Text, bool IsDefault, bool IsCancel)
-      : TCustomControl(AOwner), FResult(Result), FDefault(IsDefault), FCancel(IsCancel) {
-    SetCaption(Text);
-    SetTabStop(true);
-    ControlStyle.Exclude(csDoubleClicks);
-  }
-  void Click() override {
-    TCustomControl::Click();
-    if (TCustomForm* form = GetParentForm(this)) form->SetModalResult(FResult);
-  }
+  TMessageIcon(TComponent* AOwner, UINT Kind) : TGraphicControl(AOwner), FKind(Kind) {}
+  UINT Kind() const { return FKind; }
 
  protected:
-  void KeyDown(Word& Key, TShiftState Shift) override {
-    if (Key == VK_SPACE) Click();
-    TCustomControl::KeyDown(Key, Shift);
-  }
-  void Paint() override {
-    TRect r = GetClientRect();
-    UINT state = DFCS_BUTTONPUSH;
-    if (ControlState.Contains(csLButtonDown)) state |= DFCS_PUSHED;
-    HDC dc = Canvas()->Handle();
-    DrawFrameControl(dc, &r, DFC_BUTTON, state);
-    Canvas()->Font()->Assign(Font());
-    Canvas()->Brush()->SetStyle(bsClear);
-    dc = Canvas()->Handle();
-    DrawTextA(dc, Caption().c_str(), static_cast<int>(Caption().size()), &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    if (Focused()) {
-      InflateRect(&r, -4, -4);
-      ::DrawFocusRect(dc, &r);
-    }
-  }
+  void Paint() override { DrawMessageIcon(Canvas()->Handle(), 0, 0, FKind); }
 
  private:
-  void CMDialogKey(TMessage& M) {
-    if ((M.WParam == VK_RETURN && FDefault) || (M.WParam == VK_ESCAPE && FCancel)) {
-      Click();
-      M.Result = 1;
-      return;
-    }
-    Inherited(TMessageButton::StaticClass(), M);
-  }
-  void WMGetDlgCode(TMessage& M) { M.Result = DLGC_BUTTON; }
-  void CMFocus(TMessage&) { Invalidate(); }
-  TModalResult FResult;
-  bool FDefault;
-  bool FCancel;
+  UINT FKind;
 };
 
-struct TButtonDef {
-  TModalResult Result;
-  const char* Text;
-};
-}  // namespace
+bool HasIcon(UINT Kind) {
+  const UINT k = Kind & MB_ICONMASK;
+  return k == MB_ICONHAND || k == MB_ICONQUESTION || k == MB_ICONEXCLAMATION || k == MB_ICONASTERISK;
+}
 
-TMessageForm::TMessageForm(TComponent* AOwner, const AnsiString& Text, const AnsiString& Title, UINT Flags)
-    : TForm(AOwner), FMessage(Text) {
-  SetBorderStyle(bsDialog);
-  SetPosition(poScreenCenter);
-  SetCaption(Title);
-  KeyPreview = false;
-
-  std::vector<TButtonDef> buttons;
-  switch (Flags & 0x0F) {
-    case MB_OKCANCEL: buttons = {{mrOk, "OK"}, {mrCancel, "Cancel"}}; break;
-    case MB_ABORTRETRYIGNORE: buttons = {{mrAbort, "Abort"}, {mrRetry, "Retry"}, {mrIgnore, "Ignore"}}; break;
-    case MB_YESNOCANCEL: buttons = {{mrYes, "Yes"}, {mrNo, "No"}, {mrCancel, "Cancel"}}; break;
-    case MB_YESNO: buttons = {{mrYes, "Yes"}, {mrNo, "No"}}; break;
-    case MB_RETRYCANCEL: buttons = {{mrRetry, "Retry"}, {mrCancel, "Cancel"}}; break;
-    default: buttons = {{mrOk, "OK"}};
-  }
-
-  // The text decides the width, within a third of the screen.
-  TRect text = Rect(0, 0, (Screen != nullptr ? Screen->Width() : 1280) / 3, 0);
+// The text's size when wrapped at MaxWidth, in the form's font.
+SIZE MeasureText(TFont* Font, const AnsiString& Text, int MaxWidth) {
+  TRect r = Rect(0, 0, MaxWidth, 0);
   HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, Font()->Handle());
-  DrawTextA(dc, Text.c_str(), static_cast<int>(Text.size()), &text, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+  HGDIOBJ old = SelectObject(dc, Font->Handle());
+  const AnsiString measured = Text.empty() ? AnsiString(" ") : Text;
+  DrawTextA(dc, measured.c_str(), static_cast<int>(measured.size()), &r,
+            DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
   SelectObject(dc, old);
   DeleteDC(dc);
-  const int buttonWidth = 75, buttonHeight = 25, gap = 8, margin = 12;
-  const int buttonsWidth = static_cast<int>(buttons.size()) * buttonWidth + (static_cast<int>(buttons.size()) - 1) * gap;
-  const int clientWidth = std::max<int>(text.right, buttonsWidth) + 2 * margin;
-  const int clientHeight = text.bottom + buttonHeight + 3 * margin;
-  FTextRect = Bounds(margin, margin, text.right, text.bottom);
-  SetClientSize(clientWidth, clientHeight);
+  return SIZE{r.right - r.left, r.bottom - r.top};
+}
 
-  int x = (clientWidth - buttonsWidth) / 2;
-  const bool hasCancel = std::any_of(buttons.begin(), buttons.end(), [](const TButtonDef& b) { return b.Result == mrCancel; });
-  for (std::size_t i = 0; i < buttons.size(); ++i) {
-    const TButtonDef& b = buttons[i];
-    const bool isCancel = hasCancel ? b.Result == mrCancel : buttons.size() == 1;
-    auto* button = new TMessageButton(this, b.Result, b.Text, i == 0, isCancel);
-    button->SetBounds(x, clientHeight - margin - buttonHeight, buttonWidth, buttonHeight);
-    button->SetParent(this);
-    x += buttonWidth + gap;
+struct TBoxButtons {
+  std::vector<TMessageButtonDef> Buttons;
+  int Cancel = -1;
+};
+
+TBoxButtons BoxButtons(UINT Type) {
+  const bool ru = UserLanguageIsRussian();
+  const TMessageButtonDef ok{"OK", mrOk};
+  const TMessageButtonDef cancel{ru ? "Отмена"_cp1251 : "Cancel", mrCancel};
+  const TMessageButtonDef abort{ru ? "&Прервать"_cp1251 : "&Abort", mrAbort};
+  const TMessageButtonDef retry{ru ? "&Повтор"_cp1251 : "&Retry", mrRetry};
+  const TMessageButtonDef ignore{ru ? "&Пропустить"_cp1251 : "&Ignore", mrIgnore};
+  const TMessageButtonDef yes{ru ? "&Да"_cp1251 : "&Yes", mrYes};
+  const TMessageButtonDef no{ru ? "&Нет"_cp1251 : "&No", mrNo};
+  // Escape answers Cancel where there is one, OK when it stands alone, and nothing otherwise.
+  switch (Type & MB_TYPEMASK) {
+    case MB_OKCANCEL: return {{ok, cancel}, 1};
+    case MB_ABORTRETRYIGNORE: return {{abort, retry, ignore}, -1};
+    case MB_YESNOCANCEL: return {{yes, no, cancel}, 2};
+    case MB_YESNO: return {{yes, no}, -1};
+    case MB_RETRYCANCEL: return {{retry, cancel}, 1};
+    default: return {{ok}, 0};
   }
 }
 
-void TMessageForm::Paint() {
-  TForm::Paint();
-  TRect r = FTextRect;
-  Canvas()->Font()->Assign(Font());
-  Canvas()->Brush()->SetStyle(bsClear);
-  HDC dc = Canvas()->Handle();
-  DrawTextA(dc, FMessage.c_str(), static_cast<int>(FMessage.size()), &r, DT_WORDBREAK | DT_NOPREFIX);
+int DefaultIndex(UINT Type, int Count) {
+  const int index = static_cast<int>((Type & MB_DEFMASK) >> 8);
+  return index < Count ? index : 0;
+}
+}  // namespace
+
+TMessageForm::TMessageForm(TComponent* AOwner, const AnsiString& Text, const AnsiString& Title, UINT Flags)
+    : TForm(AOwner), FMessage(Text), FIconKind(Flags & MB_ICONMASK) {
+  SetCaption(Title);
+  const TBoxButtons b = BoxButtons(Flags);
+  Build(b.Buttons, DefaultIndex(Flags, static_cast<int>(b.Buttons.size())), b.Cancel);
+  // Without a cancel answer the box cannot be closed from its caption either.
+  if (b.Cancel < 0) SetBorderIcons(TBorderIcons{});
+}
+
+TMessageForm::TMessageForm(TComponent* AOwner, const AnsiString& Text, const AnsiString& Title, UINT Icon,
+                           const std::vector<TMessageButtonDef>& Buttons, int Default, int Cancel)
+    : TForm(AOwner), FMessage(Text), FIconKind(Icon & MB_ICONMASK) {
+  SetCaption(Title);
+  Build(Buttons, Default, Cancel);
+}
+
+void TMessageForm::Build(const std::vector<TMessageButtonDef>& Buttons, int Default, int Cancel) {
+  SetBorderStyle(bsDialog);
+  SetPosition(poScreenCenter);
+  KeyPreview = false;
+
+  const bool icon = HasIcon(FIconKind);
+  const int textLeft = kMargin + (icon ? kIconSize + kIconGap : 0);
+  // Lines wrap at half the screen's width.
+  const int screenWidth = Screen != nullptr ? Screen->Width() : 1280;
+  const int maxText = std::max(160, screenWidth / 2 - textLeft - kMargin);
+  const SIZE text = MeasureText(Font(), FMessage, maxText);
+  const int content = icon ? std::max<int>(kIconSize, text.cy) : text.cy;
+
+  if (icon) {
+    auto* image = new TMessageIcon(this, FIconKind);
+    image->SetName("Image");
+    image->SetBounds(kMargin, kMargin, kIconSize, kIconSize);
+    image->SetParent(this);
+  }
+  auto* label = new TLabel(this);
+  label->SetName("Message");
+  label->SetAutoSize(false);
+  label->SetShowAccelChar(false);
+  label->SetWordWrap(true);
+  // A short text stands level with the middle of the icon.
+  label->SetBounds(textLeft, kMargin + (content - text.cy) / 2, text.cx, text.cy);
+  label->SetCaption(FMessage);
+  label->SetParent(this);
+
+  const int count = static_cast<int>(Buttons.size());
+  const int rowWidth = count * kButtonWidth + std::max(0, count - 1) * kButtonGap;
+  const int clientWidth = std::max(textLeft + text.cx + kMargin, rowWidth + 2 * kMargin);
+  const int top = kMargin + content + kMargin + 4;
+  int x = (clientWidth - rowWidth) / 2;
+  for (int i = 0; i < count; ++i) {
+    auto* button = new TButton(this);
+    button->SetCaption(Buttons[static_cast<std::size_t>(i)].Caption);
+    button->SetModalResult(Buttons[static_cast<std::size_t>(i)].Result);
+    button->SetDefault(i == Default);
+    button->SetCancel(i == Cancel);
+    button->SetBounds(x, top, kButtonWidth, kButtonHeight);
+    button->SetParent(this);
+    x += kButtonWidth + kButtonGap;
+  }
+  // The default button comes first in the tab order, so it holds the focus when the box opens.
+  for (Integer i = 0; i < ComponentCount(); ++i)
+    if (auto* button = dynamic_cast<TButton*>(Components(i)); button != nullptr && button->GetDefault())
+      button->SetTabOrder(0);
+  SetClientSize(clientWidth, top + kButtonHeight + kMargin);
+}
+
+int MessageBoxForWindow(HWND Owner, const char* Text, const char* Caption, UINT Type) {
+  if (Application == nullptr) return 0;
+  const AnsiString title = Caption != nullptr ? AnsiString(Caption) : UserLanguageIsRussian() ? "Ошибка"_cp1251 : "Error";
+  std::unique_ptr<TMessageForm> box(new TMessageForm(Application, Text != nullptr ? Text : "", title, Type));
+  HWND top = Owner != nullptr && IsWindow(Owner) ? GetAncestor(Owner, GA_ROOT) : nullptr;
+  if (top != nullptr) {
+    // Centred on the owner's window.
+    RECT r;
+    GetWindowRect(top, &r);
+    box->SetPosition(poDesigned);
+    box->SetBounds((r.left + r.right - box->GetWidth()) / 2, (r.top + r.bottom - box->GetHeight()) / 2, box->GetWidth(),
+                   box->GetHeight());
+  }
+  // ShowModal holds the forms back; a window of another kind is held back here.
+  const bool holdOwner = top != nullptr && dynamic_cast<TCustomForm*>(FindControl(top)) == nullptr && IsWindowEnabled(top);
+  if (holdOwner) EnableWindow(top, FALSE);
+  MessageBeep(Type & MB_ICONMASK);
+  TModalResult result = mrNone;
+  try {
+    result = box->ShowModal();
+  } catch (...) {
+    if (holdOwner && IsWindow(top)) EnableWindow(top, TRUE);
+    throw;
+  }
+  if (holdOwner && IsWindow(top)) EnableWindow(top, TRUE);
+  return result;  // the modal results are the ID* answers
 }

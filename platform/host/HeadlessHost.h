@@ -14,7 +14,10 @@ class THeadlessHost : public TUiHost {
 
   SIZE ScreenSize() const override { return SIZE{1280, 1024}; }
   void CursorChanged(HCURSOR cursor) override { FCursor = cursor; }
-  void Beep(UINT type) override { ++FBeeps; }
+  void Beep(UINT type) override {
+    ++FBeeps;
+    FLastBeep = type;
+  }
 
   // Mouse, in screen coordinates. Each call queues input; ProcessMessages delivers it.
   void MoveMouse(int x, int y);
@@ -43,8 +46,10 @@ class THeadlessHost : public TUiHost {
 
   HCURSOR CurrentCursor() const { return FCursor; }
   int Beeps() const { return FBeeps; }
+  UINT LastBeep() const { return FLastBeep; }  // the sound of the last beep (MB_OK, MB_ICONHAND ...)
 
  private:
   HCURSOR FCursor = nullptr;
   int FBeeps = 0;
+  UINT FLastBeep = 0;
 };

@@ -186,3 +186,11 @@ int GetScrollPos(HWND wnd, int bar);
 BOOL ShowScrollBar(HWND wnd, int bar, BOOL show);
 BOOL EnableScrollBar(HWND wnd, UINT bar, UINT arrows);
 BOOL GetScrollBarInfo(HWND wnd, LONG idObject, SCROLLBARINFO* sbi);
+
+// The message box: Text under Caption (null: "Error") with the buttons, icon and default button of
+// Type (MB_*), modal to the top-level window of Owner; returns the button's ID* answer. The box is
+// a form, so the form library installs the routine that shows it; without one the answer is 0.
+int MessageBox(HWND Owner, const char* Text, const char* Caption, UINT Type);
+using TMessageBoxProc = int (*)(HWND Owner, const char* Text, const char* Caption, UINT Type);
+// Installs Proc and returns the one it replaces (null for none).
+TMessageBoxProc SetMessageBoxProc(TMessageBoxProc Proc);
