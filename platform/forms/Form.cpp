@@ -133,11 +133,47 @@ void TCustomForm::CreateWnd() {
   FTop = r.top;
   FWidth = r.right - r.left;
   FHeight = r.bottom - r.top;
+  if (FMenu != nullptr) FMenu->SetWindowHandle(FHandle);
 }
 
 void TCustomForm::DestroyWnd() {
   FCanvas->FreeHandle();
+  if (FMenu != nullptr) FMenu->SetWindowHandle(nullptr);
   TWinControl::DestroyWnd();
+}
+
+// ---- menu bar ----
+
+void TCustomForm::SetMenu(TMainMenu* Value) {
+  if (FMenu == Value) return;
+  if (FMenu != nullptr) {
+    FMenu->SetWindowHandle(nullptr);
+    FMenu->RemoveFreeNotification(this);
+  }
+  FMenu = Value;
+  if (FMenu == nullptr) return;
+  FMenu->FreeNotification(this);
+  if (FHandle != nullptr) FMenu->SetWindowHandle(FHandle);
+}
+
+void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
+  TWinControl::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FMenu) FMenu = nullptr;
+}
+
+// A press on the menu bar, Alt or F10, or Alt with a letter runs the menu loop.
+void TCustomForm::WMSysCommand(TMessage& M) {
+  const WPARAM command = M.WParam & 0xFFF0;
+  if ((command == SC_MOUSEMENU || command == SC_KEYMENU) && FMenu != nullptr && FHandle != nullptr &&
+      FMenu->WindowHandle() == FHandle && IsWindowEnabled(FHandle)) {
+    if (command == SC_MOUSEMENU)
+      FMenu->TrackMouse(POINT{GET_X_LPARAM(M.LParam), GET_Y_LPARAM(M.LParam)});
+    else
+      FMenu->TrackKey(static_cast<char>(M.LParam));
+    M.Result = 0;
+    return;
+  }
+  Inherited(TCustomForm::StaticClass(), M);
 }
 
 TRect TCustomForm::GetClientRect() {

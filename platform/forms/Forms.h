@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/forms/Controls.h"
+#include "platform/forms/Menus.h"
 #include "platform/forms/Metafile.h"
 #include "platform/rtl/Startup.h"
 
@@ -61,6 +62,7 @@ class TCustomForm : public TWinControl {
     MESSAGE_HANDLER(CM_RELEASE, &TCustomForm::CMRelease)
     MESSAGE_HANDLER(CM_TEXTCHANGED, &TCustomForm::CMTextChanged)
     MESSAGE_HANDLER(CM_VISIBLECHANGED, &TCustomForm::CMVisibleChanged)
+    MESSAGE_HANDLER(WM_SYSCOMMAND, &TCustomForm::WMSysCommand)
   END_MESSAGE_MAP
  public:
   explicit TCustomForm(TComponent* AOwner);
@@ -113,6 +115,9 @@ class TCustomForm : public TWinControl {
   void SetFormClientWidth(Integer Value);
   void SetFormClientHeight(Integer Value);
   TRect GetClientRect() override;
+  // The main menu shown in the form's menu bar (a component reference; null for none).
+  TMainMenu* GetMenu() const { return FMenu; }
+  void SetMenu(TMainMenu* Value);
   bool KeyPreview = false;
 
   TNotifyEvent OnActivate;
@@ -131,6 +136,7 @@ class TCustomForm : public TWinControl {
   void CreateWnd() override;
   void DestroyWnd() override;
   void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
   void PaintWindow(HDC DC) override;
   virtual void Paint();
   virtual void DoCreate();
@@ -163,8 +169,10 @@ class TCustomForm : public TWinControl {
   void CMRelease(TMessage& M);
   void CMTextChanged(TMessage& M);
   void CMVisibleChanged(TMessage& M);
+  void WMSysCommand(TMessage& M);
 
   std::unique_ptr<TControlCanvas> FCanvas;
+  TMainMenu* FMenu = nullptr;
   TWinControl* FActiveControl = nullptr;
   TWinControl* FFocusedControl = nullptr;
   TModalResult FModalResult = mrNone;
@@ -196,6 +204,7 @@ class TForm : public TCustomForm {
     Prop("FormStyle", &Self::GetFormStyle, &Self::SetFormStyle).Default(fsNormal),
     Prop("Icon", &Self::FIcon),
     Prop("KeyPreview", &Self::KeyPreview).Default(false),
+    Prop("Menu", &Self::GetMenu, &Self::SetMenu),
     Prop("OldCreateOrder", &Self::FOldCreateOrder).Default(false),
     Prop("ParentFont", &Self::GetParentFont, &Self::SetParentFont).Default(false),
     Prop("PixelsPerInch", &Self::FPixelsPerInch).NoDefault(),

@@ -13,12 +13,41 @@ TMenuItem::~TMenuItem() {
   if (FParent != nullptr) FParent->Remove(this);
 }
 
+TMenu* TMenuItem::GetParentMenu() const {
+  const TMenuItem* root = this;
+  while (root->FParent != nullptr) root = root->FParent;
+  return root->FMenu;
+}
+
+void TMenuItem::MenuChanged() {
+  if (TMenu* menu = GetParentMenu()) menu->MenuChanged();
+}
+
+void TMenuItem::SetCaption(const AnsiString& Value) {
+  if (FCaption == Value) return;
+  FCaption = Value;
+  MenuChanged();
+}
+
+void TMenuItem::SetEnabled(bool Value) {
+  if (FEnabled == Value) return;
+  FEnabled = Value;
+  MenuChanged();
+}
+
+void TMenuItem::SetVisible(bool Value) {
+  if (FVisible == Value) return;
+  FVisible = Value;
+  MenuChanged();
+}
+
 void TMenuItem::Insert(Integer Index, TMenuItem* Item) {
   if (Item == nullptr || Item == this) return;
   if (Item->FParent != nullptr) Item->FParent->Remove(Item);
   Index = std::clamp(Index, 0, Count());
   FItems.insert(FItems.begin() + Index, Item);
   Item->FParent = this;
+  MenuChanged();
 }
 
 void TMenuItem::Remove(TMenuItem* Item) {
@@ -26,6 +55,7 @@ void TMenuItem::Remove(TMenuItem* Item) {
   if (it == FItems.end()) return;
   FItems.erase(it);
   Item->FParent = nullptr;
+  MenuChanged();
 }
 
 Integer TMenuItem::IndexOf(TMenuItem* Item) const {

@@ -28,7 +28,7 @@ class TMenuItem : public TComponent {
   ~TMenuItem() override;
 
   AnsiString Caption() const { return FCaption; }
-  void SetCaption(const AnsiString& Value) { FCaption = Value; }
+  void SetCaption(const AnsiString& Value);
   bool IsLine() const { return FCaption == "-"; }
   bool Checked() const { return FChecked; }
   // A checked radio item unchecks the other radio items of its group.
@@ -36,7 +36,7 @@ class TMenuItem : public TComponent {
   bool Default() const { return FDefault; }
   void SetDefault(bool Value) { FDefault = Value; }
   bool Enabled() const { return FEnabled; }
-  void SetEnabled(bool Value) { FEnabled = Value; }
+  void SetEnabled(bool Value);
   Byte GroupIndex() const { return FGroupIndex; }
   void SetGroupIndex(Byte Value) { FGroupIndex = Value; }
   AnsiString Hint() const { return FHint; }
@@ -46,7 +46,7 @@ class TMenuItem : public TComponent {
   TShortCut ShortCut() const { return FShortCut; }
   void SetShortCut(TShortCut Value) { FShortCut = Value; }
   bool Visible() const { return FVisible; }
-  void SetVisible(bool Value) { FVisible = Value; }
+  void SetVisible(bool Value);
 
   Integer Count() const { return static_cast<Integer>(FItems.size()); }
   TMenuItem* Items(Integer Index) const { return FItems.at(static_cast<std::size_t>(Index)); }
@@ -63,9 +63,13 @@ class TMenuItem : public TComponent {
 
   bool HasParent() const override { return true; }
   TComponent* GetParentComponent() const override;
+  // The menu whose item tree this item is in, or null.
+  TMenu* GetParentMenu() const;
 
  protected:
   void SetParentComponent(TComponent* Value) override;
+  // Tells the menu that the items changed (a menu bar shows them again).
+  void MenuChanged();
 
  private:
   friend class TMenu;
@@ -87,15 +91,51 @@ class TMenu : public TComponent {
   TMenuItem* Items() const { return FItems.get(); }
   // Clicks the enabled, visible item with the message's shortcut; true when there was one.
   virtual bool IsShortCut(TWMKey& Message);
+  // An item's caption, state or sub-items changed.
+  virtual void MenuChanged() {}
 
  private:
   std::unique_ptr<TMenuItem> FItems;
 };
 
+class TPopupMenuWindow;
+
+// The form's menu bar. The visible top items stand in the bar under the caption (a disabled one
+// greyed); a press on one, Alt or F10, or Alt with an item's '&' letter runs the menu loop: the
+// item's sub-items drop down under it, Left and Right or the mouse move along the bar, Up, Down
+// and Enter or a click choose, Escape steps back. The chosen item's OnClick runs after the menu
+// closed.
 class TMainMenu : public TMenu {
   DECLARE_CLASS(TMainMenu, TMenu)
  public:
   explicit TMainMenu(TComponent* AOwner) : TMenu(AOwner) {}
+  ~TMainMenu() override;
+  // The window showing the bar (the form sets it as its window comes and goes) and the bar's menu.
+  HWND WindowHandle() const { return FWindowHandle; }
+  void SetWindowHandle(HWND Value);
+  HMENU Handle() const { return FHandle; }
+  void MenuChanged() override;
+
+  // The menu loop, from a press on the bar at a screen point, or from the keyboard (Key 0 for
+  // Alt or F10 alone: the first item is selected; else the item with that accelerator opens).
+  void TrackMouse(POINT Screen);
+  void TrackKey(char Key);
+  // While the loop runs: the selected bar item's position (else -1) and the open drop-down (else null).
+  int SelectedIndex() const { return FSelected; }
+  TWinControl* DropDownWindow() const;
+  bool Tracking() const { return FTracking; }
+
+ private:
+  friend class TMenuBarTracker;
+  void RebuildBar();
+  TMenuItem* BarItem(int Index) const;
+  void RunLoop(int Index, bool Open, bool ByMouse);
+  HWND FWindowHandle = nullptr;
+  HMENU FHandle = nullptr;
+  std::vector<TMenuItem*> FBarItems;  // the bar's positions
+  int FSelected = -1;
+  bool FTracking = false;
+  TPopupMenuWindow* FDropDown = nullptr;
 };
 
 enum TPopupAlignment { paLeft, paRight, paCenter };

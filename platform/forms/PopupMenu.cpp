@@ -1,149 +1,168 @@
 // The popup menu's window: a list of the visible items at a screen point; the mouse or the
 // arrow keys and Enter choose, Escape or a press outside dismiss.
-#include "platform/forms/Forms.h"
-#include "platform/forms/Menus.h"
+#include "platform/forms/PopupMenuWindow.h"
+
+#include "platform/rtl/StrUtils.h"
 
 namespace {
 constexpr int kItemHeight = 19;
 constexpr int kLineHeight = 9;
-
-class TPopupMenuWindow : public TCustomControl {
-  DECLARE_CLASS(TPopupMenuWindow, TCustomControl)
-  BEGIN_MESSAGE_MAP(TPopupMenuWindow)
-    MESSAGE_HANDLER(CN_KEYDOWN, &TPopupMenuWindow::CNKeyDown)
-    MESSAGE_HANDLER(WM_LBUTTONDOWN, &TPopupMenuWindow::WMButtonDown)
-    MESSAGE_HANDLER(WM_RBUTTONDOWN, &TPopupMenuWindow::WMButtonDown)
-    MESSAGE_HANDLER(WM_LBUTTONUP, &TPopupMenuWindow::WMButtonUp)
-    MESSAGE_HANDLER(WM_MOUSEMOVE, &TPopupMenuWindow::WMMouseMove)
-    MESSAGE_HANDLER(WM_CANCELMODE, &TPopupMenuWindow::WMCancelMode)
-  END_MESSAGE_MAP
- public:
-  explicit TPopupMenuWindow(TMenuItem* Root) : TCustomControl(nullptr) {
-    for (Integer i = 0; i < Root->Count(); ++i)
-      if (Root->Items(i)->Visible()) FItems.push_back(Root->Items(i));
-    SetColor(clMenu);
-  }
-  bool IsTopLevel() const override { return true; }
-  bool Closed = false;
-  TMenuItem* Chosen = nullptr;
-
-  void ShowAt(int X, int Y) {
-    Canvas()->Font()->Assign(Font());
-    int width = 80, height = 4;
-    for (TMenuItem* item : FItems) {
-      height += item->IsLine() ? kLineHeight : kItemHeight;
-      const AnsiString keys = ShortCutToText(item->ShortCut());
-      width = std::max(width, Canvas()->TextWidth(item->Caption()) + (keys.empty() ? 0 : Canvas()->TextWidth(keys) + 24) + 40);
-    }
-    const int sw = Screen->Width(), sh = Screen->Height();
-    if (X + width > sw) X = std::max(0, X - width);
-    if (Y + height > sh) Y = std::max(0, Y - height);
-    SetBounds(X, Y, width, height);
-    HandleNeeded();
-    ShowWindow(WindowHandle(), SW_SHOWNOACTIVATE);
-    SetCapture(WindowHandle());
-  }
-  void Close(TMenuItem* Item) {
-    Chosen = Item;
-    Closed = true;
-    if (GetCapture() == WindowHandle()) ReleaseCapture();
-    ShowWindow(WindowHandle(), SW_HIDE);
-  }
-
- protected:
-  void CreateParams(TCreateParams& Params) override {
-    TCustomControl::CreateParams(Params);
-    Params.Style = WS_POPUP | WS_BORDER;
-    Params.ExStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE;
-    Params.WndParent = nullptr;
-  }
-  void Paint() override {
-    TCanvas* c = Canvas();
-    c->Brush()->SetColor(clMenu);
-    c->FillRect(GetClientRect());
-    int y = 2;
-    for (std::size_t i = 0; i < FItems.size(); ++i) {
-      TMenuItem* item = FItems[i];
-      if (item->IsLine()) {
-        TRect r{2, y + kLineHeight / 2 - 1, ClientWidth() - 2, y + kLineHeight / 2 + 1};
-        DrawEdge(c->Handle(), &r, EDGE_ETCHED, BF_TOP);
-        y += kLineHeight;
-        continue;
-      }
-      TRect r{2, y, ClientWidth() - 2, y + kItemHeight};
-      const bool hot = static_cast<int>(i) == FHot;
-      c->Brush()->SetColor(hot ? clHighlight : clMenu);
-      c->FillRect(r);
-      c->Font()->Assign(Font());
-      c->Font()->SetColor(!item->Enabled() ? clGrayText : hot ? clHighlightText : clMenuText);
-      c->Brush()->SetStyle(bsClear);
-      if (item->Checked()) c->TextOut(r.left + 4, r.top + 2, item->RadioItem() ? "\x95" : "v");
-      TRect t{r.left + 20, r.top, r.right - 8, r.bottom};
-      const AnsiString caption = item->Caption();
-      DrawTextA(c->Handle(), caption.c_str(), static_cast<int>(caption.size()), &t, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
-      const AnsiString keys = ShortCutToText(item->ShortCut());
-      DrawTextA(c->Handle(), keys.c_str(), static_cast<int>(keys.size()), &t, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
-      c->Brush()->SetStyle(bsSolid);
-      y += kItemHeight;
-    }
-  }
-
- private:
-  int ItemAt(int Y) const {
-    int y = 2;
-    for (std::size_t i = 0; i < FItems.size(); ++i) {
-      const int h = FItems[i]->IsLine() ? kLineHeight : kItemHeight;
-      if (Y >= y && Y < y + h) return FItems[i]->IsLine() ? -1 : static_cast<int>(i);
-      y += h;
-    }
-    return -1;
-  }
-  bool Inside(const TMessage& M) {
-    return XPos(M) >= 0 && YPos(M) >= 0 && XPos(M) < GetWidth() && YPos(M) < GetHeight();
-  }
-  void SetHot(int Index) {
-    if (Index == FHot) return;
-    FHot = Index;
-    Invalidate();
-  }
-  void Move(int Step) {
-    const int n = static_cast<int>(FItems.size());
-    for (int k = 1; k <= n; ++k) {
-      const int i = ((FHot < 0 ? (Step > 0 ? -1 : 0) : FHot) + Step * k + n * k) % n;
-      if (!FItems[static_cast<std::size_t>(i)]->IsLine()) {
-        SetHot(i);
-        return;
-      }
-    }
-  }
-  void Choose(int Index) {
-    if (Index < 0) return;
-    TMenuItem* item = FItems[static_cast<std::size_t>(Index)];
-    if (item->Enabled()) Close(item);
-  }
-  void CNKeyDown(TMessage& M) {
-    switch (M.WParam) {
-      case VK_ESCAPE: Close(nullptr); break;
-      case VK_RETURN: Choose(FHot); break;
-      case VK_UP: Move(-1); break;
-      case VK_DOWN: Move(1); break;
-    }
-    M.Result = 1;  // every key stays with the open menu
-  }
-  void WMButtonDown(TMessage& M) {
-    if (!Inside(M)) Close(nullptr);
-  }
-  void WMButtonUp(TMessage& M) {
-    if (Inside(M)) Choose(ItemAt(YPos(M)));
-  }
-  void WMMouseMove(TMessage& M) {
-    if (Inside(M)) SetHot(ItemAt(YPos(M)));
-  }
-  void WMCancelMode(TMessage&) { Close(nullptr); }
-  std::vector<TMenuItem*> FItems;
-  int FHot = -1;
-};
 }  // namespace
+
+char MenuAccelerator(const AnsiString& Caption) {
+  for (std::size_t i = 0; i + 1 < Caption.size(); ++i) {
+    if (Caption[i] != '&') continue;
+    if (Caption[i + 1] != '&') return UpperCase(Caption.substr(i + 1, 1))[0];
+    ++i;  // "&&" is a plain ampersand
+  }
+  return 0;
+}
+
+TPopupMenuWindow::TPopupMenuWindow(TMenuItem* Root) : TCustomControl(nullptr) {
+  for (Integer i = 0; i < Root->Count(); ++i)
+    if (Root->Items(i)->Visible()) FItems.push_back(Root->Items(i));
+  SetColor(clMenu);
+}
+
+void TPopupMenuWindow::ShowAt(int X, int Y, bool TakeInput) {
+  Canvas()->Font()->Assign(Font());
+  int width = 80, height = 4;
+  for (TMenuItem* item : FItems) {
+    height += item->IsLine() ? kLineHeight : kItemHeight;
+    const AnsiString keys = ShortCutToText(item->ShortCut());
+    width = std::max(width, Canvas()->TextWidth(item->Caption()) + (keys.empty() ? 0 : Canvas()->TextWidth(keys) + 24) + 40);
+  }
+  const int sw = Screen->Width(), sh = Screen->Height();
+  if (X + width > sw) X = std::max(0, X - width);
+  if (Y + height > sh) Y = std::max(0, Y - height);
+  SetBounds(X, Y, width, height);
+  HandleNeeded();
+  ShowWindow(WindowHandle(), SW_SHOWNOACTIVATE);
+  if (TakeInput) SetCapture(WindowHandle());
+}
+
+void TPopupMenuWindow::Close(TMenuItem* Item) {
+  Chosen = Item;
+  Closed = true;
+  if (GetCapture() == WindowHandle()) ReleaseCapture();
+  ShowWindow(WindowHandle(), SW_HIDE);
+}
+
+void TPopupMenuWindow::CreateParams(TCreateParams& Params) {
+  TCustomControl::CreateParams(Params);
+  Params.Style = WS_POPUP | WS_BORDER;
+  Params.ExStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE;
+  Params.WndParent = nullptr;
+}
+
+void TPopupMenuWindow::Paint() {
+  TCanvas* c = Canvas();
+  c->Brush()->SetColor(clMenu);
+  c->FillRect(GetClientRect());
+  int y = 2;
+  for (std::size_t i = 0; i < FItems.size(); ++i) {
+    TMenuItem* item = FItems[i];
+    if (item->IsLine()) {
+      TRect r{2, y + kLineHeight / 2 - 1, ClientWidth() - 2, y + kLineHeight / 2 + 1};
+      DrawEdge(c->Handle(), &r, EDGE_ETCHED, BF_TOP);
+      y += kLineHeight;
+      continue;
+    }
+    TRect r{2, y, ClientWidth() - 2, y + kItemHeight};
+    const bool hot = static_cast<int>(i) == FHot;
+    c->Brush()->SetColor(hot ? clHighlight : clMenu);
+    c->FillRect(r);
+    c->Font()->Assign(Font());
+    c->Font()->SetColor(!item->Enabled() ? clGrayText : hot ? clHighlightText : clMenuText);
+    c->Brush()->SetStyle(bsClear);
+    if (item->Checked()) c->TextOut(r.left + 4, r.top + 2, item->RadioItem() ? "\x95" : "v");
+    TRect t{r.left + 20, r.top, r.right - 8, r.bottom};
+    const AnsiString caption = item->Caption();
+    DrawTextA(c->Handle(), caption.c_str(), static_cast<int>(caption.size()), &t, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+    const AnsiString keys = ShortCutToText(item->ShortCut());
+    DrawTextA(c->Handle(), keys.c_str(), static_cast<int>(keys.size()), &t, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
+    c->Brush()->SetStyle(bsSolid);
+    y += kItemHeight;
+  }
+}
+
+int TPopupMenuWindow::ItemAt(int Y) const {
+  int y = 2;
+  for (std::size_t i = 0; i < FItems.size(); ++i) {
+    const int h = FItems[i]->IsLine() ? kLineHeight : kItemHeight;
+    if (Y >= y && Y < y + h) return FItems[i]->IsLine() ? -1 : static_cast<int>(i);
+    y += h;
+  }
+  return -1;
+}
+
+bool TPopupMenuWindow::ContainsScreen(POINT Screen) {
+  if (!HandleAllocated() || !IsWindowVisible(WindowHandle())) return false;
+  RECT r;
+  GetWindowRect(WindowHandle(), &r);
+  return Screen.x >= r.left && Screen.x < r.right && Screen.y >= r.top && Screen.y < r.bottom;
+}
+
+int TPopupMenuWindow::ItemAtScreen(POINT Screen) {
+  if (!ContainsScreen(Screen)) return -1;
+  const TPoint p = ScreenToClient(TPoint{Screen.x, Screen.y});
+  return ItemAt(p.y);
+}
+
+int TPopupMenuWindow::ItemWithAccelerator(char Key) const {
+  const char key = UpperCase(AnsiString(1, Key))[0];
+  for (std::size_t i = 0; i < FItems.size(); ++i)
+    if (!FItems[i]->IsLine() && MenuAccelerator(FItems[i]->Caption()) == key) return static_cast<int>(i);
+  return -1;
+}
+
+bool TPopupMenuWindow::Inside(const TMessage& M) {
+  return XPos(M) >= 0 && YPos(M) >= 0 && XPos(M) < GetWidth() && YPos(M) < GetHeight();
+}
+
+void TPopupMenuWindow::SetHot(int Index) {
+  if (Index == FHot) return;
+  FHot = Index;
+  Invalidate();
+}
+
+void TPopupMenuWindow::Move(int Step) {
+  const int n = static_cast<int>(FItems.size());
+  for (int k = 1; k <= n; ++k) {
+    const int i = ((FHot < 0 ? (Step > 0 ? -1 : 0) : FHot) + Step * k + n * k) % n;
+    if (!FItems[static_cast<std::size_t>(i)]->IsLine()) {
+      SetHot(i);
+      return;
+    }
+  }
+}
+
+void TPopupMenuWindow::Choose(int Index) {
+  if (Index < 0) return;
+  TMenuItem* item = FItems[static_cast<std::size_t>(Index)];
+  if (item->Enabled()) Close(item);
+}
+
+void TPopupMenuWindow::CNKeyDown(TMessage& M) {
+  switch (M.WParam) {
+    case VK_ESCAPE: Close(nullptr); break;
+    case VK_RETURN: Choose(FHot); break;
+    case VK_UP: Move(-1); break;
+    case VK_DOWN: Move(1); break;
+  }
+  M.Result = 1;  // every key stays with the open menu
+}
+
+void TPopupMenuWindow::WMButtonDown(TMessage& M) {
+  if (!Inside(M)) Close(nullptr);
+}
+void TPopupMenuWindow::WMButtonUp(TMessage& M) {
+  if (Inside(M)) Choose(ItemAt(YPos(M)));
+}
+void TPopupMenuWindow::WMMouseMove(TMessage& M) {
+  if (Inside(M)) SetHot(ItemAt(YPos(M)));
+}
+void TPopupMenuWindow::WMCancelMode(TMessage&) { Close(nullptr); }
 
 void TPopupMenu::Popup(int X, int Y) {
   if (OnPopup) OnPopup(this);

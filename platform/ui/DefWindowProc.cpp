@@ -15,11 +15,12 @@ void WindowPosChangedDefault(TWnd* w, const WINDOWPOS* wp);
 namespace {
 
 void CalcClient(TWnd* w, RECT* r) {
+  const int width = r->right - r->left;
   int outer = OuterFrame(w);
   int inner = FrameWidth(w) - outer;
   r->left += outer + inner;
   r->right -= outer + inner;
-  r->top += outer + CaptionHeight(w) + inner;
+  r->top += outer + CaptionHeight(w) + MenuBarHeight(w, width) + inner;
   r->bottom -= outer + inner;
   if ((w->Style & WS_VSCROLL) && r->right - r->left >= GetSystemMetrics(SM_CXVSCROLL))
     r->right -= GetSystemMetrics(SM_CXVSCROLL);
@@ -140,6 +141,10 @@ LRESULT DefWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONDBLCLK:
+      if (wParam == HTMENU) {
+        SendMessage(wnd, WM_SYSCOMMAND, SC_MOUSEMENU + HTMENU, lParam);
+        return 0;
+      }
       NcButtonDown(w, static_cast<int>(wParam), POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
       return 0;
     case WM_MOUSEWHEEL:
@@ -157,6 +162,15 @@ LRESULT DefWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SYSKEYDOWN:
       if (wParam == VK_F1 + 3 && (HIWORD(static_cast<DWORD>(lParam)) & 0x2000))  // Alt+F4
         PostMessage(TopLevelOf(w)->Handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+      return 0;
+    case WM_SYSKEYUP:
+      if ((wParam == VK_MENU || wParam == VK_F1 + 9) && st.MenuKeyPending == static_cast<int>(wParam)) {
+        st.MenuKeyPending = 0;
+        SendMessage(TopLevelOf(w)->Handle, WM_SYSCOMMAND, SC_KEYMENU, 0);
+      }
+      return 0;
+    case WM_SYSCHAR:
+      SendMessage(TopLevelOf(w)->Handle, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
       return 0;
     case WM_SHOWWINDOW:
     case WM_GETMINMAXINFO:

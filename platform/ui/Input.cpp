@@ -86,6 +86,7 @@ bool CookMouse(const TInputEvent& e, MSG& out) {
   int b = e.button;
   if (e.kind == TInputEvent::MouseDown || e.kind == TInputEvent::MouseUp)
     SetKey(st.Keys, kButtonVk[b], e.kind == TInputEvent::MouseDown);
+  if (e.kind == TInputEvent::MouseDown) st.MenuKeyPending = 0;
   st.CursorPos = e.pt;
   UINT kindMsg = e.kind == TInputEvent::MouseMove ? WM_MOUSEMOVE
                  : e.kind == TInputEvent::Wheel   ? WM_MOUSEWHEEL
@@ -192,6 +193,8 @@ bool CookKey(const TInputEvent& e, MSG& out) {
   auto& st = State();
   bool wasDown = (st.Keys[e.vk] & 0x80) != 0;
   SetKeyBoth(st.Keys, e.vk, e.down);
+  // Alt or F10 pressed and released with nothing in between opens the menu bar.
+  if (e.down && !wasDown) st.MenuKeyPending = (e.vk == VK_MENU || e.vk == VK_F1 + 9) ? e.vk : 0;
   bool alt = (st.Keys[VK_MENU] & 0x80) != 0;
   bool ctrl = (st.Keys[VK_CONTROL] & 0x80) != 0;
   TWnd* target = FromHandle(st.Focus);

@@ -128,6 +128,7 @@ int NcHitTest(TWnd* w, POINT screen) {
       if (Inside(CaptionButtonRect(w, b), p)) return b;
     return HTCAPTION;
   }
+  if (w->Menu && Inside(MenuBarLayout(w, cx).Bar, p)) return HTMENU;
   if (Inside(NcScrollBarRect(w, SB_VERT), p)) return HTVSCROLL;
   if (Inside(NcScrollBarRect(w, SB_HORZ), p)) return HTHSCROLL;
   if ((w->Style & WS_VSCROLL) && (w->Style & WS_HSCROLL) && p.x >= w->Client.right && p.y >= w->Client.bottom)

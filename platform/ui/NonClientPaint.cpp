@@ -82,6 +82,43 @@ void PaintCaption(HDC dc, TWnd* w) {
   }
 }
 
+// The menu bar in the classic look: the items' texts on the menu colour, a disabled item
+// embossed, the open item sunk into the bar.
+void PaintMenuBar(HDC dc, TWnd* w) {
+  const TMenuRec* m = MenuOf(w->Menu);
+  if (!m) return;
+  const TMenuBarLayout layout = MenuBarLayout(w, w->Window.right - w->Window.left);
+  Fill(dc, layout.Bar, COLOR_MENU);
+  NONCLIENTMETRICS ncm;
+  SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0);
+  HFONT font = CreateFontIndirect(&ncm.lfMenuFont);
+  HGDIOBJ old = SelectObject(dc, font);
+  SetBkMode(dc, TRANSPARENT);
+  for (std::size_t i = 0; i < m->Items.size() && i < layout.Items.size(); ++i) {
+    const TMenuItemRec& item = m->Items[i];
+    RECT r = layout.Items[i];
+    if (r.right <= r.left) continue;
+    const UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+    if (item.Flags & MF_HILITE) {
+      RECT edge = r;
+      DrawEdge(dc, &edge, BDR_SUNKENOUTER, BF_RECT);
+      OffsetRect(&r, 1, 1);
+    }
+    if (item.Flags & (MF_GRAYED | MF_DISABLED)) {
+      RECT shade = r;
+      OffsetRect(&shade, 1, 1);
+      SetTextColor(dc, GetSysColor(COLOR_3DHILIGHT));
+      DrawText(dc, item.Text.c_str(), static_cast<int>(item.Text.size()), &shade, format);
+      SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+    } else {
+      SetTextColor(dc, GetSysColor(COLOR_MENUTEXT));
+    }
+    DrawText(dc, item.Text.c_str(), static_cast<int>(item.Text.size()), &r, format);
+  }
+  SelectObject(dc, old);
+  DeleteObject(font);
+}
+
 }  // namespace
 
 namespace ui_detail {
@@ -90,7 +127,7 @@ void NcPaint(TWnd* w, HRGN rgn) {
   if (!w || !IsVisibleChain(w)) return;
   RECT client = w->Client;
   int cx = w->Window.right - w->Window.left, cy = w->Window.bottom - w->Window.top;
-  bool hasFrame = FrameWidth(w) || CaptionHeight(w) || (w->Style & (WS_VSCROLL | WS_HSCROLL));
+  bool hasFrame = FrameWidth(w) || CaptionHeight(w) || w->Menu || (w->Style & (WS_VSCROLL | WS_HSCROLL));
   if (!hasFrame) return;
   // The client area is left alone: a window DC with the client cut out.
   HRGN cut = CreateRectRgn(client.left, client.top, client.right, client.bottom);
@@ -126,6 +163,10 @@ void NcPaint(TWnd* w, HRGN rgn) {
   if (CaptionHeight(w)) {
     PaintCaption(dc, w);
     r.top += CaptionHeight(w);
+  }
+  if (w->Menu && !(w->Style & WS_CHILD)) {
+    PaintMenuBar(dc, w);
+    r.top += MenuBarHeight(w, cx);
   }
   if (w->ExStyle & WS_EX_CLIENTEDGE) DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
   if (w->ExStyle & WS_EX_STATICEDGE) DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);

@@ -38,6 +38,18 @@ struct TScrollBarState {
   bool Tracking = false;
 };
 
+struct TMenuItemRec {
+  UINT Flags = 0;
+  UINT_PTR Id = 0;
+  AnsiString Text;
+};
+
+struct TMenuRec {
+  HMENU Handle = nullptr;
+  std::vector<TMenuItemRec> Items;
+  HWND Wnd = nullptr;  // the window whose bar it is
+};
+
 struct TWnd {
   HWND Handle = nullptr;
   std::shared_ptr<TWndClass> Class;
@@ -51,6 +63,7 @@ struct TWnd {
   RECT Window;                  // parent's client coordinates (screen for top-level windows)
   RECT Client;                  // window coordinates (relative to Window's top-left)
   HMENU Id = nullptr;
+  HMENU Menu = nullptr;  // the menu bar of a top-level window
   HINSTANCE Instance = nullptr;
   LONG_PTR UserData = 0;
   std::vector<Byte> Extra;
@@ -135,6 +148,9 @@ struct TUiState {
   std::vector<std::shared_ptr<TWndClass>> Classes;
   ATOM NextAtom = 0xC000;
   std::map<AnsiString, UINT> RegisteredMessages;
+  std::map<HMENU, std::unique_ptr<TMenuRec>> Menus;
+  std::uintptr_t NextMenu = 0x10;
+  int MenuKeyPending = 0;  // VK_MENU or VK_F10 while it is down with no other key or click since
   int SendDepth = 0;
 
   // Queue.
@@ -220,6 +236,10 @@ void NcCalcSize(TWnd* w, bool sendMessage);
 // Focus and activation.
 void ActivateWindow(TWnd* top, WORD how);
 void WindowGoingAway(TWnd* w);  // focus, capture, activation, caret, timers move on
+
+// Menus.
+TMenuRec* MenuOf(HMENU menu);  // null for an invalid handle
+void WindowMenuGoingAway(TWnd* w);
 
 // Non-client area, scroll bars and tracking.
 RECT NcScrollBarRect(const TWnd* w, int bar);  // window coordinates; empty when none

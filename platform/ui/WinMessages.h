@@ -350,5 +350,19 @@ constexpr WPARAM SC_MINIMIZE = 0xF020;
 constexpr WPARAM SC_MAXIMIZE = 0xF030;
 constexpr WPARAM SC_CLOSE = 0xF060;
 constexpr WPARAM SC_RESTORE = 0xF120;
+constexpr WPARAM SC_MOUSEMENU = 0xF090;  // a press on the menu bar (lParam: screen point)
+constexpr WPARAM SC_KEYMENU = 0xF100;    // Alt or F10 alone (lParam 0), or Alt with a character (lParam)
+
+// Menus (AppendMenu, GetMenuState, HiliteMenuItem).
+constexpr UINT MF_STRING = 0x0000;
+constexpr UINT MF_BYCOMMAND = 0x0000;
+constexpr UINT MF_UNHILITE = 0x0000;
+constexpr UINT MF_GRAYED = 0x0001;
+constexpr UINT MF_DISABLED = 0x0002;
+constexpr UINT MF_CHECKED = 0x0008;
+constexpr UINT MF_POPUP = 0x0010;
+constexpr UINT MF_HILITE = 0x0080;
+constexpr UINT MF_BYPOSITION = 0x0400;
+constexpr UINT MF_SEPARATOR = 0x0800;
 
 constexpr UINT QS_ALLINPUT = 0x04FF;

@@ -194,3 +194,20 @@ int MessageBox(HWND Owner, const char* Text, const char* Caption, UINT Type);
 using TMessageBoxProc = int (*)(HWND Owner, const char* Text, const char* Caption, UINT Type);
 // Installs Proc and returns the one it replaces (null for none).
 TMessageBoxProc SetMessageBoxProc(TMessageBoxProc Proc);
+
+// Menus. A window's menu bar lies under its caption; the window layer lays it out, paints it,
+// answers HTMENU over it and turns a press on it into WM_SYSCOMMAND SC_MOUSEMENU. Alt or F10
+// pressed alone and Alt with a character send SC_KEYMENU to the top-level window; the drop-downs
+// are the business of whoever handles those commands. Items are addressed by position
+// (MF_BYPOSITION) or by identifier (MF_BYCOMMAND).
+HMENU CreateMenu();
+BOOL DestroyMenu(HMENU menu);  // also takes it off the window showing it
+BOOL AppendMenu(HMENU menu, UINT flags, UINT_PTR id, const char* text);
+int GetMenuItemCount(HMENU menu);  // -1 for an invalid menu
+UINT GetMenuState(HMENU menu, UINT item, UINT flags);  // MF_* flags of the item, or (UINT)-1
+BOOL SetMenu(HWND wnd, HMENU menu);  // top-level windows only; null takes the bar away
+HMENU GetMenu(HWND wnd);
+BOOL DrawMenuBar(HWND wnd);  // lays the bar out again after its items changed, and repaints it
+BOOL GetMenuItemRect(HWND wnd, HMENU menu, UINT item, RECT* rect);  // by position, screen coordinates
+BOOL HiliteMenuItem(HWND wnd, HMENU menu, UINT item, UINT hilite);
+int MenuItemFromPoint(HWND wnd, HMENU menu, POINT screen);  // the position, or -1

@@ -96,6 +96,7 @@ void SendParentNotify(TWnd* w, UINT event) {
 void SendDestroy(TWnd* w) {
   w->Destroying = true;
   WindowGoingAway(w);
+  WindowMenuGoingAway(w);
   CallProc(w, WM_DESTROY, 0, 0);
   std::vector<TWnd*> children = w->Children;
   for (TWnd* c : children)
