@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "image/codecs/bmp/BmpCodec.h"
+#include "image/codecs/gif/GifCodec.h"
+#include "image/codecs/jpeg/JpegCodec.h"
+#include "image/codecs/png/PngCodec.h"
 #include "image/codecs/pnm/PnmCodec.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/StrUtils.h"
@@ -50,13 +53,13 @@ void BuildFormatRegistry() {
   // Handlers join a record as its codec is built; until then the format cannot be read or written
   // through the registry.
   AddBuiltIn(ioTIFF, "Tagged Image Format", "TIF;TIFF;FAX;G3N;G3F;XIF", 0x0008);
-  AddBuiltIn(ioGIF, "CompuServe Graphic Interchange Format", "GIF", 0x0010);
-  AddBuiltIn(ioJPEG, "JPEG Image", "JPG;JPEG;JPE;JIF", 0x0004);
+  AddBuiltIn(ioGIF, "CompuServe Graphic Interchange Format", "GIF", 0x0010, &GifReadHandler, &GifWriteHandler);
+  AddBuiltIn(ioJPEG, "JPEG Image", "JPG;JPEG;JPE;JIF", 0x0004, &JpegReadHandler, &JpegWriteHandler);
   AddBuiltIn(ioPCX, "PaintBrush", "PCX", 0x0040);
   AddBuiltIn(ioBMP, "Windows Bitmap", "BMP;DIB;RLE", 0x0020, &BmpReadHandler, &BmpWriteHandler);
   AddBuiltIn(ioICO, "Windows Icon", "ICO", 0);
   AddBuiltIn(ioCUR, "Windows Cursor", "CUR", 0);
-  AddBuiltIn(ioPNG, "Portable Network Graphics", "PNG", 0x0080);
+  AddBuiltIn(ioPNG, "Portable Network Graphics", "PNG", 0x0080, &PngReadHandler, &PngWriteHandler);
   AddBuiltIn(ioWMF, "Windows Metafile", "WMF", 0);
   AddBuiltIn(ioEMF, "Enhanced Windows Metafile", "EMF", 0);
   AddBuiltIn(ioTGA, "Targa Bitmap", "TGA;TARGA;VDA;ICB;VST;PIX", 0x0100);

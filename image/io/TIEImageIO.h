@@ -16,6 +16,7 @@
 #include "platform/rtl/Set.h"
 
 class TStream;
+struct TIEFormatRecord;
 
 enum TMsgLanguage : Byte { msSystem = 0 };
 enum TIOPreviewsParam { ioppDefaultLockPreview, ioppApplyButton };
@@ -106,6 +107,79 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
                          bool WantsAlpha = false);
   TIEIOProgressRec MakeProgressRec();
 
+  // ---- parameter reads and per-format members
+  // Parameter reads fill IOParams from the image's header only. They never raise; FileType is 0
+  // when the read failed; each ends with DoFinishWork.
+  virtual void ParamsFromFile(const AnsiString& FileName);
+  virtual void ParamsFromFileFormat(const AnsiString& FileName, TIEFileFormatCode Format);
+  virtual void ParamsFromStream(TStream& Stream);
+  virtual void ParamsFromStreamFormat(TStream& Stream, TIEFileFormatCode Format);
+
+  // The TIFF loads answer the number of images in the file.
+  Integer LoadFromFileTIFF(const AnsiString& FileName);
+  Integer LoadFromStreamTIFF(TStream& Stream);
+  void LoadFromFileJpeg(const AnsiString& FileName);
+  void LoadFromStreamJpeg(TStream& Stream);
+  void LoadFromFilePCX(const AnsiString& FileName);
+  void LoadFromStreamPCX(TStream& Stream);
+  void LoadFromFileDCX(const AnsiString& FileName);
+  void LoadFromStreamDCX(TStream& Stream);
+  void LoadFromFileBMP(const AnsiString& FileName);
+  void LoadFromStreamBMP(TStream& Stream);
+  void LoadFromFileICO(const AnsiString& FileName);
+  void LoadFromStreamICO(TStream& Stream);
+  void LoadFromFileCUR(const AnsiString& FileName);
+  void LoadFromStreamCUR(TStream& Stream);
+  void LoadFromFilePNG(const AnsiString& FileName);
+  void LoadFromStreamPNG(TStream& Stream);
+  void LoadFromFileTGA(const AnsiString& FileName);
+  void LoadFromStreamTGA(TStream& Stream);
+  void LoadFromFilePNM(const AnsiString& FileName);
+  void LoadFromStreamPNM(TStream& Stream);
+  void LoadFromFileWBMP(const AnsiString& FileName);
+  void LoadFromStreamWBMP(TStream& Stream);
+  void LoadFromFileJP2(const AnsiString& FileName);
+  void LoadFromStreamJP2(TStream& Stream);
+  void LoadFromFileJ2K(const AnsiString& FileName);
+  void LoadFromStreamJ2K(TStream& Stream);
+  void LoadFromFilePSD(const AnsiString& FileName);
+  void LoadFromStreamPSD(TStream& Stream);
+  // The caller sizes the image and sets its pixel format first.
+  void LoadFromFileRawPixels(const AnsiString& FileName);
+  void LoadFromStreamRawPixels(TStream& Stream);
+
+  void SaveToFileTIFF(const AnsiString& FileName);
+  void SaveToStreamTIFF(TStream& Stream);
+  void SaveToFileGIF(const AnsiString& FileName);
+  void SaveToStreamGIF(TStream& Stream);
+  void SaveToFilePCX(const AnsiString& FileName);
+  void SaveToStreamPCX(TStream& Stream);
+  void SaveToFileDCX(const AnsiString& FileName);
+  // Replaces what the stream held.
+  void SaveToStreamDCX(TStream& Stream);
+  void SaveToFileBMP(const AnsiString& FileName);
+  void SaveToStreamBMP(TStream& Stream);
+  void SaveToFileICO(const AnsiString& FileName);
+  void SaveToStreamICO(TStream& Stream);
+  void SaveToFilePNG(const AnsiString& FileName);
+  void SaveToStreamPNG(TStream& Stream);
+  void SaveToFileTGA(const AnsiString& FileName);
+  void SaveToStreamTGA(TStream& Stream);
+  void SaveToFilePNM(const AnsiString& FileName);
+  void SaveToStreamPNM(TStream& Stream);
+  void SaveToFileWBMP(const AnsiString& FileName);
+  void SaveToStreamWBMP(TStream& Stream);
+  void SaveToFileJP2(const AnsiString& FileName);
+  void SaveToStreamJP2(TStream& Stream);
+  void SaveToFileJ2K(const AnsiString& FileName);
+  void SaveToStreamJ2K(TStream& Stream);
+  void SaveToFilePS(const AnsiString& FileName);
+  void SaveToStreamPS(TStream& Stream);
+  void SaveToFilePDF(const AnsiString& FileName);
+  void SaveToStreamPDF(TStream& Stream);
+  void SaveToFilePSD(const AnsiString& FileName);
+  void SaveToStreamPSD(TStream& Stream);
+
   // ---- settings
   bool Aborting = false;
   bool StreamHeaders = false;
@@ -146,6 +220,17 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
   void WrapTargetTBitmap(bool FreeOld);
   void RunLoad(TStream& Stream, const AnsiString& FileName, TIEFileFormatCode Format, const TIEReaderProc& Reader);
   void RunSave(TStream& Stream, const TIEWriterProc& Writer, bool WantsAlpha);
+  // ---- helpers of the per-format members and entry points
+  // A load or save that cannot start: Aborting set, and the finish report when Finish.
+  void Fail(bool Finish);
+  // Opens the file before any report (an exception reaches the caller), runs the stream member
+  // and names the file afterwards.
+  void LoadFileViaStream(const AnsiString& FileName, TIEFileFormatCode Format,
+                         const std::function<void(TStream&)>& StreamMember);
+  void SaveFileViaStream(const AnsiString& FileName, TIEFileFormatCode Format,
+                         const std::function<void(TStream&)>& StreamMember);
+  // The parameter read shared by the file and stream forms.
+  void ReadParams(TStream& Stream, TIEFileFormatCode Format);
 
   TBitmap* FTargetTBitmap = nullptr;
   TIEBitmap* FTargetImage = nullptr;

@@ -58,7 +58,13 @@ void TIEImageIO::RunLoad(TStream& Stream, const AnsiString& FileName, TIEFileFor
   AfterLoad();
 }
 
+void TIEImageIO::Fail(bool Finish) {
+  Aborting = true;
+  if (Finish) DoFinishWork();
+}
+
 void TIEImageIO::LoadFromFileFrame(const AnsiString& FileName, TIEFileFormatCode Format, const TIEReaderProc& Reader) {
+  if (!Reader) return Fail(true);  // no codec for the format
   Aborting = true;  // stays set when the file cannot be opened
   try {
     if (MakeConsistentBitmap({})) {
@@ -75,6 +81,7 @@ void TIEImageIO::LoadFromFileFrame(const AnsiString& FileName, TIEFileFormatCode
 }
 
 void TIEImageIO::LoadFromStreamFrame(TStream& Stream, TIEFileFormatCode Format, const TIEReaderProc& Reader) {
+  if (!Reader) return Fail(true);
   Aborting = false;
   try {
     if (MakeConsistentBitmap({})) {
@@ -100,6 +107,8 @@ void TIEImageIO::RunSave(TStream& Stream, const TIEWriterProc& Writer, bool Want
 
 void TIEImageIO::SaveToFileFrame(const AnsiString& FileName, TIEFileFormatCode Format, const TIEWriterProc& Writer,
                                  bool WantsAlpha) {
+  // Without a codec the file is not even created: an existing one stays as it was.
+  if (!Writer) return Fail(true);
   Aborting = true;  // stays set when the file cannot be created
   try {
     if (MakeConsistentBitmap({})) {
@@ -117,6 +126,7 @@ void TIEImageIO::SaveToFileFrame(const AnsiString& FileName, TIEFileFormatCode F
 }
 
 void TIEImageIO::SaveToStreamFrame(TStream& Stream, TIEFileFormatCode, const TIEWriterProc& Writer, bool WantsAlpha) {
+  if (!Writer) return Fail(true);
   Aborting = false;
   try {
     if (MakeConsistentBitmap({})) RunSave(Stream, Writer, WantsAlpha);

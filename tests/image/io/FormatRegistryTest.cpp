@@ -71,7 +71,7 @@ TEST_F(FormatRegistryTest, HandlersOnlyWhereACodecCanDoTheWork) {
   EXPECT_FALSE(FindFormatRecord(ioEMF)->WriteFunction);
   EXPECT_FALSE(FindFormatRecord(ioRAW)->WriteFunction);
   // The codecs that exist are reachable through their records.
-  for (TIEFileFormatCode code : {ioBMP, ioPXM, ioWBMP}) {
+  for (TIEFileFormatCode code : {ioGIF, ioJPEG, ioBMP, ioPNG, ioPXM, ioWBMP}) {
     EXPECT_TRUE(FindFormatRecord(code)->ReadFunction) << code;
     EXPECT_TRUE(FindFormatRecord(code)->WriteFunction) << code;
   }

@@ -1,0 +1,92 @@
+// The parameter reads: only the header of an image into IOParams. They never raise.
+#include <memory>
+
+#include "image/io/IEFormatCodecs.h"
+#include "image/io/IEFormatDetection.h"
+#include "image/io/IEFormatRegistry.h"
+#include "image/io/TIEImageIO.h"
+#include "image/model/TIEMask.h"
+#include "platform/rtl/FileStream.h"
+
+namespace {
+
+// Formats whose header the I/O component reads with the format's own codec.
+bool ReadsWithOwnCodec(TIEFileFormatCode Format) {
+  switch (Format) {
+    case ioTIFF: case ioGIF: case ioJPEG: case ioPCX: case ioBMP: case ioICO: case ioCUR: case ioPNG:
+    case ioTGA: case ioPXM: case ioJP2: case ioJ2K: case ioWBMP: case ioDCX: case ioRAW: case ioPSD:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void TIEImageIO::ReadParams(TStream& Stream, TIEFileFormatCode Format) {
+  TIEIOProgressRec rec;  // no progress method: nothing is reported
+  rec.Sender = this;
+  rec.Aborting = &Aborting;
+  TIEBitmap scratch;
+  TIEBitmap& bitmap = FTargetImage != nullptr ? *FTargetImage : scratch;
+  if (ReadsWithOwnCodec(Format)) {
+    const Int64 remaining = Stream.Size() - Stream.Position();
+    const TIEReaderProc reader = IEFormatReader(Format, remaining);
+    if (!reader) {
+      Aborting = true;  // no codec for the format yet
+      return;
+    }
+    std::unique_ptr<TIEMask> alpha;
+    reader(Stream, bitmap, *FIOParams, true, &alpha, rec);
+    return;
+  }
+  const TIEFormatRecord* record = FindFormatRecord(Format);
+  if (record != nullptr && record->ReadFunction) record->ReadFunction(Stream, bitmap, *FIOParams, true, rec);
+}
+
+void TIEImageIO::ParamsFromFileFormat(const AnsiString& FileName, TIEFileFormatCode Format) {
+  FIOParams->FileType = Format;
+  std::unique_ptr<TFileStream> file;
+  try {
+    FIOParams->ResetInfo();
+    Aborting = true;  // stays set when the file cannot be opened
+    file = std::make_unique<TFileStream>(FileName, fmOpenRead | fmShareDenyWrite);
+    Aborting = false;
+    ReadParams(*file, Format);
+  } catch (...) {
+    FIOParams->FileType = ioUnknown;
+  }
+  if (Aborting) FIOParams->FileType = ioUnknown;
+  FIOParams->FileName = FileName;
+  file.reset();
+  DoFinishWork();
+}
+
+void TIEImageIO::ParamsFromStreamFormat(TStream& Stream, TIEFileFormatCode Format) {
+  FIOParams->FileType = Format;
+  try {
+    FIOParams->ResetInfo();
+    Aborting = false;
+    ReadParams(Stream, Format);
+  } catch (...) {
+    FIOParams->FileType = ioUnknown;
+  }
+  if (Aborting) FIOParams->FileType = ioUnknown;
+  DoFinishWork();
+}
+
+void TIEImageIO::ParamsFromFile(const AnsiString& FileName) {
+  try {
+    ParamsFromFileFormat(FileName, FindFileFormat(FileName, true));
+  } catch (...) {
+    FIOParams->FileType = ioUnknown;
+  }
+}
+
+void TIEImageIO::ParamsFromStream(TStream& Stream) {
+  try {
+    ParamsFromStreamFormat(Stream, FindStreamFormat(Stream));
+  } catch (...) {
+    FIOParams->FileType = ioUnknown;
+  }
+}

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "DetectionCorpus.h"
+#include "IOFileChecks.h"
+#include "image/io/IEStreamHeader.h"
+#include "platform/rtl/MemoryStream.h"
+
+TEST(ImageIOStreamHeadersTest, HeaderlessFormatsWriteNoHeader) {
+  TIEImageIO io(nullptr);
+  io.StreamHeaders = true;
+  FillTestImage(*io.TargetImage(), 4, 4, 0);
+  TMemoryStream png, bmp;
+  io.SaveToStreamPNG(png);
+  io.SaveToStreamBMP(bmp);
+  EXPECT_EQ(static_cast<const Byte*>(png.Memory())[1], 'P');
+  EXPECT_EQ(std::memcmp(bmp.Memory(), "BM", 2), 0);
+}
+
+TEST(ImageIOStreamHeadersTest, PcxHeaderSpans) {
+  struct Case {
+    const char* Name;
+    std::vector<Byte> Lead;  // bytes before the header
+    std::string Magic;       // 4 bytes
+    bool WithLength;
+    Cardinal Length;
+    Integer After;  // bytes after the 12-byte (or 4-byte) header
+    bool Valid;
+    Int64 DataStart, DataLength, End;
+  } cases[] = {
+      {"PCX2", {}, "PCX2", true, 20, 50, true, 12, 20, 32},
+      {"PCX2 after other data", Bytes("xyz"), "PCX2", true, 20, 50, true, 15, 20, 35},
+      {"PCX2 longer than what remains", {}, "PCX2", true, 1000, 50, true, 12, 50, 62},
+      // The older header has no length: the data is what remains after its 4 bytes.
+      {"older header", Bytes("0123456789"), std::string("PCX\0", 4), false, 0, 86, true, 14, 86, -1},
+      {"wrong magic", {}, "PCY2", true, 20, 50, false, 0, 0, 0},
+      {"PCX2 cut short", {}, "PCX2", false, 0, 0, false, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<Byte> data = c.Lead;
+    data.insert(data.end(), c.Magic.begin(), c.Magic.end());
+    if (c.WithLength) {
+      PutLE32(data, 0);
+      PutLE32(data, c.Length);
+    }
+    data.resize(data.size() + static_cast<size_t>(c.After), 0x0A);
+    TMemoryStream s;
+    FillStream(s, data);
+    s.SetPosition(Int64(c.Lead.size()));
+    const TIEStreamHeaderSpan span = IEFindPcxStreamHeader(s);
+    EXPECT_EQ(s.Position(), Int64(c.Lead.size()));
+    EXPECT_EQ(span.Valid, c.Valid);
+    if (!c.Valid) continue;
+    EXPECT_EQ(span.DataStart, c.DataStart);
+    EXPECT_EQ(span.DataLength, c.DataLength);
+    EXPECT_EQ(span.End, c.End);
+  }
+}
+
+TEST(ImageIOStreamHeadersTest, PcxAndTiffStreamLoadsCheckTheirHeader) {
+  struct Case {
+    const char* Name;
+    std::string Magic;
+    bool Tiff;
+    Int64 PositionAfter;  // -1: left where it was
+  } cases[] = {
+      {"PCX wrong magic", "GIF8", false, 0},
+      {"PCX2 header, no PCX codec yet", "PCX2", false, 12 + 30},
+      {"TIFF wrong magic", "TIFX", true, 0},
+      {"TIFF header, no TIFF codec yet", "TIFF", true, 12 + 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<Byte> data = Bytes(c.Magic);
+    PutLE32(data, 0);
+    PutLE32(data, 30);
+    data.resize(100, 0x0A);
+    TMemoryStream s;
+    FillStream(s, data);
+    TIEImageIO io(nullptr);
+    FillTestImage(*io.TargetImage(), 3, 3, 0);
+    io.StreamHeaders = true;
+    TFinishCount finish;
+    finish.Watch(io);
+    if (c.Tiff)
+      EXPECT_EQ(io.LoadFromStreamTIFF(s), 0);
+    else
+      io.LoadFromStreamPCX(s);
+    EXPECT_TRUE(io.Aborting);
+    EXPECT_EQ(finish.Count, 1);
+    EXPECT_EQ(s.Position(), c.PositionAfter);
+    EXPECT_EQ(io.TargetImage()->GetWidth(), 3);  // the image is untouched
+  }
+}
+
+TEST(ImageIOStreamHeadersTest, SavesWithoutACodecWriteNothing) {
+  TIEImageIO io(nullptr);
+  io.StreamHeaders = true;
+  FillTestImage(*io.TargetImage(), 4, 4, 0);
+  TMemoryStream tiff, pcx;
+  io.SaveToStreamTIFF(tiff);
+  EXPECT_TRUE(io.Aborting);
+  io.Aborting = false;
+  io.SaveToStreamPCX(pcx);
+  EXPECT_TRUE(io.Aborting);
+  EXPECT_EQ(tiff.Size(), 0);
+  EXPECT_EQ(pcx.Size(), 0);
+}
