@@ -18,8 +18,9 @@ void TCanvas::ToolChanged(TObject* Sender) {
   else FState.Exclude(csFontValid);
 }
 
+// Code that draws on the handle itself expects the canvas's font, pen and brush on it.
 HDC TCanvas::Handle() {
-  RequiredState({csHandleValid});
+  RequiredState({csHandleValid, csFontValid, csPenValid, csBrushValid});
   return FHandle;
 }
 

@@ -438,6 +438,17 @@ void TWinControl::WMPaint(TMessage& M) {
     PaintHandler(M);
     return;
   }
+  // A window of a native class (button, edit, list ...) paints itself; graphic controls on it
+  // are drawn over that.
+  if (FDefWndProc != nullptr && FDefWndProc != DefWindowProc) {
+    DefaultHandler(&M);
+    if (!FControls.empty() && FHandle != nullptr) {
+      HDC dc = GetDC(FHandle);
+      PaintControls(dc, nullptr);
+      ReleaseDC(FHandle, dc);
+    }
+    return;
+  }
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(FHandle, &ps);
   M.WParam = reinterpret_cast<WPARAM>(dc);

@@ -228,3 +228,29 @@ TEST_F(DialogsTest, DialogCanBeRecaptionedAndCentredOnTheMainForm) {
   EXPECT_EQ(result, mrOk);
   EXPECT_TRUE(IsWindowEnabled(main->WindowHandle()));
 }
+
+// The text is drawn in the font it was measured in (whole, on one line), and the buttons paint.
+TEST_F(DialogsTest, DialogPaintsItsTextAndButtons) {
+  std::unique_ptr<TForm> dialog(CreateMessageDialog("Disk full", mtWarning, mbOKCancel));
+  dialog->Show();
+  Host().ProcessMessages();
+  RECT wr;
+  GetWindowRect(dialog->WindowHandle(), &wr);
+  auto dark = [&](TControl* Control, int Left, int Right) {
+    const TPoint o = Control->ClientToScreen(TPoint{0, 0});
+    int n = 0;
+    for (int y = 0; y < Control->GetHeight(); ++y)
+      for (int x = Left; x < Right; ++x)
+        if (GetGValue(Host().Pixel(dialog->WindowHandle(), o.x - wr.left + x, o.y - wr.top + y)) < 96) ++n;
+    return n;
+  };
+  auto* message = static_cast<TControl*>(dialog->FindComponent("Message"));
+  const int half = message->GetWidth() / 2;
+  EXPECT_GT(dark(message, 0, half), 10);                     // "Disk"
+  EXPECT_GT(dark(message, half, message->GetWidth()), 10);  // "full", not wrapped out of sight
+  for (Integer i = 0; i < dialog->ComponentCount(); ++i)
+    if (auto* b = dynamic_cast<TButton*>(dialog->Components(i))) {
+      SCOPED_TRACE(b->Caption());
+      EXPECT_GT(dark(b, 0, b->GetWidth()), 20);  // frame and caption
+    }
+}
