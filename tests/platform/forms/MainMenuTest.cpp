@@ -5,6 +5,7 @@
 
 #include "FormsTestSupport.h"
 #include "platform/forms/Menus.h"
+#include "platform/forms/StdCtrls.h"
 #include "platform/rtl/Resources.h"
 
 namespace {
@@ -297,4 +298,26 @@ TEST_F(MainMenuTest, ShortcutsAndKeysOutsideTheMenuStillReachTheForm) {
   Application->ProcessMessages();
   EXPECT_FALSE(menu->Tracking());
   EXPECT_EQ(Log().size(), 1u);
+}
+
+TEST_F(MainMenuTest, MenuKeysWorkWhileAnEditHasTheFocus) {
+  auto* edit = new TEdit(form);
+  edit->SetBounds(10, 10, 120, 21);
+  edit->SetParent(form);
+  edit->SetFocus();
+  Application->ProcessMessages();
+  ASSERT_TRUE(edit->Focused());
+  Run([] {
+        Host().KeyDown(VK_MENU);
+        Host().PressKey('E');
+        Host().KeyUp(VK_MENU);
+      },
+      {[] { Host().PressKey('C'); }});
+  EXPECT_EQ(Log(), (std::vector<std::string>{"copy"}));
+  // The letters went to the menu, not into the edit; the edit keeps the focus.
+  EXPECT_EQ(edit->GetText(), "");
+  EXPECT_TRUE(edit->Focused());
+  Host().TypeText("ok");
+  Application->ProcessMessages();
+  EXPECT_EQ(edit->GetText(), "ok");
 }
