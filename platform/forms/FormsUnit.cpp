@@ -1,5 +1,6 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/ExtCtrls.h"
+#include "platform/forms/FileDialogs.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/ImgList.h"
 #include "platform/forms/StdCtrls.h"
@@ -11,6 +12,7 @@ void InitFormsUnit() {
                    TApplicationEvents::StaticClass(), TImage::StaticClass(), TTimer::StaticClass(),
                    TImageList::StaticClass(), TBitmap::StaticClass(), TMetafile::StaticClass(), TIcon::StaticClass()});
   RegisterStdControls();
+  RegisterFileDialogs();
   Screen = new TScreen(nullptr);
   Application = new TApplication(nullptr);
   SetMessageBoxProc(MessageBoxForWindow);
