@@ -180,6 +180,11 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
   void SaveToFilePSD(const AnsiString& FileName);
   void SaveToStreamPSD(TStream& Stream);
 
+  // ---- GIF: the frames of an animation composed up to GIF_ImageIndex; the result is the file's
+  // frame count
+  Integer LoadFromStreamGIF(TStream& Stream);
+  Integer LoadFromFileGIF(const AnsiString& FileName);
+
   // ---- settings
   bool Aborting = false;
   bool StreamHeaders = false;

@@ -159,6 +159,26 @@ class TIEBitmap : public TIEBaseBitmap {
   void CopyRectTo(TIEBitmap& Dest, Integer SrcX, Integer SrcY, Integer DstX, Integer DstY, Integer Width,
                   Integer Height);
 
+  // ---- pixel-format conversion (alpha channel kept)
+  // Nothing when the format is already NewFormat, else ConvertTo.
+  void SetPixelFormat(TIEPixelFormat NewFormat);
+  // Converts the whole image in place. Built so far: ie1g, ie8p and ie8g to ie24RGB; any other pair
+  // with pixels to convert raises EIEBitmapError (ie24RGB to ie8p waits for the quantizer).
+  void ConvertTo(TIEPixelFormat NewFormat);
+
+  // ---- drawing into another image
+  // Draws the rectangle (SrcX, SrcY, SrcWidth, SrcHeight) of this image into the ie24RGB image Dest at
+  // (DstX, DstY, DstWidth, DstHeight), nearest pixel when the sizes differ, clipped to Dest. With
+  // EnableAlpha the alpha channel (unless Full) gives each pixel's opacity; Transparency (0..255)
+  // caps it. Sources ie1g, ie8g, ie8p and ie24RGB; another source format raises EIEBitmapError.
+  void RenderToTIEBitmap(TIEBitmap& Dest, Integer DstX, Integer DstY, Integer DstWidth, Integer DstHeight,
+                         Integer SrcX, Integer SrcY, Integer SrcWidth, Integer SrcHeight, bool EnableAlpha,
+                         Integer Transparency);
+  // The rectangle of this image's alpha channel merged into Dest's (each created when missing),
+  // keeping the larger byte; only what lies inside both images is touched.
+  void MergeAlphaRectTo(TIEBitmap& Dest, Integer SrcX, Integer SrcY, Integer DstX, Integer DstY, Integer Width,
+                        Integer Height);
+
   // ---- settings
   bool Full = false;                 // every pixel at the format's maximum (alpha: fully opaque)
   Int64 MemoryThreshold = 0;         // bytes; images above it at ieFile/ieMemory go to a temporary file
@@ -185,6 +205,7 @@ class TIEBitmap : public TIEBaseBitmap {
   void CopyPaletteFrom(TIEBitmap& Source);
   void RefuseTBitmap(TIEPixelFormat Format) const;
   void ChangeStorageSize(Integer NewWidth, Integer NewHeight);
+  void ConvertRows(TIEBitmap& Source);
 
   std::unique_ptr<TIEFileBuffer> FFileBuffer;
   Byte* FMappedRow = nullptr;

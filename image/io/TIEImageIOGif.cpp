@@ -1,0 +1,152 @@
+// GIF loads. Every frame up to the wanted one is drawn in order onto a canvas of the logical screen,
+// so the image shows the animation as it stands once that frame has been drawn.
+#include <algorithm>
+#include <memory>
+
+#include "image/codecs/IECodecPalette.h"
+#include "image/codecs/gif/GifCodec.h"
+#include "image/io/TIEImageIO.h"
+#include "image/model/IEMaskExchange.h"
+#include "image/model/IEUtils.h"
+#include "image/model/TIEMask.h"
+#include "platform/rtl/FileStream.h"
+
+namespace {
+
+struct TFrameRect {
+  Integer X = 0, Y = 0, Width = 0, Height = 0;
+};
+
+// The ie24RGB canvas in the pixel format the frames came in, alpha channel kept. Bilevel frames keep
+// black and white exactly (a background of another colour splits at mid-grey); palette frames take
+// the canvas's exact colours while they fit in 256, the nearest of a fixed spread otherwise.
+void CanvasInFrameFormat(TIEBitmap& Canvas, TIEPixelFormat Format, TIEBitmap& Result) {
+  const Integer w = Canvas.GetWidth(), h = Canvas.GetHeight();
+  Result.Allocate(w, h, Format);
+  if (Format == ie1g) {
+    for (Integer y = 0; y < h; ++y) {
+      const TIERGBTriple* src = reinterpret_cast<const TIERGBTriple*>(Canvas.GetScanline(y));
+      Byte* dst = Result.GetScanline(y);
+      std::fill(dst, dst + (w + 7) / 8, Byte(0));
+      for (Integer x = 0; x < w; ++x)
+        if (IERGBToGray(src[x]) >= 128) dst[x >> 3] |= static_cast<Byte>(0x80 >> (x & 7));
+    }
+  } else {
+    TIECodecPalette palette(Canvas, 256);
+    for (Integer i = 0; i < 256; ++i) Result.SetPaletteColor(i, palette.Colors()[i]);
+    for (Integer y = 0; y < h; ++y) palette.RowIndexes(y, Result.GetScanline(y));
+  }
+  Result.UnmapAllRows();
+  if (Canvas.HasAlphaChannel()) Result.GetAlphaChannel()->Assign(*Canvas.GetAlphaChannel());
+}
+
+// Frames 0 .. GIF_ImageIndex of the stream into the component's image; the file's frame count.
+Integer ComposeFrames(TIEImageIO& IO, TStream& Stream) {
+  TIEBitmap& target = *IO.TargetImage();
+  TIOParamsVals& params = IO.IOParams();
+  params.ResetInfo();
+  target.RemoveAlphaChannel(false);
+  const Int64 start = Stream.Position();
+  const Integer want = params.GIF_ImageIndex;
+  TIEBitmap canvas;
+  canvas.SetLocation(ieMemory);
+  // Past the first frame the progress is reported per frame, not by the reader.
+  TIEIOProgressRec progress = IO.MakeProgressRec();
+  if (want >= 1) progress.ProgressMethod = nullptr;
+
+  Integer count = 0;
+  TFrameRect previous;
+  Byte previousAction = 0;
+  for (Integer i = 0;; ++i) {
+    TIEBitmap frame;
+    Stream.SetPosition(start);
+    params.SetImageIndex(i);
+    // Each pass reads the whole file again, comments included.
+    params.GIF_Comments.Clear();
+    std::unique_ptr<TIEMask> mask;
+    ReadGifStream(Stream, frame, count, params, progress, false, &mask, false);
+    // A failed frame is not drawn: the image keeps the last frame taken.
+    if (IO.Aborting) break;
+    const TIEPixelFormat format = frame.GetPixelFormat();
+    IO.FixDefaultDpi();
+    const Integer fw = frame.GetWidth(), fh = frame.GetHeight();
+    const Integer w = std::max(params.GIF_WinWidth, fw), h = std::max(params.GIF_WinHeight, fh);
+    if (mask) CopyFromTIEMask(*frame.GetAlphaChannel(), mask.get());
+
+    TIEBitmap* shown = &frame;
+    if (count >= 2) {
+      const TColor background = IEColorSwapRB(params.GIF_Background);
+      if (previousAction == 2 && !canvas.IsEmpty()) {
+        const Integer x2 = previous.X + previous.Width - 1, y2 = previous.Y + previous.Height - 1;
+        canvas.FillRect(previous.X, previous.Y, x2, y2, background);
+        canvas.GetAlphaChannel()->FillRect(previous.X, previous.Y, x2, y2, 0);
+      }
+      if (canvas.IsEmpty()) {
+        canvas.Allocate(w, h, ie24RGB);
+        canvas.Fill(background);
+        canvas.GetAlphaChannel()->Fill(0);
+      } else {
+        canvas.SetPixelFormat(ie24RGB);
+        if (canvas.GetWidth() < w || canvas.GetHeight() < h)
+          canvas.Resize(std::max(canvas.GetWidth(), w), std::max(canvas.GetHeight(), h), background, 255, 0, 0);
+      }
+      // Both calls keep to the canvas: a frame reaching past the logical screen is cut there.
+      frame.RenderToTIEBitmap(canvas, params.GIF_XPos, params.GIF_YPos, fw, fh, 0, 0, fw, fh, true, 255);
+      frame.MergeAlphaRectTo(canvas, 0, 0, params.GIF_XPos, params.GIF_YPos, fw, fh);
+      canvas.GetAlphaChannel()->Full = false;
+      previous = TFrameRect{params.GIF_XPos, params.GIF_YPos, fw, fh};
+      previousAction = params.GIF_Action;
+      params.GIF_Action = 2;
+      params.GIF_XPos = 0;
+      params.GIF_YPos = 0;
+      shown = &canvas;
+    }
+    if (count >= 1) {
+      if (shown->GetPixelFormat() == format) {
+        target.Assign(*shown);
+      } else {
+        TIEBitmap converted;
+        CanvasInFrameFormat(*shown, format, converted);
+        target.Assign(converted);
+      }
+    }
+    if (count > 0 && IO.ProgressMethod) IO.ProgressMethod(&IO, static_cast<Integer>(i * (100.0 / count)));
+    if (IO.Aborting || i + 1 >= count || i + 1 == want + 1) break;
+  }
+  // A file without any image loads nothing: say so instead of leaving the old picture as a success.
+  if (count == 0) IO.Aborting = true;
+  params.SetImageIndex(want);
+  return count;
+}
+}  // namespace
+
+Integer TIEImageIO::LoadFromStreamGIF(TStream& Stream) {
+  // A RunInWorker load would be handed to a worker here; none exists yet, so it runs on this thread.
+  Aborting = false;
+  Integer count = 0;
+  try {
+    if (!MakeConsistentBitmap({})) {
+      DoFinishWork();
+      return 0;
+    }
+    count = ComposeFrames(*this, Stream);
+    if (AutoAdjustDPI) AdjustDpiBySize();
+    SetBackground(IEColorSwapRB(FIOParams->GIF_FlagTranspColor ? FIOParams->GIF_TranspColor : FIOParams->GIF_Background));
+    FIOParams->FileType = ioGIF;
+    FIOParams->FileName.clear();
+    AfterLoad();
+  } catch (...) {
+    DoFinishWork();
+    throw;
+  }
+  DoFinishWork();
+  return count;
+}
+
+Integer TIEImageIO::LoadFromFileGIF(const AnsiString& FileName) {
+  // A RunInWorker load would be handed to a worker here (result -1); none exists yet.
+  TFileStream stream(FileName, fmOpenRead | fmShareDenyWrite);
+  const Integer count = LoadFromStreamGIF(stream);
+  FIOParams->FileName = FileName;
+  return count;
+}
