@@ -17,9 +17,33 @@ struct TFrameRect {
   Integer X = 0, Y = 0, Width = 0, Height = 0;
 };
 
-// The ie24RGB canvas in the pixel format the frames came in, alpha channel kept. Bilevel frames keep
-// black and white exactly (a background of another colour splits at mid-grey); palette frames take
-// the canvas's exact colours while they fit in 256, the nearest of a fixed spread otherwise.
+// True when every pixel that shows (alpha above 0) is black or white.
+bool ShowsOnlyBlackAndWhite(TIEBitmap& Canvas) {
+  TIEBitmap* alpha = Canvas.HasAlphaChannel() ? Canvas.GetAlphaChannel() : nullptr;
+  for (Integer y = 0; y < Canvas.GetHeight(); ++y) {
+    const TIERGBTriple* px = reinterpret_cast<const TIERGBTriple*>(Canvas.GetScanline(y));
+    const Byte* a = alpha ? alpha->GetScanline(y) : nullptr;
+    for (Integer x = 0; x < Canvas.GetWidth(); ++x) {
+      if (a && a[x] == 0) continue;
+      const TIERGBTriple& c = px[x];
+      const bool black = c.rgbtRed == 0 && c.rgbtGreen == 0 && c.rgbtBlue == 0;
+      const bool white = c.rgbtRed == 255 && c.rgbtGreen == 255 && c.rgbtBlue == 255;
+      if (!black && !white) return false;
+    }
+  }
+  return true;
+}
+
+// The pixel format the composed canvas goes back to: the last frame's, except that colours drawn by
+// earlier frames keep a canvas in colour when the last frame happens to be black and white.
+TIEPixelFormat ResultFormat(TIEBitmap& Canvas, TIEPixelFormat FrameFormat) {
+  if (FrameFormat == ie1g && !ShowsOnlyBlackAndWhite(Canvas)) return ie24RGB;
+  return FrameFormat;
+}
+
+// The ie24RGB canvas in the pixel format the frames came in, alpha channel kept. Bilevel: black and
+// white exactly, a hidden background of another colour split at mid-grey; palette: the canvas's
+// exact colours while they fit in 256, the nearest of a fixed spread otherwise.
 void CanvasInFrameFormat(TIEBitmap& Canvas, TIEPixelFormat Format, TIEBitmap& Result) {
   const Integer w = Canvas.GetWidth(), h = Canvas.GetHeight();
   Result.Allocate(w, h, Format);
@@ -102,11 +126,12 @@ Integer ComposeFrames(TIEImageIO& IO, TStream& Stream) {
       shown = &canvas;
     }
     if (count >= 1) {
-      if (shown->GetPixelFormat() == format) {
+      const TIEPixelFormat resultFormat = shown == &canvas ? ResultFormat(canvas, format) : format;
+      if (shown->GetPixelFormat() == resultFormat) {
         target.Assign(*shown);
       } else {
         TIEBitmap converted;
-        CanvasInFrameFormat(*shown, format, converted);
+        CanvasInFrameFormat(*shown, resultFormat, converted);
         target.Assign(converted);
       }
     }

@@ -136,6 +136,41 @@ image bits 5 by 4
 22222
 )";
 
+// A red first frame, then a black-and-white frame (its own two-colour table) over part of it.
+const char* const kColourThenBilevel = R"(screen width 4
+screen height 2
+screen colors 2
+screen background 0
+pixel aspect byte 0
+screen map
+	rgb 255 000 000 is 0
+	rgb 000 000 255 is 1
+end
+graphics control
+	disposal mode 1
+	transparent index -1
+end
+image # 1
+image left 0
+image top 0
+image bits 4 by 2
+0000
+0000
+graphics control
+	disposal mode 1
+	transparent index -1
+end
+image # 2
+image left 1
+image top 0
+image map
+	rgb 000 000 000 is 0
+	rgb 255 255 255 is 1
+end
+image bits 2 by 1
+01
+)";
+
 struct TRgba {
   Integer Width = 0, Height = 0;
   std::vector<Byte> Pixels;  // red, green, blue, alpha
@@ -300,6 +335,15 @@ TEST_F(ImageIOGifTest, FramesReachingPastTheScreenAreClippedToIt) {
     EXPECT_EQ(io.TargetImage()->GetPixelFormat(), ie1g);
     ExpectSameAs(*io.TargetImage(), Coalesced(gif, want, 8, 6));
   }
+}
+
+TEST_F(ImageIOGifTest, ColoursOfEarlierFramesSurviveABilevelLastFrame) {
+  const std::string gif = Build("mixed", kColourThenBilevel);
+  TIEImageIO io(nullptr);
+  io.IOParams().GIF_ImageIndex = 1;
+  EXPECT_EQ(io.LoadFromFileGIF(gif), 2);
+  EXPECT_EQ(io.TargetImage()->GetPixelFormat(), ie24RGB);
+  ExpectSameAs(*io.TargetImage(), Coalesced(gif, 1, 4, 2));
 }
 
 TEST_F(ImageIOGifTest, FrameLargerThanTheScreenEnlargesTheCanvasTopLeft) {
