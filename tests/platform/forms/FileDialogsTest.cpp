@@ -364,6 +364,23 @@ TEST_F(FileDialogTest, SaveAsksBeforeReplacingNoKeepsTheDialog) {
   EXPECT_TRUE(dialog.Options().Contains(ofExtensionDifferent));
 }
 
+TEST_F(FileDialogTest, CreatePromptAsksForANewFile) {
+  TOpenDialog dialog(nullptr);
+  dialog.SetInitialDir(Dir);
+  dialog.SetOptions(TOpenOptions{ofHideReadOnly, ofCreatePrompt});
+  const bool ok = Run(dialog, {Type("a.bmp")});  // an existing file: no question, the dialog closes
+  EXPECT_TRUE(ok);
+  const bool created = Run(dialog, {Type("new.bmp"),
+                                    Check([] {
+                                      EXPECT_EQ(MessageText(),
+                                                "new.bmp\nThis file does not exist.\nDo you want to create it?");
+                                    }),
+                                    Press(VK_ESCAPE), Check([] { EXPECT_TRUE(Form()->Showing()); }),
+                                    Type("new.bmp"), Press(VK_RETURN)});
+  EXPECT_TRUE(created);
+  EXPECT_EQ(dialog.FileName(), Dir + "/new.bmp");
+}
+
 TEST_F(FileDialogTest, CancelReturnsFalseAndKeepsTheFileName) {
   TOpenDialog dialog(nullptr);
   dialog.SetFileName(Dir + "/a.bmp");
