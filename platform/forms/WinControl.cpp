@@ -434,11 +434,6 @@ void TWinControl::Repaint() {
 }
 
 void TWinControl::WMPaint(TMessage& M) {
-  // A standard control (edit, list box, button ...) paints itself through its own window procedure.
-  if (FDefWndProc != nullptr && FDefWndProc != DefWindowProc && !ControlState.Contains(csCustomPaint)) {
-    DefaultHandler(&M);
-    return;
-  }
   if (M.WParam != 0) {
     PaintHandler(M);
     return;
