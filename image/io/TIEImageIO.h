@@ -107,13 +107,24 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
                          bool WantsAlpha = false);
   TIEIOProgressRec MakeProgressRec();
 
-  // ---- parameter reads and per-format members
+  // ---- parameter reads, general entry points and per-format members
   // Parameter reads fill IOParams from the image's header only. They never raise; FileType is 0
   // when the read failed; each ends with DoFinishWork.
   virtual void ParamsFromFile(const AnsiString& FileName);
   virtual void ParamsFromFileFormat(const AnsiString& FileName, TIEFileFormatCode Format);
   virtual void ParamsFromStream(TStream& Stream);
   virtual void ParamsFromStreamFormat(TStream& Stream, TIEFileFormatCode Format);
+  // The extension chooses the format; a name starting "http://" and ".avi" files take their own roads.
+  virtual void LoadFromFile(const AnsiString& FileName);
+  virtual void LoadFromFileFormat(const AnsiString& FileName, TIEFileFormatCode Format);
+  // The contents choose the format, the extension when they say nothing.
+  virtual void LoadFromFileAuto(const AnsiString& FileName);
+  virtual void LoadFromStream(TStream& Stream);
+  virtual void LoadFromStreamFormat(TStream& Stream, TIEFileFormatCode Format);
+  // The caller's memory is read in place; Format 0 detects it.
+  virtual void LoadFromBuffer(const void* Buffer, Integer Size, TIEFileFormatCode Format);
+  virtual void SaveToFile(const AnsiString& FileName);
+  virtual void SaveToStream(TStream& Stream, TIEFileFormatCode Format);
 
   // The TIFF loads answer the number of images in the file.
   Integer LoadFromFileTIFF(const AnsiString& FileName);
@@ -142,6 +153,8 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
   void LoadFromStreamJP2(TStream& Stream);
   void LoadFromFileJ2K(const AnsiString& FileName);
   void LoadFromStreamJ2K(TStream& Stream);
+  void LoadFromFileRAW(const AnsiString& FileName);
+  void LoadFromStreamRAW(TStream& Stream);
   void LoadFromFilePSD(const AnsiString& FileName);
   void LoadFromStreamPSD(TStream& Stream);
   // The caller sizes the image and sets its pixel format first.
@@ -152,6 +165,8 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
   void SaveToStreamTIFF(TStream& Stream);
   void SaveToFileGIF(const AnsiString& FileName);
   void SaveToStreamGIF(TStream& Stream);
+  void SaveToFileJpeg(const AnsiString& FileName);
+  void SaveToStreamJpeg(TStream& Stream);
   void SaveToFilePCX(const AnsiString& FileName);
   void SaveToStreamPCX(TStream& Stream);
   void SaveToFileDCX(const AnsiString& FileName);
@@ -236,6 +251,13 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
                          const std::function<void(TStream&)>& StreamMember);
   // The parameter read shared by the file and stream forms.
   void ReadParams(TStream& Stream, TIEFileFormatCode Format);
+  // The file and stream load members of a built-in format; False when the format has none.
+  bool LoadFileMember(const AnsiString& FileName, TIEFileFormatCode Format);
+  bool LoadStreamMember(TStream& Stream, TIEFileFormatCode Format, bool WithWBMP);
+  // The stream load of Format's record: its member, or the handler of a registered format.
+  void LoadStreamByRecord(TStream& Stream, TIEFileFormatCode Format, bool WithWBMP);
+  // The file load of a registered format's record through its read handler.
+  void LoadFileByHandler(const AnsiString& FileName, const TIEFormatRecord& Record);
 
   TBitmap* FTargetTBitmap = nullptr;
   TIEBitmap* FTargetImage = nullptr;

@@ -91,6 +91,16 @@ void TIEImageIO::LoadFromFileBMP(const AnsiString& FileName) {
 }
 void TIEImageIO::LoadFromStreamBMP(TStream& Stream) { LoadFromStreamFrame(Stream, ioBMP, IEFormatReader(ioBMP)); }
 
+void TIEImageIO::LoadFromFileRAW(const AnsiString& FileName) {
+  LoadFileViaStream(FileName, ioRAW, [&](TStream& s) { LoadFromStreamRAW(s); });
+}
+void TIEImageIO::LoadFromStreamRAW(TStream& Stream) {
+  // Another record may have taken the "RAW" extension: its format reads the stream then.
+  const TIEFileFormatCode owner = FormatFromExtension("RAW");
+  if (owner != ioRAW) return LoadFromStreamFormat(Stream, owner);
+  LoadFromStreamFrame(Stream, ioRAW, IEFormatReader(ioRAW));
+}
+
 void TIEImageIO::LoadFromFilePSD(const AnsiString& FileName) {
   LoadFileViaStream(FileName, ioPSD, [&](TStream& s) { LoadFromStreamPSD(s); });
 }

@@ -132,7 +132,7 @@ TEST_F(ImageIOParamsReadTest, ParamsThenLoadFinishTwice) {
   ASSERT_TRUE(IsReadableFileExtension(path));
   io.ParamsFromFile(path);
   ASSERT_EQ(io.IOParams().FileType, ioPNG);
-  io.LoadFromFilePNG(path);
+  io.LoadFromFile(path);
   EXPECT_EQ(finish.Count, 2);
   EXPECT_EQ(io.TargetImage()->GetWidth(), 40);
 }

@@ -7,6 +7,93 @@
 #include "image/io/IEStreamHeader.h"
 #include "platform/rtl/MemoryStream.h"
 
+namespace {
+
+std::vector<Byte> StreamBytes(TMemoryStream& S) {
+  const Byte* p = static_cast<const Byte*>(S.Memory());
+  return std::vector<Byte>(p, p + S.Size());
+}
+
+Cardinal LE32At(const std::vector<Byte>& D, size_t At) {
+  return Cardinal(D[At]) | Cardinal(D[At + 1]) << 8 | Cardinal(D[At + 2]) << 16 | Cardinal(D[At + 3]) << 24;
+}
+
+}  // namespace
+
+TEST(ImageIOStreamHeadersTest, SeveralImagesWithHeadersLoadBackInOrder) {
+  TMemoryStream stream;
+  const Integer sizes[3][2] = {{9, 7}, {16, 5}, {6, 11}};
+  TIEImageIO out(nullptr);
+  out.StreamHeaders = true;
+  std::vector<Int64> starts;
+  // JPEG, PNG, JPEG: the PNG has no header and ends right after its last chunk.
+  for (int i = 0; i < 3; ++i) {
+    FillTestImage(*out.TargetImage(), sizes[i][0], sizes[i][1], i);
+    starts.push_back(stream.Position());
+    if (i == 1)
+      out.SaveToStreamPNG(stream);
+    else
+      out.SaveToStreamJpeg(stream);
+    ASSERT_FALSE(out.Aborting) << i;
+  }
+  const std::vector<Byte> bytes = StreamBytes(stream);
+  for (int i : {0, 2}) {
+    const size_t at = static_cast<size_t>(starts[i]);
+    EXPECT_EQ(std::memcmp(&bytes[at], "JFIF\0\0\0\0", 8), 0) << i;
+    const Int64 end = i == 0 ? starts[1] : Int64(bytes.size());
+    EXPECT_EQ(Int64(LE32At(bytes, at + 8)), end - starts[i] - 12) << i;
+    EXPECT_EQ(bytes[at + 12], 0xFF);  // the JPEG itself follows
+    EXPECT_EQ(bytes[at + 13], 0xD8);
+  }
+
+  stream.SetPosition(0);
+  TIEImageIO in(nullptr);
+  in.StreamHeaders = true;
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    if (i == 1)
+      in.LoadFromStreamPNG(stream);
+    else
+      in.LoadFromStreamJpeg(stream);
+    EXPECT_FALSE(in.Aborting);
+    EXPECT_EQ(in.TargetImage()->GetWidth(), sizes[i][0]);
+    EXPECT_EQ(in.TargetImage()->GetHeight(), sizes[i][1]);
+    const Int64 next = i < 2 ? starts[i + 1] : stream.Size();
+    EXPECT_EQ(stream.Position(), next);
+  }
+}
+
+TEST(ImageIOStreamHeadersTest, JpegHeaderIsHonouredWithStreamHeadersOff) {
+  TMemoryStream stream;
+  stream.WriteBuffer("lead", 4);
+  TIEImageIO out(nullptr);
+  out.StreamHeaders = true;
+  FillTestImage(*out.TargetImage(), 12, 8, 3);
+  out.SaveToStreamJpeg(stream);
+  const Int64 tail = stream.Position();
+  // Bytes after the image that a JPEG decoder's read-ahead might swallow.
+  stream.WriteBuffer("TAILTAILTAILTAIL", 16);
+
+  TIEImageIO in(nullptr);
+  ASSERT_FALSE(in.StreamHeaders);
+  stream.SetPosition(4);
+  in.LoadFromStreamJpeg(stream);
+  EXPECT_FALSE(in.Aborting);
+  EXPECT_EQ(in.TargetImage()->GetWidth(), 12);
+  EXPECT_EQ(in.IOParams().FileType, ioJPEG);
+  EXPECT_EQ(stream.Position(), tail);
+
+  // Without a header the JPEG is read where it stands.
+  TMemoryStream plain;
+  out.StreamHeaders = false;
+  out.SaveToStreamJpeg(plain);
+  EXPECT_EQ(static_cast<const Byte*>(plain.Memory())[0], 0xFF);
+  plain.SetPosition(0);
+  in.LoadFromStreamJpeg(plain);
+  EXPECT_FALSE(in.Aborting);
+  EXPECT_EQ(in.TargetImage()->GetHeight(), 8);
+}
+
 TEST(ImageIOStreamHeadersTest, HeaderlessFormatsWriteNoHeader) {
   TIEImageIO io(nullptr);
   io.StreamHeaders = true;
@@ -107,4 +194,20 @@ TEST(ImageIOStreamHeadersTest, SavesWithoutACodecWriteNothing) {
   EXPECT_TRUE(io.Aborting);
   EXPECT_EQ(tiff.Size(), 0);
   EXPECT_EQ(pcx.Size(), 0);
+}
+
+TEST(ImageIOStreamHeadersTest, JpegSavesCarryTheIptcRecords) {
+  TIEImageIO out(nullptr);
+  FillTestImage(*out.TargetImage(), 8, 8, 0);
+  out.IOParams().IPTC_Info.AddBufferItem(2, 120, "caption", 7);
+  TMemoryStream stream;
+  out.SaveToStreamJpeg(stream);
+  ASSERT_FALSE(out.Aborting);
+  stream.SetPosition(0);
+  TIEImageIO in(nullptr);
+  in.LoadFromStreamJpeg(stream);
+  ASSERT_EQ(in.IOParams().IPTC_Info.Count(), 1);
+  EXPECT_EQ(in.IOParams().IPTC_Info.GetDataSet(0), 120);
+  const std::vector<Byte>& text = in.IOParams().IPTC_Info.GetBuffer(0);
+  EXPECT_EQ(std::string(text.begin(), text.end()), "caption");
 }
