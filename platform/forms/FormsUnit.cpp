@@ -1,3 +1,4 @@
+#include "platform/forms/ColorDialog.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/FileDialogs.h"
@@ -13,6 +14,7 @@ void InitFormsUnit() {
                    TImageList::StaticClass(), TBitmap::StaticClass(), TMetafile::StaticClass(), TIcon::StaticClass()});
   RegisterStdControls();
   RegisterFileDialogs();
+  RegisterClasses({TColorDialog::StaticClass()});
   Screen = new TScreen(nullptr);
   Application = new TApplication(nullptr);
   SetMessageBoxProc(MessageBoxForWindow);
