@@ -2,6 +2,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/FileDialogs.h"
+#include "platform/forms/FontDialog.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/ImgList.h"
 #include "platform/forms/StdCtrls.h"
@@ -14,7 +15,7 @@ void InitFormsUnit() {
                    TImageList::StaticClass(), TBitmap::StaticClass(), TMetafile::StaticClass(), TIcon::StaticClass()});
   RegisterStdControls();
   RegisterFileDialogs();
-  RegisterClasses({TColorDialog::StaticClass()});
+  RegisterClasses({TColorDialog::StaticClass(), TFontDialog::StaticClass()});
   Screen = new TScreen(nullptr);
   Application = new TApplication(nullptr);
   SetMessageBoxProc(MessageBoxForWindow);

@@ -63,6 +63,10 @@ std::shared_ptr<FontFace> MakeTestFace(const LOGFONTA& lf);
 std::shared_ptr<FontFace> MakeFreeTypeFace(const LOGFONTA& lf);
 // The installed face a classic face name maps to ("Arial" -> "Liberation Sans" ...).
 std::string MappedFaceName(const std::string& face, BYTE pitchAndFamily);
+// The classic face names the mapping knows, as they are usually written.
+std::vector<std::string> ClassicFaceNames();
+// The scalable families fontconfig finds, each once, sorted.
+std::vector<std::string> InstalledFamilies();
 // The em size in pixels asked by a height that is negative (em) or positive (cell).
 inline bool IsCellHeight(LONG h) { return h > 0; }
 

@@ -267,21 +267,26 @@ std::vector<Contour> FreeTypeFace::Outline(char16_t c, double angle) {
   return out;
 }
 
+void EnsureFontconfig() {
+  static std::once_flag fcInit;
+  std::call_once(fcInit, [] { FcInit(); });
+}
+
 struct MappedFace {
   const char* classic;
   const char* installed;
 };
 
 const MappedFace kMapped[] = {
-    {"arial", "Liberation Sans"},           {"ms sans serif", "Liberation Sans"},
-    {"microsoft sans serif", "Liberation Sans"}, {"ms shell dlg", "Liberation Sans"},
-    {"ms shell dlg 2", "Liberation Sans"},  {"tahoma", "Liberation Sans"},
-    {"verdana", "Liberation Sans"},         {"system", "Liberation Sans"},
-    {"helvetica", "Liberation Sans"},       {"times new roman", "Liberation Serif"},
-    {"times", "Liberation Serif"},          {"ms serif", "Liberation Serif"},
-    {"courier new", "Liberation Mono"},     {"courier", "Liberation Mono"},
-    {"fixedsys", "Liberation Mono"},        {"terminal", "Liberation Mono"},
-    {"lucida console", "Liberation Mono"},
+    {"Arial", "Liberation Sans"},           {"MS Sans Serif", "Liberation Sans"},
+    {"Microsoft Sans Serif", "Liberation Sans"}, {"MS Shell Dlg", "Liberation Sans"},
+    {"MS Shell Dlg 2", "Liberation Sans"},  {"Tahoma", "Liberation Sans"},
+    {"Verdana", "Liberation Sans"},         {"System", "Liberation Sans"},
+    {"Helvetica", "Liberation Sans"},       {"Times New Roman", "Liberation Serif"},
+    {"Times", "Liberation Serif"},          {"MS Serif", "Liberation Serif"},
+    {"Courier New", "Liberation Mono"},     {"Courier", "Liberation Mono"},
+    {"Fixedsys", "Liberation Mono"},        {"Terminal", "Liberation Mono"},
+    {"Lucida Console", "Liberation Mono"},
 };
 
 }  // namespace
@@ -289,7 +294,7 @@ const MappedFace kMapped[] = {
 std::string MappedFaceName(const std::string& face, BYTE pitchAndFamily) {
   std::string key = Lower(face);
   for (const auto& m : kMapped)
-    if (key == m.classic) return m.installed;
+    if (key == Lower(m.classic)) return m.installed;
   if (key.empty()) {
     if ((pitchAndFamily & 0xF0) == FF_ROMAN) return "Liberation Serif";
     if ((pitchAndFamily & 0xF0) == FF_MODERN || (pitchAndFamily & 3) == FIXED_PITCH) return "Liberation Mono";
@@ -297,10 +302,38 @@ std::string MappedFaceName(const std::string& face, BYTE pitchAndFamily) {
   return std::string();  // not a classic name: an installed face of that name, or the sans face
 }
 
+std::vector<std::string> ClassicFaceNames() {
+  std::vector<std::string> names;
+  for (const auto& m : kMapped) names.emplace_back(m.classic);
+  return names;
+}
+
+std::vector<std::string> InstalledFamilies() {
+  std::lock_guard<std::mutex> g(ftLock);
+  EnsureFontconfig();
+  std::vector<std::string> families;
+  FcPattern* p = FcPatternCreate();
+  FcPatternAddBool(p, FC_SCALABLE, FcTrue);
+  FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, nullptr);
+  if (FcFontSet* set = FcFontList(nullptr, p, os)) {
+    for (int i = 0; i < set->nfont; ++i) {
+      FcChar8* s = nullptr;
+      // The first family name is the font's own; later ones are localized or style names.
+      if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &s) == FcResultMatch)
+        families.emplace_back(reinterpret_cast<char*>(s));
+    }
+    FcFontSetDestroy(set);
+  }
+  FcObjectSetDestroy(os);
+  FcPatternDestroy(p);
+  std::sort(families.begin(), families.end());
+  families.erase(std::unique(families.begin(), families.end()), families.end());
+  return families;
+}
+
 std::shared_ptr<FontFace> MakeFreeTypeFace(const LOGFONTA& asked) {
   std::lock_guard<std::mutex> g(ftLock);
-  static std::once_flag fcInit;
-  std::call_once(fcInit, [] { FcInit(); });
+  EnsureFontconfig();
   bool bold = asked.lfWeight >= FW_SEMIBOLD, italic = asked.lfItalic != 0;
   std::string family = MappedFaceName(asked.lfFaceName, asked.lfPitchAndFamily);
   FoundFile file;

@@ -21,6 +21,18 @@ DWORD GetGlyphOutlineA(HDC dc, UINT ch, UINT format, GLYPHMETRICS* gm, DWORD siz
 // The face name of the built-in test face: fixed advances and box glyphs, the same on every machine.
 constexpr const char* kGdiTestFaceName = "GdiTestFace";
 
+// ---- font enumeration ----
+constexpr DWORD RASTER_FONTTYPE = 0x1, DEVICE_FONTTYPE = 0x2, TRUETYPE_FONTTYPE = 0x4;
+using FONTENUMPROCA = int (*)(const LOGFONTA* lf, const TEXTMETRICA* tm, DWORD fontType, LPARAM data);
+// Calls proc once for each face family there is to choose from: the classic names, which map to
+// installed faces, then the installed scalable families not among them, sorted. With family
+// set, only that family (when there is one). Stops when proc returns 0; returns the last answer
+// (0 when proc was never called).
+int EnumFontFamiliesA(HDC dc, const char* family, FONTENUMPROCA proc, LPARAM data);
+inline int EnumFontFamilies(HDC dc, const char* family, FONTENUMPROCA proc, LPARAM data) {
+  return EnumFontFamiliesA(dc, family, proc, data);
+}
+
 // ---- text ----
 UINT SetTextAlign(HDC dc, UINT align);
 UINT GetTextAlign(HDC dc);
