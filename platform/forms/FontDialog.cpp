@@ -100,6 +100,61 @@ Integer FindExact(TStrings* Items, const AnsiString& Text) {
 
 }  // namespace
 
+// The colour list of the effects: each item a swatch of its colour before the name.
+class TFontColorCombo : public TComboBox {
+  DECLARE_CLASS(TFontColorCombo, TComboBox)
+ public:
+  using TComboBox::TComboBox;
+  std::vector<TColor> Values;
+
+  void DrawItem(const DRAWITEMSTRUCT& Item) {
+    if (Item.itemID >= Values.size()) return;
+    const bool selected = (Item.itemState & ODS_SELECTED) != 0;
+    TCanvas canvas;
+    canvas.SetHandle(Item.hDC);
+    canvas.Font()->Assign(Font());
+    canvas.Brush()->SetColor(selected ? clHighlight : clWindow);
+    canvas.FillRect(Item.rcItem);
+    const TRect swatch = Rect(Item.rcItem.left + 2, Item.rcItem.top + 2, Item.rcItem.left + 24, Item.rcItem.bottom - 2);
+    canvas.Brush()->SetColor(Values[Item.itemID]);
+    canvas.FillRect(swatch);
+    canvas.Brush()->SetColor(clBlack);
+    canvas.FrameRect(swatch);
+    canvas.Brush()->SetStyle(bsClear);
+    canvas.Font()->SetColor(selected ? clHighlightText : clWindowText);
+    const AnsiString text = Items()->Strings(static_cast<Integer>(Item.itemID));
+    canvas.TextOut(swatch.right + 4, (Item.rcItem.top + Item.rcItem.bottom - canvas.TextHeight(text)) / 2, text);
+    canvas.SetHandle(nullptr);
+  }
+
+ protected:
+  void CreateParams(TCreateParams& Params) override {
+    TComboBox::CreateParams(Params);
+    Params.Style |= CBS_OWNERDRAWFIXED | CBS_HASSTRINGS;
+  }
+};
+
+// The effects frame draws the items of its colour list, which asks its parent to.
+class TFontEffectsGroup : public TGroupBox {
+  DECLARE_CLASS(TFontEffectsGroup, TGroupBox)
+  BEGIN_MESSAGE_MAP(TFontEffectsGroup)
+    MESSAGE_HANDLER(WM_DRAWITEM, &TFontEffectsGroup::WMDrawItem)
+  END_MESSAGE_MAP
+ public:
+  using TGroupBox::TGroupBox;
+
+ private:
+  void WMDrawItem(TMessage& M) {
+    const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(M.LParam);
+    if (auto* combo = dynamic_cast<TFontColorCombo*>(FindControl(item->hwndItem))) {
+      combo->DrawItem(*item);
+      M.Result = TRUE;
+      return;
+    }
+    Inherited(TFontEffectsGroup::StaticClass(), M);
+  }
+};
+
 // The dialog's window: each list has an edit above it; typing selects the first list item that
 // starts with the text, a click on an item puts it into the edit.
 class TFontDialogForm : public TForm {
@@ -133,9 +188,8 @@ class TFontDialogForm : public TForm {
   TListBox* FSizeList = nullptr;
   TCheckBox* FStrikeOut = nullptr;
   TCheckBox* FUnderline = nullptr;
-  TComboBox* FColor = nullptr;
+  TFontColorCombo* FColor = nullptr;
   TLabel* FSample = nullptr;
-  std::vector<TColor> FColorValues;
   Integer FInitialSize = 0;
   Integer FInitialColorIndex = -1;
   bool FUpdating = false;
@@ -231,18 +285,18 @@ TFontDialogForm::TFontDialogForm(TComponent* AOwner, TFontDialog& Dialog)
 
   int sampleLeft = 8;
   if (options.Contains(fdEffects)) {
-    auto* effects = Add(new TGroupBox(this), "EffectsGroup", this, 8, 162, 152, 110);
+    auto* effects = Add(new TFontEffectsGroup(this), "EffectsGroup", this, 8, 162, 152, 110);
     effects->SetCaption(FTexts.Effects);
     FStrikeOut = Add(new TCheckBox(this), "StrikeOutCheck", effects, 10, 18, 132, 17);
     FStrikeOut->SetCaption(FTexts.StrikeOut);
     FUnderline = Add(new TCheckBox(this), "UnderlineCheck", effects, 10, 38, 132, 17);
     FUnderline->SetCaption(FTexts.Underline);
-    FColor = Add(new TComboBox(this), "ColorCombo", effects, 10, 78, 132, 21);
+    FColor = Add(new TFontColorCombo(this), "ColorCombo", effects, 10, 78, 132, 21);
     FColor->SetStyle(csDropDownList);
     AddLabel(FTexts.Color, effects, 10, 61, 132, FColor);
     for (int i = 0; i < 16; ++i) {
       FColor->Items()->Add(FTexts.Colors[i]);
-      FColorValues.push_back(kColors[i]);
+      FColor->Values.push_back(kColors[i]);
     }
     const COLORREF rgb = ColorToRGB(font->GetColor());
     for (int i = 0; i < 16 && FInitialColorIndex < 0; ++i)
@@ -250,7 +304,7 @@ TFontDialogForm::TFontDialogForm(TComponent* AOwner, TFontDialog& Dialog)
     if (FInitialColorIndex < 0) {
       // A colour outside the sixteen stays choosable as it was.
       FColor->Items()->Add(FTexts.Custom);
-      FColorValues.push_back(font->GetColor());
+      FColor->Values.push_back(font->GetColor());
       FInitialColorIndex = 16;
     }
     FColor->SetItemIndex(FInitialColorIndex);
@@ -360,7 +414,7 @@ void TFontDialogForm::ApplyTo(TFont* Font) {
   }
   Font->SetStyle(style);
   if (FColor != nullptr && FColor->GetItemIndex() >= 0 && FColor->GetItemIndex() != FInitialColorIndex)
-    Font->SetColor(FColorValues[static_cast<std::size_t>(FColor->GetItemIndex())]);
+    Font->SetColor(FColor->Values[static_cast<std::size_t>(FColor->GetItemIndex())]);
 }
 
 void TFontDialogForm::UpdateSample() {

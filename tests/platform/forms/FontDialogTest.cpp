@@ -132,6 +132,9 @@ TEST_F(FontDialogTest, EffectsAndColourChosenWithMouseAndKeys) {
     Press(VK_HOME);
     for (int i = 0; i < 9; ++i) Press(VK_DOWN);
     EXPECT_EQ(combo->GetText(), "Red");
+    // The field shows the colour's swatch before its name.
+    Application->ProcessMessages();
+    EXPECT_EQ(PixelOf(combo, 10, combo->GetHeight() / 2), RGB(255, 0, 0));
     EXPECT_EQ(Part<TLabel>(form, "Sample")->Font()->GetColor(), clRed);
     Press(VK_RETURN);
   }));
