@@ -92,8 +92,14 @@ class TBitmap : public TGraphic {
   void Dormant();
   void FreeImage() {}
 
+ protected:
+  // Stored forms keep a bitmap property (a button's glyph) as "Data": a 32-bit size, then a BMP file.
+  void DefineProperties(TFiler* Filer) override;
+
  private:
   friend class TBitmapCanvas;
+  void ReadData(TStream* Stream);
+  void WriteData(TStream* Stream);
   void NewImage(Integer AWidth, Integer AHeight, TPixelFormat Format, const std::vector<RGBQUAD>* Colors,
                 bool KeepPixels);
   void DestroyImage();

@@ -29,13 +29,13 @@ class TButton : public TWinControl {
 
  protected:
   void CreateParams(TCreateParams& Params) override;
+  // The default look goes to the focused button, or to the Default one when no button has it.
+  virtual void SetButtonStyle(bool ADefault);
 
  private:
   void CNCommand(TMessage& M);
   void CMDialogKey(TMessage& M);
   void CMFocusChanged(TMessage& M);
-  // The default look goes to the focused button, or to the Default one when no button has it.
-  void SetButtonStyle(bool ADefault);
   bool FDefault = false;
   bool FCancel = false;
   bool FActive = false;

@@ -363,6 +363,8 @@ class TWinControl : public TControl {
     MESSAGE_HANDLER(WM_NOTIFY, &TWinControl::WMReflect)
     MESSAGE_HANDLER(WM_HSCROLL, &TWinControl::WMReflect)
     MESSAGE_HANDLER(WM_VSCROLL, &TWinControl::WMReflect)
+    MESSAGE_HANDLER(WM_DRAWITEM, &TWinControl::WMReflect)
+    MESSAGE_HANDLER(WM_MEASUREITEM, &TWinControl::WMReflect)
     MESSAGE_HANDLER(WM_CONTEXTMENU, &TWinControl::WMContextMenu)
   END_MESSAGE_MAP
   BEGIN_PUBLISHED(TWinControl)

@@ -405,6 +405,13 @@ bool TCustomForm::IsShortCut(TWMKey& Message) {
 
 // ---- painting ----
 
+void TCustomForm::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+  TWinControl::GetChildren(Proc, Root);
+  if (Root != this) return;
+  for (Integer i = 0; i < ComponentCount(); ++i)
+    if (TComponent* c = Components(i); !c->HasParent()) Proc(c);
+}
+
 void TCustomForm::PaintWindow(HDC DC) {
   FCanvas->PaintOn(DC, [this] { Paint(); });
 }

@@ -137,6 +137,8 @@ class TCustomForm : public TWinControl {
   void DestroyWnd() override;
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  // Stores the controls, then the components that have no parent (menus, image lists ...).
+  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
   void PaintWindow(HDC DC) override;
   virtual void Paint();
   virtual void DoCreate();

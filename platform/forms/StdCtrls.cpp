@@ -7,5 +7,6 @@ void RegisterStdControls() {
                    TPanel::StaticClass(), TProgressBar::StaticClass(), TComboBox::StaticClass(),
                    TCheckBox::StaticClass(), TRadioButton::StaticClass(), TGroupBox::StaticClass(),
                    TPageControl::StaticClass(), TTabSheet::StaticClass(),
-                   TMenuItem::StaticClass(), TMainMenu::StaticClass(), TPopupMenu::StaticClass(), TListBox::StaticClass(), TScrollBar::StaticClass(), TTrackBar::StaticClass(), TUpDown::StaticClass()});
+                   TMenuItem::StaticClass(), TMainMenu::StaticClass(), TPopupMenu::StaticClass(), TListBox::StaticClass(), TScrollBar::StaticClass(), TTrackBar::StaticClass(), TUpDown::StaticClass(),
+                   TBitBtn::StaticClass(), TSpeedButton::StaticClass(), TXPManifest::StaticClass()});
 }

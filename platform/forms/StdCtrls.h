@@ -1,5 +1,6 @@
 #pragma once
 // The framework's standard controls, and their registration for form descriptions.
+#include "platform/forms/BitBtn.h"
 #include "platform/forms/Button.h"
 #include "platform/forms/CheckBox.h"
 #include "platform/forms/ComboBox.h"
@@ -13,8 +14,10 @@
 #include "platform/forms/ProgressBar.h"
 #include "platform/forms/RadioButton.h"
 #include "platform/forms/ScrollBar.h"
+#include "platform/forms/SpeedButton.h"
 #include "platform/forms/TrackBar.h"
 #include "platform/forms/UpDown.h"
+#include "platform/forms/XPManifest.h"
 
 // Registers the standard control classes by name (the forms unit's start-up calls it).
 void RegisterStdControls();

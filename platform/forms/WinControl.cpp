@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 
 #include "platform/forms/Controls.h"
@@ -147,9 +148,16 @@ void TWinControl::CreateWnd() {
 }
 
 void TWinControl::CreateWindowHandle(const TCreateParams& Params) {
+  // Child windows get an id of their own, by which owner-draw requests name them.
+  static int lastId = 0;
+  HMENU id = nullptr;
+  if ((Params.Style & WS_CHILD) != 0) {
+    lastId = lastId == 0x7FFFFFFF ? 1 : lastId + 1;
+    id = reinterpret_cast<HMENU>(static_cast<std::intptr_t>(lastId));
+  }
   gCreationControl = this;
   HWND wnd = CreateWindowEx(Params.ExStyle, Params.WinClassName.c_str(), Params.Caption.c_str(), Params.Style,
-                            Params.X, Params.Y, Params.Width, Params.Height, Params.WndParent, nullptr, nullptr,
+                            Params.X, Params.Y, Params.Width, Params.Height, Params.WndParent, id, nullptr,
                             Params.Param);
   gCreationControl = nullptr;
   if (wnd != nullptr && FHandle == nullptr) {

@@ -1,12 +1,18 @@
 // A standard control tells its parent window what happened (WM_COMMAND, WM_NOTIFY, scroll
-// requests); the parent hands the message back to the control as CN_*, so each control class
-// handles its own notifications.
+// requests, owner drawing); the parent hands the message back to the control as CN_*, so each
+// control class handles its own notifications. Owner-draw requests name the control by its
+// window's id (a combo box's list speaks for the combo box).
 #include "platform/forms/Controls.h"
 
 void TWinControl::WMReflect(TMessage& M) {
   HWND child = nullptr;
   if (M.Msg == WM_NOTIFY) {
     if (const auto* hdr = reinterpret_cast<const NMHDR*>(M.LParam)) child = hdr->hwndFrom;
+  } else if (M.Msg == WM_DRAWITEM || M.Msg == WM_MEASUREITEM) {
+    const UINT id = M.Msg == WM_DRAWITEM ? reinterpret_cast<const DRAWITEMSTRUCT*>(M.LParam)->CtlID
+                                         : reinterpret_cast<const MEASUREITEMSTRUCT*>(M.LParam)->CtlID;
+    if (id != 0 && FHandle != nullptr) child = GetDlgItem(FHandle, static_cast<int>(id));
+    if (child == nullptr && M.Msg == WM_DRAWITEM) child = reinterpret_cast<const DRAWITEMSTRUCT*>(M.LParam)->hwndItem;
   } else {
     child = reinterpret_cast<HWND>(M.LParam);
   }
