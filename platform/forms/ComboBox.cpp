@@ -1,6 +1,8 @@
 #include "platform/forms/ComboBox.h"
 
-TComboBox::TComboBox(TComponent* AOwner) : TWinControl(AOwner), FItems(std::make_unique<TStringList>()) {
+TComboBox::TComboBox(TComponent* AOwner)
+    : TWinControl(AOwner), FItems(std::make_unique<TStringList>()), FCanvas(std::make_unique<TControlCanvas>()) {
+  FCanvas->SetControl(this);
   ControlStyle = TControlStyle{csSetCaption, csDoubleClicks, csFixedHeight};
   SetBounds(0, 0, 145, 21);
   SetTabStop(true);
@@ -14,7 +16,10 @@ TComboBox::~TComboBox() { FItems->OnChange = nullptr; }
 void TComboBox::CreateParams(TCreateParams& Params) {
   TWinControl::CreateParams(Params);
   CreateSubClass(Params, WC_COMBOBOX);
-  Params.Style |= WS_VSCROLL | CBS_AUTOHSCROLL | (FStyle == csDropDownList ? CBS_DROPDOWNLIST : CBS_DROPDOWN);
+  static const DWORD kStyles[] = {CBS_DROPDOWN, CBS_DROPDOWN, CBS_DROPDOWNLIST,
+                                  CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
+                                  CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE | CBS_HASSTRINGS};
+  Params.Style |= WS_VSCROLL | CBS_AUTOHSCROLL | kStyles[FStyle];
   // The height asked for includes the open list; the window keeps the field's own.
   Params.Height = FHeight + FDropDownCount * FItemHeight + 2;
 }
@@ -26,7 +31,7 @@ void TComboBox::CreateWnd() {
     SendMessage(WindowHandle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(FItems->Strings(i).c_str()));
   if (FItemIndex >= 0 && FItemIndex < FItems->Count())
     SendMessage(WindowHandle(), CB_SETCURSEL, static_cast<WPARAM>(FItemIndex), 0);
-  else if (FStyle != csDropDownList)
+  else if (FStyle == csDropDown || FStyle == csSimple)
     SetWindowText(WindowHandle(), text.c_str());
 }
 
@@ -79,6 +84,33 @@ void TComboBox::SetItemHeight(Integer Value) {
 
 bool TComboBox::DroppedDown() { return SendMessage(Handle(), CB_GETDROPPEDSTATE, 0, 0) != 0; }
 void TComboBox::SetDroppedDown(bool Value) { SendMessage(Handle(), CB_SHOWDROPDOWN, Value ? 1 : 0, 0); }
+
+void TComboBox::DrawItem(Integer Index, const TRect& Rect, TOwnerDrawState State) {
+  if (OnDrawItem) {
+    OnDrawItem(this, Index, Rect, State);
+    return;
+  }
+  FCanvas->FillRect(Rect);
+  if (Index < FItems->Count()) FCanvas->TextOut(Rect.left + 2, Rect.top, FItems->Strings(Index));
+}
+
+void TComboBox::MeasureItem(Integer Index, Integer& Height) {
+  if (OnMeasureItem) OnMeasureItem(this, Index, Height);
+}
+
+void TComboBox::CNDrawItem(TMessage& M) {
+  DrawOwnerItem(FCanvas.get(), this, *reinterpret_cast<const DRAWITEMSTRUCT*>(M.LParam),
+                [this](Integer Index, const TRect& Rect, TOwnerDrawState State) { DrawItem(Index, Rect, State); });
+  M.Result = 1;
+}
+
+void TComboBox::CNMeasureItem(TMessage& M) {
+  auto& mi = *reinterpret_cast<MEASUREITEMSTRUCT*>(M.LParam);
+  Integer height = FItemHeight;
+  if (FStyle == csOwnerDrawVariable) MeasureItem(static_cast<Integer>(mi.itemID), height);
+  mi.itemHeight = static_cast<UINT>(height < 1 ? 1 : height);
+  M.Result = 1;
+}
 
 void TComboBox::Change() {
   if (OnChange) OnChange(this);

@@ -1,17 +1,21 @@
 #pragma once
 // The combo box over the window layer's COMBOBOX class: a drop-down (with an edit field) or a
 // drop-down list. Items live in a string list of the control and are copied into the window.
-#include "platform/forms/Controls.h"
+// The owner-drawn styles are drop-down lists whose items (and field) DrawItem paints.
+#include "platform/forms/OwnerDraw.h"
 #include "platform/rtl/StringList.h"
 
-enum TComboBoxStyle { csDropDown, csSimple, csDropDownList };
-DECLARE_ENUM_NAMES(TComboBoxStyle, "csDropDown", "csSimple", "csDropDownList")
+enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
+DECLARE_ENUM_NAMES(TComboBoxStyle, "csDropDown", "csSimple", "csDropDownList", "csOwnerDrawFixed",
+                   "csOwnerDrawVariable")
 
 class TComboBox : public TWinControl {
   DECLARE_CLASS(TComboBox, TWinControl)
   BEGIN_MESSAGE_MAP(TComboBox)
     MESSAGE_HANDLER(CN_COMMAND, &TComboBox::CNCommand)
     MESSAGE_HANDLER(WM_GETDLGCODE, &TComboBox::WMGetDlgCode)
+    MESSAGE_HANDLER(CN_DRAWITEM, &TComboBox::CNDrawItem)
+    MESSAGE_HANDLER(CN_MEASUREITEM, &TComboBox::CNMeasureItem)
   END_MESSAGE_MAP
   BEGIN_PUBLISHED(TComboBox)
     Prop("Color", &Self::GetColor, &Self::SetColor).Default(clWindow).WithIdents(ColorIdents()),
@@ -26,7 +30,9 @@ class TComboBox : public TWinControl {
     Prop("Text", &Self::GetText, &Self::SetText),
     Prop("OnChange", &Self::OnChange),
     Prop("OnCloseUp", &Self::OnCloseUp),
+    Prop("OnDrawItem", &Self::OnDrawItem),
     Prop("OnDropDown", &Self::OnDropDown),
+    Prop("OnMeasureItem", &Self::OnMeasureItem),
   END_PUBLISHED
  public:
   explicit TComboBox(TComponent* AOwner);
@@ -46,12 +52,20 @@ class TComboBox : public TWinControl {
   void SetSorted(bool Value) { FItems->SetSorted(Value); }
   bool DroppedDown();
   void SetDroppedDown(bool Value);
+  // The canvas owner drawing paints on (it holds the item's DC while an item is drawn).
+  TCanvas* Canvas() const { return FCanvas.get(); }
 
   TNotifyEvent OnChange;
   TNotifyEvent OnCloseUp;
   TNotifyEvent OnDropDown;
+  TDrawItemEvent OnDrawItem;
+  TMeasureItemEvent OnMeasureItem;
 
  protected:
+  // Paints one item (odComboBoxEdit: the field): OnDrawItem when set, else the text.
+  virtual void DrawItem(Integer Index, const TRect& Rect, TOwnerDrawState State);
+  // The height of one item of csOwnerDrawVariable: OnMeasureItem may change it.
+  virtual void MeasureItem(Integer Index, Integer& Height);
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
   void DestroyWnd() override;
@@ -61,8 +75,11 @@ class TComboBox : public TWinControl {
  private:
   void CNCommand(TMessage& M);
   void WMGetDlgCode(TMessage& M);
+  void CNDrawItem(TMessage& M);
+  void CNMeasureItem(TMessage& M);
   void ItemsChanged(TObject* Sender);
   std::unique_ptr<TStringList> FItems;
+  std::unique_ptr<TControlCanvas> FCanvas;
   TComboBoxStyle FStyle = csDropDown;
   Integer FDropDownCount = 8;
   Integer FItemHeight = 16;

@@ -1,6 +1,10 @@
 #include "platform/forms/ListBox.h"
 
-TListBox::TListBox(TComponent* AOwner) : TWinControl(AOwner), FItems(std::make_unique<TStringList>()) {
+#include <algorithm>
+
+TListBox::TListBox(TComponent* AOwner)
+    : TWinControl(AOwner), FItems(std::make_unique<TStringList>()), FCanvas(std::make_unique<TControlCanvas>()) {
+  FCanvas->SetControl(this);
   ControlStyle = TControlStyle{csSetCaption, csDoubleClicks};
   SetBounds(0, 0, 121, 97);
   SetTabStop(true);
@@ -14,8 +18,9 @@ TListBox::~TListBox() { FItems->OnChange = nullptr; }
 void TListBox::CreateParams(TCreateParams& Params) {
   TWinControl::CreateParams(Params);
   CreateSubClass(Params, WC_LISTBOX);
-  Params.Style |= LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT | WS_VSCROLL;
-  Params.ExStyle |= WS_EX_CLIENTEDGE;
+  static const DWORD kStyles[] = {0, LBS_OWNERDRAWFIXED, LBS_OWNERDRAWVARIABLE};
+  Params.Style |= LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | kStyles[FStyle];
+  if (FBorderStyle != bsNone) Params.ExStyle |= WS_EX_CLIENTEDGE;
 }
 
 void TListBox::CreateWnd() {
@@ -53,6 +58,52 @@ void TListBox::SetItemIndex(Integer Value) {
   if (Value < -1 || Value >= FItems->Count()) Value = -1;
   FItemIndex = Value;
   if (HandleAllocated()) SendMessage(WindowHandle(), LB_SETCURSEL, static_cast<WPARAM>(Value), 0);
+}
+
+void TListBox::SetBorderStyle(TFormBorderStyle Value) {
+  if (FBorderStyle == Value) return;
+  FBorderStyle = Value;
+  RecreateWnd();
+}
+
+void TListBox::SetStyle(TListBoxStyle Value) {
+  if (FStyle == Value) return;
+  FStyle = Value;
+  RecreateWnd();
+}
+
+TRect TListBox::ItemRect(Integer Index) {
+  RECT r{};
+  if (SendMessage(Handle(), LB_GETITEMRECT, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(&r)) == LB_ERR)
+    return TRect{};
+  return r;
+}
+
+void TListBox::DrawItem(Integer Index, const TRect& Rect, TOwnerDrawState State) {
+  if (OnDrawItem) {
+    OnDrawItem(this, Index, Rect, State);
+    return;
+  }
+  FCanvas->FillRect(Rect);
+  if (Index < FItems->Count()) FCanvas->TextOut(Rect.left + 2, Rect.top, FItems->Strings(Index));
+}
+
+void TListBox::MeasureItem(Integer Index, Integer& Height) {
+  if (OnMeasureItem) OnMeasureItem(this, Index, Height);
+}
+
+void TListBox::CNDrawItem(TMessage& M) {
+  DrawOwnerItem(FCanvas.get(), this, *reinterpret_cast<const DRAWITEMSTRUCT*>(M.LParam),
+                [this](Integer Index, const TRect& Rect, TOwnerDrawState State) { DrawItem(Index, Rect, State); });
+  M.Result = 1;
+}
+
+void TListBox::CNMeasureItem(TMessage& M) {
+  auto& mi = *reinterpret_cast<MEASUREITEMSTRUCT*>(M.LParam);
+  Integer height = FItemHeight;
+  if (FStyle == lbOwnerDrawVariable) MeasureItem(static_cast<Integer>(mi.itemID), height);
+  mi.itemHeight = static_cast<UINT>(std::max<Integer>(1, height));
+  M.Result = 1;
 }
 
 void TListBox::SetItemHeight(Integer Value) {

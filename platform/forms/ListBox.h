@@ -1,28 +1,46 @@
 #pragma once
 // The list box over the window layer's LISTBOX class. Items live in a string list of the
-// control and are copied into the window.
-#include "platform/forms/Controls.h"
+// control and are copied into the window. Owner-drawn styles draw items through DrawItem
+// (OnDrawItem), all of ItemHeight or each measured by MeasureItem (OnMeasureItem).
+#include "platform/forms/Forms.h"  // TFormBorderStyle
+#include "platform/forms/OwnerDraw.h"
 #include "platform/rtl/StringList.h"
+
+enum TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable };
+DECLARE_ENUM_NAMES(TListBoxStyle, "lbStandard", "lbOwnerDrawFixed", "lbOwnerDrawVariable")
 
 class TListBox : public TWinControl {
   DECLARE_CLASS(TListBox, TWinControl)
   BEGIN_MESSAGE_MAP(TListBox)
     MESSAGE_HANDLER(CN_COMMAND, &TListBox::CNCommand)
+    MESSAGE_HANDLER(CN_DRAWITEM, &TListBox::CNDrawItem)
+    MESSAGE_HANDLER(CN_MEASUREITEM, &TListBox::CNMeasureItem)
   END_MESSAGE_MAP
   BEGIN_PUBLISHED(TListBox)
+    Prop("AutoComplete", &Self::AutoComplete).Default(true),
+    Prop("AutoCompleteDelay", &Self::AutoCompleteDelay).Default(500),
+    Prop("BorderStyle", &Self::GetBorderStyle, &Self::SetBorderStyle).Default(bsSingle),
     Prop("Color", &Self::GetColor, &Self::SetColor).Default(clWindow).WithIdents(ColorIdents()),
     Prop("ItemHeight", &Self::GetItemHeight, &Self::SetItemHeight).Default(16),
     Prop("Items", &Self::FItems),
     Prop("ParentColor", &Self::GetParentColor, &Self::SetParentColor).Default(false),
     Prop("Sorted", &Self::GetSorted, &Self::SetSorted).Default(false),
+    Prop("Style", &Self::GetStyle, &Self::SetStyle).Default(lbStandard),
     Prop("TabStop", &Self::GetTabStop, &Self::SetTabStop).Default(true),
+    Prop("OnDrawItem", &Self::OnDrawItem),
+    Prop("OnMeasureItem", &Self::OnMeasureItem),
   END_PUBLISHED
  public:
   explicit TListBox(TComponent* AOwner);
   ~TListBox() override;
   TStrings* Items() const { return FItems.get(); }
+  Integer Count() const { return FItems->Count(); }
   Integer GetItemIndex() const;
-  void SetItemIndex(Integer Value);
+  virtual void SetItemIndex(Integer Value);
+  TListBoxStyle GetStyle() const { return FStyle; }
+  void SetStyle(TListBoxStyle Value);
+  // The canvas owner drawing paints on (it holds the item's DC while an item is drawn).
+  TCanvas* Canvas() const { return FCanvas.get(); }
   Integer GetItemHeight() const { return FItemHeight; }
   void SetItemHeight(Integer Value);
   bool GetSorted() const { return FItems->Sorted(); }
@@ -32,17 +50,39 @@ class TListBox : public TWinControl {
   // The item at a client point, or -1.
   Integer ItemAtPos(TPoint Pos, bool Existing);
   void Clear() { FItems->Clear(); }
+  // The rectangle of an item in client coordinates (empty when there is no such item).
+  TRect ItemRect(Integer Index);
+
+  TFormBorderStyle GetBorderStyle() const { return FBorderStyle; }
+  // bsSingle gives the sunken edge; bsNone none.
+  void SetBorderStyle(TFormBorderStyle Value);
+
+  // Typing selects the first item starting with what was typed within AutoCompleteDelay
+  // milliseconds: kept here for the list boxes that search so.
+  bool AutoComplete = true;
+  Cardinal AutoCompleteDelay = 500;
+  TDrawItemEvent OnDrawItem;
+  TMeasureItemEvent OnMeasureItem;
 
  protected:
+  // Paints one item: OnDrawItem when set, else the rectangle filled and the item's text.
+  virtual void DrawItem(Integer Index, const TRect& Rect, TOwnerDrawState State);
+  // The height of one item of lbOwnerDrawVariable: OnMeasureItem may change it.
+  virtual void MeasureItem(Integer Index, Integer& Height);
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
   void DestroyWnd() override;
 
  private:
   void CNCommand(TMessage& M);
+  void CNDrawItem(TMessage& M);
+  void CNMeasureItem(TMessage& M);
   void ItemsChanged(TObject* Sender);
   void FillWindow();
   std::unique_ptr<TStringList> FItems;
+  std::unique_ptr<TControlCanvas> FCanvas;
+  TListBoxStyle FStyle = lbStandard;
+  TFormBorderStyle FBorderStyle = bsSingle;
   Integer FItemHeight = 16;
   Integer FItemIndex = -1;
 };
