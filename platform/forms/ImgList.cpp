@@ -4,7 +4,31 @@
 
 #include "platform/forms/Metafile.h"
 
+namespace {
+class TImageListDrawer : public TImageListHandle {
+ public:
+  explicit TImageListDrawer(TImageList* AList) : FList(AList) {}
+  SIZE ImageSize() const override { return SIZE{FList->GetWidth(), FList->GetHeight()}; }
+  int ImageCount() const override { return FList->Count(); }
+  void DrawImage(HDC dc, int index, int x, int y, bool enabled) override {
+    if (index < 0 || index >= FList->Count()) return;
+    TCanvas canvas;
+    canvas.SetHandle(dc);
+    FList->Draw(&canvas, x, y, index, enabled);
+    canvas.SetHandle(nullptr);
+  }
+
+ private:
+  TImageList* FList;
+};
+}  // namespace
+
 TImageList::TImageList(TComponent* AOwner) : TComponent(AOwner) {}
+
+HIMAGELIST TImageList::Handle() {
+  if (FHandle == nullptr) FHandle = std::make_unique<TImageListDrawer>(this);
+  return FHandle.get();
+}
 TImageList::~TImageList() = default;
 
 void TImageList::Changed() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/forms/Bitmap.h"
+#include "platform/ui/controls/Controls.h"  // HIMAGELIST
 #include "platform/rtl/Component.h"
 
 class TImageList : public TComponent {
@@ -35,6 +36,8 @@ class TImageList : public TComponent {
   void Draw(TCanvas* Canvas, int X, int Y, Integer Index, bool Enabled = true);
   // The image alone, transparent pixels in BkColor (white when clNone).
   void GetBitmap(Integer Index, TBitmap* Image);
+  // The list as window classes draw from it (a tab control's images); lives as long as the list.
+  HIMAGELIST Handle();
 
   TColor BkColor = clNone;
   bool Masked = true;
@@ -50,4 +53,5 @@ class TImageList : public TComponent {
   void Changed();
   Integer FWidth = 16, FHeight = 16;
   std::vector<TEntry> FImages;
+  std::unique_ptr<TImageListHandle> FHandle;
 };

@@ -80,6 +80,7 @@ void TPageControl::CreateParams(TCreateParams& Params) {
 void TPageControl::CreateWnd() {
   TWinControl::CreateWnd();
   if (FTabHeight > 0) SendMessage(WindowHandle(), TCM_SETITEMSIZE, 0, MAKELPARAM(0, FTabHeight));
+  if (FImages != nullptr) SendMessage(WindowHandle(), TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(FImages->Handle()));
   UpdateTabs();
 }
 
@@ -147,6 +148,23 @@ void TPageControl::SetActivePage(TTabSheet* Page) {
 
 void TPageControl::SetActivePageIndex(Integer Index) {
   SetActivePage(Index >= 0 && Index < PageCount() ? Pages(Index) : nullptr);
+}
+
+void TPageControl::SetImages(TImageList* Value) {
+  if (FImages == Value) return;
+  if (FImages != nullptr) FImages->RemoveFreeNotification(this);
+  FImages = Value;
+  if (Value != nullptr) Value->FreeNotification(this);
+  if (HandleAllocated()) {
+    SendMessage(WindowHandle(), TCM_SETIMAGELIST, 0,
+                reinterpret_cast<LPARAM>(Value != nullptr ? Value->Handle() : nullptr));
+    Realign();  // the tabs may have grown
+  }
+}
+
+void TPageControl::Notification(TComponent* AComponent, TOperation Operation) {
+  TWinControl::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FImages) SetImages(nullptr);
 }
 
 void TPageControl::SetTabHeight(Integer Value) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/forms/Controls.h"
+#include "platform/forms/ImgList.h"
 
 class TPageControl;
 
@@ -48,6 +49,7 @@ class TPageControl : public TWinControl {
   END_MESSAGE_MAP
   BEGIN_PUBLISHED(TPageControl)
     Prop("ActivePage", &Self::GetActivePage, &Self::SetActivePage),
+    Prop("Images", &Self::GetImages, &Self::SetImages),
     Prop("TabHeight", &Self::GetTabHeight, &Self::SetTabHeight).Default(0),
     Prop("TabStop", &Self::GetTabStop, &Self::SetTabStop).Default(true),
     Prop("OnChange", &Self::OnChange),
@@ -63,6 +65,9 @@ class TPageControl : public TWinControl {
   void SetActivePage(TTabSheet* Page);
   Integer ActivePageIndex() const { return FActivePage != nullptr ? FActivePage->PageIndex() : -1; }
   void SetActivePageIndex(Integer Index);
+  // The tabs show the image of their sheet's ImageIndex left of the caption.
+  TImageList* GetImages() const { return FImages; }
+  void SetImages(TImageList* Value);
   Integer GetTabHeight() const { return FTabHeight; }
   void SetTabHeight(Integer Value);
   // The next (or previous) page with a visible tab, wrapping round.
@@ -78,6 +83,7 @@ class TPageControl : public TWinControl {
   void CreateWnd() override;
   void AdjustClientRect(TRect& Rect) override;
   void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
   virtual void Change();
   virtual bool CanChange();
   void InsertPage(TTabSheet* Page);
@@ -90,5 +96,6 @@ class TPageControl : public TWinControl {
   void ShowActivePage();
   std::vector<TTabSheet*> FPages;
   TTabSheet* FActivePage = nullptr;
+  TImageList* FImages = nullptr;
   Integer FTabHeight = 0;
 };

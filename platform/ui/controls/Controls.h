@@ -328,12 +328,25 @@ struct PBRANGE {
   int iHigh = 0;
 };
 
+// An image list as the window classes draw from it; the code that owns the images gives one
+// (the framework's TImageList) and keeps it alive while a window uses it.
+class TImageListHandle {
+ public:
+  virtual ~TImageListHandle() = default;
+  virtual SIZE ImageSize() const = 0;
+  virtual int ImageCount() const = 0;
+  virtual void DrawImage(HDC dc, int index, int x, int y, bool enabled) = 0;
+};
+using HIMAGELIST = TImageListHandle*;
+
 // ---- Tab control ----
 constexpr DWORD TCS_BUTTONS = 0x0100;
 constexpr DWORD TCS_MULTILINE = 0x0200;
 constexpr DWORD TCS_FIXEDWIDTH = 0x0400;
 constexpr DWORD TCS_FOCUSNEVER = 0x8000;
 constexpr UINT TCM_FIRST = 0x1300;
+constexpr UINT TCM_GETIMAGELIST = TCM_FIRST + 2;
+constexpr UINT TCM_SETIMAGELIST = TCM_FIRST + 3;  // lParam: HIMAGELIST; returns the previous one
 constexpr UINT TCM_GETITEMCOUNT = TCM_FIRST + 4;
 constexpr UINT TCM_GETITEM = TCM_FIRST + 5;
 constexpr UINT TCM_SETITEM = TCM_FIRST + 6;

@@ -11,6 +11,7 @@ namespace {
 
 constexpr int Padding = 6;  // text to tab side
 constexpr int Lift = 2;     // how far the chosen tab stands out
+constexpr int ImageGap = 3;  // image to text
 
 class TTabCtl : public TControl {
  public:
@@ -124,6 +125,13 @@ class TTabCtl : public TControl {
         }
         return 0;
       }
+      case TCM_GETIMAGELIST: return reinterpret_cast<LRESULT>(FImages);
+      case TCM_SETIMAGELIST: {
+        HIMAGELIST old = FImages;
+        FImages = reinterpret_cast<HIMAGELIST>(lParam);
+        Redraw();
+        return reinterpret_cast<LRESULT>(old);
+      }
       case TCM_SETITEMSIZE: {
         LRESULT old = MAKELRESULT(FFixedWidth, TabHeight());
         FFixedWidth = LOWORD(static_cast<DWORD>(lParam));
@@ -149,13 +157,22 @@ class TTabCtl : public TControl {
     if (ti.mask & TCIF_PARAM) item.Param = ti.lParam;
   }
 
-  int TabHeight() const { return FHeight > 0 ? FHeight : LineHeight() + 6; }
+  int TabHeight() const {
+    if (FHeight > 0) return FHeight;
+    return std::max<int>(LineHeight() + 6, FImages ? FImages->ImageSize().cy + 4 : 0);
+  }
+  // Whether tab i shows an image of the list.
+  bool HasImage(int i) const {
+    const int image = FItems[static_cast<size_t>(i)].Image;
+    return FImages && image >= 0 && image < FImages->ImageCount();
+  }
   int TabWidth(HDC dc, int i) const {
     if ((Style() & TCS_FIXEDWIDTH) && FFixedWidth > 0) return FFixedWidth;
     const AnsiString& s = FItems[static_cast<size_t>(i)].Text;
     SIZE sz{};
     GetTextExtentPoint32(dc, s.c_str(), static_cast<int>(s.size()), &sz);
-    return std::max<int>(FFixedWidth, sz.cx + 2 * Padding);
+    const int image = HasImage(i) ? FImages->ImageSize().cx + ImageGap : 0;
+    return std::max<int>(FFixedWidth, sz.cx + image + 2 * Padding);
   }
   // Rectangle of a tab in its unchosen state (the chosen one is drawn larger).
   RECT TabRect(int i) const {
@@ -218,7 +235,19 @@ class TTabCtl : public TControl {
         RECT t = r;
         if (!chosen) t.top += 1;
         const AnsiString& s = FItems[static_cast<size_t>(i)].Text;
-        DrawText(dc, s.c_str(), static_cast<int>(s.size()), &t, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        if (HasImage(i)) {
+          // The image left of the caption, the pair centred in the tab.
+          const SIZE image = FImages->ImageSize();
+          SIZE text{};
+          GetTextExtentPoint32(dc, s.c_str(), static_cast<int>(s.size()), &text);
+          const int x = t.left + std::max<int>(Padding, (t.right - t.left - image.cx - ImageGap - text.cx) / 2);
+          FImages->DrawImage(dc, FItems[static_cast<size_t>(i)].Image, x, t.top + (t.bottom - t.top - image.cy) / 2,
+                             IsWindowEnabled(Wnd) != FALSE);
+          t.left = x + image.cx + ImageGap;
+          DrawText(dc, s.c_str(), static_cast<int>(s.size()), &t, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+        } else {
+          DrawText(dc, s.c_str(), static_cast<int>(s.size()), &t, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        }
         if (chosen && FFocus) {
           RECT f = r;
           InflateRect(&f, -3, -3);
@@ -232,6 +261,7 @@ class TTabCtl : public TControl {
   std::vector<TItem> FItems;
   int FCur = -1;
   int FFixedWidth = 0, FHeight = 0;
+  HIMAGELIST FImages = nullptr;
   bool FFocus = false;
 };
 

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "FormsTestSupport.h"
+#include "PixelScan.h"
 #include "platform/forms/StdCtrls.h"
 #include "platform/rtl/Resources.h"
 
@@ -116,4 +117,60 @@ TEST_F(PageControlTest, TabsSwitchPagesByMouseAndKeys) {
   EXPECT_EQ(pages->PageCount(), 2);
   EXPECT_EQ(pages->GetActivePage(), sheet3);
   EXPECT_EQ(pages->Perform(TCM_GETITEMCOUNT, 0, 0), 1);
+}
+
+// A sheet's ImageIndex puts that image of the page control's Images left of its caption.
+using PageControlImages = FormsTest;
+TEST_F(PageControlImages, TabShowsItsSheetsImageBeforeTheCaption) {
+  THeadlessHost& host = Host();
+  {
+    auto* form = new TForm(Application);
+    form->SetBorderStyle(bsNone);
+    form->SetBounds(50, 50, 300, 200);
+    auto* images = new TImageList(form);
+    TBitmap picture;
+    picture.SetPixelFormat(pf24bit);
+    picture.SetSize(16, 16);
+    picture.Canvas()->Brush()->SetColor(clOlive);
+    picture.Canvas()->FillRect(Rect(0, 0, 16, 16));
+    picture.Canvas()->Brush()->SetColor(clRed);
+    picture.Canvas()->FillRect(Rect(2, 2, 14, 14));
+    images->AddMasked(&picture, clOlive);
+    auto* pages = new TPageControl(form);
+    pages->SetBounds(0, 0, 300, 200);
+    pages->SetParent(form);
+    auto* plain = new TTabSheet(form);
+    plain->SetCaption("Plain");
+    plain->SetPageControl(pages);
+    auto* marked = new TTabSheet(form);
+    marked->SetCaption("Plain");
+    marked->SetPageControl(pages);
+    form->Show();
+    Application->ProcessMessages();
+    RECT before{};
+    pages->Perform(TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&before));
+
+    pages->SetImages(images);
+    marked->SetImageIndex(0);
+    Application->ProcessMessages();
+    RECT first{}, second{};
+    pages->Perform(TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+    pages->Perform(TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&second));
+    EXPECT_EQ(second.right - second.left, (before.right - before.left) + 16 + 3);
+    EXPECT_GE(second.bottom - second.top, 16 + 4);
+    HWND wnd = form->Handle();
+    const TPixelBox red = FindPixels(host, wnd, second, IsColor(RGB(255, 0, 0)));
+    const TPixelBox text = FindPixels(host, wnd, second, IsInk);
+    EXPECT_EQ(red.Count, 12 * 12);
+    ASSERT_FALSE(text.Empty());
+    EXPECT_LT(red.Right, text.Left);
+    EXPECT_TRUE(FindPixels(host, wnd, first, IsColor(RGB(255, 0, 0))).Empty());
+    EXPECT_TRUE(FindPixels(host, wnd, second, IsColor(RGB(128, 128, 0))).Empty());
+
+    // The list going away takes the images off the tabs.
+    delete images;
+    Application->ProcessMessages();
+    EXPECT_EQ(pages->GetImages(), nullptr);
+    EXPECT_TRUE(FindPixels(host, wnd, second, IsColor(RGB(255, 0, 0))).Empty());
+  }
 }
