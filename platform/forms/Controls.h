@@ -346,6 +346,7 @@ class TWinControl : public TControl {
     MESSAGE_HANDLER(CN_KEYDOWN, &TWinControl::CNKeyDown)
     MESSAGE_HANDLER(CN_SYSKEYDOWN, &TWinControl::CNKeyDown)
     MESSAGE_HANDLER(CN_CHAR, &TWinControl::CNChar)
+    MESSAGE_HANDLER(CN_SYSCHAR, &TWinControl::CNSysChar)
     MESSAGE_HANDLER(CM_CHILDKEY, &TWinControl::CMChildKey)
     MESSAGE_HANDLER(CM_DIALOGKEY, &TWinControl::CMDialogKey)
     MESSAGE_HANDLER(CM_DIALOGCHAR, &TWinControl::CMDialogChar)
@@ -505,6 +506,7 @@ class TWinControl : public TControl {
   void WMChar(TMessage& M);
   void CNKeyDown(TMessage& M);
   void CNChar(TMessage& M);
+  void CNSysChar(TMessage& M);
   void CMChildKey(TMessage& M);
   void CMDialogKey(TMessage& M);
   void CMDialogChar(TMessage& M);

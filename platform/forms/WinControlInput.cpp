@@ -210,6 +210,14 @@ void TWinControl::CNChar(TMessage& M) {
   M.Result = 0;
 }
 
+// Alt with a character: an accelerator on the form ("&" in a caption) takes it before the menu.
+void TWinControl::CNSysChar(TMessage& M) {
+  M.Result = 0;
+  if (M.WParam < 0x20) return;
+  if (TCustomForm* form = GetParentForm(this); form != nullptr && form->Perform(CM_DIALOGCHAR, M.WParam, M.LParam) != 0)
+    M.Result = 1;
+}
+
 void TWinControl::CMChildKey(TMessage& M) {
   if (FParent != nullptr) M.Result = FParent->Perform(CM_CHILDKEY, M.WParam, M.LParam);
 }
