@@ -6,6 +6,7 @@
 #include "image/model/IEBitCopy.h"
 #include "image/model/IEBitUtils.h"
 #include "image/model/IEBitmap.h"
+#include "image/model/IERectClip.h"
 
 namespace {
 
@@ -52,16 +53,8 @@ void TIEBitmap::ChangeStorageSize(Integer NewWidth, Integer NewHeight) {
 
 void TIEBitmap::CopyRectTo(TIEBitmap& Dest, Integer SrcX, Integer SrcY, Integer DstX, Integer DstY, Integer Width,
                            Integer Height) {
-  if (DstX < 0) {
-    SrcX -= DstX;
-    Width += DstX;
-    DstX = 0;
-  }
-  if (DstY < 0) {
-    SrcY -= DstY;
-    Height += DstY;
-    DstY = 0;
-  }
+  IEClipToOrigin(DstX, SrcX, Width);
+  IEClipToOrigin(DstY, SrcY, Height);
   DstX = std::clamp(DstX, 0, std::max(Dest.FWidth - 1, 0));
   DstY = std::clamp(DstY, 0, std::max(Dest.FHeight - 1, 0));
   SrcX = std::clamp(SrcX, 0, std::max(FWidth - 1, 0));

@@ -7,6 +7,7 @@
 
 #include "image/model/IEBitUtils.h"
 #include "image/model/IEBitmap.h"
+#include "image/model/IERectClip.h"
 
 namespace {
 
@@ -153,26 +154,10 @@ void TIEBitmap::MergeAlphaRectTo(TIEBitmap& Dest, Integer SrcX, Integer SrcY, In
   TIEBitmap* src = GetAlphaChannel();
   TIEBitmap* dst = Dest.GetAlphaChannel();
   if (!src || !dst || src == dst || src->FPixelFormat != ie8g || dst->FPixelFormat != ie8g) return;
-  if (DstX < 0) {
-    SrcX -= DstX;
-    Width += DstX;
-    DstX = 0;
-  }
-  if (DstY < 0) {
-    SrcY -= DstY;
-    Height += DstY;
-    DstY = 0;
-  }
-  if (SrcX < 0) {
-    DstX -= SrcX;
-    Width += SrcX;
-    SrcX = 0;
-  }
-  if (SrcY < 0) {
-    DstY -= SrcY;
-    Height += SrcY;
-    SrcY = 0;
-  }
+  IEClipToOrigin(DstX, SrcX, Width);
+  IEClipToOrigin(DstY, SrcY, Height);
+  IEClipToOrigin(SrcX, DstX, Width);
+  IEClipToOrigin(SrcY, DstY, Height);
   Width = static_cast<Integer>(std::min<Int64>({Width, Int64(src->FWidth) - SrcX, Int64(dst->FWidth) - DstX}));
   Height = static_cast<Integer>(std::min<Int64>({Height, Int64(src->FHeight) - SrcY, Int64(dst->FHeight) - DstY}));
   if (Width <= 0 || Height <= 0) return;
