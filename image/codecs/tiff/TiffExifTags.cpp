@@ -278,16 +278,17 @@ void TIFFReadExifTags(const TTIFFDirectory& M, const TTIFFDirectory& E, const TT
   // Absent values stay absent (-1), so that a read and a save add no tags the file did not have.
   const bool hasExif = !E.Entries.empty();
   const auto optional = [&](Word Tag) { return hasExif && TIFFFindTag(E, Tag) >= 0; };
-  P.EXIF_ExposureMode = optional(41986) ? TIFFGetValue(E, 41986, -1) : -1;
-  P.EXIF_WhiteBalance = optional(41987) ? TIFFGetValue(E, 41987, -1) : -1;
+  const auto optionalValue = [&](Word Tag) { return optional(Tag) ? TIFFGetValue(E, Tag, -1) : -1; };
+  P.EXIF_ExposureMode = optionalValue(41986);
+  P.EXIF_WhiteBalance = optionalValue(41987);
   P.EXIF_DigitalZoomRatio = optional(41988) ? TIFFGetRational(E, 41988) : -1.0;
-  P.EXIF_FocalLengthIn35mmFilm = optional(41989) ? TIFFGetValue(E, 41989, -1) : -1;
-  P.EXIF_SceneCaptureType = optional(41990) ? TIFFGetValue(E, 41990, -1) : -1;
-  P.EXIF_GainControl = optional(41991) ? TIFFGetValue(E, 41991, -1) : -1;
-  P.EXIF_Contrast = optional(41992) ? TIFFGetValue(E, 41992, -1) : -1;
-  P.EXIF_Saturation = optional(41993) ? TIFFGetValue(E, 41993, -1) : -1;
-  P.EXIF_Sharpness = optional(41994) ? TIFFGetValue(E, 41994, -1) : -1;
-  P.EXIF_SubjectDistanceRange = optional(41996) ? TIFFGetValue(E, 41996, -1) : -1;
+  P.EXIF_FocalLengthIn35mmFilm = optionalValue(41989);
+  P.EXIF_SceneCaptureType = optionalValue(41990);
+  P.EXIF_GainControl = optionalValue(41991);
+  P.EXIF_Contrast = optionalValue(41992);
+  P.EXIF_Saturation = optionalValue(41993);
+  P.EXIF_Sharpness = optionalValue(41994);
+  P.EXIF_SubjectDistanceRange = optionalValue(41996);
   P.EXIF_ImageUniqueID = TIFFGetString(E, 42016);
   TIFFGetMakerNote(E, P.EXIF_MakerNote);
 
