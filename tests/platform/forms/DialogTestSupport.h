@@ -1,9 +1,12 @@
 #pragma once
 // Runs a standard dialog modally on the headless host and plays a user's part once it is up.
+#include <cstddef>
 #include <functional>
+#include <vector>
 
 #include "FormsTestSupport.h"
 #include "platform/forms/CommonDialog.h"
+#include "platform/forms/Forms.h"
 #include "platform/forms/StdCtrls.h"
 
 class DialogTest : public FormsTest {
@@ -28,6 +31,37 @@ class DialogTest : public FormsTest {
     Application->OnIdle = nullptr;
     EXPECT_TRUE(ran);
     return result;
+  }
+  using Step = std::function<void(TCustomForm*)>;
+  // Execute, with Steps run one per idle turn once the dialog is up, each given the dialog's window.
+  // A step that leaves input for a message box to open over the dialog lets the next step answer it
+  // from the box's own loop. Windows still up after the last step are cancelled, so a failure ends.
+  bool RunSteps(TCommonDialog& Dialog, std::vector<Step> Steps) {
+    TCustomForm* dialog = nullptr;
+    std::size_t next = 0;
+    bool overran = false;
+    Application->OnIdle = [&](TObject*, bool& Done) {
+      Done = false;
+      TCustomForm* active = Screen->ActiveForm();
+      if (active == nullptr || !active->Modal()) return;
+      if (dialog == nullptr) dialog = active;
+      if (next < Steps.size()) {
+        Steps[next++](dialog);
+        return;
+      }
+      overran = true;
+      active->SetModalResult(mrCancel);
+    };
+    const bool result = Dialog.Execute();
+    Application->OnIdle = nullptr;
+    EXPECT_EQ(next, Steps.size()) << "the dialog closed before its last step";
+    EXPECT_FALSE(overran) << "a window was still up after the last step";
+    return result;
+  }
+  // The message box over Dialog, or null.
+  static TMessageForm* MessageBoxOver(TCustomForm* Dialog) {
+    auto* box = dynamic_cast<TMessageForm*>(Screen->ActiveForm());
+    return box != nullptr && box != Dialog && box->Modal() ? box : nullptr;
   }
   template <class T>
   static T* Part(TCustomForm* Form, const char* Name) {

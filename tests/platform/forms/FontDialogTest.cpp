@@ -2,6 +2,7 @@
 
 #include "DialogTestSupport.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/NumberText.h"
 #include "platform/rtl/UserLanguage.h"
 
 namespace {
@@ -191,4 +192,91 @@ TEST_F(FontDialogTest, LimitedSizesAndRussianTexts) {
     EXPECT_LT(faces->IndexOf("Arial"), 0);
     Press(VK_ESCAPE);
   }));
+}
+
+// Each refused value shows a warning over the dialog; Enter closes it, the dialog stays with the
+// focus back on the field at fault, and a corrected value is taken.
+TEST_F(FontDialogTest, RefusedValuesWarnAndKeepTheDialogOnTheFieldAtFault) {
+  struct Case {
+    TFontDialogOptions Options;
+    const char* Field;
+    AnsiString Typed, Warning, Fixed;
+    bool ByEnter;  // else by a click on OK, which takes the focus away from the field
+  };
+  const Case cases[] = {
+      {TFontDialogOptions{}, "SizeEdit", "abc", "Size must be a number.", "13", true},
+      {TFontDialogOptions{}, "SizeEdit", "0", "Size must be a number.", "13", false},
+      {TFontDialogOptions{fdLimitSize}, "SizeEdit", "25", "Size must be between 10 and 24 points.", "24", true},
+      {TFontDialogOptions{fdLimitSize}, "SizeEdit", "9", "Size must be between 10 and 24 points.", "10", false},
+      {TFontDialogOptions{fdForceFontExist}, "FaceEdit", "No Such Face", "There is no font with that name.",
+       "Courier New", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    TFontDialog dialog(nullptr);
+    dialog.SetOptions(c.Options);
+    dialog.SetMinFontSize(10);
+    dialog.SetMaxFontSize(24);
+    dialog.Font()->SetName("Arial");
+    dialog.Font()->SetSize(12);
+    const bool ok = RunSteps(
+        dialog,
+        {[&](TCustomForm* form) {
+           TypeInto(Part<TEdit>(form, c.Field), c.Typed);
+           // Only queued: the warning opens from the dialog's loop and the next step runs in its own.
+           if (c.ByEnter) {
+             Host().PressKey(VK_RETURN);
+           } else {
+             const POINT p = ScreenOf(Part<TButton>(form, "OKButton"), 10, 10);
+             Host().Click(p.x, p.y);
+           }
+         },
+         [&](TCustomForm* form) {
+           TMessageForm* box = MessageBoxOver(form);
+           ASSERT_NE(box, nullptr);
+           EXPECT_EQ(box->Message(), c.Warning);
+           EXPECT_EQ(box->Caption(), "Warning");
+           Host().PressKey(VK_RETURN);
+         },
+         [&](TCustomForm* form) {
+           EXPECT_EQ(MessageBoxOver(form), nullptr);
+           EXPECT_EQ(Screen->ActiveForm(), form);
+           EXPECT_EQ(form->ModalResult(), mrNone);
+           EXPECT_EQ(Screen->ActiveControl(), Part<TEdit>(form, c.Field));
+           EXPECT_EQ(dialog.Font()->GetName(), "Arial");  // nothing taken yet
+           TypeInto(Part<TEdit>(form, c.Field), c.Fixed);
+           Click(Part<TButton>(form, "OKButton"));
+         }});
+    EXPECT_TRUE(ok);
+    if (AnsiString(c.Field) == "FaceEdit") {
+      EXPECT_EQ(dialog.Font()->GetName(), c.Fixed);
+      EXPECT_EQ(dialog.Font()->GetSize(), 12);
+    } else {
+      EXPECT_EQ(dialog.Font()->GetName(), "Arial");
+      EXPECT_EQ(dialog.Font()->GetSize(), StrToInt(c.Fixed));
+    }
+  }
+}
+
+TEST_F(FontDialogTest, RussianWarning) {
+  TUserLanguageGuard russian(TUserLanguage::Russian);
+  TFontDialog dialog(nullptr);
+  dialog.SetOptions(TFontDialogOptions{fdLimitSize});
+  dialog.SetMinFontSize(8);
+  dialog.SetMaxFontSize(12);
+  EXPECT_FALSE(RunSteps(dialog, {[](TCustomForm* form) {
+                                   TypeInto(Part<TEdit>(form, "SizeEdit"), "72");
+                                   Host().PressKey(VK_RETURN);
+                                 },
+                                 [](TCustomForm* form) {
+                                   TMessageForm* box = MessageBoxOver(form);
+                                   ASSERT_NE(box, nullptr);
+                                   EXPECT_EQ(box->Message(), "Размер должен быть от 8 до 12 пунктов."_cp1251);
+                                   EXPECT_EQ(box->Caption(), "Предупреждение"_cp1251);
+                                   Host().PressKey(VK_RETURN);
+                                 },
+                                 [](TCustomForm* form) {
+                                   EXPECT_EQ(MessageBoxOver(form), nullptr);
+                                   Host().PressKey(VK_ESCAPE);
+                                 }}));
 }
