@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "FormsTestSupport.h"
+#include "DialogTestSupport.h"
 #include "platform/forms/FileDialogForm.h"
 #include "platform/forms/FileDialogs.h"
 #include "platform/rtl/CodePage.h"
@@ -24,7 +24,7 @@ const AnsiString kImageFilter =
     "Graphic Interchange Format (GIF)|*.gif|JPEG Image (JPG)|*.jpg;*.jpeg;*.jpe|Windows Bitmap (BMP)|"
     "*.bmp;*.dib;*.rle|Portable Network Graphics (PNG)|*.png|Все файлы|*.*"_cp1251;
 
-class FileDialogTest : public FormsTest {
+class FileDialogTest : public DialogTest {
  protected:
   using Step = std::function<void()>;
 
@@ -38,33 +38,16 @@ class FileDialogTest : public FormsTest {
       std::ofstream(Dir + "/" + name) << "x";
   }
   void TearDown() override {
-    Application->OnIdle = nullptr;
     std::error_code ec;
     fs::remove_all(Dir, ec);
-    FormsTest::TearDown();
+    DialogTest::TearDown();
   }
 
   // Runs Execute and performs Steps one at a time, each once the input before it has been handled.
   bool Run(TOpenDialog& Dialog, std::vector<Step> Steps) {
-    std::size_t next = 0;
-    bool overran = false;
-    Application->OnIdle = [&](TObject*, bool& Done) {
-      Done = false;
-      if (next < Steps.size()) {
-        Steps[next++]();
-        return;
-      }
-      // Out of steps with a window still up: close it, so that a failing test ends.
-      if (TCustomForm* f = Screen->ActiveForm(); f != nullptr && f->Modal()) {
-        overran = true;
-        f->SetModalResult(mrCancel);
-      }
-    };
-    const bool result = Dialog.Execute();
-    Application->OnIdle = nullptr;
-    EXPECT_EQ(next, Steps.size()) << "the dialog closed before its last step";
-    EXPECT_FALSE(overran) << "the dialog was still up after its last step";
-    return result;
+    std::vector<DialogTest::Step> steps;
+    for (Step& step : Steps) steps.emplace_back([step = std::move(step)](TCustomForm*) { step(); });
+    return RunSteps(Dialog, std::move(steps));
   }
 
   static TFileDialogForm* Form() {
