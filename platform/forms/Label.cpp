@@ -113,7 +113,7 @@ void TLabel::Paint() {
     Canvas()->FillRect(r);
   }
   Canvas()->Brush()->SetStyle(bsClear);
-  UINT flags = DT_EXPANDTABS | (FWordWrap ? DT_WORDBREAK : 0) | kAlign[FAlignment];
+  UINT flags = DT_EXPANDTABS | (FWordWrap ? UINT(DT_WORDBREAK) : 0u) | kAlign[FAlignment];
   if (FEllipsisPosition != epNone && !FWordWrap) flags |= kEllipsis[FEllipsisPosition] | DT_SINGLELINE;
   if (FLayout != tlTop) {
     // Measure first, then move the text down inside the label.
@@ -131,7 +131,7 @@ void TLabel::AdjustBounds() {
   if (FComponentState.Contains(TComponentStateFlag::csLoading) || !FAutoSize) return;
   TRect r = GetClientRect();
   if (!FWordWrap) r.right = r.left + 32767;
-  UINT flags = DT_CALCRECT | DT_EXPANDTABS | (FWordWrap ? DT_WORDBREAK : 0);
+  UINT flags = DT_CALCRECT | DT_EXPANDTABS | (FWordWrap ? UINT(DT_WORDBREAK) : 0u);
   DoDrawText(r, flags);
   int x = FLeft;
   const int w = r.right - r.left;
