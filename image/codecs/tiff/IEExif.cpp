@@ -23,10 +23,10 @@ bool ReadHeader(TStream& Stream, Int64 Base, bool& LittleEndian, Cardinal& First
   if (Stream.Read(h, 8) != 8) return false;
   if (h[0] == 'I' && h[1] == 'I') {
     LittleEndian = true;
-    FirstIFD = h[4] | (h[5] << 8) | (h[6] << 16) | (Cardinal(h[7]) << 24);
+    FirstIFD = IEGetLE32(h + 4);
   } else if (h[0] == 'M' && h[1] == 'M') {
     LittleEndian = false;
-    FirstIFD = (Cardinal(h[4]) << 24) | (h[5] << 16) | (h[6] << 8) | h[7];
+    FirstIFD = IEGetBE32(h + 4);
   } else {
     return false;
   }

@@ -4,17 +4,17 @@
 #include <cstring>
 #include <string>
 
+#include "image/model/IEBitUtils.h"
 #include "image/model/TIETagsHandler.h"
 
 namespace {
 
 constexpr Cardinal MaxText = 1048576;
 
-Word Swap16(Word V) { return Word((V >> 8) | (V << 8)); }
-Cardinal Swap32(Cardinal V) { return (V >> 24) | ((V >> 8) & 0xFF00) | ((V << 8) & 0xFF0000) | (V << 24); }
-
-Word Order16(const TTIFFDirectory& Dir, Word V) { return Dir.LittleEndian ? V : Swap16(V); }
-Cardinal Order32(const TTIFFDirectory& Dir, Cardinal V) { return Dir.LittleEndian ? V : Swap32(V); }
+Word Order16(const TTIFFDirectory& Dir, Word V) { return static_cast<Word>(IESwapWordIf(V, !Dir.LittleEndian)); }
+Cardinal Order32(const TTIFFDirectory& Dir, Cardinal V) {
+  return static_cast<Cardinal>(IESwapDWordIf(static_cast<Integer>(V), !Dir.LittleEndian));
+}
 
 bool ReadAt(const TTIFFDirectory& Dir, Int64 Offset, void* Buffer, Int64 Count) {
   if (!Dir.Stream || Offset < 0 || Count < 0) return false;
