@@ -2,6 +2,8 @@
 
 #include "platform/forms/Bitmap.h"
 
+DEFINE_METACLASS(TCanvas)
+
 TCanvas::TCanvas()
     : FPen(std::make_unique<TPen>()), FBrush(std::make_unique<TBrush>()), FFont(std::make_unique<TFont>()) {
   auto changed = [this](TObject* Sender) { ToolChanged(Sender); };

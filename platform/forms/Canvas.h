@@ -14,7 +14,7 @@ using TCanvasState = Set<TCanvasStates>;
 using TCopyMode = DWORD;
 
 class TCanvas : public TPersistent {
-  DECLARE_CLASS(TCanvas, TPersistent)
+  DECLARE_METACLASS(TCanvas, TPersistent)
  public:
   TCanvas();
   ~TCanvas() override;

@@ -4,6 +4,75 @@
 
 #include "platform/forms/Controls.h"
 #include "platform/forms/Forms.h"
+#include "platform/rtl/PropInfo.h"
+
+DEFINE_METACLASS(TSizeConstraints)
+
+BEGIN_PUBLISHED_TABLE(TSizeConstraints)
+  Prop("MaxHeight", &Self::GetMaxHeight, &Self::SetMaxHeight).Default(0),
+  Prop("MaxWidth", &Self::GetMaxWidth, &Self::SetMaxWidth).Default(0),
+  Prop("MinHeight", &Self::GetMinHeight, &Self::SetMinHeight).Default(0),
+  Prop("MinWidth", &Self::GetMinWidth, &Self::SetMinWidth).Default(0),
+END_PUBLISHED_TABLE
+
+DEFINE_METACLASS(TControl)
+
+BEGIN_MESSAGE_TABLE(TControl)
+  MESSAGE_HANDLER(WM_LBUTTONDOWN, &TControl::WMLButtonDown)
+  MESSAGE_HANDLER(WM_RBUTTONDOWN, &TControl::WMRButtonDown)
+  MESSAGE_HANDLER(WM_MBUTTONDOWN, &TControl::WMMButtonDown)
+  MESSAGE_HANDLER(WM_LBUTTONDBLCLK, &TControl::WMLButtonDblClk)
+  MESSAGE_HANDLER(WM_RBUTTONDBLCLK, &TControl::WMRButtonDblClk)
+  MESSAGE_HANDLER(WM_MBUTTONDBLCLK, &TControl::WMMButtonDblClk)
+  MESSAGE_HANDLER(WM_LBUTTONUP, &TControl::WMLButtonUp)
+  MESSAGE_HANDLER(WM_RBUTTONUP, &TControl::WMRButtonUp)
+  MESSAGE_HANDLER(WM_MBUTTONUP, &TControl::WMMButtonUp)
+  MESSAGE_HANDLER(WM_MOUSEMOVE, &TControl::WMMouseMove)
+  MESSAGE_HANDLER(WM_MOUSEWHEEL, &TControl::WMMouseWheel)
+  MESSAGE_HANDLER(WM_CANCELMODE, &TControl::WMCancelMode)
+  MESSAGE_HANDLER(CM_VISIBLECHANGED, &TControl::CMVisibleChanged)
+  MESSAGE_HANDLER(CM_ENABLEDCHANGED, &TControl::CMEnabledChanged)
+  MESSAGE_HANDLER(CM_FONTCHANGED, &TControl::CMFontChanged)
+  MESSAGE_HANDLER(CM_COLORCHANGED, &TControl::CMColorChanged)
+  MESSAGE_HANDLER(CM_PARENTFONTCHANGED, &TControl::CMParentFontChanged)
+  MESSAGE_HANDLER(CM_PARENTCOLORCHANGED, &TControl::CMParentColorChanged)
+  MESSAGE_HANDLER(CM_PARENTSHOWHINTCHANGED, &TControl::CMParentShowHintChanged)
+  MESSAGE_HANDLER(CM_HITTEST, &TControl::CMHitTest)
+  MESSAGE_HANDLER(CM_MOUSEENTER, &TControl::CMMouseEnter)
+  MESSAGE_HANDLER(CM_MOUSELEAVE, &TControl::CMMouseLeave)
+  MESSAGE_HANDLER(WM_SETTEXT, &TControl::WMSetText)
+  MESSAGE_HANDLER(WM_GETTEXT, &TControl::WMGetText)
+  MESSAGE_HANDLER(WM_GETTEXTLENGTH, &TControl::WMGetTextLength)
+END_MESSAGE_TABLE
+
+BEGIN_PUBLISHED_TABLE(TControl)
+  Prop("Left", &Self::GetLeft, &Self::SetLeft).NoDefault(),
+  Prop("Top", &Self::GetTop, &Self::SetTop).NoDefault(),
+  Prop("Width", &Self::GetWidth, &Self::SetWidth).NoDefault(),
+  Prop("Height", &Self::GetHeight, &Self::SetHeight).NoDefault(),
+  Prop("Align", &Self::GetAlign, &Self::SetAlign).Default(alNone),
+  Prop("Anchors", &Self::GetAnchors, &Self::SetAnchors).Default(TAnchors{akLeft, akTop}),
+  Prop("Color", &Self::GetColor, &Self::SetColor).WithIdents(ColorIdents()).Stored(&Self::IsColorStored),
+  Prop("Constraints", &Self::FConstraints),
+  Prop("Cursor", &Self::GetCursor, &Self::SetCursor).Default(crDefault).WithIdents(CursorIdents()),
+  Prop("Enabled", &Self::GetEnabled, &Self::SetEnabled).Default(true),
+  Prop("Font", &Self::FFont).Stored(&Self::IsFontStored),
+  Prop("Hint", &Self::GetHint, &Self::SetHint),
+  Prop("ParentColor", &Self::GetParentColor, &Self::SetParentColor).Default(true),
+  Prop("ParentFont", &Self::GetParentFont, &Self::SetParentFont).Default(true),
+  Prop("ParentShowHint", &Self::GetParentShowHint, &Self::SetParentShowHint).Default(true),
+  Prop("PopupMenu", &Self::GetPopupMenu, &Self::SetPopupMenu),
+  Prop("ShowHint", &Self::GetShowHint, &Self::SetShowHint).Stored(&Self::IsShowHintStored),
+  Prop("Tag", &TComponent::Tag, &TComponent::SetTag).Default(0),
+  Prop("Visible", &Self::GetVisible, &Self::SetVisible).Default(true),
+  Prop("OnClick", &Self::OnClick),
+  Prop("OnDblClick", &Self::OnDblClick),
+  Prop("OnMouseDown", &Self::OnMouseDown),
+  Prop("OnMouseMove", &Self::OnMouseMove),
+  Prop("OnMouseUp", &Self::OnMouseUp),
+  Prop("OnMouseWheel", &Self::OnMouseWheel),
+  Prop("OnResize", &Self::OnResize),
+END_PUBLISHED_TABLE
 
 namespace {
 TControl* gCaptureControl = nullptr;

@@ -64,13 +64,8 @@ using TWndMethod = std::function<void(TMessage& Message)>;
 
 // Minimum and maximum size of a control; 0 means no limit.
 class TSizeConstraints : public TPersistent {
-  DECLARE_CLASS(TSizeConstraints, TPersistent)
-  BEGIN_PUBLISHED(TSizeConstraints)
-    Prop("MaxHeight", &Self::GetMaxHeight, &Self::SetMaxHeight).Default(0),
-    Prop("MaxWidth", &Self::GetMaxWidth, &Self::SetMaxWidth).Default(0),
-    Prop("MinHeight", &Self::GetMinHeight, &Self::SetMinHeight).Default(0),
-    Prop("MinWidth", &Self::GetMinWidth, &Self::SetMinWidth).Default(0),
-  END_PUBLISHED
+  DECLARE_METACLASS(TSizeConstraints, TPersistent)
+  DECLARE_PUBLISHED_TABLE
  public:
   void Assign(TPersistent* Source) override;
   Integer GetMaxHeight() const { return FMaxHeight; }
@@ -89,62 +84,9 @@ class TSizeConstraints : public TPersistent {
 };
 
 class TControl : public TComponent {
-  DECLARE_CLASS(TControl, TComponent)
-  BEGIN_MESSAGE_MAP(TControl)
-    MESSAGE_HANDLER(WM_LBUTTONDOWN, &TControl::WMLButtonDown)
-    MESSAGE_HANDLER(WM_RBUTTONDOWN, &TControl::WMRButtonDown)
-    MESSAGE_HANDLER(WM_MBUTTONDOWN, &TControl::WMMButtonDown)
-    MESSAGE_HANDLER(WM_LBUTTONDBLCLK, &TControl::WMLButtonDblClk)
-    MESSAGE_HANDLER(WM_RBUTTONDBLCLK, &TControl::WMRButtonDblClk)
-    MESSAGE_HANDLER(WM_MBUTTONDBLCLK, &TControl::WMMButtonDblClk)
-    MESSAGE_HANDLER(WM_LBUTTONUP, &TControl::WMLButtonUp)
-    MESSAGE_HANDLER(WM_RBUTTONUP, &TControl::WMRButtonUp)
-    MESSAGE_HANDLER(WM_MBUTTONUP, &TControl::WMMButtonUp)
-    MESSAGE_HANDLER(WM_MOUSEMOVE, &TControl::WMMouseMove)
-    MESSAGE_HANDLER(WM_MOUSEWHEEL, &TControl::WMMouseWheel)
-    MESSAGE_HANDLER(WM_CANCELMODE, &TControl::WMCancelMode)
-    MESSAGE_HANDLER(CM_VISIBLECHANGED, &TControl::CMVisibleChanged)
-    MESSAGE_HANDLER(CM_ENABLEDCHANGED, &TControl::CMEnabledChanged)
-    MESSAGE_HANDLER(CM_FONTCHANGED, &TControl::CMFontChanged)
-    MESSAGE_HANDLER(CM_COLORCHANGED, &TControl::CMColorChanged)
-    MESSAGE_HANDLER(CM_PARENTFONTCHANGED, &TControl::CMParentFontChanged)
-    MESSAGE_HANDLER(CM_PARENTCOLORCHANGED, &TControl::CMParentColorChanged)
-    MESSAGE_HANDLER(CM_PARENTSHOWHINTCHANGED, &TControl::CMParentShowHintChanged)
-    MESSAGE_HANDLER(CM_HITTEST, &TControl::CMHitTest)
-    MESSAGE_HANDLER(CM_MOUSEENTER, &TControl::CMMouseEnter)
-    MESSAGE_HANDLER(CM_MOUSELEAVE, &TControl::CMMouseLeave)
-    MESSAGE_HANDLER(WM_SETTEXT, &TControl::WMSetText)
-    MESSAGE_HANDLER(WM_GETTEXT, &TControl::WMGetText)
-    MESSAGE_HANDLER(WM_GETTEXTLENGTH, &TControl::WMGetTextLength)
-  END_MESSAGE_MAP
-  BEGIN_PUBLISHED(TControl)
-    Prop("Left", &Self::GetLeft, &Self::SetLeft).NoDefault(),
-    Prop("Top", &Self::GetTop, &Self::SetTop).NoDefault(),
-    Prop("Width", &Self::GetWidth, &Self::SetWidth).NoDefault(),
-    Prop("Height", &Self::GetHeight, &Self::SetHeight).NoDefault(),
-    Prop("Align", &Self::GetAlign, &Self::SetAlign).Default(alNone),
-    Prop("Anchors", &Self::GetAnchors, &Self::SetAnchors).Default(TAnchors{akLeft, akTop}),
-    Prop("Color", &Self::GetColor, &Self::SetColor).WithIdents(ColorIdents()).Stored(&Self::IsColorStored),
-    Prop("Constraints", &Self::FConstraints),
-    Prop("Cursor", &Self::GetCursor, &Self::SetCursor).Default(crDefault).WithIdents(CursorIdents()),
-    Prop("Enabled", &Self::GetEnabled, &Self::SetEnabled).Default(true),
-    Prop("Font", &Self::FFont).Stored(&Self::IsFontStored),
-    Prop("Hint", &Self::GetHint, &Self::SetHint),
-    Prop("ParentColor", &Self::GetParentColor, &Self::SetParentColor).Default(true),
-    Prop("ParentFont", &Self::GetParentFont, &Self::SetParentFont).Default(true),
-    Prop("ParentShowHint", &Self::GetParentShowHint, &Self::SetParentShowHint).Default(true),
-    Prop("PopupMenu", &Self::GetPopupMenu, &Self::SetPopupMenu),
-    Prop("ShowHint", &Self::GetShowHint, &Self::SetShowHint).Stored(&Self::IsShowHintStored),
-    Prop("Tag", &TComponent::Tag, &TComponent::SetTag).Default(0),
-    Prop("Visible", &Self::GetVisible, &Self::SetVisible).Default(true),
-    Prop("OnClick", &Self::OnClick),
-    Prop("OnDblClick", &Self::OnDblClick),
-    Prop("OnMouseDown", &Self::OnMouseDown),
-    Prop("OnMouseMove", &Self::OnMouseMove),
-    Prop("OnMouseUp", &Self::OnMouseUp),
-    Prop("OnMouseWheel", &Self::OnMouseWheel),
-    Prop("OnResize", &Self::OnResize),
-  END_PUBLISHED
+  DECLARE_METACLASS(TControl, TComponent)
+  DECLARE_MESSAGE_TABLE
+  DECLARE_PUBLISHED_TABLE
  public:
   explicit TControl(TComponent* AOwner);
   ~TControl() override;
@@ -331,52 +273,9 @@ struct TCreateParams {
 };
 
 class TWinControl : public TControl {
-  DECLARE_CLASS(TWinControl, TControl)
-  BEGIN_MESSAGE_MAP(TWinControl)
-    MESSAGE_HANDLER(WM_PAINT, &TWinControl::WMPaint)
-    MESSAGE_HANDLER(WM_ERASEBKGND, &TWinControl::WMEraseBkgnd)
-    MESSAGE_HANDLER(WM_SIZE, &TWinControl::WMSize)
-    MESSAGE_HANDLER(WM_WINDOWPOSCHANGED, &TWinControl::WMWindowPosChanged)
-    MESSAGE_HANDLER(WM_SETCURSOR, &TWinControl::WMSetCursor)
-    MESSAGE_HANDLER(WM_KEYDOWN, &TWinControl::WMKeyDown)
-    MESSAGE_HANDLER(WM_SYSKEYDOWN, &TWinControl::WMKeyDown)
-    MESSAGE_HANDLER(WM_KEYUP, &TWinControl::WMKeyUp)
-    MESSAGE_HANDLER(WM_SYSKEYUP, &TWinControl::WMKeyUp)
-    MESSAGE_HANDLER(WM_CHAR, &TWinControl::WMChar)
-    MESSAGE_HANDLER(CN_KEYDOWN, &TWinControl::CNKeyDown)
-    MESSAGE_HANDLER(CN_SYSKEYDOWN, &TWinControl::CNKeyDown)
-    MESSAGE_HANDLER(CN_CHAR, &TWinControl::CNChar)
-    MESSAGE_HANDLER(CN_SYSCHAR, &TWinControl::CNSysChar)
-    MESSAGE_HANDLER(CM_CHILDKEY, &TWinControl::CMChildKey)
-    MESSAGE_HANDLER(CM_DIALOGKEY, &TWinControl::CMDialogKey)
-    MESSAGE_HANDLER(CM_DIALOGCHAR, &TWinControl::CMDialogChar)
-    MESSAGE_HANDLER(CM_ENTER, &TWinControl::CMEnter)
-    MESSAGE_HANDLER(CM_EXIT, &TWinControl::CMExit)
-    MESSAGE_HANDLER(CM_FOCUSCHANGED, &TWinControl::CMFocusChanged)
-    MESSAGE_HANDLER(CM_SHOWINGCHANGED, &TWinControl::CMShowingChanged)
-    MESSAGE_HANDLER(CM_VISIBLECHANGED, &TWinControl::CMVisibleChanged)
-    MESSAGE_HANDLER(CM_ENABLEDCHANGED, &TWinControl::CMEnabledChanged)
-    MESSAGE_HANDLER(CM_COLORCHANGED, &TWinControl::CMColorChanged)
-    MESSAGE_HANDLER(CM_FONTCHANGED, &TWinControl::CMFontChanged)
-    MESSAGE_HANDLER(CM_SHOWHINTCHANGED, &TWinControl::CMShowHintChanged)
-    MESSAGE_HANDLER(CM_RECREATEWND, &TWinControl::CMRecreateWnd)
-    MESSAGE_HANDLER(WM_COMMAND, &TWinControl::WMReflect)
-    MESSAGE_HANDLER(WM_NOTIFY, &TWinControl::WMReflect)
-    MESSAGE_HANDLER(WM_HSCROLL, &TWinControl::WMReflect)
-    MESSAGE_HANDLER(WM_VSCROLL, &TWinControl::WMReflect)
-    MESSAGE_HANDLER(WM_DRAWITEM, &TWinControl::WMReflect)
-    MESSAGE_HANDLER(WM_MEASUREITEM, &TWinControl::WMReflect)
-    MESSAGE_HANDLER(WM_CONTEXTMENU, &TWinControl::WMContextMenu)
-  END_MESSAGE_MAP
-  BEGIN_PUBLISHED(TWinControl)
-    Prop("TabOrder", &Self::GetTabOrder, &Self::SetTabOrder).Default(-1),
-    Prop("TabStop", &Self::GetTabStop, &Self::SetTabStop).Default(false),
-    Prop("OnEnter", &Self::OnEnter),
-    Prop("OnExit", &Self::OnExit),
-    Prop("OnKeyDown", &Self::OnKeyDown),
-    Prop("OnKeyPress", &Self::OnKeyPress),
-    Prop("OnKeyUp", &Self::OnKeyUp),
-  END_PUBLISHED
+  DECLARE_METACLASS(TWinControl, TControl)
+  DECLARE_MESSAGE_TABLE
+  DECLARE_PUBLISHED_TABLE
  public:
   explicit TWinControl(TComponent* AOwner);
   ~TWinControl() override;
@@ -531,7 +430,7 @@ class TWinControl : public TControl {
 // A canvas over a control: the control's window DC, or for a graphic control the parent's DC
 // moved to the control's origin and clipped to it.
 class TControlCanvas : public TCanvas {
-  DECLARE_CLASS(TControlCanvas, TCanvas)
+  DECLARE_METACLASS(TControlCanvas, TCanvas)
  public:
   TControlCanvas() = default;
   ~TControlCanvas() override;
@@ -552,10 +451,8 @@ class TControlCanvas : public TCanvas {
 };
 
 class TCustomControl : public TWinControl {
-  DECLARE_CLASS(TCustomControl, TWinControl)
-  BEGIN_MESSAGE_MAP(TCustomControl)
-    MESSAGE_HANDLER(WM_PAINT, &TCustomControl::WMPaint)
-  END_MESSAGE_MAP
+  DECLARE_METACLASS(TCustomControl, TWinControl)
+  DECLARE_MESSAGE_TABLE
  public:
   explicit TCustomControl(TComponent* AOwner);
   ~TCustomControl() override;
@@ -573,10 +470,8 @@ class TCustomControl : public TWinControl {
 };
 
 class TGraphicControl : public TControl {
-  DECLARE_CLASS(TGraphicControl, TControl)
-  BEGIN_MESSAGE_MAP(TGraphicControl)
-    MESSAGE_HANDLER(WM_PAINT, &TGraphicControl::WMPaint)
-  END_MESSAGE_MAP
+  DECLARE_METACLASS(TGraphicControl, TControl)
+  DECLARE_MESSAGE_TABLE
  public:
   explicit TGraphicControl(TComponent* AOwner);
   ~TGraphicControl() override;

@@ -1,5 +1,19 @@
 #include "platform/forms/Controls.h"
 
+DEFINE_METACLASS(TControlCanvas)
+
+DEFINE_METACLASS(TCustomControl)
+
+BEGIN_MESSAGE_TABLE(TCustomControl)
+  MESSAGE_HANDLER(WM_PAINT, &TCustomControl::WMPaint)
+END_MESSAGE_TABLE
+
+DEFINE_METACLASS(TGraphicControl)
+
+BEGIN_MESSAGE_TABLE(TGraphicControl)
+  MESSAGE_HANDLER(WM_PAINT, &TGraphicControl::WMPaint)
+END_MESSAGE_TABLE
+
 // ---- TControlCanvas ----
 
 TControlCanvas::~TControlCanvas() { FreeHandle(); }

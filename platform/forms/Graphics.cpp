@@ -5,6 +5,37 @@
 
 #include "platform/forms/Bitmap.h"
 #include "platform/rtl/Numbers.h"
+#include "platform/rtl/PropInfo.h"
+
+DEFINE_METACLASS(TGraphicsObject)
+
+DEFINE_METACLASS(TFont)
+
+BEGIN_PUBLISHED_TABLE(TFont)
+  Prop("Charset", &Self::GetCharset, &Self::SetCharset).Default(Byte(DEFAULT_CHARSET)).WithIdents(CharsetIdents()),
+  Prop("Color", &Self::GetColor, &Self::SetColor).Default(clWindowText).WithIdents(ColorIdents()),
+  Prop("Height", &Self::GetHeight, &Self::SetHeight).NoDefault(),
+  Prop("Name", &Self::GetName, &Self::SetName),
+  Prop("Pitch", &Self::GetPitch, &Self::SetPitch).Default(fpDefault),
+  Prop("Size", &Self::GetSize, &Self::SetSize).Stored(false),
+  Prop("Style", &Self::GetStyle, &Self::SetStyle).Default(TFontStyles{}),
+END_PUBLISHED_TABLE
+
+DEFINE_METACLASS(TPen)
+
+BEGIN_PUBLISHED_TABLE(TPen)
+  Prop("Color", &Self::GetColor, &Self::SetColor).Default(clBlack).WithIdents(ColorIdents()),
+  Prop("Mode", &Self::GetMode, &Self::SetMode).Default(pmCopy),
+  Prop("Style", &Self::GetStyle, &Self::SetStyle).Default(psSolid),
+  Prop("Width", &Self::GetWidth, &Self::SetWidth).Default(1),
+END_PUBLISHED_TABLE
+
+DEFINE_METACLASS(TBrush)
+
+BEGIN_PUBLISHED_TABLE(TBrush)
+  Prop("Color", &Self::GetColor, &Self::SetColor).Default(clWhite).WithIdents(ColorIdents()),
+  Prop("Style", &Self::GetStyle, &Self::SetStyle).Default(bsSolid),
+END_PUBLISHED_TABLE
 
 COLORREF ColorToRGB(TColor Color) {
   if (Color < 0) return GetSysColor(Color & 0xFF);

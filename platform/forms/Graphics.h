@@ -65,7 +65,7 @@ bool IdentToColor(const AnsiString& Ident, TColor& Color);
 
 // Base of the drawing tools: OnChange after each change.
 class TGraphicsObject : public TPersistent {
-  DECLARE_CLASS(TGraphicsObject, TPersistent)
+  DECLARE_METACLASS(TGraphicsObject, TPersistent)
  public:
   TNotifyEvent OnChange;
 
@@ -81,16 +81,8 @@ DECLARE_ENUM_NAMES(TFontPitch, "fpDefault", "fpVariable", "fpFixed")
 using TFontCharset = Byte;
 
 class TFont : public TGraphicsObject {
-  DECLARE_CLASS(TFont, TGraphicsObject)
-  BEGIN_PUBLISHED(TFont)
-    Prop("Charset", &Self::GetCharset, &Self::SetCharset).Default(Byte(DEFAULT_CHARSET)).WithIdents(CharsetIdents()),
-    Prop("Color", &Self::GetColor, &Self::SetColor).Default(clWindowText).WithIdents(ColorIdents()),
-    Prop("Height", &Self::GetHeight, &Self::SetHeight).NoDefault(),
-    Prop("Name", &Self::GetName, &Self::SetName),
-    Prop("Pitch", &Self::GetPitch, &Self::SetPitch).Default(fpDefault),
-    Prop("Size", &Self::GetSize, &Self::SetSize).Stored(false),
-    Prop("Style", &Self::GetStyle, &Self::SetStyle).Default(TFontStyles{}),
-  END_PUBLISHED
+  DECLARE_METACLASS(TFont, TGraphicsObject)
+  DECLARE_PUBLISHED_TABLE
  public:
   TFont();
   ~TFont() override;
@@ -144,13 +136,8 @@ DECLARE_ENUM_NAMES(TPenMode, "pmBlack", "pmWhite", "pmNop", "pmNot", "pmCopy", "
 int PenModeToRop2(TPenMode Mode);
 
 class TPen : public TGraphicsObject {
-  DECLARE_CLASS(TPen, TGraphicsObject)
-  BEGIN_PUBLISHED(TPen)
-    Prop("Color", &Self::GetColor, &Self::SetColor).Default(clBlack).WithIdents(ColorIdents()),
-    Prop("Mode", &Self::GetMode, &Self::SetMode).Default(pmCopy),
-    Prop("Style", &Self::GetStyle, &Self::SetStyle).Default(psSolid),
-    Prop("Width", &Self::GetWidth, &Self::SetWidth).Default(1),
-  END_PUBLISHED
+  DECLARE_METACLASS(TPen, TGraphicsObject)
+  DECLARE_PUBLISHED_TABLE
  public:
   TPen() = default;
   ~TPen() override;
@@ -182,11 +169,8 @@ DECLARE_ENUM_NAMES(TBrushStyle, "bsSolid", "bsClear", "bsHorizontal", "bsVertica
 class TBitmap;
 
 class TBrush : public TGraphicsObject {
-  DECLARE_CLASS(TBrush, TGraphicsObject)
-  BEGIN_PUBLISHED(TBrush)
-    Prop("Color", &Self::GetColor, &Self::SetColor).Default(clWhite).WithIdents(ColorIdents()),
-    Prop("Style", &Self::GetStyle, &Self::SetStyle).Default(bsSolid),
-  END_PUBLISHED
+  DECLARE_METACLASS(TBrush, TGraphicsObject)
+  DECLARE_PUBLISHED_TABLE
  public:
   TBrush() = default;
   ~TBrush() override;

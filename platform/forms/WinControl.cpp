@@ -4,6 +4,56 @@
 
 #include "platform/forms/Controls.h"
 #include "platform/forms/Forms.h"
+#include "platform/rtl/PropInfo.h"
+
+DEFINE_METACLASS(TWinControl)
+
+BEGIN_MESSAGE_TABLE(TWinControl)
+  MESSAGE_HANDLER(WM_PAINT, &TWinControl::WMPaint)
+  MESSAGE_HANDLER(WM_ERASEBKGND, &TWinControl::WMEraseBkgnd)
+  MESSAGE_HANDLER(WM_SIZE, &TWinControl::WMSize)
+  MESSAGE_HANDLER(WM_WINDOWPOSCHANGED, &TWinControl::WMWindowPosChanged)
+  MESSAGE_HANDLER(WM_SETCURSOR, &TWinControl::WMSetCursor)
+  MESSAGE_HANDLER(WM_KEYDOWN, &TWinControl::WMKeyDown)
+  MESSAGE_HANDLER(WM_SYSKEYDOWN, &TWinControl::WMKeyDown)
+  MESSAGE_HANDLER(WM_KEYUP, &TWinControl::WMKeyUp)
+  MESSAGE_HANDLER(WM_SYSKEYUP, &TWinControl::WMKeyUp)
+  MESSAGE_HANDLER(WM_CHAR, &TWinControl::WMChar)
+  MESSAGE_HANDLER(CN_KEYDOWN, &TWinControl::CNKeyDown)
+  MESSAGE_HANDLER(CN_SYSKEYDOWN, &TWinControl::CNKeyDown)
+  MESSAGE_HANDLER(CN_CHAR, &TWinControl::CNChar)
+  MESSAGE_HANDLER(CN_SYSCHAR, &TWinControl::CNSysChar)
+  MESSAGE_HANDLER(CM_CHILDKEY, &TWinControl::CMChildKey)
+  MESSAGE_HANDLER(CM_DIALOGKEY, &TWinControl::CMDialogKey)
+  MESSAGE_HANDLER(CM_DIALOGCHAR, &TWinControl::CMDialogChar)
+  MESSAGE_HANDLER(CM_ENTER, &TWinControl::CMEnter)
+  MESSAGE_HANDLER(CM_EXIT, &TWinControl::CMExit)
+  MESSAGE_HANDLER(CM_FOCUSCHANGED, &TWinControl::CMFocusChanged)
+  MESSAGE_HANDLER(CM_SHOWINGCHANGED, &TWinControl::CMShowingChanged)
+  MESSAGE_HANDLER(CM_VISIBLECHANGED, &TWinControl::CMVisibleChanged)
+  MESSAGE_HANDLER(CM_ENABLEDCHANGED, &TWinControl::CMEnabledChanged)
+  MESSAGE_HANDLER(CM_COLORCHANGED, &TWinControl::CMColorChanged)
+  MESSAGE_HANDLER(CM_FONTCHANGED, &TWinControl::CMFontChanged)
+  MESSAGE_HANDLER(CM_SHOWHINTCHANGED, &TWinControl::CMShowHintChanged)
+  MESSAGE_HANDLER(CM_RECREATEWND, &TWinControl::CMRecreateWnd)
+  MESSAGE_HANDLER(WM_COMMAND, &TWinControl::WMReflect)
+  MESSAGE_HANDLER(WM_NOTIFY, &TWinControl::WMReflect)
+  MESSAGE_HANDLER(WM_HSCROLL, &TWinControl::WMReflect)
+  MESSAGE_HANDLER(WM_VSCROLL, &TWinControl::WMReflect)
+  MESSAGE_HANDLER(WM_DRAWITEM, &TWinControl::WMReflect)
+  MESSAGE_HANDLER(WM_MEASUREITEM, &TWinControl::WMReflect)
+  MESSAGE_HANDLER(WM_CONTEXTMENU, &TWinControl::WMContextMenu)
+END_MESSAGE_TABLE
+
+BEGIN_PUBLISHED_TABLE(TWinControl)
+  Prop("TabOrder", &Self::GetTabOrder, &Self::SetTabOrder).Default(-1),
+  Prop("TabStop", &Self::GetTabStop, &Self::SetTabStop).Default(false),
+  Prop("OnEnter", &Self::OnEnter),
+  Prop("OnExit", &Self::OnExit),
+  Prop("OnKeyDown", &Self::OnKeyDown),
+  Prop("OnKeyPress", &Self::OnKeyPress),
+  Prop("OnKeyUp", &Self::OnKeyUp),
+END_PUBLISHED_TABLE
 
 namespace {
 std::unordered_map<HWND, TWinControl*>& WindowControls() {

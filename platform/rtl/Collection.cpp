@@ -2,6 +2,10 @@
 
 #include "platform/rtl/NumberText.h"
 
+DEFINE_METACLASS(TCollectionItem)
+DEFINE_METACLASS(TCollection)
+DEFINE_METACLASS(TOwnedCollection)
+
 TCollectionItem::TCollectionItem(TCollection* Collection) { SetCollection(Collection); }
 
 TCollectionItem::~TCollectionItem() { SetCollection(nullptr); }

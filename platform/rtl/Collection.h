@@ -10,7 +10,7 @@ class TCollection;
 enum TCollectionNotification { cnAdded, cnExtracting, cnDeleting };
 
 class TCollectionItem : public TPersistent {
-  DECLARE_CLASS(TCollectionItem, TPersistent)
+  DECLARE_METACLASS(TCollectionItem, TPersistent)
  public:
   // ItemClass->Create(collection) constructs a descendant through its (TCollection*) constructor.
   using TFactoryArg = TCollection;
@@ -46,7 +46,7 @@ class TCollectionItem : public TPersistent {
 };
 
 class TCollection : public TPersistent {
-  DECLARE_CLASS(TCollection, TPersistent)
+  DECLARE_METACLASS(TCollection, TPersistent)
  public:
   explicit TCollection(TClass ItemClass);
   // Frees the items (last first).
@@ -98,7 +98,7 @@ class TCollection : public TPersistent {
 
 // A collection that names its owner (for name paths and the designer's sake).
 class TOwnedCollection : public TCollection {
-  DECLARE_CLASS(TOwnedCollection, TCollection)
+  DECLARE_METACLASS(TOwnedCollection, TCollection)
  public:
   TOwnedCollection(TPersistent* AOwner, TClass ItemClass) : TCollection(ItemClass), FOwner(AOwner) {}
   TPersistent* GetOwner() override { return FOwner; }

@@ -6,6 +6,8 @@
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/ValidIdent.h"
 
+DEFINE_METACLASS(TComponent)
+
 using enum TComponentStateFlag;
 
 namespace {

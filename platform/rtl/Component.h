@@ -36,7 +36,7 @@ class TWriter;
 using TGetChildProc = std::function<void(TComponent* Child)>;
 
 class TComponent : public TPersistent {
-  DECLARE_CLASS(TComponent, TPersistent)
+  DECLARE_METACLASS(TComponent, TPersistent)
  public:
   using TFactoryArg = TComponent;
 

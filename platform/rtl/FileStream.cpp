@@ -7,6 +7,8 @@
 
 #include "platform/rtl/FileUtils.h"
 
+DEFINE_METACLASS(TFileStream)
+
 TFileStream::TFileStream(const AnsiString& AFileName, Word Mode) : TFileStream(AFileName, Mode, 0666) {}
 
 TFileStream::TFileStream(const AnsiString& AFileName, Word Mode, Cardinal Rights)

@@ -15,7 +15,7 @@ constexpr Word fmShareDenyRead = 0x0030;
 constexpr Word fmShareDenyNone = 0x0040;
 
 class TFileStream : public THandleStream {
-  DECLARE_CLASS(TFileStream, THandleStream)
+  DECLARE_METACLASS(TFileStream, THandleStream)
  public:
   // Raises EFCreateError / EFOpenError with the operating system's reason.
   TFileStream(const AnsiString& AFileName, Word Mode);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+DEFINE_METACLASS(TFiler)
+
 TFiler::TFiler(TStream* Stream, Integer BufSize)
     : FStream(Stream), FBuffer(static_cast<std::size_t>(std::max<Integer>(BufSize, 16))) {}
 

@@ -18,7 +18,7 @@ using TWriterProc = std::function<void(TWriter* Writer)>;
 using TStreamProc = std::function<void(TStream* Stream)>;
 
 class TFiler : public TObject {
-  DECLARE_CLASS(TFiler, TObject)
+  DECLARE_METACLASS(TFiler, TObject)
 
  public:
   TFiler(TStream* Stream, Integer BufSize);

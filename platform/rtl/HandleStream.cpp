@@ -5,6 +5,8 @@
 
 #include "platform/rtl/FileUtils.h"
 
+DEFINE_METACLASS(THandleStream)
+
 Integer THandleStream::Read(void* Buffer, Integer Count) {
   if (Count <= 0) return 0;
   auto* p = static_cast<char*>(Buffer);

@@ -3,7 +3,7 @@
 #include "platform/rtl/Stream.h"
 
 class THandleStream : public TStream {
-  DECLARE_CLASS(THandleStream, TStream)
+  DECLARE_METACLASS(THandleStream, TStream)
  public:
   explicit THandleStream(int AHandle) : FHandle(AHandle) {}
 

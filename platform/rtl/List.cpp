@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+DEFINE_METACLASS(TList)
+
 const char* const SListIndexError = "List index out of bounds (%d)";
 const char* const SListCapacityError = "List capacity out of bounds (%d)";
 const char* const SListCountError = "List count out of bounds (%d)";

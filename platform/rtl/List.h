@@ -15,7 +15,7 @@ using TListSortCompare = std::function<int(void* Item1, void* Item2)>;
 constexpr Integer MaxListSize = 0x7FFFFFF;
 
 class TList : public TObject {
-  DECLARE_CLASS(TList, TObject)
+  DECLARE_METACLASS(TList, TObject)
  public:
   TList() = default;
   ~TList() override;

@@ -6,6 +6,9 @@
 
 #include "platform/rtl/FileStream.h"
 
+DEFINE_METACLASS(TCustomMemoryStream)
+DEFINE_METACLASS(TMemoryStream)
+
 Integer TCustomMemoryStream::Read(void* Buffer, Integer Count) {
   if (FPosition < 0 || Count <= 0 || FPosition >= FSize) return 0;
   Integer n = static_cast<Integer>(std::min<Int64>(Count, FSize - FPosition));

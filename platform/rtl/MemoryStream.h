@@ -4,7 +4,7 @@
 #include "platform/rtl/Stream.h"
 
 class TCustomMemoryStream : public TStream {
-  DECLARE_CLASS(TCustomMemoryStream, TStream)
+  DECLARE_METACLASS(TCustomMemoryStream, TStream)
  public:
   TCustomMemoryStream() = default;
   TCustomMemoryStream(void* Ptr, Int64 ASize) { SetPointer(Ptr, ASize); }
@@ -32,7 +32,7 @@ class TCustomMemoryStream : public TStream {
 };
 
 class TMemoryStream : public TCustomMemoryStream {
-  DECLARE_CLASS(TMemoryStream, TCustomMemoryStream)
+  DECLARE_METACLASS(TMemoryStream, TCustomMemoryStream)
  public:
   TMemoryStream() = default;
   ~TMemoryStream() override;

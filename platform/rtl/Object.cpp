@@ -19,11 +19,8 @@ TObject* TMetaClass::Create(TObject* arg) const {
   return obj;
 }
 
-TClass TObject::StaticClass() {
-  static const TMetaClass meta{"TObject", nullptr, &rtl_detail::Construct<TObject>, &TObject::MessageTable,
-                                &TObject::PublishedTable};
-  return &meta;
-}
+constinit const TMetaClass TObject::ClassMeta{"TObject", nullptr, &rtl_detail::Construct<TObject>,
+                                              &TObject::MessageTable, &TObject::PublishedTable};
 
 AnsiString TObject::ClassName() const { return ClassType()->Name; }
 

@@ -66,7 +66,67 @@ struct MessageThunk<Method> {
 };
 }  // namespace rtl_detail
 
-// Placed first in a class body: gives the class its metaclass and ClassType.
+// How a class joins the object model. The header declares; the class's .cpp defines, once, so that
+// the tables (and the property builders behind them) are compiled in one translation unit only:
+//
+//   // Splitter.h
+//   class TSplitter : public TGraphicControl {
+//     DECLARE_METACLASS(TSplitter, TGraphicControl)  // first in the body; every class
+//     DECLARE_MESSAGE_TABLE                           // only with message handlers of its own
+//     DECLARE_PUBLISHED_TABLE                         // only with published properties of its own
+//    public:
+//     ...
+//   };
+//
+//   // Splitter.cpp
+//   DEFINE_METACLASS(TSplitter)
+//   BEGIN_MESSAGE_TABLE(TSplitter)
+//     MESSAGE_HANDLER(WM_PAINT, &TSplitter::WMPaint)
+//   END_MESSAGE_TABLE
+//   BEGIN_PUBLISHED_TABLE(TSplitter)  // PropInfo.h: Prop(...), Method(...)
+//     Prop("MinSize", &Self::FMinSize, &Self::SetMinSize).Default(30),
+//   END_PUBLISHED_TABLE
+//
+// A class without a table of its own uses its parent's. A message handler is a member taking its
+// message record by reference; the record starts with the message number. The metaclass is a
+// constant (no start-up code), so StaticClass() may be called at any time.
+#define DECLARE_METACLASS(Cls, ParentCls)                                              \
+ public:                                                                               \
+  using TMetaParent = ParentCls;                                                       \
+  static const TMetaClass ClassMeta;                                                   \
+  static constexpr TClass StaticClass() { return &ClassMeta; }                         \
+  TClass ClassType() const override { return &ClassMeta; }                             \
+                                                                                       \
+ private:
+#define DECLARE_MESSAGE_TABLE           \
+ public:                                \
+  static TMessageTable MessageTable();  \
+                                        \
+ private:
+#define DECLARE_PUBLISHED_TABLE                         \
+ public:                                                \
+  static const TPublishedTable* PublishedTable();       \
+                                                        \
+ private:
+
+#define DEFINE_METACLASS(Cls)                                                                         \
+  static_assert(std::is_base_of_v<Cls::TMetaParent, Cls> && !std::is_same_v<Cls::TMetaParent, Cls>,  \
+                #Cls " derives from the parent its metaclass names");                                 \
+  constinit const TMetaClass Cls::ClassMeta{#Cls, Cls::TMetaParent::StaticClass(),                    \
+                                            &rtl_detail::Construct<Cls>, &Cls::MessageTable,          \
+                                            &Cls::PublishedTable};
+
+#define BEGIN_MESSAGE_TABLE(Cls)    \
+  TMessageTable Cls::MessageTable() { \
+    static const TMessageEntry entries[] = {
+#define MESSAGE_HANDLER(Number, Method) {static_cast<Cardinal>(Number), &rtl_detail::MessageThunk<Method>::Call},
+#define END_MESSAGE_TABLE                                             \
+  }                                                                   \
+  ;                                                                   \
+  return TMessageTable{entries, sizeof(entries) / sizeof(entries[0])}; \
+  }
+
+// The former inline form, kept while classes move to the form above.
 #define DECLARE_CLASS(Cls, ParentCls)                                                               \
  public:                                                                                            \
   static TClass StaticClass() {                                                                     \
@@ -77,17 +137,10 @@ struct MessageThunk<Method> {
   TClass ClassType() const override { return StaticClass(); }                                       \
                                                                                                     \
  private:
-
-// Declares the message handlers of a class:
-//   BEGIN_MESSAGE_MAP(TMyControl)
-//     MESSAGE_HANDLER(WM_PAINT, &TMyControl::WMPaint)
-//   END_MESSAGE_MAP
-// A handler is a member taking its message record by reference; the record starts with the number.
 #define BEGIN_MESSAGE_MAP(Cls)                       \
  public:                                             \
   static TMessageTable MessageTable() {              \
     static const TMessageEntry entries[] = {
-#define MESSAGE_HANDLER(Number, Method) {static_cast<Cardinal>(Number), &rtl_detail::MessageThunk<Method>::Call},
 #define END_MESSAGE_MAP                                                      \
   }                                                                          \
   ;                                                                          \
@@ -105,10 +158,11 @@ class TObject {
   TObject& operator=(const TObject&) = delete;
   virtual ~TObject() = default;
 
-  static TClass StaticClass();
+  static const TMetaClass ClassMeta;
+  static constexpr TClass StaticClass() { return &ClassMeta; }
   static TMessageTable MessageTable() { return {}; }
   static const TPublishedTable* PublishedTable() { return nullptr; }
-  virtual TClass ClassType() const { return StaticClass(); }
+  virtual TClass ClassType() const { return &ClassMeta; }
 
   AnsiString ClassName() const;
   TClass ClassParent() const;

@@ -4,7 +4,7 @@
 #include "platform/rtl/List.h"
 
 class TObjectList : public TList {
-  DECLARE_CLASS(TObjectList, TList)
+  DECLARE_METACLASS(TObjectList, TList)
  public:
   explicit TObjectList(bool AOwnsObjects = true) : FOwnsObjects(AOwnsObjects) {}
   ~TObjectList() override { Clear(); }

@@ -1,5 +1,7 @@
 #include "platform/rtl/Persistent.h"
 
+DEFINE_METACLASS(TPersistent)
+
 void TPersistent::Assign(TPersistent* Source) {
   if (Source != nullptr) Source->AssignTo(this);
   else AssignError(nullptr);

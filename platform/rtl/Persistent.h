@@ -8,7 +8,7 @@
 class TFiler;
 
 class TPersistent : public TObject {
-  DECLARE_CLASS(TPersistent, TObject)
+  DECLARE_METACLASS(TPersistent, TObject)
  public:
   virtual void Assign(TPersistent* Source);
   // The owner's name path, a dot, and this class's name (the class name alone without an owner).

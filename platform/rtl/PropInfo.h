@@ -1,16 +1,17 @@
 #pragma once
-// Published-property metadata: what the component reader and writer know of a class. Each class
-// declares its published properties (and, for roots such as forms, the methods events may be bound
-// to by name) once, in a table at the top of its body:
+// Published-property metadata: what the component reader and writer know of a class. A class
+// declares its table in its header (DECLARE_PUBLISHED_TABLE, see Object.h) and lists its published
+// properties (and, for roots such as forms, the methods events may be bound to by name) once, in
+// its .cpp:
 //
-//   BEGIN_PUBLISHED(TSplitter)
+//   BEGIN_PUBLISHED_TABLE(TSplitter)
 //     Prop("Control", &Self::FControl, &Self::SetControl),
 //     Prop("MinSize", &Self::FMinSize, &Self::SetMinSize).Default(30),
 //     Prop("Visible", &Self::GetVisible, &Self::SetVisible).Default(true).Stored(&Self::IsVisibleStored),
 //     Prop("Font", &Self::FFont),
 //   PUBLISHED_METHODS
 //     Method("SplitterMoved", &Self::SplitterMoved),
-//   END_PUBLISHED
+//   END_PUBLISHED_TABLE
 //
 // The kind of a property follows from its C++ type: integers are ordinals, bool and enumerations are
 // written by name (DECLARE_ENUM_NAMES gives an enumeration its names), Set<E> as a set of names,
@@ -128,14 +129,26 @@ struct TPublishedTable {
   std::vector<TMethodInfo> Methods;
 };
 
+#define BEGIN_PUBLISHED_TABLE(Cls)                \
+  const TPublishedTable* Cls::PublishedTable() {  \
+    using Self = Cls;                             \
+    static const TPublishedTable table{{
+#define PUBLISHED_METHODS \
+  }                       \
+  , {
+#define END_PUBLISHED_TABLE \
+  }                         \
+  }                         \
+  ;                         \
+  return &table;            \
+  }
+
+// The former inline form, kept while classes move to the form above.
 #define BEGIN_PUBLISHED(Cls)                            \
  public:                                                \
   static const TPublishedTable* PublishedTable() {      \
     using Self = Cls;                                   \
     static const TPublishedTable table{{
-#define PUBLISHED_METHODS \
-  }                       \
-  , {
 #define END_PUBLISHED \
   }                   \
   }                   \

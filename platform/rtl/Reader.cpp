@@ -9,6 +9,8 @@
 #include "platform/rtl/MemoryStream.h"
 #include "platform/rtl/StrUtils.h"
 
+DEFINE_METACLASS(TReader)
+
 namespace {
 template <typename T>
 T FromLittleEndian(const Byte* p) {

@@ -10,7 +10,7 @@ class TCollection;
 struct TPropInfo;
 
 class TReader : public TFiler {
-  DECLARE_CLASS(TReader, TFiler)
+  DECLARE_METACLASS(TReader, TFiler)
 
  public:
   explicit TReader(TStream* Stream, Integer BufSize = 4096);

@@ -7,6 +7,8 @@
 
 #include "platform/rtl/StrUtils.h"
 
+DEFINE_METACLASS(TResourceStream)
+
 namespace {
 using TKey = std::pair<AnsiString, AnsiString>;
 

@@ -40,7 +40,7 @@ std::optional<std::span<const Byte>> FindResource(const AnsiString& Type, const 
 
 // A read-only stream over an embedded resource; raises EResNotFound "Resource <name> not found".
 class TResourceStream : public TCustomMemoryStream {
-  DECLARE_CLASS(TResourceStream, TCustomMemoryStream)
+  DECLARE_METACLASS(TResourceStream, TCustomMemoryStream)
  public:
   TResourceStream(const AnsiString& ResType, const AnsiString& ResName);
   // Raises EStreamError: resources cannot be changed.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+DEFINE_METACLASS(TStream)
+
 Int64 TStream::Size() {
   Int64 pos = Seek(0, soCurrent);
   Int64 size = Seek(0, soEnd);

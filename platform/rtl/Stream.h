@@ -7,7 +7,7 @@
 enum TSeekOrigin { soBeginning, soCurrent, soEnd };
 
 class TStream : public TObject {
-  DECLARE_CLASS(TStream, TObject)
+  DECLARE_METACLASS(TStream, TObject)
  public:
   // Return the number of bytes moved; 0 at the end of the data or on a failure.
   virtual Integer Read(void* Buffer, Integer Count) = 0;

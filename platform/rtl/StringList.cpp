@@ -5,6 +5,8 @@
 #include "platform/rtl/List.h"
 #include "platform/rtl/StrUtils.h"
 
+DEFINE_METACLASS(TStringList)
+
 const char* const SDuplicateString = "String list does not allow duplicates";
 const char* const SSortedListError = "Operation not allowed on sorted list";
 

@@ -15,7 +15,7 @@ class TStringList;
 using TStringListSortCompare = std::function<int(TStringList* List, Integer Index1, Integer Index2)>;
 
 class TStringList : public TStrings {
-  DECLARE_CLASS(TStringList, TStrings)
+  DECLARE_METACLASS(TStringList, TStrings)
  public:
   TStringList() = default;
   // No events fire while the list is destroyed.

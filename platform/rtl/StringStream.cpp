@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+DEFINE_METACLASS(TStringStream)
+
 Integer TStringStream::Read(void* Buffer, Integer Count) {
   Int64 size = Size();
   if (Count <= 0 || FPosition >= size) return 0;

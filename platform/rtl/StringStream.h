@@ -4,7 +4,7 @@
 #include "platform/rtl/Stream.h"
 
 class TStringStream : public TStream {
-  DECLARE_CLASS(TStringStream, TStream)
+  DECLARE_METACLASS(TStringStream, TStream)
  public:
   explicit TStringStream(const AnsiString& AString = AnsiString()) : FDataString(AString) {}
 

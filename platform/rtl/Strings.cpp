@@ -3,6 +3,8 @@
 #include "platform/rtl/FileStream.h"
 #include "platform/rtl/StrUtils.h"
 
+DEFINE_METACLASS(TStrings)
+
 void TStrings::Error(const char* Message, Integer Data) { throw EStringListError(Message, {Data}); }
 
 Integer TStrings::CompareStrings(const AnsiString& S1, const AnsiString& S2) const {

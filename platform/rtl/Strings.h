@@ -7,7 +7,7 @@
 class TStream;
 
 class TStrings : public TPersistent {
-  DECLARE_CLASS(TStrings, TPersistent)
+  DECLARE_METACLASS(TStrings, TPersistent)
  public:
   virtual Integer Add(const AnsiString& S);
   virtual Integer AddObject(const AnsiString& S, TObject* AObject);

@@ -8,6 +8,8 @@
 
 #include "platform/rtl/FileUtils.h"
 
+DEFINE_METACLASS(TTempFileStream)
+
 TTempFileStream::TTempFileStream(const AnsiString& Folder) : THandleStream(-1) {
   AnsiString pattern = IncludeTrailingPathDelimiter(Folder.empty() ? TempFolder() : Folder) + "vlet-XXXXXX";
   // mkostemp opens with O_CREAT | O_EXCL: the name is ours alone between open and unlink.

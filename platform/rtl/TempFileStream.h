@@ -4,7 +4,7 @@
 #include "platform/rtl/HandleStream.h"
 
 class TTempFileStream : public THandleStream {
-  DECLARE_CLASS(TTempFileStream, THandleStream)
+  DECLARE_METACLASS(TTempFileStream, THandleStream)
  public:
   // Creates the file in Folder (the temporary folder when empty); raises EFCreateError.
   explicit TTempFileStream(const AnsiString& Folder = AnsiString());

@@ -1,5 +1,8 @@
 #include "platform/rtl/Thread.h"
 
+DEFINE_METACLASS(TThread)
+DEFINE_METACLASS(TCriticalSection)
+
 TThread::TThread(bool CreateSuspended) : FCreateSuspended(CreateSuspended), FSuspended(CreateSuspended) {}
 
 TThread::~TThread() {

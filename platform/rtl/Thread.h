@@ -20,7 +20,7 @@
 using TThreadID = std::thread::id;
 
 class TThread : public TObject {
-  DECLARE_CLASS(TThread, TObject)
+  DECLARE_METACLASS(TThread, TObject)
  public:
   explicit TThread(bool CreateSuspended);
   // A running thread is asked to terminate and waited for.
@@ -83,7 +83,7 @@ class TThread : public TObject {
 
 // A lock that the thread holding it may take again (as many Leaves as Enters).
 class TCriticalSection : public TObject {
-  DECLARE_CLASS(TCriticalSection, TObject)
+  DECLARE_METACLASS(TCriticalSection, TObject)
  public:
   void Enter() { FMutex.lock(); }
   void Leave() { FMutex.unlock(); }

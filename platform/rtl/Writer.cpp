@@ -9,6 +9,8 @@
 #include "platform/rtl/MemoryStream.h"
 #include "platform/rtl/StrUtils.h"
 
+DEFINE_METACLASS(TWriter)
+
 namespace {
 template <typename T>
 void ToLittleEndian(T v, Byte* p) {

@@ -8,7 +8,7 @@ class TCollection;
 struct TPropInfo;
 
 class TWriter : public TFiler {
-  DECLARE_CLASS(TWriter, TFiler)
+  DECLARE_METACLASS(TWriter, TFiler)
 
  public:
   explicit TWriter(TStream* Stream, Integer BufSize = 4096);

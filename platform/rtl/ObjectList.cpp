@@ -1,0 +1,3 @@
+#include "platform/rtl/ObjectList.h"
+
+DEFINE_METACLASS(TObjectList)
