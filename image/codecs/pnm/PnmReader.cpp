@@ -120,6 +120,8 @@ void ReadPnmStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   }
   if (ParamsOnly) return;
 
+  // The size first: the header's numbers go up to 2^31 - 1, whose products below overflow.
+  if (!IEImageSizeAcceptable(w, h, 24)) return Progress.Abort();
   // The raster must fit in what remains: raw forms exactly, text forms at one byte per sample at least.
   const Int64 pixels = w * h;
   Int64 need;
@@ -130,7 +132,7 @@ void ReadPnmStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
     case '5': need = pixels * (wide ? 2 : 1); break;
     default: need = pixels * 3 * (wide ? 2 : 1);
   }
-  if (!IEImageSizeAcceptable(w, h, 24) || need > r.Remaining()) return Progress.Abort();
+  if (need > r.Remaining()) return Progress.Abort();
   const bool oneBit = kind == '1' || kind == '4';
   const TIEPixelFormat pf = oneBit ? ie1g : (kind == '6' && wide && IOParams.NativePixelFormat ? ieRGB48 : ie24RGB);
   if (!IEAllocateChecked(Bitmap, W, H, pf, Progress)) return;

@@ -35,6 +35,9 @@ struct TPnmCase {
   int BitsPerSample, SamplesPerPixel;
 };
 
+// ctest and failure messages name the case instead of printing its bytes.
+void PrintTo(const TPnmCase& Case, std::ostream* Out) { *Out << Case.Name; }
+
 const TPnmCase PnmCases[] = {
     {"P1", "convert src.ppm -monochrome -compress none pbm:a.pnm", "P1", 0, 1, 1},
     {"P2", "convert src.ppm -colorspace gray -depth 8 -compress none pgm:a.pnm", "P2", 0, 8, 1},
@@ -140,6 +143,28 @@ TEST(PnmReader, DamagedFilesFailCleanly) {
     TIOParamsVals p;
     EXPECT_TRUE(ReadPnm(data, b, p).Aborted) << name;
     EXPECT_LE(b.GetImageSize(), 1024) << name;
+  }
+}
+
+// Sides up to 2^31 - 1 make raster sizes beyond 64 bits (x 3 samples, x 2 bytes): the size is
+// refused before any of that is computed (an overflow there is caught by UBSan builds).
+TEST(PnmReader, HugeHeadersFailBeforeTheRasterSizeIsComputed) {
+  const std::pair<const char*, TBytes> cases[] = {
+      {"P6", Text("P6 2000000000 2000000000 255\n123")},
+      {"P6 16-bit", Text("P6 2000000000 2000000000 65535\n123456")},
+      {"P5 16-bit", Text("P5 2147483647 2147483647 65535\n12")},
+      {"P3", Text("P3 2147483647 2147483647 255 1 2 3")},
+      {"P4", Text("P4 2147483647 2147483647\n1")},
+  };
+  for (const auto& [name, data] : cases) {
+    TIEBitmap b;
+    TIOParamsVals p;
+    EXPECT_TRUE(ReadPnm(data, b, p).Aborted) << name;
+    EXPECT_TRUE(b.IsEmpty()) << name;
+    // The header itself is read: a parameter read reports the size it gives.
+    TIOParamsVals header;
+    EXPECT_FALSE(ReadPnm(data, b, header, true).Aborted) << name;
+    EXPECT_GT(header.Width, 1000000000) << name;
   }
 }
 
