@@ -43,6 +43,9 @@ struct TDamage {
   std::function<TBytes()> Make;
 };
 
+// ctest and failure messages name the case instead of printing its bytes.
+void PrintTo(const TDamage& Case, std::ostream* Out) { *Out << Case.Name; }
+
 const TDamage Damages[] = {
     {"empty", [] { return TBytes{}; }},
     {"not BM", [] { auto f = GoodFile(); f[0] = 'X'; return f; }},

@@ -21,6 +21,9 @@ struct TBmpCase {
   int SignificantBits = 8;  // bits per channel the file keeps (16-bit files keep 5 or 6)
 };
 
+// ctest and failure messages name the case instead of printing its bytes.
+void PrintTo(const TBmpCase& Case, std::ostream* Out) { *Out << Case.Name; }
+
 const TBmpCase BmpCases[] = {
     {"bmp3_24", "-type truecolor bmp3:", 24, 40, 0},
     {"bmp3_8", "-colors 200 -type palette -compress none bmp3:", 8, 40, 0},

@@ -27,6 +27,9 @@ struct TWriteCase {
   int FileBits, FileCompression;
 };
 
+// ctest and failure messages name the case instead of printing its bytes.
+void PrintTo(const TWriteCase& Case, std::ostream* Out) { *Out << Case.Name; }
+
 const TWriteCase WriteCases[] = {
     {"rgb24", 8, 3, 1, 0, 1000, 24, 0},       {"pal8", 8, 1, 1, 0, 200, 8, 0},
     {"pal8_rle", 8, 1, 1, 1, 200, 8, 1},      {"pal4", 4, 1, 1, 0, 16, 4, 0},

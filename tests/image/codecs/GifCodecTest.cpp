@@ -63,6 +63,9 @@ struct TGifCase {
   int Bits;
 };
 
+// ctest and failure messages name the case instead of printing its bytes.
+void PrintTo(const TGifCase& Case, std::ostream* Out) { *Out << Case.Name; }
+
 const TGifCase GifCases[] = {
     {"bw", "convert $SRC -monochrome $OUT", ie1g, false, false, 1},
     {"two_colours", "convert $SRC -colors 2 $OUT", ie24RGB, false, false, 1},

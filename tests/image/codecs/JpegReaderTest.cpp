@@ -14,6 +14,9 @@ struct TDecodeCase {
   bool Progressive;
 };
 
+// ctest and failure messages name the case instead of printing its bytes.
+void PrintTo(const TDecodeCase& Case, std::ostream* Out) { *Out << Case.Name; }
+
 class JpegDecodeTest : public ::testing::TestWithParam<TDecodeCase> {};
 
 TEST_P(JpegDecodeTest, PixelsMatchDjpeg) {

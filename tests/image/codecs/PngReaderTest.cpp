@@ -21,6 +21,9 @@ struct TPngCase {
   bool Alpha;
 };
 
+// ctest and failure messages name the case instead of printing its bytes.
+void PrintTo(const TPngCase& Case, std::ostream* Out) { *Out << Case.Name; }
+
 const TPngCase PngCases[] = {
     {"grey1", "convert $SRC -colorspace gray -monochrome -define png:bit-depth=1 -define png:color-type=0 $OUT", 1, 0, 0,
      false, ie1g, false},
