@@ -3,11 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "image/codecs/bmp/BmpCodec.h"
-#include "image/codecs/gif/GifCodec.h"
-#include "image/codecs/jpeg/JpegCodec.h"
-#include "image/codecs/png/PngCodec.h"
-#include "image/codecs/pnm/PnmCodec.h"
+#include "image/io/IEFormatDescriptor.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/StrUtils.h"
 
@@ -33,48 +29,23 @@ std::vector<AnsiString> SplitExtensions(const AnsiString& List) {
   return parts;
 }
 
-void AddBuiltIn(TIEFileFormatCode Code, const char* FullName, const char* Extensions, Word DialogPage,
-                TIEReadHandler Read = {}, TIEWriteHandler Write = {}) {
-  TIEFormatRecord r;
-  r.FileType = Code;
-  r.FullName = FullName;
-  r.Extensions = Extensions;
-  r.InternalFormat = true;
-  r.DialogPage = DialogPage;
-  r.ReadFunction = std::move(Read);
-  r.WriteFunction = std::move(Write);
-  RegisterFormat(r);
-}
-
 }  // namespace
 
 void BuildFormatRegistry() {
   FreeFormatRegistry();
-  // Handlers join a record as its codec is built; until then the format cannot be read or written
-  // through the registry.
-  AddBuiltIn(ioTIFF, "Tagged Image Format", "TIF;TIFF;FAX;G3N;G3F;XIF", 0x0008);
-  AddBuiltIn(ioGIF, "CompuServe Graphic Interchange Format", "GIF", 0x0010, &GifReadHandler, &GifWriteHandler);
-  AddBuiltIn(ioJPEG, "JPEG Image", "JPG;JPEG;JPE;JIF", 0x0004, &JpegReadHandler, &JpegWriteHandler);
-  AddBuiltIn(ioPCX, "PaintBrush", "PCX", 0x0040);
-  AddBuiltIn(ioBMP, "Windows Bitmap", "BMP;DIB;RLE", 0x0020, &BmpReadHandler, &BmpWriteHandler);
-  AddBuiltIn(ioICO, "Windows Icon", "ICO", 0);
-  AddBuiltIn(ioCUR, "Windows Cursor", "CUR", 0);
-  AddBuiltIn(ioPNG, "Portable Network Graphics", "PNG", 0x0080, &PngReadHandler, &PngWriteHandler);
-  AddBuiltIn(ioWMF, "Windows Metafile", "WMF", 0);
-  AddBuiltIn(ioEMF, "Enhanced Windows Metafile", "EMF", 0);
-  AddBuiltIn(ioTGA, "Targa Bitmap", "TGA;TARGA;VDA;ICB;VST;PIX", 0x0100);
-  AddBuiltIn(ioPXM, "Portable Pixmap, GrayMap, BitMap", "PXM;PPM;PGM;PBM", 0, &PnmReadHandler, &PnmWriteHandler);
-  AddBuiltIn(ioWBMP, "Wireless Bitmap", "WBMP", 0, &WbmpReadHandler, &WbmpWriteHandler);
-  AddBuiltIn(ioJP2, "JPEG2000", "JP2", 0x0200);
-  AddBuiltIn(ioJ2K, "JPEG2000 Code Stream", "J2K;JPC;J2C", 0x0200);
-  AddBuiltIn(ioPS, "PostScript Level 2", "PS;EPS", 0);
-  AddBuiltIn(ioPDF, "Adobe PDF", "PDF", 0);
-  AddBuiltIn(ioDCX, "Multipage PCX", "DCX", 0);
-  AddBuiltIn(ioRAW, "Camera RAW", "CRW;CR2;NEF;RAW;PEF;RAF;X3F;BAY;ORF;SRF;MRW;DCR;SR2", 0);
-  AddBuiltIn(ioPSD, "Photoshop PSD", "PSD", 0);
-  AddBuiltIn(ioIEV, "Vectorial objects", "IEV", 0);
-  AddBuiltIn(ioLYR, "Layers", "LYR", 0);
-  AddBuiltIn(ioALL, "Layers and objects", "ALL", 0);
+  for (const TIEFormatDescriptor& d : IEFormatDescriptors()) {
+    if (d.FullName == nullptr) continue;
+    TIEFormatRecord r;
+    r.FileType = d.Code;
+    r.FullName = d.FullName;
+    r.Extensions = d.Extensions;
+    r.InternalFormat = true;
+    r.DialogPage = d.DialogPage;
+    // Without a codec the format cannot be read or written through the registry.
+    if (d.ReadHandler) r.ReadFunction = d.ReadHandler;
+    if (d.WriteHandler) r.WriteFunction = d.WriteHandler;
+    RegisterFormat(r);
+  }
 }
 
 void FreeFormatRegistry() { Registry().clear(); }

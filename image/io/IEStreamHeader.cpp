@@ -69,6 +69,10 @@ TIEStreamHeaderSpan IEFindPcxStreamHeader(TStream& Stream) {
   return span;
 }
 
+TIEStreamHeaderSpan IEFindStreamHeader(TStream& Stream, const TIEStreamHeaderRule& Rule) {
+  return Rule.OlderPcxHeader ? IEFindPcxStreamHeader(Stream) : IEFindStreamHeader(Stream, Rule.Magic);
+}
+
 TIEWriterProc IEWithStreamHeader(const char* Magic, TIEWriterProc Writer, bool EvenWhenAborted) {
   if (!Writer) return Writer;
   char magic[4];

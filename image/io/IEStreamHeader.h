@@ -35,6 +35,24 @@ TIEStreamHeaderSpan IEFindStreamHeader(TStream& Stream, const char* Magic);
 // "PCX". The position is left where it was.
 TIEStreamHeaderSpan IEFindPcxStreamHeader(TStream& Stream);
 
+// How a format uses the header.
+struct TIEStreamHeaderRule {
+  const char* Magic;
+  // Load: an optional header is looked for by every stream load, and a stream without one is read
+  // where it stands; otherwise the header is looked for only with StreamHeaders on, and a stream
+  // without it is refused.
+  bool Optional;
+  // Save: the header is completed even when the writer aborted.
+  bool EvenWhenAborted;
+  // Load: the older PCX header is accepted too.
+  bool OlderPcxHeader;
+};
+inline constexpr TIEStreamHeaderRule IETiffStreamHeader{"TIFF", false, true, false};
+inline constexpr TIEStreamHeaderRule IEJfifStreamHeader{"JFIF", true, true, false};
+inline constexpr TIEStreamHeaderRule IEPcxStreamHeader{"PCX2", false, false, true};
+// The header of the rule at the position (the position is left where it was).
+TIEStreamHeaderSpan IEFindStreamHeader(TStream& Stream, const TIEStreamHeaderRule& Rule);
+
 // Wraps Writer so that a header with Magic comes before its data: a placeholder first, the header
 // written over it once the data's length is known, the stream left at the data's end. With
 // EvenWhenAborted False a failed write leaves the placeholder's zeros. An empty Writer stays empty.

@@ -17,6 +17,7 @@
 
 class TStream;
 struct TIEFormatRecord;
+struct TIEFormatDescriptor;
 
 enum TMsgLanguage : Byte { msSystem = 0 };
 enum TIOPreviewsParam { ioppDefaultLockPreview, ioppApplyButton };
@@ -243,19 +244,26 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
   // ---- helpers of the per-format members and entry points
   // A load or save that cannot start: Aborting set, and the finish report when Finish.
   void Fail(bool Finish);
-  // Opens the file before any report (an exception reaches the caller), runs the stream member
-  // and names the file afterwards.
-  void LoadFileViaStream(const AnsiString& FileName, TIEFileFormatCode Format,
-                         const std::function<void(TStream&)>& StreamMember);
-  void SaveFileViaStream(const AnsiString& FileName, TIEFileFormatCode Format,
-                         const std::function<void(TStream&)>& StreamMember);
+  // The work of the per-format members, as the format's descriptor says. The loads answer the
+  // image count of a multi-image reader. StreamMember: the stream member's work (with the stream
+  // header), not a file member's.
+  Integer LoadFileOfFormat(const AnsiString& FileName, const TIEFormatDescriptor& Format);
+  Integer LoadStreamOfFormat(TStream& Stream, const TIEFormatDescriptor& Format, bool StreamMember);
+  void SaveFileOfFormat(const AnsiString& FileName, const TIEFormatDescriptor& Format);
+  void SaveStreamOfFormat(TStream& Stream, const TIEFormatDescriptor& Format, bool StreamMember);
+  // The format's codec with its steps around it (AfterRead, BeforeWrite); empty without a codec.
+  TIEReaderProc MemberReader(const TIEFormatDescriptor& Format, Int64 DataLength, Integer* ImageCount);
+  TIEWriterProc MemberWriter(const TIEFormatDescriptor& Format);
+  // Opens the file before any report (an exception reaches the caller), runs the stream member's
+  // work and names the file afterwards. Without a codec the file is not even opened (created).
+  void LoadFileViaStream(const AnsiString& FileName, const TIEFormatDescriptor& Format,
+                         const std::function<void(TStream&)>& StreamWork);
+  void SaveFileViaStream(const AnsiString& FileName, const TIEFormatDescriptor& Format,
+                         const std::function<void(TStream&)>& StreamWork);
   // The parameter read shared by the file and stream forms.
   void ReadParams(TStream& Stream, TIEFileFormatCode Format);
-  // The file and stream load members of a built-in format; False when the format has none.
-  bool LoadFileMember(const AnsiString& FileName, TIEFileFormatCode Format);
-  bool LoadStreamMember(TStream& Stream, TIEFileFormatCode Format, bool WithWBMP);
   // The stream load of Format's record: its member, or the handler of a registered format.
-  void LoadStreamByRecord(TStream& Stream, TIEFileFormatCode Format, bool WithWBMP);
+  void LoadStreamByRecord(TStream& Stream, TIEFileFormatCode Format, bool ByCode);
   // The file load of a registered format's record through its read handler.
   void LoadFileByHandler(const AnsiString& FileName, const TIEFormatRecord& Record);
 

@@ -2,6 +2,7 @@
 // Whatever cannot be loaded (no record, no member, no codec) ends with Aborting set and the finish
 // report, so the caller always sees the failure.
 #include "image/io/IEFormatCodecs.h"
+#include "image/io/IEFormatDescriptor.h"
 #include "image/io/IEFormatDetection.h"
 #include "image/io/IEFormatRegistry.h"
 #include "image/io/TIEImageIO.h"
@@ -9,61 +10,22 @@
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/StrUtils.h"
 
-bool TIEImageIO::LoadFileMember(const AnsiString& FileName, TIEFileFormatCode Format) {
-  switch (Format) {
-    case ioTIFF: LoadFromFileTIFF(FileName); return true;
-    case ioGIF: LoadFromFileGIF(FileName); return true;
-    case ioJPEG: LoadFromFileJpeg(FileName); return true;
-    case ioPCX: LoadFromFilePCX(FileName); return true;
-    case ioBMP: LoadFromFileBMP(FileName); return true;
-    case ioICO: LoadFromFileICO(FileName); return true;
-    case ioCUR: LoadFromFileCUR(FileName); return true;
-    case ioPNG: LoadFromFilePNG(FileName); return true;
-    case ioTGA: LoadFromFileTGA(FileName); return true;
-    case ioPXM: LoadFromFilePNM(FileName); return true;
-    case ioJP2: LoadFromFileJP2(FileName); return true;
-    case ioJ2K: LoadFromFileJ2K(FileName); return true;
-    case ioWBMP: LoadFromFileWBMP(FileName); return true;
-    case ioDCX: LoadFromFileDCX(FileName); return true;
-    case ioRAW: LoadFromFileRAW(FileName); return true;
-    case ioPSD: LoadFromFilePSD(FileName); return true;
-    case ioWMF: case ioEMF:  // metafiles are rendered
-    case ioIEV: case ioLYR: case ioALL:  // objects and layers files
-      LoadFromFileFrame(FileName, Format, IEFormatReader(Format));
-      return true;
-    default:
-      return false;
-  }
+namespace {
+
+// The general entry points reach the members of formats that have a record.
+const TIEFormatDescriptor* FileLoadOf(TIEFileFormatCode Code) {
+  const TIEFormatDescriptor* d = IEFindFormatDescriptor(Code);
+  return d != nullptr && d->FullName != nullptr && d->FileLoad != TIEFileRoad::None ? d : nullptr;
 }
 
-bool TIEImageIO::LoadStreamMember(TStream& Stream, TIEFileFormatCode Format, bool WithWBMP) {
-  switch (Format) {
-    case ioTIFF: LoadFromStreamTIFF(Stream); return true;
-    case ioGIF: LoadFromStreamGIF(Stream); return true;
-    case ioJPEG: LoadFromStreamJpeg(Stream); return true;
-    case ioPCX: LoadFromStreamPCX(Stream); return true;
-    case ioBMP: LoadFromStreamBMP(Stream); return true;
-    case ioICO: LoadFromStreamICO(Stream); return true;
-    case ioCUR: LoadFromStreamCUR(Stream); return true;
-    case ioPNG: LoadFromStreamPNG(Stream); return true;
-    case ioTGA: LoadFromStreamTGA(Stream); return true;
-    case ioPXM: LoadFromStreamPNM(Stream); return true;
-    case ioJP2: LoadFromStreamJP2(Stream); return true;
-    case ioJ2K: LoadFromStreamJ2K(Stream); return true;
-    case ioDCX: LoadFromStreamDCX(Stream); return true;
-    case ioRAW: LoadFromStreamRAW(Stream); return true;
-    case ioPSD: LoadFromStreamPSD(Stream); return true;
-    case ioIEV: case ioLYR: case ioALL:
-      LoadFromStreamFrame(Stream, Format, IEFormatReader(Format));
-      return true;
-    case ioWBMP:
-      if (!WithWBMP) return false;  // never found by its contents
-      LoadFromStreamWBMP(Stream);
-      return true;
-    default:
-      return false;
-  }
+const TIEFormatDescriptor* StreamLoadOf(TIEFileFormatCode Code, bool ByCode) {
+  const TIEFormatDescriptor* d = IEFindFormatDescriptor(Code);
+  if (d == nullptr || d->FullName == nullptr) return nullptr;
+  const bool loads = d->StreamLoad == TIEStreamLoad::Frame || (ByCode && d->StreamLoad == TIEStreamLoad::OnlyByCode);
+  return loads ? d : nullptr;
 }
+
+}  // namespace
 
 void TIEImageIO::LoadFileByHandler(const AnsiString& FileName, const TIEFormatRecord& Record) {
   FIOParams->FileName.clear();
@@ -78,11 +40,17 @@ void TIEImageIO::LoadFromFile(const AnsiString& FileName) {
   // Loading from a web address and reading video files are not in the program.
   if (LowerCase(FileName.substr(0, 7)) == "http://") return Fail(true);
   const AnsiString ext = LowerCase(ExtractFileExt(FileName));
-  if (ext == ".avi") return LoadFromFileFrame(FileName, ioAVI, IEFormatReader(ioAVI));
+  if (ext == ".avi") {
+    LoadFileOfFormat(FileName, IEBuiltinFormat(ioAVI));
+    return;
+  }
   const TIEFormatRecord* record = FindFormatByExtension(ext);
   if (record == nullptr) return Fail(true);
-  if (record->InternalFormat && LoadFileMember(FileName, record->FileType)) return;
-  LoadFileByHandler(FileName, *record);
+  const TIEFormatDescriptor* format = record->InternalFormat ? FileLoadOf(record->FileType) : nullptr;
+  if (format != nullptr)
+    LoadFileOfFormat(FileName, *format);
+  else
+    LoadFileByHandler(FileName, *record);
 }
 
 void TIEImageIO::LoadFromFileFormat(const AnsiString& FileName, TIEFileFormatCode Format) {
@@ -90,7 +58,10 @@ void TIEImageIO::LoadFromFileFormat(const AnsiString& FileName, TIEFileFormatCod
   if (record == nullptr) return Fail(true);
   if (!record->InternalFormat) return LoadFileByHandler(FileName, *record);
   // A built-in format without a load of its own (PostScript, PDF): the extension decides.
-  if (!LoadFileMember(FileName, Format)) LoadFromFile(FileName);
+  if (const TIEFormatDescriptor* format = FileLoadOf(Format))
+    LoadFileOfFormat(FileName, *format);
+  else
+    LoadFromFile(FileName);
 }
 
 void TIEImageIO::LoadFromFileAuto(const AnsiString& FileName) {
@@ -101,11 +72,14 @@ void TIEImageIO::LoadFromFileAuto(const AnsiString& FileName) {
     LoadFromFile(FileName);
 }
 
-void TIEImageIO::LoadStreamByRecord(TStream& Stream, TIEFileFormatCode Format, bool WithWBMP) {
+void TIEImageIO::LoadStreamByRecord(TStream& Stream, TIEFileFormatCode Format, bool ByCode) {
   const TIEFormatRecord* record = FindFormatRecord(Format);
   if (record == nullptr) return Fail(true);
   if (record->InternalFormat) {
-    if (!LoadStreamMember(Stream, Format, WithWBMP)) Fail(true);  // metafiles have no stream load
+    if (const TIEFormatDescriptor* format = StreamLoadOf(Format, ByCode))
+      LoadStreamOfFormat(Stream, *format, true);
+    else
+      Fail(true);  // metafiles have no stream load
     return;
   }
   FIOParams->FileName.clear();

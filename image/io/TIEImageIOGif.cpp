@@ -9,7 +9,6 @@
 #include "image/model/IEMaskExchange.h"
 #include "image/model/IEUtils.h"
 #include "image/model/TIEMask.h"
-#include "platform/rtl/FileStream.h"
 
 namespace {
 
@@ -165,13 +164,5 @@ Integer TIEImageIO::LoadFromStreamGIF(TStream& Stream) {
     throw;
   }
   DoFinishWork();
-  return count;
-}
-
-Integer TIEImageIO::LoadFromFileGIF(const AnsiString& FileName) {
-  // A RunInWorker load would be handed to a worker here (result -1); none exists yet.
-  TFileStream stream(FileName, fmOpenRead | fmShareDenyWrite);
-  const Integer count = LoadFromStreamGIF(stream);
-  FIOParams->FileName = FileName;
   return count;
 }

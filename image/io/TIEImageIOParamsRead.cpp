@@ -2,26 +2,12 @@
 #include <memory>
 
 #include "image/io/IEFormatCodecs.h"
+#include "image/io/IEFormatDescriptor.h"
 #include "image/io/IEFormatDetection.h"
 #include "image/io/IEFormatRegistry.h"
 #include "image/io/TIEImageIO.h"
 #include "image/model/TIEMask.h"
 #include "platform/rtl/FileStream.h"
-
-namespace {
-
-// Formats whose header the I/O component reads with the format's own codec.
-bool ReadsWithOwnCodec(TIEFileFormatCode Format) {
-  switch (Format) {
-    case ioTIFF: case ioGIF: case ioJPEG: case ioPCX: case ioBMP: case ioICO: case ioCUR: case ioPNG:
-    case ioTGA: case ioPXM: case ioJP2: case ioJ2K: case ioWBMP: case ioDCX: case ioRAW: case ioPSD:
-      return true;
-    default:
-      return false;
-  }
-}
-
-}  // namespace
 
 void TIEImageIO::ReadParams(TStream& Stream, TIEFileFormatCode Format) {
   TIEIOProgressRec rec;  // no progress method: nothing is reported
@@ -29,9 +15,9 @@ void TIEImageIO::ReadParams(TStream& Stream, TIEFileFormatCode Format) {
   rec.Aborting = &Aborting;
   TIEBitmap scratch;
   TIEBitmap& bitmap = FTargetImage != nullptr ? *FTargetImage : scratch;
-  if (ReadsWithOwnCodec(Format)) {
-    const Int64 remaining = Stream.Size() - Stream.Position();
-    const TIEReaderProc reader = IEFormatReader(Format, remaining);
+  const TIEFormatDescriptor* format = IEFindFormatDescriptor(Format);
+  if (format != nullptr && format->ReadsParams) {
+    const TIEReaderProc reader = IEFormatReader(*format);
     if (!reader) {
       Aborting = true;  // no codec for the format yet
       return;

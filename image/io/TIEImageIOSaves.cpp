@@ -1,100 +1,100 @@
-// The save member of each built-in format, to a file and to a stream.
+// The save members of the built-in formats, to a file and to a stream. Each is its format's
+// descriptor run through one of the roads below; what differs between formats is in the descriptor.
 #include "image/io/IEFormatCodecs.h"
+#include "image/io/IEFormatDescriptor.h"
 #include "image/io/IEStreamHeader.h"
 #include "image/io/TIEImageIO.h"
 #include "platform/rtl/FileStream.h"
 
-void TIEImageIO::SaveFileViaStream(const AnsiString& FileName, TIEFileFormatCode Format,
-                                   const std::function<void(TStream&)>& StreamMember) {
+TIEWriterProc TIEImageIO::MemberWriter(const TIEFormatDescriptor& Format) {
+  TIEWriterProc writer = IEFormatWriter(Format);
+  if (!writer || Format.BeforeWrite == nullptr) return writer;
+  return [writer, before = Format.BeforeWrite](TStream& S, TIEBitmap& B, TIOParamsVals& P, const TIEMask* Alpha,
+                                               TIEIOProgressRec& R) {
+    before(P);
+    writer(S, B, P, Alpha, R);
+  };
+}
+
+void TIEImageIO::SaveFileViaStream(const AnsiString& FileName, const TIEFormatDescriptor& Format,
+                                   const std::function<void(TStream&)>& StreamWork) {
   // Without a codec the file is not even created: an existing one stays as it was.
-  if (!IEFormatWriter(Format)) return Fail(true);
+  if (Format.Writer == nullptr) return Fail(true);
   TFileStream file(FileName, fmCreate);
-  StreamMember(file);
+  StreamWork(file);
   FIOParams->FileName = FileName;
-  FIOParams->FileType = Format;
+  FIOParams->FileType = Format.Code;
 }
 
-// ---- TIFF and PCX: a stream header with StreamHeaders
-
-void TIEImageIO::SaveToFileTIFF(const AnsiString& FileName) {
-  SaveToFileFrame(FileName, ioTIFF, IEFormatWriter(ioTIFF));
+void TIEImageIO::SaveFileOfFormat(const AnsiString& FileName, const TIEFormatDescriptor& Format) {
+  switch (Format.Save) {
+    case TIEFileRoad::Frame:
+      SaveToFileFrame(FileName, Format.Code, MemberWriter(Format), Format.WantsAlpha);
+      break;
+    case TIEFileRoad::ViaStream:
+      SaveFileViaStream(FileName, Format, [&](TStream& s) { SaveStreamOfFormat(s, Format, false); });
+      break;
+    case TIEFileRoad::None:
+      Aborting = true;  // refused: nothing is created
+      break;
+  }
 }
 
-void TIEImageIO::SaveToStreamTIFF(TStream& Stream) {
-  TIEWriterProc writer = IEFormatWriter(ioTIFF);
-  if (StreamHeaders) writer = IEWithStreamHeader("TIFF", std::move(writer), true);
-  SaveToStreamFrame(Stream, ioTIFF, writer);
+void TIEImageIO::SaveStreamOfFormat(TStream& Stream, const TIEFormatDescriptor& Format, bool StreamMember) {
+  TIEWriterProc writer = MemberWriter(Format);
+  if (writer && Format.TruncatesStream) Stream.SetSize(0);
+  const TIEStreamHeaderRule* rule = Format.StreamHeader;
+  if (StreamMember && StreamHeaders && rule != nullptr)
+    writer = IEWithStreamHeader(rule->Magic, std::move(writer), rule->EvenWhenAborted);
+  SaveToStreamFrame(Stream, Format.Code, writer, Format.WantsAlpha);
 }
 
-void TIEImageIO::SaveToFilePCX(const AnsiString& FileName) { SaveToFileFrame(FileName, ioPCX, IEFormatWriter(ioPCX)); }
+// ---- the members
 
-void TIEImageIO::SaveToStreamPCX(TStream& Stream) {
-  TIEWriterProc writer = IEFormatWriter(ioPCX);
-  if (StreamHeaders) writer = IEWithStreamHeader("PCX2", std::move(writer), false);
-  SaveToStreamFrame(Stream, ioPCX, writer);
-}
+void TIEImageIO::SaveToFileTIFF(const AnsiString& FileName) { SaveFileOfFormat(FileName, IEBuiltinFormat(ioTIFF)); }
+void TIEImageIO::SaveToStreamTIFF(TStream& Stream) { SaveStreamOfFormat(Stream, IEBuiltinFormat(ioTIFF), true); }
 
-// ---- formats whose file member creates the file and runs the stream member
+void TIEImageIO::SaveToFileGIF(const AnsiString& FileName) { SaveFileOfFormat(FileName, IEBuiltinFormat(ioGIF)); }
+void TIEImageIO::SaveToStreamGIF(TStream& Stream) { SaveStreamOfFormat(Stream, IEBuiltinFormat(ioGIF), true); }
 
-void TIEImageIO::SaveToFileDCX(const AnsiString& FileName) {
-  SaveFileViaStream(FileName, ioDCX, [&](TStream& s) { SaveToStreamDCX(s); });
-}
+void TIEImageIO::SaveToFileJpeg(const AnsiString& FileName) { SaveFileOfFormat(FileName, IEBuiltinFormat(ioJPEG)); }
+void TIEImageIO::SaveToStreamJpeg(TStream& Stream) { SaveStreamOfFormat(Stream, IEBuiltinFormat(ioJPEG), true); }
 
-void TIEImageIO::SaveToStreamDCX(TStream& Stream) {
-  TIEWriterProc writer = IEFormatWriter(ioDCX);
-  if (writer) Stream.SetSize(0);  // the pages replace what the stream held
-  SaveToStreamFrame(Stream, ioDCX, writer);
-}
+void TIEImageIO::SaveToFilePCX(const AnsiString& FileName) { SaveFileOfFormat(FileName, IEBuiltinFormat(ioPCX)); }
+void TIEImageIO::SaveToStreamPCX(TStream& Stream) { SaveStreamOfFormat(Stream, IEBuiltinFormat(ioPCX), true); }
 
-void TIEImageIO::SaveToFileBMP(const AnsiString& FileName) {
-  SaveFileViaStream(FileName, ioBMP, [&](TStream& s) { SaveToStreamBMP(s); });
-}
-void TIEImageIO::SaveToStreamBMP(TStream& Stream) { SaveToStreamFrame(Stream, ioBMP, IEFormatWriter(ioBMP)); }
+void TIEImageIO::SaveToFileDCX(const AnsiString& FileName) { SaveFileOfFormat(FileName, IEBuiltinFormat(ioDCX)); }
+void TIEImageIO::SaveToStreamDCX(TStream& Stream) { SaveStreamOfFormat(Stream, IEBuiltinFormat(ioDCX), true); }
 
-void TIEImageIO::SaveToFilePS(const AnsiString& FileName) {
-  SaveFileViaStream(FileName, ioPS, [&](TStream& s) { SaveToStreamPS(s); });
-}
-void TIEImageIO::SaveToStreamPS(TStream& Stream) { SaveToStreamFrame(Stream, ioPS, IEFormatWriter(ioPS)); }
+void TIEImageIO::SaveToFileBMP(const AnsiString& FileName) { SaveFileOfFormat(FileName, IEBuiltinFormat(ioBMP)); }
+void TIEImageIO::SaveToStreamBMP(TStream& Stream) { SaveStreamOfFormat(Stream, IEBuiltinFormat(ioBMP), true); }
 
-void TIEImageIO::SaveToFilePDF(const AnsiString& FileName) {
-  SaveFileViaStream(FileName, ioPDF, [&](TStream& s) { SaveToStreamPDF(s); });
-}
-void TIEImageIO::SaveToStreamPDF(TStream& Stream) { SaveToStreamFrame(Stream, ioPDF, IEFormatWriter(ioPDF)); }
+void TIEImageIO::SaveToFileICO(const AnsiString& FileName) { SaveFileOfFormat(FileName, IEBuiltinFormat(ioICO)); }
+void TIEImageIO::SaveToStreamICO(TStream& Stream) { SaveStreamOfFormat(Stream, IEBuiltinFormat(ioICO), true); }
 
-void TIEImageIO::SaveToFilePSD(const AnsiString& FileName) {
-  SaveFileViaStream(FileName, ioPSD, [&](TStream& s) { SaveToStreamPSD(s); });
-}
-void TIEImageIO::SaveToStreamPSD(TStream& Stream) { SaveToStreamFrame(Stream, ioPSD, IEFormatWriter(ioPSD)); }
+void TIEImageIO::SaveToFilePNG(const AnsiString& FileName) { SaveFileOfFormat(FileName, IEBuiltinFormat(ioPNG)); }
+void TIEImageIO::SaveToStreamPNG(TStream& Stream) { SaveStreamOfFormat(Stream, IEBuiltinFormat(ioPNG), true); }
 
-// ---- formats whose file member creates the file inside its frame
+void TIEImageIO::SaveToFileTGA(const AnsiString& FileName) { SaveFileOfFormat(FileName, IEBuiltinFormat(ioTGA)); }
+void TIEImageIO::SaveToStreamTGA(TStream& Stream) { SaveStreamOfFormat(Stream, IEBuiltinFormat(ioTGA), true); }
 
-void TIEImageIO::SaveToFileGIF(const AnsiString& FileName) { SaveToFileFrame(FileName, ioGIF, IEFormatWriter(ioGIF)); }
-void TIEImageIO::SaveToStreamGIF(TStream& Stream) { SaveToStreamFrame(Stream, ioGIF, IEFormatWriter(ioGIF)); }
+void TIEImageIO::SaveToFilePNM(const AnsiString& FileName) { SaveFileOfFormat(FileName, IEBuiltinFormat(ioPXM)); }
+void TIEImageIO::SaveToStreamPNM(TStream& Stream) { SaveStreamOfFormat(Stream, IEBuiltinFormat(ioPXM), true); }
 
-void TIEImageIO::SaveToFileICO(const AnsiString& FileName) { SaveToFileFrame(FileName, ioICO, IEFormatWriter(ioICO)); }
-void TIEImageIO::SaveToStreamICO(TStream& Stream) { SaveToStreamFrame(Stream, ioICO, IEFormatWriter(ioICO)); }
+void TIEImageIO::SaveToFileWBMP(const AnsiString& FileName) { SaveFileOfFormat(FileName, IEBuiltinFormat(ioWBMP)); }
+void TIEImageIO::SaveToStreamWBMP(TStream& Stream) { SaveStreamOfFormat(Stream, IEBuiltinFormat(ioWBMP), true); }
 
-// PNG and TGA store the alpha channel.
-void TIEImageIO::SaveToFilePNG(const AnsiString& FileName) {
-  SaveToFileFrame(FileName, ioPNG, IEFormatWriter(ioPNG), true);
-}
-void TIEImageIO::SaveToStreamPNG(TStream& Stream) { SaveToStreamFrame(Stream, ioPNG, IEFormatWriter(ioPNG), true); }
+void TIEImageIO::SaveToFileJP2(const AnsiString& FileName) { SaveFileOfFormat(FileName, IEBuiltinFormat(ioJP2)); }
+void TIEImageIO::SaveToStreamJP2(TStream& Stream) { SaveStreamOfFormat(Stream, IEBuiltinFormat(ioJP2), true); }
 
-void TIEImageIO::SaveToFileTGA(const AnsiString& FileName) {
-  SaveToFileFrame(FileName, ioTGA, IEFormatWriter(ioTGA), true);
-}
-void TIEImageIO::SaveToStreamTGA(TStream& Stream) { SaveToStreamFrame(Stream, ioTGA, IEFormatWriter(ioTGA), true); }
+void TIEImageIO::SaveToFileJ2K(const AnsiString& FileName) { SaveFileOfFormat(FileName, IEBuiltinFormat(ioJ2K)); }
+void TIEImageIO::SaveToStreamJ2K(TStream& Stream) { SaveStreamOfFormat(Stream, IEBuiltinFormat(ioJ2K), true); }
 
-void TIEImageIO::SaveToFilePNM(const AnsiString& FileName) { SaveToFileFrame(FileName, ioPXM, IEFormatWriter(ioPXM)); }
-void TIEImageIO::SaveToStreamPNM(TStream& Stream) { SaveToStreamFrame(Stream, ioPXM, IEFormatWriter(ioPXM)); }
+void TIEImageIO::SaveToFilePS(const AnsiString& FileName) { SaveFileOfFormat(FileName, IEBuiltinFormat(ioPS)); }
+void TIEImageIO::SaveToStreamPS(TStream& Stream) { SaveStreamOfFormat(Stream, IEBuiltinFormat(ioPS), true); }
 
-void TIEImageIO::SaveToFileWBMP(const AnsiString& FileName) {
-  SaveToFileFrame(FileName, ioWBMP, IEFormatWriter(ioWBMP));
-}
-void TIEImageIO::SaveToStreamWBMP(TStream& Stream) { SaveToStreamFrame(Stream, ioWBMP, IEFormatWriter(ioWBMP)); }
+void TIEImageIO::SaveToFilePDF(const AnsiString& FileName) { SaveFileOfFormat(FileName, IEBuiltinFormat(ioPDF)); }
+void TIEImageIO::SaveToStreamPDF(TStream& Stream) { SaveStreamOfFormat(Stream, IEBuiltinFormat(ioPDF), true); }
 
-void TIEImageIO::SaveToFileJP2(const AnsiString& FileName) { SaveToFileFrame(FileName, ioJP2, IEFormatWriter(ioJP2)); }
-void TIEImageIO::SaveToStreamJP2(TStream& Stream) { SaveToStreamFrame(Stream, ioJP2, IEFormatWriter(ioJP2)); }
-
-void TIEImageIO::SaveToFileJ2K(const AnsiString& FileName) { SaveToFileFrame(FileName, ioJ2K, IEFormatWriter(ioJ2K)); }
-void TIEImageIO::SaveToStreamJ2K(TStream& Stream) { SaveToStreamFrame(Stream, ioJ2K, IEFormatWriter(ioJ2K)); }
+void TIEImageIO::SaveToFilePSD(const AnsiString& FileName) { SaveFileOfFormat(FileName, IEBuiltinFormat(ioPSD)); }
+void TIEImageIO::SaveToStreamPSD(TStream& Stream) { SaveStreamOfFormat(Stream, IEBuiltinFormat(ioPSD), true); }
