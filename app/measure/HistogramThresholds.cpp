@@ -9,6 +9,8 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/NumberText.h"
 
+DEFINE_METACLASS(TOptimalHistogram)
+
 Byte TOptimalHistogram::FirstBin() const {
   for (int i = 0; i < 256; ++i)
     if (Bins[i] != 0) return static_cast<Byte>(i);

@@ -8,7 +8,7 @@
 #include "platform/rtl/Object.h"
 
 class TOptimalHistogram : public TObject {
-  DECLARE_CLASS(TOptimalHistogram, TObject)
+  DECLARE_METACLASS(TOptimalHistogram, TObject)
 
  public:
   void Add(Byte Value) { ++Bins[Value]; }

@@ -4,6 +4,8 @@
 
 #include "platform/rtl/Numbers.h"
 
+DEFINE_METACLASS(TTrace)
+
 TTrace::TTrace(Integer X, Integer Y, const TTraceLimits& Limits) : Count(1), FLimits(Limits) {
   Points.push_back({X, Y});
 }

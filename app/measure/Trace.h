@@ -22,7 +22,7 @@ struct TTraceLimits {
 };
 
 class TTrace : public TObject {
-  DECLARE_CLASS(TTrace, TObject)
+  DECLARE_METACLASS(TTrace, TObject)
 
  public:
   TTrace(Integer X, Integer Y, const TTraceLimits& Limits);

@@ -9,17 +9,23 @@ struct TBenchMessage {
 };
 
 class TBenchBase : public TObject {
-  DECLARE_CLASS(TBenchBase, TObject)
-  BEGIN_MESSAGE_MAP(TBenchBase)
-    MESSAGE_HANDLER(15, &TBenchBase::Paint)
-  END_MESSAGE_MAP
+  DECLARE_METACLASS(TBenchBase, TObject)
+  DECLARE_MESSAGE_TABLE
  public:
   void Paint(TBenchMessage& m) { ++m.Result; }
 };
 
+DEFINE_METACLASS(TBenchBase)
+
+BEGIN_MESSAGE_TABLE(TBenchBase)
+  MESSAGE_HANDLER(15, &TBenchBase::Paint)
+END_MESSAGE_TABLE
+
 class TBenchLeaf : public TBenchBase {
-  DECLARE_CLASS(TBenchLeaf, TBenchBase)
+  DECLARE_METACLASS(TBenchLeaf, TBenchBase)
 };
+
+DEFINE_METACLASS(TBenchLeaf)
 }  // namespace
 
 // Every window message goes through Dispatch: its cost is paid once per message.

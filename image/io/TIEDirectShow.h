@@ -7,7 +7,7 @@
 #include "platform/rtl/Types.h"
 
 class TIEDirectShow : public TObject {
-  DECLARE_CLASS(TIEDirectShow, TObject)
+  DECLARE_METACLASS(TIEDirectShow, TObject)
  public:
   bool Connected() const { return false; }
   Byte GetGraphState() const { return 0; }

@@ -2,6 +2,9 @@
 
 #include "platform/ui/WinUser.h"
 
+DEFINE_METACLASS(TIEImageIO)
+DEFINE_METACLASS(TIOPrintPreviewParams)
+
 namespace {
 // Messages the DirectShow object sends to the view's window: a new frame, a graph event.
 constexpr UINT IEM_NEWFRAME = 8025;

@@ -31,7 +31,7 @@ using TIEAcquireBitmapEvent = std::function<void(TObject* Sender, TIEBitmap* ABi
 
 // Print-preview settings: printing is not part of this program; the component only holds them.
 class TIOPrintPreviewParams : public TObject {
-  DECLARE_CLASS(TIOPrintPreviewParams, TObject)
+  DECLARE_METACLASS(TIOPrintPreviewParams, TObject)
 };
 
 class TIEImageIO;
@@ -54,7 +54,7 @@ struct TIEPreviewsRequest {
 extern std::function<bool(TIEPreviewsRequest& Request)> IEShowPreviewsDialog;
 
 class TIEImageIO : public TComponent, public TIOParamsOwner {
-  DECLARE_CLASS(TIEImageIO, TComponent)
+  DECLARE_METACLASS(TIEImageIO, TComponent)
  public:
   explicit TIEImageIO(TComponent* AOwner);
   ~TIEImageIO() override;

@@ -2,6 +2,8 @@
 
 #include "image/io/IEDebugLog.h"
 
+DEFINE_METACLASS(TIETWainParams)
+
 TIETWainParams::TIETWainParams(TIEImageIO* AOwner) : Owner(AOwner) {
   for (auto& l : DoubleCapabilities) l = std::make_unique<TIEDoubleList>();
   for (auto& l : IntegerCapabilities) l = std::make_unique<TIEIntegerList>();

@@ -18,7 +18,7 @@ struct TIETWainLink {
 };
 
 class TIETWainParams : public TObject {
-  DECLARE_CLASS(TIETWainParams, TObject)
+  DECLARE_METACLASS(TIETWainParams, TObject)
  public:
   explicit TIETWainParams(TIEImageIO* AOwner);
   ~TIETWainParams() override;

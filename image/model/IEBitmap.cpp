@@ -9,6 +9,8 @@
 #include "image/model/IEBitUtils.h"
 #include "image/model/IESettings.h"
 
+DEFINE_METACLASS(TIEBaseBitmap)
+DEFINE_METACLASS(TIEBitmap)
 
 TIEBitmap::TIEBitmap() { Init(); }
 

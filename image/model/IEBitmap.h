@@ -16,7 +16,7 @@ class TCanvas;
 
 // The eleven operations every image class of the library gives.
 class TIEBaseBitmap : public TObject {
-  DECLARE_CLASS(TIEBaseBitmap, TObject)
+  DECLARE_METACLASS(TIEBaseBitmap, TObject)
  public:
   // iebaRead: a row mapped from a backing file is read from it first; iebaWrite: a mapped row is
   // written back when released. Read-only operations set 1 for their duration, fills of a target 2.
@@ -40,7 +40,7 @@ class TIEBaseBitmap : public TObject {
 DECLARE_EXCEPTION(EIEBitmapError, Exception)
 
 class TIEBitmap : public TIEBaseBitmap {
-  DECLARE_CLASS(TIEBitmap, TIEBaseBitmap)
+  DECLARE_METACLASS(TIEBitmap, TIEBaseBitmap)
  public:
   TIEBitmap();
   TIEBitmap(Integer Width, Integer Height, TIEPixelFormat PixelFormat);  // CreateSize

@@ -3,7 +3,7 @@
 #include "platform/rtl/Object.h"
 
 class TIEScrollBarParams : public TObject {
-  DECLARE_CLASS(TIEScrollBarParams, TObject)
+  DECLARE_METACLASS(TIEScrollBarParams, TObject)
  public:
   Integer LineStep = -1;  // -1: one image pixel
   Integer PageStep = -1;  // -1: one client page
@@ -11,7 +11,7 @@ class TIEScrollBarParams : public TObject {
 };
 
 class TIEMouseWheelParams : public TObject {
-  DECLARE_CLASS(TIEMouseWheelParams, TObject)
+  DECLARE_METACLASS(TIEMouseWheelParams, TObject)
  public:
   static constexpr Byte iemwNone = 0, iemwScroll = 1, iemwZoom = 2;  // Action
   static constexpr Byte iemwAbsolute = 0, iemwPercentage = 1;         // Variation

@@ -2,6 +2,9 @@
 
 #include "platform/rtl/Exceptions.h"
 
+DEFINE_METACLASS(THash1)
+DEFINE_METACLASS(THash1Item)
+
 THash1::THash1(Integer ABits) : FBits(ABits) {
   if (ABits < 0 || ABits > 30) throw EInvalidOperation("Invalid hash size");
   const std::size_t slots = std::size_t(1) << ABits;

@@ -7,7 +7,7 @@
 #include "platform/rtl/Object.h"
 
 class THash1Item : public TObject {
-  DECLARE_CLASS(THash1Item, TObject)
+  DECLARE_METACLASS(THash1Item, TObject)
  public:
   explicit THash1Item(Integer AKey) : Key(AKey) {}
   Integer Key;
@@ -15,7 +15,7 @@ class THash1Item : public TObject {
 };
 
 class THash1 : public TObject {
-  DECLARE_CLASS(THash1, TObject)
+  DECLARE_METACLASS(THash1, TObject)
  public:
   explicit THash1(Integer ABits);
   ~THash1() override;

@@ -5,6 +5,8 @@
 
 #include "platform/rtl/Exceptions.h"
 
+DEFINE_METACLASS(TIEBufferedReadStream)
+
 TIEBufferedReadStream::TIEBufferedReadStream(TStream* Source, Integer BufferSize)
     : FSource(Source), FPosition(Source->Position()), FSourceSize(Source->Size()) {
   SetBufferSize(BufferSize);

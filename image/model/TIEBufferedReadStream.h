@@ -7,7 +7,7 @@
 #include "platform/rtl/Stream.h"
 
 class TIEBufferedReadStream : public TStream {
-  DECLARE_CLASS(TIEBufferedReadStream, TStream)
+  DECLARE_METACLASS(TIEBufferedReadStream, TStream)
  public:
   TIEBufferedReadStream(TStream* Source, Integer BufferSize);
 

@@ -6,6 +6,8 @@
 
 #include "platform/rtl/Exceptions.h"
 
+DEFINE_METACLASS(TIEByteArray)
+
 TIEByteArray::TIEByteArray() { Reallocate(FBlockSize); }
 
 void TIEByteArray::Reallocate(Integer NewCapacity) {

@@ -7,7 +7,7 @@
 #include "platform/rtl/Stream.h"
 
 class TIEByteArray : public TObject {
-  DECLARE_CLASS(TIEByteArray, TObject)
+  DECLARE_METACLASS(TIEByteArray, TObject)
  public:
   TIEByteArray();
 

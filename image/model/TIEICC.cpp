@@ -2,6 +2,8 @@
 
 #include "platform/rtl/Stream.h"
 
+DEFINE_METACLASS(TIEICC)
+
 void TIEICC::Free() {
   FProfileOpen = false;
   FProfileData.clear();

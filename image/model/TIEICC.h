@@ -10,7 +10,7 @@
 class TStream;
 
 class TIEICC : public TObject {
-  DECLARE_CLASS(TIEICC, TObject)
+  DECLARE_METACLASS(TIEICC, TObject)
  public:
   TIEICC() = default;
 

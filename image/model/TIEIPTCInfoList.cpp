@@ -5,6 +5,8 @@
 
 #include "platform/rtl/Exceptions.h"
 
+DEFINE_METACLASS(TIEIPTCInfoList)
+
 const TIEIPTCInfoList::TRecord& TIEIPTCInfoList::Item(Integer Index) const {
   if (Index < 0 || Index >= Count()) throw EListError("List index out of bounds (%d)", {Index});
   return FRecords[Index];

@@ -7,7 +7,7 @@
 #include "platform/rtl/Object.h"
 
 class TIEIPTCInfoList : public TObject {
-  DECLARE_CLASS(TIEIPTCInfoList, TObject)
+  DECLARE_METACLASS(TIEIPTCInfoList, TObject)
  public:
   TIEIPTCInfoList() = default;
 

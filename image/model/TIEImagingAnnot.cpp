@@ -2,6 +2,9 @@
 
 #include "image/model/IEBitmap.h"
 
+DEFINE_METACLASS(TIEImagingObject)
+DEFINE_METACLASS(TIEImagingAnnot)
+
 TIEImagingObject::TIEImagingObject() = default;
 TIEImagingObject::~TIEImagingObject() = default;
 

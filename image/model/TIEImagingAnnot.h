@@ -13,7 +13,7 @@ class TIEBitmap;
 // One mark: its attribute record as read (mark type in bytes 0..3, a LOGFONT at 48..107), and what
 // its kind carries: points (x, y pairs), a text or an image.
 class TIEImagingObject : public TObject {
-  DECLARE_CLASS(TIEImagingObject, TObject)
+  DECLARE_METACLASS(TIEImagingObject, TObject)
  public:
   struct TPoint32 {
     Integer x = 0;
@@ -36,7 +36,7 @@ class TIEImagingObject : public TObject {
 };
 
 class TIEImagingAnnot : public TObject {
-  DECLARE_CLASS(TIEImagingAnnot, TObject)
+  DECLARE_METACLASS(TIEImagingAnnot, TObject)
  public:
   // Parent: the parameter set that holds the annotations (not owned; may be nil).
   explicit TIEImagingAnnot(TObject* Parent = nullptr) : Parent(Parent) {}

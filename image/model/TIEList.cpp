@@ -4,6 +4,11 @@
 
 #include "platform/rtl/Exceptions.h"
 
+DEFINE_METACLASS(TIEList)
+DEFINE_METACLASS(TIEDoubleList)
+DEFINE_METACLASS(TIEIntegerList)
+DEFINE_METACLASS(TIERecordList)
+
 void TIEList::SetCount(Integer N) {
   if (N < 0) throw EListError("List count out of bounds (" + std::to_string(N) + ")");
   FData.resize(std::size_t(N) * std::size_t(FItemSize));

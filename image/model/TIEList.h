@@ -6,7 +6,7 @@
 #include "platform/rtl/Object.h"
 
 class TIEList : public TObject {
-  DECLARE_CLASS(TIEList, TObject)
+  DECLARE_METACLASS(TIEList, TObject)
  public:
   TIEList() { TIEList::Clear(); }
 
@@ -35,21 +35,21 @@ class TIEList : public TObject {
 };
 
 class TIEDoubleList : public TIEList {
-  DECLARE_CLASS(TIEDoubleList, TIEList)
+  DECLARE_METACLASS(TIEDoubleList, TIEList)
  public:
   TIEDoubleList() { TIEDoubleList::Clear(); }
   void Clear() override;
 };
 
 class TIEIntegerList : public TIEList {
-  DECLARE_CLASS(TIEIntegerList, TIEList)
+  DECLARE_METACLASS(TIEIntegerList, TIEList)
  public:
   TIEIntegerList() { TIEIntegerList::Clear(); }
   void Clear() override;
 };
 
 class TIERecordList : public TIEList {
-  DECLARE_CLASS(TIERecordList, TIEList)
+  DECLARE_METACLASS(TIERecordList, TIEList)
  public:
   explicit TIERecordList(Integer AItemSize) { FItemSize = AItemSize; }
   Byte* GetItem(Integer Index) { return GetItemAddress(Index); }

@@ -8,6 +8,8 @@
 #include "image/model/IEQuickSort.h"
 #include "platform/rtl/Exceptions.h"
 
+DEFINE_METACLASS(TIEMarkerList)
+
 namespace {
 
 constexpr Byte APP1 = 0xE1;

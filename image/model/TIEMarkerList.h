@@ -8,7 +8,7 @@
 #include "platform/rtl/Object.h"
 
 class TIEMarkerList : public TObject {
-  DECLARE_CLASS(TIEMarkerList, TObject)
+  DECLARE_METACLASS(TIEMarkerList, TObject)
  public:
   TIEMarkerList() = default;
   ~TIEMarkerList() override { Clear(); }

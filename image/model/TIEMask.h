@@ -13,7 +13,7 @@
 class TIEBitmap;
 
 class TIEMask : public TObject {
-  DECLARE_CLASS(TIEMask, TObject)
+  DECLARE_METACLASS(TIEMask, TObject)
 
  public:
   // The X of the entry that separates sub-polygons in a point list.

@@ -4,7 +4,7 @@
 #include "platform/rtl/MemoryStream.h"
 
 class TIEMemStream : public TCustomMemoryStream {
-  DECLARE_CLASS(TIEMemStream, TCustomMemoryStream)
+  DECLARE_METACLASS(TIEMemStream, TCustomMemoryStream)
  public:
   TIEMemStream(void* Address, Int64 ASize) : TCustomMemoryStream(Address, ASize) {}
   Integer Write(const void*, Integer) override { return 0; }

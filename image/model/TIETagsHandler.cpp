@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+DEFINE_METACLASS(TIETagsHandler)
+
 void TIETagsHandler::LoadTags() {
   const Int64 size = Data.Size();
   if (size == 0) return;

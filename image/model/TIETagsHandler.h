@@ -8,7 +8,7 @@
 #include "platform/rtl/MemoryStream.h"
 
 class TIETagsHandler : public TObject {
-  DECLARE_CLASS(TIETagsHandler, TObject)
+  DECLARE_METACLASS(TIETagsHandler, TObject)
  public:
   TIETagsHandler() = default;
 

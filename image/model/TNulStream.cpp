@@ -1,5 +1,7 @@
 #include "image/model/TNulStream.h"
 
+DEFINE_METACLASS(TNulStream)
+
 void TNulStream::Advance(Int64 NewPosition) {
   FPosition = NewPosition;
   if (FPosition > FSize) FSize = FPosition;

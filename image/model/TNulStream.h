@@ -4,7 +4,7 @@
 #include "platform/rtl/Stream.h"
 
 class TNulStream : public TStream {
-  DECLARE_CLASS(TNulStream, TStream)
+  DECLARE_METACLASS(TNulStream, TStream)
  public:
   Integer Read(void* Buffer, Integer Count) override;
   Integer Write(const void* Buffer, Integer Count) override;

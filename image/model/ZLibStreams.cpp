@@ -2,6 +2,10 @@
 
 #include <climits>
 
+DEFINE_METACLASS(TCustomZStream)
+DEFINE_METACLASS(TZCompressionStream)
+DEFINE_METACLASS(TZDecompressionStream)
+
 namespace {
 
 const char* const InvalidOperation = "Invalid ZStream operation!";

@@ -24,7 +24,7 @@ int CheckDeflateResult(int Code);
 int CheckInflateResult(int Code);
 
 class TCustomZStream : public TStream {
-  DECLARE_CLASS(TCustomZStream, TStream)
+  DECLARE_METACLASS(TCustomZStream, TStream)
  public:
   static constexpr Integer BufferSize = 65536;
 
@@ -44,7 +44,7 @@ class TCustomZStream : public TStream {
 };
 
 class TZCompressionStream : public TCustomZStream {
-  DECLARE_CLASS(TZCompressionStream, TCustomZStream)
+  DECLARE_METACLASS(TZCompressionStream, TCustomZStream)
  public:
   TZCompressionStream(TStream* Dest, TZCompressionLevel Level);
   // Finishes the stream when Finish was never called; errors are lost there, so callers that need
@@ -66,7 +66,7 @@ class TZCompressionStream : public TCustomZStream {
 };
 
 class TZDecompressionStream : public TCustomZStream {
-  DECLARE_CLASS(TZDecompressionStream, TCustomZStream)
+  DECLARE_METACLASS(TZDecompressionStream, TCustomZStream)
  public:
   explicit TZDecompressionStream(TStream* Source);
   ~TZDecompressionStream() override;

@@ -1,6 +1,19 @@
 #include <algorithm>
 
 #include "platform/forms/Forms.h"
+#include "platform/rtl/PropInfo.h"
+
+DEFINE_METACLASS(TApplication)
+
+DEFINE_METACLASS(TApplicationEvents)
+
+BEGIN_PUBLISHED_TABLE(TApplicationEvents)
+  Prop("OnException", &Self::OnException),
+  Prop("OnIdle", &Self::OnIdle),
+  Prop("OnHint", &Self::OnHint),
+  Prop("OnMessage", &Self::OnMessage),
+  Prop("OnShortCut", &Self::OnShortCut),
+END_PUBLISHED_TABLE
 
 TApplication* Application = nullptr;
 

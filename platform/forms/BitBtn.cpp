@@ -1,4 +1,21 @@
 #include "platform/forms/BitBtn.h"
+#include "platform/rtl/PropInfo.h"
+
+DEFINE_METACLASS(TBitBtn)
+
+BEGIN_MESSAGE_TABLE(TBitBtn)
+  MESSAGE_HANDLER(CN_DRAWITEM, &TBitBtn::CNDrawItem)
+  MESSAGE_HANDLER(CM_FONTCHANGED, &TBitBtn::CMFontChanged)
+  MESSAGE_HANDLER(CM_ENABLEDCHANGED, &TBitBtn::CMEnabledChanged)
+END_MESSAGE_TABLE
+
+BEGIN_PUBLISHED_TABLE(TBitBtn)
+  Prop("Glyph", &Self::FGlyph),
+  Prop("Layout", &Self::GetLayout, &Self::SetLayout).Default(blGlyphLeft),
+  Prop("Margin", &Self::GetMargin, &Self::SetMargin).Default(-1),
+  Prop("NumGlyphs", &Self::GetNumGlyphs, &Self::SetNumGlyphs).Default(1),
+  Prop("Spacing", &Self::GetSpacing, &Self::SetSpacing).Default(4),
+END_PUBLISHED_TABLE
 
 TBitBtn::TBitBtn(TComponent* AOwner)
     : TButton(AOwner), FGlyph(std::make_unique<TBitmap>()), FButtonGlyph(FGlyph.get()),

@@ -6,19 +6,9 @@
 #include "platform/forms/ButtonGlyph.h"
 
 class TBitBtn : public TButton {
-  DECLARE_CLASS(TBitBtn, TButton)
-  BEGIN_MESSAGE_MAP(TBitBtn)
-    MESSAGE_HANDLER(CN_DRAWITEM, &TBitBtn::CNDrawItem)
-    MESSAGE_HANDLER(CM_FONTCHANGED, &TBitBtn::CMFontChanged)
-    MESSAGE_HANDLER(CM_ENABLEDCHANGED, &TBitBtn::CMEnabledChanged)
-  END_MESSAGE_MAP
-  BEGIN_PUBLISHED(TBitBtn)
-    Prop("Glyph", &Self::FGlyph),
-    Prop("Layout", &Self::GetLayout, &Self::SetLayout).Default(blGlyphLeft),
-    Prop("Margin", &Self::GetMargin, &Self::SetMargin).Default(-1),
-    Prop("NumGlyphs", &Self::GetNumGlyphs, &Self::SetNumGlyphs).Default(1),
-    Prop("Spacing", &Self::GetSpacing, &Self::SetSpacing).Default(4),
-  END_PUBLISHED
+  DECLARE_METACLASS(TBitBtn, TButton)
+  DECLARE_MESSAGE_TABLE
+  DECLARE_PUBLISHED_TABLE
  public:
   explicit TBitBtn(TComponent* AOwner);
   ~TBitBtn() override;

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+DEFINE_METACLASS(TGraphic)
+DEFINE_METACLASS(TBitmap)
+DEFINE_METACLASS(TBitmapCanvas)
+
 namespace {
 std::vector<RGBQUAD> DefaultColors(int Bits) {
   std::vector<RGBQUAD> c;

@@ -9,7 +9,7 @@
 #include "platform/rtl/Stream.h"
 
 class TGraphic : public TPersistent {
-  DECLARE_CLASS(TGraphic, TPersistent)
+  DECLARE_METACLASS(TGraphic, TPersistent)
  public:
   virtual bool Empty() const = 0;
   virtual Integer Width() const = 0;
@@ -41,7 +41,7 @@ enum TBitmapHandleType { bmDIB, bmDDB };
 enum TTransparentMode { tmAuto, tmFixed };
 
 class TBitmap : public TGraphic {
-  DECLARE_CLASS(TBitmap, TGraphic)
+  DECLARE_METACLASS(TBitmap, TGraphic)
  public:
   TBitmap();
   ~TBitmap() override;
@@ -121,7 +121,7 @@ class TBitmap : public TGraphic {
 
 // The canvas of a bitmap: a memory DC that holds the bitmap selected.
 class TBitmapCanvas : public TCanvas {
-  DECLARE_CLASS(TBitmapCanvas, TCanvas)
+  DECLARE_METACLASS(TBitmapCanvas, TCanvas)
  public:
   explicit TBitmapCanvas(TBitmap* ABitmap) : FBitmap(ABitmap) {}
   void FreeContext() { SetHandle(nullptr); }

@@ -1,4 +1,21 @@
 #include "platform/forms/Button.h"
+#include "platform/rtl/PropInfo.h"
+
+DEFINE_METACLASS(TButton)
+
+BEGIN_MESSAGE_TABLE(TButton)
+  MESSAGE_HANDLER(CN_COMMAND, &TButton::CNCommand)
+  MESSAGE_HANDLER(CM_DIALOGKEY, &TButton::CMDialogKey)
+  MESSAGE_HANDLER(CM_FOCUSCHANGED, &TButton::CMFocusChanged)
+END_MESSAGE_TABLE
+
+BEGIN_PUBLISHED_TABLE(TButton)
+  Prop("Caption", &Self::Caption, &Self::SetCaption),
+  Prop("Cancel", &Self::GetCancel, &Self::SetCancel).Default(false),
+  Prop("Default", &Self::GetDefault, &Self::SetDefault).Default(false),
+  Prop("ModalResult", &Self::GetModalResult, &Self::SetModalResult).Default(mrNone),
+  Prop("TabStop", &Self::GetTabStop, &Self::SetTabStop).Default(true),
+END_PUBLISHED_TABLE
 
 TButton::TButton(TComponent* AOwner) : TWinControl(AOwner) {
   ControlStyle = TControlStyle{csSetCaption, csDoubleClicks};

@@ -4,19 +4,9 @@
 #include "platform/forms/Forms.h"
 
 class TButton : public TWinControl {
-  DECLARE_CLASS(TButton, TWinControl)
-  BEGIN_MESSAGE_MAP(TButton)
-    MESSAGE_HANDLER(CN_COMMAND, &TButton::CNCommand)
-    MESSAGE_HANDLER(CM_DIALOGKEY, &TButton::CMDialogKey)
-    MESSAGE_HANDLER(CM_FOCUSCHANGED, &TButton::CMFocusChanged)
-  END_MESSAGE_MAP
-  BEGIN_PUBLISHED(TButton)
-    Prop("Caption", &Self::Caption, &Self::SetCaption),
-    Prop("Cancel", &Self::GetCancel, &Self::SetCancel).Default(false),
-    Prop("Default", &Self::GetDefault, &Self::SetDefault).Default(false),
-    Prop("ModalResult", &Self::GetModalResult, &Self::SetModalResult).Default(mrNone),
-    Prop("TabStop", &Self::GetTabStop, &Self::SetTabStop).Default(true),
-  END_PUBLISHED
+  DECLARE_METACLASS(TButton, TWinControl)
+  DECLARE_MESSAGE_TABLE
+  DECLARE_PUBLISHED_TABLE
  public:
   explicit TButton(TComponent* AOwner);
   bool GetDefault() const { return FDefault; }

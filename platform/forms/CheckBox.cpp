@@ -1,4 +1,21 @@
 #include "platform/forms/CheckBox.h"
+#include "platform/rtl/PropInfo.h"
+
+DEFINE_METACLASS(TCheckBox)
+
+BEGIN_MESSAGE_TABLE(TCheckBox)
+  MESSAGE_HANDLER(CN_COMMAND, &TCheckBox::CNCommand)
+  MESSAGE_HANDLER(CM_DIALOGCHAR, &TCheckBox::CMDialogChar)
+END_MESSAGE_TABLE
+
+BEGIN_PUBLISHED_TABLE(TCheckBox)
+  Prop("Alignment", &Self::GetAlignment, &Self::SetAlignment).Default(taRightJustify),
+  Prop("AllowGrayed", &Self::GetAllowGrayed, &Self::SetAllowGrayed).Default(false),
+  Prop("Caption", &Self::Caption, &Self::SetCaption),
+  Prop("Checked", &Self::GetChecked, &Self::SetChecked).Default(false),
+  Prop("State", &Self::GetState, &Self::SetState).Default(cbUnchecked),
+  Prop("TabStop", &Self::GetTabStop, &Self::SetTabStop).Default(true),
+END_PUBLISHED_TABLE
 
 TCheckBox::TCheckBox(TComponent* AOwner) : TWinControl(AOwner) {
   ControlStyle = TControlStyle{csSetCaption, csDoubleClicks};

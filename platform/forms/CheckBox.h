@@ -7,19 +7,9 @@ enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
 DECLARE_ENUM_NAMES(TCheckBoxState, "cbUnchecked", "cbChecked", "cbGrayed")
 
 class TCheckBox : public TWinControl {
-  DECLARE_CLASS(TCheckBox, TWinControl)
-  BEGIN_MESSAGE_MAP(TCheckBox)
-    MESSAGE_HANDLER(CN_COMMAND, &TCheckBox::CNCommand)
-    MESSAGE_HANDLER(CM_DIALOGCHAR, &TCheckBox::CMDialogChar)
-  END_MESSAGE_MAP
-  BEGIN_PUBLISHED(TCheckBox)
-    Prop("Alignment", &Self::GetAlignment, &Self::SetAlignment).Default(taRightJustify),
-    Prop("AllowGrayed", &Self::GetAllowGrayed, &Self::SetAllowGrayed).Default(false),
-    Prop("Caption", &Self::Caption, &Self::SetCaption),
-    Prop("Checked", &Self::GetChecked, &Self::SetChecked).Default(false),
-    Prop("State", &Self::GetState, &Self::SetState).Default(cbUnchecked),
-    Prop("TabStop", &Self::GetTabStop, &Self::SetTabStop).Default(true),
-  END_PUBLISHED
+  DECLARE_METACLASS(TCheckBox, TWinControl)
+  DECLARE_MESSAGE_TABLE
+  DECLARE_PUBLISHED_TABLE
  public:
   explicit TCheckBox(TComponent* AOwner);
   // taRightJustify puts the text right of the box; taLeftJustify left of it.

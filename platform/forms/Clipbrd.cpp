@@ -5,6 +5,8 @@
 #include "platform/forms/ExtCtrls.h"
 #include "platform/rtl/MemoryStream.h"
 
+DEFINE_METACLASS(TClipboard)
+
 TClipboard* Clipboard() {
   static TClipboard clipboard;
   return &clipboard;

@@ -5,7 +5,7 @@
 #include "platform/ui/Clipboard.h"
 
 class TClipboard : public TPersistent {
-  DECLARE_CLASS(TClipboard, TPersistent)
+  DECLARE_METACLASS(TClipboard, TPersistent)
  public:
   TClipboard() = default;
   ~TClipboard() override;

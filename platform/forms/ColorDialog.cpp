@@ -7,6 +7,15 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/NumberText.h"
 #include "platform/rtl/UserLanguage.h"
+#include "platform/rtl/PropInfo.h"
+
+DEFINE_METACLASS(TColorDialog)
+
+BEGIN_PUBLISHED_TABLE(TColorDialog)
+  Prop("Color", &Self::GetColor, &Self::SetColor).Default(clBlack).WithIdents(ColorIdents()),
+  Prop("CustomColors", &Self::FCustomColors),
+  Prop("Options", &Self::GetOptions, &Self::SetOptions).Default(TColorDialogOptions{}),
+END_PUBLISHED_TABLE
 
 const TColor BasicDialogColors[48] = {
     RGB(255, 128, 128), RGB(255, 255, 128), RGB(128, 255, 128), RGB(0, 255, 128),
@@ -67,7 +76,7 @@ class TNumberEdit : public TEdit {
 // whichever side the user changed is kept as typed and the other side follows, since a round trip
 // through the other scale need not give the same numbers back.
 class TColorDialogForm : public TForm {
-  DECLARE_CLASS(TColorDialogForm, TForm)
+  DECLARE_METACLASS(TColorDialogForm, TForm)
  public:
   TColorDialogForm(TComponent* AOwner, TColor AColor, TColorDialogOptions Options, const TStrings* CustomColors);
   TColor CurrentColor() const { return FColor; }
@@ -97,6 +106,8 @@ class TColorDialogForm : public TForm {
   Word FHue = 0, FLum = 0, FSat = 0;
   bool FUpdating = false;
 };
+
+DEFINE_METACLASS(TColorDialogForm)
 
 template <class T>
 T* TColorDialogForm::Add(T* Control, const char* Name, int Left, int Top, int Width, int Height, bool Right) {

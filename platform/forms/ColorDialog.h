@@ -13,12 +13,8 @@ using TColorDialogOptions = Set<TColorDialogOption>;
 extern const TColor BasicDialogColors[48];
 
 class TColorDialog : public TCommonDialog {
-  DECLARE_CLASS(TColorDialog, TCommonDialog)
-  BEGIN_PUBLISHED(TColorDialog)
-    Prop("Color", &Self::GetColor, &Self::SetColor).Default(clBlack).WithIdents(ColorIdents()),
-    Prop("CustomColors", &Self::FCustomColors),
-    Prop("Options", &Self::GetOptions, &Self::SetOptions).Default(TColorDialogOptions{}),
-  END_PUBLISHED
+  DECLARE_METACLASS(TColorDialog, TCommonDialog)
+  DECLARE_PUBLISHED_TABLE
  public:
   explicit TColorDialog(TComponent* AOwner);
   ~TColorDialog() override;

@@ -4,6 +4,17 @@
 
 #include "platform/forms/Bitmap.h"
 
+DEFINE_METACLASS(TColorGrid)
+
+BEGIN_MESSAGE_TABLE(TColorGrid)
+  MESSAGE_HANDLER(WM_GETDLGCODE, &TColorGrid::WMGetDlgCode)
+  MESSAGE_HANDLER(WM_SETFOCUS, &TColorGrid::WMFocus)
+  MESSAGE_HANDLER(WM_KILLFOCUS, &TColorGrid::WMFocus)
+END_MESSAGE_TABLE
+
+DEFINE_METACLASS(TColorSpectrum)
+DEFINE_METACLASS(TLuminanceBar)
+
 namespace {
 void SunkenFrame(TCanvas* Canvas, const TRect& R) {
   TRect r = R;

@@ -10,12 +10,8 @@
 // Cells in rows, each a swatch in a sunken frame; the current cell has a dark frame around it and
 // a focus rectangle while the grid has the focus. Arrow keys move the current cell.
 class TColorGrid : public TCustomControl {
-  DECLARE_CLASS(TColorGrid, TCustomControl)
-  BEGIN_MESSAGE_MAP(TColorGrid)
-    MESSAGE_HANDLER(WM_GETDLGCODE, &TColorGrid::WMGetDlgCode)
-    MESSAGE_HANDLER(WM_SETFOCUS, &TColorGrid::WMFocus)
-    MESSAGE_HANDLER(WM_KILLFOCUS, &TColorGrid::WMFocus)
-  END_MESSAGE_MAP
+  DECLARE_METACLASS(TColorGrid, TCustomControl)
+  DECLARE_MESSAGE_TABLE
  public:
   static constexpr int CellWidth = 26, CellHeight = 23;
   TColorGrid(TComponent* AOwner, int ACols, int ARows);
@@ -51,7 +47,7 @@ class TColorGrid : public TCustomControl {
 // Hue left to right (0..239) and saturation top to bottom (240..0) at the middle luminance, with a
 // cross hair at the current hue and saturation. A click or a drag moves the cross.
 class TColorSpectrum : public TCustomControl {
-  DECLARE_CLASS(TColorSpectrum, TCustomControl)
+  DECLARE_METACLASS(TColorSpectrum, TCustomControl)
  public:
   explicit TColorSpectrum(TComponent* AOwner);
   ~TColorSpectrum() override;
@@ -80,7 +76,7 @@ class TColorSpectrum : public TCustomControl {
 // A vertical bar from full luminance at the top to black at the bottom for the current hue and
 // saturation, with an arrow beside it at the current luminance. A click or a drag moves the arrow.
 class TLuminanceBar : public TCustomControl {
-  DECLARE_CLASS(TLuminanceBar, TCustomControl)
+  DECLARE_METACLASS(TLuminanceBar, TCustomControl)
  public:
   static constexpr int BarWidth = 12;
   explicit TLuminanceBar(TComponent* AOwner);

@@ -1,4 +1,32 @@
 #include "platform/forms/ComboBox.h"
+#include "platform/rtl/PropInfo.h"
+
+DEFINE_METACLASS(TComboBox)
+
+BEGIN_MESSAGE_TABLE(TComboBox)
+  MESSAGE_HANDLER(CN_COMMAND, &TComboBox::CNCommand)
+  MESSAGE_HANDLER(WM_GETDLGCODE, &TComboBox::WMGetDlgCode)
+  MESSAGE_HANDLER(CN_DRAWITEM, &TComboBox::CNDrawItem)
+  MESSAGE_HANDLER(CN_MEASUREITEM, &TComboBox::CNMeasureItem)
+END_MESSAGE_TABLE
+
+BEGIN_PUBLISHED_TABLE(TComboBox)
+  Prop("Color", &Self::GetColor, &Self::SetColor).Default(clWindow).WithIdents(ColorIdents()),
+  Prop("DropDownCount", &Self::GetDropDownCount, &Self::SetDropDownCount).Default(8),
+  Prop("ItemHeight", &Self::GetItemHeight, &Self::SetItemHeight).Default(16),
+  Prop("ItemIndex", &Self::GetItemIndex, &Self::SetItemIndex).Default(-1),
+  Prop("Items", &Self::FItems),
+  Prop("ParentColor", &Self::GetParentColor, &Self::SetParentColor).Default(false),
+  Prop("Sorted", &Self::GetSorted, &Self::SetSorted).Default(false),
+  Prop("Style", &Self::GetStyle, &Self::SetStyle).Default(csDropDown),
+  Prop("TabStop", &Self::GetTabStop, &Self::SetTabStop).Default(true),
+  Prop("Text", &Self::GetText, &Self::SetText),
+  Prop("OnChange", &Self::OnChange),
+  Prop("OnCloseUp", &Self::OnCloseUp),
+  Prop("OnDrawItem", &Self::OnDrawItem),
+  Prop("OnDropDown", &Self::OnDropDown),
+  Prop("OnMeasureItem", &Self::OnMeasureItem),
+END_PUBLISHED_TABLE
 
 TComboBox::TComboBox(TComponent* AOwner)
     : TWinControl(AOwner), FItems(std::make_unique<TStringList>()), FCanvas(std::make_unique<TControlCanvas>()) {

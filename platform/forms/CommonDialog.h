@@ -4,13 +4,8 @@
 #include "platform/forms/Controls.h"
 
 class TCommonDialog : public TComponent {
-  DECLARE_CLASS(TCommonDialog, TComponent)
-  BEGIN_PUBLISHED(TCommonDialog)
-    Prop("Ctl3D", &Self::Ctl3D, &Self::SetCtl3D).Default(true),
-    Prop("HelpContext", &Self::HelpContext, &Self::SetHelpContext).Default(Integer(0)),
-    Prop("OnShow", &Self::OnShow),
-    Prop("OnClose", &Self::OnClose),
-  END_PUBLISHED
+  DECLARE_METACLASS(TCommonDialog, TComponent)
+  DECLARE_PUBLISHED_TABLE
  public:
   explicit TCommonDialog(TComponent* AOwner) : TComponent(AOwner) {}
 

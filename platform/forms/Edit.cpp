@@ -1,6 +1,30 @@
 #include "platform/forms/Edit.h"
 
 #include "platform/forms/Clipbrd.h"
+#include "platform/rtl/PropInfo.h"
+
+DEFINE_METACLASS(TCustomEdit)
+
+BEGIN_MESSAGE_TABLE(TCustomEdit)
+  MESSAGE_HANDLER(CN_COMMAND, &TCustomEdit::CNCommand)
+  MESSAGE_HANDLER(CM_ENTER, &TCustomEdit::CMEnter)
+END_MESSAGE_TABLE
+
+DEFINE_METACLASS(TEdit)
+
+BEGIN_PUBLISHED_TABLE(TEdit)
+  Prop("AutoSelect", &Self::GetAutoSelect, &Self::SetAutoSelect).Default(true),
+  Prop("BorderStyle", &Self::GetBorderStyle, &Self::SetBorderStyle).Default(bsSingle),
+  Prop("CharCase", &Self::GetCharCase, &Self::SetCharCase).Default(ecNormal),
+  Prop("Color", &Self::GetColor, &Self::SetColor).Default(clWindow).WithIdents(ColorIdents()),
+  Prop("MaxLength", &Self::GetMaxLength, &Self::SetMaxLength).Default(0),
+  Prop("ParentColor", &Self::GetParentColor, &Self::SetParentColor).Default(false),
+  Prop("PasswordChar", &Self::GetPasswordChar, &Self::SetPasswordChar).Default('\0'),
+  Prop("ReadOnly", &Self::GetReadOnly, &Self::SetReadOnly).Default(false),
+  Prop("TabStop", &Self::GetTabStop, &Self::SetTabStop).Default(true),
+  Prop("Text", &Self::GetText, &Self::SetText),
+  Prop("OnChange", &Self::OnChange),
+END_PUBLISHED_TABLE
 
 TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner) {
   ControlStyle = TControlStyle{csClickEvents, csSetCaption, csDoubleClicks, csFixedHeight};

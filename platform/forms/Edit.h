@@ -6,11 +6,8 @@ enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
 DECLARE_ENUM_NAMES(TEditCharCase, "ecNormal", "ecUpperCase", "ecLowerCase")
 
 class TCustomEdit : public TWinControl {
-  DECLARE_CLASS(TCustomEdit, TWinControl)
-  BEGIN_MESSAGE_MAP(TCustomEdit)
-    MESSAGE_HANDLER(CN_COMMAND, &TCustomEdit::CNCommand)
-    MESSAGE_HANDLER(CM_ENTER, &TCustomEdit::CMEnter)
-  END_MESSAGE_MAP
+  DECLARE_METACLASS(TCustomEdit, TWinControl)
+  DECLARE_MESSAGE_TABLE
  public:
   explicit TCustomEdit(TComponent* AOwner);
 
@@ -65,20 +62,8 @@ class TCustomEdit : public TWinControl {
 };
 
 class TEdit : public TCustomEdit {
-  DECLARE_CLASS(TEdit, TCustomEdit)
-  BEGIN_PUBLISHED(TEdit)
-    Prop("AutoSelect", &Self::GetAutoSelect, &Self::SetAutoSelect).Default(true),
-    Prop("BorderStyle", &Self::GetBorderStyle, &Self::SetBorderStyle).Default(bsSingle),
-    Prop("CharCase", &Self::GetCharCase, &Self::SetCharCase).Default(ecNormal),
-    Prop("Color", &Self::GetColor, &Self::SetColor).Default(clWindow).WithIdents(ColorIdents()),
-    Prop("MaxLength", &Self::GetMaxLength, &Self::SetMaxLength).Default(0),
-    Prop("ParentColor", &Self::GetParentColor, &Self::SetParentColor).Default(false),
-    Prop("PasswordChar", &Self::GetPasswordChar, &Self::SetPasswordChar).Default('\0'),
-    Prop("ReadOnly", &Self::GetReadOnly, &Self::SetReadOnly).Default(false),
-    Prop("TabStop", &Self::GetTabStop, &Self::SetTabStop).Default(true),
-    Prop("Text", &Self::GetText, &Self::SetText),
-    Prop("OnChange", &Self::OnChange),
-  END_PUBLISHED
+  DECLARE_METACLASS(TEdit, TCustomEdit)
+  DECLARE_PUBLISHED_TABLE
  public:
   explicit TEdit(TComponent* AOwner) : TCustomEdit(AOwner) {}
 };

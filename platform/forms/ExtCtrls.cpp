@@ -4,6 +4,27 @@
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/MemoryStream.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/rtl/PropInfo.h"
+
+DEFINE_METACLASS(TPicture)
+
+DEFINE_METACLASS(TImage)
+
+BEGIN_PUBLISHED_TABLE(TImage)
+  Prop("Picture", &Self::FPicture),
+  Prop("AutoSize", &Self::GetAutoSize, &Self::SetAutoSize).Default(false),
+  Prop("Center", &Self::GetCenter, &Self::SetCenter).Default(false),
+  Prop("Stretch", &Self::GetStretch, &Self::SetStretch).Default(false),
+  Prop("Transparent", &Self::GetTransparent, &Self::SetTransparent).Default(false),
+END_PUBLISHED_TABLE
+
+DEFINE_METACLASS(TTimer)
+
+BEGIN_PUBLISHED_TABLE(TTimer)
+  Prop("Enabled", &Self::GetEnabled, &Self::SetEnabled).Default(true),
+  Prop("Interval", &Self::GetInterval, &Self::SetInterval).Default(Cardinal(1000)),
+  Prop("OnTimer", &Self::OnTimer, &Self::SetOnTimer),
+END_PUBLISHED_TABLE
 
 // ---- TPicture ----
 

@@ -4,7 +4,7 @@
 #include "platform/forms/Metafile.h"
 
 class TPicture : public TPersistent {
-  DECLARE_CLASS(TPicture, TPersistent)
+  DECLARE_METACLASS(TPicture, TPersistent)
  public:
   TPicture();
   ~TPicture() override;
@@ -39,14 +39,8 @@ class TPicture : public TPersistent {
 };
 
 class TImage : public TGraphicControl {
-  DECLARE_CLASS(TImage, TGraphicControl)
-  BEGIN_PUBLISHED(TImage)
-    Prop("Picture", &Self::FPicture),
-    Prop("AutoSize", &Self::GetAutoSize, &Self::SetAutoSize).Default(false),
-    Prop("Center", &Self::GetCenter, &Self::SetCenter).Default(false),
-    Prop("Stretch", &Self::GetStretch, &Self::SetStretch).Default(false),
-    Prop("Transparent", &Self::GetTransparent, &Self::SetTransparent).Default(false),
-  END_PUBLISHED
+  DECLARE_METACLASS(TImage, TGraphicControl)
+  DECLARE_PUBLISHED_TABLE
  public:
   explicit TImage(TComponent* AOwner);
   ~TImage() override;
@@ -72,12 +66,8 @@ class TImage : public TGraphicControl {
 };
 
 class TTimer : public TComponent {
-  DECLARE_CLASS(TTimer, TComponent)
-  BEGIN_PUBLISHED(TTimer)
-    Prop("Enabled", &Self::GetEnabled, &Self::SetEnabled).Default(true),
-    Prop("Interval", &Self::GetInterval, &Self::SetInterval).Default(Cardinal(1000)),
-    Prop("OnTimer", &Self::OnTimer, &Self::SetOnTimer),
-  END_PUBLISHED
+  DECLARE_METACLASS(TTimer, TComponent)
+  DECLARE_PUBLISHED_TABLE
  public:
   explicit TTimer(TComponent* AOwner);
   ~TTimer() override;

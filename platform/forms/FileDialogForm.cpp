@@ -12,6 +12,12 @@
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/UserLanguage.h"
 
+DEFINE_METACLASS(TFileDialogForm)
+
+BEGIN_MESSAGE_TABLE(TFileDialogForm)
+  MESSAGE_HANDLER(WM_DRAWITEM, &TFileDialogForm::WMDrawItem)
+END_MESSAGE_TABLE
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -42,7 +48,7 @@ const TTexts& Texts() {
 
 // The folder-up tool button: a push button face with a folder and an arrow, no tab stop.
 class TFolderUpButton : public TCustomControl {
-  DECLARE_CLASS(TFolderUpButton, TCustomControl)
+  DECLARE_METACLASS(TFolderUpButton, TCustomControl)
  public:
   explicit TFolderUpButton(TComponent* AOwner) : TCustomControl(AOwner) {
     ControlStyle.Exclude(csDoubleClicks);
@@ -86,9 +92,11 @@ class TFolderUpButton : public TCustomControl {
   }
 };
 
+DEFINE_METACLASS(TFolderUpButton)
+
 // The file list draws its own items (a folder or page glyph before the name).
 class TFileListBox : public TListBox {
-  DECLARE_CLASS(TFileListBox, TListBox)
+  DECLARE_METACLASS(TFileListBox, TListBox)
  public:
   explicit TFileListBox(TComponent* AOwner) : TListBox(AOwner) {}
 
@@ -98,6 +106,8 @@ class TFileListBox : public TListBox {
     Params.Style |= LBS_OWNERDRAWFIXED;
   }
 };
+
+DEFINE_METACLASS(TFileListBox)
 
 void DrawEntryGlyph(HDC dc, int x, int y, bool Folder) {
   HPEN pen = CreatePen(PS_SOLID, 1, Folder ? RGB(128, 96, 0) : RGB(96, 96, 96));

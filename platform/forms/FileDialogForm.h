@@ -11,10 +11,8 @@
 #include "platform/forms/StdCtrls.h"
 
 class TFileDialogForm : public TForm {
-  DECLARE_CLASS(TFileDialogForm, TForm)
-  BEGIN_MESSAGE_MAP(TFileDialogForm)
-    MESSAGE_HANDLER(WM_DRAWITEM, &TFileDialogForm::WMDrawItem)
-  END_MESSAGE_MAP
+  DECLARE_METACLASS(TFileDialogForm, TForm)
+  DECLARE_MESSAGE_TABLE
  public:
   TFileDialogForm(TComponent* AOwner, TOpenDialog& Dialog);
 

@@ -23,19 +23,8 @@ using TOpenOptions = Set<TOpenOption>;
 inline const TOpenOptions DefaultOpenOptions{ofHideReadOnly, ofEnableSizing};
 
 class TOpenDialog : public TCommonDialog {
-  DECLARE_CLASS(TOpenDialog, TCommonDialog)
-  BEGIN_PUBLISHED(TOpenDialog)
-    Prop("DefaultExt", &Self::DefaultExt, &Self::SetDefaultExt),
-    Prop("FileName", &Self::FileName, &Self::SetFileName),
-    Prop("Filter", &Self::Filter, &Self::SetFilter),
-    Prop("FilterIndex", &Self::FilterIndex, &Self::SetFilterIndex).Default(Integer(1)),
-    Prop("InitialDir", &Self::InitialDir, &Self::SetInitialDir),
-    Prop("Options", &Self::Options, &Self::SetOptions).Default(DefaultOpenOptions),
-    Prop("Title", &Self::Title, &Self::SetTitle),
-    Prop("OnFolderChange", &Self::OnFolderChange),
-    Prop("OnSelectionChange", &Self::OnSelectionChange),
-    Prop("OnTypeChange", &Self::OnTypeChange),
-  END_PUBLISHED
+  DECLARE_METACLASS(TOpenDialog, TCommonDialog)
+  DECLARE_PUBLISHED_TABLE
  public:
   explicit TOpenDialog(TComponent* AOwner);
   ~TOpenDialog() override;
@@ -91,7 +80,7 @@ class TOpenDialog : public TCommonDialog {
 };
 
 class TSaveDialog : public TOpenDialog {
-  DECLARE_CLASS(TSaveDialog, TOpenDialog)
+  DECLARE_METACLASS(TSaveDialog, TOpenDialog)
  public:
   explicit TSaveDialog(TComponent* AOwner) : TOpenDialog(AOwner) {}
   bool IsSaveDialog() const override { return true; }

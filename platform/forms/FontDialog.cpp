@@ -10,6 +10,18 @@
 #include "platform/rtl/NumberText.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/UserLanguage.h"
+#include "platform/rtl/PropInfo.h"
+
+DEFINE_METACLASS(TFontDialog)
+
+BEGIN_PUBLISHED_TABLE(TFontDialog)
+  Prop("Device", &Self::GetDevice, &Self::SetDevice).Default(fdScreen),
+  Prop("Font", &Self::FFont),
+  Prop("MaxFontSize", &Self::GetMaxFontSize, &Self::SetMaxFontSize).Default(Integer(0)),
+  Prop("MinFontSize", &Self::GetMinFontSize, &Self::SetMinFontSize).Default(Integer(0)),
+  Prop("Options", &Self::GetOptions, &Self::SetOptions).Default(TFontDialogOptions{fdEffects}),
+  Prop("OnApply", &Self::OnApply),
+END_PUBLISHED_TABLE
 
 const Integer FontDialogSizes[16] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
 
@@ -102,7 +114,7 @@ Integer FindExact(TStrings* Items, const AnsiString& Text) {
 
 // The colour list of the effects: each item a swatch of its colour before the name.
 class TFontColorCombo : public TComboBox {
-  DECLARE_CLASS(TFontColorCombo, TComboBox)
+  DECLARE_METACLASS(TFontColorCombo, TComboBox)
  public:
   using TComboBox::TComboBox;
   std::vector<TColor> Values;
@@ -134,12 +146,12 @@ class TFontColorCombo : public TComboBox {
   }
 };
 
+DEFINE_METACLASS(TFontColorCombo)
+
 // The effects frame draws the items of its colour list, which asks its parent to.
 class TFontEffectsGroup : public TGroupBox {
-  DECLARE_CLASS(TFontEffectsGroup, TGroupBox)
-  BEGIN_MESSAGE_MAP(TFontEffectsGroup)
-    MESSAGE_HANDLER(WM_DRAWITEM, &TFontEffectsGroup::WMDrawItem)
-  END_MESSAGE_MAP
+  DECLARE_METACLASS(TFontEffectsGroup, TGroupBox)
+  DECLARE_MESSAGE_TABLE
  public:
   using TGroupBox::TGroupBox;
 
@@ -155,10 +167,16 @@ class TFontEffectsGroup : public TGroupBox {
   }
 };
 
+DEFINE_METACLASS(TFontEffectsGroup)
+
+BEGIN_MESSAGE_TABLE(TFontEffectsGroup)
+  MESSAGE_HANDLER(WM_DRAWITEM, &TFontEffectsGroup::WMDrawItem)
+END_MESSAGE_TABLE
+
 // The dialog's window: each list has an edit above it; typing selects the first list item that
 // starts with the text, a click on an item puts it into the edit.
 class TFontDialogForm : public TForm {
-  DECLARE_CLASS(TFontDialogForm, TForm)
+  DECLARE_METACLASS(TFontDialogForm, TForm)
  public:
   TFontDialogForm(TComponent* AOwner, TFontDialog& Dialog);
   // Font takes the choice: the face, the style, the size when it was changed (so a height that
@@ -194,6 +212,8 @@ class TFontDialogForm : public TForm {
   Integer FInitialColorIndex = -1;
   bool FUpdating = false;
 };
+
+DEFINE_METACLASS(TFontDialogForm)
 
 template <class T>
 T* TFontDialogForm::Add(T* Control, const char* Name, TWinControl* Parent, int Left, int Top, int Width, int Height) {

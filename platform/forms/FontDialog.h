@@ -24,15 +24,8 @@ using TFDApplyEvent = std::function<void(TObject* Sender, HWND Wnd)>;
 extern const Integer FontDialogSizes[16];
 
 class TFontDialog : public TCommonDialog {
-  DECLARE_CLASS(TFontDialog, TCommonDialog)
-  BEGIN_PUBLISHED(TFontDialog)
-    Prop("Device", &Self::GetDevice, &Self::SetDevice).Default(fdScreen),
-    Prop("Font", &Self::FFont),
-    Prop("MaxFontSize", &Self::GetMaxFontSize, &Self::SetMaxFontSize).Default(Integer(0)),
-    Prop("MinFontSize", &Self::GetMinFontSize, &Self::SetMinFontSize).Default(Integer(0)),
-    Prop("Options", &Self::GetOptions, &Self::SetOptions).Default(TFontDialogOptions{fdEffects}),
-    Prop("OnApply", &Self::OnApply),
-  END_PUBLISHED
+  DECLARE_METACLASS(TFontDialog, TCommonDialog)
+  DECLARE_PUBLISHED_TABLE
  public:
   explicit TFontDialog(TComponent* AOwner);
   ~TFontDialog() override;

@@ -4,6 +4,58 @@
 #include "platform/forms/Menus.h"
 #include "platform/rtl/ComponentRes.h"
 #include "platform/rtl/Resources.h"
+#include "platform/rtl/PropInfo.h"
+
+DEFINE_METACLASS(TCustomForm)
+
+BEGIN_MESSAGE_TABLE(TCustomForm)
+  MESSAGE_HANDLER(WM_PAINT, &TCustomForm::WMPaint)
+  MESSAGE_HANDLER(WM_CLOSE, &TCustomForm::WMClose)
+  MESSAGE_HANDLER(WM_ACTIVATE, &TCustomForm::WMActivate)
+  MESSAGE_HANDLER(WM_SETFOCUS, &TCustomForm::WMSetFocus)
+  MESSAGE_HANDLER(WM_SIZE, &TCustomForm::WMSize)
+  MESSAGE_HANDLER(CM_DIALOGKEY, &TCustomForm::CMDialogKey)
+  MESSAGE_HANDLER(CM_SHOWINGCHANGED, &TCustomForm::CMShowingChanged)
+  MESSAGE_HANDLER(CM_RELEASE, &TCustomForm::CMRelease)
+  MESSAGE_HANDLER(CM_TEXTCHANGED, &TCustomForm::CMTextChanged)
+  MESSAGE_HANDLER(CM_VISIBLECHANGED, &TCustomForm::CMVisibleChanged)
+  MESSAGE_HANDLER(WM_SYSCOMMAND, &TCustomForm::WMSysCommand)
+END_MESSAGE_TABLE
+
+DEFINE_METACLASS(TForm)
+
+BEGIN_PUBLISHED_TABLE(TForm)
+  Prop("ActiveControl", &Self::GetActiveControl, &Self::SetActiveControl),
+  Prop("BorderIcons", &Self::GetBorderIcons, &Self::SetBorderIcons)
+      .Default(TBorderIcons{biSystemMenu, biMinimize, biMaximize}),
+  Prop("BorderStyle", &Self::GetBorderStyle, &Self::SetBorderStyle).Default(bsSizeable),
+  Prop("Caption", &Self::Caption, &Self::SetCaption),
+  Prop("ClientHeight", &Self::ClientHeightForStreaming, &Self::SetFormClientHeight).NoDefault(),
+  Prop("ClientWidth", &Self::ClientWidthForStreaming, &Self::SetFormClientWidth).NoDefault(),
+  Prop("Color", &Self::GetColor, &Self::SetColor).Default(clBtnFace).WithIdents(ColorIdents()),
+  Prop("FormStyle", &Self::GetFormStyle, &Self::SetFormStyle).Default(fsNormal),
+  Prop("Icon", &Self::FIcon),
+  Prop("KeyPreview", &Self::KeyPreview).Default(false),
+  Prop("Menu", &Self::GetMenu, &Self::SetMenu),
+  Prop("OldCreateOrder", &Self::FOldCreateOrder).Default(false),
+  Prop("ParentFont", &Self::GetParentFont, &Self::SetParentFont).Default(false),
+  Prop("PixelsPerInch", &Self::FPixelsPerInch).NoDefault(),
+  Prop("Position", &Self::GetPosition, &Self::SetPosition).Default(poDesigned),
+  Prop("Scaled", &Self::FScaled).Default(true),
+  Prop("TextHeight", &Self::FTextHeight).NoDefault(),
+  Prop("Visible", &Self::GetVisible, &Self::SetVisible).Default(false),
+  Prop("WindowState", &Self::GetWindowState, &Self::SetWindowState).Default(wsNormal),
+  Prop("OnActivate", &Self::OnActivate),
+  Prop("OnClose", &Self::OnClose),
+  Prop("OnCloseQuery", &Self::OnCloseQuery),
+  Prop("OnCreate", &Self::OnCreate),
+  Prop("OnDeactivate", &Self::OnDeactivate),
+  Prop("OnDestroy", &Self::OnDestroy),
+  Prop("OnHide", &Self::OnHide),
+  Prop("OnPaint", &Self::OnPaint),
+  Prop("OnShortCut", &Self::OnShortCut),
+  Prop("OnShow", &Self::OnShow),
+END_PUBLISHED_TABLE
 
 TCustomForm::TCustomForm(TComponent* AOwner)
     : TWinControl(AOwner), FIcon(std::make_unique<TIcon>()), FCanvas(std::make_unique<TControlCanvas>()) {

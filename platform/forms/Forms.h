@@ -50,20 +50,8 @@ using TMessageEvent = std::function<void(MSG& Msg, bool& Handled)>;
 using TExceptionEvent = std::function<void(TObject* Sender, Exception& E)>;
 
 class TCustomForm : public TWinControl {
-  DECLARE_CLASS(TCustomForm, TWinControl)
-  BEGIN_MESSAGE_MAP(TCustomForm)
-    MESSAGE_HANDLER(WM_PAINT, &TCustomForm::WMPaint)
-    MESSAGE_HANDLER(WM_CLOSE, &TCustomForm::WMClose)
-    MESSAGE_HANDLER(WM_ACTIVATE, &TCustomForm::WMActivate)
-    MESSAGE_HANDLER(WM_SETFOCUS, &TCustomForm::WMSetFocus)
-    MESSAGE_HANDLER(WM_SIZE, &TCustomForm::WMSize)
-    MESSAGE_HANDLER(CM_DIALOGKEY, &TCustomForm::CMDialogKey)
-    MESSAGE_HANDLER(CM_SHOWINGCHANGED, &TCustomForm::CMShowingChanged)
-    MESSAGE_HANDLER(CM_RELEASE, &TCustomForm::CMRelease)
-    MESSAGE_HANDLER(CM_TEXTCHANGED, &TCustomForm::CMTextChanged)
-    MESSAGE_HANDLER(CM_VISIBLECHANGED, &TCustomForm::CMVisibleChanged)
-    MESSAGE_HANDLER(WM_SYSCOMMAND, &TCustomForm::WMSysCommand)
-  END_MESSAGE_MAP
+  DECLARE_METACLASS(TCustomForm, TWinControl)
+  DECLARE_MESSAGE_TABLE
  public:
   explicit TCustomForm(TComponent* AOwner);
   ~TCustomForm() override;
@@ -193,39 +181,8 @@ class TCustomForm : public TWinControl {
 };
 
 class TForm : public TCustomForm {
-  DECLARE_CLASS(TForm, TCustomForm)
-  BEGIN_PUBLISHED(TForm)
-    Prop("ActiveControl", &Self::GetActiveControl, &Self::SetActiveControl),
-    Prop("BorderIcons", &Self::GetBorderIcons, &Self::SetBorderIcons)
-        .Default(TBorderIcons{biSystemMenu, biMinimize, biMaximize}),
-    Prop("BorderStyle", &Self::GetBorderStyle, &Self::SetBorderStyle).Default(bsSizeable),
-    Prop("Caption", &Self::Caption, &Self::SetCaption),
-    Prop("ClientHeight", &Self::ClientHeightForStreaming, &Self::SetFormClientHeight).NoDefault(),
-    Prop("ClientWidth", &Self::ClientWidthForStreaming, &Self::SetFormClientWidth).NoDefault(),
-    Prop("Color", &Self::GetColor, &Self::SetColor).Default(clBtnFace).WithIdents(ColorIdents()),
-    Prop("FormStyle", &Self::GetFormStyle, &Self::SetFormStyle).Default(fsNormal),
-    Prop("Icon", &Self::FIcon),
-    Prop("KeyPreview", &Self::KeyPreview).Default(false),
-    Prop("Menu", &Self::GetMenu, &Self::SetMenu),
-    Prop("OldCreateOrder", &Self::FOldCreateOrder).Default(false),
-    Prop("ParentFont", &Self::GetParentFont, &Self::SetParentFont).Default(false),
-    Prop("PixelsPerInch", &Self::FPixelsPerInch).NoDefault(),
-    Prop("Position", &Self::GetPosition, &Self::SetPosition).Default(poDesigned),
-    Prop("Scaled", &Self::FScaled).Default(true),
-    Prop("TextHeight", &Self::FTextHeight).NoDefault(),
-    Prop("Visible", &Self::GetVisible, &Self::SetVisible).Default(false),
-    Prop("WindowState", &Self::GetWindowState, &Self::SetWindowState).Default(wsNormal),
-    Prop("OnActivate", &Self::OnActivate),
-    Prop("OnClose", &Self::OnClose),
-    Prop("OnCloseQuery", &Self::OnCloseQuery),
-    Prop("OnCreate", &Self::OnCreate),
-    Prop("OnDeactivate", &Self::OnDeactivate),
-    Prop("OnDestroy", &Self::OnDestroy),
-    Prop("OnHide", &Self::OnHide),
-    Prop("OnPaint", &Self::OnPaint),
-    Prop("OnShortCut", &Self::OnShortCut),
-    Prop("OnShow", &Self::OnShow),
-  END_PUBLISHED
+  DECLARE_METACLASS(TForm, TCustomForm)
+  DECLARE_PUBLISHED_TABLE
  public:
   explicit TForm(TComponent* AOwner) : TCustomForm(AOwner) {}
   Integer ClientHeightForStreaming() const;
@@ -256,7 +213,7 @@ struct TMessageButtonDef {
 // word-wrapped text, the buttons centred in a row below, the box sized to its text. Enter presses
 // the default button, Escape the cancel button.
 class TMessageForm : public TForm {
-  DECLARE_CLASS(TMessageForm, TForm)
+  DECLARE_METACLASS(TMessageForm, TForm)
  public:
   // The box of MessageBox: buttons, icon and default button from the MB_* flags.
   TMessageForm(TComponent* AOwner, const AnsiString& Text, const AnsiString& Title, UINT Flags);
@@ -273,7 +230,7 @@ class TMessageForm : public TForm {
 };
 
 class THintWindow : public TCustomControl {
-  DECLARE_CLASS(THintWindow, TCustomControl)
+  DECLARE_METACLASS(THintWindow, TCustomControl)
  public:
   explicit THintWindow(TComponent* AOwner);
   bool IsTopLevel() const override { return true; }
@@ -287,7 +244,7 @@ class THintWindow : public TCustomControl {
 };
 
 class TApplication : public TComponent {
-  DECLARE_CLASS(TApplication, TComponent)
+  DECLARE_METACLASS(TApplication, TComponent)
  public:
   explicit TApplication(TComponent* AOwner);
   ~TApplication() override;
@@ -374,14 +331,8 @@ class TApplication : public TComponent {
 
 // Application events as a component a form can hold; they run beside the application's own.
 class TApplicationEvents : public TComponent {
-  DECLARE_CLASS(TApplicationEvents, TComponent)
-  BEGIN_PUBLISHED(TApplicationEvents)
-    Prop("OnException", &Self::OnException),
-    Prop("OnIdle", &Self::OnIdle),
-    Prop("OnHint", &Self::OnHint),
-    Prop("OnMessage", &Self::OnMessage),
-    Prop("OnShortCut", &Self::OnShortCut),
-  END_PUBLISHED
+  DECLARE_METACLASS(TApplicationEvents, TComponent)
+  DECLARE_PUBLISHED_TABLE
  public:
   explicit TApplicationEvents(TComponent* AOwner);
   ~TApplicationEvents() override;
@@ -393,7 +344,7 @@ class TApplicationEvents : public TComponent {
 };
 
 class TScreen : public TComponent {
-  DECLARE_CLASS(TScreen, TComponent)
+  DECLARE_METACLASS(TScreen, TComponent)
  public:
   explicit TScreen(TComponent* AOwner);
   ~TScreen() override;

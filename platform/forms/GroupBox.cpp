@@ -1,4 +1,11 @@
 #include "platform/forms/GroupBox.h"
+#include "platform/rtl/PropInfo.h"
+
+DEFINE_METACLASS(TGroupBox)
+
+BEGIN_PUBLISHED_TABLE(TGroupBox)
+  Prop("Caption", &Self::Caption, &Self::SetCaption),
+END_PUBLISHED_TABLE
 
 TGroupBox::TGroupBox(TComponent* AOwner) : TWinControl(AOwner) {
   ControlStyle = TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};

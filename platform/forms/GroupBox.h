@@ -3,10 +3,8 @@
 #include "platform/forms/Controls.h"
 
 class TGroupBox : public TWinControl {
-  DECLARE_CLASS(TGroupBox, TWinControl)
-  BEGIN_PUBLISHED(TGroupBox)
-    Prop("Caption", &Self::Caption, &Self::SetCaption),
-  END_PUBLISHED
+  DECLARE_METACLASS(TGroupBox, TWinControl)
+  DECLARE_PUBLISHED_TABLE
  public:
   explicit TGroupBox(TComponent* AOwner);
 

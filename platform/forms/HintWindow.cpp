@@ -1,5 +1,7 @@
 #include "platform/forms/Forms.h"
 
+DEFINE_METACLASS(THintWindow)
+
 THintWindow::THintWindow(TComponent* AOwner) : TCustomControl(AOwner) {
   FVisible = false;
   SetColor(clInfoBk);

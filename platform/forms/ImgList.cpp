@@ -3,6 +3,16 @@
 #include <algorithm>
 
 #include "platform/forms/Metafile.h"
+#include "platform/rtl/PropInfo.h"
+
+DEFINE_METACLASS(TImageList)
+
+BEGIN_PUBLISHED_TABLE(TImageList)
+  Prop("BkColor", &Self::BkColor).Default(clNone).WithIdents(ColorIdents()),
+  Prop("Height", &Self::GetHeight, &Self::SetHeight).Default(16),
+  Prop("Masked", &Self::Masked).Default(true),
+  Prop("Width", &Self::GetWidth, &Self::SetWidth).Default(16),
+END_PUBLISHED_TABLE
 
 namespace {
 class TImageListDrawer : public TImageListHandle {

@@ -8,13 +8,8 @@
 #include "platform/rtl/Component.h"
 
 class TImageList : public TComponent {
-  DECLARE_CLASS(TImageList, TComponent)
-  BEGIN_PUBLISHED(TImageList)
-    Prop("BkColor", &Self::BkColor).Default(clNone).WithIdents(ColorIdents()),
-    Prop("Height", &Self::GetHeight, &Self::SetHeight).Default(16),
-    Prop("Masked", &Self::Masked).Default(true),
-    Prop("Width", &Self::GetWidth, &Self::SetWidth).Default(16),
-  END_PUBLISHED
+  DECLARE_METACLASS(TImageList, TComponent)
+  DECLARE_PUBLISHED_TABLE
  public:
   explicit TImageList(TComponent* AOwner);
   ~TImageList() override;

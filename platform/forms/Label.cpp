@@ -1,6 +1,27 @@
 #include "platform/forms/Label.h"
 
 #include <cctype>
+#include "platform/rtl/PropInfo.h"
+
+DEFINE_METACLASS(TLabel)
+
+BEGIN_MESSAGE_TABLE(TLabel)
+  MESSAGE_HANDLER(CM_TEXTCHANGED, &TLabel::CMTextChanged)
+  MESSAGE_HANDLER(CM_FONTCHANGED, &TLabel::CMFontChanged)
+  MESSAGE_HANDLER(CM_DIALOGCHAR, &TLabel::CMDialogChar)
+END_MESSAGE_TABLE
+
+BEGIN_PUBLISHED_TABLE(TLabel)
+  Prop("Alignment", &Self::GetAlignment, &Self::SetAlignment).Default(taLeftJustify),
+  Prop("AutoSize", &Self::GetAutoSize, &Self::SetAutoSize).Default(true),
+  Prop("Caption", &Self::Caption, &Self::SetCaption),
+  Prop("EllipsisPosition", &Self::GetEllipsisPosition, &Self::SetEllipsisPosition).Default(epNone),
+  Prop("FocusControl", &Self::GetFocusControl, &Self::SetFocusControl),
+  Prop("Layout", &Self::GetLayout, &Self::SetLayout).Default(tlTop),
+  Prop("ShowAccelChar", &Self::GetShowAccelChar, &Self::SetShowAccelChar).Default(true),
+  Prop("Transparent", &Self::GetTransparent, &Self::SetTransparent).Default(false),
+  Prop("WordWrap", &Self::GetWordWrap, &Self::SetWordWrap).Default(false),
+END_PUBLISHED_TABLE
 
 bool IsAccel(Word Key, const AnsiString& Caption) {
   for (std::size_t i = 0; i + 1 < Caption.size(); ++i) {

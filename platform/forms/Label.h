@@ -12,23 +12,9 @@ DECLARE_ENUM_NAMES(TEllipsisPosition, "epNone", "epPathEllipsis", "epEndEllipsis
 bool IsAccel(Word Key, const AnsiString& Caption);
 
 class TLabel : public TGraphicControl {
-  DECLARE_CLASS(TLabel, TGraphicControl)
-  BEGIN_MESSAGE_MAP(TLabel)
-    MESSAGE_HANDLER(CM_TEXTCHANGED, &TLabel::CMTextChanged)
-    MESSAGE_HANDLER(CM_FONTCHANGED, &TLabel::CMFontChanged)
-    MESSAGE_HANDLER(CM_DIALOGCHAR, &TLabel::CMDialogChar)
-  END_MESSAGE_MAP
-  BEGIN_PUBLISHED(TLabel)
-    Prop("Alignment", &Self::GetAlignment, &Self::SetAlignment).Default(taLeftJustify),
-    Prop("AutoSize", &Self::GetAutoSize, &Self::SetAutoSize).Default(true),
-    Prop("Caption", &Self::Caption, &Self::SetCaption),
-    Prop("EllipsisPosition", &Self::GetEllipsisPosition, &Self::SetEllipsisPosition).Default(epNone),
-    Prop("FocusControl", &Self::GetFocusControl, &Self::SetFocusControl),
-    Prop("Layout", &Self::GetLayout, &Self::SetLayout).Default(tlTop),
-    Prop("ShowAccelChar", &Self::GetShowAccelChar, &Self::SetShowAccelChar).Default(true),
-    Prop("Transparent", &Self::GetTransparent, &Self::SetTransparent).Default(false),
-    Prop("WordWrap", &Self::GetWordWrap, &Self::SetWordWrap).Default(false),
-  END_PUBLISHED
+  DECLARE_METACLASS(TLabel, TGraphicControl)
+  DECLARE_MESSAGE_TABLE
+  DECLARE_PUBLISHED_TABLE
  public:
   explicit TLabel(TComponent* AOwner);
 

@@ -1,6 +1,30 @@
 #include "platform/forms/ListBox.h"
 
 #include <algorithm>
+#include "platform/rtl/PropInfo.h"
+
+DEFINE_METACLASS(TListBox)
+
+BEGIN_MESSAGE_TABLE(TListBox)
+  MESSAGE_HANDLER(CN_COMMAND, &TListBox::CNCommand)
+  MESSAGE_HANDLER(CN_DRAWITEM, &TListBox::CNDrawItem)
+  MESSAGE_HANDLER(CN_MEASUREITEM, &TListBox::CNMeasureItem)
+END_MESSAGE_TABLE
+
+BEGIN_PUBLISHED_TABLE(TListBox)
+  Prop("AutoComplete", &Self::AutoComplete).Default(true),
+  Prop("AutoCompleteDelay", &Self::AutoCompleteDelay).Default(500),
+  Prop("BorderStyle", &Self::GetBorderStyle, &Self::SetBorderStyle).Default(bsSingle),
+  Prop("Color", &Self::GetColor, &Self::SetColor).Default(clWindow).WithIdents(ColorIdents()),
+  Prop("ItemHeight", &Self::GetItemHeight, &Self::SetItemHeight).Default(16),
+  Prop("Items", &Self::FItems),
+  Prop("ParentColor", &Self::GetParentColor, &Self::SetParentColor).Default(false),
+  Prop("Sorted", &Self::GetSorted, &Self::SetSorted).Default(false),
+  Prop("Style", &Self::GetStyle, &Self::SetStyle).Default(lbStandard),
+  Prop("TabStop", &Self::GetTabStop, &Self::SetTabStop).Default(true),
+  Prop("OnDrawItem", &Self::OnDrawItem),
+  Prop("OnMeasureItem", &Self::OnMeasureItem),
+END_PUBLISHED_TABLE
 
 TListBox::TListBox(TComponent* AOwner)
     : TWinControl(AOwner), FItems(std::make_unique<TStringList>()), FCanvas(std::make_unique<TControlCanvas>()) {

@@ -10,26 +10,9 @@ enum TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable };
 DECLARE_ENUM_NAMES(TListBoxStyle, "lbStandard", "lbOwnerDrawFixed", "lbOwnerDrawVariable")
 
 class TListBox : public TWinControl {
-  DECLARE_CLASS(TListBox, TWinControl)
-  BEGIN_MESSAGE_MAP(TListBox)
-    MESSAGE_HANDLER(CN_COMMAND, &TListBox::CNCommand)
-    MESSAGE_HANDLER(CN_DRAWITEM, &TListBox::CNDrawItem)
-    MESSAGE_HANDLER(CN_MEASUREITEM, &TListBox::CNMeasureItem)
-  END_MESSAGE_MAP
-  BEGIN_PUBLISHED(TListBox)
-    Prop("AutoComplete", &Self::AutoComplete).Default(true),
-    Prop("AutoCompleteDelay", &Self::AutoCompleteDelay).Default(500),
-    Prop("BorderStyle", &Self::GetBorderStyle, &Self::SetBorderStyle).Default(bsSingle),
-    Prop("Color", &Self::GetColor, &Self::SetColor).Default(clWindow).WithIdents(ColorIdents()),
-    Prop("ItemHeight", &Self::GetItemHeight, &Self::SetItemHeight).Default(16),
-    Prop("Items", &Self::FItems),
-    Prop("ParentColor", &Self::GetParentColor, &Self::SetParentColor).Default(false),
-    Prop("Sorted", &Self::GetSorted, &Self::SetSorted).Default(false),
-    Prop("Style", &Self::GetStyle, &Self::SetStyle).Default(lbStandard),
-    Prop("TabStop", &Self::GetTabStop, &Self::SetTabStop).Default(true),
-    Prop("OnDrawItem", &Self::OnDrawItem),
-    Prop("OnMeasureItem", &Self::OnMeasureItem),
-  END_PUBLISHED
+  DECLARE_METACLASS(TListBox, TWinControl)
+  DECLARE_MESSAGE_TABLE
+  DECLARE_PUBLISHED_TABLE
  public:
   explicit TListBox(TComponent* AOwner);
   ~TListBox() override;

@@ -6,22 +6,11 @@
 #include "platform/forms/PopupMenuWindow.h"
 #include "platform/rtl/StrUtils.h"
 
+DEFINE_METACLASS(TMainMenu)
+
 class TMenuBarTracker : public TCustomControl {
-  DECLARE_CLASS(TMenuBarTracker, TCustomControl)
-  BEGIN_MESSAGE_MAP(TMenuBarTracker)
-    MESSAGE_HANDLER(CN_KEYDOWN, &TMenuBarTracker::CNKeyDown)
-    MESSAGE_HANDLER(CN_SYSKEYDOWN, &TMenuBarTracker::CNKeyDown)
-    MESSAGE_HANDLER(CN_KEYUP, &TMenuBarTracker::CNKeyUp)
-    MESSAGE_HANDLER(CN_SYSKEYUP, &TMenuBarTracker::CNKeyUp)
-    MESSAGE_HANDLER(CN_CHAR, &TMenuBarTracker::CNChar)
-    MESSAGE_HANDLER(CN_SYSCHAR, &TMenuBarTracker::CNChar)
-    MESSAGE_HANDLER(WM_MOUSEMOVE, &TMenuBarTracker::WMMouseMove)
-    MESSAGE_HANDLER(WM_LBUTTONDOWN, &TMenuBarTracker::WMButtonDown)
-    MESSAGE_HANDLER(WM_RBUTTONDOWN, &TMenuBarTracker::WMButtonDown)
-    MESSAGE_HANDLER(WM_LBUTTONUP, &TMenuBarTracker::WMLButtonUp)
-    MESSAGE_HANDLER(WM_CANCELMODE, &TMenuBarTracker::WMCancelMode)
-    MESSAGE_HANDLER(WM_CAPTURECHANGED, &TMenuBarTracker::WMCaptureChanged)
-  END_MESSAGE_MAP
+  DECLARE_METACLASS(TMenuBarTracker, TCustomControl)
+  DECLARE_MESSAGE_TABLE
  public:
   explicit TMenuBarTracker(TMainMenu* Menu) : TCustomControl(nullptr), FMenu(Menu) {
     // The loop holds the capture until it ends, not just while a button is down.
@@ -237,6 +226,23 @@ class TMenuBarTracker : public TCustomControl {
   std::unique_ptr<TPopupMenuWindow> FDropDown;
   int FMenuKey = 0;
 };
+
+DEFINE_METACLASS(TMenuBarTracker)
+
+BEGIN_MESSAGE_TABLE(TMenuBarTracker)
+  MESSAGE_HANDLER(CN_KEYDOWN, &TMenuBarTracker::CNKeyDown)
+  MESSAGE_HANDLER(CN_SYSKEYDOWN, &TMenuBarTracker::CNKeyDown)
+  MESSAGE_HANDLER(CN_KEYUP, &TMenuBarTracker::CNKeyUp)
+  MESSAGE_HANDLER(CN_SYSKEYUP, &TMenuBarTracker::CNKeyUp)
+  MESSAGE_HANDLER(CN_CHAR, &TMenuBarTracker::CNChar)
+  MESSAGE_HANDLER(CN_SYSCHAR, &TMenuBarTracker::CNChar)
+  MESSAGE_HANDLER(WM_MOUSEMOVE, &TMenuBarTracker::WMMouseMove)
+  MESSAGE_HANDLER(WM_LBUTTONDOWN, &TMenuBarTracker::WMButtonDown)
+  MESSAGE_HANDLER(WM_RBUTTONDOWN, &TMenuBarTracker::WMButtonDown)
+  MESSAGE_HANDLER(WM_LBUTTONUP, &TMenuBarTracker::WMLButtonUp)
+  MESSAGE_HANDLER(WM_CANCELMODE, &TMenuBarTracker::WMCancelMode)
+  MESSAGE_HANDLER(WM_CAPTURECHANGED, &TMenuBarTracker::WMCaptureChanged)
+END_MESSAGE_TABLE
 
 TMainMenu::~TMainMenu() {
   if (FHandle != nullptr) DestroyMenu(FHandle);

@@ -1,9 +1,35 @@
 #include "platform/forms/Memo.h"
 
+#include "platform/rtl/PropInfo.h"
+
+DEFINE_METACLASS(TCustomMemo)
+
+BEGIN_MESSAGE_TABLE(TCustomMemo)
+  MESSAGE_HANDLER(WM_GETDLGCODE, &TCustomMemo::WMGetDlgCode)
+END_MESSAGE_TABLE
+
+DEFINE_METACLASS(TMemo)
+
+BEGIN_PUBLISHED_TABLE(TMemo)
+  Prop("Alignment", &Self::GetAlignment, &Self::SetAlignment).Default(taLeftJustify),
+  Prop("BorderStyle", &Self::GetBorderStyle, &Self::SetBorderStyle).Default(bsSingle),
+  Prop("Color", &Self::GetColor, &Self::SetColor).Default(clWindow).WithIdents(ColorIdents()),
+  Prop("Lines", &Self::FLines),
+  Prop("MaxLength", &Self::GetMaxLength, &Self::SetMaxLength).Default(0),
+  Prop("ParentColor", &Self::GetParentColor, &Self::SetParentColor).Default(false),
+  Prop("ReadOnly", &Self::GetReadOnly, &Self::SetReadOnly).Default(false),
+  Prop("ScrollBars", &Self::GetScrollBars, &Self::SetScrollBars).Default(ssNone),
+  Prop("TabStop", &Self::GetTabStop, &Self::SetTabStop).Default(true),
+  Prop("WantReturns", &Self::GetWantReturns, &Self::SetWantReturns).Default(true),
+  Prop("WantTabs", &Self::GetWantTabs, &Self::SetWantTabs).Default(false),
+  Prop("WordWrap", &Self::GetWordWrap, &Self::SetWordWrap).Default(true),
+  Prop("OnChange", &Self::OnChange),
+END_PUBLISHED_TABLE
+
 namespace {
 // The memo's lines as a string list over the control's text.
 class TMemoStrings : public TStrings {
-  DECLARE_CLASS(TMemoStrings, TStrings)
+  DECLARE_METACLASS(TMemoStrings, TStrings)
  public:
   explicit TMemoStrings(TCustomMemo* Memo) : FMemo(Memo) {}
   void Clear() override { FMemo->SetText(""); }
@@ -69,6 +95,8 @@ class TMemoStrings : public TStrings {
   }
   TCustomMemo* FMemo;
 };
+
+DEFINE_METACLASS(TMemoStrings)
 }  // namespace
 
 TCustomMemo::TCustomMemo(TComponent* AOwner) : TCustomEdit(AOwner), FLines(std::make_unique<TMemoStrings>(this)) {

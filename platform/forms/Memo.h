@@ -11,10 +11,8 @@ enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 DECLARE_ENUM_NAMES(TAlignment, "taLeftJustify", "taRightJustify", "taCenter")
 
 class TCustomMemo : public TCustomEdit {
-  DECLARE_CLASS(TCustomMemo, TCustomEdit)
-  BEGIN_MESSAGE_MAP(TCustomMemo)
-    MESSAGE_HANDLER(WM_GETDLGCODE, &TCustomMemo::WMGetDlgCode)
-  END_MESSAGE_MAP
+  DECLARE_METACLASS(TCustomMemo, TCustomEdit)
+  DECLARE_MESSAGE_TABLE
  public:
   explicit TCustomMemo(TComponent* AOwner);
   ~TCustomMemo() override;
@@ -54,22 +52,8 @@ class TCustomMemo : public TCustomEdit {
 };
 
 class TMemo : public TCustomMemo {
-  DECLARE_CLASS(TMemo, TCustomMemo)
-  BEGIN_PUBLISHED(TMemo)
-    Prop("Alignment", &Self::GetAlignment, &Self::SetAlignment).Default(taLeftJustify),
-    Prop("BorderStyle", &Self::GetBorderStyle, &Self::SetBorderStyle).Default(bsSingle),
-    Prop("Color", &Self::GetColor, &Self::SetColor).Default(clWindow).WithIdents(ColorIdents()),
-    Prop("Lines", &Self::FLines),
-    Prop("MaxLength", &Self::GetMaxLength, &Self::SetMaxLength).Default(0),
-    Prop("ParentColor", &Self::GetParentColor, &Self::SetParentColor).Default(false),
-    Prop("ReadOnly", &Self::GetReadOnly, &Self::SetReadOnly).Default(false),
-    Prop("ScrollBars", &Self::GetScrollBars, &Self::SetScrollBars).Default(ssNone),
-    Prop("TabStop", &Self::GetTabStop, &Self::SetTabStop).Default(true),
-    Prop("WantReturns", &Self::GetWantReturns, &Self::SetWantReturns).Default(true),
-    Prop("WantTabs", &Self::GetWantTabs, &Self::SetWantTabs).Default(false),
-    Prop("WordWrap", &Self::GetWordWrap, &Self::SetWordWrap).Default(true),
-    Prop("OnChange", &Self::OnChange),
-  END_PUBLISHED
+  DECLARE_METACLASS(TMemo, TCustomMemo)
+  DECLARE_PUBLISHED_TABLE
  public:
   explicit TMemo(TComponent* AOwner) : TCustomMemo(AOwner) {}
 };

@@ -3,6 +3,24 @@
 #include <algorithm>
 
 #include "platform/rtl/StrUtils.h"
+#include "platform/rtl/PropInfo.h"
+
+DEFINE_METACLASS(TMenuItem)
+
+BEGIN_PUBLISHED_TABLE(TMenuItem)
+  Prop("Caption", &Self::Caption, &Self::SetCaption),
+  Prop("Checked", &Self::Checked, &Self::SetChecked).Default(false),
+  Prop("Default", &Self::Default, &Self::SetDefault).Default(false),
+  Prop("Enabled", &Self::Enabled, &Self::SetEnabled).Default(true),
+  Prop("GroupIndex", &Self::GroupIndex, &Self::SetGroupIndex).Default(Byte(0)),
+  Prop("Hint", &Self::Hint, &Self::SetHint),
+  Prop("RadioItem", &Self::RadioItem, &Self::SetRadioItem).Default(false),
+  Prop("ShortCut", &Self::ShortCut, &Self::SetShortCut).Default(Word(0)),
+  Prop("Visible", &Self::Visible, &Self::SetVisible).Default(true),
+  Prop("OnClick", &Self::OnClick),
+END_PUBLISHED_TABLE
+
+DEFINE_METACLASS(TMenu)
 
 // ---- TMenuItem ----
 

@@ -10,19 +10,8 @@
 class TMenu;
 
 class TMenuItem : public TComponent {
-  DECLARE_CLASS(TMenuItem, TComponent)
-  BEGIN_PUBLISHED(TMenuItem)
-    Prop("Caption", &Self::Caption, &Self::SetCaption),
-    Prop("Checked", &Self::Checked, &Self::SetChecked).Default(false),
-    Prop("Default", &Self::Default, &Self::SetDefault).Default(false),
-    Prop("Enabled", &Self::Enabled, &Self::SetEnabled).Default(true),
-    Prop("GroupIndex", &Self::GroupIndex, &Self::SetGroupIndex).Default(Byte(0)),
-    Prop("Hint", &Self::Hint, &Self::SetHint),
-    Prop("RadioItem", &Self::RadioItem, &Self::SetRadioItem).Default(false),
-    Prop("ShortCut", &Self::ShortCut, &Self::SetShortCut).Default(Word(0)),
-    Prop("Visible", &Self::Visible, &Self::SetVisible).Default(true),
-    Prop("OnClick", &Self::OnClick),
-  END_PUBLISHED
+  DECLARE_METACLASS(TMenuItem, TComponent)
+  DECLARE_PUBLISHED_TABLE
  public:
   explicit TMenuItem(TComponent* AOwner);
   ~TMenuItem() override;
@@ -84,7 +73,7 @@ class TMenuItem : public TComponent {
 };
 
 class TMenu : public TComponent {
-  DECLARE_CLASS(TMenu, TComponent)
+  DECLARE_METACLASS(TMenu, TComponent)
  public:
   explicit TMenu(TComponent* AOwner);
   ~TMenu() override;
@@ -106,7 +95,7 @@ class TPopupMenuWindow;
 // and Enter or a click choose, Escape steps back. The chosen item's OnClick runs after the menu
 // closed.
 class TMainMenu : public TMenu {
-  DECLARE_CLASS(TMainMenu, TMenu)
+  DECLARE_METACLASS(TMainMenu, TMenu)
  public:
   explicit TMainMenu(TComponent* AOwner) : TMenu(AOwner) {}
   ~TMainMenu() override;
@@ -142,12 +131,8 @@ enum TPopupAlignment { paLeft, paRight, paCenter };
 DECLARE_ENUM_NAMES(TPopupAlignment, "paLeft", "paRight", "paCenter")
 
 class TPopupMenu : public TMenu {
-  DECLARE_CLASS(TPopupMenu, TMenu)
-  BEGIN_PUBLISHED(TPopupMenu)
-    Prop("Alignment", &Self::FAlignment).Default(paLeft),
-    Prop("AutoPopup", &Self::FAutoPopup).Default(true),
-    Prop("OnPopup", &Self::OnPopup),
-  END_PUBLISHED
+  DECLARE_METACLASS(TPopupMenu, TMenu)
+  DECLARE_PUBLISHED_TABLE
  public:
   explicit TPopupMenu(TComponent* AOwner) : TMenu(AOwner) {}
   // Shows the menu at the screen point and waits until an item is chosen (its OnClick runs

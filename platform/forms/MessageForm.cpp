@@ -9,6 +9,8 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/UserLanguage.h"
 
+DEFINE_METACLASS(TMessageForm)
+
 namespace {
 constexpr int kMargin = 12;
 constexpr int kIconSize = 32;
@@ -16,7 +18,7 @@ constexpr int kIconGap = 12;
 constexpr int kButtonWidth = 75, kButtonHeight = 25, kButtonGap = 8;
 
 class TMessageIcon : public TGraphicControl {
-  DECLARE_CLASS(TMessageIcon, TGraphicControl)
+  DECLARE_METACLASS(TMessageIcon, TGraphicControl)
  public:
   TMessageIcon(TComponent* AOwner, UINT Kind) : TGraphicControl(AOwner), FKind(Kind) {}
   UINT Kind() const { return FKind; }
@@ -27,6 +29,8 @@ class TMessageIcon : public TGraphicControl {
  private:
   UINT FKind;
 };
+
+DEFINE_METACLASS(TMessageIcon)
 
 bool HasIcon(UINT Kind) {
   const UINT k = Kind & MB_ICONMASK;

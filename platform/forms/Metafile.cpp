@@ -5,6 +5,10 @@
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/Numbers.h"
 
+DEFINE_METACLASS(TMetafile)
+DEFINE_METACLASS(TMetafileCanvas)
+DEFINE_METACLASS(TIcon)
+
 TMetafile::~TMetafile() {
   if (FHandle != nullptr) DeleteEnhMetaFile(FHandle);
 }

@@ -3,7 +3,7 @@
 #include "platform/forms/Bitmap.h"
 
 class TMetafile : public TGraphic {
-  DECLARE_CLASS(TMetafile, TGraphic)
+  DECLARE_METACLASS(TMetafile, TGraphic)
  public:
   TMetafile() = default;
   ~TMetafile() override;
@@ -39,7 +39,7 @@ class TMetafile : public TGraphic {
 // Records drawing into Metafile; the recording becomes the metafile's picture when the canvas is
 // destroyed. The frame is the metafile's size (or what is drawn when it has none).
 class TMetafileCanvas : public TCanvas {
-  DECLARE_CLASS(TMetafileCanvas, TCanvas)
+  DECLARE_METACLASS(TMetafileCanvas, TCanvas)
  public:
   TMetafileCanvas(TMetafile* AMetafile, HDC ReferenceDevice);
   ~TMetafileCanvas() override;
@@ -51,7 +51,7 @@ class TMetafileCanvas : public TCanvas {
 // An icon: a colour image and a 1-bit mask (set bits are transparent), from the first image of an
 // .ico file.
 class TIcon : public TGraphic {
-  DECLARE_CLASS(TIcon, TGraphic)
+  DECLARE_METACLASS(TIcon, TGraphic)
  public:
   TIcon();
   ~TIcon() override;

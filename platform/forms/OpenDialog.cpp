@@ -4,6 +4,24 @@
 #include "platform/forms/FileDialogs.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/rtl/PropInfo.h"
+
+DEFINE_METACLASS(TOpenDialog)
+
+BEGIN_PUBLISHED_TABLE(TOpenDialog)
+  Prop("DefaultExt", &Self::DefaultExt, &Self::SetDefaultExt),
+  Prop("FileName", &Self::FileName, &Self::SetFileName),
+  Prop("Filter", &Self::Filter, &Self::SetFilter),
+  Prop("FilterIndex", &Self::FilterIndex, &Self::SetFilterIndex).Default(Integer(1)),
+  Prop("InitialDir", &Self::InitialDir, &Self::SetInitialDir),
+  Prop("Options", &Self::Options, &Self::SetOptions).Default(DefaultOpenOptions),
+  Prop("Title", &Self::Title, &Self::SetTitle),
+  Prop("OnFolderChange", &Self::OnFolderChange),
+  Prop("OnSelectionChange", &Self::OnSelectionChange),
+  Prop("OnTypeChange", &Self::OnTypeChange),
+END_PUBLISHED_TABLE
+
+DEFINE_METACLASS(TSaveDialog)
 
 TOpenDialog::TOpenDialog(TComponent* AOwner) : TCommonDialog(AOwner), FFiles(std::make_unique<TStringList>()) {}
 

@@ -2,6 +2,35 @@
 #include "platform/forms/Forms.h"
 
 #include <algorithm>
+#include "platform/rtl/PropInfo.h"
+
+DEFINE_METACLASS(TTabSheet)
+
+BEGIN_MESSAGE_TABLE(TTabSheet)
+  MESSAGE_HANDLER(CM_TEXTCHANGED, &TTabSheet::CMTextChanged)
+END_MESSAGE_TABLE
+
+BEGIN_PUBLISHED_TABLE(TTabSheet)
+  Prop("Caption", &Self::Caption, &Self::SetCaption),
+  Prop("ImageIndex", &Self::GetImageIndex, &Self::SetImageIndex).Default(-1),
+  Prop("TabVisible", &Self::GetTabVisible, &Self::SetTabVisible).Default(true),
+END_PUBLISHED_TABLE
+
+DEFINE_METACLASS(TPageControl)
+
+BEGIN_MESSAGE_TABLE(TPageControl)
+  MESSAGE_HANDLER(CN_NOTIFY, &TPageControl::CNNotify)
+  MESSAGE_HANDLER(CM_DIALOGKEY, &TPageControl::CMDialogKey)
+END_MESSAGE_TABLE
+
+BEGIN_PUBLISHED_TABLE(TPageControl)
+  Prop("ActivePage", &Self::GetActivePage, &Self::SetActivePage),
+  Prop("Images", &Self::GetImages, &Self::SetImages),
+  Prop("TabHeight", &Self::GetTabHeight, &Self::SetTabHeight).Default(0),
+  Prop("TabStop", &Self::GetTabStop, &Self::SetTabStop).Default(true),
+  Prop("OnChange", &Self::OnChange),
+  Prop("OnChanging", &Self::OnChanging),
+END_PUBLISHED_TABLE
 
 // ---- TTabSheet ----
 

@@ -10,15 +10,9 @@
 class TPageControl;
 
 class TTabSheet : public TWinControl {
-  DECLARE_CLASS(TTabSheet, TWinControl)
-  BEGIN_PUBLISHED(TTabSheet)
-    Prop("Caption", &Self::Caption, &Self::SetCaption),
-    Prop("ImageIndex", &Self::GetImageIndex, &Self::SetImageIndex).Default(-1),
-    Prop("TabVisible", &Self::GetTabVisible, &Self::SetTabVisible).Default(true),
-  END_PUBLISHED
-  BEGIN_MESSAGE_MAP(TTabSheet)
-    MESSAGE_HANDLER(CM_TEXTCHANGED, &TTabSheet::CMTextChanged)
-  END_MESSAGE_MAP
+  DECLARE_METACLASS(TTabSheet, TWinControl)
+  DECLARE_PUBLISHED_TABLE
+  DECLARE_MESSAGE_TABLE
  public:
   explicit TTabSheet(TComponent* AOwner);
   ~TTabSheet() override;
@@ -42,19 +36,9 @@ class TTabSheet : public TWinControl {
 };
 
 class TPageControl : public TWinControl {
-  DECLARE_CLASS(TPageControl, TWinControl)
-  BEGIN_MESSAGE_MAP(TPageControl)
-    MESSAGE_HANDLER(CN_NOTIFY, &TPageControl::CNNotify)
-    MESSAGE_HANDLER(CM_DIALOGKEY, &TPageControl::CMDialogKey)
-  END_MESSAGE_MAP
-  BEGIN_PUBLISHED(TPageControl)
-    Prop("ActivePage", &Self::GetActivePage, &Self::SetActivePage),
-    Prop("Images", &Self::GetImages, &Self::SetImages),
-    Prop("TabHeight", &Self::GetTabHeight, &Self::SetTabHeight).Default(0),
-    Prop("TabStop", &Self::GetTabStop, &Self::SetTabStop).Default(true),
-    Prop("OnChange", &Self::OnChange),
-    Prop("OnChanging", &Self::OnChanging),
-  END_PUBLISHED
+  DECLARE_METACLASS(TPageControl, TWinControl)
+  DECLARE_MESSAGE_TABLE
+  DECLARE_PUBLISHED_TABLE
  public:
   explicit TPageControl(TComponent* AOwner);
   ~TPageControl() override;

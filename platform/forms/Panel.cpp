@@ -1,4 +1,25 @@
 #include "platform/forms/Panel.h"
+#include "platform/rtl/PropInfo.h"
+
+DEFINE_METACLASS(TPanel)
+
+BEGIN_MESSAGE_TABLE(TPanel)
+  MESSAGE_HANDLER(CM_TEXTCHANGED, &TPanel::CMTextChanged)
+END_MESSAGE_TABLE
+
+BEGIN_PUBLISHED_TABLE(TPanel)
+  Prop("Alignment", &Self::GetAlignment, &Self::SetAlignment).Default(taCenter),
+  Prop("BevelInner", &Self::GetBevelInner, &Self::SetBevelInner).Default(bvNone),
+  Prop("BevelOuter", &Self::GetBevelOuter, &Self::SetBevelOuter).Default(bvRaised),
+  Prop("BevelWidth", &Self::GetBevelWidth, &Self::SetBevelWidth).Default(1),
+  Prop("BorderWidth", &Self::GetBorderWidth, &Self::SetBorderWidth).Default(0),
+  Prop("BorderStyle", &Self::GetBorderStyle, &Self::SetBorderStyle).Default(bsNone),
+  Prop("Caption", &Self::Caption, &Self::SetCaption),
+  Prop("Color", &Self::GetColor, &Self::SetColor).Default(clBtnFace).WithIdents(ColorIdents()),
+  Prop("ParentColor", &Self::GetParentColor, &Self::SetParentColor).Default(false),
+  Prop("OnEnter", &Self::OnEnter),
+  Prop("OnExit", &Self::OnExit),
+END_PUBLISHED_TABLE
 
 void Frame3D(TCanvas* Canvas, TRect& Rect, TColor TopColor, TColor BottomColor, int Width) {
   Canvas->Pen()->SetWidth(1);

@@ -10,23 +10,9 @@ DECLARE_ENUM_NAMES(TBevelCut, "bvNone", "bvLowered", "bvRaised", "bvSpace")
 void Frame3D(TCanvas* Canvas, TRect& Rect, TColor TopColor, TColor BottomColor, int Width);
 
 class TPanel : public TCustomControl {
-  DECLARE_CLASS(TPanel, TCustomControl)
-  BEGIN_MESSAGE_MAP(TPanel)
-    MESSAGE_HANDLER(CM_TEXTCHANGED, &TPanel::CMTextChanged)
-  END_MESSAGE_MAP
-  BEGIN_PUBLISHED(TPanel)
-    Prop("Alignment", &Self::GetAlignment, &Self::SetAlignment).Default(taCenter),
-    Prop("BevelInner", &Self::GetBevelInner, &Self::SetBevelInner).Default(bvNone),
-    Prop("BevelOuter", &Self::GetBevelOuter, &Self::SetBevelOuter).Default(bvRaised),
-    Prop("BevelWidth", &Self::GetBevelWidth, &Self::SetBevelWidth).Default(1),
-    Prop("BorderWidth", &Self::GetBorderWidth, &Self::SetBorderWidth).Default(0),
-    Prop("BorderStyle", &Self::GetBorderStyle, &Self::SetBorderStyle).Default(bsNone),
-    Prop("Caption", &Self::Caption, &Self::SetCaption),
-    Prop("Color", &Self::GetColor, &Self::SetColor).Default(clBtnFace).WithIdents(ColorIdents()),
-    Prop("ParentColor", &Self::GetParentColor, &Self::SetParentColor).Default(false),
-    Prop("OnEnter", &Self::OnEnter),
-    Prop("OnExit", &Self::OnExit),
-  END_PUBLISHED
+  DECLARE_METACLASS(TPanel, TCustomControl)
+  DECLARE_MESSAGE_TABLE
+  DECLARE_PUBLISHED_TABLE
  public:
   explicit TPanel(TComponent* AOwner);
   TAlignment GetAlignment() const { return FAlignment; }

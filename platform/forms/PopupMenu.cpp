@@ -3,6 +3,26 @@
 #include "platform/forms/PopupMenuWindow.h"
 
 #include "platform/rtl/StrUtils.h"
+#include "platform/rtl/PropInfo.h"
+
+DEFINE_METACLASS(TPopupMenu)
+
+BEGIN_PUBLISHED_TABLE(TPopupMenu)
+  Prop("Alignment", &Self::FAlignment).Default(paLeft),
+  Prop("AutoPopup", &Self::FAutoPopup).Default(true),
+  Prop("OnPopup", &Self::OnPopup),
+END_PUBLISHED_TABLE
+
+DEFINE_METACLASS(TPopupMenuWindow)
+
+BEGIN_MESSAGE_TABLE(TPopupMenuWindow)
+  MESSAGE_HANDLER(CN_KEYDOWN, &TPopupMenuWindow::CNKeyDown)
+  MESSAGE_HANDLER(WM_LBUTTONDOWN, &TPopupMenuWindow::WMButtonDown)
+  MESSAGE_HANDLER(WM_RBUTTONDOWN, &TPopupMenuWindow::WMButtonDown)
+  MESSAGE_HANDLER(WM_LBUTTONUP, &TPopupMenuWindow::WMButtonUp)
+  MESSAGE_HANDLER(WM_MOUSEMOVE, &TPopupMenuWindow::WMMouseMove)
+  MESSAGE_HANDLER(WM_CANCELMODE, &TPopupMenuWindow::WMCancelMode)
+END_MESSAGE_TABLE
 
 namespace {
 constexpr int kItemHeight = 19;

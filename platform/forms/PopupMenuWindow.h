@@ -8,15 +8,8 @@
 #include "platform/forms/Menus.h"
 
 class TPopupMenuWindow : public TCustomControl {
-  DECLARE_CLASS(TPopupMenuWindow, TCustomControl)
-  BEGIN_MESSAGE_MAP(TPopupMenuWindow)
-    MESSAGE_HANDLER(CN_KEYDOWN, &TPopupMenuWindow::CNKeyDown)
-    MESSAGE_HANDLER(WM_LBUTTONDOWN, &TPopupMenuWindow::WMButtonDown)
-    MESSAGE_HANDLER(WM_RBUTTONDOWN, &TPopupMenuWindow::WMButtonDown)
-    MESSAGE_HANDLER(WM_LBUTTONUP, &TPopupMenuWindow::WMButtonUp)
-    MESSAGE_HANDLER(WM_MOUSEMOVE, &TPopupMenuWindow::WMMouseMove)
-    MESSAGE_HANDLER(WM_CANCELMODE, &TPopupMenuWindow::WMCancelMode)
-  END_MESSAGE_MAP
+  DECLARE_METACLASS(TPopupMenuWindow, TCustomControl)
+  DECLARE_MESSAGE_TABLE
  public:
   explicit TPopupMenuWindow(TMenuItem* Root);
   bool IsTopLevel() const override { return true; }

@@ -1,6 +1,18 @@
 #include "platform/forms/ProgressBar.h"
 
 #include <algorithm>
+#include "platform/rtl/PropInfo.h"
+
+DEFINE_METACLASS(TProgressBar)
+
+BEGIN_PUBLISHED_TABLE(TProgressBar)
+  Prop("Max", &Self::GetMax, &Self::SetMax).Default(100),
+  Prop("Min", &Self::GetMin, &Self::SetMin).Default(0),
+  Prop("Orientation", &Self::GetOrientation, &Self::SetOrientation).Default(pbHorizontal),
+  Prop("Position", &Self::GetPosition, &Self::SetPosition).Default(0),
+  Prop("Smooth", &Self::GetSmooth, &Self::SetSmooth).Default(false),
+  Prop("Step", &Self::GetStep, &Self::SetStep).Default(10),
+END_PUBLISHED_TABLE
 
 TProgressBar::TProgressBar(TComponent* AOwner) : TWinControl(AOwner) { SetBounds(0, 0, 150, 16); }
 

@@ -7,15 +7,8 @@ enum TProgressBarOrientation { pbHorizontal, pbVertical };
 DECLARE_ENUM_NAMES(TProgressBarOrientation, "pbHorizontal", "pbVertical")
 
 class TProgressBar : public TWinControl {
-  DECLARE_CLASS(TProgressBar, TWinControl)
-  BEGIN_PUBLISHED(TProgressBar)
-    Prop("Max", &Self::GetMax, &Self::SetMax).Default(100),
-    Prop("Min", &Self::GetMin, &Self::SetMin).Default(0),
-    Prop("Orientation", &Self::GetOrientation, &Self::SetOrientation).Default(pbHorizontal),
-    Prop("Position", &Self::GetPosition, &Self::SetPosition).Default(0),
-    Prop("Smooth", &Self::GetSmooth, &Self::SetSmooth).Default(false),
-    Prop("Step", &Self::GetStep, &Self::SetStep).Default(10),
-  END_PUBLISHED
+  DECLARE_METACLASS(TProgressBar, TWinControl)
+  DECLARE_PUBLISHED_TABLE
  public:
   explicit TProgressBar(TComponent* AOwner);
   Integer GetMin() const { return FMin; }

@@ -1,4 +1,19 @@
 #include "platform/forms/RadioButton.h"
+#include "platform/rtl/PropInfo.h"
+
+DEFINE_METACLASS(TRadioButton)
+
+BEGIN_MESSAGE_TABLE(TRadioButton)
+  MESSAGE_HANDLER(CN_COMMAND, &TRadioButton::CNCommand)
+  MESSAGE_HANDLER(CM_DIALOGCHAR, &TRadioButton::CMDialogChar)
+  MESSAGE_HANDLER(CM_ENTER, &TRadioButton::CMEnter)
+END_MESSAGE_TABLE
+
+BEGIN_PUBLISHED_TABLE(TRadioButton)
+  Prop("Alignment", &Self::GetAlignment, &Self::SetAlignment).Default(taRightJustify),
+  Prop("Caption", &Self::Caption, &Self::SetCaption),
+  Prop("Checked", &Self::GetChecked, &Self::SetChecked).Default(false),
+END_PUBLISHED_TABLE
 
 TRadioButton::TRadioButton(TComponent* AOwner) : TWinControl(AOwner) {
   ControlStyle = TControlStyle{csSetCaption, csDoubleClicks};

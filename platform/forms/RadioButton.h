@@ -3,17 +3,9 @@
 #include "platform/forms/CheckBox.h"
 
 class TRadioButton : public TWinControl {
-  DECLARE_CLASS(TRadioButton, TWinControl)
-  BEGIN_MESSAGE_MAP(TRadioButton)
-    MESSAGE_HANDLER(CN_COMMAND, &TRadioButton::CNCommand)
-    MESSAGE_HANDLER(CM_DIALOGCHAR, &TRadioButton::CMDialogChar)
-    MESSAGE_HANDLER(CM_ENTER, &TRadioButton::CMEnter)
-  END_MESSAGE_MAP
-  BEGIN_PUBLISHED(TRadioButton)
-    Prop("Alignment", &Self::GetAlignment, &Self::SetAlignment).Default(taRightJustify),
-    Prop("Caption", &Self::Caption, &Self::SetCaption),
-    Prop("Checked", &Self::GetChecked, &Self::SetChecked).Default(false),
-  END_PUBLISHED
+  DECLARE_METACLASS(TRadioButton, TWinControl)
+  DECLARE_MESSAGE_TABLE
+  DECLARE_PUBLISHED_TABLE
  public:
   explicit TRadioButton(TComponent* AOwner);
   TAlignment GetAlignment() const { return FAlignment; }

@@ -4,6 +4,8 @@
 #include "platform/rtl/GlobalComponents.h"
 #include "platform/rtl/StrUtils.h"
 
+DEFINE_METACLASS(TScreen)
+
 TScreen* Screen = nullptr;
 
 namespace {

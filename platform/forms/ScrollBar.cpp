@@ -1,6 +1,27 @@
 #include "platform/forms/ScrollBar.h"
 
 #include <algorithm>
+#include "platform/rtl/PropInfo.h"
+
+DEFINE_METACLASS(TScrollBar)
+
+BEGIN_MESSAGE_TABLE(TScrollBar)
+  MESSAGE_HANDLER(CN_HSCROLL, &TScrollBar::CNScroll)
+  MESSAGE_HANDLER(CN_VSCROLL, &TScrollBar::CNScroll)
+END_MESSAGE_TABLE
+
+BEGIN_PUBLISHED_TABLE(TScrollBar)
+  Prop("Kind", &Self::GetKind, &Self::SetKind).Default(sbHorizontal),
+  Prop("LargeChange", &Self::FLargeChange).Default(1),
+  Prop("Max", &Self::GetMax, &Self::SetMax).Default(100),
+  Prop("Min", &Self::GetMin, &Self::SetMin).Default(0),
+  Prop("PageSize", &Self::GetPageSize, &Self::SetPageSize).Default(0),
+  Prop("Position", &Self::GetPosition, &Self::SetPosition).Default(0),
+  Prop("SmallChange", &Self::FSmallChange).Default(1),
+  Prop("TabStop", &Self::GetTabStop, &Self::SetTabStop).Default(true),
+  Prop("OnChange", &Self::OnChange),
+  Prop("OnScroll", &Self::OnScroll),
+END_PUBLISHED_TABLE
 
 TScrollBar::TScrollBar(TComponent* AOwner) : TWinControl(AOwner) {
   ControlStyle = TControlStyle{csFramed, csDoubleClicks};

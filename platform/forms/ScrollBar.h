@@ -9,23 +9,9 @@ enum TScrollCode { scLineUp, scLineDown, scPageUp, scPageDown, scPosition, scTra
 using TScrollEvent = std::function<void(TObject* Sender, TScrollCode ScrollCode, int& ScrollPos)>;
 
 class TScrollBar : public TWinControl {
-  DECLARE_CLASS(TScrollBar, TWinControl)
-  BEGIN_MESSAGE_MAP(TScrollBar)
-    MESSAGE_HANDLER(CN_HSCROLL, &TScrollBar::CNScroll)
-    MESSAGE_HANDLER(CN_VSCROLL, &TScrollBar::CNScroll)
-  END_MESSAGE_MAP
-  BEGIN_PUBLISHED(TScrollBar)
-    Prop("Kind", &Self::GetKind, &Self::SetKind).Default(sbHorizontal),
-    Prop("LargeChange", &Self::FLargeChange).Default(1),
-    Prop("Max", &Self::GetMax, &Self::SetMax).Default(100),
-    Prop("Min", &Self::GetMin, &Self::SetMin).Default(0),
-    Prop("PageSize", &Self::GetPageSize, &Self::SetPageSize).Default(0),
-    Prop("Position", &Self::GetPosition, &Self::SetPosition).Default(0),
-    Prop("SmallChange", &Self::FSmallChange).Default(1),
-    Prop("TabStop", &Self::GetTabStop, &Self::SetTabStop).Default(true),
-    Prop("OnChange", &Self::OnChange),
-    Prop("OnScroll", &Self::OnScroll),
-  END_PUBLISHED
+  DECLARE_METACLASS(TScrollBar, TWinControl)
+  DECLARE_MESSAGE_TABLE
+  DECLARE_PUBLISHED_TABLE
  public:
   explicit TScrollBar(TComponent* AOwner);
   TScrollBarKind GetKind() const { return FKind; }

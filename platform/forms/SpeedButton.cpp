@@ -1,6 +1,30 @@
 #include "platform/forms/SpeedButton.h"
 
 #include "platform/ui/ScrollTrackBrush.h"
+#include "platform/rtl/PropInfo.h"
+
+DEFINE_METACLASS(TSpeedButton)
+
+BEGIN_MESSAGE_TABLE(TSpeedButton)
+  MESSAGE_HANDLER(CM_BUTTONPRESSED, &TSpeedButton::CMButtonPressed)
+  MESSAGE_HANDLER(CM_ENABLEDCHANGED, &TSpeedButton::CMEnabledChanged)
+  MESSAGE_HANDLER(CM_MOUSEENTER, &TSpeedButton::CMMouseEnter)
+  MESSAGE_HANDLER(CM_MOUSELEAVE, &TSpeedButton::CMMouseLeave)
+  MESSAGE_HANDLER(CM_TEXTCHANGED, &TSpeedButton::CMTextChanged)
+END_MESSAGE_TABLE
+
+BEGIN_PUBLISHED_TABLE(TSpeedButton)
+  Prop("AllowAllUp", &Self::GetAllowAllUp, &Self::SetAllowAllUp).Default(false),
+  Prop("Caption", &Self::Caption, &Self::SetCaption),
+  Prop("GroupIndex", &Self::GetGroupIndex, &Self::SetGroupIndex).Default(0),
+  Prop("Down", &Self::GetDown, &Self::SetDown).Default(false),
+  Prop("Flat", &Self::GetFlat, &Self::SetFlat).Default(false),
+  Prop("Glyph", &Self::FGlyph),
+  Prop("Layout", &Self::GetLayout, &Self::SetLayout).Default(blGlyphLeft),
+  Prop("Margin", &Self::GetMargin, &Self::SetMargin).Default(-1),
+  Prop("NumGlyphs", &Self::GetNumGlyphs, &Self::SetNumGlyphs).Default(1),
+  Prop("Spacing", &Self::GetSpacing, &Self::SetSpacing).Default(4),
+END_PUBLISHED_TABLE
 
 TSpeedButton::TSpeedButton(TComponent* AOwner)
     : TGraphicControl(AOwner), FGlyph(std::make_unique<TBitmap>()), FButtonGlyph(FGlyph.get()) {

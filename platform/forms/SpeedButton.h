@@ -6,26 +6,9 @@
 #include "platform/forms/Controls.h"
 
 class TSpeedButton : public TGraphicControl {
-  DECLARE_CLASS(TSpeedButton, TGraphicControl)
-  BEGIN_MESSAGE_MAP(TSpeedButton)
-    MESSAGE_HANDLER(CM_BUTTONPRESSED, &TSpeedButton::CMButtonPressed)
-    MESSAGE_HANDLER(CM_ENABLEDCHANGED, &TSpeedButton::CMEnabledChanged)
-    MESSAGE_HANDLER(CM_MOUSEENTER, &TSpeedButton::CMMouseEnter)
-    MESSAGE_HANDLER(CM_MOUSELEAVE, &TSpeedButton::CMMouseLeave)
-    MESSAGE_HANDLER(CM_TEXTCHANGED, &TSpeedButton::CMTextChanged)
-  END_MESSAGE_MAP
-  BEGIN_PUBLISHED(TSpeedButton)
-    Prop("AllowAllUp", &Self::GetAllowAllUp, &Self::SetAllowAllUp).Default(false),
-    Prop("Caption", &Self::Caption, &Self::SetCaption),
-    Prop("GroupIndex", &Self::GetGroupIndex, &Self::SetGroupIndex).Default(0),
-    Prop("Down", &Self::GetDown, &Self::SetDown).Default(false),
-    Prop("Flat", &Self::GetFlat, &Self::SetFlat).Default(false),
-    Prop("Glyph", &Self::FGlyph),
-    Prop("Layout", &Self::GetLayout, &Self::SetLayout).Default(blGlyphLeft),
-    Prop("Margin", &Self::GetMargin, &Self::SetMargin).Default(-1),
-    Prop("NumGlyphs", &Self::GetNumGlyphs, &Self::SetNumGlyphs).Default(1),
-    Prop("Spacing", &Self::GetSpacing, &Self::SetSpacing).Default(4),
-  END_PUBLISHED
+  DECLARE_METACLASS(TSpeedButton, TGraphicControl)
+  DECLARE_MESSAGE_TABLE
+  DECLARE_PUBLISHED_TABLE
  public:
   explicit TSpeedButton(TComponent* AOwner);
   ~TSpeedButton() override;

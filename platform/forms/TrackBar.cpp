@@ -1,6 +1,26 @@
 #include "platform/forms/TrackBar.h"
 
 #include <algorithm>
+#include "platform/rtl/PropInfo.h"
+
+DEFINE_METACLASS(TTrackBar)
+
+BEGIN_MESSAGE_TABLE(TTrackBar)
+  MESSAGE_HANDLER(CN_HSCROLL, &TTrackBar::CNScroll)
+  MESSAGE_HANDLER(CN_VSCROLL, &TTrackBar::CNScroll)
+END_MESSAGE_TABLE
+
+BEGIN_PUBLISHED_TABLE(TTrackBar)
+  Prop("Frequency", &Self::GetFrequency, &Self::SetFrequency).Default(1),
+  Prop("LineSize", &Self::GetLineSize, &Self::SetLineSize).Default(1),
+  Prop("Max", &Self::GetMax, &Self::SetMax).Default(10),
+  Prop("Min", &Self::GetMin, &Self::SetMin).Default(0),
+  Prop("Orientation", &Self::GetOrientation, &Self::SetOrientation).Default(trHorizontal),
+  Prop("PageSize", &Self::GetPageSize, &Self::SetPageSize).Default(2),
+  Prop("Position", &Self::GetPosition, &Self::SetPosition).Default(0),
+  Prop("TabStop", &Self::GetTabStop, &Self::SetTabStop).Default(true),
+  Prop("OnChange", &Self::OnChange),
+END_PUBLISHED_TABLE
 
 TTrackBar::TTrackBar(TComponent* AOwner) : TWinControl(AOwner) {
   SetBounds(0, 0, 150, 45);

@@ -7,22 +7,9 @@ enum TTrackBarOrientation { trHorizontal, trVertical };
 DECLARE_ENUM_NAMES(TTrackBarOrientation, "trHorizontal", "trVertical")
 
 class TTrackBar : public TWinControl {
-  DECLARE_CLASS(TTrackBar, TWinControl)
-  BEGIN_MESSAGE_MAP(TTrackBar)
-    MESSAGE_HANDLER(CN_HSCROLL, &TTrackBar::CNScroll)
-    MESSAGE_HANDLER(CN_VSCROLL, &TTrackBar::CNScroll)
-  END_MESSAGE_MAP
-  BEGIN_PUBLISHED(TTrackBar)
-    Prop("Frequency", &Self::GetFrequency, &Self::SetFrequency).Default(1),
-    Prop("LineSize", &Self::GetLineSize, &Self::SetLineSize).Default(1),
-    Prop("Max", &Self::GetMax, &Self::SetMax).Default(10),
-    Prop("Min", &Self::GetMin, &Self::SetMin).Default(0),
-    Prop("Orientation", &Self::GetOrientation, &Self::SetOrientation).Default(trHorizontal),
-    Prop("PageSize", &Self::GetPageSize, &Self::SetPageSize).Default(2),
-    Prop("Position", &Self::GetPosition, &Self::SetPosition).Default(0),
-    Prop("TabStop", &Self::GetTabStop, &Self::SetTabStop).Default(true),
-    Prop("OnChange", &Self::OnChange),
-  END_PUBLISHED
+  DECLARE_METACLASS(TTrackBar, TWinControl)
+  DECLARE_MESSAGE_TABLE
+  DECLARE_PUBLISHED_TABLE
  public:
   explicit TTrackBar(TComponent* AOwner);
   Integer GetMin() const { return FMin; }

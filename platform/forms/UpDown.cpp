@@ -1,6 +1,24 @@
 #include "platform/forms/UpDown.h"
 
 #include <algorithm>
+#include "platform/rtl/PropInfo.h"
+
+DEFINE_METACLASS(TUpDown)
+
+BEGIN_MESSAGE_TABLE(TUpDown)
+  MESSAGE_HANDLER(CN_HSCROLL, &TUpDown::CNScroll)
+  MESSAGE_HANDLER(CN_VSCROLL, &TUpDown::CNScroll)
+END_MESSAGE_TABLE
+
+BEGIN_PUBLISHED_TABLE(TUpDown)
+  Prop("Associate", &Self::GetAssociate, &Self::SetAssociate),
+  Prop("Max", &Self::GetMax, &Self::SetMax).Default(100),
+  Prop("Min", &Self::GetMin, &Self::SetMin).Default(0),
+  Prop("Orientation", &Self::GetOrientation, &Self::SetOrientation).Default(udVertical),
+  Prop("Position", &Self::GetPosition, &Self::SetPosition).Default(0),
+  Prop("Wrap", &Self::GetWrap, &Self::SetWrap).Default(false),
+  Prop("OnClick", &Self::OnClick),
+END_PUBLISHED_TABLE
 
 TUpDown::TUpDown(TComponent* AOwner) : TWinControl(AOwner) { SetBounds(0, 0, 17, 25); }
 

@@ -9,20 +9,9 @@ DECLARE_ENUM_NAMES(TUDOrientation, "udHorizontal", "udVertical")
 using TUDClickEvent = std::function<void(TObject* Sender, TUDBtnType Button)>;
 
 class TUpDown : public TWinControl {
-  DECLARE_CLASS(TUpDown, TWinControl)
-  BEGIN_MESSAGE_MAP(TUpDown)
-    MESSAGE_HANDLER(CN_HSCROLL, &TUpDown::CNScroll)
-    MESSAGE_HANDLER(CN_VSCROLL, &TUpDown::CNScroll)
-  END_MESSAGE_MAP
-  BEGIN_PUBLISHED(TUpDown)
-    Prop("Associate", &Self::GetAssociate, &Self::SetAssociate),
-    Prop("Max", &Self::GetMax, &Self::SetMax).Default(100),
-    Prop("Min", &Self::GetMin, &Self::SetMin).Default(0),
-    Prop("Orientation", &Self::GetOrientation, &Self::SetOrientation).Default(udVertical),
-    Prop("Position", &Self::GetPosition, &Self::SetPosition).Default(0),
-    Prop("Wrap", &Self::GetWrap, &Self::SetWrap).Default(false),
-    Prop("OnClick", &Self::OnClick),
-  END_PUBLISHED
+  DECLARE_METACLASS(TUpDown, TWinControl)
+  DECLARE_MESSAGE_TABLE
+  DECLARE_PUBLISHED_TABLE
  public:
   explicit TUpDown(TComponent* AOwner);
   TWinControl* GetAssociate() const { return FAssociate; }

@@ -4,7 +4,7 @@
 #include "platform/rtl/Component.h"
 
 class TXPManifest : public TComponent {
-  DECLARE_CLASS(TXPManifest, TComponent)
+  DECLARE_METACLASS(TXPManifest, TComponent)
  public:
   explicit TXPManifest(TComponent* AOwner) : TComponent(AOwner) {}
 };

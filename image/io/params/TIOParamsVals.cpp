@@ -10,6 +10,8 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
 
+DEFINE_METACLASS(TIOParamsVals)
+
 namespace {
 constexpr TIERGBTriple White{255, 255, 255};
 constexpr TIERGBTriple Black{0, 0, 0};

@@ -296,7 +296,7 @@ struct TIOParamsFields {
 };
 
 class TIOParamsVals : public TObject, public TIOParamsFields, public TIOExifFields {
-  DECLARE_CLASS(TIOParamsVals, TObject)
+  DECLARE_METACLASS(TIOParamsVals, TObject)
  public:
   // Owner: the component that owns the set, or nil for a private set of a codec routine.
   explicit TIOParamsVals(TIOParamsOwner* Owner = nullptr);

@@ -2,6 +2,16 @@
 
 #include "platform/ui/WinStyles.h"
 
+DEFINE_METACLASS(TIEView)
+
+BEGIN_MESSAGE_TABLE(TIEView)
+  MESSAGE_HANDLER(CM_MOUSEENTER, &TIEView::CMMouseEnter)
+  MESSAGE_HANDLER(CM_MOUSELEAVE, &TIEView::CMMouseLeave)
+  MESSAGE_HANDLER(IEM_UPDATE, &TIEView::IEMUpdate)
+  MESSAGE_HANDLER(IEM_PROGRESS, &TIEView::IEMProgress)
+  MESSAGE_HANDLER(IEM_FINISHWORK, &TIEView::IEMFinishWork)
+END_MESSAGE_TABLE
+
 TIEView::TIEView(TComponent* AOwner) : TCustomControl(AOwner) {
   ControlStyle = TControlStyle{csAcceptsControls, csOpaque, csReplicatable};
 }

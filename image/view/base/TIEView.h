@@ -30,14 +30,8 @@ using TIEBitmapChangeHandle = std::intptr_t;
 constexpr TIEBitmapChangeHandle IENoBitmapChangeHandle = -1;
 
 class TIEView : public TCustomControl {
-  DECLARE_CLASS(TIEView, TCustomControl)
-  BEGIN_MESSAGE_MAP(TIEView)
-    MESSAGE_HANDLER(CM_MOUSEENTER, &TIEView::CMMouseEnter)
-    MESSAGE_HANDLER(CM_MOUSELEAVE, &TIEView::CMMouseLeave)
-    MESSAGE_HANDLER(IEM_UPDATE, &TIEView::IEMUpdate)
-    MESSAGE_HANDLER(IEM_PROGRESS, &TIEView::IEMProgress)
-    MESSAGE_HANDLER(IEM_FINISHWORK, &TIEView::IEMFinishWork)
-  END_MESSAGE_MAP
+  DECLARE_METACLASS(TIEView, TCustomControl)
+  DECLARE_MESSAGE_TABLE
  public:
   explicit TIEView(TComponent* AOwner);
   ~TIEView() override;

@@ -3,11 +3,12 @@
 
 #include "FormsTestSupport.h"
 #include "platform/rtl/Resources.h"
+#include "platform/rtl/PropInfo.h"
 
 namespace {
 // A minimal push button: a click sets its form's modal result.
 class TTestButton : public TCustomControl {
-  DECLARE_CLASS(TTestButton, TCustomControl)
+  DECLARE_METACLASS(TTestButton, TCustomControl)
  public:
   explicit TTestButton(TComponent* AOwner) : TCustomControl(AOwner) { SetTabStop(true); }
   TModalResult ModalResult = mrNone;
@@ -17,11 +18,15 @@ class TTestButton : public TCustomControl {
   }
 };
 
+DEFINE_METACLASS(TTestButton)
+
 class TTestPanel : public TCustomControl {
-  DECLARE_CLASS(TTestPanel, TCustomControl)
+  DECLARE_METACLASS(TTestPanel, TCustomControl)
  public:
   explicit TTestPanel(TComponent* AOwner) : TCustomControl(AOwner) { ControlStyle.Include(csAcceptsControls); }
 };
+
+DEFINE_METACLASS(TTestPanel)
 
 std::vector<std::string>& Log() {
   static std::vector<std::string> log;
@@ -29,12 +34,8 @@ std::vector<std::string>& Log() {
 }
 
 class TTestForm : public TForm {
-  DECLARE_CLASS(TTestForm, TForm)
-  BEGIN_PUBLISHED(TTestForm)
-  PUBLISHED_METHODS
-    Method("FormCreate", &Self::FormCreate),
-    Method("Button1Click", &Self::Button1Click),
-  END_PUBLISHED
+  DECLARE_METACLASS(TTestForm, TForm)
+  DECLARE_PUBLISHED_TABLE
  public:
   explicit TTestForm(TComponent* AOwner) : TForm(AOwner) {}
   void FormCreate(TObject*) {
@@ -48,6 +49,14 @@ class TTestForm : public TForm {
     Log().push_back("loaded");
   }
 };
+
+DEFINE_METACLASS(TTestForm)
+
+BEGIN_PUBLISHED_TABLE(TTestForm)
+PUBLISHED_METHODS
+  Method("FormCreate", &Self::FormCreate),
+  Method("Button1Click", &Self::Button1Click),
+END_PUBLISHED_TABLE
 
 const char kTestFormText[] =
     "object TestForm: TTestForm\n"
@@ -303,13 +312,15 @@ TEST_F(ApplicationTest, ClosingTheMainFormEndsRun) {
 namespace {
 // OnDestroy bound to a method that reads a member of the derived form.
 class TMemberForm : public TForm {
-  DECLARE_CLASS(TMemberForm, TForm)
+  DECLARE_METACLASS(TMemberForm, TForm)
  public:
   explicit TMemberForm(TComponent* AOwner) : TForm(AOwner) {
     OnDestroy = [this](TObject*) { Log().push_back("destroy " + FNote); };
   }
   std::string FNote = "with members";
 };
+
+DEFINE_METACLASS(TMemberForm)
 }  // namespace
 
 TEST_F(ApplicationTest, OnDestroyRunsWhileTheWholeFormExists) {

@@ -7,10 +7,12 @@
 
 namespace {
 class TAskForm : public TForm {
-  DECLARE_CLASS(TAskForm, TForm)
+  DECLARE_METACLASS(TAskForm, TForm)
  public:
   explicit TAskForm(TComponent* AOwner) : TForm(AOwner) {}
 };
+
+DEFINE_METACLASS(TAskForm)
 
 const char kAskFormText[] =
     "object AskForm: TAskForm\n"

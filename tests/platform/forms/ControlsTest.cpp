@@ -6,29 +6,32 @@
 namespace {
 // A focusable custom control that logs its key events.
 class TKeyBox : public TCustomControl {
-  DECLARE_CLASS(TKeyBox, TCustomControl)
+  DECLARE_METACLASS(TKeyBox, TCustomControl)
  public:
   explicit TKeyBox(TComponent* AOwner) : TCustomControl(AOwner) { SetTabStop(true); }
 };
 
+DEFINE_METACLASS(TKeyBox)
+
 // Asks for the Tab key itself.
 class TTabEater : public TKeyBox {
-  DECLARE_CLASS(TTabEater, TKeyBox)
-  BEGIN_MESSAGE_MAP(TTabEater)
-    MESSAGE_HANDLER(WM_GETDLGCODE, &TTabEater::WMGetDlgCode)
-  END_MESSAGE_MAP
+  DECLARE_METACLASS(TTabEater, TKeyBox)
+  DECLARE_MESSAGE_TABLE
  public:
   explicit TTabEater(TComponent* o) : TKeyBox(o) {}
   void WMGetDlgCode(TMessage& M) { M.Result = DLGC_WANTTAB; }
 };
 
+DEFINE_METACLASS(TTabEater)
+
+BEGIN_MESSAGE_TABLE(TTabEater)
+  MESSAGE_HANDLER(WM_GETDLGCODE, &TTabEater::WMGetDlgCode)
+END_MESSAGE_TABLE
+
 // Answers Escape when the form hands dialog keys round.
 class TEscapeCatcher : public TKeyBox {
-  DECLARE_CLASS(TEscapeCatcher, TKeyBox)
-  BEGIN_MESSAGE_MAP(TEscapeCatcher)
-    MESSAGE_HANDLER(CM_DIALOGKEY, &TEscapeCatcher::CMDialogKey)
-    MESSAGE_HANDLER(CM_CANCELMODE, &TEscapeCatcher::CMCancelMode)
-  END_MESSAGE_MAP
+  DECLARE_METACLASS(TEscapeCatcher, TKeyBox)
+  DECLARE_MESSAGE_TABLE
  public:
   explicit TEscapeCatcher(TComponent* o) : TKeyBox(o) {}
   int Escapes = 0;
@@ -41,6 +44,13 @@ class TEscapeCatcher : public TKeyBox {
     }
   }
 };
+
+DEFINE_METACLASS(TEscapeCatcher)
+
+BEGIN_MESSAGE_TABLE(TEscapeCatcher)
+  MESSAGE_HANDLER(CM_DIALOGKEY, &TEscapeCatcher::CMDialogKey)
+  MESSAGE_HANDLER(CM_CANCELMODE, &TEscapeCatcher::CMCancelMode)
+END_MESSAGE_TABLE
 
 TForm* MakeForm(int width = 400, int height = 300) {
   auto* form = new TForm(Application);
@@ -367,7 +377,7 @@ TEST_F(ControlsTest, ControlThatWantsTabGetsItAndDialogKeysReachChildren) {
 namespace {
 // A control on the window layer's standard edit class.
 class TTestEdit : public TWinControl {
-  DECLARE_CLASS(TTestEdit, TWinControl)
+  DECLARE_METACLASS(TTestEdit, TWinControl)
  public:
   explicit TTestEdit(TComponent* AOwner) : TWinControl(AOwner) { SetTabStop(true); }
 
@@ -377,6 +387,8 @@ class TTestEdit : public TWinControl {
     CreateSubClass(Params, WC_EDIT);
   }
 };
+
+DEFINE_METACLASS(TTestEdit)
 }  // namespace
 
 TEST_F(ControlsTest, SubclassedStandardControlKeepsItsBehaviourAndText) {

@@ -204,10 +204,12 @@ TEST_F(GraphicsTest, IconFromAnIcoFileDrawsThroughItsMask) {
 
 namespace {
 class TPictureForm : public TForm {
-  DECLARE_CLASS(TPictureForm, TForm)
+  DECLARE_METACLASS(TPictureForm, TForm)
  public:
   explicit TPictureForm(TComponent* AOwner) : TForm(AOwner) {}
 };
+
+DEFINE_METACLASS(TPictureForm)
 
 std::string Hex(const std::vector<Byte>& Bytes) {
   static const char digits[] = "0123456789ABCDEF";

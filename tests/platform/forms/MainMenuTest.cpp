@@ -7,6 +7,7 @@
 #include "platform/forms/Menus.h"
 #include "platform/forms/StdCtrls.h"
 #include "platform/rtl/Resources.h"
+#include "platform/rtl/PropInfo.h"
 
 namespace {
 std::vector<std::string>& Log() {
@@ -15,15 +16,8 @@ std::vector<std::string>& Log() {
 }
 
 class TMainMenuForm : public TForm {
-  DECLARE_CLASS(TMainMenuForm, TForm)
-  BEGIN_PUBLISHED(TMainMenuForm)
-  PUBLISHED_METHODS
-    Method("OpenClick", &Self::OpenClick),
-    Method("ExitClick", &Self::ExitClick),
-    Method("CopyClick", &Self::CopyClick),
-    Method("PasteClick", &Self::PasteClick),
-    Method("HelpClick", &Self::HelpClick),
-  END_PUBLISHED
+  DECLARE_METACLASS(TMainMenuForm, TForm)
+  DECLARE_PUBLISHED_TABLE
  public:
   explicit TMainMenuForm(TComponent* AOwner) : TForm(AOwner) {}
   void OpenClick(TObject*) { Log().push_back("open"); }
@@ -32,6 +26,17 @@ class TMainMenuForm : public TForm {
   void PasteClick(TObject*) { Log().push_back("paste"); }
   void HelpClick(TObject*) { Log().push_back("help"); }
 };
+
+DEFINE_METACLASS(TMainMenuForm)
+
+BEGIN_PUBLISHED_TABLE(TMainMenuForm)
+PUBLISHED_METHODS
+  Method("OpenClick", &Self::OpenClick),
+  Method("ExitClick", &Self::ExitClick),
+  Method("CopyClick", &Self::CopyClick),
+  Method("PasteClick", &Self::PasteClick),
+  Method("HelpClick", &Self::HelpClick),
+END_PUBLISHED_TABLE
 
 const char kFormText[] =
     "object MainMenuForm: TMainMenuForm\n"

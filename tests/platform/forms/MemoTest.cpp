@@ -6,10 +6,12 @@
 
 namespace {
 class TNotesForm : public TForm {
-  DECLARE_CLASS(TNotesForm, TForm)
+  DECLARE_METACLASS(TNotesForm, TForm)
  public:
   explicit TNotesForm(TComponent* AOwner) : TForm(AOwner) {}
 };
+
+DEFINE_METACLASS(TNotesForm)
 
 const char kNotesFormText[] =
     "object NotesForm: TNotesForm\n"

@@ -5,6 +5,7 @@
 #include "platform/forms/Menus.h"
 #include "platform/forms/StdCtrls.h"
 #include "platform/rtl/Resources.h"
+#include "platform/rtl/PropInfo.h"
 
 namespace {
 std::vector<std::string>& Log() {
@@ -13,17 +14,21 @@ std::vector<std::string>& Log() {
 }
 
 class TMenuForm : public TForm {
-  DECLARE_CLASS(TMenuForm, TForm)
-  BEGIN_PUBLISHED(TMenuForm)
-  PUBLISHED_METHODS
-    Method("CopyClick", &Self::CopyClick),
-    Method("FindClick", &Self::FindClick),
-  END_PUBLISHED
+  DECLARE_METACLASS(TMenuForm, TForm)
+  DECLARE_PUBLISHED_TABLE
  public:
   explicit TMenuForm(TComponent* AOwner) : TForm(AOwner) {}
   void CopyClick(TObject*) { Log().push_back("copy"); }
   void FindClick(TObject*) { Log().push_back("find"); }
 };
+
+DEFINE_METACLASS(TMenuForm)
+
+BEGIN_PUBLISHED_TABLE(TMenuForm)
+PUBLISHED_METHODS
+  Method("CopyClick", &Self::CopyClick),
+  Method("FindClick", &Self::FindClick),
+END_PUBLISHED_TABLE
 
 const char kMenuFormText[] =
     "object MenuForm: TMenuForm\n"

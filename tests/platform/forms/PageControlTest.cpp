@@ -8,10 +8,12 @@
 
 namespace {
 class TPagesForm : public TForm {
-  DECLARE_CLASS(TPagesForm, TForm)
+  DECLARE_METACLASS(TPagesForm, TForm)
  public:
   explicit TPagesForm(TComponent* AOwner) : TForm(AOwner) {}
 };
+
+DEFINE_METACLASS(TPagesForm)
 
 const char kPagesFormText[] =
     "object PagesForm: TPagesForm\n"

@@ -5,7 +5,7 @@
 namespace {
 
 class TColumn : public TCollectionItem {
-  DECLARE_CLASS(TColumn, TCollectionItem)
+  DECLARE_METACLASS(TColumn, TCollectionItem)
  public:
   explicit TColumn(TCollection* collection) : TCollectionItem(collection) {}
   AnsiString Caption;
@@ -22,9 +22,11 @@ class TColumn : public TCollectionItem {
   AnsiString GetDisplayName() const override { return Caption.empty() ? TCollectionItem::GetDisplayName() : Caption; }
 };
 
+DEFINE_METACLASS(TColumn)
+
 // Records what the collection hears.
 class TColumns : public TOwnedCollection {
-  DECLARE_CLASS(TColumns, TOwnedCollection)
+  DECLARE_METACLASS(TColumns, TOwnedCollection)
  public:
   explicit TColumns(TPersistent* owner) : TOwnedCollection(owner, TColumn::StaticClass()) { SetPropName("Columns"); }
   ~TColumns() override { Clear(); }
@@ -43,9 +45,13 @@ class TColumns : public TOwnedCollection {
   }
 };
 
+DEFINE_METACLASS(TColumns)
+
 class TGrid : public TPersistent {
-  DECLARE_CLASS(TGrid, TPersistent)
+  DECLARE_METACLASS(TGrid, TPersistent)
 };
+
+DEFINE_METACLASS(TGrid)
 
 TColumns* Make(TPersistent* owner, const char* captions) {
   auto* c = new TColumns(owner);

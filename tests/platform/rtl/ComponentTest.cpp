@@ -10,7 +10,7 @@ using enum TComponentStateFlag;
 
 // Keeps a reference to another component and forgets it when told it goes; logs what it hears.
 class TWatcher : public TComponent {
-  DECLARE_CLASS(TWatcher, TComponent)
+  DECLARE_METACLASS(TWatcher, TComponent)
  public:
   explicit TWatcher(TComponent* owner) : TComponent(owner) {}
   ~TWatcher() override {
@@ -36,6 +36,8 @@ class TWatcher : public TComponent {
     }
   }
 };
+
+DEFINE_METACLASS(TWatcher)
 
 TWatcher* Make(TComponent* owner, const char* name, std::vector<AnsiString>* log = nullptr) {
   auto* w = new TWatcher(owner);

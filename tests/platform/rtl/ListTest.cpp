@@ -106,7 +106,7 @@ TEST(List, SortKeepsTheRuntimeOrderOfEqualKeys) {
 }
 
 class TTracked : public TObject {
-  DECLARE_CLASS(TTracked, TObject)
+  DECLARE_METACLASS(TTracked, TObject)
  public:
   TTracked(std::vector<int>& log, int id) : FLog(log), FId(id) {}
   ~TTracked() override { FLog.push_back(FId); }
@@ -115,6 +115,8 @@ class TTracked : public TObject {
   std::vector<int>& FLog;
   int FId;
 };
+
+DEFINE_METACLASS(TTracked)
 
 TEST(ObjectList, FreesWhatItDeletesButNotWhatItExtracts) {
   std::vector<int> freed;

@@ -14,11 +14,8 @@ struct TTestMessage {
 };
 
 class TBase : public TObject {
-  DECLARE_CLASS(TBase, TObject)
-  BEGIN_MESSAGE_MAP(TBase)
-    MESSAGE_HANDLER(MSG_A, &TBase::HandleA)
-    MESSAGE_HANDLER(MSG_B, &TBase::HandleB)
-  END_MESSAGE_MAP
+  DECLARE_METACLASS(TBase, TObject)
+  DECLARE_MESSAGE_TABLE
  public:
   int Defaulted = 0;
   void DefaultHandler(void*) override { ++Defaulted; }
@@ -26,16 +23,23 @@ class TBase : public TObject {
   void HandleB(TTestMessage& m) { m.Result += 10; }
 };
 
+DEFINE_METACLASS(TBase)
+
+BEGIN_MESSAGE_TABLE(TBase)
+  MESSAGE_HANDLER(MSG_A, &TBase::HandleA)
+  MESSAGE_HANDLER(MSG_B, &TBase::HandleB)
+END_MESSAGE_TABLE
+
 // No table of its own: inherits the base's handlers.
 class TMiddle : public TBase {
-  DECLARE_CLASS(TMiddle, TBase)
+  DECLARE_METACLASS(TMiddle, TBase)
 };
 
+DEFINE_METACLASS(TMiddle)
+
 class TDerived : public TMiddle {
-  DECLARE_CLASS(TDerived, TMiddle)
-  BEGIN_MESSAGE_MAP(TDerived)
-    MESSAGE_HANDLER(MSG_B, &TDerived::HandleB2)
-  END_MESSAGE_MAP
+  DECLARE_METACLASS(TDerived, TMiddle)
+  DECLARE_MESSAGE_TABLE
  public:
   void HandleB2(TTestMessage& m) {
     m.Result += 100;
@@ -43,11 +47,19 @@ class TDerived : public TMiddle {
   }
 };
 
+DEFINE_METACLASS(TDerived)
+
+BEGIN_MESSAGE_TABLE(TDerived)
+  MESSAGE_HANDLER(MSG_B, &TDerived::HandleB2)
+END_MESSAGE_TABLE
+
 class TAbstract : public TObject {
-  DECLARE_CLASS(TAbstract, TObject)
+  DECLARE_METACLASS(TAbstract, TObject)
  public:
   virtual void Run() = 0;
 };
+
+DEFINE_METACLASS(TAbstract)
 
 }  // namespace
 

@@ -29,22 +29,16 @@ inline std::vector<std::string> LoadedLog;
 inline int LiveControls = 0;
 
 class TTestFont : public TPersistent {
-  DECLARE_CLASS(TTestFont, TPersistent)
-  BEGIN_PUBLISHED(TTestFont)
-    Prop("Name", &Self::FName),
-    Prop("Size", &Self::FSize).Default(8),
-  END_PUBLISHED
+  DECLARE_METACLASS(TTestFont, TPersistent)
+  DECLARE_PUBLISHED_TABLE
  public:
   AnsiString FName;
   Integer FSize = 8;
 };
 
 class TColumn : public TCollectionItem {
-  DECLARE_CLASS(TColumn, TCollectionItem)
-  BEGIN_PUBLISHED(TColumn)
-    Prop("Caption", &Self::FCaption),
-    Prop("Width", &Self::FWidth).Default(64),
-  END_PUBLISHED
+  DECLARE_METACLASS(TColumn, TCollectionItem)
+  DECLARE_PUBLISHED_TABLE
  public:
   using TCollectionItem::TCollectionItem;
   AnsiString FCaption;
@@ -52,25 +46,8 @@ class TColumn : public TCollectionItem {
 };
 
 class TTestControl : public TComponent {
-  DECLARE_CLASS(TTestControl, TComponent)
-  BEGIN_PUBLISHED(TTestControl)
-    Prop("Left", &Self::FLeft).Default(0),
-    Prop("Caption", &Self::FCaption),
-    Prop("Align", &Self::FAlign).Default(TAlign::alNone),
-    Prop("Anchors", &Self::FAnchors).Default(Set<TAnchor>{TAnchor::akLeft, TAnchor::akTop}),
-    Prop("Visible", &Self::FVisible).Default(true),
-    Prop("Color", &Self::FColor).Default(0).WithIdents(ColorIdents),
-    Prop("PasswordChar", &Self::FPasswordChar).Default('\0'),
-    Prop("Font", &Self::FFont),
-    Prop("Ratio", &Self::GetRatio, &Self::SetRatio),
-    Prop("Scale", &Self::FScale),
-    Prop("Hint", &Self::FHint),
-    Prop("Big", &Self::FBig).Default(0),
-    Prop("Buddy", &Self::FBuddy, &Self::SetBuddy),
-    Prop("Tag2", &Self::FTag2).Default(0).Stored(&Self::IsTag2Stored),
-    Prop("Lines", &Self::FLines),
-    Prop("OnClick", &Self::FOnClick),
-  END_PUBLISHED
+  DECLARE_METACLASS(TTestControl, TComponent)
+  DECLARE_PUBLISHED_TABLE
  public:
   explicit TTestControl(TComponent* AOwner) : TComponent(AOwner) { ++LiveControls; }
   ~TTestControl() override {
@@ -143,10 +120,8 @@ class TTestControl : public TComponent {
 };
 
 class TTestGrid : public TTestControl {
-  DECLARE_CLASS(TTestGrid, TTestControl)
-  BEGIN_PUBLISHED(TTestGrid)
-    Prop("Columns", &Self::FColumns),
-  END_PUBLISHED
+  DECLARE_METACLASS(TTestGrid, TTestControl)
+  DECLARE_PUBLISHED_TABLE
  public:
   using TTestControl::TTestControl;
   std::unique_ptr<TCollection> FColumns = std::make_unique<TCollection>(TColumn::StaticClass());
@@ -154,10 +129,8 @@ class TTestGrid : public TTestControl {
 
 // A component without a parent: the form writes it among its children all the same.
 class TTestTimer : public TComponent {
-  DECLARE_CLASS(TTestTimer, TComponent)
-  BEGIN_PUBLISHED(TTestTimer)
-    Prop("Interval", &Self::FInterval).Default(1000),
-  END_PUBLISHED
+  DECLARE_METACLASS(TTestTimer, TComponent)
+  DECLARE_PUBLISHED_TABLE
  public:
   using TComponent::TComponent;
   Integer FInterval = 1000;
@@ -170,12 +143,8 @@ class TTestTimer : public TComponent {
 };
 
 class TTestForm : public TTestControl {
-  DECLARE_CLASS(TTestForm, TTestControl)
-  BEGIN_PUBLISHED(TTestForm)
-  PUBLISHED_METHODS
-    Method("ButtonClick", &Self::ButtonClick),
-    Method("Resized", &Self::Resized),
-  END_PUBLISHED
+  DECLARE_METACLASS(TTestForm, TTestControl)
+  DECLARE_PUBLISHED_TABLE
  public:
   using TTestControl::TTestControl;
   void ButtonClick(TObject* Sender) { Clicked.push_back(Sender); }

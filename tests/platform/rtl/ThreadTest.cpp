@@ -9,7 +9,7 @@
 namespace {
 
 class TWorker : public TThread {
-  DECLARE_CLASS(TWorker, TThread)
+  DECLARE_METACLASS(TWorker, TThread)
  public:
   TWorker(bool suspended, std::function<Integer(TWorker&)> body) : TThread(suspended), FBody(std::move(body)) {}
   ~TWorker() override {
@@ -25,6 +25,8 @@ class TWorker : public TThread {
  private:
   std::function<Integer(TWorker&)> FBody;
 };
+
+DEFINE_METACLASS(TWorker)
 
 TEST(Thread, SuspendedUntilStartedAndWaitForReturnsTheValue) {
   std::atomic<bool> ran{false};

@@ -1,0 +1,3 @@
+#include "image/io/TIEDirectShow.h"
+
+DEFINE_METACLASS(TIEDirectShow)

@@ -1,0 +1,3 @@
+#include "image/model/TIEMemStream.h"
+
+DEFINE_METACLASS(TIEMemStream)

@@ -1,0 +1,3 @@
+#include "platform/forms/XPManifest.h"
+
+DEFINE_METACLASS(TXPManifest)
