@@ -1,11 +1,12 @@
 #include "app/measure/ContourRegion.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "platform/gdi/Gdi.h"
 
-void ForEachCellInContour(const TPoints& Points, const std::function<void(Integer X, Integer Y)>& Cell) {
+void ForEachSpanInContour(const TPoints& Points, const std::function<void(Integer Y, Integer X1, Integer X2)>& Span) {
   if (Points.empty()) return;
   std::vector<POINT> polygon;
   polygon.reserve(Points.size());
@@ -19,8 +20,21 @@ void ForEachCellInContour(const TPoints& Points, const std::function<void(Intege
   }
   HRGN region = CreatePolygonRgn(polygon.data(), static_cast<int>(polygon.size()), WINDING);
   if (region == nullptr) return;
-  for (Integer y = y1; y <= y2; ++y)
-    for (Integer x = x1; x <= x2; ++x)
-      if (PtInRegion(region, x, y)) Cell(x, y);
+  // The region's rectangles at once instead of a hit test per cell of the box.
+  std::vector<RECT> rects;
+  if (const DWORD size = GetRegionData(region, 0, nullptr); size >= sizeof(RGNDATAHEADER)) {
+    std::vector<std::max_align_t> block((size + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t));
+    auto* data = reinterpret_cast<RGNDATA*>(block.data());
+    if (GetRegionData(region, size, data) == size) {
+      rects.resize(data->rdh.nCount);
+      std::memcpy(rects.data(), reinterpret_cast<const char*>(data) + sizeof(RGNDATAHEADER),
+                  rects.size() * sizeof(RECT));
+    }
+  }
   DeleteObject(region);
+  for (const RECT& r : rects) {
+    const Integer left = std::max<Integer>(r.left, x1), right = std::min<Integer>(r.right, x2 + 1);
+    if (left >= right) continue;
+    for (Integer y = std::max<Integer>(r.top, y1); y < std::min<Integer>(r.bottom, y2 + 1); ++y) Span(y, left, right);
+  }
 }

@@ -5,5 +5,6 @@
 
 #include "app/measure/Trace.h"
 
-// Calls Cell(x, y) for every cell of the points' bounding box that the polygon region holds.
-void ForEachCellInContour(const TPoints& Points, const std::function<void(Integer X, Integer Y)>& Cell);
+// Calls Span(Y, X1, X2) with runs of cells X1 .. X2 - 1 of row Y that together hold every cell of the
+// points' bounding box that the polygon region of the points holds, each once.
+void ForEachSpanInContour(const TPoints& Points, const std::function<void(Integer Y, Integer X1, Integer X2)>& Span);

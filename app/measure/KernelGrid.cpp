@@ -1,6 +1,7 @@
 #include "app/measure/KernelGrid.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "app/measure/ContourRegion.h"
 
@@ -16,9 +17,28 @@ TKernelGrid::TKernelGrid(Integer W, Integer H)
     : Width(std::max(W, 0)), Height(std::max(H, 0)), FCells(std::size_t(Width) * Height, gcEmpty) {}
 
 void TKernelGrid::FromMask(const TIEMask& Mask) {
-  for (Integer y = 1; y < Height - 1; ++y)
-    for (Integer x = 1; x < Width - 1; ++x)
-      if (Mask.GetPixel(x, y) != 0) (*this)(x, y) = gcMask;
+  if (Mask.Bits() == nullptr) return;
+  // Pixels outside the mask read as not set.
+  const Integer xEnd = std::min(Width - 1, Mask.Width()), yEnd = std::min(Height - 1, Mask.Height());
+  const bool oneBit = Mask.BitsPerPixel() == 1;
+  for (Integer y = 1; y < yEnd; ++y) {
+    const Byte* bits = Mask.GetScanline(y);
+    Byte* cells = Cells(y);
+    if (!oneBit) {
+      for (Integer x = 1; x < xEnd; ++x)
+        if (bits[x] != 0) cells[x] = gcMask;
+      continue;
+    }
+    for (Integer x = 1; x < xEnd; ++x) {
+      const Byte b = bits[x >> 3];
+      if ((x & 7) == 0 && x + 8 <= xEnd && (b == 0 || b == 0xFF)) {  // eight pixels at once
+        if (b != 0) std::memset(cells + x, gcMask, 8);
+        x += 7;
+        continue;
+      }
+      if (b & (0x80 >> (x & 7))) cells[x] = gcMask;
+    }
+  }
 }
 
 TTraceLimits TKernelGrid::Limits() const {
@@ -29,9 +49,14 @@ TTraceLimits TKernelGrid::Limits() const {
 }
 
 bool TKernelGrid::FindStart(Integer& X, Integer& Y) const {
-  for (; Y < Height - 1; ++Y, X = 1)
-    for (; X < Width - 1; ++X)
-      if ((*this)(X, Y) == gcMask) return true;
+  for (; Y < Height - 1; ++Y, X = 1) {
+    if (X >= Width - 1) continue;
+    const Byte* row = Cells(Y);
+    if (const void* hit = std::memchr(row + X, gcMask, std::size_t(Width - 1 - X))) {
+      X = Integer(static_cast<const Byte*>(hit) - row);
+      return true;
+    }
+  }
   return false;
 }
 
@@ -41,6 +66,7 @@ void TKernelGrid::TraceContour(TTrace& Trace) const {
   int d = 1;
   // A contour passes each cell from at most eight sides: a longer walk would never close.
   const std::size_t limit = std::size_t(Width) * Height * 8 + 8;
+  TPoints path;
   for (;;) {
     d = d <= 2 ? 8 : d <= 4 ? 2 : d <= 6 ? 4 : 6;  // back-step
     int found = 0;
@@ -48,16 +74,19 @@ void TKernelGrid::TraceContour(TTrace& Trace) const {
       const int dd = (d - 1 + k) % 8 + 1;
       if ((*this)(cur.X + kDX[dd], cur.Y + kDY[dd]) == gcMask) found = dd;
     }
-    if (!found) return;  // a kernel of one pixel
+    if (!found) break;  // a kernel of one pixel
     d = found;
     cur = {cur.X + kDX[d], cur.Y + kDY[d]};
-    Trace.AddPoint(cur.X, cur.Y);
-    if (cur == start || Trace.Points.size() > limit) return;
+    path.push_back(cur);
+    if (cur == start || Trace.Points.size() + path.size() > limit) break;
   }
+  Trace.AddPath(path);
 }
 
 void TKernelGrid::Accept(const TTrace& Trace) {
-  ForEachCellInContour(Trace.Points, [this](Integer x, Integer y) { (*this)(x, y) = gcInterior; });
+  ForEachSpanInContour(Trace.Points, [this](Integer y, Integer x1, Integer x2) {
+    std::fill(Cells(y) + x1, Cells(y) + x2, Byte(gcInterior));
+  });
   for (const TTracePoint& p : Trace.Points) (*this)(p.X, p.Y) = gcContour;
 }
 

@@ -18,6 +18,9 @@ class TKernelGrid {
   void FromMask(const TIEMask& Mask);
   Byte& operator()(Integer X, Integer Y) { return FCells[std::size_t(Y) * Width + X]; }
   Byte operator()(Integer X, Integer Y) const { return FCells[std::size_t(Y) * Width + X]; }
+  // Row Y of the grid.
+  Byte* Cells(Integer Y) { return FCells.data() + std::size_t(Y) * Width; }
+  const Byte* Cells(Integer Y) const { return FCells.data() + std::size_t(Y) * Width; }
   TTraceLimits Limits() const;
 
   // The next cell holding 1 from (X, Y) on in scan order (rows first); false when none is left.

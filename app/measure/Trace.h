@@ -30,6 +30,9 @@ class TTrace : public TObject {
   // from an edge) rejects the trace; otherwise each earlier point gives the extent
   // (|dx| + 1)^2 + (|dy| + 1)^2, which rejects above UpperLimit^2 and raises LengthSQR.
   void AddPoint(Integer X, Integer Y);
+  // The points of Path in turn, with the result of AddPoint on each; the extents come from the
+  // convex hull of the points instead of every pair.
+  void AddPath(const TPoints& Path);
   // Not rejected, and Round(sqrt(LengthSQR)) within LowerLimit..UpperLimit.
   bool IsValid() const;
 

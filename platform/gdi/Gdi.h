@@ -152,6 +152,9 @@ BOOL PtInRegion(HRGN rgn, int x, int y);
 BOOL RectInRegion(HRGN rgn, const RECT* rect);
 int GetRgnBox(HRGN rgn, RECT* box);
 BOOL EqualRgn(HRGN a, HRGN b);
+// With data null: the bytes the region's data needs. Otherwise fills data when size is enough and
+// returns size; 0 when it is not or the handle is no region.
+DWORD GetRegionData(HRGN rgn, DWORD size, RGNDATA* data);
 
 int SelectClipRgn(HDC dc, HRGN rgn);
 int ExtSelectClipRgn(HDC dc, HRGN rgn, int mode);

@@ -1,6 +1,7 @@
 #pragma once
 // The device-context layer's C-style vocabulary: handle types, structures and constant values,
 // kept as the desktop names them so that drawing code above reads the way it was written.
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/rtl/Types.h"
@@ -184,6 +185,22 @@ enum : UINT { DIB_RGB_COLORS = 0, DIB_PAL_COLORS = 1 };
 // Region results and combination modes.
 enum : int { ERROR = 0, NULLREGION = 1, SIMPLEREGION = 2, COMPLEXREGION = 3, RGN_ERROR = ERROR };
 enum : int { RGN_AND = 1, RGN_OR = 2, RGN_XOR = 3, RGN_DIFF = 4, RGN_COPY = 5 };
+
+// A region as rectangles (GetRegionData): the header, then nCount RECTs in Buffer, banded top to
+// bottom and left to right within a band.
+enum : DWORD { RDH_RECTANGLES = 1 };
+struct RGNDATAHEADER {
+  DWORD dwSize = sizeof(RGNDATAHEADER);
+  DWORD iType = RDH_RECTANGLES;
+  DWORD nCount = 0;
+  DWORD nRgnSize = 0;
+  RECT rcBound;
+};
+struct RGNDATA {
+  RGNDATAHEADER rdh;
+  char Buffer[1];
+};
+static_assert(offsetof(RGNDATA, Buffer) == sizeof(RGNDATAHEADER));
 
 // GetDeviceCaps indexes.
 enum : int {

@@ -2,6 +2,7 @@
 // created in; a DC's clip region is kept in device units, as the platform defines it.
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiObjects.h"
@@ -117,6 +118,29 @@ BOOL EqualRgn(HRGN a, HRGN b) {
   RegionObj* x = RgnOf(a);
   RegionObj* y = RgnOf(b);
   return x && y && x->rgn == y->rgn;
+}
+
+DWORD GetRegionData(HRGN h, DWORD size, RGNDATA* data) {
+  RegionObj* o = RgnOf(h);
+  if (!o) return 0;
+  std::size_t count = 0;
+  for (const Region::Band& b : o->rgn.Bands()) count += b.Xs.size() / 2;
+  const std::size_t need = sizeof(RGNDATAHEADER) + count * sizeof(RECT);
+  if (need > 0xFFFFFFFFu) return 0;
+  if (!data) return DWORD(need);
+  if (size < need) return 0;
+  data->rdh = RGNDATAHEADER{};
+  data->rdh.nCount = DWORD(count);
+  data->rdh.nRgnSize = DWORD(count * sizeof(RECT));
+  data->rdh.rcBound = o->rgn.Box();
+  // The rectangles follow the header (the buffer runs on past its declared byte).
+  char* out = reinterpret_cast<char*>(data) + sizeof(RGNDATAHEADER);
+  for (const Region::Band& b : o->rgn.Bands())
+    for (std::size_t i = 0; i + 1 < b.Xs.size(); i += 2, out += sizeof(RECT)) {
+      const RECT r{b.Xs[i], b.Top, b.Xs[i + 1], b.Bottom};
+      std::memcpy(out, &r, sizeof r);
+    }
+  return size;
 }
 
 namespace {

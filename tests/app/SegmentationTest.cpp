@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <functional>
+#include <random>
 #include <set>
 
 #include "RgbBuffer.h"
 #include "TestHost.h"
 #include "app/measure/Segmentation.h"
+#include "platform/gdi/Gdi.h"
 
 namespace {
 
@@ -173,4 +175,54 @@ TEST(Segmentation, TinyPicturesAndFullMasksGiveNoKernels) {
   TScene full(30, 30);
   full.Rect(0, 0, 29, 29, TScene::Yellow);  // every cell inside the ring touches the border band
   EXPECT_EQ(full.Measure().Count(), 0u);
+}
+
+// The grid takes the mask a row at a time and fills accepted contours from the region's
+// rectangles; both must give what the per-pixel mask read and hit test give. Random blobs, masks of
+// both depths and widths off the byte boundary.
+TEST(Segmentation, GridAgreesWithPerPixelMaskAndRegionTests) {
+  std::mt19937 rng(7);
+  for (int round = 0; round < 12; ++round) {
+    const int w = 37 + round * 5, h = 29 + round * 3, bits = round % 3 == 2 ? 8 : 1;
+    TIEMask mask;
+    mask.AllocateBits(w + round % 2, h, bits);  // a mask wider than the grid reads as the grid
+    std::uniform_int_distribution<int> cx(0, w - 1), cy(0, h - 1), rad(1, 9);
+    for (int b = 0; b < 6; ++b) {
+      const int x0 = cx(rng), y0 = cy(rng), r = rad(rng);
+      for (int y = std::max(0, y0 - r); y <= std::min(h - 1, y0 + r); ++y)
+        for (int x = std::max(0, x0 - r); x <= std::min(w - 1, x0 + r); ++x)
+          if ((x - x0) * (x - x0) + 2 * (y - y0) * (y - y0) <= r * r) mask.SetPixel(x, y, 1);
+    }
+    TKernelGrid grid(w, h);
+    grid.FromMask(mask);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const bool inner = x >= 1 && y >= 1 && x < w - 1 && y < h - 1;
+        ASSERT_EQ(grid(x, y), inner && mask.GetPixel(x, y) ? gcMask : gcEmpty) << round << ": " << x << "," << y;
+      }
+    Integer x = 1, y = 1;
+    while (grid.FindStart(x, y)) {
+      TTrace t(x, y, grid.Limits());
+      grid.TraceContour(t);
+      std::vector<POINT> polygon;
+      for (const TTracePoint& p : t.Points) polygon.push_back(POINT{p.X, p.Y});
+      HRGN region = CreatePolygonRgn(polygon.data(), int(polygon.size()), WINDING);
+      std::vector<Byte> before;
+      for (int yy = 0; yy < h; ++yy)
+        for (int xx = 0; xx < w; ++xx) before.push_back(grid(xx, yy));
+      grid.Accept(t);
+      std::set<std::pair<int, int>> contour;
+      for (const TTracePoint& p : t.Points) contour.insert({p.X, p.Y});
+      for (int yy = 0; yy < h; ++yy)
+        for (int xx = 0; xx < w; ++xx) {
+          Byte want = before[std::size_t(yy) * w + xx];
+          if (contour.count({xx, yy}))
+            want = gcContour;
+          else if (region != nullptr && PtInRegion(region, xx, yy))
+            want = gcInterior;
+          ASSERT_EQ(grid(xx, yy), want) << round << ": " << xx << "," << yy;
+        }
+      if (region != nullptr) DeleteObject(region);
+    }
+  }
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "app/measure/Trace.h"
 
 TEST(Trace, ExtentsAndLimits) {
@@ -30,4 +33,31 @@ TEST(Trace, HugeExtentDoesNotOverflow) {
   r.AddPoint(60005, 5);
   EXPECT_TRUE(r.Rejected);
   EXPECT_FALSE(r.IsValid());
+}
+
+// A whole path at once gives what its points give one by one: the same extent, rejection and
+// count, for closed walks, walks that reach the border band part way, walks past the upper limit,
+// and a trace already rejected.
+TEST(Trace, PathAtOnceAgreesWithPointByPoint) {
+  std::mt19937 rng(11);
+  std::uniform_int_distribution<int> step(-1, 1), len(0, 300);
+  for (int round = 0; round < 200; ++round) {
+    const TTraceLimits limits{round % 4 == 0 ? 40 : 400, 400, 10, round % 5 == 0 ? 20 : 10000};
+    TPoints path;
+    TTracePoint p{limits.GridWidth / 2, 200};
+    for (int n = len(rng); n > 0; --n) {
+      p = {std::clamp(p.X + step(rng), 1, limits.GridWidth - 2), std::clamp(p.Y + step(rng), 1, 398)};
+      path.push_back(p);
+    }
+    TTrace one(limits.GridWidth / 2, 200, limits), all(limits.GridWidth / 2, 200, limits);
+    if (round % 7 == 0) {  // a few points before, and sometimes a rejection before
+      for (TTrace* t : {&one, &all}) t->AddPoint(round % 14 == 0 ? 1 : limits.GridWidth / 2 + 3, 203);
+    }
+    for (const TTracePoint& q : path) one.AddPoint(q.X, q.Y);
+    all.AddPath(path);
+    ASSERT_EQ(all.LengthSQR, one.LengthSQR) << round;
+    ASSERT_EQ(all.Rejected, one.Rejected) << round;
+    ASSERT_EQ(all.Count, one.Count) << round;
+    ASSERT_EQ(all.Points, one.Points) << round;
+  }
 }

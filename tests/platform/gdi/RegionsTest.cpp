@@ -1,6 +1,9 @@
 // Regions and clipping: combination, hit tests, polygon rules, clip regions with origins.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 #include "GdiTestUtil.h"
 
 namespace {
@@ -100,6 +103,45 @@ TEST(GdiRegions, EllipticAndRoundRegionsMatchTheirShapes) {
   EXPECT_TRUE(PtInRegion(rr, 5, 0));
   DeleteObject(e);
   DeleteObject(rr);
+}
+
+// The rectangles of a region cover exactly the pixels it holds, each once, banded from the top and
+// from the left within a band; the header counts them and bounds them by the region's box.
+TEST(GdiRegions, RegionDataListsTheRectanglesOfTheRegion) {
+  POINT star[5] = {{0, -20}, {12, 16}, {-19, -6}, {19, -6}, {-12, 16}};
+  HRGN regions[] = {CreatePolygonRgn(star, 5, WINDING), CreatePolygonRgn(star, 5, ALTERNATE),
+                    CreateEllipticRgn(-15, -9, 16, 10), CreateRectRgn(0, 0, 0, 0)};
+  for (HRGN r : regions) {
+    const DWORD size = GetRegionData(r, 0, nullptr);
+    ASSERT_GE(size, sizeof(RGNDATAHEADER));
+    std::vector<RECT> block(size / sizeof(RECT) + 1);
+    auto* data = reinterpret_cast<RGNDATA*>(block.data());
+    EXPECT_EQ(GetRegionData(r, size - 1, data), 0u) << "too small";
+    ASSERT_EQ(GetRegionData(r, size, data), size);
+    EXPECT_EQ(data->rdh.iType, DWORD(RDH_RECTANGLES));
+    EXPECT_EQ(size, sizeof(RGNDATAHEADER) + data->rdh.nCount * sizeof(RECT));
+    EXPECT_EQ(data->rdh.nRgnSize, data->rdh.nCount * sizeof(RECT));
+    const RECT* rects = block.data() + sizeof(RGNDATAHEADER) / sizeof(RECT);
+    int covered[40][40] = {};
+    for (DWORD i = 0; i < data->rdh.nCount; ++i) {
+      const RECT& q = rects[i];
+      EXPECT_LT(q.left, q.right);
+      EXPECT_LT(q.top, q.bottom);
+      if (i > 0) {
+        const RECT& p = rects[i - 1];
+        EXPECT_TRUE(p.top < q.top || (p.top == q.top && p.bottom == q.bottom && p.right < q.left)) << i;
+      }
+      for (int y = q.top; y < q.bottom; ++y)
+        for (int x = q.left; x < q.right; ++x) ++covered[y + 20][x + 20];
+    }
+    for (int y = -20; y < 20; ++y)
+      for (int x = -20; x < 20; ++x) EXPECT_EQ(covered[y + 20][x + 20], PtInRegion(r, x, y) ? 1 : 0) << x << "," << y;
+    RECT box;
+    GetRgnBox(r, &box);
+    EXPECT_EQ(std::memcmp(&box, &data->rdh.rcBound, sizeof box), 0);
+    DeleteObject(r);
+  }
+  EXPECT_EQ(GetRegionData(nullptr, 0, nullptr), 0u);
 }
 
 TEST(GdiClipping, ClipRegionsAreInDeviceUnitsAndClipRectsInLogicalUnits) {
