@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/measure/MedianFilters.h"
-#include "app/measure/MedianReference.h"
+#include "tests/app/MedianReference.h"
 #include "bench/app/KernelImage.h"
 
 // The fast filters run on the whole 24 Mpx tray; the window-by-window reference on a band of its

@@ -6,7 +6,7 @@
 #include "RgbBuffer.h"
 #include "TestHost.h"
 #include "app/measure/MedianFilters.h"
-#include "app/measure/MedianReference.h"
+#include "MedianReference.h"
 
 namespace {
 

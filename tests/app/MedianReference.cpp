@@ -1,4 +1,4 @@
-#include "app/measure/MedianReference.h"
+#include "MedianReference.h"
 
 #include <algorithm>
 #include <cstring>
