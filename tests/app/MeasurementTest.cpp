@@ -90,7 +90,10 @@ class TRecordingHost : public TMeasureHost {
   void SetStatus(const AnsiString& Text) override { Log.push_back("status " + AnsiToUtf8(Text)); }
   void ClearResults() override { Log.push_back("clear results"); }
   void ShowResultPage() override { Log.push_back("result page"); }
-  void Minimum(TIEBitmap&, Integer Size) override { Log.push_back("minimum " + std::to_string(Size)); }
+  void Minimum(TIEBitmap&, Integer Size) override {
+    Log.push_back("minimum " + std::to_string(Size));
+    if (MinimumFails) throw EOutOfMemory("Out of memory");
+  }
   void ShowLevelChart(const TChartData& Chart) override {
     Log.push_back("level chart");
     LevelChart = Chart;
@@ -115,6 +118,7 @@ class TRecordingHost : public TMeasureHost {
   TChartData LevelChart, Distribution;
   std::vector<AnsiString> Report;
   AnsiString MuchText;  // typed into the window during the measurement
+  bool MinimumFails = false;
   int LastProgress = -1, Calls = 0;
   bool Abort = false;
 
@@ -404,6 +408,20 @@ TEST(Measurement, LimitThatIsNoNumberStopsAtTheReport) {
   EXPECT_EQ(run.Host.Log.back(), "deselect");
   EXPECT_EQ(run.View.Locks, 0);
   EXPECT_TRUE(run.View.SelectionMask().IsEmpty());
+}
+
+// A failure while painting is held (the shells step's minimum filter runs out of memory): the view
+// is unlocked and deselected on the way out, and nothing after the failure runs.
+TEST(Measurement, FailureInALockedStepReleasesTheView) {
+  TRun run;
+  run.Host.MinimumFails = true;
+  EXPECT_THROW(run.Measure(Settings600()), EOutOfMemory);
+  EXPECT_EQ(run.View.Locks, 0);
+  EXPECT_TRUE(run.View.SelectionMask().IsEmpty());
+  const std::vector<std::string> end = {"minimum 3", "unlock", "deselect"};
+  ASSERT_GE(run.Host.Log.size(), end.size());
+  EXPECT_EQ(std::vector<std::string>(run.Host.Log.end() - 3, run.Host.Log.end()), end);
+  EXPECT_EQ(run.Results.Kernels.Count(), 0u);
 }
 
 // Esc during the background median: the routines that test the flag stop at once from then on, the
