@@ -22,7 +22,8 @@ function(vlet_folder_library target)
   vlet_warnings(${target})
 endfunction()
 
-# vlet_folder_tests(<label> DEPS <targets...>): one GoogleTest program from every .cpp of the folder.
+# vlet_folder_tests(<label> DEPS <targets...>): one GoogleTest program from every .cpp of the folder,
+# with the shared test support (tests/support) and its main.
 function(vlet_folder_tests label)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -34,7 +35,7 @@ function(vlet_folder_tests label)
   endforeach()
   set(exe test-${label})
   add_executable(${exe} ${sources})
-  target_link_libraries(${exe} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${exe} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gmock)
   target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   vlet_warnings(${exe})
   gtest_discover_tests(${exe}

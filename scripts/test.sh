@@ -3,6 +3,9 @@
 # run of the benchmarks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The set-up below installs every tool the tests call, so a test that finds one missing fails
+# instead of skipping.
+export CI="${CI:-1}"
 bash scripts/setup.sh
 bash scripts/build.sh
 jobs=$(nproc 2>/dev/null || echo 2)

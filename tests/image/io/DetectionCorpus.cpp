@@ -2,29 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <stdexcept>
+
+#include "support/FileBytes.h"
+#include "support/Tools.h"
 
 TDetectionCorpus::TDetectionCorpus() {
-  char pattern[] = "/tmp/vlet-io-detect-XXXXXX";
-  const char* made = mkdtemp(pattern);
-  if (!made) throw std::runtime_error("cannot make a scratch folder");
-  FDir = made;
   // The test picture: a gradient with colours, so every writer has something to encode.
   if (!Run("/usr/bin/convert -size 40x30 gradient:red-blue -fill yellow -draw 'rectangle 5,5 15,12' -depth 8 src.ppm"))
     throw std::runtime_error("ImageMagick's convert failed");
 }
 
-TDetectionCorpus::~TDetectionCorpus() {
-  std::error_code ignored;
-  std::filesystem::remove_all(FDir, ignored);
-}
-
 bool TDetectionCorpus::Run(const std::string& Command) const {
-  const std::string line = "cd '" + FDir + "' && " + Command + " >/dev/null 2>&1";
-  return std::system(line.c_str()) == 0;
+  return ShStatus("cd '" + FDir.Path() + "' && " + Command + " >/dev/null 2>&1") == 0;
 }
 
 std::string TDetectionCorpus::Convert(const std::string& Args, const std::string& Name,
@@ -34,14 +24,10 @@ std::string TDetectionCorpus::Convert(const std::string& Args, const std::string
   return Path(Name);
 }
 
-std::vector<Byte> TDetectionCorpus::ReadFile(const std::string& Name) const {
-  std::ifstream in(Path(Name), std::ios::binary);
-  return std::vector<Byte>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+std::vector<Byte> TDetectionCorpus::ReadFile(const std::string& Name) const { return ::ReadFile(Path(Name)); }
 
 void TDetectionCorpus::WriteFile(const std::string& Name, const std::vector<Byte>& Data) const {
-  std::ofstream out(Path(Name), std::ios::binary);
-  out.write(reinterpret_cast<const char*>(Data.data()), std::streamsize(Data.size()));
+  ::WriteFile(Path(Name), Data);
 }
 
 std::string TDetectionCorpus::CopyAs(const std::string& From, const std::string& To) const {

@@ -6,13 +6,14 @@
 
 #include "platform/rtl/MemoryStream.h"
 #include "platform/rtl/Types.h"
+#include "support/ScratchDir.h"
+#include "support/Tools.h"
 
 class TDetectionCorpus {
  public:
   TDetectionCorpus();
-  ~TDetectionCorpus();
-  const std::string& Dir() const { return FDir; }
-  std::string Path(const std::string& Name) const { return FDir + "/" + Name; }
+  const std::string& Dir() const { return FDir.Path(); }
+  std::string Path(const std::string& Name) const { return FDir / Name; }
   // Runs a shell command in the folder; False when it fails.
   bool Run(const std::string& Command) const;
   // "convert src <Args> <Prefix:Name>" from a small test picture; the file's path.
@@ -23,7 +24,7 @@ class TDetectionCorpus {
   std::string CopyAs(const std::string& From, const std::string& To) const;
 
  private:
-  std::string FDir;
+  TScratchDir FDir;
 };
 
 // A memory stream holding the bytes, positioned at 0.

@@ -17,7 +17,10 @@ class FormatDetectionTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { Corpus = std::make_unique<TDetectionCorpus>(); }
   static void TearDownTestSuite() { Corpus.reset(); }
-  void SetUp() override { BuildFormatRegistry(); }
+  void SetUp() override {
+    RequireTools({"convert"});  // the corpus is made by ImageMagick
+    BuildFormatRegistry();
+  }
   void TearDown() override { FreeFormatRegistry(); }
 
   static TIEFileFormatCode Detect(const std::vector<Byte>& Data, Int64 Position = 0) {

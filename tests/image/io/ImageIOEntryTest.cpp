@@ -33,6 +33,7 @@ class ImageIOEntryTest : public ::testing::Test {
     delete Ref;
   }
   void SetUp() override {
+    RequireTools({"convert"});  // the corpus is made by ImageMagick
     BuildFormatRegistry();
     GifInstallLzwCoders();
   }

@@ -3,11 +3,6 @@
 // structure, and read back by our own reader.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,37 +12,25 @@
 #include "image/io/params/TIOParamsVals.h"
 #include "image/model/IEBitmap.h"
 #include "platform/rtl/MemoryStream.h"
+#include "support/FileBytes.h"
+#include "support/ScratchDir.h"
+#include "support/Tools.h"
 
 namespace {
 
+// A scratch folder that the tools run in.
 class Scratch {
  public:
-  Scratch() {
-    char pattern[] = "/tmp/vlet-jpegmeta-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    if (!made) throw std::runtime_error("no scratch folder");
-    Dir = made;
-  }
-  ~Scratch() {
-    std::error_code ignored;
-    std::filesystem::remove_all(Dir, ignored);
-  }
-  std::string Path(const std::string& Name) const { return Dir + "/" + Name; }
+  std::string Path(const std::string& Name) const { return FDir / Name; }
   // The command's standard output; empty when it fails.
   std::string Output(const std::string& Command) const {
-    const std::string out = Path("out.txt");
-    if (std::system(("cd '" + Dir + "' && " + Command + " > out.txt 2>/dev/null").c_str()) != 0) return {};
-    return Text("out.txt");
+    return ShOutput("cd '" + FDir.Path() + "' && " + Command + " 2>/dev/null");
   }
-  std::string Text(const std::string& Name) const {
-    std::ifstream in(Path(Name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  void Write(const std::string& Name, const void* Data, std::size_t Size) const {
-    std::ofstream out(Path(Name), std::ios::binary);
-    out.write(static_cast<const char*>(Data), std::streamsize(Size));
-  }
-  std::string Dir;
+  std::string Text(const std::string& Name) const { return ReadText(Path(Name)); }
+  void Write(const std::string& Name, const void* Data, std::size_t Size) const { WriteFile(Path(Name), Data, Size); }
+
+ private:
+  TScratchDir FDir;
 };
 
 void Picture(TIEBitmap& B) {

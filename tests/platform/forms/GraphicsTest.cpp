@@ -8,6 +8,7 @@
 #include "platform/rtl/FileStream.h"
 #include "platform/rtl/MemoryStream.h"
 #include "platform/rtl/Resources.h"
+#include "support/Tools.h"
 
 using GraphicsTest = FormsTest;
 
@@ -175,8 +176,7 @@ TEST_F(GraphicsTest, ImageShowsItsPictureAndTimerFires) {
 // ImageMagick makes the icon, so the reader is checked against another program's file.
 TEST_F(GraphicsTest, IconFromAnIcoFileDrawsThroughItsMask) {
   const std::string path = ::testing::TempDir() + "forms_icon_test.ico";
-  const std::string cmd = "convert -size 4x4 xc:none -fill red -draw 'rectangle 1,1 2,2' " + path + " 2>/dev/null";
-  if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "ImageMagick is not installed";
+  ASSERT_TRUE(Sh("convert -size 4x4 xc:none -fill red -draw 'rectangle 1,1 2,2' " + path));
   TPicture picture;
   picture.LoadFromFile(path);
   auto* icon = dynamic_cast<TIcon*>(picture.Graphic());
@@ -225,8 +225,7 @@ std::string Hex(const std::vector<Byte>& Bytes) {
 // Stored forms carry pictures and icons as binary data in their descriptions.
 TEST_F(GraphicsTest, FormDescriptionCarriesPictureAndIconData) {
   const std::string path = ::testing::TempDir() + "forms_form_icon.ico";
-  const std::string cmd = "convert -size 2x2 xc:blue " + path + " 2>/dev/null";
-  if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "ImageMagick is not installed";
+  ASSERT_TRUE(Sh("convert -size 2x2 xc:blue " + path));
   TFileStream iconFile(path, fmOpenRead);
   std::vector<Byte> ico(static_cast<std::size_t>(iconFile.Size()));
   iconFile.ReadBuffer(ico.data(), static_cast<Integer>(ico.size()));

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "TextTestUtil.h"
+#include "support/Tools.h"
 
 namespace {
 
@@ -201,7 +202,7 @@ TEST(Emf2Svg, ShowsTheShapesWhereThePlayerDrawsThem) {
   std::string base = "emf2svg-" + std::to_string(getpid());
   std::ofstream(base + ".emf", std::ios::binary).write(reinterpret_cast<const char*>(bits.data()), std::streamsize(bits.size()));
   std::string cmd = "emf2svg-conv -i " + base + ".emf -o " + base + ".svg 2>/dev/null";
-  ASSERT_EQ(std::system(cmd.c_str()), 0) << "emf2svg-conv (scripts/setup.sh installs it)";
+  ASSERT_EQ(ShStatus(cmd), 0) << cmd;
   std::stringstream svg;
   svg << std::ifstream(base + ".svg").rdbuf();
   if (!std::getenv("EMF_KEEP")) std::remove((base + ".emf").c_str());

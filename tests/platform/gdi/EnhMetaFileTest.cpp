@@ -13,6 +13,7 @@
 
 #include "TextTestUtil.h"
 #include "platform/gdi/MetaRecorder.h"
+#include "support/Tools.h"
 
 namespace {
 
@@ -217,6 +218,7 @@ TEST(EnhMetaFile, EveryRecordTypeIsWritten) {
 
 // emf2svg-conv -v lists every record it reads: type, offset and size, then the decoded fields.
 std::string Emf2SvgListing(const std::vector<BYTE>& b) {
+  RequireTools({"emf2svg-conv"});
   std::string name = "emf-listing-" + std::to_string(getpid()) + ".emf";
   std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
   std::string out;

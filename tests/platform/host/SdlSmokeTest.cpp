@@ -22,6 +22,7 @@
 #include "platform/host/HeadlessHost.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/WinUser.h"
+#include "support/Tools.h"
 
 extern char** environ;
 
@@ -121,8 +122,9 @@ void Pump(int ms) {
 }
 
 TEST(SdlSmoke, RealWindowClickedAndReadBack) {
+  RequireTools({"Xvfb", "import"});
   TXvfb server;
-  if (server.Display().empty()) GTEST_SKIP() << "Xvfb could not be started";
+  if (server.Display().empty()) SkipOrFailUnderCI("Xvfb could not be started");
   setenv("DISPLAY", server.Display().c_str(), 1);
   auto host = CreateDesktopHost();
   ASSERT_TRUE(host);

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "TempDir.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileUtils.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ TEST(FileUtils, PartsOfAFileName) {
 }
 
 TEST(FileUtils, FilesAndFolders) {
-  TTestDir dir;
+  TScratchDir dir;
   const AnsiString file = dir / "f.txt";
   std::ofstream(file) << "12345";
   EXPECT_TRUE(FileExists(file));
@@ -80,7 +80,7 @@ TEST(FileUtils, FilesAndFolders) {
 TEST(FileUtils, TempFolderAndUniqueFiles) {
   const char* saved = std::getenv("TMPDIR");
   std::string restore = saved ? saved : "";
-  TTestDir dir;
+  TScratchDir dir;
   setenv("TMPDIR", dir.Path().substr(0, dir.Path().size() - 1).c_str(), 1);
   EXPECT_EQ(TempFolder(), dir.Path());
   setenv("TMPDIR", "", 1);

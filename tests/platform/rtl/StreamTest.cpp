@@ -5,18 +5,19 @@
 #include <functional>
 #include <memory>
 
-#include "TempDir.h"
 #include "platform/rtl/FileStream.h"
+#include "platform/rtl/FileUtils.h"
 #include "platform/rtl/MemoryStream.h"
 #include "platform/rtl/StringStream.h"
 #include "platform/rtl/TempFileStream.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
 // Every kind of stream, each holding the ten bytes "0123456789" with the position at 0.
 struct TStreamKind {
   const char* Name;
-  std::function<std::unique_ptr<TStream>(const TTestDir&)> Make;
+  std::function<std::unique_ptr<TStream>(const TScratchDir&)> Make;
 };
 
 const char kTen[] = "0123456789";
@@ -24,22 +25,22 @@ const char kTen[] = "0123456789";
 std::vector<TStreamKind> Kinds() {
   return {
       {"memory",
-       [](const TTestDir&) {
+       [](const TScratchDir&) {
          auto s = std::make_unique<TMemoryStream>();
          s->WriteBuffer(kTen, 10);
          s->SetPosition(0);
          return std::unique_ptr<TStream>(std::move(s));
        }},
-      {"string", [](const TTestDir&) { return std::unique_ptr<TStream>(new TStringStream(kTen)); }},
+      {"string", [](const TScratchDir&) { return std::unique_ptr<TStream>(new TStringStream(kTen)); }},
       {"file",
-       [](const TTestDir& dir) {
+       [](const TScratchDir& dir) {
          auto s = std::make_unique<TFileStream>(dir / "ten", fmCreate);
          s->WriteBuffer(kTen, 10);
          s->SetPosition(0);
          return std::unique_ptr<TStream>(std::move(s));
        }},
       {"temp",
-       [](const TTestDir& dir) {
+       [](const TScratchDir& dir) {
          auto s = std::make_unique<TTempFileStream>(dir.Path());
          s->WriteBuffer(kTen, 10);
          s->SetPosition(0);
@@ -60,7 +61,7 @@ TEST(Stream, SeekFromEachOriginAndShortReadRaises) {
   };
   for (const auto& kind : Kinds()) {
     SCOPED_TRACE(kind.Name);
-    TTestDir dir;
+    TScratchDir dir;
     auto s = kind.Make(dir);
     EXPECT_EQ(s->Size(), 10);
     for (const auto& c : cases) {
@@ -92,7 +93,7 @@ TEST(Stream, SeekFromEachOriginAndShortReadRaises) {
 TEST(Stream, CopyFromZeroCopiesTheWholeSourceFromItsStart) {
   for (const auto& kind : Kinds()) {
     SCOPED_TRACE(kind.Name);
-    TTestDir dir;
+    TScratchDir dir;
     auto source = kind.Make(dir);
     source->SetPosition(6);
     TMemoryStream dest;
@@ -123,7 +124,7 @@ TEST(Stream, WriteBufferRaisesWhenAFixedBlockIsFull) {
 }
 
 TEST(FileStream, CreateAndOpenErrorsNameTheFileAndTheReason) {
-  TTestDir dir;
+  TScratchDir dir;
   const AnsiString missingDir = dir / "no-such-dir/file.bin";
   const AnsiString missingFile = dir / "missing.bin";
   try {
@@ -150,7 +151,7 @@ TEST(FileStream, CreateAndOpenErrorsNameTheFileAndTheReason) {
 }
 
 TEST(FileStream, CreateEmptiesAndModesLimitAccess) {
-  TTestDir dir;
+  TScratchDir dir;
   const AnsiString name = dir / "data.bin";
   {
     TFileStream s(name, fmCreate | fmShareExclusive);
@@ -180,7 +181,7 @@ TEST(FileStream, CreateEmptiesAndModesLimitAccess) {
 }
 
 TEST(TempFileStream, HasNoNameAndVanishesOnClose) {
-  TTestDir dir;
+  TScratchDir dir;
   int fd = -1;
   {
     TTempFileStream s(dir.Path());
@@ -236,7 +237,7 @@ TEST(MemoryStream, GrowsInBlocksAndSetSizeKeepsDataAndClampsPosition) {
 }
 
 TEST(MemoryStream, SavesToAndLoadsFromStreamsAndFiles) {
-  TTestDir dir;
+  TScratchDir dir;
   TMemoryStream a;
   a.WriteBuffer(kTen, 10);
   a.SaveToFile(dir / "a.bin");

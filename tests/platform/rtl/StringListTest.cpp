@@ -2,9 +2,9 @@
 
 #include <functional>
 
-#include "TempDir.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/StringStream.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -150,7 +150,7 @@ TEST(StringList, TextRoundTripAndLineBreaks) {
 }
 
 TEST(StringList, StreamsAndFiles) {
-  TTestDir dir;
+  TScratchDir dir;
   TStringList list;
   list.SetText("x=1\ny=2");
   list.SaveToFile(dir / "list.txt");

@@ -12,6 +12,7 @@
 #include "platform/host/HeadlessHost.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/WinUser.h"
+#include "support/HeadlessTestHost.h"
 
 struct TLogged {
   HWND Wnd;
@@ -25,10 +26,7 @@ using THandler = std::function<bool(HWND, UINT, WPARAM, LPARAM, LRESULT& result)
 
 class UiTest : public ::testing::Test {
  protected:
-  static THeadlessHost& Host() {
-    static THeadlessHost host;
-    return host;
-  }
+  static THeadlessHost& Host() { return TestHost(); }
 
   void SetUp() override {
     Host();

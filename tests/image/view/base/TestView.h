@@ -5,7 +5,7 @@
 #include "image/model/IEBitmap.h"
 #include "image/view/base/TIEView.h"
 #include "platform/forms/Forms.h"
-#include "platform/host/HeadlessHost.h"
+#include "support/HeadlessForms.h"
 
 class TTestView : public TIEView {
  public:
@@ -34,23 +34,9 @@ class TTestView : public TIEView {
   }
 };
 
-// A fresh application on the headless host for every test.
-class ViewHostTest : public ::testing::Test {
+// A fresh application on the headless host for every test, and a view on a form of it.
+class ViewHostTest : public HeadlessFormsTest {
  protected:
-  static THeadlessHost& Host() {
-    static THeadlessHost host;
-    return host;
-  }
-  void SetUp() override {
-    Host();
-    InitFormsUnit();
-  }
-  void TearDown() override {
-    DoneFormsUnit();
-    MSG msg;
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    }
-  }
   TTestView* MakeView() {
     auto* form = new TForm(Application);
     form->SetBounds(0, 0, 200, 150);

@@ -1,0 +1,38 @@
+#pragma once
+// The Debian tools that tests call as independent oracles (ImageMagick, netpbm, libjpeg-turbo's
+// programs, python3, Xvfb ...), and what a test does when one is missing: it is skipped, except
+// under CI (the CI variable set), where the set-up script installs every tool and a missing one is
+// a failure.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <source_location>
+#include <string>
+
+// True when the CI variable is set to anything but empty, "0" or "false".
+bool RunningUnderCI();
+
+// The names of the programs that are not found on PATH, joined by spaces; empty when all are.
+std::string MissingTools(std::initializer_list<const char*> Names);
+
+// Ends the running test as skipped, or as failed under CI. It may be called from any helper a
+// test body, a fixture's SetUp or a constructor they run calls: it records the result and throws
+// testing::AssertionException, which GoogleTest takes as a result already reported.
+[[noreturn]] void SkipOrFailUnderCI(const std::string& Reason,
+                                    std::source_location Where = std::source_location::current());
+
+// SkipOrFailUnderCI unless every named program is on PATH.
+void RequireTools(std::initializer_list<const char*> Names,
+                  std::source_location Where = std::source_location::current());
+
+// Runs a shell command; its exit status. A program the shell does not find ends the test through
+// SkipOrFailUnderCI.
+int ShStatus(const std::string& Command, std::source_location Where = std::source_location::current());
+
+// Runs a shell command with its error output dropped; fails the test (and answers false) when it
+// exits non-zero. A program the shell does not find ends the test through SkipOrFailUnderCI.
+bool Sh(const std::string& Command, std::source_location Where = std::source_location::current());
+
+// The standard output of a shell command; empty when it fails. A program the shell does not find
+// ends the test through SkipOrFailUnderCI.
+std::string ShOutput(const std::string& Command, std::source_location Where = std::source_location::current());
