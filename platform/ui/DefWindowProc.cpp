@@ -44,12 +44,16 @@ LRESULT DefSetCursor(TWnd* w, WPARAM wParam, LPARAM lParam) {
       if (mouseMsg == WM_LBUTTONDOWN || mouseMsg == WM_RBUTTONDOWN || mouseMsg == WM_MBUTTONDOWN) MessageBeep(0);
       SetCursor(StandardCursor(IDC_ARROW));
       return TRUE;
-    case HTCLIENT:
-      if (w->Class->Cursor) {
-        SetCursor(w->Class->Cursor);
+    case HTCLIENT: {
+      // The cursor of the window under the mouse, also when a parent answers for its child.
+      TWnd* under = FromHandle(reinterpret_cast<HWND>(wParam));
+      if (!under) under = w;
+      if (under->Class->Cursor) {
+        SetCursor(under->Class->Cursor);
         return TRUE;
       }
       return FALSE;
+    }
     case HTLEFT: case HTRIGHT: SetCursor(StandardCursor(IDC_SIZEWE)); return TRUE;
     case HTTOP: case HTBOTTOM: SetCursor(StandardCursor(IDC_SIZENS)); return TRUE;
     case HTTOPLEFT: case HTBOTTOMRIGHT: SetCursor(StandardCursor(IDC_SIZENWSE)); return TRUE;
@@ -78,7 +82,8 @@ LRESULT DefWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_NCHITTEST: return NcHitTest(w, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     case WM_NCPAINT: NcPaint(w, reinterpret_cast<HRGN>(wParam) == reinterpret_cast<HRGN>(1) ? nullptr : reinterpret_cast<HRGN>(wParam)); return 0;
     case WM_NCACTIVATE:
-      if (CaptionHeight(w)) NcPaint(w, nullptr);
+      w->FrameActive = wParam != 0;
+      NcPaint(w, nullptr);
       return TRUE;
     case WM_ACTIVATE:
       if (LOWORD(wParam) != WA_INACTIVE && !w->Iconic) SetFocus(wnd);

@@ -48,7 +48,7 @@ void PaintScrollBar(HDC dc, TWnd* w, int bar) {
 
 void PaintCaption(HDC dc, TWnd* w) {
   RECT cap = CaptionRect(w);
-  bool active = State().Active == w->Handle;
+  bool active = w->FrameActive;
   Fill(dc, cap, active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
   Fill(dc, RECT{cap.left, cap.bottom, cap.right, cap.bottom + 1}, COLOR_3DFACE);
   const TNcTracking& t = State().Tracking;
@@ -146,7 +146,7 @@ void NcPaint(TWnd* w, HRGN rgn) {
   RECT r{0, 0, cx, cy};
   if (w->Style & WS_THICKFRAME) {
     DrawEdge(dc, &r, EDGE_RAISED, BF_RECT | BF_ADJUST);
-    bool active = State().Active == TopLevelOf(w)->Handle;
+    bool active = TopLevelOf(w)->FrameActive;
     HBRUSH border = GetSysColorBrush(active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER);
     for (int i = 0; i < GetSystemMetrics(SM_CXFRAME) - 2; ++i) {
       FrameRect(dc, &r, border);

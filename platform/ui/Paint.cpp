@@ -65,9 +65,11 @@ RECT SurfaceRect(const TWnd* w, bool client) {
   return RECT{o.x, o.y, o.x + (src.right - src.left), o.y + (src.bottom - src.top)};
 }
 
-void SubtractRect(HRGN rgn, const RECT& r, const TWnd* owner) {
-  if (Empty(r)) return;
-  HRGN cut = RectRgn(r);
+// Takes away what `owner`, a window at `r` (surface coordinates), covers, inside `limit` only when
+// one is given.
+void SubtractRect(HRGN rgn, const RECT& r, const TWnd* owner, const RECT* limit = nullptr) {
+  if (Empty(r) || (limit && Empty(Intersect(r, *limit)))) return;
+  HRGN cut = RectRgn(limit ? Intersect(r, *limit) : r);
   if (owner && owner->WindowRgn) {
     // A shaped window covers only its shape.
     HRGN shape = CreateRectRgn(0, 0, 0, 0);
@@ -104,9 +106,12 @@ HRGN VisibleRegion(TWnd* w, bool client, bool clipChildren) {
       }
     }
   }
-  if (clipChildren)
+  if (clipChildren) {
+    // Children show only inside the client area, however far they reach past it.
+    const RECT client = SurfaceRect(w, true);
     for (TWnd* c : w->Children)
-      if ((c->Style & WS_VISIBLE) && !(c->ExStyle & WS_EX_TRANSPARENT)) SubtractRect(rgn, SurfaceRect(c, false), c);
+      if ((c->Style & WS_VISIBLE) && !(c->ExStyle & WS_EX_TRANSPARENT)) SubtractRect(rgn, SurfaceRect(c, false), c, &client);
+  }
   return rgn;
 }
 

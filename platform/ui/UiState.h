@@ -83,6 +83,7 @@ struct TWnd {
   bool Painting = false;
 
   HWND LastActivePopup = nullptr;
+  bool FrameActive = false;  // the frame is drawn active (WM_NCACTIVATE)
   bool Created = false;     // WM_NCCREATE accepted
   bool Destroying = false;  // WM_DESTROY sent
   bool Dead = false;        // WM_NCDESTROY sent; handle no longer valid

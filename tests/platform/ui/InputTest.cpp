@@ -225,6 +225,36 @@ TEST_F(InputTest, WheelGoesToFocusAndUpToParents) {
   EXPECT_EQ(EntriesOf(top, WM_MOUSEWHEEL).size(), 1u);  // unhandled, passed to the parent
 }
 
+// The pointer takes the class cursor of the window under it, even when a parent that lets the
+// default procedure answer is asked first; a parent that sets a cursor itself decides.
+TEST_F(InputTest, CursorOfTheWindowUnderTheMouse) {
+  bool parentDecides = false;
+  const HCURSOR arrow = LoadCursor(nullptr, MAKEINTRESOURCE(IDC_ARROW));
+  const HCURSOR beam = LoadCursor(nullptr, MAKEINTRESOURCE(IDC_IBEAM));
+  const HCURSOR cross = LoadCursor(nullptr, MAKEINTRESOURCE(IDC_CROSS));
+  HWND top = Make(WS_POPUP | WS_VISIBLE, 100, 100, 200, 200, nullptr,
+                  [&](HWND, UINT m, WPARAM, LPARAM, LRESULT& r) {
+                    if (m != WM_SETCURSOR || !parentDecides) return false;
+                    SetCursor(cross);
+                    r = TRUE;
+                    return true;
+                  });
+  HWND edit = CreateWindowEx(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 10, 10, 100, 20, top, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(edit);
+  Host().MoveMouse(100 + 20, 100 + 15);
+  Host().ProcessMessages();
+  EXPECT_EQ(GetCursor(), beam);
+  EXPECT_EQ(Host().CurrentCursor(), beam);
+  Host().MoveMouse(100 + 150, 100 + 150);
+  Host().ProcessMessages();
+  EXPECT_EQ(GetCursor(), arrow);
+  parentDecides = true;
+  Host().MoveMouse(100 + 20, 100 + 16);
+  Host().ProcessMessages();
+  EXPECT_EQ(GetCursor(), cross);
+  DestroyWindow(edit);
+}
+
 TEST_F(InputTest, TrackMouseEventLeaveAndHover) {
   HWND w = Make(WS_POPUP | WS_VISIBLE, 100, 100, 100, 100);
   Host().MoveMouse(150, 150);

@@ -67,6 +67,32 @@ TEST_F(NonClientTest, CaptionDragMovesAndCloseButtonCloses) {
   EXPECT_FALSE(IsWindow(w));
 }
 
+// The caption shows the activation WM_NCACTIVATE announces, at once: the window that loses it
+// turns inactive without waiting for anything else to repaint its frame.
+TEST_F(NonClientTest, CaptionFollowsNcActivate) {
+  HWND first = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 150);
+  HWND second = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 0, 200, 150);
+  Host().ProcessMessages();
+  SetActiveWindow(first);
+  Host().ProcessMessages();
+  const COLORREF active = GetSysColor(COLOR_ACTIVECAPTION), inactive = GetSysColor(COLOR_INACTIVECAPTION);
+  ASSERT_NE(active, inactive);
+  EXPECT_EQ(Host().Pixel(first, 100, 4 + 2), active);
+  EXPECT_EQ(Host().Pixel(second, 100, 4 + 2), inactive);
+  SetActiveWindow(second);
+  Host().ProcessMessages();
+  EXPECT_EQ(Host().Pixel(first, 100, 4 + 2), inactive);
+  EXPECT_EQ(Host().Pixel(second, 100, 4 + 2), active);
+  // The desktop taking the activation away from the program turns the caption inactive too.
+  HostActivate(second, false);
+  Host().ProcessMessages();
+  EXPECT_EQ(Host().Pixel(second, 100, 4 + 2), inactive);
+  // The message alone decides how the frame looks, whatever the activation is.
+  SendMessage(second, WM_NCACTIVATE, TRUE, 0);
+  Host().ProcessMessages();
+  EXPECT_EQ(Host().Pixel(second, 100, 4 + 2), active);
+}
+
 TEST_F(NonClientTest, FixedClassicTable) {
   EXPECT_EQ(GetSystemMetrics(SM_CXVSCROLL), 16);
   EXPECT_EQ(GetSystemMetrics(SM_CYCAPTION), 19);

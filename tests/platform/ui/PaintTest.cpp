@@ -171,6 +171,45 @@ TEST_F(PaintTest, ScrollWindowMovesPixelsAndInvalidatesTheRest) {
   EXPECT_EQ(Host().Pixel(w, 50, 60), kBlue);
 }
 
+// A window made smaller keeps its frame whole: children that now reach past its client area are
+// cut at the client's edge, for the frame's painting as for their own.
+TEST_F(PaintTest, ShrunkWindowsFrameIsNotCoveredByChildren) {
+  HWND w = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 300, 200, nullptr, Painter(kYellow));
+  RECT c;
+  GetClientRect(w, &c);
+  HWND child = Make(WS_CHILD | WS_VISIBLE, c.right - 60, c.bottom - 40, 60, 40, w, Painter(kRed));
+  Host().ProcessMessages();
+  ASSERT_EQ(Host().Pixel(w, 4 + c.right - 1, 4 + 19 + c.bottom - 1), kRed);
+  for (int step = 0; step < 2; ++step) {
+    // Shrinking by the program, then by dragging the bottom-right corner.
+    if (step == 0) {
+      SetWindowPos(w, nullptr, 0, 0, 270, 180, SWP_NOMOVE | SWP_NOZORDER);
+    } else {
+      Host().MouseDown(270 - 2, 180 - 2);
+      Host().MoveMouse(250 - 2, 170 - 2);
+      Host().MouseUp(250 - 2, 170 - 2);
+    }
+    Host().ProcessMessages();
+    RECT r;
+    GetWindowRect(w, &r);
+    const int cx = r.right - r.left, cy = r.bottom - r.top;
+    ASSERT_EQ(cx, step == 0 ? 270 : 250);
+    // Every pixel of the right and bottom borders is frame, none the child's.
+    int red = 0;
+    for (int y = 0; y < cy; ++y)
+      for (int x = cx - 4; x < cx; ++x) red += Host().Pixel(w, x, y) == kRed;
+    for (int y = cy - 4; y < cy; ++y)
+      for (int x = 0; x < cx; ++x) red += Host().Pixel(w, x, y) == kRed;
+    EXPECT_EQ(red, 0) << "step " << step;
+    // The child still shows inside the client area.
+    EXPECT_EQ(Host().Pixel(w, cx - 4 - 1, cy - 4 - 1), kRed) << "step " << step;
+    // Repainting the child alone stays inside too.
+    InvalidateRect(child, nullptr, TRUE);
+    Host().ProcessMessages();
+    EXPECT_EQ(Host().Pixel(w, cx - 1, cy - 1), GetSysColor(COLOR_3DDKSHADOW)) << "step " << step;
+  }
+}
+
 TEST_F(PaintTest, FramesCaptionAndScrollBarsArePainted) {
   HWND w = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_VSCROLL, 0, 0, 200, 150, nullptr, Painter(kYellow));
   Host().ProcessMessages();
