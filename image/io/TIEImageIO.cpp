@@ -1,5 +1,6 @@
 #include "image/io/TIEImageIO.h"
 
+#include "platform/forms/ExtCtrls.h"
 #include "platform/ui/WinUser.h"
 
 DEFINE_METACLASS(TIEImageIO)

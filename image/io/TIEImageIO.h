@@ -11,10 +11,10 @@
 #include "image/io/params/TIOParamsVals.h"
 #include "image/model/IEBitmap.h"
 #include "image/view/base/TIEView.h"
-#include "platform/forms/ExtCtrls.h"
 #include "platform/rtl/Component.h"
 #include "platform/rtl/Set.h"
 
+class TImage;
 class TStream;
 struct TIEFormatRecord;
 struct TIEFormatDescriptor;

@@ -1,4 +1,5 @@
 #include "platform/forms/BitBtn.h"
+
 #include "platform/rtl/PropInfo.h"
 
 DEFINE_METACLASS(TBitBtn)

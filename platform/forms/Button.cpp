@@ -1,4 +1,6 @@
 #include "platform/forms/Button.h"
+
+#include "platform/forms/Forms.h"
 #include "platform/rtl/PropInfo.h"
 
 DEFINE_METACLASS(TButton)

@@ -1,7 +1,8 @@
 #pragma once
 // The push button over the window layer's BUTTON class. Enter presses the default button and
 // Escape the cancel button from anywhere on the form; a click sets the form's ModalResult.
-#include "platform/forms/Forms.h"
+#include "platform/forms/ControlTypes.h"
+#include "platform/forms/Controls.h"
 
 class TButton : public TWinControl {
   DECLARE_METACLASS(TButton, TWinControl)

@@ -1,4 +1,6 @@
 #include "platform/forms/CheckBox.h"
+
+#include "platform/forms/Label.h"  // IsAccel
 #include "platform/rtl/PropInfo.h"
 
 DEFINE_METACLASS(TCheckBox)

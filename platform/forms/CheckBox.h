@@ -1,7 +1,8 @@
 #pragma once
 // The check box over a three-state BUTTON: a click cycles unchecked, checked and (with
 // AllowGrayed) grayed; the control keeps the state and shows it on the window.
-#include "platform/forms/Label.h"  // TAlignment
+#include "platform/forms/ControlTypes.h"
+#include "platform/forms/Controls.h"
 
 enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
 DECLARE_ENUM_NAMES(TCheckBoxState, "cbUnchecked", "cbChecked", "cbGrayed")

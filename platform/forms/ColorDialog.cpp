@@ -3,11 +3,12 @@
 #include <memory>
 
 #include "platform/forms/ColorPickers.h"
+#include "platform/forms/Forms.h"
 #include "platform/forms/StdCtrls.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/NumberText.h"
-#include "platform/rtl/UserLanguage.h"
 #include "platform/rtl/PropInfo.h"
+#include "platform/rtl/UserLanguage.h"
 
 DEFINE_METACLASS(TColorDialog)
 

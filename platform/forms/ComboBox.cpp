@@ -1,4 +1,5 @@
 #include "platform/forms/ComboBox.h"
+
 #include "platform/rtl/PropInfo.h"
 
 DEFINE_METACLASS(TComboBox)

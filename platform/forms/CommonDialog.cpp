@@ -1,4 +1,5 @@
 #include "platform/forms/CommonDialog.h"
+
 #include "platform/rtl/PropInfo.h"
 
 DEFINE_METACLASS(TCommonDialog)

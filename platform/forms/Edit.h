@@ -1,6 +1,7 @@
 #pragma once
 // The single-line edit over the window layer's EDIT class. TCustomEdit is also the base of TMemo.
-#include "platform/forms/Forms.h"
+#include "platform/forms/ControlTypes.h"
+#include "platform/forms/Controls.h"
 
 enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
 DECLARE_ENUM_NAMES(TEditCharCase, "ecNormal", "ecUpperCase", "ecLowerCase")

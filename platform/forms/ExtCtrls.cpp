@@ -3,8 +3,8 @@
 #include "platform/forms/Forms.h"
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/MemoryStream.h"
-#include "platform/rtl/StrUtils.h"
 #include "platform/rtl/PropInfo.h"
+#include "platform/rtl/StrUtils.h"
 
 DEFINE_METACLASS(TPicture)
 

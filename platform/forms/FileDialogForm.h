@@ -8,6 +8,7 @@
 #include "platform/forms/FileDialogs.h"
 #include "platform/forms/FileFilter.h"
 #include "platform/forms/FolderListing.h"
+#include "platform/forms/Forms.h"
 #include "platform/forms/StdCtrls.h"
 
 class TFileDialogForm : public TForm {

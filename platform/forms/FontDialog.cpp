@@ -8,9 +8,9 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/NumberText.h"
+#include "platform/rtl/PropInfo.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/UserLanguage.h"
-#include "platform/rtl/PropInfo.h"
 
 DEFINE_METACLASS(TFontDialog)
 

@@ -3,8 +3,8 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/Menus.h"
 #include "platform/rtl/ComponentRes.h"
-#include "platform/rtl/Resources.h"
 #include "platform/rtl/PropInfo.h"
+#include "platform/rtl/Resources.h"
 
 DEFINE_METACLASS(TCustomForm)
 

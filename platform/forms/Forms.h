@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/forms/ControlTypes.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Menus.h"
 #include "platform/forms/Metafile.h"
@@ -21,12 +22,6 @@ class TApplicationEvents;
 extern TApplication* Application;
 extern TScreen* Screen;
 
-using TModalResult = Integer;
-constexpr TModalResult mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6,
-                       mrNo = 7, mrAll = 8, mrNoToAll = 9, mrYesToAll = 10;
-
-enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
-DECLARE_ENUM_NAMES(TFormBorderStyle, "bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin")
 enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
 DECLARE_ENUM_NAMES(TBorderIcon, "biSystemMenu", "biMinimize", "biMaximize", "biHelp")
 using TBorderIcons = Set<TBorderIcon>;

@@ -7,7 +7,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/rtl/NotifyEvent.h"
 #include "platform/rtl/Persistent.h"
-#include "platform/rtl/PropInfo.h"
+#include "platform/rtl/EnumInfo.h"
 #include "platform/rtl/Set.h"
 
 using TColor = Integer;

@@ -1,4 +1,5 @@
 #include "platform/forms/GroupBox.h"
+
 #include "platform/rtl/PropInfo.h"
 
 DEFINE_METACLASS(TGroupBox)

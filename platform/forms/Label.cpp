@@ -1,6 +1,7 @@
 #include "platform/forms/Label.h"
 
 #include <cctype>
+
 #include "platform/rtl/PropInfo.h"
 
 DEFINE_METACLASS(TLabel)

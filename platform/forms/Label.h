@@ -1,7 +1,8 @@
 #pragma once
 // A text drawn on its parent: aligned, laid out vertically, wrapped or cut with an ellipsis,
 // with "&" marking the accelerator that focuses FocusControl.
-#include "platform/forms/Memo.h"  // TAlignment
+#include "platform/forms/ControlTypes.h"
+#include "platform/forms/Controls.h"
 
 enum TTextLayout { tlTop, tlCenter, tlBottom };
 DECLARE_ENUM_NAMES(TTextLayout, "tlTop", "tlCenter", "tlBottom")

@@ -1,6 +1,7 @@
 #include "platform/forms/ListBox.h"
 
 #include <algorithm>
+
 #include "platform/rtl/PropInfo.h"
 
 DEFINE_METACLASS(TListBox)

@@ -2,7 +2,7 @@
 // The list box over the window layer's LISTBOX class. Items live in a string list of the
 // control and are copied into the window. Owner-drawn styles draw items through DrawItem
 // (OnDrawItem), all of ItemHeight or each measured by MeasureItem (OnMeasureItem).
-#include "platform/forms/Forms.h"  // TFormBorderStyle
+#include "platform/forms/ControlTypes.h"
 #include "platform/forms/OwnerDraw.h"
 #include "platform/rtl/StringList.h"
 

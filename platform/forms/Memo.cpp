@@ -2,6 +2,7 @@
 
 #include "platform/rtl/PropInfo.h"
 
+
 DEFINE_METACLASS(TCustomMemo)
 
 BEGIN_MESSAGE_TABLE(TCustomMemo)

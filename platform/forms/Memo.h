@@ -7,8 +7,6 @@
 
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 DECLARE_ENUM_NAMES(TScrollStyle, "ssNone", "ssHorizontal", "ssVertical", "ssBoth")
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
-DECLARE_ENUM_NAMES(TAlignment, "taLeftJustify", "taRightJustify", "taCenter")
 
 class TCustomMemo : public TCustomEdit {
   DECLARE_METACLASS(TCustomMemo, TCustomEdit)

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/rtl/StrUtils.h"
 #include "platform/rtl/PropInfo.h"
+#include "platform/rtl/StrUtils.h"
 
 DEFINE_METACLASS(TMenuItem)
 

@@ -3,8 +3,8 @@
 #include "platform/forms/FileDialogForm.h"
 #include "platform/forms/FileDialogs.h"
 #include "platform/rtl/FileUtils.h"
-#include "platform/rtl/StrUtils.h"
 #include "platform/rtl/PropInfo.h"
+#include "platform/rtl/StrUtils.h"
 
 DEFINE_METACLASS(TOpenDialog)
 

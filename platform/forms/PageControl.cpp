@@ -1,8 +1,8 @@
 #include "platform/forms/PageControl.h"
 #include "platform/forms/Forms.h"
+#include "platform/rtl/PropInfo.h"
 
 #include <algorithm>
-#include "platform/rtl/PropInfo.h"
 
 DEFINE_METACLASS(TTabSheet)
 

@@ -1,4 +1,5 @@
 #include "platform/forms/Panel.h"
+
 #include "platform/rtl/PropInfo.h"
 
 DEFINE_METACLASS(TPanel)

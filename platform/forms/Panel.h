@@ -1,6 +1,7 @@
 #pragma once
 // A container with raised or lowered bevels around a border, and a caption drawn inside.
-#include "platform/forms/Label.h"  // TAlignment
+#include "platform/forms/ControlTypes.h"
+#include "platform/forms/Controls.h"
 
 enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
 DECLARE_ENUM_NAMES(TBevelCut, "bvNone", "bvLowered", "bvRaised", "bvSpace")

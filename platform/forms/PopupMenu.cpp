@@ -2,8 +2,8 @@
 // arrow keys and Enter choose, Escape or a press outside dismiss.
 #include "platform/forms/PopupMenuWindow.h"
 
-#include "platform/rtl/StrUtils.h"
 #include "platform/rtl/PropInfo.h"
+#include "platform/rtl/StrUtils.h"
 
 DEFINE_METACLASS(TPopupMenu)
 

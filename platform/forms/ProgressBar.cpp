@@ -1,6 +1,7 @@
 #include "platform/forms/ProgressBar.h"
 
 #include <algorithm>
+
 #include "platform/rtl/PropInfo.h"
 
 DEFINE_METACLASS(TProgressBar)

@@ -1,6 +1,7 @@
 #pragma once
 // The radio button over BUTTON: checking one unchecks the other radio buttons of its parent.
-#include "platform/forms/CheckBox.h"
+#include "platform/forms/ControlTypes.h"
+#include "platform/forms/Controls.h"
 
 class TRadioButton : public TWinControl {
   DECLARE_METACLASS(TRadioButton, TWinControl)

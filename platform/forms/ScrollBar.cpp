@@ -1,6 +1,7 @@
 #include "platform/forms/ScrollBar.h"
 
 #include <algorithm>
+
 #include "platform/rtl/PropInfo.h"
 
 DEFINE_METACLASS(TScrollBar)

@@ -1,7 +1,7 @@
 #include "platform/forms/SpeedButton.h"
 
-#include "platform/ui/ScrollTrackBrush.h"
 #include "platform/rtl/PropInfo.h"
+#include "platform/ui/ScrollTrackBrush.h"
 
 DEFINE_METACLASS(TSpeedButton)
 

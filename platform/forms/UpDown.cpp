@@ -1,6 +1,7 @@
 #include "platform/forms/UpDown.h"
 
 #include <algorithm>
+
 #include "platform/rtl/PropInfo.h"
 
 DEFINE_METACLASS(TUpDown)

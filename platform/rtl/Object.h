@@ -87,9 +87,11 @@ struct MessageThunk<Method> {
 //     Prop("MinSize", &Self::FMinSize, &Self::SetMinSize).Default(30),
 //   END_PUBLISHED_TABLE
 //
-// A class without a table of its own uses its parent's. A message handler is a member taking its
-// message record by reference; the record starts with the message number. The metaclass is a
-// constant (no start-up code), so StaticClass() may be called at any time.
+// Never define a table in a header: every translation unit that sees it would compile it again.
+// The definitions go in the namespace the class is declared in (after the class body when the class
+// itself lives in a .cpp). A class without a table of its own uses its parent's. A message handler
+// is a member taking its message record by reference; the record starts with the message number.
+// The metaclass is a constant (no start-up code), so StaticClass() may be called at any time.
 #define DECLARE_METACLASS(Cls, ParentCls)                                              \
  public:                                                                               \
   using TMetaParent = ParentCls;                                                       \
@@ -125,29 +127,6 @@ struct MessageThunk<Method> {
   ;                                                                   \
   return TMessageTable{entries, sizeof(entries) / sizeof(entries[0])}; \
   }
-
-// The former inline form, kept while classes move to the form above.
-#define DECLARE_CLASS(Cls, ParentCls)                                                               \
- public:                                                                                            \
-  static TClass StaticClass() {                                                                     \
-    static const TMetaClass meta{#Cls, ParentCls::StaticClass(), &rtl_detail::Construct<Cls>,       \
-                                 &Cls::MessageTable, &Cls::PublishedTable};                         \
-    return &meta;                                                                                   \
-  }                                                                                                 \
-  TClass ClassType() const override { return StaticClass(); }                                       \
-                                                                                                    \
- private:
-#define BEGIN_MESSAGE_MAP(Cls)                       \
- public:                                             \
-  static TMessageTable MessageTable() {              \
-    static const TMessageEntry entries[] = {
-#define END_MESSAGE_MAP                                                      \
-  }                                                                          \
-  ;                                                                          \
-  return TMessageTable{entries, sizeof(entries) / sizeof(entries[0])};      \
-  }                                                                          \
-                                                                             \
- private:
 
 class TObject {
  public:

@@ -24,40 +24,12 @@
 #include <typeinfo>
 #include <vector>
 
+#include "platform/rtl/EnumInfo.h"
 #include "platform/rtl/Object.h"
 #include "platform/rtl/Set.h"
 
 enum class TTypeKind { tkInteger, tkInt64, tkChar, tkEnumeration, tkSet, tkFloat, tkString, tkWString, tkClass, tkMethod };
 enum class TFloatType { ftSingle, ftDouble, ftExtended };
-
-// Names of the members of an enumeration, in value order from 0.
-struct TEnumInfo {
-  const char* const* Names;
-  int Count;
-};
-const TEnumInfo& BooleanEnumInfo();
-// -1 when Name is none of the members (compared without regard to case).
-int GetEnumValue(const TEnumInfo& Info, const AnsiString& Name);
-
-// Gives the enumeration E its member names; placed beside the enumeration.
-#define DECLARE_ENUM_NAMES(E, ...)                                              \
-  inline const TEnumInfo& GetEnumInfo(E) {                                      \
-    static const char* const names[] = {__VA_ARGS__};                           \
-    static const TEnumInfo info{names, static_cast<int>(std::size(names))};     \
-    return info;                                                                \
-  }
-
-// Integer values that are written by name (colour and cursor constants).
-struct TIdentMapEntry {
-  Integer Value;
-  const char* Name;
-};
-struct TIdentMap {
-  const TIdentMapEntry* Entries;
-  std::size_t Count;
-};
-bool IdentToInt(const AnsiString& Ident, Integer& Int, const TIdentMap& Map);
-bool IntToIdent(Integer Int, AnsiString& Ident, const TIdentMap& Map);
 
 // A published method of a root class: binds an event of the matching signature to the root.
 struct TMethodInfo {
@@ -142,21 +114,6 @@ struct TPublishedTable {
   ;                         \
   return &table;            \
   }
-
-// The former inline form, kept while classes move to the form above.
-#define BEGIN_PUBLISHED(Cls)                            \
- public:                                                \
-  static const TPublishedTable* PublishedTable() {      \
-    using Self = Cls;                                   \
-    static const TPublishedTable table{{
-#define END_PUBLISHED \
-  }                   \
-  }                   \
-  ;                   \
-  return &table;      \
-  }                   \
-                      \
- private:
 
 // The published properties of a class in streaming order: ancestors' first, each class's in
 // declaration order; a property a descendant declares again keeps its place with the new entry.

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "image/model/IETypes.h"
+#include "platform/forms/ControlTypes.h"
 #include "platform/forms/Controls.h"
-#include "platform/forms/Forms.h"
 #include "platform/forms/Graphics.h"
 
 class TIEView;

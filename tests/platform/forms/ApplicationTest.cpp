@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "FormsTestSupport.h"
-#include "platform/rtl/Resources.h"
 #include "platform/rtl/PropInfo.h"
+#include "platform/rtl/Resources.h"
 
 namespace {
 // A minimal push button: a click sets its form's modal result.

@@ -6,8 +6,8 @@
 #include "FormsTestSupport.h"
 #include "platform/forms/Menus.h"
 #include "platform/forms/StdCtrls.h"
-#include "platform/rtl/Resources.h"
 #include "platform/rtl/PropInfo.h"
+#include "platform/rtl/Resources.h"
 
 namespace {
 std::vector<std::string>& Log() {

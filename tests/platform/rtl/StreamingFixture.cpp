@@ -2,6 +2,7 @@
 
 #include "platform/rtl/PropInfo.h"
 
+
 namespace streaming_test {
 
 DEFINE_METACLASS(TTestFont)
