@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, runs every test and the reader fuzzers briefly, then a short smoke
-# run of the benchmarks.
+# Installs what is missing, builds, runs every test, builds the product code with clang, runs the
+# reader fuzzers briefly, then a short smoke run of the benchmarks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # The set-up below installs every tool the tests call, so a test that finds one missing fails
@@ -10,6 +10,7 @@ bash scripts/setup.sh
 bash scripts/build.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 ctest --test-dir build --output-on-failure --parallel "$jobs"
+bash scripts/clang-build.sh
 bash scripts/fuzz.sh
 VLET_BENCH_SMOKE=1 ./build/bench/vlet-bench --benchmark_min_time=0.001 > build/bench-smoke.txt
 echo "benchmarks: smoke run done"

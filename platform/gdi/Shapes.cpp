@@ -432,7 +432,7 @@ BOOL PolyPolygon(HDC h, const POINT* points, const INT* counts, int polygons) {
   }
   std::vector<std::vector<POINT>> polys;
   for (int i = 0; i < polygons; ++i) {
-    std::vector<POINT> p(size_t(counts[i]));
+    auto p = std::vector<POINT>(static_cast<size_t>(counts[i]));
     for (int k = 0; k < counts[i]; ++k) p[size_t(k)] = {dc->SX(points[k].x), dc->SY(points[k].y)};
     points += counts[i];
     polys.push_back(std::move(p));
