@@ -5,6 +5,7 @@
 
 #include "image/codecs/IECodecIO.h"
 #include "image/codecs/jpeg/JpegCodec.h"
+#include "image/codecs/jpeg/JpegLimits.h"
 #include "image/codecs/jpeg/JpegMetadata.h"
 #include "image/codecs/jpeg/JpegShim.h"
 #include "image/io/params/IOSettings.h"
@@ -257,16 +258,6 @@ void ReadJpegStream(TStream& Stream, TStream* TablesStream, TIEBitmap& Bitmap, T
       IOParams.Height = static_cast<Integer>(cinfo.image_height);
       return close(false);
     }
-    bool started = false;
-    if (!JpegGuardStartDecompress(&cinfo, &started)) {
-      Progress.Abort();
-      return close(false);
-    }
-    const Integer width = static_cast<Integer>(cinfo.output_width);
-    const Integer height = static_cast<Integer>(cinfo.output_height);
-    IOParams.Width = width;
-    IOParams.Height = height;
-
     TIEPixelFormat format = ie24RGB;
     if (IOParams.NativePixelFormat) {
       switch (kind) {
@@ -276,6 +267,21 @@ void ReadJpegStream(TStream& Stream, TStream* TablesStream, TIEBitmap& Bitmap, T
         default: format = ie24RGB; break;
       }
     }
+    // The declared size is judged before the library reserves its buffers for it.
+    if (!JpegGuardCalcOutputDimensions(&cinfo) ||
+        !JpegDecodeFits(cinfo, format == ieNull ? 24 : IEBitCountOf(format), JpegSourceRemaining(&cinfo), MaxRows)) {
+      Progress.Abort();
+      return close(false);
+    }
+    bool started = false;
+    if (!JpegGuardStartDecompress(&cinfo, &started)) {
+      Progress.Abort();
+      return close(false);
+    }
+    const Integer width = static_cast<Integer>(cinfo.output_width);
+    const Integer height = static_cast<Integer>(cinfo.output_height);
+    IOParams.Width = width;
+    IOParams.Height = height;
     if (format != ieNull && !IEAllocateChecked(Bitmap, width, height, format, Progress)) return close(true);
     std::vector<Byte> buffer(static_cast<size_t>(width) * 4 + 16);
     if (MaxRows < 0) MaxRows = format != ieNull ? Bitmap.GetHeight() : height;

@@ -6,6 +6,7 @@
 
 #include <jerror.h>
 
+#include "image/codecs/jpeg/JpegLimits.h"
 #include "platform/rtl/Stream.h"
 
 namespace {
@@ -207,9 +208,13 @@ void JpegFreeStreamDest(j_compress_ptr cinfo) {
   err->Armed = 0;                                                            \
   return true;
 
-bool JpegGuardCreateDecompress(j_decompress_ptr cinfo) {
-  IE_JPEG_GUARD(cinfo, jpeg_CreateDecompress(cinfo, JPEG_LIB_VERSION, sizeof(jpeg_decompress_struct)))
+static void CreateDecompress(j_decompress_ptr cinfo) {
+  jpeg_CreateDecompress(cinfo, JPEG_LIB_VERSION, sizeof(jpeg_decompress_struct));
+  // Whole-image buffers beyond this fail in the library instead of taking the machine's memory.
+  cinfo->mem->max_memory_to_use = static_cast<long>(IEJpegMaxLibraryMemory);
 }
+
+bool JpegGuardCreateDecompress(j_decompress_ptr cinfo) { IE_JPEG_GUARD(cinfo, CreateDecompress(cinfo)) }
 
 bool JpegGuardReadHeader(j_decompress_ptr cinfo, bool RequireImage, int* Result) {
   IE_JPEG_GUARD(cinfo, *Result = jpeg_read_header(cinfo, RequireImage ? TRUE : FALSE))
@@ -218,6 +223,8 @@ bool JpegGuardReadHeader(j_decompress_ptr cinfo, bool RequireImage, int* Result)
 bool JpegGuardSetMarkerProcessor(j_decompress_ptr cinfo, int Marker, jpeg_marker_parser_method Routine) {
   IE_JPEG_GUARD(cinfo, jpeg_set_marker_processor(cinfo, Marker, Routine))
 }
+
+bool JpegGuardCalcOutputDimensions(j_decompress_ptr cinfo) { IE_JPEG_GUARD(cinfo, jpeg_calc_output_dimensions(cinfo)) }
 
 bool JpegGuardStartDecompress(j_decompress_ptr cinfo, bool* Result) {
   IE_JPEG_GUARD(cinfo, *Result = jpeg_start_decompress(cinfo) != FALSE)

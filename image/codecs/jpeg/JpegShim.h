@@ -54,10 +54,13 @@ struct TIEJpegDest {
 void JpegSetStreamDest(j_compress_ptr cinfo, TStream* Stream, bool* Aborting);
 void JpegFreeStreamDest(j_compress_ptr cinfo);
 
-// Guards: one library step each.
+// Guards: one library step each. A decompress structure is created with a memory limit for the
+// library's whole-image buffers.
 bool JpegGuardCreateDecompress(j_decompress_ptr cinfo);
 bool JpegGuardReadHeader(j_decompress_ptr cinfo, bool RequireImage, int* Result);
 bool JpegGuardSetMarkerProcessor(j_decompress_ptr cinfo, int Marker, jpeg_marker_parser_method Routine);
+// The output size for the scale and colour space set, without starting (jpeg_calc_output_dimensions).
+bool JpegGuardCalcOutputDimensions(j_decompress_ptr cinfo);
 bool JpegGuardStartDecompress(j_decompress_ptr cinfo, bool* Result);
 bool JpegGuardReadScanlines(j_decompress_ptr cinfo, JSAMPARRAY Rows, JDIMENSION MaxLines, JDIMENSION* Read);
 bool JpegGuardFinishDecompress(j_decompress_ptr cinfo, bool* Result);

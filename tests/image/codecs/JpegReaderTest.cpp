@@ -222,6 +222,47 @@ TEST(JpegReader, DamagedStreamsAbortCleanly) {
   }
 }
 
+// Writes Side x Side into the frame header (SOF0 to SOF2) of a whole JPEG file.
+void SetFrameSize(TBytes& Data, Word Side) {
+  size_t pos = 2;
+  while (pos + 9 < Data.size() && Data[pos] == 0xFF) {
+    const Byte marker = Data[pos + 1];
+    if (marker >= 0xC0 && marker <= 0xC2) {
+      for (size_t at : {pos + 5, pos + 7}) {
+        Data[at] = static_cast<Byte>(Side >> 8);
+        Data[at + 1] = static_cast<Byte>(Side);
+      }
+      return;
+    }
+    pos += 2 + ((Data[pos + 2] << 8) | Data[pos + 3]);
+  }
+  FAIL() << "no frame header";
+}
+
+// A few hundred bytes that declare 64250 x 64250 pixels: a progressive stream would make the
+// library reserve its whole-image coefficients (25 GB) when decoding starts. Such a header is
+// refused before the library or the image take memory for it; its parameters still read.
+TEST(JpegReader, DeclaredSizeBeyondItsDataIsRefusedBeforeMemoryIsTaken) {
+  TScratchDir dir;
+  WritePatternPPM(dir / "src.ppm", 16, 16);
+  const struct {
+    const char* Options;
+    Word Side;
+  } cases[] = {{"-progressive -sample 1x1", 64250}, {"-progressive", 2000}, {"", 2000}, {"-grayscale", 64250}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(Sh(std::string("cjpeg ") + c.Options + " -outfile '" + dir / "a.jpg" + "' '" + dir / "src.ppm" + "'"));
+    TBytes data = ReadFile(dir / "a.jpg");
+    SetFrameSize(data, c.Side);
+    TIEBitmap bmp;
+    TIOParamsVals header;
+    EXPECT_FALSE(ReadJpeg(data, bmp, header, true).Aborted) << c.Options;
+    EXPECT_EQ(header.Width, c.Side) << c.Options;
+    TIOParamsVals params;
+    EXPECT_TRUE(ReadJpeg(data, bmp, params).Aborted) << c.Options;
+    EXPECT_TRUE(bmp.IsEmpty()) << c.Options << " " << c.Side;
+  }
+}
+
 TEST(JpegProbe, FindsTheImageWithinTheFirstHundredBytes) {
   const TBytes jpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0, 2, 0xFF, 0xD9};
   for (int skip : {0, 1, 99, 100}) {

@@ -1,0 +1,24 @@
+#pragma once
+// What a decode may cost, judged from the header before the library reserves anything. A header
+// of a few bytes can declare 64000 x 64000 pixels; a progressive or multi-scan stream then makes
+// the library hold every DCT coefficient of the image (128 bytes per 8 x 8 block) from the start.
+#include <cstddef>
+#include <cstdio>
+
+#include <jpeglib.h>
+
+#include "image/codecs/IECodecIO.h"
+
+// The most the library's whole-image buffers may take, and the limit it is given for them.
+constexpr Int64 IEJpegMaxCoefficientBytes = IEMaxImageBytes;
+constexpr Int64 IEJpegMaxLibraryMemory = IEJpegMaxCoefficientBytes + (Int64(256) << 20);
+
+// Bytes of the whole-image coefficient buffers the library reserves at the start of decompression
+// (0 for a single-scan sequential stream, which decodes row by row). Needs the header read.
+Int64 JpegCoefficientBufferBytes(const jpeg_decompress_struct& Info);
+
+// True when decoding the stream whose header is read (and whose output size is computed) is worth
+// starting: the output image of BitsPerPixel fits the readers' limits, the coefficient buffers too,
+// and DataBytes can hold the blocks of the first Rows output rows (negative: all) - every
+// Huffman-coded block takes at least one bit.
+bool JpegDecodeFits(const jpeg_decompress_struct& Info, Integer BitsPerPixel, Int64 DataBytes, Integer Rows);
