@@ -14,14 +14,46 @@
 namespace {
 // The stream as libpng's source, read through a block buffer; Finish puts the stream exactly after
 // the last byte libpng took, so that whatever follows IEND can be read next.
+//
+// libpng takes a chunk's stated length on trust and allocates that much for text, sPLT, eXIf, pCAL
+// and sCAL chunks before reading them. The source follows the chunk layout as the bytes go by and
+// flags a chunk that claims more than the stream still holds as soon as its header has passed, so
+// the read fails before anything is allocated for it. Image data (IDAT) is streamed by libpng and
+// may be cut: the rows before the cut are kept.
 struct TPngSource {
   TStream* Stream;
   bool* Aborting;
   std::vector<Byte> Buffer = std::vector<Byte>(65536);
   size_t Pos = 0, Len = 0;
   Int64 BufferStart = 0;
+  Int64 Start = 0, End = 0;  // the PNG's first byte and the stream's end
+  Int64 NextHeader = 8;      // offset from Start of the next chunk header (after the signature)
+  Byte Header[8] = {};
+  Integer HeaderHave = 0;
+  bool ChunkTooLong = false;
 
   void Finish() { Stream->Seek(BufferStart + static_cast<Int64>(Pos), soBeginning); }
+  Int64 Taken() const { return BufferStart + static_cast<Int64>(Pos) - Start; }
+
+  // Follows the chunks through Count bytes that were just handed to libpng, ending at Taken().
+  void Watch(const Byte* Data, size_t Count) {
+    Int64 at = Taken() - static_cast<Int64>(Count);
+    while (Count > 0) {
+      if (at < NextHeader) {
+        const Int64 skip = std::min<Int64>(static_cast<Int64>(Count), NextHeader - at);
+        at += skip, Data += skip, Count -= static_cast<size_t>(skip);
+        continue;
+      }
+      Header[HeaderHave++] = *Data++;
+      ++at, --Count;
+      if (HeaderHave < 8) continue;
+      HeaderHave = 0;
+      const Int64 length = IEGetBE32(Header);
+      NextHeader += 12 + length;
+      const Int64 rest = End - (Start + at);  // after the header: the data and the CRC
+      if (std::memcmp(Header + 4, "IDAT", 4) != 0 && length + 4 > rest) ChunkTooLong = true;
+    }
+  }
   // Bytes copied; fewer at the end of the stream.
   size_t Take(Byte* Dest, size_t Count) {
     size_t done = 0;
@@ -53,13 +85,19 @@ void PngReadData(png_structp Png, png_bytep Data, size_t Length) {
   auto* source = static_cast<TPngSource*>(png_get_io_ptr(Png));
   bool failed = false;
   try {
-    failed = source->Take(Data, Length) != Length;
+    const size_t got = source->Take(Data, Length);
+    failed = got != Length;
+    source->Watch(Data, got);
   } catch (...) {
     failed = true;  // the exception must not cross libpng's frames
   }
   // A file cut short is a failure too, reported like any other library error.
   if (failed) png_error(Png, "short read");
+  if (source->ChunkTooLong) png_error(Png, "chunk longer than the data");
 }
+
+constexpr png_alloc_size_t PngChunkMemoryLimit = 8 << 20;
+constexpr png_uint_32 PngChunkCountLimit = 1000;
 
 Integer DpiFromPixelsPerMetre(png_uint_32 Ppm, Integer Default) {
   const Integer dpi = static_cast<Integer>(Round(static_cast<double>(Ppm) / 100 * 2.54));
@@ -79,8 +117,14 @@ void ReadPngStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   png_structp png = lib.Png;
   png_infop info = lib.Info;
   TPngSource source{&Stream, aborting};
-  source.BufferStart = Stream.Position();
+  source.BufferStart = source.Start = Stream.Position();
+  source.End = Stream.Size();
   png_set_read_fn(png, &source, &PngReadData);
+  // What one chunk may make libpng allocate (decompressed text and profiles, kept unknown chunks),
+  // the image size it accepts, and how many text chunks it keeps.
+  png_set_chunk_malloc_max(png, PngChunkMemoryLimit);
+  png_set_user_limits(png, IEMaxImageSide, IEMaxImageSide);
+  png_set_chunk_cache_max(png, PngChunkCountLimit);
 
   png_uint_32 width = 0, height = 0;
   int bitDepth = 0, colorType = 0, interlace = 0;

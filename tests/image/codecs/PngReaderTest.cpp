@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include <zlib.h>
+
 #include "PngTestKit.h"
 #include "image/codecs/png/PngCodec.h"
 #include "image/io/params/IOSettings.h"
@@ -324,6 +326,57 @@ TEST(PngReader, DamagedFilesSetTheAbortingFlag) {
                          [&](TStream& s, TIEIOProgressRec& p) { ReadPngStream(s, bmp, params, p, true); })
                    .Aborted);
   EXPECT_EQ(params.Width, 64);
+}
+
+// A chunk as stored: length (Stated, or the data's own), type, data, CRC.
+TBytes Chunk(const char* Type, const TBytes& Data, Cardinal Stated) {
+  TBytes c;
+  for (int i = 0; i < 4; ++i) c.push_back(static_cast<Byte>(Stated >> (24 - 8 * i)));
+  for (int i = 0; i < 4; ++i) c.push_back(static_cast<Byte>(Type[i]));
+  c.insert(c.end(), Data.begin(), Data.end());
+  const uLong crc = crc32(crc32(0, reinterpret_cast<const Bytef*>(Type), 4), Data.data(), static_cast<uInt>(Data.size()));
+  for (int i = 0; i < 4; ++i) c.push_back(static_cast<Byte>(crc >> (24 - 8 * i)));
+  return c;
+}
+TBytes Chunk(const char* Type, const TBytes& Data) { return Chunk(Type, Data, static_cast<Cardinal>(Data.size())); }
+
+// A chunk whose stated length runs far past the end of the data (a text chunk of 1.6 GB in a file
+// of a hundred bytes) fails the read at its header: libpng would allocate the stated length before
+// reading. Rows read before such a chunk stay.
+TEST(PngReader, ChunkClaimingMoreThanTheDataFailsAtItsHeader) {
+  const TBytes ihdr = Chunk("IHDR", {0, 0, 0, 4, 0, 0, 0, 4, 8, 0, 0, 0, 0});
+  TBytes raw;
+  for (int y = 0; y < 4; ++y) raw.insert(raw.end(), {0, Byte(10 * y), Byte(10 * y + 1), Byte(10 * y + 2), Byte(10 * y + 3)});
+  TBytes packed(compressBound(static_cast<uLong>(raw.size())));
+  uLongf packedSize = static_cast<uLongf>(packed.size());
+  ASSERT_EQ(compress(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size())), Z_OK);
+  packed.resize(packedSize);
+  const TBytes idat = Chunk("IDAT", packed);
+  const TBytes signature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  for (const char* type : {"tEXt", "zTXt", "iTXt", "sPLT", "eXIf", "pCAL", "sCAL", "abCd"})
+    for (bool afterImage : {false, true}) {
+      TBytes bad = Chunk(type, {'k', 'e', 'y', 0, 'v', 'a', 'l', 'u', 'e'}, 1600000000);
+      bad.resize(bad.size() - 4);  // the data ends inside the chunk
+      TBytes file = signature;
+      file.insert(file.end(), ihdr.begin(), ihdr.end());
+      if (afterImage) file.insert(file.end(), idat.begin(), idat.end());
+      const Int64 badAt = static_cast<Int64>(file.size());
+      file.insert(file.end(), bad.begin(), bad.end());
+      if (!afterImage) file.insert(file.end(), idat.begin(), idat.end());
+      TIEBitmap bmp;
+      TIOParamsVals params;
+      Int64 stop = -1;
+      const bool aborted = RunReader(file, [&](TStream& s, TIEIOProgressRec& p) {
+                             ReadPngStream(s, bmp, params, p, false);
+                             stop = s.Position();
+                           }).Aborted;
+      EXPECT_TRUE(aborted) << type << afterImage;
+      EXPECT_EQ(stop, badAt + 8) << type << afterImage;
+      if (afterImage) {
+        ASSERT_EQ(bmp.GetWidth(), 4);
+        EXPECT_EQ(bmp.GetPixelRGB(3, 3).rgbtRed, 33) << type;
+      }
+    }
 }
 
 TEST(PngReader, AStopRequestEndsTheRowLoop) {
