@@ -14,7 +14,8 @@ class TIOParamsVals;
 // Reads image GIF_ImageIndex into Bitmap (ie1g for a black-and-white two-colour table, ie8p with
 // NativePixelFormat, else ie24RGB). ImageCount receives the number of images in the file. Unless
 // IgnoreAlpha, AlphaMask receives an 8-bit mask with 0 at transparent pixels (left nil when every
-// pixel is opaque). Bad data sets the aborting flag.
+// pixel is opaque). Bad data sets the aborting flag; so does a file that ends before the chosen image
+// is complete (its rows decoded so far stay in Bitmap). A file cut after the chosen image reads.
 void ReadGifStream(TStream& Stream, TIEBitmap& Bitmap, Integer& ImageCount, TIOParamsVals& IOParams,
                    TIEIOProgressRec& Progress, bool ParamsOnly, std::unique_ptr<TIEMask>* AlphaMask,
                    bool IgnoreAlpha);

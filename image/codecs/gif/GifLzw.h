@@ -7,9 +7,10 @@
 class TStream;
 
 // Reads the code-size byte and the sub-blocks at the stream's position into Width x Height
-// indexes (rows placed in interlaced order when Interlaced). Pixels the data does not reach keep
-// their value. On success the stream stands after the block terminator; on bad data (code size
-// outside 2..8, a code beyond the table, a full table not followed by a clear code, an end code
+// indexes (rows placed in interlaced order when Interlaced). A full table that goes on without a
+// clear code (the deferred clear) keeps decoding. True when every pixel was decoded. When the data
+// ends first the stream stands after it, the pixels it did not reach keep their value and the
+// answer is False. On bad data (code size outside 2..8, a code beyond the table, an end code
 // straight after a clear code while data remains) the position is put back and the answer is False.
 bool GifLzwDecode(TStream& Stream, Integer Height, Integer Width, bool Interlaced, Byte* Buffer);
 

@@ -187,6 +187,8 @@ TDecodeResult DecodeCodes(const std::vector<Byte>& Data, Integer MinCodeSize, TI
       if (!Out.Put(&b, 1)) break;
       prev = code;
     } else if (code < nextFree) {
+      // With a full table (no clear code yet: the deferred clear) codes keep their meaning and
+      // nothing is added.
       if (!emit(code)) break;
       if (prev >= 0 && !tableFull) addEntry(first[code]);
       prev = code;
@@ -198,7 +200,6 @@ TDecodeResult DecodeCodes(const std::vector<Byte>& Data, Integer MinCodeSize, TI
       return TDecodeResult::Bad;  // beyond the table
     }
     if (!codes.Next(width, code)) break;
-    if (tableFull && code != clear) return TDecodeResult::Bad;
   }
   return TDecodeResult::Ok;
 }
@@ -219,5 +220,5 @@ bool GifLzwDecode(TStream& Stream, Integer Height, Integer Width, bool Interlace
     Stream.Seek(start, soBeginning);
     return false;
   }
-  return true;
+  return out.Done();
 }

@@ -82,41 +82,60 @@ void ReadGifStream(TStream& Stream, TIEBitmap& Bitmap, Integer& ImageCount, TIOP
   }
 
   Byte control[4] = {0, 0, 0, 0};  // graphic control of the chosen image
+  // A file cut before the chosen image is complete fails; one cut after it (the later blocks and
+  // the trailer missing) still gives that image.
+  bool cut = false, chosenDone = false;
   while (!Progress.IsAborting()) {
     Byte tag;
-    if (Stream.Read(&tag, 1) != 1) tag = 0x3B;
+    if (Stream.Read(&tag, 1) != 1) {
+      cut = true;  // no trailer
+      break;
+    }
     if (tag == 0x3B) break;
     if (tag == 0x21) {
       Byte label;
-      if (Stream.Read(&label, 1) != 1) break;
+      if (Stream.Read(&label, 1) != 1) {
+        cut = true;
+        break;
+      }
       if (label == 0xF9 && ImageCount == IOParams.GIF_ImageIndex) {
         Byte block[6];  // size, 4 data bytes, terminator
-        if (!IEReadExact(Stream, block, 6)) break;
+        if (!IEReadExact(Stream, block, 6)) {
+          cut = true;
+          break;
+        }
         std::memcpy(control, block + 1, 4);
-        if (block[5] != 0) SkipSubBlocks(Stream);
+        if (block[5] != 0 && !SkipSubBlocks(Stream)) cut = true;
       } else if (label == 0xFE) {
         for (;;) {
           Byte len;
-          if (Stream.Read(&len, 1) != 1 || len == 0) break;
+          if (Stream.Read(&len, 1) != 1) {
+            cut = true;
+            break;
+          }
+          if (len == 0) break;
           char text[256];
           const Integer got = Stream.Read(text, len);
           const AnsiString line(text, static_cast<size_t>(std::find(text, text + got, '\0') - text));
           if (!line.empty()) IOParams.GIF_Comments.Add(line);
-          if (got < len) break;
+          if (got < len) {
+            cut = true;
+            break;
+          }
         }
-      } else {
-        SkipSubBlocks(Stream);
+      } else if (!SkipSubBlocks(Stream)) {
+        cut = true;
       }
     } else if (tag == 0x2C) {
       Byte desc[9];
       TGifTable local;
       if (!IEReadExact(Stream, desc, 9) || !ReadTable(Stream, desc[8], local)) {
-        Progress.Abort();
+        cut = true;
         break;
       }
       if (ImageCount != IOParams.GIF_ImageIndex) {
         Byte codeSize;
-        if (Stream.Read(&codeSize, 1) == 1) SkipSubBlocks(Stream);
+        if (Stream.Read(&codeSize, 1) != 1 || !SkipSubBlocks(Stream)) cut = true;
         ++ImageCount;
         continue;
       }
@@ -139,9 +158,11 @@ void ReadGifStream(TStream& Stream, TIEBitmap& Bitmap, Integer& ImageCount, TIOP
       IOParams.GIF_Action = static_cast<Byte>((control[0] >> 2) & 7);
 
       std::vector<Byte> indexes;
+      bool complete = true;
       if (ParamsOnly) {
+        // The image's parameters are all there; its data is not looked at.
         Byte codeSize;
-        if (Stream.Read(&codeSize, 1) == 1) SkipSubBlocks(Stream);
+        if (Stream.Read(&codeSize, 1) != 1 || !SkipSubBlocks(Stream)) cut = true;
       } else {
         const TGIFLZWDecompressFunc decode = IOParams.GIF_LZWDecompress ? IOParams.GIF_LZWDecompress : IEDefGIFLZWDecompress;
         const Int64 pixels = static_cast<Int64>(width) * height;
@@ -151,7 +172,7 @@ void ReadGifStream(TStream& Stream, TIEBitmap& Bitmap, Integer& ImageCount, TIOP
         }
         indexes.assign(static_cast<size_t>(pixels), 0);
         const Int64 before = Stream.Position();
-        if (decode) decode(Stream, height, width, IOParams.GIF_Interlaced, indexes.data());
+        if (decode) complete = decode(Stream, height, width, IOParams.GIF_Interlaced, indexes.data());
         if (Stream.Position() == before) {
           Progress.Abort();
           break;
@@ -166,7 +187,10 @@ void ReadGifStream(TStream& Stream, TIEBitmap& Bitmap, Integer& ImageCount, TIOP
       TIERGBTriple* map = IOParams.AllocColorMap(1 << bits);
       std::copy(table.Colors.begin(), table.Colors.begin() + (1 << bits), map);
       IOParams.BitsPerSample = bits;
-      if (ParamsOnly) continue;
+      if (ParamsOnly) {
+        chosenDone = true;
+        continue;
+      }
 
       const auto& c = table.Colors;
       const bool bilevel = bits == 1 && c[0].rgbtRed == 0 && c[0].rgbtGreen == 0 && c[0].rgbtBlue == 0 &&
@@ -208,9 +232,16 @@ void ReadGifStream(TStream& Stream, TIEBitmap& Bitmap, Integer& ImageCount, TIOP
         mask->SyncFull();
         if (mask->Full) AlphaMask->reset();
       }
+      // Data that ended before the last pixel: the rows decoded stay, the read fails.
+      if (!complete) {
+        Progress.Abort();
+        break;
+      }
+      chosenDone = true;
     }
     // any other byte is ignored
   }
+  if (cut && !chosenDone) Progress.Abort();
   IOParams.SetImageCount(ImageCount);
   if (!Progress.IsAborting()) Progress.Report(100);
 }

@@ -352,6 +352,73 @@ TEST_F(GifTest, DamagedFilesFailCleanly) {
   }
 }
 
+// Files cut at every byte. A cut before the chosen image is whole fails and keeps the rows decoded;
+// a cut after it (the later images and the trailer missing) still gives that image.
+TEST_F(GifTest, CutFilesFailUntilTheChosenImageIsWhole) {
+  const Integer W = 30, H = 20;
+  TBytes frames[2];
+  for (Integer f = 0; f < 2; ++f) {
+    TBytes idx(static_cast<size_t>(W) * H);
+    Cardinal seed = 11 + f;
+    for (auto& b : idx) {
+      seed = seed * 1103515245 + 12345;
+      b = static_cast<Byte>((seed >> 16) % 60);
+    }
+    TMemoryStream lzw;
+    GifLzwEncode(lzw, H, W, false, idx.data(), 6);
+    const Byte* m = static_cast<const Byte*>(lzw.Memory());
+    frames[f] = TBytes(m, m + lzw.Size());
+  }
+  TBytes file = MakeGif(W, H, 6, frames[0]);
+  file.pop_back();  // the trailer goes after the second image
+  const size_t end0 = file.size();
+  file.insert(file.end(), {0x2C, 0, 0, 0, 0, Byte(W), 0, Byte(H), 0, 0});
+  file.insert(file.end(), frames[1].begin(), frames[1].end());
+  const size_t end1 = file.size();
+  file.push_back(0x3B);
+  for (Integer index : {0, 1}) {
+    TIEBitmap whole;
+    TIOParamsVals wholeParams;
+    wholeParams.GIF_ImageIndex = index;
+    ASSERT_FALSE(ReadGif(file, whole, wholeParams).Result.Aborted);
+    const TBytes expected = ImageRGB(whole);
+    const size_t end = index == 0 ? end0 : end1;
+    const size_t data = end - frames[index].size();
+    for (size_t cut = 0; cut < file.size(); ++cut) {
+      TIEBitmap bmp;
+      TIOParamsVals params;
+      params.GIF_ImageIndex = index;
+      const bool aborted = ReadGif(TBytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(cut)), bmp, params)
+                               .Result.Aborted;
+      // The last few bytes of the data may hold only the end code and the terminator.
+      if (cut + 6 < end) EXPECT_TRUE(aborted) << index << " " << cut;
+      if (cut >= end) {
+        EXPECT_FALSE(aborted) << index << " " << cut;
+        EXPECT_EQ(ImageRGB(bmp), expected) << index << " " << cut;
+      }
+      // Half the data gives the first rows exactly.
+      if (cut == data + frames[index].size() / 2) {
+        ASSERT_EQ(bmp.GetWidth(), W);
+        const TBytes got = ImageRGB(bmp);
+        EXPECT_TRUE(std::equal(expected.begin(), expected.begin() + 3 * W * 4, got.begin())) << index;
+      }
+    }
+  }
+}
+
+// netpbm's pamtogif -noclear keeps coding with a full table and never clears it (the deferred
+// clear): a valid file.
+TEST_F(GifTest, FullTableWithoutClearCodesReads) {
+  TScratchDir dir;
+  const std::string src = dir / "src.ppm", gif = dir / "a.gif";
+  ASSERT_TRUE(Sh("convert -size 96x96 -seed 5 plasma: +noise Random -colors 256 -depth 8 ppm:'" + src + "'"));
+  ASSERT_TRUE(Sh("pamtogif -noclear '" + src + "' > '" + gif + "' 2>/dev/null"));
+  TIEBitmap bmp;
+  TIOParamsVals params;
+  ASSERT_FALSE(ReadGif(ReadFile(gif), bmp, params).Result.Aborted);
+  EXPECT_TRUE(SameRGB(MagickRGB(src), ImageRGB(bmp), 96));
+}
+
 TEST_F(GifTest, ProbeAndNoEncoder) {
   TBytes data = {'G', 'I', 'F', '8', '7', 'a'};
   TCustomMemoryStream s(data.data(), 6);

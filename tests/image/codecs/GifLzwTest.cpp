@@ -1,5 +1,6 @@
-// The GIF LZW coder: round trips over every code size, interlaced row order, table clears and the
-// damaged code streams it must refuse without reading past its data or its table.
+// The GIF LZW coder: round trips over every code size, interlaced row order, table clears (also
+// deferred ones), data that ends early, and the damaged code streams it must refuse without reading
+// past its data or its table.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -119,8 +120,9 @@ void FillTable(TCodeWriter& Out, Integer Count, Integer& Width, Integer& NextFre
   }
 }
 
-TEST(GifLzw, FullTableNeedsAClearCode) {
-  // 4090 entries (6 .. 4095) fill the table; the next code must be a clear code.
+TEST(GifLzw, FullTableGoesOnWithOrWithoutAClearCode) {
+  // 4090 entries (6 .. 4095) fill the table. An encoder may clear it at once, or keep coding with
+  // the full table and clear later (the deferred clear): the table stays as it is until then.
   for (bool clear : {true, false}) {
     TCodeWriter w;
     Integer width, nextFree;
@@ -132,18 +134,30 @@ TEST(GifLzw, FullTableNeedsAClearCode) {
       w.Put(5, 3);
     } else {
       w.Put(0, 12);
-      w.Put(5, 12);
+      w.Put(7, 12);  // entry 7 still stands for two zeros
+      w.Put(4, 12);  // the deferred clear: codes are 3 bits wide again
+      w.Put(1, 3);
+      w.Put(5, 3);
     }
     const TBytes data = w.Finish(2);
-    const TDecoded d = Decode(data, 4092, 1, false);
-    EXPECT_EQ(d.Ok, clear);
-    if (clear) {
-      EXPECT_EQ(d.Indexes[4090], 0);
-      EXPECT_EQ(d.Indexes[4091], 1);
-    } else {
-      EXPECT_EQ(d.Position, 0);  // put back
-    }
+    const Integer pixels = clear ? 4092 : 4095;
+    const TDecoded d = Decode(data, pixels, 1, false);
+    EXPECT_TRUE(d.Ok) << clear;
+    EXPECT_EQ(d.Position, Int64(data.size())) << clear;
+    EXPECT_EQ(d.Indexes, [&] {
+      TBytes expected(static_cast<size_t>(pixels), 0);
+      expected.back() = 1;
+      return expected;
+    }()) << clear;
   }
+  // A code beyond the table is still refused, after a full table too.
+  TCodeWriter w;
+  Integer width, nextFree;
+  FillTable(w, 4000, width, nextFree);
+  w.Put(nextFree + 1, width);
+  const TDecoded bad = Decode(w.Finish(2), 4096, 1, false);
+  EXPECT_FALSE(bad.Ok);
+  EXPECT_EQ(bad.Position, 0);
 }
 
 TEST(GifLzw, EncoderClearsAFullTableAndTheDecoderFollows) {
@@ -157,26 +171,28 @@ TEST(GifLzw, EncoderClearsAFullTableAndTheDecoderFollows) {
 }
 
 TEST(GifLzw, DamagedCodeStreams) {
+  enum TOutcome { Refused, Partial, Whole };  // put back / data ends first / every pixel
   struct TCase {
     const char* Name;
     TBytes Data;
-    bool Ok;
+    TOutcome Outcome;
+    Integer Pixels = 16;
   };
   std::vector<TCase> cases;
-  for (Byte size : {0, 1, 9, 10}) cases.push_back({"code size", {size, 1, 0x00, 0}, false});
+  for (Byte size : {0, 1, 9, 10}) cases.push_back({"code size", {size, 1, 0x00, 0}, Refused});
   {
     TCodeWriter w;  // a code two beyond the next free code
     w.Put(4, 3);
     w.Put(1, 3);
     w.Put(7, 3);
-    cases.push_back({"beyond the table", w.Finish(2), false});
+    cases.push_back({"beyond the table", w.Finish(2), Refused});
   }
   {
     TCodeWriter w;  // an end code straight after a clear while data remains
     w.Put(4, 3);
     w.Put(5, 3);
     for (int i = 0; i < 8; ++i) w.Put(1, 3);
-    cases.push_back({"end after clear", w.Finish(2), false});
+    cases.push_back({"end after clear", w.Finish(2), Refused});
   }
   {
     TCodeWriter w;  // the code that is being defined (KwKwK) is fine
@@ -184,15 +200,18 @@ TEST(GifLzw, DamagedCodeStreams) {
     w.Put(1, 3);
     w.Put(6, 3);
     w.Put(5, 3);
-    cases.push_back({"kwkwk", w.Finish(2), true});
+    cases.push_back({"kwkwk", w.Finish(2), Whole, 3});
   }
-  cases.push_back({"no data", {2, 0}, true});
-  cases.push_back({"no terminator", {2, 2, 0x0C, 0x00}, true});
-  cases.push_back({"sub-block past the end", {2, 200, 0x4C, 0x01}, true});
+  cases.push_back({"no data", {2, 0}, Partial});
+  cases.push_back({"no terminator", {2, 2, 0x0C, 0x00}, Partial});
+  cases.push_back({"sub-block past the end", {2, 200, 0x4C, 0x01}, Partial});
   for (const auto& c : cases) {
-    const TDecoded d = Decode(c.Data, 4, 4, false);
-    EXPECT_EQ(d.Ok, c.Ok) << c.Name;
-    if (!c.Ok) EXPECT_EQ(d.Position, 0) << c.Name;
+    const TDecoded d = Decode(c.Data, c.Pixels, 1, false);
+    EXPECT_EQ(d.Ok, c.Outcome == Whole) << c.Name;
+    if (c.Outcome == Refused)
+      EXPECT_EQ(d.Position, 0) << c.Name;
+    else
+      EXPECT_EQ(d.Position, Int64(c.Data.size())) << c.Name;
   }
   // Data that ends early leaves the rest of the buffer as it was, and more data than pixels is
   // dropped instead of written past the buffer.
@@ -200,7 +219,7 @@ TEST(GifLzw, DamagedCodeStreams) {
   w.Put(4, 3);
   w.Put(1, 3);
   const TDecoded part = Decode(w.Finish(2), 4, 4, false);
-  EXPECT_TRUE(part.Ok);
+  EXPECT_FALSE(part.Ok);
   EXPECT_EQ(part.Indexes[0], 1);
   EXPECT_EQ(part.Indexes[1], 0xEE);
   const TBytes big(1000, 3);
