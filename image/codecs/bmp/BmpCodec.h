@@ -12,9 +12,11 @@ class TIEMask;
 class TIOParamsVals;
 
 // Reads the image at the stream's position. DataLength: bytes of BMP data (0 or less: the file
-// header's size field; with NoFileHeader the stream's size stands in for it). A 32-bit image gives
-// an 8-bit alpha mask in *AlphaMask unless IgnoreAlpha (nil when every alpha byte is 0 or 255).
-// Bad data sets the aborting flag.
+// header's size field; with NoFileHeader the stream's size stands in for it). 1-bit images with a
+// black-and-white palette read as ie1g; other palettes as ie8p with NativePixelFormat, else ie24RGB.
+// BI_BITFIELDS masks apply to 16- and 32-bit data. A 32-bit image gives an 8-bit alpha mask in
+// *AlphaMask unless IgnoreAlpha (nil when every alpha byte is 0 or 255, or when masks leave no
+// alpha). Bad data sets the aborting flag.
 void ReadBmpStream(TStream& Stream, TIEBitmap& Bitmap, Int64 DataLength, TIOParamsVals& IOParams,
                    TIEIOProgressRec& Progress, bool ParamsOnly, bool NoFileHeader, std::unique_ptr<TIEMask>* AlphaMask,
                    bool IgnoreAlpha);

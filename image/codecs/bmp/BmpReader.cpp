@@ -31,10 +31,30 @@ void MaskShape(Cardinal Mask, Integer& Shift, Integer& Width) {
   while (Mask & 1) Mask >>= 1, ++Width;
 }
 
-// A 16-bit sample's field scaled to 8 bits by putting its top bit at bit 7.
-inline Byte Field16(Cardinal P, Cardinal Mask, Integer Shift, Integer Width) {
+// A pixel's field scaled to 8 bits by putting its top bit at bit 7.
+inline Byte Field(Cardinal P, Cardinal Mask, Integer Shift, Integer Width) {
   const Cardinal v = (P & Mask) >> Shift;
   return static_cast<Byte>(Width >= 8 ? v >> (Width - 8) : v << (8 - Width));
+}
+
+// Red, green, blue and alpha fields of a pixel word; an alpha mask of 0 means no alpha.
+struct TBitFields {
+  Cardinal Mask[4] = {0, 0, 0, 0};
+  Integer Shift[4] = {0, 0, 0, 0}, Width[4] = {0, 0, 0, 0};
+  explicit TBitFields(const Cardinal (&Masks)[4]) {
+    for (int i = 0; i < 4; ++i) {
+      Mask[i] = Masks[i];
+      MaskShape(Mask[i], Shift[i], Width[i]);
+    }
+  }
+  Byte Get(Cardinal P, int I) const { return Field(P, Mask[I], Shift[I], Width[I]); }
+};
+
+constexpr Cardinal DefaultMasks32[4] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
+
+bool IsBlackAndWhite(const TIERGBTriple& A, const TIERGBTriple& B) {
+  const TIERGBTriple white{255, 255, 255}, black{0, 0, 0};
+  return (A == black && B == white) || (A == white && B == black);
 }
 
 struct TBmpInfo {
@@ -42,7 +62,8 @@ struct TBmpInfo {
   Int64 ImageSize = 0;
   Integer ColorCount = 0;
   std::array<TIERGBTriple, 256> Palette{};  // zero beyond the file's entries: bad indexes paint black
-  Cardinal Masks[3] = {0, 0, 0};
+  Cardinal Masks[4] = {0, 0, 0, 0};  // red, green, blue, alpha (compression 3)
+  bool HasAlphaMask = false;         // headers of 56 bytes and more hold one
 };
 
 }  // namespace
@@ -109,6 +130,19 @@ void ReadBmpStream(TStream& Stream, TIEBitmap& Bitmap, Int64 DataLength, TIOPara
     bi.ImageSize = IEGetLE32(h + 20);
     IOParams.SetDpiX(DpiFromPpm(static_cast<Integer>(IEGetLE32(h + 24)), IEDefaultDpiX));
     IOParams.SetDpiY(DpiFromPpm(static_cast<Integer>(IEGetLE32(h + 28)), IEDefaultDpiY));
+    if (bi.Compression == 3) {
+      if (headerSize >= 52) {
+        // Headers of version 4 and later hold the masks themselves.
+        for (int i = 0; i < 3; ++i) bi.Masks[i] = IEGetLE32(h + 40 + 4 * i);
+        bi.HasAlphaMask = headerSize >= 56;
+        if (bi.HasAlphaMask) bi.Masks[3] = IEGetLE32(h + 52);
+      } else {
+        // The masks follow the header, before the colour table.
+        Byte m[12];
+        if (!IEReadExact(Stream, m, 12)) return Progress.Abort();
+        for (int i = 0; i < 3; ++i) bi.Masks[i] = IEGetLE32(m + 4 * i);
+      }
+    }
     Cardinal used = IEGetLE32(h + 32);
     if (used > 256) used = 0;
     if (used == 0 && bi.BitCount <= 8) used = 1u << bi.BitCount;
@@ -121,16 +155,6 @@ void ReadBmpStream(TStream& Stream, TIEBitmap& Bitmap, Int64 DataLength, TIOPara
       for (Cardinal i = 0; i < used; ++i) {
         map[i] = TIERGBTriple{quads[i * 4], quads[i * 4 + 1], quads[i * 4 + 2]};
         bi.Palette[i] = map[i];
-      }
-    }
-    if (bi.Compression == 3) {
-      if (headerSize >= 52) {
-        // Headers of version 4 and later hold the masks themselves.
-        for (int i = 0; i < 3; ++i) bi.Masks[i] = IEGetLE32(h + 40 + 4 * i);
-      } else {
-        Byte m[12];
-        if (!IEReadExact(Stream, m, 12)) return Progress.Abort();
-        for (int i = 0; i < 3; ++i) bi.Masks[i] = IEGetLE32(m + 4 * i);
       }
     }
   }
@@ -150,8 +174,10 @@ void ReadBmpStream(TStream& Stream, TIEBitmap& Bitmap, Int64 DataLength, TIOPara
   IOParams.Height = bi.Height;
   Integer bps = 8, spp = 1;
   TIEPixelFormat pf = ie24RGB;
+  // A two-colour palette other than black and white keeps its colours, as the deeper palettes do.
+  const bool bilevel = bi.ColorCount == 0 || (bi.ColorCount >= 2 && IsBlackAndWhite(bi.Palette[0], bi.Palette[1]));
   switch (bi.BitCount) {
-    case 1: bps = 1, spp = 1, pf = ie1g; break;
+    case 1: bps = 1, spp = 1, pf = bilevel ? ie1g : IOParams.NativePixelFormat ? ie8p : ie24RGB; break;
     case 4: bps = 4, spp = 1, pf = IOParams.NativePixelFormat ? ie8p : ie24RGB; break;
     case 8: bps = 8, spp = 1, pf = IOParams.NativePixelFormat ? ie8p : ie24RGB; break;
     case 16: bps = 5, spp = 3; break;
@@ -182,7 +208,7 @@ void ReadBmpStream(TStream& Stream, TIEBitmap& Bitmap, Int64 DataLength, TIOPara
   if (!IEAllocateChecked(Bitmap, bi.Width, bi.Height, pf, Progress)) return;
   if (pf == ie8p) {
     for (Integer i = 0; i < bi.ColorCount; ++i) Bitmap.SetPaletteColor(i, bi.Palette[i]);
-    Bitmap.QuantizeColorCount = bi.BitCount == 4 ? 16 : 256;
+    Bitmap.QuantizeColorCount = 1 << bi.BitCount;
   }
   IEProgressStart(Progress, bi.Height);
   const Integer W = bi.Width, H = bi.Height;
@@ -234,8 +260,20 @@ void ReadBmpStream(TStream& Stream, TIEBitmap& Bitmap, Int64 DataLength, TIOPara
       if (!direct) std::memcpy(d, buf.data(), static_cast<size_t>(W) * 3);
     }
   } else if (bi.BitCount == 32) {
+    // Without masks (or with the usual ones) the bytes are blue, green, red and alpha. Other masks
+    // are applied as for 16 bits; their alpha comes only from an alpha mask in the header.
+    Cardinal masks[4] = {DefaultMasks32[0], DefaultMasks32[1], DefaultMasks32[2], DefaultMasks32[3]};
+    if (bi.Compression == 3) {
+      for (int i = 0; i < 3; ++i) masks[i] = bi.Masks[i];
+      const bool usual = std::equal(masks, masks + 3, DefaultMasks32);
+      if (bi.HasAlphaMask || !usual) masks[3] = bi.Masks[3];
+    }
+    const TBitFields fields(masks);
+    for (int i = 0; i < 3; ++i)
+      if (fields.Width[i] == 0) return Progress.Abort();
+    const bool plain = std::equal(masks, masks + 4, DefaultMasks32);
     TIEMask* mask = nullptr;
-    if (!IgnoreAlpha && AlphaMask) {
+    if (!IgnoreAlpha && AlphaMask && masks[3] != 0) {
       if (!*AlphaMask) *AlphaMask = std::make_unique<TIEMask>();
       mask = AlphaMask->get();
       mask->AllocateBits(W, H, 8);
@@ -248,16 +286,25 @@ void ReadBmpStream(TStream& Stream, TIEBitmap& Bitmap, Int64 DataLength, TIOPara
       const Integer y = imageRow(k);
       Byte* d = Bitmap.GetScanline(y);
       const Byte* s = buf.data();
-      for (Integer x = 0; x < W; ++x, s += 4, d += 3) {
-        d[0] = s[0], d[1] = s[1], d[2] = s[2];
+      if (plain) {
+        for (Integer x = 0; x < W; ++x, s += 4, d += 3) {
+          d[0] = s[0], d[1] = s[1], d[2] = s[2];
+        }
+      } else {
+        for (Integer x = 0; x < W; ++x, s += 4, d += 3) {
+          const Cardinal p = IEGetLE32(s);
+          d[2] = fields.Get(p, 0);
+          d[1] = fields.Get(p, 1);
+          d[0] = fields.Get(p, 2);
+        }
       }
       if (mask) {
         Byte* a = mask->GetScanline(y);
         s = buf.data();
         for (Integer x = 0; x < W; ++x, s += 4) {
-          a[x] = s[3];
-          anyNonZero |= s[3] != 0;
-          anyBelowFull |= s[3] != 255;
+          a[x] = plain ? s[3] : fields.Get(IEGetLE32(s), 3);
+          anyNonZero |= a[x] != 0;
+          anyBelowFull |= a[x] != 255;
         }
       }
     }
@@ -270,12 +317,12 @@ void ReadBmpStream(TStream& Stream, TIEBitmap& Bitmap, Int64 DataLength, TIOPara
       }
     }
   } else if (bi.BitCount == 16) {
-    if (bi.Compression == 0) bi.Masks[0] = 0x7C00, bi.Masks[1] = 0x03E0, bi.Masks[2] = 0x001F;
-    Integer sh[3], wd[3];
-    for (int i = 0; i < 3; ++i) {
-      MaskShape(bi.Masks[i] & 0xFFFF, sh[i], wd[i]);
-      if (wd[i] == 0) return Progress.Abort();
-    }
+    Cardinal masks[4] = {0x7C00, 0x03E0, 0x001F, 0};
+    if (bi.Compression == 3)
+      for (int i = 0; i < 3; ++i) masks[i] = bi.Masks[i] & 0xFFFF;
+    const TBitFields fields(masks);
+    for (int i = 0; i < 3; ++i)
+      if (fields.Width[i] == 0) return Progress.Abort();
     for (Integer k = 0; k < H && !bad; ++k) {
       if (!IEProgressAt(Progress, k)) return;
       readRow(buf.data(), k);
@@ -283,33 +330,35 @@ void ReadBmpStream(TStream& Stream, TIEBitmap& Bitmap, Int64 DataLength, TIOPara
       const Byte* s = buf.data();
       for (Integer x = 0; x < W; ++x, s += 2, d += 3) {
         const Cardinal p = IEGetLE16(s);
-        d[2] = Field16(p, bi.Masks[0], sh[0], wd[0]);
-        d[1] = Field16(p, bi.Masks[1], sh[1], wd[1]);
-        d[0] = Field16(p, bi.Masks[2], sh[2], wd[2]);
+        d[2] = fields.Get(p, 0);
+        d[1] = fields.Get(p, 1);
+        d[0] = fields.Get(p, 2);
       }
     }
-  } else if (bi.BitCount == 1) {
+  } else if (bi.BitCount == 1 && pf == ie1g) {
     const size_t bytes = static_cast<size_t>((W + 7) / 8);
     for (Integer k = 0; k < H && !bad; ++k) {
       if (!IEProgressAt(Progress, k)) return;
       readRow(buf.data(), k);
       std::memcpy(Bitmap.GetScanline(imageRow(k)), buf.data(), bytes);
     }
-    const TIERGBTriple white{255, 255, 255}, black{0, 0, 0};
-    if (bi.ColorCount == 2 && bi.Palette[0] == white && bi.Palette[1] == black) {
+    const TIERGBTriple white{255, 255, 255};
+    if (bi.ColorCount >= 2 && bi.Palette[0] == white) {
       for (Integer y = 0; y < H; ++y) {
         Byte* row = Bitmap.GetScanline(y);
         for (size_t i = 0; i < bytes; ++i) row[i] = static_cast<Byte>(~row[i]);
       }
     }
-  } else {  // 4 and 8 bits, uncompressed
-    const bool four = bi.BitCount == 4;
+  } else {  // 1 bit with colours, 4 and 8 bits, uncompressed
+    const Integer bits = bi.BitCount;
     for (Integer k = 0; k < H && !bad; ++k) {
       if (!IEProgressAt(Progress, k)) return;
       readRow(buf.data(), k);
       Byte* d = Bitmap.GetScanline(imageRow(k));
       for (Integer x = 0; x < W; ++x) {
-        const Byte idx = four ? ((x & 1) ? (buf[x >> 1] & 15) : (buf[x >> 1] >> 4)) : buf[x];
+        const Byte idx = bits == 8   ? buf[x]
+                         : bits == 4 ? ((x & 1) ? (buf[x >> 1] & 15) : (buf[x >> 1] >> 4))
+                                     : ((buf[x >> 3] >> (7 - (x & 7))) & 1);
         if (idx >= bi.ColorCount) bad = true;
         if (pf == ie8p) {
           d[x] = idx;

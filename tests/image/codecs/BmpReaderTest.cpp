@@ -158,20 +158,55 @@ TBytes MakeBmp(int W, int H, int Bits, int Compression, const std::vector<Cardin
   return f;
 }
 
-TEST(BmpReader, OneBitPaletteDecidesInversion) {
-  // Pixels 0,1 in one row; palettes white-black (inverted), black-white and two other colours (as they stand).
+TEST(BmpReader, OneBitPaletteDecidesInversionOrColours) {
+  // Pixels 0,1 in one row. Black and white read as ie1g (white-black inverted); any other two
+  // colours keep their colours, as the deeper palettes do.
   const TBytes px = {0x40, 0, 0, 0};
-  struct { std::vector<Cardinal> Pal; bool FirstWhite; } cases[] = {
-      {{0xFFFFFF, 0x000000}, true}, {{0x000000, 0xFFFFFF}, false}, {{0x0000FF, 0x00FF00}, false}};
-  for (const auto& c : cases) {
+  struct {
+    std::vector<Cardinal> Pal;
+    bool Bilevel, FirstWhite;
+  } cases[] = {{{0xFFFFFF, 0x000000}, true, true},
+               {{0x000000, 0xFFFFFF}, true, false},
+               {{0x0000FF, 0x00FF00}, false, false},
+               {{0xFFFFFF, 0x808080}, false, false}};
+  for (const auto& c : cases)
+    for (bool native : {false, true}) {
+      TIEBitmap bmp;
+      TIOParamsVals params;
+      params.NativePixelFormat = native;
+      ASSERT_FALSE(RunReader(MakeBmp(2, 1, 1, 0, c.Pal, px, 2), [&](TStream& s, TIEIOProgressRec& p) {
+        ReadBmpStream(s, bmp, 0, params, p, false, false, nullptr, true);
+      }).Aborted);
+      EXPECT_EQ(params.BitsPerSample, 1);
+      if (c.Bilevel) {
+        ASSERT_EQ(bmp.GetPixelFormat(), ie1g);
+        EXPECT_EQ(bmp.GetPixelBit(0, 0), c.FirstWhite);
+        EXPECT_EQ(bmp.GetPixelBit(1, 0), !c.FirstWhite);
+      } else {
+        EXPECT_EQ(bmp.GetPixelFormat(), native ? ie8p : ie24RGB);
+        for (Integer x = 0; x < 2; ++x) {
+          const Cardinal c24 = c.Pal[x];
+          EXPECT_EQ(bmp.GetPixelRGB(x, 0), (TIERGBTriple{Byte(c24), Byte(c24 >> 8), Byte(c24 >> 16)})) << x;
+        }
+      }
+    }
+}
+
+// netpbm's ppmtobmp writes a two-colour picture as 1 bit with its two colours in the palette.
+TEST(BmpReader, OneBitFilesOfPpmtobmpKeepTheirColours) {
+  TScratchDir dir;
+  const std::string src = dir / "two.ppm";
+  ASSERT_TRUE(Sh("convert -size 37x23 -seed 7 plasma: -colors 2 -depth 8 ppm:'" + src + "'"));
+  for (const char* options : {"-bpp=1", "-os2 -bpp=1"}) {
+    const std::string file = dir / "a.bmp";
+    ASSERT_TRUE(Sh(std::string("ppmtobmp ") + options + " '" + src + "' > '" + file + "' 2>/dev/null"));
     TIEBitmap bmp;
     TIOParamsVals params;
-    ASSERT_FALSE(RunReader(MakeBmp(2, 1, 1, 0, c.Pal, px, 2), [&](TStream& s, TIEIOProgressRec& p) {
+    ASSERT_FALSE(RunReader(ReadFile(file), [&](TStream& s, TIEIOProgressRec& p) {
       ReadBmpStream(s, bmp, 0, params, p, false, false, nullptr, true);
     }).Aborted);
-    ASSERT_EQ(bmp.GetPixelFormat(), ie1g);
-    EXPECT_EQ(bmp.GetPixelBit(0, 0), c.FirstWhite);
-    EXPECT_EQ(bmp.GetPixelBit(1, 0), !c.FirstWhite);
+    EXPECT_EQ(params.BitsPerSample, 1) << options;
+    EXPECT_TRUE(SameRGB(MagickRGB(src), ImageRGB(bmp), 37)) << options;
   }
 }
 
@@ -209,6 +244,67 @@ TEST(BmpReader, AlphaAllZeroOrAllOpaqueGivesNoMask) {
     EXPECT_FALSE(mask);
     EXPECT_EQ(bmp.GetPixelRGB(1, 0), (TIERGBTriple{4, 5, 6}));
     EXPECT_EQ(params.SamplesPerPixel, 4);
+  }
+}
+
+// Appends a 4-byte little-endian value.
+void Put32(TBytes& F, Cardinal V) {
+  for (int i = 0; i < 4; ++i) F.push_back(Byte(V >> (8 * i)));
+}
+
+// 32-bit files with BI_BITFIELDS masks other than blue, green, red bytes: the masks give each
+// field, as for 16 bits; alpha comes from the header's alpha mask.
+TEST(BmpReader, ThirtyTwoBitMasksAreApplied) {
+  struct TCase {
+    const char* Name;
+    Cardinal Masks[4];
+    int HeaderSize;  // 40: the three masks follow the header; 108: in the header, with alpha
+    bool Alpha;
+  } cases[] = {{"red-green-blue-x", {0xFF000000, 0x00FF0000, 0x0000FF00, 0}, 40, false},
+               {"ten bits", {0x3FF00000, 0x000FFC00, 0x000003FF, 0}, 40, false},
+               {"alpha low", {0xFF000000, 0x00FF0000, 0x0000FF00, 0x000000FF}, 108, true},
+               {"usual, alpha high", {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}, 108, true},
+               {"usual, no alpha mask", {0x00FF0000, 0x0000FF00, 0x000000FF, 0}, 108, false}};
+  // Two pixels: (red 0x12, green 0x34, blue 0x56, alpha 0x78) and (0xF0, 0x0F, 0x80, 0xFF).
+  const Cardinal rgba[2][4] = {{0x12, 0x34, 0x56, 0x78}, {0xF0, 0x0F, 0x80, 0xFF}};
+  for (const auto& c : cases) {
+    TBytes f = MakeBmp(2, 1, 32, 3, {}, {}, 0, c.HeaderSize);
+    if (c.HeaderSize == 40) {
+      for (int i = 0; i < 3; ++i) Put32(f, c.Masks[i]);
+    } else {
+      for (int i = 0; i < 4; ++i)
+        for (int b = 0; b < 4; ++b) f[14 + 40 + 4 * i + b] = Byte(c.Masks[i] >> (8 * b));
+    }
+    const Cardinal offset = Cardinal(f.size());
+    for (const auto& px : rgba) {
+      Cardinal word = 0;
+      for (int i = 0; i < 4; ++i) {
+        if (!c.Masks[i]) continue;
+        Integer shift = 0, width = 0;
+        for (Cardinal m = c.Masks[i]; !(m & 1); m >>= 1) ++shift;
+        for (Cardinal m = c.Masks[i] >> shift; m & 1; m >>= 1) ++width;
+        // 8-bit value in the field's top bits
+        const Cardinal v = width >= 8 ? px[i] << (width - 8) : px[i] >> (8 - width);
+        word |= v << shift;
+      }
+      Put32(f, word);
+    }
+    for (int i = 0; i < 4; ++i) f[10 + i] = Byte(offset >> (8 * i));
+    for (int i = 0; i < 4; ++i) f[2 + i] = Byte(f.size() >> (8 * i));
+    TIEBitmap bmp;
+    TIOParamsVals params;
+    std::unique_ptr<TIEMask> mask;
+    ASSERT_FALSE(RunReader(f, [&](TStream& s, TIEIOProgressRec& p) {
+      ReadBmpStream(s, bmp, 0, params, p, false, false, &mask, false);
+    }).Aborted) << c.Name;
+    for (Integer x = 0; x < 2; ++x) {
+      EXPECT_EQ(bmp.GetPixelRGB(x, 0), (TIERGBTriple{Byte(rgba[x][2]), Byte(rgba[x][1]), Byte(rgba[x][0])})) << c.Name;
+      if (c.Alpha) {
+        ASSERT_TRUE(mask) << c.Name;
+        EXPECT_EQ(mask->GetPixel(x, 0), Integer(rgba[x][3])) << c.Name;
+      }
+    }
+    if (!c.Alpha) EXPECT_FALSE(mask) << c.Name;
   }
 }
 

@@ -73,15 +73,8 @@ TEST_P(BmpWriterToMagick, ToolReadsWhatWeWrote) {
   TIEBitmap back;
   TIOParamsVals rp;
   ASSERT_FALSE(RunReader(f, [&](TStream& s, TIEIOProgressRec& p) { ReadBmpStream(s, back, 0, rp, p, false, false, nullptr, true); }).Aborted);
-  if (c.BitsPerSample == 1) {
-    // Two colours: the darker is palette entry 0, the lighter 1; our reader keeps the bits (1 white).
-    ASSERT_EQ(back.GetPixelFormat(), ie1g);
-    for (int y = 0; y < 13; ++y)
-      for (int x = 0; x < 29; ++x)
-        ASSERT_EQ(back.GetPixelBit(x, y), src.GetPixel24(x, y) == src.GetPixel24(0, 0) ? back.GetPixelBit(0, 0) : !back.GetPixelBit(0, 0));
-  } else {
-    EXPECT_TRUE(SameRGB(expected, ImageRGB(back), 29));
-  }
+  // Two colours come back as themselves too.
+  EXPECT_TRUE(SameRGB(expected, ImageRGB(back), 29));
   if (!core) {
     EXPECT_EQ(rp.DpiX, 300);
     EXPECT_EQ(rp.DpiY, 150);
