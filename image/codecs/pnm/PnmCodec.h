@@ -9,9 +9,12 @@ class TIEBitmap;
 class TIEByteReader;
 class TIOParamsVals;
 
-// The next header token: a run of letters and digits, or "#" and the trimmed rest of a comment line;
-// empty at the end of the data. The character that ends a token is consumed.
-void ReadPnmToken(TIEByteReader& Reader, AnsiString& Token);
+// The next token: a run of letters and digits, or "#" and the trimmed rest of a comment line (its
+// line end taken with it); empty at the end of the data. White space separates tokens and the one
+// that ends a token is consumed; a "#" right after a token ends it too (netpbm reads "P6#c\n" so)
+// and is left for the next call. False when another character (a sign, a point) stands before the
+// token or right after it: a header holding one is refused, a raster skips it.
+bool ReadPnmToken(TIEByteReader& Reader, AnsiString& Token);
 
 // True when the stream starts like a PNM file with a positive width and height; position kept.
 bool IsPnmStream(TStream& Stream);

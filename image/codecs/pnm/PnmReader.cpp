@@ -24,10 +24,19 @@ Int64 TokenNumber(const AnsiString& T) {
   return v > 0x7FFFFFFF ? -1 : v;
 }
 
+// The separators of a header: netpbm's white space.
+bool IsPnmSpace(Integer C) { return C == ' ' || C == '\t' || C == '\n' || C == '\v' || C == '\f' || C == '\r'; }
+
 // A sample scaled from 0..Max to 0..255; values above Max count as Max.
 inline Byte Scale(Int64 V, Int64 Max) {
   if (V >= Max) return 255;
   return static_cast<Byte>(V * 255 / Max);
+}
+
+// A sample scaled from 0..Max to 0..65535, rounded; values above Max count as Max.
+inline Word Scale16To16(Cardinal V, Int64 Max) {
+  if (V >= Max) return 65535;
+  return static_cast<Word>((V * Int64(65535) + Max / 2) / Max);
 }
 
 // A 16-bit sample: the high byte for the full range, else scaled.
@@ -35,20 +44,30 @@ inline Byte Scale16(Cardinal V, Int64 Max) { return Max == 65535 ? static_cast<B
 
 }  // namespace
 
-void ReadPnmToken(TIEByteReader& R, AnsiString& Token) {
+bool ReadPnmToken(TIEByteReader& R, AnsiString& Token) {
   Token.clear();
+  bool clean = true;
   Integer c;
-  while ((c = R.Get()) >= 0 && !std::isalnum(c) && c != '#') {
+  for (;;) {
+    c = R.Get();
+    if (c < 0) return clean;
+    if (IsPnmSpace(c)) continue;
+    if (c == '#' || std::isalnum(c)) break;
+    clean = false;
   }
-  if (c < 0) return;
   if (c == '#') {
+    // The comment runs to the end of its line; that line end is taken with it.
     AnsiString text;
     while ((c = R.Get()) >= 0 && c != '\n' && c != '\r') text += static_cast<char>(c);
     Token = "#" + Trim(text);
-    return;
+    return clean;
   }
   Token += static_cast<char>(c);
-  while ((c = R.Get()) >= 0 && std::isalnum(c)) Token += static_cast<char>(c);
+  while ((c = R.Peek()) >= 0 && std::isalnum(c)) Token += static_cast<char>(R.Get());
+  // A comment right after the token ends it and is left for the next call.
+  if (c < 0 || c == '#') return clean;
+  R.Get();
+  return clean && IsPnmSpace(c);
 }
 
 bool IsPnmStream(TStream& Stream) {
@@ -58,8 +77,7 @@ bool IsPnmStream(TStream& Stream) {
   Integer stage = 0;
   Int64 w = -1, h = -1;
   for (Integer i = 0; i < 501 && stage < 3; ++i) {
-    ReadPnmToken(r, t);
-    if (t.empty()) break;
+    if (!ReadPnmToken(r, t) || t.empty()) break;
     if (t[0] == '#') continue;
     if (stage == 0) {
       if (t.size() != 2 || t[0] != 'P' || t[1] < '1' || t[1] > '6') break;
@@ -82,7 +100,8 @@ void ReadPnmStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   Int64 w = -1, h = -1, maxv = -1;
   Integer stage = 0;
   while (r.Remaining() > 0 && stage < 4) {
-    ReadPnmToken(r, t);
+    // Signs, points or other characters in a header make it no PNM header.
+    if (!ReadPnmToken(r, t)) return Progress.Abort();
     if (t.empty()) break;
     if (t[0] == '#') {
       IOParams.PNM_Comments.Add(t.substr(1));
@@ -103,6 +122,11 @@ void ReadPnmStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   }
   if (w <= 0 || h <= 0 || magic.size() != 2 || magic[0] != 'P' || magic[1] < '1' || magic[1] > '6')
     return Progress.Abort();
+  // A comment right after the last number stands for the one separator before the raster.
+  if (r.Peek() == '#') {
+    ReadPnmToken(r, t);
+    IOParams.PNM_Comments.Add(t.substr(1));
+  }
   // A maximum of 0 would divide by zero; above 65535 no form exists.
   if (maxv < 1 || maxv > 65535) return Progress.Abort();
   const Integer W = static_cast<Integer>(w), H = static_cast<Integer>(h);
@@ -196,10 +220,11 @@ void ReadPnmStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
       }
       default: {
         if (pf == ieRGB48) {
+          // Samples of any maximum fill the whole 16-bit range (a 10-bit file's 1023 is white).
           const Int64 n = Int64(W) * 6;
           if (r.Read(d, n) != n) missing = true;
           for (Int64 i = 0; i < n; i += 2) {
-            const Word v = IEGetBE16(d + i);
+            const Word v = Scale16To16(IEGetBE16(d + i), maxv);
             std::memcpy(d + i, &v, 2);
           }
         } else if (wide) {

@@ -122,6 +122,77 @@ TEST(PnmReader, EdgeCases) {
   }
 }
 
+// A comment may follow a token directly; netpbm reads all of these. After the last number the
+// comment and its line end stand for the one separator before the raster.
+TEST(PnmReader, CommentsRightAfterATokenEndIt) {
+  const TBytes raster = {1, 2, 3, 4, 5, 6};
+  for (const char* header : {"P6#c\n2 1 255\n", "P6 2#c\n1 255\n", "P6 2 1#c\n255\n", "P6 2 1 255#c\n",
+                             "P6\n#c\n2\t1\r255\n"}) {
+    TBytes f = Text(header);
+    f.insert(f.end(), raster.begin(), raster.end());
+    TScratchDir dir;
+    WriteFile(dir / "a.ppm", f);
+    ASSERT_TRUE(Sh("pamfile '" + dir / "a.ppm" + "' > /dev/null"));  // netpbm takes it
+    TIEBitmap b;
+    TIOParamsVals p;
+    ASSERT_FALSE(ReadPnm(f, b, p).Aborted) << header;
+    ASSERT_EQ(b.GetWidth(), 2) << header;
+    EXPECT_EQ(b.GetPixelRGB(0, 0), (TIERGBTriple{3, 2, 1})) << header;
+    EXPECT_EQ(b.GetPixelRGB(1, 0), (TIERGBTriple{6, 5, 4})) << header;
+    ASSERT_EQ(p.PNM_Comments.Count(), 1) << header;
+    EXPECT_EQ(p.PNM_Comments.Strings(0), "c") << header;
+  }
+  TIEBitmap b;
+  TIOParamsVals p;
+  ASSERT_FALSE(ReadPnm(Text("P4 2 1#x\n\x40"), b, p).Aborted);
+  EXPECT_TRUE(b.GetPixelBit(0, 0));
+  EXPECT_FALSE(b.GetPixelBit(1, 0));
+}
+
+// Only white space and comments separate header numbers: a sign, a point or a comma makes the
+// header no PNM header (netpbm: "junk in file"), instead of a size of 1 x 1.
+TEST(PnmReader, SignsAndOtherCharactersInAHeaderAreRefused) {
+  // The probe looks at the magic and the size only.
+  const std::pair<const char*, bool> cases[] = {{"P6 -1 -1 255\n", true}, {"P6 +2 1 255\n", true},
+                                                {"P6 2.0 1 255\n", true}, {"P6 2,1 255\n", true},
+                                                {"P4 2 1_", true},         {"P6 2 1 -255\n", false},
+                                                {"P5 2 1 255;", false}};
+  for (const auto& [header, inSize] : cases) {
+    TBytes f = Text(header);
+    f.insert(f.end(), 12, 7);
+    TIEBitmap b;
+    TIOParamsVals p;
+    EXPECT_TRUE(ReadPnm(f, b, p).Aborted) << header;
+    EXPECT_TRUE(b.IsEmpty()) << header;
+    TCustomMemoryStream s(f.data(), Int64(f.size()));
+    EXPECT_EQ(IsPnmStream(s), !inSize) << header;
+  }
+}
+
+// With NativePixelFormat a P6 of any maximum above 255 fills the 16-bit range, as netpbm's pamdepth
+// scales it: a 10-bit file's 1023 is white.
+TEST(PnmReader, NativeSixteenBitSamplesAreScaledToTheFullRange) {
+  TScratchDir dir;
+  ASSERT_TRUE(Sh("cd '" + dir.Path() +
+                 "' && convert -size 13x5 -seed 3 plasma: -depth 16 ppm:- | pamdepth 1023 > a.ppm && pamdepth 65535 a.ppm > "
+                 "full.ppm"));
+  TBytes ten = ReadFile(dir / "a.ppm");
+  TIEBitmap b, full;
+  TIOParamsVals p, fp;
+  p.NativePixelFormat = fp.NativePixelFormat = true;
+  ASSERT_FALSE(ReadPnm(ten, b, p).Aborted);
+  ASSERT_FALSE(ReadPnm(ReadFile(dir / "full.ppm"), full, fp).Aborted);
+  ASSERT_EQ(b.GetPixelFormat(), ieRGB48);
+  for (Integer y = 0; y < 5; ++y)
+    for (Integer x = 0; x < 13; ++x) ASSERT_EQ(b.GetPixel48(x, y), full.GetPixel48(x, y)) << x << "," << y;
+  // White and half way.
+  TBytes f = Text("P6 2 1 1023\n");
+  for (Byte v : {0x03, 0xFF, 0x03, 0xFF, 0x03, 0xFF, 0x02, 0x00, 0x00, 0x00, 0x04, 0x00}) f.push_back(v);
+  ASSERT_FALSE(ReadPnm(f, b, p).Aborted);
+  EXPECT_EQ(b.GetPixel48(0, 0), (TRGB48{65535, 65535, 65535}));
+  EXPECT_EQ(b.GetPixel48(1, 0), (TRGB48{32800, 0, 65535}));
+}
+
 TEST(PnmReader, DamagedFilesFailCleanly) {
   const std::pair<const char*, TBytes> cases[] = {
       {"empty", {}},
