@@ -7,6 +7,7 @@
 
 #include "platform/forms/Canvas.h"
 #include "platform/rtl/Stream.h"
+#include "platform/ui/WinTypes.h"
 
 class TGraphic : public TPersistent {
   DECLARE_METACLASS(TGraphic, TPersistent)
@@ -53,7 +54,7 @@ class TBitmap : public TGraphic {
   void SetWidth(Integer Value) override { SetSize(Value, FHeight); }
   void SetHeight(Integer Value) override { SetSize(FWidth, Value); }
   // Keeps the pixels that still fit; new area is white.
-  void SetSize(Integer AWidth, Integer AHeight);
+  virtual void SetSize(Integer AWidth, Integer AHeight);
 
   TPixelFormat PixelFormat() const { return FPixelFormat; }
   // Converts the pixels to the new format.
@@ -86,6 +87,9 @@ class TBitmap : public TGraphic {
   // masks, rows bottom-up or top-down, uncompressed or bit fields.
   void LoadFromStream(TStream* Stream) override;
   void SaveToStream(TStream* Stream) override;
+  // The BITMAP resource ResName of the program (a BMP file, or a DIB without the file header);
+  // raises EResNotFound when the program has none.
+  void LoadFromResourceName(HINSTANCE Instance, const AnsiString& ResName);
 
   // For the canvas: the memory DC with the bitmap selected.
   HDC CanvasDC();
@@ -95,11 +99,11 @@ class TBitmap : public TGraphic {
  protected:
   // Stored forms keep a bitmap property (a button's glyph) as "Data": a 32-bit size, then a BMP file.
   void DefineProperties(TFiler* Filer) override;
+  virtual void ReadData(TStream* Stream);
+  virtual void WriteData(TStream* Stream);
 
  private:
   friend class TBitmapCanvas;
-  void ReadData(TStream* Stream);
-  void WriteData(TStream* Stream);
   void NewImage(Integer AWidth, Integer AHeight, TPixelFormat Format, const std::vector<RGBQUAD>* Colors,
                 bool KeepPixels);
   void DestroyImage();

@@ -172,6 +172,7 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
     }
   }
   if (FFormStyle == fsStayOnTop) Params.ExStyle |= WS_EX_TOPMOST;
+  if (FAlphaBlend) Params.ExStyle |= WS_EX_LAYERED;
   if (FPosition == poDefault || FPosition == poDefaultPosOnly) Params.X = Params.Y = CW_USEDEFAULT;
   Params.WindowClass.style = CS_DBLCLKS;
 }
@@ -186,7 +187,25 @@ void TCustomForm::CreateWnd() {
   FWidth = r.right - r.left;
   FHeight = r.bottom - r.top;
   if (FMenu != nullptr) FMenu->SetWindowHandle(FHandle);
+  if (FAlphaBlend) ApplyLayeredAttributes();
 }
+
+void TCustomForm::SetAlphaBlend(bool Value) {
+  if (FAlphaBlend == Value) return;
+  FAlphaBlend = Value;
+  if (!HandleAllocated()) return;
+  LONG ex = GetWindowLong(FHandle, GWL_EXSTYLE);
+  SetWindowLong(FHandle, GWL_EXSTYLE, Value ? (ex | WS_EX_LAYERED) : (ex & ~static_cast<LONG>(WS_EX_LAYERED)));
+  if (Value) ApplyLayeredAttributes();
+}
+
+void TCustomForm::SetAlphaBlendValue(Byte Value) {
+  if (FAlphaBlendValue == Value) return;
+  FAlphaBlendValue = Value;
+  if (FAlphaBlend && HandleAllocated()) ApplyLayeredAttributes();
+}
+
+void TCustomForm::ApplyLayeredAttributes() { SetLayeredWindowAttributes(FHandle, 0, FAlphaBlendValue, LWA_ALPHA); }
 
 void TCustomForm::DestroyWnd() {
   FCanvas->FreeHandle();

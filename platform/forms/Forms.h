@@ -102,6 +102,11 @@ class TCustomForm : public TWinControl {
   TMainMenu* GetMenu() const { return FMenu; }
   void SetMenu(TMainMenu* Value);
   bool KeyPreview = false;
+  // Constant opacity of the whole window (a layered window): AlphaBlendValue of 255 when on.
+  bool GetAlphaBlend() const { return FAlphaBlend; }
+  void SetAlphaBlend(bool Value);
+  Byte GetAlphaBlendValue() const { return FAlphaBlendValue; }
+  void SetAlphaBlendValue(Byte Value);
 
   TNotifyEvent OnActivate;
   TCloseEvent OnClose;
@@ -155,6 +160,7 @@ class TCustomForm : public TWinControl {
   void CMTextChanged(TMessage& M);
   void CMVisibleChanged(TMessage& M);
   void WMSysCommand(TMessage& M);
+  void ApplyLayeredAttributes();
 
   std::unique_ptr<TControlCanvas> FCanvas;
   TMainMenu* FMenu = nullptr;
@@ -173,6 +179,8 @@ class TCustomForm : public TWinControl {
   bool FShowAfterCreate = false;
   bool FPositioned = false;
   bool FDestroyAnnounced = false;
+  bool FAlphaBlend = false;
+  Byte FAlphaBlendValue = 255;
 };
 
 class TForm : public TCustomForm {

@@ -89,8 +89,10 @@ COLORREF THeadlessHost::Pixel(HWND topLevel, int x, int y) const {
   return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
 }
 
-COLORREF THeadlessHost::ScreenPixel(int x, int y) const {
-  for (HWND top = GetTopWindow(nullptr); top; top = GetWindow(top, GW_HWNDNEXT)) {
+COLORREF THeadlessHost::ScreenPixel(int x, int y) const { return ScreenPixelBelow(GetTopWindow(nullptr), x, y); }
+
+COLORREF THeadlessHost::ScreenPixelBelow(HWND first, int x, int y) const {
+  for (HWND top = first; top; top = GetWindow(top, GW_HWNDNEXT)) {
     if (!IsWindowVisible(top) || IsIconic(top)) continue;
     RECT r;
     GetWindowRect(top, &r);
@@ -99,7 +101,18 @@ COLORREF THeadlessHost::ScreenPixel(int x, int y) const {
     HRGN shape = CreateRectRgn(0, 0, 0, 0);
     bool outside = GetWindowRgn(top, shape) != ERROR && !PtInRegion(shape, x - r.left, y - r.top);
     DeleteObject(shape);
-    if (!outside) return Pixel(top, x - r.left, y - r.top);
+    if (outside) continue;
+    COLORREF own = Pixel(top, x - r.left, y - r.top);
+    Byte alpha = 255;
+    DWORD flags = 0;
+    if (!GetLayeredWindowAttributes(top, nullptr, &alpha, &flags) || !(flags & LWA_ALPHA) || alpha == 255) return own;
+    // A translucent window is mixed with what lies below it.
+    COLORREF below = ScreenPixelBelow(GetWindow(top, GW_HWNDNEXT), x, y);
+    auto mix = [&](int shift) {
+      int a = (own >> shift) & 0xFF, b = (below >> shift) & 0xFF;
+      return static_cast<COLORREF>((a * alpha + b * (255 - alpha) + 127) / 255) << shift;
+    };
+    return mix(0) | mix(8) | mix(16);
   }
   return GetSysColor(COLOR_DESKTOP);
 }

@@ -41,6 +41,7 @@ class THeadlessHost : public TUiHost {
   // Pixels of a top-level window's surface (window coordinates), as COLORREF (0x00BBGGRR).
   COLORREF Pixel(HWND topLevel, int x, int y) const;
   // Pixel of the screen: the topmost visible top-level window at that point, else the desktop colour.
+  // A window with constant alpha (layered) is mixed with what lies below it.
   COLORREF ScreenPixel(int x, int y) const;
   bool Surface(HWND topLevel, TSurfaceView& view) const;
 
@@ -49,6 +50,7 @@ class THeadlessHost : public TUiHost {
   UINT LastBeep() const { return FLastBeep; }  // the sound of the last beep (MB_OK, MB_ICONHAND ...)
 
  private:
+  COLORREF ScreenPixelBelow(HWND first, int x, int y) const;
   HCURSOR FCursor = nullptr;
   int FBeeps = 0;
   UINT FLastBeep = 0;

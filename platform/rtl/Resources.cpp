@@ -5,6 +5,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/rtl/NumberText.h"
 #include "platform/rtl/StrUtils.h"
 
 DEFINE_METACLASS(TResourceStream)
@@ -61,4 +62,10 @@ TResourceStream::TResourceStream(const AnsiString& ResType, const AnsiString& Re
 
 Integer TResourceStream::Write(const void* Buffer, Integer Count) {
   throw EStreamError("Can't write to a read-only resource stream");
+}
+
+AnsiString LoadResString(Integer Ident) {
+  auto bytes = FindResource(RT_STRING, "#" + IntToStr(Ident));
+  if (!bytes) return AnsiString();
+  return AnsiString(reinterpret_cast<const char*>(bytes->data()), bytes->size());
 }

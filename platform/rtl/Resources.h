@@ -38,6 +38,10 @@ void UnregisterResources(const TResourceEntry* Entries, std::size_t Count);
 // The bytes of a resource, or nothing when there is none of that type and name.
 std::optional<std::span<const Byte>> FindResource(const AnsiString& Type, const AnsiString& Name);
 
+// The text of the numbered string resource Ident: the STRING resource named "#<Ident>" (code page
+// 1251 bytes), or "" when the program has none.
+AnsiString LoadResString(Integer Ident);
+
 // A read-only stream over an embedded resource; raises EResNotFound "Resource <name> not found".
 class TResourceStream : public TCustomMemoryStream {
   DECLARE_METACLASS(TResourceStream, TCustomMemoryStream)

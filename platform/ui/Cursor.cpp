@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/rtl/Resources.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/ui/UiState.h"
 
@@ -62,6 +63,37 @@ bool IsStandard(int id) {
   return false;
 }
 
+// A CURSOR resource holds a cursor file: a directory whose first entry points at a monochrome
+// image (info header, two colours, the colour rows and the AND rows, both bottom-up and padded to
+// 32 bits). Sizes and offsets are checked against the resource's length.
+std::unique_ptr<TCursor> FromCursorFile(std::span<const Byte> f) {
+  auto u16 = [&](std::size_t at) { return unsigned(f[at] | f[at + 1] << 8); };
+  auto u32 = [&](std::size_t at) { return std::uint32_t(u16(at) | std::uint32_t(u16(at + 2)) << 16); };
+  if (f.size() < 6 + 16 || u16(0) != 0 || u16(2) != 2 || u16(4) < 1) return nullptr;
+  const int hotX = static_cast<int>(u16(10)), hotY = static_cast<int>(u16(12));
+  const std::uint32_t size = u32(14), offset = u32(18);
+  if (offset > f.size() || size > f.size() - offset || size < 40) return nullptr;
+  auto img = f.subspan(offset, size);
+  auto i32 = [&](std::size_t at) { return static_cast<std::int32_t>(img[at] | img[at + 1] << 8 | img[at + 2] << 16 | std::uint32_t(img[at + 3]) << 24); };
+  const std::uint32_t headerSize = static_cast<std::uint32_t>(i32(0));
+  const int width = i32(4), height = i32(8) / 2, bits = img[14] | img[15] << 8;
+  if (headerSize < 40 || headerSize > size || bits != 1 || width <= 0 || height <= 0 || width > 256 || height > 256)
+    return nullptr;
+  const std::size_t srcRow = static_cast<std::size_t>((width + 31) / 32 * 4);
+  const std::size_t xorAt = headerSize + 8, andAt = xorAt + srcRow * height;
+  if (andAt + srcRow * height > size) return nullptr;
+  const std::size_t dstRow = static_cast<std::size_t>((width + 15) / 16 * 2);
+  std::vector<Byte> andMask(dstRow * height), xorMask(dstRow * height);
+  for (int y = 0; y < height; ++y) {
+    const std::size_t src = static_cast<std::size_t>(height - 1 - y) * srcRow, dst = static_cast<std::size_t>(y) * dstRow;
+    for (std::size_t b = 0; b < dstRow; ++b) {
+      xorMask[dst + b] = img[xorAt + src + b];
+      andMask[dst + b] = img[andAt + src + b];
+    }
+  }
+  return FromMasks(hotX, hotY, width, height, andMask.data(), xorMask.data());
+}
+
 }  // namespace
 
 HCURSOR LoadCursor(HINSTANCE, const char* name) {
@@ -78,8 +110,16 @@ HCURSOR LoadCursor(HINSTANCE, const char* name) {
     cs.Standard[id] = raw;
     return Make(std::move(c));
   }
-  auto it = cs.Resources.find(UpperCase(name));
-  return it == cs.Resources.end() ? nullptr : reinterpret_cast<HCURSOR>(it->second);
+  const AnsiString key = UpperCase(name);
+  auto it = cs.Resources.find(key);
+  if (it != cs.Resources.end()) return reinterpret_cast<HCURSOR>(it->second);
+  // A cursor file among the program's resources is read once and kept under its name.
+  auto file = FindResource(RT_CURSOR, name);
+  if (!file) return nullptr;
+  auto c = FromCursorFile(*file);
+  if (!c) return nullptr;
+  cs.Resources[key] = c.get();
+  return Make(std::move(c));
 }
 
 void RegisterCursorResource(const char* name, int hotX, int hotY, int width, int height, const void* andMask,

@@ -83,6 +83,8 @@ constexpr UINT SPI_GETICONTITLEWRAP = 0x0019;
 constexpr UINT SPI_GETMENUDROPALIGNMENT = 0x001B;
 constexpr UINT SPI_GETDRAGFULLWINDOWS = 0x0026;
 constexpr UINT SPI_GETNONCLIENTMETRICS = 0x0029;
+// The wParam of WM_SETTINGCHANGE after the non-client metrics changed (never set here: the table is fixed).
+constexpr UINT SPI_SETNONCLIENTMETRICS = 0x002A;
 constexpr UINT SPI_GETICONTITLELOGFONT = 0x001F;
 constexpr UINT SPI_GETWORKAREA = 0x0030;
 constexpr UINT SPI_GETKEYBOARDCUES = 0x100A;

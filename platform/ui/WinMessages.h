@@ -116,6 +116,8 @@ constexpr UINT WM_RENDERALLFORMATS = 0x0306;
 constexpr UINT WM_DESTROYCLIPBOARD = 0x0307;
 constexpr UINT WM_PRINT = 0x0317;
 constexpr UINT WM_PRINTCLIENT = 0x0318;
+// The visual style changed; the platform never sends it itself (it has no themes).
+constexpr UINT WM_THEMECHANGED = 0x031A;
 constexpr UINT WM_USER = 0x0400;
 constexpr UINT WM_APP = 0x8000;
 
