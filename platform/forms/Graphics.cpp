@@ -179,6 +179,12 @@ HPEN TPen::Handle() {
   }
   return FHandle;
 }
+void TPen::SetHandle(HPEN Value) {
+  if (Value == FHandle) return;
+  FreeHandle();
+  FHandle = Value;
+  Changed();
+}
 void TPen::Assign(TPersistent* Source) {
   if (auto* p = dynamic_cast<TPen*>(Source)) {
     FreeHandle();

@@ -143,6 +143,8 @@ class TPen : public TGraphicsObject {
   ~TPen() override;
   void Assign(TPersistent* Source) override;
   HPEN Handle();
+  // Adopts a pen object made elsewhere (ExtCreatePen); the pen owns it until a property changes.
+  void SetHandle(HPEN Value);
 
   TColor GetColor() const { return FColor; }
   void SetColor(TColor Value);

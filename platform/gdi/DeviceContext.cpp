@@ -330,6 +330,8 @@ BOOL DPtoLP(HDC h, POINT* points, int count) {
   return TRUE;
 }
 
+int GetMapMode(HDC h) { return DCOf(h) ? MM_TEXT : 0; }
+
 int SetROP2(HDC h, int mode) {
   if (mode < R2_BLACK || mode > R2_WHITE) return 0;
   MetaValueOf(h, EMR_SETROP2, DWORD(mode));
@@ -350,7 +352,11 @@ COLORREF SetTextColor(HDC h, COLORREF c) {
   MetaValueOf(h, EMR_SETTEXTCOLOR, c & 0xFFFFFF);
   return Swap(h, &DCState::textColor, c & 0xFFFFFF, CLR_INVALID); }
 COLORREF GetTextColor(HDC h) { return Get(h, &DCState::textColor, CLR_INVALID); }
-COLORREF SetDCBrushColor(HDC h, COLORREF c) { return Swap(h, &DCState::dcBrushColor, c & 0xFFFFFF, CLR_INVALID); }
+COLORREF SetDCBrushColor(HDC h, COLORREF c) {
+  COLORREF old = Swap(h, &DCState::dcBrushColor, c & 0xFFFFFF, CLR_INVALID);
+  if (DC* dc = DCOf(h); dc && dc->recorder && old != (c & 0xFFFFFF)) MetaDCBrushColor(*dc);
+  return old;
+}
 COLORREF GetDCBrushColor(HDC h) { return Get(h, &DCState::dcBrushColor, CLR_INVALID); }
 COLORREF SetDCPenColor(HDC h, COLORREF c) { return Swap(h, &DCState::dcPenColor, c & 0xFFFFFF, CLR_INVALID); }
 COLORREF GetDCPenColor(HDC h) { return Get(h, &DCState::dcPenColor, CLR_INVALID); }

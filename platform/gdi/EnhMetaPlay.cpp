@@ -213,6 +213,7 @@ void Player::Play(DWORD type, EmfReader& r) {
     case EMR_FILLPATH: FillPath(dc); break;
     case EMR_STROKEPATH: StrokePath(dc); break;
     case EMR_STROKEANDFILLPATH: StrokeAndFillPath(dc); break;
+    case EMR_WIDENPATH: WidenPath(dc); break;
     case EMR_SELECTCLIPPATH: SelectClipPath(dc, int(r.U32())); break;
     case EMR_SELECTOBJECT: {
       HGDIOBJ o = Object(r.U32());

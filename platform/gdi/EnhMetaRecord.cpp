@@ -62,7 +62,8 @@ RECT PointsBox(const POINT* p, int n) {
 }
 
 int StockIndex(Object* o) {
-  if (!o->stock) return -1;
+  // The DC brush paints in a colour of the DC that no record carries: it is written as a brush.
+  if (!o->stock || (o->kind == Kind::Brush && static_cast<Brush*>(o)->dcBrush)) return -1;
   for (int i = 0; i <= DC_PEN; ++i)
     if (GetStockObject(i) == o->handle) return i;
   return -1;
@@ -247,6 +248,19 @@ void MetaSelect(DC& dc, Object* o) {
   if (o->kind != Kind::Pen && o->kind != Kind::Brush && o->kind != Kind::Font) return;
   DWORD index = ObjectIndex(dc, o);
   MetaValue(dc, EMR_SELECTOBJECT, index);
+}
+
+void MetaDCBrushColor(DC& dc) {
+  MetaRecorder& r = *dc.recorder;
+  Object* dcBrush = Lookup(GetStockObject(DC_BRUSH));
+  auto it = r.objects.find(dcBrush);
+  if (it == r.objects.end()) return;
+  DWORD old = it->second;
+  r.objects.erase(it);
+  if (dc.s.brush == dcBrush) MetaSelect(dc, dcBrush);  // a new brush of the new colour, selected
+  size_t at = Begin(r, EMR_DELETEOBJECT);
+  r.w.U32(old);
+  End(r, at);
 }
 
 void MetaDeleted(Object* o) {

@@ -60,6 +60,8 @@ HDC GdiCreateSurfaceDC(HBITMAP surface, POINT origin, HRGN visRgn);
 void GdiSetScreenSize(int width, int height);
 
 int SaveDC(HDC dc);
+// Only MM_TEXT is built: logical units are pixels, offset by the window and viewport origins.
+int GetMapMode(HDC dc);
 BOOL RestoreDC(HDC dc, int saved);
 int GetDeviceCaps(HDC dc, int index);
 
@@ -175,6 +177,8 @@ BOOL StrokePath(HDC dc);
 BOOL FillPath(HDC dc);
 BOOL StrokeAndFillPath(HDC dc);
 BOOL SelectClipPath(HDC dc, int mode);
+// Replaces the finished path by the area the DC's pen would cover stroking it.
+BOOL WidenPath(HDC dc);
 HRGN PathToRegion(HDC dc);
 
 // ---- drawing helpers of the user interface ----

@@ -185,6 +185,7 @@ enum : UINT { DIB_RGB_COLORS = 0, DIB_PAL_COLORS = 1 };
 // Region results and combination modes.
 enum : int { ERROR = 0, NULLREGION = 1, SIMPLEREGION = 2, COMPLEXREGION = 3, RGN_ERROR = ERROR };
 enum : int { RGN_AND = 1, RGN_OR = 2, RGN_XOR = 3, RGN_DIFF = 4, RGN_COPY = 5 };
+enum : int { MM_TEXT = 1 };
 
 // A region as rectangles (GetRegionData): the header, then nCount RECTs in Buffer, banded top to
 // bottom and left to right within a band.

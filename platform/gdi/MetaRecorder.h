@@ -21,7 +21,7 @@ enum : DWORD {
   EMR_ELLIPSE = 42, EMR_RECTANGLE = 43, EMR_ROUNDRECT = 44, EMR_ARC = 45, EMR_CHORD = 46, EMR_PIE = 47,
   EMR_LINETO = 54, EMR_ARCTO = 55, EMR_SETARCDIRECTION = 57, EMR_BEGINPATH = 59, EMR_ENDPATH = 60,
   EMR_CLOSEFIGURE = 61, EMR_FILLPATH = 62, EMR_STROKEANDFILLPATH = 63, EMR_STROKEPATH = 64,
-  EMR_SELECTCLIPPATH = 67, EMR_ABORTPATH = 68, EMR_FILLRGN = 71, EMR_EXTSELECTCLIPRGN = 75,
+  EMR_WIDENPATH = 66, EMR_SELECTCLIPPATH = 67, EMR_ABORTPATH = 68, EMR_FILLRGN = 71, EMR_EXTSELECTCLIPRGN = 75,
   EMR_STRETCHDIBITS = 81, EMR_EXTCREATEFONTINDIRECTW = 82, EMR_EXTTEXTOUTW = 84, EMR_EXTCREATEPEN = 95
 };
 constexpr DWORD kEmfSignature = 0x464D4520;  // " EMF"
@@ -38,6 +38,8 @@ void MetaPoly(DC& dc, DWORD type, const POINT* p, int n);
 void MetaPolyPoly(DC& dc, DWORD type, const POINT* p, const std::vector<int>& counts);
 void MetaBare(DC& dc, DWORD type);  // records without parameters (paths, SaveDC)
 void MetaSelect(DC& dc, Object* o);
+// SetDCBrushColor on a recording DC: the DC brush is written as a solid brush of its colour.
+void MetaDCBrushColor(DC& dc);
 void MetaDeleted(Object* o);        // any object going away
 void MetaClip(DC& dc, const Region* deviceRgn, int mode);
 void MetaFillRect(DC& dc, const RECT& r, Brush* brush);

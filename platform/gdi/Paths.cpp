@@ -150,6 +150,30 @@ BOOL StrokeAndFillPath(HDC h) {
   return TRUE;
 }
 
+// The pen's coverage becomes the path: one closed rectangle per span, which no fill rule can merge
+// wrongly because the spans of a region never overlap.
+BOOL WidenPath(HDC h) {
+  DC* dc = Finished(h);
+  if (!dc) return FALSE;
+  if (dc->recorder) MetaBare(*dc, EMR_WIDENPATH);
+  Pen* pen = dc->s.pen;
+  if (!pen || pen->Dash() == PS_NULL) return FALSE;
+  Region cover;
+  for (auto& f : dc->path) {
+    auto pts = SurfacePoints(*dc, f);
+    cover = cover | (pen->Wide() ? WideOutline(*pen, pts, f.closed) : LinePixels(pts, f.closed, nullptr));
+  }
+  cover.Offset(-dc->origin.x, -dc->origin.y);
+  std::vector<Figure> widened;
+  for (const auto& band : cover.Bands())
+    for (size_t i = 0; i < band.Xs.size(); i += 2)
+      widened.push_back(Figure{{{band.Xs[i], band.Top}, {band.Xs[i + 1], band.Top}, {band.Xs[i + 1], band.Bottom},
+                                {band.Xs[i], band.Bottom}},
+                               true});
+  dc->path = std::move(widened);
+  return TRUE;
+}
+
 BOOL SelectClipPath(HDC h, int mode) {
   DC* dc = Finished(h);
   if (!dc || mode < RGN_AND || mode > RGN_COPY) return FALSE;

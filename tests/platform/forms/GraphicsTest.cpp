@@ -50,6 +50,29 @@ TEST_F(GraphicsTest, ToolsReportChangesAndCanvasFollows) {
   EXPECT_EQ(clip.right, 10);
 }
 
+TEST_F(GraphicsTest, PenAdoptsAHandleUntilAPropertyChanges) {
+  TBitmap bmp;
+  bmp.SetPixelFormat(pf24bit);
+  bmp.SetSize(12, 12);
+  TCanvas* c = bmp.Canvas();
+  LOGBRUSH lb{BS_SOLID, RGB(255, 0, 0), 0};
+  HPEN wide = ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT, 4, &lb, 0, nullptr);
+  c->Pen()->SetHandle(wide);
+  EXPECT_EQ(c->Pen()->Handle(), wide);
+  c->MoveTo(0, 6);
+  c->LineTo(12, 6);
+  EXPECT_EQ(At(bmp, 5, 4), RGB(255, 0, 0));  // four rows wide, in the handle's colour
+  EXPECT_EQ(At(bmp, 5, 7), RGB(255, 0, 0));
+  // A property change drops (and deletes) the adopted pen and makes one of the properties.
+  c->Pen()->SetColor(clBlue);
+  EXPECT_NE(c->Pen()->Handle(), wide);
+  c->MoveTo(0, 10);
+  c->LineTo(12, 10);
+  EXPECT_EQ(GetObjectType(wide), 0u) << "deleted once the canvas let go of it";
+  EXPECT_EQ(At(bmp, 5, 10), RGB(0, 0, 255));
+  EXPECT_EQ(At(bmp, 5, 11), RGB(255, 255, 255));
+}
+
 TEST_F(GraphicsTest, MetafileCanvasRecordsAndPlaysBack) {
   TMetafile mf;
   mf.SetWidth(20);
