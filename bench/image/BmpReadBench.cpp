@@ -12,7 +12,7 @@
 
 #include "bench/BenchSize.h"
 #include "image/codecs/bmp/BmpCodec.h"
-#include "image/io/params/TIEIOProgressRec.h"
+#include "image/model/TIEIOProgressRec.h"
 #include "image/io/params/TIOParamsVals.h"
 #include "image/model/IEBitmap.h"
 #include "platform/rtl/FileStream.h"

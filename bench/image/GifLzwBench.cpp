@@ -9,7 +9,7 @@
 #include "bench/BenchSize.h"
 #include "image/codecs/gif/GifCodec.h"
 #include "image/codecs/gif/GifLzw.h"
-#include "image/io/params/TIEIOProgressRec.h"
+#include "image/model/TIEIOProgressRec.h"
 #include "image/io/params/TIOParamsVals.h"
 #include "image/model/IEBitmap.h"
 #include "platform/rtl/MemoryStream.h"

@@ -10,7 +10,7 @@
 
 #include "bench/BenchSize.h"
 #include "image/codecs/png/PngCodec.h"
-#include "image/io/params/TIEIOProgressRec.h"
+#include "image/model/TIEIOProgressRec.h"
 #include "image/io/params/TIOParamsVals.h"
 #include "image/model/IEBitmap.h"
 #include "platform/rtl/MemoryStream.h"

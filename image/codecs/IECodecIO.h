@@ -5,7 +5,7 @@
 // fail by setting the aborting flag.
 #include <vector>
 
-#include "image/io/params/TIEIOProgressRec.h"
+#include "image/model/TIEIOProgressRec.h"
 #include "image/model/IETypes.h"
 #include "platform/rtl/Stream.h"
 

@@ -162,8 +162,9 @@ class TIEBitmap : public TIEBaseBitmap {
   // ---- pixel-format conversion (alpha channel kept)
   // Nothing when the format is already NewFormat, else ConvertTo.
   void SetPixelFormat(TIEPixelFormat NewFormat);
-  // Converts the whole image in place. Built so far: ie1g, ie8p and ie8g to ie24RGB; any other pair
-  // with pixels to convert raises EIEBitmapError (ie24RGB to ie8p waits for the quantizer).
+  // Converts the whole image in place, between any two formats (pairs without a rule of their own
+  // through ie24RGB). ie1g is reached by OneBitMethod, ie8p from colour by a quantizer of
+  // QuantizeColorCount colours. A conversion that fails leaves the image as it was.
   void ConvertTo(TIEPixelFormat NewFormat);
 
   // ---- drawing into another image
@@ -206,6 +207,9 @@ class TIEBitmap : public TIEBaseBitmap {
   void RefuseTBitmap(TIEPixelFormat Format) const;
   void ChangeStorageSize(Integer NewWidth, Integer NewHeight);
   void ConvertRows(TIEBitmap& Source);
+  void ConvertRowsTo1Bit(TIEBitmap& Source);
+  void ConvertRowsToPalette(TIEBitmap& Source);
+  void ConvertRowsByQuantizer(TIEBitmap& Source);
 
   std::unique_ptr<TIEFileBuffer> FFileBuffer;
   Byte* FMappedRow = nullptr;

@@ -1,13 +1,42 @@
 // TIEBitmap pixel-format conversion in place.
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "image/model/IEBitUtils.h"
 #include "image/model/IEBitmap.h"
+#include "image/model/IEConvertRowKernels.h"
+#include "image/model/IEOneBit.h"
 
 namespace {
-bool ConversionBuilt(TIEPixelFormat From, TIEPixelFormat To) {
-  return To == ie24RGB && (From == ie1g || From == ie8p || From == ie8g);
+
+// Pairs with no rule of their own: the source becomes ie24RGB first.
+bool PassesThrough24(TIEPixelFormat From, TIEPixelFormat To) {
+  if (From == To || From == ie24RGB || To == ie24RGB) return false;
+  switch (From) {
+    case ieCMYK:
+    case ieCIELab:
+      return true;
+    case ie1g:
+    case ie8p:
+    case ie8g:
+    case ie16g:
+    case ie32f:
+      return To == ieCMYK || To == ieCIELab;
+    case ieRGB48:
+      return To == ie8p || To == ieCMYK || To == ieCIELab;
+    default:
+      return false;
+  }
 }
+
+void SetGreyPalette(TIEBitmap& Bitmap) {
+  for (Integer i = 0; i < 256; ++i) {
+    const Byte g = static_cast<Byte>(i);
+    Bitmap.SetPaletteColor(i, TIERGBTriple{g, g, g});
+  }
+}
+
 }  // namespace
 
 void TIEBitmap::SetPixelFormat(TIEPixelFormat NewFormat) {
@@ -18,13 +47,6 @@ void TIEBitmap::ConvertTo(TIEPixelFormat NewFormat) {
   if (NewFormat == FPixelFormat) return;
   if (FLocation == ieTBitmap) RefuseTBitmap(NewFormat);
   const bool hasPixels = FPixelFormat != ieNull && NewFormat != ieNull && !IsEmpty();
-  if (hasPixels && !ConversionBuilt(FPixelFormat, NewFormat)) {
-    // The seam where the quantizer plugs in: a colour image becomes ie8p only through it.
-    if (FPixelFormat == ie24RGB && NewFormat == ie8p)
-      throw EIEBitmapError("Conversion from ie24RGB to ie8p needs the colour quantizer, which is not available yet");
-    throw EIEBitmapError(AnsiString("Conversion from ") + IEPixelFormatName(FPixelFormat) + " to " +
-                         IEPixelFormatName(NewFormat) + " is not available yet");
-  }
   TIEBitmap old;
   MoveStorageTo(old);
   FWidth = old.FWidth;
@@ -33,12 +55,13 @@ void TIEBitmap::ConvertTo(TIEPixelFormat NewFormat) {
   FIsAlphaChannel = old.FIsAlphaChannel;
   try {
     AllocateStorage();
+    if (hasPixels) ConvertRows(old);
   } catch (...) {
-    // Refused: the image keeps its pixels in the old format.
+    // Refused or failed: the image keeps its pixels in the old format.
+    FreeImage(true);
     old.MoveStorageTo(*this);
     throw;
   }
-  if (hasPixels) ConvertRows(old);
   // Nothing converted: the alpha channel still comes across.
   if (old.FAlphaChannel) FAlphaChannel = std::move(old.FAlphaChannel);
 }
@@ -46,31 +69,86 @@ void TIEBitmap::ConvertTo(TIEPixelFormat NewFormat) {
 // This image is allocated in the new format; Source holds the pixels in the old one.
 void TIEBitmap::ConvertRows(TIEBitmap& Source) {
   if (FLocation == ieTBitmap || Source.FWidth != FWidth || Source.FHeight != FHeight) return;
+  const TIEPixelFormat from = Source.FPixelFormat, to = FPixelFormat;
+  if (from == to || from == ieNull || to == ieNull) return;
+  if (PassesThrough24(from, to)) {
+    Source.ConvertTo(ie24RGB);
+    ConvertRows(Source);
+    return;
+  }
+  if (to == ie1g) ConvertRowsTo1Bit(Source);
+  else if (to == ie8p) ConvertRowsToPalette(Source);
+  else {
+    const TIEConvertRowKernel kernel = IEConvertRowKernel(from, to);
+    TIEAccessScope readSource(Source, iebaRead);
+    TIEAccessScope writeHere(*this, iebaWrite);
+    for (Integer y = 0; y < FHeight; ++y) {
+      const Byte* src = Source.MapRow(y);
+      kernel(src, GetScanline(y), FWidth, Source.GetPalette());
+      Source.UnmapRow(y);
+    }
+    UnmapAllRows();
+  }
+  FAlphaChannel = std::move(Source.FAlphaChannel);
+}
+
+void TIEBitmap::ConvertRowsTo1Bit(TIEBitmap& Source) {
+  if (OneBitMethod != 0) {
+    if (Source.FPixelFormat == ieRGB48) Source.ConvertTo(ie24RGB);
+    TIEIOProgressRec none;
+    IEThresholdTo1Bit(Source, *this, -1, none);
+    return;
+  }
+  // Ordered dithering on the 8-bit grey the source gives (its ie8g conversion) shifted right by 2.
+  const TIEConvertRowKernel toGrey =
+      Source.FPixelFormat == ie8g ? nullptr : IEConvertRowKernel(Source.FPixelFormat, ie8g);
+  std::vector<Byte> grey(static_cast<std::size_t>(FWidth));
   TIEAccessScope readSource(Source, iebaRead);
   TIEAccessScope writeHere(*this, iebaWrite);
-  const TIEPixelFormat from = Source.FPixelFormat;
   for (Integer y = 0; y < FHeight; ++y) {
     const Byte* src = Source.MapRow(y);
-    TIERGBTriple* dst = reinterpret_cast<TIERGBTriple*>(GetScanline(y));
-    for (Integer x = 0; x < FWidth; ++x) {
-      switch (from) {
-        case ie1g: {
-          const Byte v = IEGetBit(src, x) ? 255 : 0;
-          dst[x] = TIERGBTriple{v, v, v};
-          break;
-        }
-        case ie8p:
-          dst[x] = (*Source.FPalette)[src[x]];
-          break;
-        case ie8g:
-          dst[x] = TIERGBTriple{src[x], src[x], src[x]};
-          break;
-        default:
-          break;
-      }
-    }
+    if (toGrey) toGrey(src, grey.data(), FWidth, Source.GetPalette());
+    else std::memcpy(grey.data(), src, grey.size());
+    Source.UnmapRow(y);
+    Byte* row = GetScanline(y);
+    std::memset(row, 0, static_cast<std::size_t>(FRowLength));
+    for (Integer x = 0; x < FWidth; ++x)
+      if (IEOrderedDitherMatrix[x & 7][y & 7] < (grey[static_cast<std::size_t>(x)] >> 2))
+        row[x >> 3] |= static_cast<Byte>(0x80 >> (x & 7));
+  }
+  UnmapAllRows();
+}
+
+void TIEBitmap::ConvertRowsToPalette(TIEBitmap& Source) {
+  const TIEPixelFormat from = Source.FPixelFormat;
+  if (from == ie24RGB) {
+    ConvertRowsByQuantizer(Source);
+    return;
+  }
+  TIEConvertRowKernel toIndex = nullptr;
+  if (from == ie1g) {
+    SetPaletteColor(0, TIERGBTriple{0, 0, 0});
+    SetPaletteColor(1, TIERGBTriple{255, 255, 255});
+    // Index 1 for a set bit: the grey loop gives 255 / 0, masked to 1 / 0 below.
+    toIndex = IEConvertRowKernel(ie1g, ie8g);
+  } else {
+    SetGreyPalette(*this);
+    if (from != ie8g) toIndex = IEConvertRowKernel(from, ie8g);
+  }
+  TIEAccessScope readSource(Source, iebaRead);
+  TIEAccessScope writeHere(*this, iebaWrite);
+  for (Integer y = 0; y < FHeight; ++y) {
+    const Byte* src = Source.MapRow(y);
+    Byte* row = GetScanline(y);
+    if (toIndex) toIndex(src, row, FWidth, Source.GetPalette());
+    else std::memcpy(row, src, static_cast<std::size_t>(std::min(FRowLength, Source.FRowLength)));
+    if (from == ie1g)
+      for (Integer x = 0; x < FWidth; ++x) row[x] &= 1;
     Source.UnmapRow(y);
   }
   UnmapAllRows();
-  FAlphaChannel = std::move(Source.FAlphaChannel);
+}
+
+void TIEBitmap::ConvertRowsByQuantizer(TIEBitmap&) {
+  throw EIEBitmapError("Conversion from ie24RGB to ie8p needs the colour quantizer, which is not available yet");
 }

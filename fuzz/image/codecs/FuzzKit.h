@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "image/io/params/TIEIOProgressRec.h"
+#include "image/model/TIEIOProgressRec.h"
 #include "image/io/params/TIOParamsVals.h"
 #include "image/model/IEBitmap.h"
 #include "platform/rtl/MemoryStream.h"

@@ -3,7 +3,7 @@
 // (info header first, as inside icons). All numbers little-endian.
 #include <memory>
 
-#include "image/io/params/TIEIOProgressRec.h"
+#include "image/model/TIEIOProgressRec.h"
 #include "image/model/IETypes.h"
 
 class TStream;

@@ -3,7 +3,7 @@
 // goes through the parameter set's hooks (GifLzw.h).
 #include <memory>
 
-#include "image/io/params/TIEIOProgressRec.h"
+#include "image/model/TIEIOProgressRec.h"
 #include "platform/rtl/Types.h"
 
 class TStream;

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "image/io/params/IEFileFormatCode.h"
-#include "image/io/params/TIEIOProgressRec.h"
+#include "image/model/TIEIOProgressRec.h"
 
 class TStream;
 class TIEBitmap;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "image/io/params/TIEIOProgressRec.h"
+#include "image/model/TIEIOProgressRec.h"
 #include "image/io/params/TIOParamsVals.h"
 #include "image/model/IEBitmap.h"
 #include "support/FileBytes.h"

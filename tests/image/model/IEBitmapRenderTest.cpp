@@ -192,13 +192,7 @@ TEST_P(IEBitmapRenderAt, ConversionsToColourKeepPixelsAndAlpha) {
   }
 }
 
-TEST(IEBitmapConvertTest, PairsNotBuiltRaiseAndKeepTheImage) {
-  auto rgb = Source24(3, 2);
-  EXPECT_THROW(rgb->ConvertTo(ie8p), EIEBitmapError);
-  EXPECT_THROW(rgb->ConvertTo(ie16g), EIEBitmapError);
-  EXPECT_EQ(rgb->GetPixelFormat(), ie24RGB);
-  EXPECT_EQ(rgb->GetPixel24(2, 1), IECreateRGB(2, 1, 100));
-  // An image without pixels just takes the new format.
+TEST(IEBitmapConvertTest, AnImageWithoutPixelsJustTakesTheFormat) {
   TIEBitmap empty;
   empty.ConvertTo(ie8p);
   EXPECT_EQ(empty.GetPixelFormat(), ie8p);

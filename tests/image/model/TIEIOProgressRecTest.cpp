@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "image/io/params/TIEIOProgressRec.h"
+#include "image/model/TIEIOProgressRec.h"
 #include "platform/rtl/Object.h"
 
 TEST(IEIOProgressRec, ReportsTruncatedPercentsAndSharesTheFlag) {

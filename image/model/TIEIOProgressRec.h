@@ -1,6 +1,7 @@
 #pragma once
-// The record that every reader and writer receives. The frames fill the progress method, the sender
-// and the aborting flag; each codec sets the counter and the step it uses before its first report.
+// The record that every reader and writer receives, and that the image model's long conversions
+// report through. The frames fill the progress method, the sender and the aborting flag; each codec
+// sets the counter and the step it uses before its first report.
 // A codec reports with the method when it is set, stops as soon as the flag is set, and reports a
 // failure by setting the flag.
 #include "image/model/IETypes.h"
