@@ -7,6 +7,7 @@
 #include "image/model/IEBitmap.h"
 #include "image/model/IEConvertRowKernels.h"
 #include "image/model/IEOneBit.h"
+#include "image/model/TIEQuantizer.h"
 
 namespace {
 
@@ -149,6 +150,21 @@ void TIEBitmap::ConvertRowsToPalette(TIEBitmap& Source) {
   UnmapAllRows();
 }
 
-void TIEBitmap::ConvertRowsByQuantizer(TIEBitmap&) {
-  throw EIEBitmapError("Conversion from ie24RGB to ie8p needs the colour quantizer, which is not available yet");
+void TIEBitmap::ConvertRowsByQuantizer(TIEBitmap& Source) {
+  // The palette holds 256 entries: a larger count would write past it.
+  const Integer count = std::clamp<Integer>(QuantizeColorCount, 1, 256);
+  TIEQuantizer quantizer(Source, count, -1, GetPalette());
+  TIEAccessScope readSource(Source, iebaRead);
+  TIEAccessScope writeHere(*this, iebaWrite);
+  for (Integer y = 0; y < FHeight; ++y) {
+    const TIERGBTriple* src = reinterpret_cast<const TIERGBTriple*>(Source.MapRow(y));
+    Byte* row = GetScanline(y);
+    for (Integer x = 0; x < FWidth; ++x) {
+      Integer index = quantizer.GetColorIndex(src[x]);
+      if (index < 0 || index >= count) index = IEFindNearestPaletteIndex(GetPalette(), count, IEPackBGR(src[x]));
+      row[x] = static_cast<Byte>(index);
+    }
+    Source.UnmapRow(y);
+  }
+  UnmapAllRows();
 }

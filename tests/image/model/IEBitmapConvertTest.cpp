@@ -10,6 +10,7 @@
 
 #include "IEBitmapTestUtil.h"
 #include "image/model/IEColorSpaces.h"
+#include "image/model/TIEQuantizer.h"
 
 namespace {
 
@@ -211,6 +212,46 @@ TEST(IEConvertToPalette, GreyAndOneBitSourcesIndexTheirOwnPalette) {
           ASSERT_EQ(img->GetAlpha(x, y), Pat(x, y, 7));
         }
     }
+}
+
+// Colour targets ie8p through the quantizer: each index is the quantizer's index of the pixel's
+// colour over the image's own palette; sources without a rule of their own pass through ie24RGB.
+TEST(IEConvertToPalette, ColourSourcesGoThroughTheQuantizer) {
+  for (TIELocation loc : {ieMemory, ieFile})
+    for (TIEPixelFormat from : {ie24RGB, ieRGB48, ieCMYK, ieCIELab})
+      for (Integer colours : {16, 256}) {
+        SCOPED_TRACE(testing::Message() << IEPixelFormatName(from) << " " << colours << " " << LocationName(loc));
+        auto rgb = MakeSource(loc, from);
+        rgb->ConvertTo(ie24RGB);
+        std::vector<TIERGBTriple> pal(256);
+        TIEQuantizer q(*rgb, colours, -1, pal.data());
+        auto img = MakeSource(loc, from);
+        img->QuantizeColorCount = colours;
+        img->ConvertTo(ie8p);
+        ASSERT_EQ(img->GetPixelFormat(), ie8p);
+        for (Integer i = 0; i < colours; ++i) {
+          TIERGBTriple c;
+          img->GetPaletteColor(i, c);
+          ASSERT_EQ(c, pal[static_cast<std::size_t>(i)]) << i;
+        }
+        for (Integer y = 0; y < H; ++y)
+          for (Integer x = 0; x < W; ++x) {
+            ASSERT_EQ(img->GetPixel8(x, y), q.GetColorIndex(rgb->GetPixel24(x, y)));
+            ASSERT_EQ(img->GetAlpha(x, y), Pat(x, y, 7));
+          }
+      }
+}
+
+TEST(IEConvertToPalette, FewColoursComeBackExactly) {
+  auto img = MakeAt(ieMemory, 9, 4, ie24RGB);
+  const TIERGBTriple colours[3] = {{10, 20, 30}, {200, 100, 0}, {1, 2, 3}};
+  for (Integer y = 0; y < 4; ++y)
+    for (Integer x = 0; x < 9; ++x) img->SetPixel24(x, y, colours[(x + y) % 3]);
+  img->QuantizeColorCount = 1000;  // more than a palette holds: 256
+  img->ConvertTo(ie8p);
+  img->ConvertTo(ie24RGB);
+  for (Integer y = 0; y < 4; ++y)
+    for (Integer x = 0; x < 9; ++x) ASSERT_EQ(img->GetPixel24(x, y), colours[(x + y) % 3]);
 }
 
 TEST(IEConvertEdges, SingleValuesOfTheRules) {

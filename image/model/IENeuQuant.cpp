@@ -1,0 +1,207 @@
+#include "image/model/IENeuQuant.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+#include "image/model/IEBitmap.h"
+
+namespace {
+constexpr Integer Cycles = 100;
+constexpr Integer NetBiasShift = 4;  // colours scaled by 16
+constexpr Integer IntBiasShift = 16, IntBias = 1 << IntBiasShift;
+constexpr Integer GammaShift = 10, BetaShift = 10;
+constexpr Integer Beta = IntBias >> BetaShift;                          // 64
+constexpr Integer BetaGamma = IntBias << (GammaShift - BetaShift);      // 65536
+constexpr Integer RadiusBiasShift = 6, RadiusDec = 30;
+constexpr Integer AlphaBiasShift = 10, InitAlpha = 1 << AlphaBiasShift;
+constexpr Integer RadBiasShift = 8, RadBias = 1 << RadBiasShift;
+constexpr Integer AlphaRadBias = 1 << 18;
+
+// Truncating division as the algorithm defines it, in 64 bits so that no product overflows.
+Integer Move(Integer Value, Int64 Factor, Integer Target, Int64 Divisor) {
+  return static_cast<Integer>(Value - Factor * (Value - Target) / Divisor);
+}
+}  // namespace
+
+Integer TIENeuQuant::SampleFactor(Int64 Pixels, Integer Quality) {
+  if (Quality == -1) {
+    if (Pixels < 2000) return 1;
+    const double f = std::nearbyint(13.0 * static_cast<double>(Pixels - 2000) / 148000.0 + 2);
+    return f < 1 ? 1 : f > 30 ? 30 : static_cast<Integer>(f);
+  }
+  return static_cast<Integer>((100 - Quality) / 100.0 * 29) + 1;
+}
+
+Integer TIENeuQuant::PrimeStep(Int64 ByteCount) {
+  if (ByteCount % 499 != 0) return 499;
+  if (ByteCount % 491 != 0) return 491;
+  if (ByteCount % 487 != 0) return 487;
+  return 503;
+}
+
+TIENeuQuant::TIENeuQuant(TIEBitmap& Source, Integer NColors, Integer Quality, TIERGBTriple* Palette)
+    : FSize(NColors), FNetwork(static_cast<std::size_t>(NColors)), FBias(static_cast<std::size_t>(NColors), 0),
+      FFreq(static_cast<std::size_t>(NColors), IntBias / NColors),
+      FRadPower(static_cast<std::size_t>(std::max(NColors >> 3, 1)), 0) {
+  for (Integer i = 0; i < FSize; ++i) {
+    const Integer v = (i << (NetBiasShift + 8)) / FSize;
+    FNetwork[static_cast<std::size_t>(i)] = TNeuron{v, v, v, 0};
+  }
+  const Int64 pixels = static_cast<Int64>(Source.GetWidth()) * Source.GetHeight();
+  if (pixels > 0) Learn(Source, SampleFactor(pixels, Quality));
+  for (Integer i = 0; i < FSize; ++i) {
+    TNeuron& n = FNetwork[static_cast<std::size_t>(i)];
+    n.B /= 1 << NetBiasShift;
+    n.G /= 1 << NetBiasShift;
+    n.R /= 1 << NetBiasShift;
+    n.Index = i;
+    Palette[i] = TIERGBTriple{static_cast<Byte>(n.B), static_cast<Byte>(n.G), static_cast<Byte>(n.R)};
+  }
+  BuildIndex();
+}
+
+void TIENeuQuant::Learn(TIEBitmap& Source, Integer SampleFactor) {
+  const Integer width = Source.GetWidth();
+  const Int64 pixels = static_cast<Int64>(width) * Source.GetHeight();
+  const Int64 samples = pixels * 3 / (3 * static_cast<Int64>(SampleFactor));
+  const Int64 delta = std::max<Int64>(samples / Cycles, 1);
+  const Integer alphaDec = 30 + (SampleFactor - 1) / 3;
+  const Int64 step = PrimeStep(pixels * 3);
+  Integer alpha = InitAlpha;
+  Integer radius = (FSize >> 3) << RadiusBiasShift;
+  auto setRadPower = [&](Integer rad) {
+    for (Integer i = 0; i < rad; ++i)
+      FRadPower[static_cast<std::size_t>(i)] =
+          static_cast<Integer>(alpha * ((static_cast<Int64>(rad * rad - i * i) << RadBiasShift) / (rad * rad)));
+  };
+  Integer rad = radius >> RadiusBiasShift;
+  if (rad <= 1) rad = 0;
+  setRadPower(rad);
+  TIEAccessScope read(Source, iebaRead);
+  Int64 p = 0;
+  for (Int64 i = 0; i < samples;) {
+    const Byte* px = Source.GetScanline(static_cast<Integer>(p / width)) + 3 * (p % width);
+    const Integer b = px[0] << NetBiasShift, g = px[1] << NetBiasShift, r = px[2] << NetBiasShift;
+    const Integer j = Contest(b, g, r);
+    AlterSingle(alpha, j, b, g, r);
+    if (rad) AlterNeighbours(rad, j, b, g, r);
+    // Wrapped by modulo: an image of fewer pixels than the step stays inside itself.
+    p = (p + step) % pixels;
+    ++i;
+    if (i % delta == 0) {
+      alpha -= alpha / alphaDec;
+      radius -= radius / RadiusDec;
+      rad = radius >> RadiusBiasShift;
+      if (rad <= 1) rad = 0;
+      setRadPower(rad);
+    }
+  }
+  Source.UnmapAllRows();
+}
+
+Integer TIENeuQuant::Contest(Integer B, Integer G, Integer R) {
+  Integer bestD = 0x7FFFFFFF, bestBiasD = bestD, bestPos = -1, bestBiasPos = -1;
+  for (Integer i = 0; i < FSize; ++i) {
+    const TNeuron& n = FNetwork[static_cast<std::size_t>(i)];
+    const Integer dist = std::abs(n.B - B) + std::abs(n.G - G) + std::abs(n.R - R);
+    if (dist < bestD) {
+      bestD = dist;
+      bestPos = i;
+    }
+    // The shift keeps the sign, as the algorithm's arithmetic shift does.
+    const Integer biasDist = dist - (FBias[static_cast<std::size_t>(i)] >> (IntBiasShift - NetBiasShift));
+    if (biasDist < bestBiasD) {
+      bestBiasD = biasDist;
+      bestBiasPos = i;
+    }
+    const Integer betaFreq = FFreq[static_cast<std::size_t>(i)] >> BetaShift;
+    FFreq[static_cast<std::size_t>(i)] -= betaFreq;
+    FBias[static_cast<std::size_t>(i)] += betaFreq << GammaShift;
+  }
+  FFreq[static_cast<std::size_t>(bestPos)] += Beta;
+  FBias[static_cast<std::size_t>(bestPos)] -= BetaGamma;
+  return bestBiasPos;
+}
+
+void TIENeuQuant::AlterSingle(Integer Alpha, Integer I, Integer B, Integer G, Integer R) {
+  TNeuron& n = FNetwork[static_cast<std::size_t>(I)];
+  n.B = Move(n.B, Alpha, B, InitAlpha);
+  n.G = Move(n.G, Alpha, G, InitAlpha);
+  n.R = Move(n.R, Alpha, R, InitAlpha);
+}
+
+void TIENeuQuant::AlterNeighbours(Integer Rad, Integer I, Integer B, Integer G, Integer R) {
+  const Integer lo = std::max(I - Rad, -1), hi = std::min(I + Rad, FSize);
+  auto alter = [&](Integer at, Integer a) {
+    TNeuron& n = FNetwork[static_cast<std::size_t>(at)];
+    n.B = Move(n.B, a, B, AlphaRadBias);
+    n.G = Move(n.G, a, G, AlphaRadBias);
+    n.R = Move(n.R, a, R, AlphaRadBias);
+  };
+  // Both neighbours at distance d move together, nearer ones first.
+  for (Integer j = I + 1, k = I - 1, d = 1; j < hi || k > lo; ++d) {
+    const Integer a = FRadPower[static_cast<std::size_t>(d)];
+    if (j < hi) alter(j++, a);
+    if (k > lo) alter(k--, a);
+  }
+}
+
+void TIENeuQuant::BuildIndex() {
+  Integer previous = 0, start = 0;
+  const Integer last = FSize - 1;
+  for (Integer i = 0; i < FSize; ++i) {
+    Integer small = i;
+    Integer smallValue = FNetwork[static_cast<std::size_t>(i)].G;
+    for (Integer j = i + 1; j < FSize; ++j)
+      if (FNetwork[static_cast<std::size_t>(j)].G < smallValue) {
+        small = j;
+        smallValue = FNetwork[static_cast<std::size_t>(j)].G;
+      }
+    if (small != i) std::swap(FNetwork[static_cast<std::size_t>(i)], FNetwork[static_cast<std::size_t>(small)]);
+    if (smallValue != previous) {
+      FNetIndex[static_cast<std::size_t>(previous)] = (start + i) >> 1;
+      for (Integer j = previous + 1; j < smallValue; ++j) FNetIndex[static_cast<std::size_t>(j)] = i;
+      previous = smallValue;
+      start = i;
+    }
+  }
+  FNetIndex[static_cast<std::size_t>(previous)] = (start + last) >> 1;
+  for (Integer j = previous + 1; j < 256; ++j) FNetIndex[static_cast<std::size_t>(j)] = last;
+}
+
+Integer TIENeuQuant::Search(Integer B, Integer G, Integer R) const {
+  Integer bestD = 1000, best = -1;
+  Integer i = FNetIndex[static_cast<std::size_t>(G)], j = i - 1;
+  auto consider = [&](const TNeuron& n, Integer greenDist) {
+    Integer dist = greenDist + std::abs(n.B - B);
+    if (dist >= bestD) return;
+    dist += std::abs(n.R - R);
+    if (dist < bestD) {
+      bestD = dist;
+      best = n.Index;
+    }
+  };
+  while (i < FSize || j >= 0) {
+    if (i < FSize) {
+      const TNeuron& n = FNetwork[static_cast<std::size_t>(i)];
+      const Integer dist = n.G - G;
+      if (dist >= bestD) i = FSize;
+      else {
+        ++i;
+        consider(n, std::abs(dist));
+      }
+    }
+    if (j >= 0) {
+      const TNeuron& n = FNetwork[static_cast<std::size_t>(j)];
+      const Integer dist = G - n.G;
+      if (dist >= bestD) j = -1;
+      else {
+        --j;
+        consider(n, std::abs(dist));
+      }
+    }
+  }
+  return best;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// Neural-network colour quantizer (NeuQuant, A. Dekker 1994): a one-dimensional self-organising map of
+// N neurons learns from a sample of the pixels; lookups search the network sorted by green.
+#include <array>
+#include <vector>
+
+#include "image/model/IETypes.h"
+
+class TIEBitmap;
+
+class TIENeuQuant {
+ public:
+  // Learns the ie24RGB image's colours and writes the N neuron colours into Palette. Quality -1 picks
+  // the sample factor by the image's size; 0..100 sets it (100: every pixel).
+  TIENeuQuant(TIEBitmap& Source, Integer NColors, Integer Quality, TIERGBTriple* Palette);
+  // The palette index of the nearest neuron; -1 when none lies within a distance of 1000.
+  Integer Search(Integer B, Integer G, Integer R) const;
+  // The sample factor (1..30) for an image of Pixels pixels and a quality.
+  static Integer SampleFactor(Int64 Pixels, Integer Quality);
+  // The pixel step of the learning walk for an image of ByteCount bytes.
+  static Integer PrimeStep(Int64 ByteCount);
+
+ private:
+  struct TNeuron {
+    Integer B, G, R, Index;
+  };
+  void Learn(TIEBitmap& Source, Integer SampleFactor);
+  Integer Contest(Integer B, Integer G, Integer R);
+  void AlterSingle(Integer Alpha, Integer I, Integer B, Integer G, Integer R);
+  void AlterNeighbours(Integer Rad, Integer I, Integer B, Integer G, Integer R);
+  void BuildIndex();
+
+  Integer FSize;
+  std::vector<TNeuron> FNetwork;
+  std::vector<Integer> FBias, FFreq, FRadPower;
+  std::array<Integer, 256> FNetIndex{};
+};

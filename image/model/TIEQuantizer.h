@@ -1,0 +1,49 @@
+#pragma once
+// A palette of at most N colours for an image, and the palette index of any colour: the image's own
+// colours when there are few enough, the source palette of an ie8p image, an even grey ramp for grey
+// images, and for colour images the box quantizer (below 128 colours) or the neural network.
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "image/model/IETypes.h"
+#include "platform/rtl/Object.h"
+
+class TIEBitmap;
+class TIEBoxQuantizer;
+class TIENeuQuant;
+
+class TIEQuantizer : public TObject {
+  DECLARE_METACLASS(TIEQuantizer, TObject)
+ public:
+  // Writes the palette into Palette (at least NColors entries; entries it does not fill keep their
+  // values). Quality -1 is automatic.
+  TIEQuantizer(TIEBitmap& Source, Integer NColors, Integer Quality, TIERGBTriple* Palette);
+  ~TIEQuantizer() override;
+
+  // The palette index of Color. A colour the image does not hold gives -1 (exact colours) or the
+  // palette length (ie8p source): callers that need an index look for the nearest entry then.
+  Integer GetColorIndex(const TIERGBTriple& Color);
+
+  // 0 neural network, 1 box splitting (only meaningful when one of them was built).
+  Integer Method() const { return FMethod; }
+
+ private:
+  Integer FMethod = 0;
+  std::unique_ptr<TIEBoxQuantizer> FBox;
+  std::unique_ptr<TIENeuQuant> FNet;
+  bool FGrey = false;
+  // The exact colours in the order met, and their indexes.
+  bool FExact = false;
+  std::unordered_map<Cardinal, Integer> FExactIndex;
+  Integer FColorCount = 0;
+  TIEBitmap* FSource;
+  // Network lookups by the full 24-bit colour (index + 1, 0 unknown), for large images.
+  std::vector<short> FNetCache;
+};
+
+// The entry of Palette[0 .. Count - 1] with the smallest sum of absolute byte differences from Color
+// (packed with the entry's first byte, blue, lowest: B + G shl 8 + R shl 16); the lowest index wins
+// ties; 0 when Count is 0.
+Integer IEFindNearestPaletteIndex(const TIERGBTriple* Palette, Integer Count, Integer Color);
+inline Integer IEPackBGR(const TIERGBTriple& C) { return C.rgbtBlue | C.rgbtGreen << 8 | C.rgbtRed << 16; }

@@ -1,0 +1,159 @@
+// The quantizer's four strategies: exact colours, source palette, grey ramp, box splitting and the
+// neural network, and the nearest-entry search the writers fall back to.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "IEBitmapTestUtil.h"
+#include "image/model/IEBoxQuantizer.h"
+#include "image/model/IENeuQuant.h"
+#include "image/model/TIEQuantizer.h"
+
+namespace {
+
+TIERGBTriple Colour(Integer i) {
+  return TIERGBTriple{static_cast<Byte>(i * 97 + 13), static_cast<Byte>(i * 41 + 200), static_cast<Byte>(i * 7 + 1)};
+}
+
+// W x H pixels cycling through Count distinct colours (Colour(0) .. Colour(Count - 1)) row by row.
+std::unique_ptr<TIEBitmap> Cycling(TIELocation loc, Integer w, Integer h, Integer count) {
+  auto b = MakeAt(loc, w, h, ie24RGB);
+  for (Integer y = 0; y < h; ++y)
+    for (Integer x = 0; x < w; ++x) b->SetPixel24(x, y, Colour((y * w + x) % count));
+  return b;
+}
+
+// A smooth, photo-like picture with many colours.
+std::unique_ptr<TIEBitmap> Photo(TIELocation loc, Integer w, Integer h) {
+  auto b = MakeAt(loc, w, h, ie24RGB);
+  for (Integer y = 0; y < h; ++y)
+    for (Integer x = 0; x < w; ++x)
+      b->SetPixel24(x, y, TIERGBTriple{static_cast<Byte>(x * 255 / w), static_cast<Byte>((x + y) * 127 / (w + h)),
+                                       static_cast<Byte>(y * 255 / h)});
+  return b;
+}
+
+TEST(TIEQuantizer, ExactlyNColoursInOrderOfFirstAppearance) {
+  for (Integer n : {8, 200}) {
+    auto b = Cycling(ieMemory, 37, 13, n);
+    std::vector<TIERGBTriple> pal(static_cast<std::size_t>(n));
+    TIEQuantizer q(*b, n, -1, pal.data());
+    for (Integer i = 0; i < n; ++i) {
+      EXPECT_EQ(pal[static_cast<std::size_t>(i)], Colour(i)) << i;
+      EXPECT_EQ(q.GetColorIndex(Colour(i)), i);
+    }
+    EXPECT_EQ(q.GetColorIndex(TIERGBTriple{1, 2, 3}), -1);
+  }
+}
+
+TEST(TIEQuantizer, OneColourMoreGoesToBoxesOrNetwork) {
+  for (Integer n : {8, 128}) {
+    auto b = Cycling(ieMemory, 37, 13, n + 1);
+    std::vector<TIERGBTriple> pal(static_cast<std::size_t>(n));
+    TIEQuantizer q(*b, n, -1, pal.data());
+    EXPECT_EQ(q.Method(), n < 128 ? 1 : 0);
+    for (Integer i = 0; i <= n; ++i) {
+      const Integer index = q.GetColorIndex(Colour(i));
+      EXPECT_GE(index, 0);
+      EXPECT_LT(index, n);
+    }
+  }
+}
+
+TEST(TIEQuantizer, GreyImagesGetAnEvenRamp) {
+  auto b = MakeAt(ieMemory, 5, 5, ie24RGB);
+  b->Fill(0x808080);
+  b->SetPixel24(1, 1, TIERGBTriple{200, 200, 200});
+  std::vector<TIERGBTriple> pal(16);
+  TIEQuantizer q(*b, 16, -1, pal.data());
+  for (Integer i = 0; i < 16; ++i) EXPECT_EQ(pal[static_cast<std::size_t>(i)].rgbtRed, i * 16);
+  EXPECT_EQ(q.GetColorIndex(TIERGBTriple{200, 200, 200}), 12);
+  // Other formats count as grey too.
+  auto g16 = MakeAt(ieMemory, 2, 2, ie16g);
+  TIEQuantizer q16(*g16, 3, -1, pal.data());
+  EXPECT_EQ(pal[1].rgbtGreen, 85);  // trunc(256 / 3)
+}
+
+TEST(TIEQuantizer, PaletteSourcesKeepTheirPalette) {
+  auto b = MakeAt(ieMemory, 2, 2, ie8p);
+  for (Integer i = 0; i < 256; ++i) b->SetPaletteColor(i, Colour(i));
+  std::vector<TIERGBTriple> pal(4);
+  TIEQuantizer q(*b, 4, -1, pal.data());
+  EXPECT_EQ(pal[3], Colour(3));
+  EXPECT_EQ(q.GetColorIndex(Colour(77)), 77);
+  EXPECT_EQ(q.GetColorIndex(TIERGBTriple{1, 1, 2}), 256);  // not held: the palette length
+}
+
+TEST(TIEQuantizer, BoxPalettesAreMultiplesOfEightAndCellsShareAnIndex) {
+  auto b = Photo(ieFile, 120, 90);
+  std::vector<TIERGBTriple> pal(64);
+  TIEQuantizer q(*b, 64, -1, pal.data());
+  ASSERT_EQ(q.Method(), 1);
+  for (const TIERGBTriple& c : pal) {
+    EXPECT_EQ(c.rgbtRed % 8, 0);
+    EXPECT_EQ(c.rgbtGreen % 8, 0);
+    EXPECT_EQ(c.rgbtBlue % 8, 0);
+  }
+  for (Integer v = 0; v < 256; v += 5)
+    EXPECT_EQ(q.GetColorIndex(TIERGBTriple{Byte(v), Byte(255 - v), Byte(v / 2)}),
+              q.GetColorIndex(TIERGBTriple{Byte(v | 7), Byte((255 - v) | 7), Byte((v / 2) | 7)}));
+  // Deterministic: a second quantizer gives the same palette.
+  std::vector<TIERGBTriple> again(64);
+  TIEQuantizer q2(*b, 64, -1, again.data());
+  EXPECT_EQ(pal, again);
+}
+
+TEST(TIEQuantizer, HundredColoursToEightMakeAtMostEightBoxes) {
+  auto b = Cycling(ieMemory, 50, 20, 100);
+  std::vector<TIERGBTriple> pal(8);
+  TIEBoxQuantizer box(*b, 8, pal.data());
+  EXPECT_LE(box.BoxCount(), 8);
+  EXPECT_GT(box.BoxCount(), 1);
+  // Pixels all in one cell: nothing to split.
+  auto cell = MakeAt(ieMemory, 4, 4, ie24RGB);
+  for (Integer i = 0; i < 16; ++i) cell->SetPixel24(i % 4, i / 4, TIERGBTriple{Byte(64 + i % 8), 130, Byte(20 + i / 4)});
+  TIEBoxQuantizer one(*cell, 8, pal.data());
+  EXPECT_EQ(one.BoxCount(), 1);
+}
+
+TEST(TIEQuantizer, NetworkSampleFactor) {
+  EXPECT_EQ(TIENeuQuant::SampleFactor(1000, -1), 1);
+  EXPECT_EQ(TIENeuQuant::SampleFactor(1999, -1), 1);
+  EXPECT_EQ(TIENeuQuant::SampleFactor(150000, -1), 15);
+  EXPECT_EQ(TIENeuQuant::SampleFactor(400000, -1), 30);
+  EXPECT_EQ(TIENeuQuant::SampleFactor(5000, 100), 1);
+  EXPECT_EQ(TIENeuQuant::SampleFactor(5000, 0), 30);
+  EXPECT_EQ(TIENeuQuant::PrimeStep(3 * 1000), 499);
+  EXPECT_EQ(TIENeuQuant::PrimeStep(499 * 3), 491);
+  EXPECT_EQ(TIENeuQuant::PrimeStep(499 * 491 * 487), 503);
+}
+
+TEST(TIEQuantizer, NetworkOnAnImageSmallerThanItsStep) {
+  // 289 pixels, step 499: the walk must stay inside the image (run under the address sanitizer).
+  auto b = MakeAt(ieMemory, 17, 17, ie24RGB);
+  for (Integer y = 0; y < 17; ++y)
+    for (Integer x = 0; x < 17; ++x) b->SetPixel24(x, y, TIERGBTriple{Byte(x * 15), Byte(y * 15), Byte(x * y)});
+  std::vector<TIERGBTriple> pal(256);
+  TIEQuantizer q(*b, 256, -1, pal.data());
+  ASSERT_EQ(q.Method(), 0);
+  std::vector<TIERGBTriple> again(256);
+  TIEQuantizer q2(*b, 256, -1, again.data());
+  EXPECT_EQ(pal, again);
+  for (Integer y = 0; y < 17; ++y)
+    for (Integer x = 0; x < 17; ++x) {
+      const Integer i = q.GetColorIndex(b->GetPixel24(x, y));
+      ASSERT_GE(i, 0);
+      ASSERT_LT(i, 256);
+    }
+}
+
+TEST(TIEQuantizer, NearestPaletteIndex) {
+  const TIERGBTriple pal[] = {{10, 10, 10}, {200, 0, 0}, {200, 0, 0}, {0, 0, 250}};
+  EXPECT_EQ(IEFindNearestPaletteIndex(pal, 4, 190), 1);               // blue 190: the lower of two equal
+  EXPECT_EQ(IEFindNearestPaletteIndex(pal, 4, 240 << 16), 3);         // red
+  EXPECT_EQ(IEFindNearestPaletteIndex(pal, 4, 0x0B0B0B), 0);
+  EXPECT_EQ(IEFindNearestPaletteIndex(pal, 0, 0x0B0B0B), 0);
+}
+
+}  // namespace
