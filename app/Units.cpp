@@ -1,11 +1,28 @@
 #include "app/Units.h"
 
+#include "controls/framework/FrameworkUnits.h"
 #include "image/codecs/gif/GifCodecUnit.h"
 #include "image/io/ImageIOUnit.h"
 #include "image/io/params/IOParamsUnit.h"
 #include "image/model/ImageModelUnit.h"
+#include "platform/forms/Forms.h"
 
 TStartupList ProgramUnits() {
-  // Lowest layers first; the libraries' steps join here as they are built.
-  return TStartupList{ImageModelUnit, IOParamsUnit, GifCodecUnit, ImageIOUnit};
+  // Lowest layers first; the libraries' steps join here as they are built. The control library
+  // loads its cursors into the screen, so the form framework starts before it.
+  return TStartupList{ImageModelUnit,
+                      IOParamsUnit,
+                      GifCodecUnit,
+                      ImageIOUnit,
+                      FormsUnit(),
+                      uiRegisteredClassesUnit,
+                      uiGeometryUnit,
+                      uxThemeBindingUnit,
+                      uxThemeManagerUnit,
+                      uiOffice11ColorsUnit,
+                      uiCanvasUnit,
+                      uiLookAndFeelUnit,
+                      uiBaseControlUnit,
+                      uxDesktopCompositionUnit,
+                      uiBrushCacheUnit};
 }

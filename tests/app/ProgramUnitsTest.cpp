@@ -1,16 +1,39 @@
 #include <gtest/gtest.h>
 
 #include "app/Units.h"
+#include "controls/framework/BrushCache.h"
+#include "controls/framework/ControlSupport.h"
+#include "controls/framework/LookAndFeel.h"
+#include "controls/framework/Office11Colors.h"
 #include "image/codecs/gif/GifLzw.h"
 #include "image/io/params/IOSettings.h"
+#include "platform/forms/Forms.h"
+#include "platform/ui/HostInput.h"
 
-// The program's whole start-up list initializes and finalizes cleanly, as the program entry runs it.
+// The program's whole start-up list initializes and finalizes cleanly, as the program entry runs it,
+// with every resource the units load present.
 TEST(ProgramUnits, StartUpAndShutDown) {
   TStartupList units = ProgramUnits();
   ASSERT_NO_THROW(units.Initialize());
   // The GIF LZW coders are the defaults every parameter set copies.
   EXPECT_EQ(IEDefGIFLZWDecompress, &GifLzwDecode);
   EXPECT_EQ(IEDefGIFLZWCompress, &GifLzwEncode);
+  // The control library: its cursors in the screen's list, the root look-and-feel, the Office 2003
+  // colours held by the system-colour listener, the brush cache.
+  ASSERT_NE(Screen, nullptr);
+  for (TCursor c = crUiDragCopy; c <= crUiColorPicker; ++c) {
+    SCOPED_TRACE(c);
+    EXPECT_NE(Screen->Cursors(c), Screen->Cursors(crDefault));
+    EXPECT_EQ(HostCursorStandardId(Screen->Cursors(c)), 0);
+  }
+  EXPECT_EQ(HostCursorStandardId(Screen->Cursors(crUiHandPoint2)), IDC_HAND);
+  ASSERT_NE(GetRootLookAndFeel(), nullptr);
+  EXPECT_EQ(GetRootLookAndFeel()->GetKind(), lfUltraFlat);
+  EXPECT_GT(Office11ColorsRefCount(), 0);
+  EXPECT_NE(Office11ExpandGlyph(true), nullptr);
+  EXPECT_NE(uiSharedSolidBrushCache(), nullptr);
   ASSERT_NO_THROW(units.Finalize());
   EXPECT_EQ(units.InitializedCount(), 0u);
+  EXPECT_EQ(GetRootLookAndFeel(), nullptr);
+  EXPECT_EQ(Office11ColorsRefCount(), 0);
 }
