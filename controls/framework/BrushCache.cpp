@@ -45,7 +45,9 @@ Cardinal TuiSolidBrushCache::UseCount(TColor AColor) const {
 HBRUSH TuiSolidBrushCache::GetBrush(TColor AColor) {
   const auto key = static_cast<std::uint32_t>(AColor);
   auto& system = Unit().SystemBrushes;
-  if (system && key >= 0xFF000000u && key <= 0xFF00001Eu) return (*system)[key & 0xFF];
+  // System colours 0 to 30 (the platform marks them with clSystemColor).
+  const auto first = static_cast<std::uint32_t>(clSystemColor);
+  if (system && key >= first && key <= first + 30) return (*system)[key - first];
   auto value = [&](Integer i) { return static_cast<std::uint32_t>(FColors[static_cast<std::size_t>(i)]); };
   // Binary search over the cached range; `at` ends where the colour is or belongs.
   Integer at = 0;
