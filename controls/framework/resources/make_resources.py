@@ -69,9 +69,9 @@ def with_arrow(extra):
 
 def plus_box(img):
     box(img, 14, 18, 22, 26)
-    for i in range(16, 21):
-        img[22][i + 0] = "X"
-        img[20 + (i - 18)][18] = "X"
+    for i in range(-2, 3):
+        img[22][18 + i] = "X"
+        img[22 + i][18] = "X"
 
 
 def cross_box(img):
