@@ -8,6 +8,13 @@
 #include "chart/Canvas3D.h"
 #include "chart/PlotConst.h"
 
+inline bool operator==(const RECT& A, const RECT& B) {
+  return A.left == B.left && A.top == B.top && A.right == B.right && A.bottom == B.bottom;
+}
+inline void PrintTo(const RECT& R, std::ostream* Os) {
+  *Os << "(" << R.left << ", " << R.top << ", " << R.right << ", " << R.bottom << ")";
+}
+
 // Starts the message table and the canvas unit for each test; NoBindings clears the bound system
 // functions so the fallbacks run.
 class ChartCanvasTest : public ::testing::Test {
@@ -58,4 +65,54 @@ inline std::string Picture(TBitmap& B) {
     s += '\n';
   }
   return s;
+}
+
+// Enhanced-metafile recording of what a canvas draws, and the records read back.
+#include "platform/forms/Metafile.h"
+#include "platform/gdi/MetaRecorder.h"
+
+struct EmfRecord {
+  DWORD Type;
+  std::vector<DWORD> Params;  // the record's data after type and size, as 32-bit values
+};
+
+inline std::vector<EmfRecord> EmfRecords(TMetafile& M) {
+  std::vector<Byte> b = M.Bits();
+  auto u32 = [&](size_t at) {
+    return DWORD(b[at]) | DWORD(b[at + 1]) << 8 | DWORD(b[at + 2]) << 16 | DWORD(b[at + 3]) << 24;
+  };
+  std::vector<EmfRecord> out;
+  for (size_t pos = 0; pos + 8 <= b.size() && u32(pos + 4) >= 8; pos += u32(pos + 4)) {
+    EmfRecord r{u32(pos), {}};
+    for (size_t i = pos + 8; i + 4 <= pos + u32(pos + 4); i += 4) r.Params.push_back(u32(i));
+    out.push_back(std::move(r));
+  }
+  return out;
+}
+
+// A canvas recording into a metafile of W x H pixels; Records() ends the recording.
+struct MetafileCanvas {
+  TMetafile metafile;
+  std::unique_ptr<TMetafileCanvas> recorder;
+  TPlotCanvas3D canvas;
+  MetafileCanvas(int W, int H) {
+    metafile.SetWidth(W);
+    metafile.SetHeight(H);
+    recorder = std::make_unique<TMetafileCanvas>(&metafile, nullptr);
+    canvas.SetBufferedDisplay(false);
+    canvas.SetReferenceCanvas(recorder.get());
+    canvas.Metafiling = true;
+    canvas.ResetState();
+  }
+  std::vector<EmfRecord> Records() {
+    canvas.SetReferenceCanvas(nullptr);
+    recorder.reset();
+    return EmfRecords(metafile);
+  }
+};
+
+inline int CountRecords(const std::vector<EmfRecord>& R, DWORD Type) {
+  int n = 0;
+  for (auto& r : R) n += r.Type == Type;
+  return n;
 }
