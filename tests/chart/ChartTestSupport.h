@@ -42,7 +42,7 @@ struct BitmapCanvas {
     bitmap.SetPixelFormat(pf24bit);
     bitmap.SetSize(W, H);
     canvas.SetBufferedDisplay(false);
-    canvas.SetReferenceCanvas(bitmap.Canvas());
+    canvas.BeginDraw(bitmap.Canvas(), nullptr, clWhite, false, TRect{0, 0, W, H});
     canvas.ResetState();
   }
   COLORREF At(int X, int Y) { return ColorToRGB(bitmap.Canvas()->Pixels(X, Y)); }
@@ -100,7 +100,7 @@ struct MetafileCanvas {
     metafile.SetHeight(H);
     recorder = std::make_unique<TMetafileCanvas>(&metafile, nullptr);
     canvas.SetBufferedDisplay(false);
-    canvas.SetReferenceCanvas(recorder.get());
+    canvas.BeginDraw(recorder.get(), nullptr, clWhite, false, TRect{0, 0, W, H});
     canvas.Metafiling = true;
     canvas.ResetState();
   }
