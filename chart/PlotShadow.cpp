@@ -97,6 +97,7 @@ void TPlotShadow::Draw(TCanvas3D* Canvas, const TRect& R, int Z, int RoundSize) 
         else Canvas->HorizLine3D(l, r, y, Z);
         brighten();
       }
+      Canvas->Pen->SetColor(FColor);  // each set of bands fades from the colour
       for (int i = 0; i < H; ++i) {
         const int x = R.right + i, t = R.top + V, b = R.bottom + V + i - H;
         const int px = R.right + i - 1, py = R.bottom + i + V - H - 1;
