@@ -11,6 +11,8 @@
 inline bool operator==(const RECT& A, const RECT& B) {
   return A.left == B.left && A.top == B.top && A.right == B.right && A.bottom == B.bottom;
 }
+inline bool operator==(const POINT& A, const POINT& B) { return A.x == B.x && A.y == B.y; }
+inline void PrintTo(const POINT& P, std::ostream* Os) { *Os << "(" << P.x << ", " << P.y << ")"; }
 inline void PrintTo(const RECT& R, std::ostream* Os) {
   *Os << "(" << R.left << ", " << R.top << ", " << R.right << ", " << R.bottom << ")";
 }
