@@ -1,5 +1,6 @@
 #include "app/Units.h"
 
+#include "chart/ChartUnits.h"
 #include "controls/framework/FrameworkUnits.h"
 #include "image/codecs/gif/GifCodecUnit.h"
 #include "image/io/ImageIOUnit.h"
@@ -15,6 +16,8 @@ TStartupList ProgramUnits() {
                       GifCodecUnit,
                       ImageIOUnit,
                       FormsUnit(),
+                      PlotConstUnit,
+                      PlotCanvasUnit,
                       uiRegisteredClassesUnit,
                       uiGeometryUnit,
                       uxThemeBindingUnit,

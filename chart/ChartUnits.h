@@ -1,0 +1,7 @@
+#pragma once
+// The chart library's steps in the program's start-up list: the message table first, then the
+// canvas layer (which takes its default font from the table).
+#include "platform/rtl/Startup.h"
+
+extern const TUnitStep PlotConstUnit;
+extern const TUnitStep PlotCanvasUnit;

@@ -1,0 +1,38 @@
+// The chart message table and the start-up of the canvas layer.
+#include "ChartTestSupport.h"
+#include "chart/ChartUnits.h"
+
+TEST(ChartMessages, TheTableIsFilledOnceWithItsJoinedAndTwoLineTexts) {
+  PlotAssignMessages();
+  EXPECT_EQ(PlotMessage(146), "Wrong *.plv file format");
+  EXPECT_EQ(PlotMessage(145), "Invalid Chart in *.plv file");
+  EXPECT_EQ(PlotMessage(147), "Empty *.plv file");
+  for (int i : {19, 31, 36, 243}) EXPECT_NE(PlotMessage(i).find('\r'), std::string::npos) << i;
+  EXPECT_EQ(PlotMessage(31), "Horizontal\rBar");
+  EXPECT_EQ(PlotMessage(156), "Custom ");
+  EXPECT_EQ(PlotMessage(22), "#.0 \"x10\" E+0");
+  EXPECT_EQ(PlotMessage(105), "Arial");
+  EXPECT_EQ(PlotMessage(89), "8");
+  EXPECT_EQ(PlotMessage(281), "Blur");
+  EXPECT_EQ(PlotMessage(327), "Summary properties");
+  EXPECT_EQ(PlotMessage(328), "");
+  PlotClearMessages();
+  EXPECT_EQ(PlotMessage(105), "");
+  EXPECT_EQ(PlotFileExtension(), "");
+}
+
+TEST(ChartUnits, StartUpSetsTheDefaultsAndTheBindingsAndShutdownReleasesThem) {
+  {
+    TStartupList units{PlotConstUnit, PlotCanvasUnit};
+    units.Initialize();
+    EXPECT_EQ(DefaultFontName, "Arial");
+    EXPECT_EQ(DefaultFontSize, 8);
+    EXPECT_TRUE(IsNTPlatform);
+    EXPECT_NE(SavedClipRegion, nullptr);
+    EXPECT_NE(BoundSetDCBrushColor, nullptr);
+    EXPECT_TRUE(UseAlphaBlend);
+  }
+  EXPECT_EQ(SavedClipRegion, nullptr);
+  EXPECT_EQ(DefaultFontName, "");
+  EXPECT_EQ(BoundAlphaBlend, nullptr);
+}
