@@ -114,6 +114,8 @@ class TuiCanvas : public TObject {
   std::size_t SavedDCCount() const { return FSavedDCs.size(); }
   std::size_t SavedClipRegionCount() const { return FSavedRegions.size(); }
   std::size_t SavedStateCount() const { return FSavedStates.size(); }
+  // The clip region PopClipRegion would restore next (null when none is saved).
+  const TuiRegion* TopClipRegion() const { return FSavedRegions.empty() ? nullptr : FSavedRegions.back().get(); }
 
   void ExcludeClipRect(const TRect& R);
   void IntersectClipRect(const TRect& R);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "controls/framework/Canvas.h"
+#include "controls/framework/ControlUtils.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Text.h"
 #include "platform/rtl/Numbers.h"
@@ -172,8 +173,28 @@ TEST(UiCanvas, StacksAreIndependentAndClipRegionsComeBack) {
   EXPECT_EQ(s.Count(clRed), 300);
   // Leaving regions on the stack frees them with the canvas.
   s.Canvas->PushClipRegion();
+  HRGN first = s.Canvas->TopClipRegion()->Handle();
   s.Canvas->PushClipRegion();
+  HRGN second = s.Canvas->TopClipRegion()->Handle();
+  EXPECT_EQ(GetObjectType(first), static_cast<DWORD>(OBJ_REGION));
   s.Canvas.reset();
+  EXPECT_EQ(GetObjectType(first), 0u);
+  EXPECT_EQ(GetObjectType(second), 0u);
+}
+
+TEST(UiCanvas, TwoColourFrameTakesInclusiveCorners) {
+  TSurface s(10, 10);
+  TRect inner;
+  DrawTwoColorFrame(s.Canvas.get(), TRect{2, 2, 6, 6}, clRed, inner, clBlue);
+  EXPECT_TRUE(inner.left == 3 && inner.top == 3 && inner.right == 5 && inner.bottom == 5);
+  EXPECT_EQ(s.At(2, 6), clRed);
+  EXPECT_EQ(s.At(6, 2), clRed);
+  EXPECT_EQ(s.At(6, 6), clBlue);
+  EXPECT_EQ(s.At(3, 6), clBlue);
+  EXPECT_EQ(s.Count(clRed), 9);
+  EXPECT_EQ(s.Count(clBlue), 7);
+  EXPECT_EQ(ClampedRectWidth(TRect{10, 0, 4, 0}), 0);
+  EXPECT_EQ(ClampedRectHeight(TRect{0, 2, 0, 9}), 7);
 }
 
 TEST(UiCanvas, LightColoursFollowTheSystemColours) {
