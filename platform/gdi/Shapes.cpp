@@ -394,6 +394,24 @@ BOOL Arc(HDC h, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
 BOOL ArcTo(HDC h, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
   DC* dc = DCOf(h);
   if (!dc) return FALSE;
+  if (dc->pathOpen) {
+    // Inside a path the arc continues the open figure: a line to its start, then the arc in the
+    // DC's direction; the current position ends at the arc's end.
+    if (dc->recorder) MetaArc(*dc, EMR_ARCTO, l, t, r, b, xs, ys, xe, ye);
+    Box x = Shrink(*dc, SurfaceBox(*dc, l, t, r, b));
+    if (x.r - x.l < 1 || x.b - x.t < 1) return TRUE;
+    double cx = (x.l + x.r - 1) / 2.0, cy = (x.t + x.b - 1) / 2.0;
+    double a0 = AngleOf(cx, cy, dc->SX(xs), dc->SY(ys)), a1 = AngleOf(cx, cy, dc->SX(xe), dc->SY(ye));
+    const bool clockwise = dc->s.arcDirection == AD_CLOCKWISE;
+    if (clockwise) std::swap(a0, a1);
+    double sweep = a1 - a0;
+    while (sweep <= 1e-12) sweep += 2 * M_PI;
+    auto pts = EllipsePoints(x, a0, sweep);
+    if (clockwise) std::reverse(pts.begin(), pts.end());
+    for (auto& p : pts) PathLineTo(*dc, POINT{p.x - dc->origin.x, p.y - dc->origin.y});
+    if (!pts.empty()) dc->s.current = {pts.back().x - dc->SX(0), pts.back().y - dc->SY(0)};
+    return TRUE;
+  }
   Box x = SurfaceBox(*dc, l, t, r, b);
   double cx = (x.l + x.r - 1) / 2.0, cy = (x.t + x.b - 1) / 2.0;
   double rx = (x.r - x.l - 1) / 2.0, ry = (x.b - x.t - 1) / 2.0;

@@ -114,3 +114,30 @@ TEST(ChartSupport, TheDCBrushIsRecordedInItsColourAtEachFill) {
   EXPECT_EQ(played.At(25, 5), colours[2]);
   DeleteEnhMetaFile(mf);
 }
+
+TEST(ChartSupport, ArcToInsideAPathContinuesTheFigureInTheArcDirection) {
+  // A pie slice as one figure: centre, line to the arc, the arc, closed back to the centre.
+  for (int direction : {AD_COUNTERCLOCKWISE, AD_CLOCKWISE}) {
+    Canvas c(40, 40);
+    SelectObject(c.dc, GetStockObject(BLACK_BRUSH));
+    SelectObject(c.dc, GetStockObject(NULL_PEN));
+    SetArcDirection(c.dc, direction);
+    BeginPath(c.dc);
+    MoveToEx(c.dc, 20, 20, nullptr);
+    // Counter-clockwise from east to north is the upper right quarter; clockwise the other three.
+    ArcTo(c.dc, 0, 0, 41, 41, 40, 20, 20, 0);
+    CloseFigure(c.dc);
+    EndPath(c.dc);
+    FillPath(c.dc);
+    const bool ccw = direction == AD_COUNTERCLOCKWISE;
+    const COLORREF in = RGB(0, 0, 0), out = RGB(255, 255, 255);
+    EXPECT_EQ(c.At(28, 12), ccw ? in : out);
+    EXPECT_EQ(c.At(28, 28), ccw ? out : in);
+    EXPECT_EQ(c.At(12, 28), ccw ? out : in);
+    EXPECT_EQ(c.At(12, 12), ccw ? out : in);
+    POINT at;
+    GetCurrentPositionEx(c.dc, &at);
+    EXPECT_NEAR(at.x, 20, 1);
+    EXPECT_NEAR(at.y, 0, 1);
+  }
+}
