@@ -8,6 +8,7 @@
 
 #include "image/model/IEBitUtils.h"
 #include "image/model/IESettings.h"
+#include "platform/forms/Bitmap.h"
 
 DEFINE_METACLASS(TIEBaseBitmap)
 DEFINE_METACLASS(TIEBitmap)
@@ -39,8 +40,22 @@ std::unique_ptr<TIEBitmap> TIEBitmap::CreateAlpha(Integer Width, Integer Height,
 // ---------------------------------------------------------------- storage
 
 void TIEBitmap::Allocate(Integer Width, Integer Height, TIEPixelFormat PixelFormat) {
+  SyncTBitmap();
   if (!FNeedsAllocation && Width == FWidth && Height == FHeight && PixelFormat == FPixelFormat) return;
-  FreeImage(true);
+  if (FLocation == ieTBitmap) {
+    // Refused before anything is released, so the old pixels stay.
+    RefuseTBitmap(PixelFormat);
+    if (FTBitmapNotOwned) {
+      // An encapsulated platform bitmap stays and is resized.
+      FAlphaChannel.reset();
+      FPalette.reset();
+      FPaletteLength = 0;
+    } else {
+      FreeImage(true);
+    }
+  } else {
+    FreeImage(true);
+  }
   FWidth = Width;
   FHeight = Height;
   FPixelFormat = PixelFormat;
@@ -56,14 +71,17 @@ void TIEBitmap::RefuseTBitmap(TIEPixelFormat Format) const {
     case ieCIELab:
       throw Exception(AnsiString(IEPixelFormatName(Format)) + " pixel format not allowed when Location=ieTBitmap");
     default:
-      throw EIEBitmapError("Platform bitmaps are not available: Location=ieTBitmap cannot hold pixels yet");
+      return;
   }
 }
 
 void TIEBitmap::AllocateStorage() {
   if (FWidth <= 0 || FHeight <= 0 || FPixelFormat == ieNull || static_cast<int>(FPixelFormat) >= IEPixelFormatCount)
     return;
-  if (FLocation == ieTBitmap) RefuseTBitmap(FPixelFormat);
+  if (FLocation == ieTBitmap) {
+    AllocateTBitmapStorage();
+    return;
+  }
   const Integer bits = IEBitCountOf(FPixelFormat);
   if (static_cast<Int64>(FWidth) * bits > static_cast<Int64>(std::numeric_limits<Integer>::max() - 64) * 8 ||
       FRowAlignment < 8)
@@ -132,6 +150,7 @@ void TIEBitmap::FreeImage(bool FreeAlpha) {
   FMappedRowIndexes.clear();
   FFileBuffer->DeallocateFile();
   FreeMemoryBlock();
+  DropTBitmap();
   FPaletteLength = 0;
   FWidth = FHeight = FRowLength = FBitCount = FChannelCount = 0;
   Full = false;
@@ -159,6 +178,9 @@ Byte* TIEBitmap::GetScanline(Integer Row) {
       ReleaseMappedRow();
       FMappedRow = FFileBuffer->Map(Access, static_cast<Int64>(Row) * FRowLength, FRowLength);
       return FMappedRow;
+    case ieTBitmap:
+      SyncTBitmapIfChanged();
+      return FRowTable.empty() ? nullptr : FRowTable[Row];
     default:
       return nullptr;
   }
@@ -202,6 +224,7 @@ void TIEBitmap::GetPaletteColor(Integer Index, TIERGBTriple& Color) {
 
 void TIEBitmap::SetPaletteColor(Integer Index, const TIERGBTriple& Color) {
   if (Index >= 0 && Index < FPaletteLength) (*FPalette)[Index] = Color;
+  SyncTBitmapPalette();
 }
 
 void TIEBitmap::CopyPaletteFrom(TIEBitmap& Source) {
@@ -212,6 +235,7 @@ void TIEBitmap::CopyPaletteFrom(TIEBitmap& Source) {
 
 void TIEBitmap::Assign(TObject* Source) {
   if (auto* bitmap = dynamic_cast<TIEBitmap*>(Source)) Assign(*bitmap);
+  else if (auto* platform = dynamic_cast<TBitmap*>(Source)) CopyFromTBitmap(*platform);
 }
 
 // Copies the rows of Source (same height) into this image's storage, the shorter row length each.
@@ -286,18 +310,23 @@ void TIEBitmap::TakeLayoutOf(TIEBitmap& Source, bool TakeAlignment, bool FreeAlp
 
 void TIEBitmap::Assign(TIEBitmap& Source) {
   if (&Source == this) return;
+  Source.SyncTBitmap();
+  SyncTBitmap();
   FNeedsAllocation = true;
   if (FLocation == ieTBitmap) {
     if (Source.IsEmpty()) return;
     RefuseTBitmap(Source.FPixelFormat);
+    TakeTBitmapLayoutOf(Source);
+    FRowAlignment = Source.FRowAlignment;
+  } else {
+    // The alpha channel is kept for a moment so that an alpha channel of the same size is reused too.
+    TakeLayoutOf(Source, true, false);
   }
-  // The alpha channel is kept for a moment so that an alpha channel of the same size is reused too.
-  TakeLayoutOf(Source, true, false);
   Full = Source.Full;
   {
     TIEAccessScope readSource(Source, iebaRead);
     TIEAccessScope writeHere(*this, iebaWrite);
-    CopyRowsFrom(Source);
+    CopyRowsConverting(Source);
   }
   if (!FIsAlphaChannel) {
     if (Source.FAlphaChannel) {
@@ -313,21 +342,29 @@ void TIEBitmap::Assign(TIEBitmap& Source) {
     }
   }
   CopyPaletteFrom(Source);
+  SyncTBitmapPalette();
   OneBitMethod = Source.OneBitMethod;
 }
 
 void TIEBitmap::AssignImage(TIEBitmap& Source) {
+  Source.SyncTBitmap();
+  SyncTBitmap();
   if (&Source == this || Source.IsEmpty()) return;
   FNeedsAllocation = true;
-  if (FLocation == ieTBitmap) RefuseTBitmap(Source.FPixelFormat);
-  TakeLayoutOf(Source, false, false);
+  if (FLocation == ieTBitmap) {
+    RefuseTBitmap(Source.FPixelFormat);
+    TakeTBitmapLayoutOf(Source);
+  } else {
+    TakeLayoutOf(Source, false, false);
+  }
   Full = false;
   {
     TIEAccessScope readSource(Source, iebaRead);
     TIEAccessScope writeHere(*this, iebaWrite);
-    CopyRowsFrom(Source);
+    CopyRowsConverting(Source);
   }
   CopyPaletteFrom(Source);
+  SyncTBitmapPalette();
 }
 
 void TIEBitmap::MoveStorageTo(TIEBitmap& Dest) {
@@ -356,6 +393,16 @@ void TIEBitmap::MoveStorageTo(TIEBitmap& Dest) {
   Dest.FRowAlignment = FRowAlignment;
   Dest.Allocator = Allocator;
   Dest.FNeedsAllocation = FNeedsAllocation;
+  Dest.FOwnedTBitmap = std::move(FOwnedTBitmap);
+  Dest.FTBitmap = FTBitmap;
+  Dest.FTBitmapNotOwned = FTBitmapNotOwned;
+  Dest.FRowTable = std::move(FRowTable);
+  Dest.FSyncedGeneration = FSyncedGeneration;
+  Dest.FSynced = FSynced;
+  FTBitmap = nullptr;
+  FTBitmapNotOwned = false;
+  FRowTable.clear();
+  FSynced = false;
 
   FFileBuffer = std::make_unique<TIEFileBuffer>();
   FMappedRows.clear();
@@ -372,6 +419,9 @@ void TIEBitmap::MoveStorageTo(TIEBitmap& Dest) {
 
 void TIEBitmap::SetLocation(TIELocation NewLocation) {
   if (NewLocation == FLocation) return;
+  SyncTBitmap();
+  // Refused before the storage moves, so the pixels stay where they are.
+  if (NewLocation == ieTBitmap) RefuseTBitmap(FPixelFormat);
   FNeedsAllocation = true;
   TIEBitmap old;
   const TIELocation oldLocation = FLocation;
@@ -388,9 +438,10 @@ void TIEBitmap::SetLocation(TIELocation NewLocation) {
   {
     TIEAccessScope readOld(old, iebaRead);
     TIEAccessScope writeHere(*this, iebaWrite);
-    CopyRowsFrom(old);
+    CopyRowsConverting(old);
   }
   CopyPaletteFrom(old);
+  SyncTBitmapPalette();
   Full = old.Full;
   FIsAlphaChannel = old.FIsAlphaChannel;
   FAlphaChannel = std::move(old.FAlphaChannel);
@@ -414,20 +465,4 @@ void TIEBitmap::SetRowAlignment(Integer Bits) {
   Full = old.Full;
   FIsAlphaChannel = old.FIsAlphaChannel;
   FAlphaChannel = std::move(old.FAlphaChannel);
-}
-
-// ---------------------------------------------------------------- platform bitmap
-
-TBitmap* TIEBitmap::GetTBitmap() {
-  throw EIEBitmapError("Platform bitmaps are not available: the image cannot move to Location=ieTBitmap yet");
-}
-
-TCanvas* TIEBitmap::GetCanvas() {
-  throw EIEBitmapError("Platform bitmaps are not available: the image has no canvas yet");
-}
-
-void TIEBitmap::EncapsulateTBitmap(TBitmap* Bitmap, bool FreeOld) {
-  if (FreeOld) FreeImage(true);
-  if (!Bitmap) return;
-  throw EIEBitmapError("Platform bitmaps are not available: a TBitmap cannot be encapsulated yet");
 }

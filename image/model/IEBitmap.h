@@ -53,24 +53,43 @@ class TIEBitmap : public TIEBaseBitmap {
   // Row address. ieFile: only the latest address stays valid (the previous row is released, and
   // written back when its access had the write bit); use MapRow for several rows at once.
   Byte* GetScanline(Integer Row) override;
-  Integer GetBitCount() override { return FBitCount; }
-  Integer GetHeight() override { return FHeight; }
-  Integer GetWidth() override { return FWidth; }
-  TIEPixelFormat GetPixelFormat() override { return FPixelFormat; }
-  Integer GetRowLen() override { return FRowLength; }
+  // The getters first bring an ieTBitmap image up to date with its platform bitmap (one compare
+  // when nothing changed).
+  Integer GetBitCount() override {
+    SyncTBitmap();
+    return FBitCount;
+  }
+  Integer GetHeight() override {
+    SyncTBitmap();
+    return FHeight;
+  }
+  Integer GetWidth() override {
+    SyncTBitmap();
+    return FWidth;
+  }
+  TIEPixelFormat GetPixelFormat() override {
+    SyncTBitmap();
+    return FPixelFormat;
+  }
+  Integer GetRowLen() override {
+    SyncTBitmap();
+    return FRowLength;
+  }
   void GetPaletteColor(Integer Index, TIERGBTriple& Color) override;
   void SetPaletteColor(Integer Index, const TIERGBTriple& Color) override;
   Integer GetPaletteLen() override { return FPaletteLength; }
   // Nothing when size and format are unchanged and NeedsAllocation is False; the pixels are
   // otherwise released (contents of new storage are undefined, except global memory: zero).
   void Allocate(Integer Width, Integer Height, TIEPixelFormat PixelFormat) override;
-  // From another TIEBitmap: Assign(TIEBitmap&); any other object: nothing.
+  // From another TIEBitmap: Assign(TIEBitmap&); from a platform bitmap: CopyFromTBitmap; any other
+  // object: nothing.
   void Assign(TObject* Source) override;
 
   // ---- storage and rows
   Integer GetChannelCount() const { return FChannelCount; }
   TIELocation GetLocation() const { return FLocation; }
-  // Moves the pixels to another location keeping them (ieTBitmap refuses until platform bitmaps exist).
+  // Moves the pixels to another location keeping them. At ieTBitmap ie16g becomes ie8g (v shr 8) and
+  // ie32f, ieCMYK, ieRGB48 and ieCIELab are refused; a refused move keeps the pixels where they were.
   void SetLocation(TIELocation NewLocation);
   bool IsEmpty() const { return FWidth == 0 || FHeight == 0 || FRowLength == 0 || FBitCount == 0; }
   // Bytes of pixel data (row length x height), 64-bit.
@@ -100,10 +119,26 @@ class TIEBitmap : public TIEBaseBitmap {
   // Re-lays an ieMemory image with rows padded to Bits; other locations keep their alignment.
   void SetRowAlignment(Integer Bits);
 
-  // ---- platform bitmap (declared; refused until the platform graphics exist)
+  // ---- platform bitmap
+  // Moves the image to ieTBitmap and returns its platform bitmap (an empty one when it has no pixels).
   TBitmap* GetTBitmap();
+  // The platform bitmap's canvas; an ieMemory or ieFile image first moves to ieTBitmap.
   TCanvas* GetCanvas();
+  // Binds the image to Bitmap without owning it: freeing or destroying the image leaves it alone.
   void EncapsulateTBitmap(TBitmap* Bitmap, bool FreeOld);
+  bool PlatformBitmapNotOwned() const { return FTBitmapNotOwned; }
+  // ie8p at ieTBitmap: the palette goes into the platform bitmap's colour table.
+  void SyncTBitmapPalette();
+  // Size, format, rows and palette follow the platform bitmap (ieTBitmap only).
+  void SyncFromTBitmap();
+
+  // ---- exchange with platform bitmaps and DIB sections
+  // Imports a platform bitmap: pf1bit -> ie1g (ie8p when not black and white), pf4bit and pf8bit ->
+  // ie8p, pf15bit, pf16bit, pf24bit, pf32bit -> ie24RGB; at ieTBitmap a pf32bit bitmap's fourth byte
+  // becomes the alpha channel. pfDevice and pfCustom change nothing.
+  void CopyFromTBitmap(TBitmap& Bitmap);
+  // 1-bit DIBs become ie1g, 8-bit ie8g (not at ieTBitmap), 24-bit ie24RGB; others change nothing.
+  void CopyFromTIEDibbitmap(class TIEDibbitmap* Dib);
 
   // ---- pixel access (X, Y from the top-left; coordinates are not checked)
   bool GetPixelBit(Integer X, Integer Y);
@@ -199,6 +234,7 @@ class TIEBitmap : public TIEBaseBitmap {
   void AllocateStorage();
   bool KeepStorageFor(TIEBitmap& Source, bool KeepAlignment);
   void TakeLayoutOf(TIEBitmap& Source, bool TakeAlignment, bool FreeAlpha);
+  void TakeTBitmapLayoutOf(TIEBitmap& Source);
   Int64 MemoryRowOffset(Integer Row) const;
   void ReleaseMappedRow();
   void FreeMemoryBlock();
@@ -210,6 +246,19 @@ class TIEBitmap : public TIEBaseBitmap {
   void ConvertRowsTo1Bit(TIEBitmap& Source);
   void ConvertRowsToPalette(TIEBitmap& Source);
   void ConvertRowsByQuantizer(TIEBitmap& Source);
+  // ---- ieTBitmap
+  void SyncTBitmap() {
+    if (FLocation == ieTBitmap) SyncTBitmapIfChanged();
+  }
+  void SyncTBitmapIfChanged();
+  void AllocateTBitmapStorage();
+  void BuildRowTable();
+  void DropTBitmap();
+  void ResizeTBitmap(Integer NewWidth, Integer NewHeight);
+  void ConvertAtTBitmap(TIEPixelFormat NewFormat);
+  void CopyRowsConverting(TIEBitmap& Source);
+  void ReadTBitmapPalette(TBitmap& Bitmap, Integer Count);
+  void CopyFromTBitmapHere(TBitmap& Bitmap);
 
   std::unique_ptr<TIEFileBuffer> FFileBuffer;
   Byte* FMappedRow = nullptr;
@@ -227,6 +276,14 @@ class TIEBitmap : public TIEBaseBitmap {
   TIELocation FLocation = ieFile;
   Integer FRowAlignment = 32;
   bool FNeedsAllocation = true;
+  // ieTBitmap: the platform bitmap (owned unless encapsulated), its row addresses, and the bitmap
+  // generation they were taken from.
+  std::unique_ptr<TBitmap> FOwnedTBitmap;
+  TBitmap* FTBitmap = nullptr;
+  bool FTBitmapNotOwned = false;
+  std::vector<Byte*> FRowTable;
+  Cardinal FSyncedGeneration = 0;
+  bool FSynced = false;
 };
 
 // Sets an image's Access for the length of a scope: read-only walks take iebaRead so file-backed

@@ -14,9 +14,13 @@ Integer BytesPerPixel(TIEPixelFormat f) { return f == ie1g ? 0 : IEBitCountOf(f)
 }  // namespace
 
 void TIEBitmap::SetWidth(Integer NewWidth) {
+  SyncTBitmap();
   if (NewWidth == FWidth) return;
   if (FAlphaChannel) FAlphaChannel->SetWidth(NewWidth);
-  if (FLocation == ieTBitmap) RefuseTBitmap(FPixelFormat);
+  if (FLocation == ieTBitmap) {
+    ResizeTBitmap(NewWidth, FHeight);
+    return;
+  }
   if (FPixelFormat == ieNull || FHeight <= 0) {
     FWidth = NewWidth;
     return;
@@ -25,9 +29,13 @@ void TIEBitmap::SetWidth(Integer NewWidth) {
 }
 
 void TIEBitmap::SetHeight(Integer NewHeight) {
+  SyncTBitmap();
   if (NewHeight == FHeight) return;
   if (FAlphaChannel) FAlphaChannel->SetHeight(NewHeight);
-  if (FLocation == ieTBitmap) RefuseTBitmap(FPixelFormat);
+  if (FLocation == ieTBitmap) {
+    ResizeTBitmap(FWidth, NewHeight);
+    return;
+  }
   if (FPixelFormat == ieNull || FWidth <= 0) {
     FHeight = NewHeight;
     return;

@@ -46,7 +46,10 @@ void TIEBitmap::SetPixelFormat(TIEPixelFormat NewFormat) {
 
 void TIEBitmap::ConvertTo(TIEPixelFormat NewFormat) {
   if (NewFormat == FPixelFormat) return;
-  if (FLocation == ieTBitmap) RefuseTBitmap(NewFormat);
+  if (FLocation == ieTBitmap) {
+    ConvertAtTBitmap(NewFormat);
+    return;
+  }
   const bool hasPixels = FPixelFormat != ieNull && NewFormat != ieNull && !IsEmpty();
   TIEBitmap old;
   MoveStorageTo(old);

@@ -1,5 +1,13 @@
 #include "image/model/ImageModelUnit.h"
 
+#include "image/model/IEPlatformBitmaps.h"
 #include "image/model/IESettings.h"
 
-const TUnitStep ImageModelUnit{"image/model", &IEInitializeSettings, nullptr};
+namespace {
+void InitializeImageModel() {
+  IEInitializeSettings();
+  IEBuildOneBitExpansion();
+}
+}  // namespace
+
+const TUnitStep ImageModelUnit{"image/model", &InitializeImageModel, nullptr};

@@ -138,6 +138,7 @@ void TBitmap::NewImage(Integer AWidth, Integer AHeight, TPixelFormat Format, con
     }
   }
   DestroyImage();
+  ++FGeneration;
   FHandle = handle;
   FBits = pixels;
   FWidth = AWidth;
@@ -168,8 +169,10 @@ void TBitmap::SetPixelFormat(TPixelFormat Value) {
 void TBitmap::SetHandleType(TBitmapHandleType Value) {
   if (Value == HandleType()) return;
   if (Value == bmDIB) {
+    ++FGeneration;
     FPixelFormat = pf32bit;  // the device format is already a 32-bit DIB section
   } else if (FPixelFormat == pf32bit) {
+    ++FGeneration;
     FPixelFormat = pfDevice;
   } else {
     NewImage(FWidth, FHeight, pfDevice, nullptr, true);
@@ -191,7 +194,10 @@ void TBitmap::SetMonochrome(bool Value) {
 
 void* TBitmap::ScanLine(Integer Row) {
   if (Row < 0 || Row >= FHeight || FBits == nullptr) throw EInvalidGraphic("Scan line index out of range");
-  if (FPixelFormat == pfDevice) FPixelFormat = pf32bit;
+  if (FPixelFormat == pfDevice) {
+    FPixelFormat = pf32bit;
+    ++FGeneration;
+  }
   GdiFlush();
   return FBits + static_cast<std::ptrdiff_t>(FHeight - 1 - Row) * FStride;
 }
@@ -216,6 +222,7 @@ void TBitmap::SetHandle(HBITMAP Value) {
     return;
   }
   DestroyImage();
+  ++FGeneration;
   FHandle = Value;
   if (Value == nullptr) {
     FWidth = FHeight = FStride = 0;
@@ -248,6 +255,7 @@ HBITMAP TBitmap::ReleaseHandle() {
   FHandle = nullptr;
   FBits = nullptr;
   FWidth = FHeight = FStride = 0;
+  ++FGeneration;
   return h;
 }
 
@@ -284,6 +292,7 @@ void TBitmap::SetPalette(HPALETTE Value) {
   const UINT n = GetPaletteEntries(Value, 0, 256, entries.data());
   if (FPalette != nullptr && FPalette != Value) DeleteObject(FPalette);
   FPalette = Value;
+  ++FGeneration;
   if (BitsOf(FPixelFormat) > 8 || n == 0) {
     Changed(this);
     return;

@@ -68,6 +68,9 @@ class TBitmap : public TGraphic {
   // stored bottom-up, so ScanLine(1) lies below ScanLine(0) in memory by minus one row.
   void* ScanLine(Integer Row);
   Integer RowBytes() const { return FStride; }
+  // Changes whenever the pixel memory, size, pixel format or colour table is replaced, so holders of
+  // row addresses can tell with one compare that theirs are still good.
+  Cardinal Generation() const { return FGeneration; }
 
   HBITMAP Handle();
   // Adopts a bitmap made elsewhere (the bitmap now owns it).
@@ -111,6 +114,7 @@ class TBitmap : public TGraphic {
   static int BitsOf(TPixelFormat Format);
 
   Integer FWidth = 0, FHeight = 0, FStride = 0;
+  Cardinal FGeneration = 0;
   TPixelFormat FPixelFormat = pfDevice;
   HBITMAP FHandle = nullptr;
   Byte* FBits = nullptr;
@@ -129,6 +133,7 @@ class TBitmapCanvas : public TCanvas {
  public:
   explicit TBitmapCanvas(TBitmap* ABitmap) : FBitmap(ABitmap) {}
   void FreeContext() { SetHandle(nullptr); }
+  TBitmap* Bitmap() const { return FBitmap; }
 
  protected:
   void CreateHandle() override;

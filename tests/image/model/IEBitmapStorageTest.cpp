@@ -196,10 +196,6 @@ TEST(IEBitmapStorage, AllocatorsZeroAndTag) {
 }
 
 TEST(IEBitmapStorage, TBitmapLocationRefuses) {
-  TIEBitmap b;
-  b.MemoryThreshold = Int64(1) << 40;
-  b.Allocate(2, 2, ie24RGB);
-  b.Fill(0x00112233);
   for (TIEPixelFormat f : {ie32f, ieCMYK, ieRGB48, ieCIELab}) {
     TIEBitmap c(2, 2, f);
     try {
@@ -211,12 +207,6 @@ TEST(IEBitmapStorage, TBitmapLocationRefuses) {
     EXPECT_EQ(c.GetLocation(), ieMemory);
     EXPECT_EQ(c.GetWidth(), 2);
   }
-  EXPECT_THROW(b.SetLocation(ieTBitmap), EIEBitmapError);
-  // The pixels survive the refusal.
-  EXPECT_EQ(b.GetLocation(), ieMemory);
-  EXPECT_EQ(b.GetPixel24(1, 1), (TIERGBTriple{0x11, 0x22, 0x33}));
-  EXPECT_THROW(b.GetTBitmap(), EIEBitmapError);
-  EXPECT_THROW(b.GetCanvas(), EIEBitmapError);
 }
 
 TEST(IEMemoryThreshold, ClampedBeforeHalving) {
