@@ -33,6 +33,8 @@ TIEMask::~TIEMask() { FreeBits(); }
 
 void TIEMask::FreeBits() {
   std::vector<Byte>().swap(FBits);
+  std::vector<Byte>().swap(FScaledBits);
+  FScaledWidth = FScaledHeight = FScaledRowLen = 0;
   FWidth = FHeight = FBitsPerPixel = FRowLen = 0;
 }
 

@@ -11,6 +11,8 @@
 #include "platform/rtl/Types.h"
 
 class TIEBitmap;
+class TCanvas;
+class TBitmap;
 
 class TIEMask : public TObject {
   DECLARE_METACLASS(TIEMask, TObject)
@@ -79,6 +81,22 @@ class TIEMask : public TObject {
   // limited to the degree of an 8-bit mask, and 0 elsewhere.
   void CopyAlpha(TIEBitmap* Dest, TIEBitmap* Source, bool DestCropped, bool SourceCropped);
 
+  // ---- drawing (destination and source rectangles as x, y, width, height)
+  // A non-empty 1-bit mask: the source rectangle stretched onto the canvas rectangle, exclusive-or
+  // with the canvas (drawn twice it restores the canvas).
+  void DrawInverted(TCanvas* Canvas, Integer XDst, Integer YDst, Integer WDst, Integer HDst, Integer XSrc,
+                    Integer YSrc, Integer WSrc, Integer HSrc);
+  // Greys (97, 97, 97) every other pixel (a checker) outside the mask on a 24-bit platform bitmap.
+  void DrawOutside(TBitmap* Bitmap, Integer XDst, Integer YDst, Integer WDst, Integer HDst, Integer XSrc,
+                   Integer YSrc, Integer WSrc, Integer HSrc);
+
+  // The scaled copy the drawing builds: one bit per destination pixel of the visible area, set
+  // where the mask pixel shown there is set; row i starts at ScaledRow(i). Its buffer is reallocated
+  // only when the visible size changes.
+  Integer ScaledWidth() const { return FScaledWidth; }
+  Integer ScaledHeight() const { return FScaledHeight; }
+  const Byte* ScaledRow(Integer I) const { return FScaledBits.data() + std::size_t(I + 1) * FScaledRowLen; }
+
   Integer X1 = EmptyBox, Y1 = EmptyBox, X2 = 0, Y2 = 0;
   bool Full = false;
 
@@ -88,6 +106,25 @@ class TIEMask : public TObject {
   void FillPolygonList(Integer Value, const std::vector<std::pair<Integer, Integer>>& Points);
   void FillOnePolygon(Integer Value, const std::pair<Integer, Integer>* Points, Integer Count);
 
+  friend void IEDrawMaskBorder(TIEMask*, TCanvas*, Integer, Integer, Integer, Integer, Integer, Integer, Integer,
+                               Integer, Integer, Integer, Integer);
+  // Builds the scaled copy of the visible area (VisW x VisH destination pixels starting OffX, OffY
+  // pixels into the destination rectangle) with 14-bit steps from the whole rectangles. Rows carry
+  // one spare bit on each side and one spare row above and below, for the border's neighbourhood.
+  void ScaleBits(Integer VisW, Integer VisH, Integer OffX, Integer OffY, Integer XSrc, Integer YSrc, Integer StepX,
+                 Integer StepY);
+  bool ScaledPixel(Integer J, Integer I) const;
+
   Integer FWidth = 0, FHeight = 0, FBitsPerPixel = 0, FRowLen = 0;
   std::vector<Byte> FBits;
+  std::vector<Byte> FScaledBits;
+  Integer FScaledWidth = 0, FScaledHeight = 0, FScaledRowLen = 0;
 };
+
+// Draws the border pixels of the mask (set pixels with an unset pixel in their 3 x 3 neighbourhood)
+// on the canvas in dashes of four pixels along the diagonals: Color2 where ((X + Y + Phase) and 7)
+// < 4, Color1 elsewhere. Where the visible area cuts the selection no border is drawn. On a 24-bit
+// platform bitmap's canvas without clipping the rows are written directly.
+void IEDrawMaskBorder(TIEMask* Mask, TCanvas* Canvas, Integer XDst, Integer YDst, Integer WDst, Integer HDst,
+                      Integer XSrc, Integer YSrc, Integer WSrc, Integer HSrc, Integer Phase, Integer Color1,
+                      Integer Color2);

@@ -1,0 +1,216 @@
+// TIEMask drawing: inverted, as an animated border, and as a grey checker over the unselected area.
+#include <algorithm>
+#include <cstring>
+
+#include "image/model/IEBitCopy.h"
+#include "image/model/IEBitUtils.h"
+#include "image/model/IEUtils.h"
+#include "image/model/TIEMask.h"
+#include "platform/forms/Bitmap.h"
+
+namespace {
+// The part of the destination rectangle inside an area, and the 14-bit steps of the whole mapping.
+struct TVisibleArea {
+  Integer Left = 0, Top = 0, Width = 0, Height = 0;  // canvas coordinates
+  Integer OffX = 0, OffY = 0;                        // into the destination rectangle
+  Integer StepX = 0, StepY = 0;
+  bool Empty() const { return Width <= 0 || Height <= 0; }
+};
+
+TVisibleArea VisibleArea(const RECT& Area, Integer XDst, Integer YDst, Integer WDst, Integer HDst, Integer WSrc,
+                         Integer HSrc) {
+  TVisibleArea v;
+  if (WDst <= 0 || HDst <= 0 || WSrc <= 0 || HSrc <= 0) return v;
+  v.Left = std::max(XDst, static_cast<Integer>(Area.left));
+  v.Top = std::max(YDst, static_cast<Integer>(Area.top));
+  v.Width = std::min<Int64>(Int64(XDst) + WDst, Area.right) - v.Left;
+  v.Height = std::min<Int64>(Int64(YDst) + HDst, Area.bottom) - v.Top;
+  v.OffX = v.Left - XDst;
+  v.OffY = v.Top - YDst;
+  v.StepX = static_cast<Integer>(static_cast<double>(WSrc) / WDst * 16384);
+  v.StepY = static_cast<Integer>(static_cast<double>(HSrc) / HDst * 16384);
+  return v;
+}
+
+inline Integer SourceOf(Integer Origin, Integer Index, Integer Step) {
+  return Origin + static_cast<Integer>((static_cast<Int64>(Index) * Step) >> 14);
+}
+
+inline void SetScaledBit(Byte* Row, Integer Bit) { Row[Bit >> 3] |= static_cast<Byte>(0x80 >> (Bit & 7)); }
+}  // namespace
+
+bool TIEMask::ScaledPixel(Integer J, Integer I) const { return IEGetBit(ScaledRow(I), static_cast<Cardinal>(J + 1)) != 0; }
+
+void TIEMask::ScaleBits(Integer VisW, Integer VisH, Integer OffX, Integer OffY, Integer XSrc, Integer YSrc,
+                        Integer StepX, Integer StepY) {
+  const Integer rowLen = ((VisW + 2 + 31) / 32) * 4;
+  const std::size_t size = std::size_t(rowLen) * std::size_t(VisH + 2);
+  if (VisW != FScaledWidth || VisH != FScaledHeight || FScaledBits.size() != size) {
+    FScaledBits.assign(size, 0);
+    FScaledWidth = VisW;
+    FScaledHeight = VisH;
+    FScaledRowLen = rowLen;
+  } else {
+    std::fill(FScaledBits.begin(), FScaledBits.end(), Byte(0));
+  }
+  if (IsEmpty()) return;
+  // Only the columns and rows that show a pixel of the box are visited.
+  const Integer boxX1 = std::max(X1, 0), boxX2 = std::min(X2, FWidth - 1);
+  const Integer boxY1 = std::max(Y1, 0), boxY2 = std::min(Y2, FHeight - 1);
+  std::vector<Integer> columns(static_cast<std::size_t>(VisW));
+  Integer j0 = VisW, j1 = -1;
+  for (Integer j = 0; j < VisW; ++j) {
+    const Integer sx = SourceOf(XSrc, j + OffX, StepX);
+    columns[std::size_t(j)] = sx;
+    if (sx >= boxX1 && sx <= boxX2) {
+      j0 = std::min(j0, j);
+      j1 = j;
+    }
+  }
+  if (j1 < j0) return;
+  const bool straight = FBitsPerPixel == 1 && StepX == 16384;
+  for (Integer i = 0; i < VisH; ++i) {
+    const Integer sy = SourceOf(YSrc, i + OffY, StepY);
+    if (sy < boxY1 || sy > boxY2) continue;
+    const Byte* src = GetScanline(sy);
+    Byte* dst = FScaledBits.data() + std::size_t(i + 1) * rowLen;
+    if (straight) {
+      IECopyBits(dst, src, j0 + 1, columns[std::size_t(j0)], j1 - j0 + 1, FRowLen);
+    } else if (FBitsPerPixel == 1) {
+      for (Integer j = j0; j <= j1; ++j)
+        if (IEGetBit(src, static_cast<Cardinal>(columns[std::size_t(j)]))) SetScaledBit(dst, j + 1);
+    } else {
+      for (Integer j = j0; j <= j1; ++j)
+        if (src[columns[std::size_t(j)]]) SetScaledBit(dst, j + 1);
+    }
+  }
+}
+
+void TIEMask::DrawInverted(TCanvas* Canvas, Integer XDst, Integer YDst, Integer WDst, Integer HDst, Integer XSrc,
+                           Integer YSrc, Integer WSrc, Integer HSrc) {
+  if (!Canvas || FBitsPerPixel != 1 || IsEmpty() || FBits.empty()) return;
+  struct {
+    BITMAPINFOHEADER Header;
+    RGBQUAD Colors[2];
+  } info{};
+  info.Header.biSize = sizeof(BITMAPINFOHEADER);
+  info.Header.biWidth = FWidth;
+  info.Header.biHeight = FHeight;
+  info.Header.biPlanes = 1;
+  info.Header.biBitCount = 1;
+  info.Header.biCompression = BI_RGB;
+  info.Colors[1] = RGBQUAD{255, 255, 255, 0};
+  // The rows are bottom-up: the platform counts source rows from the bottom.
+  StretchDIBits(Canvas->Handle(), XDst, YDst, WDst, HDst, XSrc, FHeight - YSrc - HSrc, WSrc, HSrc, FBits.data(),
+                reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS, SRCINVERT);
+}
+
+void TIEMask::DrawOutside(TBitmap* Bitmap, Integer XDst, Integer YDst, Integer WDst, Integer HDst, Integer XSrc,
+                          Integer YSrc, Integer WSrc, Integer HSrc) {
+  if (!Bitmap || Bitmap->PixelFormat() != pf24bit || IsEmpty() || Bitmap->Empty()) return;
+  const RECT area{0, 0, Bitmap->Width(), Bitmap->Height()};
+  const TVisibleArea v = VisibleArea(area, XDst, YDst, WDst, HDst, WSrc, HSrc);
+  if (v.Empty()) return;
+  ScaleBits(v.Width, v.Height, v.OffX, v.OffY, XSrc, YSrc, v.StepX, v.StepY);
+  for (Integer i = 0; i < v.Height; ++i) {
+    Byte* row = static_cast<Byte*>(Bitmap->ScanLine(v.Top + i)) + 3 * std::size_t(v.Left);
+    const Byte* scaled = ScaledRow(i);
+    for (Integer j = i & 1; j < v.Width; j += 2)
+      if (!IEGetBit(scaled, static_cast<Cardinal>(j + 1))) std::memset(row + 3 * std::size_t(j), 97, 3);
+  }
+}
+
+void IEDrawMaskBorder(TIEMask* Mask, TCanvas* Canvas, Integer XDst, Integer YDst, Integer WDst, Integer HDst,
+                      Integer XSrc, Integer YSrc, Integer WSrc, Integer HSrc, Integer Phase, Integer Color1,
+                      Integer Color2) {
+  if (!Mask || !Canvas || Mask->IsEmpty()) return;
+  HDC dc = Canvas->Handle();
+  RECT area;
+  if (GetClipBox(dc, &area) <= NULLREGION) return;
+  const TVisibleArea v = VisibleArea(area, XDst, YDst, WDst, HDst, WSrc, HSrc);
+  if (v.Empty()) return;
+  const TIERGBTriple c1 = IEColorToRGB(Color1), c2 = IEColorToRGB(Color2);
+  Canvas->Pen()->SetStyle(psSolid);
+  Canvas->Pen()->SetMode(pmCopy);
+  Mask->ScaleBits(v.Width, v.Height, v.OffX, v.OffY, XSrc, YSrc, v.StepX, v.StepY);
+
+  // Beyond the visible area the selection counts as ended only where the pixel shown at that edge
+  // lies on the box's matching side; elsewhere it goes on and no border is drawn there.
+  const Integer firstX = SourceOf(XSrc, v.OffX, v.StepX), lastX = SourceOf(XSrc, v.OffX + v.Width - 1, v.StepX);
+  const Integer firstY = SourceOf(YSrc, v.OffY, v.StepY), lastY = SourceOf(YSrc, v.OffY + v.Height - 1, v.StepY);
+  const bool endsLeft = firstX <= Mask->X1;
+  const bool endsRight = lastX >= Mask->X2 || (firstX <= 0 && lastX >= Mask->Width() - 1);
+  const bool endsTop = firstY <= Mask->Y1;
+  const bool endsBottom = lastY >= Mask->Y2 || (firstY <= 0 && lastY >= Mask->Height() - 1);
+  const Integer w = v.Width, h = v.Height, rowLen = Mask->FScaledRowLen;
+  Byte* bits = Mask->FScaledBits.data();
+  auto setEdges = [&](Integer r, bool left, bool right, bool middle) {
+    Byte* row = bits + std::size_t(r) * rowLen;
+    if (middle)
+      for (Integer j = 1; j <= w; ++j) SetScaledBit(row, j);
+    if (left) SetScaledBit(row, 0);
+    if (right) SetScaledBit(row, w + 1);
+  };
+  for (Integer r = 1; r <= h; ++r) setEdges(r, !endsLeft, !endsRight, false);
+  setEdges(0, !(endsLeft || endsTop), !(endsRight || endsTop), !endsTop);
+  setEdges(h + 1, !(endsLeft || endsBottom), !(endsRight || endsBottom), !endsBottom);
+
+  // Straight row writes on a 24-bit platform bitmap without clipping or moved origins; SetPixel
+  // otherwise (same pixels).
+  TBitmap* direct = nullptr;
+  if (auto* bitmapCanvas = dynamic_cast<TBitmapCanvas*>(Canvas)) {
+    TBitmap* b = bitmapCanvas->Bitmap();
+    POINT window{}, viewport{};
+    GetWindowOrgEx(dc, &window);
+    GetViewportOrgEx(dc, &viewport);
+    HRGN clip = CreateRectRgn(0, 0, 0, 0);
+    const bool clipped = GetClipRgn(dc, clip) != 0;
+    DeleteObject(clip);
+    if (b && b->PixelFormat() == pf24bit && !clipped && window.x == 0 && window.y == 0 && viewport.x == 0 &&
+        viewport.y == 0)
+      direct = b;
+  }
+  const COLORREF rgb1 = RGB(c1.rgbtRed, c1.rgbtGreen, c1.rgbtBlue), rgb2 = RGB(c2.rgbtRed, c2.rgbtGreen, c2.rgbtBlue);
+  auto paint = [&](Integer x, Integer y) {
+    const bool second = ((x + y + Phase) & 7) < 4;
+    if (direct) {
+      Byte* p = static_cast<Byte*>(direct->ScanLine(y)) + 3 * std::size_t(x);
+      const TIERGBTriple& c = second ? c2 : c1;
+      p[0] = c.rgbtBlue;
+      p[1] = c.rgbtGreen;
+      p[2] = c.rgbtRed;
+    } else {
+      SetPixel(dc, x, y, second ? rgb2 : rgb1);
+    }
+  };
+
+  // A pixel is a border pixel when it is set and the AND of its 3 x 3 neighbourhood is not: whole
+  // bytes at a time, eight pixels each.
+  std::vector<Byte> vertical(static_cast<std::size_t>(rowLen));
+  const Integer lastByte = (w + 1) / 8;
+  for (Integer r = 1; r <= h; ++r) {
+    const Byte* up = bits + std::size_t(r - 1) * rowLen;
+    const Byte* cur = up + rowLen;
+    const Byte* down = cur + rowLen;
+    bool any = false;
+    for (Integer k = 0; k <= lastByte; ++k) {
+      vertical[std::size_t(k)] = up[k] & cur[k] & down[k];
+      any |= (k == 0 ? (cur[k] & 0x7F) : cur[k]) != 0;
+    }
+    if (!any) continue;
+    for (Integer k = 0; k <= lastByte; ++k) {
+      const unsigned vk = vertical[std::size_t(k)];
+      const unsigned left = (vk >> 1) | (k > 0 ? (vertical[std::size_t(k - 1)] & 1u) << 7 : 0u);
+      const unsigned right = (vk << 1) | (k < lastByte ? vertical[std::size_t(k + 1)] >> 7 : 0u);
+      unsigned border = cur[k] & ~(vk & left & right) & 0xFFu;
+      if (k == 0) border &= 0x7F;  // the spare bit left of column 0
+      while (border) {
+        const int bit = 31 - __builtin_clz(border);  // highest set bit = leftmost pixel
+        border &= ~(1u << bit);
+        const Integer pos = k * 8 + (7 - bit);
+        if (pos > w) break;  // the spare bit right of the last column and padding
+        paint(v.Left + pos - 1, v.Top + r - 1);
+      }
+    }
+  }
+}
