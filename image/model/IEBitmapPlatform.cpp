@@ -140,15 +140,7 @@ void TIEBitmap::SyncFromTBitmap() {
 
 void TIEBitmap::SyncTBitmapPalette() {
   if (FLocation != ieTBitmap || !FTBitmap || FPaletteLength < 1 || !FPalette) return;
-  std::vector<Byte> buffer(sizeof(LOGPALETTE) + static_cast<std::size_t>(FPaletteLength) * sizeof(PALETTEENTRY));
-  auto* lp = reinterpret_cast<LOGPALETTE*>(buffer.data());
-  lp->palVersion = 0x300;
-  lp->palNumEntries = static_cast<WORD>(FPaletteLength);
-  for (Integer i = 0; i < FPaletteLength; ++i) {
-    const TIERGBTriple& c = (*FPalette)[i];
-    lp->palPalEntry[i] = PALETTEENTRY{c.rgbtRed, c.rgbtGreen, c.rgbtBlue, 0};
-  }
-  FTBitmap->SetPalette(CreatePalette(lp));
+  IESetTBitmapColorTable(*FTBitmap, FPalette->data(), FPaletteLength);
   // The palette is this image's own: nothing to read back.
   FSyncedGeneration = FTBitmap->Generation();
 }

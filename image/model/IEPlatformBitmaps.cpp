@@ -24,16 +24,22 @@ std::vector<RGBQUAD> ReadColorTable(TBitmap& Bitmap) {
 // The form framework's way to replace a colour table: a logical palette, which also becomes the
 // DIB colour table.
 void WriteColorTable(TBitmap& Bitmap, const std::vector<RGBQUAD>& Table) {
-  if (Table.empty()) return;
-  std::vector<Byte> buffer(sizeof(LOGPALETTE) + Table.size() * sizeof(PALETTEENTRY));
-  auto* lp = reinterpret_cast<LOGPALETTE*>(buffer.data());
-  lp->palVersion = 0x300;
-  lp->palNumEntries = static_cast<WORD>(Table.size());
-  for (std::size_t i = 0; i < Table.size(); ++i)
-    lp->palPalEntry[i] = PALETTEENTRY{Table[i].rgbRed, Table[i].rgbGreen, Table[i].rgbBlue, 0};
-  Bitmap.SetPalette(CreatePalette(lp));
+  std::vector<TIERGBTriple> colors;
+  for (const RGBQUAD& q : Table) colors.push_back(TIERGBTriple{q.rgbBlue, q.rgbGreen, q.rgbRed});
+  IESetTBitmapColorTable(Bitmap, colors.data(), static_cast<Integer>(colors.size()));
 }
 }  // namespace
+
+void IESetTBitmapColorTable(TBitmap& Bitmap, const TIERGBTriple* Colors, Integer Count) {
+  if (Count < 1) return;
+  std::vector<Byte> buffer(sizeof(LOGPALETTE) + static_cast<std::size_t>(Count) * sizeof(PALETTEENTRY));
+  auto* lp = reinterpret_cast<LOGPALETTE*>(buffer.data());
+  lp->palVersion = 0x300;
+  lp->palNumEntries = static_cast<WORD>(Count);
+  for (Integer i = 0; i < Count; ++i)
+    lp->palPalEntry[i] = PALETTEENTRY{Colors[i].rgbtRed, Colors[i].rgbtGreen, Colors[i].rgbtBlue, 0};
+  Bitmap.SetPalette(CreatePalette(lp));
+}
 
 void IESetGrayPalette(TBitmap& Bitmap) {
   std::vector<RGBQUAD> table(256);

@@ -10,6 +10,8 @@ class TBitmap;
 class TIEBitmap;
 
 // Colour table of a platform bitmap's canvas.
+// Replaces the first Count entries (blue, green, red triples) through a logical palette.
+void IESetTBitmapColorTable(TBitmap& Bitmap, const TIERGBTriple* Colors, Integer Count);
 // Sets 256 entries (i, i, i).
 void IESetGrayPalette(TBitmap& Bitmap);
 // True when every entry read (up to 256) has red = green = blue = its index; also when none is read.
