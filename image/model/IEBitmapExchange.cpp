@@ -79,7 +79,17 @@ void TIEBitmap::CopyFromTBitmapHere(TBitmap& Bitmap) {
     FTBitmapNotOwned = false;
   }
   if (&Bitmap == FTBitmap) return;
-  if (Bitmap.PixelFormat() != pf32bit) {
+  const TPixelFormat platform = Bitmap.PixelFormat();
+  if (platform == pf4bit || platform == pf15bit || platform == pf16bit || (platform == pf1bit && !Bitmap.Monochrome())) {
+    // Formats an image cannot be read in at ieTBitmap are unpacked as in memory and brought back,
+    // so they give the same colours at every location.
+    TIEBitmap work;
+    work.CopyFromTBitmap(Bitmap);
+    Assign(work);
+    Full = false;
+    return;
+  }
+  if (platform != pf32bit) {
     IECopyTBitmap(Bitmap, *FTBitmap);
     SyncFromTBitmap();
     Full = false;
