@@ -5,6 +5,7 @@
 #include "FrameworkFixture.h"
 #include "controls/framework/ControlSupport.h"
 #include "controls/framework/PopupWindow.h"
+#include "platform/forms/Panel.h"
 #include "platform/gdi/Gdi.h"
 
 namespace {
@@ -167,6 +168,43 @@ TEST_F(ControlSupportTest, DragImageIsTranslucentShownWithoutActivationAndClickT
   Host().Click(160, 160);
   Application->ProcessMessages();
   EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// What lies under a control is painted by its parent, moved so that the control's corner lands on
+// the canvas's rectangle.
+TEST_F(ControlSupportTest, ParentPaintsWhatLiesUnderAControl) {
+  auto* form = new TForm(Application);
+  form->SetBounds(0, 0, 200, 150);
+  auto* parent = new TPanel(form);
+  parent->SetParent(form);
+  parent->SetBounds(0, 0, 200, 150);
+  parent->SetColor(TColor(RGB(0, 128, 0)));
+  auto* marker = new TPanel(form);
+  marker->SetParent(parent);
+  marker->SetBounds(20, 20, 10, 10);
+  marker->SetColor(TColor(RGB(255, 0, 0)));
+  auto* control = new TPanel(form);
+  control->SetParent(parent);
+  control->SetBounds(15, 15, 40, 40);
+  form->Show();
+  Application->ProcessMessages();
+  TBitmap target;
+  target.SetPixelFormat(pf24bit);
+  target.SetSize(40, 40);
+  TuiCanvas canvas(target.Canvas());
+  uiPaintParentUnderControl(control, &canvas, TRect{0, 0, 40, 40}, true);
+  EXPECT_EQ(target.Canvas()->Pixels(30, 30), TColor(RGB(0, 128, 0)));
+  EXPECT_EQ(target.Canvas()->Pixels(10, 10), TColor(RGB(255, 0, 0)));  // the sibling below it
+  TBitmap without;
+  without.SetPixelFormat(pf24bit);
+  without.SetSize(40, 40);
+  TuiCanvas plain(without.Canvas());
+  uiPaintParentUnderControl(control, &plain, TRect{0, 0, 40, 40}, false);
+  EXPECT_EQ(without.Canvas()->Pixels(10, 10), TColor(RGB(0, 128, 0)));
 }
 
 }  // namespace

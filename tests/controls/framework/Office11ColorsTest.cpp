@@ -35,7 +35,9 @@ TEST_F(Office11ColorsTest, SchemeWithoutThemeFollowsTheOracle) {
   std::map<std::string, std::string> expected;
   std::string name, value;
   while (out >> name >> value) expected[name] = value;
-  ASSERT_EQ(expected.size(), 8u);
+  ASSERT_EQ(expected.size(), 10u);
+  EXPECT_EQ(RgbHex(ShiftColorChannels(clBtnFace, 30, -40, 60)), expected["shiftface"]);
+  EXPECT_EQ(RgbHex(ShiftColorChannels(clBtnShadow, -200, 100, 0)), expected["shiftshadow"]);
   EXPECT_EQ(RgbHex(Office11Colors[0]), expected["entry0"]);
   EXPECT_EQ(RgbHex(Office11Colors[1]), expected["entry1"]);
   EXPECT_EQ(RgbHex(Office11Colors[3]), expected["entry3"]);

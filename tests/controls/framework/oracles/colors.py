@@ -34,6 +34,10 @@ def light(face, high, window, f, h, w):
                  for a, b, c in zip(channels(face), channels(high), channels(window))])
 
 
+def shift(c, dr, dg, db):
+    return join([max(0, min(255, v + d)) for v, d in zip(channels(c), (dr, dg, db))])
+
+
 face, window, shadow, high = (int(a, 16) for a in sys.argv[1:5])
 print("entry0 %06X" % blend(face, window, 22))
 print("entry1 %06X" % blend(face, window, 96))
@@ -43,3 +47,5 @@ print("entry14 %06X" % blend(shadow, window, 70))
 print("entry33 %06X" % light(face, high, window, 41, 11, 48))
 print("hot %06X" % light(face, high, window, -2, 30, 72))
 print("down %06X" % light(face, high, window, 14, 44, 40))
+print("shiftface %06X" % shift(face, 30, -40, 60))
+print("shiftshadow %06X" % shift(shadow, -200, 100, 0))
