@@ -14,11 +14,11 @@ DEFINE_METACLASS(TPlotFontGradient)
   Prop("Angle", &Self::GetAngle, &Self::SetAngle).Default(0),                             \
   Prop("Balance", &Self::GetBalance, &Self::SetBalance).Default(50),                      \
   Prop("Direction", &Self::GetDirection, &Self::SetDirection).Default(gdTopBottom),       \
-  Prop("EndColor", &Self::GetEndColor, &Self::SetEndColor).Default(clYellow),             \
-  Prop("MidColor", &Self::GetMidColor, &Self::SetMidColor).Default(clNone),               \
+  Prop("EndColor", &Self::GetEndColor, &Self::SetEndColor).Default(clYellow).WithIdents(ColorIdents()),             \
+  Prop("MidColor", &Self::GetMidColor, &Self::SetMidColor).Default(clNone).WithIdents(ColorIdents()),               \
   Prop("RadialX", &Self::GetRadialX, &Self::SetRadialX).Default(0),                       \
   Prop("RadialY", &Self::GetRadialY, &Self::SetRadialY).Default(0),                       \
-  Prop("StartColor", &Self::GetStartColor, &Self::SetStartColor).Default(clWhite),        \
+  Prop("StartColor", &Self::GetStartColor, &Self::SetStartColor).Default(clWhite).WithIdents(ColorIdents()),        \
   Prop("Visible", &Self::GetVisible, &Self::SetVisible).Default(false)
 
 BEGIN_PUBLISHED_TABLE(TSubGradient)
@@ -28,10 +28,12 @@ END_PUBLISHED_TABLE
 
 BEGIN_PUBLISHED_TABLE(TPlotGradient)
   GRADIENT_PROPS,
+  Prop("SubGradient", &Self::SubGradient, &Self::SetSubGradient),
 END_PUBLISHED_TABLE
 
 BEGIN_PUBLISHED_TABLE(TPlotFontGradient)
   GRADIENT_PROPS,
+  Prop("SubGradient", &Self::SubGradient, &Self::SetSubGradient),
   Prop("Outline", &Self::GetOutline, &Self::SetOutline).Default(false),
 END_PUBLISHED_TABLE
 
@@ -54,7 +56,7 @@ void TCustomPlotGradient::SetMidColor(TColor Value) {
   if (changed) Changed();
 }
 
-TSubGradient* TCustomPlotGradient::SubGradient() {
+TSubGradient* TCustomPlotGradient::SubGradient() const {
   if (!FSubGradient) FSubGradient = std::make_unique<TSubGradient>(OnChange);
   return FSubGradient.get();
 }

@@ -40,7 +40,7 @@ class TCustomPlotGradient : public TPersistent {
   void SetVisible(bool Value) { Store(FVisible, Value); }
   bool HasMiddle() const { return FHasMiddle; }
   // Made on first read, with this gradient's OnChange and Transparency 50.
-  TSubGradient* SubGradient();
+  TSubGradient* SubGradient() const;
   TSubGradient* SubGradientIfAny() const { return FSubGradient.get(); }
   void SetSubGradient(TSubGradient* Value);
 
@@ -69,7 +69,7 @@ class TCustomPlotGradient : public TPersistent {
   TColor FStartColor = clWhite;
   bool FVisible = false;
   bool FHasMiddle = false;
-  std::unique_ptr<TSubGradient> FSubGradient;
+  mutable std::unique_ptr<TSubGradient> FSubGradient;
 };
 
 class TSubGradient : public TCustomPlotGradient {

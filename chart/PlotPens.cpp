@@ -46,15 +46,20 @@ END_PUBLISHED_TABLE
 BEGIN_PUBLISHED_TABLE(TChartBrush)
   Prop("BackColor", &Self::GetBackColor, &Self::SetBackColor).Default(clNone).WithIdents(ColorIdents()),
   Prop("Color", &Self::GetColor, &Self::SetColor).Default(clDefault).WithIdents(ColorIdents()),
+  Prop("Image", &Self::Image, &Self::SetImage),
   Prop("Style", &Self::GetStyle, &Self::SetStyle).Default(bsSolid),
 END_PUBLISHED_TABLE
 
 BEGIN_PUBLISHED_TABLE(TPlotFont)
   Prop("Charset", &Self::GetCharset, &Self::SetCharset).Default(Byte(DEFAULT_CHARSET)).WithIdents(CharsetIdents()),
   Prop("Color", &Self::GetColor, &Self::SetColor).WithIdents(ColorIdents()).Stored(&Self::IsColorStored),
+  Prop("Gradient", &Self::Gradient, &Self::SetGradient),
   Prop("Height", &Self::GetHeight, &Self::SetHeight).Stored(&Self::IsHeightStored),
   Prop("InterCharSize", &Self::GetInterCharSize, &Self::SetInterCharSize).Default(0),
   Prop("Name", &Self::GetName, &Self::SetName).Stored(&Self::IsNameStored),
+  Prop("OutLine", &Self::OutLine, &Self::SetOutLine),
+  Prop("Picture", &Self::Picture, &Self::SetPicture),
+  Prop("Shadow", &Self::Shadow, &Self::SetShadow),
   Prop("Style", &Self::GetStyle, &Self::SetStyle).Stored(&Self::IsStyleStored),
 END_PUBLISHED_TABLE
 
@@ -109,7 +114,7 @@ TChartBrush::~TChartBrush() = default;
 
 void TChartBrush::SetBackColor(TColor Value) { PEN_SETTER(FBackColor, Value) }
 
-TPicture* TChartBrush::Image() {
+TPicture* TChartBrush::Image() const {
   if (!FImage) {
     FImage = std::make_unique<TPicture>();
     FImage->OnChange = [this](TObject* Sender) { ImageChanged(Sender); };
@@ -151,17 +156,17 @@ bool TPlotFont::IsNameStored() const { return GetName() != DefaultFontName; }
 
 void TPlotFont::SetInterCharSize(int Value) { PEN_SETTER(FInterCharSize, Value) }
 
-TPlotFontGradient* TPlotFont::Gradient() {
+TPlotFontGradient* TPlotFont::Gradient() const {
   if (!FGradient) FGradient = std::make_unique<TPlotFontGradient>([this](TObject* s) { SubChanged(s); });
   return FGradient.get();
 }
 
-TChartHiddenPen* TPlotFont::OutLine() {
+TChartHiddenPen* TPlotFont::OutLine() const {
   if (!FOutLine) FOutLine = std::make_unique<TChartHiddenPen>([this](TObject* s) { SubChanged(s); });
   return FOutLine.get();
 }
 
-TPlotPicture* TPlotFont::Picture() {
+TPlotPicture* TPlotFont::Picture() const {
   if (!FPicture) {
     FPicture = std::make_unique<TPlotPicture>();
     FPicture->OnChange = [this](TObject* s) { SubChanged(s); };
@@ -169,7 +174,7 @@ TPlotPicture* TPlotFont::Picture() {
   return FPicture.get();
 }
 
-TPlotShadow* TPlotFont::Shadow() {
+TPlotShadow* TPlotFont::Shadow() const {
   if (!FShadow) FShadow = std::make_unique<TPlotShadow>([this](TObject* s) { SubChanged(s); });
   return FShadow.get();
 }

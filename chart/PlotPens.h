@@ -82,14 +82,14 @@ class TChartBrush : public TBrush {
   TColor GetBackColor() const { return FBackColor; }
   void SetBackColor(TColor Value);
   // Made on first read.
-  TPicture* Image();
+  TPicture* Image() const;
   TPicture* ImageIfAny() const { return FImage.get(); }
   void SetImage(TPicture* Value);
 
  private:
-  void ImageChanged(TObject* Sender) { Changed(); }
+  void ImageChanged(TObject* Sender) const { const_cast<TChartBrush*>(this)->Changed(); }
   TColor FBackColor = clNone;
-  std::unique_ptr<TPicture> FImage;
+  mutable std::unique_ptr<TPicture> FImage;
 };
 
 class TPlotFont : public TFont {
@@ -101,16 +101,16 @@ class TPlotFont : public TFont {
   void Assign(TPersistent* Source) override;
 
   // Sub-objects, made on first read; the ...IfAny forms do not make them.
-  TPlotFontGradient* Gradient();
+  TPlotFontGradient* Gradient() const;
   TPlotFontGradient* GradientIfAny() const { return FGradient.get(); }
   void SetGradient(TPlotFontGradient* Value);
-  TChartHiddenPen* OutLine();
+  TChartHiddenPen* OutLine() const;
   TChartHiddenPen* OutLineIfAny() const { return FOutLine.get(); }
   void SetOutLine(TChartHiddenPen* Value);
-  TPlotPicture* Picture();
+  TPlotPicture* Picture() const;
   TPlotPicture* PictureIfAny() const { return FPicture.get(); }
   void SetPicture(TPlotPicture* Value);
-  TPlotShadow* Shadow();
+  TPlotShadow* Shadow() const;
   TPlotShadow* ShadowIfAny() const { return FShadow.get(); }
   void SetShadow(TPlotShadow* Value);
 
@@ -122,14 +122,14 @@ class TPlotFont : public TFont {
   TFontStyles DefaultStyle;
 
  private:
-  void SubChanged(TObject* Sender) { Changed(); }
+  void SubChanged(TObject* Sender) const { const_cast<TPlotFont*>(this)->Changed(); }
   bool IsColorStored() const { return GetColor() != StoredDefaultColor; }
   bool IsHeightStored() const;
   bool IsNameStored() const;
   bool IsStyleStored() const { return GetStyle() != DefaultStyle; }
   int FInterCharSize = 0;
-  std::unique_ptr<TPlotFontGradient> FGradient;
-  std::unique_ptr<TChartHiddenPen> FOutLine;
-  std::unique_ptr<TPlotPicture> FPicture;
-  std::unique_ptr<TPlotShadow> FShadow;
+  mutable std::unique_ptr<TPlotFontGradient> FGradient;
+  mutable std::unique_ptr<TChartHiddenPen> FOutLine;
+  mutable std::unique_ptr<TPlotPicture> FPicture;
+  mutable std::unique_ptr<TPlotShadow> FShadow;
 };
