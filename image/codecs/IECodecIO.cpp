@@ -5,6 +5,7 @@
 #include <new>
 
 #include "image/model/IEBitmap.h"
+#include "image/model/TIEQuantizer.h"
 #include "platform/rtl/Exceptions.h"
 
 Int64 IEStreamRemaining(TStream& Stream) {
@@ -121,4 +122,30 @@ void IEGetRowBGR(TIEBitmap& Bitmap, Integer Y, TIERGBTriple* Dest) {
     return;
   }
   for (Integer x = 0; x < w; ++x) Bitmap.GetPixelRGB(x, Y, Dest[x]);
+}
+
+Integer IEQuantizedIndex(TIEQuantizer& Quantizer, const TIERGBTriple* Palette, Integer Count, const TIERGBTriple& Color) {
+  const Integer index = Quantizer.GetColorIndex(Color);
+  return index >= 0 && index < Count ? index : IEFindNearestPaletteIndex(Palette, Count, IEPackBGR(Color));
+}
+
+void IEQuantizedRowIndexes(TIEBitmap& Image, Integer Y, TIEQuantizer& Quantizer, const TIERGBTriple* Palette,
+                           Integer Count, Byte* Dest) {
+  const Integer w = Image.GetWidth();
+  if (Image.GetPixelFormat() == ie8p) {
+    const Byte* row = Image.GetScanline(Y);
+    for (Integer x = 0; x < w; ++x) {
+      if (row[x] < Count) {
+        Dest[x] = row[x];
+        continue;
+      }
+      TIERGBTriple c{};
+      Image.GetPaletteColor(row[x], c);
+      Dest[x] = static_cast<Byte>(IEFindNearestPaletteIndex(Palette, Count, IEPackBGR(c)));
+    }
+    return;
+  }
+  std::vector<TIERGBTriple> colours(static_cast<size_t>(w));
+  IEGetRowBGR(Image, Y, colours.data());
+  for (Integer x = 0; x < w; ++x) Dest[x] = static_cast<Byte>(IEQuantizedIndex(Quantizer, Palette, Count, colours[x]));
 }

@@ -10,6 +10,7 @@
 #include "platform/rtl/Stream.h"
 
 class TIEBitmap;
+class TIEQuantizer;
 
 // ---- fields in byte buffers
 inline Word IEGetLE16(const Byte* P) { return static_cast<Word>(P[0] | (P[1] << 8)); }
@@ -94,3 +95,12 @@ bool SafeStreamWrite(TStream& Stream, TIEIOProgressRec& Progress, const void* Da
 // Row Y of Bitmap as Width blue-green-red triples in Dest (ie24RGB rows are copied, other formats go
 // through the image's own colour of each pixel).
 void IEGetRowBGR(TIEBitmap& Bitmap, Integer Y, TIERGBTriple* Dest);
+
+// The palette index of every pixel of row Y for a palette writer: an ie8p image's own index, any
+// other image the quantizer's index of the pixel's colour. An index the Count entries of Palette do
+// not hold (a colour the quantizer never saw, an ie8p index past a smaller table) becomes the
+// nearest entry, so no byte beyond the table is written.
+void IEQuantizedRowIndexes(TIEBitmap& Image, Integer Y, TIEQuantizer& Quantizer, const TIERGBTriple* Palette,
+                           Integer Count, Byte* Dest);
+// The index of one colour by the same rule.
+Integer IEQuantizedIndex(TIEQuantizer& Quantizer, const TIERGBTriple* Palette, Integer Count, const TIERGBTriple& Color);

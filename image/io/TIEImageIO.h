@@ -240,7 +240,8 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
   // Makes the target image wrap the attached platform bitmap again, when there is one.
   void WrapTargetTBitmap(bool FreeOld);
   void RunLoad(TStream& Stream, const AnsiString& FileName, TIEFileFormatCode Format, const TIEReaderProc& Reader);
-  void RunSave(TStream& Stream, const TIEWriterProc& Writer, bool WantsAlpha);
+  void RunSave(TStream& Stream, TIEFileFormatCode Format, const TIEWriterProc& Writer, bool WantsAlpha);
+  void TakeAdjustedImage(TIEBitmap& Result);
   // ---- helpers of the per-format members and entry points
   // A load or save that cannot start: Aborting set, and the finish report when Finish.
   void Fail(bool Finish);

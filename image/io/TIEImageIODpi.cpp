@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "image/io/TIEImageIO.h"
+#include "image/model/IEResample.h"
 
 namespace {
 // Nearest-neighbour copy of Source into Dest (same pixel format, Dest already allocated).
@@ -45,6 +46,13 @@ void TIEImageIO::AdjustDpiBySize() {
   // A very flat or narrow image must keep at least one row and column.
   w = std::max<Integer>(w, 1);
   h = std::max<Integer>(h, 1);
+  if (FilteredAdjustDPI) {
+    TIEBitmap result(w, h, ie24RGB);
+    FTargetImage->SetPixelFormat(ie24RGB);
+    IEResample24(*FTargetImage, result, rfFastLinear, nullptr, nullptr);
+    TakeAdjustedImage(result);
+    return;
+  }
   TIEBitmap result(w, h, FTargetImage->GetPixelFormat());
   if (FTargetImage->GetPixelFormat() == ie8p)
     for (Integer i = 0; i < FTargetImage->GetPaletteLen(); ++i) {
@@ -53,6 +61,11 @@ void TIEImageIO::AdjustDpiBySize() {
       result.SetPaletteColor(i, c);
     }
   ResampleNearest(*FTargetImage, result);
-  if (FTargetImage->HasAlphaChannel()) ResampleNearest(*FTargetImage->GetAlphaChannel(), *result.GetAlphaChannel());
-  FTargetImage->Assign(result);
+  TakeAdjustedImage(result);
+}
+
+// The resampled image replaces the target; its alpha channel follows by nearest pixel.
+void TIEImageIO::TakeAdjustedImage(TIEBitmap& Result) {
+  if (FTargetImage->HasAlphaChannel()) ResampleNearest(*FTargetImage->GetAlphaChannel(), *Result.GetAlphaChannel());
+  FTargetImage->Assign(Result);
 }

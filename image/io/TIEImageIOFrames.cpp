@@ -1,4 +1,5 @@
 // The load and save frames every per-format method runs, and what follows a load.
+#include "image/io/IEFormatDescriptor.h"
 #include "image/io/TIEImageIO.h"
 #include "image/io/params/IOSettings.h"
 #include "image/model/IEMaskExchange.h"
@@ -95,14 +96,44 @@ void TIEImageIO::LoadFromStreamFrame(TStream& Stream, TIEFileFormatCode Format, 
   DoFinishWork();
 }
 
-void TIEImageIO::RunSave(TStream& Stream, const TIEWriterProc& Writer, bool WantsAlpha) {
+namespace {
+// Writers that take only ie24RGB and ie1g images: these formats and the handlers a program registers.
+bool WritesOnly24Or1Bit(TIEFileFormatCode Format) {
+  switch (Format) {
+    case ioJPEG:
+    case ioPCX:
+    case ioTGA:
+    case ioICO:
+    case ioWBMP:
+    case ioPS:
+    case ioPDF:
+    case ioJP2:
+    case ioJ2K:
+      return true;
+    default:
+      return IEFindFormatDescriptor(Format) == nullptr;
+  }
+}
+}  // namespace
+
+void TIEImageIO::RunSave(TStream& Stream, TIEFileFormatCode Format, const TIEWriterProc& Writer, bool WantsAlpha) {
   TIEIOProgressRec rec = MakeProgressRec();
   std::unique_ptr<TIEMask> alpha;
   if (WantsAlpha && FTargetImage->HasAlphaChannel()) {
     alpha = std::make_unique<TIEMask>();
     CopyToTIEMask(*FTargetImage->GetAlphaChannel(), *alpha);
   }
-  Writer(Stream, *FTargetImage, *FIOParams, alpha.get(), rec);
+  // The caller's image keeps its pixel format: such writers get an ie24RGB copy.
+  TIEBitmap* image = FTargetImage;
+  std::unique_ptr<TIEBitmap> copy;
+  const TIEPixelFormat format = FTargetImage->GetPixelFormat();
+  if (WritesOnly24Or1Bit(Format) && format != ie24RGB && format != ie1g) {
+    copy = std::make_unique<TIEBitmap>();
+    copy->Assign(*FTargetImage);
+    copy->SetPixelFormat(ie24RGB);
+    image = copy.get();
+  }
+  Writer(Stream, *image, *FIOParams, alpha.get(), rec);
 }
 
 void TIEImageIO::SaveToFileFrame(const AnsiString& FileName, TIEFileFormatCode Format, const TIEWriterProc& Writer,
@@ -114,7 +145,7 @@ void TIEImageIO::SaveToFileFrame(const AnsiString& FileName, TIEFileFormatCode F
     if (MakeConsistentBitmap({})) {
       TFileStream stream(FileName, fmCreate);
       Aborting = false;
-      RunSave(stream, Writer, WantsAlpha);
+      RunSave(stream, Format, Writer, WantsAlpha);
       FIOParams->FileName = FileName;
       FIOParams->FileType = Format;
     }
@@ -125,11 +156,12 @@ void TIEImageIO::SaveToFileFrame(const AnsiString& FileName, TIEFileFormatCode F
   DoFinishWork();
 }
 
-void TIEImageIO::SaveToStreamFrame(TStream& Stream, TIEFileFormatCode, const TIEWriterProc& Writer, bool WantsAlpha) {
+void TIEImageIO::SaveToStreamFrame(TStream& Stream, TIEFileFormatCode Format, const TIEWriterProc& Writer,
+                                   bool WantsAlpha) {
   if (!Writer) return Fail(true);
   Aborting = false;
   try {
-    if (MakeConsistentBitmap({})) RunSave(Stream, Writer, WantsAlpha);
+    if (MakeConsistentBitmap({})) RunSave(Stream, Format, Writer, WantsAlpha);
   } catch (...) {
     DoFinishWork();
     throw;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "image/codecs/IECodecPalette.h"
 #include "image/codecs/gif/GifCodec.h"
 #include "image/io/TIEImageIO.h"
 #include "image/model/IEMaskExchange.h"
@@ -41,12 +40,12 @@ TIEPixelFormat ResultFormat(TIEBitmap& Canvas, TIEPixelFormat FrameFormat) {
 }
 
 // The ie24RGB canvas in the pixel format the frames came in, alpha channel kept. Bilevel: black and
-// white exactly, a hidden background of another colour split at mid-grey; palette: the canvas's
-// exact colours while they fit in 256, the nearest of a fixed spread otherwise.
+// white exactly, a hidden background of another colour split at mid-grey; palette: the colour
+// quantizer's (the canvas's exact colours while they fit in 256).
 void CanvasInFrameFormat(TIEBitmap& Canvas, TIEPixelFormat Format, TIEBitmap& Result) {
   const Integer w = Canvas.GetWidth(), h = Canvas.GetHeight();
-  Result.Allocate(w, h, Format);
   if (Format == ie1g) {
+    Result.Allocate(w, h, Format);
     for (Integer y = 0; y < h; ++y) {
       const TIERGBTriple* src = reinterpret_cast<const TIERGBTriple*>(Canvas.GetScanline(y));
       Byte* dst = Result.GetScanline(y);
@@ -54,13 +53,14 @@ void CanvasInFrameFormat(TIEBitmap& Canvas, TIEPixelFormat Format, TIEBitmap& Re
       for (Integer x = 0; x < w; ++x)
         if (IERGBToGray(src[x]) >= 128) dst[x >> 3] |= static_cast<Byte>(0x80 >> (x & 7));
     }
+    Result.UnmapAllRows();
+    if (Canvas.HasAlphaChannel()) Result.GetAlphaChannel()->Assign(*Canvas.GetAlphaChannel());
   } else {
-    TIECodecPalette palette(Canvas, 256);
-    for (Integer i = 0; i < 256; ++i) Result.SetPaletteColor(i, palette.Colors()[i]);
-    for (Integer y = 0; y < h; ++y) palette.RowIndexes(y, Result.GetScanline(y));
+    // The quantizer's palette of at most 256 colours (the exact colours while they fit).
+    Result.Assign(Canvas);
+    Result.QuantizeColorCount = 256;
+    Result.ConvertTo(ie8p);
   }
-  Result.UnmapAllRows();
-  if (Canvas.HasAlphaChannel()) Result.GetAlphaChannel()->Assign(*Canvas.GetAlphaChannel());
 }
 
 // Frames 0 .. GIF_ImageIndex of the stream into the component's image; the file's frame count.

@@ -27,6 +27,8 @@ class TIEQuantizer : public TObject {
 
   // 0 neural network, 1 box splitting (only meaningful when one of them was built).
   Integer Method() const { return FMethod; }
+  // The source counted as grey: its palette is the grey ramp (or its own, for an ie8p source).
+  bool IsGrey() const { return FGrey; }
 
  private:
   Integer FMethod = 0;

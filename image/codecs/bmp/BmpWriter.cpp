@@ -1,39 +1,21 @@
 // Writing BMP files.
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "image/codecs/IECodecIO.h"
-#include "image/codecs/IECodecPalette.h"
 #include "image/codecs/bmp/BmpCodec.h"
 #include "image/io/params/TIOParamsVals.h"
+#include "image/model/IEBitUtils.h"
 #include "image/model/IEBitmap.h"
+#include "image/model/IEOneBit.h"
 #include "image/model/IEUtils.h"
+#include "image/model/TIEQuantizer.h"
 
 namespace {
 
 Integer PpmFromDpi(Integer Dpi) { return static_cast<Integer>(std::nearbyint(Dpi / 2.54 * 100)); }
-
-// The two colours of an image that has exactly two (darker first), for the 1-bit form.
-bool TwoColors(TIEBitmap& Image, TIERGBTriple& Dark, TIERGBTriple& Light) {
-  std::vector<TIERGBTriple> row(static_cast<size_t>(Image.GetWidth()));
-  Integer n = 0;
-  TIERGBTriple c[2];
-  for (Integer y = 0; y < Image.GetHeight(); ++y) {
-    IEGetRowBGR(Image, y, row.data());
-    for (const auto& p : row) {
-      if (n > 0 && p == c[0]) continue;
-      if (n > 1 && p == c[1]) continue;
-      if (n == 2) return false;
-      c[n++] = p;
-    }
-  }
-  if (n != 2) return false;
-  const bool firstDarker = IERGBToGray(c[0]) <= IERGBToGray(c[1]);
-  Dark = firstDarker ? c[0] : c[1];
-  Light = firstDarker ? c[1] : c[0];
-  return true;
-}
 
 }  // namespace
 
@@ -97,13 +79,24 @@ void WriteBmpStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
 
   if (bits == 4 || bits == 8) {
     const Integer count = 1 << bits;
-    TIECodecPalette palette(Bitmap, count);
-    if (!writePalette(palette.Colors().data(), count)) return;
+    // A 1-bit image keeps black and white as entries 0 and 1: through the grey ramp of 16 entries
+    // its white would become 240.
+    const bool bilevel = Bitmap.GetPixelFormat() == ie1g;
+    std::vector<TIERGBTriple> colours(static_cast<size_t>(count));
+    std::unique_ptr<TIEQuantizer> quantizer;
+    if (bilevel) colours[1] = TIERGBTriple{255, 255, 255};
+    else quantizer = std::make_unique<TIEQuantizer>(Bitmap, count, -1, colours.data());
+    if (!writePalette(colours.data(), count)) return;
     pixelStart = Stream.Position();
     std::vector<Byte> idx(static_cast<size_t>(W));
     std::vector<Byte> enc(static_cast<size_t>(BmpRleRowCapacity(W)));
     for (Integer r = 0; r < H && nextRow(r); ++r) {
-      palette.RowIndexes(H - 1 - r, idx.data());
+      if (bilevel) {
+        const Byte* bits1 = Bitmap.GetScanline(H - 1 - r);
+        for (Integer x = 0; x < W; ++x) idx[x] = IEGetBit(bits1, static_cast<Cardinal>(x)) ? 1 : 0;
+      } else {
+        IEQuantizedRowIndexes(Bitmap, H - 1 - r, *quantizer, colours.data(), count, idx.data());
+      }
       if (rle) {
         const Integer n = bits == 4 ? EncodeBmpRle4Row(idx.data(), W, enc.data()) : EncodeBmpRle8Row(idx.data(), W, enc.data());
         if (!SafeStreamWrite(Stream, Progress, enc.data(), n)) return;
@@ -122,24 +115,28 @@ void WriteBmpStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
       if (!SafeStreamWrite(Stream, Progress, eob, 2)) return;
     }
   } else if (bits == 1) {
+    // Two colours keep theirs (darker first); more are reduced to black and white.
     TIERGBTriple pal[2] = {{0, 0, 0}, {255, 255, 255}};
-    const bool oneBit = Bitmap.GetPixelFormat() == ie1g;
-    const bool two = !oneBit && TwoColors(Bitmap, pal[0], pal[1]);
+    std::unique_ptr<TIEBitmap> bilevel;
+    TIEBitmap* image = &Bitmap;
+    if (Bitmap.GetPixelFormat() != ie1g) {
+      TIERGBTriple dark, light;
+      bilevel = IETwoColorsTo1Bit(Bitmap, dark, light);
+      if (bilevel) {
+        pal[0] = dark;
+        pal[1] = light;
+      } else {
+        bilevel = std::make_unique<TIEBitmap>();
+        bilevel->Assign(Bitmap);
+        bilevel->ConvertTo(ie1g);
+      }
+      image = bilevel.get();
+    }
     if (!writePalette(pal, 2)) return;
     pixelStart = Stream.Position();
-    std::vector<TIERGBTriple> bgr(static_cast<size_t>(W));
     for (Integer r = 0; r < H && nextRow(r); ++r) {
-      const Integer y = H - 1 - r;
       std::fill(row.begin(), row.end(), 0);
-      if (oneBit) {
-        std::memcpy(row.data(), Bitmap.GetScanline(y), static_cast<size_t>((W + 7) / 8));
-      } else {
-        IEGetRowBGR(Bitmap, y, bgr.data());
-        for (Integer x = 0; x < W; ++x) {
-          const bool set = two ? bgr[x] == pal[1] : IERGBToGray(bgr[x]) >= 128;
-          if (set) row[x >> 3] |= static_cast<Byte>(0x80 >> (x & 7));
-        }
-      }
+      std::memcpy(row.data(), image->GetScanline(H - 1 - r), static_cast<size_t>((W + 7) / 8));
       if (!SafeStreamWrite(Stream, Progress, row.data(), rowLen)) return;
     }
   } else {

@@ -1,28 +1,19 @@
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "image/codecs/IECodecIO.h"
-#include "image/codecs/IECodecPalette.h"
 #include "image/codecs/gif/GifCodec.h"
 #include "image/io/params/IOSettings.h"
 #include "image/io/params/TIOParamsVals.h"
 #include "image/model/IEBitmap.h"
+#include "image/model/IEOneBit.h"
+#include "image/model/TIEQuantizer.h"
 #include "platform/rtl/FileStream.h"
 #include "platform/rtl/MemoryStream.h"
 
 namespace {
-Byte NearestIndex(const std::vector<TIERGBTriple>& Palette, Integer Count, const TIERGBTriple& C) {
-  Integer best = 0, bestD = 1 << 30;
-  for (Integer i = 0; i < Count; ++i) {
-    const Integer dr = Palette[i].rgbtRed - C.rgbtRed, dg = Palette[i].rgbtGreen - C.rgbtGreen,
-                  db = Palette[i].rgbtBlue - C.rgbtBlue;
-    const Integer d = dr * dr + dg * dg + db * db;
-    if (d < bestD) bestD = d, best = i;
-  }
-  return static_cast<Byte>(best);
-}
-
 void Put16(std::vector<Byte>& Out, Integer V) {
   Out.push_back(static_cast<Byte>(V));
   Out.push_back(static_cast<Byte>(V >> 8));
@@ -43,38 +34,45 @@ void WriteGifStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
     IOParams.GIF_FlagTranspColor = true;
   }
 
+  // The image to write: 1 bit from an ie1g image (two colours mapped exactly, more reduced). An ie1g
+  // image keeps its black and white at any depth: through the grey ramp of a small table its white
+  // would become the ramp's top entry (192 of 4 entries).
+  std::unique_ptr<TIEBitmap> converted;
+  TIEBitmap* image = &Bitmap;
+  if (b == 1 && pf != ie1g) {
+    TIERGBTriple dark, light;
+    converted = IETwoColorsTo1Bit(Bitmap, dark, light);
+    if (!converted) {
+      converted = std::make_unique<TIEBitmap>();
+      converted->Assign(Bitmap);
+      converted->ConvertTo(ie1g);
+    }
+    image = converted.get();
+  }
+
   std::vector<Byte> indexes(static_cast<size_t>(width) * height + 9, 0);
   std::vector<TIERGBTriple> palette(1 << b, TIERGBTriple{0, 0, 0});
-  if (pf == ie1g && c >= 2) {
+  std::unique_ptr<TIEQuantizer> quantizer;
+  TIEBitmap* alphaChannel = alpha ? Bitmap.GetAlphaChannel() : nullptr;
+  if (image->GetPixelFormat() == ie1g && c >= 2) {
     palette[1] = TIERGBTriple{255, 255, 255};
     for (Integer y = 0; y < height; ++y) {
-      const Byte* row = Bitmap.GetScanline(y);
+      const Byte* row = image->GetScanline(y);
       Byte* dst = indexes.data() + static_cast<Int64>(y) * width;
       for (Integer x = 0; x < width; ++x) dst[x] = (row[x >> 3] >> (7 - (x & 7))) & 1;
     }
   } else {
-    // A palette image whose indexes may not fit the smaller table goes through its colours.
-    std::unique_ptr<TIEBitmap> colours;
-    TIEBitmap* source = &Bitmap;
-    if (pf == ie8p && c < 256) {
-      colours = std::make_unique<TIEBitmap>(width, height, ie24RGB);
-      for (Integer y = 0; y < height; ++y)
-        IEGetRowBGR(Bitmap, y, reinterpret_cast<TIERGBTriple*>(colours->GetScanline(y)));
-      source = colours.get();
-    }
-    TIECodecPalette quantizer(*source, c);
-    std::copy(quantizer.Colors().begin(), quantizer.Colors().end(), palette.begin());
-    TIEBitmap* alphaChannel = alpha ? Bitmap.GetAlphaChannel() : nullptr;
+    quantizer = std::make_unique<TIEQuantizer>(*image, c, -1, palette.data());
+    for (Integer y = 0; y < height; ++y)
+      IEQuantizedRowIndexes(*image, y, *quantizer, palette.data(), c, indexes.data() + static_cast<Int64>(y) * width);
+  }
+  if (alphaChannel)
     for (Integer y = 0; y < height; ++y) {
       Byte* dst = indexes.data() + static_cast<Int64>(y) * width;
-      quantizer.RowIndexes(y, dst);
-      if (alphaChannel) {
-        const Byte* a = alphaChannel->GetScanline(y);
-        for (Integer x = 0; x < width; ++x)
-          if (a[x] != 255) dst[x] = static_cast<Byte>(c);
-      }
+      const Byte* a = alphaChannel->GetScanline(y);
+      for (Integer x = 0; x < width; ++x)
+        if (a[x] != 255) dst[x] = static_cast<Byte>(c);
     }
-  }
   Progress.Report(30);
   if (Progress.IsAborting()) return;
 
@@ -85,14 +83,20 @@ void WriteGifStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
   Put16(head, width);
   Put16(head, height);
   head.push_back(static_cast<Byte>((b - 1) | ((b - 1) << 4) | 0x80));
-  head.push_back(NearestIndex(palette, c, IOParams.GIF_Background));
+  // A background colour the image may not hold: the nearest entry.
+  const Integer background = quantizer && image->GetPixelFormat() == ie24RGB
+                                 ? IEQuantizedIndex(*quantizer, palette.data(), c, IOParams.GIF_Background)
+                                 : IEFindNearestPaletteIndex(palette.data(), c, IEPackBGR(IOParams.GIF_Background));
+  head.push_back(static_cast<Byte>(background));
   head.push_back(0);
   for (const auto& e : palette) {
     head.push_back(e.rgbtRed);
     head.push_back(e.rgbtGreen);
     head.push_back(e.rgbtBlue);
   }
-  const Byte transpIndex = alpha ? static_cast<Byte>(c) : NearestIndex(palette, c, IOParams.GIF_TranspColor);
+  const Byte transpIndex =
+      alpha ? static_cast<Byte>(c)
+            : static_cast<Byte>(IEFindNearestPaletteIndex(palette.data(), c, IEPackBGR(IOParams.GIF_TranspColor)));
   const Byte control[] = {0x21, 0xF9, 4,
                           static_cast<Byte>(((IOParams.GIF_Action & 7) << 2) | (IOParams.GIF_FlagTranspColor ? 1 : 0)),
                           static_cast<Byte>(IOParams.GIF_DelayTime), static_cast<Byte>(IOParams.GIF_DelayTime >> 8),

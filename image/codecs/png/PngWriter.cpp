@@ -4,13 +4,14 @@
 #include <vector>
 
 #include "image/codecs/IECodecIO.h"
-#include "image/codecs/IECodecPalette.h"
 #include "image/codecs/png/PngCodec.h"
 #include "image/codecs/png/PngLibrary.h"
 #include "image/io/params/TIOParamsVals.h"
 #include "image/model/IEBitmap.h"
 #include "image/model/IEMaskExchange.h"
+#include "image/model/IEOneBit.h"
 #include "image/model/TIEMask.h"
+#include "image/model/TIEQuantizer.h"
 #include "platform/rtl/Numbers.h"
 #include "platform/rtl/Stream.h"
 
@@ -36,45 +37,19 @@ void PngFlushData(png_structp) {}
 
 [[noreturn]] void CreatingFailed() { throw EInvalidGraphic("Error on creating PNG"); }
 
-Integer Luma(const TIERGBTriple& C) { return (C.rgbtRed * 77 + C.rgbtGreen * 150 + C.rgbtBlue * 29) >> 8; }
-
-// A 1-bit copy: of exactly two colours the lighter one becomes white, otherwise a threshold at
-// middle grey.
-std::unique_ptr<TIEBitmap> ToBilevel(TIEBitmap& Image) {
-  const Integer w = Image.GetWidth(), h = Image.GetHeight();
-  auto out = std::make_unique<TIEBitmap>(w, h, ie1g);
-  std::vector<TIERGBTriple> row(static_cast<size_t>(w));
-  TIECodecPalette two(Image, 2);
-  const auto& c = two.Colors();
-  Integer threshold = 128;
-  std::vector<Byte> idx(static_cast<size_t>(w));
-  // With two colours found exactly, the threshold sits between them.
-  bool exact = true;
-  for (Integer y = 0; y < h && exact; ++y) {
-    IEGetRowBGR(Image, y, row.data());
-    for (const auto& p : row)
-      if (!(p.rgbtRed == c[0].rgbtRed && p.rgbtGreen == c[0].rgbtGreen && p.rgbtBlue == c[0].rgbtBlue) &&
-          !(p.rgbtRed == c[1].rgbtRed && p.rgbtGreen == c[1].rgbtGreen && p.rgbtBlue == c[1].rgbtBlue)) {
-        exact = false;
-        break;
-      }
-  }
-  if (exact && Luma(c[0]) != Luma(c[1])) threshold = (Luma(c[0]) + Luma(c[1])) / 2 + 1;
-  for (Integer y = 0; y < h; ++y) {
-    IEGetRowBGR(Image, y, row.data());
-    Byte* dst = out->GetScanline(y);
-    std::memset(dst, 0, static_cast<size_t>((w + 7) / 8));
-    for (Integer x = 0; x < w; ++x)
-      if (Luma(row[x]) >= threshold) dst[x >> 3] |= static_cast<Byte>(0x80 >> (x & 7));
-  }
+// A copy of the image in another pixel format.
+std::unique_ptr<TIEBitmap> ConvertedCopy(TIEBitmap& Image, TIEPixelFormat Format) {
+  auto out = std::make_unique<TIEBitmap>();
+  out->Assign(Image);
+  out->ConvertTo(Format);
   return out;
 }
 
-std::unique_ptr<TIEBitmap> ToRGB(TIEBitmap& Image) {
-  auto out = std::make_unique<TIEBitmap>(Image.GetWidth(), Image.GetHeight(), ie24RGB);
-  for (Integer y = 0; y < Image.GetHeight(); ++y)
-    IEGetRowBGR(Image, y, reinterpret_cast<TIERGBTriple*>(out->GetScanline(y)));
-  return out;
+// Two colours become the 1-bit image of the darker and the lighter; more are reduced to 1 bit.
+std::unique_ptr<TIEBitmap> ToBilevel(TIEBitmap& Image) {
+  TIERGBTriple dark, light;
+  std::unique_ptr<TIEBitmap> out = IETwoColorsTo1Bit(Image, dark, light);
+  return out ? std::move(out) : ConvertedCopy(Image, ie1g);
 }
 
 bool MaskHasTransparency(const TIEMask* Mask) {
@@ -85,17 +60,6 @@ bool MaskHasTransparency(const TIEMask* Mask) {
       if (m[x] != 255) return true;
   }
   return false;
-}
-
-Byte NearestIndex(const std::vector<TIERGBTriple>& Palette, const TIERGBTriple& C) {
-  Integer best = 0, bestD = 1 << 30;
-  for (size_t i = 0; i < Palette.size(); ++i) {
-    const Integer dr = Palette[i].rgbtRed - C.rgbtRed, dg = Palette[i].rgbtGreen - C.rgbtGreen,
-                  db = Palette[i].rgbtBlue - C.rgbtBlue;
-    const Integer d = dr * dr + dg * dg + db * db;
-    if (d < bestD) bestD = d, best = static_cast<Integer>(i);
-  }
-  return static_cast<Byte>(best);
 }
 
 png_uint_32 PixelsPerMetre(Integer Dpi) { return static_cast<png_uint_32>(std::max<Int64>(0, Round(Dpi * 100 / 2.54))); }
@@ -124,7 +88,7 @@ void WritePngStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
   if (bps == 1) {
     if (Bitmap.GetPixelFormat() != ie1g) image = (copy = ToBilevel(Bitmap)).get();
   } else if (Bitmap.GetPixelFormat() == ie1g) {
-    image = (copy = ToRGB(Bitmap)).get();
+    image = (copy = ConvertedCopy(Bitmap, ie24RGB)).get();
   }
   const Integer w = image->GetWidth(), h = image->GetHeight();
   const bool bilevel = image->GetPixelFormat() == ie1g;
@@ -132,26 +96,30 @@ void WritePngStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
   enum class TKind { Grey1, Grey, Palette, PaletteAlpha, RGB, RGBA } kind;
   const bool alpha = !bilevel && MaskHasTransparency(AlphaMask) && AlphaMask->Width() >= w && AlphaMask->Height() >= h;
   int depth = 8;
-  std::unique_ptr<TIECodecPalette> quantizer;
+  std::unique_ptr<TIEQuantizer> quantizer;
   std::vector<TIERGBTriple> palette;
+  Integer colours = 0;  // entries the quantizer fills
   if (bilevel) {
     kind = TKind::Grey1;
     depth = 1;
   } else if (spp == 1 && alpha) {
+    // Entry 0 is the transparent background; the quantizer's entries follow it.
     kind = TKind::PaletteAlpha;
-    // Indexes shift by one behind the transparent entry, so the quantizer works on colours.
-    if (image->GetPixelFormat() != ie24RGB) image = (copy = ToRGB(*image)).get();
-    quantizer = std::make_unique<TIECodecPalette>(*image, std::min(1 << bps, 255));
-    palette.push_back(IOParams.PNG_Background);
-    palette.insert(palette.end(), quantizer->Colors().begin(), quantizer->Colors().end());
-    palette.resize(256, TIERGBTriple{0, 0, 0});
-  } else if (spp == 1 && image->IsGrayScale()) {
-    kind = TKind::Grey;
-    depth = bps;
+    colours = std::min(1 << bps, 255);
+    palette.assign(256, TIERGBTriple{0, 0, 0});
+    palette[0] = IOParams.PNG_Background;
+    quantizer = std::make_unique<TIEQuantizer>(*image, colours, -1, palette.data() + 1);
   } else if (spp == 1) {
-    kind = TKind::Palette;
-    quantizer = std::make_unique<TIECodecPalette>(*image, 256);
-    palette = quantizer->Colors();
+    colours = 256;
+    palette.assign(256, TIERGBTriple{0, 0, 0});
+    quantizer = std::make_unique<TIEQuantizer>(*image, colours, -1, palette.data());
+    if (quantizer->IsGrey()) {
+      kind = TKind::Grey;
+      depth = bps;
+      palette.clear();
+    } else {
+      kind = TKind::Palette;
+    }
   } else {
     kind = alpha ? TKind::RGBA : TKind::RGB;
   }
@@ -165,7 +133,9 @@ void WritePngStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
   png_byte trns[1] = {0};
   png_color_16 background{};
   if (colorType == PNG_COLOR_TYPE_PALETTE)
-    background.index = kind == TKind::PaletteAlpha ? 0 : NearestIndex(palette, IOParams.PNG_Background);
+    background.index = kind == TKind::PaletteAlpha
+                           ? 0
+                           : static_cast<png_byte>(IEFindNearestPaletteIndex(palette.data(), 256, IEPackBGR(IOParams.PNG_Background)));
   else if (colorType != PNG_COLOR_TYPE_GRAY) {
     // 8-bit samples: a value above 255 would make libpng drop the chunk.
     background.red = IOParams.PNG_Background.rgbtRed;
@@ -223,10 +193,10 @@ void WritePngStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
       case TKind::Grey1:
         return image->GetScanline(y);
       case TKind::Palette:
-        quantizer->RowIndexes(y, out);
+        IEQuantizedRowIndexes(*image, y, *quantizer, palette.data(), colours, out);
         return out;
       case TKind::PaletteAlpha: {
-        quantizer->RowIndexes(y, out);
+        IEQuantizedRowIndexes(*image, y, *quantizer, palette.data() + 1, colours, out);
         const Byte* m = AlphaMask->GetScanline(y);
         for (Integer x = 0; x < w; ++x) out[x] = m[x] == 255 ? static_cast<Byte>(out[x] + 1) : 0;
         return out;

@@ -6,6 +6,7 @@
 #include "CodecTestKit.h"
 #include "image/codecs/bmp/BmpCodec.h"
 #include "image/model/TIEMask.h"
+#include "image/model/TIEQuantizer.h"
 #include "platform/rtl/MemoryStream.h"
 
 namespace {
@@ -155,9 +156,12 @@ TEST(BmpWriter, SingleColourOneBitWritesBlackWhitePalette) {
   EXPECT_EQ(params.ColorMapCount, 2);
 }
 
-TEST(BmpWriter, ManyColoursToEightBitsUsesNearestPaletteColours) {
+// More colours than the table holds: each pixel is written as the quantizer's entry for its colour.
+TEST(BmpWriter, ManyColoursToEightBitsUseTheQuantizersPalette) {
   TIEBitmap src;
   MakeImage(src, 100000);
+  std::vector<TIERGBTriple> palette(256);
+  TIEQuantizer quantizer(src, 256, -1, palette.data());
   TIOParamsVals params;
   params.BitsPerSample = 8;
   params.SamplesPerPixel = 1;
@@ -166,9 +170,16 @@ TEST(BmpWriter, ManyColoursToEightBitsUsesNearestPaletteColours) {
   TIEBitmap back;
   TIOParamsVals rp;
   RunReader(w.Data, [&](TStream& s, TIEIOProgressRec& p) { ReadBmpStream(s, back, 0, rp, p, false, false, nullptr, true); });
-  const TBytes a = ImageRGB(src), b = ImageRGB(back);
-  ASSERT_EQ(a.size(), b.size());
-  for (size_t i = 0; i < a.size(); ++i) { ASSERT_LE(std::abs(int(a[i]) - int(b[i])), 40) << i; }
+  ASSERT_EQ(back.GetWidth(), src.GetWidth());
+  ASSERT_EQ(back.GetHeight(), src.GetHeight());
+  Int64 total = 0;
+  for (Integer y = 0; y < src.GetHeight(); ++y)
+    for (Integer x = 0; x < src.GetWidth(); ++x) {
+      const TIERGBTriple c = src.GetPixel24(x, y), got = back.GetPixelRGB(x, y);
+      ASSERT_EQ(got, palette[static_cast<size_t>(quantizer.GetColorIndex(c))]) << x << "," << y;
+      total += std::abs(c.rgbtRed - got.rgbtRed) + std::abs(c.rgbtGreen - got.rgbtGreen) + std::abs(c.rgbtBlue - got.rgbtBlue);
+    }
+  EXPECT_LT(total / (src.GetWidth() * src.GetHeight()), 30);  // a close palette, not an arbitrary one
 }
 
 TEST(BmpWriter, ShortWriteSetsAbortingAndLeavesHeadersUnpatched) {

@@ -206,3 +206,49 @@ TEST(ImageIOFramesTest, AdjustDpiBySizeMakesPixelsSquare) {
     EXPECT_GE(last, (c.W - 1) * 255 / c.W - 255 / 4) << last;
   }
 }
+
+// Writers that take only ie24RGB and ie1g get an ie24RGB copy; the others, and ie1g images, get the
+// image as it is; the caller's image never changes.
+TEST(ImageIOFramesTest, SaveHandsColourOnlyWritersAnRGBCopy) {
+  struct Case {
+    TIEFileFormatCode Format;
+    TIEPixelFormat Given, Written;
+  } cases[] = {{ioJPEG, ie8g, ie24RGB}, {ioPCX, ie8p, ie24RGB}, {ioTGA, ie16g, ie24RGB}, {ioJPEG, ie1g, ie1g},
+               {ioBMP, ie8g, ie8g},     {ioPNG, ie16g, ie16g},  {ioGIF, ie8p, ie8p},      {1234, ieRGB48, ie24RGB}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Format << " " << IEPixelFormatName(c.Given));
+    TIEImageIO io(nullptr);
+    io.TargetImage()->Allocate(3, 2, c.Given);
+    io.TargetImage()->Fill(0);
+    TIEPixelFormat written = ieNull;
+    TMemoryStream stream;
+    io.SaveToStreamFrame(stream, c.Format,
+                         [&](TStream&, TIEBitmap& B, TIOParamsVals&, const TIEMask*, TIEIOProgressRec&) {
+                           written = B.GetPixelFormat();
+                         });
+    EXPECT_EQ(written, c.Written);
+    EXPECT_EQ(io.TargetImage()->GetPixelFormat(), c.Given);
+  }
+}
+
+TEST(ImageIOFramesTest, FilteredDpiAdjustmentResamplesInColour) {
+  TIEImageIO io(nullptr);
+  TIEBitmap& image = *io.TargetImage();
+  image.Allocate(8, 4, ie8g);
+  for (Integer y = 0; y < 4; ++y)
+    for (Integer x = 0; x < 8; ++x) image.SetPixel8(x, y, static_cast<Byte>(x * 30));
+  image.GetAlphaChannel()->Fill(200);
+  io.IOParams().Width = 8;
+  io.IOParams().Height = 4;
+  io.IOParams().DpiX = 100;
+  io.IOParams().DpiY = 50;  // each row twice as tall as a column is wide: the rows double
+  io.FilteredAdjustDPI = true;
+  io.AdjustDpiBySize();
+  ASSERT_EQ(image.GetPixelFormat(), ie24RGB);
+  EXPECT_EQ(image.GetWidth(), 8);
+  EXPECT_EQ(image.GetHeight(), 8);
+  EXPECT_EQ(io.IOParams().DpiY, 100);
+  // The fast linear filter: an unchanged width still takes the mean of each column and the next.
+  for (Integer y = 0; y < 8; ++y) EXPECT_EQ(image.GetPixel24(3, y), (TIERGBTriple{105, 105, 105}));
+  EXPECT_EQ(image.GetAlpha(5, 7), 200);
+}
