@@ -3,6 +3,7 @@
 #include "chart/ChartUnits.h"
 #include "controls/framework/FrameworkUnits.h"
 #include "image/codecs/gif/GifCodecUnit.h"
+#include "image/codecs/tiff/TiffCodecUnit.h"
 #include "image/io/ImageIOUnit.h"
 #include "image/io/params/IOParamsUnit.h"
 #include "image/model/ImageModelUnit.h"
@@ -14,6 +15,7 @@ TStartupList ProgramUnits() {
   return TStartupList{ImageModelUnit,
                       IOParamsUnit,
                       GifCodecUnit,
+                      TiffCodecUnit,
                       ImageIOUnit,
                       FormsUnit(),
                       PlotConstUnit,

@@ -57,7 +57,28 @@ if [[ ! -d $seeds/jpeg ]]; then
   done
 fi
 
-for target in BmpReaderFuzz:bmp PnmReaderFuzz:pnm WbmpReaderFuzz:wbmp RawPixelsFuzz:raw PngReaderFuzz:png GifReaderFuzz:gif JpegReaderFuzz:jpeg; do
+if [[ ! -d $seeds/tiff ]]; then
+  mkdir -p "$seeds/tiff" "$seeds/tifflzw"
+  # The TIFF target takes one option byte before the file; small images in the layouts scanners write.
+  src=$seeds/src.ppm
+  convert "$src" -depth 8 "$seeds/base.tif"
+  n=0
+  for opts in "-c none" "-c lzw:2" "-c zip:2" "-c packbits" "-c jpeg -r 16" "-t -w 16 -l 16 -c lzw" "-p separate" "-B -c lzw"; do
+    # shellcheck disable=SC2086
+    tiffcp $opts "$seeds/base.tif" "$seeds/tiff.tmp" && { printf '\x00'; cat "$seeds/tiff.tmp"; } > "$seeds/tiff/$n"
+    n=$((n + 1))
+  done
+  { printf '\x01'; convert "$src" -type palette tiff:-; } > "$seeds/tiff/palette"
+  { printf '\x00'; convert "$src" -colorspace gray -depth 4 tiff:-; } > "$seeds/tiff/grey4"
+  { printf '\x00'; convert "$src" -monochrome -depth 1 tiff:-; } > "$seeds/tiff/bilevel"
+  { printf '\x00'; convert "$src" -alpha set -depth 16 tiff:-; } > "$seeds/tiff/rgba16"
+  # The LZW target: two bytes of row length, then the strip of an LZW file.
+  tiffcp -c lzw -s -r 100 "$seeds/base.tif" "$seeds/tiff.tmp"
+  { printf '\x00\x6f'; tail -c +9 "$seeds/tiff.tmp" | head -c 800; } > "$seeds/tifflzw/0"
+  rm -f "$seeds/tiff.tmp"
+fi
+
+for target in BmpReaderFuzz:bmp PnmReaderFuzz:pnm WbmpReaderFuzz:wbmp RawPixelsFuzz:raw PngReaderFuzz:png GifReaderFuzz:gif JpegReaderFuzz:jpeg TiffReaderFuzz:tiff TiffLzwFuzz:tifflzw; do
   name=${target%%:*}
   corpus=build-fuzz/corpus/${target##*:}
   mkdir -p "$corpus"

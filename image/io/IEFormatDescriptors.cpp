@@ -8,6 +8,7 @@
 #include "image/codecs/jpeg/JpegCodec.h"
 #include "image/codecs/png/PngCodec.h"
 #include "image/codecs/pnm/PnmCodec.h"
+#include "image/codecs/tiff/TiffCodec.h"
 #include "image/io/IEFormatDescriptor.h"
 #include "image/io/IEJpegMarkers.h"
 #include "image/io/IEStreamHeader.h"
@@ -21,6 +22,14 @@ namespace {
 using enum TIEFileRoad;
 
 // ---- the codecs in the members' shapes
+
+// Offsets count from where the TIFF starts (after a stream header); parameter reads skip the alpha.
+void ReadTiff(TStream& S, TIEBitmap& B, TIOParamsVals& P, bool ParamsOnly, std::unique_ptr<TIEMask>* Alpha,
+              TIEIOProgressRec& R, const TIEReadContext& C) {
+  Integer count = 0;
+  ReadTiffStream(B, S, count, &P, R, ParamsOnly, Alpha, true, ParamsOnly, false);
+  if (C.ImageCount) *C.ImageCount = count;
+}
 
 void ReadGif(TStream& S, TIEBitmap& B, TIOParamsVals& P, bool ParamsOnly, std::unique_ptr<TIEMask>* Alpha,
              TIEIOProgressRec& R, const TIEReadContext&) {
@@ -82,8 +91,8 @@ constexpr TIEStreamLoad StreamFrame = TIEStreamLoad::Frame;
 
 constexpr std::array Table{
     TIEFormatDescriptor{.Code = ioTIFF, .FullName = "Tagged Image Format", .Extensions = "TIF;TIFF;FAX;G3N;G3F;XIF",
-                        .DialogPage = 0x0008,
-                        // The reader takes the data length and counts the images.
+                        .DialogPage = 0x0008, .ReadHandler = TiffReadHandler, .Reader = ReadTiff,
+                        // The reader counts the images.
                         .FileLoad = ViaStream, .StreamLoad = StreamFrame, .ReadsParams = true,
                         .Save = Frame, .SaveExtensions = "TIF;TIFF;FAX;G3N;G3F",
                         .StreamHeader = &IETiffStreamHeader},

@@ -17,7 +17,8 @@ DECLARE_EXCEPTION(EIEJpegException, Exception)
 // EIEJpegException (with the flag set).
 //   TablesStream: nil, or a stream holding only the tables, read first when it is not Stream.
 //   ParamsOnly: fill IOParams and stop before decoding.
-//   RawYCbCr: the stream's YCbCr components without colour conversion.
+//   RawYCbCr: the YCbCr components of a YCbCr-coded stream without colour conversion (a stream
+//     coded otherwise converts as usual).
 //   ReadMetadata: IPTC and XMP from the saved markers into IOParams (EXIF blocks stay in the list).
 //   InvertCMYK: each CMYK byte v becomes 255 - v before conversion to ie24RGB.
 //   DropAppliedICC: when profiles converted the pixels, the transform is dropped and APP2 markers deleted.

@@ -215,7 +215,8 @@ void ReadJpegStream(TStream& Stream, TStream* TablesStream, TIEBitmap& Bitmap, T
       default:
         break;
     }
-    if (RawYCbCr) {
+    // Raw components only from a YCbCr-coded stream: the library refuses YCbCr out of RGB.
+    if (RawYCbCr && cinfo.jpeg_color_space == JCS_YCbCr) {
       cinfo.out_color_space = JCS_YCbCr;
       kind = TOutKind::YCbCr;
     }

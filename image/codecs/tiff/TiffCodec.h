@@ -1,5 +1,5 @@
 #pragma once
-// TIFF codec. For now the two content probes that format detection runs.
+// TIFF codec: the reader and the two content probes that format detection runs.
 #include "platform/rtl/Stream.h"
 
 // A classic TIFF header at the position whose first directory (offsets from the stream's start)
@@ -9,3 +9,28 @@ bool IsTiffStream(TStream& Stream);
 // A TIFF-structured camera RAW file: DNGVersion (BYTE x 4), a CFA or linear-raw
 // PhotometricInterpretation, or SubIFDs with TIFF/EP identification over a thumbnail-sized image.
 bool IsTiffCameraRawStream(TStream& Stream);
+
+#include <memory>
+
+#include "image/io/params/TIEIOProgressRec.h"
+
+class TIEBitmap;
+class TIEMask;
+class TIOParamsVals;
+
+// Reads page TIFF_ImageIndex (sub-image TIFF_SubIndex) of the TIFF at the stream's position into
+// Bitmap and Params. ImageCount receives the number of pages. Params nil only counts the pages.
+//   BaseFromPosition: offsets count from the position (else from the stream's start).
+//   ParamsOnly: stop after the parameters; Bitmap is not touched.
+//   AlphaMask: nil, or receives an 8-bit mask for files with an alpha sample (unless IgnoreAlpha).
+//   ThumbnailMode: an EXIF thumbnail: over 400 pixels a side is refused.
+// Failures set the aborting flag: not a TIFF header, differing BitsPerSample items, no size, no
+// LZW decoder, an unsupported layout, and data that does not cover the image (those rows black).
+// A first-directory offset of 0 or a page beyond the chain is no failure: nothing is read.
+void ReadTiffStream(TIEBitmap& Bitmap, TStream& Stream, Integer& ImageCount, TIOParamsVals* Params,
+                    TIEIOProgressRec& Progress, bool ParamsOnly, std::unique_ptr<TIEMask>* AlphaMask,
+                    bool BaseFromPosition, bool IgnoreAlpha, bool ThumbnailMode);
+
+// The registry's shape: the page with its alpha as the image's alpha channel.
+void TiffReadHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
+                     TIEIOProgressRec& Progress);

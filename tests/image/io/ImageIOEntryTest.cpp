@@ -143,15 +143,16 @@ TEST_F(ImageIOEntryTest, WhatCannotBeLoadedFailsVisibly) {
        }},
       {"web address", [&](TIEImageIO& io) { io.LoadFromFile("http://example.org/a.png"); }},
       {"write-only format by code", [&](TIEImageIO& io) { io.LoadFromFileFormat(Corpus->CopyAs("r.png", "a.eps"), ioPS); }},
-      {"TIFF, codec not there yet", [&](TIEImageIO& io) { io.LoadFromFile(Corpus->Path("r.tif")); }},
+      {"TIFF cut before its directory",
+       [&](TIEImageIO& io) {
+         std::vector<Byte> cut = FileBytes(Corpus->Path("r.tif"));
+         cut.resize(cut.size() / 2);
+         TMemoryStream s;
+         FillStream(s, cut);
+         io.LoadFromStreamTIFF(s);
+       }},
       {"PCX, codec not there yet", [&](TIEImageIO& io) { io.LoadFromFile(Corpus->Path("r.pcx")); }},
       {"TGA, codec not there yet", [&](TIEImageIO& io) { io.LoadFromFileAuto(Corpus->Path("r.tga")); }},
-      {"TIFF stream, codec not there yet",
-       [&](TIEImageIO& io) {
-         TMemoryStream s;
-         FillStream(s, FileBytes(Corpus->Path("r.tif")));
-         io.LoadFromStream(s);
-       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -40,9 +40,9 @@ TEST_F(ImageIOParamsReadTest, FileAndStreamReads) {
     TIEFileFormatCode FromStream;  // ParamsFromStream
   } cases[] = {
       {"p.bmp", ioBMP, ioBMP}, {"p.png", ioPNG, ioPNG}, {"p.jpg", ioJPEG, ioJPEG}, {"p.gif", ioGIF, ioGIF},
-      {"p.ppm", ioPXM, ioPXM},
+      {"p.ppm", ioPXM, ioPXM}, {"p.tif", ioTIFF, ioTIFF},
       // No codec yet: a failed read, never a made-up success.
-      {"p.tif", 0, 0}, {"p.pcx", 0, 0}, {"p.tga", 0, 0},
+      {"p.pcx", 0, 0}, {"p.tga", 0, 0},
       // Never recognised by its contents.
       {"p.wbmp", 0, 0},
   };
@@ -104,13 +104,13 @@ TEST_F(ImageIOParamsReadTest, ByCodeAndWhenContentsAndNameDisagree) {
          io.ParamsFromStream(s);
        },
        0},
-      {"stream, TIFF by code (no codec)",
+      {"stream, TIFF by code",
        [&](TIEImageIO& io) {
          TMemoryStream s;
          s.LoadFromFile(Corpus->Path("p.tif"));
          io.ParamsFromStreamFormat(s, ioTIFF);
        },
-       0},
+       ioTIFF},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -156,7 +156,7 @@ TEST(ImageIOStreamHeadersTest, PcxAndTiffStreamLoadsCheckTheirHeader) {
       {"PCX wrong magic", "GIF8", false, 0},
       {"PCX2 header, no PCX codec yet", "PCX2", false, 12 + 30},
       {"TIFF wrong magic", "TIFX", true, 0},
-      {"TIFF header, no TIFF codec yet", "TIFF", true, 12 + 30},
+      {"TIFF header before no TIFF", "TIFF", true, 12 + 30},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

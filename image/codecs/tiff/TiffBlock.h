@@ -1,0 +1,84 @@
+#pragma once
+// The pieces of TIFF decoding: the rows of one strip or tile out of its compressed bytes, and their
+// conversion into the image's pixel format.
+#include <vector>
+
+#include "image/codecs/tiff/TiffVars.h"
+
+enum class TTiffConv : Byte {
+  None,     // a layout the reader cannot show
+  Jpeg,     // JPEG blocks, converted by the JPEG decoder
+  Bilevel,  // one bit per pixel into ie1g
+  Grey,     // 1 to 8 bits grey, a second sample as alpha
+  Grey16,
+  RGB8,     // three or more samples, the fourth as alpha
+  RGB16,
+  RGB555,   // one 16-bit sample of 5-bit red, green, blue
+  Palette,  // 1 to 8 bits index, a second sample as alpha
+  CMYK,     // 8 or 16 bits, inverted
+  Lab,
+  YCbCr11,
+  YCbCr21,  // Y0 Y1 Cb Cr for each two pixels
+};
+
+struct TTiffLayout {
+  TIEPixelFormat Format = ieNull;
+  TTiffConv Conv = TTiffConv::None;
+  bool Unpack = false;  // samples below 8 bits are spread to one byte each
+};
+
+struct TTiffLzwDecoder;
+
+// The rows of one block in order: decompressed, undifferenced and (below 8 bits) one byte per
+// sample. Samples: the samples of a pixel in the block (1 for a plane of planar data).
+class TTiffRowDecoder {
+ public:
+  TTiffRowDecoder(const TTIFFVars& V, const TTiffLayout& Layout, const Byte* Data, Integer Length, Integer Width,
+                  Integer Rows, Integer Samples);
+  ~TTiffRowDecoder();
+  TTiffRowDecoder(const TTiffRowDecoder&) = delete;
+  TTiffRowDecoder& operator=(const TTiffRowDecoder&) = delete;
+  // The next row; nil when the data does not give it (cut short or corrupt).
+  const Byte* Next();
+  // Bytes of one undecoded row.
+  Int64 RowLength() const { return FL; }
+
+ private:
+  Byte* Raw();
+  bool Inflate();
+  bool PackBits(Byte* Out);
+  void Undifference(Byte* Row) const;
+  const TTIFFVars& V;
+  const TTiffLayout& FLayout;
+  const Byte* FData;
+  Integer FLength;
+  Integer FPos = 0;
+  Integer FWidth, FRows, FSamples, FRow = 0;
+  Int64 FL = 0;
+  std::vector<Byte> FBuffer, FUnpacked, FInflated;
+  bool FInflateDone = false;
+  TTiffLzwDecoder* FLzw = nullptr;
+};
+
+// Writes decoded rows into the image (and the alpha mask).
+class TTiffRowWriter {
+ public:
+  TTiffRowWriter(const TTIFFVars& V, const TTiffLayout& Layout, TIEBitmap& Bitmap);
+  // Pixels 0 .. Count - 1 of Row into image row Y from pixel X.
+  void Write(const Byte* Row, Integer Y, Integer X, Integer Count);
+
+ private:
+  const TTIFFVars& V;
+  const TTiffLayout& FLayout;
+  TIEBitmap& FBitmap;
+  Byte FGrey[256];     // grey level of a sample value (scaled, WhiteIsZero inverted)
+  bool FInvertBits;    // bilevel rows whose 0 is white
+  Integer FGreyShift;  // 16-bit grey to 8 bits
+  std::vector<Byte> FWork;
+};
+
+// A JPEG strip or tile (compression 7) into image rows FirstRow.. from pixel X, Visible pixels wide.
+bool TIFFDecodeJpegBlock(const TTIFFVars& V, const TTiffLayout& Layout, TIEBitmap& Bitmap, const std::vector<Byte>& Data,
+                         Integer FirstRow, Integer Rows, Integer X, Integer Visible, TIEIOProgressRec& Progress);
+// Old-style JPEG (compression 6, or a JPEG interchange format offset).
+void TIFFReadOldJpeg(const TTIFFVars& V, TIEBitmap& Bitmap, TIEIOProgressRec& Progress);

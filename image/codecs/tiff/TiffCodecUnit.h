@@ -1,0 +1,6 @@
+#pragma once
+// Start-up step of the TIFF codec: installs its LZW decoder as the library-wide default. It runs
+// after the I/O parameter unit, whose start-up empties the defaults.
+#include "platform/rtl/Startup.h"
+
+extern const TUnitStep TiffCodecUnit;

@@ -1,0 +1,292 @@
+// The directory half of the TIFF reader: the header, the page, the tags into the parameter set.
+#include <algorithm>
+#include <cmath>
+
+#include "image/codecs/IECodecIO.h"
+#include "image/codecs/tiff/TiffCodec.h"
+#include "image/codecs/tiff/TiffExifTags.h"
+#include "image/codecs/tiff/TiffVars.h"
+#include "image/io/params/TIOParamsVals.h"
+#include "image/model/IEBitmap.h"
+#include "image/model/IEExifBlock.h"
+#include "image/model/TIEICC.h"
+#include "image/model/TIEMask.h"
+
+namespace {
+
+Byte CompressionCode(Word Compression, Integer T4Options) {
+  switch (Compression) {
+    case 1: return 0;
+    case 2: return 1;
+    case 3: return (T4Options & 1) ? 3 : 2;
+    case 4: return 4;
+    case 5: return 5;
+    case 6: return 6;
+    case 7: return 7;
+    case 32773: return 8;
+    case 32946: return 9;
+    case 8: return 10;
+    default: return 11;
+  }
+}
+
+Integer RoundHalfEven(double V) {
+  if (!(std::fabs(V) < 2.0e9)) return 0;
+  return Integer(std::nearbyint(V));
+}
+
+void ReadImageTags(const TTIFFDirectory& D, TTIFFVars& V) {
+  V.ImageWidth = TIFFGetValue(D, 256, 0);
+  V.ImageLength = TIFFGetValue(D, 257, 0);
+  V.SamplesPerPixel = TIFFGetValue(D, 277, 1);
+  V.RowsPerStrip = TIFFGetValue(D, 278, V.ImageLength);
+  if (Cardinal(V.RowsPerStrip) == 0xFFFFFFFFu) V.RowsPerStrip = V.ImageLength;
+  V.TileWidth = TIFFGetValue(D, 322, -1);
+  V.TileLength = TIFFGetValue(D, 323, -1);
+  V.Photometric = Word(TIFFGetValue(D, 262, 2));
+  V.PlanarConfig = TIFFGetValue(D, 284, 1);
+  V.Orientation = TIFFGetValue(D, 274, 1);
+  V.Compression = Word(TIFFGetValue(D, 259, 1));
+  V.Predictor = TIFFGetValue(D, 317, 1);
+  V.ResolutionUnit = TIFFGetValue(D, 296, 2);
+  V.XResolution = TIFFGetRational(D, 282);
+  V.YResolution = TIFFGetRational(D, 283);
+  V.T4Options = TIFFGetValue(D, 292, 0);
+  V.T6Options = TIFFGetValue(D, 293, 0);
+  V.FillOrder = TIFFGetValue(D, 266, 1);
+  V.XPosition = TIFFGetRational(D, 286);
+  V.YPosition = TIFFGetRational(D, 287);
+  V.DocumentName = TIFFGetString(D, 269);
+  V.ImageDescription = TIFFGetString(D, 270);
+  V.PageName = TIFFGetString(D, 285);
+  V.PageNumber = TIFFGetItem(D, 297, 0);
+  V.PageCount = TIFFGetItem(D, 297, 1);
+  V.Software = TIFFGetString(D, 305);
+  V.Artist = TIFFGetString(D, 315);
+  V.JpegProc = TIFFGetValue(D, 512, 0);
+  V.JpegIFOffset = TIFFGetValue(D, 513, 0);
+  V.JpegIFLength = TIFFGetValue(D, 514, 0);
+  for (Integer i = 0; i < 2; ++i) {
+    V.YCbCrSubsampling[i] = TIFFGetItem(D, 530, i);
+    if (V.YCbCrSubsampling[i] == 0) V.YCbCrSubsampling[i] = 2;
+  }
+  V.ExtraSamples = TIFFGetValue(D, 338, 0);
+  V.StripOffsets = TIFFGetArray(D, 273);
+  V.StripByteCounts = TIFFGetArray(D, 279);
+  V.TileOffsets = TIFFGetArray(D, 324);
+  V.TileByteCounts = TIFFGetArray(D, 325);
+}
+
+// The blocks of IPTC (33723), XMP (700) and ICC (34675) into the parameter set.
+void ReadBlocks(const TTIFFDirectory& D, TIOParamsVals& P) {
+  const std::vector<Byte> iptc = TIFFGetBytes(D, 33723);
+  if (iptc.empty())
+    P.IPTC_Info.Clear();
+  else
+    P.IPTC_Info.LoadFromBuffer(iptc.data(), Integer(iptc.size()));
+  P.XMP_Info.clear();
+  const Integer xmp = TIFFFindTag(D, 700);
+  if (xmp >= 0 && (D.Entries[std::size_t(xmp)].DataType == ttByte || D.Entries[std::size_t(xmp)].DataType == ttUndefined)) {
+    const std::vector<Byte> bytes = TIFFGetBytes(D, 700);
+    P.XMP_Info.assign(bytes.begin(), bytes.end());
+  }
+  const std::vector<Byte> icc = TIFFGetBytes(D, 34675);
+  if (!icc.empty()) P.GetInputICCProfile()->LoadFromBuffer(icc.data(), Integer(icc.size()));
+}
+
+void FillParams(const TTIFFDirectory& Main, const TTIFFDirectory& Exif, const TTIFFDirectory& Gps, const TTIFFVars& V,
+                TIOParamsVals& P) {
+  P.Width = V.ImageWidth;
+  P.Height = V.ImageLength;
+  P.SamplesPerPixel = V.SamplesPerPixel;
+  P.BitsPerSample = V.BitsPerSample;
+  P.TIFF_Compression = CompressionCode(V.Compression, V.T4Options);
+  if (V.Photometric <= 6) P.TIFF_Photometric = Byte(V.Photometric);
+  else if (V.Photometric == 8) P.TIFF_Photometric = 7;
+  P.TIFF_PlanarConfig = V.PlanarConfig;
+  P.TIFF_DocumentName = V.DocumentName;
+  P.TIFF_ImageDescription = V.ImageDescription;
+  P.TIFF_PageName = V.PageName;
+  P.TIFF_PageNumber = V.PageNumber;
+  P.TIFF_PageCount = V.PageCount;
+  P.TIFF_FillOrder = V.FillOrder;
+  P.TIFF_ByteOrder = V.LittleEndian ? 1 : 0;
+  TIFFReadExifTags(Main, Exif, Gps, P);
+  P.SetTIFF_Orientation(V.Orientation);
+  if (V.ColorMap.empty()) {
+    P.FreeColorMap();
+  } else {
+    TIERGBTriple* map = P.AllocColorMap(Integer(V.ColorMap.size()));
+    std::copy(V.ColorMap.begin(), V.ColorMap.end(), map);
+  }
+  if (Exif.Entries.empty()) P.EXIF_MakerNote.Clear();
+  else TIFFGetMakerNote(Exif, P.EXIF_MakerNote);
+  ReadBlocks(Main, P);
+
+  const double factor = V.ResolutionUnit == 3 ? 2.54 : 1.0;
+  const Integer dpiX = RoundHalfEven(V.XResolution * factor);
+  const Integer dpiY = RoundHalfEven(V.YResolution * factor);
+  P.SetDpiX(dpiX != 0 ? dpiX : IEDefaultDpiX);
+  P.SetDpiY(dpiY != 0 ? dpiY : IEDefaultDpiY);
+  // The exact resolution, after the setters that round it.
+  P.EXIF_XResolution = V.XResolution * factor;
+  P.EXIF_YResolution = V.YResolution * factor;
+  const double x = V.XPosition * factor, y = V.YPosition * factor;
+  P.TIFF_XPos = std::fabs(x) < 2.0e9 ? Integer(x) : 0;
+  P.TIFF_YPos = std::fabs(y) < 2.0e9 ? Integer(y) : 0;
+}
+
+TTIFFDirectory EmptyDirectory(const TTIFFDirectory& Main) {
+  TTIFFDirectory d;
+  d.Stream = Main.Stream;
+  d.Base = Main.Base;
+  d.LittleEndian = Main.LittleEndian;
+  return d;
+}
+
+// The first directory at the value of Tag (an EXIF or GPS pointer); empty when there is none.
+bool LoadLinked(const TTIFFDirectory& Main, Word Tag, TTIFFDirectory& Dir) {
+  const Integer at = TIFFGetValue(Main, Tag, 0);
+  Integer count = 0;
+  return at > 0 && TIFFLoadDirectory(Dir, 0, Cardinal(at), count);
+}
+
+void ReadPage(TIEBitmap& Bitmap, TStream& Stream, Integer& ImageCount, TIOParamsVals* Params,
+              TIEIOProgressRec& Progress, bool ParamsOnly, std::unique_ptr<TIEMask>* AlphaMask, bool BaseFromPosition,
+              bool IgnoreAlpha, bool ThumbnailMode) {
+  TTIFFVars V;
+  TTIFFDirectory main;
+  main.Stream = &Stream;
+  main.Base = BaseFromPosition ? Stream.Position() : 0;
+  Byte header[8];
+  if (!IEReadExact(Stream, header, 8)) return Progress.Abort();
+  if (header[0] == 'I' && header[1] == 'I')
+    main.LittleEndian = true;
+  else if (header[0] == 'M' && header[1] == 'M')
+    main.LittleEndian = false;
+  else
+    return Progress.Abort();
+  V.LittleEndian = main.LittleEndian;
+  const Cardinal first = main.LittleEndian ? IEGetLE32(header + 4) : IEGetBE32(header + 4);
+  if (first == 0) return;
+
+  if (!TIFFLoadDirectory(main, Params ? Params->TIFF_ImageIndex : -1, first, ImageCount)) {
+    // A page beyond the chain is no failure; a first directory that cannot be read is.
+    if (ImageCount == 0) Progress.Abort();
+    return;
+  }
+  TIOParamsVals& P = *Params;
+  if (P.TIFF_SubIndex >= 0) {
+    const Integer sub = TIFFGetItem(main, 330, P.TIFF_SubIndex);
+    if (sub > 0) {
+      TTIFFDirectory subDir = EmptyDirectory(main);
+      Integer subCount = 0;
+      if (TIFFLoadDirectory(subDir, 0, Cardinal(sub), subCount)) main = std::move(subDir);
+    }
+  }
+  TTIFFDirectory exif = EmptyDirectory(main), gps = EmptyDirectory(main);
+  P.EXIF_HasEXIFData = false;
+  if (LoadLinked(main, 34665, exif)) P.EXIF_HasEXIFData = true;
+  if (LoadLinked(main, 34853, gps)) P.EXIF_HasEXIFData = true;
+
+  ReadImageTags(main, V);
+  if (!TIFFGetBitsPerSample(main, V.BitsPerSample)) return Progress.Abort();
+  if (V.SamplesPerPixel == 1 && V.BitsPerSample == 1 && V.Compression >= 1 && V.Compression <= 4 && V.Photometric == 2)
+    V.Photometric = 0;
+  V.JpegTables = TIFFGetBytes(main, 347);
+  V.ColorMap = TIFFGetColorMap(main, V.BitsPerSample);
+  P.SetImageCount(ImageCount);
+  FillParams(main, exif, gps, V, P);
+
+  if ((V.ImageWidth <= 0 || V.ImageLength <= 0) && !ThumbnailMode) return Progress.Abort();
+  if (V.Compression == 5) {
+    V.LzwDecompress = P.TIFF_LZWDecompress ? P.TIFF_LZWDecompress : IEDefTIFFLZWDecompress;
+    if (!V.LzwDecompress) return Progress.Abort();
+  }
+  if (ParamsOnly) return;
+
+  V.Dir = &main;
+  V.Params = &P;
+  V.IgnoreAlpha = IgnoreAlpha;
+  V.ThumbnailMode = ThumbnailMode;
+  const bool alpha = (V.SamplesPerPixel == 4 && V.ExtraSamples == 2) ||
+                     (V.SamplesPerPixel == 2 && V.BitsPerSample == 8) || (V.SamplesPerPixel == 4 && V.Photometric == 2);
+  if (!IgnoreAlpha && AlphaMask && alpha && V.ImageWidth > 0 && V.ImageLength > 0 &&
+      IEImageSizeAcceptable(V.ImageWidth, V.ImageLength, 8)) {
+    if (!*AlphaMask) *AlphaMask = std::make_unique<TIEMask>();
+    (*AlphaMask)->AllocateBits(V.ImageWidth, V.ImageLength, 8);
+    (*AlphaMask)->Fill(255);
+    V.AlphaMask = AlphaMask->get();
+  }
+  {
+    TIEAccessScope access(Bitmap, iebaWrite);
+    TIFFDecodeImage(V, Bitmap, Progress);
+  }
+  if (P.TIFF_ApplyOrientation && !Bitmap.IsEmpty()) IEApplyExifOrientation(Bitmap, V.Orientation);
+}
+
+}  // namespace
+
+bool TIFFGetBitsPerSample(const TTIFFDirectory& Dir, Integer& Bits) {
+  const Integer at = TIFFFindTag(Dir, 258);
+  if (at < 0) {
+    Bits = 1;
+    return true;
+  }
+  const TTIFFEntry& e = Dir.Entries[std::size_t(at)];
+  if (e.DataNum <= 1) {
+    Bits = TIFFGetValue(Dir, 258, 1);
+    return true;
+  }
+  const std::vector<Integer> items = TIFFGetArray(Dir, 258);
+  if (items.empty()) {
+    Bits = TIFFGetValue(Dir, 258, 1);
+    return true;
+  }
+  for (Integer v : items)
+    if (v != items[0]) return false;
+  Bits = items[0];
+  return true;
+}
+
+std::vector<TIERGBTriple> TIFFGetColorMap(const TTIFFDirectory& Dir, Integer Bits) {
+  std::vector<TIERGBTriple> map;
+  if (Bits < 1 || Bits > 16 || TIFFFindTag(Dir, 320) < 0) return map;
+  const std::size_t n = std::size_t(1) << Bits;
+  const std::vector<Integer> items = TIFFGetArray(Dir, 320);
+  if (items.size() < 3 * n) return map;
+  const Integer largest = *std::max_element(items.begin(), items.begin() + std::ptrdiff_t(3 * n));
+  const Integer shift = largest < 256 ? 0 : 8;
+  map.resize(n);
+  for (std::size_t i = 0; i < n; ++i)
+    map[i] = TIERGBTriple{Byte(items[2 * n + i] >> shift), Byte(items[n + i] >> shift), Byte(items[i] >> shift)};
+  return map;
+}
+
+void ReadTiffStream(TIEBitmap& Bitmap, TStream& Stream, Integer& ImageCount, TIOParamsVals* Params,
+                    TIEIOProgressRec& Progress, bool ParamsOnly, std::unique_ptr<TIEMask>* AlphaMask,
+                    bool BaseFromPosition, bool IgnoreAlpha, bool ThumbnailMode) {
+  ImageCount = 0;
+  try {
+    ReadPage(Bitmap, Stream, ImageCount, Params, Progress, ParamsOnly, AlphaMask, BaseFromPosition, IgnoreAlpha,
+             ThumbnailMode);
+  } catch (...) {
+    if (Params && Params->InputICCProfileIfAny() && Params->InputICCProfileIfAny()->IsTransforming())
+      Params->InputICCProfileIfAny()->FreeTransform();
+    throw;
+  }
+  if (Params && Params->InputICCProfileIfAny() && Params->InputICCProfileIfAny()->IsTransforming())
+    Params->InputICCProfileIfAny()->FreeTransform();
+}
+
+void TiffReadHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
+                     TIEIOProgressRec& Progress) {
+  Integer count = 0;
+  std::unique_ptr<TIEMask> alpha;
+  ReadTiffStream(Bitmap, Stream, count, &IOParams, Progress, ParamsOnly, &alpha, true, false, false);
+  if (alpha && !ParamsOnly && !Bitmap.IsEmpty()) {
+    TIEBitmap* channel = Bitmap.GetAlphaChannel();
+    for (Integer y = 0; y < alpha->Height() && y < channel->GetHeight(); ++y)
+      std::copy_n(alpha->GetScanline(y), std::min(alpha->Width(), channel->GetWidth()), channel->GetScanline(y));
+  }
+}

@@ -1,0 +1,140 @@
+// The rows of one TIFF strip or tile: uncompressed, LZW (through the hook), deflate and PackBits,
+// then the horizontal predictor and the spreading of samples below 8 bits.
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "image/codecs/tiff/TiffBlock.h"
+
+namespace {
+
+// Deflate gives at most about 1032 bytes per input byte: a block is never inflated beyond that, so
+// a few bytes cannot claim a buffer of gigabytes.
+constexpr Int64 MaxInflateRatio = 1040;
+
+bool UsesPredictor(Word Compression) { return Compression == 5 || Compression == 8 || Compression == 32946; }
+
+}  // namespace
+
+TTiffRowDecoder::TTiffRowDecoder(const TTIFFVars& AV, const TTiffLayout& Layout, const Byte* Data, Integer Length,
+                                 Integer Width, Integer Rows, Integer Samples)
+    : V(AV), FLayout(Layout), FData(Data), FLength(Length), FWidth(Width), FRows(Rows), FSamples(Samples) {
+  if (Layout.Conv == TTiffConv::YCbCr21)
+    FL = (Int64(Width) + 1) / 2 * 4;
+  else
+    FL = (Int64(Samples) * Width * V.BitsPerSample + 7) / 8;
+  if (V.Compression != 5 && V.Compression != 8 && V.Compression != 32946) FBuffer.resize(std::size_t(FL));
+  if (Layout.Unpack) FUnpacked.resize(std::size_t(Width) * std::size_t(Samples) + 8);
+}
+
+TTiffRowDecoder::~TTiffRowDecoder() {
+  if (FLzw) V.LzwDecompress(nullptr, 0, 0, FLzw);
+}
+
+bool TTiffRowDecoder::Inflate() {
+  FInflateDone = true;
+  const Int64 wanted = std::min({Int64(FRows) * FL, Int64(FLength) * MaxInflateRatio + 1024, Int64(1) << 31});
+  FInflated.resize(std::size_t(wanted));
+  z_stream z{};
+  if (inflateInit(&z) != Z_OK) return false;
+  z.next_in = const_cast<Byte*>(FData);
+  z.avail_in = uInt(FLength);
+  z.next_out = FInflated.data();
+  z.avail_out = uInt(wanted);
+  // Until the end, damaged data, the end of the input or a full buffer; what came stays.
+  while (z.avail_out > 0 && inflate(&z, Z_NO_FLUSH) == Z_OK) {
+  }
+  FInflated.resize(std::size_t(wanted - z.avail_out));
+  inflateEnd(&z);
+  return true;
+}
+
+bool TTiffRowDecoder::PackBits(Byte* Out) {
+  Int64 n = 0;
+  while (n < FL) {
+    if (FPos >= FLength) return false;
+    const Integer h = FData[FPos++];
+    if (h < 128) {
+      const Integer count = h + 1;
+      if (FPos + count > FLength) return false;
+      const Int64 take = std::min<Int64>(count, FL - n);
+      std::memcpy(Out + n, FData + FPos, std::size_t(take));
+      FPos += count;
+      n += take;
+    } else if (h > 128) {
+      if (FPos >= FLength) return false;
+      const Int64 take = std::min<Int64>(257 - h, FL - n);
+      std::memset(Out + n, FData[FPos++], std::size_t(take));
+      n += take;
+    }
+  }
+  return true;
+}
+
+Byte* TTiffRowDecoder::Raw() {
+  switch (V.Compression) {
+    case 1: {
+      if (FPos + FL > FLength) return nullptr;
+      const Byte* p = FData + FPos;
+      FPos += Integer(FL);
+      if (!FLayout.Unpack) return const_cast<Byte*>(p);  // read in place: nothing changes these rows
+      std::memcpy(FBuffer.data(), p, std::size_t(FL));
+      return FBuffer.data();
+    }
+    case 5:
+      return V.LzwDecompress(FData, FLength, Integer(FL), FLzw);
+    case 8:
+    case 32946:
+      if (!FInflateDone && !Inflate()) return nullptr;
+      if (Int64(FRow + 1) * FL > Int64(FInflated.size())) return nullptr;
+      return FInflated.data() + Int64(FRow) * FL;
+    case 32773:
+      return PackBits(FBuffer.data()) ? FBuffer.data() : nullptr;
+    default:
+      return nullptr;
+  }
+}
+
+void TTiffRowDecoder::Undifference(Byte* Row) const {
+  const Integer stride = FSamples;
+  if (V.BitsPerSample == 8) {
+    const Integer count = FWidth * FSamples;
+    for (Integer i = stride; i < count; ++i) Row[i] = Byte(Row[i] + Row[i - stride]);
+  } else if (V.BitsPerSample == 16) {
+    const Integer count = FWidth * FSamples;
+    const Integer hi = V.LittleEndian ? 1 : 0, lo = 1 - hi;
+    for (Integer i = stride; i < count; ++i) {
+      Byte* p = Row + 2 * i;
+      const Byte* q = Row + 2 * (i - stride);
+      const Word v = Word(((p[hi] << 8) | p[lo]) + ((q[hi] << 8) | q[lo]));
+      p[hi] = Byte(v >> 8);
+      p[lo] = Byte(v);
+    }
+  }
+}
+
+const Byte* TTiffRowDecoder::Next() {
+  if (FRow >= FRows) return nullptr;
+  Byte* row = Raw();
+  if (!row) return nullptr;
+  ++FRow;
+  if (V.Predictor == 2 && UsesPredictor(V.Compression)) Undifference(row);
+  if (!FLayout.Unpack) return row;
+  const Integer bits = V.BitsPerSample;
+  const Integer count = FWidth * FSamples;
+  Byte* out = FUnpacked.data();
+  if (bits == 4) {
+    for (Integer i = 0; i < count; ++i) out[i] = Byte((i & 1) ? row[i >> 1] & 15 : row[i >> 1] >> 4);
+  } else {
+    const Cardinal mask = (1u << bits) - 1;
+    Cardinal bit = 0;
+    for (Integer i = 0; i < count; ++i, bit += Cardinal(bits)) {
+      const Cardinal at = bit >> 3;
+      // Two bytes hold any sample of up to 8 bits; the second only when the row has it.
+      const Cardinal pair = (Cardinal(row[at]) << 8) | (at + 1 < Cardinal(FL) ? row[at + 1] : 0);
+      out[i] = Byte((pair >> (16 - bits - (bit & 7))) & mask);
+    }
+  }
+  return out;
+}

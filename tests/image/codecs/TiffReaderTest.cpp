@@ -1,0 +1,505 @@
+// TIFFs made by ImageMagick and libtiff's tools read and compared with ImageMagick's decoding of the
+// same file; pages, tags, hand-made layouts and damaged files.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "TiffTestKit.h"
+#include "image/codecs/tiff/TiffCodec.h"
+#include "image/codecs/tiff/TiffLzw.h"
+#include "image/io/params/IOSettings.h"
+
+namespace {
+
+class TiffTest : public ::testing::Test {
+ protected:
+  void SetUp() override { TiffInstallLzwCoders(); }
+};
+
+struct TTiffCase {
+  std::string Name;
+  std::string Command;  // makes $OUT from $SRC (37 x 23)
+  Integer Tolerance;
+};
+void PrintTo(const TTiffCase& Case, std::ostream* Out) { *Out << Case.Name; }
+
+std::string Expand(std::string Command, const std::string& Src, const std::string& Out) {
+  for (auto [key, value] : {std::pair<std::string, std::string>{"$SRC", Src}, {"$OUT", Out}})
+    for (size_t p; (p = Command.find(key)) != std::string::npos;) Command.replace(p, key.size(), "'" + value + "'");
+  return Command;
+}
+
+// tiffcp with Options over an 8-bit TIFF that ImageMagick makes with Convert.
+TTiffCase Copy(const std::string& Name, const std::string& Convert, const std::string& Options, Integer Tolerance = 0) {
+  return {Name, "convert $SRC " + Convert + " -depth 8 $OUT.in.tif && tiffcp " + Options + " $OUT.in.tif $OUT", Tolerance};
+}
+
+std::vector<TTiffCase> ToolCases() {
+  const std::vector<std::pair<std::string, std::string>> images = {
+      {"rgb", ""}, {"grey", "-colorspace gray"}, {"palette", "-type palette"}};
+  const std::vector<std::pair<std::string, std::string>> layouts = {
+      {"none", "-c none"},
+      {"lzw", "-c lzw"},
+      {"lzw_predictor", "-c lzw:2"},
+      {"zip", "-c zip"},
+      {"zip_predictor", "-c zip:2"},
+      {"packbits", "-c packbits"},
+      {"rows_5", "-c lzw:2 -r 5"},
+      {"tiles", "-t -w 16 -l 16"},
+      {"tiles_lzw", "-c lzw:2 -t -w 32 -l 16"},
+      {"tiles_zip", "-c zip -t -w 16 -l 32"},
+      {"separate", "-p separate -r 7"},
+      {"separate_zip", "-c zip:2 -p separate"},
+      {"lsb2msb", "-f lsb2msb -c lzw"},
+      {"big_endian", "-B -c lzw:2"},
+      {"big_endian_none", "-B -c none"},
+  };
+  std::vector<TTiffCase> cases;
+  for (const auto& [image, convert] : images)
+    for (const auto& [layout, options] : layouts) cases.push_back(Copy(image + "_" + layout, convert, options));
+  // JPEG keeps its own rounding: compared with a tolerance.
+  cases.push_back(Copy("rgb_jpeg", "", "-c jpeg", 3));
+  cases.push_back(Copy("rgb_jpeg_rgb", "", "-c jpeg:r", 3));
+  cases.push_back(Copy("rgb_jpeg_rows", "", "-c jpeg -r 16", 3));
+  cases.push_back(Copy("rgb_jpeg_tiles", "", "-c jpeg -t -w 16 -l 16", 3));
+  cases.push_back(Copy("grey_jpeg", "-colorspace gray", "-c jpeg", 3));
+  cases.push_back({"magick_rgb", "convert $SRC $OUT", 0});
+  cases.push_back({"magick_rgba", "convert $SRC -alpha set -channel A -fx i/w +channel $OUT", 0});
+  cases.push_back({"magick_grey4", "convert $SRC -colorspace gray -depth 4 $OUT", 0});
+  cases.push_back({"magick_grey2", "convert $SRC -colorspace gray -depth 2 $OUT", 0});
+  cases.push_back({"magick_bilevel", "convert $SRC -monochrome -depth 1 $OUT", 0});
+  cases.push_back({"magick_bilevel_packbits", "convert $SRC -monochrome -depth 1 -compress RLE $OUT", 0});
+  cases.push_back({"magick_palette4", "convert $SRC -colors 16 -type palette $OUT", 1});
+  cases.push_back({"magick_palette2", "convert $SRC -colors 4 -type palette -depth 2 $OUT", 1});
+  cases.push_back({"magick_rgb16", "convert $SRC -depth 16 $OUT", 1});
+  cases.push_back({"magick_grey16", "convert $SRC -colorspace gray -depth 16 $OUT", 1});
+  cases.push_back({"magick_cmyk", "convert $SRC -colorspace cmyk $OUT", 1});
+  cases.push_back({"magick_zip", "convert $SRC -compress zip $OUT", 0});
+  cases.push_back({"bilevel_white_is_zero", "convert $SRC -monochrome -depth 1 -define quantum:polarity=min-is-white $OUT", 0});
+  cases.push_back({"bilevel_lsb2msb", "convert $SRC -monochrome -depth 1 $OUT.in.tif && tiffcp -f lsb2msb -c packbits $OUT.in.tif $OUT", 0});
+  cases.push_back({"bilevel_tiles", "convert $SRC -monochrome -depth 1 $OUT.in.tif && tiffcp -t -w 16 -l 16 $OUT.in.tif $OUT", 0});
+  cases.push_back({"magick_jpeg", "convert $SRC -compress jpeg $OUT", 3});
+  return cases;
+}
+
+class TiffFromTools : public ::testing::TestWithParam<TTiffCase> {
+ protected:
+  void SetUp() override { TiffInstallLzwCoders(); }
+};
+
+// The largest difference between two RGB byte images of the same size.
+Integer MaxDiff(const TBytes& A, const TBytes& B) {
+  if (A.size() != B.size()) return 1000;
+  Integer most = 0;
+  for (size_t i = 0; i < A.size(); ++i) most = std::max(most, std::abs(Integer(A[i]) - Integer(B[i])));
+  return most;
+}
+
+TEST_P(TiffFromTools, ReadsAsImageMagickDecodes) {
+  const TTiffCase& c = GetParam();
+  RequireTools({"convert", "tiffcp"});
+  TScratchDir dir;
+  const std::string src = dir / "src.ppm", file = dir / "a.tif";
+  ASSERT_TRUE(Sh("convert -size 37x23 -seed 7 plasma: -depth 8 '" + src + "'"));
+  ASSERT_TRUE(Sh(Expand(c.Command, src, file)));
+  const TBytes expected = MagickRGB(file);
+  for (bool native : {false, true}) {
+    TIEBitmap bmp;
+    TIOParamsVals params;
+    params.NativePixelFormat = native;
+    const TTiffRead r = ReadTiff(ReadFile(file), bmp, params);
+    ASSERT_FALSE(r.Result.Aborted) << native;
+    EXPECT_EQ(r.Count, 1);
+    EXPECT_EQ(params.Width, 37);
+    EXPECT_EQ(params.Height, 23);
+    ASSERT_EQ(bmp.GetWidth(), 37);
+    ASSERT_EQ(bmp.GetHeight(), 23);
+    if (c.Tolerance == 0 && bmp.GetPixelFormat() != ie16g && bmp.GetPixelFormat() != ieRGB48 &&
+        bmp.GetPixelFormat() != ieCMYK) {
+      EXPECT_TRUE(SameRGB(expected, ImageRGB(bmp), 37)) << native;
+    } else if (!native) {
+      EXPECT_LE(MaxDiff(expected, ImageRGB(bmp)), c.Tolerance);
+    }
+    ASSERT_FALSE(r.Result.Reports.empty());
+    EXPECT_EQ(r.Result.Reports.back(), 100);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tiff, TiffFromTools, ::testing::ValuesIn(ToolCases()),
+                         [](const auto& Info) { return Info.param.Name; });
+
+// What each kind of file becomes with NativePixelFormat.
+TEST_F(TiffTest, NativePixelFormats) {
+  RequireTools({"convert"});
+  TScratchDir dir;
+  const std::string src = dir / "src.ppm";
+  ASSERT_TRUE(Sh("convert -size 37x23 -seed 7 plasma: -depth 8 '" + src + "'"));
+  const std::pair<std::string, TIEPixelFormat> cases[] = {
+      {"-depth 8", ie24RGB},           {"-colorspace gray -depth 8", ie8g}, {"-type palette", ie8p},
+      {"-monochrome -depth 1", ie1g},           {"-colorspace gray -depth 16", ie16g}, {"-depth 16", ieRGB48},
+      {"-colorspace cmyk", ieCMYK},
+  };
+  for (const auto& [options, format] : cases) {
+    const std::string file = dir / "n.tif";
+    ASSERT_TRUE(Sh("convert '" + src + "' " + options + " '" + file + "'"));
+    TIEBitmap bmp;
+    TIOParamsVals params;
+    params.NativePixelFormat = true;
+    const TTiffRead r = ReadTiff(ReadFile(file), bmp, params);
+    EXPECT_FALSE(r.Result.Aborted) << options;
+    EXPECT_STREQ(IEPixelFormatName(bmp.GetPixelFormat()), IEPixelFormatName(format)) << options;
+    // Palettes hold 16-bit colours that ImageMagick rounds and the reader cuts to their high byte.
+    if (format != ieCMYK && format != ieRGB48 && format != ie16g) {
+      EXPECT_LE(MaxDiff(MagickRGB(file), ImageRGB(bmp)), format == ie8p ? 1 : 0) << options;
+    }
+  }
+}
+
+TEST_F(TiffTest, AlphaSampleBecomesTheMask) {
+  RequireTools({"convert"});
+  TScratchDir dir;
+  const std::string file = dir / "a.tif";
+  ASSERT_TRUE(Sh("convert -size 20x10 gradient:red-blue -alpha set -channel A -fx i/w +channel -depth 8 '" + file + "'"));
+  TIEBitmap bmp;
+  TIOParamsVals params;
+  const TTiffRead r = ReadTiff(ReadFile(file), bmp, params);
+  ASSERT_FALSE(r.Result.Aborted);
+  ASSERT_TRUE(r.Mask);
+  ASSERT_TRUE(Sh("convert '" + file + "' -alpha extract -depth 8 'gray:" + (dir / "alpha.gray") + "'"));
+  const TBytes alpha = ReadFile(dir / "alpha.gray");
+  ASSERT_EQ(alpha.size(), 200u);
+  for (Integer y = 0; y < 10; ++y)
+    for (Integer x = 0; x < 20; ++x) EXPECT_EQ(r.Mask->GetPixel(x, y), alpha[std::size_t(y * 20 + x)]) << x << "," << y;
+
+  // With IgnoreAlpha the colours stay and no mask is made.
+  TIEBitmap plain;
+  TTiffRead ignored;
+  ignored.Result = RunReader(ReadFile(file), [&](TStream& s, TIEIOProgressRec& p) {
+    ReadTiffStream(plain, s, ignored.Count, &params, p, false, &ignored.Mask, true, true, false);
+  });
+  EXPECT_FALSE(ignored.Result.Aborted);
+  EXPECT_FALSE(ignored.Mask);
+  EXPECT_TRUE(SameRGB(ImageRGB(bmp), ImageRGB(plain), 20));
+}
+
+TEST_F(TiffTest, PagesOfAMultiPageFile) {
+  RequireTools({"convert", "tiffcp"});
+  TScratchDir dir;
+  const std::string a = dir / "a.tif", b = dir / "b.tif", c = dir / "c.tif", all = dir / "all.tif";
+  ASSERT_TRUE(Sh("convert -size 8x6 xc:red '" + a + "' && convert -size 9x5 xc:lime -compress lzw '" + b +
+                 "' && convert -size 7x4 xc:blue -compress zip '" + c + "'"));
+  ASSERT_TRUE(Sh("tiffcp '" + a + "' '" + b + "' '" + c + "' '" + all + "'"));
+  const TBytes data = ReadFile(all);
+  const Integer widths[] = {8, 9, 7};
+  for (Integer page = 0; page < 3; ++page) {
+    TIEBitmap bmp;
+    TIOParamsVals params;
+    params.TIFF_ImageIndex = page;
+    const TTiffRead r = ReadTiff(data, bmp, params);
+    ASSERT_FALSE(r.Result.Aborted);
+    EXPECT_EQ(r.Count, 3);
+    EXPECT_EQ(params.ImageCount, 3);
+    EXPECT_EQ(bmp.GetWidth(), widths[page]);
+    const TIERGBTriple p = bmp.GetPixelRGB(1, 1);
+    EXPECT_EQ(p.rgbtRed, page == 0 ? 255 : 0);
+    EXPECT_EQ(p.rgbtGreen, page == 1 ? 255 : 0);
+    EXPECT_EQ(p.rgbtBlue, page == 2 ? 255 : 0);
+  }
+  // A page beyond the chain: the count, no failure, nothing else touched.
+  TIEBitmap bmp;
+  TIOParamsVals params;
+  params.TIFF_ImageIndex = 5;
+  params.Width = 1234;
+  const TTiffRead r = ReadTiff(data, bmp, params);
+  EXPECT_FALSE(r.Result.Aborted);
+  EXPECT_EQ(r.Count, 3);
+  EXPECT_EQ(params.Width, 1234);
+  EXPECT_TRUE(bmp.IsEmpty());
+}
+
+TEST_F(TiffTest, TagsIntoTheParameters) {
+  RequireTools({"convert", "tiffset"});
+  TScratchDir dir;
+  const std::string f = dir / "t.tif";
+  ASSERT_TRUE(Sh("convert -size 5x4 xc:gray -depth 8 -compress lzw '" + f + "'"));
+  ASSERT_TRUE(Sh("tiffset -s 270 'a description' '" + f + "' && tiffset -s 269 'the document' '" + f +
+                 "' && tiffset -s 285 'page one' '" + f + "' && tiffset -s 296 3 '" + f + "' && tiffset -s 282 118.11 '" +
+                 f + "' && tiffset -s 283 47.24 '" + f + "' && tiffset -s 305 'Maker 1.0' '" + f + "'"));
+  TIEBitmap bmp;
+  TIOParamsVals params;
+  const TTiffRead r = ReadTiff(ReadFile(f), bmp, params, true);
+  ASSERT_FALSE(r.Result.Aborted);
+  EXPECT_TRUE(bmp.IsEmpty());
+  EXPECT_EQ(params.TIFF_ImageDescription, "a description");
+  EXPECT_EQ(params.TIFF_DocumentName, "the document");
+  EXPECT_EQ(params.TIFF_PageName, "page one");
+  EXPECT_EQ(params.EXIF_Software, "Maker 1.0");
+  EXPECT_EQ(params.DpiX, 300);
+  EXPECT_EQ(params.DpiY, 120);
+  EXPECT_NEAR(params.EXIF_XResolution, 299.9994, 1e-3);
+  EXPECT_EQ(params.TIFF_Compression, 5);
+  EXPECT_EQ(params.TIFF_Photometric, 1);
+  EXPECT_EQ(params.TIFF_ByteOrder, 1);
+  EXPECT_EQ(params.Width, 5);
+  EXPECT_EQ(params.BitsPerSample, 8);
+  EXPECT_EQ(params.SamplesPerPixel, 1);
+}
+
+// ---- hand-made files
+
+TBytes Ramp(Integer Count, Integer Step = 1) {
+  TBytes b(static_cast<size_t>(Count));
+  for (Integer i = 0; i < Count; ++i) b[std::size_t(i)] = Byte(i * Step);
+  return b;
+}
+
+TEST_F(TiffTest, NoResolutionGivesTheDefault) {
+  TTiffMaker m = StripImage(4, 2, 1, 8, 1, 1, Ramp(8));
+  TIEBitmap bmp;
+  TIOParamsVals params;
+  const TTiffRead r = ReadTiff(m.Bytes(), bmp, params);
+  ASSERT_FALSE(r.Result.Aborted);
+  EXPECT_EQ(params.DpiX, IEDefaultDpiX);
+  EXPECT_EQ(params.EXIF_XResolution, 0);
+  EXPECT_EQ(bmp.GetPixelRGB(3, 1).rgbtRed, 7);
+}
+
+TEST_F(TiffTest, SubByteGreyAndPalette) {
+  // 4-bit grey: 15 is white; 4-bit palette: each nibble an index.
+  TTiffMaker grey = StripImage(4, 1, 1, 4, 1, 1, {0x0F, 0x84});
+  TIEBitmap bmp;
+  TIOParamsVals params;
+  ASSERT_FALSE(ReadTiff(grey.Bytes(), bmp, params).Result.Aborted);
+  EXPECT_EQ(bmp.GetPixelRGB(0, 0).rgbtRed, 0);
+  EXPECT_EQ(bmp.GetPixelRGB(1, 0).rgbtRed, 255);
+  EXPECT_EQ(bmp.GetPixelRGB(2, 0).rgbtRed, 8 * 17);
+  EXPECT_EQ(bmp.GetPixelRGB(3, 0).rgbtRed, 4 * 17);
+
+  TTiffMaker palette = StripImage(4, 1, 1, 4, 3, 1, {0x01, 0x2F});
+  std::vector<Cardinal> map(48, 0);
+  for (Cardinal i = 0; i < 16; ++i) map[i] = i * 4096, map[16 + i] = 65535 - i * 4096, map[32 + i] = 0x8000;
+  palette.Shorts(320, map);
+  ASSERT_FALSE(ReadTiff(palette.Bytes(), bmp, params).Result.Aborted);
+  EXPECT_EQ(params.ColorMapCount, 16);
+  for (Integer x = 0; x < 4; ++x) {
+    const Integer index = x == 3 ? 15 : x;
+    EXPECT_EQ(bmp.GetPixelRGB(x, 0).rgbtRed, Byte((index * 4096) >> 8));
+    EXPECT_EQ(bmp.GetPixelRGB(x, 0).rgbtGreen, Byte((65535 - index * 4096) >> 8));
+    EXPECT_EQ(bmp.GetPixelRGB(x, 0).rgbtBlue, 0x80);
+  }
+}
+
+TEST_F(TiffTest, ColourMapsTheTagDoesNotHoldShowBlack) {
+  // 8 bits ask for 768 items: a map of 48 is not used; indexes beyond a map are black.
+  TTiffMaker m = StripImage(3, 1, 1, 8, 3, 1, {1, 2, 200});
+  std::vector<Cardinal> small(48, 200);
+  m.Shorts(320, small);
+  TIEBitmap bmp;
+  TIOParamsVals params;
+  ASSERT_FALSE(ReadTiff(m.Bytes(), bmp, params).Result.Aborted);
+  EXPECT_EQ(params.ColorMapCount, 0);
+  for (Integer x = 0; x < 3; ++x) EXPECT_EQ(bmp.GetPixelRGB(x, 0).rgbtRed, 0);
+
+  // 24 bits: no map is taken at all (2^24 entries are never asked for).
+  TTiffMaker wide = StripImage(1, 1, 1, 24, 3, 1, {1, 2, 3});
+  wide.Raw(320, 3, 3 * (1u << 24), 8);
+  const TTiffRead r = ReadTiff(wide.Bytes(), bmp, params);
+  EXPECT_TRUE(r.Result.Aborted);
+  EXPECT_EQ(params.ColorMapCount, 0);
+
+  // 8-bit items (all below 256) are taken as they are.
+  TTiffMaker eight = StripImage(2, 1, 1, 1, 3, 1, {0x40});
+  eight.Shorts(320, {10, 20, 30, 40, 50, 60});
+  ASSERT_FALSE(ReadTiff(eight.Bytes(), bmp, params).Result.Aborted);
+  EXPECT_EQ(bmp.GetPixelRGB(0, 0).rgbtRed, 10);
+  EXPECT_EQ(bmp.GetPixelRGB(1, 0).rgbtRed, 20);
+  EXPECT_EQ(bmp.GetPixelRGB(1, 0).rgbtBlue, 60);
+}
+
+TEST_F(TiffTest, SixteenBitGreyFromLookAtMolli) {
+  TBytes data = {0xFF, 0x0F};  // 4095
+  for (bool molli : {false, true}) {
+    TTiffMaker m = StripImage(1, 1, 1, 16, 1, 1, data);
+    if (molli) m.Ascii(305, "Look@Molli v1.1 build 7");
+    TIEBitmap bmp;
+    TIOParamsVals params;
+    ASSERT_FALSE(ReadTiff(m.Bytes(), bmp, params).Result.Aborted);
+    EXPECT_EQ(bmp.GetPixelRGB(0, 0).rgbtRed, molli ? 255 : 15);
+  }
+}
+
+TEST_F(TiffTest, BilevelWithoutPhotometricIsWhiteIsZero) {
+  TTiffMaker m = StripImage(8, 1, 1, 1, 0, 1, {0xF0});
+  TBytes bytes = m.Bytes();
+  TTiffMaker noPhotometric;
+  const Cardinal at = noPhotometric.Block({0xF0});
+  noPhotometric.Long(256, 8);
+  noPhotometric.Long(257, 1);
+  noPhotometric.Long(273, at);
+  noPhotometric.Long(279, 1);
+  TIEBitmap bmp;
+  TIOParamsVals params;
+  ASSERT_FALSE(ReadTiff(noPhotometric.Bytes(), bmp, params).Result.Aborted);
+  EXPECT_EQ(params.TIFF_Photometric, 0);
+  EXPECT_EQ(bmp.GetPixelFormat(), ie1g);
+  EXPECT_FALSE(bmp.GetPixelBit(0, 0));  // 1 in WhiteIsZero is black
+  EXPECT_TRUE(bmp.GetPixelBit(7, 0));
+}
+
+TEST_F(TiffTest, ShortStripsLeaveBlackRowsAndFail) {
+  // Rows the strip does not hold: uncompressed, PackBits and deflate alike.
+  const struct {
+    Integer Compression;
+    TBytes Data;
+  } cases[] = {
+      {1, TBytes(12, 200)},                          // 2 of 4 rows of 6 bytes
+      {32773, {0xFB, 200}},                          // a run of 6: one row
+      {32946, {0x78, 0x9C, 0x63, 0x00, 0x00, 0x00}},  // cut deflate data
+  };
+  for (const auto& c : cases) {
+    TTiffMaker m = StripImage(2, 4, 3, 8, 2, c.Compression, c.Data);
+    TIEBitmap bmp;
+    TIOParamsVals params;
+    const TTiffRead r = ReadTiff(m.Bytes(), bmp, params);
+    EXPECT_TRUE(r.Result.Aborted) << c.Compression;
+    ASSERT_EQ(bmp.GetHeight(), 4);
+    EXPECT_EQ(bmp.GetPixelRGB(1, 3).rgbtRed, 0) << c.Compression;
+    if (c.Compression != 32946) {
+      EXPECT_EQ(bmp.GetPixelRGB(0, 0).rgbtRed, 200) << c.Compression;
+    }
+  }
+}
+
+TEST_F(TiffTest, TileGridsAreBounded) {
+  // Tiles of 16 x 16 over 20 x 10: two tiles; a third offset is not followed.
+  const TBytes tile(16 * 16, 77);
+  TTiffMaker m;
+  const Cardinal a = m.Block(tile), b = m.Block(tile);
+  m.Long(256, 20);
+  m.Long(257, 10);
+  m.Short(258, 8);
+  m.Short(262, 1);
+  m.Long(322, 16);
+  m.Long(323, 16);
+  m.Longs(324, {a, b, b});
+  m.Longs(325, {256, 256, 256});
+  TIEBitmap bmp;
+  TIOParamsVals params;
+  const TTiffRead r = ReadTiff(m.Bytes(), bmp, params);
+  EXPECT_FALSE(r.Result.Aborted);
+  EXPECT_EQ(bmp.GetWidth(), 20);
+  EXPECT_EQ(bmp.GetHeight(), 10);
+  EXPECT_EQ(bmp.GetPixelRGB(19, 9).rgbtRed, 77);
+
+  // A tile length of -1 with a width given never advances: refused.
+  m.Raw(323, 4, 1, 0xFFFFFFFF);
+  EXPECT_TRUE(ReadTiff(m.Bytes(), bmp, params).Result.Aborted);
+  // Too few tiles: the missing ones black, the read fails.
+  m.Long(323, 16);
+  m.Longs(324, {a});
+  m.Longs(325, {256});
+  EXPECT_TRUE(ReadTiff(m.Bytes(), bmp, params).Result.Aborted);
+  EXPECT_EQ(bmp.GetPixelRGB(19, 0).rgbtRed, 0);
+  EXPECT_EQ(bmp.GetPixelRGB(15, 0).rgbtRed, 77);
+}
+
+TEST_F(TiffTest, PlanarWithTooFewCountsFails) {
+  TTiffMaker m;
+  const Cardinal r = m.Block(TBytes(4, 10)), g = m.Block(TBytes(4, 20)), b = m.Block(TBytes(4, 30));
+  m.Long(256, 2);
+  m.Long(257, 2);
+  m.Shorts(258, {8, 8, 8});
+  m.Short(262, 2);
+  m.Short(277, 3);
+  m.Short(284, 2);
+  m.Longs(273, {r, g, b});
+  m.Longs(279, {4, 4, 4});
+  TIEBitmap bmp;
+  TIOParamsVals params;
+  ASSERT_FALSE(ReadTiff(m.Bytes(), bmp, params).Result.Aborted);
+  const TIERGBTriple p = bmp.GetPixelRGB(1, 1);
+  EXPECT_EQ(p.rgbtRed, 10);
+  EXPECT_EQ(p.rgbtGreen, 20);
+  EXPECT_EQ(p.rgbtBlue, 30);
+  m.Longs(279, {4, 4});
+  EXPECT_TRUE(ReadTiff(m.Bytes(), bmp, params).Result.Aborted);
+}
+
+TEST_F(TiffTest, DifferingBitsPerSampleFail) {
+  TTiffMaker m = StripImage(1, 1, 3, 8, 2, 1, {1, 2, 3});
+  m.Shorts(258, {8, 8, 16});
+  TIEBitmap bmp;
+  TIOParamsVals params;
+  EXPECT_TRUE(ReadTiff(m.Bytes(), bmp, params).Result.Aborted);
+}
+
+TEST_F(TiffTest, HugeCountsAndOffsetsFailCleanly) {
+  const std::vector<std::pair<const char*, std::function<void(TTiffMaker&)>>> damage = {
+      {"strip offset far away", [](TTiffMaker& m) { m.Long(273, 0x7FFFFFF0); }},
+      {"strip count huge", [](TTiffMaker& m) { m.Long(279, 0xFFFFFFF0); }},
+      {"strip offsets beyond the file", [](TTiffMaker& m) { m.Raw(273, 4, 0x10000000, 40); }},
+      {"rows per strip 0", [](TTiffMaker& m) { m.Long(278, 0); }},
+      {"width huge", [](TTiffMaker& m) { m.Long(256, 0x7FFFFFFF); }},
+      {"samples huge", [](TTiffMaker& m) { m.Short(277, 60000); }},
+      {"bits huge", [](TTiffMaker& m) { m.Short(258, 60000); }},
+      {"tile width huge", [](TTiffMaker& m) { m.Long(322, 0x7FFFFFFF), m.Long(323, 0x7FFFFFFF); }},
+      {"lzw of nothing", [](TTiffMaker& m) { m.Short(259, 5); }},
+      {"zip of nothing", [](TTiffMaker& m) { m.Short(259, 8); }},
+      {"unknown compression", [](TTiffMaker& m) { m.Short(259, 34676); }},
+  };
+  for (const auto& [name, change] : damage) {
+    TTiffMaker m = StripImage(3, 2, 3, 8, 2, 1, TBytes(18, 9));
+    change(m);
+    TIEBitmap bmp;
+    TIOParamsVals params;
+    const TTiffRead r = ReadTiff(m.Bytes(), bmp, params);
+    const bool readable = std::string(name) == "strip count huge" || std::string(name) == "rows per strip 0";
+    EXPECT_EQ(r.Result.Aborted, !readable) << name;
+  }
+}
+
+TEST_F(TiffTest, CutAndFlippedFilesFailWithoutHarm) {
+  RequireTools({"convert", "tiffcp"});
+  TScratchDir dir;
+  const std::string src = dir / "src.tif";
+  ASSERT_TRUE(Sh("convert -size 40x30 -seed 3 plasma: -depth 8 '" + src + "'"));
+  for (const char* options : {"-c none", "-c lzw:2", "-c zip", "-c packbits", "-c jpeg", "-c lzw -t -w 16 -l 16"}) {
+    const std::string f = dir / "f.tif";
+    ASSERT_TRUE(Sh(std::string("tiffcp ") + options + " '" + src + "' '" + f + "'"));
+    const TBytes whole = ReadFile(f);
+    // The image data lies before the directory that tiffcp writes at the end: any cut into it fails.
+    for (size_t cut = 8; cut < whole.size(); cut += whole.size() / 23 + 1) {
+      TBytes part(whole.begin(), whole.begin() + std::ptrdiff_t(cut));
+      TIEBitmap bmp;
+      TIOParamsVals params;
+      ReadTiff(part, bmp, params);
+    }
+    Cardinal seed = 12345;
+    for (Integer round = 0; round < 60; ++round) {
+      TBytes flipped = whole;
+      for (Integer k = 0; k < 4; ++k) {
+        seed = seed * 1103515245 + 12345;
+        flipped[(seed >> 8) % flipped.size()] ^= Byte(1 << ((seed >> 4) & 7));
+      }
+      TIEBitmap bmp;
+      TIOParamsVals params;
+      ReadTiff(flipped, bmp, params);
+    }
+  }
+}
+
+TEST_F(TiffTest, NotATiffAndNoDecoder) {
+  TIEBitmap bmp;
+  TIOParamsVals params;
+  EXPECT_TRUE(ReadTiff({'X', 'X', 42, 0, 8, 0, 0, 0}, bmp, params).Result.Aborted);
+  // A first directory at 0: nothing to read, no failure.
+  EXPECT_FALSE(ReadTiff({'I', 'I', 42, 0, 0, 0, 0, 0}, bmp, params).Result.Aborted);
+  TTiffMaker m = StripImage(1, 1, 1, 8, 1, 5, {0x80, 0});
+  const TTIFFLZWDecompressFunc saved = IEDefTIFFLZWDecompress;
+  IEDefTIFFLZWDecompress = nullptr;
+  params.TIFF_LZWDecompress = nullptr;
+  EXPECT_TRUE(ReadTiff(m.Bytes(), bmp, params, true).Result.Aborted);
+  IEDefTIFFLZWDecompress = saved;
+}
+
+}  // namespace
