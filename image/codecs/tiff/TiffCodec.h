@@ -12,7 +12,7 @@ bool IsTiffCameraRawStream(TStream& Stream);
 
 #include <memory>
 
-#include "image/io/params/TIEIOProgressRec.h"
+#include "image/model/TIEIOProgressRec.h"
 
 class TIEBitmap;
 class TIEMask;

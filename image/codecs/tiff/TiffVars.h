@@ -6,7 +6,7 @@
 
 #include "image/codecs/tiff/TiffDirectory.h"
 #include "image/io/params/IOSettings.h"
-#include "image/io/params/TIEIOProgressRec.h"
+#include "image/model/TIEIOProgressRec.h"
 #include "image/model/IETypes.h"
 
 class TIEBitmap;
