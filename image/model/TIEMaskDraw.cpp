@@ -1,5 +1,6 @@
 // TIEMask drawing: inverted, as an animated border, and as a grey checker over the unselected area.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "image/model/IEBitCopy.h"
@@ -43,7 +44,8 @@ bool TIEMask::ScaledPixel(Integer J, Integer I) const { return IEGetBit(ScaledRo
 
 void TIEMask::ScaleBits(Integer VisW, Integer VisH, Integer OffX, Integer OffY, Integer XSrc, Integer YSrc,
                         Integer StepX, Integer StepY) {
-  const Integer rowLen = ((VisW + 2 + 31) / 32) * 4;
+  // Rows in whole 64-bit words, for the border's word-wide neighbourhood.
+  const Integer rowLen = ((VisW + 2 + 63) / 64) * 8;
   const std::size_t size = std::size_t(rowLen) * std::size_t(VisH + 2);
   if (VisW != FScaledWidth || VisH != FScaledHeight || FScaledBits.size() != size) {
     FScaledBits.assign(size, 0);
@@ -57,6 +59,8 @@ void TIEMask::ScaleBits(Integer VisW, Integer VisH, Integer OffX, Integer OffY, 
   // Only the columns and rows that show a pixel of the box are visited.
   const Integer boxX1 = std::max(X1, 0), boxX2 = std::min(X2, FWidth - 1);
   const Integer boxY1 = std::max(Y1, 0), boxY2 = std::min(Y2, FHeight - 1);
+  // The source column of each destination column, and back: the first destination column showing
+  // a source column or one right of it (the map is monotonic).
   std::vector<Integer> columns(static_cast<std::size_t>(VisW));
   Integer j0 = VisW, j1 = -1;
   for (Integer j = 0; j < VisW; ++j) {
@@ -68,20 +72,71 @@ void TIEMask::ScaleBits(Integer VisW, Integer VisH, Integer OffX, Integer OffY, 
     }
   }
   if (j1 < j0) return;
-  const bool straight = FBitsPerPixel == 1 && StepX == 16384;
+  const Integer sx0 = columns[std::size_t(j0)], sx1 = columns[std::size_t(j1)];
+  std::vector<Integer> firstColumn(static_cast<std::size_t>(sx1 - sx0 + 2));
+  for (Integer sx = sx0, j = j0; sx <= sx1 + 1; ++sx) {
+    while (j <= j1 && columns[std::size_t(j)] < sx) ++j;
+    firstColumn[std::size_t(sx - sx0)] = j;
+  }
+  auto columnOf = [&](Integer sx) { return firstColumn[std::size_t(sx - sx0)]; };
+  // Each run of set source pixels becomes one run of destination bits.
+  auto setRun = [&](Byte* dst, Integer a, Integer b) {  // destination columns a .. b - 1
+    Integer bit = a + 1;
+    const Integer end = b + 1;
+    while (bit < end && (bit & 7)) SetScaledBit(dst, bit++);
+    if (end - bit >= 8) {
+      std::memset(dst + bit / 8, 0xFF, std::size_t((end - bit) / 8));
+      bit += (end - bit) / 8 * 8;
+    }
+    while (bit < end) SetScaledBit(dst, bit++);
+  };
+  Integer previousSy = -1;
+  const Byte* previousRow = nullptr;
   for (Integer i = 0; i < VisH; ++i) {
     const Integer sy = SourceOf(YSrc, i + OffY, StepY);
     if (sy < boxY1 || sy > boxY2) continue;
-    const Byte* src = GetScanline(sy);
     Byte* dst = FScaledBits.data() + std::size_t(i + 1) * rowLen;
-    if (straight) {
-      IECopyBits(dst, src, j0 + 1, columns[std::size_t(j0)], j1 - j0 + 1, FRowLen);
-    } else if (FBitsPerPixel == 1) {
-      for (Integer j = j0; j <= j1; ++j)
-        if (IEGetBit(src, static_cast<Cardinal>(columns[std::size_t(j)]))) SetScaledBit(dst, j + 1);
-    } else {
-      for (Integer j = j0; j <= j1; ++j)
-        if (src[columns[std::size_t(j)]]) SetScaledBit(dst, j + 1);
+    if (sy == previousSy && previousRow) {
+      std::memcpy(dst, previousRow, std::size_t(rowLen));
+      previousRow = dst;
+      continue;
+    }
+    previousSy = sy;
+    previousRow = dst;
+    const Byte* src = GetScanline(sy);
+    if (FBitsPerPixel == 1 && StepX == 16384) {
+      IECopyBits(dst, src, j0 + 1, sx0, j1 - j0 + 1, FRowLen);
+      continue;
+    }
+    Integer x = sx0;
+    while (x <= sx1) {
+      // Skip unset pixels (whole empty bytes at once), then take the run of set ones.
+      if (FBitsPerPixel == 1) {
+        while (x <= sx1 && !(x & 7) && src[x >> 3] == 0) x += 8;
+        if (x > sx1) break;
+        if (!IEGetBit(src, static_cast<Cardinal>(x))) {
+          ++x;
+          continue;
+        }
+        Integer e = x + 1;
+        while (e <= sx1) {
+          if (!(e & 7) && src[e >> 3] == 0xFF) e += 8;
+          else if (IEGetBit(src, static_cast<Cardinal>(e))) ++e;
+          else break;
+        }
+        e = std::min(e, sx1 + 1);
+        setRun(dst, columnOf(x), columnOf(e));
+        x = e;
+      } else {
+        if (!src[x]) {
+          ++x;
+          continue;
+        }
+        Integer e = x + 1;
+        while (e <= sx1 && src[e]) ++e;
+        setRun(dst, columnOf(x), columnOf(e));
+        x = e;
+      }
     }
   }
 }
@@ -184,30 +239,34 @@ void IEDrawMaskBorder(TIEMask* Mask, TCanvas* Canvas, Integer XDst, Integer YDst
     }
   };
 
-  // A pixel is a border pixel when it is set and the AND of its 3 x 3 neighbourhood is not: whole
-  // bytes at a time, eight pixels each.
-  std::vector<Byte> vertical(static_cast<std::size_t>(rowLen));
-  const Integer lastByte = (w + 1) / 8;
+  // A pixel is a border pixel when it is set and the AND of its 3 x 3 neighbourhood is not: 64
+  // pixels at a time, the leftmost in the word's top bit. Only rows that show the box can hold one.
+  const Integer words = rowLen / 8;
+  std::vector<std::uint64_t> vertical(static_cast<std::size_t>(words));
+  auto load = [](const Byte* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    return __builtin_bswap64(v);
+  };
   for (Integer r = 1; r <= h; ++r) {
+    const Integer sy = SourceOf(YSrc, r - 1 + v.OffY, v.StepY);
+    if (sy < Mask->Y1 || sy > Mask->Y2) continue;
     const Byte* up = bits + std::size_t(r - 1) * rowLen;
     const Byte* cur = up + rowLen;
     const Byte* down = cur + rowLen;
-    bool any = false;
-    for (Integer k = 0; k <= lastByte; ++k) {
-      vertical[std::size_t(k)] = up[k] & cur[k] & down[k];
-      any |= (k == 0 ? (cur[k] & 0x7F) : cur[k]) != 0;
-    }
-    if (!any) continue;
-    for (Integer k = 0; k <= lastByte; ++k) {
-      const unsigned vk = vertical[std::size_t(k)];
-      const unsigned left = (vk >> 1) | (k > 0 ? (vertical[std::size_t(k - 1)] & 1u) << 7 : 0u);
-      const unsigned right = (vk << 1) | (k < lastByte ? vertical[std::size_t(k + 1)] >> 7 : 0u);
-      unsigned border = cur[k] & ~(vk & left & right) & 0xFFu;
-      if (k == 0) border &= 0x7F;  // the spare bit left of column 0
+    for (Integer k = 0; k < words; ++k) vertical[std::size_t(k)] = load(up + 8 * k) & load(cur + 8 * k) & load(down + 8 * k);
+    for (Integer k = 0; k < words; ++k) {
+      std::uint64_t border = load(cur + 8 * k);
+      if (k == 0) border &= ~(std::uint64_t(1) << 63);  // the spare bit left of column 0
+      if (!border) continue;
+      const std::uint64_t vk = vertical[std::size_t(k)];
+      const std::uint64_t left = (vk >> 1) | (k > 0 ? vertical[std::size_t(k - 1)] << 63 : 0);
+      const std::uint64_t right = (vk << 1) | (k + 1 < words ? vertical[std::size_t(k + 1)] >> 63 : 0);
+      border &= ~(vk & left & right);
       while (border) {
-        const int bit = 31 - __builtin_clz(border);  // highest set bit = leftmost pixel
-        border &= ~(1u << bit);
-        const Integer pos = k * 8 + (7 - bit);
+        const int bit = 63 - __builtin_clzll(border);  // highest set bit = leftmost pixel
+        border &= ~(std::uint64_t(1) << bit);
+        const Integer pos = k * 64 + (63 - bit);
         if (pos > w) break;  // the spare bit right of the last column and padding
         paint(v.Left + pos - 1, v.Top + r - 1);
       }
