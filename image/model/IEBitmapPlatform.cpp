@@ -4,6 +4,7 @@
 
 #include "image/model/IEBitUtils.h"
 #include "image/model/IEBitmap.h"
+#include "image/model/IEOneBit.h"
 #include "image/model/IEPlatformBitmaps.h"
 #include "platform/forms/Bitmap.h"
 
@@ -210,7 +211,23 @@ void TIEBitmap::ConvertAtTBitmap(TIEPixelFormat NewFormat) {
   }
   if (FPixelFormat == ie1g && target == ie24RGB) {
     std::unique_ptr<TBitmap> clone = IECloneTBitmap(*FTBitmap);
-    IETBitmap1To24(*clone, *FTBitmap);
+    TIEIOProgressRec silent;
+    IETBitmap1To24(*clone, *FTBitmap, silent);
+    SyncFromTBitmap();
+    Full = false;
+    return;
+  }
+  if (FPixelFormat == ie24RGB && target == ie1g) {
+    // Converted where it lies: a temporary image bound to the platform bitmap (which it leaves
+    // behind when it goes).
+    {
+      TIEBitmap bound;
+      bound.EncapsulateTBitmap(FTBitmap, false);
+      TIEIOProgressRec silent;
+      if (OneBitMethod == 0) IEConvertTo1BitOrdered(bound, silent);
+      else IEConvertTo1BitThreshold(bound, -1, silent);
+    }
+    FSynced = false;
     SyncFromTBitmap();
     Full = false;
     return;

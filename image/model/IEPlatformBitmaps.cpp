@@ -106,7 +106,7 @@ const TIEOneBitExpansion& IEOneBitExpansion() {
   return OneBitExpansion;
 }
 
-void IETBitmap1To24(TBitmap& Source, TBitmap& Dest, const TIEProgressEvent& OnProgress, TObject* Sender) {
+void IETBitmap1To24(TBitmap& Source, TBitmap& Dest, TIEIOProgressRec& Progress) {
   const Integer w = Source.Width(), h = Source.Height();
   Dest.SetSize(1, 1);
   Dest.SetPixelFormat(pf24bit);
@@ -120,6 +120,6 @@ void IETBitmap1To24(TBitmap& Source, TBitmap& Dest, const TIEProgressEvent& OnPr
     Byte* dst = static_cast<Byte*>(Dest.ScanLine(y));
     for (Integer i = 0; i < whole; ++i, dst += 24) std::memcpy(dst, table[src[i]].data(), 24);
     if (rest) std::memcpy(dst, table[src[whole]].data(), 3 * static_cast<std::size_t>(rest));
-    if (OnProgress) OnProgress(Sender, static_cast<Integer>(step * (y + 1)));
+    if (Progress.ProgressMethod) Progress.ProgressMethod(Progress.Sender, static_cast<Integer>(step * (y + 1)));
   }
 }

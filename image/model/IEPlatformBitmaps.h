@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "image/model/IETypes.h"
+#include "image/model/TIEIOProgressRec.h"
 
 class TBitmap;
 class TIEBitmap;
@@ -31,6 +32,5 @@ const TIEOneBitExpansion& IEOneBitExpansion();
 void IEBuildOneBitExpansion();
 
 // Dest becomes a 24-bit bitmap of Source's size: white for set bits, black for clear ones.
-// OnProgress, when set, gets Trunc(100 / (height + 0.5) x rows done) after each row.
-void IETBitmap1To24(TBitmap& Source, TBitmap& Dest, const TIEProgressEvent& OnProgress = {},
-                    TObject* Sender = nullptr);
+// The progress method, when set, gets Trunc(100 / (height + 0.5) x rows done) after each row.
+void IETBitmap1To24(TBitmap& Source, TBitmap& Dest, TIEIOProgressRec& Progress);

@@ -244,7 +244,9 @@ TEST(IEPlatformBitmaps, CopiesAndExpansion) {
 
   TBitmap expanded;
   std::vector<Integer> reported;
-  IETBitmap1To24(*source, expanded, [&](TObject*, Integer percent) { reported.push_back(percent); });
+  TIEIOProgressRec progress;
+  progress.ProgressMethod = [&](TObject*, Integer percent) { reported.push_back(percent); };
+  IETBitmap1To24(*source, expanded, progress);
   EXPECT_EQ(expanded.PixelFormat(), pf24bit);
   EXPECT_EQ(expanded.Width(), 13);
   EXPECT_EQ(Row(expanded, 2)[3 * 12], 255);

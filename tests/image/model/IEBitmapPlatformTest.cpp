@@ -306,6 +306,25 @@ TEST(IEBitmapTBitmap, ConversionsGoThroughMemoryAndComeBack) {
   EXPECT_EQ(g->GetPixel24(3, 1), (TIERGBTriple{0x30, 0x30, 0x30}));
   EXPECT_EQ(g->GetAlpha(0, 0), 9);
 
+  // ie24RGB -> ie1g in the platform bitmap, by the image's 1-bit method; the same pixels as in memory.
+  for (Byte method : {Byte(0), Byte(1)}) {
+    SCOPED_TRACE(int(method));
+    auto colour = MakeAt(ieMemory, 19, 9, ie24RGB);
+    for (Integer y = 0; y < 9; ++y)
+      for (Integer x = 0; x < 19; ++x) colour->SetPixel24(x, y, TIERGBTriple{Byte(x * 13), Byte(y * 28), Byte(x * y)});
+    colour->OneBitMethod = method;
+    auto memory = MakeAt(ieMemory, 1, 1, ie24RGB);
+    memory->Assign(*colour);
+    memory->ConvertTo(ie1g);
+    colour->SetLocation(ieTBitmap);
+    TBitmap* platform = colour->GetTBitmap();
+    colour->ConvertTo(ie1g);
+    EXPECT_EQ(colour->GetTBitmap(), platform);
+    EXPECT_EQ(platform->PixelFormat(), pf1bit);
+    EXPECT_EQ(colour->GetPixelFormat(), ie1g);
+    EXPECT_EQ(PixelBytes(*colour), PixelBytes(*memory));
+  }
+
   // An empty platform bitmap only changes its format.
   TIEBitmap e;
   e.SetLocation(ieTBitmap);
