@@ -5,6 +5,8 @@
 
 #include "TestCodec.h"
 #include "image/io/IEDebugLog.h"
+#include "platform/forms/Bitmap.h"
+#include "platform/forms/ExtCtrls.h"
 #include "platform/rtl/MemoryStream.h"
 #include "tests/image/view/base/TestView.h"
 
@@ -204,4 +206,30 @@ TEST(ImageIODebugLogTest, WritesOneLinePerCallOnlyWithAFileName) {
   EXPECT_TRUE(b.ends_with(" : second")) << b;
   EXPECT_GT(a.find(' '), 0u);
   std::filesystem::remove(path);
+}
+
+TEST_F(ImageIOAttachTest, LoadIntoATImageFillsItsBitmap) {
+  auto* form = new TForm(Application);
+  auto* image = new TImage(form);
+  image->SetParent(form);
+  {
+    TIEImageIO io(nullptr);
+    io.SetAttachedTImage(image);
+    TTestCodec codec;
+    codec.Width = 5;
+    codec.Height = 3;
+    TMemoryStream stream;
+    io.LoadFromStreamFrame(stream, ioPXM, codec.Reader());
+    TBitmap* bitmap = image->Picture()->Bitmap();
+    ASSERT_EQ(bitmap->Width(), 5);
+    ASSERT_EQ(bitmap->Height(), 3);
+    EXPECT_EQ(bitmap->PixelFormat(), pf24bit);
+    // The codec's rows, row 0 at the top.
+    for (Integer y = 0; y < 3; ++y)
+      for (Integer x = 0; x < 15; ++x) ASSERT_EQ(static_cast<Byte*>(bitmap->ScanLine(y))[x], Byte(y * 16 + x));
+    EXPECT_EQ(io.GetBitmap(), bitmap);
+  }
+  // The component is gone; the TImage keeps its picture.
+  EXPECT_EQ(image->Picture()->Bitmap()->Width(), 5);
+  delete form;
 }

@@ -6,6 +6,7 @@
 
 #include "IEBitmapTestUtil.h"
 #include "image/model/IEBitmap.h"
+#include "image/model/IEDrawDib.h"
 #include "image/model/IEPlatformBitmaps.h"
 #include "image/model/TIEDibbitmap.h"
 #include "platform/forms/Bitmap.h"
@@ -266,4 +267,36 @@ TEST(IEPlatformBitmaps, CopiesAndExpansion) {
   IECopyTBitmap(empty, dest);
   EXPECT_EQ(dest.Width(), 1);
   EXPECT_EQ(dest.PixelFormat(), pf8bit);
+}
+
+TEST(IEDrawDib, PackedDibsDrawIntoADibSection) {
+  // A 2 x 2 8-bit packed DIB, bottom-up: the first row in memory is the bottom one.
+  struct {
+    BITMAPINFOHEADER Header;
+    RGBQUAD Colors[256];
+    Byte Rows[2][4];
+  } dib{};
+  dib.Header.biSize = sizeof(BITMAPINFOHEADER);
+  dib.Header.biWidth = 2;
+  dib.Header.biHeight = 2;
+  dib.Header.biPlanes = 1;
+  dib.Header.biBitCount = 8;
+  dib.Colors[1] = RGBQUAD{10, 20, 30, 0};
+  dib.Colors[2] = RGBQUAD{40, 50, 60, 0};
+  dib.Rows[0][0] = 1;  // bottom-left
+  dib.Rows[1][1] = 2;  // top-right
+  TIEDibbitmap target;
+  target.Allocate(4, 4, ie24RGB);
+  HDRAWDIB dd = DrawDibOpen();
+  EXPECT_EQ(DrawDibRealize(dd, target.DC(), FALSE), 0u);
+  ASSERT_TRUE(DrawDibDraw(dd, target.DC(), 0, 0, 2, 2, &dib.Header, nullptr, 0, 0, 2, 2, 0));
+  EXPECT_EQ(target.GetScanline(1)[0], 10);  // bottom-left lands in row 1
+  EXPECT_EQ(target.GetScanline(0)[3], 40);  // top-right in row 0
+  // Stretched to the whole target with the DIB's own size as source (-1).
+  ASSERT_TRUE(DrawDibDraw(dd, target.DC(), 0, 0, 4, 4, &dib.Header, dib.Rows, 0, 0, -1, -1, 0));
+  EXPECT_EQ(target.GetScanline(3)[3], 10);
+  EXPECT_EQ(target.GetScanline(0)[9], 40);
+  EXPECT_TRUE(DrawDibClose(dd));
+  EXPECT_FALSE(DrawDibClose(dd));
+  EXPECT_FALSE(DrawDibDraw(dd, target.DC(), 0, 0, 2, 2, &dib.Header, nullptr, 0, 0, 2, 2, 0));
 }
