@@ -141,8 +141,8 @@ void TPlotCanvas3D::Cone(bool Vertical, int Left, int Top, int Right, int Bottom
     const TPoint b0 = baseRing[size_t(k - 1)], b1 = baseRing[size_t(k)], f0 = farRing[size_t(k - 1)],
                  f1 = farRing[size_t(k)];
     if (DarkSides) DarkenBrush(base, shade * k);
-    if (!IsBackFace(b0, f0, f1)) Polygon({b0, f0, f1});
-    if (!IsBackFace(b0, f1, b1)) Polygon({b0, f1, b1});
+    if (!IsBackFace(b0, f1, f0)) Polygon({b0, f1, f0});
+    if (!IsBackFace(b0, b1, f1)) Polygon({b0, b1, f1});
   }
   if (DarkSides) DarkenBrush(base, DarkTopAmount);
   const bool baseAway = IsBackFace(baseRing[0], baseRing[1], baseRing[2]);

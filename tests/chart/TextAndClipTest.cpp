@@ -196,3 +196,22 @@ TEST_F(ChartCanvasTest, BevelFrameArcAnglesAndTheHelpers) {
   EXPECT_TRUE(IsBackFace({0, 0}, {10, 0}, {10, 10}));
   EXPECT_FALSE(IsBackFace({10, 10}, {10, 0}, {0, 0}));
 }
+
+TEST_F(ChartCanvasTest, ClipsAreRecordedAsRegionSelectionsAndGradientPolygonsStayInside) {
+  MetafileCanvas m(40, 40);
+  m.canvas.ClipRectangle(TRect{2, 3, 20, 30});
+  m.canvas.Rectangle(0, 0, 40, 40);
+  m.canvas.RemoveClip();
+  std::vector<DWORD> modes;
+  for (auto& r : m.Records())
+    if (r.Type == EMR_EXTSELECTCLIPRGN) modes.push_back(r.Params[1]);
+  EXPECT_EQ(modes, (std::vector<DWORD>{RGN_AND, RGN_COPY}));
+  BitmapCanvas c(30, 30);
+  TPlotGradient g;
+  g.SetStartColor(clRed);
+  g.SetEndColor(clRed);
+  c.canvas.Pen->SetStyle(psClear);
+  g.DrawPolygon(&c.canvas, {{0, 0}, {29, 0}, {0, 29}});
+  EXPECT_EQ(c.At(3, 3), RGB(255, 0, 0));
+  EXPECT_EQ(c.At(26, 26), RGB(255, 255, 255));
+}
