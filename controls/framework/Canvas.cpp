@@ -468,6 +468,42 @@ bool IsSpecialCharsetText(Byte ACharset, const AnsiString& AText) {
   return AText.empty() || static_cast<Byte>(AText[0]) >= 0x80;
 }
 
-void InitCanvasUnit() {}
+namespace {
+struct TCanvasUnitBrushes {
+  HBRUSH Checker = nullptr;
+  std::vector<std::unique_ptr<TBrush>> System;
+};
+TCanvasUnitBrushes& UnitBrushes() {
+  static TCanvasUnitBrushes b;
+  return b;
+}
+}  // namespace
 
-void DoneCanvasUnit() { SharedScreenCanvas().reset(); }
+HBRUSH uiCheckerPatternBrush() { return UnitBrushes().Checker; }
+
+TBrush* uiSystemColorBrush(Integer AIndex) {
+  auto& system = UnitBrushes().System;
+  return AIndex >= 0 && AIndex < static_cast<Integer>(system.size()) ? system[static_cast<std::size_t>(AIndex)].get()
+                                                                     : nullptr;
+}
+
+void InitCanvasUnit() {
+  auto& b = UnitBrushes();
+  // Rows 0xAA and 0x55 alternating, each padded to 16 bits.
+  const Word rows[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
+  HBITMAP pattern = CreateBitmap(8, 8, 1, 1, rows);
+  b.Checker = CreatePatternBrush(pattern);
+  DeleteObject(pattern);
+  for (int i = 0; i <= 30; ++i) {
+    b.System.push_back(std::make_unique<TBrush>());
+    b.System.back()->SetColor(SysColor(i));
+  }
+}
+
+void DoneCanvasUnit() {
+  auto& b = UnitBrushes();
+  if (b.Checker != nullptr) DeleteObject(b.Checker);
+  b.Checker = nullptr;
+  b.System.clear();
+  SharedScreenCanvas().reset();
+}

@@ -153,5 +153,9 @@ TColor GetLightDownColor();
 TColor GetLightHotColor();
 bool IsSpecialCharsetText(Byte ACharset, const AnsiString& AText);
 
+// Made at start-up: an 8 x 8 checkerboard pattern brush and brushes of the system colours 0 to 30.
+HBRUSH uiCheckerPatternBrush();
+TBrush* uiSystemColorBrush(Integer AIndex);
+
 void InitCanvasUnit();
 void DoneCanvasUnit();

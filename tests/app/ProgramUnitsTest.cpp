@@ -2,6 +2,8 @@
 
 #include "app/Units.h"
 #include "controls/framework/BrushCache.h"
+#include "controls/framework/Canvas.h"
+#include "platform/gdi/Gdi.h"
 #include "controls/framework/ControlSupport.h"
 #include "controls/framework/LookAndFeel.h"
 #include "controls/framework/Office11Colors.h"
@@ -32,8 +34,11 @@ TEST(ProgramUnits, StartUpAndShutDown) {
   EXPECT_GT(Office11ColorsRefCount(), 0);
   EXPECT_NE(Office11ExpandGlyph(true), nullptr);
   EXPECT_NE(uiSharedSolidBrushCache(), nullptr);
+  EXPECT_EQ(GetObjectType(uiCheckerPatternBrush()), static_cast<DWORD>(OBJ_BRUSH));
+  EXPECT_EQ(uiSystemColorBrush(COLOR_BTNFACE)->GetColor(), clBtnFace);
   ASSERT_NO_THROW(units.Finalize());
   EXPECT_EQ(units.InitializedCount(), 0u);
   EXPECT_EQ(GetRootLookAndFeel(), nullptr);
   EXPECT_EQ(Office11ColorsRefCount(), 0);
+  EXPECT_EQ(uiCheckerPatternBrush(), nullptr);
 }
