@@ -300,3 +300,26 @@ TEST(IEDrawDib, PackedDibsDrawIntoADibSection) {
   EXPECT_FALSE(DrawDibClose(dd));
   EXPECT_FALSE(DrawDibDraw(dd, target.DC(), 0, 0, 2, 2, &dib.Header, nullptr, 0, 0, 2, 2, 0));
 }
+
+TEST(IEPlatformBitmaps, ColourTables) {
+  auto p8 = MakePlatform(pf8bit, 2, 2);
+  EXPECT_FALSE(IEIsGrayPalette(*p8));
+  IESetGrayPalette(*p8);
+  EXPECT_TRUE(IEIsGrayPalette(*p8));
+  TIEBitmap image(2, 2, ie8p);
+  for (Integer i = 0; i < 256; ++i) image.SetPaletteColor(i, TIERGBTriple{Byte(i), 0, Byte(255 - i)});
+  IECopyTBitmapPalette(*p8, image);
+  RGBQUAD q[256];
+  ASSERT_EQ(GetDIBColorTable(p8->CanvasDC(), 0, 256, q), 256u);
+  EXPECT_EQ(q[3].rgbBlue, 3);
+  EXPECT_EQ(q[3].rgbRed, 252);
+  EXPECT_FALSE(IEIsGrayPalette(*p8));
+  // Only 8-bit bitmaps and ie8p images take part.
+  auto p24 = MakePlatform(pf24bit, 2, 2);
+  IECopyTBitmapPalette(*p24, image);
+  EXPECT_TRUE(IEIsGrayPalette(*p24));  // no table at all reads as grey
+  TIEBitmap grey(2, 2, ie8g);
+  IESetGrayPalette(*p8);
+  IECopyTBitmapPalette(*p8, grey);
+  EXPECT_TRUE(IEIsGrayPalette(*p8));
+}

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "image/model/IEBitUtils.h"
 #include "image/model/TIEMask.h"
 #include "platform/forms/Bitmap.h"
 
@@ -258,4 +259,30 @@ TEST(TIEMaskDraw, EmptyMaskOrDestinationDrawsNothing) {
   IEDrawMaskBorder(&mask, b->Canvas(), 0, 0, 0, 10, 0, 0, 10, 10, 0, kColor1, kColor2);
   mask.DrawOutside(b.get(), 0, 0, 10, 0, 0, 0, 10, 10);
   EXPECT_EQ(Pixels(*b), before);
+}
+
+TEST(TIEMaskDraw, ScaledCopyFollowsTheVisibleSize) {
+  auto mask = MakeShapeMask(60, 30, 1);
+  auto b = MakeCanvasBitmap(100, 50);
+  // 3:1, cut by the canvas: the copy covers only the visible 100 x 50 pixels.
+  IEDrawMaskBorder(mask.get(), b->Canvas(), 0, 0, 180, 90, 0, 0, 60, 30, 0, kColor1, kColor2);
+  ASSERT_EQ(mask->ScaledWidth(), 100);
+  ASSERT_EQ(mask->ScaledHeight(), 50);
+  // 14-bit steps, truncated: Trunc(60 / 180 x 16384) = 5461, so column 3 still shows mask column 0.
+  const auto source = [](Integer d) { return Integer((d * 5461) >> 14); };
+  EXPECT_EQ(source(3), 0);
+  for (Integer i = 0; i < 50; ++i)
+    for (Integer j = 0; j < 100; ++j)
+      ASSERT_EQ(IEGetBit(mask->ScaledRow(i), Cardinal(j + 1)) != 0, mask->GetPixel(source(j), source(i)) != 0)
+          << j << "," << i;
+  // The same size again reuses the buffer; the picture is rebuilt (the mask changed in between).
+  const Byte* buffer = mask->ScaledRow(0);
+  mask->Empty();
+  mask->SetPixel(1, 1, 1);
+  IEDrawMaskBorder(mask.get(), b->Canvas(), 0, 0, 180, 90, 0, 0, 60, 30, 0, kColor1, kColor2);
+  EXPECT_EQ(mask->ScaledRow(0), buffer);
+  EXPECT_TRUE(IEGetBit(mask->ScaledRow(4), 5));  // column 4 shows mask column 1
+  EXPECT_FALSE(IEGetBit(mask->ScaledRow(40), 30));
+  mask->FreeBits();
+  EXPECT_EQ(mask->ScaledWidth(), 0);
 }
