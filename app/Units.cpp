@@ -20,6 +20,7 @@ TStartupList ProgramUnits() {
                       FormsUnit(),
                       PlotConstUnit,
                       PlotCanvasUnit,
+                      PlotUtilsUnit,
                       uiRegisteredClassesUnit,
                       uiGeometryUnit,
                       uxThemeBindingUnit,

@@ -2,6 +2,8 @@
 
 #include "chart/PlotCanvas.h"
 #include "chart/PlotConst.h"
+#include "chart/PlotUtilsUnit.h"
 
 const TUnitStep PlotConstUnit{"chart/PlotConst", &PlotAssignMessages, &PlotClearMessages};
 const TUnitStep PlotCanvasUnit{"chart/PlotCanvas", &PlotCanvasInitialization, &PlotCanvasFinalization};
+const TUnitStep PlotUtilsUnit{"chart/PlotUtils", &PlotUtilsInitialization, &PlotUtilsFinalization};

@@ -1,6 +1,11 @@
 // The chart message table and the start-up of the canvas layer.
 #include "ChartTestSupport.h"
 #include "chart/ChartUnits.h"
+#include "chart/PlotDateSteps.h"
+#include "chart/PlotPalette.h"
+#include "chart/PlotUtilsUnit.h"
+#include "platform/forms/Forms.h"
+#include "platform/ui/WinUser.h"
 
 TEST(ChartMessages, TheTableIsFilledOnceWithItsJoinedAndTwoLineTexts) {
   PlotAssignMessages();
@@ -35,4 +40,18 @@ TEST(ChartUnits, StartUpSetsTheDefaultsAndTheBindingsAndShutdownReleasesThem) {
   EXPECT_EQ(SavedClipRegion, nullptr);
   EXPECT_EQ(DefaultFontName, "");
   EXPECT_EQ(BoundAlphaBlend, nullptr);
+}
+
+TEST(ChartUnits, UtilityStartUpInstallsPaletteHandCursorAndCalendarStart) {
+  {
+    TStartupList units{FormsUnit(), PlotConstUnit, PlotCanvasUnit, PlotUtilsUnit};
+    units.Initialize();
+    EXPECT_EQ(DefaultColors.size(), 20u);
+    EXPECT_EQ(CalendarStart, 2.0);
+    HCURSOR Hand = LoadCursor(nullptr, PlotHandCursorName);
+    ASSERT_NE(Hand, nullptr);
+    EXPECT_EQ(Screen->Cursors(crPlotHand), Hand);
+    EXPECT_NE(Hand, Screen->Cursors(crDefault));
+  }
+  EXPECT_TRUE(DefaultColors.empty());
 }
