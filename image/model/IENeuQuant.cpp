@@ -44,7 +44,8 @@ Integer TIENeuQuant::PrimeStep(Int64 ByteCount) {
 TIENeuQuant::TIENeuQuant(TIEBitmap& Source, Integer NColors, Integer Quality, TIERGBTriple* Palette)
     : FSize(NColors), FNetwork(static_cast<std::size_t>(NColors)), FBias(static_cast<std::size_t>(NColors), 0),
       FFreq(static_cast<std::size_t>(NColors), IntBias / NColors),
-      FRadPower(static_cast<std::size_t>(std::max(NColors >> 3, 1)), 0) {
+      FRadPower(static_cast<std::size_t>(std::max(NColors >> 3, 1)), 0), FDist(static_cast<std::size_t>(NColors)),
+      FBiasDist(static_cast<std::size_t>(NColors)) {
   for (Integer i = 0; i < FSize; ++i) {
     const Integer v = (i << (NetBiasShift + 8)) / FSize;
     FNetwork[static_cast<std::size_t>(i)] = TNeuron{v, v, v, 0};
@@ -102,26 +103,35 @@ void TIENeuQuant::Learn(TIEBitmap& Source, Integer SampleFactor) {
 }
 
 Integer TIENeuQuant::Contest(Integer B, Integer G, Integer R) {
-  Integer bestD = 0x7FFFFFFF, bestBiasD = bestD, bestPos = -1, bestBiasPos = -1;
+  // One pass without branches (it vectorises) for the distances and the frequency and bias updates,
+  // which use the bias as it was before this sample; then the first smallest of each distance.
+  Integer* dist = FDist.data();
+  Integer* biasDist = FBiasDist.data();
+  Integer* bias = FBias.data();
+  Integer* freq = FFreq.data();
+  const TNeuron* net = FNetwork.data();
   for (Integer i = 0; i < FSize; ++i) {
-    const TNeuron& n = FNetwork[static_cast<std::size_t>(i)];
-    const Integer dist = std::abs(n.B - B) + std::abs(n.G - G) + std::abs(n.R - R);
-    if (dist < bestD) {
-      bestD = dist;
+    const Integer d = std::abs(net[i].B - B) + std::abs(net[i].G - G) + std::abs(net[i].R - R);
+    dist[i] = d;
+    // The shift keeps the sign, as the algorithm's arithmetic shift does.
+    biasDist[i] = d - (bias[i] >> (IntBiasShift - NetBiasShift));
+    const Integer betaFreq = freq[i] >> BetaShift;
+    freq[i] -= betaFreq;
+    bias[i] += betaFreq << GammaShift;
+  }
+  Integer bestD = 0x7FFFFFFF, bestBiasD = bestD, bestPos = 0, bestBiasPos = 0;
+  for (Integer i = 0; i < FSize; ++i) {
+    if (dist[i] < bestD) {
+      bestD = dist[i];
       bestPos = i;
     }
-    // The shift keeps the sign, as the algorithm's arithmetic shift does.
-    const Integer biasDist = dist - (FBias[static_cast<std::size_t>(i)] >> (IntBiasShift - NetBiasShift));
-    if (biasDist < bestBiasD) {
-      bestBiasD = biasDist;
+    if (biasDist[i] < bestBiasD) {
+      bestBiasD = biasDist[i];
       bestBiasPos = i;
     }
-    const Integer betaFreq = FFreq[static_cast<std::size_t>(i)] >> BetaShift;
-    FFreq[static_cast<std::size_t>(i)] -= betaFreq;
-    FBias[static_cast<std::size_t>(i)] += betaFreq << GammaShift;
   }
-  FFreq[static_cast<std::size_t>(bestPos)] += Beta;
-  FBias[static_cast<std::size_t>(bestPos)] -= BetaGamma;
+  freq[bestPos] += Beta;
+  bias[bestPos] -= BetaGamma;
   return bestBiasPos;
 }
 

@@ -33,5 +33,6 @@ class TIENeuQuant {
   Integer FSize;
   std::vector<TNeuron> FNetwork;
   std::vector<Integer> FBias, FFreq, FRadPower;
+  std::vector<Integer> FDist, FBiasDist;  // the contest's distances of the current sample
   std::array<Integer, 256> FNetIndex{};
 };

@@ -52,7 +52,8 @@ TIEQuantizer::TIEQuantizer(TIEBitmap& Source, Integer NColors, Integer Quality, 
     } else {
       FMethod = 0;
       FNet = std::make_unique<TIENeuQuant>(Source, NColors, Quality, Palette);
-      if (static_cast<Int64>(Source.GetWidth()) * Source.GetHeight() >= NetCachePixels) FNetCache.assign(1 << 24, 0);
+      if (static_cast<Int64>(Source.GetWidth()) * Source.GetHeight() >= NetCachePixels)
+        FNetCache.reset(static_cast<short*>(std::calloc(std::size_t(1) << 24, sizeof(short))));
     }
   } else if (Source.GetPixelFormat() == ie8p) {
     for (Integer i = 0; i < NColors; ++i) Source.GetPaletteColor(i, Palette[i]);
@@ -73,8 +74,9 @@ Integer TIEQuantizer::GetColorIndex(const TIERGBTriple& Color) {
   }
   if (FGrey) return static_cast<Integer>(static_cast<Int64>(Color.rgbtRed) * FColorCount / 256);
   if (FNet) {
-    if (FNetCache.empty()) return FNet->Search(Color.rgbtBlue, Color.rgbtGreen, Color.rgbtRed);
-    short& cached = FNetCache[Pack(Color)];
+    // Without the cache (a small image, or no memory for it) every lookup searches.
+    if (!FNetCache) return FNet->Search(Color.rgbtBlue, Color.rgbtGreen, Color.rgbtRed);
+    short& cached = FNetCache.get()[Pack(Color)];
     if (!cached) cached = static_cast<short>(FNet->Search(Color.rgbtBlue, Color.rgbtGreen, Color.rgbtRed) + 1);
     return cached - 1;
   }

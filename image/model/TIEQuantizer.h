@@ -2,6 +2,7 @@
 // A palette of at most N colours for an image, and the palette index of any colour: the image's own
 // colours when there are few enough, the source palette of an ie8p image, an even grey ramp for grey
 // images, and for colour images the box quantizer (below 128 colours) or the neural network.
+#include <cstdlib>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -40,8 +41,12 @@ class TIEQuantizer : public TObject {
   std::unordered_map<Cardinal, Integer> FExactIndex;
   Integer FColorCount = 0;
   TIEBitmap* FSource;
-  // Network lookups by the full 24-bit colour (index + 1, 0 unknown), for large images.
-  std::vector<short> FNetCache;
+  // Network lookups by the full 24-bit colour (index + 1, 0 unknown), for large images. Zeroed
+  // pages from the system: only the pages a colour touches are ever written.
+  struct TFreeDeleter {
+    void operator()(short* P) const { std::free(P); }
+  };
+  std::unique_ptr<short, TFreeDeleter> FNetCache;
 };
 
 // The entry of Palette[0 .. Count - 1] with the smallest sum of absolute byte differences from Color

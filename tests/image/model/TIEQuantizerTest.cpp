@@ -117,6 +117,18 @@ TEST(TIEQuantizer, HundredColoursToEightMakeAtMostEightBoxes) {
   EXPECT_EQ(one.BoxCount(), 1);
 }
 
+TEST(TIEQuantizer, BoxesOnAnImage65536PixelsWide) {
+  // The pixel count must not wrap: at 65,536 x 1 a 16-bit width makes it 0 and every score divides by it.
+  auto b = MakeAt(ieMemory, 65536, 1, ie24RGB);
+  for (Integer x = 0; x < 65536; ++x)
+    b->SetPixel24(x, 0, TIERGBTriple{Byte(x >> 8), Byte(x & 0xFF), Byte((x >> 4) & 0xFF)});
+  std::vector<TIERGBTriple> pal(16);
+  TIEBoxQuantizer box(*b, 16, pal.data());
+  EXPECT_EQ(box.BoxCount(), 16);
+  // The darkest and the lightest corner of the colour range fall in different boxes.
+  EXPECT_NE(box.Index(TIERGBTriple{0, 0, 0}), box.Index(TIERGBTriple{255, 255, 255}));
+}
+
 TEST(TIEQuantizer, NetworkSampleFactor) {
   EXPECT_EQ(TIENeuQuant::SampleFactor(1000, -1), 1);
   EXPECT_EQ(TIENeuQuant::SampleFactor(1999, -1), 1);
