@@ -57,7 +57,7 @@ if [[ ! -d $seeds/jpeg ]]; then
   done
 fi
 
-if [[ ! -d $seeds/tiff ]]; then
+if [[ ! -d $seeds/ccitt ]]; then
   mkdir -p "$seeds/tiff" "$seeds/tifflzw"
   # The TIFF target takes one option byte before the file; small images in the layouts scanners write.
   src=$seeds/src.ppm
@@ -75,10 +75,17 @@ if [[ ! -d $seeds/tiff ]]; then
   # The LZW target: two bytes of row length, then the strip of an LZW file.
   tiffcp -c lzw -s -r 100 "$seeds/base.tif" "$seeds/tiff.tmp"
   { printf '\x00\x6f'; tail -c +9 "$seeds/tiff.tmp" | head -c 800; } > "$seeds/tifflzw/0"
+  # The fax target: a decoder byte, a width byte, then the strip of a Group 4 and a Group 3 file.
+  mkdir -p "$seeds/ccitt"
+  convert "$src" -monochrome -depth 1 "$seeds/bilevel.tif"
+  tiffcp -c g4 -s -r 100 "$seeds/bilevel.tif" "$seeds/tiff.tmp"
+  { printf '\x03\x01'; tail -c +9 "$seeds/tiff.tmp" | head -c 60; } > "$seeds/ccitt/g4"
+  tiffcp -c g3 -s -r 100 "$seeds/bilevel.tif" "$seeds/tiff.tmp"
+  { printf '\x01\x01'; tail -c +9 "$seeds/tiff.tmp" | head -c 60; } > "$seeds/ccitt/g3"
   rm -f "$seeds/tiff.tmp"
 fi
 
-for target in BmpReaderFuzz:bmp PnmReaderFuzz:pnm WbmpReaderFuzz:wbmp RawPixelsFuzz:raw PngReaderFuzz:png GifReaderFuzz:gif JpegReaderFuzz:jpeg TiffReaderFuzz:tiff TiffLzwFuzz:tifflzw; do
+for target in BmpReaderFuzz:bmp PnmReaderFuzz:pnm WbmpReaderFuzz:wbmp RawPixelsFuzz:raw PngReaderFuzz:png GifReaderFuzz:gif JpegReaderFuzz:jpeg TiffReaderFuzz:tiff TiffLzwFuzz:tifflzw TiffCcittFuzz:ccitt; do
   name=${target%%:*}
   corpus=build-fuzz/corpus/${target##*:}
   mkdir -p "$corpus"

@@ -58,6 +58,8 @@ class TTiffRowDecoder {
   std::vector<Byte> FBuffer, FUnpacked, FInflated;
   bool FInflateDone = false;
   TTiffLzwDecoder* FLzw = nullptr;
+  Cardinal FCcittPos = 0;
+  std::vector<Byte> FReference;  // the row above, for two-dimensional fax rows
 };
 
 // Writes decoded rows into the image (and the alpha mask).

@@ -79,7 +79,7 @@ TTiffLayout ChooseLayout(const TTIFFVars& V) {
 }
 
 bool KnownCompression(Word C) {
-  return C == 1 || C == 5 || C == 7 || C == 8 || C == 32946 || C == 32773;
+  return (C >= 1 && C <= 5) || C == 7 || C == 8 || C == 32946 || C == 32773;
 }
 
 // The bytes of block Index: a count of 0 or one beyond the stream means "to the end". False when the
@@ -251,6 +251,8 @@ void TIFFDecodeImage(TTIFFVars& V, TIEBitmap& Bitmap, TIEIOProgressRec& Progress
   if (V.ImageWidth <= 0 || V.ImageLength <= 0) return Progress.Abort();
   const TTiffLayout lay = ChooseLayout(V);
   if (lay.Conv == TTiffConv::None || !KnownCompression(V.Compression)) return Progress.Abort();
+  // Fax data is bilevel only.
+  if (IsCcitt(V.Compression) && lay.Conv != TTiffConv::Bilevel) return Progress.Abort();
   if (!IEAllocateChecked(Bitmap, V.ImageWidth, V.ImageLength, lay.Format, Progress)) return;
   if (lay.Format == ie8p)
     for (Integer i = 0; i < 256; ++i)

@@ -1,6 +1,7 @@
 #include <cstring>
 #include <vector>
 
+#include "image/codecs/tiff/TiffCcitt.h"
 #include "image/codecs/tiff/TiffLzw.h"
 #include "image/io/params/IOSettings.h"
 
@@ -131,4 +132,7 @@ Byte* TiffLzwDecode(const Byte* Data, Integer DataSize, Integer RowLength, TTiff
   return s.Out.data();
 }
 
-void TiffInstallLzwCoders() { IEDefTIFFLZWDecompress = &TiffLzwDecode; }
+void TiffInstallLzwCoders() {
+  IEDefTIFFLZWDecompress = &TiffLzwDecode;
+  CcittBuildTrees();
+}

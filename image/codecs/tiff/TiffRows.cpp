@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "image/codecs/tiff/TiffBlock.h"
+#include "image/codecs/tiff/TiffCcitt.h"
 
 namespace {
 
@@ -26,6 +27,8 @@ TTiffRowDecoder::TTiffRowDecoder(const TTIFFVars& AV, const TTiffLayout& Layout,
     FL = (Int64(Samples) * Width * V.BitsPerSample + 7) / 8;
   if (V.Compression != 5 && V.Compression != 8 && V.Compression != 32946) FBuffer.resize(std::size_t(FL));
   if (Layout.Unpack) FUnpacked.resize(std::size_t(Width) * std::size_t(Samples) + 8);
+  // Two-dimensional fax rows start against a white row.
+  if (V.Compression == 3 || V.Compression == 4) FReference.assign(std::size_t(FL), 0xFF);
 }
 
 TTiffRowDecoder::~TTiffRowDecoder() {
@@ -91,6 +94,22 @@ Byte* TTiffRowDecoder::Raw() {
       return FInflated.data() + Int64(FRow) * FL;
     case 32773:
       return PackBits(FBuffer.data()) ? FBuffer.data() : nullptr;
+    case 2: {
+      if (FPos >= FLength) return nullptr;
+      FPos += CcittDecodeMHRow(FBuffer.data(), FData + FPos, FLength - FPos, FWidth, V.FillOrder);
+      return FBuffer.data();
+    }
+    case 3:
+    case 4: {
+      // The bit position carries from row to row; a row that would start past the data is missing.
+      if (Int64(FCcittPos) >= Int64(FLength) * 8) return nullptr;
+      if (V.Compression == 3 && !(V.T4Options & 1))
+        FCcittPos = CcittDecodeRow1D(FBuffer.data(), FData, FLength, FWidth, FCcittPos, V.FillOrder);
+      else
+        FCcittPos = CcittDecodeRow2D(FBuffer.data(), FData, FLength, FWidth, FReference.data(), FCcittPos, V.FillOrder,
+                                     V.Compression == 3 || (V.T4Options & 4) != 0);
+      return FBuffer.data();
+    }
     default:
       return nullptr;
   }

@@ -77,6 +77,16 @@ std::vector<TTiffCase> ToolCases() {
   cases.push_back({"magick_zip", "convert $SRC -compress zip $OUT", 0});
   cases.push_back({"bilevel_white_is_zero", "convert $SRC -monochrome -depth 1 -define quantum:polarity=min-is-white $OUT", 0});
   cases.push_back({"bilevel_lsb2msb", "convert $SRC -monochrome -depth 1 $OUT.in.tif && tiffcp -f lsb2msb -c packbits $OUT.in.tif $OUT", 0});
+  const std::string bilevel = "convert $SRC -monochrome -depth 1 ";
+  const std::string whiteIsZero = bilevel + "-define quantum:polarity=min-is-white ";
+  for (const auto& [name, options] : std::vector<std::pair<std::string, std::string>>{
+           {"g3", "-c g3"}, {"g3_2d", "-c g3:2d"}, {"g3_fill", "-c g3:fill"}, {"g4", "-c g4"},
+           {"g4_rows", "-c g4 -r 7"}, {"g3_2d_lsb2msb", "-c g3:2d -f lsb2msb"}, {"g4_lsb2msb", "-c g4 -f lsb2msb"}}) {
+    cases.push_back({"fax_" + name, bilevel + "$OUT.in.tif && tiffcp " + options + " $OUT.in.tif $OUT", 0});
+    cases.push_back({"fax_white_is_zero_" + name, whiteIsZero + "$OUT.in.tif && tiffcp " + options + " $OUT.in.tif $OUT", 0});
+  }
+  cases.push_back({"fax_magick_group4", "convert $SRC -monochrome -compress group4 $OUT", 0});
+  cases.push_back({"fax_magick_fax", "convert $SRC -monochrome -compress fax $OUT", 0});
   cases.push_back({"bilevel_tiles", "convert $SRC -monochrome -depth 1 $OUT.in.tif && tiffcp -t -w 16 -l 16 $OUT.in.tif $OUT", 0});
   cases.push_back({"magick_jpeg", "convert $SRC -compress jpeg $OUT", 3});
   return cases;
@@ -152,6 +162,24 @@ TEST_F(TiffTest, NativePixelFormats) {
     if (format != ieCMYK && format != ieRGB48 && format != ie16g) {
       EXPECT_LE(MaxDiff(MagickRGB(file), ImageRGB(bmp)), format == ie8p ? 1 : 0) << options;
     }
+  }
+}
+
+TEST_F(TiffTest, Fax2TiffFiles) {
+  RequireTools({"convert", "fax2tiff"});
+  TScratchDir dir;
+  const std::string raw = dir / "page.g3";
+  ASSERT_TRUE(Sh("convert -size 1728x30 -seed 2 plasma: -monochrome 'fax:" + raw + "'"));
+  for (const char* options : {"-M", "-M -1 -p", "-M -2", "-M -4"}) {
+    const std::string file = dir / "f.tif";
+    ASSERT_TRUE(Sh(std::string("fax2tiff ") + options + " -o '" + file + "' '" + raw + "'"));
+    TIEBitmap bmp;
+    TIOParamsVals params;
+    const TTiffRead r = ReadTiff(ReadFile(file), bmp, params);
+    ASSERT_FALSE(r.Result.Aborted) << options;
+    EXPECT_EQ(bmp.GetPixelFormat(), ie1g);
+    EXPECT_EQ(std::make_pair(int(bmp.GetWidth()), int(bmp.GetHeight())), MagickSize(file));
+    EXPECT_TRUE(SameRGB(MagickRGB(file), ImageRGB(bmp), 1728)) << options;
   }
 }
 

@@ -1,0 +1,24 @@
+#pragma once
+// CCITT fax decoding after T.4 and T.6: modified Huffman rows, Group 3 one- and two-dimensional
+// rows and Group 4 rows. Decoded rows hold 1 for white, most significant bit first. Bits are read
+// from Data only: past its end they count as zeros, so no decoder reads beyond DataLength.
+#include "platform/rtl/Types.h"
+
+// Builds the white and black decoding trees from the code tables (once; the codec's start-up step
+// calls it, the decoders make sure of it).
+void CcittBuildTrees();
+
+// The code table index at BitPosition for Colour (0 white, 1 black): 127 at or past the end of the
+// data, 128 when no code matches within 32 bits.
+Integer CcittDecodeCode(const Byte* Data, Integer DataLength, Cardinal BitPosition, Integer FillOrder, Integer Colour);
+// One one-dimensional row from BitPosition (an end of line before the row is skipped); the new bit
+// position. Runs never reach past Width.
+Cardinal CcittDecodeRow1D(Byte* Row, const Byte* Data, Integer DataLength, Integer Width, Cardinal BitPosition,
+                          Integer FillOrder);
+// One modified Huffman row from bit 0; the bytes it used.
+Integer CcittDecodeMHRow(Byte* Row, const Byte* Data, Integer DataLength, Integer Width, Integer FillOrder);
+// One two-dimensional row against ReferenceLine, which receives the row; the new bit position. An
+// end of line at the row's start is followed by its tag bit when EolAware (Group 3): 1 codes the
+// row one-dimensionally. Pass and vertical modes are kept inside the row.
+Cardinal CcittDecodeRow2D(Byte* Row, const Byte* Data, Integer DataLength, Integer Width, Byte* ReferenceLine,
+                          Cardinal BitPosition, Integer FillOrder, bool EolAware);

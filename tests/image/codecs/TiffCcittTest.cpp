@@ -1,0 +1,94 @@
+// The fax decoders on bit strings written by hand: make-up codes, ends of line, data of zeros, fill
+// order 2, and two-dimensional modes that would reach past the row.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "image/codecs/tiff/TiffCcitt.h"
+#include "image/model/IEBitUtils.h"
+
+namespace {
+
+using TBytes = std::vector<Byte>;
+
+// "0101 1..." as bytes, most significant bit first, padded with zeros.
+TBytes Bits(const std::string& Text) {
+  TBytes out;
+  Integer n = 0;
+  for (char c : Text) {
+    if (c != '0' && c != '1') continue;
+    if (n % 8 == 0) out.push_back(0);
+    if (c == '1') out.back() = Byte(out.back() | (0x80 >> (n % 8)));
+    ++n;
+  }
+  return out;
+}
+
+bool White(const TBytes& Row, Integer X) { return IEGetBit(Row.data(), Cardinal(X)) != 0; }
+
+TEST(TiffCcitt, ModifiedHuffmanRowOfMakeUpAndTerminatingCodes) {
+  // White 1728 (make-up) then white 0: a whole white fax row in 17 bits.
+  TBytes row(216, 0);
+  const TBytes data = Bits("010011011 00110101");
+  EXPECT_EQ(CcittDecodeMHRow(row.data(), data.data(), Integer(data.size()), 1728, 1), 3);
+  for (Byte b : row) EXPECT_EQ(b, 0xFF);
+  // White 3, black 2, white 3: 1000 11 1000.
+  TBytes small(1, 0);
+  const TBytes runs = Bits("1000 11 1000");
+  CcittDecodeMHRow(small.data(), runs.data(), Integer(runs.size()), 8, 1);
+  EXPECT_EQ(small[0], 0xE7);
+}
+
+TEST(TiffCcitt, EndOfLineBeforeTheRowIsSkippedAndInsideItEndsIt) {
+  TBytes row(1, 0);
+  // EOL, white 2, then EOL where the black run is due: the rest of the row is black.
+  const TBytes data = Bits("000000000001 0111 000000000001");
+  const Cardinal end = CcittDecodeRow1D(row.data(), data.data(), Integer(data.size()), 8, 0, 1);
+  EXPECT_EQ(row[0], 0xC0);
+  EXPECT_EQ(end, 12u + 4);  // the second end of line is left for the next row
+  // White 2, black 3, then an EOL in the white run: the rest stays white.
+  const TBytes white = Bits("0111 10 000000000001");
+  CcittDecodeRow1D(row.data(), white.data(), Integer(white.size()), 8, 0, 1);
+  EXPECT_EQ(row[0], 0xC7);
+}
+
+TEST(TiffCcitt, DataOfZerosLeavesTheRowWhite) {
+  TBytes row(4, 0);
+  const TBytes zeros(6, 0);
+  EXPECT_EQ(CcittDecodeRow1D(row.data(), zeros.data(), 6, 32, 0, 1), 48u);
+  for (Byte b : row) EXPECT_EQ(b, 0xFF);
+  EXPECT_EQ(CcittDecodeCode(zeros.data(), 6, 0, 1, 0), 128);
+  EXPECT_EQ(CcittDecodeCode(zeros.data(), 6, 48, 1, 0), 127);
+}
+
+TEST(TiffCcitt, FillOrderTwoReadsReversedBytes) {
+  TBytes data = Bits("1000 11 1000"), reversed = data;
+  for (Byte& b : reversed) IEReverseBitsByte(b);
+  TBytes a(1, 0), b(1, 0);
+  CcittDecodeRow1D(a.data(), data.data(), Integer(data.size()), 8, 0, 1);
+  CcittDecodeRow1D(b.data(), reversed.data(), Integer(reversed.size()), 8, 0, 2);
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(a[0], 0xE7);
+}
+
+TEST(TiffCcitt, TwoDimensionalModesStayInsideTheRow) {
+  // Reference: white 3, black to the end of 8. V0 makes the row change at 3 as well; then VR3
+  // would put the next change at 11, beyond the row of 8: it is kept at the row's end.
+  TBytes reference = {0xE0, 0xFF};
+  TBytes row = {0, 0x5A};  // the second byte guards the row
+  const TBytes data = Bits("1 0000011");
+  CcittDecodeRow2D(row.data(), data.data(), Integer(data.size()), 8, reference.data(), 0, 1, false);
+  EXPECT_EQ(row[0], 0xE0);
+  EXPECT_EQ(row[1], 0x5A);
+  EXPECT_EQ(reference[0], 0xE0);
+  // Horizontal mode: white 2 then black 4 over a white reference (001, 0111, 011).
+  TBytes white = {0xFF};
+  const TBytes horizontal = Bits("001 0111 011");
+  CcittDecodeRow2D(row.data(), horizontal.data(), Integer(horizontal.size()), 8, white.data(), 0, 1, false);
+  EXPECT_EQ(row[0], 0xC3);
+  EXPECT_TRUE(White(row, 0));
+  EXPECT_FALSE(White(row, 2));
+}
+
+}  // namespace
