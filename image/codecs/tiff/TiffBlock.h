@@ -1,6 +1,7 @@
 #pragma once
 // The pieces of TIFF decoding: the rows of one strip or tile out of its compressed bytes, and their
 // conversion into the image's pixel format.
+#include <memory>
 #include <vector>
 
 #include "image/codecs/tiff/TiffVars.h"
@@ -55,7 +56,9 @@ class TTiffRowDecoder {
   Integer FPos = 0;
   Integer FWidth, FRows, FSamples, FRow = 0;
   Int64 FL = 0;
-  std::vector<Byte> FBuffer, FUnpacked, FInflated;
+  std::vector<Byte> FBuffer, FUnpacked;
+  std::unique_ptr<Byte[]> FInflated;  // not zero-filled: only the bytes inflated are read
+  Int64 FInflatedSize = 0;
   bool FInflateDone = false;
   TTiffLzwDecoder* FLzw = nullptr;
   Cardinal FCcittPos = 0;

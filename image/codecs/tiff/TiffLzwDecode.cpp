@@ -46,8 +46,13 @@ struct TTiffLzwDecoder {
     if (BitPos + Width > Bits) return -1;
     const Int64 byte = BitPos >> 3;
     const Int64 bytes = Bits >> 3;
-    Cardinal v = 0;
-    for (Integer i = 0; i < 4; ++i) v = (v << 8) | (byte + i < bytes ? Data[byte + i] : 0);
+    Cardinal v;
+    if (byte + 4 <= bytes) {
+      v = (Cardinal(Data[byte]) << 24) | (Cardinal(Data[byte + 1]) << 16) | (Cardinal(Data[byte + 2]) << 8) | Data[byte + 3];
+    } else {
+      v = 0;
+      for (Integer i = 0; i < 4; ++i) v = (v << 8) | (byte + i < bytes ? Data[byte + i] : 0);
+    }
     const Cardinal code = (v << (BitPos & 7)) >> (32 - Width);
     BitPos += Width;
     return Integer(code);

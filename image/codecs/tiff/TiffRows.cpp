@@ -38,17 +38,17 @@ TTiffRowDecoder::~TTiffRowDecoder() {
 bool TTiffRowDecoder::Inflate() {
   FInflateDone = true;
   const Int64 wanted = std::min({Int64(FRows) * FL, Int64(FLength) * MaxInflateRatio + 1024, Int64(1) << 31});
-  FInflated.resize(std::size_t(wanted));
+  FInflated.reset(new Byte[std::size_t(wanted)]);
   z_stream z{};
   if (inflateInit(&z) != Z_OK) return false;
   z.next_in = const_cast<Byte*>(FData);
   z.avail_in = uInt(FLength);
-  z.next_out = FInflated.data();
+  z.next_out = FInflated.get();
   z.avail_out = uInt(wanted);
   // Until the end, damaged data, the end of the input or a full buffer; what came stays.
   while (z.avail_out > 0 && inflate(&z, Z_NO_FLUSH) == Z_OK) {
   }
-  FInflated.resize(std::size_t(wanted - z.avail_out));
+  FInflatedSize = wanted - z.avail_out;
   inflateEnd(&z);
   return true;
 }
@@ -90,8 +90,8 @@ Byte* TTiffRowDecoder::Raw() {
     case 8:
     case 32946:
       if (!FInflateDone && !Inflate()) return nullptr;
-      if (Int64(FRow + 1) * FL > Int64(FInflated.size())) return nullptr;
-      return FInflated.data() + Int64(FRow) * FL;
+      if (Int64(FRow + 1) * FL > FInflatedSize) return nullptr;
+      return FInflated.get() + Int64(FRow) * FL;
     case 32773:
       return PackBits(FBuffer.data()) ? FBuffer.data() : nullptr;
     case 2: {
