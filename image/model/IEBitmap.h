@@ -253,6 +253,7 @@ class TIEBitmap : public TIEBaseBitmap {
   void SyncTBitmapIfChanged();
   void AllocateTBitmapStorage();
   void BuildRowTable();
+  void EnsureTBitmap();
   void DropTBitmap();
   void ResizeTBitmap(Integer NewWidth, Integer NewHeight);
   void ConvertAtTBitmap(TIEPixelFormat NewFormat);

@@ -73,11 +73,7 @@ void TIEBitmap::CopyFromTBitmap(TBitmap& Bitmap) {
 }
 
 void TIEBitmap::CopyFromTBitmapHere(TBitmap& Bitmap) {
-  if (!FTBitmap) {
-    FOwnedTBitmap = std::make_unique<TBitmap>();
-    FTBitmap = FOwnedTBitmap.get();
-    FTBitmapNotOwned = false;
-  }
+  EnsureTBitmap();
   if (&Bitmap == FTBitmap) return;
   const TPixelFormat platform = Bitmap.PixelFormat();
   if (platform == pf4bit || platform == pf15bit || platform == pf16bit || (platform == pf1bit && !Bitmap.Monochrome())) {

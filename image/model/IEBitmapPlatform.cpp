@@ -33,6 +33,15 @@ void TIEBitmap::BuildRowTable() {
   for (Integer y = 0; y < h; ++y) FRowTable[static_cast<std::size_t>(y)] = top - stride * y;
 }
 
+// A platform bitmap of the image's own when it has none.
+void TIEBitmap::EnsureTBitmap() {
+  if (FTBitmap) return;
+  FOwnedTBitmap = std::make_unique<TBitmap>();
+  FTBitmap = FOwnedTBitmap.get();
+  FTBitmapNotOwned = false;
+  FSynced = false;
+}
+
 void TIEBitmap::DropTBitmap() {
   FRowTable.clear();
   FOwnedTBitmap.reset();
@@ -46,11 +55,7 @@ void TIEBitmap::DropTBitmap() {
 void TIEBitmap::AllocateTBitmapStorage() {
   if (FPixelFormat == ie16g) FPixelFormat = ie8g;
   RefuseTBitmap(FPixelFormat);
-  if (!FTBitmap) {
-    FOwnedTBitmap = std::make_unique<TBitmap>();
-    FTBitmap = FOwnedTBitmap.get();
-    FTBitmapNotOwned = false;
-  }
+  EnsureTBitmap();
   const TPixelFormat format = PlatformFormatOf(FPixelFormat);
   if (FTBitmap->PixelFormat() != format || FTBitmap->Width() != FWidth || FTBitmap->Height() != FHeight) {
     FTBitmap->SetSize(1, 1);
@@ -148,12 +153,7 @@ void TIEBitmap::SyncTBitmapPalette() {
 
 TBitmap* TIEBitmap::GetTBitmap() {
   SetLocation(ieTBitmap);
-  if (!FTBitmap) {
-    FOwnedTBitmap = std::make_unique<TBitmap>();
-    FTBitmap = FOwnedTBitmap.get();
-    FTBitmapNotOwned = false;
-    FSynced = false;
-  }
+  EnsureTBitmap();
   SyncTBitmap();
   return FTBitmap;
 }
@@ -175,11 +175,7 @@ void TIEBitmap::EncapsulateTBitmap(TBitmap* Bitmap, bool FreeOld) {
 }
 
 void TIEBitmap::ResizeTBitmap(Integer NewWidth, Integer NewHeight) {
-  if (!FTBitmap) {
-    FOwnedTBitmap = std::make_unique<TBitmap>();
-    FTBitmap = FOwnedTBitmap.get();
-    FTBitmapNotOwned = false;
-  }
+  EnsureTBitmap();
   // The platform bitmap keeps the picture at the top left (pf1bit too).
   FTBitmap->SetSize(NewWidth, NewHeight);
   SyncFromTBitmap();
@@ -198,10 +194,7 @@ void TIEBitmap::ConvertAtTBitmap(TIEPixelFormat NewFormat) {
     return;
   }
   if (!FTBitmap || FTBitmap->Empty()) {
-    if (!FTBitmap) {
-      FOwnedTBitmap = std::make_unique<TBitmap>();
-      FTBitmap = FOwnedTBitmap.get();
-    }
+    EnsureTBitmap();
     FTBitmap->SetPixelFormat(PlatformFormatOf(target));
     if (target == ie8g) IESetGrayPalette(*FTBitmap);
     FSynced = false;
