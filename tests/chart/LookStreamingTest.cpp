@@ -4,6 +4,7 @@
 #include "chart/PlotGradient.h"
 #include "chart/PlotPens.h"
 #include "chart/PlotShadow.h"
+#include "FormText.h"
 #include "platform/rtl/Component.h"
 #include "platform/rtl/ComponentStreaming.h"
 #include "platform/rtl/MemoryStream.h"
@@ -22,23 +23,6 @@ class TLookHolder : public TComponent {
   std::unique_ptr<TWhitePen> White = std::make_unique<TWhitePen>();
   std::unique_ptr<TChartBrush> Brush = std::make_unique<TChartBrush>();
 };
-
-std::string Text(TComponent* C) {
-  TMemoryStream bin, text;
-  WriteComponent(&bin, C);
-  bin.SetPosition(0);
-  ObjectBinaryToText(&bin, &text);
-  return std::string(static_cast<const char*>(text.Memory()), size_t(text.Size()));
-}
-
-void Read(TComponent* C, const std::string& S) {
-  TMemoryStream text, bin;
-  text.WriteBuffer(S.data(), Integer(S.size()));
-  text.SetPosition(0);
-  ObjectTextToBinary(&text, &bin);
-  bin.SetPosition(0);
-  ReadComponent(&bin, C);
-}
 
 }  // namespace
 
