@@ -5,6 +5,7 @@
 
 #include "image/codecs/IECodecIO.h"
 #include "image/codecs/jpeg/JpegCodec.h"
+#include "image/codecs/tiff/TiffCodec.h"
 #include "image/codecs/tiff/TiffExifTags.h"
 #include "image/io/params/TIOParamsVals.h"
 #include "image/model/IEBitmap.h"
@@ -65,102 +66,24 @@ bool ReadFields(TStream& Stream, Int64 Base, TIOParamsVals& Params) {
   return true;
 }
 
-// Bytes [Offset, Offset + Count) of the structure, when they lie inside the stream.
-bool ReadBlock(TStream& Stream, Int64 Base, Int64 Offset, Int64 Count, std::vector<Byte>& Out) {
-  if (Offset <= 0 || Count <= 0 || Base + Offset + Count > Stream.Size()) return false;
-  Out.resize(std::size_t(Count));
-  Stream.SetPosition(Base + Offset);
-  return Stream.Read(Out.data(), Integer(Count)) == Integer(Count);
-}
-
-bool DecodeJpeg(const std::vector<Byte>& Data, TIEBitmap& Image) {
-  if (Data.size() < 4 || Data[0] != 0xFF || Data[1] != 0xD8) return false;
-  TMemoryStream s;
-  s.WriteBuffer(Data.data(), Integer(Data.size()));
-  s.SetPosition(0);
+// The image of directory Index into Image through the TIFF reader in its thumbnail mode; false
+// (Image empty) when there is none, it is larger than a thumbnail or it cannot be decoded.
+bool ReadThumbnail(TStream& Stream, Int64 Base, Integer Index, TIEBitmap& Image) {
+  Image.FreeImage(true);
   TIOParamsVals params;
+  params.TIFF_ImageIndex = Index;
   bool aborting = false;
   TIEIOProgressRec progress;
   progress.Aborting = &aborting;
+  Integer count = 0;
+  Stream.SetPosition(Base);
   try {
-    ReadJpegStream(s, nullptr, Image, params, progress, false, false, false, false, false, false, -1);
+    ReadTiffStream(Image, Stream, count, &params, progress, false, nullptr, true, true, true);
   } catch (const Exception&) {
     aborting = true;
   }
-  return !aborting && !Image.IsEmpty() && Image.GetWidth() <= MaxThumbnailSide && Image.GetHeight() <= MaxThumbnailSide;
-}
-
-// Uncompressed chunky 8-bit RGB or grey strips.
-bool DecodeStrips(const TTIFFDirectory& Dir, Integer Width, Integer Height, TIEBitmap& Image) {
-  const Integer samples = TIFFGetValue(Dir, 277, 1);
-  const Integer photometric = TIFFGetValue(Dir, 262, 2);
-  if (TIFFGetItem(Dir, 258, 0) != 8 && TIFFFindTag(Dir, 258) >= 0) return false;
-  if (TIFFGetValue(Dir, 284, 1) != 1) return false;
-  const bool rgb = photometric == 2 && samples >= 3;
-  const bool grey = (photometric == 0 || photometric == 1) && samples == 1;
-  if (!rgb && !grey) return false;
-  const std::vector<Integer> offsets = TIFFGetArray(Dir, 273);
-  const std::vector<Integer> counts = TIFFGetArray(Dir, 279);
-  Integer rowsPerStrip = TIFFGetValue(Dir, 278, Height);
-  if (rowsPerStrip <= 0 || rowsPerStrip > Height) rowsPerStrip = Height;
-  const Int64 rowBytes = Int64(Width) * samples;
-  const std::size_t strips = std::size_t((Height + rowsPerStrip - 1) / rowsPerStrip);
-  if (offsets.size() < strips || counts.size() < strips) return false;
-  Image.Allocate(Width, Height, rgb ? ie24RGB : ie8g);
-  std::vector<Byte> strip;
-  for (std::size_t s = 0; s < strips; ++s) {
-    const Integer first = Integer(s) * rowsPerStrip;
-    const Integer rows = std::min(rowsPerStrip, Height - first);
-    if (Int64(Cardinal(counts[s])) < rowBytes * rows) return false;
-    if (!ReadBlock(*Dir.Stream, Dir.Base, Cardinal(offsets[s]), rowBytes * rows, strip)) return false;
-    for (Integer r = 0; r < rows; ++r) {
-      const Byte* src = strip.data() + r * rowBytes;
-      Byte* dst = Image.GetScanline(first + r);
-      if (grey) {
-        std::memcpy(dst, src, std::size_t(Width));
-        if (photometric == 0)
-          for (Integer x = 0; x < Width; ++x) dst[x] = Byte(255 - dst[x]);
-      } else {
-        for (Integer x = 0; x < Width; ++x, src += samples, dst += 3) {
-          dst[0] = src[2];
-          dst[1] = src[1];
-          dst[2] = src[0];
-        }
-      }
-    }
-  }
-  return true;
-}
-
-// The image of directory Index into Image; false (Image empty) when there is none, it is larger
-// than a thumbnail or it cannot be decoded.
-bool ReadThumbnail(TStream& Stream, Int64 Base, Integer Index, TIEBitmap& Image) {
-  Image.FreeImage(true);
-  bool little;
-  Cardinal first;
-  if (!ReadHeader(Stream, Base, little, first) || first == 0) return false;
-  TTIFFDirectory dir = NewDirectory(Stream, Base, little);
-  Integer count = 0;
-  if (!TIFFLoadDirectory(dir, Index, first, count)) return false;
-  const Integer width = TIFFGetValue(dir, 256, 0);
-  const Integer height = TIFFGetValue(dir, 257, 0);
-  if (width > MaxThumbnailSide || height > MaxThumbnailSide || width < 0 || height < 0) return false;
-  const Integer compression = TIFFGetValue(dir, 259, 1);
-  bool ok = false;
-  std::vector<Byte> data;
-  if (compression == 6 || compression == 7) {
-    const Integer at = TIFFGetValue(dir, 513, 0);
-    const Integer length = TIFFGetValue(dir, 514, 0);
-    if (at > 0 && length > 0) {
-      ok = ReadBlock(Stream, Base, Cardinal(at), Cardinal(length), data) && DecodeJpeg(data, Image);
-    } else {
-      const Integer strip = TIFFGetItem(dir, 273, 0);
-      const Integer size = TIFFGetItem(dir, 279, 0);
-      ok = ReadBlock(Stream, Base, Cardinal(strip), Cardinal(size), data) && DecodeJpeg(data, Image);
-    }
-  } else if (compression == 1 && width > 0 && height > 0) {
-    ok = DecodeStrips(dir, width, height, Image);
-  }
+  const bool ok = !aborting && !Image.IsEmpty() && Image.GetWidth() <= MaxThumbnailSide &&
+                  Image.GetHeight() <= MaxThumbnailSide;
   if (!ok) Image.FreeImage(true);
   return ok;
 }

@@ -445,7 +445,7 @@ TEST(ExifBlock, UncompressedThumbnailStrips) {
     extra.insert(extra.end(), {Byte(V), Byte(V >> 8), Byte(V >> 16), Byte(V >> 24)});
   };
   const std::vector<std::array<Cardinal, 4>> entries = {
-      {256, 3, 1, 2}, {257, 3, 1, 2}, {259, 3, 1, 1}, {262, 3, 1, 2}, {273, 4, 2, 0},
+      {256, 3, 1, 2}, {257, 3, 1, 2}, {258, 3, 1, 8}, {259, 3, 1, 1}, {262, 3, 1, 2}, {273, 4, 2, 0},
       {277, 3, 1, 3}, {278, 3, 1, 1}, {279, 4, 2, 0}};
   const Cardinal arrays = ifd1 + 2 + 12 * Cardinal(entries.size()) + 4;
   const Cardinal pixels = arrays + 16;
