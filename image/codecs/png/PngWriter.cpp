@@ -45,11 +45,14 @@ std::unique_ptr<TIEBitmap> ConvertedCopy(TIEBitmap& Image, TIEPixelFormat Format
   return out;
 }
 
-// Two colours become the 1-bit image of the darker and the lighter; more are reduced to 1 bit.
-std::unique_ptr<TIEBitmap> ToBilevel(TIEBitmap& Image) {
+// Two colours become the 1-bit image of the darker and the lighter, Palette receiving both unless
+// they are black and white; more are reduced to 1 bit.
+std::unique_ptr<TIEBitmap> ToBilevel(TIEBitmap& Image, std::vector<TIERGBTriple>& Palette) {
   TIERGBTriple dark, light;
   std::unique_ptr<TIEBitmap> out = IETwoColorsTo1Bit(Image, dark, light);
-  return out ? std::move(out) : ConvertedCopy(Image, ie1g);
+  if (!out) return ConvertedCopy(Image, ie1g);
+  if (!(dark == TIERGBTriple{0, 0, 0} && light == TIERGBTriple{255, 255, 255})) Palette = {dark, light};
+  return out;
 }
 
 bool MaskHasTransparency(const TIEMask* Mask) {
@@ -82,25 +85,26 @@ void WritePngStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
     IOParams.BitsPerSample = 8;
   const Integer bps = IOParams.BitsPerSample;
 
-  // The image to write: 1-bit output always from an ie1g image, any other from a colour one.
+  // The image to write: 1-bit output always from an ie1g image, any other from a colour one. Two
+  // colours other than black and white stay as a two-entry palette.
   std::unique_ptr<TIEBitmap> copy;
   TIEBitmap* image = &Bitmap;
+  std::vector<TIERGBTriple> palette;
   if (bps == 1) {
-    if (Bitmap.GetPixelFormat() != ie1g) image = (copy = ToBilevel(Bitmap)).get();
+    if (Bitmap.GetPixelFormat() != ie1g) image = (copy = ToBilevel(Bitmap, palette)).get();
   } else if (Bitmap.GetPixelFormat() == ie1g) {
     image = (copy = ConvertedCopy(Bitmap, ie24RGB)).get();
   }
   const Integer w = image->GetWidth(), h = image->GetHeight();
   const bool bilevel = image->GetPixelFormat() == ie1g;
 
-  enum class TKind { Grey1, Grey, Palette, PaletteAlpha, RGB, RGBA } kind;
+  enum class TKind { Grey1, Palette1, Grey, Palette, PaletteAlpha, RGB, RGBA } kind;
   const bool alpha = !bilevel && MaskHasTransparency(AlphaMask) && AlphaMask->Width() >= w && AlphaMask->Height() >= h;
   int depth = 8;
   std::unique_ptr<TIEQuantizer> quantizer;
-  std::vector<TIERGBTriple> palette;
   Integer colours = 0;  // entries the quantizer fills
   if (bilevel) {
-    kind = TKind::Grey1;
+    kind = palette.empty() ? TKind::Grey1 : TKind::Palette1;
     depth = 1;
   } else if (spp == 1 && alpha) {
     // Entry 0 is the transparent background; the quantizer's entries follow it.
@@ -135,7 +139,7 @@ void WritePngStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
   if (colorType == PNG_COLOR_TYPE_PALETTE)
     background.index = kind == TKind::PaletteAlpha
                            ? 0
-                           : static_cast<png_byte>(IEFindNearestPaletteIndex(palette.data(), 256, IEPackBGR(IOParams.PNG_Background)));
+                           : static_cast<png_byte>(IEFindNearestPaletteIndex(palette.data(), static_cast<Integer>(palette.size()), IEPackBGR(IOParams.PNG_Background)));
   else if (colorType != PNG_COLOR_TYPE_GRAY) {
     // 8-bit samples: a value above 255 would make libpng drop the chunk.
     background.red = IOParams.PNG_Background.rgbtRed;
@@ -182,7 +186,7 @@ void WritePngStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
 
   // One prepared row: indexes, grey samples (16-bit ones big-endian) or blue-green-red(-alpha).
   const size_t rowBytes = kind == TKind::RGBA ? size_t(w) * 4 : kind == TKind::RGB ? size_t(w) * 3
-                          : kind == TKind::Grey1                                  ? size_t(w + 7) / 8
+                          : kind == TKind::Grey1 || kind == TKind::Palette1       ? size_t(w + 7) / 8
                                                                                   : size_t(w) * std::max(1, depth / 8);
   std::vector<Byte> rowBuffer(rowBytes);
   std::vector<TIERGBTriple> bgr(static_cast<size_t>(w));
@@ -191,6 +195,7 @@ void WritePngStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
     Byte* out = rowBuffer.data();
     switch (kind) {
       case TKind::Grey1:
+      case TKind::Palette1:
         return image->GetScanline(y);
       case TKind::Palette:
         IEQuantizedRowIndexes(*image, y, *quantizer, palette.data(), colours, out);

@@ -124,6 +124,68 @@ TEST(PngWriter, SixteenBitGreyKeepsEverySample) {
       EXPECT_EQ(raw[(y * 20 + x) * 2] | (raw[(y * 20 + x) * 2 + 1] << 8), x * 3001 + y * 17) << x << "," << y;
 }
 
+// One bit per sample: an image of exactly two colours keeps them in a two-entry palette (black and
+// white stays grey); other images are thresholded to black and white.
+TEST(PngWriter, OneBitKeepsTwoColours) {
+  TScratchDir dir;
+  const TIERGBTriple red{0, 0, 200}, yellow{0, 230, 255}, pureRed{0, 0, 255}, grey{76, 76, 76};
+  struct {
+    const char* Name;
+    TIEPixelFormat Format;
+    TIERGBTriple A, B;
+    int ColorType;
+  } cases[] = {
+      {"palette_red_yellow", ie8p, red, yellow, 3},
+      {"rgb_red_yellow", ie24RGB, yellow, red, 3},
+      // Both below middle grey: a threshold would have merged them.
+      {"rgb_red_grey", ie24RGB, pureRed, grey, 3},
+      {"palette_black_white", ie8p, TIERGBTriple{0, 0, 0}, TIERGBTriple{255, 255, 255}, 0},
+  };
+  for (const auto& c : cases) {
+    TIEBitmap bmp(37, 11, c.Format);
+    if (c.Format == ie8p) {
+      bmp.SetPaletteColor(0, c.A);
+      bmp.SetPaletteColor(1, c.B);
+    }
+    for (Integer y = 0; y < 11; ++y)
+      for (Integer x = 0; x < 37; ++x) {
+        const bool second = (x * 3 + y) % 5 < 2;
+        if (c.Format == ie8p) bmp.SetPixel8(x, y, second ? 1 : 0);
+        else bmp.SetPixel24(x, y, second ? c.B : c.A);
+      }
+    TIOParamsVals params;
+    params.SamplesPerPixel = 1;
+    params.BitsPerSample = 1;
+    const TWritten w = WriteAndCheck(dir, bmp, params, c.Name);
+    ASSERT_FALSE(w.Aborted) << c.Name;
+    EXPECT_EQ(w.Data[24], 1) << c.Name;
+    EXPECT_EQ(w.Data[25], c.ColorType) << c.Name;
+    for (const auto& ch : PngChunks(w.Data)) {
+      if (ch.Type == "PLTE") {
+        EXPECT_EQ(ch.Data.size(), 6u) << c.Name;
+      }
+    }
+    EXPECT_TRUE(SameRGBA(ImageRGBA(bmp), MagickRGBA(w.Path), 37)) << c.Name;
+    TIEBitmap back;
+    TIOParamsVals read;
+    ASSERT_FALSE(RunReader(w.Data, [&](TStream& s, TIEIOProgressRec& p) { ReadPngStream(s, back, read, p, false); }).Aborted);
+    EXPECT_TRUE(SameRGBA(ImageRGBA(bmp), ImageRGBA(back), 37)) << c.Name;
+  }
+  // Three colours: a threshold at middle grey.
+  TIEBitmap three(4, 1, ie24RGB);
+  const TIERGBTriple colours[4] = {{10, 10, 10}, {200, 200, 200}, {0, 0, 255}, {10, 10, 10}};
+  for (Integer x = 0; x < 4; ++x) three.SetPixel24(x, 0, colours[x]);
+  TIOParamsVals params;
+  params.SamplesPerPixel = 1;
+  params.BitsPerSample = 1;
+  const TWritten w = WriteAndCheck(dir, three, params, "three");
+  EXPECT_EQ(w.Data[25], 0);
+  const TBytes tool = MagickRGBA(w.Path);
+  ASSERT_EQ(tool.size(), 16u);
+  const Byte expected[4] = {0, 255, 0, 0};
+  for (int x = 0; x < 4; ++x) EXPECT_EQ(tool[x * 4], expected[x]) << x;
+}
+
 TEST(PngWriter, ChunksOfTheParameters) {
   TScratchDir dir;
   TIEBitmap bmp;
