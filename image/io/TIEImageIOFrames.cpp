@@ -6,6 +6,7 @@
 #include "image/model/TIEMask.h"
 #include "platform/forms/Bitmap.h"
 #include "platform/rtl/FileStream.h"
+#include "platform/rtl/ReplacingFileStream.h"
 #include "platform/ui/WinUser.h"
 
 bool TIEImageIO::MakeConsistentBitmap(TIEPixelFormatSet AllowedFormats) {
@@ -143,9 +144,10 @@ void TIEImageIO::SaveToFileFrame(const AnsiString& FileName, TIEFileFormatCode F
   Aborting = true;  // stays set when the file cannot be created
   try {
     if (MakeConsistentBitmap({})) {
-      TFileStream stream(FileName, fmCreate);
+      TReplacingFileStream stream(FileName);
       Aborting = false;
       RunSave(stream, Format, Writer, WantsAlpha);
+      if (!Aborting) stream.Commit();
       FIOParams->FileName = FileName;
       FIOParams->FileType = Format;
     }

@@ -4,7 +4,7 @@
 #include "image/io/IEFormatDescriptor.h"
 #include "image/io/IEStreamHeader.h"
 #include "image/io/TIEImageIO.h"
-#include "platform/rtl/FileStream.h"
+#include "platform/rtl/ReplacingFileStream.h"
 
 TIEWriterProc TIEImageIO::MemberWriter(const TIEFormatDescriptor& Format) {
   TIEWriterProc writer = IEFormatWriter(Format);
@@ -20,8 +20,9 @@ void TIEImageIO::SaveFileViaStream(const AnsiString& FileName, const TIEFormatDe
                                    const std::function<void(TStream&)>& StreamWork) {
   // Without a codec the file is not even created: an existing one stays as it was.
   if (Format.Writer == nullptr) return Fail(true);
-  TFileStream file(FileName, fmCreate);
+  TReplacingFileStream file(FileName);
   StreamWork(file);
+  if (!Aborting) file.Commit();
   FIOParams->FileName = FileName;
   FIOParams->FileType = Format.Code;
 }

@@ -24,7 +24,7 @@ void ReadGifStream(TStream& Stream, TIEBitmap& Bitmap, Integer& ImageCount, TIOP
 // channel reserves the last palette entry for pixels that are not fully opaque. No encoder hook or
 // a short write sets the aborting flag.
 void WriteGifStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress);
-// Creates (or empties) the file and writes it with WriteGifStream.
+// Writes the file with WriteGifStream; an existing file is replaced only when the write succeeds.
 void WriteGifFile(const AnsiString& FileName, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress);
 
 // True when the stream starts with "GIF8"; the position is kept.

@@ -10,8 +10,8 @@
 #include "image/model/IEBitmap.h"
 #include "image/model/IEOneBit.h"
 #include "image/model/TIEQuantizer.h"
-#include "platform/rtl/FileStream.h"
 #include "platform/rtl/MemoryStream.h"
+#include "platform/rtl/ReplacingFileStream.h"
 
 namespace {
 void Put16(std::vector<Byte>& Out, Integer V) {
@@ -141,8 +141,9 @@ void WriteGifStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
 }
 
 void WriteGifFile(const AnsiString& FileName, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress) {
-  TFileStream file(FileName, fmCreate);
+  TReplacingFileStream file(FileName);
   WriteGifStream(file, Bitmap, IOParams, Progress);
+  if (!Progress.Aborting || !*Progress.Aborting) file.Commit();
 }
 
 void GifWriteHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress) {

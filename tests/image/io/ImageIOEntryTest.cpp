@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "DetectionCorpus.h"
@@ -54,6 +55,13 @@ struct TLoadCase {
 const TLoadCase GoodFiles[] = {
     {"r.bmp", ioBMP, 0}, {"r.png", ioPNG, 0}, {"r.ppm", ioPXM, 0}, {"r.jpg", ioJPEG, 24}, {"r.gif", ioGIF, 40},
 };
+
+// A progress handler that stops the save at its first report below 100 %.
+void StopAfterFirstRows(TIEImageIO& IO) {
+  IO.OnProgress = [&IO](TObject*, Integer Percent) {
+    if (Percent > 0 && Percent < 100) IO.Aborting = true;
+  };
+}
 
 std::vector<Byte> FileBytes(const std::string& Path) {
   const std::string text = ReadText(Path);
@@ -228,6 +236,51 @@ TEST_F(ImageIOEntryTest, SavesThatCannotWriteLeaveFilesAlone) {
       }
       EXPECT_EQ(io.IOParams().FileName, "");
     }
+  }
+}
+
+// A save that the writer refuses or that stops half way replaces nothing: the file that was there
+// stays byte for byte (the PNM writer has no form for these images; the others are stopped by the
+// progress handler after their first rows).
+TEST_F(ImageIOEntryTest, FailedSavesKeepTheEarlierFile) {
+  struct Case {
+    const char* Name;
+    std::function<void(TIEImageIO&)> Prepare;
+  } cases[] = {
+      {"x.ppm", [](TIEImageIO& io) {  // 16 colours as a native 4-bit BMP load gives them
+         TIEBitmap& b = *io.TargetImage();
+         b.Allocate(16, 4, ie8p);
+         for (Integer i = 0; i < 16; ++i) b.SetPaletteColor(i, TIERGBTriple{Byte(i * 16), 0, Byte(255 - i)});
+         for (Integer y = 0; y < 4; ++y)
+           for (Integer x = 0; x < 16; ++x) b.SetPixel8(x, y, Byte(x));
+         io.IOParams().BitsPerSample = 4;
+         io.IOParams().SamplesPerPixel = 1;
+       }},
+      {"x.pgm", [](TIEImageIO& io) {  // ie16g as a native 16-bit PNG load gives it
+         io.TargetImage()->Allocate(8, 8, ie16g);
+         io.TargetImage()->Fill(1000);
+         io.IOParams().BitsPerSample = 16;
+         io.IOParams().SamplesPerPixel = 1;
+       }},
+      {"y.ppm", [](TIEImageIO& io) {  // 16 bits with one sample
+         io.TargetImage()->Allocate(8, 8, ie8g);
+         io.IOParams().BitsPerSample = 16;
+         io.IOParams().SamplesPerPixel = 1;
+       }},
+      {"x.png", [](TIEImageIO& io) { StopAfterFirstRows(io); }},
+      {"x.bmp", [](TIEImageIO& io) { StopAfterFirstRows(io); }},
+      {"x.jpg", [](TIEImageIO& io) { StopAfterFirstRows(io); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string name = std::string("earlier-") + c.Name, path = Corpus->Path(name);
+    Corpus->WriteFile(name, Bytes("the earlier file"));
+    TIEImageIO io(nullptr);
+    FillTestImage(*io.TargetImage(), 40, 30, 2);
+    c.Prepare(io);
+    io.SaveToFile(path);
+    EXPECT_TRUE(io.Aborting);
+    EXPECT_EQ(ReadText(path), "the earlier file");
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -97,39 +98,56 @@ TEST(ImageIOFramesTest, MissingFileFinishesThenRaisesAndStaysAborting) {
   EXPECT_EQ(log.Lines, (std::vector<std::string>{"p100", "finish"}));
 }
 
+// A save writes beside the file and replaces it only when it succeeds: an abort or an exception
+// leaves the file that was there byte for byte (or no file), and no temporary file behind.
 TEST(ImageIOFramesTest, SaveOutcomes) {
-  const std::string path = TempPath("save.bin");
+  const std::filesystem::path folder = TempPath("save-folder");
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directory(folder);
+  const std::string path = (folder / "save.bin").string();
   struct Case {
     const char* Name;
     Integer AbortAt, RaiseAt;
     bool Throws, Aborting, NameSet;
-    std::uintmax_t Size;
   } cases[] = {
-      {"success", -1, -1, false, false, true, 3 * 3 * 5},
-      {"abort after row 1", 1, -1, false, true, true, 3 * 3 * 2},
-      {"writer raises", -1, 3, true, false, false, 3 * 3 * 3},
+      {"success", -1, -1, false, false, true},
+      {"abort after row 1", 1, -1, false, true, true},
+      {"writer raises", -1, 3, true, false, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.Name);
-    TIEImageIO io(nullptr);
-    io.TargetImage()->Allocate(3, 5, ie24RGB);
-    TReportLog log;
-    log.Watch(io);
-    TTestCodec codec;
-    codec.AbortAtRow = c.AbortAt;
-    codec.RaiseAtRow = c.RaiseAt;
-    if (c.Throws)
-      EXPECT_THROW(io.SaveToFileFrame(path, ioBMP, codec.Writer()), Exception);
-    else
-      io.SaveToFileFrame(path, ioBMP, codec.Writer());
-    EXPECT_EQ(io.Aborting, c.Aborting);
-    EXPECT_EQ(io.IOParams().FileName, c.NameSet ? path : "");
-    EXPECT_EQ(io.IOParams().FileType, c.NameSet ? ioBMP : ioUnknown);
-    // The file is closed (all rows flushed) before the caller sees the outcome.
-    EXPECT_EQ(std::filesystem::file_size(path), c.Size);
-    EXPECT_EQ(log.Lines.back(), "finish");
+    for (bool existing : {false, true}) {
+      SCOPED_TRACE(std::string(c.Name) + (existing ? ", over a file" : ", new file"));
+      std::filesystem::remove(path);
+      if (existing) std::ofstream(path) << "the earlier file";
+      TIEImageIO io(nullptr);
+      io.TargetImage()->Allocate(3, 5, ie24RGB);
+      TReportLog log;
+      log.Watch(io);
+      TTestCodec codec;
+      codec.AbortAtRow = c.AbortAt;
+      codec.RaiseAtRow = c.RaiseAt;
+      if (c.Throws)
+        EXPECT_THROW(io.SaveToFileFrame(path, ioBMP, codec.Writer()), Exception);
+      else
+        io.SaveToFileFrame(path, ioBMP, codec.Writer());
+      EXPECT_EQ(io.Aborting, c.Aborting);
+      EXPECT_EQ(io.IOParams().FileName, c.NameSet ? path : "");
+      EXPECT_EQ(io.IOParams().FileType, c.NameSet ? ioBMP : ioUnknown);
+      const bool written = !c.Throws && !c.Aborting;
+      if (written) {
+        // The file is complete (all rows flushed) before the caller sees the outcome.
+        EXPECT_EQ(std::filesystem::file_size(path), 3u * 3 * 5);
+      } else if (existing) {
+        std::ifstream in(path);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the earlier file");
+      } else {
+        EXPECT_FALSE(std::filesystem::exists(path));
+      }
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), written || existing ? 1 : 0);
+      EXPECT_EQ(log.Lines.back(), "finish");
+    }
   }
-  std::filesystem::remove(path);
+  std::filesystem::remove_all(folder);
 }
 
 TEST(ImageIOFramesTest, SaveToAFolderThatIsNotThereFinishesAndRaises) {
