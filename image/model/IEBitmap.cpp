@@ -177,6 +177,8 @@ Byte* TIEBitmap::GetScanline(Integer Row) {
       if (!FFileBuffer->IsAllocated()) return nullptr;
       ReleaseMappedRow();
       FMappedRow = FFileBuffer->Map(Access, static_cast<Int64>(Row) * FRowLength, FRowLength);
+      FMappedRowIndex = Row;
+      FMappedRowAccess = Access;
       return FMappedRow;
     case ieTBitmap:
       SyncTBitmapIfChanged();
@@ -184,6 +186,13 @@ Byte* TIEBitmap::GetScanline(Integer Row) {
     default:
       return nullptr;
   }
+}
+
+// Reading and writing a whole file-backed row for every pixel made pixel walks a thousand times
+// slower than row walks; the latest row stays mapped while the pixels asked for are in it.
+Byte* TIEBitmap::PixelRow(Integer Row) {
+  if (FLocation == ieFile && FMappedRow && FMappedRowIndex == Row && FMappedRowAccess == Access) return FMappedRow;
+  return GetScanline(Row);
 }
 
 Byte* TIEBitmap::MapRow(Integer Row) {
@@ -377,6 +386,8 @@ void TIEBitmap::MoveStorageTo(TIEBitmap& Dest) {
   Dest.FRowLength = FRowLength;
   Dest.FPixelFormat = FPixelFormat;
   Dest.FMappedRow = FMappedRow;
+  Dest.FMappedRowIndex = FMappedRowIndex;
+  Dest.FMappedRowAccess = FMappedRowAccess;
   Dest.FPalette = std::move(FPalette);
   Dest.FPaletteLength = FPaletteLength;
   Dest.FAlphaChannel = std::move(FAlphaChannel);

@@ -237,6 +237,8 @@ class TIEBitmap : public TIEBaseBitmap {
   void TakeTBitmapLayoutOf(TIEBitmap& Source);
   Int64 MemoryRowOffset(Integer Row) const;
   void ReleaseMappedRow();
+  // The row for a per-pixel accessor: the scanline row kept while the accesses stay in it.
+  Byte* PixelRow(Integer Row);
   void FreeMemoryBlock();
   void CopyRowsFrom(TIEBitmap& Source);
   void CopyPaletteFrom(TIEBitmap& Source);
@@ -263,6 +265,8 @@ class TIEBitmap : public TIEBaseBitmap {
 
   std::unique_ptr<TIEFileBuffer> FFileBuffer;
   Byte* FMappedRow = nullptr;
+  Integer FMappedRowIndex = -1;  // the row FMappedRow holds, and the access it was mapped with
+  Byte FMappedRowAccess = 0;
   std::unique_ptr<std::array<TIERGBTriple, 256>> FPalette;
   Integer FPaletteLength = 0;
   std::unique_ptr<TIEBitmap> FAlphaChannel;

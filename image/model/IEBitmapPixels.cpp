@@ -103,74 +103,74 @@ void RepeatPixel(Byte* out, const TFillPixel& p, Integer count) {
 
 // ---------------------------------------------------------------- per-format accessors
 
-bool TIEBitmap::GetPixelBit(Integer X, Integer Y) { return IEGetBit(GetScanline(Y), X) != 0; }
+bool TIEBitmap::GetPixelBit(Integer X, Integer Y) { return IEGetBit(PixelRow(Y), X) != 0; }
 
 void TIEBitmap::SetPixelBit(Integer X, Integer Y, bool Value) {
-  IESetBit(GetScanline(Y), X, Value);
+  IESetBit(PixelRow(Y), X, Value);
   if (!Value) Full = false;
 }
 
-Byte TIEBitmap::GetPixel8(Integer X, Integer Y) { return GetScanline(Y)[X]; }
+Byte TIEBitmap::GetPixel8(Integer X, Integer Y) { return PixelRow(Y)[X]; }
 
 void TIEBitmap::SetPixel8(Integer X, Integer Y, Byte Value) {
-  GetScanline(Y)[X] = Value;
+  PixelRow(Y)[X] = Value;
   if (Value < 255) Full = false;
 }
 
 Word TIEBitmap::GetPixel16(Integer X, Integer Y) {
   Word w;
-  std::memcpy(&w, GetScanline(Y) + 2 * static_cast<std::size_t>(X), 2);
+  std::memcpy(&w, PixelRow(Y) + 2 * static_cast<std::size_t>(X), 2);
   return w;
 }
 
 void TIEBitmap::SetPixel16(Integer X, Integer Y, Word Value) {
-  std::memcpy(GetScanline(Y) + 2 * static_cast<std::size_t>(X), &Value, 2);
+  std::memcpy(PixelRow(Y) + 2 * static_cast<std::size_t>(X), &Value, 2);
   if (Value != 65535) Full = false;
 }
 
 Single TIEBitmap::GetPixel32f(Integer X, Integer Y) {
   Single f;
-  std::memcpy(&f, GetScanline(Y) + 4 * static_cast<std::size_t>(X), 4);
+  std::memcpy(&f, PixelRow(Y) + 4 * static_cast<std::size_t>(X), 4);
   return f;
 }
 
 void TIEBitmap::SetPixel32f(Integer X, Integer Y, Single Value) {
-  std::memcpy(GetScanline(Y) + 4 * static_cast<std::size_t>(X), &Value, 4);
+  std::memcpy(PixelRow(Y) + 4 * static_cast<std::size_t>(X), &Value, 4);
   if (!(Value >= 1.0f)) Full = false;
 }
 
 Cardinal TIEBitmap::GetPixelCMYK(Integer X, Integer Y) {
   Cardinal c;
-  std::memcpy(&c, GetScanline(Y) + 4 * static_cast<std::size_t>(X), 4);
+  std::memcpy(&c, PixelRow(Y) + 4 * static_cast<std::size_t>(X), 4);
   return c;
 }
 
 void TIEBitmap::SetPixelCMYK(Integer X, Integer Y, Cardinal Value) {
-  std::memcpy(GetScanline(Y) + 4 * static_cast<std::size_t>(X), &Value, 4);
+  std::memcpy(PixelRow(Y) + 4 * static_cast<std::size_t>(X), &Value, 4);
 }
 
 TIERGBTriple TIEBitmap::GetPixel24(Integer X, Integer Y) {
   TIERGBTriple t;
-  std::memcpy(&t, GetScanline(Y) + 3 * static_cast<std::size_t>(X), 3);
+  std::memcpy(&t, PixelRow(Y) + 3 * static_cast<std::size_t>(X), 3);
   return t;
 }
 
 void TIEBitmap::SetPixel24(Integer X, Integer Y, const TIERGBTriple& Value) {
-  std::memcpy(GetScanline(Y) + 3 * static_cast<std::size_t>(X), &Value, 3);
+  std::memcpy(PixelRow(Y) + 3 * static_cast<std::size_t>(X), &Value, 3);
 }
 
 TIERGBTriple* TIEBitmap::GetPixelPtr24(Integer X, Integer Y) {
-  return reinterpret_cast<TIERGBTriple*>(GetScanline(Y) + 3 * static_cast<std::size_t>(X));
+  return reinterpret_cast<TIERGBTriple*>(PixelRow(Y) + 3 * static_cast<std::size_t>(X));
 }
 
 TRGB48 TIEBitmap::GetPixel48(Integer X, Integer Y) {
   TRGB48 w;
-  std::memcpy(&w, GetScanline(Y) + 6 * static_cast<std::size_t>(X), 6);
+  std::memcpy(&w, PixelRow(Y) + 6 * static_cast<std::size_t>(X), 6);
   return w;
 }
 
 void TIEBitmap::SetPixel48(Integer X, Integer Y, const TRGB48& Value) {
-  std::memcpy(GetScanline(Y) + 6 * static_cast<std::size_t>(X), &Value, 6);
+  std::memcpy(PixelRow(Y) + 6 * static_cast<std::size_t>(X), &Value, 6);
   if (Value.r < 65535 || Value.g < 65535 || Value.b < 65535) Full = false;
 }
 
@@ -284,7 +284,7 @@ Byte TIEBitmap::GetAlpha(Integer X, Integer Y) {
 
 void TIEBitmap::SetAlpha(Integer X, Integer Y, Byte Value) {
   TIEBitmap* target = FIsAlphaChannel ? this : GetAlphaChannel();
-  target->GetScanline(Y)[X] = Value;
+  target->PixelRow(Y)[X] = Value;
   if (Value < 255) {
     target->Full = false;
     Full = false;

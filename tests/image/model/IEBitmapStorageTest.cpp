@@ -140,6 +140,44 @@ TEST(IEBitmapStorage, FileRowWithoutWriteBitNeverReachesFile) {
   EXPECT_EQ(b->GetScanline(1)[1], 42);
 }
 
+// Per-pixel accessors keep the file row while they stay in it: the row goes back to the file when
+// another row (or another access) is asked for, not at every pixel.
+TEST(IEBitmapStorage, PixelAccessorsKeepTheFileRowWhileInIt) {
+  auto b = MakeImage(ieFile, 4, 3, ie24RGB);  // row 12 bytes
+  ASSERT_EQ(b->GetLocation(), ieFile);
+  b->Fill(0);
+  auto fileByte = [&](Int64 At) {
+    Byte v = 0;
+    b->FileBuffer().ReadAt(At, &v, 1);
+    return v;
+  };
+  b->SetPixel24(0, 1, TIERGBTriple{7, 8, 9});
+  EXPECT_EQ(b->GetPixel24(1, 1), (TIERGBTriple{0, 0, 0}));
+  b->SetPixel24(3, 1, TIERGBTriple{4, 5, 6});
+  EXPECT_EQ(b->GetPixel24(0, 1), (TIERGBTriple{7, 8, 9}));
+  EXPECT_EQ(fileByte(12), 0);  // still held, not written back per pixel
+  EXPECT_EQ(b->GetPixelRGB(2, 2), (TIERGBTriple{0, 0, 0}));
+  EXPECT_EQ(fileByte(12), 7);
+  EXPECT_EQ(fileByte(21), 4);
+  EXPECT_EQ(b->FileBuffer().MappingCount(), 1u);
+
+  // A row pointer from GetScanline and the accessors share the row.
+  Byte* row = b->GetScanline(0);
+  b->SetPixel8(1, 0, 55);
+  row[2] = 66;
+  EXPECT_EQ(b->GetPixel8(2, 0), 66);
+  EXPECT_EQ(row[1], 55);
+
+  // A read-only access maps the row again (nothing written back), and writes from it never land.
+  b->Access = iebaRead;
+  b->SetPixel8(0, 0, 99);
+  b->Access = iebaRead | iebaWrite;
+  EXPECT_EQ(b->GetPixel8(0, 0), 0);
+  EXPECT_EQ(b->GetPixel8(1, 0), 55);
+  b->UnmapAllRows();
+  EXPECT_EQ(fileByte(2), 66);
+}
+
 TEST(IEBitmapStorage, MapRowKeepsSeveralFileRowsValid) {
   auto b = MakeImage(ieFile, 4, 3, ie8g);
   Byte* r0 = b->MapRow(0);
