@@ -188,13 +188,6 @@ Byte* TIEBitmap::GetScanline(Integer Row) {
   }
 }
 
-// Reading and writing a whole file-backed row for every pixel made pixel walks a thousand times
-// slower than row walks; the latest row stays mapped while the pixels asked for are in it.
-Byte* TIEBitmap::PixelRow(Integer Row) {
-  if (FLocation == ieFile && FMappedRow && FMappedRowIndex == Row && FMappedRowAccess == Access) return FMappedRow;
-  return GetScanline(Row);
-}
-
 Byte* TIEBitmap::MapRow(Integer Row) {
   if (FLocation != ieFile) return GetScanline(Row);
   if (!FFileBuffer->IsAllocated()) return nullptr;

@@ -237,8 +237,14 @@ class TIEBitmap : public TIEBaseBitmap {
   void TakeTBitmapLayoutOf(TIEBitmap& Source);
   Int64 MemoryRowOffset(Integer Row) const;
   void ReleaseMappedRow();
-  // The row for a per-pixel accessor: the scanline row kept while the accesses stay in it.
-  Byte* PixelRow(Integer Row);
+  // The row for a per-pixel accessor. A file-backed row stays mapped while the accesses stay in it
+  // (with the same access), instead of a whole row written and read back per pixel. Inline: it
+  // runs once per pixel.
+  Byte* PixelRow(Integer Row) {
+    if (FLocation == ieMemory && FBits) return FBits + static_cast<Int64>(FRowLength) * (FHeight - 1 - Row);
+    if (FLocation == ieFile && FMappedRow && FMappedRowIndex == Row && FMappedRowAccess == Access) return FMappedRow;
+    return GetScanline(Row);
+  }
   void FreeMemoryBlock();
   void CopyRowsFrom(TIEBitmap& Source);
   void CopyPaletteFrom(TIEBitmap& Source);

@@ -1,5 +1,6 @@
 #include "image/model/IESettings.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -7,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cstdint>
+#include <limits>
 #include <numbers>
 
 #include "image/model/IETempFile.h"
@@ -22,16 +25,48 @@ Integer IEBlendRamp[256] = {};
 namespace {
 constexpr UInt64 AutoAllocLimit = 1048576;
 constexpr std::size_t TagSlack = 4;
+constexpr std::size_t MappedGlobalSize = 1048576;
+constexpr std::size_t HugePage = 2097152;
 }  // namespace
 
+// Global memory: a header before each block says where its allocation starts and, for a mapped
+// block, its length (0 for a block of the C heap).
+struct TGlobalHeader {
+  void* Base;
+  std::size_t MappedLength;
+};
+static_assert(sizeof(TGlobalHeader) == 16);
+
 void* IEGlobalAlloc(UInt64 Size) {
-  void* p = std::calloc(static_cast<std::size_t>(std::max<UInt64>(Size, 1)), 1);
-  if (!p) throw EOutOfMemory("Out of memory");
-  return p;
+  if (Size > std::numeric_limits<std::size_t>::max() - HugePage - sizeof(TGlobalHeader)) throw EOutOfMemory("Out of memory");
+  const std::size_t size = static_cast<std::size_t>(std::max<UInt64>(Size, 1));
+  TGlobalHeader* header;
+  if (size < MappedGlobalSize) {
+    header = static_cast<TGlobalHeader*>(std::calloc(size + sizeof(TGlobalHeader), 1));
+    if (!header) throw EOutOfMemory("Out of memory");
+    header->Base = header;
+    header->MappedLength = 0;
+  } else {
+    // Fresh pages are zero already, so nothing is zeroed twice; on huge pages a 24-megapixel image
+    // takes about 36 page faults instead of some 18,000 (each slow under virtualisation).
+    const std::size_t length = size + sizeof(TGlobalHeader) + HugePage;
+    void* base = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (base == MAP_FAILED) throw EOutOfMemory("Out of memory");
+    // The pixels start on a huge-page boundary; the header sits just before them.
+    const auto start = (reinterpret_cast<std::uintptr_t>(base) + sizeof(TGlobalHeader) + HugePage - 1) & ~(HugePage - 1);
+    ::madvise(reinterpret_cast<void*>(start), size & ~(HugePage - 1), MADV_HUGEPAGE);
+    header = reinterpret_cast<TGlobalHeader*>(start) - 1;
+    header->Base = base;
+    header->MappedLength = length;
+  }
+  return header + 1;
 }
 
 void IEGlobalFree(void*& Address) {
-  std::free(Address);
+  if (!Address) return;
+  const TGlobalHeader header = static_cast<TGlobalHeader*>(Address)[-1];
+  if (header.MappedLength) ::munmap(header.Base, header.MappedLength);
+  else std::free(header.Base);
   Address = nullptr;
 }
 
@@ -43,10 +78,9 @@ void* IEAutoAlloc(UInt64 Size) {
     tag = 0;
   }
   if (!block) {
-    block = static_cast<Byte*>(std::calloc(static_cast<std::size_t>(Size) + TagSlack, 1));
+    block = static_cast<Byte*>(IEGlobalAlloc(Size + TagSlack));
     tag = 1;
   }
-  if (!block) throw EOutOfMemory("Out of memory");
   block[0] = tag;
   return block + 1;
 }
@@ -55,7 +89,6 @@ Byte IEAutoAllocTag(const void* Address) { return static_cast<const Byte*>(Addre
 
 void IEAutoFree(void*& Address) {
   if (!Address) return;
-  // Both kinds come from the C heap here; the tag still tells them apart for the callers that ask.
   void* block = static_cast<Byte*>(Address) - 1;
   if (IEAutoAllocTag(Address) == 1) IEGlobalFree(block);
   else std::free(block);

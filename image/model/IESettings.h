@@ -24,7 +24,8 @@ void IEAutoFree(void*& Address);
 // Tag of a block of IEAutoAlloc: 0 memory manager, 1 global memory.
 Byte IEAutoAllocTag(const void* Address);
 
-// Zero-filled block; raises EOutOfMemory when it cannot be had.
+// Zero-filled block; raises EOutOfMemory when it cannot be had. From 1 MB on the block is pages of its
+// own (returned to the system when freed), its address on a huge-page boundary.
 void* IEGlobalAlloc(UInt64 Size);
 void IEGlobalFree(void*& Address);
 
