@@ -7,46 +7,16 @@
 #include <vector>
 
 #include "bench/BenchSize.h"
-#include "image/codecs/gif/GifCodec.h"
+#include "bench/image/GifBenchData.h"
 #include "image/codecs/gif/GifLzw.h"
-#include "image/model/TIEIOProgressRec.h"
-#include "image/io/params/TIOParamsVals.h"
-#include "image/model/IEBitmap.h"
 #include "platform/rtl/MemoryStream.h"
 
 namespace {
 
 const Integer GifWidth = BenchSide(4000), GifHeight = BenchSide(3000);
 
-// The whole file, written by our writer from a picture of runs and noise in 256 colours.
-const std::vector<Byte>& BenchGif() {
-  static const std::vector<Byte> data = [] {
-    TIEBitmap img(GifWidth, GifHeight, ie8p);
-    for (Integer i = 0; i < 256; ++i) img.SetPaletteColor(i, TIERGBTriple{Byte(i), Byte(255 - i), Byte(i * 7)});
-    Cardinal seed = 7;
-    for (Integer y = 0; y < GifHeight; ++y) {
-      Byte* row = img.GetScanline(y);
-      for (Integer x = 0; x < GifWidth; ++x) {
-        seed = seed * 1103515245 + 12345;
-        row[x] = (seed >> 24) < 40 ? static_cast<Byte>(seed >> 16) : static_cast<Byte>((x / 9 + y / 7) & 255);
-      }
-    }
-    GifInstallLzwCoders();
-    TIOParamsVals params;
-    params.BitsPerSample = 8;
-    bool aborting = false;
-    TIEIOProgressRec progress;
-    progress.Aborting = &aborting;
-    TMemoryStream s;
-    WriteGifStream(s, img, params, progress);
-    const Byte* m = static_cast<const Byte*>(s.Memory());
-    return std::vector<Byte>(m, m + s.Size());
-  }();
-  return data;
-}
-
-// Offset of the image data (the code-size byte): after header, table, control extension and descriptor.
-size_t ImageDataOffset() { return 13 + 768 + 8 + 10; }
+const std::vector<Byte>& BenchGif() { return BenchGifData(GifWidth, GifHeight); }
+size_t ImageDataOffset() { return BenchGifImageDataOffset(); }
 
 void BM_GifLzwDecode(benchmark::State& State) {
   std::vector<Byte> data = BenchGif();

@@ -91,6 +91,24 @@ static void BM_ScanlineWalk24Mpx(benchmark::State& state) {
 }
 BENCHMARK(BM_ScanlineWalk24Mpx)->Arg(ieMemory)->Arg(ieFile)->Unit(benchmark::kMillisecond);
 
+// A walk pixel by pixel through GetPixel24 and SetPixel24. On a file-backed image it should
+// stay within 3 times the scanline walk of the same image.
+static void BM_PixelWalk24Mpx(benchmark::State& state) {
+  auto b = MakeImage(static_cast<TIELocation>(state.range(0)));
+  FillRows(*b);
+  for (auto _ : state) {
+    for (Integer y = 0; y < b->GetHeight(); ++y)
+      for (Integer x = 0; x < BenchWidth; ++x) {
+        const TIERGBTriple c = b->GetPixel24(x, y);
+        b->SetPixel24(x, y, TIERGBTriple{c.rgbtRed, c.rgbtBlue, c.rgbtGreen});  // channels rotated
+      }
+    b->UnmapAllRows();
+  }
+  state.SetBytesProcessed(state.iterations() * b->GetImageSize());
+  state.SetLabel(state.range(0) == ieFile ? "file" : "memory");
+}
+BENCHMARK(BM_PixelWalk24Mpx)->Arg(ieMemory)->Arg(ieFile)->Unit(benchmark::kMillisecond);
+
 // A fresh file-backed snapshot per iteration: the temporary file is made, reserved and filled.
 static void BM_SnapshotToNewFile24Mpx(benchmark::State& state) {
   auto src = MakeImage(ieMemory);

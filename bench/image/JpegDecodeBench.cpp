@@ -62,24 +62,38 @@ const std::string& BenchJpegFile() {
 }
 }  // namespace
 
+// One decode of the benchmark JPEG into B; false when the read failed.
+static bool DecodeInto(const std::vector<Byte>& Data, TIEBitmap& B) {
+  TCustomMemoryStream s(const_cast<Byte*>(Data.data()), static_cast<Int64>(Data.size()));
+  TIOParamsVals params;
+  bool aborting = false;
+  TIEIOProgressRec progress;
+  progress.Aborting = &aborting;
+  ReadJpegStream(s, nullptr, B, params, progress, false, false, true, false, true, true, -1);
+  return !aborting;
+}
+
 static void BM_JpegReadStream24Mpx(benchmark::State& state) {
   std::vector<Byte> data = BenchJpeg();
   TIEBitmap b;
   b.MemoryThreshold = std::numeric_limits<Int64>::max();
-  auto decode = [&] {
-    TCustomMemoryStream s(data.data(), static_cast<Int64>(data.size()));
-    TIOParamsVals params;
-    bool aborting = false;
-    TIEIOProgressRec progress;
-    progress.Aborting = &aborting;
-    ReadJpegStream(s, nullptr, b, params, progress, false, false, true, false, true, true, -1);
-    return !aborting;
-  };
-  decode();  // the first decode also allocates and touches the image's memory
+  DecodeInto(data, b);  // the first decode also allocates and touches the image's memory
   for (auto _ : state)
-    if (!decode()) state.SkipWithError("read failed");
+    if (!DecodeInto(data, b)) state.SkipWithError("read failed");
 }
 BENCHMARK(BM_JpegReadStream24Mpx)->Unit(benchmark::kMillisecond);
+
+// The same decode into a new image each time: its memory is allocated, first touched by the
+// decoder and freed again. It should cost little more than the decode into reused storage.
+static void BM_JpegReadStreamNewImage24Mpx(benchmark::State& state) {
+  std::vector<Byte> data = BenchJpeg();
+  for (auto _ : state) {
+    TIEBitmap b;
+    b.MemoryThreshold = std::numeric_limits<Int64>::max();
+    if (!DecodeInto(data, b)) state.SkipWithError("read failed");
+  }
+}
+BENCHMARK(BM_JpegReadStreamNewImage24Mpx)->Unit(benchmark::kMillisecond);
 
 static void BM_LibjpegAlone24Mpx(benchmark::State& state) {
   const std::vector<Byte>& data = BenchJpeg();
