@@ -69,15 +69,17 @@ class TIndexSink {
   Byte* FRowEnd = nullptr;
 };
 
-// Codes of Width bits, least significant bit first, from the collected sub-block bytes.
+// Codes of Width bits, least significant bit first, read straight from the sub-blocks (no copy of
+// the data is collected first).
 class TCodeReader {
  public:
-  explicit TCodeReader(const std::vector<Byte>& Data) : FData(Data.data()), FSize(Data.size()) {}
+  explicit TCodeReader(TIEByteReader& In) : FIn(In) {}
   // False when fewer than Width bits remain.
   bool Next(Integer Width, Integer& Code) {
     while (FBits < Width) {
-      if (FPos >= FSize) return false;
-      FAcc |= static_cast<Cardinal>(FData[FPos++]) << FBits;
+      const Integer b = NextByte();
+      if (b < 0) return false;
+      FAcc |= static_cast<Cardinal>(b) << FBits;
       FBits += 8;
     }
     Code = static_cast<Integer>(FAcc & ((1u << Width) - 1));
@@ -86,35 +88,45 @@ class TCodeReader {
     return true;
   }
   // Whole bytes not yet taken.
-  bool BytesLeft() const { return FPos < FSize; }
+  bool BytesLeft() { return FLeft > 0 || NextBlock(); }
+  // Reads what remains up to the terminator (or the end of the stream).
+  void SkipRest() {
+    while (NextByte() >= 0) {
+    }
+  }
 
  private:
-  const Byte* FData;
-  size_t FSize, FPos = 0;
+  bool NextBlock() {
+    if (FEnd) return false;
+    const Integer len = FIn.Get();
+    if (len <= 0) {
+      FEnd = true;
+      return false;
+    }
+    FLeft = len;
+    return true;
+  }
+  Integer NextByte() {
+    if (FLeft == 0 && !NextBlock()) return -1;
+    const Integer b = FIn.Get();
+    if (b < 0) {
+      FEnd = true;
+      FLeft = 0;
+      return -1;
+    }
+    --FLeft;
+    return b;
+  }
+  TIEByteReader& FIn;
+  Integer FLeft = 0;  // bytes left in the current sub-block
+  bool FEnd = false;
   Cardinal FAcc = 0;
   Integer FBits = 0;
 };
 
-// The sub-blocks up to the terminator (or the end of the stream) as one byte string.
-bool CollectSubBlocks(TStream& Stream, std::vector<Byte>& Data) {
-  TIEByteReader in(Stream);
-  // The data cannot be longer than what remains, so one allocation holds it.
-  Data.reserve(static_cast<size_t>(in.Remaining()));
-  Byte block[255];
-  for (;;) {
-    const Integer len = in.Get();
-    if (len <= 0) break;
-    const Int64 got = in.Read(block, len);
-    Data.insert(Data.end(), block, block + got);
-    if (got < len) break;
-  }
-  in.Sync();
-  return true;
-}
-
 enum class TDecodeResult { Ok, Bad };
 
-TDecodeResult DecodeCodes(const std::vector<Byte>& Data, Integer MinCodeSize, TIndexSink& Out) {
+TDecodeResult DecodeCodes(TCodeReader& Codes, Integer MinCodeSize, TIndexSink& Out) {
   const Integer clear = 1 << MinCodeSize, eoi = clear + 1;
   std::vector<Word> prefix(MaxCodes);
   std::vector<Byte> suffix(MaxCodes), first(MaxCodes);
@@ -124,7 +136,6 @@ TDecodeResult DecodeCodes(const std::vector<Byte>& Data, Integer MinCodeSize, TI
     suffix[i] = first[i] = static_cast<Byte>(i);
     prefix[i] = 0;
   }
-  TCodeReader codes(Data);
   Integer width = MinCodeSize + 1, limit = 1 << width, nextFree = eoi + 1;
   Integer prev = -1;  // none right after a clear
   bool tableFull = false;
@@ -170,7 +181,7 @@ TDecodeResult DecodeCodes(const std::vector<Byte>& Data, Integer MinCodeSize, TI
   };
 
   Integer code;
-  if (!codes.Next(width, code)) return TDecodeResult::Ok;  // no data at all
+  if (!Codes.Next(width, code)) return TDecodeResult::Ok;  // no data at all
   for (;;) {
     if (code == eoi) break;
     if (code == clear) {
@@ -179,9 +190,9 @@ TDecodeResult DecodeCodes(const std::vector<Byte>& Data, Integer MinCodeSize, TI
       nextFree = eoi + 1;
       tableFull = false;
       do {
-        if (!codes.Next(width, code)) return TDecodeResult::Ok;
+        if (!Codes.Next(width, code)) return TDecodeResult::Ok;
       } while (code == clear);
-      if (code == eoi) return codes.BytesLeft() ? TDecodeResult::Bad : TDecodeResult::Ok;
+      if (code == eoi) return Codes.BytesLeft() ? TDecodeResult::Bad : TDecodeResult::Ok;
       if (code >= nextFree) code = 0;
       const Byte b = static_cast<Byte>(code);
       if (!Out.Put(&b, 1)) break;
@@ -199,7 +210,7 @@ TDecodeResult DecodeCodes(const std::vector<Byte>& Data, Integer MinCodeSize, TI
     } else {
       return TDecodeResult::Bad;  // beyond the table
     }
-    if (!codes.Next(width, code)) break;
+    if (!Codes.Next(width, code)) break;
   }
   return TDecodeResult::Ok;
 }
@@ -213,12 +224,14 @@ bool GifLzwDecode(TStream& Stream, Integer Height, Integer Width, bool Interlace
     Stream.Seek(start, soBeginning);
     return false;
   }
-  std::vector<Byte> data;
-  CollectSubBlocks(Stream, data);
+  TIEByteReader in(Stream);
+  TCodeReader codes(in);
   TIndexSink out(Buffer, Width, Height, Interlaced);
-  if (DecodeCodes(data, minCodeSize, out) == TDecodeResult::Bad) {
+  if (DecodeCodes(codes, minCodeSize, out) == TDecodeResult::Bad) {
     Stream.Seek(start, soBeginning);
     return false;
   }
+  codes.SkipRest();
+  in.Sync();
   return out.Done();
 }

@@ -7,10 +7,29 @@
 #include "image/io/params/IOSettings.h"
 #include "image/io/params/TIOParamsVals.h"
 #include "image/model/IEBitmap.h"
+#include "image/model/IESettings.h"
 #include "image/model/TIEMask.h"
 #include "platform/rtl/Stream.h"
 
 namespace {
+// The decoded indexes of a frame, in global memory: it comes zero without being cleared (pixels the
+// data never reaches stay index 0) and a large one on huge pages.
+class TIndexBuffer {
+ public:
+  TIndexBuffer() = default;
+  ~TIndexBuffer() { IEGlobalFree(FData); }
+  TIndexBuffer(const TIndexBuffer&) = delete;
+  TIndexBuffer& operator=(const TIndexBuffer&) = delete;
+  void Allocate(Int64 Size) {
+    IEGlobalFree(FData);
+    FData = IEGlobalAlloc(static_cast<UInt64>(Size));
+  }
+  Byte* Data() const { return static_cast<Byte*>(FData); }
+
+ private:
+  void* FData = nullptr;
+};
+
 // A colour table of 2^(Bits) entries, blue-green-red, padded to 256 with black so that an index
 // beyond the table paints black instead of reading past it.
 struct TGifTable {
@@ -157,7 +176,7 @@ void ReadGifStream(TStream& Stream, TIEBitmap& Bitmap, Integer& ImageCount, TIOP
       IOParams.GIF_Interlaced = (desc[8] & 0x40) != 0;
       IOParams.GIF_Action = static_cast<Byte>((control[0] >> 2) & 7);
 
-      std::vector<Byte> indexes;
+      TIndexBuffer indexes;
       bool complete = true;
       if (ParamsOnly) {
         // The image's parameters are all there; its data is not looked at.
@@ -170,9 +189,9 @@ void ReadGifStream(TStream& Stream, TIEBitmap& Bitmap, Integer& ImageCount, TIOP
           Progress.Abort();
           break;
         }
-        indexes.assign(static_cast<size_t>(pixels), 0);
+        indexes.Allocate(pixels);
         const Int64 before = Stream.Position();
-        if (decode) complete = decode(Stream, height, width, IOParams.GIF_Interlaced, indexes.data());
+        if (decode) complete = decode(Stream, height, width, IOParams.GIF_Interlaced, indexes.Data());
         if (Stream.Position() == before) {
           Progress.Abort();
           break;
@@ -199,7 +218,9 @@ void ReadGifStream(TStream& Stream, TIEBitmap& Bitmap, Integer& ImageCount, TIOP
       if (!IEAllocateChecked(Bitmap, width, height, format, Progress)) break;
 
       TIEMask* mask = nullptr;
-      if (!IgnoreAlpha && AlphaMask) {
+      // Without a transparent colour the mask would come out full, and a full mask is dropped.
+      if (!IgnoreAlpha && AlphaMask && !transparent) AlphaMask->reset();
+      if (!IgnoreAlpha && AlphaMask && transparent) {
         if (!*AlphaMask) *AlphaMask = std::make_unique<TIEMask>();
         mask = AlphaMask->get();
         mask->AllocateBits(width, height, 8);
@@ -210,7 +231,7 @@ void ReadGifStream(TStream& Stream, TIEBitmap& Bitmap, Integer& ImageCount, TIOP
       }
       const bool markTransparent = mask && transparent;
       for (Integer y = 0; y < height; ++y) {
-        const Byte* src = indexes.data() + static_cast<Int64>(y) * width;
+        const Byte* src = indexes.Data() + static_cast<Int64>(y) * width;
         Byte* row = Bitmap.GetScanline(y);
         if (format == ie1g) {
           std::memset(row, 0, static_cast<size_t>((width + 7) / 8));
