@@ -85,6 +85,46 @@ if [[ ! -d $seeds/ccitt ]]; then
   rm -f "$seeds/tiff.tmp"
 fi
 
+if [[ ! -f $seeds/gif/regress-noclear ]]; then
+  src=$seeds/src.ppm
+  # Regression seeds: inputs that once exhausted memory or were misread (each with the option byte).
+  # A PNG text or palette chunk claiming 1.6 GB in a file of a hundred bytes; a progressive JPEG
+  # header declaring 64250 x 64250; LZW data that goes on with a full table and no clear code; a
+  # GIF cut inside its image data.
+  python3 - "$seeds" <<'EOF'
+import struct, sys, zlib
+seeds = sys.argv[1]
+def chunk(kind, data, stated=None):
+    body = kind + data
+    return struct.pack('>I', len(data) if stated is None else stated) + body + struct.pack('>I', zlib.crc32(body))
+sig = b'\x89PNG\r\n\x1a\n'
+ihdr = chunk(b'IHDR', struct.pack('>IIBBBBB', 4, 4, 8, 0, 0, 0, 0))
+idat = chunk(b'IDAT', zlib.compress(bytes(20)))
+for kind in (b'tEXt', b'sPLT'):
+    bad = chunk(kind, b'key\0value', 1600000000)[:-4]
+    for name, body in (('before', bad + idat), ('after', idat + bad)):
+        with open(f'{seeds}/png/regress-{kind.decode()}-{name}', 'wb') as f:
+            f.write(b'\0' + sig + ihdr + body)
+EOF
+  convert "$src" -interlace JPEG -sampling-factor 1x1 jpeg:"$seeds/bomb.jpg"
+  python3 - "$seeds" <<'EOF'
+import sys
+seeds = sys.argv[1]
+data = bytearray(open(f'{seeds}/bomb.jpg', 'rb').read())
+pos = 2
+while pos + 9 < len(data) and data[pos] == 0xFF:
+    if 0xC0 <= data[pos + 1] <= 0xC2:
+        data[pos + 5:pos + 9] = bytes([0xFA, 0xFA, 0xFA, 0xFA])  # 64250 x 64250
+        break
+    pos += 2 + (data[pos + 2] << 8 | data[pos + 3])
+open(f'{seeds}/jpeg/regress-bomb', 'wb').write(b'\0' + data)
+EOF
+  rm "$seeds/bomb.jpg"
+  { printf '\x00'; convert -size 120x90 -seed 3 plasma: -colors 256 ppm:- | pamtogif -noclear 2>/dev/null; } > "$seeds/gif/regress-noclear"
+  head -c -40 "$seeds/gif/colours" > "$seeds/gif/regress-cut"
+fi
+
+
 for target in BmpReaderFuzz:bmp PnmReaderFuzz:pnm WbmpReaderFuzz:wbmp RawPixelsFuzz:raw PngReaderFuzz:png GifReaderFuzz:gif JpegReaderFuzz:jpeg TiffReaderFuzz:tiff TiffLzwFuzz:tifflzw TiffCcittFuzz:ccitt; do
   name=${target%%:*}
   corpus=build-fuzz/corpus/${target##*:}
