@@ -531,3 +531,41 @@ TEST_F(TiffTest, NotATiffAndNoDecoder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TiffTest, YCbCrTwoByOne) {
+  // Y0 Y1 Cb Cr for each two pixels: neutral chroma gives the two greys.
+  TTiffMaker m = StripImage(4, 1, 3, 8, 6, 1, {100, 200, 128, 128, 50, 60, 128, 128});
+  m.Shorts(530, {2, 1});
+  TIEBitmap bmp;
+  TIOParamsVals params;
+  ASSERT_FALSE(ReadTiff(m.Bytes(), bmp, params).Result.Aborted);
+  const Byte greys[] = {100, 200, 50, 60};
+  for (Integer x = 0; x < 4; ++x) EXPECT_NEAR(bmp.GetPixelRGB(x, 0).rgbtGreen, greys[x], 1) << x;
+}
+
+TEST_F(TiffTest, OldStyleJpegFromTheInterchangeFormat) {
+  RequireTools({"convert"});
+  TScratchDir dir;
+  const std::string jpeg = dir / "a.jpg";
+  ASSERT_TRUE(Sh("convert -size 24x16 -seed 5 plasma: -quality 95 '" + jpeg + "'"));
+  const TBytes data = ReadFile(jpeg);
+  TTiffMaker m;
+  const Cardinal at = m.Block(data);
+  m.Long(256, 24);
+  m.Long(257, 16);
+  m.Shorts(258, {8, 8, 8});
+  m.Short(259, 6);
+  m.Short(262, 6);
+  m.Short(277, 3);
+  m.Long(513, at);
+  m.Long(514, Cardinal(data.size()));
+  TIEBitmap bmp;
+  TIOParamsVals params;
+  ASSERT_FALSE(ReadTiff(m.Bytes(), bmp, params).Result.Aborted);
+  EXPECT_EQ(params.TIFF_Compression, 6);
+  EXPECT_TRUE(SameRGB(MagickRGB(jpeg), ImageRGB(bmp), 24));
+}
+
+}  // namespace
