@@ -21,6 +21,7 @@ TStartupList ProgramUnits() {
                       PlotConstUnit,
                       PlotCanvasUnit,
                       PlotUtilsUnit,
+                      ChartRegistriesUnit,
                       uiRegisteredClassesUnit,
                       uiGeometryUnit,
                       uxThemeBindingUnit,

@@ -1,9 +1,11 @@
 #include "chart/ChartUnits.h"
 
 #include "chart/PlotCanvas.h"
+#include "chart/ChartPalettes.h"
 #include "chart/PlotConst.h"
 #include "chart/PlotUtilsUnit.h"
 
 const TUnitStep PlotConstUnit{"chart/PlotConst", &PlotAssignMessages, &PlotClearMessages};
 const TUnitStep PlotCanvasUnit{"chart/PlotCanvas", &PlotCanvasInitialization, &PlotCanvasFinalization};
 const TUnitStep PlotUtilsUnit{"chart/PlotUtils", &PlotUtilsInitialization, &PlotUtilsFinalization};
+const TUnitStep ChartRegistriesUnit{"chart/ChartRegistries", &ChartRegistriesInitialization, &ChartRegistriesFinalization};

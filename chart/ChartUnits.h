@@ -1,9 +1,10 @@
 #pragma once
 // The chart library's steps in the program's start-up list: the message table first, then the
 // canvas layer (which takes its default font from the table), then the utility routines' palette,
-// hand cursor and calendar start.
+// hand cursor and calendar start, and the palette registry (its names come from the table).
 #include "platform/rtl/Startup.h"
 
 extern const TUnitStep PlotConstUnit;
 extern const TUnitStep PlotCanvasUnit;
 extern const TUnitStep PlotUtilsUnit;
+extern const TUnitStep ChartRegistriesUnit;

@@ -1,0 +1,22 @@
+#pragma once
+// The sixteen colour palettes a chart can switch to, the process-wide list of their names, and the
+// unique name of a new series.
+#include <memory>
+#include <vector>
+
+#include "platform/forms/Graphics.h"
+#include "platform/rtl/Component.h"
+#include "platform/rtl/StringList.h"
+
+constexpr int ChartPaletteCount = 16;
+
+// The colours of palette Index; empty for 0 (the library's default palette) and for any index
+// outside 1 .. 15.
+const std::vector<TColor>& PaletteColors(int Index);
+// The palette names in index order; exists between start-up and shutdown.
+TStringList* ColorPalettes();
+void ChartRegistriesInitialization();
+void ChartRegistriesFinalization();
+
+// "Series" followed by the first number from 1 that no component of Owner is named.
+AnsiString NewSeriesName(const TComponent* Owner);
