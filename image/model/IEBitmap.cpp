@@ -421,22 +421,16 @@ void TIEBitmap::MoveStorageTo(TIEBitmap& Dest) {
   FNeedsAllocation = true;
 }
 
-void TIEBitmap::SetLocation(TIELocation NewLocation) {
-  if (NewLocation == FLocation) return;
-  SyncTBitmap();
-  // Refused before the storage moves, so the pixels stay where they are.
-  if (NewLocation == ieTBitmap) RefuseTBitmap(FPixelFormat);
-  FNeedsAllocation = true;
+void TIEBitmap::Relayout(TIELocation NewLocation, Integer NewRowAlignment) {
   TIEBitmap old;
-  const TIELocation oldLocation = FLocation;
   MoveStorageTo(old);
   FLocation = NewLocation;
+  FRowAlignment = NewRowAlignment;
   try {
     Allocate(old.FWidth, old.FHeight, old.FPixelFormat);
   } catch (...) {
-    // Refused at the new place: the pixels stay where they were.
+    // The new storage was refused: the pixels stay where and as they were.
     old.MoveStorageTo(*this);
-    FLocation = oldLocation;
     throw;
   }
   {
@@ -451,22 +445,20 @@ void TIEBitmap::SetLocation(TIELocation NewLocation) {
   FAlphaChannel = std::move(old.FAlphaChannel);
 }
 
+void TIEBitmap::SetLocation(TIELocation NewLocation) {
+  if (NewLocation == FLocation) return;
+  SyncTBitmap();
+  // Refused before the storage moves, so the pixels stay where they are.
+  if (NewLocation == ieTBitmap) RefuseTBitmap(FPixelFormat);
+  Relayout(NewLocation, FRowAlignment);
+}
+
 void TIEBitmap::SetRowAlignment(Integer Bits) {
   if (Bits == FRowAlignment) return;
   if (Bits < 8 || Bits % 8 != 0) throw EIEBitmapError("Row alignment must be a positive multiple of 8 bits");
-  FNeedsAllocation = true;
-  if (FLocation != ieMemory) return;
-  TIEBitmap old;
-  MoveStorageTo(old);
-  FRowAlignment = Bits;
-  Allocate(old.FWidth, old.FHeight, old.FPixelFormat);
-  {
-    TIEAccessScope readOld(old, iebaRead);
-    TIEAccessScope writeHere(*this, iebaWrite);
-    CopyRowsFrom(old);
+  if (FLocation != ieMemory) {
+    FNeedsAllocation = true;
+    return;
   }
-  CopyPaletteFrom(old);
-  Full = old.Full;
-  FIsAlphaChannel = old.FIsAlphaChannel;
-  FAlphaChannel = std::move(old.FAlphaChannel);
+  Relayout(ieMemory, Bits);
 }

@@ -248,6 +248,9 @@ class TIEBitmap : public TIEBaseBitmap {
   void FreeMemoryBlock();
   void CopyRowsFrom(TIEBitmap& Source);
   void CopyPaletteFrom(TIEBitmap& Source);
+  // Moves the pixels into storage laid out anew at NewLocation with rows padded to NewRowAlignment;
+  // when that storage cannot be had the image is left as it was and the error goes on.
+  void Relayout(TIELocation NewLocation, Integer NewRowAlignment);
   void RefuseTBitmap(TIEPixelFormat Format) const;
   void ChangeStorageSize(Integer NewWidth, Integer NewHeight);
   void ConvertRows(TIEBitmap& Source);

@@ -19,16 +19,6 @@ constexpr Int64 FixedSize = 12 + 4 + 4 + 4 + 4 + 1 + 1 + 4 + 8 + 8 + 16 + 1 + 4 
 static_assert(FixedSize == 76);
 constexpr Integer AlphaAlignment = 32;
 
-class TAccessScope {
- public:
-  TAccessScope(TIEBitmap& Bitmap, Byte Mode) : FBitmap(Bitmap), FOld(Bitmap.Access) { Bitmap.Access = Mode; }
-  ~TAccessScope() { FBitmap.Access = FOld; }
-
- private:
-  TIEBitmap& FBitmap;
-  Byte FOld;
-};
-
 // Little-endian writer over a stream.
 class TRawWriter {
  public:
@@ -104,7 +94,7 @@ bool ReadRows(TRawReader& R, TIEBitmap& Dest, Integer Height, Int64 BlockRow) {
   std::vector<Byte> row(static_cast<std::size_t>(BlockRow));
   const Integer destRow = Dest.GetRowLen();
   const std::size_t n = std::size_t(std::min<Int64>(BlockRow, destRow));
-  TAccessScope writeOnly(Dest, iebaWrite);
+  TIEAccessScope writeOnly(Dest, iebaWrite);
   for (Integer y = 0; y < Height; ++y) {
     if (!R.Bytes(row.data(), Integer(BlockRow))) return false;
     Byte* dst = Dest.GetScanline(y);
@@ -213,7 +203,7 @@ void SaveRAWToStream(TIEBitmap& Bitmap, TStream* Stream) {
   w.I32(Bitmap.Contrast);
   w.I32(Bitmap.GetRowAlignment());
   {
-    TAccessScope readOnly(Bitmap, iebaRead);
+    TIEAccessScope readOnly(Bitmap, iebaRead);
     const Integer rowLen = Bitmap.GetRowLen();
     for (Integer y = 0; y < height && rowLen > 0; ++y) w.Bytes(Bitmap.GetScanline(y), rowLen);
   }
@@ -224,7 +214,7 @@ void SaveRAWToStream(TIEBitmap& Bitmap, TStream* Stream) {
   w.U8(1);
   TIEBitmap& alpha = *Bitmap.GetAlphaChannel();
   {
-    TAccessScope readOnly(alpha, iebaRead);
+    TIEAccessScope readOnly(alpha, iebaRead);
     const Integer rowLen = alpha.GetRowLen();
     for (Integer y = 0; y < alpha.GetHeight() && rowLen > 0; ++y) w.Bytes(alpha.GetScanline(y), rowLen);
   }

@@ -2,6 +2,7 @@
 // images to and from masks.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "image/model/IEBitmap.h"
 #include "image/model/IEMaskExchange.h"
@@ -11,16 +12,6 @@
 namespace {
 
 constexpr Byte BitMask[8] = {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01};
-
-class TAccessScope {
- public:
-  TAccessScope(TIEBitmap& Bitmap, Byte Mode) : FBitmap(Bitmap), FOld(Bitmap.Access) { Bitmap.Access = Mode; }
-  ~TAccessScope() { FBitmap.Access = FOld; }
-
- private:
-  TIEBitmap& FBitmap;
-  Byte FOld;
-};
 
 // A row that stays valid while another image's row is in use (file-backed images map one row at a
 // time through GetScanline).
@@ -68,8 +59,8 @@ void TIEMask::CopyBitmap(TIEBitmap* Dest, TIEBitmap* Source, bool DestCropped, b
   if (blend && format != ie24RGB && format != ie8g && format != ie8p && format != ie1g) return;
   const TSpan s = Clip(*this, *Dest, *Source, DestCropped, SourceCropped);
   if (!s.Empty()) {
-    std::unique_ptr<TAccessScope> readOnly;
-    if (Source != Dest) readOnly = std::make_unique<TAccessScope>(*Source, iebaRead);
+    std::optional<TIEAccessScope> readOnly;
+    if (Source != Dest) readOnly.emplace(*Source, iebaRead);
     for (Integer y = s.Y1; y <= s.Y2; ++y) {
       const Byte* m = GetScanline(y);
       TRow dstRow(*Dest, y - s.DestDY);
@@ -105,8 +96,8 @@ void TIEMask::CopyAlpha(TIEBitmap* Dest, TIEBitmap* Source, bool DestCropped, bo
   TIEBitmap* srcAlpha = Source->HasAlphaChannel() ? Source->GetAlphaChannel() : nullptr;
   const TSpan s = Clip(*this, *Dest, *Source, DestCropped, SourceCropped);
   if (!s.Empty()) {
-    std::unique_ptr<TAccessScope> readOnly;
-    if (srcAlpha && srcAlpha != dstAlpha) readOnly = std::make_unique<TAccessScope>(*srcAlpha, iebaRead);
+    std::optional<TIEAccessScope> readOnly;
+    if (srcAlpha && srcAlpha != dstAlpha) readOnly.emplace(*srcAlpha, iebaRead);
     for (Integer y = s.Y1; y <= s.Y2; ++y) {
       const Byte* m = GetScanline(y);
       TRow dstRow(*dstAlpha, y - s.DestDY);
@@ -135,7 +126,7 @@ void CopyFromTIEMask(TIEBitmap& Bitmap, TIEMask* Mask) {
   else return;
   const std::size_t n = std::size_t(std::min(Bitmap.GetRowLen(), Mask->RowLen()));
   {
-    TAccessScope write(Bitmap, iebaWrite);
+    TIEAccessScope write(Bitmap, iebaWrite);
     for (Integer y = 0; y < Mask->Height() && n > 0; ++y) std::memcpy(Bitmap.GetScanline(y), Mask->GetScanline(y), n);
     Bitmap.UnmapAllRows();
   }
@@ -147,7 +138,7 @@ void CopyToTIEMask(TIEBitmap& Image, TIEMask& Mask) {
   if (format != ie1g && format != ie8g && format != ie24RGB) return;
   const Integer width = Image.GetWidth(), height = Image.GetHeight();
   Mask.AllocateBits(width, height, format == ie1g ? 1 : 8);
-  TAccessScope readOnly(Image, iebaRead);
+  TIEAccessScope readOnly(Image, iebaRead);
   if (format == ie24RGB) {
     // The grey level divided by 4: the mask holds 0 .. 63.
     const Integer wr = IEGrayWeightRed, wg = IEGrayWeightGreen, wb = IEGrayWeightBlue;

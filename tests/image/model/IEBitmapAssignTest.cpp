@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 #include "IEBitmapTestUtil.h"
 
@@ -163,6 +164,30 @@ TEST(IEBitmapAssign, SetRowAlignmentRelaysMemoryOnly) {
   PinLocation(c, ieMemory);
   c.Assign(*b);
   EXPECT_EQ(c.GetRowLen(), 15);
+}
+
+TEST(IEBitmapAssign, RefusedRelayoutKeepsThePixels) {
+  // Rows padded to 2^31 - 8 bits take 256 MB each: 2^21 of them can never be allocated.
+  auto b = MakeAt(ieMemory, 3, 1 << 21, ie8g);
+  b->MemoryThreshold = std::numeric_limits<Int64>::max();  // no temporary file either
+  FillPattern(*b);
+  b->SetAlpha(2, 5, 77);
+  const Byte* bits = b->GetScanline(0);
+  for (Byte allocator : {0, 1, 2}) {
+    b->Allocator = allocator;
+    EXPECT_THROW(b->SetRowAlignment(2147483640), EOutOfMemory) << int(allocator);
+  }
+  EXPECT_EQ(b->GetLocation(), ieMemory);
+  EXPECT_EQ(b->GetRowAlignment(), 32);
+  EXPECT_EQ(b->GetRowLen(), 4);
+  EXPECT_EQ(b->GetScanline(0), bits);
+  ExpectPattern(*b, 4);
+  EXPECT_EQ(b->GetAlpha(2, 5), 77);
+  // The image is whole: a re-layout that can be had still works.
+  b->SetRowAlignment(8);
+  EXPECT_EQ(b->GetRowLen(), 3);
+  ExpectPattern(*b, 3);
+  EXPECT_EQ(b->GetAlpha(2, 5), 77);
 }
 
 TEST(IEBitmapAssign, WideImageOffsetsAre64Bit) {
