@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/forms/Bitmap.h"
-#include "platform/ui/controls/Controls.h"  // HIMAGELIST
+#include "platform/ui/controls/StandardControls.h"  // HIMAGELIST
 #include "platform/rtl/Component.h"
 
 class TImageList : public TComponent {

@@ -2,7 +2,7 @@
 // The message record the controls dispatch, and the framework's own messages: CM_* between
 // controls, CN_* reflected back to the control a window message is about.
 #include "platform/ui/WinUser.h"
-#include "platform/ui/controls/Controls.h"  // the standard classes and the WM_GETDLGCODE answers
+#include "platform/ui/controls/StandardControls.h"  // the standard classes and the WM_GETDLGCODE answers
 
 // Starts with the 32-bit number, as message dispatch expects.
 struct TMessage {

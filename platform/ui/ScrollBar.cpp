@@ -4,7 +4,7 @@
 
 #include "platform/ui/NonClientMetrics.h"
 #include "platform/ui/UiState.h"
-#include "platform/ui/controls/Controls.h"
+#include "platform/ui/controls/StandardControls.h"
 
 using namespace ui_detail;
 

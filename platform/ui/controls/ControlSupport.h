@@ -5,7 +5,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Text.h"
-#include "platform/ui/controls/Controls.h"
+#include "platform/ui/controls/StandardControls.h"
 
 namespace ui_controls {
 

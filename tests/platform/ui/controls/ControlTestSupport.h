@@ -4,7 +4,7 @@
 #include <string>
 
 #include "UiTestSupport.h"
-#include "platform/ui/controls/Controls.h"
+#include "platform/ui/controls/StandardControls.h"
 
 class ControlTest : public UiTest {
  protected:
