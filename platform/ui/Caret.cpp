@@ -1,6 +1,8 @@
 // The caret: one per thread, drawn by inverting its rectangle in the owner's client area and
 // blinking while shown.
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiOwner.h"
+#include "platform/ui/DCScope.h"
 #include "platform/ui/UiState.h"
 
 using namespace ui_detail;
@@ -10,17 +12,17 @@ namespace {
 void Invert(TCaret& c) {
   TWnd* w = FromHandle(c.Wnd);
   if (!w) return;
-  HDC dc = GetDC(c.Wnd);
-  if (c.Bitmap) {
-    HDC mem = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(mem, c.Bitmap);
-    BitBlt(dc, c.Pos.x, c.Pos.y, c.Width, c.Height, mem, 0, 0, SRCINVERT);
-    SelectObject(mem, old);
-    DeleteDC(mem);
-  } else {
-    PatBlt(dc, c.Pos.x, c.Pos.y, c.Width, c.Height, DSTINVERT);
+  {
+    const TWindowDC window(c.Wnd);
+    HDC dc = window.DC();
+    if (c.Bitmap) {
+      const TMemoryDC mem(CreateCompatibleDC(dc));
+      const TSelectObject hold(mem.get(), c.Bitmap);
+      BitBlt(dc, c.Pos.x, c.Pos.y, c.Width, c.Height, mem.get(), 0, 0, SRCINVERT);
+    } else {
+      PatBlt(dc, c.Pos.x, c.Pos.y, c.Width, c.Height, DSTINVERT);
+    }
   }
-  ReleaseDC(c.Wnd, dc);
   c.Shown = !c.Shown;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiOwner.h"
 #include "platform/ui/NonClientMetrics.h"
 #include "platform/ui/UiState.h"
 
@@ -58,9 +59,10 @@ TMenuBarLayout MenuBarLayout(const TWnd* w, int Width) {
   const int row = GetSystemMetrics(SM_CYMENU);
   NONCLIENTMETRICS ncm;
   SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0);
-  HDC dc = CreateCompatibleDC(nullptr);
-  HFONT font = CreateFontIndirect(&ncm.lfMenuFont);
-  HGDIOBJ old = SelectObject(dc, font);
+  const TMemoryDC memory(CreateCompatibleDC(nullptr));
+  HDC dc = memory.get();
+  const TGdiObject<HFONT> font(CreateFontIndirect(&ncm.lfMenuFont));
+  const TSelectObject hold(dc, font.get());
   int x = left, y = top;
   for (const TMenuItemRec& item : m->Items) {
     if (item.Flags & MF_SEPARATOR) {
@@ -78,9 +80,6 @@ TMenuBarLayout MenuBarLayout(const TWnd* w, int Width) {
     layout.Items.push_back(RECT{x, y, x + width, y + row});
     x += width;
   }
-  SelectObject(dc, old);
-  DeleteObject(font);
-  DeleteDC(dc);
   layout.Bar = RECT{left, top, right, y + row};
   return layout;
 }

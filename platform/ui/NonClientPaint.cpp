@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiOwner.h"
+#include "platform/ui/DCScope.h"
 #include "platform/ui/NonClientMetrics.h"
 #include "platform/ui/ScrollTrackBrush.h"
 #include "platform/ui/UiState.h"
@@ -60,15 +62,14 @@ void PaintCaption(HDC dc, TWnd* w) {
   if (!w->Text.empty()) {
     NONCLIENTMETRICS ncm;
     SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0);
-    HFONT font = CreateFontIndirect((w->ExStyle & WS_EX_TOOLWINDOW) ? &ncm.lfSmCaptionFont : &ncm.lfCaptionFont);
-    HGDIOBJ old = SelectObject(dc, font);
+    const TGdiObject<HFONT> font(
+        CreateFontIndirect((w->ExStyle & WS_EX_TOOLWINDOW) ? &ncm.lfSmCaptionFont : &ncm.lfCaptionFont));
+    const TSelectObject hold(dc, font.get());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
     RECT text{cap.left + 3, cap.top, textRight, cap.bottom};
     DrawText(dc, w->Text.c_str(), static_cast<int>(w->Text.size()), &text,
              DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
-    SelectObject(dc, old);
-    DeleteObject(font);
   }
   for (int hit : {HTCLOSE, HTMAXBUTTON, HTMINBUTTON}) {
     RECT b = CaptionButtonRect(w, hit);
@@ -91,8 +92,8 @@ void PaintMenuBar(HDC dc, TWnd* w) {
   Fill(dc, layout.Bar, COLOR_MENU);
   NONCLIENTMETRICS ncm;
   SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0);
-  HFONT font = CreateFontIndirect(&ncm.lfMenuFont);
-  HGDIOBJ old = SelectObject(dc, font);
+  const TGdiObject<HFONT> font(CreateFontIndirect(&ncm.lfMenuFont));
+  const TSelectObject hold(dc, font.get());
   SetBkMode(dc, TRANSPARENT);
   for (std::size_t i = 0; i < m->Items.size() && i < layout.Items.size(); ++i) {
     const TMenuItemRec& item = m->Items[i];
@@ -115,8 +116,6 @@ void PaintMenuBar(HDC dc, TWnd* w) {
     }
     DrawText(dc, item.Text.c_str(), static_cast<int>(item.Text.size()), &r, format);
   }
-  SelectObject(dc, old);
-  DeleteObject(font);
 }
 
 }  // namespace
@@ -130,18 +129,17 @@ void NcPaint(TWnd* w, HRGN rgn) {
   bool hasFrame = FrameWidth(w) || CaptionHeight(w) || w->Menu || (w->Style & (WS_VSCROLL | WS_HSCROLL));
   if (!hasFrame) return;
   // The client area is left alone: a window DC with the client cut out.
-  HRGN cut = CreateRectRgn(client.left, client.top, client.right, client.bottom);
-  HDC dc = GetDCEx(w->Handle, cut, DCX_WINDOW | DCX_EXCLUDERGN);
-  DeleteObject(cut);
+  const TGdiObject<HRGN> cut(CreateRectRgn(client.left, client.top, client.right, client.bottom));
+  HDC dc = GetDCEx(w->Handle, cut.get(), DCX_WINDOW | DCX_EXCLUDERGN);
   if (!dc) return;
+  const TWindowDC release(w->Handle, dc);
   if (rgn) {
     // rgn is in screen coordinates.
-    HRGN limit = CreateRectRgn(0, 0, 0, 0);
-    CombineRgn(limit, rgn, nullptr, RGN_COPY);
+    const TGdiObject<HRGN> limit(CreateRectRgn(0, 0, 0, 0));
+    CombineRgn(limit.get(), rgn, nullptr, RGN_COPY);
     POINT o = WindowOrigin(w);
-    OffsetRgn(limit, -o.x, -o.y);
-    ExtSelectClipRgn(dc, limit, RGN_AND);
-    DeleteObject(limit);
+    OffsetRgn(limit.get(), -o.x, -o.y);
+    ExtSelectClipRgn(dc, limit.get(), RGN_AND);
   }
   RECT r{0, 0, cx, cy};
   if (w->Style & WS_THICKFRAME) {
@@ -177,7 +175,6 @@ void NcPaint(TWnd* w, HRGN rgn) {
              client.bottom + GetSystemMetrics(SM_CYHSCROLL)};
     Fill(dc, box, COLOR_3DFACE);
   }
-  ReleaseDC(w->Handle, dc);
 }
 
 }  // namespace ui_detail

@@ -5,6 +5,8 @@
 #include <map>
 
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiOwner.h"
+#include "platform/ui/DCScope.h"
 #include "platform/ui/HostInput.h"
 #include "platform/ui/UiState.h"
 
@@ -36,7 +38,18 @@ std::map<HDC, TDcInfo>& Dcs() {
   return d;
 }
 
-HRGN RectRgn(const RECT& r) { return CreateRectRgn(r.left, r.top, r.right, r.bottom); }
+using TRgn = TGdiObject<HRGN>;
+
+TRgn RectRgn(const RECT& r) { return TRgn(CreateRectRgn(r.left, r.top, r.right, r.bottom)); }
+TRgn EmptyRgn() { return TRgn(CreateRectRgn(0, 0, 0, 0)); }
+
+// A copy of `rgn` moved by (dx, dy).
+TRgn OffsetCopy(HRGN rgn, int dx, int dy) {
+  TRgn copy = EmptyRgn();
+  CombineRgn(copy.get(), rgn, nullptr, RGN_COPY);
+  OffsetRgn(copy.get(), dx, dy);
+  return copy;
+}
 
 bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
@@ -69,40 +82,32 @@ RECT SurfaceRect(const TWnd* w, bool client) {
 // one is given.
 void SubtractRect(HRGN rgn, const RECT& r, const TWnd* owner, const RECT* limit = nullptr) {
   if (Empty(r) || (limit && Empty(Intersect(r, *limit)))) return;
-  HRGN cut = RectRgn(limit ? Intersect(r, *limit) : r);
+  TRgn cut = RectRgn(limit ? Intersect(r, *limit) : r);
   if (owner && owner->WindowRgn) {
     // A shaped window covers only its shape.
-    HRGN shape = CreateRectRgn(0, 0, 0, 0);
-    CombineRgn(shape, owner->WindowRgn, nullptr, RGN_COPY);
-    OffsetRgn(shape, r.left, r.top);
-    CombineRgn(cut, cut, shape, RGN_AND);
-    DeleteObject(shape);
+    TRgn shape = OffsetCopy(owner->WindowRgn, r.left, r.top);
+    CombineRgn(cut.get(), cut.get(), shape.get(), RGN_AND);
   }
-  CombineRgn(rgn, rgn, cut, RGN_DIFF);
-  DeleteObject(cut);
+  CombineRgn(rgn, rgn, cut.get(), RGN_DIFF);
 }
 
 // What `w` shows of its client (or whole window) inside the surface.
-HRGN VisibleRegion(TWnd* w, bool client, bool clipChildren) {
-  HRGN rgn = RectRgn(SurfaceRect(w, client));
+TRgn VisibleRegion(TWnd* w, bool client, bool clipChildren) {
+  TRgn rgn = RectRgn(SurfaceRect(w, client));
   if (w->WindowRgn) {
-    HRGN shape = CreateRectRgn(0, 0, 0, 0);
-    CombineRgn(shape, w->WindowRgn, nullptr, RGN_COPY);
     POINT o = SurfaceWindowOrigin(w);
-    OffsetRgn(shape, o.x, o.y);
-    CombineRgn(rgn, rgn, shape, RGN_AND);
-    DeleteObject(shape);
+    TRgn shape = OffsetCopy(w->WindowRgn, o.x, o.y);
+    CombineRgn(rgn.get(), rgn.get(), shape.get(), RGN_AND);
   }
   TWnd* desktop = State().Desktop;
   for (TWnd* a = w; a->Parent && a->Parent != desktop; a = a->Parent) {
     TWnd* p = a->Parent;
-    HRGN pc = RectRgn(SurfaceRect(p, true));
-    CombineRgn(rgn, rgn, pc, RGN_AND);
-    DeleteObject(pc);
+    CombineRgn(rgn.get(), rgn.get(), RectRgn(SurfaceRect(p, true)).get(), RGN_AND);
     if (a->Style & WS_CLIPSIBLINGS) {
       for (TWnd* s : p->Children) {
         if (s == a) break;  // siblings above come first
-        if ((s->Style & WS_VISIBLE) && !(s->ExStyle & WS_EX_TRANSPARENT)) SubtractRect(rgn, SurfaceRect(s, false), s);
+        if ((s->Style & WS_VISIBLE) && !(s->ExStyle & WS_EX_TRANSPARENT))
+          SubtractRect(rgn.get(), SurfaceRect(s, false), s);
       }
     }
   }
@@ -110,7 +115,8 @@ HRGN VisibleRegion(TWnd* w, bool client, bool clipChildren) {
     // Children show only inside the client area, however far they reach past it.
     const RECT client = SurfaceRect(w, true);
     for (TWnd* c : w->Children)
-      if ((c->Style & WS_VISIBLE) && !(c->ExStyle & WS_EX_TRANSPARENT)) SubtractRect(rgn, SurfaceRect(c, false), c, &client);
+      if ((c->Style & WS_VISIBLE) && !(c->ExStyle & WS_EX_TRANSPARENT))
+        SubtractRect(rgn.get(), SurfaceRect(c, false), c, &client);
   }
   return rgn;
 }
@@ -133,13 +139,12 @@ HDC MakeDC(TWnd* w, bool window, bool clipChildren, HRGN extra, int extraMode) {
   TSurface* s = SurfaceOf(w);
   if (!s) return nullptr;
   bool visible = IsVisibleChain(w) && !TopLevelOf(w)->Iconic;
-  HRGN vis = visible ? VisibleRegion(w, !window, clipChildren) : CreateRectRgn(0, 0, 0, 0);
-  if (extra) CombineRgn(vis, vis, extra, extraMode);
+  TRgn vis = visible ? VisibleRegion(w, !window, clipChildren) : EmptyRgn();
+  if (extra) CombineRgn(vis.get(), vis.get(), extra, extraMode);
   POINT origin = window ? SurfaceWindowOrigin(w) : SurfaceClientOrigin(w);
-  HDC dc = GdiCreateSurfaceDC(s->Bitmap, origin, vis);
+  HDC dc = GdiCreateSurfaceDC(s->Bitmap, origin, vis.get());
   RECT box;
-  GetRgnBox(vis, &box);
-  DeleteObject(vis);
+  GetRgnBox(vis.get(), &box);
   if (dc) Dcs()[dc] = TDcInfo{w->Handle, TopLevelOf(w)->Handle, box};
   return dc;
 }
@@ -166,13 +171,9 @@ void InvalidateClient(TWnd* w, const RECT* rect, bool erase, bool children) {
   RECT client{0, 0, w->Client.right - w->Client.left, w->Client.bottom - w->Client.top};
   RECT r = rect ? Intersect(*rect, client) : client;
   if (!Empty(r)) {
-    HRGN add = RectRgn(r);
-    if (!w->UpdateRgn) {
-      w->UpdateRgn = add;
-    } else {
-      CombineRgn(w->UpdateRgn, w->UpdateRgn, add, RGN_OR);
-      DeleteObject(add);
-    }
+    TRgn add = RectRgn(r);
+    if (!w->UpdateRgn) w->UpdateRgn = add.release();
+    else CombineRgn(w->UpdateRgn, w->UpdateRgn, add.get(), RGN_OR);
     if (erase) w->NeedErase = true;
   }
   // Children are painted over by a parent that does not clip them, so they repaint after it.
@@ -234,9 +235,9 @@ void SurfaceResized(TWnd* top) {
   Cardinal pixel = (Cardinal(GetRValue(face)) << 16) | (Cardinal(GetGValue(face)) << 8) | GetBValue(face);
   std::fill(p, p + static_cast<std::size_t>(cx) * cy, pixel);
   if (s.Bitmap) {
+    const TGdiObject<HBITMAP> old(s.Bitmap);
     int w = std::min(cx, s.Width), h = std::min(cy, s.Height);
     for (int y = 0; y < h; ++y) std::copy(s.Bits + static_cast<std::size_t>(y) * s.Width, s.Bits + static_cast<std::size_t>(y) * s.Width + w, p + static_cast<std::size_t>(y) * cx);
-    DeleteObject(s.Bitmap);
   }
   s.Bitmap = bmp;
   s.Bits = p;
@@ -299,19 +300,12 @@ BOOL InvalidateRgn(HWND wnd, HRGN rgn, BOOL erase) {
   if (!w) return FALSE;
   if (!rgn) return InvalidateRect(wnd, nullptr, erase);
   RECT client{0, 0, w->Client.right - w->Client.left, w->Client.bottom - w->Client.top};
-  HRGN add = RectRgn(client);
-  CombineRgn(add, add, rgn, RGN_AND);
+  TRgn add = RectRgn(client);
+  CombineRgn(add.get(), add.get(), rgn, RGN_AND);
   RECT box;
-  if (GetRgnBox(add, &box) == NULLREGION) {
-    DeleteObject(add);
-    return TRUE;
-  }
-  if (!w->UpdateRgn) {
-    w->UpdateRgn = add;
-  } else {
-    CombineRgn(w->UpdateRgn, w->UpdateRgn, add, RGN_OR);
-    DeleteObject(add);
-  }
+  if (GetRgnBox(add.get(), &box) == NULLREGION) return TRUE;
+  if (!w->UpdateRgn) w->UpdateRgn = add.release();
+  else CombineRgn(w->UpdateRgn, w->UpdateRgn, add.get(), RGN_OR);
   if (erase) w->NeedErase = true;
   if (!(w->Style & WS_CLIPCHILDREN)) InvalidateChildren(w, box, erase != FALSE);
   return TRUE;
@@ -324,10 +318,7 @@ BOOL ValidateRect(HWND wnd, const RECT* rect) {
     ValidateAll(w);
     return TRUE;
   }
-  HRGN r = RectRgn(*rect);
-  BOOL ok = ValidateRgn(wnd, r);
-  DeleteObject(r);
-  return ok;
+  return ValidateRgn(wnd, RectRgn(*rect).get());
 }
 
 BOOL ValidateRgn(HWND wnd, HRGN rgn) {
@@ -351,9 +342,8 @@ BOOL GetUpdateRect(HWND wnd, RECT* rect, BOOL erase) {
   if (w->UpdateRgn) GetRgnBox(w->UpdateRgn, &box);
   if (rect) *rect = box;
   if (erase && w->UpdateRgn && w->NeedErase) {
-    HDC dc = GetDCEx(wnd, w->UpdateRgn, DCX_INTERSECTRGN);
-    w->NeedErase = !CallProc(w, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
-    ReleaseDC(wnd, dc);
+    const TWindowDC dc(wnd, GetDCEx(wnd, w->UpdateRgn, DCX_INTERSECTRGN));
+    w->NeedErase = !CallProc(w, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc.DC()), 0);
   }
   return Empty(box) ? FALSE : TRUE;
 }
@@ -426,19 +416,19 @@ HDC BeginPaint(HWND wnd, PAINTSTRUCT* ps) {
     CallProc(w, WM_NCPAINT, 1, 0);
     if (!(w = FromHandle(wnd))) return nullptr;
   }
-  HRGN update = w->UpdateRgn ? w->UpdateRgn : CreateRectRgn(0, 0, 0, 0);
+  TRgn update = w->UpdateRgn ? TRgn(w->UpdateRgn) : EmptyRgn();
   w->UpdateRgn = nullptr;
   bool erase = w->NeedErase;
   w->NeedErase = false;
   w->InternalPaint = false;
   w->Painting = true;
   *ps = PAINTSTRUCT{};
-  GetRgnBox(update, &ps->rcPaint);
+  GetRgnBox(update.get(), &ps->rcPaint);
   POINT o = SurfaceClientOrigin(w);
-  OffsetRgn(update, o.x, o.y);
+  OffsetRgn(update.get(), o.x, o.y);
   HDC dc = nullptr;
-  if (SurfaceOf(w)) dc = MakeDC(w, false, (w->Style & WS_CLIPCHILDREN) != 0, update, RGN_AND);
-  DeleteObject(update);
+  if (SurfaceOf(w)) dc = MakeDC(w, false, (w->Style & WS_CLIPCHILDREN) != 0, update.get(), RGN_AND);
+  update.reset();
   if (!dc) {
     // No surface (the window is not shown anywhere): a memory DC so drawing code still runs.
     dc = CreateCompatibleDC(nullptr);
@@ -465,18 +455,16 @@ HDC GetDCEx(HWND wnd, HRGN clip, DWORD flags) {
   if (w == State().Desktop) return GetScreenDC();
   bool window = (flags & DCX_WINDOW) != 0;
   bool clipChildren = (flags & DCX_CLIPCHILDREN) || (w->Style & WS_CLIPCHILDREN);
-  HRGN extra = nullptr;
+  TRgn extra;
   int mode = RGN_AND;
   if (clip && (flags & (DCX_INTERSECTRGN | DCX_EXCLUDERGN))) {
     // The caller's region is in the window's (or client's) coordinates.
-    extra = CreateRectRgn(0, 0, 0, 0);
-    CombineRgn(extra, clip, nullptr, RGN_COPY);
     POINT o = window ? SurfaceWindowOrigin(w) : SurfaceClientOrigin(w);
-    OffsetRgn(extra, o.x, o.y);
+    extra = OffsetCopy(clip, o.x, o.y);
     mode = (flags & DCX_EXCLUDERGN) ? RGN_DIFF : RGN_AND;
   }
-  HDC dc = SurfaceOf(w) ? MakeDC(w, window, clipChildren, extra, mode) : nullptr;
-  if (extra) DeleteObject(extra);
+  HDC dc = SurfaceOf(w) ? MakeDC(w, window, clipChildren, extra.get(), mode) : nullptr;
+  extra.reset();
   if (!dc) {
     dc = CreateCompatibleDC(nullptr);
     Dcs()[dc] = TDcInfo{wnd, nullptr, RECT{}};
@@ -512,62 +500,54 @@ int ScrollWindowEx(HWND wnd, int dx, int dy, const RECT* scroll, const RECT* cli
   RECT limit = clip ? Intersect(*clip, client) : client;
   HideCaret(wnd);
   // What shows of the client, in client coordinates.
-  HRGN vis = nullptr;
+  TRgn vis;
   if (SurfaceOf(w) && IsVisibleChain(w)) {
     vis = VisibleRegion(w, true, true);
     POINT o = SurfaceClientOrigin(w);
-    OffsetRgn(vis, -o.x, -o.y);
+    OffsetRgn(vis.get(), -o.x, -o.y);
   } else {
-    vis = CreateRectRgn(0, 0, 0, 0);
+    vis = EmptyRgn();
   }
   // Pixels move from the visible part of the area to where they land inside the limit.
-  HRGN src = RectRgn(area);
-  CombineRgn(src, src, vis, RGN_AND);
-  HRGN moved = CreateRectRgn(0, 0, 0, 0);
-  CombineRgn(moved, src, nullptr, RGN_COPY);
-  OffsetRgn(moved, dx, dy);
-  HRGN lim = RectRgn(limit);
-  CombineRgn(moved, moved, lim, RGN_AND);
-  CombineRgn(moved, moved, vis, RGN_AND);
+  TRgn src = RectRgn(area);
+  CombineRgn(src.get(), src.get(), vis.get(), RGN_AND);
+  TRgn moved = OffsetCopy(src.get(), dx, dy);
+  TRgn lim = RectRgn(limit);
+  CombineRgn(moved.get(), moved.get(), lim.get(), RGN_AND);
+  CombineRgn(moved.get(), moved.get(), vis.get(), RGN_AND);
   if (TSurface* s = SurfaceOf(w); s && (dx || dy)) {
     RECT box;
-    if (GetRgnBox(moved, &box) != NULLREGION) {
+    if (GetRgnBox(moved.get(), &box) != NULLREGION) {
       POINT o = SurfaceClientOrigin(w);
-      HDC mem = CreateCompatibleDC(nullptr);
-      HDC surf = GdiCreateSurfaceDC(s->Bitmap, POINT{0, 0}, nullptr);
+      const TMemoryDC mem(CreateCompatibleDC(nullptr));
+      const TMemoryDC surf(GdiCreateSurfaceDC(s->Bitmap, POINT{0, 0}, nullptr));
       int bw = box.right - box.left, bh = box.bottom - box.top;
-      HBITMAP tmp = CreateCompatibleBitmap(surf, bw, bh);
-      HGDIOBJ old = SelectObject(mem, tmp);
-      BitBlt(mem, 0, 0, bw, bh, surf, o.x + box.left - dx, o.y + box.top - dy, SRCCOPY);
-      HRGN target = CreateRectRgn(0, 0, 0, 0);
-      CombineRgn(target, moved, nullptr, RGN_COPY);
-      OffsetRgn(target, o.x, o.y);
-      SelectClipRgn(surf, target);
-      BitBlt(surf, o.x + box.left, o.y + box.top, bw, bh, mem, 0, 0, SRCCOPY);
-      DeleteObject(target);
-      SelectObject(mem, old);
-      DeleteObject(tmp);
-      DeleteDC(mem);
-      DeleteDC(surf);
+      const TGdiObject<HBITMAP> tmp(CreateCompatibleBitmap(surf.get(), bw, bh));
+      {
+        const TSelectObject hold(mem.get(), tmp.get());
+        BitBlt(mem.get(), 0, 0, bw, bh, surf.get(), o.x + box.left - dx, o.y + box.top - dy, SRCCOPY);
+        TRgn target = OffsetCopy(moved.get(), o.x, o.y);
+        SelectClipRgn(surf.get(), target.get());
+        BitBlt(surf.get(), o.x + box.left, o.y + box.top, bw, bh, mem.get(), 0, 0, SRCCOPY);
+      }
       MarkDirty(TopLevelOf(w)->Handle, Offset(box, o.x, o.y));
     }
   }
   // What needs painting: the limited area that no moved pixel covers.
-  HRGN invalid = RectRgn(Intersect(area, limit));
-  CombineRgn(invalid, invalid, moved, RGN_DIFF);
+  TRgn invalid = RectRgn(Intersect(area, limit));
+  CombineRgn(invalid.get(), invalid.get(), moved.get(), RGN_DIFF);
   // A pending update moves with the contents.
   if (w->UpdateRgn && (dx || dy)) {
-    HRGN inside = RectRgn(area);
-    CombineRgn(inside, inside, w->UpdateRgn, RGN_AND);
-    CombineRgn(w->UpdateRgn, w->UpdateRgn, inside, RGN_DIFF);
-    OffsetRgn(inside, dx, dy);
-    CombineRgn(inside, inside, lim, RGN_AND);
-    CombineRgn(w->UpdateRgn, w->UpdateRgn, inside, RGN_OR);
-    DeleteObject(inside);
+    TRgn inside = RectRgn(area);
+    CombineRgn(inside.get(), inside.get(), w->UpdateRgn, RGN_AND);
+    CombineRgn(w->UpdateRgn, w->UpdateRgn, inside.get(), RGN_DIFF);
+    OffsetRgn(inside.get(), dx, dy);
+    CombineRgn(inside.get(), inside.get(), lim.get(), RGN_AND);
+    CombineRgn(w->UpdateRgn, w->UpdateRgn, inside.get(), RGN_OR);
   }
-  int result = CombineRgn(invalid, invalid, nullptr, RGN_COPY);
-  if (updateRgn) CombineRgn(updateRgn, invalid, nullptr, RGN_COPY);
-  if (update) GetRgnBox(invalid, update);
+  int result = CombineRgn(invalid.get(), invalid.get(), nullptr, RGN_COPY);
+  if (updateRgn) CombineRgn(updateRgn, invalid.get(), nullptr, RGN_COPY);
+  if (update) GetRgnBox(invalid.get(), update);
   if (flags & SW_SCROLLCHILDREN) {
     std::vector<HWND> kids;
     for (TWnd* c : w->Children)
@@ -576,12 +556,7 @@ int ScrollWindowEx(HWND wnd, int dx, int dy, const RECT* scroll, const RECT* cli
       if (TWnd* c = FromHandle(k))
         SetWindowPos(k, nullptr, c->Window.left + dx, c->Window.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  if (flags & SW_INVALIDATE) InvalidateRgn(wnd, invalid, (flags & SW_ERASE) ? TRUE : FALSE);
-  DeleteObject(invalid);
-  DeleteObject(lim);
-  DeleteObject(moved);
-  DeleteObject(src);
-  DeleteObject(vis);
+  if (flags & SW_INVALIDATE) InvalidateRgn(wnd, invalid.get(), (flags & SW_ERASE) ? TRUE : FALSE);
   ShowCaret(wnd);
   return result;
 }

@@ -157,11 +157,11 @@ class TButtonCtl : public TControl {
   }
 
   void Paint() {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(Wnd, &ps);
+    const TPaintDC paint(Wnd);
+    HDC dc = paint.DC();
     RECT r;
     GetClientRect(Wnd, &r);
-    HGDIOBJ oldFont = SelectObject(dc, UseFont());
+    const TSelectObject font(dc, UseFont());
     bool enabled = IsWindowEnabled(Wnd);
     AnsiString text = Text();
     switch (Type()) {
@@ -186,8 +186,6 @@ class TButtonCtl : public TControl {
       case BS_AUTORADIOBUTTON: PaintCheck(dc, r, text, enabled); break;
       default: PaintPush(dc, r, text, enabled); break;
     }
-    SelectObject(dc, oldFont);
-    EndPaint(Wnd, &ps);
   }
 
   void PaintPush(HDC dc, RECT r, const AnsiString& text, bool enabled) {

@@ -394,8 +394,8 @@ class TComboBoxCtl : public TControl {
   }
 
   void Paint() {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(Wnd, &ps);
+    const TPaintDC paint(Wnd);
+    HDC dc = paint.DC();
     RECT c;
     GetClientRect(Wnd, &c);
     bool enabled = IsWindowEnabled(Wnd);
@@ -424,7 +424,7 @@ class TComboBoxCtl : public TControl {
         di.itemData = cur >= 0 ? static_cast<UINT_PTR>(SendMessage(FList, LB_GETITEMDATA, static_cast<WPARAM>(cur), 0)) : 0;
         if (HWND parent = Parent()) SendMessage(parent, WM_DRAWITEM, di.CtlID, reinterpret_cast<LPARAM>(&di));
       } else {
-        HGDIOBJ oldFont = SelectObject(dc, UseFont());
+        const TSelectObject font(dc, UseFont());
         SetBkMode(dc, TRANSPARENT);
         if (focus) FillRect(dc, &f, GetSysColorBrush(COLOR_HIGHLIGHT));
         SetTextColor(dc, focus ? GetSysColor(COLOR_HIGHLIGHTTEXT) : textColor);
@@ -433,10 +433,8 @@ class TComboBoxCtl : public TControl {
         t.left += 2;
         DrawText(dc, s.c_str(), static_cast<int>(s.size()), &t, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
         if (focus) DrawFocusRect(dc, &f);
-        SelectObject(dc, oldFont);
       }
     }
-    EndPaint(Wnd, &ps);
   }
 
   HWND FList = nullptr;

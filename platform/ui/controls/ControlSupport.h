@@ -4,7 +4,9 @@
 #include <string>
 
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiOwner.h"
 #include "platform/gdi/Text.h"
+#include "platform/ui/DCScope.h"
 #include "platform/ui/controls/StandardControls.h"
 
 namespace ui_controls {

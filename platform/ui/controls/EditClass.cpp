@@ -15,17 +15,12 @@ namespace {
 // A DC of the control with its font selected, for measuring text.
 class TMeasureDC {
  public:
-  TMeasureDC(HWND wnd, HFONT font) : FWnd(wnd), FDC(GetDC(wnd)) { FOld = SelectObject(FDC, font); }
-  ~TMeasureDC() {
-    SelectObject(FDC, FOld);
-    ReleaseDC(FWnd, FDC);
-  }
-  HDC DC() const { return FDC; }
+  TMeasureDC(HWND wnd, HFONT font) : FWindow(wnd), FFont(FWindow.DC(), font) {}
+  HDC DC() const { return FWindow.DC(); }
 
  private:
-  HWND FWnd;
-  HDC FDC;
-  HGDIOBJ FOld;
+  TWindowDC FWindow;
+  TSelectObject FFont;
 };
 
 bool IsWordChar(char c) { return c != ' ' && c != '\t' && c != '\r' && c != '\n'; }
@@ -740,8 +735,8 @@ class TEditCtl : public TControl {
   }
 
   void Paint() {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(Wnd, &ps);
+    const TPaintDC paint(Wnd);
+    HDC dc = paint.DC();
     bool plain = ReadOnly() || !IsWindowEnabled(Wnd);
     HBRUSH back = CtlColor(dc, plain ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT, plain ? COLOR_BTNFACE : COLOR_WINDOW);
     if (!IsWindowEnabled(Wnd)) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
@@ -749,7 +744,7 @@ class TEditCtl : public TControl {
     RECT client;
     GetClientRect(Wnd, &client);
     FillRect(dc, &client, back);
-    HGDIOBJ oldFont = SelectObject(dc, UseFont());
+    const TSelectObject font(dc, UseFont());
     RECT fr = FormatRect();
     SaveDC(dc);
     IntersectClipRect(dc, fr.left, client.top, fr.right, client.bottom);
@@ -772,8 +767,6 @@ class TEditCtl : public TControl {
       DrawRun(dc, l.Start, s1, l.Length, x0, y, textColor);
     }
     RestoreDC(dc, -1);
-    SelectObject(dc, oldFont);
-    EndPaint(Wnd, &ps);
   }
 
   void DrawRun(HDC dc, int lineStart, int from, int to, int x0, int y, COLORREF color) {

@@ -440,14 +440,14 @@ class TListBoxCtl : public TControl {
   }
 
   void Paint() {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(Wnd, &ps);
+    const TPaintDC paint(Wnd);
+    HDC dc = paint.DC();
     HBRUSH back = CtlColor(dc, WM_CTLCOLORLISTBOX, COLOR_WINDOW);
     COLORREF textColor = GetTextColor(dc);
     RECT c;
     GetClientRect(Wnd, &c);
     FillRect(dc, &c, back);
-    HGDIOBJ oldFont = SelectObject(dc, UseFont());
+    const TSelectObject font(dc, UseFont());
     SetBkMode(dc, TRANSPARENT);
     bool enabled = IsWindowEnabled(Wnd);
     for (int i = FTop; i < Count(); ++i) {
@@ -482,8 +482,6 @@ class TListBoxCtl : public TControl {
       RECT r = ItemRect(0);
       DrawFocusRect(dc, &r);
     }
-    SelectObject(dc, oldFont);
-    EndPaint(Wnd, &ps);
   }
 
   std::vector<TItem> FItems;

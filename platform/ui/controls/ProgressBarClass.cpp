@@ -80,15 +80,17 @@ class TProgressCtl : public TControl {
   }
 
   void Paint() {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(Wnd, &ps);
+    const TPaintDC paint(Wnd);
+    HDC dc = paint.DC();
     RECT r;
     GetClientRect(Wnd, &r);
     DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
-    HBRUSH back = FBack == ClrDefault ? GetSysColorBrush(COLOR_BTNFACE) : CreateSolidBrush(FBack);
-    FillRect(dc, &r, back);
-    if (FBack != ClrDefault) DeleteObject(back);
-    HBRUSH bar = FBar == ClrDefault ? GetSysColorBrush(COLOR_HIGHLIGHT) : CreateSolidBrush(FBar);
+    {
+      const TGdiObject<HBRUSH> own(FBack == ClrDefault ? nullptr : CreateSolidBrush(FBack));
+      FillRect(dc, &r, own ? own.get() : GetSysColorBrush(COLOR_BTNFACE));
+    }
+    const TGdiObject<HBRUSH> ownBar(FBar == ClrDefault ? nullptr : CreateSolidBrush(FBar));
+    HBRUSH bar = ownBar ? ownBar.get() : GetSysColorBrush(COLOR_HIGHLIGHT);
     bool vertical = (Style() & PBS_VERTICAL) != 0;
     int length = vertical ? r.bottom - r.top : r.right - r.left;
     int thick = vertical ? r.right - r.left : r.bottom - r.top;
@@ -109,8 +111,6 @@ class TProgressCtl : public TControl {
       }
       RestoreDC(dc, -1);
     }
-    if (FBar != ClrDefault) DeleteObject(bar);
-    EndPaint(Wnd, &ps);
   }
 
   int FMin = 0, FMax = 100, FPos = 0, FStep = 10;

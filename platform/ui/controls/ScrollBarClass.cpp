@@ -195,8 +195,8 @@ class TScrollBarCtl : public TControl {
   }
 
   void Paint() {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(Wnd, &ps);
+    const TPaintDC paint(Wnd);
+    HDC dc = paint.DC();
     bool enabled = IsWindowEnabled(Wnd);
     int len = Length(), arrow = ArrowSize();
     HWND parent = Parent();
@@ -220,7 +220,6 @@ class TScrollBarCtl : public TControl {
       RECT th = Span(start, start + ThumbSize());
       DrawEdge(dc, &th, EDGE_RAISED, BF_RECT | BF_MIDDLE);
     }
-    EndPaint(Wnd, &ps);
   }
 
   int FMin = 0, FMax = 100, FPos = 0, FTrackPos = 0, FGrab = 0;

@@ -26,12 +26,11 @@ HBRUSH TControl::CtlColor(HDC dc, UINT msg, int defaultBack) const {
 }
 
 int TControl::LineHeight() const {
-  HDC dc = GetDC(Wnd);
-  HGDIOBJ old = SelectObject(dc, UseFont());
+  const TWindowDC window(Wnd);
+  HDC dc = window.DC();
+  const TSelectObject font(dc, UseFont());
   TEXTMETRICA tm{};
   GetTextMetrics(dc, &tm);
-  SelectObject(dc, old);
-  ReleaseDC(Wnd, dc);
   return tm.tmHeight;
 }
 

@@ -32,8 +32,8 @@ class TStaticCtl : public TControl {
 
  private:
   void Paint() {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(Wnd, &ps);
+    const TPaintDC paint(Wnd);
+    HDC dc = paint.DC();
     RECT r;
     GetClientRect(Wnd, &r);
     DWORD style = Style();
@@ -63,13 +63,12 @@ class TStaticCtl : public TControl {
       default: PaintText(dc, r, style, type); break;
     }
     if (style & SS_SUNKEN) DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT);
-    EndPaint(Wnd, &ps);
   }
 
   void PaintText(HDC dc, RECT r, DWORD style, DWORD type) {
     HBRUSH back = CtlColor(dc, WM_CTLCOLORSTATIC, COLOR_BTNFACE);
     FillRect(dc, &r, back);
-    HGDIOBJ oldFont = SelectObject(dc, UseFont());
+    const TSelectObject font(dc, UseFont());
     SetBkMode(dc, TRANSPARENT);
     UINT format = DT_EXPANDTABS;
     if (type == SS_CENTER) format |= DT_CENTER | DT_WORDBREAK;
@@ -85,7 +84,6 @@ class TStaticCtl : public TControl {
     }
     AnsiString text = Text();
     DrawText(dc, text.c_str(), static_cast<int>(text.size()), &r, format);
-    SelectObject(dc, oldFont);
   }
 };
 

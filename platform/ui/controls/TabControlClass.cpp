@@ -176,13 +176,12 @@ class TTabCtl : public TControl {
   }
   // Rectangle of a tab in its unchosen state (the chosen one is drawn larger).
   RECT TabRect(int i) const {
-    HDC dc = GetDC(Wnd);
-    HGDIOBJ old = SelectObject(dc, UseFont());
+    const TWindowDC window(Wnd);
+    HDC dc = window.DC();
+    const TSelectObject font(dc, UseFont());
     int x = Lift;
     for (int k = 0; k < i; ++k) x += TabWidth(dc, k);
     RECT r{x, Lift, x + TabWidth(dc, i), Lift + TabHeight()};
-    SelectObject(dc, old);
-    ReleaseDC(Wnd, dc);
     return r;
   }
   int HitTest(POINT p) const {
@@ -208,13 +207,13 @@ class TTabCtl : public TControl {
   }
 
   void Paint() {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(Wnd, &ps);
+    const TPaintDC paint(Wnd);
+    HDC dc = paint.DC();
     RECT c;
     GetClientRect(Wnd, &c);
     HBRUSH face = CtlColor(dc, WM_CTLCOLORSTATIC, COLOR_BTNFACE);
     FillRect(dc, &c, face);
-    HGDIOBJ oldFont = SelectObject(dc, UseFont());
+    const TSelectObject font(dc, UseFont());
     int top = Lift + TabHeight();
     RECT page{c.left, top, c.right, c.bottom};
     DrawEdge(dc, &page, EDGE_RAISED, BF_RECT | BF_SOFT);
@@ -254,8 +253,6 @@ class TTabCtl : public TControl {
           DrawFocusRect(dc, &f);
         }
       }
-    SelectObject(dc, oldFont);
-    EndPaint(Wnd, &ps);
   }
 
   std::vector<TItem> FItems;

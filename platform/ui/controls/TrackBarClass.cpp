@@ -157,8 +157,8 @@ class TTrackBarCtl : public TControl {
   }
 
   void Paint() {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(Wnd, &ps);
+    const TPaintDC paint(Wnd);
+    HDC dc = paint.DC();
     RECT c = Client();
     FillRect(dc, &c, CtlColor(dc, WM_CTLCOLORSTATIC, COLOR_BTNFACE));
     int thick = Thickness();
@@ -166,7 +166,7 @@ class TTrackBarCtl : public TControl {
     RECT channel = Vertical() ? RECT{mid - 2, Margin, mid + 2, Length() - Margin} : RECT{Margin, mid - 2, Length() - Margin, mid + 2};
     DrawEdge(dc, &channel, EDGE_SUNKEN, BF_RECT);
     if (!(Style() & TBS_NOTICKS) && FMax > FMin) {
-      HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
+      const TSelectObject pen(dc, GetStockObject(BLACK_PEN));
       int freq = (Style() & TBS_AUTOTICKS) ? FTicFreq : FMax - FMin;
       int at = 4 + thick + 2;
       for (int v = FMin; v <= FMax; v += freq) {
@@ -179,7 +179,6 @@ class TTrackBarCtl : public TControl {
           LineTo(dc, x, at + 3);
         }
       }
-      SelectObject(dc, oldPen);
     }
     RECT t = ThumbRect();
     DrawEdge(dc, &t, EDGE_RAISED, BF_RECT | BF_MIDDLE | BF_SOFT);
@@ -187,7 +186,6 @@ class TTrackBarCtl : public TControl {
       RECT f = c;
       DrawFocusRect(dc, &f);
     }
-    EndPaint(Wnd, &ps);
   }
 
   int FMin = 0, FMax = 100, FPos = 0, FLine = 1, FPage = 20, FTicFreq = 1;

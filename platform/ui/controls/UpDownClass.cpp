@@ -203,8 +203,8 @@ class TUpDownCtl : public TControl {
   }
 
   void Paint() {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(Wnd, &ps);
+    const TPaintDC paint(Wnd);
+    HDC dc = paint.DC();
     RECT c;
     GetClientRect(Wnd, &c);
     RECT a = c, b = c;
@@ -229,7 +229,6 @@ class TUpDownCtl : public TControl {
       DrawFrameControl(dc, &a, DFC_SCROLL, first | upState);
       DrawFrameControl(dc, &b, DFC_SCROLL, second | downState);
     }
-    EndPaint(Wnd, &ps);
   }
 
   int FLower = 0, FUpper = 100, FPos = 0;
