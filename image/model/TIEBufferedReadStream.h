@@ -17,7 +17,7 @@ class TIEBufferedReadStream : public TStream {
   Integer Write(const void* Buffer, Integer Count) override;
   // From the end the new position is the source's size minus Offset (the offset is subtracted).
   Int64 Seek(Int64 Offset, TSeekOrigin Origin) override;
-  Int64 Size() override { return FSourceSize; }
+  Int64 Size() const override { return FSourceSize; }
 
   void SetBufferSize(Integer N);
   Integer BufferSize() const { return Integer(FBuffer.size()); }

@@ -27,7 +27,7 @@ void TIETagsHandler::Clear() {
 void TIETagsHandler::Assign(const TIETagsHandler& Source) {
   if (&Source == this) return;
   Clear();
-  const Int64 size = const_cast<TMemoryStream&>(Source.Data).Size();
+  const Int64 size = Source.Data.Size();
   if (size > 0) Data.WriteBuffer(Source.Data.Memory(), Integer(size));
   Data.SetPosition(0);
   LittleEndian = Source.LittleEndian;

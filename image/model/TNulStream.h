@@ -10,7 +10,7 @@ class TNulStream : public TStream {
   Integer Write(const void* Buffer, Integer Count) override;
   // From the end the new position is Size - Offset (the offset is subtracted).
   Int64 Seek(Int64 Offset, TSeekOrigin Origin) override;
-  Int64 Size() override { return FSize; }
+  Int64 Size() const override { return FSize; }
 
  private:
   void Advance(Int64 NewPosition);

@@ -14,7 +14,7 @@ class TCustomMemoryStream : public TStream {
   Integer Write(const void* Buffer, Integer Count) override;
   // Positions are not clamped: reading past the end yields 0 bytes.
   Int64 Seek(Int64 Offset, TSeekOrigin Origin) override;
-  Int64 Size() override { return FSize; }
+  Int64 Size() const override { return FSize; }
 
   void SaveToStream(TStream* Stream);
   void SaveToFile(const AnsiString& FileName);

@@ -5,10 +5,11 @@
 
 DEFINE_METACLASS(TStream)
 
-Int64 TStream::Size() {
-  Int64 pos = Seek(0, soCurrent);
-  Int64 size = Seek(0, soEnd);
-  Seek(pos, soBeginning);
+Int64 TStream::Size() const {
+  TStream& self = Mutable();
+  Int64 pos = self.Seek(0, soCurrent);
+  Int64 size = self.Seek(0, soEnd);
+  self.Seek(pos, soBeginning);
   return size;
 }
 

@@ -15,10 +15,12 @@ class TStream : public TObject {
   // Returns the new position.
   virtual Int64 Seek(Int64 Offset, TSeekOrigin Origin) = 0;
 
-  Int64 Position() { return Seek(0, soCurrent); }
+  // Reading the position or the size leaves the stream as it was, though the root measures them
+  // with Seek.
+  Int64 Position() const { return Mutable().Seek(0, soCurrent); }
   void SetPosition(Int64 Pos) { Seek(Pos, soBeginning); }
   // Measured by seeking to the end and back unless a stream knows better.
-  virtual Int64 Size();
+  virtual Int64 Size() const;
   // Does nothing for streams of fixed size.
   virtual void SetSize(Int64 NewSize) {}
 
@@ -28,4 +30,7 @@ class TStream : public TObject {
   // Copies Count bytes from Source's position; Count 0 copies all of Source from its start.
   // Returns the number of bytes copied.
   Int64 CopyFrom(TStream* Source, Int64 Count);
+
+ private:
+  TStream& Mutable() const { return const_cast<TStream&>(*this); }
 };

@@ -11,7 +11,7 @@ class TStringStream : public TStream {
   Integer Read(void* Buffer, Integer Count) override;
   Integer Write(const void* Buffer, Integer Count) override;
   Int64 Seek(Int64 Offset, TSeekOrigin Origin) override;
-  Int64 Size() override { return static_cast<Int64>(FDataString.size()); }
+  Int64 Size() const override { return static_cast<Int64>(FDataString.size()); }
   void SetSize(Int64 NewSize) override;
 
   // Reads up to Count bytes from the position.

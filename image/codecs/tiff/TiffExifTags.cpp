@@ -43,7 +43,7 @@ void AddDimension(TTIFFTagList& L, Word Tag, Integer V) {
 // behind them at even positions, offsets made absolute for where the block lands (At).
 std::vector<Byte> MakerNoteBlock(const TIETagsHandler& Handler, Cardinal At, Integer Limit) {
   std::vector<Byte> block;
-  const Int64 size = const_cast<TMemoryStream&>(Handler.Data).Size();
+  const Int64 size = Handler.Data.Size();
   if (size < 12) return block;
   const Byte* src = static_cast<const Byte*>(Handler.Data.Memory());
   const std::vector<Byte>& raw = Handler.Entries();
@@ -135,7 +135,7 @@ void WriteExifDirectory(TTIFFTagList& Main, TStream& Stream, Int64 Base, bool& A
     const AnsiString all = code + P.EXIF_UserComment;
     L.AddBytes(37510, ttUndefined, std::vector<Byte>(all.begin(), all.end()));
   }
-  if (const_cast<TMemoryStream&>(P.EXIF_MakerNote.Data).Size() >= 12) {
+  if (P.EXIF_MakerNote.Data.Size() >= 12) {
     L.Align();
     const std::vector<Byte> note = MakerNoteBlock(P.EXIF_MakerNote, L.Offset(), 1024);
     L.AddBytes(37500, ttUndefined, note);

@@ -104,7 +104,7 @@ TEST(TIEBufferedReadStream, ASourceShorterThanItsSizeGivesNoStaleBytes) {
   // A source whose size claims more than it delivers (a growing or damaged file).
   class TOverstatedStream : public TMemoryStream {
    public:
-    Int64 Size() override { return TMemoryStream::Size() + 100; }
+    Int64 Size() const override { return TMemoryStream::Size() + 100; }
   };
   TOverstatedStream src;
   src.WriteBuffer("abcdef", 6);
