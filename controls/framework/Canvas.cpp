@@ -206,7 +206,7 @@ void TuiCanvas::DrawText(const AnsiString& Text, TRect R, TuiTextFlags AFlags, b
       if (vertical == tfAlignBottom) R.top = R.bottom - size.cy - disabledShift;
       else if (vertical == tfAlignVCenter) R.top = (R.top + R.bottom - size.cy) / 2;
     }
-    etoOptions = (AFlags & tfNoClip) ? 0 : ETO_CLIPPED;
+    etoOptions = (AFlags & tfNoClip) ? 0u : UINT(ETO_CLIPPED);
   }
   auto output = [&](TRect box) {
     HDC dc = FCanvas->Handle();

@@ -10,17 +10,19 @@ DEFINE_METACLASS(TuiSystemPaletteChangedNotifier)
 DEFINE_METACLASS(TuiLookAndFeel)
 DEFINE_METACLASS(TuiLookAndFeelController)
 
+namespace {
+// A value is written only when it was assigned (a lambda given to Stored would turn into True).
+TPropInfo StoredWhenAssigned(TPropInfo Info, TuiLookAndFeelValue Value) {
+  Info.IsStored = [Value](TObject* o) { return static_cast<TuiLookAndFeel*>(o)->GetAssignedValues().Contains(Value); };
+  return Info;
+}
+}  // namespace
+
 BEGIN_PUBLISHED_TABLE(TuiLookAndFeel)
   Prop("AssignedValues", &Self::GetAssignedValues, &Self::SetAssignedValues),
-  Prop("Kind", &Self::GetKind, &Self::SetKind).Stored([](TObject* o) {
-    return static_cast<Self*>(o)->GetAssignedValues().Contains(lfvKind);
-  }),
-  Prop("NativeStyle", &Self::GetNativeStyle, &Self::SetNativeStyle).Stored([](TObject* o) {
-    return static_cast<Self*>(o)->GetAssignedValues().Contains(lfvNativeStyle);
-  }),
-  Prop("SkinName", &Self::GetSkinName, &Self::SetSkinName).Stored([](TObject* o) {
-    return static_cast<Self*>(o)->GetAssignedValues().Contains(lfvSkinName);
-  }),
+  StoredWhenAssigned(Prop("Kind", &Self::GetKind, &Self::SetKind), lfvKind),
+  StoredWhenAssigned(Prop("NativeStyle", &Self::GetNativeStyle, &Self::SetNativeStyle), lfvNativeStyle),
+  StoredWhenAssigned(Prop("SkinName", &Self::GetSkinName, &Self::SetSkinName), lfvSkinName),
 END_PUBLISHED_TABLE
 
 BEGIN_PUBLISHED_TABLE(TuiLookAndFeelController)

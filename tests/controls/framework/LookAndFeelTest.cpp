@@ -5,6 +5,7 @@
 
 #include "FrameworkFixture.h"
 #include "controls/framework/LookAndFeel.h"
+#include "platform/rtl/PropInfo.h"
 
 namespace {
 
@@ -149,6 +150,21 @@ TEST_F(LookAndFeelTest, SystemColourChangeReachesPrimaryNotifiersFirstThenLookAn
   ASSERT_GE(order.size(), 2u);
   EXPECT_EQ(order.front(), 1);
   EXPECT_EQ(order.back(), 2);
+}
+
+// Kind, NativeStyle and SkinName are written to a form only once they were assigned.
+TEST_F(LookAndFeelTest, ValuesAreStoredOnlyWhenAssigned) {
+  TuiLookAndFeel lf(nullptr);
+  const char* names[] = {"Kind", "NativeStyle", "SkinName"};
+  for (const char* name : names) {
+    const TPropInfo* info = GetPropInfo(lf.ClassType(), name);
+    ASSERT_NE(info, nullptr) << name;
+    ASSERT_TRUE(info->IsStored) << name;
+    EXPECT_FALSE(info->IsStored(&lf)) << name;
+  }
+  lf.SetNativeStyle(true);
+  EXPECT_TRUE(GetPropInfo(lf.ClassType(), "NativeStyle")->IsStored(&lf));
+  EXPECT_FALSE(GetPropInfo(lf.ClassType(), "Kind")->IsStored(&lf));
 }
 
 }  // namespace
