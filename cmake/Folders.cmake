@@ -5,6 +5,15 @@ function(vlet_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
 endfunction()
 
+# The product code (libraries and the program; not tests or benchmarks) admits no warning in the
+# g++ build; other compilers warn differently and only warn.
+function(vlet_product_warnings target)
+  vlet_warnings(${target})
+  if(VLET_WARNINGS_AS_ERRORS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
 # vlet_folder_library(<target> DEPS <targets...> [LIBS <external libraries...>])
 # Sources are every .cpp in the calling folder and its subfolders that belong to no other target
 # (subfolders with a CMakeLists.txt of their own are skipped).
@@ -19,7 +28,7 @@ function(vlet_folder_library target)
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} ${ARG_LIBS})
-  vlet_warnings(${target})
+  vlet_product_warnings(${target})
 endfunction()
 
 # vlet_folder_tests(<label> DEPS <targets...>): one GoogleTest program from every .cpp of the folder,

@@ -190,7 +190,7 @@ int DrawTextCore(HDC h, std::u16string& text, RECT* rc, UINT fmt, DRAWTEXTPARAMS
 
   UINT align = dc->s.textAlign;
   dc->s.textAlign = TA_LEFT | TA_TOP;
-  UINT options = (fmt & DT_NOCLIP) ? 0 : ETO_CLIPPED;
+  UINT options = (fmt & DT_NOCLIP) ? 0u : UINT(ETO_CLIPPED);
   for (int i = 0; i < visible; ++i) {
     Line& l = lines[size_t(i)];
     std::vector<int> adv = lay.Advances(l.text);

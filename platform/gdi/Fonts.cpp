@@ -55,7 +55,7 @@ void FillTextMetrics(const FontFace& f, TEXTMETRICA& tm) {
   tm.tmStruckOut = f.lf.lfStrikeOut ? 255 : 0;
   tm.tmPitchAndFamily = BYTE(m.family | (m.fixedPitch ? 0 : TMPF_FIXED_PITCH) | TMPF_VECTOR | TMPF_TRUETYPE);
   // The system's own code page is 1251: the default character set realizes as Russian.
-  tm.tmCharSet = f.lf.lfCharSet == DEFAULT_CHARSET ? RUSSIAN_CHARSET : f.lf.lfCharSet;
+  tm.tmCharSet = f.lf.lfCharSet == DEFAULT_CHARSET ? BYTE(RUSSIAN_CHARSET) : f.lf.lfCharSet;
 }
 
 }  // namespace gdi
@@ -65,7 +65,11 @@ using namespace gdi;
 HFONT CreateFontIndirectW(const LOGFONTW* w) {
   if (!w) return nullptr;
   LOGFONTA a;
-  std::memcpy(&a, w, offsetof(LOGFONTA, lfFaceName));
+  a.lfHeight = w->lfHeight, a.lfWidth = w->lfWidth, a.lfEscapement = w->lfEscapement;
+  a.lfOrientation = w->lfOrientation, a.lfWeight = w->lfWeight;
+  a.lfItalic = w->lfItalic, a.lfUnderline = w->lfUnderline, a.lfStrikeOut = w->lfStrikeOut;
+  a.lfCharSet = w->lfCharSet, a.lfOutPrecision = w->lfOutPrecision, a.lfClipPrecision = w->lfClipPrecision;
+  a.lfQuality = w->lfQuality, a.lfPitchAndFamily = w->lfPitchAndFamily;
   size_t n = 0;
   while (n < LF_FACESIZE && w->lfFaceName[n]) ++n;
   AnsiString face = WideToAnsi(std::u16string_view(w->lfFaceName, n));

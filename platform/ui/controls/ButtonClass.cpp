@@ -199,7 +199,7 @@ class TButtonCtl : public TControl {
     if (FPushed && isDefault) {
       FrameRect(dc, &r, GetSysColorBrush(COLOR_BTNSHADOW));
     } else {
-      DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (FPushed ? DFCS_PUSHED : 0));
+      DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (FPushed ? UINT(DFCS_PUSHED) : 0u));
     }
     RECT t = r;
     if (FPushed) OffsetRect(&t, 1, 1);

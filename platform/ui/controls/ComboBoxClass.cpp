@@ -405,7 +405,7 @@ class TComboBoxCtl : public TControl {
     RECT edge = c;
     DrawEdge(dc, &edge, EDGE_SUNKEN, BF_RECT);
     RECT b = ButtonRect();
-    DrawFrameControl(dc, &b, DFC_SCROLL, DFCS_SCROLLCOMBOBOX | (FDropped ? DFCS_PUSHED | DFCS_FLAT : 0) | (enabled ? 0 : DFCS_INACTIVE));
+    DrawFrameControl(dc, &b, DFC_SCROLL, DFCS_SCROLLCOMBOBOX | (FDropped ? UINT(DFCS_PUSHED | DFCS_FLAT) : 0u) | (enabled ? 0u : UINT(DFCS_INACTIVE)));
     if (!FEdit) {
       RECT f = FieldRect();
       InflateRect(&f, -1, -1);

@@ -210,11 +210,11 @@ class TScrollBarCtl : public TControl {
       FillRect(dc, &pr, GetSysColorBrush(COLOR_3DDKSHADOW));
     }
     RECT a = Span(0, arrow), b = Span(len - arrow, len);
-    UINT inactive = enabled && FMax > FMin ? 0 : DFCS_INACTIVE;
+    UINT inactive = enabled && FMax > FMin ? 0u : UINT(DFCS_INACTIVE);
     DrawFrameControl(dc, &a, DFC_SCROLL, (Vertical() ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | inactive |
-                                          (pressedInside && FPart == ArrowUp ? DFCS_PUSHED | DFCS_FLAT : 0));
+                                          (pressedInside && FPart == ArrowUp ? UINT(DFCS_PUSHED | DFCS_FLAT) : 0u));
     DrawFrameControl(dc, &b, DFC_SCROLL, (Vertical() ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | inactive |
-                                          (pressedInside && FPart == ArrowDown ? DFCS_PUSHED | DFCS_FLAT : 0));
+                                          (pressedInside && FPart == ArrowDown ? UINT(DFCS_PUSHED | DFCS_FLAT) : 0u));
     if (HasThumb()) {
       int start = ThumbStart(FPart == Thumb ? FTrackPos : FPos);
       RECT th = Span(start, start + ThumbSize());

@@ -220,8 +220,8 @@ class TUpDownCtl : public TControl {
     }
     bool enabled = IsWindowEnabled(Wnd);
     // The up (or right) button is "first" in the state that tracks the press.
-    UINT upState = (FPressed == 1 ? DFCS_PUSHED : 0) | (enabled ? 0 : DFCS_INACTIVE);
-    UINT downState = (FPressed == 2 ? DFCS_PUSHED : 0) | (enabled ? 0 : DFCS_INACTIVE);
+    UINT upState = (FPressed == 1 ? UINT(DFCS_PUSHED) : 0u) | (enabled ? 0u : UINT(DFCS_INACTIVE));
+    UINT downState = (FPressed == 2 ? UINT(DFCS_PUSHED) : 0u) | (enabled ? 0u : UINT(DFCS_INACTIVE));
     if (Horizontal()) {
       DrawFrameControl(dc, &a, DFC_SCROLL, first | downState);
       DrawFrameControl(dc, &b, DFC_SCROLL, second | upState);
