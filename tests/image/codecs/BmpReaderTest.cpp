@@ -304,7 +304,9 @@ TEST(BmpReader, ThirtyTwoBitMasksAreApplied) {
         EXPECT_EQ(mask->GetPixel(x, 0), Integer(rgba[x][3])) << c.Name;
       }
     }
-    if (!c.Alpha) EXPECT_FALSE(mask) << c.Name;
+    if (!c.Alpha) {
+      EXPECT_FALSE(mask) << c.Name;
+    }
   }
 }
 

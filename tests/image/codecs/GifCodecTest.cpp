@@ -329,7 +329,9 @@ TEST_F(GifTest, DamagedFilesFailCleanly) {
     TIEBitmap bmp;
     TIOParamsVals params;
     const TGifRead r = ReadGif(TBytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut)), bmp, params);
-    if (cut <= 13 + 150) EXPECT_TRUE(r.Result.Aborted) << cut;
+    if (cut <= 13 + 150) {
+      EXPECT_TRUE(r.Result.Aborted) << cut;
+    }
   }
   TBytes sig = good;
   sig[0] = 'J';
@@ -391,7 +393,9 @@ TEST_F(GifTest, CutFilesFailUntilTheChosenImageIsWhole) {
       const bool aborted = ReadGif(TBytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(cut)), bmp, params)
                                .Result.Aborted;
       // The last few bytes of the data may hold only the end code and the terminator.
-      if (cut + 6 < end) EXPECT_TRUE(aborted) << index << " " << cut;
+      if (cut + 6 < end) {
+        EXPECT_TRUE(aborted) << index << " " << cut;
+      }
       if (cut >= end) {
         EXPECT_FALSE(aborted) << index << " " << cut;
         EXPECT_EQ(ImageRGB(bmp), expected) << index << " " << cut;

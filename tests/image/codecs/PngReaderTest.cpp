@@ -141,7 +141,9 @@ TEST(PngReader, NativeFormatsKeepIndexesAndSixteenBitSamples) {
     const TBytes got = ImageRGBA(bmp);
     // Colours agree wherever the tool shows an opaque pixel.
     for (size_t i = 0; i < expected.size(); i += 4)
-      if (expected[i + 3] == 255) ASSERT_TRUE(std::equal(&expected[i], &expected[i + 3], &got[i])) << i / 4;
+      if (expected[i + 3] == 255) {
+        ASSERT_TRUE(std::equal(&expected[i], &expected[i + 3], &got[i])) << i / 4;
+      }
   }
   {
     const std::string f = dir / "g16.png", raw = dir / "g16.gray";

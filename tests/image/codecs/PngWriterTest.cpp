@@ -78,7 +78,9 @@ TEST(PngWriter, ColourTypesFromTheParameterSet) {
     EXPECT_EQ(w.Data[24], c.Depth) << c.Name;
     EXPECT_EQ(w.Data[25], c.ColorType) << c.Name;
     EXPECT_EQ(w.Data[28], c.Interlaced ? 1 : 0) << c.Name;
-    if (c.Bits == 4) EXPECT_EQ(params.BitsPerSample, 8);
+    if (c.Bits == 4) {
+      EXPECT_EQ(params.BitsPerSample, 8);
+    }
 
     // Read back by ImageMagick: exact except where a palette with alpha drops partial alpha, and
     // where the colours were more than the palette holds.
@@ -89,7 +91,9 @@ TEST(PngWriter, ColourTypesFromTheParameterSet) {
     } else {
       size_t opaqueAgree = 0, opaque = 0;
       for (size_t i = 0; i < ours.size(); i += 4) {
-        if (c.Alpha) EXPECT_EQ(tool[i + 3], ours[i + 3] == 255 ? 255 : 0) << c.Name << " " << i / 4;
+        if (c.Alpha) {
+          EXPECT_EQ(tool[i + 3], ours[i + 3] == 255 ? 255 : 0) << c.Name << " " << i / 4;
+        }
         if (ours[i + 3] != 255) continue;
         ++opaque;
         const int d = std::abs(ours[i] - tool[i]) + std::abs(ours[i + 1] - tool[i + 1]) + std::abs(ours[i + 2] - tool[i + 2]);
