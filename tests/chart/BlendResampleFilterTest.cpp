@@ -30,8 +30,12 @@ TEST_F(ChartCanvasTest, BlendsLeaveNewDrawingAtZeroAndRestoreTheOldAtFullTranspa
       const COLORREF inside = ColorToRGB(c.Bitmap->Canvas()->Pixels(10, 10));
       const COLORREF outside = ColorToRGB(c.Bitmap->Canvas()->Pixels(2, 2));
       EXPECT_EQ(outside, RGB(255, 0, 0));
-      if (transparency == 0) EXPECT_EQ(inside, RGB(255, 0, 0));
-      if (transparency == 100) EXPECT_EQ(inside, RGB(0, 0, 255));
+      if (transparency == 0) {
+        EXPECT_EQ(inside, RGB(255, 0, 0));
+      }
+      if (transparency == 100) {
+        EXPECT_EQ(inside, RGB(0, 0, 255));
+      }
       if (transparency == 50) {
         EXPECT_NEAR(GetRValue(inside), 127, 1) << (bound ? "AlphaBlend" : "per pixel");
         EXPECT_NEAR(GetBValue(inside), 127, 1);

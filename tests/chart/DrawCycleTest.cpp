@@ -82,7 +82,9 @@ TEST_F(ChartCanvasTest, SwitchingBufferingOffKeepsOrFreesTheBitmap) {
     EXPECT_EQ(bool(c.Bitmap), keep);
     EXPECT_EQ(c.Dirty, !keep) << "without the bitmap the next paint redraws";
     c.SetBufferedDisplay(true);
-    if (keep) EXPECT_EQ(c.ReferenceCanvas, c.Bitmap->Canvas());
+    if (keep) {
+      EXPECT_EQ(c.ReferenceCanvas, c.Bitmap->Canvas());
+    }
   }
 }
 

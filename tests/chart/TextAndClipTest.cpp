@@ -185,9 +185,11 @@ TEST_F(ChartCanvasTest, BevelFrameArcAnglesAndTheHelpers) {
   EXPECT_EQ(c.At(0, 9), RGB(0, 0, 0)) << "the bottom line reaches the left edge";
   MetafileCanvas m(40, 40);
   m.canvas.ArcAngles(0, 0, 11, 7, 0, 90);  // radii 5 and 3, centre (5, 3)
-  for (auto& rec : m.Records())
-    if (rec.Type == EMR_ARC)
+  for (auto& rec : m.Records()) {
+    if (rec.Type == EMR_ARC) {
       EXPECT_EQ(std::vector<DWORD>(rec.Params.begin() + 4, rec.Params.end()), (std::vector<DWORD>{10, 3, 5, 0}));
+    }
+  }
   EXPECT_EQ(PolygonRect(nullptr, 0), (TRect{0, 0, 1, 1}));
   TPointArray pts{{3, 9}, {-2, 4}, {7, 1}};
   EXPECT_EQ(PointsBoundingRect(pts), (TRect{-2, 1, 7, 9}));

@@ -230,8 +230,9 @@ TEST(IEResample, InterpolatedFollowsAGradient) {
     auto dst = MakeAt(ieMemory, 17, 3, ie24RGB);
     IEResample24(*src, *dst, f, nullptr, nullptr);
     // Bilinear rises but for truncation; the cubic kernel may overshoot near the edge.
-    if (f == rfBilinear)
+    if (f == rfBilinear) {
       for (Integer x = 1; x < 17; ++x) EXPECT_GE(dst->GetPixel24(x, 1).rgbtRed + 1, dst->GetPixel24(x - 1, 1).rgbtRed);
+    }
     EXPECT_LT(dst->GetPixel24(0, 1).rgbtRed, 40);
     EXPECT_GT(dst->GetPixel24(16, 1).rgbtRed, 160);
   }
