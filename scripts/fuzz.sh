@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets (clang, AddressSanitizer) into build-fuzz/ and runs each for a few
-# seconds from small seed files made by ImageMagick and netpbm. Any crash fails the script.
+# Builds the libFuzzer targets (clang, AddressSanitizer and UndefinedBehaviorSanitizer, the image
+# model they reach instrumented too) into build-fuzz/ and runs each for a few seconds from small seed
+# files made by ImageMagick and netpbm. Any crash or undefined operation fails the script.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-5}
@@ -125,12 +126,13 @@ EOF
 fi
 
 
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 for target in BmpReaderFuzz:bmp PnmReaderFuzz:pnm WbmpReaderFuzz:wbmp RawPixelsFuzz:raw PngReaderFuzz:png GifReaderFuzz:gif JpegReaderFuzz:jpeg TiffReaderFuzz:tiff TiffLzwFuzz:tifflzw TiffCcittFuzz:ccitt; do
   name=${target%%:*}
   corpus=build-fuzz/corpus/${target##*:}
   mkdir -p "$corpus"
   "build-fuzz/$name" -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=1024 -print_final_stats=0 \
-    "$corpus" "$seeds/${target##*:}" 2>&1 | grep -E '^(Done|==[0-9]+==ERROR|SUMMARY)' || true
+    "$corpus" "$seeds/${target##*:}" 2>&1 | grep -E '^(Done|==[0-9]+==ERROR|SUMMARY)|runtime error:' || true
   [[ ${PIPESTATUS[0]} -eq 0 ]] || { echo "fuzz: $name failed"; exit 1; }
 done
 echo "fuzz: every reader ran ${seconds}s without a crash"

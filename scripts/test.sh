@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, runs every test, builds the product code with clang, runs the
+# Installs what is missing, builds, runs every test, runs the tests below the form framework again
+# under AddressSanitizer and UndefinedBehaviorSanitizer, builds the product code with clang, runs the
 # reader fuzzers briefly, then a short smoke run of the benchmarks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,6 +11,7 @@ bash scripts/setup.sh
 bash scripts/build.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 ctest --test-dir build --output-on-failure --parallel "$jobs"
+bash scripts/sanitize.sh
 bash scripts/clang-build.sh
 bash scripts/fuzz.sh
 VLET_BENCH_SMOKE=1 ./build/bench/vlet-bench --benchmark_min_time=0.001 > build/bench-smoke.txt

@@ -27,8 +27,10 @@ void ForEachSpanInContour(const TPoints& Points, const std::function<void(Intege
     auto* data = reinterpret_cast<RGNDATA*>(block.data());
     if (GetRegionData(region, size, data) == size) {
       rects.resize(data->rdh.nCount);
-      std::memcpy(rects.data(), reinterpret_cast<const char*>(data) + sizeof(RGNDATAHEADER),
-                  rects.size() * sizeof(RECT));
+      // An empty region has no rectangles, and memcpy must not see the empty vector's null data.
+      if (!rects.empty())
+        std::memcpy(rects.data(), reinterpret_cast<const char*>(data) + sizeof(RGNDATAHEADER),
+                    rects.size() * sizeof(RECT));
     }
   }
   DeleteObject(region);

@@ -41,7 +41,8 @@ class TIEDibbitmap : public TIEBaseBitmap {
  private:
   struct TInfo {
     BITMAPINFOHEADER Header;
-    RGBQUAD Colors[2];
+    // A full table: an 8-bit section's header (no colour count) makes the reader take 256 entries.
+    RGBQUAD Colors[256];
   };
   Integer FWidth = 0, FHeight = 0, FBitCount = 0, FRowLength = 0;
   HDC FDC = nullptr;

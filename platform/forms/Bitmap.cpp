@@ -96,8 +96,11 @@ void TBitmap::NewImage(Integer AWidth, Integer AHeight, TPixelFormat Format, con
   if (AWidth < 0 || AHeight < 0) throw EInvalidGraphic("Invalid bitmap size");
   const int bits = BitsOf(Format);
   std::vector<RGBQUAD> colors;
-  if (bits <= 8) colors = Colors != nullptr && !Colors->empty() ? *Colors : DefaultColors(bits);
-  if (colors.size() > (1u << bits)) colors.resize(1u << bits);
+  if (bits <= 8) {
+    colors = Colors != nullptr && !Colors->empty() ? *Colors : DefaultColors(bits);
+    // Only palette formats: 1 << 32 would be undefined for 32-bit pixels.
+    if (colors.size() > (1u << bits)) colors.resize(1u << bits);
+  }
   HBITMAP handle = nullptr;
   Byte* pixels = nullptr;
   const Integer stride = ((AWidth * bits + 31) / 32) * 4;

@@ -1,9 +1,23 @@
 // The main of every test program: text is drawn with the fonts of tests/support/fonts.conf only,
 // so that face lists and pixels do not depend on what else the machine has installed, whether the
-// program runs under CTest or by hand.
+// program runs under CTest or by hand. Built with the sanitizers (VLET_SANITIZE), the program also
+// carries their options, so a run by hand reports as CTest's does; the variables ASAN_OPTIONS,
+// LSAN_OPTIONS and UBSAN_OPTIONS still override them.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+
+extern "C" {
+// The runtimes ask for these at start-up; an uninstrumented build never calls them.
+const char* __asan_default_options() {
+  // A failed allocation answers null as the C library's does: the image model turns that into
+  // EOutOfMemory, which the tests check.
+  return "check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1:"
+         "allocator_may_return_null=1";
+}
+const char* __lsan_default_options() { return "suppressions=" VLET_TEST_LSAN_SUPPRESSIONS; }
+const char* __ubsan_default_options() { return "print_stacktrace=1"; }
+}
 
 int main(int argc, char** argv) {
   // Before anything starts fontconfig.

@@ -1,0 +1,13 @@
+# VLET_SANITIZE: every target of the build (libraries, tests, program) is compiled and linked with
+# AddressSanitizer and UndefinedBehaviorSanitizer. Undefined behaviour aborts at the first finding,
+# as a memory error does, so a test run cannot pass over one. float-cast-overflow is named apart:
+# neither compiler counts it in "undefined", and the numeric code casts doubles to integers a lot.
+# scripts/sanitize.sh builds this configuration into build-san/ and runs the tests below the forms.
+if(VLET_SANITIZE)
+  set(VLET_SANITIZE_FLAGS
+    -fsanitize=address,undefined,float-cast-overflow
+    -fno-sanitize-recover=all
+    -fno-omit-frame-pointer)
+  add_compile_options(${VLET_SANITIZE_FLAGS})
+  add_link_options(${VLET_SANITIZE_FLAGS})
+endif()

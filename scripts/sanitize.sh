@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds the project with AddressSanitizer and UndefinedBehaviorSanitizer (VLET_SANITIZE, g++,
+# light optimisation) into build-san/ and runs the tests of the platform below the form framework,
+# of the image library and of the application. A memory error, a leak or an undefined operation
+# fails the test it happens in.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc 2>/dev/null || echo 2)
+labels='^(platform-(rtl|gdi|ui)|image-.*|app)$'
+# The instrumented code draws flow warnings of its own from g++; the main build keeps them errors.
+cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" \
+  -DVLET_SANITIZE=ON -DVLET_WARNINGS_AS_ERRORS=OFF -DVLET_BUILD_BENCH=OFF -DVLET_TEST_LABELS="$labels" > /dev/null
+# Only the test programs of those folders and what they link: the libraries above them are left out.
+mapfile -t targets < <(cmake --build build-san --target help | sed -n 's/^\(test-[a-z-]*\): phony$/\1/p')
+cmake --build build-san --parallel "$jobs" --target "${targets[@]}"
+ctest --test-dir build-san --output-on-failure --parallel "$jobs" -L "$labels"
+echo "sanitizers: the tests ran clean under ASan and UBSan"
