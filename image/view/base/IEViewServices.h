@@ -1,0 +1,44 @@
+#pragma once
+// What the processing component asks of an image view beyond TIEView: the selection, the layers and
+// the vector objects. TIEImageView implements TIEImageViewServices, TIEImageVect also
+// TIEVectServices; the component finds them on the attached view with dynamic_cast, so a plain
+// TIEView offers neither.
+#include "image/view/base/TIEView.h"
+
+class TIEMask;
+class TStream;
+
+class TIEImageViewServices {
+ public:
+  virtual ~TIEImageViewServices() = default;
+
+  // ---- selection
+  // The view's selection mask; always present.
+  virtual TIEMask* SelectionMask() = 0;
+  // True while a selection exists.
+  virtual bool Selected() = 0;
+  // The selection polygon and its number of points (nil and 0 without one).
+  virtual TPoint* GetPolySelPoints() = 0;
+  virtual Integer GetPolySelCount() = 0;
+  // Mask, polygon, flags and mask bits, written at the stream's position.
+  virtual void SaveSelectionToStream(TStream& Stream) = 0;
+  // Reads what SaveSelectionToStream wrote; Mode 1 moves a selection lying outside a smaller image
+  // back inside.
+  virtual bool LoadSelectionFromStream(TStream& Stream, Integer Mode) = 0;
+
+  // ---- layers
+  // Index of the current layer.
+  virtual Integer LayersCurrent() = 0;
+  // Number of layers, at least 1.
+  virtual Integer GetLayersCount() = 0;
+  // The bitmap of layer Index (0 .. GetLayersCount() - 1).
+  virtual TIEBitmap* GetLayerBitmap(Integer Index) = 0;
+};
+
+class TIEVectServices {
+ public:
+  virtual ~TIEVectServices() = default;
+  // The vector objects block; loading replaces every object.
+  virtual void SaveObjectsToStream(TStream& Stream) = 0;
+  virtual void LoadObjectsFromStream(TStream& Stream) = 0;
+};
