@@ -419,6 +419,8 @@ class TWinControl : public TControl {
   void CMFontChanged(TMessage& M);
   void CMShowHintChanged(TMessage& M);
   void CMRecreateWnd(TMessage& M);
+  void WMSysColorChange(TMessage& M);
+  void CMSysColorChange(TMessage& M);
   // Notifications of a child window go back to its control as CN_* (WinControlReflect.cpp).
   void WMReflect(TMessage& M);
   // Shows the popup menu of the control under the mouse, else of this one (ContextMenu.cpp).

@@ -2,10 +2,11 @@
 
 #include "platform/rtl/PropInfo.h"
 
+DEFINE_METACLASS(TCustomPanel)
 DEFINE_METACLASS(TPanel)
 
-BEGIN_MESSAGE_TABLE(TPanel)
-  MESSAGE_HANDLER(CM_TEXTCHANGED, &TPanel::CMTextChanged)
+BEGIN_MESSAGE_TABLE(TCustomPanel)
+  MESSAGE_HANDLER(CM_TEXTCHANGED, &TCustomPanel::CMTextChanged)
 END_MESSAGE_TABLE
 
 BEGIN_PUBLISHED_TABLE(TPanel)
@@ -37,7 +38,7 @@ void Frame3D(TCanvas* Canvas, TRect& Rect, TColor TopColor, TColor BottomColor, 
   ++Rect.bottom;
 }
 
-TPanel::TPanel(TComponent* AOwner) : TCustomControl(AOwner) {
+TCustomPanel::TCustomPanel(TComponent* AOwner) : TCustomControl(AOwner) {
   ControlStyle = TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csOpaque,
                                csDoubleClicks, csReplicatable};
   SetBounds(0, 0, 185, 41);
@@ -45,43 +46,43 @@ TPanel::TPanel(TComponent* AOwner) : TCustomControl(AOwner) {
   SetColor(clBtnFace);
 }
 
-void TPanel::CreateParams(TCreateParams& Params) {
+void TCustomPanel::CreateParams(TCreateParams& Params) {
   TCustomControl::CreateParams(Params);
   if (FBorderStyle == bsSingle) Params.ExStyle |= WS_EX_CLIENTEDGE;
 }
 
-void TPanel::Changed() {
+void TCustomPanel::Changed() {
   Realign();
   Invalidate();
 }
 
-void TPanel::SetAlignment(TAlignment Value) {
+void TCustomPanel::SetAlignment(TAlignment Value) {
   FAlignment = Value;
   Invalidate();
 }
-void TPanel::SetBevelInner(TBevelCut Value) {
+void TCustomPanel::SetBevelInner(TBevelCut Value) {
   FBevelInner = Value;
   Changed();
 }
-void TPanel::SetBevelOuter(TBevelCut Value) {
+void TCustomPanel::SetBevelOuter(TBevelCut Value) {
   FBevelOuter = Value;
   Changed();
 }
-void TPanel::SetBevelWidth(Integer Value) {
+void TCustomPanel::SetBevelWidth(Integer Value) {
   FBevelWidth = Value < 1 ? 1 : Value;
   Changed();
 }
-void TPanel::SetBorderWidth(Integer Value) {
+void TCustomPanel::SetBorderWidth(Integer Value) {
   FBorderWidth = Value < 0 ? 0 : Value;
   Changed();
 }
-void TPanel::SetBorderStyle(TFormBorderStyle Value) {
+void TCustomPanel::SetBorderStyle(TFormBorderStyle Value) {
   if (FBorderStyle == Value) return;
   FBorderStyle = Value;
   RecreateWnd();
 }
 
-void TPanel::AdjustClientRect(TRect& Rect) {
+void TCustomPanel::AdjustClientRect(TRect& Rect) {
   TCustomControl::AdjustClientRect(Rect);
   int inset = FBorderWidth;
   if (FBevelOuter != bvNone) inset += FBevelWidth;
@@ -89,7 +90,7 @@ void TPanel::AdjustClientRect(TRect& Rect) {
   InflateRect(&Rect, -inset, -inset);
 }
 
-void TPanel::Paint() {
+void TCustomPanel::Paint() {
   TRect r = GetClientRect();
   auto bevel = [&](TBevelCut cut) {
     if (cut == bvNone) return;
@@ -113,4 +114,4 @@ void TPanel::Paint() {
             DT_EXPANDTABS | DT_VCENTER | DT_SINGLELINE | kAlign[FAlignment]);
 }
 
-void TPanel::CMTextChanged(TMessage&) { Invalidate(); }
+void TCustomPanel::CMTextChanged(TMessage&) { Invalidate(); }

@@ -1,5 +1,6 @@
 #pragma once
-// A container with raised or lowered bevels around a border, and a caption drawn inside.
+// A container with raised or lowered bevels around a border, and a caption drawn inside. TCustomPanel
+// holds it all unpublished (a base for controls that paint themselves); TPanel publishes it.
 #include "platform/forms/ControlTypes.h"
 #include "platform/forms/Controls.h"
 
@@ -10,12 +11,11 @@ DECLARE_ENUM_NAMES(TBevelCut, "bvNone", "bvLowered", "bvRaised", "bvSpace")
 // bottom and right ones, then shrinks Rect inside it.
 void Frame3D(TCanvas* Canvas, TRect& Rect, TColor TopColor, TColor BottomColor, int Width);
 
-class TPanel : public TCustomControl {
-  DECLARE_METACLASS(TPanel, TCustomControl)
+class TCustomPanel : public TCustomControl {
+  DECLARE_METACLASS(TCustomPanel, TCustomControl)
   DECLARE_MESSAGE_TABLE
-  DECLARE_PUBLISHED_TABLE
  public:
-  explicit TPanel(TComponent* AOwner);
+  explicit TCustomPanel(TComponent* AOwner);
   TAlignment GetAlignment() const { return FAlignment; }
   void SetAlignment(TAlignment Value);
   TBevelCut GetBevelInner() const { return FBevelInner; }
@@ -43,4 +43,11 @@ class TPanel : public TCustomControl {
   Integer FBevelWidth = 1;
   Integer FBorderWidth = 0;
   TFormBorderStyle FBorderStyle = bsNone;
+};
+
+class TPanel : public TCustomPanel {
+  DECLARE_METACLASS(TPanel, TCustomPanel)
+  DECLARE_PUBLISHED_TABLE
+ public:
+  explicit TPanel(TComponent* AOwner) : TCustomPanel(AOwner) {}
 };

@@ -36,6 +36,8 @@ BEGIN_MESSAGE_TABLE(TWinControl)
   MESSAGE_HANDLER(CM_FONTCHANGED, &TWinControl::CMFontChanged)
   MESSAGE_HANDLER(CM_SHOWHINTCHANGED, &TWinControl::CMShowHintChanged)
   MESSAGE_HANDLER(CM_RECREATEWND, &TWinControl::CMRecreateWnd)
+  MESSAGE_HANDLER(WM_SYSCOLORCHANGE, &TWinControl::WMSysColorChange)
+  MESSAGE_HANDLER(CM_SYSCOLORCHANGE, &TWinControl::CMSysColorChange)
   MESSAGE_HANDLER(WM_COMMAND, &TWinControl::WMReflect)
   MESSAGE_HANDLER(WM_NOTIFY, &TWinControl::WMReflect)
   MESSAGE_HANDLER(WM_HSCROLL, &TWinControl::WMReflect)
@@ -333,6 +335,10 @@ void TWinControl::Broadcast(TMessage& Message) {
     if (Message.Result != 0) return;
   }
 }
+
+void TWinControl::WMSysColorChange(TMessage&) { Perform(CM_SYSCOLORCHANGE, 0, 0); }
+
+void TWinControl::CMSysColorChange(TMessage& M) { Broadcast(M); }
 
 void TWinControl::NotifyControls(UINT Msg) {
   TMessage m{Msg, 0, 0, 0};

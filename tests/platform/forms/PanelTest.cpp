@@ -2,6 +2,7 @@
 
 #include "FormsTestSupport.h"
 #include "platform/forms/StdCtrls.h"
+#include "platform/rtl/PropInfo.h"
 
 namespace {
 std::array<int, 4> Edges(TControl* c) {
@@ -60,4 +61,45 @@ TEST_F(PanelTest, ProgressBarKeepsRangeAndWrapsOnStepIt) {
   bar->HandleNeeded();
   EXPECT_EQ(bar->Perform(PBM_GETPOS, 0, 0), 20);
   EXPECT_EQ(bar->Perform(PBM_GETRANGE, 1, 0), 10);
+}
+
+namespace {
+// A self-painting panel of the kind that publishes nothing of the panel's own, counting the
+// system-colour notifications it gets.
+class TCountingPanel : public TCustomPanel {
+  DECLARE_METACLASS(TCountingPanel, TCustomPanel)
+  DECLARE_MESSAGE_TABLE
+ public:
+  explicit TCountingPanel(TComponent* AOwner) : TCustomPanel(AOwner) {}
+  int SysColorChanges = 0;
+  void CMSysColorChange(TMessage& M) {
+    ++SysColorChanges;
+    M.Result = 0;
+  }
+};
+}  // namespace
+
+DEFINE_METACLASS(TCountingPanel)
+BEGIN_MESSAGE_TABLE(TCountingPanel)
+  MESSAGE_HANDLER(CM_SYSCOLORCHANGE, &TCountingPanel::CMSysColorChange)
+END_MESSAGE_TABLE
+
+TEST_F(PanelTest, TheCustomPanelKeepsTheBevelsUnpublishedAndControlsHearOfSystemColourChanges) {
+  for (const char* name : {"BevelOuter", "BevelInner", "BevelWidth", "BorderWidth", "BorderStyle", "Caption"}) {
+    EXPECT_EQ(GetPropInfo(TCustomPanel::StaticClass(), name), nullptr) << name;
+    EXPECT_NE(GetPropInfo(TPanel::StaticClass(), name), nullptr) << name;
+  }
+  auto* form = new TForm(Application);
+  auto* outer = new TPanel(form);
+  outer->SetParent(form);
+  auto* a = new TCountingPanel(form);
+  a->SetParent(outer);
+  auto* b = new TCountingPanel(form);
+  b->SetParent(form);
+  b->SetBevelOuter(bvLowered);  // the panel's behaviour is all there, only unpublished
+  EXPECT_EQ(b->GetBevelOuter(), bvLowered);
+  form->HandleNeeded();
+  SendMessage(form->Handle(), WM_SYSCOLORCHANGE, 0, 0);
+  EXPECT_EQ(a->SysColorChanges, 1) << "passed down through the inner panel";
+  EXPECT_EQ(b->SysColorChanges, 1);
 }
