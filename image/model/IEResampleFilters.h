@@ -2,6 +2,7 @@
 // The resampling filters and the kernels of the separable ones, which the image model's filtered
 // scaling reads and the processing component shares.
 #include "image/model/IETypes.h"
+#include "platform/rtl/EnumInfo.h"
 
 enum TResampleFilter : Byte {
   rfNone = 0,
@@ -19,6 +20,9 @@ enum TResampleFilter : Byte {
   rfProjectBW = 12,
   rfProjectWB = 13,
 };
+DECLARE_ENUM_NAMES(TResampleFilter, "rfNone", "rfTriangle", "rfHermite", "rfBell", "rfBSpline", "rfLanczos3",
+                   "rfMitchell", "rfNearest", "rfLinear", "rfFastLinear", "rfBilinear", "rfBicubic", "rfProjectBW",
+                   "rfProjectWB")
 
 // A kernel of the distance and its support (its reach in source pixels when enlarging).
 struct TIEResampleFilterEntry {

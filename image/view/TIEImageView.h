@@ -1,0 +1,436 @@
+#pragma once
+// The image view control: a stack of layers shown zoomed and scrolled through a 24-bit back buffer,
+// with background styles, a selection mask, and I/O and processing components of its own created on
+// first use. The back buffer is re-rendered only when something visible changed.
+#include <memory>
+#include <vector>
+
+#include "image/model/IEResampleFilters.h"
+#include "image/model/IEViewParams.h"
+#include "image/view/IEViewTypes.h"
+#include "image/view/TIELayer.h"
+#include "image/view/TIETransitionEffects.h"
+#include "image/view/base/TIEView.h"
+#include "platform/forms/Memo.h"
+#include "platform/gdi/GdiTypes.h"
+
+class TIEBitmap;
+class TIEMask;
+class TIEImageIO;
+class TBitmap;
+class TPicture;
+class TTimer;
+class TMemoryStream;
+
+// A polygon point of the selection outline, in bitmap pixels.
+struct TIEPolyPoint {
+  Integer X = 0, Y = 0;
+};
+
+// The selection outline: sub-polygons separated by (PolygonSeparator, PolygonSeparator).
+struct TIESelOutline {
+  std::vector<TIEPolyPoint> Points;
+  Integer Count = 0;
+  TColor Color1 = 0, Color2 = 0xFFFFFF;
+  bool Animated = true;
+  Integer Phase = 0;
+  Integer DashCounter = 0;
+  TCanvas* Canvas = nullptr;
+  Integer X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+  bool Visible = true;
+  bool Sizeable = true;
+};
+
+class TIEImageView : public TIEView {
+  DECLARE_METACLASS(TIEImageView, TIEView)
+  DECLARE_MESSAGE_TABLE
+  DECLARE_PUBLISHED_TABLE
+ public:
+  explicit TIEImageView(TComponent* AOwner);
+  ~TIEImageView() override;
+
+  // ---- image replacement
+  void Blank();
+  void Clear();
+  void Assign(TPersistent* Source) override;
+  void SetBackground(TColor Value) override;
+  TBitmap* GetBitmap() override;
+  TIEBitmap* GetIEBitmap() override;
+  TIEBitmap* GetAlphaChannel() override;
+  bool GetHasAlphaChannel() override;
+  void RemoveAlphaChannel(bool Merge) override;
+  void LockUpdate() override;
+  Integer UnlockUpdate() override;
+  Integer UnlockUpdateEx() override;
+  void ImageChange() override;
+  void SetIEBitmap(TIEBitmap* Bitmap);
+  bool GetLegacyBitmap() const { return FLegacyBitmap; }
+  void LockPaint();
+  Integer UnlockPaint();
+  Integer UpdateLockCount() const { return FUpdateCount; }
+  Integer PaintLockCount() const { return FPaintLock; }
+
+  // ---- virtual slots added here, in order
+  virtual void SetScrollBars(TScrollStyle Value);
+  virtual void SetMouseInteract(TIEMouseInteract Value);
+  virtual void ViewChange(Integer Change);
+  virtual Integer GetViewClientWidth();
+  virtual Integer GetViewClientHeight();
+  virtual bool HasParentWindow();
+  virtual void SetOnProgress(TIEProgressEvent Value);
+  virtual void SetOnFinishWork(TNotifyEvent Value);
+  virtual TIEProgressEvent GetOnProgress();
+  virtual TNotifyEvent GetOnFinishWork();
+  virtual bool IsEmpty();
+  virtual void SetLayersCurrent(Integer Index);
+  virtual void SetLegacyBitmap(bool Value);
+  virtual void UpdateZoomTables();
+  virtual void CalcVisibleRects();
+  virtual void CalcExtents();
+  virtual void LayerNotify(Integer Layer, TIELayerEvent Event);
+  virtual void DrawLayersTo(TIEBitmap* Dest, void* RowCache, const TRect* ClipRect, bool DrawBackground,
+                            bool DrawBoxes);
+  virtual void SetZoomCore(double Value);
+  virtual void SetZoomX(double Value);
+  virtual void SetZoomY(double Value);
+
+  // ---- framework overrides
+  void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
+  void Update() override;
+
+  // ---- components of the view
+  TIEImageIO* GetIO();
+  TNotifyEvent OnImageChange;
+  TViewChangeEvent OnViewChange;
+  TNotifyEvent OnPaint;
+  TIEMouseInResizingGripEvent OnMouseInResizingGrip;
+  TIEZoomEvent OnZoomIn;
+  TIEZoomEvent OnZoomOut;
+  TNotifyEvent OnDrawBackBuffer;
+  TIELayerNotify OnLayerNotify;
+  TIESpecialKeyEvent OnSpecialKey;
+  TIEOnDrawPolygon OnDrawPolygon;
+  TNotifyEvent OnDShowNewFrame;
+  TNotifyEvent OnDShowEvent;
+  TIEOnDrawBackground OnDrawBackground;
+  TIEOnDrawCanvas OnDrawCanvas;
+  TIEDrawLayerBoxEvent OnDrawLayerBox;
+  TIEDrawLayerGrip OnDrawLayerGrip;
+  TNotifyEvent OnSelectionChanging;
+  TNotifyEvent OnSelectionChange;
+  TNotifyEvent OnBeforeSelectionChange;
+  TNotifyEvent OnMouseInSel;
+
+  // ---- settings
+  bool GetCenter() const { return FCenter; }
+  void SetCenter(bool Value);
+  TResampleFilter GetZoomFilter() const { return FZoomFilter; }
+  void SetZoomFilter(TResampleFilter Value);
+  bool GetDelayZoomFilter() const { return FDelayZoomFilter; }
+  void SetDelayZoomFilter(bool Value) { FDelayZoomFilter = Value; }
+  TIEBackgroundStyle GetBackgroundStyle() const { return FBackgroundStyle; }
+  void SetBackgroundStyle(TIEBackgroundStyle Value);
+  bool GetDrawVersion() const { return FDrawVersion; }
+  void SetDrawVersion(bool Value);
+  bool GetEnableAlphaChannel() const { return FEnableAlphaChannel; }
+  void SetEnableAlphaChannel(bool Value);
+  TPicture* GetWallPaper() const { return FWallPaper.get(); }
+  void SetWallPaper(TPicture* Value);
+  TIEWallPaperStyle GetWallPaperStyle() const { return FWallPaperStyle; }
+  void SetWallPaperStyle(TIEWallPaperStyle Value);
+  void SetChessboardStyle(Integer Size, TBrushStyle BrushStyle);
+  Integer ChessboardSize() const { return FChessboardSize; }
+  TBrushStyle ChessboardBrushStyle() const { return FChessboardBrushStyle; }
+  TColor GetGradientEndColor() const { return FGradientEndColor; }
+  void SetGradientEndColor(TColor Value) { FGradientEndColor = Value; }
+  void SetSelColor1(TColor Value);
+  void SetSelColor2(TColor Value);
+  TIEMouseInteract GetMouseInteract() const { return FMouseInteract; }
+  TScrollStyle GetScrollBars() const { return FScrollBars; }
+  bool GetFlatScrollBars() const { return FFlatScrollBars; }
+  void SetFlatScrollBars(bool Value);
+  bool GetDoubleBuffer() const { return FDoubleBuffer; }
+  void SetDoubleBuffer(bool Value) { FDoubleBuffer = Value; }
+  bool GetAutoFit() const { return FAutoFit; }
+  void SetAutoFit(bool Value);
+  bool GetAutoStretch() const { return FAutoStretch; }
+  void SetAutoStretch(bool Value);
+  bool GetAutoShrink() const { return FAutoShrink; }
+  void SetAutoShrink(bool Value);
+  TIESelectionBase GetSelectionBase() const { return FSelectionBase; }
+  void SetSelectionBase(TIESelectionBase Value) { FSelectionBase = Value; }
+  TIESelectionOptions GetSelectionOptions() const { return FSelectionOptions; }
+  void SetSelectionOptions(TIESelectionOptions Value) { FSelectionOptions = Value; }
+  void SetSelectionAspectRatio(double Ratio);
+  double GetSelectionAspectRatio() const { return FSelectionAspectRatio; }
+  bool GetPixelGrid() const { return FPixelGrid; }
+  void SetPixelGrid(bool Value);
+  TCursor GetCursor() const { return FCursor; }
+  void SetCursor(TCursor Value);
+  void SetTempCursor(TCursor Value);
+  void RestoreCursor();
+  bool GetAutoCursors() const { return FAutoCursors; }
+  void SetAutoCursors(bool Value) { FAutoCursors = Value; }
+  AnsiString GetIEImageVersion() const { return "2.3.0"; }
+  void SetIEImageVersion(AnsiString) {}
+  TIETransitionStepEvent GetOnTransitionStep() const { return FTransition->OnTransitionStep; }
+  void SetOnTransitionStep(TIETransitionStepEvent Value) { FTransition->OnTransitionStep = std::move(Value); }
+  TNotifyEvent GetOnTransitionStop() const { return FTransition->OnTransitionStop; }
+  void SetOnTransitionStop(TNotifyEvent Value) { FTransition->OnTransitionStop = std::move(Value); }
+  TIETransitionEffects* Transition() const { return FTransition.get(); }
+  TIEScrollBarParams* HScrollBarParams() const { return FHScrollBarParams.get(); }
+  TIEScrollBarParams* VScrollBarParams() const { return FVScrollBarParams.get(); }
+  TIEMouseWheelParams* MouseWheelParams() const { return FMouseWheelParams.get(); }
+  TIEMask* SelectionMask() const { return FSelectionMask.get(); }
+  bool Selected() const { return FSelected; }
+  TIEPolyPoint* GetPolySelPoints();
+  Integer GetPolySelCount();
+  bool GetShiftAddsSelection() const { return FShiftAddsSelection; }
+
+  // ---- zoom, scrolling and layout
+  double GetZoom() const { return FZoomX; }
+  void SetZoom(double Value);
+  double GetZoomX() const { return FZoomX; }
+  double GetZoomY() const { return FZoomY; }
+  void ApplyZoomX(double Value);
+  void ApplyZoomY(double Value);
+  Integer GetViewX() const { return FViewX; }
+  Integer GetViewY() const { return FViewY; }
+  void SetViewX(Integer Value);
+  void SetViewY(Integer Value);
+  void SetViewXY(Integer X, Integer Y);
+  void GetMaxViewXY(Integer& MaxX, Integer& MaxY);
+  bool HasScrollRange();
+  void Fit();
+  double GetFitZoom();
+  double GetOptimalZoom(Integer Width, Integer Height, Integer AvailW, Integer AvailH, bool CanStretch,
+                        bool CanShrink);
+  void ZoomAt(Integer X, Integer Y, double Zoom, bool Center);
+  Integer XScr2Bmp(Integer X);
+  Integer YScr2Bmp(Integer Y);
+  Integer XBmp2Scr(Integer X);
+  Integer YBmp2Scr(Integer Y);
+  Integer OffsetX() const { return FOffsetX; }
+  Integer OffsetY() const { return FOffsetY; }
+  Integer ExtentX() const { return FExtentX; }
+  Integer ExtentY() const { return FExtentY; }
+  Integer VisibleW() const { return FVisibleW; }
+  Integer VisibleH() const { return FVisibleH; }
+  Integer FirstBmpX() const { return FFirstBmpX; }
+  Integer FirstBmpY() const { return FFirstBmpY; }
+  Integer BmpVisW() const { return FBmpVisW; }
+  Integer BmpVisH() const { return FBmpVisH; }
+  Integer DispW() const { return FDispW; }
+  Integer DispH() const { return FDispH; }
+  Integer ImageWidth() const { return FIEBitmapWidth; }
+  Integer ImageHeight() const { return FIEBitmapHeight; }
+  double ScrollFactorX() const { return FScrollFactorX; }
+  double ScrollFactorY() const { return FScrollFactorY; }
+  bool HScrollBarShown() const { return FHScrollBarShown; }
+  bool VScrollBarShown() const { return FVScrollBarShown; }
+  Integer FilterDelayCountdown() const { return FFilterDelayCount; }
+  // The four lookup tables from the current scroll position: screen offset (from OffsetX) to
+  // bitmap column, bitmap column (from FirstBmpX) to screen offset; counts as the layout gives them.
+  const Integer* ScrToBmpXBase() const { return FScrToBmpXBase; }
+  const Integer* ScrToBmpYBase() const { return FScrToBmpYBase; }
+  const Integer* BmpToScrXBase() const { return FBmpToScrXBase; }
+  const Integer* BmpToScrYBase() const { return FBmpToScrYBase; }
+  Integer CountScrX() const { return FCountScrX; }
+  Integer CountScrY() const { return FCountScrY; }
+  Integer CountBmpX() const { return FCountBmpX; }
+  Integer CountBmpY() const { return FCountBmpY; }
+
+  // ---- painting
+  void PaintBackBuffer(const TRect& Rect);
+  void LayersDrawTo(TIEBitmap* Dest);
+  void InvalidateRectBuffer(const TRect& Rect);
+  void DrawVersionText();
+  Integer LayerGripAt(Integer X, Integer Y);
+  void GetLayerGrips(Integer Layer, TRect (&Rects)[8]);
+  void DrawBackgroundTo(TCanvas* ACanvas);
+  TBitmap* GetBackBufferBitmap();
+  TIEBitmap* BackBuffer() const { return FBackBuffer.get(); }
+  bool BackBufferDirty() const { return FBackBufferDirty; }
+  Integer MinLayerSize() const { return FMinLayerSize; }
+
+  // ---- layers
+  Integer GetLayersCount() const { return static_cast<Integer>(FLayers.size()); }
+  TIELayer* GetLayer(Integer Index) const { return FLayers[static_cast<std::size_t>(Index)].get(); }
+  TIELayer* GetCurrentLayer() const;
+  Integer LayersCurrent() const { return FLayersCurrent; }
+  Integer LayersAdd();
+  void LayersRemove(Integer Index);
+  void LayersClear();
+  Integer FindLayerAt(Integer X, Integer Y);
+  void LayersSync();
+  bool GetLayersSync() const { return FLayersSync; }
+  void SetLayersSync(bool Value);
+
+  // ---- event callers
+  void DoZoomIn(double& NewZoom);
+  void DoZoomOut(double& NewZoom);
+  void DoMouseInResizingGrip(TIEGrip Grip);
+  void DoSelectionChanging();
+  void DoSelectionChange();
+  void DoBeforeSelectionChange();
+  void DoMouseInSel();
+
+ protected:
+  void Paint() override;
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void KeyUp(Word& Key, TShiftState Shift) override;
+  void KeyPress(char& Key) override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+  // While a drawing of the current layer runs in DrawLayersTo.
+  TIEBitmap* CurrentImage() const { return FIEBitmap; }
+
+ private:
+  // ---- messages
+  void WMSize(TMessage& M);
+  void WMSetFocus(TMessage& M);
+  void WMKillFocus(TMessage& M);
+  void WMPaint(TMessage& M);
+  void WMEraseBkgnd(TMessage& M);
+  void WMNCPaint(TMessage& M);
+  void WMHScroll(TMessage& M);
+  void WMVScroll(TMessage& M);
+  void WMLButtonDblClk(TMessage& M);
+  void WMMouseWheel(TMessage& M);
+  void CMWantSpecialKey(TMessage& M);
+  void IEMDShowNewFrame(TMessage& M);
+  void IEMDShowEvent(TMessage& M);
+
+  // ---- helpers
+  void DoEventSwapped(const TNotifyEvent& Event);
+  void ReloadDelayCountdowns(bool ZoomDiffers);
+  // Runs a zoom core and brings layout, tables and window up to date.
+  void ZoomAndShow(void (TIEImageView::*Core)(double), double Value);
+  void ScrollMessage(TMessage& M, bool Horizontal);
+  void LayoutScrollBars();
+  void DoUpdate(bool Repeating);
+  void FreeZoomTables();
+  Integer SnapX(Integer V) const;
+  Integer SnapY(Integer V) const;
+  void RecomputeZoomRatios();
+  void StoreCurrentIntoLayer();
+  void PaintLayerBackground(TIEBitmap* Dest, const TRect* ClipRect, bool FirstLayerPhase, TIELayer* Layer);
+  void DrawLayerBoxAndGrips(TIEBitmap* Dest, Integer Index);
+  void DrawPixelGrid(TIEBitmap* Dest);
+  void MagnifyLayer(TIEBitmap* Dest, TIELayer* Layer, TResampleFilter Filter);
+  // Renders Source's rectangle into Dest through the renderer of the image model.
+  void RenderLayer(TIEBitmap& Source, TIEBitmap& Dest, const TIELayerRect& DestRect, const TIELayerRect& SrcRect,
+                   TIELayer* Layer, TResampleFilter Filter, bool UseTables, bool ReuseRows, const TRect* ClipRect,
+                   void* RowCache);
+
+  // ---- fields, in the order of the control's description
+  bool FLegacyBitmap = true;
+  bool FUseDrawDib = false;
+  TCursor FChosenCursor = crDefault;
+  TCursor FCursor = crDefault;
+  bool FCenter = true;
+  TResampleFilter FZoomFilter = rfNone;
+  TResampleFilter FSavedZoomFilter = rfNone;
+  bool FDelayZoomFilter = false;
+  TIEBackgroundStyle FBackgroundStyle = iebsSolid;
+  bool FMagicWandMaxFilter = false;
+  Integer FMagicWandTolerance = 15;
+  Integer FMagicWandMode = 0;
+  double FScrollFactorX = 1.0, FScrollFactorY = 1.0;
+  bool FPixelGrid = false;
+  bool FVScrollBarShown = false, FHScrollBarShown = false;
+  Integer FOutlinePhase = 0;
+  bool FOutlinePaused = true;
+  // OnProgress and OnFinishWork are TIEView's fields (the worker's messages fire them there).
+  bool FFullRepaint = true;
+  bool FRectangleOutline = false;
+  bool FDrawVersion = false;
+  double FSelectionAspectRatio = -1.0;
+  Integer FFixedSelectionWidth = 100, FFixedSelectionHeight = 100;
+  TIEImageView* FNavigator = nullptr;
+  bool FNavigatorGuard = false;
+  bool FLayoutGuard = false;
+  bool FLayoutRunning = false;
+  Integer FOutlineTimingShare = -20;
+  // Keys of the last zoom-table build.
+  double FZoomTableKeyX = -1.0, FZoomTableKeyY = -1.0;
+  Integer FZoomTableKeyDispW = -1, FZoomTableKeyDispH = -1, FZoomTableKeyImageW = -1, FZoomTableKeyImageH = -1;
+  Integer FFirstBmpX = 0, FFirstBmpY = 0, FBmpVisW = 0, FBmpVisH = 0, FDispW = 0, FDispH = 0;
+  Integer FLastImageWidth = 0, FLastImageHeight = 0;
+  std::unique_ptr<TIETransitionEffects> FTransition;
+  Integer FMinLayerSize = 2;
+  bool FFlatScrollBars = false;
+  HWND FLastPaintWnd = nullptr;
+  bool FOutlineDrawingEnabled = true;
+  std::unique_ptr<TPicture> FWallPaper;
+  TIEWallPaperStyle FWallPaperStyle = iewoNormal;
+  Integer FFilterDelayTicks = 4;
+  Integer FOutlinePauseTicks = 2;
+  Integer FFilterDelayCount = 0, FOutlinePauseCount = 0;
+  bool FBackBufferDirty = true;
+  std::unique_ptr<TIEBitmap> FBackBuffer;
+  Integer FViewX = 0, FViewY = 0;
+  double FZoomX = 100.0, FZoomY = 100.0;
+  double FZoomD100X = 1.0, FZoomD100Y = 1.0, F100DZoomX = 1.0, F100DZoomY = 1.0;
+  void* FDrawDibHandle = nullptr;
+  TScrollStyle FScrollBars = ssBoth;
+  Integer FUpdateCount = 0;
+  Integer FOffsetX = 0, FOffsetY = 0, FVisibleW = 0, FVisibleH = 0, FExtentX = 0, FExtentY = 0;
+  std::unique_ptr<TBitmap> FLegacyTBitmap;  // owned until the current image wraps it
+  TBitmap* FLegacy = nullptr;               // the platform bitmap of the current image, or nil
+  BITMAPINFOHEADER FDibHeader{};
+  RGBQUAD FDibPalette[2]{};
+  bool FDoubleBuffer = true;
+  bool FAutoFit = false;
+  bool FInvalidateAfterLayout = true;
+  bool FAutoStretch = false, FAutoShrink = false;
+  // Selection state; the selection behaviour itself is built elsewhere.
+  bool FSelected = false;
+  bool FPolygonInProgress = false, FLassoInProgress = false, FRubberBand = false, FCircleSelecting = false;
+  Integer FSelectionGrip = 0;
+  Integer FMoveState = -1;
+  std::unique_ptr<TIESelOutline> FOwnOutline;
+  TIESelectionBase FSelectionBase = iesbClientArea;
+  TIESelectionBase FSavedSelectionBase = iesbClientArea;
+  TIESelectionOptions FSelectionOptions{iesoAnimated, iesoSizeable, iesoMoveable, iesoCanScroll};
+  std::unique_ptr<TIEMask> FSelectionMask;
+  Integer FMaskBitsPerPixel = 1;
+  Integer FPolygonFillValue = 1;
+  TColor FSelColor1 = 0, FSelColor2 = 0xFFFFFF;
+  TColor FGripPenColor = 0, FGripBrushColor = 0xFFFFFF;
+  TBrushStyle FGripBrushStyle = bsSolid;
+  Integer FGripSize = 5;
+  bool FMidSideGrips = true;
+  Integer FChessboardSize = 16;
+  TBrushStyle FChessboardBrushStyle = bsSolid;
+  bool FForceSquare = false, FAutoScroll = false;
+  std::vector<std::unique_ptr<TMemoryStream>> FSavedSelections;
+  bool FShiftAddsSelection = true;
+  TColor FGradientEndColor = 0xFF0000;
+  Integer FPaintLock = 0;
+  std::vector<TIESelOutline*> FOutlines;  // all outline records; the own one among them
+  std::unique_ptr<TTimer> FSelectionTimer;
+  TIEMouseInteract FMouseInteract;
+  std::unique_ptr<TIEScrollBarParams> FVScrollBarParams, FHScrollBarParams;
+  std::unique_ptr<TIEMouseWheelParams> FMouseWheelParams;
+  bool FEnableAlphaChannel = false;
+  TIEBitmap* FIEBitmap = nullptr;  // the current image
+  TIEImageIO* FImageIO = nullptr;  // own components, owned by the view as their owner
+  TComponent* FImageProc = nullptr;
+  std::vector<std::unique_ptr<TIELayer>> FLayers;
+  Integer FLayersCurrent = 0;
+  Integer FIEBitmapWidth = 0, FIEBitmapHeight = 0;
+  bool FLayersSync = false;
+  Integer FMovingLayer = -1;
+  Integer FLayerGrip = 0;
+  // Zoom tables with their bases at the current scroll position.
+  std::vector<Integer> FScrToBmpX, FScrToBmpY, FBmpToScrX, FBmpToScrY;
+  Integer* FScrToBmpXBase = nullptr;
+  Integer* FScrToBmpYBase = nullptr;
+  Integer* FBmpToScrXBase = nullptr;
+  Integer* FBmpToScrYBase = nullptr;
+  Integer FCountScrX = 0, FCountScrY = 0, FCountBmpX = 0, FCountBmpY = 0;
+  bool FAutoCursors = false;
+  // Client size seen by the last layout.
+  Integer FLayoutClientW = -1, FLayoutClientH = -1;
+};

@@ -1,0 +1,3 @@
+#include "image/view/TIETransitionEffects.h"
+
+DEFINE_METACLASS(TIETransitionEffects)
