@@ -8,6 +8,7 @@
 #include "image/io/TIEDirectShow.h"
 #include "image/io/TIETWainParams.h"
 #include "image/io/params/IECodecTypes.h"
+#include "image/io/params/IEMsgLanguage.h"
 #include "image/io/params/TIOParamsVals.h"
 #include "image/model/IEBitmap.h"
 #include "image/view/base/TIEView.h"
@@ -19,7 +20,6 @@ class TStream;
 struct TIEFormatRecord;
 struct TIEFormatDescriptor;
 
-enum TMsgLanguage : Byte { msSystem = 0 };
 enum TIOPreviewsParam { ioppDefaultLockPreview, ioppApplyButton };
 using TIOPreviewsParams = Set<TIOPreviewsParam>;
 enum TIEDialogsMeasureUnit : Byte { ieduInches, ieduCm, ieduSelectableDefInches, ieduSelectableDefCm };

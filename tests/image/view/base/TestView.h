@@ -37,10 +37,11 @@ class TTestView : public TIEView {
 // A fresh application on the headless host for every test, and a view on a form of it.
 class ViewHostTest : public HeadlessFormsTest {
  protected:
-  TTestView* MakeView() {
+  template <class TView = TTestView>
+  TView* MakeView() {
     auto* form = new TForm(Application);
     form->SetBounds(0, 0, 200, 150);
-    auto* view = new TTestView(form);
+    auto* view = new TView(form);
     view->SetBounds(0, 0, 100, 80);
     view->SetParent(form);
     return view;

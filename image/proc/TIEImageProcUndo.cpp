@@ -1,0 +1,126 @@
+// The undo and redo lists: snapshots of the image (in temporary files), of the view's selection or
+// of its vector objects. Restoring an entry leaves it in its list.
+#include "image/proc/TIEImageProc.h"
+#include "platform/rtl/MemoryStream.h"
+
+namespace {
+bool SnapshotSize(TIEBitmap& Bitmap) { return Bitmap.GetWidth() >= 2 && Bitmap.GetHeight() >= 2; }
+}  // namespace
+
+TIEImageProc::TUndoEntry TIEImageProc::MakeSnapshot(TIEUndoSource Source) {
+  TUndoEntry entry;
+  entry.Source = Source;
+  switch (Source) {
+    case ieuImage: {
+      if (FBitmap == nullptr || !SnapshotSize(*FBitmap)) break;
+      auto copy = std::make_unique<TIEBitmap>();
+      copy->MemoryThreshold = 0;
+      copy->SetLocation(FUndoLocation);
+      copy->Assign(*FBitmap);
+      if (TIEImageViewServices* view = ImageView()) entry.Layer = view->LayersCurrent();
+      entry.Object = std::move(copy);
+      break;
+    }
+    case ieuSelection:
+      if (TIEImageViewServices* view = ImageView()) {
+        auto stream = std::make_unique<TMemoryStream>();
+        view->SaveSelectionToStream(*stream);
+        entry.Object = std::move(stream);
+      }
+      break;
+    case ieuObject:
+      if (TIEVectServices* vect = VectView()) {
+        auto stream = std::make_unique<TMemoryStream>();
+        vect->SaveObjectsToStream(*stream);
+        entry.Object = std::move(stream);
+      }
+      break;
+    default:
+      break;
+  }
+  return entry;
+}
+
+void TIEImageProc::Push(TUndoList& List, TUndoEntry Entry) {
+  // The oldest entries go first; the list never holds more than UndoLimit.
+  while (!List.empty() && static_cast<Integer>(List.size()) >= UndoLimit) List.erase(List.begin());
+  List.push_back(std::move(Entry));
+  if (&List == &FUndo) ++FUndoPushes;
+}
+
+void TIEImageProc::SaveUndo(TIEUndoSource Source) {
+  if (UndoLimit <= 0) return;
+  if (Source == ieuImage && !CanProcess({})) return;
+  TUndoEntry entry = MakeSnapshot(Source);
+  if (entry.Object) Push(FUndo, std::move(entry));
+  if (OnSaveUndo) OnSaveUndo(this, Source);
+}
+
+void TIEImageProc::SaveRedo(TIEUndoSource Source) {
+  if (UndoLimit <= 0) return;
+  if (Source == ieuImage && !CanProcess({})) return;
+  TUndoEntry entry = MakeSnapshot(Source);
+  if (entry.Object) Push(FRedo, std::move(entry));
+}
+
+bool TIEImageProc::CanSnapshot() { return CanProcess({}) && SnapshotSize(*FBitmap); }
+
+void TIEImageProc::SaveUndoWithCaption(const AnsiString& Caption, TIEUndoSource Source) {
+  if (!CanSnapshot()) return;
+  const Cardinal pushes = FUndoPushes;
+  SaveUndo(Source);
+  if (FUndoPushes != pushes && !FUndo.empty()) FUndo.back().Caption = Caption;
+}
+
+void TIEImageProc::Restore(TUndoList& List, Integer Index) {
+  if (!CanProcess({})) return;
+  if (Index < 0 || Index >= static_cast<Integer>(List.size())) return;
+  TUndoEntry& entry = List[List.size() - 1 - static_cast<std::size_t>(Index)];
+  switch (entry.Source) {
+    case ieuImage: {
+      auto& snapshot = static_cast<TIEBitmap&>(*entry.Object);
+      TIEImageViewServices* view = ImageView();
+      if (view != nullptr && entry.Layer >= 0) {
+        const Integer layer = std::min(std::max(entry.Layer, 0), view->GetLayersCount() - 1);
+        if (TIEBitmap* target = view->GetLayerBitmap(layer)) target->Assign(snapshot);
+      } else {
+        FBitmap->Assign(snapshot);
+      }
+      NotifyChanged();
+      break;
+    }
+    case ieuSelection: {
+      auto& stream = static_cast<TMemoryStream&>(*entry.Object);
+      stream.SetPosition(0);
+      if (TIEImageViewServices* view = ImageView()) view->LoadSelectionFromStream(stream, 1);
+      break;
+    }
+    case ieuObject: {
+      auto& stream = static_cast<TMemoryStream&>(*entry.Object);
+      stream.SetPosition(0);
+      if (TIEVectServices* vect = VectView()) vect->LoadObjectsFromStream(stream);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void TIEImageProc::RestoreUndo(Integer Index) { Restore(FUndo, Index); }
+void TIEImageProc::Undo() { RestoreUndo(0); }
+void TIEImageProc::RestoreRedo(Integer Index) { Restore(FRedo, Index); }
+void TIEImageProc::Redo() { RestoreRedo(0); }
+
+void TIEImageProc::DropLastUndo() {
+  if (!FUndo.empty()) FUndo.pop_back();
+}
+void TIEImageProc::DropLastRedo() {
+  if (!FRedo.empty()) FRedo.pop_back();
+}
+
+void TIEImageProc::ClearUndoList() {
+  while (!FUndo.empty()) FUndo.erase(FUndo.begin());
+}
+void TIEImageProc::ClearRedoList() {
+  while (!FRedo.empty()) FRedo.erase(FRedo.begin());
+}

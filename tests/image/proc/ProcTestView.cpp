@@ -1,0 +1,3 @@
+#include "ProcTestView.h"
+
+DEFINE_METACLASS(TProcTestView)
