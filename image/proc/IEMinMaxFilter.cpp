@@ -9,7 +9,7 @@
 // Separable form of the square window scan. The literal scan takes the first position, row by row,
 // whose grey is strictly better than everything before it. That position lies in the topmost row of
 // the window holding the window's best grey, at that row's leftmost such column: so each row gets its
-// window best and leftmost position (a monotonic deque), and each column the topmost row holding the
+// window best and its leftmost position, and each column the topmost row holding the
 // overall best. A window whose best equals the start value (255 for minimum, 0 for maximum) never
 // improves and keeps its centre.
 namespace {
@@ -20,20 +20,21 @@ struct TPassGeometry {
 
 // The 2 Size + 1 rows of the pass input around the output row: original colours, greys, and each
 // row's horizontal window best with its column.
+template <class TOff>
 class TRowRing {
  public:
   TRowRing(Integer Cols, Integer Slots)
       : FCols(Cols), FSlots(Slots), FColour(std::size_t(Cols) * 3 * Slots), FGrey(std::size_t(Cols) * Slots),
-        FBest(std::size_t(Cols) * Slots), FBestCol(std::size_t(Cols) * Slots) {}
+        FBest(std::size_t(Cols) * Slots), FBestOff(std::size_t(Cols) * Slots) {}
   Byte* Colour(Integer Row) { return FColour.data() + std::size_t(Row % FSlots) * FCols * 3; }
   Byte* Grey(Integer Row) { return FGrey.data() + std::size_t(Row % FSlots) * FCols; }
   Byte* Best(Integer Row) { return FBest.data() + std::size_t(Row % FSlots) * FCols; }
-  Integer* BestCol(Integer Row) { return FBestCol.data() + std::size_t(Row % FSlots) * FCols; }
+  TOff* BestOff(Integer Row) { return FBestOff.data() + std::size_t(Row % FSlots) * FCols; }
 
  private:
   Integer FCols, FSlots;
   std::vector<Byte> FColour, FGrey, FBest;
-  std::vector<Integer> FBestCol;
+  std::vector<TOff> FBestOff;
 };
 
 template <bool IsMin>
@@ -44,35 +45,74 @@ inline bool Better(Byte A, Byte B) {
     return A > B;
 }
 
-// Window best of every column of one row, and its leftmost column.
-template <bool IsMin>
-void RowWindows(const Byte* Grey, Byte* Best, Integer* BestCol, Integer Cols, Integer Size, std::vector<Integer>& Deque) {
-  Integer head = 0, tail = 0;  // Deque[head..tail): candidate columns, best first
-  Integer next = 0;
-  for (Integer c = 0; c < Cols; ++c) {
-    const Integer hi = std::min(Cols - 1, c + Size);
-    for (; next <= hi; ++next) {
-      // An earlier column of equal grey stays ahead: the front is the leftmost best.
-      while (tail > head && Better<IsMin>(Grey[next], Grey[Deque[tail - 1]])) --tail;
-      Deque[tail++] = next;
+// Best[c], Off[c] := Cand[c], Value where Cand[c] is strictly better, for c in From..To-1.
+// Branch-free; with byte offsets sixteen columns at a time in vector registers.
+template <bool IsMin, class TOff>
+void TakeBetter(const Byte* Cand, Byte* Best, TOff* Off, TOff Value, Integer From, Integer To) {
+  Integer c = From;
+  if constexpr (sizeof(TOff) == 1) {
+    using V = Byte __attribute__((vector_size(16)));
+    V value;
+    for (int i = 0; i < 16; ++i) value[i] = static_cast<Byte>(Value);
+    for (; c + 16 <= To; c += 16) {
+      V cand, best, off;
+      std::memcpy(&cand, Cand + c, 16);
+      std::memcpy(&best, Best + c, 16);
+      std::memcpy(&off, Off + c, 16);
+      const V better = IsMin ? V(cand < best) : V(cand > best);
+      best = (cand & better) | (best & ~better);
+      off = (value & better) | (off & ~better);
+      std::memcpy(Best + c, &best, 16);
+      std::memcpy(Off + c, &off, 16);
     }
-    const Integer lo = c - Size;
-    while (Deque[head] < lo) ++head;
-    BestCol[c] = Deque[head];
-    Best[c] = Grey[Deque[head]];
+  }
+  for (; c < To; ++c) {
+    const bool better = Better<IsMin>(Cand[c], Best[c]);
+    Best[c] = better ? Cand[c] : Best[c];
+    Off[c] = better ? Value : Off[c];
   }
 }
 
-template <bool IsMin>
+// Window best of every column of one row, and its leftmost column as an offset from c - Size (0 ..
+// 2 Size whatever the clamping). Inside the row the windows are scanned offset by offset over all
+// columns at once, branch-free, so that the loop vectorizes; the columns near the ends clamp.
+template <bool IsMin, class TOff>
+void RowWindows(const Byte* Grey, Byte* Best, TOff* BestOff, Integer Cols, Integer Size) {
+  auto clamped = [&](Integer c) {
+    const Integer lo = std::max(0, c - Size), hi = std::min(Cols - 1, c + Size);
+    Integer pick = lo;
+    for (Integer p = lo + 1; p <= hi; ++p)
+      if (Better<IsMin>(Grey[p], Grey[pick])) pick = p;
+    Best[c] = Grey[pick];
+    BestOff[c] = static_cast<TOff>(pick - (c - Size));
+  };
+  const Integer innerFrom = Size, innerTo = Cols - Size;  // columns whose window lies inside
+  if (innerFrom >= innerTo) {
+    for (Integer c = 0; c < Cols; ++c) clamped(c);
+    return;
+  }
+  for (Integer c = 0; c < innerFrom; ++c) clamped(c);
+  for (Integer c = innerTo; c < Cols; ++c) clamped(c);
+  std::memcpy(Best + innerFrom, Grey, std::size_t(innerTo - innerFrom));
+  std::fill(BestOff + innerFrom, BestOff + innerTo, TOff(0));
+  // Grey + k - Size, read at c, is the grey at c - Size + k.
+  for (Integer k = 1; k <= 2 * Size; ++k)
+    TakeBetter<IsMin, TOff>(Grey + k - Size, Best, BestOff, static_cast<TOff>(k), innerFrom, innerTo);
+}
+
+// TRow holds offsets within the window (0 .. 2 Size): a byte while windows are short enough, so
+// that the column loops run on bytes alone.
+template <bool IsMin, class TRow>
 void RunPass(TIEBitmap& Bitmap, const TPassGeometry& G, Integer Pass, double Step, const TIEProgressEvent& OnProgress,
              TObject* Sender) {
   const Integer cols = G.Cols, rows = G.Rows, size = G.Size;
   const Byte start = IsMin ? 255 : 0;
   const Integer slots = std::min(2 * size + 1, rows);
-  TRowRing ring(cols, slots);
-  std::vector<Integer> deque(cols);
+  TRowRing<TRow> ring(cols, slots);
   std::vector<Byte> best(cols);
-  std::vector<Integer> bestRow(cols);
+  std::vector<TRow> bestRow(cols);
+  std::vector<const Byte*> colours(std::size_t(2 * size + 1));
+  std::vector<const TRow*> bestOffs(std::size_t(2 * size + 1));
   Integer loaded = 0;
   for (Integer r = 0; r < rows; ++r) {
     const Integer lo = std::max(0, r - size), hi = std::min(rows - 1, r + size);
@@ -82,23 +122,23 @@ void RunPass(TIEBitmap& Bitmap, const TPassGeometry& G, Integer Pass, double Ste
       Byte* grey = ring.Grey(loaded);
       std::memcpy(colour, src, std::size_t(cols) * 3);
       for (Integer c = 0; c < cols; ++c) grey[c] = IEGrey8(colour[c * 3 + 2], colour[c * 3 + 1], colour[c * 3]);
-      RowWindows<IsMin>(grey, ring.Best(loaded), ring.BestCol(loaded), cols, size, deque);
+      RowWindows<IsMin>(grey, ring.Best(loaded), ring.BestOff(loaded), cols, size);
+    }
+    for (Integer y = lo; y <= hi; ++y) {
+      colours[std::size_t(y - lo)] = ring.Colour(y);
+      bestOffs[std::size_t(y - lo)] = ring.BestOff(y);
     }
     std::memcpy(best.data(), ring.Best(lo), std::size_t(cols));
-    std::fill(bestRow.begin(), bestRow.end(), lo);
-    for (Integer y = lo + 1; y <= hi; ++y) {
-      const Byte* b = ring.Best(y);
-      for (Integer c = 0; c < cols; ++c) {
-        if (Better<IsMin>(b[c], best[c])) {
-          best[c] = b[c];
-          bestRow[c] = y;
-        }
-      }
-    }
+    std::fill(bestRow.begin(), bestRow.end(), TRow(0));
+    const Byte* bp = best.data();
+    const TRow* rp = bestRow.data();
+    for (Integer y = lo + 1; y <= hi; ++y)
+      TakeBetter<IsMin, TRow>(ring.Best(y), best.data(), bestRow.data(), static_cast<TRow>(y - lo), 0, cols);
     Byte* dst = Bitmap.GetScanline(G.Y1 + r) + std::size_t(G.X1) * 3;
     const Byte* centre = ring.Colour(r);
     for (Integer c = 0; c < cols; ++c) {
-      const Byte* from = best[c] == start ? centre + c * 3 : ring.Colour(bestRow[c]) + ring.BestCol(bestRow[c])[c] * 3;
+      const std::size_t k = std::size_t(rp[c]);
+      const Byte* from = bp[c] == start ? centre + c * 3 : colours[k] + (c - size + Integer(bestOffs[k][c])) * 3;
       dst[c * 3] = from[0];
       dst[c * 3 + 1] = from[1];
       dst[c * 3 + 2] = from[2];
@@ -106,6 +146,15 @@ void RunPass(TIEBitmap& Bitmap, const TPassGeometry& G, Integer Pass, double Ste
     if (OnProgress) OnProgress(Sender, std::min(100, static_cast<Integer>((r + 1 + Pass * rows) * Step)));
   }
   Bitmap.UnmapAllRows();
+}
+
+template <bool IsMin>
+void RunPass(TIEBitmap& Bitmap, const TPassGeometry& G, Integer Pass, double Step, const TIEProgressEvent& OnProgress,
+             TObject* Sender) {
+  if (2 * G.Size + 1 <= 255)
+    RunPass<IsMin, Byte>(Bitmap, G, Pass, Step, OnProgress, Sender);
+  else
+    RunPass<IsMin, Integer>(Bitmap, G, Pass, Step, OnProgress, Sender);
 }
 
 }  // namespace

@@ -140,8 +140,9 @@ class TIEImageProc : public TComponent {
   void BitmapChanged(TIEView* View, bool Destroying);
   // The working bitmap wraps the legacy bitmap again, when there is one.
   void RewrapLegacy();
-  // The entry of Source as things are now; without an object when there is nothing to keep.
-  TUndoEntry MakeSnapshot(TIEUndoSource Source);
+  // The entry of Source as things are now; without an object when there is nothing to keep. An
+  // image snapshot reuses the oldest entry of Full when Full has no room left.
+  TUndoEntry MakeSnapshot(TIEUndoSource Source, TUndoList* Full = nullptr);
   void Push(TUndoList& List, TUndoEntry Entry);
   void Restore(TUndoList& List, Integer Index);
   // An image of at least 2 x 2 that can be processed: what an image snapshot needs.

@@ -7,13 +7,21 @@ namespace {
 bool SnapshotSize(TIEBitmap& Bitmap) { return Bitmap.GetWidth() >= 2 && Bitmap.GetHeight() >= 2; }
 }  // namespace
 
-TIEImageProc::TUndoEntry TIEImageProc::MakeSnapshot(TIEUndoSource Source) {
+TIEImageProc::TUndoEntry TIEImageProc::MakeSnapshot(TIEUndoSource Source, TUndoList* Full) {
   TUndoEntry entry;
   entry.Source = Source;
   switch (Source) {
     case ieuImage: {
       if (FBitmap == nullptr || !SnapshotSize(*FBitmap)) break;
-      auto copy = std::make_unique<TIEBitmap>();
+      std::unique_ptr<TIEBitmap> copy;
+      // The entry the push would free anyway lends its temporary file: no new file per snapshot.
+      if (Full != nullptr && !Full->empty() && static_cast<Integer>(Full->size()) >= UndoLimit &&
+          Full->front().Source == ieuImage) {
+        copy.reset(static_cast<TIEBitmap*>(Full->front().Object.release()));
+        Full->erase(Full->begin());
+      } else {
+        copy = std::make_unique<TIEBitmap>();
+      }
       copy->MemoryThreshold = 0;
       copy->SetLocation(FUndoLocation);
       copy->Assign(*FBitmap);
@@ -51,7 +59,7 @@ void TIEImageProc::Push(TUndoList& List, TUndoEntry Entry) {
 void TIEImageProc::SaveUndo(TIEUndoSource Source) {
   if (UndoLimit <= 0) return;
   if (Source == ieuImage && !CanProcess({})) return;
-  TUndoEntry entry = MakeSnapshot(Source);
+  TUndoEntry entry = MakeSnapshot(Source, &FUndo);
   if (entry.Object) Push(FUndo, std::move(entry));
   if (OnSaveUndo) OnSaveUndo(this, Source);
 }
@@ -59,7 +67,7 @@ void TIEImageProc::SaveUndo(TIEUndoSource Source) {
 void TIEImageProc::SaveRedo(TIEUndoSource Source) {
   if (UndoLimit <= 0) return;
   if (Source == ieuImage && !CanProcess({})) return;
-  TUndoEntry entry = MakeSnapshot(Source);
+  TUndoEntry entry = MakeSnapshot(Source, &FRedo);
   if (entry.Object) Push(FRedo, std::move(entry));
 }
 
