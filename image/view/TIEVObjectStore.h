@@ -1,0 +1,200 @@
+#pragma once
+// The vector objects of an image view: the records, the handles that address them, the drawing
+// order, the selection, the shared bitmaps and the template from which new objects are made. The
+// view derives from this store and supplies its resolution and its repaint through the hooks.
+// Every change asks for a repaint (ObjectsChanged); the view renders once at its next paint.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "image/model/IEBitmap.h"
+#include "image/view/IEVObjectRecord.h"
+#include "platform/rtl/NotifyEvent.h"
+
+class TFont;
+
+using TIEUserSelectObject = std::function<void(TObject* Sender, hobj hobj)>;
+using TIEVNewObject = std::function<void(TObject* Sender, hobj hobj)>;
+using TIEVObjectClickEvent = std::function<void(TObject* Sender, hobj hobj)>;
+using TIEVObjectMoveResizeEvent =
+    std::function<void(TObject* Sender, hobj hobj, Integer Grip, Integer& OffsetX, Integer& OffsetY)>;
+using TIEVMeasureHintEvent = std::function<void(TObject* Sender, AnsiString& Text, double Value)>;
+using TIEVDragLenEndEvent = std::function<void(TObject* Sender, double Value)>;
+
+class TIEVObjectStore {
+ public:
+  struct TSharedBitmap {
+    std::unique_ptr<TIEBitmap> Bitmap;  // nil: a free slot
+    Integer RefCount = 0;
+  };
+
+  TIEVObjectStore();
+  virtual ~TIEVObjectStore();
+  TIEVObjectStore(const TIEVObjectStore&) = delete;
+  TIEVObjectStore& operator=(const TIEVObjectStore&) = delete;
+
+  // ---- the store
+  hobj AddNewObject();
+  hobj AddObjectFromRecord(const TIEVObjRecord& Record);
+  void RemoveAllObjects();
+  // Nil for handles that name no record (-3, -4, out of range).
+  TIEVObjRecord* GetObjRecord(hobj hobj);
+  const TIEVObjRecord* GetObjRecord(hobj hobj) const;
+  TIEVObjRecord& ObjRecord(hobj hobj);  // raises EIEVObjectsError for a handle without a record
+  Integer ObjectsCount() const { return static_cast<Integer>(FObjects.size()); }
+  // Records the array holds room for (it grows by 522 at every multiple of 512).
+  Integer ObjectsCapacity() const { return FCapacity; }
+  const std::vector<hobj>& DrawingOrder() const { return FDrawOrder; }
+  void GetObjectsExtent(TRect& Rect) const;
+  void CopyObjectsTo(TIEVObjectStore& Dest);
+  void CopyObjectTo(hobj hobj, TIEVObjectStore& Dest);
+  TIEVObjRecord& Template() { return FTemplate; }
+
+  // ---- accessors (each repaints unless hobj is the template)
+  void SetObjKind(hobj hobj, TIEVObjectKind Kind);
+  TIEVObjectKind GetObjKind(hobj hobj) { return ObjRecord(hobj).Kind; }
+  void SetObjPenColor(hobj hobj, TColor Value);
+  void SetObjUserData(hobj hobj, void* Value);
+  void SetObjUserDataSize(hobj hobj, Integer Value);
+  void SetObjStyle(hobj hobj, Byte Value);
+  Byte GetObjStyle(hobj hobj) { return ObjRecord(hobj).Style; }
+  void SetObjPolylineClosed(hobj hobj, bool Value);
+  void SetObjPolylinePoints(hobj hobj, const TPoint* Points, Integer High);
+  void SetObjPolylinePoints(hobj hobj, const std::vector<TPoint>& Points);
+  void AddPolylinePoint(hobj hobj, Integer X, Integer Y);
+  void SetObjTag(hobj hobj, Integer Value);
+  Integer GetObjTag(hobj hobj) { return ObjRecord(hobj).Tag; }
+  void SetObjName(hobj hobj, const AnsiString& Value);
+  AnsiString GetObjName(hobj hobj) { return ObjRecord(hobj).Name; }
+  void SetObjFont(hobj hobj, TFont& Font);
+  void SetObjBitmap(hobj hobj, TIEBitmap* Bitmap);
+  void SetObjBitmapIndex(hobj hobj, Integer Index);
+  TIEBitmap* GetObjBitmap(hobj hobj);
+  // Only the error icon of the message dialogs is known ("IDI_ERROR" / "IDI_HAND"); others clear.
+  void SetObjIcon(hobj hobj, const AnsiString& IconName, Integer Height, Integer Width);
+
+  // ---- geometry
+  // The nearest visible object (selectable ones only with OnlySelectable), IEV_NONE when none.
+  hobj FindObjectAt(Integer X, Integer Y, bool OnlySelectable, double& Distance);
+  // Reduces a polyline to at most MaxPoints points; other kinds only repaint.
+  void SimplifyPolyline(hobj hobj, Integer MaxPoints);
+  // A box counts as filled in hit tests whatever its brush.
+  bool BoxInside = false;
+
+  // ---- selection
+  void SelectObj(hobj hobj);
+  void AddSelectedObj(hobj hobj);
+  bool IsSelectedObj(hobj hobj) const;
+  void UnselectObj(hobj hobj);
+  void ClearSelectedObjs();
+  void UnselectAllObjs();
+  const std::vector<hobj>& SelectedObjects() const { return FSelected; }
+
+  // ---- shared bitmaps
+  const std::vector<TSharedBitmap>& SharedBitmaps() const { return FBitmaps; }
+  // Drops empty slots and renumbers every reference (before the objects are written).
+  void PackBitmaps();
+  // For the objects reader: empty slots to fill, and a bitmap put in one.
+  void ResetBitmapSlots(Integer Count);
+  void PutSlotBitmap(Integer Index, std::unique_ptr<TIEBitmap> Bitmap);
+  // Takes the template's bitmap out of its slot (nil when it has none); the slot keeps the count.
+  std::unique_ptr<TIEBitmap> CopyTemplateBitmap();
+
+  // ---- the objects block ("IEV" and a version, the slots' images, the objects deflated)
+  void SaveObjectsToStream(TStream& Stream);
+  // False for a wrong magic or version (nothing changed); a damaged block raises EIEVObjectsError
+  // (or the inflater's error) with the objects read so far kept.
+  bool LoadObjectsFromStream(TStream& Stream);
+  bool LoadObjectsFromFile(const AnsiString& FileName);
+  // IEV_ALL_OBJECTS writes every object in drawing order; the template and -2 write nothing.
+  void SaveObjectToStream(TStream& Stream, hobj hobj);
+  // One object as the version writes it; the new handle, or IEV_CONTAINER for a container.
+  hobj LoadObjectFromStream(TStream& Stream, char Version, bool KeepBitmapIndex);
+  // Containers nested deeper than this fail the load.
+  static constexpr Integer MaxContainerDepth = 16;
+
+  // ---- units and settings
+  TIEUnits GetMUnit() const { return FMUnit; }
+  void SetMUnit(TIEUnits Value);
+  double GetScale() const { return FScale; }
+  void SetScale(double Value);
+  // Stores without recomputing the unit factors (the objects reader does so).
+  void StoreScale(double Value) { FScale = Value; }
+  double FactorX() const { return FFactorX; }
+  double FactorY() const { return FFactorY; }
+  void ComputeUnitFactors(double& FX, double& FY, TIEUnits Unit) const;
+  void UpdateUnitFactors();
+  Integer FloatDigits = 2;
+  Integer FloatPrecision = 15;
+  bool ShareBitmaps = true;
+  bool ZoomObjectsWidth = true;
+  bool ObjAutoUndo = false;
+  Integer MaxSelectionDistance = -1;
+
+  // ---- events
+  TNotifyEvent OnSelectObject;
+  TIEUserSelectObject OnUserSelectObject, OnUserDeselectObject;
+  TIEVNewObject OnNewObject;
+  TIEVObjectMoveResizeEvent OnObjectMoveResize;
+  TIEVObjectClickEvent OnObjectClick, OnObjectDblClick, OnObjectOver;
+  TIEVMeasureHintEvent OnMeasureHint;
+  TIEVDragLenEndEvent OnDragLenEnd;
+  TNotifyEvent OnVectorialChanged, OnBeforeVectorialChanged;
+  virtual void DoVectorialChanged();
+  virtual void DoVectorialChangedOnce();
+  virtual void DoObjectDblClick(hobj hobj);
+  virtual void DoObjectClick(hobj hobj);
+  virtual void DoObjectOver(hobj hobj);
+  virtual void DoNewObject(hobj hobj);
+  virtual void DoUserSelectObject(hobj hobj);
+  virtual void DoUserDeselectObject(hobj hobj);
+  virtual void DoObjectMoveResize(hobj hobj, Integer Grip, Integer& OffsetX, Integer& OffsetY);
+  bool ObjectsChangedFlag() const { return FVectorialChanged; }
+
+  // Object undo snapshots come with the view's undo list; with ObjAutoUndo off it does nothing.
+  virtual void SaveObjUndo() {}
+  // Stops creating and closes the in-place editor (the view's mouse and text code).
+  virtual void CancelInteraction() {}
+
+ protected:
+  // A repaint is asked for: the view invalidates and renders once at its next paint.
+  virtual void ObjectsRepaint() { ++FRepaintRequests; }
+  // The part of the image the view shows, in bitmap pixels, and bitmap pixels per screen pixel.
+  virtual TRect ObjectsVisibleArea() const { return TRect{-2147483647, -2147483647, 2147483647, 2147483647}; }
+  virtual double ObjectsBitmapPerScreen() const { return 1; }
+  virtual Integer ObjectsDpiX() const { return 0; }
+  virtual Integer ObjectsDpiY() const { return 0; }
+  // The sender of the events.
+  virtual TObject* ObjectsSender() { return nullptr; }
+  void RepaintUnlessTemplate(hobj hobj) {
+    if (hobj != IEV_TEMPLATE) ObjectsRepaint();
+  }
+
+ public:
+  Integer RepaintRequests() const { return FRepaintRequests; }
+
+ private:
+  hobj Resolve(hobj hobj) const;
+  hobj LoadObjectAt(TStream& Stream, char Version, bool KeepBitmapIndex, Integer Depth);
+  void ReleaseBitmapRef(TIEVObjRecord& Rec);
+  void FreeAllObjectData();
+  std::vector<TIEVObjRecord> FObjects;
+  Integer FCapacity = 0;
+  std::vector<hobj> FDrawOrder;
+  std::vector<hobj> FSelected;
+  std::vector<TSharedBitmap> FBitmaps;
+  TIEVObjRecord FTemplate;
+  TIEUnits FMUnit = ieuPIXELS;
+  double FScale = 1.0;
+  double FFactorX = 1.0, FFactorY = 1.0;
+  bool FVectorialChanged = false;
+  bool FChangedOnce = false;
+  Integer FRepaintRequests = 0;
+};
+
+// The default canvas font with face "Arial": the template's font at construction.
+LOGFONTA IEVDefaultObjectFont();
+// Two bitmaps are equal for sharing: same size, same alpha presence, equal rows (alpha included).
+bool IEVBitmapsEqual(TIEBitmap& A, TIEBitmap& B);
+// The error icon of the message dialogs as a 24-bit bitmap of Width x Height.
+std::unique_ptr<TIEBitmap> IEVErrorIconBitmap(Integer Width, Integer Height);
