@@ -225,7 +225,22 @@ bool TIEVObjectStore::LoadObjectsFromStream(TStream& Stream) {
     auto bitmap = std::make_unique<TIEBitmap>();
     io.SetAttachedIEBitmap(bitmap.get());
     try {
-      io.LoadFromStreamFormat(Stream, version > '2' ? ioPNG : ioBMP);
+      if (version > '2') {
+        io.LoadFromStreamFormat(Stream, ioPNG);  // the PNG reader stops right after IEND
+      } else {
+        // The BMP reader may read past its image: the file header's size bounds it.
+        const Int64 at = Stream.Position();
+        Byte head[6];
+        r.Bytes(head, 6);
+        Integer size;
+        std::memcpy(&size, head + 2, 4);
+        if (size < 6 || size > Stream.Size() - at) r.Fail("a shared bitmap that cannot be read");
+        TMemoryStream image;
+        image.WriteBuffer(head, 6);
+        image.CopyFrom(&Stream, size - 6);
+        image.SetPosition(0);
+        io.LoadFromStreamFormat(image, ioBMP);
+      }
     } catch (const Exception&) {
       r.Fail("a shared bitmap that cannot be read");
     }
