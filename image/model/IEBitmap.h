@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "image/model/IEFileBuffer.h"
+#include "image/model/IEResampleFilters.h"
 #include "image/model/IETypes.h"
+#include "platform/gdi/GdiTypes.h"
 #include "platform/rtl/Object.h"
 
 class TBitmap;  // the form framework's platform bitmap
@@ -203,13 +205,40 @@ class TIEBitmap : public TIEBaseBitmap {
   void ConvertTo(TIEPixelFormat NewFormat);
 
   // ---- drawing into another image
-  // Draws the rectangle (SrcX, SrcY, SrcWidth, SrcHeight) of this image into the ie24RGB image Dest at
-  // (DstX, DstY, DstWidth, DstHeight), nearest pixel when the sizes differ, clipped to Dest. With
-  // EnableAlpha the alpha channel (unless Full) gives each pixel's opacity; Transparency (0..255)
-  // caps it. Sources ie1g, ie8g, ie8p and ie24RGB; another source format raises EIEBitmapError.
+  // Draws the rectangle (SrcX, SrcY, SrcWidth, SrcHeight) of this image, any pixel format, into the
+  // ie24RGB image Dest (rows valid together: ieMemory or ieTBitmap; an ieFile Dest is drawn row by
+  // row) at (DstX, DstY, DstWidth, DstHeight), clipped to Dest and to UpdateRect (inclusive; null:
+  // no limit). Tables: RowCache holds Dest's row addresses, ColumnMap and RowMap the source column
+  // (row) of destination column x (row y) at entry x - DX (y - DY), DX and DY being the clipped
+  // destination position. An empty table is built by the call; what the call built is emptied again
+  // when FreeTables is True and otherwise left for the next call of the same geometry. Tables given
+  // by the caller are only read. EnableAlpha: the alpha channel (unless Full) gives each pixel's
+  // opacity, capped by Transparency (0..255). ReuseRows: a row showing the same source row as the row
+  // above is copied from it whole (only for a solid background). Filter other than rfNone scales ie1g
+  // and ie24RGB sources through the resampling kernels. Mode: blend mode of IEBlendPixel (ie24RGB and
+  // ieRGB48). The source is read-only for the call; errors while drawing rows end the drawing quietly.
+  void RenderToTIEBitmap(TIEBitmap& Dest, std::vector<Byte*>& RowCache, std::vector<Integer>& ColumnMap,
+                         std::vector<Integer>& RowMap, const RECT* UpdateRect, Integer DstX, Integer DstY,
+                         Integer DstWidth, Integer DstHeight, Integer SrcX, Integer SrcY, Integer SrcWidth,
+                         Integer SrcHeight, bool EnableAlpha, bool ReuseRows, Integer Transparency,
+                         TResampleFilter Filter, bool FreeTables, Byte Mode);
+  // The same with tables of its own, no update rectangle, no row reuse, no filter and mode 0.
   void RenderToTIEBitmap(TIEBitmap& Dest, Integer DstX, Integer DstY, Integer DstWidth, Integer DstHeight,
                          Integer SrcX, Integer SrcY, Integer SrcWidth, Integer SrcHeight, bool EnableAlpha,
                          Integer Transparency);
+  // RenderToTIEBitmap into a platform bitmap of 24 bits, wrapped for the call.
+  void RenderToTBitmap(TBitmap& Bitmap, std::vector<Byte*>& RowCache, std::vector<Integer>& ColumnMap,
+                       std::vector<Integer>& RowMap, const RECT* UpdateRect, Integer DstX, Integer DstY,
+                       Integer DstWidth, Integer DstHeight, Integer SrcX, Integer SrcY, Integer SrcWidth,
+                       Integer SrcHeight, bool EnableAlpha, bool ReuseRows, Integer Transparency,
+                       TResampleFilter Filter, bool FreeTables, Byte Mode);
+  // RenderToTIEBitmap with tables of its own, no update rectangle, EnableAlpha, no row reuse.
+  void DrawToTIEBitmap(TIEBitmap& Dest, Integer DstX, Integer DstY, Integer DstWidth, Integer DstHeight,
+                       Integer SrcX, Integer SrcY, Integer SrcWidth, Integer SrcHeight, Integer Transparency = 255,
+                       TResampleFilter Filter = rfNone, Byte Mode = 0);
+  void DrawToTBitmap(TBitmap& Bitmap, Integer DstX, Integer DstY, Integer DstWidth, Integer DstHeight,
+                     Integer SrcX, Integer SrcY, Integer SrcWidth, Integer SrcHeight, Integer Transparency = 255,
+                     TResampleFilter Filter = rfNone, Byte Mode = 0);
   // The rectangle of this image's alpha channel merged into Dest's (each created when missing),
   // keeping the larger byte; only what lies inside both images is touched.
   void MergeAlphaRectTo(TIEBitmap& Dest, Integer SrcX, Integer SrcY, Integer DstX, Integer DstY, Integer Width,
@@ -257,6 +286,9 @@ class TIEBitmap : public TIEBaseBitmap {
   void ConvertRowsTo1Bit(TIEBitmap& Source);
   void ConvertRowsToPalette(TIEBitmap& Source);
   void ConvertRowsByQuantizer(TIEBitmap& Source);
+  void RenderFiltered(TIEBitmap& Dest, std::vector<Byte*>& RowCache, const RECT* UpdateRect, Integer DX, Integer DY,
+                      Integer DW, Integer DH, Integer SX, Integer SY, Integer SW, Integer SH, bool EnableAlpha,
+                      bool ReuseRows, Integer Transparency, TResampleFilter Filter, Byte Mode);
   // ---- ieTBitmap
   void SyncTBitmap() {
     if (FLocation == ieTBitmap) SyncTBitmapIfChanged();

@@ -126,12 +126,6 @@ TEST(IEBitmapRenderTest, ScalingTakesTheNearestSourcePixel) {
     for (Integer x = 0; x < 4; ++x) ASSERT_EQ(dst->GetPixel24(x, y), IECreateRGB(Byte(x / 2), Byte(y / 2), 100));
 }
 
-TEST(IEBitmapRenderTest, FormatsWithoutADrawingRaise) {
-  auto src = MakeAt(ieMemory, 2, 2, ie16g);
-  auto dst = Canvas(ieMemory, 2, 2);
-  EXPECT_THROW(src->RenderToTIEBitmap(*dst, 0, 0, 2, 2, 0, 0, 2, 2, true, 255), EIEBitmapError);
-}
-
 TEST(IEBitmapRenderTest, MergeAlphaKeepsTheLargerValueInsideBothImages) {
   struct Case {
     const char* Name;
