@@ -23,6 +23,7 @@ using TShiftState = Set<TShiftStateFlag>;
 constexpr TMouseButton mbLeft = TMouseButton::Left;
 constexpr TMouseButton mbRight = TMouseButton::Right;
 constexpr TMouseButton mbMiddle = TMouseButton::Middle;
+DECLARE_ENUM_NAMES(TMouseButton, "mbLeft", "mbRight", "mbMiddle")
 // From the MK_* flags of a mouse message.
 TShiftState KeysToShiftState(WPARAM Keys);
 // From the keyboard state and the key data of a key message.
