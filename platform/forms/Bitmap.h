@@ -141,3 +141,8 @@ class TBitmapCanvas : public TCanvas {
  private:
   TBitmap* FBitmap;
 };
+
+// An 8 x 8 checkerboard of the two colours (BkColor at the top left), made once per colour pair and
+// kept until the forms unit ends; the caller borrows it (a pattern brush's bitmap).
+TBitmap* AllocPatternBitmap(TColor BkColor, TColor FgColor);
+void FreePatternBitmaps();

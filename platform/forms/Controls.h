@@ -341,6 +341,11 @@ class TWinControl : public TControl {
   void PaintTo(HDC DC, int X, int Y);
 
   TBrush* Brush() const { return FBrush.get(); }
+  // The 3-D look flag; a control with ParentCtl3D follows its parent's (WinControlCtl3D.cpp).
+  bool GetCtl3D() const { return FCtl3D; }
+  void SetCtl3D(bool Value);
+  bool GetParentCtl3D() const { return FParentCtl3D; }
+  void SetParentCtl3D(bool Value);
 
   TNotifyEvent OnEnter;
   TNotifyEvent OnExit;
@@ -394,6 +399,8 @@ class TWinControl : public TControl {
   std::vector<TWinControl*> FTabList;
   Integer FAlignLevel = 0;
   bool FSettingBounds = false;
+  bool FCtl3D = true;
+  bool FParentCtl3D = true;
 
  private:
   void WMPaint(TMessage& M);
@@ -419,6 +426,8 @@ class TWinControl : public TControl {
   void CMColorChanged(TMessage& M);
   void CMFontChanged(TMessage& M);
   void CMShowHintChanged(TMessage& M);
+  void CMCtl3DChanged(TMessage& M);
+  void CMParentCtl3DChanged(TMessage& M);
   void CMRecreateWnd(TMessage& M);
   void WMSysColorChange(TMessage& M);
   void CMSysColorChange(TMessage& M);

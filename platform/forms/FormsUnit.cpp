@@ -1,10 +1,12 @@
 #include "platform/forms/ColorDialog.h"
+#include "platform/forms/Bitmap.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/FileDialogs.h"
 #include "platform/forms/FontDialog.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/ImgList.h"
+#include "platform/forms/Mouse.h"
 #include "platform/forms/StdCtrls.h"
 
 void InitFormsUnit() {
@@ -17,6 +19,7 @@ void InitFormsUnit() {
   RegisterFileDialogs();
   RegisterClasses({TColorDialog::StaticClass(), TFontDialog::StaticClass()});
   Screen = new TScreen(nullptr);
+  Mouse = new TMouse();
   Application = new TApplication(nullptr);
   SetMessageBoxProc(MessageBoxForWindow);
 }
@@ -28,6 +31,9 @@ void DoneFormsUnit() {
   Application = nullptr;
   delete Screen;
   Screen = nullptr;
+  delete Mouse;
+  Mouse = nullptr;
+  FreePatternBitmaps();
 }
 
 TUnitStep FormsUnit() { return TUnitStep{"Forms", InitFormsUnit, DoneFormsUnit}; }

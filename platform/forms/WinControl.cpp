@@ -35,6 +35,8 @@ BEGIN_MESSAGE_TABLE(TWinControl)
   MESSAGE_HANDLER(CM_COLORCHANGED, &TWinControl::CMColorChanged)
   MESSAGE_HANDLER(CM_FONTCHANGED, &TWinControl::CMFontChanged)
   MESSAGE_HANDLER(CM_SHOWHINTCHANGED, &TWinControl::CMShowHintChanged)
+  MESSAGE_HANDLER(CM_CTL3DCHANGED, &TWinControl::CMCtl3DChanged)
+  MESSAGE_HANDLER(CM_PARENTCTL3DCHANGED, &TWinControl::CMParentCtl3DChanged)
   MESSAGE_HANDLER(CM_RECREATEWND, &TWinControl::CMRecreateWnd)
   MESSAGE_HANDLER(WM_SYSCOLORCHANGE, &TWinControl::WMSysColorChange)
   MESSAGE_HANDLER(CM_SYSCOLORCHANGE, &TWinControl::CMSysColorChange)
@@ -288,6 +290,7 @@ void TWinControl::InsertControl(TControl* AControl) {
     AControl->Perform(CM_PARENTCOLORCHANGED, 0, 0);
     AControl->Perform(CM_PARENTFONTCHANGED, 0, 0);
     AControl->Perform(CM_PARENTSHOWHINTCHANGED, 0, 0);
+    AControl->Perform(CM_PARENTCTL3DCHANGED, 0, 0);
   }
   if (auto* w = dynamic_cast<TWinControl*>(AControl)) w->UpdateShowing();
   else AControl->Invalidate();

@@ -232,6 +232,12 @@ LRESULT SendMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return r;
 }
 
+BOOL SendNotifyMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (!FromHandle(wnd)) return FALSE;
+  SendMessage(wnd, msg, wParam, lParam);
+  return TRUE;
+}
+
 BOOL PostMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   auto& st = State();
   {

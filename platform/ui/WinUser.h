@@ -74,6 +74,8 @@ LRESULT CallWindowProc(WNDPROC proc, HWND wnd, UINT msg, WPARAM wParam, LPARAM l
 // Messages.
 LRESULT SendMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
 BOOL PostMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// Every window lives on this one thread, so this is a send whose result is dropped; FALSE for no window.
+BOOL SendNotifyMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
 BOOL PostThreadMessage(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
 BOOL GetMessage(MSG* msg, HWND wnd, UINT filterMin, UINT filterMax);  // FALSE for WM_QUIT

@@ -150,3 +150,16 @@ TEST_F(BitmapTest, TransparentDrawLeavesTheKeyColourOut) {
   EXPECT_EQ(ColorToRGB(dst.Canvas()->Pixels(0, 0)), RGB(0, 255, 0));
   EXPECT_EQ(ColorToRGB(dst.Canvas()->Pixels(1, 1)), ColorToRGB(clNavy));
 }
+
+TEST_F(BitmapTest, PatternBitmapIsACheckerboardSharedPerColourPair) {
+  TBitmap* pattern = AllocPatternBitmap(clBlack, clWhite);
+  ASSERT_EQ(pattern->Width(), 8);
+  ASSERT_EQ(pattern->Height(), 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x)
+      EXPECT_EQ(pattern->Canvas()->Pixels(x, y), (x + y) % 2 == 0 ? clBlack : clWhite) << x << "," << y;
+  EXPECT_EQ(AllocPatternBitmap(clBlack, clWhite), pattern);
+  TBitmap* other = AllocPatternBitmap(clRed, clBlue);
+  EXPECT_NE(other, pattern);
+  EXPECT_EQ(other->Canvas()->Pixels(1, 0), clBlue);
+}

@@ -270,6 +270,27 @@ TEST_F(ControlsTest, ParentFontAndColorFollowUntilSetLocally) {
   EXPECT_EQ(box->GetColor(), clRed);
 }
 
+TEST_F(ControlsTest, Ctl3DFollowsTheParentUntilSetLocally) {
+  TForm* form = MakeForm();
+  auto* outer = MakeChild<TKeyBox>(form, 0, 0, 50, 50);
+  auto* inner = MakeChild<TKeyBox>(outer, 0, 0, 10, 10);
+  EXPECT_TRUE(inner->GetCtl3D());
+  outer->SetCtl3D(false);
+  EXPECT_FALSE(outer->GetParentCtl3D());
+  EXPECT_FALSE(inner->GetCtl3D());
+  EXPECT_TRUE(inner->GetParentCtl3D());
+  inner->SetCtl3D(true);
+  EXPECT_FALSE(inner->GetParentCtl3D());
+  outer->SetCtl3D(true);
+  outer->SetCtl3D(false);
+  EXPECT_TRUE(inner->GetCtl3D());
+  inner->SetParentCtl3D(true);
+  EXPECT_FALSE(inner->GetCtl3D());
+  // A control placed on a parent takes the parent's flag.
+  auto* late = MakeChild<TKeyBox>(outer, 0, 20, 10, 10);
+  EXPECT_FALSE(late->GetCtl3D());
+}
+
 TEST_F(ControlsTest, RecreateWndKeepsTextAndChildren) {
   TForm* form = MakeForm();
   auto* box = MakeChild<TKeyBox>(form, 5, 5, 20, 20);

@@ -25,6 +25,23 @@ TEST_F(MessageQueueTest, SendMessageIsDirectAndReentrant) {
   EXPECT_FALSE(PeekMessage(&m, nullptr, WM_USER, WM_USER, PM_NOREMOVE));
 }
 
+TEST_F(MessageQueueTest, SendNotifyMessageRunsTheProcedureBeforeReturning) {
+  int seen = 0;
+  HWND w = Make(WS_POPUP, 0, 0, 10, 10, nullptr, [&](HWND, UINT m, WPARAM wp, LPARAM, LRESULT& r) {
+    if (m != WM_USER) return false;
+    seen = static_cast<int>(wp);
+    r = 1;
+    return true;
+  });
+  EXPECT_TRUE(SendNotifyMessage(w, WM_USER, 7, 0));
+  EXPECT_EQ(seen, 7);
+  MSG m;
+  EXPECT_FALSE(PeekMessage(&m, nullptr, WM_USER, WM_USER, PM_NOREMOVE));
+  DestroyWindow(w);
+  EXPECT_FALSE(SendNotifyMessage(w, WM_USER, 8, 0));
+  EXPECT_EQ(seen, 7);
+}
+
 TEST_F(MessageQueueTest, WindowDestroyedInsideItsOwnHandler) {
   bool after = false;
   HWND w = Make(WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT& r) {
