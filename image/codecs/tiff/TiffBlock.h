@@ -30,12 +30,25 @@ struct TTiffLayout {
 
 struct TTiffLzwDecoder;
 
+// Room for one inflated block, kept across the blocks of an image: a fresh megabyte per strip costs
+// more in page faults than the inflating itself. Not zero-filled: only the bytes inflated are read.
+class TTiffInflateBuffer {
+ public:
+  Byte* Reserve(Int64 Size);
+
+ private:
+  std::unique_ptr<Byte[]> FData;
+  Int64 FCapacity = 0;
+};
+
 // The rows of one block in order: decompressed, undifferenced and (below 8 bits) one byte per
 // sample. Samples: the samples of a pixel in the block (1 for a plane of planar data).
 class TTiffRowDecoder {
  public:
+  // Inflated: where deflated blocks are inflated, shared by the blocks decoded one after another; nil
+  // gives the decoder its own.
   TTiffRowDecoder(const TTIFFVars& V, const TTiffLayout& Layout, const Byte* Data, Integer Length, Integer Width,
-                  Integer Rows, Integer Samples);
+                  Integer Rows, Integer Samples, TTiffInflateBuffer* Inflated = nullptr);
   ~TTiffRowDecoder();
   TTiffRowDecoder(const TTiffRowDecoder&) = delete;
   TTiffRowDecoder& operator=(const TTiffRowDecoder&) = delete;
@@ -57,7 +70,9 @@ class TTiffRowDecoder {
   Integer FWidth, FRows, FSamples, FRow = 0;
   Int64 FL = 0;
   std::vector<Byte> FBuffer, FUnpacked;
-  std::unique_ptr<Byte[]> FInflated;  // not zero-filled: only the bytes inflated are read
+  TTiffInflateBuffer FOwnInflated;
+  TTiffInflateBuffer* FInflatedBuffer;
+  Byte* FInflated = nullptr;
   Int64 FInflatedSize = 0;
   bool FInflateDone = false;
   TTiffLzwDecoder* FLzw = nullptr;

@@ -112,7 +112,7 @@ void BlackRows(TIEBitmap& Bitmap, const std::vector<char>& Done) {
 // Visible pixels of each row. False when the data stops before the last row.
 bool DecodeBlock(const TTIFFVars& V, const TTiffLayout& Lay, TIEBitmap& Bitmap, const std::vector<Byte>& Data,
                  Integer FirstRow, Integer Rows, Integer Width, Integer X, Integer Visible, TIEIOProgressRec& Progress,
-                 std::vector<char>* Done) {
+                 std::vector<char>* Done, TTiffInflateBuffer& Inflated) {
   if (Lay.Conv == TTiffConv::Jpeg) {
     if (!TIFFDecodeJpegBlock(V, Lay, Bitmap, Data, FirstRow, Rows, X, Visible, Progress)) return false;
     if (Done) {
@@ -121,7 +121,7 @@ bool DecodeBlock(const TTIFFVars& V, const TTiffLayout& Lay, TIEBitmap& Bitmap, 
     }
     return true;
   }
-  TTiffRowDecoder rows(V, Lay, Data.data(), Integer(Data.size()), Width, Rows, V.SamplesPerPixel);
+  TTiffRowDecoder rows(V, Lay, Data.data(), Integer(Data.size()), Width, Rows, V.SamplesPerPixel, &Inflated);
   TTiffRowWriter writer(V, Lay, Bitmap);
   for (Integer r = 0; r < Rows; ++r) {
     const Byte* row = rows.Next();
@@ -143,13 +143,14 @@ void ReadStrips(const TTIFFVars& V, const TTiffLayout& Lay, TIEBitmap& Bitmap, T
   std::vector<char> done(std::size_t(height), 0);
   IEProgressStart(Progress, height);
   std::vector<Byte> block;
+  TTiffInflateBuffer inflated;
   bool complete = true;
   for (std::size_t i = 0; i < V.StripOffsets.size() && !Progress.IsAborting(); ++i) {
     const Int64 first = Int64(i) * perStrip;
     if (first >= height) break;
     const Integer rows = Integer(std::min<Int64>(perStrip, height - first));
     if (!ReadBlock(V, V.StripOffsets, V.StripByteCounts, i, block) ||
-        !DecodeBlock(V, Lay, Bitmap, block, Integer(first), rows, V.ImageWidth, 0, V.ImageWidth, Progress, &done))
+        !DecodeBlock(V, Lay, Bitmap, block, Integer(first), rows, V.ImageWidth, 0, V.ImageWidth, Progress, &done, inflated))
       complete = false;
   }
   if (std::find(done.begin(), done.end(), 0) != done.end()) {
@@ -226,6 +227,7 @@ void ReadTiles(const TTIFFVars& V, const TTiffLayout& Lay, TIEBitmap& Bitmap, TI
   Bitmap.Fill(0);
   IEProgressStart(Progress, Integer(std::min<Int64>(tiles, 1 << 30)));
   std::vector<Byte> block;
+  TTiffInflateBuffer inflated;
   bool complete = Int64(offsets.size()) >= tiles;
   for (Int64 i = 0; i < tiles && i < Int64(offsets.size()) && !Progress.IsAborting(); ++i) {
     const Integer x = Integer((i % across) * tw);
@@ -233,7 +235,7 @@ void ReadTiles(const TTIFFVars& V, const TTiffLayout& Lay, TIEBitmap& Bitmap, TI
     const Integer rows = std::min(tl, V.ImageLength - y);
     const Integer visible = std::min(tw, V.ImageWidth - x);
     if (!ReadBlock(V, offsets, counts, std::size_t(i), block) ||
-        !DecodeBlock(V, Lay, Bitmap, block, y, rows, tw, x, visible, Progress, nullptr))
+        !DecodeBlock(V, Lay, Bitmap, block, y, rows, tw, x, visible, Progress, nullptr, inflated))
       complete = false;
     IEProgressRowDone(Progress);
   }

@@ -18,9 +18,25 @@ bool UsesPredictor(Word Compression) { return Compression == 5 || Compression ==
 
 }  // namespace
 
+Byte* TTiffInflateBuffer::Reserve(Int64 Size) {
+  if (Size > FCapacity) {
+    FData.reset();  // the old room goes before the new one is taken
+    FData.reset(new Byte[std::size_t(Size)]);
+    FCapacity = Size;
+  }
+  return FData.get();
+}
+
 TTiffRowDecoder::TTiffRowDecoder(const TTIFFVars& AV, const TTiffLayout& Layout, const Byte* Data, Integer Length,
-                                 Integer Width, Integer Rows, Integer Samples)
-    : V(AV), FLayout(Layout), FData(Data), FLength(Length), FWidth(Width), FRows(Rows), FSamples(Samples) {
+                                 Integer Width, Integer Rows, Integer Samples, TTiffInflateBuffer* Inflated)
+    : V(AV),
+      FLayout(Layout),
+      FData(Data),
+      FLength(Length),
+      FWidth(Width),
+      FRows(Rows),
+      FSamples(Samples),
+      FInflatedBuffer(Inflated ? Inflated : &FOwnInflated) {
   if (Layout.Conv == TTiffConv::YCbCr21)
     FL = (Int64(Width) + 1) / 2 * 4;
   else
@@ -38,12 +54,12 @@ TTiffRowDecoder::~TTiffRowDecoder() {
 bool TTiffRowDecoder::Inflate() {
   FInflateDone = true;
   const Int64 wanted = std::min({Int64(FRows) * FL, Int64(FLength) * MaxInflateRatio + 1024, Int64(1) << 31});
-  FInflated.reset(new Byte[std::size_t(wanted)]);
+  FInflated = FInflatedBuffer->Reserve(wanted);
   z_stream z{};
   if (inflateInit(&z) != Z_OK) return false;
   z.next_in = const_cast<Byte*>(FData);
   z.avail_in = uInt(FLength);
-  z.next_out = FInflated.get();
+  z.next_out = FInflated;
   z.avail_out = uInt(wanted);
   // Until the end, damaged data, the end of the input or a full buffer; what came stays.
   while (z.avail_out > 0 && inflate(&z, Z_NO_FLUSH) == Z_OK) {
@@ -91,7 +107,7 @@ Byte* TTiffRowDecoder::Raw() {
     case 32946:
       if (!FInflateDone && !Inflate()) return nullptr;
       if (Int64(FRow + 1) * FL > FInflatedSize) return nullptr;
-      return FInflated.get() + Int64(FRow) * FL;
+      return FInflated + Int64(FRow) * FL;
     case 32773:
       return PackBits(FBuffer.data()) ? FBuffer.data() : nullptr;
     case 2: {
