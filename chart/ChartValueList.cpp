@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chart/ChartSeries.h"
 #include "chart/PlotIndexSort.h"
 #include "platform/rtl/Assertions.h"
 #include "platform/rtl/Filer.h"
@@ -26,7 +27,7 @@ constexpr int GrowBy = 1000;
 
 }  // namespace
 
-TChartValueList::TChartValueList(TValueListOwner* Owner, TChartValueLists* Lists, const AnsiString& Name)
+TChartValueList::TChartValueList(TChartSeries* Owner, TChartValueLists* Lists, const AnsiString& Name)
     : FOwner(Owner), FName(Name) {
   if (Lists) Lists->Add(this);
   ClearValues();
@@ -100,13 +101,13 @@ void TChartValueList::DeleteRange(int Start, int Quantity) {
 void TChartValueList::Exchange(int Index1, int Index2) {
   std::swap(FValues[size_t(Index1)], FValues[size_t(Index2)]);
   FModified = true;
-  if (FOwner) FOwner->ValueListModified(Index1);
+  if (FOwner) FOwner->NotifyLinkedSeries(clcModify, Index1);
 }
 
 void TChartValueList::FillSequence() {
   for (int i = 0; i < FCount; ++i) FValues[size_t(i)] = i;
   FModified = true;
-  if (FOwner) FOwner->ValueListModified(0);
+  if (FOwner) FOwner->NotifyLinkedSeries(clcModify, 0);
 }
 
 int TChartValueList::CompareEntries(int Index1, int Index2) const {
@@ -190,13 +191,13 @@ double TChartValueList::AbsTotal() {
 void TChartValueList::SetDateTime(bool Value) {
   if (FDateTime == Value) return;
   FDateTime = Value;
-  if (FOwner) FOwner->ValueListRepaint();
+  if (FOwner) FOwner->Repaint();
 }
 
 void TChartValueList::SetValueSource(const AnsiString& Value) {
   if (FValueSource == Value) return;
   FValueSource = Value;
-  if (FOwner) FOwner->ValueSourceChanged();
+  if (FOwner) FOwner->RequestData();
 }
 
 void TChartValueList::ReportObsoleteMultiplier(double Value) {

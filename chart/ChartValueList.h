@@ -12,21 +12,7 @@ DECLARE_ENUM_NAMES(TChartListOrder, "loNone", "loAscending", "loDescending")
 
 using TChartValues = std::vector<double>;
 
-// What a value list asks of the series that owns it. The series implements it; a list without an
-// owner skips these calls.
-class TValueListOwner {
- public:
-  virtual ~TValueListOwner() = default;
-  // A value of the list changed at Index (dependent series follow, Part of the series support).
-  virtual void ValueListModified(int Index) = 0;
-  // Swaps two points in every list of the series, their colours and labels.
-  virtual void ExchangePoints(int Index1, int Index2) = 0;
-  // The list's DateTime flag changed.
-  virtual void ValueListRepaint() = 0;
-  // The list's ValueSource changed.
-  virtual void ValueSourceChanged() = 0;
-};
-
+class TChartSeries;
 class TChartValueLists;
 
 class TChartValueList : public TPersistent {
@@ -34,7 +20,7 @@ class TChartValueList : public TPersistent {
   DECLARE_PUBLISHED_TABLE
  public:
   // Appends itself to the owner's container when one is given (the container then owns it).
-  TChartValueList(TValueListOwner* Owner, TChartValueLists* Lists, const AnsiString& Name);
+  TChartValueList(TChartSeries* Owner, TChartValueLists* Lists, const AnsiString& Name);
   ~TChartValueList() override;
   void Assign(TPersistent* Source) override;
 
@@ -76,7 +62,7 @@ class TChartValueList : public TPersistent {
   void SetOrder(TChartListOrder Value) { FOrder = Value; }
   const AnsiString& GetValueSource() const { return FValueSource; }
   void SetValueSource(const AnsiString& Value);
-  TValueListOwner* Owner() const { return FOwner; }
+  TChartSeries* Owner() const { return FOwner; }
 
   // Shows the obsolete-property message for a legacy "Multiplier" other than 1 read from a form.
   static void ReportObsoleteMultiplier(double Value);
@@ -89,7 +75,7 @@ class TChartValueList : public TPersistent {
   void Grow(int Needed);
   void Recalc();
 
-  TValueListOwner* FOwner;
+  TChartSeries* FOwner;
   int FCount = 0;
   bool FDateTime = false;
   double FMaxValue = 0, FMinValue = 0, FTotal = 0, FAbsTotal = 0;

@@ -12,3 +12,19 @@ const AnsiString& PlotFileExtension();
 // Fills the table; a second call while filled does nothing.
 void PlotAssignMessages();
 void PlotClearMessages();
+
+// Entries the series, marks and legend read by name.
+namespace PlotMsg {
+constexpr int FirstLegendValue = 2;
+constexpr int NoParentChart = 4;
+constexpr int NoValidDataSource = 5;
+constexpr int FillSampleNumValues = 6;
+constexpr int CircularSeries = 16;
+constexpr int PercentOfTotal = 18;
+constexpr int PercentOfTotalMultiLine = 19;
+constexpr int PointerSize = 106;
+constexpr int FunctionPeriod = 116;
+constexpr int Series = 157;
+constexpr int Normal = 178;
+constexpr int SeriesDelete = 215;
+}  // namespace PlotMsg

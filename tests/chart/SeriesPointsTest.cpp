@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "chart/ChartSeries.h"
+#include "chart/PlotConst.h"
 #include "chart/PlotPalette.h"
 #include "platform/rtl/Assertions.h"
 
@@ -126,6 +127,7 @@ TEST(ChartSeriesPoints, ClearResetsEverythingAndFiresEvenWhenEmpty) {
 }
 
 TEST(ChartSeriesPoints, DeletesCheckBothBoundsAndKeepListsAligned) {
+  PlotAssignMessages();
   TChartSeries S(nullptr);
   for (int i = 0; i < 3; ++i) S.AddPoint(i, i, "p" + std::to_string(i), i == 1 ? Red : clDefault);
   for (int Bad : {3, -1}) {

@@ -1,9 +1,10 @@
-// Value lists: ordered inserts, growth, statistics, deletes, sorting through the owner, and the
+// Value lists: ordered inserts, growth, statistics, deletes, sorting with the owning series, and the
 // settings stored with a form.
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "chart/ChartSeries.h"
 #include "chart/ChartValueList.h"
 #include "FormText.h"
 #include "platform/rtl/Assertions.h"
@@ -28,21 +29,6 @@ TChartValueList* Filled(TChartValueLists& Lists, TChartListOrder Order, std::vec
   for (double X : V) L->InsertValueAt(L->Count(), X);
   return L;
 }
-
-// An owner that records what the list asks of it and swaps a second list along.
-struct TRecordingOwner : TValueListOwner {
-  std::vector<int> Modified;
-  int Repaints = 0, SourceChecks = 0;
-  TChartValueList* Main = nullptr;
-  std::vector<char> Tags;  // moves with the points
-  void ValueListModified(int Index) override { Modified.push_back(Index); }
-  void ExchangePoints(int A, int B) override {
-    Main->Exchange(A, B);
-    std::swap(Tags[size_t(A)], Tags[size_t(B)]);
-  }
-  void ValueListRepaint() override { ++Repaints; }
-  void ValueSourceChanged() override { ++SourceChecks; }
-};
 
 }  // namespace
 
@@ -142,25 +128,27 @@ TEST(ChartValueList, CountChecksTheNewCount) {
   EXPECT_GE(L.Capacity(), 5);
 }
 
-TEST(ChartValueList, SortMovesEveryListOfTheOwnerTogether) {
-  TRecordingOwner Owner;
-  TChartValueLists Lists;
-  auto* X = new TChartValueList(&Owner, &Lists, "X");
-  Owner.Main = X;
+TEST(ChartValueList, SortMovesEveryListOfTheSeriesTogetherAndTellsItsDependents) {
+  TChartSeries S(nullptr), Dependent(nullptr);
+  Dependent.SetDataSource(&S);
+  TChartValueList* X = S.XValues();
+  X->SetOrder(loNone);
   const double Data[] = {5, 1, 4, 1, 3};
-  for (double V : Data) X->InsertValueAt(X->Count(), V);
-  Owner.Tags = {'e', 'a', 'd', 'b', 'c'};
+  const char* Tags[] = {"e", "a", "d", "b", "c"};
+  for (int i = 0; i < 5; ++i) S.AddPoint(Data[i], i, Tags[i]);
   X->SetOrder(loDescending);
   X->Sort();
   EXPECT_EQ(Values(*X), (std::vector<double>{5, 4, 3, 1, 1}));
-  EXPECT_EQ(Owner.Tags[0], 'e');
-  EXPECT_EQ(Owner.Tags[1], 'd');
-  EXPECT_EQ(Owner.Tags[2], 'c');
-  EXPECT_FALSE(Owner.Modified.empty()) << "exchanges tell the owner";
-  Owner.Modified.clear();
+  EXPECT_EQ(S.Label(0), "e");
+  EXPECT_EQ(S.Label(1), "d");
+  EXPECT_EQ(S.Label(2), "c");
+  EXPECT_EQ(Values(*S.YValues()), (std::vector<double>{0, 2, 4, 1, 3})) << "the Y values move along";
+  // Every exchange is a modification: the dependent takes the points again.
+  EXPECT_EQ(Values(*Dependent.XValues()), (std::vector<double>{1, 1, 3, 4, 5}));
+  EXPECT_EQ(Dependent.Label(4), "e");
   X->FillSequence();
   EXPECT_EQ(Values(*X), (std::vector<double>{0, 1, 2, 3, 4}));
-  EXPECT_EQ(Owner.Modified, std::vector<int>{0});
+  EXPECT_EQ(Values(*Dependent.XValues()), (std::vector<double>{0, 1, 2, 3, 4}));
   X->SetOrder(loNone);
   X->Exchange(0, 4);
   X->Sort();  // no order: nothing moves
@@ -169,15 +157,10 @@ TEST(ChartValueList, SortMovesEveryListOfTheOwnerTogether) {
   EXPECT_EQ(Values(*X), (std::vector<double>{1, 2, 3, 0, 4}));
 }
 
-TEST(ChartValueList, SettersTellTheOwnerOnlyOnChangeAndAssignCopiesSettings) {
-  TRecordingOwner Owner;
-  TChartValueList A(&Owner, nullptr, "X"), B(nullptr, nullptr, "Y");
+TEST(ChartValueList, AssignCopiesSettings) {
+  TChartValueList A(nullptr, nullptr, "X"), B(nullptr, nullptr, "Y");
   A.SetDateTime(true);
-  A.SetDateTime(true);
-  EXPECT_EQ(Owner.Repaints, 1);
   A.SetValueSource("Field");
-  A.SetValueSource("Field");
-  EXPECT_EQ(Owner.SourceChecks, 1);
   A.SetOrder(loDescending);
   A.AddValueByOrder(1);
   B.Assign(&A);
