@@ -30,6 +30,7 @@ TStartupList ProgramUnits() {
                       uxThemeManagerUnit,
                       uiOffice11ColorsUnit,
                       uiCanvasUnit,
+                      uiPaintersUnit,
                       uiLookAndFeelUnit,
                       uiBaseControlUnit,
                       uxDesktopCompositionUnit,

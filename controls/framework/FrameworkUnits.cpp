@@ -6,6 +6,7 @@
 #include "controls/framework/Geometry.h"
 #include "controls/framework/LookAndFeel.h"
 #include "controls/framework/Office11Colors.h"
+#include "controls/framework/PainterResources.h"
 #include "controls/framework/RegisteredClasses.h"
 #include "controls/framework/Theme.h"
 
@@ -29,6 +30,7 @@ const TUnitStep uxThemeManagerUnit{"controls/framework: theme manager", &InitThe
 const TUnitStep uiOffice11ColorsUnit{"controls/framework: Office 2003 colours", &InitOffice11ColorsUnit,
                                      &DoneOffice11ColorsUnit};
 const TUnitStep uiCanvasUnit{"controls/framework: canvas", &InitCanvasUnit, &DoneCanvasUnit};
+const TUnitStep uiPaintersUnit{"controls/framework: painters", &InitPaintersUnit, &DonePaintersUnit};
 const TUnitStep uiLookAndFeelUnit{"controls/framework: look-and-feel", &InitLookAndFeelUnit, &DoneLookAndFeelUnit};
 const TUnitStep uiBaseControlUnit{"controls/framework: base control", &InitControlSupportUnit,
                                   &DoneControlSupportUnit};

@@ -1,6 +1,6 @@
 #pragma once
 // The control library's steps in the program's start-up list, in their order: registered classes,
-// geometry, theme binding, theme manager, Office 2003 colours, canvas, (painters), look-and-feel,
+// geometry, theme binding, theme manager, Office 2003 colours, canvas, painters, look-and-feel,
 // base control, desktop composition, (container, value types, variants), brush cache. The
 // bracketed units join between them as they are built. The form framework's step comes first.
 #include "platform/rtl/Startup.h"
@@ -11,6 +11,7 @@ extern const TUnitStep uxThemeBindingUnit;
 extern const TUnitStep uxThemeManagerUnit;
 extern const TUnitStep uiOffice11ColorsUnit;
 extern const TUnitStep uiCanvasUnit;
+extern const TUnitStep uiPaintersUnit;
 extern const TUnitStep uiLookAndFeelUnit;
 extern const TUnitStep uiBaseControlUnit;
 extern const TUnitStep uxDesktopCompositionUnit;

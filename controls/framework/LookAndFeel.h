@@ -19,8 +19,9 @@ using TuiLookAndFeelValues = Set<TuiLookAndFeelValue>;
 inline constexpr TuiLookAndFeelValues uiAllLookAndFeelValues{lfvKind, lfvNativeStyle, lfvSkinName};
 using TuxSkinName = AnsiString;
 
-// Painter classes are used through their class references; the painter unit installs them.
-using TuiLookAndFeelPainterClass = TClass;
+// A painter class is used through its one object; the painter unit installs them.
+class TuiCustomLookAndFeelPainter;
+using TuiLookAndFeelPainterClass = const TuiCustomLookAndFeelPainter*;
 struct TuiLookAndFeelPainters {
   TuiLookAndFeelPainterClass ByKind[4] = {};  // in TuiLookAndFeelKind order
   TuiLookAndFeelPainterClass WinXP = nullptr;

@@ -167,6 +167,12 @@ HCURSOR LoadCursor(HINSTANCE instance, const char* name);
 HCURSOR CreateCursor(HINSTANCE instance, int hotX, int hotY, int width, int height, const void* andMask,
                      const void* xorMask);
 BOOL DestroyCursor(HCURSOR cursor);
+// The system's predefined bitmaps (instance 0 and a MAKEINTRESOURCE number). OBM_CHECKBOXES is a
+// 4 x 3 grid of check-box and radio-button cells as DrawFrameControl draws them: rows check box,
+// radio button, three-state box; columns normal, checked, pushed, pushed and checked. Other names
+// give null.
+constexpr int OBM_CHECKBOXES = 32759;
+HBITMAP LoadBitmap(HINSTANCE instance, const char* name);
 // Registers a named resource cursor that LoadCursor(instance, name) then finds.
 void RegisterCursorResource(const char* name, int hotX, int hotY, int width, int height,
                             const void* andMask, const void* xorMask);

@@ -203,6 +203,39 @@ def submenu():
     return p
 
 
+# Indicator pictures: 8 x 9, 16 colours, black drawing on white ("#" black, "." white).
+INDICATORS = {
+    "UI_ARROWBITMAP": "..#....., ..##...., ..###..., ..####.., ..#####., ..####.., ..###..., ..##...., ..#.....",
+    "UI_EDITBITMAP": ".##.##.., " + "...#...., " * 7 + ".##.##..",
+    "UI_INSERTBITMAP": "........, ...#...., .#.#.#.., ..###..., ...#...., ..###..., .#.#.#.., ...#...., ........",
+    "UI_MULTIDOTBITMAP": "........, ........, ...#...., ..###..., ..###..., ..###..., ...#...., ........, ........",
+    "UI_MULTIARROWBITMAP": "..#....., ..##...., ....#..., ..#..#.., ..##.##., ..#..#.., ....#..., ..##...., ..#.....",
+    "UI_FILTERBITMAP": "........, ########, #......#, #......#, .#....#., ..####.., ..#..#.., ..#..#.., ..####..",
+}
+# The sixteen colours of the classic palette; index 0 black, 15 white.
+PALETTE16 = [(0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128, 0, 128), (0, 128, 128),
+             (128, 128, 128), (192, 192, 192), (255, 0, 0), (0, 255, 0), (255, 255, 0), (0, 0, 255), (255, 0, 255),
+             (0, 255, 255), (255, 255, 255)]
+
+
+def indicator(listing):
+    return [[0 if c == "#" else 15 for c in row] for row in listing.split(", ")]
+
+
+def bmp4(pixels, palette):
+    h, w = len(pixels), len(pixels[0])
+    stride = ((w + 1) // 2 + 3) & ~3
+    def row(r):
+        r = list(r) + [0] * (w % 2)
+        packed = bytes((r[i] << 4) | r[i + 1] for i in range(0, len(r), 2))
+        return packed + bytes(stride - len(packed))
+    rows = b"".join(row(r) for r in reversed(pixels))
+    pal = b"".join(struct.pack("<BBBB", b, g, r, 0) for (r, g, b) in palette)
+    info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 4, 0, len(rows), 0, 0, 16, 0)
+    offset = 14 + len(info) + len(pal)
+    return b"BM" + struct.pack("<IHHI", offset + len(rows), 0, 0, offset) + info + pal + rows
+
+
 if __name__ == "__main__":
     for name, (img, hot) in CURSORS.items():
         with open(name + ".cur", "wb") as f:
@@ -213,3 +246,6 @@ if __name__ == "__main__":
         f.write(bmp8(expand(True), EXPAND_PALETTE))
     with open("UXSUBMENUEXPAND.bmp", "wb") as f:
         f.write(bmp8(submenu(), [(255, 255, 255), (0, 0, 0)]))
+    for name, listing in INDICATORS.items():
+        with open(name + ".bmp", "wb") as f:
+            f.write(bmp4(indicator(listing), PALETTE16))

@@ -5,6 +5,8 @@
 
 #include "FrameworkFixture.h"
 #include "controls/framework/LookAndFeel.h"
+#include "controls/framework/StandardPainters.h"
+#include "controls/framework/UltraFlatPainters.h"
 #include "platform/rtl/PropInfo.h"
 
 namespace {
@@ -120,20 +122,18 @@ TEST_F(LookAndFeelTest, ControllersEditTheRootOnlyAndTheLastOneResetsIt) {
 }
 
 TEST_F(LookAndFeelTest, PainterFollowsKindAndNativeStyleNeedsThemes) {
-  static const TMetaClass flat{"Flat", nullptr, nullptr, nullptr, nullptr};
-  static const TMetaClass standard{"Standard", nullptr, nullptr, nullptr, nullptr};
-  static const TMetaClass ultra{"Ultra", nullptr, nullptr, nullptr, nullptr};
-  static const TMetaClass office{"Office", nullptr, nullptr, nullptr, nullptr};
-  static const TMetaClass xp{"XP", nullptr, nullptr, nullptr, nullptr};
-  SetLookAndFeelPainters({{&flat, &standard, &ultra, &office}, &xp});
+  // The painter unit installed the four painters by kind and the themed one.
   TuiLookAndFeel lf(nullptr);
+  EXPECT_EQ(lf.GetPainter(), TuiUltraFlatLookAndFeelPainter::Instance());
   lf.SetKind(lfStandard);
-  EXPECT_EQ(lf.GetPainter(), &standard);
+  EXPECT_EQ(lf.GetPainter(), TuiStandardLookAndFeelPainter::Instance());
   lf.SetNativeStyle(true);  // no themes on this platform
-  EXPECT_EQ(lf.GetPainter(), &standard);
+  EXPECT_EQ(lf.GetPainter(), TuiStandardLookAndFeelPainter::Instance());
   lf.SetKind(lfOffice11);
-  EXPECT_EQ(lf.GetPainter(), &office);
-  SetLookAndFeelPainters({});
+  EXPECT_EQ(lf.GetPainter(), TuiOffice11LookAndFeelPainter::Instance());
+  lf.SetKind(lfFlat);
+  EXPECT_EQ(lf.GetPainter(), TuiFlatLookAndFeelPainter::Instance());
+  EXPECT_EQ(GetRootLookAndFeel()->GetPainter(), TuiUltraFlatLookAndFeelPainter::Instance());
 }
 
 TEST_F(LookAndFeelTest, SystemColourChangeReachesPrimaryNotifiersFirstThenLookAndFeels) {

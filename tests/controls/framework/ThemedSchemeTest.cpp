@@ -6,6 +6,8 @@
 #include "controls/framework/LookAndFeel.h"
 #include "controls/framework/Office11Colors.h"
 #include "controls/framework/PopupWindow.h"
+#include "controls/framework/UltraFlatPainters.h"
+#include "controls/framework/WinXPPainter.h"
 
 namespace {
 
@@ -63,15 +65,11 @@ TEST_F(ThemedSchemeTest, SchemeFollowsTheLunaColourAndAColourChangeRebuildsIt) {
 }
 
 TEST_F(ThemedSchemeTest, NativeStyleWithThemesChoosesTheThemedPainter) {
-  static const TMetaClass ultra{"Ultra", nullptr, nullptr, nullptr, nullptr};
-  static const TMetaClass xp{"XP", nullptr, nullptr, nullptr, nullptr};
-  SetLookAndFeelPainters({{&ultra, &ultra, &ultra, &ultra}, &xp});
   TuiLookAndFeel lf(nullptr);
-  EXPECT_EQ(lf.GetPainter(), &ultra);
+  EXPECT_EQ(lf.GetPainter(), TuiUltraFlatLookAndFeelPainter::Instance());
   lf.SetNativeStyle(true);
-  EXPECT_EQ(lf.GetPainter(), &xp);
-  EXPECT_EQ(lf.SelectPainter(toScrollBar), &xp);
-  SetLookAndFeelPainters({});
+  EXPECT_EQ(lf.GetPainter(), TuiWinXPLookAndFeelPainter::Instance());
+  EXPECT_EQ(lf.SelectPainter(toScrollBar), TuiWinXPLookAndFeelPainter::Instance());
 }
 
 // Records the caption activation it is told.
