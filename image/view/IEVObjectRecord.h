@@ -10,6 +10,7 @@
 
 #include "image/model/IETypes.h"
 #include "platform/forms/Graphics.h"
+#include "platform/rtl/EnumInfo.h"
 #include "platform/rtl/Exceptions.h"
 
 class TStream;
@@ -36,6 +37,8 @@ constexpr Byte ievsSelectable = 1, ievsMoveable = 2, ievsSizeable = 4, ievsVisib
 enum TIEUnits : Byte {
   ieuPIXELS, ieuINCHES, ieuKM, ieuMETERS, ieuCENTIMETERS, ieuMILLIMETERS, ieuMICRONS, ieuNANOMETERS
 };
+DECLARE_ENUM_NAMES(TIEUnits, "ieuPIXELS", "ieuINCHES", "ieuKM", "ieuMETERS", "ieuCENTIMETERS", "ieuMILLIMETERS",
+                   "ieuMICRONS", "ieuNANOMETERS")
 constexpr int IEUnitCount = 8;
 // The text written after measured values ("pixels", "mt", ...).
 const char* IEUnitText(TIEUnits Unit);

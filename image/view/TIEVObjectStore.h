@@ -20,6 +20,10 @@ using TIEVObjectMoveResizeEvent =
     std::function<void(TObject* Sender, hobj hobj, Integer Grip, Integer& OffsetX, Integer& OffsetY)>;
 using TIEVMeasureHintEvent = std::function<void(TObject* Sender, AnsiString& Text, double Value)>;
 using TIEVDragLenEndEvent = std::function<void(TObject* Sender, double Value)>;
+using TIEDrawObjectEvent = std::function<void(TObject* Sender, hobj hobj, TBitmap* Destination,
+                                              const TRect& DestRect, bool DrawingAlpha, bool& Handled)>;
+class TCanvas;
+class TBitmap;
 
 class TIEVObjectStore {
  public:
@@ -80,6 +84,31 @@ class TIEVObjectStore {
   void SimplifyPolyline(hobj hobj, Integer MaxPoints);
   // A box counts as filled in hit tests whatever its brush.
   bool BoxInside = false;
+
+  // ---- drawing
+  // Every object in drawing order onto Target (a platform-backed image), then the grips and, while
+  // polylines are edited, their point dots.
+  void DrawObjectsOverlay(TIEBitmap& Target);
+  // One object; True when it was drawn. Factor: supersampling (1 or 2); ToScreen maps through the
+  // view; Clip skips objects outside the visible area.
+  bool DrawObject(TIEVObjRecord& Rec, hobj hobj, bool DrawingAlpha, Integer Factor, TIEBitmap* AlphaTarget,
+                  bool ToScreen, bool Clip, TIEBitmap& Target);
+  Integer MapX(Integer X, bool ToScreen, Integer Factor);
+  Integer MapY(Integer Y, bool ToScreen, Integer Factor);
+  Integer ZoomedPenWidth(const TIEVObjRecord& Rec, double ZoomX, double ZoomY) const;
+  void DrawSelectionGrips(TCanvas& Canvas);
+  void DrawObjectGrips(TCanvas& Canvas, TIEVObjRecord& Rec);
+  void DrawGrip(TCanvas& Canvas, Integer X, Integer Shape, Integer Y);
+  bool IsPointOnGrip(Integer PX, Integer PY, Integer X, Integer Y) const;
+  void DrawPolylinePointDots(TCanvas& Canvas);
+  // Objects drawn in the last pass.
+  Integer DrawnObjectCount() const { return FDrawnCount; }
+  TIEDrawObjectEvent OnBeforeDrawObject, OnAfterDrawObject;
+  Integer GripSize = 4;
+  TColor GripPenColor = clBlack;
+  TColor GripBrushColor = clBlack;
+  bool CenterGrip = false;
+  bool ObjectsDrawingOff = false;
 
   // ---- selection
   void SelectObj(hobj hobj);
@@ -162,6 +191,16 @@ class TIEVObjectStore {
   // The part of the image the view shows, in bitmap pixels, and bitmap pixels per screen pixel.
   virtual TRect ObjectsVisibleArea() const { return TRect{-2147483647, -2147483647, 2147483647, 2147483647}; }
   virtual double ObjectsBitmapPerScreen() const { return 1; }
+  // Screen pixels per bitmap pixel, the bitmap-to-screen conversion and the view's image area on
+  // the control; the plain store draws at 1:1 on the whole target.
+  virtual double ObjectsZoomX() const { return 1; }
+  virtual double ObjectsZoomY() const { return 1; }
+  virtual Integer ObjectsBmp2ScrX(Integer X) { return X; }
+  virtual Integer ObjectsBmp2ScrY(Integer Y) { return Y; }
+  virtual TRect ObjectsScreenArea() const { return TRect{-2147483647, -2147483647, 2147483647, 2147483647}; }
+  virtual bool ObjectsEditingPolyline() const { return false; }
+  // The object being edited in place (-1 none), drawn as a frame only.
+  virtual hobj ObjectsEditedObject() const { return -1; }
   virtual Integer ObjectsDpiX() const { return 0; }
   virtual Integer ObjectsDpiY() const { return 0; }
   // The sender of the events.
@@ -190,6 +229,13 @@ class TIEVObjectStore {
   bool FVectorialChanged = false;
   bool FChangedOnce = false;
   Integer FRepaintRequests = 0;
+  Integer FDrawnCount = 0;
+  void DrawText(TIEVObjRecord& Rec, hobj hobj, TCanvas& C, Integer x1, Integer y1, Integer x2, Integer y2, double ZoomY);
+  void DrawLabel(TIEVObjRecord& Rec, TCanvas& C, Integer x1, Integer y1, Integer x2, Integer y2, double ZoomY);
+  void DrawRuler(TIEVObjRecord& Rec, TCanvas& C, Integer x1, Integer y1, Integer x2, Integer y2, double Zoom);
+  void DrawAngle(TIEVObjRecord& Rec, TCanvas& C, bool ToScreen, Integer Factor, double Zoom);
+  void DrawObjectBitmap(TIEVObjRecord& Rec, TIEBitmap& Target, Integer x1, Integer y1, Integer x2, Integer y2,
+                        Integer w);
 };
 
 // The default canvas font with face "Arial": the template's font at construction.

@@ -38,7 +38,7 @@ class TIEImageViewServices {
 class TIEVectServices {
  public:
   virtual ~TIEVectServices() = default;
-  // The vector objects block; loading replaces every object.
+  // The vector objects block; loading replaces every object (False: not an objects block).
   virtual void SaveObjectsToStream(TStream& Stream) = 0;
-  virtual void LoadObjectsFromStream(TStream& Stream) = 0;
+  virtual bool LoadObjectsFromStream(TStream& Stream) = 0;
 };

@@ -68,9 +68,10 @@ class TProcTestView : public TTestView, public TIEImageViewServices, public TIEV
   Integer GetLayersCount() override { return static_cast<Integer>(Layers.size()); }
   TIEBitmap* GetLayerBitmap(Integer Index) override { return Layers.at(Index).get(); }
   void SaveObjectsToStream(TStream& Stream) override { Stream.WriteBuffer(Objects.data(), Integer(Objects.size())); }
-  void LoadObjectsFromStream(TStream& Stream) override {
+  bool LoadObjectsFromStream(TStream& Stream) override {
     Objects.assign(std::size_t(Stream.Size() - Stream.Position()), ' ');
     Stream.ReadBuffer(Objects.data(), Integer(Objects.size()));
+    return true;
   }
 };
 

@@ -1,0 +1,370 @@
+#include <cmath>
+#include <cstring>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "ImageViewFixture.h"
+#include "image/io/TIEImageIO.h"
+#include "image/view/TIEImageVect.h"
+#include "platform/rtl/FileStream.h"
+#include "platform/rtl/MemoryStream.h"
+#include "support/FileBytes.h"
+#include "support/ImagePixels.h"
+#include "support/ScratchDir.h"
+#include "support/Tools.h"
+
+namespace {
+// A result view that counts its renders.
+class TCountingVect : public TIEImageVect {
+ public:
+  using TIEImageVect::TIEImageVect;
+  Integer Renders = 0;
+  void DrawLayersTo(TIEBitmap* Dest, void* RowCache, const TRect* ClipRect, bool DrawBackground,
+                    bool DrawBoxes) override {
+    ++Renders;
+    TIEImageVect::DrawLayersTo(Dest, RowCache, ClipRect, DrawBackground, DrawBoxes);
+  }
+};
+
+constexpr double kPi = 3.14159265358979323846;
+
+class VectViewTest : public ImageViewTest {
+ protected:
+  TCountingVect* MakeVect(Integer ClientW = 200, Integer ClientH = 150) {
+    if (Form == nullptr) MakeForm(ClientW + 40, ClientH + 40);
+    auto* v = new TCountingVect(Form);
+    v->SetBorderStyle(bsNone);
+    v->SetBounds(0, 0, ClientW, ClientH);
+    v->SetParent(Form);
+    Host().ProcessMessages();
+    return v;
+  }
+  // A grey result image with a darker blob per kernel.
+  static void ResultImage(TIEImageView* V, Integer W, Integer H) {
+    TIEBitmap* b = V->GetIEBitmap();
+    b->Allocate(W, H, ie24RGB);
+    FillWith(*b, [](Integer x, Integer y) {
+      return TIERGBTriple{static_cast<Byte>(200 - x % 50), static_cast<Byte>(190 - y % 40), static_cast<Byte>(180)};
+    });
+    V->Update();
+  }
+  // One closed outline per kernel, as the measurement adds them.
+  static void AddKernel(TIEImageVect* V, Integer Cx, Integer Cy, Integer R, Integer Percent, Integer Points = 300) {
+    V->SetObjKind(IEV_TEMPLATE, iekPOLYLINE);
+    const hobj h = V->AddNewObject();
+    V->SetObjPenColor(h, 0xFF0000);
+    V->SetObjStyle(h, 9);
+    V->SetObjPolylineClosed(h, true);
+    V->SetObjName(h, std::to_string(Percent) + "%");
+    V->SetObjTag(h, Percent);
+    std::vector<TPoint> p;
+    for (Integer i = 0; i < Points; ++i) {
+      const double a = 2 * kPi * i / Points;
+      p.push_back(TPoint{static_cast<LONG>(Cx + R * std::cos(a)), static_cast<LONG>(Cy + 0.6 * R * std::sin(a))});
+    }
+    V->SetObjPolylinePoints(h, p);
+    V->SimplifyPolyline(h, 100);
+  }
+  static std::string Script(const char* Name) {
+    const char* root = std::getenv("VLET_SOURCE_DIR");
+    return std::string(root ? root : ".") + "/tests/image/view/" + Name;
+  }
+  static void SavePng(TIEBitmap& B, const std::string& Path) {
+    TIEImageIO io(nullptr);
+    io.SetAttachedIEBitmap(&B);
+    io.SaveToFile(Path);
+  }
+};
+}  // namespace
+
+TEST_F(VectViewTest, ManyOutlinesAreRenderedOnceAtTheNextPaint) {
+  TCountingVect* v = MakeVect();
+  ResultImage(v, 400, 300);
+  Host().ProcessMessages();
+  v->Renders = 0;
+  for (Integer k = 0; k < 200; ++k) AddKernel(v, 20 + (k * 37) % 360, 20 + (k * 53) % 260, 12, k % 100, 120);
+  EXPECT_EQ(v->Renders, 0);
+  Host().ProcessMessages();
+  EXPECT_EQ(v->Renders, 1);
+  EXPECT_EQ(v->ObjectsCount(), 200);
+}
+
+TEST_F(VectViewTest, OutlinesAreDrawnAndTheNearestIsFound) {
+  TCountingVect* v = MakeVect(200, 150);
+  ResultImage(v, 200, 150);
+  AddKernel(v, 60, 60, 30, 71);
+  AddKernel(v, 150, 100, 25, 33);
+  v->PaintBackBuffer(TRect{0, 0, 200, 150});
+  TIEBitmap* back = v->BackBuffer();
+  // The outline's rightmost point, in the blue pen.
+  EXPECT_TRUE(SameRGB(back->GetPixel24(90, 60), 0, 0, 255));
+  EXPECT_TRUE(SameRGB(back->GetPixel24(175, 100), 0, 0, 255));
+  EXPECT_FALSE(SameRGB(back->GetPixel24(60, 60), 0, 0, 255));
+  // A double click anywhere reports the nearest outline.
+  Integer reported = -1;
+  AnsiString name;
+  v->OnObjectDblClick = [&](TObject* Sender, hobj h) {
+    reported = v->GetObjTag(h);
+    name = v->GetObjName(h);
+  };
+  double d;
+  const hobj near2 = v->FindObjectAtScreen(140, 140, d);
+  v->DoObjectDblClick(near2);
+  EXPECT_EQ(reported, 33);
+  EXPECT_EQ(name, "33%");
+  EXPECT_EQ(v->FindObjectAtScreen(5, 5, d), 0);
+  TScratchDir dir;
+  SavePng(*back, dir / "outlines.png");
+  if (const char* keep = std::getenv("VLET_KEEP_RENDERS")) SavePng(*back, std::string(keep) + "/outlines.png");
+}
+
+TEST_F(VectViewTest, PenWidthFollowsTheZoomAndPlaceholdersAreCrossed) {
+  for (bool zoomWidth : {true, false}) {
+    TCountingVect* v = MakeVect(200, 150);
+    ResultImage(v, 100, 75);
+    v->SetZoom(200);
+    v->SetZoomObjectsWidth(zoomWidth);
+    v->SetObjKind(IEV_TEMPLATE, iekLINE);
+    v->Template().X1 = 10, v->Template().Y1 = 20, v->Template().X2 = 60, v->Template().Y2 = 20;
+    v->Template().PenColor = 0x0000FF;
+    v->AddNewObject();
+    v->PaintBackBuffer(TRect{0, 0, 200, 150});
+    TIEBitmap* back = v->BackBuffer();
+    const Integer x = v->XBmp2Scr(30), y = v->YBmp2Scr(20);
+    Integer red = 0;
+    for (Integer dy = -3; dy <= 3; ++dy) red += SameRGB(back->GetPixel24(x, y + dy), 255, 0, 0) ? 1 : 0;
+    EXPECT_EQ(red, zoomWidth ? 2 : 1) << "ZoomObjectsWidth " << zoomWidth;
+    delete v;
+  }
+  TCountingVect* v = MakeVect(200, 150);
+  ResultImage(v, 200, 150);
+  v->SetObjKind(IEV_TEMPLATE, iekBITMAP);
+  v->Template().X1 = 10, v->Template().Y1 = 10, v->Template().X2 = 50, v->Template().Y2 = 50;
+  v->Template().PenColor = 0x000000;
+  const hobj h = v->AddNewObject();
+  v->SetObjBitmap(h, nullptr);
+  v->SelectObj(h);
+  v->PaintBackBuffer(TRect{0, 0, 200, 150});
+  TIEBitmap* back = v->BackBuffer();
+  EXPECT_TRUE(SameRGB(back->GetPixel24(30, 30), 0, 0, 0));  // the diagonals cross
+  EXPECT_TRUE(SameRGB(back->GetPixel24(20, 40), 0, 0, 0));
+  EXPECT_TRUE(SameRGB(back->GetPixel24(30, 10), 0, 0, 0));  // the frame
+  EXPECT_FALSE(SameRGB(back->GetPixel24(40, 30), 0, 0, 0));
+  // Grips: squares of 2 x GripSize around the corners and the middles.
+  EXPECT_TRUE(SameRGB(back->GetPixel24(50 + 3, 30 + 3), 0, 0, 0));
+  EXPECT_FALSE(SameRGB(back->GetPixel24(50 + 5, 30 + 5), 0, 0, 0));
+  if (const char* keep = std::getenv("VLET_KEEP_RENDERS")) SavePng(*back, std::string(keep) + "/placeholder.png");
+}
+
+TEST_F(VectViewTest, KindsRenderedForTheEye) {
+  TCountingVect* v = MakeVect(320, 240);
+  ResultImage(v, 320, 240);
+  auto add = [&](TIEVObjectKind Kind, Integer X1, Integer Y1, Integer X2, Integer Y2, TColor Pen) {
+    v->SetObjKind(IEV_TEMPLATE, Kind);
+    v->Template().X1 = X1, v->Template().Y1 = Y1, v->Template().X2 = X2, v->Template().Y2 = Y2;
+    v->Template().PenColor = Pen;
+    return v->AddNewObject();
+  };
+  add(iekBOX, 10, 10, 60, 40, 0x00FF00);
+  add(iekELLIPSE, 70, 10, 130, 50, 0xFF0000);
+  const hobj line = add(iekLINE, 140, 20, 220, 60, 0x0000FF);
+  v->ObjRecord(line).EndShape = 1;
+  v->ObjRecord(line).PenWidth = 3;
+  const hobj text = add(iekTEXT, 10, 60, 120, 90, 0x000000);
+  v->ObjRecord(text).Text = "Kernel 71%";
+  v->ObjRecord(text).Font->lfHeight = -16;
+  const hobj label = add(iekLINELABEL, 150, 120, 230, 90, 0x800000);
+  v->ObjRecord(label).Text = "label";
+  v->ObjRecord(label).Font->lfHeight = -12;
+  const hobj ruler = add(iekRULER, 20, 200, 200, 200, 0x000080);
+  v->ObjRecord(ruler).Font->lfHeight = -10;
+  const hobj angle = add(iekANGLE, 0, 0, 0, 0, 0x008000);
+  v->ObjRecord(angle).AnglePoints = {TPoint{300, 120}, TPoint{250, 170}, TPoint{310, 200}};
+  v->ObjRecord(angle).Font->lfHeight = -10;
+  const hobj arc = add(iekARC, 230, 10, 300, 70, 0x008080);
+  v->ObjRecord(arc).ArcEnd = kPi;
+  AddKernel(v, 60, 150, 35, 50);
+  v->SelectObj(IEV_LAST_OBJECT);
+  v->PaintBackBuffer(TRect{0, 0, 320, 240});
+  TIEBitmap* back = v->BackBuffer();
+  EXPECT_EQ(v->DrawnObjectCount(), 9);
+  // Some glyph pixels of the text lie inside its box.
+  Integer dark = 0;
+  for (Integer y = 62; y < 90; ++y)
+    for (Integer x = 12; x < 118; ++x) dark += back->GetPixel24(x, y).rgbtGreen < 60 ? 1 : 0;
+  EXPECT_GT(dark, 30);
+  if (const char* keep = std::getenv("VLET_KEEP_RENDERS")) SavePng(*back, std::string(keep) + "/kinds.png");
+}
+
+TEST_F(VectViewTest, MouseModeBitsAndHiddenObjects) {
+  TCountingVect* v = MakeVect();
+  v->SetMouseInteract(TIEMouseInteract{miZoom});
+  v->SetMouseInteractVt(vmSelectObject);
+  EXPECT_EQ(v->GetMouseInteractVt(), vmSelectObject);
+  EXPECT_TRUE(v->GetMouseInteract().Empty());
+  v->SetMouseInteractVt(vmSelectObject | vmPutLine);
+  EXPECT_EQ(v->GetMouseInteractVt(), vmPutLine);
+  v->SetMouseInteractVt(vmDragOnly | vmSelectObject);
+  EXPECT_EQ(v->GetMouseInteractVt(), vmDragOnly | vmSelectObject);
+  v->SetMouseInteractVt(vmMeasureLength);
+  EXPECT_TRUE(v->MeasureHintShown());
+  v->SetMouseInteract(TIEMouseInteract{miZoom});
+  EXPECT_EQ(v->GetMouseInteractVt(), vmMeasureLength);
+
+  ResultImage(v, 100, 100);
+  v->SetObjKind(IEV_TEMPLATE, iekBOX);
+  const hobj h = v->AddNewObject();
+  v->SetObjStyle(h, ievsSelectable);
+  TIEBitmap target(100, 100, ie24RGB);
+  target.Fill(0xFFFFFF);
+  bool before = false, after = false;
+  v->OnBeforeDrawObject = [&](TObject*, hobj, TBitmap*, const TRect&, bool, bool& Handled) { before = true; };
+  EXPECT_FALSE(v->DrawObject(v->ObjRecord(h), h, false, 1, nullptr, false, true, target));
+  EXPECT_FALSE(before);
+  v->SetObjStyle(h, 15);
+  v->OnBeforeDrawObject = [&](TObject*, hobj, TBitmap*, const TRect&, bool, bool& Handled) { Handled = true; };
+  v->OnAfterDrawObject = [&](TObject*, hobj, TBitmap*, const TRect&, bool, bool& Handled) { after = Handled; };
+  EXPECT_TRUE(v->DrawObject(v->ObjRecord(h), h, false, 1, nullptr, false, true, target));
+  EXPECT_TRUE(after);
+  const auto px = target.GetPixel24(0, 0);
+  EXPECT_TRUE(SameRGB(px, 255, 255, 255)) << int(px.rgbtRed) << " " << int(px.rgbtGreen) << " " << int(px.rgbtBlue);
+}
+
+TEST_F(VectViewTest, AssignCopiesObjectsFromAnotherResultView) {
+  TCountingVect* a = MakeVect();
+  ResultImage(a, 120, 90);
+  AddKernel(a, 40, 40, 20, 64);
+  a->SetScale(2);
+  TCountingVect* b = MakeVect();
+  AddKernel(b, 10, 10, 5, 1);
+  b->Assign(a);
+  ASSERT_EQ(b->ObjectsCount(), 1);
+  EXPECT_EQ(b->GetObjTag(0), 64);
+  EXPECT_EQ(b->GetScale(), 2);
+  EXPECT_EQ(b->GetIEBitmap()->GetWidth(), 120);
+  b->Assign(nullptr);
+  EXPECT_EQ(b->ObjectsCount(), 0);
+}
+
+TEST_F(VectViewTest, KorvexFileIsReadByAnIndependentParser) {
+  RequireTools({"python3", "pngcheck", "convert"});
+  TCountingVect* v = MakeVect();
+  ResultImage(v, 160, 120);
+  const Integer percents[] = {71, 64, 88};
+  for (Integer i = 0; i < 3; ++i) AddKernel(v, 30 + i * 45, 40 + i * 20, 18, percents[i]);
+  TScratchDir dir;
+  const std::string path = dir / "result.korvex";
+  v->SaveAllToFile(path, 8);
+  std::map<std::string, std::string> f;
+  {
+    std::istringstream out(ShOutput("python3 " + Script("korvex_parse.py") + " " + path + " " + dir / "layer0.png"));
+    std::string line;
+    while (std::getline(out, line)) f[line.substr(0, line.find('='))] = line.substr(line.find('=') + 1);
+  }
+  EXPECT_EQ(f["layers_magic"], "IEIMAGELAYERS");
+  EXPECT_EQ(f["layers_version"], "6");
+  EXPECT_EQ(f["layers_format"], "8");
+  EXPECT_EQ(f["layers_count"], "1");
+  EXPECT_EQ(f["record0_size"], "57");
+  EXPECT_EQ(f["image0_offset"], "86");
+  EXPECT_EQ(f["objects_offset"], f["image0_end"]);
+  EXPECT_EQ(f["objects_magic"], "IEVN");
+  EXPECT_EQ(std::stoi(f["objects_size"]) + std::stoi(f["objects_offset"]), std::stoi(f["deflate_end"]));
+  EXPECT_EQ(std::stoll(f["deflate_end"]), static_cast<long long>(ReadFile(path).size()));
+  EXPECT_EQ(f["object_count"], "3");
+  EXPECT_EQ(f["objects_bytes_left"], "0");
+  for (Integer i = 0; i < 3; ++i) {
+    std::istringstream o(f["object" + std::to_string(i)]);
+    std::string handle, kind, name, tag, pen, style, closed, points;
+    o >> handle >> kind >> name >> tag >> pen >> style >> closed >> points;
+    EXPECT_EQ(handle, std::to_string(i));
+    EXPECT_EQ(name, std::to_string(percents[i]) + "%");
+    EXPECT_EQ(tag, std::to_string(percents[i]));
+    EXPECT_EQ(pen, "FF0000");
+    EXPECT_EQ(style, "9");
+    EXPECT_EQ(closed, "1");
+    EXPECT_LE(std::stoi(points), 100);
+  }
+  EXPECT_EQ(ShStatus("pngcheck -q " + dir / "layer0.png" + " > /dev/null"), 0);
+  EXPECT_TRUE(SameRGB(ImageRGB(*v->GetIEBitmap()), MagickRGB(dir / "layer0.png"), 160));
+
+  // Loaded back into a fresh result view.
+  TCountingVect* w = MakeVect();
+  ASSERT_TRUE(w->LoadAllFromFile(path));
+  ASSERT_EQ(w->ObjectsCount(), 3);
+  EXPECT_EQ(w->GetObjName(2), "88%");
+  EXPECT_TRUE(w->ObjRecord(1).PolyClosed);
+  EXPECT_EQ(w->ObjRecord(0).PolyPoints[5].x, v->ObjRecord(0).PolyPoints[5].x);
+  EXPECT_TRUE(SameRGB(ImageRGB(*v->GetIEBitmap()), ImageRGB(*w->GetIEBitmap()), 160));
+  EXPECT_TRUE(w->IsAllStream(*std::make_unique<TFileStream>(path, fmOpenRead)));
+}
+
+TEST_F(VectViewTest, AFailedSaveKeepsTheEarlierFile) {
+  TCountingVect* v = MakeVect();
+  ResultImage(v, 40, 30);
+  AddKernel(v, 20, 15, 8, 50);
+  TScratchDir dir;
+  const std::string path = dir / "kept.korvex";
+  v->SaveAllToFile(path, 8);
+  const auto before = ReadFile(path);
+  // A format without a writer fails the save after the file was begun.
+  EXPECT_ANY_THROW(v->SaveAllToFile(path, 9999));
+  EXPECT_EQ(ReadFile(path), before);
+}
+
+TEST_F(VectViewTest, DamagedLayersAndFilesFailCleanly) {
+  TCountingVect* v = MakeVect();
+  ResultImage(v, 30, 20);
+  v->LayersAdd();
+  AddKernel(v, 10, 10, 5, 20);
+  TMemoryStream m;
+  v->SaveAllToStream(m, 8);
+  std::vector<Byte> good(static_cast<const Byte*>(m.Memory()), static_cast<const Byte*>(m.Memory()) + m.Size());
+  auto put = [](std::vector<Byte> b, size_t At, Integer V) {
+    std::memcpy(&b[At], &V, 4);
+    return b;
+  };
+  Integer objectsAt;
+  std::memcpy(&objectsAt, good.data(), 4);
+  const size_t rec0 = 4 + 25, nameAt = rec0 + 38;  // the name length of layer 0
+  Integer image0;
+  std::memcpy(&image0, &good[rec0 + 49], 4);
+  struct Case {
+    const char* What;
+    std::vector<Byte> Data;
+    bool Raises;
+  };
+  const std::vector<Case> cases{
+      {"layer count beyond the data", put(good, 4 + 21, 100000), true},
+      {"no layers", put(good, 4 + 21, 0), true},
+      {"name length beyond the data", put(good, nameAt, 0x7FFFFFF0), true},
+      {"negative user data length", put(good, nameAt + 4, -7), true},
+      {"image offset outside the stream", put(good, rec0 + 49, 0x7FFFFFF0), true},
+      {"image offsets that overlap", put(good, rec0 + 57 + 49, image0), true},
+      {"image that cannot be read", put(good, image0 + 12, 0x01020304), false},  // its IHDR
+      {"negative objects offset", put(good, 0, -5), false},
+      {"objects offset past the end", put(good, 0, static_cast<Integer>(good.size()) + 10), false},
+      {"cut short", std::vector<Byte>(good.begin(), good.begin() + objectsAt + 30), true},
+  };
+  for (const auto& c : cases) {
+    TCountingVect* w = MakeVect();
+    ResultImage(w, 8, 8);
+    AddKernel(w, 4, 4, 2, 9, 20);
+    TMemoryStream in;
+    in.WriteBuffer(c.Data.data(), static_cast<Integer>(c.Data.size()));
+    in.SetPosition(0);
+    if (c.Raises) {
+      EXPECT_ANY_THROW(w->LoadAllFromStream(in)) << c.What;
+    } else {
+      EXPECT_FALSE(w->LoadAllFromStream(in)) << c.What;
+      // No objects are read over a refused or half-read layers block.
+      EXPECT_EQ(w->ObjectsCount(), 1) << c.What;
+      EXPECT_EQ(w->GetObjTag(0), 9) << c.What;
+    }
+    EXPECT_GE(w->GetLayersCount(), 1) << c.What;
+    delete w;
+  }
+  EXPECT_FALSE(v->IsAllStream(*std::make_unique<TMemoryStream>()));
+}
