@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "image/view/IEViewCursors.h"
+#include "image/view/TIEImageView.h"
 #include "platform/forms/Graphics.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/ui/SystemMetrics.h"
@@ -43,9 +44,12 @@ void InitImageViewUnit() {
   pen->SetWidth(1);
   v.XorPen = pen.get();
   IERegisterViewCursors();
+  // Form descriptions name the view by its class.
+  RegisterClass(TIEImageView::StaticClass());
 }
 
 void DoneImageViewUnit() {
+  UnRegisterClass(TIEImageView::StaticClass());
   Values().XorPen = nullptr;
   SharedPen().reset();
 }

@@ -5,6 +5,7 @@
 #include "image/model/IEBitmap.h"
 #include "image/model/IEDrawDib.h"
 #include "image/model/TIEMask.h"
+#include "image/proc/TIEImageProc.h"
 #include "image/view/IEViewCursors.h"
 #include "platform/forms/Bitmap.h"
 #include "platform/forms/ExtCtrls.h"
@@ -42,12 +43,14 @@ void StoreFinishWork(TIEImageView* v, TNotifyEvent e) { v->SetOnFinishWork(std::
 TNotifyEvent& TransitionStopField(TIEImageView* v) { return v->Transition()->OnTransitionStop; }
 void StoreTransitionStop(TIEImageView* v, TNotifyEvent e) { v->SetOnTransitionStop(std::move(e)); }
 TIETransitionStepEvent& TransitionStepField(TIEImageView* v) { return v->Transition()->OnTransitionStep; }
+TIESaveUndoEvent& SaveUndoField(TIEImageView* v) { return v->OnSaveUndo(); }
+void StoreSaveUndo(TIEImageView* v, TIESaveUndoEvent e) { v->SetOnSaveUndo(std::move(e)); }
 void StoreTransitionStep(TIEImageView* v, TIETransitionStepEvent e) { v->SetOnTransitionStep(std::move(e)); }
 }  // namespace
 
 BEGIN_PUBLISHED_TABLE(TIEImageView)
   Prop("LegacyBitmap", &Self::GetLegacyBitmap, &Self::SetLegacyBitmap).Default(true),
-  Prop("Cursor", &Self::GetCursor, &Self::SetCursor).Default(crIECross),
+  Prop("Cursor", &Self::GetCursor, &Self::SetCursor).Default(crIECross).WithIdents(CursorIdents()),
   Prop("OnImageChange", &Self::OnImageChange),
   Prop("OnViewChange", &Self::OnViewChange),
   Prop("Center", &Self::GetCenter, &Self::SetCenter).Default(true),
@@ -89,6 +92,7 @@ BEGIN_PUBLISHED_TABLE(TIEImageView)
   Prop("MouseInteract", &Self::GetMouseInteract, &Self::SetMouseInteract).Default(TIEMouseInteract{}),
   Prop("EnableAlphaChannel", &Self::GetEnableAlphaChannel, &Self::SetEnableAlphaChannel).Default(false),
   Prop("IEImageVersion", &Self::GetIEImageVersion, &Self::SetIEImageVersion),
+  PassThroughEvent("OnSaveUndo", &SaveUndoField, &StoreSaveUndo),
   PassThroughEvent("OnTransitionStop", &TransitionStopField, &StoreTransitionStop),
   PassThroughEvent("OnTransitionStep", &TransitionStepField, &StoreTransitionStep),
 END_PUBLISHED_TABLE
@@ -327,14 +331,32 @@ TIEImageIO* TIEImageView::GetIO() {
   return FImageIO;
 }
 
+TIEImageProc* TIEImageView::GetProc() {
+  if (FImageProc == nullptr) {
+    FImageProc = new TIEImageProc(this);
+    FImageProc->SetAttachedIEImage(this);
+    FImageProc->OnProgress = OnProgress;
+    FImageProc->OnFinishWork = OnFinishWork;
+    FImageProc->OnSaveUndo = FOnSaveUndo;
+  }
+  return FImageProc;
+}
+
 void TIEImageView::SetOnProgress(TIEProgressEvent Value) {
   OnProgress = std::move(Value);
   if (FImageIO != nullptr) FImageIO->OnProgress = OnProgress;
+  if (FImageProc != nullptr) FImageProc->OnProgress = OnProgress;
 }
 
 void TIEImageView::SetOnFinishWork(TNotifyEvent Value) {
   OnFinishWork = std::move(Value);
   if (FImageIO != nullptr) FImageIO->OnFinishWork = OnFinishWork;
+  if (FImageProc != nullptr) FImageProc->OnFinishWork = OnFinishWork;
+}
+
+void TIEImageView::SetOnSaveUndo(TIESaveUndoEvent Value) {
+  FOnSaveUndo = std::move(Value);
+  if (FImageProc != nullptr) FImageProc->OnSaveUndo = FOnSaveUndo;
 }
 
 TIEProgressEvent TIEImageView::GetOnProgress() { return OnProgress; }

@@ -7,6 +7,7 @@
 
 #include "image/model/IEResampleFilters.h"
 #include "image/model/IEViewParams.h"
+#include "image/proc/TIEImageProc.h"
 #include "image/view/IEViewTypes.h"
 #include "image/view/TIELayer.h"
 #include "image/view/TIETransitionEffects.h"
@@ -17,6 +18,7 @@
 class TIEBitmap;
 class TIEMask;
 class TIEImageIO;
+class TIEImageProc;
 class TBitmap;
 class TPicture;
 class TTimer;
@@ -100,6 +102,9 @@ class TIEImageView : public TIEView {
 
   // ---- components of the view
   TIEImageIO* GetIO();
+  TIEImageProc* GetProc();
+  void SetOnSaveUndo(TIESaveUndoEvent Value);
+  TIESaveUndoEvent& OnSaveUndo() { return FOnSaveUndo; }
   TNotifyEvent OnImageChange;
   TViewChangeEvent OnViewChange;
   TNotifyEvent OnPaint;
@@ -416,7 +421,7 @@ class TIEImageView : public TIEView {
   bool FEnableAlphaChannel = false;
   TIEBitmap* FIEBitmap = nullptr;  // the current image
   TIEImageIO* FImageIO = nullptr;  // own components, owned by the view as their owner
-  TComponent* FImageProc = nullptr;
+  TIEImageProc* FImageProc = nullptr;
   std::vector<std::unique_ptr<TIELayer>> FLayers;
   Integer FLayersCurrent = 0;
   Integer FIEBitmapWidth = 0, FIEBitmapHeight = 0;
@@ -431,6 +436,7 @@ class TIEImageView : public TIEView {
   Integer* FBmpToScrYBase = nullptr;
   Integer FCountScrX = 0, FCountScrY = 0, FCountBmpX = 0, FCountBmpY = 0;
   bool FAutoCursors = false;
+  TIESaveUndoEvent FOnSaveUndo;
   // Client size seen by the last layout.
   Integer FLayoutClientW = -1, FLayoutClientH = -1;
 };

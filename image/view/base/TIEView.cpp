@@ -1,8 +1,17 @@
 #include "image/view/base/TIEView.h"
 
+#include "platform/rtl/PropInfo.h"
 #include "platform/ui/WinStyles.h"
 
 DEFINE_METACLASS(TIEView)
+
+BEGIN_PUBLISHED_TABLE(TIEView)
+  Prop("BorderStyle", &Self::GetBorderStyle, &Self::SetBorderStyle).Default(bsSingle),
+  Prop("Background", &Self::GetBackground, &Self::SetBackground).WithIdents(ColorIdents()).Default(clBtnFace),
+  Prop("Ctl3D", &Self::GetCtl3D, &Self::SetCtl3D).Default(true),
+  Prop("OnMouseEnter", &Self::OnMouseEnter),
+  Prop("OnMouseLeave", &Self::OnMouseLeave),
+END_PUBLISHED_TABLE
 
 BEGIN_MESSAGE_TABLE(TIEView)
   MESSAGE_HANDLER(CM_MOUSEENTER, &TIEView::CMMouseEnter)

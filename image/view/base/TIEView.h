@@ -32,6 +32,7 @@ constexpr TIEBitmapChangeHandle IENoBitmapChangeHandle = -1;
 class TIEView : public TCustomControl {
   DECLARE_METACLASS(TIEView, TCustomControl)
   DECLARE_MESSAGE_TABLE
+  DECLARE_PUBLISHED_TABLE
  public:
   explicit TIEView(TComponent* AOwner);
   ~TIEView() override;

@@ -41,3 +41,261 @@ TEST_F(ImageViewTest, BlankLeavesOnePixelOfBackground) {
   v->GetIEBitmap()->Allocate(1, 100, ie24RGB);
   EXPECT_FALSE(v->IsEmpty());
 }
+
+#include "image/io/TIEImageIO.h"
+#include "image/proc/TIEImageProc.h"
+#include "platform/rtl/ComponentStreaming.h"
+#include "platform/rtl/MemoryStream.h"
+#include "platform/rtl/ObjectText.h"
+#include "platform/rtl/PropInfo.h"
+#include "platform/rtl/StringStream.h"
+#include "platform/ui/VirtualKeys.h"
+
+namespace {
+class TViewHostForm : public TForm {
+  DECLARE_METACLASS(TViewHostForm, TForm)
+  DECLARE_PUBLISHED_TABLE
+ public:
+  explicit TViewHostForm(TComponent* AOwner) : TForm(AOwner) {}
+  int Changes = 0;
+  void ViewChanged(TObject*, Integer) { ++Changes; }
+};
+DEFINE_METACLASS(TViewHostForm)
+BEGIN_PUBLISHED_TABLE(TViewHostForm)
+PUBLISHED_METHODS
+  Method("ViewChanged", &TViewHostForm::ViewChanged),
+END_PUBLISHED_TABLE
+
+const char* const ViewFormText =
+    "object ViewHostForm: TViewHostForm\n"
+    "  Left = 0\n"
+    "  Top = 0\n"
+    "  Width = 400\n"
+    "  Height = 300\n"
+    "  object ResultView: TIEImageView\n"
+    "    Left = 8\n"
+    "    Top = 8\n"
+    "    Width = 240\n"
+    "    Height = 180\n"
+    "    Background = clWhite\n"
+    "    BackgroundStyle = iebsPhotoLike\n"
+    "    Cursor = crDefault\n"
+    "    SelectionOptions = [iesoCanScroll]\n"
+    "    ScrollBars = ssVertical\n"
+    "    ZoomFilter = rfBilinear\n"
+    "    MouseInteract = [miZoom, miScroll]\n"
+    "    WallPaperStyle = iewoTile\n"
+    "    OnViewChange = ViewChanged\n"
+    "  end\n"
+    "end\n";
+}  // namespace
+
+TEST_F(ImageViewTest, ReadFromAFormDescription) {
+  RegisterClass(TViewHostForm::StaticClass());
+  TStringStream text(ViewFormText);
+  TMemoryStream binary;
+  ObjectTextToBinary(&text, &binary);
+  binary.SetPosition(0);
+  auto* form = new TViewHostForm(Application);
+  ReadComponent(&binary, form);
+  auto* v = dynamic_cast<TIEImageView*>(form->FindComponent("ResultView"));
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->GetWidth(), 240);
+  EXPECT_EQ(v->GetBackground(), clWhite);
+  EXPECT_EQ(v->GetBackgroundStyle(), iebsPhotoLike);
+  EXPECT_EQ(v->GetCursor(), crDefault);
+  EXPECT_EQ(v->GetSelectionOptions(), TIESelectionOptions{iesoCanScroll});
+  EXPECT_EQ(v->GetScrollBars(), ssVertical);
+  EXPECT_EQ(v->GetZoomFilter(), rfBilinear);
+  EXPECT_EQ(v->GetMouseInteract(), (TIEMouseInteract{miZoom, miScroll}));
+  EXPECT_EQ(v->GetWallPaperStyle(), iewoTile);
+  ASSERT_TRUE(static_cast<bool>(v->OnViewChange));
+  v->OnViewChange(v, 0);
+  EXPECT_EQ(form->Changes, 1);
+  // A view read while loading takes the control's size for its image.
+  EXPECT_EQ(v->GetIEBitmap()->GetWidth(), 240);
+  EXPECT_EQ(v->GetIEBitmap()->GetHeight(), 180);
+  UnRegisterClass(TViewHostForm::StaticClass());
+}
+
+TEST_F(ImageViewTest, AssignFromAViewAndFromABitmap) {
+  TIEImageView* a = MakeView();
+  TIEImageView* b = MakeView();
+  a->GetIEBitmap()->Allocate(30, 20, ie24RGB);
+  a->GetIEBitmap()->Fill(0x00102030);
+  a->SetBackground(clRed);
+  a->SetDpi(150, 75);
+  int changes = 0;
+  b->OnImageChange = [&](TObject*) { ++changes; };
+  b->Assign(a);
+  EXPECT_EQ(b->GetIEBitmap()->GetWidth(), 30);
+  EXPECT_TRUE(SameRGB(b->GetIEBitmap()->GetPixel24(5, 5), 0x30, 0x20, 0x10));
+  EXPECT_EQ(b->GetBackground(), clRed);
+  EXPECT_EQ(b->DpiX(), 150);
+  EXPECT_EQ(b->DpiY(), 75);
+  EXPECT_EQ(changes, 1);
+
+  TBitmap bmp;
+  bmp.SetPixelFormat(pf8bit);
+  bmp.SetSize(12, 7);
+  bmp.Canvas()->Brush()->SetColor(clLime);
+  bmp.Canvas()->FillRect(TRect{0, 0, 12, 7});
+  b->Assign(&bmp);
+  EXPECT_EQ(b->GetIEBitmap()->GetWidth(), 12);
+  EXPECT_EQ(b->GetIEBitmap()->GetPixelFormat(), ie24RGB);
+  EXPECT_TRUE(SameRGB(b->GetIEBitmap()->GetPixel24(3, 3), 0, 255, 0));
+  EXPECT_EQ(changes, 2);
+  b->Assign(nullptr);
+  EXPECT_TRUE(SameRGB(b->GetIEBitmap()->GetPixel24(3, 3), 255, 0, 0));
+}
+
+TEST_F(ImageViewTest, LocksAndTheirUnlocks) {
+  TIEImageView* v = MakeView();
+  int layouts = 0;
+  v->OnViewChange = [&](TObject*, Integer) { ++layouts; };
+  EXPECT_EQ(v->UnlockUpdate(), 0);  // unlocked: still lays out
+  v->LockUpdate();
+  v->LockUpdate();
+  EXPECT_EQ(v->UnlockUpdateEx(), 1);
+  EXPECT_EQ(v->UnlockUpdate(), 0);
+  EXPECT_EQ(v->UnlockUpdateEx(), 0);
+  // While painting is locked the layout does nothing.
+  v->SetAutoFit(true);
+  v->LockPaint();
+  v->GetIEBitmap()->Allocate(1000, 10, ie24RGB);
+  v->Update();
+  EXPECT_EQ(v->GetZoomX(), 100.0);
+  EXPECT_EQ(v->UnlockPaint(), 0);
+  EXPECT_LT(v->GetZoomX(), 100.0);
+  EXPECT_GT(layouts, 0);
+}
+
+TEST_F(ImageViewTest, MouseInteractRules) {
+  TIEImageView* v = MakeView();
+  struct Step {
+    TIEMouseInteract Set, Stored;
+  };
+  const Step steps[] = {
+      {{miZoom}, {miZoom}},
+      {{miZoom, miSelect}, {miZoom, miSelect}},
+      {{miZoom, miSelect, miSelectPolygon}, {miSelectPolygon}},
+      {{miSelectPolygon, miZoom}, {miZoom}},
+      {{miZoom, miScroll, miSelect}, {miZoom, miScroll}},
+      {{miMoveLayers, miZoom, miScroll}, {miMoveLayers}},
+      {{miMoveLayers, miResizeLayers, miSelectMagicWand}, {miSelectMagicWand}},
+      {{miSelectMagicWand, miZoom}, {miZoom}},
+      {{}, {}},
+  };
+  for (const Step& s : steps) {
+    v->SetMouseInteract(s.Set);
+    EXPECT_EQ(v->GetMouseInteract(), s.Stored) << s.Set.Bits();
+  }
+}
+
+TEST_F(ImageViewTest, ShiftSwapsTheCrossCursor) {
+  TIEImageView* v = MakeView();
+  v->SetFocus();
+  ASSERT_EQ(v->GetCursor(), 1785);
+  Host().KeyDown(VK_SHIFT);
+  Host().ProcessMessages();
+  EXPECT_EQ(v->GetCursor(), 1791);
+  Host().KeyUp(VK_SHIFT);
+  Host().ProcessMessages();
+  EXPECT_EQ(v->GetCursor(), 1785);
+  // Every cursor of the views exists on the screen.
+  for (int c = 1778; c <= 1810; ++c) EXPECT_NE(Screen->Cursors(c), Screen->Cursors(crDefault)) << c;
+}
+
+TEST_F(ImageViewTest, PrivateMessagesAndTheSpecialKeyQuery) {
+  TIEImageView* v = MakeView();
+  int per = -1, finished = 0;
+  v->SetOnProgress([&](TObject*, Integer p) { per = p; });
+  v->SetOnFinishWork([&](TObject*) { ++finished; });
+  v->Perform(8027, 50, 0);
+  v->Perform(8028, 0, 0);
+  EXPECT_EQ(per, 50);
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(v->Perform(CM_WANTSPECIALKEY, VK_LEFT, 0), 0);
+  v->OnSpecialKey = [](TObject*, Word key, TShiftState, bool& handled) { handled = key == VK_LEFT; };
+  EXPECT_EQ(v->Perform(CM_WANTSPECIALKEY, VK_LEFT, 0), 1);
+  EXPECT_EQ(v->Perform(CM_WANTSPECIALKEY, VK_RIGHT, 0), 0);
+}
+
+TEST_F(ImageViewTest, OwnComponentsTakeTheEventsAtCreationAndWhenSet) {
+  TIEImageView* v = MakeView();
+  int a = 0, b = 0;
+  v->SetOnProgress([&](TObject*, Integer) { ++a; });
+  TIEImageIO* io = v->GetIO();
+  EXPECT_EQ(io, v->GetIO());
+  ASSERT_TRUE(static_cast<bool>(io->OnProgress));
+  io->OnProgress(io, 1);
+  EXPECT_EQ(a, 1);
+  v->SetOnProgress([&](TObject*, Integer) { ++b; });
+  io->OnProgress(io, 1);
+  EXPECT_EQ(b, 1);
+  int undos = 0;
+  v->SetOnSaveUndo([&](TObject*, TIEUndoSource) { ++undos; });
+  TIEImageProc* proc = v->GetProc();
+  ASSERT_TRUE(static_cast<bool>(proc->OnSaveUndo));
+  ASSERT_TRUE(static_cast<bool>(proc->OnProgress));
+  proc->OnSaveUndo(proc, ieuImage);
+  EXPECT_EQ(undos, 1);
+}
+
+TEST_F(ImageViewTest, LayerListOperations) {
+  TIEImageView* v = MakeView();
+  v->GetIEBitmap()->Allocate(50, 40, ie24RGB);
+  EXPECT_EQ(v->LayersAdd(), 1);
+  EXPECT_EQ(v->LayersAdd(), 2);
+  EXPECT_EQ(v->LayersAdd(), 3);
+  EXPECT_EQ(v->LayersCurrent(), 3);
+  EXPECT_EQ(v->GetIEBitmap(), v->GetLayer(3)->Bitmap);
+  // A layer that is not selectable hands the current place to the one below.
+  v->GetLayer(3)->Selectable = false;
+  v->SetLayersCurrent(0);
+  v->SetLayersCurrent(3);
+  EXPECT_EQ(v->LayersCurrent(), 2);
+  // Removing layer 0: the former layer 1 becomes layer 0.
+  while (v->GetLayersCount() > 2) v->LayersRemove(v->GetLayersCount() - 1);
+  TIELayer* second = v->GetLayer(1);
+  v->SetLayersCurrent(0);
+  v->LayersRemove(0);
+  EXPECT_EQ(v->GetLayersCount(), 1);
+  EXPECT_EQ(v->GetLayer(0), second);
+  EXPECT_EQ(v->LayersCurrent(), 0);
+  EXPECT_EQ(v->GetIEBitmap(), second->Bitmap);
+  // A mask above the only other layer is never removed with it.
+  v->LayersAdd();
+  v->GetLayer(1)->IsMask = true;
+  v->LayersRemove(0);
+  EXPECT_EQ(v->GetLayersCount(), 2);
+  v->LayersClear();
+  EXPECT_EQ(v->GetLayersCount(), 1);
+  EXPECT_EQ(v->LayersCurrent(), 0);
+}
+
+TEST_F(ImageViewTest, LayerCoordinatesAndHitTesting) {
+  TIEImageView* v = MakeView(300, 250);
+  v->SetCenter(false);
+  v->GetIEBitmap()->Allocate(100, 80, ie24RGB);
+  const Integer l = v->LayersAdd();
+  TIELayer* layer = v->GetLayer(l);
+  layer->Bitmap->Allocate(20, 10, ie24RGB);
+  layer->Width = 40;  // shown twice as wide
+  layer->PosX = 10;
+  layer->PosY = 5;
+  v->SetZoom(200);
+  Host().ProcessMessages();
+  EXPECT_EQ(layer->ConvXBmp2Scr(0), 20);
+  EXPECT_EQ(layer->ConvXBmp2Scr(10), 60);
+  EXPECT_EQ(layer->ConvXScr2Bmp(60), 10);
+  EXPECT_EQ(layer->ConvYScr2Bmp(10), 0);
+  EXPECT_EQ(v->FindLayerAt(30, 15), l);
+  EXPECT_EQ(v->FindLayerAt(5, 5), 0);
+  EXPECT_EQ(v->FindLayerAt(290, 240), -1);
+  // A transparent pixel of the layer lets the hit through.
+  layer->Bitmap->GetAlphaChannel()->Fill(0);
+  EXPECT_EQ(v->FindLayerAt(30, 15), 0);
+  v->SetSelectionOptions(TIESelectionOptions{iesoSelectTranspLayers});
+  EXPECT_EQ(v->FindLayerAt(30, 15), l);
+}
