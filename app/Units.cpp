@@ -7,6 +7,7 @@
 #include "image/io/ImageIOUnit.h"
 #include "image/io/params/IOParamsUnit.h"
 #include "image/model/ImageModelUnit.h"
+#include "image/proc/ImageProcUnit.h"
 #include "image/view/ImageViewUnit.h"
 #include "platform/forms/Forms.h"
 
@@ -18,6 +19,7 @@ TStartupList ProgramUnits() {
                       GifCodecUnit,
                       TiffCodecUnit,
                       ImageIOUnit,
+                      ImageProcUnit,
                       FormsUnit(),
                       ImageViewUnit,
                       PlotConstUnit,

@@ -125,9 +125,19 @@ EOF
   head -c -40 "$seeds/gif/colours" > "$seeds/gif/regress-cut"
 fi
 
+if [[ ! -d $seeds/dib ]]; then
+  # Packed DIBs: the BMP seeds without their option byte and file header, and a YUY2 frame.
+  mkdir -p "$seeds/dib"
+  for name in 24 4 565 32 os2_1; do tail -c +16 "$seeds/bmp/$name" > "$seeds/dib/$name"; done
+  python3 - "$seeds" <<'EOF'
+import struct, sys
+header = struct.pack('<IiiHHIIiiII', 40, 4, 2, 1, 16, 0x32595559, 0, 0, 0, 0, 0)
+open(f'{sys.argv[1]}/dib/yuy2', 'wb').write(header + bytes([235, 128, 16, 200] * 4))
+EOF
+fi
 
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
-for target in BmpReaderFuzz:bmp PnmReaderFuzz:pnm WbmpReaderFuzz:wbmp RawPixelsFuzz:raw PngReaderFuzz:png GifReaderFuzz:gif JpegReaderFuzz:jpeg TiffReaderFuzz:tiff TiffLzwFuzz:tifflzw TiffCcittFuzz:ccitt; do
+for target in BmpReaderFuzz:bmp PnmReaderFuzz:pnm WbmpReaderFuzz:wbmp RawPixelsFuzz:raw PngReaderFuzz:png GifReaderFuzz:gif JpegReaderFuzz:jpeg TiffReaderFuzz:tiff TiffLzwFuzz:tifflzw TiffCcittFuzz:ccitt DibReaderFuzz:dib; do
   name=${target%%:*}
   corpus=build-fuzz/corpus/${target##*:}
   mkdir -p "$corpus"

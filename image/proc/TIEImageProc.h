@@ -115,8 +115,9 @@ class TIEImageProc : public TComponent {
   // ie24RGB, erosion of the black pixels on ie1g.
   void Minimum(Integer Size);
   // The working bitmap as a device-independent bitmap, and with WithRawFormat also as the library's
-  // raw image block, on the clipboard.
-  void CopyImageToClipboard(bool WithRawFormat = true);
+  // raw image block, on the clipboard. False when it could not process, open the clipboard or place
+  // a block (a refused block is freed).
+  bool CopyImageToClipboard(bool WithRawFormat = true);
 
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;

@@ -1,16 +1,64 @@
 // Movable global memory: handles name blocks that move only while unlocked.
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <new>
-#include <vector>
 
 #include "platform/ui/GlobalMemory.h"
 
 namespace {
 
+// The bytes of a block, always zero when made. Blocks from 1 MB on (a copied scan goes to the
+// clipboard as two of them) are pages of their own, asked for as huge pages: fresh pages are zero
+// without a pass over them, and the first touch costs a few dozen page faults instead of
+// thousands.
+class TBlockData {
+ public:
+  static constexpr std::size_t MappedSize = 1048576;
+  TBlockData() = default;
+  explicit TBlockData(std::size_t Size) : FSize(Size) {
+    if (Size == 0) return;
+    if (Size < MappedSize) {
+      FData = static_cast<Byte*>(std::calloc(Size, 1));
+      if (!FData) throw std::bad_alloc();
+      return;
+    }
+    void* p = ::mmap(nullptr, Size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    ::madvise(p, Size, MADV_HUGEPAGE);
+    FData = static_cast<Byte*>(p);
+    FMapped = true;
+  }
+  TBlockData(TBlockData&& O) noexcept : FData(O.FData), FSize(O.FSize), FMapped(O.FMapped) { O.FData = nullptr; }
+  TBlockData& operator=(TBlockData&& O) noexcept {
+    std::swap(FData, O.FData);
+    std::swap(FSize, O.FSize);
+    std::swap(FMapped, O.FMapped);
+    return *this;
+  }
+  ~TBlockData() {
+    if (!FData) return;
+    if (FMapped)
+      ::munmap(FData, FSize);
+    else
+      std::free(FData);
+  }
+  Byte* data() const { return FData; }
+  std::size_t size() const { return FSize; }
+  bool empty() const { return FSize == 0; }
+
+ private:
+  Byte* FData = nullptr;
+  std::size_t FSize = 0;
+  bool FMapped = false;
+};
+
 struct TBlock {
-  std::vector<Byte> Data;
+  TBlockData Data;
   UINT LockCount = 0;
   UINT Flags = 0;
 };
@@ -31,7 +79,7 @@ HGLOBAL GlobalAlloc(UINT flags, std::size_t bytes) {
   std::lock_guard lock(gLock);
   TBlock b;
   try {
-    b.Data.assign(bytes, 0);  // zeroed even without GMEM_ZEROINIT: no stale bytes leak out
+    b.Data = TBlockData(bytes);  // zeroed even without GMEM_ZEROINIT: no stale bytes leak out
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
@@ -71,7 +119,9 @@ HGLOBAL GlobalReAlloc(HGLOBAL mem, std::size_t bytes, UINT) {
   TBlock* b = Find(mem);
   if (!b || b->LockCount > 0 || bytes > (std::size_t(1) << 31)) return nullptr;
   try {
-    b->Data.resize(bytes, 0);
+    TBlockData grown(bytes);
+    if (!b->Data.empty() && bytes > 0) std::memcpy(grown.data(), b->Data.data(), std::min(bytes, b->Data.size()));
+    b->Data = std::move(grown);
   } catch (const std::bad_alloc&) {
     return nullptr;
   }

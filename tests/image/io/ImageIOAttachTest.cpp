@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "TestCodec.h"
-#include "image/io/IEDebugLog.h"
+#include "image/model/IEDebugLog.h"
 #include "platform/forms/Bitmap.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/rtl/MemoryStream.h"

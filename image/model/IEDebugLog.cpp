@@ -1,4 +1,4 @@
-#include "image/io/IEDebugLog.h"
+#include "image/model/IEDebugLog.h"
 
 #include <fstream>
 

@@ -1,0 +1,21 @@
+#include "image/proc/ImageProcUnit.h"
+
+#include "image/proc/IEConvolve.h"
+#include "platform/ui/Clipboard.h"
+
+namespace {
+UINT RawFormat = 0;
+
+void InitializeImageProc() {
+  IEInitFilterPresets();
+  RawFormat = RegisterClipboardFormat("IEIMAGE RAW FORMAT");
+}
+void FinalizeImageProc() { IEFreeFilterPresets(); }
+}  // namespace
+
+UINT IERAWCLIPFORMAT() {
+  if (RawFormat == 0) RawFormat = RegisterClipboardFormat("IEIMAGE RAW FORMAT");
+  return RawFormat;
+}
+
+const TUnitStep ImageProcUnit{"image/proc", &InitializeImageProc, &FinalizeImageProc};

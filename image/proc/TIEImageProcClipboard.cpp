@@ -1,0 +1,39 @@
+#include "image/model/IEBitmapRaw.h"
+#include "image/model/IEDIBExchange.h"
+#include "image/proc/ImageProcUnit.h"
+#include "image/proc/TIEImageProc.h"
+#include "platform/ui/Clipboard.h"
+
+bool IEPlaceClipboardBlock(UINT Format, HGLOBAL Mem) {
+  if (Mem == nullptr) return false;
+  if (SetClipboardData(Format, Mem) != nullptr) return true;
+  GlobalFree(Mem);
+  return false;
+}
+
+namespace {
+HGLOBAL RawBlock(TIEBitmap& Bitmap) {
+  const Int64 size = CalcRAWSize(Bitmap);
+  HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, std::size_t(size));
+  if (mem == nullptr) return nullptr;
+  try {
+    SaveRAWToBuffer(Bitmap, GlobalLock(mem), size);
+  } catch (...) {
+    GlobalUnlock(mem);
+    GlobalFree(mem);
+    throw;
+  }
+  GlobalUnlock(mem);
+  return mem;
+}
+}  // namespace
+
+bool TIEImageProc::CopyImageToClipboard(bool WithRawFormat) {
+  if (!CanProcess({})) return false;
+  if (!OpenClipboard(nullptr)) return false;
+  EmptyClipboard();
+  bool placed = IEPlaceClipboardBlock(CF_DIB, _CopyBitmaptoDIBEx(*FBitmap, 0, 0, 0, 0, GetDpiX(), GetDpiY()));
+  if (WithRawFormat) placed = IEPlaceClipboardBlock(IERAWCLIPFORMAT(), RawBlock(*FBitmap)) && placed;
+  CloseClipboard();
+  return placed;
+}
