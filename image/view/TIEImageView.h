@@ -90,6 +90,7 @@ class TIEImageView : public TIEView {
   virtual void CalcVisibleRects();
   virtual void CalcExtents();
   virtual void LayerNotify(Integer Layer, TIELayerEvent Event);
+  // RowCache: a std::vector<Byte*> of Dest's row addresses kept between calls, or nil.
   virtual void DrawLayersTo(TIEBitmap* Dest, void* RowCache, const TRect* ClipRect, bool DrawBackground,
                             bool DrawBoxes);
   virtual void SetZoomCore(double Value);
@@ -435,6 +436,9 @@ class TIEImageView : public TIEView {
   Integer* FBmpToScrXBase = nullptr;
   Integer* FBmpToScrYBase = nullptr;
   Integer FCountScrX = 0, FCountScrY = 0, FCountBmpX = 0, FCountBmpY = 0;
+  // The visible part of the screen-to-bitmap tables, as the renderer's column and row maps.
+  std::vector<Integer> FColumnMap, FRowMap;
+  std::vector<Byte*> FBackBufferRows;  // the back buffer's row addresses
   bool FAutoCursors = false;
   TIESaveUndoEvent FOnSaveUndo;
   // Client size seen by the last layout.

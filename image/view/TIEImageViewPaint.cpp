@@ -53,11 +53,12 @@ void TIEImageView::PaintBackBuffer(const TRect& Rect) {
   const Integer cw = ClientWidth(), ch = ClientHeight();
   if (FBackBuffer->GetWidth() != cw || FBackBuffer->GetHeight() != ch) {
     FBackBuffer->Allocate(cw, ch, ie24RGB);
+    FBackBufferRows.clear();
     FBackBufferDirty = true;
   }
   if (FBackBufferDirty) {
     const TRect clip = Rect;
-    DrawLayersTo(FBackBuffer.get(), nullptr, &clip, true, true);
+    DrawLayersTo(FBackBuffer.get(), &FBackBufferRows, &clip, true, true);
     if (OnDrawBackBuffer) OnDrawBackBuffer(this);
     FBackBufferDirty = false;
   }
@@ -107,12 +108,15 @@ void TIEImageView::DrawVersionText() {
 // ---- layers into a bitmap ----
 
 void TIEImageView::RenderLayer(TIEBitmap& Source, TIEBitmap& Dest, const TIELayerRect& DestRect,
-                               const TIELayerRect& SrcRect, TIELayer* Layer, TResampleFilter, bool, bool,
-                               const TRect*, void*) {
-  // The image model's renderer of this build draws nearest-pixel: filter, zoom tables, row reuse,
-  // update rectangle and blend mode join here when it takes them.
-  Source.RenderToTIEBitmap(Dest, DestRect.x, DestRect.y, DestRect.width, DestRect.height, SrcRect.x, SrcRect.y,
-                           SrcRect.width, SrcRect.height, FEnableAlphaChannel, Layer->Transparency);
+                               const TIELayerRect& SrcRect, TIELayer* Layer, TResampleFilter Filter, bool UseTables,
+                               bool ReuseRows, const TRect* ClipRect, void* RowCache) {
+  std::vector<Byte*> ownRows;
+  std::vector<Byte*>& rows = RowCache != nullptr ? *static_cast<std::vector<Byte*>*>(RowCache) : ownRows;
+  std::vector<Integer> noColumns, noRows;
+  Source.RenderToTIEBitmap(Dest, rows, UseTables ? FColumnMap : noColumns, UseTables ? FRowMap : noRows, ClipRect,
+                           DestRect.x, DestRect.y, DestRect.width, DestRect.height, SrcRect.x, SrcRect.y,
+                           SrcRect.width, SrcRect.height, FEnableAlphaChannel, ReuseRows, Layer->Transparency, Filter,
+                           true, Layer->BlendMode);
 }
 
 void TIEImageView::PaintLayerBackground(TIEBitmap* Dest, const TRect* ClipRect, bool FirstLayerPhase,
@@ -370,7 +374,7 @@ void TIEImageView::DrawPixelGrid(TIEBitmap* Dest) {
   }
 }
 
-void TIEImageView::MagnifyLayer(TIEBitmap* Dest, TIELayer* Layer, TResampleFilter) {
+void TIEImageView::MagnifyLayer(TIEBitmap* Dest, TIELayer* Layer, TResampleFilter Filter) {
   TIEBitmap* b = Layer->Bitmap;
   if (FLayerGrip == 0 && Layer->Width > 0 && Layer->Height > 0 &&
       (b->GetWidth() != Layer->Width || b->GetHeight() != Layer->Height))
@@ -389,7 +393,7 @@ void TIEImageView::MagnifyLayer(TIEBitmap* Dest, TIELayer* Layer, TResampleFilte
     TIEBitmap* base = GetLayer(0)->Bitmap;
     if (bx >= 0 && by >= 0 && bx + bw <= base->GetWidth() && by + bh <= base->GetHeight()) {
       b->Fill(0);
-      base->RenderToTIEBitmap(*b, 0, 0, w, h, bx, by, bw, bh, false, 255);
+      base->DrawToTIEBitmap(*b, 0, 0, w, h, bx, by, bw, bh, 255, Filter);
     }
   } else {
     b->SetLocation(ieTBitmap);

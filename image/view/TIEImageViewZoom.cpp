@@ -408,6 +408,8 @@ void TIEImageView::FreeZoomTables() {
   FBmpToScrY.clear();
   FScrToBmpXBase = FScrToBmpYBase = FBmpToScrXBase = FBmpToScrYBase = nullptr;
   FCountScrX = FCountScrY = FCountBmpX = FCountBmpY = 0;
+  FColumnMap.clear();
+  FRowMap.clear();
 }
 
 namespace {
@@ -466,6 +468,12 @@ void TIEImageView::UpdateZoomTables() {
     FScrToBmpYBase = FScrToBmpY.data() + vy;
     FBmpToScrXBase = FBmpToScrX.data() + clampIndex(FScrToBmpX[vx] - FFirstBmpX, FBmpToScrX);
     FBmpToScrYBase = FBmpToScrY.data() + clampIndex(FScrToBmpY[vy] - FFirstBmpY, FBmpToScrY);
+    const auto visible = [](const Integer* Base, Integer Count, const std::vector<Integer>& Table) {
+      const auto n = std::min<std::size_t>(static_cast<std::size_t>(Count), Table.data() + Table.size() - Base);
+      return std::vector<Integer>(Base, Base + n);
+    };
+    FColumnMap = visible(FScrToBmpXBase, FCountScrX, FScrToBmpX);
+    FRowMap = visible(FScrToBmpYBase, FCountScrY, FScrToBmpY);
   }
 }
 
