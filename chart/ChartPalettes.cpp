@@ -29,8 +29,30 @@ const std::vector<TColor> PaletteTables[ChartPaletteCount] = {
 constexpr int FirstPaletteMessage = 309;  // "Plotvane" .. "Cool" in the message table
 
 std::unique_ptr<TStringList> Palettes;
+std::unique_ptr<TPlotSeriesTypes> SeriesTypes;
+std::unique_ptr<TPlotToolTypes> ToolTypes;
 
 }  // namespace
+
+DEFINE_METACLASS(TPlotSeriesTypes)
+DEFINE_METACLASS(TPlotToolTypes)
+
+TPlotSeriesTypes::~TPlotSeriesTypes() { Clear(); }
+
+void TPlotSeriesTypes::Clear() {
+  for (int i = 0; i < Count(); ++i) delete (*this)[i];
+  TList::Clear();
+}
+
+TPlotSeriesTypes* SeriesTypesList() {
+  if (!SeriesTypes) SeriesTypes = std::make_unique<TPlotSeriesTypes>();
+  return SeriesTypes.get();
+}
+
+TPlotToolTypes* ToolTypesList() {
+  if (!ToolTypes) ToolTypes = std::make_unique<TPlotToolTypes>();
+  return ToolTypes.get();
+}
 
 const std::vector<TColor>& PaletteColors(int Index) {
   return PaletteTables[Index >= 1 && Index < ChartPaletteCount ? Index : 0];
@@ -40,10 +62,16 @@ TStringList* ColorPalettes() { return Palettes.get(); }
 
 void ChartRegistriesInitialization() {
   Randomize();
+  SeriesTypesList();
+  ToolTypesList();
   Palettes = std::make_unique<TStringList>();
   for (int i = 0; i < ChartPaletteCount; ++i) Palettes->Add(PlotMessage(FirstPaletteMessage + i));
 }
 
-void ChartRegistriesFinalization() { Palettes.reset(); }
+void ChartRegistriesFinalization() {
+  Palettes.reset();
+  SeriesTypes.reset();
+  ToolTypes.reset();
+}
 
 AnsiString NewSeriesName(const TComponent* Owner) { return UniqueComponentName(Owner, "Series"); }

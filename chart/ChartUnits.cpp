@@ -5,7 +5,7 @@
 #include "chart/PlotConst.h"
 #include "chart/PlotUtilsUnit.h"
 
-const TUnitStep PlotConstUnit{"chart/PlotConst", &PlotAssignMessages, &PlotClearMessages};
+const TUnitStep PlotConstUnit{"chart/PlotConst", &PlotConstInitialization, &PlotConstFinalization};
 const TUnitStep PlotCanvasUnit{"chart/PlotCanvas", &PlotCanvasInitialization, &PlotCanvasFinalization};
 const TUnitStep PlotUtilsUnit{"chart/PlotUtils", &PlotUtilsInitialization, &PlotUtilsFinalization};
 const TUnitStep ChartRegistriesUnit{"chart/ChartRegistries", &ChartRegistriesInitialization, &ChartRegistriesFinalization};

@@ -7,6 +7,8 @@ namespace {
 std::array<AnsiString, PlotMessageCount> Messages;
 AnsiString Extension;
 bool Filled = false;
+// Initializations of the unit not yet matched by a finalization.
+int InitCount = 0;
 
 }  // namespace
 
@@ -359,4 +361,12 @@ void PlotClearMessages() {
   for (auto& m : Messages) m.clear();
   Extension.clear();
   Filled = false;
+}
+
+void PlotConstInitialization() {
+  if (InitCount++ == 0) PlotAssignMessages();
+}
+
+void PlotConstFinalization() {
+  if (InitCount > 0 && --InitCount == 0) PlotClearMessages();
 }

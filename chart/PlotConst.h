@@ -12,6 +12,10 @@ const AnsiString& PlotFileExtension();
 // Fills the table; a second call while filled does nothing.
 void PlotAssignMessages();
 void PlotClearMessages();
+// The unit's start-up and shutdown: the first initialization fills the table, the finalization
+// that matches it empties it again.
+void PlotConstInitialization();
+void PlotConstFinalization();
 
 // Entries the series, marks and legend read by name.
 namespace PlotMsg {

@@ -26,6 +26,21 @@ TEST(ChartMessages, TheTableIsFilledOnceWithItsJoinedAndTwoLineTexts) {
   EXPECT_EQ(PlotFileExtension(), "");
 }
 
+TEST(ChartMessages, OnlyTheLastFinalizationEmptiesTheTable) {
+  PlotClearMessages();
+  PlotConstInitialization();
+  PlotConstInitialization();
+  EXPECT_EQ(PlotMessage(157), "Series");
+  PlotConstFinalization();
+  EXPECT_EQ(PlotMessage(157), "Series") << "one initialization is still open";
+  PlotConstFinalization();
+  EXPECT_EQ(PlotMessage(157), "");
+  PlotConstFinalization();  // unmatched: nothing happens
+  PlotConstInitialization();
+  EXPECT_EQ(PlotMessage(157), "Series");
+  PlotConstFinalization();
+}
+
 TEST(ChartUnits, StartUpSetsTheDefaultsAndTheBindingsAndShutdownReleasesThem) {
   {
     TStartupList units{PlotConstUnit, PlotCanvasUnit};

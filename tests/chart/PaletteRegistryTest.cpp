@@ -15,6 +15,10 @@ TEST(ChartPaletteRegistry, NamesAndColoursByIndex) {
     EXPECT_EQ(ColorPalettes()->Strings(4), "Solid");
     EXPECT_EQ(ColorPalettes()->Strings(11), "Win. Vista");
     EXPECT_EQ(ColorPalettes()->Strings(15), "Cool");
+    EXPECT_EQ(SeriesTypesList()->Count(), 0) << "nothing registers a series type here";
+    EXPECT_EQ(ToolTypesList()->Count(), 0);
+    // The series-type list owns what it holds.
+    SeriesTypesList()->Add(new TObject);
   }
   EXPECT_EQ(ColorPalettes(), nullptr);
   EXPECT_EQ(PaletteColors(4).size(), 8u);
