@@ -242,8 +242,11 @@ void TuiRadioButtonImageList::Rebuild() {
 void TuiRadioButtonImageList::PaintImage(TuiCanvas* ACanvas, Integer X, Integer Y, TColor ABackgroundColor,
                                          TuiLookAndFeelKind AKind, TuiButtonPaintState AState, bool AChecked,
                                          bool AHighlight, bool AHighlightIfEnabled) const {
+  // There is no image for bpsDefault; its combination index would name another state's image (or
+  // none), so a default radio button is drawn as a normal one.
+  if (AState == bpsDefault) AState = bpsNormal;
   const Integer index = ImageIndexOf(CombinationIndex(AState, AChecked, AKind, AHighlightIfEnabled, AHighlight));
-  if (index < 0) return;  // bpsDefault has no image
+  if (index < 0) return;
   if (ABackgroundColor == clDefault) {
     FImages->Draw(ACanvas->Canvas(), X, Y, index, true);
     return;

@@ -209,7 +209,8 @@ BOOL RadioButton(HDC h, const RECT& area, UINT state) {
   const UINT kind = state & 0xFF;
   Region outer = EllipseRegion(l, t, l + n, t + n);
   if (kind == DFCS_BUTTONRADIOMASK) {
-    FillRegionColor(h, Region::FromRect(l, t, l + n, t + n) - outer, RGB(255, 255, 255));
+    // A mask covers the whole rectangle: white everywhere but the circle.
+    FillRegionColor(h, Region::FromRect(area.left, area.top, area.right, area.bottom) - outer, RGB(255, 255, 255));
     FillRegionColor(h, outer, RGB(0, 0, 0));
     return TRUE;
   }
@@ -220,11 +221,18 @@ BOOL RadioButton(HDC h, const RECT& area, UINT state) {
   for (int y = 0; y < n; ++y) rows[size_t(y)] = {l - 1, l + n - 1 - y};  // x + y < n - 1 relative
   Region topLeft = Region::FromRows(t, rows);
   Region ringOut = outer - inner, ringIn = inner - face;
-  FillRegionColor(h, ringOut & topLeft, GetSysColor(COLOR_BTNSHADOW));
-  FillRegionColor(h, ringOut - topLeft, GetSysColor(COLOR_BTNHIGHLIGHT));
-  FillRegionColor(h, ringIn & topLeft, GetSysColor(COLOR_3DDKSHADOW));
-  FillRegionColor(h, ringIn - topLeft, GetSysColor(COLOR_3DLIGHT));
-  FillRegionColor(h, face, GetSysColor((state & (DFCS_PUSHED | DFCS_INACTIVE)) ? COLOR_BTNFACE : COLOR_WINDOW));
+  const COLORREF faceColor = GetSysColor((state & (DFCS_PUSHED | DFCS_INACTIVE)) ? COLOR_BTNFACE : COLOR_WINDOW);
+  if (state & DFCS_FLAT) {
+    // Flat: one shadow ring, the face reaching it.
+    FillRegionColor(h, ringOut, GetSysColor(COLOR_BTNSHADOW));
+    FillRegionColor(h, inner, faceColor);
+  } else {
+    FillRegionColor(h, ringOut & topLeft, GetSysColor(COLOR_BTNSHADOW));
+    FillRegionColor(h, ringOut - topLeft, GetSysColor(COLOR_BTNHIGHLIGHT));
+    FillRegionColor(h, ringIn & topLeft, GetSysColor(COLOR_3DDKSHADOW));
+    FillRegionColor(h, ringIn - topLeft, GetSysColor(COLOR_3DLIGHT));
+    FillRegionColor(h, face, faceColor);
+  }
   if (state & DFCS_CHECKED) {
     int m = std::max(2, n / 3);
     int dl = l + (n - m) / 2, dt = t + (n - m) / 2;

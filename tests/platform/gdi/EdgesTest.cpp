@@ -113,3 +113,41 @@ TEST(GdiEdges, DiagonalEdgesRunCornerToCorner) {
   EXPECT_EQ(c.At(5, 5), face) << "the inside is the bottom-right triangle";
   EXPECT_EQ(c.At(0, 0), RGB(0, 255, 0));
 }
+
+TEST(GdiEdges, FrameControlStatesOfTheControlLibrarysPainters) {
+  const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+  // The radio mask (0x4002) covers the whole rectangle: only the circle stays black, so a
+  // black-filled cell shows the circle's columns and rows alone.
+  Canvas c(13, 13, RGB(0, 0, 0));
+  RECT r{0, 0, 13, 13};
+  DrawFrameControl(c.dc, &r, DFC_BUTTON, DFCS_BUTTONRADIOMASK | DFCS_FLAT);
+  for (int i = 0; i < 13; ++i) {
+    EXPECT_EQ(c.At(12, i), RGB(255, 255, 255)) << i;
+    EXPECT_EQ(c.At(i, 12), RGB(255, 255, 255)) << i;
+  }
+  EXPECT_EQ(c.At(0, 0), RGB(255, 255, 255));
+  EXPECT_EQ(c.At(0, 6), RGB(0, 0, 0));
+  EXPECT_EQ(c.At(6, 0), RGB(0, 0, 0));
+  EXPECT_EQ(c.At(11, 6), RGB(0, 0, 0));
+
+  // The checked flat radio image (0x4401): one shadow ring all round, a window-text dot.
+  c.Fill(RGB(0, 255, 0));
+  DrawFrameControl(c.dc, &r, DFC_BUTTON, DFCS_BUTTONRADIOIMAGE | DFCS_CHECKED | DFCS_FLAT);
+  EXPECT_EQ(c.At(0, 6), shadow);
+  EXPECT_EQ(c.At(11, 6), shadow) << "no lit half when flat";
+  EXPECT_EQ(c.Count(GetSysColor(COLOR_3DDKSHADOW)), 0);
+  EXPECT_EQ(c.At(1, 6), GetSysColor(COLOR_WINDOW));
+  EXPECT_EQ(c.At(5, 5), GetSysColor(COLOR_WINDOWTEXT));
+  EXPECT_EQ(c.At(6, 6), GetSysColor(COLOR_WINDOWTEXT));
+
+  // Scroll arrows flat (a pressed button of the standard painter) and inactive and flat.
+  Canvas a(16, 16, RGB(0, 255, 0));
+  RECT ar{0, 0, 16, 16};
+  DrawFrameControl(a.dc, &ar, DFC_SCROLL, DFCS_SCROLLDOWN | DFCS_FLAT);
+  EXPECT_EQ(a.Count(GetSysColor(COLOR_3DDKSHADOW)), 0) << "no 3-D bevel";
+  EXPECT_GT(a.Count(GetSysColor(COLOR_BTNTEXT)), 5);
+  EXPECT_EQ(a.Count(RGB(0, 255, 0)), 0);
+  DrawFrameControl(a.dc, &ar, DFC_SCROLL, DFCS_SCROLLRIGHT | DFCS_INACTIVE | DFCS_FLAT);
+  EXPECT_EQ(a.Count(GetSysColor(COLOR_BTNTEXT)), 0);
+  EXPECT_GT(a.Count(shadow), 5);
+}
