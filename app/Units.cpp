@@ -36,5 +36,6 @@ TStartupList ProgramUnits() {
                       uiLookAndFeelUnit,
                       uiBaseControlUnit,
                       uxDesktopCompositionUnit,
-                      uiBrushCacheUnit};
+                      uiBrushCacheUnit,
+                      uiSplitterUnit};
 }

@@ -16,3 +16,5 @@ extern const TUnitStep uiLookAndFeelUnit;
 extern const TUnitStep uiBaseControlUnit;
 extern const TUnitStep uxDesktopCompositionUnit;
 extern const TUnitStep uiBrushCacheUnit;
+// Last of the library's steps: the splitter's streaming class and the hot-zone styles.
+extern const TUnitStep uiSplitterUnit;

@@ -100,6 +100,8 @@ class TuiLookAndFeel : public TuiInterfacedPersistent,
   TuiLookAndFeelPainterClass SelectPainter(TuxThemedObject AThemedObjectType) const;
   TuiLookAndFeelPainterClass SelectPainter(TuxThemedObjects AThemedObjectTypes = {}) const;
   bool IsRoot() const { return FIsRoot; }
+  // The painter of the skin in use; null without one.
+  TuiLookAndFeelPainterClass SkinPainter() const { return FSkinPainter; }
 
   void RegisterListener(IuiLookAndFeelChangeListener* AListener);
   void UnregisterListener(IuiLookAndFeelChangeListener* AListener);

@@ -6,6 +6,8 @@
 enum TScrollBarKind { sbHorizontal, sbVertical };
 DECLARE_ENUM_NAMES(TScrollBarKind, "sbHorizontal", "sbVertical")
 enum TScrollCode { scLineUp, scLineDown, scPageUp, scPageDown, scPosition, scTrack, scTop, scBottom, scEndScroll };
+// The framework's text for a scroll bar given a maximum below its minimum or page.
+inline constexpr const char* SScrollBarRange = "Scrollbar property out of range";
 using TScrollEvent = std::function<void(TObject* Sender, TScrollCode ScrollCode, int& ScrollPos)>;
 
 class TScrollBar : public TWinControl {

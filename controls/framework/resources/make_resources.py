@@ -236,6 +236,35 @@ def bmp4(pixels, palette):
     return b"BM" + struct.pack("<IHHI", offset + len(rows), 0, 0, offset) + info + pal + rows
 
 
+# Anchors of the middle-button scrolling: a grey disc with a dot and the arrows of the ways it
+# scrolls, 28 x 28, on white (the window's elliptic region cuts the corners).
+def scroll_anchor(dirs):
+    n = 28
+    c = (n - 1) / 2
+    p = [[0] * n for _ in range(n)]
+    for y in range(n):
+        for x in range(n):
+            if (x - c) ** 2 + (y - c) ** 2 <= (n / 2 - 1) ** 2:
+                p[y][x] = 1
+    for y in range(12, 16):
+        for x in range(12, 16):
+            p[y][x] = 2
+    for i in range(4):
+        for j in range(-i, i + 1):
+            if "up" in dirs:
+                p[4 + i][14 + j] = 2
+            if "down" in dirs:
+                p[23 - i][14 + j] = 2
+            if "left" in dirs:
+                p[14 + j][4 + i] = 2
+            if "right" in dirs:
+                p[14 + j][23 - i] = 2
+    return p
+
+
+ANCHOR_PALETTE = [(255, 255, 255), (212, 208, 200), (0, 0, 0)]
+
+
 if __name__ == "__main__":
     for name, (img, hot) in CURSORS.items():
         with open(name + ".cur", "wb") as f:
@@ -249,3 +278,7 @@ if __name__ == "__main__":
     for name, listing in INDICATORS.items():
         with open(name + ".bmp", "wb") as f:
             f.write(bmp4(indicator(listing), PALETTE16))
+    for name, dirs in (("UI_FULLSCROLLBITMAP", "up down left right"), ("UI_HORSCROLLBITMAP", "left right"),
+                       ("UI_VERSCROLLBITMAP", "up down")):
+        with open(name + ".bmp", "wb") as f:
+            f.write(bmp8(scroll_anchor(dirs), ANCHOR_PALETTE))

@@ -12,7 +12,8 @@ class FrameworkTest : public HeadlessFormsTest {
     HeadlessFormsTest::SetUp();
     FUnits = std::make_unique<TStartupList>(TStartupList{
         uiRegisteredClassesUnit, uiGeometryUnit, uxThemeBindingUnit, uxThemeManagerUnit, uiOffice11ColorsUnit,
-        uiCanvasUnit, uiPaintersUnit, uiLookAndFeelUnit, uiBaseControlUnit, uxDesktopCompositionUnit, uiBrushCacheUnit});
+        uiCanvasUnit, uiPaintersUnit, uiLookAndFeelUnit, uiBaseControlUnit, uxDesktopCompositionUnit, uiBrushCacheUnit,
+        uiSplitterUnit});
     FUnits->Initialize();
   }
   void TearDown() override {
