@@ -89,6 +89,8 @@ std::vector<TTiffCase> ToolCases() {
   cases.push_back({"fax_magick_fax", "convert $SRC -monochrome -compress fax $OUT", 0});
   cases.push_back({"bilevel_tiles", "convert $SRC -monochrome -depth 1 $OUT.in.tif && tiffcp -t -w 16 -l 16 $OUT.in.tif $OUT", 0});
   cases.push_back({"magick_jpeg", "convert $SRC -compress jpeg $OUT", 3});
+  cases.push_back({"magick_lab", "convert $SRC -colorspace Lab $OUT", 3});
+  cases.push_back({"magick_lab_lzw", "convert $SRC -colorspace Lab -compress lzw $OUT", 3});
   return cases;
 }
 
@@ -243,6 +245,25 @@ TEST_F(TiffTest, PagesOfAMultiPageFile) {
   EXPECT_EQ(r.Count, 3);
   EXPECT_EQ(params.Width, 1234);
   EXPECT_TRUE(bmp.IsEmpty());
+}
+
+TEST_F(TiffTest, DirectoryChainThatLoopsEnds) {
+  // The only directory names itself as the next one: one page, and a page past it is not found.
+  TBytes data = StripImage(2, 1, 1, 8, 1, 1, {10, 20}).Bytes();
+  const Cardinal ifd = Cardinal(data[4]) | Cardinal(data[5]) << 8 | Cardinal(data[6]) << 16 | Cardinal(data[7]) << 24;
+  const Cardinal entries = Cardinal(data[ifd]) | Cardinal(data[ifd + 1]) << 8;
+  const Cardinal next = ifd + 2 + 12 * entries;
+  ASSERT_LE(next + 4, data.size());
+  std::memcpy(&data[next], &data[4], 4);
+  for (Integer page : {0, 1}) {
+    TIEBitmap bmp;
+    TIOParamsVals params;
+    params.TIFF_ImageIndex = page;
+    const TTiffRead r = ReadTiff(data, bmp, params);
+    EXPECT_FALSE(r.Result.Aborted) << page;
+    EXPECT_EQ(r.Count, 1) << page;
+    EXPECT_EQ(bmp.IsEmpty(), page == 1) << page;
+  }
 }
 
 TEST_F(TiffTest, TagsIntoTheParameters) {
