@@ -1,0 +1,100 @@
+// The image view's paint of a 24 Mpx ie24RGB image into a full-HD client: a dirty back buffer
+// rendered and copied at 100 percent, at the fit zoom and at 300 percent, and a repaint that only
+// uncovers (one block transfer). Yardstick in the same run: a plain BitBlt of a 1920 x 1080 surface.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <limits>
+
+#include "bench/BenchSize.h"
+#include "image/model/IEBitmap.h"
+#include "image/view/ImageViewUnit.h"
+#include "image/view/TIEImageView.h"
+#include "platform/forms/Bitmap.h"
+#include "platform/forms/Forms.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/host/HeadlessHost.h"
+
+namespace {
+const Integer ImageWidth = BenchSide(6000), ImageHeight = BenchSide(4000);
+const Integer ClientWidth = BenchSide(1920), ClientHeight = BenchSide(1080);
+
+// One application with one view for the whole program; made on first use.
+struct TViewBench {
+  THeadlessHost Host;
+  TIEImageView* View = nullptr;
+  TViewBench() {
+    InitFormsUnit();
+    ImageViewUnit.Initialization();
+    auto* form = new TForm(Application);
+    form->SetBounds(0, 0, ClientWidth + 40, ClientHeight + 80);
+    form->Show();
+    View = new TIEImageView(form);
+    View->SetBorderStyle(bsNone);
+    View->SetScrollBars(ssNone);
+    View->SetBounds(0, 0, ClientWidth, ClientHeight);
+    View->SetParent(form);
+    TIEBitmap* b = View->GetIEBitmap();
+    b->MemoryThreshold = std::numeric_limits<Int64>::max();
+    b->Allocate(ImageWidth, ImageHeight, ie24RGB);
+    for (Integer y = 0; y < ImageHeight; ++y) {
+      Byte* row = b->GetScanline(y);
+      for (Integer x = 0; x < ImageWidth * 3; ++x) row[x] = static_cast<Byte>(x ^ y);
+    }
+    View->Update();
+    Host.ProcessMessages();
+  }
+};
+TViewBench& Bench() {
+  static TViewBench bench;
+  return bench;
+}
+
+void RenderDirty(benchmark::State& State, double Zoom, bool Fit) {
+  TIEImageView* v = Bench().View;
+  if (Fit)
+    v->Fit();
+  else
+    v->SetZoom(Zoom);
+  v->SetViewXY(ImageWidth / 3, ImageHeight / 3);
+  const TRect client{0, 0, v->ClientWidth(), v->ClientHeight()};
+  for (auto _ : State) {
+    v->InvalidateRectBuffer(client);
+    v->PaintBackBuffer(client);
+  }
+  State.counters["zoom"] = v->GetZoomX();
+}
+}  // namespace
+
+// Yardstick: a 1920 x 1080 surface copied onto the view's window.
+static void BM_ViewYardstickBitBlt1080p(benchmark::State& state) {
+  TIEImageView* v = Bench().View;
+  TBitmap surface;
+  surface.SetPixelFormat(pf24bit);
+  surface.SetSize(ClientWidth, ClientHeight);
+  HDC dc = v->Canvas()->Handle();
+  for (auto _ : state) BitBlt(dc, 0, 0, ClientWidth, ClientHeight, surface.Canvas()->Handle(), 0, 0, SRCCOPY);
+}
+BENCHMARK(BM_ViewYardstickBitBlt1080p)->Unit(benchmark::kMillisecond);
+
+// Target: within 3 times the yardstick.
+static void BM_ViewDirtyRender100(benchmark::State& state) { RenderDirty(state, 100, false); }
+BENCHMARK(BM_ViewDirtyRender100)->Unit(benchmark::kMillisecond);
+
+// Target: within 6 times the yardstick.
+static void BM_ViewDirtyRenderFit(benchmark::State& state) { RenderDirty(state, 0, true); }
+BENCHMARK(BM_ViewDirtyRenderFit)->Unit(benchmark::kMillisecond);
+
+// Target: within 6 times the yardstick.
+static void BM_ViewDirtyRender300(benchmark::State& state) { RenderDirty(state, 300, false); }
+BENCHMARK(BM_ViewDirtyRender300)->Unit(benchmark::kMillisecond);
+
+// Target: within 1.2 times the yardstick: the back buffer is only copied.
+static void BM_ViewUncoveringRepaint(benchmark::State& state) {
+  TIEImageView* v = Bench().View;
+  v->SetZoom(100);
+  const TRect client{0, 0, v->ClientWidth(), v->ClientHeight()};
+  v->PaintBackBuffer(client);
+  for (auto _ : state) v->PaintBackBuffer(client);
+}
+BENCHMARK(BM_ViewUncoveringRepaint)->Unit(benchmark::kMillisecond);
