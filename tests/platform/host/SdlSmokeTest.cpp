@@ -3,16 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,63 +16,14 @@
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/WinUser.h"
 #include "support/Tools.h"
-
-extern char** environ;
+#include "support/Xvfb.h"
 
 namespace {
 
-bool Exists(const std::string& path) {
-  struct stat s;
-  return stat(path.c_str(), &s) == 0;
-}
-
-// Starts Xvfb on a free display number and stops it again.
-class TXvfb {
- public:
-  TXvfb() {
-    for (int n = 91; n < 160 && FPid == 0; ++n) {
-      if (Exists("/tmp/.X11-unix/X" + std::to_string(n)) || Exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
-      std::string display = ":" + std::to_string(n);
-      const char* argv[] = {"Xvfb", display.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", nullptr};
-      pid_t pid;
-      if (posix_spawnp(&pid, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return;
-      for (int i = 0; i < 100 && !Exists("/tmp/.X11-unix/X" + std::to_string(n)); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      int status;
-      if (waitpid(pid, &status, WNOHANG) == pid) continue;  // lost a race for the number
-      FPid = pid;
-      FDisplay = display;
-    }
-  }
-  ~TXvfb() {
-    if (FPid) {
-      kill(FPid, SIGTERM);
-      int status;
-      waitpid(FPid, &status, 0);
-    }
-  }
-  const std::string& Display() const { return FDisplay; }
-
- private:
-  pid_t FPid = 0;
-  std::string FDisplay;
-};
-
 // The colour of one screen pixel as the X server has it.
 bool ScreenPixel(const std::string& display, int x, int y, int& r, int& g, int& b) {
-  std::string file = "/tmp/vlet-smoke-" + std::to_string(getpid()) + ".ppm";
-  std::string cmd = "import -display " + display + " -window root -crop 1x1+" + std::to_string(x) + "+" +
-                    std::to_string(y) + " -depth 8 ppm:" + file + " 2>/dev/null";
-  if (std::system(cmd.c_str()) != 0) return false;
-  std::ifstream in(file, std::ios::binary);
-  std::string magic;
-  int w, h, maxv;
-  in >> magic >> w >> h >> maxv;
-  in.get();
-  unsigned char px[3] = {};
-  in.read(reinterpret_cast<char*>(px), 3);
-  std::remove(file.c_str());
-  if (magic != "P6" || !in) return false;
+  const std::vector<unsigned char> px = XScreenRGB(display, x, y, 1, 1);
+  if (px.size() != 3) return false;
   r = px[0], g = px[1], b = px[2];
   return true;
 }

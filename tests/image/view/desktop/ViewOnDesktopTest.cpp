@@ -1,0 +1,98 @@
+// The view as a new user meets it: in a real window of a private X server, zoomed and scrolled; the
+// screen shows exactly what the view painted into its back buffer.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "image/model/IEBitmap.h"
+#include "image/view/ImageViewUnit.h"
+#include "image/view/TIEImageView.h"
+#include "platform/forms/Forms.h"
+#include "platform/host/DesktopHost.h"
+#include "platform/host/HeadlessHost.h"
+#include "support/Tools.h"
+#include "support/Xvfb.h"
+
+namespace {
+void Pump(int Ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(Ms);
+  MSG msg;
+  while (std::chrono::steady_clock::now() < end) {
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+    }
+    UINT_PTR t = SetTimer(nullptr, 0, 20, nullptr);
+    WaitMessage();
+    KillTimer(nullptr, t);
+  }
+}
+
+// How many client pixels of the view differ between the screen and the back buffer.
+int Differences(const std::string& Display, TIEImageView* V) {
+  const TPoint origin = V->ClientToScreen(TPoint{0, 0});
+  const Integer w = V->ClientWidth(), h = V->ClientHeight();
+  const std::vector<unsigned char> shot = XScreenRGB(Display, origin.x, origin.y, w, h);
+  if (shot.empty()) return -1;
+  int diff = 0;
+  for (Integer y = 0; y < h; ++y)
+    for (Integer x = 0; x < w; ++x) {
+      const TIERGBTriple p = V->BackBuffer()->GetPixel24(x, y);
+      const unsigned char* s = &shot[(static_cast<std::size_t>(y) * w + x) * 3];
+      diff += s[0] != p.rgbtRed || s[1] != p.rgbtGreen || s[2] != p.rgbtBlue;
+    }
+  return diff;
+}
+}  // namespace
+
+TEST(ViewOnDesktop, ZoomedAndScrolledViewOnScreenEqualsItsPixels) {
+  RequireTools({"Xvfb", "import"});
+  TXvfb server;
+  if (server.Display().empty()) SkipOrFailUnderCI("Xvfb could not be started");
+  setenv("DISPLAY", server.Display().c_str(), 1);
+  auto host = CreateDesktopHost();
+  ASSERT_TRUE(host);
+  ASSERT_EQ(dynamic_cast<THeadlessHost*>(host.get()), nullptr);
+  InitFormsUnit();
+  ImageViewUnit.Initialization();
+  {
+    auto* form = new TForm(Application);
+    form->SetBounds(60, 50, 520, 420);
+    auto* v = new TIEImageView(form);
+    v->SetBounds(10, 10, 480, 360);
+    v->SetParent(form);
+    v->SetBackground(clWhite);
+    v->SetBackgroundStyle(iebsPhotoLike);
+    TIEBitmap* b = v->GetIEBitmap();
+    b->Allocate(700, 500, ie24RGB);
+    for (Integer y = 0; y < 500; ++y) {
+      auto* row = reinterpret_cast<TIERGBTriple*>(b->GetScanline(y));
+      for (Integer x = 0; x < 700; ++x)
+        row[x] = TIERGBTriple{static_cast<Byte>(x * 7), static_cast<Byte>(y * 3), static_cast<Byte>((x ^ y) & 0xF0)};
+    }
+    v->Update();
+    form->Show();
+    Pump(300);
+    v->SetZoom(250);
+    v->SetViewXY(900, 600);
+    int diff = -1;
+    for (int i = 0; i < 100 && diff != 0; ++i) {
+      Pump(100);
+      diff = Differences(server.Display(), v);
+    }
+    EXPECT_EQ(diff, 0);
+    EXPECT_EQ(v->GetViewX(), 900);
+    // Zoomed out below the client size: centred in the photo-like frame.
+    v->SetZoom(37.5);
+    EXPECT_GT(v->OffsetX(), 0);
+    diff = -1;
+    for (int i = 0; i < 100 && diff != 0; ++i) {
+      Pump(100);
+      diff = Differences(server.Display(), v);
+    }
+    EXPECT_EQ(diff, 0);
+  }
+  DoneFormsUnit();
+  ImageViewUnit.Finalization();
+  host.reset();
+}

@@ -1,0 +1,25 @@
+#pragma once
+// A private Xvfb server for tests that show real windows, and the screen read back from it by
+// ImageMagick's import.
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+class TXvfb {
+ public:
+  // Starts Xvfb (1280 x 1024 x 24) on a free display number; Display() is empty when it could not.
+  TXvfb();
+  ~TXvfb();
+  TXvfb(const TXvfb&) = delete;
+  TXvfb& operator=(const TXvfb&) = delete;
+  const std::string& Display() const { return FDisplay; }
+
+ private:
+  pid_t FPid = 0;
+  std::string FDisplay;
+};
+
+// Red, green, blue bytes of the W x H screen area at (X, Y), rows top-down, as the X server has it;
+// empty when import fails.
+std::vector<unsigned char> XScreenRGB(const std::string& Display, int X, int Y, int W, int H);
