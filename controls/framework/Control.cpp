@@ -303,9 +303,8 @@ void TuiControl::MouseMove(TShiftState Shift, int X, int Y) {
   TLinkGuard link(this);
   TCustomControl::MouseMove(Shift, X, Y);
   if (!link.Alive()) return;
-  if (FDragAndDropState == ddsStarting && !InDragStartZone(X, Y)) {
-    BeginDragAndDrop();
-  } else if (FDragAndDropState == ddsInProcess) {
+  if (FDragAndDropState == ddsStarting && !InDragStartZone(X, Y)) BeginDragAndDrop();
+  if (FDragAndDropState == ddsInProcess) {
     bool accepted = false;
     DragAndDrop(TPoint{X, Y}, accepted);
   }

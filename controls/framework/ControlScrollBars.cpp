@@ -93,9 +93,9 @@ TuiControlScrollBar::TuiControlScrollBar(TComponent* AOwner) : TuiScrollBar(AOwn
 
 void TuiControlScrollBar::ApplyData() {
   if (Data.Visible) {
-    // Data that passed SetScrollBarInfo is a valid range; the maximum is raised to the page when the
-    // page was kept from an earlier, larger range, so that applying never raises.
-    SetScrollParams(Data.Min, std::max({Data.Max, Data.Min, Data.PageSize}), Data.Position, Data.PageSize, true);
+    // SetScrollBarInfo checked the page against the range (Min -10, Max 5, page 12 is fine), which the
+    // bar's own check against Max alone would refuse.
+    ApplyScrollParams(Data.Min, Data.Max, Data.Position, Data.PageSize, true);
     SetSmallChange(Data.SmallChange);
     SetLargeChange(Data.LargeChange);
   }

@@ -196,6 +196,10 @@ void TuiScrollBar::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Intege
 
 void TuiScrollBar::SetScrollParams(Integer AMin, Integer AMax, Integer APosition, Integer APageSize, bool ARedraw) {
   if (AMax < AMin || AMax < APageSize) throw EInvalidOperation(SScrollBarRange);
+  ApplyScrollParams(AMin, AMax, APosition, APageSize, ARedraw);
+}
+
+void TuiScrollBar::ApplyScrollParams(Integer AMin, Integer AMax, Integer APosition, Integer APageSize, bool ARedraw) {
   ARedraw = ARedraw && HandleAllocated();
   APosition = std::clamp(APosition, AMin, AMax);
   if (AMin == FMin && AMax == FMax && APageSize == FPageSize && APosition == FPosition) ARedraw = false;

@@ -98,6 +98,9 @@ class TuiScrollBar : public TCustomControl {
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void Calculate();
   void EndScroll();
+  // SetScrollParams without the range check, for data checked against the range instead of the
+  // maximum alone (a page larger than Max with a negative Min).
+  void ApplyScrollParams(Integer AMin, Integer AMax, Integer APosition, Integer APageSize, bool ARedraw);
 
  private:
   void CMCtl3DChanged(TMessage& M);

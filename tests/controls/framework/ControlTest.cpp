@@ -1,0 +1,211 @@
+// The base control: the keys it asks for, focus on click, context menus, the mouse-capture object,
+// the library's drag and drop and a window procedure that survives a handler freeing the control.
+#include "FrameworkFixture.h"
+#include "controls/framework/Control.h"
+#include "controls/framework/DragAndDrop.h"
+#include "platform/forms/ExtCtrls.h"
+#include "platform/forms/Menus.h"
+#include "platform/forms/Panel.h"
+#include "platform/forms/Mouse.h"
+#include "platform/ui/VirtualKeys.h"
+
+namespace {
+
+class TTestUiControl : public TuiControl {
+  DECLARE_METACLASS(TTestUiControl, TuiControl)
+ public:
+  explicit TTestUiControl(TComponent* AOwner) : TuiControl(AOwner) {}
+  bool DragEnabled = false;
+  bool WithoutFocus = false;
+  bool StartDragAndDrop(const TPoint& P) override { return DragEnabled; }
+  bool AllowMouseDownWithoutFocus() override { return WithoutFocus; }
+};
+DEFINE_METACLASS(TTestUiControl)
+
+class TRecordingMenu : public TComponent, public IuiPopupMenu {
+ public:
+  explicit TRecordingMenu(TComponent* AOwner) : TComponent(AOwner) {}
+  bool IsShortCutMessage(TWMKey& Message) override { return Message.CharCode == 'M'; }
+  void ShowPopupAt(Integer X, Integer Y) override { Shown.push_back(TPoint{X, Y}); }
+  std::vector<TPoint> Shown;
+};
+
+class TCaptureObject : public TObject, public IuiMouseCaptureObject {
+ public:
+  void DoCancelMode() override { ++Cancels; }
+  int Cancels = 0;
+};
+
+class ControlTest : public FrameworkTest {
+ protected:
+  void SetUp() override {
+    FrameworkTest::SetUp();
+    Form = new TForm(Application);
+    Form->SetBorderStyle(bsNone);
+    Form->SetBounds(100, 100, 400, 300);
+    Other = new TPanel(Form);
+    Other->SetBounds(300, 0, 50, 50);
+    Other->SetParent(Form);
+    Other->SetTabStop(true);
+    Control = new TTestUiControl(Form);
+    Control->SetBounds(10, 10, 200, 150);
+    Control->SetParent(Form);
+    Form->Show();
+    Host().ProcessMessages();
+  }
+  TPoint At(int X, int Y) { return Control->ClientToScreen(TPoint{X, Y}); }
+  void ClickAt(int X, int Y) {
+    const TPoint p = At(X, Y);
+    Host().MoveMouse(p.x, p.y);
+    Host().Click(p.x, p.y);
+    Host().ProcessMessages();
+  }
+  TForm* Form = nullptr;
+  TPanel* Other = nullptr;
+  TTestUiControl* Control = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ControlTest, DialogCodesFollowTheWantedKeysAndTabOnlyWithoutCtrl) {
+  HWND h = Control->Handle();
+  EXPECT_EQ(SendMessage(h, WM_GETDLGCODE, 0, 0), 0);
+  Control->SetWantedKeys(TuiKeys{kArrows, kChars});
+  EXPECT_EQ(SendMessage(h, WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS + DLGC_WANTCHARS);
+  Control->SetWantedKeys(TuiKeys{kTab});
+  EXPECT_EQ(SendMessage(h, WM_GETDLGCODE, 0, 0), DLGC_WANTTAB);
+  Host().KeyDown(VK_CONTROL);
+  Host().ProcessMessages();
+  EXPECT_EQ(SendMessage(h, WM_GETDLGCODE, 0, 0), 0);
+  Host().KeyUp(VK_CONTROL);
+  Host().ProcessMessages();
+  Control->SetWantedKeys(TuiKeys{kAll});
+  EXPECT_EQ(SendMessage(h, WM_GETDLGCODE, 0, 0), DLGC_WANTALLKEYS);
+}
+
+TEST_F(ControlTest, ClicksFocusUnlessSwitchedOffAndDoubleClicksNever) {
+  Other->SetFocus();
+  Control->SetFocusOnClick(false);
+  ClickAt(20, 20);
+  EXPECT_TRUE(Other->Focused());
+  Control->SetFocusOnClick(true);
+  ClickAt(20, 20);  // the second click on the spot is a double click
+  EXPECT_TRUE(Other->Focused());
+  ClickAt(120, 100);
+  EXPECT_TRUE(Control->Focused());
+}
+
+TEST_F(ControlTest, AClickThatCannotFocusSkipsOnMouseDownUnlessAllowed) {
+  int downs = 0;
+  Control->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++downs; };
+  Other->SetFocus();
+  // The focus stays where it is: the form refuses to hand it over.
+  Control->OnEnter = [&](TObject*) { Other->SetFocus(); };
+  ClickAt(20, 20);
+  EXPECT_EQ(downs, 0);
+  EXPECT_NE(GetCaptureControl(), Control);
+  Control->WithoutFocus = true;
+  ClickAt(20, 20);
+  EXPECT_EQ(downs, 1);
+}
+
+TEST_F(ControlTest, PopupMenuTakesOnlyMenus) {
+  auto* timer = new TTimer(Form);
+  Control->SetPopupMenu(timer);
+  EXPECT_EQ(Control->GetPopupMenu(), nullptr);
+  auto* menu = new TRecordingMenu(Form);
+  Control->SetPopupMenu(menu);
+  EXPECT_EQ(Control->GetPopupMenu(), menu);
+  delete menu;
+  EXPECT_EQ(Control->GetPopupMenu(), nullptr);
+}
+
+TEST_F(ControlTest, ContextMenusFromKeyboardOpenAtTheClientOriginAndOutsideGoToTheFramework) {
+  auto* menu = new TRecordingMenu(Form);
+  Control->SetPopupMenu(menu);
+  SendMessage(Control->Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Control->Handle()), MAKELPARAM(-1, -1));
+  ASSERT_EQ(menu->Shown.size(), 1u);
+  EXPECT_EQ(menu->Shown[0].x, At(0, 0).x);
+  EXPECT_EQ(menu->Shown[0].y, At(0, 0).y);
+  const TPoint inside = At(30, 40);
+  SendMessage(Control->Handle(), WM_CONTEXTMENU, 0, MAKELPARAM(inside.x, inside.y));
+  ASSERT_EQ(menu->Shown.size(), 2u);
+  EXPECT_EQ(menu->Shown[1].x, inside.x);
+  const TPoint outside = At(300, 40);
+  SendMessage(Control->Handle(), WM_CONTEXTMENU, 0, MAKELPARAM(outside.x, outside.y));
+  EXPECT_EQ(menu->Shown.size(), 2u);
+  // A popup-menu shortcut is taken before the key goes anywhere else.
+  EXPECT_EQ(Control->Perform(CN_KEYDOWN, 'M', 0), 1);
+}
+
+TEST_F(ControlTest, CaptureObjectHoldsTheMouseAndTheOldOneIsCancelled) {
+  TCaptureObject first, second;
+  Control->SetMouseCaptureObject(&first);
+  EXPECT_EQ(GetCapture(), Control->Handle());
+  Control->SetMouseCaptureObject(&second);
+  EXPECT_EQ(first.Cancels, 1);
+  Control->SetMouseCaptureObject(nullptr);
+  EXPECT_EQ(second.Cancels, 1);
+  EXPECT_NE(GetCapture(), Control->Handle());
+}
+
+TEST_F(ControlTest, LibraryDragAndDropStartsBeyondTheThresholdAndEndsAcceptedOrNot) {
+  Control->DragEnabled = true;
+  const TPoint p = At(50, 50);
+  Host().MoveMouse(p.x, p.y);
+  Host().MouseDown(p.x, p.y);
+  Host().ProcessMessages();
+  EXPECT_EQ(Control->DragAndDropState(), ddsStarting);
+  Host().MoveMouse(p.x + 1, p.y + 1);  // inside the drag-detect area
+  Host().ProcessMessages();
+  EXPECT_EQ(Control->DragAndDropState(), ddsStarting);
+  Host().MoveMouse(p.x + Mouse->DragThreshold() + 2, p.y);
+  Host().ProcessMessages();
+  EXPECT_EQ(Control->DragAndDropState(), ddsInProcess);
+  EXPECT_EQ(Screen->Cursor(), crNoDrop);
+  // Esc, also as the control's CN_KEYDOWN, ends it without a drop and gives the cursor back.
+  EXPECT_EQ(Control->Perform(CN_KEYDOWN, VK_ESCAPE, 0), 1);
+  EXPECT_EQ(Control->DragAndDropState(), ddsNone);
+  EXPECT_FALSE(Control->HasDragAndDropObject());
+  EXPECT_EQ(Screen->Cursor(), crDefault);
+  Host().MouseUp(p.x, p.y);
+  Host().ProcessMessages();
+
+  // Released in process: accepted (pressed elsewhere, so that it is no double click).
+  const TPoint q = At(120, 100);
+  Host().MoveMouse(q.x, q.y);
+  Host().MouseDown(q.x, q.y);
+  Host().MoveMouse(q.x + 20, q.y);
+  Host().ProcessMessages();
+  ASSERT_EQ(Control->DragAndDropState(), ddsInProcess);
+  Host().MouseUp(q.x + 20, q.y);
+  Host().ProcessMessages();
+  EXPECT_EQ(Control->DragAndDropState(), ddsNone);
+  EXPECT_NE(GetCapture(), Control->Handle());
+}
+
+TEST_F(ControlTest, AHandlerThatFreesTheControlEndsTheMessage) {
+  Control->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) {
+    delete Control;
+    Control = nullptr;
+  };
+  const TPoint p = Control->ClientToScreen(TPoint{20, 20});
+  Host().MoveMouse(p.x, p.y);
+  Host().Click(p.x, p.y);
+  Host().ProcessMessages();
+  EXPECT_EQ(Control, nullptr);
+  EXPECT_EQ(GetCaptureControl(), nullptr);
+}
+
+TEST_F(ControlTest, ClientBoundsLeaveOutTheBorderAndTheShownBars) {
+  TRect r;
+  Control->GetClientBounds(r);
+  EXPECT_EQ(r.right, 200);
+  EXPECT_EQ(r.bottom, 150);
+  Control->SetBorderStyle(cbsSingle);
+  const Integer border = Control->GetBorderSize();
+  EXPECT_GT(border, 0);
+  Control->GetClientBounds(r);
+  EXPECT_EQ(r.left, border);
+  EXPECT_EQ(r.right, 200 - border);
+}
