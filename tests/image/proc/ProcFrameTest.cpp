@@ -130,3 +130,22 @@ TEST_F(ProcSelectionTest, AnEmptyMaskMeansTheWholeImageAndAnEightBitMaskBlends) 
   EXPECT_LT(blended.rgbtRed, 120);
   EXPECT_EQ(image.GetPixel24(4, 4), Rgb(200, 200, 200));
 }
+
+TEST(ProcFrameTest, MinimumOfABilevelImageErodesItsBlackWithAThreeByThreeWindowAtSizeTwo) {
+  TIEImageProc proc(nullptr);
+  proc.AutoUndo = false;
+  TIEBitmap image(9, 9, ie1g);
+  image.Fill(1);
+  // A black 3 x 3 block: its corners see exactly 4 black pixels in their window and stay black at
+  // threshold 4; the single black pixel beside it turns white.
+  for (Integer y = 3; y <= 5; ++y)
+    for (Integer x = 2; x <= 4; ++x) image.SetPixelBit(x, y, false);
+  image.SetPixelBit(6, 4, false);
+  proc.AttachBitmap(&image);
+  proc.Minimum(2);
+  for (Integer y = 0; y < 9; ++y)
+    for (Integer x = 0; x < 9; ++x) {
+      const bool black = x >= 2 && x <= 4 && y >= 3 && y <= 5;
+      EXPECT_EQ(image.GetPixelBit(x, y), !black) << x << "," << y;
+    }
+}

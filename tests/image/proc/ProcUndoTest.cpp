@@ -56,6 +56,10 @@ TEST(ProcUndoTest, TheListKeepsTheNewestUndoLimitEntriesAndRestoringKeepsThem) {
   EXPECT_EQ(proc.UndoCount(), 10);
   EXPECT_EQ(proc.UndoCaptions(9), "thirteen");
   EXPECT_EQ(proc.UndoCaptions(8), "save 12");
+  // A selection entry without an image view adds nothing, and renames nothing.
+  proc.SaveUndoWithCaption("selection", ieuSelection);
+  EXPECT_EQ(proc.UndoCount(), 10);
+  EXPECT_EQ(proc.UndoCaptions(9), "thirteen");
   proc.DropLastUndo();
   EXPECT_EQ(proc.UndoCaptions(8), "save 12");
   EXPECT_EQ(proc.UndoCount(), 9);
