@@ -10,6 +10,7 @@
 #include "chart/ChartLegend.h"
 
 class TStrings;
+class TStringList;
 class TChartTitle;
 
 class TCustomChartWall : public TPlotCustomShape {
@@ -181,6 +182,8 @@ class TCustomChart : public TCustomAxisPanel {
 
   // Fields, in order.
  protected:
+  // Applying a palette records its index without going through the setter.
+  friend void ApplyColorPalette(TStringList* Palettes, TCustomAxisPanel* Chart, int Index);
   int FColorPaletteIndex = 0;
   std::unique_ptr<TChartFootTitle> FFoot;
   std::unique_ptr<TChartLegend> FLegend;

@@ -10,11 +10,16 @@
 DEFINE_METACLASS(TCustomChartElement)
 DEFINE_METACLASS(TCustomChartSeries)
 
-TCustomAxisPanel* AsAxisPanel(TObject* Object) {
-  if (!Object) return nullptr;
+bool ClassChainHas(const TObject* Object, const char* ClassName) {
+  if (!Object) return false;
   for (TClass C = Object->ClassType(); C; C = C->Parent)
-    if (std::strcmp(C->Name, "TCustomAxisPanel") == 0) return static_cast<TCustomAxisPanel*>(static_cast<TComponent*>(Object));
-  return nullptr;
+    if (std::strcmp(C->Name, ClassName) == 0) return true;
+  return false;
+}
+
+TCustomAxisPanel* AsAxisPanel(TObject* Object) {
+  if (!ClassChainHas(Object, "TCustomAxisPanel")) return nullptr;
+  return static_cast<TCustomAxisPanel*>(static_cast<TComponent*>(Object));
 }
 
 TCustomChartElement::TCustomChartElement(TComponent* AOwner) : TComponent(AOwner) {

@@ -16,6 +16,8 @@ DECLARE_EXCEPTION(ChartException, Exception)
 // Object as an axis panel, or null: found by its class chain, so that the elements need not know
 // the panel's type information.
 TCustomAxisPanel* AsAxisPanel(TObject* Object);
+// Whether Object's class or one of its ancestors has the name ClassName.
+bool ClassChainHas(const TObject* Object, const char* ClassName);
 
 class TCustomChartElement : public TComponent {
   DECLARE_METACLASS(TCustomChartElement, TComponent)

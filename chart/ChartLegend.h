@@ -124,7 +124,7 @@ class TCustomChartLegend : public TPlotCustomShapePosition {
   explicit TCustomChartLegend(TCustomPlotPanel* Chart);
   ~TCustomChartLegend() override;
   void Assign(TPersistent* Source) override;
-  std::unique_ptr<TPlotGradient> CreateGradient() override;
+  std::unique_ptr<TPlotGradient> CreateGradient() const override;
 
   bool ShouldDraw();
   int Clicked(int X, int Y);

@@ -37,5 +37,10 @@ TStringList* ColorPalettes();
 void ChartRegistriesInitialization();
 void ChartRegistriesFinalization();
 
+class TCustomAxisPanel;
+// Index 1 .. 15 gives Chart that palette's colours, any other index the default palette; every
+// series with the default colour takes a free palette colour; a TCustomChart records the index.
+void ApplyColorPalette(TStringList* Palettes, TCustomAxisPanel* Chart, int Index);
+
 // "Series" followed by the first number from 1 that no component of Owner is named.
 AnsiString NewSeriesName(const TComponent* Owner);

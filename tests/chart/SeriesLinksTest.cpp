@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "FormText.h"
 #include "chart/ChartSeries.h"
 #include "chart/PlotConst.h"
 #include "chart/SeriesMarks.h"
@@ -223,4 +224,78 @@ TEST_F(SeriesLinks, UserPlacedMarkPositionsStayPut) {
   EXPECT_NE(S.Marks()->Positions().Get(1), nullptr);
   S.ClearPoints();
   EXPECT_EQ(S.Marks()->Positions().Count(), 0);
+}
+
+TEST_F(SeriesLinks, LegendTextsByStyleAndPercentages) {
+  TChartSeries S(nullptr);
+  S.AddPoint(1, 30, "a");
+  S.AddPoint(2, -10, "");
+  S.AddPoint(3, 60, "c");
+  const std::string Sep(1, LegendColumnSeparator);
+  struct Case {
+    TLegendTextStyle Style;
+    int Index;
+    std::string Text;
+  };
+  const Case Cases[] = {
+      {ltsPlain, 0, "a"},
+      {ltsLeftValue, 0, "30" + Sep + "a"},
+      {ltsLeftValue, 1, "-10"},
+      {ltsRightValue, 2, "c" + Sep + "60"},
+      {ltsLeftPercent, 0, "30 %" + Sep + "a"},
+      {ltsRightPercent, 1, "-10 %"},  // the legend keeps the sign (the total is of magnitudes: 100)
+      {ltsXValue, 2, "3"},
+      {ltsValue, 1, "-10"},
+      {ltsPercent, 2, "60 %"},
+      {ltsXAndValue, 0, "1" + Sep + "30"},
+      {ltsXAndPercent, 0, "1" + Sep + "30 %"},
+  };
+  for (const Case& C : Cases) EXPECT_EQ(S.LegendText(C.Index, C.Style), C.Text) << int(C.Style);
+  EXPECT_EQ(S.PercentString(1, false), "10 %") << "marks take the magnitude";
+  EXPECT_EQ(S.PercentString(2, true), "60 % of 100");
+  S.Marks()->SetMultiLine(true);
+  EXPECT_EQ(S.PercentString(2, true), "60 %\rof 100");
+
+  TChartSeries Zero(nullptr);
+  Zero.AddPoint(0, 0, "z");
+  Zero.AddPoint(1, 0, "y");
+  EXPECT_EQ(Zero.LegendText(1, ltsRightPercent), "y" + Sep + "100 %") << "all values 0";
+}
+
+TEST_F(SeriesLinks, AssignCopiesSettingsAndPointsAndFormsKeepSeveralSources) {
+  TChartSeries A(nullptr), B(nullptr);
+  A.AddPoint(5, 1, "p", 0x123456);
+  A.AddPoint(6, 2);
+  A.SetValueFormat("0.0");
+  A.SetColorEachPoint(true);
+  A.Identifier = "x";
+  A.HasOwnData = true;
+  B.Assign(&A);
+  EXPECT_EQ(B.PointCount(), 2);
+  EXPECT_EQ(B.Label(0), "p");
+  EXPECT_EQ(B.StoredPointColor(0), 0x123456);
+  EXPECT_EQ(B.GetValueFormat(), "0.0");
+  EXPECT_TRUE(B.ColorEachPoint());
+  EXPECT_EQ(B.Identifier, "x");
+
+  TComponent Owner(nullptr);
+  auto* S1 = new TChartSeries(&Owner);
+  S1->SetName("S1");
+  auto* S2 = new TChartSeries(&Owner);
+  S2->SetName("S2");
+  auto* S3 = new TChartSeries(&Owner);
+  S3->SetName("S3");
+  S3->BindSource(S1, false);
+  S3->BindSource(S2, false);
+  const std::string Stored = Text(S3);
+  EXPECT_NE(Stored.find("DataSources = (\n    'S1'\n    'S2')"), std::string::npos) << Stored;
+  S3->SetName("Old");
+  auto* S4 = new TChartSeries(&Owner);
+  S4->SetName("S3");
+  Read(S4, Stored);
+  ASSERT_EQ(S4->DataSources()->Count(), 2);
+  EXPECT_EQ((*S4->DataSources())[0], S1);
+  EXPECT_EQ((*S4->DataSources())[1], S2);
+  S1->AddValue(9);
+  EXPECT_EQ(S4->PointCount(), 1) << "a dependent of its sources after loading";
 }
