@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "controls/framework/Office11Colors.h"
+#include "controls/framework/PainterResources.h"
 #include "platform/forms/Forms.h"
 #include "platform/rtl/PropInfo.h"
 
@@ -124,6 +125,7 @@ TuiLookAndFeel::TuiLookAndFeel(TPersistent* AOwner) : TuiInterfacedPersistent(AO
 }
 
 TuiLookAndFeel::~TuiLookAndFeel() {
+  if (TuiExtendedStylePainters* list = ExtendedStylePainterList()) list->UnregisterListener(this);
   FNotifier.reset();
   FDestroying = true;
   const std::size_t count = FListeners.size();
@@ -255,6 +257,11 @@ void TuiLookAndFeel::PublishChanges(TuiLookAndFeelValues AChangedValues) {
   FCurrentState.SkinName = ResolveSkinName();
   FSkinPainter = FCurrentState.NativeStyle ? nullptr : ResolveSkinPainter();
   FCurrentState.ChosenPainter = SelectPainter(TuxThemedObjects{});
+  // Only a look-and-feel drawn by a skin painter hears of changes to the painter list.
+  if (TuiExtendedStylePainters* list = ExtendedStylePainterList()) {
+    if (FSkinPainter != nullptr) list->RegisterListener(this);
+    else list->UnregisterListener(this);
+  }
   std::size_t i = 0;
   while (i < FListeners.size()) {
     const std::size_t count = FListeners.size();

@@ -143,9 +143,17 @@ TEST_F(PainterUnitTest, TheExtendedStyleListIsEmptyAndKeepsOneEntryPerListener) 
   EXPECT_EQ(list->ListenerCount(), 1);
   list->UnregisterListener(&a);
   EXPECT_EQ(list->ListenerCount(), 0);
-  // A skin name finds no painter: the look-and-feel keeps the painter of its kind.
+  // A skin name finds no painter: the look-and-feel keeps the painter of its kind and, drawing
+  // without a skin painter, does not listen to the list.
+  list->RegisterListener(&a);
   a.SetSkinName("Caramel");
   EXPECT_EQ(a.GetPainter(), TuiUltraFlatLookAndFeelPainter::Instance());
+  EXPECT_EQ(list->ListenerCount(), 0);
+  {
+    TuiLookAndFeel leaving(nullptr);
+    list->RegisterListener(&leaving);
+  }
+  EXPECT_EQ(list->ListenerCount(), 0) << "a freed look-and-feel leaves the list";
 }
 
 // Without the library's resources the indicator pictures cannot load: the start-up raises the
