@@ -136,8 +136,16 @@ open(f'{sys.argv[1]}/dib/yuy2', 'wb').write(header + bytes([235, 128, 16, 200] *
 EOF
 fi
 
+if [[ ! -d $seeds/korvex ]]; then
+  # Objects blocks of several versions and a layers-and-objects file, built field by field.
+  mkdir -p "$seeds/vect" "$seeds/korvex"
+  python3 tests/image/view/vect_blocks.py "$seeds/vect" v1 v2 v8 vlt container shared
+  python3 tests/image/view/vect_blocks.py "$seeds/korvex" korvex
+fi
+
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
-for target in BmpReaderFuzz:bmp PnmReaderFuzz:pnm WbmpReaderFuzz:wbmp RawPixelsFuzz:raw PngReaderFuzz:png GifReaderFuzz:gif JpegReaderFuzz:jpeg TiffReaderFuzz:tiff TiffLzwFuzz:tifflzw TiffCcittFuzz:ccitt DibReaderFuzz:dib; do
+for target in BmpReaderFuzz:bmp PnmReaderFuzz:pnm WbmpReaderFuzz:wbmp RawPixelsFuzz:raw PngReaderFuzz:png GifReaderFuzz:gif JpegReaderFuzz:jpeg TiffReaderFuzz:tiff TiffLzwFuzz:tifflzw TiffCcittFuzz:ccitt DibReaderFuzz:dib \
+    VectObjectsFuzz:vect LayersFileFuzz:korvex; do
   name=${target%%:*}
   corpus=build-fuzz/corpus/${target##*:}
   mkdir -p "$corpus"

@@ -47,10 +47,19 @@ Integer TIEVObjectStore::ZoomedPenWidth(const TIEVObjRecord& Rec, double ZoomX, 
 
 void TIEVObjectStore::DrawObjectsOverlay(TIEBitmap& Target) {
   FDrawnCount = 0;
-  for (hobj h : FDrawOrder) DrawObject(FObjects[h], h, false, 1, nullptr, true, true, Target);
-  TCanvas& c = *Target.GetCanvas();
-  DrawSelectionGrips(c);
-  if (ObjectsEditingPolyline()) DrawPolylinePointDots(c);
+  // The platform bitmap and its canvas are taken once per pass: each taking syncs the image's rows.
+  FPassTarget = &Target;
+  FPassBitmap = Target.GetTBitmap();
+  FPassCanvas = Target.GetCanvas();
+  try {
+    for (hobj h : FDrawOrder) DrawObject(FObjects[h], h, false, 1, nullptr, true, true, Target);
+    DrawSelectionGrips(*FPassCanvas);
+    if (ObjectsEditingPolyline()) DrawPolylinePointDots(*FPassCanvas);
+  } catch (...) {
+    FPassTarget = nullptr;
+    throw;
+  }
+  FPassTarget = nullptr;
 }
 
 bool TIEVObjectStore::DrawObject(TIEVObjRecord& o, hobj h, bool DrawingAlpha, Integer Factor, TIEBitmap* AlphaTarget,
@@ -67,7 +76,9 @@ bool TIEVObjectStore::DrawObject(TIEVObjRecord& o, hobj h, bool DrawingAlpha, In
     if (zx != 1) x2 = x2p - 1;
     if (zy != 1) y2 = y2p - 1;
   }
-  TCanvas& c = *Target.GetCanvas();
+  const bool pass = &Target == FPassTarget;
+  TCanvas& c = pass ? *FPassCanvas : *Target.GetCanvas();
+  TBitmap* platform = pass ? FPassBitmap : Target.GetTBitmap();
   c.Pen()->SetColor(o.PenColor);
   c.Pen()->SetStyle(o.PenStyle);
   c.Pen()->SetWidth(w);
@@ -84,7 +95,7 @@ bool TIEVObjectStore::DrawObject(TIEVObjRecord& o, hobj h, bool DrawingAlpha, In
   const TRect destRect{x1, y1, x2, y2};
   bool handled = false;
   if (OnBeforeDrawObject) {
-    OnBeforeDrawObject(ObjectsSender(), h, Target.GetTBitmap(), destRect, DrawingAlpha, handled);
+    OnBeforeDrawObject(ObjectsSender(), h, platform, destRect, DrawingAlpha, handled);
     IERectIncludePoint(o.DrawnBox, x1, y1);
     IERectIncludePoint(o.DrawnBox, x2, y2);
   }
@@ -123,11 +134,11 @@ bool TIEVObjectStore::DrawObject(TIEVObjRecord& o, hobj h, bool DrawingAlpha, In
               x1 + Near(rx + std::cos(o.ArcEnd) * rx), y1 + Near(ry + std::sin(o.ArcEnd) * ry));
         break;
       }
-      case iekBITMAP: DrawObjectBitmap(o, Target, x1, y1, x2, y2, w); break;
+      case iekBITMAP: DrawObjectBitmap(o, Target, c, x1, y1, x2, y2, w); break;
       case iekTEXT: DrawText(o, h, c, x1, y1, x2, y2, zy); break;
       case iekMEMO:
         // Memos lay out through the text control of the in-place editor; their bitmap is drawn.
-        if (o.MemoHasBitmap && !DrawingAlpha) DrawObjectBitmap(o, Target, x1, y1, x2, y2, w);
+        if (o.MemoHasBitmap && !DrawingAlpha) DrawObjectBitmap(o, Target, c, x1, y1, x2, y2, w);
         break;
       case iekRULER: DrawRuler(o, c, x1, y1, x2, y2, std::min(zx, zy)); break;
       case iekPOLYLINE: {
@@ -140,7 +151,13 @@ bool TIEVObjectStore::DrawObject(TIEVObjRecord& o, hobj h, bool DrawingAlpha, In
             const TPoint m = PolylinePointAt(o, i, sx, sy);
             o.ScreenPoints[i] = TPoint{MapX(m.x, ToScreen, Factor), MapY(m.y, ToScreen, Factor)};
           }
-          if (o.PolyClosed) {
+          if (o.PolyClosed && o.BrushStyle == bsClear && w == 1 && o.PenStyle == psSolid) {
+            // An unfilled outline of a one-pixel pen: the same pixels as the polygon's, closed by
+            // repeating the first point, without the polygon's fill scan.
+            o.ScreenPoints.push_back(o.ScreenPoints.front());
+            c.Polyline(o.ScreenPoints);
+            o.ScreenPoints.pop_back();
+          } else if (o.PolyClosed) {
             c.Polygon(o.ScreenPoints);
           } else {
             c.Polyline(o.ScreenPoints);
@@ -152,7 +169,7 @@ bool TIEVObjectStore::DrawObject(TIEVObjRecord& o, hobj h, bool DrawingAlpha, In
       }
       case iekANGLE: DrawAngle(o, c, ToScreen, Factor, std::min(zx, zy)); break;
       case iekEXTENDED:
-        if (o.Attached) o.Attached->Draw(Target.GetTBitmap(), x1, zx, zy, DrawingAlpha, y2, x2, y1);
+        if (o.Attached) o.Attached->Draw(platform, x1, zx, zy, DrawingAlpha, y2, x2, y1);
         break;
       default: break;
     }
@@ -162,17 +179,16 @@ bool TIEVObjectStore::DrawObject(TIEVObjRecord& o, hobj h, bool DrawingAlpha, In
       IERectIncludePoint(o.DrawnBox, x2, y2);
     }
   }
-  if (OnAfterDrawObject) OnAfterDrawObject(ObjectsSender(), h, Target.GetTBitmap(), destRect, DrawingAlpha, handled);
+  if (OnAfterDrawObject) OnAfterDrawObject(ObjectsSender(), h, platform, destRect, DrawingAlpha, handled);
   (void)AlphaTarget;
   return true;
 }
 
-void TIEVObjectStore::DrawObjectBitmap(TIEVObjRecord& o, TIEBitmap& Target, Integer x1, Integer y1, Integer x2,
-                                       Integer y2, Integer w) {
+void TIEVObjectStore::DrawObjectBitmap(TIEVObjRecord& o, TIEBitmap& Target, TCanvas& c, Integer x1, Integer y1,
+                                       Integer x2, Integer y2, Integer w) {
   TIEBitmap* bitmap = o.BitmapIndex >= 0 && o.BitmapIndex < static_cast<Integer>(FBitmaps.size())
                           ? FBitmaps[o.BitmapIndex].Bitmap.get()
                           : nullptr;
-  TCanvas& c = *Target.GetCanvas();
   if (!bitmap) {
     // No bitmap: a crossed placeholder.
     c.Polyline({TPoint{x1, y1}, TPoint{x2, y2}});

@@ -234,8 +234,12 @@ class TIEVObjectStore {
   void DrawLabel(TIEVObjRecord& Rec, TCanvas& C, Integer x1, Integer y1, Integer x2, Integer y2, double ZoomY);
   void DrawRuler(TIEVObjRecord& Rec, TCanvas& C, Integer x1, Integer y1, Integer x2, Integer y2, double Zoom);
   void DrawAngle(TIEVObjRecord& Rec, TCanvas& C, bool ToScreen, Integer Factor, double Zoom);
-  void DrawObjectBitmap(TIEVObjRecord& Rec, TIEBitmap& Target, Integer x1, Integer y1, Integer x2, Integer y2,
-                        Integer w);
+  void DrawObjectBitmap(TIEVObjRecord& Rec, TIEBitmap& Target, TCanvas& C, Integer x1, Integer y1, Integer x2,
+                        Integer y2, Integer w);
+  // The target of the overlay pass running, with its platform bitmap and canvas.
+  TIEBitmap* FPassTarget = nullptr;
+  TBitmap* FPassBitmap = nullptr;
+  TCanvas* FPassCanvas = nullptr;
 };
 
 // The default canvas font with face "Arial": the template's font at construction.

@@ -368,3 +368,38 @@ TEST_F(VectViewTest, DamagedLayersAndFilesFailCleanly) {
   }
   EXPECT_FALSE(v->IsAllStream(*std::make_unique<TMemoryStream>()));
 }
+
+TEST_F(VectViewTest, UnfilledOutlinesCoverThePolygonsPixels) {
+  // The outline drawn as a closed run of lines against the platform's own polygon.
+  TIEVObjectStore s;
+  s.SetObjKind(IEV_TEMPLATE, iekPOLYLINE);
+  const hobj h = s.AddNewObject();
+  s.SetObjPolylinePoints(h, {{5, 5}, {60, 9}, {70, 40}, {33, 55}, {8, 31}, {20, 20}});
+  s.SetObjPolylineClosed(h, true);
+  s.ObjRecord(h).PenColor = 0xFF0000;
+  TIEBitmap mine(80, 64, ie24RGB), theirs(80, 64, ie24RGB);
+  mine.Fill(0xFFFFFF);
+  theirs.Fill(0xFFFFFF);
+  ASSERT_TRUE(s.DrawObject(s.ObjRecord(h), h, false, 1, nullptr, false, true, mine));
+  TCanvas& c = *theirs.GetCanvas();
+  c.Pen()->SetColor(0xFF0000);
+  c.Brush()->SetStyle(bsClear);
+  c.Polygon(s.ObjRecord(h).ScreenPoints);
+  EXPECT_TRUE(SameRGB(ImageRGB(theirs), ImageRGB(mine), 80));
+}
+
+TEST_F(VectViewTest, AKorvexFileBuiltByPythonIsRead) {
+  RequireTools({"python3"});
+  TScratchDir dir;
+  ASSERT_TRUE(Sh("python3 " + Script("vect_blocks.py") + " " + dir.Path() + " korvex"));
+  TCountingVect* v = MakeVect();
+  EXPECT_TRUE(v->IsAllStream(*std::make_unique<TFileStream>(dir / "korvex", fmOpenRead)));
+  ASSERT_TRUE(v->LoadAllFromFile(dir / "korvex"));
+  EXPECT_EQ(v->GetIEBitmap()->GetWidth(), 6);
+  EXPECT_TRUE(SameRGB(v->GetIEBitmap()->GetPixel24(3, 2), 40, 80, 120));
+  ASSERT_EQ(v->ObjectsCount(), 1);
+  EXPECT_EQ(v->GetObjName(0), "71%");
+  EXPECT_EQ(v->GetObjTag(0), 71);
+  EXPECT_TRUE(v->ObjRecord(0).PolyClosed);
+  EXPECT_EQ(v->ObjRecord(0).PenColor, 0xFF0000);
+}

@@ -96,6 +96,15 @@ def build(name):
         slot = struct.pack('<i', 2) + png_rgb(2, 2, (9, 9, 9))
         bm = common('N', 5) + struct.pack('<iBi', 0, 0, 0) + b'\1'
         data = block('N', [slot], [bm, bm])
+    elif name == 'korvex':
+        # A layers-and-objects file: offset, one layer with a PNG image, one closed outline.
+        png = png_rgb(6, 4, (40, 80, 120))
+        record = struct.pack('<BBiiiBBBdBBBiiBBi', 1, 0, 255, 0, 0, 0, 1, 0, 2.0, 0, 1, 0, 0, 0, 0, 0, 0)
+        record += struct.pack('<iBBB', 0, 0, 1, 0)
+        image_at = 4 + 25 + len(record) + 8
+        layers = b'IEIMAGELAYERS' + struct.pack('<iii', 6, 8, 1) + record + struct.pack('<II', image_at, 0) + png
+        objects = block('N', [struct.pack('<i', 0)], [polyline('N', tri, 1, b'71%', 71)])
+        data = struct.pack('<i', 4 + len(layers)) + layers + objects
     else:
         sys.exit('unknown block ' + name)
     return data
