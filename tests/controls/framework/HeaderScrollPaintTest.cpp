@@ -240,4 +240,59 @@ TEST_F(HeaderScrollPaintTest, ReservedOperationsAnswerTheirDefaultsAndDrawNothin
   EXPECT_EQ(p->EditorButtonTextShift(), 0);
 }
 
+TEST_F(HeaderScrollPaintTest, ControlBordersOfEachPainter) {
+  const auto e18 = Office11Colors[18];
+  struct TCase {
+    const TuiCustomLookAndFeelPainter* Painter;
+    TColor Outer, OuterBottomRight, Inner;
+  };
+  const TCase cases[] = {
+      {Standard(), clBtnShadow, clBtnHighlight, cl3DDkShadow},
+      {Flat(), clBtnShadow, clBtnHighlight, kUntouched},
+      {UltraFlat(), clBtnShadow, clBtnShadow, kUntouched},
+      {TuiOffice11LookAndFeelPainter::Instance(), e18, e18, kUntouched},
+  };
+  for (const TCase& c : cases) {
+    TPainterSurface s(10, 10);
+    c.Painter->PaintControlBorder(s.Canvas.get(), TRect{0, 0, 10, 10});
+    EXPECT_EQ(s.At(0, 5), TColor(ColorToRGB(c.Outer)));
+    EXPECT_EQ(s.At(9, 5), TColor(ColorToRGB(c.OuterBottomRight)));
+    EXPECT_EQ(s.At(1, 5), TColor(ColorToRGB(c.Inner)));
+    EXPECT_EQ(s.At(2, 5), kUntouched);
+  }
+}
+
+TEST_F(HeaderScrollPaintTest, TabFramesOfTheClassicAndUltraFlatPainters) {
+  // The top side of a horizontal tab: one pixel shorter at both ends, with a light pixel below
+  // each end to round the corners.
+  TPainterSurface s(12, 4);
+  Standard()->DrawTabFrame(s.Canvas.get(), TRect{1, 0, 11, 1}, bTop, uiBordersAll, false);
+  EXPECT_EQ(s.Picture(TRect{0, 0, 12, 3}, {{'h', clBtnHighlight}, {'.', kUntouched}}),
+            PictureRows({"..hhhhhhhh..", ".h........h.", "............"}));
+  // The right side is the shadow side.
+  s.Fill(kUntouched);
+  Flat()->DrawTabFrame(s.Canvas.get(), TRect{5, 0, 6, 4}, bRight, TuiBorders{bRight}, false);
+  EXPECT_EQ(s.Count(clBtnShadow), 4);
+  // Ultra-flat: the shadow side is the dark frame colour, a pixel shorter at the bottom.
+  s.Fill(kUntouched);
+  UltraFlat()->DrawTabFrame(s.Canvas.get(), TRect{5, 0, 6, 4}, bRight, uiBordersAll, false);
+  EXPECT_EQ(s.Count(clBtnText), 3);
+  UltraFlat()->DrawTabFrame(s.Canvas.get(), TRect{0, 0, 1, 4}, bLeft, uiBordersAll, false);
+  EXPECT_EQ(s.Count(clBtnShadow), 4);
+}
+
+TEST_F(HeaderScrollPaintTest, Office2003HeaderFramesBlendTheirCorners) {
+  const auto* office = TuiOffice11LookAndFeelPainter::Instance();
+  TPainterSurface s(10, 10);
+  office->DrawHeaderFrame(s.Canvas.get(), TRect{0, 0, 10, 10}, {}, uiBordersAll);
+  const TColor mid = office->SchemeMidColor(), dark = office->SchemeDarkColor(), frame = office->SchemeFrameColor();
+  EXPECT_EQ(s.At(4, 0), mid);
+  EXPECT_EQ(s.At(4, 9), frame);
+  EXPECT_EQ(s.At(0, 8), dark);
+  EXPECT_EQ(s.At(0, 4), office->SchemeLightColor());
+  EXPECT_EQ(s.At(9, 0), Office11Blend(mid, frame, 50));
+  EXPECT_EQ(s.At(9, 8), Office11Blend(dark, frame, 50));
+  EXPECT_EQ(s.At(9, 4), frame);
+}
+
 }  // namespace

@@ -347,4 +347,29 @@ TEST_F(WinXPPainterTest, TheOffice2003PainterHandsScrollBarPartsToTheThemedOrThe
   EXPECT_GT(s.Count(cl3DDkShadow), 0) << "the standard thumb's frame";
 }
 
+TEST_F(WinXPPainterTest, TabsReachPastMissingSidesAndVerticalTabsAreTurned) {
+  TPainterSurface s(60, 60);
+  Take();
+  XP()->PaintTab(s.Canvas.get(), TRect{10, 0, 50, 20}, TuiBorders{bLeft}, "Tab", bpsPressed, false, nullptr, clBtnText,
+                 clBtnFace, false);
+  auto calls = Take();
+  ASSERT_EQ(calls.size(), 2u);
+  ExpectCall(calls[0], "background", "Tab", 1, 3);
+  const TRect pressed{10, 0, 52, 21};
+  EXPECT_TRUE(EqualRect(&calls[0].Rect, &pressed));
+  ExpectCall(calls[1], "text", "Tab", 1, 3);
+  const TRect pressedText{10, 0, 52, 19};
+  EXPECT_TRUE(EqualRect(&calls[1].Rect, &pressedText));
+
+  XP()->PaintTab(s.Canvas.get(), TRect{0, 10, 20, 50}, uiBordersAll, "Tab", bpsNormal, true, nullptr, clBtnText,
+                 clBtnFace, false);
+  calls = Take();
+  ASSERT_EQ(calls.size(), 2u);
+  // Drawn lying down into a bitmap of the turned size, its text placed in the tab as it stands.
+  const TRect lying{0, 0, 40, 20}, standing{0, 10, 20, 50};
+  EXPECT_TRUE(EqualRect(&calls[0].Rect, &lying));
+  EXPECT_TRUE(EqualRect(&calls[1].Rect, &standing));
+  EXPECT_EQ(calls[1].Flags, 1u | 4u | 32u | 2048u | 8192u);
+}
+
 }  // namespace
