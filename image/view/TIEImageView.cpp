@@ -149,11 +149,13 @@ TIEImageView::TIEImageView(TComponent* AOwner) : TIEView(AOwner) {
   FSelectionTimer = std::make_unique<TTimer>(nullptr);
   FSelectionTimer->SetEnabled(false);
   FSelectionTimer->SetInterval(210);
+  FSelectionTimer->SetOnTimer([this](TObject* Sender) { SelTimerTick(Sender); });
 
   if (!ComponentState().Contains(TComponentStateFlag::csDesigning)) {
     FBackBuffer = std::make_unique<TIEBitmap>(10, 10, ie24RGB);
     FBackBuffer->SetLocation(ieTBitmap);
     FOwnOutline->Visible = false;
+    FSelectionTimer->SetEnabled(true);
   }
 
   FVScrollBarParams = std::make_unique<TIEScrollBarParams>();
@@ -251,17 +253,16 @@ void TIEImageView::SetIEBitmap(TIEBitmap* Bitmap) {
   TIELayer* layer = GetCurrentLayer();
   if (layer == nullptr) return;
   if (Bitmap == nullptr) {
-    // The layer takes the new image at the next layer sync.
+    // An own empty image again; one the layer owned before is freed, not left behind.
+    if (layer->BitmapOwned) delete layer->Bitmap;
     layer->BitmapOwned = true;
     FIEBitmap = new TIEBitmap();
     layer->Bitmap = FIEBitmap;
     FLegacy = nullptr;
     return;
   }
-  if (layer->BitmapOwned) {
-    if (FLegacyTBitmap && FLegacy == FLegacyTBitmap.get()) FLegacy = nullptr;
-    delete layer->Bitmap;
-  }
+  if (Bitmap == layer->Bitmap) return;
+  if (layer->BitmapOwned) delete layer->Bitmap;
   layer->Bitmap = Bitmap;
   layer->BitmapOwned = false;
   FIEBitmap = Bitmap;

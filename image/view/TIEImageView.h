@@ -310,6 +310,11 @@ class TIEImageView : public TIEView {
   // ---- helpers
   void DoEventSwapped(const TNotifyEvent& Event);
   void ReloadDelayCountdowns(bool ZoomDiffers);
+  // The countdown part of the outline drawing, run by the selection timer and by every paint: keeps
+  // the timer going while a countdown runs and lays out again (with the filter) when the delayed
+  // filter's countdown ends. The outline drawing itself comes with the selection.
+  void RunDelayCountdowns();
+  void SelTimerTick(TObject* Sender);
   // Runs a zoom core and brings layout, tables and window up to date.
   void ZoomAndShow(void (TIEImageView::*Core)(double), double Value);
   void ScrollMessage(TMessage& M, bool Horizontal);

@@ -6,6 +6,7 @@
 #include "image/model/TIEMask.h"
 #include "image/view/ImageViewUnit.h"
 #include "image/view/TIEImageView.h"
+#include "platform/forms/ExtCtrls.h"
 #include "platform/rtl/Numbers.h"
 #include "platform/ui/VirtualKeys.h"
 
@@ -28,6 +29,15 @@ void TIEImageView::ViewChange(Integer Change) {
 void TIEImageView::ReloadDelayCountdowns(bool ZoomDiffers) {
   if (FDelayZoomFilter && FZoomFilter != rfNone && ZoomDiffers) FFilterDelayCount = FFilterDelayTicks;
   FOutlinePauseCount = FOutlinePauseTicks;
+}
+
+void TIEImageView::SelTimerTick(TObject*) { RunDelayCountdowns(); }
+
+void TIEImageView::RunDelayCountdowns() {
+  if (!ComponentState().Contains(TComponentStateFlag::csDesigning))
+    FSelectionTimer->SetEnabled(FFilterDelayCount > 0 || FOutlinePauseCount > 0);
+  if (FFilterDelayCount > 0 && --FFilterDelayCount == 0) Update();
+  if (FOutlinePauseCount > 0) --FOutlinePauseCount;
 }
 
 // ---- zoom ----

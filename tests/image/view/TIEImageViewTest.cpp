@@ -299,3 +299,109 @@ TEST_F(ImageViewTest, LayerCoordinatesAndHitTesting) {
   v->SetSelectionOptions(TIESelectionOptions{iesoSelectTranspLayers});
   EXPECT_EQ(v->FindLayerAt(30, 15), l);
 }
+
+TEST_F(ImageViewTest, ExternalBitmapsAndTheLegacyBitmapTellTheComponents) {
+  TIEImageView* v = MakeView();
+  std::vector<TIEBitmap*> seen;
+  TObject owner;
+  v->RegisterBitmapChangeEvent([&](TObject*, TIEView* view, bool) { seen.push_back(view->GetIEBitmap()); }, &owner);
+  TIEBitmap external(40, 30, ie24RGB);
+  external.Fill(clBlue);
+  v->SetIEBitmap(&external);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0], &external);
+  EXPECT_EQ(v->GetIEBitmap(), &external);
+  EXPECT_EQ(v->GetBitmap(), nullptr);  // not kept in a platform bitmap
+  EXPECT_EQ(v->ImageWidth(), 40);
+  EXPECT_FALSE(v->GetLayer(0)->BitmapOwned);
+  // Back to an own, empty image; the external one stays with its owner.
+  v->SetIEBitmap(nullptr);
+  EXPECT_NE(v->GetIEBitmap(), &external);
+  EXPECT_TRUE(v->GetLayer(0)->BitmapOwned);
+  EXPECT_EQ(external.GetWidth(), 40);
+  // The legacy bitmap: the image moves out of and back into a platform bitmap.
+  v->GetIEBitmap()->Allocate(8, 6, ie24RGB);
+  v->GetIEBitmap()->Fill(clRed);
+  v->SetLegacyBitmap(false);
+  EXPECT_EQ(v->GetBitmap(), nullptr);
+  EXPECT_NE(v->GetIEBitmap()->GetLocation(), ieTBitmap);
+  v->SetLegacyBitmap(true);
+  ASSERT_NE(v->GetBitmap(), nullptr);
+  EXPECT_EQ(v->GetBitmap()->Width(), 8);
+  EXPECT_TRUE(SameRGB(v->GetIEBitmap()->GetPixel24(2, 2), 255, 0, 0));
+  EXPECT_EQ(seen.size(), 3u);
+  delete v;  // the callback refers to this test's locals
+}
+
+TEST_F(ImageViewTest, LayersDrawnAtFullSizeCoverEveryLayer) {
+  TIEImageView* v = MakeView();
+  v->SetBackground(clWhite);
+  v->GetIEBitmap()->Allocate(20, 10, ie24RGB);
+  v->GetIEBitmap()->Fill(clRed);
+  const Integer l = v->LayersAdd();
+  v->GetLayer(l)->Bitmap->Allocate(10, 10, ie24RGB);
+  v->GetLayer(l)->Bitmap->Fill(clBlue);
+  v->GetLayer(l)->PosX = 15;
+  v->GetLayer(l)->PosY = 5;
+  v->SetZoom(300);
+  const Integer viewX = v->GetViewX();
+  TIEBitmap out;
+  v->LayersDrawTo(&out);
+  ASSERT_EQ(out.GetWidth(), 25);
+  ASSERT_EQ(out.GetHeight(), 15);
+  EXPECT_TRUE(SameRGB(out.GetPixel24(0, 0), 255, 0, 0));
+  EXPECT_TRUE(SameRGB(out.GetPixel24(16, 6), 0, 0, 255));
+  EXPECT_TRUE(SameRGB(out.GetPixel24(2, 12), 255, 255, 255));
+  EXPECT_EQ(v->GetZoomX(), 300.0);
+  EXPECT_EQ(v->GetViewX(), viewX);
+}
+
+TEST_F(ImageViewTest, MaskLayerLimitsTheLayerBelow) {
+  TIEImageView* v = MakeView(200, 150);
+  v->SetCenter(false);
+  v->SetEnableAlphaChannel(true);
+  v->GetIEBitmap()->Allocate(40, 20, ie24RGB);
+  v->GetIEBitmap()->Fill(clWhite);
+  const Integer l = v->LayersAdd();
+  v->GetLayer(l)->Bitmap->Allocate(40, 20, ie24RGB);
+  v->GetLayer(l)->Bitmap->Fill(clBlack);
+  const Integer m = v->LayersAdd();
+  TIELayer* mask = v->GetLayer(m);
+  mask->IsMask = true;
+  mask->Visible = false;
+  mask->Bitmap->Allocate(40, 20, ie8g);
+  mask->Bitmap->Fill(0);
+  mask->Bitmap->FillRect(0, 0, 19, 19, 255);  // left half lets the layer through
+  v->Update();
+  Host().ProcessMessages();
+  EXPECT_TRUE(SameRGB(BackPixel(v, 5, 5), 0, 0, 0));
+  EXPECT_TRUE(SameRGB(BackPixel(v, 30, 5), 255, 255, 255));
+  // The layer's own alpha channel is back as it was after the draw.
+  EXPECT_FALSE(v->GetLayer(l)->Bitmap->HasAlphaChannel());
+}
+
+TEST_F(ImageViewTest, LayersSyncGrowsEveryLayerToTheLargest) {
+  TIEImageView* v = MakeView();
+  v->SetBackground(clLime);
+  v->GetIEBitmap()->Allocate(20, 10, ie24RGB);
+  const Integer l = v->LayersAdd();
+  v->GetLayer(l)->Bitmap->Allocate(30, 5, ie24RGB);
+  v->GetLayer(l)->Bitmap->Fill(clBlue);
+  v->SetLayersSync(true);
+  EXPECT_EQ(v->ImageWidth(), 30);
+  EXPECT_EQ(v->ImageHeight(), 10);
+  EXPECT_EQ(v->GetLayer(0)->Bitmap->GetWidth(), 30);
+  EXPECT_EQ(v->GetLayer(l)->Bitmap->GetHeight(), 10);
+  EXPECT_TRUE(SameRGB(v->GetLayer(l)->Bitmap->GetPixel24(3, 8), 0, 255, 0));
+  EXPECT_TRUE(SameRGB(v->GetLayer(l)->Bitmap->GetPixel24(3, 2), 0, 0, 255));
+}
+
+TEST_F(ImageViewTest, ResizingTheViewLaysItOutAgain) {
+  TIEImageView* v = MakeView(100, 100);
+  v->GetIEBitmap()->Allocate(50, 50, ie24RGB);
+  v->Update();
+  EXPECT_EQ(v->OffsetX(), 25);
+  v->SetBounds(0, 0, 300, 100);
+  Host().ProcessMessages();
+  EXPECT_EQ(v->OffsetX(), 125);
+}

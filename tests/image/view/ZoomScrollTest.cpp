@@ -220,3 +220,15 @@ TEST_F(ImageViewTest, TwoViewsKeptInStepDoNotExchangeEndlessly) {
   EXPECT_EQ(b->GetViewX(), a->GetViewX());
   EXPECT_LT(calls, 40);
 }
+
+TEST_F(ImageViewTest, DelayedZoomFilterReturnsAfterTheCountdown) {
+  TIEImageView* v = WithImage(MakeView(200, 200), 300, 300);
+  v->SetZoomFilter(rfBilinear);
+  v->SetDelayZoomFilter(true);
+  v->SetZoom(150);
+  EXPECT_EQ(v->FilterDelayCountdown(), 0);  // from 100 percent nothing is delayed
+  v->SetZoom(200);
+  EXPECT_GT(v->FilterDelayCountdown(), 0);
+  Host().RunFor(1500);
+  EXPECT_EQ(v->FilterDelayCountdown(), 0);
+}
