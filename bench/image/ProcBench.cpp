@@ -1,10 +1,8 @@
 // The processing component on a 24-megapixel ie24RGB image: the minimum filter against the literal
 // window scan it must equal (at least 20 times faster at Size 6), an undo snapshot taken and
-// restored against the plain memory -> file -> memory copy of IEBitmapBench, and the clipboard copy
-// against plain copies into new memory.
+// restored against the plain memory -> file -> memory copy of IEBitmapBench, and the clipboard copy.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <limits>
 #include <memory>
 #include <random>
@@ -12,7 +10,6 @@
 #include "bench/BenchSize.h"
 #include "image/proc/IEMinMaxFilter.h"
 #include "image/proc/TIEImageProc.h"
-#include "platform/ui/GlobalMemory.h"
 #include "tests/image/proc/MinMaxReference.h"
 
 namespace {
@@ -57,23 +54,8 @@ static void BM_SaveUndoAndUndo24Mpx(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveUndoAndUndo24Mpx)->Unit(benchmark::kMillisecond);
 
-// A plain copy of the pixels into memory just obtained, as the clipboard's blocks are: the yardstick
-// of CopyImageToClipboard, which writes two such copies (the DIB and the raw block).
-static void BM_PlainCopyToNewMemory24Mpx(benchmark::State& state) {
-  auto image = MakeScan();
-  const std::size_t size = std::size_t(image->GetImageSize());
-  const Byte* bits = image->GetScanline(image->GetHeight() - 1);  // memory images: the lowest address
-  for (auto _ : state) {
-    HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, size);
-    std::memcpy(GlobalLock(mem), bits, size);
-    GlobalUnlock(mem);
-    GlobalFree(mem);
-  }
-  state.SetBytesProcessed(state.iterations() * Int64(size));
-}
-BENCHMARK(BM_PlainCopyToNewMemory24Mpx)->Unit(benchmark::kMillisecond);
-
-// CopyImageToClipboard (the DIB and the raw block).
+// CopyImageToClipboard: two copies of the pixels (the DIB and the raw block) into memory just
+// obtained, against one such copy in PlatformBitmapBench (BM_PlainCopyToNewMemory24Mpx).
 static void BM_CopyImageToClipboard24Mpx(benchmark::State& state) {
   auto image = MakeScan();
   TIEImageProc proc(nullptr);
