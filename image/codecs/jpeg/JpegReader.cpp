@@ -99,6 +99,25 @@ enum class TOutKind { None, Grey, BGR, YCbCr, CMYK };
 void ReadJpegStream(TStream& Stream, TStream* TablesStream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
                     TIEIOProgressRec& Progress, bool ParamsOnly, bool RawYCbCr, bool ReadMetadata, bool InvertCMYK,
                     bool DropAppliedICC, bool ReadICC, Integer MaxRows) {
+  // Only the EXIF thumbnail is wanted: a parameter read with metadata finds it, and the image is read
+  // only when there is none. The start is the stream's position, not 0, so a JPEG inside a larger
+  // stream reads the same way.
+  if (IOParams.JPEG_GetExifThumbnail) {
+    if (IOParams.EXIF_Thumbnail) IOParams.EXIF_Thumbnail->FreeImage(true);
+    IOParams.SetGetExifThumbnail(false);
+    const Int64 start = Stream.Position();
+    const Integer width = IOParams.Width, height = IOParams.Height;
+    ReadJpegStream(Stream, TablesStream, Bitmap, IOParams, Progress, true, RawYCbCr, true, InvertCMYK, DropAppliedICC,
+                   false, -1);
+    IOParams.SetGetExifThumbnail(true);
+    Stream.SetPosition(start);
+    if (IOParams.EXIF_Thumbnail && !IOParams.EXIF_Thumbnail->IsEmpty()) {
+      Bitmap.Assign(*IOParams.EXIF_Thumbnail);
+      return;
+    }
+    IOParams.Width = width;
+    IOParams.Height = height;
+  }
   IOParams.JPEG_WarningTotal = 0;
   IOParams.JPEG_WarningCode = 0;
   const Int64 soi = IsJpegStream(Stream);

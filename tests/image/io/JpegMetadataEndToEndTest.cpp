@@ -201,3 +201,65 @@ TEST(JpegMetadataEndToEnd, ReaderTakesTheExifResolutionAndOrientation) {
 }
 
 }  // namespace
+
+namespace {
+
+// A 64 x 48 JPEG from our writer, with a 32 x 24 grey EXIF thumbnail when asked.
+std::vector<Byte> JpegWithThumbnail(bool Thumbnail) {
+  TIEBitmap image;
+  Picture(image);
+  TIOParamsVals params;
+  params.EXIF_HasEXIFData = true;
+  params.EXIF_Make = "Grain Lab";
+  if (Thumbnail) {
+    params.EXIF_Thumbnail = std::make_unique<TIEBitmap>();
+    params.EXIF_Thumbnail->Allocate(32, 24, ie24RGB);
+    params.EXIF_Thumbnail->Fill(0x808080);
+  }
+  IEPrepareJpegMarkers(params);
+  TMemoryStream out;
+  bool aborting = false;
+  TIEIOProgressRec progress;
+  progress.Aborting = &aborting;
+  WriteJpegStream(out, image, params, progress);
+  EXPECT_FALSE(aborting);
+  return {static_cast<const Byte*>(out.Memory()), static_cast<const Byte*>(out.Memory()) + out.Size()};
+}
+
+TEST(JpegMetadataEndToEnd, ThumbnailModeReadsOnlyTheExifThumbnail) {
+  // Thumbnail present or not, at the start of the stream or behind other bytes.
+  for (bool thumbnail : {true, false})
+    for (Integer lead : {0, 13}) {
+      const std::vector<Byte> data = JpegWithThumbnail(thumbnail);
+      TMemoryStream in;
+      const std::vector<Byte> junk(std::size_t(lead), 0x55);
+      if (lead) in.WriteBuffer(junk.data(), lead);
+      in.WriteBuffer(data.data(), Integer(data.size()));
+      in.SetPosition(lead);
+      TIEBitmap back;
+      TIOParamsVals read;
+      read.SetGetExifThumbnail(true);
+      bool aborting = false;
+      TIEIOProgressRec progress;
+      progress.Aborting = &aborting;
+      ReadJpegStream(in, nullptr, back, read, progress, false, false, true, false, false, false, -1);
+      SCOPED_TRACE(::testing::Message() << "thumbnail " << thumbnail << " lead " << lead);
+      ASSERT_FALSE(aborting);
+      // The flags stay set for the next read, and the image's own size is reported either way.
+      EXPECT_TRUE(read.GetExifThumbnail);
+      EXPECT_TRUE(read.JPEG_GetExifThumbnail);
+      EXPECT_EQ(read.Width, 64);
+      EXPECT_EQ(read.Height, 48);
+      EXPECT_EQ(read.EXIF_Make, "Grain Lab");
+      ASSERT_EQ(back.GetWidth(), thumbnail ? 32 : 64);
+      ASSERT_EQ(back.GetHeight(), thumbnail ? 24 : 48);
+      const TIERGBTriple p = back.GetPixelRGB(5, 5);
+      if (thumbnail) {
+        EXPECT_NEAR(p.rgbtGreen, 0x80, 2);
+      } else {
+        EXPECT_NEAR(p.rgbtRed, 200, 6);  // the picture's own pixel, not the grey thumbnail
+      }
+    }
+}
+
+}  // namespace
