@@ -9,6 +9,7 @@
 #include "chart/ChartSeries.h"
 #include "chart/PlotConst.h"
 #include "chart/SeriesMarks.h"
+#include "platform/rtl/Strings.h"
 #include "platform/rtl/MemoryStream.h"
 #include "tests/image/model/PythonOracle.h"
 
@@ -164,4 +165,32 @@ TEST(ChartSeriesData, FormsKeepIdentifierStyleAndDataOnlyWhenThereIsSomething) {
   EXPECT_FALSE(Back.Style.Contains(tssBit1));
   ASSERT_EQ(Back.PointCount(), 1);
   EXPECT_EQ(Back.YValues()->Value(0), 3);
+}
+
+TEST(ChartSeriesData, MarkItemsFromTheFormSurviveClearingThePoints) {
+  TChartSeries S(nullptr);
+  S.SetName("S");
+  TMarksItem* Item = S.Marks()->Items().Item(1);
+  Item->SetColor(clRed);
+  Item->Text()->Add("hi");
+  const std::string Stored = Text(&S);
+  EXPECT_NE(Stored.find("Marks.Items = {"), std::string::npos) << Stored;
+
+  TChartSeries Back(nullptr);
+  Back.SetName("S");
+  Read(&Back, Stored);
+  TMarksItems& Items = Back.Marks()->Items();
+  ASSERT_EQ(Items.Count(), 2);
+  EXPECT_TRUE(Items.LoadedFromForm);
+  EXPECT_EQ(Items.Item(1)->GetColor(), clRed);
+  EXPECT_EQ(Items.Item(1)->Text()->Strings(0), "hi");
+  EXPECT_EQ(Items.Item(0)->GetColor(), clInfoBk);
+  EXPECT_EQ(Back.Marks()->ItemFor(1), Items.Item(1));
+  Back.AddValue(1);
+  Back.ClearPoints();
+  EXPECT_EQ(Items.Count(), 2) << "items the form gave stay with the marks";
+  S.AddValue(1);
+  S.ClearPoints();
+  EXPECT_EQ(S.Marks()->Items().Count(), 0) << "items made at run time go with the points";
+  EXPECT_EQ(S.Marks()->ItemFor(1), S.Marks());
 }
