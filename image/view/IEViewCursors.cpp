@@ -46,8 +46,7 @@ class TPicture32 {
   void Head(int x, int y, int dx, int dy) {
     for (int i = 1; i <= 4; ++i) {
       if (dx != 0 && dy != 0) {
-        Line(x - dx * i, y, x - dx * i, y - dy * i);
-        Line(x, y - dy * i, x - dx * i, y - dy * i);
+        Line(x - dx * i, y, x, y - dy * i);  // a triangle with its right angle at the tip
       } else {
         Line(x - dx * i - dy * i, y - dy * i - dx * i, x - dx * i + dy * i, y - dy * i + dx * i);
       }

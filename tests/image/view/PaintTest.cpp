@@ -194,3 +194,52 @@ TEST_F(ImageViewTest, UncoveringRepaintOnlyCopiesTheBackBuffer) {
   const POINT p = ScreenOf(v, 3, 3);
   EXPECT_EQ(Host().ScreenPixel(p.x, p.y), 0x0000FFu);
 }
+
+TEST_F(ImageViewTest, MagnifierLayerShowsTheImageBelowItEnlarged) {
+  TIEImageView* v = MakeView(200, 150);
+  v->SetCenter(false);
+  v->GetIEBitmap()->Allocate(100, 100, ie24RGB);
+  FillWith(*v->GetIEBitmap(), [](Integer x, Integer y) { return TIERGBTriple{0, Byte(y), Byte(x)}; });
+  const Integer l = v->LayersAdd();
+  TIELayer* lens = v->GetLayer(l);
+  lens->Bitmap->Allocate(20, 20, ie24RGB);
+  lens->PosX = 40;
+  lens->PosY = 40;
+  lens->Magnify.Enabled = true;
+  lens->Magnify.Rate = 2;
+  lens->Magnify.Source = 0;
+  lens->Magnify.Style = 1;
+  v->SetEnableAlphaChannel(true);
+  v->Update();
+  Host().ProcessMessages();
+  // The 10 x 10 pixels around the lens centre (50, 50), doubled.
+  const TIERGBTriple corner = lens->Bitmap->GetPixel24(0, 0);
+  EXPECT_EQ(corner.rgbtRed, 45);
+  EXPECT_EQ(corner.rgbtGreen, 45);
+  EXPECT_EQ(lens->Bitmap->GetPixel24(19, 19).rgbtRed, 55);
+  // Elliptic: the corners of the lens are transparent, its middle opaque.
+  EXPECT_EQ(lens->Bitmap->GetAlpha(0, 0), 0);
+  EXPECT_EQ(lens->Bitmap->GetAlpha(10, 10), 255);
+  EXPECT_TRUE(SameRGB(BackPixel(v, 50, 50), 50, 50, 0));
+  EXPECT_TRUE(SameRGB(BackPixel(v, 40, 40), 40, 40, 0));
+}
+
+TEST_F(ImageViewTest, VersionTextSitsInTheBottomRightCorner) {
+  TIEImageView* v = MakeView(300, 100);
+  v->SetBackground(clBlack);
+  v->SetDrawVersion(true);
+  Host().ProcessMessages();
+  // A white box from some column to the right edge, with the glyphs inside it.
+  Integer first = -1, glyph = 0;
+  for (Integer x = 100; x < 300; ++x) {
+    const POINT p = ScreenOf(v, x, 93);
+    const COLORREF c = Host().ScreenPixel(p.x, p.y);
+    if (first < 0 && c == 0xFFFFFF) first = x;
+    if (first >= 0 && c != 0xFFFFFF) ++glyph;
+  }
+  EXPECT_GT(first, 100);
+  EXPECT_LT(first, 250);
+  EXPECT_GT(glyph, 5);
+  const POINT top = ScreenOf(v, 290, 20);
+  EXPECT_EQ(Host().ScreenPixel(top.x, top.y), 0u);
+}
