@@ -1,0 +1,202 @@
+// The splitter's hot zones: their rectangles, their pictures against a model drawn from the drawing
+// tables, their registry, and the press that collapses and reopens the control.
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "SplitterFixture.h"
+#include "controls/framework/HotZoneStyles.h"
+#include "support/Tools.h"
+
+namespace {
+
+class HotZoneTest : public FrameworkTest {
+ protected:
+  void SetUp() override {
+    FrameworkTest::SetUp();
+    Form = new TForm(Application);
+    Splitter = new TuiSplitter(Form);
+    Splitter->SetParent(Form);
+    Splitter->SetParentColor(false);
+    Splitter->SetColor(clWhite);
+  }
+  // The style's picture on a white bitmap, as rows of the model's letters.
+  std::string Picture(TuiHotZoneStyle* AStyle, int W, int H, bool AHighlighted, bool AClicked) {
+    TBitmap bitmap;
+    bitmap.SetPixelFormat(pf24bit);
+    bitmap.SetSize(W, H);
+    TuiCanvas canvas(bitmap.Canvas());
+    canvas.FillRect(TRect{0, 0, W, H}, clWhite);
+    TRect r;
+    AStyle->DrawHotZone(&canvas, TRect{0, 0, W, H}, AHighlighted, AClicked, r);
+    std::string rows;
+    for (int y = 0; y < H; ++y) {
+      for (int x = 0; x < W; ++x) {
+        switch (bitmap.Canvas()->Pixels(x, y)) {
+          case clWhite: rows += 's'; break;
+          case clRed: rows += 'l'; break;
+          case clBlue: rows += 'd'; break;
+          case clLime: rows += 'a'; break;
+          case clYellow: rows += 'h'; break;
+          default: rows += '?'; break;
+        }
+      }
+      rows += '\n';
+    }
+    return rows;
+  }
+  TForm* Form = nullptr;
+  TuiSplitter* Splitter = nullptr;
+};
+
+const TuiSplitterAlign AlignOfDirection[4] = {salRight, salLeft, salBottom, salTop};
+
+}  // namespace
+
+TEST_F(HotZoneTest, TheZoneIsASevenPixelBandInTheMiddleOfTheBar) {
+  TuiHotZoneStyle style(Splitter);
+  TRect r;
+  Splitter->SetAlignSplitter(salLeft);
+  style.CalculateHotZoneRect(TRect{0, 0, 8, 400}, r);
+  EXPECT_EQ(r.left, 0);
+  EXPECT_EQ(r.top, 140);
+  EXPECT_EQ(r.right, 7);
+  EXPECT_EQ(r.bottom, 260);
+  Splitter->SetAlignSplitter(salTop);
+  style.CalculateHotZoneRect(TRect{0, 0, 400, 8}, r);
+  EXPECT_EQ(r.left, 140);
+  EXPECT_EQ(r.top, 0);
+  EXPECT_EQ(r.right, 260);
+  EXPECT_EQ(r.bottom, 7);
+}
+
+TEST_F(HotZoneTest, MediaPlayer8PicturesFollowTheDrawingTables) {
+  RequireTools({"python3"});
+  const char* root = std::getenv("VLET_SOURCE_DIR");
+  const std::string script = std::string(root ? root : "..") + "/tests/controls/framework/oracles/hotzone.py";
+  TuiMediaPlayer8Style style(Splitter);
+  style.SetLightColor(clRed);
+  style.SetShadowColor(clBlue);
+  style.SetArrowColor(clLime);
+  style.SetArrowHighlightColor(clYellow);
+  struct TCase {
+    int Direction, Percent, Clicked;
+  };
+  std::vector<TCase> cases;
+  std::string arguments;
+  for (int direction = 0; direction < 4; ++direction)
+    for (int percent : {30, 60, 10})
+      for (int clicked = 0; clicked < 2; ++clicked) {
+        cases.push_back({direction, percent, clicked});
+        const int w = direction < 2 ? 8 : 160, h = direction < 2 ? 160 : 8;
+        for (int v : {w, h, percent, direction, clicked, 1}) arguments += " " + std::to_string(v);
+      }
+  const std::string all = ShOutput("python3 " + script + arguments);
+  std::size_t at = 0;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE("direction " + std::to_string(c.Direction) + ", " + std::to_string(c.Percent) + "%, clicked " +
+                 std::to_string(c.Clicked));
+    const std::size_t end = all.find("\n\n", at);
+    std::string expected = all.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    if (!expected.empty() && expected.back() == '\n') expected.pop_back();
+    at = end == std::string::npos ? all.size() : end + 2;
+    Splitter->SetAlignSplitter(AlignOfDirection[c.Direction]);
+    ASSERT_EQ(style.GetDirection(), c.Direction);
+    style.SetSizePercent(c.Percent);
+    std::string picture = Picture(&style, c.Direction < 2 ? 8 : 160, c.Direction < 2 ? 160 : 8, true, c.Clicked != 0);
+    picture.pop_back();
+    EXPECT_EQ(picture, expected);
+  }
+}
+
+TEST_F(HotZoneTest, TooShortForMediaPlayer8TheDotsAreLeftOut) {
+  TuiMediaPlayer8Style style(Splitter);
+  style.SetLightColor(clRed);
+  style.SetShadowColor(clBlue);
+  style.SetSizePercent(10);  // 16 pixels of a 160-pixel bar
+  TRect r;
+  style.CalculateHotZoneRect(TRect{0, 0, 8, 160}, r);
+  EXPECT_EQ(style.LTDotsRect().bottom, style.LTDotsRect().top);
+  EXPECT_EQ(style.RBDotsRect().bottom, style.RBDotsRect().top);
+}
+
+TEST_F(HotZoneTest, SimpleStyleShowsDotsFromThirtyPixelsOn) {
+  TuiSimpleStyle style(Splitter);
+  style.SetDotsColor(clYellow);
+  style.SetArrowColor(clLime);
+  Splitter->SetAlignSplitter(salLeft);
+  const auto dotsFor = [&](int length) {
+    // SizePercent 100 makes the zone as long as the bar.
+    style.SetSizePercent(100);
+    const std::string picture = Picture(&style, 8, length, false, false);
+    return static_cast<int>(std::count(picture.begin(), picture.end(), 'h'));
+  };
+  EXPECT_EQ(dotsFor(29), 0);
+  EXPECT_EQ(dotsFor(30), 1);
+  EXPECT_EQ(dotsFor(38), 3);  // (38 - 32) div 3 + 1
+}
+
+TEST_F(HotZoneTest, MediaPlayer9HighlightsItsArrowAndShading) {
+  TuiMediaPlayer9Style style(Splitter);
+  style.SetArrowColor(clLime);
+  style.SetArrowHighlightColor(clYellow);
+  Splitter->SetAlignSplitter(salLeft);
+  const std::string normal = Picture(&style, 8, 160, false, false);
+  const std::string hot = Picture(&style, 8, 160, true, false);
+  const std::string pressed = Picture(&style, 8, 160, true, true);
+  EXPECT_NE(normal.find('a'), std::string::npos);
+  EXPECT_EQ(normal.find('h'), std::string::npos);
+  EXPECT_NE(hot.find('h'), std::string::npos);
+  EXPECT_EQ(hot.find('a'), std::string::npos);
+  EXPECT_NE(pressed.find('a'), std::string::npos);  // pressed: the plain arrow again
+  EXPECT_NE(hot, pressed);
+}
+
+TEST_F(HotZoneTest, StylesAreRegisteredByNameAndAChangeOfStyleKeepsSizeAndVisibility) {
+  TuiRegisteredClasses* registry = GetHotZoneStyleRegistry();
+  ASSERT_EQ(registry->GetCount(), 4);
+  EXPECT_EQ(registry->ClassAt(0), TuiMediaPlayer8Style::StaticClass());
+  EXPECT_EQ(registry->ClassAt(3), TuiSimpleStyle::StaticClass());
+  Splitter->SetHotZoneClassName("TuiSimpleStyle");
+  ASSERT_NE(Splitter->GetHotZone(), nullptr);
+  Splitter->GetHotZone()->SetSizePercent(55);
+  Splitter->GetHotZone()->SetVisible(false);
+  Splitter->SetHotZoneClassName("TuiXPTaskBarStyle");
+  ASSERT_NE(Splitter->GetHotZone(), nullptr);
+  EXPECT_EQ(Splitter->GetHotZone()->ClassType(), TuiXPTaskBarStyle::StaticClass());
+  EXPECT_EQ(Splitter->GetHotZone()->GetSizePercent(), 55);
+  EXPECT_FALSE(Splitter->GetHotZone()->GetVisible());
+  EXPECT_EQ(Splitter->GetHotZoneClassName(), "TuiXPTaskBarStyle");
+  Splitter->SetHotZoneClassName("tuixptaskbarstyle");  // names are case-sensitive
+  EXPECT_EQ(Splitter->GetHotZone(), nullptr);
+}
+
+using HotZonePressTest = SplitterFormTest;
+
+TEST_F(HotZonePressTest, APressOnTheHotZoneCollapsesAndReopensTheControl) {
+  Panel2->Constraints()->SetMinWidth(0);
+  Splitter1->SetHotZoneClassName("TuiMediaPlayer9Style");
+  ASSERT_TRUE(Splitter1->IsPointInHotZone(3, 268));
+  const TRect r = Splitter1->GetHotZone()->HotZoneRect();
+  const int x = 3, y = (r.top + r.bottom) / 2;
+  Press(Splitter1, x, y);
+  MoveTo(Splitter1, x + 1, y);  // less than DragThreshold
+  Release();
+  EXPECT_EQ(Splitter1->OpenState(), 1);
+  EXPECT_EQ(Panel2->GetWidth(), 0);
+  EXPECT_EQ(Splitter1->GetLeft(), 0);
+  Host().RunFor(600);  // the next press is no double click
+  Press(Splitter1, x, y);
+  Release();
+  EXPECT_EQ(Splitter1->OpenState(), 0);
+  EXPECT_EQ(Panel2->GetWidth(), 253);
+  // A press on the zone released after leaving it does nothing.
+  Host().RunFor(600);
+  Splitter1->SetAllowHotZoneDrag(false);
+  Press(Splitter1, x, y);
+  MoveTo(Splitter1, x, y + 200);
+  Release();
+  EXPECT_EQ(Splitter1->OpenState(), 0);
+  EXPECT_EQ(Panel2->GetWidth(), 253);
+}
