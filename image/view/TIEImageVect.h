@@ -72,7 +72,6 @@ class TIEImageVect : public TIEImageView, public TIEVObjectStore, public TIEVect
   void SetZoomObjectsWidth(bool Value);
   bool GetObjAutoUndo() const { return ObjAutoUndo; }
   void SetObjAutoUndo(bool Value) { ObjAutoUndo = Value; }
-  bool ObjAntialias = false;
   bool SelectOnMouseDown = true;
   Integer ObjUndoLimit = 1;
   TResampleFilter BitmapResampleFilter = rfNone;

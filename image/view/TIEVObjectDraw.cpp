@@ -52,7 +52,11 @@ void TIEVObjectStore::DrawObjectsOverlay(TIEBitmap& Target) {
   FPassBitmap = Target.GetTBitmap();
   FPassCanvas = Target.GetCanvas();
   try {
-    for (hobj h : FDrawOrder) DrawObject(FObjects[h], h, false, 1, nullptr, true, true, Target);
+    if (FBuffered && !FDrawOrder.empty()) {
+      DrawObjectsBuffered(Target);
+    } else {
+      for (hobj h : FDrawOrder) DrawObject(FObjects[h], h, false, 1, nullptr, true, true, Target);
+    }
     DrawSelectionGrips(*FPassCanvas);
     if (ObjectsEditingPolyline()) DrawPolylinePointDots(*FPassCanvas);
   } catch (...) {

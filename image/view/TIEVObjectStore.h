@@ -109,6 +109,11 @@ class TIEVObjectStore {
   TColor GripBrushColor = clBlack;
   bool CenterGrip = false;
   bool ObjectsDrawingOff = false;
+  // The buffered path: each object drawn into an intermediate image (twice the size with
+  // ObjAntialias) and blended onto the target with its opacity and soft shadow.
+  virtual void SetBufferedObjectDrawing(bool Value) { FBuffered = Value; }
+  bool BufferedObjectDrawing() const { return FBuffered; }
+  bool ObjAntialias = false;
 
   // ---- selection
   void SelectObj(hobj hobj);
@@ -236,6 +241,9 @@ class TIEVObjectStore {
   void DrawAngle(TIEVObjRecord& Rec, TCanvas& C, bool ToScreen, Integer Factor, double Zoom);
   void DrawObjectBitmap(TIEVObjRecord& Rec, TIEBitmap& Target, TCanvas& C, Integer x1, Integer y1, Integer x2,
                         Integer y2, Integer w);
+  void DrawObjectsBuffered(TIEBitmap& Target);
+  bool FBuffered = false;
+  std::unique_ptr<TIEBitmap> FInterBitmap;
   // The target of the overlay pass running, with its platform bitmap and canvas.
   TIEBitmap* FPassTarget = nullptr;
   TBitmap* FPassBitmap = nullptr;

@@ -403,3 +403,50 @@ TEST_F(VectViewTest, AKorvexFileBuiltByPythonIsRead) {
   EXPECT_TRUE(v->ObjRecord(0).PolyClosed);
   EXPECT_EQ(v->ObjRecord(0).PenColor, 0xFF0000);
 }
+
+TEST_F(VectViewTest, BufferedObjectsBlendTheirOpacityAndShadow) {
+  TCountingVect* v = MakeVect(160, 120);
+  TIEBitmap* b = v->GetIEBitmap();
+  b->Allocate(160, 120, ie24RGB);
+  b->Fill(0xFFFFFF);
+  v->Update();
+  v->SetBufferedObjectDrawing(true);
+  v->SetObjKind(IEV_TEMPLATE, iekBOX);
+  v->Template().X1 = 10, v->Template().Y1 = 10, v->Template().X2 = 50, v->Template().Y2 = 50;
+  v->Template().PenColor = 0x0000FF;
+  v->Template().BrushColor = 0x0000FF;
+  v->Template().BrushStyle = bsSolid;
+  v->Template().Opacity = 128;
+  v->AddNewObject();
+  v->SetObjKind(IEV_TEMPLATE, iekELLIPSE);
+  v->Template().X1 = 80, v->Template().Y1 = 20, v->Template().X2 = 140, v->Template().Y2 = 60;
+  v->Template().Opacity = 255;
+  v->Template().SoftShadow = TIEVSoftShadow{true, 3.0, 6, 6};
+  v->AddNewObject();
+  v->PaintBackBuffer(TRect{0, 0, 160, 120});
+  TIEBitmap* back = v->BackBuffer();
+  const TIERGBTriple half = back->GetPixel24(30, 30);
+  EXPECT_EQ(half.rgbtRed, 255);
+  EXPECT_NEAR(half.rgbtGreen, 127, 2);
+  EXPECT_TRUE(SameRGB(back->GetPixel24(110, 40), 255, 0, 0));
+  // The shadow darkens the white below and right of the ellipse.
+  const TIERGBTriple shadow = back->GetPixel24(110, 64);
+  EXPECT_LT(shadow.rgbtGreen, 200);
+  EXPECT_TRUE(SameRGB(back->GetPixel24(150, 110), 255, 255, 255));
+  if (const char* keep = std::getenv("VLET_KEEP_RENDERS")) SavePng(*back, std::string(keep) + "/buffered.png");
+  // Anti-aliased: the edge of a slanted line takes intermediate shades.
+  v->RemoveAllObjects();
+  v->ObjAntialias = true;
+  v->SetObjKind(IEV_TEMPLATE, iekLINE);
+  v->Template().X1 = 5, v->Template().Y1 = 100, v->Template().X2 = 150, v->Template().Y2 = 70;
+  v->Template().SoftShadow.Enabled = false;
+  v->AddNewObject();
+  v->PaintBackBuffer(TRect{0, 0, 160, 120});
+  Integer shades = 0;
+  for (Integer y = 60; y < 110; ++y) {
+    const Byte g = back->GetPixel24(80, y).rgbtGreen;
+    shades += g > 10 && g < 245 ? 1 : 0;
+  }
+  EXPECT_GT(shades, 0);
+  if (const char* keep = std::getenv("VLET_KEEP_RENDERS")) SavePng(*back, std::string(keep) + "/antialias.png");
+}
