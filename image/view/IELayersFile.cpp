@@ -229,7 +229,8 @@ bool IELayersLoadFromStream(TIEImageView& View, TStream& Stream) {
     TIELayer& layer = *View.GetLayer(i);
     ApplyRecord(rec, layer, version);
     View.SetLayersCurrent(i);
-    layer.Bitmap->Assign(image);
+    // The read pixels move into the layer: no copy of a large image.
+    image.MoveStorageTo(*layer.Bitmap);
   }
   View.Update();
   return result;
