@@ -205,8 +205,8 @@ Integer IEDIBToDibbitmap(const void* DIB, std::size_t Length, TIEDibbitmap& Dibb
   if (data != nullptr) {
     HDRAWDIB dd = DrawDibOpen();
     // The block's own header: its colour table follows it.
-    DrawDibDraw(dd, Dibbitmap.DC(), 0, 0, d.Width, d.Height, reinterpret_cast<const BITMAPINFOHEADER*>(d.Block), data, 0,
-                0, d.Width, d.Height, 0);
+    DrawDibDraw(dd, Dibbitmap.DC(), 0, 0, d.Width, d.Height, reinterpret_cast<const BITMAPINFOHEADER*>(d.Block), data,
+                0, 0, d.Width, d.Height, 0);
     DrawDibClose(dd);
   }
   return bc;

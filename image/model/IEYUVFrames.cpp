@@ -1,10 +1,11 @@
 // The YUV video frames a DIB may hold, converted to ie24RGB through IEYUVToRGB.
+#include "image/model/IEYUVFrames.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 
 #include "image/model/IEDIBExchange.h"
-#include "image/model/IEYUVFrames.h"
 #include "platform/gdi/GdiTypes.h"
 
 void IEYUVToRGB(Integer Y, Integer U, Integer V, TIERGBTriple& Pixel) {
@@ -39,19 +40,46 @@ inline Integer Widen6(Cardinal V) { return Integer((V << 2) | (V >> 4)); }
 
 const TPacked kPacked[] = {
     {FourCC("IYU1"), 4, 6, false,
-     [](const Byte* g, Integer k) { return TYUV{g[std::array<Integer, 4>{1, 2, 4, 5}[std::size_t(k)]], g[0], g[3]}; }},
-    {FourCC("IYU2"), 1, 3, false, [](const Byte* g, Integer) { return TYUV{g[1], g[0], g[2]}; }},
-    {FourCC("UYVY"), 2, 4, false, [](const Byte* g, Integer k) { return TYUV{g[1 + 2 * k], g[0], g[2]}; }},
-    {FourCC("UYNV"), 2, 4, false, [](const Byte* g, Integer k) { return TYUV{g[1 + 2 * k], g[0], g[2]}; }},
-    {FourCC("cyuv"), 2, 4, true, [](const Byte* g, Integer k) { return TYUV{g[1 + 2 * k], g[0], g[2]}; }},
-    {FourCC("YUY2"), 2, 4, false, [](const Byte* g, Integer k) { return TYUV{g[2 * k], g[1], g[3]}; }},
-    {FourCC("YUNV"), 2, 4, false, [](const Byte* g, Integer k) { return TYUV{g[2 * k], g[1], g[3]}; }},
-    {FourCC("YVYU"), 2, 4, false, [](const Byte* g, Integer k) { return TYUV{g[2 * k], g[3], g[1]}; }},
+     [](const Byte* g, Integer k) {
+       return TYUV{g[std::array<Integer, 4>{1, 2, 4, 5}[std::size_t(k)]], g[0], g[3]};
+     }},
+    {FourCC("IYU2"), 1, 3, false,
+     [](const Byte* g, Integer) {
+       return TYUV{g[1], g[0], g[2]};
+     }},
+    {FourCC("UYVY"), 2, 4, false,
+     [](const Byte* g, Integer k) {
+       return TYUV{g[1 + 2 * k], g[0], g[2]};
+     }},
+    {FourCC("UYNV"), 2, 4, false,
+     [](const Byte* g, Integer k) {
+       return TYUV{g[1 + 2 * k], g[0], g[2]};
+     }},
+    {FourCC("cyuv"), 2, 4, true,
+     [](const Byte* g, Integer k) {
+       return TYUV{g[1 + 2 * k], g[0], g[2]};
+     }},
+    {FourCC("YUY2"), 2, 4, false,
+     [](const Byte* g, Integer k) {
+       return TYUV{g[2 * k], g[1], g[3]};
+     }},
+    {FourCC("YUNV"), 2, 4, false,
+     [](const Byte* g, Integer k) {
+       return TYUV{g[2 * k], g[1], g[3]};
+     }},
+    {FourCC("YVYU"), 2, 4, false,
+     [](const Byte* g, Integer k) {
+       return TYUV{g[2 * k], g[3], g[1]};
+     }},
     {FourCC("Y41P"), 8, 12, true,
      [](const Byte* g, Integer k) {
-       return TYUV{g[std::array<Integer, 8>{1, 3, 5, 7, 8, 9, 10, 11}[std::size_t(k)]], g[k < 4 ? 0 : 4], g[k < 4 ? 2 : 6]};
+       return TYUV{g[std::array<Integer, 8>{1, 3, 5, 7, 8, 9, 10, 11}[std::size_t(k)]], g[k < 4 ? 0 : 4],
+                   g[k < 4 ? 2 : 6]};
      }},
-    {FourCC("Y211"), 4, 4, false, [](const Byte* g, Integer k) { return TYUV{g[k < 2 ? 0 : 2], g[1], g[3]}; }},
+    {FourCC("Y211"), 4, 4, false,
+     [](const Byte* g, Integer k) {
+       return TYUV{g[k < 2 ? 0 : 2], g[1], g[3]};
+     }},
     {FourCC("CLJR"), 4, 4, false,
      [](const Byte* g, Integer k) {
        const Cardinal w = g[0] | g[1] << 8 | g[2] << 16 | Cardinal(g[3]) << 24;

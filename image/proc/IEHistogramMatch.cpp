@@ -30,7 +30,8 @@ void IEMatchChannelHistogram(TIEBitmap& Target, Integer Channel, const TIEHistog
   TIEHistogram hist{};
   for (Integer y = 0; y < h; ++y) {
     const Byte* row = Target.GetScanline(y);
-    for (Integer x = 0; x < w; ++x) ++hist[std::size_t(wide ? Level(row, x, Channel, true) / 256 : Level(row, x, Channel, false))];
+    for (Integer x = 0; x < w; ++x)
+      ++hist[std::size_t(wide ? Level(row, x, Channel, true) / 256 : Level(row, x, Channel, false))];
   }
   // Equalize the target: T(i) = cumulative count x 255 / pixels.
   std::array<Integer, 256> equalized{};

@@ -180,8 +180,8 @@ std::vector<TPoint> IEMagicWandPolygon(TIEBitmap& Bitmap, Integer X, Integer Y, 
   struct TDir {
     Integer DX, DY, Code;
   };
-  static constexpr std::array<TDir, 8> dirs{{{1, 0, 0}, {0, -1, 2}, {-1, 0, 4}, {0, 1, 6},
-                                              {1, -1, 1}, {-1, -1, 3}, {-1, 1, 5}, {1, 1, 7}}};
+  static constexpr std::array<TDir, 8> dirs{
+      {{1, 0, 0}, {0, -1, 2}, {-1, 0, 4}, {0, 1, 6}, {1, -1, 1}, {-1, -1, 3}, {-1, 1, 5}, {1, 1, 7}}};
   auto holds3 = [&](Integer x, Integer y) { return x >= 0 && y >= 0 && x < gw && y < gh && cell(x, y) == 3; };
   std::vector<Integer> codes;
   std::size_t prev = 4;

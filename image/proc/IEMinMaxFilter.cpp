@@ -24,8 +24,12 @@ template <class TOff>
 class TRowRing {
  public:
   TRowRing(Integer Cols, Integer Slots)
-      : FCols(Cols), FSlots(Slots), FColour(std::size_t(Cols) * 3 * Slots), FGrey(std::size_t(Cols) * Slots),
-        FBest(std::size_t(Cols) * Slots), FBestOff(std::size_t(Cols) * Slots) {}
+      : FCols(Cols),
+        FSlots(Slots),
+        FColour(std::size_t(Cols) * 3 * Slots),
+        FGrey(std::size_t(Cols) * Slots),
+        FBest(std::size_t(Cols) * Slots),
+        FBestOff(std::size_t(Cols) * Slots) {}
   Byte* Colour(Integer Row) { return FColour.data() + std::size_t(Row % FSlots) * FCols * 3; }
   Byte* Grey(Integer Row) { return FGrey.data() + std::size_t(Row % FSlots) * FCols; }
   Byte* Best(Integer Row) { return FBest.data() + std::size_t(Row % FSlots) * FCols; }
@@ -45,16 +49,16 @@ inline bool Better(Byte A, Byte B) {
     return A > B;
 }
 
-// Best[c], Off[c] := Cand[c], Value where Cand[c] is strictly better, for c in From..To-1.
+// Best[c], Off[c] := Cand[c], Value where Cand[c] is strictly better, for c in 0..Count-1.
 // Branch-free; with byte offsets sixteen columns at a time in vector registers.
 template <bool IsMin, class TOff>
-void TakeBetter(const Byte* Cand, Byte* Best, TOff* Off, TOff Value, Integer From, Integer To) {
-  Integer c = From;
+void TakeBetter(const Byte* Cand, Byte* Best, TOff* Off, TOff Value, Integer Count) {
+  Integer c = 0;
   if constexpr (sizeof(TOff) == 1) {
     using V = Byte __attribute__((vector_size(16)));
     V value;
     for (int i = 0; i < 16; ++i) value[i] = static_cast<Byte>(Value);
-    for (; c + 16 <= To; c += 16) {
+    for (; c + 16 <= Count; c += 16) {
       V cand, best, off;
       std::memcpy(&cand, Cand + c, 16);
       std::memcpy(&best, Best + c, 16);
@@ -66,7 +70,7 @@ void TakeBetter(const Byte* Cand, Byte* Best, TOff* Off, TOff Value, Integer Fro
       std::memcpy(Off + c, &off, 16);
     }
   }
-  for (; c < To; ++c) {
+  for (; c < Count; ++c) {
     const bool better = Better<IsMin>(Cand[c], Best[c]);
     Best[c] = better ? Cand[c] : Best[c];
     Off[c] = better ? Value : Off[c];
@@ -95,9 +99,9 @@ void RowWindows(const Byte* Grey, Byte* Best, TOff* BestOff, Integer Cols, Integ
   for (Integer c = innerTo; c < Cols; ++c) clamped(c);
   std::memcpy(Best + innerFrom, Grey, std::size_t(innerTo - innerFrom));
   std::fill(BestOff + innerFrom, BestOff + innerTo, TOff(0));
-  // Grey + k - Size, read at c, is the grey at c - Size + k.
+  // Offset k of the window of column innerFrom + i is the grey at i + k.
   for (Integer k = 1; k <= 2 * Size; ++k)
-    TakeBetter<IsMin, TOff>(Grey + k - Size, Best, BestOff, static_cast<TOff>(k), innerFrom, innerTo);
+    TakeBetter<IsMin, TOff>(Grey + k, Best + innerFrom, BestOff + innerFrom, static_cast<TOff>(k), innerTo - innerFrom);
 }
 
 // TRow holds offsets within the window (0 .. 2 Size): a byte while windows are short enough, so
@@ -133,7 +137,7 @@ void RunPass(TIEBitmap& Bitmap, const TPassGeometry& G, Integer Pass, double Ste
     const Byte* bp = best.data();
     const TRow* rp = bestRow.data();
     for (Integer y = lo + 1; y <= hi; ++y)
-      TakeBetter<IsMin, TRow>(ring.Best(y), best.data(), bestRow.data(), static_cast<TRow>(y - lo), 0, cols);
+      TakeBetter<IsMin, TRow>(ring.Best(y), best.data(), bestRow.data(), static_cast<TRow>(y - lo), cols);
     Byte* dst = Bitmap.GetScanline(G.Y1 + r) + std::size_t(G.X1) * 3;
     const Byte* centre = ring.Colour(r);
     for (Integer c = 0; c < cols; ++c) {

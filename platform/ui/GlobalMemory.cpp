@@ -1,4 +1,6 @@
 // Movable global memory: handles name blocks that move only while unlocked.
+#include "platform/ui/GlobalMemory.h"
+
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -7,8 +9,6 @@
 #include <map>
 #include <mutex>
 #include <new>
-
-#include "platform/ui/GlobalMemory.h"
 
 namespace {
 

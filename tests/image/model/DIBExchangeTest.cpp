@@ -141,7 +141,8 @@ TEST(DIBWriterTest, ImageMagickReadsOurDIBBehindAFileHeader) {
     Append(file, {0, 0, 0, 0});
     for (int i = 0; i < 4; ++i) file.push_back(Byte(offset >> (8 * i)));
     file.insert(file.end(), dib.Bytes.begin(), dib.Bytes.end());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
     EXPECT_TRUE(SameRGB(ImageRGB(*image), MagickRGB(path), image->GetWidth()));
     // 300 dots per inch: 11811 pixels per metre.
     const std::string x = ShOutput("identify -units PixelsPerCentimeter -format '%x' '" + path + "'");
@@ -247,19 +248,26 @@ TEST(DIBReaderTest, VideoFramesFollowIEYUVToRGB) {
     std::function<void(const Byte* G, Integer K, Integer& Y, Integer& U, Integer& V)> Pixel;
   };
   const std::vector<TLayout> layouts = {
-      {"IYU1", 4, 6, false, [](const Byte* g, Integer k, Integer& y, Integer& u, Integer& v) {
+      {"IYU1", 4, 6, false,
+       [](const Byte* g, Integer k, Integer& y, Integer& u, Integer& v) {
          const Integer at[] = {1, 2, 4, 5};
          y = g[at[k]], u = g[0], v = g[3];
        }},
-      {"IYU2", 1, 3, false, [](const Byte* g, Integer, Integer& y, Integer& u, Integer& v) { u = g[0], y = g[1], v = g[2]; }},
-      {"UYVY", 2, 4, false, [](const Byte* g, Integer k, Integer& y, Integer& u, Integer& v) { u = g[0], y = g[1 + 2 * k], v = g[2]; }},
-      {"cyuv", 2, 4, true, [](const Byte* g, Integer k, Integer& y, Integer& u, Integer& v) { u = g[0], y = g[1 + 2 * k], v = g[2]; }},
-      {"YVYU", 2, 4, false, [](const Byte* g, Integer k, Integer& y, Integer& u, Integer& v) { y = g[2 * k], v = g[1], u = g[3]; }},
-      {"Y41P", 8, 12, true, [](const Byte* g, Integer k, Integer& y, Integer& u, Integer& v) {
+      {"IYU2", 1, 3, false,
+       [](const Byte* g, Integer, Integer& y, Integer& u, Integer& v) { u = g[0], y = g[1], v = g[2]; }},
+      {"UYVY", 2, 4, false,
+       [](const Byte* g, Integer k, Integer& y, Integer& u, Integer& v) { u = g[0], y = g[1 + 2 * k], v = g[2]; }},
+      {"cyuv", 2, 4, true,
+       [](const Byte* g, Integer k, Integer& y, Integer& u, Integer& v) { u = g[0], y = g[1 + 2 * k], v = g[2]; }},
+      {"YVYU", 2, 4, false,
+       [](const Byte* g, Integer k, Integer& y, Integer& u, Integer& v) { y = g[2 * k], v = g[1], u = g[3]; }},
+      {"Y41P", 8, 12, true,
+       [](const Byte* g, Integer k, Integer& y, Integer& u, Integer& v) {
          const Integer at[] = {1, 3, 5, 7, 8, 9, 10, 11};
          y = g[at[k]], u = g[k < 4 ? 0 : 4], v = g[k < 4 ? 2 : 6];
        }},
-      {"Y211", 4, 4, false, [](const Byte* g, Integer k, Integer& y, Integer& u, Integer& v) { y = g[k < 2 ? 0 : 2], u = g[1], v = g[3]; }},
+      {"Y211", 4, 4, false,
+       [](const Byte* g, Integer k, Integer& y, Integer& u, Integer& v) { y = g[k < 2 ? 0 : 2], u = g[1], v = g[3]; }},
   };
   std::mt19937 rng(11);
   const Integer width = 9, height = 3;

@@ -12,8 +12,8 @@ namespace {
 // show which position was taken. Some pure white and black pixels test the centre rule.
 void RandomImage(TIEBitmap& B, Integer W, Integer H, unsigned Seed) {
   std::mt19937 rng(Seed);
-  const TIERGBTriple palette[] = {{0, 0, 0}, {255, 255, 255}, {10, 20, 30}, {30, 20, 10}, {100, 100, 100},
-                                  {90, 102, 99}, {200, 50, 60}, {60, 50, 200}, {255, 255, 254}, {1, 0, 0}};
+  const TIERGBTriple palette[] = {{0, 0, 0},     {255, 255, 255}, {10, 20, 30},  {30, 20, 10},    {100, 100, 100},
+                                  {90, 102, 99}, {200, 50, 60},   {60, 50, 200}, {255, 255, 254}, {1, 0, 0}};
   B.Allocate(W, H, ie24RGB);
   for (Integer y = 0; y < H; ++y)
     for (Integer x = 0; x < W; ++x) B.SetPixel24(x, y, palette[rng() % std::size(palette)]);
@@ -42,8 +42,7 @@ TEST(MinMaxFilterTest, TheFastFilterGivesTheLiteralScansBytesForEverySizeModeAnd
         slow.Assign(fast);
         IEMinMaxFilter24(fast, size, mode, box.X1, box.Y1, box.X2, box.Y2, {}, nullptr);
         IEMinMaxFilter24Reference(slow, size, mode, box.X1, box.Y1, box.X2, box.Y2);
-        EXPECT_TRUE(SameBytes(fast, slow)) << "size " << size << " mode " << mode << " box " << box.X1 << ","
-                                           << box.Y1;
+        EXPECT_TRUE(SameBytes(fast, slow)) << "size " << size << " mode " << mode << " box " << box.X1 << "," << box.Y1;
       }
 }
 
@@ -84,7 +83,8 @@ TEST(MinMaxFilterTest, ProgressRunsToOneHundredAndNoFurther) {
     TIEBitmap b;
     RandomImage(b, 4, c.Rows, 3);
     std::vector<Integer> seen;
-    IEMinMaxFilter24(b, 1, c.Mode, 0, 0, 4, c.Rows, [&](TObject*, Integer p) { seen.push_back(p); }, nullptr);
+    IEMinMaxFilter24(
+        b, 1, c.Mode, 0, 0, 4, c.Rows, [&](TObject*, Integer p) { seen.push_back(p); }, nullptr);
     ASSERT_EQ(seen.size(), std::size_t((c.Mode >= 2 ? 2 : 1) * c.Rows));
     EXPECT_EQ(seen.back(), c.Last);
     for (Integer p : seen) EXPECT_LE(p, 100);

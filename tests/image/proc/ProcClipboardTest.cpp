@@ -90,6 +90,6 @@ TEST_F(ProcClipboardTest, ABlockTheClipboardRefusesIsFreed) {
   HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, 64);
   ASSERT_EQ(GlobalSize(mem), 64u);
   EXPECT_FALSE(IEPlaceClipboardBlock(CF_DIB, mem));  // the clipboard is not open
-  EXPECT_EQ(GlobalSize(mem), 0u);                     // no longer a block
+  EXPECT_EQ(GlobalSize(mem), 0u);                    // no longer a block
   EXPECT_FALSE(IEPlaceClipboardBlock(CF_DIB, nullptr));
 }
