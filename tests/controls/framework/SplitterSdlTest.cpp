@@ -1,0 +1,123 @@
+// uiSplitter1 dragged once through the SDL2 host on a private Xvfb server: the line window is a real
+// top-level window under the pointer, and the drag keeps going to the splitter that holds the mouse.
+#include <SDL.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "SplitterFixture.h"
+#include "platform/host/DesktopHost.h"
+#include "platform/host/HeadlessHost.h"
+#include "support/Tools.h"
+#include "support/Xvfb.h"
+
+namespace {
+
+void Pump(int ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  MSG msg;
+  while (std::chrono::steady_clock::now() < end) {
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+    }
+    const UINT_PTR t = SetTimer(nullptr, 0, 20, nullptr);
+    WaitMessage();
+    KillTimer(nullptr, t);
+  }
+}
+
+// The SDL window standing at the window's screen position.
+Uint32 SdlWindowOf(HWND Wnd) {
+  RECT r;
+  GetWindowRect(Wnd, &r);
+  for (Uint32 id = 1; id < 64; ++id) {
+    SDL_Window* w = SDL_GetWindowFromID(id);
+    if (w == nullptr || (SDL_GetWindowFlags(w) & SDL_WINDOW_HIDDEN) != 0) continue;
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(w, &x, &y);
+    if (x == r.left && y == r.top) return id;
+  }
+  return 0;
+}
+
+void PushMouse(Uint32 AType, Uint32 AWindow, int X, int Y) {
+  SDL_Event e{};
+  e.type = AType;
+  if (AType == SDL_MOUSEMOTION) {
+    e.motion.windowID = AWindow;
+    e.motion.x = X;
+    e.motion.y = Y;
+    e.motion.state = SDL_BUTTON_LMASK;
+  } else {
+    e.button.windowID = AWindow;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = AType == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = X;
+    e.button.y = Y;
+  }
+  SDL_PushEvent(&e);
+}
+
+}  // namespace
+
+TEST(SplitterSdl, ADragThroughARealDesktopWindow) {
+  RequireTools({"Xvfb"});
+  TXvfb server;
+  if (server.Display().empty()) SkipOrFailUnderCI("Xvfb could not be started");
+  setenv("DISPLAY", server.Display().c_str(), 1);
+  auto host = CreateDesktopHost();
+  ASSERT_TRUE(host);
+  ASSERT_EQ(dynamic_cast<THeadlessHost*>(host.get()), nullptr) << "a display exists: SDL2 is chosen";
+  InitFormsUnit();
+  TStartupList units{uiRegisteredClassesUnit, uiGeometryUnit, uxThemeBindingUnit, uxThemeManagerUnit,
+                     uiOffice11ColorsUnit, uiCanvasUnit, uiPaintersUnit, uiLookAndFeelUnit, uiBaseControlUnit,
+                     uxDesktopCompositionUnit, uiBrushCacheUnit, uiSplitterUnit};
+  units.Initialize();
+  {
+    auto* form = new TForm(Application);
+    TMemoryStream text, binary;
+    const std::string s = SplitterFormText;
+    text.WriteBuffer(s.data(), static_cast<Integer>(s.size()));
+    text.SetPosition(0);
+    ObjectTextToBinary(&text, &binary);
+    binary.SetPosition(0);
+    ReadComponent(&binary, form);
+    auto* splitter = static_cast<TuiSplitter*>(form->FindComponent("uiSplitter1"));
+    auto* panel = static_cast<TControl*>(form->FindComponent("Panel2"));
+    form->Show();
+    Uint32 formId = 0;
+    for (int i = 0; i < 50 && formId == 0; ++i) {
+      Pump(50);
+      formId = SdlWindowOf(form->Handle());
+    }
+    ASSERT_NE(formId, 0u);
+    const TPoint origin = form->ScreenToClient(splitter->ClientToScreen(TPoint{4, 100}));
+    PushMouse(SDL_MOUSEMOTION, formId, origin.x, origin.y);
+    PushMouse(SDL_MOUSEBUTTONDOWN, formId, origin.x, origin.y);
+    PushMouse(SDL_MOUSEMOTION, formId, origin.x + 60, origin.y);
+    for (int i = 0; i < 50 && (splitter->LineImage() == nullptr || splitter->LineImage()->GetLeft() != 100 + 314); ++i)
+      Pump(20);
+    ASSERT_NE(splitter->LineImage(), nullptr);
+    HWND line = splitter->LineImage()->Handle();
+    EXPECT_EQ(GetWindowLongPtr(line, GWL_STYLE) & WS_CHILD, 0);  // a top-level window of its own
+    Uint32 lineId = 0;
+    for (int i = 0; i < 50 && lineId == 0; ++i) {
+      Pump(20);
+      lineId = SdlWindowOf(line);
+    }
+    ASSERT_NE(lineId, 0u);
+    // The pointer is over the line window now: its events still reach the splitter.
+    PushMouse(SDL_MOUSEMOTION, lineId, 3, 100);
+    PushMouse(SDL_MOUSEMOTION, lineId, 23, 100);
+    PushMouse(SDL_MOUSEBUTTONUP, lineId, 23, 100);
+    for (int i = 0; i < 50 && splitter->Sizing(); ++i) Pump(20);
+    EXPECT_FALSE(splitter->Sizing());
+    EXPECT_EQ(splitter->LineImage(), nullptr);
+    EXPECT_EQ(panel->GetWidth(), 253 + 80);
+  }
+  units.Finalize();
+  DoneFormsUnit();
+  host.reset();
+}
