@@ -122,9 +122,8 @@ TIEImageView::TIEImageView(TComponent* AOwner) : TIEView(AOwner) {
   FLegacyTBitmap->SetSize(GetWidth(), GetHeight());
 
   // The current image wraps the legacy bitmap; layer 0 shares it and owns it.
-  FLegacy = FLegacyTBitmap.get();
   auto image = std::make_unique<TIEBitmap>();
-  image->EncapsulateTBitmap(FLegacy, true);
+  image->EncapsulateTBitmap(FLegacyTBitmap.get(), true);
   FIEBitmap = image.get();
   FIEBitmapWidth = FIEBitmap->GetWidth();
   FIEBitmapHeight = FIEBitmap->GetHeight();
@@ -190,7 +189,6 @@ TIEImageView::~TIEImageView() {
   FMouseWheelParams.reset();
   FSelectionMask.reset();
   FIEBitmap = nullptr;
-  FLegacy = nullptr;
   FLayers.clear();
   FSavedSelections.clear();
   FreeZoomTables();
@@ -217,7 +215,10 @@ bool TIEImageView::IsEmpty() { return FIEBitmap->GetWidth() < 2 && FIEBitmap->Ge
 void TIEImageView::RemoveAlphaChannel(bool Merge) { FIEBitmap->RemoveAlphaChannel(Merge, GetBackground()); }
 TIEBitmap* TIEImageView::GetAlphaChannel() { return FIEBitmap->GetAlphaChannel(); }
 bool TIEImageView::GetHasAlphaChannel() { return FIEBitmap->HasAlphaChannel(); }
-TBitmap* TIEImageView::GetBitmap() { return FLegacy; }
+// Asked of the image each time: a platform bitmap it kept may have been replaced by a reallocation.
+TBitmap* TIEImageView::GetBitmap() {
+  return FIEBitmap != nullptr && FIEBitmap->GetLocation() == ieTBitmap ? FIEBitmap->GetTBitmap() : nullptr;
+}
 TIEBitmap* TIEImageView::GetIEBitmap() { return FIEBitmap; }
 
 void TIEImageView::Assign(TPersistent* Source) {
@@ -258,7 +259,6 @@ void TIEImageView::SetIEBitmap(TIEBitmap* Bitmap) {
     layer->BitmapOwned = true;
     FIEBitmap = new TIEBitmap();
     layer->Bitmap = FIEBitmap;
-    FLegacy = nullptr;
     return;
   }
   if (Bitmap == layer->Bitmap) return;
@@ -266,7 +266,6 @@ void TIEImageView::SetIEBitmap(TIEBitmap* Bitmap) {
   layer->Bitmap = Bitmap;
   layer->BitmapOwned = false;
   FIEBitmap = Bitmap;
-  FLegacy = Bitmap->GetLocation() == ieTBitmap ? Bitmap->GetTBitmap() : nullptr;
   CallBitmapChangeEvents();
   Update();
 }
@@ -275,10 +274,8 @@ void TIEImageView::SetLegacyBitmap(bool Value) {
   if (Value == FLegacyBitmap) return;
   if (!Value) {
     FIEBitmap->SetLocation(ieFile);
-    FLegacy = nullptr;
   } else {
     FIEBitmap->SetLocation(ieTBitmap);
-    FLegacy = FIEBitmap->GetTBitmap();
   }
   FLegacyBitmap = Value;
   CallBitmapChangeEvents();

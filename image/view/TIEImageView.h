@@ -387,8 +387,8 @@ class TIEImageView : public TIEView {
   TScrollStyle FScrollBars = ssBoth;
   Integer FUpdateCount = 0;
   Integer FOffsetX = 0, FOffsetY = 0, FVisibleW = 0, FVisibleH = 0, FExtentX = 0, FExtentY = 0;
-  std::unique_ptr<TBitmap> FLegacyTBitmap;  // owned until the current image wraps it
-  TBitmap* FLegacy = nullptr;               // the platform bitmap of the current image, or nil
+  // The platform bitmap layer 0's first image wraps; the legacy bitmap is asked of the current image.
+  std::unique_ptr<TBitmap> FLegacyTBitmap;
   BITMAPINFOHEADER FDibHeader{};
   RGBQUAD FDibPalette[2]{};
   bool FDoubleBuffer = true;

@@ -21,7 +21,6 @@ void TIEImageView::SetLayersCurrent(Integer Index) {
   FLayersCurrent = Index;
   while (!FLayers[static_cast<std::size_t>(FLayersCurrent)]->Selectable && FLayersCurrent > 0) --FLayersCurrent;
   FIEBitmap = FLayers[static_cast<std::size_t>(FLayersCurrent)]->Bitmap;
-  FLegacy = FIEBitmap->GetLocation() == ieTBitmap ? FIEBitmap->GetTBitmap() : nullptr;
   CallBitmapChangeEvents();
   Update();
 }
@@ -97,9 +96,7 @@ void TIEImageView::SetLayersSync(bool Value) {
 }
 
 void TIEImageView::LayersSync() {
-  // The current image follows a platform bitmap that changed size behind it (its getters re-read it).
-  if (FLegacy != nullptr && FIEBitmap->GetLocation() == ieTBitmap && FIEBitmap->GetTBitmap() != FLegacy)
-    FIEBitmap->EncapsulateTBitmap(FLegacy, false);
+  // A platform bitmap that changed size behind the current image is picked up by its getters.
   StoreCurrentIntoLayer();
   FIEBitmapWidth = FLayers[0]->Bitmap->GetWidth();
   FIEBitmapHeight = FLayers[0]->Bitmap->GetHeight();
