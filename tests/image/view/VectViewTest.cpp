@@ -450,3 +450,76 @@ TEST_F(VectViewTest, BufferedObjectsBlendTheirOpacityAndShadow) {
   EXPECT_GT(shades, 0);
   if (const char* keep = std::getenv("VLET_KEEP_RENDERS")) SavePng(*back, std::string(keep) + "/antialias.png");
 }
+
+TEST_F(VectViewTest, LayersBlockVersionsAndFormats) {
+  RequireTools({"python3"});
+  TScratchDir dir;
+  ASSERT_TRUE(Sh("python3 " + Script("vect_blocks.py") + " " + dir.Path() + " layers2"));
+  TCountingVect* v = MakeVect();
+  ResultImage(v, 10, 10);
+  v->GetLayer(0)->Name = "kept";
+  ASSERT_TRUE(v->LayersLoadFromFile(dir / "layers2"));
+  EXPECT_EQ(v->GetLayer(0)->Name, "kept");  // version 2 stores no name
+  EXPECT_EQ(v->GetLayer(0)->Transparency, 200);
+  EXPECT_EQ(v->GetLayer(0)->PosY, 4);
+  EXPECT_EQ(v->GetIEBitmap()->GetWidth(), 5);
+  EXPECT_TRUE(SameRGB(v->GetIEBitmap()->GetPixel24(4, 2), 7, 8, 9));
+  // Format 1 is written as PNG; one layer at position 0 puts its image at 82.
+  v->GetLayer(0)->Name = "";
+  TMemoryStream m;
+  v->LayersSaveToStream(m, 1);
+  const Byte* b = static_cast<const Byte*>(m.Memory());
+  Integer format, offset;
+  std::memcpy(&format, b + 17, 4);
+  std::memcpy(&offset, b + 25 + 49, 4);
+  EXPECT_EQ(format, 8);
+  EXPECT_EQ(offset, 82);
+  EXPECT_EQ(std::memcmp(b + 82, "\x89PNG", 4), 0);
+  // Raw deflated images (format -1) read back equal.
+  TMemoryStream raw;
+  ResultImage(v, 33, 17);
+  v->LayersSaveToStream(raw, -1);
+  raw.SetPosition(0);
+  TCountingVect* w = MakeVect();
+  ASSERT_TRUE(w->LayersLoadFromStream(raw));
+  EXPECT_TRUE(SameRGB(ImageRGB(*v->GetIEBitmap()), ImageRGB(*w->GetIEBitmap()), 33));
+}
+
+TEST_F(VectViewTest, PolylinesOfOnePointAreNotDrawnAndRulersAreGraduated) {
+  TIEVObjectStore s;
+  s.SetObjKind(IEV_TEMPLATE, iekPOLYLINE);
+  const hobj dot = s.AddNewObject(), flat = s.AddNewObject();
+  s.SetObjPolylinePoints(dot, {{10, 10}, {10, 10}});
+  s.SetObjPolylinePoints(flat, {{5, 20}, {40, 20}});
+  s.ObjRecord(dot).PenColor = s.ObjRecord(flat).PenColor = 0;
+  TIEBitmap t(50, 30, ie24RGB);
+  t.Fill(0xFFFFFF);
+  s.DrawObject(s.ObjRecord(dot), dot, false, 1, nullptr, false, true, t);
+  s.DrawObject(s.ObjRecord(flat), flat, false, 1, nullptr, false, true, t);
+  EXPECT_TRUE(SameRGB(t.GetPixel24(10, 10), 255, 255, 255));
+  EXPECT_TRUE(SameRGB(t.GetPixel24(20, 20), 0, 0, 0));
+
+  // Millimetres at 254 dpi: a graduation every pixel, a long tick (and a number) every ten.
+  TCountingVect* v = MakeVect(200, 100);
+  TIEBitmap* b = v->GetIEBitmap();
+  b->Allocate(200, 100, ie24RGB);
+  b->Fill(0xFFFFFF);
+  v->SetDpi(254, 254);
+  v->Update();
+  v->SetMUnit(ieuMILLIMETERS);
+  v->SetObjKind(IEV_TEMPLATE, iekRULER);
+  v->Template().X1 = 20, v->Template().Y1 = 50, v->Template().X2 = 180, v->Template().Y2 = 50;
+  v->Template().PenColor = 0;
+  v->Template().RulerType = 0;
+  v->AddNewObject();
+  v->PaintBackBuffer(TRect{0, 0, 200, 100});
+  TIEBitmap* back = v->BackBuffer();
+  const Integer y0 = v->YBmp2Scr(50);
+  auto black = [&](Integer x, Integer y) { return SameRGB(back->GetPixel24(v->XBmp2Scr(x), y), 0, 0, 0); };
+  for (Integer x = 21; x < 30; ++x) EXPECT_TRUE(black(x, y0 - 5)) << x;   // every graduation reaches 5 up
+  EXPECT_TRUE(black(30, y0 - 11));                                         // the tenth reaches 12
+  EXPECT_FALSE(black(29, y0 - 11));
+  EXPECT_TRUE(black(25, y0 - 7));                                          // the fifth reaches 8
+  EXPECT_FALSE(black(24, y0 - 7));
+  if (const char* keep = std::getenv("VLET_KEEP_RENDERS")) SavePng(*back, std::string(keep) + "/ruler.png");
+}

@@ -105,6 +105,12 @@ def build(name):
         layers = b'IEIMAGELAYERS' + struct.pack('<iii', 6, 8, 1) + record + struct.pack('<II', image_at, 0) + png
         objects = block('N', [struct.pack('<i', 0)], [polyline('N', tri, 1, b'71%', 71)])
         data = struct.pack('<i', 4 + len(layers)) + layers + objects
+    elif name == 'layers2':
+        # A version-2 layers block at position 0: no name, user data, mask or later fields.
+        png = png_rgb(5, 3, (7, 8, 9))
+        record = struct.pack('<BBiiiBBBdBBii', 1, 1, 200, 3, 4, 0, 0, 0, 2.0, 0, 0, 0, 0)
+        image_at = 25 + len(record) + 8
+        data = b'IEIMAGELAYERS' + struct.pack('<iii', 2, 8, 1) + record + struct.pack('<II', image_at, 0) + png
     else:
         sys.exit('unknown block ' + name)
     return data
