@@ -405,3 +405,15 @@ TEST_F(ImageViewTest, ResizingTheViewLaysItOutAgain) {
   Host().ProcessMessages();
   EXPECT_EQ(v->OffsetX(), 125);
 }
+
+TEST_F(ImageViewTest, LegacyBitmapFollowsAReallocatedCurrentImage) {
+  TIEImageView* v = MakeView();
+  v->GetIEBitmap()->Allocate(10, 10, ie24RGB);
+  v->LayersAdd();
+  ASSERT_EQ(v->GetIEBitmap()->GetLocation(), ieTBitmap);
+  v->GetIEBitmap()->Allocate(33, 17, ie24RGB);  // a new platform bitmap behind the image
+  v->Update();
+  ASSERT_NE(v->GetBitmap(), nullptr);
+  EXPECT_EQ(v->GetBitmap()->Width(), 33);
+  EXPECT_EQ(v->GetBitmap(), v->GetIEBitmap()->GetTBitmap());
+}
