@@ -101,6 +101,14 @@ class TIEVObjectStore {
   void DrawGrip(TCanvas& Canvas, Integer X, Integer Shape, Integer Y);
   bool IsPointOnGrip(Integer PX, Integer PY, Integer X, Integer Y) const;
   void DrawPolylinePointDots(TCanvas& Canvas);
+  // Rubber bands while an object is created, in control coordinates: drawn with an inverting pen
+  // (a second drawing erases), the ruler and angle with the template's settings.
+  void DrawXorLine(TCanvas& Canvas, Integer X1, Integer Y1, Integer X2, Integer Y2);
+  void DrawXorBox(TCanvas& Canvas, Integer X1, Integer Y1, Integer X2, Integer Y2);
+  void DrawXorEllipse(TCanvas& Canvas, Integer X1, Integer Y1, Integer X2, Integer Y2);
+  void DrawRulerRubberBand(TCanvas& Canvas, Integer X1, Integer Y1, Integer X2, Integer Y2);
+  // Points: the angle being created (bitmap pixels); its first unplaced point follows the mouse.
+  void DrawAngleRubberBand(TCanvas& Canvas, const std::array<TPoint, 3>& Points, TPoint MouseBitmap);
   // Objects drawn in the last pass.
   Integer DrawnObjectCount() const { return FDrawnCount; }
   TIEDrawObjectEvent OnBeforeDrawObject, OnAfterDrawObject;

@@ -523,3 +523,24 @@ TEST_F(VectViewTest, PolylinesOfOnePointAreNotDrawnAndRulersAreGraduated) {
   EXPECT_FALSE(black(24, y0 - 7));
   if (const char* keep = std::getenv("VLET_KEEP_RENDERS")) SavePng(*back, std::string(keep) + "/ruler.png");
 }
+
+TEST_F(VectViewTest, RubberBandsEraseThemselves) {
+  TIEVObjectStore s;
+  TIEBitmap t(60, 40, ie24RGB);
+  t.Fill(0x406080);
+  const TBytes before = ImageRGB(t);
+  TCanvas& c = *t.GetCanvas();
+  s.DrawXorLine(c, 2, 3, 50, 30);
+  EXPECT_NE(ImageRGB(t), before);
+  s.DrawXorLine(c, 2, 3, 50, 30);
+  s.DrawXorBox(c, 40, 30, 5, 5);
+  s.DrawXorEllipse(c, 10, 10, 55, 35);
+  EXPECT_TRUE(SameRGB(t.GetPixel24(5, 5), 0x80 ^ 0xFF, 0x60 ^ 0xFF, 0x40 ^ 0xFF));
+  s.DrawXorEllipse(c, 10, 10, 55, 35);
+  s.DrawXorBox(c, 40, 30, 5, 5);
+  EXPECT_EQ(ImageRGB(t), before);
+  // The angle's unplaced point follows the mouse.
+  s.Template().PenColor = 0;
+  s.DrawAngleRubberBand(c, {TPoint{5, 35}, TPoint{IEV_UNPLACED, 0}, TPoint{IEV_UNPLACED, 0}}, TPoint{55, 35});
+  EXPECT_TRUE(SameRGB(t.GetPixel24(30, 35), 0, 0, 0));
+}
