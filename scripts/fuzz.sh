@@ -136,6 +136,12 @@ open(f'{sys.argv[1]}/dib/yuy2', 'wb').write(header + bytes([235, 128, 16, 200] *
 EOF
 fi
 
+if [[ ! -d $seeds/annot ]]; then
+  # Annotation blocks: a text mark, a polyline and an image mark, in both integer formats.
+  mkdir -p "$seeds/annot"
+  python3 tests/image/model/annot_blocks.py "$seeds/annot"
+fi
+
 if [[ ! -d $seeds/korvex ]]; then
   # Objects blocks of several versions and a layers-and-objects file, built field by field.
   mkdir -p "$seeds/vect" "$seeds/korvex"
@@ -144,7 +150,7 @@ if [[ ! -d $seeds/korvex ]]; then
 fi
 
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
-for target in BmpReaderFuzz:bmp PnmReaderFuzz:pnm WbmpReaderFuzz:wbmp RawPixelsFuzz:raw PngReaderFuzz:png GifReaderFuzz:gif JpegReaderFuzz:jpeg TiffReaderFuzz:tiff TiffLzwFuzz:tifflzw TiffCcittFuzz:ccitt DibReaderFuzz:dib \
+for target in BmpReaderFuzz:bmp PnmReaderFuzz:pnm WbmpReaderFuzz:wbmp RawPixelsFuzz:raw PngReaderFuzz:png GifReaderFuzz:gif JpegReaderFuzz:jpeg TiffReaderFuzz:tiff TiffLzwFuzz:tifflzw TiffCcittFuzz:ccitt DibReaderFuzz:dib AnnotBlockFuzz:annot \
     VectObjectsFuzz:vect LayersFileFuzz:korvex; do
   name=${target%%:*}
   corpus=build-fuzz/corpus/${target##*:}

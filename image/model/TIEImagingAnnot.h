@@ -1,7 +1,6 @@
 #pragma once
 // TIFF imaging annotations (marks drawn over scanned documents) kept with the I/O parameters so that
-// a file can be written again without losing them. This holds, copies and clears the marks; reading
-// and writing the annotation tag's block comes with the TIFF codec.
+// a file can be written again without losing them. The marks are carried along, never drawn.
 #include <array>
 #include <memory>
 #include <vector>
@@ -50,4 +49,10 @@ class TIEImagingAnnot : public TObject {
   void Clear() { Objects.clear(); }
   // Clear, then a deep copy of every mark of Source.
   void Assign(const TIEImagingAnnot* Source);
+  // Appends the marks of an annotation block (TIFF tag 32932). Every count and size is checked
+  // against what remains: reading stops at the first entry that runs past the block, keeping the
+  // marks before it. Nothing happens for Length 0. UserChanged is cleared.
+  void LoadFromBuffer(const void* Data, Integer Length);
+  // The marks as an annotation block; empty when there are none.
+  void SaveToBuffer(std::vector<Byte>& Buffer) const;
 };

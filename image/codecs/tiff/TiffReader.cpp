@@ -10,6 +10,7 @@
 #include "image/model/IEBitmap.h"
 #include "image/model/IEExifBlock.h"
 #include "image/model/TIEICC.h"
+#include "image/model/TIEImagingAnnot.h"
 #include "image/model/TIEMask.h"
 
 namespace {
@@ -77,7 +78,7 @@ void ReadImageTags(const TTIFFDirectory& D, TTIFFVars& V) {
   V.TileByteCounts = TIFFGetArray(D, 325);
 }
 
-// The blocks of IPTC (33723), XMP (700) and ICC (34675) into the parameter set.
+// The blocks of IPTC (33723), XMP (700), annotations (32932) and ICC (34675) into the parameter set.
 void ReadBlocks(const TTIFFDirectory& D, TIOParamsVals& P) {
   const std::vector<Byte> iptc = TIFFGetBytes(D, 33723);
   if (iptc.empty())
@@ -90,6 +91,10 @@ void ReadBlocks(const TTIFFDirectory& D, TIOParamsVals& P) {
     const std::vector<Byte> bytes = TIFFGetBytes(D, 700);
     P.XMP_Info.assign(bytes.begin(), bytes.end());
   }
+  // The annotations are replaced, not added to, so a second read of the same parameters holds one set.
+  const std::vector<Byte> annotations = TIFFGetBytes(D, 32932);
+  if (TIEImagingAnnot* held = P.ImagingAnnotIfAny()) held->Clear();
+  if (!annotations.empty()) P.GetImagingAnnot()->LoadFromBuffer(annotations.data(), Integer(annotations.size()));
   const std::vector<Byte> icc = TIFFGetBytes(D, 34675);
   if (!icc.empty()) P.GetInputICCProfile()->LoadFromBuffer(icc.data(), Integer(icc.size()));
 }

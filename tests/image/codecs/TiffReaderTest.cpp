@@ -8,6 +8,7 @@
 #include "image/codecs/tiff/TiffCodec.h"
 #include "image/codecs/tiff/TiffLzw.h"
 #include "image/io/params/IOSettings.h"
+#include "image/model/TIEImagingAnnot.h"
 
 namespace {
 
@@ -264,6 +265,30 @@ TEST_F(TiffTest, DirectoryChainThatLoopsEnds) {
     EXPECT_EQ(r.Count, 1) << page;
     EXPECT_EQ(bmp.IsEmpty(), page == 1) << page;
   }
+}
+
+TEST_F(TiffTest, AnnotationsReplaceThoseOfAnEarlierRead) {
+  TIEImagingAnnot annot;
+  annot.Objects.push_back(std::make_unique<TIEImagingObject>());
+  annot.Objects[0]->Attributes[0] = 7;  // a text mark
+  annot.Objects[0]->Text = "wheat";
+  std::vector<Byte> block;
+  annot.SaveToBuffer(block);
+  TTiffMaker m = StripImage(2, 1, 1, 8, 1, 1, {10, 20});
+  const Cardinal at = m.Block(TBytes(block.begin(), block.end()));
+  m.Raw(32932, 1, Cardinal(block.size()), at);
+  TIOParamsVals params;
+  for (Integer read = 0; read < 2; ++read) {
+    TIEBitmap bmp;
+    ASSERT_FALSE(ReadTiff(m.Bytes(), bmp, params, read == 1).Result.Aborted);
+    ASSERT_TRUE(params.ImagingAnnotIfAny());
+    ASSERT_EQ(params.ImagingAnnotIfAny()->Count(), 1) << read;
+    EXPECT_EQ(params.ImagingAnnotIfAny()->Objects[0]->Text, "wheat");
+  }
+  // A file without them leaves none.
+  TIEBitmap bmp;
+  ASSERT_FALSE(ReadTiff(StripImage(2, 1, 1, 8, 1, 1, {10, 20}).Bytes(), bmp, params, true).Result.Aborted);
+  EXPECT_EQ(params.ImagingAnnotIfAny()->Count(), 0);
 }
 
 TEST_F(TiffTest, TagsIntoTheParameters) {
