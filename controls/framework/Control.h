@@ -249,4 +249,3 @@ class TuiControl : public TCustomControl, public IuiChildComponentHost {
 
 // The settings controller's hidden window while a control with scroll bars exists (null otherwise).
 HWND uiSettingsControllerWindow();
-void DoneControlScrollBars();

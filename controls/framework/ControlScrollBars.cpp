@@ -76,11 +76,6 @@ void UnregisterFromSettingsController(TuiControl* AControl) {
 
 HWND uiSettingsControllerWindow() { return SettingsController() != nullptr ? SettingsController()->Handle() : nullptr; }
 
-void DoneControlScrollBars() {
-  delete SettingsController();
-  SettingsController() = nullptr;
-}
-
 // ---- TuiControlScrollBar ----
 
 TuiControlScrollBar::TuiControlScrollBar(TComponent* AOwner) : TuiScrollBar(AOwner) {

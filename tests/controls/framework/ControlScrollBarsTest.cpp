@@ -166,3 +166,12 @@ TEST(ContentScrollStep, DirectionAndSpeedAroundTheAnchor) {
   EXPECT_EQ(uiContentScrollCursor(dirUp, true, true), 2104);
   EXPECT_EQ(uiContentScrollCursor(dirLeft, true, true), 2107);
 }
+
+TEST_F(ControlScrollBarsTest, TheSettingsWindowLivesWhileAControlHasBars) {
+  HWND settings = uiSettingsControllerWindow();
+  ASSERT_TRUE(IsWindow(settings));
+  delete Control;
+  Control = nullptr;
+  EXPECT_EQ(uiSettingsControllerWindow(), nullptr);
+  EXPECT_FALSE(IsWindow(settings));
+}
