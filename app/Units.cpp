@@ -9,6 +9,7 @@
 #include "image/model/ImageModelUnit.h"
 #include "image/proc/ImageProcUnit.h"
 #include "image/view/ImageViewUnit.h"
+#include "image/view/TIEImageVect.h"
 #include "platform/forms/Forms.h"
 
 TStartupList ProgramUnits() {
@@ -22,6 +23,7 @@ TStartupList ProgramUnits() {
                       ImageProcUnit,
                       FormsUnit(),
                       ImageViewUnit,
+                      ImageVectUnit,
                       PlotConstUnit,
                       PlotCanvasUnit,
                       PlotUtilsUnit,

@@ -5,6 +5,27 @@
 
 DEFINE_METACLASS(TIEImageVect)
 
+namespace {
+// An event the view holds through its object store.
+template <class T>
+TPropInfo StoreEvent(const char* Name, T TIEVObjectStore::*Field) {
+  TPropInfo p;
+  p.Name = Name;
+  p.Kind = TTypeKind::tkMethod;
+  p.EventType = &typeid(T);
+  p.GetEvent = [Field](TObject* o) -> const void* { return &(static_cast<TIEImageVect*>(o)->*Field); };
+  p.SetEvent = [Field, Name](TObject* o, const TMethodInfo* m, TObject* root) {
+    T event;
+    if (m != nullptr) {
+      if (*m->EventType != typeid(T)) throw EReadError(AnsiString("Method ") + m->Name + " does not fit event " + Name);
+      m->Bind(root, &event);
+    }
+    static_cast<TIEImageVect*>(o)->*Field = std::move(event);
+  };
+  return p;
+}
+}  // namespace
+
 BEGIN_PUBLISHED_TABLE(TIEImageVect)
   Prop("MUnit", &Self::GetMUnitProp, &Self::SetMUnitProp).Default(ieuPIXELS),
   Prop("FloatDigits", &Self::GetFloatDigits, &Self::SetFloatDigits).Default(2),
@@ -12,6 +33,20 @@ BEGIN_PUBLISHED_TABLE(TIEImageVect)
   Prop("ShareBitmaps", &Self::GetShareBitmaps, &Self::SetShareBitmaps).Default(true),
   Prop("ZoomObjectsWidth", &Self::GetZoomObjectsWidth, &Self::SetZoomObjectsWidth).Default(true),
   Prop("ObjAutoUndo", &Self::GetObjAutoUndo, &Self::SetObjAutoUndo).Default(false),
+  StoreEvent("OnSelectObject", &TIEVObjectStore::OnSelectObject),
+  StoreEvent("OnVectorialChanged", &TIEVObjectStore::OnVectorialChanged),
+  StoreEvent("OnBeforeVectorialChanged", &TIEVObjectStore::OnBeforeVectorialChanged),
+  StoreEvent("OnNewObject", &TIEVObjectStore::OnNewObject),
+  StoreEvent("OnObjectClick", &TIEVObjectStore::OnObjectClick),
+  StoreEvent("OnObjectDblClick", &TIEVObjectStore::OnObjectDblClick),
+  StoreEvent("OnObjectOver", &TIEVObjectStore::OnObjectOver),
+  StoreEvent("OnUserSelectObject", &TIEVObjectStore::OnUserSelectObject),
+  StoreEvent("OnUserDeselectObject", &TIEVObjectStore::OnUserDeselectObject),
+  StoreEvent("OnObjectMoveResize", &TIEVObjectStore::OnObjectMoveResize),
+  StoreEvent("OnMeasureHint", &TIEVObjectStore::OnMeasureHint),
+  StoreEvent("OnDragLenEnd", &TIEVObjectStore::OnDragLenEnd),
+  StoreEvent("OnBeforeDrawObject", &TIEVObjectStore::OnBeforeDrawObject),
+  StoreEvent("OnAfterDrawObject", &TIEVObjectStore::OnAfterDrawObject),
 END_PUBLISHED_TABLE
 
 TIEImageVect::TIEImageVect(TComponent* AOwner) : TIEImageView(AOwner) { UpdateUnitFactors(); }
