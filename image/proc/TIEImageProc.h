@@ -106,6 +106,11 @@ class TIEImageProc : public TComponent {
   bool BeginOperation(TIEPixelFormatSet AllowedFormats, Integer& X1, Integer& Y1, Integer& X2, Integer& Y2,
                       const AnsiString& Caption, TIEBitmap*& WorkBitmap, TIEMask*& Mask);
   void EndOperation(TIEBitmap* WorkBitmap, TIEMask* Mask);
+  // The whole-image frame: CanProcess (converting when allowed), then the AutoUndo snapshot, so of
+  // the converted image; False changes nothing. The caller has checked its own arguments first and
+  // ends with EndWholeImageOperation (NotifyChanged, DoFinishWork). The selection is not looked at.
+  bool BeginWholeImageOperation(TIEPixelFormatSet AllowedFormats, const AnsiString& Caption);
+  void EndWholeImageOperation();
   void NotifyChanged();
   Integer GetDpiX() const;
   Integer GetDpiY() const;

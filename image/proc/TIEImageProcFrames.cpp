@@ -103,6 +103,17 @@ void TIEImageProc::EndOperation(TIEBitmap* WorkBitmap, TIEMask* Mask) {
   NotifyChanged();
 }
 
+bool TIEImageProc::BeginWholeImageOperation(TIEPixelFormatSet AllowedFormats, const AnsiString& Caption) {
+  if (!CanProcess(AllowedFormats)) return false;
+  if (AutoUndo) SaveUndoWithCaption(Caption, ieuImage);
+  return true;
+}
+
+void TIEImageProc::EndWholeImageOperation() {
+  NotifyChanged();
+  DoFinishWork();
+}
+
 void TIEImageProc::NotifyChanged() {
   if (FLegacyBitmap != nullptr && FBitmap != nullptr) FBitmap->RemoveAlphaChannel(false, 0xFFFFFF);
   if (FAttachedIEImage != nullptr) {

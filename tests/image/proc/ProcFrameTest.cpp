@@ -149,3 +149,23 @@ TEST(ProcFrameTest, MinimumOfABilevelImageErodesItsBlackWithAThreeByThreeWindowA
       EXPECT_EQ(image.GetPixelBit(x, y), !black) << x << "," << y;
     }
 }
+
+TEST(ProcFrameTest, TheWholeImageFrameSnapshotsAfterItsConversion) {
+  TIEImageProc proc(nullptr);
+  TIEBitmap image(4, 4, ie8p);
+  proc.AttachBitmap(&image);
+  proc.UndoLimit = 3;
+  int finishes = 0;
+  proc.OnFinishWork = [&](TObject*) { ++finishes; };
+  proc.AutoConvertFormat = false;
+  EXPECT_FALSE(proc.BeginWholeImageOperation({ie24RGB}, "ConvertTo 256"));
+  EXPECT_EQ(proc.UndoCount(), 0);
+  proc.AutoConvertFormat = true;
+  ASSERT_TRUE(proc.BeginWholeImageOperation({ie24RGB}, "ConvertTo 256"));
+  ASSERT_EQ(proc.UndoCount(), 1);
+  EXPECT_EQ(proc.UndoCaptions(0), "ConvertTo 256");
+  EXPECT_EQ(static_cast<TIEBitmap*>(proc.UndoObjects(0))->GetPixelFormat(), ie24RGB);
+  EXPECT_EQ(finishes, 0);
+  proc.EndWholeImageOperation();
+  EXPECT_EQ(finishes, 1);
+}
