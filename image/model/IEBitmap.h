@@ -226,6 +226,12 @@ class TIEBitmap : public TIEBaseBitmap {
   void RenderToTIEBitmap(TIEBitmap& Dest, Integer DstX, Integer DstY, Integer DstWidth, Integer DstHeight,
                          Integer SrcX, Integer SrcY, Integer SrcWidth, Integer SrcHeight, bool EnableAlpha,
                          Integer Transparency);
+  // Scaled copy of the rectangle (SrcX, SrcY, SrcWidth, SrcHeight), clipped to this image, into the
+  // ie24RGB image Dest, nearest pixel or through Filter (1-bit and 24-bit pictures; other formats
+  // leave Dest's pixels alone). Dest's alpha channel gets the smaller of the source alpha and
+  // AlphaValue, or AlphaValue where the source has no alpha channel (or a Full one).
+  void StretchRectTo(TIEBitmap& Dest, Integer DstX, Integer DstY, Integer DstWidth, Integer DstHeight, Integer SrcX,
+                     Integer SrcY, Integer SrcWidth, Integer SrcHeight, TResampleFilter Filter, Byte AlphaValue);
   // RenderToTIEBitmap into a platform bitmap of 24 bits, wrapped for the call.
   void RenderToTBitmap(TBitmap& Bitmap, std::vector<Byte*>& RowCache, std::vector<Integer>& ColumnMap,
                        std::vector<Integer>& RowMap, const RECT* UpdateRect, Integer DstX, Integer DstY,
@@ -286,6 +292,10 @@ class TIEBitmap : public TIEBaseBitmap {
   void ConvertRowsTo1Bit(TIEBitmap& Source);
   void ConvertRowsToPalette(TIEBitmap& Source);
   void ConvertRowsByQuantizer(TIEBitmap& Source);
+  // The rectangle (SX, SY, SW, SH) scaled by Filter into a new DW x DH image (ie24RGB, or ie1g for a
+  // projected 1-bit picture), with the alpha rectangle and its Full when WithAlpha.
+  std::unique_ptr<TIEBitmap> ResampledRect(Integer SX, Integer SY, Integer SW, Integer SH, Integer DW, Integer DH,
+                                           TResampleFilter Filter, bool WithAlpha);
   void RenderFiltered(TIEBitmap& Dest, std::vector<Byte*>& RowCache, const RECT* UpdateRect, Integer DX, Integer DY,
                       Integer DW, Integer DH, Integer SX, Integer SY, Integer SW, Integer SH, bool EnableAlpha,
                       bool ReuseRows, Integer Transparency, TResampleFilter Filter, Byte Mode);

@@ -192,25 +192,13 @@ void TIEBitmap::RenderFiltered(TIEBitmap& Dest, std::vector<Byte*>& RowCache, co
     drawScaled(grey);
     return;
   }
-  TIEBitmap part(SW, SH, FPixelFormat);
-  CopyRectTo(part, SX, SY, 0, 0, SW, SH);
-  if (withAlpha) {
-    FAlphaChannel->CopyRectTo(*part.GetAlphaChannel(), SX, SY, 0, 0, SW, SH);
-    part.GetAlphaChannel()->Full = FAlphaChannel->Full;
-  }
-  TIEBitmap scaled(DW, DH, FPixelFormat == ie1g && projection ? ie1g : ie24RGB);
-  if (FPixelFormat == ie1g) IEResample1Bit(part, scaled, Filter);
-  else IEResample24(part, scaled, Filter, nullptr, nullptr);
-  if (withAlpha) {
-    IEResample8Bit(*part.GetAlphaChannel(), *scaled.GetAlphaChannel(), Filter);
-    scaled.GetAlphaChannel()->Full = part.GetAlphaChannel()->Full;
-  }
-  scaled.RedOffset = RedOffset;
-  scaled.GreenOffset = GreenOffset;
-  scaled.BlueOffset = BlueOffset;
-  scaled.AdjustEnabled = AdjustEnabled;
-  scaled.Contrast = Contrast;
-  drawScaled(scaled);
+  auto scaled = ResampledRect(SX, SY, SW, SH, DW, DH, Filter, withAlpha);
+  scaled->RedOffset = RedOffset;
+  scaled->GreenOffset = GreenOffset;
+  scaled->BlueOffset = BlueOffset;
+  scaled->AdjustEnabled = AdjustEnabled;
+  scaled->Contrast = Contrast;
+  drawScaled(*scaled);
 }
 
 void TIEBitmap::RenderToTBitmap(TBitmap& Bitmap, std::vector<Byte*>& RowCache, std::vector<Integer>& ColumnMap,

@@ -1,5 +1,6 @@
 #include "image/model/IEDrawRoutines.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -95,6 +96,24 @@ void IEDraw3DFrame(TCanvas* Canvas, Integer X1, Integer Y1, Integer X2, Integer 
   Canvas->MoveTo(X1, Y2);
   Canvas->LineTo(X2, Y2);
   Canvas->LineTo(X2, Y1);
+}
+
+void IEDrawHintBox(TCanvas* Canvas, Integer& X, Integer& Y, const AnsiString& Text, TFont* Font, TBrush* Brush,
+                   std::unique_ptr<TBitmap>& SaveBitmap, Integer ClientWidth, Integer ClientHeight,
+                   TColor TopLeftColor, TColor BottomRightColor) {
+  Canvas->SetFont(Font);
+  Canvas->SetBrush(Brush);
+  const Integer w = Canvas->TextWidth(Text) + 12, h = Canvas->TextHeight(Text) + 12;
+  X = std::min(std::max(X, 0), ClientWidth - w - 1);
+  Y = std::min(std::max(Y, 0), ClientHeight - h - 1);
+  if (!SaveBitmap) SaveBitmap = std::make_unique<TBitmap>();
+  SaveBitmap->SetPixelFormat(pf24bit);
+  SaveBitmap->SetSize(w, h);
+  SaveBitmap->Canvas()->CopyMode = SRCCOPY;
+  SaveBitmap->Canvas()->CopyRect(Rect(0, 0, w, h), Canvas, Rect(X, Y, X + w, Y + h));
+  Canvas->FillRect(Rect(X + 6, Y + 6, X + w, Y + h));
+  IEDraw3DFrame(Canvas, X + 6, Y + 6, X + w - 1, Y + h - 1, TopLeftColor, BottomRightColor);
+  Canvas->TextOut(X + 9, Y + 9, Text);
 }
 
 void IEGaussianRamp(Integer N, double Low, double High, double* Values, double Sigma) {

@@ -1,10 +1,15 @@
 #pragma once
 // Drawing routines of the views' background painter and hint box: shadows beside a box, a soft
 // shadow, a 3-D frame, the Gaussian ramp and the preview dialog's sample backgrounds.
+#include <memory>
+
 #include "image/model/IETypes.h"
+#include "platform/rtl/Types.h"
 
 class TCanvas;
 class TBitmap;
+class TFont;
+class TBrush;
 
 // Darken the strip right of (below) a box: Kind 2 is the darkening (the only kind the system uses);
 // Colour is not read. Pixels inside Bitmap (a 24-bit back buffer) are darkened in its rows, others
@@ -21,6 +26,12 @@ void IEDrawSoftShadow(TBitmap* Bitmap, Integer X1, Integer Y1, Integer X2, Integ
 // (X2, Y1).
 void IEDraw3DFrame(TCanvas* Canvas, Integer X1, Integer Y1, Integer X2, Integer Y2, TColor LightColour,
                    TColor ShadowColour);
+// The measuring hint of the vector view: Text in a box of its size plus 12, pushed inside the client
+// (X and Y written back), on a brush fill with a 3-D frame from (X + 6, Y + 6); SaveBitmap receives
+// the canvas area the box covers (w x h from X, Y), to be put back when the hint goes.
+void IEDrawHintBox(TCanvas* Canvas, Integer& X, Integer& Y, const AnsiString& Text, TFont* Font, TBrush* Brush,
+                   std::unique_ptr<TBitmap>& SaveBitmap, Integer ClientWidth, Integer ClientHeight,
+                   TColor TopLeftColor, TColor BottomRightColor);
 // N values of exp(-0.5 Sigma^2 t^2) / (Sigma sqrt(2 pi)), t = 2i / N - 1, scaled so the largest is High,
 // then shifted by Low: v / max x (High - Low) + Low.
 void IEGaussianRamp(Integer N, double Low, double High, double* Values, double Sigma);
