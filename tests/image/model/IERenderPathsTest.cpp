@@ -3,6 +3,9 @@
 // for platform bitmaps, StretchRectTo and the hint box.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstring>
 #include <random>
 
@@ -296,4 +299,34 @@ TEST(IEDrawHintBoxTest, BoxIsPushedInsideTheClientFramedAndTheAreaSaved) {
   for (Integer py = y + 9; py < y + h - 1 && !text; ++py)
     for (Integer px = x + 9; px < x + w - 1 && !text; ++px) text = colour(px, py) == clBlack;
   EXPECT_TRUE(text);
+}
+
+// A row that cannot be written back (a file-size limit on the file-backed target) ends the drawing
+// without an error; the source's access is restored and the tables are still handed back or freed.
+TEST(IERenderPathsTest, FailureWhileDrawingIsSwallowedAndTheTablesStillSettled) {
+  for (const bool freeTables : {false, true}) {
+    SCOPED_TRACE(freeTables ? "FreeTables" : "tables handed back");
+    auto src = Random24(8, 6, 18);
+    PinLocation(*src, ieFile);
+    src->SetLocation(ieFile);
+    src->Access = iebaRead | iebaWrite;
+    auto dst = MakeAt(ieFile, 16, 12, ie24RGB);
+    ASSERT_EQ(dst->GetLocation(), ieFile);
+    std::vector<Byte*> rows;
+    std::vector<Integer> columns, rowMap;
+    struct rlimit saved;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limited = saved;
+    limited.rlim_cur = 0;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    EXPECT_NO_THROW(src->RenderToTIEBitmap(*dst, rows, columns, rowMap, nullptr, 0, 0, 16, 12, 0, 0, 8, 6, true, false,
+                                           255, rfNone, freeTables, 0));
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(src->Access, iebaRead | iebaWrite);
+    EXPECT_EQ(columns.size(), freeTables ? 0u : 16u);
+    EXPECT_EQ(rowMap.size(), freeTables ? 0u : 12u);
+    EXPECT_TRUE(rows.empty());  // a file-backed target has no row table
+  }
 }
