@@ -142,6 +142,22 @@ if [[ ! -d $seeds/annot ]]; then
   python3 tests/image/model/annot_blocks.py "$seeds/annot"
 fi
 
+if [[ ! -d $seeds/icc ]]; then
+  # ICC profiles with a copyright and a description tag.
+  mkdir -p "$seeds/icc"
+  python3 - "$seeds/icc" <<'EOF'
+import struct, sys
+tags = [(b'cprt', b'text\0\0\0\0(c) lab\0'), (b'desc', b'desc\0\0\0\0' + struct.pack('>I', 5) + b'grey\0')]
+table, data, at = b'', b'', 132 + 12 * len(tags)
+for sig, body in tags:
+    table += struct.pack('>4sII', sig, at + len(data), len(body))
+    data += body
+profile = bytearray(128) + struct.pack('>I', len(tags)) + table + data
+profile[0:4] = struct.pack('>I', len(profile))
+open(sys.argv[1] + '/tags.icc', 'wb').write(bytes(profile))
+EOF
+fi
+
 if [[ ! -d $seeds/korvex ]]; then
   # Objects blocks of several versions and a layers-and-objects file, built field by field.
   mkdir -p "$seeds/vect" "$seeds/korvex"
@@ -150,7 +166,7 @@ if [[ ! -d $seeds/korvex ]]; then
 fi
 
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
-for target in BmpReaderFuzz:bmp PnmReaderFuzz:pnm WbmpReaderFuzz:wbmp RawPixelsFuzz:raw PngReaderFuzz:png GifReaderFuzz:gif JpegReaderFuzz:jpeg TiffReaderFuzz:tiff TiffLzwFuzz:tifflzw TiffCcittFuzz:ccitt DibReaderFuzz:dib AnnotBlockFuzz:annot \
+for target in BmpReaderFuzz:bmp PnmReaderFuzz:pnm WbmpReaderFuzz:wbmp RawPixelsFuzz:raw PngReaderFuzz:png GifReaderFuzz:gif JpegReaderFuzz:jpeg TiffReaderFuzz:tiff TiffLzwFuzz:tifflzw TiffCcittFuzz:ccitt DibReaderFuzz:dib AnnotBlockFuzz:annot IccTagsFuzz:icc \
     VectObjectsFuzz:vect LayersFileFuzz:korvex; do
   name=${target%%:*}
   corpus=build-fuzz/corpus/${target##*:}

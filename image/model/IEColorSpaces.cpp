@@ -59,3 +59,24 @@ void IEYCbCr2RGB(TIERGBTriple& RGB, Byte Y, Byte Cb, Byte Cr) {
   RGB.rgbtGreen = clamp(Y - 0.34414 * (Cb - 128) - 0.71414 * (Cr - 128));
   RGB.rgbtBlue = clamp(Y + 1.772 * (Cb - 128));
 }
+
+double IEPowerDouble(double Base, double Exponent) {
+  if (std::fabs(Exponent) < 2147483647.0 && Exponent == std::trunc(Exponent)) {
+    const long long n = static_cast<long long>(Exponent);
+    if (Base == 0) return n == 0 ? 1 : 0;
+    switch (n) {
+      case 0: return 1;
+      case 1: return Base;
+      case 2: return Base * Base;
+      case -1: return 1 / Base;
+      case -2: return 1 / (Base * Base);
+      default: break;
+    }
+    unsigned long long e = static_cast<unsigned long long>(n < 0 ? -n : n);
+    double result = 1, square = Base;
+    for (; e; e >>= 1, square *= square)
+      if (e & 1) result *= square;
+    return n < 0 ? 1 / result : result;
+  }
+  return std::exp2(Exponent * std::log2(Base));
+}

@@ -1,13 +1,17 @@
 #pragma once
-// An ICC colour profile kept with the I/O parameters: a copy of the profile bytes and the flag that
-// says it has already been applied. Profiles are opened through the platform's colour-management
-// library, which this platform does not have: no profile is ever open, IsValid is False and
-// Transform declines, so callers convert by formula and the bytes are only carried along.
+// An ICC colour profile kept with the I/O parameters: a copy of the profile bytes, the texts of its
+// copyright and description tags, and the flag that says it has already been applied. Profiles are
+// opened through the platform's colour-management library, which this platform does not have: no
+// profile is ever open, IsValid is False and Transform declines, so callers convert by formula and
+// the bytes are only carried along.
 #include <vector>
 
 #include "platform/rtl/Object.h"
 
 class TStream;
+
+// Binds the platform's colour-management library on first need; False when there is none, as here.
+bool IEBindColorManagement();
 
 class TIEICC : public TObject {
   DECLARE_METACLASS(TIEICC, TObject)
@@ -16,6 +20,13 @@ class TIEICC : public TObject {
 
   // Drops the profile bytes and any transform; Applied := False.
   void Free();
+  // Opens the profile when colour management is there, and reads its tag texts either way.
+  void Open();
+  // Drops the transform and closes the profile; the bytes stay.
+  void Close();
+  // RightsNotice and Description from the "cprt" and "desc" tags. Every table entry, offset and text
+  // is checked against the profile's size: the walk stops at the first tag outside it.
+  void ParseTags();
   // A copy of Size bytes, then an attempt to open them.
   void LoadFromBuffer(const void* Data, Integer Size);
   // The system's sRGB profile as output profile: no bytes are kept.
@@ -40,6 +51,8 @@ class TIEICC : public TObject {
   Integer ProfileSize() const { return Integer(FProfileData.size()); }
   // Set once the image has been converted with this profile; row conversion then leaves it alone.
   bool Applied = false;
+  AnsiString RightsNotice;
+  AnsiString Description;
 
  private:
   std::vector<Byte> FProfileData;
