@@ -154,6 +154,7 @@ TIEImageView::TIEImageView(TComponent* AOwner) : TIEView(AOwner) {
     FBackBuffer = std::make_unique<TIEBitmap>(10, 10, ie24RGB);
     FBackBuffer->SetLocation(ieTBitmap);
     FOwnOutline->Visible = false;
+    FOwnOutline->Canvas = Canvas();
     FSelectionTimer->SetEnabled(true);
   }
 
@@ -452,11 +453,6 @@ void TIEImageView::SetSelectionAspectRatio(double Ratio) {
     o.Include(iesoSizeable);
   SetSelectionOptions(o);
 }
-
-TIEPolyPoint* TIEImageView::GetPolySelPoints() {
-  return FOwnOutline->Points.empty() ? nullptr : FOwnOutline->Points.data();
-}
-Integer TIEImageView::GetPolySelCount() { return FOwnOutline->Count; }
 
 Integer TIEImageView::GetViewClientWidth() { return HasParentWindow() ? ClientWidth() : 50; }
 Integer TIEImageView::GetViewClientHeight() { return HasParentWindow() ? ClientHeight() : 50; }

@@ -2,6 +2,7 @@
 // The image view control: a stack of layers shown zoomed and scrolled through a 24-bit back buffer,
 // with background styles, a selection mask, and I/O and processing components of its own created on
 // first use. The back buffer is re-rendered only when something visible changed.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "image/view/IEViewTypes.h"
 #include "image/view/TIELayer.h"
 #include "image/view/TIETransitionEffects.h"
+#include "image/view/base/IEViewServices.h"
 #include "image/view/base/TIEView.h"
 #include "platform/forms/Memo.h"
 #include "platform/gdi/GdiTypes.h"
@@ -25,11 +27,10 @@ class TTimer;
 class TMemoryStream;
 
 // A polygon point of the selection outline, in bitmap pixels.
-struct TIEPolyPoint {
-  Integer X = 0, Y = 0;
-};
+using TIEPolyPoint = TPoint;
 
-// The selection outline: sub-polygons separated by (PolygonSeparator, PolygonSeparator).
+// The selection outline: sub-polygons separated by (PolygonSeparator, PolygonSeparator). Points
+// grows in blocks of 64 entries; Count entries are used.
 struct TIESelOutline {
   std::vector<TIEPolyPoint> Points;
   Integer Count = 0;
@@ -43,7 +44,7 @@ struct TIESelOutline {
   bool Sizeable = true;
 };
 
-class TIEImageView : public TIEView {
+class TIEImageView : public TIEView, public TIEImageViewServices {
   DECLARE_METACLASS(TIEImageView, TIEView)
   DECLARE_MESSAGE_TABLE
   DECLARE_PUBLISHED_TABLE
@@ -166,7 +167,7 @@ class TIEImageView : public TIEView {
   TIESelectionBase GetSelectionBase() const { return FSelectionBase; }
   void SetSelectionBase(TIESelectionBase Value) { FSelectionBase = Value; }
   TIESelectionOptions GetSelectionOptions() const { return FSelectionOptions; }
-  void SetSelectionOptions(TIESelectionOptions Value) { FSelectionOptions = Value; }
+  void SetSelectionOptions(TIESelectionOptions Value);
   void SetSelectionAspectRatio(double Ratio);
   double GetSelectionAspectRatio() const { return FSelectionAspectRatio; }
   bool GetPixelGrid() const { return FPixelGrid; }
@@ -188,9 +189,11 @@ class TIEImageView : public TIEView {
   TIEScrollBarParams* VScrollBarParams() const { return FVScrollBarParams.get(); }
   TIEMouseWheelParams* MouseWheelParams() const { return FMouseWheelParams.get(); }
   TIEMask* SelectionMask() const { return FSelectionMask.get(); }
+  TIEMask* SelectionMask() override { return FSelectionMask.get(); }
   bool Selected() const { return FSelected; }
-  TIEPolyPoint* GetPolySelPoints();
-  Integer GetPolySelCount();
+  bool Selected() override { return FSelected; }
+  TIEPolyPoint* GetPolySelPoints() override;
+  Integer GetPolySelCount() override;
   bool GetShiftAddsSelection() const { return FShiftAddsSelection; }
 
   // ---- zoom, scrolling and layout
@@ -261,9 +264,12 @@ class TIEImageView : public TIEView {
 
   // ---- layers
   Integer GetLayersCount() const { return static_cast<Integer>(FLayers.size()); }
+  Integer GetLayersCount() override { return static_cast<Integer>(FLayers.size()); }
+  TIEBitmap* GetLayerBitmap(Integer Index) override { return GetLayer(Index)->Bitmap; }
   TIELayer* GetLayer(Integer Index) const { return FLayers[static_cast<std::size_t>(Index)].get(); }
   TIELayer* GetCurrentLayer() const;
   Integer LayersCurrent() const { return FLayersCurrent; }
+  Integer LayersCurrent() override { return FLayersCurrent; }
   Integer LayersAdd();
   void LayersRemove(Integer Index);
   void LayersClear();
@@ -271,6 +277,52 @@ class TIEImageView : public TIEView {
   void LayersSync();
   bool GetLayersSync() const { return FLayersSync; }
   void SetLayersSync(bool Value);
+
+  // ---- selection (outline in bitmap pixels of the current layer; callers' coordinates read
+  // according to SelectionBase)
+  void Deselect();
+  void EndSelect();
+  virtual void SelectRect(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer Op);
+  virtual void AddSelPoint(Integer X, Integer Y);
+  virtual void PolygonToMask();
+  virtual void ShiftSelection(Integer DX, Integer DY);
+  void AppendSelPoint(Integer X, Integer Y);
+  void MoveSelection(Integer DX, Integer DY);
+  Integer MoveSelectionBy(Integer State, Integer DX, Integer DY, bool CutBorders);
+  void BuildRectSelection(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer Op, bool Square, bool KeepInside);
+  static bool IsRectanglePolygon(const TIEPolyPoint* Points, Integer Count);
+  Integer SelX1();
+  Integer SelY1();
+  Integer SelX2();
+  Integer SelY2();
+  TIESelOutline* OwnOutline() const { return FOwnOutline.get(); }
+  void ClearSelOutline(TIESelOutline* R);
+  void AddSelOutlinePoint(TIESelOutline* R, Integer X, Integer Y);
+  void AddSelOutlinePointPaint(TIESelOutline* R, Integer X, Integer Y);
+  void AddSelSeparator(TIESelOutline* R);
+  void StartNewSelPolygon();
+  void RemoveLastSelPolygon(TIESelOutline* R);
+  void TrimSelOutline(TIESelOutline* R);
+  void ShowSelOutline(bool Redraw);
+  void HideSelOutline(bool Repaint);
+  // Grips, dashed polygons or the mask border of every visible outline; the selection timer as
+  // Sender advances the dashes.
+  void DrawSelOutlines(TObject* Sender, bool CheckLock);
+  TTimer* SelectionTimer() const { return FSelectionTimer.get(); }
+  // The millisecond clock the outline drawing times itself with (GetTickCount unless set).
+  void SetTickClock(std::function<DWORD()> Clock) { FTickClock = std::move(Clock); }
+  Integer MaskBorderPhase() const { return FOutlinePhase; }
+  Integer GetGripSize() const { return FGripSize; }
+  void SetGripSize(Integer Value) { FGripSize = Value; }
+  bool GetMidSideGrips() const { return FMidSideGrips; }
+  void SetMidSideGrips(bool Value) { FMidSideGrips = Value; }
+
+  // ---- selection stream
+  void SaveSelectionToStream(TStream& Stream) override;
+  bool LoadSelectionFromStream(TStream& Stream, Integer Mode) override;
+  void PushSelection();
+  bool PopSelection(bool Remove, Integer Mode);
+  Integer SavedSelectionCount() const { return static_cast<Integer>(FSavedSelections.size()); }
 
   // ---- event callers
   void DoZoomIn(double& NewZoom);
@@ -310,11 +362,19 @@ class TIEImageView : public TIEView {
   // ---- helpers
   void DoEventSwapped(const TNotifyEvent& Event);
   void ReloadDelayCountdowns(bool ZoomDiffers);
-  // The countdown part of the outline drawing, run by the selection timer and by every paint: keeps
-  // the timer going while a countdown runs and lays out again (with the filter) when the delayed
-  // filter's countdown ends. The outline drawing itself comes with the selection.
-  void RunDelayCountdowns();
   void SelTimerTick(TObject* Sender);
+  // Repaints unless the update lock is held.
+  void RepaintSel();
+  void FullRepaintSel();
+  // The own outline's polygon drawn dash by dash, and the grips of a sizeable rectangle.
+  void DrawSelPolygon(TIESelOutline* R, Integer Index);
+  void DrawSelGrips(TIESelOutline* R);
+  void DrawSelLine(TIESelOutline* R, Integer X1, Integer Y1, Integer X2, Integer Y2);
+  void DrawMaskBorder(TIESelOutline* R);
+  // Caller coordinates to bitmap pixels of the current layer, by SelectionBase.
+  Integer SelBaseX(Integer X);
+  Integer SelBaseY(Integer Y);
+  void TranslateSelOutline(TIESelOutline* R, Integer DX, bool CutBorders, Integer Height, Integer Width, Integer DY);
   // Runs a zoom core and brings layout, tables and window up to date.
   void ZoomAndShow(void (TIEImageView::*Core)(double), double Value);
   void ScrollMessage(TMessage& M, bool Horizontal);
@@ -354,7 +414,7 @@ class TIEImageView : public TIEView {
   bool FOutlinePaused = true;
   // OnProgress and OnFinishWork are TIEView's fields (the worker's messages fire them there).
   bool FFullRepaint = true;
-  bool FRectangleOutline = false;
+  bool FRectangleOutline = false;  // a moved rectangle: the mask is rebuilt from the outline at release
   bool FDrawVersion = false;
   double FSelectionAspectRatio = -1.0;
   Integer FFixedSelectionWidth = 100, FFixedSelectionHeight = 100;
@@ -445,6 +505,7 @@ class TIEImageView : public TIEView {
   std::vector<Integer> FColumnMap, FRowMap;
   std::vector<Byte*> FBackBufferRows;  // the back buffer's row addresses
   bool FAutoCursors = false;
+  std::function<DWORD()> FTickClock;
   TIESaveUndoEvent FOnSaveUndo;
   // Client size seen by the last layout.
   Integer FLayoutClientW = -1, FLayoutClientH = -1;

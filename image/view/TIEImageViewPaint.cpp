@@ -41,7 +41,7 @@ void TIEImageView::Paint() {
       if (OnDrawCanvas) OnDrawCanvas(this, Canvas(), TRect{0, 0, ClientWidth(), ClientHeight()});
     }
     FFullRepaint = false;
-    if (!FRectangleOutline) RunDelayCountdowns();
+    if (!FRectangleOutline) DrawSelOutlines(this, false);
     if (OnPaint) OnPaint(this);
   } catch (const Exception&) {
     // A failing render never stops the window's painting.

@@ -31,14 +31,6 @@ void TIEImageView::ReloadDelayCountdowns(bool ZoomDiffers) {
   FOutlinePauseCount = FOutlinePauseTicks;
 }
 
-void TIEImageView::SelTimerTick(TObject*) { RunDelayCountdowns(); }
-
-void TIEImageView::RunDelayCountdowns() {
-  if (!ComponentState().Contains(TComponentStateFlag::csDesigning))
-    FSelectionTimer->SetEnabled(FFilterDelayCount > 0 || FOutlinePauseCount > 0);
-  if (FFilterDelayCount > 0 && --FFilterDelayCount == 0) Update();
-  if (FOutlinePauseCount > 0) --FOutlinePauseCount;
-}
 
 // ---- zoom ----
 
@@ -167,6 +159,7 @@ void TIEImageView::SetViewXY(Integer X, Integer Y) {
   FFullRepaint = true;
   Paint();
   ViewChange(0);
+  if (FSelected) DrawSelOutlines(FSelectionTimer.get(), true);
   if (!HandleAllocated()) return;
   if (changedX && (FScrollBars == ssHorizontal || FScrollBars == ssBoth))
     IESetScrollPos(WindowHandle(), SB_HORZ, Cut(FViewX / FScrollFactorX), true, FFlatScrollBars);
@@ -229,11 +222,8 @@ void TIEImageView::DoUpdate(bool Repeating) {
     FLastImageWidth = iw;
     FLastImageHeight = ih;
     if (FSelectionMask->Width() != iw || FSelectionMask->Height() != ih) {
-      // A selection that no longer fits goes (the selection code replaces this with Deselect).
-      if (iw > FSelectionMask->Width() || ih > FSelectionMask->Height()) {
-        FSelectionMask->Empty();
-        FSelected = false;
-      }
+      // A selection that no longer fits goes.
+      if (iw > FSelectionMask->Width() || ih > FSelectionMask->Height()) Deselect();
       FSelectionMask->AllocateBits(iw, ih, FMaskBitsPerPixel);
     }
     if (FIEBitmap->HasAlphaChannel()) {
