@@ -227,7 +227,12 @@ void RenderBlend24(const TIERenderJob& J) {
       // One eight-byte store per pixel: its fourth word is overwritten by the next pixel.
       const Byte* alpha = J.Alpha->GetScanline(sy);
       Byte* out = reinterpret_cast<Byte*>(weights.data());
-      for (Integer i = 0; i < n; ++i) std::memcpy(out + 6 * static_cast<std::size_t>(i), &triples[alpha[J.ColumnMap[i]]], 8);
+      if (consecutive) {
+        alpha += J.ColumnMap[0];
+        for (Integer i = 0; i < n; ++i) std::memcpy(out + 6 * static_cast<std::size_t>(i), &triples[alpha[i]], 8);
+      } else {
+        for (Integer i = 0; i < n; ++i) std::memcpy(out + 6 * static_cast<std::size_t>(i), &triples[alpha[J.ColumnMap[i]]], 8);
+      }
     }
     BlendBytes(row + 3 * static_cast<std::size_t>(J.Left), run, weights.data(), bytes);
     DoneDestRow(J, y);
