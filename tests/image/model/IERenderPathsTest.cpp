@@ -330,3 +330,19 @@ TEST(IERenderPathsTest, FailureWhileDrawingIsSwallowedAndTheTablesStillSettled) 
     EXPECT_TRUE(rows.empty());  // a file-backed target has no row table
   }
 }
+
+// A caller's map naming a column or row outside the source draws nothing rather than reading there;
+// trailing entries past the source's edge only pull the drawn rectangle in.
+TEST(IERenderPathsTest, CallersMapsOutsideTheSourceAreNotRead) {
+  auto src = Random24(4, 4, 19);
+  std::vector<Byte*> rows;
+  std::vector<Integer> columns{0, 1, -2, 3}, rowMap{0, 1, 2, 3};
+  auto dst = Filled(4, 4, 0);
+  src->RenderToTIEBitmap(*dst, rows, columns, rowMap, nullptr, 0, 0, 8, 4, 0, 0, 4, 4, true, false, 255, rfNone, true, 0);
+  for (Integer y = 0; y < 4; ++y)
+    for (Integer x = 0; x < 4; ++x) ASSERT_EQ(dst->GetPixel24(x, y), IECreateRGB(0, 0, 0));
+  columns = {0, 1, 4, 9};
+  src->RenderToTIEBitmap(*dst, rows, columns, rowMap, nullptr, 0, 0, 8, 4, 0, 0, 4, 4, true, false, 255, rfNone, true, 0);
+  for (Integer y = 0; y < 4; ++y)
+    for (Integer x = 0; x < 4; ++x) ASSERT_EQ(dst->GetPixel24(x, y), x < 2 ? src->GetPixel24(x, y) : IECreateRGB(0, 0, 0));
+}
