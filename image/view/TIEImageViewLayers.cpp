@@ -16,11 +16,14 @@ void TIEImageView::StoreCurrentIntoLayer() {
 
 void TIEImageView::SetLayersCurrent(Integer Index) {
   if (Index < 0 || Index >= GetLayersCount() || Index == FLayersCurrent) return;
-  // The selection follows the current layer once selections exist (saved and re-based here).
   StoreCurrentIntoLayer();
+  // The selection goes with the change: saved, then re-based on the new layer's position and size.
+  const bool carry = FSelected;
+  if (carry) PushSelection();
   FLayersCurrent = Index;
   while (!FLayers[static_cast<std::size_t>(FLayersCurrent)]->Selectable && FLayersCurrent > 0) --FLayersCurrent;
   FIEBitmap = FLayers[static_cast<std::size_t>(FLayersCurrent)]->Bitmap;
+  if (carry) PopSelection(true, 2);
   CallBitmapChangeEvents();
   Update();
 }
