@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <map>
+#include <string_view>
 
 #include "platform/gdi/Gdi.h"
+#include "platform/host/X11Clipboard.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/ui/HostInput.h"
 #include "platform/ui/WinUser.h"
@@ -206,6 +208,35 @@ class TSdlHost : public TUiHost {
 
   bool HasDesktopClipboard() const override { return true; }
   void SetDesktopText(const AnsiString& text) override { SDL_SetClipboardText(AnsiToUtf8(text).c_str()); }
+  // SDL carries text only. Images (and the text copied with them) go to the X11 selection through
+  // a connection of our own: the bitmap as image/png and image/bmp, the metafile as image/emf and
+  // image/x-emf. Other video drivers keep images inside the program.
+  void SetDesktopContents(const TDesktopContents& contents) override {
+    if (contents.PackedDib.empty() && contents.EnhMetafile.empty()) {
+      if (contents.HasText) SetDesktopText(contents.Text);
+      return;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::string_view(driver) != "x11") return;
+    if (!FX11Clipboard) FX11Clipboard = TX11Clipboard::Open();
+    if (!FX11Clipboard) return;
+    std::vector<TClipTarget> targets;
+    if (!contents.PackedDib.empty()) {
+      std::vector<Byte> png = PngOfDib(contents.PackedDib), bmp = BmpFileOfDib(contents.PackedDib);
+      if (!png.empty()) targets.push_back({"image/png", std::move(png)});
+      if (!bmp.empty()) targets.push_back({"image/bmp", std::move(bmp)});
+    }
+    if (!contents.EnhMetafile.empty()) {
+      targets.push_back({"image/emf", contents.EnhMetafile});
+      targets.push_back({"image/x-emf", contents.EnhMetafile});
+    }
+    if (contents.HasText) {
+      const std::string utf8 = AnsiToUtf8(contents.Text);
+      for (const char* type : {"UTF8_STRING", "text/plain;charset=utf-8"})
+        targets.push_back({type, std::vector<Byte>(utf8.begin(), utf8.end())});
+    }
+    FX11Clipboard->Offer(std::move(targets));
+  }
   bool GetDesktopText(AnsiString& text) override {
     if (!SDL_HasClipboardText()) return false;
     char* utf8 = SDL_GetClipboardText();
@@ -344,6 +375,7 @@ class TSdlHost : public TUiHost {
 
   Uint32 FWakeEvent = 0;
   std::map<HWND, TWindow> FWindows;
+  std::unique_ptr<TX11Clipboard> FX11Clipboard;
   std::map<Uint32, HWND> FIds;
   std::map<HCURSOR, SDL_Cursor*> FCursors;
 };

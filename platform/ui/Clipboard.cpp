@@ -81,14 +81,19 @@ void ExportToDesktop() {
   TUiHost* host = State().Host;
   if (!host || !host->HasDesktopClipboard()) return;
   auto& c = Clip();
+  TUiHost::TDesktopContents contents;
   if (HGLOBAL* t = Slot(CF_TEXT); t && *t) {
     c.ExportedText = TextOf(*t);
-    host->SetDesktopText(c.ExportedText);
+    contents.HasText = true;
+    contents.Text = c.ExportedText;
   }
   if (HGLOBAL* d = Slot(CF_DIB); d && *d) {
     c.ExportedImage = ToBytes(*d);
-    host->SetDesktopImage(c.ExportedImage);
+    contents.PackedDib = c.ExportedImage;
   }
+  if (HGLOBAL* m = Slot(CF_ENHMETAFILE); m && *m) contents.EnhMetafile = ToBytes(*m);
+  if (contents.HasText || !contents.PackedDib.empty() || !contents.EnhMetafile.empty())
+    host->SetDesktopContents(contents);
 }
 
 }  // namespace

@@ -49,6 +49,18 @@ class TUiHost {
   virtual void SetDesktopText(const AnsiString& text) {}
   virtual bool GetDesktopText(AnsiString& text) { return false; }
   virtual void SetDesktopImage(const std::vector<Byte>& packedDib) {}
+  // Everything one clipboard session leaves for the desktop, at once (empty parts are absent); by
+  // default the text and the image are passed on one by one and a metafile stays in the program.
+  struct TDesktopContents {
+    bool HasText = false;
+    AnsiString Text;
+    std::vector<Byte> PackedDib;
+    std::vector<Byte> EnhMetafile;
+  };
+  virtual void SetDesktopContents(const TDesktopContents& contents) {
+    if (contents.HasText) SetDesktopText(contents.Text);
+    if (!contents.PackedDib.empty()) SetDesktopImage(contents.PackedDib);
+  }
   virtual bool GetDesktopImage(std::vector<Byte>& packedDib) { return false; }
 };
 

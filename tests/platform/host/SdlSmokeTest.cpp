@@ -1,11 +1,13 @@
 // A real SDL2 window under a private Xvfb server: it is shown, clicked through SDL's event queue,
-// and its pixels are read back from the X server by ImageMagick's import.
+// and its pixels are read back from the X server by ImageMagick's import; what it copies reaches
+// xclip.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include <chrono>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/host/HeadlessHost.h"
+#include "platform/host/X11Clipboard.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/WinUser.h"
 #include "support/Tools.h"
@@ -152,8 +155,68 @@ TEST(SdlSmoke, RealWindowClickedAndReadBack) {
   ASSERT_TRUE(utf8);
   EXPECT_STREQ(utf8, "\xD0\x94\xD0\xB0 ok");
   SDL_free(utf8);
+
+  // A bitmap and a metafile on the clipboard reach other programs as images: a new user's xclip
+  // lists the targets and reads bytes equal to ours.
+  if (!MissingTools({"xclip"}).empty()) SkipOrFailUnderCI("xclip is missing");
+  // A 3 x 2 24-bit DIB, bottom-up: red green blue / white black grey.
+  std::vector<Byte> dib(40 + 2 * 12, 0);
+  const Byte header[] = {40, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0};
+  std::memcpy(dib.data(), header, sizeof header);
+  const Byte rows[2][9] = {{255, 255, 255, 0, 0, 0, 128, 128, 128}, {0, 0, 255, 0, 255, 0, 255, 0, 0}};
+  std::memcpy(dib.data() + 40, rows[0], 9);
+  std::memcpy(dib.data() + 52, rows[1], 9);
+  std::vector<Byte> emf = {1, 0, 0, 0, 'E', 'M', 'F', '!', 9, 8, 7};
+  ASSERT_TRUE(OpenClipboard(w));
+  EmptyClipboard();
+  for (auto [format, bytes] : {std::pair{CF_DIB, &dib}, std::pair{CF_ENHMETAFILE, &emf}}) {
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes->size());
+    std::memcpy(GlobalLock(block), bytes->data(), bytes->size());
+    GlobalUnlock(block);
+    SetClipboardData(format, block);
+  }
+  CloseClipboard();
+  const std::string xclip = "xclip -display " + server.Display() + " -selection clipboard -o -t ";
+  const std::string targets = ShOutput(xclip + "TARGETS");
+  for (const char* t : {"TARGETS", "image/png", "image/bmp", "image/emf", "image/x-emf"})
+    EXPECT_NE(targets.find(t), std::string::npos) << t << " in\n" << targets;
+  auto bytesOf = [&](const char* type) {
+    const std::string out = ShOutput(xclip + type + " | od -An -v -tu1");
+    std::vector<Byte> v;
+    std::istringstream in(out);
+    for (int x; in >> x;) v.push_back(Byte(x));
+    return v;
+  };
+  EXPECT_EQ(bytesOf("image/emf"), emf);
+  EXPECT_EQ(bytesOf("image/x-emf"), emf);
+  EXPECT_EQ(bytesOf("image/bmp"), BmpFileOfDib(dib));
+  EXPECT_EQ(bytesOf("image/png"), PngOfDib(dib));
+  // The PNG holds the pixels, top row first, as an independent reader sees them.
+  if (MissingTools({"convert"}).empty()) {
+    const std::string txt = ShOutput(xclip + "image/png | convert png:- -depth 8 txt:-");
+    EXPECT_NE(txt.find("0,0: (255,0,0)"), std::string::npos) << txt;
+    EXPECT_NE(txt.find("2,0: (0,0,255)"), std::string::npos) << txt;
+    EXPECT_NE(txt.find("2,1: (128,128,128)"), std::string::npos) << txt;
+  }
   DestroyWindow(w);
   host.reset();
+}
+
+TEST(DesktopImages, DibsWhoseSizesDoNotHoldTogetherGiveNoFile) {
+  std::vector<Byte> dib(40 + 4, 0);
+  const Byte header[] = {40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0};
+  std::memcpy(dib.data(), header, sizeof header);
+  EXPECT_EQ(BmpFileOfDib(dib).size(), 14 + dib.size());
+  EXPECT_EQ(PngOfDib(dib).size() > 8, true);
+  auto broken = dib;
+  broken[8] = 200;  // 200 rows claimed, 1 there
+  EXPECT_TRUE(BmpFileOfDib(broken).empty());
+  EXPECT_TRUE(PngOfDib(broken).empty());
+  broken = dib;
+  broken[32] = 0, broken[33] = 1;  // 256 colours used by a 24-bit image's palette
+  broken[14] = 8;
+  EXPECT_TRUE(PngOfDib(broken).empty()) << "the palette runs past the data";
+  EXPECT_TRUE(PngOfDib(std::vector<Byte>(12, 0)).empty());
 }
 
 }  // namespace
