@@ -137,11 +137,45 @@ class TCustomAxisPanel : public TCustomPlotPanelExtended {
   void ApplyAxisMargins();
   void DrawAxes();
   void DrawAllSeries();
+  void DrawOneSeries(TChartSeries* S);
+  void DrawSeriesMarks(TChartSeries* S);
   void ClipToChart();
   void UnclipChart();
+  // AxisVisible, the axis' own Visible, and whether the active series use it (depth axes: View3D).
+  bool AxisComputedVisible(TChartAxis* Axis);
 
   int GetChart3DPercent() const { return FChart3DPercent; }
   void SetChart3DPercent(int Value);
+
+  // Published faces of the fields (setters store through the value setters and repaint).
+  bool GetAxisBehind() const { return AxisBehind; }
+  void SetAxisBehind(bool Value) { SetBooleanValue(AxisBehind, Value); }
+  bool GetAxisVisible() const { return AxisVisible; }
+  void SetAxisVisible(bool Value) { SetBooleanValue(AxisVisible, Value); }
+  bool GetClipPoints() const { return ClipPoints; }
+  void SetClipPoints(bool Value) { SetBooleanValue(ClipPoints, Value); }
+  bool GetView3DWalls() const { return View3DWalls; }
+  void SetView3DWalls(bool Value) { SetBooleanValue(View3DWalls, Value); }
+  TChartAxis* GetBottomAxis() const { return BottomAxis; }
+  void SetBottomAxis(TChartAxis* Value) { BottomAxis->Assign(Value); }
+  TChartAxis* GetTopAxis() const { return TopAxis; }
+  void SetTopAxis(TChartAxis* Value) { TopAxis->Assign(Value); }
+  TChartAxis* GetLeftAxis() const { return LeftAxis; }
+  void SetLeftAxis(TChartAxis* Value) { LeftAxis->Assign(Value); }
+  TChartAxis* GetRightAxis() const { return RightAxis; }
+  void SetRightAxis(TChartAxis* Value) { RightAxis->Assign(Value); }
+  TChartDepthAxis* GetDepthAxis() const { return DepthAxis; }
+  void SetDepthAxis(TChartDepthAxis* Value) { DepthAxis->Assign(Value); }
+  TChartDepthAxis* GetDepthTopAxis() const { return DepthTopAxis; }
+  void SetDepthTopAxis(TChartDepthAxis* Value) { DepthTopAxis->Assign(Value); }
+  void SetCustomAxes(TChartCustomAxes* Value) { FCustomAxes->Assign(Value); }
+  bool HasCustomAxes() const { return FCustomAxes->Count() > 0; }
+  void SetPages(TChartPage* Value) { FPages->Assign(Value); }
+
+  // While set, the axes draw no grid line on the back wall, respectively no depth line of the grid
+  // (the chart's pass that draws grids over the series).
+  bool SuppressBackGrid = false;
+  bool SuppressDepthGrid = false;
   TChartAxes* AxesList() const { return FAxesList.get(); }
   TChartCustomAxes* CustomAxes() const { return FCustomAxes.get(); }
   TChartSeriesList* SeriesList() const { return FSeriesList.get(); }
@@ -198,4 +232,18 @@ class TCustomAxisPanel : public TCustomPlotPanelExtended {
  protected:
   void DefineProperties(TFiler* Filer) override;
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
+
+ private:
+  // DrawContents' picture; DrawContents keeps RepaintOnChange off around it.
+  void DrawPicture(const TRect& Rect);
+  bool FChartClipped = false;
 };
+
+// Drawing the marks of a series' visible points: installed by the marks' drawing, which the bar
+// series bring; while it is null a chart draws no marks.
+using TSeriesMarksDrawer = void (*)(TChartSeries* Series);
+extern TSeriesMarksDrawer DrawSeriesMarksProc;
+// The text of a point's mark, for axes labelled by marks; installed with the marks' drawing. While it
+// is null, such axes show the points' labels.
+using TSeriesMarkTextProc = AnsiString (*)(TChartSeries* Series, int ValueIndex);
+extern TSeriesMarkTextProc SeriesMarkTextProc;

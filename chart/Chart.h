@@ -11,6 +11,7 @@
 
 class TStrings;
 class TStringList;
+class TPlotBlend;
 class TChartTitle;
 
 class TCustomChartWall : public TPlotCustomShape {
@@ -35,6 +36,9 @@ class TCustomChartWall : public TPlotCustomShape {
   int GetStartPosition() const { return FStartPosition; }
   void SetStartPosition(int Value);
   TColor DefaultColor = clDefault;
+
+ protected:
+  bool IsColorStored() const { return FColor != DefaultColor; }
 
  protected:
   bool FAutoHide = false;
@@ -167,6 +171,26 @@ class TCustomChart : public TCustomAxisPanel {
   bool WallVisible3D(TCustomChartWall* Wall);
   void SetWallPenBrush(TCustomChartWall* Wall);
   void DrawTitle(TChartTitle* Title);
+  void DrawBackWall();
+  void DrawLeftWall();
+  void DrawRightWall();
+  void DrawBottomWall();
+  // The wall's top and bottom from its start and end positions.
+  void WallVerticalRange(TCustomChartWall* Wall, int& Top, int& Bottom);
+  // The right side of the 3-D box faces the viewer; the left side is turned away.
+  bool RightSideVisible();
+  bool LeftSideVisible();
+
+  void SetFoot(TChartTitle* Value) { FFoot->Assign(Value); }
+  void SetSubFoot(TChartTitle* Value) { FSubFoot->Assign(Value); }
+  void SetSubTitle(TChartTitle* Value) { FSubTitle->Assign(Value); }
+  void SetTitle(TChartTitle* Value) { FTitle->Assign(Value); }
+  void SetLegend(TChartLegend* Value) { FLegend->Assign(Value); }
+  void SetBackWall(TChartBackWall* Value) { BackWall()->Assign(Value); }
+  void SetBottomWall(TChartBottomWall* Value) { BottomWall()->Assign(Value); }
+  void SetLeftWall(TChartLeftWall* Value) { LeftWall()->Assign(Value); }
+  void SetRightWall(TChartRightWall* Value) { RightWall()->Assign(Value); }
+  void SetFrame(TChartPen* Value) { Frame()->Assign(Value); }
 
   TChartTitle* Foot() const { return FFoot.get(); }
   TChartLegend* Legend() const { return FLegend.get(); }
@@ -212,7 +236,19 @@ class TCustomChart : public TCustomAxisPanel {
  protected:
   void DefineProperties(TFiler* Filer) override;
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
+
+ private:
+  // A side of the box at X is turned away from the viewer.
+  bool SideHidden(int X);
+  void DrawSideWall(TCustomChartWall* Wall, int X, int PlaneZ1, int BoxLeft, int BoxRight, int BoxZ1);
+  TPlotBlend* BeginWallBlend(TCustomChartWall* Wall, int X, int Top, int Bottom);
+  void EndWallBlend(TCustomChartWall* Wall, TPlotBlend* Blend);
 };
+
+// Laying out and drawing the legend: installed by the legend's drawing; while it is null a legend
+// that should be drawn takes no room and draws nothing.
+using TChartLegendDrawer = void (*)(TChartLegend* Legend);
+extern TChartLegendDrawer DrawChartLegendProc;
 
 // The control forms hold; it only publishes.
 class TChart : public TCustomChart {

@@ -56,6 +56,7 @@ class TAxisGridPen : public TDottedGrayPen {
   double DefaultZPosition = 0;
 
  private:
+  bool IsZPositionStored() const { return FZPosition != DefaultZPosition; }
   bool FCentered = false;
   int FDrawEvery = 1;
   double FZPosition = 0;
@@ -75,6 +76,7 @@ class TChartAxisTitle : public TPlotCustomShape {
   int DefaultAngle = 0;
 
  private:
+  bool IsAngleStored() const { return FAngle != DefaultAngle; }
   int FAngle = 0;
   AnsiString FCaption;
 };
@@ -105,6 +107,8 @@ class TAxisItems : public TList {
   TAxisItem* AddItem(double Value, const AnsiString& Text);
   TAxisItem* operator[](int Index) const { return static_cast<TAxisItem*>(Items(Index)); }
   TPlotShape* LabelShape() const { return FLabelShape.get(); }
+  // The label look and the items of Source (values and texts).
+  void CopyItems(TAxisItems* Source);
   bool AutoItems = true;
 
  private:
@@ -154,6 +158,75 @@ class TChartAxis : public TCollectionItem {
   int DecorationSize();
   bool AxisClicked(int X, int Y);
   void DrawLabelText(int X, int Y, int Z, TPlotCustomShape* Shape, const AnsiString& Text, int Angle);
+  // The grid at the ticks of the last draw (the chart draws it again over the series).
+  void DrawGridOnly() { DrawGrid(Grid.get(), TickPixels, GetGridCentered()); }
+  // Invalidates the chart.
+  void Repaint();
+
+  // Setters of the published settings: a changed value is stored and the chart repainted; those
+  // with a check raise AxisException and keep the old value.
+  void SetAutomatic(bool Value);
+  void SetAutomaticMaximum(bool Value);
+  void SetAutomaticMinimum(bool Value);
+  void SetMinimum(double Value);
+  void SetMaximum(double Value);
+  void SetIncrement(double Value);
+  void SetLabelsSeparation(int Value);
+  void SetLogarithmicBase(double Value);
+  void SetLogarithmic(bool Value);
+  void SetHorizontal(bool Value);
+  void SetLabelsAngle(int Value);
+  void SetZPosition(double Value);
+  void SetInvertedProp(bool Value) { SetInverted(Value); }
+  void SetAxisValuesFormat(const AnsiString& Value) { SetString(AxisValuesFormat, Value); }
+  void SetDateTimeFormat(const AnsiString& Value) { SetString(DateTimeFormat, Value); }
+#define AXIS_BOOL_SETTER(Name) \
+  void Set##Name(bool Value) { SetBoolean(Name, Value); }
+#define AXIS_INT_SETTER(Name) \
+  void Set##Name(int Value) { SetInteger(Name, Value); }
+#define AXIS_DOUBLE_SETTER(Name) \
+  void Set##Name(double Value) { SetDouble(Name, Value); }
+  AXIS_BOOL_SETTER(ExactDateTime)
+  AXIS_BOOL_SETTER(OtherSide)
+  AXIS_BOOL_SETTER(LabelsAlternate)
+  AXIS_BOOL_SETTER(LabelsExponent)
+  AXIS_BOOL_SETTER(LabelsMultiLine)
+  AXIS_BOOL_SETTER(LabelsOnAxis)
+  AXIS_BOOL_SETTER(MaximumRound)
+  AXIS_BOOL_SETTER(MinimumRound)
+  AXIS_BOOL_SETTER(RoundFirstLabel)
+  AXIS_BOOL_SETTER(TickOnLabelsOnly)
+  AXIS_BOOL_SETTER(Visible)
+  AXIS_INT_SETTER(LabelsSize)
+  AXIS_INT_SETTER(MaximumOffset)
+  AXIS_INT_SETTER(MinimumOffset)
+  AXIS_INT_SETTER(MinorTickCount)
+  AXIS_INT_SETTER(MinorTickLength)
+  AXIS_INT_SETTER(TickInnerLength)
+  AXIS_INT_SETTER(TickLength)
+  AXIS_INT_SETTER(TitleSize)
+  AXIS_DOUBLE_SETTER(StartPosition)
+  AXIS_DOUBLE_SETTER(EndPosition)
+  AXIS_DOUBLE_SETTER(PositionPercent)
+#undef AXIS_BOOL_SETTER
+#undef AXIS_INT_SETTER
+#undef AXIS_DOUBLE_SETTER
+  void SetLabelsAlign(TAxisLabelAlign Value) { SetEnum(LabelsAlign, Value); }
+  void SetLabelStyle(TAxisLabelStyle Value) { SetEnum(LabelStyle, Value); }
+  void SetPositionUnits(TPlotUnits Value) { SetEnum(PositionUnits, Value); }
+  // Both ends at once, without the order checks (the chart restoring saved scales).
+  void SetMinMax(double Min, double Max) {
+    Minimum = Min;
+    Maximum = Max;
+    Repaint();
+  }
+  // The labels format shape's Visible and Font.
+  bool GetLabels() const { return ItemsList->LabelShape()->GetVisible(); }
+  void SetLabels(bool Value) { ItemsList->LabelShape()->SetVisible(Value); }
+  TPlotFont* LabelsFont() const { return ItemsList->LabelShape()->Font(); }
+  void SetLabelsFont(TPlotFont* Value) { LabelsFont()->Assign(Value); }
+  bool GetGridCentered() const { return Grid->GetCentered(); }
+  void SetGridCentered(bool Value) { Grid->SetCentered(Value); }
 
   // Published settings, in the class' order.
   bool Automatic = true;
@@ -217,6 +290,48 @@ class TChartAxis : public TCollectionItem {
   std::unique_ptr<TAxisItems> ItemsList;
   // The series drawn against this axis.
   std::unique_ptr<TCustomSeriesList> SeriesList;
+
+ private:
+  void SetBoolean(bool& Field, bool Value);
+  void SetInteger(int& Field, int Value);
+  void SetDouble(double& Field, double Value);
+  void SetString(AnsiString& Field, const AnsiString& Value);
+  template <typename E>
+  void SetEnum(E& Field, E Value) {
+    if (Field == Value) return;
+    Field = Value;
+    Repaint();
+  }
+  bool IsCustomAxis() const { return Collection() != nullptr; }
+  bool IsFormatStored() const { return AxisValuesFormat != "#,##0.###"; }
+  bool IsLogBaseStored() const { return LogarithmicBase != 10; }
+  bool IsMaximumStored() const { return !Automatic && !AutomaticMaximum; }
+  bool IsMinimumStored() const { return !Automatic && !AutomaticMinimum; }
+  bool IsStartStored() const { return StartPosition != 0; }
+  bool IsEndStored() const { return EndPosition != 100; }
+  bool IsPositionStored() const { return PositionPercent != 0; }
+  bool IsVisibleStored() const { return !Visible; }
+  bool IsZPositionStored() const {
+    if (DepthAxis) return false;
+    return OtherSide ? ZPosition != 100 : ZPosition > 0.011;
+  }
+  // The extent of a value's label along the axis.
+  int LabelExtent(double Value);
+  // Label drawing (Part of DrawAxis).
+  void AddTick(int P) { TickPixels.push_back(P); }
+  void LabelCandidate(double V);
+  void DrawValueLabels(double Increment, int DateStep);
+  void DrawLogLabels();
+  bool DrawEventLabels();
+  void DrawSeriesLabels(bool Marks);
+  void DrawDepthTitles();
+  void DrawCustomItems();
+  void DrawLabelAt(int P, const AnsiString& Text, TAxisItem* Item, double Value);
+  void DrawExponent(int X, int Y, int Z, const AnsiString& Text, UINT Align);
+  void DrawTitle();
+  void DrawTicksAndGrid();
+  std::vector<int> MinorTickPixels();
+  void DrawGrid(TChartPen* Pen, const std::vector<int>& Pixels, bool Centered);
 };
 
 inline double TChartAxis::PixelToValue(int Pixel) const {
@@ -240,6 +355,7 @@ class TChartDepthAxis : public TChartAxis {
   DECLARE_PUBLISHED_TABLE
  public:
   explicit TChartDepthAxis(TCollection* Collection);
+  TAxisLabelStyle AutoLabelStyle() override;
   void SetInverted(bool Value) override;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // The pointer lists a chart keeps: series by index, the chart's series list with its groups, the
 // axes, and the tools (no tool kinds exist here, so that list stays empty).
+#include <functional>
 #include <memory>
 
 #include "platform/rtl/List.h"
@@ -46,6 +47,14 @@ class TChartAxes : public TList {
   TChartAxis* Right() const { return (*this)[3]; }
   TChartAxis* Depth() const { return (*this)[4]; }
   TChartAxis* DepthTop() const { return (*this)[5]; }
+
+  // Axes created while set map values to pixels without the clamp to the graphics range.
+  bool UnclampedPositions = false;
+  // Hooks a chart may set (nothing in this system does): the room an axis' labels take, the room a
+  // hidden axis keeps, and a step before an axis draws its grid.
+  std::function<void(TChartAxis* Axis, int& Room)> OnLabelRoom;
+  std::function<int(TChartAxis* Axis)> OnHiddenAxisRoom;
+  std::function<void(TChartAxis* Axis)> OnBeforeGrid;
 };
 
 // Chart tools; Clear frees them. No tool kinds exist in this system.

@@ -1,5 +1,7 @@
 #include "chart/ChartPalettes.h"
 
+#include "chart/Chart.h"
+
 #include "chart/PlotConst.h"
 #include "chart/PlotTextUtils.h"
 #include "platform/rtl/Random.h"
@@ -66,6 +68,8 @@ void ChartRegistriesInitialization() {
   ToolTypesList();
   Palettes = std::make_unique<TStringList>();
   for (int i = 0; i < ChartPaletteCount; ++i) Palettes->Add(PlotMessage(FirstPaletteMessage + i));
+  // Forms name the chart control by its class.
+  RegisterClasses({TChart::StaticClass()});
 }
 
 void ChartRegistriesFinalization() {

@@ -17,8 +17,8 @@
 class TCustomPlotPanel;
 
 // The platform panel without the caption that the component name would put there.
-class TCustomPanelNoCaption : public TPanel {
-  DECLARE_METACLASS(TCustomPanelNoCaption, TPanel)
+class TCustomPanelNoCaption : public TCustomPanel {
+  DECLARE_METACLASS(TCustomPanelNoCaption, TCustomPanel)
  public:
   explicit TCustomPanelNoCaption(TComponent* AOwner);
 };
@@ -74,12 +74,19 @@ extern bool ClipWhenMetafiling;
 extern bool EraseBackground;
 extern bool PanelDecorWhenPrinting;
 
+// A 3-D frame of BevelWidth in the bevel's colours (a rounded outline with BorderRound > 0); R
+// shrinks inside it. Panels and chart shapes draw their bevels with it.
+void DrawPanelBevel(TCanvas3D* Canvas, TBevelCut Bevel, TRect& R, int BevelWidth, int BorderRound);
+
 class TCustomPlotPanel : public TCustomPanelNoCaption {
   DECLARE_METACLASS(TCustomPlotPanel, TCustomPanelNoCaption)
+  DECLARE_MESSAGE_TABLE
  public:
   explicit TCustomPlotPanel(TComponent* AOwner);
   ~TCustomPlotPanel() override;
   void Assign(TPersistent* Source) override;
+  // A graphic or picture takes a copy of the panel as a bitmap.
+  void AssignTo(TPersistent* Dest) override;
   void Invalidate() override;
 
   // New virtual slots, in order.
@@ -128,6 +135,14 @@ class TCustomPlotPanel : public TCustomPanelNoCaption {
   void SetView3DOptions(TView3DOptions* Value);
   int GetMargin(int Side) const { return FMargins[size_t(Side)]; }
   void SetMargin(int Side, int Value);
+  int GetMarginLeft() const { return FMargins[0]; }
+  void SetMarginLeft(int Value) { SetMargin(0, Value); }
+  int GetMarginTop() const { return FMargins[1]; }
+  void SetMarginTop(int Value) { SetMargin(1, Value); }
+  int GetMarginRight() const { return FMargins[2]; }
+  void SetMarginRight(int Value) { SetMargin(2, Value); }
+  int GetMarginBottom() const { return FMargins[3]; }
+  void SetMarginBottom(int Value) { SetMargin(3, Value); }
   TPlotUnits GetMarginUnits() const { return FMarginUnits; }
   void SetMarginUnits(TPlotUnits Value);
   bool GetBufferedDrawing() const;
@@ -191,4 +206,10 @@ class TCustomPlotPanel : public TCustomPanelNoCaption {
   void Resize() override;
   // Dynamic.
   virtual void DrawPanelFrame(const TRect& Rect);
+
+ private:
+  void CMMouseLeave(TMessage& M);
+  void CMSysColorChange(TMessage& M);
+  void WMGetDlgCode(TMessage& M);
+  void WMEraseBkgnd(TMessage& M);
 };

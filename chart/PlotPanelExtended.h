@@ -26,6 +26,9 @@ class TPlotZoomPen : public TChartPen {
  public:
   TPlotZoomPen();
   TColor StoredDefaultColor = clWhite;
+
+ private:
+  bool IsColorStored() const { return GetColor() != StoredDefaultColor; }
 };
 
 class TPlotZoom : public TZoomPanning {
@@ -40,21 +43,21 @@ class TPlotZoom : public TZoomPanning {
   bool Animated = false;
   int AnimatedSteps = 8;
   // Made on first read.
-  TPlotZoomBrush* Brush();
+  TPlotZoomBrush* Brush() const;
   TPlotZoomBrush* BrushIfAny() const { return FBrush.get(); }
   void SetBrush(TPlotZoomBrush* Value);
   TPlotZoomDirection Direction = tzdBoth;
   TShiftState KeyShift;
   int MinimumPixels = 16;
   TMouseButton MouseButton = mbLeft;
-  TPlotZoomPen* Pen();
+  TPlotZoomPen* Pen() const;
   TPlotZoomPen* PenIfAny() const { return FPen.get(); }
   void SetPen(TPlotZoomPen* Value);
   bool UpLeftZooms = false;
 
  private:
-  std::unique_ptr<TPlotZoomBrush> FBrush;
-  std::unique_ptr<TPlotZoomPen> FPen;
+  mutable std::unique_ptr<TPlotZoomBrush> FBrush;
+  mutable std::unique_ptr<TPlotZoomPen> FPen;
 };
 
 // Draws Picture into Rect at depth Z by its placement mode (also used by shapes and walls).
@@ -81,29 +84,34 @@ class TCustomPlotPanelExtended : public TCustomPlotPanel {
   TPanningMode GetAllowPanning() const { return FAllowPanning; }
   void SetAllowPanning(TPanningMode Value) { FAllowPanning = Value; }
   // Made on first read.
-  TPlotGradient* Gradient();
+  TPlotGradient* Gradient() const;
   TPlotGradient* GradientIfAny() const { return FGradient.get(); }
   void SetGradient(TPlotGradient* Value);
   TPlotZoom* Zoom() const { return FZoom.get(); }
   void SetZoom(TPlotZoom* Value);
-  TBackImage* BackImage();
+  TBackImage* BackImage() const;
   TBackImage* BackImageIfAny() const { return FBackImage.get(); }
   void SetBackImage(TBackImage* Value);
   bool GetBackImageInside() const;
   void SetBackImageInside(bool Value);
+  TPlotBackImageMode GetBackImageMode() const { return BackImage()->GetMode(); }
+  void SetBackImageMode(TPlotBackImageMode Value) { BackImage()->SetMode(Value); }
+  // The Transparent flag of the back image's graphic; False, and not kept, without one.
+  bool GetBackImageTransp() const;
+  void SetBackImageTransp(bool Value);
 
  protected:
   void DefineProperties(TFiler* Filer) override;
 
   TPanningMode FAllowPanning = pmBoth;
-  std::unique_ptr<TPlotGradient> FGradient;
+  mutable std::unique_ptr<TPlotGradient> FGradient;
   std::unique_ptr<TPlotZoom> FZoom;
 
  public:
   bool ZoomApplied = false;
 
  protected:
-  std::unique_ptr<TBackImage> FBackImage;
+  mutable std::unique_ptr<TBackImage> FBackImage;
 
  public:
   TNotifyEvent OnAfterDraw, OnScroll, OnUndoZoom, OnZoom;

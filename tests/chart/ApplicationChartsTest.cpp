@@ -1,0 +1,221 @@
+// The measuring tool's two charts read from the results page's form description, filled as a
+// measurement fills them, drawn with the fixed-advance test face (layout) and real fonts (pixels),
+// and copied as a bitmap and as an enhanced metafile.
+#include <cmath>
+#include <fstream>
+
+#include "ChartFormSupport.h"
+#include "ChartTestSupport.h"
+#include "chart/ChartPalettes.h"
+#include "platform/forms/Clipbrd.h"
+#include "platform/gdi/Text.h"
+#include "support/SvgShapes.h"
+#include "support/Tools.h"
+
+DEFINE_METACLASS(TColumnStandIn)
+DEFINE_METACLASS(TResultsForm)
+
+namespace {
+
+const int kCounts[10] = {0, 1, 3, 7, 12, 9, 6, 4, 2, 1};
+double Histogram(int i) {
+  return 200 * std::exp(-(i - 90) * (i - 90) / 800.0) + 80 * std::exp(-(i - 180) * (i - 180) / 300.0);
+}
+
+// Every font of the chart becomes the test face at height 10 (advance 5, bold 6).
+void UseTestFace(TChart* C) {
+  auto face = [](TFont* F) {
+    F->SetName(kGdiTestFaceName);
+    F->SetHeight(-10);
+  };
+  face(C->Title()->Font());
+  for (TChartAxis* a : {C->BottomAxis, C->LeftAxis}) {
+    face(a->LabelsFont());
+    face(a->Title->Font());
+  }
+}
+
+COLORREF At(TBitmap& B, int X, int Y) { return ColorToRGB(B.Canvas()->Pixels(X, Y)); }
+
+std::unique_ptr<TBitmap> Picture(TChart* C) {
+  TRect r;
+  C->GetPanelRect(r);
+  return C->RenderBitmap(clWhite, r, pf24bit);
+}
+
+}  // namespace
+
+TEST_F(ChartFormTest, TheFormDescriptionHoldsBothChartsWithTheirSettings) {
+  MakeForm();
+  EXPECT_FALSE(Level->GetView3D());
+  EXPECT_FALSE(Level->Legend()->GetVisible());
+  EXPECT_EQ(Level->BottomAxis->AxisValuesFormat, "##0");
+  EXPECT_EQ(Level->BottomAxis->LabelsSeparation, 5);
+  EXPECT_FALSE(Level->LeftAxis->GetLabels());
+  EXPECT_TRUE(Level->LeftAxis->Axis->GetVisible());
+  EXPECT_EQ(Level->BottomAxis->Title->GetCaption(), "\xD3\xF0\xEE\xE2\xE5\xED\xFC \xFF\xF0\xEA\xEE\xF1\xF2\xE8");
+  EXPECT_EQ(Level->LeftAxis->Title->GetAngle(), 90) << "the left title is turned";
+  EXPECT_EQ(Level->PanelBackColor(), clWhite) << "an opaque white back wall";
+  EXPECT_EQ(Level->BackWall()->Brush()->GetStyle(), bsClear);
+  EXPECT_EQ(Korvex->GetColorPaletteIndex(), 11);
+  EXPECT_EQ(Korvex->ChartPalette, PaletteColors(11));
+  EXPECT_FALSE(Korvex->Zoom()->Allow);
+  EXPECT_EQ(Korvex->GetAllowPanning(), pmNone);
+  EXPECT_TRUE(Korvex->Title()->Font()->GetStyle().Contains(fsBold));
+  EXPECT_EQ(Korvex->Title()->Font()->GetColor(), clBlack);
+  EXPECT_FALSE(Korvex->BottomAxis->Axis->GetVisible());
+  EXPECT_FALSE(Korvex->LeftAxis->Axis->GetVisible());
+  ASSERT_EQ(Korvex->Title()->Text()->Count(), 1);
+  EXPECT_EQ(Korvex->Title()->Text()->Strings(0), "\xD0\xE0\xF1\xEF\xF0\xE5\xE4\xE5\xEB\xE5\xED\xE8\xE5 "
+                                                 "\xE2\xE8\xF0\xE5\xEB\xFC\xED\xEE\xF1\xF2\xE8");
+}
+
+TEST_F(ChartFormTest, WithTheTestFaceTheLayoutFollowsTheTextMeasures) {
+  MakeForm();
+  FillLevel(LevelBar, 97, Histogram);
+  Level->Title()->Text()->Clear();
+  Level->Title()->Text()->Add(LevelTitle(97));
+  UseTestFace(Level);
+  auto b = Picture(Level);
+  TChartAxis* bottom = Level->BottomAxis;
+  // The automatic range is the points' range.
+  EXPECT_EQ(bottom->RangeMin, 0);
+  EXPECT_EQ(bottom->RangeMax, 255);
+  EXPECT_EQ(Level->LeftAxis->RangeMin, 0);
+  EXPECT_NEAR(Level->LeftAxis->RangeMax, 200, 1);
+  // Panel 500 x 137, raised bevel 1, margins 3 % and 4 %: 15 and 5 pixels.
+  const TRect& title = Level->Title()->ShapeBounds;
+  // One title line of the 10-pixel face framed by the title's 1-pixel frame pen, then VertMargin 5.
+  EXPECT_EQ(title.top, 6);
+  EXPECT_EQ(title.bottom, 6 + 10 + 2);
+  // The frame is just wide enough: 25 characters of 5, one "W" and the frame, centred.
+  EXPECT_EQ(title.right - title.left, 2 * ((25 * 5 + 5 + 1) / 2));
+  EXPECT_EQ(Level->PlotRect.bottom, 137 - 1 - 5 - 2 - 1 - 4 - 10 - 10) << "axis line, tick, labels and title";
+  // Labels "##0" with separation 5: the widest is three characters (15 pixels) plus 1, so 451 / 16
+  // = 28 labels fit; 255 / 29 grows to 10 (26 labels). Whole numbers from 250 down to 0.
+  EXPECT_EQ(Level->PlotWidth, 468 - 10 - 7) << "the left axis keeps its title and decoration";
+  ASSERT_EQ(bottom->TickPixels.size(), 26u);
+  for (size_t k = 0; k < bottom->TickPixels.size(); ++k)
+    EXPECT_EQ(bottom->TickPixels[k], bottom->PixelOf(250 - 10.0 * double(k))) << k;
+  ASSERT_EQ(bottom->ItemsList->Count(), 26);
+  EXPECT_EQ((*bottom->ItemsList)[0]->GetText(), "250");
+  EXPECT_EQ((*bottom->ItemsList)[25]->GetText(), "0");
+  // The back wall's frame is one pixel wider and taller than the plot rectangle.
+  const TRect& p = Level->PlotRect;
+  EXPECT_EQ(At(*b, p.left, (p.top + p.bottom) / 2), RGB(0, 0, 0));
+  EXPECT_EQ(At(*b, p.right, p.top), RGB(0, 0, 0));
+  EXPECT_EQ(At(*b, (p.left + p.right) / 2, p.top), RGB(0, 0, 0));
+}
+
+TEST_F(ChartFormTest, WithRealFontsTheColumnsTitleAndTurnedAxisTitleShow) {
+  MakeForm();
+  LevelBar->HalfWidth = 0;
+  FillLevel(LevelBar, 128, Histogram);
+  Level->Title()->Text()->Clear();
+  Level->Title()->Text()->Add(LevelTitle(128));
+  FillKorvex(KorvexBar, kCounts);
+  auto level = Picture(Level);
+  TChartAxis* h = Level->BottomAxis;
+  TChartAxis* v = Level->LeftAxis;
+  // Red below the recognition threshold, yellow from it on.
+  EXPECT_EQ(At(*level, h->PixelOf(90), v->PixelOf(100)), RGB(255, 0, 0));
+  EXPECT_EQ(At(*level, h->PixelOf(180), v->PixelOf(40)), RGB(255, 255, 0));
+  // Some title text between the title's bounds, black-ish blue, nothing blue elsewhere above the plot.
+  int blue = 0;
+  const TRect& t = Level->Title()->ShapeBounds;
+  for (int y = t.top; y < t.bottom; ++y)
+    for (int x = t.left; x < t.right; ++x) blue += At(*level, x, y) != RGB(255, 255, 255);
+  EXPECT_GT(blue, 50);
+  // The left axis title stands upright: its ink is taller than wide.
+  int x0 = 1000, x1 = -1, y0 = 1000, y1 = -1;
+  for (int y = Level->PlotRect.top; y < Level->PlotRect.bottom; ++y)
+    for (int x = 0; x < v->TitlePixel + 2; ++x)
+      if (At(*level, x, y) != RGB(255, 255, 255) && At(*level, x, y) != ColorToRGB(clBtnHighlight) &&
+          At(*level, x, y) != ColorToRGB(clBtnShadow)) {
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+      }
+  EXPECT_GT(y1 - y0, 2 * (x1 - x0)) << x0 << " " << y0 << " " << x1 << " " << y1;
+  // The distribution: grey columns of the counts, labelled by the series' labels.
+  auto korvex = Picture(Korvex);
+  TChartAxis* kh = Korvex->BottomAxis;
+  TChartAxis* kv = Korvex->LeftAxis;
+  EXPECT_EQ(kh->EffectiveLabelStyle(), talText);
+  EXPECT_EQ(At(*korvex, kh->PixelOf(4), kv->PixelOf(6)), RGB(128, 128, 128));
+  EXPECT_EQ(At(*korvex, kh->PixelOf(4), kv->PixelOf(12) - 3), RGB(255, 255, 255));
+  EXPECT_EQ(kv->RangeMax, 12);
+}
+
+TEST_F(ChartFormTest, TheBitmapCopyIsTheScreenPictureAndThePaintStaysBuffered) {
+  MakeForm();
+  FillKorvex(KorvexBar, kCounts);
+  Form->Show();
+  Application->ProcessMessages();
+  HWND wnd = Form->Handle();
+  const TPoint origin = Korvex->ClientToScreen(TPoint{0, 0});
+  const TPoint formOrigin = Form->ClientToScreen(TPoint{0, 0});
+  const int dx = origin.x - formOrigin.x, dy = origin.y - formOrigin.y;
+  Korvex->CopyAsBitmap();
+  TBitmap copy;
+  Clipboard()->AssignTo(&copy);
+  ASSERT_EQ(copy.Width(), Korvex->ClientWidth());
+  ASSERT_EQ(copy.Height(), Korvex->ClientHeight());
+  int differ = 0;
+  for (int y = 0; y < copy.Height(); ++y)
+    for (int x = 0; x < copy.Width(); ++x) differ += Host().Pixel(wnd, dx + x, dy + y) != At(copy, x, y);
+  EXPECT_EQ(differ, 0);
+  // The export keeps the window's off-screen buffer.
+  auto* canvas = dynamic_cast<TPlotCanvas3D*>(Korvex->Canvas3D());
+  ASSERT_TRUE(canvas);
+  EXPECT_TRUE(canvas->Bitmap) << "the buffer survives the unbuffered export";
+}
+
+TEST_F(ChartFormTest, TheMetafileCopyHoldsTheShapesAndTheRussianTitles) {
+  RequireTools({"emf2svg-conv"});
+  MakeForm();
+  FillKorvex(KorvexBar, kCounts);
+  Korvex->CopyAsMetafile(true);
+  TMetafile m;
+  Clipboard()->AssignTo(&m);
+  EXPECT_EQ(m.Width(), Korvex->GetWidth());
+  const std::string emf = testing::TempDir() + "korvex.emf", svg = testing::TempDir() + "korvex.svg";
+  {
+    std::ofstream out(emf, std::ios::binary);
+    const auto bits = m.Bits();
+    out.write(reinterpret_cast<const char*>(bits.data()), std::streamsize(bits.size()));
+  }
+  ASSERT_TRUE(Sh("emf2svg-conv -i " + emf + " -o " + svg));
+  std::ifstream in(svg);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The title and axis titles as text (UTF-16 in the records, UTF-8 in the SVG).
+  EXPECT_NE(text.find("\xD0\xA0\xD0\xB0\xD1\x81\xD0\xBF\xD1\x80\xD0\xB5\xD0\xB4"), std::string::npos) << "title";
+  EXPECT_NE(text.find("\xD0\xA7\xD0\xB0\xD1\x81\xD1\x82\xD0\xBE\xD1\x82\xD0\xB0"), std::string::npos) << "axis title";
+  EXPECT_NE(text.find("40-50%"), std::string::npos);
+  // The columns where the bitmap copy has them, within a pixel.
+  auto bitmap = Picture(Korvex);
+  std::map<std::string, Shape> clips;
+  const auto shapes = ParseSvg(text, clips);
+  int columns = 0;
+  for (const Shape& s : shapes) {
+    if (s.tag != "rect" || s.color != RGB(128, 128, 128)) continue;
+    ++columns;
+    // The recording keeps what the clip cuts off in the bitmap: compare inside the plot.
+    if (s.r > Korvex->PlotRect.right) continue;
+    const int cx = int((s.l + s.r) / 2), cy = int((s.t + s.b) / 2);
+    EXPECT_EQ(At(*bitmap, cx, cy), RGB(128, 128, 128));
+    EXPECT_NE(At(*bitmap, int(s.l) - 2, cy), RGB(128, 128, 128));
+    EXPECT_EQ(At(*bitmap, int(std::lround(s.l)), cy), RGB(128, 128, 128)) << s.l;
+    // The SVG's rectangle includes its one-pixel outline: the fill ends a pixel before its right.
+    EXPECT_EQ(At(*bitmap, int(std::lround(s.r)) - 2, cy), RGB(128, 128, 128)) << s.r;
+    EXPECT_NE(At(*bitmap, int(std::lround(s.r)) + 1, cy), RGB(128, 128, 128)) << s.r;
+  }
+  EXPECT_EQ(columns, 9) << "one column per non-zero count";
+}
+
+TEST_F(ChartFormTest, AnEmptyPanelGivesAOneByOneMetafile) {
+  MakeForm();
+  auto m = Korvex->RenderMetafile(true, TRect{0, 0, 0, 0});
+  EXPECT_EQ(m->Width(), 1);
+  EXPECT_EQ(m->Height(), 1);
+  Korvex->CopyRectAsMetafile(true, TRect{5, 5, 5, 5});
+  EXPECT_TRUE(Clipboard()->HasFormat(CF_ENHMETAFILE));
+}
