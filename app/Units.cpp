@@ -1,5 +1,6 @@
 #include "app/Units.h"
 
+#include "app/Form8.h"
 #include "chart/ChartUnits.h"
 #include "controls/framework/FrameworkUnits.h"
 #include "image/codecs/gif/GifCodecUnit.h"
@@ -39,5 +40,6 @@ TStartupList ProgramUnits() {
                       uiBaseControlUnit,
                       uxDesktopCompositionUnit,
                       uiBrushCacheUnit,
-                      uiSplitterUnit};
+                      uiSplitterUnit,
+                      Form8Unit};
 }
