@@ -28,6 +28,7 @@ TStartupList ProgramUnits() {
                       PlotConstUnit,
                       PlotCanvasUnit,
                       PlotUtilsUnit,
+                      PlotEngineUnit,
                       ChartRegistriesUnit,
                       uiRegisteredClassesUnit,
                       uiGeometryUnit,

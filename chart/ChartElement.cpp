@@ -1,7 +1,5 @@
 #include "chart/ChartElement.h"
 
-#include <cstring>
-
 #include "chart/AxisPanel.h"
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/Reader.h"
@@ -9,18 +7,6 @@
 
 DEFINE_METACLASS(TCustomChartElement)
 DEFINE_METACLASS(TCustomChartSeries)
-
-bool ClassChainHas(const TObject* Object, const char* ClassName) {
-  if (!Object) return false;
-  for (TClass C = Object->ClassType(); C; C = C->Parent)
-    if (std::strcmp(C->Name, ClassName) == 0) return true;
-  return false;
-}
-
-TCustomAxisPanel* AsAxisPanel(TObject* Object) {
-  if (!ClassChainHas(Object, "TCustomAxisPanel")) return nullptr;
-  return static_cast<TCustomAxisPanel*>(static_cast<TComponent*>(Object));
-}
 
 TCustomChartElement::TCustomChartElement(TComponent* AOwner) : TComponent(AOwner) {
   FBrush = std::make_unique<TChartBrush>([this](TObject* Sender) { CanvasChanged(Sender); });
@@ -48,7 +34,7 @@ void TCustomChartElement::AttachToChart(TCustomAxisPanel* Value) { FParentChart 
 TComponent* TCustomChartElement::GetParentComponent() const { return FParentChart; }
 
 void TCustomChartElement::SetParentComponent(TComponent* Value) {
-  if (TCustomAxisPanel* Chart = AsAxisPanel(Value)) SetParentChart(Chart);
+  if (auto* Chart = dynamic_cast<TCustomAxisPanel*>(Value)) SetParentChart(Chart);
 }
 
 void TCustomChartElement::Repaint() {
@@ -103,6 +89,10 @@ void TCustomChartSeries::SetActive(bool Value) {
   FActive = Value;
   Repaint();
   if (FParentChart) FParentChart->BroadcastSeriesEvent(this, tseActive);
+}
+
+void TCustomChartSeries::SetGallery3D(bool Value) {
+  if (FParentChart) FParentChart->SetView3D(Value);
 }
 
 void TCustomChartSeries::SetShowInLegend(bool Value) { SetBooleanProperty(FShowInLegend, Value); }

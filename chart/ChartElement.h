@@ -13,12 +13,6 @@ class TCustomAxisPanel;
 
 DECLARE_EXCEPTION(ChartException, Exception)
 
-// Object as an axis panel, or null: found by its class chain, so that the elements need not know
-// the panel's type information.
-TCustomAxisPanel* AsAxisPanel(TObject* Object);
-// Whether Object's class or one of its ancestors has the name ClassName.
-bool ClassChainHas(const TObject* Object, const char* ClassName);
-
 class TCustomChartElement : public TComponent {
   DECLARE_METACLASS(TCustomChartElement, TComponent)
  public:
@@ -85,6 +79,7 @@ class TCustomChartSeries : public TCustomChartElement {
   virtual void BeforeChartDraw() {}
   // Dynamic.
   virtual void JoinedChart() {}
+  virtual void SetGallery3D(bool Value);
   virtual void LeftChart() { FParentChart = nullptr; }
 
   bool GetShowInLegend() const { return FShowInLegend; }

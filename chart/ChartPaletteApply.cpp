@@ -14,6 +14,6 @@ void ApplyColorPalette(TStringList* Palettes, TCustomAxisPanel* Chart, int Index
       Following.push_back(S);
     }
   for (TChartSeries* S : Following) S->SetAutomaticColor(Chart->AvailableSeriesColor(true, S));
-  if (ClassChainHas(Chart, "TCustomChart")) static_cast<TCustomChart*>(Chart)->FColorPaletteIndex = Index;
+  if (auto* C = dynamic_cast<TCustomChart*>(Chart)) C->FColorPaletteIndex = Index;
   Chart->Invalidate();
 }

@@ -22,6 +22,7 @@ BEGIN_PUBLISHED_TABLE(TChartSeries)
   Prop("Depth", &Self::GetDepth, &Self::SetDepth).Default(-1),
   Prop("HorizAxis", &Self::GetHorizAxis, &Self::SetHorizAxis).Default(aBottomAxis),
   Prop("Marks", &Self::Marks, &Self::SetMarks),
+  Prop("ParentChart", &Self::ParentChart, &Self::SetParentChart),
   Prop("PercentFormat", &Self::GetPercentFormat, &Self::SetPercentFormat).Stored(&Self::IsPercentFormatStored),
   Prop("SeriesColor", &Self::SeriesColor, &Self::SetSeriesColorProperty)
       .Stored(&Self::IsSeriesColorStored)

@@ -269,7 +269,7 @@ TSeriesGroup::TSeriesGroup(TCollection* Collection) : TCollectionItem(Collection
   FSeries = std::make_unique<TCustomSeriesList>();
   if (Collection) {
     FName = "Group" + std::to_string(Collection->Count());
-    FSeries->OwnerChart = AsAxisPanel(Collection->Owner());
+    FSeries->OwnerChart = dynamic_cast<TCustomAxisPanel*>(Collection->Owner());
   }
 }
 

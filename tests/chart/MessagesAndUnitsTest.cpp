@@ -70,3 +70,13 @@ TEST(ChartUnits, UtilityStartUpInstallsPaletteHandCursorAndCalendarStart) {
   }
   EXPECT_TRUE(DefaultColors.empty());
 }
+
+TEST(ChartUnits, TheEngineRegistersTheClassesFormsNameInsideACharts) {
+  {
+    TStartupList units{PlotEngineUnit};
+    units.Initialize();
+    for (const char* Name : {"TChartAxisTitle", "TChartAxis", "TChartDepthAxis", "TSeriesMarks"})
+      EXPECT_NE(GetClass(Name), nullptr) << Name;
+  }
+  EXPECT_EQ(GetClass("TSeriesMarks"), nullptr);
+}
