@@ -264,3 +264,39 @@ TEST_F(ChartPanelTest, SettersRepaintOnlyWhileRepaintOnChangeIsSet) {
   auto filled = Chart->RenderBitmap(clRed, r, pf24bit);
   EXPECT_EQ(At(*filled, 20, 15), RGB(255, 0, 0));
 }
+
+TEST_F(ChartPanelTest, TheBackWallIsDrawnFlatOnlyWithView3DWalls) {
+  Chart->AxisVisible = false;
+  Chart->BackWall()->SetTransparent(false);
+  Chart->BackWall()->SetColor(clWhite);
+  Chart->BackWall()->Brush()->SetStyle(bsClear);
+  TColumnStandIn s(nullptr);
+  Chart->AddSeries(&s);
+  s.AddPoint(0, 1);
+  auto b = Draw();
+  const TRect p = Chart->PlotRect;
+  // One pixel wider and taller than the plot rectangle: the frame's right and bottom are on it.
+  EXPECT_EQ(At(*b, p.right, (p.top + p.bottom) / 2), RGB(0, 0, 0));
+  EXPECT_EQ(At(*b, (p.left + p.right) / 2, p.bottom), RGB(0, 0, 0));
+  Chart->SetView3DWalls(false);
+  b = Draw();
+  EXPECT_EQ(At(*b, p.right, (p.top + p.bottom) / 2), ColorToRGB(Chart->GetColor())) << "only the panel";
+  Chart->RemoveSeries(&s);
+}
+
+TEST_F(ChartPanelTest, ARoundedCornerShapesTheWindowUntilItIsZeroAgain) {
+  TForm* form = new TForm(Application);
+  form->SetBounds(0, 0, 300, 200);
+  Chart->SetParent(form);
+  Chart->SetBounds(0, 0, 200, 100);
+  form->Show();
+  Application->ProcessMessages();
+  Chart->SetBorderRound(20);
+  HRGN r = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_NE(GetWindowRgn(Chart->Handle(), r), ERROR);
+  Chart->SetBorderRound(0);
+  EXPECT_EQ(GetWindowRgn(Chart->Handle(), r), ERROR) << "no region any more";
+  DeleteObject(r);
+  Chart->SetParent(nullptr);
+  delete form;
+}
