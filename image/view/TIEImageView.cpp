@@ -117,6 +117,10 @@ TIEImageView::TIEImageView(TComponent* AOwner) : TIEView(AOwner) {
   // C++ runs the base constructor first; nothing can observe the paint lock and the legacy bitmap
   // coming after it.
   LockPaint();
+  // Drags keep reaching the view while a button is down, also outside it; a double click reaches
+  // it as one (it closes a polygon).
+  ControlStyle.Include(csCaptureMouse);
+  ControlStyle.Include(csDoubleClicks);
   FLegacyTBitmap = std::make_unique<TBitmap>();
   FLegacyTBitmap->SetPixelFormat(pf24bit);
   FLegacyTBitmap->SetSize(GetWidth(), GetHeight());

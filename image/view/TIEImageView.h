@@ -317,6 +317,40 @@ class TIEImageView : public TIEView, public TIEImageViewServices {
   bool GetMidSideGrips() const { return FMidSideGrips; }
   void SetMidSideGrips(bool Value) { FMidSideGrips = Value; }
 
+  void BuildCircleSelection(Integer X, Integer Y, TShiftState Shift);
+  void DragRectSelection(Integer X, Integer Y, TShiftState Shift);
+  Integer DragSelectionGrip(Integer Grip, Integer X, Integer Y, bool Constrain);
+  Integer SelGripAt(Integer X, Integer Y);
+  Integer SelGripAtUnlessShift(Integer X, Integer Y, TShiftState Shift);
+  Integer SelMoveHitTest(Integer X, Integer Y, TShiftState Shift);
+  void SelectMagicWand(Integer X, Integer Y, Integer Op);
+  void ZoomSelection(bool Uniform);
+  bool GetForceSquare() const { return FForceSquare; }
+  void SetForceSquare(bool Value) { FForceSquare = Value; }
+  void SetFixedSelectionSize(Integer W, Integer H) {
+    FFixedSelectionWidth = W;
+    FFixedSelectionHeight = H;
+  }
+  void SetMagicWand(bool Dilate, Integer Tolerance, Integer Mode) {
+    FMagicWandMaxFilter = Dilate;
+    FMagicWandTolerance = Tolerance;
+    FMagicWandMode = Mode;
+  }
+
+  // ---- mouse interaction
+  bool AutoScrollToCursor();
+  void ResizeLayerByGrip(Integer X, Integer Y, bool Constrain);
+  double GetDragScrollFactor() const { return FDragScrollFactor; }
+  void SetDragScrollFactor(double Value) { FDragScrollFactor = Value; }
+  bool GetSelectZoomUniform() const { return FSelectZoomUniform; }
+  void SetSelectZoomUniform(bool Value) { FSelectZoomUniform = Value; }
+  bool PolygonInProgress() const { return FPolygonInProgress; }
+  Integer MoveState() const { return FMoveState; }
+  TPoint StartPoint() const { return FStartPt; }
+  TPoint CurrentPoint() const { return FCurPt; }
+  TPoint LastPoint() const { return FLastPt; }
+  TPoint RawLastPoint() const { return FRawLastPt; }
+
   // ---- selection stream
   void SaveSelectionToStream(TStream& Stream) override;
   bool LoadSelectionFromStream(TStream& Stream, Integer Mode) override;
@@ -338,6 +372,9 @@ class TIEImageView : public TIEView, public TIEImageViewServices {
   void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyUp(Word& Key, TShiftState Shift) override;
   void KeyPress(char& Key) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
   // While a drawing of the current layer runs in DrawLayersTo.
@@ -374,6 +411,13 @@ class TIEImageView : public TIEView, public TIEImageViewServices {
   // Caller coordinates to bitmap pixels of the current layer, by SelectionBase.
   Integer SelBaseX(Integer X);
   Integer SelBaseY(Integer Y);
+  // Client point clamped to the current layer's client rectangle.
+  TPoint ClampToLayer(Integer X, Integer Y);
+  void SnapToLastSelPoint(TShiftState Shift, TPoint& P);
+  void DrawPolygonRubberLine();
+  // Closes a click-by-click polygon: last point trimmed, mask refilled.
+  void ClosePolygonSelection(bool KeepMask);
+  void RefillMask(TShiftState Shift);
   void TranslateSelOutline(TIESelOutline* R, Integer DX, bool CutBorders, Integer Height, Integer Width, Integer DY);
   // Runs a zoom core and brings layout, tables and window up to date.
   void ZoomAndShow(void (TIEImageView::*Core)(double), double Value);
@@ -414,6 +458,13 @@ class TIEImageView : public TIEView, public TIEImageViewServices {
   bool FOutlinePaused = true;
   // OnProgress and OnFinishWork are TIEView's fields (the worker's messages fire them there).
   bool FFullRepaint = true;
+  // Points of the gesture in progress (client coordinates).
+  TPoint FStartPt{}, FPressImgPt{}, FCurPt{}, FLastPt{}, FRawLastPt{};
+  Integer FPressViewX = 0, FPressViewY = 0, FPressSelCount = 0;
+  TRect FGripStartBox{}, FLayerPressRect{};
+  double FDragScrollFactor = 1.0;
+  bool FSelectZoomUniform = true;
+  TResampleFilter FPressZoomFilter = rfNone;
   bool FRectangleOutline = false;  // a moved rectangle: the mask is rebuilt from the outline at release
   bool FDrawVersion = false;
   double FSelectionAspectRatio = -1.0;

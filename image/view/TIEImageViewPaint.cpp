@@ -484,7 +484,6 @@ void TIEImageView::WMEraseBkgnd(TMessage& M) { M.Result = 0; }
 
 void TIEImageView::WMNCPaint(TMessage& M) { Inherited(TIEImageView::StaticClass(), M); }
 
-void TIEImageView::WMLButtonDblClk(TMessage& M) { Inherited(TIEImageView::StaticClass(), M); }
 
 void TIEImageView::IEMDShowNewFrame(TMessage& M) {
   auto* ds = reinterpret_cast<TIEDirectShow*>(M.LParam);

@@ -234,11 +234,6 @@ void TIEImageView::AddSelPoint(Integer X, Integer Y) {
   FullRepaintSel();
 }
 
-void TIEImageView::ShiftSelection(Integer, Integer) {
-  // The recorded gesture points move with the view while it auto-scrolls; they come with the mouse
-  // handlers.
-}
-
 void TIEImageView::BuildRectSelection(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer Op, bool Square,
                                       bool KeepInside) {
   if (X1 == X2 || Y1 == Y2) return;

@@ -1,0 +1,158 @@
+// The view's mouse handlers driven through the headless host's input, as a user would.
+#include "ImageViewFixture.h"
+#include "image/model/TIEMask.h"
+#include "platform/ui/VirtualKeys.h"
+
+namespace {
+class MouseTest : public ImageViewTest {
+ protected:
+  TIEImageView* V = nullptr;
+  int Changes = 0, Changing = 0, InSel = 0, Downs = 0;
+  void Make(TIEMouseInteract Mi, Integer W = 200, Integer H = 120, Integer ClientW = 260, Integer ClientH = 160) {
+    V = MakeView(ClientW, ClientH);
+    V->SetCenter(false);
+    V->SetScrollBars(ssNone);
+    V->GetIEBitmap()->Allocate(W, H, ie24RGB);
+    V->GetIEBitmap()->Fill(0x808080);
+    V->SetMouseInteract(Mi);
+    V->OnSelectionChange = [this](TObject*) { ++Changes; };
+    V->OnSelectionChanging = [this](TObject*) { ++Changing; };
+    V->OnMouseInSel = [this](TObject*) { ++InSel; };
+    V->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) { ++Downs; };
+    V->Update();
+    Host().ProcessMessages();
+  }
+  POINT S(Integer X, Integer Y) { return ScreenOf(V, X, Y); }
+  void Drag(Integer X1, Integer Y1, Integer X2, Integer Y2) {
+    Host().MouseDown(S(X1, Y1).x, S(X1, Y1).y);
+    Host().ProcessMessages();
+    Host().MoveMouse(S((X1 + X2) / 2, (Y1 + Y2) / 2).x, S((X1 + X2) / 2, (Y1 + Y2) / 2).y);
+    Host().ProcessMessages();
+    Host().MoveMouse(S(X2, Y2).x, S(X2, Y2).y);
+    Host().ProcessMessages();
+    Host().MouseUp(S(X2, Y2).x, S(X2, Y2).y);
+    Host().ProcessMessages();
+  }
+  void ClickAt(Integer X, Integer Y, TMouseButton B = TMouseButton::Left) {
+    Host().Click(S(X, Y).x, S(X, Y).y, B);
+    Host().ProcessMessages();
+  }
+  Integer MaskCount() const {
+    Integer n = 0;
+    TIEMask* m = V->SelectionMask();
+    for (Integer y = 0; y < m->Height(); ++y)
+      for (Integer x = 0; x < m->Width(); ++x) n += m->IsPointInside(x, y) ? 1 : 0;
+    return n;
+  }
+};
+}  // namespace
+
+TEST_F(MouseTest, WithoutInteractionOnlyThePointsAreKept) {
+  Make(TIEMouseInteract{});
+  V->SelectRect(10, 10, 50, 50, 0);  // client base: zoom 100 from the corner
+  Drag(20, 20, 70, 60);
+  EXPECT_EQ(Downs, 1);
+  EXPECT_EQ(V->StartPoint().x, 20);
+  EXPECT_EQ(V->LastPoint().x, 70);
+  EXPECT_EQ(V->RawLastPoint().y, 60);
+  EXPECT_EQ(V->GetPolySelCount(), 4);
+  EXPECT_EQ(MaskCount(), 1600);
+  EXPECT_GE(InSel, 1);  // the press point lies in the selection
+  EXPECT_EQ(Changes, 0);
+  EXPECT_EQ(V->GetSelectionBase(), iesbClientArea);
+}
+
+TEST_F(MouseTest, ARubberBandFillsTheMaskAtReleaseAndAClickDeselects) {
+  Make(TIEMouseInteract{miSelect});
+  Host().MouseDown(S(10, 10).x, S(10, 10).y);
+  Host().ProcessMessages();
+  Host().MoveMouse(S(60, 40).x, S(60, 40).y);
+  Host().ProcessMessages();
+  EXPECT_EQ(V->GetPolySelCount(), 4);
+  EXPECT_TRUE(V->SelectionMask()->IsEmpty());  // not before the release
+  EXPECT_GT(Changing, 0);
+  Host().MouseUp(S(60, 40).x, S(60, 40).y);
+  Host().ProcessMessages();
+  EXPECT_EQ(MaskCount(), 50 * 30);
+  EXPECT_TRUE(V->Selected());
+  EXPECT_EQ(Changes, 1);
+
+  // Shift adds a second rectangle; the first stays in the mask.
+  Host().KeyDown(VK_SHIFT);
+  Drag(100, 60, 120, 80);
+  Host().KeyUp(VK_SHIFT);
+  Host().ProcessMessages();
+  EXPECT_EQ(V->GetPolySelCount(), 9);
+  EXPECT_EQ(MaskCount(), 50 * 30 + 20 * 20);
+
+  ClickAt(150, 100);
+  EXPECT_FALSE(V->Selected());
+  EXPECT_TRUE(V->SelectionMask()->IsEmpty());
+  EXPECT_EQ(Changes, 3);
+}
+
+TEST_F(MouseTest, DraggingInsideMovesTheSelectionOnlyWhenMoveable) {
+  Make(TIEMouseInteract{miSelect});
+  V->SetSelectionOptions(TIESelectionOptions{iesoAnimated, iesoMoveable});
+  Drag(10, 10, 40, 40);
+  Drag(20, 20, 30, 25);
+  EXPECT_EQ(V->OwnOutline()->X1, 20);
+  EXPECT_EQ(V->OwnOutline()->Y1, 15);
+  EXPECT_TRUE(V->SelectionMask()->IsPointInside(20, 15));
+  EXPECT_FALSE(V->SelectionMask()->IsPointInside(15, 12));
+  EXPECT_EQ(MaskCount(), 900);
+
+  V->SetSelectionOptions(TIESelectionOptions{iesoAnimated});
+  Drag(25, 25, 35, 45);  // a new rubber band from inside
+  EXPECT_EQ(V->OwnOutline()->X1, 25);
+  EXPECT_EQ(V->OwnOutline()->Y2, 45);
+  EXPECT_EQ(MaskCount(), 200);
+}
+
+TEST_F(MouseTest, PolygonClicksAddPointsAndADoubleClickClosesIt) {
+  Make(TIEMouseInteract{miSelectPolygon});
+  ClickAt(10, 10);
+  ClickAt(80, 10);
+  Host().MoveMouse(S(50, 50).x, S(50, 50).y);
+  Host().ProcessMessages();
+  EXPECT_EQ(V->CurrentPoint().x, 50);  // the rubber line follows
+  ClickAt(80, 60);
+  EXPECT_EQ(V->GetPolySelCount(), 3);
+  EXPECT_TRUE(V->PolygonInProgress());
+  EXPECT_TRUE(V->SelectionMask()->IsEmpty());
+  ClickAt(10, 60);
+  ClickAt(10, 60);  // the second click of a double click
+  EXPECT_FALSE(V->PolygonInProgress());
+  EXPECT_EQ(V->GetPolySelCount(), 4);
+  EXPECT_EQ(MaskCount(), 70 * 50);
+}
+
+TEST_F(MouseTest, DragScrollMovesTheViewByTheDrag) {
+  Make(TIEMouseInteract{miScroll}, 800, 600);
+  Drag(100, 50, 70, 50);
+  EXPECT_EQ(V->GetViewX(), 30);
+  EXPECT_EQ(V->GetViewY(), 0);
+}
+
+TEST_F(MouseTest, ZoomClicksStepThroughTheTable) {
+  Make(TIEMouseInteract{miZoom});
+  struct Case {
+    double From;
+    TMouseButton Button;
+    double To;
+  };
+  for (const Case c : {Case{100, TMouseButton::Left, 200}, Case{33, TMouseButton::Left, 50},
+                       Case{1, TMouseButton::Left, 2}, Case{100, TMouseButton::Right, 75},
+                       Case{150, TMouseButton::Right, 100}, Case{250, TMouseButton::Right, 150},
+                       Case{2, TMouseButton::Right, 2}}) {
+    V->SetZoom(c.From);
+    Host().ProcessMessages();
+    ClickAt(1, 1, c.Button);  // inside the image at every zoom
+    EXPECT_EQ(V->GetZoom(), c.To) << c.From;
+  }
+  // A handler may change the step; the current zoom means no zooming.
+  V->SetZoom(100);
+  V->OnZoomIn = [](TObject*, double& Z) { Z = 100; };
+  ClickAt(20, 20);
+  EXPECT_EQ(V->GetZoom(), 100);
+}
