@@ -8,7 +8,7 @@
 #include "image/io/TIEDirectShow.h"
 #include "image/io/TIETWainParams.h"
 #include "image/io/params/IECodecTypes.h"
-#include "image/io/params/IEMsgLanguage.h"
+#include "image/model/IEMsgLanguage.h"
 #include "image/io/params/TIOParamsVals.h"
 #include "image/model/IEBitmap.h"
 #include "image/view/base/TIEView.h"

@@ -2,12 +2,15 @@
 
 #include "image/model/IEPlatformBitmaps.h"
 #include "image/model/IESettings.h"
+#include "image/model/IEWordTable.h"
 
 namespace {
 void InitializeImageModel() {
   IEInitializeSettings();
   IEBuildOneBitExpansion();
+  IEInitMsgTable();
 }
+void FinalizeImageModel() { IEFreeMsgTable(); }
 }  // namespace
 
-const TUnitStep ImageModelUnit{"image/model", &InitializeImageModel, nullptr};
+const TUnitStep ImageModelUnit{"image/model", &InitializeImageModel, &FinalizeImageModel};

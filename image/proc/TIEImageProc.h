@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "image/io/params/IEMsgLanguage.h"
+#include "image/model/IEMsgLanguage.h"
 #include "image/model/IEBitmap.h"
 #include "image/view/base/IEViewServices.h"
 #include "image/view/base/TIEView.h"

@@ -1,5 +1,6 @@
 #include "platform/rtl/UserLanguage.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
@@ -7,10 +8,18 @@ namespace {
 std::optional<TUserLanguage> Override;
 }
 
+namespace {
+// Name starts with the two-letter language code Code (lower case), followed by its end or a separator.
+bool IsLanguage(const char* Name, const char* Code) {
+  return Name && std::tolower(static_cast<unsigned char>(Name[0])) == Code[0] &&
+         std::tolower(static_cast<unsigned char>(Name[1])) == Code[1] &&
+         (Name[2] == '\0' || Name[2] == '_' || Name[2] == '.' || Name[2] == '@' || Name[2] == '-');
+}
+}  // namespace
+
 TUserLanguage LanguageOfLocaleName(const char* Name) {
-  if (Name && (Name[0] == 'r' || Name[0] == 'R') && (Name[1] == 'u' || Name[1] == 'U') &&
-      (Name[2] == '\0' || Name[2] == '_' || Name[2] == '.' || Name[2] == '@' || Name[2] == '-'))
-    return TUserLanguage::Russian;
+  if (IsLanguage(Name, "ru")) return TUserLanguage::Russian;
+  if (IsLanguage(Name, "de")) return TUserLanguage::German;
   return TUserLanguage::English;
 }
 

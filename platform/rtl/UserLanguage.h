@@ -1,14 +1,16 @@
 #pragma once
-// The language of the user's messages, for the texts of the standard dialogs: Russian when the
-// locale's messages category names Russian, English otherwise. Tests fix it for a scope.
+// The language of the user's messages: Russian or German when the locale's messages category names
+// it, English otherwise. The standard dialogs speak Russian or English; the image library's word
+// table also has German. Tests fix it for a scope.
 #include <optional>
 
-enum class TUserLanguage { English, Russian };
+enum class TUserLanguage { English, Russian, German };
 
-// LC_ALL, then LC_MESSAGES, then LANG; a name starting with "ru" is Russian.
+// LC_ALL, then LC_MESSAGES, then LANG; a name starting with "ru" is Russian, "de" German.
 TUserLanguage UserLanguage();
 inline bool UserLanguageIsRussian() { return UserLanguage() == TUserLanguage::Russian; }
-// The language a locale name stands for ("ru_RU.UTF-8" -> Russian; "", "C", "en_US" -> English).
+// The language a locale name stands for ("ru_RU.UTF-8" -> Russian, "de_AT" -> German; "", "C",
+// "en_US" -> English).
 TUserLanguage LanguageOfLocaleName(const char* Name);
 
 // Overrides the user's language for its lifetime (tests).

@@ -12,7 +12,9 @@ TEST(UserLanguage, LocaleNames) {
       {"ru", TUserLanguage::Russian},          {"ru_UA", TUserLanguage::Russian},
       {"en_US.UTF-8", TUserLanguage::English}, {"C", TUserLanguage::English},
       {"", TUserLanguage::English},            {nullptr, TUserLanguage::English},
-      {"run", TUserLanguage::English},         {"de_DE", TUserLanguage::English},
+      {"run", TUserLanguage::English},         {"RU_ru", TUserLanguage::Russian},
+      {"de_DE.UTF-8", TUserLanguage::German},  {"de", TUserLanguage::German},
+      {"dev", TUserLanguage::English},         {"fr_FR", TUserLanguage::English},
   };
   for (const Case& c : cases)
     EXPECT_EQ(LanguageOfLocaleName(c.Name), c.Expected) << (c.Name ? c.Name : "(null)");
