@@ -11,6 +11,7 @@
 DEFINE_METACLASS(TuiControl)
 
 BEGIN_MESSAGE_TABLE(TuiControl)
+  MESSAGE_HANDLER(WM_PAINT, &TuiControl::WMPaint)
   MESSAGE_HANDLER(WM_ERASEBKGND, &TuiControl::WMEraseBkgnd)
   MESSAGE_HANDLER(WM_NCCALCSIZE, &TuiControl::WMNCCalcSize)
   MESSAGE_HANDLER(WM_SETCURSOR, &TuiControl::WMSetCursor)
@@ -158,6 +159,9 @@ bool TuiControl::ShowContextMenuAt(TComponent* AMenu, Integer X, Integer Y) {
 }
 
 void TuiControl::AfterButtonDownMessage(TuiMouseButtonIndex AButton, Integer X, Integer Y) {
+  if (GetDragMode() == dmAutomatic && AButton == uiLeftButton && GetCaptureControl() == this &&
+      (!InDesignMode() || DesignTimeAutoDragAllowed(X, Y, {})) && CanDrag(X, Y) && DetectDrag(Handle()) == 1)
+    BeginDrag(true);
   if (AButton == uiMiddleButton) ScrollContentWithMouse();
 }
 
@@ -234,7 +238,17 @@ void TuiControl::Notification(TComponent* AComponent, TOperation Operation) {
 
 void TuiControl::WndProc(TMessage& Message) {
   TLinkGuard link(this);
-  TCustomControl::WndProc(Message);
+  if ((Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) && !Dragging() &&
+      ((InDesignMode() && GetDesignHitTest(XPos(Message), YPos(Message), TShiftState{ssLeft})) ||
+       (!InDesignMode() && GetDragMode() == dmAutomatic))) {
+    // The press goes to the control's own handlers; the drag starts only after DetectDrag.
+    if (ControlStyle.Contains(csCaptureMouse)) SetCaptureControl(this);
+    ControlState.Include(csLButtonDown);
+    Dispatch(&Message);
+    if (link.Alive()) ControlState.Exclude(csLButtonDown);
+  } else {
+    TCustomControl::WndProc(Message);
+  }
   if (!link.Alive()) return;
   switch (Message.Msg) {
     case WM_SETFOCUS:
@@ -348,6 +362,14 @@ void TuiControl::DoContextPopup(const TPoint& MousePos, bool& Handled) {
 }
 
 // ---- messages ----
+
+void TuiControl::WMPaint(TMessage& M) {
+  // The drag image would be painted over: it is hidden while the control paints.
+  TDragObject* drag = CurrentDragObject();
+  if (drag != nullptr) drag->HideDragImage();
+  Inherited(TuiControl::StaticClass(), M);
+  if (drag != nullptr && CurrentDragObject() == drag) drag->ShowDragImage();
+}
 
 void TuiControl::WMEraseBkgnd(TMessage& M) {
   if (HasOwnBackground()) Inherited(TuiControl::StaticClass(), M);

@@ -163,8 +163,14 @@ class TuiControl : public TCustomControl, public IuiChildComponentHost {
   virtual void EndDragAndDrop(bool Accepted);
   virtual bool StartDragAndDrop(const TPoint& P) { return false; }
   virtual void BeginDragAndDrop();
+  virtual bool AcceptDragObject(TDragObject* ADragObject) { return true; }
+  virtual TClass GetDragObjectClass();
+  // The framework drag's images: the control's pictures, null without any.
+  TuiDragImageList* GetDragImages();
 
   void WndProc(TMessage& Message) override;
+  void DoStartDrag(TDragObject*& DragObject) override;
+  void DoEndDrag(TObject* Target, int X, int Y) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
@@ -202,6 +208,7 @@ class TuiControl : public TCustomControl, public IuiChildComponentHost {
   void ScrollBarScroll(TObject* Sender, TScrollCode ScrollCode, int& ScrollPos);
   void ScrollContentWithMouse();
   // Messages.
+  void WMPaint(TMessage& M);
   void WMEraseBkgnd(TMessage& M);
   void WMNCCalcSize(TMessage& M);
   void WMSetCursor(TMessage& M);

@@ -9,6 +9,7 @@
 
 DEFINE_METACLASS(TuiDragAndDropObject)
 DEFINE_METACLASS(TuiDragImageList)
+DEFINE_METACLASS(TuiDragControlObject)
 
 // ---- TuiDragAndDropObject ----
 
@@ -45,6 +46,56 @@ void TuiDragAndDropObject::DoEndDragAndDrop(bool Accepted) {
 void TuiDragAndDropObject::DragAndDrop(const TPoint& P, bool& Accepted) {
   SetStale(false);
   Screen->SetCursor(GetDragAndDropCursor(Accepted));
+}
+
+// ---- TuiDragControlObject ----
+
+TCursor TuiDragControlObject::GetDragCursor(bool Accepted, int X, int Y) {
+  auto* control = dynamic_cast<TuiControl*>(Control());
+  if (Accepted && control != nullptr && control->DragCopies()) return crUiDragCopy;
+  return TDragControlObject::GetDragCursor(Accepted, X, Y);
+}
+
+TDragImageList* TuiDragControlObject::GetDragImages() {
+  auto* control = dynamic_cast<TuiControl*>(Control());
+  return control != nullptr ? control->GetDragImages() : nullptr;
+}
+
+void TuiDragControlObject::Finished(TObject* Target, int X, int Y, bool Accepted) {
+  TDragControlObject::Finished(Target, X, Y, Accepted);
+  delete this;
+}
+
+// ---- TuiControl and the framework's drag ----
+
+TClass TuiControl::GetDragObjectClass() { return TuiDragControlObject::StaticClass(); }
+
+void TuiControl::DoStartDrag(TDragObject*& DragObject) {
+  Repaint();
+  TCustomControl::DoStartDrag(DragObject);
+  if (DragObject == nullptr && GetDragObjectClass() != nullptr)
+    DragObject = new TuiDragControlObject(this);
+  if (DragObject != nullptr && !AcceptDragObject(DragObject)) {
+    delete DragObject;
+    DragObject = nullptr;
+    CancelDrag();
+  }
+}
+
+void TuiControl::DoEndDrag(TObject* Target, int X, int Y) {
+  TCustomControl::DoEndDrag(Target, X, Y);
+  delete FDragImages;
+  FDragImages = nullptr;
+}
+
+TuiDragImageList* TuiControl::GetDragImages() {
+  if (!HasDragPictures()) return nullptr;
+  if (FDragImages == nullptr) {
+    TClass cls = DragPictureListClass();
+    FDragImages = static_cast<TuiDragImageList*>((cls != nullptr ? cls : TuiDragImageList::StaticClass())->Create(nullptr));
+    PrepareDragPictures(FDragImages);
+  }
+  return FDragImages->Count() > 0 ? FDragImages : nullptr;
 }
 
 // ---- TuiControl's drag family ----

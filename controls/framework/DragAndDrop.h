@@ -3,7 +3,7 @@
 // picks the cursor and hears when the operation begins and ends. Also the drag-detect loop that
 // decides whether a press becomes a drag, and the drag-threshold test.
 #include "controls/framework/Control.h"
-#include "platform/forms/ImgList.h"
+#include "platform/forms/DragDrop.h"
 
 class TuiDragAndDropObject : public TObject {
   DECLARE_METACLASS(TuiDragAndDropObject, TObject)
@@ -39,10 +39,21 @@ class TuiDragAndDropObject : public TObject {
 };
 
 // The class of a control's drag images.
-class TuiDragImageList : public TImageList {
-  DECLARE_METACLASS(TuiDragImageList, TImageList)
+class TuiDragImageList : public TDragImageList {
+  DECLARE_METACLASS(TuiDragImageList, TDragImageList)
  public:
-  explicit TuiDragImageList(TComponent* AOwner) : TImageList(AOwner) {}
+  explicit TuiDragImageList(TComponent* AOwner) : TDragImageList(AOwner) {}
+};
+
+// The framework drag object a base control makes for itself: the copy cursor while Ctrl is held
+// over an accepting target; it frees itself when the drag is over.
+class TuiDragControlObject : public TDragControlObject {
+  DECLARE_METACLASS(TuiDragControlObject, TDragControlObject)
+ public:
+  explicit TuiDragControlObject(TControl* AControl) : TDragControlObject(AControl) {}
+  TCursor GetDragCursor(bool Accepted, int X, int Y) override;
+  TDragImageList* GetDragImages() override;
+  void Finished(TObject* Target, int X, int Y, bool Accepted) override;
 };
 
 // Runs a modal loop on AWnd (which takes the capture): 1 when the mouse left the square of twice the

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "platform/forms/Controls.h"
+#include "platform/forms/DragDrop.h"
 #include "platform/forms/Forms.h"
 #include "platform/rtl/PropInfo.h"
 
@@ -216,6 +217,7 @@ TControl::TControl(TComponent* AOwner)
 }
 
 TControl::~TControl() {
+  DragControlDestroyed(this);
   if (gCaptureControl == this) SetCaptureControl(nullptr);
   if (gMouseControl == this) gMouseControl = nullptr;
   if (Application != nullptr) Application->ControlDestroyed(this);
@@ -230,6 +232,13 @@ LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
 }
 
 void TControl::WndProc(TMessage& Message) {
+  if (DragMessage(this, Message)) return;
+  if ((Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) && FDragMode == dmAutomatic &&
+      !ComponentState().Contains(TComponentStateFlag::csDesigning) && !Dragging()) {
+    // An automatic drag starts once the mouse moved past the threshold.
+    BeginDrag(false);
+    return;
+  }
   if (Message.Msg >= WM_MOUSEFIRST && Message.Msg <= WM_MOUSELAST) {
     if (!ControlStyle.Contains(csDoubleClicks)) {
       switch (Message.Msg) {

@@ -15,6 +15,7 @@
 
 class TWinControl;
 class TCustomForm;
+class TDragObject;
 
 enum TShiftStateFlag { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
 DECLARE_ENUM_NAMES(TShiftStateFlag, "ssShift", "ssAlt", "ssCtrl", "ssLeft", "ssRight", "ssMiddle", "ssDouble")
@@ -31,6 +32,15 @@ TShiftState KeyDataToShiftState(LPARAM KeyData);
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 DECLARE_ENUM_NAMES(TAlign, "alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient")
+enum TDragMode { dmManual, dmAutomatic };
+DECLARE_ENUM_NAMES(TDragMode, "dmManual", "dmAutomatic")
+enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+using TDragOverEvent =
+    std::function<void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept)>;
+using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y)>;
+using TStartDragEvent = std::function<void(TObject* Sender, TDragObject*& DragObject)>;
+using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int X, int Y)>;
+
 enum TAnchorKind { akLeft, akTop, akRight, akBottom };
 DECLARE_ENUM_NAMES(TAnchorKind, "akLeft", "akTop", "akRight", "akBottom")
 using TAnchors = Set<TAnchorKind>;
@@ -179,6 +189,23 @@ class TControl : public TComponent {
   virtual void Click();
   virtual void DblClick();
 
+  // The framework's drag and drop (DragDrop.cpp): a press on a dmAutomatic control starts it once
+  // the mouse moved past the threshold; targets hear DragOver and DragDrop, the source EndDrag.
+  TDragMode GetDragMode() const { return FDragMode; }
+  void SetDragMode(TDragMode Value) { FDragMode = Value; }
+  // Threshold -1: the mouse object's.
+  void BeginDrag(bool Immediate, Integer Threshold = -1);
+  void EndDrag(bool Drop);
+  bool Dragging() const;
+  virtual void DoStartDrag(TDragObject*& DragObject);
+  virtual void DoEndDrag(TObject* Target, int X, int Y);
+  virtual void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept);
+  virtual void DragDrop(TObject* Source, int X, int Y);
+  TDragOverEvent OnDragOver;
+  TDragDropEvent OnDragDrop;
+  TStartDragEvent OnStartDrag;
+  TEndDragEvent OnEndDrag;
+
   TNotifyEvent OnClick;
   TNotifyEvent OnDblClick;
   TMouseEvent OnMouseDown;
@@ -218,6 +245,7 @@ class TControl : public TComponent {
   std::unique_ptr<TFont> FFont;
   bool FParentFont = true;
   TCursor FCursor = crDefault;
+  TDragMode FDragMode = dmManual;
   AnsiString FHint;
   bool FShowHint = false;
   bool FParentShowHint = true;

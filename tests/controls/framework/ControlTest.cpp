@@ -18,6 +18,8 @@ class TTestUiControl : public TuiControl {
   bool DragEnabled = false;
   bool WithoutFocus = false;
   bool StartDragAndDrop(const TPoint& P) override { return DragEnabled; }
+  bool Refuse = false;
+  bool AcceptDragObject(TDragObject*) override { return !Refuse; }
   bool AllowMouseDownWithoutFocus() override { return WithoutFocus; }
 };
 DEFINE_METACLASS(TTestUiControl)
@@ -208,4 +210,55 @@ TEST_F(ControlTest, ClientBoundsLeaveOutTheBorderAndTheShownBars) {
   Control->GetClientBounds(r);
   EXPECT_EQ(r.left, border);
   EXPECT_EQ(r.right, 200 - border);
+}
+
+TEST_F(ControlTest, AnAutomaticFrameworkDragWaitsForTheMouseToMove) {
+  Control->SetDragMode(dmAutomatic);
+  int ups = 0, overs = 0;
+  Control->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) { ++ups; };
+  Other->OnDragOver = [&](TObject*, TObject*, int, int, TDragState, bool& Accept) {
+    ++overs;
+    Accept = true;
+  };
+  // A press and release in place: no drag, and the release still reaches the control.
+  const TPoint p = At(50, 50);
+  Host().MoveMouse(p.x, p.y);
+  Host().MouseDown(p.x, p.y);
+  Host().MouseUp(p.x, p.y);
+  Host().ProcessMessages();
+  EXPECT_FALSE(Control->Dragging());
+  EXPECT_EQ(ups, 1);
+  // Pressed elsewhere and moved out of the square: the drag runs with the control's own object.
+  const TPoint q = At(120, 100);
+  Host().MoveMouse(q.x, q.y);
+  Host().MouseDown(q.x, q.y);
+  Host().MoveMouse(q.x + 10, q.y);
+  Host().ProcessMessages();
+  ASSERT_TRUE(Control->Dragging());
+  EXPECT_NE(dynamic_cast<TuiDragControlObject*>(CurrentDragObject()), nullptr);
+  // Ctrl over an accepting target shows the copy cursor.
+  Host().KeyDown(VK_CONTROL);
+  const TPoint o = Other->ClientToScreen(TPoint{10, 10});
+  Host().MoveMouse(o.x, o.y);
+  Host().ProcessMessages();
+  EXPECT_GT(overs, 0);
+  EXPECT_EQ(Host().CurrentCursor(), Screen->Cursors(crUiDragCopy));
+  Host().KeyUp(VK_CONTROL);
+  Host().MouseUp(o.x, o.y);
+  Host().ProcessMessages();
+  EXPECT_FALSE(Control->Dragging());
+}
+
+TEST_F(ControlTest, ARefusedDragObjectCancelsBeforeAnyDragOver) {
+  Control->Refuse = true;
+  int overs = 0, ends = 0;
+  Other->OnDragOver = [&](TObject*, TObject*, int, int, TDragState, bool& Accept) { ++overs; };
+  Control->OnEndDrag = [&](TObject*, TObject*, int, int) { ++ends; };
+  Control->BeginDrag(true);
+  const TPoint o = Other->ClientToScreen(TPoint{10, 10});
+  Host().MoveMouse(o.x, o.y);
+  Host().ProcessMessages();
+  EXPECT_FALSE(Control->Dragging());
+  EXPECT_EQ(overs, 0);
+  EXPECT_EQ(ends, 1);
 }

@@ -1,0 +1,58 @@
+#pragma once
+// The framework's drag objects. A drag runs from BeginDrag (at once, or after the mouse moved past
+// a threshold) while the source control holds the mouse: each move asks the control under the
+// pointer through DragOver (dsDragEnter, dsDragMove, dsDragLeave), the release drops on an accepting
+// target, Esc or a lost capture cancels; the source hears the end through its drag object.
+#include "platform/forms/Controls.h"
+#include "platform/forms/ImgList.h"
+
+// The image list a drag object shows under the pointer; a paint hides it for the duration.
+class TDragImageList : public TImageList {
+  DECLARE_METACLASS(TDragImageList, TImageList)
+ public:
+  explicit TDragImageList(TComponent* AOwner) : TImageList(AOwner) {}
+  void HideDragImage() { ++FHidden; }
+  void ShowDragImage() {
+    if (FHidden > 0) --FHidden;
+  }
+  bool DragImageShown() const { return FHidden == 0; }
+
+ private:
+  Integer FHidden = 0;
+};
+
+class TDragObject : public TObject {
+  DECLARE_METACLASS(TDragObject, TObject)
+ public:
+  TControl* DragTarget = nullptr;
+  TPoint DragPos{};
+  bool Dropped = false;
+  bool Cancelling = false;
+  virtual TCursor GetDragCursor(bool Accepted, int X, int Y) { return Accepted ? crDrag : crNoDrop; }
+  virtual TDragImageList* GetDragImages() { return nullptr; }
+  void HideDragImage();
+  void ShowDragImage();
+  // The drag ended (Target null when nothing took the drop).
+  virtual void Finished(TObject* Target, int X, int Y, bool Accepted) {}
+};
+
+class TDragControlObject : public TDragObject {
+  DECLARE_METACLASS(TDragControlObject, TDragObject)
+ public:
+  explicit TDragControlObject(TControl* AControl) : FControl(AControl) {}
+  TControl* Control() const { return FControl; }
+  TCursor GetDragCursor(bool Accepted, int X, int Y) override;
+  void Finished(TObject* Target, int X, int Y, bool Accepted) override;
+
+ private:
+  TControl* FControl;
+};
+
+// The drag under way, or null.
+TDragObject* CurrentDragObject();
+void CancelDrag();
+// For the window procedures: a mouse or key message of the drag's control during a drag; true when
+// the drag took it.
+bool DragMessage(TControl* AControl, TMessage& Message);
+// A control going away: a drag from it is cancelled, a drag over it forgets it.
+void DragControlDestroyed(TControl* AControl);
