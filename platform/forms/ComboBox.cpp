@@ -65,13 +65,14 @@ void TComboBox::CreateWnd() {
 }
 
 void TComboBox::DestroyWnd() {
-  FItemIndex = GetItemIndex();
+  // While loading, the index read from the description stands until Loaded.
+  if (!FComponentState.Contains(TComponentStateFlag::csLoading)) FItemIndex = GetItemIndex();
   TWinControl::DestroyWnd();
 }
 
 void TComboBox::Loaded() {
   TWinControl::Loaded();
-  if (HandleAllocated()) SetItemIndex(FItemIndex);
+  SetItemIndex(FItemIndex);
 }
 
 void TComboBox::ItemsChanged(TObject*) {
@@ -89,6 +90,11 @@ Integer TComboBox::GetItemIndex() const {
 }
 
 void TComboBox::SetItemIndex(Integer Value) {
+  // A description gives the index before the items: keep it until Loaded checks it against them.
+  if (FComponentState.Contains(TComponentStateFlag::csLoading)) {
+    FItemIndex = Value;
+    return;
+  }
   if (Value < -1 || Value >= FItems->Count()) Value = -1;
   FItemIndex = Value;
   if (HandleAllocated()) SendMessage(WindowHandle(), CB_SETCURSEL, static_cast<WPARAM>(Value), 0);

@@ -3,6 +3,10 @@
 
 #include "FormsTestSupport.h"
 #include "platform/forms/StdCtrls.h"
+#include "platform/rtl/ComponentStreaming.h"
+#include "platform/rtl/MemoryStream.h"
+#include "platform/rtl/ObjectText.h"
+#include "platform/rtl/StringStream.h"
 
 namespace {
 class ComboBoxTest : public FormsTest {
@@ -124,4 +128,41 @@ TEST_F(ComboBoxTest, DownMovesTheChoiceWhileTheListIsOpen) {
     EXPECT_EQ(combo->GetText(), "blue");
     EXPECT_EQ(changes, std::vector<int>{2});
   }
+}
+
+// A description lists the index before the items, as the writer writes it; the list still stands
+// on that item once read, and an index the items cannot hold reads as no selection.
+TEST_F(ComboBoxTest, IndexReadBeforeItsItems) {
+  struct Case {
+    const char* Index;
+    Integer Expected;
+  };
+  for (const Case& c : {Case{"2", 2}, Case{"5", -1}}) {
+    SCOPED_TRACE(c.Index);
+    const std::string text = std::string("object Box: TForm\n  object List: TComboBox\n    Style = csDropDownList\n") +
+                             "    ItemIndex = " + c.Index + "\n    Items.Strings = (\n      'a'\n      'b'\n      'c')\n  end\nend\n";
+    TStringStream source(text);
+    TMemoryStream binary;
+    ObjectTextToBinary(&source, &binary);
+    binary.SetPosition(0);
+    auto* read = new TForm(Application);
+    ReadComponent(&binary, read);
+    auto* list = static_cast<TComboBox*>(read->FindComponent("List"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetItemIndex(), c.Expected);
+    read->Show();
+    Application->ProcessMessages();
+    EXPECT_EQ(list->GetItemIndex(), c.Expected);
+    delete read;
+  }
+  // What the writer writes of a list reads back on the same item.
+  combo->SetItemIndex(3);
+  TMemoryStream written;
+  WriteComponent(&written, form);
+  written.SetPosition(0);
+  auto* copy = new TForm(Application);
+  ReadComponent(&written, copy);
+  ASSERT_EQ(copy->ComponentCount(), 1);
+  EXPECT_EQ(static_cast<TComboBox*>(copy->Components(0))->GetItemIndex(), 3);
+  delete copy;
 }
