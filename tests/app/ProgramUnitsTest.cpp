@@ -10,6 +10,7 @@
 #include "image/codecs/gif/GifLzw.h"
 #include "image/io/params/IOSettings.h"
 #include "platform/forms/Forms.h"
+#include "platform/rtl/Resources.h"
 #include "platform/ui/HostInput.h"
 
 // The program's whole start-up list initializes and finalizes cleanly, as the program entry runs it,
@@ -36,8 +37,12 @@ TEST(ProgramUnits, StartUpAndShutDown) {
   EXPECT_NE(uiSharedSolidBrushCache(), nullptr);
   EXPECT_EQ(GetObjectType(uiCheckerPatternBrush()), static_cast<DWORD>(OBJ_BRUSH));
   EXPECT_EQ(uiSystemColorBrush(COLOR_BTNFACE)->GetColor(), clBtnFace);
+  // The parameters dialog's class and its description, which CreateForm reads by the class's name.
+  EXPECT_NE(GetClass("TForm8"), nullptr);
+  EXPECT_TRUE(FindResource(RT_RCDATA, "TForm8").has_value());
   ASSERT_NO_THROW(units.Finalize());
   EXPECT_EQ(units.InitializedCount(), 0u);
+  EXPECT_EQ(GetClass("TForm8"), nullptr);
   EXPECT_EQ(GetRootLookAndFeel(), nullptr);
   EXPECT_EQ(Office11ColorsRefCount(), 0);
   EXPECT_EQ(uiCheckerPatternBrush(), nullptr);
