@@ -488,6 +488,13 @@ void TIEImageView::RestoreCursor() { SetTempCursor(FChosenCursor); }
 
 void TIEImageView::SetMouseInteract(TIEMouseInteract Value) {
   if (Value == FMouseInteract) return;
+  if (FPolygonInProgress && FMouseInteract.Contains(miSelectPolygon)) {
+    TrimSelOutline(FOwnOutline.get());
+    FSelectionMask->Empty();
+    PolygonToMask();
+    FPolygonInProgress = false;
+    Invalidate();
+  }
   const TIEMouseInteract old = FMouseInteract;
   auto isNew = [&](TIEMouseInteractItems i) { return Value.Contains(i) && !old.Contains(i); };
   auto keep = [&](std::initializer_list<TIEMouseInteractItems> items) {

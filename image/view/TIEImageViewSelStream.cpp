@@ -2,6 +2,7 @@
 // header) and the saved-selection stack that carries a selection across a change of layer.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "image/model/IEBitmap.h"
 #include "image/model/TIEMask.h"
@@ -35,7 +36,8 @@ struct TSelStreamData {
   Integer PosX = 0, PosY = 0, Bpp = 1;
   Integer MaskX1 = 0, MaskY1 = 0, MaskX2 = 0, MaskY2 = 0;
   bool Full = false;
-  std::vector<Byte> Rows;
+  std::unique_ptr<Byte[]> Rows;  // not zeroed first: every byte is read
+  std::size_t RowsSize = 0;
 };
 
 Int64 Remaining(TStream& S) { return S.Size() - S.Position(); }
@@ -69,8 +71,9 @@ TSelStreamData ReadSelStream(TStream& S) {
   const Int64 rowLen = (Int64(d.W) * d.Bpp + 31) / 32 * 4;
   const Int64 size = rowLen * d.H;
   if (size > Remaining(S)) throw EReadError("Selection stream: mask rows beyond the stream's end");
-  d.Rows.resize(std::size_t(size));
-  if (size > 0) S.ReadBuffer(d.Rows.data(), static_cast<Integer>(size));
+  d.RowsSize = std::size_t(size);
+  d.Rows.reset(new Byte[d.RowsSize]);
+  if (size > 0) S.ReadBuffer(d.Rows.get(), static_cast<Integer>(size));
   return d;
 }
 }  // namespace
@@ -113,7 +116,7 @@ bool TIEImageView::LoadSelectionFromStream(TStream& Stream, Integer Mode) {
   FSelected = d.Selected;
   TIEMask* m = FSelectionMask.get();
   m->AllocateBits(d.W, d.H, d.Bpp);
-  if (!d.Rows.empty()) std::memcpy(m->Bits(), d.Rows.data(), d.Rows.size());
+  if (d.RowsSize > 0) std::memcpy(m->Bits(), d.Rows.get(), d.RowsSize);
   m->X1 = d.MaskX1;
   m->Y1 = d.MaskY1;
   m->X2 = d.MaskX2;

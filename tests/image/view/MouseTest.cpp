@@ -156,3 +156,54 @@ TEST_F(MouseTest, ZoomClicksStepThroughTheTable) {
   ClickAt(20, 20);
   EXPECT_EQ(V->GetZoom(), 100);
 }
+
+TEST_F(MouseTest, ASmallCircleStillHasFiftyPointsAndIsFilledAtRelease) {
+  Make(TIEMouseInteract{miSelectCircle});
+  Drag(50, 50, 53, 53);
+  EXPECT_EQ(V->GetPolySelCount(), 50);
+  EXPECT_TRUE(V->SelectionMask()->IsPointInside(50, 50));
+  EXPECT_FALSE(V->SelectionMask()->IsPointInside(55, 50));
+  // A flat ellipse (no rows) fills nothing: the selection goes.
+  Drag(100, 60, 130, 60);
+  EXPECT_EQ(V->GetPolySelCount(), 0);
+  EXPECT_FALSE(V->Selected());
+}
+
+TEST_F(MouseTest, ALassoFollowsTheDragAndChangingTheModeClosesAPolygon) {
+  Make(TIEMouseInteract{miSelectLasso});
+  Host().MouseDown(S(10, 10).x, S(10, 10).y);
+  for (TPoint p : {TPoint{60, 10}, TPoint{60, 50}, TPoint{10, 50}}) {
+    Host().MoveMouse(S(p.x, p.y).x, S(p.x, p.y).y);
+    Host().ProcessMessages();
+  }
+  Host().MouseUp(S(10, 50).x, S(10, 50).y);
+  Host().ProcessMessages();
+  EXPECT_GE(V->GetPolySelCount(), 4);  // one point per move (the release may repeat the last)
+  EXPECT_FALSE(V->PolygonInProgress());
+  EXPECT_EQ(MaskCount(), 50 * 40);
+
+  V->SetMouseInteract(TIEMouseInteract{miSelectPolygon});
+  for (TPoint p : {TPoint{100, 10}, TPoint{150, 10}, TPoint{150, 60}, TPoint{100, 60}, TPoint{120, 100}}) ClickAt(p.x, p.y);
+  EXPECT_TRUE(V->PolygonInProgress());
+  V->SetMouseInteract(TIEMouseInteract{miSelect});
+  EXPECT_FALSE(V->PolygonInProgress());
+  EXPECT_EQ(V->GetPolySelCount(), 4);  // the last click went with the closing
+  EXPECT_EQ(MaskCount(), 50 * 50);
+}
+
+TEST_F(MouseTest, AutoScrollFollowsADragPastTheEdge) {
+  Make(TIEMouseInteract{miSelect}, 800, 600, 200, 150);
+  V->SetSelectionOptions(TIESelectionOptions{iesoAnimated, iesoSizeable, iesoCanScroll});
+  Host().MouseDown(S(20, 20).x, S(20, 20).y);
+  Host().ProcessMessages();
+  Host().MoveMouse(S(230, 100).x, S(230, 100).y);  // beyond the last visible column
+  Host().ProcessMessages();
+  // No messages while scrolling: the cursor stays outside, so the view goes as far as it can.
+  EXPECT_EQ(V->GetViewX(), 600);
+  EXPECT_EQ(V->GetViewY(), 0);
+  EXPECT_EQ(V->StartPoint().x, 20 - 600);
+  Host().MouseUp(S(230, 100).x, S(230, 100).y);
+  Host().ProcessMessages();
+  EXPECT_EQ(V->OwnOutline()->X1, 20);  // the press's bitmap column
+  EXPECT_EQ(V->OwnOutline()->X2, 800);
+}
