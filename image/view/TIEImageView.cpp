@@ -178,7 +178,7 @@ TIEImageView::TIEImageView(TComponent* AOwner) : TIEView(AOwner) {
 TIEImageView::~TIEImageView() {
   LayersSync();
   FTransition.reset();
-  FNavigator = nullptr;
+  SetNavigator(nullptr);
   // The own components go before the view's storage they point at.
   delete FImageIO;
   FImageIO = nullptr;

@@ -325,6 +325,10 @@ class TIEImageView : public TIEView, public TIEImageViewServices {
   Integer SelMoveHitTest(Integer X, Integer Y, TShiftState Shift);
   void SelectMagicWand(Integer X, Integer Y, Integer Op);
   void ZoomSelection(bool Uniform);
+  // A view that shows the whole image with a frame (its selection) over this view's visible part;
+  // dragging the frame scrolls this view.
+  void SetNavigator(TIEImageView* View);
+  TIEImageView* GetNavigator() const { return FNavigator; }
   bool GetForceSquare() const { return FForceSquare; }
   void SetForceSquare(bool Value) { FForceSquare = Value; }
   void SetFixedSelectionSize(Integer W, Integer H) {
@@ -417,6 +421,8 @@ class TIEImageView : public TIEView, public TIEImageViewServices {
   void DrawPolygonRubberLine();
   // Closes a click-by-click polygon: last point trimmed, mask refilled.
   void ClosePolygonSelection(bool KeepMask);
+  void RefreshNavigatorFrame();
+  void NavigatorSelectionChanging(TObject* Sender);
   void RefillMask(TShiftState Shift);
   void TranslateSelOutline(TIESelOutline* R, Integer DX, bool CutBorders, Integer Height, Integer Width, Integer DY);
   // Runs a zoom core and brings layout, tables and window up to date.

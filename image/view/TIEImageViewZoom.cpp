@@ -24,6 +24,56 @@ void TIEImageView::RecomputeZoomRatios() {
 
 void TIEImageView::ViewChange(Integer Change) {
   if (OnViewChange) OnViewChange(this, Change);
+  if (FNavigator != nullptr) RefreshNavigatorFrame();
+}
+
+// ---- navigator ----
+
+void TIEImageView::SetNavigator(TIEImageView* View) {
+  if (FNavigator != nullptr) {
+    FNavigator->OnSelectionChanging = nullptr;
+    FNavigator->SetIEBitmap(nullptr);
+  }
+  FNavigator = View;
+  if (View == nullptr) return;
+  View->SetAutoFit(true);
+  View->SetMouseInteract(TIEMouseInteract{miSelect});
+  View->SetSelectionBase(iesbBitmap);
+  View->SetSelectionOptions(TIESelectionOptions{iesoMoveable, iesoCanScroll});
+  View->SetIEBitmap(FIEBitmap);
+  View->OnSelectionChanging = [this](TObject* Sender) { NavigatorSelectionChanging(Sender); };
+  View->FreeNotification(this);
+  RefreshNavigatorFrame();
+}
+
+void TIEImageView::RefreshNavigatorFrame() {
+  if (FNavigatorGuard || FNavigator == nullptr) return;
+  FNavigatorGuard = true;
+  try {
+    Paint();
+    const Integer a = XScr2Bmp(FOffsetX), b = YScr2Bmp(FOffsetY);
+    const Integer c = XScr2Bmp(FOffsetX + FVisibleW), e = YScr2Bmp(FOffsetY + FVisibleH);
+    FNavigator->SetFixedSelectionSize(c - a, e - b);
+    FNavigator->SetSelectionAspectRatio(0);
+    FNavigator->SelectRect(a, b, c, e, 0);
+  } catch (...) {
+    FNavigatorGuard = false;
+    throw;
+  }
+  FNavigatorGuard = false;
+}
+
+void TIEImageView::NavigatorSelectionChanging(TObject*) {
+  if (FNavigatorGuard || FNavigator == nullptr) return;
+  FNavigatorGuard = true;
+  try {
+    // ZoomX serves both directions.
+    SetViewXY(Near(FNavigator->SelX1() * FZoomX / 100), Near(FNavigator->SelY1() * FZoomX / 100));
+  } catch (...) {
+    FNavigatorGuard = false;
+    throw;
+  }
+  FNavigatorGuard = false;
 }
 
 void TIEImageView::ReloadDelayCountdowns(bool ZoomDiffers) {
@@ -268,6 +318,10 @@ void TIEImageView::DoUpdate(bool Repeating) {
   FBackBufferDirty = true;
   FFullRepaint = true;
   if (HasParentWindow()) Invalidate();
+  if (FNavigator != nullptr) {
+    FNavigator->Update();
+    RefreshNavigatorFrame();
+  }
   FLayoutRunning = false;
 }
 

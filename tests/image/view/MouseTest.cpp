@@ -207,3 +207,36 @@ TEST_F(MouseTest, AutoScrollFollowsADragPastTheEdge) {
   EXPECT_EQ(V->OwnOutline()->X1, 20);  // the press's bitmap column
   EXPECT_EQ(V->OwnOutline()->X2, 800);
 }
+
+TEST_F(MouseTest, ANavigatorFramesTheVisiblePartAndScrollsTheView) {
+  Make(TIEMouseInteract{}, 800, 600, 200, 150);
+  auto* nav = new TIEImageView(Form);
+  nav->SetBorderStyle(bsNone);
+  nav->SetBounds(210, 0, 160, 120);
+  nav->SetParent(Form);
+  V->SetNavigator(nav);
+  Host().ProcessMessages();
+  EXPECT_EQ(nav->GetIEBitmap(), V->GetIEBitmap());
+  EXPECT_TRUE(nav->Selected());
+  EXPECT_EQ(nav->SelX1(), 0);
+  EXPECT_EQ(nav->SelX2(), 199);
+  EXPECT_EQ(nav->SelY2(), 149);
+  V->SetViewXY(100, 50);
+  EXPECT_EQ(nav->SelX1(), 100);
+  EXPECT_EQ(nav->SelY1(), 50);
+  // Dragging the frame in the navigator (zoom 20) scrolls the view.
+  const double z = nav->GetZoomX() / 100;
+  const POINT from = ScreenOf(nav, Integer(150 * z), Integer(100 * z));
+  const POINT to = ScreenOf(nav, Integer(150 * z) + 20, Integer(100 * z) + 10);
+  Host().MouseDown(from.x, from.y);
+  Host().ProcessMessages();
+  Host().MoveMouse(to.x, to.y);
+  Host().ProcessMessages();
+  Host().MouseUp(to.x, to.y);
+  Host().ProcessMessages();
+  EXPECT_GT(V->GetViewX(), 150);
+  EXPECT_GT(V->GetViewY(), 75);
+  EXPECT_EQ(V->GetViewX(), nav->SelX1());
+  V->SetNavigator(nullptr);
+  EXPECT_NE(nav->GetIEBitmap(), V->GetIEBitmap());
+}
