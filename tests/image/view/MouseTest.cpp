@@ -240,3 +240,35 @@ TEST_F(MouseTest, ANavigatorFramesTheVisiblePartAndScrollsTheView) {
   V->SetNavigator(nullptr);
   EXPECT_NE(nav->GetIEBitmap(), V->GetIEBitmap());
 }
+
+TEST_F(MouseTest, AGripResizesTheRectangleAndShowsItsCursor) {
+  Make(TIEMouseInteract{miSelect});
+  Drag(40, 40, 100, 80);
+  Host().MoveMouse(S(100, 80).x, S(100, 80).y);
+  Host().ProcessMessages();
+  EXPECT_EQ(Host().CurrentCursor(), Screen->Cursors(1786));  // bottom-right
+  Host().MoveMouse(S(70, 60).x, S(70, 60).y);
+  Host().ProcessMessages();
+  EXPECT_EQ(Host().CurrentCursor(), Screen->Cursors(1790));  // inside a moveable selection
+  Drag(100, 80, 120, 90);
+  // The corner's column and row are one past the pointer's pixel.
+  EXPECT_EQ(V->OwnOutline()->X2, 121);
+  EXPECT_EQ(V->OwnOutline()->Y2, 91);
+  EXPECT_EQ(V->OwnOutline()->X1, 40);
+  EXPECT_EQ(MaskCount(), 81 * 51);
+}
+
+TEST_F(MouseTest, TheWandFloodsTheClickedRegion) {
+  Make(TIEMouseInteract{miSelectMagicWand});
+  TIEBitmap* b = V->GetIEBitmap();
+  for (Integer y = 30; y < 50; ++y)
+    for (Integer x = 60; x < 90; ++x) b->SetPixel24(x, y, TIERGBTriple{0, 0, 255});
+  V->SetMagicWand(false, 15, 1);
+  ClickAt(70, 40);
+  EXPECT_TRUE(V->Selected());
+  EXPECT_EQ(MaskCount(), 30 * 20);
+  EXPECT_TRUE(V->SelectionMask()->IsPointInside(60, 30));
+  EXPECT_EQ(Changes, 1);
+  ClickAt(250, 150);  // outside the image: ignored
+  EXPECT_EQ(MaskCount(), 30 * 20);
+}
