@@ -272,3 +272,13 @@ TEST_F(MouseTest, TheWandFloodsTheClickedRegion) {
   ClickAt(250, 150);  // outside the image: ignored
   EXPECT_EQ(MaskCount(), 30 * 20);
 }
+
+TEST_F(MouseTest, AltMakesTheRubberBandSquare) {
+  Make(TIEMouseInteract{miSelect});
+  Host().KeyDown(VK_MENU);
+  Drag(10, 10, 60, 30);
+  Host().KeyUp(VK_MENU);
+  Host().ProcessMessages();
+  EXPECT_EQ(V->OwnOutline()->Y2, 60);
+  EXPECT_EQ(MaskCount(), 50 * 50);
+}
