@@ -282,3 +282,24 @@ TEST_F(MouseTest, AltMakesTheRubberBandSquare) {
   EXPECT_EQ(V->OwnOutline()->Y2, 60);
   EXPECT_EQ(MaskCount(), 50 * 50);
 }
+
+TEST_F(MouseTest, ALayerDraggedMovesByTheDragAndReportsIt) {
+  Make(TIEMouseInteract{miMoveLayers});
+  const Integer l = V->LayersAdd();
+  V->GetLayer(l)->Bitmap->Allocate(40, 40, ie24RGB);
+  V->GetLayer(l)->PosX = 50;
+  V->GetLayer(l)->PosY = 30;
+  V->SetLayersCurrent(0);
+  V->Update();
+  Host().ProcessMessages();
+  std::vector<TIELayerEvent> events;
+  V->OnLayerNotify = [&](TObject*, Integer, TIELayerEvent E) { events.push_back(E); };
+  Drag(60, 40, 80, 50);
+  EXPECT_EQ(V->LayersCurrent(), l);
+  EXPECT_EQ(V->GetLayer(l)->PosX, 70);
+  EXPECT_EQ(V->GetLayer(l)->PosY, 40);
+  ASSERT_GE(events.size(), 3u);
+  EXPECT_EQ(events.front(), ielSelected);
+  EXPECT_EQ(events[1], ielMoving);
+  EXPECT_EQ(events.back(), ielMoved);
+}
