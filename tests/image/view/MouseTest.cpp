@@ -303,3 +303,14 @@ TEST_F(MouseTest, ALayerDraggedMovesByTheDragAndReportsIt) {
   EXPECT_EQ(events[1], ielMoving);
   EXPECT_EQ(events.back(), ielMoved);
 }
+
+TEST_F(MouseTest, ARectangleDrawnWithSelectZoomFillsTheView) {
+  Make(TIEMouseInteract{miSelectZoom});
+  V->SelectRect(150, 100, 160, 110, 0);  // in client coordinates: zoom 100 from the corner
+  Drag(20, 20, 70, 45);
+  EXPECT_EQ(V->GetZoom(), 520);  // min(160 / 0.25, 260 / 0.5)
+  // The selection from before comes back.
+  EXPECT_TRUE(V->Selected());
+  EXPECT_EQ(V->SelectionMask()->X1, 150);
+  EXPECT_EQ(V->SavedSelectionCount(), 0);
+}
