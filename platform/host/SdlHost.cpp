@@ -69,6 +69,33 @@ int VirtualKeyOf(SDL_Keycode k) {
   return 0;
 }
 
+// Keys of a layout whose letters are not Latin (Russian) carry non-ASCII key codes; their virtual
+// keys follow the physical key, as the desktop's do, so Ctrl+C stays Ctrl+C on any layout.
+int VirtualKeyOfScanCode(SDL_Scancode s) {
+  if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z) return 'A' + (s - SDL_SCANCODE_A);
+  if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_9) return '1' + (s - SDL_SCANCODE_1);
+  switch (s) {
+    case SDL_SCANCODE_0: return '0';
+    case SDL_SCANCODE_SEMICOLON: return VK_OEM_1;
+    case SDL_SCANCODE_EQUALS: return VK_OEM_PLUS;
+    case SDL_SCANCODE_COMMA: return VK_OEM_COMMA;
+    case SDL_SCANCODE_MINUS: return VK_OEM_MINUS;
+    case SDL_SCANCODE_PERIOD: return VK_OEM_PERIOD;
+    case SDL_SCANCODE_SLASH: return VK_OEM_2;
+    case SDL_SCANCODE_GRAVE: return VK_OEM_3;
+    case SDL_SCANCODE_LEFTBRACKET: return VK_OEM_4;
+    case SDL_SCANCODE_BACKSLASH: return VK_OEM_5;
+    case SDL_SCANCODE_RIGHTBRACKET: return VK_OEM_6;
+    case SDL_SCANCODE_APOSTROPHE: return VK_OEM_7;
+    default: return 0;
+  }
+}
+
+int VirtualKeyOf(const SDL_Keysym& k) {
+  if (int vk = VirtualKeyOf(k.sym)) return vk;
+  return VirtualKeyOfScanCode(k.scancode);
+}
+
 SDL_SystemCursor SystemCursorOf(int id) {
   switch (id) {
     case IDC_IBEAM: return SDL_SYSTEM_CURSOR_IBEAM;
@@ -307,7 +334,8 @@ class TSdlHost : public TUiHost {
       }
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
-        int vk = VirtualKeyOf(e.key.keysym.sym);
+        FKeyMods = e.key.keysym.mod;
+        int vk = VirtualKeyOf(e.key.keysym);
         if (!vk) break;
         // The generic modifier codes travel with the sided ones.
         if (vk == VK_LSHIFT || vk == VK_RSHIFT) vk = VK_SHIFT;
@@ -319,6 +347,8 @@ class TSdlHost : public TUiHost {
         break;
       }
       case SDL_TEXTINPUT:
+        // Ctrl+key is a shortcut (its WM_CHAR comes from the key); AltGr combinations are text.
+        if ((FKeyMods & KMOD_CTRL) && !(FKeyMods & (KMOD_MODE | KMOD_RALT))) break;
         for (char c : Utf8ToAnsi(e.text.text)) HostInjectChar(static_cast<Byte>(c));
         break;
       case SDL_WINDOWEVENT: {
@@ -374,6 +404,7 @@ class TSdlHost : public TUiHost {
   }
 
   Uint32 FWakeEvent = 0;
+  Uint16 FKeyMods = 0;  // modifiers as of the last key event: text events carry none
   std::map<HWND, TWindow> FWindows;
   std::unique_ptr<TX11Clipboard> FX11Clipboard;
   std::map<Uint32, HWND> FIds;

@@ -20,6 +20,7 @@
 #include "platform/ui/WinUser.h"
 #include "support/Tools.h"
 #include "support/Xvfb.h"
+#include "SdlTestLoop.h"
 
 namespace {
 
@@ -54,20 +55,6 @@ LRESULT SmokeProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
   return DefWindowProc(w, m, wp, lp);
 }
 
-void Pump(int ms) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  MSG msg;
-  while (std::chrono::steady_clock::now() < end) {
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessage(&msg);
-    }
-    UINT_PTR t = SetTimer(nullptr, 0, 20, nullptr);
-    WaitMessage();
-    KillTimer(nullptr, t);
-  }
-}
-
 TEST(SdlSmoke, RealWindowClickedAndReadBack) {
   RequireTools({"Xvfb", "import"});
   TXvfb server;
@@ -96,11 +83,7 @@ TEST(SdlSmoke, RealWindowClickedAndReadBack) {
   EXPECT_EQ(b, 0);
 
   // A click at (40, 30) of the window, through SDL's own event queue.
-  SDL_Window* sdlWindow = SDL_GetMouseFocus();
-  Uint32 id = 0;
-  for (Uint32 i = 1; i < 16 && !id; ++i)
-    if (SDL_GetWindowFromID(i)) id = i;
-  (void)sdlWindow;
+  Uint32 id = FirstSdlWindowId();
   ASSERT_NE(id, 0u);
   SDL_Event e{};
   e.type = SDL_MOUSEMOTION;
