@@ -461,6 +461,7 @@ class TWinControl : public TControl {
   void CMSysColorChange(TMessage& M);
   // Notifications of a child window go back to its control as CN_* (WinControlReflect.cpp).
   void WMReflect(TMessage& M);
+  void CNCtlColor(TMessage& M);
   // Shows the popup menu of the control under the mouse, else of this one (ContextMenu.cpp).
   void WMContextMenu(TMessage& M);
   bool IsControlMouseMsg(TMessage& M);

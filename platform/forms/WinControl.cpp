@@ -46,6 +46,14 @@ BEGIN_MESSAGE_TABLE(TWinControl)
   MESSAGE_HANDLER(WM_VSCROLL, &TWinControl::WMReflect)
   MESSAGE_HANDLER(WM_DRAWITEM, &TWinControl::WMReflect)
   MESSAGE_HANDLER(WM_MEASUREITEM, &TWinControl::WMReflect)
+  MESSAGE_HANDLER(WM_CTLCOLOREDIT, &TWinControl::WMReflect)
+  MESSAGE_HANDLER(WM_CTLCOLORLISTBOX, &TWinControl::WMReflect)
+  MESSAGE_HANDLER(WM_CTLCOLORBTN, &TWinControl::WMReflect)
+  MESSAGE_HANDLER(WM_CTLCOLORSTATIC, &TWinControl::WMReflect)
+  MESSAGE_HANDLER(CN_CTLCOLOREDIT, &TWinControl::CNCtlColor)
+  MESSAGE_HANDLER(CN_CTLCOLORLISTBOX, &TWinControl::CNCtlColor)
+  MESSAGE_HANDLER(CN_CTLCOLORBTN, &TWinControl::CNCtlColor)
+  MESSAGE_HANDLER(CN_CTLCOLORSTATIC, &TWinControl::CNCtlColor)
   MESSAGE_HANDLER(WM_CONTEXTMENU, &TWinControl::WMContextMenu)
 END_MESSAGE_TABLE
 
@@ -199,6 +207,8 @@ void TWinControl::CreateWnd() {
   }
   CreateWindowHandle(params);
   if (FHandle == nullptr) throw EOSError("Error creating window of " + ClassName());
+  // Standard controls draw in the control's font, not their class default.
+  Perform(WM_SETFONT, reinterpret_cast<WPARAM>(Font()->Handle()), 1);
 }
 
 void TWinControl::CreateWindowHandle(const TCreateParams& Params) {
@@ -419,6 +429,7 @@ void TWinControl::CMColorChanged(TMessage& M) {
   Inherited(TWinControl::StaticClass(), M);
 }
 void TWinControl::CMFontChanged(TMessage& M) {
+  if (FHandle != nullptr) Perform(WM_SETFONT, reinterpret_cast<WPARAM>(Font()->Handle()), 0);
   NotifyControls(CM_PARENTFONTCHANGED);
   Inherited(TWinControl::StaticClass(), M);
 }

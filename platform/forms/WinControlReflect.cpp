@@ -21,6 +21,19 @@ void TWinControl::WMReflect(TMessage& M) {
       M.Result = control->Perform(CN_BASE + M.Msg, M.WParam, M.LParam);
       return;
     }
+    // The parts of a standard control (a combo box's field and list) take the control's colours.
+    if (M.Msg >= WM_CTLCOLOREDIT && M.Msg <= WM_CTLCOLORSTATIC && GetParent(child) == FHandle) {
+      CNCtlColor(M);
+      return;
+    }
   }
   Inherited(TWinControl::StaticClass(), M);
+}
+
+// A standard control asks how to draw itself: in the font's colour on a brush of the control's Color.
+void TWinControl::CNCtlColor(TMessage& M) {
+  HDC dc = reinterpret_cast<HDC>(M.WParam);
+  SetTextColor(dc, ColorToRGB(Font()->GetColor()));
+  SetBkColor(dc, ColorToRGB(FBrush->GetColor()));
+  M.Result = reinterpret_cast<LRESULT>(FBrush->Handle());
 }

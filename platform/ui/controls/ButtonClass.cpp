@@ -228,8 +228,7 @@ class TButtonCtl : public TControl {
     DrawFrameControl(dc, &box, DFC_BUTTON, state);
     RECT t = r;
     if (leftText) t.right = box.left - 4; else t.left = box.right + 4;
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+    SetBkMode(dc, TRANSPARENT);  // in the text colour CtlColor chose
     RECT calc = t;
     DrawText(dc, text.c_str(), static_cast<int>(text.size()), &calc, DT_SINGLELINE | DT_CALCRECT);
     int h = calc.bottom - calc.top;
@@ -256,8 +255,7 @@ class TButtonCtl : public TControl {
     DrawText(dc, text.c_str(), static_cast<int>(text.size()), &calc, DT_SINGLELINE | DT_CALCRECT);
     RECT gap{t.left - 2, t.top, std::min<LONG>(calc.right + 2, t.right), t.bottom};
     FillRect(dc, &gap, back);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+    SetBkMode(dc, TRANSPARENT);  // in the text colour CtlColor chose
     DrawText(dc, text.c_str(), static_cast<int>(text.size()), &t, DT_SINGLELINE | DT_LEFT);
   }
 

@@ -16,12 +16,14 @@ LRESULT TControl::Notify(NMHDR& hdr) const {
 }
 
 HBRUSH TControl::CtlColor(HDC dc, UINT msg, int defaultBack) const {
-  SetTextColor(dc, GetSysColor(IsWindowEnabled(Wnd) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+  const bool enabled = IsWindowEnabled(Wnd);
+  SetTextColor(dc, GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
   SetBkColor(dc, GetSysColor(defaultBack));
   HWND parent = Parent();
   HBRUSH b = parent ? reinterpret_cast<HBRUSH>(SendMessage(parent, msg, reinterpret_cast<WPARAM>(dc),
                                                            reinterpret_cast<LPARAM>(Wnd)))
                     : nullptr;
+  if (!enabled) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));  // disabled text stays grey whatever the parent says
   return b ? b : GetSysColorBrush(defaultBack);
 }
 
