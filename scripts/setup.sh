@@ -10,7 +10,7 @@ packages=(
   libsdl2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   imagemagick emf2svg libtiff-tools netpbm giflib-tools libgif-dev libtiff-dev pngcheck libjpeg-turbo-progs libopenjp2-tools python3
-  xvfb xauth xclip
+  xvfb xauth xclip xdotool
   clang libclang-rt-14-dev
 )
 

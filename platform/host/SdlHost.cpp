@@ -137,6 +137,8 @@ class TSdlHost : public TUiHost {
     SDL_SetWindowSize(w.Window, std::max<int>(1, r.right - r.left), std::max<int>(1, r.bottom - r.top));
     w.Rect = r;
     SDL_ShowWindow(w.Window);
+    // Without a window manager SDL gives every window it shows the input focus; a popup hands it back.
+    if (!Activates(wnd)) GiveFocusTo(GetActiveWindow(), wnd);
     Byte alpha = 255;
     DWORD flags = 0;
     if (GetLayeredWindowAttributes(wnd, nullptr, &alpha, &flags) && (flags & LWA_ALPHA))
@@ -172,11 +174,7 @@ class TSdlHost : public TUiHost {
     if (it != FWindows.end()) SDL_SetWindowTitle(it->second.Window, AnsiToUtf8(text).c_str());
   }
 
-  void TopLevelActivated(HWND wnd) override {
-    auto it = FWindows.find(wnd);
-    if (it != FWindows.end() && !(SDL_GetWindowFlags(it->second.Window) & SDL_WINDOW_INPUT_FOCUS))
-      SDL_RaiseWindow(it->second.Window);
-  }
+  void TopLevelActivated(HWND wnd) override { GiveFocusTo(wnd, nullptr); }
 
   void SurfaceChanged(HWND wnd, const RECT&) override {
     auto it = FWindows.find(wnd);
@@ -200,15 +198,11 @@ class TSdlHost : public TUiHost {
 
   bool PumpEvents(int timeoutMs) override {
     SDL_Event e;
-    bool any = false;
-    if (timeoutMs != 0) {
-      if (SDL_WaitEventTimeout(&e, timeoutMs < 0 ? -1 : timeoutMs)) {
-        Handle(e);
-        any = true;
-      }
-    }
-    while (SDL_PollEvent(&e)) Handle(e), any = true;
-    (void)any;
+    if (timeoutMs != 0 && SDL_WaitEventTimeout(&e, timeoutMs < 0 ? -1 : timeoutMs)) Handle(e);
+    while (SDL_PollEvent(&e)) Handle(e);
+    // A window lost the focus: the program is deactivated unless the focus went to one of its own.
+    if (FFocusLost && !SDL_GetKeyboardFocus()) HostActivate(FFocusLost, false);
+    FFocusLost = nullptr;
     return true;
   }
 
@@ -287,6 +281,8 @@ class TSdlHost : public TUiHost {
     GetWindowText(wnd, title, sizeof title);
     Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
     DWORD ex = static_cast<DWORD>(GetWindowLongPtr(wnd, GWL_EXSTYLE));
+    // Menus, lists and hints: a window manager neither frames nor focuses them.
+    if (ex & WS_EX_NOACTIVATE) flags |= SDL_WINDOW_POPUP_MENU;
     if (ex & WS_EX_TOOLWINDOW) flags |= SDL_WINDOW_SKIP_TASKBAR;
     if (ex & WS_EX_TOPMOST) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
     TWindow w;
@@ -295,6 +291,20 @@ class TSdlHost : public TUiHost {
     w.Rect = r;
     FIds[SDL_GetWindowID(w.Window)] = wnd;
     return FWindows[wnd] = w;
+  }
+
+  static bool Activates(HWND wnd) { return !(GetWindowLongPtr(wnd, GWL_EXSTYLE) & WS_EX_NOACTIVATE); }
+
+  // Moves the desktop's input focus to `wnd`'s window (when it has not got it), keeping `above` on top.
+  void GiveFocusTo(HWND wnd, HWND above) {
+    auto it = FWindows.find(wnd);
+    if (it == FWindows.end() || !Activates(wnd)) return;
+    SDL_Window* target = it->second.Window;
+    if (SDL_GetKeyboardFocus() != target || above) {
+      SDL_RaiseWindow(target);
+      SDL_SetWindowInputFocus(target);
+    }
+    if (auto a = FWindows.find(above); a != FWindows.end()) SDL_RaiseWindow(a->second.Window);
   }
 
   HWND FromId(Uint32 id) const {
@@ -321,6 +331,8 @@ class TSdlHost : public TUiHost {
                                                                 : TMouseButton::Left;
         if (e.button.button > SDL_BUTTON_RIGHT) break;
         POINT p = ToScreen(e.button.windowID, e.button.x, e.button.y);
+        // Without a window manager nothing else gives the clicked window the keyboard.
+        if (e.type == SDL_MOUSEBUTTONDOWN) GiveFocusTo(FromId(e.button.windowID), nullptr);
         HostInjectMouseMove(p);
         HostInjectMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN, p);
         break;
@@ -355,8 +367,11 @@ class TSdlHost : public TUiHost {
         HWND h = FromId(e.window.windowID);
         if (!h) break;
         switch (e.window.event) {
-          case SDL_WINDOWEVENT_FOCUS_GAINED: HostActivate(h, true); break;
-          case SDL_WINDOWEVENT_FOCUS_LOST: HostActivate(h, false); break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            if (Activates(h)) HostActivate(h, true);
+            else GiveFocusTo(GetActiveWindow(), h);  // a popup got it after all: back to the active window
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST: FFocusLost = h; break;
           case SDL_WINDOWEVENT_CLOSE: HostCloseRequest(h); break;
           case SDL_WINDOWEVENT_EXPOSED:
             if (auto it = FWindows.find(h); it != FWindows.end()) it->second.Dirty = true;
@@ -404,7 +419,8 @@ class TSdlHost : public TUiHost {
   }
 
   Uint32 FWakeEvent = 0;
-  Uint16 FKeyMods = 0;  // modifiers as of the last key event: text events carry none
+  Uint16 FKeyMods = 0;
+  HWND FFocusLost = nullptr;  // decided once the events at hand are taken in  // modifiers as of the last key event: text events carry none
   std::map<HWND, TWindow> FWindows;
   std::unique_ptr<TX11Clipboard> FX11Clipboard;
   std::map<Uint32, HWND> FIds;

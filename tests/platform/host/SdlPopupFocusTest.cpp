@@ -1,0 +1,108 @@
+// Popups on a plain X server (no window manager): they neither take the activation nor keep the
+// keyboard, and a click gives a window the keyboard. Keys are typed for real with xdotool.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/host/DesktopHost.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/ui/WinUser.h"
+#include "support/Tools.h"
+#include "support/Xvfb.h"
+#include "SdlTestLoop.h"
+
+namespace {
+
+std::string gTyped;  // "<window letter><char>" per WM_CHAR
+int gDeactivations = 0;
+LRESULT FocusProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_CHAR) {
+    char title[8] = {};
+    GetWindowText(w, title, sizeof title);
+    gTyped += title[0];
+    gTyped += static_cast<char>(wp);
+  }
+  if (m == WM_ACTIVATE && LOWORD(wp) == WA_INACTIVE) ++gDeactivations;
+  return DefWindowProc(w, m, wp, lp);
+}
+
+HWND Make(const char* title, DWORD ex, int x, HWND owner) {
+  return CreateWindowEx(ex, "SdlFocus", title, WS_POPUP, x, 100, 150, 100, owner, nullptr, nullptr, nullptr);
+}
+
+class SdlPopupFocus : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RequireTools({"Xvfb", "xdotool"});
+    if (server.Display().empty()) SkipOrFailUnderCI("Xvfb could not be started");
+    setenv("DISPLAY", server.Display().c_str(), 1);
+    host = CreateDesktopHost();
+    ASSERT_TRUE(host);
+    ASSERT_EQ(dynamic_cast<THeadlessHost*>(host.get()), nullptr);
+    WNDCLASSEX wc;
+    wc.lpfnWndProc = FocusProc;
+    wc.lpszClassName = "SdlFocus";
+    RegisterClassEx(&wc);
+    gTyped.clear();
+    gDeactivations = 0;
+  }
+  void TearDown() override { host.reset(); }
+  // Types `keys` on the X server's keyboard and waits until they arrive somewhere (or not).
+  std::string Type(const char* keys) {
+    gTyped.clear();
+    EXPECT_TRUE(Sh("xdotool type --delay 20 " + std::string(keys)));
+    for (int i = 0; i < 25 && gTyped.size() < 2 * std::string(keys).size(); ++i) Pump(20);
+    return gTyped;
+  }
+  TXvfb server;
+  std::unique_ptr<TUiHost> host;
+};
+
+TEST_F(SdlPopupFocus, PopupsLeaveTheKeyboardWithTheirOwner) {
+  HWND main = Make("M", 0, 100, nullptr);
+  ShowWindow(main, SW_SHOW);
+  Pump(400);
+  ASSERT_EQ(GetActiveWindow(), main);
+  EXPECT_EQ(Type("a"), "Ma");
+
+  // A list or menu shown without activating: the owner stays active and keeps the keyboard.
+  HWND popup = Make("P", WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, 200, main);
+  ShowWindow(popup, SW_SHOWNA);
+  Pump(400);
+  EXPECT_EQ(GetActiveWindow(), main);
+  EXPECT_EQ(gDeactivations, 0);
+  EXPECT_EQ(Type("b"), "Mb");
+  DestroyWindow(popup);
+  Pump(300);
+  EXPECT_EQ(Type("c"), "Mc");
+
+  // A dialog takes the keyboard; when it goes, the keyboard goes back to its owner.
+  HWND dialog = Make("D", 0, 300, main);
+  ShowWindow(dialog, SW_SHOW);
+  Pump(400);
+  EXPECT_EQ(Type("d"), "Dd");
+  DestroyWindow(dialog);
+  Pump(400);
+  EXPECT_EQ(GetActiveWindow(), main);
+  EXPECT_EQ(Type("e"), "Me");
+  DestroyWindow(main);
+}
+
+TEST_F(SdlPopupFocus, ClickGivesTheKeyboard) {
+  HWND a = Make("A", 0, 100, nullptr);
+  ShowWindow(a, SW_SHOW);
+  Pump(300);
+  HWND b = Make("B", 0, 400, nullptr);
+  ShowWindow(b, SW_SHOW);
+  Pump(400);
+  EXPECT_EQ(Type("x"), "Bx");
+  ASSERT_TRUE(Sh("xdotool mousemove 150 150 click 1"));
+  Pump(400);
+  EXPECT_EQ(GetActiveWindow(), a);
+  EXPECT_EQ(Type("y"), "Ay");
+  DestroyWindow(a);
+  DestroyWindow(b);
+}
+
+}  // namespace
