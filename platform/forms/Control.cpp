@@ -663,7 +663,9 @@ void TControl::WMMouseWheel(TMessage& M) {
     M.Result = 1;
     return;
   }
-  if (FParent != nullptr) M.Result = FParent->Perform(WM_MOUSEWHEEL, M.WParam, M.LParam);
+  // A window's own procedure scrolls (list boxes, memos) or hands the wheel up to the parent window.
+  const auto* self = dynamic_cast<const TWinControl*>(this);
+  if (FParent != nullptr && (self == nullptr || !self->HandleAllocated())) M.Result = FParent->Perform(WM_MOUSEWHEEL, M.WParam, M.LParam);
   else Inherited(TControl::StaticClass(), M);
 }
 void TControl::WMCancelMode(TMessage& M) {
