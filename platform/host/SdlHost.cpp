@@ -430,6 +430,9 @@ class TSdlHost : public TUiHost {
 }  // namespace
 
 std::unique_ptr<TUiHost> CreateSdlHost() {
+  // The host copies its own pixels into the window surface: 3-D acceleration would only load a
+  // software OpenGL (slower start, more memory and threads, slower popups).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return nullptr;
   SDL_StartTextInput();
   auto host = std::make_unique<TSdlHost>();

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -107,6 +108,16 @@ TEST(SdlSmoke, RealWindowClickedAndReadBack) {
     ASSERT_TRUE(ScreenPixel(server.Display(), 150, 170, r, g, b));
   }
   EXPECT_EQ(gClicks, 1);
+  {
+    // The host copies its own pixels: no 3-D driver (software OpenGL) is loaded for that.
+    std::ifstream maps("/proc/self/maps");
+    std::string line, loaded;
+    while (loaded.empty() && std::getline(maps, line))
+      if (line.find("libGL") != std::string::npos || line.find("_dri.so") != std::string::npos ||
+          line.find("libLLVM") != std::string::npos)
+        loaded = line;
+    EXPECT_EQ(loaded, "");
+  }
   EXPECT_EQ(r, 0);
   EXPECT_EQ(g, 0);
   EXPECT_EQ(b, 255);
