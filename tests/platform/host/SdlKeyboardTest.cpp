@@ -7,11 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/host/DesktopHost.h"
-#include "platform/host/HeadlessHost.h"
 #include "platform/ui/WinUser.h"
-#include "support/Tools.h"
-#include "support/Xvfb.h"
 #include "SdlTestLoop.h"
 
 namespace {
@@ -50,18 +46,10 @@ struct TKeyboardFeed {
   }
 };
 
-TEST(SdlKeyboard, RussianLayoutShortcutsFollowThePhysicalKeyAndTextStaysCp1251) {
-  RequireTools({"Xvfb"});
-  TXvfb server;
-  if (server.Display().empty()) SkipOrFailUnderCI("Xvfb could not be started");
-  setenv("DISPLAY", server.Display().c_str(), 1);
-  auto host = CreateDesktopHost();
-  ASSERT_TRUE(host);
-  ASSERT_EQ(dynamic_cast<THeadlessHost*>(host.get()), nullptr);
-  WNDCLASSEX wc;
-  wc.lpfnWndProc = KeysProc;
-  wc.lpszClassName = "SdlKeys";
-  RegisterClassEx(&wc);
+using SdlKeyboard = SdlOnXvfbTest;
+
+TEST_F(SdlKeyboard, RussianLayoutShortcutsFollowThePhysicalKeyAndTextStaysCp1251) {
+  StartHost(KeysProc, "SdlKeys");
   HWND w = CreateWindowEx(0, "SdlKeys", "Keys", WS_POPUP | WS_VISIBLE, 100, 100, 200, 100, nullptr, nullptr,
                           nullptr, nullptr);
   ASSERT_TRUE(w);
@@ -90,7 +78,6 @@ TEST(SdlKeyboard, RussianLayoutShortcutsFollowThePhysicalKeyAndTextStaysCp1251) 
     if (k != VK_CONTROL && k != VK_SHIFT) keys.push_back(k);
   EXPECT_EQ(keys, (std::vector<WPARAM>{'C', 'V', 'C', 'D', VK_OEM_COMMA, '1', 'E'}));
   DestroyWindow(w);
-  host.reset();
 }
 
 }  // namespace

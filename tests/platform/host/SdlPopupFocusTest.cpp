@@ -5,11 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/DesktopHost.h"
-#include "platform/host/HeadlessHost.h"
 #include "platform/ui/WinUser.h"
 #include "support/Tools.h"
-#include "support/Xvfb.h"
 #include "SdlTestLoop.h"
 
 namespace {
@@ -31,23 +28,14 @@ HWND Make(const char* title, DWORD ex, int x, HWND owner) {
   return CreateWindowEx(ex, "SdlFocus", title, WS_POPUP, x, 100, 150, 100, owner, nullptr, nullptr, nullptr);
 }
 
-class SdlPopupFocus : public ::testing::Test {
+class SdlPopupFocus : public SdlOnXvfbTest {
  protected:
   void SetUp() override {
-    RequireTools({"Xvfb", "xdotool"});
-    if (server.Display().empty()) SkipOrFailUnderCI("Xvfb could not be started");
-    setenv("DISPLAY", server.Display().c_str(), 1);
-    host = CreateDesktopHost();
-    ASSERT_TRUE(host);
-    ASSERT_EQ(dynamic_cast<THeadlessHost*>(host.get()), nullptr);
-    WNDCLASSEX wc;
-    wc.lpfnWndProc = FocusProc;
-    wc.lpszClassName = "SdlFocus";
-    RegisterClassEx(&wc);
+    RequireTools({"xdotool"});
+    StartHost(FocusProc, "SdlFocus");
     gTyped.clear();
     gDeactivations = 0;
   }
-  void TearDown() override { host.reset(); }
   // Types `keys` on the X server's keyboard and waits until they arrive somewhere (or not).
   std::string Type(const char* keys) {
     gTyped.clear();
@@ -55,8 +43,6 @@ class SdlPopupFocus : public ::testing::Test {
     for (int i = 0; i < 25 && gTyped.size() < 2 * std::string(keys).size(); ++i) Pump(20);
     return gTyped;
   }
-  TXvfb server;
-  std::unique_ptr<TUiHost> host;
 };
 
 TEST_F(SdlPopupFocus, PopupsLeaveTheKeyboardWithTheirOwner) {

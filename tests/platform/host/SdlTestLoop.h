@@ -1,10 +1,18 @@
 #pragma once
 // Helpers for tests that run the SDL host on a private X server.
+#include <gtest/gtest.h>
+
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <memory>
 
+#include "platform/host/DesktopHost.h"
+#include "platform/host/HeadlessHost.h"
 #include "platform/ui/WinUser.h"
+#include "support/Tools.h"
+#include "support/Xvfb.h"
 
 // Runs the message loop for `ms` milliseconds of wall time, waking at least every 20 ms, so that
 // events the X server delivers later are taken in.
@@ -28,3 +36,23 @@ inline Uint32 FirstSdlWindowId() {
     if (SDL_GetWindowFromID(i)) return i;
   return 0;
 }
+
+// The SDL host on a private X server of its own, with a window class whose procedure is `Proc`.
+class SdlOnXvfbTest : public ::testing::Test {
+ protected:
+  void StartHost(WNDPROC Proc, const char* ClassName) {
+    RequireTools({"Xvfb"});
+    if (FServer.Display().empty()) SkipOrFailUnderCI("Xvfb could not be started");
+    setenv("DISPLAY", FServer.Display().c_str(), 1);
+    FHost = CreateDesktopHost();
+    ASSERT_TRUE(FHost);
+    ASSERT_EQ(dynamic_cast<THeadlessHost*>(FHost.get()), nullptr) << "a display exists: SDL2 is chosen";
+    WNDCLASSEX wc;
+    wc.lpfnWndProc = Proc;
+    wc.lpszClassName = ClassName;
+    RegisterClassEx(&wc);
+  }
+  void TearDown() override { FHost.reset(); }
+  TXvfb FServer;
+  std::unique_ptr<TUiHost> FHost;
+};
