@@ -1,8 +1,8 @@
 #include "support/Xvfb.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,27 +14,26 @@
 
 extern char** environ;
 
-namespace {
-bool Exists(const std::string& path) {
-  struct stat s;
-  return stat(path.c_str(), &s) == 0;
-}
-}  // namespace
-
 TXvfb::TXvfb() {
-  for (int n = 91; n < 160 && FPid == 0; ++n) {
-    if (Exists("/tmp/.X11-unix/X" + std::to_string(n)) || Exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
-    std::string display = ":" + std::to_string(n);
-    const char* argv[] = {"Xvfb", display.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", nullptr};
-    pid_t pid;
-    if (posix_spawnp(&pid, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return;
-    for (int i = 0; i < 100 && !Exists("/tmp/.X11-unix/X" + std::to_string(n)); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    int status;
-    if (waitpid(pid, &status, WNOHANG) == pid) continue;  // lost a race for the number
-    FPid = pid;
-    FDisplay = display;
+  // The server picks a free display itself and tells its number: tests running in parallel never
+  // race for one.
+  int fds[2];
+  if (pipe(fds) != 0) return;
+  const std::string fd = std::to_string(fds[1]);
+  const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", nullptr};
+  pid_t pid;
+  const bool spawned = posix_spawnp(&pid, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) == 0;
+  close(fds[1]);
+  std::string number;
+  if (spawned) {
+    pollfd p{fds[0], POLLIN, 0};
+    char c;
+    while (poll(&p, 1, 10000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
   }
+  close(fds[0]);
+  if (!spawned) return;
+  FPid = pid;
+  if (!number.empty()) FDisplay = ":" + number;
 }
 
 TXvfb::~TXvfb() {
