@@ -135,7 +135,19 @@ void TTiffRowDecoder::Undifference(Byte* Row) const {
   const Integer stride = FSamples;
   if (V.BitsPerSample == 8) {
     const Integer count = FWidth * FSamples;
-    for (Integer i = stride; i < count; ++i) Row[i] = Byte(Row[i] + Row[i - stride]);
+    if (stride == 3 && count >= 3) {
+      // RGB scans: three running sums in registers instead of a reload of the byte three back.
+      Byte r = Row[0], g = Row[1], b = Row[2];
+      Integer i = 3;
+      for (; i + 2 < count; i += 3) {
+        Row[i] = r = Byte(r + Row[i]);
+        Row[i + 1] = g = Byte(g + Row[i + 1]);
+        Row[i + 2] = b = Byte(b + Row[i + 2]);
+      }
+      for (; i < count; ++i) Row[i] = Byte(Row[i] + Row[i - 3]);
+    } else {
+      for (Integer i = stride; i < count; ++i) Row[i] = Byte(Row[i] + Row[i - stride]);
+    }
   } else if (V.BitsPerSample == 16) {
     const Integer count = FWidth * FSamples;
     const Integer hi = V.LittleEndian ? 1 : 0, lo = 1 - hi;
