@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "bench/BenchSize.h"
+#include "bench/image/BenchImageView.h"
 #include "image/model/IEBitmap.h"
 #include "image/view/ImageViewUnit.h"
 #include "image/view/TIEImageView.h"
@@ -16,27 +17,13 @@
 #include "platform/host/HeadlessHost.h"
 
 namespace {
-const Integer ImageWidth = BenchSide(6000), ImageHeight = BenchSide(4000);
-const Integer ClientWidth = BenchSide(1920), ClientHeight = BenchSide(1080);
+const Integer ImageWidth = BenchImageWidth, ImageHeight = BenchImageHeight;
+const Integer ClientWidth = BenchClientWidth, ClientHeight = BenchClientHeight;
 
 // One application with one view for the whole program; made on first use.
-struct TViewBench {
-  THeadlessHost Host;
-  TIEImageView* View = nullptr;
+struct TViewBench : TBenchImageView {
   TViewBench() {
-    InitFormsUnit();
-    ImageViewUnit.Initialization();
-    auto* form = new TForm(Application);
-    form->SetBounds(0, 0, ClientWidth + 40, ClientHeight + 80);
-    form->Show();
-    View = new TIEImageView(form);
-    View->SetBorderStyle(bsNone);
-    View->SetScrollBars(ssNone);
-    View->SetBounds(0, 0, ClientWidth, ClientHeight);
-    View->SetParent(form);
     TIEBitmap* b = View->GetIEBitmap();
-    b->MemoryThreshold = std::numeric_limits<Int64>::max();
-    b->Allocate(ImageWidth, ImageHeight, ie24RGB);
     for (Integer y = 0; y < ImageHeight; ++y) {
       Byte* row = b->GetScanline(y);
       for (Integer x = 0; x < ImageWidth * 3; ++x) row[x] = static_cast<Byte>(x ^ y);

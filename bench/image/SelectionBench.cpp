@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/BenchSize.h"
+#include "bench/image/BenchImageView.h"
 #include "image/model/IEBitmap.h"
 #include "image/model/TIEMask.h"
 #include "image/view/ImageViewUnit.h"
@@ -23,26 +24,12 @@
 #include "platform/rtl/MemoryStream.h"
 
 namespace {
-const Integer ImageWidth = BenchSide(6000), ImageHeight = BenchSide(4000);
-const Integer ClientWidth = BenchSide(1920), ClientHeight = BenchSide(1080);
+const Integer ImageWidth = BenchImageWidth, ImageHeight = BenchImageHeight;
+const Integer ClientWidth = BenchClientWidth, ClientHeight = BenchClientHeight;
 
-struct TSelectionBench {
-  THeadlessHost Host;
-  TIEImageView* View = nullptr;
+struct TSelectionBench : TBenchImageView {
   TSelectionBench() {
-    InitFormsUnit();
-    ImageViewUnit.Initialization();
-    auto* form = new TForm(Application);
-    form->SetBounds(0, 0, ClientWidth + 40, ClientHeight + 80);
-    form->Show();
-    View = new TIEImageView(form);
-    View->SetBorderStyle(bsNone);
-    View->SetScrollBars(ssNone);
-    View->SetBounds(0, 0, ClientWidth, ClientHeight);
-    View->SetParent(form);
     TIEBitmap* b = View->GetIEBitmap();
-    b->MemoryThreshold = std::numeric_limits<Int64>::max();
-    b->Allocate(ImageWidth, ImageHeight, ie24RGB);
     b->Fill(0x404040);
     View->Update();
     View->Fit();

@@ -1,0 +1,35 @@
+#pragma once
+// A headless application with one borderless image view of a full-HD client (smaller in a smoke
+// run) over a 24 Mpx ie24RGB image kept in memory, for the view's benchmarks.
+#include <limits>
+
+#include "bench/BenchSize.h"
+#include "image/model/IEBitmap.h"
+#include "image/view/ImageViewUnit.h"
+#include "image/view/TIEImageView.h"
+#include "platform/forms/Forms.h"
+#include "platform/host/HeadlessHost.h"
+
+const Integer BenchImageWidth = BenchSide(6000), BenchImageHeight = BenchSide(4000);
+const Integer BenchClientWidth = BenchSide(1920), BenchClientHeight = BenchSide(1080);
+
+struct TBenchImageView {
+  THeadlessHost Host;
+  TIEImageView* View = nullptr;
+  // The image is allocated, not filled.
+  TBenchImageView() {
+    InitFormsUnit();
+    ImageViewUnit.Initialization();
+    auto* form = new TForm(Application);
+    form->SetBounds(0, 0, BenchClientWidth + 40, BenchClientHeight + 80);
+    form->Show();
+    View = new TIEImageView(form);
+    View->SetBorderStyle(bsNone);
+    View->SetScrollBars(ssNone);
+    View->SetBounds(0, 0, BenchClientWidth, BenchClientHeight);
+    View->SetParent(form);
+    TIEBitmap* b = View->GetIEBitmap();
+    b->MemoryThreshold = std::numeric_limits<Int64>::max();
+    b->Allocate(BenchImageWidth, BenchImageHeight, ie24RGB);
+  }
+};
