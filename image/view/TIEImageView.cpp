@@ -126,12 +126,12 @@ TIEImageView::TIEImageView(TComponent* AOwner) : TIEView(AOwner) {
   FLegacyTBitmap->SetSize(GetWidth(), GetHeight());
 
   // The current image wraps the legacy bitmap; layer 0 shares it and owns it.
-  auto image = std::make_unique<TIEBitmap>();
-  image->EncapsulateTBitmap(FLegacyTBitmap.get(), true);
-  FIEBitmap = image.get();
+  auto current = std::make_unique<TIEBitmap>();
+  current->EncapsulateTBitmap(FLegacyTBitmap.get(), true);
+  FIEBitmap = current.get();
   FIEBitmapWidth = FIEBitmap->GetWidth();
   FIEBitmapHeight = FIEBitmap->GetHeight();
-  auto layer0 = std::make_unique<TIELayer>(this, true, image.release());
+  auto layer0 = std::make_unique<TIELayer>(this, true, current.release());
   layer0->VisibleBox = false;
   layer0->Locked = true;
   FLayers.push_back(std::move(layer0));

@@ -154,7 +154,7 @@ DEFINE_METACLASS(TProcForm)
 // The component comes before the view it names: the reference is resolved after reading.
 const char kProcFormText[] =
     "object ProcForm: TProcForm\n"
-    "  object ImageEnProc1: TIEImageProc\n"
+    "  object Proc1: TIEImageProc\n"
     "    AttachedIEImage = View1\n"
     "    AutoUndo = False\n"
     "    Background = clWhite\n"
@@ -183,7 +183,7 @@ TEST_F(ProcAttachTest, AFormDescriptionSetsThePublishedPropertiesAndTheViewRefer
     throw;
   }
   UnregisterResources(kProcFormResource, std::size(kProcFormResource));
-  auto* proc = static_cast<TIEImageProc*>(form->FindComponent("ImageEnProc1"));
+  auto* proc = static_cast<TIEImageProc*>(form->FindComponent("Proc1"));
   auto* view = static_cast<TProcTestView*>(form->FindComponent("View1"));
   ASSERT_NE(proc, nullptr);
   ASSERT_NE(view, nullptr);

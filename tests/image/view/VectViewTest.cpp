@@ -269,7 +269,7 @@ TEST_F(VectViewTest, KorvexFileIsReadByAnIndependentParser) {
   EXPECT_EQ(f["layers_count"], "1");
   EXPECT_EQ(f["record0_size"], "57");
   EXPECT_EQ(f["image0_offset"], "86");
-  EXPECT_EQ(f["objects_offset"], f["image0_end"]);
+  EXPECT_EQ(f["objects_offset"], f["image0_finish"]);
   EXPECT_EQ(f["objects_magic"], "IEVN");
   EXPECT_EQ(std::stoi(f["objects_size"]) + std::stoi(f["objects_offset"]), std::stoi(f["deflate_end"]));
   EXPECT_EQ(std::stoll(f["deflate_end"]), static_cast<long long>(ReadFile(path).size()));

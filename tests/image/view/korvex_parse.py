@@ -42,7 +42,7 @@ while True:
     if kind == b'IEND':
         break
 open(sys.argv[2], 'wb').write(data[img:p])
-out['image0_end'] = p
+out['image0_finish'] = p
 # The objects block.
 o = offset
 out['objects_magic'] = data[o:o + 4].decode()
