@@ -9,9 +9,10 @@
 namespace {
 struct TDrawDibContext {};
 std::mutex ContextsLock;
+// Never destroyed: views destroyed at program exit close their contexts after static objects are gone.
 std::set<TDrawDibContext*>& Contexts() {
-  static std::set<TDrawDibContext*> contexts;
-  return contexts;
+  static auto* contexts = new std::set<TDrawDibContext*>;
+  return *contexts;
 }
 bool Known(HDRAWDIB Handle) {
   std::lock_guard<std::mutex> lock(ContextsLock);
