@@ -13,9 +13,6 @@
 DEFINE_METACLASS(TCustomAxisPanel)
 DEFINE_METACLASS(TChartPage)
 
-TSeriesMarksDrawer DrawSeriesMarksProc = nullptr;
-TSeriesMarkTextProc SeriesMarkTextProc = nullptr;
-
 BEGIN_PUBLISHED_TABLE(TChartPage)
   Prop("AutoScale", &Self::GetAutoScale, &Self::SetAutoScale).Default(false),
   Prop("Current", &Self::GetCurrent, &Self::SetCurrent).Default(1),

@@ -238,12 +238,3 @@ class TCustomAxisPanel : public TCustomPlotPanelExtended {
   void DrawPicture(const TRect& Rect);
   bool FChartClipped = false;
 };
-
-// Drawing the marks of a series' visible points: installed by the marks' drawing, which the bar
-// series bring; while it is null a chart draws no marks.
-using TSeriesMarksDrawer = void (*)(TChartSeries* Series);
-extern TSeriesMarksDrawer DrawSeriesMarksProc;
-// The text of a point's mark, for axes labelled by marks; installed with the marks' drawing. While it
-// is null, such axes show the points' labels.
-using TSeriesMarkTextProc = AnsiString (*)(TChartSeries* Series, int ValueIndex);
-extern TSeriesMarkTextProc SeriesMarkTextProc;

@@ -236,10 +236,10 @@ void TCustomAxisPanel::UnclipChart() {
 }
 
 void TCustomAxisPanel::DrawSeriesMarks(TChartSeries* S) {
-  if (S->PointCount() == 0 || !S->Marks()->GetVisible() || !DrawSeriesMarksProc) return;
+  if (S->PointCount() == 0 || !S->Marks()->GetVisible()) return;
   const bool clip = S->Marks()->GetClip();
   if (clip) ClipToChart();
-  DrawSeriesMarksProc(S);
+  S->DrawVisibleMarks();
   if (clip) UnclipChart();
 }
 
@@ -335,14 +335,12 @@ int TCustomAxisPanel::MaxLabelWidth() {
 }
 
 int TCustomAxisPanel::MaxMarksWidth() {
-  // The widest mark text of the active series; no marks text is known before the marks' drawing
-  // installs it.
-  if (!SeriesMarkTextProc) return 0;
+  // The widest mark text of the active series.
   int widest = 0, lines = 0;
   for (int i = 0; i < SeriesCount(); ++i) {
     TChartSeries* s = SeriesAt(i);
     if (!s->GetActive()) continue;
-    for (int k = 0; k < s->PointCount(); ++k) widest = std::max(widest, WidestLineWidth(SeriesMarkTextProc(s, k), lines));
+    for (int k = 0; k < s->PointCount(); ++k) widest = std::max(widest, WidestLineWidth(s->MarkTextOf(k), lines));
   }
   return widest;
 }

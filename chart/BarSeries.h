@@ -63,12 +63,31 @@ class TCustomBarSeries : public TChartSeries {
   virtual void DrawBar(int Index, int StartPos, int EndPos) = 0;
   virtual double PointOrigin(int Index, bool SumAll);
   // Dynamic.
-  virtual void DrawTickLine(int Pos, TPenStyle Style) {}
+  virtual void DrawTickLine(int Pos, TBarStyle Style) {}
 
   void SyncBarSettings(bool Store);
   void ApplyBarPen(int Index);
+  void ApplyBarPenBrush(TColor Colour, int Index);
   void CalcBarSize();
   int SideMarginSize();
+  // The same kind of bars: one's class is the other's or derives from it.
+  bool SameBarClass(TChartSeries* Series) const;
+  TBarStyle BarStyleOf(int Index);
+  int ApplyBarOffset(int Position);
+  // The pixel where the bar of Index starts (DefaultPos when it does not start at an origin).
+  int BarOriginPos(int Index, int DefaultPos);
+  double BarMaxY();
+  double BarMinY();
+  // Room for the marks over the bars.
+  int MarksMargin();
+  void DrawBarBlended(int Index, TPlotTransparency Transparency);
+  void DrawBarRectangle(TColor Colour, int Left, int Top, int Right, int Bottom);
+  void SetBarGradientColors(int Index);
+  void DrawGradientBar(int Index, const TRect& R);
+  void DrawBarBevel();
+  void DrawTickLines(int StartPos, int EndPos, TBarStyle Style);
+  int GetConeApexPercent() const { return FConeApexPercent; }
+  TPlotTransparency GetSeriesTransparency() const { return FSeriesTransparency; }
 
   bool GetAutoBarSize() const { return FAutoBarSize; }
   void SetAutoBarSize(bool Value) { SetBooleanProperty(FAutoBarSize, Value); }
@@ -87,16 +106,19 @@ class TCustomBarSeries : public TChartSeries {
   int GetDepthPercent() const { return FDepthPercent; }
   void SetDepthPercent(int Value) { SetIntegerProperty(FDepthPercent, Value); }
   TBarSeriesGradient* Gradient() const { return FGradient.get(); }
+  void SetGradient(TBarSeriesGradient* Value) { FGradient->Assign(Value); }
   TMultiBar GetMultiBar() const { return FMultiBar; }
   void SetMultiBar(TMultiBar Value);
   int GetOffsetPercent() const { return FOffsetPercent; }
   void SetOffsetPercent(int Value) { SetIntegerProperty(FOffsetPercent, Value); }
   TPlotShadow* Shadow() const { return FShadow.get(); }
+  void SetShadow(TPlotShadow* Value) { FShadow->Assign(Value); }
   bool GetSideMargins() const { return FSideMargins; }
   void SetSideMargins(bool Value);
   int GetStackGroup() const { return FStackGroup; }
   void SetStackGroup(int Value) { SetIntegerProperty(FStackGroup, Value); }
   TChartHiddenPen* TickLines() const { return FTickLines.get(); }
+  void SetTickLines(TChartHiddenPen* Value) { FTickLines->Assign(Value); }
   bool GetUseYOrigin() const { return FUseYOrigin; }
   void SetUseYOrigin(bool Value) { SetBooleanProperty(FUseYOrigin, Value); }
   double GetYOrigin() const { return FYOrigin; }
@@ -136,6 +158,10 @@ class TCustomBarSeries : public TChartSeries {
 
  public:
   TColor CurrentBarColor = clDefault;
+
+ protected:
+  // While a bar draws its shadow the pen takes the shadow colour (clNone otherwise).
+  TColor FPenColorOverride = clNone;
 };
 
 class TBarSeries : public TCustomBarSeries {
@@ -158,4 +184,6 @@ class TBarSeries : public TCustomBarSeries {
   bool PointInBar(int Index, TPoint Point) override;
   void CalcBarBounds(int Index) override;
   void DrawBar(int Index, int StartPos, int EndPos) override;
+  void DrawTickLine(int Pos, TBarStyle Style) override;
+  void DrawMark(int ValueIndex, const AnsiString& Text, TSeriesMarkPosition& Position) override;
 };

@@ -329,7 +329,7 @@ void TChartAxis::DrawSeriesLabels(bool Marks) {
     TChartSeries* from = nullptr;
     for (TChartSeries* s : on) {
       if (index < s->FirstVisible || index > s->LastVisible) continue;
-      text = Marks && SeriesMarkTextProc ? SeriesMarkTextProc(s, index) : s->Label(index);
+      text = Marks ? s->MarkTextOf(index) : s->Label(index);
       if (ParentChart->OnGetAxisLabel) ParentChart->OnGetAxisLabel(this, s, index, text);
       if (!text.empty()) {
         from = s;

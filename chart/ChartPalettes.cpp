@@ -1,5 +1,6 @@
 #include "chart/ChartPalettes.h"
 
+#include "chart/BarSeries.h"
 #include "chart/Chart.h"
 
 #include "chart/PlotConst.h"
@@ -68,8 +69,8 @@ void ChartRegistriesInitialization() {
   ToolTypesList();
   Palettes = std::make_unique<TStringList>();
   for (int i = 0; i < ChartPaletteCount; ++i) Palettes->Add(PlotMessage(FirstPaletteMessage + i));
-  // Forms name the chart control by its class.
-  RegisterClasses({TChart::StaticClass()});
+  // Forms name the chart control and its series by their classes.
+  RegisterClasses({TChart::StaticClass(), TBarSeries::StaticClass()});
 }
 
 void ChartRegistriesFinalization() {

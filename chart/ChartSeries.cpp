@@ -465,6 +465,8 @@ void TChartSeries::DeletePoints(int Start, int Quantity, bool RemoveGap) {
   }
   FLabels.DeleteRange(Start, Quantity);
   FMarks->Positions().DeleteRange(Start, Quantity);
+  // The items go with their points, or their texts and looks would pass to the points after them.
+  FMarks->Items().DeleteRange(Start, Quantity);
   // No single index tells the dependents what went: they refresh.
   NotifyLinkedSeries(clcDelete, -1);
   if (FActive) Repaint();

@@ -17,6 +17,7 @@
 class TChartAxis;
 class TSeriesMarks;
 class TSeriesMarkPosition;
+class TPlotCustomShape;
 class TDataSourcesList;
 class TPlotFunction;
 class TChartSeries;
@@ -61,7 +62,8 @@ class TChartSeries : public TCustomChartSeries {
   virtual void DoBeforeDrawValues();
   virtual void DrawVisibleValues();
   virtual void DrawLegendRect(int ValueIndex, const TRect& Rect);
-  // Slots 15 and 16 (DrawMark, DrawVisibleMarks) come with the marks' drawing.
+  virtual void DrawMark(int ValueIndex, const AnsiString& Text, TSeriesMarkPosition& Position);
+  virtual void DrawVisibleMarks();
   virtual void DrawPoint(int ValueIndex) {}
   virtual TColor PointColor(int ValueIndex) const;
   virtual double GetXValue(int Index) const { return XValues()->Value(Index); }
@@ -125,6 +127,11 @@ class TChartSeries : public TCustomChartSeries {
   int YValueToPixel(double Value);
   int ValueToPixel(double Value);
   AnsiString PercentString(int ValueIndex, bool WithTotal);
+  // The marks' text of a point, by the marks' style (or the point's own mark item).
+  AnsiString MarkTextOf(int ValueIndex);
+  // Sizes Position for Text in Item's font and places it above (X, Y).
+  void PrepareMark(TPlotCustomShape* Item, const AnsiString& Text, int X, int Y, TSeriesMarkPosition& Position);
+  int WidestMark();
   bool IsFirstInZOrder();
   void PageRange(int& First, int& Last);
   bool TrackMouse(int X, int Y);

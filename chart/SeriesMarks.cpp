@@ -334,6 +334,11 @@ void TMarksItems::Delete(int Index) {
   if (Index >= 0 && Index < Count()) FItems.erase(FItems.begin() + Index);
 }
 
+void TMarksItems::DeleteRange(int Start, int Quantity) {
+  const int End = std::min(Count(), Start + Quantity);
+  if (Start >= 0 && Start < End) FItems.erase(FItems.begin() + Start, FItems.begin() + End);
+}
+
 // ---- marks ------------------------------------------------------------------------------------
 
 TSeriesMarks::TSeriesMarks(TChartSeries* Series) : TPlotCustomShape(nullptr), FSeries(Series), FItems(this) {

@@ -75,6 +75,8 @@ class TMargins : public TPersistent {
   int VertPixels() const { return FLastTop + FLastBottom; }
   int LastLeft() const { return FLastLeft; }
   int LastTop() const { return FLastTop; }
+  int LastRight() const { return FLastRight; }
+  int LastBottom() const { return FLastBottom; }
 
   int GetLeft() const { return FLeft; }
   void SetLeft(int Value);
@@ -114,6 +116,11 @@ class TSeriesMarksSymbol : public TPlotCustomShape {
  public:
   explicit TSeriesMarksSymbol(TCustomPlotPanel* Panel);
   bool ShouldDraw() const { return GetVisible() && !GetTransparent(); }
+  // Takes the point's colour for one mark, opaque, without repainting the chart.
+  void PaintWith(TColor Colour) {
+    FColor = Colour;
+    FTransparent = false;
+  }
 };
 
 class TCallout : public TSeriesPointer {
@@ -184,6 +191,7 @@ class TMarksItems {
   int Count() const { return int(FItems.size()); }
   void Clear();
   void Delete(int Index);
+  void DeleteRange(int Start, int Quantity);
   bool LoadedFromForm = false;
 
  private:
@@ -254,6 +262,9 @@ class TSeriesMarks : public TPlotCustomShape {
   void DefineProperties(TFiler* Filer) override;
 
  private:
+  void DrawMarkText(TPlotCustomShape* Item, const TRect& R, const AnsiString& Text);
+  // A position's box with the item's pen and shadow, where it shows.
+  TRect OverlapBounds(TSeriesMarkPosition* P, TPlotCustomShape* Item);
   void ReadItems(TStream* Stream);
   void WriteItems(TStream* Stream);
 

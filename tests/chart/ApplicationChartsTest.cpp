@@ -7,6 +7,7 @@
 #include "ChartFormSupport.h"
 #include "ChartTestSupport.h"
 #include "chart/ChartPalettes.h"
+#include "chart/SeriesMarks.h"
 #include "platform/forms/Clipbrd.h"
 #include "platform/gdi/Text.h"
 #include "support/SvgShapes.h"
@@ -78,9 +79,11 @@ TEST_F(ChartFormTest, WithTheTestFaceTheLayoutFollowsTheTextMeasures) {
   UseTestFace(Level);
   auto b = Picture(Level);
   TChartAxis* bottom = Level->BottomAxis;
-  // The automatic range is the points' range.
-  EXPECT_EQ(bottom->RangeMin, 0);
-  EXPECT_EQ(bottom->RangeMax, 255);
+  // The automatic range is the points' range widened by the bars' side margins: 257 slots of one
+  // pixel make 2-pixel bars, and one bar width goes on either side.
+  EXPECT_EQ(LevelBar->BarSize, 2);
+  EXPECT_DOUBLE_EQ(bottom->RangeMin, -2 * 255.0 / (bottom->PixelSize - 4));
+  EXPECT_DOUBLE_EQ(bottom->RangeMax, 255 + 2 * 255.0 / (bottom->PixelSize - 4));
   EXPECT_EQ(Level->LeftAxis->RangeMin, 0);
   EXPECT_NEAR(Level->LeftAxis->RangeMax, 200, 1);
   // Panel 500 x 137, raised bevel 1, margins 3 % and 4 %: 15 and 5 pixels.
@@ -109,7 +112,6 @@ TEST_F(ChartFormTest, WithTheTestFaceTheLayoutFollowsTheTextMeasures) {
 
 TEST_F(ChartFormTest, WithRealFontsTheColumnsTitleAndTurnedAxisTitleShow) {
   MakeForm();
-  LevelBar->HalfWidth = 0;
   FillLevel(LevelBar, 128, Histogram);
   Level->Title()->Text()->Clear();
   Level->Title()->Text()->Add(LevelTitle(128));
@@ -142,7 +144,8 @@ TEST_F(ChartFormTest, WithRealFontsTheColumnsTitleAndTurnedAxisTitleShow) {
   EXPECT_EQ(kh->EffectiveLabelStyle(), talText);
   EXPECT_EQ(At(*korvex, kh->PixelOf(4), kv->PixelOf(6)), RGB(128, 128, 128));
   EXPECT_EQ(At(*korvex, kh->PixelOf(4), kv->PixelOf(12) - 3), RGB(255, 255, 255));
-  EXPECT_EQ(kv->RangeMax, 12);
+  // Above the tallest bar the marks keep their room: a text line, the callout and the frame.
+  EXPECT_EQ(kv->PixelOf(12) - kv->StartPixel, KorvexBar->MarksMargin() + 1);
 }
 
 TEST_F(ChartFormTest, TheBitmapCopyIsTheScreenPictureAndThePaintStaysBuffered) {
@@ -159,10 +162,27 @@ TEST_F(ChartFormTest, TheBitmapCopyIsTheScreenPictureAndThePaintStaysBuffered) {
   Clipboard()->AssignTo(&copy);
   ASSERT_EQ(copy.Width(), Korvex->ClientWidth());
   ASSERT_EQ(copy.Height(), Korvex->ClientHeight());
-  int differ = 0;
+  // The marks' shadows are blurred on the screen and drawn in fading bands in the unbuffered copy;
+  // everything else is the same picture.
+  auto inShadow = [&](int X, int Y) {
+    for (int i = 0; i < KorvexBar->PointCount(); ++i) {
+      TSeriesMarkPosition* p = KorvexBar->Marks()->Positions().Get(i);
+      if (!p) continue;
+      const TRect box{p->TopLeft.x, p->TopLeft.y, p->TopLeft.x + p->Width, p->TopLeft.y + p->Height};
+      const bool inside = X >= box.left && X < box.right && Y >= box.top && Y < box.bottom;
+      if (!inside && X >= box.left && X < box.right + 6 && Y >= box.top && Y < box.bottom + 6) return true;
+    }
+    return false;
+  };
+  int differ = 0, inShadows = 0;
   for (int y = 0; y < copy.Height(); ++y)
-    for (int x = 0; x < copy.Width(); ++x) differ += Host().Pixel(wnd, dx + x, dy + y) != At(copy, x, y);
+    for (int x = 0; x < copy.Width(); ++x) {
+      if (Host().Pixel(wnd, dx + x, dy + y) == At(copy, x, y)) continue;
+      if (inShadow(x, y)) ++inShadows;
+      else ++differ;
+    }
   EXPECT_EQ(differ, 0);
+  EXPECT_GT(inShadows, 10 * 20) << "each shadow differs";
   // The export keeps the window's off-screen buffer.
   auto* canvas = dynamic_cast<TPlotCanvas3D*>(Korvex->Canvas3D());
   ASSERT_TRUE(canvas);
@@ -189,7 +209,7 @@ TEST_F(ChartFormTest, TheMetafileCopyHoldsTheShapesAndTheRussianTitles) {
   // The title and axis titles as text (UTF-16 in the records, UTF-8 in the SVG).
   EXPECT_NE(text.find("\xD0\xA0\xD0\xB0\xD1\x81\xD0\xBF\xD1\x80\xD0\xB5\xD0\xB4"), std::string::npos) << "title";
   EXPECT_NE(text.find("\xD0\xA7\xD0\xB0\xD1\x81\xD1\x82\xD0\xBE\xD1\x82\xD0\xB0"), std::string::npos) << "axis title";
-  EXPECT_NE(text.find("40-50%"), std::string::npos);
+  EXPECT_NE(text.find("50-60%"), std::string::npos);
   // The columns where the bitmap copy has them, within a pixel.
   auto bitmap = Picture(Korvex);
   std::map<std::string, Shape> clips;
@@ -200,15 +220,17 @@ TEST_F(ChartFormTest, TheMetafileCopyHoldsTheShapesAndTheRussianTitles) {
     ++columns;
     // The recording keeps what the clip cuts off in the bitmap: compare inside the plot.
     if (s.r > Korvex->PlotRect.right) continue;
-    const int cx = int((s.l + s.r) / 2), cy = int((s.t + s.b) / 2);
-    EXPECT_EQ(At(*bitmap, cx, cy), RGB(128, 128, 128));
-    EXPECT_NE(At(*bitmap, int(s.l) - 2, cy), RGB(128, 128, 128));
-    EXPECT_EQ(At(*bitmap, int(std::lround(s.l)), cy), RGB(128, 128, 128)) << s.l;
-    // The SVG's rectangle includes its one-pixel outline: the fill ends a pixel before its right.
-    EXPECT_EQ(At(*bitmap, int(std::lround(s.r)) - 2, cy), RGB(128, 128, 128)) << s.r;
-    EXPECT_NE(At(*bitmap, int(std::lround(s.r)) + 1, cy), RGB(128, 128, 128)) << s.r;
+    // The empty bar is one pixel high: drawn without a pen it fills nothing.
+    if (s.b - s.t < 2) continue;
+    const int cy = int((s.t + s.b) / 2), l = int(std::lround(s.l)), r = int(std::lround(s.r));
+    EXPECT_EQ(At(*bitmap, (l + r) / 2, cy), RGB(128, 128, 128));
+    // Without a pen a rectangle fills up to two pixels before its right edge.
+    EXPECT_NE(At(*bitmap, l - 1, cy), RGB(128, 128, 128)) << s.l;
+    EXPECT_EQ(At(*bitmap, l, cy), RGB(128, 128, 128)) << s.l;
+    EXPECT_EQ(At(*bitmap, r - 2, cy), RGB(128, 128, 128)) << s.r;
+    EXPECT_NE(At(*bitmap, r - 1, cy), RGB(128, 128, 128)) << s.r;
   }
-  EXPECT_EQ(columns, 9) << "one column per non-zero count";
+  EXPECT_EQ(columns, 10) << "one rectangle per bar";
 }
 
 TEST_F(ChartFormTest, AnEmptyPanelGivesAOneByOneMetafile) {

@@ -1,8 +1,10 @@
 #pragma once
 // The two charts of the measuring tool's results page as its main window's form describes them,
-// filled the way a measurement fills them, and a column series standing in for the bar series.
+// with their bar series, filled the way a measurement fills them; and a plain column series for
+// tests of the panel alone.
 #include <string>
 
+#include "chart/BarSeries.h"
 #include "chart/Chart.h"
 #include "chart/ChartSeries.h"
 #include "chart/ChartPalettes.h"
@@ -71,6 +73,15 @@ inline const char kResultsFormText[] =
     "    View3D = False\n"
     "    Color = clWhite\n"
     "    Constraints.MinHeight = 100\n"
+    "    object LevelBar: TBarSeries\n"
+    "      Marks.Visible = False\n"
+    "      SeriesColor = clGreen\n"
+    "      ShowInLegend = False\n"
+    "      BarPen.Visible = False\n"
+    "      BarWidthPercent = 100\n"
+    "      Dark3D = False\n"
+    "      MultiBar = mbStacked\n"
+    "    end\n"
     "  end\n"
     "  object KorvexChart: TChart\n"
     "    Left = 0\n"
@@ -100,6 +111,16 @@ inline const char kResultsFormText[] =
     "    Color = clWhite\n"
     "    Constraints.MinHeight = 200\n"
     "    ColorPaletteIndex = 11\n"
+    "    object KorvexBar: TBarSeries\n"
+    "      Marks.Font.Height = -9\n"
+    "      Marks.Font.Name = 'Tahoma'\n"
+    "      Marks.Style = smsValue\n"
+    "      SeriesColor = clGray\n"
+    "      ShowInLegend = False\n"
+    "      BarPen.Visible = False\n"
+    "      BarWidthPercent = 90\n"
+    "      Dark3D = False\n"
+    "    end\n"
     "  end\n"
     "end\n";
 
@@ -147,22 +168,17 @@ class ChartFormTest : public HeadlessFormsTest {
     PlotCanvasFinalization();
     PlotClearMessages();
   }
-  // The form with both charts, each with a stand-in series.
+  // The form with both charts and their bar series.
   void MakeForm() {
     Form = CreateForm<TResultsForm>(Application);
     Level = static_cast<TChart*>(Form->FindComponent("LevelChart"));
     Korvex = static_cast<TChart*>(Form->FindComponent("KorvexChart"));
-    LevelBar = new TColumnStandIn(Form);
-    LevelBar->SetSeriesColor(clGreen);
-    Level->AddSeries(LevelBar);
-    KorvexBar = new TColumnStandIn(Form);
-    KorvexBar->SetSeriesColor(clGray);
-    KorvexBar->HalfWidth = 15;
-    Korvex->AddSeries(KorvexBar);
+    LevelBar = static_cast<TBarSeries*>(Form->FindComponent("LevelBar"));
+    KorvexBar = static_cast<TBarSeries*>(Form->FindComponent("KorvexBar"));
   }
   TResultsForm* Form = nullptr;
   TChart* Level = nullptr;
   TChart* Korvex = nullptr;
-  TColumnStandIn* LevelBar = nullptr;
-  TColumnStandIn* KorvexBar = nullptr;
+  TBarSeries* LevelBar = nullptr;
+  TBarSeries* KorvexBar = nullptr;
 };
