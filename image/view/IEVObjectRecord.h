@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "image/model/IETypes.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/Graphics.h"
 #include "platform/rtl/EnumInfo.h"
 #include "platform/rtl/Exceptions.h"
@@ -137,6 +138,12 @@ class TIEVAttachedObject {
   virtual void LoadFromStream(TStream& Stream) = 0;
   virtual std::unique_ptr<TIEVAttachedObject> Clone() = 0;
   virtual void KeyDown(Word Key, Integer Shift) {}
+  // The mouse over a kind-12 object reaches its attached object (client coordinates).
+  virtual void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {}
+  virtual void MouseMove(TShiftState Shift, Integer X, Integer Y) {}
+  virtual void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {}
+  virtual void MouseEnter() {}
+  virtual void MouseLeave() {}
   virtual void Draw(TBitmap* Target, Integer X1, double ZoomX, double ZoomY, bool DrawingAlpha, Integer Y2,
                     Integer X2, Integer Y1) {}
   hobj Index() const { return FIndex; }

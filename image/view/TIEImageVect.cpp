@@ -1,7 +1,13 @@
 #include "image/view/TIEImageVect.h"
 
+#include "image/model/TIEMask.h"
 #include "image/view/IEVObjectGeometry.h"
+#include "image/view/TIEEdit.h"
+#include "platform/forms/Bitmap.h"
+#include "platform/forms/Canvas.h"
+#include "platform/rtl/MemoryStream.h"
 #include "platform/rtl/PropInfo.h"
+#include "platform/ui/Clipboard.h"
 
 DEFINE_METACLASS(TIEImageVect)
 
@@ -33,6 +39,9 @@ BEGIN_PUBLISHED_TABLE(TIEImageVect)
   Prop("ShareBitmaps", &Self::GetShareBitmaps, &Self::SetShareBitmaps).Default(true),
   Prop("ZoomObjectsWidth", &Self::GetZoomObjectsWidth, &Self::SetZoomObjectsWidth).Default(true),
   Prop("ObjAutoUndo", &Self::GetObjAutoUndo, &Self::SetObjAutoUndo).Default(false),
+  Prop("ObjUndoLimit", &Self::GetObjUndoLimit, &Self::SetObjUndoLimit).Default(1),
+  Prop("ObjUndoMode", &Self::GetObjUndoMode, &Self::SetObjUndoMode).Default(ieumSeparated),
+  Prop("SelectOnMouseDown", &Self::GetSelectOnMouseDown, &Self::SetSelectOnMouseDown).Default(true),
   StoreEvent("OnSelectObject", &TIEVObjectStore::OnSelectObject),
   StoreEvent("OnVectorialChanged", &TIEVObjectStore::OnVectorialChanged),
   StoreEvent("OnBeforeVectorialChanged", &TIEVObjectStore::OnBeforeVectorialChanged),
@@ -49,9 +58,25 @@ BEGIN_PUBLISHED_TABLE(TIEImageVect)
   StoreEvent("OnAfterDrawObject", &TIEVObjectStore::OnAfterDrawObject),
 END_PUBLISHED_TABLE
 
-TIEImageVect::TIEImageVect(TComponent* AOwner) : TIEImageView(AOwner) { UpdateUnitFactors(); }
+TIEImageVect::TIEImageVect(TComponent* AOwner) : TIEImageView(AOwner) {
+  // The hidden in-place editor, owned by the view (C++ builds the base first).
+  FTextEdit = new TIEEdit(this);
+  FTextEdit->SetVisible(false);
+  UpdateUnitFactors();
+  FHintFont = std::make_unique<TFont>();
+  FHintFont->SetColor(clBlack);
+  FHintFont->SetStyle(TFontStyles{fsBold});
+  FHintBrush = std::make_unique<TBrush>();
+  FHintBrush->SetColor(0x60FFFF);
+  FHintBrush->SetStyle(bsSolid);
+  FHintSave = std::make_unique<TBitmap>();
+}
 
-TIEImageVect::~TIEImageVect() = default;
+TIEImageVect::~TIEImageVect() {
+  CloseTextEditor();
+  FEditing = -1;
+  ClearObjUndo();
+}
 
 void TIEImageVect::ObjectsRepaint() {
   // Invalidate only: the back buffer is rendered once, at the next paint.
@@ -105,10 +130,6 @@ void TIEImageVect::SetMouseInteract(TIEMouseInteract Value) {
   CancelInteraction();
 }
 
-void TIEImageVect::CancelInteraction() {
-  // Creating by the mouse and the in-place editors come with the mouse and text code.
-}
-
 void TIEImageVect::SetMouseInteractVt(TIEVMouseModes Value) {
   CancelInteraction();
   if (Value == FMouseInteractVt) return;
@@ -131,7 +152,13 @@ void TIEImageVect::SetMouseInteractVt(TIEVMouseModes Value) {
     FMouseInteractVt = Value;
   }
   FLastMeasure = 0;
-  FMeasureHint = (FMouseInteractVt & (vmMeasureArea | vmMeasureLength)) != 0;
+  HideMeasureHint();
+  if (FMouseInteractVt & (vmMeasureArea | vmMeasureLength)) {
+    FMeasureHint = true;
+    ShowMeasureHint(ClientWidth() / 2, ClientHeight() / 2);
+  } else {
+    FMeasureHint = false;
+  }
   if ((old & vmEditPolyline) || chosen == vmEditPolyline) ObjectsRepaint();
 }
 
@@ -145,7 +172,22 @@ hobj TIEImageVect::FindObjectAtScreen(Integer X, Integer Y, double& Distance) {
   return FindObjectAt(XScr2Bmp(X), YScr2Bmp(Y), false, Distance);
 }
 
-TIEVPolygonSelection TIEImageVect::MeasuredSelection() { return TIEVPolygonSelection{}; }
+TIEVPolygonSelection TIEImageVect::MeasuredSelection() {
+  TIEVPolygonSelection s;
+  s.Points = GetPolySelPoints();
+  s.Count = GetPolySelCount();
+  s.Drawing = PolygonInProgress();
+  s.Mouse = TPoint{XScr2Bmp(CurrentPoint().x), YScr2Bmp(CurrentPoint().y)};
+  const TIEMask* m = SelectionMask();
+  if (m != nullptr && m->BitsPerPixel() == 1 && !m->IsEmpty()) {
+    const Integer x2 = std::min(m->X2, m->Width() - 1), y2 = std::min(m->Y2, m->Height() - 1);
+    for (Integer y = std::max(m->Y1, 0); y <= y2; ++y) {
+      const Byte* row = m->GetScanline(y);
+      for (Integer x = std::max(m->X1, 0); x <= x2; ++x) s.MaskPixels += (row[x >> 3] >> (7 - (x & 7))) & 1;
+    }
+  }
+  return s;
+}
 
 double TIEImageVect::SelectionLength() {
   return ::SelectionLength(MeasuredSelection(), FactorX(), FactorY());
@@ -154,8 +196,17 @@ double TIEImageVect::SelectionLength() {
 double TIEImageVect::SelectionArea() { return ::SelectionArea(MeasuredSelection(), FactorX(), FactorY()); }
 
 namespace {
+TIEVectUnitValues& UnitValues() {
+  static TIEVectUnitValues v;
+  return v;
+}
 void InitImageVectUnit() {
+  TIEVectUnitValues& v = UnitValues();
+  v.ClipboardFormat = RegisterClipboardFormat("ZUZARAD AVUV");
+  static constexpr char letters[12] = {'L', 'E', 'R', 'J', 'C', 'X', 'V', 'F', 'B', 'I', 'U', 'G'};
+  for (int i = 0; i < 12; ++i) v.MemoShortCuts[i] = ShortCut(static_cast<Word>(letters[i]), TShiftState{ssCtrl});
   RegisterClass(TIEImageVect::StaticClass());
+  RegisterClass(TIEEdit::StaticClass());
   IEVClearAttachedClasses();
 }
 void DoneImageVectUnit() {
@@ -163,5 +214,7 @@ void DoneImageVectUnit() {
   IEVClearAttachedClasses();
 }
 }  // namespace
+
+const TIEVectUnitValues& IEVectUnitValues() { return UnitValues(); }
 
 const TUnitStep ImageVectUnit{"image/view/vect", &InitImageVectUnit, &DoneImageVectUnit};

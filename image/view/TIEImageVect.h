@@ -8,6 +8,11 @@
 #include "image/view/base/IEViewServices.h"
 #include "platform/rtl/Startup.h"
 
+class TFont;
+class TBrush;
+class TMemoryStream;
+class TIEEdit;
+
 // TIEVMouseModes bits.
 enum : Cardinal {
   vmMeasureArea = 0x1, vmMeasureLength = 0x2, vmPutLine = 0x4, vmPutBox = 0x8, vmPutEllipse = 0x10,
@@ -16,6 +21,20 @@ enum : Cardinal {
   vmEditPolyline = 0x4000, vmDragOnly = 0x8000, vmPutAttached = 0x10000
 };
 using TIEVMouseModes = Cardinal;
+
+enum TIEVUndoMode : Byte { ieumSeparated = 0, ieumShared = 1 };
+DECLARE_ENUM_NAMES(TIEVUndoMode, "ieumSeparated", "ieumShared")
+
+// Unit-wide values of the vector view set at start-up.
+struct TIEVectUnitValues {
+  UINT ClipboardFormat = 0;  // "ZUZARAD AVUV": registered, never used for data
+  // The memo editor's shortcuts: align left, centre, right, justify, copy, cut, paste, font
+  // dialog, bold, italic, underline, colour dialog (Ctrl with the letter).
+  TShortCut MemoShortCuts[12]{};
+};
+const TIEVectUnitValues& IEVectUnitValues();
+enum TIEMemoShortCut { iesLeft, iesCenter, iesRight, iesJustify, iesCopy, iesCut, iesPaste, iesFont, iesBold,
+                       iesItalic, iesUnderline, iesBackColor };
 
 class TIEImageVect : public TIEImageView, public TIEVObjectStore, public TIEVectServices {
   DECLARE_METACLASS(TIEImageVect, TIEImageView)
@@ -34,8 +53,65 @@ class TIEImageVect : public TIEImageView, public TIEVObjectStore, public TIEVect
   TIEVMouseModes GetMouseInteractVt() const { return FMouseInteractVt; }
   void SetMouseInteractVt(TIEVMouseModes Value);
   void CancelInteraction() override;
-  // Measure hint state the vector modes switch (its drawing comes with the mouse code).
   bool MeasureHintShown() const { return FMeasureHint; }
+  void Update() override;
+  void ViewChange(Integer Change) override;
+
+  // ---- mouse interaction
+  void SelectObjectAt(TShiftState Shift, Integer X, Integer Y, bool AtMouseDown);
+  // Index in the selection of the first selected object with a grip or its body under the client
+  // point, Grip its part (1..9); -4 when none.
+  Integer ObjectGripAt(Integer X, Integer Y, Integer& Grip);
+  void SelectObjectsInBox(hobj hobj, Integer X1, Integer Y1, Integer X2, Integer Y2);
+  Integer PolylinePointAt(Integer X, Integer Y);
+  Integer PolylineSegmentAt(Integer X, Integer Y);
+  void ResizeObjectBy(hobj hobj, Integer DX1, Integer DY1, Integer DX2, Integer DY2, bool Keep, Integer Grip);
+  void MoveObjectBy(hobj hobj, Integer DX, Integer DY);
+  void ShowMeasureHint(Integer X, Integer Y);
+  void HideMeasureHint();
+  void MoveMeasureHint(Integer X, Integer Y);
+  // The kind being created (0 none) and the grip held by the gesture.
+  TIEVObjectKind CreatingKind() const { return FCreating; }
+  Integer GripHeld() const { return FGrip; }
+  TPoint MeasureHintPos() const { return FHintPos; }
+  double LastMeasure() const { return FLastMeasure; }
+  bool CenterNewObjects = false;
+  bool EditNewText = true;
+  bool SelectByRubberBand = true;
+  bool ObjectsMayLeaveImage = true;
+  bool NoClampToImage = false;
+  bool NoDblClickFinish = false;
+  // Only the grip at the centre of a selected object grabs its body.
+  bool CenterGripOnly = false;
+  TFont* HintFont() const { return FHintFont.get(); }
+  TBrush* HintBrush() const { return FHintBrush.get(); }
+
+  // Each also marks the gesture as one that changed the objects (its undo snapshot stays).
+  void DoVectorialChanged() override;
+  void DoVectorialChangedOnce() override;
+
+  // ---- in-place editing of texts and memos
+  void OpenTextEditor();
+  void CloseTextEditor();
+  virtual void UpdateTextEditor();
+  bool IsEditingText() const { return FEditing >= 0; }
+  hobj EditedObject() const { return FEditing; }
+  TIEEdit* TextEditor() const { return FTextEdit; }
+  TKeyEvent OnTextKeyDown;
+  TNotifyEvent OnActivateTextEdit, OnDeactivateTextEdit;
+
+  // ---- object undo
+  void SaveObjUndo() override;
+  void SaveObjUndoSeparated();
+  void PushObjUndo(std::unique_ptr<TMemoryStream> Stream);
+  void DropLastObjUndo();
+  void ClearObjUndo();
+  Integer ObjUndoCount() const { return static_cast<Integer>(FObjUndo.size()); }
+  TMemoryStream* ObjUndo(Integer Index) const { return FObjUndo[static_cast<std::size_t>(Index)].get(); }
+  TIEVUndoMode GetObjUndoMode() const { return FObjUndoMode; }
+  void SetObjUndoMode(TIEVUndoMode Value) { FObjUndoMode = Value; }
+  Integer GetObjUndoLimit() const { return ObjUndoLimit; }
+  void SetObjUndoLimit(Integer Value) { ObjUndoLimit = Value; }
 
   hobj FindObjectAtScreen(Integer X, Integer Y, double& Distance);
   // Length and area of the view's polygon selection in the current unit.
@@ -72,11 +148,19 @@ class TIEImageVect : public TIEImageView, public TIEVObjectStore, public TIEVect
   void SetZoomObjectsWidth(bool Value);
   bool GetObjAutoUndo() const { return ObjAutoUndo; }
   void SetObjAutoUndo(bool Value) { ObjAutoUndo = Value; }
+  bool GetSelectOnMouseDown() const { return SelectOnMouseDown; }
+  void SetSelectOnMouseDown(bool Value) { SelectOnMouseDown = Value; }
   bool SelectOnMouseDown = true;
   Integer ObjUndoLimit = 1;
   TResampleFilter BitmapResampleFilter = rfNone;
 
  protected:
+  hobj ObjectsEditedObject() const override { return FEditing; }
+  void Paint() override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void KeyDown(Word& Key, TShiftState Shift) override;
   void ObjectsRepaint() override;
   double ObjectsZoomX() const override { return GetZoomX() / 100.0; }
   double ObjectsZoomY() const override { return GetZoomY() / 100.0; }
@@ -94,9 +178,58 @@ class TIEImageVect : public TIEImageView, public TIEVObjectStore, public TIEVect
   virtual TIEVPolygonSelection MeasuredSelection();
 
  private:
+  DECLARE_MESSAGE_TABLE
+  void WMSize(TMessage& M);
+  void WMSetFocus(TMessage& M);
+  void WMKillFocus(TMessage& M);
+  void WMKeyDown(TMessage& M);
+  void WMGetDlgCode(TMessage& M);
+  // Mouse helpers.
+  TPoint ClampToImage(Integer X, Integer Y) const;
+  void DrawGripsOnControl();
+  void DeselectAllByUser(hobj Except);
+  void PressSelectMode(TShiftState Shift, Integer X, Integer Y);
+  void PressAngle(TShiftState Shift, Integer X, Integer Y);
+  void PressPolyline(TShiftState Shift, Integer X, Integer Y);
+  void DragCreating(TShiftState Shift, Integer X, Integer Y);
+  void DragGrip(TShiftState Shift, Integer X, Integer Y);
+  void DragPolylinePoint(Integer X, Integer Y);
+  void DragRubberBand(TShiftState Shift, Integer X, Integer Y);
+  void HoverWithoutCapture(TShiftState Shift, Integer X, Integer Y);
+  void ReleaseCreating();
+  void ReleaseEditPolyline(TShiftState Shift, Integer X, Integer Y);
+  TIEVAttachedObject* AttachedAt(Integer X, Integer Y, hobj& Handle);
+  void DrawMeasureHintBox(Integer& X, Integer& Y, const AnsiString& Text);
+  TPoint StepFromPress(Integer X, Integer Y);
+  void TextEditKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+  void TextEditChange(TObject* Sender);
+  double ZoomFactorX() const { return GetZoomX() / 100.0; }
+  double ZoomFactorY() const { return GetZoomY() / 100.0; }
+  TIEEdit* FTextEdit = nullptr;  // owned by the view as a component
+
   TIEVMouseModes FMouseInteractVt = 0;
   bool FMeasureHint = false;
   double FLastMeasure = 0;
+  TPoint FHintPos{};
+  std::unique_ptr<TBitmap> FHintSave;
+  std::unique_ptr<TFont> FHintFont;
+  std::unique_ptr<TBrush> FHintBrush;
+  TColor FHintColor1 = 0x808080, FHintColor2 = 0xFFFFFF;
+  TIEVObjectKind FCreating = iekNONE;
+  hobj FPolylineNew = -1, FAngleNew = -1;
+  TPoint FLastPolyPt{};
+  Integer FGrip = 0;
+  Integer FPolyPointHeld = -1, FPolySegHit = -1;
+  bool FGestureChanged = false;
+  bool FDeferredSel = false;
+  bool FDoubleFlag = false;
+  hobj FEditing = -1;
+  TPoint FRawMouse{};
+  TPoint FMoveAcc{};
+  bool FSomethingDrawn = false;
+  hobj FHovered = -1;
+  std::vector<std::unique_ptr<TMemoryStream>> FObjUndo, FObjUndoEvicted;
+  TIEVUndoMode FObjUndoMode = ieumSeparated;
 };
 
 // Registers the view's class for form descriptions and keeps the registry of attachable classes.

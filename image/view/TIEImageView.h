@@ -383,6 +383,10 @@ class TIEImageView : public TIEView, public TIEImageViewServices {
 
   // While a drawing of the current layer runs in DrawLayersTo.
   TIEBitmap* CurrentImage() const { return FIEBitmap; }
+  // The gesture's press point in the image area and its current point (client), which the vector
+  // view snaps and moves.
+  TPoint& PressPointRef() { return FPressImgPt; }
+  TPoint& CurrentPointRef() { return FCurPt; }
 
  private:
   // ---- messages

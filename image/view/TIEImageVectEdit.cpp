@@ -1,0 +1,233 @@
+// The vector view between its objects and the window: in-place editing of texts, keys, focus,
+// the window messages, and the undo snapshots of the objects.
+#include "image/view/TIEEdit.h"
+#include "image/view/TIEImageVect.h"
+#include "platform/forms/Canvas.h"
+#include "platform/forms/Messages.h"
+#include "image/model/IEGeometry.h"
+#include "platform/rtl/MemoryStream.h"
+#include "platform/rtl/Numbers.h"
+#include "platform/ui/VirtualKeys.h"
+#include "platform/ui/WinMessages.h"
+
+namespace {
+Integer Near(double V) { return static_cast<Integer>(Round(V)); }
+constexpr LRESULT kWantArrowsAndChars = 129;  // DLGC_WANTARROWS | DLGC_WANTCHARS
+}  // namespace
+
+BEGIN_MESSAGE_TABLE(TIEImageVect)
+  MESSAGE_HANDLER(WM_SIZE, &TIEImageVect::WMSize)
+  MESSAGE_HANDLER(WM_SETFOCUS, &TIEImageVect::WMSetFocus)
+  MESSAGE_HANDLER(WM_KILLFOCUS, &TIEImageVect::WMKillFocus)
+  MESSAGE_HANDLER(WM_KEYDOWN, &TIEImageVect::WMKeyDown)
+  MESSAGE_HANDLER(WM_GETDLGCODE, &TIEImageVect::WMGetDlgCode)
+END_MESSAGE_TABLE
+
+void TIEImageVect::DoVectorialChanged() {
+  FGestureChanged = true;
+  TIEVObjectStore::DoVectorialChanged();
+}
+
+void TIEImageVect::DoVectorialChangedOnce() {
+  FGestureChanged = true;
+  TIEVObjectStore::DoVectorialChangedOnce();
+}
+
+void TIEImageVect::CancelInteraction() {
+  if (FCreating != iekNONE || FPolylineNew >= 0 || FAngleNew >= 0) {
+    FCreating = iekNONE;
+    FPolylineNew = FAngleNew = -1;
+  }
+  const bool wasEditing = FEditing >= 0;
+  CloseTextEditor();
+  FEditing = -1;
+  if (wasEditing) ObjectsRepaint();
+}
+
+void TIEImageVect::Update() {
+  TIEImageView::Update();
+  UpdateTextEditor();
+}
+
+void TIEImageVect::ViewChange(Integer Change) {
+  TIEImageView::ViewChange(Change);
+  if (FEditing >= 0) UpdateTextEditor();
+}
+
+// ---- in-place editing ----
+
+void TIEImageVect::OpenTextEditor() {
+  TIEVObjRecord* r = FEditing >= 0 ? GetObjRecord(FEditing) : nullptr;
+  if (r == nullptr || !r->TextEditable || r->Kind != iekTEXT) {
+    FEditing = -1;
+    return;
+  }
+  if (r->Kind == iekTEXT) {
+    TIEEdit* e = FTextEdit;
+    e->SetParent(this);
+    e->SetBorderStyle(bsNone);
+    e->SetCtl3D(false);
+    UpdateTextEditor();
+    e->SetVisible(true);
+    if (e->CanFocus()) e->SetFocus();
+    e->OnKeyDown = [this](TObject* Sender, Word& Key, TShiftState Shift) { TextEditKeyDown(Sender, Key, Shift); };
+    e->OnChange = [this](TObject* Sender) { TextEditChange(Sender); };
+    e->SetText(r->Text.value_or(AnsiString()));
+    e->SetModified(false);
+  }
+  ObjectsRepaint();
+  if (OnActivateTextEdit) OnActivateTextEdit(this);
+}
+
+void TIEImageVect::UpdateTextEditor() {
+  TIEVObjRecord* r = FEditing >= 0 ? GetObjRecord(FEditing) : nullptr;
+  if (r == nullptr) return;
+  const Integer x1 = XBmp2Scr(r->X1), y1 = YBmp2Scr(r->Y1), x2 = XBmp2Scr(r->X2), y2 = YBmp2Scr(r->Y2);
+  if (r->Kind == iekTEXT) {
+    TIEEdit* e = FTextEdit;
+    e->SetBounds(x1, y1, x2 - x1, y2 - y1);
+    TFont* f = e->Font();
+    f->SetColor(r->PenColor);
+    e->SetColor(r->BrushStyle != bsSolid ? GetBackground() : r->BrushColor);
+    if (r->Font) {
+      f->SetName(r->Font->lfFaceName);
+      f->SetStyle(IELogFontStyles(&*r->Font));
+      f->SetHeight(r->Font->lfHeight == 0 ? y2 - y1 : Near(r->Font->lfHeight * ZoomFactorY()));
+    } else {
+      f->SetHeight(y2 - y1);
+    }
+  }
+}
+
+void TIEImageVect::CloseTextEditor() {
+  TIEVObjRecord* r = FEditing >= 0 ? GetObjRecord(FEditing) : nullptr;
+  if (r == nullptr) return;
+  const bool destroying = ComponentState().Contains(TComponentStateFlag::csDestroying);
+  if (r->Kind == iekTEXT) {
+    TIEEdit* e = FTextEdit;
+    r->Text = e->GetText();
+    if (!destroying && r->TextAutoSize) {
+      Canvas()->SetFont(e->Font());
+      r->X2 = r->X1 + Near(Canvas()->TextWidth(e->GetText()) / ZoomFactorX());
+    }
+    e->OnKeyDown = nullptr;
+    e->OnChange = nullptr;
+    e->SetVisible(false);
+  }
+  if (OnDeactivateTextEdit) OnDeactivateTextEdit(this);
+  if (!destroying && CanFocus()) SetFocus();
+  DoVectorialChanged();
+}
+
+void TIEImageVect::TextEditChange(TObject*) {
+  TIEVObjRecord* r = FEditing >= 0 ? GetObjRecord(FEditing) : nullptr;
+  if (r == nullptr || !r->TextAutoSize) return;
+  TIEEdit* e = FTextEdit;
+  Canvas()->SetFont(e->Font());
+  const Integer tw = Canvas()->TextWidth(e->GetText());
+  e->SetWidth(tw);
+  r->X2 = r->X1 + Near((tw + Canvas()->TextWidth("M")) / ZoomFactorX());
+  ObjectsRepaint();
+}
+
+void TIEImageVect::TextEditKeyDown(TObject* Sender, Word& Key, TShiftState Shift) {
+  if (OnTextKeyDown) OnTextKeyDown(Sender, Key, Shift);
+  if (Key == VK_RETURN) {
+    Key = 0;
+    CancelInteraction();
+    DoVectorialChanged();
+  } else if (Key == VK_ESCAPE) {
+    Key = 0;
+    SendMessage(FTextEdit->Handle(), WM_UNDO, 0, 0);
+    CancelInteraction();
+  }
+}
+
+// ---- keys and messages ----
+
+void TIEImageVect::KeyDown(Word& Key, TShiftState Shift) {
+  if (Key == VK_ESCAPE) {
+    CloseTextEditor();
+    FEditing = -1;
+  } else if (Key == VK_F1 + 1 && !SelectedObjects().empty()) {
+    const hobj h = SelectedObjects()[0];
+    const TIEVObjectKind k = ObjRecord(h).Kind;
+    if (k == iekTEXT || k == iekMEMO) {
+      FEditing = h;
+      OpenTextEditor();
+    }
+  }
+  TIEImageView::KeyDown(Key, Shift);
+}
+
+void TIEImageVect::WMKeyDown(TMessage& M) {
+  Inherited(TIEImageVect::StaticClass(), M);
+  if (SelectedObjects().size() != 1) return;
+  TIEVObjRecord& r = ObjRecord(SelectedObjects()[0]);
+  if (r.Kind == iekEXTENDED && r.Attached)
+    r.Attached->KeyDown(static_cast<Word>(M.WParam), static_cast<Integer>(KeyDataToShiftState(M.LParam).Bits()));
+}
+
+void TIEImageVect::WMGetDlgCode(TMessage& M) { M.Result = kWantArrowsAndChars; }
+
+void TIEImageVect::WMSize(TMessage& M) {
+  Inherited(TIEImageVect::StaticClass(), M);
+  CancelInteraction();
+  Invalidate();
+}
+
+void TIEImageVect::WMSetFocus(TMessage& M) {
+  Inherited(TIEImageVect::StaticClass(), M);
+  if (FEditing >= 0) {
+    TWinControl* editor = FTextEdit;
+    if (editor->GetVisible() && editor->CanFocus()) editor->SetFocus();
+  }
+  Invalidate();
+}
+
+void TIEImageVect::WMKillFocus(TMessage& M) {
+  Inherited(TIEImageVect::StaticClass(), M);
+  Invalidate();
+}
+
+// ---- object undo ----
+
+void TIEImageVect::SaveObjUndo() {
+  if (!ObjAutoUndo) return;
+  if (FObjUndoMode == ieumSeparated)
+    SaveObjUndoSeparated();
+  else
+    GetProc()->SaveUndo(ieuObject);
+}
+
+void TIEImageVect::SaveObjUndoSeparated() {
+  if (ObjUndoLimit == 0) return;
+  auto s = std::make_unique<TMemoryStream>();
+  SaveObjectsToStream(*s);
+  PushObjUndo(std::move(s));
+  if (OnSaveUndo()) OnSaveUndo()(this, ieuObject);
+}
+
+void TIEImageVect::PushObjUndo(std::unique_ptr<TMemoryStream> Stream) {
+  // The entries the limit pushes out are kept until the next push: a gesture that changed nothing
+  // drops its snapshot and gets them back, so it leaves the list as it was.
+  FObjUndoEvicted.clear();
+  while (!FObjUndo.empty() && static_cast<Integer>(FObjUndo.size()) >= ObjUndoLimit) {
+    FObjUndoEvicted.push_back(std::move(FObjUndo.front()));
+    FObjUndo.erase(FObjUndo.begin());
+  }
+  FObjUndo.push_back(std::move(Stream));
+}
+
+void TIEImageVect::DropLastObjUndo() {
+  if (FObjUndo.empty()) return;
+  FObjUndo.pop_back();
+  FObjUndo.insert(FObjUndo.begin(), std::make_move_iterator(FObjUndoEvicted.begin()),
+                  std::make_move_iterator(FObjUndoEvicted.end()));
+  FObjUndoEvicted.clear();
+}
+
+void TIEImageVect::ClearObjUndo() {
+  FObjUndo.clear();
+  FObjUndoEvicted.clear();
+}
