@@ -43,5 +43,8 @@ class TForm8 : public TForm {
   void Loaded() override;
 };
 
+// The dialog the program made at start-up.
+extern TForm8* Form8;
+
 // Registers the dialog's class and its embedded description.
 extern const TUnitStep Form8Unit;

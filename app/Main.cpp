@@ -1,17 +1,19 @@
-#include <cstdio>
-
+#include "app/Form8.h"
+#include "app/MainForm.h"
 #include "app/Units.h"
-#include "platform/rtl/Exceptions.h"
+#include "platform/host/DesktopHost.h"
+#include "platform/rtl/CodePage.h"
 
 int main() {
-  try {
-    TStartupList units = ProgramUnits();
-    units.Initialize();
-    // The main window and its message loop run here once the form framework stands.
-    units.Finalize();
-    return 0;
-  } catch (const Exception& e) {
-    std::fprintf(stderr, "%s: %s\n", e.ClassName().c_str(), e.Message().c_str());
-    return 1;
-  }
+  // A real window when a display exists; the host outlives every window.
+  const auto host = CreateDesktopHost();
+  TStartupList units = ProgramUnits();
+  return ProgramMain(units, [] {
+    Application->Initialize();
+    Application->SetTitle("ВЛЕТ: Вирельность"_cp1251);
+    TForm1* form1 = nullptr;
+    Application->CreateForm(form1);
+    Application->CreateForm(Form8);
+    Application->Run();
+  });
 }

@@ -1,6 +1,7 @@
 #include "app/Units.h"
 
 #include "app/Form8.h"
+#include "app/MainForm.h"
 #include "chart/ChartUnits.h"
 #include "controls/framework/FrameworkUnits.h"
 #include "image/codecs/gif/GifCodecUnit.h"
@@ -14,7 +15,7 @@
 #include "platform/forms/Forms.h"
 
 TStartupList ProgramUnits() {
-  // Lowest layers first; the libraries' steps join here as they are built. The control library
+  // Lowest layers first, the main window's unit last. The control library
   // loads its cursors into the screen, so the form framework starts before it.
   return TStartupList{ImageModelUnit,
                       IOParamsUnit,
@@ -42,5 +43,6 @@ TStartupList ProgramUnits() {
                       uxDesktopCompositionUnit,
                       uiBrushCacheUnit,
                       uiSplitterUnit,
-                      Form8Unit};
+                      Form8Unit,
+                      MainFormUnit};
 }

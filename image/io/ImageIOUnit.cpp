@@ -1,5 +1,18 @@
 #include "image/io/ImageIOUnit.h"
 
 #include "image/io/IEFormatRegistry.h"
+#include "image/io/TIEImageIO.h"
 
-const TUnitStep ImageIOUnit{"image/io", &BuildFormatRegistry, &FreeFormatRegistry};
+namespace {
+// The format registry, and the component's class for the forms that hold one.
+void InitImageIO() {
+  BuildFormatRegistry();
+  RegisterClass(TIEImageIO::StaticClass());
+}
+void DoneImageIO() {
+  UnRegisterClass(TIEImageIO::StaticClass());
+  FreeFormatRegistry();
+}
+}  // namespace
+
+const TUnitStep ImageIOUnit{"image/io", &InitImageIO, &DoneImageIO};

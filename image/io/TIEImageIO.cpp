@@ -1,10 +1,27 @@
 #include "image/io/TIEImageIO.h"
 
 #include "platform/forms/ExtCtrls.h"
+#include "platform/rtl/PropInfo.h"
 #include "platform/ui/WinUser.h"
 
 DEFINE_METACLASS(TIEImageIO)
 DEFINE_METACLASS(TIOPrintPreviewParams)
+
+BEGIN_PUBLISHED_TABLE(TIEImageIO)
+  Prop("AttachedIEImage", &Self::AttachedIEImage, &Self::SetAttachedIEImage),
+  Prop("AttachedTImage", &Self::AttachedTImage, &Self::SetAttachedTImage),
+  Prop("Background", &Self::GetBackground, &Self::SetBackground).Default(0).WithIdents(ColorIdents()),
+  Prop("MsgLanguage", &Self::MsgLanguage).Default(msSystem),
+  Prop("SimplifiedParamsDialogs", &Self::SimplifiedParamsDialogs).Default(true),
+  Prop("StreamHeaders", &Self::StreamHeaders).Default(false),
+  Prop("AutoAdjustDPI", &Self::AutoAdjustDPI).Default(false),
+  Prop("FilteredAdjustDPI", &Self::FilteredAdjustDPI).Default(false),
+  Prop("OnProgress", &Self::OnProgress),
+  Prop("OnFinishWork", &Self::OnFinishWork),
+  Prop("OnAcquireBitmap", &Self::OnAcquireBitmap),
+  Prop("OnIOPreview", &Self::OnIOPreview),
+  Prop("OnDoPreviews", &Self::OnDoPreviews),
+END_PUBLISHED_TABLE
 
 namespace {
 // Messages the DirectShow object sends to the view's window: a new frame, a graph event.

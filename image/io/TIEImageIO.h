@@ -55,6 +55,7 @@ extern std::function<bool(TIEPreviewsRequest& Request)> IEShowPreviewsDialog;
 
 class TIEImageIO : public TComponent, public TIOParamsOwner {
   DECLARE_METACLASS(TIEImageIO, TComponent)
+  DECLARE_PUBLISHED_TABLE
  public:
   explicit TIEImageIO(TComponent* AOwner);
   ~TIEImageIO() override;

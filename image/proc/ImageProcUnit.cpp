@@ -1,6 +1,7 @@
 #include "image/proc/ImageProcUnit.h"
 
 #include "image/proc/IEConvolve.h"
+#include "image/proc/TIEImageProc.h"
 #include "platform/ui/Clipboard.h"
 
 namespace {
@@ -9,8 +10,12 @@ UINT RawFormat = 0;
 void InitializeImageProc() {
   IEInitFilterPresets();
   RawFormat = RegisterClipboardFormat("IEIMAGE RAW FORMAT");
+  RegisterClass(TIEImageProc::StaticClass());
 }
-void FinalizeImageProc() { IEFreeFilterPresets(); }
+void FinalizeImageProc() {
+  UnRegisterClass(TIEImageProc::StaticClass());
+  IEFreeFilterPresets();
+}
 }  // namespace
 
 UINT IERAWCLIPFORMAT() {

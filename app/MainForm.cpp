@@ -1,0 +1,253 @@
+#include "app/MainForm.h"
+
+#include "app/AppResources.h"
+#include "app/Form8.h"
+#include "chart/Chart.h"
+#include "chart/ChartSeries.h"
+#include "controls/framework/Splitter.h"
+#include "image/io/TIEImageIO.h"
+#include "image/proc/TIEImageProc.h"
+#include "image/view/TIEImageVect.h"
+#include "platform/forms/BitBtn.h"
+#include "platform/forms/Edit.h"
+#include "platform/forms/FileDialogs.h"
+#include "platform/forms/GroupBox.h"
+#include "platform/forms/Label.h"
+#include "platform/forms/Memo.h"
+#include "platform/forms/Menus.h"
+#include "platform/forms/PageControl.h"
+#include "platform/forms/Panel.h"
+#include "platform/forms/ProgressBar.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/PropInfo.h"
+#include "platform/ui/SystemMetrics.h"
+
+
+DEFINE_METACLASS(TForm1)
+
+BEGIN_PUBLISHED_TABLE(TForm1)
+PUBLISHED_METHODS
+  Method("FormCreate", &Self::FormCreate),
+  Method("FormCloseQuery", &Self::FormCloseQuery),
+  Method("IO1Progress", &Self::IO1Progress),
+  Method("DstProcProgress", &Self::DstProcProgress),
+  Method("IO1FinishWork", &Self::IO1FinishWork),
+  Method("DstProcFinishWork", &Self::DstProcFinishWork),
+  Method("SrcImageFinishWork", &Self::SrcImageFinishWork),
+  Method("AppEventsHint", &Self::AppEventsHint),
+  Method("AppEventsIdle", &Self::AppEventsIdle),
+  Method("AppEventsShortCut", &Self::AppEventsShortCut),
+  Method("BOpenImageClick", &Self::BOpenImageClick),
+  Method("Button2Click", &Self::Button2Click),
+  Method("BApplyClick", &Self::BApplyClick),
+  Method("SrcImageViewChange", &Self::SrcImageViewChange),
+  Method("DstImageViewChange", &Self::DstImageViewChange),
+  Method("DstImageObjectDblClick", &Self::DstImageObjectDblClick),
+  Method("N1001Click", &Self::N1001Click),
+  Method("N1Click", &Self::N1Click),
+  Method("N3Click", &Self::N3Click),
+  Method("N4Click", &Self::N4Click),
+  Method("EMF1Click", &Self::EMF1Click),
+  Method("MenuItem1Click", &Self::MenuItem1Click),
+  Method("MenuItem2Click", &Self::MenuItem2Click),
+  Method("N5Click", &Self::N5Click),
+  Method("N7Click", &Self::N7Click),
+END_PUBLISHED_TABLE
+
+TKernels& KernelLists() {
+  static TKernels lists;
+  return lists;
+}
+
+namespace {
+// A field bound to the described component of that name; a description without it is damaged.
+template <class T>
+void Bind(TForm1& Form, T*& Field, const char* Name) {
+  Field = dynamic_cast<T*>(Form.FindComponent(Name));
+  if (Field == nullptr) throw EComponentError(AnsiString("TForm1: the description has no ") + Name);
+}
+}  // namespace
+
+void TForm1::Loaded() {
+  TForm::Loaded();
+  Bind(*this, Label6, "Label6");
+  Bind(*this, MainToolbarPanel, "MainToolbarPanel");
+  Bind(*this, MainButtonsPanel, "MainButtonsPanel");
+  Bind(*this, BOpen, "BOpen");
+  Bind(*this, BStart, "BStart");
+  Bind(*this, BitBtn1, "BitBtn1");
+  Bind(*this, PageControl1, "PageControl1");
+  Bind(*this, TabSheet1, "TabSheet1");
+  Bind(*this, StatusLabel, "StatusLabel");
+  Bind(*this, ProgressBar1, "ProgressBar1");
+  Bind(*this, Pages, "Pages");
+  Bind(*this, SrcPage, "SrcPage");
+  Bind(*this, SrcImage, "SrcImage");
+  Bind(*this, DstPage, "DstPage");
+  Bind(*this, DstImage, "DstImage");
+  Bind(*this, ResPage, "ResPage");
+  Bind(*this, Panel1, "Panel1");
+  Bind(*this, LevelChart, "LevelChart");
+  Bind(*this, KorvexChart, "KorvexChart");
+  // The bar series join the description once the chart library has them.
+  LevelBar = dynamic_cast<TChartSeries*>(FindComponent("LevelBar"));
+  KorvexBar = dynamic_cast<TChartSeries*>(FindComponent("KorvexBar"));
+  Bind(*this, uiSplitter2, "uiSplitter2");
+  Bind(*this, Panel2, "Panel2");
+  Bind(*this, Memo1, "Memo1");
+  Bind(*this, GroupBox1, "GroupBox1");
+  Bind(*this, MuchValue, "MuchValue");
+  Bind(*this, StekValue, "StekValue");
+  Bind(*this, BApply, "BApply");
+  Bind(*this, uiSplitter1, "uiSplitter1");
+  Bind(*this, IO1, "IO1");
+  Bind(*this, DstProc, "DstProc");
+  Bind(*this, AppEvents, "AppEvents");
+  Bind(*this, PopupMenu1, "PopupMenu1");
+  Bind(*this, N1001, "N1001");
+  Bind(*this, N1, "N1");
+  Bind(*this, N3, "N3");
+  Bind(*this, N5, "N5");
+  Bind(*this, N7, "N7");
+  Bind(*this, SrcProc, "SrcProc");
+  Bind(*this, PopupMenu2, "PopupMenu2");
+  Bind(*this, PopupMenu3, "PopupMenu3");
+  Bind(*this, OpenImageDialog, "OpenImageDialog");
+}
+
+void TForm1::FormCreate(TObject*) {
+  SrcImage->Blank();
+  SrcImage->SetAutoCursors(false);
+  DstImage->Blank();
+  DstImage->SetAutoCursors(false);
+  DstImage->SetMouseInteractVt(vmSelectObject);
+  DstImage->GripSize = 4;
+  DstImage->GripBrushColor = clWhite;
+  DstImage->SetSelColor1(clWhite);
+  DstImage->SetSelColor2(clWhite);
+  Pages->SetActivePageIndex(0);
+  AbortFlag = false;
+}
+
+// ---- the conventions of the long routines
+
+Integer ShowMessageDialog(const AnsiString& Msg, const AnsiString& Caption, TMsgDlgType DlgType) {
+  TForm* dialog = CreateMessageDialog(Msg, DlgType, TMsgDlgButtons{mbOK});
+  dialog->SetPosition(poMainFormCenter);
+  dialog->SetCaption(Caption);
+  dialog->SetBorderStyle(bsDialog);
+  dialog->SetBorderIcons(TBorderIcons{});
+  if (DlgType == mtError) MessageBeep(0);
+  Integer result = mrNone;
+  try {
+    result = dialog->ShowModal();
+  } catch (...) {
+    delete dialog;
+    throw;
+  }
+  delete dialog;
+  return result;
+}
+
+void TForm1::SetStatus(const AnsiString& Text) {
+  StatusLabel->SetCaption(Text);
+  Application->ProcessMessages();
+}
+
+void TForm1::BusyBegin() {
+  FBusy = true;
+  ProgressBar1->SetPosition(0);
+  StatusLabel->SetCaption("");
+  Screen->SetCursor(crHourGlass);
+}
+
+void TForm1::BusyEnd() {
+  ProgressBar1->SetPosition(0);
+  StatusLabel->SetCaption("");
+  Screen->SetCursor(crDefault);
+  FBusy = false;
+  // A close asked for during the routine happens now that its views are free.
+  if (FCloseWhenIdle) {
+    FCloseWhenIdle = false;
+    PostMessage(Handle(), WM_CLOSE, 0, 0);
+  }
+}
+
+void TForm1::SaveUndo(const AnsiString& Caption) {
+  SetStatus("Сохранение данных для отмены преобразования..."_cp1251);
+  DstProc->SaveUndoWithCaption(Caption, ieuImage);
+}
+
+void TForm1::IO1Progress(TObject*, Integer Percent) {
+  ProgressBar1->SetPosition(Percent);
+  Application->ProcessMessages();
+}
+
+void TForm1::DstProcProgress(TObject*, Integer Percent) {
+  Application->ProcessMessages();
+  ProgressBar1->SetPosition(Percent);
+}
+
+void TForm1::FinishFinishWork() {
+  ProgressBar1->SetPosition(0);
+  Application->ProcessMessages();
+}
+void TForm1::IO1FinishWork(TObject*) { FinishFinishWork(); }
+void TForm1::DstProcFinishWork(TObject*) { FinishFinishWork(); }
+void TForm1::SrcImageFinishWork(TObject*) { FinishFinishWork(); }
+
+// The long part of a hint "short|long"; a hint without a bar is both.
+void TForm1::AppEventsHint(TObject*) {
+  const AnsiString hint = Application->Hint();
+  const auto bar = hint.find('|');
+  StatusLabel->SetCaption(bar == AnsiString::npos ? hint : hint.substr(bar + 1));
+}
+
+void TForm1::AppEventsIdle(TObject*, bool& Done) {
+  AbortFlag = false;
+  Done = true;
+}
+
+void TForm1::AppEventsShortCut(TWMKey& Msg, bool&) {
+  if (Msg.CharCode == 27) {
+    IO1->Aborting = true;
+    AbortFlag = true;
+  }
+}
+
+// ---- closing
+
+void TForm1::FormCloseQuery(TObject*, bool& CanClose) {
+  AbortFlag = true;
+  if (FBusy) {
+    // The running routine still uses the views: it stops at its next test of the flag, and the
+    // window closes once it has returned.
+    FCloseWhenIdle = true;
+    CanClose = false;
+    return;
+  }
+  SetStatus("Удаление данных операций отмены преобразований..."_cp1251);
+  DstProc->ClearRedoList();
+  DstProc->ClearUndoList();
+  SetStatus("Закрытие изображение и освобождение памяти..."_cp1251);
+  SrcImage->Deselect();
+  SrcImage->Blank();
+  DstImage->Blank();
+  Screen->SetCursor(crHourGlass);
+  Application->ProcessMessages();
+  Screen->SetCursor(crDefault);
+}
+
+namespace {
+void InitMainFormUnit() {
+  EnsureAppResources();
+  RegisterClass(TForm1::StaticClass());
+}
+void DoneMainFormUnit() {
+  UnRegisterClass(TForm1::StaticClass());
+  KernelLists().Clear();
+}
+}  // namespace
+
+const TUnitStep MainFormUnit{"app: main window", &InitMainFormUnit, &DoneMainFormUnit};

@@ -1,0 +1,158 @@
+#pragma once
+// The main window "ВЕЛТ: Вирельность": the source image and the result view with the kernel
+// outlines, the report with the classification limits, the brightness and distribution charts,
+// the status line and progress bar of the long routines. Built from its embedded description;
+// everything the operator does starts in one of its handlers.
+#include "app/measure/Measurement.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Messages.h"
+#include "platform/rtl/Startup.h"
+
+class TLabel;
+class TPanel;
+class TBitBtn;
+class TPageControl;
+class TTabSheet;
+class TProgressBar;
+class TMemo;
+class TGroupBox;
+class TEdit;
+class TImageList;
+class TPopupMenu;
+class TMenuItem;
+class TXPManifest;
+class TOpenDialog;
+class TIEImageView;
+class TIEImageVect;
+class TIEImageIO;
+class TIEImageProc;
+class TChart;
+class TChartSeries;
+class TuiSplitter;
+
+class TForm1 : public TForm {
+  DECLARE_METACLASS(TForm1, TForm)
+  DECLARE_PUBLISHED_TABLE
+ public:
+  explicit TForm1(TComponent* AOwner) : TForm(AOwner) {}
+
+  // The form's components, found by name once the description is read (owned by the form).
+  TLabel* Label6 = nullptr;
+  TPanel* MainToolbarPanel = nullptr;
+  TPanel* MainButtonsPanel = nullptr;
+  TBitBtn* BOpen = nullptr;
+  TBitBtn* BStart = nullptr;
+  TBitBtn* BitBtn1 = nullptr;
+  TPageControl* PageControl1 = nullptr;
+  TTabSheet* TabSheet1 = nullptr;
+  TLabel* StatusLabel = nullptr;
+  TProgressBar* ProgressBar1 = nullptr;
+  TPageControl* Pages = nullptr;
+  TTabSheet* SrcPage = nullptr;
+  TIEImageView* SrcImage = nullptr;
+  TTabSheet* DstPage = nullptr;
+  TIEImageVect* DstImage = nullptr;
+  TTabSheet* ResPage = nullptr;
+  TPanel* Panel1 = nullptr;
+  TChart* LevelChart = nullptr;
+  TChartSeries* LevelBar = nullptr;   // nullptr while the description holds no bar series
+  TChart* KorvexChart = nullptr;
+  TChartSeries* KorvexBar = nullptr;
+  TuiSplitter* uiSplitter2 = nullptr;
+  TPanel* Panel2 = nullptr;
+  TMemo* Memo1 = nullptr;
+  TGroupBox* GroupBox1 = nullptr;
+  TEdit* MuchValue = nullptr;
+  TEdit* StekValue = nullptr;
+  TBitBtn* BApply = nullptr;
+  TuiSplitter* uiSplitter1 = nullptr;
+  TIEImageIO* IO1 = nullptr;
+  TIEImageProc* DstProc = nullptr;
+  TApplicationEvents* AppEvents = nullptr;
+  TPopupMenu* PopupMenu1 = nullptr;
+  TMenuItem* N1001 = nullptr;
+  TMenuItem* N1 = nullptr;
+  TMenuItem* N3 = nullptr;
+  TMenuItem* N5 = nullptr;
+  TMenuItem* N7 = nullptr;
+  TIEImageProc* SrcProc = nullptr;
+  TPopupMenu* PopupMenu2 = nullptr;
+  TPopupMenu* PopupMenu3 = nullptr;
+  TOpenDialog* OpenImageDialog = nullptr;
+
+  // The file last opened successfully (host file name); empty until then.
+  AnsiString ImageFileName;
+  // A request to stop the running long routine: Esc and closing raise it, the idle step clears it.
+  bool AbortFlag = false;
+
+  // ---- the conventions of the long routines
+  void SetStatus(const AnsiString& Text);
+  void BusyBegin();
+  void BusyEnd();
+  void SaveUndo(const AnsiString& Caption);
+  // True between BusyBegin and BusyEnd: the commands that would touch the views in use do nothing.
+  bool Busy() const { return FBusy; }
+
+  // ---- the roads
+  void OpenImage(const AnsiString& FileName);
+  void WriteReport();
+  void AddKernelOutlines(const TKernels& Kernels);
+  // The last measurement: thresholds, chart points, report lines (its kernels moved to the unit's
+  // lists, KernelLists()).
+  const TMeasurement& LastMeasurement() const { return FResults; }
+
+  // ---- event handlers, bound by name
+  void FormCreate(TObject* Sender);
+  void FormCloseQuery(TObject* Sender, bool& CanClose);
+  void IO1Progress(TObject* Sender, Integer Percent);
+  void DstProcProgress(TObject* Sender, Integer Percent);
+  void IO1FinishWork(TObject* Sender);
+  void DstProcFinishWork(TObject* Sender);
+  void SrcImageFinishWork(TObject* Sender);
+  void AppEventsHint(TObject* Sender);
+  void AppEventsIdle(TObject* Sender, bool& Done);
+  void AppEventsShortCut(TWMKey& Msg, bool& Handled);
+  void BOpenImageClick(TObject* Sender);
+  void Button2Click(TObject* Sender);
+  void BApplyClick(TObject* Sender);
+  void SrcImageViewChange(TObject* Sender, Integer Change);
+  void DstImageViewChange(TObject* Sender, Integer Change);
+  void DstImageObjectDblClick(TObject* Sender, Integer hobj);
+  void N1001Click(TObject* Sender);
+  void N1Click(TObject* Sender);
+  void N3Click(TObject* Sender);
+  void N4Click(TObject* Sender);
+  void EMF1Click(TObject* Sender);
+  void MenuItem1Click(TObject* Sender);
+  void MenuItem2Click(TObject* Sender);
+  void N5Click(TObject* Sender);
+  void N7Click(TObject* Sender);
+
+ protected:
+  void Loaded() override;
+
+ private:
+  void FinishFinishWork();
+  // The objects file beside the opened image.
+  AnsiString ObjectsFileName() const;
+  void ViewChanged(TIEImageView* From, TIEImageView* To);
+  // Fills a chart's bar series with the points of a measurement and its title with the data's.
+  void ShowChart(TChart* Chart, TChartSeries* Series, const TChartData& Data);
+
+  friend class TMainFormHost;
+  bool FBusy = false;
+  bool FCloseWhenIdle = false;  // a close asked for while busy, done once the routine returns
+  TMeasurement FResults;
+};
+
+// The application's message box: the platform's message dialog centred on the main form with the
+// dialog border, no border icons and Caption; an error sounds the default beep first.
+Integer ShowMessageDialog(const AnsiString& Msg, const AnsiString& Caption, TMsgDlgType DlgType);
+
+// The measured kernels of the last measurement, entry i of both lists describing kernel i: the
+// report and the outlines read them. Emptied by every measurement, every open and at program end.
+TKernels& KernelLists();
+
+// Registers the main window's class and the classes its description names, with its description.
+extern const TUnitStep MainFormUnit;

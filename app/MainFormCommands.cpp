@@ -1,0 +1,58 @@
+// The views in step, the zoom and copy commands of the pop-up menus, and the objects file.
+#include "app/MainForm.h"
+#include "chart/Chart.h"
+#include "image/proc/TIEImageProc.h"
+#include "image/view/TIEImageVect.h"
+#include "platform/forms/PageControl.h"
+#include "platform/rtl/FileUtils.h"
+
+void TForm1::ViewChanged(TIEImageView* From, TIEImageView* To) {
+  // The setters ignore unchanged values, so the exchange back ends at once.
+  To->SetZoom(From->GetZoom());
+  To->SetViewX(From->GetViewX());
+  To->SetViewY(From->GetViewY());
+}
+void TForm1::SrcImageViewChange(TObject*, Integer) { ViewChanged(SrcImage, DstImage); }
+void TForm1::DstImageViewChange(TObject*, Integer) { ViewChanged(DstImage, SrcImage); }
+
+void TForm1::N1001Click(TObject*) { SrcImage->SetZoom(100); }
+void TForm1::N1Click(TObject*) { SrcImage->Fit(); }
+
+void TForm1::N3Click(TObject*) {
+  if (FBusy) return;
+  switch (Pages->ActivePageIndex()) {
+    case 0: SrcProc->CopyImageToClipboard(true); break;
+    case 1: DstProc->CopyImageToClipboard(true); break;
+    default: break;  // the results page has nothing to copy
+  }
+}
+
+void TForm1::N4Click(TObject*) {
+  if (!FBusy) LevelChart->CopyAsBitmap();
+}
+void TForm1::EMF1Click(TObject*) {
+  if (!FBusy) LevelChart->CopyAsMetafile(true);
+}
+void TForm1::MenuItem1Click(TObject*) {
+  if (!FBusy) KorvexChart->CopyAsBitmap();
+}
+void TForm1::MenuItem2Click(TObject*) {
+  if (!FBusy) KorvexChart->CopyAsMetafile(true);
+}
+
+AnsiString TForm1::ObjectsFileName() const { return ChangeFileExt(ImageFileName, ".korvex"); }
+
+void TForm1::N5Click(TObject*) {
+  // Without an opened image there is no name to save under, and without a result there is nothing
+  // to save: a saved file is never replaced by a blank one.
+  if (FBusy || ImageFileName.empty() || DstImage->IsEmpty()) return;
+  DstImage->SaveAllToFile(ObjectsFileName(), 8);
+}
+
+void TForm1::N7Click(TObject*) {
+  if (FBusy) return;
+  Pages->SetActivePageIndex(1);
+  if (ImageFileName.empty()) return;
+  const AnsiString name = ObjectsFileName();
+  if (FileExists(name)) DstImage->LoadAllFromFile(name);
+}

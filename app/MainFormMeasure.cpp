@@ -1,0 +1,163 @@
+// "Измерить": the measurement routine run with the main window as its host, the result view and
+// its processing component standing for the routine's view and undo; the report, the outlines and
+// the outline message read the kernel lists it leaves.
+#include "app/BusyScope.h"
+#include "app/Form8.h"
+#include "app/MainForm.h"
+#include "chart/Chart.h"
+#include "image/io/TIEImageIO.h"
+#include "image/proc/TIEImageProc.h"
+#include "image/view/TIEImageVect.h"
+#include "platform/forms/Edit.h"
+#include "platform/forms/Memo.h"
+#include "platform/forms/PageControl.h"
+#include "platform/forms/ProgressBar.h"
+
+// The window as the measurement's host.
+class TMainFormHost : public TMeasureHost {
+ public:
+  explicit TMainFormHost(TForm1& Form) : F(Form) {}
+  void Progress(int Percent) override { F.ProgressBar1->SetPosition(Percent); }
+  void ProcessMessages() override { Application->ProcessMessages(); }
+  bool AbortFlag() const override { return F.AbortFlag; }
+  void SetStatus(const AnsiString& Text) override { F.SetStatus(Text); }
+  void ClearResults() override {
+    F.ShowChart(F.KorvexChart, F.KorvexBar, TChartData{});
+    F.Memo1->Lines()->Clear();
+  }
+  void ShowResultPage() override { F.Pages->SetActivePageIndex(1); }
+  void Minimum(TIEBitmap&, Integer Size) override { F.DstProc->Minimum(Size); }
+  void ShowLevelChart(const TChartData& Chart) override { F.ShowChart(F.LevelChart, F.LevelBar, Chart); }
+  void ReadReportSettings(TReportSettings& Settings) override { ReadSettings(F, Settings); }
+  void ShowReport(const std::vector<AnsiString>& Lines) override { ShowLines(F, Lines); }
+  void ShowDistribution(const TChartData& Chart) override { F.ShowChart(F.KorvexChart, F.KorvexBar, Chart); }
+  void AddKernelOutlines(const TKernels& Kernels) override { F.AddKernelOutlines(Kernels); }
+
+  // The report's settings as they stand: the limits as typed and the dialog's choices.
+  static void ReadSettings(TForm1& F, TReportSettings& Settings) {
+    Settings.ImageFileName = F.ImageFileName;
+    Settings.MuchText = F.MuchValue->GetText();
+    Settings.StekText = F.StekValue->GetText();
+    Form8->ReadReportSettings(Settings);
+  }
+  static void ShowLines(TForm1& F, const std::vector<AnsiString>& Lines) {
+    TStrings* memo = F.Memo1->Lines();
+    memo->Clear();
+    for (const AnsiString& line : Lines) memo->Add(line);
+  }
+
+ private:
+  TForm1& F;
+};
+
+namespace {
+// The result view with the source view it copies from.
+class TWindowResultView : public TResultView {
+ public:
+  TWindowResultView(TIEImageVect& View, TIEImageView& Source) : V(View), S(Source) {}
+  TIEBitmap& Image() override { return *V.GetIEBitmap(); }
+  TIEMask& SelectionMask() override { return *V.SelectionMask(); }
+  void Clear() override {
+    V.Blank();
+    V.RemoveAllObjects();
+  }
+  // The view takes the source view's image with its resolution and background.
+  void Assign(TIEBitmap& Source) override {
+    if (&Source == S.GetIEBitmap())
+      V.Assign(&S);
+    else
+      V.GetIEBitmap()->Assign(Source);
+    V.Update();
+  }
+  void EndSelect() override { V.EndSelect(); }
+  void Deselect() override { V.Deselect(); }
+  void SaveSelectionToStream(TStream& Stream) override { V.SaveSelectionToStream(Stream); }
+  void LoadSelectionFromStream(TStream& Stream) override { V.LoadSelectionFromStream(Stream, 1); }
+  void LockUpdate() override { V.LockUpdate(); }
+  void UnlockUpdate() override { V.UnlockUpdate(); }
+  void Update() override { V.Update(); }
+
+ private:
+  TIEImageVect& V;
+  TIEImageView& S;
+};
+
+// The snapshots of the processing component attached to the result view.
+class TProcUndo : public TMeasureUndo {
+ public:
+  explicit TProcUndo(TIEImageProc& Proc) : P(Proc) {}
+  void SaveUndo(const AnsiString& Caption) override { P.SaveUndoWithCaption(Caption, ieuImage); }
+  void Undo() override { P.Undo(); }
+
+ private:
+  TIEImageProc& P;
+};
+}  // namespace
+
+void TForm1::Button2Click(TObject*) {
+  // Nothing to measure while the source view is empty (before the first open, or after a load
+  // that left it blank).
+  if (FBusy || SrcImage->IsEmpty()) return;
+  if (Form8->ShowModal() != mrOk) return;
+  TBusyScope busy(*this);
+  TMeasureSettings settings;
+  Form8->ReadMeasureSettings(settings);
+  IO1->ParamsFromFile(ImageFileName);
+  settings.DpiX = IO1->IOParams().DpiX;
+  TMainFormHost::ReadSettings(*this, settings.Report);
+  KernelLists().Clear();
+  TWindowResultView view(*DstImage, *SrcImage);
+  TProcUndo undo(*DstProc);
+  TMainFormHost host(*this);
+  struct TKeepKernels {
+    TMeasurement& R;
+    ~TKeepKernels() {
+      KernelLists().Squares = std::move(R.Kernels.Squares);
+      KernelLists().Traces = std::move(R.Kernels.Traces);
+      R.Kernels.Clear();
+    }
+  } keep{FResults};
+  RunMeasurement(*SrcImage->GetIEBitmap(), settings, view, undo, host, FResults);
+}
+
+void TForm1::WriteReport() {
+  TReportSettings settings;
+  TMainFormHost::ReadSettings(*this, settings);
+  std::vector<AnsiString> lines;
+  try {
+    ::WriteReport(KernelLists().Squares, settings, lines);
+  } catch (...) {
+    TMainFormHost::ShowLines(*this, lines);
+    throw;
+  }
+  TMainFormHost::ShowLines(*this, lines);
+}
+
+void TForm1::BApplyClick(TObject*) {
+  if (FBusy) return;
+  WriteReport();
+}
+
+void TForm1::AddKernelOutlines(const TKernels& Kernels) {
+  for (std::size_t i = 0; i < Kernels.Count(); ++i) {
+    const Integer p = KernelPercent(Kernels.Squares[i]);
+    const hobj h = DstImage->AddNewObject();
+    DstImage->SetObjKind(h, iekPOLYLINE);
+    DstImage->SetObjPenColor(h, TColor(0xFF0000));
+    std::vector<TPoint> points;
+    points.reserve(Kernels.Traces[i]->Points.size());
+    for (const TTracePoint& q : Kernels.Traces[i]->Points) points.push_back(TPoint{q.X, q.Y});
+    DstImage->SetObjPolylinePoints(h, points);
+    DstImage->SetObjPolylineClosed(h, true);
+    DstImage->SetObjStyle(h, 9);  // selectable and visible, neither movable nor resizable
+    DstImage->SetObjName(h, KernelOutlineName(p));
+    DstImage->SetObjTag(h, p);
+    DstImage->SimplifyPolyline(h, 100);
+  }
+}
+
+void TForm1::DstImageObjectDblClick(TObject*, Integer hobj) {
+  const AnsiString text =
+      KernelMessageText(DstImage->GetObjName(hobj), DstImage->GetObjTag(hobj), MuchValue->GetText(), StekValue->GetText());
+  ShowMessageDialog(text, KernelMessageCaption(hobj), mtInformation);
+}

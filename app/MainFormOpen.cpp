@@ -1,0 +1,76 @@
+// The open road: three refusals, then the views, the objects, the charts, the report, the undo
+// lists and the kernel lists are emptied and the file is read into the source view.
+#include "app/BusyScope.h"
+#include "app/MainForm.h"
+#include "chart/Chart.h"
+#include "chart/ChartSeries.h"
+#include "image/io/IEFormatRegistry.h"
+#include "image/io/TIEImageIO.h"
+#include "image/proc/TIEImageProc.h"
+#include "image/view/TIEImageVect.h"
+#include "platform/forms/BitBtn.h"
+#include "platform/forms/FileDialogs.h"
+#include "platform/forms/Memo.h"
+#include "platform/forms/PageControl.h"
+#include "platform/rtl/CodePage.h"
+
+namespace {
+// The reason the file is refused, or nullptr.
+const char* Refusal(const AnsiString& FileName, const TIOParamsVals& Params) {
+  if (!IsReadableFileExtension(FileName)) return "Неизвестный формат файла.";
+  switch (Params.FileType) {
+    case ioTIFF: case ioGIF: case ioJPEG: case ioBMP: case ioPNG: break;
+    default: return "Данный формат не поддерживается.";
+  }
+  if (Params.BitsPerSample != 8) return "Неверный формат файла.";
+  return nullptr;
+}
+}  // namespace
+
+void TForm1::BOpenImageClick(TObject*) {
+  if (FBusy) return;
+  if (OpenImageDialog->Execute()) OpenImage(OpenImageDialog->FileName());
+}
+
+void TForm1::OpenImage(const AnsiString& FileName) {
+  if (FBusy) return;
+  TBusyScope busy(*this);
+  Pages->SetActivePageIndex(0);
+  IO1->ParamsFromFile(FileName);
+  if (const char* refusal = Refusal(FileName, IO1->IOParams())) {
+    ShowMessageDialog(Utf8ToAnsi(refusal), "Фальтера"_cp1251, mtError);
+    return;
+  }
+  SetStatus("Удаление данных для отмены преобразований..."_cp1251);
+  DstProc->ClearRedoList();
+  DstProc->ClearUndoList();
+  if (SrcImage->Selected()) SrcImage->Deselect();
+  SrcImage->Blank();
+  DstImage->Blank();
+  DstImage->RemoveAllObjects();
+  ShowChart(LevelChart, LevelBar, TChartData{});
+  ShowChart(KorvexChart, KorvexBar, TChartData{});
+  Memo1->Lines()->Clear();
+  // The previous image's kernels go with its report, so "Применить" cannot report them under the
+  // new name.
+  KernelLists().Clear();
+  FResults.Clear();
+  SetStatus("Открытие изображения из файла \""_cp1251 + Utf8ToAnsi(FileName) + "\"... Esc - Отмена"_cp1251);
+  IO1->LoadFromFile(FileName);
+  if (!SrcImage->IsEmpty()) {
+    ImageFileName = FileName;
+    SrcImage->SetHint(Utf8ToAnsi(FileName));
+    DstImage->SetHint(Utf8ToAnsi(FileName));
+    BStart->SetEnabled(true);
+  }
+}
+
+void TForm1::ShowChart(TChart* Chart, TChartSeries* Series, const TChartData& Data) {
+  if (!Data.Title.empty()) {
+    Chart->Title()->Text()->Clear();
+    Chart->Title()->Text()->Add(Data.Title);
+  }
+  if (Series == nullptr) return;
+  Series->ClearPoints();
+  for (const TChartPoint& p : Data.Points) Series->AddPoint(p.X, p.Y, p.Label, static_cast<TColor>(p.Color));
+}

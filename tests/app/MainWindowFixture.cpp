@@ -1,0 +1,110 @@
+#include "MainWindowFixture.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/forms/Controls.h"
+#include "platform/forms/Label.h"
+#include "platform/ui/VirtualKeys.h"
+
+TStartupList* MainWindowTest::Units = nullptr;
+
+void MainWindowTest::SetUpTestSuite() {
+  TestHost();
+  Units = new TStartupList(ProgramUnits());
+  Units->Initialize();
+}
+
+void MainWindowTest::TearDownTestSuite() {
+  Units->Finalize();
+  delete Units;
+  Units = nullptr;
+}
+
+void MainWindowTest::SetUp() {
+  Application->CreateForm(Form);
+  Application->CreateForm(Form8);
+  Form->Show();
+  Application->ProcessMessages();
+}
+
+void MainWindowTest::TearDown() {
+  Application->OnIdle = nullptr;
+  delete Form8;
+  Form8 = nullptr;
+  delete Form;
+  Form = nullptr;
+  KernelLists().Clear();
+  MSG msg;
+  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  }
+}
+
+bool MainWindowTest::AnswerModal(const std::function<void()>& Start,
+                                 const std::function<void(TCustomForm*)>& Act) {
+  bool acted = false;
+  Application->OnIdle = [&](TObject*, bool& Done) {
+    Done = false;
+    TCustomForm* active = Screen->ActiveForm();
+    if (!acted && active != nullptr && active != Form && active->Showing()) {
+      acted = true;
+      Application->ProcessMessages();
+      Act(active);
+      Application->ProcessMessages();
+    }
+  };
+  Start();
+  Application->OnIdle = nullptr;
+  Application->ProcessMessages();
+  return acted;
+}
+
+void MainWindowTest::ClickOn(TControl* Control) {
+  const POINT p = Control->ClientToScreen(TPoint{Control->GetWidth() / 2, Control->GetHeight() / 2});
+  Host().Click(p.x, p.y);
+  Application->ProcessMessages();
+}
+
+void MainWindowTest::OpenThroughDialog(const std::string& FileName) {
+  EXPECT_TRUE(AnswerModal([&] { ClickOn(Form->BOpen); },
+                          [&](TCustomForm*) {
+                            Host().TypeText(FileName);
+                            Host().PressKey(VK_RETURN);
+                          }));
+}
+
+void MainWindowTest::MeasureWithEnter() {
+  EXPECT_TRUE(AnswerModal([&] { ClickOn(Form->BStart); }, [&](TCustomForm*) { Host().PressKey(VK_RETURN); }));
+}
+
+MainWindowTest::TShownMessage MainWindowTest::MessageFrom(const std::function<void()>& Start) {
+  TShownMessage shown;
+  AnswerModal(Start, [&](TCustomForm* Dialog) {
+    shown.Caption = Dialog->Caption();
+    for (Integer i = 0; i < Dialog->ComponentCount(); ++i)
+      if (auto* label = dynamic_cast<TLabel*>(Dialog->Components(i))) shown.Text += label->Caption();
+    Host().PressKey(VK_RETURN);
+  });
+  return shown;
+}
+
+void MainWindowTest::Render(const char* Name) {
+  const char* dir = std::getenv("VLET_RENDER_DIR");
+  if (dir == nullptr) return;
+  Form->Update();
+  Application->ProcessMessages();
+  TSurfaceView view;
+  if (!Host().Surface(Form->Handle(), view)) return;
+  const std::string ppm = std::string(dir) + "/" + Name + ".ppm";
+  FILE* f = std::fopen(ppm.c_str(), "wb");
+  if (f == nullptr) return;
+  std::fprintf(f, "P6\n%d %d\n255\n", view.Width, view.Height);
+  for (int y = 0; y < view.Height; ++y)
+    for (int x = 0; x < view.Width; ++x) {
+      const Cardinal p = view.Pixels[y * view.Stride + x];
+      const unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16), static_cast<unsigned char>(p >> 8),
+                                    static_cast<unsigned char>(p)};
+      std::fwrite(rgb, 1, 3, f);
+    }
+  std::fclose(f);
+}
