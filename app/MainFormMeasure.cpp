@@ -41,9 +41,10 @@ class TMainFormHost : public TMeasureHost {
     Form8->ReadReportSettings(Settings);
   }
   static void ShowLines(TForm1& F, const std::vector<AnsiString>& Lines) {
-    TStrings* memo = F.Memo1->Lines();
-    memo->Clear();
-    for (const AnsiString& line : Lines) memo->Add(line);
+    // One text, each line ended by its break: the report's empty line stays a line of its own.
+    AnsiString text;
+    for (const AnsiString& line : Lines) text += line + "\r\n";
+    F.Memo1->Lines()->SetText(text);
   }
 
  private:
