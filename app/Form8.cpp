@@ -1,6 +1,7 @@
 #include "app/Form8.h"
 
 #include "app/AppResources.h"
+#include "app/BindComponent.h"
 #include "app/measure/Measurement.h"
 #include "platform/forms/CheckBox.h"
 #include "platform/forms/ComboBox.h"
@@ -21,13 +22,6 @@ PUBLISHED_METHODS
 END_PUBLISHED_TABLE
 
 namespace {
-// A field bound to the described component of that name; a description without it is damaged.
-template <class T>
-void Bind(TForm8& Form, T*& Field, const char* Name) {
-  Field = dynamic_cast<T*>(Form.FindComponent(Name));
-  if (Field == nullptr) throw EComponentError(AnsiString("TForm8: the description has no ") + Name);
-}
-
 // The selected item's caption; empty when nothing is selected.
 AnsiString SelectedText(const TComboBox& List) {
   const Integer i = List.GetItemIndex();
@@ -37,19 +31,19 @@ AnsiString SelectedText(const TComboBox& List) {
 
 void TForm8::Loaded() {
   TForm::Loaded();
-  Bind(*this, BOk, "BOk");
-  Bind(*this, BNo, "BNo");
-  Bind(*this, GroupBox1, "GroupBox1");
-  Bind(*this, Label12, "Label12");
-  Bind(*this, ObolSize, "ObolSize");
-  Bind(*this, GroupBox2, "GroupBox2");
-  Bind(*this, Label1, "Label1");
-  Bind(*this, MetaSize, "MetaSize");
-  Bind(*this, MetaCorrection, "MetaCorrection");
-  Bind(*this, GroupBox3, "GroupBox3");
-  Bind(*this, Label2, "Label2");
-  Bind(*this, BackSize, "BackSize");
-  Bind(*this, BackgroundFiltering, "BackgroundFiltering");
+  BindComponent(*this, BOk, "BOk");
+  BindComponent(*this, BNo, "BNo");
+  BindComponent(*this, GroupBox1, "GroupBox1");
+  BindComponent(*this, Label12, "Label12");
+  BindComponent(*this, ObolSize, "ObolSize");
+  BindComponent(*this, GroupBox2, "GroupBox2");
+  BindComponent(*this, Label1, "Label1");
+  BindComponent(*this, MetaSize, "MetaSize");
+  BindComponent(*this, MetaCorrection, "MetaCorrection");
+  BindComponent(*this, GroupBox3, "GroupBox3");
+  BindComponent(*this, Label2, "Label2");
+  BindComponent(*this, BackSize, "BackSize");
+  BindComponent(*this, BackgroundFiltering, "BackgroundFiltering");
 }
 
 void TForm8::BackgroundFilteringClick(TObject*) {

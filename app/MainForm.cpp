@@ -1,6 +1,7 @@
 #include "app/MainForm.h"
 
 #include "app/AppResources.h"
+#include "app/BindComponent.h"
 #include "app/Form8.h"
 #include "chart/Chart.h"
 #include "chart/ChartSeries.h"
@@ -60,60 +61,51 @@ TKernels& KernelLists() {
   return lists;
 }
 
-namespace {
-// A field bound to the described component of that name; a description without it is damaged.
-template <class T>
-void Bind(TForm1& Form, T*& Field, const char* Name) {
-  Field = dynamic_cast<T*>(Form.FindComponent(Name));
-  if (Field == nullptr) throw EComponentError(AnsiString("TForm1: the description has no ") + Name);
-}
-}  // namespace
-
 void TForm1::Loaded() {
   TForm::Loaded();
-  Bind(*this, Label6, "Label6");
-  Bind(*this, MainToolbarPanel, "MainToolbarPanel");
-  Bind(*this, MainButtonsPanel, "MainButtonsPanel");
-  Bind(*this, BOpen, "BOpen");
-  Bind(*this, BStart, "BStart");
-  Bind(*this, BitBtn1, "BitBtn1");
-  Bind(*this, PageControl1, "PageControl1");
-  Bind(*this, TabSheet1, "TabSheet1");
-  Bind(*this, StatusLabel, "StatusLabel");
-  Bind(*this, ProgressBar1, "ProgressBar1");
-  Bind(*this, Pages, "Pages");
-  Bind(*this, SrcPage, "SrcPage");
-  Bind(*this, SrcImage, "SrcImage");
-  Bind(*this, DstPage, "DstPage");
-  Bind(*this, DstImage, "DstImage");
-  Bind(*this, ResPage, "ResPage");
-  Bind(*this, Panel1, "Panel1");
-  Bind(*this, LevelChart, "LevelChart");
-  Bind(*this, KorvexChart, "KorvexChart");
+  BindComponent(*this, Label6, "Label6");
+  BindComponent(*this, MainToolbarPanel, "MainToolbarPanel");
+  BindComponent(*this, MainButtonsPanel, "MainButtonsPanel");
+  BindComponent(*this, BOpen, "BOpen");
+  BindComponent(*this, BStart, "BStart");
+  BindComponent(*this, BitBtn1, "BitBtn1");
+  BindComponent(*this, PageControl1, "PageControl1");
+  BindComponent(*this, TabSheet1, "TabSheet1");
+  BindComponent(*this, StatusLabel, "StatusLabel");
+  BindComponent(*this, ProgressBar1, "ProgressBar1");
+  BindComponent(*this, Pages, "Pages");
+  BindComponent(*this, SrcPage, "SrcPage");
+  BindComponent(*this, SrcImage, "SrcImage");
+  BindComponent(*this, DstPage, "DstPage");
+  BindComponent(*this, DstImage, "DstImage");
+  BindComponent(*this, ResPage, "ResPage");
+  BindComponent(*this, Panel1, "Panel1");
+  BindComponent(*this, LevelChart, "LevelChart");
+  BindComponent(*this, KorvexChart, "KorvexChart");
   // The bar series join the description once the chart library has them.
   LevelBar = dynamic_cast<TChartSeries*>(FindComponent("LevelBar"));
   KorvexBar = dynamic_cast<TChartSeries*>(FindComponent("KorvexBar"));
-  Bind(*this, uiSplitter2, "uiSplitter2");
-  Bind(*this, Panel2, "Panel2");
-  Bind(*this, Memo1, "Memo1");
-  Bind(*this, GroupBox1, "GroupBox1");
-  Bind(*this, MuchValue, "MuchValue");
-  Bind(*this, StekValue, "StekValue");
-  Bind(*this, BApply, "BApply");
-  Bind(*this, uiSplitter1, "uiSplitter1");
-  Bind(*this, IO1, "IO1");
-  Bind(*this, DstProc, "DstProc");
-  Bind(*this, AppEvents, "AppEvents");
-  Bind(*this, PopupMenu1, "PopupMenu1");
-  Bind(*this, N1001, "N1001");
-  Bind(*this, N1, "N1");
-  Bind(*this, N3, "N3");
-  Bind(*this, N5, "N5");
-  Bind(*this, N7, "N7");
-  Bind(*this, SrcProc, "SrcProc");
-  Bind(*this, PopupMenu2, "PopupMenu2");
-  Bind(*this, PopupMenu3, "PopupMenu3");
-  Bind(*this, OpenImageDialog, "OpenImageDialog");
+  BindComponent(*this, uiSplitter2, "uiSplitter2");
+  BindComponent(*this, Panel2, "Panel2");
+  BindComponent(*this, Memo1, "Memo1");
+  BindComponent(*this, GroupBox1, "GroupBox1");
+  BindComponent(*this, MuchValue, "MuchValue");
+  BindComponent(*this, StekValue, "StekValue");
+  BindComponent(*this, BApply, "BApply");
+  BindComponent(*this, uiSplitter1, "uiSplitter1");
+  BindComponent(*this, IO1, "IO1");
+  BindComponent(*this, DstProc, "DstProc");
+  BindComponent(*this, AppEvents, "AppEvents");
+  BindComponent(*this, PopupMenu1, "PopupMenu1");
+  BindComponent(*this, N1001, "N1001");
+  BindComponent(*this, N1, "N1");
+  BindComponent(*this, N3, "N3");
+  BindComponent(*this, N5, "N5");
+  BindComponent(*this, N7, "N7");
+  BindComponent(*this, SrcProc, "SrcProc");
+  BindComponent(*this, PopupMenu2, "PopupMenu2");
+  BindComponent(*this, PopupMenu3, "PopupMenu3");
+  BindComponent(*this, OpenImageDialog, "OpenImageDialog");
 }
 
 void TForm1::FormCreate(TObject*) {

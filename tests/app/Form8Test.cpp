@@ -13,6 +13,7 @@
 #include "platform/forms/GroupBox.h"
 #include "platform/forms/Label.h"
 #include "platform/rtl/CodePage.h"
+#include "SurfacePpm.h"
 #include "support/HeadlessForms.h"
 
 namespace {
@@ -263,19 +264,6 @@ int CountIn(const TSurfaceView& View, TForm* Form, TControl* Control, const std:
 }
 bool IsDark(Cardinal P) { return ((P >> 16) & 0xFF) < 0x40 && ((P >> 8) & 0xFF) < 0x40 && (P & 0xFF) < 0x40; }
 
-void SavePpm(const TSurfaceView& View, const std::string& Path) {
-  FILE* f = std::fopen(Path.c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  std::fprintf(f, "P6\n%d %d\n255\n", View.Width, View.Height);
-  for (int y = 0; y < View.Height; ++y)
-    for (int x = 0; x < View.Width; ++x) {
-      const Cardinal p = View.Pixels[y * View.Stride + x];
-      const unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16), static_cast<unsigned char>(p >> 8),
-                                    static_cast<unsigned char>(p)};
-      std::fwrite(rgb, 1, 3, f);
-    }
-  std::fclose(f);
-}
 }  // namespace
 
 // The dialog as shown: black label text while an option is on, greyed text once it is off. With
@@ -288,7 +276,7 @@ TEST_F(Form8Test, PaintsEnabledAndGreyedLists) {
     EXPECT_EQ(view.Width, Form->GetWidth());
     EXPECT_GT(CountIn(view, Form, Form->Label2, IsDark), 20);
     EXPECT_GT(CountIn(view, Form, Form->Label1, IsDark), 20);
-    if (dir != nullptr) SavePpm(view, std::string(dir) + "/Form8.ppm");
+    if (dir != nullptr) SaveSurfacePpm(view, std::string(dir) + "/Form8.ppm");
 
     ClickOn(Form->BackgroundFiltering);
     Form->Update();
@@ -296,7 +284,7 @@ TEST_F(Form8Test, PaintsEnabledAndGreyedLists) {
     ASSERT_TRUE(Host().Surface(Form->Handle(), view));
     EXPECT_EQ(CountIn(view, Form, Form->Label2, IsDark), 0);
     EXPECT_GT(CountIn(view, Form, Form->Label1, IsDark), 20);
-    if (dir != nullptr) SavePpm(view, std::string(dir) + "/Form8Off.ppm");
+    if (dir != nullptr) SaveSurfacePpm(view, std::string(dir) + "/Form8Off.ppm");
     ClickOn(Form->BNo);
   });
   EXPECT_FALSE(Form->BackgroundFiltering->GetChecked());  // the dialog's controls keep the change

@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 
-#include <cstdio>
+#include "SurfacePpm.h"
+
 #include <cstdlib>
 
 #include "platform/forms/Controls.h"
@@ -95,16 +96,5 @@ void MainWindowTest::Render(const char* Name) {
   Application->ProcessMessages();
   TSurfaceView view;
   if (!Host().Surface(Form->Handle(), view)) return;
-  const std::string ppm = std::string(dir) + "/" + Name + ".ppm";
-  FILE* f = std::fopen(ppm.c_str(), "wb");
-  if (f == nullptr) return;
-  std::fprintf(f, "P6\n%d %d\n255\n", view.Width, view.Height);
-  for (int y = 0; y < view.Height; ++y)
-    for (int x = 0; x < view.Width; ++x) {
-      const Cardinal p = view.Pixels[y * view.Stride + x];
-      const unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16), static_cast<unsigned char>(p >> 8),
-                                    static_cast<unsigned char>(p)};
-      std::fwrite(rgb, 1, 3, f);
-    }
-  std::fclose(f);
+  SaveSurfacePpm(view, std::string(dir) + "/" + Name + ".ppm");
 }
