@@ -41,6 +41,7 @@ TStartupList ProgramUnits() {
                       uiLookAndFeelUnit,
                       uiBaseControlUnit,
                       uxDesktopCompositionUnit,
+                      uiContainerUnit,
                       uiBrushCacheUnit,
                       uiSplitterUnit,
                       Form8Unit,

@@ -2,6 +2,7 @@
 
 #include "controls/framework/BrushCache.h"
 #include "controls/framework/Canvas.h"
+#include "controls/framework/ContainerUnit.h"
 #include "controls/framework/ControlSupport.h"
 #include "controls/framework/Geometry.h"
 #include "controls/framework/LookAndFeel.h"
@@ -37,5 +38,6 @@ const TUnitStep uiBaseControlUnit{"controls/framework: base control", &InitContr
                                   &DoneControlSupportUnit};
 const TUnitStep uxDesktopCompositionUnit{"controls/framework: desktop composition", &InitDesktopCompositionUnit,
                                          &DoneDesktopCompositionUnit};
+const TUnitStep uiContainerUnit{"controls/framework: container", &InitContainerUnit, &DoneContainerUnit};
 const TUnitStep uiBrushCacheUnit{"controls/framework: brush cache", &InitBrushCacheUnit, &DoneBrushCacheUnit};
 const TUnitStep uiSplitterUnit{"controls/framework: splitter", &InitSplitterUnit, &DoneSplitterUnit};

@@ -12,7 +12,7 @@ class FrameworkTest : public HeadlessFormsTest {
     HeadlessFormsTest::SetUp();
     FUnits = std::make_unique<TStartupList>(TStartupList{
         uiRegisteredClassesUnit, uiGeometryUnit, uxThemeBindingUnit, uxThemeManagerUnit, uiOffice11ColorsUnit,
-        uiCanvasUnit, uiPaintersUnit, uiLookAndFeelUnit, uiBaseControlUnit, uxDesktopCompositionUnit, uiBrushCacheUnit,
+        uiCanvasUnit, uiPaintersUnit, uiLookAndFeelUnit, uiBaseControlUnit, uxDesktopCompositionUnit, uiContainerUnit, uiBrushCacheUnit,
         uiSplitterUnit});
     FUnits->Initialize();
   }

@@ -73,7 +73,7 @@ TEST(SplitterSdl, ADragThroughARealDesktopWindow) {
   InitFormsUnit();
   TStartupList units{uiRegisteredClassesUnit, uiGeometryUnit, uxThemeBindingUnit, uxThemeManagerUnit,
                      uiOffice11ColorsUnit, uiCanvasUnit, uiPaintersUnit, uiLookAndFeelUnit, uiBaseControlUnit,
-                     uxDesktopCompositionUnit, uiBrushCacheUnit, uiSplitterUnit};
+                     uxDesktopCompositionUnit, uiContainerUnit, uiBrushCacheUnit, uiSplitterUnit};
   units.Initialize();
   {
     auto* form = new TForm(Application);
