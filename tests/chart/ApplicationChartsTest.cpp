@@ -122,6 +122,16 @@ TEST_F(ChartFormTest, WithRealFontsTheColumnsTitleAndTurnedAxisTitleShow) {
   // Red below the recognition threshold, yellow from it on.
   EXPECT_EQ(At(*level, h->PixelOf(90), v->PixelOf(100)), RGB(255, 0, 0));
   EXPECT_EQ(At(*level, h->PixelOf(180), v->PixelOf(40)), RGB(255, 255, 0));
+  // Full-width bars without a pen: the yellow bar of the threshold starts where the red one ends,
+  // and the bars stand on the axis.
+  const int edge = LevelBar->ScreenX(128), low = v->PixelOf(5);
+  EXPECT_EQ(At(*level, edge - 1, low), RGB(255, 0, 0));
+  EXPECT_EQ(At(*level, edge, low), RGB(255, 255, 0));
+  for (int i = 100; i < 140; ++i) {
+    LevelBar->CalcBarBounds(i);
+    EXPECT_EQ(LevelBar->CurrentBarRect.right, LevelBar->ScreenX(i + 1) + 2) << i;
+    EXPECT_EQ(At(*level, LevelBar->ScreenX(i), v->EndPixel - 1), i < 128 ? RGB(255, 0, 0) : RGB(255, 255, 0)) << i;
+  }
   // Some title text between the title's bounds, black-ish blue, nothing blue elsewhere above the plot.
   int blue = 0;
   const TRect& t = Level->Title()->ShapeBounds;
@@ -231,6 +241,25 @@ TEST_F(ChartFormTest, TheMetafileCopyHoldsTheShapesAndTheRussianTitles) {
     EXPECT_NE(At(*bitmap, r - 1, cy), RGB(128, 128, 128)) << s.r;
   }
   EXPECT_EQ(columns, 10) << "one rectangle per bar";
+  // Each mark: the white arrow of the invisible callout from the bar's top 20 pixels up, the box in
+  // the info colour with its frame, the value in it, and the shadow in three fading bands.
+  int boxes = 0, arrows = 0, bands[3] = {0, 0, 0};
+  std::vector<std::string> values;
+  for (const Shape& s : shapes) {
+    if (s.tag == "rect" && s.color == RGB(255, 255, 225)) ++boxes;
+    if (s.tag == "path" && s.color == RGB(255, 255, 255) && s.l == s.r && s.b - s.t == 20) ++arrows;
+    if (s.tag == "text" && s.l > Korvex->PlotRect.left && s.t > Korvex->PlotRect.top && s.t < Korvex->PlotRect.bottom)
+      values.push_back(s.text);
+    if (s.tag == "path")
+      for (int k = 0; k < 3; ++k) bands[k] += s.color == RGB(128 + 42 * k, 128 + 42 * k, 128 + 42 * k);
+  }
+  EXPECT_EQ(boxes, 10);
+  EXPECT_EQ(arrows, 10);
+  EXPECT_EQ(values, (std::vector<std::string>{"0", "1", "3", "7", "12", "9", "6", "4", "2", "1"}));
+  // Below and right of each box; the grid's dotted lines share the darkest grey.
+  EXPECT_GE(bands[0], 2 * 10);
+  EXPECT_EQ(bands[1], 2 * 10);
+  EXPECT_EQ(bands[2], 2 * 10);
 }
 
 TEST_F(ChartFormTest, AnEmptyPanelGivesAOneByOneMetafile) {

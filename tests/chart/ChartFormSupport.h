@@ -182,3 +182,22 @@ class ChartFormTest : public HeadlessFormsTest {
   TBarSeries* LevelBar = nullptr;
   TBarSeries* KorvexBar = nullptr;
 };
+
+// A chart of its own, flat and without a bevel, drawn into bitmaps.
+class PlainChartTest : public ChartFormTest {
+ protected:
+  void SetUp() override {
+    ChartFormTest::SetUp();
+    Chart = std::make_unique<TChart>(nullptr);
+    Chart->SetView3D(false);
+    Chart->SetBevelOuter(bvNone);
+  }
+  void TearDown() override {
+    Chart.reset();
+    ChartFormTest::TearDown();
+  }
+  std::unique_ptr<TBitmap> Draw(int W = 400, int H = 250) {
+    return Chart->RenderBitmap(clWhite, TRect{0, 0, W, H}, pf24bit);
+  }
+  std::unique_ptr<TChart> Chart;
+};

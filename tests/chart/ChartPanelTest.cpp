@@ -11,21 +11,7 @@
 
 namespace {
 
-class ChartPanelTest : public ChartFormTest {
- protected:
-  void SetUp() override {
-    ChartFormTest::SetUp();
-    Chart = std::make_unique<TChart>(nullptr);
-    Chart->SetView3D(false);
-    Chart->SetBevelOuter(bvNone);
-  }
-  void TearDown() override {
-    Chart.reset();
-    ChartFormTest::TearDown();
-  }
-  std::unique_ptr<TBitmap> Draw(int W = 400, int H = 250) { return Chart->RenderBitmap(clWhite, TRect{0, 0, W, H}, pf24bit); }
-  std::unique_ptr<TChart> Chart;
-};
+class ChartPanelTest : public PlainChartTest {};
 
 COLORREF At(TBitmap& B, int X, int Y) { return ColorToRGB(B.Canvas()->Pixels(X, Y)); }
 
