@@ -28,6 +28,7 @@ TStartupList ProgramUnits() {
                       ImageVectUnit,
                       PlotConstUnit,
                       PlotCanvasUnit,
+                      PlotHtmlUnit,
                       PlotUtilsUnit,
                       PlotEngineUnit,
                       ChartRegistriesUnit,

@@ -586,6 +586,16 @@ void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
 bool TControl::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
   bool handled = false;
   if (OnMouseWheel) OnMouseWheel(this, Shift, WheelDelta, MousePos, handled);
+  if (handled) return true;
+  FWheelAccumulator += WheelDelta;
+  while (FWheelAccumulator >= WHEEL_DELTA) {
+    FWheelAccumulator -= WHEEL_DELTA;
+    handled = DoMouseWheelUp(Shift, MousePos);
+  }
+  while (FWheelAccumulator <= -WHEEL_DELTA) {
+    FWheelAccumulator += WHEEL_DELTA;
+    handled = DoMouseWheelDown(Shift, MousePos);
+  }
   return handled;
 }
 

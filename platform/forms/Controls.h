@@ -224,6 +224,9 @@ class TControl : public TComponent {
   virtual void MouseMove(TShiftState Shift, int X, int Y);
   virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
   virtual bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos);
+  // One call per whole notch that OnMouseWheel left unhandled (partial deltas add up across calls).
+  virtual bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) { return false; }
+  virtual bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) { return false; }
   virtual void Resize();
   virtual void ConstrainedResize(Integer& AWidth, Integer& AHeight);
   virtual void RequestAlign();
@@ -233,6 +236,7 @@ class TControl : public TComponent {
   bool IsFontStored() const { return !FParentFont; }
   bool IsShowHintStored() const { return !FParentShowHint; }
 
+  Integer FWheelAccumulator = 0;
   TWinControl* FParent = nullptr;
   Integer FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
   bool FVisible = true;

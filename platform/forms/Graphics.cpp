@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "platform/forms/Bitmap.h"
+#include "platform/rtl/NumberText.h"
 #include "platform/rtl/Numbers.h"
 #include "platform/rtl/PropInfo.h"
 
@@ -70,6 +71,11 @@ const TIdentMap kCharsetMap{kCharsets, std::size(kCharsets)};
 const TIdentMap& ColorIdents() { return kColorMap; }
 bool ColorToIdent(TColor Color, AnsiString& Ident) { return IntToIdent(Color, Ident, kColorMap); }
 bool IdentToColor(const AnsiString& Ident, TColor& Color) { return IdentToInt(Ident, Color, kColorMap); }
+TColor StringToColor(const AnsiString& S) {
+  TColor c = clBlack;
+  if (!IdentToColor(S, c)) c = StrToInt(S);
+  return c;
+}
 
 void TGraphicsObject::Changed() {
   if (OnChange) OnChange(this);

@@ -62,6 +62,8 @@ COLORREF ColorToRGB(TColor Color);
 const TIdentMap& ColorIdents();
 bool ColorToIdent(TColor Color, AnsiString& Ident);
 bool IdentToColor(const AnsiString& Ident, TColor& Color);
+// A colour name ("clRed", any case), else a decimal or "$"-hex number; other text raises EConvertError.
+TColor StringToColor(const AnsiString& S);
 
 // Base of the drawing tools: OnChange after each change.
 class TGraphicsObject : public TPersistent {

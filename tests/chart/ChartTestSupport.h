@@ -69,6 +69,19 @@ inline std::string Picture(TBitmap& B) {
   return s;
 }
 
+// The columns and rows that hold pixels other than white (only of one colour when given).
+inline TRect Ink(TBitmap& B, COLORREF Only = CLR_INVALID) {
+  TRect r{B.Width(), B.Height(), -1, -1};
+  for (int y = 0; y < B.Height(); ++y)
+    for (int x = 0; x < B.Width(); ++x) {
+      COLORREF p = ColorToRGB(B.Canvas()->Pixels(x, y));
+      if (p == RGB(255, 255, 255) || (Only != CLR_INVALID && p != Only)) continue;
+      r.left = std::min<int>(r.left, x), r.top = std::min<int>(r.top, y);
+      r.right = std::max<int>(r.right, x + 1), r.bottom = std::max<int>(r.bottom, y + 1);
+    }
+  return r;
+}
+
 // Enhanced-metafile recording of what a canvas draws, and the records read back.
 #include "platform/forms/Metafile.h"
 #include "platform/gdi/MetaRecorder.h"

@@ -73,7 +73,7 @@ TBitmap* DrawBuffered(TPlotCanvas3D& C, TBitmap& Window) {
 }
 
 // Bounds of the pixels of one colour.
-Shape Ink(TBitmap& B, COLORREF Colour) {
+Shape InkShape(TBitmap& B, COLORREF Colour) {
   Shape s;
   for (int y = 0; y < B.Height(); ++y)
     for (int x = 0; x < B.Width(); ++x)
@@ -113,7 +113,7 @@ TEST_F(ChartCanvasTest, TheSceneInAMetafileLiesWhereTheBufferDrawsIt) {
     Shape svgBounds;
     for (auto& s : shapes)
       if (s.color == colour) svgBounds.Add(s.l, s.t), svgBounds.Add(s.r, s.b);
-    const Shape pixels = Ink(window, colour);
+    const Shape pixels = InkShape(window, colour);
     ASSERT_LT(pixels.l, pixels.r) << std::hex << colour;
     EXPECT_NEAR(svgBounds.l, pixels.l, 1.01) << std::hex << colour;
     EXPECT_NEAR(svgBounds.t, pixels.t, 1.01) << std::hex << colour;

@@ -6,21 +6,6 @@
 
 using namespace gdi;
 
-namespace {
-// The columns and rows that hold pixels other than white.
-TRect Ink(TBitmap& B, COLORREF Only = CLR_INVALID) {
-  TRect r{B.Width(), B.Height(), -1, -1};
-  for (int y = 0; y < B.Height(); ++y)
-    for (int x = 0; x < B.Width(); ++x) {
-      COLORREF p = ColorToRGB(B.Canvas()->Pixels(x, y));
-      if (p == RGB(255, 255, 255) || (Only != CLR_INVALID && p != Only)) continue;
-      r.left = std::min<int>(r.left, x), r.top = std::min<int>(r.top, y);
-      r.right = std::max<int>(r.right, x + 1), r.bottom = std::max<int>(r.bottom, y + 1);
-    }
-  return r;
-}
-}  // namespace
-
 TEST_F(ChartCanvasTest, AShadowToTheLeftWidensTheTextAndMovesItRight) {
   BitmapCanvas plain(80, 30), plainRed(80, 30), shadowed(80, 30);
   TPlotFont font;

@@ -16,6 +16,17 @@ namespace {
 COLORREF At(TBitmap& B, int X, int Y) { return ColorToRGB(B.Canvas()->Pixels(X, Y)); }
 }  // namespace
 
+TEST_F(GraphicsTest, StringToColorReadsNamesAndNumbers) {
+  const struct {
+    const char* Text;
+    TColor Colour;
+  } cases[] = {{"clRed", clRed}, {"CLBTNFACE", clBtnFace}, {"$00FF00", TColor(0x00FF00)},
+               {"255", TColor(255)}, {"-16777201", TColor(-16777201)}};
+  for (const auto& c : cases) EXPECT_EQ(StringToColor(c.Text), c.Colour) << c.Text;
+  EXPECT_THROW(StringToColor("reddish"), EConvertError);
+  EXPECT_THROW(StringToColor(""), EConvertError);
+}
+
 TEST_F(GraphicsTest, ToolsReportChangesAndCanvasFollows) {
   TPen pen;
   int changes = 0;

@@ -4,6 +4,7 @@
 #include "FormsTestSupport.h"
 #include "platform/forms/ListBox.h"
 #include "platform/forms/Memo.h"
+#include "platform/forms/Panel.h"
 
 namespace {
 
@@ -35,6 +36,44 @@ TEST_F(MouseWheelTest, ListBoxAndMemoScroll) {
   Host().Wheel(inMemo.x, inMemo.y, -WHEEL_DELTA);
   Application->ProcessMessages();
   EXPECT_GT(memo->Perform(EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+}
+
+// Counts the notches the control is told about.
+class TNotchPanel : public TPanel {
+ public:
+  using TPanel::TPanel;
+  int Downs = 0, Ups = 0;
+
+ protected:
+  bool DoMouseWheelDown(TShiftState, TPoint) override { return ++Downs, false; }
+  bool DoMouseWheelUp(TShiftState, TPoint) override { return ++Ups, false; }
+};
+
+TEST_F(MouseWheelTest, UnhandledWheelComesAsWholeNotches) {
+  auto* form = new TForm(Application);
+  form->SetBorderStyle(bsNone);
+  form->SetBounds(50, 50, 300, 200);
+  auto* panel = new TNotchPanel(form);
+  panel->SetBounds(10, 10, 150, 100);
+  panel->SetParent(form);
+  form->Show();
+  Application->ProcessMessages();
+  panel->SetFocus();  // the wheel goes to the focus window
+  const POINT at = ScreenOf(panel, 20, 20);
+  const struct {
+    int Delta, Downs, Ups;
+  } steps[] = {{-2 * WHEEL_DELTA, 2, 0}, {WHEEL_DELTA / 2, 2, 0}, {WHEEL_DELTA / 2, 2, 1}, {-WHEEL_DELTA, 3, 1}};
+  for (const auto& s : steps) {
+    Host().Wheel(at.x, at.y, s.Delta);
+    Application->ProcessMessages();
+    EXPECT_EQ(panel->Downs, s.Downs) << s.Delta;
+    EXPECT_EQ(panel->Ups, s.Ups) << s.Delta;
+  }
+  // A handler that takes the wheel leaves no notches.
+  panel->OnMouseWheel = [](TObject*, TShiftState, int, TPoint, bool& Handled) { Handled = true; };
+  Host().Wheel(at.x, at.y, -WHEEL_DELTA);
+  Application->ProcessMessages();
+  EXPECT_EQ(panel->Downs, 3);
 }
 
 }  // namespace
