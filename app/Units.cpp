@@ -12,6 +12,7 @@
 #include "image/proc/ImageProcUnit.h"
 #include "image/view/ImageViewUnit.h"
 #include "image/view/TIEImageVect.h"
+#include "image/view/TIETextControl.h"
 #include "platform/forms/Forms.h"
 
 TStartupList ProgramUnits() {
@@ -25,6 +26,7 @@ TStartupList ProgramUnits() {
                       ImageProcUnit,
                       FormsUnit(),
                       ImageViewUnit,
+                      TextControlUnit,
                       ImageVectUnit,
                       PlotConstUnit,
                       PlotCanvasUnit,

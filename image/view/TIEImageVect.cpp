@@ -3,6 +3,7 @@
 #include "image/model/TIEMask.h"
 #include "image/view/IEVObjectGeometry.h"
 #include "image/view/TIEEdit.h"
+#include "image/view/TIETextControl.h"
 #include "platform/forms/Bitmap.h"
 #include "platform/forms/Canvas.h"
 #include "platform/rtl/MemoryStream.h"
@@ -62,6 +63,8 @@ TIEImageVect::TIEImageVect(TComponent* AOwner) : TIEImageView(AOwner) {
   // The hidden in-place editor, owned by the view (C++ builds the base first).
   FTextEdit = new TIEEdit(this);
   FTextEdit->SetVisible(false);
+  FMemoEdit = new TIETextControl(this);
+  FMemoEdit->SetVisible(false);
   UpdateUnitFactors();
   FHintFont = std::make_unique<TFont>();
   FHintFont->SetColor(clBlack);

@@ -12,6 +12,7 @@ class TFont;
 class TBrush;
 class TMemoryStream;
 class TIEEdit;
+class TIETextControl;
 
 // TIEVMouseModes bits.
 enum : Cardinal {
@@ -97,6 +98,9 @@ class TIEImageVect : public TIEImageView, public TIEVObjectStore, public TIEVect
   bool IsEditingText() const { return FEditing >= 0; }
   hobj EditedObject() const { return FEditing; }
   TIEEdit* TextEditor() const { return FTextEdit; }
+  TIETextControl* MemoEditor() const { return FMemoEdit; }
+  TNotifyEvent GetOnTextEditCursorMoved() const;
+  void SetOnTextEditCursorMoved(TNotifyEvent Value);
   TKeyEvent OnTextKeyDown;
   TNotifyEvent OnActivateTextEdit, OnDeactivateTextEdit;
 
@@ -205,7 +209,10 @@ class TIEImageVect : public TIEImageView, public TIEVObjectStore, public TIEVect
   void TextEditChange(TObject* Sender);
   double ZoomFactorX() const { return GetZoomX() / 100.0; }
   double ZoomFactorY() const { return GetZoomY() / 100.0; }
-  TIEEdit* FTextEdit = nullptr;  // owned by the view as a component
+  void MemoEditKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+  // The hidden in-place editors, owned by the view as components.
+  TIEEdit* FTextEdit = nullptr;
+  TIETextControl* FMemoEdit = nullptr;
 
   TIEVMouseModes FMouseInteractVt = 0;
   bool FMeasureHint = false;

@@ -2,6 +2,7 @@
 // the window messages, and the undo snapshots of the objects.
 #include "image/view/TIEEdit.h"
 #include "image/view/TIEImageVect.h"
+#include "image/view/TIETextControl.h"
 #include "platform/forms/Canvas.h"
 #include "platform/forms/Messages.h"
 #include "image/model/IEGeometry.h"
@@ -58,7 +59,7 @@ void TIEImageVect::ViewChange(Integer Change) {
 
 void TIEImageVect::OpenTextEditor() {
   TIEVObjRecord* r = FEditing >= 0 ? GetObjRecord(FEditing) : nullptr;
-  if (r == nullptr || !r->TextEditable || r->Kind != iekTEXT) {
+  if (r == nullptr || !r->TextEditable || (r->Kind != iekTEXT && r->Kind != iekMEMO)) {
     FEditing = -1;
     return;
   }
@@ -74,6 +75,20 @@ void TIEImageVect::OpenTextEditor() {
     e->OnChange = [this](TObject* Sender) { TextEditChange(Sender); };
     e->SetText(r->Text.value_or(AnsiString()));
     e->SetModified(false);
+  } else {
+    TIETextControl* m = FMemoEdit;
+    m->BackBuffer = GetBackBufferBitmap();
+    m->SetParent(this);
+    UpdateTextEditor();
+    m->OnKeyDown = [this](TObject* Sender, Word& Key, TShiftState Shift) { MemoEditKeyDown(Sender, Key, Shift); };
+    // The control holds the memo's text and formats while it is open.
+    m->SetData(std::move(r->Text), std::move(r->MemoCharFormats), std::move(r->MemoFormats));
+    r->Text.reset();
+    r->MemoCharFormats.reset();
+    r->MemoFormats.reset();
+    m->BeginEdit();
+    m->SetVisible(true);
+    if (m->CanFocus()) m->SetFocus();
   }
   ObjectsRepaint();
   if (OnActivateTextEdit) OnActivateTextEdit(this);
@@ -96,6 +111,10 @@ void TIEImageVect::UpdateTextEditor() {
     } else {
       f->SetHeight(y2 - y1);
     }
+  } else if (r->Kind == iekMEMO) {
+    FMemoEdit->SetBounds(x1, y1, x2 - x1 + 1, y2 - y1 + 1);
+    IEVSetupMemoControl(*FMemoEdit, *r, GetZoomY() / 100.0, false);
+    FMemoEdit->Invalidate();
   }
 }
 
@@ -113,6 +132,13 @@ void TIEImageVect::CloseTextEditor() {
     e->OnKeyDown = nullptr;
     e->OnChange = nullptr;
     e->SetVisible(false);
+  } else if (r->Kind == iekMEMO) {
+    TIETextControl* m = FMemoEdit;
+    if (!destroying && r->TextAutoSize) r->Y2 = r->Y1 + Near(m->ClientHeight() / ZoomFactorY());
+    m->PurgeFormats();
+    m->TakeData(r->Text, r->MemoCharFormats, r->MemoFormats);
+    m->OnKeyDown = nullptr;
+    m->SetVisible(false);
   }
   if (OnDeactivateTextEdit) OnDeactivateTextEdit(this);
   if (!destroying && CanFocus()) SetFocus();
@@ -142,6 +168,18 @@ void TIEImageVect::TextEditKeyDown(TObject* Sender, Word& Key, TShiftState Shift
     CancelInteraction();
   }
 }
+
+void TIEImageVect::MemoEditKeyDown(TObject* Sender, Word& Key, TShiftState Shift) {
+  if (OnTextKeyDown) OnTextKeyDown(Sender, Key, Shift);
+  if (Key == VK_ESCAPE) {
+    Key = 0;
+    CancelInteraction();
+  }
+}
+
+TNotifyEvent TIEImageVect::GetOnTextEditCursorMoved() const { return FMemoEdit->OnCursorMoved; }
+
+void TIEImageVect::SetOnTextEditCursorMoved(TNotifyEvent Value) { FMemoEdit->OnCursorMoved = std::move(Value); }
 
 // ---- keys and messages ----
 
@@ -179,7 +217,7 @@ void TIEImageVect::WMSize(TMessage& M) {
 void TIEImageVect::WMSetFocus(TMessage& M) {
   Inherited(TIEImageVect::StaticClass(), M);
   if (FEditing >= 0) {
-    TWinControl* editor = FTextEdit;
+    TWinControl* editor = GetObjRecord(FEditing)->Kind == iekMEMO ? static_cast<TWinControl*>(FMemoEdit) : FTextEdit;
     if (editor->GetVisible() && editor->CanFocus()) editor->SetFocus();
   }
   Invalidate();

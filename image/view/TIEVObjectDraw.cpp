@@ -5,6 +5,7 @@
 #include "image/model/IEGeometry.h"
 #include "image/view/IEVLineEndShape.h"
 #include "image/view/IEVObjectGeometry.h"
+#include "image/view/TIETextControl.h"
 #include "image/view/TIEVObjectStore.h"
 #include "platform/forms/Bitmap.h"
 #include "platform/forms/Canvas.h"
@@ -141,8 +142,9 @@ bool TIEVObjectStore::DrawObject(TIEVObjRecord& o, hobj h, bool DrawingAlpha, In
       case iekBITMAP: DrawObjectBitmap(o, Target, c, x1, y1, x2, y2, w); break;
       case iekTEXT: DrawText(o, h, c, x1, y1, x2, y2, zy); break;
       case iekMEMO:
-        // Memos lay out through the text control of the in-place editor; their bitmap is drawn.
         if (o.MemoHasBitmap && !DrawingAlpha) DrawObjectBitmap(o, Target, c, x1, y1, x2, y2, w);
+        // The memo being edited in place is drawn by its editor.
+        if (h != ObjectsEditedObject() || h < 0) IEVDrawMemo(o, c, x1, y1, zy, DrawingAlpha);
         break;
       case iekRULER: DrawRuler(o, c, x1, y1, x2, y2, std::min(zx, zy)); break;
       case iekPOLYLINE: {

@@ -8,6 +8,7 @@
 #include "ImageViewFixture.h"
 #include "image/io/TIEImageIO.h"
 #include "image/view/TIEImageVect.h"
+#include "image/view/TIETextControl.h"
 
 // A result view that counts its renders.
 class TCountingVect : public TIEImageVect {
@@ -68,5 +69,20 @@ class VectViewTest : public ImageViewTest {
     TIEImageIO io(nullptr);
     io.SetAttachedIEBitmap(&B);
     io.SaveToFile(Path);
+  }
+};
+
+// With the start-up steps of the text control and the vector view run around each test.
+class VectUnitsTest : public VectViewTest {
+ protected:
+  void SetUp() override {
+    VectViewTest::SetUp();
+    TextControlUnit.Initialization();
+    ImageVectUnit.Initialization();
+  }
+  void TearDown() override {
+    VectViewTest::TearDown();
+    ImageVectUnit.Finalization();
+    TextControlUnit.Finalization();
   }
 };

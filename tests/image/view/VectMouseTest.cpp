@@ -1,5 +1,6 @@
 // The vector view driven through the headless host's mouse and keyboard, as a user would.
 #include "VectFixture.h"
+#include "image/view/TIETextControl.h"
 #include "image/model/TIEMask.h"
 #include "platform/forms/Messages.h"
 #include "platform/rtl/MemoryStream.h"
@@ -8,19 +9,11 @@
 #include "platform/ui/WinMessages.h"
 
 namespace {
-class VectMouseTest : public VectViewTest {
+class VectMouseTest : public VectUnitsTest {
  protected:
   TCountingVect* V = nullptr;
   std::vector<hobj> Clicks, DblClicks, NewObjects, UserSelected, UserDeselected;
   Integer Changes = 0;
-  void SetUp() override {
-    VectViewTest::SetUp();
-    ImageVectUnit.Initialization();
-  }
-  void TearDown() override {
-    VectViewTest::TearDown();
-    ImageVectUnit.Finalization();
-  }
   // A 200 x 120 image shown at 100 % from the view's corner.
   void Make(TIEVMouseModes Modes, Integer ClientW = 260, Integer ClientH = 160) {
     V = MakeVect(ClientW, ClientH);

@@ -1,0 +1,265 @@
+// The memo editor: typing, formats, selection, clipboard, layout with the platform's test face
+// (fixed advances of 6 pixels at height -12), keys and focus.
+#include <cstring>
+
+#include "ImageViewFixture.h"
+#include "image/view/TIEImageVect.h"
+#include "image/view/TIETextControl.h"
+#include "platform/forms/Messages.h"
+#include "platform/gdi/Text.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/VirtualKeys.h"
+#include "platform/ui/WinMessages.h"
+
+namespace {
+namespace MF = IEMemoFormat;
+
+class TextControlTest : public ImageViewTest {
+ protected:
+  TIETextControl* C = nullptr;
+  void SetUp() override {
+    ImageViewTest::SetUp();
+    TextControlUnit.Initialization();
+    ImageVectUnit.Initialization();
+  }
+  void TearDown() override {
+    ImageViewTest::TearDown();
+    ImageVectUnit.Finalization();
+    TextControlUnit.Finalization();
+  }
+  // A shown control with the test face; Width is the box width (usable width Width - 2).
+  TIETextControl* Make(Integer Width = 200, Integer Height = 100, const AnsiString& Text = "") {
+    if (Form == nullptr) MakeForm();
+    C = new TIETextControl(Form);
+    C->Font()->SetName(kGdiTestFaceName);
+    C->Font()->SetHeight(-12);
+    C->Font()->SetColor(clBlack);
+    C->SetBounds(10, 10, Width, Height);
+    C->SetParent(Form);
+    C->SetData(Text.empty() ? std::optional<AnsiString>{} : std::optional<AnsiString>{Text}, std::nullopt,
+               std::nullopt);
+    C->BeginEdit();
+    C->SetFocus();
+    Host().ProcessMessages();
+    return C;
+  }
+  void Press(int Vk, std::initializer_list<int> Mods = {}) {
+    for (int m : Mods) Host().KeyDown(m);
+    Host().PressKey(Vk);
+    for (int m : Mods) Host().KeyUp(m);
+    Host().ProcessMessages();
+  }
+  static Integer Count(const TIEMemoFormat& F) { return MF::UseCount(F); }
+};
+}  // namespace
+
+TEST_F(TextControlTest, TypedCharactersShareOneFormatAndBoldSplitsIt) {
+  Make();
+  Host().TypeText("ab");
+  Host().ProcessMessages();
+  EXPECT_EQ(C->Text(), "ab");
+  EXPECT_EQ(C->Caret, 2);
+  ASSERT_EQ(C->Formats().size(), 1u);
+  EXPECT_EQ(Count(C->Formats()[0]), 2);
+
+  Press(VK_LEFT, {VK_SHIFT});
+  EXPECT_EQ(C->SelStart, 1);
+  EXPECT_EQ(C->SelEnd, 2);
+  Press('B', {VK_CONTROL});
+  ASSERT_EQ(C->Formats().size(), 2u);
+  EXPECT_EQ(Count(C->Formats()[0]), 1);
+  EXPECT_EQ(Count(C->Formats()[1]), 1);
+  EXPECT_TRUE(MF::Style(C->Formats()[1]).Contains(fsBold));
+  C->PurgeFormats();
+  EXPECT_EQ(C->Formats().size(), 2u);
+
+  // Bold over both: the first selected character (plain) decides, so both become bold.
+  Press(VK_HOME, {VK_CONTROL});
+  Press(VK_END, {VK_CONTROL, VK_SHIFT});
+  ASSERT_EQ(C->SelEnd - C->SelStart, 2);
+  Press('B', {VK_CONTROL});
+  EXPECT_EQ(Count(C->Formats()[0]), 0);
+  C->PurgeFormats();
+  ASSERT_EQ(C->Formats().size(), 1u);
+  EXPECT_EQ(C->CharFormats(), (std::vector<Integer>{0, 0}));
+  EXPECT_TRUE(MF::Style(C->Formats()[0]).Contains(fsBold));
+
+  // Italic and underline toggle the same way; without a selection only the typing format changes.
+  Press('I', {VK_CONTROL});
+  EXPECT_TRUE(MF::Style(C->FormatOf(0)).Contains(fsItalic));
+  C->ClearSelection();
+  Press('U', {VK_CONTROL});
+  EXPECT_FALSE(MF::Style(C->FormatOf(1)).Contains(fsUnderline));
+  EXPECT_TRUE(MF::Style(C->CurrentFormat).Contains(fsUnderline));
+}
+
+TEST_F(TextControlTest, FontSizeKeysAndAlignmentShortcuts) {
+  Make(200, 100, "abc\ndef");
+  Press(VK_END, {VK_CONTROL, VK_SHIFT});
+  Press(VK_F1 + 1, {VK_SHIFT});
+  EXPECT_EQ(MF::Height(C->FormatOf(0)), -13);
+  EXPECT_EQ(MF::Height(C->CurrentFormat), -13);
+  C->ClearSelection();
+  TIEMemoFormat one = C->CurrentFormat;
+  MF::SetHeight(C->CurrentFormat, 1);
+  Press(VK_F1, {VK_SHIFT});
+  EXPECT_EQ(MF::Height(C->CurrentFormat), 1);
+  C->CurrentFormat = one;
+
+  Press(VK_HOME, {VK_CONTROL});
+  Press('R', {VK_CONTROL});
+  EXPECT_EQ(MF::Align(C->FormatOf(2)), 1);
+  EXPECT_EQ(MF::Align(C->FormatOf(4)), 0);  // the next paragraph keeps its alignment
+  Press('E', {VK_CONTROL});
+  EXPECT_EQ(MF::Align(C->FormatOf(0)), 2);
+  Press('J', {VK_CONTROL});
+  EXPECT_EQ(MF::Align(C->FormatOf(0)), 3);
+  Press('L', {VK_CONTROL});
+  EXPECT_EQ(MF::Align(C->FormatOf(0)), 0);
+}
+
+TEST_F(TextControlTest, WordsWrapAfterTheBlankAndJustifyFillsTheGaps) {
+  Make(62, 60, "hello world");  // usable width 60: nine characters of 6 pixels
+  C->CollectText = true;
+  C->Invalidate();
+  Host().ProcessMessages();
+  EXPECT_EQ(C->VisibleText, "hello \nworld\n");
+  EXPECT_EQ(C->PosX(6), 1);
+  EXPECT_GT(C->PosY(6), C->PosY(0));
+  EXPECT_EQ(C->PosX(1), 7);
+
+  C->SelStart = 0, C->SelEnd = 0;
+  C->SetParagraphAlign(3);
+  C->Update();
+  Host().ProcessMessages();
+  // Factor 60 / (25 + 6 + 1) on the wrapped line; the paragraph's last line stays as it is.
+  EXPECT_EQ(C->PosX(1), 1 + 11);
+  EXPECT_EQ(C->PosX(4), 1 + 45);
+  EXPECT_EQ(C->PosX(7), 7);
+
+  C->SetParagraphAlign(1);
+  C->Update();
+  Host().ProcessMessages();
+  // Right: UW - X - width - 1 of the last letter (X counted from the box, with x0 = 1).
+  EXPECT_EQ(C->PosX(6), 1 + (60 - 25 - 6 - 1));
+}
+
+TEST_F(TextControlTest, CaretKeysWordMovesAndTheMouse) {
+  Make(62, 60, "hello world");
+  Press(VK_END, {VK_CONTROL});
+  EXPECT_EQ(C->Caret, 11);
+  Press(VK_HOME);
+  EXPECT_EQ(C->Caret, 6);  // the second line's first character
+  Press(VK_HOME, {VK_CONTROL});
+  EXPECT_EQ(C->Caret, 0);
+  Press(VK_RIGHT, {VK_CONTROL});
+  EXPECT_EQ(C->Caret, 5);
+  Press(VK_RIGHT, {VK_CONTROL});
+  EXPECT_EQ(C->Caret, 10);
+  Press(VK_LEFT, {VK_CONTROL});
+  EXPECT_EQ(C->Caret, 6);
+  Press(VK_UP);
+  EXPECT_EQ(C->Caret, 0);
+  Press(VK_DOWN);
+  EXPECT_EQ(C->Caret, 6);
+
+  // A click puts the caret before the character under the mouse; Shift+click selects to it.
+  const POINT p = ScreenOf(C, 1 + 2 * 6 + 1, 5);
+  Host().Click(p.x, p.y);
+  Host().ProcessMessages();
+  EXPECT_EQ(C->Caret, 2);
+  Host().KeyDown(VK_SHIFT);
+  const POINT q = ScreenOf(C, 1 + 4 * 6 + 1, 5);
+  Host().Click(q.x, q.y);
+  Host().KeyUp(VK_SHIFT);
+  Host().ProcessMessages();
+  EXPECT_EQ(C->SelStart, 2);
+  EXPECT_EQ(C->SelEnd, 4);
+
+  Press(VK_BACK);
+  EXPECT_EQ(C->Text(), "heo world");
+  Press(VK_DELETE);
+  EXPECT_EQ(C->Text(), "he world");
+  Press(VK_INSERT);
+  Host().TypeText("XY");
+  Host().ProcessMessages();
+  EXPECT_EQ(C->Text(), "heXYorld");
+}
+
+TEST_F(TextControlTest, TabIsWantedAndKeepsTheFocus) {
+  Make();
+  EXPECT_EQ(SendMessage(C->Handle(), CM_WANTSPECIALKEY, VK_TAB, 0), 1);
+  EXPECT_EQ(SendMessage(C->Handle(), CM_WANTSPECIALKEY, VK_LEFT, 0), 1);
+  EXPECT_EQ(SendMessage(C->Handle(), CM_WANTSPECIALKEY, VK_RETURN, 0), 0);
+  Press(VK_TAB);
+  EXPECT_TRUE(C->Focused());
+  EXPECT_EQ(C->Length(), 0);
+}
+
+TEST_F(TextControlTest, ClipboardRoundTripInBothFormats) {
+  Make(200, 100, "a\nbc");
+  const Integer b = 2;
+  C->SelStart = 1, C->SelEnd = 4;  // line feed, b, c
+  C->Caret = b;
+  Press('B', {VK_CONTROL});
+  C->SelStart = 0, C->SelEnd = 3;
+  Press('C', {VK_CONTROL});
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  auto text = static_cast<HGLOBAL>(GetClipboardData(CF_TEXT));
+  auto memo = static_cast<HGLOBAL>(GetClipboardData(IETextMemoClipboardFormat()));
+  ASSERT_NE(text, nullptr);
+  ASSERT_NE(memo, nullptr);
+  EXPECT_STREQ(static_cast<const char*>(GlobalLock(text)), "a\r\nb");
+  GlobalUnlock(text);
+  EXPECT_EQ(GlobalSize(memo), 844u);
+  CloseClipboard();
+
+  TIETextControl* first = C;
+  C = nullptr;
+  Make(200, 100, "xy");
+  Press(VK_END, {VK_CONTROL});
+  Press('V', {VK_CONTROL});
+  EXPECT_EQ(C->Text(), "xya\nb");
+  EXPECT_FALSE(MF::Style(C->FormatOf(2)).Contains(fsBold));
+  EXPECT_TRUE(MF::Style(C->FormatOf(3)).Contains(fsBold));
+  EXPECT_TRUE(MF::Style(C->FormatOf(4)).Contains(fsBold));
+  EXPECT_EQ(MF::Face(C->FormatOf(4)), kGdiTestFaceName);
+  (void)first;
+
+  // A block in the registered format too short for its characters: the plain text is pasted.
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  HGLOBAL bad = GlobalAlloc(GMEM_MOVEABLE, 3 + 1 + 280);
+  std::memcpy(GlobalLock(bad), "QRS", 4);
+  GlobalUnlock(bad);
+  SetClipboardData(IETextMemoClipboardFormat(), bad);
+  HGLOBAL plain = GlobalAlloc(GMEM_MOVEABLE, 5);
+  std::memcpy(GlobalLock(plain), "q\r\nr", 5);
+  GlobalUnlock(plain);
+  SetClipboardData(CF_TEXT, plain);
+  CloseClipboard();
+  Press(VK_HOME, {VK_CONTROL});
+  Press('V', {VK_CONTROL});
+  EXPECT_EQ(C->Text().substr(0, 3), "q\nr");
+  EXPECT_EQ(C->Length(), 8);
+}
+
+TEST_F(TextControlTest, FormatIndexesOutsideTheListDrawWithTheDefaultFormat) {
+  Make();
+  TIEMemoFormat f = C->DefaultFormat();
+  MF::SetHeight(f, -20);
+  MF::SetUseCount(f, 1);
+  C->SetData(AnsiString("ab"), std::vector<Integer>{0, 7}, std::vector<TIEMemoFormat>{f});
+  C->BeginEdit();
+  EXPECT_EQ(MF::Height(C->FormatOf(0)), -20);
+  EXPECT_EQ(MF::Height(C->FormatOf(1)), -12);
+  C->CollectText = true;
+  C->Invalidate();
+  Host().ProcessMessages();
+  EXPECT_EQ(C->VisibleText, "ab\n");
+  // Deleting it does not touch a use count that does not exist.
+  C->Caret = 2;
+  Press(VK_BACK);
+  EXPECT_EQ(C->Text(), "a");
+  EXPECT_EQ(MF::UseCount(C->Formats()[0]), 1);
+}
