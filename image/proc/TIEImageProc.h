@@ -10,6 +10,7 @@
 
 #include "image/model/IEMsgLanguage.h"
 #include "image/model/IEBitmap.h"
+#include "image/model/IEResampleFilters.h"
 #include "image/view/base/IEViewServices.h"
 #include "image/view/base/TIEView.h"
 #include "platform/forms/Graphics.h"
@@ -116,6 +117,29 @@ class TIEImageProc : public TComponent {
   Integer GetDpiY() const;
 
   // ---- operations
+  // Colours are packed blue + green * 256 + red * 65536 (Background is a TColor).
+  // Every pixel of the selection (or the image) gets its grey level; only ie24RGB images change.
+  void ConvertToGray();
+  // The image reduced to NumColors colours (it is made ie24RGB first): below 3 it becomes ie1g by the
+  // mean-colour threshold (Flag) or ordered dithering, up to 1024 it stays ie24RGB with at most
+  // NumColors colours, above that its pixels stay as they are.
+  void ConvertTo(Integer NumColors, bool Flag);
+  // As ConvertTo, and Palette receives the colours (black and white below 3), enlarged to hold them
+  // when shorter. NumColors 0 does nothing at all.
+  void ConvertToPalette(Integer NumColors, std::vector<TIERGBTriple>& Palette, bool Flag);
+  // The canvas takes the new size (neither may be 0 or less); the content keeps its scale, placed by
+  // the alignment (0 left/top, 1 centre, 2 right/bottom), new area in Background.
+  void ImageResize(Integer NewWidth, Integer NewHeight, Byte HorizAlign, Byte VertAlign);
+  // The image scaled through Filter to the size ResampleTo resolves.
+  void Resample(Integer NewWidth, Integer NewHeight, TResampleFilter Filter);
+  // Dest receives the working bitmap scaled through Filter. A size of -1 keeps the aspect ratio from
+  // the other side, another negative value is its absolute value, 0 the current size; both negative:
+  // nothing.
+  void ResampleTo(TIEBitmap& Dest, Integer NewWidth, Integer NewHeight, TResampleFilter Filter);
+  // The whole image in Background.
+  void Clear();
+  // The selection (or the image) in Color; ie24RGB and ie1g images only change.
+  void Fill(Integer Color);
   // The minimum filter of the selection (or the image): a (2 Size + 1) square rank filter on
   // ie24RGB, erosion of the black pixels on ie1g.
   void Minimum(Integer Size);

@@ -19,6 +19,32 @@ TBytes ImageRGB(TIEBitmap& Bitmap) {
   return out;
 }
 
+void WritePnmFile(TIEBitmap& Bitmap, const std::string& Path) {
+  const Integer w = Bitmap.GetWidth(), h = Bitmap.GetHeight();
+  const TIEPixelFormat format = Bitmap.GetPixelFormat();
+  std::ofstream out(Path, std::ios::binary);
+  out << (format == ie1g ? "P4" : format == ie8g ? "P5" : "P6") << "\n" << w << " " << h << "\n";
+  if (format != ie1g) out << "255\n";
+  for (Integer y = 0; y < h; ++y) {
+    if (format == ie1g) {
+      // A set PBM bit is black, a set ie1g bit white; the padding of the last byte is left clear.
+      TBytes row(static_cast<size_t>((w + 7) / 8), 0);
+      for (Integer x = 0; x < w; ++x)
+        if (!Bitmap.GetPixelBit(x, y)) row[static_cast<size_t>(x / 8)] |= static_cast<Byte>(0x80 >> (x % 8));
+      out.write(reinterpret_cast<const char*>(row.data()), static_cast<std::streamsize>(row.size()));
+      continue;
+    }
+    for (Integer x = 0; x < w; ++x) {
+      if (format == ie8g) {
+        out.put(static_cast<char>(Bitmap.GetPixel8(x, y)));
+        continue;
+      }
+      const TIERGBTriple c = Bitmap.GetPixelRGB(x, y);
+      out.put(static_cast<char>(c.rgbtRed)).put(static_cast<char>(c.rgbtGreen)).put(static_cast<char>(c.rgbtBlue));
+    }
+  }
+}
+
 TBytes MagickRGB(const std::string& Path) {
   const std::string out = Path + ".oracle.rgb";
   if (!Sh("convert '" + Path + "' -depth 8 rgb:'" + out + "'")) return {};

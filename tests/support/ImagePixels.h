@@ -14,6 +14,10 @@ using TBytes = std::vector<Byte>;
 // Our image as red, green, blue bytes (GetPixelRGB of every pixel), rows top-down.
 TBytes ImageRGB(TIEBitmap& Bitmap);
 
+// Our image as a binary PNM file for the tools: ie1g as PBM (P4), ie8g as PGM (P5), any other format
+// as PPM (P6) of its GetPixelRGB colours.
+void WritePnmFile(TIEBitmap& Bitmap, const std::string& Path);
+
 // ImageMagick's decoding of a file as 8-bit red, green, blue bytes, rows top-down; empty (and a
 // failed test) when the tool fails.
 TBytes MagickRGB(const std::string& Path);
