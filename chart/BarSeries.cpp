@@ -76,6 +76,7 @@ TCustomBarSeries::TCustomBarSeries(TComponent* AOwner) : TChartSeries(AOwner) {
   FGradient->SetVisible(true);
   FGradient->OnChange = changed;
   FMarks->SetVisible(true);
+  FMarks->VisibleDefault = true;
   FMarks->Callout()->DefaultLength = 20;
   FMarks->Callout()->SetLength(20);
   FTickLines = std::make_unique<TChartHiddenPen>(changed);

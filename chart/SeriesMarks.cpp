@@ -82,7 +82,7 @@ BEGIN_PUBLISHED_TABLE(TSeriesMarks)
   Prop("TextAlign", &Self::GetTextAlign, &Self::SetTextAlign).Default(taCenter),
   Prop("Transparency", &Self::GetTransparency, &Self::SetTransparency).Default(0),
   Prop("Transparent", &Self::GetTransparent, &Self::SetTransparent).Stored(&Self::IsTransparentStored),
-  Prop("Visible", &Self::GetVisible, &Self::SetVisible).Default(false),
+  Prop("Visible", &Self::GetVisible, &Self::SetVisible).Stored(&Self::IsMarksVisibleStored),
 END_PUBLISHED_TABLE
 
 namespace {

@@ -254,8 +254,11 @@ class TSeriesMarks : public TPlotCustomShape {
   void SetTextAlign(TAlignment Value);
 
   int ZPosition = 0;
+  // Series kinds that show their marks from the start store hidden ones instead.
+  bool VisibleDefault = false;
 
  protected:
+  bool IsMarksVisibleStored() const { return GetVisible() != VisibleDefault; }
   bool IsArrowLengthStored() const { return FCallout && FCallout->IsLengthStored(); }
   bool IsCalloutStored() const { return FCallout != nullptr; }
   bool IsSymbolStored() const { return FSymbol != nullptr; }

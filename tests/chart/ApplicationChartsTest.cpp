@@ -66,6 +66,24 @@ TEST_F(ChartFormTest, TheFormDescriptionHoldsBothChartsWithTheirSettings) {
   EXPECT_EQ(Korvex->Title()->Font()->GetColor(), clBlack);
   EXPECT_FALSE(Korvex->BottomAxis->Axis->GetVisible());
   EXPECT_FALSE(Korvex->LeftAxis->Axis->GetVisible());
+  // The bar series as the form describes them.
+  ASSERT_TRUE(LevelBar && KorvexBar);
+  EXPECT_EQ(LevelBar->ParentChart(), Level);
+  EXPECT_EQ(LevelBar->GetMultiBar(), mbStacked);
+  EXPECT_EQ(LevelBar->GetBarWidthPercent(), 100);
+  EXPECT_FALSE(LevelBar->Pen()->GetVisible());
+  EXPECT_FALSE(LevelBar->GetDark3D());
+  EXPECT_FALSE(LevelBar->Marks()->GetVisible());
+  EXPECT_EQ(KorvexBar->ParentChart(), Korvex);
+  EXPECT_EQ(KorvexBar->GetMultiBar(), mbSide);
+  EXPECT_EQ(KorvexBar->GetBarWidthPercent(), 90);
+  EXPECT_TRUE(KorvexBar->Marks()->GetVisible()) << "bar series show their marks";
+  EXPECT_EQ(KorvexBar->Marks()->GetStyle(), smsValue);
+  EXPECT_EQ(KorvexBar->Marks()->Font()->GetHeight(), -9);
+  EXPECT_EQ(KorvexBar->Marks()->GetArrowLength(), 20);
+  EXPECT_FALSE(KorvexBar->Marks()->Callout()->GetVisible());
+  EXPECT_TRUE(KorvexBar->Marks()->Arrow()->GetVisible());
+  EXPECT_TRUE(KorvexBar->GetAutoMarkPosition());
   ASSERT_EQ(Korvex->Title()->Text()->Count(), 1);
   EXPECT_EQ(Korvex->Title()->Text()->Strings(0), "\xD0\xE0\xF1\xEF\xF0\xE5\xE4\xE5\xEB\xE5\xED\xE8\xE5 "
                                                  "\xE2\xE8\xF0\xE5\xEB\xFC\xED\xEE\xF1\xF2\xE8");

@@ -4,6 +4,7 @@
 
 #include "ChartFormSupport.h"
 #include "ChartTestSupport.h"
+#include "FormText.h"
 #include "chart/SeriesMarks.h"
 
 namespace {
@@ -255,4 +256,32 @@ TEST_F(BarSeriesTest, GalleryAndSamples) {
   EXPECT_EQ(s->GetBarStyle(), bsRectGradient);
   EXPECT_EQ(s->GetMultiBar(), mbNone);
   EXPECT_EQ(s->GetDarkPen(), 130);
+}
+
+TEST_F(BarSeriesTest, SettingsGoToTheFormAndComeBack) {
+  TBarSeries* s = Add({1, 2});
+  s->SetName("Bars");
+  s->SetBarStyle(bsCone);
+  s->SetBarWidthPercent(55);
+  s->Gradient()->SetRelative(true);
+  s->Shadow()->SetSize(2);
+  s->TickLines()->SetVisible(true);
+  s->SetYOrigin(1.5);
+  s->Marks()->SetStyle(smsValue);
+  const std::string text = Text(s);
+  for (const char* want : {"BarStyle = bsCone", "BarWidthPercent = 55", "Gradient.Relative = True",
+                           "Shadow.HorizSize = 2", "TickLines.Visible = True", "YOrigin = 1.5"})
+    EXPECT_NE(text.find(want), std::string::npos) << want << "\n" << text;
+  EXPECT_EQ(text.find("Shadow.Color"), std::string::npos) << "grey is the bars' default shadow";
+  EXPECT_EQ(text.find("ArrowLength"), std::string::npos) << "20 is the bars' default callout length";
+  EXPECT_NE(text.find("Marks.Visible = False"), std::string::npos) << "bars show their marks unless told not to";
+  TBarSeries back(nullptr);
+  Read(&back, text);
+  EXPECT_EQ(back.GetBarStyle(), bsCone);
+  EXPECT_EQ(back.GetBarWidthPercent(), 55);
+  EXPECT_TRUE(back.Gradient()->GetRelative());
+  EXPECT_EQ(back.Shadow()->GetVertSize(), 2);
+  EXPECT_EQ(back.GetYOrigin(), 1.5);
+  EXPECT_FALSE(back.Marks()->GetVisible());
+  EXPECT_EQ(Text(&back), text);
 }
