@@ -14,6 +14,7 @@
 
 #include "image/model/IETempFile.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/ui/SystemMetrics.h"
 
 Integer IEGrayWeightRed = 21;
 Integer IEGrayWeightGreen = 71;
@@ -124,6 +125,8 @@ bool IEIsMMXSupported() {
   return false;
 #endif
 }
+
+bool IEIsRemoteSession() { return GetSystemMetrics(SM_REMOTESESSION) != 0; }
 
 void IEInitializeSettings() {
   IEGrayWeightRed = 21;

@@ -36,6 +36,8 @@ Int64 IEAvailablePhysMemory();
 Int64 IEDefaultMemoryThreshold();
 
 bool IEIsMMXSupported();
+// True in a remote desktop session (the system metric); never on this desktop.
+bool IEIsRemoteSession();
 
 // Start-up of the image library's settings (nothing to undo at shut-down).
 void IEInitializeSettings();

@@ -47,6 +47,11 @@ void IEFloatToStrDot(AnsiString& Text, Extended Value) {
     if (c == ',' || c == separator) c = '.';
 }
 
+AnsiString IEPadLeft(const AnsiString& Text, Integer Width, char PadChar) {
+  if (Integer(Text.size()) >= Width) return Text;
+  return AnsiString(std::size_t(Width) - Text.size(), PadChar) + Text;
+}
+
 bool IEDirectoryExists(const AnsiString& Path) {
   struct stat st;
   return !Path.empty() && stat(Path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);

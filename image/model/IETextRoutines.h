@@ -21,6 +21,9 @@ Extended IEStrToFloatDef(const AnsiString& Text, Extended Default);
 // The shortest decimal form of Value with "." as its separator, whatever the locale.
 void IEFloatToStrDot(AnsiString& Text, Extended Value);
 
+// Text with PadChar put in front until it is Width characters long; longer text unchanged.
+AnsiString IEPadLeft(const AnsiString& Text, Integer Width, char PadChar);
+
 bool IEDirectoryExists(const AnsiString& Path);
 // Creates Path and every missing folder above it ("/" separated); a folder that cannot be made is
 // not reported. An empty Path raises Exception "Cannot Create Directory".

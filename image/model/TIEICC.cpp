@@ -7,7 +7,19 @@
 
 DEFINE_METACLASS(TIEICC)
 
-bool IEBindColorManagement() { return false; }
+namespace {
+// Written on the thread of a load or save, once; this platform has no library to bind, so it stays
+// False.
+bool ColorManagementBound = false;
+}  // namespace
+
+bool IEBindColorManagement() {
+  // The library would be loaded here when not bound yet; there is none to load.
+  return ColorManagementBound;
+}
+bool IEColorManagementBound() { return ColorManagementBound; }
+void IEInitColorManagement() { ColorManagementBound = false; }
+void IEFreeColorManagement() { ColorManagementBound = false; }
 
 void TIEICC::Free() {
   Close();

@@ -12,6 +12,11 @@ class TStream;
 
 // Binds the platform's colour-management library on first need; False when there is none, as here.
 bool IEBindColorManagement();
+// Whether the library has been bound. Start-up records it as not bound; shut-down releases it when
+// it was.
+bool IEColorManagementBound();
+void IEInitColorManagement();
+void IEFreeColorManagement();
 
 class TIEICC : public TObject {
   DECLARE_METACLASS(TIEICC, TObject)

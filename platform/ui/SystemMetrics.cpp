@@ -61,7 +61,7 @@ int GetSystemMetrics(int index) {
     case SM_MOUSEWHEELPRESENT: return 1;
     case SM_CMONITORS: return 1;
     case SM_CXFOCUSBORDER: case SM_CYFOCUSBORDER: return 1;
-    case SM_SWAPBUTTON: case SM_DEBUG: case SM_MENUDROPALIGNMENT: return 0;
+    case SM_SWAPBUTTON: case SM_DEBUG: case SM_MENUDROPALIGNMENT: case SM_REMOTESESSION: return 0;
   }
   return 0;
 }

@@ -68,6 +68,7 @@ constexpr int SM_CYVIRTUALSCREEN = 79;
 constexpr int SM_CMONITORS = 80;
 constexpr int SM_CXFOCUSBORDER = 83;
 constexpr int SM_CYFOCUSBORDER = 84;
+constexpr int SM_REMOTESESSION = 0x1000;  // 0: this desktop is never a remote session
 
 int GetSystemMetrics(int index);  // 0 for an unknown index
 

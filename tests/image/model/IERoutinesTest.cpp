@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "image/model/IEBitUtils.h"
 #include "image/model/IEColorSpaces.h"
 #include "image/model/IESettings.h"
 #include "image/model/IEUtils.h"
+#include "image/model/IEWordTable.h"
+#include "image/model/ImageModelUnit.h"
+#include "image/model/TIEICC.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/MemoryStream.h"
 
@@ -117,6 +121,23 @@ TEST(IESettings, StartupValuesAndBlendRamp) {
   EXPECT_EQ(IEBlendRamp[255], 128);
   EXPECT_EQ(std::min(IEBlendRamp[255] + IEBlendRamp[255], 255), 255);
   for (int i = 1; i < 256; ++i) EXPECT_GE(IEBlendRamp[i], IEBlendRamp[i - 1]);
+}
+
+TEST(IESettings, StartUpLeavesColourManagementUnboundAndNoRemoteSession) {
+  ImageModelUnit.Initialization();
+  EXPECT_FALSE(IEColorManagementBound());
+  EXPECT_FALSE(IEIsRemoteSession());
+  EXPECT_EQ(IEMsg(0, msEnglish), "Preview");
+  // A profile needs the library: the bytes are kept, nothing is bound and nothing opens.
+  std::vector<Byte> profile(128, 0);
+  TIEICC icc;
+  icc.LoadFromBuffer(profile.data(), Integer(profile.size()));
+  EXPECT_FALSE(IEColorManagementBound());
+  EXPECT_FALSE(icc.IsValid());
+  EXPECT_EQ(icc.ProfileSize(), 128);
+  ImageModelUnit.Finalization();
+  EXPECT_FALSE(IEColorManagementBound());
+  ImageModelUnit.Initialization();  // the word table stays filled for the tests after this one
 }
 
 TEST(IESettings, AutoAllocTagsAndZeroFill) {
