@@ -8,6 +8,7 @@
 #include "chart/ChartSeries.h"
 #include "chart/PlotConst.h"
 #include "chart/PlotHitTests.h"
+#include "chart/PlotHtml.h"
 #include "chart/SeriesMarks.h"
 #include "platform/rtl/FormatFloat.h"
 
@@ -92,9 +93,16 @@ void TChartSeries::PrepareMark(TPlotCustomShape* Item, const AnsiString& Text, i
   if (FParentChart->GetView3D() && !c->Supports3DText() && view->GetZoomText() && view->GetZoom() != 100)
     c->Font->SetSize(std::max(1, rnd(c->Font->GetSize() * view->ZoomValue() / 100)));
   const int lineHeight = c->TextLineHeight();
-  int lines = 0;
-  int w = FParentChart->WidestLineWidth(Text, lines);
-  int h = lines * lineHeight;
+  int w, h;
+  if (Item->GetTextFormat() == ttfHtml) {
+    const TSize size = PlotHtmlTextSize(c, Text);
+    w = size.cx;
+    h = size.cy;
+  } else {
+    int lines = 0;
+    w = FParentChart->WidestLineWidth(Text, lines);
+    h = lines * lineHeight;
+  }
   TMargins* margins = FMarks->Margins();
   margins->ComputePixels(w, h, lineHeight);
   w += margins->HorizPixels();

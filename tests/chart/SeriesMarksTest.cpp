@@ -4,6 +4,7 @@
 
 #include "ChartFormSupport.h"
 #include "ChartTestSupport.h"
+#include "chart/PlotHtml.h"
 #include "chart/SeriesMarks.h"
 #include "platform/gdi/Text.h"
 
@@ -88,6 +89,23 @@ TEST_F(SeriesMarksTest, TheBoxFitsTheTextWithItsMarginsAndFrame) {
   EXPECT_EQ(p->Height, 13 + 2);
   EXPECT_EQ(p->TopLeft.x, p->ArrowEnd.x - p->Width / 2);
   EXPECT_EQ(p->TopLeft.y, p->ArrowEnd.y - p->Height + 1);
+}
+
+TEST_F(SeriesMarksTest, AnHtmlMarkIsMeasuredAsItIsDrawn) {
+  Series->AddValue(12);
+  TSeriesMarks* m = Series->Marks();
+  m->SetTextFormat(ttfHtml);
+  m->Font()->SetName(kGdiTestFaceName);
+  m->Font()->SetHeight(-13);
+  Series->OnGetMarkText = [](TChartSeries*, int, AnsiString& Text) { Text = "<b>12</b>34"; };
+  Draw();
+  BitmapCanvas measure(50, 50);
+  measure.canvas.ApplyFont(m->Font());
+  const TSize size = PlotHtmlTextSize(&measure.canvas, "<b>12</b>34");
+  TSeriesMarkPosition* p = m->Positions().Get(0);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->Width, size.cx + 10);
+  EXPECT_EQ(p->Height, size.cy + 2);
 }
 
 TEST_F(SeriesMarksTest, ABarsMarkStandsTheCalloutAboveItsTopOrBelowADownwardBar) {
