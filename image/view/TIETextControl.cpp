@@ -154,7 +154,7 @@ void TIETextControl::BeginEdit() {
   FDefault = DefaultFormat();
   CurrentFormat = FDefault;
   ResizeLayout();
-  ClearLayoutFrom(0);
+  Update();
 }
 
 TIEMemoFormat TIETextControl::DefaultFormat() const {
@@ -676,6 +676,12 @@ void TIETextControl::LayoutAndDraw(TCanvas* C, Integer X0, Integer Y0, Integer W
       }
       sum += FWidths[ki];
       prevEnd = px + FWidths[ki];
+      // The end of the text is a position too: a click past the last character finds it.
+      if (k + 1 == Length()) {
+        const bool lf = FText[ki] == '\n';
+        FPosX[ki + 1] = lf ? x0 : x0 + cx + FWidths[ki];
+        FPosY[ki + 1] = lf ? y0 + lineTop + b + LineSpacing : y0 + lineTop;
+      }
     }
     if (CollectText && FText[static_cast<std::size_t>(next - 1)] != '\n') VisibleText += '\n';
     lineTop += b + LineSpacing;

@@ -1,10 +1,14 @@
 // The memo editor: typing, formats, selection, clipboard, layout with the platform's test face
 // (fixed advances of 6 pixels at height -12), keys and focus.
 #include <cstring>
+#include <functional>
 
 #include "ImageViewFixture.h"
 #include "image/view/TIEImageVect.h"
 #include "image/view/TIETextControl.h"
+#include "platform/forms/Button.h"
+#include "platform/forms/Edit.h"
+#include "platform/forms/Forms.h"
 #include "platform/forms/Messages.h"
 #include "platform/gdi/Text.h"
 #include "platform/ui/Clipboard.h"
@@ -262,4 +266,95 @@ TEST_F(TextControlTest, FormatIndexesOutsideTheListDrawWithTheDefaultFormat) {
   Press(VK_BACK);
   EXPECT_EQ(C->Text(), "a");
   EXPECT_EQ(MF::UseCount(C->Formats()[0]), 1);
+}
+
+namespace {
+// Plays the user's part in the modal dialog a key opens: Script gets the dialog's window.
+bool InDialog(const std::function<void(TCustomForm*)>& Script, const std::function<void()>& Open) {
+  bool ran = false;
+  Application->OnIdle = [&](TObject*, bool& Done) {
+    Done = false;
+    TCustomForm* f = Screen->ActiveForm();
+    if (ran || f == nullptr || !f->Modal()) return;
+    ran = true;
+    Script(f);
+    if (f->ModalResult() == mrNone) f->SetModalResult(mrCancel);
+  };
+  Open();
+  Application->OnIdle = nullptr;
+  return ran;
+}
+template <class T>
+T* PartOf(TCustomForm* F, const char* Name) {
+  return dynamic_cast<T*>(F->FindComponent(Name));
+}
+}  // namespace
+
+TEST_F(TextControlTest, FontAndColourDialogsFormatTheSelectionUnlessTheFormatIsFixed) {
+  Make(200, 100, "abc");
+  Press(VK_END, {VK_CONTROL, VK_SHIFT});
+  EXPECT_TRUE(InDialog(
+      [](TCustomForm* f) {
+        auto* size = PartOf<TEdit>(f, "SizeEdit");
+        ASSERT_NE(size, nullptr);
+        size->SetText("20");
+        f->SetModalResult(mrOk);
+      },
+      [&] { Press('F', {VK_CONTROL}); }));
+  EXPECT_EQ(MF::Face(C->FormatOf(1)), kGdiTestFaceName);
+  EXPECT_EQ(MF::Height(C->FormatOf(1)), -27);  // 20 points at 96 dpi
+  EXPECT_EQ(MF::Height(C->CurrentFormat), -27);
+
+  EXPECT_TRUE(InDialog(
+      [](TCustomForm* f) {
+        auto* red = PartOf<TEdit>(f, "RedEdit");
+        ASSERT_NE(red, nullptr);
+        if (auto* define = PartOf<TButton>(f, "DefineButton")) define->Click();
+        PartOf<TEdit>(f, "RedEdit")->SetText("10");
+        PartOf<TEdit>(f, "GreenEdit")->SetText("200");
+        PartOf<TEdit>(f, "BlueEdit")->SetText("30");
+        f->SetModalResult(mrOk);
+      },
+      [&] { Press('G', {VK_CONTROL}); }));
+  EXPECT_EQ(MF::BackColor(C->FormatOf(0)), static_cast<TColor>(RGB(10, 200, 30)));
+
+  C->SetFixedFormat(true);
+  EXPECT_FALSE(InDialog([](TCustomForm*) {}, [&] { Press('F', {VK_CONTROL}); }));
+  EXPECT_FALSE(InDialog([](TCustomForm*) {}, [&] { Press('G', {VK_CONTROL}); }));
+}
+
+TEST_F(TextControlTest, DoubleClickSelectsAWordAndTheEditMessagesRunTheShortcuts) {
+  Make(200, 100, "one two three");
+  const POINT p = ScreenOf(C, 1 + 5 * 6 + 2, 5);  // inside "two"
+  Host().Click(p.x, p.y);
+  Host().ProcessMessages();
+  EXPECT_EQ(C->Caret, 5);
+  Host().Click(p.x, p.y);
+  Host().ProcessMessages();
+  EXPECT_EQ(C->SelStart, 4);
+  EXPECT_EQ(C->SelEnd, 7);
+  SendMessage(C->Handle(), WM_CUT, 0, 0);
+  EXPECT_EQ(C->Text(), "one  three");
+  C->Caret = 0;
+  SendMessage(C->Handle(), WM_PASTE, 0, 0);
+  EXPECT_EQ(C->Text(), "twoone  three");
+  C->SelStart = 0, C->SelEnd = 3;
+  SendMessage(C->Handle(), WM_COPY, 0, 0);
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EXPECT_STREQ(static_cast<const char*>(GlobalLock(static_cast<HGLOBAL>(GetClipboardData(CF_TEXT)))), "two");
+  GlobalUnlock(static_cast<HGLOBAL>(GetClipboardData(CF_TEXT)));
+  CloseClipboard();
+}
+
+TEST_F(TextControlTest, AZoomedMemoScalesItsLayoutAndCaret) {
+  Make(124, 60, "hello world");
+  C->Zoom = 2.0;
+  C->Caret = 11;
+  C->Update();
+  Host().ProcessMessages();
+  // Laid out in a 62-pixel box (the client halved), then everything doubled.
+  EXPECT_EQ(C->PosX(1), 2 * 7);
+  EXPECT_EQ(C->PosX(6), 2 * 1);
+  EXPECT_EQ(C->CaretX, 2 * (1 + 30));
+  EXPECT_EQ(C->CaretHeight, 2 * 12);
 }
