@@ -119,6 +119,8 @@ class TuiContainerStyle : public TuiInterfacedPersistent {
   // Properties.
   TuiContainerStyleValues ReadAssignedValues();
   void WriteAssignedValues(TuiContainerStyleValues Value);
+  // Drops AValue from the assigned values and keeps what is stored (the style follows its owner).
+  void ExcludeAssignedValue(TuiContainerStyleValue AValue) { FAssignedValues.Exclude(AValue); }
   TColor ResolveBorderColor();
   void WriteBorderColor(TColor Value);
   TuiContainerBorderStyle ResolveBorderStyle();

@@ -33,18 +33,7 @@ END_MESSAGE_TABLE
 
 namespace {
 
-// Holds an object link to the control for a scope: Alive() turns false once the control is freed.
-class TLinkGuard {
- public:
-  explicit TLinkGuard(TObject* AObject) : FLink(CreateObjectLink(AObject)) {}
-  ~TLinkGuard() { FreeObjectLink(FLink); }
-  TLinkGuard(const TLinkGuard&) = delete;
-  TLinkGuard& operator=(const TLinkGuard&) = delete;
-  bool Alive() const { return FLink->Target != nullptr; }
-
- private:
-  TuiObjectLink* FLink;
-};
+using TLinkGuard = TuiObjectLinkGuard;
 
 TControl* ControlOfMessage(TuiControl* ASelf, const TMessage& M) {
   return M.LParam != 0 ? reinterpret_cast<TControl*>(M.LParam) : ASelf;

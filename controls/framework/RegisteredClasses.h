@@ -109,6 +109,18 @@ class TuiObjectLink : public TObject {
 
 TuiObjectLink* CreateObjectLink(TObject* AObject);
 void FreeObjectLink(TuiObjectLink*& ALink);
+// Holds an object link for a scope: Alive() turns false once the object is freed.
+class TuiObjectLinkGuard {
+ public:
+  explicit TuiObjectLinkGuard(TObject* AObject) : FLink(CreateObjectLink(AObject)) {}
+  ~TuiObjectLinkGuard() { FreeObjectLink(FLink); }
+  TuiObjectLinkGuard(const TuiObjectLinkGuard&) = delete;
+  TuiObjectLinkGuard& operator=(const TuiObjectLinkGuard&) = delete;
+  bool Alive() const { return FLink != nullptr && FLink->Target != nullptr; }
+
+ private:
+  TuiObjectLink* FLink;
+};
 void ResetObjectLinks(TObject* AObject);
 // Live links (the controller exists while this is above zero).
 Integer ObjectLinkCount();
