@@ -245,11 +245,6 @@ class TCustomChart : public TCustomAxisPanel {
   void EndWallBlend(TCustomChartWall* Wall, TPlotBlend* Blend);
 };
 
-// Laying out and drawing the legend: installed by the legend's drawing; while it is null a legend
-// that should be drawn takes no room and draws nothing.
-using TChartLegendDrawer = void (*)(TChartLegend* Legend);
-extern TChartLegendDrawer DrawChartLegendProc;
-
 // The control forms hold; it only publishes.
 class TChart : public TCustomChart {
   DECLARE_METACLASS(TChart, TCustomChart)

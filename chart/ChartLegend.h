@@ -92,6 +92,8 @@ class TLegendItem : public TPersistent {
   const AnsiString& GetText2() const { return FText2; }
   void SetText2(const AnsiString& Value);
   TRect SymbolRect;
+  // What a draw put there; leaves the list as it is (not custom).
+  void Fill(int ALeft, int ATop, const AnsiString& AText, const AnsiString& AText2, unsigned AAlign);
 
  private:
   TLegendItems* FOwner;
@@ -127,33 +129,60 @@ class TCustomChartLegend : public TPlotCustomShapePosition {
   std::unique_ptr<TPlotGradient> CreateGradient() const override;
 
   bool ShouldDraw();
+  // The item under a point of the last drawn legend, or -1.
   int Clicked(int X, int Y);
   bool ToggleCheckBox(int Index);
   bool HasCheckBoxes();
-  bool IsVertical() const { return Alignment == laLeft || Alignment == laRight; }
+  bool IsVertical() const { return FAlignment == laLeft || FAlignment == laRight; }
 
-  TLegendAlignment Alignment = laRight;
-  bool CheckBoxes = false;
-  TCheckBoxesStyle CheckBoxesStyle = cbsCheck;
-  bool CurrentPage = true;
+  // Settings: a change repaints the chart.
+  TLegendAlignment GetAlignment() const { return FAlignment; }
+  void SetAlignment(TLegendAlignment Value) { SetEnum(FAlignment, Value); }
+  bool GetCheckBoxes() const { return FCheckBoxes; }
+  void SetCheckBoxes(bool Value) { SetBool(FCheckBoxes, Value); }
+  TCheckBoxesStyle GetCheckBoxesStyle() const { return FCheckBoxesStyle; }
+  // Radio check boxes leave only the first active series of the legend active.
+  void SetCheckBoxesStyle(TCheckBoxesStyle Value);
+  int GetColorWidth() const { return FSymbol->Width; }
+  void SetColorWidth(int Value) { SetInt(FSymbol->Width, Value); }
+  bool GetCurrentPage() const { return FCurrentPage; }
+  void SetCurrentPage(bool Value) { SetBool(FCurrentPage, Value); }
   TChartHiddenPen* DividingLines() const { return FDividingLines.get(); }
+  void SetDividingLines(TChartHiddenPen* Value) { FDividingLines->Assign(Value); }
   int GetFirstValue() const { return FFirstValue; }
   void SetFirstValue(int Value);
-  bool FontSeriesColor = false;
-  int HorizMargin = 0;
-  bool Inverted = false;
-  int LeftPercent = 0, TopPercent = 0;
-  TLegendStyle LegendStyle = lsAuto;
-  int MaxNumRows = 10;
-  TPlotUnits PositionUnits = muPixels;
-  bool ResizeChart = true;
+  bool GetFontSeriesColor() const { return FFontSeriesColor; }
+  void SetFontSeriesColor(bool Value) { SetBool(FFontSeriesColor, Value); }
+  int GetHorizMargin() const { return FHorizMargin; }
+  void SetHorizMargin(int Value) { SetInt(FHorizMargin, Value); }
+  bool GetInverted() const { return FInverted; }
+  void SetInverted(bool Value) { SetBool(FInverted, Value); }
+  int GetLeftPercent() const { return FLeftPercent; }
+  void SetLeftPercent(int Value) { SetInt(FLeftPercent, Value); }
+  int GetTopPercent() const { return FTopPercent; }
+  void SetTopPercent(int Value) { SetInt(FTopPercent, Value); }
+  TLegendStyle GetLegendStyle() const { return FLegendStyle; }
+  void SetLegendStyle(TLegendStyle Value);
+  int GetMaxNumRows() const { return FMaxNumRows; }
+  void SetMaxNumRows(int Value) { SetInt(FMaxNumRows, Value); }
+  TPlotUnits GetPositionUnits() const { return FPositionUnits; }
+  void SetPositionUnits(TPlotUnits Value) { SetEnum(FPositionUnits, Value); }
+  bool GetResizeChart() const { return FResizeChart; }
+  void SetResizeChart(bool Value) { SetBool(FResizeChart, Value); }
   TLegendSymbol* Symbol() const { return FSymbol.get(); }
-  TLegendTextStyle TextStyle = ltsLeftValue;
+  void SetSymbol(TLegendSymbol* Value) { FSymbol->Assign(Value); }
+  TLegendTextStyle GetTextStyle() const { return FTextStyle; }
+  void SetTextStyle(TLegendTextStyle Value) { SetEnum(FTextStyle, Value); }
   TLegendTitle* Title() const { return FTitle.get(); }
-  int TopPos = 10;
-  int VertMargin = 0;
-  int VertSpacing = 0;
+  void SetTitle(TLegendTitle* Value) { FTitle->Assign(Value); }
+  int GetTopPos() const { return FTopPos; }
+  void SetTopPos(int Value) { SetInt(FTopPos, Value); }
+  int GetVertMargin() const { return FVertMargin; }
+  void SetVertMargin(int Value) { SetInt(FVertMargin, Value); }
+  int GetVertSpacing() const { return FVertSpacing; }
+  void SetVertSpacing(int Value) { SetInt(FVertSpacing, Value); }
   TLegendItems* Items();
+  TLegendItems* ItemsIfAny() const { return FItems.get(); }
 
   // Layout state of the last draw.
   TLegendStyle EffectiveStyle = lsAuto;
@@ -162,13 +191,39 @@ class TCustomChartLegend : public TPlotCustomShapePosition {
   int ColumnWidths[2] = {0, 0};
   int XSymbol = 0, XText = 0, ItemHeight = 0, FirstItemTop = 0;
   std::vector<TLegendItemText> ItemTexts;
+  // The size hook: may change the computed width of a vertical legend and the gap below a bottom one.
   std::function<void(TObject* Sender, int& Size)> OnResize;
 
  protected:
+  void SetInt(int& Field, int Value);
+  void SetBool(bool& Field, bool Value);
+  template <typename E>
+  void SetEnum(E& Field, E Value) {
+    if (Field == Value) return;
+    Field = Value;
+    if (FParent) FParent->Invalidate();
+  }
+
+  TLegendAlignment FAlignment = laRight;
+  bool FCheckBoxes = false;
+  TCheckBoxesStyle FCheckBoxesStyle = cbsCheck;
+  bool FCurrentPage = true;
   std::unique_ptr<TChartHiddenPen> FDividingLines;
   int FFirstValue = 0;
+  bool FFontSeriesColor = false;
+  int FHorizMargin = 0;
+  bool FInverted = false;
+  int FLeftPercent = 0, FTopPercent = 0;
+  TLegendStyle FLegendStyle = lsAuto;
+  int FMaxNumRows = 10;
+  TPlotUnits FPositionUnits = muPixels;
+  bool FResizeChart = true;
   std::unique_ptr<TLegendSymbol> FSymbol;
+  TLegendTextStyle FTextStyle = ltsLeftValue;
   std::unique_ptr<TLegendTitle> FTitle;
+  int FTopPos = 10;
+  int FVertMargin = 0;
+  int FVertSpacing = 0;
   std::unique_ptr<TLegendItems> FItems;
 };
 
@@ -177,10 +232,13 @@ class TChartLegend : public TCustomChartLegend {
   DECLARE_PUBLISHED_TABLE
  public:
   using TCustomChartLegend::TCustomChartLegend;
+  // Lays the legend out beside the plot, draws it and takes its room from the plot rectangle.
   void DrawLegend();
   void ItemText(int Index, AnsiString& Text);
   TLegendStyle CalcLegendStyle();
   TChartSeries* GetLegendSeries();
+  // The number of items the effective style lists from FirstValue on.
+  int CalcItemCount();
 };
 
 // The point text behind the chart's LegendValueText: the series' legend text in the legend's text

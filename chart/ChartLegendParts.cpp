@@ -1,6 +1,5 @@
 // The legend as the chart creates it: its symbol, title, items and gradient, its published
-// settings, when it is drawn at all, and the point text behind the chart's legend values. Its
-// layout and drawing come with the legend's drawing unit.
+// settings, when it is drawn at all, and the point text behind the chart's legend values.
 #include "chart/Chart.h"
 #include "chart/ChartSeries.h"
 #include "chart/PlotConst.h"
@@ -14,8 +13,6 @@ DEFINE_METACLASS(TLegendItem)
 DEFINE_METACLASS(TLegendItems)
 DEFINE_METACLASS(TCustomChartLegend)
 DEFINE_METACLASS(TChartLegend)
-
-TChartLegendDrawer DrawChartLegendProc = nullptr;
 
 BEGIN_PUBLISHED_TABLE(TLegendSymbol)
   Prop("Continuous", &Self::Continuous).Default(false),
@@ -38,33 +35,43 @@ BEGIN_PUBLISHED_TABLE(TLegendTitle)
 END_PUBLISHED_TABLE
 
 BEGIN_PUBLISHED_TABLE(TChartLegend)
-  Prop("Alignment", &Self::Alignment).Default(laRight),
+  Prop("Alignment", &Self::GetAlignment, &Self::SetAlignment).Default(laRight),
+  Prop("Bevel", &Self::GetBevel, &Self::SetBevel).Default(bvNone),
+  Prop("BevelWidth", &Self::GetBevelWidth, &Self::SetBevelWidth).Default(2),
   Prop("Brush", &Self::Brush, &Self::SetBrush),
-  Prop("CheckBoxes", &Self::CheckBoxes).Default(false),
-  Prop("CheckBoxesStyle", &Self::CheckBoxesStyle).Default(cbsCheck),
-  Prop("CurrentPage", &Self::CurrentPage).Default(true),
+  Prop("CheckBoxes", &Self::GetCheckBoxes, &Self::SetCheckBoxes).Default(false),
+  Prop("CheckBoxesStyle", &Self::GetCheckBoxesStyle, &Self::SetCheckBoxesStyle).Default(cbsCheck),
+  Prop("Color", &Self::GetColor, &Self::SetColor).Default(clWhite).WithIdents(ColorIdents()),
+  Prop("ColorWidth", &Self::GetColorWidth, &Self::SetColorWidth).Default(20),
+  Prop("CurrentPage", &Self::GetCurrentPage, &Self::SetCurrentPage).Default(true),
   Prop("CustomPosition", &Self::GetCustomPosition, &Self::SetCustomPosition).Default(false),
-  Prop("DividingLines", &Self::DividingLines, nullptr),
+  Prop("DividingLines", &Self::DividingLines, &Self::SetDividingLines),
   Prop("FirstValue", &Self::GetFirstValue, &Self::SetFirstValue).Default(0),
   Prop("Font", &Self::Font, &Self::SetFont),
-  Prop("FontSeriesColor", &Self::FontSeriesColor).Default(false),
+  Prop("FontSeriesColor", &Self::GetFontSeriesColor, &Self::SetFontSeriesColor).Default(false),
   Prop("Frame", &Self::Pen, &Self::SetPen),
-  Prop("HorizMargin", &Self::HorizMargin).Default(0),
-  Prop("Inverted", &Self::Inverted).Default(false),
-  Prop("LeftPercent", &Self::LeftPercent).Default(0),
-  Prop("LegendStyle", &Self::LegendStyle).Default(lsAuto),
-  Prop("MaxNumRows", &Self::MaxNumRows).Default(10),
-  Prop("PositionUnits", &Self::PositionUnits).Default(muPixels),
-  Prop("ResizeChart", &Self::ResizeChart).Default(true),
+  Prop("Gradient", &Self::Gradient, &Self::SetGradient),
+  Prop("HorizMargin", &Self::GetHorizMargin, &Self::SetHorizMargin).Default(0),
+  Prop("Inverted", &Self::GetInverted, &Self::SetInverted).Default(false),
+  Prop("Left", &Self::GetLeft, &Self::SetLeft).Stored(&Self::GetCustomPosition),
+  Prop("LeftPercent", &Self::GetLeftPercent, &Self::SetLeftPercent).Default(0),
+  Prop("LegendStyle", &Self::GetLegendStyle, &Self::SetLegendStyle).Default(lsAuto),
+  Prop("MaxNumRows", &Self::GetMaxNumRows, &Self::SetMaxNumRows).Default(10),
+  Prop("Picture", &Self::Picture, &Self::SetPicture),
+  Prop("PositionUnits", &Self::GetPositionUnits, &Self::SetPositionUnits).Default(muPixels),
+  Prop("ResizeChart", &Self::GetResizeChart, &Self::SetResizeChart).Default(true),
   Prop("Shadow", &Self::Shadow, &Self::SetShadow),
-  Prop("Symbol", &Self::Symbol, nullptr),
-  Prop("TextStyle", &Self::TextStyle).Default(ltsLeftValue),
-  Prop("Title", &Self::Title, nullptr),
-  Prop("TopPercent", &Self::TopPercent).Default(0),
-  Prop("TopPos", &Self::TopPos).Default(10),
+  Prop("ShapeStyle", &Self::GetShapeStyle, &Self::SetShapeStyle).Default(fosRectangle),
+  Prop("Symbol", &Self::Symbol, &Self::SetSymbol),
+  Prop("TextStyle", &Self::GetTextStyle, &Self::SetTextStyle).Default(ltsLeftValue),
+  Prop("Title", &Self::Title, &Self::SetTitle),
+  Prop("Top", &Self::GetTop, &Self::SetTop).Stored(&Self::GetCustomPosition),
+  Prop("TopPercent", &Self::GetTopPercent, &Self::SetTopPercent).Default(0),
+  Prop("TopPos", &Self::GetTopPos, &Self::SetTopPos).Default(10),
+  Prop("Transparency", &Self::GetTransparency, &Self::SetTransparency).Default(0),
   Prop("Transparent", &Self::GetTransparent, &Self::SetTransparent).Stored(&Self::IsTransparentStored),
-  Prop("VertMargin", &Self::VertMargin).Default(0),
-  Prop("VertSpacing", &Self::VertSpacing).Default(0),
+  Prop("VertMargin", &Self::GetVertMargin, &Self::SetVertMargin).Default(0),
+  Prop("VertSpacing", &Self::GetVertSpacing, &Self::SetVertSpacing).Default(0),
   Prop("Visible", &Self::GetVisible, &Self::SetVisible).Default(true),
 END_PUBLISHED_TABLE
 
@@ -157,6 +164,14 @@ void TLegendItem::SetText2(const AnsiString& Value) {
   if (FOwner->Legend()->Parent()) FOwner->Legend()->Parent()->Invalidate();
 }
 
+void TLegendItem::Fill(int ALeft, int ATop, const AnsiString& AText, const AnsiString& AText2, unsigned AAlign) {
+  Left = ALeft;
+  Top = ATop;
+  FText = AText;
+  FText2 = AText2;
+  Align = AAlign;
+}
+
 TLegendItems::~TLegendItems() {
   for (int i = 0; i < Count(); ++i) delete static_cast<TLegendItem*>(Items(i));
   TList::Clear();
@@ -197,42 +212,69 @@ TLegendItems* TCustomChartLegend::Items() {
 
 void TCustomChartLegend::SetFirstValue(int Value) {
   if (Value < 0) throw LegendException(PlotMessage(PlotMsg::FirstLegendValue));
-  if (FParent) FParent->SetIntegerValue(FFirstValue, Value);
-  else FFirstValue = Value;
+  SetInt(FFirstValue, Value);
 }
 
-bool TCustomChartLegend::HasCheckBoxes() { return CheckBoxes && EffectiveStyle != lsValues; }
+void TCustomChartLegend::SetInt(int& Field, int Value) {
+  if (FParent) FParent->SetIntegerValue(Field, Value);
+  else Field = Value;
+}
+
+void TCustomChartLegend::SetBool(bool& Field, bool Value) {
+  if (FParent) FParent->SetBooleanValue(Field, Value);
+  else Field = Value;
+}
+
+void TCustomChartLegend::SetLegendStyle(TLegendStyle Value) {
+  SetEnum(FLegendStyle, Value);
+  if (auto* legend = dynamic_cast<TChartLegend*>(this)) EffectiveStyle = legend->CalcLegendStyle();
+}
+
+void TCustomChartLegend::SetCheckBoxesStyle(TCheckBoxesStyle Value) {
+  SetEnum(FCheckBoxesStyle, Value);
+  auto* chart = dynamic_cast<TCustomAxisPanel*>(FParent);
+  if (Value != cbsRadio || !chart) return;
+  bool first = true;
+  for (int i = 0; i < chart->SeriesCount(); ++i) {
+    TChartSeries* s = chart->SeriesAt(i);
+    if (!s->GetShowInLegend() || !s->GetActive()) continue;
+    if (!first) s->SetActive(false);
+    first = false;
+  }
+}
+
+bool TCustomChartLegend::HasCheckBoxes() { return FCheckBoxes && EffectiveStyle != lsValues; }
 
 bool TCustomChartLegend::ShouldDraw() {
   if (!GetVisible()) return false;
-  if (CheckBoxes) return true;
+  if (FCheckBoxes) return true;
   auto* chart = dynamic_cast<TCustomAxisPanel*>(FParent);
   return chart && chart->ActiveSeriesCount() > 0;
 }
 
 void TCustomChartLegend::Assign(TPersistent* Source) {
   if (auto* l = dynamic_cast<TCustomChartLegend*>(Source)) {
-    Alignment = l->Alignment;
-    CheckBoxes = l->CheckBoxes;
-    CheckBoxesStyle = l->CheckBoxesStyle;
-    CurrentPage = l->CurrentPage;
+    FAlignment = l->FAlignment;
+    FCheckBoxes = l->FCheckBoxes;
+    FCheckBoxesStyle = l->FCheckBoxesStyle;
+    FCurrentPage = l->FCurrentPage;
     FDividingLines->Assign(l->FDividingLines.get());
     FFirstValue = l->FFirstValue;
-    FontSeriesColor = l->FontSeriesColor;
-    HorizMargin = l->HorizMargin;
-    Inverted = l->Inverted;
-    LeftPercent = l->LeftPercent;
-    TopPercent = l->TopPercent;
-    LegendStyle = l->LegendStyle;
-    MaxNumRows = l->MaxNumRows;
-    PositionUnits = l->PositionUnits;
-    ResizeChart = l->ResizeChart;
+    FFontSeriesColor = l->FFontSeriesColor;
+    FHorizMargin = l->FHorizMargin;
+    FInverted = l->FInverted;
+    FLeftPercent = l->FLeftPercent;
+    FTopPercent = l->FTopPercent;
+    FLegendStyle = l->FLegendStyle;
+    FMaxNumRows = l->FMaxNumRows;
+    FPositionUnits = l->FPositionUnits;
+    FResizeChart = l->FResizeChart;
     FSymbol->Assign(l->FSymbol.get());
-    TextStyle = l->TextStyle;
+    FTextStyle = l->FTextStyle;
     FTitle->Assign(l->FTitle.get());
-    TopPos = l->TopPos;
-    VertMargin = l->VertMargin;
-    VertSpacing = l->VertSpacing;
+    FTopPos = l->FTopPos;
+    FVertMargin = l->FVertMargin;
+    FVertSpacing = l->FVertSpacing;
   }
   TPlotCustomShapePosition::Assign(Source);
 }
@@ -242,7 +284,7 @@ void LegendPointText(TCustomChartLegend* Legend, TChartSeries* Series, int Value
     Text.clear();
     return;
   }
-  Text = Series->LegendText(ValueIndex, Legend->TextStyle);
+  Text = Series->LegendText(ValueIndex, Legend->GetTextStyle());
   for (char& c : Text)
     if (c == '\r') c = ' ';
 }

@@ -175,9 +175,7 @@ void TCustomChart::DrawTextElements(bool BeforeSeries) {
       }
   };
   TChartLegend* legend = Legend();
-  auto drawLegend = [&] {
-    if (DrawChartLegendProc) DrawChartLegendProc(legend);
-  };
+  auto drawLegend = [&] { legend->DrawLegend(); };
   if (BeforeSeries) {
     // Nothing makes the legend ask to come before the titles: it follows them.
     drawTitles(false);
