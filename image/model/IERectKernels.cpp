@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "image/model/IEBitmap.h"
-#include "image/model/IEPixelChannels.h"
+#include "image/model/IESettings.h"
 
 namespace {
 struct TRectRows {
@@ -21,6 +21,28 @@ void ReportRow(const TRectRows& R, Integer Row, const TIEProgressEvent& OnProgre
   const double per = (Row - R.Y1 + 1) * 100.0 / (R.Y2 - R.Y1 - 1 + 0.5);
   OnProgress(Sender, std::min(static_cast<Integer>(per), 100));
 }
+// Three interleaved bytes per pixel need byte shuffles to vectorize, which the x86-64 baseline lacks:
+// the loop is also built for processors that have them, chosen when the program loads. Sum is the
+// type of the weighted sum: 16 bits when the weights allow it (twice the pixels per instruction).
+#if defined(__x86_64__) && (defined(__clang__) || defined(__GNUC__))
+#define IE_GREY_CLONES __attribute__((target_clones("avx2", "ssse3", "default")))
+#else
+#define IE_GREY_CLONES
+#endif
+template <typename Sum>
+void GreyRow(Byte* P, Integer Count, Sum WR, Sum WG, Sum WB) {
+  for (Integer x = 0; x < Count; ++x, P += 3) {
+    const Sum sum = static_cast<Sum>(static_cast<Sum>(P[2] * WR) + static_cast<Sum>(P[1] * WG) + static_cast<Sum>(P[0] * WB));
+    const Byte g = static_cast<Byte>(sum / 100);
+    P[0] = g;
+    P[1] = g;
+    P[2] = g;
+  }
+}
+IE_GREY_CLONES void GreyRow16(Byte* P, Integer Count, Word WR, Word WG, Word WB) { GreyRow<Word>(P, Count, WR, WG, WB); }
+IE_GREY_CLONES void GreyRow32(Byte* P, Integer Count, Cardinal WR, Cardinal WG, Cardinal WB) {
+  GreyRow<Cardinal>(P, Count, WR, WG, WB);
+}
 }  // namespace
 
 void IEConvertToGrayRect(TIEBitmap& Bitmap, Integer X1, Integer Y1, Integer X2, Integer Y2,
@@ -28,12 +50,14 @@ void IEConvertToGrayRect(TIEBitmap& Bitmap, Integer X1, Integer Y1, Integer X2, 
   if (Bitmap.GetPixelFormat() != ie24RGB) return;
   const TRectRows r = CutToImage(Bitmap, X1, Y1, X2, Y2);
   if (r.Empty()) return;
+  // The weights in locals: the byte stores could alias the globals, which would be read per pixel.
+  const Cardinal wr = static_cast<Cardinal>(IEGrayWeightRed), wg = static_cast<Cardinal>(IEGrayWeightGreen),
+                 wb = static_cast<Cardinal>(IEGrayWeightBlue);
+  const bool narrow = wr + wg + wb <= 257;  // 255 x 257 = 65535
   for (Integer y = r.Y1; y < r.Y2; ++y) {
-    TIERGBTriple* row = reinterpret_cast<TIERGBTriple*>(Bitmap.GetScanline(y));
-    for (Integer x = r.X1; x < r.X2; ++x) {
-      const Byte g = IEGrey8(row[x]);
-      row[x] = TIERGBTriple{g, g, g};
-    }
+    Byte* row = Bitmap.GetScanline(y) + static_cast<std::ptrdiff_t>(r.X1) * 3;
+    if (narrow) GreyRow16(row, r.X2 - r.X1, static_cast<Word>(wr), static_cast<Word>(wg), static_cast<Word>(wb));
+    else GreyRow32(row, r.X2 - r.X1, wr, wg, wb);
     ReportRow(r, y, OnProgress, Sender);
   }
   Bitmap.UnmapAllRows();

@@ -7,6 +7,7 @@
 #include "image/model/IEQuantizeColors.h"
 #include "image/model/IERectKernels.h"
 #include "image/model/IESameBitmap.h"
+#include "image/model/IESettings.h"
 #include "image/model/IEUtils.h"
 
 namespace {
@@ -49,6 +50,37 @@ TEST_P(IERectKernels, GreyLevelsInsideTheRectangleCutToTheImage) {
   grey->Fill(40);
   IEConvertToGrayRect(*grey, 0, 0, 3, 3, nullptr, nullptr);  // other formats: nothing
   EXPECT_EQ(grey->GetPixel8(1, 1), 40);
+}
+
+TEST_P(IERectKernels, GreyLevelsFollowTheLibraryWeightsOnWideRows) {
+  // Rows long enough for the vector loops, with weights that fit 16-bit sums and weights that do not.
+  struct TWeights {
+    Integer R, G, B;
+  };
+  const Integer saved[3] = {IEGrayWeightRed, IEGrayWeightGreen, IEGrayWeightBlue};
+  for (const TWeights w : {TWeights{21, 71, 8}, TWeights{30, 59, 11}, TWeights{200, 100, 50}}) {
+    SCOPED_TRACE(w.R);
+    IEGrayWeightRed = w.R;
+    IEGrayWeightGreen = w.G;
+    IEGrayWeightBlue = w.B;
+    auto b = MakeAt(GetParam(), 301, 2, ie24RGB);
+    for (Integer x = 0; x < 301; ++x) {
+      b->SetPixel24(x, 0, IECreateRGB(Byte(x), Byte(x * 7), Byte(255 - x)));
+      b->SetPixel24(x, 1, IECreateRGB(255, 255, Byte(x)));
+    }
+    TIEBitmap before;
+    before.Assign(*b);
+    IEConvertToGrayRect(*b, 3, 0, 300, 2, nullptr, nullptr);
+    for (Integer y = 0; y < 2; ++y)
+      for (Integer x = 0; x < 301; ++x) {
+        const TIERGBTriple c = before.GetPixel24(x, y);
+        const Byte g = static_cast<Byte>(IERGBToGray(c));
+        ASSERT_EQ(b->GetPixel24(x, y), x >= 3 && x < 300 ? IECreateRGB(g, g, g) : c) << x << "," << y;
+      }
+  }
+  IEGrayWeightRed = saved[0];
+  IEGrayWeightGreen = saved[1];
+  IEGrayWeightBlue = saved[2];
 }
 
 TEST_P(IERectKernels, RowProgressIsHeldAtOneHundred) {
