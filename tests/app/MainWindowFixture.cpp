@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "platform/forms/Controls.h"
-#include "platform/forms/Label.h"
 #include "platform/ui/VirtualKeys.h"
 
 TStartupList* MainWindowTest::Units = nullptr;
@@ -52,6 +51,14 @@ bool MainWindowTest::AnswerModal(const std::function<void()>& Start,
       Application->ProcessMessages();
       Act(active);
       Application->ProcessMessages();
+      PostMessage(Form->Handle(), WM_NULL, 0, 0);
+    } else if (!acted) {
+      // The window's own idle handler lets the loop wait for input: wake it for the next look.
+      PostMessage(Form->Handle(), WM_NULL, 0, 0);
+    } else if (active != nullptr && active != Form && active->Showing() && active->ModalResult() == mrNone) {
+      ADD_FAILURE() << "the modal form was left open";
+      active->Close();
+      PostMessage(Form->Handle(), WM_NULL, 0, 0);
     }
   };
   Start();
@@ -82,8 +89,11 @@ MainWindowTest::TShownMessage MainWindowTest::MessageFrom(const std::function<vo
   TShownMessage shown;
   AnswerModal(Start, [&](TCustomForm* Dialog) {
     shown.Caption = Dialog->Caption();
-    for (Integer i = 0; i < Dialog->ComponentCount(); ++i)
-      if (auto* label = dynamic_cast<TLabel*>(Dialog->Components(i))) shown.Text += label->Caption();
+    if (auto* box = dynamic_cast<TMessageForm*>(Dialog)) {
+      shown.Text = box->Message();
+      shown.Icon = box->IconKind();
+    }
+    shown.DialogBorder = Dialog->GetBorderStyle() == bsDialog && Dialog->GetBorderIcons() == TBorderIcons{};
     Host().PressKey(VK_RETURN);
   });
   return shown;

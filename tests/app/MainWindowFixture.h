@@ -33,6 +33,8 @@ class MainWindowTest : public ::testing::Test {
   // The text of the message dialog that Start brings up, closed with Enter; empty when none came.
   struct TShownMessage {
     AnsiString Caption, Text;
+    UINT Icon = 0;
+    bool DialogBorder = false;  // bsDialog, no border icons
   };
   TShownMessage MessageFrom(const std::function<void()>& Start);
   // The window's surface saved as PNG under VLET_RENDER_DIR, when it is set.

@@ -1,9 +1,133 @@
 // The main window as built from its description, and the edge cases of its commands.
 #include "MainWindowFixture.h"
 
+#include "chart/Chart.h"
+#include "image/io/TIEImageIO.h"
+#include "image/proc/TIEImageProc.h"
+#include "image/view/TIEImageVect.h"
+#include "platform/forms/BitBtn.h"
+#include "platform/forms/Edit.h"
+#include "platform/forms/FileDialogs.h"
+#include "platform/forms/Menus.h"
+#include "platform/forms/PageControl.h"
 #include "platform/rtl/CodePage.h"
 
+namespace {
+AnsiString Cp(const char* Utf8) { return Utf8ToAnsi(Utf8); }
+}  // namespace
+
 TEST_F(MainWindowTest, BuiltFromItsDescription) {
-  EXPECT_EQ(Form->Caption(), Utf8ToAnsi("ВЕЛТ: Вирельность"));
+  EXPECT_EQ(Form->Caption(), Cp("ВЕЛТ: Вирельность"));
+  EXPECT_EQ(Application->MainForm(), Form);
+  EXPECT_EQ(Form->GetFormStyle(), fsMDIForm);
+  EXPECT_TRUE(Form->KeyPreview);
+  EXPECT_EQ(Form->GetPosition(), poMainFormCenter);
+  EXPECT_EQ(Form->Font()->GetName(), "Tahoma");
+  EXPECT_EQ(Form->Font()->GetHeight(), -11);
+
+  // Every component in the order of the description, of its class.
+  const std::vector<std::pair<const char*, const char*>> order = {
+      {"Label6", "TLabel"}, {"MainToolbarPanel", "TPanel"}, {"MainButtonsPanel", "TPanel"},
+      {"BOpen", "TBitBtn"}, {"BStart", "TBitBtn"}, {"BitBtn1", "TBitBtn"},
+      {"PageControl1", "TPageControl"}, {"TabSheet1", "TTabSheet"}, {"StatusLabel", "TLabel"},
+      {"ProgressBar1", "TProgressBar"}, {"Pages", "TPageControl"}, {"SrcPage", "TTabSheet"},
+      {"SrcImage", "TIEImageView"}, {"DstPage", "TTabSheet"}, {"DstImage", "TIEImageVect"},
+      {"ResPage", "TTabSheet"}, {"Panel1", "TPanel"}, {"LevelChart", "TChart"},
+      {"KorvexChart", "TChart"}, {"uiSplitter2", "TuiSplitter"}, {"Panel2", "TPanel"},
+      {"Memo1", "TMemo"}, {"GroupBox1", "TGroupBox"}, {"MuchValue", "TEdit"}, {"StekValue", "TEdit"},
+      {"BApply", "TBitBtn"}, {"uiSplitter1", "TuiSplitter"}, {"SmallList", "TImageList"},
+      {"LargeList", "TImageList"}, {"IO1", "TIEImageIO"}, {"DstProc", "TIEImageProc"},
+      {"AppEvents", "TApplicationEvents"}, {"PageImages", "TImageList"}, {"LargeListD", "TImageList"},
+      {"SmallListD", "TImageList"}, {"PopupMenu1", "TPopupMenu"}, {"N1001", "TMenuItem"},
+      {"N1", "TMenuItem"}, {"N2", "TMenuItem"}, {"N3", "TMenuItem"}, {"N6", "TMenuItem"},
+      {"N5", "TMenuItem"}, {"N7", "TMenuItem"}, {"SrcProc", "TIEImageProc"}, {"PopupMenu2", "TPopupMenu"},
+      {"N4", "TMenuItem"}, {"EMF1", "TMenuItem"}, {"PopupMenu3", "TPopupMenu"}, {"MenuItem1", "TMenuItem"},
+      {"MenuItem2", "TMenuItem"}, {"XPManifest1", "TXPManifest"}, {"OpenImageDialog", "TOpenDialog"}};
+  std::vector<std::pair<AnsiString, AnsiString>> made;
+  for (Integer i = 0; i < Form->ComponentCount(); ++i) {
+    TComponent* c = Form->Components(i);
+    if (c->ClassName() == "TBarSeries") continue;  // the chart's series, once the library has them
+    made.emplace_back(c->Name(), c->ClassName());
+  }
+  std::vector<std::pair<AnsiString, AnsiString>> want;
+  for (const auto& [name, cls] : order) want.emplace_back(name, cls);
+  EXPECT_EQ(made, want);
+
+  // Buttons, hints (short|long) and the state before any open.
+  const std::vector<std::tuple<TBitBtn*, const char*, const char*, TRect>> buttons = {
+      {Form->BOpen, "Открыть", "Открыть|Открыть файл изображения", Bounds(0, 0, 75, 56)},
+      {Form->BStart, "Измерить", "Измерить|Выполнить измерение вирельности", Bounds(81, 0, 75, 56)},
+      {Form->BitBtn1, "Сохранить", "Сохранить|Сохранить результаты измерений", Bounds(162, 0, 75, 56)}};
+  for (const auto& [button, caption, hint, bounds] : buttons) {
+    SCOPED_TRACE(caption);
+    EXPECT_EQ(button->Caption(), Cp(caption));
+    EXPECT_EQ(button->GetHint(), Cp(hint));
+    const TRect r = button->BoundsRect();
+    EXPECT_EQ((std::vector<LONG>{r.left, r.top, r.right, r.bottom}),
+              (std::vector<LONG>{bounds.left, bounds.top, bounds.right, bounds.bottom}));
+    EXPECT_EQ(button->GetLayout(), blGlyphTop);
+  }
+  EXPECT_TRUE(Form->BOpen->GetEnabled());
+  EXPECT_FALSE(Form->BStart->GetEnabled());
+  EXPECT_EQ(Form->ImageFileName, "");
+  EXPECT_FALSE(Form->AbortFlag);
+  EXPECT_EQ(Form->Pages->ActivePageIndex(), 0);
+  EXPECT_EQ(Form->BApply->Caption(), Cp("Применить"));
+  EXPECT_EQ(Form->MuchValue->GetText(), "30");
+  EXPECT_EQ(Form->StekValue->GetText(), "70");
+
+  // The pop-up menus: captions, shortcuts and handlers bound by name.
+  struct TItem {
+    const char* Name;
+    const char* Caption;
+    TShortCut Key;
+  };
+  const std::vector<TItem> items = {
+      // F4, F3, Ctrl+C
+      {"N1001", "Масштаб 100%", 0x73}, {"N1", "Масштаб по размеру окна", 0x72}, {"N2", "-", 0},
+      {"N3", "Копировать", TShortCut(scCtrl + 'C')}, {"N6", "-", 0}, {"N5", "Сохранить объекты", 0},
+      {"N7", "Загрузить объекы", 0}, {"N4", "Копировать как BMP", 0}, {"EMF1", "Копировать как EMF", 0},
+      {"MenuItem1", "Копировать как BMP", 0}, {"MenuItem2", "Копировать как EMF", 0}};
+  for (const TItem& i : items) {
+    SCOPED_TRACE(i.Name);
+    auto* item = dynamic_cast<TMenuItem*>(Form->FindComponent(i.Name));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->Caption(), Cp(i.Caption));
+    EXPECT_EQ(item->ShortCut(), i.Key);
+    EXPECT_EQ(static_cast<bool>(item->OnClick), i.Caption[0] != '-');
+  }
+  EXPECT_EQ(Form->SrcImage->GetPopupMenu(), Form->PopupMenu1);
+  EXPECT_EQ(Form->DstImage->GetPopupMenu(), Form->PopupMenu1);
+  EXPECT_EQ(Form->LevelChart->GetPopupMenu(), Form->PopupMenu2);
+  EXPECT_EQ(Form->KorvexChart->GetPopupMenu(), Form->PopupMenu3);
+
+  // The components set up by the description and by FormCreate.
+  EXPECT_EQ(Form->IO1->AttachedIEImage(), Form->SrcImage);
+  EXPECT_TRUE(static_cast<bool>(Form->IO1->OnProgress));
+  EXPECT_TRUE(static_cast<bool>(Form->IO1->OnFinishWork));
+  for (TIEImageProc* proc : {Form->DstProc, Form->SrcProc}) {
+    EXPECT_FALSE(proc->AutoUndo);
+    EXPECT_EQ(proc->UndoLimit, 10);
+    EXPECT_EQ(proc->MsgLanguage, msRussian);
+    EXPECT_EQ(proc->GetBackground(), clWhite);
+  }
+  EXPECT_EQ(Form->DstProc->GetAttachedIEImage(), Form->DstImage);
+  EXPECT_EQ(Form->SrcProc->GetAttachedIEImage(), Form->SrcImage);
+  EXPECT_EQ(Form->DstImage->GetMouseInteractVt(), vmSelectObject);
+  EXPECT_TRUE(static_cast<bool>(Form->DstImage->OnObjectDblClick));
+  EXPECT_EQ(Form->DstImage->GripSize, 4);
+  EXPECT_EQ(Form->DstImage->GripBrushColor, clWhite);
+  EXPECT_EQ(Form->SrcImage->GetBackgroundStyle(), iebsPhotoLike);
+  EXPECT_EQ(Form->SrcImage->GetSelectionOptions(), TIESelectionOptions{});
+  EXPECT_EQ(Form->DstImage->GetSelectionOptions(), TIESelectionOptions{iesoCanScroll});
+  EXPECT_FALSE(Form->SrcImage->GetAutoCursors());
+  EXPECT_TRUE(Form->SrcImage->IsEmpty());
+  EXPECT_EQ(Form->OpenImageDialog->Filter(),
+            Cp("Файлы изображений|*.tif;*.gif;*.jpg;*.bmp;*.png;*.jpeg;*.tiff;*.jpe;|Tagged Image Format "
+               "(TIF)|*.tif;*.tiff|Graphic Interchange Format (GIF)|*.gif|JPEG Image (JPG)|*.jpg;*.jpeg;*.jpe|"
+               "Windows Bitmap (BMP)|*.bmp;*.dib;*.rle|Portable Network Graphics (PNG)|*.png|Все файлы|*.*"));
+  EXPECT_EQ(Form->OpenImageDialog->Options(),
+            (TOpenOptions{ofHideReadOnly, ofPathMustExist, ofFileMustExist, ofEnableSizing}));
+  EXPECT_EQ(Form->KorvexChart->Title()->Text()->Text(), Cp("Распределение вирельности\r\n"));
   Render("MainEmpty");
 }

@@ -1,15 +1,18 @@
 // The whole road as an operator takes it: the tray opened through the open dialog, measured with
 // the parameters dialog's defaults (Enter), and the report, the charts, the outlines and the
 // result image checked against the figures of the tray's design.
+#include <cstdio>
 #include <cstdlib>
 
 #include "KernelTrayFile.h"
 #include "MainWindowFixture.h"
 #include "image/view/TIEImageVect.h"
+#include "platform/forms/CheckBox.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/Memo.h"
 #include "platform/forms/ProgressBar.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/FileUtils.h"
 #include "platform/rtl/FormatSettings.h"
 #include "support/ScratchDir.h"
 
@@ -29,7 +32,20 @@ void PrintTo(const TRgb& C, std::ostream* Os) { *Os << "(" << C.R << "," << C.G 
 
 class MeasureRoadTest : public MainWindowTest {
  protected:
+  // The tray is drawn once for the suite.
+  static void SetUpTestSuite() {
+    MainWindowTest::SetUpTestSuite();
+    TrayDir = new TScratchDir;
+    Tray = *TrayDir / "tray.png";
+    TrayMade = WriteKernelTray(Tray);
+  }
+  static void TearDownTestSuite() {
+    delete TrayDir;
+    TrayDir = nullptr;
+    MainWindowTest::TearDownTestSuite();
+  }
   void SetUp() override {
+    if (!TrayMade) GTEST_SKIP() << "no tray";
     MainWindowTest::SetUp();
     TFormatSettings comma = FormatSettings();
     comma.DecimalSeparator = ',';
@@ -39,15 +55,32 @@ class MeasureRoadTest : public MainWindowTest {
     Separator.reset();
     MainWindowTest::TearDown();
   }
+  // Opens the tray and measures it with the dialog as it stands.
+  void OpenAndMeasure() {
+    OpenThroughDialog(Tray);
+    ASSERT_EQ(Form->ImageFileName, Tray);
+    MeasureWithEnter();
+    ASSERT_EQ(KernelLists().Count(), 5u);
+  }
+  std::vector<AnsiString> MemoLines() const {
+    std::vector<AnsiString> lines;
+    for (Integer i = 0; i < Form->Memo1->Lines()->Count(); ++i) lines.push_back(Form->Memo1->Lines()->Strings(i));
+    return lines;
+  }
+
   std::unique_ptr<TFormatSettingsGuard> Separator;
-  TScratchDir Dir;
+  static TScratchDir* TrayDir;
+  static std::string Tray;
+  static bool TrayMade;
 };
 
+TScratchDir* MeasureRoadTest::TrayDir = nullptr;
+std::string MeasureRoadTest::Tray;
+bool MeasureRoadTest::TrayMade = false;
+
 TEST_F(MeasureRoadTest, TrayOpenedMeasuredAndReported) {
-  const std::string tray = Dir / "tray.png";
-  ASSERT_TRUE(WriteKernelTray(tray));
-  OpenThroughDialog(tray);
-  ASSERT_EQ(Form->ImageFileName, tray);
+  OpenThroughDialog(Tray);
+  ASSERT_EQ(Form->ImageFileName, Tray);
   ASSERT_TRUE(Form->BStart->GetEnabled());
   Render("MainOpened");
 
@@ -135,4 +168,162 @@ TEST_F(MeasureRoadTest, TrayOpenedMeasuredAndReported) {
   EXPECT_EQ(Form->ProgressBar1->GetPosition(), 0);
   EXPECT_EQ(Form->StatusLabel->Caption(), "");
   EXPECT_FALSE(Form->Busy());
+}
+
+// Cancelling the parameters dialog starts nothing and changes nothing.
+TEST_F(MeasureRoadTest, CancelledDialogChangesNothing) {
+  OpenAndMeasure();
+  const std::vector<AnsiString> before = MemoLines();
+  Form->Pages->SetActivePageIndex(2);
+  EXPECT_TRUE(AnswerModal([&] { ClickOn(Form->BStart); }, [&](TCustomForm*) {
+    Form8->BNo->SetFocus();
+    Host().PressKey(VK_SPACE);
+  }));
+  EXPECT_EQ(MemoLines(), before);
+  EXPECT_EQ(KernelLists().Count(), 5u);
+  EXPECT_EQ(Form->DstImage->ObjectsCount(), 5);
+  EXPECT_EQ(Form->Pages->ActivePageIndex(), 2);
+}
+
+// Both options off: no background median, no metadinia step; the report says so and omits their
+// levels, and the kernels come out the same on this clean tray.
+TEST_F(MeasureRoadTest, OptionsOffInTheReport) {
+  OpenThroughDialog(Tray);
+  EXPECT_TRUE(AnswerModal([&] { ClickOn(Form->BStart); },
+                          [&](TCustomForm*) {
+                            for (TCheckBox* box : {Form8->BackgroundFiltering, Form8->MetaCorrection}) {
+                              box->SetFocus();
+                              Host().PressKey(VK_SPACE);
+                              Application->ProcessMessages();
+                            }
+                            Host().PressKey(VK_RETURN);
+                          }));
+  ASSERT_EQ(KernelLists().Count(), 5u);
+  const std::vector<AnsiString> lines = MemoLines();
+  ASSERT_EQ(lines.size(), 12u);
+  EXPECT_EQ(lines[9], Cp("Фильтрация фона\tНет"));
+  EXPECT_EQ(lines[10], Cp("Размер оболочек\tСредний"));
+  EXPECT_EQ(lines[11], Cp("Удаление метадинии\tНет"));
+  for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(KernelPercent(KernelLists().Squares[i]), 25 * int(i));
+}
+
+// New limits and "Применить": the counts follow, the outlines and the distribution stay; a limit
+// that is not a number stops the report after the lines before it.
+TEST_F(MeasureRoadTest, LimitsChangedThenApplied) {
+  OpenAndMeasure();
+  const TChartData bars = Form->LastMeasurement().Distribution;
+  Form->Pages->SetActivePageIndex(2);
+  Form->MuchValue->SetText("20");
+  Form->StekValue->SetText("60");
+  ClickOn(Form->BApply);
+  std::vector<AnsiString> lines = MemoLines();
+  ASSERT_EQ(lines.size(), 14u);
+  // 0 floury, 25 and 50 partly, 75 and 100 vitreous: (2 div 2 + 2) / 5
+  EXPECT_EQ(lines[3], Cp("Общая вирельность по ГОСТ 10987-76,%\t60"));
+  EXPECT_EQ(lines[4], Cp("Количество мучнистых зерновок\t1"));
+  EXPECT_EQ(lines[5], Cp("Количество частично вирельных зерновок\t2"));
+  EXPECT_EQ(lines[6], Cp("Количество вирельных зерновок\t2"));
+  EXPECT_EQ(lines[8], Cp("Схема классификации\t20-60"));
+  EXPECT_EQ(Form->DstImage->GetObjName(1), "25%");
+  EXPECT_EQ(Form->LastMeasurement().Distribution.Points.size(), bars.Points.size());
+
+  Form->StekValue->SetText("7o");
+  EXPECT_ANY_THROW(Form->BApplyClick(Form->BApply));
+  // The upper limit is read first for the 25 % kernel: the name and the count stand.
+  lines = MemoLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1], Cp("Всего зерновок\t5"));
+}
+
+// The outlines saved beside the image, loaded back after a new open, and double-clicked.
+TEST_F(MeasureRoadTest, OutlinesSavedLoadedAndDoubleClicked) {
+  OpenAndMeasure();
+  const std::string korvex = TrayDir->Path() + "tray.korvex";
+  std::remove(korvex.c_str());
+  Form->N5->Click();
+  ASSERT_TRUE(FileExists(korvex));
+
+  // A new open clears the result view; the objects file brings the outlines back.
+  OpenThroughDialog(Tray);
+  EXPECT_EQ(Form->DstImage->ObjectsCount(), 0);
+  EXPECT_EQ(KernelLists().Count(), 0u);
+  Form->N7->Click();
+  EXPECT_EQ(Form->Pages->ActivePageIndex(), 1);
+  ASSERT_EQ(Form->DstImage->ObjectsCount(), 5);
+  EXPECT_EQ(Form->DstImage->GetObjName(3), "75%");
+  EXPECT_EQ(PixelOf(Form->DstImage, TrayTranslucentAt[3][0], TrayTranslucentAt[3][1]), (TRgb{255, 0, 0}));
+
+  // A double click on the outline of the 75 % kernel (handle 3) reports it.
+  Form->DstImage->SetZoom(100);
+  Form->DstImage->SetViewXY(0, 0);
+  Application->ProcessMessages();
+  const TIEVObjRecord& rec = Form->DstImage->ObjRecord(3);
+  const TPoint onOutline = rec.PolyPoints.at(0);
+  const POINT at = Form->DstImage->ClientToScreen(
+      TPoint{Form->DstImage->XBmp2Scr(onOutline.x), Form->DstImage->YBmp2Scr(onOutline.y)});
+  const TShownMessage shown = MessageFrom([&] {
+    Host().Click(at.x, at.y);
+    Host().Click(at.x, at.y);
+    Application->ProcessMessages();
+  });
+  EXPECT_EQ(shown.Caption, Cp("Объект 4"));
+  EXPECT_EQ(shown.Text, Cp("Вирельность: 75%\n\rГруппа: вирельное\n\rСхема классификации: 30-70"));
+  EXPECT_EQ(shown.Icon, UINT(MB_ICONASTERISK));
+}
+
+// Esc during the background median stops the median; the later steps still run to the end, and
+// the idle step clears the flag afterwards.
+TEST_F(MeasureRoadTest, EscDuringTheBackgroundMedian) {
+  OpenThroughDialog(Tray);
+  bool pressed = false;
+  Application->OnMessage = [&](MSG&, bool&) {
+    if (!pressed && Form->StatusLabel->Caption() == Cp("Фильтрация фона...") && Form->ProgressBar1->GetPosition() > 0) {
+      pressed = true;
+      Host().PressKey(VK_ESCAPE);
+    }
+  };
+  MeasureWithEnter();
+  Application->OnMessage = nullptr;
+  EXPECT_TRUE(pressed);
+  EXPECT_FALSE(Form->Busy());
+  EXPECT_EQ(MemoLines().size(), 14u);
+  EXPECT_EQ(Form->LastMeasurement().ValleyLevel, 0);  // the thresholds after the abort give 0
+  EXPECT_EQ(Form->LastMeasurement().BackgroundLevel, 0);
+  EXPECT_TRUE(Form->AbortFlag);
+  Application->HandleMessage();  // the idle step
+  EXPECT_FALSE(Form->AbortFlag);
+}
+
+// Commands given while the measurement runs do nothing, and closing waits for it.
+TEST_F(MeasureRoadTest, CommandsWhileMeasuring) {
+  OpenThroughDialog(Tray);
+  const std::string korvex = TrayDir->Path() + "tray.korvex";
+  std::remove(korvex.c_str());
+  bool tried = false, closedAfterwards = false;
+  // The close is kept from ending the test program's application; that it comes is what counts.
+  Form->OnClose = [&](TObject*, TCloseAction& Action) {
+    closedAfterwards = !Form->Busy() && Form->SrcImage->IsEmpty();
+    Action = caNone;
+  };
+  Application->OnMessage = [&](MSG&, bool&) {
+    if (tried || Form->StatusLabel->Caption() != Cp("Удаление боковых поверхностей...")) return;
+    tried = true;
+    Form->BOpenImageClick(nullptr);  // would show the open dialog
+    Form->OpenImage(Tray);
+    Form->BApplyClick(nullptr);
+    Form->N5Click(nullptr);
+    Form->N7Click(nullptr);
+    Form->Close();
+    EXPECT_FALSE(closedAfterwards);
+    EXPECT_FALSE(Form->SrcImage->IsEmpty());
+    EXPECT_TRUE(Form->AbortFlag);
+  };
+  MeasureWithEnter();
+  Application->OnMessage = nullptr;
+  EXPECT_TRUE(tried);
+  EXPECT_FALSE(FileExists(korvex));
+  // The routine ran to its end on the image it had; then the close happened.
+  EXPECT_EQ(MemoLines().size(), 14u);
+  Application->ProcessMessages();
+  EXPECT_TRUE(closedAfterwards);
 }
