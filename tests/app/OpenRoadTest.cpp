@@ -1,0 +1,208 @@
+// Opening images: the three refusals keep what was there, a load stopped by Esc, and the faults
+// of the open road mended (measuring an empty source, kernels of the previous image, the objects
+// file before any open), the views in step, copying per page.
+#include <cstdio>
+
+#include "KernelTrayFile.h"
+#include "MainWindowFixture.h"
+#include "image/io/TIEImageIO.h"
+#include "image/view/TIEImageVect.h"
+#include "platform/forms/Label.h"
+#include "platform/forms/Memo.h"
+#include "platform/forms/BitBtn.h"
+#include "platform/forms/Menus.h"
+#include "platform/forms/PageControl.h"
+#include "platform/forms/ProgressBar.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/FileUtils.h"
+#include "platform/ui/Clipboard.h"
+#include "support/ScratchDir.h"
+#include "support/Tools.h"
+
+namespace {
+AnsiString Cp(const char* Utf8) { return Utf8ToAnsi(Utf8); }
+}  // namespace
+
+class OpenRoadTest : public MainWindowTest {
+ protected:
+  static void SetUpTestSuite() {
+    MainWindowTest::SetUpTestSuite();
+    Dir = new TScratchDir;
+    TrayMade = WriteKernelTray(*Dir / "tray.png");
+  }
+  static void TearDownTestSuite() {
+    delete Dir;
+    Dir = nullptr;
+    MainWindowTest::TearDownTestSuite();
+  }
+  void SetUp() override {
+    if (!TrayMade) GTEST_SKIP() << "no tray";
+    MainWindowTest::SetUp();
+  }
+  void OpenAndMeasure() {
+    OpenThroughDialog(*Dir / "tray.png");
+    MeasureWithEnter();
+    ASSERT_EQ(KernelLists().Count(), 5u);
+  }
+  static TScratchDir* Dir;
+  static bool TrayMade;
+};
+TScratchDir* OpenRoadTest::Dir = nullptr;
+bool OpenRoadTest::TrayMade = false;
+
+// Each refusal shows its message under "Фальтера" with the error beep and leaves the image, the
+// name, the report, the outlines and the kernels as they were.
+TEST_F(OpenRoadTest, RefusalsKeepThePreviousImageAndResults) {
+  RequireTools({"convert"});
+  const std::string tray = *Dir / "tray.png";
+  ASSERT_TRUE(Sh("convert '" + tray + "' -depth 16 PNG48:'" + *Dir / "deep.png" + "'"));
+  ASSERT_TRUE(Sh("convert '" + tray + "' '" + *Dir / "tray.ppm" + "'"));
+  ASSERT_TRUE(Sh("convert '" + tray + "' BMP3:'" + *Dir / "tray.xyz" + "'"));
+  OpenAndMeasure();
+  const AnsiString report = Form->Memo1->Lines()->Text();
+  struct TCase {
+    const char* File;
+    const char* Message;
+  };
+  const TCase cases[] = {{"deep.png", "Неверный формат файла."},
+                         {"tray.ppm", "Данный формат не поддерживается."},
+                         {"tray.xyz", "Неизвестный формат файла."}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.File);
+    const int beeps = Host().Beeps();
+    const TShownMessage shown = MessageFrom([&] { Form->OpenImage(*Dir / c.File); });
+    EXPECT_EQ(shown.Caption, Cp("Фальтера"));
+    EXPECT_EQ(shown.Text, Cp(c.Message));
+    EXPECT_EQ(shown.Icon, UINT(MB_ICONHAND));
+    EXPECT_TRUE(shown.DialogBorder);
+    EXPECT_EQ(Host().Beeps(), beeps + 1);
+    EXPECT_EQ(Form->ImageFileName, tray);
+    EXPECT_EQ(Form->SrcImage->GetIEBitmap()->GetWidth(), 800);
+    EXPECT_EQ(Form->DstImage->ObjectsCount(), 5);
+    EXPECT_EQ(Form->Memo1->Lines()->Text(), report);
+    EXPECT_EQ(KernelLists().Count(), 5u);
+    EXPECT_FALSE(Form->Busy());
+  }
+}
+
+// An open past the refusals empties the previous results, the kernel lists with them, so that
+// "Применить" cannot report the old kernels under the new name.
+TEST_F(OpenRoadTest, AnOpenEmptiesTheKernelLists) {
+  OpenAndMeasure();
+  const std::string other = *Dir / "other.png";
+  ASSERT_TRUE(Sh("cp '" + *Dir / "tray.png" + "' '" + other + "'"));
+  OpenThroughDialog(other);
+  EXPECT_EQ(Form->ImageFileName, other);
+  EXPECT_EQ(KernelLists().Count(), 0u);
+  EXPECT_EQ(Form->DstImage->ObjectsCount(), 0);
+  EXPECT_TRUE(Form->DstImage->IsEmpty());
+  EXPECT_EQ(Form->Memo1->Lines()->Count(), 0);
+  Form->BApplyClick(nullptr);
+  ASSERT_GE(Form->Memo1->Lines()->Count(), 2);
+  EXPECT_EQ(Form->Memo1->Lines()->Strings(0), Cp("Изображение\tother.png"));
+  EXPECT_EQ(Form->Memo1->Lines()->Strings(1), Cp("Всего зерновок\t0"));
+}
+
+// Esc while a file loads: the I/O component stops; what was read stays (here the image at its
+// full size), the file counts as opened and the previous results are gone.
+TEST_F(OpenRoadTest, EscDuringALoad) {
+  OpenAndMeasure();
+  const std::string big = *Dir / "big.png";
+  ASSERT_TRUE(Sh("convert -size 3000x2000 gradient:black-gray40 -type TrueColor PNG24:'" + big + "'"));
+  bool pressed = false;
+  Application->OnMessage = [&](MSG&, bool&) {
+    if (!pressed && Form->ProgressBar1 != nullptr && Form->StatusLabel->Caption().rfind(Cp("Открытие"), 0) == 0 &&
+        Form->ProgressBar1->GetPosition() > 0) {
+      pressed = true;
+      Host().PressKey(VK_ESCAPE);
+    }
+  };
+  Form->OpenImage(big);
+  Application->OnMessage = nullptr;
+  ASSERT_TRUE(pressed);
+  EXPECT_TRUE(Form->IO1->Aborting);
+  EXPECT_EQ(Form->SrcImage->GetIEBitmap()->GetWidth(), 3000);
+  EXPECT_EQ(Form->ImageFileName, big);
+  EXPECT_EQ(KernelLists().Count(), 0u);
+  EXPECT_EQ(Form->DstImage->ObjectsCount(), 0);
+  // The first row was read (black); the last one, grey 40 % in the file, was not.
+  const Byte* first = Form->SrcImage->GetIEBitmap()->GetScanline(0);
+  const Byte* last = Form->SrcImage->GetIEBitmap()->GetScanline(1999);
+  EXPECT_EQ(std::vector<Byte>(first, first + 3), (std::vector<Byte>{0, 0, 0}));
+  EXPECT_NE(std::vector<Byte>(last, last + 3), (std::vector<Byte>{102, 102, 102}));
+}
+
+// Measuring does nothing while the source view is empty: before any open and after a load that
+// left the view blank (here a file of one pixel, which passes the refusals).
+TEST_F(OpenRoadTest, NothingToMeasureWithAnEmptySource) {
+  bool dialogShown = AnswerModal([&] { Form->Button2Click(nullptr); }, [](TCustomForm*) { Host().PressKey(VK_RETURN); });
+  EXPECT_FALSE(dialogShown);
+  OpenAndMeasure();
+  const std::string dot = *Dir / "dot.png";
+  ASSERT_TRUE(Sh("convert -size 1x1 xc:red PNG24:'" + dot + "'"));
+  Form->OpenImage(dot);
+  ASSERT_TRUE(Form->SrcImage->IsEmpty());
+  EXPECT_TRUE(Form->BStart->GetEnabled());  // the previous name stays, as the road keeps it
+  dialogShown = AnswerModal([&] { ClickOn(Form->BStart); }, [](TCustomForm*) { Host().PressKey(VK_RETURN); });
+  EXPECT_FALSE(dialogShown);
+  EXPECT_TRUE(Form->DstImage->IsEmpty());
+  EXPECT_EQ(KernelLists().Count(), 0u);
+}
+
+// "Сохранить объекты" before any open writes nothing (no ".korvex" in the current folder), and
+// before measuring it does not replace a saved file with a blank result; "Загрузить объекы"
+// without a file only shows the page.
+TEST_F(OpenRoadTest, ObjectsFileCommandsWithoutAResult) {
+  const std::string cwdFile = ".korvex";
+  std::remove(cwdFile.c_str());
+  Form->N5Click(nullptr);
+  EXPECT_FALSE(FileExists(cwdFile));
+
+  OpenAndMeasure();
+  Form->N5Click(nullptr);
+  const std::string korvex = *Dir / "tray.korvex";
+  ASSERT_TRUE(FileExists(korvex));
+  const std::string saved = ShOutput("md5sum < '" + korvex + "'");
+  OpenThroughDialog(*Dir / "tray.png");
+  Form->N5Click(nullptr);
+  EXPECT_EQ(ShOutput("md5sum < '" + korvex + "'"), saved);
+  std::remove(korvex.c_str());
+
+  Form->Pages->SetActivePageIndex(0);
+  Form->N7Click(nullptr);
+  EXPECT_EQ(Form->Pages->ActivePageIndex(), 1);
+  EXPECT_EQ(Form->DstImage->ObjectsCount(), 0);
+}
+
+// Zoom and scroll of either view follow in the other; the zoom commands act on the source view.
+TEST_F(OpenRoadTest, ViewsInStep) {
+  OpenThroughDialog(*Dir / "tray.png");
+  MeasureWithEnter();
+  Form->DstImage->SetZoom(200);
+  EXPECT_EQ(Form->SrcImage->GetZoom(), 200);
+  Form->SrcImage->SetViewXY(150, 90);
+  EXPECT_EQ(Form->DstImage->GetViewX(), Form->SrcImage->GetViewX());
+  EXPECT_EQ(Form->DstImage->GetViewY(), Form->SrcImage->GetViewY());
+  EXPECT_GT(Form->DstImage->GetViewX(), 0);
+  Form->N1001->Click();
+  EXPECT_EQ(Form->SrcImage->GetZoom(), 100);
+  EXPECT_EQ(Form->DstImage->GetZoom(), 100);
+  Form->N1->Click();
+  EXPECT_EQ(Form->DstImage->GetZoom(), Form->SrcImage->GetZoom());
+  EXPECT_LT(Form->SrcImage->GetZoom(), 100);
+}
+
+// "Копировать" copies the page's image; on the results page nothing.
+TEST_F(OpenRoadTest, CopyPerPage) {
+  OpenAndMeasure();
+  const UINT dib = 8;  // CF_DIB
+  for (int page : {2, 1}) {
+    SCOPED_TRACE(page);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
+    Form->Pages->SetActivePageIndex(page);
+    Form->N3->Click();
+    EXPECT_EQ(IsClipboardFormatAvailable(dib) != FALSE, page == 1);
+  }
+}
