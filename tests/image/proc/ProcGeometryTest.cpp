@@ -219,3 +219,24 @@ TEST_F(ProcGeometryViewTest, FillAndGreyStayInsideTheSelection) {
   EXPECT_EQ(image.GetPixel24(1, 2), Rgb(117, 117, 117));
   EXPECT_EQ(image.GetPixel24(3, 2), Rgb(200, 100, 50));
 }
+
+TEST(ProcGeometryTest, WithoutAWorkingBitmapNoOperationReportsAnything) {
+  TIEImageProc proc(nullptr);
+  proc.AttachBitmap(nullptr);
+  ASSERT_EQ(proc.GetBitmap(), nullptr);
+  TReports reports;
+  reports.Attach(proc);
+  std::vector<TIERGBTriple> palette;
+  TIEBitmap dest;
+  proc.ConvertToGray();
+  proc.ConvertTo(16, true);
+  proc.ConvertToPalette(2, palette, true);
+  proc.ImageResize(10, 10, 0, 0);
+  proc.Resample(10, 10, rfTriangle);
+  proc.ResampleTo(dest, 10, 10, rfNone);
+  proc.Clear();
+  proc.Fill(0);
+  EXPECT_EQ(reports.Finishes + reports.Saves, 0);
+  EXPECT_TRUE(palette.empty());
+  EXPECT_TRUE(dest.IsEmpty());
+}
