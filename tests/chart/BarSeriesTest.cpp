@@ -208,8 +208,12 @@ TEST_F(BarSeriesTest, TheRelativeGradientStaysWithinEachChannel) {
 
 TEST_F(BarSeriesTest, ThePointUnderTheMouseIsTheBarDrawnThere) {
   TBarSeries* s = Add({4, 9, 6, 2, 7});
-  for (TBarStyle style : {bsRectangle, bsPyramid, bsInvPyramid, bsEllipse}) {
+  // Flat, and in 3-D the front faces (the sides are darkened).
+  const std::pair<TBarStyle, bool> cases[] = {
+      {bsRectangle, false}, {bsPyramid, false}, {bsInvPyramid, false}, {bsEllipse, false}, {bsRectangle, true}};
+  for (auto [style, is3D] : cases) {
     s->SetBarStyle(style);
+    Chart->SetView3D(is3D);
     auto b = Draw(300, 200);
     int inked = 0, wrong = 0;
     for (int y = Chart->PlotRect.top + 1; y < Chart->PlotRect.bottom; ++y)
@@ -223,14 +227,14 @@ TEST_F(BarSeriesTest, ThePointUnderTheMouseIsTheBarDrawnThere) {
           bool edge = false;
           for (int d = -2; d <= 2; ++d)
             edge |= (At(*b, x + d, y) == RGB(255, 0, 0)) != red || (At(*b, x, y + d) == RGB(255, 0, 0)) != red;
-          if (!edge || style == bsRectangle) ++wrong;
-        } else if (red) {
+          if (!edge || (style == bsRectangle && !is3D)) ++wrong;
+        } else if (red && !is3D) {
           s->CalcBarBounds(hit);
           if (x < s->CurrentBarRect.left || x >= s->CurrentBarRect.right) ++wrong;
         }
       }
-    ASSERT_GT(inked, 500) << int(style);
-    EXPECT_EQ(wrong, 0) << int(style);
+    ASSERT_GT(inked, 500) << int(style) << is3D;
+    EXPECT_EQ(wrong, 0) << int(style) << is3D;
   }
 }
 
@@ -252,6 +256,20 @@ TEST_F(BarSeriesTest, GalleryAndSamples) {
                                          "Stack", "Stack 100%", "Self Stacked", "Sides", "Side All"};
   EXPECT_EQ(names, expected);
   EXPECT_EQ(s->DefaultSampleCount(), 6);
+  // A stacking sub-style on a lone series brings a partner to stack on.
+  s->SelectSubStyle(s, 6);
+  ASSERT_EQ(Chart->SeriesCount(), 2);
+  auto* partner = dynamic_cast<TBarSeries*>(Chart->SeriesAt(1));
+  ASSERT_TRUE(partner);
+  Owned.push_back(partner);
+  for (TBarSeries* b : {s, partner}) {
+    EXPECT_EQ(b->GetMultiBar(), mbStacked);
+    EXPECT_EQ(b->PointCount(), 2);
+    EXPECT_FALSE(b->Marks()->GetVisible());
+  }
+  EXPECT_EQ(partner->DefaultSampleCount(), 2) << "as many as the other bars";
+  s->SelectSubStyle(s, 10);
+  EXPECT_EQ(partner->GetMultiBar(), mbSideAll);
   s->ApplyGalleryLook(true);
   EXPECT_EQ(s->GetBarStyle(), bsRectGradient);
   EXPECT_EQ(s->GetMultiBar(), mbNone);
