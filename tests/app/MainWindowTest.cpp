@@ -1,7 +1,9 @@
 // The main window as built from its description, and the edge cases of its commands.
 #include "MainWindowFixture.h"
 
+#include "chart/BarSeries.h"
 #include "chart/Chart.h"
+#include "chart/SeriesMarks.h"
 #include "image/io/TIEImageIO.h"
 #include "image/proc/TIEImageProc.h"
 #include "image/view/TIEImageVect.h"
@@ -33,7 +35,7 @@ TEST_F(MainWindowTest, BuiltFromItsDescription) {
       {"ProgressBar1", "TProgressBar"}, {"Pages", "TPageControl"}, {"SrcPage", "TTabSheet"},
       {"SrcImage", "TIEImageView"}, {"DstPage", "TTabSheet"}, {"DstImage", "TIEImageVect"},
       {"ResPage", "TTabSheet"}, {"Panel1", "TPanel"}, {"LevelChart", "TChart"},
-      {"KorvexChart", "TChart"}, {"uiSplitter2", "TuiSplitter"}, {"Panel2", "TPanel"},
+      {"LevelBar", "TBarSeries"}, {"KorvexChart", "TChart"}, {"KorvexBar", "TBarSeries"}, {"uiSplitter2", "TuiSplitter"}, {"Panel2", "TPanel"},
       {"Memo1", "TMemo"}, {"GroupBox1", "TGroupBox"}, {"MuchValue", "TEdit"}, {"StekValue", "TEdit"},
       {"BApply", "TBitBtn"}, {"uiSplitter1", "TuiSplitter"}, {"SmallList", "TImageList"},
       {"LargeList", "TImageList"}, {"IO1", "TIEImageIO"}, {"DstProc", "TIEImageProc"},
@@ -46,7 +48,6 @@ TEST_F(MainWindowTest, BuiltFromItsDescription) {
   std::vector<std::pair<AnsiString, AnsiString>> made;
   for (Integer i = 0; i < Form->ComponentCount(); ++i) {
     TComponent* c = Form->Components(i);
-    if (c->ClassName() == "TBarSeries") continue;  // the chart's series, once the library has them
     made.emplace_back(c->Name(), c->ClassName());
   }
   std::vector<std::pair<AnsiString, AnsiString>> want;
@@ -129,5 +130,21 @@ TEST_F(MainWindowTest, BuiltFromItsDescription) {
   EXPECT_EQ(Form->OpenImageDialog->Options(),
             (TOpenOptions{ofHideReadOnly, ofPathMustExist, ofFileMustExist, ofEnableSizing}));
   EXPECT_EQ(Form->KorvexChart->Title()->Text()->Text(), Cp("Распределение вирельности\r\n"));
+  // The two bar series: the brightness histogram green, stacked, full width, no marks, not in the
+  // legend; the distribution grey at 90 % with its value marks.
+  auto* level = dynamic_cast<TBarSeries*>(Form->LevelBar);
+  auto* korvex = dynamic_cast<TBarSeries*>(Form->KorvexBar);
+  ASSERT_NE(level, nullptr);
+  ASSERT_NE(korvex, nullptr);
+  EXPECT_EQ(level->ParentChart(), static_cast<TCustomAxisPanel*>(Form->LevelChart));
+  EXPECT_EQ(korvex->ParentChart(), static_cast<TCustomAxisPanel*>(Form->KorvexChart));
+  EXPECT_EQ(level->SeriesColor(), clGreen);
+  EXPECT_EQ(level->GetMultiBar(), mbStacked);
+  EXPECT_EQ(level->GetBarWidthPercent(), 100);
+  EXPECT_FALSE(level->GetShowInLegend());
+  EXPECT_FALSE(level->Marks()->GetVisible());
+  EXPECT_EQ(korvex->SeriesColor(), clGray);
+  EXPECT_EQ(korvex->GetBarWidthPercent(), 90);
+  EXPECT_TRUE(korvex->Marks()->GetVisible());
   Render("MainEmpty");
 }

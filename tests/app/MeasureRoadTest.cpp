@@ -6,7 +6,10 @@
 
 #include "KernelTrayFile.h"
 #include "MainWindowFixture.h"
+#include "chart/Chart.h"
+#include "chart/ChartSeries.h"
 #include "image/view/TIEImageVect.h"
+#include "platform/forms/PageControl.h"
 #include "platform/forms/CheckBox.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/Memo.h"
@@ -131,8 +134,20 @@ TEST_F(MeasureRoadTest, TrayOpenedMeasuredAndReported) {
     EXPECT_EQ(bars.Points[m].Y, counts[m]);
     EXPECT_EQ(bars.Points[m].Label, std::to_string(10 * m) + "-" + std::to_string(10 * m + 10) + "%");
   }
-  // The brightness chart of the recognition threshold was filled.
-  EXPECT_FALSE(Form->LastMeasurement().LevelChart.Points.empty());
+  // The chart's series holds the same bars.
+  ASSERT_EQ(Form->KorvexBar->PointCount(), 10);
+  for (int m = 0; m < 10; ++m) {
+    EXPECT_EQ(Form->KorvexBar->GetYValue(m), counts[m]);
+    EXPECT_EQ(Form->KorvexBar->Labels().LabelAt(m), bars.Points[m].Label);
+  }
+  // The brightness histogram of the recognition threshold, with its one title line.
+  const TChartData& level = Form->LastMeasurement().LevelChart;
+  ASSERT_FALSE(level.Points.empty());
+  EXPECT_EQ(Form->LevelBar->PointCount(), static_cast<int>(level.Points.size()));
+  EXPECT_EQ(Form->LevelChart->Title()->Text()->Text(), level.Title + "\r\n");
+  Form->Pages->SetActivePageIndex(2);
+  Render("MainResults");
+  Form->Pages->SetActivePageIndex(1);
 
   // One outline per kernel, named and tagged with its percentage, blue, closed, selectable and visible.
   TIEImageVect* dst = Form->DstImage;
