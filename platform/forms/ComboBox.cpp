@@ -1,5 +1,7 @@
 #include "platform/forms/ComboBox.h"
 
+#include <algorithm>
+
 #include "platform/rtl/PropInfo.h"
 
 DEFINE_METACLASS(TComboBox)
@@ -147,6 +149,16 @@ void TComboBox::CNMeasureItem(TMessage& M) {
   M.Result = 1;
 }
 
+// The list opens DropDownCount items tall (fewer when there are fewer), counted in the list's own
+// item height unless the items are drawn by the program.
+void TComboBox::AdjustDropDown() {
+  const Integer count = std::max(1, std::min(FItems->Count(), FDropDownCount));
+  const bool ownerDraw = FStyle == csOwnerDrawFixed || FStyle == csOwnerDrawVariable;
+  const auto itemHeight = ownerDraw ? FItemHeight : static_cast<Integer>(SendMessage(FHandle, CB_GETITEMHEIGHT, 0, 0));
+  SetWindowPos(FHandle, nullptr, 0, 0, FWidth, FHeight + count * itemHeight + 2,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+}
+
 void TComboBox::Change() {
   if (OnChange) OnChange(this);
 }
@@ -157,6 +169,7 @@ void TComboBox::CNCommand(TMessage& M) {
     case CBN_EDITCHANGE: Change(); break;
     case CBN_DROPDOWN:
       if (OnDropDown) OnDropDown(this);
+      AdjustDropDown();
       break;
     case CBN_CLOSEUP:
       if (OnCloseUp) OnCloseUp(this);

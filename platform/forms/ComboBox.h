@@ -57,6 +57,7 @@ class TComboBox : public TWinControl {
   void CNDrawItem(TMessage& M);
   void CNMeasureItem(TMessage& M);
   void ItemsChanged(TObject* Sender);
+  void AdjustDropDown();
   std::unique_ptr<TStringList> FItems;
   std::unique_ptr<TControlCanvas> FCanvas;
   TComboBoxStyle FStyle = csDropDown;

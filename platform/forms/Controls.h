@@ -524,6 +524,7 @@ class TGraphicControl : public TControl {
 
  protected:
   virtual void Paint() {}
+  TControlCanvas* ControlCanvas() const { return FCanvas.get(); }
 
  private:
   void WMPaint(TMessage& M);

@@ -375,10 +375,18 @@ void TCustomForm::SetWindowFocus() {
   else ::SetFocus(FHandle);
 }
 
+// The control and its parents up to the form are visible and enabled; the form itself may still be
+// hidden, as in OnCreate: it focuses the control when it shows.
+static bool CanFocusWithin(TWinControl* Control, TCustomForm* Form) {
+  for (TControl* c = Control; c != nullptr && c != Form; c = c->Parent())
+    if (!c->GetVisible() || !c->GetEnabled()) return false;
+  return true;
+}
+
 void TCustomForm::SetActiveControl(TWinControl* Control) {
   if (FActiveControl == Control) return;
   if (!FComponentState.Contains(TComponentStateFlag::csLoading) && Control != nullptr &&
-      (Control == this || GetParentForm(Control) != this || !Control->CanFocus()))
+      (Control == this || GetParentForm(Control) != this || !CanFocusWithin(Control, this)))
     throw EInvalidOperation("Cannot focus a disabled or invisible window");
   FActiveControl = Control;
   if (!FComponentState.Contains(TComponentStateFlag::csLoading) && FShowing && FActive) SetWindowFocus();

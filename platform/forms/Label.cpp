@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "platform/rtl/PropInfo.h"
+#include "platform/ui/DCScope.h"
 
 DEFINE_METACLASS(TLabel)
 
@@ -154,7 +155,9 @@ void TLabel::AdjustBounds() {
   TRect r = GetClientRect();
   if (!FWordWrap) r.right = r.left + 32767;
   UINT flags = DT_CALCRECT | DT_EXPANDTABS | (FWordWrap ? UINT(DT_WORDBREAK) : 0u);
-  DoDrawText(r, flags);
+  // Measured on the screen: a label without a parent yet has nothing to draw on but is sized all the same.
+  TWindowDC screen(nullptr);
+  ControlCanvas()->PaintOn(screen.DC(), [&] { DoDrawText(r, flags); });
   int x = FLeft;
   const int w = r.right - r.left;
   // A right or centre aligned label grows to the left (or both ways), keeping its text in place.

@@ -5,6 +5,7 @@
 #include "platform/forms/StdCtrls.h"
 #include "platform/rtl/ComponentStreaming.h"
 #include "platform/rtl/MemoryStream.h"
+#include "platform/rtl/NumberText.h"
 #include "platform/rtl/ObjectText.h"
 #include "platform/rtl/StringStream.h"
 
@@ -165,4 +166,28 @@ TEST_F(ComboBoxTest, IndexReadBeforeItsItems) {
   ASSERT_EQ(copy->ComponentCount(), 1);
   EXPECT_EQ(static_cast<TComboBox*>(copy->Components(0))->GetItemIndex(), 3);
   delete copy;
+}
+
+// The open list is DropDownCount items of the list's own height tall (fewer items: as many as there
+// are), whatever ItemHeight says for drawn items.
+TEST_F(ComboBoxTest, ListOpensDropDownCountItemsTall) {
+  const struct {
+    int Items, DropDownCount, Shown;
+  } kCases[] = {{20, 8, 8}, {20, 3, 3}, {5, 8, 5}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.Items * 100 + c.DropDownCount);
+    combo->Items()->Clear();
+    for (int i = 0; i < c.Items; ++i) combo->Items()->Add("item " + IntToStr(i));
+    combo->SetDropDownCount(c.DropDownCount);
+    combo->SetDroppedDown(true);
+    Application->ProcessMessages();
+    ASSERT_TRUE(combo->DroppedDown());
+    RECT list{};
+    combo->Perform(CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&list));
+    const int itemHeight = static_cast<int>(combo->Perform(CB_GETITEMHEIGHT, 0, 0));
+    ASSERT_NE(itemHeight, combo->GetItemHeight());
+    EXPECT_EQ(list.bottom - list.top - combo->GetHeight(), c.Shown * itemHeight + 2);
+    combo->SetDroppedDown(false);
+    Application->ProcessMessages();
+  }
 }

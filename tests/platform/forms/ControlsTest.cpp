@@ -181,6 +181,24 @@ TEST_F(ControlsTest, FocusFollowsTabOrderAndSkipsWhatCannotTakeIt) {
   EXPECT_FALSE(a->CanFocus());
 }
 
+// ActiveControl set while the form is still hidden (as OnCreate does) is kept and focused when the
+// form shows; a control that cannot take the focus on its form is still refused.
+TEST_F(ControlsTest, ActiveControlSetBeforeTheFormShows) {
+  TForm* form = MakeForm();
+  auto* first = MakeChild<TKeyBox>(form, 10, 10, 50, 20);
+  auto* second = MakeChild<TKeyBox>(form, 10, 40, 50, 20);
+  auto* hidden = MakeChild<TKeyBox>(form, 10, 70, 50, 20);
+  hidden->Hide();
+  ASSERT_NO_THROW(form->SetActiveControl(second));
+  EXPECT_EQ(form->GetActiveControl(), second);
+  EXPECT_THROW(form->SetActiveControl(hidden), EInvalidOperation);
+  EXPECT_EQ(form->GetActiveControl(), second);
+  form->Show();
+  Host().ProcessMessages();
+  EXPECT_TRUE(second->Focused());
+  EXPECT_FALSE(first->Focused());
+}
+
 TEST_F(ControlsTest, KeyPreviewAndShortcutsSeeKeysFirst) {
   TForm* form = MakeForm();
   auto* box = MakeChild<TKeyBox>(form, 10, 10, 50, 20);

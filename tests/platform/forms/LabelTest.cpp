@@ -128,3 +128,22 @@ TEST_F(LabelTest, AcceleratorIsUnderlinedAndFocusesItsControl) {
   Application->ProcessMessages();
   EXPECT_TRUE(other->Focused());
 }
+
+// An auto-sized label measures its caption before it has a parent (as code that builds a form does),
+// and gets the same size as one measured on its form.
+TEST_F(LabelTest, AutoSizeMeasuresBeforeThereIsAParent) {
+  auto* placed = new TLabel(form);
+  placed->SetParent(form);
+  placed->SetCaption("Vitreous kernels");
+  auto* loose = new TLabel(form);
+  ASSERT_NO_THROW(loose->SetCaption("Vitreous kernels"));
+  EXPECT_EQ(loose->GetWidth(), placed->GetWidth());
+  EXPECT_EQ(loose->GetHeight(), placed->GetHeight());
+  EXPECT_GT(loose->GetWidth(), 65);  // measured, not the default width
+  loose->Font()->SetSize(20);
+  EXPECT_GT(loose->GetHeight(), 2 * placed->GetHeight() - 4);
+  loose->SetParent(form);
+  loose->SetTop(150);
+  Application->ProcessMessages();
+  EXPECT_FALSE(FindPixels(Host(), form->Handle(), RECT{0, 150, 400, 150 + loose->GetHeight()}, IsInk).Empty());
+}
