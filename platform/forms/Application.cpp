@@ -2,6 +2,7 @@
 
 #include "platform/forms/Forms.h"
 #include "platform/rtl/PropInfo.h"
+#include "platform/ui/QuitRequest.h"
 
 DEFINE_METACLASS(TApplication)
 
@@ -20,13 +21,16 @@ TApplication* Application = nullptr;
 TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {
   FUtilWindow = AllocateHWnd([this](TMessage& M) {
     if (M.Msg == WM_TIMER) HintTimer(M);
+    if (M.Msg == WM_CLOSE) QuitRequested();
   });
+  SetQuitRequestWindow(FUtilWindow);
 }
 
 TApplication::~TApplication() {
   CancelHint();
   DestroyForms();  // the forms go while Application still answers
   FComponentState.Include(TComponentStateFlag::csDestroying);
+  if (QuitRequestWindow() == FUtilWindow) SetQuitRequestWindow(nullptr);
   if (FUtilWindow != nullptr) DeallocateHWnd(FUtilWindow);
 }
 
@@ -72,6 +76,13 @@ void TApplication::Run() {
     throw;
   }
   FRunning = false;
+}
+
+// Asked to end from outside (a signal): the main form closes as if its user closed it, so
+// OnCloseQuery may refuse.
+void TApplication::QuitRequested() {
+  if (FMainForm != nullptr) FMainForm->Close();
+  else Terminate();
 }
 
 void TApplication::Terminate() {

@@ -319,6 +319,7 @@ class TApplication : public TComponent {
   bool IsShortCutMsg(MSG& Msg);
   void DoShowHint();
   void HintTimer(TMessage& M);
+  void QuitRequested();
 
   AnsiString FTitle;
   AnsiString FHint;

@@ -11,10 +11,10 @@ std::map<HWND, std::unique_ptr<TWndMethod>>& Methods() {
 TWndMethod* gPending = nullptr;
 
 LRESULT UtilWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  // The window's own life goes the default way; timers, the system's change notifications and
-  // private messages go to the method.
+  // The window's own life goes the default way; timers, the system's change notifications, close
+  // requests (which never destroy it) and private messages go to the method.
   const bool notification = msg == WM_SYSCOLORCHANGE || msg == WM_SETTINGCHANGE || msg == WM_THEMECHANGED;
-  if (msg != WM_TIMER && !notification && msg < WM_USER) return DefWindowProc(wnd, msg, wParam, lParam);
+  if (msg != WM_TIMER && msg != WM_CLOSE && !notification && msg < WM_USER) return DefWindowProc(wnd, msg, wParam, lParam);
   auto& methods = Methods();
   auto it = methods.find(wnd);
   if (it == methods.end()) {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/gdi/Gdi.h"
+#include "platform/host/SizingCursors.h"
 #include "platform/host/X11Clipboard.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/ui/HostInput.h"
@@ -101,8 +102,6 @@ SDL_SystemCursor SystemCursorOf(int id) {
     case IDC_IBEAM: return SDL_SYSTEM_CURSOR_IBEAM;
     case IDC_WAIT: return SDL_SYSTEM_CURSOR_WAIT;
     case IDC_CROSS: return SDL_SYSTEM_CURSOR_CROSSHAIR;
-    case IDC_SIZENWSE: return SDL_SYSTEM_CURSOR_SIZENWSE;
-    case IDC_SIZENESW: return SDL_SYSTEM_CURSOR_SIZENESW;
     case IDC_SIZEWE: return SDL_SYSTEM_CURSOR_SIZEWE;
     case IDC_SIZENS: return SDL_SYSTEM_CURSOR_SIZENS;
     case IDC_SIZEALL: return SDL_SYSTEM_CURSOR_SIZEALL;
@@ -358,6 +357,10 @@ class TSdlHost : public TUiHost {
         HostInjectKey(vk, e.type == SDL_KEYDOWN, static_cast<int>(MapVirtualKey(static_cast<UINT>(vk), 0)), extended);
         break;
       }
+      case SDL_QUIT:
+        // SIGINT or SIGTERM (closing the last window makes none, see CreateSdlHost).
+        HostQuitRequest();
+        break;
       case SDL_TEXTINPUT:
         // Ctrl+key is a shortcut (its WM_CHAR comes from the key); AltGr combinations are text.
         if ((FKeyMods & KMOD_CTRL) && !(FKeyMods & (KMOD_MODE | KMOD_RALT))) break;
@@ -401,7 +404,13 @@ class TSdlHost : public TUiHost {
   }
 
   SDL_Cursor* MakeCursor(HCURSOR cursor) {
-    if (int id = HostCursorStandardId(cursor)) return SDL_CreateSystemCursor(SystemCursorOf(id));
+    if (int id = HostCursorStandardId(cursor)) {
+      if (id == IDC_SIZENWSE || id == IDC_SIZENESW) {
+        const TCursorBits b = DiagonalSizingCursor(id == IDC_SIZENWSE);
+        return SDL_CreateCursor(b.Data.data(), b.Mask.data(), b.Width, b.Height, b.HotX, b.HotY);
+      }
+      return SDL_CreateSystemCursor(SystemCursorOf(id));
+    }
     int w, h;
     POINT hot;
     const Byte *andMask, *xorMask;
@@ -433,6 +442,8 @@ std::unique_ptr<TUiHost> CreateSdlHost() {
   // The host copies its own pixels into the window surface: 3-D acceleration would only load a
   // software OpenGL (slower start, more memory and threads, slower popups).
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // A window's close button is its own close request; only signals make SDL_QUIT.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return nullptr;
   SDL_StartTextInput();
   auto host = std::make_unique<TSdlHost>();

@@ -18,6 +18,8 @@ void HostInjectChar(Byte ch);
 void HostActivate(HWND wnd, bool active);
 // The user asked to close the host's window (sends WM_SYSCOMMAND SC_CLOSE).
 void HostCloseRequest(HWND wnd);
+// The desktop asked the program to end (a signal): see QuitRequest.h.
+void HostQuitRequest();
 // The user moved or resized the host's window (screen rectangle of the whole window).
 void HostWindowMoved(HWND wnd, const RECT& rect);
 // The host lost pixels of a top-level window (exposed): repaint them.

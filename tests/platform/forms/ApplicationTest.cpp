@@ -4,6 +4,7 @@
 #include "FormsTestSupport.h"
 #include "platform/rtl/PropInfo.h"
 #include "platform/rtl/Resources.h"
+#include "platform/ui/HostInput.h"
 
 namespace {
 // A minimal push button: a click sets its form's modal result.
@@ -335,4 +336,28 @@ TEST_F(ApplicationTest, OnDestroyRunsWhileTheWholeFormExists) {
   Application->DestroyForms();
   EXPECT_EQ((std::vector<std::string>{"destroy released", "destroy with members"}), Log());
   EXPECT_EQ(Screen->FormCount(), 0);
+}
+
+// A request to end from outside (SIGINT, SIGTERM through the host) closes the main form as its user
+// would: OnCloseQuery may refuse, and the program goes on.
+TEST_F(ApplicationTest, QuitRequestClosesTheMainForm) {
+  TForm* main = nullptr;
+  Application->CreateForm(main);
+  main->Show();
+  bool allow = false;
+  std::vector<std::string> log;
+  main->OnCloseQuery = [&](TObject*, bool& CanClose) {
+    log.push_back("query");
+    CanClose = allow;
+  };
+  HostQuitRequest();
+  Application->ProcessMessages();
+  EXPECT_EQ(log, std::vector<std::string>{"query"});
+  EXPECT_FALSE(Application->Terminated());
+  EXPECT_TRUE(main->Showing());
+  allow = true;
+  HostQuitRequest();
+  Application->ProcessMessages();
+  EXPECT_EQ(log.size(), 2u);
+  EXPECT_TRUE(Application->Terminated());
 }

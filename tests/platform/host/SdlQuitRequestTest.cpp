@@ -1,0 +1,63 @@
+// Ctrl+C in the terminal and `kill` reach the program as a close request to the window it named for
+// them (the forms' application closes its main form there), or end the message loop.
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "platform/ui/QuitRequest.h"
+#include "platform/ui/WinUser.h"
+#include "SdlTestLoop.h"
+
+namespace {
+
+int gCloses = 0;
+LRESULT QuitProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_CLOSE) {
+    ++gCloses;
+    return 0;  // refused: the window stays
+  }
+  return DefWindowProc(w, m, wp, lp);
+}
+
+using SdlQuitRequest = SdlOnXvfbTest;
+
+// Pumps until WM_QUIT comes out of the queue or the time is up.
+bool QuitArrives(int ms) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  MSG msg;
+  while (std::chrono::steady_clock::now() < end) {
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) return true;
+      DispatchMessage(&msg);
+    }
+    UINT_PTR t = SetTimer(nullptr, 0, 20, nullptr);
+    WaitMessage();
+    KillTimer(nullptr, t);
+  }
+  return false;
+}
+
+TEST_F(SdlQuitRequest, SignalsAreCloseRequests) {
+  StartHost(QuitProc, "SdlQuit");
+  HWND main = CreateWindowEx(0, "SdlQuit", "main", WS_POPUP, 100, 100, 150, 100, nullptr, nullptr, nullptr, nullptr);
+  ShowWindow(main, SW_SHOW);
+  Pump(200);
+  gCloses = 0;
+  SetQuitRequestWindow(main);
+  for (int sig : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(sig);
+    const int before = gCloses;
+    std::raise(sig);
+    for (int i = 0; i < 25 && gCloses == before; ++i) Pump(20);
+    EXPECT_EQ(gCloses, before + 1);
+    EXPECT_TRUE(IsWindow(main));  // the window refused, the program goes on
+  }
+  // Nobody named to hear it: the message loop ends.
+  SetQuitRequestWindow(nullptr);
+  std::raise(SIGINT);
+  EXPECT_TRUE(QuitArrives(500));
+  EXPECT_EQ(gCloses, 2);
+  DestroyWindow(main);
+}
+
+}  // namespace
