@@ -91,6 +91,38 @@ TEST_F(SeriesMarksTest, TheBoxFitsTheTextWithItsMarginsAndFrame) {
   EXPECT_EQ(p->TopLeft.y, p->ArrowEnd.y - p->Height + 1);
 }
 
+TEST_F(SeriesMarksTest, ASymbolWidensTheBoxAndShowsThePointColour) {
+  Series->AddValue(12);
+  TSeriesMarks* m = Series->Marks();
+  m->SetStyle(smsValue);
+  m->Font()->SetName(kGdiTestFaceName);
+  m->Font()->SetHeight(-13);
+  Draw();
+  const int plain = m->Positions().Get(0)->Width;
+  m->Symbol()->SetVisible(true);
+  auto b = Draw();
+  TSeriesMarkPosition* p = m->Positions().Get(0);
+  EXPECT_EQ(p->Width, plain + 13 - 4);
+  // The square sits inside the box from (4, 3) to (13 - 1, 13 - 2), in the point's colour.
+  EXPECT_EQ(ColorToRGB(b->Canvas()->Pixels(p->TopLeft.x + 7, p->TopLeft.y + 6)), RGB(128, 128, 128));
+  EXPECT_EQ(ColorToRGB(b->Canvas()->Pixels(p->TopLeft.x + 2, p->TopLeft.y + 6)), ColorToRGB(clInfoBk));
+}
+
+TEST_F(SeriesMarksTest, ATurnedMarkIsHitWhereItIsTurned) {
+  Series->AddValue(5);
+  Series->Marks()->SetStyle(smsValue);
+  Series->OnGetMarkText = [](TChartSeries*, int, AnsiString& Text) { Text = "wide mark text"; };
+  Series->Marks()->SetAngle(90);
+  Draw();
+  TSeriesMarkPosition* p = Series->Marks()->Positions().Get(0);
+  ASSERT_TRUE(p);
+  ASSERT_GT(p->Width, 3 * p->Height);
+  const int cx = p->TopLeft.x + p->Width / 2, cy = p->TopLeft.y + p->Height / 2;
+  EXPECT_EQ(Series->Marks()->MarkAtPixel(cx, cy), 0);
+  EXPECT_EQ(Series->Marks()->MarkAtPixel(cx, cy - p->Width / 2 + 3), 0) << "up the turned box";
+  EXPECT_EQ(Series->Marks()->MarkAtPixel(p->TopLeft.x + 2, cy), -1) << "the unturned box's end";
+}
+
 TEST_F(SeriesMarksTest, AnHtmlMarkIsMeasuredAsItIsDrawn) {
   Series->AddValue(12);
   TSeriesMarks* m = Series->Marks();
