@@ -165,14 +165,54 @@ if [[ ! -d $seeds/korvex ]]; then
   python3 tests/image/view/vect_blocks.py "$seeds/korvex" korvex
 fi
 
+if [[ ! -d $seeds/dcx ]]; then
+  # PCX in every layout ImageMagick and netpbm write, and a three-page DCX (a page byte first).
+  mkdir -p "$seeds/pcx" "$seeds/dcx"
+  src=$seeds/src.ppm
+  convert "$src" -colors 40 "$seeds/pcx/8.pcx"
+  convert "$src" "$seeds/pcx/24.pcx"
+  convert "$src" -monochrome pbm:- | ppmtopcx > "$seeds/pcx/1.pcx" 2>/dev/null
+  pnmquant 4 "$src" 2>/dev/null | ppmtopcx -packed > "$seeds/pcx/2.pcx" 2>/dev/null
+  pnmquant 16 "$src" 2>/dev/null | ppmtopcx -planes 4 > "$seeds/pcx/4planes.pcx" 2>/dev/null
+  { printf '\x03'; convert "$src" "$seeds/pcx/8.pcx" "$seeds/pcx/1.pcx" dcx:-; } > "$seeds/dcx/3pages"
+fi
+
+if [[ ! -d $seeds/tga ]]; then
+  # TGA: mapped, grey, 16-, 24- and 32-bit, raw and run-length, one with a footer (option byte first).
+  mkdir -p "$seeds/tga"
+  src=$seeds/src.ppm
+  n=0
+  for opts in "-type palette" "-type palette -compress RLE" "-colorspace gray" "-depth 5" "-compress RLE" "-alpha set"; do
+    # shellcheck disable=SC2086
+    { printf '\x00'; convert "$src" $opts tga:-; } > "$seeds/tga/$n"
+    n=$((n + 1))
+  done
+  { printf '\x00'; ppmtotga -rgb "$src" 2>/dev/null; } > "$seeds/tga/netpbm"
+  python3 - "$seeds/tga/footer" <<'PY'
+import struct, sys
+head = struct.pack('<BBBHHBHHHHBB', 0, 0, 2, 0, 0, 0, 0, 0, 2, 1, 24, 0x20)
+ext = bytearray(495)
+ext[0:2] = struct.pack('<H', 495)
+ext[2:7] = b'alice'
+ext[367:379] = struct.pack('<6H', 5, 6, 2020, 7, 8, 9)
+ext[474:482] = struct.pack('<4H', 1, 1, 22, 10)
+body = head + bytes(6)
+footer = struct.pack('<II', len(body), 0) + b'TRUEVISION-XFILE.\0'
+open(sys.argv[1], 'wb').write(b'\1' + body + bytes(ext) + footer)
+PY
+fi
+
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 for target in BmpReaderFuzz:bmp PnmReaderFuzz:pnm WbmpReaderFuzz:wbmp RawPixelsFuzz:raw PngReaderFuzz:png GifReaderFuzz:gif JpegReaderFuzz:jpeg TiffReaderFuzz:tiff TiffLzwFuzz:tifflzw TiffCcittFuzz:ccitt DibReaderFuzz:dib AnnotBlockFuzz:annot IccTagsFuzz:icc \
-    VectObjectsFuzz:vect LayersFileFuzz:korvex; do
+    PcxReaderFuzz:pcx DcxReaderFuzz:dcx TgaReaderFuzz:tga VectObjectsFuzz:vect LayersFileFuzz:korvex; do
   name=${target%%:*}
   corpus=build-fuzz/corpus/${target##*:}
-  mkdir -p "$corpus"
-  "build-fuzz/$name" -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=1024 -print_final_stats=0 \
-    "$corpus" "$seeds/${target##*:}" 2>&1 | grep -E '^(Done|==[0-9]+==ERROR|SUMMARY)|runtime error:' || true
-  [[ ${PIPESTATUS[0]} -eq 0 ]] || { echo "fuzz: $name failed"; exit 1; }
+  mkdir -p "$corpus" build-fuzz/artifacts
+  log=build-fuzz/$name.log
+  status=0
+  "build-fuzz/$name" -artifact_prefix=build-fuzz/artifacts/ -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=1024 -print_final_stats=0 \
+    "$corpus" "$seeds/${target##*:}" > "$log" 2>&1 || status=$?
+  grep -E '^(Done|==[0-9]+==ERROR|SUMMARY)|runtime error:' "$log" || true
+  [[ $status -eq 0 ]] || { echo "fuzz: $name failed (exit $status), see $log"; exit 1; }
 done
 echo "fuzz: every reader ran ${seconds}s without a crash"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/BenchSize.h"
+#include "bench/image/BenchFileRead.h"
 #include "image/codecs/bmp/BmpCodec.h"
 #include "image/model/TIEIOProgressRec.h"
 #include "image/io/params/TIOParamsVals.h"
@@ -44,41 +45,13 @@ const std::string& BenchFile() {
   return name;
 }
 
-// The whole file into one buffer of its size, 1 MB per read.
-void BM_PlainFileRead(benchmark::State& State) {
-  const std::string& name = BenchFile();
-  std::vector<Byte> buf;
-  Int64 total = 0;
-  for (auto _ : State) {
-    TFileStream f(name, fmOpenRead);
-    buf.resize(static_cast<size_t>(f.Size()));
-    Int64 n = 0;
-    Integer got;
-    while ((got = f.Read(buf.data() + n, static_cast<Integer>(std::min<Int64>(1 << 20, f.Size() - n)))) > 0) n += got;
-    benchmark::DoNotOptimize(buf.data());
-    total += n;
-  }
-  State.SetBytesProcessed(total);
-}
+void BM_PlainFileRead(benchmark::State& State) { BenchPlainFileRead(State, BenchFile()); }
 BENCHMARK(BM_PlainFileRead)->Unit(benchmark::kMillisecond);
 
 void BM_ReadBmp24Mpx(benchmark::State& State) {
-  const std::string& name = BenchFile();
-  TIEBitmap img;
-  img.MemoryThreshold = std::numeric_limits<Int64>::max();
-  img.SetLocation(ieMemory);
-  Int64 total = 0;
-  for (auto _ : State) {
-    TFileStream f(name, fmOpenRead);
-    TIOParamsVals params;
-    bool aborting = false;
-    TIEIOProgressRec progress;
-    progress.Aborting = &aborting;
-    ReadBmpStream(f, img, 0, params, progress, false, false, nullptr, true);
-    if (aborting) State.SkipWithError("read failed");
-    total += f.Size();
-  }
-  State.SetBytesProcessed(total);
+  BenchCodecRead(State, BenchFile(), [](TStream& s, TIEBitmap& b, TIOParamsVals& p, TIEIOProgressRec& r) {
+    ReadBmpStream(s, b, 0, p, r, false, false, nullptr, true);
+  });
 }
 BENCHMARK(BM_ReadBmp24Mpx)->Unit(benchmark::kMillisecond);
 

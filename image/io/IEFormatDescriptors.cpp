@@ -6,7 +6,9 @@
 #include "image/codecs/bmp/BmpCodec.h"
 #include "image/codecs/gif/GifCodec.h"
 #include "image/codecs/jpeg/JpegCodec.h"
+#include "image/codecs/pcx/PcxCodec.h"
 #include "image/codecs/png/PngCodec.h"
+#include "image/codecs/tga/TgaCodec.h"
 #include "image/codecs/pnm/PnmCodec.h"
 #include "image/codecs/tiff/TiffCodec.h"
 #include "image/io/IEFormatDescriptor.h"
@@ -85,6 +87,32 @@ void WriteWbmp(TStream& S, TIEBitmap& B, TIOParamsVals&, const TIEMask*, TIEIOPr
   WriteWbmpStream(S, B, R);
 }
 
+// The data length is the stream's (or, inside a stream header, what the header leaves).
+void ReadPcx(TStream& S, TIEBitmap& B, TIOParamsVals& P, bool ParamsOnly, std::unique_ptr<TIEMask>*,
+             TIEIOProgressRec& R, const TIEReadContext& C) {
+  ReadPcxStream(S, B, P, C.DataLength, R, ParamsOnly);
+}
+void WritePcx(TStream& S, TIEBitmap& B, TIOParamsVals& P, const TIEMask*, TIEIOProgressRec& R) {
+  WritePcxStream(S, B, P, R);
+}
+
+void ReadDcx(TStream& S, TIEBitmap& B, TIOParamsVals& P, bool ParamsOnly, std::unique_ptr<TIEMask>*,
+             TIEIOProgressRec& R, const TIEReadContext& C) {
+  ReadDcxStream(S, B, P, R, ParamsOnly, C.ImageCount);
+}
+void WriteDcx(TStream& S, TIEBitmap& B, TIOParamsVals& P, const TIEMask*, TIEIOProgressRec& R) {
+  WriteDcxStream(S, B, P, R);
+}
+
+// Parameter reads leave the alpha alone.
+void ReadTga(TStream& S, TIEBitmap& B, TIOParamsVals& P, bool ParamsOnly, std::unique_ptr<TIEMask>* Alpha,
+             TIEIOProgressRec& R, const TIEReadContext&) {
+  ReadTgaStream(S, B, P, R, ParamsOnly, Alpha, ParamsOnly);
+}
+void WriteTga(TStream& S, TIEBitmap& B, TIOParamsVals& P, const TIEMask* Alpha, TIEIOProgressRec& R) {
+  WriteTgaStream(S, B, P, R, Alpha);
+}
+
 // ---- the table
 
 constexpr TIEStreamLoad StreamFrame = TIEStreamLoad::Frame;
@@ -109,6 +137,8 @@ constexpr std::array Table{
                         .Save = Frame, .BeforeWrite = IEPrepareJpegMarkers,
                         .StreamHeader = &IEJfifStreamHeader},
     TIEFormatDescriptor{.Code = ioPCX, .FullName = "PaintBrush", .Extensions = "PCX", .DialogPage = 0x0040,
+                        .ReadHandler = PcxReadHandler, .WriteHandler = PcxWriteHandler,
+                        .Reader = ReadPcx, .Writer = WritePcx,
                         // The reader takes the data length.
                         .FileLoad = ViaStream, .StreamLoad = StreamFrame, .ReadsParams = true,
                         .Save = Frame,
@@ -133,7 +163,8 @@ constexpr std::array Table{
     TIEFormatDescriptor{.Code = ioWMF, .FullName = "Windows Metafile", .Extensions = "WMF", .FileLoad = Frame},
     TIEFormatDescriptor{.Code = ioEMF, .FullName = "Enhanced Windows Metafile", .Extensions = "EMF", .FileLoad = Frame},
     TIEFormatDescriptor{.Code = ioTGA, .FullName = "Targa Bitmap", .Extensions = "TGA;TARGA;VDA;ICB;VST;PIX",
-                        .DialogPage = 0x0100,
+                        .DialogPage = 0x0100, .ReadHandler = TgaReadHandler, .WriteHandler = TgaWriteHandler,
+                        .Reader = ReadTga, .Writer = WriteTga,
                         .FileLoad = Frame, .StreamLoad = StreamFrame, .ReadsParams = true,
                         .Save = Frame, .SaveExtensions = "TGA;TARGA;VDA;ICB;VST;WIN", .WantsAlpha = true},
     TIEFormatDescriptor{.Code = ioPXM, .FullName = "Portable Pixmap, GrayMap, BitMap", .Extensions = "PXM;PPM;PGM;PBM",
@@ -158,6 +189,8 @@ constexpr std::array Table{
     TIEFormatDescriptor{.Code = ioPS, .FullName = "PostScript Level 2", .Extensions = "PS;EPS", .Save = ViaStream},
     TIEFormatDescriptor{.Code = ioPDF, .FullName = "Adobe PDF", .Extensions = "PDF", .Save = ViaStream},
     TIEFormatDescriptor{.Code = ioDCX, .FullName = "Multipage PCX", .Extensions = "DCX",
+                        .ReadHandler = DcxReadHandler, .WriteHandler = DcxWriteHandler,
+                        .Reader = ReadDcx, .Writer = WriteDcx,
                         .FileLoad = ViaStream, .StreamLoad = StreamFrame, .ReadsParams = true,
                         .Save = ViaStream, .TruncatesStream = true},
     // Read only.

@@ -105,7 +105,14 @@ Word DayOfWeek(TDateTime date) {
   return static_cast<Word>(((t % 7) + 7) % 7 + 1);
 }
 
+namespace {
+TClockProc ClockSource = nullptr;
+}  // namespace
+
+void SetClock(TClockProc Clock) { ClockSource = Clock; }
+
 TDateTime Now() {
+  if (ClockSource) return ClockSource();
   using namespace std::chrono;
   const auto now = system_clock::now();
   const std::time_t secs = system_clock::to_time_t(now);

@@ -23,6 +23,11 @@ void DecodeDate(TDateTime date, Word& year, Word& month, Word& day);
 void DecodeTime(TDateTime time, Word& hour, Word& min, Word& sec, Word& msec);
 Word DayOfWeek(TDateTime date);  // 1 = Sunday ... 7 = Saturday
 
+// Where Now, Date and Time read the local time: the system clock, or another a test sets (nullptr
+// puts the system clock back).
+using TClockProc = TDateTime (*)();
+void SetClock(TClockProc Clock);
+
 TDateTime Date();  // today, midnight, local time
 TDateTime Time();  // time of day only
 TDateTime Now();

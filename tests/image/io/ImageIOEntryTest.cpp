@@ -27,6 +27,8 @@ class ImageIOEntryTest : public ::testing::Test {
     Corpus->Convert("", "r.tif");
     Corpus->Convert("", "r.pcx");
     Corpus->Convert("", "r.tga");
+    // ImageMagick leaves a bottom-up file's rows in the order it wrote them: top-down as the reference.
+    Corpus->Convert("-orient TopLeft", "top-down.tga");
     Ref = new TRefImage(ReadPpmFile(Corpus->Path("src.ppm")));
   }
   static void TearDownTestSuite() {
@@ -54,6 +56,7 @@ struct TLoadCase {
 // GIF reduces colours; JPEG is lossy.
 const TLoadCase GoodFiles[] = {
     {"r.bmp", ioBMP, 0}, {"r.png", ioPNG, 0}, {"r.ppm", ioPXM, 0}, {"r.jpg", ioJPEG, 24}, {"r.gif", ioGIF, 40},
+    {"r.pcx", ioPCX, 0}, {"top-down.tga", ioTGA, 0},
 };
 
 // A progress handler that stops the save at its first report below 100 %.
@@ -159,8 +162,22 @@ TEST_F(ImageIOEntryTest, WhatCannotBeLoadedFailsVisibly) {
          FillStream(s, cut);
          io.LoadFromStreamTIFF(s);
        }},
-      {"PCX, codec not there yet", [&](TIEImageIO& io) { io.LoadFromFile(Corpus->Path("r.pcx")); }},
-      {"TGA, codec not there yet", [&](TIEImageIO& io) { io.LoadFromFileAuto(Corpus->Path("r.tga")); }},
+      {"PCX with a bad header",
+       [&](TIEImageIO& io) {
+         std::vector<Byte> bad = FileBytes(Corpus->Path("r.pcx"));
+         bad[0] = 11;
+         TMemoryStream s;
+         FillStream(s, bad);
+         io.LoadFromStreamPCX(s);
+       }},
+      {"TGA with a bad depth",
+       [&](TIEImageIO& io) {
+         std::vector<Byte> bad = FileBytes(Corpus->Path("r.tga"));
+         bad[16] = 12;
+         TMemoryStream s;
+         FillStream(s, bad);
+         io.LoadFromStreamFormat(s, ioTGA);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -213,7 +230,7 @@ TEST_F(ImageIOEntryTest, SavesThatCannotWriteLeaveFilesAlone) {
   } cases[] = {
       {"x.pix", false}, {"x.xif", false}, {"x.iev", false}, {"x.lyr", false}, {"x.all", false},
       {"x.xyz", false}, {"x", false},     {"x.cur", false}, {"x.wmf", false}, {"x.nef", false},
-      {"x.tif", true},  {"x.pcx", true},  {"x.dcx", true},  {"x.tga", true},  {"x.win", true},
+      {"x.tif", true},
       {"x.ico", true},  {"x.jp2", true},  {"x.j2k", true},  {"x.ps", true},   {"x.pdf", true},
       {"x.psd", true},
   };
@@ -270,6 +287,9 @@ TEST_F(ImageIOEntryTest, FailedSavesKeepTheEarlierFile) {
       {"x.png", [](TIEImageIO& io) { StopAfterFirstRows(io); }},
       {"x.bmp", [](TIEImageIO& io) { StopAfterFirstRows(io); }},
       {"x.jpg", [](TIEImageIO& io) { StopAfterFirstRows(io); }},
+      {"x.pcx", [](TIEImageIO& io) { StopAfterFirstRows(io); }},
+      {"x.dcx", [](TIEImageIO& io) { StopAfterFirstRows(io); }},
+      {"x.tga", [](TIEImageIO& io) { StopAfterFirstRows(io); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -288,7 +308,7 @@ TEST_F(ImageIOEntryTest, SaveToStreamByCode) {
   TIEImageIO io(nullptr);
   FillTestImage(*io.TargetImage(), 6, 5, 0);
   // Codes that have no writer: nothing is written, and what the stream held stays.
-  for (TIEFileFormatCode code : {ioCUR, ioWMF, ioEMF, ioAVI, ioRAW, ioBMPRAW, ioIEV, 22, 99, ioTIFF, ioDCX}) {
+  for (TIEFileFormatCode code : {ioCUR, ioWMF, ioEMF, ioAVI, ioRAW, ioBMPRAW, ioIEV, 22, 99, ioTIFF}) {
     SCOPED_TRACE(code);
     TMemoryStream s;
     FillStream(s, Bytes("held"));
@@ -298,7 +318,7 @@ TEST_F(ImageIOEntryTest, SaveToStreamByCode) {
     EXPECT_TRUE(io.Aborting);
     EXPECT_EQ(s.Size(), 4);
   }
-  for (TIEFileFormatCode code : {ioBMP, ioPNG, ioJPEG, ioGIF, ioPXM, ioWBMP}) {
+  for (TIEFileFormatCode code : {ioBMP, ioPNG, ioJPEG, ioGIF, ioPXM, ioWBMP, ioPCX, ioDCX, ioTGA}) {
     SCOPED_TRACE(code);
     TMemoryStream s;
     io.SaveToStream(s, code);

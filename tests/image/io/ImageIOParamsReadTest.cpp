@@ -40,9 +40,8 @@ TEST_F(ImageIOParamsReadTest, FileAndStreamReads) {
     TIEFileFormatCode FromStream;  // ParamsFromStream
   } cases[] = {
       {"p.bmp", ioBMP, ioBMP}, {"p.png", ioPNG, ioPNG}, {"p.jpg", ioJPEG, ioJPEG}, {"p.gif", ioGIF, ioGIF},
-      {"p.ppm", ioPXM, ioPXM}, {"p.tif", ioTIFF, ioTIFF},
-      // No codec yet: a failed read, never a made-up success.
-      {"p.pcx", 0, 0}, {"p.tga", 0, 0},
+      {"p.ppm", ioPXM, ioPXM}, {"p.tif", ioTIFF, ioTIFF}, {"p.pcx", ioPCX, ioPCX},
+      {"p.tga", ioTGA, ioTGA},
       // Never recognised by its contents.
       {"p.wbmp", 0, 0},
   };

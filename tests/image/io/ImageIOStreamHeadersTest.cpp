@@ -154,7 +154,7 @@ TEST(ImageIOStreamHeadersTest, PcxAndTiffStreamLoadsCheckTheirHeader) {
     Int64 PositionAfter;  // -1: left where it was
   } cases[] = {
       {"PCX wrong magic", "GIF8", false, 0},
-      {"PCX2 header, no PCX codec yet", "PCX2", false, 12 + 30},
+      {"PCX2 header before no PCX", "PCX2", false, 12 + 30},
       {"TIFF wrong magic", "TIFX", true, 0},
       {"TIFF header before no TIFF", "TIFF", true, 12 + 30},
   };
@@ -186,14 +186,35 @@ TEST(ImageIOStreamHeadersTest, SavesWithoutACodecWriteNothing) {
   TIEImageIO io(nullptr);
   io.StreamHeaders = true;
   FillTestImage(*io.TargetImage(), 4, 4, 0);
-  TMemoryStream tiff, pcx;
+  TMemoryStream tiff;
   io.SaveToStreamTIFF(tiff);
   EXPECT_TRUE(io.Aborting);
-  io.Aborting = false;
-  io.SaveToStreamPCX(pcx);
-  EXPECT_TRUE(io.Aborting);
   EXPECT_EQ(tiff.Size(), 0);
-  EXPECT_EQ(pcx.Size(), 0);
+}
+
+// A PCX saved with stream headers follows its "PCX2" header, whose length is the PCX's, and two
+// of them in one stream load back one after the other.
+TEST(ImageIOStreamHeadersTest, PcxStreamSavesWriteTheirHeader) {
+  TIEImageIO io(nullptr);
+  io.StreamHeaders = true;
+  TMemoryStream s;
+  for (Integer w : {4, 7}) {
+    FillTestImage(*io.TargetImage(), w, 3, 0);
+    io.IOParams().BitsPerSample = 8, io.IOParams().SamplesPerPixel = 3;
+    io.SaveToStreamPCX(s);
+    ASSERT_FALSE(io.Aborting);
+  }
+  const Byte* m = static_cast<const Byte*>(s.Memory());
+  ASSERT_EQ(std::string(reinterpret_cast<const char*>(m), 4), "PCX2");
+  s.SetPosition(0);
+  for (Integer w : {4, 7}) {
+    TIEImageIO back(nullptr);
+    back.StreamHeaders = true;
+    back.LoadFromStreamPCX(s);
+    ASSERT_FALSE(back.Aborting);
+    EXPECT_EQ(back.TargetImage()->GetWidth(), w);
+  }
+  EXPECT_EQ(s.Position(), s.Size());
 }
 
 TEST(ImageIOStreamHeadersTest, JpegSavesCarryTheIptcRecords) {

@@ -1,0 +1,117 @@
+// Reading 24 Mpx run-length encoded files of the smaller codecs against reading the same file's
+// bytes plainly in the same run (BM_CodecPlainFileRead/<codec>): each reader should stay within
+// three times that.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "bench/BenchSize.h"
+#include "bench/image/BenchFileRead.h"
+#include "image/codecs/pcx/PcxCodec.h"
+#include "image/codecs/tga/TgaCodec.h"
+#include "image/io/params/TIOParamsVals.h"
+#include "image/model/IEBitmap.h"
+#include "image/model/TIEIOProgressRec.h"
+#include "platform/rtl/FileStream.h"
+
+namespace {
+
+const Integer BenchWidth = BenchSide(6000), BenchHeight = BenchSide(4000);
+
+// A scan-like picture: flat patches (runs) with a grain of varying pixels between them.
+TIEBitmap& BenchImage() {
+  static TIEBitmap& img = *[] {
+    auto* owned = new TIEBitmap(BenchWidth, BenchHeight, ie24RGB);  // lives for the program's run
+    TIEBitmap& b = *owned;
+    for (Integer y = 0; y < BenchHeight; ++y) {
+      Byte* row = b.GetScanline(y);
+      for (Integer x = 0; x < BenchWidth; ++x) {
+        const bool flat = ((x >> 5) + (y >> 5)) & 1;
+        for (Integer c = 0; c < 3; ++c)
+          row[x * 3 + c] = flat ? static_cast<Byte>(40 * c + (y >> 6)) : static_cast<Byte>((x * 7 + y * 3 + c * 50) & 0xFF);
+      }
+    }
+    return owned;
+  }();
+  return img;
+}
+
+using TWriter = std::function<void(TStream&, TIEBitmap&, TIOParamsVals&, TIEIOProgressRec&)>;
+
+// Each file is written once per run of the program and removed at exit.
+std::string MakeFile(const char* Extension, const TWriter& Write) {
+  const std::string name = "/tmp/vlet-bench-codec-" + std::to_string(::getpid()) + "." + Extension;
+  TIOParamsVals params;
+  params.BitsPerSample = 8;
+  params.SamplesPerPixel = 3;
+  bool aborting = false;
+  TIEIOProgressRec progress;
+  progress.Aborting = &aborting;
+  TFileStream f(name, fmCreate);
+  Write(f, BenchImage(), params, progress);
+  return name;
+}
+
+std::vector<std::string>& Files() {
+  static std::vector<std::string> files;
+  return files;
+}
+
+// Remembers the file for removal at exit.
+std::string Kept(std::string Name) {
+  if (Files().empty())
+    std::atexit([] {
+      for (const std::string& f : Files()) std::remove(f.c_str());
+    });
+  Files().push_back(Name);
+  return Name;
+}
+
+const std::string& PcxFile() {
+  static const std::string name = Kept(MakeFile("pcx", [](TStream& s, TIEBitmap& b, TIOParamsVals& p, TIEIOProgressRec& r) {
+    p.PCX_RLE = true;
+    WritePcxStream(s, b, p, r);
+  }));
+  return name;
+}
+
+const std::string& TgaFile() {
+  static const std::string name = Kept(MakeFile("tga", [](TStream& s, TIEBitmap& b, TIOParamsVals& p, TIEIOProgressRec& r) {
+    p.TGA_Compressed = true;
+    WriteTgaStream(s, b, p, r, nullptr);
+  }));
+  return name;
+}
+
+void BM_CodecPlainFileRead_Pcx(benchmark::State& State) { BenchPlainFileRead(State, PcxFile()); }
+BENCHMARK(BM_CodecPlainFileRead_Pcx)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
+
+void BM_ReadPcxRle24Mpx(benchmark::State& State) {
+  BenchCodecRead(State, PcxFile(), [](TStream& s, TIEBitmap& b, TIOParamsVals& p, TIEIOProgressRec& r) {
+    ReadPcxStream(s, b, p, s.Size(), r, false);
+  });
+}
+BENCHMARK(BM_ReadPcxRle24Mpx)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+void BM_CodecPlainFileRead_Tga(benchmark::State& State) { BenchPlainFileRead(State, TgaFile()); }
+BENCHMARK(BM_CodecPlainFileRead_Tga)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
+
+void BM_ReadTgaRle24Mpx(benchmark::State& State) {
+  BenchCodecRead(State, TgaFile(), [](TStream& s, TIEBitmap& b, TIOParamsVals& p, TIEIOProgressRec& r) {
+    ReadTgaStream(s, b, p, r, false, nullptr, true);
+  });
+}
+BENCHMARK(BM_ReadTgaRle24Mpx)->Unit(benchmark::kMillisecond);
+
+}  // namespace
