@@ -1,8 +1,11 @@
 #include "controls/framework/ContainerUnit.h"
 
+#include "controls/framework/PopupHooks.h"
+
 #include <algorithm>
 #include <memory>
 
+#include "controls/framework/ContainerStyle.h"
 #include "platform/forms/Messages.h"
 
 namespace {
@@ -35,15 +38,35 @@ LRESULT WndProcHook(int code, WPARAM wParam, LPARAM lParam) {
     const CWPSTRUCT& cwp = *reinterpret_cast<const CWPSTRUCT*>(lParam);
     if ((cwp.message == CM_ACTIVATE || cwp.message == CM_DEACTIVATE) && gPopupOperations > 0)
       SwallowNextMessage(cwp.hwnd);
+    else if (gShown && !gShown->empty())
+      uiPopupHookSentMessage(cwp);
   }
   return CallNextHookEx(gWndProcHook, code, wParam, lParam);
 }
 
 LRESULT GetMessageHook(int code, WPARAM wParam, LPARAM lParam) {
+  if (gHookActivity != 0 && code == HC_ACTION && wParam == PM_REMOVE && gShown && !gShown->empty())
+    uiPopupHookQueuedMessage(*reinterpret_cast<MSG*>(lParam));
   return CallNextHookEx(gGetMessageHook, code, wParam, lParam);
 }
 
+bool IsMousePress(UINT m) {
+  switch (m) {
+    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN: case WM_MBUTTONDBLCLK: case WM_NCLBUTTONDOWN: case WM_NCLBUTTONDBLCLK:
+    case WM_NCRBUTTONDOWN: case WM_NCRBUTTONDBLCLK: case WM_NCMBUTTONDOWN: case WM_NCMBUTTONDBLCLK:
+      return true;
+    default:
+      return false;
+  }
+}
+
 LRESULT MouseHook(int code, WPARAM wParam, LPARAM lParam) {
+  if (gHookActivity != 0 && code == HC_ACTION && IsMousePress(static_cast<UINT>(wParam)) && gShown &&
+      !gShown->empty()) {
+    const auto& mh = *reinterpret_cast<const MOUSEHOOKSTRUCT*>(lParam);
+    if (!uiPopupHookMousePress(static_cast<UINT>(wParam), mh)) return 1;
+  }
   return CallNextHookEx(gMouseHook, code, wParam, lParam);
 }
 
@@ -119,6 +142,7 @@ HHOOK uiContainerMouseHook() { return gMouseHook; }
 
 void InitContainerUnit() {
   gMirroring = true;
+  RegisterClass(TuiStyleController::StaticClass());
   gShown = std::make_unique<std::vector<TuiCustomPopupWindow*>>();
   gHookActivity = gPopupOperations;
   const DWORD thread = GetCurrentThreadId();
@@ -134,5 +158,6 @@ void DoneContainerUnit() {
   gMouseHook = gGetMessageHook = gWndProcHook = nullptr;
   gShown.reset();
   gHookActivity = gPopupOperations;
+  UnRegisterClass(TuiStyleController::StaticClass());
   gMirroring = false;
 }
