@@ -57,6 +57,9 @@ BEGIN_PUBLISHED_TABLE(TIEImageVect)
   StoreEvent("OnDragLenEnd", &TIEVObjectStore::OnDragLenEnd),
   StoreEvent("OnBeforeDrawObject", &TIEVObjectStore::OnBeforeDrawObject),
   StoreEvent("OnAfterDrawObject", &TIEVObjectStore::OnAfterDrawObject),
+  Prop("OnTextKeyDown", &Self::OnTextKeyDown),
+  Prop("OnActivateTextEdit", &Self::OnActivateTextEdit),
+  Prop("OnDeactivateTextEdit", &Self::OnDeactivateTextEdit),
 END_PUBLISHED_TABLE
 
 TIEImageVect::TIEImageVect(TComponent* AOwner) : TIEImageView(AOwner) {

@@ -106,6 +106,17 @@ TEST_F(VectEditTest, F2EditsATextEnterKeepsItEscUndoesIt) {
   EXPECT_FALSE(V->IsEditingText());
   EXPECT_EQ(*V->ObjRecord(h).Text, "abcde");
 
+  // A resize of the view closes the editor, keeping the text.
+  Press(VK_F1 + 1);
+  ASSERT_TRUE(V->IsEditingText());
+  Press(VK_END);
+  Host().TypeText("!");
+  Host().ProcessMessages();
+  V->SetBounds(0, 0, 250, 150);
+  Host().ProcessMessages();
+  EXPECT_FALSE(V->IsEditingText());
+  EXPECT_EQ(*V->ObjRecord(h).Text, "abcde!");
+
   // A text that may not be edited never opens an editor.
   V->ObjRecord(h).TextEditable = false;
   Press(VK_F1 + 1);
@@ -155,6 +166,10 @@ TEST_F(VectEditTest, DoubleClickOpensTheMemoEditorAndTheTextGoesBackAtTheEnd) {
   Press(VK_END, {VK_SHIFT});
   Press('B', {VK_CONTROL});
   Keep("memo-editing");
+  // The view hands the keyboard on to the open editor.
+  V->SetFocus();
+  Host().ProcessMessages();
+  EXPECT_TRUE(m->Focused());
   Press(VK_ESCAPE);
   EXPECT_FALSE(V->IsEditingText());
   EXPECT_EQ(*V->ObjRecord(h).Text, "memo\ntwo");
@@ -218,4 +233,26 @@ TEST_F(VectEditTest, TheAreaHintShowsASuperscriptTwoAndKeepsTheByte) {
   const COLORREF c = Host().ScreenPixel(in.x, in.y);
   EXPECT_EQ(c, 0x60FFFFu);
   Keep("area-hint");
+}
+
+TEST_F(VectEditTest, LengthHintsFollowTheDragAndTheHandlerMayRewriteThem) {
+  Make(vmDragLength);
+  std::vector<AnsiString> texts;
+  V->OnMeasureHint = [&](TObject*, AnsiString& Text, double Value) {
+    texts.push_back(Text);
+    Text = "L=" + Text;
+  };
+  const POINT a = ScreenOf(V, 10, 10), b = ScreenOf(V, 39, 49);
+  Host().MouseDown(a.x, a.y);
+  Host().ProcessMessages();
+  Host().MoveMouse(b.x, b.y);
+  Host().ProcessMessages();
+  EXPECT_TRUE(V->MeasureHintShown());
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.back(), "50.00 pixels");
+  Keep("drag-length");
+  Host().MouseUp(b.x, b.y);
+  Host().ProcessMessages();
+  EXPECT_FALSE(V->MeasureHintShown());
+  EXPECT_DOUBLE_EQ(V->LastMeasure(), 50.0);
 }

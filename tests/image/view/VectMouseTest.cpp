@@ -1,6 +1,8 @@
 // The vector view driven through the headless host's mouse and keyboard, as a user would.
 #include "VectFixture.h"
 #include "image/view/TIETextControl.h"
+#include <algorithm>
+
 #include "image/model/TIEMask.h"
 #include "platform/forms/Messages.h"
 #include "platform/rtl/MemoryStream.h"
@@ -424,4 +426,88 @@ TEST_F(VectMouseTest, SharedObjectUndoGoesToTheProcessingComponent) {
   EXPECT_EQ(V->GetProc()->UndoCount(), 1);
   V->GetProc()->Undo();
   EXPECT_EQ(V->ObjectsCount(), 0);
+}
+
+// ---- attached objects, hover and keep-aspect ----
+
+namespace {
+// An attached object that records what reaches it.
+class TRecordingAttached : public TIEVAttachedObject {
+ public:
+  std::vector<std::string>* Log = nullptr;
+  void SaveToStream(TStream&) override {}
+  void LoadFromStream(TStream&) override {}
+  std::unique_ptr<TIEVAttachedObject> Clone() override { return std::make_unique<TRecordingAttached>(*this); }
+  void KeyDown(Word Key, Integer) override { Log->push_back("key " + std::to_string(Key)); }
+  void MouseDown(TMouseButton, TShiftState, Integer X, Integer Y) override { Note("down", X, Y); }
+  void MouseUp(TMouseButton, TShiftState, Integer X, Integer Y) override { Note("up", X, Y); }
+  void MouseMove(TShiftState, Integer X, Integer Y) override { Note("move", X, Y); }
+  void MouseEnter() override { Log->push_back("enter"); }
+  void MouseLeave() override { Log->push_back("leave"); }
+
+ private:
+  void Note(const char* What, Integer X, Integer Y) {
+    Log->push_back(std::string(What) + " " + std::to_string(X) + "," + std::to_string(Y));
+  }
+};
+}  // namespace
+
+TEST_F(VectMouseTest, TheMouseAndKeysOverAKind12ObjectReachItsAttachedObject) {
+  Make(vmSelectObject);
+  std::vector<std::string> log;
+  const hobj h = AddBox(40, 30, 100, 80);
+  V->SetObjKind(h, iekEXTENDED);
+  auto a = std::make_unique<TRecordingAttached>();
+  a->Log = &log;
+  V->ObjRecord(h).Attached = std::move(a);
+  Move(150, 100);
+  Move(60, 50);
+  Move(61, 50);
+  Move(150, 100);
+  EXPECT_EQ(log, (std::vector<std::string>{"enter", "move 60,50", "move 61,50", "leave"}));
+  log.clear();
+  Click(60, 55);
+  EXPECT_EQ(log.front(), "enter");
+  EXPECT_NE(std::find(log.begin(), log.end(), "down 60,55"), log.end());
+  EXPECT_NE(std::find(log.begin(), log.end(), "up 60,55"), log.end());
+  ASSERT_EQ(V->SelectedObjects(), std::vector<hobj>{h});
+  log.clear();
+  Host().PressKey('K');
+  Host().ProcessMessages();
+  EXPECT_EQ(log, std::vector<std::string>{"key 75"});
+}
+
+TEST_F(VectMouseTest, HoverReportsTheObjectAndSetsTheGripCursors) {
+  Make(vmSelectObject);
+  std::vector<hobj> over;
+  V->OnObjectOver = [&](TObject*, hobj h) { over.push_back(h); };
+  const hobj h = AddBox(40, 30, 100, 80);
+  Move(45, 50);
+  ASSERT_FALSE(over.empty());
+  EXPECT_EQ(over.back(), h);
+  Click(40, 40);
+  struct Case {
+    Integer X, Y;
+    TCursor Cursor;
+  };
+  for (const Case& c : {Case{40, 30, 1786}, Case{100, 30, 1788}, Case{40, 55, 1789}, Case{70, 80, 1787},
+                        Case{55, 30, 1790}}) {
+    Move(c.X, c.Y);
+    EXPECT_EQ(Host().CurrentCursor(), Screen->Cursors(c.Cursor)) << c.X << "," << c.Y;
+  }
+  Move(150, 110);
+  EXPECT_NE(Host().CurrentCursor(), Screen->Cursors(1790));
+}
+
+TEST_F(VectMouseTest, KeepAspectResizesAlongTheStartingRatio) {
+  Make(vmSelectObject);
+  const hobj h = AddBox(20, 20, 80, 50);  // 60 x 30
+  V->ObjRecord(h).KeepAspect = true;
+  Click(20, 35);
+  Drag(80, 50, 100, 52);  // the width grows by 20: the height follows to 40
+  EXPECT_EQ(Box(V->ObjRecord(h)), (Q{20, 20, 100, 60}));
+  if (const char* keep = std::getenv("VLET_KEEP_RENDERS")) {
+    Host().ProcessMessages();
+    SavePng(*V->BackBuffer(), std::string(keep) + "/grips.png");
+  }
 }
