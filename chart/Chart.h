@@ -145,6 +145,24 @@ using TOnGetLegendRect = std::function<void(TCustomChart* Sender, TRect& Rect)>;
 using TOnGetLegendText =
     std::function<void(TCustomAxisPanel* Sender, TLegendStyle LegendStyle, int Index, AnsiString& LegendText)>;
 
+// What a point of the chart hits.
+enum TChartPartKind {
+  pkNone, pkLegend, pkAxis, pkSeries, pkTitle, pkFoot, pkChartRect, pkSeriesMark, pkSubTitle, pkSubFoot, pkAxisTitle
+};
+struct TChartClickedPart {
+  TChartPartKind Part = pkNone;
+  int ValueIndex = -1;  // legend item or point
+  TChartSeries* Series = nullptr;
+  TChartAxis* Axis = nullptr;
+};
+
+// The wheel scrolls the vertical axes when panning allows it.
+extern bool WheelScrolls;
+// Keys that must be held for panning.
+extern TShiftState PanKeys;
+// An animated zoom step goes this part of the remaining way.
+extern double ZoomStepDivisor;
+
 class TCustomChart : public TCustomAxisPanel {
   DECLARE_METACLASS(TCustomChart, TCustomAxisPanel)
  public:
@@ -160,6 +178,15 @@ class TCustomChart : public TCustomAxisPanel {
   void DrawWalls() override;
   AnsiString LegendValueText(TChartSeries* Series, int ValueIndex) override;
   bool SeriesColorAvailable(TColor Colour, bool CheckBackground, TCustomChartSeries* Series) override;
+
+  void UndoZoom() override;
+
+  // Mouse: what a point hits, zooming to the dragged rectangle, scrolling the vertical axes.
+  TChartClickedPart FindClickedPart(TPoint P, bool OnlyClickable);
+  void ZoomToRectangle();
+  // The four standard axes to the values at the zoom rectangle's corners (animated when asked).
+  void ZoomValues();
+  void ScrollVertical(bool Down);
 
   void ApplyBackColor(TColor Colour);
   int GetColorPaletteIndex() const { return FColorPaletteIndex; }
@@ -236,8 +263,18 @@ class TCustomChart : public TCustomAxisPanel {
  protected:
   void DefineProperties(TFiler* Filer) override;
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
+  bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
 
  private:
+  void BeginZoomOrPan(TMouseButton Button, TShiftState Shift, int X, int Y);
+  void BackgroundClicked(TMouseButton Button, TShiftState Shift, int X, int Y, bool& Handled);
+  bool PanAxes(bool Horizontal, int New, int Old);
+  void ScrollAxisByPixels(TChartAxis* Axis, int Old, int New);
+
   // A side of the box at X is turned away from the viewer.
   bool SideHidden(int X);
   void DrawSideWall(TCustomChartWall* Wall, int X, int PlaneZ1, int BoxLeft, int BoxRight, int BoxZ1);
