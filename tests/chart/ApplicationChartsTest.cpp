@@ -38,6 +38,23 @@ void UseTestFace(TChart* C) {
 
 COLORREF At(TBitmap& B, int X, int Y) { return ColorToRGB(B.Canvas()->Pixels(X, Y)); }
 
+// The chart copied to the clipboard as an enhanced metafile, turned into SVG by emf2svg-conv.
+std::string MetafileCopyAsSvg(TChart* C, const std::string& Name) {
+  C->CopyAsMetafile(true);
+  TMetafile m;
+  Clipboard()->AssignTo(&m);
+  EXPECT_EQ(m.Width(), C->GetWidth());
+  const std::string emf = testing::TempDir() + Name + ".emf", svg = testing::TempDir() + Name + ".svg";
+  {
+    std::ofstream out(emf, std::ios::binary);
+    const auto bits = m.Bits();
+    out.write(reinterpret_cast<const char*>(bits.data()), std::streamsize(bits.size()));
+  }
+  EXPECT_TRUE(Sh("emf2svg-conv -i " + emf + " -o " + svg));
+  std::ifstream in(svg);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 std::unique_ptr<TBitmap> Picture(TChart* C) {
   TRect r;
   C->GetPanelRect(r);
@@ -221,19 +238,7 @@ TEST_F(ChartFormTest, TheMetafileCopyHoldsTheShapesAndTheRussianTitles) {
   RequireTools({"emf2svg-conv"});
   MakeForm();
   FillKorvex(KorvexBar, kCounts);
-  Korvex->CopyAsMetafile(true);
-  TMetafile m;
-  Clipboard()->AssignTo(&m);
-  EXPECT_EQ(m.Width(), Korvex->GetWidth());
-  const std::string emf = testing::TempDir() + "korvex.emf", svg = testing::TempDir() + "korvex.svg";
-  {
-    std::ofstream out(emf, std::ios::binary);
-    const auto bits = m.Bits();
-    out.write(reinterpret_cast<const char*>(bits.data()), std::streamsize(bits.size()));
-  }
-  ASSERT_TRUE(Sh("emf2svg-conv -i " + emf + " -o " + svg));
-  std::ifstream in(svg);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string text = MetafileCopyAsSvg(Korvex, "korvex");
   // The title and axis titles as text (UTF-16 in the records, UTF-8 in the SVG).
   EXPECT_NE(text.find("\xD0\xA0\xD0\xB0\xD1\x81\xD0\xBF\xD1\x80\xD0\xB5\xD0\xB4"), std::string::npos) << "title";
   EXPECT_NE(text.find("\xD0\xA7\xD0\xB0\xD1\x81\xD1\x82\xD0\xBE\xD1\x82\xD0\xB0"), std::string::npos) << "axis title";
@@ -278,6 +283,31 @@ TEST_F(ChartFormTest, TheMetafileCopyHoldsTheShapesAndTheRussianTitles) {
   EXPECT_GE(bands[0], 2 * 10);
   EXPECT_EQ(bands[1], 2 * 10);
   EXPECT_EQ(bands[2], 2 * 10);
+}
+
+TEST_F(ChartFormTest, TheHistogramsMetafileCopyHoldsOneBarPerLevelInItsThresholdColour) {
+  RequireTools({"emf2svg-conv"});
+  MakeForm();
+  FillLevel(LevelBar, 97, Histogram);
+  const std::string text = MetafileCopyAsSvg(Level, "level");
+  auto bitmap = Picture(Level);
+  std::map<std::string, Shape> clips;
+  int red = 0, yellow = 0;
+  double firstYellow = 1e9, lastRedRight = -1;
+  for (const Shape& s : ParseSvg(text, clips)) {
+    if (s.tag != "rect") continue;
+    if (s.color == RGB(255, 0, 0)) ++red, lastRedRight = std::max(lastRedRight, s.r);
+    if (s.color == RGB(255, 255, 0)) ++yellow, firstYellow = std::min(firstYellow, s.l);
+  }
+  EXPECT_EQ(red, 97);
+  EXPECT_EQ(yellow, 256 - 97);
+  // Where the bitmap copy turns from red to yellow, and the full-width bars overlap by their
+  // missing pen: the red bar's rectangle ends two pixels into the yellow one.
+  EXPECT_EQ(firstYellow, LevelBar->ScreenX(97));
+  EXPECT_EQ(lastRedRight, LevelBar->ScreenX(97) + 2);
+  const int y = Level->LeftAxis->EndPixel - 1;
+  EXPECT_EQ(At(*bitmap, LevelBar->ScreenX(97) - 1, y), RGB(255, 0, 0));
+  EXPECT_EQ(At(*bitmap, LevelBar->ScreenX(97), y), RGB(255, 255, 0));
 }
 
 TEST_F(ChartFormTest, AnEmptyPanelGivesAOneByOneMetafile) {
