@@ -116,12 +116,14 @@ void TIEImageVect::Assign(TPersistent* Source) {
 void TIEImageVect::SetDpiX(Integer Value) {
   TIEImageView::SetDpiX(Value);
   UpdateUnitFactors();
+  MeasureSettingsChanged();
   ObjectsRepaint();
 }
 
 void TIEImageVect::SetDpiY(Integer Value) {
   TIEImageView::SetDpiY(Value);
   UpdateUnitFactors();
+  MeasureSettingsChanged();
   ObjectsRepaint();
 }
 

@@ -143,9 +143,15 @@ class TIEImageVect : public TIEImageView, public TIEVObjectStore, public TIEVect
   TIEUnits GetMUnitProp() const { return GetMUnit(); }
   void SetMUnitProp(TIEUnits Value) { SetMUnit(Value); }
   Integer GetFloatDigits() const { return FloatDigits; }
-  void SetFloatDigits(Integer Value) { FloatDigits = Value; }
+  void SetFloatDigits(Integer Value) {
+    FloatDigits = Value;
+    MeasureSettingsChanged();
+  }
   Integer GetFloatPrecision() const { return FloatPrecision; }
-  void SetFloatPrecision(Integer Value) { FloatPrecision = Value; }
+  void SetFloatPrecision(Integer Value) {
+    FloatPrecision = Value;
+    MeasureSettingsChanged();
+  }
   bool GetShareBitmaps() const { return ShareBitmaps; }
   void SetShareBitmaps(bool Value) { ShareBitmaps = Value; }
   bool GetZoomObjectsWidth() const { return ZoomObjectsWidth; }
@@ -160,6 +166,7 @@ class TIEImageVect : public TIEImageView, public TIEVObjectStore, public TIEVect
 
  protected:
   hobj ObjectsEditedObject() const override { return FEditing; }
+  void MeasureSettingsChanged() override;
   void Paint() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;

@@ -95,6 +95,11 @@ void TIEImageVect::DrawMeasureHintBox(Integer& X, Integer& Y, const AnsiString& 
   }
 }
 
+void TIEImageVect::MeasureSettingsChanged() {
+  HideMeasureHint();
+  ShowMeasureHint(kLastPosition, kLastPosition);
+}
+
 void TIEImageVect::Paint() {
   TIEImageView::Paint();
   if (FHintSave) FHintSave->SetWidth(1);

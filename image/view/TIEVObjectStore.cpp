@@ -361,11 +361,13 @@ void TIEVObjectStore::SetMUnit(TIEUnits Value) {
   FMUnit = Value;
   FTemplate.MeasureUnit = Value;
   UpdateUnitFactors();
+  MeasureSettingsChanged();
 }
 
 void TIEVObjectStore::SetScale(double Value) {
   FScale = Value;
   UpdateUnitFactors();
+  MeasureSettingsChanged();
   ObjectsRepaint();
 }
 

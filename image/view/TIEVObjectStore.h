@@ -212,6 +212,8 @@ class TIEVObjectStore {
   virtual Integer ObjectsBmp2ScrY(Integer Y) { return Y; }
   virtual TRect ObjectsScreenArea() const { return TRect{-2147483647, -2147483647, 2147483647, 2147483647}; }
   virtual bool ObjectsEditingPolyline() const { return false; }
+  // The unit, scale or number format of measured values changed (the view redraws its hint).
+  virtual void MeasureSettingsChanged() {}
   // The object being edited in place (-1 none), drawn as a frame only.
   virtual hobj ObjectsEditedObject() const { return -1; }
   virtual Integer ObjectsDpiX() const { return 0; }

@@ -233,6 +233,11 @@ TEST_F(VectEditTest, TheAreaHintShowsASuperscriptTwoAndKeepsTheByte) {
   const COLORREF c = Host().ScreenPixel(in.x, in.y);
   EXPECT_EQ(c, 0x60FFFFu);
   Keep("area-hint");
+  // A change of unit or of the number format redraws the hint at once.
+  V->SetMUnitProp(ieuMILLIMETERS);
+  EXPECT_EQ(seen, AnsiString("50.00 mm") + '\xB2');
+  V->SetFloatDigits(1);
+  EXPECT_EQ(seen, AnsiString("50.0 mm") + '\xB2');
 }
 
 TEST_F(VectEditTest, LengthHintsFollowTheDragAndTheHandlerMayRewriteThem) {
