@@ -129,6 +129,8 @@ class TuiContainer : public TuiControl, public IuiStyledContainer {
   virtual void EnabledChanged();
 
  protected:
+  // The inner list box passes its input to the container's own handlers.
+  friend class TuiCustomInnerListBox;
   // For descendants with their own style and view info classes.
   TuiContainer(TComponent* AOwner, const TuiContainerStyleFactory& AStyleClass,
                const TuiContainerViewInfoFactory& AViewInfoClass);

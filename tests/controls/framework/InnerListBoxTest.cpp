@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "FrameworkFixture.h"
+#include "controls/framework/ContainerUnit.h"
+#include "controls/framework/CustomPainter.h"
+#include "controls/framework/InnerListBox.h"
+#include "platform/rtl/NumberText.h"
+
+namespace {
+
+// A list box with a clock the test sets, and both system scroll bars when asked.
+class TTestListBox : public TuiCustomInnerListBox {
+ public:
+  using TuiCustomInnerListBox::TuiCustomInnerListBox;
+  DWORD Now = 10000;
+  bool BothBars = false;
+
+ protected:
+  DWORD TickCount() override { return Now; }
+  void CreateParams(TCreateParams& Params) override {
+    TuiCustomInnerListBox::CreateParams(Params);
+    if (BothBars) Params.Style |= WS_HSCROLL;
+  }
+};
+
+class InnerListBoxTest : public FrameworkTest {
+ protected:
+  void SetUp() override {
+    FrameworkTest::SetUp();
+    Form = std::make_unique<TForm>(nullptr);
+    Form->SetBounds(0, 0, 300, 240);
+    Container = new TuiContainer(Form.get());
+    Container->SetParent(Form.get());
+    Container->SetBounds(10, 10, 200, 120);
+    List = new TTestListBox(Form.get());
+    List->Container = Container;
+    List->SetParent(Container);
+    Container->SetInnerControl(List);
+    for (const char* s : {"apple", "abacus", "banana", "abc", "cherry"}) List->Items()->Add(s);
+    Form->Show();
+    Host().ProcessMessages();
+  }
+  void TearDown() override {
+    Form.reset();
+    FrameworkTest::TearDown();
+  }
+  void Type(char C, DWORD AAfterMs = 100) {
+    List->Now += AAfterMs;
+    SendMessage(List->Handle(), WM_CHAR, static_cast<Byte>(C), 0);
+  }
+  std::unique_ptr<TForm> Form;
+  TuiContainer* Container = nullptr;
+  TTestListBox* List = nullptr;
+};
+
+TEST_F(InnerListBoxTest, TypingQuicklySearchesThePrefixAndAPauseStartsOver) {
+  Type('a');
+  Type('b');
+  EXPECT_EQ(List->SearchText(), "ab");
+  EXPECT_EQ(List->GetItemIndex(), 1);  // "abacus", the first starting with "ab"
+  Type('c', 600);
+  EXPECT_EQ(List->SearchText(), "c");
+  EXPECT_EQ(List->GetItemIndex(), 4);
+  // Exactly the delay also starts over.
+  Type('b', 500);
+  EXPECT_EQ(List->SearchText(), "b");
+  EXPECT_EQ(List->GetItemIndex(), 2);
+}
+
+TEST_F(InnerListBoxTest, BackspaceToEmptySelectsTheFirstItemAndAMissKeepsTheSelection) {
+  Type('b');
+  Type('a');
+  EXPECT_EQ(List->GetItemIndex(), 2);
+  Type('z');
+  EXPECT_EQ(List->SearchText(), "baz");
+  EXPECT_EQ(List->GetItemIndex(), 2);
+  Type('\b');
+  EXPECT_EQ(List->SearchText(), "ba");
+  Type('\b');
+  Type('\b');
+  EXPECT_EQ(List->SearchText(), "");
+  EXPECT_EQ(List->GetItemIndex(), 0);
+  List->AutoComplete = false;
+  Type('c');
+  EXPECT_EQ(List->SearchText(), "");
+}
+
+TEST_F(InnerListBoxTest, EnterAndTabNeverReachOnKeyPress) {
+  std::string seen;
+  List->OnKeyPress = [&](TObject*, char& Key) { seen += Key; };
+  Type('\r');
+  Type('\t');
+  Type('x');
+  EXPECT_EQ(seen, "x");
+}
+
+TEST_F(InnerListBoxTest, LibraryBarsLieOverTheSystemBarsWithTheGripBetween) {
+  List->BothBars = true;
+  List->RecreateWnd();
+  for (int i = 0; i < 40; ++i) List->Items()->Add("item number " + IntToStr(i));
+  Host().ProcessMessages();
+  List->SyncScrollBars();
+  TuiScrollBar* v = List->VScrollBar();
+  ASSERT_TRUE(v->GetVisible());
+  EXPECT_EQ(v->Parent(), Container);
+  SCROLLBARINFO info{};
+  info.cbSize = sizeof(info);
+  ASSERT_TRUE(GetScrollBarInfo(List->Handle(), OBJID_VSCROLL, &info));
+  const TPoint tl = Container->ScreenToClient(TPoint{info.rcScrollBar.left, info.rcScrollBar.top});
+  EXPECT_EQ(v->GetLeft(), tl.x);
+  EXPECT_EQ(v->GetTop(), tl.y);
+  EXPECT_GT(v->GetMax(), 0);
+  // Scrolling through the library bar moves the list.
+  int pos = 5;
+  v->OnScroll(v, scPosition, pos);
+  EXPECT_EQ(List->TopIndex(), 5);
+  ASSERT_TRUE(List->HScrollBar()->GetVisible());
+  {
+    const TRect grip = List->SizeGripRect();
+    EXPECT_GT(grip.right - grip.left, 0);
+    SendMessage(List->Handle(), WM_NCPAINT, 1, 0);
+    Host().ProcessMessages();
+    RECT window{};
+    GetWindowRect(List->Handle(), &window);
+    const TPoint inForm = Form->ScreenToClient(TPoint{window.left + grip.left + 1, window.top + grip.top + 1});
+    const TColor expected = TColor(ColorToRGB(Container->Style()->ResolveLookAndFeel()->GetPainter()->SizeGripCornerColor()));
+    const TPoint formOrigin = Form->ClientToScreen(TPoint{0, 0});
+    RECT formWindow{};
+    GetWindowRect(Form->Handle(), &formWindow);
+    EXPECT_EQ(TColor(Host().Pixel(Form->Handle(), inForm.x + formOrigin.x - formWindow.left,
+                                  inForm.y + formOrigin.y - formWindow.top)),
+              expected);
+  }
+  if (const char* dir = std::getenv("UI_TEST_PICTURES")) {
+    TBitmap b;
+    b.SetPixelFormat(pf24bit);
+    b.SetSize(240, 160);
+    for (int y = 0; y < 160; ++y)
+      for (int x = 0; x < 240; ++x) b.Canvas()->SetPixel(x, y, TColor(Host().Pixel(Form->Handle(), x, y)));
+    b.SaveToFile(AnsiString(dir) + "/inner-list-box.bmp");
+  }
+  // Without a parent both bars hide.
+  List->SetParent(nullptr);
+  List->SyncScrollBars();
+  EXPECT_FALSE(v->GetVisible());
+}
+
+TEST_F(InnerListBoxTest, WhileRedrawIsLockedNothingIsMirroredAndTurningItOnCatchesUp) {
+  SendMessage(List->Handle(), WM_SETREDRAW, FALSE, 0);
+  for (int i = 0; i < 40; ++i) List->Items()->Add("more " + IntToStr(i));
+  EXPECT_FALSE(List->VScrollBar()->GetVisible());
+  SendMessage(List->Handle(), WM_SETREDRAW, TRUE, 0);
+  EXPECT_TRUE(List->VScrollBar()->GetVisible());
+}
+
+}  // namespace
