@@ -511,3 +511,13 @@ TEST_F(VectMouseTest, KeepAspectResizesAlongTheStartingRatio) {
     SavePng(*V->BackBuffer(), std::string(keep) + "/grips.png");
   }
 }
+
+TEST_F(VectMouseTest, AltKeepsTheTemplateBitmapsRatioWhileDragging) {
+  Make(vmPutBitmap);
+  ASSERT_GE(V->Template().BitmapIndex, 0);  // the template's own 64 x 64 picture
+  With(VK_MENU, [&] { Drag(10, 10, 50, 30); });
+  ASSERT_EQ(V->ObjectsCount(), 1);
+  EXPECT_EQ(Box(V->ObjRecord(0)), (Q{10, 10, 50, 50}));
+  Drag(60, 10, 100, 30);
+  EXPECT_EQ(Box(V->ObjRecord(1)), (Q{60, 10, 100, 30}));
+}
