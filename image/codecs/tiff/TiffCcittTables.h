@@ -1,5 +1,5 @@
 #pragma once
-// The white and black code tables of T.4 shared by the CCITT decoder and, later, the encoders.
+// The white and black code tables of T.4 shared by the CCITT decoder and the encoders.
 #include "platform/rtl/Types.h"
 
 struct TCcittCode {
