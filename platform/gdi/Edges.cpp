@@ -1,10 +1,12 @@
 // The user interface's drawing helpers in the classic look: DrawEdge, DrawFrameControl and
-// DrawFocusRect. Everything is drawn in system colours with plain fills, lines and shapes.
+// DrawFocusRect. Everything is drawn in system colours with plain fills, lines and shapes; on a
+// metafile DC the fills and pixels of edges and frame controls are recorded as well.
 #include <algorithm>
 
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/Lines.h"
+#include "platform/gdi/MetaRecorder.h"
 #include "platform/gdi/Raster.h"
 #include "platform/gdi/Shapes.h"
 
@@ -12,9 +14,21 @@ using namespace gdi;
 
 namespace {
 
+void RecordFill(DC& dc, int l, int t, int r, int b, COLORREF c) {
+  HBRUSH brush = CreateSolidBrush(c);
+  MetaFillRect(dc, RECT{l, t, r, b}, BrushOf(brush));
+  DeleteObject(brush);
+}
+
+void RecordRegion(DC& dc, const Region& r, COLORREF c) {
+  for (const Region::Band& band : r.Bands())
+    for (size_t i = 0; i + 1 < band.Xs.size(); i += 2) RecordFill(dc, band.Xs[i], band.Top, band.Xs[i + 1], band.Bottom, c);
+}
+
 void Fill(HDC h, int l, int t, int r, int b, COLORREF c) {
   DC* dc = DCOf(h);
   if (!dc || l >= r || t >= b) return;
+  if (dc->recorder) RecordFill(*dc, l, t, r, b, c);
   Ink ink = SolidInk(*dc, c);
   ink.rop2 = R2_COPYPEN;
   PaintRect(*dc, dc->SX(l), dc->SY(t), dc->SX(r), dc->SY(b), ink);
@@ -23,6 +37,7 @@ void Fill(HDC h, int l, int t, int r, int b, COLORREF c) {
 void FillRegionColor(HDC h, Region r, COLORREF c) {
   DC* dc = DCOf(h);
   if (!dc) return;
+  if (dc->recorder) RecordRegion(*dc, r, c);
   r.Offset(dc->SX(0), dc->SY(0));
   Ink ink = SolidInk(*dc, c);
   ink.rop2 = R2_COPYPEN;
@@ -93,7 +108,10 @@ void DiagonalLine(HDC h, const Diagonal& d, COLORREF c, int inset) {
   Ink ink = SolidInk(*dc, c);
   ink.rop2 = R2_COPYPEN;
   POINT a{d.from.x + d.nx * inset, d.from.y}, z{d.to.x, d.to.y + d.ny * inset};
-  auto plot = [&](int x, int y) { PlotPixel(*dc, dc->SX(x), dc->SY(y), ink); };
+  auto plot = [&](int x, int y) {
+    if (dc->recorder) MetaPixel(*dc, x, y, c);
+    PlotPixel(*dc, dc->SX(x), dc->SY(y), ink);
+  };
   StepLine(a.x, a.y, z.x, z.y, plot);
   plot(z.x, z.y);  // the end corner belongs to the edge
 }
@@ -117,8 +135,10 @@ BOOL DrawEdge(HDC h, RECT* rect, UINT edge, UINT flags) {
       INT n[1] = {3};
       DC* dc = DCOf(h);
       Region area = ScanPolygons(tri, n, 1, false);
+      const COLORREF face = GetSysColor((flags & BF_MONO) ? COLOR_WINDOW : COLOR_BTNFACE);
+      if (dc->recorder) RecordRegion(*dc, area, face);
       area.Offset(dc->SX(0), dc->SY(0));
-      Ink ink = SolidInk(*dc, GetSysColor((flags & BF_MONO) ? COLOR_WINDOW : COLOR_BTNFACE));
+      Ink ink = SolidInk(*dc, face);
       ink.rop2 = R2_COPYPEN;
       PaintRegion(*dc, area, ink);
     }
@@ -310,9 +330,13 @@ BOOL DrawFrameControl(HDC h, RECT* rect, UINT type, UINT state) {
         DC* dc = DCOf(h);
         for (int d = 1; d < std::min(n, 12); ++d) {
           if (d % 4 == 0) continue;
-          Ink ink = SolidInk(*dc, GetSysColor(d % 4 == 1 ? COLOR_BTNHIGHLIGHT : COLOR_BTNSHADOW));
+          const COLORREF colour = GetSysColor(d % 4 == 1 ? COLOR_BTNHIGHLIGHT : COLOR_BTNSHADOW);
+          Ink ink = SolidInk(*dc, colour);
           ink.rop2 = R2_COPYPEN;
-          for (int i = 0; i <= d; ++i) PlotPixel(*dc, dc->SX(r.right - 1 - i), dc->SY(r.bottom - 1 - (d - i)), ink);
+          for (int i = 0; i <= d; ++i) {
+            if (dc->recorder) MetaPixel(*dc, r.right - 1 - i, r.bottom - 1 - (d - i), colour);
+            PlotPixel(*dc, dc->SX(r.right - 1 - i), dc->SY(r.bottom - 1 - (d - i)), ink);
+          }
         }
         return TRUE;
       }

@@ -151,3 +151,31 @@ TEST(GdiEdges, FrameControlStatesOfTheControlLibrarysPainters) {
   EXPECT_EQ(a.Count(GetSysColor(COLOR_BTNTEXT)), 0);
   EXPECT_GT(a.Count(shadow), 5);
 }
+
+// A metafile of edges and frame controls plays back what was drawn directly.
+TEST(GdiEdges, MetafilesRecordEdgesAndFrameControls) {
+  const int w = 120, h = 40;
+  auto draw = [](HDC dc) {
+    RECT a{2, 2, 30, 20}, b{34, 2, 60, 20};
+    DrawEdge(dc, &a, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+    DrawEdge(dc, &b, EDGE_SUNKEN, BF_DIAGONAL_ENDBOTTOMRIGHT | BF_MIDDLE);
+    RECT check{64, 4, 77, 17}, radio{80, 4, 93, 17}, grip{96, 4, 116, 36};
+    DrawFrameControl(dc, &check, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_CHECKED);
+    DrawFrameControl(dc, &radio, DFC_BUTTON, DFCS_BUTTONRADIO | DFCS_CHECKED);
+    DrawFrameControl(dc, &grip, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
+  };
+  Canvas direct(w, h), played(w, h);
+  draw(direct.dc);
+  RECT frame{0, 0, LONG(w * 2540 / 96), LONG(h * 2540 / 96)};
+  HDC rec = CreateEnhMetaFileA(nullptr, nullptr, &frame, nullptr);
+  draw(rec);
+  HENHMETAFILE mf = CloseEnhMetaFile(rec);
+  RECT r{0, 0, w, h};
+  ASSERT_TRUE(PlayEnhMetaFile(played.dc, mf, &r));
+  DeleteEnhMetaFile(mf);
+  int differences = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) differences += direct.At(x, y) != played.At(x, y);
+  EXPECT_EQ(differences, 0);
+  EXPECT_NE(played.At(70, 10), RGB(255, 255, 255)) << "the check box is in the metafile";
+}
