@@ -202,9 +202,19 @@ open(sys.argv[1], 'wb').write(b'\1' + body + bytes(ext) + footer)
 PY
 fi
 
+if [[ ! -d $seeds/ico ]]; then
+  # Icons of several sizes and depths (a PNG entry among them) and a cursor (option byte first).
+  mkdir -p "$seeds/ico"
+  src=$seeds/src.ppm
+  { printf '\x00'; convert "$src" -alpha set -define icon:auto-resize=256,16 ico:-; } > "$seeds/ico/multi"
+  { printf '\x00'; convert "$src" -colors 16 -type palette ico:-; } > "$seeds/ico/4bit"
+  { printf '\x00'; convert "$src" -colors 60 -type palette ico:-; } > "$seeds/ico/8bit"
+  { printf '\x01'; convert "$src" -colors 16 -type palette ico:- | python3 -c 'import sys; d = bytearray(sys.stdin.buffer.read()); d[2] = 2; sys.stdout.buffer.write(d)'; } > "$seeds/ico/cursor"
+fi
+
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 for target in BmpReaderFuzz:bmp PnmReaderFuzz:pnm WbmpReaderFuzz:wbmp RawPixelsFuzz:raw PngReaderFuzz:png GifReaderFuzz:gif JpegReaderFuzz:jpeg TiffReaderFuzz:tiff TiffLzwFuzz:tifflzw TiffCcittFuzz:ccitt DibReaderFuzz:dib AnnotBlockFuzz:annot IccTagsFuzz:icc \
-    PcxReaderFuzz:pcx DcxReaderFuzz:dcx TgaReaderFuzz:tga VectObjectsFuzz:vect LayersFileFuzz:korvex; do
+    PcxReaderFuzz:pcx DcxReaderFuzz:dcx TgaReaderFuzz:tga IcoReaderFuzz:ico VectObjectsFuzz:vect LayersFileFuzz:korvex; do
   name=${target%%:*}
   corpus=build-fuzz/corpus/${target##*:}
   mkdir -p "$corpus" build-fuzz/artifacts

@@ -5,6 +5,7 @@
 
 #include "image/codecs/bmp/BmpCodec.h"
 #include "image/codecs/gif/GifCodec.h"
+#include "image/codecs/ico/IcoCodec.h"
 #include "image/codecs/jpeg/JpegCodec.h"
 #include "image/codecs/pcx/PcxCodec.h"
 #include "image/codecs/png/PngCodec.h"
@@ -113,6 +114,19 @@ void WriteTga(TStream& S, TIEBitmap& B, TIOParamsVals& P, const TIEMask* Alpha, 
   WriteTgaStream(S, B, P, R, Alpha);
 }
 
+void ReadIco(TStream& S, TIEBitmap& B, TIOParamsVals& P, bool ParamsOnly, std::unique_ptr<TIEMask>* Alpha,
+             TIEIOProgressRec& R, const TIEReadContext&) {
+  ReadIcoStream(S, B, P, ParamsOnly, R, Alpha, ParamsOnly);
+}
+// The leading sizes of the parameter set with a width, at most 16.
+void WriteIco(TStream& S, TIEBitmap& B, TIOParamsVals& P, const TIEMask*, TIEIOProgressRec& R) {
+  IcoWriteHandler(S, B, P, R);
+}
+void ReadCur(TStream& S, TIEBitmap& B, TIOParamsVals& P, bool ParamsOnly, std::unique_ptr<TIEMask>* Alpha,
+             TIEIOProgressRec& R, const TIEReadContext&) {
+  ReadCurStream(S, B, P, ParamsOnly, R, Alpha, ParamsOnly);
+}
+
 // ---- the table
 
 constexpr TIEStreamLoad StreamFrame = TIEStreamLoad::Frame;
@@ -149,9 +163,12 @@ constexpr std::array Table{
                         .FileLoad = ViaStream, .StreamLoad = StreamFrame, .ReadsParams = true,
                         .Save = ViaStream},
     TIEFormatDescriptor{.Code = ioICO, .FullName = "Windows Icon", .Extensions = "ICO",
+                        .ReadHandler = IcoReadHandler, .WriteHandler = IcoWriteHandler,
+                        .Reader = ReadIco, .Writer = WriteIco,
                         .FileLoad = Frame, .StreamLoad = StreamFrame, .ReadsParams = true,
                         .Save = Frame},
     TIEFormatDescriptor{.Code = ioCUR, .FullName = "Windows Cursor", .Extensions = "CUR",
+                        .ReadHandler = CurReadHandler, .Reader = ReadCur,
                         .FileLoad = Frame, .StreamLoad = StreamFrame, .ReadsParams = true},
     TIEFormatDescriptor{.Code = ioPNG, .FullName = "Portable Network Graphics", .Extensions = "PNG",
                         .DialogPage = 0x0080, .ReadHandler = PngReadHandler, .WriteHandler = PngWriteHandler,

@@ -231,7 +231,7 @@ TEST_F(ImageIOEntryTest, SavesThatCannotWriteLeaveFilesAlone) {
       {"x.pix", false}, {"x.xif", false}, {"x.iev", false}, {"x.lyr", false}, {"x.all", false},
       {"x.xyz", false}, {"x", false},     {"x.cur", false}, {"x.wmf", false}, {"x.nef", false},
       {"x.tif", true},
-      {"x.ico", true},  {"x.jp2", true},  {"x.j2k", true},  {"x.ps", true},   {"x.pdf", true},
+      {"x.jp2", true},  {"x.j2k", true},  {"x.ps", true},   {"x.pdf", true},
       {"x.psd", true},
   };
   for (const Case& c : cases) {

@@ -1,0 +1,271 @@
+// Reading icons and cursors.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "image/codecs/IECodecIO.h"
+#include "image/codecs/bmp/BmpCodec.h"
+#include "image/codecs/ico/IcoCodec.h"
+#include "image/codecs/png/PngCodec.h"
+#include "image/io/params/IOSettings.h"
+#include "image/io/params/TIOParamsVals.h"
+#include "image/model/IEBitmap.h"
+#include "image/model/TIEMask.h"
+#include "platform/rtl/MemoryStream.h"
+
+namespace {
+
+constexpr Integer DibHeaderSize = 40;
+
+struct TIconEntry {
+  Integer Width = 0, Height = 0, Colors = 0;
+  Word Planes = 0, BitCount = 0;
+  Cardinal Size = 0, Offset = 0;
+};
+
+// The entries of the directory after the 6-byte header, as many of Count as the stream holds.
+std::vector<TIconEntry> ReadDirectory(TStream& Stream, Integer Count) {
+  std::vector<TIconEntry> entries;
+  Byte e[16];
+  for (Integer i = 0; i < Count && IEReadExact(Stream, e, 16); ++i)
+    entries.push_back({e[0], e[1], e[2], IEGetLE16(e + 4), IEGetLE16(e + 6), IEGetLE32(e + 8), IEGetLE32(e + 12)});
+  return entries;
+}
+
+// The smallest k with 2^k at least Colors (0 for no colours).
+Integer BitsForColors(Integer Colors) {
+  Integer k = 0;
+  while ((1 << k) < Colors) ++k;
+  return Colors == 0 ? 0 : k;
+}
+
+Integer DpiFromPpm(Integer Ppm, Integer Default) {
+  const Integer dpi = static_cast<Integer>(std::nearbyint(Ppm / 100.0 * 2.54));
+  return dpi < 1 ? Default : dpi;
+}
+
+bool IsWhite(const TIERGBTriple& C) { return C == TIERGBTriple{255, 255, 255}; }
+
+// What one image of the directory needs to be decoded from its bytes.
+struct TIconImage {
+  const Byte* Data = nullptr;  // the entry's bytes, header first
+  Integer Size = 0;
+  Integer Width = 0, Height = 0, BitCount = 0;
+  std::vector<TIERGBTriple> Palette;  // as stored before the colour rows; indexes beyond it are black
+  TIERGBTriple Background;
+};
+
+// Decodes the colour rows and the AND mask of Image into Bitmap (allocated) and Mask (nil when the
+// alpha is not wanted). False when rows lie outside the data or the bit count has no decoding.
+bool DecodeIconImage(const TIconImage& Image, TIEBitmap& Bitmap, TIEMask* Mask) {
+  const Integer W = Image.Width, H = Image.Height, bits = Image.BitCount;
+  if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return false;
+  const Int64 rowLen = (Int64(W) * bits + 31) / 32 * 4, andLen = (Int64(W) + 31) / 32 * 4;
+  const Int64 colours = DibHeaderSize + Int64(Image.Palette.size()) * 4;
+  const Int64 ands = colours + rowLen * H, end = ands + andLen * H;
+  const bool andPresent = end <= Image.Size;
+  // The colour rows must be there; the AND rows too, except where they are optional.
+  if (ands > Image.Size || (!andPresent && bits != 24 && bits != 32)) return false;
+  const Byte* pixels = Image.Data + colours;
+  const Byte* andRows = Image.Data + ands;
+  auto colourRow = [&](Integer Y) { return pixels + (H - 1 - Y) * rowLen; };
+  auto andBit = [&](Integer X, Integer Y) { return (andRows[(H - 1 - Y) * andLen + X / 8] >> (7 - X % 8)) & 1; };
+  auto colour = [&](Integer Index) {
+    return Index < static_cast<Integer>(Image.Palette.size()) ? Image.Palette[Index] : TIERGBTriple{0, 0, 0};
+  };
+  const Byte w = IsWhite(Image.Background) ? 1 : 0;
+  for (Integer y = 0; y < H; ++y) {
+    const Byte* src = colourRow(y);
+    Byte* row = Bitmap.GetScanline(y);
+    Byte* alpha = Mask ? Mask->GetScanline(y) : nullptr;
+    switch (bits) {
+      case 1:
+        std::memcpy(row, src, static_cast<size_t>((W + 7) / 8));
+        for (Integer x = 0; x < W; ++x) {
+          if (!andBit(x, y)) continue;
+          if (alpha) alpha[x] = 0;
+          const Byte bit = (row[x / 8] >> (7 - x % 8)) & 1;
+          if (bit != w) row[x / 8] |= static_cast<Byte>(0x80 >> (x % 8));
+          else row[x / 8] &= static_cast<Byte>(~(0x80 >> (x % 8)));
+        }
+        break;
+      case 4:
+      case 8:
+        for (Integer x = 0; x < W; ++x) {
+          const Integer index = bits == 8 ? src[x] : (x & 1 ? src[x / 2] & 15 : src[x / 2] >> 4);
+          TIERGBTriple c = colour(index);
+          if (andBit(x, y)) {
+            c = Image.Background;
+            if (alpha) alpha[x] = 0;
+          }
+          row[x * 3] = c.rgbtBlue, row[x * 3 + 1] = c.rgbtGreen, row[x * 3 + 2] = c.rgbtRed;
+        }
+        break;
+      case 24: std::memcpy(row, src, static_cast<size_t>(W) * 3); break;
+      default:
+        for (Integer x = 0; x < W; ++x) {
+          std::memcpy(row + x * 3, src + x * 4, 3);
+          if (alpha) alpha[x] = src[x * 4 + 3];
+        }
+        // Files whose data end after the colour rows keep the alpha bytes.
+        if (alpha && andPresent)
+          for (Integer x = 0; x < W; ++x) alpha[x] = andBit(x, y) ? 0 : 255;
+    }
+  }
+  return true;
+}
+
+// The alpha channel a PNG entry brought, as a mask; the channel is taken off the image.
+void TakePngAlpha(TIEBitmap& Bitmap, std::unique_ptr<TIEMask>* AlphaMask, bool IgnoreAlpha) {
+  if (!Bitmap.HasAlphaChannel()) return;
+  if (!IgnoreAlpha && AlphaMask) {
+    TIEBitmap& channel = *Bitmap.GetAlphaChannel();
+    if (!*AlphaMask) *AlphaMask = std::make_unique<TIEMask>();
+    TIEMask& mask = **AlphaMask;
+    mask.AllocateBits(Bitmap.GetWidth(), Bitmap.GetHeight(), 8);
+    for (Integer y = 0; y < Bitmap.GetHeight(); ++y)
+      std::memcpy(mask.GetScanline(y), channel.GetScanline(y), static_cast<size_t>(Bitmap.GetWidth()));
+    mask.SyncFull();
+    if (mask.Full) AlphaMask->reset();
+  }
+  Bitmap.RemoveAlphaChannel();
+}
+
+enum class TIconKind { Icon, Cursor };
+
+void ReadIconFile(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
+                  TIEIOProgressRec& Progress, std::unique_ptr<TIEMask>* AlphaMask, bool IgnoreAlpha, TIconKind Kind) {
+  const bool icon = Kind == TIconKind::Icon;
+  const Int64 start = Stream.Position();
+  Byte h[6];
+  if (!IEReadExact(Stream, h, 6)) return Progress.Abort();
+  if (icon && h[0] == 'B' && h[1] == 'M') {
+    Stream.SetPosition(start);
+    return ReadBmpStream(Stream, Bitmap, Stream.Size(), IOParams, Progress, ParamsOnly, false, AlphaMask, IgnoreAlpha);
+  }
+  const std::vector<TIconEntry> all = ReadDirectory(Stream, IEGetLE16(h + 4));
+  const Integer index = icon ? IOParams.ICO_ImageIndex : IOParams.CUR_ImageIndex;
+  if (index < 0 || index >= static_cast<Integer>(all.size())) return;
+
+  TIconEntry entry;
+  if (icon) {
+    // Entries without a width or height byte are not counted.
+    IOParams.ICO_ImageSizes.fill({});
+    IOParams.ICO_ImageBitCounts.fill(0);
+    std::vector<TIconEntry> counted;
+    for (const TIconEntry& e : all) {
+      if (e.Width == 0 || e.Height == 0) continue;
+      const size_t i = counted.size();
+      if (i < IOParams.ICO_ImageSizes.size()) {
+        IOParams.ICO_ImageSizes[i] = {e.Width, e.Height};
+        IOParams.ICO_ImageBitCounts[i] = e.BitCount ? e.BitCount : e.Colors ? BitsForColors(e.Colors) : 24;
+      }
+      counted.push_back(e);
+    }
+    // An index past the counted entries stops at the directory's end.
+    if (index >= static_cast<Integer>(counted.size())) return;
+    entry = counted[index];
+  } else {
+    entry = all[index];
+    IOParams.CUR_HotSpotX = entry.Planes;
+    IOParams.CUR_HotSpotY = entry.BitCount;
+  }
+
+  // The entry's bytes must lie inside the stream; everything below reads inside them.
+  const Int64 at = start + entry.Offset;
+  if (entry.Size < 8 || at > Stream.Size() || Int64(entry.Size) > Stream.Size() - at) return Progress.Abort();
+  std::vector<Byte> data(entry.Size);
+  Stream.SetPosition(at);
+  if (!IEReadExact(Stream, data.data(), entry.Size)) return Progress.Abort();
+
+  static const Byte PngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (std::memcmp(data.data(), PngSignature, 8) == 0) {
+    TCustomMemoryStream png(data.data(), Int64(data.size()));
+    ReadPngStream(png, Bitmap, IOParams, Progress, ParamsOnly);
+    if (!ParamsOnly && !Progress.IsAborting()) TakePngAlpha(Bitmap, AlphaMask, IgnoreAlpha);
+    return;
+  }
+  if (data.size() < DibHeaderSize) return Progress.Abort();
+  const Byte* dib = data.data();
+  IOParams.DpiX = DpiFromPpm(static_cast<Integer>(IEGetLE32(dib + 24)), IEDefaultDpiX);
+  IOParams.DpiY = DpiFromPpm(static_cast<Integer>(IEGetLE32(dib + 28)), IEDefaultDpiY);
+  Integer bits = IEGetLE16(dib + 14);
+  if (bits == 0 && icon) bits = entry.BitCount;
+  if (bits == 0) bits = BitsForColors(entry.Colors);
+  if (bits == 0 || bits > 32) return Progress.Abort();
+
+  const Integer headerWidth = static_cast<Integer>(IEGetLE32(dib + 4));
+  const Integer headerHeight = static_cast<Integer>(IEGetLE32(dib + 8)) / 2;
+  Integer W = entry.Width ? entry.Width : headerWidth, H = entry.Height ? entry.Height : headerHeight;
+  if (icon && entry.Width && headerWidth && headerWidth != entry.Width && headerWidth < 2048 &&
+      IEGetLE32(dib + 8) < 2048)
+    W = headerWidth, H = headerHeight;
+  if (icon) {
+    IOParams.BitsPerSample = bits > 8 ? 8 : bits;
+    IOParams.SamplesPerPixel = bits > 8 ? (bits == 32 ? 4 : 3) : 1;
+  } else {
+    IOParams.BitsPerSample = bits, IOParams.SamplesPerPixel = 1;
+  }
+
+  // Icons carry 2^bits entries; a cursor as many as its entry counts (indexes past them are black).
+  Integer paletteCount = 0;
+  if (bits <= 8) {
+    paletteCount = 1 << bits;
+    if (!icon && entry.Colors) paletteCount = std::min(entry.Colors == 255 ? 256 : entry.Colors, paletteCount);
+  }
+  IOParams.FreeColorMap();
+  std::vector<TIERGBTriple> palette;
+  if (DibHeaderSize + Int64(paletteCount) * 4 > Int64(data.size())) return Progress.Abort();
+  for (Integer i = 0; i < paletteCount; ++i) {
+    const Byte* q = dib + DibHeaderSize + 4 * i;
+    palette.push_back(TIERGBTriple{q[0], q[1], q[2]});
+  }
+  if (paletteCount) std::copy(palette.begin(), palette.end(), IOParams.AllocColorMap(paletteCount));
+  IOParams.Width = W;
+  IOParams.Height = H;
+  if (ParamsOnly) return;
+
+  if (!IEImageSizeAcceptable(W, H, 24)) return Progress.Abort();
+  if (!IEAllocateChecked(Bitmap, W, H, bits == 1 ? ie1g : ie24RGB, Progress)) return;
+  TIEMask* mask = nullptr;
+  if (!IgnoreAlpha && AlphaMask) {
+    if (!*AlphaMask) *AlphaMask = std::make_unique<TIEMask>();
+    mask = AlphaMask->get();
+    mask->AllocateBits(W, H, 8);
+    mask->Fill(255);
+    mask->Full = false;
+  }
+  TIconImage image;
+  image.Data = dib, image.Size = static_cast<Integer>(data.size());
+  image.Width = W, image.Height = H, image.BitCount = bits;
+  image.Palette = std::move(palette);
+  image.Background = icon ? IOParams.ICO_BackgroundColor : IOParams.CUR_BackgroundColor;
+  if (!DecodeIconImage(image, Bitmap, mask)) return Progress.Abort();
+  if (mask && icon) {
+    mask->SyncFull();
+    if (mask->Full) AlphaMask->reset();
+  }
+}
+
+}  // namespace
+
+void ReadIcoStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
+                   TIEIOProgressRec& Progress, std::unique_ptr<TIEMask>* AlphaMask, bool IgnoreAlpha) {
+  ReadIconFile(Stream, Bitmap, IOParams, ParamsOnly, Progress, AlphaMask, IgnoreAlpha, TIconKind::Icon);
+}
+
+void ReadCurStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
+                   TIEIOProgressRec& Progress, std::unique_ptr<TIEMask>* AlphaMask, bool IgnoreAlpha) {
+  ReadIconFile(Stream, Bitmap, IOParams, ParamsOnly, Progress, AlphaMask, IgnoreAlpha, TIconKind::Cursor);
+}
+
+void IcoReadHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
+                    TIEIOProgressRec& Progress) {
+  ReadIcoStream(Stream, Bitmap, IOParams, ParamsOnly, Progress, nullptr, true);
+}
+
+void CurReadHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
+                    TIEIOProgressRec& Progress) {
+  ReadCurStream(Stream, Bitmap, IOParams, ParamsOnly, Progress, nullptr, true);
+}
