@@ -22,8 +22,9 @@ TRect THintWindow::CalcHintRect(int MaxWidth, const AnsiString& AHint) {
   DrawTextA(dc, AHint.c_str(), static_cast<int>(AHint.size()), &r, DT_CALCRECT | DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
   SelectObject(dc, old);
   DeleteDC(dc);
+  // The border and two pixels each side: descenders stay clear of the frame.
   r.right += 6;
-  r.bottom += 2;
+  r.bottom += 6;
   return r;
 }
 
@@ -53,7 +54,7 @@ void THintWindow::Paint() {
   Canvas()->Brush()->SetColor(GetColor());
   Canvas()->FillRect(r);
   r.left += 2;
-  r.top += 1;
+  r.top += 2;
   Canvas()->Font()->Assign(Font());
   Canvas()->Brush()->SetStyle(bsClear);
   HDC dc = Canvas()->Handle();

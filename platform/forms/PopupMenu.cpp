@@ -2,8 +2,10 @@
 // arrow keys and Enter choose, Escape or a press outside dismiss.
 #include "platform/forms/PopupMenuWindow.h"
 
+#include "platform/gdi/GdiOwner.h"
 #include "platform/rtl/PropInfo.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/ui/DisabledText.h"
 
 DEFINE_METACLASS(TPopupMenu)
 
@@ -27,6 +29,20 @@ END_MESSAGE_TABLE
 namespace {
 constexpr int kItemHeight = 19;
 constexpr int kLineHeight = 9;
+constexpr int kEdge = 3;  // the raised 3-D edge and a pixel of menu colour inside it
+constexpr int kGlyph = 13;
+
+// A check mark or bullet of the frame-control drawing (a black-on-white mask) in `Color`.
+void DrawMenuGlyph(HDC DC, int X, int Y, UINT Kind, COLORREF Color) {
+  const TMemoryDC mask(CreateCompatibleDC(DC));
+  const TGdiObject<HBITMAP> bits(CreateCompatibleBitmap(DC, kGlyph, kGlyph));
+  const TSelectObject hold(mask.get(), bits.get());
+  RECT r{0, 0, kGlyph, kGlyph};
+  DrawFrameControl(mask.get(), &r, DFC_MENU, Kind);
+  for (int y = 0; y < kGlyph; ++y)
+    for (int x = 0; x < kGlyph; ++x)
+      if (GetPixel(mask.get(), x, y) == RGB(0, 0, 0)) SetPixel(DC, X + x, Y + y, Color);
+}
 }  // namespace
 
 char MenuAccelerator(const AnsiString& Caption) {
@@ -46,7 +62,7 @@ TPopupMenuWindow::TPopupMenuWindow(TMenuItem* Root) : TCustomControl(nullptr) {
 
 void TPopupMenuWindow::ShowAt(int X, int Y, bool TakeInput) {
   Canvas()->Font()->Assign(Font());
-  int width = 80, height = 4;
+  int width = 80, height = 2 * kEdge;
   for (TMenuItem* item : FItems) {
     height += item->IsLine() ? kLineHeight : kItemHeight;
     const AnsiString keys = ShortCutToText(item->ShortCut());
@@ -70,7 +86,7 @@ void TPopupMenuWindow::Close(TMenuItem* Item) {
 
 void TPopupMenuWindow::CreateParams(TCreateParams& Params) {
   TCustomControl::CreateParams(Params);
-  Params.Style = WS_POPUP | WS_BORDER;
+  Params.Style = WS_POPUP;
   Params.ExStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE;
   Params.WndParent = nullptr;
 }
@@ -78,36 +94,50 @@ void TPopupMenuWindow::CreateParams(TCreateParams& Params) {
 void TPopupMenuWindow::Paint() {
   TCanvas* c = Canvas();
   c->Brush()->SetColor(clMenu);
-  c->FillRect(GetClientRect());
-  int y = 2;
+  TRect edge = GetClientRect();
+  c->FillRect(edge);
+  DrawEdge(c->Handle(), &edge, EDGE_RAISED, BF_RECT);
+  int y = kEdge;
   for (std::size_t i = 0; i < FItems.size(); ++i) {
     TMenuItem* item = FItems[i];
     if (item->IsLine()) {
-      TRect r{2, y + kLineHeight / 2 - 1, ClientWidth() - 2, y + kLineHeight / 2 + 1};
+      TRect r{kEdge, y + kLineHeight / 2 - 1, ClientWidth() - kEdge, y + kLineHeight / 2 + 1};
       DrawEdge(c->Handle(), &r, EDGE_ETCHED, BF_TOP);
       y += kLineHeight;
       continue;
     }
-    TRect r{2, y, ClientWidth() - 2, y + kItemHeight};
+    TRect r{kEdge, y, ClientWidth() - kEdge, y + kItemHeight};
     const bool hot = static_cast<int>(i) == FHot;
     c->Brush()->SetColor(hot ? clHighlight : clMenu);
     c->FillRect(r);
     c->Font()->Assign(Font());
+    // Disabled items are embossed, except under the highlight, where they are grey.
+    const bool embossed = !item->Enabled() && !hot;
     c->Font()->SetColor(!item->Enabled() ? clGrayText : hot ? clHighlightText : clMenuText);
     c->Brush()->SetStyle(bsClear);
-    if (item->Checked()) c->TextOut(r.left + 4, r.top + 2, item->RadioItem() ? "\x95" : "v");
+    HDC dc = c->Handle();
+    const UINT glyph = item->RadioItem() ? DFCS_MENUBULLET : DFCS_MENUCHECK;
+    const int gx = r.left + 2, gy = r.top + (kItemHeight - kGlyph) / 2;
+    if (item->Checked() && embossed) DrawMenuGlyph(dc, gx + 1, gy + 1, glyph, ColorToRGB(clBtnHighlight));
+    if (item->Checked()) DrawMenuGlyph(dc, gx, gy, glyph, ColorToRGB(c->Font()->GetColor()));
     TRect t{r.left + 20, r.top, r.right - 8, r.bottom};
     const AnsiString caption = item->Caption();
-    DrawTextA(c->Handle(), caption.c_str(), static_cast<int>(caption.size()), &t, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
     const AnsiString keys = ShortCutToText(item->ShortCut());
-    DrawTextA(c->Handle(), keys.c_str(), static_cast<int>(keys.size()), &t, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
+    const UINT format = DT_SINGLELINE | DT_VCENTER;
+    if (embossed) {
+      DrawDisabledText(dc, caption, t, format | DT_LEFT);
+      DrawDisabledText(dc, keys, t, format | DT_RIGHT);
+    } else {
+      DrawTextA(dc, caption.c_str(), static_cast<int>(caption.size()), &t, format | DT_LEFT);
+      DrawTextA(dc, keys.c_str(), static_cast<int>(keys.size()), &t, format | DT_RIGHT);
+    }
     c->Brush()->SetStyle(bsSolid);
     y += kItemHeight;
   }
 }
 
 int TPopupMenuWindow::ItemAt(int Y) const {
-  int y = 2;
+  int y = kEdge;
   for (std::size_t i = 0; i < FItems.size(); ++i) {
     const int h = FItems[i]->IsLine() ? kLineHeight : kItemHeight;
     if (Y >= y && Y < y + h) return FItems[i]->IsLine() ? -1 : static_cast<int>(i);

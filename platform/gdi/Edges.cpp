@@ -263,17 +263,22 @@ BOOL RadioButton(HDC h, const RECT& area, UINT state) {
 }
 
 void CaptionGlyph(HDC h, const RECT& r, UINT kind, COLORREF c, int shift) {
+  // `r` is the face inside the button's edge; on the classic 16 x 14 button (a 12 x 10 face) the
+  // box is 9 x 9, the bar 6 x 2 and the cross 8 x 7.
   int w = r.right - r.left, hh = r.bottom - r.top;
-  int n = std::max(4, std::min(w, hh) - 6);  // glyph box
+  int n = std::max(4, std::min(w, hh) - 1);  // the box
   int l = r.left + (w - n) / 2 + shift, t = r.top + (hh - n) / 2 + shift;
   switch (kind) {
-    case DFCS_CAPTIONCLOSE:
-      for (int i = 0; i < n; ++i) {  // two diagonals, two pixels thick
-        Fill(h, l + i, t + i, l + i + 2, t + i + 1, c);
-        Fill(h, l + n - 2 - i, t + i, l + n - i, t + i + 1, c);
+    case DFCS_CAPTIONCLOSE: {
+      const int cw = n - 1, ch = n - 2;
+      const int cl = r.left + (w - cw) / 2 + shift, ct = r.top + (hh - ch) / 2 + shift;
+      for (int i = 0; i < ch; ++i) {  // two diagonals, two pixels thick
+        Fill(h, cl + i, ct + i, cl + i + 2, ct + i + 1, c);
+        Fill(h, cl + cw - 2 - i, ct + i, cl + cw - i, ct + i + 1, c);
       }
       break;
-    case DFCS_CAPTIONMIN: Fill(h, l, t + n - 2, l + n - 2, t + n, c); break;
+    }
+    case DFCS_CAPTIONMIN: Fill(h, l + 1, t + n - 2, l + 1 + n - 3, t + n, c); break;
     case DFCS_CAPTIONMAX:
       Fill(h, l, t, l + n, t + 2, c);
       Fill(h, l, t, l + 1, t + n, c);

@@ -5,6 +5,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiOwner.h"
 #include "platform/ui/DCScope.h"
+#include "platform/ui/DisabledText.h"
 #include "platform/ui/NonClientMetrics.h"
 #include "platform/ui/ScrollTrackBrush.h"
 #include "platform/ui/UiState.h"
@@ -106,14 +107,10 @@ void PaintMenuBar(HDC dc, TWnd* w) {
       OffsetRect(&r, 1, 1);
     }
     if (item.Flags & (MF_GRAYED | MF_DISABLED)) {
-      RECT shade = r;
-      OffsetRect(&shade, 1, 1);
-      SetTextColor(dc, GetSysColor(COLOR_3DHILIGHT));
-      DrawText(dc, item.Text.c_str(), static_cast<int>(item.Text.size()), &shade, format);
-      SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
-    } else {
-      SetTextColor(dc, GetSysColor(COLOR_MENUTEXT));
+      DrawDisabledText(dc, item.Text, r, format);
+      continue;
     }
+    SetTextColor(dc, GetSysColor(COLOR_MENUTEXT));
     DrawText(dc, item.Text.c_str(), static_cast<int>(item.Text.size()), &r, format);
   }
 }

@@ -1,5 +1,6 @@
 // BUTTON: push and default buttons, check boxes (two and three states), radio buttons, group
 // boxes and owner-drawn buttons.
+#include "platform/ui/DisabledText.h"
 #include "platform/ui/controls/ControlSupport.h"
 
 namespace ui_controls {
@@ -204,8 +205,9 @@ class TButtonCtl : public TControl {
     RECT t = r;
     if (FPushed) OffsetRect(&t, 1, 1);
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
-    DrawText(dc, text.c_str(), static_cast<int>(text.size()), &t, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+    if (enabled) DrawText(dc, text.c_str(), static_cast<int>(text.size()), &t, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    else DrawDisabledText(dc, text, t, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     if (FFocus) {
       RECT f = r;
       InflateRect(&f, -3, -3);
@@ -234,7 +236,9 @@ class TButtonCtl : public TControl {
     int h = calc.bottom - calc.top;
     t.top = (r.bottom - r.top - h) / 2;
     t.bottom = t.top + h;
-    DrawText(dc, text.c_str(), static_cast<int>(text.size()), &t, DT_SINGLELINE | (leftText ? DT_RIGHT : DT_LEFT));
+    const UINT format = DT_SINGLELINE | (leftText ? DT_RIGHT : DT_LEFT);
+    if (enabled) DrawText(dc, text.c_str(), static_cast<int>(text.size()), &t, format);
+    else DrawDisabledText(dc, text, t, format);
     if (FFocus && !text.empty()) {
       RECT f{t.left - 1, t.top - 1, t.left + (calc.right - calc.left) + 1, t.bottom + 1};
       if (leftText) f = RECT{t.right - (calc.right - calc.left) - 1, t.top - 1, t.right + 1, t.bottom + 1};

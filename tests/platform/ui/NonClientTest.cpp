@@ -1,5 +1,8 @@
 // The non-client area: frame sizes by style, caption presses (moving, closing) and the metrics
 // table the sizes come from.
+#include <algorithm>
+#include <vector>
+
 #include "UiTestSupport.h"
 
 namespace {
@@ -91,6 +94,34 @@ TEST_F(NonClientTest, CaptionFollowsNcActivate) {
   SendMessage(second, WM_NCACTIVATE, TRUE, 0);
   Host().ProcessMessages();
   EXPECT_EQ(Host().Pixel(second, 100, 4 + 2), active);
+}
+
+// The caption buttons' glyphs in the classic sizes: a 6 x 2 bar, a 9 x 9 box and an 8 x 7 cross.
+TEST_F(NonClientTest, CaptionButtonGlyphSizes) {
+  HWND w = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 150);
+  Host().ProcessMessages();
+  const COLORREF text = GetSysColor(COLOR_BTNTEXT);
+  // Columns of glyph ink in the caption's button area, grouped into glyphs by the gaps between.
+  struct TBox {
+    int Left = 1 << 20, Top = 1 << 20, Right = -1, Bottom = -1;
+  };
+  std::vector<TBox> glyphs;
+  int lastColumn = -10;
+  for (int x = 300 - 70; x < 300 - 4; ++x)
+    for (int y = 4; y < 4 + 18; ++y) {
+      if (Host().Pixel(w, x, y) != text) continue;
+      if (x > lastColumn + 2) glyphs.emplace_back();
+      lastColumn = x;
+      TBox& b = glyphs.back();
+      b.Left = std::min(b.Left, x), b.Right = std::max(b.Right, x);
+      b.Top = std::min(b.Top, y), b.Bottom = std::max(b.Bottom, y);
+    }
+  ASSERT_EQ(glyphs.size(), 3u);
+  const int sizes[3][2] = {{6, 2}, {9, 9}, {8, 7}};  // minimize, maximize, close
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(glyphs[i].Right - glyphs[i].Left + 1, sizes[i][0]) << i;
+    EXPECT_EQ(glyphs[i].Bottom - glyphs[i].Top + 1, sizes[i][1]) << i;
+  }
 }
 
 TEST_F(NonClientTest, FixedClassicTable) {
