@@ -247,6 +247,31 @@ TEST_F(LegendTest, SymbolsTitleAndSettings) {
   EXPECT_EQ(paints, 2) << "an unchanged value does not repaint";
 }
 
+// The check boxes go into the metafile copy as well as the bitmap.
+TEST_F(LegendTest, CheckBoxesReachTheMetafileCopy) {
+  AddSeries(4, clRed);
+  AddSeries(4, clBlue);
+  Legend->SetCheckBoxes(true);
+  auto b = Draw();
+  TRect r;
+  Chart->GetPanelRect(r);
+  auto m = Chart->RenderMetafile(true, r);
+  TBitmap played;
+  played.SetPixelFormat(pf24bit);
+  played.SetSize(b->Width(), b->Height());
+  played.Canvas()->StretchDraw(TRect{0, 0, b->Width(), b->Height()}, m.get());
+  // The tick of the first box: dark pixels inside the box in both pictures.
+  const TRect box = Legend->ShapeBounds;
+  auto darkIn = [&](TBitmap& P) {
+    int n = 0;
+    for (int y = Legend->FirstItemTop; y < Legend->FirstItemTop + Legend->ItemHeight + 4; ++y)
+      for (int x = box.left + 4; x < box.left + 4 + 13; ++x) n += ColorToRGB(P.Canvas()->Pixels(x, y)) == RGB(0, 0, 0);
+    return n;
+  };
+  EXPECT_GT(darkIn(*b), 5);
+  EXPECT_EQ(darkIn(played), darkIn(*b));
+}
+
 // Each side: the box, its frame and its items lie beside the plot, never over it (the pictures are
 // written as PNG files into $VLET_LEGEND_PNG when it is set).
 TEST_F(LegendTest, EachSideKeepsTheLegendOffThePlot) {
