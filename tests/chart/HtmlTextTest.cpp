@@ -189,6 +189,20 @@ TEST_F(HtmlTextTest, ImagesWithoutSourcesDrawTheMissingBox) {
   EXPECT_EQ(Ink(none.bitmap).right, -1);
 }
 
+TEST_F(HtmlTextTest, RulesAndCentredRuns) {
+  BitmapCanvas c(200, 60);
+  UseFont(c.canvas);
+  PlotHtmlDrawText(&c.canvas, 10, 5, "<HR>");
+  EXPECT_EQ(Ink(c.bitmap), (TRect{10, 5, 110, 6}));  // a grey rule 100 pixels long at the start
+  EXPECT_EQ(c.At(50, 5), RGB(128, 128, 128));
+  // Centred text sits in the middle of the canvas' bounds.
+  BitmapCanvas centred(200, 60);
+  UseFont(centred.canvas);
+  PlotHtmlDrawText(&centred.canvas, 0, 5, "<CENTER>mmm");
+  const TRect ink = Ink(centred.bitmap);
+  EXPECT_NEAR((ink.left + ink.right) / 2, 100, 3);
+}
+
 TEST_F(HtmlTextTest, MalformedTagsRaise) {
   BitmapCanvas c(100, 40);
   UseFont(c.canvas);
