@@ -157,3 +157,30 @@ TEST_F(InnerListBoxTest, WhileRedrawIsLockedNothingIsMirroredAndTurningItOnCatch
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InnerListBoxTest, ARightClickOnTheListAsksTheContainerForItsMenuAndTheWheelGoesToTheContainerFirst) {
+  int asked = 0;
+  Container->OnContextPopup = [&](TObject*, TPoint, bool& Handled) {
+    ++asked;
+    Handled = true;
+  };
+  const TPoint p = List->ClientToScreen(TPoint{5, 5});
+  SendMessage(List->Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(List->Handle()), MAKELPARAM(p.x, p.y));
+  EXPECT_EQ(asked, 1);
+  int wheels = 0;
+  Container->OnMouseWheel = [&](TObject*, TShiftState, int, TPoint, bool& Handled) {
+    ++wheels;
+    Handled = true;
+  };
+  for (int i = 0; i < 40; ++i) List->Items()->Add("x");
+  const Integer top = List->TopIndex();
+  const TPoint c = List->ClientToScreen(TPoint{5, 5});
+  Host().Wheel(c.x, c.y, -120);
+  Host().ProcessMessages();
+  EXPECT_EQ(wheels, 1);
+  EXPECT_EQ(List->TopIndex(), top);
+}
+
+}  // namespace
