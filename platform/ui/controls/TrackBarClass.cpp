@@ -180,11 +180,32 @@ class TTrackBarCtl : public TControl {
         }
       }
     }
-    RECT t = ThumbRect();
-    DrawEdge(dc, &t, EDGE_RAISED, BF_RECT | BF_MIDDLE | BF_SOFT);
+    PaintThumb(dc, ThumbRect());
     if (FFocus) {
       RECT f = c;
       DrawFocusRect(dc, &f);
+    }
+  }
+
+  // The ticks are on one side (below, or right of a vertical bar), so the thumb points at them: a
+  // raised body ending in a point, lit on the left and top, shaded on the right.
+  void PaintThumb(HDC dc, const RECT& t) {
+    const int w = Vertical() ? t.bottom - t.top : t.right - t.left;  // along the channel
+    const int thick = Vertical() ? t.right - t.left : t.bottom - t.top;
+    const int point = (w - 1) / 2, bodyEnd = std::max(0, thick - 1 - point);
+    const COLORREF face = GetSysColor(COLOR_3DFACE), light = GetSysColor(COLOR_3DHILIGHT),
+                   shadow = GetSysColor(COLOR_3DSHADOW), dark = GetSysColor(COLOR_3DDKSHADOW);
+    for (int v = 0; v < thick; ++v) {
+      const int d = v <= bodyEnd ? 0 : v - bodyEnd;  // the point narrows by a pixel each side per row
+      const int left = d, right = w - 1 - d;
+      if (right < left) break;
+      for (int u = left; u <= right; ++u) {
+        COLORREF c = face;
+        if (u == right) c = dark;
+        else if (u == right - 1 && v > 0) c = shadow;
+        else if (u == left || v == 0) c = light;
+        SetPixel(dc, Vertical() ? t.left + v : t.left + u, Vertical() ? t.top + u : t.top + v, c);
+      }
     }
   }
 

@@ -89,6 +89,34 @@ TEST_F(RangeControlTest, TrackBarByKeysAndClicks) {
   EXPECT_EQ(s.back().first, TB_ENDTRACK);
 }
 
+// With the ticks on one side the thumb points at them: full width at the top, a single pixel at the
+// tip next to the ticks, lit on the left and shaded on the right.
+TEST_F(RangeControlTest, TrackBarThumbPointsAtTheTicks) {
+  for (DWORD vertical : {DWORD(0), DWORD(TBS_VERT)}) {
+    SCOPED_TRACE(vertical);
+    HWND t = vertical ? Child(TRACKBAR_CLASS, "", TBS_AUTOTICKS | TBS_VERT, 10, 10, 30, 200, 4)
+                      : Child(TRACKBAR_CLASS, "", TBS_AUTOTICKS, 10, 10, 200, 30, 4);
+    RECT r{};
+    SendMessage(t, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&r));
+    const COLORREF back = GetSysColor(COLOR_BTNFACE);
+    // Pixels of one row (or column) across the thumb that are not its face: its edges.
+    auto Edges = [&](int across) {
+      int n = 0;
+      const int from = vertical ? r.top : r.left, to = vertical ? r.bottom : r.right;
+      for (int a = from; a < to; ++a) n += (vertical ? PixelOf(t, across, a) : PixelOf(t, a, across)) != back;
+      return n;
+    };
+    const int nearSide = vertical ? r.left : r.top, tipSide = (vertical ? r.right : r.bottom) - 1;
+    EXPECT_EQ(Edges(nearSide), vertical ? r.bottom - r.top : r.right - r.left);  // the lit top edge
+    EXPECT_EQ(Edges(tipSide), 1);                                                 // the tip
+    EXPECT_EQ(Edges(tipSide - 2), 3);  // the lit slant, the shaded one and its shadow
+    const int mid = (nearSide + tipSide) / 2 - 3;
+    EXPECT_EQ(vertical ? PixelOf(t, mid, r.top) : PixelOf(t, r.left, mid), GetSysColor(COLOR_3DHILIGHT));
+    EXPECT_EQ(vertical ? PixelOf(t, mid, r.bottom - 1) : PixelOf(t, r.right - 1, mid), GetSysColor(COLOR_3DDKSHADOW));
+    DestroyWindow(t);
+  }
+}
+
 TEST_F(RangeControlTest, UpDownStepsItsBuddyByKeysAndClicks) {
   HWND edit = Child(WC_EDIT, "", 0, 10, 10, 80, 21, 4, WS_EX_CLIENTEDGE);
   HWND ud = Child(UPDOWN_CLASS, "", UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS, 0, 0, 16, 10, 5);
