@@ -13,6 +13,7 @@ struct TTiffLzwDecoder;
 // (or an end code) that stops before the row is complete.
 Byte* TiffLzwDecode(const Byte* Data, Integer DataSize, Integer RowLength, TTiffLzwDecoder*& State);
 
-// Makes TiffLzwDecode the library-wide default (IEDefTIFFLZWDecompress) and builds the fax
+// Makes TiffLzwDecode and TiffLzwEncode the library-wide defaults (IEDefTIFFLZWDecompress,
+// IEDefTIFFLZWCompress) and builds the fax
 // decoding trees: the codec's start-up step.
 void TiffInstallLzwCoders();

@@ -3,6 +3,7 @@
 
 #include "image/codecs/tiff/TiffCcitt.h"
 #include "image/codecs/tiff/TiffLzw.h"
+#include "image/codecs/tiff/TiffLzwEncode.h"
 #include "image/io/params/IOSettings.h"
 
 namespace {
@@ -139,5 +140,6 @@ Byte* TiffLzwDecode(const Byte* Data, Integer DataSize, Integer RowLength, TTiff
 
 void TiffInstallLzwCoders() {
   IEDefTIFFLZWDecompress = &TiffLzwDecode;
+  IEDefTIFFLZWCompress = &TiffLzwEncode;
   CcittBuildTrees();
 }
