@@ -5,6 +5,7 @@
 #include "chart/ChartUnits.h"
 #include "controls/framework/FrameworkUnits.h"
 #include "image/codecs/gif/GifCodecUnit.h"
+#include "image/codecs/jpeg2000/Jpeg2000Codec.h"
 #include "image/codecs/tiff/TiffCodecUnit.h"
 #include "image/io/ImageIOUnit.h"
 #include "image/io/params/IOParamsUnit.h"
@@ -22,6 +23,7 @@ TStartupList ProgramUnits() {
                       IOParamsUnit,
                       GifCodecUnit,
                       TiffCodecUnit,
+                      Jpeg2000CodecUnit,
                       ImageIOUnit,
                       ImageProcUnit,
                       FormsUnit(),

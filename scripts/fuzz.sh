@@ -212,9 +212,20 @@ if [[ ! -d $seeds/ico ]]; then
   { printf '\x01'; convert "$src" -colors 16 -type palette ico:- | python3 -c 'import sys; d = bytearray(sys.stdin.buffer.read()); d[2] = 2; sys.stdout.buffer.write(d)'; } > "$seeds/ico/cursor"
 fi
 
+if [[ ! -d $seeds/j2k ]]; then
+  # JPEG 2000: a JP2 file and code streams, grey 16-bit and lossy among them.
+  mkdir -p "$seeds/j2k"
+  src=$seeds/src.ppm
+  convert "$src" -colorspace gray -depth 16 "$seeds/grey16.pgm"
+  opj_compress -n 2 -i "$src" -o "$seeds/j2k/rgb.jp2" > /dev/null
+  opj_compress -n 2 -r 10 -i "$src" -o "$seeds/j2k/lossy.j2k" > /dev/null
+  opj_compress -n 2 -i "$seeds/grey16.pgm" -o "$seeds/j2k/grey16.j2k" > /dev/null
+  rm "$seeds/grey16.pgm"
+fi
+
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 for target in BmpReaderFuzz:bmp PnmReaderFuzz:pnm WbmpReaderFuzz:wbmp RawPixelsFuzz:raw PngReaderFuzz:png GifReaderFuzz:gif JpegReaderFuzz:jpeg TiffReaderFuzz:tiff TiffLzwFuzz:tifflzw TiffCcittFuzz:ccitt DibReaderFuzz:dib AnnotBlockFuzz:annot IccTagsFuzz:icc \
-    PcxReaderFuzz:pcx DcxReaderFuzz:dcx TgaReaderFuzz:tga IcoReaderFuzz:ico VectObjectsFuzz:vect LayersFileFuzz:korvex; do
+    PcxReaderFuzz:pcx DcxReaderFuzz:dcx TgaReaderFuzz:tga IcoReaderFuzz:ico Jpeg2000ReaderFuzz:j2k VectObjectsFuzz:vect LayersFileFuzz:korvex; do
   name=${target%%:*}
   corpus=build-fuzz/corpus/${target##*:}
   mkdir -p "$corpus" build-fuzz/artifacts

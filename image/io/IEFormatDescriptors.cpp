@@ -7,6 +7,7 @@
 #include "image/codecs/gif/GifCodec.h"
 #include "image/codecs/ico/IcoCodec.h"
 #include "image/codecs/jpeg/JpegCodec.h"
+#include "image/codecs/jpeg2000/Jpeg2000Codec.h"
 #include "image/codecs/pcx/PcxCodec.h"
 #include "image/codecs/png/PngCodec.h"
 #include "image/codecs/tga/TgaCodec.h"
@@ -127,6 +128,17 @@ void ReadCur(TStream& S, TIEBitmap& B, TIOParamsVals& P, bool ParamsOnly, std::u
   ReadCurStream(S, B, P, ParamsOnly, R, Alpha, ParamsOnly);
 }
 
+void ReadJpeg2000(TStream& S, TIEBitmap& B, TIOParamsVals& P, bool ParamsOnly, std::unique_ptr<TIEMask>*,
+                  TIEIOProgressRec& R, const TIEReadContext&) {
+  ReadJpeg2000Stream(S, B, P, R, ParamsOnly);
+}
+void WriteJp2(TStream& S, TIEBitmap& B, TIOParamsVals& P, const TIEMask*, TIEIOProgressRec& R) {
+  WriteJpeg2000Stream(S, B, P, R, 0);
+}
+void WriteJ2k(TStream& S, TIEBitmap& B, TIOParamsVals& P, const TIEMask*, TIEIOProgressRec& R) {
+  WriteJpeg2000Stream(S, B, P, R, 1);
+}
+
 // ---- the table
 
 constexpr TIEStreamLoad StreamFrame = TIEStreamLoad::Frame;
@@ -196,10 +208,13 @@ constexpr std::array Table{
                         .FileLoad = Frame, .StreamLoad = TIEStreamLoad::OnlyByCode, .ReadsParams = true,
                         .Save = Frame},
     TIEFormatDescriptor{.Code = ioJP2, .FullName = "JPEG2000", .Extensions = "JP2", .DialogPage = 0x0200,
+                        .ReadHandler = Jp2ReadHandler, .WriteHandler = Jp2WriteHandler,
+                        .Reader = ReadJpeg2000, .Writer = WriteJp2,
                         .FileLoad = Frame, .StreamLoad = StreamFrame, .ReadsParams = true,
                         .Save = Frame},
     TIEFormatDescriptor{.Code = ioJ2K, .FullName = "JPEG2000 Code Stream", .Extensions = "J2K;JPC;J2C",
-                        .DialogPage = 0x0200,
+                        .DialogPage = 0x0200, .ReadHandler = Jp2ReadHandler, .WriteHandler = J2kWriteHandler,
+                        .Reader = ReadJpeg2000, .Writer = WriteJ2k,
                         .FileLoad = Frame, .StreamLoad = StreamFrame, .ReadsParams = true,
                         .Save = Frame},
     // Write only: a load of these goes by the file's extension.

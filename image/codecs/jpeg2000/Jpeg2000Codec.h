@@ -1,8 +1,44 @@
 #pragma once
-// JPEG 2000 codec. For now the content probes.
+// JPEG 2000: JP2 files and raw code streams, decoded and encoded by OpenJPEG through J2kLayer.h;
+// this codec moves samples between its images and a TIEBitmap and converts colour spaces and depths.
+#include "image/model/TIEIOProgressRec.h"
+#include "image/model/IETypes.h"
+#include "platform/rtl/Startup.h"
 #include "platform/rtl/Stream.h"
+
+class TIEBitmap;
+class TIOParamsVals;
 
 // A JP2 file: the signature box (length 12, "jP  ", 0x0D0A870A) at the position.
 bool IsJp2Stream(TStream& Stream);
 // A raw code stream: the start-of-code-stream marker followed by the image and tile size marker.
 bool IsJ2kStream(TStream& Stream);
+
+// Grey, RGB and YCbCr images of any precision reduced to their top 8 bits (signed components offset
+// by half their range first): 1-bit grey as ie1g, the rest as ie24RGB. Neither signature, a failed
+// decode, another colour space or a missing component sets the aborting flag.
+void ReadJpeg2000Stream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
+                        bool ParamsOnly);
+// Format 0 writes a JP2 file, 1 a code stream, from an ie24RGB or ie1g image: grey (JP2_ColorSpace
+// 0, and always for ie1g) or RGB (1 and 2) at BitsPerSample bits, JP2_Rate and JP2_ProgressionOrder
+// as the encoder's options. Another colour space or a failed encode sets the aborting flag.
+void WriteJpeg2000Stream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
+                         Integer Format);
+// The encoder's option text: "rate=" with JP2_Rate written with a dot, " prg=lrcp" or " prg=rlcp".
+AnsiString Jpeg2000Options(const TIOParamsVals& IOParams);
+
+// The YCbCr tables indexed by the chroma byte (built at start-up, or at their first use).
+struct TIEYCbCrTables {
+  Integer CrToRed[256], CbToBlue[256], CrToGreen[256], CbToGreen[256];
+};
+const TIEYCbCrTables& IEYCbCrTables();
+void BuildYCbCrTables();
+
+// Start-up step: the YCbCr tables.
+extern const TUnitStep Jpeg2000CodecUnit;
+
+// The registry's shapes.
+void Jp2ReadHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
+                    TIEIOProgressRec& Progress);
+void Jp2WriteHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress);
+void J2kWriteHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress);

@@ -231,7 +231,7 @@ TEST_F(ImageIOEntryTest, SavesThatCannotWriteLeaveFilesAlone) {
       {"x.pix", false}, {"x.xif", false}, {"x.iev", false}, {"x.lyr", false}, {"x.all", false},
       {"x.xyz", false}, {"x", false},     {"x.cur", false}, {"x.wmf", false}, {"x.nef", false},
       {"x.tif", true},
-      {"x.jp2", true},  {"x.j2k", true},  {"x.ps", true},   {"x.pdf", true},
+      {"x.ps", true},   {"x.pdf", true},
       {"x.psd", true},
   };
   for (const Case& c : cases) {
@@ -318,7 +318,7 @@ TEST_F(ImageIOEntryTest, SaveToStreamByCode) {
     EXPECT_TRUE(io.Aborting);
     EXPECT_EQ(s.Size(), 4);
   }
-  for (TIEFileFormatCode code : {ioBMP, ioPNG, ioJPEG, ioGIF, ioPXM, ioWBMP, ioPCX, ioDCX, ioTGA}) {
+  for (TIEFileFormatCode code : {ioBMP, ioPNG, ioJPEG, ioGIF, ioPXM, ioWBMP, ioPCX, ioDCX, ioTGA, ioJP2, ioJ2K}) {
     SCOPED_TRACE(code);
     TMemoryStream s;
     io.SaveToStream(s, code);

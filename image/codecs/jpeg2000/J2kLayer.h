@@ -1,0 +1,36 @@
+#pragma once
+// The thin layer between the JPEG 2000 codec and OpenJPEG, in the shape the codec's calls take: a
+// decoded image of components (each with its place on the reference grid, sampling steps, size,
+// precision and samples), decoding of a JP2 file or a raw code stream read from a TStream, and
+// encoding with an option text ("rate=r prg=lrcp|rlcp").
+#include <string>
+#include <vector>
+
+#include "platform/rtl/Stream.h"
+
+enum class TJ2kFormat { Jp2 = 0, CodeStream = 1 };
+// The colour spaces the codec tells apart; Unknown for anything else.
+enum class TJ2kColorSpace { Unknown = 0, Grey = 1, RGB = 2, YCbCr = 3 };
+
+struct TJ2kComponent {
+  Integer Left = 0, Top = 0;    // on the reference grid
+  Integer HStep = 1, VStep = 1;
+  Integer Width = 0, Height = 0;
+  Integer Precision = 8;
+  bool Signed = false;
+  std::vector<Integer> Samples;  // Width x Height, rows top-down
+};
+
+struct TJ2kImage {
+  Integer Left = 0, Top = 0, Right = 0, Bottom = 0;
+  TJ2kColorSpace ColorSpace = TJ2kColorSpace::Unknown;
+  std::vector<TJ2kComponent> Components;
+};
+
+// Decodes the whole image at the stream's position; False when the library refuses it. A raw code
+// stream names no colour space: 1 component is grey, 3 are RGB.
+bool J2kDecode(TStream& Stream, TJ2kFormat Format, TJ2kImage& Image);
+// Encodes Image (unsigned components at Left = Top = 0) at the stream's position; False when the
+// library fails. Options: "rate=r" keeps the fraction r of the uncompressed size (1 or more:
+// lossless), "prg=lrcp" or "prg=rlcp" the progression order.
+bool J2kEncode(TStream& Stream, TJ2kFormat Format, const TJ2kImage& Image, const std::string& Options);
