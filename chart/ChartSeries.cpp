@@ -77,6 +77,8 @@ void TChartSeries::LeftChart() {
     FParentChart->SetCursor(FParentChart->SavedCursor);
   DetachFromSources();
   TCustomChartSeries::LeftChart();
+  // The marks drew on the chart too: they must not reach it once it is gone.
+  FMarks->SetParent(nullptr);
   FHorizAxisObject = FVertAxisObject = nullptr;
 }
 

@@ -303,3 +303,18 @@ TEST_F(BarSeriesTest, SettingsGoToTheFormAndComeBack) {
   EXPECT_FALSE(back.Marks()->GetVisible());
   EXPECT_EQ(Text(&back), text);
 }
+
+// A series taken off its chart keeps nothing of it: the chart may go first, and the series freed
+// afterwards (its marks included) touches no part of it.
+TEST_F(BarSeriesTest, ASeriesTakenOffItsChartOutlivesIt) {
+  TBarSeries* s = Add({1, 2, 3});
+  s->Marks()->SetVisible(true);
+  Draw();
+  Chart->RemoveSeries(s);
+  EXPECT_EQ(s->ParentChart(), nullptr);
+  Chart.reset();
+  s->AddValue(4);
+  s->ClearPoints();
+  Owned.clear();
+  delete s;
+}
