@@ -53,9 +53,9 @@ struct TBenchWindow {
       if (!answered && Screen->ActiveForm() == Form8) {
         answered = true;
         Form8->BOk->Click();
-      } else if (!answered) {
-        PostMessage(Form->Handle(), WM_NULL, 0, 0);
       }
+      // The window's own idle handler lets the loop wait for input: wake it for the next look.
+      PostMessage(Form->Handle(), WM_NULL, 0, 0);
     };
     Form->Button2Click(Form->BStart);
     Application->OnIdle = nullptr;
