@@ -1,7 +1,9 @@
 // The measuring tool's two charts read from the results page's form description, filled as a
 // measurement fills them, drawn with the fixed-advance test face (layout) and real fonts (pixels),
 // and copied as a bitmap and as an enhanced metafile.
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 
 #include "ChartFormSupport.h"
@@ -317,4 +319,58 @@ TEST_F(ChartFormTest, AnEmptyPanelGivesAOneByOneMetafile) {
   EXPECT_EQ(m->Height(), 1);
   Korvex->CopyRectAsMetafile(true, TRect{5, 5, 5, 5});
   EXPECT_TRUE(Clipboard()->HasFormat(CF_ENHMETAFILE));
+}
+
+// The metafile copy rasterised (emf2svg-conv, then rsvg-convert) paints the bars where the bitmap
+// copy has them: the plot pixels that the bitmap shows inside a bar have that colour in the raster
+// too, but for the odd pixel the rasteriser blends where one bar meets the next.
+TEST_F(ChartFormTest, TheRasterisedMetafileCopyShowsTheBitmapsBars) {
+  RequireTools({"emf2svg-conv", "rsvg-convert", "convert"});
+  MakeForm();
+  FillLevel(LevelBar, 97, Histogram);
+  FillKorvex(KorvexBar, kCounts);
+  struct TCase {
+    TChart* Chart;
+    const char* Name;
+    std::vector<COLORREF> Colours;
+  } cases[] = {{Level, "level", {RGB(255, 0, 0), RGB(255, 255, 0)}}, {Korvex, "korvex", {RGB(128, 128, 128)}}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string svg = MetafileCopyAsSvg(c.Chart, c.Name);
+    const std::string base = testing::TempDir() + c.Name;
+    // emf2svg-conv sizes the picture by the metafile's bounds and moves the drawing by a translation.
+    double sw = 0, sh = 0, tx = 0, ty = 0;
+    ASSERT_EQ(std::sscanf(svg.c_str() + svg.find("width=\""), "width=\"%lf\" height=\"%lf\"", &sw, &sh), 2);
+    const size_t t = svg.find("translate(");
+    if (t != std::string::npos) ASSERT_EQ(std::sscanf(svg.c_str() + t, "translate(%lf, %lf)", &tx, &ty), 2);
+    ASSERT_TRUE(Sh("rsvg-convert -b white -o " + base + ".png " + base + ".svg && convert " + base +
+                   ".png -alpha off -depth 8 rgb:" + base + ".rgb"));
+    auto bitmap = Picture(c.Chart);
+    std::ifstream in(base + ".rgb", std::ios::binary);
+    const std::vector<char> raster((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const int RW = int(std::lround(sw)), RH = int(std::lround(sh)), dx = int(std::lround(tx)), dy = int(std::lround(ty));
+    ASSERT_EQ(raster.size(), size_t(RW) * RH * 3);
+    auto rasterAt = [&](int X, int Y) {
+      X += dx, Y += dy;
+      if (X < 0 || Y < 0 || X >= RW || Y >= RH) return RGB(1, 2, 3);
+      const size_t i = (size_t(Y) * RW + X) * 3;
+      return RGB(Byte(raster[i]), Byte(raster[i + 1]), Byte(raster[i + 2]));
+    };
+    const TRect plot = c.Chart->PlotRect;
+    int inBars = 0, same = 0;
+    for (int y = plot.top + 1; y < plot.bottom - 1; ++y)
+      for (int x = plot.left + 1; x < plot.right - 1; ++x) {
+        const COLORREF b = At(*bitmap, x, y);
+        if (std::find(c.Colours.begin(), c.Colours.end(), b) == c.Colours.end()) continue;
+        // Inside a bar: the pixel and its four neighbours all bar-coloured in the bitmap.
+        if (At(*bitmap, x - 1, y) != b || At(*bitmap, x + 1, y) != b || At(*bitmap, x, y - 1) != b ||
+            At(*bitmap, x, y + 1) != b)
+          continue;
+        ++inBars;
+        same += rasterAt(x, y) == b;
+      }
+    EXPECT_GT(inBars, 200);
+    // The rasteriser blends a few pixels where a bar's edge meets the next bar drawn over it.
+    EXPECT_GE(same * 1000, inBars * 998) << same << " of " << inBars << " bar pixels alike";
+  }
 }
