@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/MainForm.h"
 #include "app/Units.h"
 #include "controls/framework/BrushCache.h"
 #include "controls/framework/Canvas.h"
@@ -40,7 +41,15 @@ TEST(ProgramUnits, StartUpAndShutDown) {
   // The parameters dialog's class and its description, which CreateForm reads by the class's name.
   EXPECT_NE(GetClass("TForm8"), nullptr);
   EXPECT_TRUE(FindResource(RT_RCDATA, "TForm8").has_value());
+  // The main window's class and description, and the classes its description names.
+  EXPECT_NE(GetClass("TForm1"), nullptr);
+  EXPECT_TRUE(FindResource(RT_RCDATA, "TForm1").has_value());
+  for (const char* name : {"TIEImageIO", "TIEImageProc", "TIEImageVect", "TChart", "TBarSeries", "TuiSplitter"})
+    EXPECT_NE(GetClass(name), nullptr) << name;
+  // The kernel lists of the last measurement are emptied at the end.
+  KernelLists().Squares.push_back(TSquare{3, 1});
   ASSERT_NO_THROW(units.Finalize());
+  EXPECT_EQ(KernelLists().Squares.size(), 0u);
   EXPECT_EQ(units.InitializedCount(), 0u);
   EXPECT_EQ(GetClass("TForm8"), nullptr);
   EXPECT_EQ(GetRootLookAndFeel(), nullptr);
