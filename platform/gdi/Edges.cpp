@@ -1,6 +1,7 @@
 // The user interface's drawing helpers in the classic look: DrawEdge, DrawFrameControl and
 // DrawFocusRect. Everything is drawn in system colours with plain fills, lines and shapes; on a
-// metafile DC the fills and pixels of edges and frame controls are recorded as well.
+// metafile DC the fills and pixels of edges and frame controls, and the focus rectangle's inverting
+// dots, are recorded as well.
 #include <algorithm>
 
 #include "platform/gdi/Gdi.h"
@@ -383,9 +384,42 @@ BOOL DrawFrameControl(HDC h, RECT* rect, UINT type, UINT state) {
   }
 }
 
+namespace {
+
+// On a metafile DC the dots are one-pixel lines that invert what lies under them, so the picture
+// played back inverts its own background as the screen does.
+void RecordedFocusRect(HDC h, const RECT& rc) {
+  const int l = rc.left, t = rc.top, r = rc.right, b = rc.bottom;
+  const int saved = SaveDC(h);
+  SetROP2(h, R2_NOT);
+  SelectObject(h, GetStockObject(BLACK_PEN));
+  DC* dc = DCOf(h);
+  const int ox = dc->SX(0), oy = dc->SY(0);
+  auto dot = [&](int x, int y) {
+    if (((x + ox + y + oy) & 1) != 0) return;
+    MoveToEx(h, x, y, nullptr);
+    LineTo(h, x + 1, y);
+  };
+  for (int x = l; x < r; ++x) {
+    dot(x, t);
+    if (b - 1 > t) dot(x, b - 1);
+  }
+  for (int y = t + 1; y < b - 1; ++y) {
+    dot(l, y);
+    if (r - 1 > l) dot(r - 1, y);
+  }
+  RestoreDC(h, saved);
+}
+
+}  // namespace
+
 BOOL DrawFocusRect(HDC h, const RECT* rect) {
   DC* dc = DCOf(h);
   if (!dc || !rect) return FALSE;
+  if (dc->recorder) {
+    if (rect->left < rect->right && rect->top < rect->bottom) RecordedFocusRect(h, *rect);
+    return TRUE;
+  }
   int l = dc->SX(rect->left), t = dc->SY(rect->top), r = dc->SX(rect->right), b = dc->SY(rect->bottom);
   if (l >= r || t >= b) return TRUE;
   // Every other pixel of the frame is inverted, in a checkerboard fixed to the surface, so a

@@ -163,6 +163,10 @@ TEST(GdiEdges, MetafilesRecordEdgesAndFrameControls) {
     DrawFrameControl(dc, &check, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_CHECKED);
     DrawFrameControl(dc, &radio, DFC_BUTTON, DFCS_BUTTONRADIO | DFCS_CHECKED);
     DrawFrameControl(dc, &grip, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
+    // Over the raised edge's face and over the white background.
+    RECT focus{5, 5, 27, 17}, outside{62, 20, 94, 37};
+    DrawFocusRect(dc, &focus);
+    DrawFocusRect(dc, &outside);
   };
   Canvas direct(w, h), played(w, h);
   draw(direct.dc);
@@ -178,4 +182,5 @@ TEST(GdiEdges, MetafilesRecordEdgesAndFrameControls) {
     for (int x = 0; x < w; ++x) differences += direct.At(x, y) != played.At(x, y);
   EXPECT_EQ(differences, 0);
   EXPECT_NE(played.At(70, 10), RGB(255, 255, 255)) << "the check box is in the metafile";
+  EXPECT_NE(played.At(62, 20), RGB(255, 255, 255)) << "the focus rectangle is in the metafile";
 }
