@@ -102,8 +102,10 @@ Integer IEReadYUVFrame(DWORD Compression, Integer Width, Integer Height, LONG Si
                        Int64 Length, TIEBitmap& Bitmap) {
   for (const TPacked& f : kPacked) {
     if (f.Code != Compression) continue;
-    const Int64 rowBytes = Int64((Width + f.Pixels - 1) / f.Pixels) * f.Bytes;
-    if (Data == nullptr || Length < 0 || rowBytes * Height > Length) return -1;
+    if (Data == nullptr || Length < 0 || Width < 0 || Height < 0) return -1;
+    const Int64 rowBytes = (Int64(Width) + f.Pixels - 1) / f.Pixels * f.Bytes;
+    // rowBytes x Height > Length, asked without the product (it can pass 2^63).
+    if (Height > 0 && rowBytes > Length / Height) return -1;
     const bool topFirst = f.TopWhenNegative ? SignedHeight < 0 : SignedHeight > 0;
     Bitmap.Allocate(Width, Height, ie24RGB);
     for (Integer i = 0; i < Height; ++i) {
@@ -119,6 +121,7 @@ Integer IEReadYUVFrame(DWORD Compression, Integer Width, Integer Height, LONG Si
   }
   for (const TPlanar& f : kPlanar) {
     if (f.Code != Compression) continue;
+    if (Width < 0 || Height < 0) return -1;
     const Int64 lumaBytes = Int64(Width) * Height;
     const Integer cw = Width / f.Step, ch = Height / f.Step;
     const Int64 chromaBytes = Int64(cw) * ch;

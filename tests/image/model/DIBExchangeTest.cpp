@@ -216,6 +216,8 @@ TEST(DIBReaderTest, DIBsThatDoNotFitTheirBlockAreRefusedAndLeaveTheImage) {
   cases.push_back({"zero width", Header(0, 1, 24, 0)});
   cases.push_back({"planar frame cut short", Header(4, 4, 12, FourCC("YV12"))});
   cases.push_back({"packed frame cut short", Header(4, 2, 16, FourCC("YUY2"))});
+  // Row bytes times rows past 2^63: refused without the product overflowing.
+  cases.push_back({"packed frame of 2^31 x 2^31", Header(0x7FFFFFFF, 0x7FFFFFFF, 24, FourCC("IYU2"))});
   for (const TCase& c : cases) {
     EXPECT_EQ(IEDIBToIEBitmap(c.DIB.data(), c.DIB.size(), keep), 0) << c.Name;
     EXPECT_EQ(keep.GetWidth(), 2) << c.Name;
