@@ -150,10 +150,25 @@ void Finish(TBitWriter& Bits, TCcittEncoderState& State, Integer Eols) {
 
 }  // namespace
 
+void CcittEncodeMHRow(const Byte* Row, Integer Width, TStream& Stream, bool& Aborting, Integer FillOrder) {
+  if (!Row) return;
+  TCcittEncoderState state;
+  TBitWriter bits(state, Stream, Aborting, FillOrder);
+  EncodeRow1D(bits, Row, Width);
+  bits.PadToByte();
+  bits.Flush();
+}
+
 void CcittEncodeG3Row(const Byte* Row, Integer Width, TStream& Stream, TCcittEncoderState& State, bool& Aborting,
                       Integer FillOrder) {
   TBitWriter bits(State, Stream, Aborting, FillOrder);
-  EncodeRow1D(bits, Row, Width);
+  if (Row) {
+    // Group 3 readers (libtiff among them) find each row by its end of line.
+    bits.Put(kEol);
+    EncodeRow1D(bits, Row, Width);
+  } else {
+    bits.PadToByte();
+  }
   bits.Flush();
 }
 

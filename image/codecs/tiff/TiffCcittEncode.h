@@ -16,7 +16,10 @@ struct TCcittEncoderState {
   std::vector<Byte> ReferenceLine;
 };
 
-// One one-dimensional row, without an end of line and not byte-aligned.
+// One modified Huffman row (TIFF compression 2): one-dimensional, padded to a whole byte.
+void CcittEncodeMHRow(const Byte* Row, Integer Width, TStream& Stream, bool& Aborting, Integer FillOrder);
+// One Group 3 one-dimensional row after its end of line, not byte-aligned. Row nil finishes: the
+// last bits padded with zeros to a whole byte.
 void CcittEncodeG3Row(const Byte* Row, Integer Width, TStream& Stream, TCcittEncoderState& State, bool& Aborting,
                       Integer FillOrder);
 // The first row: EOL, tag bit 1 and the row one-dimensionally; every later row: EOL, tag bit 0 and

@@ -86,7 +86,7 @@ TEST(TiffCcittEncode, RunsOfMakeUpAndTerminatingCodes) {
     CcittEncodeG3Row(row.data(), c.Width, s, state, aborting, 1);
     const std::string pending = BitText({state.PendingByte}).substr(8 - std::size_t(state.PendingCount));
     const std::string bits = BitText(Written(s)) + pending;
-    EXPECT_EQ(bits, c.Bits) << c.White << " of " << c.Width;
+    EXPECT_EQ(bits, std::string("000000000001") + c.Bits) << c.White << " of " << c.Width;  // after the EOL
   }
 }
 
