@@ -9,6 +9,7 @@
 #include "image/codecs/jpeg/JpegCodec.h"
 #include "image/codecs/jpeg2000/Jpeg2000Codec.h"
 #include "image/codecs/pcx/PcxCodec.h"
+#include "image/codecs/pdf/PdfWriter.h"
 #include "image/codecs/png/PngCodec.h"
 #include "image/codecs/tga/TgaCodec.h"
 #include "image/codecs/pnm/PnmCodec.h"
@@ -52,6 +53,9 @@ void ReadJpeg(TStream& S, TIEBitmap& B, TIOParamsVals& P, bool ParamsOnly, std::
 }
 void WriteJpeg(TStream& S, TIEBitmap& B, TIOParamsVals& P, const TIEMask*, TIEIOProgressRec& R) {
   WriteJpegStream(S, B, P, R);
+}
+void WritePdf(TStream& S, TIEBitmap& B, TIOParamsVals& P, const TIEMask*, TIEIOProgressRec& R) {
+  WritePdfStream(S, B, P, R);
 }
 
 void ReadBmp(TStream& S, TIEBitmap& B, TIOParamsVals& P, bool ParamsOnly, std::unique_ptr<TIEMask>* Alpha,
@@ -219,7 +223,8 @@ constexpr std::array Table{
                         .Save = Frame},
     // Write only: a load of these goes by the file's extension.
     TIEFormatDescriptor{.Code = ioPS, .FullName = "PostScript Level 2", .Extensions = "PS;EPS", .Save = ViaStream},
-    TIEFormatDescriptor{.Code = ioPDF, .FullName = "Adobe PDF", .Extensions = "PDF", .Save = ViaStream},
+    TIEFormatDescriptor{.Code = ioPDF, .FullName = "Adobe PDF", .Extensions = "PDF", .WriteHandler = WritePdfStream,
+                        .Writer = WritePdf, .Save = ViaStream},
     TIEFormatDescriptor{.Code = ioDCX, .FullName = "Multipage PCX", .Extensions = "DCX",
                         .ReadHandler = DcxReadHandler, .WriteHandler = DcxWriteHandler,
                         .Reader = ReadDcx, .Writer = WriteDcx,

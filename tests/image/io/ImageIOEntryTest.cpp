@@ -223,6 +223,25 @@ TEST_F(ImageIOEntryTest, SaveToFileChoosesByExtension) {
   }
 }
 
+TEST_F(ImageIOEntryTest, SaveToFileWritesPdf) {
+  RequireTools({"pdfinfo", "pdfimages"});
+  TIEImageIO io(nullptr);
+  FillTestImage(*io.TargetImage(), 20, 10, 2);
+  TFinishCount finish;
+  finish.Watch(io);
+  const std::string path = Corpus->Path("x.pdf");
+  io.SaveToFile(path);
+  EXPECT_FALSE(io.Aborting);
+  EXPECT_EQ(finish.Count, 1);
+  EXPECT_EQ(io.IOParams().FileType, ioPDF);
+  const std::string info = ShOutput("pdfinfo '" + path + "'");
+  EXPECT_NE(info.find("Pages:           1"), std::string::npos) << info;
+  // Colour images reach the writer as 24-bit RGB; the default compression leaves them uncompressed.
+  const std::string listed = ShOutput("pdfimages -list '" + path + "' | tail -n 1");
+  EXPECT_NE(listed.find(" 20 "), std::string::npos) << listed;
+  EXPECT_NE(listed.find("rgb"), std::string::npos) << listed;
+}
+
 TEST_F(ImageIOEntryTest, SavesThatCannotWriteLeaveFilesAlone) {
   struct Case {
     const char* Name;
@@ -231,7 +250,7 @@ TEST_F(ImageIOEntryTest, SavesThatCannotWriteLeaveFilesAlone) {
       {"x.pix", false}, {"x.xif", false}, {"x.iev", false}, {"x.lyr", false}, {"x.all", false},
       {"x.xyz", false}, {"x", false},     {"x.cur", false}, {"x.wmf", false}, {"x.nef", false},
       {"x.tif", true},
-      {"x.ps", true},   {"x.pdf", true},
+      {"x.ps", true},
       {"x.psd", true},
   };
   for (const Case& c : cases) {
