@@ -3,7 +3,7 @@
 
 #include "image/view/TIEVObjectStore.h"
 #include "platform/forms/Bitmap.h"
-#include "platform/forms/Dialogs.h"
+#include "platform/ui/SystemIcons.h"
 
 bool IEVBitmapsEqual(TIEBitmap& A, TIEBitmap& B) {
   if (A.GetWidth() != B.GetWidth() || A.GetHeight() != B.GetHeight() || A.GetPixelFormat() != B.GetPixelFormat())
@@ -16,20 +16,14 @@ bool IEVBitmapsEqual(TIEBitmap& A, TIEBitmap& B) {
   return true;
 }
 
-std::unique_ptr<TIEBitmap> IEVErrorIconBitmap(Integer Width, Integer Height) {
-  // The 32 x 32 icon drawn on white, then stretched to the asked size.
+std::unique_ptr<TIEBitmap> IEVSystemIconBitmap(Integer Id, Integer Width, Integer Height) {
+  // Drawn at the asked size on a new (white) bitmap, so no icon is stretched.
   TBitmap icon;
   icon.SetPixelFormat(pf24bit);
-  icon.SetSize(32, 32);
-  icon.Canvas()->Brush()->SetColor(clWhite);
-  icon.Canvas()->FillRect(TRect{0, 0, 32, 32});
-  DrawMessageIcon(icon.Canvas()->Handle(), 0, 0, MB_ICONHAND);
+  icon.SetSize(Width, Height);
+  if (!DrawSystemIcon(icon.Canvas()->Handle(), 0, 0, Width, Height, Id)) return nullptr;
   auto out = std::make_unique<TIEBitmap>(Width, Height, ie24RGB);
-  for (Integer y = 0; y < Height; ++y) {
-    const Byte* src = static_cast<const Byte*>(icon.ScanLine(y * 32 / Height));
-    Byte* dst = out->GetScanline(y);
-    for (Integer x = 0; x < Width; ++x) std::memcpy(dst + x * 3, src + (x * 32 / Width) * 3, 3);
-  }
+  for (Integer y = 0; y < Height; ++y) std::memcpy(out->GetScanline(y), icon.ScanLine(y), Width * 3);
   return out;
 }
 
@@ -92,12 +86,12 @@ TIEBitmap* TIEVObjectStore::GetObjBitmap(hobj h) {
 }
 
 void TIEVObjectStore::SetObjIcon(hobj h, const AnsiString& IconName, Integer Height, Integer Width) {
-  if ((IconName == "IDI_ERROR" || IconName == "IDI_HAND") && Width > 0 && Height > 0) {
-    auto icon = IEVErrorIconBitmap(Width, Height);
-    SetObjBitmap(h, icon.get());
-  } else {
-    SetObjBitmap(h, nullptr);
-  }
+  const int id = SystemIconId(IconName.c_str());
+  // An icon the system does not have, or an empty size, leaves the object as it was.
+  if (id == 0 || Width <= 0 || Height <= 0) return;
+  auto icon = IEVSystemIconBitmap(id, Width, Height);
+  SetObjBitmap(h, icon.get());
+  RepaintUnlessTemplate(h);
 }
 
 void TIEVObjectStore::PackBitmaps() {

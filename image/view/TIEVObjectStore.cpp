@@ -5,6 +5,7 @@
 
 #include "platform/forms/Graphics.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/ui/SystemIcons.h"
 
 namespace {
 constexpr Integer kGrowAt = 512;
@@ -26,7 +27,7 @@ TIEVObjectStore::TIEVObjectStore() {
   FTemplate.Y2 = 63;
   FTemplate.Font = IEVDefaultObjectFont();
   FTemplate.MeasureUnit = FMUnit;
-  auto icon = IEVErrorIconBitmap(64, 64);
+  auto icon = IEVSystemIconBitmap(IDI_HAND, 64, 64);
   SetObjBitmap(IEV_TEMPLATE, icon.get());
   UpdateUnitFactors();
 }

@@ -74,7 +74,8 @@ class TIEVObjectStore {
   void SetObjBitmap(hobj hobj, TIEBitmap* Bitmap);
   void SetObjBitmapIndex(hobj hobj, Integer Index);
   TIEBitmap* GetObjBitmap(hobj hobj);
-  // Only the error icon of the message dialogs is known ("IDI_ERROR" / "IDI_HAND"); others clear.
+  // A standard system icon by name ("IDI_HAND", "IDI_QUESTION" ...) drawn at Width x Height; an
+  // unknown name or an empty size changes nothing.
   void SetObjIcon(hobj hobj, const AnsiString& IconName, Integer Height, Integer Width);
 
   // ---- geometry
@@ -264,5 +265,5 @@ class TIEVObjectStore {
 LOGFONTA IEVDefaultObjectFont();
 // Two bitmaps are equal for sharing: same size, same alpha presence, equal rows (alpha included).
 bool IEVBitmapsEqual(TIEBitmap& A, TIEBitmap& B);
-// The error icon of the message dialogs as a 24-bit bitmap of Width x Height.
-std::unique_ptr<TIEBitmap> IEVErrorIconBitmap(Integer Width, Integer Height);
+// Standard system icon Id drawn into a new 24-bit bitmap of Width x Height; null for an unknown icon.
+std::unique_ptr<TIEBitmap> IEVSystemIconBitmap(Integer Id, Integer Width, Integer Height);
