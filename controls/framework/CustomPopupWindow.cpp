@@ -245,6 +245,7 @@ void TuiCustomPopupWindow::CreateWnd() {
       if (!Listed) uiUnlistPopup(Self);
     }
   } unlist{this, listed};
+  SetPopupParent(FTakesFocus && FAnchorControl ? GetParentForm(FAnchorControl) : nullptr);
   TuiPopupWindow::CreateWnd();
   if (!FTakesFocus) ::SetParent(WindowHandle(), nullptr);
 }

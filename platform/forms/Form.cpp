@@ -153,7 +153,7 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
   TWinControl::CreateParams(Params);
   Params.Style &= ~(WS_CHILD | WS_TABSTOP | WS_DISABLED);
   Params.Style |= WS_CLIPCHILDREN;
-  Params.WndParent = nullptr;
+  Params.WndParent = PopupOwnerWindow();
   switch (FBorderStyle) {
     case bsNone: Params.Style |= WS_POPUP; break;
     case bsSingle: case bsToolWindow: Params.Style |= WS_CAPTION | WS_BORDER; break;
@@ -230,6 +230,7 @@ void TCustomForm::SetMenu(TMainMenu* Value) {
 void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
   TWinControl::Notification(AComponent, Operation);
   if (Operation == opRemove && AComponent == FMenu) FMenu = nullptr;
+  if (Operation == opRemove && AComponent == FPopupParent) FPopupParent = nullptr;
 }
 
 // A press on the menu bar, Alt or F10, or Alt with a letter runs the menu loop.

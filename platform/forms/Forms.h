@@ -44,6 +44,10 @@ using TIdleEvent = std::function<void(TObject* Sender, bool& Done)>;
 using TMessageEvent = std::function<void(MSG& Msg, bool& Handled)>;
 using TExceptionEvent = std::function<void(TObject* Sender, Exception& E)>;
 
+// Which window owns a form's window: none, the active form (pmAuto) or PopupParent (pmExplicit).
+enum class TPopupMode : Byte { pmNone, pmAuto, pmExplicit };
+DECLARE_ENUM_NAMES(TPopupMode, "pmNone", "pmAuto", "pmExplicit")
+
 class TCustomForm : public TWinControl {
   DECLARE_METACLASS(TCustomForm, TWinControl)
   DECLARE_MESSAGE_TABLE
@@ -92,6 +96,12 @@ class TCustomForm : public TWinControl {
   TWindowState GetWindowState() const { return FWindowState; }
   void SetWindowState(TWindowState Value);
   TFormStyle GetFormStyle() const { return FFormStyle; }
+  // FormPopupParent.cpp. Setting a parent switches the mode to pmExplicit; either change remakes
+  // an existing window.
+  TPopupMode GetPopupMode() const { return FPopupMode; }
+  void SetPopupMode(TPopupMode Value);
+  TCustomForm* GetPopupParent() const { return FPopupParent; }
+  void SetPopupParent(TCustomForm* Value);
   void SetFormStyle(TFormStyle Value);
   Integer GetClientWidth() { return ClientWidth(); }
   Integer GetClientHeight() { return ClientHeight(); }
@@ -172,6 +182,10 @@ class TCustomForm : public TWinControl {
   TPosition FPosition = poDesigned;
   TWindowState FWindowState = wsNormal;
   TFormStyle FFormStyle = fsNormal;
+  TPopupMode FPopupMode = TPopupMode::pmNone;
+  TCustomForm* FPopupParent = nullptr;
+  // The owner window the popup mode gives the form's window (null for none).
+  HWND PopupOwnerWindow();
   Integer FClientWidth = 0, FClientHeight = 0;  // read before the window exists
   bool FActive = false;
   bool FModal = false;
