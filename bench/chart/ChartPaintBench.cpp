@@ -3,14 +3,9 @@
 // within 1.5 times the BitBlt).
 #include <benchmark/benchmark.h>
 
+#include "bench/chart/ChartBenchEnvironment.h"
 #include "chart/Chart.h"
 #include "chart/ChartSeries.h"
-#include "chart/ChartUnits.h"
-#include "chart/ChartPalettes.h"
-#include "chart/PlotConst.h"
-#include "chart/PlotUtilsUnit.h"
-#include "platform/forms/Forms.h"
-#include "platform/host/HeadlessHost.h"
 
 namespace {
 
@@ -22,17 +17,12 @@ class TPaintedChart : public TChart {
 };
 
 struct TShownChart {
-  THeadlessHost Host;
+  TChartBenchEnvironment& Environment = ChartBenchEnvironment();
   TForm* Form;
   TPaintedChart* Chart;
   TChartSeries* Series;
   TShownChart() {
-    InitFormsUnit();
-    PlotAssignMessages();
-    PlotCanvasInitialization();
-    PlotUtilsInitialization();
-    ChartRegistriesInitialization();
-    Form = new TForm(Application);
+    Form = new TForm(nullptr);
     Form->SetBounds(0, 0, 520, 360);
     Chart = new TPaintedChart(Form);
     Chart->SetParent(Form);
@@ -45,14 +35,7 @@ struct TShownChart {
     Application->ProcessMessages();
     Chart->PaintNow();  // draws the picture once; later paints copy it
   }
-  ~TShownChart() {
-    delete Form;
-    ChartRegistriesFinalization();
-    PlotUtilsFinalization();
-    PlotCanvasFinalization();
-    PlotClearMessages();
-    DoneFormsUnit();
-  }
+  ~TShownChart() { delete Form; }
 };
 
 TShownChart& Shown() {

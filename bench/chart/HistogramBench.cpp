@@ -5,27 +5,18 @@
 
 #include <cmath>
 
+#include "bench/chart/ChartBenchEnvironment.h"
 #include "chart/BarSeries.h"
 #include "chart/Chart.h"
-#include "chart/ChartPalettes.h"
-#include "chart/PlotConst.h"
-#include "chart/PlotUtilsUnit.h"
 #include "chart/SeriesMarks.h"
-#include "platform/forms/Forms.h"
-#include "platform/host/HeadlessHost.h"
 
 namespace {
 
 struct THistogramChart {
-  THeadlessHost Host;
+  TChartBenchEnvironment& Environment = ChartBenchEnvironment();
   TChart* Chart;
   TBarSeries* Bars;
   THistogramChart() {
-    InitFormsUnit();
-    PlotAssignMessages();
-    PlotCanvasInitialization();
-    PlotUtilsInitialization();
-    ChartRegistriesInitialization();
     Chart = new TChart(nullptr);
     Chart->SetView3D(false);
     Chart->Legend()->SetVisible(false);
@@ -41,11 +32,6 @@ struct THistogramChart {
   ~THistogramChart() {
     delete Bars;
     delete Chart;
-    ChartRegistriesFinalization();
-    PlotUtilsFinalization();
-    PlotCanvasFinalization();
-    PlotClearMessages();
-    DoneFormsUnit();
   }
   void Fill(bool WithPoints) {
     Bars->ClearPoints();

@@ -13,6 +13,9 @@ LRESULT CountingProc(HWND, UINT, WPARAM w, LPARAM) { return static_cast<LRESULT>
 
 void BM_SentMessageThroughContainerHooks(benchmark::State& state) {
   THeadlessHost host;
+  // Other benchmarks of the run may keep forms of their own: the forms unit is ended only here
+  // when this benchmark began it.
+  const bool beganForms = Application == nullptr;
   InitFormsUnit();
   if (state.range(0) != 0) InitContainerUnit();
   WNDCLASSEX wc{};
@@ -24,7 +27,7 @@ void BM_SentMessageThroughContainerHooks(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(SendMessage(wnd, WM_USER + 1, i++, 0));
   DestroyWindow(wnd);
   if (state.range(0) != 0) DoneContainerUnit();
-  DoneFormsUnit();
+  if (beganForms) DoneFormsUnit();
 }
 BENCHMARK(BM_SentMessageThroughContainerHooks)->Arg(0)->Arg(1);
 

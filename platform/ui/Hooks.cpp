@@ -96,10 +96,11 @@ BOOL UnhookWindowsHookEx(HHOOK hook) {
 
 LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam) {
   auto& hooks = State().Hooks;
-  auto it = std::find_if(hooks.begin(), hooks.end(), [&](const THook& k) { return k.Handle == hook; });
-  // The handle is only a hint: the chain goes on from the hook that is running.
-  if (it == hooks.end() && !gRunning.empty())
-    it = std::find_if(hooks.begin(), hooks.end(), [&](const THook& k) { return k.Handle == gRunning.back(); });
+  auto at = [&](HHOOK h) { return std::find_if(hooks.begin(), hooks.end(), [&](const THook& k) { return k.Handle == h; }); };
+  // The handle is only a hint: the chain goes on from the hook that is running, so a stale handle
+  // (one of an earlier chain, or of a hook nearer the head) can never call a hook a second time.
+  auto it = gRunning.empty() ? hooks.end() : at(gRunning.back());
+  if (it == hooks.end()) it = at(hook);
   if (it == hooks.end()) return 0;
   return CallFrom(static_cast<std::size_t>(it - hooks.begin()) + 1, it->Kind, code, wParam, lParam, nullptr);
 }

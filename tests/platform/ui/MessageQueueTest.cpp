@@ -247,3 +247,24 @@ TEST_F(MessageQueueTest, RegisteredMessagesShareNumbersByName) {
 }
 
 }  // namespace
+
+// A hook that passes the call on with a handle nearer the head of its chain (one it kept from an
+// earlier install, say) goes on past itself, never round to itself again.
+HHOOK gHeadHook = nullptr;
+int gStaleCalls = 0;
+LRESULT StaleHandleHook(int code, WPARAM wp, LPARAM lp) {
+  ++gStaleCalls;
+  return gStaleCalls > 5 ? 0 : CallNextHookEx(gHeadHook, code, wp, lp);
+}
+LRESULT HeadHook(int code, WPARAM wp, LPARAM lp) { return CallNextHookEx(gHeadHook, code, wp, lp); }
+
+TEST_F(MessageQueueTest, AStaleHandleInCallNextHookExGoesOnPastTheRunningHook) {
+  HWND w = Make(WS_POPUP, 0, 0, 10, 10);
+  HHOOK stale = SetWindowsHookEx(WH_CALLWNDPROC, &StaleHandleHook, nullptr, GetCurrentThreadId());
+  gHeadHook = SetWindowsHookEx(WH_CALLWNDPROC, &HeadHook, nullptr, GetCurrentThreadId());
+  gStaleCalls = 0;
+  SendMessage(w, WM_USER + 9, 0, 0);
+  EXPECT_EQ(gStaleCalls, 1);
+  UnhookWindowsHookEx(gHeadHook);
+  UnhookWindowsHookEx(stale);
+}
