@@ -26,8 +26,8 @@ export DISPLAY=":$(cat "$work/display")"
 # green 170, red and blue alike; drawn without smoothing, stored at 600 dpi.
 tray="$work/tray.png"
 draw=""
-for spec in "130 130 0" "330 130 1" "530 130 2" "230 350 3" "430 350 4"; do
-  set -- $spec
+for disc in "130 130 0" "330 130 1" "530 130 2" "230 350 3" "430 350 4"; do
+  set -- $disc
   x=$1 y=$2 r=75
   draw+=" fill rgb(200,170,120) circle $x,$y $((x + r)),$y fill rgb(200,70,120)"
   case $3 in
