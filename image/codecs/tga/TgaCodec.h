@@ -35,7 +35,9 @@ void WriteTgaStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
 
 // One row of Count pixels of PixelBytes bytes (1 or 3) as run-length packets into Dest, which must
 // hold TgaRleCapacity(Count, PixelBytes) bytes; answers the bytes written.
-inline Integer TgaRleCapacity(Integer Count, Integer PixelBytes) { return Count * PixelBytes + (Count + 126) / 127 + 1; }
+// Every packet holds at least one pixel, so a header per pixel is the worst (single pixels between
+// runs of two).
+inline Integer TgaRleCapacity(Integer Count, Integer PixelBytes) { return Count * (PixelBytes + 1); }
 Integer EncodeTgaRow(const Byte* Pixels, Integer Count, Integer PixelBytes, Byte* Dest);
 
 // The registry's shapes (alpha dropped).

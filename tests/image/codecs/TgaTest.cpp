@@ -351,6 +351,15 @@ TEST(TgaRle, PacketsOfOneRow) {
     const Integer n = EncodeTgaRow(c.Pixels.data(), Integer(c.Pixels.size()), 1, out.data());
     EXPECT_EQ(TBytes(out.begin(), out.begin() + n), c.Code);
   }
+  // The worst row for the code's length: single pixels between runs of two, each a packet.
+  {
+    TBytes worst;
+    for (Integer i = 0; i < 30; ++i) worst.insert(worst.end(), {Byte(3 * i), Byte(3 * i + 1), Byte(3 * i + 1)});
+    TBytes out(size_t(TgaRleCapacity(Integer(worst.size()), 1)) + 8, 0xEE);
+    const Integer n = EncodeTgaRow(worst.data(), Integer(worst.size()), 1, out.data());
+    EXPECT_LE(n, TgaRleCapacity(Integer(worst.size()), 1));
+    EXPECT_EQ(n, 30 * 4);
+  }
   // Raw packets: 127 pixels at most, 128 when that reaches the row's end.
   for (Integer count : {128, 129, 300}) {
     TBytes pixels(static_cast<size_t>(count));
