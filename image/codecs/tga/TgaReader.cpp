@@ -160,7 +160,7 @@ void ReadTgaStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
     const Integer entryBytes = (entryBits + 7) / 8;
     if (Int64(length) * entryBytes > reader.Remaining()) return Progress.Abort();
     const bool readable = entryBits == 15 || entryBits == 16 || entryBits == 24 || entryBits == 32;
-    Byte e[4];
+    Byte e[32];  // entries of up to 255 bits are read to be skipped
     for (Integer n = 0; n < length; ++n) {
       if (reader.Read(e, entryBytes) != entryBytes) return Progress.Abort();
       // Entries past the 256 the palette holds, and entries of sizes it does not read, are skipped.

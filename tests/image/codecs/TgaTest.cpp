@@ -178,6 +178,13 @@ TEST(TgaReader, ColourMapsOutsideThePaletteAreDropped) {
   EXPECT_EQ(bmp.GetPixelRGB(1, 0), (TIERGBTriple{1, 101, 200}));
   EXPECT_EQ(params.ColorMapCount, 10);
 
+  // Entries of 96 bits are skipped by their 12 bytes.
+  TBytes wide = h;
+  wide[7] = 96;
+  IEPutLE16(&wide[3], 0);
+  IEPutLE16(&wide[5], 2);
+  EXPECT_FALSE(ReadTga(Cat(Cat(wide, TBytes(24, 7)), {0, 255}), bmp, params).Result.Aborted);
+  EXPECT_EQ(bmp.GetPixelRGB(1, 0), (TIERGBTriple{252, 252, 252}));
   // Entries of 8 bits are skipped by their size; the default 3-3-2 palette stays.
   h[7] = 8;
   IEPutLE16(&h[3], 0);
