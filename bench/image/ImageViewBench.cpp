@@ -18,7 +18,6 @@
 
 namespace {
 const Integer ImageWidth = BenchImageWidth, ImageHeight = BenchImageHeight;
-const Integer ClientWidth = BenchClientWidth, ClientHeight = BenchClientHeight;
 
 // One application with one view for the whole program; made on first use.
 struct TViewBench : TBenchImageView {
@@ -55,12 +54,7 @@ void RenderDirty(benchmark::State& State, double Zoom, bool Fit) {
 
 // Yardstick: a 1920 x 1080 surface copied onto the view's window.
 static void BM_ViewYardstickBitBlt1080p(benchmark::State& state) {
-  TIEImageView* v = Bench().View;
-  TBitmap surface;
-  surface.SetPixelFormat(pf24bit);
-  surface.SetSize(ClientWidth, ClientHeight);
-  HDC dc = v->Canvas()->Handle();
-  for (auto _ : state) BitBlt(dc, 0, 0, ClientWidth, ClientHeight, surface.Canvas()->Handle(), 0, 0, SRCCOPY);
+  BenchViewYardstickBitBlt(state, Bench().View);
 }
 BENCHMARK(BM_ViewYardstickBitBlt1080p)->Unit(benchmark::kMillisecond);
 

@@ -25,7 +25,6 @@
 
 namespace {
 const Integer ImageWidth = BenchImageWidth, ImageHeight = BenchImageHeight;
-const Integer ClientWidth = BenchClientWidth, ClientHeight = BenchClientHeight;
 
 struct TSelectionBench : TBenchImageView {
   TSelectionBench() {
@@ -58,12 +57,7 @@ TSelectionBench& Bench() {
 }  // namespace
 
 static void BM_SelectionYardstickBitBlt1080p(benchmark::State& state) {
-  TIEImageView* v = Bench().View;
-  TBitmap surface;
-  surface.SetPixelFormat(pf24bit);
-  surface.SetSize(ClientWidth, ClientHeight);
-  HDC dc = v->Canvas()->Handle();
-  for (auto _ : state) BitBlt(dc, 0, 0, ClientWidth, ClientHeight, surface.Canvas()->Handle(), 0, 0, SRCCOPY);
+  BenchViewYardstickBitBlt(state, Bench().View);
 }
 BENCHMARK(BM_SelectionYardstickBitBlt1080p)->Unit(benchmark::kMillisecond);
 
