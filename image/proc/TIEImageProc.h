@@ -78,6 +78,7 @@ class TIEImageProc : public TComponent {
   void SaveUndoWithCaption(const AnsiString& Caption, TIEUndoSource Source = ieuImage);
   virtual void Undo();
   virtual void RestoreUndo(Integer Index);
+  // Removes the newest entry; right after a push it also gives back what the limit pushed out.
   void DropLastUndo();
   void ClearUndoList();
   virtual void SaveRedo(TIEUndoSource Source = ieuImage);
@@ -189,6 +190,8 @@ class TIEImageProc : public TComponent {
   TIELocation FUndoLocation = ieFile;
   TUndoList FUndo;
   TUndoList FRedo;
+  // What the last push onto the undo list pushed out, kept until the list changes otherwise.
+  TUndoList FUndoEvicted;
   // Counts the pushes onto the undo list: a full list keeps its count, so a push is known by this.
   Cardinal FUndoPushes = 0;
   TBitmap* FLegacyBitmap = nullptr;

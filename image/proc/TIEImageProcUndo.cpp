@@ -50,10 +50,16 @@ TIEImageProc::TUndoEntry TIEImageProc::MakeSnapshot(TIEUndoSource Source, TUndoL
 }
 
 void TIEImageProc::Push(TUndoList& List, TUndoEntry Entry) {
-  // The oldest entries go first; the list never holds more than UndoLimit.
-  while (!List.empty() && static_cast<Integer>(List.size()) >= UndoLimit) List.erase(List.begin());
+  // The oldest entries go first; the list never holds more than UndoLimit. Those of the undo list
+  // are kept until its next change: a gesture that changed nothing drops its entry and gets them back.
+  const bool undo = &List == &FUndo;
+  if (undo) FUndoEvicted.clear();
+  while (!List.empty() && static_cast<Integer>(List.size()) >= UndoLimit) {
+    if (undo) FUndoEvicted.push_back(std::move(List.front()));
+    List.erase(List.begin());
+  }
   List.push_back(std::move(Entry));
-  if (&List == &FUndo) ++FUndoPushes;
+  if (undo) ++FUndoPushes;
 }
 
 void TIEImageProc::SaveUndo(TIEUndoSource Source) {
@@ -121,6 +127,9 @@ void TIEImageProc::Redo() { RestoreRedo(0); }
 
 void TIEImageProc::DropLastUndo() {
   if (!FUndo.empty()) FUndo.pop_back();
+  FUndo.insert(FUndo.begin(), std::make_move_iterator(FUndoEvicted.begin()),
+               std::make_move_iterator(FUndoEvicted.end()));
+  FUndoEvicted.clear();
 }
 void TIEImageProc::DropLastRedo() {
   if (!FRedo.empty()) FRedo.pop_back();
@@ -128,6 +137,7 @@ void TIEImageProc::DropLastRedo() {
 
 void TIEImageProc::ClearUndoList() {
   while (!FUndo.empty()) FUndo.erase(FUndo.begin());
+  FUndoEvicted.clear();
 }
 void TIEImageProc::ClearRedoList() {
   while (!FRedo.empty()) FRedo.erase(FRedo.begin());

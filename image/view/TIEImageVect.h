@@ -166,6 +166,7 @@ class TIEImageVect : public TIEImageView, public TIEVObjectStore, public TIEVect
 
  protected:
   hobj ObjectsEditedObject() const override { return FEditing; }
+  void LendEditorData(bool Lend) override;
   void MeasureSettingsChanged() override;
   void Paint() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
@@ -238,6 +239,8 @@ class TIEImageVect : public TIEImageView, public TIEVObjectStore, public TIEVect
   bool FDeferredSel = false;
   bool FDoubleFlag = false;
   hobj FEditing = -1;
+  // The record's own text while the line editor's text is lent to it for a save.
+  std::optional<AnsiString> FLentTextBack;
   TPoint FRawMouse{};
   TPoint FMoveAcc{};
   bool FSomethingDrawn = false;

@@ -145,6 +145,29 @@ void TIEImageVect::CloseTextEditor() {
   DoVectorialChanged();
 }
 
+void TIEImageVect::LendEditorData(bool Lend) {
+  TIEVObjRecord* r = FEditing >= 0 ? GetObjRecord(FEditing) : nullptr;
+  if (r == nullptr) return;
+  if (r->Kind == iekMEMO) {
+    // The record holds nothing while the memo editor has its data.
+    if (Lend) {
+      FMemoEdit->CopyData(r->Text, r->MemoCharFormats, r->MemoFormats);
+    } else {
+      r->Text.reset();
+      r->MemoCharFormats.reset();
+      r->MemoFormats.reset();
+    }
+  } else if (r->Kind == iekTEXT) {
+    if (Lend) {
+      FLentTextBack = r->Text;
+      r->Text = FTextEdit->GetText();
+    } else {
+      r->Text = std::move(FLentTextBack);
+      FLentTextBack.reset();
+    }
+  }
+}
+
 void TIEImageVect::TextEditChange(TObject*) {
   TIEVObjRecord* r = FEditing >= 0 ? GetObjRecord(FEditing) : nullptr;
   if (r == nullptr || !r->TextAutoSize) return;

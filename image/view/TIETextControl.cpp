@@ -148,6 +148,16 @@ void TIETextControl::TakeData(std::optional<AnsiString>& Text, std::optional<std
   ResizeLayout();
 }
 
+void TIETextControl::CopyData(std::optional<AnsiString>& Text, std::optional<std::vector<Integer>>& CharFormats,
+                              std::optional<std::vector<TIEMemoFormat>>& Formats) const {
+  if (FTextWasNil && FText.empty())
+    Text.reset();
+  else
+    Text = FText;
+  CharFormats = FCharFormats;
+  Formats = FFormats;
+}
+
 void TIETextControl::BeginEdit() {
   SelStart = SelEnd = 0;
   Caret = 0;

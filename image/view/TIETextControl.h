@@ -50,6 +50,9 @@ class TIETextControl : public TCustomControl {
   // Gives the data back; a text that was nil and stayed empty comes back nil.
   void TakeData(std::optional<AnsiString>& Text, std::optional<std::vector<Integer>>& CharFormats,
                 std::optional<std::vector<TIEMemoFormat>>& Formats);
+  // Copies of the data by TakeData's rules; the control keeps editing.
+  void CopyData(std::optional<AnsiString>& Text, std::optional<std::vector<Integer>>& CharFormats,
+                std::optional<std::vector<TIEMemoFormat>>& Formats) const;
   // After SetData: caret and selection at 0, formats built when missing, layout cleared.
   void BeginEdit();
   const AnsiString& Text() const { return FText; }

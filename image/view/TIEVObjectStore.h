@@ -217,6 +217,9 @@ class TIEVObjectStore {
   virtual void MeasureSettingsChanged() {}
   // The object being edited in place (-1 none), drawn as a frame only.
   virtual hobj ObjectsEditedObject() const { return -1; }
+  // While an in-place editor is open its text lives in the editor: the writer lends it to the
+  // record for the time of a save (true) and takes it back afterwards (false).
+  virtual void LendEditorData(bool /*Lend*/) {}
   virtual Integer ObjectsDpiX() const { return 0; }
   virtual Integer ObjectsDpiY() const { return 0; }
   // The sender of the events.

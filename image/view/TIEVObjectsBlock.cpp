@@ -74,6 +74,11 @@ void ReadAlphaStream(TObjReader& r, TStream& Source, TIEBitmap& Bitmap) {
 // ---------------------------------------------------------------- writing
 
 void TIEVObjectStore::SaveObjectToStream(TStream& Stream, hobj h) {
+  LendEditorData(true);
+  struct TGiveBack {
+    TIEVObjectStore& Store;
+    ~TGiveBack() { Store.LendEditorData(false); }
+  } giveBack{*this};
   TIEVBlockWriter w(Stream);
   auto one = [&](hobj handle) {
     const TIEVObjRecord& o = FObjects[handle];

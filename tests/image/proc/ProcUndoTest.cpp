@@ -65,6 +65,30 @@ TEST(ProcUndoTest, TheListKeepsTheNewestUndoLimitEntriesAndRestoringKeepsThem) {
   EXPECT_EQ(proc.UndoCount(), 9);
 }
 
+TEST(ProcUndoTest, DroppingTheNewestEntryGivesBackWhatItsPushPushedOut) {
+  TIEImageProc proc(nullptr);
+  TIEBitmap image;
+  proc.AttachBitmap(&image);
+  proc.UndoLimit = 2;
+  FillLevel(image, 1);
+  proc.SaveUndoWithCaption("one");
+  FillLevel(image, 2);
+  proc.SaveUndoWithCaption("two");
+  // At limit 1 the push lends "one"'s file and pushes out "two"; dropping it brings "two" back.
+  proc.UndoLimit = 1;
+  FillLevel(image, 3);
+  proc.SaveUndoWithCaption("three");
+  ASSERT_EQ(proc.UndoCount(), 1);
+  proc.DropLastUndo();
+  ASSERT_EQ(proc.UndoCount(), 1);
+  EXPECT_EQ(proc.UndoCaptions(0), "two");
+  proc.Undo();
+  EXPECT_EQ(Level(image), 2);
+  // Only right after a push: a second drop just removes.
+  proc.DropLastUndo();
+  EXPECT_EQ(proc.UndoCount(), 0);
+}
+
 TEST(ProcUndoTest, LimitZeroAndSmallImagesPushNothing) {
   TIEImageProc proc(nullptr);
   TIEBitmap image;

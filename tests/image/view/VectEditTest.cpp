@@ -261,3 +261,56 @@ TEST_F(VectEditTest, LengthHintsFollowTheDragAndTheHandlerMayRewriteThem) {
   EXPECT_FALSE(V->MeasureHintShown());
   EXPECT_DOUBLE_EQ(V->LastMeasure(), 50.0);
 }
+
+// A save while an editor is open writes what the editor shows, and the editing goes on.
+TEST_F(VectEditTest, SavingWhileEditingWritesTheEditorsText) {
+  Make();
+  const hobj memo = AddText(iekMEMO, 30, 20, 150, 90, "memo");
+  const hobj text = AddText(iekTEXT, 20, 100, 80, 115, "abc");
+  V->ObjRecord(memo).MemoFixedFormat = false;
+  struct TSaved {
+    std::optional<AnsiString> Text;
+    std::optional<std::vector<Integer>> CharFormats;
+  };
+  auto saved = [&](hobj h) {
+    TMemoryStream s;
+    V->SaveObjectsToStream(s);
+    s.SetPosition(0);
+    TIEVObjectStore copy;
+    EXPECT_TRUE(copy.LoadObjectsFromStream(s));
+    return TSaved{copy.ObjRecord(h).Text, copy.ObjRecord(h).MemoCharFormats};
+  };
+
+  ClickAt(100, 60);
+  ClickAt(100, 60);
+  ASSERT_TRUE(V->IsEditingText());
+  Press(VK_END, {VK_CONTROL});
+  Host().TypeText("!");
+  Host().ProcessMessages();
+  Press(VK_HOME);
+  Press(VK_END, {VK_SHIFT});
+  Press('B', {VK_CONTROL});
+  const TSaved m = saved(memo);
+  ASSERT_TRUE(m.Text.has_value());
+  EXPECT_EQ(*m.Text, "memo!");
+  ASSERT_TRUE(m.CharFormats.has_value());
+  EXPECT_EQ(*m.CharFormats, (std::vector<Integer>{1, 1, 1, 1, 1}));
+  // The editor still holds the data and the record stays empty until it closes.
+  EXPECT_TRUE(V->IsEditingText());
+  EXPECT_FALSE(V->ObjRecord(memo).Text.has_value());
+  Host().TypeText("?");
+  Press(VK_ESCAPE);
+  EXPECT_EQ(*V->ObjRecord(memo).Text, "?");
+
+  V->UnselectAllObjs();
+  V->SelectObj(text);
+  Press(VK_F1 + 1);
+  ASSERT_TRUE(V->IsEditingText());
+  Press(VK_END);
+  Host().TypeText("de");
+  Host().ProcessMessages();
+  EXPECT_EQ(*saved(text).Text, "abcde");
+  EXPECT_EQ(*V->ObjRecord(text).Text, "abc");  // committed only when the editor closes
+  Press(VK_RETURN);
+  EXPECT_EQ(*V->ObjRecord(text).Text, "abcde");
+}

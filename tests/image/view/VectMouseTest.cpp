@@ -417,15 +417,22 @@ TEST_F(VectMouseTest, SharedObjectUndoGoesToTheProcessingComponent) {
   Make(vmPutBox);
   V->SetObjAutoUndo(true);
   V->SetObjUndoMode(ieumShared);
-  V->GetProc()->UndoLimit = 2;
-  Click(20, 20);
-  EXPECT_EQ(V->GetProc()->UndoCount(), 1);
-  EXPECT_EQ(V->ObjUndoCount(), 0);
-  V->SetMouseInteractVt(vmSelectObject);
-  Click(150, 100);
-  EXPECT_EQ(V->GetProc()->UndoCount(), 1);
-  V->GetProc()->Undo();
-  EXPECT_EQ(V->ObjectsCount(), 0);
+  for (const Integer limit : {2, 1}) {
+    SCOPED_TRACE(limit);
+    V->RemoveAllObjects();
+    V->GetProc()->ClearUndoList();
+    V->GetProc()->UndoLimit = limit;
+    V->SetMouseInteractVt(vmPutBox);
+    Click(20, 20);
+    EXPECT_EQ(V->GetProc()->UndoCount(), 1);
+    EXPECT_EQ(V->ObjUndoCount(), 0);
+    V->SetMouseInteractVt(vmSelectObject);
+    // A press that changes nothing gives back the entry its snapshot pushed out, even at limit 1.
+    Click(150, 100);
+    EXPECT_EQ(V->GetProc()->UndoCount(), 1);
+    V->GetProc()->Undo();
+    EXPECT_EQ(V->ObjectsCount(), 0);
+  }
 }
 
 // ---- attached objects, hover and keep-aspect ----
