@@ -9,17 +9,44 @@ work=$(mktemp -d)
 server=""
 program=""
 cleanup() {
+  local status=$?
+  # A failed run leaves the screen as it was for whoever looks into it.
+  if ((status != 0)) && [[ -n "${DISPLAY:-}" && -n "$program" ]]; then
+    import -window root build/desktop-road-screen.png 2>/dev/null || true
+    echo "the screen is in build/desktop-road-screen.png, the program's output in build/desktop-road.log" >&2
+  fi
   [[ -n "$program" ]] && kill "$program" 2>/dev/null || true
   [[ -n "$server" ]] && kill "$server" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
 
+# Polls `condition args...` every 0.2 s for at most `seconds`; the first argument names what is
+# awaited, for the message when it does not come.
+await() {
+  local what=$1 seconds=$2
+  shift 2
+  local deadline=$((SECONDS + seconds))
+  until "$@"; do
+    if [[ "$1" != ended && -n "$program" ]] && ended; then
+      echo "the program ended while waiting for $what; its output:" >&2
+      tail -n 30 build/desktop-road.log >&2 || true
+      return 1
+    fi
+    if ((SECONDS >= deadline)); then
+      echo "gave up waiting for $what after $seconds s" >&2
+      return 1
+    fi
+    sleep 0.2
+  done
+}
+ended() { ! kill -0 "$program" 2>/dev/null; }
+
 # A private X server on the first free display it finds.
 exec 5> "$work/display"
 Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
 server=$!
-for _ in $(seq 50); do [[ -s "$work/display" ]] && break; sleep 0.1; done
+await "the X server" 30 test -s "$work/display"
 export DISPLAY=":$(cat "$work/display")"
 
 # The tray: five discs, the translucent parts (green 70) of none to all four quadrants, the rest
@@ -40,82 +67,81 @@ done
 convert -size 800x500 'xc:rgb(10,10,10)' +antialias -draw "$draw" -seed 2026 -channel G \
   -fx 'u+(floor(rand()*9)-4)/255' +channel -units PixelsPerInch -density 600 "PNG24:$tray"
 
-# The program's windows by their exact title (compared as bytes: the shell's locale need not
-# know UTF-8), among all windows of the X server.
+# The program's shown windows by their exact title (compared as bytes: the shell's locale need not
+# know UTF-8). A form that is only hidden (the parameters dialog between uses) keeps its X window
+# unmapped, so only viewable windows count.
 find_window() {
   local id
-  for id in $(xdotool search --name . 2>/dev/null); do
+  for id in $(xdotool search --onlyvisible --name . 2>/dev/null); do
     if [[ "$(xdotool getwindowname "$id" 2>/dev/null)" == "$1" ]]; then echo "$id"; return 0; fi
   done
   return 1
 }
-# Waits until a window of this title shows; prints its id.
-window() {
-  local tries=${2:-100}
-  for _ in $(seq "$tries"); do
-    find_window "$1" && return 0
-    sleep 0.2
+shown() { find_window "$1" > /dev/null; }
+hidden() { ! find_window "$1" > /dev/null; }
+# The X input focus is on the window: typed keys reach it.
+focused() { [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$1" ]]; }
+# Clicks at a point of the window until a window of that title shows (a click that comes while
+# the program is still busy does nothing).
+click_until_shown() {
+  local id=$1 x=$2 y=$3 title=$4 seconds=$5
+  local deadline=$((SECONDS + seconds))
+  while ((SECONDS < deadline)); do
+    if ended; then
+      echo "the program ended before '$title' showed" >&2
+      return 1
+    fi
+    xdotool mousemove --window "$id" "$x" "$y" click 1
+    for _ in $(seq 10); do shown "$title" && return 0; sleep 0.2; done
   done
-  echo "no window named '$1'" >&2
+  echo "no window named '$title' after clicking for $seconds s" >&2
   return 1
 }
-# Waits until no window of this title is left.
-gone() {
-  for _ in $(seq 300); do
-    find_window "$1" > /dev/null || return 0
-    sleep 0.2
-  done
-  echo "window '$1' still open" >&2
-  return 1
-}
-
-bash scripts/run.sh > build/desktop-road.log 2>&1 &
-program=$!
-# The run command brings the build up to date first.
-main=$(window "ВЕЛТ: Вирельность" 3000)
-sleep 1
-# "Открыть", then the file name typed into the dialog (keys go to the window under the pointer).
-xdotool mousemove --window "$main" 40 60 click 1
-dialog=$(window "Open")
-sleep 0.5
-xdotool mousemove --window "$dialog" 200 255 click 1
-xdotool type --delay 10 "$tray"
-xdotool key Return
-gone "Open"
-sleep 1
-# "Измерить", then Enter on the parameters dialog.
-xdotool mousemove --window "$main" 118 60 click 1
-params=$(window "Параметры измерений")
-sleep 0.5
-xdotool mousemove --window "$params" 240 300 click 1
-sleep 0.3
-xdotool key Return
-gone "Параметры измерений"
-# The measurement shows its result page; give it time to finish and paint.
-sleep 8
-import -window "$main" "$work/result.png"
+# Pixels of exactly this colour in the last screenshot.
 count() {
   convert "$work/result.png" -fill black +opaque "$1" -fill white -opaque "$1" -format '%[fx:int(mean*w*h+0.5)]' info:
 }
-red=$(count 'rgb(255,0,0)')
-yellow=$(count 'rgb(255,255,0)')
-blue=$(count 'rgb(0,0,255)')
-echo "result page: red $red, yellow $yellow, blue $blue pixels"
-if ((red < 2000 || yellow < 2000 || blue < 200)); then
-  echo "the result page lacks the kernels' colours or outlines" >&2
+red=0 yellow=0 blue=0
+# Takes a screenshot of the main window and tells whether it shows the measured kernels.
+measured() {
+  import -window "$main" "$work/result.png" 2>/dev/null || return 1
+  red=$(count 'rgb(255,0,0)')
+  yellow=$(count 'rgb(255,255,0)')
+  blue=$(count 'rgb(0,0,255)')
+  ((red >= 2000 && yellow >= 2000 && blue >= 200))
+}
+bash scripts/run.sh > build/desktop-road.log 2>&1 &
+program=$!
+# The run command brings the build up to date first.
+await "the main window" 1200 shown "ВЕЛТ: Вирельность"
+main=$(find_window "ВЕЛТ: Вирельность")
+# "Открыть", then the file name typed into the dialog's name box.
+click_until_shown "$main" 40 60 "Open" 120
+dialog=$(find_window "Open")
+await "the keyboard on the open dialog" 30 focused "$dialog"
+xdotool mousemove --window "$dialog" 200 255 click 1
+xdotool type --delay 10 "$tray"
+xdotool key Return
+await "the open dialog to close" 60 hidden "Open"
+# "Измерить" (it does nothing until the image is in), then Enter on the parameters dialog.
+click_until_shown "$main" 118 60 "Параметры измерений" 300
+params=$(find_window "Параметры измерений")
+await "the keyboard on the parameters dialog" 30 focused "$params"
+xdotool key Return
+await "the parameters dialog to close" 60 hidden "Параметры измерений"
+# The measurement ends on the page of the kernels in colour with their outlines.
+if ! await "the measured kernels on the result page" 600 measured; then
+  echo "result page: red $red, yellow $yellow, blue $blue pixels" >&2
   cp "$work/result.png" build/desktop-road-result.png 2>/dev/null || true
   exit 1
 fi
+echo "result page: red $red, yellow $yellow, blue $blue pixels"
 
 # The close box of the window's own frame; the program ends by itself with status 0.
 width=$(xdotool getwindowgeometry "$main" | awk '/Geometry/ { split($2, a, "x"); print a[1] }')
 xdotool mousemove --window "$main" $((width - 12)) 11 click 1
+await "the program to end after the close request" 60 ended
 status=0
-for _ in $(seq 100); do kill -0 "$program" 2>/dev/null || break; sleep 0.2; done
-if kill -0 "$program" 2>/dev/null; then
-  echo "the program did not end after the close request" >&2
-  exit 1
-fi
 wait "$program" || status=$?
 program=""
 echo "program ended with status $status"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, runs every test, runs the tests below the form framework again
+# Installs what is missing, builds, runs every test, runs the program itself on a private X server
+# (open, measure, close, by mouse and keys), runs the tests below the form framework again
 # under AddressSanitizer and UndefinedBehaviorSanitizer, builds the product code with clang, runs the
 # reader fuzzers briefly, then a short smoke run of the benchmarks.
 set -euo pipefail
@@ -11,6 +12,7 @@ bash scripts/setup.sh
 bash scripts/build.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 ctest --test-dir build --output-on-failure --parallel "$jobs"
+bash scripts/desktop-road.sh
 bash scripts/sanitize.sh
 bash scripts/clang-build.sh
 bash scripts/fuzz.sh
