@@ -104,3 +104,20 @@ static void BM_LoadSelectionFromStream(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * s.Size());
 }
 BENCHMARK(BM_LoadSelectionFromStream)->Unit(benchmark::kMillisecond);
+
+// The same load in a view without a parent window, where the outline is not drawn: what the stream
+// handling itself costs beside the yardstick.
+static void BM_LoadSelectionFromStreamUndrawn(benchmark::State& state) {
+  TIEImageView* v = Bench().View;
+  TWinControl* parent = v->Parent();
+  TMemoryStream s;
+  v->SaveSelectionToStream(s);
+  v->SetParent(nullptr);
+  for (auto _ : state) {
+    s.SetPosition(0);
+    v->LoadSelectionFromStream(s, 1);
+  }
+  v->SetParent(parent);
+  state.SetBytesProcessed(state.iterations() * s.Size());
+}
+BENCHMARK(BM_LoadSelectionFromStreamUndrawn)->Unit(benchmark::kMillisecond);

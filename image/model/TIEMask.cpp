@@ -41,12 +41,17 @@ void TIEMask::FreeBits() {
 void TIEMask::AllocateBits(Integer AWidth, Integer AHeight, Integer ABitsPerPixel) {
   if (AWidth < 0 || AHeight < 0 || (ABitsPerPixel != 1 && ABitsPerPixel != 8))
     throw EInvalidOperation("Invalid mask size or depth");
-  FreeBits();
+  // The storage is reused when the new rows fit in it without wasting more than half: a view that
+  // reloads its selection keeps one block instead of faulting a new one in each time.
+  const Integer rowLen = MaskRowLen(AWidth, ABitsPerPixel);
+  const std::size_t size = std::size_t(rowLen) * std::size_t(AHeight);
+  if (FBits.capacity() / 2 > size) std::vector<Byte>().swap(FBits);
+  FScaledWidth = FScaledHeight = FScaledRowLen = 0;
   FWidth = AWidth;
   FHeight = AHeight;
   FBitsPerPixel = ABitsPerPixel;
-  FRowLen = MaskRowLen(AWidth, ABitsPerPixel);
-  FBits.assign(std::size_t(FRowLen) * std::size_t(FHeight), 0);
+  FRowLen = rowLen;
+  FBits.assign(size, 0);
   SetEmptyBox();
   Full = false;
 }

@@ -27,7 +27,7 @@ Byte GetByte(TStream& S) {
   return b;
 }
 
-// Everything a selection stream holds, read and checked before any of it is applied.
+// A selection stream's fields, read and checked before any of them is applied.
 struct TSelStreamData {
   Integer W = 0, H = 0;
   std::vector<TIEPolyPoint> Points;
@@ -36,8 +36,7 @@ struct TSelStreamData {
   Integer PosX = 0, PosY = 0, Bpp = 1;
   Integer MaskX1 = 0, MaskY1 = 0, MaskX2 = 0, MaskY2 = 0;
   bool Full = false;
-  std::unique_ptr<Byte[]> Rows;  // not zeroed first: every byte is read
-  std::size_t RowsSize = 0;
+  std::size_t RowsSize = 0;  // checked against the stream; the rows are read into the mask itself
 };
 
 Int64 Remaining(TStream& S) { return S.Size() - S.Position(); }
@@ -71,9 +70,8 @@ TSelStreamData ReadSelStream(TStream& S) {
   const Int64 rowLen = (Int64(d.W) * d.Bpp + 31) / 32 * 4;
   const Int64 size = rowLen * d.H;
   if (size > Remaining(S)) throw EReadError("Selection stream: mask rows beyond the stream's end");
+  if (size > 0x7FFFFFFF) throw EReadError("Selection stream: mask too large");
   d.RowsSize = std::size_t(size);
-  d.Rows.reset(new Byte[d.RowsSize]);
-  if (size > 0) S.ReadBuffer(d.Rows.get(), static_cast<Integer>(size));
   return d;
 }
 }  // namespace
@@ -116,7 +114,7 @@ bool TIEImageView::LoadSelectionFromStream(TStream& Stream, Integer Mode) {
   FSelected = d.Selected;
   TIEMask* m = FSelectionMask.get();
   m->AllocateBits(d.W, d.H, d.Bpp);
-  if (d.RowsSize > 0) std::memcpy(m->Bits(), d.Rows.get(), d.RowsSize);
+  if (d.RowsSize > 0) Stream.ReadBuffer(m->Bits(), static_cast<Integer>(d.RowsSize));
   m->X1 = d.MaskX1;
   m->Y1 = d.MaskY1;
   m->X2 = d.MaskX2;
