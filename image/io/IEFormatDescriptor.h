@@ -85,6 +85,8 @@ struct TIEFormatDescriptor {
   // The format's own stream load in place of the frame (GIF composes its frames); its result is
   // the image count.
   Integer (*OwnStreamLoad)(TIEImageIO& IO, TStream& Stream) = nullptr;
+  // The format's own file load in place of the road above (metafiles, video, the views' files).
+  void (*OwnFileLoad)(TIEImageIO& IO, const AnsiString& FileName) = nullptr;
 
   // ---- saves (Save None: no save member for files or streams)
   TIEFileRoad Save = TIEFileRoad::None;

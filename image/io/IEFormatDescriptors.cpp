@@ -28,6 +28,17 @@ using enum TIEFileRoad;
 
 // ---- the codecs in the members' shapes
 
+// The views' own files go to the attached view.
+template <TIEFileFormatCode Code>
+void LoadViewFile(TIEImageIO& IO, const AnsiString& FileName) {
+  IO.LoadFromFileSpecial(FileName, Code);
+}
+template <TIEFileFormatCode Code>
+Integer LoadViewStream(TIEImageIO& IO, TStream& S) {
+  IO.LoadFromStreamSpecial(S, Code);
+  return 0;
+}
+
 // Offsets count from where the TIFF starts (after a stream header); parameter reads skip the alpha.
 void ReadTiff(TStream& S, TIEBitmap& B, TIOParamsVals& P, bool ParamsOnly, std::unique_ptr<TIEMask>* Alpha,
               TIEIOProgressRec& R, const TIEReadContext& C) {
@@ -240,11 +251,14 @@ constexpr std::array Table{
                         .Save = ViaStream},
     // The views' own files, loaded into the attached view rather than by a codec.
     TIEFormatDescriptor{.Code = ioIEV, .FullName = "Vectorial objects", .Extensions = "IEV",
-                        .FileLoad = Frame, .StreamLoad = StreamFrame},
+                        .FileLoad = Frame, .StreamLoad = StreamFrame, .OwnStreamLoad = LoadViewStream<ioIEV>,
+                        .OwnFileLoad = LoadViewFile<ioIEV>},
     TIEFormatDescriptor{.Code = ioLYR, .FullName = "Layers", .Extensions = "LYR",
-                        .FileLoad = Frame, .StreamLoad = StreamFrame},
+                        .FileLoad = Frame, .StreamLoad = StreamFrame, .OwnStreamLoad = LoadViewStream<ioLYR>,
+                        .OwnFileLoad = LoadViewFile<ioLYR>},
     TIEFormatDescriptor{.Code = ioALL, .FullName = "Layers and objects", .Extensions = "ALL",
-                        .FileLoad = Frame, .StreamLoad = StreamFrame},
+                        .FileLoad = Frame, .StreamLoad = StreamFrame, .OwnStreamLoad = LoadViewStream<ioALL>,
+                        .OwnFileLoad = LoadViewFile<ioALL>},
 
     // ---- no record
     // Video frames; only LoadFromFile takes this road, by the ".avi" extension.

@@ -202,6 +202,16 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
   Integer LoadFromStreamGIF(TStream& Stream);
   Integer LoadFromFileGIF(const AnsiString& FileName);
 
+  // ---- the views' own files (vector objects 25, layers 26, layers and objects 27), read by the
+  // attached view. No frame runs; Aborting is False only when a suitable view read the file.
+  void LoadFromFileSpecial(const AnsiString& FileName, TIEFileFormatCode Code);
+  void LoadFromStreamSpecial(TStream& Stream, TIEFileFormatCode Code);
+
+  // ---- source text of the image: Kind 0 a constant declaration, 1 a C-style byte list, 2 Base64
+  // (each of the image encoded in Format), 3 a character picture of an ie24RGB image. The file is
+  // created or replaced; it stays empty, with Aborting set, when there is nothing to write.
+  void SaveToFileAsSource(const AnsiString& FileName, TIEFileFormatCode Format, Integer Kind);
+
   // ---- settings
   bool Aborting = false;
   bool StreamHeaders = false;

@@ -27,6 +27,10 @@ void TIEImageIO::LoadFileViaStream(const AnsiString& FileName, const TIEFormatDe
 
 Integer TIEImageIO::LoadFileOfFormat(const AnsiString& FileName, const TIEFormatDescriptor& Format) {
   if (Format.BeforeFileLoad != nullptr) Format.BeforeFileLoad(*this);
+  if (Format.OwnFileLoad != nullptr) {
+    Format.OwnFileLoad(*this, FileName);
+    return 0;
+  }
   Integer count = 0;
   switch (Format.FileLoad) {
     case TIEFileRoad::Frame:

@@ -125,19 +125,20 @@ class TIEImageVect : public TIEImageView, public TIEVObjectStore, public TIEVect
   // ---- files
   void SaveObjectsToStream(TStream& Stream) override { TIEVObjectStore::SaveObjectsToStream(Stream); }
   bool LoadObjectsFromStream(TStream& Stream) override { return TIEVObjectStore::LoadObjectsFromStream(Stream); }
+  bool LoadObjectsFromFile(const AnsiString& FileName) override {
+    return TIEVObjectStore::LoadObjectsFromFile(FileName);
+  }
+  void FitImageToObjects() override;
   // The layers-and-objects stream: an offset, the layers block, the objects block. Format is the
   // layers' image format (8: PNG).
   void SaveAllToStream(TStream& Stream, Integer Format);
   bool IsAllStream(TStream& Stream);
   // False when the layers block is refused or a layer image cannot be read (no objects are read
   // then); a damaged stream raises.
-  bool LoadAllFromStream(TStream& Stream);
+  bool LoadAllFromStream(TStream& Stream) override;
   // Written to a new file beside the target, renamed over it only when complete.
   void SaveAllToFile(const AnsiString& FileName, Integer Format);
-  bool LoadAllFromFile(const AnsiString& FileName);
-  void LayersSaveToStream(TStream& Stream, Integer Format);
-  bool LayersLoadFromStream(TStream& Stream);
-  bool LayersLoadFromFile(const AnsiString& FileName);
+  bool LoadAllFromFile(const AnsiString& FileName) override;
 
   // Published settings.
   TIEUnits GetMUnitProp() const { return GetMUnit(); }

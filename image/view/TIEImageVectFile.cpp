@@ -1,17 +1,28 @@
-// The layers-and-objects file: an offset, the layers block, then the objects block.
+// The layers block of any image view, and the layers-and-objects file: an offset, the layers
+// block, then the objects block.
 #include "image/io/IEViewFileProbes.h"
 #include "image/view/IELayersFile.h"
+#include "image/proc/TIEImageProc.h"
 #include "image/view/TIEImageVect.h"
 #include "platform/rtl/FileStream.h"
 #include "platform/rtl/ReplacingFileStream.h"
 
-void TIEImageVect::LayersSaveToStream(TStream& Stream, Integer Format) { IELayersSaveToStream(*this, Stream, Format); }
+void TIEImageView::LayersSaveToStream(TStream& Stream, Integer Format) { IELayersSaveToStream(*this, Stream, Format); }
 
-bool TIEImageVect::LayersLoadFromStream(TStream& Stream) { return IELayersLoadFromStream(*this, Stream); }
+bool TIEImageView::LayersLoadFromStream(TStream& Stream) { return IELayersLoadFromStream(*this, Stream); }
 
-bool TIEImageVect::LayersLoadFromFile(const AnsiString& FileName) {
+bool TIEImageView::LayersLoadFromFile(const AnsiString& FileName) {
   TFileStream f(FileName, fmOpenRead | fmShareDenyWrite);
   return LayersLoadFromStream(f);
+}
+
+void TIEImageVect::FitImageToObjects() {
+  TRect extent;
+  GetObjectsExtent(extent);
+  TIEImageProc* proc = GetProc();
+  proc->ImageResize(extent.right, extent.bottom, 0, 0);
+  proc->Fill(clWhite);
+  GetAlphaChannel()->Fill(0);
 }
 
 void TIEImageVect::SaveAllToStream(TStream& Stream, Integer Format) {

@@ -273,6 +273,10 @@ class TIEImageView : public TIEView, public TIEImageViewServices {
   Integer LayersAdd();
   void LayersRemove(Integer Index);
   void LayersClear();
+  // The layers block ("IEIMAGELAYERS"); Format as IELayersSaveToStream takes it.
+  void LayersSaveToStream(TStream& Stream, Integer Format);
+  bool LayersLoadFromStream(TStream& Stream) override;
+  bool LayersLoadFromFile(const AnsiString& FileName) override;
   Integer FindLayerAt(Integer X, Integer Y);
   void LayersSync();
   bool GetLayersSync() const { return FLayersSync; }

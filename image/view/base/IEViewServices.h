@@ -33,6 +33,10 @@ class TIEImageViewServices {
   virtual Integer GetLayersCount() = 0;
   // The bitmap of layer Index (0 .. GetLayersCount() - 1).
   virtual TIEBitmap* GetLayerBitmap(Integer Index) = 0;
+
+  // ---- the layers file ("IEIMAGELAYERS"): False when the view refused it
+  virtual bool LayersLoadFromStream(TStream& Stream) = 0;
+  virtual bool LayersLoadFromFile(const AnsiString& FileName) = 0;
 };
 
 class TIEVectServices {
@@ -41,4 +45,10 @@ class TIEVectServices {
   // The vector objects block; loading replaces every object (False: not an objects block).
   virtual void SaveObjectsToStream(TStream& Stream) = 0;
   virtual bool LoadObjectsFromStream(TStream& Stream) = 0;
+  virtual bool LoadObjectsFromFile(const AnsiString& FileName) = 0;
+  // The image made the objects' extent (right and bottom) without scaling, white, alpha 0.
+  virtual void FitImageToObjects() = 0;
+  // The layers-and-objects file: an offset, the layers block, the objects block.
+  virtual bool LoadAllFromStream(TStream& Stream) = 0;
+  virtual bool LoadAllFromFile(const AnsiString& FileName) = 0;
 };

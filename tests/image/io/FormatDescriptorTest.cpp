@@ -133,7 +133,8 @@ TEST_F(FormatDescriptorTest, AFormatWithoutACodecFailsOnEveryRoad) {
   }
   Integer formats = 0;
   for (const TIEFormatDescriptor& d : IEFormatDescriptors()) {
-    if (d.FullName == nullptr || d.Reader != nullptr) continue;
+    // Formats with loads of their own (metafiles, the views' files) answer on their own terms.
+    if (d.FullName == nullptr || d.Reader != nullptr || d.OwnFileLoad != nullptr) continue;
     ++formats;
     SCOPED_TRACE(d.FullName);
     // A file that is not there: a road that opened it would raise.

@@ -73,6 +73,13 @@ class TProcTestView : public TTestView, public TIEImageViewServices, public TIEV
     Stream.ReadBuffer(Objects.data(), Integer(Objects.size()));
     return true;
   }
+  // The view files are the real views' business.
+  bool LayersLoadFromStream(TStream&) override { return false; }
+  bool LayersLoadFromFile(const AnsiString&) override { return false; }
+  bool LoadObjectsFromFile(const AnsiString&) override { return false; }
+  void FitImageToObjects() override {}
+  bool LoadAllFromStream(TStream&) override { return false; }
+  bool LoadAllFromFile(const AnsiString&) override { return false; }
 };
 
 // A processing test on the headless host with an image view on a form.
