@@ -1,9 +1,14 @@
 // Opening images: the three refusals keep what was there, a load stopped by Esc, and the faults
 // of the open road mended (measuring an empty source, kernels of the previous image, the objects
-// file before any open), the views in step, copying per page.
+// file before any open), the views in step, copying per page, the image menu's shortcut keys and
+// the level chart's right button.
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 
 #include "KernelTrayFile.h"
+#include "chart/Chart.h"
+#include "chart/ChartAxis.h"
 #include "MainWindowFixture.h"
 #include "image/io/TIEImageIO.h"
 #include "image/view/TIEImageVect.h"
@@ -16,6 +21,7 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/VirtualKeys.h"
 #include "support/ScratchDir.h"
 #include "support/Tools.h"
 
@@ -205,4 +211,92 @@ TEST_F(OpenRoadTest, CopyPerPage) {
     Form->N3->Click();
     EXPECT_EQ(IsClipboardFormatAvailable(dib) != FALSE, page == 1);
   }
+}
+
+// The image menu's shortcuts pressed on the keyboard: F3 fits the image, F4 shows it at 100%,
+// Ctrl+C copies the page's image.
+TEST_F(OpenRoadTest, ShortcutKeysPressed) {
+  OpenThroughDialog(*Dir / "tray.png");
+  ClickOn(Form->SrcImage);
+  Form->SrcImage->SetZoom(300);
+  Host().PressKey(VK_F1 + 2);  // F3
+  Application->ProcessMessages();
+  const double fitted = Form->SrcImage->GetZoom();
+  EXPECT_LT(fitted, 100);
+  EXPECT_EQ(Form->DstImage->GetZoom(), fitted);
+  Host().PressKey(VK_F1 + 3);  // F4
+  Application->ProcessMessages();
+  EXPECT_EQ(Form->SrcImage->GetZoom(), 100);
+  EXPECT_EQ(Form->DstImage->GetZoom(), 100);
+
+  const UINT dib = 8;  // CF_DIB
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  CloseClipboard();
+  Host().KeyDown(VK_CONTROL);
+  Host().PressKey('C');
+  Host().KeyUp(VK_CONTROL);
+  Application->ProcessMessages();
+  ASSERT_TRUE(IsClipboardFormatAvailable(dib));
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  auto data = static_cast<HGLOBAL>(GetClipboardData(dib));
+  const auto* header = static_cast<const BITMAPINFOHEADER*>(GlobalLock(data));
+  EXPECT_NE(header, nullptr);
+  if (header != nullptr) {
+    EXPECT_EQ(header->biWidth, 800);
+    EXPECT_EQ(std::abs(header->biHeight), 500);
+    GlobalUnlock(data);
+  }
+  CloseClipboard();
+}
+
+// On the level chart a right click opens its menu (whose item copies the chart), while a right
+// drag pans the chart.
+TEST_F(OpenRoadTest, LevelChartRightClickAndDrag) {
+  OpenAndMeasure();
+  Form->Pages->SetActivePageIndex(2);
+  Application->ProcessMessages();
+  TChart* chart = Form->LevelChart;
+  TPopupMenu* menu = Form->PopupMenu2;
+  const POINT centre = chart->ClientToScreen(TPoint{chart->GetWidth() / 2, chart->GetHeight() / 2});
+  // Runs the mouse actions; returns whether the chart's menu came up (then closed with Esc, or
+  // with Enter on its first item when `choose`).
+  auto menuAfter = [&](const std::function<void()>& Mouse, bool choose) {
+    bool shown = false;
+    Application->OnIdle = [&](TObject*, bool& Done) {
+      Done = false;
+      if (!shown && menu->PopupWindow() != nullptr && IsWindowVisible(menu->PopupWindow()->WindowHandle())) {
+        shown = true;
+        if (choose) Host().PressKey(VK_DOWN);
+        Host().PressKey(choose ? VK_RETURN : VK_ESCAPE);
+      }
+    };
+    Mouse();
+    Application->ProcessMessages();
+    Application->OnIdle = nullptr;
+    EXPECT_EQ(menu->PopupWindow(), nullptr);
+    return shown;
+  };
+
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  CloseClipboard();
+  EXPECT_TRUE(menuAfter([&] { Host().Click(centre.x, centre.y, TMouseButton::Right); }, true));
+  EXPECT_EQ(menu->PopupComponent, chart);
+  EXPECT_TRUE(IsClipboardFormatAvailable(8));  // "Копировать как BMP", CF_DIB
+
+  TChartAxis* bottom = chart->GetBottomAxis();
+  const double min = bottom->Minimum, max = bottom->Maximum;
+  // The release of the drag brings the menu up as well (the desktop sends the context menu on
+  // any right-button release); it is closed unchosen.
+  menuAfter(
+      [&] {
+        Host().MouseDown(centre.x, centre.y, TMouseButton::Right);
+        for (int dx = 10; dx <= 60; dx += 10) Host().MoveMouse(centre.x - dx, centre.y);
+        Host().MouseUp(centre.x - 60, centre.y, TMouseButton::Right);
+      },
+      false);
+  // Dragged leftwards, the chart shows higher levels: both ends move up by the same amount.
+  EXPECT_GT(bottom->Minimum, min);
+  EXPECT_NEAR(bottom->Maximum - bottom->Minimum, max - min, 1e-9 * (max - min));
 }
