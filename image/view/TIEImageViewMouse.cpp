@@ -147,9 +147,11 @@ void TIEImageView::DragRectSelection(Integer X, Integer Y, TShiftState Shift) {
   AutoScrollToCursor();
   TPoint s = FStartPt, e{X, Y};
   if (FSelectionAspectRatio == 0.0) {
-    const Integer hx = Near(FFixedSelectionWidth * FZoomX / 100) / 2, hy = Near(FFixedSelectionHeight * FZoomY / 100) / 2;
-    s = TPoint{X - hx, Y - hy};
-    e = TPoint{X + hx - 1, Y + hy - 1};
+    // The end is the box's outer edge (the rectangle's fill stops before it): the box spans the
+    // fixed size itself, centred on the pointer.
+    const Integer w = Near(FFixedSelectionWidth * FZoomX / 100), h = Near(FFixedSelectionHeight * FZoomY / 100);
+    s = TPoint{X - w / 2, Y - h / 2};
+    e = TPoint{s.x + w, s.y + h};
   }
   const bool square = Shift.Contains(ssAlt) || FForceSquare;
   const bool keepInside = !FSelectionOptions.Contains(iesoSizeable);

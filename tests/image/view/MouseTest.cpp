@@ -314,3 +314,194 @@ TEST_F(MouseTest, ARectangleDrawnWithSelectZoomFillsTheView) {
   EXPECT_EQ(V->SelectionMask()->X1, 150);
   EXPECT_EQ(V->SavedSelectionCount(), 0);
 }
+
+// Resizing the current layer by its grips: a corner follows the pointer from the rectangle at the
+// press, a side grows by each step of the drag, and Alt keeps the layer image's aspect ratio.
+TEST_F(MouseTest, LayerGripsResizeTheLayer) {
+  Make(TIEMouseInteract{miResizeLayers});
+  const Integer l = V->LayersAdd();
+  TIELayer* layer = V->GetLayer(l);
+  std::vector<TIELayerEvent> events;
+  V->OnLayerNotify = [&](TObject*, Integer, TIELayerEvent E) { events.push_back(E); };
+  auto place = [&](Integer BitmapW, Integer BitmapH) {
+    layer->Bitmap->Allocate(BitmapW, BitmapH, ie24RGB);
+    layer->PosX = 50;
+    layer->PosY = 30;
+    layer->Width = layer->Height = 0;
+    V->SetLayersCurrent(l);
+    V->Update();
+    Host().ProcessMessages();
+    events.clear();
+  };
+  struct TCase {
+    const char* Name;
+    Integer BitmapW, BitmapH;
+    bool Alt;
+    Integer X1, Y1, X2, Y2;
+    Integer PosX, PosY, Width, Height;
+  };
+  const TCase cases[] = {
+      {"bottom-right corner", 40, 40, false, 90, 70, 110, 80, 50, 30, 60, 50},
+      {"top-left corner", 40, 40, false, 50, 30, 40, 36, 40, 36, 50, 34},
+      {"left side, step by step", 40, 40, false, 50, 50, 40, 60, 40, 30, 50, 40},
+      {"bottom side, step by step", 40, 40, false, 70, 70, 90, 90, 50, 30, 40, 60},
+      {"bottom-right corner with Alt", 40, 20, true, 90, 50, 110, 90, 50, 30, 60, 30},
+      {"right side with Alt turns into the corner", 40, 20, true, 90, 40, 130, 45, 50, 30, 80, 40},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    place(c.BitmapW, c.BitmapH);
+    Host().MoveMouse(S(c.X1, c.Y1).x, S(c.X1, c.Y1).y);
+    Host().ProcessMessages();
+    EXPECT_NE(Host().CurrentCursor(), Screen->Cursors(crDefault));  // a grip's cursor
+    if (c.Alt) Host().KeyDown(VK_MENU);
+    Drag(c.X1, c.Y1, c.X2, c.Y2);
+    if (c.Alt) Host().KeyUp(VK_MENU);
+    Host().ProcessMessages();
+    EXPECT_EQ(layer->PosX, c.PosX);
+    EXPECT_EQ(layer->PosY, c.PosY);
+    EXPECT_EQ(layer->GetWidth(), c.Width);
+    EXPECT_EQ(layer->GetHeight(), c.Height);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front(), ielResizing);
+    EXPECT_EQ(events.back(), ielResized);
+  }
+}
+
+// With an aspect ratio of 0 the rectangle and the ellipse have the fixed size and follow the mouse.
+TEST_F(MouseTest, FixedSizeSelectionsFollowThePointer) {
+  Make(TIEMouseInteract{miSelect});
+  V->SetSelectionAspectRatio(0);
+  V->SetFixedSelectionSize(20, 10);
+  Drag(30, 30, 60, 40);
+  EXPECT_EQ(V->OwnOutline()->X1, 50);
+  EXPECT_EQ(V->OwnOutline()->Y1, 35);
+  EXPECT_EQ(MaskCount(), 20 * 10);  // the fixed size, not one pixel less each way
+  EXPECT_TRUE(V->SelectionMask()->IsPointInside(69, 44));
+  V->SetFixedSelectionSize(21, 9);
+  Drag(30, 30, 60, 40);
+  EXPECT_EQ(MaskCount(), 21 * 9);
+  EXPECT_EQ(V->OwnOutline()->X1, 50);
+  EXPECT_EQ(V->OwnOutline()->Y1, 36);
+
+  V->SetMouseInteract(TIEMouseInteract{miSelectCircle});
+  Drag(100, 60, 120, 50);
+  ASSERT_EQ(V->GetPolySelCount(), 50);
+  // Centred on the pointer with radii of half the fixed size: the first point lies 10 to the right.
+  EXPECT_EQ(V->GetPolySelPoints()[0].x, 130);
+  EXPECT_EQ(V->GetPolySelPoints()[0].y, 50);
+  EXPECT_TRUE(V->SelectionMask()->IsPointInside(120, 50));
+  EXPECT_FALSE(V->SelectionMask()->IsPointInside(120, 57));
+  EXPECT_FALSE(V->SelectionMask()->IsPointInside(100, 60));
+}
+
+TEST_F(MouseTest, AltSnapsPolygonPointsToTheLinesThroughTheLastPoint) {
+  Make(TIEMouseInteract{miSelectPolygon});
+  ClickAt(10, 10);
+  Host().KeyDown(VK_MENU);
+  ClickAt(60, 14);  // nearly horizontal
+  ClickAt(64, 60);  // nearly vertical
+  ClickAt(30, 27);  // nearly diagonal
+  Host().KeyUp(VK_MENU);
+  Host().ProcessMessages();
+  ASSERT_EQ(V->GetPolySelCount(), 4);
+  const TIEPolyPoint* p = V->GetPolySelPoints();
+  EXPECT_EQ(p[1].x, 60);
+  EXPECT_EQ(p[1].y, 10);
+  EXPECT_EQ(p[2].x, 60);
+  EXPECT_EQ(p[2].y, 60);
+  EXPECT_EQ(p[3].x - p[2].x, p[3].y - p[2].y);  // on the diagonal through (60, 60)
+}
+
+TEST_F(MouseTest, DragScrollingShowsTheHandUntilRelease) {
+  Make(TIEMouseInteract{miScroll}, 800, 600);
+  Host().MouseDown(S(100, 50).x, S(100, 50).y);
+  Host().ProcessMessages();
+  EXPECT_EQ(Host().CurrentCursor(), Screen->Cursors(1782));
+  Host().MoveMouse(S(80, 40).x, S(80, 40).y);
+  Host().ProcessMessages();
+  EXPECT_EQ(V->GetViewX(), 20);
+  EXPECT_EQ(V->GetViewY(), 10);
+  Host().MouseUp(S(80, 40).x, S(80, 40).y);
+  Host().ProcessMessages();
+  EXPECT_NE(Host().CurrentCursor(), Screen->Cursors(1782));
+  // An image that fits cannot scroll: no hand.
+  V->GetIEBitmap()->Allocate(200, 120, ie24RGB);
+  V->Update();
+  Host().ProcessMessages();
+  Host().MouseDown(S(100, 50).x, S(100, 50).y);
+  Host().ProcessMessages();
+  EXPECT_NE(Host().CurrentCursor(), Screen->Cursors(1782));
+  Host().MouseUp(S(100, 50).x, S(100, 50).y);
+  Host().ProcessMessages();
+}
+
+TEST_F(MouseTest, WandOutlineAndColourModes) {
+  Make(TIEMouseInteract{miSelectMagicWand});
+  TIEBitmap* b = V->GetIEBitmap();
+  auto block = [&](Integer X0, Integer Y0, Integer W, Integer H) {
+    for (Integer y = Y0; y < Y0 + H; ++y)
+      for (Integer x = X0; x < X0 + W; ++x) b->SetPixel24(x, y, TIERGBTriple{0, 0, 255});
+  };
+  block(20, 20, 30, 20);
+  block(120, 60, 20, 10);
+  V->Update();
+  // Mode 2: every pixel of the clicked colour, connected or not.
+  V->SetMagicWand(false, 15, 2);
+  ClickAt(30, 30);
+  EXPECT_EQ(MaskCount(), 30 * 20 + 20 * 10);
+  EXPECT_TRUE(V->SelectionMask()->IsPointInside(139, 69));
+
+  // Mode 0: the region's outline becomes the selection polygon, filled into an emptied mask.
+  // (A click inside a moveable selection is a move, not a wand click.)
+  V->Deselect();
+  V->SetMagicWand(false, 15, 0);
+  ClickAt(30, 30);
+  EXPECT_TRUE(V->Selected());
+  EXPECT_GE(V->GetPolySelCount(), 4);
+  EXPECT_TRUE(V->SelectionMask()->IsPointInside(35, 30));
+  EXPECT_FALSE(V->SelectionMask()->IsPointInside(130, 65));
+  EXPECT_EQ(MaskCount(), 30 * 20);
+  const Integer points = V->GetPolySelCount();
+  // Shift adds the second region's outline after a separator.
+  Host().KeyDown(VK_SHIFT);
+  ClickAt(130, 65);
+  Host().KeyUp(VK_SHIFT);
+  Host().ProcessMessages();
+  EXPECT_GT(V->GetPolySelCount(), points + 1);
+  EXPECT_TRUE(V->SelectionMask()->IsPointInside(130, 65));
+  EXPECT_TRUE(V->SelectionMask()->IsPointInside(35, 30));
+  EXPECT_EQ(MaskCount(), 30 * 20 + 20 * 10);
+}
+
+TEST_F(MouseTest, TheRubberBandReportsEachEdgeThroughOnDrawPolygon) {
+  Make(TIEMouseInteract{miSelect});
+  std::vector<std::array<Integer, 4>> calls;
+  V->OnDrawPolygon = [&](TObject*, Integer Polygon, Integer Point, TCanvas*, Integer X, Integer Y) {
+    calls.push_back({Polygon, Point, X, Y});
+  };
+  Host().MouseDown(S(10, 10).x, S(10, 10).y);
+  Host().ProcessMessages();
+  Host().MoveMouse(S(60, 40).x, S(60, 40).y);
+  Host().ProcessMessages();
+  ASSERT_GE(calls.size(), 4u);
+  const std::vector<std::array<Integer, 4>> last(calls.end() - 4, calls.end());
+  EXPECT_EQ(last, (std::vector<std::array<Integer, 4>>{{0, 1, 59, 10}, {0, 2, 59, 39}, {0, 3, 10, 39}, {0, 0, 10, 10}}));
+  Host().MouseUp(S(60, 40).x, S(60, 40).y);
+  Host().ProcessMessages();
+}
+
+// Alt keeps the box's proportions while a corner grip is dragged.
+TEST_F(MouseTest, AGripDraggedWithAltKeepsTheRatio) {
+  Make(TIEMouseInteract{miSelect});
+  Drag(40, 40, 100, 80);
+  Host().KeyDown(VK_MENU);
+  Drag(100, 80, 130, 90);
+  Host().KeyUp(VK_MENU);
+  Host().ProcessMessages();
+  EXPECT_EQ(V->OwnOutline()->X1, 40);
+  EXPECT_EQ(V->OwnOutline()->Y1, 40);
+  EXPECT_EQ(V->OwnOutline()->X2, 131);
+  EXPECT_EQ(V->OwnOutline()->Y2, 101);
+  EXPECT_EQ(MaskCount(), 91 * 61);
+}
