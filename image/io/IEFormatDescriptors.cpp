@@ -11,6 +11,7 @@
 #include "image/codecs/pcx/PcxCodec.h"
 #include "image/codecs/pdf/PdfWriter.h"
 #include "image/codecs/png/PngCodec.h"
+#include "image/codecs/ps/PsWriter.h"
 #include "image/codecs/tga/TgaCodec.h"
 #include "image/codecs/pnm/PnmCodec.h"
 #include "image/codecs/tiff/TiffCodec.h"
@@ -67,6 +68,9 @@ void WriteJpeg(TStream& S, TIEBitmap& B, TIOParamsVals& P, const TIEMask*, TIEIO
 }
 void WritePdf(TStream& S, TIEBitmap& B, TIOParamsVals& P, const TIEMask*, TIEIOProgressRec& R) {
   WritePdfStream(S, B, P, R);
+}
+void WritePs(TStream& S, TIEBitmap& B, TIOParamsVals& P, const TIEMask*, TIEIOProgressRec& R) {
+  WritePostScriptStream(S, B, P, R);
 }
 
 void ReadBmp(TStream& S, TIEBitmap& B, TIOParamsVals& P, bool ParamsOnly, std::unique_ptr<TIEMask>* Alpha,
@@ -233,7 +237,8 @@ constexpr std::array Table{
                         .FileLoad = Frame, .StreamLoad = StreamFrame, .ReadsParams = true,
                         .Save = Frame},
     // Write only: a load of these goes by the file's extension.
-    TIEFormatDescriptor{.Code = ioPS, .FullName = "PostScript Level 2", .Extensions = "PS;EPS", .Save = ViaStream},
+    TIEFormatDescriptor{.Code = ioPS, .FullName = "PostScript Level 2", .Extensions = "PS;EPS",
+                        .WriteHandler = WritePostScriptStream, .Writer = WritePs, .Save = ViaStream},
     TIEFormatDescriptor{.Code = ioPDF, .FullName = "Adobe PDF", .Extensions = "PDF", .WriteHandler = WritePdfStream,
                         .Writer = WritePdf, .Save = ViaStream},
     TIEFormatDescriptor{.Code = ioDCX, .FullName = "Multipage PCX", .Extensions = "DCX",

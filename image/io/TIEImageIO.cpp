@@ -2,6 +2,7 @@
 
 #include "platform/forms/ExtCtrls.h"
 #include "platform/rtl/PropInfo.h"
+#include "platform/rtl/Stream.h"
 #include "platform/ui/WinUser.h"
 
 DEFINE_METACLASS(TIEImageIO)
@@ -40,6 +41,15 @@ TIEImageIO::TIEImageIO(TComponent* AOwner) : TComponent(AOwner) {
 
 TIEImageIO::~TIEImageIO() {
   if (FDShowParams) FDShowParams->Disconnect();
+  // A stream that fails now cannot be reported from here: the document stays as far as it got.
+  try {
+    ClosePostScriptDocument();
+  } catch (...) {
+  }
+  try {
+    FinishPdfDocument();
+  } catch (...) {
+  }
   LeaveView();
   FIOParams.reset();
   FScannerParams.reset();
@@ -48,6 +58,32 @@ TIEImageIO::~TIEImageIO() {
   FOwnedImage.reset();
   FTargetImage = nullptr;
   FDShowParams.reset();
+}
+
+// ---- multi-page documents
+
+void TIEImageIO::ClosePostScriptDocument() {
+  if (FPostScriptDocument && FPostScriptStream) ::ClosePostScriptDocument(std::move(FPostScriptDocument), *FPostScriptStream);
+  FPostScriptDocument.reset();
+  FPostScriptStream.reset();
+}
+
+void TIEImageIO::FinishPdfDocument() {
+  if (FPdfDocument && FPdfStream) ::FinishPdfDocument(std::move(FPdfDocument), *FPdfStream, *FIOParams);
+  FPdfDocument.reset();
+  FPdfStream.reset();
+}
+
+void TIEImageIO::SetPostScriptDocument(TPsDocumentPtr Document, std::unique_ptr<TStream> Stream) {
+  ClosePostScriptDocument();
+  FPostScriptDocument = std::move(Document);
+  FPostScriptStream = std::move(Stream);
+}
+
+void TIEImageIO::SetPdfDocument(TPdfDocumentPtr Document, std::unique_ptr<TStream> Stream) {
+  FinishPdfDocument();
+  FPdfDocument = std::move(Document);
+  FPdfStream = std::move(Stream);
 }
 
 // ---- attachment

@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+#include "image/codecs/pdf/PdfWriter.h"
+#include "image/codecs/ps/PsWriter.h"
 #include "image/io/TIEDirectShow.h"
 #include "image/io/TIETWainParams.h"
 #include "image/io/params/IECodecTypes.h"
@@ -197,6 +199,12 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
   void SaveToFilePSD(const AnsiString& FileName);
   void SaveToStreamPSD(TStream& Stream);
 
+  // ---- multi-page documents in progress, each with the stream it goes to. None of the program's
+  // operations begins one; an open one is ended (trailer, or the whole PDF file) when the component
+  // goes, the PostScript one first. Setting one ends the one held before.
+  void SetPostScriptDocument(TPsDocumentPtr Document, std::unique_ptr<TStream> Stream);
+  void SetPdfDocument(TPdfDocumentPtr Document, std::unique_ptr<TStream> Stream);
+
   // ---- GIF: the frames of an animation composed up to GIF_ImageIndex; the result is the file's
   // frame count
   Integer LoadFromStreamGIF(TStream& Stream);
@@ -245,6 +253,8 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
 
  private:
   void LeaveView();
+  void ClosePostScriptDocument();
+  void FinishPdfDocument();
   void TakeOwnImage();
   void FreeOwnImage();
   void ViewBitmapChanged(TIEView* View, bool Destroying);
@@ -291,4 +301,8 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
   std::unique_ptr<TIOPrintPreviewParams> FPrintPreview;
   std::unique_ptr<TIEDirectShow> FDShowParams;
   std::unique_ptr<TIOParamsVals> FIOParams;
+  TPsDocumentPtr FPostScriptDocument;
+  std::unique_ptr<TStream> FPostScriptStream;
+  TPdfDocumentPtr FPdfDocument;
+  std::unique_ptr<TStream> FPdfStream;
 };

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "image/codecs/jpeg/JpegCodec.h"
-#include "image/codecs/tiff/TiffCcittEncode.h"
+#include "image/codecs/IEPageImageData.h"
 #include "image/io/params/IOSettings.h"
 #include "image/io/params/TIOParamsVals.h"
 #include "image/model/IEBitCopy.h"
@@ -53,37 +52,6 @@ TIEPDFArrayObject* Array(std::initializer_list<TIEPDFObject*> Items) {
   return array;
 }
 
-std::vector<Byte> Bytes(TMemoryStream& S) {
-  const Byte* p = static_cast<const Byte*>(S.Memory());
-  return std::vector<Byte>(p, p + S.Size());
-}
-
-void ReportRow(TIEIOProgressRec& Progress) {
-  ++Progress.Counter;
-  Progress.ReportRows();
-}
-
-enum class TFax { G4, G3TwoD };
-
-// The rows uninverted through the fax coder (set bits, white in ie1g, coded as black runs; /BlackIs1
-// turns them back), padded with zeros to a multiple of 4 bytes.
-std::vector<Byte> FaxData(TIEBitmap& Bitmap, TFax Kind, TIEIOProgressRec& Progress) {
-  TMemoryStream s;
-  TCcittEncoderState state;
-  bool aborting = false;
-  const Integer width = Bitmap.GetWidth();
-  auto code = Kind == TFax::G4 ? &CcittEncodeG4Row : &CcittEncodeG3Row2D;
-  for (Integer y = 0; y < Bitmap.GetHeight(); ++y) {
-    code(Bitmap.GetScanline(y), width, s, state, aborting, 1);
-    ReportRow(Progress);
-  }
-  code(nullptr, width, s, state, aborting, 1);
-  if (aborting) Progress.Abort();
-  std::vector<Byte> data = Bytes(s);
-  data.resize((data.size() + 3) / 4 * 4, 0);
-  return data;
-}
-
 TIEPDFDictionaryObject* FaxParms(Integer K, Integer Width, Integer Height, bool EndOfLine) {
   auto* parms = new TIEPDFDictionaryObject;
   parms->Add("K", Number(K));
@@ -113,40 +81,31 @@ std::vector<Byte> LzwData(TIEBitmap& Bitmap, Integer RowBytes, bool Swap, TIOPar
       source = row.data();
     }
     coder(source, RowBytes, s, state);
-    ReportRow(Progress);
+    IEReportPageRow(Progress);
   }
   coder(nullptr, 0, s, state);
-  return Bytes(s);
+  const Byte* data = static_cast<const Byte*>(s.Memory());
+  return std::vector<Byte>(data, data + s.Size());
 }
 
 // The image XObject of a 1-bit image by PDF_Compression.
 TIEPDFStreamObject* OneBitImage(TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress) {
   const Integer width = Bitmap.GetWidth(), height = Bitmap.GetHeight();
-  const Integer rowBytes = (width + 7) / 8;
   if (IOParams.PDF_Compression == 4) IOParams.PDF_Compression = 3;
   // Above 5 there is no 1-bit kind: Group 4, the default, is written.
   const Byte kind = IOParams.PDF_Compression > 5 ? 2 : IOParams.PDF_Compression;
   auto image = std::make_unique<TIEPDFStreamObject>();
   TIEPDFDictionaryObject& d = *image->Dictionary;
-  if (kind == 0 || kind == 1) {
-    std::vector<Byte> rows(std::size_t(rowBytes) * std::size_t(height));
-    for (Integer y = 0; y < height; ++y) {
-      std::copy_n(Bitmap.GetScanline(y), rowBytes, rows.begin() + std::ptrdiff_t(y) * rowBytes);
-      ReportRow(Progress);
-    }
-    if (kind == 0) {
-      image->Data = std::move(rows);
-    } else {
-      image->Data.resize(std::size_t(IEPackBitsRoom(Integer(rows.size()))));
-      image->Data.resize(std::size_t(IEPackBitsEncode(rows.data(), Integer(rows.size()), image->Data.data())));
-      d.Add("Filter", Array({Name("RunLengthDecode")}));
-    }
+  if (kind == 0) {
+    image->Data = IEOneBitPageRows(Bitmap, Progress);
+  } else if (kind == 1) {
+    image->Data = IEPackBitsBlock(IEOneBitPageRows(Bitmap, Progress));
+    d.Add("Filter", Array({Name("RunLengthDecode")}));
   } else if (kind == 2 || kind == 3) {
-    const bool g4 = kind == 2;
-    image->Data = FaxData(Bitmap, g4 ? TFax::G4 : TFax::G3TwoD, Progress);
+    const TIEPageFax fax = kind == 2 ? TIEPageFax::G4 : TIEPageFax::G3TwoD;
+    image->Data = IEFaxPageData(Bitmap, fax, Progress);
     d.Add("Filter", Name("CCITTFaxDecode"));
-    // Group 3 rows are all two-dimensional after the first and each follows an end of line.
-    d.Add("DecodeParms", FaxParms(g4 ? -1 : std::max<Integer>(height, 1), width, height, !g4));
+    d.Add("DecodeParms", FaxParms(IEFaxPageK(fax, height), width, height, fax == TIEPageFax::G3TwoD));
   } else {
     image->Data = LzwData(Bitmap, IEBitmapRowLen(width, 1, 8), false, IOParams, Progress);
     d.Add("Filter", Name("LZWDecode"));
@@ -163,19 +122,7 @@ TIEPDFStreamObject* ColourImage(TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEI
   TIEPDFDictionaryObject& d = *image->Dictionary;
   bool grey = false;
   if (IOParams.PDF_Compression == 4) {
-    // CMYK and YCCK JPEG would not be the three components declared: they are written as YCbCr.
-    const Byte space = IOParams.JPEG_ColorSpace;
-    if (space == 3 || space == 4) IOParams.JPEG_ColorSpace = 2;
-    TMemoryStream jpeg;
-    try {
-      WriteJpegStream(jpeg, Bitmap, IOParams, Progress);
-    } catch (...) {
-      IOParams.JPEG_ColorSpace = space;
-      throw;
-    }
-    IOParams.JPEG_ColorSpace = space;
-    image->Data = Bytes(jpeg);
-    grey = space == 1;
+    image->Data = IEJpegPageData(Bitmap, IOParams, Progress, grey);
     d.Add("Filter", Name("DCTDecode"));
   } else if (IOParams.PDF_Compression == 5) {
     image->Data = LzwData(Bitmap, width * 3, true, IOParams, Progress);
@@ -184,7 +131,7 @@ TIEPDFStreamObject* ColourImage(TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEI
     image->Data.resize(std::size_t(width) * 3 * std::size_t(height));
     for (Integer y = 0; y < height; ++y) {
       IECopySwapRB(image->Data.data() + std::ptrdiff_t(y) * width * 3, Bitmap.GetScanline(y), width);
-      ReportRow(Progress);
+      IEReportPageRow(Progress);
     }
   }
   d.Add("ColorSpace", Name(grey ? "DeviceGray" : "DeviceRGB"));

@@ -29,3 +29,22 @@ TWriteResult RunWriter(const TWriterCall& Call) {
   r.Data.assign(m, m + s.Size());
   return r;
 }
+
+std::unique_ptr<TIEBitmap> PagePicture(Integer Width, Integer Height, TIEPixelFormat Format) {
+  auto bitmap = std::make_unique<TIEBitmap>(Width, Height, Format);
+  for (Integer y = 0; y < Height; ++y) {
+    Byte* row = bitmap->GetScanline(y);
+    for (Integer x = 0; x < Width; ++x) {
+      const bool dark = (x / 5 + y / 3) % 2 == 0 || x == y;
+      if (Format == ie1g) {
+        if (!dark) row[x / 8] = Byte(row[x / 8] | (0x80 >> (x % 8)));
+        else row[x / 8] = Byte(row[x / 8] & ~(0x80 >> (x % 8)));
+      } else {
+        row[x * 3 + 0] = Byte(x * 255 / Width);
+        row[x * 3 + 1] = Byte(dark ? 40 : 220);
+        row[x * 3 + 2] = Byte(y * 255 / Height);
+      }
+    }
+  }
+  return bitmap;
+}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,3 +31,6 @@ struct TWriteResult {
 };
 using TWriterCall = std::function<void(TStream&, TIEIOProgressRec&)>;
 TWriteResult RunWriter(const TWriterCall& Call);
+
+// A page picture with flat areas, edges and a gradient (ie24RGB); ie1g takes its threshold.
+std::unique_ptr<TIEBitmap> PagePicture(Integer Width, Integer Height, TIEPixelFormat Format);

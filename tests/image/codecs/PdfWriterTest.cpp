@@ -16,26 +16,6 @@
 
 namespace {
 
-// A picture with flat areas, edges and a gradient; 1-bit images take its threshold.
-std::unique_ptr<TIEBitmap> Picture(Integer Width, Integer Height, TIEPixelFormat Format) {
-  auto bitmap = std::make_unique<TIEBitmap>(Width, Height, Format);
-  for (Integer y = 0; y < Height; ++y) {
-    Byte* row = bitmap->GetScanline(y);
-    for (Integer x = 0; x < Width; ++x) {
-      const bool dark = (x / 5 + y / 3) % 2 == 0 || x == y;
-      if (Format == ie1g) {
-        if (!dark) row[x / 8] = Byte(row[x / 8] | (0x80 >> (x % 8)));
-        else row[x / 8] = Byte(row[x / 8] & ~(0x80 >> (x % 8)));
-      } else {
-        row[x * 3 + 0] = Byte(x * 255 / Width);
-        row[x * 3 + 1] = Byte(dark ? 40 : 220);
-        row[x * 3 + 2] = Byte(y * 255 / Height);
-      }
-    }
-  }
-  return bitmap;
-}
-
 std::string Pdf(TIEBitmap& Bitmap, TIOParamsVals& Params) {
   TIEIOProgressRec progress;
   TMemoryStream s;
@@ -50,7 +30,7 @@ class PdfWriterTest : public ::testing::Test {
 };
 
 TEST_F(PdfWriterTest, ObjectsContentAndInfo) {
-  auto bitmap = Picture(1190, 1684, ie24RGB);
+  auto bitmap = PagePicture(1190, 1684, ie24RGB);
   TIOParamsVals params;
   params.PDF_Compression = 0;
   params.PDF_Author = "Lab 3";
@@ -68,7 +48,7 @@ TEST_F(PdfWriterTest, ObjectsContentAndInfo) {
   EXPECT_EQ(params.BitsPerSample, 8);
   EXPECT_EQ(params.SamplesPerPixel, 3);
 
-  auto oneBit = Picture(40, 30, ie1g);
+  auto oneBit = PagePicture(40, 30, ie1g);
   params.PDF_Compression = 4;
   Pdf(*oneBit, params);
   EXPECT_EQ(params.PDF_Compression, 3);
@@ -101,7 +81,7 @@ TEST_F(PdfWriterTest, EveryKindRendersAsTheSource) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "format " << int(c.Format) << " compression " << int(c.Compression)
                                     << " JPEG space " << int(c.JpegSpace));
-    auto bitmap = Picture(width, height, c.Format);
+    auto bitmap = PagePicture(width, height, c.Format);
     TIOParamsVals params;
     params.PDF_Compression = c.Compression;
     params.JPEG_ColorSpace = c.JpegSpace;
@@ -162,7 +142,7 @@ TEST_F(PdfWriterTest, DocumentOfThreePagesWithARussianTitle) {
   TPdfDocumentPtr document = BeginPdfDocument();
   TIEIOProgressRec progress;
   for (const TIEPixelFormat format : {ie24RGB, ie1g, ie24RGB}) {
-    auto bitmap = Picture(120, 80, format);
+    auto bitmap = PagePicture(120, 80, format);
     AddPdfPage(*document, *bitmap, params, progress);
   }
   TMemoryStream s;

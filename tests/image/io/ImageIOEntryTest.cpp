@@ -242,6 +242,60 @@ TEST_F(ImageIOEntryTest, SaveToFileWritesPdf) {
   EXPECT_NE(listed.find("rgb"), std::string::npos) << listed;
 }
 
+TEST_F(ImageIOEntryTest, SaveToFileWritesPostScript) {
+  RequireTools({"gs"});
+  TIEImageIO io(nullptr);
+  FillTestImage(*io.TargetImage(), 20, 10, 3);
+  // A grey image reaches the writer as a 24-bit copy; the component's image keeps its format.
+  io.TargetImage()->SetPixelFormat(ie8g);
+  io.IOParams().PS_PageWidth = 20;
+  io.IOParams().PS_PageHeight = 10;
+  TFinishCount finish;
+  finish.Watch(io);
+  const std::string path = Corpus->Path("x.eps");
+  io.SaveToFile(path);
+  EXPECT_FALSE(io.Aborting);
+  EXPECT_EQ(finish.Count, 1);
+  EXPECT_EQ(io.IOParams().FileType, ioPS);
+  EXPECT_EQ(io.TargetImage()->GetPixelFormat(), ie8g);
+  EXPECT_EQ(io.IOParams().SamplesPerPixel, 3);
+  ASSERT_TRUE(Sh("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r720 -dDEVICEWIDTHPOINTS=20 -dDEVICEHEIGHTPOINTS=10 "
+                 "-dFIXEDMEDIA -sOutputFile='" + Corpus->Path("x-eps.png") + "' '" + path + "'"));
+  const TBytes rendered = MagickRGB(Corpus->Path("x-eps.png"));
+  const TBytes source = ImageRGB(*io.TargetImage());
+  ASSERT_EQ(rendered.size(), std::size_t(200 * 100 * 3));
+  TBytes centres;
+  for (Integer y = 0; y < 10; ++y)
+    for (Integer x = 0; x < 20; ++x)
+      for (Integer k = 0; k < 3; ++k) centres.push_back(rendered[std::size_t(((y * 10 + 5) * 200 + x * 10 + 5) * 3 + k)]);
+  EXPECT_TRUE(SameRGB(source, centres, 20));
+}
+
+// No operation of the program opens these documents: the test sets them, as a program would.
+TEST_F(ImageIOEntryTest, FreeingTheComponentEndsItsOpenDocuments) {
+  RequireTools({"gs", "qpdf", "pdfinfo"});
+  const std::string psPath = Corpus->Path("open.ps"), pdfPath = Corpus->Path("open.pdf");
+  {
+    TIEImageIO io(nullptr);
+    FillTestImage(*io.TargetImage(), 20, 10, 4);
+    TIEIOProgressRec progress;
+    auto psStream = std::make_unique<TFileStream>(psPath, fmCreate);
+    TPsDocumentPtr ps = BeginPostScriptDocument(*psStream, io.IOParams());
+    AddPostScriptPage(*ps, *psStream, *io.TargetImage(), progress, io.IOParams());
+    io.SetPostScriptDocument(std::move(ps), std::move(psStream));
+    TPdfDocumentPtr pdf = BeginPdfDocument();
+    AddPdfPage(*pdf, *io.TargetImage(), io.IOParams(), progress);
+    io.SetPdfDocument(std::move(pdf), std::make_unique<TFileStream>(pdfPath, fmCreate));
+    EXPECT_EQ(ReadText(psPath).find("%%Trailer"), std::string::npos);
+    EXPECT_EQ(ReadText(pdfPath), "");
+  }
+  EXPECT_TRUE(ReadText(psPath).ends_with("showpage\r\n%%Trailer\r\nend\r\n%%EOF\r\n"));
+  EXPECT_TRUE(Sh("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=nullpage '" + psPath + "'"));
+  const std::string check = ShOutput("qpdf --check '" + pdfPath + "' 2>&1");
+  EXPECT_NE(check.find("No syntax or stream encoding errors found"), std::string::npos) << check;
+  EXPECT_NE(ShOutput("pdfinfo '" + pdfPath + "'").find("Pages:           1"), std::string::npos);
+}
+
 TEST_F(ImageIOEntryTest, SavesThatCannotWriteLeaveFilesAlone) {
   struct Case {
     const char* Name;
@@ -250,7 +304,6 @@ TEST_F(ImageIOEntryTest, SavesThatCannotWriteLeaveFilesAlone) {
       {"x.pix", false}, {"x.xif", false}, {"x.iev", false}, {"x.lyr", false}, {"x.all", false},
       {"x.xyz", false}, {"x", false},     {"x.cur", false}, {"x.wmf", false}, {"x.nef", false},
       {"x.tif", true},
-      {"x.ps", true},
       {"x.psd", true},
   };
   for (const Case& c : cases) {

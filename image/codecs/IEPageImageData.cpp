@@ -1,0 +1,74 @@
+#include "image/codecs/IEPageImageData.h"
+
+#include <algorithm>
+
+#include "image/codecs/jpeg/JpegCodec.h"
+#include "image/codecs/tiff/TiffCcittEncode.h"
+#include "image/io/params/TIOParamsVals.h"
+#include "image/model/IEBitmap.h"
+#include "image/model/IEEncoders.h"
+#include "platform/rtl/MemoryStream.h"
+
+namespace {
+std::vector<Byte> Bytes(TMemoryStream& S) {
+  const Byte* p = static_cast<const Byte*>(S.Memory());
+  return std::vector<Byte>(p, p + S.Size());
+}
+}  // namespace
+
+void IEReportPageRow(TIEIOProgressRec& Progress) {
+  ++Progress.Counter;
+  Progress.ReportRows();
+}
+
+std::vector<Byte> IEOneBitPageRows(TIEBitmap& Bitmap, TIEIOProgressRec& Progress) {
+  const std::size_t rowBytes = std::size_t(Bitmap.GetWidth() + 7) / 8;
+  std::vector<Byte> rows(rowBytes * std::size_t(Bitmap.GetHeight()));
+  for (Integer y = 0; y < Bitmap.GetHeight(); ++y) {
+    std::copy_n(Bitmap.GetScanline(y), rowBytes, rows.begin() + std::ptrdiff_t(rowBytes * std::size_t(y)));
+    IEReportPageRow(Progress);
+  }
+  return rows;
+}
+
+std::vector<Byte> IEPackBitsBlock(const std::vector<Byte>& Data) {
+  std::vector<Byte> coded(std::size_t(IEPackBitsRoom(Integer(Data.size()))));
+  coded.resize(std::size_t(IEPackBitsEncode(Data.data(), Integer(Data.size()), coded.data())));
+  return coded;
+}
+
+std::vector<Byte> IEFaxPageData(TIEBitmap& Bitmap, TIEPageFax Kind, TIEIOProgressRec& Progress) {
+  TMemoryStream s;
+  TCcittEncoderState state;
+  bool aborting = false;
+  const Integer width = Bitmap.GetWidth();
+  auto code = Kind == TIEPageFax::G4 ? &CcittEncodeG4Row : &CcittEncodeG3Row2D;
+  for (Integer y = 0; y < Bitmap.GetHeight(); ++y) {
+    code(Bitmap.GetScanline(y), width, s, state, aborting, 1);
+    IEReportPageRow(Progress);
+  }
+  code(nullptr, width, s, state, aborting, 1);
+  if (aborting) Progress.Abort();
+  std::vector<Byte> data = Bytes(s);
+  data.resize((data.size() + 3) / 4 * 4, 0);
+  return data;
+}
+
+Integer IEFaxPageK(TIEPageFax Kind, Integer Height) {
+  return Kind == TIEPageFax::G4 ? -1 : std::max<Integer>(Height, 1);
+}
+
+std::vector<Byte> IEJpegPageData(TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress, bool& Grey) {
+  const Byte space = IOParams.JPEG_ColorSpace;
+  if (space == 3 || space == 4) IOParams.JPEG_ColorSpace = 2;
+  TMemoryStream jpeg;
+  try {
+    WriteJpegStream(jpeg, Bitmap, IOParams, Progress);
+  } catch (...) {
+    IOParams.JPEG_ColorSpace = space;
+    throw;
+  }
+  IOParams.JPEG_ColorSpace = space;
+  Grey = space == 1;
+  return Bytes(jpeg);
+}

@@ -1,0 +1,209 @@
+#include "image/codecs/ps/PsWriter.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "image/codecs/IEPageImageData.h"
+#include "image/io/params/TIOParamsVals.h"
+#include "image/model/IEBitmap.h"
+#include "image/model/IEEncoders.h"
+#include "image/model/IETextRoutines.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FormatDateTime.h"
+#include "platform/rtl/NumberText.h"
+#include "platform/rtl/Stream.h"
+#include "platform/rtl/StrUtils.h"
+
+namespace {
+
+constexpr const char* PagesComment = "%%Pages: ";
+// The page count's field: the line keeps its length while the count grows.
+constexpr Integer PagesFieldWidth = 6;
+
+AnsiString PagesLine(Integer Count) {
+  AnsiString field = IntToStr(Count);
+  if (Integer(field.size()) < PagesFieldWidth) field.resize(PagesFieldWidth, ' ');
+  return PagesComment + field;
+}
+
+// 7-bit printable text as it is; anything else as a PostScript string with octal escapes, so that
+// the document stays "Clean7Bit" and a line break in the text cannot end the comment.
+AnsiString CommentText(const AnsiString& Text) {
+  if (std::all_of(Text.begin(), Text.end(), [](char c) { return Byte(c) >= 32 && Byte(c) < 127; })) return Text;
+  AnsiString quoted = "(";
+  for (const char c : Text) {
+    const Byte b = Byte(c);
+    if (b >= 32 && b < 127 && c != '(' && c != ')' && c != '\\') {
+      quoted += c;
+    } else {
+      const char octal[] = {'\\', char('0' + (b >> 6)), char('0' + ((b >> 3) & 7)), char('0' + (b & 7)), 0};
+      quoted += octal;
+    }
+  }
+  return quoted + ")";
+}
+
+// Count bytes as ASCII85 text added to Text, with its "~>" and line end.
+void AppendASCII85(std::vector<Byte>& Text, const Byte* Data, Integer Count) {
+  const std::size_t at = Text.size();
+  if (Text.capacity() < at + std::size_t(IEASCII85Room(Count)))
+    Text.reserve(std::max(Text.capacity() * 2, at + std::size_t(IEASCII85Room(Count))));
+  Text.resize(at + std::size_t(IEASCII85Room(Count)));
+  Byte* dest = Text.data() + at;
+  Integer counter = 0;
+  Text.resize(at + std::size_t(IEASCII85Encode(Data, Count, dest, counter)));
+}
+
+std::vector<Byte> ASCII85Block(const std::vector<Byte>& Data) {
+  std::vector<Byte> text;
+  AppendASCII85(text, Data.data(), Integer(Data.size()));
+  return text;
+}
+
+// Each row's red, green and blue samples run-length coded and ASCII85-encoded on their own: the
+// page's three procedures each open new filters on the file for one row of one channel.
+std::vector<Byte> ColourRunLengthText(TIEBitmap& Bitmap, TIEIOProgressRec& Progress) {
+  const Integer width = Bitmap.GetWidth();
+  std::vector<Byte> channel(std::size_t(width) + 1), coded(std::size_t(IEPackBitsRoom(width)));
+  std::vector<Byte> text;
+  text.reserve(std::size_t(width) * std::size_t(Bitmap.GetHeight()) * 2);
+  for (Integer y = 0; y < Bitmap.GetHeight(); ++y) {
+    const Byte* row = Bitmap.GetScanline(y);
+    for (const Integer sample : {2, 1, 0}) {
+      const Byte* p = row + sample;
+      for (Integer x = 0; x < width; ++x, p += 3) channel[std::size_t(x)] = *p;
+      AppendASCII85(text, coded.data(), IEPackBitsEncode(channel.data(), width, coded.data()));
+    }
+    IEReportPageRow(Progress);
+  }
+  return text;
+}
+
+// What the page's data source and operator lines say, and the encoded data they read.
+struct TPageData {
+  std::vector<AnsiString> Sources;
+  AnsiString Operator;
+  std::vector<Byte> Text;
+};
+
+AnsiString FaxFilter(TIEPageFax Kind, Integer Width, Integer Height) {
+  const bool g4 = Kind == TIEPageFax::G4;
+  return "currentfile /ASCII85Decode filter << /K " + IntToStr(IEFaxPageK(Kind, Height)) +
+         " /BlackIs1 true /Columns " + IntToStr(Width) + " /Rows " + IntToStr(Height) + " /EndOfLine " +
+         (g4 ? "false" : "true") + " /Uncompressed true /EncodedByteAlign false /EndOfBlock false >> /CCITTFaxDecode filter";
+}
+
+TPageData OneBitPage(TIEBitmap& Bitmap, Byte Compression, TIEIOProgressRec& Progress) {
+  TPageData page;
+  page.Operator = "image";
+  if (Compression == 1 || Compression == 2) {
+    const TIEPageFax kind = Compression == 1 ? TIEPageFax::G4 : TIEPageFax::G3TwoD;
+    page.Sources = {FaxFilter(kind, Bitmap.GetWidth(), Bitmap.GetHeight())};
+    page.Text = ASCII85Block(IEFaxPageData(Bitmap, kind, Progress));
+  } else {
+    // 0, and every value without a 1-bit kind of its own (JPEG is colour only).
+    page.Sources = {"currentfile /ASCII85Decode filter /RunLengthDecode filter"};
+    page.Text = ASCII85Block(IEPackBitsBlock(IEOneBitPageRows(Bitmap, Progress)));
+  }
+  return page;
+}
+
+TPageData ColourPage(TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress) {
+  TPageData page;
+  page.Operator = "colorimage";
+  if (IOParams.PS_Compression == 3) {
+    bool grey = false;
+    page.Text = ASCII85Block(IEJpegPageData(Bitmap, IOParams, Progress, grey));
+    page.Sources = {"currentfile /ASCII85Decode filter << >> /DCTDecode filter", grey ? "false 1" : "false 3"};
+    return page;
+  }
+  const AnsiString width = IntToStr(Bitmap.GetWidth());
+  page.Sources = {"/rstr " + width + " string def", "/gstr " + width + " string def", "/bstr " + width + " string def"};
+  for (const char* str : {"rstr", "gstr", "bstr"})
+    page.Sources.push_back(AnsiString("{currentfile /ASCII85Decode filter /RunLengthDecode filter ") + str +
+                           " readstring pop}");
+  page.Sources.push_back("true 3");
+  page.Text = ColourRunLengthText(Bitmap, Progress);
+  return page;
+}
+
+void WriteBytes(TStream& Stream, const std::vector<Byte>& Data) {
+  constexpr std::size_t Chunk = std::size_t(1) << 30;
+  for (std::size_t at = 0; at < Data.size(); at += Chunk)
+    Stream.WriteBuffer(Data.data() + at, Integer(std::min(Chunk, Data.size() - at)));
+}
+
+}  // namespace
+
+TPsDocumentPtr BeginPostScriptDocument(TStream& Stream, const TIOParamsVals& IOParams) {
+  auto document = std::make_unique<TPsDocument>();
+  IEWriteLine(Stream, "%!PS-Adobe-3.0");
+  IEWriteLine(Stream, "%%Creator: vlet image library");
+  IEWriteLine(Stream, "%%Title: " + CommentText(IOParams.PS_Title));
+  // English day and month names whatever the locale: the comment is 7-bit text.
+  IEWriteLine(Stream, "%%CreationDate: " + FormatDateTime("ddd mmm dd hh:nn:ss yyyy", Now(), TFormatSettings{}));
+  IEWriteLine(Stream, "%%DocumentData: Clean7Bit");
+  IEWriteLine(Stream, "%%LanguageLevel: 2");
+  document->PagesLine = Stream.Position();
+  IEWriteLine(Stream, PagesLine(0));
+  IEWriteLine(Stream, "%%BoundingBox: 0 0 " + IntToStr(IOParams.PS_PageWidth - 1) + " " +
+                          IntToStr(IOParams.PS_PageHeight - 1));
+  for (const char* line : {"%%EndComments", "%%BeginProlog", "10 dict begin", "%%EndProlog"}) IEWriteLine(Stream, line);
+  document->PagePosition = Stream.Position();
+  return document;
+}
+
+void AddPostScriptPage(TPsDocument& Document, TStream& Stream, TIEBitmap& Bitmap, TIEIOProgressRec& Progress,
+                       TIOParamsVals& IOParams) {
+  const TIEPixelFormat format = Bitmap.GetPixelFormat();
+  if (format != ie1g && format != ie24RGB) throw EInvalidGraphic("PostScript pages take 1-bit or 24-bit images only");
+  const bool oneBit = format == ie1g;
+  const Integer width = Bitmap.GetWidth(), height = Bitmap.GetHeight();
+
+  // The count after "%%Pages: " (5 characters of its field), one more written over it.
+  Stream.SetPosition(Document.PagesLine);
+  char head[15] = {};
+  const Integer got = Stream.Read(head, sizeof head);
+  const Integer count = got == Integer(sizeof head) ? StrToIntDef(Trim(std::string_view(head + 9, 5)), 1) : 1;
+  const Integer page = count + 1;
+  Stream.SetPosition(Document.PagesLine);
+  IEWriteLine(Stream, PagesLine(page));
+
+  Stream.SetPosition(Document.PagePosition);
+  IEWriteLine(Stream, "%%Page: " + IntToStr(page) + " " + IntToStr(page));
+  IEWriteLine(Stream, "0 " + IntToStr(IOParams.PS_PageHeight) + " translate");
+  Integer fitWidth = 1, fitHeight = 1;
+  IEFitSize(width, height, IOParams.PS_PageWidth, IOParams.PS_PageHeight, fitWidth, fitHeight);
+  IEWriteLine(Stream, IntToStr(fitWidth) + " -" + IntToStr(fitHeight) + " scale");
+  IEWriteLine(Stream, IntToStr(width) + " " + IntToStr(height) + (oneBit ? " 1" : " 8"));
+  IEWriteLine(Stream, "[ " + IntToStr(width) + " 0 0 " + IntToStr(height) + " 0 0 ]");
+  IOParams.BitsPerSample = oneBit ? 1 : 8;
+  IOParams.SamplesPerPixel = oneBit ? 1 : 3;
+
+  Progress.Counter = 0;
+  Progress.RowStep = height > 0 ? 100.0 / height : 0;
+  const TPageData data =
+      oneBit ? OneBitPage(Bitmap, IOParams.PS_Compression, Progress) : ColourPage(Bitmap, IOParams, Progress);
+  for (const AnsiString& line : data.Sources) IEWriteLine(Stream, line);
+  // Readers skip the data by this count: every byte up to "%%EndData", the operator line included.
+  const std::size_t counted = data.Operator.size() + 2 + data.Text.size();
+  IEWriteLine(Stream, "%%BeginData:      " + IntToStr(Int64(counted)) + " ASCII Bytes");
+  IEWriteLine(Stream, data.Operator);
+  WriteBytes(Stream, data.Text);
+  IEWriteLine(Stream, "%%EndData");
+  IEWriteLine(Stream, "showpage");
+  Document.PagePosition = Stream.Position();
+}
+
+void ClosePostScriptDocument(TPsDocumentPtr Document, TStream& Stream) {
+  if (!Document) return;
+  Stream.SetPosition(Document->PagePosition);
+  for (const char* line : {"%%Trailer", "end", "%%EOF"}) IEWriteLine(Stream, line);
+}
+
+void WritePostScriptStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress) {
+  TPsDocumentPtr document = BeginPostScriptDocument(Stream, IOParams);
+  AddPostScriptPage(*document, Stream, Bitmap, Progress, IOParams);
+  ClosePostScriptDocument(std::move(document), Stream);
+}

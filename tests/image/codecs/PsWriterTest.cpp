@@ -1,0 +1,269 @@
+// The PostScript writer: the document's comments, pages and data counts, and every page kind
+// rendered by ghostscript as the source image.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "CodecTestKit.h"
+#include "image/codecs/ps/PsWriter.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/MemoryStream.h"
+
+namespace {
+
+std::string Text(const TMemoryStream& S) {
+  return std::string(static_cast<const char*>(S.Memory()), std::size_t(S.Size()));
+}
+
+std::string Ps(TIEBitmap& Bitmap, TIOParamsVals& Params) {
+  TIEIOProgressRec progress;
+  TMemoryStream s;
+  WritePostScriptStream(s, Bitmap, Params, progress);
+  return Text(s);
+}
+
+// The text after the "%%BeginData:" line up to "%%EndData", and the count that line declares.
+struct TDataBlock {
+  std::size_t Declared = 0;
+  std::string Block;
+};
+TDataBlock DataBlock(const std::string& Doc) {
+  const std::size_t line = Doc.find("%%BeginData:      ");
+  const std::size_t start = Doc.find("\r\n", line) + 2;
+  const std::size_t end = Doc.find("%%EndData\r\n", start);
+  if (line == std::string::npos || end == std::string::npos) return {};
+  return {std::stoul(Doc.substr(line + 18, start - line - 18)), Doc.substr(start, end - start)};
+}
+
+// ASCII85 text up to its "~>" as bytes.
+TBytes FromASCII85(std::string_view Text) {
+  TBytes out;
+  unsigned long group = 0;
+  int count = 0;
+  for (const char c : Text.substr(0, Text.find("~>"))) {
+    if (c == 'z' && count == 0) {
+      out.insert(out.end(), 4, 0);
+      continue;
+    }
+    if (c < '!' || c > 'u') continue;
+    group = group * 85 + unsigned(c - '!');
+    if (++count == 5) {
+      for (int i = 3; i >= 0; --i) out.push_back(Byte(group >> (8 * i)));
+      group = 0;
+      count = 0;
+    }
+  }
+  if (count > 1) {
+    const int bytes = count - 1;
+    for (; count < 5; ++count) group = group * 85 + 84;
+    for (int i = 3; i >= 4 - bytes; --i) out.push_back(Byte(group >> (8 * i)));
+  }
+  return out;
+}
+
+class PsWriterTest : public ::testing::Test {
+ protected:
+  // Ghostscript's rendering at Dpi on a page of Width x Height points, one PNG per page; the
+  // first page's pixels as red, green, blue bytes.
+  TBytes Render(const std::string& Doc, Integer Width, Integer Height, bool Grey, Integer Pages = 1, Integer Dpi = 720) {
+    const std::string path = Dir / "doc.ps";
+    std::ofstream(path, std::ios::binary) << Doc;
+    const std::string output = ShOutput("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=" +
+                                        std::string(Grey ? "pnggray" : "png16m") + " -r" + std::to_string(Dpi) + " -dDEVICEWIDTHPOINTS=" +
+                                        std::to_string(Width) + " -dDEVICEHEIGHTPOINTS=" + std::to_string(Height) +
+                                        " -dFIXEDMEDIA -sOutputFile='" + Dir / "page-%d.png" + "' '" + path +
+                                        "' 2>&1; echo status $?");
+    EXPECT_NE(output.find("status 0"), std::string::npos) << output;
+    EXPECT_EQ(output.find("Error"), std::string::npos) << output;
+    for (Integer page = 1; page <= Pages + 1; ++page)
+      EXPECT_EQ(std::filesystem::exists(Dir / ("page-" + std::to_string(page) + ".png")), page <= Pages) << page;
+    return MagickRGB(Dir / "page-1.png");
+  }
+  TScratchDir Dir;
+};
+
+TEST_F(PsWriterTest, ThreePagesInOneDocument) {
+  RequireTools({"gs", "convert"});
+  TIOParamsVals params;
+  TMemoryStream s;
+  TPsDocumentPtr document = BeginPostScriptDocument(s, params);
+  const std::string begun = Text(s);
+  const std::size_t pagesAt = begun.find("%%Pages: 0     \r\n%%BoundingBox: 0 0 594 841\r\n");
+  ASSERT_NE(pagesAt, std::string::npos) << begun;
+  EXPECT_EQ(begun.rfind("%!PS-Adobe-3.0\r\n%%Creator: ", 0), 0u);
+  EXPECT_NE(begun.find("%%Title: No Title\r\n"), std::string::npos);
+  EXPECT_TRUE(begun.ends_with("%%EndComments\r\n%%BeginProlog\r\n10 dict begin\r\n%%EndProlog\r\n"));
+
+  TIEIOProgressRec progress;
+  for (const TIEPixelFormat format : {ie24RGB, ie1g, ie24RGB}) {
+    auto bitmap = PagePicture(120, 80, format);
+    AddPostScriptPage(*document, s, *bitmap, progress, params);
+  }
+  ClosePostScriptDocument(std::move(document), s);
+  const Int64 size = s.Size();
+  ClosePostScriptDocument(nullptr, s);  // a nil document writes nothing
+  EXPECT_EQ(s.Size(), size);
+
+  const std::string doc = Text(s);
+  // The count grew in place: the line keeps its length and its place.
+  EXPECT_EQ(doc.find("%%Pages: 3     \r\n%%BoundingBox:"), pagesAt);
+  std::size_t at = 0;
+  for (const char* page : {"%%Page: 1 1\r\n", "%%Page: 2 2\r\n", "%%Page: 3 3\r\n"}) {
+    const std::size_t next = doc.find(page, at);
+    ASSERT_NE(next, std::string::npos) << page;
+    at = next;
+  }
+  EXPECT_EQ(doc.find("%%Page: 4"), std::string::npos);
+  EXPECT_TRUE(doc.ends_with("%%EndData\r\nshowpage\r\n%%Trailer\r\nend\r\n%%EOF\r\n"));
+  EXPECT_EQ(doc.find("%%Trailer"), doc.rfind("%%Trailer"));
+  // The default page is A4; the pictures' width decides the fit.
+  const TBytes first = Render(doc, 595, 842, false, 3, 72);
+  // The first picture fills the page's width from its top left: 595 x 396 points.
+  ASSERT_EQ(first.size(), std::size_t(595 * 842 * 3));
+  const TBytes picture = ImageRGB(*PagePicture(120, 80, ie24RGB));
+  for (const auto& [x, y] : {std::pair{2, 2}, std::pair{590, 390}, std::pair{300, 200}}) {
+    const std::size_t at = std::size_t(y * 595 + x) * 3, source = std::size_t(((2 * y + 1) * 80 / 792) * 120 + (2 * x + 1) * 120 / 1190) * 3;
+    EXPECT_EQ(TBytes(first.begin() + std::ptrdiff_t(at), first.begin() + std::ptrdiff_t(at) + 3),
+              TBytes(picture.begin() + std::ptrdiff_t(source), picture.begin() + std::ptrdiff_t(source) + 3)) << x << "," << y;
+  }
+  EXPECT_EQ(first[std::size_t(600 * 595 + 300) * 3], 255);  // below the picture the page stays white
+}
+
+TEST_F(PsWriterTest, FitAndColourRunLengthForFaxSettings) {
+  auto bitmap = PagePicture(1190, 1684, ie24RGB);
+  for (const Byte compression : {0, 1, 2}) {
+    SCOPED_TRACE(int(compression));
+    TIOParamsVals params;
+    params.PS_Compression = compression;
+    const std::string doc = Ps(*bitmap, params);
+    EXPECT_NE(doc.find("%%Page: 1 1\r\n0 842 translate\r\n595 -842 scale\r\n1190 1684 8\r\n[ 1190 0 0 1684 0 0 ]\r\n"
+                       "/rstr 1190 string def\r\n/gstr 1190 string def\r\n/bstr 1190 string def\r\n"
+                       "{currentfile /ASCII85Decode filter /RunLengthDecode filter rstr readstring pop}\r\n"
+                       "{currentfile /ASCII85Decode filter /RunLengthDecode filter gstr readstring pop}\r\n"
+                       "{currentfile /ASCII85Decode filter /RunLengthDecode filter bstr readstring pop}\r\n"
+                       "true 3\r\n%%BeginData:      "),
+              std::string::npos);
+    EXPECT_EQ(params.BitsPerSample, 8);
+    EXPECT_EQ(params.SamplesPerPixel, 3);
+  }
+  auto oneBit = PagePicture(40, 30, ie1g);
+  TIOParamsVals params;
+  Ps(*oneBit, params);
+  EXPECT_EQ(params.BitsPerSample, 1);
+  EXPECT_EQ(params.SamplesPerPixel, 1);
+  TIEBitmap grey(4, 4, ie8g);
+  EXPECT_THROW(Ps(grey, params), EInvalidGraphic);
+}
+
+TEST_F(PsWriterTest, EveryKindRendersAsTheSource) {
+  RequireTools({"gs", "convert"});
+  struct Case {
+    TIEPixelFormat Format;
+    Byte Compression;
+    Byte JpegSpace;
+    const char* Declared;  // the last line before "%%BeginData:"
+    Integer Tolerance;
+  };
+  const Case cases[] = {
+      {ie1g, 0, 0, "currentfile /ASCII85Decode filter /RunLengthDecode filter", 0},
+      {ie1g, 1, 0, "currentfile /ASCII85Decode filter << /K -1 /BlackIs1 true /Columns 61 /Rows 37 /EndOfLine false "
+                   "/Uncompressed true /EncodedByteAlign false /EndOfBlock false >> /CCITTFaxDecode filter", 0},
+      {ie1g, 2, 0, "currentfile /ASCII85Decode filter << /K 37 /BlackIs1 true /Columns 61 /Rows 37 /EndOfLine true "
+                   "/Uncompressed true /EncodedByteAlign false /EndOfBlock false >> /CCITTFaxDecode filter", 0},
+      {ie1g, 3, 0, "currentfile /ASCII85Decode filter /RunLengthDecode filter", 0},
+      {ie1g, 9, 0, "currentfile /ASCII85Decode filter /RunLengthDecode filter", 0},
+      {ie24RGB, 0, 0, "true 3", 0},
+      {ie24RGB, 2, 0, "true 3", 0},
+      {ie24RGB, 3, 0, "false 3", 8},
+      {ie24RGB, 3, 2, "false 3", 8},
+      {ie24RGB, 3, 3, "false 3", 8},
+      {ie24RGB, 3, 4, "false 3", 8},
+      {ie24RGB, 3, 1, "false 1", 8},
+  };
+  const Integer width = 61, height = 37;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "format " << int(c.Format) << " compression " << int(c.Compression)
+                                    << " JPEG space " << int(c.JpegSpace));
+    auto bitmap = PagePicture(width, height, c.Format);
+    TIOParamsVals params;
+    params.PS_Compression = c.Compression;
+    params.JPEG_ColorSpace = c.JpegSpace;
+    params.JPEG_Quality = 95;
+    // A page of the image's size: the fit factor is 1.
+    params.PS_PageWidth = width;
+    params.PS_PageHeight = height;
+    const std::string doc = Ps(*bitmap, params);
+    EXPECT_NE(doc.find(std::string(c.Declared) + "\r\n%%BeginData:      "), std::string::npos);
+    EXPECT_EQ(params.JPEG_ColorSpace, c.JpegSpace);
+    // DSC readers skip the data by the declared count: every byte up to "%%EndData".
+    const TDataBlock data = DataBlock(doc);
+    EXPECT_EQ(data.Declared, data.Block.size());
+    // Clean7Bit: printable text and line ends only.
+    EXPECT_TRUE(std::all_of(doc.begin(), doc.end(), [](char ch) { return (ch >= ' ' && ch < 127) || ch == '\r' || ch == '\n'; }));
+
+    const TBytes rendered = Render(doc, width, height, c.Format == ie1g);
+    ASSERT_EQ(rendered.size(), std::size_t(width * 10 * height * 10 * 3));
+    // JPEG pages are compared with the JPEG data itself as ImageMagick decodes it; the lossless
+    // ones with the source.
+    TBytes reference = ImageRGB(*bitmap);
+    if (c.Compression == 3 && c.Format == ie24RGB) {
+      const std::string block = data.Block.substr(data.Block.find("\r\n") + 2);
+      const TBytes jpeg = FromASCII85(block);
+      WriteFile(Dir / "page.jpg", jpeg);
+      reference = MagickRGB(Dir / "page.jpg");
+      ASSERT_EQ(reference.size(), std::size_t(width * height * 3));
+    }
+    // At 720 dpi each pixel covers 10 x 10 rendered pixels; their centres carry its colour.
+    Integer worst = 0;
+    for (Integer y = 0; y < height; ++y)
+      for (Integer x = 0; x < width; ++x)
+        for (Integer k = 0; k < 3; ++k) {
+          const Byte seen = rendered[std::size_t(((y * 10 + 5) * width * 10 + x * 10 + 5) * 3 + k)];
+          worst = std::max(worst, std::abs(Integer(seen) - Integer(reference[std::size_t((y * width + x) * 3 + k)])));
+        }
+    EXPECT_LE(worst, c.Tolerance);
+  }
+}
+
+TEST_F(PsWriterTest, ZeroGroupsAndSevenBitComments) {
+  RequireTools({"gs", "convert"});
+  // Russian day and month names in the locale: the creation date still uses English ones.
+  TFormatSettings russian;
+  russian.ShortDayNames = {"Вс"_cp1251, "Пн"_cp1251, "Вт"_cp1251, "Ср"_cp1251, "Чт"_cp1251, "Пт"_cp1251, "Сб"_cp1251};
+  russian.ShortMonthNames = {"янв"_cp1251, "фев"_cp1251, "мар"_cp1251, "апр"_cp1251, "май"_cp1251, "июн"_cp1251,
+                             "июл"_cp1251, "авг"_cp1251, "сен"_cp1251, "окт"_cp1251, "ноя"_cp1251, "дек"_cp1251};
+  TFormatSettingsGuard guard(russian);
+  // A flat grey picture as JPEG with optimised tables codes each block as zero bits: the
+  // ASCII85 text holds "z" groups.
+  TIEBitmap flat(64, 48, ie24RGB);
+  for (Integer y = 0; y < 48; ++y) std::fill_n(flat.GetScanline(y), 64 * 3, Byte(128));
+  TIOParamsVals params;
+  params.PS_Compression = 3;
+  params.JPEG_ColorSpace = 1;
+  params.JPEG_OptimizeCoding = true;
+  params.PS_PageWidth = 64;
+  params.PS_PageHeight = 48;
+  params.PS_Title = "Партия 7\r\n(зерно)"_cp1251;
+  const std::string doc = Ps(flat, params);
+  const TDataBlock data = DataBlock(doc);
+  EXPECT_NE(data.Block.find('z'), std::string::npos);
+  EXPECT_TRUE(std::all_of(doc.begin(), doc.end(), [](char ch) { return Byte(ch) < 128; }));
+  EXPECT_NE(doc.find("%%Title: (\\317\\340\\360\\362\\350\\377 7\\015\\012\\050\\347\\345\\360\\355\\356\\051)\r\n"),
+            std::string::npos)
+      << doc.substr(0, 300);
+  EXPECT_TRUE(std::regex_search(doc, std::regex("%%CreationDate: (Sun|Mon|Tue|Wed|Thu|Fri|Sat) "
+                                                "(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) "
+                                                "\\d\\d \\d\\d:\\d\\d:\\d\\d \\d{4}\r\n")))
+      << doc.substr(0, 300);
+  const TBytes rendered = Render(doc, 64, 48, false);
+  ASSERT_FALSE(rendered.empty());
+  EXPECT_TRUE(std::all_of(rendered.begin(), rendered.end(), [](Byte v) { return std::abs(int(v) - 128) <= 1; }));
+}
+
+}  // namespace
