@@ -223,9 +223,40 @@ if [[ ! -d $seeds/j2k ]]; then
   rm "$seeds/grey16.pgm"
 fi
 
+if [[ ! -d $seeds/ciff ]]; then
+  # Canon CIFF: texts, a sub-heap with the image size and maker-note arrays, in-entry data and two
+  # embedded JPEG images, in both byte orders.
+  mkdir -p "$seeds/ciff"
+  convert -size 16x12 plasma: jpeg:"$seeds/big.jpg"
+  convert -size 8x6 plasma: jpeg:"$seeds/small.jpg"
+  python3 - "$seeds" <<'PY'
+import struct, sys
+seeds = sys.argv[1]
+big, small = (open(f'{seeds}/{n}.jpg', 'rb').read() for n in ('big', 'small'))
+for order, name in (('<', 'ii'), ('>', 'mm')):
+    def heap(entries):
+        data, table = b'', struct.pack(order + 'H', len(entries))
+        for tag, value in entries:
+            if tag >> 14 == 1:
+                table += struct.pack(order + 'H', tag) + value.ljust(8, b'\0')
+            else:
+                table += struct.pack(order + 'HII', tag, len(value), len(data))
+                data += value
+        return data + table + struct.pack(order + 'I', len(data))
+    inner = heap([(0x1810, struct.pack(order + 'II', 16, 12)), (0x102A, struct.pack(order + '3H', 1, 2, 3)),
+                  (0x102D, struct.pack(order + '2H', 4, 5))])
+    camera = heap([(0x0805, b'seed\0'), (0x080A, b'Canon\0Canon EOS\0'), (0x4000 | 0x080B, b'Fw 1\0'),
+                   (0x300B, inner), (0x2008, small)])
+    root = heap([(0x2007, big), (0x300A, camera)])
+    head = (b'II' if order == '<' else b'MM') + struct.pack(order + 'I', 26) + b'HEAPCCDR'
+    open(f'{seeds}/ciff/{name}', 'wb').write(head.ljust(26, b'\0') + root)
+PY
+  rm "$seeds/big.jpg" "$seeds/small.jpg"
+fi
+
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 for target in BmpReaderFuzz:bmp PnmReaderFuzz:pnm WbmpReaderFuzz:wbmp RawPixelsFuzz:raw PngReaderFuzz:png GifReaderFuzz:gif JpegReaderFuzz:jpeg TiffReaderFuzz:tiff TiffLzwFuzz:tifflzw TiffCcittFuzz:ccitt DibReaderFuzz:dib AnnotBlockFuzz:annot IccTagsFuzz:icc \
-    PcxReaderFuzz:pcx DcxReaderFuzz:dcx TgaReaderFuzz:tga IcoReaderFuzz:ico Jpeg2000ReaderFuzz:j2k VectObjectsFuzz:vect LayersFileFuzz:korvex; do
+    PcxReaderFuzz:pcx DcxReaderFuzz:dcx TgaReaderFuzz:tga IcoReaderFuzz:ico Jpeg2000ReaderFuzz:j2k CiffMetadataFuzz:ciff VectObjectsFuzz:vect LayersFileFuzz:korvex; do
   name=${target%%:*}
   corpus=build-fuzz/corpus/${target##*:}
   mkdir -p "$corpus" build-fuzz/artifacts

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "image/codecs/bmp/BmpCodec.h"
+#include "image/codecs/camraw/CameraRawCodec.h"
 #include "image/codecs/gif/GifCodec.h"
 #include "image/codecs/ico/IcoCodec.h"
 #include "image/codecs/jpeg/JpegCodec.h"
@@ -158,6 +159,11 @@ void WriteJ2k(TStream& S, TIEBitmap& B, TIOParamsVals& P, const TIEMask*, TIEIOP
   WriteJpeg2000Stream(S, B, P, R, 1);
 }
 
+void ReadCameraRaw(TStream& S, TIEBitmap& B, TIOParamsVals& P, bool ParamsOnly, std::unique_ptr<TIEMask>*,
+                   TIEIOProgressRec& R, const TIEReadContext&) {
+  ReadCameraRawStream(S, B, P, ParamsOnly, R);
+}
+
 // ---- the table
 
 constexpr TIEStreamLoad StreamFrame = TIEStreamLoad::Frame;
@@ -249,6 +255,7 @@ constexpr std::array Table{
     // Read only.
     TIEFormatDescriptor{.Code = ioRAW, .FullName = "Camera RAW",
                         .Extensions = "CRW;CR2;NEF;RAW;PEF;RAF;X3F;BAY;ORF;SRF;MRW;DCR;SR2",
+                        .ReadHandler = ReadCameraRawStream, .Reader = ReadCameraRaw,
                         .FileLoad = ViaStream, .StreamLoad = StreamFrame, .ReadsParams = true,
                         .StreamOwnerExtension = "RAW"},
     TIEFormatDescriptor{.Code = ioPSD, .FullName = "Photoshop PSD", .Extensions = "PSD",

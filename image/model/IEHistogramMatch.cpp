@@ -1,4 +1,4 @@
-#include "image/proc/IEHistogramMatch.h"
+#include "image/model/IEHistogramMatch.h"
 
 #include <cmath>
 
