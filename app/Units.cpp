@@ -32,6 +32,7 @@ TStartupList ProgramUnits() {
                       ImageVectUnit,
                       PlotConstUnit,
                       PlotCanvasUnit,
+                      PlotFiltersUnit,
                       PlotHtmlUnit,
                       PlotUtilsUnit,
                       PlotEngineUnit,

@@ -1,5 +1,6 @@
 #include "chart/ChartUnits.h"
 
+#include "chart/BitmapFilters.h"
 #include "chart/PlotCanvas.h"
 #include "chart/ChartPalettes.h"
 #include "chart/PlotConst.h"
@@ -9,6 +10,7 @@
 
 const TUnitStep PlotConstUnit{"chart/PlotConst", &PlotConstInitialization, &PlotConstFinalization};
 const TUnitStep PlotCanvasUnit{"chart/PlotCanvas", &PlotCanvasInitialization, &PlotCanvasFinalization};
+const TUnitStep PlotFiltersUnit{"chart/PlotFilters", &PlotFiltersInitialization, &PlotFiltersFinalization};
 const TUnitStep PlotHtmlUnit{"chart/PlotHtml", &PlotHtmlInitialization, &PlotHtmlFinalization};
 const TUnitStep PlotUtilsUnit{"chart/PlotUtils", &PlotUtilsInitialization, &PlotUtilsFinalization};
 const TUnitStep PlotEngineUnit{"chart/PlotEngine", &PlotEngineInitialization, &PlotEngineFinalization};

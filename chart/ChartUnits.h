@@ -1,11 +1,13 @@
 #pragma once
 // The chart library's steps in the program's start-up list: the message table first, then the
-// canvas layer (which takes its default font from the table), the HTML text walk bound into it,
+// canvas layer (which takes its default font from the table), the filters (registered for stored
+// lists, and the gradient rotation hook, after the canvas unit), the HTML text walk bound into it,
 // then the utility routines' palette, hand cursor and calendar start, the series engine's class registrations, and the palette registry (its names come from the table).
 #include "platform/rtl/Startup.h"
 
 extern const TUnitStep PlotConstUnit;
 extern const TUnitStep PlotCanvasUnit;
+extern const TUnitStep PlotFiltersUnit;
 extern const TUnitStep PlotHtmlUnit;
 extern const TUnitStep PlotUtilsUnit;
 extern const TUnitStep PlotEngineUnit;

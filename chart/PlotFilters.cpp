@@ -1,57 +1,102 @@
+// The filter base with its region, and the filter list.
 #include "chart/PlotFilters.h"
 
-#include "chart/PlotCanvas.h"
-#include "chart/PlotConst.h"
+#include <algorithm>
+
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/PropInfo.h"
 
+DEFINE_METACLASS(TFilterRegion)
 DEFINE_METACLASS(TPlotFilter)
 DEFINE_METACLASS(TFilterItems)
-DEFINE_METACLASS(TPlotPicture)
-DEFINE_METACLASS(TConvolveFilter)
-DEFINE_METACLASS(TBlurFilter)
+
+BEGIN_PUBLISHED_TABLE(TFilterRegion)
+  Prop("Height", &Self::Height).Default(0),
+  Prop("Left", &Self::Left).Default(0),
+  Prop("Top", &Self::Top).Default(0),
+  Prop("Width", &Self::Width).Default(0),
+END_PUBLISHED_TABLE
 
 BEGIN_PUBLISHED_TABLE(TPlotFilter)
   Prop("Enabled", &Self::GetEnabled, &Self::SetEnabled).Default(true),
+  Prop("Region", &Self::Region, &Self::SetRegion),
 END_PUBLISHED_TABLE
 
-BEGIN_PUBLISHED_TABLE(TBlurFilter)
-  Prop("Amount", &Self::GetAmount, &Self::SetAmount).Default(1),
-  Prop("Enabled", &Self::GetEnabled, &Self::SetEnabled).Default(true),
-  Prop("Steps", &Self::GetSteps, &Self::SetSteps).Default(1),
-END_PUBLISHED_TABLE
+void TFilterRegion::Assign(TPersistent* Source) {
+  if (auto* r = dynamic_cast<TFilterRegion*>(Source)) {
+    Left = r->Left, Top = r->Top, Width = r->Width, Height = r->Height;
+    return;
+  }
+  TPersistent::Assign(Source);
+}
 
 // ---- filters ----
 
 TPlotFilter::TPlotFilter(TCollection* Collection) : TCollectionItem(Collection) {}
 TPlotFilter::~TPlotFilter() = default;
 
+TFilterRegion* TPlotFilter::Region() const {
+  if (!FRegion) FRegion = std::make_unique<TFilterRegion>();
+  return FRegion.get();
+}
+
+// Besides Enabled and the region, the settings both filters publish are copied, so that a copied
+// list (a picture's Assign) filters as the original does.
 void TPlotFilter::Assign(TPersistent* Source) {
   if (auto* f = dynamic_cast<TPlotFilter*>(Source)) {
     Enabled = f->Enabled;
+    if (f->FRegion) Region()->Assign(f->FRegion.get());
+    else FRegion.reset();
+    for (const TPropInfo* p : GetPropList(f->ClassType())) {
+      if (GetPropInfo(ClassType(), p->Name) != p) continue;
+      if (p->GetOrd && p->SetOrd) p->SetOrd(this, p->GetOrd(f));
+      else if (p->GetFloat && p->SetFloat) p->SetFloat(this, p->GetFloat(f));
+    }
     return;
   }
   TCollectionItem::Assign(Source);
 }
 
+void TPlotFilter::CreateEditor(TFilterEditorBuilder& Builder, TNotifyEvent Changed) { OnChanged = std::move(Changed); }
+
+// Rows lie one stride apart (bottom-up); the stride is the bitmap's, so a single row needs no second.
 void TPlotFilter::CalcLines(TBitmap* Bitmap) {
   Bitmap->SetPixelFormat(pf24bit);
-  Lines.assign(size_t(std::max(0, Bitmap->Height())), nullptr);
-  if (Lines.empty() || Bitmap->Width() <= 0) {
-    Lines.clear();
-    return;
+  Lines.clear();
+  if (Bitmap->Height() <= 0 || Bitmap->Width() <= 0) return;
+  Lines.resize(size_t(Bitmap->Height()));
+  Byte* row = static_cast<Byte*>(Bitmap->ScanLine(0));
+  const ptrdiff_t stride = Bitmap->RowBytes();
+  for (TPlotRGB*& line : Lines) {
+    line = reinterpret_cast<TPlotRGB*>(row);
+    row -= stride;
   }
-  for (int y = 0; y < Bitmap->Height(); ++y) Lines[size_t(y)] = static_cast<TPlotRGB*>(Bitmap->ScanLine(y));
 }
 
 void TPlotFilter::Apply(TBitmap* Bitmap, const TRect& R) {
   if (!RowTableKept) CalcLines(Bitmap);
 }
 
-void TPlotFilter::ApplyTo(TBitmap* Bitmap) { Apply(Bitmap, TRect{0, 0, Bitmap->Width() - 1, Bitmap->Height() - 1}); }
+void TPlotFilter::ApplyTo(TBitmap* Bitmap) {
+  const Int64 W = Bitmap->Width(), H = Bitmap->Height();
+  Int64 left = 0, top = 0, right = W - 1, bottom = H - 1;
+  if (FRegion) {
+    left = FRegion->Left, top = FRegion->Top;
+    right = FRegion->Width != 0 ? std::min(W - 1, left + FRegion->Width) : std::max(W - 1, left);
+    bottom = FRegion->Height != 0 ? std::min(H - 1, top + FRegion->Height) : std::max(H - 1, top);
+  }
+  // A region reaching past the bitmap is cut to it: the filters index rows and columns directly.
+  left = std::max<Int64>(left, 0), top = std::max<Int64>(top, 0);
+  right = std::min(right, W - 1), bottom = std::min(bottom, H - 1);
+  if (left > right || top > bottom) return;
+  Apply(Bitmap, TRect{int(left), int(top), int(right), int(bottom)});
+}
 
 void ApplyFilterClass(TFilterClass FilterClass, TBitmap* Bitmap) {
+  if (!FilterClass->InheritsFrom(TPlotFilter::StaticClass()))
+    throw EInvalidCast(AnsiString(FilterClass->Name) + " is no bitmap filter");
   std::unique_ptr<TObject> o(FilterClass->Create(nullptr));
-  if (auto* f = dynamic_cast<TPlotFilter*>(o.get())) f->ApplyTo(Bitmap);
+  static_cast<TPlotFilter*>(o.get())->ApplyTo(Bitmap);
 }
 
 // ---- the list ----
@@ -59,6 +104,8 @@ void ApplyFilterClass(TFilterClass FilterClass, TBitmap* Bitmap) {
 TFilterItems::TFilterItems(TPersistent* AOwner) : TOwnedCollection(AOwner, TPlotFilter::StaticClass()) {}
 
 TPlotFilter* TFilterItems::Add(TFilterClass FilterClass) {
+  if (!FilterClass->InheritsFrom(TPlotFilter::StaticClass()))
+    throw EInvalidCast(AnsiString(FilterClass->Name) + " is no bitmap filter");
   return static_cast<TPlotFilter*>(FilterClass->Create(this));
 }
 
@@ -71,13 +118,14 @@ void TFilterItems::ApplyAll(TBitmap* Bitmap) {
 
 void TFilterItems::Assign(TPersistent* Source) {
   auto* src = dynamic_cast<TFilterItems*>(Source);
+  if (src == this) return;
   if (!src) {
     TOwnedCollection::Assign(Source);
     return;
   }
-  Clear();
   BeginUpdate();
   try {
+    Clear();
     for (int i = 0; i < src->Count(); ++i) Add(src->Item(i)->ClassType())->Assign(src->Item(i));
   } catch (...) {
     EndUpdate();
@@ -86,89 +134,3 @@ void TFilterItems::Assign(TPersistent* Source) {
   EndUpdate();
 }
 
-// ---- the picture ----
-
-TPlotPicture::TPlotPicture() = default;
-TPlotPicture::~TPlotPicture() = default;
-
-TFilterItems* TPlotPicture::Filters() {
-  if (!FFilters) FFilters = std::make_unique<TFilterItems>(this);
-  return FFilters.get();
-}
-
-void TPlotPicture::SetFilters(TFilterItems* Value) {
-  if (!Value) FFilters.reset();
-  else Filters()->Assign(Value);
-}
-
-bool TPlotPicture::FiltersStored() const { return FFilters && FFilters->Count() > 0; }
-
-void TPlotPicture::Assign(TPersistent* Source) {
-  if (auto* p = dynamic_cast<TPlotPicture*>(Source)) SetFilters(p->FFilters.get());
-  TPicture::Assign(Source);
-}
-
-TGraphic* TPlotPicture::Filtered() {
-  if (!FFilters || FFilters->Count() == 0 || !Graphic()) return Graphic();
-  if (!FFilteredBitmap) FFilteredBitmap = std::make_unique<TBitmap>();
-  FFilteredBitmap->Assign(Graphic());
-  FFilters->ApplyAll(FFilteredBitmap.get());
-  return FFilteredBitmap.get();
-}
-
-// ---- convolution ----
-
-TConvolveFilter::TConvolveFilter(TCollection* Collection) : TPlotFilter(Collection) {}
-
-void TConvolveFilter::Apply(TBitmap* Bitmap, const TRect& Rect) {
-  TPlotFilter::Apply(Bitmap, Rect);
-  if (Lines.empty()) return;
-  float total = 0;
-  for (float w : KernelWeights) total += w;
-  if (total == 0) return;  // no normalising factor: the bitmap stays as it is
-  InvTotal = 1 / total;
-  const int W = Bitmap->Width(), H = Bitmap->Height();
-  const int top = std::max(0, int(Rect.top)), left = std::max(0, int(Rect.left));
-  const int bottom = std::min(H - 1, int(Rect.bottom)), right = std::min(W - 1, int(Rect.right));
-  if (bottom - top < 2 || right - left < 2) return;
-  const int w = right - left - 1;
-  std::vector<TPlotRGB> result(size_t(w) * size_t(bottom - top - 1));
-  for (int y = top + 1; y < bottom; ++y) {
-    const TPlotRGB* rows[3] = {Lines[size_t(y - 1)], Lines[size_t(y)], Lines[size_t(y + 1)]};
-    TPlotRGB* out = &result[size_t(y - top - 1) * size_t(w)];
-    for (int x = left + 1; x < right; ++x) {
-      float b = 0, g = 0, r = 0;
-      for (int k = 0; k < 3; ++k)
-        for (int i = 0; i < 3; ++i) {
-          const float kw = KernelWeights[k * 3 + i];
-          const TPlotRGB& p = rows[k][x - 1 + i];
-          b += kw * p.Blue, g += kw * p.Green, r += kw * p.Red;
-        }
-      auto clamp = [&](float v) { return Byte(std::min(255, std::max(0, rnd(v * InvTotal)))); };
-      out[x - left - 1] = TPlotRGB{clamp(b), clamp(g), clamp(r)};
-    }
-  }
-  for (int y = top + 1; y < bottom; ++y)
-    std::copy_n(&result[size_t(y - top - 1) * size_t(w)], w, Lines[size_t(y)] + left + 1);
-}
-
-TBlurFilter::TBlurFilter(TCollection* Collection) : TConvolveFilter(Collection) {}
-
-AnsiString TBlurFilter::Description() { return PlotMessage(281); }
-
-void TBlurFilter::Assign(TPersistent* Source) {
-  if (auto* b = dynamic_cast<TBlurFilter*>(Source)) {
-    Amount = b->Amount;
-    Steps = b->Steps;
-  }
-  TConvolveFilter::Assign(Source);
-}
-
-void TBlurFilter::Apply(TBitmap* Bitmap, const TRect& R) {
-  for (float& w : KernelWeights) w = 1;
-  KernelWeights[4] = float(Amount);
-  CalcLines(Bitmap);
-  RowTableKept = true;
-  for (int i = 0; i < Steps; ++i) TConvolveFilter::Apply(Bitmap, R);
-  RowTableKept = false;
-}

@@ -200,7 +200,7 @@ void TCustomPlotGradient::DrawRotated(TPlotCanvas* Canvas, const TRect& R, int R
     }
     FAngle = angle;
   }
-  RotateGradientProc(&bitmap, FAngle);
+  RotateGradientProc(this, &bitmap);
   Canvas->ClipRectangle(R);
   Canvas->Draw(R.left - (bitmap.Width() - W) / 2, R.top - (bitmap.Height() - H) / 2, &bitmap);
   Canvas->Brush->SetStyle(bsClear);

@@ -104,8 +104,9 @@ class TPlotFontGradient : public TPlotGradient {
   bool FOutline = false;
 };
 
-// Turns Bitmap by Angle degrees; installed by the filters unit (null until then: angles draw as 0).
-using TRotateGradientProc = void (*)(TBitmap* Bitmap, int Angle);
+// Turns Bitmap by the gradient's Angle; installed by the filters unit (null until then: angles draw
+// as 0).
+using TRotateGradientProc = void (*)(TCustomPlotGradient* Gradient, TBitmap* Bitmap);
 extern TRotateGradientProc RotateGradientProc;
 
 // ((Step + 1) / (Steps + 1)) ^ (Balance x 0.015 + 0.5).

@@ -58,6 +58,9 @@ class TWriter : public TFiler {
   // defined ones.
   void WriteProperties(TPersistent* Instance);
   void WriteCollection(TCollection* Value);
+  // The properties of one collection item, named without the path of the object being written (for
+  // collections that a class stores itself).
+  void WriteItemProperties(TPersistent* Item);
 
   // A property name, prefixed with the path of the object being written ("Font.").
   void WritePropName(const AnsiString& Name) { WriteStr(FPropPath + Name); }

@@ -156,17 +156,27 @@ void TWriter::WriteProperty(TPersistent* Instance, const TPropInfo& Prop) {
 }
 
 void TWriter::WriteCollection(TCollection* Value) {
+  WriteValue(TValueType::vaCollection);
+  for (Integer i = 0; i < Value->Count(); ++i) {
+    WriteListBegin();
+    WriteItemProperties(Value->Items(i));
+    WriteListEnd();
+  }
+  WriteListEnd();
+}
+
+void TWriter::WriteItemProperties(TPersistent* Item) {
   const AnsiString savedPath = FPropPath;
   TPersistent* const savedAncestor = FAncestor;
   FPropPath.clear();
   FAncestor = nullptr;
-  WriteValue(TValueType::vaCollection);
-  for (Integer i = 0; i < Value->Count(); ++i) {
-    WriteListBegin();
-    WriteProperties(Value->Items(i));
-    WriteListEnd();
+  try {
+    WriteProperties(Item);
+  } catch (...) {
+    FPropPath = savedPath;
+    FAncestor = savedAncestor;
+    throw;
   }
-  WriteListEnd();
   FPropPath = savedPath;
   FAncestor = savedAncestor;
 }

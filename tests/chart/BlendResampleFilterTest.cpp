@@ -127,10 +127,16 @@ TEST_F(ChartCanvasTest, TheBlurAveragesTheInsideAndKeepsTheRectanglesBorder) {
   EXPECT_EQ(ColorToRGB(dot.Canvas()->Pixels(2, 2)), RGB(28, 28, 28));
   EXPECT_EQ(ColorToRGB(dot.Canvas()->Pixels(0, 0)), RGB(0, 0, 0));
   EXPECT_EQ(blur.Description(), "Blur");
-  // A kernel that sums to zero has no normalising factor and leaves the bitmap as it is.
+  // A kernel that sums to zero has nothing to normalise by: the sums are taken as they are and
+  // clamped (here the centre minus its neighbours).
+  TBitmap spot;
+  Solid(spot, 5, 5, TColor(RGB(20, 20, 20)));
+  spot.Canvas()->SetPixel(2, 2, TColor(RGB(100, 100, 100)));
   blur.Amount = -8;
-  blur.ApplyTo(&dot);
-  EXPECT_EQ(ColorToRGB(dot.Canvas()->Pixels(2, 2)), RGB(28, 28, 28));
+  blur.ApplyTo(&spot);
+  EXPECT_EQ(blur.InvTotal, 1.0f);
+  EXPECT_EQ(ColorToRGB(spot.Canvas()->Pixels(1, 1)), RGB(80, 80, 80)) << "100 + 7 x 20 - 8 x 20";
+  EXPECT_EQ(ColorToRGB(spot.Canvas()->Pixels(2, 2)), RGB(0, 0, 0)) << "8 x 20 - 8 x 100, clamped";
 }
 
 TEST_F(ChartCanvasTest, AFilteredPictureAppliesItsEnabledFiltersToACopy) {

@@ -231,7 +231,7 @@ TEST_F(ChartCanvasTest, AnAngleDrawsUnrotatedUntilTheRotationHookIsSet) {
   EXPECT_EQ(Picture(a.bitmap), Picture(b.bitmap));
   // With a hook the bitmap of about 52 x 102 for a 100 x 50 rectangle at 90 degrees is turned.
   static TSize seen;
-  RotateGradientProc = [](TBitmap* Bitmap, int) { seen = TSize{Bitmap->Width(), Bitmap->Height()}; };
+  RotateGradientProc = [](TCustomPlotGradient*, TBitmap* Bitmap) { seen = TSize{Bitmap->Width(), Bitmap->Height()}; };
   BitmapCanvas r(120, 60);
   g.Draw(&r.canvas, TRect{10, 5, 110, 55});
   RotateGradientProc = nullptr;

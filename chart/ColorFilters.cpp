@@ -1,0 +1,111 @@
+// Colour filters: invert, grey scale, colour shift and bevel.
+#include "chart/BitmapFilters.h"
+#include "chart/FilterRows.h"
+#include "chart/PlotCanvas.h"
+#include "chart/PlotConst.h"
+#include "platform/rtl/PropInfo.h"
+
+DEFINE_METACLASS(TInvertFilter)
+DEFINE_METACLASS(TGrayScaleFilter)
+DEFINE_METACLASS(TColorFilter)
+DEFINE_METACLASS(TBevelFilter)
+
+BEGIN_PUBLISHED_TABLE(TGrayScaleFilter)
+  Prop("Method", &Self::Method).Default(gmSimple),
+END_PUBLISHED_TABLE
+
+BEGIN_PUBLISHED_TABLE(TColorFilter)
+  Prop("Blue", &Self::Blue).Default(0),
+  Prop("Green", &Self::Green).Default(0),
+  Prop("Red", &Self::Red).Default(0),
+END_PUBLISHED_TABLE
+
+BEGIN_PUBLISHED_TABLE(TBevelFilter)
+  Prop("Bright", &Self::Bright).Default(64),
+  Prop("Size", &Self::Size).Default(15),
+END_PUBLISHED_TABLE
+
+AnsiString TInvertFilter::Description() { return PlotMessage(287); }
+
+void TInvertFilter::Apply(TBitmap* Bitmap, const TRect& R) {
+  TPlotFilter::Apply(Bitmap, R);
+  if (Lines.empty()) return;
+  ForEachChannel(Lines, R, [](Byte C) { return Byte(255 - C); });
+}
+
+AnsiString TGrayScaleFilter::Description() { return PlotMessage(288); }
+
+void TGrayScaleFilter::CreateEditor(TFilterEditorBuilder& Builder, TNotifyEvent Changed) {
+  TPlotFilter::CreateEditor(Builder, std::move(Changed));
+  Builder.AddChoice("Method", "Method");
+}
+
+void TGrayScaleFilter::Apply(TBitmap* Bitmap, const TRect& R) {
+  TPlotFilter::Apply(Bitmap, R);
+  if (Lines.empty()) return;
+  auto grey = [&](auto Level) {
+    ForEachPixel(Lines, R, [&](TPlotRGB& p) {
+      const Byte g = Level(p);
+      p = TPlotRGB{g, g, g};
+    });
+  };
+  switch (Method) {
+    case gmSimple:
+      grey([](const TPlotRGB& p) { return Byte((p.Blue + p.Green + p.Red) / 3); });
+      break;
+    case gmEye:
+      grey([](const TPlotRGB& p) { return Byte(rnd(0.3 * p.Red + 0.59 * p.Green + 0.11 * p.Blue)); });
+      break;
+    case gmEye2:
+      grey([](const TPlotRGB& p) { return Byte((11 * p.Red + 16 * p.Green + 5 * p.Blue) >> 5); });
+      break;
+  }
+}
+
+AnsiString TColorFilter::Description() { return PlotMessage(293); }
+
+void TColorFilter::CreateEditor(TFilterEditorBuilder& Builder, TNotifyEvent Changed) {
+  TPlotFilter::CreateEditor(Builder, std::move(Changed));
+  Builder.AddScroll("Red", "Red", -255, 255);
+  Builder.AddScroll("Green", "Green", -255, 255);
+  Builder.AddScroll("Blue", "Blue", -255, 255);
+}
+
+void TColorFilter::Apply(TBitmap* Bitmap, const TRect& R) {
+  TPlotFilter::Apply(Bitmap, R);
+  if (Lines.empty() || (Red == 0 && Green == 0 && Blue == 0)) return;
+  Byte red[256], green[256], blue[256];
+  for (int c = 0; c < 256; ++c) red[c] = ClampByte(c + Red), green[c] = ClampByte(c + Green), blue[c] = ClampByte(c + Blue);
+  ForEachPixel(Lines, R, [&](TPlotRGB& p) { p = TPlotRGB{blue[p.Blue], green[p.Green], red[p.Red]}; });
+}
+
+// ---- bevel ----
+
+AnsiString TBevelFilter::Description() { return PlotMessage(306); }
+
+void TBevelFilter::CreateEditor(TFilterEditorBuilder& Builder, TNotifyEvent Changed) {
+  TPlotFilter::CreateEditor(Builder, std::move(Changed));
+  Builder.AddScroll("Bright", "Bright", 1, 255);
+  Builder.AddScroll("Size", "Size", 1, 1000);
+}
+
+// Light top and left edges, dark bottom and right ones, Size pixels deep; each ring stops at the
+// rectangle's middle.
+void TBevelFilter::Apply(TBitmap* Bitmap, const TRect& R) {
+  TPlotFilter::Apply(Bitmap, R);
+  if (Lines.empty()) return;
+  Byte light[256], dark[256];
+  for (int c = 0; c < 256; ++c) light[c] = ClampByte(c + Bright), dark[c] = ClampByte(c - Bright);
+  const int halfH = (R.bottom - R.top) / 2, halfW = (R.right - R.left) / 2;
+  const int depth = std::min(Size, std::max(halfH, halfW));
+  for (int k = 0; k < depth; ++k) {
+    if (k < halfH) {
+      MapChannels(Lines, TRect{R.left + k, R.top + k, R.right - k, R.top + k}, light);
+      MapChannels(Lines, TRect{R.left + k, R.bottom - k, R.right - k, R.bottom - k}, dark);
+    }
+    if (k < halfW) {
+      MapChannels(Lines, TRect{R.left + k, R.top + k + 1, R.left + k, R.bottom - k}, light);
+      MapChannels(Lines, TRect{R.right - k, R.top + k + 1, R.right - k, R.bottom - k}, dark);
+    }
+  }
+}

@@ -1,0 +1,125 @@
+// The 3 x 3 convolution and the box blur.
+#include <algorithm>
+#include <cmath>
+
+#include "chart/PlotCanvas.h"
+#include "chart/PlotConst.h"
+#include "chart/PlotFilters.h"
+#include "platform/rtl/PropInfo.h"
+
+DEFINE_METACLASS(TConvolveFilter)
+DEFINE_METACLASS(TBlurFilter)
+
+BEGIN_PUBLISHED_TABLE(TBlurFilter)
+  Prop("Amount", &Self::GetAmount, &Self::SetAmount).Default(1),
+  Prop("Steps", &Self::GetSteps, &Self::SetSteps).Default(1),
+END_PUBLISHED_TABLE
+
+namespace {
+
+// Results as a table over the whole range of integer sums, when the weights are whole numbers after
+// scaling by a power of two: the sums are then exact and the rounding is looked up once per value.
+struct TKernelTable {
+  int Weights[9];
+  int Scale = 0;  // 0: no such scale, the weights are used as they are
+  int MinSum = 0;
+  std::vector<Byte> Values;
+};
+
+TKernelTable MakeTable(const float (&W)[9], float InvTotal) {
+  TKernelTable t;
+  constexpr Int64 MaxEntries = 1 << 20;
+  for (int scale = 1; scale <= 256; scale *= 2) {
+    Int64 lo = 0, hi = 0;
+    bool whole = true;
+    for (int k = 0; k < 9; ++k) {
+      const double w = double(W[k]) * scale;
+      if (w != std::trunc(w) || std::fabs(w) > 65536) {
+        whole = false;
+        break;
+      }
+      t.Weights[k] = int(w);
+      (w < 0 ? lo : hi) += Int64(w) * 255;
+    }
+    if (!whole) continue;
+    if (hi - lo + 1 > MaxEntries) return t;
+    t.Scale = scale;
+    t.MinSum = int(lo);
+    t.Values.resize(size_t(hi - lo + 1));
+    for (Int64 s = lo; s <= hi; ++s)
+      t.Values[size_t(s - lo)] = Byte(std::clamp(rnd(double(s) / scale * double(InvTotal)), 0, 255));
+    return t;
+  }
+  return t;
+}
+
+}  // namespace
+
+// ---- convolution ----
+
+TConvolveFilter::TConvolveFilter(TCollection* Collection) : TPlotFilter(Collection) {}
+
+// Every result reads the unfiltered neighbours: the rectangle's inside is computed into a buffer
+// first and copied back; its outermost rows and columns keep their values.
+void TConvolveFilter::Apply(TBitmap* Bitmap, const TRect& Rect) {
+  TPlotFilter::Apply(Bitmap, Rect);
+  if (Lines.empty()) return;
+  float total = 0;
+  for (float w : KernelWeights) total += w;
+  InvTotal = total == 0 ? 1.0f : 1 / total;
+  const int W = Bitmap->Width(), H = Bitmap->Height();
+  const int top = std::max(0, int(Rect.top)), left = std::max(0, int(Rect.left));
+  const int bottom = std::min(H - 1, int(Rect.bottom)), right = std::min(W - 1, int(Rect.right));
+  if (bottom - top < 2 || right - left < 2) return;
+  const int n = 3 * (right - left - 1);  // bytes of one computed row
+  std::vector<Byte> result(size_t(n) * size_t(bottom - top - 1));
+  const TKernelTable table = MakeTable(KernelWeights, InvTotal);
+  const int* k = table.Weights;
+  const Byte* values = table.Values.data() - table.MinSum;
+  for (int y = top + 1; y < bottom; ++y) {
+    const Byte* u = reinterpret_cast<const Byte*>(Lines[size_t(y - 1)] + left + 1);
+    const Byte* m = reinterpret_cast<const Byte*>(Lines[size_t(y)] + left + 1);
+    const Byte* d = reinterpret_cast<const Byte*>(Lines[size_t(y + 1)] + left + 1);
+    Byte* out = &result[size_t(y - top - 1) * size_t(n)];
+    if (table.Scale != 0) {
+      for (int i = 0; i < n; ++i)
+        out[i] = values[k[0] * u[i - 3] + k[1] * u[i] + k[2] * u[i + 3] + k[3] * m[i - 3] + k[4] * m[i] +
+                        k[5] * m[i + 3] + k[6] * d[i - 3] + k[7] * d[i] + k[8] * d[i + 3]];
+    } else {
+      const float* w = KernelWeights;
+      for (int i = 0; i < n; ++i) {
+        const double sum = double(w[0]) * u[i - 3] + double(w[1]) * u[i] + double(w[2]) * u[i + 3] +
+                           double(w[3]) * m[i - 3] + double(w[4]) * m[i] + double(w[5]) * m[i + 3] +
+                           double(w[6]) * d[i - 3] + double(w[7]) * d[i] + double(w[8]) * d[i + 3];
+        out[i] = Byte(std::clamp(rnd(sum * double(InvTotal)), 0, 255));
+      }
+    }
+  }
+  for (int y = top + 1; y < bottom; ++y)
+    std::copy_n(&result[size_t(y - top - 1) * size_t(n)], n, reinterpret_cast<Byte*>(Lines[size_t(y)] + left + 1));
+}
+
+TBlurFilter::TBlurFilter(TCollection* Collection) : TConvolveFilter(Collection) {}
+
+AnsiString TBlurFilter::Description() { return PlotMessage(281); }
+
+void TBlurFilter::CreateEditor(TFilterEditorBuilder& Builder, TNotifyEvent Changed) {
+  TConvolveFilter::CreateEditor(Builder, std::move(Changed));
+  Builder.AddScroll("Steps", "Steps", 1, 20);
+  Builder.AddScroll("Amount", "Amount", 0, 50);
+}
+
+// The row table is made once for all the steps.
+void TBlurFilter::Apply(TBitmap* Bitmap, const TRect& R) {
+  for (float& w : KernelWeights) w = 1;
+  KernelWeights[4] = float(Amount);
+  CalcLines(Bitmap);
+  RowTableKept = true;
+  try {
+    for (int i = 0; i < Steps; ++i) TConvolveFilter::Apply(Bitmap, R);
+  } catch (...) {
+    RowTableKept = false;
+    throw;
+  }
+  RowTableKept = false;
+}
