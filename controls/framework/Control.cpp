@@ -42,7 +42,6 @@ TControl* ControlOfMessage(TuiControl* ASelf, const TMessage& M) {
 }  // namespace
 
 TuiControl::TuiControl(TComponent* AOwner) : TCustomControl(AOwner) {
-  if (HasDragPictures()) ControlStyle.Include(csDisplayDragImage);
   FCanvas = std::make_unique<TuiCanvas>(Canvas());
   FDefaultCursor = GetCursor();
   FLookAndFeel = std::make_unique<TuiLookAndFeel>(this);
@@ -205,6 +204,8 @@ void TuiControl::CreateParams(TCreateParams& Params) {
 void TuiControl::CreateWnd() {
   FCreatingWindow = true;
   try {
+    // Asked here rather than in the constructor, where the virtual call would reach only this class.
+    if (HasDragPictures()) ControlStyle.Include(csDisplayDragImage);
     TCustomControl::CreateWnd();
     CheckScrollBarsCreation();
     SetUpScrollBars();

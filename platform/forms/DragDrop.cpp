@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/forms/DragImageWindow.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Mouse.h"
 #include "platform/ui/VirtualKeys.h"
@@ -44,6 +45,8 @@ void DragTo(const TPoint& P) {
     if (std::abs(P.x - d.Start.x) < d.Threshold && std::abs(P.y - d.Start.y) < d.Threshold) return;
     d.Started = true;
   }
+  TDragImageList* images = d.Object->GetDragImages();
+  if (images != nullptr && !images->Dragging() && images->Count() > 0) images->BeginDrag(P.x, P.y);
   TControl* target = FindDragTarget(P, false);
   if (target != d.Target) {
     if (d.Target != nullptr) AskTarget(d.Target, P, dsDragLeave);
@@ -54,6 +57,10 @@ void DragTo(const TPoint& P) {
   if (target != nullptr) accept = AskTarget(target, P, dsDragMove);
   d.Object->DragTarget = target;
   d.Object->DragPos = P;
+  if (images != nullptr && images->Dragging()) {
+    images->SetOverDisplayingTarget(target == nullptr || target->ControlStyle.Contains(csDisplayDragImage));
+    images->DragMove(P.x, P.y);
+  }
   const TPoint p = target != nullptr ? target->ScreenToClient(P) : P;
   ::SetCursor(Screen->Cursors(d.Object->GetDragCursor(accept, p.x, p.y)));
 }
@@ -63,6 +70,8 @@ void DragDone(bool Drop) {
   if (d.Control == nullptr) return;
   TDrag ended = d;
   d = TDrag{};
+  if (ended.Object != nullptr)
+    if (TDragImageList* images = ended.Object->GetDragImages()) images->EndDrag();
   if (GetCaptureControl() == ended.Control) SetCaptureControl(nullptr);
   TControl* target = ended.Target;
   TPoint pos{};
@@ -85,6 +94,48 @@ void DragDone(bool Drop) {
 }
 
 }  // namespace
+
+TDragImageList::TDragImageList(TComponent* AOwner) : TImageList(AOwner) {}
+TDragImageList::~TDragImageList() = default;
+
+void TDragImageList::SetDragImage(Integer Index, int HotSpotX, int HotSpotY) {
+  FIndex = Index;
+  FHotSpot = TPoint{HotSpotX, HotSpotY};
+}
+
+void TDragImageList::BeginDrag(int X, int Y) {
+  if (FIndex < 0 || FIndex >= Count()) return;
+  FWindow = std::make_unique<TDragImageWindow>(this, FIndex);
+  FTargetShows = true;
+  DragMove(X, Y);
+}
+
+void TDragImageList::DragMove(int X, int Y) {
+  if (!FWindow) return;
+  FWindow->MoveTo(X - FHotSpot.x, Y - FHotSpot.y);
+  UpdateShown();
+}
+
+void TDragImageList::EndDrag() { FWindow.reset(); }
+
+void TDragImageList::HideDragImage() {
+  ++FHidden;
+  UpdateShown();
+}
+
+void TDragImageList::ShowDragImage() {
+  if (FHidden > 0) --FHidden;
+  UpdateShown();
+}
+
+void TDragImageList::SetOverDisplayingTarget(bool Value) {
+  FTargetShows = Value;
+  UpdateShown();
+}
+
+void TDragImageList::UpdateShown() {
+  if (FWindow) FWindow->SetShown(FHidden == 0 && FTargetShows);
+}
 
 void TDragObject::HideDragImage() {
   if (TDragImageList* images = GetDragImages()) images->HideDragImage();

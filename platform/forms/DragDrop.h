@@ -6,19 +6,39 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/ImgList.h"
 
-// The image list a drag object shows under the pointer; a paint hides it for the duration.
+class TDragImageWindow;
+
+// The image list a drag object shows under the pointer, in a window of its own that follows it;
+// a paint hides it for the duration.
 class TDragImageList : public TImageList {
   DECLARE_METACLASS(TDragImageList, TImageList)
  public:
-  explicit TDragImageList(TComponent* AOwner) : TImageList(AOwner) {}
-  void HideDragImage() { ++FHidden; }
-  void ShowDragImage() {
-    if (FHidden > 0) --FHidden;
-  }
+  explicit TDragImageList(TComponent* AOwner);
+  ~TDragImageList() override;
+  // The image shown and its point that sits under the pointer.
+  void SetDragImage(Integer Index, int HotSpotX, int HotSpotY);
+  TPoint DragHotspot() const { return FHotSpot; }
+  // The image follows the pointer (screen coordinates) from BeginDrag to EndDrag.
+  void BeginDrag(int X, int Y);
+  void DragMove(int X, int Y);
+  void EndDrag();
+  bool Dragging() const { return FWindow != nullptr; }
+  // Counted: each hide needs its show.
+  void HideDragImage();
+  void ShowDragImage();
   bool DragImageShown() const { return FHidden == 0; }
+  // Over a control that does not display drag images the image is hidden.
+  void SetOverDisplayingTarget(bool Value);
+  // The window while dragging, or null.
+  TDragImageWindow* DragWindow() const { return FWindow.get(); }
 
  private:
+  void UpdateShown();
   Integer FHidden = 0;
+  Integer FIndex = 0;
+  TPoint FHotSpot{};
+  bool FTargetShows = true;
+  std::unique_ptr<TDragImageWindow> FWindow;
 };
 
 class TDragObject : public TObject {

@@ -149,6 +149,13 @@ void TImageList::Draw(TCanvas* Canvas, int X, int Y, Integer Index, bool Enabled
   }
 }
 
+bool TImageList::Opaque(Integer Index, int X, int Y) {
+  CheckIndex(Index);
+  if (X < 0 || Y < 0 || X >= FWidth || Y >= FHeight) return false;
+  const auto* m = static_cast<const Byte*>(FImages[static_cast<std::size_t>(Index)].Mask->ScanLine(Y));
+  return (m[X / 8] & (0x80 >> (X % 8))) == 0;
+}
+
 void TImageList::GetBitmap(Integer Index, TBitmap* Image) {
   CheckIndex(Index);
   const TEntry& e = FImages[static_cast<std::size_t>(Index)];

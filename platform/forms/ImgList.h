@@ -31,6 +31,8 @@ class TImageList : public TComponent {
   void Draw(TCanvas* Canvas, int X, int Y, Integer Index, bool Enabled = true);
   // The image alone, transparent pixels in BkColor (white when clNone).
   void GetBitmap(Integer Index, TBitmap* Image);
+  // Whether a pixel of an image is drawn (false where its mask makes it transparent).
+  bool Opaque(Integer Index, int X, int Y);
   // The list as window classes draw from it (a tab control's images); lives as long as the list.
   HIMAGELIST Handle();
 

@@ -262,3 +262,61 @@ TEST_F(ControlTest, ARefusedDragObjectCancelsBeforeAnyDragOver) {
   EXPECT_EQ(overs, 0);
   EXPECT_EQ(ends, 1);
 }
+
+namespace {
+// A control whose drag picture is a green square on white (white, the corner colour, is transparent).
+class TPictureControl : public TTestUiControl {
+ public:
+  explicit TPictureControl(TComponent* AOwner) : TTestUiControl(AOwner) {}
+  int Paints = 0;
+
+ protected:
+  bool HasDragPictures() override { return true; }
+  void DragPictureSize(TSize& ASize) override { ASize = TSize{12, 12}; }
+  void PaintDragPicture(TuiCanvas* ACanvas, const TRect& R) override {
+    ACanvas->Canvas()->Brush()->SetColor(clWhite);
+    ACanvas->Canvas()->FillRect(R);
+    ACanvas->Canvas()->Brush()->SetColor(clLime);
+    ACanvas->Canvas()->FillRect(Rect(2, 2, 10, 10));
+  }
+  void Paint() override {
+    ++Paints;
+    Canvas()->Brush()->SetColor(clNavy);
+    Canvas()->FillRect(GetClientRect());
+  }
+};
+}  // namespace
+
+// A control with drag pictures shows them under the pointer while it drags over itself; its paints
+// during the drag hide the picture only for their duration.
+TEST_F(ControlTest, ADragPictureFollowsThePointerAndSurvivesPaints) {
+  auto* c = new TPictureControl(Form);
+  c->SetBounds(10, 170, 200, 100);
+  c->SetParent(Form);
+  c->SetDragMode(dmAutomatic);
+  Host().ProcessMessages();
+  EXPECT_TRUE(c->ControlStyle.Contains(csDisplayDragImage));
+  EXPECT_FALSE(Control->ControlStyle.Contains(csDisplayDragImage));
+  auto at = [&](int X, int Y) { return c->ClientToScreen(TPoint{X, Y}); };
+  Host().MoveMouse(at(50, 50).x, at(50, 50).y);
+  Host().MouseDown(at(50, 50).x, at(50, 50).y);
+  Host().MoveMouse(at(80, 40).x, at(80, 40).y);
+  Host().ProcessMessages();
+  ASSERT_TRUE(c->Dragging());
+  // The picture's top-left corner sits at the pointer.
+  EXPECT_EQ(Host().ScreenPixel(at(85, 45).x, at(85, 45).y), RGB(0, 255, 0));
+  EXPECT_EQ(Host().ScreenPixel(at(81, 41).x, at(81, 41).y), RGB(0, 0, 128));  // transparent white
+  const int paints = c->Paints;
+  c->Invalidate();
+  Host().ProcessMessages();  // returns: hiding the picture for a paint asks for no further paint
+  EXPECT_EQ(c->Paints, paints + 1);
+  EXPECT_EQ(Host().ScreenPixel(at(85, 45).x, at(85, 45).y), RGB(0, 255, 0));
+  // Over a control without drag images the picture is hidden.
+  const TPoint o = Control->ClientToScreen(TPoint{20, 20});
+  Host().MoveMouse(o.x, o.y);
+  Host().ProcessMessages();
+  EXPECT_NE(Host().ScreenPixel(o.x + 5, o.y + 5), RGB(0, 255, 0));
+  Host().MouseUp(o.x, o.y);
+  Host().ProcessMessages();
+  EXPECT_FALSE(c->Dragging());
+}

@@ -117,3 +117,73 @@ TEST_F(DragDropTest, ASourceFreedDuringTheDragCancelsIt) {
   EXPECT_EQ(CurrentDragObject(), nullptr);
   EXPECT_EQ(States.back(), dsDragLeave);
 }
+
+namespace {
+// A drag object with a 16 x 16 picture: red, with a transparent 4 x 4 top-left corner.
+class TPictureDrag : public TDragObject {
+ public:
+  TPictureDrag() : Images(nullptr) {
+    TBitmap picture;
+    picture.SetPixelFormat(pf24bit);
+    picture.SetSize(16, 16);
+    picture.Canvas()->Brush()->SetColor(clRed);
+    picture.Canvas()->FillRect(Rect(0, 0, 16, 16));
+    picture.Canvas()->Brush()->SetColor(clLime);
+    picture.Canvas()->FillRect(Rect(0, 0, 4, 4));
+    Images.SetWidth(16);
+    Images.SetHeight(16);
+    Images.AddMasked(&picture, clLime);
+    Images.SetDragImage(0, 2, 2);
+  }
+  TDragImageList* GetDragImages() override { return &Images; }
+  TDragImageList Images;
+};
+}  // namespace
+
+TEST_F(DragDropTest, TheDragImageFollowsThePointerOverControlsThatShowIt) {
+  TPictureDrag drag;
+  Source->OnStartDrag = [&](TObject*, TDragObject*& Object) { Object = &drag; };
+  Target->ControlStyle.Include(csDisplayDragImage);
+  Source->SetColor(clBlue);
+  Target->SetColor(clYellow);
+  Host().ProcessMessages();
+  auto screenAt = [&](TControl* C, int X, int Y) {
+    const TPoint p = C->ClientToScreen(TPoint{X, Y});
+    return Host().ScreenPixel(p.x, p.y);
+  };
+  Move(Source, 50, 50);
+  const TPoint p = Source->ClientToScreen(TPoint{50, 50});
+  Host().MouseDown(p.x, p.y);
+  Host().ProcessMessages();
+  Move(Target, 40, 40);
+  ASSERT_TRUE(drag.Images.Dragging());
+  // The hot spot (2, 2) sits under the pointer: the picture spans 38 .. 53, its corner 38 .. 41 open.
+  EXPECT_EQ(screenAt(Target, 40, 40), RGB(255, 255, 0));  // the transparent corner shows the target
+  EXPECT_EQ(screenAt(Target, 45, 45), RGB(255, 0, 0));
+  EXPECT_EQ(screenAt(Target, 53, 53), RGB(255, 0, 0));
+  EXPECT_EQ(screenAt(Target, 54, 54), RGB(255, 255, 0));
+  // The pointer's control is still the target, not the picture's window.
+  EXPECT_EQ(States.back(), dsDragMove);
+  Move(Target, 60, 20);
+  EXPECT_EQ(screenAt(Target, 45, 45), RGB(255, 255, 0));
+  EXPECT_EQ(screenAt(Target, 65, 25), RGB(255, 0, 0));
+  // Hidden and shown again in pairs.
+  drag.HideDragImage();
+  drag.HideDragImage();
+  drag.ShowDragImage();
+  Host().ProcessMessages();
+  EXPECT_EQ(screenAt(Target, 65, 25), RGB(255, 255, 0));
+  drag.ShowDragImage();
+  Host().ProcessMessages();
+  EXPECT_EQ(screenAt(Target, 65, 25), RGB(255, 0, 0));
+  // Over a control that does not display drag images it is hidden.
+  Move(Source, 20, 20);
+  EXPECT_EQ(screenAt(Source, 25, 25), RGB(0, 0, 255));
+  Move(Target, 60, 20);
+  const TPoint q = Target->ClientToScreen(TPoint{60, 20});
+  Host().MouseUp(q.x, q.y);
+  Host().ProcessMessages();
+  EXPECT_FALSE(drag.Images.Dragging());
+  EXPECT_EQ(screenAt(Target, 65, 25), RGB(255, 255, 0));
+  EXPECT_EQ(Drops, 1);
+}
