@@ -48,6 +48,9 @@ void ReadTiff(TStream& S, TIEBitmap& B, TIOParamsVals& P, bool ParamsOnly, std::
   ReadTiffStream(B, S, count, &P, R, ParamsOnly, Alpha, true, ParamsOnly, false);
   if (C.ImageCount) *C.ImageCount = count;
 }
+void WriteTiff(TStream& S, TIEBitmap& B, TIOParamsVals& P, const TIEMask*, TIEIOProgressRec& R) {
+  WriteTiffStream(S, false, &B, P, R);
+}
 
 void ReadGif(TStream& S, TIEBitmap& B, TIOParamsVals& P, bool ParamsOnly, std::unique_ptr<TIEMask>* Alpha,
              TIEIOProgressRec& R, const TIEReadContext&) {
@@ -170,7 +173,8 @@ constexpr TIEStreamLoad StreamFrame = TIEStreamLoad::Frame;
 
 constexpr std::array Table{
     TIEFormatDescriptor{.Code = ioTIFF, .FullName = "Tagged Image Format", .Extensions = "TIF;TIFF;FAX;G3N;G3F;XIF",
-                        .DialogPage = 0x0008, .ReadHandler = TiffReadHandler, .Reader = ReadTiff,
+                        .DialogPage = 0x0008, .ReadHandler = TiffReadHandler, .WriteHandler = TiffWriteHandler,
+                        .Reader = ReadTiff, .Writer = WriteTiff,
                         // The reader counts the images.
                         .FileLoad = ViaStream, .StreamLoad = StreamFrame, .ReadsParams = true,
                         .Save = Frame, .SaveExtensions = "TIF;TIFF;FAX;G3N;G3F",

@@ -30,7 +30,10 @@ void ReadJpegStream(TStream& Stream, TStream* TablesStream, TIEBitmap& Bitmap, T
 
 // Writes Bitmap as a complete JPEG stream with the markers of IOParams.JPEG_Markers (sorted, APP14
 // left out). A short write sets the aborting flag; library errors raise EIEJpegException.
-void WriteJpegStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress);
+// CMYK samples are stored in the inverted form of Adobe's JPEG files, or with InkCMYK as ink
+// amounts (0 no ink), which is how JPEG data inside TIFF files is read.
+void WriteJpegStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
+                     bool InkCMYK = false);
 
 // Position of the first FF D8 FF at the stream's position or one of the next 99 positions; -1 when
 // none. The position is kept.

@@ -26,7 +26,8 @@ struct TJpegWriteSession {
 
 }  // namespace
 
-void WriteJpegStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress) {
+void WriteJpegStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
+                     bool InkCMYK) {
   // Other pixel formats are taken row by row as blue-green-red.
   const bool converted = Bitmap.GetPixelFormat() != ie24RGB;
   const Integer width = Bitmap.GetWidth();
@@ -94,6 +95,8 @@ void WriteJpegStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams
     }
     if (cmykInput) {
       ConvertColorSpaceRow(row, iecsBGR, buffer.data(), iecsCMYK, width, nullptr);
+      if (InkCMYK)
+        for (Byte& v : buffer) v = Byte(255 - v);
       row = buffer.data();
     }
     JSAMPROW rows[1] = {row};

@@ -188,14 +188,18 @@ void Rationals(const TTIFFDirectory& D, Word Tag, std::array<double, N>& Out) {
 
 }  // namespace
 
-void TIFFWriteExifTags(TTIFFTagList& Main, TStream& Stream, Int64 Base, bool& Aborting, const TIOParamsVals& P) {
+void TIFFWriteExifTags(TTIFFTagList& Main, TStream& Stream, Int64 Base, bool& Aborting, const TIOParamsVals& P,
+                       bool Resolution) {
   Main.AddString(270, P.EXIF_ImageDescription);
   // The resolution keeps its unit and its fraction: a centimetre value written as inches, or cut to
   // a whole number, would change the image's stated size.
-  AddRationalIf(Main, 282, P.EXIF_XResolution, 0);
-  AddRationalIf(Main, 283, P.EXIF_YResolution, 0);
+  if (Resolution) {
+    AddRationalIf(Main, 282, P.EXIF_XResolution, 0);
+    AddRationalIf(Main, 283, P.EXIF_YResolution, 0);
+  }
   AddShortIf(Main, 274, P.TIFF_Orientation, 0);
-  Main.AddShortTag(296, Word(P.EXIF_ResolutionUnit >= 1 && P.EXIF_ResolutionUnit <= 3 ? P.EXIF_ResolutionUnit : 2));
+  if (Resolution)
+    Main.AddShortTag(296, Word(P.EXIF_ResolutionUnit >= 1 && P.EXIF_ResolutionUnit <= 3 ? P.EXIF_ResolutionUnit : 2));
   Main.AddString(305, P.EXIF_Software);
   Main.AddWideString(40091, P.EXIF_XPTitle);
   Main.AddWideString(40092, P.EXIF_XPComment);

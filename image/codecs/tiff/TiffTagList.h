@@ -34,6 +34,7 @@ class TTIFFTagList {
   void Align();
   void Write(const void* Data, Integer Count);
   bool Empty() const { return FEntries.empty(); }
+  TStream& Stream() { return FStream; }
 
  private:
   Cardinal WriteData(const void* Data, Integer Count);

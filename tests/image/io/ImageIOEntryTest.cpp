@@ -204,6 +204,7 @@ TEST_F(ImageIOEntryTest, SaveToFileChoosesByExtension) {
       {"x.JPG", "JPEG", ioJPEG}, {"x.jpeg", "JPEG", ioJPEG}, {"x.Png", "PNG", ioPNG},
       {"x.bmp", "BMP", ioBMP},   {"x.dib", "BMP", ioBMP},    {"x.ppm", "PPM", ioPXM},
       {"x.pgm", "P", ioPXM},     {"x.gif", "GIF", ioGIF},    {"x.wbmp", "WBMP", ioWBMP},
+      {"x.tif", "TIFF", ioTIFF}, {"x.TIFF", "TIFF", ioTIFF}, {"x.fax", "TIFF", ioTIFF},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -303,7 +304,6 @@ TEST_F(ImageIOEntryTest, SavesThatCannotWriteLeaveFilesAlone) {
   } cases[] = {
       {"x.pix", false}, {"x.xif", false}, {"x.iev", false}, {"x.lyr", false}, {"x.all", false},
       {"x.xyz", false}, {"x", false},     {"x.cur", false}, {"x.wmf", false}, {"x.nef", false},
-      {"x.tif", true},
       {"x.psd", true},
   };
   for (const Case& c : cases) {
@@ -380,7 +380,7 @@ TEST_F(ImageIOEntryTest, SaveToStreamByCode) {
   TIEImageIO io(nullptr);
   FillTestImage(*io.TargetImage(), 6, 5, 0);
   // Codes that have no writer: nothing is written, and what the stream held stays.
-  for (TIEFileFormatCode code : {ioCUR, ioWMF, ioEMF, ioAVI, ioRAW, ioBMPRAW, ioIEV, 22, 99, ioTIFF}) {
+  for (TIEFileFormatCode code : {ioCUR, ioWMF, ioEMF, ioAVI, ioRAW, ioBMPRAW, ioIEV, 22, 99}) {
     SCOPED_TRACE(code);
     TMemoryStream s;
     FillStream(s, Bytes("held"));
@@ -390,7 +390,7 @@ TEST_F(ImageIOEntryTest, SaveToStreamByCode) {
     EXPECT_TRUE(io.Aborting);
     EXPECT_EQ(s.Size(), 4);
   }
-  for (TIEFileFormatCode code : {ioBMP, ioPNG, ioJPEG, ioGIF, ioPXM, ioWBMP, ioPCX, ioDCX, ioTGA, ioJP2, ioJ2K}) {
+  for (TIEFileFormatCode code : {ioBMP, ioPNG, ioJPEG, ioGIF, ioPXM, ioWBMP, ioPCX, ioDCX, ioTGA, ioJP2, ioJ2K, ioTIFF}) {
     SCOPED_TRACE(code);
     TMemoryStream s;
     io.SaveToStream(s, code);

@@ -186,10 +186,10 @@ TEST(ImageIOStreamHeadersTest, SavesWithoutACodecWriteNothing) {
   TIEImageIO io(nullptr);
   io.StreamHeaders = true;
   FillTestImage(*io.TargetImage(), 4, 4, 0);
-  TMemoryStream tiff;
-  io.SaveToStreamTIFF(tiff);
+  TMemoryStream psd;
+  io.SaveToStreamPSD(psd);
   EXPECT_TRUE(io.Aborting);
-  EXPECT_EQ(tiff.Size(), 0);
+  EXPECT_EQ(psd.Size(), 0);
 }
 
 // A PCX saved with stream headers follows its "PCX2" header, whose length is the PCX's, and two

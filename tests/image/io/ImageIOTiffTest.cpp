@@ -78,4 +78,65 @@ TEST_F(ImageIOTiffTest, AlphaSampleBecomesTheAlphaChannel) {
   EXPECT_EQ(io.TargetImage()->GetPixelRGB(5, 2).rgbtRed, 255);
 }
 
+// Three images saved one after another behind their "TIFF" headers load back in order, each load
+// leaving the stream at the end of its image; a fourth load finds nothing.
+TEST_F(ImageIOTiffTest, ThreeSavedImagesBehindStreamHeadersLoadInOrder) {
+  TMemoryStream stream;
+  const Integer widths[] = {8, 9, 7};
+  const auto colour = [](Integer I) {
+    TIERGBTriple c{};
+    (I == 0 ? c.rgbtRed : I == 1 ? c.rgbtGreen : c.rgbtBlue) = 255;
+    return c;
+  };
+  const Byte compressions[] = {5, 0, 9};
+  std::vector<Int64> ends;
+  for (Integer i = 0; i < 3; ++i) {
+    TIEImageIO io(nullptr);
+    io.StreamHeaders = true;
+    io.TargetImage()->Allocate(widths[i], 5, ie24RGB);
+    for (Integer y = 0; y < 5; ++y)
+      for (Integer x = 0; x < widths[i]; ++x) io.TargetImage()->SetPixel24(x, y, colour(i));
+    io.IOParams().TIFF_Compression = compressions[i];
+    io.SaveToStreamTIFF(stream);
+    ASSERT_FALSE(io.Aborting) << i;
+    ends.push_back(stream.Position());
+  }
+  stream.SetPosition(0);
+  TIEImageIO io(nullptr);
+  io.StreamHeaders = true;
+  for (Integer i = 0; i < 3; ++i) {
+    EXPECT_EQ(io.LoadFromStreamTIFF(stream), 1);
+    ASSERT_FALSE(io.Aborting) << i;
+    EXPECT_EQ(io.TargetImage()->GetWidth(), widths[i]);
+    EXPECT_EQ(stream.Position(), ends[std::size_t(i)]);
+    const TIERGBTriple p = io.TargetImage()->GetPixelRGB(3, 4);
+    EXPECT_EQ(p.rgbtRed, i == 0 ? 255 : 0);
+    EXPECT_EQ(p.rgbtGreen, i == 1 ? 255 : 0);
+    EXPECT_EQ(p.rgbtBlue, i == 2 ? 255 : 0);
+  }
+  io.LoadFromStreamTIFF(stream);
+  EXPECT_TRUE(io.Aborting);
+}
+
+// The alpha channel goes out as a fourth sample and comes back as the alpha channel.
+TEST_F(ImageIOTiffTest, AlphaChannelRoundTrip) {
+  TIEImageIO io(nullptr);
+  TIEBitmap& b = *io.TargetImage();
+  b.Allocate(10, 4, ie24RGB);
+  for (Integer y = 0; y < 4; ++y)
+    for (Integer x = 0; x < 10; ++x) {
+      b.SetPixel24(x, y, TIERGBTriple{.rgbtBlue = 0, .rgbtGreen = 255, .rgbtRed = 0});
+      b.SetAlpha(x, y, Byte(x * 25));
+    }
+  const std::string path = Corpus.Path("alpha.tif");
+  io.SaveToFileTIFF(path);
+  ASSERT_FALSE(io.Aborting);
+  TIEImageIO back(nullptr);
+  back.LoadFromFileTIFF(path);
+  ASSERT_FALSE(back.Aborting);
+  ASSERT_TRUE(back.TargetImage()->HasAlphaChannel());
+  for (Integer x = 0; x < 10; ++x) EXPECT_EQ(back.TargetImage()->GetAlpha(x, 2), x * 25);
+  EXPECT_EQ(back.TargetImage()->GetPixelRGB(4, 1).rgbtGreen, 255);
+}
+
 }  // namespace
