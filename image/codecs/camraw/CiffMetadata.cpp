@@ -20,8 +20,10 @@
 namespace {
 
 constexpr Integer CiffMaxEntries = 256;
-// Real files nest three deep.
+// Real files nest three deep and hold a dozen heaps; entries that share a sub-heap would otherwise
+// multiply the walk by their count at every level.
 constexpr Integer CiffMaxDepth = 8;
+constexpr Integer CiffMaxHeaps = 1024;
 // Texts end at their first zero; nothing longer is read for them.
 constexpr Int64 CiffMaxText = 65536;
 
@@ -76,11 +78,12 @@ class TCiffWalker {
   bool FBig;
   TIOParamsVals& FParams;
   std::vector<THeap> FPath;
+  Integer FHeaps = 0;
   Integer FSmallestW = std::numeric_limits<Integer>::max(), FSmallestH = std::numeric_limits<Integer>::max();
 };
 
 void TCiffWalker::Walk(Int64 At, Int64 Length) {
-  if (Length < 6 || FPath.size() >= std::size_t(CiffMaxDepth)) return;
+  if (Length < 6 || FPath.size() >= std::size_t(CiffMaxDepth) || FHeaps >= CiffMaxHeaps) return;
   // A heap that contains itself would be walked forever.
   for (const THeap& h : FPath)
     if (h.At == At && h.Length == Length) return;
@@ -93,6 +96,7 @@ void TCiffWalker::Walk(Int64 At, Int64 Length) {
   const Int64 count = std::min<Int64>({W16(b), CiffMaxEntries, fit});
   std::vector<Byte> entries(static_cast<std::size_t>(count) * 10);
   if (!ReadAt(At + table + 2, entries.data(), Int64(entries.size()))) return;
+  ++FHeaps;
   FPath.push_back({At, Length});
   for (Int64 n = 0; n < count; ++n) {
     const Byte* e = entries.data() + n * 10;

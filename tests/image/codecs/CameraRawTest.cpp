@@ -114,6 +114,17 @@ TEST(CameraRawReader, DecodesTo24BitOr48BitWithoutTheBorder) {
   EXPECT_LT(row[1 * 3 + 1], row[28 * 3 + 1]);
 }
 
+TEST(CameraRawReader, AFujiCameraTakesItsWhiteFromTheTopHalfPercent) {
+  // The same ramp: the brighter white point of the half percent darkens the Fuji image.
+  TDngSpec fuji;
+  fuji.Make = "FUJIFILM";
+  TIEBitmap other, dark;
+  TIOParamsVals p1, p2;
+  ASSERT_FALSE(ReadRaw(MakeDng({}), other, p1).Aborted);
+  ASSERT_FALSE(ReadRaw(MakeDng(fuji), dark, p2).Aborted);
+  EXPECT_LT(Mean(dark, 1), Mean(other, 1) - 0.5);
+}
+
 TEST(CameraRawReader, HalfSizeHalvesTheImageButNotTheReportedSize) {
   TIEBitmap bmp;
   TIOParamsVals params;

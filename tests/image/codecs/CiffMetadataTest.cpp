@@ -15,7 +15,8 @@ namespace {
 struct TCiffEntry {
   Word Tag;
   TBytes Data;
-  bool Self = false;  // a sub-heap that is the heap holding the entry
+  bool Self = false;   // a sub-heap that is the heap holding the entry
+  bool Again = false;  // the data of the entry before
 };
 
 class TCiffMaker {
@@ -33,6 +34,7 @@ class TCiffMaker {
     TBytes heap, table;
     Put16(table, Count < 0 ? Cardinal(Entries.size()) : Cardinal(Count));
     std::vector<std::size_t> selfSizes;
+    Cardinal lastAt = 0, lastSize = 0;
     for (const TCiffEntry& e : Entries) {
       Put16(table, e.Tag);
       if ((e.Tag >> 14) == 1) {
@@ -42,9 +44,10 @@ class TCiffMaker {
         continue;
       }
       if (e.Self) selfSizes.push_back(table.size());
-      Put32(table, Cardinal(e.Data.size()));
-      Put32(table, e.Self ? 0 : Cardinal(heap.size()));
-      heap.insert(heap.end(), e.Data.begin(), e.Data.end());
+      if (!e.Again) lastAt = Cardinal(heap.size()), lastSize = Cardinal(e.Data.size());
+      Put32(table, lastSize);
+      Put32(table, e.Self ? 0 : lastAt);
+      if (!e.Again) heap.insert(heap.end(), e.Data.begin(), e.Data.end());
     }
     const Cardinal tableAt = Cardinal(heap.size());
     heap.insert(heap.end(), table.begin(), table.end());
@@ -181,6 +184,19 @@ TEST(CiffMetadata, LoopsDepthAndOutsideOffsetsEndTheWalk) {
     EXPECT_EQ(params.EXIF_Software, depth == 8 ? "Deep" : "");
   }
   {
+    // Six levels of 200 entries sharing one sub-heap: the walk stops after a bounded number of
+    // heaps instead of 200^5 of them.
+    TBytes heap = m.Heap({{0x080B, Text("Leaf")}});
+    for (Integer d = 1; d < 6; ++d) {
+      std::vector<TCiffEntry> entries(200, TCiffEntry{0x300A, {}, false, true});
+      entries[0] = {0x300A, heap};
+      heap = m.Heap(entries);
+    }
+    TIOParamsVals params;
+    Read(m.File(heap), params);
+    EXPECT_EQ(params.EXIF_Software, "Leaf");
+  }
+  {
     // Data past its heap, a count past the table and a table offset past the heap.
     TBytes heap = m.Heap({{0x0805, Text("Inside")}, {0x080B, Text("Outside")}});
     const std::size_t table = heap.size() - 4 - 2 - 20;
@@ -197,6 +213,18 @@ TEST(CiffMetadata, LoopsDepthAndOutsideOffsetsEndTheWalk) {
     Read(m.File(lost), params);
     EXPECT_EQ(params.EXIF_ImageDescription, "Counted");
   }
+}
+
+TEST(CiffMetadata, TheRawReaderTakesItWhenTheFileHoldsNoTiff) {
+  // The decoders know no camera by this alone, but the directory has been read by then.
+  const TCiffMaker m(false);
+  TBytes file = m.File(m.Heap({{0x300A, m.Heap({{0x080A, Text("Canon")}})}}));
+  TIEBitmap bmp;
+  TIOParamsVals params;
+  const TReadResult r =
+      RunReader(file, [&](TStream& s, TIEIOProgressRec& p) { ReadCameraRawStream(s, bmp, params, true, p); });
+  EXPECT_TRUE(r.Aborted);
+  EXPECT_EQ(params.EXIF_Make, "Canon");
 }
 
 TEST(CiffMetadata, OtherDataLeavesTheParametersAlone) {
