@@ -50,9 +50,12 @@ void TGrayScaleFilter::Apply(TBitmap* Bitmap, const TRect& R) {
     });
   };
   switch (Method) {
-    case gmSimple:
-      grey([](const TPlotRGB& p) { return Byte((p.Blue + p.Green + p.Red) / 3); });
+    case gmSimple: {
+      Byte third[766];
+      for (int s = 0; s < 766; ++s) third[s] = Byte(s / 3);
+      grey([&](const TPlotRGB& p) { return third[p.Blue + p.Green + p.Red]; });
       break;
+    }
     case gmEye:
       grey([](const TPlotRGB& p) { return Byte(rnd(0.3 * p.Red + 0.59 * p.Green + 0.11 * p.Blue)); });
       break;

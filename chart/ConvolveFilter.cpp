@@ -1,6 +1,7 @@
 // The 3 x 3 convolution and the box blur.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "chart/PlotCanvas.h"
 #include "chart/PlotConst.h"
@@ -53,6 +54,18 @@ TKernelTable MakeTable(const float (&W)[9], float InvTotal) {
   return t;
 }
 
+// One row: the sums first (a loop the compiler vectorizes), then their values from the table.
+template <class S>
+void KernelSums(S* Sums, const Byte* U, const Byte* M, const Byte* D, int N, const int (&K)[9], const Byte* Values,
+                Byte* Out) {
+  const S k0 = S(K[0]), k1 = S(K[1]), k2 = S(K[2]), k3 = S(K[3]), k4 = S(K[4]), k5 = S(K[5]), k6 = S(K[6]),
+          k7 = S(K[7]), k8 = S(K[8]);
+  for (int i = 0; i < N; ++i)
+    Sums[i] = S(k0 * U[i - 3] + k1 * U[i] + k2 * U[i + 3] + k3 * M[i - 3] + k4 * M[i] + k5 * M[i + 3] +
+                k6 * D[i - 3] + k7 * D[i] + k8 * D[i + 3]);
+  for (int i = 0; i < N; ++i) Out[i] = Values[Sums[i]];
+}
+
 }  // namespace
 
 // ---- convolution ----
@@ -72,19 +85,22 @@ void TConvolveFilter::Apply(TBitmap* Bitmap, const TRect& Rect) {
   const int bottom = std::min(H - 1, int(Rect.bottom)), right = std::min(W - 1, int(Rect.right));
   if (bottom - top < 2 || right - left < 2) return;
   const int n = 3 * (right - left - 1);  // bytes of one computed row
-  std::vector<Byte> result(size_t(n) * size_t(bottom - top - 1));
   const TKernelTable table = MakeTable(KernelWeights, InvTotal);
-  const int* k = table.Weights;
   const Byte* values = table.Values.data() - table.MinSum;
+  // A row's result goes back once the row below it is computed, the last one that reads it.
+  // Sums that fit 16 bits are taken in 16-bit lanes, twice as many at a time.
+  const bool narrow = table.MinSum >= -32768 && table.MinSum + Int64(table.Values.size()) <= 32768;
+  std::vector<int> sums(static_cast<size_t>(n));
+  std::vector<std::int16_t> narrowSums(static_cast<size_t>(n));
+  std::vector<Byte> done(static_cast<size_t>(n)), next(static_cast<size_t>(n));
+  auto row = [&](int Y) { return reinterpret_cast<Byte*>(Lines[size_t(Y)] + left + 1); };
   for (int y = top + 1; y < bottom; ++y) {
-    const Byte* u = reinterpret_cast<const Byte*>(Lines[size_t(y - 1)] + left + 1);
-    const Byte* m = reinterpret_cast<const Byte*>(Lines[size_t(y)] + left + 1);
-    const Byte* d = reinterpret_cast<const Byte*>(Lines[size_t(y + 1)] + left + 1);
-    Byte* out = &result[size_t(y - top - 1) * size_t(n)];
+    const Byte *u = row(y - 1), *m = row(y), *d = row(y + 1);
+    Byte* out = next.data();
     if (table.Scale != 0) {
-      for (int i = 0; i < n; ++i)
-        out[i] = values[k[0] * u[i - 3] + k[1] * u[i] + k[2] * u[i + 3] + k[3] * m[i - 3] + k[4] * m[i] +
-                        k[5] * m[i + 3] + k[6] * d[i - 3] + k[7] * d[i] + k[8] * d[i + 3]];
+      // The sums first (a loop the compiler vectorizes), then their values from the table.
+      if (narrow) KernelSums(narrowSums.data(), u, m, d, n, table.Weights, values, out);
+      else KernelSums(sums.data(), u, m, d, n, table.Weights, values, out);
     } else {
       const float* w = KernelWeights;
       for (int i = 0; i < n; ++i) {
@@ -94,9 +110,10 @@ void TConvolveFilter::Apply(TBitmap* Bitmap, const TRect& Rect) {
         out[i] = Byte(std::clamp(rnd(sum * double(InvTotal)), 0, 255));
       }
     }
+    if (y > top + 1) std::copy_n(done.data(), n, row(y - 1));
+    std::swap(done, next);
   }
-  for (int y = top + 1; y < bottom; ++y)
-    std::copy_n(&result[size_t(y - top - 1) * size_t(n)], n, reinterpret_cast<Byte*>(Lines[size_t(y)] + left + 1));
+  std::copy_n(done.data(), n, row(bottom - 1));
 }
 
 TBlurFilter::TBlurFilter(TCollection* Collection) : TConvolveFilter(Collection) {}
