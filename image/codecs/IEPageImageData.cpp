@@ -2,19 +2,13 @@
 
 #include <algorithm>
 
+#include "image/codecs/IEVectorStream.h"
 #include "image/codecs/jpeg/JpegCodec.h"
 #include "image/codecs/tiff/TiffCcittEncode.h"
 #include "image/io/params/TIOParamsVals.h"
 #include "image/model/IEBitmap.h"
 #include "image/model/IEEncoders.h"
-#include "platform/rtl/MemoryStream.h"
 
-namespace {
-std::vector<Byte> Bytes(TMemoryStream& S) {
-  const Byte* p = static_cast<const Byte*>(S.Memory());
-  return std::vector<Byte>(p, p + S.Size());
-}
-}  // namespace
 
 void IEReportPageRow(TIEIOProgressRec& Progress) {
   ++Progress.Counter;
@@ -38,7 +32,8 @@ std::vector<Byte> IEPackBitsBlock(const std::vector<Byte>& Data) {
 }
 
 std::vector<Byte> IEFaxPageData(TIEBitmap& Bitmap, TIEPageFax Kind, TIEIOProgressRec& Progress) {
-  TMemoryStream s;
+  std::vector<Byte> data;
+  TIEVectorStream s(data);
   TCcittEncoderState state;
   bool aborting = false;
   const Integer width = Bitmap.GetWidth();
@@ -49,7 +44,6 @@ std::vector<Byte> IEFaxPageData(TIEBitmap& Bitmap, TIEPageFax Kind, TIEIOProgres
   }
   code(nullptr, width, s, state, aborting, 1);
   if (aborting) Progress.Abort();
-  std::vector<Byte> data = Bytes(s);
   data.resize((data.size() + 3) / 4 * 4, 0);
   return data;
 }
@@ -61,7 +55,8 @@ Integer IEFaxPageK(TIEPageFax Kind, Integer Height) {
 std::vector<Byte> IEJpegPageData(TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress, bool& Grey) {
   const Byte space = IOParams.JPEG_ColorSpace;
   if (space == 3 || space == 4) IOParams.JPEG_ColorSpace = 2;
-  TMemoryStream jpeg;
+  std::vector<Byte> data;
+  TIEVectorStream jpeg(data);
   try {
     WriteJpegStream(jpeg, Bitmap, IOParams, Progress);
   } catch (...) {
@@ -70,5 +65,5 @@ std::vector<Byte> IEJpegPageData(TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIE
   }
   IOParams.JPEG_ColorSpace = space;
   Grey = space == 1;
-  return Bytes(jpeg);
+  return data;
 }

@@ -1,9 +1,26 @@
 #include "image/model/IEEncoders.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/rtl/Stream.h"
+
+namespace {
+// The five base-85 digits of V plus 33. Split at 85^2 so that the divisions do not wait on each
+// other: pages of colour images pass tens of millions of groups through here.
+inline void ASCII85Digits(Cardinal V, Byte* Digits) {
+  const Cardinal high = V / 7225, low = V % 7225;
+  const Cardinal top = high / 7225, middle = high % 7225;
+  Digits[0] = Byte(top + 33);
+  Digits[1] = Byte(middle / 85 + 33);
+  Digits[2] = Byte(middle % 85 + 33);
+  Digits[3] = Byte(low / 85 + 33);
+  Digits[4] = Byte(low % 85 + 33);
+}
+}  // namespace
 
 Integer IEASCII85Group(const Byte*& Source, Integer Count, Byte*& Dest) {
   Cardinal v = 0;
@@ -14,10 +31,7 @@ Integer IEASCII85Group(const Byte*& Source, Integer Count, Byte*& Dest) {
     return 1;
   }
   Byte digits[5];
-  for (Integer i = 4; i >= 0; --i) {
-    digits[i] = Byte(v % 85 + 33);
-    v /= 85;
-  }
+  ASCII85Digits(v, digits);
   for (Integer i = 0; i <= Count; ++i) *Dest++ = digits[i];
   return Count + 1;
 }
@@ -25,8 +39,23 @@ Integer IEASCII85Group(const Byte*& Source, Integer Count, Byte*& Dest) {
 Integer IEASCII85Encode(const Byte*& Source, Integer Count, Byte*& Dest, Integer& Counter) {
   Integer written = 0, line = 0;
   while (Count > 0) {
-    const Integer group = IEASCII85Group(Source, std::min(Count, 4), Dest);
-    Count -= std::min(Count, 4);
+    Integer group;
+    if (Count >= 4) {
+      const Cardinal v = Cardinal(Source[0]) << 24 | Cardinal(Source[1]) << 16 | Cardinal(Source[2]) << 8 | Source[3];
+      Source += 4;
+      Count -= 4;
+      if (v == 0) {
+        *Dest++ = 'z';
+        group = 1;
+      } else {
+        ASCII85Digits(v, Dest);
+        Dest += 5;
+        group = 5;
+      }
+    } else {
+      group = IEASCII85Group(Source, Count, Dest);
+      Count = 0;
+    }
     Counter += group;
     written += group;
     line += group;
@@ -39,6 +68,21 @@ Integer IEASCII85Encode(const Byte*& Source, Integer Count, Byte*& Dest, Integer
   }
   for (Byte b : {Byte('~'), Byte('>'), Byte(13), Byte(10)}) *Dest++ = b;
   return written + 4;
+}
+
+Integer IEASCII85Length(const Byte* Source, Integer Count) {
+  Integer length = 0, line = 0;
+  for (; Count > 0; Source += 4, Count -= 4) {
+    const bool zero = Count >= 4 && (Source[0] | Source[1] | Source[2] | Source[3]) == 0;
+    const Integer group = zero ? 1 : std::min(Count, 4) + 1;
+    length += group;
+    line += group;
+    if (line > 74) {
+      length += 2;
+      line = 0;
+    }
+  }
+  return length + 4;
 }
 
 Integer IEASCII85Room(Integer Count) {
@@ -58,13 +102,35 @@ Integer IEPackBitsEncode(const Byte* Source, Integer Length, Byte* Dest) {
       continue;
     }
     // A literal up to and including the first byte that equals its successor.
-    Integer n = 0;
-    while (i + n < Length && n < 128) {
-      ++n;
-      if (i + n < Length && Source[i + n] == Source[i + n - 1]) break;
+    const Integer limit = std::min<Integer>(128, Length - i);
+    Integer n = 1;
+    // Eight neighbour pairs at a time: a zero byte of the exclusive or marks an equal pair (the
+    // lowest marked byte is always a true one).
+    bool found = false;
+    while (n + 8 <= limit) {
+      std::uint64_t a, b;
+      std::memcpy(&a, Source + i + n - 1, 8);
+      std::memcpy(&b, Source + i + n, 8);
+      const std::uint64_t x = a ^ b;
+      const std::uint64_t zero = (x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull;
+      if (zero) {
+        if constexpr (std::endian::native == std::endian::little) {
+          n += std::countr_zero(zero) >> 3;
+          found = true;
+        }
+        break;
+      }
+      n += 8;
     }
+    if (!found)
+      while (n < limit && Source[i + n] != Source[i + n - 1]) ++n;
     Dest[o++] = Byte(n - 1);
-    std::copy(Source + i, Source + i + n, Dest + o);
+    // Short literals far from the end move as one 16-byte block: o never passes 2 x i, so the
+    // room of 2 x Length + 1 holds it.
+    if (n <= 16 && Length - i >= 16)
+      std::memcpy(Dest + o, Source + i, 16);
+    else
+      std::copy(Source + i, Source + i + n, Dest + o);
     o += n;
     i += n;
   }

@@ -12,6 +12,8 @@ Integer IEASCII85Group(const Byte*& Source, Integer Count, Byte*& Dest);
 // CR LF. Counter grows by the encoded characters alone; the result is every byte written. Dest
 // needs room for 5 per group, 2 per line break and 4 for the end.
 Integer IEASCII85Encode(const Byte*& Source, Integer Count, Byte*& Dest, Integer& Counter);
+// What IEASCII85Encode returns for these bytes, without encoding them.
+Integer IEASCII85Length(const Byte* Source, Integer Count);
 // The room IEASCII85Encode may need for Count bytes.
 Integer IEASCII85Room(Integer Count);
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "image/codecs/IEPageImageData.h"
+#include "image/codecs/IEVectorStream.h"
 #include "image/io/params/IOSettings.h"
 #include "image/io/params/TIOParamsVals.h"
 #include "image/model/IEBitCopy.h"
@@ -71,7 +72,10 @@ std::vector<Byte> LzwData(TIEBitmap& Bitmap, Integer RowBytes, bool Swap, TIOPar
                           TIEIOProgressRec& Progress) {
   const TTIFFLZWCompressFunc coder = IOParams.TIFF_LZWCompress ? IOParams.TIFF_LZWCompress : IEDefTIFFLZWCompress;
   if (!coder) throw EInvalidGraphic("No LZW coder is installed");
-  TMemoryStream s;
+  std::vector<Byte> data;
+  // Room for the rows as they are: coded data rarely needs more, and untouched room costs nothing.
+  data.reserve(std::size_t(RowBytes) * std::size_t(Bitmap.GetHeight()));
+  TIEVectorStream s(data);
   TTiffLzwEncoder* state = nullptr;
   std::vector<Byte> row(static_cast<std::size_t>(RowBytes));
   for (Integer y = 0; y < Bitmap.GetHeight(); ++y) {
@@ -84,8 +88,7 @@ std::vector<Byte> LzwData(TIEBitmap& Bitmap, Integer RowBytes, bool Swap, TIOPar
     IEReportPageRow(Progress);
   }
   coder(nullptr, 0, s, state);
-  const Byte* data = static_cast<const Byte*>(s.Memory());
-  return std::vector<Byte>(data, data + s.Size());
+  return data;
 }
 
 // The image XObject of a 1-bit image by PDF_Compression.

@@ -1,6 +1,8 @@
 #include "image/codecs/ps/PsWriter.h"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "image/codecs/IEPageImageData.h"
@@ -44,48 +46,78 @@ AnsiString CommentText(const AnsiString& Text) {
   return quoted + ")";
 }
 
-// Count bytes as ASCII85 text added to Text, with its "~>" and line end.
-void AppendASCII85(std::vector<Byte>& Text, const Byte* Data, Integer Count) {
-  const std::size_t at = Text.size();
-  if (Text.capacity() < at + std::size_t(IEASCII85Room(Count)))
-    Text.reserve(std::max(Text.capacity() * 2, at + std::size_t(IEASCII85Room(Count))));
-  Text.resize(at + std::size_t(IEASCII85Room(Count)));
-  Byte* dest = Text.data() + at;
+// What the page's data source and operator lines say, and the encoded data they read: its length
+// is written before it.
+struct TPageData {
+  std::vector<AnsiString> Sources;
+  AnsiString Operator;
+  std::size_t TextLength = 0;
+  std::function<void(TStream&)> WriteText;
+};
+
+void WriteBytes(TStream& Stream, const Byte* Data, std::size_t Count) {
+  constexpr std::size_t Chunk = std::size_t(1) << 30;
+  for (std::size_t at = 0; at < Count; at += Chunk) Stream.WriteBuffer(Data + at, Integer(std::min(Chunk, Count - at)));
+}
+
+// Data coded as one block: ASCII85-encoded as one text.
+void SetBlock(TPageData& Page, const std::vector<Byte>& Data) {
+  auto text = std::make_shared<std::vector<Byte>>(std::size_t(IEASCII85Room(Integer(Data.size()))));
+  const Byte* source = Data.data();
+  Byte* dest = text->data();
   Integer counter = 0;
-  Text.resize(at + std::size_t(IEASCII85Encode(Data, Count, dest, counter)));
+  text->resize(std::size_t(IEASCII85Encode(source, Integer(Data.size()), dest, counter)));
+  Page.TextLength = text->size();
+  Page.WriteText = [text](TStream& Stream) { WriteBytes(Stream, text->data(), text->size()); };
 }
 
-std::vector<Byte> ASCII85Block(const std::vector<Byte>& Data) {
-  std::vector<Byte> text;
-  AppendASCII85(text, Data.data(), Integer(Data.size()));
-  return text;
-}
-
-// Each row's red, green and blue samples run-length coded and ASCII85-encoded on their own: the
-// page's three procedures each open new filters on the file for one row of one channel.
-std::vector<Byte> ColourRunLengthText(TIEBitmap& Bitmap, TIEIOProgressRec& Progress) {
+// Visit(coded, count) for each row's red, then green, then blue samples (bytes 2, 1 and 0 of each
+// pixel), each run-length coded on its own; Row(y) after each row.
+template <class TVisit, class TRow>
+void ForEachChannelRow(TIEBitmap& Bitmap, TVisit Visit, TRow Row) {
   const Integer width = Bitmap.GetWidth();
   std::vector<Byte> channel(std::size_t(width) + 1), coded(std::size_t(IEPackBitsRoom(width)));
-  std::vector<Byte> text;
-  text.reserve(std::size_t(width) * std::size_t(Bitmap.GetHeight()) * 2);
   for (Integer y = 0; y < Bitmap.GetHeight(); ++y) {
     const Byte* row = Bitmap.GetScanline(y);
     for (const Integer sample : {2, 1, 0}) {
       const Byte* p = row + sample;
       for (Integer x = 0; x < width; ++x, p += 3) channel[std::size_t(x)] = *p;
-      AppendASCII85(text, coded.data(), IEPackBitsEncode(channel.data(), width, coded.data()));
+      Visit(coded.data(), IEPackBitsEncode(channel.data(), width, coded.data()));
     }
-    IEReportPageRow(Progress);
+    Row(y);
   }
-  return text;
 }
 
-// What the page's data source and operator lines say, and the encoded data they read.
-struct TPageData {
-  std::vector<AnsiString> Sources;
-  AnsiString Operator;
-  std::vector<Byte> Text;
-};
+// Each channel of each row run-length coded and ASCII85-encoded on its own: the page's three
+// procedures each open new filters on the file for one row of one channel. The text is counted in
+// a first pass and coded again straight into the stream (a page's text held whole costs more in
+// fresh memory than coding it twice).
+void SetColourRunLength(TPageData& Page, TIEBitmap& Bitmap, TIEIOProgressRec& Progress) {
+  std::size_t length = 0;
+  ForEachChannelRow(
+      Bitmap, [&](const Byte* Coded, Integer Count) { length += std::size_t(IEASCII85Length(Coded, Count)); },
+      [](Integer) {});
+  Page.TextLength = length;
+  Page.WriteText = [&Bitmap, &Progress](TStream& Stream) {
+    const std::size_t most = std::size_t(IEASCII85Room(IEPackBitsRoom(Bitmap.GetWidth())));
+    const std::size_t capacity = std::max<std::size_t>(std::size_t(1) << 20, 2 * most);
+    const auto buffer = std::make_unique_for_overwrite<Byte[]>(capacity);
+    std::size_t used = 0;
+    ForEachChannelRow(
+        Bitmap,
+        [&](const Byte* Coded, Integer Count) {
+          if (capacity - used < most) {
+            WriteBytes(Stream, buffer.get(), used);
+            used = 0;
+          }
+          Byte* dest = buffer.get() + used;
+          Integer counter = 0;
+          used += std::size_t(IEASCII85Encode(Coded, Count, dest, counter));
+        },
+        [&](Integer) { IEReportPageRow(Progress); });
+    WriteBytes(Stream, buffer.get(), used);
+  };
+}
 
 AnsiString FaxFilter(TIEPageFax Kind, Integer Width, Integer Height) {
   const bool g4 = Kind == TIEPageFax::G4;
@@ -100,11 +132,11 @@ TPageData OneBitPage(TIEBitmap& Bitmap, Byte Compression, TIEIOProgressRec& Prog
   if (Compression == 1 || Compression == 2) {
     const TIEPageFax kind = Compression == 1 ? TIEPageFax::G4 : TIEPageFax::G3TwoD;
     page.Sources = {FaxFilter(kind, Bitmap.GetWidth(), Bitmap.GetHeight())};
-    page.Text = ASCII85Block(IEFaxPageData(Bitmap, kind, Progress));
+    SetBlock(page, IEFaxPageData(Bitmap, kind, Progress));
   } else {
     // 0, and every value without a 1-bit kind of its own (JPEG is colour only).
     page.Sources = {"currentfile /ASCII85Decode filter /RunLengthDecode filter"};
-    page.Text = ASCII85Block(IEPackBitsBlock(IEOneBitPageRows(Bitmap, Progress)));
+    SetBlock(page, IEPackBitsBlock(IEOneBitPageRows(Bitmap, Progress)));
   }
   return page;
 }
@@ -114,7 +146,7 @@ TPageData ColourPage(TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRe
   page.Operator = "colorimage";
   if (IOParams.PS_Compression == 3) {
     bool grey = false;
-    page.Text = ASCII85Block(IEJpegPageData(Bitmap, IOParams, Progress, grey));
+    SetBlock(page, IEJpegPageData(Bitmap, IOParams, Progress, grey));
     page.Sources = {"currentfile /ASCII85Decode filter << >> /DCTDecode filter", grey ? "false 1" : "false 3"};
     return page;
   }
@@ -124,14 +156,8 @@ TPageData ColourPage(TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRe
     page.Sources.push_back(AnsiString("{currentfile /ASCII85Decode filter /RunLengthDecode filter ") + str +
                            " readstring pop}");
   page.Sources.push_back("true 3");
-  page.Text = ColourRunLengthText(Bitmap, Progress);
+  SetColourRunLength(page, Bitmap, Progress);
   return page;
-}
-
-void WriteBytes(TStream& Stream, const std::vector<Byte>& Data) {
-  constexpr std::size_t Chunk = std::size_t(1) << 30;
-  for (std::size_t at = 0; at < Data.size(); at += Chunk)
-    Stream.WriteBuffer(Data.data() + at, Integer(std::min(Chunk, Data.size() - at)));
 }
 
 }  // namespace
@@ -187,10 +213,10 @@ void AddPostScriptPage(TPsDocument& Document, TStream& Stream, TIEBitmap& Bitmap
       oneBit ? OneBitPage(Bitmap, IOParams.PS_Compression, Progress) : ColourPage(Bitmap, IOParams, Progress);
   for (const AnsiString& line : data.Sources) IEWriteLine(Stream, line);
   // Readers skip the data by this count: every byte up to "%%EndData", the operator line included.
-  const std::size_t counted = data.Operator.size() + 2 + data.Text.size();
+  const std::size_t counted = data.Operator.size() + 2 + data.TextLength;
   IEWriteLine(Stream, "%%BeginData:      " + IntToStr(Int64(counted)) + " ASCII Bytes");
   IEWriteLine(Stream, data.Operator);
-  WriteBytes(Stream, data.Text);
+  data.WriteText(Stream);
   IEWriteLine(Stream, "%%EndData");
   IEWriteLine(Stream, "showpage");
   Document.PagePosition = Stream.Position();

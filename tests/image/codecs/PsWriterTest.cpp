@@ -152,6 +152,18 @@ TEST_F(PsWriterTest, FitAndColourRunLengthForFaxSettings) {
     EXPECT_EQ(params.BitsPerSample, 8);
     EXPECT_EQ(params.SamplesPerPixel, 3);
   }
+  // Progress: one report per row, the last one 100.
+  for (const TIEPixelFormat format : {ie24RGB, ie1g}) {
+    auto small = PagePicture(40, 30, format);
+    TIOParamsVals params;
+    std::vector<Integer> reports;
+    TIEIOProgressRec progress;
+    progress.ProgressMethod = [&](TObject*, Integer Percent) { reports.push_back(Percent); };
+    TMemoryStream s;
+    WritePostScriptStream(s, *small, params, progress);
+    ASSERT_EQ(reports.size(), 30u) << int(format);
+    EXPECT_EQ(reports.back(), 100);
+  }
   auto oneBit = PagePicture(40, 30, ie1g);
   TIOParamsVals params;
   Ps(*oneBit, params);

@@ -30,6 +30,7 @@ std::string Ascii85(const std::vector<Byte>& In, Integer& Counter, Integer& Resu
   Byte* d = out.data();
   Counter = 0;
   Result = IEASCII85Encode(s, Integer(In.size()), d, Counter);
+  EXPECT_EQ(IEASCII85Length(In.data(), Integer(In.size())), Result);
   EXPECT_EQ(s, In.data() + In.size());
   EXPECT_EQ(d - out.data(), Result);
   return std::string(out.begin(), out.begin() + Result);
@@ -91,6 +92,16 @@ TEST(IEEncoders, PackBitsRoomAndRoundTrip) {
     std::vector<Byte> out(std::size_t(IEPackBitsRoom(Integer(c.In.size()))));
     out.resize(std::size_t(IEPackBitsEncode(c.In.data(), Integer(c.In.size()), out.data())));
     EXPECT_EQ(out, c.Out);
+  }
+  // A literal runs up to and including the first byte that equals the next one, at most 128.
+  for (Integer pair = 2; pair < 140; ++pair) {
+    std::vector<Byte> in(300);
+    for (std::size_t i = 0; i < in.size(); ++i) in[i] = Byte(i % 7 + 1);
+    in[std::size_t(pair)] = in[std::size_t(pair - 1)];
+    std::vector<Byte> out(std::size_t(IEPackBitsRoom(300)));
+    out.resize(std::size_t(IEPackBitsEncode(in.data(), 300, out.data())));
+    EXPECT_EQ(out[0], Byte(std::min(pair, 128) - 1)) << pair;
+    EXPECT_EQ(UnpackBits(out), in) << pair;
   }
   // "A B B" repeated is the worst case: the room holds it exactly under AddressSanitizer's eye.
   for (Integer n : {1, 3, 127, 128, 129, 384, 999}) {
