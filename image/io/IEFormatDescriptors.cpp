@@ -15,6 +15,7 @@
 #include "image/codecs/ps/PsWriter.h"
 #include "image/codecs/tga/TgaCodec.h"
 #include "image/codecs/pnm/PnmCodec.h"
+#include "image/codecs/psd/PsdCodec.h"
 #include "image/codecs/tiff/TiffCodec.h"
 #include "image/io/IEFormatDescriptor.h"
 #include "image/io/IEJpegMarkers.h"
@@ -167,6 +168,15 @@ void ReadCameraRaw(TStream& S, TIEBitmap& B, TIOParamsVals& P, bool ParamsOnly, 
   ReadCameraRawStream(S, B, P, ParamsOnly, R);
 }
 
+// The merged image alone; layers are exchanged with a view by the component's PSD members.
+void ReadPsd(TStream& S, TIEBitmap& B, TIOParamsVals& P, bool ParamsOnly, std::unique_ptr<TIEMask>*,
+             TIEIOProgressRec& R, const TIEReadContext&) {
+  PsdReadHandler(S, B, P, ParamsOnly, R);
+}
+void WritePsd(TStream& S, TIEBitmap& B, TIOParamsVals& P, const TIEMask*, TIEIOProgressRec& R) {
+  PsdWriteHandler(S, B, P, R);
+}
+
 // ---- the table
 
 constexpr TIEStreamLoad StreamFrame = TIEStreamLoad::Frame;
@@ -263,6 +273,8 @@ constexpr std::array Table{
                         .FileLoad = ViaStream, .StreamLoad = StreamFrame, .ReadsParams = true,
                         .StreamOwnerExtension = "RAW"},
     TIEFormatDescriptor{.Code = ioPSD, .FullName = "Photoshop PSD", .Extensions = "PSD",
+                        .ReadHandler = PsdReadHandler, .WriteHandler = PsdWriteHandler,
+                        .Reader = ReadPsd, .Writer = WritePsd,
                         .FileLoad = ViaStream, .StreamLoad = StreamFrame, .ReadsParams = true,
                         .Save = ViaStream},
     // The views' own files, loaded into the attached view rather than by a codec.

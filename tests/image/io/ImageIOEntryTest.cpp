@@ -29,6 +29,7 @@ class ImageIOEntryTest : public ::testing::Test {
     Corpus->Convert("", "r.tga");
     // ImageMagick leaves a bottom-up file's rows in the order it wrote them: top-down as the reference.
     Corpus->Convert("-orient TopLeft", "top-down.tga");
+    Corpus->Convert("-compress RLE", "r.psd");
     Ref = new TRefImage(ReadPpmFile(Corpus->Path("src.ppm")));
   }
   static void TearDownTestSuite() {
@@ -56,7 +57,7 @@ struct TLoadCase {
 // GIF reduces colours; JPEG is lossy.
 const TLoadCase GoodFiles[] = {
     {"r.bmp", ioBMP, 0}, {"r.png", ioPNG, 0}, {"r.ppm", ioPXM, 0}, {"r.jpg", ioJPEG, 24}, {"r.gif", ioGIF, 40},
-    {"r.pcx", ioPCX, 0}, {"top-down.tga", ioTGA, 0},
+    {"r.pcx", ioPCX, 0}, {"top-down.tga", ioTGA, 0}, {"r.psd", ioPSD, 0},
 };
 
 // A progress handler that stops the save at its first report below 100 %.
@@ -205,6 +206,7 @@ TEST_F(ImageIOEntryTest, SaveToFileChoosesByExtension) {
       {"x.bmp", "BMP", ioBMP},   {"x.dib", "BMP", ioBMP},    {"x.ppm", "PPM", ioPXM},
       {"x.pgm", "P", ioPXM},     {"x.gif", "GIF", ioGIF},    {"x.wbmp", "WBMP", ioWBMP},
       {"x.tif", "TIFF", ioTIFF}, {"x.TIFF", "TIFF", ioTIFF}, {"x.fax", "TIFF", ioTIFF},
+      {"x.psd", "PSD", ioPSD},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -304,7 +306,6 @@ TEST_F(ImageIOEntryTest, SavesThatCannotWriteLeaveFilesAlone) {
   } cases[] = {
       {"x.pix", false}, {"x.xif", false}, {"x.iev", false}, {"x.lyr", false}, {"x.all", false},
       {"x.xyz", false}, {"x", false},     {"x.cur", false}, {"x.wmf", false}, {"x.nef", false},
-      {"x.psd", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

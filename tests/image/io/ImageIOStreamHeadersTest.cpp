@@ -182,14 +182,16 @@ TEST(ImageIOStreamHeadersTest, PcxAndTiffStreamLoadsCheckTheirHeader) {
   }
 }
 
-TEST(ImageIOStreamHeadersTest, SavesWithoutACodecWriteNothing) {
+// PSD has no stream header: the file starts at the stream's start.
+TEST(ImageIOStreamHeadersTest, PsdStreamSavesWriteNoHeader) {
   TIEImageIO io(nullptr);
   io.StreamHeaders = true;
   FillTestImage(*io.TargetImage(), 4, 4, 0);
   TMemoryStream psd;
   io.SaveToStreamPSD(psd);
-  EXPECT_TRUE(io.Aborting);
-  EXPECT_EQ(psd.Size(), 0);
+  EXPECT_FALSE(io.Aborting);
+  ASSERT_GT(psd.Size(), 26);
+  EXPECT_EQ(std::string(static_cast<const char*>(psd.Memory()), 4), "8BPS");
 }
 
 // A PCX saved with stream headers follows its "PCX2" header, whose length is the PCX's, and two
