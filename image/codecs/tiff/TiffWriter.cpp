@@ -248,9 +248,13 @@ Byte JpegColorSpaceOf(Byte Setting) {
   }
 }
 
+// A set without a resolution gives the library's default; a resolution of 0 is not written.
 void WriteResolution(TTIFFTagList& Tags, const TIOParamsVals& Params) {
-  Tags.AddRational(282, Params.DpiX);
-  Tags.AddRational(283, Params.DpiY);
+  const Integer x = Params.DpiX > 0 ? Params.DpiX : IEDefaultDpiX;
+  const Integer y = Params.DpiY > 0 ? Params.DpiY : IEDefaultDpiY;
+  if (x <= 0 || y <= 0) return;
+  Tags.AddRational(282, x);
+  Tags.AddRational(283, y);
   Tags.AddShortTag(296, 2);
 }
 
@@ -369,21 +373,20 @@ Integer WriteTiffStream(TStream& Stream, bool Append, TIEBitmap* Bitmap, TIOPara
   }
   if (aborting) return pages;
 
-  tags.Align();
-  const Cardinal ifd = tags.Offset();
+  // The directory first: a file whose directory did not go out completely is never linked to it.
+  const Cardinal ifd = tags.WriteIFD(Append ? link.Held : 0);
+  if (aborting) return pages;
+  const Int64 end = Stream.Position();
   if (Append) {
     Stream.SetPosition(base + link.LinkAt);
     SafeStreamWrite(&Stream, aborting, &ifd, 4);
-    Stream.Seek(0, soEnd);
   } else {
     const Byte header[4] = {'I', 'I', 42, 0};
-    const Int64 end = Stream.Position();
     Stream.SetPosition(base);
     SafeStreamWrite(&Stream, aborting, header, 4);
     SafeStreamWrite(&Stream, aborting, &ifd, 4);
-    Stream.SetPosition(end);
   }
-  tags.WriteIFD(Append ? link.Held : 0);
+  Stream.SetPosition(end);
   return pages;
 }
 

@@ -105,7 +105,7 @@ struct TCase {
 };
 
 TEST_F(TiffWriterTest, EveryCompressionAndPhotometricReadsBackThroughLibtiffAndImageMagick) {
-  RequireTools({"tiffinfo", "tiffdump", "tiffcp", "convert"});
+  RequireTools({"tiffinfo", "tiffdump", "tiffcp", "tiff2rgba", "convert"});
   const auto rgb = [](Byte Compression) {
     return [Compression](TIEBitmap& B, TIOParamsVals& P) {
       Picture(B, 61, 37);
@@ -209,6 +209,7 @@ TEST_F(TiffWriterTest, EveryCompressionAndPhotometricReadsBackThroughLibtiffAndI
       {"jpeg-rgb", jpeg(7, 0), 7, 2, 4},
       {"jpeg-grey", jpeg(7, 1), 7, 1, 4},
       {"jpeg-cmyk", jpeg(7, 3), 7, 5, 4},
+      {"old-jpeg", jpeg(6, 2), 6, 6, 4},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -222,17 +223,27 @@ TEST_F(TiffWriterTest, EveryCompressionAndPhotometricReadsBackThroughLibtiffAndI
     const std::string dump = ShOutput("tiffdump '" + path + "'");
     EXPECT_EQ(DumpLine(dump, "Compression (259)"), "Compression (259) SHORT (3) 1<" + std::to_string(c.Compression) + ">");
     EXPECT_EQ(DumpLine(dump, "Photometric (262)"), "Photometric (262) SHORT (3) 1<" + std::to_string(c.Photometric) + ">");
-    // libtiff's own decoding, then our reader on its uncompressed copy.
-    const std::string plain = path + ".none.tif";
-    ASSERT_TRUE(Sh("tiffcp -c none '" + path + "' '" + plain + "'"));
-    TIEBitmap back;
-    TIOParamsVals backParams;
-    EXPECT_FALSE(ReadTiff(ReadFile(plain), back, backParams).Result.Aborted);
+    // libtiff's own decoding, then our reader on its uncompressed copy. tiffcp copies no subsampled
+    // old-style JPEG data and ImageMagick converts its YCbCr twice: libtiff's RGBA reading decodes it.
+    std::vector<TBytes> readings;
+    if (c.Compression == 6) {
+      ASSERT_TRUE(Sh("tiff2rgba '" + path + "' '" + path + ".rgba.tif'"));
+      readings.push_back(MagickRGB(path + ".rgba.tif"));
+    } else {
+      readings.push_back(MagickRGB(path));
+      const std::string plain = path + ".none.tif";
+      ASSERT_TRUE(Sh("tiffcp -c none '" + path + "' '" + plain + "'"));
+      TIEBitmap back;
+      TIOParamsVals backParams;
+      EXPECT_FALSE(ReadTiff(ReadFile(plain), back, backParams).Result.Aborted);
+      readings.push_back(ImageRGB(back));
+    }
     // And our reader on our file.
     TIEBitmap direct;
     TIOParamsVals directParams;
     EXPECT_FALSE(ReadTiff(ReadFile(path), direct, directParams).Result.Aborted);
-    for (const TBytes& got : {ImageRGB(back), ImageRGB(direct), MagickRGB(path)}) {
+    readings.push_back(ImageRGB(direct));
+    for (const TBytes& got : readings) {
       if (c.Tolerance == 0) EXPECT_TRUE(SameRGB(expected, got, source.GetWidth()));
       else EXPECT_LE(MeanDiff(expected, got), c.Tolerance);
     }
