@@ -12,6 +12,7 @@
 #include "image/codecs/tiff/TiffCodecUnit.h"
 #include "image/codecs/tiff/TiffDirectory.h"
 #include "image/model/TIEICC.h"
+#include "image/model/TIEImagingAnnot.h"
 #include "platform/rtl/MemoryStream.h"
 
 namespace {
@@ -238,6 +239,10 @@ TEST_F(TiffWriterTagsTest, MetadataBlocksReadBack) {
   params.XMP_Info = "<x:xmpmeta>grain</x:xmpmeta>";
   const TBytes profile = {0, 0, 0, 20, 'l', 'c', 'm', 's', 2, 0x10, 0, 0, 'm', 'n', 't', 'r', 'R', 'G', 'B', ' '};
   params.GetInputICCProfile()->LoadFromBuffer(profile.data(), Integer(profile.size()));
+  auto mark = std::make_unique<TIEImagingObject>();
+  mark->Attributes[0] = 4;  // a polyline
+  mark->Points = {{1, 2}, {30, 40}};
+  params.GetImagingAnnot()->Objects.push_back(std::move(mark));
   const std::string path = Save("blocks.tif", bmp, params);
   std::vector<Byte> iptc;
   params.IPTC_Info.SaveToBuffer(iptc, false);
@@ -260,6 +265,9 @@ TEST_F(TiffWriterTagsTest, MetadataBlocksReadBack) {
   EXPECT_EQ(backParams.XMP_Info, params.XMP_Info);
   ASSERT_NE(backParams.InputICCProfileIfAny(), nullptr);
   EXPECT_EQ(backParams.InputICCProfileIfAny()->ProfileData(), profile);
+  ASSERT_NE(backParams.ImagingAnnotIfAny(), nullptr);
+  ASSERT_EQ(backParams.ImagingAnnotIfAny()->Count(), 1);
+  EXPECT_EQ(backParams.ImagingAnnotIfAny()->Objects[0]->Points, params.ImagingAnnotIfAny()->Objects[0]->Points);
 }
 
 // TIFF_ZIPCompression 0, 1 and 2 are zlib's fastest, default and best levels; any other value the
