@@ -1,6 +1,7 @@
 #include "image/codecs/tiff/TiffStripWriter.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -40,11 +41,32 @@ void PackSamples(const Byte* Samples, Integer Count, Integer Bits, Byte* Dest) {
   if (filled > 0) *Dest = Byte(acc << (8 - filled));
 }
 
+// Blue, green, red pixels as red, green, blue: four bytes at a time, the byte order reversed and
+// the fourth dropped, each store's spare byte overwritten by the next pixel; the last pixel alone.
+void SwapRedBlue(const Byte* Source, Byte* Dest, Integer Count) {
+  for (Integer x = 0; x + 1 < Count; ++x, Source += 3, Dest += 3) {
+    std::uint32_t v;
+    std::memcpy(&v, Source, 4);
+    v = __builtin_bswap32(v) >> 8;
+    std::memcpy(Dest, &v, 4);
+  }
+  if (Count > 0) Dest[0] = Source[2], Dest[1] = Source[1], Dest[2] = Source[0];
+}
+
 // One strip's coder: the compression's state from the strip's first row to its finish.
 class TStripCoder {
  public:
-  TStripCoder(TStream& Stream, TIEIOProgressRec& Progress, const TTiffStripParams& P, Integer Width)
-      : FStream(Stream), FProgress(Progress), P(P), FWidth(Width) {}
+  // RowBytes and RowsPerStrip size the buffers: uncompressed rows are packed straight into a
+  // whole strip, which goes out in one write.
+  TStripCoder(TStream& Stream, TIEIOProgressRec& Progress, const TTiffStripParams& P, Integer Width, Integer RowBytes,
+              Integer RowsPerStrip)
+      : FStream(Stream), FProgress(Progress), P(P), FWidth(Width), FRowBytes(RowBytes) {
+    const std::size_t rows = P.Compression == 1 ? std::size_t(RowsPerStrip) : 1;
+    FBuffer = std::make_unique_for_overwrite<Byte[]>(rows * std::size_t(RowBytes) + 8);
+  }
+
+  // Where the next row is packed.
+  Byte* RowSpace() { return FBuffer.get() + (P.Compression == 1 ? FRows * std::size_t(FRowBytes) : 0); }
   ~TStripCoder() {
     // A strip left by an exception: the coder's state goes without writing.
     if (FLzw) {
@@ -62,16 +84,12 @@ class TStripCoder {
         break;
       case 4: CcittEncodeG4Row(Data, FWidth, FStream, FFax, Aborting(), P.FillOrder); break;
       case 5: P.Lzw(Data, Count, FStream, FLzw); break;
-      case 32773:
-        FPacked.clear();
-        TIFFPackBitsRow(Data, Count, FPacked);
-        SafeStreamWrite(FStream, FProgress, FPacked.data(), Integer(FPacked.size()));
-        break;
+      case 32773: TIFFPackBitsRow(Data, Count, FPending); break;
       case 32946:
         if (!FZip) FZip = std::make_unique<TZCompressionStream>(&FStream, ZipLevel(P.ZipLevel));
         FZip->WriteBuffer(Data, Count);
         break;
-      default: SafeStreamWrite(FStream, FProgress, Data, Count); break;
+      default: ++FRows; break;  // already in place
     }
   }
 
@@ -92,7 +110,14 @@ class TStripCoder {
           FZip.reset();
         }
         break;
-      default: break;
+      case 32773:
+        SafeStreamWrite(FStream, FProgress, FPending.data(), Integer(FPending.size()));
+        FPending.clear();
+        break;
+      default:
+        SafeStreamWrite(FStream, FProgress, FBuffer.get(), Integer(FRows * std::size_t(FRowBytes)));
+        FRows = 0;
+        break;
     }
     FFax = {};
   }
@@ -106,7 +131,10 @@ class TStripCoder {
   TCcittEncoderState FFax;
   TTiffLzwEncoder* FLzw = nullptr;
   std::unique_ptr<TZCompressionStream> FZip;
-  std::vector<Byte> FPacked;
+  Integer FRowBytes;
+  std::unique_ptr<Byte[]> FBuffer;
+  std::size_t FRows = 0;
+  std::vector<Byte> FPending;  // a strip's PackBits codes
 };
 
 // Fills Dest with row Y of Image in the file's layout; Work is scratch of the row's size.
@@ -164,11 +192,7 @@ class TRowPacker {
       }
       return;
     }
-    for (Integer x = 0; x < w; ++x) {
-      Dest[3 * x] = row[3 * x + 2];
-      Dest[3 * x + 1] = row[3 * x + 1];
-      Dest[3 * x + 2] = row[3 * x];
-    }
+    SwapRedBlue(row, Dest, w);
     if (P.Predictor == 2)
       for (Integer i = 3 * w - 1; i >= 3; --i) Dest[i] = Byte(Dest[i] - Dest[i - 3]);
   }
@@ -249,15 +273,15 @@ void TIFFWriteStrips(TIEBitmap& Image, TTIFFTagList& Tags, TIEIOProgressRec& Pro
   std::vector<Cardinal> offsets, counts;
   offsets.reserve(std::size_t(layout.StripCount));
   counts.reserve(std::size_t(layout.StripCount));
-  std::vector<Byte> row(std::size_t(rowBytes) + 8);
   TRowPacker packer(Image, P);
-  auto coder = std::make_unique<TStripCoder>(stream, Progress, P, Image.GetWidth());
+  auto coder = std::make_unique<TStripCoder>(stream, Progress, P, Image.GetWidth(), rowBytes, layout.RowsPerStrip);
   Cardinal stripStart = Tags.Offset();
   for (Integer y = 0; y < height; ++y) {
     Progress.Report(Integer(Int64(y) * 100 / height));
     if (Progress.IsAborting()) return;
-    packer.Pack(y, row.data());
-    coder->Row(row.data(), rowBytes);
+    Byte* row = coder->RowSpace();
+    packer.Pack(y, row);
+    coder->Row(row, rowBytes);
     if ((y + 1) % layout.RowsPerStrip == 0 || y + 1 == height) {
       coder->Finish();
       const Cardinal end = Tags.Offset();
