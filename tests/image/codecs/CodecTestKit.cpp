@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "CodecTestKit.h"
 
 #include "platform/rtl/MemoryStream.h"
@@ -47,4 +50,17 @@ std::unique_ptr<TIEBitmap> PagePicture(Integer Width, Integer Height, TIEPixelFo
     }
   }
   return bitmap;
+}
+
+Integer WorstCentreDiff(const TBytes& Rendered, const TBytes& Reference, Integer Width, Integer Height) {
+  if (Rendered.size() != std::size_t(Width) * Height * 300 || Reference.size() != std::size_t(Width) * Height * 3)
+    return 1000;
+  Integer worst = 0;
+  for (Integer y = 0; y < Height; ++y)
+    for (Integer x = 0; x < Width; ++x)
+      for (Integer k = 0; k < 3; ++k) {
+        const Byte seen = Rendered[std::size_t(((y * 10 + 5) * Width * 10 + x * 10 + 5) * 3 + k)];
+        worst = std::max(worst, std::abs(Integer(seen) - Integer(Reference[std::size_t((y * Width + x) * 3 + k)])));
+      }
+  return worst;
 }

@@ -34,3 +34,6 @@ TWriteResult RunWriter(const TWriterCall& Call);
 
 // A page picture with flat areas, edges and a gradient (ie24RGB); ie1g takes its threshold.
 std::unique_ptr<TIEBitmap> PagePicture(Integer Width, Integer Height, TIEPixelFormat Format);
+// A page rendered at ten times the image's size (red, green, blue bytes) against the image's
+// colours: the largest channel difference at the centres of the 10 x 10 blocks.
+Integer WorstCentreDiff(const TBytes& Rendered, const TBytes& Reference, Integer Width, Integer Height);

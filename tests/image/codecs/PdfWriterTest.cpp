@@ -60,7 +60,7 @@ TEST_F(PdfWriterTest, ObjectsContentAndInfo) {
 }
 
 TEST_F(PdfWriterTest, EveryKindRendersAsTheSource) {
-  RequireTools({"qpdf", "pdftoppm", "pdfimages"});
+  RequireTools({"qpdf", "pdftoppm", "pdfimages", "gs"});
   struct Case {
     TIEPixelFormat Format;
     Byte Compression;
@@ -99,38 +99,21 @@ TEST_F(PdfWriterTest, EveryKindRendersAsTheSource) {
     std::vector<std::string> columns{std::istream_iterator<std::string>(listed), {}};
     ASSERT_GE(columns.size(), 9u);
     EXPECT_EQ(columns[5] + " " + columns[6] + " " + columns[7] + " " + columns[8], c.Listed);
-    // At 720 dpi each pixel covers 10 x 10 rendered pixels; their centres carry its colour.
-    ASSERT_TRUE(Sh("pdftoppm -r 720 -singlefile '" + path + "' '" + Dir / "page" + "'"));
-    const TRefImage rendered = ReadPpmFile(Dir / "page.ppm");
-    ASSERT_EQ(rendered.Width, width * 10);
-    ASSERT_EQ(rendered.Height, height * 10);
     // JPEG pages are compared with the JPEG data itself as ImageMagick decodes it (a wrong component
     // declaration renders as something else entirely); the lossless ones with the source.
-    TBytes decoded;
+    TBytes reference = ImageRGB(*bitmap);
     if (c.Compression == 4 && c.Format == ie24RGB) {
       ASSERT_TRUE(Sh("pdfimages -j '" + path + "' '" + Dir / "img" + "'"));
-      decoded = MagickRGB(Dir / "img-000.jpg");
-      ASSERT_EQ(decoded.size(), std::size_t(width * height * 3));
+      reference = MagickRGB(Dir / "img-000.jpg");
+      ASSERT_EQ(reference.size(), std::size_t(width * height * 3));
     }
-    Integer worst = 0;
-    for (Integer y = 0; y < height; ++y)
-      for (Integer x = 0; x < width; ++x) {
-        const TIERGBTriple seen = rendered.Pixels[std::size_t((y * 10 + 5) * rendered.Width + x * 10 + 5)];
-        TIERGBTriple source{};
-        if (c.Format == ie1g) {
-          const Byte v = (bitmap->GetScanline(y)[x / 8] & (0x80 >> (x % 8))) ? 255 : 0;
-          source = TIERGBTriple{v, v, v};
-        } else {
-          source = bitmap->GetPixel24(x, y);
-        }
-        if (!decoded.empty()) {
-          const std::size_t at = std::size_t((y * width + x) * 3);
-          source = TIERGBTriple{decoded[at + 2], decoded[at + 1], decoded[at]};
-        }
-        worst = std::max({worst, std::abs(seen.rgbtRed - source.rgbtRed), std::abs(seen.rgbtGreen - source.rgbtGreen),
-                          std::abs(seen.rgbtBlue - source.rgbtBlue)});
-      }
-    EXPECT_LE(worst, c.Tolerance);
+    // Poppler and ghostscript at 720 dpi: each pixel covers 10 x 10 rendered pixels, whose centres
+    // carry its colour.
+    ASSERT_TRUE(Sh("pdftoppm -r 720 -singlefile '" + path + "' '" + Dir / "page" + "'"));
+    EXPECT_LE(WorstCentreDiff(MagickRGB(Dir / "page.ppm"), reference, width, height), c.Tolerance) << "poppler";
+    ASSERT_TRUE(Sh("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r720 -sOutputFile='" + Dir / "gs.png" + "' '" +
+                   path + "'"));
+    EXPECT_LE(WorstCentreDiff(MagickRGB(Dir / "gs.png"), reference, width, height), c.Tolerance) << "ghostscript";
   }
 }
 

@@ -232,13 +232,7 @@ TEST_F(PsWriterTest, EveryKindRendersAsTheSource) {
       ASSERT_EQ(reference.size(), std::size_t(width * height * 3));
     }
     // At 720 dpi each pixel covers 10 x 10 rendered pixels; their centres carry its colour.
-    Integer worst = 0;
-    for (Integer y = 0; y < height; ++y)
-      for (Integer x = 0; x < width; ++x)
-        for (Integer k = 0; k < 3; ++k) {
-          const Byte seen = rendered[std::size_t(((y * 10 + 5) * width * 10 + x * 10 + 5) * 3 + k)];
-          worst = std::max(worst, std::abs(Integer(seen) - Integer(reference[std::size_t((y * width + x) * 3 + k)])));
-        }
+    const Integer worst = WorstCentreDiff(rendered, reference, width, height);
     EXPECT_LE(worst, c.Tolerance);
   }
 }
