@@ -254,9 +254,23 @@ PY
   rm "$seeds/big.jpg" "$seeds/small.jpg"
 fi
 
+if [[ ! -d $seeds/psd ]]; then
+  # PSD: layered RGB (one layer placed off the corner), CMYK, 16-bit, grey, indexed and ZIP-coded
+  # layers, as ImageMagick writes them (an option byte first: layers asked for).
+  mkdir -p "$seeds/psd"
+  src=$seeds/src.ppm
+  n=0
+  for opts in "-compress RLE" "-colorspace cmyk -compress RLE" "-depth 16 -compress RLE" "-colorspace gray -compress RLE" "-compress Zip"; do
+    # shellcheck disable=SC2086
+    { printf '\x01'; convert "$src" \( "$src" -flop -repage +3+2 \) "$src" $opts psd:-; } > "$seeds/psd/$n"
+    n=$((n + 1))
+  done
+  { printf '\x02'; convert "$src" -colors 16 -compress RLE psd:-; } > "$seeds/psd/indexed"
+fi
+
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 for target in BmpReaderFuzz:bmp PnmReaderFuzz:pnm WbmpReaderFuzz:wbmp RawPixelsFuzz:raw PngReaderFuzz:png GifReaderFuzz:gif JpegReaderFuzz:jpeg TiffReaderFuzz:tiff TiffLzwFuzz:tifflzw TiffCcittFuzz:ccitt DibReaderFuzz:dib AnnotBlockFuzz:annot IccTagsFuzz:icc \
-    PcxReaderFuzz:pcx DcxReaderFuzz:dcx TgaReaderFuzz:tga IcoReaderFuzz:ico Jpeg2000ReaderFuzz:j2k CiffMetadataFuzz:ciff VectObjectsFuzz:vect LayersFileFuzz:korvex; do
+    PcxReaderFuzz:pcx DcxReaderFuzz:dcx TgaReaderFuzz:tga IcoReaderFuzz:ico Jpeg2000ReaderFuzz:j2k CiffMetadataFuzz:ciff PsdReaderFuzz:psd VectObjectsFuzz:vect LayersFileFuzz:korvex; do
   name=${target%%:*}
   corpus=build-fuzz/corpus/${target##*:}
   mkdir -p "$corpus" build-fuzz/artifacts

@@ -15,6 +15,7 @@
 #include "bench/BenchSize.h"
 #include "bench/image/BenchFileRead.h"
 #include "image/codecs/pcx/PcxCodec.h"
+#include "image/codecs/psd/PsdCodec.h"
 #include "image/codecs/tga/TgaCodec.h"
 #include "image/io/params/TIOParamsVals.h"
 #include "image/model/IEBitmap.h"
@@ -113,5 +114,30 @@ void BM_ReadTgaRle24Mpx(benchmark::State& State) {
   });
 }
 BENCHMARK(BM_ReadTgaRle24Mpx)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The image as its one layer and the merged image, every channel PackBits-coded.
+const std::string& PsdFile() {
+  static const std::string name =
+      Kept(MakeFile("psd", [](TStream& s, TIEBitmap& b, TIOParamsVals& p, TIEIOProgressRec& r) {
+        TIEPsdLayerList none;
+        WritePsdStream(s, p, r, &b, none);
+      }));
+  return name;
+}
+
+void BM_CodecPlainFileRead_Psd(benchmark::State& State) { BenchPlainFileRead(State, PsdFile()); }
+BENCHMARK(BM_CodecPlainFileRead_Psd)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
+
+// The merged image (the one layer is passed over).
+void BM_ReadPsdPackBits24Mpx(benchmark::State& State) {
+  BenchCodecRead(State, PsdFile(), [](TStream& s, TIEBitmap& b, TIOParamsVals& p, TIEIOProgressRec& r) {
+    ReadPsdStream(s, &b, p, r, false, nullptr);
+  });
+}
+BENCHMARK(BM_ReadPsdPackBits24Mpx)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -146,8 +146,9 @@ class TPsdReader {
     }
     std::vector<TPsdRecord> records;
     for (Integer i = 0; i < count; ++i) records.push_back(ReadRecord());
+    size_t masks = 0;  // entries inserted before the later records' layers
     for (size_t i = 0; i < records.size(); ++i) {
-      ReadLayerChannels(records[i]);
+      ReadLayerChannels(records[i], masks);
       if (FProgress.ProgressMethod) FProgress.Report(static_cast<Integer>(i * 100 / records.size()));
     }
     // The global layer mask info says nothing the image keeps.
@@ -234,14 +235,16 @@ class TPsdReader {
     return b;
   }
 
-  void ReadLayerChannels(TPsdRecord& R) {
+  void ReadLayerChannels(TPsdRecord& R, size_t& Masks) {
+    const size_t entry = R.Entry + Masks;
     size_t mask = 0;
     for (const auto& [id, length] : R.Channels) {
       const Int64 start = FStream.Position();
       Need(length);
       if (id == -2) {
         if (!mask) {
-          mask = R.Entry + 1;
+          mask = entry + 1;
+          ++Masks;
           TIEPsdLayer m;
           m.OwnedBitmap = std::make_unique<TIEBitmap>();
           m.Bitmap = m.OwnedBitmap.get();
@@ -253,11 +256,11 @@ class TPsdReader {
         }
         // Masks come at the file's depth and are kept as 8-bit grey.
         TIEBitmap& m = *(*FLayers)[mask].Bitmap;
-        ReadLayerChannel(m, R.MaskRight - R.MaskLeft, R.MaskBottom - R.MaskTop, 1, FHeader.Depth == 16 ? 16 : 8, 0,
-                         length);
+        ReadLayerChannel(m, Int64(R.MaskRight) - R.MaskLeft, Int64(R.MaskBottom) - R.MaskTop, 1,
+                         FHeader.Depth == 16 ? 16 : 8, 0, length);
         if (m.GetPixelFormat() == ie16g) m.SetPixelFormat(ie8g);
       } else {
-        ReadLayerChannel(*(*FLayers)[R.Entry].Bitmap, R.Right - R.Left, R.Bottom - R.Top, FHeader.Mode,
+        ReadLayerChannel(*(*FLayers)[entry].Bitmap, Int64(R.Right) - R.Left, Int64(R.Bottom) - R.Top, FHeader.Mode,
                          FHeader.Depth, id, length);
       }
       // Channels coded in ways not decoded here (ZIP) are passed over by their length.
@@ -351,7 +354,6 @@ class TPsdReader {
   }
 
   void ReadMergedImage() {
-    if (Remaining() < 2) return;
     const Integer code = Get16();
     if (FHeader.Width <= 0 || FHeader.Height <= 0) return;
     TPsdRows rows;

@@ -82,7 +82,8 @@ class TPsdWriter {
     FOut.Put16(static_cast<Cardinal>(count));
     std::vector<std::vector<TPsdChannelEntry>> channels;
     for (size_t i = 0; i < Layers.size(); ++i)
-      if (!Layers[i].IsMask) channels.push_back(WriteRecord(Layers[i], MaskAfter(Layers, i) ? &Layers[i + 1] : nullptr));
+      if (!Layers[i].IsMask)
+        channels.push_back(WriteRecord(Layers[i], MaskAfter(Layers, i) ? &Layers[i + 1] : nullptr));
     size_t record = 0;
     for (size_t i = 0; i < Layers.size() && FOut.Ok(); ++i) {
       if (!Layers[i].IsMask) {
@@ -114,8 +115,8 @@ class TPsdWriter {
   void PutRect(Integer X, Integer Y, TIEBitmap& Bitmap) {
     FOut.Put32(static_cast<Cardinal>(Y));
     FOut.Put32(static_cast<Cardinal>(X));
-    FOut.Put32(static_cast<Cardinal>(Y + Bitmap.GetHeight()));
-    FOut.Put32(static_cast<Cardinal>(X + Bitmap.GetWidth()));
+    FOut.Put32(static_cast<Cardinal>(Int64(Y) + Bitmap.GetHeight()));
+    FOut.Put32(static_cast<Cardinal>(Int64(X) + Bitmap.GetWidth()));
   }
 
   std::vector<TPsdChannelEntry> WriteRecord(TIEPsdLayer& Layer, TIEPsdLayer* Mask) {

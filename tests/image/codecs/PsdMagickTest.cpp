@@ -39,8 +39,8 @@ TEST(PsdMagick, LayeredFilesReadAsImageMagickReadsThem) {
   for (const TMagickCase& c : MagickCases) {
     SCOPED_TRACE(c.Name);
     TScratchDir dir;
-    ASSERT_TRUE(Sh("cd '" + dir.Path() + "' && " + MakePictures + " && convert a.png \\( b.png -repage +3+2 \\) c.png " +
-                   c.Options + " -compress RLE x.psd"));
+    ASSERT_TRUE(Sh("cd '" + dir.Path() + "' && " + MakePictures +
+                   " && convert a.png \\( b.png -repage +3+2 \\) c.png " + c.Options + " -compress RLE x.psd"));
     for (const char* i : {"0", "1", "2"}) ASSERT_TRUE(Sh(RawDump(dir, c, i, std::string("l") + i + ".raw")));
     const TBytes file = ReadFile(dir / "x.psd");
 
