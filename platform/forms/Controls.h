@@ -378,6 +378,10 @@ class TWinControl : public TControl {
   void SetCtl3D(bool Value);
   bool GetParentCtl3D() const { return FParentCtl3D; }
   void SetParentCtl3D(bool Value);
+  // A margin inside the window's frame, outside its client area, in the control's colour
+  // (WinControlBorder.cpp); forms and tab sheets publish it.
+  Integer GetBorderWidth() const { return FBorderWidth; }
+  void SetBorderWidth(Integer Value);
 
   TNotifyEvent OnEnter;
   TNotifyEvent OnExit;
@@ -468,6 +472,9 @@ class TWinControl : public TControl {
   void CNCtlColor(TMessage& M);
   // Shows the popup menu of the control under the mouse, else of this one (ContextMenu.cpp).
   void WMContextMenu(TMessage& M);
+  void WMNCCalcSize(TMessage& M);
+  void WMNCPaint(TMessage& M);
+  Integer FBorderWidth = 0;
   bool IsControlMouseMsg(TMessage& M);
   bool IsMenuKey(TMessage& M);
 };

@@ -29,6 +29,7 @@ BEGIN_PUBLISHED_TABLE(TForm)
   Prop("BorderIcons", &Self::GetBorderIcons, &Self::SetBorderIcons)
       .Default(TBorderIcons{biSystemMenu, biMinimize, biMaximize}),
   Prop("BorderStyle", &Self::GetBorderStyle, &Self::SetBorderStyle).Default(bsSizeable),
+  Prop("BorderWidth", &Self::GetBorderWidth, &Self::SetBorderWidth).Default(0),
   Prop("Caption", &Self::Caption, &Self::SetCaption),
   Prop("ClientHeight", &Self::ClientHeightForStreaming, &Self::SetFormClientHeight).NoDefault(),
   Prop("ClientWidth", &Self::ClientWidthForStreaming, &Self::SetFormClientWidth).NoDefault(),

@@ -11,6 +11,7 @@ BEGIN_MESSAGE_TABLE(TTabSheet)
 END_MESSAGE_TABLE
 
 BEGIN_PUBLISHED_TABLE(TTabSheet)
+  Prop("BorderWidth", &Self::GetBorderWidth, &Self::SetBorderWidth).Default(0),
   Prop("Caption", &Self::Caption, &Self::SetCaption),
   Prop("ImageIndex", &Self::GetImageIndex, &Self::SetImageIndex).Default(-1),
   Prop("TabVisible", &Self::GetTabVisible, &Self::SetTabVisible).Default(true),

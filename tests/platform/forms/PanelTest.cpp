@@ -4,13 +4,6 @@
 #include "platform/forms/StdCtrls.h"
 #include "platform/rtl/PropInfo.h"
 
-namespace {
-std::array<int, 4> Edges(TControl* c) {
-  const TRect r = c->BoundsRect();
-  return {r.left, r.top, r.right, r.bottom};
-}
-}  // namespace
-
 using PanelTest = FormsTest;
 
 TEST_F(PanelTest, BevelsAndBorderInsetTheChildrenAndPaintEdges) {
