@@ -25,7 +25,34 @@ struct TKernelTable {
   int Scale = 0;  // 0: no such scale, the weights are used as they are
   int MinSum = 0;
   std::vector<Byte> Values;
+  // When not 0: every value is min(255, ((sum + Bias) x Multiplier) >> 16), checked against the
+  // table for every sum, in 16-bit lanes.
+  int Multiplier = 0, Bias = 0;
 };
+
+// A multiply-and-shift that gives the table's every value, for positive kernels of small range.
+void FindMultiplier(TKernelTable& T) {
+  const int lo = T.MinSum, hi = T.MinSum + int(T.Values.size()) - 1;
+  if (lo < 0 || hi > 32767 || T.Values.back() == 0) return;
+  // The step between values is about 1 / factor; the bias lifts the rounding point to a whole step.
+  double step = 0;
+  for (int s = lo; s <= hi && step == 0; ++s)
+    if (T.Values[size_t(s - lo)] != T.Values[0]) step = s - lo;
+  const double factor = double(T.Values.back() - T.Values[0]) / std::max(1, hi - lo);
+  if (factor <= 0) return;
+  const int a0 = int(65536 * factor);
+  for (int a = a0 - 2; a <= a0 + 2; ++a)
+    for (int b = int(step) - 2 - lo; b <= int(step) + 2 - lo + int(0.5 / factor) + 2; ++b) {
+      if (a <= 0 || a > 65535 || lo + b < 0 || hi + b > 65535) continue;
+      bool same = true;
+      for (int s = lo; s <= hi && same; ++s)
+        same = std::min(255, int((unsigned(s + b) * unsigned(a)) >> 16)) == T.Values[size_t(s - lo)];
+      if (same) {
+        T.Multiplier = a, T.Bias = b;
+        return;
+      }
+    }
+}
 
 TKernelTable MakeTable(const float (&W)[9], float InvTotal) {
   TKernelTable t;
@@ -49,6 +76,7 @@ TKernelTable MakeTable(const float (&W)[9], float InvTotal) {
     t.Values.resize(size_t(hi - lo + 1));
     for (Int64 s = lo; s <= hi; ++s)
       t.Values[size_t(s - lo)] = Byte(std::clamp(rnd(double(s) / scale * double(InvTotal)), 0, 255));
+    FindMultiplier(t);
     return t;
   }
   return t;
@@ -64,6 +92,21 @@ void KernelSums(S* Sums, const Byte* U, const Byte* M, const Byte* D, int N, con
     Sums[i] = S(k0 * U[i - 3] + k1 * U[i] + k2 * U[i + 3] + k3 * M[i - 3] + k4 * M[i] + k5 * M[i + 3] +
                 k6 * D[i - 3] + k7 * D[i] + k8 * D[i + 3]);
   for (int i = 0; i < N; ++i) Out[i] = Values[Sums[i]];
+}
+
+void KernelSums(std::uint16_t* Sums, const Byte* U, const Byte* M, const Byte* D, int N, const TKernelTable& T,
+                Byte* Out) {
+  const std::uint16_t k0 = std::uint16_t(T.Weights[0]), k1 = std::uint16_t(T.Weights[1]), k2 = std::uint16_t(T.Weights[2]),
+                      k3 = std::uint16_t(T.Weights[3]), k4 = std::uint16_t(T.Weights[4]), k5 = std::uint16_t(T.Weights[5]),
+                      k6 = std::uint16_t(T.Weights[6]), k7 = std::uint16_t(T.Weights[7]), k8 = std::uint16_t(T.Weights[8]);
+  const std::uint16_t bias = std::uint16_t(T.Bias), a = std::uint16_t(T.Multiplier);
+  for (int i = 0; i < N; ++i)
+    Sums[i] = std::uint16_t(k0 * U[i - 3] + k1 * U[i] + k2 * U[i + 3] + k3 * M[i - 3] + k4 * M[i] + k5 * M[i + 3] +
+                            k6 * D[i - 3] + k7 * D[i] + k8 * D[i + 3] + bias);
+  for (int i = 0; i < N; ++i) {
+    const std::uint16_t v = std::uint16_t((std::uint32_t(Sums[i]) * a) >> 16);
+    Out[i] = Byte(v < 255 ? v : 255);
+  }
 }
 
 }  // namespace
@@ -92,6 +135,7 @@ void TConvolveFilter::Apply(TBitmap* Bitmap, const TRect& Rect) {
   const bool narrow = table.MinSum >= -32768 && table.MinSum + Int64(table.Values.size()) <= 32768;
   std::vector<int> sums(static_cast<size_t>(n));
   std::vector<std::int16_t> narrowSums(static_cast<size_t>(n));
+  std::vector<std::uint16_t> multiplied(static_cast<size_t>(n));
   std::vector<Byte> done(static_cast<size_t>(n)), next(static_cast<size_t>(n));
   auto row = [&](int Y) { return reinterpret_cast<Byte*>(Lines[size_t(Y)] + left + 1); };
   for (int y = top + 1; y < bottom; ++y) {
@@ -99,7 +143,8 @@ void TConvolveFilter::Apply(TBitmap* Bitmap, const TRect& Rect) {
     Byte* out = next.data();
     if (table.Scale != 0) {
       // The sums first (a loop the compiler vectorizes), then their values from the table.
-      if (narrow) KernelSums(narrowSums.data(), u, m, d, n, table.Weights, values, out);
+      if (table.Multiplier != 0) KernelSums(multiplied.data(), u, m, d, n, table, out);
+      else if (narrow) KernelSums(narrowSums.data(), u, m, d, n, table.Weights, values, out);
       else KernelSums(sums.data(), u, m, d, n, table.Weights, values, out);
     } else {
       const float* w = KernelWeights;

@@ -1,5 +1,6 @@
 // Filters that change the picture's scale: resize, crop, tile and zoom.
 #include <cmath>
+#include <limits>
 
 #include "chart/BitmapFilters.h"
 #include "chart/FilterRows.h"
@@ -74,7 +75,9 @@ void TCropFilter::Apply(TBitmap* Bitmap, const TRect& R) {
   TBitmap cut;
   cut.SetPixelFormat(Bitmap->PixelFormat());
   cut.SetSize(Width, Height);
-  cut.Canvas()->CopyRect(TRect{0, 0, Width, Height}, Bitmap->Canvas(), TRect{Left, Top, Left + Width, Top + Height});
+  // Stored settings may be anything: the far edges saturate instead of overflowing.
+  auto edge = [](int From, int Size) { return int(std::min<Int64>(Int64(From) + Size, std::numeric_limits<int>::max())); };
+  cut.Canvas()->CopyRect(TRect{0, 0, Width, Height}, Bitmap->Canvas(), TRect{Left, Top, edge(Left, Width), edge(Top, Height)});
   if (Smooth) ResampleSmooth(&cut, Bitmap);
   else Bitmap->Canvas()->StretchDraw(TRect{0, 0, Bitmap->Width(), Bitmap->Height()}, &cut);
 }
