@@ -266,6 +266,40 @@ if [[ ! -d $seeds/psd ]]; then
     n=$((n + 1))
   done
   { printf '\x02'; convert "$src" -colors 16 -compress RLE psd:-; } > "$seeds/psd/indexed"
+  # A grey file with a named resource, an empty one, a layer with a 36-byte mask block, PackBits
+  # channels with alpha and a mask, and a Unicode name.
+  python3 - "$seeds/psd/masked" <<'PY'
+import struct, sys
+def packed(rows):
+    table, data = b'', b''
+    for row in rows:
+        body = bytes([256 - (len(row) - 1), row[0]]) if len(set(row)) == 1 else bytes([len(row) - 1]) + row
+        table += struct.pack('>H', len(body))
+        data += body
+    return struct.pack('>H', 1) + table + data
+w, h = 6, 4
+grey = packed([bytes((x * 40 + y) % 256 for x in range(w)) for y in range(h)])
+alpha = packed([bytes([200] * w) for _ in range(h)])
+mask = packed([bytes([x * 60 % 256 for x in range(3)]) for _ in range(2)])
+res = b'8BIM' + struct.pack('>H', 1000) + b'\x05named' + struct.pack('>I', 3) + b'abc\0'
+res += b'8BIM' + struct.pack('>HHI', 1001, 0, 0)
+res += b'8BIM' + struct.pack('>HHI', 1005, 0, 16) + struct.pack('>IHHIHH', 72 << 16, 1, 1, 72 << 16, 1, 1)
+name = 'layer'.encode()
+luni = b'8BIMluni' + struct.pack('>II', 4 + 2 * 5 + 2, 5) + 'layer'.encode('utf-16-be') + b'\0\0'
+extra = struct.pack('>I', 36) + struct.pack('>iiiiBB', 1, 2, 3, 5, 0, 0) + bytes(18)
+extra += struct.pack('>I', 0) + bytes([len(name)]) + name + b'\1\1' + luni
+rec = struct.pack('>iiiiH', 0, 0, h, w, 3)
+for cid, data in ((-1, alpha), (0, grey), (-2, mask)):
+    rec += struct.pack('>hI', cid, len(data))
+rec += b'8BIMnorm' + bytes([255, 0, 0, 0]) + struct.pack('>I', len(extra)) + extra
+info = struct.pack('>h', -1) + rec + alpha + grey + mask
+info += b'\0' * (len(info) & 1)
+layers = struct.pack('>I', len(info)) + info + struct.pack('>I', 0)
+merged = packed([bytes([9] * w) for _ in range(h)])
+head = b'8BPS' + struct.pack('>H', 1) + bytes(6) + struct.pack('>HIIHH', 1, h, w, 8, 1)
+body = head + struct.pack('>I', 0) + struct.pack('>I', len(res)) + res + struct.pack('>I', len(layers)) + layers + merged
+open(sys.argv[1], 'wb').write(b'\1' + body)
+PY
 fi
 
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}

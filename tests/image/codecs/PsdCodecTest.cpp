@@ -173,3 +173,50 @@ TEST(PsdResources, WrittenBlocksStartEvenAndComeBack) {
 }
 
 }
+
+namespace {
+
+// The thumbnail goes out as JPEG data behind its header and comes back; asked for, it becomes the
+// image, the merged image is not read and layers are read only as when they are not asked for
+// (the one layer of this file still comes).
+TEST(PsdResources, ThumbnailComesBackAndStandsForTheImageWhenAsked) {
+  TIEBitmap bmp(40, 30, ie24RGB), first(40, 30, ie24RGB);
+  bmp.Fill(0);
+  first.Fill(0);
+  TIOParamsVals params;
+  params.EXIF_Thumbnail = std::make_unique<TIEBitmap>(16, 12, ie24RGB);
+  params.EXIF_Thumbnail->Fill(0);
+  for (Integer x = 0; x < 16; ++x) params.EXIF_Thumbnail->SetPixel24(x, 5, TIERGBTriple{250, 250, 250});
+  TIEPsdLayerList layers(1);
+  layers[0].Bitmap = &first;
+  const TWriteResult w = WritePsd(&bmp, params, layers);
+  ASSERT_FALSE(w.Aborted);
+  const Byte* d = w.Data.data();
+  const TBytes tag{'8', 'B', 'I', 'M', 0x04, 0x0C};
+  const auto at = std::search(w.Data.begin(), w.Data.end(), tag.begin(), tag.end());
+  ASSERT_NE(at, w.Data.end());
+  const size_t p = size_t(at - w.Data.begin()) + 12;
+  EXPECT_EQ((std::vector<Cardinal>{IEGetBE32(d + p), IEGetBE32(d + p + 4), IEGetBE32(d + p + 8),
+                                   IEGetBE32(d + p + 12), IEGetBE32(d + p + 16)}),
+            (std::vector<Cardinal>{1, 16, 12, 48, 576}));
+  EXPECT_EQ(IEGetBE32(d + p + 20), IEGetBE32(d + p - 4) - 28) << "the JPEG data's length";
+  EXPECT_EQ(d[p + 28], 0xFF);
+  EXPECT_EQ(d[p + 29], 0xD8);
+
+  for (bool asked : {false, true}) {
+    SCOPED_TRACE(asked);
+    TIOParamsVals back;
+    back.GetExifThumbnail = asked;
+    TIEBitmap image;
+    const TPsdRead r = ReadPsd(w.Data, &image, back, true);
+    ASSERT_FALSE(r.Result.Aborted);
+    ASSERT_NE(back.EXIF_Thumbnail, nullptr);
+    EXPECT_EQ(back.EXIF_Thumbnail->GetWidth(), 16);
+    EXPECT_GT(back.EXIF_Thumbnail->GetPixel24(3, 5).rgbtRed, 200);
+    EXPECT_LT(back.EXIF_Thumbnail->GetPixel24(3, 8).rgbtRed, 50);
+    EXPECT_EQ(r.Layers.size(), 1u);
+    EXPECT_EQ(image.GetWidth(), asked ? 16 : 0);
+  }
+}
+
+}

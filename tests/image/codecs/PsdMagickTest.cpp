@@ -152,3 +152,22 @@ TEST(PsdMagick, OurFilesReadByImageMagick) {
 }
 
 }
+
+namespace {
+
+// Bilevel images: ImageMagick's colours of the merged image and of the one layer. (This
+// ImageMagick reads no indexed PSD, not even its own.)
+TEST(PsdMagick, OurBilevelFilesReadByImageMagick) {
+  TScratchDir dir;
+  TIEBitmap bmp(19, 6, ie1g);
+  Pattern(bmp, 3);
+  TIEPsdLayerList none;
+  TIOParamsVals params;
+  const TWriteResult w = WritePsd(&bmp, params, none);
+  ASSERT_FALSE(w.Aborted);
+  WriteFile(dir / "x.psd", w.Data);
+  EXPECT_TRUE(SameRGB(MagickRGB(dir.Path() + "/x.psd[0]"), ImageRGB(bmp), 19));
+  EXPECT_TRUE(SameRGB(MagickRGB(dir.Path() + "/x.psd[1]"), ImageRGB(bmp), 19));
+}
+
+}
