@@ -54,6 +54,7 @@ TCustomAxisPanel::TCustomAxisPanel(TComponent* AOwner) : TCustomPlotPanelExtende
 }
 
 TCustomAxisPanel::~TCustomAxisPanel() {
+  Destroying();
   RepaintOnChange = false;
   FreeAllSeries(nullptr);
   FPages.reset();

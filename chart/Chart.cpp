@@ -26,6 +26,8 @@ TCustomChart::TCustomChart(TComponent* AOwner) : TCustomAxisPanel(AOwner) {
 }
 
 TCustomChart::~TCustomChart() {
+  // Marked first: the series that leave below must not be broadcast from a half-freed chart.
+  Destroying();
   SavedScales.clear();
   RepaintOnChange = false;
   FSubTitle.reset();

@@ -63,7 +63,7 @@ class IPlotListener {
   virtual void ReceiveEvent(TPlotEvent* Event) = 0;
 };
 
-// Nothing in this system registers a listener; broadcasts find the list empty.
+// Borrowed references: a listener removes itself before it goes.
 using TPlotEventListeners = std::vector<IPlotListener*>;
 
 using TPlotPrintEvent = std::function<void(TCustomPlotPanel* Sender, TCanvas* Canvas, TRect& R)>;
@@ -150,7 +150,10 @@ class TCustomPlotPanel : public TCustomPanelNoCaption {
   bool GetMonochrome() const;
   void SetMonochrome(bool Value);
   TZoomPanning* Panning() const { return FPanning.get(); }
-  TPlotEventListeners& Listeners() { return FListeners; }
+  const TPlotEventListeners& Listeners() const { return FListeners; }
+  // A listener is listed once; nil is ignored. Either may be called while a broadcast runs.
+  void AddListener(IPlotListener* Listener);
+  void RemoveListener(IPlotListener* Listener);
 
   // Fields, in order.
   bool UseZOrder = true;

@@ -1,5 +1,7 @@
 // The panel's value setters that the panel and every element belonging to it store through,
 // its canvas brush choice and its event broadcast.
+#include <algorithm>
+
 #include "chart/PlotPanel.h"
 
 DEFINE_METACLASS(TPlotEvent)
@@ -46,9 +48,22 @@ TPlotEvent* TCustomPlotPanel::BroadcastEvent(TPlotEvent* Event) {
   if (ComponentState().Contains(TComponentStateFlag::csDestroying)) return Event;
   Event->Sender = this;
   const bool Mouse = dynamic_cast<TPlotMouseEvent*>(Event) != nullptr;
-  for (IPlotListener* Listener : FListeners) {
+  // By index, stepping on only while the listener just told still sits there: one that removes
+  // itself (or one before it) must not make its successor miss the event.
+  for (size_t i = 0; i < FListeners.size();) {
+    IPlotListener* Listener = FListeners[i];
     Listener->ReceiveEvent(Event);
     if (Mouse && MouseCancelled) break;
+    if (i < FListeners.size() && FListeners[i] == Listener) ++i;
   }
   return Event;
+}
+
+void TCustomPlotPanel::AddListener(IPlotListener* Listener) {
+  if (Listener && std::find(FListeners.begin(), FListeners.end(), Listener) == FListeners.end())
+    FListeners.push_back(Listener);
+}
+
+void TCustomPlotPanel::RemoveListener(IPlotListener* Listener) {
+  std::erase(FListeners, Listener);
 }

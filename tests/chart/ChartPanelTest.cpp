@@ -147,6 +147,84 @@ TEST_F(ChartPanelTest, TitlesTakeTheirRoomAndFeetStackUpwards) {
   EXPECT_EQ(Chart->PlotRect.top, Chart->Title()->ShapeBounds.bottom + 5);
 }
 
+TEST_F(ChartPanelTest, ACustomPositionedTitleTakesNoRoomAndIsDrawnWhereItWasPut) {
+  Chart->SetMarginUnits(muPixels);
+  Chart->AxisVisible = false;
+  Chart->BackWall()->SetVisible(false);
+  TChartTitle* t = Chart->Title();
+  t->Font()->SetName(kGdiTestFaceName);
+  t->Font()->SetHeight(-10);
+  t->Pen()->SetVisible(false);
+  t->Text()->Add("ABCD");
+  t->SetLeft(50);
+  t->SetTop(20);
+  EXPECT_TRUE(t->GetCustomPosition());
+  auto b = Draw();
+  EXPECT_EQ(Chart->PlotRect.top, 4) << "no room taken";
+  // AdjustFrame, centred: M = W + "ABCD" = 25; Right := Left + M, then centred on (50 + 75) div 2.
+  EXPECT_EQ(t->ShapeBounds, (TRect{50, 20, 74, 30}));
+  // The four boxes of the text from (62 - 20 div 2) on, the title's blue.
+  const TRect ink = Ink(*b, RGB(0, 0, 255));
+  EXPECT_EQ(ink.left, 52);
+  EXPECT_EQ(ink.right, 52 + 3 * 5 + 4);
+  EXPECT_GE(ink.top, 20);
+  EXPECT_LE(ink.bottom, 30);
+  // It is drawn after the series: a column under it does not cover it.
+  auto* s = new TColumnStandIn(nullptr);
+  std::unique_ptr<TColumnStandIn> owned(s);
+  s->SetSeriesColor(clLime);
+  s->HalfWidth = 180;
+  Chart->AddSeries(s);
+  s->AddPoint(1, 10);
+  Chart->BottomAxis->SetRange(0, 2);
+  Chart->LeftAxis->SetRange(0, 10);
+  b = Draw();
+  EXPECT_EQ(Ink(*b, RGB(0, 0, 255)), ink);
+  EXPECT_EQ(ColorToRGB(b->Canvas()->Pixels(45, 25)), RGB(0, 255, 0)) << "the column lies under the title";
+  Chart->RemoveSeries(s);
+}
+
+TEST_F(ChartPanelTest, PagesCountClampAndScaleTheLastPage) {
+  auto* s = new TColumnStandIn(nullptr);
+  std::unique_ptr<TColumnStandIn> owned(s);
+  Chart->AddSeries(s);
+  for (int i = 0; i < 25; ++i) s->AddPoint(i, 1 + i % 3);
+  TChartPage* pages = Chart->Pages();
+  std::vector<TObject*> senders;
+  Chart->OnPageChange = [&](TObject* Sender) { senders.push_back(Sender); };
+  EXPECT_EQ(Chart->PageCount(), 1) << "no paging";
+  pages->SetMaxPointsPerPage(10);
+  EXPECT_EQ(Chart->PageCount(), 3);
+  const struct {
+    int Asked, Current;
+  } cases[] = {{5, 3}, {0, 1}, {2, 2}, {-4, 1}, {3, 3}};
+  for (auto& c : cases) {
+    pages->SetCurrent(c.Asked);
+    EXPECT_EQ(pages->GetCurrent(), c.Current) << c.Asked;
+  }
+  ASSERT_FALSE(senders.empty());
+  for (TObject* sender : senders) EXPECT_EQ(sender, pages);
+  EXPECT_THROW(pages->SetMaxPointsPerPage(-1), ChartException);
+  EXPECT_EQ(pages->GetMaxPointsPerPage(), 10);
+
+  // The last page holds X 20 .. 24: scaled as it is, or stretched to a full page's width.
+  EXPECT_EQ(Chart->MinXOfAxis(Chart->BottomAxis), 20);
+  EXPECT_EQ(Chart->MaxXOfAxis(Chart->BottomAxis), 24);
+  pages->SetScaleLastPage(false);
+  EXPECT_EQ(Chart->MaxXOfAxis(Chart->BottomAxis), 20 + 10 * 4 / 5.0);
+  // Only the page's points are drawn.
+  std::vector<int> drawn;
+  s->OnDrawPoint = [&](int i) { drawn.push_back(i); };
+  pages->SetCurrent(2);
+  Draw();
+  EXPECT_EQ(drawn, (std::vector<int>{10, 11, 12, 13, 14, 15, 16, 17, 18, 19}));
+  // A larger page size moves a reader past the end back to the last page.
+  pages->SetCurrent(3);
+  pages->SetMaxPointsPerPage(20);
+  EXPECT_EQ(pages->GetCurrent(), 2);
+  Chart->RemoveSeries(s);
+}
+
 TEST_F(ChartPanelTest, LegacyStoredPropertiesLoad) {
   TChart* c = Chart.get();
   c->SetName("Chart1");
