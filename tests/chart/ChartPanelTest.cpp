@@ -225,6 +225,33 @@ TEST_F(ChartPanelTest, PagesCountClampAndScaleTheLastPage) {
   Chart->RemoveSeries(s);
 }
 
+TEST_F(ChartPanelTest, WhilePrintingThePanelDecorAndClippingFollowTheUnitFlags) {
+  // Nothing in the program prints; the flag is what a print path would set.
+  Chart->AxisVisible = false;
+  Chart->BackWall()->SetVisible(false);
+  Chart->Title()->SetVisible(false);
+  Chart->Legend()->SetVisible(false);
+  Chart->SetColor(clLime);
+  Chart->SetBevelOuter(bvRaised);
+  auto b = Draw(60, 40);
+  EXPECT_EQ(At(*b, 30, 20), RGB(0, 255, 0));
+  EXPECT_EQ(At(*b, 0, 20), ColorToRGB(clBtnHighlight));
+  Chart->IsPrinting = true;
+  b = Draw(60, 40);
+  EXPECT_EQ(At(*b, 30, 20), RGB(255, 255, 255)) << "no panel fill";
+  EXPECT_EQ(At(*b, 0, 20), RGB(255, 255, 255)) << "no bevel";
+  EXPECT_EQ(Chart->ClipAllowed(), ClipWhenPrinting);
+  PanelDecorWhenPrinting = true;
+  b = Draw(60, 40);
+  PanelDecorWhenPrinting = false;
+  EXPECT_EQ(At(*b, 30, 20), RGB(0, 255, 0));
+  EXPECT_EQ(At(*b, 0, 20), ColorToRGB(clBtnHighlight));
+  ClipWhenPrinting = false;
+  EXPECT_FALSE(Chart->ClipAllowed());
+  ClipWhenPrinting = true;
+  Chart->IsPrinting = false;
+}
+
 TEST_F(ChartPanelTest, LegacyStoredPropertiesLoad) {
   TChart* c = Chart.get();
   c->SetName("Chart1");
