@@ -3,6 +3,7 @@
 // program shares (scratch folders, the tools as oracles, file bytes, images as plain bytes).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "image/model/TIEIOProgressRec.h"
 #include "image/io/params/TIOParamsVals.h"
 #include "image/model/IEBitmap.h"
+#include "platform/rtl/MemoryStream.h"
 #include "support/FileBytes.h"
 #include "support/ImagePixels.h"
 #include "support/ScratchDir.h"
@@ -37,3 +39,16 @@ std::unique_ptr<TIEBitmap> PagePicture(Integer Width, Integer Height, TIEPixelFo
 // A page rendered at ten times the image's size (red, green, blue bytes) against the image's
 // colours: the largest channel difference at the centres of the 10 x 10 blocks.
 Integer WorstCentreDiff(const TBytes& Rendered, const TBytes& Reference, Integer Width, Integer Height);
+
+// A stream that takes only the bytes up to Limit: writers' short-write paths.
+class TShortStream : public TMemoryStream {
+ public:
+  explicit TShortStream(Int64 Limit) : FLimit(Limit) {}
+  Integer Write(const void* Buffer, Integer Count) override {
+    const Int64 room = std::max<Int64>(0, FLimit - Position());
+    return TMemoryStream::Write(Buffer, static_cast<Integer>(std::min<Int64>(Count, room)));
+  }
+
+ private:
+  Int64 FLimit;
+};

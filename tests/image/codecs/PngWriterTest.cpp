@@ -274,19 +274,6 @@ TEST(PngWriter, FullMaskWritesRgbWithoutAlpha) {
   EXPECT_EQ(w.Data[25], 2);
 }
 
-// A stream that takes only so many bytes.
-class TShortStream : public TMemoryStream {
- public:
-  explicit TShortStream(Int64 Limit) : FLimit(Limit) {}
-  Integer Write(const void* Buffer, Integer Count) override {
-    const Int64 room = std::max<Int64>(0, FLimit - Position());
-    return TMemoryStream::Write(Buffer, static_cast<Integer>(std::min<Int64>(Count, room)));
-  }
-
- private:
-  Int64 FLimit;
-};
-
 TEST(PngWriter, FailuresRaiseOrSetTheFlag) {
   TIEBitmap bmp;
   MakePicture(bmp, 200, 100, true);

@@ -294,18 +294,6 @@ TEST_F(TiffWriterTagsTest, DeflateLevels) {
   }
 }
 
-class TShortStream : public TMemoryStream {
- public:
-  explicit TShortStream(Int64 Limit) : FLimit(Limit) {}
-  Integer Write(const void* Buffer, Integer Count) override {
-    const Int64 room = std::max<Int64>(0, FLimit - Position());
-    return TMemoryStream::Write(Buffer, static_cast<Integer>(std::min<Int64>(Count, room)));
-  }
-
- private:
-  Int64 FLimit;
-};
-
 // A stream that takes only part of the data: the flag is set and no header or directory names it
 // a TIFF, whatever the compression.
 TEST_F(TiffWriterTagsTest, ShortWritesSetTheFlagAndLeaveNoDirectory) {
