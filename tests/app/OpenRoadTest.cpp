@@ -195,7 +195,7 @@ TEST_F(OpenRoadTest, ViewsInStep) {
   EXPECT_EQ(Form->DstImage->GetZoom(), 100);
   Form->N1->Click();
   EXPECT_EQ(Form->DstImage->GetZoom(), Form->SrcImage->GetZoom());
-  EXPECT_LT(Form->SrcImage->GetZoom(), 100);
+  EXPECT_NE(Form->SrcImage->GetZoom(), 100);  // the 800 x 500 tray fits the maximized window otherwise
 }
 
 // "Копировать" copies the page's image; on the results page nothing.
@@ -222,12 +222,16 @@ TEST_F(OpenRoadTest, ShortcutKeysPressed) {
   Host().PressKey(VK_F1 + 2);  // F3
   Application->ProcessMessages();
   const double fitted = Form->SrcImage->GetZoom();
-  EXPECT_LT(fitted, 100);
+  EXPECT_NE(fitted, 300);
+  EXPECT_NE(fitted, 100);
   EXPECT_EQ(Form->DstImage->GetZoom(), fitted);
   Host().PressKey(VK_F1 + 3);  // F4
   Application->ProcessMessages();
   EXPECT_EQ(Form->SrcImage->GetZoom(), 100);
   EXPECT_EQ(Form->DstImage->GetZoom(), 100);
+  Host().PressKey(VK_F1 + 2);
+  Application->ProcessMessages();
+  EXPECT_EQ(Form->SrcImage->GetZoom(), fitted);
 
   const UINT dib = 8;  // CF_DIB
   ASSERT_TRUE(OpenClipboard(nullptr));
