@@ -19,6 +19,7 @@ BEGIN_MESSAGE_TABLE(TuiCustomInnerListBox)
   MESSAGE_HANDLER(WM_PRINT, &TuiCustomInnerListBox::WMPrint)
   MESSAGE_HANDLER(WM_WINDOWPOSCHANGED, &TuiCustomInnerListBox::WMWindowPosChanged)
   MESSAGE_HANDLER(WM_LBUTTONDOWN, &TuiCustomInnerListBox::WMLButtonDown)
+  MESSAGE_HANDLER(CN_DRAWITEM, &TuiCustomInnerListBox::CNDrawItem)
   MESSAGE_HANDLER(CM_MOUSEENTER, &TuiCustomInnerListBox::CMMouseEnter)
   MESSAGE_HANDLER(CM_MOUSELEAVE, &TuiCustomInnerListBox::CMMouseLeave)
 END_MESSAGE_TABLE
@@ -198,10 +199,15 @@ void TuiCustomInnerListBox::DoIncrementalSearch(char& Key) {
     SetItemIndex(0);
     Click();
   } else if (HandleAllocated()) {
-    const auto found = SendMessage(WindowHandle(), LB_FINDSTRING, static_cast<WPARAM>(-1),
-                                   reinterpret_cast<LPARAM>(FSearchText.c_str()));
+    const Integer found = IsVirtual() ? DoFindData(FSearchText)
+                                      : static_cast<Integer>(SendMessage(WindowHandle(), LB_FINDSTRING, static_cast<WPARAM>(-1),
+                                                                         reinterpret_cast<LPARAM>(FSearchText.c_str())));
     if (found >= 0) {
-      SetItemIndex(static_cast<Integer>(found));
+      if (GetMultiSelect()) {
+        SendMessage(WindowHandle(), LB_SETSEL, FALSE, -1);
+        SendMessage(WindowHandle(), LB_SELITEMRANGE, TRUE, MAKELPARAM(found, found));
+      }
+      SetItemIndex(found);
       Click();
     }
   }
@@ -218,8 +224,8 @@ void TuiCustomInnerListBox::WndProc(TMessage& Message) {
       if (Message.WParam == 0) break;
       [[fallthrough]];
     case WM_WINDOWPOSCHANGED: case WM_HSCROLL: case WM_VSCROLL: case LB_ADDSTRING: case LB_INSERTSTRING:
-    case LB_DELETESTRING: case LB_RESETCONTENT: case LB_SETCURSEL: case LB_SETTOPINDEX:
-    case LB_SETCARETINDEX: case WM_MOUSEWHEEL:
+    case LB_DELETESTRING: case LB_RESETCONTENT: case LB_SETCURSEL: case LB_SETHORIZONTALEXTENT:
+    case LB_SETTOPINDEX: case LB_SETCARETINDEX: case WM_MOUSEWHEEL: case CM_WININICHANGE:
       SyncScrollBars();
       break;
     default:
@@ -375,12 +381,17 @@ void TuiCustomInnerListBox::WMWindowPosChanged(TMessage& M) {
 void TuiCustomInnerListBox::WMLButtonDown(TMessage& M) {
   if (!Container || GetDragMode() != dmAutomatic || ComponentState().Contains(TComponentStateFlag::csDesigning))
     return Inherited(TuiCustomInnerListBox::StaticClass(), M);
-  // The list is single-selection: the press always selects, then the container drags.
   SetDragMode(dmManual);
   struct TRestore {
     TuiCustomInnerListBox* Self;
     ~TRestore() { Self->SetDragMode(dmAutomatic); }
   } restore{this};
-  Inherited(TuiCustomInnerListBox::StaticClass(), M);
-  Container->BeginDrag(false);
+  PressForAutoDrag(M, Container);
+}
+
+void TuiCustomInnerListBox::CNDrawItem(TMessage& M) {
+  DrawOwnerItem(Canvas(), this, *reinterpret_cast<const DRAWITEMSTRUCT*>(M.LParam),
+                [this](Integer Index, const TRect& Rect, TOwnerDrawState State) { DrawItem(Index, Rect, State); },
+                DrawsFocusRect());
+  M.Result = 1;
 }

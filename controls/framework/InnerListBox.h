@@ -72,6 +72,7 @@ class TuiCustomInnerListBox : public TListBox, public IuiContainerInnerControl {
   void WMPrint(TMessage& M);
   void WMWindowPosChanged(TMessage& M);
   void WMLButtonDown(TMessage& M);
+  void CNDrawItem(TMessage& M);
   void CMMouseEnter(TMessage& M);
   void CMMouseLeave(TMessage& M);
 

@@ -54,6 +54,14 @@ F Entry(TuxThemeEntry e) {
   return reinterpret_cast<F>(St().Entries[e]);
 }
 
+// Calls an entry point the library may lack (an older library has fewer): a missing one answers
+// Missing, as a failed call would.
+template <typename F, typename R, typename... A>
+R CallEntry(TuxThemeEntry e, R Missing, A... Args) {
+  F f = Entry<F>(e);
+  return f != nullptr ? f(Args...) : Missing;
+}
+
 // The theme manager's hidden window.
 class TuxThemeChangedEventReceiver {
  public:
@@ -102,15 +110,17 @@ bool ThemeLibraryLoaded() { return St().Loaded; }
 bool RunsOnXPOrLater() { return St().XPOrLater; }
 void* ThemeEntryPoint(TuxThemeEntry AEntry) { return St().Entries[AEntry]; }
 
-HTHEME OpenThemeData(HWND Wnd, const char16_t* ClassList) { return Entry<TOpenThemeData>(teOpenThemeData)(Wnd, ClassList); }
-HRESULT CloseThemeData(HTHEME Theme) { return Entry<TCloseThemeData>(teCloseThemeData)(Theme); }
+HTHEME OpenThemeData(HWND Wnd, const char16_t* ClassList) {
+  return CallEntry<TOpenThemeData>(teOpenThemeData, HTHEME{}, Wnd, ClassList);
+}
+HRESULT CloseThemeData(HTHEME Theme) { return CallEntry<TCloseThemeData>(teCloseThemeData, E_FAIL, Theme); }
 HRESULT DrawThemeBackground(HTHEME Theme, HDC DC, int PartId, int StateId, const RECT& Rect, const RECT* ClipRect) {
-  return Entry<TDrawThemeBackground>(teDrawThemeBackground)(Theme, DC, PartId, StateId, &Rect, ClipRect);
+  return CallEntry<TDrawThemeBackground>(teDrawThemeBackground, E_FAIL, Theme, DC, PartId, StateId, &Rect, ClipRect);
 }
 HRESULT DrawThemeText(HTHEME Theme, HDC DC, int PartId, int StateId, const std::u16string& Text, int CharCount,
                       DWORD TextFlags, DWORD TextFlags2, const RECT& Rect) {
-  return Entry<TDrawThemeText>(teDrawThemeText)(Theme, DC, PartId, StateId, Text.c_str(), CharCount, TextFlags,
-                                                TextFlags2, &Rect);
+  return CallEntry<TDrawThemeText>(teDrawThemeText, E_FAIL, Theme, DC, PartId, StateId, Text.c_str(), CharCount,
+                                   TextFlags, TextFlags2, &Rect);
 }
 HRESULT DrawThemeText(HTHEME Theme, HDC DC, int PartId, int StateId, const AnsiString& Text, int CharCount,
                       DWORD TextFlags, DWORD TextFlags2, const RECT& Rect) {
@@ -118,42 +128,45 @@ HRESULT DrawThemeText(HTHEME Theme, HDC DC, int PartId, int StateId, const AnsiS
 }
 HRESULT GetThemeBackgroundContentRect(HTHEME Theme, HDC DC, int PartId, int StateId, const RECT& BoundingRect,
                                       RECT& ContentRect) {
-  return Entry<TGetThemeBackgroundContentRect>(teGetThemeBackgroundContentRect)(Theme, DC, PartId, StateId,
-                                                                                &BoundingRect, &ContentRect);
+  return CallEntry<TGetThemeBackgroundContentRect>(teGetThemeBackgroundContentRect, E_FAIL, Theme, DC, PartId, StateId,
+                                                   &BoundingRect, &ContentRect);
 }
 HRESULT GetThemePartSize(HTHEME Theme, HDC DC, int PartId, int StateId, const RECT* Rect, int SizeKind, SIZE& Size) {
-  return Entry<TGetThemePartSize>(teGetThemePartSize)(Theme, DC, PartId, StateId, Rect, SizeKind, &Size);
+  return CallEntry<TGetThemePartSize>(teGetThemePartSize, E_FAIL, Theme, DC, PartId, StateId, Rect, SizeKind, &Size);
 }
 HRESULT GetThemeBackgroundRegion(HTHEME Theme, HDC DC, int PartId, int StateId, const RECT& Rect, HRGN& Region) {
-  return Entry<TGetThemeBackgroundRegion>(teGetThemeBackgroundRegion)(Theme, DC, PartId, StateId, &Rect, &Region);
+  return CallEntry<TGetThemeBackgroundRegion>(teGetThemeBackgroundRegion, E_FAIL, Theme, DC, PartId, StateId, &Rect,
+                                              &Region);
 }
 HRESULT DrawThemeEdge(HTHEME Theme, HDC DC, int PartId, int StateId, const RECT& DestRect, UINT Edge, UINT Flags,
                       RECT* ContentRect) {
-  return Entry<TDrawThemeEdge>(teDrawThemeEdge)(Theme, DC, PartId, StateId, &DestRect, Edge, Flags, ContentRect);
+  return CallEntry<TDrawThemeEdge>(teDrawThemeEdge, E_FAIL, Theme, DC, PartId, StateId, &DestRect, Edge, Flags,
+                                   ContentRect);
 }
 BOOL IsThemeBackgroundPartiallyTransparent(HTHEME Theme, int PartId, int StateId) {
-  return Entry<TIsThemeBackgroundPartiallyTransparent>(teIsThemeBackgroundPartiallyTransparent)(Theme, PartId, StateId);
+  return CallEntry<TIsThemeBackgroundPartiallyTransparent>(teIsThemeBackgroundPartiallyTransparent, BOOL{FALSE}, Theme,
+                                                           PartId, StateId);
 }
 HRESULT GetThemeColor(HTHEME Theme, int PartId, int StateId, int PropId, COLORREF& Color) {
-  return Entry<TGetThemeColor>(teGetThemeColor)(Theme, PartId, StateId, PropId, &Color);
+  return CallEntry<TGetThemeColor>(teGetThemeColor, E_FAIL, Theme, PartId, StateId, PropId, &Color);
 }
 HRESULT GetCurrentThemeName(char16_t* FileName, int MaxNameChars, char16_t* ColorBuff, int MaxColorChars,
                             char16_t* SizeBuff, int MaxSizeChars) {
-  return Entry<TGetCurrentThemeName>(teGetCurrentThemeName)(FileName, MaxNameChars, ColorBuff, MaxColorChars, SizeBuff,
-                                                            MaxSizeChars);
+  return CallEntry<TGetCurrentThemeName>(teGetCurrentThemeName, E_FAIL, FileName, MaxNameChars, ColorBuff, MaxColorChars,
+                                         SizeBuff, MaxSizeChars);
 }
 HPAINTBUFFER BeginBufferedPaint(HDC Target, const RECT& Rect, int Format, void* Params, HDC& PaintDC) {
-  return Entry<TBeginBufferedPaint>(teBeginBufferedPaint)(Target, &Rect, Format, Params, &PaintDC);
+  return CallEntry<TBeginBufferedPaint>(teBeginBufferedPaint, HPAINTBUFFER{}, Target, &Rect, Format, Params, &PaintDC);
 }
 HRESULT EndBufferedPaint(HPAINTBUFFER Buffer, BOOL UpdateTarget) {
-  return Entry<TEndBufferedPaint>(teEndBufferedPaint)(Buffer, UpdateTarget);
+  return CallEntry<TEndBufferedPaint>(teEndBufferedPaint, E_FAIL, Buffer, UpdateTarget);
 }
 HRESULT BufferedPaintSetAlpha(HPAINTBUFFER Buffer, const RECT* Rect, Byte Alpha) {
-  return Entry<TBufferedPaintSetAlpha>(teBufferedPaintSetAlpha)(Buffer, Rect, Alpha);
+  return CallEntry<TBufferedPaintSetAlpha>(teBufferedPaintSetAlpha, E_FAIL, Buffer, Rect, Alpha);
 }
 HRESULT DrawThemeParentBackground(HWND Wnd, HDC DC, const RECT* Rect) {
   HGDIOBJ font = GetCurrentObject(DC, OBJ_FONT);
-  HRESULT r = Entry<TDrawThemeParentBackground>(teDrawThemeParentBackground)(Wnd, DC, Rect);
+  HRESULT r = CallEntry<TDrawThemeParentBackground>(teDrawThemeParentBackground, E_FAIL, Wnd, DC, Rect);
   SelectObject(DC, font);
   return r;
 }

@@ -81,7 +81,8 @@ bool RunsOnXPOrLater();
 // The bound entry point (null when the library lacks it or is not loaded).
 void* ThemeEntryPoint(TuxThemeEntry AEntry);
 
-// Wrappers: the caller checks ThemeLibraryLoaded first (IsThemeActive excepted).
+// Wrappers: the caller checks ThemeLibraryLoaded first (IsThemeActive excepted). An entry point the
+// library lacks answers as a failed call: E_FAIL, a null handle or FALSE.
 HTHEME OpenThemeData(HWND Wnd, const char16_t* ClassList);
 HRESULT CloseThemeData(HTHEME Theme);
 HRESULT DrawThemeBackground(HTHEME Theme, HDC DC, int PartId, int StateId, const RECT& Rect, const RECT* ClipRect);

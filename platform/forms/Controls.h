@@ -467,6 +467,8 @@ class TWinControl : public TControl {
   void CMRecreateWnd(TMessage& M);
   void WMSysColorChange(TMessage& M);
   void CMSysColorChange(TMessage& M);
+  void WMSettingChange(TMessage& M);
+  void CMWinIniChange(TMessage& M);
   // Notifications of a child window go back to its control as CN_* (WinControlReflect.cpp).
   void WMReflect(TMessage& M);
   void CNCtlColor(TMessage& M);

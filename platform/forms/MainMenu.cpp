@@ -212,7 +212,7 @@ class TMenuBarTracker : public TCustomControl {
 
  public:
   static int BarItemWithAccelerator(const TMainMenu* Menu, char Key) {
-    const char key = UpperCase(AnsiString(1, Key))[0];
+    const char key = MenuKey(Key);
     for (std::size_t i = 0; i < Menu->FBarItems.size(); ++i) {
       TMenuItem* item = Menu->FBarItems[i];
       if (!item->IsLine() && MenuAccelerator(item->Caption()) == key) return static_cast<int>(i);

@@ -57,6 +57,8 @@ constexpr UINT CM_RELEASE = CM_BASE + 33;
 constexpr UINT CM_SHOWHINTCHANGED = CM_BASE + 34;
 constexpr UINT CM_CTL3DCHANGED = CM_BASE + 36;
 constexpr UINT CM_PARENTSHOWHINTCHANGED = CM_BASE + 35;
+// The system settings changed: a window passes WM_SETTINGCHANGE on to all its controls as this.
+constexpr UINT CM_WININICHANGE = CM_BASE + 37;
 constexpr UINT CM_TABSTOPCHANGED = CM_BASE + 40;
 constexpr UINT CM_CHILDKEY = CM_BASE + 46;
 constexpr UINT CM_HINTSHOW = CM_BASE + 48;

@@ -5,7 +5,7 @@
 #include "platform/gdi/GdiOwner.h"
 #include "platform/rtl/PropInfo.h"
 #include "platform/rtl/StrUtils.h"
-#include "platform/ui/DisabledText.h"
+#include "platform/ui/MenuItemPaint.h"
 
 DEFINE_METACLASS(TPopupMenu)
 
@@ -27,32 +27,10 @@ BEGIN_MESSAGE_TABLE(TPopupMenuWindow)
 END_MESSAGE_TABLE
 
 namespace {
-constexpr int kItemHeight = 19;
-constexpr int kLineHeight = 9;
-constexpr int kEdge = 3;  // the raised 3-D edge and a pixel of menu colour inside it
-constexpr int kGlyph = 13;
-
-// A check mark or bullet of the frame-control drawing (a black-on-white mask) in `Color`.
-void DrawMenuGlyph(HDC DC, int X, int Y, UINT Kind, COLORREF Color) {
-  const TMemoryDC mask(CreateCompatibleDC(DC));
-  const TGdiObject<HBITMAP> bits(CreateCompatibleBitmap(DC, kGlyph, kGlyph));
-  const TSelectObject hold(mask.get(), bits.get());
-  RECT r{0, 0, kGlyph, kGlyph};
-  DrawFrameControl(mask.get(), &r, DFC_MENU, Kind);
-  for (int y = 0; y < kGlyph; ++y)
-    for (int x = 0; x < kGlyph; ++x)
-      if (GetPixel(mask.get(), x, y) == RGB(0, 0, 0)) SetPixel(DC, X + x, Y + y, Color);
-}
+constexpr int kItemHeight = kMenuItemHeight;
+constexpr int kLineHeight = kMenuSeparatorHeight;
+constexpr int kEdge = kMenuEdge;
 }  // namespace
-
-char MenuAccelerator(const AnsiString& Caption) {
-  for (std::size_t i = 0; i + 1 < Caption.size(); ++i) {
-    if (Caption[i] != '&') continue;
-    if (Caption[i + 1] != '&') return UpperCase(Caption.substr(i + 1, 1))[0];
-    ++i;  // "&&" is a plain ampersand
-  }
-  return 0;
-}
 
 TPopupMenuWindow::TPopupMenuWindow(TMenuItem* Root) : TCustomControl(nullptr) {
   for (Integer i = 0; i < Root->Count(); ++i)
@@ -93,46 +71,26 @@ void TPopupMenuWindow::CreateParams(TCreateParams& Params) {
 
 void TPopupMenuWindow::Paint() {
   TCanvas* c = Canvas();
-  c->Brush()->SetColor(clMenu);
-  TRect edge = GetClientRect();
-  c->FillRect(edge);
-  DrawEdge(c->Handle(), &edge, EDGE_RAISED, BF_RECT);
+  c->Font()->Assign(Font());
+  HDC dc = c->Handle();
+  const TSelectObject font(dc, c->Font()->Handle());
+  PaintMenuFrame(dc, GetClientRect());
   int y = kEdge;
   for (std::size_t i = 0; i < FItems.size(); ++i) {
     TMenuItem* item = FItems[i];
+    const int h = item->IsLine() ? kLineHeight : kItemHeight;
+    const RECT row{kEdge, y, ClientWidth() - kEdge, y + h};
+    y += h;
     if (item->IsLine()) {
-      TRect r{kEdge, y + kLineHeight / 2 - 1, ClientWidth() - kEdge, y + kLineHeight / 2 + 1};
-      DrawEdge(c->Handle(), &r, EDGE_ETCHED, BF_TOP);
-      y += kLineHeight;
+      PaintMenuSeparator(dc, row);
       continue;
     }
-    TRect r{kEdge, y, ClientWidth() - kEdge, y + kItemHeight};
-    const bool hot = static_cast<int>(i) == FHot;
-    c->Brush()->SetColor(hot ? clHighlight : clMenu);
-    c->FillRect(r);
-    c->Font()->Assign(Font());
-    // Disabled items are embossed, except under the highlight, where they are grey.
-    const bool embossed = !item->Enabled() && !hot;
-    c->Font()->SetColor(!item->Enabled() ? clGrayText : hot ? clHighlightText : clMenuText);
-    c->Brush()->SetStyle(bsClear);
-    HDC dc = c->Handle();
-    const UINT glyph = item->RadioItem() ? DFCS_MENUBULLET : DFCS_MENUCHECK;
-    const int gx = r.left + 2, gy = r.top + (kItemHeight - kGlyph) / 2;
-    if (item->Checked() && embossed) DrawMenuGlyph(dc, gx + 1, gy + 1, glyph, ColorToRGB(clBtnHighlight));
-    if (item->Checked()) DrawMenuGlyph(dc, gx, gy, glyph, ColorToRGB(c->Font()->GetColor()));
-    TRect t{r.left + 20, r.top, r.right - 8, r.bottom};
-    const AnsiString caption = item->Caption();
-    const AnsiString keys = ShortCutToText(item->ShortCut());
-    const UINT format = DT_SINGLELINE | DT_VCENTER;
-    if (embossed) {
-      DrawDisabledText(dc, caption, t, format | DT_LEFT);
-      DrawDisabledText(dc, keys, t, format | DT_RIGHT);
-    } else {
-      DrawTextA(dc, caption.c_str(), static_cast<int>(caption.size()), &t, format | DT_LEFT);
-      DrawTextA(dc, keys.c_str(), static_cast<int>(keys.size()), &t, format | DT_RIGHT);
-    }
-    c->Brush()->SetStyle(bsSolid);
-    y += kItemHeight;
+    TMenuItemLook look;
+    look.Hot = static_cast<int>(i) == FHot;
+    look.Enabled = item->Enabled();
+    look.Checked = item->Checked();
+    look.Radio = item->RadioItem();
+    PaintMenuItem(dc, row, item->Caption(), ShortCutToText(item->ShortCut()), look);
   }
 }
 
@@ -160,7 +118,7 @@ int TPopupMenuWindow::ItemAtScreen(POINT Screen) {
 }
 
 int TPopupMenuWindow::ItemWithAccelerator(char Key) const {
-  const char key = UpperCase(AnsiString(1, Key))[0];
+  const char key = MenuKey(Key);
   for (std::size_t i = 0; i < FItems.size(); ++i)
     if (!FItems[i]->IsLine() && MenuAccelerator(FItems[i]->Caption()) == key) return static_cast<int>(i);
   return -1;

@@ -6,6 +6,7 @@
 
 #include "platform/forms/Forms.h"
 #include "platform/forms/Menus.h"
+#include "platform/ui/MenuItemPaint.h"
 
 class TPopupMenuWindow : public TCustomControl {
   DECLARE_METACLASS(TPopupMenuWindow, TCustomControl)
@@ -49,6 +50,3 @@ class TPopupMenuWindow : public TCustomControl {
   std::vector<TMenuItem*> FItems;
   int FHot = -1;
 };
-
-// The accelerator of a caption: the character after a single '&', upper-cased; 0 for none.
-char MenuAccelerator(const AnsiString& Caption);

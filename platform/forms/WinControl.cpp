@@ -42,6 +42,8 @@ BEGIN_MESSAGE_TABLE(TWinControl)
   MESSAGE_HANDLER(CM_RECREATEWND, &TWinControl::CMRecreateWnd)
   MESSAGE_HANDLER(WM_SYSCOLORCHANGE, &TWinControl::WMSysColorChange)
   MESSAGE_HANDLER(CM_SYSCOLORCHANGE, &TWinControl::CMSysColorChange)
+  MESSAGE_HANDLER(WM_SETTINGCHANGE, &TWinControl::WMSettingChange)
+  MESSAGE_HANDLER(CM_WININICHANGE, &TWinControl::CMWinIniChange)
   MESSAGE_HANDLER(WM_COMMAND, &TWinControl::WMReflect)
   MESSAGE_HANDLER(WM_NOTIFY, &TWinControl::WMReflect)
   MESSAGE_HANDLER(WM_HSCROLL, &TWinControl::WMReflect)
@@ -354,6 +356,13 @@ void TWinControl::Broadcast(TMessage& Message) {
 void TWinControl::WMSysColorChange(TMessage&) { Perform(CM_SYSCOLORCHANGE, 0, 0); }
 
 void TWinControl::CMSysColorChange(TMessage& M) { Broadcast(M); }
+
+void TWinControl::WMSettingChange(TMessage& M) {
+  Perform(CM_WININICHANGE, M.WParam, M.LParam);
+  Inherited(TWinControl::StaticClass(), M);
+}
+
+void TWinControl::CMWinIniChange(TMessage& M) { Broadcast(M); }
 
 void TWinControl::NotifyControls(UINT Msg) {
   TMessage m{Msg, 0, 0, 0};

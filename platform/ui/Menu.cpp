@@ -135,6 +135,19 @@ UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
   return i < 0 ? static_cast<UINT>(-1) : m->Items[static_cast<std::size_t>(i)].Flags;
 }
 
+int GetMenuString(HMENU menu, UINT item, char* text, int max, UINT flags) {
+  const TMenuRec* m = MenuOf(menu);
+  const int i = m ? ItemIndex(m, item, flags) : -1;
+  if (i < 0) return 0;
+  const AnsiString& s = m->Items[static_cast<std::size_t>(i)].Text;
+  if (text && max > 0) {
+    const std::size_t n = std::min<std::size_t>(s.size(), static_cast<std::size_t>(max - 1));
+    s.copy(text, n);
+    text[n] = '\0';
+  }
+  return static_cast<int>(s.size());
+}
+
 BOOL SetMenu(HWND wnd, HMENU menu) {
   TWnd* w = FromHandle(wnd);
   if (!w || (w->Style & WS_CHILD)) return FALSE;

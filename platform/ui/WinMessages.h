@@ -367,5 +367,16 @@ constexpr UINT MF_POPUP = 0x0010;
 constexpr UINT MF_HILITE = 0x0080;
 constexpr UINT MF_BYPOSITION = 0x0400;
 constexpr UINT MF_SEPARATOR = 0x0800;
+constexpr UINT TPM_LEFTALIGN = 0x0000;
+constexpr UINT TPM_TOPALIGN = 0x0000;
+constexpr UINT TPM_RIGHTBUTTON = 0x0002;
+constexpr UINT TPM_CENTERALIGN = 0x0004;
+constexpr UINT TPM_RIGHTALIGN = 0x0008;
+constexpr UINT TPM_VCENTERALIGN = 0x0010;
+constexpr UINT TPM_BOTTOMALIGN = 0x0020;
+constexpr UINT TPM_NONOTIFY = 0x0080;
+constexpr UINT TPM_RETURNCMD = 0x0100;
+constexpr WPARAM MSGF_MENU = 2;  // WM_ENTERIDLE from a menu
+constexpr UINT MN_GETHMENU = 0x01E1;  // the menu a tracked menu's window shows
 
 constexpr UINT QS_ALLINPUT = 0x04FF;

@@ -213,9 +213,18 @@ BOOL DestroyMenu(HMENU menu);  // also takes it off the window showing it
 BOOL AppendMenu(HMENU menu, UINT flags, UINT_PTR id, const char* text);
 int GetMenuItemCount(HMENU menu);  // -1 for an invalid menu
 UINT GetMenuState(HMENU menu, UINT item, UINT flags);  // MF_* flags of the item, or (UINT)-1
+// Copies the item's text (cut to max - 1 characters) and answers its length; 0 for no such item.
+int GetMenuString(HMENU menu, UINT item, char* text, int max, UINT flags);
 BOOL SetMenu(HWND wnd, HMENU menu);  // top-level windows only; null takes the bar away
 HMENU GetMenu(HWND wnd);
 BOOL DrawMenuBar(HWND wnd);  // lays the bar out again after its items changed, and repaints it
 BOOL GetMenuItemRect(HWND wnd, HMENU menu, UINT item, RECT* rect);  // by position, screen coordinates
 BOOL HiliteMenuItem(HWND wnd, HMENU menu, UINT item, UINT hilite);
 int MenuItemFromPoint(HWND wnd, HMENU menu, POINT screen);  // the position, or -1
+// A popup menu (the same handles as CreateMenu) shown at a screen point and run until an item is
+// chosen or it is dismissed: with TPM_RETURNCMD the answer is the chosen item's identifier (0 for
+// none), else the owner is posted WM_COMMAND and the answer is TRUE. The owner hears
+// WM_ENTERMENULOOP, WM_INITMENUPOPUP and WM_EXITMENULOOP (not with TPM_NONOTIFY), and WM_ENTERIDLE
+// (MSGF_MENU) whenever the menu waits for input. One menu runs at a time.
+HMENU CreatePopupMenu();
+BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* ignored);

@@ -8,6 +8,7 @@
 
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/controls/ControlSupport.h"
+#include "platform/ui/controls/EditContextMenu.h"
 
 namespace ui_controls {
 namespace {
@@ -123,6 +124,7 @@ class TEditCtl : public TControl {
       case WM_MOUSEWHEEL:
         if (Multi()) ScrollLines(-GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3);
         return 0;
+      case WM_CONTEXTMENU: ContextMenu(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); return 0;
       case WM_CUT: Cut(); return 0;
       case WM_COPY: Copy(); return 0;
       case WM_PASTE: Paste(); return 0;
@@ -502,6 +504,26 @@ class TEditCtl : public TControl {
     FModified = true;
     Changed();
     return TRUE;
+  }
+
+  // From the keyboard the point is (-1, -1): the menu opens at the middle of the control.
+  void ContextMenu(POINT p) {
+    if (GetFocus() != Wnd) SetFocus(Wnd);
+    if (p.x == -1 && p.y == -1) {
+      RECT c;
+      GetClientRect(Wnd, &c);
+      p = POINT{c.right / 2, c.bottom / 2};
+      ClientToScreen(Wnd, &p);
+    }
+    auto [a, b] = Sel();
+    TEditMenuState state;
+    state.CanUndo = FCanUndo;
+    state.HasSelection = a != b;
+    state.ReadOnly = ReadOnly();
+    state.Password = FPassword && !Multi();
+    state.HasText = !FText.empty();
+    state.AllSelected = a == 0 && b == static_cast<int>(FText.size());
+    ShowEditContextMenu(Wnd, p, state);
   }
 
   void Copy() {

@@ -1,6 +1,8 @@
-// LISTBOX: a single-selection list with fixed or variable (owner-drawn) item heights, scrolled by
-// its bar, chosen by mouse and keys. The same procedure serves a combo box's drop-down list
-// ("ComboLBox"), which then picks an item on mouse release and tells its combo box.
+// LISTBOX: a list with fixed or variable (owner-drawn) item heights, scrolled by its bars, chosen
+// by mouse and keys: one item, several toggled (LBS_MULTIPLESEL) or ranges and single items
+// (LBS_EXTENDEDSEL). LBS_NODATA items hold nothing and are only counted. The same procedure
+// serves a combo box's drop-down list ("ComboLBox"), which then picks an item on mouse release and
+// tells its combo box.
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -8,6 +10,7 @@
 
 #include "platform/ui/controls/ControlSupport.h"
 #include "platform/ui/controls/ComboList.h"
+#include "platform/ui/controls/ListBoxSelection.h"
 
 namespace ui_controls {
 namespace {
@@ -35,13 +38,17 @@ class TListBoxCtl : public TControl {
         // A popup's owner is always a top-level window, so the combo box comes as the create parameter.
         if (FComboList) FCombo = static_cast<HWND>(reinterpret_cast<CREATESTRUCT*>(lParam)->lpCreateParams);
         FHasScrollBar = (reinterpret_cast<CREATESTRUCT*>(lParam)->style & WS_VSCROLL) != 0;
-        FItemHeight = LineHeight() + (FComboList ? 0 : 0);
+        FHasHScrollBar = (reinterpret_cast<CREATESTRUCT*>(lParam)->style & WS_HSCROLL) != 0;
+        FItemHeight = LineHeight();
         if (Style() & LBS_OWNERDRAWFIXED) FItemHeight = Measure(0, 0, FItemHeight);
         UpdateScrollBar();
         return 0;
       case WM_PAINT: Paint(); return 0;
       case WM_ERASEBKGND: return 1;
-      case WM_SIZE: ClampTop(); return 0;
+      case WM_SIZE:
+        ClampTop();
+        UpdateHScrollBar();
+        return 0;
       case WM_SETFONT: {
         LRESULT r = Default(msg, wParam, lParam);
         if (!(Style() & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE))) FItemHeight = LineHeight();
@@ -73,7 +80,9 @@ class TListBoxCtl : public TControl {
         SetCapture(Wnd);
         FTracking = true;
         int i = ItemAt(p.y);
-        if (i >= 0) Select(i, true);
+        if (i < 0) return 0;
+        if (Multi()) PressMulti(i, (wParam & MK_SHIFT) != 0, (wParam & MK_CONTROL) != 0);
+        else Select(i, true);
         return 0;
       }
       case WM_MOUSEMOVE: {
@@ -83,7 +92,9 @@ class TListBoxCtl : public TControl {
         int y = GET_Y_LPARAM(lParam);
         if (FComboList && !FTracking && !PtInRect(&c, POINT{GET_X_LPARAM(lParam), y})) return 0;
         int i = y < 0 ? FTop - 1 : y >= c.bottom ? LastVisible() + 1 : ItemAt(y);
-        if (i >= 0 && i < Count()) Select(i, !FComboList);
+        if (i < 0 || i >= Count()) return 0;
+        if (Style() & LBS_EXTENDEDSEL) RangeTo(i);  // dragging extends the range from the anchor
+        else if (!Multi()) Select(i, !FComboList);
         return 0;
       }
       case WM_LBUTTONUP:
@@ -106,13 +117,18 @@ class TListBoxCtl : public TControl {
         return 0;
       case WM_KEYDOWN: KeyDown(static_cast<int>(wParam)); return 0;
       case WM_CHAR: {
-        int i = FindPrefix(FCurSel, AnsiString(1, static_cast<char>(wParam)));
-        if (i >= 0) Select(i, true);
+        if (Multi() && wParam == ' ') return 0;  // Space toggles (WM_KEYDOWN)
+        int i = FindPrefix(Multi() ? FCaret : FCurSel, AnsiString(1, static_cast<char>(wParam)));
+        if (i < 0) return 0;
+        if (Multi()) MoveCaret(i, false, false);
+        else Select(i, true);
         return 0;
       }
       case WM_VSCROLL: VScroll(LOWORD(static_cast<DWORD>(wParam))); return 0;
+      case WM_HSCROLL: HScroll(LOWORD(static_cast<DWORD>(wParam))); return 0;
       case WM_MOUSEWHEEL: SetTop(FTop - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3); return 0;
       case LB_ADDSTRING: {
+        if (NoData()) return LB_ERR;
         int at = Count();
         if ((Style() & LBS_SORT) && HasStrings()) {
           AnsiString s = reinterpret_cast<const char*>(lParam);
@@ -123,6 +139,7 @@ class TListBoxCtl : public TControl {
       }
       case LB_INSERTSTRING: {
         int at = static_cast<int>(static_cast<std::intptr_t>(wParam));
+        if (NoData()) return LB_ERR;
         if (at == -1) at = Count();
         if (at < 0 || at > Count()) return LB_ERR;
         return Insert(at, lParam);
@@ -131,9 +148,12 @@ class TListBoxCtl : public TControl {
         int i = static_cast<int>(wParam);
         if (i < 0 || i >= Count()) return LB_ERR;
         FItems.erase(FItems.begin() + i);
+        FSelection.Erase(i);
         if (FCurSel == i) FCurSel = -1;
         else if (FCurSel > i) --FCurSel;
+        if (FAnchor > i) --FAnchor;
         if (FCaret >= Count()) FCaret = std::max(0, Count() - 1);
+        if (FAnchor >= Count()) FAnchor = -1;
         ClampTop();
         UpdateScrollBar();
         Redraw();
@@ -141,14 +161,30 @@ class TListBoxCtl : public TControl {
       }
       case LB_RESETCONTENT:
         FItems.clear();
-        FCurSel = -1;
+        FSelection.Clear();
+        FCurSel = FAnchor = -1;
         FCaret = FTop = 0;
         UpdateScrollBar();
         Redraw();
         return 0;
       case LB_GETCOUNT: return Count();
-      case LB_GETCURSEL: return FCurSel;
+      case LB_SETCOUNT: {
+        if (!NoData()) return LB_ERR;
+        const int n = static_cast<int>(wParam);
+        if (n < 0) return LB_ERR;
+        FItems.resize(static_cast<size_t>(n));
+        FSelection.Resize(n);
+        if (FCurSel >= n) FCurSel = -1;
+        if (FAnchor >= n) FAnchor = -1;
+        FCaret = std::clamp(FCaret, 0, std::max(0, n - 1));
+        ClampTop();
+        Redraw();
+        return 0;
+      }
+      // A multi-select list answers its caret item (the one with the focus rectangle).
+      case LB_GETCURSEL: return Multi() ? (Count() ? FCaret : LB_ERR) : FCurSel;
       case LB_SETCURSEL: {
+        if (Multi()) return LB_ERR;
         int i = static_cast<int>(static_cast<std::intptr_t>(wParam));
         if (i < -1 || i >= Count()) {
           FCurSel = -1;
@@ -165,12 +201,65 @@ class TListBoxCtl : public TControl {
       }
       case LB_GETSEL: {
         int i = static_cast<int>(wParam);
-        return i < 0 || i >= Count() ? LB_ERR : (i == FCurSel ? 1 : 0);
+        return i < 0 || i >= Count() ? LB_ERR : (IsSelected(i) ? 1 : 0);
       }
+      case LB_SETSEL: {
+        const int i = static_cast<int>(lParam);
+        if (!Multi() || i < -1 || i >= Count()) return LB_ERR;
+        const bool on = wParam != 0;
+        if (i == -1) FSelection.SetAll(on);
+        else FSelection.Set(i, on);
+        if (on && i >= 0) {
+          FAnchor = FCaret = i;
+          EnsureVisible(i);
+        }
+        Redraw();
+        return 0;
+      }
+      case LB_SELITEMRANGE:
+      case LB_SELITEMRANGEEX: {
+        if (!Multi()) return LB_ERR;
+        int first, last;
+        bool on;
+        if (msg == LB_SELITEMRANGE) {
+          first = LOWORD(static_cast<DWORD>(lParam));
+          last = HIWORD(static_cast<DWORD>(lParam));
+          on = wParam != 0;
+        } else {
+          first = static_cast<int>(wParam);
+          last = static_cast<int>(lParam);
+          on = first <= last;
+        }
+        if (std::max(first, last) < 0 || std::min(first, last) >= Count()) return LB_OKAY;  // nothing to do
+        FSelection.SetRange(first, last, on);
+        Redraw();
+        return LB_OKAY;
+      }
+      case LB_GETSELCOUNT: return Multi() ? FSelection.SelectedCount() : LB_ERR;
+      case LB_GETSELITEMS: {
+        if (!Multi() || !lParam) return LB_ERR;
+        const std::vector<int> sel = FSelection.Selected(static_cast<int>(wParam));
+        std::copy(sel.begin(), sel.end(), reinterpret_cast<int*>(lParam));
+        return static_cast<LRESULT>(sel.size());
+      }
+      case LB_SETANCHORINDEX: {
+        int i = static_cast<int>(wParam);
+        if (i < 0 || i >= Count()) return LB_ERR;
+        FAnchor = i;
+        return 0;
+      }
+      case LB_GETANCHORINDEX: return FAnchor;
+      case LB_GETHORIZONTALEXTENT: return FExtent;
+      case LB_SETHORIZONTALEXTENT:
+        FExtent = std::max(0, static_cast<int>(wParam));
+        UpdateHScrollBar();
+        Redraw();
+        return 0;
       case LB_GETTEXT: {
         int i = static_cast<int>(wParam);
         if (i < 0 || i >= Count()) return LB_ERR;
         const AnsiString& s = FItems[static_cast<size_t>(i)].Text;
+        if (NoData()) return LB_ERR;
         if (!HasStrings()) {
           std::memcpy(reinterpret_cast<void*>(lParam), &FItems[static_cast<size_t>(i)].Data, sizeof(UINT_PTR));
           return sizeof(UINT_PTR);
@@ -186,10 +275,14 @@ class TListBoxCtl : public TControl {
       case LB_FINDSTRING:
       case LB_FINDSTRINGEXACT:
       case LB_SELECTSTRING: {
+        if (NoData()) return LB_ERR;  // nothing to compare: the owner finds its items
         AnsiString s = reinterpret_cast<const char*>(lParam);
         int start = static_cast<int>(static_cast<std::intptr_t>(wParam));
         int i = msg == LB_FINDSTRINGEXACT ? FindExact(start, s) : FindPrefix(start, s);
-        if (msg == LB_SELECTSTRING && i >= 0) SendMessage(Wnd, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
+        if (msg == LB_SELECTSTRING && i >= 0) {
+          if (Multi()) MoveCaret(i, false, false);
+          else SendMessage(Wnd, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
+        }
         return i;
       }
       case LB_GETTOPINDEX: return FTop;
@@ -271,7 +364,10 @@ class TListBoxCtl : public TControl {
   int Count() const { return static_cast<int>(FItems.size()); }
   bool OwnerDraw() const { return (Style() & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0; }
   bool Variable() const { return (Style() & LBS_OWNERDRAWVARIABLE) != 0; }
-  bool HasStrings() const { return !OwnerDraw() || (Style() & LBS_HASSTRINGS); }
+  bool NoData() const { return (Style() & LBS_NODATA) != 0; }
+  bool HasStrings() const { return !NoData() && (!OwnerDraw() || (Style() & LBS_HASSTRINGS)); }
+  bool Multi() const { return !FComboList && (Style() & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
+  bool IsSelected(int i) const { return Multi() ? FSelection.Get(i) : i == FCurSel; }
   HWND Owner() const { return FCombo ? FCombo : GetParent(Wnd); }
   int HeightOf(int i) const { return Variable() ? FItems[static_cast<size_t>(i)].Height : FItemHeight; }
 
@@ -295,6 +391,8 @@ class TListBoxCtl : public TControl {
     if (HasStrings()) item.Text = lParam ? reinterpret_cast<const char*>(lParam) : "";
     else item.Data = static_cast<UINT_PTR>(lParam);
     FItems.insert(FItems.begin() + at, std::move(item));
+    FSelection.Insert(at);
+    if (FAnchor >= at) ++FAnchor;
     if (Variable()) FItems[static_cast<size_t>(at)].Height = Measure(at, FItems[static_cast<size_t>(at)].Data, FItemHeight);
     if (FCurSel >= at) ++FCurSel;
     UpdateScrollBar();
@@ -347,7 +445,7 @@ class TListBoxCtl : public TControl {
     else
       for (int k = i; k < FTop; ++k) y -= HeightOf(k);
     int h = Count() ? HeightOf(i) : FItemHeight;
-    return RECT{0, y, c.right, y + h};
+    return RECT{-FLeft, y, std::max<int>(c.right, FExtent) - FLeft, y + h};
   }
 
   int ItemAt(int y) const {
@@ -391,24 +489,26 @@ class TListBoxCtl : public TControl {
     SetScrollInfo(Wnd, SB_VERT, &si, TRUE);
   }
 
-  void VScroll(WORD code) {
+  // The position a scroll code of a bar asks for, from `pos` by steps of `line` and `page` up to `last`.
+  int ScrollTarget(int bar, WORD code, int pos, int line, int page, int last) const {
     switch (code) {
-      case SB_LINEUP: SetTop(FTop - 1); break;
-      case SB_LINEDOWN: SetTop(FTop + 1); break;
-      case SB_PAGEUP: SetTop(FTop - FitFrom(FTop)); break;
-      case SB_PAGEDOWN: SetTop(FTop + FitFrom(FTop)); break;
-      case SB_TOP: SetTop(0); break;
-      case SB_BOTTOM: SetTop(Count()); break;
+      case SB_LINEUP: return pos - line;
+      case SB_LINEDOWN: return pos + line;
+      case SB_PAGEUP: return pos - page;
+      case SB_PAGEDOWN: return pos + page;
+      case SB_TOP: return 0;
+      case SB_BOTTOM: return last;
       case SB_THUMBTRACK:
       case SB_THUMBPOSITION: {
         SCROLLINFO si;
         si.fMask = SIF_TRACKPOS;
-        GetScrollInfo(Wnd, SB_VERT, &si);
-        SetTop(si.nTrackPos);
-        break;
+        GetScrollInfo(Wnd, bar, &si);
+        return si.nTrackPos;
       }
+      default: return pos;
     }
   }
+  void VScroll(WORD code) { SetTop(ScrollTarget(SB_VERT, code, FTop, 1, FitFrom(FTop), Count())); }
 
   // A user's choice: selects, scrolls into view and (with LBS_NOTIFY) tells the parent.
   void Select(int i, bool notify) {
@@ -422,22 +522,124 @@ class TListBoxCtl : public TControl {
     if (notify && (Style() & LBS_NOTIFY)) Command(LBN_SELCHANGE);
   }
 
+  void SelChanged() {
+    Redraw();
+    UpdateWindow(Wnd);
+    if (Style() & LBS_NOTIFY) Command(LBN_SELCHANGE);
+  }
+  void SetCaret(int i) {
+    FCaret = i;
+    EnsureVisible(i);
+    Redraw();
+  }
+
+  // A press in a multi-select list. LBS_MULTIPLESEL toggles the item. LBS_EXTENDEDSEL selects it
+  // alone, Ctrl toggles it among the others, Shift selects the range from the anchor (keeping the
+  // others with Ctrl); dragging then moves the range's end (RangeTo).
+  void PressMulti(int i, bool shift, bool ctrl) {
+    if (!(Style() & LBS_EXTENDEDSEL)) {
+      FSelection.Set(i, !FSelection.Get(i));
+      FAnchor = i;
+      SetCaret(i);
+      SelChanged();
+      return;
+    }
+    if (!shift || FAnchor < 0) FAnchor = shift ? FCaret : i;
+    FSelection.BeginRange(ctrl, shift || !ctrl || !FSelection.Get(i));
+    const bool changed = FSelection.RangeTo(FAnchor, i);
+    SetCaret(i);
+    if (changed) SelChanged();
+  }
+  void RangeTo(int i) {
+    if (i == FCaret || FAnchor < 0) return;
+    const bool changed = FSelection.RangeTo(FAnchor, i);
+    SetCaret(i);
+    if (changed) SelChanged();
+  }
+  // A key moving the caret of a multi-select list: an extended list selects the item alone, with
+  // Shift the range from the anchor (keeping the others with Ctrl), with Ctrl alone nothing.
+  void MoveCaret(int to, bool shift, bool ctrl) {
+    bool changed = false;
+    if (Style() & LBS_EXTENDEDSEL) {
+      if (shift) {
+        if (FAnchor < 0) FAnchor = FCaret;
+        FSelection.BeginRange(ctrl, true);
+        changed = FSelection.RangeTo(FAnchor, to);
+      } else if (!ctrl) {
+        FAnchor = to;
+        FSelection.BeginRange(false, true);
+        changed = FSelection.RangeTo(to, to);
+      }
+    }
+    SetCaret(to);
+    if (changed) SelChanged();
+  }
+  // Space: LBS_MULTIPLESEL and Ctrl+Space toggle the caret item; in an extended list Space selects
+  // it alone and Shift+Space the range to it.
+  void SpaceMulti(bool shift, bool ctrl) {
+    if ((Style() & LBS_EXTENDEDSEL) && (shift || !ctrl)) {
+      MoveCaret(FCaret, shift, ctrl);
+      return;
+    }
+    FSelection.Set(FCaret, !FSelection.Get(FCaret));
+    FAnchor = FCaret;
+    SelChanged();
+  }
+
   void KeyDown(int vk) {
     if (!Count()) return;
-    int cur = FCurSel < 0 ? FCaret : FCurSel;
+    const bool shift = GetKeyState(VK_SHIFT) < 0, ctrl = GetKeyState(VK_CONTROL) < 0;
+    if (Multi() && vk == VK_SPACE) return SpaceMulti(shift, ctrl);
+    int cur = Multi() || FCurSel < 0 ? FCaret : FCurSel;
     int page = FitFrom(FTop);
     int to = cur;
     switch (vk) {
       case VK_UP: to = cur - 1; break;
-      case VK_DOWN: to = FCurSel < 0 ? FCaret : cur + 1; break;
+      case VK_DOWN: to = FCurSel < 0 && !Multi() ? FCaret : cur + 1; break;
       case VK_HOME: to = 0; break;
       case VK_END: to = Count() - 1; break;
       case VK_PRIOR: to = cur - page + 1; break;
       case VK_NEXT: to = cur + page - 1; break;
       default: return;
     }
-    Select(std::clamp(to, 0, Count() - 1), !FComboList);
+    to = std::clamp(to, 0, Count() - 1);
+    if (Multi()) MoveCaret(to, shift, ctrl);
+    else Select(to, !FComboList);
   }
+
+  int ClientWidth() const {
+    RECT c;
+    GetClientRect(Wnd, &c);
+    return c.right;
+  }
+  // The horizontal bar scrolls the items across the extent set by LB_SETHORIZONTALEXTENT.
+  void UpdateHScrollBar() {
+    if (!FHasHScrollBar) return;
+    const int width = ClientWidth();
+    FLeft = std::clamp(FLeft, 0, std::max(0, FExtent - width));
+    SCROLLINFO si;
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | ((Style() & LBS_DISABLENOSCROLL) ? SIF_DISABLENOSCROLL : 0);
+    si.nMin = 0;
+    si.nMax = std::max(0, FExtent - 1);
+    si.nPage = static_cast<UINT>(FExtent <= width ? si.nMax + 1 : width);
+    si.nPos = FLeft;
+    SetScrollInfo(Wnd, SB_HORZ, &si, TRUE);
+  }
+  void SetLeft(int left) {
+    left = std::clamp(left, 0, std::max(0, FExtent - ClientWidth()));
+    if (left == FLeft || !FHasHScrollBar) return;
+    FLeft = left;
+    UpdateHScrollBar();
+    Redraw();
+  }
+  int AverageCharWidth() const {
+    const TWindowDC window(Wnd);
+    const TSelectObject font(window.DC(), UseFont());
+    TEXTMETRICA tm{};
+    GetTextMetrics(window.DC(), &tm);
+    return std::max<int>(1, tm.tmAveCharWidth);
+  }
+  void HScroll(WORD code) { SetLeft(ScrollTarget(SB_HORZ, code, FLeft, AverageCharWidth(), ClientWidth(), FExtent)); }
 
   void Paint() {
     const TPaintDC paint(Wnd);
@@ -453,7 +655,7 @@ class TListBoxCtl : public TControl {
     for (int i = FTop; i < Count(); ++i) {
       RECT r = ItemRect(i);
       if (r.top >= c.bottom) break;
-      bool sel = i == FCurSel;
+      bool sel = IsSelected(i);
       bool focus = FFocus && i == FCaret;
       if (OwnerDraw()) {
         DRAWITEMSTRUCT di;
@@ -485,10 +687,12 @@ class TListBoxCtl : public TControl {
   }
 
   std::vector<TItem> FItems;
+  TListSelection FSelection;  // multi-select lists
   HWND FCombo = nullptr;
-  int FCurSel = -1, FCaret = 0, FTop = 0;
+  int FCurSel = -1, FCaret = 0, FTop = 0, FAnchor = -1;
+  int FLeft = 0, FExtent = 0;  // horizontal scrolling in pixels
   int FItemHeight = 13;
-  bool FFocus = false, FTracking = false, FComboList = false, FHasScrollBar = false;
+  bool FFocus = false, FTracking = false, FComboList = false, FHasScrollBar = false, FHasHScrollBar = false;
 };
 
 }  // namespace

@@ -26,6 +26,9 @@ class CustomPopupWindowTest : public FrameworkTest {
  protected:
   void SetUp() override {
     FrameworkTest::SetUp();
+    MakeForm();
+  }
+  void MakeForm() {
     Form = std::make_unique<TForm>(nullptr);
     Form->SetBounds(50, 50, 300, 200);
     Owner = new TEdit(Form.get());
@@ -122,6 +125,25 @@ TEST_F(CustomPopupWindowTest, HidingOrClosingTheOwnerClosesThePopup) {
   // A non-focus popup closes when its owner's form is closed.
   SendMessage(Form->Handle(), WM_CLOSE, 0, 0);
   EXPECT_FALSE(PopupIsShown(Popup.get()));
+}
+
+TEST_F(CustomPopupWindowTest, DestroyingTheOwnerFormClosesThePopupAndLeavesTheHooksQuiet) {
+  for (bool takesFocus : {false, true}) {
+    SCOPED_TRACE(takesFocus);
+    if (!Form) MakeForm();
+    Open(takesFocus);
+    Popup.release();  // the owner edit frees it with the form
+    Form.reset();
+    EXPECT_TRUE(uiShownPopups()->empty());
+    // With nothing shown the hooks pass every message on again: Alt with a letter is not swallowed.
+    TForm other(nullptr);
+    other.Show();
+    PostMessage(other.Handle(), WM_SYSKEYDOWN, 'X', 0);
+    MSG msg;
+    ASSERT_TRUE(PeekMessage(&msg, other.Handle(), 0, 0xFFFF, PM_REMOVE));
+    EXPECT_EQ(msg.message, WM_SYSKEYDOWN);
+    Host().ProcessMessages();
+  }
 }
 
 TEST_F(CustomPopupWindowTest, AltF4OnAFocusTakingPopupClosesItAndThenTheOwnersWindow) {

@@ -17,6 +17,8 @@ class TTestListBox : public TuiCustomInnerListBox {
   using TuiCustomInnerListBox::TuiCustomInnerListBox;
   DWORD Now = 10000;
   bool BothBars = false;
+  bool FocusRect = true;
+  bool DrawsFocusRect() override { return FocusRect; }
 
  protected:
   DWORD TickCount() override { return Now; }
@@ -101,6 +103,7 @@ TEST_F(InnerListBoxTest, LibraryBarsLieOverTheSystemBarsWithTheGripBetween) {
   List->BothBars = true;
   List->RecreateWnd();
   for (int i = 0; i < 40; ++i) List->Items()->Add("item number " + IntToStr(i));
+  List->Perform(LB_SETHORIZONTALEXTENT, 400, 0);
   Host().ProcessMessages();
   List->SyncScrollBars();
   TuiScrollBar* v = List->VScrollBar();
@@ -181,6 +184,110 @@ TEST_F(InnerListBoxTest, ARightClickOnTheListAsksTheContainerForItsMenuAndTheWhe
   Host().ProcessMessages();
   EXPECT_EQ(wheels, 1);
   EXPECT_EQ(List->TopIndex(), top);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InnerListBoxTest, SearchingAMultiSelectListSelectsJustTheFoundItem) {
+  List->SetMultiSelect(true);
+  for (Integer i : {0, 2, 3}) List->SetSelected(i, true);
+  Type('c');
+  EXPECT_EQ(List->SelCount(), 1);
+  EXPECT_TRUE(List->Selected(4));  // "cherry"
+  EXPECT_EQ(List->GetItemIndex(), 4);
+}
+
+TEST_F(InnerListBoxTest, AVirtualListIsSearchedThroughItsDataFindEvent) {
+  List->SetStyle(lbVirtual);
+  List->SetCount(100);
+  std::vector<AnsiString> asked;
+  List->OnDataFind = [&](TWinControl*, const AnsiString& Find) -> Integer {
+    asked.push_back(Find);
+    return Find == "r7" ? 77 : -1;
+  };
+  Type('r');
+  EXPECT_EQ(List->GetItemIndex(), -1);
+  Type('7');
+  EXPECT_EQ(asked, (std::vector<AnsiString>{"r", "r7"}));
+  EXPECT_EQ(List->GetItemIndex(), 77);
+  EXPECT_GE(List->TopIndex(), 70);  // scrolled to it
+}
+
+TEST_F(InnerListBoxTest, DraggingFromASelectedItemOfAMultiSelectListKeepsTheSelection) {
+  List->SetMultiSelect(true);
+  List->SetDragMode(dmAutomatic);
+  for (Integer i : {1, 2, 3}) List->SetSelected(i, true);
+  int x = 10;
+  auto press = [&](Integer Item, int Modifier = 0) {
+    x += 10;  // never a double click
+    const int h = static_cast<int>(List->Perform(LB_GETITEMHEIGHT, 0, 0));
+    const TPoint p = List->ClientToScreen(TPoint{x, Item * h + h / 2});
+    if (Modifier) Host().KeyDown(Modifier);
+    Host().MouseDown(p.x, p.y);
+    Host().ProcessMessages();
+    const bool dragging = Container->Dragging();
+    Host().MouseUp(p.x, p.y);
+    if (Modifier) Host().KeyUp(Modifier);
+    Host().ProcessMessages();
+    EXPECT_EQ(List->GetDragMode(), dmAutomatic);
+    return dragging;
+  };
+  EXPECT_TRUE(press(2));
+  EXPECT_EQ(List->SelCount(), 3);  // the list never heard the press
+  EXPECT_TRUE(press(2, VK_CONTROL));  // Ctrl on a selected item drags too
+  EXPECT_EQ(List->SelCount(), 3);
+  EXPECT_FALSE(press(4, VK_CONTROL));  // Ctrl on another item adds it, no drag
+  EXPECT_EQ(List->SelCount(), 4);
+  EXPECT_FALSE(press(2, VK_SHIFT));  // Shift on a selected item: a range from the anchor
+  EXPECT_EQ(List->SelCount(), 3);
+  EXPECT_TRUE(List->Selected(2) && List->Selected(3) && List->Selected(4));
+  EXPECT_TRUE(press(0));  // an unselected item is selected alone, then dragged
+  EXPECT_EQ(List->SelCount(), 1);
+  EXPECT_TRUE(List->Selected(0));
+  // A single-selection list always selects and drags.
+  List->SetMultiSelect(false);
+  EXPECT_TRUE(press(3));
+  EXPECT_EQ(List->GetItemIndex(), 3);
+}
+
+TEST_F(InnerListBoxTest, OwnerDrawnItemsGetAFocusRectangleOnlyWhenTheListDrawsOne) {
+  List->SetStyle(lbOwnerDrawFixed);
+  List->SetItemHeight(16);
+  List->OnDrawItem = [&](TWinControl*, Integer, const TRect& Rect, TOwnerDrawState) { List->Canvas()->FillRect(Rect); };
+  List->SetItemIndex(1);
+  List->SetFocus();
+  auto border = [&] {  // the left edge of item 1 where a focus rectangle would be
+    Host().ProcessMessages();
+    UpdateWindow(List->Handle());
+    const TPoint s = List->ClientToScreen(TPoint{0, 16 + 5});
+    return Host().ScreenPixel(s.x, s.y);
+  };
+  EXPECT_NE(border(), ColorToRGB(clHighlight));
+  List->FocusRect = false;
+  List->Invalidate();
+  EXPECT_EQ(border(), ColorToRGB(clHighlight));
+}
+
+TEST_F(InnerListBoxTest, HorizontalExtentAndSettingChangesMirrorTheBars) {
+  List->BothBars = true;
+  List->RecreateWnd();
+  Host().ProcessMessages();
+  List->SyncScrollBars();
+  EXPECT_FALSE(List->HScrollBar()->GetVisible());
+  List->Perform(LB_SETHORIZONTALEXTENT, 1000, 0);
+  EXPECT_TRUE(List->HScrollBar()->GetVisible());
+  EXPECT_EQ(List->HScrollBar()->GetMax(), 999);
+  // Scrolling through the library bar moves the items.
+  int pos = 0;
+  List->HScrollBar()->OnScroll(List->HScrollBar(), scPageDown, pos);
+  EXPECT_GT(GetScrollPos(List->Handle(), SB_HORZ), 0);
+  EXPECT_EQ(List->HScrollBar()->GetPosition(), GetScrollPos(List->Handle(), SB_HORZ));
+  // A settings change reaches the list through its form and brings the bars up to date.
+  List->HScrollBar()->SetVisible(false);
+  SendMessage(Form->Handle(), WM_SETTINGCHANGE, 0, 0);
+  EXPECT_TRUE(List->HScrollBar()->GetVisible());
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ struct TRecorder {
   static inline bool ColorsFail = false;
   static inline bool Transparent = false;
   static inline std::map<int, SIZE> TrueSizes, MinSizes;  // by part
+  static inline std::set<std::string> Unbound;  // entry points the library lacks
 
   static std::string ClassOf(HTHEME T) {
     const auto i = reinterpret_cast<std::uintptr_t>(T) - 1;
@@ -117,7 +118,7 @@ class WinXPPainterTest : public FrameworkTest {
           {"GetThemeColor", reinterpret_cast<void*>(&TRecorder::Color)},
       };
       auto it = entries.find(name);
-      return it == entries.end() ? nullptr : it->second;
+      return it == entries.end() || TRecorder::Unbound.count(name) ? nullptr : it->second;
     });
     FrameworkTest::SetUp();
   }
@@ -331,6 +332,35 @@ TEST_F(WinXPPainterTest, FailedThemeCallsAnswerAsTheStandardPainter) {
   EXPECT_EQ(radio.Picture(TRect{0, 0, extent.cx, extent.cy}, rkey),
             expected.Picture(TRect{0, 0, extent.cx, extent.cy}, rkey));
   EXPECT_GT(radio.Count(cl3DDkShadow), 0);
+}
+
+// A library without the measuring entry points (an older one): the painter answers as the
+// standard one instead of calling through a null pointer.
+class WinXPPainterOlderLibraryTest : public WinXPPainterTest {
+ protected:
+  void SetUp() override {
+    TRecorder::Unbound = {"GetThemePartSize", "GetThemeBackgroundContentRect", "GetThemeColor"};
+    WinXPPainterTest::SetUp();
+  }
+  void TearDown() override {
+    WinXPPainterTest::TearDown();
+    TRecorder::Unbound.clear();
+  }
+};
+
+TEST_F(WinXPPainterOlderLibraryTest, MissingEntryPointsAnswerAsTheStandardPainter) {
+  ASSERT_TRUE(ThemeLibraryLoaded());
+  ASSERT_EQ(ThemeEntryPoint(teGetThemePartSize), nullptr);
+  const auto* standard = TuiStandardLookAndFeelPainter::Instance();
+  EXPECT_EQ(XP()->CheckBoxExtent().cx, standard->CheckBoxExtent().cx);
+  EXPECT_EQ(XP()->RadioButtonExtent().cx, standard->RadioButtonExtent().cx);
+  EXPECT_EQ(XP()->ExpandBoxSize(), standard->ExpandBoxSize());
+  EXPECT_EQ(XP()->CloseButtonExtent().cx, standard->CloseButtonExtent().cx);
+  EXPECT_EQ(XP()->ButtonFaceColor(bpsHot), clBtnFace);
+  SIZE size{};
+  EXPECT_EQ(GetThemePartSize(ThemeHandleFor(toButton), nullptr, 3, 1, nullptr, 1, size), E_FAIL);
+  RECT content{};
+  EXPECT_EQ(GetThemeBackgroundContentRect(ThemeHandleFor(toButton), nullptr, 1, 1, RECT{0, 0, 9, 9}, content), E_FAIL);
 }
 
 TEST_F(WinXPPainterTest, TheOffice2003PainterHandsScrollBarPartsToTheThemedOrTheStandardPainter) {

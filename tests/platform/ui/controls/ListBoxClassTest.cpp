@@ -1,4 +1,5 @@
-// List boxes: items, selection by click and keys, scrolling, item geometry and owner draw.
+// List boxes: items, selection by click and keys (one item, toggled items, extended ranges),
+// scrolling (also across a horizontal extent), item geometry, owner draw and items without data.
 #include "ControlTestSupport.h"
 
 namespace {
@@ -11,10 +12,27 @@ class ListBoxTest : public ControlTest {
       std::string s = "item " + std::to_string(i);
       SendMessage(l, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.c_str()));
     }
+    FHeight = static_cast<int>(SendMessage(l, LB_GETITEMHEIGHT, 0, 0));
     Host().ProcessMessages();
     Log().clear();
     return l;
   }
+  static std::vector<int> Sel(HWND l) {
+    int buf[64];
+    LRESULT n = SendMessage(l, LB_GETSELITEMS, 64, reinterpret_cast<LPARAM>(buf));
+    return n < 0 ? std::vector<int>{-1} : std::vector<int>(buf, buf + n);
+  }
+  POINT ItemPoint(HWND l, int i) { return ScreenOf(l, 20, i * FHeight + FHeight / 2); }
+  void ClickItem(HWND l, int i, int modifier = 0, int modifier2 = 0) {
+    for (int m : {modifier, modifier2})
+      if (m) Host().KeyDown(m);
+    POINT p = ItemPoint(l, i);
+    Host().Click(p.x, p.y);
+    for (int m : {modifier2, modifier})
+      if (m) Host().KeyUp(m);
+    Host().ProcessMessages();
+  }
+  int FHeight = 13;
   static std::string ItemText(HWND l, int i) {
     char buf[256];
     LRESULT n = SendMessage(l, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buf));
@@ -132,6 +150,221 @@ TEST_F(ListBoxTest, OwnerDrawFixedAndVariable) {
   bool selectedDrawn = false;
   for (auto [item, state] : drawn) selectedDrawn |= item == 2 && (state & ODS_SELECTED) && (state & ODS_FOCUS);
   EXPECT_TRUE(selectedDrawn);
+}
+
+TEST_F(ListBoxTest, SelectionMessages) {
+  HWND single = MakeList(0, 5);
+  for (UINT m : {LB_SETSEL, LB_SELITEMRANGE, LB_SELITEMRANGEEX, LB_GETSELCOUNT, LB_GETSELITEMS})
+    EXPECT_EQ(SendMessage(single, m, 1, 2), LB_ERR) << m;
+  SendMessage(single, LB_SETCURSEL, 2, 0);
+  EXPECT_EQ(SendMessage(single, LB_GETSEL, 2, 0), 1);
+  EXPECT_EQ(SendMessage(single, LB_GETSEL, 1, 0), 0);
+
+  HWND l = MakeList(LBS_EXTENDEDSEL, 10, 200);
+  EXPECT_EQ(SendMessage(l, LB_SETCURSEL, 2, 0), LB_ERR);  // single-selection only
+  EXPECT_EQ(SendMessage(l, LB_SELITEMRANGE, TRUE, MAKELPARAM(6, 3)), LB_OKAY);  // either order
+  EXPECT_EQ(Sel(l), (std::vector<int>{3, 4, 5, 6}));
+  SendMessage(l, LB_SETSEL, TRUE, 8);
+  EXPECT_EQ(SendMessage(l, LB_GETCARETINDEX, 0, 0), 8);
+  EXPECT_EQ(SendMessage(l, LB_GETANCHORINDEX, 0, 0), 8);
+  EXPECT_EQ(SendMessage(l, LB_GETCURSEL, 0, 0), 8);  // the caret item
+  SendMessage(l, LB_SETSEL, FALSE, 4);
+  EXPECT_EQ(SendMessage(l, LB_GETSELCOUNT, 0, 0), 4);
+  EXPECT_EQ(SendMessage(l, LB_SETSEL, TRUE, 10), LB_ERR);
+  EXPECT_EQ(SendMessage(l, LB_SELITEMRANGEEX, 6, 5), LB_OKAY);  // last before first: deselects
+  EXPECT_EQ(Sel(l), (std::vector<int>{3, 8}));
+  SendMessage(l, LB_SELITEMRANGEEX, 0, 1);
+  EXPECT_EQ(Sel(l), (std::vector<int>{0, 1, 3, 8}));
+  int two[2];
+  EXPECT_EQ(SendMessage(l, LB_GETSELITEMS, 2, reinterpret_cast<LPARAM>(two)), 2);  // only the room given
+  // The flags stay with their items.
+  SendMessage(l, LB_INSERTSTRING, 2, reinterpret_cast<LPARAM>("new"));
+  SendMessage(l, LB_DELETESTRING, 0, 0);
+  EXPECT_EQ(Sel(l), (std::vector<int>{0, 3, 8}));
+  SendMessage(l, LB_SETSEL, TRUE, static_cast<LPARAM>(-1));
+  EXPECT_EQ(SendMessage(l, LB_GETSELCOUNT, 0, 0), 10);
+  SendMessage(l, LB_SETSEL, FALSE, static_cast<LPARAM>(-1));
+  EXPECT_EQ(Sel(l), std::vector<int>{});
+  EXPECT_EQ(Commands(3).size(), 0u);  // programmatic changes notify nobody
+
+  // Every selected item is painted highlighted.
+  SendMessage(l, LB_SELITEMRANGE, TRUE, MAKELPARAM(1, 2));
+  SendMessage(l, LB_SETSEL, TRUE, 4);
+  SendMessage(l, LB_SETTOPINDEX, 0, 0);
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(PixelOf(l, 60, i * FHeight + 2), GetSysColor(i == 1 || i == 2 || i == 4 ? COLOR_HIGHLIGHT : COLOR_WINDOW)) << i;
+}
+
+TEST_F(ListBoxTest, ExtendedSelectionByMouse) {
+  HWND l = MakeList(LBS_EXTENDEDSEL, 20);
+  ClickItem(l, 2);
+  EXPECT_EQ(Sel(l), std::vector<int>{2});
+  ClickItem(l, 5, VK_SHIFT);
+  EXPECT_EQ(Sel(l), (std::vector<int>{2, 3, 4, 5}));
+  ClickItem(l, 0, VK_SHIFT);  // the anchor stays at 2
+  EXPECT_EQ(Sel(l), (std::vector<int>{0, 1, 2}));
+  ClickItem(l, 4, VK_CONTROL);
+  EXPECT_EQ(Sel(l), (std::vector<int>{0, 1, 2, 4}));
+  ClickItem(l, 1, VK_CONTROL);  // toggled off among the others
+  EXPECT_EQ(Sel(l), (std::vector<int>{0, 2, 4}));
+  ClickItem(l, 6, VK_SHIFT, VK_CONTROL);  // a range from the new anchor, the others kept
+  EXPECT_EQ(Sel(l), (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(SendMessage(l, LB_GETCARETINDEX, 0, 0), 6);
+  ClickItem(l, 3);
+  EXPECT_EQ(Sel(l), std::vector<int>{3});
+  EXPECT_EQ(CountCommand(3, LBN_SELCHANGE), 7);
+  EXPECT_EQ(GetFocus(), l);
+
+  // Dragging moves the end of the range from the press; moving back shrinks it again.
+  POINT a = ItemPoint(l, 1), b = ItemPoint(l, 4);
+  Host().MouseDown(a.x, a.y);
+  Host().MoveMouse(b.x, b.y);
+  Host().ProcessMessages();
+  EXPECT_EQ(Sel(l), (std::vector<int>{1, 2, 3, 4}));
+  Host().MoveMouse(a.x, a.y - FHeight);
+  Host().ProcessMessages();
+  EXPECT_EQ(Sel(l), (std::vector<int>{0, 1}));
+  Host().MouseUp(a.x, a.y - FHeight);
+  Host().ProcessMessages();
+  // A Ctrl drag sets the range to the pressed item's new state over the selection it began with.
+  SendMessage(l, LB_SELITEMRANGE, TRUE, MAKELPARAM(5, 9));
+  a = ItemPoint(l, 6);
+  b = ItemPoint(l, 3);
+  Host().KeyDown(VK_CONTROL);
+  Host().MouseDown(a.x, a.y);
+  Host().MoveMouse(b.x, b.y);
+  Host().MouseUp(b.x, b.y);
+  Host().KeyUp(VK_CONTROL);
+  Host().ProcessMessages();
+  EXPECT_EQ(Sel(l), (std::vector<int>{0, 1, 7, 8, 9}));
+}
+
+TEST_F(ListBoxTest, ExtendedSelectionByKeys) {
+  HWND l = MakeList(LBS_EXTENDEDSEL, 20);
+  ClickItem(l, 2);
+  Press(VK_DOWN);
+  EXPECT_EQ(Sel(l), std::vector<int>{3});
+  PressWith(VK_SHIFT, VK_DOWN);
+  PressWith(VK_SHIFT, VK_DOWN);
+  EXPECT_EQ(Sel(l), (std::vector<int>{3, 4, 5}));
+  PressWith(VK_CONTROL, VK_DOWN);  // the caret moves alone
+  PressWith(VK_CONTROL, VK_DOWN);
+  EXPECT_EQ(Sel(l), (std::vector<int>{3, 4, 5}));
+  EXPECT_EQ(SendMessage(l, LB_GETCARETINDEX, 0, 0), 7);
+  PressWith(VK_CONTROL, VK_SPACE);
+  EXPECT_EQ(Sel(l), (std::vector<int>{3, 4, 5, 7}));
+  Press(VK_SPACE);  // alone: just the caret item
+  EXPECT_EQ(Sel(l), std::vector<int>{7});
+  PressWith(VK_SHIFT, VK_HOME);
+  EXPECT_EQ(Sel(l), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+  EXPECT_EQ(SendMessage(l, LB_GETTOPINDEX, 0, 0), 0);
+  PressWith(VK_SHIFT, VK_END);
+  EXPECT_EQ(SendMessage(l, LB_GETSELCOUNT, 0, 0), 13);  // 7 .. 19
+  EXPECT_GT(SendMessage(l, LB_GETTOPINDEX, 0, 0), 0);
+}
+
+TEST_F(ListBoxTest, MultipleSelectionToggles) {
+  HWND l = MakeList(LBS_MULTIPLESEL, 10);
+  ClickItem(l, 1);
+  ClickItem(l, 4);
+  EXPECT_EQ(Sel(l), (std::vector<int>{1, 4}));
+  ClickItem(l, 1);
+  EXPECT_EQ(Sel(l), std::vector<int>{4});
+  Press(VK_DOWN);
+  Press(VK_DOWN);  // keys move the caret only
+  EXPECT_EQ(Sel(l), std::vector<int>{4});
+  EXPECT_EQ(SendMessage(l, LB_GETCARETINDEX, 0, 0), 3);
+  Press(VK_SPACE);
+  Type(" ");  // the character itself searches nothing
+  EXPECT_EQ(Sel(l), (std::vector<int>{3, 4}));
+  EXPECT_EQ(CountCommand(3, LBN_SELCHANGE), 4);
+  // Dragging over the items changes nothing.
+  POINT a = ItemPoint(l, 6), b = ItemPoint(l, 8);
+  Host().MouseDown(a.x, a.y);
+  Host().MoveMouse(b.x, b.y);
+  Host().MouseUp(b.x, b.y);
+  Host().ProcessMessages();
+  EXPECT_EQ(Sel(l), (std::vector<int>{3, 4, 6}));
+}
+
+TEST_F(ListBoxTest, NoDataItemsAreCountedAndDrawnByTheOwner) {
+  std::vector<UINT> drawn;
+  ParentHandler = [&](HWND, UINT m, WPARAM, LPARAM lp, LRESULT& r) {
+    if (m != WM_DRAWITEM) return false;
+    auto* di = reinterpret_cast<DRAWITEMSTRUCT*>(lp);
+    drawn.push_back(di->itemID);
+    EXPECT_EQ(di->itemData, 0u);
+    r = TRUE;
+    return true;
+  };
+  HWND plain = MakeList(0, 2);
+  EXPECT_EQ(SendMessage(plain, LB_SETCOUNT, 100, 0), LB_ERR);
+  HWND l = MakeList(LBS_NODATA | LBS_OWNERDRAWFIXED | LBS_EXTENDEDSEL, 0);
+  EXPECT_EQ(SendMessage(l, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("x")), LB_ERR);
+  EXPECT_EQ(SendMessage(l, LB_SETCOUNT, 100000, 0), 0);
+  EXPECT_EQ(SendMessage(l, LB_GETCOUNT, 0, 0), 100000);
+  EXPECT_EQ(SendMessage(l, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("x")), LB_ERR);
+  SendMessage(l, LB_SELITEMRANGE, TRUE, MAKELPARAM(10, 20));
+  SendMessage(l, LB_SETTOPINDEX, 99990, 0);
+  drawn.clear();
+  UpdateWindow(l);
+  Host().ProcessMessages();
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_GE(drawn.front(), 99990u - 10);  // only what shows is drawn
+  SendMessage(l, LB_SETCOUNT, 15, 0);  // fewer: the selection past the end goes
+  EXPECT_EQ(SendMessage(l, LB_GETSELCOUNT, 0, 0), 5);
+  EXPECT_LT(SendMessage(l, LB_GETTOPINDEX, 0, 0), 15);
+}
+
+TEST_F(ListBoxTest, HorizontalExtentScrollsTheItems) {
+  HWND l = Child(WC_LISTBOX, "", LBS_NOTIFY | WS_VSCROLL | WS_HSCROLL, 10, 10, 120, 100, 3, WS_EX_CLIENTEDGE);
+  SendMessage(l, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("W"));
+  SendMessage(l, LB_SETCURSEL, 0, 0);
+  FHeight = static_cast<int>(SendMessage(l, LB_GETITEMHEIGHT, 0, 0));
+  Host().ProcessMessages();
+  SCROLLBARINFO sbi;
+  sbi.cbSize = sizeof sbi;
+  ASSERT_TRUE(GetScrollBarInfo(l, OBJID_HSCROLL, &sbi));
+  EXPECT_NE(sbi.rgstate[0] & STATE_SYSTEM_INVISIBLE, 0u);  // no extent: no bar
+  SendMessage(l, LB_SETHORIZONTALEXTENT, 400, 0);
+  EXPECT_EQ(SendMessage(l, LB_GETHORIZONTALEXTENT, 0, 0), 400);
+  ASSERT_TRUE(GetScrollBarInfo(l, OBJID_HSCROLL, &sbi));
+  EXPECT_EQ(sbi.rgstate[0] & STATE_SYSTEM_INVISIBLE, 0u);
+  RECT c;
+  GetClientRect(l, &c);
+  SCROLLINFO si;
+  si.fMask = SIF_ALL;
+  GetScrollInfo(l, SB_HORZ, &si);
+  EXPECT_EQ(si.nMax, 399);
+  EXPECT_EQ(static_cast<int>(si.nPage), c.right);
+  // The glyph of the first item moves left with the bar and the highlight spans the extent.
+  auto glyphColumns = [&] {
+    int n = 0;
+    for (int x = 0; x < 20; ++x)
+      for (int y = 0; y < FHeight; ++y)
+        if (PixelOf(l, x, y) != GetSysColor(COLOR_HIGHLIGHT)) {
+          ++n;
+          break;
+        }
+    return n;
+  };
+  EXPECT_GT(glyphColumns(), 3);
+  SendMessage(l, WM_HSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
+
+  EXPECT_EQ(GetScrollPos(l, SB_HORZ), c.right);
+  EXPECT_EQ(glyphColumns(), 0);
+  EXPECT_EQ(PixelOf(l, c.right - 1, 2), GetSysColor(COLOR_HIGHLIGHT));
+  RECT r;
+  SendMessage(l, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r));
+  EXPECT_EQ(r.left, -c.right);
+  EXPECT_EQ(r.right, 400 - c.right);
+  SendMessage(l, WM_HSCROLL, MAKEWPARAM(SB_BOTTOM, 0), 0);
+  EXPECT_EQ(GetScrollPos(l, SB_HORZ), 400 - c.right);
+  // A smaller extent takes the bar away and the items back to the left.
+  SendMessage(l, LB_SETHORIZONTALEXTENT, 50, 0);
+  ASSERT_TRUE(GetScrollBarInfo(l, OBJID_HSCROLL, &sbi));
+  EXPECT_NE(sbi.rgstate[0] & STATE_SYSTEM_INVISIBLE, 0u);
+  EXPECT_GT(glyphColumns(), 3);
 }
 
 }  // namespace
