@@ -231,11 +231,14 @@ void TuiControl::WndProc(TMessage& Message) {
   if ((Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) && !Dragging() &&
       ((InDesignMode() && GetDesignHitTest(XPos(Message), YPos(Message), TShiftState{ssLeft})) ||
        (!InDesignMode() && GetDragMode() == dmAutomatic))) {
-    // The press goes to the control's own handlers; the drag starts only after DetectDrag.
-    if (ControlStyle.Contains(csCaptureMouse)) SetCaptureControl(this);
-    ControlState.Include(csLButtonDown);
-    Dispatch(&Message);
-    if (link.Alive()) ControlState.Exclude(csLButtonDown);
+    // The press goes to the control's own handlers (the drag starts only after DetectDrag), unless
+    // it lands on a graphic child, which gets it as usual.
+    if (!IsControlMouseMsg(Message)) {
+      if (ControlStyle.Contains(csCaptureMouse)) SetCaptureControl(this);
+      ControlState.Include(csLButtonDown);
+      Dispatch(&Message);
+      if (link.Alive()) ControlState.Exclude(csLButtonDown);
+    }
   } else {
     TCustomControl::WndProc(Message);
   }

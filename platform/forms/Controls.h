@@ -477,8 +477,11 @@ class TWinControl : public TControl {
   void WMNCCalcSize(TMessage& M);
   void WMNCPaint(TMessage& M);
   Integer FBorderWidth = 0;
-  bool IsControlMouseMsg(TMessage& M);
   bool IsMenuKey(TMessage& M);
+
+ protected:
+  // A mouse message over a graphic child control is passed to that child: true when it was.
+  bool IsControlMouseMsg(TMessage& M);
 };
 
 // A canvas over a control: the control's window DC, or for a graphic control the parent's DC

@@ -320,3 +320,28 @@ TEST_F(ControlTest, ADragPictureFollowsThePointerAndSurvivesPaints) {
   Host().ProcessMessages();
   EXPECT_FALSE(c->Dragging());
 }
+
+// An automatic-drag control takes presses itself, except on a graphic child, which gets its own.
+TEST_F(ControlTest, AnAutomaticDragControlLeavesPressesOnAGraphicChildToIt) {
+  Control->SetDragMode(dmAutomatic);
+  auto* child = new TImage(Form);
+  child->SetBounds(100, 80, 40, 30);
+  child->SetParent(Control);
+  int childDowns = 0, ownDowns = 0;
+  child->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int X, int Y) {
+    ++childDowns;
+    EXPECT_EQ(X, 10);
+    EXPECT_EQ(Y, 5);
+  };
+  Control->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++ownDowns; };
+  Host().ProcessMessages();
+  for (const TPoint p : {At(110, 85), At(20, 20)}) {
+    Host().MoveMouse(p.x, p.y);
+    Host().MouseDown(p.x, p.y);
+    Host().MouseUp(p.x, p.y);
+    Host().ProcessMessages();
+  }
+  EXPECT_EQ(childDowns, 1);
+  EXPECT_EQ(ownDowns, 1);
+  EXPECT_FALSE(Control->Dragging());
+}
