@@ -14,6 +14,13 @@ struct TTiffRead {
 };
 TTiffRead ReadTiff(const TBytes& Data, TIEBitmap& Bmp, TIOParamsVals& Params, bool ParamsOnly = false);
 
+// One tag of tiffdump's listing, e.g. "Compression (259) SHORT (3) 1<5>"; empty when absent.
+inline std::string DumpLine(const std::string& Dump, const std::string& Start) {
+  const std::size_t at = Dump.find(Start);
+  if (at == std::string::npos) return "";
+  return Dump.substr(at, Dump.find('\n', at) - at);
+}
+
 // A classic little-endian TIFF: the header, the blocks added with Block, then one directory whose
 // values longer than four bytes follow it.
 class TTiffMaker {

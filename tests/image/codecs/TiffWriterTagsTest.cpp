@@ -34,12 +34,6 @@ class TiffWriterTagsTest : public ::testing::Test {
   static std::string Dump(const std::string& Path) { return ShOutput("tiffdump '" + Path + "' 2>/dev/null"); }
 };
 
-// The line of tiffdump's listing that starts with Start; empty when none does.
-std::string Line(const std::string& Dump, const std::string& Start) {
-  const std::size_t at = Dump.find(Start);
-  if (at == std::string::npos) return "";
-  return Dump.substr(at, Dump.find('\n', at) - at);
-}
 
 void Picture(TIEBitmap& B, Integer W, Integer H) {
   B.Allocate(W, H, ie24RGB);
@@ -66,22 +60,22 @@ TEST_F(TiffWriterTagsTest, PredictorOnlyForRgbWithoutAlpha) {
   TIOParamsVals params;
   params.TIFF_Compression = 5;
   std::string dump = Dump(Save("lzw.tif", bmp, params));
-  EXPECT_EQ(Line(dump, "Predictor (317)"), "Predictor (317) SHORT (3) 1<2>");
-  EXPECT_EQ(Line(dump, "SamplesPerPixel (277)"), "SamplesPerPixel (277) SHORT (3) 1<3>");
-  EXPECT_EQ(Line(dump, "ExtraSamples"), "");
+  EXPECT_EQ(DumpLine(dump, "Predictor (317)"), "Predictor (317) SHORT (3) 1<2>");
+  EXPECT_EQ(DumpLine(dump, "SamplesPerPixel (277)"), "SamplesPerPixel (277) SHORT (3) 1<3>");
+  EXPECT_EQ(DumpLine(dump, "ExtraSamples"), "");
 
   for (Integer y = 0; y < 10; ++y)
     for (Integer x = 0; x < 40; ++x) bmp.SetAlpha(x, y, Byte(x * 6));
   dump = Dump(Save("lzw-alpha.tif", bmp, params));
-  EXPECT_EQ(Line(dump, "Predictor (317)"), "");
-  EXPECT_EQ(Line(dump, "SamplesPerPixel (277)"), "SamplesPerPixel (277) SHORT (3) 1<4>");
-  EXPECT_EQ(Line(dump, "ExtraSamples (338)"), "ExtraSamples (338) SHORT (3) 1<1>");
-  EXPECT_EQ(Line(dump, "BitsPerSample (258)"), "BitsPerSample (258) SHORT (3) 4<8 8 8 8>");
+  EXPECT_EQ(DumpLine(dump, "Predictor (317)"), "");
+  EXPECT_EQ(DumpLine(dump, "SamplesPerPixel (277)"), "SamplesPerPixel (277) SHORT (3) 1<4>");
+  EXPECT_EQ(DumpLine(dump, "ExtraSamples (338)"), "ExtraSamples (338) SHORT (3) 1<1>");
+  EXPECT_EQ(DumpLine(dump, "BitsPerSample (258)"), "BitsPerSample (258) SHORT (3) 4<8 8 8 8>");
 
   // A wholly opaque alpha channel adds no sample.
   bmp.GetAlphaChannel()->Fill(255);
   dump = Dump(Save("lzw-opaque.tif", bmp, params));
-  EXPECT_EQ(Line(dump, "SamplesPerPixel (277)"), "SamplesPerPixel (277) SHORT (3) 1<3>");
+  EXPECT_EQ(DumpLine(dump, "SamplesPerPixel (277)"), "SamplesPerPixel (277) SHORT (3) 1<3>");
 }
 
 TEST_F(TiffWriterTagsTest, OneSampleColourImageGetsAColorMapOfMultiplesOf257) {
@@ -94,9 +88,9 @@ TEST_F(TiffWriterTagsTest, OneSampleColourImageGetsAColorMapOfMultiplesOf257) {
   params.TIFF_Compression = 7;  // JPEG has no palette form: written uncompressed
   const std::string path = Save("palette.tif", bmp, params);
   const std::string dump = Dump(path);
-  EXPECT_EQ(Line(dump, "Photometric (262)"), "Photometric (262) SHORT (3) 1<3>");
-  EXPECT_EQ(Line(dump, "Compression (259)"), "Compression (259) SHORT (3) 1<1>");
-  EXPECT_EQ(Line(dump, "Colormap (320)").rfind("Colormap (320) SHORT (3) 768<", 0), 0u) << Line(dump, "Colormap");
+  EXPECT_EQ(DumpLine(dump, "Photometric (262)"), "Photometric (262) SHORT (3) 1<3>");
+  EXPECT_EQ(DumpLine(dump, "Compression (259)"), "Compression (259) SHORT (3) 1<1>");
+  EXPECT_EQ(DumpLine(dump, "Colormap (320)").rfind("Colormap (320) SHORT (3) 768<", 0), 0u) << DumpLine(dump, "Colormap");
   TLoaded file(ReadFile(path));
   const std::vector<Integer> map = TIFFGetArray(file.Dir, 320);
   ASSERT_EQ(map.size(), 768u);
@@ -108,8 +102,8 @@ TEST_F(TiffWriterTagsTest, OneSampleColourImageGetsAColorMapOfMultiplesOf257) {
   for (Integer y = 0; y < 20; ++y)
     for (Integer x = 0; x < 50; ++x) bmp.SetPixel24(x, y, TIERGBTriple{Byte(x * 5), Byte(x * 5), Byte(x * 5)});
   const std::string grey = Dump(Save("grey.tif", bmp, params));
-  EXPECT_EQ(Line(grey, "Photometric (262)"), "Photometric (262) SHORT (3) 1<1>");
-  EXPECT_EQ(Line(grey, "Colormap"), "");
+  EXPECT_EQ(DumpLine(grey, "Photometric (262)"), "Photometric (262) SHORT (3) 1<1>");
+  EXPECT_EQ(DumpLine(grey, "Colormap"), "");
 }
 
 TEST_F(TiffWriterTagsTest, FaxImagesAreWrittenFromAnInvertedCopy) {
@@ -126,9 +120,9 @@ TEST_F(TiffWriterTagsTest, FaxImagesAreWrittenFromAnInvertedCopy) {
   const std::string path = Save("g4.tif", bmp, params);
   EXPECT_EQ(ImageRGB(bmp), before);
   const std::string dump = Dump(path);
-  EXPECT_EQ(Line(dump, "Photometric (262)"), "Photometric (262) SHORT (3) 1<0>");
-  EXPECT_EQ(Line(dump, "FillOrder (266)"), "FillOrder (266) SHORT (3) 1<1>");
-  EXPECT_EQ(Line(dump, "Group4Options (293)"), "Group4Options (293) LONG (4) 1<0>");
+  EXPECT_EQ(DumpLine(dump, "Photometric (262)"), "Photometric (262) SHORT (3) 1<0>");
+  EXPECT_EQ(DumpLine(dump, "FillOrder (266)"), "FillOrder (266) SHORT (3) 1<1>");
+  EXPECT_EQ(DumpLine(dump, "Group4Options (293)"), "Group4Options (293) LONG (4) 1<0>");
   TIEBitmap back;
   TIOParamsVals backParams;
   ASSERT_FALSE(ReadTiff(ReadFile(path), back, backParams).Result.Aborted);
@@ -139,7 +133,7 @@ TEST_F(TiffWriterTagsTest, FaxImagesAreWrittenFromAnInvertedCopy) {
   Picture(colour, 20, 5);
   TIOParamsVals colourParams;
   colourParams.TIFF_Compression = 4;
-  EXPECT_EQ(Line(Dump(Save("g4-colour.tif", colour, colourParams)), "Compression (259)"),
+  EXPECT_EQ(DumpLine(Dump(Save("g4-colour.tif", colour, colourParams)), "Compression (259)"),
             "Compression (259) SHORT (3) 1<1>");
 }
 
@@ -173,11 +167,11 @@ TEST_F(TiffWriterTagsTest, ShortTextsStandInTheEntryAndOffsetsAreEven) {
   params.SetDpiY(75);
   const std::string path = Save("texts.tif", bmp, params);
   const std::string dump = Dump(path);
-  EXPECT_EQ(Line(dump, "DocumentName (269)"), "DocumentName (269) ASCII (2) 2<ab>");
-  EXPECT_EQ(Line(dump, "PageName (285)"), "PageName (285) ASCII (2) 4<page>");
-  EXPECT_EQ(Line(dump, "ImageDescription (270)"), "ImageDescription (270) ASCII (2) 21<a longer description\\0>");
-  EXPECT_EQ(Line(dump, "PageNumber (297)"), "PageNumber (297) SHORT (3) 2<2 5>");
-  EXPECT_EQ(Line(dump, "ResolutionUnit (296)"), "ResolutionUnit (296) SHORT (3) 1<2>");
+  EXPECT_EQ(DumpLine(dump, "DocumentName (269)"), "DocumentName (269) ASCII (2) 2<ab>");
+  EXPECT_EQ(DumpLine(dump, "PageName (285)"), "PageName (285) ASCII (2) 4<page>");
+  EXPECT_EQ(DumpLine(dump, "ImageDescription (270)"), "ImageDescription (270) ASCII (2) 21<a longer description\\0>");
+  EXPECT_EQ(DumpLine(dump, "PageNumber (297)"), "PageNumber (297) SHORT (3) 2<2 5>");
+  EXPECT_EQ(DumpLine(dump, "ResolutionUnit (296)"), "ResolutionUnit (296) SHORT (3) 1<2>");
   TLoaded file(ReadFile(path));
   for (const TTIFFEntry& e : file.Dir.Entries)
     if (Int64(e.DataNum) * TIFFTypeSize(e.DataType) > 4) EXPECT_EQ(e.DataPos % 2, 0u) << e.Tag;
@@ -212,10 +206,10 @@ TEST_F(TiffWriterTagsTest, ExifAndGpsDirectoriesAndTheResolution) {
   params.EXIF_GPSLatitudeMinutes = 45;
   const std::string path = Save("exif.tif", bmp, params);
   const std::string dump = Dump(path);
-  EXPECT_NE(Line(dump, "34665 (0x8769) LONG (4) 1<"), "") << dump;
-  EXPECT_NE(Line(dump, "34853 (0x8825) LONG (4) 1<"), "") << dump;
-  EXPECT_EQ(Line(dump, "ResolutionUnit (296)"), "ResolutionUnit (296) SHORT (3) 1<2>");
-  EXPECT_EQ(Line(dump, "XResolution (282)"), "XResolution (282) RATIONAL (5) 1<300>");
+  EXPECT_NE(DumpLine(dump, "34665 (0x8769) LONG (4) 1<"), "") << dump;
+  EXPECT_NE(DumpLine(dump, "34853 (0x8825) LONG (4) 1<"), "") << dump;
+  EXPECT_EQ(DumpLine(dump, "ResolutionUnit (296)"), "ResolutionUnit (296) SHORT (3) 1<2>");
+  EXPECT_EQ(DumpLine(dump, "XResolution (282)"), "XResolution (282) RATIONAL (5) 1<300>");
   TIEBitmap back;
   TIOParamsVals backParams;
   ASSERT_FALSE(ReadTiff(ReadFile(path), back, backParams).Result.Aborted);
@@ -247,7 +241,7 @@ TEST_F(TiffWriterTagsTest, MetadataBlocksReadBack) {
   std::vector<Byte> iptc;
   params.IPTC_Info.SaveToBuffer(iptc, false);
   const std::string count = std::to_string((iptc.size() + 3) / 4);
-  EXPECT_EQ(Line(Dump(path), "33723 (0x83bb) LONG (4) " + count + "<").empty(), false) << Dump(path);
+  EXPECT_EQ(DumpLine(Dump(path), "33723 (0x83bb) LONG (4) " + count + "<").empty(), false) << Dump(path);
   // The block is padded with zeros to its count of LONG items.
   TLoaded file(ReadFile(path));
   const TBytes stored = TIFFGetBytes(file.Dir, 33723);

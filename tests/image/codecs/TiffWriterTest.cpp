@@ -51,12 +51,6 @@ double MeanDiff(const TBytes& A, const TBytes& B) {
   return sum / double(A.size());
 }
 
-// One tag of tiffdump's listing, e.g. "Compression (259) SHORT (3) 1<5>"; empty when absent.
-std::string DumpLine(const std::string& Dump, const std::string& Start) {
-  const std::size_t at = Dump.find(Start);
-  if (at == std::string::npos) return "";
-  return Dump.substr(at, Dump.find('\n', at) - at);
-}
 
 void Picture(TIEBitmap& B, Integer W, Integer H) {
   B.Allocate(W, H, ie24RGB);
