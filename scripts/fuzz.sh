@@ -302,9 +302,85 @@ open(sys.argv[1], 'wb').write(b'\1' + body)
 PY
 fi
 
+if [[ ! -d $seeds/wmf ]]; then
+  # Windows metafiles: a placeable one and one with its own window, holding every record kind the
+  # player draws.
+  mkdir -p "$seeds/wmf"
+  python3 - "$seeds/wmf" <<'PY'
+import struct, sys
+def rec(fn, words=(), raw=b''):
+    body = struct.pack('<%dh' % len(words), *words) + raw
+    body += b'\0' * (len(body) % 2)
+    return struct.pack('<IH', 3 + len(body) // 2, fn) + body
+def colour(c): return struct.pack('<I', c)
+dib = struct.pack('<IiiHHIIiiII', 40, 2, 2, 1, 24, 0, 0, 0, 0, 0, 0) + bytes([0, 0, 255] * 2 + [0, 0]) + bytes([255, 0, 0] * 2 + [0, 0])
+body = b''.join([
+    rec(0x020B, (0, 0)), rec(0x020C, (40, 60)),
+    rec(0x02FA, (0, 2, 0), colour(0x0000FF)), rec(0x012D, (0,)),
+    rec(0x02FC, (0,), colour(0x00FF00) + b'\0\0'), rec(0x012D, (1,)),
+    rec(0x02FB, (-10, 0, 0, 0, 400), bytes(8) + b'Arial\0'), rec(0x012D, (2,)),
+    rec(0x00F7, (0x300, 2), bytes([1, 2, 3, 0, 4, 5, 6, 0])), rec(0x0234, (3,)), rec(0x0035),
+    rec(0x041B, (20, 30, 5, 5)), rec(0x0418, (25, 50, 5, 35)), rec(0x061C, (4, 4, 35, 55, 25, 40)),
+    rec(0x0324, (3, 1, 1, 10, 20, 20, 5)), rec(0x0325, (2, 0, 0, 59, 39)),
+    rec(0x0538, (2, 3, 3, 1, 1, 5, 5, 1, 5, 10, 10, 15, 15, 10, 15)),
+    rec(0x0214, (3, 3)), rec(0x0213, (30, 50)), rec(0x0817, (1, 1, 10, 10, 30, 30, 0, 0)),
+    rec(0x081A, (1, 1, 10, 10, 30, 30, 0, 0)), rec(0x0830, (1, 1, 10, 10, 30, 30, 0, 0)),
+    rec(0x041F, (), colour(0xFF0000) + struct.pack('<hh', 2, 2)),
+    rec(0x001E), rec(0x0416, (30, 30, 10, 10)), rec(0x0415, (20, 20, 15, 15)), rec(0x0127, (-1,)),
+    rec(0x0521, (2,), b'Ab' + struct.pack('<hh', 10, 10)),
+    rec(0x0A32, (12, 4, 3, 4, 0, 0, 40, 20), b'xyz\0' + struct.pack('<3h', 5, 5, 5)),
+    rec(0x0B41, (), struct.pack('<I8h', 0xCC0020, 2, 2, 0, 0, 8, 8, 30, 30) + dib),
+    rec(0x0F43, (), struct.pack('<IH8h', 0xCC0020, 0, 2, 2, 0, 0, 6, 6, 2, 40) + dib),
+    rec(0x0940, (), struct.pack('<I6h', 0xCC0020, 0, 0, 2, 2, 20, 20) + dib),
+    rec(0x020D, (2, 2)), rec(0x020E, (20, 30)), rec(0x01F0, (0,)),
+])
+eof = rec(0x0000)
+def header(records):
+    return struct.pack('<HHHIHIH', 1, 9, 0x300, 9 + len(records) // 2, 4, 64, 0) + records
+open(sys.argv[1] + '/window', 'wb').write(header(body + eof))
+place = struct.pack('<IHhhhhHI', 0x9AC6CDD7, 0, 0, 0, 600, 400, 1000, 0)
+sum = 0
+for i in range(0, len(place), 2): sum ^= struct.unpack('<H', place[i:i + 2])[0]
+open(sys.argv[1] + '/placeable', 'wb').write(place + struct.pack('<H', sum) + header(body[20:] + eof))
+PY
+fi
+
+if [[ ! -d $seeds/avi ]]; then
+  # AVI files: 24-bit and palette frames, RLE8 with a delta frame, and one without an index.
+  mkdir -p "$seeds/avi"
+  python3 - "$seeds/avi" <<'PY'
+import struct, sys
+def chunk(fcc, data): return fcc + struct.pack('<I', len(data)) + data + b'\0' * (len(data) % 2)
+def lst(kind, body, fcc=b'LIST'): return chunk(fcc, kind + body)
+def avi(w, h, bits, comp, palette, frames, keys, index=True):
+    strh = b'vids' + struct.pack('<IIIIIIIIIII4h', 0, 0, 0, 0, 1, 25, 0, len(frames), 0, 0, 0, 0, 0, w, h)
+    strf = struct.pack('<IiiHHIIiiII', 40, w, h, 1, bits, comp, 0, 0, 0, len(palette) // 4, 0) + palette
+    hdrl = lst(b'hdrl', chunk(b'avih', bytes(56)) + lst(b'strl', chunk(b'strh', strh) + chunk(b'strf', strf)))
+    kind = b'00dc' if comp else b'00db'
+    movi, idx, at = b'', b'', 4
+    for f, k in zip(frames, keys):
+        c = chunk(kind, f)
+        idx += kind + struct.pack('<III', 0x10 if k else 0, at, len(f))
+        movi += c
+        at += len(c)
+    body = b'AVI ' + hdrl + lst(b'movi', movi) + (chunk(b'idx1', idx) if index else b'')
+    return b'RIFF' + struct.pack('<I', len(body)) + body
+out = sys.argv[1]
+grey = b''.join(bytes([i, i, i, 0]) for i in range(256))
+open(out + '/rgb24', 'wb').write(avi(3, 2, 24, 0, b'', [bytes(range(24)), bytes(range(24, 48))], [1, 1]))
+open(out + '/pal8', 'wb').write(avi(4, 2, 8, 0, grey, [bytes(range(8)), bytes(range(8, 16))], [1, 1]))
+rle = [bytes([4, 1, 0, 0, 2, 2, 2, 3, 0, 0, 0, 4, 4, 5, 6, 7, 0, 1]), bytes([0, 2, 1, 1, 2, 9, 0, 1]), b'']
+open(out + '/rle8', 'wb').write(avi(4, 3, 8, 1, grey, rle, [1, 0, 0]))
+open(out + '/rle4', 'wb').write(avi(4, 2, 4, 2, grey[:64], [bytes([4, 0x12, 0, 0, 4, 0x77, 0, 1])], [1]))
+open(out + '/noindex', 'wb').write(avi(3, 2, 24, 0, b'', [bytes(range(24))], [1], False))
+PY
+fi
+
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/support/lsan.supp}
 for target in BmpReaderFuzz:bmp PnmReaderFuzz:pnm WbmpReaderFuzz:wbmp RawPixelsFuzz:raw PngReaderFuzz:png GifReaderFuzz:gif JpegReaderFuzz:jpeg TiffReaderFuzz:tiff TiffAppendFuzz:tiff TiffLzwFuzz:tifflzw TiffCcittFuzz:ccitt DibReaderFuzz:dib AnnotBlockFuzz:annot IccTagsFuzz:icc \
-    PcxReaderFuzz:pcx DcxReaderFuzz:dcx TgaReaderFuzz:tga IcoReaderFuzz:ico Jpeg2000ReaderFuzz:j2k CiffMetadataFuzz:ciff PsdReaderFuzz:psd VectObjectsFuzz:vect LayersFileFuzz:korvex; do
+    PcxReaderFuzz:pcx DcxReaderFuzz:dcx TgaReaderFuzz:tga IcoReaderFuzz:ico Jpeg2000ReaderFuzz:j2k CiffMetadataFuzz:ciff PsdReaderFuzz:psd VectObjectsFuzz:vect LayersFileFuzz:korvex \
+    WinMetaPlayFuzz:wmf AviFileFuzz:avi; do
   name=${target%%:*}
   corpus=build-fuzz/corpus/${target##*:}
   mkdir -p "$corpus" build-fuzz/artifacts

@@ -31,6 +31,11 @@ using enum TIEFileRoad;
 
 // ---- the codecs in the members' shapes
 
+// Metafiles are rendered at their own size with an alpha channel.
+void LoadMetafile(TIEImageIO& IO, const AnsiString& FileName) { IO.LoadFromFileMetafile(FileName, -1, -1, true); }
+
+void LoadVideo(TIEImageIO& IO, const AnsiString& FileName) { IO.LoadFromAVIFile(FileName); }
+
 // The views' own files go to the attached view.
 template <TIEFileFormatCode Code>
 void LoadViewFile(TIEImageIO& IO, const AnsiString& FileName) {
@@ -228,8 +233,10 @@ constexpr std::array Table{
                         .BeforeFileLoad = OfferPngBackground, .AfterRead = TakePngBackground,
                         .Save = Frame, .WantsAlpha = true},
     // Metafiles are rendered by a load of their own, not read by a codec.
-    TIEFormatDescriptor{.Code = ioWMF, .FullName = "Windows Metafile", .Extensions = "WMF", .FileLoad = Frame},
-    TIEFormatDescriptor{.Code = ioEMF, .FullName = "Enhanced Windows Metafile", .Extensions = "EMF", .FileLoad = Frame},
+    TIEFormatDescriptor{.Code = ioWMF, .FullName = "Windows Metafile", .Extensions = "WMF", .FileLoad = Frame,
+                        .OwnFileLoad = LoadMetafile},
+    TIEFormatDescriptor{.Code = ioEMF, .FullName = "Enhanced Windows Metafile", .Extensions = "EMF", .FileLoad = Frame,
+                        .OwnFileLoad = LoadMetafile},
     TIEFormatDescriptor{.Code = ioTGA, .FullName = "Targa Bitmap", .Extensions = "TGA;TARGA;VDA;ICB;VST;PIX",
                         .DialogPage = 0x0100, .ReadHandler = TgaReadHandler, .WriteHandler = TgaWriteHandler,
                         .Reader = ReadTga, .Writer = WriteTga,
@@ -290,7 +297,7 @@ constexpr std::array Table{
 
     // ---- no record
     // Video frames; only LoadFromFile takes this road, by the ".avi" extension.
-    TIEFormatDescriptor{.Code = ioAVI, .FileLoad = Frame},
+    TIEFormatDescriptor{.Code = ioAVI, .FileLoad = Frame, .OwnFileLoad = LoadVideo},
     // Headerless pixel data into an image the caller has sized; only its own members load it.
     // ReadRawPixelsStream is there, but its load wants the frame without the resolution steps.
     TIEFormatDescriptor{.Code = ioBMPRAW, .FileLoad = ViaStream, .StreamLoad = StreamFrame},

@@ -1,5 +1,6 @@
 #include "image/io/ImageIOUnit.h"
 
+#include "image/io/IEAviRle.h"
 #include "image/io/IEFormatRegistry.h"
 #include "image/io/TIEImageIO.h"
 
@@ -10,6 +11,7 @@ void InitImageIO() {
   RegisterClass(TIEImageIO::StaticClass());
 }
 void DoneImageIO() {
+  IEStopAviLibrary();
   UnRegisterClass(TIEImageIO::StaticClass());
   FreeFormatRegistry();
 }

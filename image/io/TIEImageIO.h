@@ -18,6 +18,10 @@
 #include "platform/rtl/Set.h"
 
 class TImage;
+class TMetafile;
+struct AviFile;
+struct AviStream;
+struct AviGetFrame;
 class TStream;
 struct TIEFormatRecord;
 struct TIEFormatDescriptor;
@@ -210,6 +214,21 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
   Integer LoadFromStreamGIF(TStream& Stream);
   Integer LoadFromFileGIF(const AnsiString& FileName);
 
+  // ---- metafiles rendered into the image. Width and Height below 0 follow the metafile's ratio
+  // (both: its own size); the larger side is at most 16000. WithAlpha: alpha 0 where the drawing
+  // left the background. A size that comes out empty sets Aborting.
+  void ImportMetafile(TMetafile& Metafile, Integer Width, Integer Height, bool WithAlpha);
+  // A file that is not a metafile raises EInvalidGraphic after the finish report.
+  void LoadFromFileMetafile(const AnsiString& FileName, Integer Width, Integer Height, bool WithAlpha);
+
+  // ---- video files, frame by frame. The open answers the frame count (0 and Aborting set when the
+  // file or its first video stream cannot be read); a load that takes no frame sets Aborting.
+  Integer OpenAVIFile(const AnsiString& FileName);
+  void LoadFromAVI(Integer Index);
+  void CloseAVIFile();
+  // Open, frame IOParams.ImageIndex, close: the ".avi" road of LoadFromFile.
+  void LoadFromAVIFile(const AnsiString& FileName);
+
   // ---- the views' own files (vector objects 25, layers 26, layers and objects 27), read by the
   // attached view. No frame runs; Aborting is False only when a suitable view read the file.
   void LoadFromFileSpecial(const AnsiString& FileName, TIEFileFormatCode Code);
@@ -289,6 +308,11 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
   // The file load of a registered format's record through its read handler.
   void LoadFileByHandler(const AnsiString& FileName, const TIEFormatRecord& Record);
 
+  // The open video file, its first video stream and the stream's frame reader.
+  AviFile* FAviFile = nullptr;
+  AviStream* FAviStream = nullptr;
+  AviGetFrame* FAviFrames = nullptr;
+  DWORD FAviLength = 0, FAviRate = 0, FAviScale = 0;
   TBitmap* FTargetTBitmap = nullptr;
   TIEBitmap* FTargetImage = nullptr;
   std::unique_ptr<TIEBitmap> FOwnedImage;  // set while TargetImage is the component's own

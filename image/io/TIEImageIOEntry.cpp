@@ -37,7 +37,7 @@ void TIEImageIO::LoadFileByHandler(const AnsiString& FileName, const TIEFormatRe
 void TIEImageIO::LoadFromFile(const AnsiString& FileName) {
   if (FTargetImage == nullptr) return Fail(true);
   if (FileName.empty()) return;
-  // Loading from a web address and reading video files are not in the program.
+  // Loading from a web address is not in the program.
   if (LowerCase(FileName.substr(0, 7)) == "http://") return Fail(true);
   const AnsiString ext = LowerCase(ExtractFileExt(FileName));
   if (ext == ".avi") {

@@ -1,7 +1,9 @@
 #include "platform/forms/Metafile.h"
 
+#include <cstdlib>
 #include <cstring>
 
+#include "platform/gdi/WinMetaFile.h"
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/Numbers.h"
 
@@ -16,6 +18,7 @@ TMetafile::~TMetafile() {
 void TMetafile::SetHandle(HENHMETAFILE Value) {
   if (FHandle != nullptr && FHandle != Value) DeleteEnhMetaFile(FHandle);
   FHandle = Value;
+  FWmf.clear();
   if (Value != nullptr) {
     // The frame of the header (0.01 mm) gives the size.
     std::vector<Byte> bits = Bits();
@@ -49,6 +52,7 @@ void TMetafile::SetHeight(Integer Value) {
 }
 
 std::vector<Byte> TMetafile::Bits() const {
+  if (!FWmf.empty()) return FWmf;
   std::vector<Byte> bits;
   if (FHandle == nullptr) return bits;
   bits.resize(GetEnhMetaFileBits(FHandle, 0, nullptr));
@@ -65,6 +69,7 @@ void TMetafile::Assign(TPersistent* Source) {
     if (m == this) return;
     const Integer w = m->FWidth, h = m->FHeight;
     SetHandle(m->FHandle != nullptr ? CopyEnhMetaFileA(m->FHandle, nullptr) : nullptr);
+    FWmf = m->FWmf;
     FWidth = w;
     FHeight = h;
     return;
@@ -74,6 +79,7 @@ void TMetafile::Assign(TPersistent* Source) {
 
 void TMetafile::Draw(TCanvas* ACanvas, const TRect& Rect) {
   if (FHandle != nullptr) PlayEnhMetaFile(ACanvas->Handle(), FHandle, &Rect);
+  if (!FWmf.empty()) PlayWinMetaFileBits(ACanvas->Handle(), FWmf.data(), FWmf.size(), &Rect);
 }
 
 void TMetafile::LoadFromStream(TStream* Stream) {
@@ -81,9 +87,21 @@ void TMetafile::LoadFromStream(TStream* Stream) {
   if (size <= 0 || size > 0x7FFFFFFF) throw EInvalidGraphic("Metafile is not valid");
   std::vector<Byte> bits(static_cast<std::size_t>(size));
   Stream->ReadBuffer(bits.data(), static_cast<Integer>(size));
-  HENHMETAFILE h = SetEnhMetaFileBits(static_cast<UINT>(bits.size()), bits.data());
-  if (h == nullptr) throw EInvalidGraphic("Metafile is not valid");
-  SetHandle(h);
+  LoadFromBits(std::move(bits));
+}
+
+void TMetafile::LoadFromBits(std::vector<Byte> Bits) {
+  if (HENHMETAFILE h = SetEnhMetaFileBits(static_cast<UINT>(Bits.size()), Bits.data())) return SetHandle(h);
+  WMFPICTURE picture;
+  if (!GetWinMetaFilePicture(Bits.data(), Bits.size(), &picture)) throw EInvalidGraphic("Metafile is not valid");
+  SetHandle(nullptr);
+  FWmf = std::move(Bits);
+  // A placeable file says its units per inch; the units of another file are taken as pixels.
+  const Integer w = std::abs(picture.frame.right - picture.frame.left);
+  const Integer h = std::abs(picture.frame.bottom - picture.frame.top);
+  FWidth = picture.inch != 0 ? MulDiv(w, 96, picture.inch) : w;
+  FHeight = picture.inch != 0 ? MulDiv(h, 96, picture.inch) : h;
+  Changed(this);
 }
 
 void TMetafile::SaveToStream(TStream* Stream) {

@@ -1,5 +1,6 @@
 #pragma once
-// Enhanced metafiles as graphics, a canvas that records into one, and icons.
+// Metafiles as graphics (enhanced, and the older Windows metafiles with or without the placeable
+// header, which are kept as their bytes), a canvas that records into one, and icons.
 #include "platform/forms/Bitmap.h"
 
 class TMetafile : public TGraphic {
@@ -9,7 +10,7 @@ class TMetafile : public TGraphic {
   ~TMetafile() override;
   void Assign(TPersistent* Source) override;
 
-  bool Empty() const override { return FHandle == nullptr; }
+  bool Empty() const override { return FHandle == nullptr && FWmf.empty(); }
   // Size in pixels at 96 dots per inch; MMWidth/MMHeight in 0.01 mm.
   Integer Width() const override { return FWidth; }
   Integer Height() const override { return FHeight; }
@@ -17,14 +18,18 @@ class TMetafile : public TGraphic {
   void SetHeight(Integer Value) override;
   Integer MMWidth() const { return MulDivPixels(FWidth); }
   Integer MMHeight() const { return MulDivPixels(FHeight); }
-  bool Enhanced() const { return true; }
+  // False while the picture is a Windows metafile; a new metafile records enhanced.
+  bool Enhanced() const { return FWmf.empty(); }
 
   HENHMETAFILE Handle() const { return FHandle; }
-  // Takes ownership of the metafile.
+  // Takes ownership of the metafile (a Windows metafile held before is dropped).
   void SetHandle(HENHMETAFILE Value);
   HENHMETAFILE ReleaseHandle();
   // The metafile's bytes, as a file holds them.
   std::vector<Byte> Bits() const;
+  // An enhanced metafile's bytes, or a Windows metafile's (placeable or not); anything else raises
+  // EInvalidGraphic and leaves the picture as it was.
+  void LoadFromBits(std::vector<Byte> Bits);
 
   void Draw(TCanvas* ACanvas, const TRect& Rect) override;
   void LoadFromStream(TStream* Stream) override;
@@ -33,6 +38,7 @@ class TMetafile : public TGraphic {
  private:
   static Integer MulDivPixels(Integer Pixels) { return Pixels * 2540 / 96; }
   HENHMETAFILE FHandle = nullptr;
+  std::vector<Byte> FWmf;  // a Windows metafile's bytes
   Integer FWidth = 0, FHeight = 0;
 };
 

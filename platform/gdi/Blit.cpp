@@ -163,6 +163,8 @@ void Transfer(DC& dst, const Axis& axIn, const Axis& ayIn, const TransferSource&
     };
     valid(mx, s->width, ax.d0, cx0, cx1);
     valid(my, s->height, ay.d0, cy0, cy1);
+    // A source rectangle wholly outside the source leaves nothing (the box would come out inverted).
+    if (cx0 >= cx1 || cy0 >= cy1) return;
   }
   Region area = dst.Clip() & Region::FromRect(cx0, cy0, cx1, cy1);
   if (area.Empty()) return;

@@ -1,0 +1,106 @@
+// Metafiles rendered into the image: sized as asked (or as the metafile says), drawn on the
+// background, and with an alpha channel that is 0 wherever the drawing left the background.
+#include "image/io/TIEImageIO.h"
+#include "image/io/params/IOSettings.h"
+#include "image/model/TIEDibbitmap.h"
+#include "platform/forms/Canvas.h"
+#include "platform/forms/Metafile.h"
+#include "platform/rtl/FileStream.h"
+
+namespace {
+
+// The largest side a rendered metafile may have.
+constexpr Integer MetafileMaxSide = 16000;
+// The key colour of the alpha pass: red 3, green 2, blue 1, which drawings hardly ever use.
+constexpr TColor MetafileAlphaKey = 66051;
+
+// The metafile drawn over Color into a new W x H 24-bit bitmap.
+void Render(TMetafile& Metafile, TColor Color, Integer W, Integer H, TIEDibbitmap& Dib) {
+  Dib.AllocateBits(W, H, 24);
+  TCanvas canvas;
+  canvas.SetHandle(Dib.DC());
+  canvas.Brush()->SetColor(Color);
+  canvas.FillRect(TRect{0, 0, W, H});
+  canvas.Draw(0, 0, &Metafile);
+  canvas.SetHandle(nullptr);
+}
+
+}  // namespace
+
+void TIEImageIO::ImportMetafile(TMetafile& Metafile, Integer Width, Integer Height, bool WithAlpha) {
+  Aborting = false;
+  if (Width == 0 || Height == 0 || !MakeConsistentBitmap({})) return;
+  FIOParams->ResetInfo();
+  const Integer mw = Metafile.Width(), mh = Metafile.Height();
+  Integer w = Width, h = Height;
+  if (Width < 0 && Height < 0) {
+    w = mw, h = mh;
+  } else if (Width < 0) {
+    w = mh > 0 ? Height * mw / mh : 0;  // an empty metafile gives no ratio
+  } else if (Height < 0) {
+    h = mw > 0 ? mh * Width / mw : 0;
+  }
+  if (w > MetafileMaxSide || h > MetafileMaxSide) {
+    if (w >= h) {
+      h = static_cast<Integer>(Int64(h) * MetafileMaxSide / w);
+      w = MetafileMaxSide;
+    } else {
+      w = static_cast<Integer>(Int64(w) * MetafileMaxSide / h);
+      h = MetafileMaxSide;
+    }
+  }
+  // Checked after the cap too: a very long, thin picture can come out 0 pixels high.
+  if (w <= 0 || h <= 0) {
+    Aborting = true;
+    return;
+  }
+  Metafile.SetWidth(w);
+  Metafile.SetHeight(h);
+
+  TIEDibbitmap dib;
+  Render(Metafile, GetBackground(), w, h, dib);
+  if (dib.GetWidth() != w || dib.GetHeight() != h) {
+    Aborting = true;  // no room for the picture
+    return;
+  }
+  FIOParams->FileName.clear();
+  FIOParams->FileType = Metafile.Enhanced() ? ioEMF : ioWMF;
+  FIOParams->BitsPerSample = 8;
+  FIOParams->SamplesPerPixel = 3;
+  FIOParams->Width = w;
+  FIOParams->Height = h;
+  FIOParams->SetDpiX(IEDefaultDpiX);
+  FIOParams->SetDpiY(IEDefaultDpiY);
+  FIOParams->FreeColorMap();
+  if (FAttachedIEImage != nullptr) FAttachedIEImage->SetDpi(FIOParams->DpiX, FIOParams->DpiY);
+  FTargetImage->CopyFromTIEDibbitmap(&dib);
+  FTargetImage->RemoveAlphaChannel(false);
+
+  if (WithAlpha) {
+    Render(Metafile, MetafileAlphaKey, w, h, dib);
+    TIEBitmap* alpha = FTargetImage->GetAlphaChannel();
+    for (Integer y = 0; y < h; ++y) {
+      const Byte* px = dib.GetScanline(y);
+      Byte* a = alpha->GetScanline(y);
+      for (Integer x = 0; x < w; ++x, px += 3) a[x] = px[0] == 1 && px[1] == 2 && px[2] == 3 ? 0 : 255;
+    }
+    alpha->SyncAlphaFull();
+  }
+  AfterLoad();
+}
+
+void TIEImageIO::LoadFromFileMetafile(const AnsiString& FileName, Integer Width, Integer Height, bool WithAlpha) {
+  // A RunInWorker load would be handed to a worker here; none exists yet, so it runs on this thread.
+  Aborting = true;  // stays set when the file is not a metafile
+  try {
+    TMetafile metafile;
+    TFileStream file(FileName, fmOpenRead | fmShareDenyWrite);
+    metafile.LoadFromStream(&file);
+    ImportMetafile(metafile, Width, Height, WithAlpha);
+    FIOParams->FileName = FileName;
+  } catch (...) {
+    DoFinishWork();
+    throw;
+  }
+  DoFinishWork();
+}
