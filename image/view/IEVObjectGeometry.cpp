@@ -45,8 +45,9 @@ void PolylineScale(const TIEVObjRecord& Rec, double& ScaleX, double& ScaleY) {
 
 TPoint PolylinePointAt(const TIEVObjRecord& Rec, Integer i, double ScaleX, double ScaleY) {
   const TPoint& p = Rec.PolyPoints[i];
-  return TPoint{static_cast<LONG>(Round((p.x - Rec.PolyBox.left) * ScaleX) + Rec.X1),
-                static_cast<LONG>(Round((p.y - Rec.PolyBox.top) * ScaleY) + Rec.Y1)};
+  // Half to even, as Round, in double precision: this runs for every point drawn.
+  return TPoint{static_cast<LONG>(std::llrint((p.x - Rec.PolyBox.left) * ScaleX) + Rec.X1),
+                static_cast<LONG>(std::llrint((p.y - Rec.PolyBox.top) * ScaleY) + Rec.Y1)};
 }
 
 void NormalizePolyline(TIEVObjRecord& Rec) {

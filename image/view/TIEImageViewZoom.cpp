@@ -1,5 +1,6 @@
 // Zoom, scroll position, layout, scroll bars and the screen <-> bitmap coordinate maps of the view.
 #include <algorithm>
+#include <cmath>
 
 #include "image/model/IEBitmap.h"
 #include "image/model/IEWindowRoutines.h"
@@ -11,7 +12,9 @@
 #include "platform/ui/VirtualKeys.h"
 
 namespace {
-Integer Near(double V) { return static_cast<Integer>(Round(V)); }
+// Half to even in double precision: the same result as the runtime's Round for a double, without
+// its extended-precision call (the coordinate conversions run per drawn point).
+Integer Near(double V) { return static_cast<Integer>(std::llrint(V)); }
 Integer Cut(double V) { return static_cast<Integer>(Trunc(V)); }
 }  // namespace
 
