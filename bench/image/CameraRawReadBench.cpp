@@ -21,14 +21,14 @@ namespace {
 // A sensor image with texture, written once per run of the program and removed at exit.
 const std::string& DngFile() {
   static const std::string name = [] {
-    TDngSpec spec;
-    spec.Width = BenchSide(6000), spec.Height = BenchSide(4000);
-    spec.Samples.resize(std::size_t(spec.Width) * spec.Height);
-    for (int y = 0; y < spec.Height; ++y)
-      for (int x = 0; x < spec.Width; ++x)
-        spec.Samples[std::size_t(y) * spec.Width + x] = std::uint16_t(((x >> 4) * 37 + (y >> 4) * 91 + x % 7 * 5) & 0xFFF);
+    TDngContent dng;
+    dng.Width = BenchSide(6000), dng.Height = BenchSide(4000);
+    dng.Samples.resize(std::size_t(dng.Width) * dng.Height);
+    for (int y = 0; y < dng.Height; ++y)
+      for (int x = 0; x < dng.Width; ++x)
+        dng.Samples[std::size_t(y) * dng.Width + x] = std::uint16_t(((x >> 4) * 37 + (y >> 4) * 91 + x % 7 * 5) & 0xFFF);
     const std::string file = "/tmp/vlet-bench-raw-" + std::to_string(::getpid()) + ".dng";
-    WriteFile(file, MakeDng(spec));
+    WriteFile(file, MakeDng(dng));
     static const std::string removed = file;
     std::atexit([] { std::remove(removed.c_str()); });
     return file;

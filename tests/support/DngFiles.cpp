@@ -75,7 +75,7 @@ struct TIfd {
   }
 };
 
-void CameraTags(TIfd& D, const TDngSpec& S) {
+void CameraTags(TIfd& D, const TDngContent& S) {
   D.Bytes(50706, {1, 4, 0, 0});
   D.Ascii(271, S.Make);
   D.Ascii(272, S.Model);
@@ -93,7 +93,7 @@ void CameraTags(TIfd& D, const TDngSpec& S) {
 
 }  // namespace
 
-std::vector<std::uint8_t> MakeDng(const TDngSpec& S) {
+std::vector<std::uint8_t> MakeDng(const TDngContent& S) {
   TBytes raw;
   for (int y = 0; y < S.Height; ++y)
     for (int x = 0; x < S.Width; ++x)

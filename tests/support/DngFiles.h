@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-struct TDngSpec {
+struct TDngContent {
   int Width = 32, Height = 24;
   // Width x Height 12-bit samples in a red-green / green-blue pattern; empty: a gentle ramp.
   std::vector<std::uint16_t> Samples;
@@ -21,4 +21,4 @@ struct TDngSpec {
   std::vector<std::uint8_t> Thumb;  // red, green, blue per pixel
 };
 
-std::vector<std::uint8_t> MakeDng(const TDngSpec& Spec);
+std::vector<std::uint8_t> MakeDng(const TDngContent& Content);

@@ -19,11 +19,11 @@ TReadResult ReadRaw(const TBytes& Data, TIEBitmap& Bmp, TIOParamsVals& Params, b
 }
 
 // A preview of one colour.
-TDngSpec WithThumbnail(int W, int H, Byte R, Byte G, Byte B) {
-  TDngSpec spec;
-  spec.ThumbWidth = W, spec.ThumbHeight = H;
-  for (int i = 0; i < W * H; ++i) spec.Thumb.insert(spec.Thumb.end(), {R, G, B});
-  return spec;
+TDngContent WithThumbnail(int W, int H, Byte R, Byte G, Byte B) {
+  TDngContent dng;
+  dng.ThumbWidth = W, dng.ThumbHeight = H;
+  for (int i = 0; i < W * H; ++i) dng.Thumb.insert(dng.Thumb.end(), {R, G, B});
+  return dng;
 }
 
 // The mean of one channel (0 blue, 1 green, 2 red) of an ie24RGB image.
@@ -63,11 +63,11 @@ TEST(CameraRawReader, ResolutionComesFromTheExif) {
   } cases[] = {{72, 72, 3, 182, 182}, {300, 150, 2, 300, 150}, {200, 100, 1, 200, 100}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Unit);
-    TDngSpec spec;
-    spec.XResolution = c.X, spec.YResolution = c.Y, spec.ResolutionUnit = c.Unit;
+    TDngContent dng;
+    dng.XResolution = c.X, dng.YResolution = c.Y, dng.ResolutionUnit = c.Unit;
     TIEBitmap bmp;
     TIOParamsVals params;
-    ASSERT_FALSE(ReadRaw(MakeDng(spec), bmp, params, true).Aborted);
+    ASSERT_FALSE(ReadRaw(MakeDng(dng), bmp, params, true).Aborted);
     EXPECT_EQ(params.DpiX, c.DpiX);
     EXPECT_EQ(params.DpiY, c.DpiY);
   }
@@ -116,7 +116,7 @@ TEST(CameraRawReader, DecodesTo24BitOr48BitWithoutTheBorder) {
 
 TEST(CameraRawReader, AFujiCameraTakesItsWhiteFromTheTopHalfPercent) {
   // The same ramp: the brighter white point of the half percent darkens the Fuji image.
-  TDngSpec fuji;
+  TDngContent fuji;
   fuji.Make = "FUJIFILM";
   TIEBitmap other, dark;
   TIOParamsVals p1, p2;
@@ -143,14 +143,14 @@ TEST(CameraRawReader, PixelsThatAreNotSquareAreRepeated) {
     Integer Width, Height;
   } cases[] = {{{2, 1, 1, 1}, 60, 22}, {{1, 1, 2, 1}, 30, 44}};
   for (const TCase& c : cases) {
-    TDngSpec spec;
-    std::copy(c.Scale, c.Scale + 4, spec.DefaultScale);
+    TDngContent dng;
+    std::copy(c.Scale, c.Scale + 4, dng.DefaultScale);
     for (bool wide : {false, true}) {
       SCOPED_TRACE(c.Width * 10 + wide);
       TIEBitmap bmp;
       TIOParamsVals params;
       params.NativePixelFormat = wide;
-      ASSERT_FALSE(ReadRaw(MakeDng(spec), bmp, params).Aborted);
+      ASSERT_FALSE(ReadRaw(MakeDng(dng), bmp, params).Aborted);
       ASSERT_EQ(bmp.GetWidth(), c.Width);
       ASSERT_EQ(bmp.GetHeight(), c.Height);
       // Each pixel (row) twice over.
@@ -208,16 +208,16 @@ TEST(CameraRawReader, TheExifThumbnailIsTakenInsteadOfDecoding) {
 
 TEST(CameraRawReader, AutoAdjustMatchesTheThumbnailsColours) {
   // A preview of two colours, side by side.
-  TDngSpec spec = WithThumbnail(8, 6, 30, 90, 160);
+  TDngContent dng = WithThumbnail(8, 6, 30, 90, 160);
   for (int y = 0; y < 6; ++y)
     for (int x = 4; x < 8; ++x) {
-      std::uint8_t* p = &spec.Thumb[std::size_t(y * 8 + x) * 3];
+      std::uint8_t* p = &dng.Thumb[std::size_t(y * 8 + x) * 3];
       p[0] = 200, p[1] = 40, p[2] = 120;
     }
   TIEBitmap bmp;
   TIOParamsVals params;
   params.RAW_AutoAdjustColors = true;
-  ASSERT_FALSE(ReadRaw(MakeDng(spec), bmp, params).Aborted);
+  ASSERT_FALSE(ReadRaw(MakeDng(dng), bmp, params).Aborted);
   ASSERT_EQ(bmp.GetWidth(), 30);
   // Each channel takes only the preview's levels of that channel, and both of them (or 0, where
   // the matching sends the darkest share).
