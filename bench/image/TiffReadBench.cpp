@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/BenchSize.h"
+#include "bench/image/BenchLibtiff.h"
 #include "image/codecs/tiff/TiffCodec.h"
 #include "image/codecs/tiff/TiffLzw.h"
 #include "image/io/params/TIOParamsVals.h"
@@ -45,16 +46,7 @@ std::vector<Byte> Picture() {
 std::string WriteWithLibtiff(int Compression, const char* Name) {
   static const std::vector<Byte> rgb = Picture();
   const std::string path = std::string("/tmp/vlet-bench-") + Name + "-" + std::to_string(Width) + ".tif";
-  TIFF* t = TIFFOpen(path.c_str(), "w");
-  TIFFSetField(t, TIFFTAG_IMAGEWIDTH, Width);
-  TIFFSetField(t, TIFFTAG_IMAGELENGTH, Height);
-  TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
-  TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
-  TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-  TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-  TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, RowsPerStrip);
-  TIFFSetField(t, TIFFTAG_COMPRESSION, Compression);
-  if (Compression == COMPRESSION_LZW) TIFFSetField(t, TIFFTAG_PREDICTOR, 2);
+  TIFF* t = OpenLibtiffRgb(path, Width, Height, RowsPerStrip, Compression);
   const tmsize_t row = tmsize_t(Width) * 3;
   for (Integer s = 0; s * RowsPerStrip < Height; ++s) {
     const Integer rows = std::min(RowsPerStrip, Height - s * RowsPerStrip);

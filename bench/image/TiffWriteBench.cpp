@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/BenchSize.h"
+#include "bench/image/BenchLibtiff.h"
 #include "image/codecs/tiff/TiffCodec.h"
 #include "image/codecs/tiff/TiffLzw.h"
 #include "image/codecs/tiff/TiffStripLayout.h"
@@ -106,16 +107,7 @@ void BM_LibtiffWriteLzwPredictor(benchmark::State& State) {
   // The predictor works in the buffer it is given: each strip is copied first.
   std::vector<Byte> work(std::size_t(row) * std::size_t(rows));
   for (auto _ : State) {
-    TIFF* t = TIFFOpen(path.c_str(), "w");
-    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, Width);
-    TIFFSetField(t, TIFFTAG_IMAGELENGTH, Height);
-    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
-    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, rows);
-    TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
-    TIFFSetField(t, TIFFTAG_PREDICTOR, 2);
+    TIFF* t = OpenLibtiffRgb(path, Width, Height, rows, COMPRESSION_LZW);
     for (Integer s = 0; s * rows < Height; ++s) {
       const Integer n = std::min(rows, Height - s * rows);
       std::memcpy(work.data(), &rgb[std::size_t(s) * rows * std::size_t(row)], std::size_t(row * n));
