@@ -46,6 +46,15 @@ TuiCustomPopupWindow::TuiCustomPopupWindow(TWinControl* AOwnerControl, const Tui
   FStyle.reset(AStyleClass(this, false, nullptr, 0));
   FStyle->OnChanged = [this](TObject* Sender) { StyleChanged(Sender); };
   KeyPreview = true;
+  // The anchor may go first (a form freed while its editor's popup lives on): the popup forgets it.
+  if (FAnchorControl) FAnchorControl->FreeNotification(this);
+}
+
+void TuiCustomPopupWindow::Notification(TComponent* AComponent, TOperation Operation) {
+  TuiPopupWindow::Notification(AComponent, Operation);
+  if (Operation != opRemove) return;
+  if (AComponent == FAnchorControl) FAnchorControl = nullptr;
+  if (AComponent == FFocusedControl) FFocusedControl = nullptr;
 }
 
 TuiCustomPopupWindow::~TuiCustomPopupWindow() {
@@ -129,6 +138,7 @@ void TuiCustomPopupWindow::Popup(TWinControl* AFocusedControl) {
     } else {
       FFocusedControl = AFocusedControl;
     }
+    if (FFocusedControl && FFocusedControl != this) FFocusedControl->FreeNotification(this);
     if (FFocusedControl) FFocusedControl->SetFocus();
     else SetFocus();
     TCustomForm* ownerForm = FAnchorControl ? GetParentForm(FAnchorControl) : nullptr;

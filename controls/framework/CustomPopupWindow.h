@@ -59,6 +59,7 @@ class TuiCustomPopupWindow : public TuiPopupWindow {
   TNotifyEvent OnPopupHidden, OnPopupHiding, OnPopupShown, OnPopupShowing;
 
  protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
   // For descendants with their own style and view info classes.
   TuiCustomPopupWindow(TWinControl* AOwnerControl, const TuiContainerStyleFactory& AStyleClass,
                        TuiContainerViewInfo* AViewInfo);

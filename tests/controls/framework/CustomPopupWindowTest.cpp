@@ -132,9 +132,13 @@ TEST_F(CustomPopupWindowTest, DestroyingTheOwnerFormClosesThePopupAndLeavesTheHo
     SCOPED_TRACE(takesFocus);
     if (!Form) MakeForm();
     Open(takesFocus);
-    Popup.release();  // the owner edit frees it with the form
     Form.reset();
     EXPECT_TRUE(uiShownPopups()->empty());
+    EXPECT_FALSE(PopupIsShown(Popup.get()));
+    // The popup belongs to whoever made it, not to its anchor: it outlives the form, forgets the
+    // anchor and goes safely.
+    EXPECT_EQ(Popup->AnchorControl(), nullptr);
+    Popup.reset();
     // With nothing shown the hooks pass every message on again: Alt with a letter is not swallowed.
     TForm other(nullptr);
     other.Show();
