@@ -345,3 +345,32 @@ TEST_F(ControlTest, AnAutomaticDragControlLeavesPressesOnAGraphicChildToIt) {
   EXPECT_EQ(ownDowns, 1);
   EXPECT_FALSE(Control->Dragging());
 }
+
+namespace {
+class TWideControl : public TTestUiControl {
+ public:
+  explicit TWideControl(TComponent* AOwner) : TTestUiControl(AOwner) {}
+  std::vector<TPoint> Asked;
+  bool CanDrag(Integer X, Integer Y) override {
+    Asked.push_back(TPoint{X, Y});
+    return false;
+  }
+};
+}  // namespace
+
+// A press on a control wider than the 16 bits of a mouse message is placed by the cursor itself.
+TEST_F(ControlTest, APressOnAVeryWideControlIsPlacedByTheCursor) {
+  auto* wide = new TWideControl(Form);
+  wide->SetParent(Form);
+  wide->SetBounds(-34900, 200, 40000, 50);
+  wide->SetDragMode(dmAutomatic);
+  Host().ProcessMessages();
+  const TPoint p = wide->ClientToScreen(TPoint{35000, 20});
+  Host().MoveMouse(p.x, p.y);
+  Host().MouseDown(p.x, p.y);
+  Host().MouseUp(p.x, p.y);
+  Host().ProcessMessages();
+  ASSERT_EQ(wide->Asked.size(), 1u);
+  EXPECT_EQ(wide->Asked[0].x, 35000);
+  EXPECT_EQ(wide->Asked[0].y, 20);
+}
