@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "controls/framework/CustomPainter.h"
@@ -289,12 +290,30 @@ void TuiControl::CalculateScrollBarsParams() {
   try {
     FHScrollBar->Data.Visible = false;
     FVScrollBar->Data.Visible = false;
-    bool hVisible = false, vVisible = false;
+    // Content that fits only beside a bar (a picture scaled to the width left to it) answers by
+    // turns with and without the bar, for ever. Once an answer comes back, each bar that came and
+    // went stays shown and disabled, as a swing across refreshes ends.
+    const auto answer = [this] { return (FHScrollBar->Data.Visible ? 1 : 0) + (FVScrollBar->Data.Visible ? 2 : 0); };
+    bool seen[4] = {};
+    seen[answer()] = true;
+    bool hCame = false, hWent = false, vCame = false, vWent = false;
+    bool changed = false;
     do {
-      hVisible = FHScrollBar->Data.Visible;
-      vVisible = FVScrollBar->Data.Visible;
+      const int before = answer();
       PrepareScrollBarParams();
-    } while (hVisible != FHScrollBar->Data.Visible || vVisible != FVScrollBar->Data.Visible);
+      (FHScrollBar->Data.Visible ? hCame : hWent) = true;
+      (FVScrollBar->Data.Visible ? vCame : vWent) = true;
+      changed = answer() != before;
+      if (changed && seen[answer()]) {
+        for (auto [bar, swung] : {std::pair{FHScrollBar, hCame && hWent}, std::pair{FVScrollBar, vCame && vWent}}) {
+          if (!swung) continue;
+          bar->Data.Visible = true;
+          bar->Data.Enabled = false;
+        }
+        break;
+      }
+      seen[answer()] = true;
+    } while (changed);
     TuiControlScrollBarData& h = FHScrollBar->Data;
     TuiControlScrollBarData& v = FVScrollBar->Data;
     if (h.Visible && v.Visible && h.Enabled && v.Enabled && h.HideAllowed && v.HideAllowed) {

@@ -91,10 +91,12 @@ void FillWith(TuiCanvas* ACanvas, const TRect& R, TColor AColor) {
   ACanvas->FillRect(R, AColor);
 }
 
-// A one-pixel frame inside R (exclusive right and bottom).
-void Frame(TuiCanvas* ACanvas, const TRect& R, TColor ALeftTop, TColor ARightBottom) {
+// The two-colour frame takes R's sides as pixels: the outline covers R's right and bottom edges too,
+// so a 7-pixel band is framed across the whole 8-pixel bar.
+TRect Frame(TuiCanvas* ACanvas, const TRect& R, TColor ALeftTop, TColor ARightBottom) {
   TRect inner;
-  DrawTwoColorFrame(ACanvas, TRect{R.left, R.top, R.right - 1, R.bottom - 1}, ALeftTop, inner, ARightBottom);
+  DrawTwoColorFrame(ACanvas, R, ALeftTop, inner, ARightBottom);
+  return inner;
 }
 
 TuiRegisteredClasses*& Registry() {
@@ -252,17 +254,18 @@ void TuiMediaPlayer9Style::DrawHotZoneBackground(TuiCanvas* ACanvas, const TRect
   const TColor light = GetLightColor(), border = GetBorderColor();
   FillWith(ACanvas, r2, light);
   Frame(ACanvas, r2, border, border);
-  // The rounded ends: the border on the end itself, the light colour one pixel inside.
+  // The rounded ends just beyond the outline: the border on the end itself, the light colour one
+  // pixel inside, as far in from both sides of the framed band.
   if (vertical) {
-    Line(ACanvas, border, R.left + 1, R.top, R.right - 1, R.top);
-    Line(ACanvas, light, R.left + 2, R.top + 1, R.right - 2, R.top + 1);
-    Line(ACanvas, border, R.left + 1, R.bottom - 1, R.right - 1, R.bottom - 1);
-    Line(ACanvas, light, R.left + 2, R.bottom - 2, R.right - 2, R.bottom - 2);
+    Line(ACanvas, border, R.left + 1, R.top, R.right, R.top);
+    Line(ACanvas, light, R.left + 2, R.top + 1, R.right - 1, R.top + 1);
+    Line(ACanvas, border, R.left + 1, R.bottom, R.right, R.bottom);
+    Line(ACanvas, light, R.left + 2, R.bottom - 1, R.right - 1, R.bottom - 1);
   } else {
-    Line(ACanvas, border, R.left, R.top + 1, R.left, R.bottom - 1);
-    Line(ACanvas, light, R.left + 1, R.top + 2, R.left + 1, R.bottom - 2);
-    Line(ACanvas, border, R.right - 1, R.top + 1, R.right - 1, R.bottom - 1);
-    Line(ACanvas, light, R.right - 2, R.top + 2, R.right - 2, R.bottom - 2);
+    Line(ACanvas, border, R.left, R.top + 1, R.left, R.bottom);
+    Line(ACanvas, light, R.left + 1, R.top + 2, R.left + 1, R.bottom - 1);
+    Line(ACanvas, border, R.right, R.top + 1, R.right, R.bottom);
+    Line(ACanvas, light, R.right - 1, R.top + 2, R.right - 1, R.bottom - 1);
   }
   const TColor shadow = AHighlighted ? GetShadowHighlightStartColor() : GetShadowStartColor();
   const Integer s = AClicked ? 0 : 2;
@@ -435,9 +438,8 @@ void TuiSimpleStyle::DrawHotZone(TuiCanvas* ACanvas, const TRect& ABounds, bool 
 }
 
 void TuiSimpleStyle::DrawHotZoneBackground(TuiCanvas* ACanvas, const TRect& R, bool AHighlighted, bool AClicked) {
-  Frame(ACanvas, R, GetShadowColor(), GetShadowColor());
-  const TRect inner{R.left + 1, R.top + 1, R.right - 1, R.bottom - 1};
-  FillWith(ACanvas, inner, SplitterColor());
+  const TRect inner = Frame(ACanvas, R, GetShadowColor(), GetShadowColor());
+  FillWith(ACanvas, TRect{inner.left, inner.top, inner.right + 1, inner.bottom + 1}, SplitterColor());
   if (AClicked) Frame(ACanvas, inner, SplitterColor(), GetLightColor());
   else Frame(ACanvas, inner, GetLightColor(), SplitterColor());
   const bool vertical = IsVertical();

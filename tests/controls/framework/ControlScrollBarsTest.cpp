@@ -1,11 +1,16 @@
 // The base control's built-in bars: which are shown for what the descendant asks, the swing between
-// them, the metrics message, the wheel, and the direction and speed of middle-button scrolling.
+// them, the metrics message, the wheel, and middle-button scrolling: its direction and speed, and
+// the mode itself run through its own message loop.
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "FrameworkFixture.h"
 #include "controls/framework/ControlScrollBars.h"
+#include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Mouse.h"
 #include "platform/ui/SystemMetrics.h"
+#include "platform/ui/VirtualKeys.h"
 
 namespace {
 
@@ -174,4 +179,196 @@ TEST_F(ControlScrollBarsTest, TheSettingsWindowLivesWhileAControlHasBars) {
   Control = nullptr;
   EXPECT_EQ(uiSettingsControllerWindow(), nullptr);
   EXPECT_FALSE(IsWindow(settings));
+}
+
+namespace {
+
+// A picture scaled to the width that its layout, made whenever the bounds change, leaves beside the
+// vertical bar (or, with FromClientBounds, to the client bounds asked while the bars are worked out):
+// beside the bar the picture is narrower and so lower, and fits; without the bar it does not.
+class TZoomToWidthControl : public TuiControl {
+ public:
+  explicit TZoomToWidthControl(TComponent* AOwner) : TuiControl(AOwner) {}
+  Integer PictureW = 0, PictureH = 0, LayoutWidth = 0;
+  bool FromClientBounds = false;
+  void BoundsChanged() override {
+    LayoutWidth = GetWidth() - (VScrollBar()->GetVisible() ? VScrollBar()->GetWidth() : 0);
+    TuiControl::BoundsChanged();
+  }
+  void PrepareScrollBarParams() override {
+    if (PictureW == 0) return;
+    TRect r;
+    GetClientBounds(r);
+    const Integer width = FromClientBounds ? r.right - r.left : LayoutWidth;
+    SetScrollBarInfo(sbVertical, 0, PictureH * width / PictureW - 1, 1, r.bottom - r.top, 0, true, true);
+    SetScrollBarInfo(sbHorizontal, 0, 0, 1, r.right - r.left, 0, true, true);
+  }
+};
+
+}  // namespace
+
+TEST_F(ControlScrollBarsTest, ABarWhoseShowingMakesItNeedlessStaysShownAndDisabled) {
+  for (const bool fromClientBounds : {false, true}) {
+    SCOPED_TRACE(fromClientBounds ? "laid out in the client bounds" : "laid out at bounds changes");
+    const int w = GetSystemMetrics(SM_CXVSCROLL);
+    auto* zoom = new TZoomToWidthControl(Form);
+    zoom->FromClientBounds = fromClientBounds;
+    zoom->SetParent(Form);
+    Host().ProcessMessages();  // the bars take the system's thickness
+    // 200 wide the picture is 105 high; beside the bar it is 200 - w wide and lower than 100.
+    zoom->PictureW = 200;
+    zoom->PictureH = 105;
+    ASSERT_LE(105 * (200 - w) / 200, 100);
+    zoom->SetBounds(0, 150, 200, 100);
+    EXPECT_TRUE(zoom->VScrollBar()->GetVisible());
+    EXPECT_FALSE(zoom->VScrollBar()->GetEnabled());
+    EXPECT_FALSE(zoom->HScrollBar()->GetVisible());
+    EXPECT_FALSE(zoom->SizeGrip()->GetVisible());
+    EXPECT_EQ(zoom->VScrollBar()->GetLeft(), 200 - w);
+    // Refreshed again, it stays so.
+    for (int i = 0; i < 3; ++i) {
+      zoom->RefreshScrollBars();
+      EXPECT_TRUE(zoom->VScrollBar()->GetVisible());
+      EXPECT_FALSE(zoom->VScrollBar()->GetEnabled());
+    }
+    // A picture that needs the bar with or without it gets a working bar.
+    zoom->PictureH = 300;
+    zoom->RefreshScrollBars();
+    EXPECT_TRUE(zoom->VScrollBar()->GetVisible());
+    EXPECT_TRUE(zoom->VScrollBar()->GetEnabled());
+    // And one that fits either way gets none.
+    zoom->PictureH = 60;
+    zoom->RefreshScrollBars();
+    EXPECT_FALSE(zoom->VScrollBar()->GetVisible());
+    delete zoom;
+  }
+}
+
+namespace {
+
+// The top-level "STATIC" windows on the screen that are shown: the anchor of the middle-button mode.
+std::vector<HWND> ShownStaticWindows() {
+  std::vector<HWND> found;
+  for (HWND w = GetTopWindow(nullptr); w != nullptr; w = GetWindow(w, GW_HWNDNEXT)) {
+    char name[32] = {};
+    GetClassName(w, name, sizeof name);
+    if (IsWindowVisible(w) && std::string(name) == "STATIC") found.push_back(w);
+  }
+  return found;
+}
+
+// Steps run one after the other on a timer of the test, which the middle-button mode's own message
+// loop dispatches while it runs; the last step is Esc, so the loop ends whatever happened.
+class TScript {
+ public:
+  TScript(TComponent* AOwner, std::vector<std::function<void()>> ASteps) : FSteps(std::move(ASteps)) {
+    FTimer = new TTimer(AOwner);
+    FTimer->SetInterval(150);
+    FTimer->SetOnTimer([this](TObject*) {
+      if (FNext < FSteps.size()) FSteps[FNext++]();
+      else if (FNext++ == FSteps.size()) TestHost().PressKey(VK_ESCAPE);
+    });
+  }
+  std::size_t Done() const { return FNext; }
+
+ private:
+  std::vector<std::function<void()>> FSteps;
+  std::size_t FNext = 0;
+  TTimer* FTimer = nullptr;
+};
+
+}  // namespace
+
+// The middle button pressed over a control with a vertical bar only: an anchor appears under the
+// pointer, sideways movement scrolls nothing, movement downward scrolls down line by line, and the
+// release after the pointer left the anchor ends the mode.
+TEST_F(ControlScrollBarsTest, TheMiddleButtonScrollsTowardThePointerUntilReleased) {
+  Show(100, 500);
+  ASSERT_TRUE(VShown());
+  ASSERT_FALSE(HShown());
+  const TPoint anchor = Control->ClientToScreen(TPoint{50, 50});
+  HWND anchorWnd = nullptr;
+  bool captured = false;
+  HCURSOR neutralCursor = nullptr, downCursor = nullptr;
+  std::size_t sideways = 0, downward = 0;
+  TScript script(Form, {
+      [&] {
+        const std::vector<HWND> shown = ShownStaticWindows();
+        if (shown.size() == 1) anchorWnd = shown[0];
+        captured = GetCapture() == Control->Handle();
+        neutralCursor = Host().CurrentCursor();
+        Host().MoveMouse(anchor.x + 300, anchor.y + 5);
+      },
+      [&] {
+        sideways = Control->Scrolls.size();
+        Host().MoveMouse(anchor.x, anchor.y + 100);
+      },
+      [&] {},
+      [&] {
+        downward = Control->Scrolls.size();
+        downCursor = Host().CurrentCursor();
+        Host().MouseUp(anchor.x, anchor.y + 100, TMouseButton::Middle);
+      },
+  });
+  Host().MoveMouse(anchor.x, anchor.y);
+  Host().MouseDown(anchor.x, anchor.y, TMouseButton::Middle);
+  Host().ProcessMessages();  // returns when the mode ends
+  EXPECT_EQ(script.Done(), 4u);  // ended by the release, not by the script's Esc
+  ASSERT_NE(anchorWnd, nullptr);
+  EXPECT_TRUE(captured);
+  EXPECT_EQ(neutralCursor, Screen->Cursors(crUiVerScroll));
+  EXPECT_EQ(downCursor, Screen->Cursors(crUiDownScroll));
+  EXPECT_EQ(sideways, 0u);
+  // 100 pixels down is full speed: a line on every 20 ms tick, some 15 in 300 ms.
+  EXPECT_GE(downward, 5u);
+  for (const auto& s : Control->Scrolls) {
+    EXPECT_EQ(s.first, sbVertical);
+    EXPECT_EQ(s.second, scLineDown);
+  }
+  // Afterwards: no anchor, no capture, no timer.
+  EXPECT_FALSE(IsWindow(anchorWnd));
+  EXPECT_NE(GetCapture(), Control->Handle());
+  const std::size_t after = Control->Scrolls.size();
+  Host().RunFor(100);
+  EXPECT_EQ(Control->Scrolls.size(), after);
+}
+
+// The anchor: the 28-pixel picture centred on the press, cut to an ellipse and framed in the window
+// text colour, shown over the form without taking the activation.
+TEST_F(ControlScrollBarsTest, TheMiddleButtonAnchorIsAnEllipseUnderThePointer) {
+  Show(500, 500);
+  const TPoint anchor = Control->ClientToScreen(TPoint{60, 50});
+  HWND active = GetActiveWindow();
+  RECT r{};
+  COLORREF corner = 0, frameLeft = 0, centre = 0;
+  HWND activeDuring = nullptr;
+  TScript script(Form, {[&] {
+    const std::vector<HWND> shown = ShownStaticWindows();
+    ASSERT_EQ(shown.size(), 1u);
+    GetWindowRect(shown[0], &r);
+    corner = Host().ScreenPixel(r.left, r.top);
+    frameLeft = Host().ScreenPixel(r.left, (r.top + r.bottom) / 2);
+    centre = Host().ScreenPixel((r.left + r.right) / 2 + 1, (r.top + r.bottom) / 2 + 1);
+    activeDuring = GetActiveWindow();
+    Host().MouseDown(anchor.x, anchor.y);  // any other press ends the mode
+  }});
+  const COLORREF under = Host().ScreenPixel(anchor.x - 13, anchor.y - 13);
+  int downs = 0;
+  Control->OnMouseDown = [&](TObject*, TMouseButton Button, TShiftState, int, int) { downs += Button == mbLeft; };
+  Host().MoveMouse(anchor.x, anchor.y);
+  Host().MouseDown(anchor.x, anchor.y, TMouseButton::Middle);
+  Host().MouseUp(anchor.x, anchor.y, TMouseButton::Middle);  // a plain click keeps the mode on
+  Host().ProcessMessages();
+  EXPECT_EQ(script.Done(), 1u);
+  EXPECT_EQ(r.right - r.left, 28);
+  EXPECT_EQ(r.bottom - r.top, 28);
+  EXPECT_EQ(r.left, anchor.x - 14);
+  EXPECT_EQ(r.top, anchor.y - 14);
+  EXPECT_EQ(corner, under);  // outside the ellipse the form shows through
+  EXPECT_EQ(frameLeft, ColorToRGB(clWindowText));
+  EXPECT_NE(centre, under);
+  EXPECT_EQ(activeDuring, active);
+  EXPECT_EQ(downs, 0);  // the press that ended the mode is not passed on
+  Host().MouseUp(anchor.x, anchor.y);
+  Host().ProcessMessages();
 }

@@ -2,6 +2,8 @@
 // tables, their registry, and the press that collapses and reopens the control.
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,18 @@
 #include "support/Tools.h"
 
 namespace {
+
+// The colours the pictures are drawn in and the model's letters for them.
+struct TLetter {
+  TColor Color;
+  char Letter;
+};
+const TLetter kLetters[] = {
+    {clWhite, 's'}, {clRed, 'l'}, {clBlue, 'd'}, {clLime, 'a'}, {clYellow, 'h'}, {clAqua, 'o'}, {clFuchsia, 'p'},
+    // The MediaPlayer9 shading: its two start colours shifted by 0, -30 and -60.
+    {TColor(RGB(100, 100, 100)), '1'}, {TColor(RGB(70, 70, 70)), '2'}, {TColor(RGB(40, 40, 40)), '3'},
+    {TColor(RGB(200, 200, 200)), '4'}, {TColor(RGB(170, 170, 170)), '5'}, {TColor(RGB(140, 140, 140)), '6'},
+};
 
 class HotZoneTest : public FrameworkTest {
  protected:
@@ -33,14 +47,10 @@ class HotZoneTest : public FrameworkTest {
     std::string rows;
     for (int y = 0; y < H; ++y) {
       for (int x = 0; x < W; ++x) {
-        switch (bitmap.Canvas()->Pixels(x, y)) {
-          case clWhite: rows += 's'; break;
-          case clRed: rows += 'l'; break;
-          case clBlue: rows += 'd'; break;
-          case clLime: rows += 'a'; break;
-          case clYellow: rows += 'h'; break;
-          default: rows += '?'; break;
-        }
+        const TColor c = bitmap.Canvas()->Pixels(x, y);
+        const auto known = std::find_if(std::begin(kLetters), std::end(kLetters),
+                                        [&](const TLetter& L) { return L.Color == c; });
+        rows += known != std::end(kLetters) ? known->Letter : '?';
       }
       rows += '\n';
     }
@@ -71,40 +81,67 @@ TEST_F(HotZoneTest, TheZoneIsASevenPixelBandInTheMiddleOfTheBar) {
   EXPECT_EQ(r.bottom, 7);
 }
 
-TEST_F(HotZoneTest, MediaPlayer8PicturesFollowTheDrawingTables) {
+// Every style in every direction, hovered or not, pressed or not, at zone lengths from too short for
+// the style's layout to long enough for several dots, pixel for pixel against the model.
+TEST_F(HotZoneTest, PicturesFollowTheDescriptionsOfTheStyles) {
   RequireTools({"python3"});
   const char* root = std::getenv("VLET_SOURCE_DIR");
   const std::string script = std::string(root ? root : "..") + "/tests/controls/framework/oracles/hotzone.py";
-  TuiMediaPlayer8Style style(Splitter);
-  style.SetLightColor(clRed);
-  style.SetShadowColor(clBlue);
-  style.SetArrowColor(clLime);
-  style.SetArrowHighlightColor(clYellow);
+  const auto mp8 = std::make_unique<TuiMediaPlayer8Style>(Splitter);
+  mp8->SetLightColor(clRed);
+  mp8->SetShadowColor(clBlue);
+  mp8->SetArrowColor(clLime);
+  mp8->SetArrowHighlightColor(clYellow);
+  const auto mp9 = std::make_unique<TuiMediaPlayer9Style>(Splitter);
+  mp9->SetLightColor(clRed);
+  mp9->SetBorderColor(clBlue);
+  mp9->SetArrowColor(clLime);
+  mp9->SetArrowHighlightColor(clYellow);
+  mp9->SetShadowStartColor(TColor(RGB(100, 100, 100)));
+  mp9->SetShadowHighlightStartColor(TColor(RGB(200, 200, 200)));
+  const auto xp = std::make_unique<TuiXPTaskBarStyle>(Splitter);
+  xp->SetLightColor(clRed);
+  xp->SetShadowColor(clBlue);
+  const auto simple = std::make_unique<TuiSimpleStyle>(Splitter);
+  simple->SetLightColor(clRed);
+  simple->SetShadowColor(clBlue);
+  simple->SetArrowColor(clLime);
+  simple->SetArrowHighlightColor(clYellow);
+  simple->SetDotsColor(clAqua);
+  simple->SetDotsShadowColor(clFuchsia);
+  const std::pair<const char*, TuiHotZoneStyle*> styles[] = {
+      {"mp8", mp8.get()}, {"mp9", mp9.get()}, {"xp", xp.get()}, {"simple", simple.get()}};
   struct TCase {
-    int Direction, Percent, Clicked;
+    const char* Style;
+    TuiHotZoneStyle* Object;
+    int Direction, Percent, Highlighted, Clicked;
   };
   std::vector<TCase> cases;
   std::string arguments;
-  for (int direction = 0; direction < 4; ++direction)
-    for (int percent : {30, 60, 10})
-      for (int clicked = 0; clicked < 2; ++clicked) {
-        cases.push_back({direction, percent, clicked});
-        const int w = direction < 2 ? 8 : 160, h = direction < 2 ? 160 : 8;
-        for (int v : {w, h, percent, direction, clicked, 1}) arguments += " " + std::to_string(v);
-      }
+  for (const auto& [name, style] : styles)
+    for (int direction = 0; direction < 4; ++direction)
+      for (int percent : {30, 60, 10, 18})
+        for (const auto& [highlighted, clicked] : {std::pair{0, 0}, {1, 0}, {1, 1}}) {
+          cases.push_back({name, style, direction, percent, highlighted, clicked});
+          const int w = direction < 2 ? 8 : 160, h = direction < 2 ? 160 : 8;
+          arguments += std::string(" ") + name;
+          for (int v : {w, h, percent, direction, clicked, highlighted}) arguments += " " + std::to_string(v);
+        }
   const std::string all = ShOutput("python3 " + script + arguments);
   std::size_t at = 0;
   for (const TCase& c : cases) {
-    SCOPED_TRACE("direction " + std::to_string(c.Direction) + ", " + std::to_string(c.Percent) + "%, clicked " +
+    SCOPED_TRACE(std::string(c.Style) + ", direction " + std::to_string(c.Direction) + ", " +
+                 std::to_string(c.Percent) + "%, highlighted " + std::to_string(c.Highlighted) + ", clicked " +
                  std::to_string(c.Clicked));
     const std::size_t end = all.find("\n\n", at);
     std::string expected = all.substr(at, end == std::string::npos ? std::string::npos : end - at);
     if (!expected.empty() && expected.back() == '\n') expected.pop_back();
     at = end == std::string::npos ? all.size() : end + 2;
     Splitter->SetAlignSplitter(AlignOfDirection[c.Direction]);
-    ASSERT_EQ(style.GetDirection(), c.Direction);
-    style.SetSizePercent(c.Percent);
-    std::string picture = Picture(&style, c.Direction < 2 ? 8 : 160, c.Direction < 2 ? 160 : 8, true, c.Clicked != 0);
+    ASSERT_EQ(c.Object->GetDirection(), c.Direction);
+    c.Object->SetSizePercent(c.Percent);
+    std::string picture = Picture(c.Object, c.Direction < 2 ? 8 : 160, c.Direction < 2 ? 160 : 8,
+                                  c.Highlighted != 0, c.Clicked != 0);
     picture.pop_back();
     EXPECT_EQ(picture, expected);
   }

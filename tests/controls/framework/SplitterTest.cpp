@@ -1,8 +1,12 @@
 // The two splitters of the results page tried as a user would: read from the description, hovered,
 // dragged with the line window, clipped at both ends, cancelled with Esc or by losing the mouse.
+#include <set>
+#include <vector>
+
 #include "SplitterFixture.h"
 #include "controls/framework/ControlScrollBars.h"
 #include "controls/framework/HotZoneStyles.h"
+#include "platform/gdi/MetaRecorder.h"
 #include "platform/ui/VirtualKeys.h"
 
 namespace {
@@ -18,6 +22,21 @@ std::string WrittenText(TComponent* C) {
   bin.SetPosition(0);
   ObjectBinaryToText(&bin, &text);
   return std::string(static_cast<const char*>(text.Memory()), static_cast<std::size_t>(text.Size()));
+}
+
+DWORD U32(const std::vector<BYTE>& B, std::size_t At) {
+  return DWORD(B[At]) | DWORD(B[At + 1]) << 8 | DWORD(B[At + 2]) << 16 | DWORD(B[At + 3]) << 24;
+}
+
+// What a control's paint does to the device context it is given, recorded in a metafile.
+std::vector<BYTE> RecordedPaint(TWinControl* C) {
+  HDC dc = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+  C->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+  HENHMETAFILE mf = CloseEnhMetaFile(dc);
+  std::vector<BYTE> b(GetEnhMetaFileBits(mf, 0, nullptr));
+  GetEnhMetaFileBits(mf, UINT(b.size()), b.data());
+  DeleteEnhMetaFile(mf);
+  return b;
 }
 
 }  // namespace
@@ -85,6 +104,49 @@ TEST_F(SplitterFormTest, BarsArePaintedInTheParentsColour) {
   Form->SetColor(clYellow);
   Form->Update();
   EXPECT_EQ(Host().Pixel(top, p1.x, p1.y), ColorToRGB(clYellow));
+}
+
+// Every paint is composed off screen: the window's device context receives one transfer of the
+// whole bar, in the parent's colour, and no other drawing.
+TEST_F(SplitterFormTest, EachBarReachesTheScreenInOneTransfer) {
+  using namespace gdi;
+  // Records that change the context's state without drawing.
+  const std::set<DWORD> state{EMR_HEADER, EMR_EOF, EMR_SETWINDOWORGEX, EMR_SETVIEWPORTORGEX, EMR_SETBRUSHORGEX,
+                              EMR_SETBKMODE, EMR_SETPOLYFILLMODE, EMR_SETROP2, EMR_SETSTRETCHBLTMODE,
+                              EMR_SETTEXTALIGN, EMR_SETTEXTCOLOR, EMR_SETBKCOLOR, EMR_OFFSETCLIPRGN, EMR_MOVETOEX,
+                              EMR_EXCLUDECLIPRECT, EMR_INTERSECTCLIPRECT, EMR_SAVEDC, EMR_RESTOREDC,
+                              EMR_SELECTOBJECT, EMR_CREATEPEN, EMR_CREATEBRUSHINDIRECT, EMR_DELETEOBJECT,
+                              EMR_EXTSELECTCLIPRGN, EMR_EXTCREATEFONTINDIRECTW, EMR_EXTCREATEPEN};
+  struct TCase {
+    TuiSplitter* Splitter;
+    TColor Colour;
+  };
+  for (const TCase& c : {TCase{Splitter1, clBtnFace}, TCase{Splitter2, clWhite}}) {
+    SCOPED_TRACE(c.Splitter->Name().c_str());
+    const std::vector<BYTE> b = RecordedPaint(c.Splitter);
+    std::vector<std::size_t> drawing;
+    for (std::size_t at = 0; at + 8 <= b.size() && U32(b, at + 4) >= 8; at += U32(b, at + 4))
+      if (!state.contains(U32(b, at))) drawing.push_back(at);
+    ASSERT_EQ(drawing.size(), 1u);
+    const std::size_t r = drawing[0];
+    ASSERT_EQ(U32(b, r), DWORD(EMR_STRETCHDIBITS));
+    // Destination (0, 0) and the bar's whole size, copied as it is.
+    EXPECT_EQ(U32(b, r + 24), 0u);
+    EXPECT_EQ(U32(b, r + 28), 0u);
+    EXPECT_EQ(static_cast<int>(U32(b, r + 72)), c.Splitter->GetWidth());
+    EXPECT_EQ(static_cast<int>(U32(b, r + 76)), c.Splitter->GetHeight());
+    EXPECT_EQ(U32(b, r + 68), DWORD(SRCCOPY));
+    // Every pixel of the copy is the parent's colour.
+    const std::size_t bits = r + U32(b, r + 56), count = U32(b, r + 60) / 4;
+    const COLORREF want = ColorToRGB(c.Colour);
+    std::size_t other = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      const DWORD px = U32(b, bits + 4 * i);
+      other += RGB((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF) != want;
+    }
+    EXPECT_EQ(count, static_cast<std::size_t>(c.Splitter->GetWidth() * c.Splitter->GetHeight()));
+    EXPECT_EQ(other, 0u);
+  }
 }
 
 TEST_F(SplitterFormTest, LineWindowFollowsTheMouseAndTheSizeChangesOnceAtRelease) {

@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
-"""The MediaPlayer8 hot zone drawn from the drawing tables: prints each picture as rows of letters,
+"""The splitter's hot zones drawn from their descriptions: prints each picture as rows of letters,
 the pictures separated by an empty line.
-Usage: hotzone.py WIDTH HEIGHT SIZEPERCENT DIRECTION CLICKED HIGHLIGHTED [WIDTH HEIGHT ...]
-Letters: s the splitter's colour, l the light colour, d the shadow colour, a the arrow colour,
-h the arrow's highlight colour. Rectangles exclude their right and bottom edges; a line leaves its
-last point out."""
+Usage: hotzone.py STYLE WIDTH HEIGHT SIZEPERCENT DIRECTION CLICKED HIGHLIGHTED [STYLE WIDTH ...]
+STYLE is mp8, mp9, xp or simple.
+Letters: s the splitter's colour, l the light colour, d the shadow (or border) colour, a the arrow
+colour, h the arrow's highlight colour, o the dots colour, p the dots' shadow colour, and for the
+MediaPlayer9 shading 1, 2, 3 the shadow start colour (100, 100, 100) shifted by 0, -30, -60 and
+4, 5, 6 the highlighted one (200, 200, 200) shifted likewise. Rectangles exclude their right and
+bottom edges; a line leaves its last point out."""
 import sys
 
 
@@ -33,8 +36,8 @@ def fill(l, t, r, b, c):
 
 
 def frame(l, t, r, b, lt, rb):
-    # One pixel inside (l, t, r, b): left and top first, then right and bottom.
-    r, b = r - 1, b - 1
+    # The two-colour frame takes its sides as inclusive pixel coordinates: a rectangle handed to it
+    # is outlined on its right and bottom edges too. Left and top first, then right and bottom.
     for y in range(t, b + 1):
         put(l, y, lt)
     for x in range(l, r + 1):
@@ -133,9 +136,7 @@ def arrow(rect, color):
                 line(l + across, t + f, l + across, t + to, color)
 
 
-def picture():
-    global img
-    img = [["s"] * W for _ in range(H)]
+def mp8():
     hz = hot_zone_rect()
     L, T, R, B = hz
     vertical = DIRECTION < 2
@@ -162,12 +163,99 @@ def picture():
     else:
         frame(*arrow_rect, "d", "l")
     arrow(arrow_rect, "h" if HIGHLIGHTED and not CLICKED else "a")
+
+
+def mp9():
+    L, T, R, B = hz = hot_zone_rect()
+    vertical = DIRECTION < 2
+    if vertical:
+        h = B - T
+        arrow_rect = (L, T + h // 2 - 7, L + 7, T + h // 2 + 7)
+        r2 = (L, T + 1, R, B - 1)
+    else:
+        w = R - L
+        arrow_rect = (L + w // 2 - 7, T, L + w // 2 + 7, T + 7)
+        r2 = (L + 1, T, R - 1, B)
+    fill(*r2, "l")
+    frame(*r2, "d", "d")
+    # The rounded ends, one pixel beyond the outline: the border on the end itself from one pixel
+    # in, the light colour one pixel inside from two pixels in, each as far from the other side.
+    if vertical:
+        line(L + 1, T, R, T, "d")
+        line(L + 2, T + 1, R - 1, T + 1, "l")
+        line(L + 1, B, R, B, "d")
+        line(L + 2, B - 1, R - 1, B - 1, "l")
+    else:
+        line(L, T + 1, L, B, "d")
+        line(L + 1, T + 2, L + 1, B - 1, "l")
+        line(R, T + 1, R, B, "d")
+        line(R - 1, T + 2, R - 1, B - 1, "l")
+    s = 0 if CLICKED else 2
+    start, end = (T, B) if vertical else (L, R)
+    shades = "456" if HIGHLIGHTED else "123"  # shifted by 0, -30, -60
+    table = [(1, shades[2], 0, -2), (2, shades[1], 1, -2), (3, shades[0], 1, -3)] if CLICKED else \
+        [(4, shades[0], 0, -2), (5, shades[1], 1, -2), (6, shades[2], 1, -3)]
+    for offset, colour, first, last in table:
+        a, b = start + s + first, end + s + last
+        if vertical:
+            line(L + offset, a, L + offset, b, colour)
+        else:
+            line(a, T + offset, b, T + offset, colour)
+    arrow(arrow_rect, "h" if HIGHLIGHTED and not CLICKED else "a")
+
+
+def xp():
+    L, T, R, B = hot_zone_rect()
+    if DIRECTION < 2:
+        lt, rb = (L + 1, T, R // 2, B), (R // 2 + 1, T + 3, R, B)
+    else:
+        lt, rb = (L, T + 1, R, B // 2), (L + 3, B // 2 + 1, R, B)
+    fill(L, T, R, B, "s")
+    dots(lt, not CLICKED, True, 4, 0)
+    dots(rb, not CLICKED, True, 4, 0)
+
+
+def simple():
+    L, T, R, B = hot_zone_rect()
+    vertical = DIRECTION < 2
+    if vertical:
+        lt, rb = (L, T + 5, R, T + 12), (L, B - 12, R, B - 5)
+    else:
+        lt, rb = (L + 5, T, L + 12, B), (R - 12, T, R - 5, B)
+    frame(L, T, R, B, "d", "d")
+    fill(L + 1, T + 1, R, B, "s")
+    if CLICKED:
+        frame(L + 1, T + 1, R - 1, B - 1, "s", "l")
+    else:
+        frame(L + 1, T + 1, R - 1, B - 1, "l", "s")
+    length = (B - T) if vertical else (R - L)
+    count = int((length - 32) / 3) + 1  # the quotient truncated toward zero
+    across = (L + (R - L - 1) // 2) if vertical else (T + (B - T - 1) // 2)
+    first, second = ("o", "p") if CLICKED else ("p", "o")
+    start = T if vertical else L
+    for i in range(count):
+        along = start + 15 + 3 * i
+        if vertical:
+            put(across, along, first)
+            put(across + 1, along + 1, second)
+        else:
+            put(along, across, first)
+            put(along + 1, across + 1, second)
+    colour = "h" if HIGHLIGHTED and not CLICKED else "a"
+    arrow(lt, colour)
+    arrow(rb, colour)
+
+
+def picture(style):
+    global img
+    img = [["s"] * W for _ in range(H)]
+    {"mp8": mp8, "mp9": mp9, "xp": xp, "simple": simple}[style]()
     return "\n".join("".join(row) for row in img)
 
 
-args = [int(a) for a in sys.argv[1:]]
+args = sys.argv[1:]
 pictures = []
-for i in range(0, len(args), 6):
-    W, H, PERCENT, DIRECTION, CLICKED, HIGHLIGHTED = args[i:i + 6]
-    pictures.append(picture())
+for i in range(0, len(args), 7):
+    W, H, PERCENT, DIRECTION, CLICKED, HIGHLIGHTED = (int(a) for a in args[i + 1:i + 7])
+    pictures.append(picture(args[i]))
 print("\n\n".join(pictures))
