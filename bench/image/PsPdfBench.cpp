@@ -1,22 +1,21 @@
 // The PostScript and PDF writers on a 24 Mpx ie24RGB scan, against yardsticks measured in the same
-// run: a PDF page with LZW against the LZW strips the TIFF writer codes for the same image (rows in
-// red, green, blue order, strips of about 512 KiB), a PostScript page run-length coded per channel
-// and row against a plain copy of the image.
+// run: a PDF page with LZW against the TIFF writer's LZW strips of the same image (without the
+// predictor, as the page), a PostScript page run-length coded per channel and row against a plain
+// copy of the image.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstring>
 #include <limits>
-#include <vector>
 
 #include "bench/BenchSize.h"
 #include "image/codecs/pdf/PdfWriter.h"
 #include "image/codecs/ps/PsWriter.h"
+#include "image/codecs/tiff/TiffCodec.h"
 #include "image/codecs/tiff/TiffLzw.h"
 #include "image/codecs/tiff/TiffLzwEncode.h"
-#include "image/codecs/tiff/TiffStripLayout.h"
+#include "image/codecs/tiff/TiffStripWriter.h"
+#include "image/codecs/tiff/TiffTagList.h"
 #include "image/io/params/TIOParamsVals.h"
-#include "image/model/IEBitCopy.h"
 #include "image/model/IEBitmap.h"
 #include "image/model/TIEIOProgressRec.h"
 #include "platform/rtl/MemoryStream.h"
@@ -83,30 +82,43 @@ void BM_PdfPageLzw(benchmark::State& State) {
 }
 BENCHMARK(BM_PdfPageLzw)->Unit(benchmark::kMillisecond);
 
-// Yardstick: the TIFF writer's LZW strips of the same image.
+// Yardstick: the TIFF writer's strips of the same image, LZW without the predictor as the PDF page
+// codes it (rows in red, green, blue order, strips of about 512 KiB).
 void BM_TiffLzwStrips(benchmark::State& State) {
   TIEBitmap& scan = Scan();
-  const Integer rowBytes = Width * 3;
-  const TTiffStripLayout layout = TIFFStripLayout(Height, rowBytes, false);
-  std::vector<Byte> row(static_cast<std::size_t>(rowBytes));
+  TiffInstallLzwCoders();
+  TTiffStripParams strips;
+  strips.Compression = 5;
+  strips.Lzw = TiffLzwEncode;
+  strips.Predictor = 1;
   TMemoryStream s;
   Presize(s);
   for (auto _ : State) {
     Reuse(s);
-    for (Integer strip = 0; strip < layout.StripCount; ++strip) {
-      TTiffLzwEncoder* coder = nullptr;
-      const Integer last = std::min(Height, (strip + 1) * layout.RowsPerStrip);
-      for (Integer y = strip * layout.RowsPerStrip; y < last; ++y) {
-        IECopySwapRB(row.data(), scan.GetScanline(y), Width);
-        TiffLzwEncode(row.data(), rowBytes, s, coder);
-      }
-      TiffLzwEncode(nullptr, 0, s, coder);
-    }
+    bool aborting = false;
+    TIEIOProgressRec progress;
+    progress.Aborting = &aborting;
+    TTIFFTagList tags(s, 0, aborting);
+    TIFFWriteStrips(scan, tags, progress, strips);
+    if (aborting) State.SkipWithError("write failed");
     benchmark::DoNotOptimize(s.Memory());
   }
   State.SetItemsProcessed(int64_t(State.iterations()) * Width * Height);
 }
 BENCHMARK(BM_TiffLzwStrips)->Unit(benchmark::kMillisecond);
+
+// For comparison only: the whole TIFF file as the writer makes it, its LZW strips differenced by
+// the predictor, which the PDF page does not use.
+void BM_TiffFileLzwPredictor(benchmark::State& State) {
+  TiffInstallLzwCoders();
+  RunPageWriter(State, [](TStream& S, TIEBitmap& B, TIOParamsVals& P, TIEIOProgressRec& R) {
+    P.TIFF_Compression = 5;
+    bool aborting = false;
+    R.Aborting = &aborting;
+    WriteTiffStream(S, false, &B, P, R);
+  });
+}
+BENCHMARK(BM_TiffFileLzwPredictor)->Unit(benchmark::kMillisecond);
 
 void BM_PsPageRunLength(benchmark::State& State) {
   RunPageWriter(State, [](TStream& S, TIEBitmap& B, TIOParamsVals& P, TIEIOProgressRec& R) {

@@ -1,6 +1,9 @@
 #include "image/codecs/IEPageImageData.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
 
 #include "image/codecs/IEVectorStream.h"
 #include "image/codecs/jpeg/JpegCodec.h"
@@ -13,6 +16,15 @@
 void IEReportPageRow(TIEIOProgressRec& Progress) {
   ++Progress.Counter;
   Progress.ReportRows();
+}
+
+void IEReservePageData(std::vector<Byte>& Data, std::size_t Size) {
+  Data.reserve(Size);
+  constexpr std::uintptr_t huge = std::uintptr_t(1) << 21;
+  const auto start = reinterpret_cast<std::uintptr_t>(Data.data());
+  const std::uintptr_t begin = (start + huge - 1) & ~(huge - 1), end = (start + Data.capacity()) & ~(huge - 1);
+  // Only a hint: memory that cannot have huge pages keeps small ones.
+  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
 std::vector<Byte> IEOneBitPageRows(TIEBitmap& Bitmap, TIEIOProgressRec& Progress) {

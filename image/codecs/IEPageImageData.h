@@ -13,6 +13,11 @@ class TIOParamsVals;
 // Counts the row done and reports.
 void IEReportPageRow(TIEIOProgressRec& Progress);
 
+// Room for Size bytes of coded data in Data, asked of the system as huge pages: the data grows
+// into fresh memory, whose first touch then costs a few dozen page faults instead of thousands
+// (each slow under virtualisation).
+void IEReservePageData(std::vector<Byte>& Data, std::size_t Size);
+
 // The rows of a 1-bit image, (width + 7) div 8 bytes each, one after the other.
 std::vector<Byte> IEOneBitPageRows(TIEBitmap& Bitmap, TIEIOProgressRec& Progress);
 // Data run-length coded as one block (IEPackBitsEncode, with its end mark).

@@ -8,6 +8,10 @@
 
 #include "platform/rtl/Stream.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 // The five base-85 digits of V plus 33. Split at 85^2 so that the divisions do not wait on each
 // other: pages of colour images pass tens of millions of groups through here.
@@ -71,6 +75,16 @@ Integer IEASCII85Encode(const Byte*& Source, Integer Count, Byte*& Dest, Integer
 }
 
 Integer IEASCII85Length(const Byte* Source, Integer Count) {
+  // Without a zero group every group but a short last one takes 5 characters, and a line ends
+  // after each 15.
+  const Integer groups = Count / 4, rest = Count % 4;
+  bool zero = false;
+  for (Integer g = 0; g < groups; ++g) {
+    std::uint32_t word;
+    std::memcpy(&word, Source + 4 * g, 4);
+    zero |= word == 0;
+  }
+  if (!zero) return groups * 5 + (rest ? rest + 1 : 0) + groups / 15 * 2 + 4;
   Integer length = 0, line = 0;
   for (; Count > 0; Source += 4, Count -= 4) {
     const bool zero = Count >= 4 && (Source[0] | Source[1] | Source[2] | Source[3]) == 0;
@@ -90,50 +104,90 @@ Integer IEASCII85Room(Integer Count) {
   return groups * 5 + (groups * 5 / 75 + 1) * 2 + 4;
 }
 
+namespace {
+
+// Bit j set when Source[At + j] equals Source[At + j + 1], for the bytes that have a successor.
+inline std::uint64_t EqualPairs(const Byte* Source, Integer Length, Integer At) {
+  std::uint64_t mask = 0;
+  if (At + 65 > Length) {
+    for (Integer j = 0; j < 64 && At + j + 1 < Length; ++j) mask |= std::uint64_t(Source[At + j] == Source[At + j + 1]) << j;
+    return mask;
+  }
+#if defined(__SSE2__)
+  for (Integer k = 0; k < 64; k += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Source + At + k));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Source + At + k + 1));
+    mask |= std::uint64_t(std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b)))) << k;
+  }
+#else
+  for (Integer k = 0; k < 64; k += 8) {
+    std::uint64_t a, b;
+    std::memcpy(&a, Source + At + k, 8);
+    std::memcpy(&b, Source + At + k + 1, 8);
+    const std::uint64_t x = a ^ b, low = 0x7F7F7F7F7F7F7F7Full;
+    // The top bit of each byte set exactly where the bytes are equal, gathered into 8 bits.
+    const std::uint64_t equal = ~(((x & low) + low) | x) & ~low;
+    if constexpr (std::endian::native == std::endian::little)
+      mask |= (((equal >> 7) * 0x0102040810204080ull) >> 56) << k;
+    else
+      for (Integer j = 0; j < 8; ++j) mask |= std::uint64_t(Source[At + k + j] == Source[At + k + j + 1]) << (k + j);
+  }
+#endif
+  return mask;
+}
+
+// One token at I, byte by byte: a run of up to 128 equal bytes or a literal up to and including the
+// first byte that equals its successor.
+inline void PackBitsToken(const Byte* Source, Integer Length, Byte* Dest, Integer& I, Integer& O) {
+  const Integer i = I;
+  Integer run = 1;
+  while (i + run < Length && run < 128 && Source[i + run] == Source[i]) ++run;
+  if (run >= 2) {
+    Dest[O++] = Byte(257 - run);
+    Dest[O++] = Source[i];
+    I += run;
+    return;
+  }
+  const Integer limit = std::min<Integer>(128, Length - i);
+  Integer n = 1;
+  while (n < limit) {
+    const std::uint64_t mask = EqualPairs(Source, Length, i + n - 1);
+    if (mask) {
+      n = std::min(limit, n + std::countr_zero(mask));
+      break;
+    }
+    n += 64;
+  }
+  n = std::min(n, limit);
+  Dest[O++] = Byte(n - 1);
+  std::copy(Source + i, Source + i + n, Dest + O);
+  O += n;
+  I += n;
+}
+
+}  // namespace
+
 Integer IEPackBitsEncode(const Byte* Source, Integer Length, Byte* Dest) {
   Integer i = 0, o = 0;
-  while (i < Length) {
-    Integer run = 1;
-    while (i + run < Length && run < 128 && Source[i + run] == Source[i]) ++run;
-    if (run >= 2) {
-      Dest[o++] = Byte(257 - run);
-      Dest[o++] = Source[i];
-      i += run;
+  // Tokens shorter than 64 bytes far from the end take no branch on their kind: the equal-pair mask
+  // gives the run or literal length, and the header and bytes move as whole blocks. The output
+  // never passes 2 x i, so 64 bytes past it stay inside the room of 2 x Length + 1.
+  while (i + 80 <= Length) {
+    const std::uint64_t mask = EqualPairs(Source, Length, i);
+    const Integer ones = std::countr_one(mask), zeros = std::countr_zero(mask);
+    if (ones == 64 || zeros == 64) {
+      PackBitsToken(Source, Length, Dest, i, o);
       continue;
     }
-    // A literal up to and including the first byte that equals its successor.
-    const Integer limit = std::min<Integer>(128, Length - i);
-    Integer n = 1;
-    // Eight neighbour pairs at a time: a zero byte of the exclusive or marks an equal pair (the
-    // lowest marked byte is always a true one).
-    bool found = false;
-    while (n + 8 <= limit) {
-      std::uint64_t a, b;
-      std::memcpy(&a, Source + i + n - 1, 8);
-      std::memcpy(&b, Source + i + n, 8);
-      const std::uint64_t x = a ^ b;
-      const std::uint64_t zero = (x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull;
-      if (zero) {
-        if constexpr (std::endian::native == std::endian::little) {
-          n += std::countr_zero(zero) >> 3;
-          found = true;
-        }
-        break;
-      }
-      n += 8;
-    }
-    if (!found)
-      while (n < limit && Source[i + n] != Source[i + n - 1]) ++n;
-    Dest[o++] = Byte(n - 1);
-    // Short literals far from the end move as one 16-byte block: o never passes 2 x i, so the
-    // room of 2 x Length + 1 holds it.
-    if (n <= 16 && Length - i >= 16)
-      std::memcpy(Dest + o, Source + i, 16);
-    else
-      std::copy(Source + i, Source + i + n, Dest + o);
-    o += n;
+    const bool run = mask & 1;
+    const Integer n = run ? ones + 1 : zeros + 1;
+    Dest[o] = run ? Byte(257 - n) : Byte(n - 1);
+    std::memcpy(Dest + o + 1, Source + i, 32);
+    if (n > 32 && !run) std::memcpy(Dest + o + 33, Source + i + 32, 32);
+    o += run ? 2 : n + 1;
     i += n;
   }
+  while (i < Length) PackBitsToken(Source, Length, Dest, i, o);
   Dest[o++] = 128;
   return o;
 }

@@ -72,18 +72,25 @@ void SetBlock(TPageData& Page, const std::vector<Byte>& Data) {
 }
 
 // Visit(coded, count) for each row's red, then green, then blue samples (bytes 2, 1 and 0 of each
-// pixel), each run-length coded on its own; Row(y) after each row.
+// pixel), each run-length coded on its own; Row(y) after each row. The row is split into its
+// channels in one pass.
 template <class TVisit, class TRow>
 void ForEachChannelRow(TIEBitmap& Bitmap, TVisit Visit, TRow Row) {
-  const Integer width = Bitmap.GetWidth();
-  std::vector<Byte> channel(std::size_t(width) + 1), coded(std::size_t(IEPackBitsRoom(width)));
+  const std::size_t width = std::size_t(Bitmap.GetWidth());
+  const auto samples = std::make_unique_for_overwrite<Byte[]>(3 * width);
+  const auto coded = std::make_unique_for_overwrite<Byte[]>(std::size_t(IEPackBitsRoom(Integer(width))));
+  Byte* const red = samples.get();
+  Byte* const green = red + width;
+  Byte* const blue = green + width;
   for (Integer y = 0; y < Bitmap.GetHeight(); ++y) {
-    const Byte* row = Bitmap.GetScanline(y);
-    for (const Integer sample : {2, 1, 0}) {
-      const Byte* p = row + sample;
-      for (Integer x = 0; x < width; ++x, p += 3) channel[std::size_t(x)] = *p;
-      Visit(coded.data(), IEPackBitsEncode(channel.data(), width, coded.data()));
+    const Byte* p = Bitmap.GetScanline(y);
+    for (std::size_t x = 0; x < width; ++x, p += 3) {
+      red[x] = p[2];
+      green[x] = p[1];
+      blue[x] = p[0];
     }
+    for (const Byte* channel : {red, green, blue})
+      Visit(coded.get(), IEPackBitsEncode(channel, Integer(width), coded.get()));
     Row(y);
   }
 }

@@ -14,6 +14,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/MemoryStream.h"
+#include "support/PlainCoders.h"
 
 namespace {
 
@@ -234,6 +235,41 @@ TEST_F(PsWriterTest, EveryKindRendersAsTheSource) {
     // At 720 dpi each pixel covers 10 x 10 rendered pixels; their centres carry its colour.
     const Integer worst = WorstCentreDiff(rendered, reference, width, height);
     EXPECT_LE(worst, c.Tolerance);
+  }
+}
+
+// The colour run-length data byte for byte as the plain coders make it (each row's red, green and
+// blue samples coded on their own), on widths around the coders' block sizes: zero rows, noise,
+// runs shorter and longer than 128, short runs between literals, sparse zero bytes.
+TEST_F(PsWriterTest, ColourRunLengthDataAsThePlainCoders) {
+  for (const Integer width : {1, 2, 3, 4, 5, 15, 16, 17, 63, 64, 65, 127, 128, 129, 257, 700}) {
+    SCOPED_TRACE(width);
+    const Integer height = 9;
+    TIEBitmap bitmap(width, height, ie24RGB);
+    Cardinal seed = Cardinal(width);
+    for (Integer y = 0; y < height; ++y) {
+      Byte* p = bitmap.GetScanline(y);
+      for (Integer i = 0; i < width * 3; ++i) {
+        seed = seed * 1103515245 + 12345;
+        const Integer x = i / 3, c = i % 3;
+        const Byte rows[] = {0, Byte(seed >> 24), Byte(x / 40 + c), Byte(x / 200 + c), Byte(seed >> 30),
+                             Byte(x % 3 ? 2 : 1), Byte(seed >> 28 ? 0 : seed >> 20), 255, Byte(x / 2 % 2)};
+        p[i] = rows[y];
+      }
+    }
+    std::string expected = "colorimage\r\n";
+    for (Integer y = 0; y < height; ++y)
+      for (const Integer sample : {2, 1, 0}) {
+        std::vector<Byte> channel;
+        for (Integer x = 0; x < width; ++x) channel.push_back(bitmap.GetScanline(y)[x * 3 + sample]);
+        const std::vector<Byte> text = PlainASCII85(PlainPackBits(channel));
+        expected.append(text.begin(), text.end());
+      }
+    TIOParamsVals params;
+    params.PS_Compression = 0;
+    const TDataBlock data = DataBlock(Ps(bitmap, params));
+    EXPECT_EQ(data.Block, expected);
+    EXPECT_EQ(data.Declared, expected.size());
   }
 }
 

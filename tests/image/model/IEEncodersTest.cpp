@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "PythonOracle.h"
+#include "support/PlainCoders.h"
 #include "image/model/IEEncoders.h"
 #include "image/model/IETextRoutines.h"
 #include "platform/rtl/Exceptions.h"
@@ -114,6 +115,43 @@ TEST(IEEncoders, PackBitsRoomAndRoundTrip) {
       out.resize(std::size_t(written));
       EXPECT_EQ(UnpackBits(out), in) << n;
     }
+  }
+}
+
+// The fast coders against the plain ones, byte for byte: every length across the block sizes the
+// coders work in, runs and literals at and around 128, zero bytes in every alignment.
+TEST(IEEncoders, PackBitsAndASCII85AsThePlainCoders) {
+  std::vector<std::vector<Byte>> inputs;
+  for (std::size_t n = 0; n <= 300; ++n)
+    for (const Integer runs : {0, 2, 4, 40}) inputs.push_back(Noise(n, Cardinal(n * 7 + Cardinal(runs)), runs));
+  for (const std::size_t n : {127u, 128u, 129u, 130u, 255u, 256u, 257u, 1000u}) {
+    inputs.push_back(std::vector<Byte>(n, 0));
+    inputs.push_back(std::vector<Byte>(n, 7));
+    std::vector<Byte> literal(n), pairs(n), mixed(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      literal[i] = Byte(i % 251);
+      pairs[i] = Byte(i / 2 % 3);  // A A B B C C ...
+      mixed[i] = i % 300 < n / 3 ? 0 : Byte(i % 5 == 0 ? 9 : i);
+    }
+    inputs.insert(inputs.end(), {literal, pairs, mixed});
+    for (std::size_t at = 0; at + 4 <= n && at < 24; ++at) {  // a zero group at every offset
+      std::vector<Byte> zeros = Noise(n, Cardinal(at), 0);
+      std::fill_n(zeros.begin() + std::ptrdiff_t(at), 4, Byte(0));
+      inputs.push_back(zeros);
+    }
+  }
+  for (const std::vector<Byte>& in : inputs) {
+    const Integer n = Integer(in.size());
+    std::vector<Byte> packed(std::size_t(IEPackBitsRoom(n)));
+    packed.resize(std::size_t(IEPackBitsEncode(in.data(), n, packed.data())));
+    ASSERT_EQ(packed, PlainPackBits(in)) << n;
+    if (in.empty()) continue;
+    Integer counter = 0, result = 0;
+    const std::string text = Ascii85(in, counter, result);
+    const std::vector<Byte> plain = PlainASCII85(in);
+    ASSERT_EQ(text, std::string(plain.begin(), plain.end())) << n;
+    const std::vector<Byte> plainPacked = PlainASCII85(packed);
+    ASSERT_EQ(IEASCII85Length(packed.data(), Integer(packed.size())), Integer(plainPacked.size())) << n;
   }
 }
 
