@@ -237,3 +237,152 @@ TEST_F(HotZonePressTest, APressOnTheHotZoneCollapsesAndReopensTheControl) {
   EXPECT_EQ(Splitter1->OpenState(), 0);
   EXPECT_EQ(Panel2->GetWidth(), 253);
 }
+
+namespace {
+
+// uiSplitter1 with a hot zone; the left panel may collapse to nothing.
+class HotZoneSplitterTest : public SplitterFormTest {
+ protected:
+  void SetUp() override {
+    SplitterFormTest::SetUp();
+    Panel2->Constraints()->SetMinWidth(0);
+    Splitter1->SetHotZoneClassName("TuiMediaPlayer9Style");
+    TRect r;
+    Splitter1->GetHotZone()->CalculateHotZoneRect(Splitter1->GetClientRect(), r);
+    Zone = TPoint{3, (r.top + r.bottom) / 2};
+  }
+  TPoint Zone{};
+};
+
+}  // namespace
+
+TEST_F(HotZoneSplitterTest, OpeningAndClosingAreAskedFirstAndMayBeRefused) {
+  int afterClose = 0, afterOpen = 0;
+  bool allowClose = false, allowOpen = true;
+  Splitter1->OnBeforeClose = [&](TObject*, bool& AllowClose) { AllowClose = allowClose; };
+  Splitter1->OnAfterClose = [&](TObject*) { ++afterClose; };
+  Splitter1->OnBeforeOpen = [&](TObject*, Integer& NewSize, bool& AllowOpen) {
+    EXPECT_EQ(NewSize, 253);  // the size it had when it closed
+    NewSize = 150;
+    AllowOpen = allowOpen;
+  };
+  Splitter1->OnAfterOpen = [&](TObject*) { ++afterOpen; };
+  Splitter1->CloseSplitter();
+  EXPECT_EQ(Splitter1->OpenState(), 0);
+  EXPECT_EQ(Panel2->GetWidth(), 253);
+  EXPECT_EQ(afterClose, 0);
+  allowClose = true;
+  Splitter1->CloseSplitter();
+  EXPECT_EQ(Splitter1->OpenState(), 1);
+  EXPECT_EQ(Panel2->GetWidth(), 0);
+  EXPECT_EQ(afterClose, 1);
+  allowOpen = false;
+  Splitter1->OpenSplitter();
+  EXPECT_EQ(Splitter1->OpenState(), 1);
+  EXPECT_EQ(afterOpen, 0);
+  allowOpen = true;
+  Splitter1->OpenSplitter();
+  EXPECT_EQ(Splitter1->OpenState(), 0);
+  EXPECT_EQ(Panel2->GetWidth(), 150);
+  EXPECT_EQ(Splitter1->GetLeft(), 150);
+  EXPECT_EQ(afterOpen, 1);
+}
+
+TEST_F(HotZoneSplitterTest, OpeningRestoresTheSavedSizeOrTheFixedOneButNotBelowTheMinimum) {
+  struct TCase {
+    const char* What;
+    bool AutoPosition;
+    Integer PositionAfterOpen, MinWidth, Expected;
+  };
+  const TCase cases[] = {
+      {"the size it had", true, 30, 0, 253},
+      {"the fixed size", false, 120, 0, 120},
+      {"the fixed size below the panel's minimum", false, 40, 195, 195},
+      {"the fixed size below MinSize", false, 10, 0, 30},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    Panel2->SetWidth(253);
+    Splitter1->SetAutoPosition(c.AutoPosition);
+    Splitter1->SetPositionAfterOpen(c.PositionAfterOpen);
+    Splitter1->CloseSplitter();
+    ASSERT_EQ(Panel2->GetWidth(), 0);
+    Panel2->Constraints()->SetMinWidth(c.MinWidth);
+    Splitter1->OpenSplitter();
+    EXPECT_EQ(Panel2->GetWidth(), c.Expected);
+    Panel2->Constraints()->SetMinWidth(0);
+  }
+}
+
+TEST_F(HotZoneSplitterTest, APressOnTheZoneMovedPastTheThresholdSizesInstead) {
+  Press(Splitter1, Zone.x, Zone.y);
+  MoveTo(Splitter1, Zone.x + 2, Zone.y);  // within DragThreshold (3)
+  EXPECT_FALSE(Splitter1->Sizing());
+  MoveTo(Splitter1, Zone.x + 40, Zone.y);
+  EXPECT_TRUE(Splitter1->Sizing());
+  EXPECT_NE(Splitter1->LineImage(), nullptr);
+  MoveTo(Splitter1, Zone.x + 50, Zone.y);
+  Release();
+  EXPECT_EQ(Splitter1->OpenState(), 0);
+  EXPECT_EQ(Panel2->GetWidth(), 303);
+}
+
+TEST_F(HotZoneSplitterTest, AClosedControlDraggedOpenEitherTakesTheSizeOrReopens) {
+  Splitter1->CloseSplitter();
+  ASSERT_EQ(Splitter1->GetLeft(), 0);
+  // Off the zone, 100 pixels to the right: the panel opens 100 wide.
+  Press(Splitter1, 4, 20);
+  MoveTo(Splitter1, 104, 20);
+  Release();
+  EXPECT_EQ(Splitter1->OpenState(), 0);
+  EXPECT_EQ(Panel2->GetWidth(), 100);
+  Splitter1->CloseSplitter();
+  // Less than MinSize out: it opens to the size it had.
+  Host().RunFor(600);
+  Press(Splitter1, 4, 20);
+  MoveTo(Splitter1, 14, 20);
+  Release();
+  EXPECT_EQ(Splitter1->OpenState(), 0);
+  EXPECT_EQ(Panel2->GetWidth(), 100);
+}
+
+TEST_F(HotZoneSplitterTest, TheArrowPointsAtAnOpenControlAndAwayFromAClosedOne) {
+  // 0 right, 1 left, 2 down, 3 up.
+  struct TCase {
+    TuiSplitterAlign Align;
+    int Open, Closed;
+  };
+  const TCase cases[] = {{salLeft, 1, 0}, {salRight, 0, 1}, {salTop, 3, 2}, {salBottom, 2, 3}};
+  auto* s = new TuiSplitter(Form);
+  auto* panel = new TPanel(Form);
+  panel->SetParent(Form);
+  s->SetParent(Form);
+  s->SetControl(panel);
+  for (const TCase& c : cases) {
+    s->SetAlignSplitter(c.Align);
+    for (const bool invert : {false, true}) {
+      SCOPED_TRACE(std::to_string(c.Align) + (invert ? " inverted" : ""));
+      s->SetInvertDirection(invert);
+      s->OpenSplitter();
+      ASSERT_EQ(s->OpenState(), 0);
+      EXPECT_EQ(s->GetHotZoneArrowDirection(), invert ? c.Closed : c.Open);
+      s->CloseSplitter();
+      ASSERT_EQ(s->OpenState(), 1);
+      EXPECT_EQ(s->GetHotZoneArrowDirection(), invert ? c.Open : c.Closed);
+    }
+  }
+}
+
+TEST_F(HotZoneSplitterTest, AZoneKeepsTheBarEightPixelsThickAndShowsTheArrowCursor) {
+  Splitter1->SetWidth(20);
+  EXPECT_EQ(Splitter1->GetWidth(), 8);
+  Hover(Splitter1, Zone.x, Zone.y);
+  EXPECT_EQ(Host().CurrentCursor(), Screen->Cursors(crDefault));
+  Hover(Splitter1, 4, 20);
+  EXPECT_EQ(Host().CurrentCursor(), Screen->Cursors(crHSplit));
+  // Without a zone the thickness is free again.
+  Splitter1->SetHotZoneClassName("");
+  EXPECT_EQ(Splitter1->GetHotZone(), nullptr);
+  Splitter1->SetWidth(20);
+  EXPECT_EQ(Splitter1->GetWidth(), 20);
+}

@@ -402,3 +402,18 @@ TEST_F(SplitterFormTest, WritingHotZoneFreesThePreviousStyle) {
   Splitter1 = nullptr;
   EXPECT_EQ(gStylesAlive, 0);
 }
+
+TEST_F(SplitterFormTest, OnCanResizeMayRefuseOrChangeASize) {
+  // Sizes are rounded down to tens, and nothing above 300 is taken.
+  Splitter1->OnCanResize = [](TObject*, Integer& NewSize, bool& Accept) {
+    NewSize -= NewSize % 10;
+    Accept = NewSize <= 300;
+  };
+  Press(Splitter1, 4, 100);
+  MoveTo(Splitter1, 31, 100);  // 280
+  EXPECT_EQ(Splitter1->NewSize(), 280);
+  MoveTo(Splitter1, 104, 100);  // 353: refused, the line stays
+  EXPECT_EQ(Splitter1->NewSize(), 280);
+  Release();
+  EXPECT_EQ(Panel2->GetWidth(), 280);
+}
