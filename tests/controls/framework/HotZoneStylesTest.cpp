@@ -267,25 +267,25 @@ TEST_F(HotZoneSplitterTest, OpeningAndClosingAreAskedFirstAndMayBeRefused) {
     AllowOpen = allowOpen;
   };
   Splitter1->OnAfterOpen = [&](TObject*) { ++afterOpen; };
-  Splitter1->CloseSplitter();
-  EXPECT_EQ(Splitter1->OpenState(), 0);
-  EXPECT_EQ(Panel2->GetWidth(), 253);
-  EXPECT_EQ(afterClose, 0);
-  allowClose = true;
-  Splitter1->CloseSplitter();
-  EXPECT_EQ(Splitter1->OpenState(), 1);
-  EXPECT_EQ(Panel2->GetWidth(), 0);
-  EXPECT_EQ(afterClose, 1);
-  allowOpen = false;
-  Splitter1->OpenSplitter();
-  EXPECT_EQ(Splitter1->OpenState(), 1);
-  EXPECT_EQ(afterOpen, 0);
-  allowOpen = true;
-  Splitter1->OpenSplitter();
-  EXPECT_EQ(Splitter1->OpenState(), 0);
-  EXPECT_EQ(Panel2->GetWidth(), 150);
+  // Each step: what the handlers allow, then the state, the panel's width and the after-events.
+  struct TStep {
+    bool Close, Allow;
+    Byte State;
+    Integer Width;
+    int AfterClose, AfterOpen;
+  };
+  const TStep steps[] = {
+      {true, false, 0, 253, 0, 0}, {true, true, 1, 0, 1, 0}, {false, false, 1, 0, 1, 0}, {false, true, 0, 150, 1, 1}};
+  for (const TStep& s : steps) {
+    (s.Close ? allowClose : allowOpen) = s.Allow;
+    if (s.Close) Splitter1->CloseSplitter();
+    else Splitter1->OpenSplitter();
+    EXPECT_EQ(Splitter1->OpenState(), s.State);
+    EXPECT_EQ(Panel2->GetWidth(), s.Width);
+    EXPECT_EQ(afterClose, s.AfterClose);
+    EXPECT_EQ(afterOpen, s.AfterOpen);
+  }
   EXPECT_EQ(Splitter1->GetLeft(), 150);
-  EXPECT_EQ(afterOpen, 1);
 }
 
 TEST_F(HotZoneSplitterTest, OpeningRestoresTheSavedSizeOrTheFixedOneButNotBelowTheMinimum) {
@@ -331,17 +331,13 @@ TEST_F(HotZoneSplitterTest, AClosedControlDraggedOpenEitherTakesTheSizeOrReopens
   Splitter1->CloseSplitter();
   ASSERT_EQ(Splitter1->GetLeft(), 0);
   // Off the zone, 100 pixels to the right: the panel opens 100 wide.
-  Press(Splitter1, 4, 20);
-  MoveTo(Splitter1, 104, 20);
-  Release();
+  Drag(Splitter1, {4, 20}, {104, 20});
   EXPECT_EQ(Splitter1->OpenState(), 0);
   EXPECT_EQ(Panel2->GetWidth(), 100);
   Splitter1->CloseSplitter();
   // Less than MinSize out: it opens to the size it had.
   Host().RunFor(600);
-  Press(Splitter1, 4, 20);
-  MoveTo(Splitter1, 14, 20);
-  Release();
+  Drag(Splitter1, {4, 20}, {14, 20});
   EXPECT_EQ(Splitter1->OpenState(), 0);
   EXPECT_EQ(Panel2->GetWidth(), 100);
 }

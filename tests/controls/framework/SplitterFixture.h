@@ -127,6 +127,12 @@ class SplitterFormTest : public FrameworkTest {
     Host().MouseUp(Last.x, Last.y);
     Host().ProcessMessages();
   }
+  // Pressed, moved and released, in client points of C as it stood at the press.
+  void Drag(TControl* C, TPoint From, TPoint To) {
+    Press(C, From.x, From.y);
+    MoveTo(C, To.x, To.y);
+    Release();
+  }
 
   TPoint PressOrigin{}, Last{};
   TForm* Form = nullptr;
