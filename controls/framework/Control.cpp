@@ -56,6 +56,9 @@ TuiControl::TuiControl(TComponent* AOwner) : TCustomControl(AOwner) {
 }
 
 TuiControl::~TuiControl() {
+  // A framework drag of the control ends while the control is still whole: its images go away
+  // with it and OnEndDrag sees the control it was set on.
+  EndDrag(false);
   // Nothing may run on the control any more: handlers up the stack see their link cleared.
   ResetObjectLinks(this);
   FinishDragAndDrop(false);

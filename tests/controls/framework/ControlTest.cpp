@@ -1,5 +1,9 @@
 // The base control: the keys it asks for, focus on click, context menus, the mouse-capture object,
 // the library's drag and drop and a window procedure that survives a handler freeing the control.
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "FrameworkFixture.h"
 #include "controls/framework/Control.h"
 #include "controls/framework/DragAndDrop.h"
@@ -7,6 +11,7 @@
 #include "platform/forms/Menus.h"
 #include "platform/forms/Panel.h"
 #include "platform/forms/Mouse.h"
+#include "platform/ui/HostInput.h"
 #include "platform/ui/VirtualKeys.h"
 
 namespace {
@@ -321,6 +326,40 @@ TEST_F(ControlTest, ADragPictureFollowsThePointerAndSurvivesPaints) {
   EXPECT_FALSE(c->Dragging());
 }
 
+// A control freed while the framework drags it ends the drag first: its picture leaves the screen
+// and OnEndDrag runs once, without a target, on a control that is still a TuiControl.
+TEST_F(ControlTest, AControlFreedDuringItsDragEndsTheDragFirst) {
+  auto* c = new TPictureControl(Form);
+  c->SetBounds(10, 170, 200, 100);
+  c->SetParent(Form);
+  c->SetDragMode(dmAutomatic);
+  int ends = 0;
+  TObject* target = Form;
+  bool whole = false;
+  c->OnEndDrag = [&](TObject* Sender, TObject* Target, int, int) {
+    ++ends;
+    target = Target;
+    whole = dynamic_cast<TuiControl*>(Sender) != nullptr;
+  };
+  Host().ProcessMessages();
+  const TPoint p = c->ClientToScreen(TPoint{50, 50}), q = c->ClientToScreen(TPoint{80, 40});
+  Host().MoveMouse(p.x, p.y);
+  Host().MouseDown(p.x, p.y);
+  Host().MoveMouse(q.x, q.y);
+  Host().ProcessMessages();
+  ASSERT_TRUE(c->Dragging());
+  ASSERT_EQ(Host().ScreenPixel(q.x + 5, q.y + 5), RGB(0, 255, 0));
+  delete c;
+  Host().ProcessMessages();
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(target, nullptr);
+  EXPECT_TRUE(whole);
+  EXPECT_EQ(CurrentDragObject(), nullptr);
+  EXPECT_NE(Host().ScreenPixel(q.x + 5, q.y + 5), RGB(0, 255, 0));
+  Host().MouseUp(q.x, q.y);
+  Host().ProcessMessages();
+}
+
 // An automatic-drag control takes presses itself, except on a graphic child, which gets its own.
 TEST_F(ControlTest, AnAutomaticDragControlLeavesPressesOnAGraphicChildToIt) {
   Control->SetDragMode(dmAutomatic);
@@ -373,4 +412,96 @@ TEST_F(ControlTest, APressOnAVeryWideControlIsPlacedByTheCursor) {
   ASSERT_EQ(wide->Asked.size(), 1u);
   EXPECT_EQ(wide->Asked[0].x, 35000);
   EXPECT_EQ(wide->Asked[0].y, 20);
+}
+
+namespace {
+
+// Writes down what the library's drag and drop tells it.
+class TRecordingDragObject : public TuiDragAndDropObject {
+  DECLARE_METACLASS(TRecordingDragObject, TuiDragAndDropObject)
+ public:
+  explicit TRecordingDragObject(TuiControl* AControl) : TuiDragAndDropObject(AControl) {}
+  static inline std::vector<std::string> Log;
+  static inline bool Immediate = false;
+  bool GetImmediateStart() override { return Immediate; }
+  void BeginDragAndDrop() override { Log.push_back("begin"); }
+  void DragAndDrop(const TPoint& P, bool& Accepted) override {
+    TuiDragAndDropObject::DragAndDrop(P, Accepted);
+    Log.push_back("drag " + std::to_string(P.x) + "," + std::to_string(P.y) + " from " +
+                  std::to_string(PrevMousePos().x) + "," + std::to_string(PrevMousePos().y));
+  }
+  void AfterDragAndDrop(bool Accepted) override {
+    TuiDragAndDropObject::AfterDragAndDrop(Accepted);
+    Log.push_back(std::string("after ") + (Accepted ? "accepted" : "not") + (Stale() ? ", stale" : ""));
+  }
+  void EndDragAndDrop(bool Accepted) override { Log.push_back(std::string("end ") + (Accepted ? "accepted" : "not")); }
+};
+DEFINE_METACLASS(TRecordingDragObject)
+
+class TRecordingDragControl : public TTestUiControl {
+ public:
+  explicit TRecordingDragControl(TComponent* AOwner) : TTestUiControl(AOwner) { DragEnabled = true; }
+  TClass DragObjectClass() override { return TRecordingDragObject::StaticClass(); }
+};
+
+}  // namespace
+
+// The drag-and-drop object hears the start, each move with the one before, and the end: accepted
+// for a release, not accepted for Esc, a lost capture or a press of another button.
+TEST_F(ControlTest, TheDragAndDropObjectHearsEachStepAndHowItEnded) {
+  auto* c = new TRecordingDragControl(Form);
+  c->SetBounds(10, 170, 200, 100);
+  c->SetParent(Form);
+  Host().ProcessMessages();
+  struct TCase {
+    const char* How;
+    std::function<void(TPoint)> End;
+    const char* Ending;
+  };
+  const TCase cases[] = {
+      // The buttons alone, without the host's move to the same point.
+      {"release", [&](TPoint P) { HostInjectMouseButton(TMouseButton::Left, false, P); }, "accepted"},
+      {"Esc", [&](TPoint) { Host().PressKey(VK_ESCAPE); }, "not"},
+      {"lost capture", [&](TPoint) { SendMessage(c->Handle(), WM_CANCELMODE, 0, 0); }, "not"},
+      {"right press", [&](TPoint P) { HostInjectMouseButton(TMouseButton::Right, true, P); }, "not"},
+  };
+  int x = 20;
+  for (const TCase& k : cases) {
+    SCOPED_TRACE(k.How);
+    TRecordingDragObject::Log.clear();
+    x += 30;  // a new spot each time, so that no press is a double click
+    const TPoint p = c->ClientToScreen(TPoint{x, 30});
+    Host().MoveMouse(p.x, p.y);
+    Host().MouseDown(p.x, p.y);
+    Host().MoveMouse(p.x + 20, p.y);
+    Host().MoveMouse(p.x + 25, p.y + 5);
+    Host().ProcessMessages();
+    ASSERT_EQ(c->DragAndDropState(), ddsInProcess);
+    EXPECT_EQ(GetCapture(), c->Handle());
+    k.End(TPoint{p.x + 25, p.y + 5});
+    Host().ProcessMessages();
+    const std::vector<std::string> expected{"begin",
+                                            "drag " + std::to_string(x + 20) + ",30 from " + std::to_string(x + 20) + ",30",
+                                            "drag " + std::to_string(x + 25) + ",35 from " + std::to_string(x + 20) + ",30",
+                                            std::string("after ") + k.Ending + ", stale", std::string("end ") + k.Ending};
+    EXPECT_EQ(TRecordingDragObject::Log, expected);
+    EXPECT_EQ(c->DragAndDropState(), ddsNone);
+    EXPECT_FALSE(c->HasDragAndDropObject());
+    EXPECT_NE(GetCapture(), c->Handle());
+    Host().MouseUp(p.x + 25, p.y + 5, TMouseButton::Right);
+    Host().MouseUp(p.x + 25, p.y + 5);
+    Host().ProcessMessages();
+  }
+  // An object that asks for an immediate start begins at the press.
+  TRecordingDragObject::Log.clear();
+  TRecordingDragObject::Immediate = true;
+  const TPoint p = c->ClientToScreen(TPoint{180, 80});
+  Host().MoveMouse(p.x, p.y);
+  Host().MouseDown(p.x, p.y);
+  Host().ProcessMessages();
+  EXPECT_EQ(c->DragAndDropState(), ddsInProcess);
+  EXPECT_EQ(TRecordingDragObject::Log, std::vector<std::string>{"begin"});
+  Host().MouseUp(p.x, p.y);
+  Host().ProcessMessages();
+  TRecordingDragObject::Immediate = false;
 }
