@@ -1,6 +1,7 @@
 // Colour filters: invert, grey scale, colour shift and bevel.
 #include "chart/BitmapFilters.h"
 #include "chart/FilterRows.h"
+#include "chart/GreyRows.h"
 #include "chart/PlotCanvas.h"
 #include "chart/PlotConst.h"
 #include "platform/rtl/PropInfo.h"
@@ -43,25 +44,21 @@ void TGrayScaleFilter::CreateEditor(TFilterEditorBuilder& Builder, TNotifyEvent 
 void TGrayScaleFilter::Apply(TBitmap* Bitmap, const TRect& R) {
   TPlotFilter::Apply(Bitmap, R);
   if (Lines.empty()) return;
-  auto grey = [&](auto Level) {
-    ForEachPixel(Lines, R, [&](TPlotRGB& p) {
-      const Byte g = Level(p);
+  if (Method == gmEye) {
+    ForEachPixel(Lines, R, [](TPlotRGB& p) {
+      const Byte g = Byte(rnd(0.3 * p.Red + 0.59 * p.Green + 0.11 * p.Blue));
       p = TPlotRGB{g, g, g};
     });
-  };
-  switch (Method) {
-    case gmSimple: {
-      Byte third[766];
-      for (int s = 0; s < 766; ++s) third[s] = Byte(s / 3);
-      grey([&](const TPlotRGB& p) { return third[p.Blue + p.Green + p.Red]; });
-      break;
-    }
-    case gmEye:
-      grey([](const TPlotRGB& p) { return Byte(rnd(0.3 * p.Red + 0.59 * p.Green + 0.11 * p.Blue)); });
-      break;
-    case gmEye2:
-      grey([](const TPlotRGB& p) { return Byte((11 * p.Red + 16 * p.Green + 5 * p.Blue) >> 5); });
-      break;
+    return;
+  }
+  if (Method != gmSimple && Method != gmEye2) return;
+  const TGreyWeights& weights = Method == gmEye2 ? GreyEye2 : GreyThirds;
+  // Rows in the order they lie in memory (bottom-up bitmaps keep the last row first): one forward
+  // stream for the prefetcher.
+  const bool upward = Lines[size_t(R.bottom)] < Lines[size_t(R.top)];
+  for (int k = 0; k <= R.bottom - R.top; ++k) {
+    const int y = upward ? R.bottom - k : R.top + k;
+    GreyRow(reinterpret_cast<Byte*>(Lines[size_t(y)] + R.left), R.right - R.left + 1, weights);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "chart/KernelRows.h"
 #include "chart/PlotCanvas.h"
 #include "chart/PlotConst.h"
 #include "chart/PlotFilters.h"
@@ -28,6 +29,12 @@ struct TKernelTable {
   // When not 0: every value is min(255, ((sum + Bias) x Multiplier) >> 16), checked against the
   // table for every sum, in 16-bit lanes.
   int Multiplier = 0, Bias = 0;
+  TKernelScale Scaled() const {
+    TKernelScale k{};
+    for (int i = 0; i < 9; ++i) k.Weights[i] = Word(Weights[i]);
+    k.Bias = Word(Bias), k.Multiplier = Word(Multiplier);
+    return k;
+  }
 };
 
 // A multiply-and-shift that gives the table's every value, for positive kernels of small range.
@@ -94,21 +101,6 @@ void KernelSums(S* Sums, const Byte* U, const Byte* M, const Byte* D, int N, con
   for (int i = 0; i < N; ++i) Out[i] = Values[Sums[i]];
 }
 
-void KernelSums(std::uint16_t* Sums, const Byte* U, const Byte* M, const Byte* D, int N, const TKernelTable& T,
-                Byte* Out) {
-  const std::uint16_t k0 = std::uint16_t(T.Weights[0]), k1 = std::uint16_t(T.Weights[1]), k2 = std::uint16_t(T.Weights[2]),
-                      k3 = std::uint16_t(T.Weights[3]), k4 = std::uint16_t(T.Weights[4]), k5 = std::uint16_t(T.Weights[5]),
-                      k6 = std::uint16_t(T.Weights[6]), k7 = std::uint16_t(T.Weights[7]), k8 = std::uint16_t(T.Weights[8]);
-  const std::uint16_t bias = std::uint16_t(T.Bias), a = std::uint16_t(T.Multiplier);
-  for (int i = 0; i < N; ++i)
-    Sums[i] = std::uint16_t(k0 * U[i - 3] + k1 * U[i] + k2 * U[i + 3] + k3 * M[i - 3] + k4 * M[i] + k5 * M[i + 3] +
-                            k6 * D[i - 3] + k7 * D[i] + k8 * D[i + 3] + bias);
-  for (int i = 0; i < N; ++i) {
-    const std::uint16_t v = std::uint16_t((std::uint32_t(Sums[i]) * a) >> 16);
-    Out[i] = Byte(v < 255 ? v : 255);
-  }
-}
-
 }  // namespace
 
 // ---- convolution ----
@@ -130,20 +122,23 @@ void TConvolveFilter::Apply(TBitmap* Bitmap, const TRect& Rect) {
   const int n = 3 * (right - left - 1);  // bytes of one computed row
   const TKernelTable table = MakeTable(KernelWeights, InvTotal);
   const Byte* values = table.Values.data() - table.MinSum;
-  // A row's result goes back once the row below it is computed, the last one that reads it.
+  const TKernelScale scaled = table.Scaled();
+  // A row's result goes back once the last row that reads it is computed. Rows go in the order they
+  // lie in memory (a bottom-up bitmap keeps its last row first), one forward stream.
   // Sums that fit 16 bits are taken in 16-bit lanes, twice as many at a time.
   const bool narrow = table.MinSum >= -32768 && table.MinSum + Int64(table.Values.size()) <= 32768;
   std::vector<int> sums(static_cast<size_t>(n));
   std::vector<std::int16_t> narrowSums(static_cast<size_t>(n));
-  std::vector<std::uint16_t> multiplied(static_cast<size_t>(n));
   std::vector<Byte> done(static_cast<size_t>(n)), next(static_cast<size_t>(n));
   auto row = [&](int Y) { return reinterpret_cast<Byte*>(Lines[size_t(Y)] + left + 1); };
-  for (int y = top + 1; y < bottom; ++y) {
+  const int step = Lines[size_t(bottom)] < Lines[size_t(top)] ? -1 : 1;
+  const int first = step > 0 ? top + 1 : bottom - 1, last = step > 0 ? bottom - 1 : top + 1;
+  for (int y = first;; y += step) {
     const Byte *u = row(y - 1), *m = row(y), *d = row(y + 1);
     Byte* out = next.data();
     if (table.Scale != 0) {
+      if (table.Multiplier != 0) KernelRow(u, m, d, n, scaled, out);
       // The sums first (a loop the compiler vectorizes), then their values from the table.
-      if (table.Multiplier != 0) KernelSums(multiplied.data(), u, m, d, n, table, out);
       else if (narrow) KernelSums(narrowSums.data(), u, m, d, n, table.Weights, values, out);
       else KernelSums(sums.data(), u, m, d, n, table.Weights, values, out);
     } else {
@@ -155,10 +150,11 @@ void TConvolveFilter::Apply(TBitmap* Bitmap, const TRect& Rect) {
         out[i] = Byte(std::clamp(rnd(sum * double(InvTotal)), 0, 255));
       }
     }
-    if (y > top + 1) std::copy_n(done.data(), n, row(y - 1));
+    if (y != first) std::copy_n(done.data(), n, row(y - step));
     std::swap(done, next);
+    if (y == last) break;
   }
-  std::copy_n(done.data(), n, row(bottom - 1));
+  std::copy_n(done.data(), n, row(last));
 }
 
 TBlurFilter::TBlurFilter(TCollection* Collection) : TConvolveFilter(Collection) {}
