@@ -71,7 +71,7 @@ __attribute__((target("avx2"))) inline __m256i Levels(const __m256i (&Channels)[
 
 // 32 pixels at a time, 16 in each 128-bit half: their 48 bytes are split into blue, green and red
 // bytes, weighted in 16-bit lanes, and the levels spread back over the 48 bytes.
-__attribute__((target("avx2"))) void GreyRowShuffled(Byte* P, int Count, const TGreyWeights& W) {
+__attribute__((target("avx2"))) void GreyRowWide(Byte* P, int Count, const TGreyWeights& W) {
   const __m256i weights[3] = {_mm256_set1_epi16(short(W.Blue)), _mm256_set1_epi16(short(W.Green)),
                               _mm256_set1_epi16(short(W.Red))};
   const __m256i mul = _mm256_set1_epi16(short(W.Mul));
@@ -93,19 +93,19 @@ __attribute__((target("avx2"))) void GreyRowShuffled(Byte* P, int Count, const T
   GreyRowPlain(P, Count - x, W);
 }
 
-bool GreyRowsShuffle() {
+bool GreyRowsWide() {
   static const bool has = __builtin_cpu_supports("avx2");
   return has;
 }
 
 #else
 
-void GreyRowShuffled(Byte* P, int Count, const TGreyWeights& W) { GreyRowPlain(P, Count, W); }
-bool GreyRowsShuffle() { return false; }
+void GreyRowWide(Byte* P, int Count, const TGreyWeights& W) { GreyRowPlain(P, Count, W); }
+bool GreyRowsWide() { return false; }
 
 #endif
 
 void GreyRow(Byte* P, int Count, const TGreyWeights& W) {
-  if (GreyRowsShuffle()) GreyRowShuffled(P, Count, W);
+  if (GreyRowsWide()) GreyRowWide(P, Count, W);
   else GreyRowPlain(P, Count, W);
 }

@@ -18,6 +18,6 @@ inline constexpr TGreyWeights GreyEye2{5, 16, 11, 2048};
 // The fastest of the two below that this processor runs.
 void GreyRow(Byte* P, int Count, const TGreyWeights& W);
 void GreyRowPlain(Byte* P, int Count, const TGreyWeights& W);
-// False where the processor lacks AVX2 (then GreyRowShuffled must not be called).
-bool GreyRowsShuffle();
-void GreyRowShuffled(Byte* P, int Count, const TGreyWeights& W);
+// False where the processor lacks AVX2 (then GreyRowWide must not be called).
+bool GreyRowsWide();
+void GreyRowWide(Byte* P, int Count, const TGreyWeights& W);

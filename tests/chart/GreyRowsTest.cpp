@@ -1,9 +1,10 @@
-// The shuffled grey rows against the plain formulas: every blue, green and red value, and every row
+// The wide grey rows against the plain formulas: every blue, green and red value, and every row
 // width up to 67 pixels (whole blocks of 16 and the pixels left over), nothing written past the row.
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "RowPaths.h"
 #include "chart/GreyRows.h"
 
 namespace {
@@ -19,25 +20,16 @@ const TGreyCase GreyCases[] = {
     {"eye2", GreyEye2, [](int B, int G, int R) { return (11 * R + 16 * G + 5 * B) >> 5; }},
 };
 
-using TRowFn = void (*)(Byte*, int, const TGreyWeights&);
+using TGreyPath = TRowPath<void(Byte*, int, const TGreyWeights&)>;
 
-struct TPath {
-  const char* Name;
-  TRowFn Row;
-};
-
-std::vector<TPath> Paths() {
-  std::vector<TPath> paths{{"plain", GreyRowPlain}, {"chosen", GreyRow}};
-  if (GreyRowsShuffle()) paths.push_back({"shuffled", GreyRowShuffled});
-  return paths;
-}
+std::vector<TGreyPath> Paths() { return RowPaths(GreyRowPlain, GreyRow, GreyRowsWide(), GreyRowWide); }
 
 }  // namespace
 
 TEST(GreyRowsTest, EveryChannelValueGivesThePlainLevel) {
   constexpr int W = 65536;  // blue and green run through all their values, one red per row
   for (const TGreyCase& c : GreyCases)
-    for (const TPath& path : Paths()) {
+    for (const TGreyPath& path : Paths()) {
       SCOPED_TRACE(std::string(c.Name) + " " + path.Name);
       int wrong = 0;
       std::vector<Byte> row(3 * W);
@@ -61,7 +53,7 @@ TEST(GreyRowsTest, EveryWidthUpTo67StaysInsideItsRow) {
   constexpr int Guard = 64;
   unsigned s = 7;
   for (const TGreyCase& c : GreyCases)
-    for (const TPath& path : Paths())
+    for (const TGreyPath& path : Paths())
       for (int w = 1; w <= 67; ++w) {
         SCOPED_TRACE(std::string(c.Name) + " " + path.Name + " width " + std::to_string(w));
         std::vector<Byte> buffer(size_t(3 * w + 2 * Guard));

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "RowPaths.h"
 #include "chart/KernelRows.h"
 
 namespace {
@@ -32,18 +33,9 @@ int Expected(const Byte* U, const Byte* M, const Byte* D, int I, const TKernelSc
   return v < 255 ? v : 255;
 }
 
-using TRowFn = void (*)(const Byte*, const Byte*, const Byte*, int, const TKernelScale&, Byte*);
+using TKernelPath = TRowPath<void(const Byte*, const Byte*, const Byte*, int, const TKernelScale&, Byte*)>;
 
-struct TPath {
-  const char* Name;
-  TRowFn Row;
-};
-
-std::vector<TPath> Paths() {
-  std::vector<TPath> paths{{"plain", KernelRowPlain}, {"chosen", KernelRow}};
-  if (KernelRowsWide()) paths.push_back({"wide", KernelRowWide});
-  return paths;
-}
+std::vector<TKernelPath> Paths() { return RowPaths(KernelRowPlain, KernelRow, KernelRowsWide(), KernelRowWide); }
 
 // Three source rows of N bytes plus the 3 bytes each side that the kernel reads, and an output row
 // with guard bytes around it.
@@ -57,7 +49,7 @@ struct TRows {
   Byte* Result() { return Out.data() + Guard; }
 };
 
-void Check(const TPath& Path, const TKernelScale& K, TRows& T, int N) {
+void Check(const TKernelPath& Path, const TKernelScale& K, TRows& T, int N) {
   Path.Row(T.At(0), T.At(1), T.At(2), N, K, T.Result());
   int wrong = 0;
   for (int i = 0; i < N && wrong < 5; ++i) {
@@ -78,7 +70,7 @@ void Check(const TPath& Path, const TKernelScale& K, TRows& T, int N) {
 TEST(KernelRowsTest, EveryLengthGivesThePlainValues) {
   unsigned s = 11;
   for (const TKernelCase& c : KernelCases)
-    for (const TPath& path : Paths())
+    for (const TKernelPath& path : Paths())
       for (int pixels = 1; pixels <= 67; ++pixels) {
         SCOPED_TRACE(std::string(c.Name) + " " + path.Name + " " + std::to_string(pixels) + " pixels");
         const int n = 3 * pixels;
@@ -94,7 +86,7 @@ TEST(KernelRowsTest, EveryLengthGivesThePlainValues) {
 TEST(KernelRowsTest, EveryValueOnEveryPlace) {
   constexpr int N = 256 * 9;
   for (const TKernelCase& c : KernelCases)
-    for (const TPath& path : Paths()) {
+    for (const TKernelPath& path : Paths()) {
       SCOPED_TRACE(std::string(c.Name) + " " + path.Name);
       for (int fill : {0, 255, -1}) {
         TRows rows(N);
