@@ -422,6 +422,8 @@ void TuiScrollBar::MouseLeave(TControl*) {
 
 void TuiScrollBar::CMCtl3DChanged(TMessage& M) {
   Inherited(TuiScrollBar::StaticClass(), M);
+  // The bar's own switch under a skin is no request: it would overwrite what it just remembered.
+  if (FSwitchingCtl3D) return;
   FRequestedCtl3D = TWinControl::GetCtl3D();
   HandleLookAndFeelChange(FLookAndFeel.get(), {});
 }
@@ -466,12 +468,20 @@ void TuiScrollBar::WMCancelMode(TMessage& M) {
 }
 
 void TuiScrollBar::HandleLookAndFeelChange(TuiLookAndFeel*, TuiLookAndFeelValues) {
-  if (FLookAndFeel->SkinPainter() != nullptr && GetCtl3D()) {
-    FRequestedCtl3D = true;
-    TWinControl::SetCtl3D(false);
-  } else {
-    TWinControl::SetCtl3D(FRequestedCtl3D);
+  const bool switching = FSwitchingCtl3D;
+  FSwitchingCtl3D = true;
+  try {
+    if (FLookAndFeel->SkinPainter() != nullptr && GetCtl3D()) {
+      FRequestedCtl3D = true;
+      TWinControl::SetCtl3D(false);
+    } else {
+      TWinControl::SetCtl3D(FRequestedCtl3D);
+    }
+  } catch (...) {
+    FSwitchingCtl3D = switching;
+    throw;
   }
+  FSwitchingCtl3D = switching;
   RefreshMinThumbLength();
   Calculate();
   Invalidate();

@@ -126,6 +126,7 @@ class TuiScrollBar : public TCustomControl {
   std::unique_ptr<TuiLookAndFeel> FLookAndFeel;
   Integer FMax = 100, FMin = 0, FPageSize = 0, FPosition = 0;
   bool FRequestedCtl3D = false;
+  bool FSwitchingCtl3D = false;
   Integer FSavePosition = 0;
   TPoint FSaveThumbPos{};
   Word FSmallChange = 1;

@@ -9,6 +9,7 @@
 
 #include "SplitterFixture.h"
 #include "controls/framework/HotZoneStyles.h"
+#include "controls/framework/StandardPainters.h"
 #include "support/Tools.h"
 
 namespace {
@@ -381,4 +382,51 @@ TEST_F(HotZoneSplitterTest, AZoneKeepsTheBarEightPixelsThickAndShowsTheArrowCurs
   EXPECT_EQ(Splitter1->GetHotZone(), nullptr);
   Splitter1->SetWidth(20);
   EXPECT_EQ(Splitter1->GetWidth(), 20);
+}
+
+namespace {
+
+// A skin that draws the splitter's bar itself, 12 pixels thick: red, yellow while hot, blue while
+// pressed.
+class TBarSkinPainter : public TuiStandardLookAndFeelPainter {
+ public:
+  void PaintSplitterBar(TuiCanvas* ACanvas, const TRect& R, bool AHighlighted, bool AClicked, bool) const override {
+    ACanvas->FillRect(R, AClicked ? clBlue : AHighlighted ? clYellow : clRed);
+  }
+  TSize SplitterBarExtent(bool AHorizontal) const override { return AHorizontal ? TSize{0, 12} : TSize{12, 0}; }
+};
+
+}  // namespace
+
+// With a skin the bar is as thick as the skin says, all of it is the hot zone, the skin paints it,
+// and the resize cursor stays.
+TEST_F(SplitterFormTest, ASkinPaintsTheWholeBarAndMakesItTheHotZone) {
+  static const TBarSkinPainter skin;
+  SetSkinPainterFinder([](const AnsiString& AName) -> TuiLookAndFeelPainterClass {
+    return AName == "Bar" ? &skin : nullptr;
+  });
+  Panel2->Constraints()->SetMinWidth(0);
+  Splitter1->LookAndFeel()->SetSkinName("Bar");
+  Host().ProcessMessages();
+  EXPECT_EQ(Splitter1->GetWidth(), 12);
+  EXPECT_TRUE(Splitter1->IsPointInHotZone(0, 0));
+  EXPECT_TRUE(Splitter1->IsPointInHotZone(12, 536));
+  EXPECT_FALSE(Splitter1->IsPointInHotZone(13, 10));
+  const auto pixel = [&] {
+    Form->Update();
+    const TPoint p = Form->ScreenToClient(At(Splitter1, 6, 100));
+    return Host().Pixel(Form->Handle(), p.x, p.y);
+  };
+  EXPECT_EQ(pixel(), ColorToRGB(clRed));
+  Hover(Splitter1, 6, 100);
+  EXPECT_EQ(pixel(), ColorToRGB(clYellow));
+  EXPECT_EQ(Host().CurrentCursor(), Screen->Cursors(crHSplit));
+  Press(Splitter1, 6, 100);
+  EXPECT_EQ(pixel(), ColorToRGB(clBlue));
+  EXPECT_FALSE(Splitter1->Sizing());
+  Release();  // a click anywhere on the bar collapses the panel
+  EXPECT_EQ(Splitter1->OpenState(), 1);
+  EXPECT_EQ(Panel2->GetWidth(), 0);
+  Splitter1->LookAndFeel()->SetSkinName("");
+  SetSkinPainterFinder(nullptr);
 }

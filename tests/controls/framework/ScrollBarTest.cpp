@@ -5,6 +5,7 @@
 
 #include "FrameworkFixture.h"
 #include "controls/framework/ScrollBar.h"
+#include "controls/framework/StandardPainters.h"
 #include "platform/rtl/Numbers.h"
 #include "platform/ui/SystemMetrics.h"
 
@@ -147,4 +148,35 @@ TEST_F(ScrollBarTest, ADisabledBarHasNoThumbAndSettingThePositionEnablesIt) {
   Bar->SetPosition(30);
   EXPECT_TRUE(Bar->GetEnabled());
   EXPECT_FALSE(IsRectEmpty(&Bar->ViewInfo()->ThumbRect));
+}
+
+namespace {
+class TSkinPainter : public TuiStandardLookAndFeelPainter {};
+}  // namespace
+
+// The bar follows its parent's 3-D look until it is given its own. A skin draws its own edges: the
+// window's 3-D look is switched off under it and comes back after, while the bar keeps reporting
+// what was asked for.
+TEST_F(ScrollBarTest, A3DLookIsKeptAsAskedWhileASkinSwitchesItOff) {
+  ASSERT_TRUE(Bar->GetCtl3D());
+  Form->SetCtl3D(false);
+  EXPECT_FALSE(Bar->GetCtl3D());
+  EXPECT_FALSE(Bar->IsCtl3DStored());
+  Form->SetCtl3D(true);
+  EXPECT_TRUE(Bar->GetCtl3D());
+  static const TSkinPainter skin;
+  SetSkinPainterFinder([](const AnsiString& AName) -> TuiLookAndFeelPainterClass {
+    return AName == "Flat" ? &skin : nullptr;
+  });
+  TWinControl* window = Bar;  // the framework's own flag
+  Bar->LookAndFeel()->SetSkinName("Flat");
+  EXPECT_FALSE(window->GetCtl3D());
+  EXPECT_TRUE(Bar->GetCtl3D());
+  Bar->LookAndFeel()->SetSkinName("");
+  EXPECT_TRUE(window->GetCtl3D());
+  EXPECT_TRUE(Bar->GetCtl3D());
+  Bar->SetCtl3D(false);
+  EXPECT_FALSE(Bar->GetCtl3D());
+  EXPECT_TRUE(Bar->IsCtl3DStored());
+  SetSkinPainterFinder(nullptr);
 }
