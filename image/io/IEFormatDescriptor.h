@@ -98,6 +98,8 @@ struct TIEFormatDescriptor {
   bool TruncatesStream = false;
   // Runs on the parameter set right before the writer.
   void (*BeforeWrite)(TIOParamsVals& IOParams) = nullptr;
+  // The format's own stream save in place of the frame (PSD writes the attached view's layers).
+  void (*OwnStreamSave)(TIEImageIO& IO, TStream& Stream) = nullptr;
 
   // ---- the 12-byte stream header of the stream members, nullptr: none
   const TIEStreamHeaderRule* StreamHeader = nullptr;

@@ -181,6 +181,12 @@ void ReadPsd(TStream& S, TIEBitmap& B, TIOParamsVals& P, bool ParamsOnly, std::u
 void WritePsd(TStream& S, TIEBitmap& B, TIOParamsVals& P, const TIEMask*, TIEIOProgressRec& R) {
   PsdWriteHandler(S, B, P, R);
 }
+// Loads and saves exchange the layers with an attached view; the reader above serves the parameter reads.
+Integer LoadPsdLayers(TIEImageIO& IO, TStream& S) {
+  IO.LoadFromStreamPSD(S);
+  return 0;
+}
+void SavePsdLayers(TIEImageIO& IO, TStream& S) { IO.SaveToStreamPSD(S); }
 
 // ---- the table
 
@@ -283,7 +289,7 @@ constexpr std::array Table{
                         .ReadHandler = PsdReadHandler, .WriteHandler = PsdWriteHandler,
                         .Reader = ReadPsd, .Writer = WritePsd,
                         .FileLoad = ViaStream, .StreamLoad = StreamFrame, .ReadsParams = true,
-                        .Save = ViaStream},
+                        .OwnStreamLoad = LoadPsdLayers, .Save = ViaStream, .OwnStreamSave = SavePsdLayers},
     // The views' own files, loaded into the attached view rather than by a codec.
     TIEFormatDescriptor{.Code = ioIEV, .FullName = "Vectorial objects", .Extensions = "IEV",
                         .FileLoad = Frame, .StreamLoad = StreamFrame, .OwnStreamLoad = LoadViewStream<ioIEV>,

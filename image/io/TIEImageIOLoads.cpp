@@ -127,7 +127,7 @@ void TIEImageIO::LoadFromFileRAW(const AnsiString& FileName) { LoadFileOfFormat(
 void TIEImageIO::LoadFromStreamRAW(TStream& Stream) { LoadStreamOfFormat(Stream, IEBuiltinFormat(ioRAW), true); }
 
 void TIEImageIO::LoadFromFilePSD(const AnsiString& FileName) { LoadFileOfFormat(FileName, IEBuiltinFormat(ioPSD)); }
-void TIEImageIO::LoadFromStreamPSD(TStream& Stream) { LoadStreamOfFormat(Stream, IEBuiltinFormat(ioPSD), true); }
+// LoadFromStreamPSD moves the file's layers into the attached view (TIEImageIOPsd.cpp).
 
 void TIEImageIO::LoadFromFileRawPixels(const AnsiString& FileName) {
   if (FileName.empty()) return;

@@ -42,6 +42,7 @@ void TIEImageIO::SaveFileOfFormat(const AnsiString& FileName, const TIEFormatDes
 }
 
 void TIEImageIO::SaveStreamOfFormat(TStream& Stream, const TIEFormatDescriptor& Format, bool StreamMember) {
+  if (Format.OwnStreamSave != nullptr) return Format.OwnStreamSave(*this, Stream);
   TIEWriterProc writer = MemberWriter(Format);
   if (writer && Format.TruncatesStream) Stream.SetSize(0);
   const TIEStreamHeaderRule* rule = Format.StreamHeader;
@@ -98,4 +99,4 @@ void TIEImageIO::SaveToFilePDF(const AnsiString& FileName) { SaveFileOfFormat(Fi
 void TIEImageIO::SaveToStreamPDF(TStream& Stream) { SaveStreamOfFormat(Stream, IEBuiltinFormat(ioPDF), true); }
 
 void TIEImageIO::SaveToFilePSD(const AnsiString& FileName) { SaveFileOfFormat(FileName, IEBuiltinFormat(ioPSD)); }
-void TIEImageIO::SaveToStreamPSD(TStream& Stream) { SaveStreamOfFormat(Stream, IEBuiltinFormat(ioPSD), true); }
+// SaveToStreamPSD writes the attached view's layers (TIEImageIOPsd.cpp).

@@ -251,7 +251,7 @@ class TIEImageView : public TIEView, public TIEImageViewServices {
 
   // ---- painting
   void PaintBackBuffer(const TRect& Rect);
-  void LayersDrawTo(TIEBitmap* Dest);
+  void LayersDrawTo(TIEBitmap* Dest) override;
   void InvalidateRectBuffer(const TRect& Rect);
   void DrawVersionText();
   Integer LayerGripAt(Integer X, Integer Y);
@@ -270,9 +270,11 @@ class TIEImageView : public TIEView, public TIEImageViewServices {
   TIELayer* GetCurrentLayer() const;
   Integer LayersCurrent() const { return FLayersCurrent; }
   Integer LayersCurrent() override { return FLayersCurrent; }
-  Integer LayersAdd();
+  Integer LayersAdd() override;
   void LayersRemove(Integer Index);
-  void LayersClear();
+  void LayersClear() override;
+  TIELayerProps GetLayerProps(Integer Index) override { return GetLayer(Index)->GetProps(); }
+  void SetLayerProps(Integer Index, const TIELayerProps& Props) override { GetLayer(Index)->SetProps(Props); }
   // The layers block ("IEIMAGELAYERS"); Format as IELayersSaveToStream takes it.
   void LayersSaveToStream(TStream& Stream, Integer Format);
   bool LayersLoadFromStream(TStream& Stream) override;

@@ -75,6 +75,28 @@ void TIELayer::Assign(TIELayer& Source) {
   DrawOuter = Source.DrawOuter;
 }
 
+TIELayerProps TIELayer::GetProps() const {
+  return TIELayerProps{.PosX = PosX, .PosY = PosY, .Width = Width, .Height = Height, .Transparency = Transparency,
+                       .Name = Name, .Visible = Visible, .Cropped = Cropped, .Locked = Locked, .IsMask = IsMask,
+                       .UseResampleFilter = UseResampleFilter, .ResampleFilter = ResampleFilter};
+}
+
+void TIELayer::SetProps(const TIELayerProps& Props) {
+  Reset();
+  PosX = Props.PosX;
+  PosY = Props.PosY;
+  Width = Props.Width;
+  Height = Props.Height;
+  Transparency = Props.Transparency;
+  Name = Props.Name;
+  Visible = Props.Visible;
+  Cropped = Props.Cropped;
+  Locked = Props.Locked;
+  IsMask = Props.IsMask;
+  UseResampleFilter = Props.UseResampleFilter;
+  ResampleFilter = Props.ResampleFilter;
+}
+
 Integer TIELayer::GetWidth() { return Width != 0 ? Width : Bitmap->GetWidth(); }
 Integer TIELayer::GetHeight() { return Height != 0 ? Height : Bitmap->GetHeight(); }
 

@@ -3,6 +3,7 @@
 // drawing flags. Layer 0 is the view's image; later layers lie on top in list order.
 #include "image/model/IEResampleFilters.h"
 #include "image/model/IETypes.h"
+#include "image/view/base/IEViewServices.h"
 #include "platform/forms/Graphics.h"
 #include "platform/rtl/Object.h"
 #include "platform/rtl/Types.h"
@@ -33,6 +34,9 @@ class TIELayer : public TObject {
   // The defaults; the filter fields and the name keep their values.
   void Reset();
   void Assign(TIELayer& Source);
+  // The settings files carry with the bitmap; SetProps resets the layer first.
+  TIELayerProps GetProps() const;
+  void SetProps(const TIELayerProps& Props);
 
   Integer GetWidth();
   Integer GetHeight();

@@ -1,12 +1,28 @@
 #pragma once
-// What the processing component asks of an image view beyond TIEView: the selection, the layers and
-// the vector objects. TIEImageView implements TIEImageViewServices, TIEImageVect also
+// What the processing and I/O components ask of an image view beyond TIEView: the selection, the
+// layers and the vector objects. TIEImageView implements TIEImageViewServices, TIEImageVect also
 // TIEVectServices; the component finds them on the attached view with dynamic_cast, so a plain
 // TIEView offers neither.
+#include "image/model/IEResampleFilters.h"
 #include "image/view/base/TIEView.h"
 
 class TIEMask;
 class TStream;
+
+// The settings of a layer that files carry with its bitmap (PSD layers). A view taking them leaves
+// every other setting of the layer at its default.
+struct TIELayerProps {
+  Integer PosX = 0, PosY = 0;     // top-left corner in layer 0's pixels (may be negative)
+  Integer Width = 0, Height = 0;  // shown size; 0: the bitmap's
+  Integer Transparency = 255;     // 0 transparent .. 255 opaque
+  AnsiString Name;
+  bool Visible = true;
+  bool Cropped = false;  // drawn only inside layer 0's area
+  bool Locked = false;   // no resize grips
+  bool IsMask = false;   // the mask of the layer below it
+  bool UseResampleFilter = false;
+  TResampleFilter ResampleFilter = rfNone;
+};
 
 class TIEImageViewServices {
  public:
@@ -33,6 +49,15 @@ class TIEImageViewServices {
   virtual Integer GetLayersCount() = 0;
   // The bitmap of layer Index (0 .. GetLayersCount() - 1).
   virtual TIEBitmap* GetLayerBitmap(Integer Index) = 0;
+  // A new layer sized like the current image, appended and made current; its index.
+  virtual Integer LayersAdd() = 0;
+  // Every layer but layer 0 goes; layer 0 becomes current with its defaults.
+  virtual void LayersClear() = 0;
+  virtual TIELayerProps GetLayerProps(Integer Index) = 0;
+  // The layer's settings become the defaults, then Props.
+  virtual void SetLayerProps(Integer Index, const TIELayerProps& Props) = 0;
+  // The shown layers drawn at 100% into Dest (ie24RGB, sized to hold every uncropped layer).
+  virtual void LayersDrawTo(TIEBitmap* Dest) = 0;
 
   // ---- the layers file ("IEIMAGELAYERS"): False when the view refused it
   virtual bool LayersLoadFromStream(TStream& Stream) = 0;

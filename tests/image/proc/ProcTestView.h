@@ -73,7 +73,12 @@ class TProcTestView : public TTestView, public TIEImageViewServices, public TIEV
     Stream.ReadBuffer(Objects.data(), Integer(Objects.size()));
     return true;
   }
-  // The view files are the real views' business.
+  Integer LayersAdd() override { return AddLayer(); }
+  // The view files and the layers' exchange with files are the real views' business.
+  void LayersClear() override {}
+  TIELayerProps GetLayerProps(Integer) override { return {}; }
+  void SetLayerProps(Integer, const TIELayerProps&) override {}
+  void LayersDrawTo(TIEBitmap*) override {}
   bool LayersLoadFromStream(TStream&) override { return false; }
   bool LayersLoadFromFile(const AnsiString&) override { return false; }
   bool LoadObjectsFromFile(const AnsiString&) override { return false; }
