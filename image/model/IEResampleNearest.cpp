@@ -5,6 +5,7 @@
 
 #include "image/model/IEBitmap.h"
 #include "image/model/IEResampleDispatch.h"
+#include "image/model/IERowGather.h"
 
 namespace {
 // Source column of every destination column, in bits for ie1g and bytes for the other formats.
@@ -13,6 +14,14 @@ std::vector<Integer> ColumnTable(Integer SourceWidth, Integer DestWidth, Integer
   for (Integer x = 0; x < DestWidth; ++x)
     columns[static_cast<std::size_t>(x)] = static_cast<Integer>(static_cast<Int64>(x) * SourceWidth / DestWidth) * Unit;
   return columns;
+}
+
+// The source byte of every destination byte (empty for ie1g).
+std::vector<std::size_t> ByteMap(const std::vector<Integer>& Columns, Integer Bytes) {
+  const std::size_t n = static_cast<std::size_t>(Bytes);
+  std::vector<std::size_t> map(Columns.size() * n);
+  for (std::size_t j = 0; j < map.size(); ++j) map[j] = static_cast<std::size_t>(Columns[j / n]) + j % n;
+  return map;
 }
 
 void CopyBits(const Byte* Src, Byte* Dst, const std::vector<Integer>& Columns) {
@@ -66,10 +75,18 @@ void IEResampleNearest(TIEBitmap& Source, TIEBitmap& Dest, TObject* Sender, cons
   const std::vector<Integer> columns = ColumnTable(sw, dw, bits == 1 ? 1 : bytes);
   std::size_t safe = 0;
   while (safe < columns.size() && columns[safe] + 4 <= Source.GetRowLen()) ++safe;
+  // Shrinking at most 2 to 1 (or enlarging), whole-byte pixels go through byte shuffles.
+  const TIERowGather gather(ByteMap(columns, bytes), static_cast<std::size_t>(Source.GetRowLen()));
+  const bool shuffled = bytes > 0 && gather.ShuffledBytes() * 2 >= static_cast<std::size_t>(dw * bytes);
+  auto sourceRow = [&](Integer y) { return Source.GetScanline(static_cast<Integer>(static_cast<Int64>(y) * sh / dh)); };
+  // A file-backed image maps one row at a time: its next row cannot be fetched ahead.
+  const bool ahead = Source.GetLocation() != ieFile;
   for (Integer y = 0; y < dh; ++y) {
-    const Byte* s = Source.GetScanline(static_cast<Integer>(static_cast<Int64>(y) * sh / dh));
+    const Byte* next = ahead && y + 1 < dh ? sourceRow(y + 1) : nullptr;
+    const Byte* s = sourceRow(y);
     Byte* d = Dest.GetScanline(y);
-    switch (bytes) {
+    if (shuffled) gather.Copy(s, next, d);
+    else switch (bytes) {
       case 0: CopyBits(s, d, columns); break;
       case 1: CopyPixels<1>(s, d, columns); break;
       case 2: CopyPixels<2>(s, d, columns); break;

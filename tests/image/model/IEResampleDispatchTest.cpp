@@ -40,6 +40,31 @@ TEST_P(IEResampleDispatch, NearestTakesTruncatedColumnsInEveryFormatOfWholeBytes
   }
 }
 
+// Rows wide enough for the shuffled blocks, in every pixel size, against the rule pixel by pixel.
+TEST_P(IEResampleDispatch, NearestOfWideRowsFollowsThePlainRuleByteForByte) {
+  struct TCase {
+    TIEPixelFormat Format;
+    Integer SW, SH, DW, DH;
+  };
+  for (const TCase c : {TCase{ie24RGB, 201, 9, 100, 5}, {ie24RGB, 97, 7, 211, 4}, {ie8g, 131, 5, 65, 3},
+                        {ie16g, 77, 3, 38, 3}, {ie32f, 59, 4, 29, 5}, {ieRGB48, 45, 3, 22, 2}, {ie24RGB, 250, 3, 99, 2}}) {
+    SCOPED_TRACE(testing::Message() << int(c.Format) << ": " << c.SW << " x " << c.SH << " -> " << c.DW << " x " << c.DH);
+    auto src = MakeAt(GetParam(), c.SW, c.SH, c.Format);
+    auto dst = MakeAt(GetParam(), c.DW, c.DH, c.Format);
+    const Integer bytes = src->GetBitCount() / 8;
+    for (Integer y = 0; y < c.SH; ++y)
+      for (Integer x = 0; x < c.SW * bytes; ++x) src->GetScanline(y)[x] = PatternByte(x, y);
+    IEResampleNearest(*src, *dst, nullptr, nullptr);
+    for (Integer y = 0; y < c.DH; ++y) {
+      const Integer sy = y * c.SH / c.DH;
+      std::vector<Byte> want, got(dst->GetScanline(y), dst->GetScanline(y) + c.DW * bytes);
+      for (Integer x = 0; x < c.DW; ++x)
+        for (Integer k = 0; k < bytes; ++k) want.push_back(PatternByte(x * c.SW / c.DW * bytes + k, sy));
+      ASSERT_EQ(got, want) << "row " << y;
+    }
+  }
+}
+
 TEST_P(IEResampleDispatch, NearestOfOneBitImagesSetsAndClearsEveryBitAndTakesRowsByTruncation) {
   auto src = MakeAt(GetParam(), 11, 3, ie1g);
   src->Fill(0);
