@@ -1,6 +1,7 @@
 #include "image/model/IEEncoders.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -13,16 +14,50 @@
 #endif
 
 namespace {
+// The two base-85 digits plus 33 of each value below 85^2, the first in the low byte.
+constexpr auto DigitPairs = [] {
+  std::array<std::uint16_t, 7225> pairs{};
+  for (Cardinal v = 0; v < 7225; ++v) pairs[v] = std::uint16_t((v / 85 + 33) | (v % 85 + 33) << 8);
+  return pairs;
+}();
+
 // The five base-85 digits of V plus 33. Split at 85^2 so that the divisions do not wait on each
-// other: pages of colour images pass tens of millions of groups through here.
+// other and two pairs of digits come from the table: pages of colour images pass tens of millions
+// of groups through here.
 inline void ASCII85Digits(Cardinal V, Byte* Digits) {
   const Cardinal high = V / 7225, low = V % 7225;
   const Cardinal top = high / 7225, middle = high % 7225;
   Digits[0] = Byte(top + 33);
-  Digits[1] = Byte(middle / 85 + 33);
-  Digits[2] = Byte(middle % 85 + 33);
-  Digits[3] = Byte(low / 85 + 33);
-  Digits[4] = Byte(low % 85 + 33);
+  std::memcpy(Digits + 1, &DigitPairs[middle], 2);
+  std::memcpy(Digits + 3, &DigitPairs[low], 2);
+}
+
+// A line of 15 groups of 4 bytes none of which is zero, and its CR LF: each group's digits go out as
+// one 8-byte store whose last 3 bytes the next group, the line end or the end mark overwrites.
+inline void ASCII85Line(const Byte* Source, Byte* Dest) {
+  for (Integer g = 0; g < 15; ++g, Source += 4, Dest += 5) {
+    std::uint32_t word;
+    std::memcpy(&word, Source, 4);
+    const Cardinal v = __builtin_bswap32(word);
+    const Cardinal high = v / 7225, low = v % 7225;
+    const Cardinal top = high / 7225, middle = high % 7225;
+    const std::uint64_t text =
+        (top + 33) | std::uint64_t(DigitPairs[middle]) << 8 | std::uint64_t(DigitPairs[low]) << 24;
+    std::memcpy(Dest, &text, 8);
+  }
+  Dest[0] = 13;
+  Dest[1] = 10;
+}
+
+// Whether one of the 15 groups of 4 bytes from Source is zero.
+inline bool ZeroGroupInLine(const Byte* Source) {
+  bool zero = false;
+  for (Integer g = 0; g < 15; ++g) {
+    std::uint32_t word;
+    std::memcpy(&word, Source + 4 * g, 4);
+    zero |= word == 0;
+  }
+  return zero;
 }
 }  // namespace
 
@@ -43,6 +78,19 @@ Integer IEASCII85Group(const Byte*& Source, Integer Count, Byte*& Dest) {
 Integer IEASCII85Encode(const Byte*& Source, Integer Count, Byte*& Dest, Integer& Counter) {
   Integer written = 0, line = 0;
   while (Count > 0) {
+    // Whole lines without "z" at once; the end mark follows them, so the last group's spare bytes
+    // stay inside the text.
+    if constexpr (std::endian::native == std::endian::little) {
+      if (line == 0 && Count >= 60 && !ZeroGroupInLine(Source)) {
+        ASCII85Line(Source, Dest);
+        Source += 60;
+        Count -= 60;
+        Dest += 77;
+        Counter += 75;
+        written += 77;
+        continue;
+      }
+    }
     Integer group;
     if (Count >= 4) {
       const Cardinal v = Cardinal(Source[0]) << 24 | Cardinal(Source[1]) << 16 | Cardinal(Source[2]) << 8 | Source[3];
@@ -169,22 +217,32 @@ inline void PackBitsToken(const Byte* Source, Integer Length, Byte* Dest, Intege
 
 Integer IEPackBitsEncode(const Byte* Source, Integer Length, Byte* Dest) {
   Integer i = 0, o = 0;
-  // Tokens shorter than 64 bytes far from the end take no branch on their kind: the equal-pair mask
-  // gives the run or literal length, and the header and bytes move as whole blocks. The output
-  // never passes 2 x i, so 64 bytes past it stay inside the room of 2 x Length + 1.
+  // Tokens shorter than 64 bytes far from the end take no branch on their kind: a mask of equal
+  // neighbours gives the run or literal length, and the header and bytes move as whole blocks. The
+  // mask covers 64 bytes from Base and serves every token it decides. The output never passes
+  // 2 x i, so 64 bytes past it stay inside the room of 2 x Length + 1.
+  Integer base = 0;
+  std::uint64_t window = 0;
   while (i + 80 <= Length) {
-    const std::uint64_t mask = EqualPairs(Source, Length, i);
-    const Integer ones = std::countr_one(mask), zeros = std::countr_zero(mask);
-    if (ones == 64 || zeros == 64) {
-      PackBitsToken(Source, Length, Dest, i, o);
-      continue;
+    const Integer offset = i - base;
+    std::uint64_t mask = offset < 64 ? window >> offset : 0;
+    // One of the two counts is 0: the run's equal pairs or the literal's unequal ones.
+    Integer length = std::countr_one(mask) + std::countr_zero(mask);
+    if (length >= 64 - offset) {
+      base = i;
+      window = mask = EqualPairs(Source, Length, i);
+      length = std::countr_one(mask) + std::countr_zero(mask);
+      if (length == 64) {
+        PackBitsToken(Source, Length, Dest, i, o);
+        continue;
+      }
     }
-    const bool run = mask & 1;
-    const Integer n = run ? ones + 1 : zeros + 1;
-    Dest[o] = run ? Byte(257 - n) : Byte(n - 1);
+    const Integer n = length + 1, run = Integer(mask & 1);
+    // 257 - n for a run, n - 1 for a literal; 2 bytes out for a run, n + 1 for a literal.
+    Dest[o] = Byte(n - 1 + run * (258 - 2 * n));
     std::memcpy(Dest + o + 1, Source + i, 32);
     if (n > 32 && !run) std::memcpy(Dest + o + 33, Source + i + 32, 32);
-    o += run ? 2 : n + 1;
+    o += n + 1 - run * (n - 1);
     i += n;
   }
   while (i < Length) PackBitsToken(Source, Length, Dest, i, o);
