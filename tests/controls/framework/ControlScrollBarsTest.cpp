@@ -372,3 +372,80 @@ TEST_F(ControlScrollBarsTest, TheMiddleButtonAnchorIsAnEllipseUnderThePointer) {
   Host().MouseUp(anchor.x, anchor.y);
   Host().ProcessMessages();
 }
+
+// A press on a built-in bar gives the control the focus (a posted WM_SETFOCUS), unless the control
+// does not take the focus on clicks.
+TEST_F(ControlScrollBarsTest, APressOnABarFocusesTheControlThatTakesFocusOnClicks) {
+  Show(100, 500);
+  int focusChanges = 0;
+  Control->OnFocusChanged = [&](TObject*) { ++focusChanges; };
+  const auto pressBar = [&](int Y) {
+    const TPoint p = Control->VScrollBar()->ClientToScreen(TPoint{5, Y});
+    Host().MoveMouse(p.x, p.y);
+    Host().MouseDown(p.x, p.y);
+    Host().MouseUp(p.x, p.y);
+    Host().ProcessMessages();
+  };
+  Control->SetFocusOnClick(false);
+  pressBar(40);
+  EXPECT_EQ(focusChanges, 0);
+  Control->SetFocusOnClick(true);
+  pressBar(60);
+  EXPECT_GE(focusChanges, 1);
+}
+
+namespace {
+
+// A control without built-in bars that scrolls its content itself, upward only.
+class TBarlessControl : public TuiControl {
+ public:
+  explicit TBarlessControl(TComponent* AOwner) : TuiControl(AOwner) {}
+  std::vector<TScrollCode> Codes;
+  bool HasScrollBars() override { return false; }
+  bool ContentScrollAllowed(TuiDirection ADirection) override { return ADirection == dirUp; }
+  Integer WheelScrollKind() override { return 2; }
+  void Scroll(TScrollBarKind, TScrollCode ACode, Integer& APos) override {
+    EXPECT_EQ(APos, 0);
+    Codes.push_back(ACode);
+  }
+};
+
+}  // namespace
+
+TEST_F(ControlScrollBarsTest, AControlWithoutBarsScrollsOnlyWhereItAllows) {
+  auto* c = new TBarlessControl(Form);
+  c->SetParent(Form);
+  c->SetBounds(0, 150, 200, 100);
+  Host().ProcessMessages();
+  EXPECT_EQ(c->HScrollBar(), nullptr);
+  EXPECT_EQ(c->SizeGrip(), nullptr);
+  c->SetFocus();  // the wheel goes to the focused control
+  const TPoint p = c->ClientToScreen(TPoint{50, 50});
+  Host().MoveMouse(p.x, p.y);
+  Host().Wheel(p.x, p.y, 120);
+  Host().Wheel(p.x, p.y, -120);
+  Host().ProcessMessages();
+  EXPECT_EQ(c->Codes, std::vector<TScrollCode>(Mouse->WheelScrollLines(), scLineUp));
+  // Its middle button does nothing: there is no bar to scroll by.
+  Host().MouseDown(p.x, p.y, TMouseButton::Middle);
+  Host().MouseUp(p.x, p.y, TMouseButton::Middle);
+  Host().ProcessMessages();
+  EXPECT_NE(GetCapture(), c->Handle());
+}
+
+// A change of the system's scroll-bar metrics reaches every control that has bars.
+TEST_F(ControlScrollBarsTest, AMetricsChangeReachesEveryControl) {
+  auto* other = new TContentControl(Form);
+  other->SetParent(Form);
+  other->SetBounds(0, 150, 200, 100);
+  Host().ProcessMessages();
+  for (TContentControl* c : {Control, other}) c->VScrollBar()->SetWidth(40);
+  SendMessage(uiSettingsControllerWindow(), WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS, 0);
+  Host().ProcessMessages();
+  for (TContentControl* c : {Control, other}) EXPECT_EQ(c->VScrollBar()->GetWidth(), GetSystemMetrics(SM_CXVSCROLL));
+  // Any other setting leaves them alone.
+  other->VScrollBar()->SetWidth(40);
+  SendMessage(uiSettingsControllerWindow(), WM_SETTINGCHANGE, 0, 0);
+  Host().ProcessMessages();
+  EXPECT_EQ(other->VScrollBar()->GetWidth(), 40);
+}

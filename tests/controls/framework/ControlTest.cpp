@@ -505,3 +505,60 @@ TEST_F(ControlTest, TheDragAndDropObjectHearsEachStepAndHowItEnded) {
   Host().ProcessMessages();
   TRecordingDragObject::Immediate = false;
 }
+
+namespace {
+
+class TFontListener : public IuiFontListener {
+ public:
+  void Changed(TObject* Sender, TFont* AFont) override { Heard.push_back({Sender, AFont->GetSize()}); }
+  std::vector<std::pair<TObject*, int>> Heard;
+};
+
+// Counts the dynamic operations that the framework's notifications end in.
+class TNotifiedControl : public TTestUiControl {
+ public:
+  explicit TNotifiedControl(TComponent* AOwner) : TTestUiControl(AOwner) {}
+  int Colors = 0, Texts = 0, Visibles = 0;
+  void DoColorChanged() override { ++Colors; }
+  void TextChanged() override { ++Texts; }
+  void VisibleChanged() override { ++Visibles; }
+};
+
+}  // namespace
+
+// Font listeners hear each font change until they are removed; mouse enter and leave name the
+// control from the message, or the control itself; colour, text, visibility and cursor changes reach
+// their operations, the cursor becoming the default one.
+TEST_F(ControlTest, NotificationsReachListenersEventsAndOperations) {
+  auto* c = new TNotifiedControl(Form);
+  c->SetParent(Form);
+  TFontListener listener;
+  c->AddFontListener(&listener);
+  c->AddFontListener(&listener);  // once only
+  c->Font()->SetSize(14);
+  ASSERT_EQ(listener.Heard.size(), 1u);
+  EXPECT_EQ(listener.Heard[0].first, c);
+  EXPECT_EQ(listener.Heard[0].second, 14);
+  c->RemoveFontListener(&listener);
+  c->Font()->SetSize(16);
+  EXPECT_EQ(listener.Heard.size(), 1u);
+
+  std::vector<TObject*> entered, left;
+  c->OnMouseEnter = [&](TObject* Sender) { entered.push_back(Sender); };
+  c->OnMouseLeave = [&](TObject* Sender) { left.push_back(Sender); };
+  c->Perform(CM_MOUSEENTER, 0, 0);
+  c->Perform(CM_MOUSEENTER, 0, reinterpret_cast<LPARAM>(Other));
+  c->Perform(CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(Other));
+  EXPECT_EQ(entered, (std::vector<TObject*>{c, Other}));
+  EXPECT_EQ(left, (std::vector<TObject*>{Other}));
+
+  c->Colors = c->Texts = c->Visibles = 0;
+  c->SetColor(clYellow);
+  c->SetText("x");
+  c->SetVisible(false);
+  EXPECT_EQ(c->Colors, 1);
+  EXPECT_EQ(c->Texts, 1);
+  EXPECT_EQ(c->Visibles, 1);
+  c->SetCursor(crHandPoint);
+  EXPECT_EQ(c->DefaultCursor(), crHandPoint);
+}
