@@ -9,6 +9,8 @@ packages=(
   libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
   libsdl2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # localedef's character maps: the tests build a locale with a decimal comma.
+  locales
   imagemagick emf2svg libtiff-tools netpbm giflib-tools libgif-dev libtiff-dev pngcheck libjpeg-turbo-progs libopenjp2-tools qpdf poppler-utils ghostscript librsvg2-bin python3
   xvfb xauth xclip xdotool
   clang libclang-rt-14-dev

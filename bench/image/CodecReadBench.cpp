@@ -1,7 +1,8 @@
 // Reading 24 Mpx run-length encoded files of the smaller codecs against reading the same file's
 // bytes plainly in the same run (BM_CodecPlainFileRead/<codec>): each reader should stay within
-// three times that.
+// three times that. The JP2 reader against OpenJPEG decoding the same file alone: within 1.2 times.
 #include <benchmark/benchmark.h>
+#include <openjpeg.h>
 
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 
 #include "bench/BenchSize.h"
 #include "bench/image/BenchFileRead.h"
+#include "image/codecs/jpeg2000/Jpeg2000Codec.h"
 #include "image/codecs/pcx/PcxCodec.h"
 #include "image/codecs/psd/PsdCodec.h"
 #include "image/codecs/tga/TgaCodec.h"
@@ -139,5 +141,46 @@ void BM_ReadPsdPackBits24Mpx(benchmark::State& State) {
   });
 }
 BENCHMARK(BM_ReadPsdPackBits24Mpx)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// Written by our writer, RGB kept at a tenth of its size: lossy decoding is quick, so the reader's own
+// share of the time weighs more than with a lossless file.
+const std::string& Jp2File() {
+  static const std::string name = Kept(MakeFile("jp2", [](TStream& s, TIEBitmap& b, TIOParamsVals& p, TIEIOProgressRec& r) {
+    p.JP2_ColorSpace = 1, p.JP2_Rate = 0.1;
+    WriteJpeg2000Stream(s, b, p, r, 0);
+  }));
+  return name;
+}
+
+// Yardstick: OpenJPEG alone, from its own file stream to its decoded components.
+void BM_OpenJpegAlone(benchmark::State& State) {
+  const std::string& name = Jp2File();
+  for (auto _ : State) {
+    opj_stream_t* stream = opj_stream_create_default_file_stream(name.c_str(), OPJ_TRUE);
+    opj_codec_t* codec = opj_create_decompress(OPJ_CODEC_JP2);
+    opj_dparameters_t params;
+    opj_set_default_decoder_parameters(&params);
+    opj_image_t* image = nullptr;
+    if (!stream || !codec || !opj_setup_decoder(codec, &params) || !opj_read_header(stream, codec, &image) ||
+        !opj_decode(codec, stream, image) || !opj_end_decompress(codec, stream))
+      State.SkipWithError("OpenJPEG failed");
+    benchmark::DoNotOptimize(image);
+    opj_image_destroy(image);
+    opj_destroy_codec(codec);
+    opj_stream_destroy(stream);
+  }
+}
+BENCHMARK(BM_OpenJpegAlone)->Unit(benchmark::kMillisecond);
+
+void BM_ReadJp224Mpx(benchmark::State& State) {
+  BenchCodecRead(State, Jp2File(), [](TStream& s, TIEBitmap& b, TIOParamsVals& p, TIEIOProgressRec& r) {
+    ReadJpeg2000Stream(s, b, p, r, false);
+  });
+}
+BENCHMARK(BM_ReadJp224Mpx)->Unit(benchmark::kMillisecond);
 
 }  // namespace

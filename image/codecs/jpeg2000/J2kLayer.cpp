@@ -4,6 +4,7 @@
 #include <openjpeg.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <memory>
 #include <sstream>
@@ -91,32 +92,46 @@ bool J2kDecode(TStream& Stream, TJ2kFormat Format, TJ2kImage& Image) {
   std::unique_ptr<opj_image_t, TImageFree> image(raw);
   if (!opj_decode(codec.get(), stream.get(), image.get()) || !opj_end_decompress(codec.get(), stream.get())) return false;
 
+  // The planes stay in the library's image, which the result keeps alive.
+  struct THeld {
+    std::unique_ptr<opj_image_t, TImageFree> Image;
+    std::vector<std::vector<Integer>> Blank;  // for a component the library left without data
+  };
+  static_assert(sizeof(OPJ_INT32) == sizeof(Integer));
+  auto held = std::make_shared<THeld>();
+  held->Image = std::move(image);
+  const opj_image_t* decoded = held->Image.get();
   Image = {};
-  Image.Left = static_cast<Integer>(image->x0), Image.Top = static_cast<Integer>(image->y0);
-  Image.Right = static_cast<Integer>(image->x1), Image.Bottom = static_cast<Integer>(image->y1);
-  switch (image->color_space) {
+  Image.Left = static_cast<Integer>(decoded->x0), Image.Top = static_cast<Integer>(decoded->y0);
+  Image.Right = static_cast<Integer>(decoded->x1), Image.Bottom = static_cast<Integer>(decoded->y1);
+  switch (decoded->color_space) {
     case OPJ_CLRSPC_GRAY: Image.ColorSpace = TJ2kColorSpace::Grey; break;
     case OPJ_CLRSPC_SRGB: Image.ColorSpace = TJ2kColorSpace::RGB; break;
     case OPJ_CLRSPC_SYCC: Image.ColorSpace = TJ2kColorSpace::YCbCr; break;
     case OPJ_CLRSPC_UNKNOWN:
     case OPJ_CLRSPC_UNSPECIFIED:
-      Image.ColorSpace = image->numcomps == 1   ? TJ2kColorSpace::Grey
-                         : image->numcomps == 3 ? TJ2kColorSpace::RGB
+      Image.ColorSpace = decoded->numcomps == 1   ? TJ2kColorSpace::Grey
+                         : decoded->numcomps == 3 ? TJ2kColorSpace::RGB
                                                 : TJ2kColorSpace::Unknown;
       break;
     default: Image.ColorSpace = TJ2kColorSpace::Unknown;
   }
-  for (OPJ_UINT32 i = 0; i < image->numcomps; ++i) {
-    const opj_image_comp_t& c = image->comps[i];
+  for (OPJ_UINT32 i = 0; i < decoded->numcomps; ++i) {
+    const opj_image_comp_t& c = decoded->comps[i];
     TJ2kComponent out;
     out.HStep = static_cast<Integer>(std::max<OPJ_UINT32>(c.dx, 1)), out.VStep = static_cast<Integer>(std::max<OPJ_UINT32>(c.dy, 1));
     out.Left = static_cast<Integer>(c.x0) * out.HStep, out.Top = static_cast<Integer>(c.y0) * out.VStep;
     out.Width = static_cast<Integer>(c.w), out.Height = static_cast<Integer>(c.h);
     out.Precision = static_cast<Integer>(c.prec), out.Signed = c.sgnd != 0;
-    if (c.data) out.Samples.assign(c.data, c.data + size_t(c.w) * c.h);
-    else out.Samples.assign(size_t(c.w) * c.h, 0);
-    Image.Components.push_back(std::move(out));
+    if (c.data) {
+      out.Samples = reinterpret_cast<const Integer*>(c.data);
+    } else {
+      held->Blank.emplace_back(size_t(c.w) * c.h, 0);
+      out.Samples = held->Blank.back().data();
+    }
+    Image.Components.push_back(out);
   }
+  Image.Storage = std::move(held);
   return true;
 }
 
@@ -138,14 +153,16 @@ bool J2kEncode(TStream& Stream, TJ2kFormat Format, const TJ2kImage& Image, const
   image->x0 = 0, image->y0 = 0;
   image->x1 = parts[0].w, image->y1 = parts[0].h;
   for (OPJ_UINT32 i = 0; i < n; ++i)
-    std::copy(Image.Components[i].Samples.begin(), Image.Components[i].Samples.end(), image->comps[i].data);
+    if (Image.Components[i].Samples)
+      std::copy_n(Image.Components[i].Samples, size_t(parts[i].w) * parts[i].h, image->comps[i].data);
 
   opj_cparameters_t params;
   opj_set_default_encoder_parameters(&params);
   double rate = 1.0;
   std::istringstream words(Options);
   for (std::string word; words >> word;) {
-    if (word.rfind("rate=", 0) == 0) rate = std::strtod(word.c_str() + 5, nullptr);
+    // With a dot whatever the locale's decimal separator (strtod would stop at it under a comma).
+    if (word.rfind("rate=", 0) == 0) std::from_chars(word.data() + 5, word.data() + word.size(), rate);
     else if (word == "prg=lrcp") params.prog_order = OPJ_LRCP;
     else if (word == "prg=rlcp") params.prog_order = OPJ_RLCP;
   }

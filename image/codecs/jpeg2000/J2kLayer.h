@@ -3,6 +3,7 @@
 // decoded image of components (each with its place on the reference grid, sampling steps, size,
 // precision and samples), decoding of a JP2 file or a raw code stream read from a TStream, and
 // encoding with an option text ("rate=r prg=lrcp|rlcp").
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,13 +19,16 @@ struct TJ2kComponent {
   Integer Width = 0, Height = 0;
   Integer Precision = 8;
   bool Signed = false;
-  std::vector<Integer> Samples;  // Width x Height, rows top-down
+  const Integer* Samples = nullptr;  // Width x Height, rows top-down; held by the image's owner
 };
 
 struct TJ2kImage {
   Integer Left = 0, Top = 0, Right = 0, Bottom = 0;
   TJ2kColorSpace ColorSpace = TJ2kColorSpace::Unknown;
   std::vector<TJ2kComponent> Components;
+  // A decoded image keeps the library's sample planes here (no copy); an image to encode points at
+  // its caller's planes and leaves this empty.
+  std::shared_ptr<const void> Storage;
 };
 
 // Decodes the whole image at the stream's position; False when the library refuses it. A raw code

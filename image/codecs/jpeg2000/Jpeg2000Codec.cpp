@@ -1,6 +1,7 @@
 // Samples between the JPEG 2000 layer and the image, the YCbCr tables and the start-up step.
 #include "image/codecs/jpeg2000/Jpeg2000Codec.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -15,15 +16,60 @@
 
 namespace {
 
-// A sample's top 8 bits: the precision-wide value moved to the top of 32 bits.
-inline Integer Top8(Integer V, Integer Precision) {
-  if (Precision <= 0 || Precision > 32) return 0;
-  return static_cast<Integer>((static_cast<Cardinal>(V) << (32 - Precision)) >> 24);
-}
+// One component seen on the image's grid, a row at a time as the top 8 bits of its samples: the
+// precision-wide value moved to the top of 32 bits, signed samples first moved up by half their
+// range. Columns and rows outside the component take its first column or row.
+class TJ2kPlane {
+ public:
+  TJ2kPlane(const TJ2kImage& Image, const TJ2kComponent& C, Integer W, Integer H) : FC(C), FWidth(W) {
+    const Integer p = C.Precision;
+    FValid = p >= 1 && p <= 32 && C.Samples && C.Width >= 1 && C.Height >= 1;
+    if (!FValid) return;
+    FOffset = C.Signed ? Cardinal(1) << (p - 1) : 0;
+    FShift = 32 - p;
+    FRows.resize(size_t(H));
+    for (Integer y = 0; y < H; ++y) {
+      const Integer v = (y + Image.Top - C.Top) / C.VStep;
+      FRows[y] = v < 0 || v >= C.Height ? 0 : v;
+    }
+    // A full-width component at the image's left edge needs no column map.
+    if (C.HStep == 1 && C.Left == Image.Left && C.Width >= W) return;
+    FCols.resize(size_t(W));
+    for (Integer x = 0; x < W; ++x) {
+      const Integer v = (x + Image.Left - C.Left) / C.HStep;
+      FCols[x] = v < 0 || v >= C.Width ? 0 : v;
+    }
+  }
 
-}  // namespace
+  Byte Top8(Integer V) const { return static_cast<Byte>(((Cardinal(V) + FOffset) << FShift) >> 24); }
 
-namespace {
+  // Row Y's samples when its columns are the image's, else nullptr.
+  const Integer* Direct(Integer Y) const { return FValid && FCols.empty() ? Source(Y) : nullptr; }
+
+  void Row(Integer Y, Byte* Out) const {
+    if (!FValid) {
+      std::fill_n(Out, FWidth, Byte(0));
+      return;
+    }
+    const Integer* src = Source(Y);
+    if (FCols.empty()) {
+      for (Integer x = 0; x < FWidth; ++x) Out[x] = Top8(src[x]);
+    } else {
+      const Integer* cols = FCols.data();
+      for (Integer x = 0; x < FWidth; ++x) Out[x] = Top8(src[cols[x]]);
+    }
+  }
+
+ private:
+  const Integer* Source(Integer Y) const { return FC.Samples + size_t(FRows[Y]) * size_t(FC.Width); }
+
+  const TJ2kComponent& FC;
+  Integer FWidth;
+  bool FValid = false;
+  Cardinal FOffset = 0;
+  Integer FShift = 24;
+  std::vector<Integer> FRows, FCols;
+};
 
 TIEYCbCrTables MakeYCbCrTables() {
   TIEYCbCrTables Tables;
@@ -76,45 +122,40 @@ void ReadJpeg2000Stream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOPar
 
   const bool bilevel = grey && IOParams.BitsPerSample == 1;
   if (!IEAllocateChecked(Bitmap, W, H, bilevel ? ie1g : ie24RGB, Progress)) return;
-  // Column and row maps of each component onto the image's grid.
-  std::vector<std::vector<Integer>> cols(needed), rows(needed);
-  for (size_t k = 0; k < needed; ++k) {
-    const TJ2kComponent& c = image.Components[k];
-    cols[k].resize(static_cast<size_t>(W)), rows[k].resize(static_cast<size_t>(H));
-    for (Integer x = 0; x < W; ++x) {
-      const Integer v = (x + image.Left - c.Left) / c.HStep;
-      cols[k][x] = v < 0 || v >= c.Width ? 0 : v;
-    }
-    for (Integer y = 0; y < H; ++y) {
-      const Integer v = (y + image.Top - c.Top) / c.VStep;
-      rows[k][y] = v < 0 || v >= c.Height ? 0 : v;
-    }
-  }
-  auto sample = [&](size_t K, Integer X, Integer Y) {
-    const TJ2kComponent& c = image.Components[K];
-    if (c.Samples.empty()) return 0;
-    Integer v = c.Samples[size_t(rows[K][Y]) * c.Width + cols[K][X]];
-    if (c.Signed) v += 1 << (c.Precision - 1);
-    return Top8(v, c.Precision);
-  };
+  std::vector<TJ2kPlane> planes;
+  for (size_t k = 0; k < needed; ++k) planes.emplace_back(image, image.Components[k], W, H);
+  std::vector<Byte> lines(needed * size_t(W));
+  Byte* const c0 = lines.data();
+  Byte* const c1 = c0 + (needed > 1 ? W : 0);
+  Byte* const c2 = c0 + (needed > 2 ? 2 * W : 0);
   const TIEYCbCrTables& t = IEYCbCrTables();
+  const bool rgb = image.ColorSpace == TJ2kColorSpace::RGB;
   IEProgressStart(Progress, H);
   for (Integer y = 0; y < H; ++y) {
     Byte* row = Bitmap.GetScanline(y);
-    for (Integer x = 0; x < W; ++x) {
-      if (grey) {
-        const Integer v = sample(0, x, y);
-        if (bilevel) IESetBit(row, static_cast<Cardinal>(x), v != 0);
-        else row[x * 3] = row[x * 3 + 1] = row[x * 3 + 2] = static_cast<Byte>(v);
-      } else if (image.ColorSpace == TJ2kColorSpace::RGB) {
-        row[x * 3] = static_cast<Byte>(sample(2, x, y));
-        row[x * 3 + 1] = static_cast<Byte>(sample(1, x, y));
-        row[x * 3 + 2] = static_cast<Byte>(sample(0, x, y));
-      } else {
-        const Integer Y = sample(0, x, y), cb = sample(1, x, y), cr = sample(2, x, y);
-        row[x * 3] = static_cast<Byte>(IEClamp255(Y + t.CbToBlue[cb]));
-        row[x * 3 + 1] = static_cast<Byte>(IEClamp255(Y + t.CbToGreen[cb] + t.CrToGreen[cr]));
-        row[x * 3 + 2] = static_cast<Byte>(IEClamp255(Y + t.CrToRed[cr]));
+    const Integer* r = planes[0].Direct(y);
+    const Integer* g = rgb ? planes[1].Direct(y) : nullptr;
+    const Integer* b = rgb ? planes[2].Direct(y) : nullptr;
+    if (b && g && r) {
+      // The common case in one pass from the decoded planes.
+      const TJ2kPlane &pr = planes[0], &pg = planes[1], &pb = planes[2];
+      for (Integer x = 0; x < W; ++x, row += 3) row[0] = pb.Top8(b[x]), row[1] = pg.Top8(g[x]), row[2] = pr.Top8(r[x]);
+      if (!IEProgressAt(Progress, y)) return;
+      continue;
+    }
+    for (size_t k = 0; k < needed; ++k) planes[k].Row(y, c0 + k * size_t(W));
+    if (bilevel) {
+      for (Integer x = 0; x < W; ++x) IESetBit(row, static_cast<Cardinal>(x), c0[x] != 0);
+    } else if (grey) {
+      for (Integer x = 0; x < W; ++x, row += 3) row[0] = row[1] = row[2] = c0[x];
+    } else if (rgb) {
+      for (Integer x = 0; x < W; ++x, row += 3) row[0] = c2[x], row[1] = c1[x], row[2] = c0[x];
+    } else {
+      for (Integer x = 0; x < W; ++x, row += 3) {
+        const Integer Y = c0[x], cb = c1[x], cr = c2[x];
+        row[0] = static_cast<Byte>(IEClamp255(Y + t.CbToBlue[cb]));
+        row[1] = static_cast<Byte>(IEClamp255(Y + t.CbToGreen[cb] + t.CrToGreen[cr]));
+        row[2] = static_cast<Byte>(IEClamp255(Y + t.CrToRed[cr]));
       }
     }
     if (!IEProgressAt(Progress, y)) return;
@@ -144,10 +185,13 @@ void WriteJpeg2000Stream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOPa
   TJ2kImage image;
   image.Right = W, image.Bottom = H;
   image.ColorSpace = grey ? TJ2kColorSpace::Grey : TJ2kColorSpace::RGB;
-  image.Components.resize(grey ? 1 : 3);
-  for (TJ2kComponent& c : image.Components) {
+  const size_t count = grey ? 1 : 3;
+  std::vector<std::vector<Integer>> planes(count, std::vector<Integer>(size_t(W) * H));
+  image.Components.resize(count);
+  for (size_t k = 0; k < count; ++k) {
+    TJ2kComponent& c = image.Components[k];
     c.Width = W, c.Height = H, c.Precision = bits;
-    c.Samples.resize(size_t(W) * H);
+    c.Samples = planes[k].data();
   }
   auto scale = [&](Integer V) { return static_cast<Integer>(std::trunc(V / 255.0 * maximum)); };
   IEProgressStart(Progress, H);
@@ -156,14 +200,14 @@ void WriteJpeg2000Stream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOPa
     for (Integer x = 0; x < W; ++x) {
       const size_t at = size_t(y) * W + x;
       if (pf == ie1g) {
-        image.Components[0].Samples[at] = IEGetBit(row, static_cast<Cardinal>(x)) ? 1 : 0;
+        planes[0][at] = IEGetBit(row, static_cast<Cardinal>(x)) ? 1 : 0;
       } else if (grey) {
         const TIERGBTriple c{row[x * 3], row[x * 3 + 1], row[x * 3 + 2]};
-        image.Components[0].Samples[at] = scale(IERGBToGray(c));
+        planes[0][at] = scale(IERGBToGray(c));
       } else {
-        image.Components[0].Samples[at] = scale(row[x * 3 + 2]);
-        image.Components[1].Samples[at] = scale(row[x * 3 + 1]);
-        image.Components[2].Samples[at] = scale(row[x * 3]);
+        planes[0][at] = scale(row[x * 3 + 2]);
+        planes[1][at] = scale(row[x * 3 + 1]);
+        planes[2][at] = scale(row[x * 3]);
       }
     }
     IEProgressAt(Progress, y);

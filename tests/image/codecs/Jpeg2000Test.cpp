@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <sstream>
+#include <string_view>
 
 #include "CodecTestKit.h"
 #include "image/codecs/IECodecIO.h"
@@ -26,6 +30,49 @@ void LoadPpm(TIEBitmap& Bmp, const std::string& Path) {
     std::memcpy(Bmp.GetScanline(y), &ref.Pixels[size_t(y) * ref.Width], size_t(ref.Width) * 3);
 }
 
+// Noise, so that no compression ratio comes for free.
+void NoisePicture(TIEBitmap& Bmp, Integer Side) {
+  Bmp.Allocate(Side, Side, ie24RGB);
+  for (Integer y = 0; y < Side; ++y)
+    for (Integer x = 0; x < Side; ++x) {
+      const Cardinal h = Cardinal(x * 7919 + y * 104729) * 2654435761u;
+      Bmp.SetPixel24(x, y, TIERGBTriple{Byte(h >> 24), Byte(h >> 16), Byte(h >> 8)});
+    }
+}
+
+// A locale whose decimal separator is a comma, built with localedef (no such locale need be
+// installed) and set for numbers while the object lives.
+class TCommaLocale {
+ public:
+  TCommaLocale() {
+    const char* path = std::getenv("LOCPATH");
+    FOldPath = path ? path : "", FHadPath = path != nullptr;
+    const char* numeric = std::setlocale(LC_NUMERIC, nullptr);
+    FOldNumeric = numeric ? numeric : "C";
+    WriteFile(FDir / "comma", TBytes(Source.begin(), Source.end()));
+    // localedef warns about the categories left out and exits with 1 all the same.
+    ShStatus("localedef -c -i '" + (FDir / "comma") + "' -f UTF-8 '" + (FDir / "comma.UTF-8") + "' > /dev/null 2>&1");
+    ::setenv("LOCPATH", FDir.Path().c_str(), 1);
+    if (!std::setlocale(LC_NUMERIC, "comma.UTF-8")) {
+      Restore();
+      SkipOrFailUnderCI("localedef made no decimal-comma locale");
+    }
+  }
+  ~TCommaLocale() { Restore(); }
+
+ private:
+  void Restore() {
+    std::setlocale(LC_NUMERIC, FOldNumeric.c_str());
+    if (FHadPath) ::setenv("LOCPATH", FOldPath.c_str(), 1);
+    else ::unsetenv("LOCPATH");
+  }
+  static constexpr std::string_view Source =
+      "LC_NUMERIC\ndecimal_point \"<U002C>\"\nthousands_sep \"<U002E>\"\ngrouping 3;3\nEND LC_NUMERIC\n";
+  TScratchDir FDir;
+  std::string FOldPath, FOldNumeric;
+  bool FHadPath = false;
+};
+
 TEST(Jpeg2000, YCbCrTablesHoldTheExampleValues) {
   const TIEYCbCrTables& t = IEYCbCrTables();
   EXPECT_EQ((std::vector<Integer>{t.CrToRed[0], t.CbToBlue[0], t.CrToGreen[0], t.CbToGreen[0]}),
@@ -36,19 +83,67 @@ TEST(Jpeg2000, YCbCrTablesHoldTheExampleValues) {
   EXPECT_EQ(t.CrToRed[128] + t.CbToBlue[128] + t.CrToGreen[128] + t.CbToGreen[128], 0);
 }
 
+// The tools' decoding of one file: one RGB file for all channels, or one grey file per channel,
+// each channel on a grid Step times coarser than our Width x Height.
+struct TToolPlanes {
+  std::vector<TBytes> Files;  // red, green, blue bytes of each reference file
+  Integer Width = 0, Height = 0;
+
+  const TBytes& Of(Integer K) const { return Files[Files.size() > 1 ? K : 0]; }
+  static Integer Coarse(Integer Side, Integer Step) { return (Side + Step - 1) / Step; }
+  size_t ExpectedSize(Integer Step) const { return size_t(Coarse(Width, Step)) * Coarse(Height, Step) * 3; }
+  Integer Sample(Integer K, Integer X, Integer Y, Integer Step) const {
+    return Of(K)[(size_t(Y / Step) * Coarse(Width, Step) + X / Step) * 3 + (Files.size() > 1 ? 0 : K)];
+  }
+};
+
 TEST(Jpeg2000Reader, FilesOfTheToolsReadAsOpenJpegDecodesThem) {
   TScratchDir dir;
+  // s.ppm 21 x 13; ycc.raw a luma plane of 22 x 14 and two chroma planes of 11 x 7 (4:2:0; opj_compress
+  // reads raw chroma planes of odd-sized images short).
+  // opj_decompress takes any three components with sub-sampled chroma as YCbCr, so the code stream's
+  // planes are checked against the ones it was losslessly made of.
   ASSERT_TRUE(Sh("cd '" + dir.Path() + "' && convert -size 21x13 -seed 5 plasma: -depth 8 s.ppm && "
-                 "convert s.ppm -colorspace gray -depth 16 g16.pgm && "
+                 "convert s.ppm -colorspace gray -depth 16 g16.pgm && pamdepth 65535 s.ppm > s16.ppm && "
+                 "convert -size 22x14 -seed 6 plasma: -channel R -separate -depth 8 y.pgm && "
+                 "convert -size 11x7 -seed 7 plasma: -channel G -separate -depth 8 cb.pgm && "
+                 "convert -size 11x7 -seed 7 plasma: -channel B -separate -depth 8 cr.pgm && "
+                 "for p in y cb cr; do convert $p.pgm gray:$p.raw; done && cat y.raw cb.raw cr.raw > ycc.raw && "
                  "opj_compress -n 3 -i s.ppm -o rgb.jp2 && opj_compress -n 3 -i g16.pgm -o g16.j2k && "
                  "opj_compress -n 3 -r 20 -i s.ppm -o lossy.j2k && convert s.ppm magick.jp2 && "
-                 "for f in rgb.jp2 lossy.j2k magick.jp2; do opj_decompress -i $f -o $f.ppm; done && "
-                 "opj_decompress -i g16.j2k -o g16.j2k.pgm && convert g16.j2k.pgm -depth 8 g16.j2k.ppm"
-                 " > /dev/null"));
+                 "opj_compress -n 3 -r 40,10,1 -p LRCP -i s.ppm -o lrcp.jp2 && "
+                 "opj_compress -n 3 -r 30,8 -p RLCP -i s.ppm -o rlcp.j2k && "
+                 "opj_compress -n 3 -i s16.ppm -o rgb16.jp2 && "
+                 "opj_compress -n 3 -s 2,2 -i s.ppm -o sub.j2k && "
+                 "opj_compress -n 3 -F 22,14,3,8,u@1x1:2x2:2x2 -i ycc.raw -o ycc.jp2 && "
+                 "opj_compress -n 3 -F 22,14,3,8,u@1x1:2x2:2x2 -i ycc.raw -o ycc.j2k && "
+                 "for f in rgb.jp2 lossy.j2k magick.jp2 lrcp.jp2 rlcp.j2k rgb16.jp2 sub.j2k ycc.jp2; do "
+                 "opj_decompress -i $f -o $f.ppm; done && opj_decompress -i g16.j2k -o g16.j2k.pgm > /dev/null"));
   struct TCase {
     const char* File;
+    const char* Reference;  // opj_decompress's output (or the planes): one file, or one per component
     Integer Bits, Samples;
-  } cases[] = {{"rgb.jp2", 8, 3}, {"lossy.j2k", 8, 3}, {"magick.jp2", 8, 3}, {"g16.j2k", 16, 1}};
+    Integer Width, Height;
+    Integer Steps[3];  // each component's sampling step on our grid
+    Integer Tolerance;
+  } cases[] = {
+      {"rgb.jp2", "rgb.jp2.ppm", 8, 3, 21, 13, {1, 1, 1}, 0},
+      {"lossy.j2k", "lossy.j2k.ppm", 8, 3, 21, 13, {1, 1, 1}, 0},
+      {"magick.jp2", "magick.jp2.ppm", 8, 3, 21, 13, {1, 1, 1}, 0},
+      // 16-bit samples keep their top byte; ImageMagick's reduction of the decoded file rounds.
+      {"g16.j2k", "g16.j2k.pgm", 16, 1, 21, 13, {1, 1, 1}, 1},
+      {"rgb16.jp2", "rgb16.jp2.ppm", 16, 3, 21, 13, {1, 1, 1}, 1},
+      // Three quality layers, the last lossless, in layer order; two lossy layers by resolution.
+      {"lrcp.jp2", "lrcp.jp2.ppm", 8, 3, 21, 13, {1, 1, 1}, 0},
+      {"rlcp.j2k", "rlcp.j2k.ppm", 8, 3, 21, 13, {1, 1, 1}, 0},
+      // Every component sampled every second point: the grid is 41 x 25, each sample fills 2 x 2.
+      {"sub.j2k", "sub.j2k.ppm", 8, 3, 41, 25, {2, 2, 2}, 0},
+      // Sub-sampled chroma named YCbCr in the JP2 header: our tables against the tool's own
+      // conversion, each rounding in its own way.
+      {"ycc.jp2", "ycc.jp2.ppm", 8, 3, 22, 14, {1, 1, 1}, 2},
+      // The same planes as a code stream name no colour space: three components are red, green, blue.
+      {"ycc.j2k", "y.pgm cb.pgm cr.pgm", 8, 3, 22, 14, {1, 2, 2}, 0},
+  };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.File);
     TIEBitmap bmp;
@@ -57,14 +152,24 @@ TEST(Jpeg2000Reader, FilesOfTheToolsReadAsOpenJpegDecodesThem) {
     ASSERT_FALSE(r.Aborted);
     EXPECT_EQ(params.BitsPerSample, c.Bits);
     EXPECT_EQ(params.SamplesPerPixel, c.Samples);
-    EXPECT_EQ(params.Width, 21);
-    EXPECT_EQ(bmp.GetPixelFormat(), ie24RGB);
-    // 16-bit samples keep their top byte, as ImageMagick's depth reduction of the decoded file
-    // would round: compare within one.
-    const TBytes want = MagickRGB(dir / (std::string(c.File) + ".ppm")), got = ImageRGB(bmp);
-    ASSERT_EQ(want.size(), got.size());
-    for (size_t i = 0; i < got.size(); ++i) ASSERT_LE(std::abs(int(want[i]) - int(got[i])), c.Bits == 16 ? 1 : 0) << i;
+    ASSERT_EQ(params.Width, c.Width);
+    ASSERT_EQ(params.Height, c.Height);
     ASSERT_FALSE(r.Reports.empty());
+    EXPECT_EQ(bmp.GetPixelFormat(), ie24RGB);
+    TToolPlanes tool;
+    tool.Width = c.Width, tool.Height = c.Height;
+    std::istringstream names(c.Reference);
+    for (std::string name; names >> name;) tool.Files.push_back(MagickRGB(dir / name));
+    for (Integer k = 0; k < 3; ++k) ASSERT_EQ(tool.Of(k).size(), tool.ExpectedSize(c.Steps[k])) << k;
+    const TBytes got = ImageRGB(bmp);
+    ASSERT_EQ(got.size(), size_t(c.Width) * c.Height * 3);
+    Integer worst = 0;
+    for (Integer y = 0; y < c.Height; ++y)
+      for (Integer x = 0; x < c.Width; ++x)
+        for (Integer k = 0; k < 3; ++k)
+          worst = std::max(worst, std::abs(Integer(got[(size_t(y) * c.Width + x) * 3 + k]) -
+                                           tool.Sample(k, x, y, c.Steps[k])));
+    EXPECT_LE(worst, c.Tolerance);
   }
 }
 
@@ -121,29 +226,74 @@ TEST(Jpeg2000Writer, OneBitImagesAndOptions) {
   for (Integer x = 0; x < 9; ++x) EXPECT_EQ(back.GetPixelBit(x, 2), x % 2 == 1) << x;
   EXPECT_FALSE(back.GetPixelBit(1, 0));
 
-  // The option text, with a dot even where the decimal separator is a comma.
   TIOParamsVals o;
   o.JP2_Rate = 0.5, o.JP2_ProgressionOrder = 1;
-  const char* old = std::setlocale(LC_NUMERIC, nullptr);
-  const std::string saved = old ? old : "C";
-  std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
   EXPECT_EQ(Jpeg2000Options(o), "rate=0.5 prg=rlcp");
-  std::setlocale(LC_NUMERIC, saved.c_str());
   o.JP2_ProgressionOrder = 2;
   EXPECT_EQ(Jpeg2000Options(o), "rate=0.5");
   // A kept fraction below 1 is lossy: a smaller file.
   TIEBitmap src;
-  src.Allocate(64, 64, ie24RGB);
-  for (Integer y = 0; y < 64; ++y)
-    for (Integer x = 0; x < 64; ++x) {
-      const Cardinal h = Cardinal(x * 7919 + y * 104729) * 2654435761u;  // noise: no ratio comes for free
-      src.SetPixel24(x, y, TIERGBTriple{Byte(h >> 24), Byte(h >> 16), Byte(h >> 8)});
-    }
+  NoisePicture(src, 64);
   TIOParamsVals lossless, lossy;
   lossless.JP2_ColorSpace = lossy.JP2_ColorSpace = 1;
   lossless.BitsPerSample = lossy.BitsPerSample = 8;
   lossless.JP2_Rate = 1, lossy.JP2_Rate = 0.1;
   EXPECT_LT(WriteJ2k(src, lossy, 1).Data.size(), WriteJ2k(src, lossless, 1).Data.size() / 2);
+}
+
+// The option text is written and read with a dot whatever the locale: under a decimal comma,
+// "rate=0.5" read as 0 would make a lossless file.
+TEST(Jpeg2000Writer, RateWithADotUnderADecimalComma) {
+  TIEBitmap src;
+  NoisePicture(src, 64);
+  TIOParamsVals p;
+  p.JP2_ColorSpace = 1, p.BitsPerSample = 8, p.JP2_Rate = 0.5, p.JP2_ProgressionOrder = 1;
+  const TWriteResult plain = WriteJ2k(src, p, 1);
+  TIOParamsVals lossless;
+  lossless.JP2_ColorSpace = 1, lossless.BitsPerSample = 8, lossless.JP2_Rate = 1;
+  const TWriteResult whole = WriteJ2k(src, lossless, 1);
+  ASSERT_FALSE(plain.Aborted);
+  ASSERT_LT(plain.Data.size(), whole.Data.size() * 3 / 4);
+
+  TCommaLocale comma;
+  char shown[8];
+  std::snprintf(shown, sizeof shown, "%.1f", 0.5);
+  ASSERT_STREQ(shown, "0,5");
+  EXPECT_EQ(Jpeg2000Options(p), "rate=0.5 prg=rlcp");
+  const TWriteResult underComma = WriteJ2k(src, p, 1);
+  ASSERT_FALSE(underComma.Aborted);
+  EXPECT_EQ(underComma.Data, plain.Data);
+}
+
+// opj_dump reads back the progression order and the single quality layer the options asked for,
+// and a kept fraction below 1 bounds the file.
+TEST(Jpeg2000Writer, OpenJpegDumpShowsOrderAndLayers) {
+  TScratchDir dir;
+  TIEBitmap src;
+  NoisePicture(src, 64);
+  const size_t raw = 64 * 64 * 3;
+  struct TCase {
+    Integer Format;
+    Byte Order;
+    double Rate;
+    const char* Progression;  // OpenJPEG's number in hexadecimal: 0 LRCP, 0x1 RLCP
+  } cases[] = {{0, 0, 1.0, "prg=0\n"}, {0, 1, 1.0, "prg=0x1\n"}, {1, 1, 0.5, "prg=0x1\n"},
+               {1, 0, 0.25, "prg=0\n"}, {0, 2, 0.1, "prg=0\n"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Format) + " " + std::to_string(c.Order) + " " + std::to_string(c.Rate));
+    TIOParamsVals p;
+    p.JP2_ColorSpace = 1, p.BitsPerSample = 8, p.JP2_Rate = c.Rate, p.JP2_ProgressionOrder = c.Order;
+    const TWriteResult w = WriteJ2k(src, p, c.Format);
+    ASSERT_FALSE(w.Aborted);
+    const std::string name = dir / (c.Format == 0 ? "o.jp2" : "o.j2k");
+    WriteFile(name, w.Data);
+    const std::string dump = ShOutput("opj_dump -i '" + name + "' 2>/dev/null");
+    EXPECT_NE(dump.find(c.Progression), std::string::npos) << dump;
+    EXPECT_NE(dump.find("numlayers=1"), std::string::npos) << dump;
+    if (c.Rate < 1) {
+      EXPECT_LE(w.Data.size(), size_t(c.Rate * raw) + 400);
+    }
+  }
 }
 
 TEST(Jpeg2000, RefusalsAndDamagedFiles) {
