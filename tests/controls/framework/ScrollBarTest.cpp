@@ -1,6 +1,7 @@
 // The painter-drawn scroll bar: layout, the range check, repeats on the queue's timers and thumb
 // dragging with its tolerance zone.
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "FrameworkFixture.h"
@@ -179,4 +180,76 @@ TEST_F(ScrollBarTest, A3DLookIsKeptAsAskedWhileASkinSwitchesItOff) {
   EXPECT_FALSE(Bar->GetCtl3D());
   EXPECT_TRUE(Bar->IsCtl3DStored());
   SetSkinPainterFinder(nullptr);
+}
+
+namespace {
+
+// Writes down the parts it is asked to paint.
+class TRecordingScrollBar : public TuiScrollBar {
+ public:
+  explicit TRecordingScrollBar(TComponent* AOwner) : TuiScrollBar(AOwner) {}
+  struct TPart {
+    TRect R;
+    TuiScrollBarArea Part;
+    TuiButtonPaintState State;
+  };
+  std::vector<TPart> Parts;
+  void PaintScrollBarPart(TuiCanvas* ACanvas, const TRect& R, TuiScrollBarArea APart,
+                          TuiButtonPaintState AState) override {
+    Parts.push_back({R, APart, AState});
+    TuiScrollBar::PaintScrollBarPart(ACanvas, R, APart, AState);
+  }
+};
+
+}  // namespace
+
+// The parts in their order and states: the thumb, the arrows, then the page areas; a disabled bar is
+// one normal page area under two disabled arrows.
+TEST_F(ScrollBarTest, PartsArePaintedThumbFirstAndADisabledBarAsOnePageArea) {
+  auto* bar = new TRecordingScrollBar(Form);
+  bar->SetParent(Form);
+  bar->SetBounds(20, 60, 121, bar->GetHeight());
+  bar->SetScrollParams(0, 99, 40, 10, true);
+  const auto painted = [&] {
+    bar->Parts.clear();
+    bar->Invalidate();
+    bar->Update();
+    std::vector<std::pair<TuiScrollBarArea, TuiButtonPaintState>> v;
+    for (const auto& p : bar->Parts) v.emplace_back(p.Part, p.State);
+    return v;
+  };
+  using V = std::vector<std::pair<TuiScrollBarArea, TuiButtonPaintState>>;
+  EXPECT_EQ(painted(), (V{{sbaThumb, bpsNormal}, {sbaLineUp, bpsNormal}, {sbaLineDown, bpsNormal},
+                          {sbaPageUp, bpsNormal}, {sbaPageDown, bpsNormal}}));
+  bar->SetEnabled(false);
+  EXPECT_EQ(painted(), (V{{sbaPageUp, bpsNormal}, {sbaLineUp, bpsDisabled}, {sbaLineDown, bpsDisabled}}));
+  ASSERT_FALSE(bar->Parts.empty());
+  EXPECT_EQ(bar->Parts[0].R.right - bar->Parts[0].R.left, 121);
+}
+
+// A press on an arrow ends when another window takes the mouse or the bar is hidden: the repeat
+// stops and the scroll ends with scEndScroll.
+TEST_F(ScrollBarTest, LosingTheMouseOrBeingHiddenEndsAPress) {
+  const TPoint arrow = At(121 - 4, 5);
+  const std::pair<const char*, std::function<void()>> ends[] = {
+      {"cancel mode", [&] { SendMessage(Bar->Handle(), WM_CANCELMODE, 0, 0); }},
+      {"hidden", [&] { Bar->SetVisible(false); }},
+  };
+  for (const auto& [what, end] : ends) {
+    SCOPED_TRACE(what);
+    Bar->SetVisible(true);
+    Host().MoveMouse(arrow.x, arrow.y);
+    Host().MouseDown(arrow.x, arrow.y);
+    Host().ProcessMessages();
+    ASSERT_EQ(Bar->PressedArea(), sbaLineDown);
+    ASSERT_TRUE(Bar->RepeatTimer()->GetEnabled());
+    Codes.clear();
+    end();
+    EXPECT_EQ(Bar->PressedArea(), sbaNone);
+    EXPECT_FALSE(Bar->RepeatTimer()->GetEnabled());
+    EXPECT_EQ(Codes, std::vector<TScrollCode>{scEndScroll});
+    Host().MouseUp(arrow.x, arrow.y);
+    Host().ProcessMessages();
+    Host().RunFor(600);  // the next press is no double click
+  }
 }
