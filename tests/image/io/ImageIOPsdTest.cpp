@@ -252,3 +252,33 @@ TEST_F(ImageIOPsdTest, ViewLayersSavedAreReadByImageMagick) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file cut short anywhere fails the load cleanly, and what was read of it still shows in the view;
+// a cut in the merged image, which the layered load does not read, loses nothing.
+TEST_F(ImageIOPsdTest, CutFilesFailCleanly) {
+  const TBytes whole = ReadFile(MakePsd("x.psd", LayeredCases[1].Images));
+  Integer failed = 0;
+  for (size_t cut = 30; cut < whole.size(); cut += 97) {
+    SCOPED_TRACE(cut);
+    auto* view = MakeView<TIEImageView>();
+    TIEImageIO io(nullptr);
+    io.SetAttachedIEImage(view);
+    io.IOParams().PSD_LoadLayers = true;
+    TMemoryStream s;
+    s.WriteBuffer(whole.data(), static_cast<Integer>(cut));
+    s.SetPosition(0);
+    io.LoadFromStreamPSD(s);
+    if (io.Aborting)
+      ++failed;
+    else
+      EXPECT_EQ(view->GetLayersCount(), 4);
+    TIEBitmap merged;
+    view->LayersDrawTo(&merged);
+    view->Repaint();
+  }
+  EXPECT_GT(failed, 10);
+}
+
+}  // namespace
