@@ -7,6 +7,7 @@
 
 #include "FrameworkFixture.h"
 #include "controls/framework/ControlScrollBars.h"
+#include "controls/framework/CustomPainter.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Mouse.h"
 #include "platform/ui/SystemMetrics.h"
@@ -77,6 +78,13 @@ TEST_F(ControlScrollBarsTest, BarsAppearForWhatDoesNotFit) {
   EXPECT_EQ(Control->SizeGrip()->GetTop(), 100 - h);
   EXPECT_EQ(Control->HScrollBar()->GetMax(), 299);
   EXPECT_EQ(Control->HScrollBar()->GetPageSize(), 200 - w);
+  // The grip is painted in the painter's corner colour, whatever lies around it.
+  Form->SetColor(clYellow);
+  Control->SetColor(clYellow);
+  Form->Update();
+  const TPoint grip = Form->ScreenToClient(Control->ClientToScreen(TPoint{200 - w / 2, 100 - h / 2}));
+  EXPECT_EQ(Host().Pixel(Form->Handle(), grip.x, grip.y),
+            ColorToRGB(Control->SizeGrip()->LookAndFeel()->GetPainter()->SizeGripCornerColor()));
 }
 
 TEST_F(ControlScrollBarsTest, ContentThatFitsWithoutBothBarsHidesBoth) {
