@@ -18,17 +18,13 @@ void IEReportPageRow(TIEIOProgressRec& Progress) {
   Progress.ReportRows();
 }
 
-void IEAdviseHugePages(void* Data, std::size_t Size) {
-  constexpr std::uintptr_t huge = std::uintptr_t(1) << 21;
-  const auto start = reinterpret_cast<std::uintptr_t>(Data);
-  const std::uintptr_t begin = (start + huge - 1) & ~(huge - 1), end = (start + Size) & ~(huge - 1);
-  // Only a hint: memory that cannot have huge pages keeps small ones.
-  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-}
-
 void IEReservePageData(std::vector<Byte>& Data, std::size_t Size) {
   Data.reserve(Size);
-  IEAdviseHugePages(Data.data(), Data.capacity());
+  constexpr std::uintptr_t huge = std::uintptr_t(1) << 21;
+  const auto start = reinterpret_cast<std::uintptr_t>(Data.data());
+  const std::uintptr_t begin = (start + huge - 1) & ~(huge - 1), end = (start + Data.capacity()) & ~(huge - 1);
+  // Only a hint: memory that cannot have huge pages keeps small ones.
+  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
 std::vector<Byte> IEOneBitPageRows(TIEBitmap& Bitmap, TIEIOProgressRec& Progress) {

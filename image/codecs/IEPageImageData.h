@@ -17,8 +17,6 @@ void IEReportPageRow(TIEIOProgressRec& Progress);
 // into fresh memory, whose first touch then costs a few dozen page faults instead of thousands
 // (each slow under virtualisation).
 void IEReservePageData(std::vector<Byte>& Data, std::size_t Size);
-// The same hint for a block of Size bytes at Data that is not touched yet.
-void IEAdviseHugePages(void* Data, std::size_t Size);
 
 // The rows of a 1-bit image, (width + 7) div 8 bytes each, one after the other.
 std::vector<Byte> IEOneBitPageRows(TIEBitmap& Bitmap, TIEIOProgressRec& Progress);

@@ -123,16 +123,14 @@ Integer IEASCII85Encode(const Byte*& Source, Integer Count, Byte*& Dest, Integer
 }
 
 Integer IEASCII85Length(const Byte* Source, Integer Count) {
-  // Without a zero group every group but a short last one takes 5 characters, and a line ends
-  // after each 15.
-  const Integer groups = Count / 4, rest = Count % 4;
+  const Integer groups = Count / 4;
   bool zero = false;
   for (Integer g = 0; g < groups; ++g) {
     std::uint32_t word;
     std::memcpy(&word, Source + 4 * g, 4);
     zero |= word == 0;
   }
-  if (!zero) return groups * 5 + (rest ? rest + 1 : 0) + groups / 15 * 2 + 4;
+  if (!zero) return IEASCII85PlainLength(Count);
   Integer length = 0, line = 0;
   for (; Count > 0; Source += 4, Count -= 4) {
     const bool zero = Count >= 4 && (Source[0] | Source[1] | Source[2] | Source[3]) == 0;
@@ -145,6 +143,12 @@ Integer IEASCII85Length(const Byte* Source, Integer Count) {
     }
   }
   return length + 4;
+}
+
+Integer IEASCII85PlainLength(Integer Count) {
+  // Every group but a short last one takes 5 characters, and a line ends after each 15.
+  const Integer groups = Count / 4, rest = Count % 4;
+  return groups * 5 + (rest ? rest + 1 : 0) + groups / 15 * 2 + 4;
 }
 
 Integer IEASCII85Room(Integer Count) {
@@ -186,13 +190,18 @@ inline std::uint64_t EqualPairs(const Byte* Source, Integer Length, Integer At) 
 
 // One token at I, byte by byte: a run of up to 128 equal bytes or a literal up to and including the
 // first byte that equals its successor.
+// Code false only counts the bytes it would write.
+template <bool Code>
 inline void PackBitsToken(const Byte* Source, Integer Length, Byte* Dest, Integer& I, Integer& O) {
   const Integer i = I;
   Integer run = 1;
   while (i + run < Length && run < 128 && Source[i + run] == Source[i]) ++run;
   if (run >= 2) {
-    Dest[O++] = Byte(257 - run);
-    Dest[O++] = Source[i];
+    if constexpr (Code) {
+      Dest[O] = Byte(257 - run);
+      Dest[O + 1] = Source[i];
+    }
+    O += 2;
     I += run;
     return;
   }
@@ -207,15 +216,16 @@ inline void PackBitsToken(const Byte* Source, Integer Length, Byte* Dest, Intege
     n += 64;
   }
   n = std::min(n, limit);
-  Dest[O++] = Byte(n - 1);
-  std::copy(Source + i, Source + i + n, Dest + O);
-  O += n;
+  if constexpr (Code) {
+    Dest[O] = Byte(n - 1);
+    std::copy(Source + i, Source + i + n, Dest + O + 1);
+  }
+  O += n + 1;
   I += n;
 }
 
-}  // namespace
-
-Integer IEPackBitsEncode(const Byte* Source, Integer Length, Byte* Dest) {
+template <bool Code>
+Integer PackBits(const Byte* Source, Integer Length, Byte* Dest) {
   Integer i = 0, o = 0;
   // Tokens shorter than 64 bytes far from the end take no branch on their kind: a mask of equal
   // neighbours gives the run or literal length, and the header and bytes move as whole blocks. The
@@ -233,21 +243,64 @@ Integer IEPackBitsEncode(const Byte* Source, Integer Length, Byte* Dest) {
       window = mask = EqualPairs(Source, Length, i);
       length = std::countr_one(mask) + std::countr_zero(mask);
       if (length == 64) {
-        PackBitsToken(Source, Length, Dest, i, o);
+        PackBitsToken<Code>(Source, Length, Dest, i, o);
         continue;
       }
     }
     const Integer n = length + 1, run = Integer(mask & 1);
     // 257 - n for a run, n - 1 for a literal; 2 bytes out for a run, n + 1 for a literal.
-    Dest[o] = Byte(n - 1 + run * (258 - 2 * n));
-    std::memcpy(Dest + o + 1, Source + i, 32);
-    if (n > 32 && !run) std::memcpy(Dest + o + 33, Source + i + 32, 32);
+    if constexpr (Code) {
+      Dest[o] = Byte(n - 1 + run * (258 - 2 * n));
+      std::memcpy(Dest + o + 1, Source + i, 32);
+      if (n > 32 && !run) std::memcpy(Dest + o + 33, Source + i + 32, 32);
+    }
     o += n + 1 - run * (n - 1);
     i += n;
   }
-  while (i < Length) PackBitsToken(Source, Length, Dest, i, o);
-  Dest[o++] = 128;
-  return o;
+  while (i < Length) PackBitsToken<Code>(Source, Length, Dest, i, o);
+  if constexpr (Code) Dest[o] = 128;
+  return o + 1;
+}
+
+}  // namespace
+
+Integer IEPackBitsEncode(const Byte* Source, Integer Length, Byte* Dest) { return PackBits<true>(Source, Length, Dest); }
+
+// The code count from masks, 64 bytes at a time. With E[k] "byte k equals byte k + 1" (0 for the
+// last byte) and D[k] "E[k] differs from E[k - 1]" (D[0] = 0), each token ends at the first set
+// D[k] after its start, and the next token starts after that end. So the ends are the set bits of
+// D taken greedily at least 2 apart: the first, third, fifth ... of each stretch of set bits. A
+// run ends where E is 0 and codes 2 bytes, a literal its bytes and a header; summed, Length + 1 +
+// tokens - ones of E + literals that end on an equal pair. A token over 128 bytes, which the coder
+// splits, leaves a whole word without an end: such rows are counted token by token.
+Integer IEPackBitsLength(const Byte* Source, Integer Length) {
+  if (Length <= 0) return 1;
+  constexpr std::uint64_t even = 0x5555555555555555ull;
+  Integer tokens = 0, ones = 0, equalEnds = 0, lastEnd = -1;
+  std::uint64_t lastE = 0, lastD = 0, lastTaken = 0;  // bit 63 of the word before
+  for (Integer at = 0; at < Length; at += 64) {
+    const std::uint64_t e = EqualPairs(Source, Length, at);
+    const std::uint64_t d = e ^ (e << 1 | (at == 0 ? e & 1 : lastE));
+    const std::uint64_t starts = d & ~(d << 1 | lastD);
+    // A stretch going on from the word before keeps its step: bit 0 is taken unless bit 63 was.
+    const std::uint64_t onward = d & lastD & ~lastTaken & 1;
+    const std::uint64_t evenStretches = d & ~(d + ((starts & even) | onward));
+    const std::uint64_t taken = (evenStretches & even) | (d & ~evenStretches & ~even);
+    if (!taken && at + 64 <= Length) return PackBits<false>(Source, Length, nullptr);
+    tokens += std::popcount(taken);
+    ones += std::popcount(e);
+    equalEnds += std::popcount(taken & e);
+    if (taken) lastEnd = at + 63 - std::countl_zero(taken);
+    lastE = e >> 63;
+    lastD = d >> 63;
+    lastTaken = taken >> 63;
+  }
+  // The bytes after the last end, a literal up to the last byte.
+  if (lastEnd != Length - 1) {
+    if (Length - 1 - lastEnd > 128) return PackBits<false>(Source, Length, nullptr);
+    ++tokens;
+  }
+  return Length + 1 + tokens - ones + equalEnds;
 }
 
 void IEBase64Group(const Byte* Source, Byte* Dest, Integer Count) {

@@ -14,6 +14,8 @@ Integer IEASCII85Group(const Byte*& Source, Integer Count, Byte*& Dest);
 Integer IEASCII85Encode(const Byte*& Source, Integer Count, Byte*& Dest, Integer& Counter);
 // What IEASCII85Encode returns for these bytes, without encoding them.
 Integer IEASCII85Length(const Byte* Source, Integer Count);
+// What IEASCII85Encode returns for Count bytes none of whose groups of four is zero.
+Integer IEASCII85PlainLength(Integer Count);
 // The room IEASCII85Encode may need for Count bytes.
 Integer IEASCII85Room(Integer Count);
 
@@ -22,6 +24,8 @@ Integer IEASCII85Room(Integer Count);
 // Dest needs IEPackBitsRoom(Length) bytes (A B B writes 6 bytes for 3).
 Integer IEPackBitsEncode(const Byte* Source, Integer Length, Byte* Dest);
 inline Integer IEPackBitsRoom(Integer Length) { return 2 * Length + 1; }
+// What IEPackBitsEncode returns for these bytes, without coding them.
+Integer IEPackBitsLength(const Byte* Source, Integer Length);
 
 // Count (1..3) bytes as four Base64 characters, "=" for the missing ones.
 void IEBase64Group(const Byte* Source, Byte* Dest, Integer Count);

@@ -71,81 +71,57 @@ void SetBlock(TPageData& Page, const std::vector<Byte>& Data) {
   Page.WriteText = [text](TStream& Stream) { WriteBytes(Stream, text->data(), text->size()); };
 }
 
-// The red, green and blue samples of every row (bytes 2, 1 and 0 of each pixel), each run-length
-// coded on its own and kept for the text pass: the text's length goes before the text. The codes
-// fill blocks of fresh memory asked for as huge pages, so they cost less than coding the rows twice.
-class TChannelRowCodes {
- public:
-  explicit TChannelRowCodes(TIEBitmap& Bitmap) {
-    const Integer w = Bitmap.GetWidth();
-    const std::size_t width = std::size_t(w), rowRoom = 3 * std::size_t(IEPackBitsRoom(w));
-    const std::size_t blockSize = std::max(BlockSize, rowRoom);
-    const auto samples = std::make_unique_for_overwrite<Byte[]>(3 * width);
-    Byte* const red = samples.get();
-    Byte* const green = red + width;
-    Byte* const blue = green + width;
-    FCodes.reserve(3 * std::size_t(Bitmap.GetHeight()));
-    std::size_t used = blockSize;
-    for (Integer y = 0; y < Bitmap.GetHeight(); ++y) {
-      const Byte* p = Bitmap.GetScanline(y);
-      for (std::size_t x = 0; x < width; ++x, p += 3) {
-        red[x] = p[2];
-        green[x] = p[1];
-        blue[x] = p[0];
-      }
-      if (blockSize - used < rowRoom) {
-        FBlocks.push_back(std::make_unique_for_overwrite<Byte[]>(blockSize));
-        IEAdviseHugePages(FBlocks.back().get(), blockSize);
-        used = 0;
-      }
-      for (const Byte* channel : {red, green, blue}) {
-        Byte* coded = FBlocks.back().get() + used;
-        const Integer count = IEPackBitsEncode(channel, w, coded);
-        FCodes.emplace_back(coded, count);
-        FTextLength += std::size_t(IEASCII85Length(coded, count));
-        used += std::size_t(count);
-      }
+// Visit(samples) for each row's red, then green, then blue samples (bytes 2, 1 and 0 of each
+// pixel), split from the row in one pass; Row() after each row.
+template <class TVisit, class TRow>
+void ForEachChannelRow(TIEBitmap& Bitmap, TVisit Visit, TRow Row) {
+  const std::size_t width = std::size_t(Bitmap.GetWidth());
+  const auto samples = std::make_unique_for_overwrite<Byte[]>(3 * width);
+  Byte* const red = samples.get();
+  Byte* const green = red + width;
+  Byte* const blue = green + width;
+  for (Integer y = 0; y < Bitmap.GetHeight(); ++y) {
+    const Byte* p = Bitmap.GetScanline(y);
+    for (std::size_t x = 0; x < width; ++x, p += 3) {
+      red[x] = p[2];
+      green[x] = p[1];
+      blue[x] = p[0];
     }
+    for (const Byte* channel : {red, green, blue}) Visit(channel);
+    Row();
   }
-
-  // The ASCII85 text of every channel row in order.
-  std::size_t TextLength() const { return FTextLength; }
-
-  // Visit(coded, count) for each channel row in order, Row() after each row's three.
-  template <class TVisit, class TRow>
-  void ForEach(TVisit Visit, TRow Row) const {
-    for (std::size_t i = 0; i < FCodes.size(); i += 3) {
-      for (std::size_t c = i; c < i + 3; ++c) Visit(FCodes[c].first, FCodes[c].second);
-      Row();
-    }
-  }
-
- private:
-  static constexpr std::size_t BlockSize = std::size_t(32) << 20;
-  std::size_t FTextLength = 0;
-  std::vector<std::unique_ptr<Byte[]>> FBlocks;
-  std::vector<std::pair<const Byte*, Integer>> FCodes;
-};
+}
 
 // Each channel of each row run-length coded and ASCII85-encoded on its own: the page's three
-// procedures each open new filters on the file for one row of one channel.
+// procedures each open new filters on the file for one row of one channel. The text's length goes
+// before it, so the rows are counted in a first pass and coded in a second straight into the
+// stream: a page's codes held whole would cost more in fresh memory. Run-length codes never hold
+// four zero bytes in a row (headers inside a row are never zero, and equal samples make a run), so
+// their ASCII85 text has no "z" and its length follows from the code count.
 void SetColourRunLength(TPageData& Page, TIEBitmap& Bitmap, TIEIOProgressRec& Progress) {
-  auto codes = std::make_shared<TChannelRowCodes>(Bitmap);
-  Page.TextLength = codes->TextLength();
-  Page.WriteText = [codes, &Bitmap, &Progress](TStream& Stream) {
-    const std::size_t most = std::size_t(IEASCII85Room(IEPackBitsRoom(Bitmap.GetWidth())));
+  const Integer width = Bitmap.GetWidth();
+  std::size_t length = 0;
+  ForEachChannelRow(
+      Bitmap, [&](const Byte* Samples) { length += std::size_t(IEASCII85PlainLength(IEPackBitsLength(Samples, width))); },
+      [] {});
+  Page.TextLength = length;
+  Page.WriteText = [&Bitmap, &Progress, width](TStream& Stream) {
+    const std::size_t most = std::size_t(IEASCII85Room(IEPackBitsRoom(width)));
     const std::size_t capacity = std::max<std::size_t>(std::size_t(1) << 20, 2 * most);
     const auto buffer = std::make_unique_for_overwrite<Byte[]>(capacity);
+    const auto coded = std::make_unique_for_overwrite<Byte[]>(std::size_t(IEPackBitsRoom(width)));
     std::size_t used = 0;
-    codes->ForEach(
-        [&](const Byte* Coded, Integer Count) {
+    ForEachChannelRow(
+        Bitmap,
+        [&](const Byte* Samples) {
           if (capacity - used < most) {
             WriteBytes(Stream, buffer.get(), used);
             used = 0;
           }
+          const Byte* source = coded.get();
           Byte* dest = buffer.get() + used;
           Integer counter = 0;
-          used += std::size_t(IEASCII85Encode(Coded, Count, dest, counter));
+          used += std::size_t(IEASCII85Encode(source, IEPackBitsEncode(Samples, width, coded.get()), dest, counter));
         },
         [&] { IEReportPageRow(Progress); });
     WriteBytes(Stream, buffer.get(), used);

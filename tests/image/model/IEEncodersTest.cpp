@@ -145,13 +145,16 @@ TEST(IEEncoders, PackBitsAndASCII85AsThePlainCoders) {
     std::vector<Byte> packed(std::size_t(IEPackBitsRoom(n)));
     packed.resize(std::size_t(IEPackBitsEncode(in.data(), n, packed.data())));
     ASSERT_EQ(packed, PlainPackBits(in)) << n;
+    ASSERT_EQ(IEPackBitsLength(in.data(), n), Integer(packed.size())) << n;
     if (in.empty()) continue;
     Integer counter = 0, result = 0;
     const std::string text = Ascii85(in, counter, result);
     const std::vector<Byte> plain = PlainASCII85(in);
     ASSERT_EQ(text, std::string(plain.begin(), plain.end())) << n;
+    // Run-length codes never hold a zero group, so their text's length follows from their count.
     const std::vector<Byte> plainPacked = PlainASCII85(packed);
     ASSERT_EQ(IEASCII85Length(packed.data(), Integer(packed.size())), Integer(plainPacked.size())) << n;
+    ASSERT_EQ(IEASCII85PlainLength(Integer(packed.size())), Integer(plainPacked.size())) << n;
   }
 }
 
