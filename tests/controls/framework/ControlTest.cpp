@@ -562,3 +562,40 @@ TEST_F(ControlTest, NotificationsReachListenersEventsAndOperations) {
   c->SetCursor(crHandPoint);
   EXPECT_EQ(c->DefaultCursor(), crHandPoint);
 }
+
+namespace {
+// Fills all it may paint with navy.
+class TNavyControl : public TTestUiControl {
+ public:
+  explicit TNavyControl(TComponent* AOwner) : TTestUiControl(AOwner) {}
+
+ protected:
+  void Paint() override {
+    TuiControl::Paint();
+    Canvas()->Brush()->SetColor(clNavy);
+    Canvas()->FillRect(GetClientRect());
+  }
+};
+}  // namespace
+
+// A single border is the painter's (the standard one: a two-pixel sunken frame) and what the control
+// paints afterwards stays inside it.
+TEST_F(ControlTest, TheBorderIsThePaintersAndPaintingStaysInsideIt) {
+  auto* c = new TNavyControl(Form);
+  c->SetBounds(220, 100, 60, 40);
+  c->SetParent(Form);
+  c->LookAndFeel()->SetKind(lfStandard);
+  c->SetBorderStyle(cbsSingle);
+  ASSERT_EQ(c->GetBorderSize(), 2);
+  Form->Update();
+  const auto pixel = [&](int X, int Y) {
+    const TPoint p = Form->ScreenToClient(c->ClientToScreen(TPoint{X, Y}));
+    return Host().Pixel(Form->Handle(), p.x, p.y);
+  };
+  EXPECT_EQ(pixel(0, 10), ColorToRGB(clBtnShadow));
+  EXPECT_EQ(pixel(1, 10), ColorToRGB(cl3DDkShadow));
+  EXPECT_EQ(pixel(59, 10), ColorToRGB(clBtnHighlight));
+  EXPECT_EQ(pixel(58, 10), ColorToRGB(cl3DLight));
+  EXPECT_EQ(pixel(2, 10), ColorToRGB(clNavy));
+  EXPECT_EQ(pixel(57, 37), ColorToRGB(clNavy));
+}
