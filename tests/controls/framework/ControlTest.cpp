@@ -269,7 +269,8 @@ TEST_F(ControlTest, ARefusedDragObjectCancelsBeforeAnyDragOver) {
 }
 
 namespace {
-// A control whose drag picture is a green square on white (white, the corner colour, is transparent).
+// A control painted navy (inside its border, if any) whose drag picture is a green square on white
+// (white, the corner colour, is transparent).
 class TPictureControl : public TTestUiControl {
  public:
   explicit TPictureControl(TComponent* AOwner) : TTestUiControl(AOwner) {}
@@ -286,6 +287,7 @@ class TPictureControl : public TTestUiControl {
   }
   void Paint() override {
     ++Paints;
+    TuiControl::Paint();
     Canvas()->Brush()->SetColor(clNavy);
     Canvas()->FillRect(GetClientRect());
   }
@@ -563,25 +565,10 @@ TEST_F(ControlTest, NotificationsReachListenersEventsAndOperations) {
   EXPECT_EQ(c->DefaultCursor(), crHandPoint);
 }
 
-namespace {
-// Fills all it may paint with navy.
-class TNavyControl : public TTestUiControl {
- public:
-  explicit TNavyControl(TComponent* AOwner) : TTestUiControl(AOwner) {}
-
- protected:
-  void Paint() override {
-    TuiControl::Paint();
-    Canvas()->Brush()->SetColor(clNavy);
-    Canvas()->FillRect(GetClientRect());
-  }
-};
-}  // namespace
-
 // A single border is the painter's (the standard one: a two-pixel sunken frame) and what the control
 // paints afterwards stays inside it.
 TEST_F(ControlTest, TheBorderIsThePaintersAndPaintingStaysInsideIt) {
-  auto* c = new TNavyControl(Form);
+  auto* c = new TPictureControl(Form);
   c->SetBounds(220, 100, 60, 40);
   c->SetParent(Form);
   c->LookAndFeel()->SetKind(lfStandard);
