@@ -1,6 +1,7 @@
 // Grey levels and fills of a rectangle, colour reduction in place, and image equality.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 
 #include "IEBitmapTestUtil.h"
@@ -77,6 +78,39 @@ TEST_P(IERectKernels, GreyLevelsFollowTheLibraryWeightsOnWideRows) {
         const Byte g = static_cast<Byte>(IERGBToGray(c));
         ASSERT_EQ(b->GetPixel24(x, y), x >= 3 && x < 300 ? IECreateRGB(g, g, g) : c) << x << "," << y;
       }
+  }
+  IEGrayWeightRed = saved[0];
+  IEGrayWeightGreen = saved[1];
+  IEGrayWeightBlue = saved[2];
+}
+
+TEST_P(IERectKernels, GreyLevelsOfRandomPixelsWithWeightsAtTheirLimits) {
+  // Any byte in any channel, weights that put the whole 100 on one channel or spread it, odd widths
+  // around the sixteen-pixel blocks.
+  struct TWeights {
+    Integer R, G, B;
+  };
+  const Integer saved[3] = {IEGrayWeightRed, IEGrayWeightGreen, IEGrayWeightBlue};
+  std::mt19937 rng(11);
+  for (const TWeights w : {TWeights{100, 0, 0}, TWeights{0, 100, 0}, TWeights{0, 0, 100}, TWeights{33, 33, 34},
+                           TWeights{21, 71, 8}, TWeights{1, 2, 3}}) {
+    IEGrayWeightRed = w.R;
+    IEGrayWeightGreen = w.G;
+    IEGrayWeightBlue = w.B;
+    for (Integer width : {15, 16, 17, 47, 1001}) {
+      SCOPED_TRACE(testing::Message() << w.R << "/" << w.G << "/" << w.B << ", width " << width);
+      auto b = MakeAt(GetParam(), width, 3, ie24RGB);
+      for (Integer y = 0; y < 3; ++y)
+        for (Integer x = 0; x < width; ++x) b->SetPixel24(x, y, IECreateRGB(Byte(rng()), Byte(rng()), Byte(rng())));
+      TIEBitmap before;
+      before.Assign(*b);
+      IEConvertToGrayRect(*b, 0, 0, width, 3, nullptr, nullptr);
+      for (Integer y = 0; y < 3; ++y)
+        for (Integer x = 0; x < width; ++x) {
+          const Byte g = static_cast<Byte>(IERGBToGray(before.GetPixel24(x, y)));
+          ASSERT_EQ(b->GetPixel24(x, y), IECreateRGB(g, g, g)) << x << "," << y;
+        }
+    }
   }
   IEGrayWeightRed = saved[0];
   IEGrayWeightGreen = saved[1];
