@@ -282,3 +282,56 @@ TEST_F(ImageIOPsdTest, CutFilesFailCleanly) {
 }
 
 }  // namespace
+
+namespace {
+
+// What ImageMagick cannot show: a hidden, half-opaque layer and its layer mask come back as they went.
+TEST_F(ImageIOPsdTest, HiddenLayersAndMasksComeBack) {
+  auto* source = MakeView<TIEImageView>();
+  FillTestImage(*source->GetIEBitmap(), 20, 14, 2);
+  source->LayersAdd();
+  TIELayer& layer = *source->GetLayer(1);
+  FillTestImage(*layer.Bitmap, 8, 6, 3);
+  layer.PosX = -3;
+  layer.PosY = 2;
+  layer.Transparency = 128;
+  layer.Visible = false;
+  layer.Cropped = true;
+  layer.Name = "hidden";
+  source->LayersAdd();
+  TIELayer& mask = *source->GetLayer(2);
+  mask.Bitmap->Allocate(8, 6, ie8g);
+  for (Integer y = 0; y < 6; ++y)
+    for (Integer x = 0; x < 8; ++x) mask.Bitmap->GetScanline(y)[x] = static_cast<Byte>(x * 32 + y);
+  mask.PosX = -3;
+  mask.PosY = 2;
+  mask.IsMask = true;
+  mask.Visible = false;
+  TIEImageIO io(nullptr);
+  io.SetAttachedIEImage(source);
+  TMemoryStream s;
+  io.SaveToStreamPSD(s);
+  ASSERT_FALSE(io.Aborting);
+
+  auto* target = MakeView<TIEImageView>();
+  TIEImageIO back(nullptr);
+  back.SetAttachedIEImage(target);
+  back.IOParams().PSD_LoadLayers = true;
+  s.SetPosition(0);
+  back.LoadFromStream(s);
+  ASSERT_FALSE(back.Aborting);
+  ASSERT_EQ(target->GetLayersCount(), 3);
+  for (Integer i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    TIELayer& a = *source->GetLayer(i);
+    TIELayer& b = *target->GetLayer(i);
+    EXPECT_EQ(Geometry(*b.Bitmap, b.PosX, b.PosY, b.Name), Geometry(*a.Bitmap, a.PosX, a.PosY, a.Name));
+    EXPECT_EQ(b.Transparency, a.Transparency);
+    EXPECT_EQ(b.Visible, a.Visible);
+    EXPECT_EQ(b.IsMask, a.IsMask);
+    EXPECT_EQ(b.Bitmap->GetPixelFormat(), a.Bitmap->GetPixelFormat());
+    EXPECT_TRUE(SameRGB(ImageRGB(*a.Bitmap), ImageRGB(*b.Bitmap), a.Bitmap->GetWidth()));
+  }
+}
+
+}  // namespace
