@@ -4,16 +4,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "image/model/IEBitmap.h"
+#include "image/model/IEBlend24.h"
 #include "image/model/IEBlendPixel.h"
 #include "image/model/IEColorSpaces.h"
+#include "image/model/IEGather24.h"
 
 namespace {
 constexpr Integer OneToOne = 16384;
@@ -152,62 +151,17 @@ void DrawBlocks24(const TIERenderJob& J) {
   }
 }
 
-// How many leading columns of a run may take four-byte moves: all before the run's last pixel and
-// before the first that reaches the source's last column, past which a fourth byte may not exist.
-Integer QuickColumns(const Integer* Cols, Integer N, Integer LastColumn) {
-  Integer quick = 0;
-  while (quick + 1 < N && Cols[quick] < LastColumn) ++quick;
-  return quick;
-}
-
-// Nearest pixels of a 24-bit row: four-byte moves for the first Quick pixels (the fourth byte is
-// overwritten by the next pixel), three bytes for the others.
-void Gather24(Byte* Out, const Byte* Src, const Integer* Cols, Integer N, Integer Quick) {
-  for (Integer i = 0; i < Quick; ++i) {
-    std::uint32_t v;
-    std::memcpy(&v, Src + 3 * static_cast<std::size_t>(Cols[i]), 4);
-    std::memcpy(Out + 3 * static_cast<std::size_t>(i), &v, 4);
-  }
-  for (Integer i = Quick; i < N; ++i)
-    std::memcpy(Out + 3 * static_cast<std::size_t>(i), Src + 3 * static_cast<std::size_t>(Cols[i]), 3);
-}
-
-// d := (d (256 - w) + s w) shr 8 = d + ((s - d) w) shr 8, with w = 256 for opacity 255 so that full
-// opacity stores s exactly. Eight bytes at a time in 16-bit lanes; no term exceeds 65280.
-void BlendBytes(Byte* D, const Byte* S, const Word* W, std::size_t N) {
-  std::size_t j = 0;
-#if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256);
-  for (; j + 8 <= N; j += 8) {
-    const __m128i d = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(D + j)), zero);
-    const __m128i s = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(S + j)), zero);
-    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(W + j));
-    const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(full, w)), _mm_mullo_epi16(s, w));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(D + j), _mm_packus_epi16(_mm_srli_epi16(sum, 8), zero));
-  }
-#endif
-  for (; j < N; ++j) D[j] = static_cast<Byte>((D[j] * (256 - W[j]) + S[j] * W[j]) >> 8);
-}
-
-inline Word Weight(Integer a) { return static_cast<Word>(a >= 255 ? 256 : a); }
-
 // The unadjusted 24-bit alpha version: each row's source run (in place when the columns are
-// consecutive, else gathered) blended by its per-byte weights.
+// consecutive, else gathered) blended by its opacities.
 void RenderBlend24(const TIERenderJob& J) {
   const Integer n = J.Right - J.Left + 1;
-  const std::size_t bytes = 3 * static_cast<std::size_t>(n);
-  const Integer transparency = std::clamp(J.Transparency, 0, 255);
-  const Integer quick = QuickColumns(J.ColumnMap, n, J.Source->GetWidth() - 1);
+  const Integer* cols = J.ColumnMap;
   bool consecutive = true;
-  for (Integer i = 1; i < n && consecutive; ++i) consecutive = J.ColumnMap[i] == J.ColumnMap[0] + i;
-  std::vector<Byte> gathered(consecutive ? 0 : bytes + 1);
-  std::vector<Word> weights(bytes + 1, Weight(transparency));
-  // The weight of each alpha byte, three times over.
-  std::array<std::uint64_t, 256> triples;
-  for (Integer a = 0; a < 256; ++a) {
-    const std::uint64_t w = Weight(std::min(transparency, a));
-    triples[a] = w | w << 16 | w << 32;
-  }
+  for (Integer i = 1; i < n && consecutive; ++i) consecutive = cols[i] == cols[0] + i;
+  std::optional<TIEGather24> gather;
+  if (!consecutive) gather.emplace(cols, n, J.Source->GetWidth());
+  std::vector<Byte> gathered(consecutive ? 0 : 3 * static_cast<std::size_t>(n));
+  std::vector<Byte> alphaRun(consecutive || !J.Alpha ? 0 : static_cast<std::size_t>(n));
   Integer previousSource = -1;
   Byte* previousDest = nullptr;
   for (Integer y = J.Top; y <= J.Bottom; ++y) {
@@ -218,23 +172,18 @@ void RenderBlend24(const TIERenderJob& J) {
       continue;
     }
     const Byte* src = J.Source->GetScanline(sy);
-    const Byte* run = src + 3 * static_cast<std::size_t>(J.ColumnMap[0]);
+    const Byte* run = src + 3 * static_cast<std::size_t>(cols[0]);
+    const Byte* alpha = J.Alpha ? J.Alpha->GetScanline(sy) + cols[0] : nullptr;
     if (!consecutive) {
-      Gather24(gathered.data(), src, J.ColumnMap, n, quick);
+      (*gather)(gathered.data(), src);
       run = gathered.data();
-    }
-    if (J.Alpha) {
-      // One eight-byte store per pixel: its fourth word is overwritten by the next pixel.
-      const Byte* alpha = J.Alpha->GetScanline(sy);
-      Byte* out = reinterpret_cast<Byte*>(weights.data());
-      if (consecutive) {
-        alpha += J.ColumnMap[0];
-        for (Integer i = 0; i < n; ++i) std::memcpy(out + 6 * static_cast<std::size_t>(i), &triples[alpha[i]], 8);
-      } else {
-        for (Integer i = 0; i < n; ++i) std::memcpy(out + 6 * static_cast<std::size_t>(i), &triples[alpha[J.ColumnMap[i]]], 8);
+      if (alpha) {
+        const Byte* alphaRow = alpha - cols[0];
+        for (Integer i = 0; i < n; ++i) alphaRun[i] = alphaRow[cols[i]];
+        alpha = alphaRun.data();
       }
     }
-    BlendBytes(row + 3 * static_cast<std::size_t>(J.Left), run, weights.data(), bytes);
+    IEBlend24(row + 3 * static_cast<std::size_t>(J.Left), run, alpha, J.Transparency, n);
     DoneDestRow(J, y);
     previousSource = sy;
     previousDest = row;
@@ -244,7 +193,10 @@ void RenderBlend24(const TIERenderJob& J) {
 // The unadjusted 24-bit plain version through the maps.
 void RenderNearest24(const TIERenderJob& J) {
   const Integer n = J.Right - J.Left + 1;
-  const Integer quick = QuickColumns(J.ColumnMap, n, J.Source->GetWidth() - 1);
+  const TIEGather24 gather(J.ColumnMap, n, J.Source->GetWidth());
+  // Rows of a file-backed source are mapped one at a time: they are not fetched ahead.
+  const bool prefetch = J.Source->GetLocation() != ieFile;
+  Integer ahead = J.Top;
   Integer previousSource = -1;
   Byte* previousDest = nullptr;
   for (Integer y = J.Top; y <= J.Bottom; ++y) {
@@ -254,7 +206,11 @@ void RenderNearest24(const TIERenderJob& J) {
       std::memcpy(row, previousDest, static_cast<std::size_t>(J.RowLen));
       continue;
     }
-    Gather24(row + 3 * static_cast<std::size_t>(J.Left), J.Source->GetScanline(sy), J.ColumnMap, n, quick);
+    // The next row with another source row, fetched into the cache while this one is drawn.
+    ahead = std::max(ahead, y + 1);
+    while (ahead <= J.Bottom && J.RowMap[ahead - J.Top] == sy) ++ahead;
+    const Byte* next = prefetch && ahead <= J.Bottom ? J.Source->GetScanline(J.RowMap[ahead - J.Top]) : nullptr;
+    gather(row + 3 * static_cast<std::size_t>(J.Left), J.Source->GetScanline(sy), next);
     DoneDestRow(J, y);
     previousSource = sy;
     previousDest = row;

@@ -312,7 +312,9 @@ TEST_P(IERenderReference, RandomRectanglesZoomsAndOptionsDrawAsTheReference) {
                            c.SrcW, c.SrcH, c.EnableAlpha, c.ReuseRows, c.Transparency, rfNone, true, c.Mode);
     ASSERT_TRUE(PixelsOf(*kept) == expected) << "with the tables handed back: " << FirstDifference(PixelsOf(*kept), expected, W);
     // Tables handed in are the caller's: a freeing call leaves them alone.
-    if (!rowsBefore.empty()) ASSERT_EQ(rows.size(), rowsBefore.size());
+    if (!rowsBefore.empty()) {
+      ASSERT_EQ(rows.size(), rowsBefore.size());
+    }
   }
 }
 
@@ -334,5 +336,28 @@ TEST(IERenderReferenceTest, FileBackedDestinationIsDrawnRowByRow) {
                            c.Mode);
     const TPixels expected = Reference(*src, c, 21, 15, background);
     ASSERT_TRUE(PixelsOf(*dst) == expected) << FirstDifference(PixelsOf(*dst), expected, 21);
+  }
+}
+
+// Rows wide enough for many blocks of the vector kernels, runs ending at the source's last column.
+TEST(IERenderReferenceTest, WideTrueColourRowsDrawAsTheReference) {
+  std::mt19937 rng(4321);
+  const Integer W = 211, H = 13;
+  for (int round = 0; round < 200; ++round) {
+    const Integer SW = std::uniform_int_distribution<Integer>(1, 173)(rng), SH = std::uniform_int_distribution<Integer>(1, 11)(rng);
+    TCase c = RandomCase(rng, ie24RGB, W, H, SW, SH);
+    if (round % 2) c.SrcX = std::max(0, SW - c.SrcW);  // the run reaches the row's last pixel
+    SCOPED_TRACE(Describe(c) + " source " + std::to_string(SW) + " x " + std::to_string(SH));
+    auto src = RandomSource(c, SW, SH, rng);
+    TPixels background(static_cast<std::size_t>(W * H));
+    for (auto& p : background) p = TIERGBTriple{Byte(rng()), Byte(rng()), Byte(rng())};
+    auto dst = DestWith(c, W, H, background);
+    std::vector<Byte*> rows;
+    std::vector<Integer> columns, rowMap;
+    src->RenderToTIEBitmap(*dst, rows, columns, rowMap, c.Update ? &*c.Update : nullptr, c.DstX, c.DstY, c.DstW, c.DstH,
+                           c.SrcX, c.SrcY, c.SrcW, c.SrcH, c.EnableAlpha, c.ReuseRows, c.Transparency, rfNone, true,
+                           c.Mode);
+    const TPixels expected = Reference(*src, c, W, H, background);
+    ASSERT_TRUE(PixelsOf(*dst) == expected) << FirstDifference(PixelsOf(*dst), expected, W);
   }
 }

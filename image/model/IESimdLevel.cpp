@@ -1,0 +1,12 @@
+#include "image/model/IESimdLevel.h"
+
+TIESimdLevel IESimdLevel() {
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+  static const TIESimdLevel level = __builtin_cpu_supports("avx2")    ? TIESimdLevel::Avx2
+                                    : __builtin_cpu_supports("ssse3") ? TIESimdLevel::Ssse3
+                                                                      : TIESimdLevel::Plain;
+  return level;
+#else
+  return TIESimdLevel::Plain;
+#endif
+}
