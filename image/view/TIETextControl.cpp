@@ -637,11 +637,11 @@ void TIETextControl::LayoutAndDraw(TCanvas* C, Integer X0, Integer Y0, Integer W
       x += w;
     }
     if (next <= lineStart) break;  // a character wider than the box
-    // Alignment from the last character before the break.
+    // Alignment from the last character before the break, one trailing blank, line feed or zero
+    // passed over (a second blank counts as text).
     Integer last = next - 1;
-    while (last > lineStart && (FText[static_cast<std::size_t>(last)] == '\n' ||
-                                FText[static_cast<std::size_t>(last)] == ' ' || FText[static_cast<std::size_t>(last)] == 0))
-      --last;
+    const char trail = FText[static_cast<std::size_t>(last)];
+    if (last > lineStart && (trail == '\n' || trail == ' ' || trail == 0)) --last;
     const Byte align = FFixedFormat ? DefaultAlign : IEMemoFormat::Align(FormatOf(last));
     const Integer lx = last - lineStart < static_cast<Integer>(mx.size()) ? mx[static_cast<std::size_t>(last - lineStart)] : x0;
     const Integer lw = FWidths[static_cast<std::size_t>(last)];

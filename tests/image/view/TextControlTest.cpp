@@ -14,6 +14,7 @@
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/VirtualKeys.h"
 #include "platform/ui/WinMessages.h"
+#include "platform/ui/WinUser.h"
 
 namespace {
 namespace MF = IEMemoFormat;
@@ -146,6 +147,64 @@ TEST_F(TextControlTest, WordsWrapAfterTheBlankAndJustifyFillsTheGaps) {
   Host().ProcessMessages();
   // Right: UW - X - width - 1 of the last letter (X counted from the box, with x0 = 1).
   EXPECT_EQ(C->PosX(6), 1 + (60 - 25 - 6 - 1));
+}
+
+// Right and centred lines start at UW - X - width - 1 and (UW - X - width) div 2, with X the
+// last character's laid-out place (x0 included) after one trailing blank or line feed is passed
+// over; the glyphs are drawn where the layout says.
+TEST_F(TextControlTest, RightAndCentredLinesStartWhereTheirOffsetPutsThem) {
+  struct Case {
+    const char* Name;
+    const char* Text;
+    Byte Align;
+    double LeftMargin;
+    std::vector<Integer> Starts;  // PosX of each line's first character
+    std::vector<Integer> Firsts;  // the index of each line's first character
+  };
+  // Box 62: x0 = 1, UW = 60; with a left margin of 10 %: x0 = 7, UW = 53.
+  const Case cases[] = {
+      {"centre", "hello world", 2, 0, {1 + (60 - 25 - 6) / 2, 1 + (60 - 25 - 6) / 2}, {0, 6}},
+      {"right", "hello world", 1, 0, {1 + 60 - 25 - 6 - 1, 1 + 60 - 25 - 6 - 1}, {0, 6}},
+      {"centre, margin", "hello world", 2, 10, {7 + (53 - 31 - 6) / 2, 7 + (53 - 31 - 6) / 2}, {0, 6}},
+      {"right, margin", "hello world", 1, 10, {7 + 53 - 31 - 6 - 1, 7 + 53 - 31 - 6 - 1}, {0, 6}},
+      // A line feed is passed over: the line ends at 'b'.
+      {"centre, line feed", "ab\ncdef", 2, 0, {1 + (60 - 7 - 6) / 2, 1 + (60 - 19 - 6) / 2}, {0, 3}},
+      {"right, line feed", "ab\ncdef", 1, 0, {1 + 60 - 7 - 6 - 1, 1 + 60 - 19 - 6 - 1}, {0, 3}},
+      // Of two blanks before the wrap only the last is passed over: the line ends at the first.
+      {"centre, two blanks", "hello  world", 2, 0, {1 + (60 - 31 - 6) / 2, 1 + (60 - 25 - 6) / 2}, {0, 7}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Name);
+    Make(62, 60, k.Text);
+    C->Margins[0] = k.LeftMargin;
+    C->Caret = 0;
+    C->SetParagraphAlign(k.Align);
+    C->Caret = C->Length();
+    C->SetParagraphAlign(k.Align);
+    C->Update();
+    Host().ProcessMessages();
+    HideCaret(C->Handle());
+    const AnsiString text = C->Text();
+    for (std::size_t line = 0; line < k.Firsts.size(); ++line) {
+      const Integer first = k.Firsts[line];
+      const Integer end = line + 1 < k.Firsts.size() ? k.Firsts[line + 1] : C->Length();
+      EXPECT_EQ(C->PosY(first), 1 + 12 * static_cast<Integer>(line));
+      for (Integer i = first; i < end; ++i) EXPECT_EQ(C->PosX(i), k.Starts[line] + 6 * (i - first)) << i;
+      // Ink (boxes 5 pixels wide) exactly under the line's printable characters, '#' per column.
+      std::string expected(62, '.'), seen(62, '.');
+      for (Integer i = first; i < end; ++i)
+        if (static_cast<Byte>(text[static_cast<std::size_t>(i)]) > 32)
+          for (Integer x = C->PosX(i); x < C->PosX(i) + 5; ++x) expected[static_cast<std::size_t>(x)] = '#';
+      for (Integer x = 1; x < 61; ++x)
+        for (Integer y = C->PosY(first); y < C->PosY(first) + 12; ++y) {
+          const POINT p = ScreenOf(C, x, y);
+          if (Host().ScreenPixel(p.x, p.y) == 0) seen[static_cast<std::size_t>(x)] = '#';
+        }
+      EXPECT_EQ(seen, expected) << "line " << line;
+    }
+    delete C;
+    C = nullptr;
+  }
 }
 
 TEST_F(TextControlTest, CaretKeysWordMovesAndTheMouse) {
