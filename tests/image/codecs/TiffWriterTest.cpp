@@ -244,4 +244,24 @@ TEST_F(TiffWriterTest, EveryCompressionAndPhotometricReadsBackThroughLibtiffAndI
   }
 }
 
+// Red and blue change places several pixels at a time: every width around that step, uncompressed
+// and with the predictor, read by ImageMagick as the image was.
+TEST_F(TiffWriterTest, RgbRowsOfEveryWidthAroundTheWideExchange) {
+  RequireTools({"convert"});
+  for (const Integer width : {1, 2, 3, 4, 5, 6, 7, 10, 11, 12, 16, 17, 21}) {
+    for (const Byte compression : {Byte(0), Byte(5)}) {
+      SCOPED_TRACE(std::to_string(width) + (compression ? " lzw" : " none"));
+      TIEBitmap source;
+      source.Allocate(width, 3, ie24RGB);
+      for (Integer y = 0; y < 3; ++y)
+        for (Integer x = 0; x < width; ++x)
+          source.SetPixel24(x, y, TIERGBTriple{Byte(x * 11 + y), Byte(100 + x * 3), Byte(200 - x * 7 - y)});
+      TIOParamsVals params;
+      params.TIFF_Compression = compression;
+      const std::string path = SaveFile(Dir, "w" + std::to_string(width) + "-" + std::to_string(compression) + ".tif", source, params);
+      EXPECT_TRUE(SameRGB(ImageRGB(source), MagickRGB(path), width));
+    }
+  }
+}
+
 }  // namespace
