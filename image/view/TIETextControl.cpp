@@ -520,12 +520,14 @@ void TIETextControl::PasteFromClipboard() {
 void TIETextControl::ApplyFormat(TCanvas* C, Integer Index, bool Selected, double Scale) {
   TFont* f = C->Font();
   TBrush* b = C->Brush();
+  // Keeping the canvas's colours keeps only colours: the brush style still decides whether a
+  // character's background is painted, as it is in the coloured drawing.
   if (FFixedFormat) {
+    const TColor kept = f->GetColor();
     f->Assign(Font());
-    if (!KeepCanvasColours) {
-      b->SetColor(FTextBrush->GetColor());
-      b->SetStyle(FTextBrush->GetStyle());
-    }
+    if (KeepCanvasColours) f->SetColor(kept);
+    else b->SetColor(FTextBrush->GetColor());
+    b->SetStyle(FTextBrush->GetStyle());
   } else {
     const TIEMemoFormat& r = FormatOf(Index);
     f->SetName(IEMemoFormat::Face(r));
@@ -534,8 +536,8 @@ void TIETextControl::ApplyFormat(TCanvas* C, Integer Index, bool Selected, doubl
     if (!KeepCanvasColours) {
       f->SetColor(IEMemoFormat::Color(r));
       b->SetColor(IEMemoFormat::BackColor(r));
-      b->SetStyle(IEMemoFormat::BackStyle(r));
     }
+    b->SetStyle(IEMemoFormat::BackStyle(r));
   }
   if (Scale != 1.0) f->SetHeight(static_cast<Integer>(Trunc(f->GetHeight() * Scale)));
   if (Selected) {
@@ -975,7 +977,9 @@ void IEVSetupMemoControl(TIETextControl& C, const TIEVObjRecord& R, double Zoom,
   C.SetFixedFormat(R.MemoFixedFormat);
   C.AutoHeight = R.TextAutoSize;
   C.LineSpacing = R.MemoLineSpacing;
-  C.BorderPen()->SetColor(R.MemoBorderColor);
+  // The alpha pass marks the frame with the other colours' grey: in its own colour the frame
+  // would come out at whatever opacity that colour's grey level happens to be (none for black).
+  C.BorderPen()->SetColor(DrawingAlpha ? R.PenColor : R.MemoBorderColor);
   C.BorderPen()->SetStyle(R.MemoBorderStyle);
   C.FixedCharHeight = R.MemoFixedCharHeight;
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "VectFixture.h"
+#include "support/ImagePixels.h"
 #include "image/view/TIEEdit.h"
 #include "image/view/TIETextControl.h"
 #include "platform/forms/Bitmap.h"
@@ -212,6 +213,84 @@ TEST_F(VectEditTest, MemosAreDrawnOnTheImageWithTheirFormats) {
   EXPECT_GT(red, 60);
   EXPECT_EQ(r.MemoCharFormats->size(), r.Text->size());  // taken back after drawing
   if (const char* keep = std::getenv("VLET_KEEP_RENDERS")) SavePng(*back, std::string(keep) + "/memo.png");
+}
+
+// The buffered path draws a memo twice: in its colours, then into the alpha plane in the grey of
+// its opacity with the canvas's colours kept. The alpha plane must cover exactly what the colours
+// cover (frame, box, ink, character backgrounds), so at full opacity the result is the direct
+// drawing, and at a lower one each of those pixels is the direct colour blended over the image.
+TEST_F(VectEditTest, BufferedMemosBlendExactlyTheirDirectPixels) {
+  struct Case {
+    const char* Name;
+    bool Fixed;
+    TBrushStyle Box;
+    TPenStyle Border;
+  };
+  const Case cases[] = {
+      {"formats, clear box, black frame", false, bsClear, psSolid},
+      {"fixed format, clear box, no frame", true, bsClear, psClear},
+      {"formats, filled box, black frame", false, bsSolid, psSolid},
+  };
+  Make();
+  const hobj h = AddText(iekMEMO, 20, 20, 99, 59, "ab x\ncd");
+  TIEVObjRecord& r = V->ObjRecord(h);
+  r.PenColor = 0x800000;
+  r.BrushColor = 0xC0FFC0;
+  r.MemoBorderColor = 0x000000;
+  r.MemoBackStyle = bsSolid;  // the fixed format's character background
+  TIEMemoFormat plain{}, marked{};
+  IEMemoFormat::SetFace(plain, kGdiTestFaceName);
+  IEMemoFormat::SetHeight(plain, -12);
+  IEMemoFormat::SetColor(plain, 0x0000C0);
+  IEMemoFormat::SetBackStyle(plain, bsClear);
+  marked = plain;
+  IEMemoFormat::SetBackColor(marked, 0x00FFFF);
+  IEMemoFormat::SetBackStyle(marked, bsSolid);
+  TIEBitmap* back = V->BackBuffer();
+  auto render = [&](bool Buffered, Integer Opacity) {
+    r.Opacity = Opacity;
+    V->SetBufferedObjectDrawing(Buffered);
+    V->Update();
+    Host().ProcessMessages();
+    return ImageRGB(*back);
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Name);
+    r.MemoFixedFormat = k.Fixed;
+    r.BrushStyle = k.Box;
+    r.MemoBorderStyle = k.Border;
+    r.MemoFormats = std::vector<TIEMemoFormat>{plain, marked};
+    r.MemoCharFormats = std::vector<Integer>{0, 0, 0, 0, 0, 1, 1};
+    r.Style &= static_cast<Byte>(~ievsVisible);
+    const TBytes image = render(false, 255);
+    r.Style |= ievsVisible;
+    const TBytes direct = render(false, 255);
+    EXPECT_EQ(render(true, 255), direct);
+
+    const TBytes blended = render(true, 100);
+    if (const char* keep = std::getenv("VLET_KEEP_RENDERS"))
+      SavePng(*back, std::string(keep) + "/memo-buffered-" + std::to_string(&k - cases) + ".png");
+    Integer covered = 0, wrong = 0;
+    for (std::size_t i = 0; i < image.size(); ++i) {
+      const bool drawn = direct[i] != image[i];
+      covered += drawn ? 1 : 0;
+      const Integer want = drawn ? (direct[i] * 100 + image[i] * 155) / 255 : image[i];
+      wrong += blended[i] != want ? 1 : 0;
+    }
+    EXPECT_EQ(wrong, 0);
+    // The direct drawing itself: frame, ink and the marked characters' backgrounds.
+    const auto at = [&](Integer X, Integer Y) { return back->GetPixel24(V->XBmp2Scr(X), V->YBmp2Scr(Y)); };
+    render(false, 255);
+    EXPECT_EQ(SameRGB(at(20, 40), 0, 0, 0), k.Border == psSolid);
+    EXPECT_EQ(SameRGB(at(99, 40), 0, 0, 0), k.Border == psSolid);
+    EXPECT_EQ(SameRGB(at(90, 50), 0xC0, 0xFF, 0xC0), k.Box == bsSolid);
+    const TIERGBTriple cell = at(21 + 5, 21 + 12 + 5);  // the gap after 'c' on the second line
+    if (k.Fixed)
+      EXPECT_TRUE(SameRGB(cell, 0xC0, 0xFF, 0xC0));
+    else
+      EXPECT_TRUE(SameRGB(cell, 0xFF, 0xFF, 0));
+    EXPECT_GT(covered, 3 * 40);
+  }
 }
 
 TEST_F(VectEditTest, TheAreaHintShowsASuperscriptTwoAndKeepsTheByte) {
