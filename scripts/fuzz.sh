@@ -213,14 +213,18 @@ if [[ ! -d $seeds/ico ]]; then
 fi
 
 if [[ ! -d $seeds/j2k ]]; then
-  # JPEG 2000: a JP2 file and code streams, grey 16-bit and lossy among them.
+  # JPEG 2000: a JP2 file and code streams, grey 16-bit and lossy among them, components sampled
+  # every second point and YCbCr with 4:2:0 chroma.
   mkdir -p "$seeds/j2k"
   src=$seeds/src.ppm
   convert "$src" -colorspace gray -depth 16 "$seeds/grey16.pgm"
   opj_compress -n 2 -i "$src" -o "$seeds/j2k/rgb.jp2" > /dev/null
   opj_compress -n 2 -r 10 -i "$src" -o "$seeds/j2k/lossy.j2k" > /dev/null
   opj_compress -n 2 -i "$seeds/grey16.pgm" -o "$seeds/j2k/grey16.j2k" > /dev/null
-  rm "$seeds/grey16.pgm"
+  opj_compress -n 2 -s 2,2 -i "$src" -o "$seeds/j2k/sub.j2k" > /dev/null
+  head -c 216 /dev/urandom > "$seeds/ycc.raw"
+  opj_compress -n 2 -F 12,12,3,8,u@1x1:2x2:2x2 -i "$seeds/ycc.raw" -o "$seeds/j2k/ycc.jp2" > /dev/null
+  rm "$seeds/grey16.pgm" "$seeds/ycc.raw"
 fi
 
 if [[ ! -d $seeds/ciff ]]; then
