@@ -151,6 +151,24 @@ void DrawBlocks24(const TIERenderJob& J) {
   }
 }
 
+// The next source row to be drawn after row y (the next row that shows another), so that it can be
+// fetched into the cache meanwhile. Rows of a file-backed source are mapped one at a time: none.
+class TRowAhead {
+ public:
+  explicit TRowAhead(const TIERenderJob& J) : FJ(J), FAhead(J.Top), FOn(J.Source->GetLocation() != ieFile) {}
+  const Byte* After(Integer Y, Integer SourceRow) {
+    if (!FOn) return nullptr;
+    FAhead = std::max(FAhead, Y + 1);
+    while (FAhead <= FJ.Bottom && FJ.RowMap[FAhead - FJ.Top] == SourceRow) ++FAhead;
+    return FAhead <= FJ.Bottom ? FJ.Source->GetScanline(FJ.RowMap[FAhead - FJ.Top]) : nullptr;
+  }
+
+ private:
+  const TIERenderJob& FJ;
+  Integer FAhead;
+  bool FOn;
+};
+
 // The unadjusted 24-bit alpha version: each row's source run (in place when the columns are
 // consecutive, else gathered) blended by its opacities.
 void RenderBlend24(const TIERenderJob& J) {
@@ -162,6 +180,7 @@ void RenderBlend24(const TIERenderJob& J) {
   if (!consecutive) gather.emplace(cols, n, J.Source->GetWidth());
   std::vector<Byte> gathered(consecutive ? 0 : 3 * static_cast<std::size_t>(n));
   std::vector<Byte> alphaRun(consecutive || !J.Alpha ? 0 : static_cast<std::size_t>(n));
+  TRowAhead ahead(J);
   Integer previousSource = -1;
   Byte* previousDest = nullptr;
   for (Integer y = J.Top; y <= J.Bottom; ++y) {
@@ -175,7 +194,7 @@ void RenderBlend24(const TIERenderJob& J) {
     const Byte* run = src + 3 * static_cast<std::size_t>(cols[0]);
     const Byte* alpha = J.Alpha ? J.Alpha->GetScanline(sy) + cols[0] : nullptr;
     if (!consecutive) {
-      (*gather)(gathered.data(), src);
+      (*gather)(gathered.data(), src, ahead.After(y, sy));
       run = gathered.data();
       if (alpha) {
         const Byte* alphaRow = alpha - cols[0];
@@ -194,9 +213,7 @@ void RenderBlend24(const TIERenderJob& J) {
 void RenderNearest24(const TIERenderJob& J) {
   const Integer n = J.Right - J.Left + 1;
   const TIEGather24 gather(J.ColumnMap, n, J.Source->GetWidth());
-  // Rows of a file-backed source are mapped one at a time: they are not fetched ahead.
-  const bool prefetch = J.Source->GetLocation() != ieFile;
-  Integer ahead = J.Top;
+  TRowAhead ahead(J);
   Integer previousSource = -1;
   Byte* previousDest = nullptr;
   for (Integer y = J.Top; y <= J.Bottom; ++y) {
@@ -206,10 +223,7 @@ void RenderNearest24(const TIERenderJob& J) {
       std::memcpy(row, previousDest, static_cast<std::size_t>(J.RowLen));
       continue;
     }
-    // The next row with another source row, fetched into the cache while this one is drawn.
-    ahead = std::max(ahead, y + 1);
-    while (ahead <= J.Bottom && J.RowMap[ahead - J.Top] == sy) ++ahead;
-    const Byte* next = prefetch && ahead <= J.Bottom ? J.Source->GetScanline(J.RowMap[ahead - J.Top]) : nullptr;
+    const Byte* next = ahead.After(y, sy);
     gather(row + 3 * static_cast<std::size_t>(J.Left), J.Source->GetScanline(sy), next);
     DoneDestRow(J, y);
     previousSource = sy;
