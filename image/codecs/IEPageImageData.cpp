@@ -18,13 +18,30 @@ void IEReportPageRow(TIEIOProgressRec& Progress) {
   Progress.ReportRows();
 }
 
-void IEReservePageData(std::vector<Byte>& Data, std::size_t Size) {
+namespace {
+constexpr std::uintptr_t HugePage = std::uintptr_t(1) << 21, SmallPage = 4096;
+constexpr std::size_t ReadyStep = std::size_t(8) << 20;
+#ifndef MADV_POPULATE_WRITE
+constexpr int MADV_POPULATE_WRITE = 23;  // Linux 5.14; older kernels refuse it and fault as before
+#endif
+}  // namespace
+
+TIEPageDataRoom::TIEPageDataRoom(std::vector<Byte>& Data, std::size_t Size) : FData(Data) {
   Data.reserve(Size);
-  constexpr std::uintptr_t huge = std::uintptr_t(1) << 21;
   const auto start = reinterpret_cast<std::uintptr_t>(Data.data());
-  const std::uintptr_t begin = (start + huge - 1) & ~(huge - 1), end = (start + Data.capacity()) & ~(huge - 1);
-  // Only a hint: memory that cannot have huge pages keeps small ones.
+  const std::uintptr_t begin = (start + HugePage - 1) & ~(HugePage - 1), end = (start + Data.capacity()) & ~(HugePage - 1);
+  // Only hints: memory that cannot have huge pages keeps small ones.
   if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+  Grew();
+}
+
+void TIEPageDataRoom::Grew() {
+  const std::size_t capacity = FData.capacity();
+  if (FData.size() + ReadyStep / 2 <= FReady || FReady >= capacity) return;
+  const auto start = reinterpret_cast<std::uintptr_t>(FData.data());
+  const std::uintptr_t from = (start + FReady) & ~(SmallPage - 1), to = start + std::min(capacity, FReady + ReadyStep);
+  ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+  FReady = to - start;
 }
 
 std::vector<Byte> IEOneBitPageRows(TIEBitmap& Bitmap, TIEIOProgressRec& Progress) {

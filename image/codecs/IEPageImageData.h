@@ -13,10 +13,19 @@ class TIOParamsVals;
 // Counts the row done and reports.
 void IEReportPageRow(TIEIOProgressRec& Progress);
 
-// Room for Size bytes of coded data in Data, asked of the system as huge pages: the data grows
-// into fresh memory, whose first touch then costs a few dozen page faults instead of thousands
-// (each slow under virtualisation).
-void IEReservePageData(std::vector<Byte>& Data, std::size_t Size);
+// Room for Size bytes of coded data in Data, asked of the system as huge pages and made present
+// ahead of the data in steps of one call each: fresh memory touched page by page costs a fault a
+// page (slow under virtualisation), and a huge page's fault may wait for the kernel to make one.
+class TIEPageDataRoom {
+ public:
+  TIEPageDataRoom(std::vector<Byte>& Data, std::size_t Size);
+  // After Data grew: the next step is made present once the data comes near the present part.
+  void Grew();
+
+ private:
+  std::vector<Byte>& FData;
+  std::size_t FReady = 0;  // the room made present, from the start
+};
 
 // The rows of a 1-bit image, (width + 7) div 8 bytes each, one after the other.
 std::vector<Byte> IEOneBitPageRows(TIEBitmap& Bitmap, TIEIOProgressRec& Progress);

@@ -74,7 +74,7 @@ std::vector<Byte> LzwData(TIEBitmap& Bitmap, Integer RowBytes, bool Swap, TIOPar
   if (!coder) throw EInvalidGraphic("No LZW coder is installed");
   std::vector<Byte> data;
   // Room for the rows as they are: coded data rarely needs more, and untouched room costs nothing.
-  IEReservePageData(data, std::size_t(RowBytes) * std::size_t(Bitmap.GetHeight()));
+  TIEPageDataRoom room(data, std::size_t(RowBytes) * std::size_t(Bitmap.GetHeight()));
   TIEVectorStream s(data);
   TTiffLzwEncoder* state = nullptr;
   std::vector<Byte> row(static_cast<std::size_t>(RowBytes));
@@ -85,6 +85,7 @@ std::vector<Byte> LzwData(TIEBitmap& Bitmap, Integer RowBytes, bool Swap, TIOPar
       source = row.data();
     }
     coder(source, RowBytes, s, state);
+    room.Grew();
     IEReportPageRow(Progress);
   }
   coder(nullptr, 0, s, state);
