@@ -141,6 +141,24 @@ TEST_F(TextControlTest, WordsWrapAfterTheBlankAndJustifyFillsTheGaps) {
   EXPECT_EQ(C->PosX(1), 1 + 11);
   EXPECT_EQ(C->PosX(4), 1 + 45);
   EXPECT_EQ(C->PosX(7), 7);
+  // The gaps are filled with blanks: with a yellow character background the justified line shows
+  // no box white from its first character to its blank's cell.
+  C->SelStart = 0, C->SelEnd = C->Length();
+  C->SetSelectionBackColor(0x00FFFF);
+  C->ClearSelection();
+  C->Update();
+  Host().ProcessMessages();
+  HideCaret(C->Handle());
+  Integer white = 0;
+  // (The cells hang 2 pixels below the line top: the baseline sits at the line's height.)
+  for (Integer y = C->PosY(0) + 2; y < C->PosY(0) + 12; ++y)
+    for (Integer x = C->PosX(0); x < C->PosX(5) + 4; ++x) {
+      const POINT p = ScreenOf(C, x, y);
+      const COLORREF c = Host().ScreenPixel(p.x, p.y);
+      EXPECT_TRUE(c == 0 || c == 0x00FFFF) << x << "," << y << " " << std::hex << c;
+      white += c == 0xFFFFFF ? 1 : 0;
+    }
+  EXPECT_EQ(white, 0);
 
   C->SetParagraphAlign(1);
   C->Update();
@@ -205,6 +223,42 @@ TEST_F(TextControlTest, RightAndCentredLinesStartWhereTheirOffsetPutsThem) {
     delete C;
     C = nullptr;
   }
+}
+
+TEST_F(TextControlTest, LineHeightsAutoHeightAndACharacterWiderThanTheBox) {
+  // Line spacing adds to every line; a fixed character height replaces the font's.
+  Make(62, 60, "ab\ncd");
+  C->LineSpacing = 3;
+  C->Update();
+  Host().ProcessMessages();
+  EXPECT_EQ(C->PosY(3), 1 + 12 + 3);
+  C->LineSpacing = 0;
+  C->FixedCharHeight = 20;
+  C->Update();
+  Host().ProcessMessages();
+  EXPECT_EQ(C->PosY(3), 1 + 20);
+  delete C;
+
+  // A box too low for three lines grows, a character's height at a time, until they are drawn.
+  Make(62, 20, "a\nb\nc");
+  C->CollectText = true;
+  C->AutoHeight = true;
+  C->Update();
+  Host().ProcessMessages();
+  EXPECT_EQ(C->VisibleText, "a\nb\nc\n");
+  EXPECT_EQ(C->GetHeight(), 20 + 2 * 12);
+  delete C;
+
+  // A character wider than the usable width ends the layout at its line: nothing below is laid out.
+  Make(62, 60, "ab\ncd");
+  TIEMemoFormat huge = C->FormatOf(1);
+  MF::SetHeight(huge, -130);  // 65 pixels
+  C->AssignFormat(1, huge);
+  C->CollectText = true;
+  C->Update();
+  Host().ProcessMessages();
+  EXPECT_EQ(C->VisibleText, "a\n");
+  EXPECT_EQ(C->PosX(3), -1);
 }
 
 TEST_F(TextControlTest, CaretKeysWordMovesAndTheMouse) {
@@ -288,6 +342,14 @@ TEST_F(TextControlTest, ClipboardRoundTripInBothFormats) {
   EXPECT_TRUE(MF::Style(C->FormatOf(4)).Contains(fsBold));
   EXPECT_EQ(MF::Face(C->FormatOf(4)), kGdiTestFaceName);
   (void)first;
+  // Ctrl+X copies the selection and takes it out.
+  C->SelStart = 0, C->SelEnd = 2;
+  Press('X', {VK_CONTROL});
+  EXPECT_EQ(C->Text(), "a\nb");
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EXPECT_STREQ(static_cast<const char*>(GlobalLock(static_cast<HGLOBAL>(GetClipboardData(CF_TEXT)))), "xy");
+  GlobalUnlock(static_cast<HGLOBAL>(GetClipboardData(CF_TEXT)));
+  CloseClipboard();
 
   // A block in the registered format too short for its characters: the plain text is pasted.
   ASSERT_TRUE(OpenClipboard(nullptr));
@@ -303,8 +365,7 @@ TEST_F(TextControlTest, ClipboardRoundTripInBothFormats) {
   CloseClipboard();
   Press(VK_HOME, {VK_CONTROL});
   Press('V', {VK_CONTROL});
-  EXPECT_EQ(C->Text().substr(0, 3), "q\nr");
-  EXPECT_EQ(C->Length(), 8);
+  EXPECT_EQ(C->Text(), "q\nra\nb");
 }
 
 TEST_F(TextControlTest, FormatIndexesOutsideTheListDrawWithTheDefaultFormat) {
