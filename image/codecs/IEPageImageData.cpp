@@ -20,7 +20,7 @@ void IEReportPageRow(TIEIOProgressRec& Progress) {
 
 namespace {
 constexpr std::uintptr_t HugePage = std::uintptr_t(1) << 21, SmallPage = 4096;
-constexpr std::size_t ReadyStep = std::size_t(8) << 20;
+constexpr std::size_t ReadyStep = std::size_t(2) << 20;
 #ifndef MADV_POPULATE_WRITE
 constexpr int MADV_POPULATE_WRITE = 23;  // Linux 5.14; older kernels refuse it and fault as before
 #endif
