@@ -142,7 +142,21 @@ bool TIEVObjectStore::DrawObject(TIEVObjRecord& o, hobj h, bool DrawingAlpha, In
       case iekBITMAP: DrawObjectBitmap(o, Target, c, x1, y1, x2, y2, w); break;
       case iekTEXT: DrawText(o, h, c, x1, y1, x2, y2, zy); break;
       case iekMEMO:
-        if (o.MemoHasBitmap && !DrawingAlpha) DrawObjectBitmap(o, Target, c, x1, y1, x2, y2, w);
+        if (o.MemoHasBitmap) {
+          const bool picture = o.BitmapIndex >= 0 && o.BitmapIndex < static_cast<Integer>(FBitmaps.size()) &&
+                               FBitmaps[o.BitmapIndex].Bitmap;
+          if (!DrawingAlpha || !picture) {
+            DrawObjectBitmap(o, Target, c, x1, y1, x2, y2, w);
+          } else {
+            // The alpha pass marks the picture's place in the opacity grey; without it the picture
+            // would show only under the text.
+            c.Brush()->SetColor(o.PenColor);
+            c.Brush()->SetStyle(bsSolid);
+            c.FillRect(TRect{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1, std::max(y1, y2) + 1});
+            c.Brush()->SetColor(o.BrushColor);
+            c.Brush()->SetStyle(o.BrushStyle);
+          }
+        }
         // The memo being edited in place is drawn by its editor.
         if (h != ObjectsEditedObject() || h < 0) IEVDrawMemo(o, c, x1, y1, zy, DrawingAlpha);
         break;

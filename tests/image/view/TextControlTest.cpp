@@ -178,6 +178,7 @@ TEST_F(TextControlTest, RightAndCentredLinesStartWhereTheirOffsetPutsThem) {
     double LeftMargin;
     std::vector<Integer> Starts;  // PosX of each line's first character
     std::vector<Integer> Firsts;  // the index of each line's first character
+    bool Fixed = false;           // the alignment from DefaultAlign, the characters' left
   };
   // Box 62: x0 = 1, UW = 60; with a left margin of 10 %: x0 = 7, UW = 53.
   const Case cases[] = {
@@ -190,15 +191,21 @@ TEST_F(TextControlTest, RightAndCentredLinesStartWhereTheirOffsetPutsThem) {
       {"right, line feed", "ab\ncdef", 1, 0, {1 + 60 - 7 - 6 - 1, 1 + 60 - 19 - 6 - 1}, {0, 3}},
       // Of two blanks before the wrap only the last is passed over: the line ends at the first.
       {"centre, two blanks", "hello  world", 2, 0, {1 + (60 - 31 - 6) / 2, 1 + (60 - 25 - 6) / 2}, {0, 7}},
+      {"fixed format, centre", "hello world", 2, 0, {1 + (60 - 25 - 6) / 2, 1 + (60 - 25 - 6) / 2}, {0, 6}, true},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.Name);
     Make(62, 60, k.Text);
     C->Margins[0] = k.LeftMargin;
-    C->Caret = 0;
-    C->SetParagraphAlign(k.Align);
-    C->Caret = C->Length();
-    C->SetParagraphAlign(k.Align);
+    if (k.Fixed) {
+      C->DefaultAlign = k.Align;
+      C->SetFixedFormat(true);
+    } else {
+      C->Caret = 0;
+      C->SetParagraphAlign(k.Align);
+      C->Caret = C->Length();
+      C->SetParagraphAlign(k.Align);
+    }
     C->Update();
     Host().ProcessMessages();
     HideCaret(C->Handle());

@@ -293,6 +293,36 @@ TEST_F(VectEditTest, BufferedMemosBlendExactlyTheirDirectPixels) {
   }
 }
 
+// A memo's picture (or the crossed placeholder of a missing one) is drawn only in the coloured
+// pass; the alpha pass must still mark it, or buffered drawing shows the picture only under text.
+TEST_F(VectEditTest, BufferedMemosKeepTheirPicture) {
+  Make();
+  const hobj h = AddText(iekMEMO, 20, 20, 99, 59, "ab");
+  TIEVObjRecord& r = V->ObjRecord(h);
+  r.PenColor = 0x800000;
+  r.MemoBorderStyle = psClear;
+  r.MemoBackStyle = bsClear;
+  TIEBitmap picture(10, 10, ie24RGB);
+  picture.Fill(0x00FF00);
+  V->SetObjBitmap(h, &picture);
+  r.MemoHasBitmap = true;
+  auto render = [&](bool Buffered) {
+    V->SetBufferedObjectDrawing(Buffered);
+    V->Update();
+    Host().ProcessMessages();
+    return ImageRGB(*V->BackBuffer());
+  };
+  const TBytes direct = render(false);
+  EXPECT_TRUE(SameRGB(V->BackBuffer()->GetPixel24(V->XBmp2Scr(80), V->YBmp2Scr(50)), 0, 255, 0));
+  EXPECT_EQ(render(true), direct);
+
+  V->SetObjBitmap(h, nullptr);
+  r.MemoHasBitmap = true;
+  const TBytes crossed = render(false);
+  EXPECT_TRUE(SameRGB(V->BackBuffer()->GetPixel24(V->XBmp2Scr(40), V->YBmp2Scr(30)), 0, 0, 0x80));
+  EXPECT_EQ(render(true), crossed);
+}
+
 TEST_F(VectEditTest, TheAreaHintShowsASuperscriptTwoAndKeepsTheByte) {
   Make(vmMeasureArea);
   V->SetMUnitProp(ieuCENTIMETERS);
