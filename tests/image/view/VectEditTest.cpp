@@ -247,6 +247,7 @@ TEST_F(VectEditTest, BufferedMemosBlendExactlyTheirDirectPixels) {
   IEMemoFormat::SetBackColor(marked, 0x00FFFF);
   IEMemoFormat::SetBackStyle(marked, bsSolid);
   TIEBitmap* back = V->BackBuffer();
+  const auto at = [&](Integer X, Integer Y) { return back->GetPixel24(V->XBmp2Scr(X), V->YBmp2Scr(Y)); };
   auto render = [&](bool Buffered, Integer Opacity) {
     r.Opacity = Opacity;
     V->SetBufferedObjectDrawing(Buffered);
@@ -279,7 +280,6 @@ TEST_F(VectEditTest, BufferedMemosBlendExactlyTheirDirectPixels) {
     }
     EXPECT_EQ(wrong, 0);
     // The direct drawing itself: frame, ink and the marked characters' backgrounds.
-    const auto at = [&](Integer X, Integer Y) { return back->GetPixel24(V->XBmp2Scr(X), V->YBmp2Scr(Y)); };
     render(false, 255);
     EXPECT_EQ(SameRGB(at(20, 40), 0, 0, 0), k.Border == psSolid);
     EXPECT_EQ(SameRGB(at(99, 40), 0, 0, 0), k.Border == psSolid);
@@ -291,36 +291,25 @@ TEST_F(VectEditTest, BufferedMemosBlendExactlyTheirDirectPixels) {
       EXPECT_TRUE(SameRGB(cell, 0xFF, 0xFF, 0));
     EXPECT_GT(covered, 3 * 40);
   }
-}
 
-// A memo's picture (or the crossed placeholder of a missing one) is drawn only in the coloured
-// pass; the alpha pass must still mark it, or buffered drawing shows the picture only under text.
-TEST_F(VectEditTest, BufferedMemosKeepTheirPicture) {
-  Make();
-  const hobj h = AddText(iekMEMO, 20, 20, 99, 59, "ab");
-  TIEVObjRecord& r = V->ObjRecord(h);
-  r.PenColor = 0x800000;
+  // A memo's picture (or the crossed placeholder of a missing one) is drawn only in the coloured
+  // pass; the alpha pass must still mark it, or the picture would show only under the text.
+  r.BrushStyle = bsClear;
   r.MemoBorderStyle = psClear;
-  r.MemoBackStyle = bsClear;
   TIEBitmap picture(10, 10, ie24RGB);
   picture.Fill(0x00FF00);
   V->SetObjBitmap(h, &picture);
   r.MemoHasBitmap = true;
-  auto render = [&](bool Buffered) {
-    V->SetBufferedObjectDrawing(Buffered);
-    V->Update();
-    Host().ProcessMessages();
-    return ImageRGB(*V->BackBuffer());
-  };
-  const TBytes direct = render(false);
-  EXPECT_TRUE(SameRGB(V->BackBuffer()->GetPixel24(V->XBmp2Scr(80), V->YBmp2Scr(50)), 0, 255, 0));
-  EXPECT_EQ(render(true), direct);
-
+  const TBytes withPicture = render(false, 255);
+  EXPECT_TRUE(SameRGB(at(80, 50), 0, 255, 0));
+  EXPECT_EQ(render(true, 255), withPicture);
   V->SetObjBitmap(h, nullptr);
-  r.MemoHasBitmap = true;
-  const TBytes crossed = render(false);
-  EXPECT_TRUE(SameRGB(V->BackBuffer()->GetPixel24(V->XBmp2Scr(40), V->YBmp2Scr(30)), 0, 0, 0x80));
-  EXPECT_EQ(render(true), crossed);
+  const TBytes crossed = render(false, 255);
+  Integer pen = 0;
+  for (Integer y = 20; y < 60; ++y)
+    for (Integer x = 20; x < 100; ++x) pen += SameRGB(at(x, y), 0, 0, 0x80) ? 1 : 0;
+  EXPECT_GT(pen, 2 * 70);
+  EXPECT_EQ(render(true, 255), crossed);
 }
 
 TEST_F(VectEditTest, TheAreaHintShowsASuperscriptTwoAndKeepsTheByte) {
