@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "image/model/IEBitmap.h"
+#include "image/model/IENeuQuantLanes.h"
 
 namespace {
 constexpr Integer Cycles = 100;
@@ -42,25 +43,31 @@ Integer TIENeuQuant::PrimeStep(Int64 ByteCount) {
 }
 
 TIENeuQuant::TIENeuQuant(TIEBitmap& Source, Integer NColors, Integer Quality, TIERGBTriple* Palette)
-    : FSize(NColors), FNetwork(static_cast<std::size_t>(NColors)), FBias(static_cast<std::size_t>(NColors), 0),
+    : FSize(NColors), FNetwork(static_cast<std::size_t>(NColors)), FB(static_cast<std::size_t>(NColors)),
+      FG(static_cast<std::size_t>(NColors)), FR(static_cast<std::size_t>(NColors)), FBias(static_cast<std::size_t>(NColors), 0),
       FFreq(static_cast<std::size_t>(NColors), IntBias / NColors),
       FRadPower(static_cast<std::size_t>(std::max(NColors >> 3, 1)), 0), FDist(static_cast<std::size_t>(NColors)),
       FBiasDist(static_cast<std::size_t>(NColors)) {
-  for (Integer i = 0; i < FSize; ++i) {
-    const Integer v = (i << (NetBiasShift + 8)) / FSize;
-    FNetwork[static_cast<std::size_t>(i)] = TNeuron{v, v, v, 0};
-  }
+  for (std::size_t i = 0; i < FB.size(); ++i)
+    FB[i] = FG[i] = FR[i] = (static_cast<Integer>(i) << (NetBiasShift + 8)) / FSize;
   const Int64 pixels = static_cast<Int64>(Source.GetWidth()) * Source.GetHeight();
   if (pixels > 0) Learn(Source, SampleFactor(pixels, Quality));
   for (Integer i = 0; i < FSize; ++i) {
-    TNeuron& n = FNetwork[static_cast<std::size_t>(i)];
-    n.B /= 1 << NetBiasShift;
-    n.G /= 1 << NetBiasShift;
-    n.R /= 1 << NetBiasShift;
-    n.Index = i;
+    const std::size_t at = static_cast<std::size_t>(i);
+    TNeuron& n = FNetwork[at];
+    n = TNeuron{FB[at] / (1 << NetBiasShift), FG[at] / (1 << NetBiasShift), FR[at] / (1 << NetBiasShift), i};
     Palette[i] = TIERGBTriple{static_cast<Byte>(n.B), static_cast<Byte>(n.G), static_cast<Byte>(n.R)};
   }
   BuildIndex();
+  if (IENeuQuantHasNearestLanes()) {
+    const std::size_t padded = static_cast<std::size_t>(FSize + IENeuQuantLanePad - 1) / IENeuQuantLanePad * IENeuQuantLanePad;
+    for (auto* lane : {&FLaneB, &FLaneG, &FLaneR}) lane->assign(padded, IENeuQuantFarChannel);
+    for (std::size_t i = 0; i < FNetwork.size(); ++i) {
+      FLaneB[i] = static_cast<std::int16_t>(FNetwork[i].B);
+      FLaneG[i] = static_cast<std::int16_t>(FNetwork[i].G);
+      FLaneR[i] = static_cast<std::int16_t>(FNetwork[i].R);
+    }
+  }
 }
 
 void TIENeuQuant::Learn(TIEBitmap& Source, Integer SampleFactor) {
@@ -81,17 +88,28 @@ void TIENeuQuant::Learn(TIEBitmap& Source, Integer SampleFactor) {
   if (rad <= 1) rad = 0;
   setRadPower(rad);
   TIEAccessScope read(Source, iebaRead);
-  Int64 p = 0;
+  // Pixel p is at column x of row y; both follow p without a division per sample.
+  Int64 p = 0, x = 0, y = 0, untilCycle = delta;
   for (Int64 i = 0; i < samples;) {
-    const Byte* px = Source.GetScanline(static_cast<Integer>(p / width)) + 3 * (p % width);
+    const Byte* px = Source.GetScanline(static_cast<Integer>(y)) + 3 * x;
     const Integer b = px[0] << NetBiasShift, g = px[1] << NetBiasShift, r = px[2] << NetBiasShift;
     const Integer j = Contest(b, g, r);
     AlterSingle(alpha, j, b, g, r);
     if (rad) AlterNeighbours(rad, j, b, g, r);
-    // Wrapped by modulo: an image of fewer pixels than the step stays inside itself.
-    p = (p + step) % pixels;
+    p += step;
+    x += step;
+    if (p >= pixels) {
+      // Wrapped by modulo: an image of fewer pixels than the step stays inside itself.
+      p %= pixels;
+      y = p / width;
+      x = p % width;
+    } else if (x >= width) {
+      y += x / width;
+      x %= width;
+    }
     ++i;
-    if (i % delta == 0) {
+    if (--untilCycle == 0) {
+      untilCycle = delta;
       alpha -= alpha / alphaDec;
       radius -= radius / RadiusDec;
       rad = radius >> RadiusBiasShift;
@@ -103,52 +121,29 @@ void TIENeuQuant::Learn(TIEBitmap& Source, Integer SampleFactor) {
 }
 
 Integer TIENeuQuant::Contest(Integer B, Integer G, Integer R) {
-  // One pass without branches (it vectorises) for the distances and the frequency and bias updates,
-  // which use the bias as it was before this sample; then the first smallest of each distance.
-  Integer* dist = FDist.data();
-  Integer* biasDist = FBiasDist.data();
-  Integer* bias = FBias.data();
-  Integer* freq = FFreq.data();
-  const TNeuron* net = FNetwork.data();
-  for (Integer i = 0; i < FSize; ++i) {
-    const Integer d = std::abs(net[i].B - B) + std::abs(net[i].G - G) + std::abs(net[i].R - R);
-    dist[i] = d;
-    // The shift keeps the sign, as the algorithm's arithmetic shift does.
-    biasDist[i] = d - (bias[i] >> (IntBiasShift - NetBiasShift));
-    const Integer betaFreq = freq[i] >> BetaShift;
-    freq[i] -= betaFreq;
-    bias[i] += betaFreq << GammaShift;
-  }
-  Integer bestD = 0x7FFFFFFF, bestBiasD = bestD, bestPos = 0, bestBiasPos = 0;
-  for (Integer i = 0; i < FSize; ++i) {
-    if (dist[i] < bestD) {
-      bestD = dist[i];
-      bestPos = i;
-    }
-    if (biasDist[i] < bestBiasD) {
-      bestBiasD = biasDist[i];
-      bestBiasPos = i;
-    }
-  }
-  freq[bestPos] += Beta;
-  bias[bestPos] -= BetaGamma;
-  return bestBiasPos;
+  const TIENeuQuantContest net{FB.data(), FG.data(), FR.data(), FBias.data(), FFreq.data(), FDist.data(),
+                               FBiasDist.data(), FSize};
+  Integer nearest = 0;
+  const Integer winner = IENeuQuantRunContest(net, B, G, R, nearest);
+  FFreq[static_cast<std::size_t>(nearest)] += Beta;
+  FBias[static_cast<std::size_t>(nearest)] -= BetaGamma;
+  return winner;
 }
 
 void TIENeuQuant::AlterSingle(Integer Alpha, Integer I, Integer B, Integer G, Integer R) {
-  TNeuron& n = FNetwork[static_cast<std::size_t>(I)];
-  n.B = Move(n.B, Alpha, B, InitAlpha);
-  n.G = Move(n.G, Alpha, G, InitAlpha);
-  n.R = Move(n.R, Alpha, R, InitAlpha);
+  const std::size_t at = static_cast<std::size_t>(I);
+  FB[at] = Move(FB[at], Alpha, B, InitAlpha);
+  FG[at] = Move(FG[at], Alpha, G, InitAlpha);
+  FR[at] = Move(FR[at], Alpha, R, InitAlpha);
 }
 
 void TIENeuQuant::AlterNeighbours(Integer Rad, Integer I, Integer B, Integer G, Integer R) {
   const Integer lo = std::max(I - Rad, -1), hi = std::min(I + Rad, FSize);
-  auto alter = [&](Integer at, Integer a) {
-    TNeuron& n = FNetwork[static_cast<std::size_t>(at)];
-    n.B = Move(n.B, a, B, AlphaRadBias);
-    n.G = Move(n.G, a, G, AlphaRadBias);
-    n.R = Move(n.R, a, R, AlphaRadBias);
+  auto alter = [&](Integer i, Integer a) {
+    const std::size_t at = static_cast<std::size_t>(i);
+    FB[at] = Move(FB[at], a, B, AlphaRadBias);
+    FG[at] = Move(FG[at], a, G, AlphaRadBias);
+    FR[at] = Move(FR[at], a, R, AlphaRadBias);
   };
   // Both neighbours at distance d move together, nearer ones first.
   for (Integer j = I + 1, k = I - 1, d = 1; j < hi || k > lo; ++d) {
@@ -182,6 +177,13 @@ void TIENeuQuant::BuildIndex() {
 }
 
 Integer TIENeuQuant::Search(Integer B, Integer G, Integer R) const {
+  if (FLaneB.empty()) return SearchByWalk(B, G, R);
+  const TIENeuQuantSorted net{FLaneB.data(), FLaneG.data(), FLaneR.data(), FSize};
+  const Integer at = IENeuQuantNearestInLanes(net, B, G, R, FNetIndex[static_cast<std::size_t>(G)]);
+  return at < 0 ? -1 : FNetwork[static_cast<std::size_t>(at)].Index;
+}
+
+Integer TIENeuQuant::SearchByWalk(Integer B, Integer G, Integer R) const {
   Integer bestD = 1000, best = -1;
   Integer i = FNetIndex[static_cast<std::size_t>(G)], j = i - 1;
   auto consider = [&](const TNeuron& n, Integer greenDist) {

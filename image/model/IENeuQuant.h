@@ -2,6 +2,7 @@
 // Neural-network colour quantizer (NeuQuant, A. Dekker 1994): a one-dimensional self-organising map of
 // N neurons learns from a sample of the pixels; lookups search the network sorted by green.
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "image/model/IETypes.h"
@@ -15,6 +16,8 @@ class TIENeuQuant {
   TIENeuQuant(TIEBitmap& Source, Integer NColors, Integer Quality, TIERGBTriple* Palette);
   // The palette index of the nearest neuron; -1 when none lies within a distance of 1000.
   Integer Search(Integer B, Integer G, Integer R) const;
+  // The same by the algorithm's walk outward from the green index (the reference of the lanes).
+  Integer SearchByWalk(Integer B, Integer G, Integer R) const;
   // The sample factor (1..30) for an image of Pixels pixels and a quality.
   static Integer SampleFactor(Int64 Pixels, Integer Quality);
   // The pixel step of the learning walk for an image of ByteCount bytes.
@@ -31,8 +34,10 @@ class TIENeuQuant {
   void BuildIndex();
 
   Integer FSize;
-  std::vector<TNeuron> FNetwork;
+  std::vector<TNeuron> FNetwork;  // after learning, sorted by green
+  std::vector<Integer> FB, FG, FR;  // the neurons' channels while learning, in vector lanes
   std::vector<Integer> FBias, FFreq, FRadPower;
   std::vector<Integer> FDist, FBiasDist;  // the contest's distances of the current sample
   std::array<Integer, 256> FNetIndex{};
+  std::vector<std::int16_t> FLaneB, FLaneG, FLaneR;  // the sorted network for the lanes; empty without them
 };

@@ -18,10 +18,12 @@ void IEQuantizeColors(TIEBitmap& Bitmap, Integer NumColors, TIERGBTriple* Palett
   }
   TIEQuantizer quantizer(Bitmap, NumColors, -1, Palette);
   const Integer width = Bitmap.GetWidth(), height = Bitmap.GetHeight();
+  std::vector<Integer> indexes(static_cast<std::size_t>(width));
   for (Integer y = 0; y < height; ++y) {
     TIERGBTriple* row = reinterpret_cast<TIERGBTriple*>(Bitmap.GetScanline(y));
+    quantizer.GetColorIndexes(row, width, indexes.data());
     for (Integer x = 0; x < width; ++x) {
-      Integer index = quantizer.GetColorIndex(row[x]);
+      Integer index = indexes[static_cast<std::size_t>(x)];
       // An answer outside the palette (a colour the quantizer does not hold) takes the nearest entry.
       if (index < 0 || index >= NumColors) index = IEFindNearestPaletteIndex(Palette, NumColors, IEPackBGR(row[x]));
       row[x] = Palette[index];

@@ -5,6 +5,8 @@
 #include "image/model/IEBitmap.h"
 #include "image/model/IEBoxQuantizer.h"
 #include "image/model/IENeuQuant.h"
+#include "image/model/IESettings.h"
+#include "platform/rtl/Exceptions.h"
 
 DEFINE_METACLASS(TIEQuantizer)
 
@@ -53,7 +55,11 @@ TIEQuantizer::TIEQuantizer(TIEBitmap& Source, Integer NColors, Integer Quality, 
       FMethod = 0;
       FNet = std::make_unique<TIENeuQuant>(Source, NColors, Quality, Palette);
       if (static_cast<Int64>(Source.GetWidth()) * Source.GetHeight() >= NetCachePixels)
-        FNetCache.reset(static_cast<short*>(std::calloc(std::size_t(1) << 24, sizeof(short))));
+        try {
+          FNetCache.reset(static_cast<short*>(IEGlobalAlloc(UInt64(1) << 25)));
+        } catch (const EOutOfMemory&) {
+          // Without the cache every lookup searches.
+        }
     }
   } else if (Source.GetPixelFormat() == ie8p) {
     for (Integer i = 0; i < NColors; ++i) Source.GetPaletteColor(i, Palette[i]);
@@ -66,6 +72,11 @@ TIEQuantizer::TIEQuantizer(TIEBitmap& Source, Integer NColors, Integer Quality, 
 }
 
 TIEQuantizer::~TIEQuantizer() = default;
+
+void TIEQuantizer::TGlobalDeleter::operator()(short* P) const {
+  void* block = P;
+  IEGlobalFree(block);
+}
 
 Integer TIEQuantizer::GetColorIndex(const TIERGBTriple& Color) {
   if (FExact) {
@@ -91,6 +102,23 @@ Integer TIEQuantizer::GetColorIndex(const TIERGBTriple& Color) {
     return length;
   }
   return 0;
+}
+
+void TIEQuantizer::GetColorIndexes(const TIERGBTriple* Colors, Integer Count, Integer* Indexes) {
+  if (FExact || FGrey || !FNetCache) {
+    for (Integer x = 0; x < Count; ++x) Indexes[x] = GetColorIndex(Colors[x]);
+    return;
+  }
+  // The cache is too large for the processor's caches and a row's colours land all over it: the
+  // lookups wait on memory unless their lines are asked for some pixels before.
+  constexpr Integer Ahead = 32;
+  short* cache = FNetCache.get();
+  for (Integer x = 0; x < Count; ++x) {
+    if (x + Ahead < Count) __builtin_prefetch(cache + Pack(Colors[x + Ahead]));
+    short& cached = cache[Pack(Colors[x])];
+    if (!cached) cached = static_cast<short>(FNet->Search(Colors[x].rgbtBlue, Colors[x].rgbtGreen, Colors[x].rgbtRed) + 1);
+    Indexes[x] = cached - 1;
+  }
 }
 
 Integer IEFindNearestPaletteIndex(const TIERGBTriple* Palette, Integer Count, Integer Color) {

@@ -25,6 +25,8 @@ class TIEQuantizer : public TObject {
   // The palette index of Color. A colour the image does not hold gives -1 (exact colours) or the
   // palette length (ie8p source): callers that need an index look for the nearest entry then.
   Integer GetColorIndex(const TIERGBTriple& Color);
+  // GetColorIndex of Count colours (a row); the network's cached answers are fetched ahead.
+  void GetColorIndexes(const TIERGBTriple* Colors, Integer Count, Integer* Indexes);
 
   // 0 neural network, 1 box splitting (only meaningful when one of them was built).
   Integer Method() const { return FMethod; }
@@ -42,11 +44,12 @@ class TIEQuantizer : public TObject {
   Integer FColorCount = 0;
   TIEBitmap* FSource;
   // Network lookups by the full 24-bit colour (index + 1, 0 unknown), for large images. Zeroed
-  // pages from the system: only the pages a colour touches are ever written.
-  struct TFreeDeleter {
-    void operator()(short* P) const { std::free(P); }
+  // pages from the system, huge ones: a row's lookups land all over the 32 MB, and small pages would
+  // miss the address cache on nearly every one.
+  struct TGlobalDeleter {
+    void operator()(short* P) const;
   };
-  std::unique_ptr<short, TFreeDeleter> FNetCache;
+  std::unique_ptr<short, TGlobalDeleter> FNetCache;
 };
 
 // The entry of Palette[0 .. Count - 1] with the smallest sum of absolute byte differences from Color

@@ -1,0 +1,168 @@
+#include "image/model/IENeuQuantLanes.h"
+
+#include <cstdlib>
+#include <vector>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define IE_NEUQUANT_AVX2 1
+#endif
+
+namespace {
+constexpr Integer BiasShift = 12, BetaShift = 10, GammaShift = 10;
+
+// From From on, the first entry equal to Value (one exists).
+Integer FirstEqual(const Integer* Values, Integer From, Integer Value) {
+  while (Values[From] != Value) ++From;
+  return From;
+}
+
+// The contest one neuron at a time from From on, lowering BestD and BestBiasD to the least distances.
+void ContestFrom(const TIENeuQuantContest& Net, Integer From, Integer B, Integer G, Integer R, Integer& BestD,
+                 Integer& BestBiasD) {
+  for (Integer i = From; i < Net.Size; ++i) {
+    const Integer d = std::abs(Net.B[i] - B) + std::abs(Net.G[i] - G) + std::abs(Net.R[i] - R);
+    Net.Dist[i] = d;
+    // The shift keeps the sign, as the algorithm's arithmetic shift does.
+    Net.BiasDist[i] = d - (Net.Bias[i] >> BiasShift);
+    const Integer betaFreq = Net.Freq[i] >> BetaShift;
+    Net.Freq[i] -= betaFreq;
+    Net.Bias[i] += betaFreq << GammaShift;
+    if (d < BestD) BestD = d;
+    if (Net.BiasDist[i] < BestBiasD) BestBiasD = Net.BiasDist[i];
+  }
+}
+
+#ifdef IE_NEUQUANT_AVX2
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+
+__attribute__((target("avx2"))) inline __m256i Load8(const Integer* P) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(P));
+}
+
+__attribute__((target("avx2"))) inline __m256i Load16(const std::int16_t* P) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(P));
+}
+
+__attribute__((target("avx2"))) Integer HorizontalMin(__m256i V) {
+  __m128i m = _mm_min_epi32(_mm256_castsi256_si128(V), _mm256_extracti128_si256(V, 1));
+  m = _mm_min_epi32(m, _mm_shuffle_epi32(m, 0x4E));
+  m = _mm_min_epi32(m, _mm_shuffle_epi32(m, 0xB1));
+  return _mm_cvtsi128_si32(m);
+}
+
+// The first entry equal to Value, eight at a time over the first Whole entries, then one by one.
+__attribute__((target("avx2"))) Integer FirstEqualAvx2(const Integer* Values, Integer Whole, Integer Value) {
+  const __m256i v = _mm256_set1_epi32(Value);
+  for (Integer i = 0; i < Whole; i += 8) {
+    const __m256i eq = _mm256_cmpeq_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(Values + i)), v);
+    const unsigned mask = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(eq)));
+    if (mask) return i + __builtin_ctz(mask);
+  }
+  return FirstEqual(Values, Whole, Value);
+}
+
+__attribute__((target("avx2"))) Integer ContestAvx2(const TIENeuQuantContest& Net, Integer B, Integer G, Integer R,
+                                                    Integer& Nearest) {
+  const Integer whole = Net.Size & ~7;
+  const __m256i b = _mm256_set1_epi32(B), g = _mm256_set1_epi32(G), r = _mm256_set1_epi32(R);
+  __m256i minDist = _mm256_set1_epi32(0x7FFFFFFF), minBiasDist = minDist;
+  for (Integer i = 0; i < whole; i += 8) {
+    const __m256i d = _mm256_add_epi32(
+        _mm256_add_epi32(_mm256_abs_epi32(_mm256_sub_epi32(Load8(Net.B + i), b)), _mm256_abs_epi32(_mm256_sub_epi32(Load8(Net.G + i), g))),
+        _mm256_abs_epi32(_mm256_sub_epi32(Load8(Net.R + i), r)));
+    const __m256i bias = Load8(Net.Bias + i), freq = Load8(Net.Freq + i);
+    const __m256i biasDist = _mm256_sub_epi32(d, _mm256_srai_epi32(bias, BiasShift));
+    const __m256i betaFreq = _mm256_srai_epi32(freq, BetaShift);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(Net.Freq + i), _mm256_sub_epi32(freq, betaFreq));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(Net.Bias + i), _mm256_add_epi32(bias, _mm256_slli_epi32(betaFreq, GammaShift)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(Net.Dist + i), d);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(Net.BiasDist + i), biasDist);
+    minDist = _mm256_min_epi32(minDist, d);
+    minBiasDist = _mm256_min_epi32(minBiasDist, biasDist);
+  }
+  Integer bestD = HorizontalMin(minDist), bestBiasD = HorizontalMin(minBiasDist);
+  ContestFrom(Net, whole, B, G, R, bestD, bestBiasD);
+  Nearest = FirstEqualAvx2(Net.Dist, whole, bestD);
+  return FirstEqualAvx2(Net.BiasDist, whole, bestBiasD);
+}
+
+// 16-bit lanes: channels up to 1000 give distances up to 3000.
+__attribute__((target("avx2"))) Integer NearestAvx2(const TIENeuQuantSorted& Net, Integer B, Integer G, Integer R,
+                                                    Integer First) {
+  const Integer padded = (Net.Size + IENeuQuantLanePad - 1) / IENeuQuantLanePad * IENeuQuantLanePad;
+  alignas(32) std::int16_t dist[1024 + IENeuQuantLanePad];
+  std::int16_t* d = padded <= 1024 ? dist : nullptr;
+  std::vector<std::int16_t> wide;
+  if (!d) {
+    wide.resize(static_cast<std::size_t>(padded));
+    d = wide.data();
+  }
+  const __m256i b = _mm256_set1_epi16(static_cast<short>(B)), g = _mm256_set1_epi16(static_cast<short>(G)),
+                r = _mm256_set1_epi16(static_cast<short>(R));
+  __m256i least = _mm256_set1_epi16(0x7FFF);
+  for (Integer i = 0; i < padded; i += 16) {
+    const __m256i sum = _mm256_add_epi16(
+        _mm256_add_epi16(_mm256_abs_epi16(_mm256_sub_epi16(Load16(Net.B + i), b)), _mm256_abs_epi16(_mm256_sub_epi16(Load16(Net.G + i), g))),
+        _mm256_abs_epi16(_mm256_sub_epi16(Load16(Net.R + i), r)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), sum);
+    least = _mm256_min_epi16(least, sum);
+  }
+  const __m128i half = _mm_min_epu16(_mm256_castsi256_si128(least), _mm256_extracti128_si256(least, 1));
+  const Integer best = _mm_cvtsi128_si32(_mm_minpos_epu16(half)) & 0xFFFF;
+  if (best >= 1000) return -1;
+  // Usually one neuron has the least distance; ties go to the first the walk meets.
+  const __m256i wanted = _mm256_set1_epi16(static_cast<short>(best));
+  Integer result = -1, resultOrder = 0x7FFFFFFF;
+  for (Integer i = 0; i < padded; i += 16) {
+    unsigned mask = static_cast<unsigned>(
+        _mm256_movemask_epi8(_mm256_cmpeq_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i)), wanted)));
+    while (mask) {
+      const Integer bit = __builtin_ctz(mask);
+      mask &= ~(3u << bit);
+      const Integer k = i + bit / 2;
+      const Integer order = k >= First ? 2 * (k - First) : 2 * (First - 1 - k) + 1;
+      if (order < resultOrder) {
+        resultOrder = order;
+        result = k;
+      }
+    }
+  }
+  return result;
+}
+#endif
+}  // namespace
+
+bool IENeuQuantHasNearestLanes() {
+#ifdef IE_NEUQUANT_AVX2
+  return HasAvx2();
+#else
+  return false;
+#endif
+}
+
+Integer IENeuQuantNearestInLanes(const TIENeuQuantSorted& Net, Integer B, Integer G, Integer R, Integer First) {
+#ifdef IE_NEUQUANT_AVX2
+  return NearestAvx2(Net, B, G, R, First);
+#else
+  (void)Net, (void)B, (void)G, (void)R, (void)First;
+  return -1;
+#endif
+}
+
+Integer IENeuQuantRunContestPlain(const TIENeuQuantContest& Net, Integer B, Integer G, Integer R, Integer& Nearest) {
+  Integer bestD = 0x7FFFFFFF, bestBiasD = bestD;
+  ContestFrom(Net, 0, B, G, R, bestD, bestBiasD);
+  Nearest = FirstEqual(Net.Dist, 0, bestD);
+  return FirstEqual(Net.BiasDist, 0, bestBiasD);
+}
+
+Integer IENeuQuantRunContest(const TIENeuQuantContest& Net, Integer B, Integer G, Integer R, Integer& Nearest) {
+#ifdef IE_NEUQUANT_AVX2
+  if (HasAvx2()) return ContestAvx2(Net, B, G, R, Nearest);
+#endif
+  return IENeuQuantRunContestPlain(Net, B, G, R, Nearest);
+}

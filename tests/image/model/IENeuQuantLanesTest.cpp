@@ -1,0 +1,73 @@
+// The network's passes in vector lanes against their references: the contest against one neuron at a
+// time (the same winners, frequencies and biases), the nearest neuron against the walk.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+#include "IEBitmapTestUtil.h"
+#include "image/model/IENeuQuant.h"
+#include "image/model/IENeuQuantLanes.h"
+
+namespace {
+struct TNet {
+  std::vector<Integer> B, G, R, Bias, Freq, Dist, BiasDist;
+  TIENeuQuantContest View() {
+    return {B.data(), G.data(), R.data(), Bias.data(), Freq.data(), Dist.data(), BiasDist.data(), static_cast<Integer>(B.size())};
+  }
+};
+
+TNet RandomNet(std::mt19937& Rng, std::size_t Size) {
+  TNet n;
+  for (auto* v : {&n.B, &n.G, &n.R, &n.Bias, &n.Freq, &n.Dist, &n.BiasDist}) v->resize(Size);
+  for (std::size_t i = 0; i < Size; ++i) {
+    // Few distinct colours, so that distances tie; biases of both signs, frequencies past 1024.
+    n.B[i] = Integer(Rng() % 8) * 512;
+    n.G[i] = Integer(Rng() % 8) * 512;
+    n.R[i] = Integer(Rng() % 8) * 512;
+    n.Bias[i] = (Integer(Rng() % 100) - 50) * 4096 + Integer(Rng() % 4096);
+    n.Freq[i] = Integer(Rng() % 4000);
+  }
+  return n;
+}
+}  // namespace
+
+TEST(IENeuQuantContest, LanesGiveTheReferenceWinnersAndUpdates) {
+  std::mt19937 rng(3);
+  for (std::size_t size : {1u, 7u, 8u, 13u, 128u, 131u, 256u, 1000u, 1023u}) {
+    TNet lanes = RandomNet(rng, size), plain = lanes;
+    for (Integer sample = 0; sample < 50; ++sample) {
+      SCOPED_TRACE(testing::Message() << size << " neurons, sample " << sample);
+      const Integer b = Integer(rng() % 8) * 512, g = Integer(rng() % 4081), r = Integer(rng() % 4081);
+      Integer nearLanes = -1, nearPlain = -1;
+      ASSERT_EQ(IENeuQuantRunContest(lanes.View(), b, g, r, nearLanes),
+                IENeuQuantRunContestPlain(plain.View(), b, g, r, nearPlain));
+      ASSERT_EQ(nearLanes, nearPlain);
+      ASSERT_EQ(lanes.Bias, plain.Bias);
+      ASSERT_EQ(lanes.Freq, plain.Freq);
+    }
+  }
+}
+
+// A learnt network's search in lanes against the walk, for every colour of a coarse grid and colours
+// right on its neurons (ties between equally near neurons), at sizes that leave lanes over.
+TEST(IENeuQuantLanes, NearestGivesTheWalksAnswerForEveryColour) {
+  for (Integer n : {128, 200, 257}) {
+    SCOPED_TRACE(n);
+    auto b = MakeAt(ieMemory, 97, 61, ie24RGB);
+    std::mt19937 rng(static_cast<unsigned>(n));
+    for (Integer y = 0; y < 61; ++y)
+      for (Integer x = 0; x < 97; ++x)
+        b->SetPixel24(x, y, TIERGBTriple{Byte(x * 2 + (rng() & 7)), Byte((x + y) & 0xF0), Byte(y * 4 + (rng() & 15))});
+    std::vector<TIERGBTriple> pal(static_cast<std::size_t>(n));
+    const TIENeuQuant net(*b, n, -1, pal.data());
+    for (Integer r = 0; r < 256; r += 15)
+      for (Integer g = 0; g < 256; g += 5)
+        for (Integer bl = 0; bl < 256; bl += 15) ASSERT_EQ(net.Search(bl, g, r), net.SearchByWalk(bl, g, r)) << r << "," << g << "," << bl;
+    for (const TIERGBTriple& c : pal)
+      for (Integer d : {-1, 0, 1})
+        ASSERT_EQ(net.Search(c.rgbtBlue, std::clamp(c.rgbtGreen + d, 0, 255), c.rgbtRed),
+                  net.SearchByWalk(c.rgbtBlue, std::clamp(c.rgbtGreen + d, 0, 255), c.rgbtRed));
+  }
+}
