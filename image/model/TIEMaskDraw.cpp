@@ -38,6 +38,34 @@ inline Integer SourceOf(Integer Origin, Integer Index, Integer Step) {
 }
 
 inline void SetScaledBit(Byte* Row, Integer Bit) { Row[Bit >> 3] |= static_cast<Byte>(0x80 >> (Bit & 7)); }
+
+// The 64 pixels of a 1-bit row from pixel X on, pixel X in the top bit; bytes past the row read as 0.
+inline std::uint64_t RowWord(const Byte* Row, Integer RowLen, Integer X) {
+  const Integer at = X >> 3, shift = X & 7;
+  std::uint64_t w = 0;
+  if (at + 9 <= RowLen) {
+    std::memcpy(&w, Row + at, 8);
+    w = __builtin_bswap64(w);
+    if (shift) w = (w << shift) | (Row[at + 8] >> (8 - shift));
+    return w;
+  }
+  for (Integer k = 0; k < 9 && at + k < RowLen; ++k) {
+    const std::uint64_t b = Row[at + k];
+    const Integer pos = 56 - 8 * k + shift;  // where the byte's lowest bit lands
+    w |= pos >= 0 ? b << pos : b >> -pos;
+  }
+  return w;
+}
+
+// The first pixel from X up to End (excluded) that is set (Set) or unset (not Set); End when none.
+inline Integer NextBit(const Byte* Row, Integer RowLen, Integer X, Integer End, bool Set) {
+  while (X < End) {
+    const std::uint64_t w = Set ? RowWord(Row, RowLen, X) : ~RowWord(Row, RowLen, X);
+    if (w) return std::min(End, X + static_cast<Integer>(__builtin_clzll(w)));
+    X += 64;
+  }
+  return End;
+}
 }  // namespace
 
 bool TIEMask::ScaledPixel(Integer J, Integer I) const { return IEGetBit(ScaledRow(I), static_cast<Cardinal>(J + 1)) != 0; }
@@ -108,35 +136,25 @@ void TIEMask::ScaleBits(Integer VisW, Integer VisH, Integer OffX, Integer OffY, 
       IECopyBits(dst, src, j0 + 1, sx0, j1 - j0 + 1, FRowLen);
       continue;
     }
+    if (FBitsPerPixel == 1) {
+      // Runs of set pixels found 64 pixels at a time: most of a row is empty.
+      for (Integer x = NextBit(src, FRowLen, sx0, sx1 + 1, true); x <= sx1;) {
+        const Integer e = NextBit(src, FRowLen, x + 1, sx1 + 1, false);
+        setRun(dst, columnOf(x), columnOf(e));
+        x = NextBit(src, FRowLen, e, sx1 + 1, true);
+      }
+      continue;
+    }
     Integer x = sx0;
     while (x <= sx1) {
-      // Skip unset pixels (whole empty bytes at once), then take the run of set ones.
-      if (FBitsPerPixel == 1) {
-        while (x <= sx1 && !(x & 7) && src[x >> 3] == 0) x += 8;
-        if (x > sx1) break;
-        if (!IEGetBit(src, static_cast<Cardinal>(x))) {
-          ++x;
-          continue;
-        }
-        Integer e = x + 1;
-        while (e <= sx1) {
-          if (!(e & 7) && src[e >> 3] == 0xFF) e += 8;
-          else if (IEGetBit(src, static_cast<Cardinal>(e))) ++e;
-          else break;
-        }
-        e = std::min(e, sx1 + 1);
-        setRun(dst, columnOf(x), columnOf(e));
-        x = e;
-      } else {
-        if (!src[x]) {
-          ++x;
-          continue;
-        }
-        Integer e = x + 1;
-        while (e <= sx1 && src[e]) ++e;
-        setRun(dst, columnOf(x), columnOf(e));
-        x = e;
+      if (!src[x]) {
+        ++x;
+        continue;
       }
+      Integer e = x + 1;
+      while (e <= sx1 && src[e]) ++e;
+      setRun(dst, columnOf(x), columnOf(e));
+      x = e;
     }
   }
 }

@@ -286,3 +286,44 @@ TEST(TIEMaskDraw, ScaledCopyFollowsTheVisibleSize) {
   mask->FreeBits();
   EXPECT_EQ(mask->ScaledWidth(), 0);
 }
+
+// Wide rows, where the runs of set pixels are found a word at a time: runs across word and byte
+// edges, single pixels, full rows up to the last column, empty rows, and parts of the mask scaled
+// with source and destination offsets.
+TEST(TIEMaskDraw, ScaledCopyOfWideRowsMatchesEveryPixel) {
+  const Integer w = 1003, h = 9;
+  TIEMask mask;
+  mask.AllocateBits(w, h, 1);
+  unsigned seed = 12345;
+  auto next = [&](unsigned n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % n;
+  };
+  for (Integer x = 0; x < w; ++x) mask.SetPixel(x, 0, 1);
+  for (Integer x = 0; x < w; x += 2) mask.SetPixel(x, 1, 1);
+  for (Integer y = 2; y < h; ++y) {
+    if (y == 4) continue;
+    for (Integer x = Integer(next(70)); x < w;) {
+      const Integer run = y == 5 ? 1 : 1 + Integer(next(y == 6 ? 300 : 140));
+      for (Integer k = 0; k < run && x + k < w; ++k) mask.SetPixel(x + k, y, 1);
+      x += run + 1 + Integer(next(y == 7 ? 4 : 90));
+    }
+  }
+  mask.SetPixel(w - 1, 8, 1);
+  mask.SyncRect();
+  struct Case {
+    Integer xDst, wDst, xSrc, wSrc;
+  } cases[] = {{0, 700, 0, w}, {0, 333, 97, 900}, {-41, 500, 5, 998}, {0, 997, 0, w}, {-3, 640, 64, 939}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.xDst) + " " + std::to_string(c.wDst) + " " + std::to_string(c.xSrc));
+    auto b = MakeCanvasBitmap(c.wDst + c.xDst, h);
+    IEDrawMaskBorder(&mask, b->Canvas(), c.xDst, 0, c.wDst, h, c.xSrc, 0, c.wSrc, h, 0, kColor1, kColor2);
+    const Integer step = static_cast<Integer>(double(c.wSrc) / c.wDst * 16384);
+    ASSERT_EQ(mask.ScaledWidth(), c.wDst + c.xDst);
+    for (Integer i = 0; i < h; ++i)
+      for (Integer j = 0; j < mask.ScaledWidth(); ++j) {
+        const Integer sx = c.xSrc + Integer((Int64(j - c.xDst) * step) >> 14);
+        ASSERT_EQ(IEGetBit(mask.ScaledRow(i), Cardinal(j + 1)) != 0, mask.GetPixel(sx, i) != 0) << j << "," << i;
+      }
+  }
+}
