@@ -120,6 +120,9 @@ void TForm1::FormCreate(TObject*) {
   DstImage->SetSelColor2(clWhite);
   Pages->SetActivePageIndex(0);
   AbortFlag = false;
+  ProgressBar1->SetDoubleBuffered(true);
+  BOpen->SetDoubleBuffered(true);
+  BStart->SetDoubleBuffered(true);
 }
 
 // ---- the conventions of the long routines

@@ -32,13 +32,24 @@ void TWinControl::AlignControl(TControl* AControl) {
 }
 
 namespace {
+// The room a control takes: its bounds, widened by its margins when it aligns with them.
+TRect OuterRect(TControl* C) {
+  TRect r = C->BoundsRect();
+  if (C->GetAlignWithMargins()) {
+    const TControlMargins& m = *C->Margins();
+    r.left -= m.GetLeft(), r.top -= m.GetTop(), r.right += m.GetRight(), r.bottom += m.GetBottom();
+  }
+  return r;
+}
+
 // Order among controls of one alignment: nearest to the edge first.
 int EdgeKey(TControl* C, TAlign Align) {
+  const TRect r = OuterRect(C);
   switch (Align) {
-    case alTop: return C->GetTop();
-    case alBottom: return -(C->GetTop() + C->GetHeight());
-    case alLeft: return C->GetLeft();
-    case alRight: return -(C->GetLeft() + C->GetWidth());
+    case alTop: return r.top;
+    case alBottom: return -r.bottom;
+    case alLeft: return r.left;
+    case alRight: return -r.right;
     default: return 0;
   }
 }
@@ -49,13 +60,21 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
   const TRect client = Rect;
 
   auto place = [&](TControl* c, TAlign align) {
-    int left = Rect.left, top = Rect.top;
-    int width = Rect.right - Rect.left, height = Rect.bottom - Rect.top;
+    // A control with margins is placed in what remains less its margins, and takes them with it.
+    TRect room = Rect;
+    int ml = 0, mt = 0, mr = 0, mb = 0;
+    if (c->GetAlignWithMargins()) {
+      const TControlMargins& m = *c->Margins();
+      ml = m.GetLeft(), mt = m.GetTop(), mr = m.GetRight(), mb = m.GetBottom();
+      room.left += ml, room.top += mt, room.right -= mr, room.bottom -= mb;
+    }
+    int left = room.left, top = room.top;
+    int width = room.right - room.left, height = room.bottom - room.top;
     switch (align) {
       case alTop: height = c->GetHeight(); break;
-      case alBottom: height = c->GetHeight(); top = Rect.bottom - height; break;
+      case alBottom: height = c->GetHeight(); top = room.bottom - height; break;
       case alLeft: width = c->GetWidth(); break;
-      case alRight: width = c->GetWidth(); left = Rect.right - width; break;
+      case alRight: width = c->GetWidth(); left = room.right - width; break;
       default: break;
     }
     c->FAnchorMove = true;
@@ -63,19 +82,19 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
       c->SetBounds(left, top, std::max(width, 0), std::max(height, 0));
       // Constraints may have kept the size: bottom and right edges stay against the rest.
       if (align == alBottom && c->GetHeight() != height)
-        c->SetBounds(c->GetLeft(), Rect.bottom - c->GetHeight(), c->GetWidth(), c->GetHeight());
+        c->SetBounds(c->GetLeft(), room.bottom - c->GetHeight(), c->GetWidth(), c->GetHeight());
       if (align == alRight && c->GetWidth() != width)
-        c->SetBounds(Rect.right - c->GetWidth(), c->GetTop(), c->GetWidth(), c->GetHeight());
+        c->SetBounds(room.right - c->GetWidth(), c->GetTop(), c->GetWidth(), c->GetHeight());
     } catch (...) {
       c->FAnchorMove = false;
       throw;
     }
     c->FAnchorMove = false;
     switch (align) {
-      case alTop: Rect.top += c->GetHeight(); break;
-      case alBottom: Rect.bottom -= c->GetHeight(); break;
-      case alLeft: Rect.left += c->GetWidth(); break;
-      case alRight: Rect.right -= c->GetWidth(); break;
+      case alTop: Rect.top += mt + c->GetHeight() + mb; break;
+      case alBottom: Rect.bottom -= mt + c->GetHeight() + mb; break;
+      case alLeft: Rect.left += ml + c->GetWidth() + mr; break;
+      case alRight: Rect.right -= ml + c->GetWidth() + mr; break;
       default: break;
     }
   };

@@ -16,6 +16,15 @@ BEGIN_PUBLISHED_TABLE(TSizeConstraints)
   Prop("MinWidth", &Self::GetMinWidth, &Self::SetMinWidth).Default(0),
 END_PUBLISHED_TABLE
 
+DEFINE_METACLASS(TControlMargins)
+
+BEGIN_PUBLISHED_TABLE(TControlMargins)
+  Prop("Left", &Self::GetLeft, &Self::SetLeft).Default(3),
+  Prop("Top", &Self::GetTop, &Self::SetTop).Default(3),
+  Prop("Right", &Self::GetRight, &Self::SetRight).Default(3),
+  Prop("Bottom", &Self::GetBottom, &Self::SetBottom).Default(3),
+END_PUBLISHED_TABLE
+
 DEFINE_METACLASS(TControl)
 
 BEGIN_MESSAGE_TABLE(TControl)
@@ -52,6 +61,7 @@ BEGIN_PUBLISHED_TABLE(TControl)
   Prop("Width", &Self::GetWidth, &Self::SetWidth).NoDefault(),
   Prop("Height", &Self::GetHeight, &Self::SetHeight).NoDefault(),
   Prop("Align", &Self::GetAlign, &Self::SetAlign).Default(alNone),
+  Prop("AlignWithMargins", &Self::GetAlignWithMargins, &Self::SetAlignWithMargins).Default(false),
   Prop("Anchors", &Self::GetAnchors, &Self::SetAnchors).Default(TAnchors{akLeft, akTop}),
   Prop("Color", &Self::GetColor, &Self::SetColor).WithIdents(ColorIdents()).Stored(&Self::IsColorStored),
   Prop("Constraints", &Self::FConstraints),
@@ -59,6 +69,7 @@ BEGIN_PUBLISHED_TABLE(TControl)
   Prop("Enabled", &Self::GetEnabled, &Self::SetEnabled).Default(true),
   Prop("Font", &Self::FFont).Stored(&Self::IsFontStored),
   Prop("Hint", &Self::GetHint, &Self::SetHint),
+  Prop("Margins", &Self::FMargins),
   Prop("ParentColor", &Self::GetParentColor, &Self::SetParentColor).Default(true),
   Prop("ParentFont", &Self::GetParentFont, &Self::SetParentFont).Default(true),
   Prop("ParentShowHint", &Self::GetParentShowHint, &Self::SetParentShowHint).Default(true),
@@ -206,6 +217,26 @@ void TSizeConstraints::SetMinWidth(Integer Value) {
   Changed();
 }
 
+// ---- TControlMargins ----
+
+void TControlMargins::Assign(TPersistent* Source) {
+  if (auto* m = dynamic_cast<TControlMargins*>(Source)) {
+    SetMargins(m->FLeft, m->FTop, m->FRight, m->FBottom);
+    return;
+  }
+  TPersistent::Assign(Source);
+}
+void TControlMargins::SetMargins(Integer ALeft, Integer ATop, Integer ARight, Integer ABottom) {
+  if (ALeft == FLeft && ATop == FTop && ARight == FRight && ABottom == FBottom) return;
+  FLeft = ALeft, FTop = ATop, FRight = ARight, FBottom = ABottom;
+  if (OnChange) OnChange(this);
+}
+void TControlMargins::Set(Integer& Field, Integer Value) {
+  if (Field == Value) return;
+  Field = Value;
+  if (OnChange) OnChange(this);
+}
+
 // ---- TControl ----
 
 TControl::TControl(TComponent* AOwner)
@@ -214,6 +245,16 @@ TControl::TControl(TComponent* AOwner)
   ControlStyle = {csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
   FFont->OnChange = [this](TObject* Sender) { FontChanged(Sender); };
   FConstraints->OnChange = [this](TObject*) { SetBounds(FLeft, FTop, FWidth, FHeight); };
+  FMargins = std::make_unique<TControlMargins>();
+  FMargins->OnChange = [this](TObject*) {
+    if (FAlignWithMargins) RequestAlign();
+  };
+}
+
+void TControl::SetAlignWithMargins(bool Value) {
+  if (FAlignWithMargins == Value) return;
+  FAlignWithMargins = Value;
+  RequestAlign();
 }
 
 TControl::~TControl() {

@@ -94,6 +94,29 @@ class TSizeConstraints : public TPersistent {
   Integer FMaxHeight = 0, FMaxWidth = 0, FMinHeight = 0, FMinWidth = 0;
 };
 
+// Room kept free around a control that aligns with margins (the chart library has a TMargins of
+// its own).
+class TControlMargins : public TPersistent {
+  DECLARE_METACLASS(TControlMargins, TPersistent)
+  DECLARE_PUBLISHED_TABLE
+ public:
+  void Assign(TPersistent* Source) override;
+  Integer GetLeft() const { return FLeft; }
+  Integer GetTop() const { return FTop; }
+  Integer GetRight() const { return FRight; }
+  Integer GetBottom() const { return FBottom; }
+  void SetLeft(Integer Value) { Set(FLeft, Value); }
+  void SetTop(Integer Value) { Set(FTop, Value); }
+  void SetRight(Integer Value) { Set(FRight, Value); }
+  void SetBottom(Integer Value) { Set(FBottom, Value); }
+  void SetMargins(Integer ALeft, Integer ATop, Integer ARight, Integer ABottom);
+  TNotifyEvent OnChange;
+
+ private:
+  void Set(Integer& Field, Integer Value);
+  Integer FLeft = 3, FTop = 3, FRight = 3, FBottom = 3;
+};
+
 class TControl : public TComponent {
   DECLARE_METACLASS(TControl, TComponent)
   DECLARE_MESSAGE_TABLE
@@ -148,6 +171,10 @@ class TControl : public TComponent {
   TAnchors GetAnchors() const { return FAnchors; }
   void SetAnchors(TAnchors Value);
   TSizeConstraints* Constraints() const { return FConstraints.get(); }
+  // When set, alignment keeps the margins free between the control and its neighbours.
+  bool GetAlignWithMargins() const { return FAlignWithMargins; }
+  void SetAlignWithMargins(bool Value);
+  TControlMargins* Margins() const { return FMargins.get(); }
 
   TColor GetColor() const { return FColor; }
   void SetColor(TColor Value);
@@ -244,6 +271,8 @@ class TControl : public TComponent {
   TAlign FAlign = alNone;
   TAnchors FAnchors{akLeft, akTop};
   std::unique_ptr<TSizeConstraints> FConstraints;
+  std::unique_ptr<TControlMargins> FMargins;
+  bool FAlignWithMargins = false;
   TColor FColor = clWindow;
   bool FParentColor = true;
   std::unique_ptr<TFont> FFont;
@@ -315,6 +344,11 @@ class TWinControl : public TControl {
 
   void WndProc(TMessage& Message) override;
   void DefaultHandler(void* Message) override;
+
+  // Painted into a bitmap first and copied to the window in one go, so that a repaint never shows
+  // half-drawn states.
+  bool GetDoubleBuffered() const { return FDoubleBuffered; }
+  void SetDoubleBuffered(bool Value) { FDoubleBuffered = Value; }
   // Runs WindowProc for a message of the window layer; an exception that escapes goes to the
   // application's exception handling.
   void MainWndProc(TMessage& Message);
@@ -407,6 +441,7 @@ class TWinControl : public TControl {
   void AlignControl(TControl* AControl);
   virtual void PaintWindow(HDC DC) {}
   void PaintHandler(TMessage& Message);
+  void PaintBuffered(TMessage& Message, bool Native);
   void PaintControls(HDC DC, TControl* First);
   virtual bool DoKeyDown(TMessage& Message);
   virtual bool DoKeyUp(TMessage& Message);
@@ -427,6 +462,7 @@ class TWinControl : public TControl {
   HWND FParentWindow = nullptr;
   WNDPROC FDefWndProc = nullptr;
   bool FShowing = false;
+  bool FDoubleBuffered = false;
   bool FTabStop = false;
   Integer FTabOrder = -1;
   std::unique_ptr<TBrush> FBrush;

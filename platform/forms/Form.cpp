@@ -298,6 +298,9 @@ void TCustomForm::SetWindowState(TWindowState Value) {
 
 void TCustomForm::WMSize(TMessage& M) {
   Inherited(TCustomForm::StaticClass(), M);
+  // A hidden window is never zoomed: placing it before it shows says nothing of the state it is
+  // to show in.
+  if (!FShowing) return;
   if (M.WParam == SIZE_MAXIMIZED) FWindowState = wsMaximized;
   else if (M.WParam == SIZE_MINIMIZED) FWindowState = wsMinimized;
   else if (M.WParam == SIZE_RESTORED) FWindowState = wsNormal;

@@ -40,7 +40,14 @@ class TImageList : public TComponent {
   bool Masked = true;
   TNotifyEvent OnChange;
 
+ protected:
+  // "Bitmap": the images side by side, then their mask (white where transparent), each a bitmap
+  // block as a bitmap property stores it.
+  void DefineProperties(TFiler* Filer) override;
+
  private:
+  void ReadImages(TStream* Stream);
+  void WriteImages(TStream* Stream);
   struct TEntry {
     std::unique_ptr<TBitmap> Image;  // 32 bits, black where transparent
     std::unique_ptr<TBitmap> Mask;   // 1 bit, white where transparent

@@ -527,9 +527,14 @@ void TWinControl::WMPaint(TMessage& M) {
     PaintHandler(M);
     return;
   }
+  const bool native = FDefWndProc != nullptr && FDefWndProc != DefWindowProc;
+  if (FDoubleBuffered) {
+    PaintBuffered(M, native);
+    return;
+  }
   // A window of a native class (button, edit, list ...) paints itself; graphic controls on it
   // are drawn over that.
-  if (FDefWndProc != nullptr && FDefWndProc != DefWindowProc) {
+  if (native) {
     DefaultHandler(&M);
     if (!FControls.empty() && FHandle != nullptr) {
       HDC dc = GetDC(FHandle);
@@ -550,6 +555,42 @@ void TWinControl::WMPaint(TMessage& M) {
   }
   M.WParam = 0;
   EndPaint(FHandle, &ps);
+}
+
+// The background and the whole client go into a memory bitmap, which then covers what needs
+// painting. A native class paints into the DC that WM_PAINT hands it.
+void TWinControl::PaintBuffered(TMessage& M, bool Native) {
+  RECT client;
+  ::GetClientRect(FHandle, &client);
+  HDC screen = GetDC(nullptr);
+  HBITMAP buffer = CreateCompatibleBitmap(screen, std::max<int>(client.right, 1), std::max<int>(client.bottom, 1));
+  ReleaseDC(nullptr, screen);
+  HDC memory = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(memory, buffer);
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(FHandle, &ps);
+  auto release = [&] {
+    M.WParam = 0;
+    EndPaint(FHandle, &ps);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    DeleteObject(buffer);
+  };
+  try {
+    Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(memory), reinterpret_cast<LPARAM>(memory));
+    M.WParam = reinterpret_cast<WPARAM>(memory);
+    if (Native) {
+      DefaultHandler(&M);
+      PaintControls(memory, nullptr);
+    } else {
+      PaintHandler(M);
+    }
+    BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
+  } catch (...) {
+    release();
+    throw;
+  }
+  release();
 }
 
 void TWinControl::PaintHandler(TMessage& M) {
@@ -579,6 +620,11 @@ void TWinControl::PaintControls(HDC DC, TControl* First) {
 }
 
 void TWinControl::WMEraseBkgnd(TMessage& M) {
+  // Double-buffered, only the buffer is erased (it comes as both parameters), never the window.
+  if (FDoubleBuffered && M.WParam != static_cast<WPARAM>(M.LParam)) {
+    M.Result = 1;
+    return;
+  }
   if (!ControlStyle.Contains(csOpaque)) {
     const TRect r = GetClientRect();
     ::FillRect(reinterpret_cast<HDC>(M.WParam), &r, FBrush->Handle());

@@ -6,7 +6,19 @@
 class TPaintDC {
  public:
   explicit TPaintDC(HWND Wnd) : FWnd(Wnd) { BeginPaint(Wnd, &FPaint); }
-  ~TPaintDC() { EndPaint(FWnd, &FPaint); }
+  // WM_PAINT's wParam: a DC to paint the whole client into instead (a double-buffering parent's
+  // memory DC), or 0 for BeginPaint.
+  TPaintDC(HWND Wnd, WPARAM Given) : FWnd(Wnd), FGiven(Given != 0) {
+    if (!FGiven) {
+      BeginPaint(Wnd, &FPaint);
+      return;
+    }
+    FPaint.hdc = reinterpret_cast<HDC>(Given);
+    GetClientRect(Wnd, &FPaint.rcPaint);
+  }
+  ~TPaintDC() {
+    if (!FGiven) EndPaint(FWnd, &FPaint);
+  }
   TPaintDC(const TPaintDC&) = delete;
   TPaintDC& operator=(const TPaintDC&) = delete;
   HDC DC() const { return FPaint.hdc; }
@@ -14,6 +26,7 @@ class TPaintDC {
 
  private:
   HWND FWnd;
+  bool FGiven = false;
   PAINTSTRUCT FPaint{};
 };
 

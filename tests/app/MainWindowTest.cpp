@@ -10,6 +10,7 @@
 #include "platform/forms/BitBtn.h"
 #include "platform/forms/Edit.h"
 #include "platform/forms/FileDialogs.h"
+#include "platform/forms/ImgList.h"
 #include "platform/forms/Menus.h"
 #include "platform/forms/PageControl.h"
 #include "platform/rtl/CodePage.h"
@@ -147,4 +148,70 @@ TEST_F(MainWindowTest, BuiltFromItsDescription) {
   EXPECT_EQ(korvex->GetBarWidthPercent(), 90);
   EXPECT_TRUE(korvex->Marks()->GetVisible());
   Render("MainEmpty");
+}
+
+// The window as it first shows: maximized, glyphs on the buttons and tabs, the report kept 8 pixels
+// below the classification box, the progress bar and the two main buttons double-buffered.
+TEST_F(MainWindowTest, ShowsMaximizedWithGlyphsAndTheReportMargin) {
+  EXPECT_EQ(Form->GetWindowState(), wsMaximized);
+  EXPECT_TRUE(IsZoomed(Form->Handle()));
+  EXPECT_GE(Form->ClientWidth(), Screen->Width() - 16);
+
+  Form->Pages->SetActivePageIndex(2);
+  Application->ProcessMessages();
+  Render("MainResultsPage");
+  EXPECT_GT(Form->Panel2->ClientHeight(), 500);
+  EXPECT_EQ(Form->Memo1->GetTop(), Form->GroupBox1->GetTop() + Form->GroupBox1->GetHeight() + 8);
+  EXPECT_EQ(Form->Memo1->GetLeft(), 0);
+  EXPECT_EQ(Form->Memo1->GetWidth(), Form->Panel2->ClientWidth());
+  EXPECT_EQ(Form->Memo1->GetTop() + Form->Memo1->GetHeight(), Form->Panel2->ClientHeight());
+  Form->Pages->SetActivePageIndex(0);
+  Application->ProcessMessages();
+
+  const std::vector<std::tuple<const char*, int, int>> lists = {
+      {"SmallList", 16, 4}, {"LargeList", 24, 4}, {"LargeListD", 24, 4}, {"SmallListD", 16, 4}, {"PageImages", 16, 4}};
+  for (const auto& [name, size, count] : lists) {
+    SCOPED_TRACE(name);
+    auto* list = dynamic_cast<TImageList*>(Form->FindComponent(name));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetWidth(), size);
+    EXPECT_EQ(list->GetHeight(), size);
+    EXPECT_EQ(list->Count(), count);
+  }
+  EXPECT_EQ(Form->Pages->GetImages(), Form->FindComponent("PageImages"));
+  EXPECT_EQ(Form->SrcPage->GetImageIndex(), 0);
+  EXPECT_EQ(Form->DstPage->GetImageIndex(), 2);
+  EXPECT_EQ(Form->ResPage->GetImageIndex(), 3);
+  for (TBitBtn* button : {Form->BOpen, Form->BStart, Form->BitBtn1})
+    EXPECT_EQ(button->Glyph()->Width(), 24) << button->Name();
+  EXPECT_EQ(Form->BApply->Glyph()->Width(), 16);
+
+  // Drawn: the folder on "Открыть" above its caption, the kernel on "Измерить" greyed while it is
+  // disabled, the photograph's sky on the first tab.
+  auto count = [&](TControl* c, COLORREF colour) {
+    RECT window;
+    GetWindowRect(Form->Handle(), &window);
+    const TPoint origin = c->ClientToScreen(TPoint{0, 0});
+    const TPoint at{origin.x - window.left, origin.y - window.top};
+    int n = 0;
+    TSurfaceView view;
+    if (!Host().Surface(Form->Handle(), view)) return -1;
+    for (int y = at.y; y < at.y + c->GetHeight(); ++y)
+      for (int x = at.x; x < at.x + c->GetWidth(); ++x)
+        n += (view.Pixels[y * view.Stride + x] & 0xFFFFFF) == ((GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour));
+    return n;
+  };
+  EXPECT_GT(count(Form->BOpen, RGB(255, 224, 112)), 100);
+  EXPECT_EQ(count(Form->BStart, RGB(255, 0, 0)), 0);
+  EXPECT_GT(count(Form->BStart, ColorToRGB(clBtnShadow)), 50);
+  EXPECT_GT(count(Form->Pages, RGB(160, 208, 255)), 20);
+  Form->BStart->SetEnabled(true);
+  Application->ProcessMessages();
+  EXPECT_GT(count(Form->BStart, RGB(255, 0, 0)), 50);
+
+  for (TWinControl* c : {static_cast<TWinControl*>(Form->ProgressBar1), static_cast<TWinControl*>(Form->BOpen),
+                         static_cast<TWinControl*>(Form->BStart)})
+    EXPECT_TRUE(c->GetDoubleBuffered()) << c->Name();
+  EXPECT_FALSE(Form->BitBtn1->GetDoubleBuffered());
+  Render("MainFirstShown");
 }

@@ -14,7 +14,7 @@ class TButtonCtl : public TControl {
 
   LRESULT Proc(UINT msg, WPARAM wParam, LPARAM lParam) override {
     switch (msg) {
-      case WM_PAINT: Paint(); return 0;
+      case WM_PAINT: Paint(wParam); return 0;
       case WM_ERASEBKGND: return 1;
       case WM_GETDLGCODE: return DlgCode();
       case WM_SETTEXT: {
@@ -157,8 +157,8 @@ class TButtonCtl : public TControl {
     SendMessage(Wnd, BM_SETCHECK, BST_CHECKED, 0);
   }
 
-  void Paint() {
-    const TPaintDC paint(Wnd);
+  void Paint(WPARAM given) {
+    const TPaintDC paint(Wnd, given);
     HDC dc = paint.DC();
     RECT r;
     GetClientRect(Wnd, &r);

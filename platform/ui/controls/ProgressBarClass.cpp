@@ -15,7 +15,7 @@ class TProgressCtl : public TControl {
 
   LRESULT Proc(UINT msg, WPARAM wParam, LPARAM lParam) override {
     switch (msg) {
-      case WM_PAINT: Paint(); return 0;
+      case WM_PAINT: Paint(wParam); return 0;
       case WM_ERASEBKGND: return 1;
       case PBM_SETRANGE: {
         LRESULT old = MAKELRESULT(FMin, FMax);
@@ -79,8 +79,8 @@ class TProgressCtl : public TControl {
     return old;
   }
 
-  void Paint() {
-    const TPaintDC paint(Wnd);
+  void Paint(WPARAM given) {
+    const TPaintDC paint(Wnd, given);
     HDC dc = paint.DC();
     RECT r;
     GetClientRect(Wnd, &r);

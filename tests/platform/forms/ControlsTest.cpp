@@ -2,6 +2,11 @@
 #include <vector>
 
 #include "FormsTestSupport.h"
+#include "platform/forms/Panel.h"
+#include "platform/rtl/ComponentStreaming.h"
+#include "platform/rtl/MemoryStream.h"
+#include "platform/rtl/ObjectText.h"
+#include "platform/rtl/StringStream.h"
 
 namespace {
 // A focusable custom control that logs its key events.
@@ -111,6 +116,66 @@ TEST_F(ControlsTest, AlignPlacesEdgesThenClientWithinConstraints) {
   top->Hide();
   EXPECT_EQ(left->GetTop(), 0);
   EXPECT_EQ(left->GetHeight(), 380);
+}
+
+// Margins count only for controls that align with them; the room they keep is taken from what
+// remains for the controls aligned after them.
+TEST_F(ControlsTest, AlignWithMarginsKeepsTheMarginsFree) {
+  TForm* form = MakeForm(400, 300);
+  auto* top = MakeChild<TKeyBox>(form, 0, 0, 10, 40);
+  top->SetAlign(alTop);
+  top->Margins()->SetMargins(0, 8, 0, 2);
+  top->SetAlignWithMargins(true);
+  auto* plain = MakeChild<TKeyBox>(form, 0, 60, 10, 20);
+  plain->Margins()->SetMargins(50, 50, 50, 50);  // not aligned with margins: ignored
+  plain->SetAlign(alTop);
+  auto* right = MakeChild<TKeyBox>(form, 0, 0, 70, 10);
+  right->SetAlign(alRight);
+  right->SetAlignWithMargins(true);  // the default margins, 3 on every side
+  auto* client = MakeChild<TKeyBox>(form, 0, 0, 10, 10);
+  client->Margins()->SetMargins(4, 5, 6, 7);
+  client->SetAlign(alClient);
+  client->SetAlignWithMargins(true);
+
+  const struct {
+    TControl* Control;
+    std::array<int, 4> Expected;
+  } cases[] = {
+      {top, {0, 8, 400, 48}},
+      {plain, {0, 50, 400, 70}},
+      {right, {327, 73, 397, 297}},
+      {client, {4, 75, 318, 293}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Edges(c.Control), c.Expected) << c.Control->ClassName();
+
+  // Changed margins realign at once.
+  top->Margins()->SetTop(0);
+  EXPECT_EQ(Edges(top), (std::array<int, 4>{0, 0, 400, 40}));
+  EXPECT_EQ(plain->GetTop(), 42);
+
+  // A description sets them as the writer writes them.
+  TStringStream source(
+      "object F: TForm\n  object Box: TPanel\n    Align = alClient\n    AlignWithMargins = True\n"
+      "    Margins.Top = 8\n    Margins.Right = 0\n    Margins.Bottom = 0\n  end\nend\n");
+  TMemoryStream binary;
+  ObjectTextToBinary(&source, &binary);
+  binary.SetPosition(0);
+  auto* read = new TForm(Application);
+  ReadComponent(&binary, read);
+  read->SetBorderStyle(bsNone);
+  read->SetBounds(0, 0, 200, 100);
+  auto* box = static_cast<TControl*>(read->FindComponent("Box"));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(Edges(box), (std::array<int, 4>{3, 8, 200, 100}));
+  TMemoryStream written;
+  WriteComponent(&written, read);
+  written.SetPosition(0);
+  TMemoryStream text;
+  ObjectBinaryToText(&written, &text);
+  const std::string description(static_cast<const char*>(text.Memory()), static_cast<size_t>(text.Size()));
+  EXPECT_NE(description.find("Margins.Top = 8"), std::string::npos);
+  EXPECT_EQ(description.find("Margins.Left"), std::string::npos) << description;  // the default
+  delete read;
 }
 
 TEST_F(ControlsTest, AlignOrderFollowsPositionAndDisableAlignDefers) {
@@ -386,6 +451,36 @@ TEST_F(ControlsTest, FormPositionAndWindowState) {
   child->SetWindowState(wsNormal);
   Application->ProcessMessages();
   EXPECT_EQ(child->GetWidth(), 200);
+}
+
+// A form described as maximized is placed by its position first; that restored size of the still
+// hidden window must not undo the state it is to show in.
+TEST_F(ControlsTest, FormMaximizedBeforeItShowsOpensMaximized) {
+  TForm* main = nullptr;
+  Application->CreateForm(main);
+  main->SetBounds(0, 0, 400, 300);
+  main->SetPosition(poMainFormCenter);
+  main->SetWindowState(wsMaximized);
+  main->HandleNeeded();
+  main->SetBounds(0, 0, 420, 300);  // a hidden window with a handle hears its size
+  EXPECT_EQ(main->GetWindowState(), wsMaximized);
+  main->Show();
+  Application->ProcessMessages();
+  EXPECT_TRUE(IsZoomed(main->WindowHandle()));
+  EXPECT_EQ(main->GetWindowState(), wsMaximized);
+  EXPECT_GT(main->GetWidth(), 1000);
+
+  // Restored, it stands where its position put it.
+  main->SetWindowState(wsNormal);
+  Application->ProcessMessages();
+  EXPECT_FALSE(IsZoomed(main->WindowHandle()));
+  EXPECT_EQ(main->GetWidth(), 420);
+  const TRect area = Screen->WorkAreaRect();
+  EXPECT_EQ(main->GetLeft(), area.left + (area.right - area.left - 420) / 2);
+
+  // Maximized by the user while shown, the state follows the window.
+  ShowWindow(main->WindowHandle(), SW_SHOWMAXIMIZED);
+  EXPECT_EQ(main->GetWindowState(), wsMaximized);
 }
 
 TEST_F(ControlsTest, ControlThatWantsTabGetsItAndDialogKeysReachChildren) {

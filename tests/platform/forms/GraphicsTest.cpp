@@ -6,7 +6,10 @@
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/ImgList.h"
 #include "platform/rtl/FileStream.h"
+#include "platform/rtl/ComponentStreaming.h"
 #include "platform/rtl/MemoryStream.h"
+#include "platform/rtl/ObjectText.h"
+#include "platform/rtl/StringStream.h"
 #include "platform/rtl/Resources.h"
 #include "support/Tools.h"
 
@@ -146,6 +149,64 @@ TEST_F(GraphicsTest, ImageListDrawsMaskedEnabledAndDisabled) {
   EXPECT_EQ(At(one, 0, 0), RGB(255, 255, 255));
   EXPECT_EQ(At(one, 2, 2), RGB(0, 0, 255));
   EXPECT_THROW(list.Draw(dst.Canvas(), 0, 0, 2), EInvalidOperation);
+}
+
+// A form description carries an image list's images with their transparency; a block whose
+// images do not fit the list's size is refused.
+TEST_F(GraphicsTest, ImageListKeptInAFormDescription) {
+  auto* form = new TForm(Application);
+  auto* list = new TImageList(form);
+  list->SetName("Glyphs");
+  list->SetWidth(4);
+  list->SetHeight(3);
+  TBitmap strip;
+  strip.SetPixelFormat(pf24bit);
+  strip.SetSize(8, 3);
+  strip.Canvas()->Brush()->SetColor(clFuchsia);
+  strip.Canvas()->FillRect(Rect(0, 0, 8, 3));
+  strip.Canvas()->SetPixel(1, 1, clBlue);
+  strip.Canvas()->SetPixel(6, 2, clRed);
+  list->AddMasked(&strip, clFuchsia);
+
+  TMemoryStream binary, text;
+  WriteComponent(&binary, form);
+  binary.SetPosition(0);
+  ObjectBinaryToText(&binary, &text);
+  const std::string description(static_cast<const char*>(text.Memory()), static_cast<size_t>(text.Size()));
+  ASSERT_NE(description.find("Bitmap = {"), std::string::npos);
+
+  auto read = [&](const std::string& source) {
+    TStringStream in(source);
+    TMemoryStream out;
+    ObjectTextToBinary(&in, &out);
+    out.SetPosition(0);
+    auto* copy = new TForm(Application);
+    try {
+      ReadComponent(&out, copy);
+    } catch (...) {
+      delete copy;
+      throw;
+    }
+    return copy;
+  };
+  TForm* copy = read(description);
+  auto* back = static_cast<TImageList*>(copy->FindComponent("Glyphs"));
+  ASSERT_NE(back, nullptr);
+  ASSERT_EQ(back->Count(), 2);
+  for (int i = 0; i < 2; ++i)
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 4; ++x) EXPECT_EQ(back->Opaque(i, x, y), list->Opaque(i, x, y)) << i << x << y;
+  TBitmap image;
+  back->GetBitmap(1, &image);
+  EXPECT_EQ(At(image, 2, 2), RGB(255, 0, 0));
+  delete copy;
+
+  std::string taller = description;
+  const auto at = taller.find("    Height = 3\n");
+  ASSERT_NE(at, std::string::npos);
+  taller.replace(at, 14, "    Height = 5");
+  EXPECT_THROW(delete read(taller), Exception);
+  delete form;
 }
 
 TEST_F(GraphicsTest, ClipboardCarriesTextBitmapsAndMetafiles) {
