@@ -11,6 +11,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/host/SizingCursors.h"
 #include "platform/host/X11Clipboard.h"
+#include "platform/host/X11ErrorFilter.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/ui/HostInput.h"
 #include "platform/ui/WinUser.h"
@@ -445,6 +446,10 @@ std::unique_ptr<TUiHost> CreateSdlHost() {
   // A window's close button is its own close request; only signals make SDL_QUIT.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return nullptr;
+  // Wake() reaches a waiting loop through an event sent to one of its windows, which the loop's
+  // thread may be destroying at that moment.
+  if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::string_view(driver) == "x11")
+    FilterVanishedWindowErrors();
   SDL_StartTextInput();
   auto host = std::make_unique<TSdlHost>();
   GdiSetScreenSize(host->ScreenSize().cx, host->ScreenSize().cy);

@@ -1,5 +1,7 @@
 #include "platform/host/X11Clipboard.h"
 
+#include "platform/host/X11ErrorFilter.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <poll.h>
@@ -188,6 +190,7 @@ void Chunk(std::vector<Byte>& Out, const char* Type, const std::vector<Byte>& Da
 std::unique_ptr<TX11Clipboard> TX11Clipboard::Open() {
   Display* d = XOpenDisplay(nullptr);
   if (!d) return nullptr;
+  FilterVanishedWindowErrors();  // a requestor may close before our answer reaches it
   return std::make_unique<TServer>(d);
 }
 

@@ -27,10 +27,7 @@ class DoubleBufferedTest : public FormsTest {
  protected:
   void SetUp() override {
     FormsTest::SetUp();
-    form = new TForm(Application);
-    form->SetBorderStyle(bsNone);
-    form->SetBounds(100, 100, 300, 200);
-    form->Show();
+    form = ShownBareForm(300, 200);
   }
   // The surface pixels of a control's bounds, row by row.
   std::vector<COLORREF> Pixels(TControl* c) {

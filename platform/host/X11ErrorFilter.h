@@ -1,0 +1,7 @@
+#pragma once
+// Xlib ends the program on any protocol error that no handler takes. One kind is harmless here: an
+// event sent to a window that went away meanwhile - SDL's wake-up of a waiting event loop, sent from
+// another thread to a window the loop's thread is destroying, or a clipboard answer to a requestor
+// that has closed. The filter drops exactly those and hands every other error to the handler that
+// was in place when it was installed.
+void FilterVanishedWindowErrors();
