@@ -17,7 +17,7 @@ constexpr Integer Beta = IntBias >> BetaShift;                          // 64
 constexpr Integer BetaGamma = IntBias << (GammaShift - BetaShift);      // 65536
 constexpr Integer RadiusBiasShift = 6, RadiusDec = 30;
 constexpr Integer AlphaBiasShift = 10, InitAlpha = 1 << AlphaBiasShift;
-constexpr Integer RadBiasShift = 8, RadBias = 1 << RadBiasShift;
+constexpr Integer RadBiasShift = 8;
 constexpr Integer AlphaRadBias = 1 << 18;
 
 // Truncating division as the algorithm defines it, in 64 bits so that no product overflows.
