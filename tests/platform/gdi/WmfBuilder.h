@@ -1,6 +1,7 @@
 #pragma once
 // Windows metafiles built record by record for the tests: parameter words as the file format
 // lays them out, with or without the placeable header.
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -61,6 +62,18 @@ struct WmfBuilder {
     return RecBytes(0x02FB, p);
   }
 
+  // In words; other players refuse a file whose records are larger than its header says.
+  std::uint32_t LargestRecord() const {
+    std::uint32_t largest = 3;
+    for (std::size_t at = 0; at + 4 <= records.size();) {
+      const std::uint32_t size = records[at] | records[at + 1] << 8 | records[at + 2] << 16 | records[at + 3] << 24;
+      if (size < 3) break;  // a damaged record a test wrote on purpose
+      largest = std::max(largest, size);
+      at += std::size_t(size) * 2;
+    }
+    return largest;
+  }
+
   // The whole file; a placeable one gets Box (left, top, right, bottom) and Inch.
   std::vector<std::uint8_t> Build(bool Placeable = false, std::initializer_list<int> Box = {}, int Inch = 0,
                                   bool WithEof = true) const {
@@ -79,7 +92,7 @@ struct WmfBuilder {
     for (int w : {1, 9, 0x300}) Put16(f, w);
     Put32(f, std::uint32_t(words));
     Put16(f, objects);
-    Put32(f, 3);
+    Put32(f, LargestRecord());
     Put16(f, 0);
     f.insert(f.end(), records.begin(), records.end());
     if (WithEof) {
