@@ -157,14 +157,18 @@ void TIEBitmap::ConvertRowsByQuantizer(TIEBitmap& Source) {
   // The palette holds 256 entries: a larger count would write past it.
   const Integer count = std::clamp<Integer>(QuantizeColorCount, 1, 256);
   TIEQuantizer quantizer(Source, count, -1, GetPalette());
+  const TIERGBTriple* palette = GetPalette();
+  std::vector<Integer> indexes(static_cast<std::size_t>(FWidth));
   TIEAccessScope readSource(Source, iebaRead);
   TIEAccessScope writeHere(*this, iebaWrite);
   for (Integer y = 0; y < FHeight; ++y) {
     const TIERGBTriple* src = reinterpret_cast<const TIERGBTriple*>(Source.MapRow(y));
     Byte* row = GetScanline(y);
+    // A row at once: the network's cache lines are asked for ahead of their lookups.
+    quantizer.GetColorIndexes(src, FWidth, indexes.data());
     for (Integer x = 0; x < FWidth; ++x) {
-      Integer index = quantizer.GetColorIndex(src[x]);
-      if (index < 0 || index >= count) index = IEFindNearestPaletteIndex(GetPalette(), count, IEPackBGR(src[x]));
+      Integer index = indexes[static_cast<std::size_t>(x)];
+      if (index < 0 || index >= count) index = IEFindNearestPaletteIndex(palette, count, IEPackBGR(src[x]));
       row[x] = static_cast<Byte>(index);
     }
     Source.UnmapRow(y);

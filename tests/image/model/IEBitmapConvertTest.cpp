@@ -242,6 +242,39 @@ TEST(IEConvertToPalette, ColourSourcesGoThroughTheQuantizer) {
       }
 }
 
+// Images large enough for the network's lookup cache, of odd widths, through each quantizer: ConvertTo
+// looks rows up at once, and every index must equal the quantizer's own answer for the pixel.
+TEST(IEConvertToPalette, LargeOddWidthsMatchThePixelByPixelLookup) {
+  struct Case {
+    Integer Width, Height, Colours;
+  };
+  for (const Case c : {Case{1025, 1031, 256}, Case{2047, 513, 200}, Case{1025, 1031, 64}}) {
+    SCOPED_TRACE(testing::Message() << c.Width << " x " << c.Height << ", " << c.Colours << " colours");
+    auto rgb = MakeAt(ieMemory, c.Width, c.Height, ie24RGB);
+    unsigned noise = 7;
+    for (Integer y = 0; y < c.Height; ++y)
+      for (Integer x = 0; x < c.Width; ++x) {
+        noise = noise * 1103515245u + 12345u;
+        const Integer t = static_cast<Integer>((noise >> 16) % 29);
+        rgb->SetPixel24(x, y, TIERGBTriple{Byte(y * 255 / c.Height + t), Byte((x + y) * 200 / (c.Width + c.Height) + t / 2),
+                                           Byte(x * 255 / c.Width - t)});
+      }
+    auto img = MakeAt(ieMemory, c.Width, c.Height, ie24RGB);
+    img->Assign(*rgb);
+    std::vector<TIERGBTriple> pal(256);
+    TIEQuantizer q(*rgb, c.Colours, -1, pal.data());
+    img->QuantizeColorCount = c.Colours;
+    img->ConvertTo(ie8p);
+    for (Integer i = 0; i < c.Colours; ++i) {
+      TIERGBTriple e;
+      img->GetPaletteColor(i, e);
+      ASSERT_EQ(e, pal[static_cast<std::size_t>(i)]) << i;
+    }
+    for (Integer y = 0; y < c.Height; ++y)
+      for (Integer x = 0; x < c.Width; ++x) ASSERT_EQ(img->GetPixel8(x, y), q.GetColorIndex(rgb->GetPixel24(x, y))) << x << "," << y;
+  }
+}
+
 TEST(IEConvertToPalette, FewColoursComeBackExactly) {
   auto img = MakeAt(ieMemory, 9, 4, ie24RGB);
   const TIERGBTriple colours[3] = {{10, 20, 30}, {200, 100, 0}, {1, 2, 3}};
