@@ -586,25 +586,34 @@ void TControl::Repaint() {
   Update();
 }
 
-void TControl::BringToFront() {
+void TControl::BringToFront() { SetZOrder(true); }
+void TControl::SendToBack() { SetZOrder(false); }
+
+void TControl::SetZOrder(bool TopMost) {
   if (FParent == nullptr) return;
-  auto& list = FParent->FControls;
-  auto it = std::find(list.begin(), list.end(), this);
-  if (it != list.end()) {
+  const auto move = [TopMost](auto& list, auto* item) {
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it == list.end()) return false;
     list.erase(it);
-    list.push_back(this);
-    Invalidate();
+    if (TopMost) list.push_back(item);
+    else list.insert(list.begin(), item);
+    return true;
+  };
+  // A windowed child also moves among its parent's windows, which paint over one another in that order.
+  if (auto* w = dynamic_cast<TWinControl*>(this); w != nullptr && move(FParent->FWinControls, w)) {
+    if (w->HandleAllocated()) {
+      SetWindowPos(w->WindowHandle(), TopMost ? HWND_TOP : HWND_BOTTOM, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      // What was covered and is now uncovered paints again: the window itself, or the siblings.
+      if (TopMost) w->Invalidate();
+      else
+        for (TWinControl* sibling : FParent->FWinControls) sibling->Invalidate();
+    }
+    return;
   }
-}
-void TControl::SendToBack() {
-  if (FParent == nullptr) return;
-  auto& list = FParent->FControls;
-  auto it = std::find(list.begin(), list.end(), this);
-  if (it != list.end()) {
-    list.erase(it);
-    list.insert(list.begin(), this);
-    FParent->Invalidate();
-  }
+  if (!move(FParent->FControls, this)) return;
+  if (TopMost) Invalidate();
+  else FParent->Invalidate();
 }
 
 // ---- mouse ----

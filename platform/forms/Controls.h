@@ -212,6 +212,9 @@ class TControl : public TComponent {
   void Refresh() { Repaint(); }
   void BringToFront();
   void SendToBack();
+  // Above (TopMost) or below its siblings: graphic controls among the graphic ones, windowed controls
+  // among the windowed ones.
+  void SetZOrder(bool TopMost);
 
   virtual void Click();
   virtual void DblClick();

@@ -10,6 +10,7 @@
 #include "controls/framework/CustomPainter.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Mouse.h"
+#include "platform/forms/Panel.h"
 #include "platform/ui/SystemMetrics.h"
 #include "platform/ui/VirtualKeys.h"
 
@@ -456,4 +457,18 @@ TEST_F(ControlScrollBarsTest, AMetricsChangeReachesEveryControl) {
   SendMessage(uiSettingsControllerWindow(), WM_SETTINGCHANGE, 0, 0);
   Host().ProcessMessages();
   EXPECT_EQ(other->VScrollBar()->GetWidth(), 40);
+}
+
+// Children of the control added after its bars stay under them.
+TEST_F(ControlScrollBarsTest, TheBarsStayAboveTheControlsChildren) {
+  auto* child = new TPanel(Form);
+  child->SetParent(Control);
+  child->SetColor(clRed);
+  child->SetBounds(0, 0, 200, 100);
+  Show(300, 300);
+  Form->Update();
+  for (TControl* part : std::initializer_list<TControl*>{Control->HScrollBar(), Control->VScrollBar(), Control->SizeGrip()}) {
+    const TPoint p = Form->ScreenToClient(part->ClientToScreen(TPoint{part->GetWidth() / 2, part->GetHeight() / 2}));
+    EXPECT_NE(Host().Pixel(Form->Handle(), p.x, p.y), ColorToRGB(clRed)) << part->ClassName();
+  }
 }

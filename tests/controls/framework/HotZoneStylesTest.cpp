@@ -375,8 +375,14 @@ TEST_F(HotZoneSplitterTest, AZoneKeepsTheBarEightPixelsThickAndShowsTheArrowCurs
   EXPECT_EQ(Splitter1->GetWidth(), 8);
   Hover(Splitter1, Zone.x, Zone.y);
   EXPECT_EQ(Host().CurrentCursor(), Screen->Cursors(crDefault));
+  EXPECT_TRUE(Splitter1->HotZoneHighlighted());
   Hover(Splitter1, 4, 20);
   EXPECT_EQ(Host().CurrentCursor(), Screen->Cursors(crHSplit));
+  EXPECT_FALSE(Splitter1->HotZoneHighlighted());
+  // Leaving the bar straight from the zone puts the highlight out too.
+  Hover(Splitter1, Zone.x, Zone.y);
+  Hover(Memo1, 20, 20);
+  EXPECT_FALSE(Splitter1->HotZoneHighlighted());
   // Without a zone the thickness is free again.
   Splitter1->SetHotZoneClassName("");
   EXPECT_EQ(Splitter1->GetHotZone(), nullptr);

@@ -545,3 +545,27 @@ TEST_F(ControlsTest, SubclassedStandardControlKeepsItsBehaviourAndText) {
   edit->RecreateWnd();
   EXPECT_EQ(edit->GetText(), "abcd");
 }
+
+// Overlapping windowed siblings paint in their order, which BringToFront and SendToBack change, as
+// they change the order of the parent's controls.
+TEST_F(ControlsTest, BringToFrontAndSendToBackReorderWindowedSiblings) {
+  TForm* form = MakeForm();
+  auto* red = MakeChild<TPanel>(form, 10, 10, 100, 100);
+  auto* blue = MakeChild<TPanel>(form, 50, 50, 100, 100);
+  red->SetColor(clRed);
+  blue->SetColor(clBlue);
+  form->Show();
+  Host().ProcessMessages();
+  const auto overlap = [&] {
+    form->Update();
+    return Host().Pixel(form->Handle(), 80, 80);
+  };
+  blue->BringToFront();
+  EXPECT_EQ(overlap(), ColorToRGB(clBlue));
+  red->BringToFront();
+  EXPECT_EQ(overlap(), ColorToRGB(clRed));
+  EXPECT_EQ(form->Controls(form->ControlCount() - 1), red);
+  red->SendToBack();
+  EXPECT_EQ(overlap(), ColorToRGB(clBlue));
+  EXPECT_EQ(form->Controls(0), red);
+}
