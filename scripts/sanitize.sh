@@ -13,5 +13,5 @@ cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBU
 # Only the test programs of those folders and what they link: the libraries above them are left out.
 mapfile -t targets < <(cmake --build build-san --target help | sed -n 's/^\(test-[a-z-]*\): phony$/\1/p')
 cmake --build build-san --parallel "$jobs" --target "${targets[@]}"
-ctest --test-dir build-san --output-on-failure --parallel "$jobs" -L "$labels"
+ctest --test-dir build-san --output-on-failure --parallel "$jobs" --timeout 900 -L "$labels"
 echo "sanitizers: the tests ran clean under ASan and UBSan"

@@ -11,7 +11,8 @@ export CI="${CI:-1}"
 bash scripts/setup.sh
 bash scripts/build.sh
 jobs=$(nproc 2>/dev/null || echo 2)
-ctest --test-dir build --output-on-failure --parallel "$jobs"
+# A test that hangs fails after 15 minutes instead of holding up the run.
+ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 900
 bash scripts/desktop-road.sh
 bash scripts/sanitize.sh
 bash scripts/clang-build.sh

@@ -305,7 +305,11 @@ TEST_F(MeasureRoadTest, EscDuringTheBackgroundMedian) {
   EXPECT_EQ(Form->LastMeasurement().ValleyLevel, 0);  // the thresholds after the abort give 0
   EXPECT_EQ(Form->LastMeasurement().BackgroundLevel, 0);
   EXPECT_TRUE(Form->AbortFlag);
+  // The idle step runs on an empty queue and then waits for input; a timer ends that wait, since
+  // nothing else is due once the measurement is over.
+  ASSERT_NE(SetTimer(Form->Handle(), 77, 20, nullptr), 0u);
   Application->HandleMessage();  // the idle step
+  KillTimer(Form->Handle(), 77);
   EXPECT_FALSE(Form->AbortFlag);
 }
 
