@@ -79,6 +79,9 @@ void TScreen::RemoveForm(TCustomForm* Form) {
 
 void TScreen::SetActiveForm(TCustomForm* Form) {
   if (FActiveForm == Form) return;
+  // A form being freed has left the list already; the focus that falls back on its window as its
+  // controls go must not bring it back.
+  if (Form != nullptr && std::find(FForms.begin(), FForms.end(), Form) == FForms.end()) return;
   FActiveForm = Form;
   if (Form != nullptr) {
     // The active form goes first in the list, as the desktop's z-order has it.

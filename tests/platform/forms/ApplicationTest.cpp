@@ -361,3 +361,22 @@ TEST_F(ApplicationTest, QuitRequestClosesTheMainForm) {
   EXPECT_EQ(log.size(), 2u);
   EXPECT_TRUE(Application->Terminated());
 }
+
+// A form freed while one of its controls has the focus leaves the screen's list for good: the focus
+// that falls back on its window as the controls go must not list it again.
+TEST_F(ApplicationTest, AFormFreedWithAFocusedControlLeavesTheScreensList) {
+  const Integer before = Screen->FormCount();
+  auto* form = new TForm(Application);
+  auto* button = new TTestButton(form);
+  button->SetParent(form);
+  form->Show();
+  Application->ProcessMessages();
+  button->SetFocus();
+  Application->ProcessMessages();
+  ASSERT_EQ(Screen->ActiveForm(), form);
+  delete form;
+  Application->ProcessMessages();
+  EXPECT_EQ(Screen->FormCount(), before);
+  for (Integer i = 0; i < Screen->FormCount(); ++i) EXPECT_NE(Screen->Forms(i), form);
+  EXPECT_NE(Screen->ActiveForm(), form);
+}
