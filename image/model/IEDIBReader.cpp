@@ -42,10 +42,16 @@ struct TDIB {
   Int64 After(std::uint64_t Offset) const { return Offset > Length ? -1 : Int64(Length - Offset); }
 };
 
+// Rows of RowBytes each fit in Available bytes, asked without the product (a header's width and height
+// can make it pass 2^63).
+inline bool FitsRows(Int64 Available, Int64 RowBytes, Integer Rows) {
+  return Available >= 0 && RowBytes >= 0 && Rows >= 0 && (Rows == 0 || RowBytes <= Available / Rows);
+}
+
 struct TPixels {
   const Byte* Data = nullptr;
   Int64 Length = 0;
-  bool Holds(Int64 Bytes) const { return Data != nullptr && Bytes >= 0 && Bytes <= Length; }
+  bool Holds(Int64 RowBytes, Integer Rows) const { return Data != nullptr && FitsRows(Length, RowBytes, Rows); }
 };
 
 // Colour table entries the DIB's data follows, and the first Used of them as colours.
@@ -110,7 +116,7 @@ Integer ReadClassic(const TDIB& D, TIEBitmap& Bitmap, const void* Bits, std::siz
     if (left < 0) return 0;
     pixels = TPixels{D.Block + offset, left};
   }
-  if (!pixels.Holds(rowLen * D.Height)) return 0;
+  if (!pixels.Holds(rowLen, D.Height)) return 0;
 
   Bitmap.Allocate(D.Width, D.Height, bc == 1 ? ie1g : ie24RGB);
   // 1 bit: the lighter entry is white (set), whichever index holds it.
@@ -195,10 +201,10 @@ Integer IEDIBToDibbitmap(const void* DIB, std::size_t Length, TIEDibbitmap& Dibb
   const Int64 rowLen = (Int64(bc) * d.Width + 31) / 32 * 4;
   const Byte* data = nullptr;
   if (Bits != nullptr) {
-    if (Int64(BitsLength) < rowLen * d.Height) return 0;
+    if (!FitsRows(Int64(BitsLength), rowLen, d.Height)) return 0;
     data = static_cast<const Byte*>(Bits);
   } else if (hasData) {
-    if (d.After(offset) < rowLen * d.Height) return 0;
+    if (!FitsRows(d.After(offset), rowLen, d.Height)) return 0;
     data = d.Block + offset;
   }
   Dibbitmap.AllocateBits(d.Width, d.Height, bc == 1 ? 1 : 24);

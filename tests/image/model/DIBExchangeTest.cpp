@@ -218,6 +218,8 @@ TEST(DIBReaderTest, DIBsThatDoNotFitTheirBlockAreRefusedAndLeaveTheImage) {
   cases.push_back({"packed frame cut short", Header(4, 2, 16, FourCC("YUY2"))});
   // Row bytes times rows past 2^63: refused without the product overflowing.
   cases.push_back({"packed frame of 2^31 x 2^31", Header(0x7FFFFFFF, 0x7FFFFFFF, 24, FourCC("IYU2"))});
+  cases.push_back({"24-bit rows of 2^31 x 2^31", Header(0x7FFFFFFF, 0x7FFFFFFF, 24, 0)});
+  cases.push_back({"24-bit rows of 2^31 x 2^31, bottom up", Header(0x7EAAAAAA, -0x7FFFFFFF, 24, 0)});
   for (const TCase& c : cases) {
     EXPECT_EQ(IEDIBToIEBitmap(c.DIB.data(), c.DIB.size(), keep), 0) << c.Name;
     EXPECT_EQ(keep.GetWidth(), 2) << c.Name;
@@ -314,6 +316,9 @@ TEST(DIBReaderTest, DrawingIntoADibbitmap) {
   TIEDibbitmap dib;
   EXPECT_EQ(IEDIBToDibbitmap(p, GlobalSize(mem), dib), 24);
   EXPECT_EQ(IEDIBToDibbitmap(p, 50, dib), 0);  // rows beyond the length
+  const std::vector<Byte> huge = Header(0x7FFFFFFF, 0x7FFFFFFF, 24, 0);
+  EXPECT_EQ(IEDIBToDibbitmap(huge.data(), huge.size(), dib), 0);
+  EXPECT_EQ(IEDIBToDibbitmap(huge.data(), huge.size(), dib, huge.data(), huge.size()), 0);
   GlobalUnlock(mem);
   GlobalFree(mem);
   ASSERT_EQ(dib.GetWidth(), 6);
