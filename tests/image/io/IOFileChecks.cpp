@@ -1,5 +1,7 @@
 #include "IOFileChecks.h"
 
+#include <gtest/gtest.h>
+
 void FillTestImage(TIEBitmap& Bitmap, Integer Width, Integer Height, Integer Seed) {
   Bitmap.Allocate(Width, Height, ie24RGB);
   for (Integer y = 0; y < Height; ++y) {
@@ -10,4 +12,14 @@ void FillTestImage(TIEBitmap& Bitmap, Integer Width, Integer Height, Integer See
       row[3 * x + 2] = static_cast<Byte>(200 - 10 * x - 5 * y + Seed * 13);
     }
   }
+}
+
+void ExpectLoadedFromFile(TIEImageIO& IO, const std::string& Path, TIEFileFormatCode Type) {
+  TFinishCount finish;
+  finish.Watch(IO);
+  IO.LoadFromFile(Path);
+  EXPECT_FALSE(IO.Aborting);
+  EXPECT_EQ(finish.Count, 1);
+  EXPECT_EQ(IO.IOParams().FileType, Type);
+  EXPECT_EQ(IO.IOParams().FileName, Path);
 }

@@ -16,5 +16,8 @@ struct TFinishCount {
   }
 };
 
+// Loads Path through IO and expects a success reported once, with the file's type and name kept.
+void ExpectLoadedFromFile(TIEImageIO& IO, const std::string& Path, TIEFileFormatCode Type);
+
 // An ie24RGB image of distinct colours per row and column; Seed changes them.
 void FillTestImage(TIEBitmap& Bitmap, Integer Width, Integer Height, Integer Seed);

@@ -95,13 +95,7 @@ TEST_F(ImageIOAviTest, LoadFromFileTakesTheImageIndexFrame) {
   const std::string path = Write("clip.avi", b.Build());
   TIEImageIO io(nullptr);
   io.IOParams().ImageIndex = 2;
-  TFinishCount finish;
-  finish.Watch(io);
-  io.LoadFromFile(path);
-  EXPECT_FALSE(io.Aborting);
-  EXPECT_EQ(finish.Count, 1);
-  EXPECT_EQ(io.IOParams().FileType, ioAVI);
-  EXPECT_EQ(io.IOParams().FileName, path);
+  ExpectLoadedFromFile(io, path, ioAVI);
   EXPECT_EQ(io.IOParams().AVI_FrameDelay, 40);
   ExpectFrame(*io.TargetImage(), 6, 2, 10);
 }
@@ -217,11 +211,16 @@ TEST_F(ImageIOAviTest, DamagedFilesFailCleanly) {
     EXPECT_EQ(io.IOParams().AVI_FrameCount, c.Frames);
     io.LoadFromAVI(0);
     EXPECT_EQ(io.Aborting, !c.FrameLoads);
-    if (c.FrameLoads) EXPECT_EQ(io.IOParams().AVI_FrameDelay, std::string(c.Name) == "rate 0" ? 0 : 40);
-    if (!c.FrameLoads) EXPECT_EQ(io.TargetImage()->GetWidth(), 5);
+    if (c.FrameLoads) {
+      EXPECT_EQ(io.IOParams().AVI_FrameDelay, std::string(c.Name) == "rate 0" ? 0 : 40);
+    } else {
+      EXPECT_EQ(io.TargetImage()->GetWidth(), 5);
+    }
     // The frame that is missing or short fails alone.
     io.LoadFromAVI(1);
-    if (c.FrameLoads) EXPECT_EQ(io.Aborting, std::string(c.Name) == "a frame shorter than its rows");
+    if (c.FrameLoads) {
+      EXPECT_EQ(io.Aborting, std::string(c.Name) == "a frame shorter than its rows");
+    }
     io.LoadFromAVI(5);
     EXPECT_TRUE(io.Aborting);
     io.CloseAVIFile();

@@ -64,13 +64,7 @@ TEST_F(ImageIOMetafileTest, EnhancedMetafileLandsWhereEmf2SvgReadsIt) {
 
   TIEImageIO io(nullptr);
   io.SetBackground(clWhite);
-  TFinishCount finish;
-  finish.Watch(io);
-  io.LoadFromFile(path);
-  EXPECT_FALSE(io.Aborting);
-  EXPECT_EQ(finish.Count, 1);
-  EXPECT_EQ(io.IOParams().FileType, ioEMF);
-  EXPECT_EQ(io.IOParams().FileName, path);
+  ExpectLoadedFromFile(io, path, ioEMF);
   TIEBitmap& image = *io.TargetImage();
   ASSERT_EQ(image.GetWidth(), 120);
   ASSERT_EQ(image.GetHeight(), 80);
@@ -110,12 +104,7 @@ TEST_F(ImageIOMetafileTest, WindowsMetafilesLoadAtTheirOwnSize) {
   WriteFile(path, placeable);
   TIEImageIO io(nullptr);
   io.SetBackground(clWhite);
-  TFinishCount finish;
-  finish.Watch(io);
-  io.LoadFromFile(path);
-  EXPECT_FALSE(io.Aborting);
-  EXPECT_EQ(finish.Count, 1);
-  EXPECT_EQ(io.IOParams().FileType, ioWMF);
+  ExpectLoadedFromFile(io, path, ioWMF);
   EXPECT_EQ(io.IOParams().Width, 96);
   TIEBitmap& image = *io.TargetImage();
   ASSERT_EQ(image.GetWidth(), 96);
