@@ -273,8 +273,9 @@ Integer IEPackBitsEncode(const Byte* Source, Integer Length, Byte* Dest) { retur
 // run ends where E is 0 and codes 2 bytes, a literal its bytes and a header; summed, Length + 1 +
 // tokens - ones of E + literals that end on an equal pair. A token over 128 bytes, which the coder
 // splits, leaves a whole word without an end: such rows are counted token by token.
-Integer IEPackBitsLength(const Byte* Source, Integer Length) {
-  if (Length <= 0) return 1;
+namespace {
+template <class = void>
+__attribute__((always_inline)) inline Integer PackBitsCount(const Byte* Source, Integer Length) {
   constexpr std::uint64_t even = 0x5555555555555555ull;
   Integer tokens = 0, ones = 0, equalEnds = 0, lastEnd = -1;
   std::uint64_t lastE = 0, lastD = 0, lastTaken = 0;  // bit 63 of the word before
@@ -301,6 +302,25 @@ Integer IEPackBitsLength(const Byte* Source, Integer Length) {
     ++tokens;
   }
   return Length + 1 + tokens - ones + equalEnds;
+}
+
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+// Three bit counts per 64 bytes: without the instruction they are library calls.
+__attribute__((target("popcnt"))) Integer PackBitsCountPopcnt(const Byte* Source, Integer Length) {
+  return PackBitsCount(Source, Length);
+}
+#define IE_PACKBITS_POPCNT 1
+#endif
+}  // namespace
+
+Integer IEPackBitsLength(const Byte* Source, Integer Length, TIESimdLevel Level) {
+  if (Length <= 0) return 1;
+#ifdef IE_PACKBITS_POPCNT
+  if (Level >= TIESimdLevel::Avx2) return PackBitsCountPopcnt(Source, Length);
+#else
+  (void)Level;
+#endif
+  return PackBitsCount(Source, Length);
 }
 
 void IEBase64Group(const Byte* Source, Byte* Dest, Integer Count) {

@@ -1,6 +1,7 @@
 #pragma once
 // Text encodings of binary data for the PostScript and PDF writers and the source export: ASCII85,
 // the run-length form PostScript's filter decodes, and Base64.
+#include "image/model/IESimdLevel.h"
 #include "platform/rtl/Types.h"
 
 class TStream;
@@ -25,7 +26,7 @@ Integer IEASCII85Room(Integer Count);
 Integer IEPackBitsEncode(const Byte* Source, Integer Length, Byte* Dest);
 inline Integer IEPackBitsRoom(Integer Length) { return 2 * Length + 1; }
 // What IEPackBitsEncode returns for these bytes, without coding them.
-Integer IEPackBitsLength(const Byte* Source, Integer Length);
+Integer IEPackBitsLength(const Byte* Source, Integer Length, TIESimdLevel Level = IESimdLevel());
 
 // Count (1..3) bytes as four Base64 characters, "=" for the missing ones.
 void IEBase64Group(const Byte* Source, Byte* Dest, Integer Count);

@@ -9,6 +9,7 @@
 #include "image/io/params/TIOParamsVals.h"
 #include "image/model/IEBitmap.h"
 #include "image/model/IEEncoders.h"
+#include "image/model/IESplit24.h"
 #include "image/model/IETextRoutines.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
@@ -80,13 +81,9 @@ void ForEachChannelRow(TIEBitmap& Bitmap, TVisit Visit, TRow Row) {
   Byte* const red = samples.get();
   Byte* const green = red + width;
   Byte* const blue = green + width;
+  const TIESimdLevel level = IESimdLevel();
   for (Integer y = 0; y < Bitmap.GetHeight(); ++y) {
-    const Byte* p = Bitmap.GetScanline(y);
-    for (std::size_t x = 0; x < width; ++x, p += 3) {
-      red[x] = p[2];
-      green[x] = p[1];
-      blue[x] = p[0];
-    }
+    IESplit24(Bitmap.GetScanline(y), Integer(width), red, green, blue, level);
     for (const Byte* channel : {red, green, blue}) Visit(channel);
     Row();
   }

@@ -2,8 +2,6 @@
 // processor has, against plain per-pixel loops: odd lengths, maps of every zoom and arbitrary ones,
 // runs that end at the source row's last byte, opacities 0, 255 and between.
 #include <gtest/gtest.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -14,38 +12,9 @@
 
 #include "image/model/IEBlend24.h"
 #include "image/model/IEGather24.h"
+#include "support/SimdLevels.h"
 
 namespace {
-// Pages followed by an unreadable one: bytes placed at the end fault on a read past it.
-class TEdgePages {
- public:
-  explicit TEdgePages(std::size_t Capacity) {
-    FPage = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    FLength = ((Capacity + FPage - 1) / FPage + 1) * FPage;
-    FBase = static_cast<Byte*>(mmap(nullptr, FLength, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
-    if (FBase == MAP_FAILED) throw std::runtime_error("mmap failed");
-    mprotect(FBase + FLength - FPage, FPage, PROT_NONE);
-  }
-  ~TEdgePages() { munmap(FBase, FLength); }
-  TEdgePages(const TEdgePages&) = delete;
-  TEdgePages& operator=(const TEdgePages&) = delete;
-  // Size bytes that end at the unreadable page.
-  Byte* AtEnd(std::size_t Size) { return FBase + FLength - FPage - Size; }
-
- private:
-  std::size_t FPage = 0, FLength = 0;
-  Byte* FBase = nullptr;
-};
-
-std::vector<TIESimdLevel> Levels() {
-  std::vector<TIESimdLevel> levels{TIESimdLevel::Plain};
-  if (IESimdLevel() >= TIESimdLevel::Ssse3) levels.push_back(TIESimdLevel::Ssse3);
-  if (IESimdLevel() >= TIESimdLevel::Avx2) levels.push_back(TIESimdLevel::Avx2);
-  return levels;
-}
-
-const char* LevelName(TIESimdLevel l) { return l == TIESimdLevel::Plain ? "plain" : l == TIESimdLevel::Ssse3 ? "ssse3" : "avx2"; }
-
 // A column map as the drawing routine builds it, or one a caller could hand in.
 std::vector<Integer> Columns(int Kind, Integer N, Integer W, std::mt19937& rng) {
   static const double scales[] = {0.125, 0.5, 0.75, 1, 1.3, 2, 2.25, 2.3, 3, 8};

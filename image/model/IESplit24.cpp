@@ -1,0 +1,64 @@
+#include "image/model/IESplit24.h"
+
+#include <array>
+#include <cstddef>
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+#include <immintrin.h>
+#define IE_SPLIT_VECTOR 1
+#endif
+
+namespace {
+void SplitPlain(const Byte* Row, Integer From, Integer Width, Byte* Red, Byte* Green, Byte* Blue) {
+  const Byte* p = Row + 3 * std::size_t(From);
+  for (Integer x = From; x < Width; ++x, p += 3) {
+    Red[x] = p[2];
+    Green[x] = p[1];
+    Blue[x] = p[0];
+  }
+}
+
+#ifdef IE_SPLIT_VECTOR
+// For channel byte C and the k-th 16 bytes of 16 pixels: where each of the 16 samples lies in
+// those bytes, or 0x80 (a zero) when it lies in another of the three.
+constexpr auto Picks = [] {
+  std::array<std::array<std::array<Byte, 16>, 3>, 3> picks{};
+  for (int c = 0; c < 3; ++c)
+    for (int k = 0; k < 3; ++k)
+      for (int x = 0; x < 16; ++x) {
+        const int at = 3 * x + c;
+        picks[c][k][x] = at / 16 == k ? Byte(at % 16) : Byte(0x80);
+      }
+  return picks;
+}();
+
+__attribute__((target("ssse3"))) inline __m128i Pick(__m128i V, int Sample, int K) {
+  return _mm_shuffle_epi8(V, _mm_loadu_si128(reinterpret_cast<const __m128i*>(Picks[Sample][K].data())));
+}
+
+__attribute__((target("ssse3"))) inline __m128i Channel(__m128i A, __m128i B, __m128i C, int Sample) {
+  return _mm_or_si128(_mm_or_si128(Pick(A, Sample, 0), Pick(B, Sample, 1)), Pick(C, Sample, 2));
+}
+
+__attribute__((target("ssse3"))) Integer SplitSsse3(const Byte* Row, Integer Width, Byte* Red, Byte* Green, Byte* Blue) {
+  Integer x = 0;
+  for (; x + 16 <= Width; x += 16) {
+    const __m128i* p = reinterpret_cast<const __m128i*>(Row + 3 * std::size_t(x));
+    const __m128i a = _mm_loadu_si128(p), b = _mm_loadu_si128(p + 1), c = _mm_loadu_si128(p + 2);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Red + x), Channel(a, b, c, 2));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Green + x), Channel(a, b, c, 1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Blue + x), Channel(a, b, c, 0));
+  }
+  return x;
+}
+#endif
+}  // namespace
+
+void IESplit24(const Byte* Row, Integer Width, Byte* Red, Byte* Green, Byte* Blue, TIESimdLevel Level) {
+  Integer x = 0;
+#ifdef IE_SPLIT_VECTOR
+  if (Level >= TIESimdLevel::Ssse3) x = SplitSsse3(Row, Width, Red, Green, Blue);
+#else
+  (void)Level;
+#endif
+  SplitPlain(Row, x, Width, Red, Green, Blue);
+}
