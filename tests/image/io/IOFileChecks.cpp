@@ -22,4 +22,5 @@ void ExpectLoadedFromFile(TIEImageIO& IO, const std::string& Path, TIEFileFormat
   EXPECT_EQ(finish.Count, 1);
   EXPECT_EQ(IO.IOParams().FileType, Type);
   EXPECT_EQ(IO.IOParams().FileName, Path);
+  IO.OnFinishWork = nullptr;  // the count goes with this call
 }
