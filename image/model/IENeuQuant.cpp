@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <utility>
 
 #include "image/model/IEBitmap.h"
@@ -216,4 +217,45 @@ Integer TIENeuQuant::SearchByWalk(Integer B, Integer G, Integer R) const {
     }
   }
   return best;
+}
+
+void TIENeuQuant::SearchRun(Integer B0, Integer G, Integer R, std::int16_t* Indexes) const {
+  // Each blue of the run keeps the least (distance, order in the walk) as distance shl 32 + order, so
+  // that equally near neurons go to the one the walk meets first, as Search does.
+  constexpr Int64 Far = std::numeric_limits<Int64>::max() / 2, OneBlue = Int64(1) << 32;
+  std::array<Int64, RunLength> least;
+  least.fill(Far);
+  const Integer last = B0 + RunLength - 1, first = FNetIndex[static_cast<std::size_t>(G)];
+  // No colour of the run lies farther than Bound from its nearest neuron, so a neuron whose green alone
+  // differs by more takes no part.
+  Integer bound = std::numeric_limits<Integer>::max();
+  auto visit = [&](Integer At, Integer GreenDist, Integer Order) {
+    const TNeuron& n = FNetwork[static_cast<std::size_t>(At)];
+    const Integer dist = GreenDist + std::abs(n.R - R);
+    // A neuron outside the run's blues counts at the run's nearer end; the sweeps carry it inward.
+    const Integer blue = std::clamp(n.B, B0, last);
+    Int64& slot = least[static_cast<std::size_t>(blue - B0)];
+    slot = std::min(slot, (Int64(dist + std::abs(n.B - blue)) << 32) + Order);
+    bound = std::min(bound, dist + std::max(std::abs(n.B - B0), std::abs(n.B - last)));
+  };
+  // Outward from the green index as the walk goes: the walk's order numbers its steps.
+  for (Integer i = first, j = first - 1, order = 0; i < FSize || j >= 0; order += 2) {
+    if (i < FSize) {
+      const Integer greenDist = FNetwork[static_cast<std::size_t>(i)].G - G;
+      if (greenDist > bound) i = FSize;
+      else visit(i++, std::abs(greenDist), order);
+    }
+    if (j >= 0) {
+      const Integer greenDist = G - FNetwork[static_cast<std::size_t>(j)].G;
+      if (greenDist > bound) j = -1;
+      else visit(j--, std::abs(greenDist), order + 1);
+    }
+  }
+  for (std::size_t b = 1; b < least.size(); ++b) least[b] = std::min(least[b], least[b - 1] + OneBlue);
+  for (std::size_t b = least.size() - 1; b-- > 0;) least[b] = std::min(least[b], least[b + 1] + OneBlue);
+  for (std::size_t b = 0; b < least.size(); ++b) {
+    const Integer order = static_cast<Integer>(least[b] & 0xFFFFFFFF);
+    const Integer at = order % 2 == 0 ? first + order / 2 : first - 1 - order / 2;
+    Indexes[b] = static_cast<std::int16_t>(least[b] >> 32 < 1000 ? FNetwork[static_cast<std::size_t>(at)].Index : -1);
+  }
 }

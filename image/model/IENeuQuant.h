@@ -18,6 +18,10 @@ class TIENeuQuant {
   Integer Search(Integer B, Integer G, Integer R) const;
   // The same by the algorithm's walk outward from the green index (the reference of the lanes).
   Integer SearchByWalk(Integer B, Integer G, Integer R) const;
+  // Search's answers for the run of colours B0 .. B0 + RunLength - 1 (B0 a multiple of RunLength) with
+  // green G and red R, at about the cost of one search.
+  static constexpr Integer RunLength = 32;
+  void SearchRun(Integer B0, Integer G, Integer R, std::int16_t* Indexes) const;
   // The sample factor (1..30) for an image of Pixels pixels and a quality.
   static Integer SampleFactor(Int64 Pixels, Integer Quality);
   // The pixel step of the learning walk for an image of ByteCount bytes.

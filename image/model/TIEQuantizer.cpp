@@ -1,12 +1,11 @@
 #include "image/model/TIEQuantizer.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "image/model/IEBitmap.h"
 #include "image/model/IEBoxQuantizer.h"
 #include "image/model/IENeuQuant.h"
-#include "image/model/IESettings.h"
-#include "platform/rtl/Exceptions.h"
 
 DEFINE_METACLASS(TIEQuantizer)
 
@@ -54,12 +53,11 @@ TIEQuantizer::TIEQuantizer(TIEBitmap& Source, Integer NColors, Integer Quality, 
     } else {
       FMethod = 0;
       FNet = std::make_unique<TIENeuQuant>(Source, NColors, Quality, Palette);
-      if (static_cast<Int64>(Source.GetWidth()) * Source.GetHeight() >= NetCachePixels)
-        try {
-          FNetCache.reset(static_cast<short*>(IEGlobalAlloc(UInt64(1) << 25)));
-        } catch (const EOutOfMemory&) {
-          // Without the cache every lookup searches.
-        }
+      if (static_cast<Int64>(Source.GetWidth()) * Source.GetHeight() >= NetCachePixels && NColors <= 0x7FFF) {
+        FRunDone.assign((std::size_t(1) << 24) / TIENeuQuant::RunLength / 64, 0);
+        if (NColors <= 256) FIndex8.reset(new std::uint8_t[std::size_t(1) << 24]);
+        else FIndex16.reset(new std::int16_t[std::size_t(1) << 24]);
+      }
     }
   } else if (Source.GetPixelFormat() == ie8p) {
     for (Integer i = 0; i < NColors; ++i) Source.GetPaletteColor(i, Palette[i]);
@@ -73,9 +71,21 @@ TIEQuantizer::TIEQuantizer(TIEBitmap& Source, Integer NColors, Integer Quality, 
 
 TIEQuantizer::~TIEQuantizer() = default;
 
-void TIEQuantizer::TGlobalDeleter::operator()(short* P) const {
-  void* block = P;
-  IEGlobalFree(block);
+template <typename T>
+void TIEQuantizer::LookUpRuns(T* Table, const TIERGBTriple* Colors, Integer Count, Integer* Indexes) {
+  std::uint64_t* done = FRunDone.data();
+  for (Integer x = 0; x < Count; ++x) {
+    const Cardinal colour = Pack(Colors[x]);
+    const Cardinal run = colour / TIENeuQuant::RunLength;
+    if (!(done[run / 64] >> (run % 64) & 1)) {
+      std::int16_t indexes[TIENeuQuant::RunLength];
+      FNet->SearchRun(Integer(colour % 256 / TIENeuQuant::RunLength * TIENeuQuant::RunLength), Integer(colour >> 8 & 0xFF),
+                      Integer(colour >> 16), indexes);
+      std::copy(indexes, indexes + TIENeuQuant::RunLength, Table + std::size_t(run) * TIENeuQuant::RunLength);
+      done[run / 64] |= std::uint64_t(1) << (run % 64);
+    }
+    Indexes[x] = Table[colour];
+  }
 }
 
 Integer TIEQuantizer::GetColorIndex(const TIERGBTriple& Color) {
@@ -85,11 +95,11 @@ Integer TIEQuantizer::GetColorIndex(const TIERGBTriple& Color) {
   }
   if (FGrey) return static_cast<Integer>(static_cast<Int64>(Color.rgbtRed) * FColorCount / 256);
   if (FNet) {
-    // Without the cache (a small image, or no memory for it) every lookup searches.
-    if (!FNetCache) return FNet->Search(Color.rgbtBlue, Color.rgbtGreen, Color.rgbtRed);
-    short& cached = FNetCache.get()[Pack(Color)];
-    if (!cached) cached = static_cast<short>(FNet->Search(Color.rgbtBlue, Color.rgbtGreen, Color.rgbtRed) + 1);
-    return cached - 1;
+    // A small image searches every lookup.
+    if (FRunDone.empty()) return FNet->Search(Color.rgbtBlue, Color.rgbtGreen, Color.rgbtRed);
+    Integer index;
+    GetColorIndexes(&Color, 1, &index);
+    return index;
   }
   if (FBox) return FBox->Index(Color);
   if (FSource->GetPixelFormat() == ie8p) {
@@ -105,20 +115,12 @@ Integer TIEQuantizer::GetColorIndex(const TIERGBTriple& Color) {
 }
 
 void TIEQuantizer::GetColorIndexes(const TIERGBTriple* Colors, Integer Count, Integer* Indexes) {
-  if (FExact || FGrey || !FNetCache) {
+  if (FExact || FGrey || FRunDone.empty()) {
     for (Integer x = 0; x < Count; ++x) Indexes[x] = GetColorIndex(Colors[x]);
     return;
   }
-  // The cache is too large for the processor's caches and a row's colours land all over it: the
-  // lookups wait on memory unless their lines are asked for some pixels before.
-  constexpr Integer Ahead = 32;
-  short* cache = FNetCache.get();
-  for (Integer x = 0; x < Count; ++x) {
-    if (x + Ahead < Count) __builtin_prefetch(cache + Pack(Colors[x + Ahead]));
-    short& cached = cache[Pack(Colors[x])];
-    if (!cached) cached = static_cast<short>(FNet->Search(Colors[x].rgbtBlue, Colors[x].rgbtGreen, Colors[x].rgbtRed) + 1);
-    Indexes[x] = cached - 1;
-  }
+  if (FIndex8) LookUpRuns(FIndex8.get(), Colors, Count, Indexes);
+  else LookUpRuns(FIndex16.get(), Colors, Count, Indexes);
 }
 
 Integer IEFindNearestPaletteIndex(const TIERGBTriple* Palette, Integer Count, Integer Color) {

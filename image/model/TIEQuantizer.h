@@ -2,6 +2,7 @@
 // A palette of at most N colours for an image, and the palette index of any colour: the image's own
 // colours when there are few enough, the source palette of an ie8p image, an even grey ramp for grey
 // images, and for colour images the box quantizer (below 128 colours) or the neural network.
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <unordered_map>
@@ -43,13 +44,14 @@ class TIEQuantizer : public TObject {
   std::unordered_map<Cardinal, Integer> FExactIndex;
   Integer FColorCount = 0;
   TIEBitmap* FSource;
-  // Network lookups by the full 24-bit colour (index + 1, 0 unknown), for large images. Zeroed
-  // pages from the system, huge ones: a row's lookups land all over the 32 MB, and small pages would
-  // miss the address cache on nearly every one.
-  struct TGlobalDeleter {
-    void operator()(short* P) const;
-  };
-  std::unique_ptr<short, TGlobalDeleter> FNetCache;
+  // Network lookups of large images, by the full 24-bit colour, searched by runs of 32 blues when a
+  // pixel first needs its run. Only the pages of the runs an image touches are ever written, so the
+  // table is left as the system gives it; a bit per run tells which runs hold answers.
+  std::vector<std::uint64_t> FRunDone;
+  std::unique_ptr<std::uint8_t[]> FIndex8;  // up to 256 colours (no colour is 1000 from every neuron: no -1)
+  std::unique_ptr<std::int16_t[]> FIndex16;  // more
+  template <typename T>
+  void LookUpRuns(T* Table, const TIERGBTriple* Colors, Integer Count, Integer* Indexes);
 };
 
 // The entry of Palette[0 .. Count - 1] with the smallest sum of absolute byte differences from Color

@@ -71,3 +71,35 @@ TEST(IENeuQuantLanes, NearestGivesTheWalksAnswerForEveryColour) {
                   net.SearchByWalk(c.rgbtBlue, std::clamp(c.rgbtGreen + d, 0, 255), c.rgbtRed));
   }
 }
+
+// Runs of 32 blues searched at once against the walk for each colour: learnt networks of several
+// sizes, and one learnt from a handful of colours, whose many equal neurons make ties everywhere.
+TEST(IENeuQuantRuns, EveryColourOfARunGetsTheWalksAnswer) {
+  struct TCase {
+    Integer Colors;
+    Integer Shades;  // distinct values per channel in the learnt image
+  };
+  for (const TCase& t : {TCase{128, 256}, TCase{256, 256}, TCase{257, 256}, TCase{256, 3}, TCase{1024, 256}}) {
+    SCOPED_TRACE(testing::Message() << t.Colors << " neurons, " << t.Shades << " shades");
+    auto b = MakeAt(ieMemory, 97, 61, ie24RGB);
+    std::mt19937 rng(static_cast<unsigned>(t.Colors));
+    auto shade = [&](Integer V) { return Byte(V % t.Shades * (255 / std::max(t.Shades - 1, 1))); };
+    for (Integer y = 0; y < 61; ++y)
+      for (Integer x = 0; x < 97; ++x)
+        b->SetPixel24(x, y, TIERGBTriple{shade(x * 2 + Integer(rng() & 7)), shade((x + y) & 0xF0), shade(y * 4 + Integer(rng() & 15))});
+    std::vector<TIERGBTriple> pal(static_cast<std::size_t>(t.Colors));
+    const TIENeuQuant net(*b, t.Colors, -1, pal.data());
+    std::int16_t run[TIENeuQuant::RunLength];
+    auto check = [&](Integer R, Integer G, Integer B0) {
+      net.SearchRun(B0, G, R, run);
+      for (Integer i = 0; i < TIENeuQuant::RunLength; ++i)
+        ASSERT_EQ(run[i], net.SearchByWalk(B0 + i, G, R)) << R << "," << G << "," << B0 + i;
+    };
+    for (Integer r = 0; r < 256; r += 17)
+      for (Integer g = 0; g < 256; g += 3)
+        for (Integer b0 = 0; b0 < 256; b0 += TIENeuQuant::RunLength) check(r, g, b0);
+    for (const TIERGBTriple& c : pal)
+      for (Integer d : {-1, 0, 1})
+        for (Integer b0 = 0; b0 < 256; b0 += TIENeuQuant::RunLength) check(std::clamp(c.rgbtRed + d, 0, 255), c.rgbtGreen, b0);
+  }
+}

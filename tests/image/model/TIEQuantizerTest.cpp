@@ -160,6 +160,38 @@ TEST(TIEQuantizer, NetworkOnAnImageSmallerThanItsStep) {
     }
 }
 
+// An image large enough for the network's lookups by runs of blues: noise over shading touches many
+// runs, and every pixel, looked up by row or alone, gets the walk's answer of a network learnt alike.
+TEST(TIEQuantizer, LargeImageLookupsGiveTheWalksAnswer) {
+  const Integer w = 1031, h = 1025;
+  auto b = MakeAt(ieMemory, w, h, ie24RGB);
+  unsigned noise = 11;
+  for (Integer y = 0; y < h; ++y)
+    for (Integer x = 0; x < w; ++x) {
+      noise = noise * 1103515245u + 12345u;
+      const Integer base = (x + y) >> 3;
+      b->SetPixel24(x, y, TIERGBTriple{Byte(base + (noise >> 10 & 63)), Byte(base + (noise >> 16 & 63)), Byte(base + (noise >> 22 & 63))});
+    }
+  std::vector<TIERGBTriple> pal(256), again(256);
+  TIEQuantizer q(*b, 256, -1, pal.data());
+  ASSERT_EQ(q.Method(), 0);
+  const TIENeuQuant net(*b, 256, -1, again.data());
+  ASSERT_EQ(pal, again);
+  std::vector<Integer> indexes(static_cast<std::size_t>(w));
+  for (Integer y = 0; y < h; ++y) {
+    const TIERGBTriple* row = reinterpret_cast<const TIERGBTriple*>(b->GetScanline(y));
+    q.GetColorIndexes(row, w, indexes.data());
+    for (Integer x = 0; x < w; ++x)
+      ASSERT_EQ(indexes[static_cast<std::size_t>(x)], net.SearchByWalk(row[x].rgbtBlue, row[x].rgbtGreen, row[x].rgbtRed))
+          << x << "," << y;
+  }
+  // Alone, and for colours the image does not hold.
+  for (Integer c = 0; c < 1 << 24; c += 4099) {
+    const TIERGBTriple colour{Byte(c), Byte(c >> 8), Byte(c >> 16)};
+    ASSERT_EQ(q.GetColorIndex(colour), net.SearchByWalk(colour.rgbtBlue, colour.rgbtGreen, colour.rgbtRed)) << c;
+  }
+}
+
 TEST(TIEQuantizer, NearestPaletteIndex) {
   const TIERGBTriple pal[] = {{10, 10, 10}, {200, 0, 0}, {200, 0, 0}, {0, 0, 250}};
   EXPECT_EQ(IEFindNearestPaletteIndex(pal, 4, 190), 1);               // blue 190: the lower of two equal
