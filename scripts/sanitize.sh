@@ -2,7 +2,8 @@
 # Builds the project with AddressSanitizer and UndefinedBehaviorSanitizer (VLET_SANITIZE, g++,
 # light optimisation) into build-san/ and runs the tests of the platform below the form framework,
 # of the image library and of the application. A memory error, a leak or an undefined operation
-# fails the test it happens in.
+# fails the shard it happens in. The tests run a few dozen to a process (run_shards.py): an
+# instrumented process costs more to start than most tests take.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -13,5 +14,5 @@ cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBU
 # Only the test programs of those folders and what they link: the libraries above them are left out.
 mapfile -t targets < <(cmake --build build-san --target help | sed -n 's/^\(test-[a-z-]*\): phony$/\1/p')
 cmake --build build-san --parallel "$jobs" --target "${targets[@]}"
-ctest --test-dir build-san --output-on-failure --parallel "$jobs" --timeout 900 -L "$labels"
+python3 scripts/run_shards.py build-san "$labels" "$jobs"
 echo "sanitizers: the tests ran clean under ASan and UBSan"

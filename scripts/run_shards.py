@@ -1,0 +1,77 @@
+#!/usr/bin/env python3
+"""Runs the tests of a build folder a program at a time, each program split into a few shards that run
+in parallel, instead of a process per test. For the instrumented build, where starting a process
+costs more than most tests. The tests are those ctest lists for the labels given, with the same
+working folder and environment.
+
+usage: run_shards.py <build dir> <label regex> [jobs]
+"""
+import json
+import math
+import os
+import subprocess
+import sys
+from concurrent.futures import ThreadPoolExecutor
+
+# A shard that runs longer than this has hung (a test that hangs fails instead of holding up CI).
+SHARD_TIMEOUT = 1800
+# Tests per shard, about: small enough to spread the slow programs over every core.
+TESTS_PER_SHARD = 30
+
+
+def programs(build, labels):
+    listed = subprocess.run(['ctest', '--test-dir', build, '-L', labels, '--show-only=json-v1'],
+                            check=True, capture_output=True, text=True).stdout
+    found = {}
+    for test in json.loads(listed)['tests']:
+        command = test.get('command') or []
+        if not command:
+            continue
+        props = {p['name']: p['value'] for p in test.get('properties', [])}
+        env = dict(e.split('=', 1) for e in props.get('ENVIRONMENT', []))
+        entry = found.setdefault(command[0], {'dir': props.get('WORKING_DIRECTORY', build), 'env': env,
+                                              'tests': []})
+        entry['tests'].append(next(a.split('=', 1)[1] for a in command if a.startswith('--gtest_filter=')))
+    return found
+
+
+def run_shard(exe, info, index, count):
+    env = dict(os.environ, **info['env'], GTEST_TOTAL_SHARDS=str(count), GTEST_SHARD_INDEX=str(index))
+    # Only the tests ctest lists for the labels; a program holds tests of one label.
+    args = [exe, '--gtest_filter=' + ':'.join(info['tests']), '--gtest_brief=1']
+    try:
+        done = subprocess.run(args, cwd=info['dir'], env=env, capture_output=True, text=True, errors='replace',
+                              timeout=SHARD_TIMEOUT)
+        return exe, index, count, done.returncode, done.stdout + done.stderr
+    except subprocess.TimeoutExpired as e:
+        out = (e.stdout or b'').decode(errors='replace') + (e.stderr or b'').decode(errors='replace')
+        return exe, index, count, 'timeout', out
+
+
+def main():
+    build, labels = sys.argv[1], sys.argv[2]
+    jobs = int(sys.argv[3]) if len(sys.argv) > 3 else os.cpu_count() or 2
+    found = programs(build, labels)
+    shards = []
+    for exe, info in found.items():
+        count = max(1, math.ceil(len(info['tests']) / TESTS_PER_SHARD))
+        shards += [(exe, info, i, count) for i in range(count)]
+    # The largest programs first, so that the last shards to finish are short ones.
+    shards.sort(key=lambda s: -len(s[1]['tests']) / s[3])
+    total = sum(len(info['tests']) for info in found.values())
+    print(f'{total} tests of {len(found)} programs in {len(shards)} shards, {jobs} at a time', flush=True)
+    failed = []
+    with ThreadPoolExecutor(jobs) as pool:
+        for exe, index, count, status, out in pool.map(lambda s: run_shard(*s), shards):
+            name = f'{os.path.basename(exe)} shard {index + 1}/{count}'
+            if status != 0:
+                failed.append(name)
+                print(f'---- {name} failed ({status}) ----\n{out}', flush=True)
+    if failed:
+        print('failed: ' + ', '.join(failed))
+        sys.exit(1)
+    print(f'{total} tests passed')
+
+
+if __name__ == '__main__':
+    main()
