@@ -90,6 +90,54 @@ __attribute__((target("avx2"))) Integer ContestAvx2(const TIENeuQuantContest& Ne
   return FirstEqualAvx2(Net.BiasDist, whole, bestBiasD);
 }
 
+bool HasAvx512() {
+  static const bool has = __builtin_cpu_supports("avx512f");
+  return has;
+}
+
+// GCC 12's 512-bit intrinsics start their "undefined" vectors from themselves, which its own
+// uninitialised-use warnings flag wherever they are inlined.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+// Of the lanes holding the least value, the least place: the first place it was met.
+__attribute__((target("avx512f"))) inline Integer FirstOfLeast(const __m512i& Least, const __m512i& At) {
+  const __mmask16 lanes = _mm512_cmpeq_epi32_mask(Least, _mm512_set1_epi32(_mm512_reduce_min_epi32(Least)));
+  return static_cast<Integer>(_mm512_mask_reduce_min_epi32(lanes, At));
+}
+
+// Sixteen neurons at a time, the last ones masked; each lane keeps its least distances and where it
+// first met them, so that nothing is stored or scanned again.
+__attribute__((target("avx512f"))) Integer ContestAvx512(const TIENeuQuantContest& Net, Integer B, Integer G, Integer R,
+                                                         Integer& Nearest) {
+  const __m512i b = _mm512_set1_epi32(B), g = _mm512_set1_epi32(G), r = _mm512_set1_epi32(R);
+  __m512i minDist = _mm512_set1_epi32(0x7FFFFFFF), minBiasDist = minDist;
+  __m512i atDist = _mm512_setzero_si512(), atBiasDist = atDist;
+  __m512i at = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  const __m512i sixteen = _mm512_set1_epi32(16);
+  for (Integer i = 0; i < Net.Size; i += 16, at = _mm512_add_epi32(at, sixteen)) {
+    const __mmask16 live = Net.Size - i >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << (Net.Size - i)) - 1);
+    const __m512i d = _mm512_add_epi32(
+        _mm512_add_epi32(_mm512_abs_epi32(_mm512_sub_epi32(_mm512_maskz_loadu_epi32(live, Net.B + i), b)),
+                         _mm512_abs_epi32(_mm512_sub_epi32(_mm512_maskz_loadu_epi32(live, Net.G + i), g))),
+        _mm512_abs_epi32(_mm512_sub_epi32(_mm512_maskz_loadu_epi32(live, Net.R + i), r)));
+    const __m512i bias = _mm512_maskz_loadu_epi32(live, Net.Bias + i), freq = _mm512_maskz_loadu_epi32(live, Net.Freq + i);
+    const __m512i biasDist = _mm512_sub_epi32(d, _mm512_srai_epi32(bias, BiasShift));
+    const __m512i betaFreq = _mm512_srai_epi32(freq, BetaShift);
+    _mm512_mask_storeu_epi32(Net.Freq + i, live, _mm512_sub_epi32(freq, betaFreq));
+    _mm512_mask_storeu_epi32(Net.Bias + i, live, _mm512_add_epi32(bias, _mm512_slli_epi32(betaFreq, GammaShift)));
+    const __mmask16 nearer = _mm512_mask_cmplt_epi32_mask(live, d, minDist);
+    minDist = _mm512_mask_mov_epi32(minDist, nearer, d);
+    atDist = _mm512_mask_mov_epi32(atDist, nearer, at);
+    const __mmask16 nearerBiased = _mm512_mask_cmplt_epi32_mask(live, biasDist, minBiasDist);
+    minBiasDist = _mm512_mask_mov_epi32(minBiasDist, nearerBiased, biasDist);
+    atBiasDist = _mm512_mask_mov_epi32(atBiasDist, nearerBiased, at);
+  }
+  Nearest = FirstOfLeast(minDist, atDist);
+  return FirstOfLeast(minBiasDist, atBiasDist);
+}
+#pragma GCC diagnostic pop
+
 // 16-bit lanes: channels up to 1000 give distances up to 3000.
 __attribute__((target("avx2"))) Integer NearestAvx2(const TIENeuQuantSorted& Net, Integer B, Integer G, Integer R,
                                                     Integer First) {
@@ -162,6 +210,7 @@ Integer IENeuQuantRunContestPlain(const TIENeuQuantContest& Net, Integer B, Inte
 
 Integer IENeuQuantRunContest(const TIENeuQuantContest& Net, Integer B, Integer G, Integer R, Integer& Nearest) {
 #ifdef IE_NEUQUANT_AVX2
+  if (HasAvx512()) return ContestAvx512(Net, B, G, R, Nearest);
   if (HasAvx2()) return ContestAvx2(Net, B, G, R, Nearest);
 #endif
   return IENeuQuantRunContestPlain(Net, B, G, R, Nearest);

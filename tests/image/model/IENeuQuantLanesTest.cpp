@@ -18,7 +18,7 @@ struct TNet {
   }
 };
 
-TNet RandomNet(std::mt19937& Rng, std::size_t Size) {
+TNet RandomNet(std::mt19937& Rng, std::size_t Size, bool EqualBiases) {
   TNet n;
   for (auto* v : {&n.B, &n.G, &n.R, &n.Bias, &n.Freq, &n.Dist, &n.BiasDist}) v->resize(Size);
   for (std::size_t i = 0; i < Size; ++i) {
@@ -26,8 +26,9 @@ TNet RandomNet(std::mt19937& Rng, std::size_t Size) {
     n.B[i] = Integer(Rng() % 8) * 512;
     n.G[i] = Integer(Rng() % 8) * 512;
     n.R[i] = Integer(Rng() % 8) * 512;
-    n.Bias[i] = (Integer(Rng() % 100) - 50) * 4096 + Integer(Rng() % 4096);
-    n.Freq[i] = Integer(Rng() % 4000);
+    // Equal biases, as when learning starts, tie the biased distances as well.
+    n.Bias[i] = EqualBiases ? 0 : (Integer(Rng() % 100) - 50) * 4096 + Integer(Rng() % 4096);
+    n.Freq[i] = EqualBiases ? 256 : Integer(Rng() % 4000);
   }
   return n;
 }
@@ -35,17 +36,21 @@ TNet RandomNet(std::mt19937& Rng, std::size_t Size) {
 
 TEST(IENeuQuantContest, LanesGiveTheReferenceWinnersAndUpdates) {
   std::mt19937 rng(3);
-  for (std::size_t size : {1u, 7u, 8u, 13u, 128u, 131u, 256u, 1000u, 1023u}) {
-    TNet lanes = RandomNet(rng, size), plain = lanes;
-    for (Integer sample = 0; sample < 50; ++sample) {
-      SCOPED_TRACE(testing::Message() << size << " neurons, sample " << sample);
-      const Integer b = Integer(rng() % 8) * 512, g = Integer(rng() % 4081), r = Integer(rng() % 4081);
-      Integer nearLanes = -1, nearPlain = -1;
-      ASSERT_EQ(IENeuQuantRunContest(lanes.View(), b, g, r, nearLanes),
-                IENeuQuantRunContestPlain(plain.View(), b, g, r, nearPlain));
-      ASSERT_EQ(nearLanes, nearPlain);
-      ASSERT_EQ(lanes.Bias, plain.Bias);
-      ASSERT_EQ(lanes.Freq, plain.Freq);
+  for (bool equalBiases : {false, true}) {
+    for (std::size_t size : {1u, 7u, 8u, 13u, 16u, 17u, 128u, 131u, 256u, 1000u, 1023u}) {
+      TNet lanes = RandomNet(rng, size, equalBiases), plain = lanes;
+      for (Integer sample = 0; sample < 50; ++sample) {
+        SCOPED_TRACE(testing::Message() << size << " neurons, sample " << sample << (equalBiases ? ", equal biases" : ""));
+        // Every other sample on the neurons' grid, where plain distances tie too.
+        const Integer grid = sample % 2 == 0 ? 512 : 1;
+        const Integer b = Integer(rng() % 8) * 512, g = Integer(rng() % 4081) / grid * grid, r = Integer(rng() % 4081) / grid * grid;
+        Integer nearLanes = -1, nearPlain = -1;
+        ASSERT_EQ(IENeuQuantRunContest(lanes.View(), b, g, r, nearLanes),
+                  IENeuQuantRunContestPlain(plain.View(), b, g, r, nearPlain));
+        ASSERT_EQ(nearLanes, nearPlain);
+        ASSERT_EQ(lanes.Bias, plain.Bias);
+        ASSERT_EQ(lanes.Freq, plain.Freq);
+      }
     }
   }
 }
