@@ -1,11 +1,15 @@
 // The row kernels of the PostScript colour pages at every vector level this processor has, against
-// plain loops and coders: odd widths, rows ending at an unreadable page.
+// plain loops and coders: odd widths, runs and literals around the coders' word and token limits,
+// data ending at an unreadable page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
+#include "image/model/IEEncoders.h"
 #include "image/model/IESplit24.h"
+#include "support/PlainCoders.h"
 #include "support/SimdLevels.h"
 
 TEST(IEEncoderLevels, SplitTakesEachPixelsChannelsAndWritesOnlyTheRow) {
@@ -30,3 +34,66 @@ TEST(IEEncoderLevels, SplitTakesEachPixelsChannelsAndWritesOnlyTheRow) {
     }
   }
 }
+
+namespace {
+// Stretches of random lengths (up to 300, across the coders' 64-byte words and the 128-byte
+// token limit) of runs, literals, equal pairs and noise with short runs.
+std::vector<Byte> Stretches(std::size_t N, std::mt19937& Rng) {
+  std::vector<Byte> d;
+  while (d.size() < N) {
+    const std::size_t length = 1 + Rng() % (Rng() % 4 ? 40 : 300);
+    const unsigned kind = Rng() % 4;
+    const Byte value = Byte(Rng() % 3);
+    for (std::size_t i = 0; i < length && d.size() < N; ++i) {
+      switch (kind) {
+        case 0: d.push_back(value); break;
+        case 1: d.push_back(Byte(i % 251 + 3)); break;
+        case 2: d.push_back(Byte(i / 2 % 3)); break;
+        default: d.push_back(Rng() % 4 ? Byte(Rng() % 3) : (d.empty() ? 0 : d.back())); break;
+      }
+    }
+  }
+  return d;
+}
+}  // namespace
+
+// The run-length coder and its count at each level byte for byte as the plain coder, with the
+// source ending at an unreadable page and the codes filling their room up to one.
+TEST(IEEncoderLevels, PackBitsAsThePlainCoder) {
+  std::mt19937 rng(17);
+  std::vector<std::vector<Byte>> inputs;
+  for (std::size_t n = 0; n <= 400; ++n) inputs.push_back(Stretches(n, rng));
+  for (int round = 0; round < 300; ++round) inputs.push_back(Stretches(rng() % 6000, rng));
+  for (const std::size_t n : {127u, 128u, 129u, 191u, 192u, 193u, 256u, 257u, 1000u}) {
+    inputs.push_back(std::vector<Byte>(n, 5));
+    std::vector<Byte> literal(n), abb(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      literal[i] = Byte(i % 251);
+      abb[i] = i % 3 ? 'B' : 'A';  // the worst case fills the room
+    }
+    inputs.insert(inputs.end(), {literal, abb});
+    // A run or an equal pair at every place around the 128-byte literal limit.
+    for (std::size_t at = 120; at < 136 && at + 2 <= n; ++at) {
+      std::vector<Byte> split = literal;
+      split[at + 1] = split[at];
+      inputs.push_back(split);
+      split[at - 1] = split[at];
+      inputs.push_back(split);
+    }
+  }
+  TEdgePages source(6000), codes(IEPackBitsRoom(6000));
+  for (const TIESimdLevel level : Levels()) {
+    SCOPED_TRACE(LevelName(level));
+    for (const std::vector<Byte>& in : inputs) {
+      const Integer n = Integer(in.size());
+      Byte* s = source.AtEnd(in.size());
+      std::copy(in.begin(), in.end(), s);
+      const std::vector<Byte> plain = PlainPackBits(in);
+      Byte* d = codes.AtEnd(std::size_t(IEPackBitsRoom(n)));
+      const Integer written = IEPackBitsEncode(s, n, d, level);
+      ASSERT_EQ(std::vector<Byte>(d, d + written), plain) << n;
+      ASSERT_EQ(IEPackBitsLength(s, n, level), Integer(plain.size())) << n;
+    }
+  }
+}
+
