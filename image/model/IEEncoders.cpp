@@ -9,6 +9,10 @@
 
 #include "platform/rtl/Stream.h"
 
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+#include <immintrin.h>
+#define IE_ASCII85_VECTOR 1
+#endif
 
 namespace {
 // The two base-85 digits plus 33 of each value below 85^2, the first in the low byte.
@@ -56,6 +60,72 @@ inline bool ZeroGroupInLine(const Byte* Source) {
   }
   return zero;
 }
+
+#ifdef IE_ASCII85_VECTOR
+// V div 85^2 in each 32-bit lane: (V x 2434904643) shr 44 is exact for every 32-bit V.
+__attribute__((target("avx2"))) inline __m256i Div7225(__m256i V) {
+  const __m256i magic = _mm256_set1_epi32(int(2434904643u));
+  const __m256i even = _mm256_srli_epi64(_mm256_mul_epu32(V, magic), 44);
+  const __m256i odd = _mm256_srli_epi64(_mm256_mul_epu32(_mm256_srli_epi64(V, 32), magic), 44);
+  return _mm256_or_si256(even, _mm256_slli_epi64(odd, 32));
+}
+
+// For each 16 bytes of text, where it takes its bytes from the last four digits of four groups
+// (Last) and from their first digits (First), or 0x80: groups 0 to 2 whole and group 3's first
+// digit; group 3's last four digits follow as one word.
+constexpr auto LineOrder = [] {
+  std::array<std::array<Byte, 32>, 2> order{};
+  for (int j = 0; j < 32; ++j) {
+    const int g = j % 16 / 5, r = j % 16 % 5;
+    order[0][j] = r > 0 && g < 3 ? Byte(4 * g + r - 1) : Byte(0x80);
+    order[1][j] = r == 0 ? Byte(4 * g) : Byte(0x80);
+  }
+  return order;
+}();
+
+// The 40 characters of the 8 groups of 4 bytes in Words, none of them zero.
+__attribute__((target("avx2"))) inline void ASCII85Groups8(__m256i Words, Byte* Dest) {
+  const __m256i reverse = _mm256_setr_epi8(3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12, 3, 2, 1, 0, 7, 6, 5,
+                                           4, 11, 10, 9, 8, 15, 14, 13, 12);
+  const __m256i v = _mm256_shuffle_epi8(Words, reverse);
+  const __m256i d7225 = _mm256_set1_epi32(7225);
+  const __m256i high = Div7225(v), low = _mm256_sub_epi32(v, _mm256_mullo_epi32(high, d7225));
+  const __m256i top = Div7225(high), middle = _mm256_sub_epi32(high, _mm256_mullo_epi32(top, d7225));
+  // Both remainders below 85^2 in 16-bit halves, then each split into its two digits at once:
+  // (x x 12337) shr 20 is x div 85 below 85^2.
+  const __m256i pairs = _mm256_or_si256(middle, _mm256_slli_epi32(low, 16));
+  const __m256i first = _mm256_srli_epi16(_mm256_mulhi_epu16(pairs, _mm256_set1_epi16(12337)), 4);
+  const __m256i second = _mm256_sub_epi16(pairs, _mm256_mullo_epi16(first, _mm256_set1_epi16(85)));
+  const __m256i bias = _mm256_set1_epi8(33);
+  const __m256i last = _mm256_add_epi8(_mm256_or_si256(first, _mm256_slli_epi16(second, 8)), bias);
+  const __m256i text = _mm256_or_si256(
+      _mm256_shuffle_epi8(last, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(LineOrder[0].data()))),
+      _mm256_shuffle_epi8(_mm256_add_epi8(top, bias),
+                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(LineOrder[1].data()))));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(Dest), _mm256_castsi256_si128(text));
+  const int tail0 = _mm256_extract_epi32(last, 3), tail1 = _mm256_extract_epi32(last, 7);
+  std::memcpy(Dest + 16, &tail0, 4);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(Dest + 20), _mm256_extracti128_si256(text, 1));
+  std::memcpy(Dest + 36, &tail1, 4);
+}
+
+// Whole lines of 15 groups as long as Count holds one and it has no zero group; the lines done.
+// A line is groups 0 to 7 and 7 to 14, group 7 written twice alike.
+__attribute__((target("avx2"))) Integer ASCII85LinesAvx2(const Byte* Source, Integer Count, Byte* Dest) {
+  Integer lines = 0;
+  for (; Count >= 60; Source += 60, Count -= 60, Dest += 77, ++lines) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Source));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Source + 28));
+    const __m256i zero = _mm256_setzero_si256();
+    if (_mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi32(a, zero), _mm256_cmpeq_epi32(b, zero)))) break;
+    ASCII85Groups8(a, Dest);
+    ASCII85Groups8(b, Dest + 35);
+    Dest[75] = 13;
+    Dest[76] = 10;
+  }
+  return lines;
+}
+#endif
 }  // namespace
 
 Integer IEASCII85Group(const Byte*& Source, Integer Count, Byte*& Dest) {
@@ -72,9 +142,22 @@ Integer IEASCII85Group(const Byte*& Source, Integer Count, Byte*& Dest) {
   return Count + 1;
 }
 
-Integer IEASCII85Encode(const Byte*& Source, Integer Count, Byte*& Dest, Integer& Counter) {
+Integer IEASCII85Encode(const Byte*& Source, Integer Count, Byte*& Dest, Integer& Counter, TIESimdLevel Level) {
   Integer written = 0, line = 0;
   while (Count > 0) {
+#ifdef IE_ASCII85_VECTOR
+    if (line == 0 && Count >= 60 && Level >= TIESimdLevel::Avx2) {
+      const Integer lines = ASCII85LinesAvx2(Source, Count, Dest);
+      Source += 60 * lines;
+      Count -= 60 * lines;
+      Dest += 77 * lines;
+      Counter += 75 * lines;
+      written += 77 * lines;
+      if (Count == 0) break;
+    }
+#else
+    (void)Level;
+#endif
     // Whole lines without "z" at once; the end mark follows them, so the last group's spare bytes
     // stay inside the text.
     if constexpr (std::endian::native == std::endian::little) {

@@ -12,7 +12,8 @@ Integer IEASCII85Group(const Byte*& Source, Integer Count, Byte*& Dest);
 // Count (at least 1) bytes in groups of four, CR LF once a line passes 74 characters, then "~>" and
 // CR LF. Counter grows by the encoded characters alone; the result is every byte written. Dest
 // needs room for 5 per group, 2 per line break and 4 for the end.
-Integer IEASCII85Encode(const Byte*& Source, Integer Count, Byte*& Dest, Integer& Counter);
+Integer IEASCII85Encode(const Byte*& Source, Integer Count, Byte*& Dest, Integer& Counter,
+                        TIESimdLevel Level = IESimdLevel());
 // What IEASCII85Encode returns for these bytes, without encoding them.
 Integer IEASCII85Length(const Byte* Source, Integer Count);
 // What IEASCII85Encode returns for Count bytes none of whose groups of four is zero.

@@ -97,3 +97,48 @@ TEST(IEEncoderLevels, PackBitsAsThePlainCoder) {
   }
 }
 
+// ASCII85 at each level byte for byte as the plain coder: lengths around whole lines of 60 bytes,
+// zero groups in every place of a line, the source ending at an unreadable page and the text
+// filling its room up to one.
+TEST(IEEncoderLevels, ASCII85AsThePlainCoder) {
+  std::mt19937 rng(29);
+  std::vector<std::vector<Byte>> inputs;
+  const auto noise = [&](std::size_t n) {
+    std::vector<Byte> d(n);
+    for (Byte& b : d) b = Byte(rng() % 4 ? rng() : 0);  // zero bytes but hardly a zero group
+    return d;
+  };
+  for (std::size_t n = 1; n <= 400; ++n) inputs.push_back(noise(n));
+  for (int round = 0; round < 100; ++round) inputs.push_back(noise(1 + rng() % 5000));
+  for (std::size_t at = 0; at < 200; at += 4) {
+    std::vector<Byte> zero = noise(240 + rng() % 8);
+    std::fill_n(zero.begin() + std::ptrdiff_t(at), 4, Byte(0));
+    inputs.push_back(zero);
+  }
+  // Groups whose digits take every value: 0 to 84 in each place, the largest group, small ones.
+  std::vector<Byte> edges;
+  for (const Cardinal v : {0xFFFFFFFFu, 1u, 84u, 85u, 7224u, 7225u, 52200624u, 52200625u, 0x80000000u, 0xFFFFFFFEu})
+    for (int k = 3; k >= 0; --k) edges.push_back(Byte(v >> (8 * k)));
+  for (Cardinal v = 1; edges.size() < 4 * 2000; v = v * 2654435761u + 977)
+    for (int k = 3; k >= 0; --k) edges.push_back(Byte(v >> (8 * k)));
+  inputs.push_back(edges);
+  TEdgePages source(8000), text(std::size_t(IEASCII85Room(8000)));
+  for (const TIESimdLevel level : Levels()) {
+    SCOPED_TRACE(LevelName(level));
+    for (const std::vector<Byte>& in : inputs) {
+      const Integer n = Integer(in.size());
+      const std::vector<Byte> plain = PlainASCII85(in);
+      const Byte* s = source.AtEnd(in.size());
+      std::copy(in.begin(), in.end(), source.AtEnd(in.size()));
+      Byte* const start = text.AtEnd(std::size_t(IEASCII85Room(n)));
+      Byte* d = start;
+      Integer counter = 0;
+      const Integer written = IEASCII85Encode(s, n, d, counter, level);
+      ASSERT_EQ(std::vector<Byte>(start, start + written), plain) << n;
+      ASSERT_EQ(d, start + written);
+      ASSERT_EQ(s, source.AtEnd(0));
+      // The characters of the groups alone: without the line breaks and the end mark.
+      ASSERT_EQ(counter, written - 2 * Integer(std::count(plain.begin(), plain.end(), Byte(10))) - 2) << n;
+    }
+  }
+}
