@@ -90,24 +90,40 @@ void TIENeuQuant::Learn(TIEBitmap& Source, Integer SampleFactor) {
   setRadPower(rad);
   TIEAccessScope read(Source, iebaRead);
   // Pixel p is at column x of row y; both follow p without a division per sample.
-  Int64 p = 0, x = 0, y = 0, untilCycle = delta;
+  struct TCursor {
+    Int64 P = 0, X = 0, Y = 0;
+  };
+  auto advance = [&](TCursor& c) {
+    c.P += step;
+    c.X += step;
+    if (c.P >= pixels) {
+      // Wrapped by modulo: an image of fewer pixels than the step stays inside itself.
+      c.P %= pixels;
+      c.Y = c.P / width;
+      c.X = c.P % width;
+    } else if (c.X >= width) {
+      c.Y += c.X / width;
+      c.X %= width;
+    }
+  };
+  // Each sample's pixel lies in another row: a cursor some samples ahead asks for its line early (rows
+  // in memory only: a file image would map the row ahead and then the row again).
+  constexpr Int64 Ahead = 4;
+  const bool prefetch = Source.GetLocation() == ieMemory;
+  TCursor at, ahead;
+  for (Int64 k = 0; k < Ahead; ++k) advance(ahead);
+  Int64 untilCycle = delta;
   for (Int64 i = 0; i < samples;) {
-    const Byte* px = Source.GetScanline(static_cast<Integer>(y)) + 3 * x;
+    if (prefetch) {
+      __builtin_prefetch(Source.GetScanline(static_cast<Integer>(ahead.Y)) + 3 * ahead.X);
+      advance(ahead);
+    }
+    const Byte* px = Source.GetScanline(static_cast<Integer>(at.Y)) + 3 * at.X;
     const Integer b = px[0] << NetBiasShift, g = px[1] << NetBiasShift, r = px[2] << NetBiasShift;
     const Integer j = Contest(b, g, r);
     AlterSingle(alpha, j, b, g, r);
     if (rad) AlterNeighbours(rad, j, b, g, r);
-    p += step;
-    x += step;
-    if (p >= pixels) {
-      // Wrapped by modulo: an image of fewer pixels than the step stays inside itself.
-      p %= pixels;
-      y = p / width;
-      x = p % width;
-    } else if (x >= width) {
-      y += x / width;
-      x %= width;
-    }
+    advance(at);
     ++i;
     if (--untilCycle == 0) {
       untilCycle = delta;

@@ -2,6 +2,7 @@
 // neural network, and the nearest-entry search the writers fall back to.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 #include <vector>
 
@@ -189,6 +190,38 @@ TEST(TIEQuantizer, LargeImageLookupsGiveTheWalksAnswer) {
   for (Integer c = 0; c < 1 << 24; c += 4099) {
     const TIERGBTriple colour{Byte(c), Byte(c >> 8), Byte(c >> 16)};
     ASSERT_EQ(q.GetColorIndex(colour), net.SearchByWalk(colour.rgbtBlue, colour.rgbtGreen, colour.rgbtRed)) << c;
+  }
+}
+
+// The network's palette and every index of a noisy image, pinned by checksums taken before its passes
+// went into vector lanes and its lookups into runs: those must change nothing.
+TEST(TIEQuantizer, NetworkResultsArePinned) {
+  struct TCase {
+    Integer Colors;
+    std::uint64_t Palette, Indexes;
+  };
+  const Integer w = 1500, h = 1000;
+  auto b = MakeAt(ieMemory, w, h, ie24RGB);
+  unsigned noise = 5;
+  for (Integer y = 0; y < h; ++y)
+    for (Integer x = 0; x < w; ++x) {
+      noise = noise * 1103515245u + 12345u;
+      const Integer base = (x + 2 * y) >> 4;
+      b->SetPixel24(x, y, TIERGBTriple{Byte(base + (noise >> 10 & 31)), Byte(x / 6 + (noise >> 16 & 31)), Byte(y / 4 - (noise >> 22 & 31))});
+    }
+  auto fold = [](std::uint64_t Sum, std::uint64_t Value) { return (Sum ^ Value) * 1099511628211u; };
+  for (const TCase& t : {TCase{256, 1173848466028951995u, 8130265561209667014u}, TCase{200, 9863118733922520093u, 11832013289163792766u}}) {
+    std::vector<TIERGBTriple> pal(static_cast<std::size_t>(t.Colors));
+    TIEQuantizer q(*b, t.Colors, -1, pal.data());
+    std::uint64_t palette = 14695981039346656037u, indexes = palette;
+    for (const TIERGBTriple& c : pal) palette = fold(palette, IEPackBGR(c));
+    std::vector<Integer> row(static_cast<std::size_t>(w));
+    for (Integer y = 0; y < h; ++y) {
+      q.GetColorIndexes(reinterpret_cast<const TIERGBTriple*>(b->GetScanline(y)), w, row.data());
+      for (Integer i : row) indexes = fold(indexes, static_cast<std::uint64_t>(i));
+    }
+    EXPECT_EQ(palette, t.Palette) << t.Colors;
+    EXPECT_EQ(indexes, t.Indexes) << t.Colors;
   }
 }
 
