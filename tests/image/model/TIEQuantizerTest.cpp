@@ -161,18 +161,26 @@ TEST(TIEQuantizer, NetworkOnAnImageSmallerThanItsStep) {
     }
 }
 
+// W x H pixels of Pixel(x, y, noise), the noise drawn anew for every pixel, row by row, from Seed.
+template <typename F>
+std::unique_ptr<TIEBitmap> Noisy(Integer W, Integer H, unsigned Seed, F Pixel) {
+  auto b = MakeAt(ieMemory, W, H, ie24RGB);
+  for (Integer y = 0; y < H; ++y)
+    for (Integer x = 0; x < W; ++x) {
+      Seed = Seed * 1103515245u + 12345u;
+      b->SetPixel24(x, y, Pixel(x, y, Seed));
+    }
+  return b;
+}
+
 // An image large enough for the network's lookups by runs of blues: noise over shading touches many
 // runs, and every pixel, looked up by row or alone, gets the walk's answer of a network learnt alike.
 TEST(TIEQuantizer, LargeImageLookupsGiveTheWalksAnswer) {
   const Integer w = 1031, h = 1025;
-  auto b = MakeAt(ieMemory, w, h, ie24RGB);
-  unsigned noise = 11;
-  for (Integer y = 0; y < h; ++y)
-    for (Integer x = 0; x < w; ++x) {
-      noise = noise * 1103515245u + 12345u;
-      const Integer base = (x + y) >> 3;
-      b->SetPixel24(x, y, TIERGBTriple{Byte(base + (noise >> 10 & 63)), Byte(base + (noise >> 16 & 63)), Byte(base + (noise >> 22 & 63))});
-    }
+  auto b = Noisy(w, h, 11, [](Integer x, Integer y, unsigned noise) {
+    const Integer base = (x + y) >> 3;
+    return TIERGBTriple{Byte(base + (noise >> 10 & 63)), Byte(base + (noise >> 16 & 63)), Byte(base + (noise >> 22 & 63))};
+  });
   std::vector<TIERGBTriple> pal(256), again(256);
   TIEQuantizer q(*b, 256, -1, pal.data());
   ASSERT_EQ(q.Method(), 0);
@@ -201,14 +209,9 @@ TEST(TIEQuantizer, NetworkResultsArePinned) {
     std::uint64_t Palette, Indexes;
   };
   const Integer w = 1500, h = 1000;
-  auto b = MakeAt(ieMemory, w, h, ie24RGB);
-  unsigned noise = 5;
-  for (Integer y = 0; y < h; ++y)
-    for (Integer x = 0; x < w; ++x) {
-      noise = noise * 1103515245u + 12345u;
-      const Integer base = (x + 2 * y) >> 4;
-      b->SetPixel24(x, y, TIERGBTriple{Byte(base + (noise >> 10 & 31)), Byte(x / 6 + (noise >> 16 & 31)), Byte(y / 4 - (noise >> 22 & 31))});
-    }
+  auto b = Noisy(w, h, 5, [](Integer x, Integer y, unsigned noise) {
+    return TIERGBTriple{Byte(((x + 2 * y) >> 4) + (noise >> 10 & 31)), Byte(x / 6 + (noise >> 16 & 31)), Byte(y / 4 - (noise >> 22 & 31))};
+  });
   auto fold = [](std::uint64_t Sum, std::uint64_t Value) { return (Sum ^ Value) * 1099511628211u; };
   for (const TCase& t : {TCase{256, 1173848466028951995u, 8130265561209667014u}, TCase{200, 9863118733922520093u, 11832013289163792766u}}) {
     std::vector<TIERGBTriple> pal(static_cast<std::size_t>(t.Colors));
