@@ -46,7 +46,10 @@ class FontFace {
   virtual GlyphBox Box(char16_t c) = 0;
   int Advance(char16_t c) { return Box(c).advance; }
   // Rotated by angle (radians, counterclockwise on screen); (fx, fy) is the pen's fraction of a pixel.
-  virtual GlyphImage Render(char16_t c, double angle, double fx, double fy) = 0;
+  // Window (pixels from the pen's whole pixel, y down, right and bottom excluded) holds what can
+  // show: a glyph much larger than it is drawn only there, so a huge font costs no more than the
+  // target's size. The image may cover more than the window.
+  virtual GlyphImage Render(char16_t c, double angle, double fx, double fy, const RECT& window) = 0;
   virtual std::vector<Contour> Outline(char16_t c, double angle) = 0;
 
   LOGFONTA lf{};            // as asked, with the height and weight resolved

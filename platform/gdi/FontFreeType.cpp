@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_BITMAP_H
 #include FT_OUTLINE_H
 #include FT_SIZES_H
 #include FT_TRUETYPE_TABLES_H
@@ -89,10 +90,12 @@ class FreeTypeFace : public FontFace {
     FT_Done_Size(size);
   }
   GlyphBox Box(char16_t c) override;
-  GlyphImage Render(char16_t c, double angle, double fx, double fy) override;
+  GlyphImage Render(char16_t c, double angle, double fx, double fy, const RECT& window) override;
   std::vector<Contour> Outline(char16_t c, double angle) override;
 
  private:
+  // The part of the loaded outline (whole pixels L..R x T..B, y down) inside Window.
+  GlyphImage RenderWindow(Int64 L, Int64 T, Int64 R, Int64 B, const RECT& Window);
   // Loads the glyph of c with the rotation and pen fraction; the outline is left unrendered.
   bool Load(char16_t c, double angle, double fx, double fy, FT_Int32 flags);
   FT_Face face;
@@ -192,19 +195,11 @@ GlyphBox FreeTypeFace::Box(char16_t c) {
   return b;
 }
 
-GlyphImage FreeTypeFace::Render(char16_t c, double angle, double fx, double fy) {
-  std::lock_guard<std::mutex> g(ftLock);
+// A rendered bitmap as coverage 0..255 with its top-left pixel at (Left, Top).
+GlyphImage CoverageOf(const FT_Bitmap& bm, int Left, int Top) {
   GlyphImage img;
-  bool rotated = std::fabs(angle) > 1e-9;
-  bool plain = !rotated && fx == 0 && fy == 0;
-  if (plain)
-    if (auto it = upright.find(c); it != upright.end()) return it->second;
-  if (!Load(c, angle, fx, fy, rotated ? FT_LOAD_NO_HINTING : FT_LOAD_DEFAULT)) return img;
-  FT_GlyphSlot s = face->glyph;
-  if (FT_Render_Glyph(s, antialiased ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0) return img;
-  const FT_Bitmap& bm = s->bitmap;
-  img.left = s->bitmap_left;
-  img.top = -s->bitmap_top;
+  img.left = Left;
+  img.top = Top;
   img.width = int(bm.width);
   img.height = int(bm.rows);
   img.cov.assign(size_t(img.width) * img.height, 0);
@@ -217,8 +212,55 @@ GlyphImage FreeTypeFace::Render(char16_t c, double angle, double fx, double fy) 
       std::memcpy(out, row, size_t(img.width));
     }
   }
-  if (plain) upright[c] = img;
   return img;
+}
+
+// Glyphs up to this many pixels render whole (and upright ones are kept); larger ones only where
+// the window lets them show.
+constexpr Int64 kWholeGlyphPixels = Int64{1} << 20;
+// Upright glyphs kept per face: those of text sizes, not the huge ones a drawing may ask for once.
+constexpr std::size_t kKeptGlyphBytes = 64 * 1024;
+
+GlyphImage FreeTypeFace::Render(char16_t c, double angle, double fx, double fy, const RECT& window) {
+  std::lock_guard<std::mutex> g(ftLock);
+  GlyphImage img;
+  bool rotated = std::fabs(angle) > 1e-9;
+  bool plain = !rotated && fx == 0 && fy == 0;
+  if (plain)
+    if (auto it = upright.find(c); it != upright.end()) return it->second;
+  if (!Load(c, angle, fx, fy, rotated ? FT_LOAD_NO_HINTING : FT_LOAD_DEFAULT)) return img;
+  FT_GlyphSlot s = face->glyph;
+  if (s->format == FT_GLYPH_FORMAT_OUTLINE) {
+    FT_BBox box;
+    FT_Outline_Get_CBox(&s->outline, &box);
+    // Whole pixels, y down, right and bottom excluded.
+    const Int64 l = box.xMin >> 6, r = (box.xMax + 63) >> 6, t = -((box.yMax + 63) >> 6), b = -(box.yMin >> 6);
+    if ((r - l) * (b - t) > kWholeGlyphPixels) return RenderWindow(l, t, r, b, window);
+  }
+  if (FT_Render_Glyph(s, antialiased ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0) return img;
+  img = CoverageOf(s->bitmap, s->bitmap_left, -s->bitmap_top);
+  if (plain && img.cov.size() <= kKeptGlyphBytes) upright[c] = img;
+  return img;
+}
+
+GlyphImage FreeTypeFace::RenderWindow(Int64 L, Int64 T, Int64 R, Int64 B, const RECT& Window) {
+  const Int64 x0 = std::max<Int64>(L, Window.left), x1 = std::min<Int64>(R, Window.right);
+  const Int64 y0 = std::max<Int64>(T, Window.top), y1 = std::min<Int64>(B, Window.bottom);
+  if (x1 <= x0 || y1 <= y0 || (x1 - x0) * (y1 - y0) > kWholeGlyphPixels * 64) return GlyphImage{};
+  FT_Outline& outline = face->glyph->outline;
+  // The window's lower-left corner becomes the bitmap's origin (the outline's y points up).
+  FT_Outline_Translate(&outline, FT_Pos(-x0 * 64), FT_Pos(y1 * 64));
+  FT_Bitmap bm;
+  FT_Bitmap_Init(&bm);
+  bm.width = unsigned(x1 - x0);
+  bm.rows = unsigned(y1 - y0);
+  bm.pixel_mode = antialiased ? FT_PIXEL_MODE_GRAY : FT_PIXEL_MODE_MONO;
+  bm.num_grays = 256;
+  bm.pitch = antialiased ? int(bm.width) : int((bm.width + 7) / 8);
+  std::vector<unsigned char> buffer(std::size_t(bm.pitch) * bm.rows, 0);
+  bm.buffer = buffer.data();
+  if (FT_Outline_Get_Bitmap(Library(), &outline, &bm) != 0) return GlyphImage{};
+  return CoverageOf(bm, int(x0), int(y0));
 }
 
 std::vector<Contour> FreeTypeFace::Outline(char16_t c, double angle) {

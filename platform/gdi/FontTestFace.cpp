@@ -45,7 +45,7 @@ class TestFace : public FontFace {
     return b;
   }
 
-  GlyphImage Render(char16_t c, double angle, double fx, double fy) override {
+  GlyphImage Render(char16_t c, double angle, double fx, double fy, const RECT& window) override {
     GlyphImage img;
     if (Blank(c)) return img;
     auto contours = Outline(c, angle);
@@ -57,8 +57,14 @@ class TestFace : public FontFace {
     }
     img.left = int(std::floor(minX));
     img.top = int(std::floor(minY));
-    img.width = int(std::ceil(maxX)) - img.left + 1;
-    img.height = int(std::ceil(maxY)) - img.top + 1;
+    // Only the part inside the window.
+    const double right = std::min(std::ceil(maxX) + 1, double(window.right));
+    const double bottom = std::min(std::ceil(maxY) + 1, double(window.bottom));
+    img.left = std::max<LONG>(img.left, window.left);
+    img.top = std::max<LONG>(img.top, window.top);
+    if (right <= img.left || bottom <= img.top) return GlyphImage{};
+    img.width = int(right) - img.left;
+    img.height = int(bottom) - img.top;
     img.cov.assign(size_t(img.width) * img.height, 0);
     // A pixel is ink when its centre lies inside the (convex) box.
     for (int y = 0; y < img.height; ++y)

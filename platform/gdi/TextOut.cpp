@@ -156,12 +156,16 @@ BOOL DrawTextRun(DC& dc, int x, int y, UINT options, const RECT* rect, std::u16s
   if (dc.s.bkMode == OPAQUE && !s.empty()) PaintRegion(dc, Band(o, u, v, 0, width, -m.ascent, m.descent) & clip, bk);
 
   Pix color = ColorToPix(dc.s.textColor);
+  const RECT visible = clip.Box();
+  // The clip box from the pen's whole pixel, kept within int however far the pen lies.
+  auto from = [](LONG edge, double pen) { return LONG(std::clamp(double(edge) - pen, -2e9, 2e9)); };
   double pos = 0;
   for (size_t i = 0; i < s.size(); ++i) {
     Vec p = At(o, u, v, pos, 0);
     pos += adv[i];
     double ix = std::floor(p.x), iy = std::floor(p.y);
-    GlyphImage g = f.Render(s[i], angle, p.x - ix, p.y - iy);
+    const RECT window{from(visible.left, ix), from(visible.top, iy), from(visible.right, ix), from(visible.bottom, iy)};
+    GlyphImage g = f.Render(s[i], angle, p.x - ix, p.y - iy, window);
     if (g.width > 0) BlendGlyph(*b, clip, g, int(ix) + g.left, int(iy) + g.top, color);
   }
   Ink ink = SolidInk(dc, dc.s.textColor);

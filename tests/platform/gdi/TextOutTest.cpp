@@ -290,3 +290,44 @@ TEST(DrawTextMapped, WordBreaksAtSpacesAndHonoursTheEllipsis) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextOut, GlyphsLargerThanTheTargetDrawOnlyWhatShows) {
+  // A large glyph drawn on a target that holds it whole, and again with the pen moved so that only
+  // a piece of it lands on a small target: the piece has the same pixels. Sizes on both sides of
+  // where glyphs stop being rendered whole; smooth and bilevel.
+  for (int em : {500, 1500}) {
+    for (BYTE quality : {ANTIALIASED_QUALITY, NONANTIALIASED_QUALITY}) {
+      SCOPED_TRACE(testing::Message() << em << " " << int(quality));
+      Canvas whole(1500, 1900), piece(150, 120);
+      ScopedFont fw(whole.dc, MakeFont("Arial", -em, FW_NORMAL, 0, 0, quality));
+      ScopedFont fp(piece.dc, MakeFont("Arial", -em, FW_NORMAL, 0, 0, quality));
+      SetBkMode(whole.dc, TRANSPARENT);
+      SetBkMode(piece.dc, TRANSPARENT);
+      ASSERT_TRUE(TextOutA(whole.dc, 20, 20, "W", 1));
+      const int dx = em / 3, dy = em / 2;
+      ASSERT_TRUE(TextOutA(piece.dc, 20 - dx, 20 - dy, "W", 1));
+      int ink = 0, differ = 0;
+      for (int y = 0; y < piece.h; ++y)
+        for (int x = 0; x < piece.w; ++x) {
+          ink += piece.At(x, y) != RGB(255, 255, 255);
+          differ += piece.At(x, y) != whole.At(dx + x, dy + y);
+        }
+      // The bilevel rasterizer's drop-out rule looks at the bitmap's bounds: an edge pixel may go
+      // either way when the bounds differ.
+      EXPECT_LE(differ, quality == ANTIALIASED_QUALITY ? 0 : 2);
+      EXPECT_GT(ink, 100);
+      EXPECT_LT(ink, piece.w * piece.h - 100);
+    }
+  }
+  // A glyph about 30000 pixels tall: the piece inside the stem of an I is solid ink.
+  Canvas tiny(64, 64);
+  ScopedFont f(tiny.dc, MakeFont("Arial", -30000, FW_NORMAL, 0, 0, NONANTIALIASED_QUALITY));
+  SetBkMode(tiny.dc, TRANSPARENT);
+  ASSERT_TRUE(TextOutA(tiny.dc, -4000, -15000, "I", 1));
+  EXPECT_EQ(InkBox(tiny), (RECT{0, 0, 64, 64}));
+  EXPECT_EQ(tiny.At(10, 50), RGB(0, 0, 0));
+}
+
+}  // namespace
