@@ -22,12 +22,23 @@ class TRleDecompressor : public AviDecompressor {
     for (Integer i = 0; i < FCount; ++i) FPalette[i] = TIERGBTriple{Colors[i].rgbBlue, Colors[i].rgbGreen, Colors[i].rgbRed};
     FPicture.SetLocation(ieMemory);
   }
+  // The picture is made by the key frame's decoding, once its data is known.
   void Reset() override {
-    FPicture.Allocate(FFormat.biWidth, std::abs(FFormat.biHeight), ie8p);
-    FPicture.Fill(0);
+    FPicture.FreeImage(true);
+    FFresh = true;
   }
   bool Decode(const BYTE* Data, std::size_t Size, std::vector<BYTE>& PackedDib) override {
-    if (FPicture.IsEmpty() || Size > 0x7FFFFFFF) return false;
+    if (Size > 0x7FFFFFFF) return false;
+    if (FFresh) {
+      // A header can claim any frame size: more pixels than any run-length data of this size can
+      // describe (a delta code skips at most 255 x 255 pixels in four bytes) is a damaged file.
+      const Int64 pixels = Int64(FFormat.biWidth) * std::abs(Int64(FFormat.biHeight));
+      if (FFormat.biWidth <= 0 || pixels == 0 || pixels > (Int64(Size) + 1) * 65536) return false;
+      FPicture.Allocate(FFormat.biWidth, Integer(std::abs(Int64(FFormat.biHeight))), ie8p);
+      FPicture.Fill(0);
+      FFresh = false;
+    }
+    if (FPicture.IsEmpty()) return false;
     TIEIOProgressRec none;
     const Integer size = Integer(Size);
     const bool ok = FFour ? DecodeBmpRle4(FPicture, Data, size, FPalette.data(), FCount, none, 0)
@@ -63,6 +74,7 @@ class TRleDecompressor : public AviDecompressor {
  private:
   BITMAPINFOHEADER FFormat;
   bool FFour;
+  bool FFresh = true;
   Integer FCount = 0;
   std::vector<RGBQUAD> FColors;
   std::vector<TIERGBTriple> FPalette;

@@ -188,6 +188,10 @@ TEST_F(ImageIOAviTest, DamagedFilesFailCleanly) {
   shortFrame.Frames[1].resize(5);
   AviBuilder longer = good;
   longer.LengthOverride = 9;  // the header promises frames the file does not hold
+  AviBuilder hugeRle;
+  hugeRle.Width = 50000, hugeRle.Height = 50000, hugeRle.BitCount = 8, hugeRle.Compression = 1;
+  hugeRle.Palette = Palette(256);
+  hugeRle.Frames = {{0, 1}, {0, 1}};  // each frame only ends its picture
   const std::size_t idx1 = file.size() - 2 * 16 - 8;
   Case cases[] = {
       {"cut in the header list", cut(60), 0, false},
@@ -197,6 +201,7 @@ TEST_F(ImageIOAviTest, DamagedFilesFailCleanly) {
       {"index entry past the movie list", patched(idx1 + 8 + 16 + 8, 0x00FFFFFF), 0, false},
       {"unknown compression", mjpg.Build(), 0, false},
       {"RLE8 on 24 bits", rle24.Build(), 0, false},
+      {"an RLE frame far larger than its data", hugeRle.Build(), 2, false},
       {"rate 0", noRate.Build(), 2, true},
       {"a frame shorter than its rows", shortFrame.Build(), 2, true},
       {"more frames promised than held", longer.Build(), 9, true},
