@@ -84,6 +84,11 @@ void TIENeuQuant::Learn(TIEBitmap& Source, Integer SampleFactor) {
     for (Integer i = 0; i < rad; ++i)
       FRadPower[static_cast<std::size_t>(i)] =
           static_cast<Integer>(alpha * ((static_cast<Int64>(rad * rad - i * i) << RadBiasShift) / (rad * rad)));
+    // The winner itself moved by alpha already: power 0 leaves it where it is.
+    FRadMirror.assign(static_cast<std::size_t>(std::max(2 * rad - 1, 1)), 0);
+    for (Integer i = 1; i < rad; ++i)
+      FRadMirror[static_cast<std::size_t>(rad - 1 - i)] = FRadMirror[static_cast<std::size_t>(rad - 1 + i)] =
+          FRadPower[static_cast<std::size_t>(i)];
   };
   Integer rad = radius >> RadiusBiasShift;
   if (rad <= 1) rad = 0;
@@ -155,19 +160,11 @@ void TIENeuQuant::AlterSingle(Integer Alpha, Integer I, Integer B, Integer G, In
 }
 
 void TIENeuQuant::AlterNeighbours(Integer Rad, Integer I, Integer B, Integer G, Integer R) {
-  const Integer lo = std::max(I - Rad, -1), hi = std::min(I + Rad, FSize);
-  auto alter = [&](Integer i, Integer a) {
-    const std::size_t at = static_cast<std::size_t>(i);
-    FB[at] = Move(FB[at], a, B, AlphaRadBias);
-    FG[at] = Move(FG[at], a, G, AlphaRadBias);
-    FR[at] = Move(FR[at], a, R, AlphaRadBias);
-  };
-  // Both neighbours at distance d move together, nearer ones first.
-  for (Integer j = I + 1, k = I - 1, d = 1; j < hi || k > lo; ++d) {
-    const Integer a = FRadPower[static_cast<std::size_t>(d)];
-    if (j < hi) alter(j++, a);
-    if (k > lo) alter(k--, a);
-  }
+  // Every neighbour moves by its own power, so all of them can move at once.
+  const Integer from = std::max(I - Rad + 1, 0), to = std::min(I + Rad - 1, FSize - 1);
+  const std::size_t at = static_cast<std::size_t>(from);
+  IENeuQuantAlterRange(FB.data() + at, FG.data() + at, FR.data() + at, FRadMirror.data() + (from - (I - Rad + 1)),
+                       to - from + 1, B, G, R);
 }
 
 void TIENeuQuant::BuildIndex() {

@@ -41,6 +41,7 @@ class TIENeuQuant {
   std::vector<TNeuron> FNetwork;  // after learning, sorted by green
   std::vector<Integer> FB, FG, FR;  // the neurons' channels while learning, in vector lanes
   std::vector<Integer> FBias, FFreq, FRadPower;
+  std::vector<Integer> FRadMirror;  // radius powers by neighbour offset -(rad - 1) .. rad - 1, 0 in the middle
   std::vector<Integer> FDist, FBiasDist;  // the contest's distances of the current sample
   std::array<Integer, 256> FNetIndex{};
   std::vector<std::int16_t> FLaneB, FLaneG, FLaneR;  // the sorted network for the lanes; empty without them

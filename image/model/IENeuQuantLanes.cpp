@@ -33,6 +33,16 @@ void ContestFrom(const TIENeuQuantContest& Net, Integer From, Integer B, Integer
   }
 }
 
+constexpr Integer AlterShift = 18;
+
+inline Integer AlterOne(Integer Value, Integer Power, Integer To) {
+  return Value - Power * (Value - To) / (1 << AlterShift);
+}
+
+void AlterFrom(Integer* Channel, const Integer* Power, Integer From, Integer Count, Integer To) {
+  for (Integer k = From; k < Count; ++k) Channel[k] = AlterOne(Channel[k], Power[k], To);
+}
+
 #ifdef IE_NEUQUANT_AVX2
 bool HasAvx2() {
   static const bool has = __builtin_cpu_supports("avx2");
@@ -138,6 +148,19 @@ __attribute__((target("avx512f"))) Integer ContestAvx512(const TIENeuQuantContes
 }
 #pragma GCC diagnostic pop
 
+__attribute__((target("avx2"))) void AlterAvx2(Integer* Channel, const Integer* Power, Integer Count, Integer To) {
+  const Integer whole = Count & ~7;
+  const __m256i to = _mm256_set1_epi32(To), round = _mm256_set1_epi32((1 << AlterShift) - 1);
+  for (Integer k = 0; k < whole; k += 8) {
+    const __m256i value = Load8(Channel + k);
+    const __m256i product = _mm256_mullo_epi32(Load8(Power + k), _mm256_sub_epi32(value, to));
+    // A negative product gains 2^18 - 1 first, so that the shift truncates toward zero.
+    const __m256i quotient = _mm256_srai_epi32(_mm256_add_epi32(product, _mm256_and_si256(_mm256_srai_epi32(product, 31), round)), AlterShift);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(Channel + k), _mm256_sub_epi32(value, quotient));
+  }
+  AlterFrom(Channel, Power, whole, Count, To);
+}
+
 // 16-bit lanes: channels up to 1000 give distances up to 3000.
 __attribute__((target("avx2"))) Integer NearestAvx2(const TIENeuQuantSorted& Net, Integer B, Integer G, Integer R,
                                                     Integer First) {
@@ -214,4 +237,19 @@ Integer IENeuQuantRunContest(const TIENeuQuantContest& Net, Integer B, Integer G
   if (HasAvx2()) return ContestAvx2(Net, B, G, R, Nearest);
 #endif
   return IENeuQuantRunContestPlain(Net, B, G, R, Nearest);
+}
+
+void IENeuQuantAlterRange(Integer* B, Integer* G, Integer* R, const Integer* Power, Integer Count, Integer ToB,
+                          Integer ToG, Integer ToR) {
+#ifdef IE_NEUQUANT_AVX2
+  if (HasAvx2()) {
+    AlterAvx2(B, Power, Count, ToB);
+    AlterAvx2(G, Power, Count, ToG);
+    AlterAvx2(R, Power, Count, ToR);
+    return;
+  }
+#endif
+  AlterFrom(B, Power, 0, Count, ToB);
+  AlterFrom(G, Power, 0, Count, ToG);
+  AlterFrom(R, Power, 0, Count, ToR);
 }

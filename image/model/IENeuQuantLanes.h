@@ -22,6 +22,11 @@ Integer IENeuQuantRunContest(const TIENeuQuantContest& Net, Integer B, Integer G
 // The same, one neuron at a time: the reference of the vector lanes.
 Integer IENeuQuantRunContestPlain(const TIENeuQuantContest& Net, Integer B, Integer G, Integer R, Integer& Nearest);
 
+// Moves Count neurons toward the colour: each channel loses (channel - colour) x Power[k] div 2^18,
+// truncating toward zero. Powers up to 2^18 and channels up to 4095 keep the products in 32 bits.
+void IENeuQuantAlterRange(Integer* B, Integer* G, Integer* R, const Integer* Power, Integer Count, Integer ToB,
+                          Integer ToG, Integer ToR);
+
 // The learnt network sorted by green, channel by channel (0 .. 255), padded to a multiple of 16
 // neurons far from every colour.
 struct TIENeuQuantSorted {
