@@ -74,7 +74,11 @@ TIEQuantizer::~TIEQuantizer() = default;
 template <typename T>
 void TIEQuantizer::LookUpRuns(T* Table, const TIERGBTriple* Colors, Integer Count, Integer* Indexes) {
   std::uint64_t* done = FRunDone.data();
+  // A row's colours land all over the table, beyond the processor's nearer caches: their lines are
+  // asked for some pixels before.
+  constexpr Integer Ahead = 32;
   for (Integer x = 0; x < Count; ++x) {
+    if (x + Ahead < Count) __builtin_prefetch(Table + Pack(Colors[x + Ahead]));
     const Cardinal colour = Pack(Colors[x]);
     const Cardinal run = colour / TIENeuQuant::RunLength;
     if (!(done[run / 64] >> (run % 64) & 1)) {
