@@ -84,7 +84,7 @@ void IEBlend24(Byte* D, const Byte* S, const Byte* A, Integer Transparency, Inte
   Integer done = 0;
 #ifdef IE_BLEND_VECTOR
   // Below full opacity no weight reaches 255: the lanes for the exact store are skipped.
-  if (Level == TIESimdLevel::Avx2) done = t >= 255 ? BlendAvx2<true>(D, S, A, t, N) : BlendAvx2<false>(D, S, A, t, N);
+  if (Level >= TIESimdLevel::Avx2) done = t >= 255 ? BlendAvx2<true>(D, S, A, t, N) : BlendAvx2<false>(D, S, A, t, N);
   else if (Level == TIESimdLevel::Ssse3)
     done = t >= 255 ? BlendSsse3<true>(D, S, A, t, N) : BlendSsse3<false>(D, S, A, t, N);
 #else

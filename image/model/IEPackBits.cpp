@@ -1,5 +1,6 @@
 // Run-length coding as PostScript's and PDF's filter decodes it (IEPackBitsEncode, IEPackBitsLength).
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -237,12 +238,109 @@ tail:
   Dest[o] = 128;
   return o + 1;
 }
+
+// Bytes 0 to 63.
+alignas(64) constexpr auto Places = [] {
+  std::array<Byte, 64> places{};
+  for (int i = 0; i < 64; ++i) places[i] = Byte(i);
+  return places;
+}();
+
+constexpr Integer ExpandRowWords = 256;
+
+#define IE_PACKBITS_AVX512 "avx2,avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2,bmi,bmi2,popcnt"
+
+// Rows up to 16 KiB whose tokens all fit in 128 bytes, 64 bytes at a time whatever their tokens:
+// with every token end of the row known first, each word's codes are its bytes less those that
+// repeat a run's first, compressed, then spread apart to let in the headers, which come from the
+// distance of each token's start to its end. Other rows go to the token coder.
+__attribute__((target(IE_PACKBITS_AVX512), flatten)) Integer PackBitsAvx512(const Byte* Source, Integer Length,
+                                                                              Byte* Dest) {
+  const Integer words = (Length + 63) / 64;
+  if (Length < 2 || words > ExpandRowWords) return PackBitsAvx2(Source, Length, Dest);
+  std::uint64_t equal[ExpandRowWords], ends[ExpandRowWords];
+  TTokenEnds tokenEnds;
+  Integer lastEnd = -1;
+  for (Integer w = 0; w < words; ++w) {
+    const Integer at = 64 * w;
+    equal[w] = at + 65 <= Length
+                   ? _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(Source + at), _mm512_loadu_si512(Source + at + 1))
+                   : EqualPairs(Source, Length, at);
+    ends[w] = tokenEnds.Next(equal[w], w == 0);
+    if (ends[w]) {
+      if (at + std::countr_zero(ends[w]) - lastEnd > 128) return PackBitsAvx2(Source, Length, Dest);
+      lastEnd = at + 63 - std::countl_zero(ends[w]);
+    }
+  }
+  // The last token, a literal up to the last byte, gets its end.
+  if (lastEnd != Length - 1) {
+    if (Length - 1 - lastEnd > 128) return PackBitsAvx2(Source, Length, Dest);
+    ends[words - 1] |= std::uint64_t(1) << ((Length - 1) % 64);
+  }
+  const __m512i places = _mm512_load_si512(Places.data());
+  constexpr std::uint64_t evenBits = 0x5555555555555555ull, oddBits = ~evenBits;
+  const auto low = [](Integer n) { return n >= 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << n) - 1; };
+  Integer o = 0;
+  std::uint64_t startIn = 1, equalIn = 0;  // from the word before: an end at its last byte, its last E
+  for (Integer w = 0; w < words; ++w) {
+    const Integer at = 64 * w;
+    const std::uint64_t valid = low(Length - at), t = ends[w], e = equal[w];
+    const std::uint64_t starts = (t << 1 | startIn) & valid;
+    // A byte that starts no token and equals the one before is a run's repeat.
+    const std::uint64_t kept = ~(~starts & (e << 1 | equalIn)) & valid;
+    startIn = t >> 63;
+    equalIn = e >> 63;
+    const __m512i data = _mm512_maskz_compress_epi8(kept, _mm512_maskz_loadu_epi8(valid, Source + at));
+    // The ends of the tokens that start here: not a first end that closes a token begun before,
+    // and for the last token, when it goes on, the next end after this word.
+    const std::uint64_t own = starts & 1 ? t : t & (t - 1);
+    const Integer tokens = std::popcount(starts);
+    __m512i last = _mm512_maskz_compress_epi8(own, places);
+    if (std::popcount(own) < tokens) {
+      Integer next = w + 1;
+      while (!ends[next]) ++next;
+      last = _mm512_mask_set1_epi8(last, std::uint64_t(1) << (tokens - 1),
+                                   char(64 * (next - w) + std::countr_zero(ends[next])));
+    }
+    const __m512i first = _mm512_maskz_compress_epi8(starts, places);
+    // n - 1 for a literal, 257 - n for a run, n = last - first + 1.
+    const __m512i headers = _mm512_mask_blend_epi8(_pext_u64(e, starts), _mm512_sub_epi8(last, first),
+                                                   _mm512_sub_epi8(first, last));
+    // Two places of text per kept byte, a header's (used when the byte starts a token) and its
+    // own: the used places in order say where the bytes and the headers go.
+    const std::uint64_t heads = _pext_u64(starts, kept), count = low(std::popcount(kept));
+    const std::uint64_t placesLow = _pdep_u64(heads, evenBits) | _pdep_u64(count, oddBits);
+    const std::uint64_t placesHigh = _pdep_u64(heads >> 32, evenBits) | _pdep_u64(count >> 32, oddBits);
+    const Integer usedLow = std::popcount(placesLow), used = usedLow + std::popcount(placesHigh);
+    const std::uint64_t bytesLow = _pext_u64(oddBits, placesLow), bytesHigh = _pext_u64(oddBits, placesHigh);
+    // The byte places of text 0 to 63 and 64 to 127.
+    const std::uint64_t bytes0 = usedLow == 64 ? bytesLow : bytesLow | bytesHigh << usedLow;
+    const std::uint64_t bytes1 = usedLow == 64 ? bytesHigh : usedLow == 0 ? 0 : bytesHigh >> (64 - usedLow);
+    const std::uint64_t text0 = low(used), text1 = low(used - 64 > 0 ? used - 64 : 0);
+    const __m512i out0 =
+        _mm512_mask_expand_epi8(_mm512_maskz_expand_epi8(~bytes0 & text0, headers), bytes0, data);
+    _mm512_mask_storeu_epi8(Dest + o, text0, out0);
+    if (used > 64) {
+      const __m512i byteRest = _mm512_maskz_permutexvar_epi8(
+          ~std::uint64_t(0), _mm512_add_epi8(places, _mm512_set1_epi8(char(std::popcount(bytes0)))), data);
+      const __m512i headerRest = _mm512_maskz_permutexvar_epi8(
+          ~std::uint64_t(0), _mm512_add_epi8(places, _mm512_set1_epi8(char(std::popcount(~bytes0 & text0)))), headers);
+      const __m512i out1 =
+          _mm512_mask_expand_epi8(_mm512_maskz_expand_epi8(~bytes1 & text1, headerRest), bytes1, byteRest);
+      _mm512_mask_storeu_epi8(Dest + o + 64, text1, out1);
+    }
+    o += used;
+  }
+  Dest[o] = 128;
+  return o + 1;
+}
 #endif
 
 }  // namespace
 
 Integer IEPackBitsEncode(const Byte* Source, Integer Length, Byte* Dest, TIESimdLevel Level) {
 #ifdef IE_PACKBITS_VECTOR
+  if (Level >= TIESimdLevel::Avx512) return PackBitsAvx512(Source, Length, Dest);
   if (Level >= TIESimdLevel::Avx2) return PackBitsAvx2(Source, Length, Dest);
 #else
   (void)Level;

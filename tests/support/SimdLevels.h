@@ -34,9 +34,13 @@ inline std::vector<TIESimdLevel> Levels() {
   std::vector<TIESimdLevel> levels{TIESimdLevel::Plain};
   if (IESimdLevel() >= TIESimdLevel::Ssse3) levels.push_back(TIESimdLevel::Ssse3);
   if (IESimdLevel() >= TIESimdLevel::Avx2) levels.push_back(TIESimdLevel::Avx2);
+  if (IESimdLevel() >= TIESimdLevel::Avx512) levels.push_back(TIESimdLevel::Avx512);
   return levels;
 }
 
 inline const char* LevelName(TIESimdLevel l) {
-  return l == TIESimdLevel::Plain ? "plain" : l == TIESimdLevel::Ssse3 ? "ssse3" : "avx2";
+  return l == TIESimdLevel::Plain   ? "plain"
+         : l == TIESimdLevel::Ssse3 ? "ssse3"
+         : l == TIESimdLevel::Avx2  ? "avx2"
+                                    : "avx512";
 }

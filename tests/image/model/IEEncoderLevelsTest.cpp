@@ -64,6 +64,17 @@ TEST(IEEncoderLevels, PackBitsAsThePlainCoder) {
   std::vector<std::vector<Byte>> inputs;
   for (std::size_t n = 0; n <= 400; ++n) inputs.push_back(Stretches(n, rng));
   for (int round = 0; round < 300; ++round) inputs.push_back(Stretches(rng() % 6000, rng));
+  // Runs and literals of 64 to 128 bytes, none split: tokens that reach two words on.
+  for (int round = 0; round < 200; ++round) {
+    std::vector<Byte> d;
+    for (std::size_t n = 1 + rng() % 3000; d.size() < n;) {
+      const std::size_t length = 64 + rng() % 64;
+      const Byte value = Byte(rng());
+      for (std::size_t i = 0; i < length; ++i) d.push_back(round % 2 ? value : Byte(value + i));
+      d.push_back(Byte(value + 128));
+    }
+    inputs.push_back(d);
+  }
   for (const std::size_t n : {127u, 128u, 129u, 191u, 192u, 193u, 256u, 257u, 1000u}) {
     inputs.push_back(std::vector<Byte>(n, 5));
     std::vector<Byte> literal(n), abb(n);
