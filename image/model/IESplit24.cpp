@@ -50,13 +50,46 @@ __attribute__((target("ssse3"))) Integer SplitSsse3(const Byte* Row, Integer Wid
   }
   return x;
 }
+
+// Where each of 64 pixels' channel byte C lies among their 192 bytes: read modulo 128 across the
+// first two vectors, and modulo 64 in the third for the places from 128 on.
+constexpr auto WidePicks = [] {
+  std::array<std::array<Byte, 64>, 3> picks{};
+  for (int c = 0; c < 3; ++c)
+    for (int x = 0; x < 64; ++x) picks[c][x] = Byte(3 * x + c);
+  return picks;
+}();
+
+#define IE_SPLIT_AVX512 "avx512f,avx512bw,avx512vbmi"
+
+__attribute__((target(IE_SPLIT_AVX512))) Integer SplitAvx512(const Byte* Row, Integer Width, Byte* Red, Byte* Green,
+                                                             Byte* Blue) {
+  Byte* const channels[3] = {Blue, Green, Red};
+  __m512i picks[3];
+  __mmask64 last[3];
+  for (int c = 0; c < 3; ++c) {
+    picks[c] = _mm512_loadu_si512(WidePicks[c].data());
+    last[c] = _mm512_cmpge_epu8_mask(picks[c], _mm512_set1_epi8(char(128)));
+  }
+  Integer x = 0;
+  for (; x + 64 <= Width; x += 64) {
+    const Byte* p = Row + 3 * std::size_t(x);
+    const __m512i a = _mm512_loadu_si512(p), b = _mm512_loadu_si512(p + 64), c = _mm512_loadu_si512(p + 128);
+    for (int k = 0; k < 3; ++k) {
+      const __m512i front = _mm512_permutex2var_epi8(a, picks[k], b);
+      _mm512_storeu_si512(channels[k] + x, _mm512_mask_permutexvar_epi8(front, last[k], picks[k], c));
+    }
+  }
+  return x;
+}
 #endif
 }  // namespace
 
 void IESplit24(const Byte* Row, Integer Width, Byte* Red, Byte* Green, Byte* Blue, TIESimdLevel Level) {
   Integer x = 0;
 #ifdef IE_SPLIT_VECTOR
-  if (Level >= TIESimdLevel::Ssse3) x = SplitSsse3(Row, Width, Red, Green, Blue);
+  if (Level >= TIESimdLevel::Avx512) x = SplitAvx512(Row, Width, Red, Green, Blue);
+  if (Level >= TIESimdLevel::Ssse3) x += SplitSsse3(Row + 3 * std::size_t(x), Width - x, Red + x, Green + x, Blue + x);
 #else
   (void)Level;
 #endif
