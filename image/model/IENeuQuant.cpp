@@ -251,17 +251,35 @@ void TIENeuQuant::SearchRun(Integer B0, Integer G, Integer R, std::int16_t* Inde
     slot = std::min(slot, (Int64(dist + std::abs(n.B - blue)) << 32) + Order);
     bound = std::min(bound, dist + std::max(std::abs(n.B - B0), std::abs(n.B - last)));
   };
-  // Outward from the green index as the walk goes: the walk's order numbers its steps.
-  for (Integer i = first, j = first - 1, order = 0; i < FSize || j >= 0; order += 2) {
-    if (i < FSize) {
-      const Integer greenDist = FNetwork[static_cast<std::size_t>(i)].G - G;
-      if (greenDist > bound) i = FSize;
-      else visit(i++, std::abs(greenDist), order);
+  if (!FLaneB.empty() && IENeuQuantHasRunLanes()) {
+    // The lanes name every neuron that could be nearest to a colour of the run; each takes the order
+    // the walk would give it.
+    std::vector<Integer> wide;
+    Integer few[1024 + IENeuQuantLanePad];
+    Integer* positions = few;
+    if (FLaneB.size() > 1024) {
+      wide.resize(FLaneB.size());
+      positions = wide.data();
     }
-    if (j >= 0) {
-      const Integer greenDist = G - FNetwork[static_cast<std::size_t>(j)].G;
-      if (greenDist > bound) j = -1;
-      else visit(j--, std::abs(greenDist), order + 1);
+    const TIENeuQuantSorted net{FLaneB.data(), FLaneG.data(), FLaneR.data(), FSize};
+    const Integer count = IENeuQuantRunCandidates(net, B0, last, G, R, positions);
+    for (Integer c = 0; c < count; ++c) {
+      const Integer at = positions[c];
+      visit(at, std::abs(FNetwork[static_cast<std::size_t>(at)].G - G), at >= first ? 2 * (at - first) : 2 * (first - 1 - at) + 1);
+    }
+  } else {
+    // Outward from the green index as the walk goes: the walk's order numbers its steps.
+    for (Integer i = first, j = first - 1, order = 0; i < FSize || j >= 0; order += 2) {
+      if (i < FSize) {
+        const Integer greenDist = FNetwork[static_cast<std::size_t>(i)].G - G;
+        if (greenDist > bound) i = FSize;
+        else visit(i++, std::abs(greenDist), order);
+      }
+      if (j >= 0) {
+        const Integer greenDist = G - FNetwork[static_cast<std::size_t>(j)].G;
+        if (greenDist > bound) j = -1;
+        else visit(j--, std::abs(greenDist), order + 1);
+      }
     }
   }
   for (std::size_t b = 1; b < least.size(); ++b) least[b] = std::min(least[b], least[b - 1] + OneBlue);

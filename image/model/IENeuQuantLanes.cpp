@@ -146,6 +146,40 @@ __attribute__((target("avx512f"))) Integer ContestAvx512(const TIENeuQuantContes
   Nearest = FirstOfLeast(minDist, atDist);
   return FirstOfLeast(minBiasDist, atBiasDist);
 }
+
+__attribute__((target("avx512f"))) inline __m512i Widen16(const std::int16_t* P) {
+  return _mm512_cvtepi16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(P)));
+}
+
+__attribute__((target("avx512f"))) Integer RunCandidatesAvx512(const TIENeuQuantSorted& Net, Integer B0, Integer Last,
+                                                               Integer G, Integer R, Integer* Positions) {
+  const Integer padded = (Net.Size + IENeuQuantLanePad - 1) / IENeuQuantLanePad * IENeuQuantLanePad;
+  const __m512i b0 = _mm512_set1_epi32(B0), last = _mm512_set1_epi32(Last), g = _mm512_set1_epi32(G),
+                r = _mm512_set1_epi32(R), zero = _mm512_setzero_si512();
+  // First each neuron's least distance from the run (kept in Positions) and the least farthest one.
+  __m512i farthest = _mm512_set1_epi32(0x7FFFFFFF);
+  for (Integer i = 0; i < padded; i += 16) {
+    const __m512i b = Widen16(Net.B + i);
+    const __m512i greenRed = _mm512_add_epi32(_mm512_abs_epi32(_mm512_sub_epi32(Widen16(Net.G + i), g)),
+                                              _mm512_abs_epi32(_mm512_sub_epi32(Widen16(Net.R + i), r)));
+    const __m512i below = _mm512_sub_epi32(b0, b), above = _mm512_sub_epi32(b, last);
+    const __m512i outside = _mm512_add_epi32(_mm512_max_epi32(below, zero), _mm512_max_epi32(above, zero));
+    _mm512_storeu_si512(Positions + i, _mm512_add_epi32(greenRed, outside));
+    const __m512i far = _mm512_max_epi32(_mm512_abs_epi32(below), _mm512_abs_epi32(above));
+    farthest = _mm512_min_epi32(farthest, _mm512_add_epi32(greenRed, far));
+  }
+  // Then the positions of the neurons that come within it, packed in place (never ahead of the reading).
+  const __m512i bound = _mm512_set1_epi32(_mm512_reduce_min_epi32(farthest));
+  __m512i at = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  const __m512i sixteen = _mm512_set1_epi32(16);
+  Integer count = 0;
+  for (Integer i = 0; i < padded; i += 16, at = _mm512_add_epi32(at, sixteen)) {
+    const __mmask16 near = _mm512_cmple_epi32_mask(_mm512_loadu_si512(Positions + i), bound);
+    _mm512_mask_compressstoreu_epi32(Positions + count, near, at);
+    count += __builtin_popcount(near);
+  }
+  return count;
+}
 #pragma GCC diagnostic pop
 
 __attribute__((target("avx2"))) void AlterAvx2(Integer* Channel, const Integer* Power, Integer Count, Integer To) {
@@ -221,6 +255,24 @@ Integer IENeuQuantNearestInLanes(const TIENeuQuantSorted& Net, Integer B, Intege
 #else
   (void)Net, (void)B, (void)G, (void)R, (void)First;
   return -1;
+#endif
+}
+
+bool IENeuQuantHasRunLanes() {
+#ifdef IE_NEUQUANT_AVX2
+  return HasAvx512();
+#else
+  return false;
+#endif
+}
+
+Integer IENeuQuantRunCandidates(const TIENeuQuantSorted& Net, Integer B0, Integer Last, Integer G, Integer R,
+                                Integer* Positions) {
+#ifdef IE_NEUQUANT_AVX2
+  return RunCandidatesAvx512(Net, B0, Last, G, R, Positions);
+#else
+  (void)Net, (void)B0, (void)Last, (void)G, (void)R, (void)Positions;
+  return 0;
 #endif
 }
 

@@ -41,3 +41,11 @@ constexpr std::int16_t IENeuQuantFarChannel = 1000;
 // the network's search meets them; -1 when no distance is below 1000. The caller checks for lanes.
 bool IENeuQuantHasNearestLanes();
 Integer IENeuQuantNearestInLanes(const TIENeuQuantSorted& Net, Integer B, Integer G, Integer R, Integer First);
+
+// Of the sorted network, the positions (ascending) of the neurons that may be nearest, or equally near,
+// to some colour B0 .. Last with green G and red R: those whose least distance from the run is at most
+// the least over all neurons of the farthest distance. Positions has room for the padded network.
+// Needs 512-bit lanes.
+bool IENeuQuantHasRunLanes();
+Integer IENeuQuantRunCandidates(const TIENeuQuantSorted& Net, Integer B0, Integer Last, Integer G, Integer R,
+                                Integer* Positions);
