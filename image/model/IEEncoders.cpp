@@ -125,6 +125,59 @@ __attribute__((target("avx2"))) Integer ASCII85LinesAvx2(const Byte* Source, Int
   }
   return lines;
 }
+
+#define IE_ASCII85_AVX512 "avx512f,avx512bw,avx512vbmi"
+// GCC 12 takes the AVX-512 shift and multiply intrinsics' own operands for uninitialized.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+// Div7225 over 16 lanes.
+__attribute__((target(IE_ASCII85_AVX512))) inline __m512i Div7225Wide(__m512i V) {
+  const __m512i magic = _mm512_set1_epi32(int(2434904643u));
+  const __m512i even = _mm512_srli_epi64(_mm512_mul_epu32(V, magic), 44);
+  const __m512i odd = _mm512_srli_epi64(_mm512_mul_epu32(_mm512_srli_epi64(V, 32), magic), 44);
+  return _mm512_or_si512(even, _mm512_slli_epi64(odd, 32));
+}
+
+// Where each byte of a line's 77 takes its digit: 4g + r - 1 among the last four digits of the
+// groups, 64 + 4g for a first digit; bytes 75 and 76 are the line break.
+constexpr auto WideLineOrder = [] {
+  std::array<Byte, 128> order{};
+  for (int j = 0; j < 75; ++j) order[j] = j % 5 == 0 ? Byte(64 + 4 * (j / 5)) : Byte(4 * (j / 5) + j % 5 - 1);
+  return order;
+}();
+
+// ASCII85LinesAvx2 with a whole line in one vector.
+__attribute__((target(IE_ASCII85_AVX512))) Integer ASCII85LinesAvx512(const Byte* Source, Integer Count, Byte* Dest) {
+  const __m512i reverse = _mm512_set_epi8(12, 13, 14, 15, 8, 9, 10, 11, 4, 5, 6, 7, 0, 1, 2, 3, 12, 13, 14, 15, 8, 9,
+                                          10, 11, 4, 5, 6, 7, 0, 1, 2, 3, 12, 13, 14, 15, 8, 9, 10, 11, 4, 5, 6, 7, 0,
+                                          1, 2, 3, 12, 13, 14, 15, 8, 9, 10, 11, 4, 5, 6, 7, 0, 1, 2, 3);
+  const __m512i order0 = _mm512_loadu_si512(WideLineOrder.data());
+  const __m512i order1 = _mm512_loadu_si512(WideLineOrder.data() + 64);
+  const __m512i lineEnd = _mm512_set1_epi16(13 | 10 << 8);
+  const __m512i d7225 = _mm512_set1_epi32(7225), bias = _mm512_set1_epi8(33);
+  constexpr __mmask16 groups = 0x7FFF;
+  Integer lines = 0;
+  for (; Count >= 60; Source += 60, Count -= 60, Dest += 77, ++lines) {
+    const __m512i words = _mm512_maskz_loadu_epi32(groups, Source);
+    if (_mm512_mask_cmpeq_epi32_mask(groups, words, _mm512_setzero_si512())) break;
+    const __m512i v = _mm512_shuffle_epi8(words, reverse);
+    const __m512i high = Div7225Wide(v), low = _mm512_sub_epi32(v, _mm512_mullo_epi32(high, d7225));
+    const __m512i top = Div7225Wide(high), middle = _mm512_sub_epi32(high, _mm512_mullo_epi32(top, d7225));
+    const __m512i pairs = _mm512_or_si512(middle, _mm512_slli_epi32(low, 16));
+    const __m512i first = _mm512_srli_epi16(_mm512_mulhi_epu16(pairs, _mm512_set1_epi16(12337)), 4);
+    const __m512i second = _mm512_sub_epi16(pairs, _mm512_mullo_epi16(first, _mm512_set1_epi16(85)));
+    const __m512i last = _mm512_add_epi8(_mm512_or_si512(first, _mm512_slli_epi16(second, 8)), bias);
+    const __m512i head = _mm512_add_epi8(top, bias);
+    _mm512_storeu_si512(Dest, _mm512_permutex2var_epi8(last, order0, head));
+    // Bytes 64 to 74, then CR LF at 75 and 76 (odd places of the line-end pattern from byte 11).
+    const __m512i rest = _mm512_mask_mov_epi8(_mm512_permutex2var_epi8(last, order1, head), __mmask64(0x1800),
+                                              _mm512_alignr_epi8(lineEnd, lineEnd, 1));
+    _mm512_mask_storeu_epi8(Dest + 64, __mmask64(0x1FFF), rest);
+  }
+  return lines;
+}
+#pragma GCC diagnostic pop
 #endif
 }  // namespace
 
@@ -147,7 +200,8 @@ Integer IEASCII85Encode(const Byte*& Source, Integer Count, Byte*& Dest, Integer
   while (Count > 0) {
 #ifdef IE_ASCII85_VECTOR
     if (line == 0 && Count >= 60 && Level >= TIESimdLevel::Avx2) {
-      const Integer lines = ASCII85LinesAvx2(Source, Count, Dest);
+      const Integer lines = Level >= TIESimdLevel::Avx512 ? ASCII85LinesAvx512(Source, Count, Dest)
+                                                          : ASCII85LinesAvx2(Source, Count, Dest);
       Source += 60 * lines;
       Count -= 60 * lines;
       Dest += 77 * lines;
