@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "image/model/IEBitmap.h"
 #include "image/model/IEBoxQuantizer.h"
@@ -71,23 +72,37 @@ TIEQuantizer::TIEQuantizer(TIEBitmap& Source, Integer NColors, Integer Quality, 
 
 TIEQuantizer::~TIEQuantizer() = default;
 
+namespace {
+// The packed colour of pixel X: one 4-byte read (the byte after the pixel dropped) but for the last.
+inline Cardinal PackedAt(const TIERGBTriple* Colors, Integer X, Integer Count) {
+  if (X + 1 == Count) return Pack(Colors[X]);
+  Cardinal four;
+  std::memcpy(&four, Colors + X, sizeof four);
+  return four & 0xFFFFFF;
+}
+}  // namespace
+
+template <typename T>
+void TIEQuantizer::SearchRunInto(T* Table, Cardinal Run) {
+  std::int16_t indexes[TIENeuQuant::RunLength];
+  const Cardinal colour = Run * TIENeuQuant::RunLength;
+  FNet->SearchRun(Integer(colour & 0xFF), Integer(colour >> 8 & 0xFF), Integer(colour >> 16), indexes);
+  std::copy(indexes, indexes + TIENeuQuant::RunLength, Table + colour);
+  FRunDone[Run / 64] |= std::uint64_t(1) << (Run % 64);
+}
+
 template <typename T>
 void TIEQuantizer::LookUpRuns(T* Table, const TIERGBTriple* Colors, Integer Count, Integer* Indexes) {
-  std::uint64_t* done = FRunDone.data();
+  const std::uint64_t* done = FRunDone.data();
   // A row's colours land all over the table, beyond the processor's nearer caches: their lines are
   // asked for some pixels before.
   constexpr Integer Ahead = 32;
   for (Integer x = 0; x < Count; ++x) {
-    if (x + Ahead < Count) __builtin_prefetch(Table + Pack(Colors[x + Ahead]));
-    const Cardinal colour = Pack(Colors[x]);
+    if (x + Ahead < Count) __builtin_prefetch(Table + PackedAt(Colors, x + Ahead, Count));
+    const Cardinal colour = PackedAt(Colors, x, Count);
     const Cardinal run = colour / TIENeuQuant::RunLength;
-    if (!(done[run / 64] >> (run % 64) & 1)) {
-      std::int16_t indexes[TIENeuQuant::RunLength];
-      FNet->SearchRun(Integer(colour % 256 / TIENeuQuant::RunLength * TIENeuQuant::RunLength), Integer(colour >> 8 & 0xFF),
-                      Integer(colour >> 16), indexes);
-      std::copy(indexes, indexes + TIENeuQuant::RunLength, Table + std::size_t(run) * TIENeuQuant::RunLength);
-      done[run / 64] |= std::uint64_t(1) << (run % 64);
-    }
+    if (!(done[run / 64] >> (run % 64) & 1)) [[unlikely]]
+      SearchRunInto(Table, run);
     Indexes[x] = Table[colour];
   }
 }

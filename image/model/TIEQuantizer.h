@@ -52,6 +52,8 @@ class TIEQuantizer : public TObject {
   std::unique_ptr<std::int16_t[]> FIndex16;  // more
   template <typename T>
   void LookUpRuns(T* Table, const TIERGBTriple* Colors, Integer Count, Integer* Indexes);
+  template <typename T>
+  [[gnu::noinline]] void SearchRunInto(T* Table, Cardinal Run);
 };
 
 // The entry of Palette[0 .. Count - 1] with the smallest sum of absolute byte differences from Color
