@@ -82,9 +82,19 @@ void ForEachChannelRow(TIEBitmap& Bitmap, TVisit Visit, TRow Row) {
   Byte* const green = red + width;
   Byte* const blue = green + width;
   const TIESimdLevel level = IESimdLevel();
-  for (Integer y = 0; y < Bitmap.GetHeight(); ++y) {
+  const Integer height = Bitmap.GetHeight();
+  const std::size_t rowBytes = 3 * width, third = (rowBytes + 2) / 3;
+  for (Integer y = 0; y < height; ++y) {
     IESplit24(Bitmap.GetScanline(y), Integer(width), red, green, blue, level);
-    for (const Byte* channel : {red, green, blue}) Visit(channel);
+    // The next row comes from memory while this one is coded: a third of its lines is asked for
+    // before each channel.
+    const Byte* next = y + 1 < height ? Bitmap.GetScanline(y + 1) : nullptr;
+    std::size_t at = 0;
+    for (const Byte* channel : {red, green, blue}) {
+      if (next)
+        for (const std::size_t end = std::min(at + third, rowBytes); at < end; at += 64) __builtin_prefetch(next + at);
+      Visit(channel);
+    }
     Row();
   }
 }
