@@ -28,11 +28,15 @@ __attribute__((target("avx2"))) inline std::uint64_t EqualPairsAvx2(const Byte* 
   }
   return mask;
 }
+
+__attribute__((target("avx512f,avx512bw"))) inline std::uint64_t EqualPairsAvx512(const Byte* Source) {
+  return _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(Source), _mm512_loadu_si512(Source + 1));
+}
 #endif
 
 // Bit j set when Source[At + j] equals Source[At + j + 1], for the bytes that have a successor.
-// Wide only inside functions built for AVX2, which take it in whole.
-template <bool Wide = false>
+// Wide 1 (AVX2) and 2 (AVX-512) only inside functions built for them, which take it in whole.
+template <int Wide = 0>
 inline std::uint64_t EqualPairs(const Byte* Source, Integer Length, Integer At) {
   std::uint64_t mask = 0;
   if (At + 65 > Length) {
@@ -40,7 +44,8 @@ inline std::uint64_t EqualPairs(const Byte* Source, Integer Length, Integer At) 
     return mask;
   }
 #ifdef IE_PACKBITS_VECTOR
-  if constexpr (Wide) return EqualPairsAvx2(Source + At);
+  if constexpr (Wide == 2) return EqualPairsAvx512(Source + At);
+  if constexpr (Wide == 1) return EqualPairsAvx2(Source + At);
 #endif
 #if defined(__SSE2__)
   for (Integer k = 0; k < 64; k += 16) {
@@ -169,7 +174,7 @@ class TTokenEnds {
 // The code count from the token ends: a run codes 2 bytes, a literal its bytes and a header;
 // summed, Length + 1 + tokens - ones of E + literals that end on an equal pair. A token over 128
 // bytes leaves a whole word without an end: such rows are counted token by token.
-template <bool Wide>
+template <int Wide>
 inline Integer PackBitsCount(const Byte* Source, Integer Length) {
   Integer tokens = 0, ones = 0, equalEnds = 0, lastEnd = -1;
   TTokenEnds ends;
@@ -192,7 +197,12 @@ inline Integer PackBitsCount(const Byte* Source, Integer Length) {
 
 #ifdef IE_PACKBITS_VECTOR
 __attribute__((target("avx2,popcnt,bmi"), flatten)) Integer PackBitsCountAvx2(const Byte* Source, Integer Length) {
-  return PackBitsCount<true>(Source, Length);
+  return PackBitsCount<1>(Source, Length);
+}
+
+__attribute__((target("avx512f,avx512bw,popcnt,bmi"), flatten)) Integer PackBitsCountAvx512(const Byte* Source,
+                                                                                           Integer Length) {
+  return PackBitsCount<2>(Source, Length);
 }
 
 // Tokens taken from the ends of each word, one after the other: no token waits on the length of
@@ -204,7 +214,7 @@ __attribute__((target("avx2,popcnt,bmi"), flatten)) Integer PackBitsAvx2(const B
   for (Integer from = 0; s + 32 < Length; from = s) {
     TTokenEnds ends;
     for (Integer at = from; at < Length; at += 64) {
-      const std::uint64_t e = EqualPairs<true>(Source, Length, at);
+      const std::uint64_t e = EqualPairs<1>(Source, Length, at);
       std::uint64_t taken = ends.Next(e, at == from);
       while (taken) {
         const Integer bit = std::countr_zero(taken), k = at + bit, n = k - s + 1;
@@ -258,14 +268,12 @@ __attribute__((target(IE_PACKBITS_AVX512), flatten)) Integer PackBitsAvx512(cons
                                                                               Byte* Dest) {
   const Integer words = (Length + 63) / 64;
   if (Length < 2 || words > ExpandRowWords) return PackBitsAvx2(Source, Length, Dest);
-  std::uint64_t equal[ExpandRowWords], ends[ExpandRowWords];
+  std::uint64_t equal[ExpandRowWords], ends[ExpandRowWords + 2];
   TTokenEnds tokenEnds;
   Integer lastEnd = -1;
   for (Integer w = 0; w < words; ++w) {
     const Integer at = 64 * w;
-    equal[w] = at + 65 <= Length
-                   ? _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(Source + at), _mm512_loadu_si512(Source + at + 1))
-                   : EqualPairs(Source, Length, at);
+    equal[w] = EqualPairs<2>(Source, Length, at);
     ends[w] = tokenEnds.Next(equal[w], w == 0);
     if (ends[w]) {
       if (at + std::countr_zero(ends[w]) - lastEnd > 128) return PackBitsAvx2(Source, Length, Dest);
@@ -277,6 +285,7 @@ __attribute__((target(IE_PACKBITS_AVX512), flatten)) Integer PackBitsAvx512(cons
     if (Length - 1 - lastEnd > 128) return PackBitsAvx2(Source, Length, Dest);
     ends[words - 1] |= std::uint64_t(1) << ((Length - 1) % 64);
   }
+  ends[words] = ends[words + 1] = 0;
   const __m512i places = _mm512_load_si512(Places.data());
   constexpr std::uint64_t evenBits = 0x5555555555555555ull, oddBits = ~evenBits;
   const auto low = [](Integer n) { return n >= 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << n) - 1; };
@@ -295,13 +304,11 @@ __attribute__((target(IE_PACKBITS_AVX512), flatten)) Integer PackBitsAvx512(cons
     // and for the last token, when it goes on, the next end after this word.
     const std::uint64_t own = starts & 1 ? t : t & (t - 1);
     const Integer tokens = std::popcount(starts);
-    __m512i last = _mm512_maskz_compress_epi8(own, places);
-    if (std::popcount(own) < tokens) {
-      Integer next = w + 1;
-      while (!ends[next]) ++next;
-      last = _mm512_mask_set1_epi8(last, std::uint64_t(1) << (tokens - 1),
-                                   char(64 * (next - w) + std::countr_zero(ends[next])));
-    }
+    // (Tokens fit in 128 bytes, so that end lies in one of the two words after; the words after
+    // the last are empty, and its last token ends in it.)
+    const std::uint64_t goesOn = std::popcount(own) < tokens ? std::uint64_t(1) << (tokens - 1) : 0;
+    const Integer next = ends[w + 1] ? 64 + std::countr_zero(ends[w + 1]) : 128 + std::countr_zero(ends[w + 2]);
+    const __m512i last = _mm512_mask_set1_epi8(_mm512_maskz_compress_epi8(own, places), goesOn, char(next));
     const __m512i first = _mm512_maskz_compress_epi8(starts, places);
     // n - 1 for a literal, 257 - n for a run, n = last - first + 1.
     const __m512i headers = _mm512_mask_blend_epi8(_pext_u64(e, starts), _mm512_sub_epi8(last, first),
@@ -351,9 +358,10 @@ Integer IEPackBitsEncode(const Byte* Source, Integer Length, Byte* Dest, TIESimd
 Integer IEPackBitsLength(const Byte* Source, Integer Length, TIESimdLevel Level) {
   if (Length <= 0) return 1;
 #ifdef IE_PACKBITS_VECTOR
+  if (Level >= TIESimdLevel::Avx512) return PackBitsCountAvx512(Source, Length);
   if (Level >= TIESimdLevel::Avx2) return PackBitsCountAvx2(Source, Length);
 #else
   (void)Level;
 #endif
-  return PackBitsCount<false>(Source, Length);
+  return PackBitsCount<0>(Source, Length);
 }
