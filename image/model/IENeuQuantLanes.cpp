@@ -116,35 +116,48 @@ __attribute__((target("avx512f"))) inline Integer FirstOfLeast(const __m512i& Le
   return static_cast<Integer>(_mm512_mask_reduce_min_epi32(lanes, At));
 }
 
-// Sixteen neurons at a time, the last ones masked; each lane keeps its least distances and where it
-// first met them, so that nothing is stored or scanned again.
+// The contest's state in 512-bit lanes: each lane keeps its least distances and where it first met
+// them, so that nothing is stored or scanned again.
+struct TContestLanes {
+  __m512i B, G, R, MinDist, MinBiasDist, AtDist, AtBiasDist, At;
+};
+
+// Sixteen neurons from I on, those outside Live left alone.
+__attribute__((target("avx512f"), always_inline)) inline void ContestStep(TContestLanes& L, const Integer* NetB,
+                                                                           const Integer* NetG, const Integer* NetR,
+                                                                           Integer* Bias, Integer* Freq, Integer I,
+                                                                           __mmask16 Live) {
+  const __m512i d = _mm512_add_epi32(
+      _mm512_add_epi32(_mm512_abs_epi32(_mm512_sub_epi32(_mm512_maskz_loadu_epi32(Live, NetB + I), L.B)),
+                       _mm512_abs_epi32(_mm512_sub_epi32(_mm512_maskz_loadu_epi32(Live, NetG + I), L.G))),
+      _mm512_abs_epi32(_mm512_sub_epi32(_mm512_maskz_loadu_epi32(Live, NetR + I), L.R)));
+  const __m512i bias = _mm512_maskz_loadu_epi32(Live, Bias + I), freq = _mm512_maskz_loadu_epi32(Live, Freq + I);
+  const __m512i biasDist = _mm512_sub_epi32(d, _mm512_srai_epi32(bias, BiasShift));
+  const __m512i betaFreq = _mm512_srai_epi32(freq, BetaShift);
+  _mm512_mask_storeu_epi32(Freq + I, Live, _mm512_sub_epi32(freq, betaFreq));
+  _mm512_mask_storeu_epi32(Bias + I, Live, _mm512_add_epi32(bias, _mm512_slli_epi32(betaFreq, GammaShift)));
+  const __mmask16 nearer = _mm512_mask_cmplt_epi32_mask(Live, d, L.MinDist);
+  L.MinDist = _mm512_mask_mov_epi32(L.MinDist, nearer, d);
+  L.AtDist = _mm512_mask_mov_epi32(L.AtDist, nearer, L.At);
+  const __mmask16 nearerBiased = _mm512_mask_cmplt_epi32_mask(Live, biasDist, L.MinBiasDist);
+  L.MinBiasDist = _mm512_mask_mov_epi32(L.MinBiasDist, nearerBiased, biasDist);
+  L.AtBiasDist = _mm512_mask_mov_epi32(L.AtBiasDist, nearerBiased, L.At);
+  L.At = _mm512_add_epi32(L.At, _mm512_set1_epi32(16));
+}
+
 __attribute__((target("avx512f"))) Integer ContestAvx512(const TIENeuQuantContest& Net, Integer B, Integer G, Integer R,
                                                          Integer& Nearest) {
-  const __m512i b = _mm512_set1_epi32(B), g = _mm512_set1_epi32(G), r = _mm512_set1_epi32(R);
-  __m512i minDist = _mm512_set1_epi32(0x7FFFFFFF), minBiasDist = minDist;
-  __m512i atDist = _mm512_setzero_si512(), atBiasDist = atDist;
-  __m512i at = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-  const __m512i sixteen = _mm512_set1_epi32(16);
-  for (Integer i = 0; i < Net.Size; i += 16, at = _mm512_add_epi32(at, sixteen)) {
-    const __mmask16 live = Net.Size - i >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << (Net.Size - i)) - 1);
-    const __m512i d = _mm512_add_epi32(
-        _mm512_add_epi32(_mm512_abs_epi32(_mm512_sub_epi32(_mm512_maskz_loadu_epi32(live, Net.B + i), b)),
-                         _mm512_abs_epi32(_mm512_sub_epi32(_mm512_maskz_loadu_epi32(live, Net.G + i), g))),
-        _mm512_abs_epi32(_mm512_sub_epi32(_mm512_maskz_loadu_epi32(live, Net.R + i), r)));
-    const __m512i bias = _mm512_maskz_loadu_epi32(live, Net.Bias + i), freq = _mm512_maskz_loadu_epi32(live, Net.Freq + i);
-    const __m512i biasDist = _mm512_sub_epi32(d, _mm512_srai_epi32(bias, BiasShift));
-    const __m512i betaFreq = _mm512_srai_epi32(freq, BetaShift);
-    _mm512_mask_storeu_epi32(Net.Freq + i, live, _mm512_sub_epi32(freq, betaFreq));
-    _mm512_mask_storeu_epi32(Net.Bias + i, live, _mm512_add_epi32(bias, _mm512_slli_epi32(betaFreq, GammaShift)));
-    const __mmask16 nearer = _mm512_mask_cmplt_epi32_mask(live, d, minDist);
-    minDist = _mm512_mask_mov_epi32(minDist, nearer, d);
-    atDist = _mm512_mask_mov_epi32(atDist, nearer, at);
-    const __mmask16 nearerBiased = _mm512_mask_cmplt_epi32_mask(live, biasDist, minBiasDist);
-    minBiasDist = _mm512_mask_mov_epi32(minBiasDist, nearerBiased, biasDist);
-    atBiasDist = _mm512_mask_mov_epi32(atBiasDist, nearerBiased, at);
-  }
-  Nearest = FirstOfLeast(minDist, atDist);
-  return FirstOfLeast(minBiasDist, atBiasDist);
+  // Locals, so that the stores into Bias and Freq do not make the compiler read the pointers again.
+  const Integer *netB = Net.B, *netG = Net.G, *netR = Net.R;
+  Integer *bias = Net.Bias, *freq = Net.Freq;
+  const Integer size = Net.Size, whole = size & ~15;
+  TContestLanes l{_mm512_set1_epi32(B), _mm512_set1_epi32(G), _mm512_set1_epi32(R), _mm512_set1_epi32(0x7FFFFFFF),
+                  _mm512_set1_epi32(0x7FFFFFFF), _mm512_setzero_si512(), _mm512_setzero_si512(),
+                  _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15)};
+  for (Integer i = 0; i < whole; i += 16) ContestStep(l, netB, netG, netR, bias, freq, i, 0xFFFF);
+  if (whole < size) ContestStep(l, netB, netG, netR, bias, freq, whole, static_cast<__mmask16>((1u << (size - whole)) - 1));
+  Nearest = FirstOfLeast(l.MinDist, l.AtDist);
+  return FirstOfLeast(l.MinBiasDist, l.AtBiasDist);
 }
 
 __attribute__((target("avx512f"))) inline __m512i Widen16(const std::int16_t* P) {
