@@ -193,6 +193,19 @@ __attribute__((target("avx512f"))) Integer RunCandidatesAvx512(const TIENeuQuant
   }
   return count;
 }
+
+// Sixteen neurons at a time, the last ones masked: a winner's neighbours are mostly fewer than 32.
+__attribute__((target("avx512f"))) void AlterAvx512(Integer* Channel, const Integer* Power, Integer Count, Integer To) {
+  const __m512i to = _mm512_set1_epi32(To), round = _mm512_set1_epi32((1 << AlterShift) - 1);
+  for (Integer k = 0; k < Count; k += 16) {
+    const __mmask16 live = Count - k >= 16 ? __mmask16(0xFFFF) : static_cast<__mmask16>((1u << (Count - k)) - 1);
+    const __m512i value = _mm512_maskz_loadu_epi32(live, Channel + k);
+    const __m512i product = _mm512_mullo_epi32(_mm512_maskz_loadu_epi32(live, Power + k), _mm512_sub_epi32(value, to));
+    // A negative product gains 2^18 - 1 first, so that the shift truncates toward zero.
+    const __m512i quotient = _mm512_srai_epi32(_mm512_add_epi32(product, _mm512_and_si512(_mm512_srai_epi32(product, 31), round)), AlterShift);
+    _mm512_mask_storeu_epi32(Channel + k, live, _mm512_sub_epi32(value, quotient));
+  }
+}
 #pragma GCC diagnostic pop
 
 __attribute__((target("avx2"))) void AlterAvx2(Integer* Channel, const Integer* Power, Integer Count, Integer To) {
@@ -307,6 +320,12 @@ Integer IENeuQuantRunContest(const TIENeuQuantContest& Net, Integer B, Integer G
 void IENeuQuantAlterRange(Integer* B, Integer* G, Integer* R, const Integer* Power, Integer Count, Integer ToB,
                           Integer ToG, Integer ToR) {
 #ifdef IE_NEUQUANT_AVX2
+  if (HasAvx512()) {
+    AlterAvx512(B, Power, Count, ToB);
+    AlterAvx512(G, Power, Count, ToG);
+    AlterAvx512(R, Power, Count, ToR);
+    return;
+  }
   if (HasAvx2()) {
     AlterAvx2(B, Power, Count, ToB);
     AlterAvx2(G, Power, Count, ToG);
