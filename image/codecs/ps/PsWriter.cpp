@@ -48,12 +48,13 @@ AnsiString CommentText(const AnsiString& Text) {
 }
 
 // What the page's data source and operator lines say, and the encoded data they read: its length
-// is written before it.
+// is written before it. WriteText returns the length it wrote; TextLength may be only a guess of
+// it, which the page mends after the text.
 struct TPageData {
   std::vector<AnsiString> Sources;
   AnsiString Operator;
   std::size_t TextLength = 0;
-  std::function<void(TStream&)> WriteText;
+  std::function<std::size_t(TStream&)> WriteText;
 };
 
 void WriteBytes(TStream& Stream, const Byte* Data, std::size_t Count) {
@@ -69,7 +70,10 @@ void SetBlock(TPageData& Page, const std::vector<Byte>& Data) {
   Integer counter = 0;
   text->resize(std::size_t(IEASCII85Encode(source, Integer(Data.size()), dest, counter)));
   Page.TextLength = text->size();
-  Page.WriteText = [text](TStream& Stream) { WriteBytes(Stream, text->data(), text->size()); };
+  Page.WriteText = [text](TStream& Stream) {
+    WriteBytes(Stream, text->data(), text->size());
+    return text->size();
+  };
 }
 
 // Visit(samples) for each row's red, then green, then blue samples (bytes 2, 1 and 0 of each
@@ -100,29 +104,37 @@ void ForEachChannelRow(TIEBitmap& Bitmap, TVisit Visit, TRow Row) {
 }
 
 // Each channel of each row run-length coded and ASCII85-encoded on its own: the page's three
-// procedures each open new filters on the file for one row of one channel. The text's length goes
-// before it, so the rows are counted in a first pass and coded in a second straight into the
-// stream: a page's codes held whole would cost more in fresh memory. Run-length codes never hold
-// four zero bytes in a row (headers inside a row are never zero, and equal samples make a run), so
-// their ASCII85 text has no "z" and its length follows from the code count.
+// procedures each open new filters on the file for one row of one channel. Run-length codes never
+// hold four zero bytes in a row (headers inside a row are never zero, and equal samples make a
+// run), so their ASCII85 text has no "z" and its length follows from the code count. The rows are
+// coded once, straight into the stream: the length written before them is guessed from 16 rows
+// spread over the page, which gives the count's width, and the count is mended after the text.
 void SetColourRunLength(TPageData& Page, TIEBitmap& Bitmap, TIEIOProgressRec& Progress) {
-  const Integer width = Bitmap.GetWidth();
-  std::size_t length = 0;
-  ForEachChannelRow(
-      Bitmap, [&](const Byte* Samples) { length += std::size_t(IEASCII85PlainLength(IEPackBitsLength(Samples, width))); },
-      [] {});
-  Page.TextLength = length;
+  const Integer width = Bitmap.GetWidth(), height = Bitmap.GetHeight();
+  constexpr Integer Samples = 16;
+  std::size_t sampled = 0;
+  const auto row = std::make_unique_for_overwrite<Byte[]>(3 * std::size_t(width));
+  const Integer rows = std::min(height, Samples);
+  for (Integer k = 0; k < rows; ++k) {
+    Byte* const red = row.get();
+    IESplit24(Bitmap.GetScanline(Integer(Int64(k) * height / rows)), width, red, red + width, red + 2 * width);
+    for (Integer c = 0; c < 3; ++c)
+      sampled += std::size_t(IEASCII85PlainLength(IEPackBitsLength(red + std::ptrdiff_t(c) * width, width)));
+  }
+  Page.TextLength = rows > 0 ? std::size_t(double(sampled) * height / rows) : 0;
   Page.WriteText = [&Bitmap, &Progress, width](TStream& Stream) {
+    Progress.Counter = 0;
     const std::size_t most = std::size_t(IEASCII85Room(IEPackBitsRoom(width)));
     const std::size_t capacity = std::max<std::size_t>(std::size_t(1) << 20, 2 * most);
     const auto buffer = std::make_unique_for_overwrite<Byte[]>(capacity);
     const auto coded = std::make_unique_for_overwrite<Byte[]>(std::size_t(IEPackBitsRoom(width)));
-    std::size_t used = 0;
+    std::size_t used = 0, written = 0;
     ForEachChannelRow(
         Bitmap,
         [&](const Byte* Samples) {
           if (capacity - used < most) {
             WriteBytes(Stream, buffer.get(), used);
+            written += used;
             used = 0;
           }
           const Byte* source = coded.get();
@@ -132,6 +144,7 @@ void SetColourRunLength(TPageData& Page, TIEBitmap& Bitmap, TIEIOProgressRec& Pr
         },
         [&] { IEReportPageRow(Progress); });
     WriteBytes(Stream, buffer.get(), used);
+    return written + used;
   };
 }
 
@@ -227,12 +240,30 @@ void AddPostScriptPage(TPsDocument& Document, TStream& Stream, TIEBitmap& Bitmap
   Progress.RowStep = height > 0 ? 100.0 / height : 0;
   const TPageData data =
       oneBit ? OneBitPage(Bitmap, IOParams.PS_Compression, Progress) : ColourPage(Bitmap, IOParams, Progress);
-  for (const AnsiString& line : data.Sources) IEWriteLine(Stream, line);
   // Readers skip the data by this count: every byte up to "%%EndData", the operator line included.
-  const std::size_t counted = data.Operator.size() + 2 + data.TextLength;
-  IEWriteLine(Stream, "%%BeginData:      " + IntToStr(Int64(counted)) + " ASCII Bytes");
-  IEWriteLine(Stream, data.Operator);
-  data.WriteText(Stream);
+  const auto counted = [&](std::size_t Length) { return IntToStr(Int64(data.Operator.size() + 2 + Length)); };
+  const Int64 dataAt = Stream.Position();
+  for (std::size_t length = data.TextLength;;) {
+    Stream.SetPosition(dataAt);
+    for (const AnsiString& line : data.Sources) IEWriteLine(Stream, line);
+    const AnsiString begin = "%%BeginData:      ";
+    const Int64 countAt = Stream.Position() + Int64(begin.size());
+    IEWriteLine(Stream, begin + counted(length) + " ASCII Bytes");
+    IEWriteLine(Stream, data.Operator);
+    const std::size_t written = data.WriteText(Stream);
+    if (written == length) break;
+    // A guessed length: its count is written over in place when it takes as many digits, else
+    // the page is written again with the length now known.
+    if (counted(written).size() == counted(length).size()) {
+      const Int64 end = Stream.Position();
+      Stream.SetPosition(countAt);
+      const AnsiString count = counted(written);
+      Stream.WriteBuffer(count.data(), Integer(count.size()));
+      Stream.SetPosition(end);
+      break;
+    }
+    length = written;
+  }
   IEWriteLine(Stream, "%%EndData");
   IEWriteLine(Stream, "showpage");
   Document.PagePosition = Stream.Position();

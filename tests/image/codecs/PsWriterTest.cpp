@@ -2,6 +2,7 @@
 // rendered by ghostscript as the source image.
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -271,6 +272,61 @@ TEST_F(PsWriterTest, ColourRunLengthDataAsThePlainCoders) {
     EXPECT_EQ(data.Block, expected);
     EXPECT_EQ(data.Declared, expected.size());
   }
+}
+
+// The colour data is written before its length is known, with a count guessed from 16 rows spread
+// over the page. Pages whose other rows code longer or shorter than those: the count takes more
+// digits, fewer, or as many as guessed; each page holds the plain coders' text under its true
+// count, and the document goes on after it with nothing left of a longer first writing.
+TEST_F(PsWriterTest, ColourRunLengthCountMendedAfterTheText) {
+  const Integer width = 100, height = 64;
+  const auto page = [&](bool NoisySampled, bool NoisyOthers, Cardinal Seed) {
+    auto bitmap = std::make_unique<TIEBitmap>(width, height, ie24RGB);
+    for (Integer y = 0; y < height; ++y) {
+      const bool noisy = y % 4 == 0 ? NoisySampled : NoisyOthers;  // rows 0, 4, ... 60 are guessed from
+      Byte* p = bitmap->GetScanline(y);
+      for (Integer i = 0; i < 3 * width; ++i) {
+        Seed = Seed * 1103515245 + 12345;
+        p[i] = noisy ? Byte(Seed >> 24) : Byte(i % 3 * 50);
+      }
+    }
+    return bitmap;
+  };
+  std::vector<std::unique_ptr<TIEBitmap>> pages;
+  pages.push_back(page(false, true, 1));  // guessed 1536 + 12, true 19824 + 12 or so
+  pages.push_back(page(true, false, 2));  // guessed 25920 + 12, true 7632 + 12 or so
+  pages.push_back(page(true, true, 3));   // both of five digits
+  TIOParamsVals params;
+  params.PS_Compression = 0;
+  TMemoryStream s;
+  TIEIOProgressRec progress;
+  TPsDocumentPtr document = BeginPostScriptDocument(s, params);
+  for (auto& bitmap : pages) {
+    AddPostScriptPage(*document, s, *bitmap, progress, params);
+    EXPECT_EQ(progress.Counter, height);  // each row once, written again or not
+  }
+  ClosePostScriptDocument(std::move(document), s);
+  const std::string doc = Text(s);
+  std::size_t at = 0;
+  for (auto& bitmap : pages) {
+    std::string expected = "colorimage\r\n";
+    for (Integer y = 0; y < height; ++y)
+      for (const Integer sample : {2, 1, 0}) {
+        std::vector<Byte> channel;
+        for (Integer x = 0; x < width; ++x) channel.push_back(bitmap->GetScanline(y)[x * 3 + sample]);
+        const std::vector<Byte> text = PlainASCII85(PlainPackBits(channel));
+        expected.append(text.begin(), text.end());
+      }
+    at = doc.find("%%BeginData:", at);
+    ASSERT_NE(at, std::string::npos);
+    const TDataBlock data = DataBlock(doc.substr(at));
+    EXPECT_EQ(data.Block, expected);
+    EXPECT_EQ(data.Declared, expected.size());
+    ++at;
+  }
+  EXPECT_EQ(doc.find("%%BeginData:", at), std::string::npos);
+  const std::string end = "%%EndData\r\nshowpage\r\n%%Trailer\r\nend\r\n%%EOF\r\n";
+  EXPECT_EQ(doc.substr(doc.size() - end.size()), end);
 }
 
 TEST_F(PsWriterTest, ZeroGroupsAndSevenBitComments) {
