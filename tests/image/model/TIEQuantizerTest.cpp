@@ -181,23 +181,27 @@ TEST(TIEQuantizer, LargeImageLookupsGiveTheWalksAnswer) {
     const Integer base = (x + y) >> 3;
     return TIERGBTriple{Byte(base + (noise >> 10 & 63)), Byte(base + (noise >> 16 & 63)), Byte(base + (noise >> 22 & 63))};
   });
-  std::vector<TIERGBTriple> pal(256), again(256);
-  TIEQuantizer q(*b, 256, -1, pal.data());
-  ASSERT_EQ(q.Method(), 0);
-  const TIENeuQuant net(*b, 256, -1, again.data());
-  ASSERT_EQ(pal, again);
-  std::vector<Integer> indexes(static_cast<std::size_t>(w));
-  for (Integer y = 0; y < h; ++y) {
-    const TIERGBTriple* row = reinterpret_cast<const TIERGBTriple*>(b->GetScanline(y));
-    q.GetColorIndexes(row, w, indexes.data());
-    for (Integer x = 0; x < w; ++x)
-      ASSERT_EQ(indexes[static_cast<std::size_t>(x)], net.SearchByWalk(row[x].rgbtBlue, row[x].rgbtGreen, row[x].rgbtRed))
-          << x << "," << y;
-  }
-  // Alone, and for colours the image does not hold.
-  for (Integer c = 0; c < 1 << 24; c += 4099) {
-    const TIERGBTriple colour{Byte(c), Byte(c >> 8), Byte(c >> 16)};
-    ASSERT_EQ(q.GetColorIndex(colour), net.SearchByWalk(colour.rgbtBlue, colour.rgbtGreen, colour.rgbtRed)) << c;
+  // 256 colours keep their answers in bytes, more in 16 bits.
+  for (Integer colours : {256, 300}) {
+    SCOPED_TRACE(colours);
+    std::vector<TIERGBTriple> pal(static_cast<std::size_t>(colours)), again(pal.size());
+    TIEQuantizer q(*b, colours, -1, pal.data());
+    ASSERT_EQ(q.Method(), 0);
+    const TIENeuQuant net(*b, colours, -1, again.data());
+    ASSERT_EQ(pal, again);
+    std::vector<Integer> indexes(static_cast<std::size_t>(w));
+    for (Integer y = 0; y < h; ++y) {
+      const TIERGBTriple* row = reinterpret_cast<const TIERGBTriple*>(b->GetScanline(y));
+      q.GetColorIndexes(row, w, indexes.data());
+      for (Integer x = 0; x < w; ++x)
+        ASSERT_EQ(indexes[static_cast<std::size_t>(x)], net.SearchByWalk(row[x].rgbtBlue, row[x].rgbtGreen, row[x].rgbtRed))
+            << x << "," << y;
+    }
+    // Alone, and for colours the image does not hold.
+    for (Integer c = 0; c < 1 << 24; c += 4099) {
+      const TIERGBTriple colour{Byte(c), Byte(c >> 8), Byte(c >> 16)};
+      ASSERT_EQ(q.GetColorIndex(colour), net.SearchByWalk(colour.rgbtBlue, colour.rgbtGreen, colour.rgbtRed)) << c;
+    }
   }
 }
 
