@@ -1,5 +1,6 @@
 #include "image/model/IENeuQuantLanes.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <vector>
 
@@ -7,6 +8,13 @@
 #include <immintrin.h>
 #define IE_NEUQUANT_AVX2 1
 #endif
+
+namespace {
+// The widest lanes the passes may use, in bits; narrowed only by tests.
+std::atomic<Integer> LanesLimit{512};
+}  // namespace
+
+void IENeuQuantLimitLanes(Integer Bits) { LanesLimit = Bits; }
 
 namespace {
 constexpr Integer BiasShift = 12, BetaShift = 10, GammaShift = 10;
@@ -46,7 +54,7 @@ void AlterFrom(Integer* Channel, const Integer* Power, Integer From, Integer Cou
 #ifdef IE_NEUQUANT_AVX2
 bool HasAvx2() {
   static const bool has = __builtin_cpu_supports("avx2");
-  return has;
+  return has && LanesLimit >= 256;
 }
 
 __attribute__((target("avx2"))) inline __m256i Load8(const Integer* P) {
@@ -102,7 +110,7 @@ __attribute__((target("avx2"))) Integer ContestAvx2(const TIENeuQuantContest& Ne
 
 bool HasAvx512() {
   static const bool has = __builtin_cpu_supports("avx512f");
-  return has;
+  return has && LanesLimit >= 512;
 }
 
 // GCC 12's 512-bit intrinsics start their "undefined" vectors from themselves, which its own

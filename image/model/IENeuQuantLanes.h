@@ -49,3 +49,8 @@ Integer IENeuQuantNearestInLanes(const TIENeuQuantSorted& Net, Integer B, Intege
 bool IENeuQuantHasRunLanes();
 Integer IENeuQuantRunCandidates(const TIENeuQuantSorted& Net, Integer B0, Integer Last, Integer G, Integer R,
                                 Integer* Positions);
+
+// The widest lanes the passes may use, in bits: 512, 256, or 0 for one neuron at a time (the walk for
+// runs). The processor's widest by default; tests narrow it so that each path is checked on a
+// processor that has wider ones.
+void IENeuQuantLimitLanes(Integer Bits);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "IEBitmapTestUtil.h"
+#include "NeuQuantLanesLimit.h"
 #include "image/model/IEBoxQuantizer.h"
 #include "image/model/IENeuQuant.h"
 #include "image/model/TIEQuantizer.h"
@@ -176,31 +177,35 @@ std::unique_ptr<TIEBitmap> Noisy(Integer W, Integer H, unsigned Seed, F Pixel) {
 // An image large enough for the network's lookups by runs of blues: noise over shading touches many
 // runs, and every pixel, looked up by row or alone, gets the walk's answer of a network learnt alike.
 TEST(TIEQuantizer, LargeImageLookupsGiveTheWalksAnswer) {
-  const Integer w = 1031, h = 1025;
-  auto b = Noisy(w, h, 11, [](Integer x, Integer y, unsigned noise) {
-    const Integer base = (x + y) >> 3;
-    return TIERGBTriple{Byte(base + (noise >> 10 & 63)), Byte(base + (noise >> 16 & 63)), Byte(base + (noise >> 22 & 63))};
-  });
-  // 256 colours keep their answers in bytes, more in 16 bits.
-  for (Integer colours : {256, 300}) {
-    SCOPED_TRACE(colours);
-    std::vector<TIERGBTriple> pal(static_cast<std::size_t>(colours)), again(pal.size());
-    TIEQuantizer q(*b, colours, -1, pal.data());
-    ASSERT_EQ(q.Method(), 0);
-    const TIENeuQuant net(*b, colours, -1, again.data());
-    ASSERT_EQ(pal, again);
-    std::vector<Integer> indexes(static_cast<std::size_t>(w));
-    for (Integer y = 0; y < h; ++y) {
-      const TIERGBTriple* row = reinterpret_cast<const TIERGBTriple*>(b->GetScanline(y));
-      q.GetColorIndexes(row, w, indexes.data());
-      for (Integer x = 0; x < w; ++x)
-        ASSERT_EQ(indexes[static_cast<std::size_t>(x)], net.SearchByWalk(row[x].rgbtBlue, row[x].rgbtGreen, row[x].rgbtRed))
-            << x << "," << y;
-    }
-    // Alone, and for colours the image does not hold.
-    for (Integer c = 0; c < 1 << 24; c += 4099) {
-      const TIERGBTriple colour{Byte(c), Byte(c >> 8), Byte(c >> 16)};
-      ASSERT_EQ(q.GetColorIndex(colour), net.SearchByWalk(colour.rgbtBlue, colour.rgbtGreen, colour.rgbtRed)) << c;
+  for (Integer lanes : kNeuQuantLaneWidths) {
+    TNeuQuantLanesLimit limit(lanes);
+    SCOPED_TRACE(testing::Message() << "lanes of " << lanes << " bits");
+    const Integer w = 1031, h = 1025;
+    auto b = Noisy(w, h, 11, [](Integer x, Integer y, unsigned noise) {
+      const Integer base = (x + y) >> 3;
+      return TIERGBTriple{Byte(base + (noise >> 10 & 63)), Byte(base + (noise >> 16 & 63)), Byte(base + (noise >> 22 & 63))};
+    });
+    // 256 colours keep their answers in bytes, more in 16 bits.
+    for (Integer colours : {256, 300}) {
+      SCOPED_TRACE(colours);
+      std::vector<TIERGBTriple> pal(static_cast<std::size_t>(colours)), again(pal.size());
+      TIEQuantizer q(*b, colours, -1, pal.data());
+      ASSERT_EQ(q.Method(), 0);
+      const TIENeuQuant net(*b, colours, -1, again.data());
+      ASSERT_EQ(pal, again);
+      std::vector<Integer> indexes(static_cast<std::size_t>(w));
+      for (Integer y = 0; y < h; ++y) {
+        const TIERGBTriple* row = reinterpret_cast<const TIERGBTriple*>(b->GetScanline(y));
+        q.GetColorIndexes(row, w, indexes.data());
+        for (Integer x = 0; x < w; ++x)
+          ASSERT_EQ(indexes[static_cast<std::size_t>(x)], net.SearchByWalk(row[x].rgbtBlue, row[x].rgbtGreen, row[x].rgbtRed))
+              << x << "," << y;
+      }
+      // Alone, and for colours the image does not hold.
+      for (Integer c = 0; c < 1 << 24; c += 4099) {
+        const TIERGBTriple colour{Byte(c), Byte(c >> 8), Byte(c >> 16)};
+        ASSERT_EQ(q.GetColorIndex(colour), net.SearchByWalk(colour.rgbtBlue, colour.rgbtGreen, colour.rgbtRed)) << c;
+      }
     }
   }
 }
@@ -208,27 +213,31 @@ TEST(TIEQuantizer, LargeImageLookupsGiveTheWalksAnswer) {
 // The network's palette and every index of a noisy image, pinned by checksums taken before its passes
 // went into vector lanes and its lookups into runs: those must change nothing.
 TEST(TIEQuantizer, NetworkResultsArePinned) {
-  struct TCase {
-    Integer Colors;
-    std::uint64_t Palette, Indexes;
-  };
-  const Integer w = 1500, h = 1000;
-  auto b = Noisy(w, h, 5, [](Integer x, Integer y, unsigned noise) {
-    return TIERGBTriple{Byte(((x + 2 * y) >> 4) + (noise >> 10 & 31)), Byte(x / 6 + (noise >> 16 & 31)), Byte(y / 4 - (noise >> 22 & 31))};
-  });
-  auto fold = [](std::uint64_t Sum, std::uint64_t Value) { return (Sum ^ Value) * 1099511628211u; };
-  for (const TCase& t : {TCase{256, 1173848466028951995u, 8130265561209667014u}, TCase{200, 9863118733922520093u, 11832013289163792766u}}) {
-    std::vector<TIERGBTriple> pal(static_cast<std::size_t>(t.Colors));
-    TIEQuantizer q(*b, t.Colors, -1, pal.data());
-    std::uint64_t palette = 14695981039346656037u, indexes = palette;
-    for (const TIERGBTriple& c : pal) palette = fold(palette, IEPackBGR(c));
-    std::vector<Integer> row(static_cast<std::size_t>(w));
-    for (Integer y = 0; y < h; ++y) {
-      q.GetColorIndexes(reinterpret_cast<const TIERGBTriple*>(b->GetScanline(y)), w, row.data());
-      for (Integer i : row) indexes = fold(indexes, static_cast<std::uint64_t>(i));
+  for (Integer lanes : kNeuQuantLaneWidths) {
+    TNeuQuantLanesLimit limit(lanes);
+    SCOPED_TRACE(testing::Message() << "lanes of " << lanes << " bits");
+    struct TCase {
+      Integer Colors;
+      std::uint64_t Palette, Indexes;
+    };
+    const Integer w = 1500, h = 1000;
+    auto b = Noisy(w, h, 5, [](Integer x, Integer y, unsigned noise) {
+      return TIERGBTriple{Byte(((x + 2 * y) >> 4) + (noise >> 10 & 31)), Byte(x / 6 + (noise >> 16 & 31)), Byte(y / 4 - (noise >> 22 & 31))};
+    });
+    auto fold = [](std::uint64_t Sum, std::uint64_t Value) { return (Sum ^ Value) * 1099511628211u; };
+    for (const TCase& t : {TCase{256, 1173848466028951995u, 8130265561209667014u}, TCase{200, 9863118733922520093u, 11832013289163792766u}}) {
+      std::vector<TIERGBTriple> pal(static_cast<std::size_t>(t.Colors));
+      TIEQuantizer q(*b, t.Colors, -1, pal.data());
+      std::uint64_t palette = 14695981039346656037u, indexes = palette;
+      for (const TIERGBTriple& c : pal) palette = fold(palette, IEPackBGR(c));
+      std::vector<Integer> row(static_cast<std::size_t>(w));
+      for (Integer y = 0; y < h; ++y) {
+        q.GetColorIndexes(reinterpret_cast<const TIERGBTriple*>(b->GetScanline(y)), w, row.data());
+        for (Integer i : row) indexes = fold(indexes, static_cast<std::uint64_t>(i));
+      }
+      EXPECT_EQ(palette, t.Palette) << t.Colors;
+      EXPECT_EQ(indexes, t.Indexes) << t.Colors;
     }
-    EXPECT_EQ(palette, t.Palette) << t.Colors;
-    EXPECT_EQ(indexes, t.Indexes) << t.Colors;
   }
 }
 
