@@ -38,7 +38,6 @@ TNet RandomNet(std::mt19937& Rng, std::size_t Size, bool EqualBiases) {
 TEST(IENeuQuantContest, LanesGiveTheReferenceWinnersAndUpdates) {
   for (Integer lanes : kNeuQuantLaneWidths) {
     TNeuQuantLanesLimit limit(lanes);
-    SCOPED_TRACE(testing::Message() << "lanes of " << lanes << " bits");
     std::mt19937 rng(3);
     for (bool equalBiases : {false, true}) {
       for (std::size_t size : {1u, 7u, 8u, 13u, 16u, 17u, 128u, 131u, 256u, 1000u, 1023u}) {
@@ -65,7 +64,6 @@ TEST(IENeuQuantContest, LanesGiveTheReferenceWinnersAndUpdates) {
 TEST(IENeuQuantLanes, NearestGivesTheWalksAnswerForEveryColour) {
   for (Integer lanes : kNeuQuantLaneWidths) {
     TNeuQuantLanesLimit limit(lanes);
-    SCOPED_TRACE(testing::Message() << "lanes of " << lanes << " bits");
     for (Integer n : {128, 200, 257}) {
       SCOPED_TRACE(n);
       auto b = MakeAt(ieMemory, 97, 61, ie24RGB);
@@ -91,7 +89,6 @@ TEST(IENeuQuantLanes, NearestGivesTheWalksAnswerForEveryColour) {
 TEST(IENeuQuantRuns, EveryColourOfARunGetsTheWalksAnswer) {
   for (Integer lanes : kNeuQuantLaneWidths) {
     TNeuQuantLanesLimit limit(lanes);
-    SCOPED_TRACE(testing::Message() << "lanes of " << lanes << " bits");
     struct TCase {
       Integer Colors;
       Integer Shades;  // distinct values per channel in the learnt image

@@ -179,7 +179,6 @@ std::unique_ptr<TIEBitmap> Noisy(Integer W, Integer H, unsigned Seed, F Pixel) {
 TEST(TIEQuantizer, LargeImageLookupsGiveTheWalksAnswer) {
   for (Integer lanes : kNeuQuantLaneWidths) {
     TNeuQuantLanesLimit limit(lanes);
-    SCOPED_TRACE(testing::Message() << "lanes of " << lanes << " bits");
     const Integer w = 1031, h = 1025;
     auto b = Noisy(w, h, 11, [](Integer x, Integer y, unsigned noise) {
       const Integer base = (x + y) >> 3;
@@ -215,7 +214,6 @@ TEST(TIEQuantizer, LargeImageLookupsGiveTheWalksAnswer) {
 TEST(TIEQuantizer, NetworkResultsArePinned) {
   for (Integer lanes : kNeuQuantLaneWidths) {
     TNeuQuantLanesLimit limit(lanes);
-    SCOPED_TRACE(testing::Message() << "lanes of " << lanes << " bits");
     struct TCase {
       Integer Colors;
       std::uint64_t Palette, Indexes;
