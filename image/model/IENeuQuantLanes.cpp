@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "image/model/IESimdLevel.h"
+
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
 #define IE_NEUQUANT_AVX2 1
@@ -52,10 +54,7 @@ void AlterFrom(Integer* Channel, const Integer* Power, Integer From, Integer Cou
 }
 
 #ifdef IE_NEUQUANT_AVX2
-bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has && LanesLimit >= 256;
-}
+bool HasAvx2() { return IESimdLevel() >= TIESimdLevel::Avx2 && LanesLimit >= 256; }
 
 __attribute__((target("avx2"))) inline __m256i Load8(const Integer* P) {
   return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(P));

@@ -8,6 +8,7 @@
 
 #include "image/model/IEBitmap.h"
 #include "image/model/IESettings.h"
+#include "image/model/IESimdLevel.h"
 
 namespace {
 struct TRectRows {
@@ -49,10 +50,7 @@ IE_GREY_CLONES void GreyRow32(Byte* P, Integer Count, Cardinal WR, Cardinal WG, 
 }
 
 #if defined(__x86_64__) && (defined(__clang__) || defined(__GNUC__))
-bool HasByteShuffles() {
-  static const bool has = __builtin_cpu_supports("ssse3");
-  return has;
-}
+bool HasByteShuffles() { return IESimdLevel() >= TIESimdLevel::Ssse3; }
 
 // Four pixels spread to B G R 0 and weighed: B x WB + G x WG and R x WR per pixel.
 __attribute__((target("ssse3"))) inline __m128i PairSums(__m128i Four, __m128i Spread, __m128i Weights) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "image/model/IESimdLevel.h"
+
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
 #define IE_GATHER_SSSE3 1
@@ -12,10 +14,7 @@ namespace {
 constexpr std::size_t Block = 16, Window = 32;
 
 #ifdef IE_GATHER_SSSE3
-bool HasShuffles() {
-  static const bool has = __builtin_cpu_supports("ssse3");
-  return has;
-}
+bool HasShuffles() { return IESimdLevel() >= TIESimdLevel::Ssse3; }
 
 // The next row is fetched alongside: two streams keep the memory busier than one.
 __attribute__((target("ssse3"))) void ShuffleBlocks(const Byte* Source, const Byte* Next, Byte* Dest,

@@ -17,6 +17,7 @@
 #include "image/codecs/tiff/TiffStripLayout.h"
 #include "image/io/params/TIOParamsVals.h"
 #include "image/model/IEBitmap.h"
+#include "image/model/IESimdLevel.h"
 #include "image/model/TIEQuantizer.h"
 #include "image/model/ZLibStreams.h"
 #include "platform/rtl/MemoryStream.h"
@@ -73,8 +74,7 @@ __attribute__((target("ssse3"))) void SwapRedBlueShuffle(const Byte* Source, Byt
 
 void SwapRedBlue(const Byte* Source, Byte* Dest, Integer Count) {
 #if defined(__x86_64__)
-  static const bool shuffle = __builtin_cpu_supports("ssse3");
-  if (shuffle) return SwapRedBlueShuffle(Source, Dest, Count);
+  if (IESimdLevel() >= TIESimdLevel::Ssse3) return SwapRedBlueShuffle(Source, Dest, Count);
 #endif
   SwapRedBlueWords(Source, Dest, Count);
 }
