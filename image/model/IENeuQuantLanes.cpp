@@ -17,6 +17,7 @@ std::atomic<Integer> LanesLimit{512};
 }  // namespace
 
 void IENeuQuantLimitLanes(Integer Bits) { LanesLimit = Bits; }
+Integer IENeuQuantLanesLimit() { return LanesLimit; }
 
 namespace {
 constexpr Integer BiasShift = 12, BetaShift = 10, GammaShift = 10;

@@ -54,3 +54,5 @@ Integer IENeuQuantRunCandidates(const TIENeuQuantSorted& Net, Integer B0, Intege
 // runs). The processor's widest by default; tests narrow it so that each path is checked on a
 // processor that has wider ones.
 void IENeuQuantLimitLanes(Integer Bits);
+// The limit set: 512 unless a test narrowed it.
+Integer IENeuQuantLanesLimit();
