@@ -9,8 +9,10 @@
 #include <limits>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "bench/BenchSize.h"
+#include "image/model/IENeuQuant.h"
 #include "image/model/IEQuantizeColors.h"
 #include "image/model/IEResampleDispatch.h"
 #include "image/proc/IEMinMaxFilter.h"
@@ -124,6 +126,17 @@ static void BM_QuantizeColors256_24Mpx(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * work->GetImageSize());
 }
 BENCHMARK(BM_QuantizeColors256_24Mpx)->Unit(benchmark::kMillisecond);
+
+// The network's learning alone (the most of the reduction above): where its time goes.
+static void BM_NetworkLearning24Mpx(benchmark::State& state) {
+  auto src = MakeScan();
+  std::vector<TIERGBTriple> palette(256);
+  for (auto _ : state) {
+    TIENeuQuant net(*src, 256, -1, palette.data());
+    benchmark::DoNotOptimize(palette.data());
+  }
+}
+BENCHMARK(BM_NetworkLearning24Mpx)->Unit(benchmark::kMillisecond);
 
 // The component's operation on the whole image, without a snapshot (grey of grey is the same work).
 static void BM_ConvertToGray24Mpx(benchmark::State& state) {

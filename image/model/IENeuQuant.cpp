@@ -8,23 +8,14 @@
 
 #include "image/model/IEBitmap.h"
 #include "image/model/IENeuQuantLanes.h"
+#include "image/model/IENeuQuantLearner.h"
 
 namespace {
 constexpr Integer Cycles = 100;
 constexpr Integer NetBiasShift = 4;  // colours scaled by 16
-constexpr Integer IntBiasShift = 16, IntBias = 1 << IntBiasShift;
-constexpr Integer GammaShift = 10, BetaShift = 10;
-constexpr Integer Beta = IntBias >> BetaShift;                          // 64
-constexpr Integer BetaGamma = IntBias << (GammaShift - BetaShift);      // 65536
 constexpr Integer RadiusBiasShift = 6, RadiusDec = 30;
 constexpr Integer AlphaBiasShift = 10, InitAlpha = 1 << AlphaBiasShift;
 constexpr Integer RadBiasShift = 8;
-constexpr Integer AlphaRadBias = 1 << 18;
-
-// Truncating division as the algorithm defines it, in 64 bits so that no product overflows.
-Integer Move(Integer Value, Int64 Factor, Integer Target, Int64 Divisor) {
-  return static_cast<Integer>(Value - Factor * (Value - Target) / Divisor);
-}
 }  // namespace
 
 Integer TIENeuQuant::SampleFactor(Int64 Pixels, Integer Quality) {
@@ -44,19 +35,13 @@ Integer TIENeuQuant::PrimeStep(Int64 ByteCount) {
 }
 
 TIENeuQuant::TIENeuQuant(TIEBitmap& Source, Integer NColors, Integer Quality, TIERGBTriple* Palette)
-    : FSize(NColors), FNetwork(static_cast<std::size_t>(NColors)), FB(static_cast<std::size_t>(NColors)),
-      FG(static_cast<std::size_t>(NColors)), FR(static_cast<std::size_t>(NColors)), FBias(static_cast<std::size_t>(NColors), 0),
-      FFreq(static_cast<std::size_t>(NColors), IntBias / NColors),
-      FRadPower(static_cast<std::size_t>(std::max(NColors >> 3, 1)), 0), FDist(static_cast<std::size_t>(NColors)),
-      FBiasDist(static_cast<std::size_t>(NColors)) {
-  for (std::size_t i = 0; i < FB.size(); ++i)
-    FB[i] = FG[i] = FR[i] = (static_cast<Integer>(i) << (NetBiasShift + 8)) / FSize;
+    : FSize(NColors), FNetwork(static_cast<std::size_t>(NColors)) {
+  TIENeuQuantLearner net(NColors);
   const Int64 pixels = static_cast<Int64>(Source.GetWidth()) * Source.GetHeight();
-  if (pixels > 0) Learn(Source, SampleFactor(pixels, Quality));
+  if (pixels > 0) Learn(net, Source, SampleFactor(pixels, Quality));
   for (Integer i = 0; i < FSize; ++i) {
-    const std::size_t at = static_cast<std::size_t>(i);
-    TNeuron& n = FNetwork[at];
-    n = TNeuron{FB[at] / (1 << NetBiasShift), FG[at] / (1 << NetBiasShift), FR[at] / (1 << NetBiasShift), i};
+    TNeuron& n = FNetwork[static_cast<std::size_t>(i)];
+    n = TNeuron{net.Blue(i) >> NetBiasShift, net.Green(i) >> NetBiasShift, net.Red(i) >> NetBiasShift, i};
     Palette[i] = TIERGBTriple{static_cast<Byte>(n.B), static_cast<Byte>(n.G), static_cast<Byte>(n.R)};
   }
   BuildIndex();
@@ -71,7 +56,7 @@ TIENeuQuant::TIENeuQuant(TIEBitmap& Source, Integer NColors, Integer Quality, TI
   }
 }
 
-void TIENeuQuant::Learn(TIEBitmap& Source, Integer SampleFactor) {
+void TIENeuQuant::Learn(TIENeuQuantLearner& Net, TIEBitmap& Source, Integer SampleFactor) {
   const Integer width = Source.GetWidth();
   const Int64 pixels = static_cast<Int64>(width) * Source.GetHeight();
   const Int64 samples = pixels * 3 / (3 * static_cast<Int64>(SampleFactor));
@@ -80,15 +65,13 @@ void TIENeuQuant::Learn(TIEBitmap& Source, Integer SampleFactor) {
   const Int64 step = PrimeStep(pixels * 3);
   Integer alpha = InitAlpha;
   Integer radius = (FSize >> 3) << RadiusBiasShift;
+  std::vector<Integer> radPower;
   auto setRadPower = [&](Integer rad) {
+    radPower.assign(static_cast<std::size_t>(std::max(rad, 1)), 0);
     for (Integer i = 0; i < rad; ++i)
-      FRadPower[static_cast<std::size_t>(i)] =
+      radPower[static_cast<std::size_t>(i)] =
           static_cast<Integer>(alpha * ((static_cast<Int64>(rad * rad - i * i) << RadBiasShift) / (rad * rad)));
-    // The winner itself moved by alpha already: power 0 leaves it where it is.
-    FRadMirror.assign(static_cast<std::size_t>(std::max(2 * rad - 1, 1)), 0);
-    for (Integer i = 1; i < rad; ++i)
-      FRadMirror[static_cast<std::size_t>(rad - 1 - i)] = FRadMirror[static_cast<std::size_t>(rad - 1 + i)] =
-          FRadPower[static_cast<std::size_t>(i)];
+    Net.SetMoves(alpha, rad, radPower.data());
   };
   Integer rad = radius >> RadiusBiasShift;
   if (rad <= 1) rad = 0;
@@ -113,7 +96,7 @@ void TIENeuQuant::Learn(TIEBitmap& Source, Integer SampleFactor) {
   };
   // Each sample's pixel lies in another row: a cursor some samples ahead asks for its line early (rows
   // in memory only: a file image would map the row ahead and then the row again).
-  constexpr Int64 Ahead = 4;
+  constexpr Int64 Ahead = 8;
   const bool prefetch = Source.GetLocation() == ieMemory;
   TCursor at, ahead;
   for (Int64 k = 0; k < Ahead; ++k) advance(ahead);
@@ -125,9 +108,8 @@ void TIENeuQuant::Learn(TIEBitmap& Source, Integer SampleFactor) {
     }
     const Byte* px = Source.GetScanline(static_cast<Integer>(at.Y)) + 3 * at.X;
     const Integer b = px[0] << NetBiasShift, g = px[1] << NetBiasShift, r = px[2] << NetBiasShift;
-    const Integer j = Contest(b, g, r);
-    AlterSingle(alpha, j, b, g, r);
-    if (rad) AlterNeighbours(rad, j, b, g, r);
+    const Integer j = Net.Contest(b, g, r);
+    Net.Move(j, b, g, r);
     advance(at);
     ++i;
     if (--untilCycle == 0) {
@@ -140,31 +122,6 @@ void TIENeuQuant::Learn(TIEBitmap& Source, Integer SampleFactor) {
     }
   }
   Source.UnmapAllRows();
-}
-
-Integer TIENeuQuant::Contest(Integer B, Integer G, Integer R) {
-  const TIENeuQuantContest net{FB.data(), FG.data(), FR.data(), FBias.data(), FFreq.data(), FDist.data(),
-                               FBiasDist.data(), FSize};
-  Integer nearest = 0;
-  const Integer winner = IENeuQuantRunContest(net, B, G, R, nearest);
-  FFreq[static_cast<std::size_t>(nearest)] += Beta;
-  FBias[static_cast<std::size_t>(nearest)] -= BetaGamma;
-  return winner;
-}
-
-void TIENeuQuant::AlterSingle(Integer Alpha, Integer I, Integer B, Integer G, Integer R) {
-  const std::size_t at = static_cast<std::size_t>(I);
-  FB[at] = Move(FB[at], Alpha, B, InitAlpha);
-  FG[at] = Move(FG[at], Alpha, G, InitAlpha);
-  FR[at] = Move(FR[at], Alpha, R, InitAlpha);
-}
-
-void TIENeuQuant::AlterNeighbours(Integer Rad, Integer I, Integer B, Integer G, Integer R) {
-  // Every neighbour moves by its own power, so all of them can move at once.
-  const Integer from = std::max(I - Rad + 1, 0), to = std::min(I + Rad - 1, FSize - 1);
-  const std::size_t at = static_cast<std::size_t>(from);
-  IENeuQuantAlterRange(FB.data() + at, FG.data() + at, FR.data() + at, FRadMirror.data() + (from - (I - Rad + 1)),
-                       to - from + 1, B, G, R);
 }
 
 void TIENeuQuant::BuildIndex() {

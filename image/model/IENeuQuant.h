@@ -8,6 +8,7 @@
 #include "image/model/IETypes.h"
 
 class TIEBitmap;
+class TIENeuQuantLearner;
 
 class TIENeuQuant {
  public:
@@ -31,18 +32,11 @@ class TIENeuQuant {
   struct TNeuron {
     Integer B, G, R, Index;
   };
-  void Learn(TIEBitmap& Source, Integer SampleFactor);
-  Integer Contest(Integer B, Integer G, Integer R);
-  void AlterSingle(Integer Alpha, Integer I, Integer B, Integer G, Integer R);
-  void AlterNeighbours(Integer Rad, Integer I, Integer B, Integer G, Integer R);
+  void Learn(TIENeuQuantLearner& Net, TIEBitmap& Source, Integer SampleFactor);
   void BuildIndex();
 
   Integer FSize;
   std::vector<TNeuron> FNetwork;  // after learning, sorted by green
-  std::vector<Integer> FB, FG, FR;  // the neurons' channels while learning, in vector lanes
-  std::vector<Integer> FBias, FFreq, FRadPower;
-  std::vector<Integer> FRadMirror;  // radius powers by neighbour offset -(rad - 1) .. rad - 1, 0 in the middle
-  std::vector<Integer> FDist, FBiasDist;  // the contest's distances of the current sample
   std::array<Integer, 256> FNetIndex{};
   std::vector<std::int16_t> FLaneB, FLaneG, FLaneR;  // the sorted network for the lanes; empty without them
 };

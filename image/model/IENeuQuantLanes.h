@@ -1,31 +1,9 @@
 #pragma once
-// The network quantizer's passes over all neurons, in vector lanes where the processor has them: the
-// contest of a learning sample, and the nearest neuron of a colour. Each has its plain reference.
+// The learnt network's searches in vector lanes where the processor has them: the nearest neuron of a
+// colour, and the neurons that may be nearest to a run of colours.
 #include <cstdint>
 
 #include "image/model/IETypes.h"
-
-struct TIENeuQuantContest {
-  const Integer *B, *G, *R;  // the neurons' channels (colours scaled by 16)
-  Integer *Bias, *Freq;
-  Integer* Dist;  // scratch of N entries
-  Integer* BiasDist;  // scratch of N entries
-  Integer Size;
-};
-
-// Every neuron's plain distance (sum of absolute channel differences) and biased distance (minus its
-// bias as it was, shifted right by 12 with its sign kept); then each frequency loses freq shr 10 and
-// each bias gains (freq shr 10) shl 10. Returns the first neuron of the smallest biased distance;
-// Nearest receives the first of the smallest plain distance.
-Integer IENeuQuantRunContest(const TIENeuQuantContest& Net, Integer B, Integer G, Integer R, Integer& Nearest);
-
-// The same, one neuron at a time: the reference of the vector lanes.
-Integer IENeuQuantRunContestPlain(const TIENeuQuantContest& Net, Integer B, Integer G, Integer R, Integer& Nearest);
-
-// Moves Count neurons toward the colour: each channel loses (channel - colour) x Power[k] div 2^18,
-// truncating toward zero. Powers up to 2^18 and channels up to 4095 keep the products in 32 bits.
-void IENeuQuantAlterRange(Integer* B, Integer* G, Integer* R, const Integer* Power, Integer Count, Integer ToB,
-                          Integer ToG, Integer ToR);
 
 // The learnt network sorted by green, channel by channel (0 .. 255), padded to a multiple of 16
 // neurons far from every colour.

@@ -1,8 +1,10 @@
-// The network's passes in vector lanes against their references: the contest against one neuron at a
-// time (the same winners, frequencies and biases), the nearest neuron against the walk.
+// The network in vector lanes against its references: the learning against the algorithm one neuron
+// at a time in 32 bits (the same winners, frequencies, biases and channels), the nearest neuron and the
+// runs' candidates against the walk.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <random>
 #include <vector>
 
@@ -10,50 +12,114 @@
 #include "NeuQuantLanesLimit.h"
 #include "image/model/IENeuQuant.h"
 #include "image/model/IENeuQuantLanes.h"
+#include "image/model/IENeuQuantLearner.h"
 
 namespace {
-struct TNet {
-  std::vector<Integer> B, G, R, Bias, Freq, Dist, BiasDist;
-  TIENeuQuantContest View() {
-    return {B.data(), G.data(), R.data(), Bias.data(), Freq.data(), Dist.data(), BiasDist.data(), static_cast<Integer>(B.size())};
+// The learning as the algorithm states it, one neuron at a time in 32 bits with biases of their own.
+struct TReferenceNet {
+  std::vector<Integer> B, G, R, Bias, Freq;
+  explicit TReferenceNet(Integer Size) {
+    for (Integer i = 0; i < Size; ++i) {
+      B.push_back((i << 12) / Size);
+      Freq.push_back(65536 / Size);
+    }
+    G = R = B;
+    Bias.assign(B.size(), 0);
+  }
+  Integer Contest(Integer SB, Integer SG, Integer SR, Integer& Nearest) {
+    Integer bestD = 0x7FFFFFFF, bestBiasD = bestD, winner = 0;
+    for (std::size_t i = 0; i < B.size(); ++i) {
+      const Integer d = std::abs(B[i] - SB) + std::abs(G[i] - SG) + std::abs(R[i] - SR);
+      const Integer biasD = d - (Bias[i] >> 12);
+      if (d < bestD) {
+        bestD = d;
+        Nearest = Integer(i);
+      }
+      if (biasD < bestBiasD) {
+        bestBiasD = biasD;
+        winner = Integer(i);
+      }
+      const Integer betaFreq = Freq[i] >> 10;
+      Freq[i] -= betaFreq;
+      Bias[i] += betaFreq << 10;
+    }
+    Freq[std::size_t(Nearest)] += 64;
+    Bias[std::size_t(Nearest)] -= 65536;
+    return winner;
+  }
+  void Move(Integer I, Int64 Factor, Int64 Divisor, Integer SB, Integer SG, Integer SR) {
+    const std::size_t at = std::size_t(I);
+    B[at] = Integer(B[at] - Factor * (B[at] - SB) / Divisor);
+    G[at] = Integer(G[at] - Factor * (G[at] - SG) / Divisor);
+    R[at] = Integer(R[at] - Factor * (R[at] - SR) / Divisor);
   }
 };
 
-TNet RandomNet(std::mt19937& Rng, std::size_t Size, bool EqualBiases) {
-  TNet n;
-  for (auto* v : {&n.B, &n.G, &n.R, &n.Bias, &n.Freq, &n.Dist, &n.BiasDist}) v->resize(Size);
-  for (std::size_t i = 0; i < Size; ++i) {
-    // Few distinct colours, so that distances tie; biases of both signs, frequencies past 1024.
-    n.B[i] = Integer(Rng() % 8) * 512;
-    n.G[i] = Integer(Rng() % 8) * 512;
-    n.R[i] = Integer(Rng() % 8) * 512;
-    // Equal biases, as when learning starts, tie the biased distances as well.
-    n.Bias[i] = EqualBiases ? 0 : (Integer(Rng() % 100) - 50) * 4096 + Integer(Rng() % 4096);
-    n.Freq[i] = EqualBiases ? 256 : Integer(Rng() % 4000);
+// Samples from a few colours on a grid (distances tie), now and then a run of one colour long enough
+// to take its neuron's frequency past 16 bits and back.
+struct TSampler {
+  std::mt19937 Rng;
+  Integer Same = 0, B = 0, G = 0, R = 0;
+  void Next(bool LongRuns) {
+    if (Same > 0) {
+      --Same;
+      return;
+    }
+    if (LongRuns && Rng() % 2000 == 0) Same = 15000 + Integer(Rng() % 10000);
+    const Integer grid = Rng() % 2 == 0 ? 512 : 1;
+    B = Integer(Rng() % 8) * 510;
+    G = Integer(Rng() % 4081) / grid * grid;
+    R = Integer(Rng() % 4081) / grid * grid;
   }
-  return n;
-}
+};
 }  // namespace
 
-TEST(IENeuQuantContest, LanesGiveTheReferenceWinnersAndUpdates) {
+// The learner's contests and moves against the reference: the same winners, frequencies, biases and
+// channels sample after sample, at every lane width and at sizes that leave lanes over.
+TEST(IENeuQuantLearner, LearnsAsTheReference) {
+  struct TCase {
+    Integer Size, Samples;
+    bool LongRuns;
+  };
+  const TCase cases[] = {{1, 200, false},   {7, 300, false},    {31, 300, false},  {32, 300, false},
+                         {33, 300, false},  {128, 3000, false}, {131, 2000, false}, {256, 120000, true},
+                         {255, 60000, true}, {1000, 1500, false}, {1023, 1500, false}};
   for (Integer lanes : kNeuQuantLaneWidths) {
     TNeuQuantLanesLimit limit(lanes);
-    std::mt19937 rng(3);
-    for (bool equalBiases : {false, true}) {
-      for (std::size_t size : {1u, 7u, 8u, 13u, 16u, 17u, 128u, 131u, 256u, 1000u, 1023u}) {
-        TNet lanes = RandomNet(rng, size, equalBiases), plain = lanes;
-        for (Integer sample = 0; sample < 50; ++sample) {
-          SCOPED_TRACE(testing::Message() << size << " neurons, sample " << sample << (equalBiases ? ", equal biases" : ""));
-          // Every other sample on the neurons' grid, where plain distances tie too.
-          const Integer grid = sample % 2 == 0 ? 512 : 1;
-          const Integer b = Integer(rng() % 8) * 512, g = Integer(rng() % 4081) / grid * grid, r = Integer(rng() % 4081) / grid * grid;
-          Integer nearLanes = -1, nearPlain = -1;
-          ASSERT_EQ(IENeuQuantRunContest(lanes.View(), b, g, r, nearLanes),
-                    IENeuQuantRunContestPlain(plain.View(), b, g, r, nearPlain));
-          ASSERT_EQ(nearLanes, nearPlain);
-          ASSERT_EQ(lanes.Bias, plain.Bias);
-          ASSERT_EQ(lanes.Freq, plain.Freq);
+    for (const TCase& t : cases) {
+      SCOPED_TRACE(testing::Message() << t.Size << " neurons");
+      TIENeuQuantLearner net(t.Size);
+      TReferenceNet ref(t.Size);
+      TSampler sampler{std::mt19937(unsigned(t.Size))};
+      const Integer rad = std::max(t.Size / 8, 2);
+      std::vector<Integer> radPower(static_cast<std::size_t>(rad));
+      bool passed16Bits = false;
+      for (Integer sample = 0; sample < t.Samples; ++sample) {
+        sampler.Next(t.LongRuns);
+        // Powers up to 2^18, often the greatest; a radius of 1 (the winner alone) now and then.
+        const Integer alpha = sample % 7 == 0 ? 1024 : 1024 - sample % 1000, r = sample % 50 == 0 ? 1 : rad;
+        for (Integer& p : radPower) p = Integer(sampler.Rng() % 4 == 0 ? 1 << 18 : sampler.Rng() % (1 << 18));
+        net.SetMoves(alpha, r, radPower.data());
+        Integer nearest = -1;
+        const Integer winner = ref.Contest(sampler.B, sampler.G, sampler.R, nearest);
+        ASSERT_EQ(net.Contest(sampler.B, sampler.G, sampler.R), winner) << "sample " << sample;
+        passed16Bits = passed16Bits || ref.Freq[std::size_t(nearest)] > 0xFFFF;
+        ref.Move(winner, alpha, 1024, sampler.B, sampler.G, sampler.R);
+        for (Integer d = 1; d < r; ++d)
+          for (Integer i : {winner - d, winner + d})
+            if (i >= 0 && i < t.Size) ref.Move(i, radPower[std::size_t(d)], 1 << 18, sampler.B, sampler.G, sampler.R);
+        net.Move(winner, sampler.B, sampler.G, sampler.R);
+        if (sample % 97 != 0 && sample + 1 != t.Samples) continue;
+        for (Integer i = 0; i < t.Size; ++i) {
+          const std::size_t at = std::size_t(i);
+          ASSERT_EQ(net.Freq(i), ref.Freq[at]) << "sample " << sample << ", neuron " << i;
+          ASSERT_EQ(net.Bias(i), ref.Bias[at]) << "sample " << sample << ", neuron " << i;
+          ASSERT_EQ((std::array{net.Blue(i), net.Green(i), net.Red(i)}), (std::array{ref.B[at], ref.G[at], ref.R[at]}))
+              << "sample " << sample << ", neuron " << i;
         }
+      }
+      if (t.LongRuns) {
+        EXPECT_TRUE(passed16Bits) << "no frequency went past 16 bits";
       }
     }
   }

@@ -1,0 +1,61 @@
+#pragma once
+// The network quantizer's neurons while they learn: each sample's contest over every neuron and the
+// moves toward the sample, in vector lanes where the processor has them (512 or 256 bits, as far as the
+// network's lane limit allows) or one neuron at a time.
+//
+// Channels (colours scaled by 16: 0 .. 4095) and frequencies are kept in 16 bits, so a 512-bit step
+// takes 32 neurons. Biases are not kept at all: every sample moves into a neuron's bias exactly 1024
+// times what it takes from its frequency, and a nearest neuron's 64 of frequency cost it 65,536 of bias,
+// so a bias is always (starting frequency - frequency) x 1024.
+#include <cstdint>
+#include <vector>
+
+#include "image/model/IETypes.h"
+
+class TIENeuQuantLearner {
+ public:
+  // Neuron i at i x 4096 div Size in every channel, frequency 65,536 div Size, bias 0.
+  explicit TIENeuQuantLearner(Integer Size);
+
+  // The contest of a sample (colours scaled by 16): every neuron's distance (the sum of the absolute
+  // channel differences) and biased distance (the distance minus its bias shifted right by 12); then
+  // every frequency loses freq shr 10 (its bias gains that shl 10), and the first neuron of the least
+  // distance gains 64 (its bias loses 65,536). Returns the first neuron of the least biased distance.
+  Integer Contest(Integer B, Integer G, Integer R);
+  // The moves of the winners to come: a winner by Alpha div 1024 (0 .. 1024), its neighbours at index
+  // distance d = 1 .. Rad - 1 (within the network) by RadPower[d] div 2^18 (0 .. 2^18).
+  void SetMoves(Integer Alpha, Integer Rad, const Integer* RadPower);
+  // The winner and its neighbours move toward the colour: each channel loses (channel - colour) x
+  // its power, divided truncating toward zero.
+  void Move(Integer Winner, Integer B, Integer G, Integer R);
+
+  Integer Size() const { return FSize; }
+  Integer Blue(Integer I) const { return FB[static_cast<std::size_t>(I)]; }
+  Integer Green(Integer I) const { return FG[static_cast<std::size_t>(I)]; }
+  Integer Red(Integer I) const { return FR[static_cast<std::size_t>(I)]; }
+  Integer Freq(Integer I) const;
+  Integer Bias(Integer I) const { return (FStartFreq - Freq(I)) * 1024; }
+
+ private:
+  void DecayOver();
+  void Win(Integer Nearest);
+  void SetOver(std::size_t At, Integer Freq);
+
+  Integer FSize, FStartFreq;
+  Integer FRound;  // makes the lanes' biased distances order as the algorithm's (see Quarter)
+  Integer FLanes;  // 512, 256 or 0 bits, chosen when made
+  // Padded to whole steps with neurons no colour comes near (channels 16000, frequency 0).
+  std::vector<std::uint16_t> FB, FG, FR, FFreq;
+  // A neuron nearest to nearly every sample can pass a frequency of 65,535: such neurons are listed with
+  // their frequency, their lane holds 65,535 and FExtra what that takes off their biased distance.
+  struct TOver {
+    Integer Neuron, Freq;
+  };
+  std::vector<TOver> FOver;
+  std::vector<std::uint16_t> FExtra;
+  // The powers by offset from the winner, -(Rad - 1) .. Rad - 1, between MovePad zeros on either side,
+  // so that whole steps of neurons load theirs; in the lanes split at bit 16.
+  Integer FRad = 0;
+  std::vector<Integer> FPower;
+  std::vector<std::uint16_t> FPowerHigh, FPowerLow;
+};
