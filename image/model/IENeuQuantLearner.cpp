@@ -27,12 +27,12 @@ inline Integer Quarter(Integer Freq, Integer Round) { return (Freq + Round + 1) 
 
 // One neuron at a time; Least* keep the first neuron of each least distance.
 void PassPlain(const std::uint16_t* NetB, const std::uint16_t* NetG, const std::uint16_t* NetR, std::uint16_t* Freq,
-               const std::uint16_t* Extra, Integer Size, Integer Round, Integer B, Integer G, Integer R,
+               Integer Size, Integer Round, Integer B, Integer G, Integer R,
                Integer& Nearest, Integer& Winner) {
   Integer leastD = 0x7FFFFFFF, leastC = leastD;
   for (Integer i = 0; i < Size; ++i) {
     const Integer d = std::abs(NetB[i] - B) + std::abs(NetG[i] - G) + std::abs(NetR[i] - R);
-    const Integer c = d + Quarter(Freq[i], Round) + Extra[i];
+    const Integer c = d + Quarter(Freq[i], Round);
     Freq[i] = static_cast<std::uint16_t>(Freq[i] - (Freq[i] >> BetaShift));
     if (d < leastD) {
       leastD = d;
@@ -78,9 +78,8 @@ IE_TARGET_512 inline Integer FirstOfLeast512(__m512i Least, __m512i At) {
 
 // Each lane keeps its least distances and the neuron where it first met each (a strictly smaller
 // distance moves it), so the first neuron of the least comes from the lanes without a second look.
-template <bool WithExtra>
 IE_TARGET_512 void Pass512(const std::uint16_t* NetB, const std::uint16_t* NetG, const std::uint16_t* NetR,
-                           std::uint16_t* Freq, const std::uint16_t* Extra, Integer Padded, Integer Round, Integer B,
+                           std::uint16_t* Freq, Integer Padded, Integer Round, Integer B,
                            Integer G, Integer R, Integer& Nearest, Integer& Winner) {
   const __m512i b = _mm512_set1_epi16(static_cast<short>(B)), g = _mm512_set1_epi16(static_cast<short>(G)),
                 r = _mm512_set1_epi16(static_cast<short>(R)), round = _mm512_set1_epi16(static_cast<short>(Round));
@@ -93,8 +92,7 @@ IE_TARGET_512 void Pass512(const std::uint16_t* NetB, const std::uint16_t* NetG,
                                                         _mm512_abs_epi16(_mm512_sub_epi16(Load512(NetG + i), g))),
                                        _mm512_abs_epi16(_mm512_sub_epi16(Load512(NetR + i), r)));
     const __m512i f = Load512(Freq + i);
-    __m512i c = _mm512_add_epi16(d, _mm512_srli_epi16(_mm512_avg_epu16(f, round), 1));
-    if constexpr (WithExtra) c = _mm512_add_epi16(c, Load512(Extra + i));
+    const __m512i c = _mm512_add_epi16(d, _mm512_srli_epi16(_mm512_avg_epu16(f, round), 1));
     _mm512_storeu_si512(Freq + i, _mm512_sub_epi16(f, _mm512_srli_epi16(f, BetaShift)));
     atD = _mm512_mask_mov_epi16(atD, _mm512_cmplt_epu16_mask(d, leastD), at);
     atC = _mm512_mask_mov_epi16(atC, _mm512_cmplt_epu16_mask(c, leastC), at);
@@ -144,9 +142,8 @@ IE_TARGET_256 inline Integer FirstOfLeast256(__m256i Least, __m256i At) {
   return Least256(_mm256_blendv_epi8(_mm256_set1_epi16(-1), At, least));
 }
 
-template <bool WithExtra>
 IE_TARGET_256 void Pass256(const std::uint16_t* NetB, const std::uint16_t* NetG, const std::uint16_t* NetR,
-                           std::uint16_t* Freq, const std::uint16_t* Extra, Integer Padded, Integer Round, Integer B,
+                           std::uint16_t* Freq, Integer Padded, Integer Round, Integer B,
                            Integer G, Integer R, Integer& Nearest, Integer& Winner) {
   const __m256i b = _mm256_set1_epi16(static_cast<short>(B)), g = _mm256_set1_epi16(static_cast<short>(G)),
                 r = _mm256_set1_epi16(static_cast<short>(R)), round = _mm256_set1_epi16(static_cast<short>(Round));
@@ -158,8 +155,7 @@ IE_TARGET_256 void Pass256(const std::uint16_t* NetB, const std::uint16_t* NetG,
                                                         _mm256_abs_epi16(_mm256_sub_epi16(Load256(NetG + i), g))),
                                        _mm256_abs_epi16(_mm256_sub_epi16(Load256(NetR + i), r)));
     const __m256i f = Load256(Freq + i);
-    __m256i c = _mm256_add_epi16(d, _mm256_srli_epi16(_mm256_avg_epu16(f, round), 1));
-    if constexpr (WithExtra) c = _mm256_add_epi16(c, Load256(Extra + i));
+    const __m256i c = _mm256_add_epi16(d, _mm256_srli_epi16(_mm256_avg_epu16(f, round), 1));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(Freq + i), _mm256_sub_epi16(f, _mm256_srli_epi16(f, BetaShift)));
     // A lane not lowered keeps where it met its least.
     const __m256i newD = _mm256_min_epu16(leastD, d), newC = _mm256_min_epu16(leastC, c);
@@ -209,81 +205,48 @@ TIENeuQuantLearner::TIENeuQuantLearner(Integer Size)
   const std::size_t padded = static_cast<std::size_t>((std::max(Size, 1) + Step - 1) / Step * Step);
   for (auto* lane : {&FB, &FG, &FR}) lane->assign(padded, FarChannel);
   FFreq.assign(padded, 0);
-  FExtra.assign(padded, 0);
   for (Integer i = 0; i < Size; ++i) {
     const std::size_t at = static_cast<std::size_t>(i);
     FB[at] = FG[at] = FR[at] = static_cast<std::uint16_t>((i << 12) / Size);
-    if (FStartFreq <= MaxLaneFreq) {
-      FFreq[at] = static_cast<std::uint16_t>(FStartFreq);
-      continue;
-    }
-    // One neuron alone starts at 65,536.
-    FOver.push_back(TOver{i, FStartFreq});
-    SetOver(at, FStartFreq);
+    FFreq[at] = static_cast<std::uint16_t>(std::min(FStartFreq, MaxLaneFreq));
+  }
+  // A neuron alone starts at 65,536, as one at 65,472 that has just won.
+  if (FStartFreq > MaxLaneFreq) {
+    FFreq[0] = static_cast<std::uint16_t>(FStartFreq - Beta);
+    Win(0);
   }
 }
 
 Integer TIENeuQuantLearner::Freq(Integer I) const {
-  for (const TOver& o : FOver)
-    if (o.Neuron == I) return o.Freq;
-  return FFreq[static_cast<std::size_t>(I)];
+  return I == FOverNeuron ? FOverFreq : FFreq[static_cast<std::size_t>(I)];
 }
 
 Integer TIENeuQuantLearner::Contest(Integer B, Integer G, Integer R) {
   Integer nearest = 0, winner = 0;
-  const bool extra = !FOver.empty();
 #ifdef IE_LEARNER_LANES
   const Integer padded = static_cast<Integer>(FFreq.size());
-  if (FLanes == 512)
-    (extra ? Pass512<true> : Pass512<false>)(FB.data(), FG.data(), FR.data(), FFreq.data(), FExtra.data(), padded,
-                                             FRound, B, G, R, nearest, winner);
-  else if (FLanes == 256)
-    (extra ? Pass256<true> : Pass256<false>)(FB.data(), FG.data(), FR.data(), FFreq.data(), FExtra.data(), padded,
-                                             FRound, B, G, R, nearest, winner);
+  if (FLanes == 512) Pass512(FB.data(), FG.data(), FR.data(), FFreq.data(), padded, FRound, B, G, R, nearest, winner);
+  else if (FLanes == 256) Pass256(FB.data(), FG.data(), FR.data(), FFreq.data(), padded, FRound, B, G, R, nearest, winner);
   else
 #endif
-    PassPlain(FB.data(), FG.data(), FR.data(), FFreq.data(), FExtra.data(), FSize, FRound, B, G, R, nearest, winner);
-  if (extra) DecayOver();
+    PassPlain(FB.data(), FG.data(), FR.data(), FFreq.data(), FSize, FRound, B, G, R, nearest, winner);
+  if (FOverNeuron >= 0) {
+    // Its decay (64) brings it back within 16 bits.
+    FFreq[static_cast<std::size_t>(FOverNeuron)] = static_cast<std::uint16_t>(FOverFreq - (FOverFreq >> BetaShift));
+    FOverNeuron = -1;
+  }
   Win(nearest);
   return winner;
 }
 
-void TIENeuQuantLearner::SetOver(std::size_t At, Integer Freq) {
-  FFreq[At] = MaxLaneFreq;
-  FExtra[At] = static_cast<std::uint16_t>(Quarter(Freq, FRound) - Quarter(MaxLaneFreq, FRound));
-}
-
-void TIENeuQuantLearner::DecayOver() {
-  for (std::size_t k = 0; k < FOver.size();) {
-    TOver& o = FOver[k];
-    const std::size_t at = static_cast<std::size_t>(o.Neuron);
-    o.Freq -= o.Freq >> BetaShift;
-    if (o.Freq > MaxLaneFreq) {
-      SetOver(at, o.Freq);
-      ++k;
-      continue;
-    }
-    FFreq[at] = static_cast<std::uint16_t>(o.Freq);
-    FExtra[at] = 0;
-    FOver.erase(FOver.begin() + static_cast<std::ptrdiff_t>(k));
-  }
-}
-
 void TIENeuQuantLearner::Win(Integer Nearest) {
   const std::size_t at = static_cast<std::size_t>(Nearest);
-  for (TOver& o : FOver)
-    if (o.Neuron == Nearest) {
-      o.Freq += Beta;
-      SetOver(at, o.Freq);
-      return;
-    }
   const Integer freq = FFreq[at] + Beta;
-  if (freq <= MaxLaneFreq) {
-    FFreq[at] = static_cast<std::uint16_t>(freq);
-    return;
+  if (freq > MaxLaneFreq) {
+    FOverNeuron = Nearest;
+    FOverFreq = freq;
   }
-  FOver.push_back(TOver{Nearest, freq});
-  SetOver(at, freq);
+  FFreq[at] = static_cast<std::uint16_t>(std::min(freq, MaxLaneFreq));
 }
 
 void TIENeuQuantLearner::SetMoves(Integer Alpha, Integer Rad, const Integer* RadPower) {

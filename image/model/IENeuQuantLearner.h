@@ -37,22 +37,18 @@ class TIENeuQuantLearner {
   Integer Bias(Integer I) const { return (FStartFreq - Freq(I)) * 1024; }
 
  private:
-  void DecayOver();
   void Win(Integer Nearest);
-  void SetOver(std::size_t At, Integer Freq);
 
   Integer FSize, FStartFreq;
   Integer FRound;  // makes the lanes' biased distances order as the algorithm's (see Quarter)
   Integer FLanes;  // 512, 256 or 0 bits, chosen when made
   // Padded to whole steps with neurons no colour comes near (channels 16000, frequency 0).
   std::vector<std::uint16_t> FB, FG, FR, FFreq;
-  // A neuron nearest to nearly every sample can pass a frequency of 65,535: such neurons are listed with
-  // their frequency, their lane holds 65,535 and FExtra what that takes off their biased distance.
-  struct TOver {
-    Integer Neuron, Freq;
-  };
-  std::vector<TOver> FOver;
-  std::vector<std::uint16_t> FExtra;
+  // A neuron nearest to nearly every sample reaches 65,599 when it wins (65,535 + 64; its next decay
+  // takes 64 again). Until its next contest its lane holds 65,535, a biased distance at most 16 short;
+  // that cannot change a contest: the frequencies never sum past 65,536 + 1023 x N, so another neuron
+  // has one of at most 2046 and a biased distance below 12,800, where this one's is 16,384 or more.
+  Integer FOverNeuron = -1, FOverFreq = 0;
   // The powers by offset from the winner, -(Rad - 1) .. Rad - 1, between MovePad zeros on either side,
   // so that whole steps of neurons load theirs; in the lanes split at bit 16.
   Integer FRad = 0;
