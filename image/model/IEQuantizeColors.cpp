@@ -18,16 +18,8 @@ void IEQuantizeColors(TIEBitmap& Bitmap, Integer NumColors, TIERGBTriple* Palett
   }
   TIEQuantizer quantizer(Bitmap, NumColors, -1, Palette);
   const Integer width = Bitmap.GetWidth(), height = Bitmap.GetHeight();
-  std::vector<Integer> indexes(static_cast<std::size_t>(width));
   for (Integer y = 0; y < height; ++y) {
-    TIERGBTriple* row = reinterpret_cast<TIERGBTriple*>(Bitmap.GetScanline(y));
-    quantizer.GetColorIndexes(row, width, indexes.data());
-    for (Integer x = 0; x < width; ++x) {
-      Integer index = indexes[static_cast<std::size_t>(x)];
-      // An answer outside the palette (a colour the quantizer does not hold) takes the nearest entry.
-      if (index < 0 || index >= NumColors) index = IEFindNearestPaletteIndex(Palette, NumColors, IEPackBGR(row[x]));
-      row[x] = Palette[index];
-    }
+    quantizer.MapColors(reinterpret_cast<TIERGBTriple*>(Bitmap.GetScanline(y)), width, Palette);
     if (OnProgress) OnProgress(Sender, static_cast<Integer>((y + 1) * 100 / (height + 0.5)));
   }
   Bitmap.UnmapAllRows();

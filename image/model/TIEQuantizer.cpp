@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+
+#include <sys/mman.h>
 
 #include "image/model/IEBitmap.h"
 #include "image/model/IEBoxQuantizer.h"
 #include "image/model/IENeuQuant.h"
+#include "image/model/IENeuQuantLanes.h"
+#include "image/model/IEPack24.h"
 
 DEFINE_METACLASS(TIEQuantizer)
 
@@ -16,6 +21,20 @@ Cardinal Pack(const TIERGBTriple& c) {
 }
 // Images from this size on cache the network's lookups by colour.
 constexpr Int64 NetCachePixels = 1 << 20;
+}  // namespace
+
+void TIEUnmapPages::operator()(void* Pages) const { ::munmap(Pages, Length); }
+
+namespace {
+// A table entry for every 24-bit colour in fresh pages: they read as zero, and cost memory only once
+// written.
+template <typename T>
+std::unique_ptr<T[], TIEUnmapPages> ZeroPages() {
+  const std::size_t length = (std::size_t(1) << 24) * sizeof(T);
+  void* pages = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (pages == MAP_FAILED) throw std::bad_alloc();
+  return std::unique_ptr<T[], TIEUnmapPages>(static_cast<T*>(pages), TIEUnmapPages{length});
+}
 }  // namespace
 
 TIEQuantizer::TIEQuantizer(TIEBitmap& Source, Integer NColors, Integer Quality, TIERGBTriple* Palette)
@@ -56,8 +75,8 @@ TIEQuantizer::TIEQuantizer(TIEBitmap& Source, Integer NColors, Integer Quality, 
       FNet = std::make_unique<TIENeuQuant>(Source, NColors, Quality, Palette);
       if (static_cast<Int64>(Source.GetWidth()) * Source.GetHeight() >= NetCachePixels && NColors <= 0x7FFF) {
         FRunDone.assign((std::size_t(1) << 24) / TIENeuQuant::RunLength / 64, 0);
-        if (NColors <= 256) FIndex8.reset(new std::uint8_t[std::size_t(1) << 24]);
-        else FIndex16.reset(new std::int16_t[std::size_t(1) << 24]);
+        if (NColors <= 256) FIndex8 = ZeroPages<std::uint8_t>();
+        else FIndex16 = ZeroPages<std::int16_t>();
       }
     }
   } else if (Source.GetPixelFormat() == ie8p) {
@@ -72,39 +91,81 @@ TIEQuantizer::TIEQuantizer(TIEBitmap& Source, Integer NColors, Integer Quality, 
 
 TIEQuantizer::~TIEQuantizer() = default;
 
-namespace {
-// The packed colour of pixel X: one 4-byte read (the byte after the pixel dropped) but for the last.
-inline Cardinal PackedAt(const TIERGBTriple* Colors, Integer X, Integer Count) {
-  if (X + 1 == Count) return Pack(Colors[X]);
-  Cardinal four;
-  std::memcpy(&four, Colors + X, sizeof four);
-  return four & 0xFFFFFF;
-}
-}  // namespace
-
 template <typename T>
 void TIEQuantizer::SearchRunInto(T* Table, Cardinal Run) {
   std::int16_t indexes[TIENeuQuant::RunLength];
   const Cardinal colour = Run * TIENeuQuant::RunLength;
   FNet->SearchRun(Integer(colour & 0xFF), Integer(colour >> 8 & 0xFF), Integer(colour >> 16), indexes);
-  std::copy(indexes, indexes + TIENeuQuant::RunLength, Table + colour);
+  for (Integer i = 0; i < TIENeuQuant::RunLength; ++i) Table[colour + i] = static_cast<T>(indexes[i] + 1);
   FRunDone[Run / 64] |= std::uint64_t(1) << (Run % 64);
 }
 
 template <typename T>
-void TIEQuantizer::LookUpRuns(T* Table, const TIERGBTriple* Colors, Integer Count, Integer* Indexes) {
-  const std::uint64_t* done = FRunDone.data();
-  // A row's colours land all over the table, beyond the processor's nearer caches: their lines are
-  // asked for some pixels before.
-  constexpr Integer Ahead = 32;
-  for (Integer x = 0; x < Count; ++x) {
-    if (x + Ahead < Count) __builtin_prefetch(Table + PackedAt(Colors, x + Ahead, Count));
-    const Cardinal colour = PackedAt(Colors, x, Count);
-    const Cardinal run = colour / TIENeuQuant::RunLength;
-    if (!(done[run / 64] >> (run % 64) & 1)) [[unlikely]]
-      SearchRunInto(Table, run);
-    Indexes[x] = Table[colour];
+T TIEQuantizer::EntryOfUnsearched(T* Table, Cardinal Colour) {
+  const Cardinal run = Colour / TIENeuQuant::RunLength;
+  if (!(FRunDone[run / 64] >> (run % 64) & 1)) SearchRunInto(Table, run);
+  return Table[Colour];
+}
+
+template <typename T>
+inline Integer TIEQuantizer::Answer(T* Table, Cardinal Colour) {
+  T entry = Table[Colour];
+  if (entry == 0) [[unlikely]]
+    entry = EntryOfUnsearched(Table, Colour);
+  return static_cast<T>(entry - 1);
+}
+
+namespace {
+// The row kernels' lanes follow the network's lane limit, so that tests narrowing it run the plain loops.
+TIESimdLevel RowLevel() { return IENeuQuantLanesLimit() >= 512 ? IESimdLevel() : TIESimdLevel::Plain; }
+
+constexpr Integer Ahead = 32;
+}  // namespace
+
+const Cardinal* TIEQuantizer::Palette4(const TIERGBTriple* Palette) {
+  const std::size_t n = static_cast<std::size_t>(FColorCount);
+  if (FPalette4Of.size() != n || !std::equal(Palette, Palette + n, FPalette4Of.begin())) {
+    FPalette4Of.assign(Palette, Palette + n);
+    FPalette4.resize(n);
+    for (std::size_t i = 0; i < n; ++i) FPalette4[i] = static_cast<Cardinal>(IEPackBGR(Palette[i]));
   }
+  return FPalette4.data();
+}
+
+// The row's colours as words, followed by Ahead zeros: the table's lines for the colours some pixels
+// on are asked for before their turn (a row's colours land all over the table, beyond the nearer
+// caches).
+Cardinal* TIEQuantizer::UnpackRow(const TIERGBTriple* Colors, Integer Count) {
+  FColours.resize(static_cast<std::size_t>(Count + Ahead));
+  IEUnpack24(reinterpret_cast<const Byte*>(Colors), Count, FColours.data(), RowLevel());
+  std::fill(FColours.begin() + Count, FColours.end(), 0);
+  return FColours.data();
+}
+
+template <typename T>
+void TIEQuantizer::LookUpRuns(T* Table, const TIERGBTriple* Colors, Integer Count, Integer* Indexes) {
+  const Cardinal* colours = UnpackRow(Colors, Count);
+  for (Integer x = 0; x < Count; ++x) {
+    __builtin_prefetch(Table + colours[x + Ahead]);
+    Indexes[x] = Answer(Table, colours[x]);
+  }
+}
+
+// Each word turns into its palette colour in place; the row is written once, at the end.
+template <typename T>
+void TIEQuantizer::MapRuns(T* Table, TIERGBTriple* Colors, Integer Count, const TIERGBTriple* Palette) {
+  Cardinal* colours = UnpackRow(Colors, Count);
+  const Cardinal* palette = Palette4(Palette);
+  const Cardinal count = static_cast<Cardinal>(FColorCount);
+  for (Integer x = 0; x < Count; ++x) {
+    __builtin_prefetch(Table + colours[x + Ahead]);
+    const Cardinal colour = colours[x];
+    Integer index = Answer(Table, colour);
+    if (static_cast<Cardinal>(index) >= count) [[unlikely]]
+      index = IEFindNearestPaletteIndex(Palette, FColorCount, static_cast<Integer>(colour));
+    colours[x] = palette[index];
+  }
+  IEPack24(colours, Count, reinterpret_cast<Byte*>(Colors), RowLevel());
 }
 
 Integer TIEQuantizer::GetColorIndex(const TIERGBTriple& Color) {
@@ -140,6 +201,21 @@ void TIEQuantizer::GetColorIndexes(const TIERGBTriple* Colors, Integer Count, In
   }
   if (FIndex8) LookUpRuns(FIndex8.get(), Colors, Count, Indexes);
   else LookUpRuns(FIndex16.get(), Colors, Count, Indexes);
+}
+
+void TIEQuantizer::MapColors(TIERGBTriple* Colors, Integer Count, const TIERGBTriple* Palette) {
+  if (FExact || FGrey || FRunDone.empty()) {
+    FScratch.resize(static_cast<std::size_t>(Count));
+    GetColorIndexes(Colors, Count, FScratch.data());
+    for (Integer x = 0; x < Count; ++x) {
+      Integer index = FScratch[static_cast<std::size_t>(x)];
+      if (index < 0 || index >= FColorCount) index = IEFindNearestPaletteIndex(Palette, FColorCount, IEPackBGR(Colors[x]));
+      Colors[x] = Palette[index];
+    }
+    return;
+  }
+  if (FIndex8) MapRuns(FIndex8.get(), Colors, Count, Palette);
+  else MapRuns(FIndex16.get(), Colors, Count, Palette);
 }
 
 Integer IEFindNearestPaletteIndex(const TIERGBTriple* Palette, Integer Count, Integer Color) {

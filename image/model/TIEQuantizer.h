@@ -15,6 +15,12 @@ class TIEBitmap;
 class TIEBoxQuantizer;
 class TIENeuQuant;
 
+// Frees pages obtained straight from the system.
+struct TIEUnmapPages {
+  std::size_t Length = 0;
+  void operator()(void* Pages) const;
+};
+
 class TIEQuantizer : public TObject {
   DECLARE_METACLASS(TIEQuantizer, TObject)
  public:
@@ -28,6 +34,10 @@ class TIEQuantizer : public TObject {
   Integer GetColorIndex(const TIERGBTriple& Color);
   // GetColorIndex of Count colours (a row); the network's cached answers are fetched ahead.
   void GetColorIndexes(const TIERGBTriple* Colors, Integer Count, Integer* Indexes);
+  // Count colours (a row) replaced by their entries of Palette (the N entries this quantizer wrote):
+  // Palette[GetColorIndex(c)], or the nearest entry (IEFindNearestPaletteIndex) for an answer outside
+  // the palette.
+  void MapColors(TIERGBTriple* Colors, Integer Count, const TIERGBTriple* Palette);
 
   // 0 neural network, 1 box splitting (only meaningful when one of them was built).
   Integer Method() const { return FMethod; }
@@ -45,15 +55,30 @@ class TIEQuantizer : public TObject {
   Integer FColorCount = 0;
   TIEBitmap* FSource;
   // Network lookups of large images, by the full 24-bit colour, searched by runs of 32 blues when a
-  // pixel first needs its run. Only the pages of the runs an image touches are ever written, so the
-  // table is left as the system gives it; a bit per run tells which runs hold answers.
+  // pixel first needs its run. Each entry holds its answer plus 1 (wrapping: 0 for the last byte index
+  // or for -1), so a 0 read from the table's fresh pages sends the pixel to the bit per run that tells
+  // which runs hold answers. Only the pages of the runs an image touches are ever written.
   std::vector<std::uint64_t> FRunDone;
-  std::unique_ptr<std::uint8_t[]> FIndex8;  // up to 256 colours (no colour is 1000 from every neuron: no -1)
-  std::unique_ptr<std::int16_t[]> FIndex16;  // more
+  std::unique_ptr<std::uint8_t[], TIEUnmapPages> FIndex8;  // up to 256 colours (no colour is 1000 from every neuron: no -1)
+  std::unique_ptr<std::int16_t[], TIEUnmapPages> FIndex16;  // more
+  // A row's colours as 32-bit words (then, mapping, its new colours), and the palette so, with the
+  // palette it was made from.
+  std::vector<Cardinal> FColours;
+  std::vector<Cardinal> FPalette4;
+  std::vector<TIERGBTriple> FPalette4Of;
+  std::vector<Integer> FScratch;
+  Cardinal* UnpackRow(const TIERGBTriple* Colors, Integer Count);
+  const Cardinal* Palette4(const TIERGBTriple* Palette);
+  template <typename T>
+  Integer Answer(T* Table, Cardinal Colour);
+  template <typename T>
+  [[gnu::noinline]] T EntryOfUnsearched(T* Table, Cardinal Colour);
   template <typename T>
   void LookUpRuns(T* Table, const TIERGBTriple* Colors, Integer Count, Integer* Indexes);
   template <typename T>
-  [[gnu::noinline]] void SearchRunInto(T* Table, Cardinal Run);
+  void MapRuns(T* Table, TIERGBTriple* Colors, Integer Count, const TIERGBTriple* Palette);
+  template <typename T>
+  void SearchRunInto(T* Table, Cardinal Run);
 };
 
 // The entry of Palette[0 .. Count - 1] with the smallest sum of absolute byte differences from Color

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -10,7 +12,9 @@
 #include "NeuQuantLanesLimit.h"
 #include "image/model/IEBoxQuantizer.h"
 #include "image/model/IENeuQuant.h"
+#include "image/model/IEQuantizeColors.h"
 #include "image/model/TIEQuantizer.h"
+#include "support/SimdLevels.h"
 
 namespace {
 
@@ -174,24 +178,40 @@ std::unique_ptr<TIEBitmap> Noisy(Integer W, Integer H, unsigned Seed, F Pixel) {
   return b;
 }
 
+// Noise over shading: enough pixels for the network's table, and many runs of blues.
+std::unique_ptr<TIEBitmap> NoisyShading() {
+  return Noisy(1031, 1025, 11, [](Integer x, Integer y, unsigned noise) {
+    const Integer base = (x + y) >> 3;
+    return TIERGBTriple{Byte(base + (noise >> 10 & 63)), Byte(base + (noise >> 16 & 63)), Byte(base + (noise >> 22 & 63))};
+  });
+}
+
+// A quantizer that takes the network and, learnt alike, the network itself, whose walk the lookups
+// must answer as.
+struct TLearntAlike {
+  TLearntAlike(TIEBitmap& B, Integer Colors)
+      : Palette(static_cast<std::size_t>(Colors)), Again(Palette.size()), Quantizer(B, Colors, -1, Palette.data()),
+        Net(B, Colors, -1, Again.data()) {}
+  std::vector<TIERGBTriple> Palette, Again;
+  TIEQuantizer Quantizer;
+  const TIENeuQuant Net;
+  bool Alike() const { return Quantizer.Method() == 0 && Palette == Again; }
+};
+
 // An image large enough for the network's lookups by runs of blues: noise over shading touches many
 // runs, and every pixel, looked up by row or alone, gets the walk's answer of a network learnt alike.
 TEST(TIEQuantizer, LargeImageLookupsGiveTheWalksAnswer) {
   for (Integer lanes : kNeuQuantLaneWidths) {
     TNeuQuantLanesLimit limit(lanes);
-    const Integer w = 1031, h = 1025;
-    auto b = Noisy(w, h, 11, [](Integer x, Integer y, unsigned noise) {
-      const Integer base = (x + y) >> 3;
-      return TIERGBTriple{Byte(base + (noise >> 10 & 63)), Byte(base + (noise >> 16 & 63)), Byte(base + (noise >> 22 & 63))};
-    });
+    auto b = NoisyShading();
+    const Integer w = b->GetWidth(), h = b->GetHeight();
     // 256 colours keep their answers in bytes, more in 16 bits.
     for (Integer colours : {256, 300}) {
       SCOPED_TRACE(colours);
-      std::vector<TIERGBTriple> pal(static_cast<std::size_t>(colours)), again(pal.size());
-      TIEQuantizer q(*b, colours, -1, pal.data());
-      ASSERT_EQ(q.Method(), 0);
-      const TIENeuQuant net(*b, colours, -1, again.data());
-      ASSERT_EQ(pal, again);
+      TLearntAlike alike(*b, colours);
+      ASSERT_TRUE(alike.Alike());
+      TIEQuantizer& q = alike.Quantizer;
+      const TIENeuQuant& net = alike.Net;
       std::vector<Integer> indexes(static_cast<std::size_t>(w));
       for (Integer y = 0; y < h; ++y) {
         const TIERGBTriple* row = reinterpret_cast<const TIERGBTriple*>(b->GetScanline(y));
@@ -207,6 +227,121 @@ TEST(TIEQuantizer, LargeImageLookupsGiveTheWalksAnswer) {
       }
     }
   }
+}
+
+// What a pixel of Colour becomes for the answer Index: its entry, or the nearest one for an answer
+// outside the palette.
+TIERGBTriple Mapped(const std::vector<TIERGBTriple>& Palette, Integer Index, const TIERGBTriple& Colour) {
+  const Integer count = static_cast<Integer>(Palette.size());
+  if (Index < 0 || Index >= count) Index = IEFindNearestPaletteIndex(Palette.data(), count, IEPackBGR(Colour));
+  return Palette[static_cast<std::size_t>(Index)];
+}
+
+// Rows of every length up to 40 and around the lanes' 16, 32 and 64 pixels, each ending just before
+// an unreadable page: of the image's colours, and of new ones whose runs are first searched while
+// mapping or while looking up. By row they get the walk's answers, and mapped in place their entries.
+TEST(TIEQuantizer, RowsOfAnyLengthGiveTheWalksAnswersAndEntries) {
+  auto b = NoisyShading();
+  const Integer w = b->GetWidth(), h = b->GetHeight();
+  std::vector<Integer> lengths;
+  for (Integer n = 1; n <= 40; ++n) lengths.push_back(n);
+  for (Integer n : {47, 48, 49, 63, 64, 65, 95, 127, 129, 1031}) lengths.push_back(n);
+  TEdgePages pages(3 * std::size_t(w));
+  std::mt19937 rng(7);
+  for (Integer lanes : kNeuQuantLaneWidths) {
+    TNeuQuantLanesLimit limit(lanes);
+    for (Integer colours : {256, 300}) {
+      SCOPED_TRACE(colours);
+      TLearntAlike learnt(*b, colours);
+      ASSERT_TRUE(learnt.Alike());
+      for (Integer n : lengths)
+        for (const char* kind : {"held", "new, mapped first", "new, looked up first"}) {
+          SCOPED_TRACE(testing::Message() << kind << ", " << n << " pixels");
+          std::vector<TIERGBTriple> colours(static_cast<std::size_t>(n));
+          if (kind[0] == 'h') {
+            const Integer y = n % h, x0 = n * 37 % (w - n + 1);
+            std::memcpy(colours.data(), b->GetScanline(y) + 3 * x0, 3 * colours.size());
+          } else {
+            for (TIERGBTriple& c : colours) c = TIERGBTriple{Byte(rng()), Byte(rng()), Byte(rng())};
+          }
+          TIERGBTriple* row = reinterpret_cast<TIERGBTriple*>(pages.AtEnd(3 * colours.size()));
+          std::copy(colours.begin(), colours.end(), row);
+          std::vector<Integer> indexes(colours.size() + 1, 12345);
+          if (kind[5] == 'm') learnt.Quantizer.MapColors(row, n, learnt.Palette.data());
+          learnt.Quantizer.GetColorIndexes(colours.data(), n, indexes.data());
+          ASSERT_EQ(indexes.back(), 12345);
+          if (kind[5] != 'm') learnt.Quantizer.MapColors(row, n, learnt.Palette.data());
+          for (Integer x = 0; x < n; ++x) {
+            const TIERGBTriple& c = colours[static_cast<std::size_t>(x)];
+            const Integer walk = learnt.Net.SearchByWalk(c.rgbtBlue, c.rgbtGreen, c.rgbtRed);
+            ASSERT_EQ(indexes[static_cast<std::size_t>(x)], walk) << x;
+            ASSERT_EQ(row[x], Mapped(learnt.Palette, walk, c)) << x;
+          }
+        }
+    }
+  }
+}
+
+// The whole operation with the network's table: every pixel becomes the entry of its answer from a
+// quantizer built alike, and progress follows each row.
+TEST(TIEQuantizer, QuantizeColorsWritesEachPixelsEntry) {
+  auto b = NoisyShading();
+  const Integer w = b->GetWidth(), h = b->GetHeight();
+  for (Integer lanes : kNeuQuantLaneWidths) {
+    TNeuQuantLanesLimit limit(lanes);
+    for (Integer colours : {256, 300}) {
+      SCOPED_TRACE(colours);
+      auto work = NoisyShading();
+      std::vector<TIERGBTriple> pal(static_cast<std::size_t>(colours)), again(pal.size());
+      std::vector<Integer> progress;
+      IEQuantizeColors(*work, colours, pal.data(), [&](TObject*, Integer p) { progress.push_back(p); }, nullptr);
+      TIEQuantizer q(*b, colours, -1, again.data());
+      ASSERT_EQ(pal, again);
+      std::vector<Integer> indexes(static_cast<std::size_t>(w));
+      for (Integer y = 0; y < h; ++y) {
+        const TIERGBTriple* row = reinterpret_cast<const TIERGBTriple*>(b->GetScanline(y));
+        q.GetColorIndexes(row, w, indexes.data());
+        const TIERGBTriple* done = reinterpret_cast<const TIERGBTriple*>(work->GetScanline(y));
+        for (Integer x = 0; x < w; ++x)
+          ASSERT_EQ(done[x], Mapped(pal, indexes[static_cast<std::size_t>(x)], row[x])) << x << "," << y;
+      }
+      ASSERT_EQ(progress.size(), static_cast<std::size_t>(h));
+      for (Integer y = 0; y < h; ++y)
+        ASSERT_EQ(progress[static_cast<std::size_t>(y)], static_cast<Integer>((y + 1) * 100 / (h + 0.5))) << y;
+    }
+  }
+}
+
+// Exact colours, boxes, and the network of a small image (no table) map each pixel to its entry as
+// before, from memory and from a file.
+TEST(TIEQuantizer, QuantizeColorsOfEachSmallStrategyWritesEachPixelsEntry) {
+  struct TCase {
+    const char* Name;
+    Integer Colors, Method;  // -1: exact colours
+    std::unique_ptr<TIEBitmap> (*Make)(TIELocation);
+  };
+  const TCase cases[] = {
+      {"exact", 16, -1, [](TIELocation l) { return Cycling(l, 37, 13, 9); }},
+      {"boxes", 64, 1, [](TIELocation l) { return Photo(l, 64, 48); }},
+      {"network", 200, 0, [](TIELocation l) { return Photo(l, 64, 48); }},
+  };
+  for (const TCase& t : cases)
+    for (TIELocation loc : {ieMemory, ieFile}) {
+      SCOPED_TRACE(testing::Message() << t.Name << " in " << LocationName(loc));
+      auto b = t.Make(loc), work = t.Make(loc);
+      std::vector<TIERGBTriple> pal(static_cast<std::size_t>(t.Colors)), again(pal.size());
+      IEQuantizeColors(*work, t.Colors, pal.data(), nullptr, nullptr);
+      TIEQuantizer q(*b, t.Colors, -1, again.data());
+      ASSERT_EQ(pal, again);
+      if (t.Method >= 0) {
+        ASSERT_EQ(q.Method(), t.Method);
+      }
+      for (Integer y = 0; y < b->GetHeight(); ++y)
+        for (Integer x = 0; x < b->GetWidth(); ++x) {
+          const TIERGBTriple c = b->GetPixel24(x, y);
+          ASSERT_EQ(work->GetPixel24(x, y), Mapped(pal, q.GetColorIndex(c), c)) << x << "," << y;
+        }
+    }
 }
 
 // The network's palette and every index of a noisy image, pinned by checksums taken before its passes
