@@ -8,9 +8,23 @@
 // times what it takes from its frequency, and a nearest neuron's 64 of frequency cost it 65,536 of bias,
 // so a bias is always (starting frequency - frequency) x 1024.
 #include <cstdint>
+#include <new>
 #include <vector>
 
 #include "image/model/IETypes.h"
+
+// Lanes on cache-line boundaries: a 512-bit step then never straddles two lines, and a step stored by a
+// move passes whole to the next contest's load of it.
+template <typename T>
+struct TIELineAllocator {
+  using value_type = T;
+  TIELineAllocator() = default;
+  template <typename U>
+  TIELineAllocator(const TIELineAllocator<U>&) {}
+  T* allocate(std::size_t N) { return static_cast<T*>(::operator new(N * sizeof(T), std::align_val_t(64))); }
+  void deallocate(T* P, std::size_t) { ::operator delete(P, std::align_val_t(64)); }
+  bool operator==(const TIELineAllocator&) const { return true; }
+};
 
 class TIENeuQuantLearner {
  public:
@@ -43,7 +57,7 @@ class TIENeuQuantLearner {
   Integer FRound;  // makes the lanes' biased distances order as the algorithm's (see Quarter)
   Integer FLanes;  // 512, 256 or 0 bits, chosen when made
   // Padded to whole steps with neurons no colour comes near (channels 16000, frequency 0).
-  std::vector<std::uint16_t> FB, FG, FR, FFreq;
+  std::vector<std::uint16_t, TIELineAllocator<std::uint16_t>> FB, FG, FR, FFreq;
   // A neuron nearest to nearly every sample reaches 65,599 when it wins (65,535 + 64; its next decay
   // takes 64 again). Until its next contest its lane holds 65,535, a biased distance at most 16 short;
   // that cannot change a contest: the frequencies never sum past 65,536 + 1023 x N, so another neuron
