@@ -64,16 +64,10 @@ IE_TARGET_256 inline __m256i Load256(const void* P) { return _mm256_loadu_si256(
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 IE_TARGET_512 inline __m512i Load512(const void* P) { return _mm512_loadu_si512(P); }
 
-IE_TARGET_512 inline Integer Least512(__m512i V) {
-  const __m256i m = _mm256_min_epu16(_mm512_castsi512_si256(V), _mm512_extracti64x4_epi64(V, 1));
-  const __m128i h = _mm_min_epu16(_mm256_castsi256_si128(m), _mm256_extracti128_si256(m, 1));
-  return _mm_cvtsi128_si32(_mm_minpos_epu16(h)) & 0xFFFF;
-}
-
-// Of the lanes holding Least's least value, the least neuron of At: the first where it was met.
-IE_TARGET_512 inline Integer FirstOfLeast512(__m512i Least, __m512i At) {
-  const __mmask32 least = _mm512_cmpeq_epi16_mask(Least, _mm512_set1_epi16(static_cast<short>(Least512(Least))));
-  return Least512(_mm512_mask_mov_epi16(_mm512_set1_epi16(-1), least, At));
+// The first neuron of the least value: each lane's value and neuron side by side in 32 bits (value
+// high), so that the least pair is the least value at its first neuron.
+IE_TARGET_512 inline __m512i Pairs512(__m512i Least, __m512i At) {
+  return _mm512_min_epu32(_mm512_unpacklo_epi16(At, Least), _mm512_unpackhi_epi16(At, Least));
 }
 
 // Each lane keeps its least distances and the neuron where it first met each (a strictly smaller
@@ -99,8 +93,8 @@ IE_TARGET_512 void Pass512(const std::uint16_t* NetB, const std::uint16_t* NetG,
     leastD = _mm512_min_epu16(leastD, d);
     leastC = _mm512_min_epu16(leastC, c);
   }
-  Nearest = FirstOfLeast512(leastD, atD);
-  Winner = FirstOfLeast512(leastC, atC);
+  Nearest = static_cast<Integer>(_mm512_reduce_min_epu32(Pairs512(leastD, atD)) & 0xFFFF);
+  Winner = static_cast<Integer>(_mm512_reduce_min_epu32(Pairs512(leastC, atC)) & 0xFFFF);
 }
 
 // The move of a step of neurons in 16 bits: with x = channel - colour and the power split as
@@ -132,14 +126,12 @@ IE_TARGET_512 void Move512(std::uint16_t* NetB, std::uint16_t* NetG, std::uint16
 }
 #pragma GCC diagnostic pop
 
-IE_TARGET_256 inline Integer Least256(__m256i V) {
-  const __m128i h = _mm_min_epu16(_mm256_castsi256_si128(V), _mm256_extracti128_si256(V, 1));
-  return _mm_cvtsi128_si32(_mm_minpos_epu16(h)) & 0xFFFF;
-}
-
 IE_TARGET_256 inline Integer FirstOfLeast256(__m256i Least, __m256i At) {
-  const __m256i least = _mm256_cmpeq_epi16(Least, _mm256_set1_epi16(static_cast<short>(Least256(Least))));
-  return Least256(_mm256_blendv_epi8(_mm256_set1_epi16(-1), At, least));
+  const __m256i pairs = _mm256_min_epu32(_mm256_unpacklo_epi16(At, Least), _mm256_unpackhi_epi16(At, Least));
+  __m128i m = _mm_min_epu32(_mm256_castsi256_si128(pairs), _mm256_extracti128_si256(pairs, 1));
+  m = _mm_min_epu32(m, _mm_shuffle_epi32(m, 0x4E));
+  m = _mm_min_epu32(m, _mm_shuffle_epi32(m, 0xB1));
+  return _mm_cvtsi128_si32(m) & 0xFFFF;
 }
 
 IE_TARGET_256 void Pass256(const std::uint16_t* NetB, const std::uint16_t* NetG, const std::uint16_t* NetR,

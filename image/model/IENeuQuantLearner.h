@@ -63,7 +63,7 @@ class TIENeuQuantLearner {
   // that cannot change a contest: the frequencies never sum past 65,536 + 1023 x N, so another neuron
   // has one of at most 2046 and a biased distance below 12,800, where this one's is 16,384 or more.
   Integer FOverNeuron = -1, FOverFreq = 0;
-  // The powers by offset from the winner, -(Rad - 1) .. Rad - 1, between MovePad zeros on either side,
+  // The powers by offset from the winner, -(Rad - 1) .. Rad - 1, between zeros as wide as the lanes,
   // so that whole steps of neurons load theirs; in the lanes split at bit 16.
   Integer FRad = 0;
   std::vector<Integer> FPower;
