@@ -9,16 +9,24 @@
 #endif
 
 namespace {
+// A word a pixel, but for the last pixel, whose word would reach past the row.
 void UnpackPlain(const Byte* Row, Integer Count, Cardinal* Colors) {
-  for (Integer x = 0; x < Count; ++x, Row += 3) Colors[x] = Row[0] | Row[1] << 8 | Cardinal(Row[2]) << 16;
+  if (Count <= 0) return;
+  for (Integer x = 0; x + 1 < Count; ++x, Row += 3) {
+    Cardinal four;
+    std::memcpy(&four, Row, sizeof four);
+    Colors[x] = four & 0xFFFFFF;
+  }
+  Colors[Count - 1] = Row[0] | Row[1] << 8 | Cardinal(Row[2]) << 16;
 }
 
+// Each word's fourth byte lands on the next pixel's first, which that pixel writes over.
 void PackPlain(const Cardinal* Colors, Integer Count, Byte* Row) {
-  for (Integer x = 0; x < Count; ++x, Row += 3) {
-    Row[0] = static_cast<Byte>(Colors[x]);
-    Row[1] = static_cast<Byte>(Colors[x] >> 8);
-    Row[2] = static_cast<Byte>(Colors[x] >> 16);
-  }
+  if (Count <= 0) return;
+  for (Integer x = 0; x + 1 < Count; ++x, Row += 3) std::memcpy(Row, Colors + x, 4);
+  Row[0] = static_cast<Byte>(Colors[Count - 1]);
+  Row[1] = static_cast<Byte>(Colors[Count - 1] >> 8);
+  Row[2] = static_cast<Byte>(Colors[Count - 1] >> 16);
 }
 
 #ifdef IE_PACK24_AVX512
