@@ -190,12 +190,34 @@ Integer TIENeuQuant::SearchByWalk(Integer B, Integer G, Integer R) const {
 }
 
 void TIENeuQuant::SearchRun(Integer B0, Integer G, Integer R, std::int16_t* Indexes) const {
-  // Each blue of the run keeps the least (distance, order in the walk) as distance shl 32 + order, so
-  // that equally near neurons go to the one the walk meets first, as Search does.
+  const Integer last = B0 + RunLength - 1, first = FNetIndex[static_cast<std::size_t>(G)];
+  auto neuronAt = [&](Integer Order) {
+    return FNetwork[static_cast<std::size_t>(Order % 2 == 0 ? first + Order / 2 : first - 1 - Order / 2)].Index;
+  };
+  if (!FLaneB.empty() && IENeuQuantHasRunLanes()) {
+    // The lanes name every neuron that could be nearest to a colour of the run, and take each blue's
+    // least (distance, order in the walk) over them, so that equally near neurons go to the one the
+    // walk meets first, as Search does.
+    std::vector<Integer> wide;
+    Integer few[1024 + IENeuQuantLanePad];
+    Integer* positions = few;
+    if (FLaneB.size() > 1024) {
+      wide.resize(FLaneB.size());
+      positions = wide.data();
+    }
+    const TIENeuQuantSorted net{FLaneB.data(), FLaneG.data(), FLaneR.data(), FSize};
+    const Integer count = IENeuQuantRunCandidates(net, B0, last, G, R, positions);
+    std::uint32_t least[RunLength];
+    IENeuQuantRunLeast(net, positions, count, B0, G, R, first, least);
+    for (Integer b = 0; b < RunLength; ++b)
+      Indexes[b] = static_cast<std::int16_t>(least[b] >> 16 < 1000 ? neuronAt(static_cast<Integer>(least[b] & 0xFFFF)) : -1);
+    return;
+  }
+  // Outward from the green index as the walk goes, its order numbering the steps. Each blue of the run
+  // keeps the least (distance, order) as distance shl 32 + order.
   constexpr Int64 Far = std::numeric_limits<Int64>::max() / 2, OneBlue = Int64(1) << 32;
   std::array<Int64, RunLength> least;
   least.fill(Far);
-  const Integer last = B0 + RunLength - 1, first = FNetIndex[static_cast<std::size_t>(G)];
   // No colour of the run lies farther than Bound from its nearest neuron, so a neuron whose green alone
   // differs by more takes no part.
   Integer bound = std::numeric_limits<Integer>::max();
@@ -208,42 +230,20 @@ void TIENeuQuant::SearchRun(Integer B0, Integer G, Integer R, std::int16_t* Inde
     slot = std::min(slot, (Int64(dist + std::abs(n.B - blue)) << 32) + Order);
     bound = std::min(bound, dist + std::max(std::abs(n.B - B0), std::abs(n.B - last)));
   };
-  if (!FLaneB.empty() && IENeuQuantHasRunLanes()) {
-    // The lanes name every neuron that could be nearest to a colour of the run; each takes the order
-    // the walk would give it.
-    std::vector<Integer> wide;
-    Integer few[1024 + IENeuQuantLanePad];
-    Integer* positions = few;
-    if (FLaneB.size() > 1024) {
-      wide.resize(FLaneB.size());
-      positions = wide.data();
+  for (Integer i = first, j = first - 1, order = 0; i < FSize || j >= 0; order += 2) {
+    if (i < FSize) {
+      const Integer greenDist = FNetwork[static_cast<std::size_t>(i)].G - G;
+      if (greenDist > bound) i = FSize;
+      else visit(i++, std::abs(greenDist), order);
     }
-    const TIENeuQuantSorted net{FLaneB.data(), FLaneG.data(), FLaneR.data(), FSize};
-    const Integer count = IENeuQuantRunCandidates(net, B0, last, G, R, positions);
-    for (Integer c = 0; c < count; ++c) {
-      const Integer at = positions[c];
-      visit(at, std::abs(FNetwork[static_cast<std::size_t>(at)].G - G), at >= first ? 2 * (at - first) : 2 * (first - 1 - at) + 1);
-    }
-  } else {
-    // Outward from the green index as the walk goes: the walk's order numbers its steps.
-    for (Integer i = first, j = first - 1, order = 0; i < FSize || j >= 0; order += 2) {
-      if (i < FSize) {
-        const Integer greenDist = FNetwork[static_cast<std::size_t>(i)].G - G;
-        if (greenDist > bound) i = FSize;
-        else visit(i++, std::abs(greenDist), order);
-      }
-      if (j >= 0) {
-        const Integer greenDist = G - FNetwork[static_cast<std::size_t>(j)].G;
-        if (greenDist > bound) j = -1;
-        else visit(j--, std::abs(greenDist), order + 1);
-      }
+    if (j >= 0) {
+      const Integer greenDist = G - FNetwork[static_cast<std::size_t>(j)].G;
+      if (greenDist > bound) j = -1;
+      else visit(j--, std::abs(greenDist), order + 1);
     }
   }
   for (std::size_t b = 1; b < least.size(); ++b) least[b] = std::min(least[b], least[b - 1] + OneBlue);
   for (std::size_t b = least.size() - 1; b-- > 0;) least[b] = std::min(least[b], least[b + 1] + OneBlue);
-  for (std::size_t b = 0; b < least.size(); ++b) {
-    const Integer order = static_cast<Integer>(least[b] & 0xFFFFFFFF);
-    const Integer at = order % 2 == 0 ? first + order / 2 : first - 1 - order / 2;
-    Indexes[b] = static_cast<std::int16_t>(least[b] >> 32 < 1000 ? FNetwork[static_cast<std::size_t>(at)].Index : -1);
-  }
+  for (std::size_t b = 0; b < least.size(); ++b)
+    Indexes[b] = static_cast<std::int16_t>(least[b] >> 32 < 1000 ? neuronAt(static_cast<Integer>(least[b] & 0xFFFFFFFF)) : -1);
 }

@@ -71,6 +71,24 @@ __attribute__((target("avx512f"))) Integer RunCandidatesAvx512(const TIENeuQuant
   return count;
 }
 
+// Sixteen blues a vector, two vectors: each candidate's (distance, order in the walk) for every blue at once.
+__attribute__((target("avx512f"))) void RunLeastAvx512(const TIENeuQuantSorted& Net, const Integer* Positions, Integer Count,
+                                                       Integer B0, Integer G, Integer R, Integer First, std::uint32_t* Least) {
+  const __m512i low = _mm512_add_epi32(_mm512_set1_epi32(B0), _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
+  const __m512i high = _mm512_add_epi32(low, _mm512_set1_epi32(16));
+  __m512i leastLow = _mm512_set1_epi32(-1), leastHigh = leastLow;
+  for (Integer c = 0; c < Count; ++c) {
+    const Integer at = Positions[c];
+    const Integer order = at >= First ? 2 * (at - First) : 2 * (First - 1 - at) + 1;
+    const __m512i blue = _mm512_set1_epi32(Net.B[at]);
+    const __m512i base = _mm512_set1_epi32((std::abs(Net.G[at] - G) + std::abs(Net.R[at] - R)) << 16 | order);
+    leastLow = _mm512_min_epu32(leastLow, _mm512_add_epi32(_mm512_slli_epi32(_mm512_abs_epi32(_mm512_sub_epi32(blue, low)), 16), base));
+    leastHigh = _mm512_min_epu32(leastHigh, _mm512_add_epi32(_mm512_slli_epi32(_mm512_abs_epi32(_mm512_sub_epi32(blue, high)), 16), base));
+  }
+  _mm512_storeu_si512(Least, leastLow);
+  _mm512_storeu_si512(Least + 16, leastHigh);
+}
+
 #pragma GCC diagnostic pop
 
 // 16-bit lanes: channels up to 1000 give distances up to 3000.
@@ -141,6 +159,15 @@ bool IENeuQuantHasRunLanes() {
   return HasAvx512();
 #else
   return false;
+#endif
+}
+
+void IENeuQuantRunLeast(const TIENeuQuantSorted& Net, const Integer* Positions, Integer Count, Integer B0, Integer G,
+                        Integer R, Integer First, std::uint32_t* Least) {
+#ifdef IE_NEUQUANT_AVX2
+  RunLeastAvx512(Net, Positions, Count, B0, G, R, First, Least);
+#else
+  (void)Net, (void)Positions, (void)Count, (void)B0, (void)G, (void)R, (void)First, (void)Least;
 #endif
 }
 

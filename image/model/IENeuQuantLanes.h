@@ -28,6 +28,12 @@ bool IENeuQuantHasRunLanes();
 Integer IENeuQuantRunCandidates(const TIENeuQuantSorted& Net, Integer B0, Integer Last, Integer G, Integer R,
                                 Integer* Positions);
 
+// For each blue B0 + k (k < 32) of the run with green G and red R, the least over the candidates at
+// Positions of (distance shl 16 + order), the order being the walk's from First (First, First - 1,
+// First + 1, ... as 0, 1, 2, ...). Needs 512-bit lanes.
+void IENeuQuantRunLeast(const TIENeuQuantSorted& Net, const Integer* Positions, Integer Count, Integer B0, Integer G,
+                        Integer R, Integer First, std::uint32_t* Least);
+
 // The widest lanes the passes may use, in bits: 512, 256, or 0 for one neuron at a time (the walk for
 // runs). The processor's widest by default; tests narrow it so that each path is checked on a
 // processor that has wider ones.
