@@ -1,8 +1,10 @@
 #include "image/model/TIEQuantizer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 #include <sys/mman.h>
@@ -34,6 +36,41 @@ std::unique_ptr<T[], TIEUnmapPages> ZeroPages() {
   void* pages = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (pages == MAP_FAILED) throw std::bad_alloc();
   return std::unique_ptr<T[], TIEUnmapPages>(static_cast<T*>(pages), TIEUnmapPages{length});
+}
+
+// The table of the last quantizer gone, zero again, for the next one: each fresh page costs a fault
+// the first time it is read and again when written, and faults are slow under virtualisation.
+template <typename T>
+struct TSpareTable {
+  std::mutex Lock;
+  std::unique_ptr<T[], TIEUnmapPages> Table;
+};
+
+template <typename T>
+TSpareTable<T>& Spare() {
+  static TSpareTable<T> spare;
+  return spare;
+}
+
+template <typename T>
+std::unique_ptr<T[], TIEUnmapPages> TakeTable() {
+  {
+    const std::lock_guard<std::mutex> hold(Spare<T>().Lock);
+    if (Spare<T>().Table) return std::move(Spare<T>().Table);
+  }
+  return ZeroPages<T>();
+}
+
+// Only the runs searched were written.
+template <typename T>
+void GiveBackTable(std::unique_ptr<T[], TIEUnmapPages> Table, const std::vector<std::uint64_t>& Done) {
+  for (std::size_t word = 0; word < Done.size(); ++word)
+    for (std::uint64_t bits = Done[word]; bits != 0; bits &= bits - 1) {
+      const std::size_t run = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+      std::fill_n(Table.get() + run * TIENeuQuant::RunLength, TIENeuQuant::RunLength, T(0));
+    }
+  const std::lock_guard<std::mutex> hold(Spare<T>().Lock);
+  if (!Spare<T>().Table) Spare<T>().Table = std::move(Table);
 }
 }  // namespace
 
@@ -75,8 +112,8 @@ TIEQuantizer::TIEQuantizer(TIEBitmap& Source, Integer NColors, Integer Quality, 
       FNet = std::make_unique<TIENeuQuant>(Source, NColors, Quality, Palette);
       if (static_cast<Int64>(Source.GetWidth()) * Source.GetHeight() >= NetCachePixels && NColors <= 0x7FFF) {
         FRunDone.assign((std::size_t(1) << 24) / TIENeuQuant::RunLength / 64, 0);
-        if (NColors <= 256) FIndex8 = ZeroPages<std::uint8_t>();
-        else FIndex16 = ZeroPages<std::int16_t>();
+        if (NColors <= 256) FIndex8 = TakeTable<std::uint8_t>();
+        else FIndex16 = TakeTable<std::int16_t>();
       }
     }
   } else if (Source.GetPixelFormat() == ie8p) {
@@ -89,7 +126,10 @@ TIEQuantizer::TIEQuantizer(TIEBitmap& Source, Integer NColors, Integer Quality, 
   }
 }
 
-TIEQuantizer::~TIEQuantizer() = default;
+TIEQuantizer::~TIEQuantizer() {
+  if (FIndex8) GiveBackTable(std::move(FIndex8), FRunDone);
+  if (FIndex16) GiveBackTable(std::move(FIndex16), FRunDone);
+}
 
 template <typename T>
 void TIEQuantizer::SearchRunInto(T* Table, Cardinal Run) {

@@ -56,8 +56,9 @@ class TIEQuantizer : public TObject {
   TIEBitmap* FSource;
   // Network lookups of large images, by the full 24-bit colour, searched by runs of 32 blues when a
   // pixel first needs its run. Each entry holds its answer plus 1 (wrapping: 0 for the last byte index
-  // or for -1), so a 0 read from the table's fresh pages sends the pixel to the bit per run that tells
-  // which runs hold answers. Only the pages of the runs an image touches are ever written.
+  // or for -1), so a 0 read from the table, zero until searched, sends the pixel to the bit per run
+  // that tells which runs hold answers. Only the pages of the runs images touch are ever written; the
+  // table passes to the next quantizer with its searched runs cleared.
   std::vector<std::uint64_t> FRunDone;
   std::unique_ptr<std::uint8_t[], TIEUnmapPages> FIndex8;  // up to 256 colours (no colour is 1000 from every neuron: no -1)
   std::unique_ptr<std::int16_t[], TIEUnmapPages> FIndex16;  // more

@@ -229,6 +229,29 @@ TEST(TIEQuantizer, LargeImageLookupsGiveTheWalksAnswer) {
   }
 }
 
+// A quantizer's table passes to the next one: the runs the first searched answer anew for the second,
+// whose network (of fewer colours) differs.
+TEST(TIEQuantizer, TheNextQuantizerGetsItsOwnAnswers) {
+  auto b = NoisyShading();
+  const Integer w = b->GetWidth(), h = b->GetHeight();
+  std::vector<Integer> indexes(static_cast<std::size_t>(w));
+  {
+    std::vector<TIERGBTriple> pal(256);
+    TIEQuantizer first(*b, 256, -1, pal.data());
+    for (Integer y = 0; y < h; ++y)
+      first.GetColorIndexes(reinterpret_cast<const TIERGBTriple*>(b->GetScanline(y)), w, indexes.data());
+  }
+  TLearntAlike second(*b, 200);
+  ASSERT_TRUE(second.Alike());
+  for (Integer y = 0; y < h; y += 7) {
+    const TIERGBTriple* row = reinterpret_cast<const TIERGBTriple*>(b->GetScanline(y));
+    second.Quantizer.GetColorIndexes(row, w, indexes.data());
+    for (Integer x = 0; x < w; ++x)
+      ASSERT_EQ(indexes[static_cast<std::size_t>(x)], second.Net.SearchByWalk(row[x].rgbtBlue, row[x].rgbtGreen, row[x].rgbtRed))
+          << x << "," << y;
+  }
+}
+
 // What a pixel of Colour becomes for the answer Index: its entry, or the nearest one for an answer
 // outside the palette.
 TIERGBTriple Mapped(const std::vector<TIERGBTriple>& Palette, Integer Index, const TIERGBTriple& Colour) {
