@@ -172,39 +172,49 @@ const Cardinal* TIEQuantizer::Palette4(const TIERGBTriple* Palette) {
   return FPalette4.data();
 }
 
-// The row's colours as words, followed by Ahead zeros: the table's lines for the colours some pixels
-// on are asked for before their turn (a row's colours land all over the table, beyond the nearer
-// caches).
-Cardinal* TIEQuantizer::UnpackRow(const TIERGBTriple* Colors, Integer Count) {
+// The row's colours as words, a stretch at a time, followed by Ahead zeros. The table's lines for the
+// colours Ahead pixels on are asked for before their turn (a row's colours land all over the table,
+// beyond the nearer caches), and the row's bytes a stretch on while a stretch is looked up: between
+// the table's reads the processor would not keep streaming them in.
+template <typename T, typename F>
+Cardinal* TIEQuantizer::WalkRow(T* Table, const TIERGBTriple* Colors, Integer Count, F Each) {
+  constexpr Integer Stretch = 256;
   FColours.resize(static_cast<std::size_t>(Count + Ahead));
-  IEUnpack24(reinterpret_cast<const Byte*>(Colors), Count, FColours.data(), RowLevel());
-  std::fill(FColours.begin() + Count, FColours.end(), 0);
-  return FColours.data();
+  Cardinal* colours = FColours.data();
+  std::fill(colours + Count, colours + Count + Ahead, 0);
+  const Byte* bytes = reinterpret_cast<const Byte*>(Colors);
+  const TIESimdLevel level = RowLevel();
+  Integer unpacked = 0;
+  for (Integer x0 = 0; x0 < Count; x0 += Stretch) {
+    const Integer end = std::min(Count, x0 + Stretch), wanted = std::min(Count, end + Ahead);
+    IEUnpack24(bytes + 3 * std::size_t(unpacked), wanted - unpacked, colours + unpacked, level);
+    unpacked = wanted;
+    for (Integer b = 3 * (end + Stretch), last = 3 * std::min(Count, end + 2 * Stretch); b < last; b += 64)
+      __builtin_prefetch(bytes + b);
+    for (Integer x = x0; x < end; ++x) {
+      __builtin_prefetch(Table + colours[x + Ahead]);
+      Each(x, colours[x]);
+    }
+  }
+  return colours;
 }
 
 template <typename T>
 void TIEQuantizer::LookUpRuns(T* Table, const TIERGBTriple* Colors, Integer Count, Integer* Indexes) {
-  const Cardinal* colours = UnpackRow(Colors, Count);
-  for (Integer x = 0; x < Count; ++x) {
-    __builtin_prefetch(Table + colours[x + Ahead]);
-    Indexes[x] = Answer(Table, colours[x]);
-  }
+  WalkRow(Table, Colors, Count, [&](Integer X, Cardinal& Word) { Indexes[X] = Answer(Table, Word); });
 }
 
 // Each word turns into its palette colour in place; the row is written once, at the end.
 template <typename T>
 void TIEQuantizer::MapRuns(T* Table, TIERGBTriple* Colors, Integer Count, const TIERGBTriple* Palette) {
-  Cardinal* colours = UnpackRow(Colors, Count);
   const Cardinal* palette = Palette4(Palette);
   const Cardinal count = static_cast<Cardinal>(FColorCount);
-  for (Integer x = 0; x < Count; ++x) {
-    __builtin_prefetch(Table + colours[x + Ahead]);
-    const Cardinal colour = colours[x];
-    Integer index = Answer(Table, colour);
+  const Cardinal* colours = WalkRow(Table, Colors, Count, [&](Integer, Cardinal& Word) {
+    Integer index = Answer(Table, Word);
     if (static_cast<Cardinal>(index) >= count) [[unlikely]]
-      index = IEFindNearestPaletteIndex(Palette, FColorCount, static_cast<Integer>(colour));
-    colours[x] = palette[index];
-  }
+      index = IEFindNearestPaletteIndex(Palette, FColorCount, static_cast<Integer>(Word));
+    Word = palette[index];
+  });
   IEPack24(colours, Count, reinterpret_cast<Byte*>(Colors), RowLevel());
 }
 

@@ -68,7 +68,8 @@ class TIEQuantizer : public TObject {
   std::vector<Cardinal> FPalette4;
   std::vector<TIERGBTriple> FPalette4Of;
   std::vector<Integer> FScratch;
-  Cardinal* UnpackRow(const TIERGBTriple* Colors, Integer Count);
+  template <typename T, typename F>
+  Cardinal* WalkRow(T* Table, const TIERGBTriple* Colors, Integer Count, F Each);
   const Cardinal* Palette4(const TIERGBTriple* Palette);
   template <typename T>
   Integer Answer(T* Table, Cardinal Colour);
