@@ -6,6 +6,7 @@
 #include <cstring>
 #include <random>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include "IEBitmapTestUtil.h"
@@ -278,10 +279,11 @@ TEST(TIEQuantizer, RowsOfAnyLengthGiveTheWalksAnswersAndEntries) {
       TLearntAlike learnt(*b, colours);
       ASSERT_TRUE(learnt.Alike());
       for (Integer n : lengths)
-        for (const char* kind : {"held", "new, mapped first", "new, looked up first"}) {
+        for (const std::string_view kind : {"held", "new, mapped first", "new, looked up first"}) {
           SCOPED_TRACE(testing::Message() << kind << ", " << n << " pixels");
+          const bool mappedFirst = kind == "new, mapped first";
           std::vector<TIERGBTriple> colours(static_cast<std::size_t>(n));
-          if (kind[0] == 'h') {
+          if (kind == "held") {
             const Integer y = n % h, x0 = n * 37 % (w - n + 1);
             std::memcpy(colours.data(), b->GetScanline(y) + 3 * x0, 3 * colours.size());
           } else {
@@ -290,10 +292,10 @@ TEST(TIEQuantizer, RowsOfAnyLengthGiveTheWalksAnswersAndEntries) {
           TIERGBTriple* row = reinterpret_cast<TIERGBTriple*>(pages.AtEnd(3 * colours.size()));
           std::copy(colours.begin(), colours.end(), row);
           std::vector<Integer> indexes(colours.size() + 1, 12345);
-          if (kind[5] == 'm') learnt.Quantizer.MapColors(row, n, learnt.Palette.data());
+          if (mappedFirst) learnt.Quantizer.MapColors(row, n, learnt.Palette.data());
           learnt.Quantizer.GetColorIndexes(colours.data(), n, indexes.data());
           ASSERT_EQ(indexes.back(), 12345);
-          if (kind[5] != 'm') learnt.Quantizer.MapColors(row, n, learnt.Palette.data());
+          if (!mappedFirst) learnt.Quantizer.MapColors(row, n, learnt.Palette.data());
           for (Integer x = 0; x < n; ++x) {
             const TIERGBTriple& c = colours[static_cast<std::size_t>(x)];
             const Integer walk = learnt.Net.SearchByWalk(c.rgbtBlue, c.rgbtGreen, c.rgbtRed);
