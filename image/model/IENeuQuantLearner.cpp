@@ -160,7 +160,7 @@ IE_TARGET_256 void Pass256(const std::uint16_t* NetB, const std::uint16_t* NetG,
   Winner = FirstOfLeast256(leastC, atC);
 }
 
-// As MoveStep512; without a sign mask, the negative x take the part back twice.
+// As MoveStep512, the part turned by the sign of x (part, -part or 0) instead of a mask.
 IE_TARGET_256 inline __m256i MoveStep256(__m256i Value, __m256i To, __m256i High, __m256i Low, __m256i Live) {
   const __m256i x = _mm256_sub_epi16(Value, To), ax = _mm256_abs_epi16(x);
   const __m256i part = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(ax, High), _mm256_mulhi_epu16(ax, Low)), 2);
