@@ -43,7 +43,6 @@ class TIENeuQuantLearner {
   // its power, divided truncating toward zero.
   void Move(Integer Winner, Integer B, Integer G, Integer R);
 
-  Integer Size() const { return FSize; }
   Integer Blue(Integer I) const { return FB[static_cast<std::size_t>(I)]; }
   Integer Green(Integer I) const { return FG[static_cast<std::size_t>(I)]; }
   Integer Red(Integer I) const { return FR[static_cast<std::size_t>(I)]; }

@@ -18,9 +18,6 @@
 DEFINE_METACLASS(TIEQuantizer)
 
 namespace {
-Cardinal Pack(const TIERGBTriple& c) {
-  return static_cast<Cardinal>(c.rgbtRed) << 16 | static_cast<Cardinal>(c.rgbtGreen) << 8 | c.rgbtBlue;
-}
 // Images from this size on cache the network's lookups by colour.
 constexpr Int64 NetCachePixels = 1 << 20;
 }  // namespace
@@ -86,7 +83,7 @@ TIEQuantizer::TIEQuantizer(TIEBitmap& Source, Integer NColors, Integer Quality, 
       for (Integer y = 0; fits && y < Source.GetHeight(); ++y) {
         const TIERGBTriple* row = reinterpret_cast<const TIERGBTriple*>(Source.GetScanline(y));
         for (Integer x = 0; x < Source.GetWidth(); ++x) {
-          const Cardinal key = Pack(row[x]);
+          const Cardinal key = static_cast<Cardinal>(IEPackBGR(row[x]));
           if (FExactIndex.count(key)) continue;
           if (static_cast<Integer>(colours.size()) >= NColors) {
             fits = false;
@@ -160,6 +157,13 @@ namespace {
 TIESimdLevel RowLevel() { return IENeuQuantLanesLimit() >= 512 ? IESimdLevel() : TIESimdLevel::Plain; }
 
 constexpr Integer Ahead = 32;
+
+// Index when it names one of the Count entries of Palette, else the entry nearest to Colour.
+inline Integer EntryFor(Integer Index, Integer Colour, const TIERGBTriple* Palette, Integer Count) {
+  if (static_cast<Cardinal>(Index) < static_cast<Cardinal>(Count)) [[likely]]
+    return Index;
+  return IEFindNearestPaletteIndex(Palette, Count, Colour);
+}
 }  // namespace
 
 const Cardinal* TIEQuantizer::Palette4(const TIERGBTriple* Palette) {
@@ -208,19 +212,15 @@ void TIEQuantizer::LookUpRuns(T* Table, const TIERGBTriple* Colors, Integer Coun
 template <typename T>
 void TIEQuantizer::MapRuns(T* Table, TIERGBTriple* Colors, Integer Count, const TIERGBTriple* Palette) {
   const Cardinal* palette = Palette4(Palette);
-  const Cardinal count = static_cast<Cardinal>(FColorCount);
   const Cardinal* colours = WalkRow(Table, Colors, Count, [&](Integer, Cardinal& Word) {
-    Integer index = Answer(Table, Word);
-    if (static_cast<Cardinal>(index) >= count) [[unlikely]]
-      index = IEFindNearestPaletteIndex(Palette, FColorCount, static_cast<Integer>(Word));
-    Word = palette[index];
+    Word = palette[EntryFor(Answer(Table, Word), static_cast<Integer>(Word), Palette, FColorCount)];
   });
   IEPack24(colours, Count, reinterpret_cast<Byte*>(Colors), RowLevel());
 }
 
 Integer TIEQuantizer::GetColorIndex(const TIERGBTriple& Color) {
   if (FExact) {
-    const auto it = FExactIndex.find(Pack(Color));
+    const auto it = FExactIndex.find(static_cast<Cardinal>(IEPackBGR(Color)));
     return it == FExactIndex.end() ? -1 : it->second;
   }
   if (FGrey) return static_cast<Integer>(static_cast<Int64>(Color.rgbtRed) * FColorCount / 256);
@@ -255,13 +255,8 @@ void TIEQuantizer::GetColorIndexes(const TIERGBTriple* Colors, Integer Count, In
 
 void TIEQuantizer::MapColors(TIERGBTriple* Colors, Integer Count, const TIERGBTriple* Palette) {
   if (FExact || FGrey || FRunDone.empty()) {
-    FScratch.resize(static_cast<std::size_t>(Count));
-    GetColorIndexes(Colors, Count, FScratch.data());
-    for (Integer x = 0; x < Count; ++x) {
-      Integer index = FScratch[static_cast<std::size_t>(x)];
-      if (index < 0 || index >= FColorCount) index = IEFindNearestPaletteIndex(Palette, FColorCount, IEPackBGR(Colors[x]));
-      Colors[x] = Palette[index];
-    }
+    for (Integer x = 0; x < Count; ++x)
+      Colors[x] = Palette[EntryFor(GetColorIndex(Colors[x]), IEPackBGR(Colors[x]), Palette, FColorCount)];
     return;
   }
   if (FIndex8) MapRuns(FIndex8.get(), Colors, Count, Palette);

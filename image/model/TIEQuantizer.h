@@ -67,7 +67,6 @@ class TIEQuantizer : public TObject {
   std::vector<Cardinal> FColours;
   std::vector<Cardinal> FPalette4;
   std::vector<TIERGBTriple> FPalette4Of;
-  std::vector<Integer> FScratch;
   template <typename T, typename F>
   Cardinal* WalkRow(T* Table, const TIERGBTriple* Colors, Integer Count, F Each);
   const Cardinal* Palette4(const TIERGBTriple* Palette);
