@@ -156,7 +156,9 @@ namespace {
 // The row kernels' lanes follow the network's lane limit, so that tests narrowing it run the plain loops.
 TIESimdLevel RowLevel() { return IENeuQuantLanesLimit() >= 512 ? IESimdLevel() : TIESimdLevel::Plain; }
 
-constexpr Integer Ahead = 32;
+constexpr Integer Ahead = 32, Stretch = 256, MendSpan = 32;
+// Marks a palette colour by entry that is not the pixel's yet.
+constexpr Cardinal Unmapped = 0x1000000;
 
 // Index when it names one of the Count entries of Palette, else the entry nearest to Colour.
 inline Integer EntryFor(Integer Index, Integer Colour, const TIERGBTriple* Palette, Integer Count) {
@@ -172,17 +174,19 @@ const Cardinal* TIEQuantizer::Palette4(const TIERGBTriple* Palette) {
     FPalette4Of.assign(Palette, Palette + n);
     FPalette4.resize(n);
     for (std::size_t i = 0; i < n; ++i) FPalette4[i] = static_cast<Cardinal>(IEPackBGR(Palette[i]));
+    // Entry e (the answer plus 1) names palette entry e - 1; 0 may be unsearched.
+    FByEntry.assign(256, Unmapped);
+    for (std::size_t e = 1; e < FByEntry.size() && e <= n; ++e) FByEntry[e] = FPalette4[e - 1];
   }
   return FPalette4.data();
 }
 
-// The row's colours as words, a stretch at a time, followed by Ahead zeros. The table's lines for the
-// colours Ahead pixels on are asked for before their turn (a row's colours land all over the table,
-// beyond the nearer caches), and the row's bytes a stretch on while a stretch is looked up: between
-// the table's reads the processor would not keep streaming them in.
-template <typename T, typename F>
-Cardinal* TIEQuantizer::WalkRow(T* Table, const TIERGBTriple* Colors, Integer Count, F Each) {
-  constexpr Integer Stretch = 256;
+// The row's colours as words, a stretch at a time, followed by Ahead zeros; Each(First, End, Colours)
+// looks a stretch up. The table's lines for the colours Ahead pixels on are asked for before their turn
+// (a row's colours land all over the table, beyond the nearer caches), and the row's bytes a stretch on
+// while a stretch is looked up: between the table's reads the processor would not keep streaming them in.
+template <typename F>
+Cardinal* TIEQuantizer::WalkRow(const TIERGBTriple* Colors, Integer Count, F Each) {
   FColours.resize(static_cast<std::size_t>(Count + Ahead));
   Cardinal* colours = FColours.data();
   std::fill(colours + Count, colours + Count + Ahead, 0);
@@ -195,27 +199,59 @@ Cardinal* TIEQuantizer::WalkRow(T* Table, const TIERGBTriple* Colors, Integer Co
     unpacked = wanted;
     for (Integer b = 3 * (end + Stretch), last = 3 * std::min(Count, end + 2 * Stretch); b < last; b += 64)
       __builtin_prefetch(bytes + b);
-    for (Integer x = x0; x < end; ++x) {
-      __builtin_prefetch(Table + colours[x + Ahead]);
-      Each(x, colours[x]);
-    }
+    Each(x0, end, colours);
   }
   return colours;
 }
 
 template <typename T>
 void TIEQuantizer::LookUpRuns(T* Table, const TIERGBTriple* Colors, Integer Count, Integer* Indexes) {
-  WalkRow(Table, Colors, Count, [&](Integer X, Cardinal& Word) { Indexes[X] = Answer(Table, Word); });
+  WalkRow(Colors, Count, [&](Integer First, Integer End, const Cardinal* Colours) {
+    for (Integer x = First; x < End; ++x) {
+      __builtin_prefetch(Table + Colours[x + Ahead]);
+      Indexes[x] = Answer(Table, Colours[x]);
+    }
+  });
 }
 
 // Each word turns into its palette colour in place; the row is written once, at the end.
-template <typename T>
-void TIEQuantizer::MapRuns(T* Table, TIERGBTriple* Colors, Integer Count, const TIERGBTriple* Palette) {
+void TIEQuantizer::MapRuns(std::int16_t* Table, TIERGBTriple* Colors, Integer Count, const TIERGBTriple* Palette) {
   const Cardinal* palette = Palette4(Palette);
-  const Cardinal* colours = WalkRow(Table, Colors, Count, [&](Integer, Cardinal& Word) {
-    Word = palette[EntryFor(Answer(Table, Word), static_cast<Integer>(Word), Palette, FColorCount)];
+  Cardinal* colours = WalkRow(Colors, Count, [&](Integer First, Integer End, Cardinal* Colours) {
+    for (Integer x = First; x < End; ++x) {
+      __builtin_prefetch(Table + Colours[x + Ahead]);
+      Colours[x] = palette[EntryFor(Answer(Table, Colours[x]), static_cast<Integer>(Colours[x]), Palette, FColorCount)];
+    }
   });
   IEPack24(colours, Count, reinterpret_cast<Byte*>(Colors), RowLevel());
+}
+
+// Up to 256 colours: a pixel's entry picks its palette colour straight away, and the few entries that
+// need more (0, or an answer outside the palette) come out marked and are mended after the stretch, so
+// the loop over the table's scattered lines does nothing else.
+void TIEQuantizer::MapRuns(std::uint8_t* Table, TIERGBTriple* Colors, Integer Count, const TIERGBTriple* Palette) {
+  const Cardinal* palette = Palette4(Palette);
+  const Cardinal* byEntry = FByEntry.data();
+  FMapped.resize(static_cast<std::size_t>(Count));
+  Cardinal* const mapped = FMapped.data();
+  WalkRow(Colors, Count, [&](Integer First, Integer End, const Cardinal* Colours) {
+    // Mended a few pixels at a time: with 256 colours the last entry's pixels come out marked too.
+    for (Integer x0 = First; x0 < End; x0 += MendSpan) {
+      const Integer x1 = std::min(End, x0 + MendSpan);
+      Cardinal marks = 0;
+      for (Integer x = x0; x < x1; ++x) {
+        __builtin_prefetch(Table + Colours[x + Ahead]);
+        const Cardinal colour = byEntry[Table[Colours[x]]];
+        mapped[x] = colour;
+        marks |= colour;
+      }
+      if (marks & Unmapped) [[unlikely]]
+        for (Integer x = x0; x < x1; ++x)
+          if (mapped[x] & Unmapped)
+            mapped[x] = palette[EntryFor(Answer(Table, Colours[x]), static_cast<Integer>(Colours[x]), Palette, FColorCount)];
+    }
+  });
+  IEPack24(mapped, Count, reinterpret_cast<Byte*>(Colors), RowLevel());
 }
 
 Integer TIEQuantizer::GetColorIndex(const TIERGBTriple& Color) {

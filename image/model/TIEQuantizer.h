@@ -62,13 +62,13 @@ class TIEQuantizer : public TObject {
   std::vector<std::uint64_t> FRunDone;
   std::unique_ptr<std::uint8_t[], TIEUnmapPages> FIndex8;  // up to 256 colours (no colour is 1000 from every neuron: no -1)
   std::unique_ptr<std::int16_t[], TIEUnmapPages> FIndex16;  // more
-  // A row's colours as 32-bit words (then, mapping, its new colours), and the palette so, with the
-  // palette it was made from.
-  std::vector<Cardinal> FColours;
-  std::vector<Cardinal> FPalette4;
+  // A row's colours as 32-bit words, and (mapping up to 256 colours) its new colours.
+  std::vector<Cardinal> FColours, FMapped;
+  // The palette as words, and by table entry (up to 256 colours), with the palette they were made from.
+  std::vector<Cardinal> FPalette4, FByEntry;
   std::vector<TIERGBTriple> FPalette4Of;
-  template <typename T, typename F>
-  Cardinal* WalkRow(T* Table, const TIERGBTriple* Colors, Integer Count, F Each);
+  template <typename F>
+  Cardinal* WalkRow(const TIERGBTriple* Colors, Integer Count, F Each);
   const Cardinal* Palette4(const TIERGBTriple* Palette);
   template <typename T>
   Integer Answer(T* Table, Cardinal Colour);
@@ -76,8 +76,8 @@ class TIEQuantizer : public TObject {
   [[gnu::noinline]] T EntryOfUnsearched(T* Table, Cardinal Colour);
   template <typename T>
   void LookUpRuns(T* Table, const TIERGBTriple* Colors, Integer Count, Integer* Indexes);
-  template <typename T>
-  void MapRuns(T* Table, TIERGBTriple* Colors, Integer Count, const TIERGBTriple* Palette);
+  void MapRuns(std::uint8_t* Table, TIERGBTriple* Colors, Integer Count, const TIERGBTriple* Palette);
+  void MapRuns(std::int16_t* Table, TIERGBTriple* Colors, Integer Count, const TIERGBTriple* Palette);
   template <typename T>
   void SearchRunInto(T* Table, Cardinal Run);
 };
