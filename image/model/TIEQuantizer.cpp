@@ -168,15 +168,23 @@ inline Integer EntryFor(Integer Index, Integer Colour, const TIERGBTriple* Palet
 }
 }  // namespace
 
+// The palette entry of Colour: its answer when that names one of the N entries, else the nearest entry.
+template <typename T>
+Integer TIEQuantizer::EntryOf(T* Table, Cardinal Colour, const TIERGBTriple* Palette) {
+  return EntryFor(Answer(Table, Colour), static_cast<Integer>(Colour), Palette, FColorCount);
+}
+
 const Cardinal* TIEQuantizer::Palette4(const TIERGBTriple* Palette) {
   const std::size_t n = static_cast<std::size_t>(FColorCount);
   if (FPalette4Of.size() != n || !std::equal(Palette, Palette + n, FPalette4Of.begin())) {
     FPalette4Of.assign(Palette, Palette + n);
     FPalette4.resize(n);
     for (std::size_t i = 0; i < n; ++i) FPalette4[i] = static_cast<Cardinal>(IEPackBGR(Palette[i]));
-    // Entry e (the answer plus 1) names palette entry e - 1; 0 may be unsearched.
-    FByEntry.assign(256, Unmapped);
-    for (std::size_t e = 1; e < FByEntry.size() && e <= n; ++e) FByEntry[e] = FPalette4[e - 1];
+    // Entry e of the 8-bit table (the answer plus 1) names palette entry e - 1; 0 may be unsearched.
+    if (FIndex8) {
+      FByEntry.assign(256, Unmapped);
+      for (std::size_t e = 1; e < FByEntry.size() && e <= n; ++e) FByEntry[e] = FPalette4[e - 1];
+    }
   }
   return FPalette4.data();
 }
@@ -220,7 +228,7 @@ void TIEQuantizer::MapRuns(std::int16_t* Table, TIERGBTriple* Colors, Integer Co
   Cardinal* colours = WalkRow(Colors, Count, [&](Integer First, Integer End, Cardinal* Colours) {
     for (Integer x = First; x < End; ++x) {
       __builtin_prefetch(Table + Colours[x + Ahead]);
-      Colours[x] = palette[EntryFor(Answer(Table, Colours[x]), static_cast<Integer>(Colours[x]), Palette, FColorCount)];
+      Colours[x] = palette[EntryOf(Table, Colours[x], Palette)];
     }
   });
   IEPack24(colours, Count, reinterpret_cast<Byte*>(Colors), RowLevel());
@@ -248,7 +256,7 @@ void TIEQuantizer::MapRuns(std::uint8_t* Table, TIERGBTriple* Colors, Integer Co
       if (marks & Unmapped) [[unlikely]]
         for (Integer x = x0; x < x1; ++x)
           if (mapped[x] & Unmapped)
-            mapped[x] = palette[EntryFor(Answer(Table, Colours[x]), static_cast<Integer>(Colours[x]), Palette, FColorCount)];
+            mapped[x] = palette[EntryOf(Table, Colours[x], Palette)];
     }
   });
   IEPack24(mapped, Count, reinterpret_cast<Byte*>(Colors), RowLevel());

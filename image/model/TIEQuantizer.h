@@ -75,6 +75,8 @@ class TIEQuantizer : public TObject {
   template <typename T>
   [[gnu::noinline]] T EntryOfUnsearched(T* Table, Cardinal Colour);
   template <typename T>
+  Integer EntryOf(T* Table, Cardinal Colour, const TIERGBTriple* Palette);
+  template <typename T>
   void LookUpRuns(T* Table, const TIERGBTriple* Colors, Integer Count, Integer* Indexes);
   void MapRuns(std::uint8_t* Table, TIERGBTriple* Colors, Integer Count, const TIERGBTriple* Palette);
   void MapRuns(std::int16_t* Table, TIERGBTriple* Colors, Integer Count, const TIERGBTriple* Palette);
