@@ -156,9 +156,7 @@ namespace {
 // The row kernels' lanes follow the network's lane limit, so that tests narrowing it run the plain loops.
 TIESimdLevel RowLevel() { return IENeuQuantLanesLimit() >= 512 ? IESimdLevel() : TIESimdLevel::Plain; }
 
-constexpr Integer Ahead = 32, Stretch = 256, MendSpan = 32;
-// Marks a palette colour by entry that is not the pixel's yet.
-constexpr Cardinal Unmapped = 0x1000000;
+constexpr Integer Ahead = 32, Stretch = 256;
 
 // Index when it names one of the Count entries of Palette, else the entry nearest to Colour.
 inline Integer EntryFor(Integer Index, Integer Colour, const TIERGBTriple* Palette, Integer Count) {
@@ -180,10 +178,12 @@ const Cardinal* TIEQuantizer::Palette4(const TIERGBTriple* Palette) {
     FPalette4Of.assign(Palette, Palette + n);
     FPalette4.resize(n);
     for (std::size_t i = 0; i < n; ++i) FPalette4[i] = static_cast<Cardinal>(IEPackBGR(Palette[i]));
-    // Entry e of the 8-bit table (the answer plus 1) names palette entry e - 1; 0 may be unsearched.
+    // Entry e of the 8-bit table (the answer plus 1) names palette entry e - 1; the mapping mends 0,
+    // which may be unsearched, and entries beyond the palette, so they stay black here.
     if (FIndex8) {
-      FByEntry.assign(256, Unmapped);
-      for (std::size_t e = 1; e < FByEntry.size() && e <= n; ++e) FByEntry[e] = FPalette4[e - 1];
+      std::vector<TIERGBTriple> byEntry(256, TIERGBTriple{0, 0, 0});
+      for (std::size_t e = 1; e < byEntry.size() && e <= n; ++e) byEntry[e] = Palette[e - 1];
+      FByEntry = std::make_unique<TIEEntryPlanes>(IEEntryPlanes(byEntry.data()));
     }
   }
   return FPalette4.data();
@@ -234,32 +234,34 @@ void TIEQuantizer::MapRuns(std::int16_t* Table, TIERGBTriple* Colors, Integer Co
   IEPack24(colours, Count, reinterpret_cast<Byte*>(Colors), RowLevel());
 }
 
-// Up to 256 colours: a pixel's entry picks its palette colour straight away, and the few entries that
-// need more (0, or an answer outside the palette) come out marked and are mended after the stretch, so
-// the loop over the table's scattered lines does nothing else.
+// Up to 256 colours: the loop over the table's scattered lines only keeps each pixel's entry; the
+// entries then turn into the stretch's pixels in vector lanes, and the few that need more (0, which
+// may be unsearched and with 256 colours also names the last entry, or an entry beyond the palette)
+// come out flagged and are mended one by one.
 void TIEQuantizer::MapRuns(std::uint8_t* Table, TIERGBTriple* Colors, Integer Count, const TIERGBTriple* Palette) {
   const Cardinal* palette = Palette4(Palette);
-  const Cardinal* byEntry = FByEntry.data();
-  FMapped.resize(static_cast<std::size_t>(Count));
-  Cardinal* const mapped = FMapped.data();
+  FEntries.resize(static_cast<std::size_t>(Stretch));
+  FOutside.resize(static_cast<std::size_t>(Stretch / 64));
+  Byte* const entries = FEntries.data();
+  Byte* const row = reinterpret_cast<Byte*>(Colors);
+  const Byte last = static_cast<Byte>(std::min(FColorCount, Integer(255)));
+  const TIESimdLevel level = RowLevel();
   WalkRow(Colors, Count, [&](Integer First, Integer End, const Cardinal* Colours) {
-    // Mended a few pixels at a time: with 256 colours the last entry's pixels come out marked too.
-    for (Integer x0 = First; x0 < End; x0 += MendSpan) {
-      const Integer x1 = std::min(End, x0 + MendSpan);
-      Cardinal marks = 0;
-      for (Integer x = x0; x < x1; ++x) {
-        __builtin_prefetch(Table + Colours[x + Ahead]);
-        const Cardinal colour = byEntry[Table[Colours[x]]];
-        mapped[x] = colour;
-        marks |= colour;
-      }
-      if (marks & Unmapped) [[unlikely]]
-        for (Integer x = x0; x < x1; ++x)
-          if (mapped[x] & Unmapped)
-            mapped[x] = palette[EntryOf(Table, Colours[x], Palette)];
+    for (Integer x = First; x < End; ++x) {
+      __builtin_prefetch(Table + Colours[x + Ahead]);
+      entries[x - First] = Table[Colours[x]];
     }
+    IEEntriesTo24(entries, End - First, *FByEntry, 1, last, row + 3 * std::size_t(First), FOutside.data(), level);
+    for (Integer k = 0; 64 * k < End - First; ++k)
+      for (std::uint64_t bits = FOutside[static_cast<std::size_t>(k)]; bits != 0; bits &= bits - 1) {
+        const Integer x = First + 64 * k + std::countr_zero(bits);
+        const Cardinal colour = palette[EntryOf(Table, Colours[x], Palette)];
+        Byte* pixel = row + 3 * std::size_t(x);
+        pixel[0] = static_cast<Byte>(colour);
+        pixel[1] = static_cast<Byte>(colour >> 8);
+        pixel[2] = static_cast<Byte>(colour >> 16);
+      }
   });
-  IEPack24(mapped, Count, reinterpret_cast<Byte*>(Colors), RowLevel());
 }
 
 Integer TIEQuantizer::GetColorIndex(const TIERGBTriple& Color) {

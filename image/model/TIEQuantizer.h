@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "image/model/IEEntries24.h"
 #include "image/model/IETypes.h"
 #include "platform/rtl/Object.h"
 
@@ -62,10 +63,14 @@ class TIEQuantizer : public TObject {
   std::vector<std::uint64_t> FRunDone;
   std::unique_ptr<std::uint8_t[], TIEUnmapPages> FIndex8;  // up to 256 colours (no colour is 1000 from every neuron: no -1)
   std::unique_ptr<std::int16_t[], TIEUnmapPages> FIndex16;  // more
-  // A row's colours as 32-bit words, and (mapping up to 256 colours) its new colours.
-  std::vector<Cardinal> FColours, FMapped;
+  // A row's colours as 32-bit words, and (mapping up to 256 colours) a stretch's table entries with a
+  // flag word for every 64 of them.
+  std::vector<Cardinal> FColours;
+  std::vector<Byte> FEntries;
+  std::vector<std::uint64_t> FOutside;
   // The palette as words, and by table entry (up to 256 colours), with the palette they were made from.
-  std::vector<Cardinal> FPalette4, FByEntry;
+  std::vector<Cardinal> FPalette4;
+  std::unique_ptr<TIEEntryPlanes> FByEntry;
   std::vector<TIERGBTriple> FPalette4Of;
   template <typename F>
   Cardinal* WalkRow(const TIERGBTriple* Colors, Integer Count, F Each);
