@@ -124,7 +124,23 @@ IE_TARGET_512 void Move512(std::uint16_t* NetB, std::uint16_t* NetG, std::uint16
     _mm512_storeu_si512(NetR + i, MoveStep512(Load512(NetR + i), r, high, low, live));
   }
 }
+// The nearest neuron's gain of frequency (saturating, as the lanes hold at most 65,535) stored as the
+// whole step the contest stored and the next contest loads: a narrower store into that step would hold
+// the next load up until both stores had reached the cache.
+IE_TARGET_512 void Gain512(std::uint16_t* Freq, Integer Nearest) {
+  std::uint16_t* step = Freq + (Nearest & ~31);
+  const __m512i f = Load512(step);
+  _mm512_storeu_si512(step, _mm512_mask_adds_epu16(f, __mmask32(1) << (Nearest & 31), f, _mm512_set1_epi16(Beta)));
+}
 #pragma GCC diagnostic pop
+
+IE_TARGET_256 void Gain256(std::uint16_t* Freq, Integer Nearest) {
+  std::uint16_t* step = Freq + (Nearest & ~15);
+  const __m256i lane = _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  const __m256i gain = _mm256_and_si256(_mm256_cmpeq_epi16(lane, _mm256_set1_epi16(static_cast<short>(Nearest & 15))),
+                                        _mm256_set1_epi16(Beta));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(step), _mm256_adds_epu16(Load256(step), gain));
+}
 
 IE_TARGET_256 inline Integer FirstOfLeast256(__m256i Least, __m256i At) {
   const __m256i pairs = _mm256_min_epu32(_mm256_unpacklo_epi16(At, Least), _mm256_unpackhi_epi16(At, Least));
@@ -238,6 +254,10 @@ void TIENeuQuantLearner::Win(Integer Nearest) {
     FOverNeuron = Nearest;
     FOverFreq = freq;
   }
+#ifdef IE_LEARNER_LANES
+  if (FLanes == 512) return Gain512(FFreq.data(), Nearest);
+  if (FLanes == 256) return Gain256(FFreq.data(), Nearest);
+#endif
   FFreq[at] = static_cast<std::uint16_t>(std::min(freq, MaxLaneFreq));
 }
 
