@@ -80,6 +80,15 @@ void TIENeuQuant::Learn(TIENeuQuantLearner& Net, TIEBitmap& Source, Integer Samp
   // Pixel p is at column x of row y; both follow p without a division per sample.
   struct TCursor {
     Int64 P = 0, X = 0, Y = 0;
+    Int64 RowY = -1;  // the row Row points at: a cursor asks for its row again only when it moves on
+    const Byte* Row = nullptr;
+  };
+  auto pixel = [&](TCursor& c) {
+    if (c.Y != c.RowY) {
+      c.Row = Source.GetScanline(static_cast<Integer>(c.Y));
+      c.RowY = c.Y;
+    }
+    return c.Row + 3 * c.X;
   };
   auto advance = [&](TCursor& c) {
     c.P += step;
@@ -94,7 +103,7 @@ void TIENeuQuant::Learn(TIENeuQuantLearner& Net, TIEBitmap& Source, Integer Samp
       c.X %= width;
     }
   };
-  // Each sample's pixel lies in another row: a cursor some samples ahead asks for its line early (rows
+  // The samples lie far apart in the image: a cursor some samples ahead asks for its line early (rows
   // in memory only: a file image would map the row ahead and then the row again).
   constexpr Int64 Ahead = 8;
   const bool prefetch = Source.GetLocation() == ieMemory;
@@ -103,10 +112,10 @@ void TIENeuQuant::Learn(TIENeuQuantLearner& Net, TIEBitmap& Source, Integer Samp
   Int64 untilCycle = delta;
   for (Int64 i = 0; i < samples;) {
     if (prefetch) {
-      __builtin_prefetch(Source.GetScanline(static_cast<Integer>(ahead.Y)) + 3 * ahead.X);
+      __builtin_prefetch(pixel(ahead));
       advance(ahead);
     }
-    const Byte* px = Source.GetScanline(static_cast<Integer>(at.Y)) + 3 * at.X;
+    const Byte* px = pixel(at);
     const Integer b = px[0] << NetBiasShift, g = px[1] << NetBiasShift, r = px[2] << NetBiasShift;
     const Integer j = Net.Contest(b, g, r);
     Net.Move(j, b, g, r);

@@ -350,7 +350,9 @@ TEST(TIEQuantizer, QuantizeColorsOfEachSmallStrategyWritesEachPixelsEntry) {
       {"boxes", 64, 1, [](TIELocation l) { return Photo(l, 64, 48); }},
       {"network", 200, 0, [](TIELocation l) { return Photo(l, 64, 48); }},
   };
-  for (const TCase& t : cases)
+  for (const TCase& t : cases) {
+    // The pixels read from a file image (a row mapped at a time) are those of the image in memory.
+    std::vector<TIERGBTriple> inMemory;
     for (TIELocation loc : {ieMemory, ieFile}) {
       SCOPED_TRACE(testing::Message() << t.Name << " in " << LocationName(loc));
       auto b = t.Make(loc), work = t.Make(loc);
@@ -358,6 +360,11 @@ TEST(TIEQuantizer, QuantizeColorsOfEachSmallStrategyWritesEachPixelsEntry) {
       IEQuantizeColors(*work, t.Colors, pal.data(), nullptr, nullptr);
       TIEQuantizer q(*b, t.Colors, -1, again.data());
       ASSERT_EQ(pal, again);
+      if (loc == ieMemory) {
+        inMemory = pal;
+      } else {
+        ASSERT_EQ(pal, inMemory);
+      }
       if (t.Method >= 0) {
         ASSERT_EQ(q.Method(), t.Method);
       }
@@ -367,6 +374,7 @@ TEST(TIEQuantizer, QuantizeColorsOfEachSmallStrategyWritesEachPixelsEntry) {
           ASSERT_EQ(work->GetPixel24(x, y), Mapped(pal, q.GetColorIndex(c), c)) << x << "," << y;
         }
     }
+  }
 }
 
 // The network's palette and every index of a noisy image, pinned by checksums taken before its passes
