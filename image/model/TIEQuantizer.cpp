@@ -174,7 +174,8 @@ Integer TIEQuantizer::EntryOf(T* Table, Cardinal Colour, const TIERGBTriple* Pal
 
 const Cardinal* TIEQuantizer::Palette4(const TIERGBTriple* Palette) {
   const std::size_t n = static_cast<std::size_t>(FColorCount);
-  if (FPalette4Of.size() != n || !std::equal(Palette, Palette + n, FPalette4Of.begin())) {
+  // Asked once a row: the bytes compare at once.
+  if (FPalette4Of.size() != n || std::memcmp(Palette, FPalette4Of.data(), n * sizeof(TIERGBTriple)) != 0) {
     FPalette4Of.assign(Palette, Palette + n);
     FPalette4.resize(n);
     for (std::size_t i = 0; i < n; ++i) FPalette4[i] = static_cast<Cardinal>(IEPackBGR(Palette[i]));

@@ -307,6 +307,33 @@ TEST(TIEQuantizer, RowsOfAnyLengthGiveTheWalksAnswersAndEntries) {
   }
 }
 
+// A palette changed between rows is the one the next row's pixels take, and so is the first one again.
+TEST(TIEQuantizer, MappingFollowsAPaletteChangedBetweenRows) {
+  auto b = NoisyShading();
+  const Integer w = b->GetWidth();
+  for (Integer lanes : kNeuQuantLaneWidths) {
+    TNeuQuantLanesLimit limit(lanes);
+    for (Integer colours : {256, 300}) {
+      SCOPED_TRACE(colours);
+      TLearntAlike learnt(*b, colours);
+      ASSERT_TRUE(learnt.Alike());
+      std::vector<TIERGBTriple> changed = learnt.Palette;
+      changed.back().rgbtRed ^= 0x80;
+      changed[changed.size() / 2] = TIERGBTriple{1, 2, 3};
+      for (const std::vector<TIERGBTriple>* palette : {&learnt.Palette, &changed, &learnt.Palette}) {
+        const TIERGBTriple* source = reinterpret_cast<const TIERGBTriple*>(b->GetScanline(3));
+        std::vector<TIERGBTriple> row(source, source + w);
+        learnt.Quantizer.MapColors(row.data(), w, palette->data());
+        for (Integer x = 0; x < w; ++x) {
+          const TIERGBTriple& c = source[x];
+          ASSERT_EQ(row[std::size_t(x)], Mapped(*palette, learnt.Net.SearchByWalk(c.rgbtBlue, c.rgbtGreen, c.rgbtRed), c))
+              << x;
+        }
+      }
+    }
+  }
+}
+
 // The whole operation with the network's table: every pixel becomes the entry of its answer from a
 // quantizer built alike, and progress follows each row.
 TEST(TIEQuantizer, QuantizeColorsWritesEachPixelsEntry) {
