@@ -199,6 +199,21 @@ struct TLearntAlike {
   bool Alike() const { return Quantizer.Method() == 0 && Palette == Again; }
 };
 
+// At each lane width, with 256 colours (answers kept in bytes) and 300 (in 16 bits): a quantizer and a
+// network learnt alike from B.
+template <typename F>
+void ForEachLearnt(TIEBitmap& B, F Each) {
+  for (Integer lanes : kNeuQuantLaneWidths) {
+    TNeuQuantLanesLimit limit(lanes);
+    for (Integer colours : {256, 300}) {
+      SCOPED_TRACE(colours);
+      TLearntAlike learnt(B, colours);
+      ASSERT_TRUE(learnt.Alike());
+      Each(learnt);
+    }
+  }
+}
+
 // An image large enough for the network's lookups by runs of blues: noise over shading touches many
 // runs, and every pixel, looked up by row or alone, gets the walk's answer of a network learnt alike.
 TEST(TIEQuantizer, LargeImageLookupsGiveTheWalksAnswer) {
@@ -272,66 +287,54 @@ TEST(TIEQuantizer, RowsOfAnyLengthGiveTheWalksAnswersAndEntries) {
   for (Integer n : {47, 48, 49, 63, 64, 65, 95, 127, 129, 1031}) lengths.push_back(n);
   TEdgePages pages(3 * std::size_t(w));
   std::mt19937 rng(7);
-  for (Integer lanes : kNeuQuantLaneWidths) {
-    TNeuQuantLanesLimit limit(lanes);
-    for (Integer colours : {256, 300}) {
-      SCOPED_TRACE(colours);
-      TLearntAlike learnt(*b, colours);
-      ASSERT_TRUE(learnt.Alike());
-      for (Integer n : lengths)
-        for (const std::string_view kind : {"held", "new, mapped first", "new, looked up first"}) {
-          SCOPED_TRACE(testing::Message() << kind << ", " << n << " pixels");
-          const bool mappedFirst = kind == "new, mapped first";
-          std::vector<TIERGBTriple> colours(static_cast<std::size_t>(n));
-          if (kind == "held") {
-            const Integer y = n % h, x0 = n * 37 % (w - n + 1);
-            std::memcpy(colours.data(), b->GetScanline(y) + 3 * x0, 3 * colours.size());
-          } else {
-            for (TIERGBTriple& c : colours) c = TIERGBTriple{Byte(rng()), Byte(rng()), Byte(rng())};
-          }
-          TIERGBTriple* row = reinterpret_cast<TIERGBTriple*>(pages.AtEnd(3 * colours.size()));
-          std::copy(colours.begin(), colours.end(), row);
-          std::vector<Integer> indexes(colours.size() + 1, 12345);
-          if (mappedFirst) learnt.Quantizer.MapColors(row, n, learnt.Palette.data());
-          learnt.Quantizer.GetColorIndexes(colours.data(), n, indexes.data());
-          ASSERT_EQ(indexes.back(), 12345);
-          if (!mappedFirst) learnt.Quantizer.MapColors(row, n, learnt.Palette.data());
-          for (Integer x = 0; x < n; ++x) {
-            const TIERGBTriple& c = colours[static_cast<std::size_t>(x)];
-            const Integer walk = learnt.Net.SearchByWalk(c.rgbtBlue, c.rgbtGreen, c.rgbtRed);
-            ASSERT_EQ(indexes[static_cast<std::size_t>(x)], walk) << x;
-            ASSERT_EQ(row[x], Mapped(learnt.Palette, walk, c)) << x;
-          }
+  ForEachLearnt(*b, [&](TLearntAlike& learnt) {
+    for (Integer n : lengths)
+      for (const std::string_view kind : {"held", "new, mapped first", "new, looked up first"}) {
+        SCOPED_TRACE(testing::Message() << kind << ", " << n << " pixels");
+        const bool mappedFirst = kind == "new, mapped first";
+        std::vector<TIERGBTriple> colours(static_cast<std::size_t>(n));
+        if (kind == "held") {
+          const Integer y = n % h, x0 = n * 37 % (w - n + 1);
+          std::memcpy(colours.data(), b->GetScanline(y) + 3 * x0, 3 * colours.size());
+        } else {
+          for (TIERGBTriple& c : colours) c = TIERGBTriple{Byte(rng()), Byte(rng()), Byte(rng())};
         }
-    }
-  }
+        TIERGBTriple* row = reinterpret_cast<TIERGBTriple*>(pages.AtEnd(3 * colours.size()));
+        std::copy(colours.begin(), colours.end(), row);
+        std::vector<Integer> indexes(colours.size() + 1, 12345);
+        if (mappedFirst) learnt.Quantizer.MapColors(row, n, learnt.Palette.data());
+        learnt.Quantizer.GetColorIndexes(colours.data(), n, indexes.data());
+        ASSERT_EQ(indexes.back(), 12345);
+        if (!mappedFirst) learnt.Quantizer.MapColors(row, n, learnt.Palette.data());
+        for (Integer x = 0; x < n; ++x) {
+          const TIERGBTriple& c = colours[static_cast<std::size_t>(x)];
+          const Integer walk = learnt.Net.SearchByWalk(c.rgbtBlue, c.rgbtGreen, c.rgbtRed);
+          ASSERT_EQ(indexes[static_cast<std::size_t>(x)], walk) << x;
+          ASSERT_EQ(row[x], Mapped(learnt.Palette, walk, c)) << x;
+        }
+      }
+  });
 }
 
 // A palette changed between rows is the one the next row's pixels take, and so is the first one again.
 TEST(TIEQuantizer, MappingFollowsAPaletteChangedBetweenRows) {
   auto b = NoisyShading();
   const Integer w = b->GetWidth();
-  for (Integer lanes : kNeuQuantLaneWidths) {
-    TNeuQuantLanesLimit limit(lanes);
-    for (Integer colours : {256, 300}) {
-      SCOPED_TRACE(colours);
-      TLearntAlike learnt(*b, colours);
-      ASSERT_TRUE(learnt.Alike());
-      std::vector<TIERGBTriple> changed = learnt.Palette;
-      changed.back().rgbtRed ^= 0x80;
-      changed[changed.size() / 2] = TIERGBTriple{1, 2, 3};
-      for (const std::vector<TIERGBTriple>* palette : {&learnt.Palette, &changed, &learnt.Palette}) {
-        const TIERGBTriple* source = reinterpret_cast<const TIERGBTriple*>(b->GetScanline(3));
-        std::vector<TIERGBTriple> row(source, source + w);
-        learnt.Quantizer.MapColors(row.data(), w, palette->data());
-        for (Integer x = 0; x < w; ++x) {
-          const TIERGBTriple& c = source[x];
-          ASSERT_EQ(row[std::size_t(x)], Mapped(*palette, learnt.Net.SearchByWalk(c.rgbtBlue, c.rgbtGreen, c.rgbtRed), c))
-              << x;
-        }
+  ForEachLearnt(*b, [&](TLearntAlike& learnt) {
+    std::vector<TIERGBTriple> changed = learnt.Palette;
+    changed.back().rgbtRed ^= 0x80;
+    changed[changed.size() / 2] = TIERGBTriple{1, 2, 3};
+    for (const std::vector<TIERGBTriple>* palette : {&learnt.Palette, &changed, &learnt.Palette}) {
+      const TIERGBTriple* source = reinterpret_cast<const TIERGBTriple*>(b->GetScanline(3));
+      std::vector<TIERGBTriple> row(source, source + w);
+      learnt.Quantizer.MapColors(row.data(), w, palette->data());
+      for (Integer x = 0; x < w; ++x) {
+        const TIERGBTriple& c = source[x];
+        ASSERT_EQ(row[std::size_t(x)], Mapped(*palette, learnt.Net.SearchByWalk(c.rgbtBlue, c.rgbtGreen, c.rgbtRed), c))
+            << x;
       }
     }
-  }
+  });
 }
 
 // The whole operation with the network's table: every pixel becomes the entry of its answer from a
