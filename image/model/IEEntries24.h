@@ -11,6 +11,7 @@ struct TIEEntryPlanes {
   alignas(64) Byte Green[256];
   alignas(64) Byte Red[256];
 };
+// The planes of Palette256's 256 colours.
 TIEEntryPlanes IEEntryPlanes(const TIERGBTriple* Palette256);
 
 // Pixel x of Row becomes Planes' colour Entries[x]; writes no byte past the last pixel. Bit j of

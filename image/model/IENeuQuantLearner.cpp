@@ -124,6 +124,7 @@ IE_TARGET_512 void Move512(std::uint16_t* NetB, std::uint16_t* NetG, std::uint16
     _mm512_storeu_si512(NetR + i, MoveStep512(Load512(NetR + i), r, high, low, live));
   }
 }
+
 // The nearest neuron's gain of frequency (saturating, as the lanes hold at most 65,535) stored as the
 // whole step the contest stored and the next contest loads: a narrower store into that step would hold
 // the next load up until both stores had reached the cache.

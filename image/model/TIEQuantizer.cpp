@@ -11,6 +11,7 @@
 
 #include "image/model/IEBitmap.h"
 #include "image/model/IEBoxQuantizer.h"
+#include "image/model/IEEntries24.h"
 #include "image/model/IENeuQuant.h"
 #include "image/model/IENeuQuantLanes.h"
 #include "image/model/IEPack24.h"

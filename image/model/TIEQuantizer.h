@@ -8,13 +8,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "image/model/IEEntries24.h"
 #include "image/model/IETypes.h"
 #include "platform/rtl/Object.h"
 
 class TIEBitmap;
 class TIEBoxQuantizer;
 class TIENeuQuant;
+struct TIEEntryPlanes;
 
 // Frees pages obtained straight from the system.
 struct TIEUnmapPages {
