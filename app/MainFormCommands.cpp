@@ -1,6 +1,6 @@
 // The views in step, the zoom and copy commands of the pop-up menus, and the objects file.
 #include "app/MainForm.h"
-#include "chart/Chart.h"
+#include "chart/chart/Chart.h"
 #include "image/proc/TIEImageProc.h"
 #include "image/view/TIEImageVect.h"
 #include "platform/forms/PageControl.h"

@@ -4,7 +4,7 @@
 #include "app/BusyScope.h"
 #include "app/Form8.h"
 #include "app/MainForm.h"
-#include "chart/Chart.h"
+#include "chart/chart/Chart.h"
 #include "image/io/TIEImageIO.h"
 #include "image/proc/TIEImageProc.h"
 #include "image/view/TIEImageVect.h"

@@ -2,8 +2,8 @@
 // lists and the kernel lists are emptied and the file is read into the source view.
 #include "app/BusyScope.h"
 #include "app/MainForm.h"
-#include "chart/Chart.h"
-#include "chart/ChartSeries.h"
+#include "chart/chart/Chart.h"
+#include "chart/series/ChartSeries.h"
 #include "image/io/IEFormatRegistry.h"
 #include "image/io/TIEImageIO.h"
 #include "image/proc/TIEImageProc.h"

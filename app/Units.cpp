@@ -8,7 +8,7 @@
 #include "image/codecs/jpeg2000/Jpeg2000Codec.h"
 #include "image/codecs/tiff/TiffCodecUnit.h"
 #include "image/io/ImageIOUnit.h"
-#include "image/io/params/IOParamsUnit.h"
+#include "image/params/IOParamsUnit.h"
 #include "image/model/ImageModelUnit.h"
 #include "image/proc/ImageProcUnit.h"
 #include "image/view/ImageViewUnit.h"

@@ -1,12 +1,12 @@
 #include "chart/ChartUnits.h"
 
-#include "chart/BitmapFilters.h"
-#include "chart/PlotCanvas.h"
-#include "chart/ChartPalettes.h"
-#include "chart/PlotConst.h"
-#include "chart/PlotEngine.h"
-#include "chart/PlotHtml.h"
-#include "chart/PlotUtilsUnit.h"
+#include "chart/filters/BitmapFilters.h"
+#include "chart/canvas/PlotCanvas.h"
+#include "chart/chart/ChartPalettes.h"
+#include "chart/base/PlotConst.h"
+#include "chart/series/PlotEngine.h"
+#include "chart/canvas/PlotHtml.h"
+#include "chart/base/PlotUtilsUnit.h"
 
 const TUnitStep PlotConstUnit{"chart/PlotConst", &PlotConstInitialization, &PlotConstFinalization};
 const TUnitStep PlotCanvasUnit{"chart/PlotCanvas", &PlotCanvasInitialization, &PlotCanvasFinalization};

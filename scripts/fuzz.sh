@@ -139,7 +139,7 @@ fi
 if [[ ! -d $seeds/annot ]]; then
   # Annotation blocks: a text mark, a polyline and an image mark, in both integer formats.
   mkdir -p "$seeds/annot"
-  python3 tests/image/model/annot_blocks.py "$seeds/annot"
+  python3 tests/image/model/metadata/annot_blocks.py "$seeds/annot"
 fi
 
 if [[ ! -d $seeds/icc ]]; then

@@ -4,7 +4,7 @@
 #include "app/measure/ChartData.h"
 #include "app/measure/MeasureHost.h"
 #include "app/measure/RgbRows.h"
-#include "image/model/TIEMask.h"
+#include "image/model/mask/TIEMask.h"
 #include "platform/rtl/Object.h"
 
 class TOptimalHistogram : public TObject {

@@ -7,7 +7,7 @@
 #include "app/measure/RgbRows.h"
 #include "app/measure/Squares.h"
 #include "app/measure/Trace.h"
-#include "image/model/TIEMask.h"
+#include "image/model/mask/TIEMask.h"
 
 enum : Byte { gcEmpty = 0, gcMask = 1, gcContour = 3, gcInterior = 5 };
 

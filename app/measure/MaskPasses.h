@@ -4,7 +4,7 @@
 // pending messages; none of them tests the abort flag. Pixels outside the mask read as not set.
 #include "app/measure/MeasureHost.h"
 #include "app/measure/RgbRows.h"
-#include "image/model/TIEMask.h"
+#include "image/model/mask/TIEMask.h"
 
 // Rows from the last up: every pixel whose brightness (B + G + R) div 3 lies above T is set in the
 // mask (other pixels keep their mask value); the box grows to the set pixels.

@@ -2,8 +2,8 @@
 // The result view as the measurement uses it: the image it works on, the selection mask that the
 // mask passes write, and the view's calls around them. The main window hands in its result view;
 // TBitmapResultView stands for a view when the measurement runs without a window.
-#include "image/model/IEBitmap.h"
-#include "image/model/TIEMask.h"
+#include "image/model/bitmap/IEBitmap.h"
+#include "image/model/mask/TIEMask.h"
 #include "platform/rtl/Stream.h"
 
 class TResultView {

@@ -4,7 +4,7 @@
 // temporary file work as well as images in memory.
 #include <functional>
 
-#include "image/model/IEBitmap.h"
+#include "image/model/bitmap/IEBitmap.h"
 #include "platform/rtl/Exceptions.h"
 
 using TRgbRowSource = std::function<Byte*(int Y)>;

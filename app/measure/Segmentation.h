@@ -9,8 +9,8 @@
 #include "app/measure/KernelGrid.h"
 #include "app/measure/MeasureHost.h"
 #include "app/measure/Trace.h"
-#include "image/model/IEBitmap.h"
-#include "image/model/TIEMask.h"
+#include "image/model/bitmap/IEBitmap.h"
+#include "image/model/mask/TIEMask.h"
 
 using TTraces = std::vector<std::unique_ptr<TTrace>>;
 

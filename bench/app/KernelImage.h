@@ -8,7 +8,7 @@
 #include <random>
 
 #include "bench/BenchSize.h"
-#include "image/model/IEBitmap.h"
+#include "image/model/bitmap/IEBitmap.h"
 
 inline std::unique_ptr<TIEBitmap> MakeKernelTray(int w = BenchSide(6000), int h = BenchSide(4000)) {
   auto bmp = std::make_unique<TIEBitmap>(w, h, ie24RGB);

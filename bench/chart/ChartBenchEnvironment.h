@@ -1,11 +1,11 @@
 #pragma once
 // The host, the forms unit and the chart library's units, begun once for every chart benchmark of a
 // run and ended at its exit, after the charts the benchmarks keep (which are made after it).
-#include "chart/ChartPalettes.h"
+#include "chart/chart/ChartPalettes.h"
 #include "chart/ChartUnits.h"
-#include "chart/PlotCanvas.h"
-#include "chart/PlotConst.h"
-#include "chart/PlotUtilsUnit.h"
+#include "chart/canvas/PlotCanvas.h"
+#include "chart/base/PlotConst.h"
+#include "chart/base/PlotUtilsUnit.h"
 #include "platform/forms/Forms.h"
 #include "platform/host/HeadlessHost.h"
 

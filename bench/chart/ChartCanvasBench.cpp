@@ -5,9 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSize.h"
-#include "chart/Canvas3D.h"
-#include "chart/PlotConst.h"
-#include "chart/PlotShadow.h"
+#include "chart/canvas/Canvas3D.h"
+#include "chart/base/PlotConst.h"
+#include "chart/canvas/PlotShadow.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/chart/ChartBenchEnvironment.h"
-#include "chart/Chart.h"
-#include "chart/ChartSeries.h"
+#include "chart/chart/Chart.h"
+#include "chart/series/ChartSeries.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "bench/BenchSize.h"
-#include "chart/BitmapFilters.h"
+#include "chart/filters/BitmapFilters.h"
 
 namespace {
 

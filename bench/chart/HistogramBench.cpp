@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "bench/chart/ChartBenchEnvironment.h"
-#include "chart/BarSeries.h"
-#include "chart/Chart.h"
-#include "chart/SeriesMarks.h"
+#include "chart/series/BarSeries.h"
+#include "chart/chart/Chart.h"
+#include "chart/series/SeriesMarks.h"
 
 namespace {
 

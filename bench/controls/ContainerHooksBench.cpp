@@ -3,7 +3,7 @@
 // tests one counter and passes the call on.
 #include <benchmark/benchmark.h>
 
-#include "controls/framework/ContainerUnit.h"
+#include "controls/framework/containers/ContainerUnit.h"
 #include "platform/forms/Forms.h"
 #include "platform/host/HeadlessHost.h"
 

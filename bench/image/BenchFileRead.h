@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "image/io/params/TIOParamsVals.h"
-#include "image/model/IEBitmap.h"
-#include "image/model/TIEIOProgressRec.h"
+#include "image/params/TIOParamsVals.h"
+#include "image/model/bitmap/IEBitmap.h"
+#include "image/model/core/TIEIOProgressRec.h"
 #include "platform/rtl/FileStream.h"
 
 inline void BenchPlainFileRead(benchmark::State& State, const std::string& Name) {

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "bench/BenchSize.h"
-#include "image/model/IEBitmap.h"
+#include "image/model/bitmap/IEBitmap.h"
 #include "image/view/ImageViewUnit.h"
 #include "image/view/TIEImageView.h"
 #include "platform/forms/Forms.h"

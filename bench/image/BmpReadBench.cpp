@@ -13,9 +13,9 @@
 #include "bench/BenchSize.h"
 #include "bench/image/BenchFileRead.h"
 #include "image/codecs/bmp/BmpCodec.h"
-#include "image/model/TIEIOProgressRec.h"
-#include "image/io/params/TIOParamsVals.h"
-#include "image/model/IEBitmap.h"
+#include "image/model/core/TIEIOProgressRec.h"
+#include "image/params/TIOParamsVals.h"
+#include "image/model/bitmap/IEBitmap.h"
 #include "platform/rtl/FileStream.h"
 
 namespace {

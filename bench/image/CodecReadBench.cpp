@@ -19,9 +19,9 @@
 #include "image/codecs/pcx/PcxCodec.h"
 #include "image/codecs/psd/PsdCodec.h"
 #include "image/codecs/tga/TgaCodec.h"
-#include "image/io/params/TIOParamsVals.h"
-#include "image/model/IEBitmap.h"
-#include "image/model/TIEIOProgressRec.h"
+#include "image/params/TIOParamsVals.h"
+#include "image/model/bitmap/IEBitmap.h"
+#include "image/model/core/TIEIOProgressRec.h"
 #include "platform/rtl/FileStream.h"
 
 namespace {

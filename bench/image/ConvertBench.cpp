@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "bench/BenchSize.h"
-#include "image/model/IEBitmap.h"
-#include "image/model/IEResample.h"
+#include "image/model/bitmap/IEBitmap.h"
+#include "image/model/resample/IEResample.h"
 
 namespace {
 const Integer BenchWidth = BenchSide(6000), BenchHeight = BenchSide(4000);

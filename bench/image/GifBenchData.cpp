@@ -6,9 +6,9 @@
 
 #include "image/codecs/gif/GifCodec.h"
 #include "image/codecs/gif/GifLzw.h"
-#include "image/model/TIEIOProgressRec.h"
-#include "image/io/params/TIOParamsVals.h"
-#include "image/model/IEBitmap.h"
+#include "image/model/core/TIEIOProgressRec.h"
+#include "image/params/TIOParamsVals.h"
+#include "image/model/bitmap/IEBitmap.h"
 #include "platform/rtl/MemoryStream.h"
 
 const std::vector<Byte>& BenchGifData(Integer Width, Integer Height) {

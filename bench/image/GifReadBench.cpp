@@ -12,7 +12,7 @@
 #include "image/codecs/gif/GifLzw.h"
 #include "image/io/IEFormatRegistry.h"
 #include "image/io/TIEImageIO.h"
-#include "image/model/IEBitmap.h"
+#include "image/model/bitmap/IEBitmap.h"
 
 namespace {
 const Integer GifWidth = BenchSide(6000), GifHeight = BenchSide(4000);

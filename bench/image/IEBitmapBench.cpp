@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "bench/BenchSize.h"
-#include "image/model/IEBitmap.h"
+#include "image/model/bitmap/IEBitmap.h"
 
 namespace {
 const Integer BenchWidth = BenchSide(6000), BenchHeight = BenchSide(4000);

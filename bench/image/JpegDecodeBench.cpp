@@ -13,8 +13,8 @@
 
 #include "bench/BenchSize.h"
 #include "image/codecs/jpeg/JpegCodec.h"
-#include "image/io/params/TIOParamsVals.h"
-#include "image/model/IEBitmap.h"
+#include "image/params/TIOParamsVals.h"
+#include "image/model/bitmap/IEBitmap.h"
 #include "platform/rtl/MemoryStream.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "bench/BenchSize.h"
-#include "image/model/IEBitmap.h"
-#include "image/model/TIEMask.h"
+#include "image/model/bitmap/IEBitmap.h"
+#include "image/model/mask/TIEMask.h"
 #include "platform/forms/Bitmap.h"
 
 namespace {

@@ -10,9 +10,9 @@
 
 #include "bench/BenchSize.h"
 #include "image/codecs/png/PngCodec.h"
-#include "image/model/TIEIOProgressRec.h"
-#include "image/io/params/TIOParamsVals.h"
-#include "image/model/IEBitmap.h"
+#include "image/model/core/TIEIOProgressRec.h"
+#include "image/params/TIOParamsVals.h"
+#include "image/model/bitmap/IEBitmap.h"
 #include "platform/rtl/MemoryStream.h"
 
 namespace {

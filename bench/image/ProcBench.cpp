@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "bench/BenchSize.h"
-#include "image/model/IENeuQuant.h"
-#include "image/model/IEQuantizeColors.h"
-#include "image/model/IEResampleDispatch.h"
+#include "image/model/quantize/IENeuQuant.h"
+#include "image/model/quantize/IEQuantizeColors.h"
+#include "image/model/resample/IEResampleDispatch.h"
 #include "image/proc/IEMinMaxFilter.h"
 #include "image/proc/TIEImageProc.h"
 #include "tests/image/proc/MinMaxReference.h"

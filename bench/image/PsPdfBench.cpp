@@ -15,9 +15,9 @@
 #include "image/codecs/tiff/TiffLzwEncode.h"
 #include "image/codecs/tiff/TiffStripWriter.h"
 #include "image/codecs/tiff/TiffTagList.h"
-#include "image/io/params/TIOParamsVals.h"
-#include "image/model/IEBitmap.h"
-#include "image/model/TIEIOProgressRec.h"
+#include "image/params/TIOParamsVals.h"
+#include "image/model/bitmap/IEBitmap.h"
+#include "image/model/core/TIEIOProgressRec.h"
 #include "platform/rtl/MemoryStream.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bench/BenchSize.h"
-#include "image/model/IEBitmap.h"
+#include "image/model/bitmap/IEBitmap.h"
 
 namespace {
 const Integer ImageWidth = BenchSide(6000), ImageHeight = BenchSide(4000);

@@ -13,8 +13,8 @@
 
 #include "bench/BenchSize.h"
 #include "bench/image/BenchImageView.h"
-#include "image/model/IEBitmap.h"
-#include "image/model/TIEMask.h"
+#include "image/model/bitmap/IEBitmap.h"
+#include "image/model/mask/TIEMask.h"
 #include "image/view/ImageViewUnit.h"
 #include "image/view/TIEImageView.h"
 #include "platform/forms/Bitmap.h"

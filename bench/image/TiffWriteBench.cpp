@@ -15,9 +15,9 @@
 #include "image/codecs/tiff/TiffCodec.h"
 #include "image/codecs/tiff/TiffLzw.h"
 #include "image/codecs/tiff/TiffStripLayout.h"
-#include "image/io/params/TIOParamsVals.h"
-#include "image/model/IEBitmap.h"
-#include "image/model/TIEIOProgressRec.h"
+#include "image/params/TIOParamsVals.h"
+#include "image/model/bitmap/IEBitmap.h"
+#include "image/model/core/TIEIOProgressRec.h"
 #include "platform/rtl/FileStream.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <new>
 
-#include "image/model/IEBitmap.h"
-#include "image/model/TIEQuantizer.h"
+#include "image/model/bitmap/IEBitmap.h"
+#include "image/model/quantize/TIEQuantizer.h"
 #include "platform/rtl/Exceptions.h"
 
 Int64 IEStreamRemaining(TStream& Stream) {

@@ -5,8 +5,8 @@
 // fail by setting the aborting flag.
 #include <vector>
 
-#include "image/model/TIEIOProgressRec.h"
-#include "image/model/IETypes.h"
+#include "image/model/core/TIEIOProgressRec.h"
+#include "image/model/core/IETypes.h"
 #include "platform/rtl/Stream.h"
 
 class TIEBitmap;

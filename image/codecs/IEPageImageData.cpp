@@ -8,9 +8,9 @@
 #include "image/codecs/IEVectorStream.h"
 #include "image/codecs/jpeg/JpegCodec.h"
 #include "image/codecs/tiff/TiffCcittEncode.h"
-#include "image/io/params/TIOParamsVals.h"
-#include "image/model/IEBitmap.h"
-#include "image/model/IEEncoders.h"
+#include "image/params/TIOParamsVals.h"
+#include "image/model/bitmap/IEBitmap.h"
+#include "image/model/encode/IEEncoders.h"
 
 
 void IEReportPageRow(TIEIOProgressRec& Progress) {

@@ -4,7 +4,7 @@
 // are the ones the page declares.
 #include <vector>
 
-#include "image/model/TIEIOProgressRec.h"
+#include "image/model/core/TIEIOProgressRec.h"
 #include "platform/rtl/Types.h"
 
 class TIEBitmap;

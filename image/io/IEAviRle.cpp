@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "image/codecs/bmp/BmpCodec.h"
-#include "image/model/IEBitmap.h"
+#include "image/model/bitmap/IEBitmap.h"
 #include "platform/gdi/AviFile.h"
 
 namespace {

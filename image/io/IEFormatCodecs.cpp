@@ -1,7 +1,7 @@
 #include "image/io/IEFormatCodecs.h"
 
-#include "image/model/IEBitmap.h"
-#include "image/model/TIEMask.h"
+#include "image/model/bitmap/IEBitmap.h"
+#include "image/model/mask/TIEMask.h"
 #include "platform/rtl/Stream.h"
 
 TIEReaderProc IEFormatReader(const TIEFormatDescriptor& Format, Int64 DataLength, Integer* ImageCount) {

@@ -3,7 +3,7 @@
 // frames call. A format whose codec is not in the program yet answers with an empty proc, on which
 // the frames fail at once (Aborting set, nothing read, no file created, no byte written).
 #include "image/io/IEFormatDescriptor.h"
-#include "image/io/params/IECodecTypes.h"
+#include "image/params/IECodecTypes.h"
 
 // DataLength: bytes of image data from the stream's position, for the formats that need it; -1
 // for what remains when the read starts. ImageCount, when given, receives the number of images a

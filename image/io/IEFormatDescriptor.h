@@ -17,7 +17,7 @@
 #include <memory>
 #include <span>
 
-#include "image/io/params/IECodecTypes.h"
+#include "image/params/IECodecTypes.h"
 #include "platform/rtl/Types.h"
 
 class TIEImageIO;

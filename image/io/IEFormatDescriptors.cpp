@@ -21,7 +21,7 @@
 #include "image/io/IEJpegMarkers.h"
 #include "image/io/IEStreamHeader.h"
 #include "image/io/TIEImageIO.h"
-#include "image/model/IEUtils.h"
+#include "image/model/core/IEUtils.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/StrUtils.h"
 

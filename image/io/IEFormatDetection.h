@@ -1,7 +1,7 @@
 #pragma once
 // Format detection: the format of a stream from its first bytes, in a fixed order of tests, and the
 // format of a file with what its contents say reconciled with its extension's record.
-#include "image/io/params/IEFileFormatCode.h"
+#include "image/params/IEFileFormatCode.h"
 #include "platform/rtl/Stream.h"
 
 // "RIFF", a 4-byte size, "AVI ". Position restored.

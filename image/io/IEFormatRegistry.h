@@ -1,8 +1,8 @@
 #pragma once
 // The process-wide registry of image file formats: one record per format with its code,
 // description, extensions and handlers, built once at start-up in a fixed order.
-#include "image/io/params/IECodecTypes.h"
-#include "image/io/params/IEFileFormatCode.h"
+#include "image/params/IECodecTypes.h"
+#include "image/params/IEFileFormatCode.h"
 #include "platform/rtl/Types.h"
 
 // Description and extension lists hold at most this many characters; longer ones are cut.

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "image/codecs/tiff/IEExif.h"
-#include "image/io/params/IEXmpBlock.h"
-#include "image/io/params/TIOParamsVals.h"
-#include "image/model/IEExifBlock.h"
+#include "image/params/IEXmpBlock.h"
+#include "image/params/TIOParamsVals.h"
+#include "image/model/metadata/IEExifBlock.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // so that several images can follow one another: a 4-byte ASCII magic ("TIFF", "JFIF", "PCX2"),
 // 4 zero bytes and the little-endian length of the image data that follows. An older PCX header is
 // "PCX" and a zero byte, without a length.
-#include "image/io/params/IECodecTypes.h"
+#include "image/params/IECodecTypes.h"
 #include "platform/rtl/Stream.h"
 
 constexpr Integer IEStreamHeaderSize = 12;

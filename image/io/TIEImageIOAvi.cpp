@@ -4,9 +4,9 @@
 
 #include "image/io/IEAviRle.h"
 #include "image/io/TIEImageIO.h"
-#include "image/io/params/IOSettings.h"
-#include "image/model/IEDIBExchange.h"
-#include "image/model/TIEDibbitmap.h"
+#include "image/params/IOSettings.h"
+#include "image/model/dib/IEDIBExchange.h"
+#include "image/model/bitmap/TIEDibbitmap.h"
 #include "platform/gdi/AviFile.h"
 
 namespace {

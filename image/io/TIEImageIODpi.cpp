@@ -2,8 +2,8 @@
 #include <algorithm>
 
 #include "image/io/TIEImageIO.h"
-#include "image/model/IEResample.h"
-#include "image/model/IEResampleDispatch.h"
+#include "image/model/resample/IEResample.h"
+#include "image/model/resample/IEResampleDispatch.h"
 
 void TIEImageIO::AdjustDpiBySize() {
   if (!MakeConsistentBitmap({})) return;

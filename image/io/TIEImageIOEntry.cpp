@@ -6,7 +6,7 @@
 #include "image/io/IEFormatDetection.h"
 #include "image/io/IEFormatRegistry.h"
 #include "image/io/TIEImageIO.h"
-#include "image/model/TIEMemStream.h"
+#include "image/model/streams/TIEMemStream.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/StrUtils.h"
 

@@ -1,9 +1,9 @@
 // The load and save frames every per-format method runs, and what follows a load.
 #include "image/io/IEFormatDescriptor.h"
 #include "image/io/TIEImageIO.h"
-#include "image/io/params/IOSettings.h"
-#include "image/model/IEMaskExchange.h"
-#include "image/model/TIEMask.h"
+#include "image/params/IOSettings.h"
+#include "image/model/mask/IEMaskExchange.h"
+#include "image/model/mask/TIEMask.h"
 #include "platform/forms/Bitmap.h"
 #include "platform/rtl/FileStream.h"
 #include "platform/rtl/ReplacingFileStream.h"

@@ -5,9 +5,9 @@
 
 #include "image/codecs/gif/GifCodec.h"
 #include "image/io/TIEImageIO.h"
-#include "image/model/IEMaskExchange.h"
-#include "image/model/IEUtils.h"
-#include "image/model/TIEMask.h"
+#include "image/model/mask/IEMaskExchange.h"
+#include "image/model/core/IEUtils.h"
+#include "image/model/mask/TIEMask.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Metafiles rendered into the image: sized as asked (or as the metafile says), drawn on the
 // background, and with an alpha channel that is 0 wherever the drawing left the background.
 #include "image/io/TIEImageIO.h"
-#include "image/io/params/IOSettings.h"
-#include "image/model/TIEDibbitmap.h"
+#include "image/params/IOSettings.h"
+#include "image/model/bitmap/TIEDibbitmap.h"
 #include "platform/forms/Canvas.h"
 #include "platform/forms/Metafile.h"
 #include "platform/rtl/FileStream.h"

@@ -6,7 +6,7 @@
 #include "image/io/IEFormatDetection.h"
 #include "image/io/IEFormatRegistry.h"
 #include "image/io/TIEImageIO.h"
-#include "image/model/TIEMask.h"
+#include "image/model/mask/TIEMask.h"
 #include "platform/rtl/FileStream.h"
 
 void TIEImageIO::ReadParams(TStream& Stream, TIEFileFormatCode Format) {

@@ -6,8 +6,8 @@
 #include "image/codecs/IECodecIO.h"
 #include "image/codecs/psd/PsdCodec.h"
 #include "image/io/TIEImageIO.h"
-#include "image/model/IEResampleDispatch.h"
-#include "image/view/base/IEViewServices.h"
+#include "image/model/resample/IEResampleDispatch.h"
+#include "image/viewbase/IEViewServices.h"
 
 namespace {
 

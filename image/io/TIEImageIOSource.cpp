@@ -4,8 +4,8 @@
 #include <string>
 
 #include "image/io/TIEImageIO.h"
-#include "image/model/IEEncoders.h"
-#include "image/model/IEUtils.h"
+#include "image/model/encode/IEEncoders.h"
+#include "image/model/core/IEUtils.h"
 #include "platform/rtl/FileStream.h"
 #include "platform/rtl/MemoryStream.h"
 

@@ -1,7 +1,7 @@
 // The image views' own files: vector objects, layers, and layers with objects. The attached view
 // reads them; the component only names the file type and says whether a view read it.
 #include "image/io/TIEImageIO.h"
-#include "image/view/base/IEViewServices.h"
+#include "image/viewbase/IEViewServices.h"
 
 void TIEImageIO::LoadFromFileSpecial(const AnsiString& FileName, TIEFileFormatCode Code) {
   // Without a suitable view, or with a view that refused the file, the load failed.

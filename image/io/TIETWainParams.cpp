@@ -1,6 +1,6 @@
 #include "image/io/TIETWainParams.h"
 
-#include "image/model/IEDebugLog.h"
+#include "image/model/core/IEDebugLog.h"
 
 DEFINE_METACLASS(TIETWainParams)
 

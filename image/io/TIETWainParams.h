@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "image/model/TIEList.h"
+#include "image/model/core/TIEList.h"
 #include "platform/rtl/Object.h"
 
 class TIEImageIO;

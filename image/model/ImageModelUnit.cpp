@@ -1,9 +1,9 @@
 #include "image/model/ImageModelUnit.h"
 
-#include "image/model/IEPlatformBitmaps.h"
-#include "image/model/IESettings.h"
-#include "image/model/IEWordTable.h"
-#include "image/model/TIEICC.h"
+#include "image/model/bitmap/IEPlatformBitmaps.h"
+#include "image/model/core/IESettings.h"
+#include "image/model/core/IEWordTable.h"
+#include "image/model/metadata/TIEICC.h"
 
 namespace {
 void InitializeImageModel() {

@@ -2,7 +2,7 @@
 // The 3 x 3 convolution of ie8g images and its table of named presets.
 #include <vector>
 
-#include "image/model/IEBitmap.h"
+#include "image/model/bitmap/IEBitmap.h"
 
 // Nine coefficients in row order (top-left .. bottom-right) and a divisor (0 is read as 1).
 struct TIEFilterPreset {

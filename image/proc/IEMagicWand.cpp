@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdlib>
 
-#include "image/model/TIEMask.h"
+#include "image/model/mask/TIEMask.h"
 
 namespace {
 

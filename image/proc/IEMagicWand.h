@@ -3,7 +3,7 @@
 // similar colour (colour), and the outline of the connected region as a polygon.
 #include <vector>
 
-#include "image/model/IEBitmap.h"
+#include "image/model/bitmap/IEBitmap.h"
 #include "platform/forms/Graphics.h"
 
 class TIEMask;

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "image/model/IEPixelChannels.h"
+#include "image/model/pixels/IEPixelChannels.h"
 
 // Separable form of the square window scan. The literal scan takes the first position, row by row,
 // whose grey is strictly better than everything before it. That position lies in the topmost row of

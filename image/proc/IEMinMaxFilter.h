@@ -1,6 +1,6 @@
 #pragma once
 // The rank filter of ie24RGB images by grey level.
-#include "image/model/IEBitmap.h"
+#include "image/model/bitmap/IEBitmap.h"
 
 // Over the rectangle X1..X2-1 by Y1..Y2-1 (cut to the image) every pixel takes the colour of the
 // darkest (Mode 1) or brightest (Mode 0) pixel of the (2 Size + 1) square around it, positions

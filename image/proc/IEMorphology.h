@@ -1,6 +1,6 @@
 #pragma once
 // Dilation and erosion of ie1g images by counting set pixels in a square window.
-#include "image/model/IEBitmap.h"
+#include "image/model/bitmap/IEBitmap.h"
 
 // c = Size div 2; each pass looks at the (2c + 1) square around every pixel at least c from the
 // border. Mode 1 and 3 set a pixel with any set pixel in its window; Mode 2 and 4 clear one with

@@ -3,6 +3,6 @@
 // does not take the image's own format.
 #include <span>
 
-#include "image/model/IETypes.h"
+#include "image/model/core/IETypes.h"
 
 std::span<const TIEPixelFormat> IEPixelFormatPreferences(TIEPixelFormat Format);

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "image/model/IEGaussianBlur.h"
+#include "image/model/kernels/IEGaussianBlur.h"
 #include "image/proc/IEConvolve.h"
 
 Integer IEAddSoftShadow(TIEBitmap& Bitmap, Integer OffsetX, Integer OffsetY, double Radius, Integer Left, Integer Top,

@@ -1,6 +1,6 @@
 #pragma once
 // The soft shadow the vector objects draw under themselves, made in the image's alpha channel.
-#include "image/model/IEBitmap.h"
+#include "image/model/bitmap/IEBitmap.h"
 
 // The alpha channel (created when missing) is blurred around the object's box Left..Right by
 // Top..Bottom (Radius 0: the 3 x 3 "Blur" preset; a negative Radius blurs nothing) and moved by the

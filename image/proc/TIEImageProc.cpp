@@ -1,6 +1,6 @@
 #include "image/proc/TIEImageProc.h"
 
-#include "image/io/params/IOSettings.h"
+#include "image/params/IOSettings.h"
 #include "platform/forms/Bitmap.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/rtl/PropInfo.h"

@@ -8,11 +8,11 @@
 #include <memory>
 #include <vector>
 
-#include "image/model/IEMsgLanguage.h"
-#include "image/model/IEBitmap.h"
-#include "image/model/IEResampleFilters.h"
-#include "image/view/base/IEViewServices.h"
-#include "image/view/base/TIEView.h"
+#include "image/model/core/IEMsgLanguage.h"
+#include "image/model/bitmap/IEBitmap.h"
+#include "image/model/resample/IEResampleFilters.h"
+#include "image/viewbase/IEViewServices.h"
+#include "image/viewbase/TIEView.h"
 #include "platform/forms/Graphics.h"
 #include "platform/rtl/Component.h"
 #include "platform/rtl/Set.h"

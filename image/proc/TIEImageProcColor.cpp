@@ -1,7 +1,7 @@
 // The colour operations: grey levels in the selection, reduction of the whole image to N colours.
-#include "image/model/IEOneBit.h"
-#include "image/model/IEQuantizeColors.h"
-#include "image/model/IERectKernels.h"
+#include "image/model/kernels/IEOneBit.h"
+#include "image/model/quantize/IEQuantizeColors.h"
+#include "image/model/kernels/IERectKernels.h"
 #include "image/proc/TIEImageProc.h"
 #include "platform/rtl/NumberText.h"
 

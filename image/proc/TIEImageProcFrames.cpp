@@ -1,6 +1,6 @@
 // The frame every processing operation runs in: format check, snapshot, selection box, merge back,
 // view update and the finish report.
-#include "image/model/TIEMask.h"
+#include "image/model/mask/TIEMask.h"
 #include "image/proc/IEPixelFormatPreferences.h"
 #include "image/proc/TIEImageProc.h"
 #include "platform/forms/Bitmap.h"

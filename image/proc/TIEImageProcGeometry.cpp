@@ -1,8 +1,8 @@
 // The operations that change the image's size or fill it.
 #include <cstdlib>
 
-#include "image/model/IERectKernels.h"
-#include "image/model/IEResampleDispatch.h"
+#include "image/model/kernels/IERectKernels.h"
+#include "image/model/resample/IEResampleDispatch.h"
 #include "image/proc/TIEImageProc.h"
 #include "platform/rtl/NumberText.h"
 

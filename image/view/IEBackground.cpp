@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "image/model/IEDrawRoutines.h"
-#include "image/model/IEUtils.h"
+#include "image/model/viewsupport/IEDrawRoutines.h"
+#include "image/model/core/IEUtils.h"
 #include "image/view/ImageViewUnit.h"
 #include "platform/forms/Bitmap.h"
 #include "platform/forms/ExtCtrls.h"

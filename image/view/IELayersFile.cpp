@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "image/io/TIEImageIO.h"
-#include "image/model/IEBitmap.h"
-#include "image/model/IEBitmapRaw.h"
-#include "image/model/ZLibStreams.h"
+#include "image/model/bitmap/IEBitmap.h"
+#include "image/model/bitmap/IEBitmapRaw.h"
+#include "image/model/streams/ZLibStreams.h"
 #include "image/view/IEVBlockIO.h"
 #include "image/view/TIELayer.h"
 #include "platform/rtl/MemoryStream.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "image/model/IETypes.h"
+#include "image/model/core/IETypes.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Stream.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "image/model/IEGeometry.h"
+#include "image/model/viewsupport/IEGeometry.h"
 #include "platform/rtl/Numbers.h"
 
 void DrawLineEndShape(TCanvas& Canvas, Integer tx, Integer ty, Integer ox, Integer oy, Integer Shape, Integer W,

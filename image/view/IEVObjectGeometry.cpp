@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "image/model/IEGeometry.h"
+#include "image/model/viewsupport/IEGeometry.h"
 #include "platform/rtl/Numbers.h"
 
 namespace {

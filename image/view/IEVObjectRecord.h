@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "image/model/IETypes.h"
+#include "image/model/core/IETypes.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Graphics.h"
 #include "platform/rtl/EnumInfo.h"

@@ -2,7 +2,7 @@
 // The enumerations, sets and event types of the image view.
 #include <functional>
 
-#include "image/model/IETypes.h"
+#include "image/model/core/IETypes.h"
 #include "platform/forms/Controls.h"
 
 class TBitmap;

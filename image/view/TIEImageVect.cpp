@@ -1,6 +1,6 @@
 #include "image/view/TIEImageVect.h"
 
-#include "image/model/TIEMask.h"
+#include "image/model/mask/TIEMask.h"
 #include "image/view/IEVObjectGeometry.h"
 #include "image/view/TIEEdit.h"
 #include "image/view/TIETextControl.h"

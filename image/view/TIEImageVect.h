@@ -5,7 +5,7 @@
 #include "image/view/IEVObjectGeometry.h"
 #include "image/view/TIEImageView.h"
 #include "image/view/TIEVObjectStore.h"
-#include "image/view/base/IEViewServices.h"
+#include "image/viewbase/IEViewServices.h"
 #include "platform/rtl/Startup.h"
 
 class TFont;

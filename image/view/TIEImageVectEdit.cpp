@@ -5,7 +5,7 @@
 #include "image/view/TIETextControl.h"
 #include "platform/forms/Canvas.h"
 #include "platform/forms/Messages.h"
-#include "image/model/IEGeometry.h"
+#include "image/model/viewsupport/IEGeometry.h"
 #include "platform/rtl/MemoryStream.h"
 #include "platform/rtl/Numbers.h"
 #include "platform/ui/VirtualKeys.h"

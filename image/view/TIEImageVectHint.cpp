@@ -2,8 +2,8 @@
 // box beside the mouse; its background is kept so that the next move puts it back.
 #include <cmath>
 
-#include "image/model/IEDrawRoutines.h"
-#include "image/model/IEGeometry.h"
+#include "image/model/viewsupport/IEDrawRoutines.h"
+#include "image/model/viewsupport/IEGeometry.h"
 #include "image/view/TIEImageVect.h"
 #include "platform/forms/Bitmap.h"
 #include "platform/forms/Canvas.h"

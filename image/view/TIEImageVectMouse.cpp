@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "image/model/IEGeometry.h"
+#include "image/model/viewsupport/IEGeometry.h"
 #include "platform/rtl/Numbers.h"
 #include "image/view/IEVObjectGeometry.h"
 #include "image/view/TIEImageVect.h"

@@ -6,14 +6,14 @@
 #include <memory>
 #include <vector>
 
-#include "image/model/IEResampleFilters.h"
-#include "image/model/IEViewParams.h"
+#include "image/model/resample/IEResampleFilters.h"
+#include "image/model/viewsupport/IEViewParams.h"
 #include "image/proc/TIEImageProc.h"
 #include "image/view/IEViewTypes.h"
 #include "image/view/TIELayer.h"
 #include "image/view/TIETransitionEffects.h"
-#include "image/view/base/IEViewServices.h"
-#include "image/view/base/TIEView.h"
+#include "image/viewbase/IEViewServices.h"
+#include "image/viewbase/TIEView.h"
 #include "platform/forms/Memo.h"
 #include "platform/gdi/GdiTypes.h"
 

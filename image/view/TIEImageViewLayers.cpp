@@ -1,7 +1,7 @@
 // The view's layer list: current layer, adding, removing, hit testing and the layer sync.
 #include <algorithm>
 
-#include "image/model/IEBitmap.h"
+#include "image/model/bitmap/IEBitmap.h"
 #include "image/view/TIEImageView.h"
 #include "platform/forms/Bitmap.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "image/model/IEBitmap.h"
-#include "image/model/IEGeometry.h"
-#include "image/model/TIEMask.h"
+#include "image/model/bitmap/IEBitmap.h"
+#include "image/model/viewsupport/IEGeometry.h"
+#include "image/model/mask/TIEMask.h"
 #include "image/proc/IEMagicWand.h"
 #include "image/view/TIEImageView.h"
 #include "platform/forms/Canvas.h"

@@ -4,8 +4,8 @@
 
 #include "image/io/TIEDirectShow.h"
 #include "image/io/TIEImageIO.h"
-#include "image/model/IEBitmap.h"
-#include "image/model/TIEMask.h"
+#include "image/model/bitmap/IEBitmap.h"
+#include "image/model/mask/TIEMask.h"
 #include "image/view/IEBackground.h"
 #include "image/view/ImageViewUnit.h"
 #include "image/view/TIEImageView.h"

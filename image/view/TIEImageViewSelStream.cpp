@@ -4,8 +4,8 @@
 #include <cstring>
 #include <memory>
 
-#include "image/model/IEBitmap.h"
-#include "image/model/TIEMask.h"
+#include "image/model/bitmap/IEBitmap.h"
+#include "image/model/mask/TIEMask.h"
 #include "image/view/TIEImageView.h"
 #include "platform/rtl/MemoryStream.h"
 #include "platform/rtl/Exceptions.h"

@@ -2,8 +2,8 @@
 // and the outline drawing with its timer (dashes, grips, the animated mask border).
 #include <algorithm>
 
-#include "image/model/IEBitmap.h"
-#include "image/model/TIEMask.h"
+#include "image/model/bitmap/IEBitmap.h"
+#include "image/model/mask/TIEMask.h"
 #include "image/view/TIEImageView.h"
 #include "platform/forms/Canvas.h"
 #include "platform/forms/ExtCtrls.h"

@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "image/model/IEBitmap.h"
-#include "image/model/IEWindowRoutines.h"
-#include "image/model/TIEMask.h"
+#include "image/model/bitmap/IEBitmap.h"
+#include "image/model/viewsupport/IEWindowRoutines.h"
+#include "image/model/mask/TIEMask.h"
 #include "image/view/ImageViewUnit.h"
 #include "image/view/TIEImageView.h"
 #include "platform/forms/ExtCtrls.h"

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "image/model/IEBitmap.h"
+#include "image/model/bitmap/IEBitmap.h"
 #include "image/view/TIEImageView.h"
 #include "platform/rtl/Numbers.h"
 

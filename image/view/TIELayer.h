@@ -1,9 +1,9 @@
 #pragma once
 // One layer of an image view: a bitmap with a position in layer 0's pixels, a display size and its
 // drawing flags. Layer 0 is the view's image; later layers lie on top in list order.
-#include "image/model/IEResampleFilters.h"
-#include "image/model/IETypes.h"
-#include "image/view/base/IEViewServices.h"
+#include "image/model/resample/IEResampleFilters.h"
+#include "image/model/core/IETypes.h"
+#include "image/viewbase/IEViewServices.h"
 #include "platform/forms/Graphics.h"
 #include "platform/rtl/Object.h"
 #include "platform/rtl/Types.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "image/model/IEGeometry.h"
+#include "image/model/viewsupport/IEGeometry.h"
 #include "image/view/TIEEdit.h"
 #include "image/view/TIEImageVect.h"
 #include "platform/forms/Bitmap.h"

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "image/model/IEGeometry.h"
+#include "image/model/viewsupport/IEGeometry.h"
 #include "image/view/IEVObjectGeometry.h"
 #include "image/view/TIEVObjectStore.h"
 #include "platform/forms/Canvas.h"

@@ -1,5 +1,5 @@
 // Finding the object under a point, and simplifying polylines.
-#include "image/model/IEGeometry.h"
+#include "image/model/viewsupport/IEGeometry.h"
 #include "image/view/IEVObjectGeometry.h"
 #include "image/view/TIEVObjectStore.h"
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "image/model/IEBitmap.h"
+#include "image/model/bitmap/IEBitmap.h"
 #include "image/view/IEVObjectRecord.h"
 #include "platform/rtl/NotifyEvent.h"
 

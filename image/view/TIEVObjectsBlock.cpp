@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "image/io/TIEImageIO.h"
-#include "image/model/ZLibStreams.h"
+#include "image/model/streams/ZLibStreams.h"
 #include "image/view/IEVBlockIO.h"
 #include "image/view/TIEVObjectStore.h"
 #include "platform/rtl/FileStream.h"

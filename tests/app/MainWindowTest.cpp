@@ -1,9 +1,9 @@
 // The main window as built from its description, and the edge cases of its commands.
 #include "MainWindowFixture.h"
 
-#include "chart/BarSeries.h"
-#include "chart/Chart.h"
-#include "chart/SeriesMarks.h"
+#include "chart/series/BarSeries.h"
+#include "chart/chart/Chart.h"
+#include "chart/series/SeriesMarks.h"
 #include "image/io/TIEImageIO.h"
 #include "image/proc/TIEImageProc.h"
 #include "image/view/TIEImageVect.h"

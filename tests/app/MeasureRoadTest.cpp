@@ -6,8 +6,8 @@
 
 #include "KernelTrayFile.h"
 #include "MainWindowFixture.h"
-#include "chart/Chart.h"
-#include "chart/ChartSeries.h"
+#include "chart/chart/Chart.h"
+#include "chart/series/ChartSeries.h"
 #include "image/view/TIEImageVect.h"
 #include "platform/forms/PageControl.h"
 #include "platform/forms/CheckBox.h"

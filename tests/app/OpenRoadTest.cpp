@@ -7,8 +7,8 @@
 #include <functional>
 
 #include "KernelTrayFile.h"
-#include "chart/Chart.h"
-#include "chart/ChartAxis.h"
+#include "chart/chart/Chart.h"
+#include "chart/axes/ChartAxis.h"
 #include "MainWindowFixture.h"
 #include "image/io/TIEImageIO.h"
 #include "image/view/TIEImageVect.h"

@@ -27,7 +27,7 @@ struct TRgbBuffer {
 #include <cstring>
 #include <memory>
 
-#include "image/model/IEBitmap.h"
+#include "image/model/bitmap/IEBitmap.h"
 
 // The picture as an ie24RGB TIEBitmap, in memory or, with InFile, in a temporary file.
 inline std::unique_ptr<TIEBitmap> MakeBitmap(TRgbBuffer& b, bool InFile = false) {

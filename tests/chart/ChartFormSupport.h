@@ -4,12 +4,12 @@
 // tests of the panel alone.
 #include <string>
 
-#include "chart/BarSeries.h"
-#include "chart/Chart.h"
-#include "chart/ChartSeries.h"
-#include "chart/ChartPalettes.h"
-#include "chart/PlotConst.h"
-#include "chart/PlotUtilsUnit.h"
+#include "chart/series/BarSeries.h"
+#include "chart/chart/Chart.h"
+#include "chart/series/ChartSeries.h"
+#include "chart/chart/ChartPalettes.h"
+#include "chart/base/PlotConst.h"
+#include "chart/base/PlotUtilsUnit.h"
 #include "platform/forms/Forms.h"
 #include "platform/rtl/Resources.h"
 #include "support/HeadlessForms.h"

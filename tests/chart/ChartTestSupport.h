@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "chart/Canvas3D.h"
-#include "chart/PlotConst.h"
+#include "chart/canvas/Canvas3D.h"
+#include "chart/base/PlotConst.h"
 
 inline bool operator==(const RECT& A, const RECT& B) {
   return A.left == B.left && A.top == B.top && A.right == B.right && A.bottom == B.bottom;

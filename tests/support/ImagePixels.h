@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "image/model/IEBitmap.h"
+#include "image/model/bitmap/IEBitmap.h"
 
 using TBytes = std::vector<Byte>;
 

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "image/model/IESimdLevel.h"
+#include "image/model/core/IESimdLevel.h"
 #include "platform/rtl/Types.h"
 
 class TEdgePages {

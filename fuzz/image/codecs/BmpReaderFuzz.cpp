@@ -1,7 +1,7 @@
 // BMP files and bare DIBs, both colour modes, with the alpha mask.
 #include "FuzzKit.h"
 #include "image/codecs/bmp/BmpCodec.h"
-#include "image/model/TIEMask.h"
+#include "image/model/mask/TIEMask.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   if (Size < 1) return 0;

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "image/model/TIEIOProgressRec.h"
-#include "image/io/params/TIOParamsVals.h"
-#include "image/model/IEBitmap.h"
+#include "image/model/core/TIEIOProgressRec.h"
+#include "image/params/TIOParamsVals.h"
+#include "image/model/bitmap/IEBitmap.h"
 #include "platform/rtl/MemoryStream.h"
 
 constexpr Int64 FuzzMaxPixels = 1 << 22;

@@ -4,7 +4,7 @@
 #include "image/codecs/tiff/TiffCodec.h"
 #include "image/codecs/tiff/TiffLzw.h"
 #include "image/codecs/tiff/TiffLzwEncode.h"
-#include "image/model/TIEMask.h"
+#include "image/model/mask/TIEMask.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   if (Size < 1) return 0;

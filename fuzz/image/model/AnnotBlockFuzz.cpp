@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "image/model/TIEImagingAnnot.h"
+#include "image/model/metadata/TIEImagingAnnot.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   TIEImagingAnnot annot;

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "image/model/IEBitmap.h"
-#include "image/model/IEDIBExchange.h"
+#include "image/model/bitmap/IEBitmap.h"
+#include "image/model/dib/IEDIBExchange.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   TIEBitmap bitmap;

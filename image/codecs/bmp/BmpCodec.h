@@ -3,8 +3,8 @@
 // (info header first, as inside icons). All numbers little-endian.
 #include <memory>
 
-#include "image/model/TIEIOProgressRec.h"
-#include "image/model/IETypes.h"
+#include "image/model/core/TIEIOProgressRec.h"
+#include "image/model/core/IETypes.h"
 
 class TStream;
 class TIEBitmap;

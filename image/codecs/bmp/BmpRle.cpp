@@ -5,7 +5,7 @@
 
 #include "image/codecs/IECodecIO.h"
 #include "image/codecs/bmp/BmpCodec.h"
-#include "image/model/IEBitmap.h"
+#include "image/model/bitmap/IEBitmap.h"
 
 namespace {
 

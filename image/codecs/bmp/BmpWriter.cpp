@@ -6,12 +6,12 @@
 
 #include "image/codecs/IECodecIO.h"
 #include "image/codecs/bmp/BmpCodec.h"
-#include "image/io/params/TIOParamsVals.h"
-#include "image/model/IEBitUtils.h"
-#include "image/model/IEBitmap.h"
-#include "image/model/IEOneBit.h"
-#include "image/model/IEUtils.h"
-#include "image/model/TIEQuantizer.h"
+#include "image/params/TIOParamsVals.h"
+#include "image/model/core/IEBitUtils.h"
+#include "image/model/bitmap/IEBitmap.h"
+#include "image/model/kernels/IEOneBit.h"
+#include "image/model/core/IEUtils.h"
+#include "image/model/quantize/TIEQuantizer.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // metadata from the file's TIFF-structured EXIF or Canon CIFF directory, the decoded 16-bit RGB
 // brought to the bitmap through a gamma and white-level table (CameraRawTone.h), and the turning of
 // SuperCCD images.
-#include "image/model/TIEIOProgressRec.h"
+#include "image/model/core/TIEIOProgressRec.h"
 #include "platform/rtl/Stream.h"
 
 class TIEBitmap;

@@ -7,12 +7,12 @@
 #include "image/codecs/camraw/CameraRawTone.h"
 #include "image/codecs/camraw/RawDecoder.h"
 #include "image/codecs/tiff/IEExif.h"
-#include "image/io/params/IOSettings.h"
-#include "image/io/params/TIOParamsVals.h"
-#include "image/model/IEBitmap.h"
-#include "image/model/IEExifBlock.h"
-#include "image/model/IEHistogramMatch.h"
-#include "image/model/TIEBufferedReadStream.h"
+#include "image/params/IOSettings.h"
+#include "image/params/TIOParamsVals.h"
+#include "image/model/bitmap/IEBitmap.h"
+#include "image/model/metadata/IEExifBlock.h"
+#include "image/model/kernels/IEHistogramMatch.h"
+#include "image/model/streams/TIEBufferedReadStream.h"
 #include "platform/rtl/StrUtils.h"
 
 namespace {

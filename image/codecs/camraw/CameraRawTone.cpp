@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "image/model/IEBitUtils.h"
+#include "image/model/core/IEBitUtils.h"
 
 Word RawBrightness(Word R, Word G, Word B) {
   const double r = R, g = G, b = B;

@@ -11,10 +11,10 @@
 #include "image/codecs/IEProbeRead.h"
 #include "image/codecs/camraw/CameraRawCodec.h"
 #include "image/codecs/jpeg/JpegCodec.h"
-#include "image/io/params/TIOParamsVals.h"
-#include "image/model/IEBitUtils.h"
-#include "image/model/IEBitmap.h"
-#include "image/model/TIETagsHandler.h"
+#include "image/params/TIOParamsVals.h"
+#include "image/model/core/IEBitUtils.h"
+#include "image/model/bitmap/IEBitmap.h"
+#include "image/model/metadata/TIETagsHandler.h"
 #include "platform/rtl/MemoryStream.h"
 
 namespace {

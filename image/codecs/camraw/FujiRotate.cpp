@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "image/codecs/camraw/CameraRawCodec.h"
-#include "image/model/IEBitmap.h"
+#include "image/model/bitmap/IEBitmap.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "image/model/TIEIOProgressRec.h"
+#include "image/model/core/TIEIOProgressRec.h"
 #include "platform/rtl/Stream.h"
 #include "platform/rtl/Types.h"
 

@@ -3,7 +3,7 @@
 // goes through the parameter set's hooks (GifLzw.h).
 #include <memory>
 
-#include "image/model/TIEIOProgressRec.h"
+#include "image/model/core/TIEIOProgressRec.h"
 #include "platform/rtl/Types.h"
 
 class TStream;

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "image/codecs/gif/GifLzw.h"
-#include "image/io/params/IOSettings.h"
+#include "image/params/IOSettings.h"
 #include "platform/rtl/Stream.h"
 
 namespace {

@@ -4,11 +4,11 @@
 
 #include "image/codecs/IECodecIO.h"
 #include "image/codecs/gif/GifCodec.h"
-#include "image/io/params/IOSettings.h"
-#include "image/io/params/TIOParamsVals.h"
-#include "image/model/IEBitmap.h"
-#include "image/model/IESettings.h"
-#include "image/model/TIEMask.h"
+#include "image/params/IOSettings.h"
+#include "image/params/TIOParamsVals.h"
+#include "image/model/bitmap/IEBitmap.h"
+#include "image/model/core/IESettings.h"
+#include "image/model/mask/TIEMask.h"
 #include "platform/rtl/Stream.h"
 
 namespace {

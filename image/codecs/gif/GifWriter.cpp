@@ -5,11 +5,11 @@
 
 #include "image/codecs/IECodecIO.h"
 #include "image/codecs/gif/GifCodec.h"
-#include "image/io/params/IOSettings.h"
-#include "image/io/params/TIOParamsVals.h"
-#include "image/model/IEBitmap.h"
-#include "image/model/IEOneBit.h"
-#include "image/model/TIEQuantizer.h"
+#include "image/params/IOSettings.h"
+#include "image/params/TIOParamsVals.h"
+#include "image/model/bitmap/IEBitmap.h"
+#include "image/model/kernels/IEOneBit.h"
+#include "image/model/quantize/TIEQuantizer.h"
 #include "platform/rtl/MemoryStream.h"
 #include "platform/rtl/ReplacingFileStream.h"
 

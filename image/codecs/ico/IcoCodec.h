@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "image/model/TIEIOProgressRec.h"
-#include "image/model/IETypes.h"
+#include "image/model/core/TIEIOProgressRec.h"
+#include "image/model/core/IETypes.h"
 #include "platform/rtl/Stream.h"
 
 class TIEBitmap;

@@ -8,10 +8,10 @@
 #include "image/codecs/bmp/BmpCodec.h"
 #include "image/codecs/ico/IcoCodec.h"
 #include "image/codecs/png/PngCodec.h"
-#include "image/io/params/IOSettings.h"
-#include "image/io/params/TIOParamsVals.h"
-#include "image/model/IEBitmap.h"
-#include "image/model/TIEMask.h"
+#include "image/params/IOSettings.h"
+#include "image/params/TIOParamsVals.h"
+#include "image/model/bitmap/IEBitmap.h"
+#include "image/model/mask/TIEMask.h"
 #include "platform/rtl/MemoryStream.h"
 
 namespace {

@@ -7,10 +7,10 @@
 
 #include "image/codecs/IECodecIO.h"
 #include "image/codecs/ico/IcoCodec.h"
-#include "image/io/params/TIOParamsVals.h"
-#include "image/model/IEBitmap.h"
-#include "image/model/IEResampleDispatch.h"
-#include "image/model/TIEQuantizer.h"
+#include "image/params/TIOParamsVals.h"
+#include "image/model/bitmap/IEBitmap.h"
+#include "image/model/resample/IEResampleDispatch.h"
+#include "image/model/quantize/TIEQuantizer.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // JPEG streams through libjpeg: the whole-stream reader and writer with their markers (COM, APP0 to
 // APP15), ICC profile chunks, resolution, DCT scaling, grey, colour, CMYK and YCCK; the probe and
 // the length walk used by containers that embed JPEG data.
-#include "image/model/TIEIOProgressRec.h"
+#include "image/model/core/TIEIOProgressRec.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Stream.h"
 

@@ -1,10 +1,10 @@
 #include "image/codecs/jpeg/JpegMetadata.h"
 
 #include "image/codecs/tiff/IEExif.h"
-#include "image/io/params/IEXmpBlock.h"
-#include "image/io/params/TIOParamsVals.h"
-#include "image/model/IEBitmap.h"
-#include "image/model/IEExifBlock.h"
+#include "image/params/IEXmpBlock.h"
+#include "image/params/TIOParamsVals.h"
+#include "image/model/bitmap/IEBitmap.h"
+#include "image/model/metadata/IEExifBlock.h"
 
 namespace {
 constexpr Byte APP1 = 0xE1;

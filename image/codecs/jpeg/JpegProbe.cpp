@@ -5,8 +5,8 @@
 
 #include "image/codecs/IECodecIO.h"
 #include "image/codecs/jpeg/JpegCodec.h"
-#include "image/io/params/TIOParamsVals.h"
-#include "image/model/TIEICC.h"
+#include "image/params/TIOParamsVals.h"
+#include "image/model/metadata/TIEICC.h"
 #include "platform/rtl/Stream.h"
 
 Int64 IsJpegStream(TStream& Stream) {

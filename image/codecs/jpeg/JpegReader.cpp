@@ -8,10 +8,10 @@
 #include "image/codecs/jpeg/JpegLimits.h"
 #include "image/codecs/jpeg/JpegMetadata.h"
 #include "image/codecs/jpeg/JpegShim.h"
-#include "image/io/params/IOSettings.h"
-#include "image/io/params/TIOParamsVals.h"
-#include "image/model/IEBitmap.h"
-#include "image/model/TIEICC.h"
+#include "image/params/IOSettings.h"
+#include "image/params/TIOParamsVals.h"
+#include "image/model/bitmap/IEBitmap.h"
+#include "image/model/metadata/TIEICC.h"
 #include "platform/rtl/Stream.h"
 
 namespace {

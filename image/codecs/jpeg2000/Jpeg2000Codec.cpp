@@ -7,12 +7,12 @@
 
 #include "image/codecs/IECodecIO.h"
 #include "image/codecs/jpeg2000/J2kLayer.h"
-#include "image/io/params/IOSettings.h"
-#include "image/io/params/TIOParamsVals.h"
-#include "image/model/IEBitUtils.h"
-#include "image/model/IEBitmap.h"
-#include "image/model/IETextRoutines.h"
-#include "image/model/IEUtils.h"
+#include "image/params/IOSettings.h"
+#include "image/params/TIOParamsVals.h"
+#include "image/model/core/IEBitUtils.h"
+#include "image/model/bitmap/IEBitmap.h"
+#include "image/model/core/IETextRoutines.h"
+#include "image/model/core/IEUtils.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 // JPEG 2000: JP2 files and raw code streams, decoded and encoded by OpenJPEG through J2kLayer.h;
 // this codec moves samples between its images and a TIEBitmap and converts colour spaces and depths.
-#include "image/model/TIEIOProgressRec.h"
-#include "image/model/IETypes.h"
+#include "image/model/core/TIEIOProgressRec.h"
+#include "image/model/core/IETypes.h"
 #include "platform/rtl/Startup.h"
 #include "platform/rtl/Stream.h"
 

@@ -5,7 +5,7 @@
 #include "image/codecs/IECodecIO.h"
 #include "image/codecs/IEProbeRead.h"
 #include "image/codecs/pcx/PcxCodec.h"
-#include "image/io/params/TIOParamsVals.h"
+#include "image/params/TIOParamsVals.h"
 #include "platform/rtl/MemoryStream.h"
 
 bool ReadDcxPageTable(TStream& Stream, std::vector<Cardinal>& Offsets) {

@@ -3,8 +3,8 @@
 // a page table followed by complete PCX images. All numbers little-endian.
 #include <vector>
 
-#include "image/model/TIEIOProgressRec.h"
-#include "image/model/IETypes.h"
+#include "image/model/core/TIEIOProgressRec.h"
+#include "image/model/core/IETypes.h"
 #include "platform/rtl/Stream.h"
 
 class TIEBitmap;

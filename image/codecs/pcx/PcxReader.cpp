@@ -7,9 +7,9 @@
 
 #include "image/codecs/IECodecIO.h"
 #include "image/codecs/pcx/PcxCodec.h"
-#include "image/io/params/IOSettings.h"
-#include "image/io/params/TIOParamsVals.h"
-#include "image/model/IEBitmap.h"
+#include "image/params/IOSettings.h"
+#include "image/params/TIOParamsVals.h"
+#include "image/model/bitmap/IEBitmap.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include "image/codecs/IECodecIO.h"
 #include "image/codecs/pcx/PcxCodec.h"
-#include "image/io/params/TIOParamsVals.h"
-#include "image/model/IEBitmap.h"
-#include "image/model/IEOneBit.h"
-#include "image/model/TIEQuantizer.h"
+#include "image/params/TIOParamsVals.h"
+#include "image/model/bitmap/IEBitmap.h"
+#include "image/model/kernels/IEOneBit.h"
+#include "image/model/quantize/TIEQuantizer.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // it is built in memory on the PDF values and written whole at the finish.
 #include <memory>
 
-#include "image/model/TIEIOProgressRec.h"
+#include "image/model/core/TIEIOProgressRec.h"
 
 class TStream;
 class TIEBitmap;

@@ -2,7 +2,7 @@
 // PNG through libpng: a reader that leaves the stream right after IEND (PNGs embedded in a larger
 // stream are read one after the other) and a writer that picks the colour type from the parameter
 // set. libpng's errors come back through its own long jump and never cross its frames as exceptions.
-#include "image/model/TIEIOProgressRec.h"
+#include "image/model/core/TIEIOProgressRec.h"
 #include "platform/rtl/Types.h"
 
 class TStream;

@@ -5,9 +5,9 @@
 #include "image/codecs/IECodecIO.h"
 #include "image/codecs/png/PngCodec.h"
 #include "image/codecs/png/PngLibrary.h"
-#include "image/io/params/IOSettings.h"
-#include "image/io/params/TIOParamsVals.h"
-#include "image/model/IEBitmap.h"
+#include "image/params/IOSettings.h"
+#include "image/params/TIOParamsVals.h"
+#include "image/model/bitmap/IEBitmap.h"
 #include "platform/rtl/Numbers.h"
 #include "platform/rtl/Stream.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Portable bitmap, greymap and pixmap files (P1 to P6, comments kept in PNM_Comments, 16-bit
 // samples) and wireless bitmaps (WBMP type 0).
-#include "image/model/TIEIOProgressRec.h"
+#include "image/model/core/TIEIOProgressRec.h"
 #include "platform/rtl/Types.h"
 
 class TStream;

@@ -5,10 +5,10 @@
 
 #include "image/codecs/IECodecIO.h"
 #include "image/codecs/pnm/PnmCodec.h"
-#include "image/io/params/IOSettings.h"
-#include "image/io/params/TIOParamsVals.h"
-#include "image/model/IEBitCopy.h"
-#include "image/model/IEBitmap.h"
+#include "image/params/IOSettings.h"
+#include "image/params/TIOParamsVals.h"
+#include "image/model/pixels/IEBitCopy.h"
+#include "image/model/bitmap/IEBitmap.h"
 #include "platform/rtl/StrUtils.h"
 
 namespace {

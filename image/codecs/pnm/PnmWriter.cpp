@@ -4,10 +4,10 @@
 
 #include "image/codecs/IECodecIO.h"
 #include "image/codecs/pnm/PnmCodec.h"
-#include "image/io/params/IEColorSpaceRow.h"
-#include "image/io/params/TIOParamsVals.h"
-#include "image/model/IEBitmap.h"
-#include "image/model/IEUtils.h"
+#include "image/params/IEColorSpaceRow.h"
+#include "image/params/TIOParamsVals.h"
+#include "image/model/bitmap/IEBitmap.h"
+#include "image/model/core/IEUtils.h"
 
 void WritePnmStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress) {
   const Integer W = Bitmap.GetWidth(), H = Bitmap.GetHeight();

@@ -5,10 +5,10 @@
 
 #include "image/codecs/IECodecIO.h"
 #include "image/codecs/pnm/PnmCodec.h"
-#include "image/io/params/IOSettings.h"
-#include "image/io/params/TIOParamsVals.h"
-#include "image/model/IEBitmap.h"
-#include "image/model/IEUtils.h"
+#include "image/params/IOSettings.h"
+#include "image/params/TIOParamsVals.h"
+#include "image/model/bitmap/IEBitmap.h"
+#include "image/model/core/IEUtils.h"
 
 Int64 ReadWbmpInteger(TStream& Stream) {
   Int64 v = 0;

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "image/codecs/IEPageImageData.h"
-#include "image/io/params/TIOParamsVals.h"
-#include "image/model/IEBitmap.h"
-#include "image/model/IEEncoders.h"
-#include "image/model/IESplit24.h"
-#include "image/model/IETextRoutines.h"
+#include "image/params/TIOParamsVals.h"
+#include "image/model/bitmap/IEBitmap.h"
+#include "image/model/encode/IEEncoders.h"
+#include "image/model/pixels/IESplit24.h"
+#include "image/model/core/IETextRoutines.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatDateTime.h"

@@ -5,7 +5,7 @@
 // closed with its trailer.
 #include <memory>
 
-#include "image/model/TIEIOProgressRec.h"
+#include "image/model/core/TIEIOProgressRec.h"
 #include "platform/rtl/Types.h"
 
 class TStream;

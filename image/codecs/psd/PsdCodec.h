@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "image/model/IEResampleFilters.h"
-#include "image/model/IETypes.h"
-#include "image/model/TIEIOProgressRec.h"
+#include "image/model/resample/IEResampleFilters.h"
+#include "image/model/core/IETypes.h"
+#include "image/model/core/TIEIOProgressRec.h"
 #include "platform/rtl/Stream.h"
 
 class TIEBitmap;

@@ -8,10 +8,10 @@
 #include "image/codecs/psd/PsdCodec.h"
 #include "image/codecs/psd/PsdResources.h"
 #include "image/codecs/psd/PsdRows.h"
-#include "image/io/params/TIOParamsVals.h"
-#include "image/model/IEBitUtils.h"
-#include "image/model/IEBitmap.h"
-#include "image/model/IEUtils.h"
+#include "image/params/TIOParamsVals.h"
+#include "image/model/core/IEBitUtils.h"
+#include "image/model/bitmap/IEBitmap.h"
+#include "image/model/core/IEUtils.h"
 #include "platform/rtl/CodePage.h"
 
 namespace {

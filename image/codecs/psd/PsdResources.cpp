@@ -7,9 +7,9 @@
 #include "image/codecs/IECodecIO.h"
 #include "image/codecs/psd/PsdOutput.h"
 #include "image/codecs/jpeg/JpegCodec.h"
-#include "image/io/params/TIOParamsVals.h"
-#include "image/model/IEBitmap.h"
-#include "image/model/TIEICC.h"
+#include "image/params/TIOParamsVals.h"
+#include "image/model/bitmap/IEBitmap.h"
+#include "image/model/metadata/TIEICC.h"
 #include "platform/rtl/MemoryStream.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The image resources section: resolution, IPTC, thumbnail, ICC profile, transparency index, XMP.
-#include "image/model/IETypes.h"
-#include "image/model/TIEIOProgressRec.h"
+#include "image/model/core/IETypes.h"
+#include "image/model/core/TIEIOProgressRec.h"
 #include "platform/rtl/Stream.h"
 
 class TIEBitmap;

@@ -1,8 +1,8 @@
 // File rows to pixel rows and back.
 #include "image/codecs/psd/PsdRows.h"
 
-#include "image/model/IEBitUtils.h"
-#include "image/model/IEBitmap.h"
+#include "image/model/core/IEBitUtils.h"
+#include "image/model/bitmap/IEBitmap.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Rows of one PSD channel moved into and out of an image's pixel rows.
-#include "image/model/IETypes.h"
+#include "image/model/core/IETypes.h"
 
 class TIEBitmap;
 

@@ -6,8 +6,8 @@
 #include "image/codecs/psd/PsdOutput.h"
 #include "image/codecs/psd/PsdResources.h"
 #include "image/codecs/psd/PsdRows.h"
-#include "image/io/params/TIOParamsVals.h"
-#include "image/model/IEBitmap.h"
+#include "image/params/TIOParamsVals.h"
+#include "image/model/bitmap/IEBitmap.h"
 #include "platform/rtl/CodePage.h"
 
 namespace {

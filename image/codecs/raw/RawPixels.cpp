@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "image/codecs/IECodecIO.h"
-#include "image/io/params/TIOParamsVals.h"
-#include "image/model/IEBitCopy.h"
-#include "image/model/IEBitUtils.h"
-#include "image/model/IEBitmap.h"
+#include "image/params/TIOParamsVals.h"
+#include "image/model/pixels/IEBitCopy.h"
+#include "image/model/core/IEBitUtils.h"
+#include "image/model/bitmap/IEBitmap.h"
 
 void ReadRawPixelsStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress) {
   const Integer W = Bitmap.GetWidth(), H = Bitmap.GetHeight();

@@ -2,7 +2,7 @@
 // Headerless pixel data read into a bitmap whose size and pixel format the caller has set: an
 // optional header skipped, rows aligned to RAWDATA_RowAlign bits, colour samples interleaved or one
 // plane per channel, red-green-blue swapped to blue-green-red unless RAWDATA_BGROrder.
-#include "image/model/TIEIOProgressRec.h"
+#include "image/model/core/TIEIOProgressRec.h"
 
 class TStream;
 class TIEBitmap;

@@ -3,8 +3,8 @@
 // version 2 extension area and footer. All numbers little-endian.
 #include <memory>
 
-#include "image/model/TIEIOProgressRec.h"
-#include "image/model/IETypes.h"
+#include "image/model/core/TIEIOProgressRec.h"
+#include "image/model/core/IETypes.h"
 #include "platform/rtl/Stream.h"
 
 class TIEBitmap;

@@ -7,12 +7,12 @@
 
 #include "image/codecs/IECodecIO.h"
 #include "image/codecs/tga/TgaCodec.h"
-#include "image/io/params/TIOParamsVals.h"
-#include "image/model/IEBitmap.h"
-#include "image/model/IEOneBit.h"
-#include "image/model/IEUtils.h"
-#include "image/model/TIEMask.h"
-#include "image/model/TIEQuantizer.h"
+#include "image/params/TIOParamsVals.h"
+#include "image/model/bitmap/IEBitmap.h"
+#include "image/model/kernels/IEOneBit.h"
+#include "image/model/core/IEUtils.h"
+#include "image/model/mask/TIEMask.h"
+#include "image/model/quantize/TIEQuantizer.h"
 #include "platform/rtl/DateTime.h"
 
 Integer EncodeTgaRow(const Byte* Pixels, Integer Count, Integer PixelBytes, Byte* Dest) {

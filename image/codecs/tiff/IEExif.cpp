@@ -7,9 +7,9 @@
 #include "image/codecs/jpeg/JpegCodec.h"
 #include "image/codecs/tiff/TiffCodec.h"
 #include "image/codecs/tiff/TiffExifTags.h"
-#include "image/io/params/TIOParamsVals.h"
-#include "image/model/IEBitmap.h"
-#include "image/model/IEExifBlock.h"
+#include "image/params/TIOParamsVals.h"
+#include "image/model/bitmap/IEBitmap.h"
+#include "image/model/metadata/IEExifBlock.h"
 #include "platform/rtl/MemoryStream.h"
 
 namespace {

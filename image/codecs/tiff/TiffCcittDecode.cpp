@@ -5,7 +5,7 @@
 
 #include "image/codecs/tiff/TiffCcitt.h"
 #include "image/codecs/tiff/TiffCcittTables.h"
-#include "image/model/IEBitUtils.h"
+#include "image/model/core/IEBitUtils.h"
 
 namespace {
 

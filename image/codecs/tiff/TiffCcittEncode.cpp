@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "image/codecs/tiff/TiffCcittTables.h"
-#include "image/model/IEUtils.h"
+#include "image/model/core/IEUtils.h"
 
 namespace {
 

@@ -12,7 +12,7 @@ bool IsTiffCameraRawStream(TStream& Stream);
 
 #include <memory>
 
-#include "image/model/TIEIOProgressRec.h"
+#include "image/model/core/TIEIOProgressRec.h"
 
 class TIEBitmap;
 class TIEMask;

@@ -9,10 +9,10 @@
 #include "image/codecs/IECodecIO.h"
 #include "image/codecs/tiff/TiffBlock.h"
 #include "image/codecs/tiff/TiffVars.h"
-#include "image/io/params/TIOParamsVals.h"
-#include "image/model/IEBitUtils.h"
-#include "image/model/IEBitmap.h"
-#include "image/model/TIEMask.h"
+#include "image/params/TIOParamsVals.h"
+#include "image/model/core/IEBitUtils.h"
+#include "image/model/bitmap/IEBitmap.h"
+#include "image/model/mask/TIEMask.h"
 
 namespace {
 

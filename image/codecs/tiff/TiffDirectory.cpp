@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "image/model/IEBitUtils.h"
-#include "image/model/TIETagsHandler.h"
+#include "image/model/core/IEBitUtils.h"
+#include "image/model/metadata/TIETagsHandler.h"
 
 namespace {
 

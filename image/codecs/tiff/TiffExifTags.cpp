@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "image/io/params/TIOParamsVals.h"
+#include "image/params/TIOParamsVals.h"
 
 namespace {
 

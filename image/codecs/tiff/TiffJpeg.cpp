@@ -6,9 +6,9 @@
 #include "image/codecs/IECodecIO.h"
 #include "image/codecs/jpeg/JpegCodec.h"
 #include "image/codecs/tiff/TiffBlock.h"
-#include "image/io/params/TIOParamsVals.h"
-#include "image/model/IEBitCopy.h"
-#include "image/model/IEBitmap.h"
+#include "image/params/TIOParamsVals.h"
+#include "image/model/pixels/IEBitCopy.h"
+#include "image/model/bitmap/IEBitmap.h"
 #include "platform/rtl/MemoryStream.h"
 
 namespace {

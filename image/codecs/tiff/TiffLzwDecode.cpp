@@ -4,7 +4,7 @@
 #include "image/codecs/tiff/TiffCcitt.h"
 #include "image/codecs/tiff/TiffLzw.h"
 #include "image/codecs/tiff/TiffLzwEncode.h"
-#include "image/io/params/IOSettings.h"
+#include "image/params/IOSettings.h"
 
 namespace {
 constexpr Integer ClearCode = 256;

@@ -6,12 +6,12 @@
 #include "image/codecs/tiff/TiffCodec.h"
 #include "image/codecs/tiff/TiffExifTags.h"
 #include "image/codecs/tiff/TiffVars.h"
-#include "image/io/params/TIOParamsVals.h"
-#include "image/model/IEBitmap.h"
-#include "image/model/IEExifBlock.h"
-#include "image/model/TIEICC.h"
-#include "image/model/TIEImagingAnnot.h"
-#include "image/model/TIEMask.h"
+#include "image/params/TIOParamsVals.h"
+#include "image/model/bitmap/IEBitmap.h"
+#include "image/model/metadata/IEExifBlock.h"
+#include "image/model/metadata/TIEICC.h"
+#include "image/model/metadata/TIEImagingAnnot.h"
+#include "image/model/mask/TIEMask.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "image/codecs/tiff/TiffBlock.h"
-#include "image/io/params/TIOParamsVals.h"
-#include "image/model/IEBitmap.h"
-#include "image/model/TIEMask.h"
+#include "image/params/TIOParamsVals.h"
+#include "image/model/bitmap/IEBitmap.h"
+#include "image/model/mask/TIEMask.h"
 
 namespace {
 // A 16-bit sample in the file's byte order.

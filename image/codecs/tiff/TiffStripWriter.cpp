@@ -15,11 +15,11 @@
 #include "image/codecs/tiff/TiffCcittEncode.h"
 #include "image/codecs/tiff/TiffPackBits.h"
 #include "image/codecs/tiff/TiffStripLayout.h"
-#include "image/io/params/TIOParamsVals.h"
-#include "image/model/IEBitmap.h"
-#include "image/model/IESimdLevel.h"
-#include "image/model/TIEQuantizer.h"
-#include "image/model/ZLibStreams.h"
+#include "image/params/TIOParamsVals.h"
+#include "image/model/bitmap/IEBitmap.h"
+#include "image/model/core/IESimdLevel.h"
+#include "image/model/quantize/TIEQuantizer.h"
+#include "image/model/streams/ZLibStreams.h"
 #include "platform/rtl/MemoryStream.h"
 
 namespace {

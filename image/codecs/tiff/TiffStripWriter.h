@@ -2,9 +2,9 @@
 // The pixel data of the TIFF writer: the image's rows in the file's sample layout, cut into strips
 // and coded by the compression, and the strip tags that say where they went.
 #include "image/codecs/tiff/TiffTagList.h"
-#include "image/io/params/IOSettings.h"
-#include "image/model/IETypes.h"
-#include "image/model/TIEIOProgressRec.h"
+#include "image/params/IOSettings.h"
+#include "image/model/core/IETypes.h"
+#include "image/model/core/TIEIOProgressRec.h"
 
 class TIEBitmap;
 class TIEQuantizer;

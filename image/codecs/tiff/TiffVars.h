@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "image/codecs/tiff/TiffDirectory.h"
-#include "image/io/params/IOSettings.h"
-#include "image/model/TIEIOProgressRec.h"
-#include "image/model/IETypes.h"
+#include "image/params/IOSettings.h"
+#include "image/model/core/TIEIOProgressRec.h"
+#include "image/model/core/IETypes.h"
 
 class TIEBitmap;
 class TIEMask;

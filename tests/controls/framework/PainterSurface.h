@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "controls/framework/Canvas.h"
+#include "controls/framework/canvas/Canvas.h"
 #include "platform/gdi/Text.h"
 
 // Magenta: no painter draws with it, so it marks pixels left alone.

@@ -8,7 +8,7 @@
 
 #include "CodecTestKit.h"
 #include "image/codecs/bmp/BmpCodec.h"
-#include "image/model/TIEMask.h"
+#include "image/model/mask/TIEMask.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "CodecTestKit.h"
 #include "image/codecs/bmp/BmpCodec.h"
-#include "image/model/TIEMask.h"
-#include "image/model/TIEQuantizer.h"
+#include "image/model/mask/TIEMask.h"
+#include "image/model/quantize/TIEQuantizer.h"
 #include "platform/rtl/MemoryStream.h"
 
 namespace {

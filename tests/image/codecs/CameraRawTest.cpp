@@ -9,7 +9,7 @@
 #include "CodecTestKit.h"
 #include "image/codecs/camraw/CameraRawCodec.h"
 #include "image/codecs/camraw/CameraRawTone.h"
-#include "image/io/params/IOSettings.h"
+#include "image/params/IOSettings.h"
 #include "support/DngFiles.h"
 
 namespace {

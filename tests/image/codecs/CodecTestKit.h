@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "image/model/TIEIOProgressRec.h"
-#include "image/io/params/TIOParamsVals.h"
-#include "image/model/IEBitmap.h"
+#include "image/model/core/TIEIOProgressRec.h"
+#include "image/params/TIOParamsVals.h"
+#include "image/model/bitmap/IEBitmap.h"
 #include "platform/rtl/MemoryStream.h"
 #include "support/FileBytes.h"
 #include "support/ImagePixels.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "image/codecs/camraw/CameraRawCodec.h"
-#include "image/model/IEBitmap.h"
+#include "image/model/bitmap/IEBitmap.h"
 
 namespace {
 

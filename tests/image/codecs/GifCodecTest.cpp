@@ -8,7 +8,7 @@
 #include "image/codecs/IECodecIO.h"
 #include "image/codecs/gif/GifCodec.h"
 #include "image/codecs/gif/GifLzw.h"
-#include "image/model/TIEMask.h"
+#include "image/model/mask/TIEMask.h"
 #include "platform/rtl/MemoryStream.h"
 
 namespace {

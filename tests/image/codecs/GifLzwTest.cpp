@@ -8,7 +8,7 @@
 
 #include "CodecTestKit.h"
 #include "image/codecs/gif/GifLzw.h"
-#include "image/io/params/IOSettings.h"
+#include "image/params/IOSettings.h"
 #include "platform/rtl/MemoryStream.h"
 
 namespace {

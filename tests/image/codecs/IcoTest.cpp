@@ -8,8 +8,8 @@
 #include "CodecTestKit.h"
 #include "image/codecs/IECodecIO.h"
 #include "image/codecs/ico/IcoCodec.h"
-#include "image/io/params/IOSettings.h"
-#include "image/model/TIEMask.h"
+#include "image/params/IOSettings.h"
+#include "image/model/mask/TIEMask.h"
 #include "platform/rtl/MemoryStream.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "JpegTestKit.h"
 #include "image/codecs/jpeg/JpegCodec.h"
-#include "image/model/TIEICC.h"
+#include "image/model/metadata/TIEICC.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "CodecTestKit.h"
 #include "image/codecs/IECodecIO.h"
 #include "image/codecs/pcx/PcxCodec.h"
-#include "image/io/params/IOSettings.h"
+#include "image/params/IOSettings.h"
 #include "platform/rtl/MemoryStream.h"
 
 namespace {

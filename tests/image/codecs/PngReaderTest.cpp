@@ -9,7 +9,7 @@
 
 #include "PngTestKit.h"
 #include "image/codecs/png/PngCodec.h"
-#include "image/io/params/IOSettings.h"
+#include "image/params/IOSettings.h"
 #include "platform/rtl/MemoryStream.h"
 
 namespace {

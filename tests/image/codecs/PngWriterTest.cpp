@@ -8,8 +8,8 @@
 #include "PngTestKit.h"
 #include "image/codecs/IECodecIO.h"
 #include "image/codecs/png/PngCodec.h"
-#include "image/model/IEMaskExchange.h"
-#include "image/model/TIEMask.h"
+#include "image/model/mask/IEMaskExchange.h"
+#include "image/model/mask/TIEMask.h"
 #include "platform/rtl/MemoryStream.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include "PsdTestKit.h"
 #include "image/codecs/IECodecIO.h"
-#include "image/model/IEBitmap.h"
-#include "image/model/TIEICC.h"
+#include "image/model/bitmap/IEBitmap.h"
+#include "image/model/metadata/TIEICC.h"
 
 namespace {
 

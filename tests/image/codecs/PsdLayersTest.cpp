@@ -5,7 +5,7 @@
 
 #include "PsdTestKit.h"
 #include "image/codecs/IECodecIO.h"
-#include "image/model/IEBitmap.h"
+#include "image/model/bitmap/IEBitmap.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "PsdTestKit.h"
-#include "image/model/IEBitmap.h"
+#include "image/model/bitmap/IEBitmap.h"
 
 namespace {
 

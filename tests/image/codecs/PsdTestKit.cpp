@@ -1,6 +1,6 @@
 #include "PsdTestKit.h"
 
-#include "image/model/IEBitUtils.h"
+#include "image/model/core/IEBitUtils.h"
 
 void PutBE16(TBytes& B, Cardinal V) {
   B.push_back(Byte(V >> 8));

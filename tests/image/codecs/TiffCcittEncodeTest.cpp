@@ -10,8 +10,8 @@
 
 #include "image/codecs/tiff/TiffCcitt.h"
 #include "image/codecs/tiff/TiffCcittEncode.h"
-#include "image/model/IEBitUtils.h"
-#include "image/model/IEPDFDocument.h"
+#include "image/model/core/IEBitUtils.h"
+#include "image/model/pdf/IEPDFDocument.h"
 #include "platform/rtl/MemoryStream.h"
 #include "support/ScratchDir.h"
 #include "support/Tools.h"

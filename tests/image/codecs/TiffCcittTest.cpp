@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "image/codecs/tiff/TiffCcitt.h"
-#include "image/model/IEBitUtils.h"
+#include "image/model/core/IEBitUtils.h"
 
 namespace {
 

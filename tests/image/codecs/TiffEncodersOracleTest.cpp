@@ -13,7 +13,7 @@
 #include "image/codecs/tiff/TiffCcittEncode.h"
 #include "image/codecs/tiff/TiffLzw.h"
 #include "image/codecs/tiff/TiffLzwEncode.h"
-#include "image/model/IEBitUtils.h"
+#include "image/model/core/IEBitUtils.h"
 #include "platform/rtl/MemoryStream.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "TiffTestKit.h"
 #include "image/codecs/tiff/TiffCodec.h"
 #include "image/codecs/tiff/TiffLzw.h"
-#include "image/io/params/IOSettings.h"
-#include "image/model/TIEImagingAnnot.h"
+#include "image/params/IOSettings.h"
+#include "image/model/metadata/TIEImagingAnnot.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "CodecTestKit.h"
-#include "image/model/TIEMask.h"
+#include "image/model/mask/TIEMask.h"
 
 struct TTiffRead {
   TReadResult Result;

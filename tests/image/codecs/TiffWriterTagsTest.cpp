@@ -11,8 +11,8 @@
 #include "image/codecs/tiff/TiffCodec.h"
 #include "image/codecs/tiff/TiffCodecUnit.h"
 #include "image/codecs/tiff/TiffDirectory.h"
-#include "image/model/TIEICC.h"
-#include "image/model/TIEImagingAnnot.h"
+#include "image/model/metadata/TIEICC.h"
+#include "image/model/metadata/TIEImagingAnnot.h"
 #include "platform/rtl/MemoryStream.h"
 
 namespace {

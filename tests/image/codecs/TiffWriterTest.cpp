@@ -12,7 +12,7 @@
 #include "image/codecs/tiff/TiffCodec.h"
 #include "image/codecs/tiff/TiffCodecUnit.h"
 #include "image/codecs/tiff/TiffDirectory.h"
-#include "image/model/TIEICC.h"
+#include "image/model/metadata/TIEICC.h"
 #include "platform/rtl/MemoryStream.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "image/codecs/tiff/IEExif.h"
-#include "image/io/params/TIOParamsVals.h"
-#include "image/model/IEBitmap.h"
+#include "image/params/TIOParamsVals.h"
+#include "image/model/bitmap/IEBitmap.h"
 #include "platform/rtl/MemoryStream.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "IOFileChecks.h"
 #include "image/io/IEFormatDescriptor.h"
 #include "image/io/IEFormatRegistry.h"
-#include "image/io/params/TIOParamsVals.h"
+#include "image/params/TIOParamsVals.h"
 #include "platform/rtl/StrUtils.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include <fstream>
 
 #include "TestCodec.h"
-#include "image/model/IEDebugLog.h"
+#include "image/model/core/IEDebugLog.h"
 #include "platform/forms/Bitmap.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/rtl/MemoryStream.h"
-#include "tests/image/view/base/TestView.h"
+#include "tests/image/viewbase/TestView.h"
 
 namespace {
 // Reaches the component's free notification directly.

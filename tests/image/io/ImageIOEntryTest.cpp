@@ -9,7 +9,7 @@
 #include "IOFileChecks.h"
 #include "image/codecs/gif/GifLzw.h"
 #include "image/io/IEFormatRegistry.h"
-#include "image/io/params/TIOParamsVals.h"
+#include "image/params/TIOParamsVals.h"
 #include "platform/rtl/FileStream.h"
 #include "platform/rtl/MemoryStream.h"
 

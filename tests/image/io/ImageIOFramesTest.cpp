@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "TestCodec.h"
-#include "image/io/params/IOSettings.h"
+#include "image/params/IOSettings.h"
 #include "platform/rtl/MemoryStream.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "DetectionCorpus.h"
 #include "image/codecs/gif/GifCodecUnit.h"
 #include "image/io/TIEImageIO.h"
-#include "image/io/params/IOSettings.h"
-#include "image/model/IEUtils.h"
+#include "image/params/IOSettings.h"
+#include "image/model/core/IEUtils.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/MemoryStream.h"
 

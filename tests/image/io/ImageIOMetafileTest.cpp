@@ -7,7 +7,7 @@
 
 #include "IOFileChecks.h"
 #include "image/io/IEFormatRegistry.h"
-#include "image/io/params/IOSettings.h"
+#include "image/params/IOSettings.h"
 #include "platform/rtl/MemoryStream.h"
 #include "platform/forms/Metafile.h"
 #include "support/ScratchDir.h"

@@ -3,7 +3,7 @@
 #include "DetectionCorpus.h"
 #include "IOFileChecks.h"
 #include "image/io/IEFormatRegistry.h"
-#include "image/io/params/TIOParamsVals.h"
+#include "image/params/TIOParamsVals.h"
 #include "platform/rtl/MemoryStream.h"
 
 namespace {

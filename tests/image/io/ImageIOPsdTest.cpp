@@ -12,7 +12,7 @@
 #include "platform/rtl/MemoryStream.h"
 #include "support/ScratchDir.h"
 #include "support/Tools.h"
-#include "tests/image/view/base/TestView.h"
+#include "tests/image/viewbase/TestView.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "image/view/TIEImageVect.h"
 #include "platform/rtl/MemoryStream.h"
 #include "support/ScratchDir.h"
-#include "tests/image/view/base/TestView.h"
+#include "tests/image/viewbase/TestView.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "DetectionCorpus.h"
 #include "image/codecs/tiff/TiffCodecUnit.h"
 #include "image/io/TIEImageIO.h"
-#include "image/model/IEBitmap.h"
+#include "image/model/bitmap/IEBitmap.h"
 #include "platform/rtl/MemoryStream.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "image/io/IEJpegMarkers.h"
-#include "image/io/params/IEXmpBlock.h"
-#include "image/io/params/TIOParamsVals.h"
+#include "image/params/IEXmpBlock.h"
+#include "image/params/TIOParamsVals.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "image/codecs/jpeg/JpegCodec.h"
 #include "image/io/IEJpegMarkers.h"
-#include "image/io/params/TIOParamsVals.h"
-#include "image/model/IEBitmap.h"
+#include "image/params/TIOParamsVals.h"
+#include "image/model/bitmap/IEBitmap.h"
 #include "platform/rtl/MemoryStream.h"
 #include "support/FileBytes.h"
 #include "support/ScratchDir.h"

@@ -3,7 +3,7 @@
 // temporary file (threshold 0).
 #include <memory>
 
-#include "image/model/IEBitmap.h"
+#include "image/model/bitmap/IEBitmap.h"
 
 inline void PinLocation(TIEBitmap& b, TIELocation location) {
   b.MemoryThreshold = location == ieFile ? 0 : (Int64(1) << 40);

@@ -5,7 +5,7 @@
 
 #include "ProcTestView.h"
 #include "image/proc/IEConvolve.h"
-#include "image/model/IEHistogramMatch.h"
+#include "image/model/kernels/IEHistogramMatch.h"
 #include "image/proc/IEMorphology.h"
 #include "image/proc/IESoftShadow.h"
 

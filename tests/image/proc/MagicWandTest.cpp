@@ -3,7 +3,7 @@
 #include <deque>
 #include <random>
 
-#include "image/model/TIEMask.h"
+#include "image/model/mask/TIEMask.h"
 #include "image/proc/IEMagicWand.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "image/model/IEPixelChannels.h"
+#include "image/model/pixels/IEPixelChannels.h"
 
 namespace {
 void Pass(TIEBitmap& B, Integer Size, bool IsMin, Integer X1, Integer Y1, Integer Cols, Integer Rows) {

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "ProcTestView.h"
-#include "image/model/IEBitmapRaw.h"
-#include "image/model/IEDIBExchange.h"
+#include "image/model/bitmap/IEBitmapRaw.h"
+#include "image/model/dib/IEDIBExchange.h"
 #include "image/proc/ImageProcUnit.h"
 #include "image/proc/TIEImageProc.h"
 #include "platform/ui/Clipboard.h"

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "ProcTestView.h"
-#include "image/model/TIEQuantizer.h"
+#include "image/model/quantize/TIEQuantizer.h"
 #include "image/proc/TIEImageProc.h"
 #include "support/ImagePixels.h"
 #include "support/ScratchDir.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ProcTestView.h"
-#include "image/model/TIEMask.h"
+#include "image/model/mask/TIEMask.h"
 #include "image/proc/TIEImageProc.h"
 
 TEST(ProcFrameTest, CanProcessConvertsToTheFirstAllowedPreferenceOrTheHighestAllowedCode) {

@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "image/model/TIEMask.h"
-#include "image/view/base/IEViewServices.h"
+#include "image/model/mask/TIEMask.h"
+#include "image/viewbase/IEViewServices.h"
 #include "platform/rtl/Stream.h"
-#include "tests/image/view/base/TestView.h"
+#include "tests/image/viewbase/TestView.h"
 
 class TProcTestView : public TTestView, public TIEImageViewServices, public TIEVectServices {
   DECLARE_METACLASS(TProcTestView, TTestView)

@@ -2,7 +2,7 @@
 // A fresh application on the headless host for every test, and image views on a shown form.
 #include <gtest/gtest.h>
 
-#include "image/model/IEBitmap.h"
+#include "image/model/bitmap/IEBitmap.h"
 #include "image/view/ImageViewUnit.h"
 #include "image/view/TIEImageView.h"
 #include "platform/forms/Forms.h"

@@ -1,6 +1,6 @@
 // The view's mouse handlers driven through the headless host's input, as a user would.
 #include "ImageViewFixture.h"
-#include "image/model/TIEMask.h"
+#include "image/model/mask/TIEMask.h"
 #include "platform/ui/VirtualKeys.h"
 
 namespace {

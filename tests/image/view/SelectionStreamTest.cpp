@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "ImageViewFixture.h"
-#include "image/model/TIEMask.h"
+#include "image/model/mask/TIEMask.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileStream.h"
 #include "platform/rtl/MemoryStream.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ImageViewFixture.h"
-#include "image/model/TIEMask.h"
+#include "image/model/mask/TIEMask.h"
 #include "platform/forms/ExtCtrls.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #include "ImageViewFixture.h"
-#include "image/model/TIEMask.h"
+#include "image/model/mask/TIEMask.h"
 #include "platform/forms/Bitmap.h"
 
 TEST_F(ImageViewTest, NewViewDefaults) {

@@ -3,7 +3,7 @@
 #include "image/view/TIETextControl.h"
 #include <algorithm>
 
-#include "image/model/TIEMask.h"
+#include "image/model/mask/TIEMask.h"
 #include "platform/forms/Messages.h"
 #include "platform/rtl/MemoryStream.h"
 #include "platform/ui/Clipboard.h"

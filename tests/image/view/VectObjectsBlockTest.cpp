@@ -4,7 +4,7 @@
 #include <cstring>
 #include <map>
 
-#include "image/model/ZLibStreams.h"
+#include "image/model/streams/ZLibStreams.h"
 #include "image/view/TIEVObjectStore.h"
 #include "platform/rtl/MemoryStream.h"
 #include "support/FileBytes.h"

@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "image/model/IEBitmap.h"
+#include "image/model/bitmap/IEBitmap.h"
 #include "image/view/ImageViewUnit.h"
 #include "image/view/TIEImageView.h"
 #include "platform/forms/Forms.h"

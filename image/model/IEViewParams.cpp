@@ -1,4 +1,0 @@
-#include "image/model/IEViewParams.h"
-
-DEFINE_METACLASS(TIEScrollBarParams)
-DEFINE_METACLASS(TIEMouseWheelParams)

@@ -1,3 +1,0 @@
-#include "image/model/TIEMemStream.h"
-
-DEFINE_METACLASS(TIEMemStream)

@@ -1,0 +1,31 @@
+#pragma once
+// The record that every reader and writer receives, and that the image model's long conversions
+// report through. The frames fill the progress method, the sender and the aborting flag; each codec
+// sets the counter and the step it uses before its first report.
+// A codec reports with the method when it is set, stops as soon as the flag is set, and reports a
+// failure by setting the flag.
+#include "image/model/core/IETypes.h"
+
+struct TIEIOProgressRec {
+  // The component's progress method, called with (Sender, Percent).
+  TIEProgressEvent ProgressMethod;
+  TObject* Sender = nullptr;
+  // Rows (or blocks) done so far.
+  Integer Counter = 0;
+  // 100 / rows (or rows x passes): the percent reported is Trunc(Counter x RowStep).
+  double RowStep = 0;
+  // 100 / blocks, for codecs that report per strip or tile.
+  double BlockStep = 0;
+  // The component's Aborting flag.
+  bool* Aborting = nullptr;
+
+  void Report(Integer Percent) const {
+    if (ProgressMethod) ProgressMethod(Sender, Percent);
+  }
+  // Reports Trunc(Counter x RowStep).
+  void ReportRows() const { Report(static_cast<Integer>(Counter * RowStep)); }
+  bool IsAborting() const { return Aborting && *Aborting; }
+  void Abort() const {
+    if (Aborting) *Aborting = true;
+  }
+};

@@ -1,0 +1,3 @@
+#include "image/model/streams/TIEMemStream.h"
+
+DEFINE_METACLASS(TIEMemStream)

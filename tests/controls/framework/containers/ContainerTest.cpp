@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "FrameworkFixture.h"
+#include "controls/framework/containers/Container.h"
+#include "controls/framework/containers/ContainerUnit.h"
+#include "controls/framework/control/ControlScrollBars.h"
+#include "controls/framework/lookandfeel/Office11Colors.h"
+#include "platform/forms/Edit.h"
+#include "platform/forms/Memo.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiOwner.h"
+
+namespace {
+
+using S = TuiContainerBorderStyle;
+
+std::string Str(const TRect& R) {
+  return std::to_string(R.left) + "," + std::to_string(R.top) + "," + std::to_string(R.right) + "," +
+         std::to_string(R.bottom);
+}
+
+struct TTestContainer : TuiContainer {
+  using TuiContainer::TuiContainer;
+  void KeyDownForTest(Word& Key, TShiftState Shift) { KeyDown(Key, Shift); }
+};
+
+// A form with a container that hosts the platform's EDIT window, and a button-like edit after it.
+class ContainerTest : public FrameworkTest {
+ protected:
+  void SetUp() override {
+    FrameworkTest::SetUp();
+    Form = std::make_unique<TForm>(nullptr);
+    Form->SetBounds(20, 20, 300, 200);
+    Container = new TTestContainer(Form.get());
+    Container->SetParent(Form.get());
+    Container->SetBounds(10, 10, 120, 30);
+    Inner = new TEdit(Form.get());
+    Inner->SetParent(Container);
+    Inner->SetBorderStyle(bsNone);
+    Container->SetInnerControl(Inner);
+    Before = new TEdit(Form.get());
+    Before->SetParent(Form.get());
+    Before->SetBounds(10, 100, 80, 20);
+    Before->SetTabOrder(0);
+    After = new TEdit(Form.get());
+    After->SetParent(Form.get());
+    After->SetBounds(10, 130, 80, 20);
+    Container->SetTabOrder(1);
+    Form->Show();
+    Host().ProcessMessages();
+  }
+  void TearDown() override {
+    Form.reset();
+    FrameworkTest::TearDown();
+  }
+  void Save(const char* AName) {
+    if (const char* dir = std::getenv("UI_TEST_PICTURES")) {
+      TBitmap b;
+      b.SetPixelFormat(pf24bit);
+      b.SetSize(160, 60);
+      for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 160; ++x) b.Canvas()->SetPixel(x, y, TColor(Host().Pixel(Form->Handle(), x, y)));
+      b.SaveToFile(AnsiString(dir) + "/" + AName + ".bmp");
+    }
+  }
+  std::unique_ptr<TForm> Form;
+  TTestContainer* Container = nullptr;
+  TEdit* Inner = nullptr;
+  TEdit* Before = nullptr;
+  TEdit* After = nullptr;
+};
+
+TEST_F(ContainerTest, InnerControlSitsInsideTheTransparentBandEvenWithoutBorder) {
+  EXPECT_EQ(Str(Inner->BoundsRect()), Str(TRect{2, 2, 118, 28}));
+  Container->Style()->WriteBorderStyle(S::cbsNone);
+  Host().ProcessMessages();
+  EXPECT_EQ(Str(Inner->BoundsRect()), Str(TRect{2, 2, 118, 28}));
+  Container->Style()->WriteTransparentBorder(false);
+  Container->Style()->WriteBorderStyle(S::cbs3D);
+  EXPECT_EQ(Str(Inner->BoundsRect()), Str(TRect{2, 2, 118, 28}));
+  Container->Style()->WriteBorderStyle(S::cbsSingle);
+  EXPECT_EQ(Str(Inner->BoundsRect()), Str(TRect{1, 1, 119, 29}));
+  Container->Style()->WriteEdges({bLeft, bTop});
+  EXPECT_EQ(Str(Inner->BoundsRect()), Str(TRect{1, 1, 120, 30}));
+}
+
+TEST_F(ContainerTest, FocusGoesToTheInnerControlAndTheFocusedStyleApplies) {
+  EXPECT_EQ(Container->ViewInfo()->BorderColor, clBtnShadow);  // ultra-flat, not hot
+  Container->SetFocus();
+  Host().ProcessMessages();
+  EXPECT_EQ(GetFocus(), Inner->Handle());
+  EXPECT_TRUE(Container->Focused());
+  EXPECT_TRUE(Container->ViewInfo()->StateFlags.Contains(uicsActive));
+  EXPECT_EQ(Container->StyleForCurrentState(), Container->StyleFocused());
+  EXPECT_EQ(Container->ViewInfo()->BorderColor, clHighlight);
+  EXPECT_EQ(Container->ViewInfo()->BorderWidth, 1);
+  Save("container-focused");
+  // Disabled wins over focused.
+  Container->SetEnabled(false);
+  EXPECT_TRUE(Container->ViewInfo()->StateFlags.Contains(uicsDisabled));
+  EXPECT_EQ(Container->StyleForCurrentState(), Container->StyleDisabled());
+  Container->SetEnabled(true);
+  Before->SetFocus();
+  Host().ProcessMessages();
+  EXPECT_FALSE(Container->Focused());
+  EXPECT_EQ(Container->ViewInfo()->BorderColor, clBtnShadow);
+}
+
+TEST_F(ContainerTest, Office11BorderHighlightsInTheSchemeColour) {
+  Container->Style()->WriteBorderStyle(S::cbsOffice11);
+  Container->SetFocus();
+  Host().ProcessMessages();
+  EXPECT_EQ(Container->ViewInfo()->BorderStyle, S::cbsSingle);
+  EXPECT_EQ(Container->ViewInfo()->BorderColor, Office11Colors[21]);
+}
+
+TEST_F(ContainerTest, TabMovesToTheNextControlOfTheFormAndShiftTabBack) {
+  Container->SetFocus();
+  Host().ProcessMessages();
+  Word key = VK_TAB;
+  Container->KeyDownForTest(key, {});
+  EXPECT_EQ(key, 0);
+  EXPECT_EQ(GetFocus(), After->Handle());
+  Container->SetFocus();
+  key = VK_TAB;
+  Container->KeyDownForTest(key, {ssShift});
+  EXPECT_EQ(GetFocus(), Before->Handle());
+  Container->SetFocus();
+  key = VK_TAB;
+  Container->KeyDownForTest(key, {ssCtrl});
+  EXPECT_EQ(key, VK_TAB);
+  EXPECT_EQ(GetFocus(), Inner->Handle());
+}
+
+TEST_F(ContainerTest, KeysSentToTheContainerReachTheInnerControl) {
+  Container->SetFocus();
+  SendMessage(Container->Handle(), WM_CHAR, 'x', 0);
+  SendMessage(Container->Handle(), WM_CHAR, 'y', 0);
+  EXPECT_EQ(Inner->GetText(), "xy");
+}
+
+TEST_F(ContainerTest, InnerColourAndFontFollowTheStyle) {
+  Container->Style()->WriteColor(clYellow);
+  Container->Style()->WriteTextColor(clRed);
+  Container->Style()->WriteTextStyle({fsBold});
+  EXPECT_EQ(Inner->GetColor(), clYellow);
+  EXPECT_EQ(Inner->Font()->GetColor(), clRed);
+  EXPECT_TRUE(Inner->Font()->GetStyle() == TFontStyles{fsBold});
+  EXPECT_EQ(Container->GetColor(), clYellow);
+  Container->StyleDisabled()->WriteColor(clGray);
+  Container->SetEnabled(false);
+  EXPECT_EQ(Inner->GetColor(), clGray);
+  // The container's own colour goes into its style.
+  Container->SetEnabled(true);
+  Container->SetColor(clAqua);
+  EXPECT_EQ(Container->Style()->ResolveColor(), clAqua);
+  EXPECT_EQ(Inner->GetColor(), clAqua);
+}
+
+TEST_F(ContainerTest, FontSetOnAParentFontContainerIsFollowedWithoutBeingAssigned) {
+  TFont f;
+  f.SetSize(15);
+  Container->SetFont(&f);
+  EXPECT_EQ(Container->Style()->ResolveFont()->GetSize(), 15);
+  EXPECT_FALSE(Container->Style()->ReadAssignedValues().Contains(csvFont));
+}
+
+TEST_F(ContainerTest, ShadowShapesTheWindowRegionAndTheTrackedArea) {
+  Container->Style()->WriteShadow(true);
+  Host().ProcessMessages();
+  EXPECT_TRUE(Container->ViewInfo()->Shadow);
+  TGdiObject<HRGN> rgn(CreateRectRgn(0, 0, 0, 0));
+  ASSERT_NE(GetWindowRgn(Container->Handle(), rgn.get()), 0);
+  TRect outline;
+  Container->VisibleRect(outline);
+  EXPECT_TRUE(PtInRegion(rgn.get(), outline.left, outline.top));
+  EXPECT_TRUE(PtInRegion(rgn.get(), outline.right + 2, outline.bottom + 2));
+  EXPECT_FALSE(PtInRegion(rgn.get(), outline.right + 1, outline.top + 1));
+  TRect tracked;
+  Container->TrackedMouseArea(tracked);
+  EXPECT_LE(tracked.right, 120 - 3);
+  EXPECT_LE(tracked.bottom, 30 - 3);
+  Save("container-shadow-live");
+}
+
+TEST_F(ContainerTest, InnerControlStickingOutIsClippedByARegionUntilItIsBackInside) {
+  Container->HoldAlignControls(false);
+  Inner->SetBounds(80, 5, 60, 20);  // past the right edge
+  TGdiObject<HRGN> rgn(CreateRectRgn(0, 0, 0, 0));
+  ASSERT_NE(GetWindowRgn(Inner->Handle(), rgn.get()), 0);
+  EXPECT_FALSE(Container->RememberedInnerArea().Whole);
+  TRect box{};
+  GetRgnBox(rgn.get(), &box);
+  EXPECT_EQ(Str(box), Str(TRect{0, 0, 40, 20}));  // cut at the client edge
+  Inner->SetBounds(10, 5, 60, 20);
+  EXPECT_EQ(GetWindowRgn(Inner->Handle(), rgn.get()), 0);
+  EXPECT_TRUE(Container->RememberedInnerArea().Whole);
+}
+
+TEST_F(ContainerTest, ARefreshRepaintsTheFrameAlone) {
+  Host().ProcessMessages();
+  ValidateRect(Container->Handle(), nullptr);
+  Container->QuickRecalcContainer(false);
+  TGdiObject<HRGN> rgn(CreateRectRgn(0, 0, 0, 0));
+  GetUpdateRgn(Container->Handle(), rgn.get(), FALSE);
+  EXPECT_TRUE(PtInRegion(rgn.get(), 0, 0));
+  EXPECT_TRUE(PtInRegion(rgn.get(), 119, 15));
+  EXPECT_FALSE(PtInRegion(rgn.get(), 60, 15));
+}
+
+TEST_F(ContainerTest, FirstRefreshArrivesAsAPostedMessage) {
+  auto* late = new TuiContainer(Form.get());
+  late->SetParent(Form.get());
+  late->SetBounds(150, 10, 60, 30);
+  late->HandleNeeded();
+  MSG msg;
+  EXPECT_TRUE(PeekMessage(&msg, late->Handle(), UIM_CONTAINERFIRSTREFRESH, UIM_CONTAINERFIRSTREFRESH, PM_NOREMOVE));
+  Host().ProcessMessages();
+  EXPECT_EQ(Str(late->ViewInfo()->OuterRect), Str(TRect{0, 0, 60, 30}));
+}
+
+// A container that owns scroll bars, so that it mirrors those of its inner memo.
+class TMirroringContainer : public TuiContainer {
+ public:
+  using TuiContainer::TuiContainer;
+  bool HasScrollBars() override { return true; }
+};
+
+struct TInnerMemo : TMemo, IuiContainerInnerControl {
+  TInnerMemo(TComponent* AOwner, TuiContainer* AContainer) : TMemo(AOwner), FContainer(AContainer) {}
+  TWinControl* HostedControl() override { return this; }
+  TuiContainer* OwningContainer() override { return FContainer; }
+  TuiContainer* FContainer;
+};
+
+TEST_F(ContainerTest, MirroredScrollBarsLieOverTheInnerOnesWithTheGripBetween) {
+  auto* c = new TMirroringContainer(Form.get());
+  c->SetParent(Form.get());
+  c->SetBounds(140, 10, 140, 90);
+  auto* memo = new TInnerMemo(Form.get(), c);
+  memo->SetParent(c);
+  memo->SetScrollBars(ssBoth);
+  memo->SetWordWrap(false);
+  for (int i = 0; i < 30; ++i) memo->Lines()->Add("a rather long line of text that needs the horizontal bar");
+  c->SetInnerControl(memo);
+  Host().ProcessMessages();
+  SendMessage(c->Handle(), UIM_MIRRORSCROLLBARS, 0, 0);
+  ASSERT_TRUE(uiScrollBarMirroringOn());
+  ASSERT_TRUE(c->VScrollBar()->GetVisible());
+  ASSERT_TRUE(c->HScrollBar()->GetVisible());
+  SCROLLBARINFO info{};
+  info.cbSize = sizeof(info);
+  ASSERT_TRUE(GetScrollBarInfo(memo->Handle(), OBJID_VSCROLL, &info));
+  const TPoint tl = c->ScreenToClient(TPoint{info.rcScrollBar.left, info.rcScrollBar.top});
+  EXPECT_EQ(c->VScrollBar()->GetLeft(), tl.x);
+  EXPECT_EQ(c->VScrollBar()->GetTop(), tl.y);
+  EXPECT_EQ(c->VScrollBar()->GetHeight(), info.rcScrollBar.bottom - info.rcScrollBar.top);
+  EXPECT_GT(c->VScrollBar()->GetMax(), 0);
+  EXPECT_TRUE(c->SizeGripShown());
+  EXPECT_EQ(c->SizeGripRect().right - c->SizeGripRect().left, c->VScrollBar()->GetWidth());
+  // Without mirroring nothing changes.
+  uiSetScrollBarMirroringOn(false);
+  memo->SetScrollBars(ssNone);
+  SendMessage(c->Handle(), UIM_MIRRORSCROLLBARS, 0, 0);
+  EXPECT_TRUE(c->VScrollBar()->GetVisible());
+  uiSetScrollBarMirroringOn(true);
+  SendMessage(c->Handle(), UIM_MIRRORSCROLLBARS, 0, 0);
+  EXPECT_FALSE(c->VScrollBar()->GetVisible());
+  EXPECT_FALSE(c->SizeGripShown());
+}
+
+}  // namespace

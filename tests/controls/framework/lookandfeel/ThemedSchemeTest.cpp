@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "FrameworkFixture.h"
+#include "controls/framework/lookandfeel/LookAndFeel.h"
+#include "controls/framework/lookandfeel/Office11Colors.h"
+#include "controls/framework/popups/PopupWindow.h"
+#include "controls/framework/painters/UltraFlatPainters.h"
+#include "controls/framework/painters/WinXPPainter.h"
+
+namespace {
+
+// A fake theme library whose current theme file and colour name the test chooses.
+struct TFakeTheme {
+  static inline std::u16string File = u"C:\\WINDOWS\\Resources\\Themes\\Luna\\Luna.msstyles";
+  static inline std::u16string Color = u"NormalColor";
+  static HTHEME Open(HWND, const char16_t*) { return reinterpret_cast<HTHEME>(1); }
+  static HRESULT Close(HTHEME) { return S_OK; }
+  static BOOL IsActive() { return TRUE; }
+  static HRESULT Name(char16_t* file, int, char16_t* color, int, char16_t*, int) {
+    std::copy(File.begin(), File.end(), file);
+    file[File.size()] = 0;
+    std::copy(Color.begin(), Color.end(), color);
+    color[Color.size()] = 0;
+    return S_OK;
+  }
+};
+
+class ThemedSchemeTest : public FrameworkTest {
+ protected:
+  void SetUp() override {
+    TFakeTheme::File = u"C:\\WINDOWS\\Resources\\Themes\\Luna\\Luna.msstyles";
+    TFakeTheme::Color = u"NormalColor";
+    SetThemeLibraryBackend([](const char* name) -> void* {
+      const std::string n = name;
+      if (n == "OpenThemeData") return reinterpret_cast<void*>(&TFakeTheme::Open);
+      if (n == "CloseThemeData") return reinterpret_cast<void*>(&TFakeTheme::Close);
+      if (n == "IsThemeActive") return reinterpret_cast<void*>(&TFakeTheme::IsActive);
+      if (n == "GetCurrentThemeName") return reinterpret_cast<void*>(&TFakeTheme::Name);
+      return nullptr;
+    });
+    FrameworkTest::SetUp();
+  }
+  void TearDown() override {
+    FrameworkTest::TearDown();
+    SetThemeLibraryBackend(nullptr);
+  }
+};
+
+TEST_F(ThemedSchemeTest, SchemeFollowsTheLunaColourAndAColourChangeRebuildsIt) {
+  EXPECT_EQ(Office11SchemeKind(), osBlue);
+  EXPECT_TRUE(UsesThemeColorScheme());
+  EXPECT_EQ(Office11Colors[2], TColor(0xF5BE9E));
+  TFakeTheme::Color = u"Metallic";
+  SendMessage(SystemPaletteChangedWindow(), WM_SYSCOLORCHANGE, 0, 0);
+  EXPECT_EQ(Office11SchemeKind(), osSilver);
+  EXPECT_EQ(Office11Colors[2], TColor(0xE5D7D7));
+  // On this system's version a theme other than Luna is not read, whatever its colour name.
+  TFakeTheme::File = u"C:\\Themes\\Royale.msstyles";
+  TFakeTheme::Color = u"NormalColor";
+  SendMessage(SystemPaletteChangedWindow(), WM_SYSCOLORCHANGE, 0, 0);
+  EXPECT_EQ(Office11SchemeKind(), osNone);
+  EXPECT_FALSE(UsesThemeColorScheme());
+}
+
+TEST_F(ThemedSchemeTest, NativeStyleWithThemesChoosesTheThemedPainter) {
+  TuiLookAndFeel lf(nullptr);
+  EXPECT_EQ(lf.GetPainter(), TuiUltraFlatLookAndFeelPainter::Instance());
+  lf.SetNativeStyle(true);
+  EXPECT_EQ(lf.GetPainter(), TuiWinXPLookAndFeelPainter::Instance());
+  EXPECT_EQ(lf.SelectPainter(toScrollBar), TuiWinXPLookAndFeelPainter::Instance());
+}
+
+// Records the caption activation it is told.
+class TOwnerForm : public TForm {
+ public:
+  using TForm::TForm;
+  std::vector<WPARAM> NcActivate;
+  void WndProc(TMessage& M) override {
+    if (M.Msg == WM_NCACTIVATE) NcActivate.push_back(M.WParam);
+    TForm::WndProc(M);
+  }
+};
+
+TEST_F(ThemedSchemeTest, LeavingTheApplicationClosesThePopupAndDropsTheOwnersCaption) {
+  auto* owner = new TOwnerForm(Application);
+  owner->SetBounds(10, 10, 200, 100);
+  owner->Show();
+  Application->ProcessMessages();
+  auto* popup = new TuiPopupWindow;
+  popup->SetBounds(50, 50, 60, 30);
+  popup->Show();
+  Application->ProcessMessages();
+  EXPECT_TRUE(popup->GetVisible());
+  owner->NcActivate.clear();
+  // Activated from the owner: the owner's caption stays active.
+  SendMessage(popup->Handle(), WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(owner->Handle()));
+  ASSERT_FALSE(owner->NcActivate.empty());
+  EXPECT_EQ(owner->NcActivate.back(), 1u);
+  const std::size_t before = owner->NcActivate.size();
+  SendMessage(popup->Handle(), WM_ACTIVATEAPP, 0, 0);
+  EXPECT_FALSE(popup->GetVisible());
+  ASSERT_GT(owner->NcActivate.size(), before);
+  EXPECT_EQ(owner->NcActivate[before], 0u);  // told first, before the popup hides
+  delete popup;
+}
+
+}  // namespace

@@ -1,0 +1,405 @@
+// The themed painter against a recording theme library: the theme class, part and state of each
+// operation, the measurements it takes from the theme, and what it draws when a theme (or a theme
+// call) is missing.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "FrameworkFixture.h"
+#include "PainterSurface.h"
+#include "controls/framework/lookandfeel/Office11Colors.h"
+#include "controls/framework/painters/RadioImages.h"
+#include "controls/framework/painters/UltraFlatPainters.h"
+#include "controls/framework/painters/WinXPPainter.h"
+
+namespace {
+
+struct TCall {
+  std::string Op, Class;
+  int Part = 0, State = 0;
+  TRect Rect{};
+  DWORD Flags = 0;
+  std::u16string Text;
+};
+
+// A theme library that opens a handle per class name (except the missing ones), answers
+// measurements from its settings and records what it is asked to draw.
+struct TRecorder {
+  static inline std::vector<std::u16string> Classes;
+  static inline std::set<std::string> Missing;
+  static inline std::vector<TCall> Calls;
+  static inline bool ColorsFail = false;
+  static inline bool Transparent = false;
+  static inline std::map<int, SIZE> TrueSizes, MinSizes;  // by part
+  static inline std::set<std::string> Unbound;  // entry points the library lacks
+
+  static std::string ClassOf(HTHEME T) {
+    const auto i = reinterpret_cast<std::uintptr_t>(T) - 1;
+    return std::string(Classes[i].begin(), Classes[i].end());
+  }
+  static HTHEME Open(HWND, const char16_t* AClass) {
+    const std::u16string name(AClass);
+    if (Missing.count(std::string(name.begin(), name.end()))) return nullptr;
+    Classes.push_back(name);
+    return reinterpret_cast<HTHEME>(Classes.size());
+  }
+  static HRESULT Close(HTHEME) { return S_OK; }
+  static BOOL IsActive() { return TRUE; }
+  static HRESULT Name(char16_t* file, int, char16_t* color, int, char16_t*, int) {
+    const std::u16string f = u"C:\\WINDOWS\\Resources\\Themes\\Luna\\Luna.msstyles", c = u"NormalColor";
+    std::copy(f.begin(), f.end(), file);
+    file[f.size()] = 0;
+    std::copy(c.begin(), c.end(), color);
+    color[c.size()] = 0;
+    return S_OK;
+  }
+  static HRESULT Background(HTHEME T, HDC, int P, int S, const RECT* R, const RECT*) {
+    Calls.push_back({"background", ClassOf(T), P, S, *R});
+    return S_OK;
+  }
+  static HRESULT Text(HTHEME T, HDC, int P, int S, const char16_t* Str, int, DWORD Flags, DWORD, const RECT* R) {
+    Calls.push_back({"text", ClassOf(T), P, S, *R, Flags, Str});
+    return S_OK;
+  }
+  static HRESULT Edge(HTHEME T, HDC, int P, int S, const RECT* R, UINT E, UINT F, RECT*) {
+    Calls.push_back({"edge", ClassOf(T), P, S, *R, E * 100 + F});
+    return S_OK;
+  }
+  // Every part's content is its bounds less 3 at left and top and 4 at right and bottom.
+  static HRESULT Content(HTHEME, HDC, int, int, const RECT* R, RECT* C) {
+    *C = RECT{R->left + 3, R->top + 3, R->right - 4, R->bottom - 4};
+    return S_OK;
+  }
+  static HRESULT PartSize(HTHEME, HDC, int P, int, const RECT*, int Kind, SIZE* S) {
+    const auto& sizes = Kind == 0 ? MinSizes : TrueSizes;
+    auto it = sizes.find(P);
+    if (it == sizes.end()) return E_FAIL;
+    *S = it->second;
+    return S_OK;
+  }
+  static HRESULT Region(HTHEME, HDC, int, int, const RECT* R, HRGN* Rgn) {
+    *Rgn = CreateEllipticRgn(R->left, R->top, R->right, R->bottom);
+    return S_OK;
+  }
+  static BOOL PartlyTransparent(HTHEME, int, int) { return Transparent; }
+  static HRESULT Color(HTHEME, int, int, int Prop, COLORREF* C) {
+    if (ColorsFail) return E_FAIL;
+    *C = RGB(Prop % 256, 1, 2);
+    return S_OK;
+  }
+};
+
+class WinXPPainterTest : public FrameworkTest {
+ protected:
+  void SetUp() override {
+    TRecorder::Classes.clear();
+    TRecorder::Missing.clear();
+    TRecorder::Calls.clear();
+    TRecorder::ColorsFail = false;
+    TRecorder::Transparent = false;
+    TRecorder::TrueSizes = {{2, SIZE{13, 13}}, {3, SIZE{13, 13}}, {19, SIZE{12, 10}}, {8, SIZE{17, 9}}, {9, SIZE{9, 17}}};
+    TRecorder::MinSizes = {{8, SIZE{17, 9}}, {9, SIZE{9, 11}}};
+    SetThemeLibraryBackend([](const char* name) -> void* {
+      static const std::map<std::string, void*> entries = {
+          {"OpenThemeData", reinterpret_cast<void*>(&TRecorder::Open)},
+          {"CloseThemeData", reinterpret_cast<void*>(&TRecorder::Close)},
+          {"IsThemeActive", reinterpret_cast<void*>(&TRecorder::IsActive)},
+          {"GetCurrentThemeName", reinterpret_cast<void*>(&TRecorder::Name)},
+          {"DrawThemeBackground", reinterpret_cast<void*>(&TRecorder::Background)},
+          {"DrawThemeText", reinterpret_cast<void*>(&TRecorder::Text)},
+          {"DrawThemeEdge", reinterpret_cast<void*>(&TRecorder::Edge)},
+          {"GetThemeBackgroundContentRect", reinterpret_cast<void*>(&TRecorder::Content)},
+          {"GetThemePartSize", reinterpret_cast<void*>(&TRecorder::PartSize)},
+          {"GetThemeBackgroundRegion", reinterpret_cast<void*>(&TRecorder::Region)},
+          {"IsThemeBackgroundPartiallyTransparent", reinterpret_cast<void*>(&TRecorder::PartlyTransparent)},
+          {"GetThemeColor", reinterpret_cast<void*>(&TRecorder::Color)},
+      };
+      auto it = entries.find(name);
+      return it == entries.end() || TRecorder::Unbound.count(name) ? nullptr : it->second;
+    });
+    FrameworkTest::SetUp();
+  }
+  void TearDown() override {
+    FrameworkTest::TearDown();
+    SetThemeLibraryBackend(nullptr);
+  }
+  static const TuiWinXPLookAndFeelPainter* XP() { return TuiWinXPLookAndFeelPainter::Instance(); }
+  // Forgets the cached handles so that a changed set of missing classes applies.
+  static void Missing(std::set<std::string> AClasses) {
+    TRecorder::Missing = std::move(AClasses);
+    ReleaseAllThemes();
+  }
+  static std::vector<TCall> Take() { return std::exchange(TRecorder::Calls, {}); }
+};
+
+void ExpectCall(const TCall& C, const char* AOp, const char* AClass, int APart, int AState) {
+  EXPECT_EQ(C.Op, AOp);
+  EXPECT_EQ(C.Class, AClass);
+  EXPECT_EQ(C.Part, APart) << AClass;
+  EXPECT_EQ(C.State, AState) << AClass << " part " << APart;
+}
+
+TEST_F(WinXPPainterTest, EachOperationDrawsItsPartAndState) {
+  TPainterSurface s(60, 40);
+  TuiCanvas* c = s.Canvas.get();
+  const TRect r{0, 0, 40, 20};
+  struct TCase {
+    std::function<void()> Draw;
+    const char* Class;
+    int Part, State;
+  };
+  const TCase cases[] = {
+      {[&] { XP()->PaintButton(c, r, "", bpsDefault, true, clDefault, clDefault, false); }, "Button", 1, 5},
+      {[&] { XP()->DrawArrowButtonFrame(c, r, bpsDisabled); }, "Button", 1, 4},
+      {[&] { XP()->PaintCheckGlyph(c, r, bpsHot, true, clDefault); }, "Button", 3, 6},
+      {[&] { XP()->PaintCheckGlyph(c, r, bpsDisabled, false, clDefault); }, "Button", 3, 4},
+      {[&] { XP()->PaintRadioButton(c, 5, 6, bpsPressed, true, false, clDefault, false); }, "Button", 2, 7},
+      {[&] { XP()->DrawArrowButton(c, r, bpsHot, aoLeft, true); }, "ScrollBar", 1, 10},
+      {[&] { XP()->DrawArrowButton(c, r, bpsDisabled, aoRight, false); }, "ScrollBar", 1, 16},
+      {[&] { XP()->PaintScrollBarPart(c, false, r, sbaPageUp, bpsPressed); }, "ScrollBar", 6, 3},
+      {[&] { XP()->PaintScrollBarPart(c, true, r, sbaPageDown, bpsNormal); }, "ScrollBar", 5, 1},
+      {[&] { XP()->PaintScrollBarPart(c, false, r, sbaLineDown, bpsNormal); }, "ScrollBar", 1, 5},
+      {[&] { XP()->PaintSizeGrip(c, r, clDefault); }, "ScrollBar", 10, 1},
+      {[&] { XP()->PaintCloseButton(c, r, bpsPressed); }, "Window", 19, 3},
+      {[&] { XP()->PaintDropDownButton(c, r, bpsDisabled, true); }, "ComboBox", 1, 4},
+      {[&] { XP()->PaintToolButton(c, r, bpsNormal); }, "ToolBar", 1, 2},
+      {[&] { XP()->PaintToolButton(c, r, bpsHot); }, "ToolBar", 1, 5},
+      {[&] { XP()->DrawExpandBox(c, r, true, clDefault); }, "TreeView", 2, 2},
+      {[&] { XP()->DrawSmallExpandBox(c, r, false, clRed, clRed); }, "TreeView", 2, 1},
+      {[&] { XP()->DrawGroupExpandButton(c, r, false, bpsHot); }, "ExplorerBar", 7, 2},
+      {[&] { XP()->DrawGroupExpandButton(c, r, true, bpsPressed); }, "ExplorerBar", 6, 3},
+      {[&] { XP()->PaintControlBorder(c, r); }, "ListView", 5, 0},
+      {[&] { XP()->DrawStepButton(c, r, TRect{2, 2, 9, 9}, true, bpsHot); }, "Tab", 1, 2},
+  };
+  for (const TCase& k : cases) {
+    Take();
+    k.Draw();
+    const auto calls = Take();
+    ASSERT_FALSE(calls.empty()) << k.Class << " " << k.Part;
+    ExpectCall(calls.front(), "background", k.Class, k.Part, k.State);
+  }
+  // The thumb (drawn even when disabled) and its gripper.
+  XP()->PaintScrollBarPart(c, true, r, sbaThumb, bpsDisabled);
+  auto calls = Take();
+  ASSERT_EQ(calls.size(), 2u);
+  ExpectCall(calls[0], "background", "ScrollBar", 2, 4);
+  ExpectCall(calls[1], "background", "ScrollBar", 8, 0);
+  // A push button's caption goes through the theme too, centred on one line.
+  XP()->PaintButton(c, r, "Ok", bpsHot, true, clDefault, clDefault, false);
+  calls = Take();
+  ASSERT_EQ(calls.size(), 2u);
+  ExpectCall(calls[1], "text", "Button", 1, 2);
+  EXPECT_EQ(calls[1].Flags, 37u);
+  EXPECT_EQ(calls[1].Text, u"Ok");
+  // The radio button is as large as the theme's radio part.
+  XP()->PaintRadioButton(c, 5, 6, bpsNormal, false, false, clDefault, false);
+  calls = Take();
+  EXPECT_EQ(calls[0].Rect.right, 18);
+  EXPECT_EQ(calls[0].Rect.bottom, 19);
+  // The recessed panel's edge: raised inner on all sides.
+  XP()->DrawRecessedPanelFrame(c, r);
+  calls = Take();
+  ExpectCall(calls[0], "edge", "Edit", 0, 0);
+  EXPECT_EQ(calls[0].Flags, 4u * 100 + 15);
+}
+
+TEST_F(WinXPPainterTest, HeadersUseTheRightMostPartOnlyForTheLastPlainHeaderOfTheBlueScheme) {
+  ASSERT_EQ(Office11SchemeKind(), osBlue);
+  TPainterSurface s(60, 20);
+  const TRect r{0, 0, 60, 20}, text{4, 2, 50, 18};
+  XP()->PaintHeader(s.Canvas.get(), r, text, {}, uiBordersAll, bpsNormal, taLeftJustify, vaCenter, false, false, "Name",
+                    nullptr, clBtnText, clBtnFace, nullptr, true, false);
+  auto calls = Take();
+  ASSERT_EQ(calls.size(), 2u);
+  ExpectCall(calls[0], "background", "Header", 3, 1);
+  ExpectCall(calls[1], "text", "Header", 3, 1);
+  EXPECT_EQ(calls[1].Rect.left, 4);
+  XP()->PaintHeader(s.Canvas.get(), r, text, {}, uiBordersAll, bpsPressed, taLeftJustify, vaCenter, false, false, "Name",
+                    nullptr, clBtnText, clBtnFace, nullptr, true, false);
+  calls = Take();
+  ExpectCall(calls[0], "background", "Header", 1, 3);
+  EXPECT_EQ(calls[1].Rect.left, 5) << "a pressed header's text moves right and down";
+  EXPECT_EQ(calls[1].Rect.top, 3);
+}
+
+TEST_F(WinXPPainterTest, ThemedTextFlags) {
+  TPainterSurface s(60, 40);
+  HTHEME theme = ThemeHandleFor(toHeader);
+  Take();
+  XP()->DrawThemedText(s.Canvas.get(), theme, 1, 1, TRect{}, TRect{0, 0, 60, 40}, taRightJustify, vaBottom, true, true,
+                       false, "Two words", nullptr, clBtnText, clBtnFace);
+  auto calls = Take();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].Flags, 2u | 8u | 16u | 32768u | 2048u | 8192u);
+  EXPECT_GT(calls[0].Rect.top, 0) << "a multi-line block at the bottom starts lower";
+  XP()->DrawThemedText(s.Canvas.get(), theme, 1, 1, TRect{}, TRect{0, 0, 60, 40}, taCenter, vaTop, false, false, true,
+                       "One", nullptr, clBtnText, clBtnFace);
+  calls = Take();
+  EXPECT_EQ(calls[0].Flags, 1u | 32u | 8192u);
+  XP()->DrawThemedText(s.Canvas.get(), theme, 1, 1, TRect{}, TRect{0, 0, 60, 40}, taCenter, vaTop, false, false, true,
+                       "", nullptr, clBtnText, clBtnFace);
+  EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(WinXPPainterTest, MeasurementsComeFromTheTheme) {
+  EXPECT_EQ(XP()->GetPainterKind(), pkNative);
+  EXPECT_EQ(XP()->BorderThickness(), 1);
+  EXPECT_EQ(XP()->ButtonBorderWidth(bpsNormal), 3);
+  EXPECT_EQ(XP()->HeaderBorderWidth(), 3);
+  EXPECT_EQ(XP()->RecessedCellBorderWidth(), 3);
+  EXPECT_EQ(XP()->CheckBoxFrameWidth(), 0);
+  EXPECT_EQ(XP()->CheckBoxExtent().cx, 13);
+  EXPECT_EQ(XP()->RadioButtonExtent().cy, 13);
+  EXPECT_EQ(XP()->CloseButtonExtent().cx, 16);
+  EXPECT_EQ(XP()->CloseButtonExtent().cy, 14);
+  EXPECT_EQ(XP()->ExpandBoxSize(), 13);
+  EXPECT_EQ(XP()->SmallExpandBoxSize(), 13);
+  EXPECT_TRUE(XP()->TabDrawingSupported(false));
+  // Gripper sizes: vertical minimum 11 wide... the width counts for vertical bars, plus 4 for the
+  // true size: max(8, 9, 9 + 4); horizontal bars: max(8, 9, 9 + 4).
+  EXPECT_EQ(XP()->MinThumbLength(false), 13);
+  EXPECT_EQ(XP()->MinThumbLength(true), 13);
+  TRecorder::TrueSizes.erase(9);
+  EXPECT_EQ(XP()->MinThumbLength(false), 9);
+  const TRect widths = XP()->GroupButtonBorderWidths(3, 0);
+  EXPECT_EQ(widths.left, 3);
+  EXPECT_EQ(widths.right, 4);
+  TRecorder::Transparent = true;
+  const TRect less = XP()->GroupButtonBorderWidths(3, 0), grown = XP()->GroupButtonDisplayBounds(TRect{5, 5, 9, 9}, 3, 0);
+  EXPECT_EQ(less.left, 2);
+  EXPECT_EQ(less.bottom, 3);
+  EXPECT_EQ(grown.left, 4);
+  EXPECT_EQ(grown.right, 10);
+  EXPECT_EQ(XP()->ButtonFaceColor(bpsNormal), TColor(RGB(204, 1, 2)));
+  EXPECT_EQ(XP()->StyleColor40(), TColor(RGB(3801 % 256, 1, 2)));
+  EXPECT_TRUE(XP()->PointOverGroupExpandBox(TRect{0, 0, 20, 20}, TPoint{10, 10}));
+  EXPECT_FALSE(XP()->PointOverGroupExpandBox(TRect{0, 0, 20, 20}, TPoint{0, 0})) << "outside the theme's round region";
+}
+
+TEST_F(WinXPPainterTest, WithoutAThemeItDrawsAsTheStandardPainter) {
+  Missing({"Button", "ListView", "ScrollBar", "Header", "ComboBox", "Tab"});
+  EXPECT_EQ(XP()->BorderThickness(), 2);
+  EXPECT_EQ(XP()->ButtonBorderWidth(bpsDefault), 2);
+  EXPECT_EQ(XP()->CheckBoxFrameWidth(), 2);
+  EXPECT_EQ(XP()->MinThumbLength(false), 8);
+  const TRect widths = XP()->GroupButtonBorderWidths(3, 1);
+  EXPECT_EQ(widths.left, 2);
+  EXPECT_EQ(widths.bottom, 2);
+  // The border, a scroll-bar part and a check box are the standard painter's pixels.
+  for (int part = 0; part < 3; ++part) {
+    TPainterSurface themed(30, 20), standard(30, 20);
+    const TRect r{0, 0, 17, 17};
+    auto draw = [&](const TuiCustomLookAndFeelPainter* p, TuiCanvas* c) {
+      if (part == 0) p->PaintControlBorder(c, TRect{0, 0, 30, 20});
+      if (part == 1) p->PaintScrollBarPart(c, false, r, sbaLineUp, bpsPressed);
+      if (part == 2) p->PaintCheckBoxButton(c, TRect{0, 0, 13, 13}, bpsHot, TuiCheckBoxState::cbsChecked);
+    };
+    draw(XP(), themed.Canvas.get());
+    draw(TuiStandardLookAndFeelPainter::Instance(), standard.Canvas.get());
+    const std::map<char, TColor> key{{'h', clBtnHighlight}, {'s', clBtnShadow}, {'d', cl3DDkShadow},
+                                     {'l', cl3DLight},     {'f', clBtnFace},   {'t', clBtnText}};
+    EXPECT_EQ(themed.Picture(TRect{0, 0, 30, 20}, key), standard.Picture(TRect{0, 0, 30, 20}, key)) << part;
+  }
+  EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(WinXPPainterTest, FailedThemeCallsAnswerAsTheStandardPainter) {
+  // Mended: these answers were left unset when the theme had nothing to say.
+  TRecorder::ColorsFail = true;
+  EXPECT_EQ(XP()->ButtonFaceColor(bpsHot), clBtnFace);
+  EXPECT_EQ(XP()->StyleColor40(), TColor(RGB(161, 157, 157)));
+  EXPECT_EQ(XP()->ButtonGlyphColor(bpsDisabled, clDefault), clBtnShadow);
+  TPainterSurface themed(30, 12), standard(30, 12);
+  const TuiViewParams params{nullptr, clWindow, nullptr, clBtnText};
+  XP()->DrawDividerBar(themed.Canvas.get(), TRect{0, 0, 30, 12}, params, true);
+  TuiStandardLookAndFeelPainter::Instance()->DrawDividerBar(standard.Canvas.get(), TRect{0, 0, 30, 12}, params, true);
+  const std::map<char, TColor> key{{'h', clBtnHighlight}, {'s', clBtnShadow}, {'d', cl3DDkShadow}, {'f', clBtnFace}};
+  EXPECT_EQ(themed.Picture(TRect{0, 0, 30, 12}, key), standard.Picture(TRect{0, 0, 30, 12}, key));
+
+  // The radio part without a size: the shared radio images of the standard look.
+  TRecorder::TrueSizes.erase(2);
+  const TSize extent = XP()->RadioButtonExtent();
+  EXPECT_EQ(extent.cx, SharedRadioImages()->ImageSize().cx);
+  TPainterSurface radio(extent.cx, extent.cy), expected(extent.cx, extent.cy);
+  Take();
+  XP()->PaintRadioButton(radio.Canvas.get(), 0, 0, bpsNormal, true, false, clDefault, false);
+  EXPECT_TRUE(Take().empty());
+  SharedRadioImages()->PaintImage(expected.Canvas.get(), 0, 0, clDefault, lfStandard, bpsNormal, true, false, false);
+  const std::map<char, TColor> rkey{{'s', clBtnShadow}, {'h', clBtnHighlight}, {'d', cl3DDkShadow}, {'#', clWindowText}};
+  EXPECT_EQ(radio.Picture(TRect{0, 0, extent.cx, extent.cy}, rkey),
+            expected.Picture(TRect{0, 0, extent.cx, extent.cy}, rkey));
+  EXPECT_GT(radio.Count(cl3DDkShadow), 0);
+}
+
+// A library without the measuring entry points (an older one): the painter answers as the
+// standard one instead of calling through a null pointer.
+class WinXPPainterOlderLibraryTest : public WinXPPainterTest {
+ protected:
+  void SetUp() override {
+    TRecorder::Unbound = {"GetThemePartSize", "GetThemeBackgroundContentRect", "GetThemeColor"};
+    WinXPPainterTest::SetUp();
+  }
+  void TearDown() override {
+    WinXPPainterTest::TearDown();
+    TRecorder::Unbound.clear();
+  }
+};
+
+TEST_F(WinXPPainterOlderLibraryTest, MissingEntryPointsAnswerAsTheStandardPainter) {
+  ASSERT_TRUE(ThemeLibraryLoaded());
+  ASSERT_EQ(ThemeEntryPoint(teGetThemePartSize), nullptr);
+  const auto* standard = TuiStandardLookAndFeelPainter::Instance();
+  EXPECT_EQ(XP()->CheckBoxExtent().cx, standard->CheckBoxExtent().cx);
+  EXPECT_EQ(XP()->RadioButtonExtent().cx, standard->RadioButtonExtent().cx);
+  EXPECT_EQ(XP()->ExpandBoxSize(), standard->ExpandBoxSize());
+  EXPECT_EQ(XP()->CloseButtonExtent().cx, standard->CloseButtonExtent().cx);
+  EXPECT_EQ(XP()->ButtonFaceColor(bpsHot), clBtnFace);
+  SIZE size{};
+  EXPECT_EQ(GetThemePartSize(ThemeHandleFor(toButton), nullptr, 3, 1, nullptr, 1, size), E_FAIL);
+  RECT content{};
+  EXPECT_EQ(GetThemeBackgroundContentRect(ThemeHandleFor(toButton), nullptr, 1, 1, RECT{0, 0, 9, 9}, content), E_FAIL);
+}
+
+TEST_F(WinXPPainterTest, TheOffice2003PainterHandsScrollBarPartsToTheThemedOrTheStandardPainter) {
+  TPainterSurface s(20, 20);
+  const auto* office = TuiOffice11LookAndFeelPainter::Instance();
+  Take();
+  office->PaintScrollBarPart(s.Canvas.get(), false, TRect{0, 0, 17, 17}, sbaThumb, bpsNormal);
+  auto calls = Take();
+  ASSERT_EQ(calls.size(), 2u);
+  ExpectCall(calls[0], "background", "ScrollBar", 3, 1);
+  Missing({"ScrollBar"});
+  office->PaintScrollBarPart(s.Canvas.get(), false, TRect{0, 0, 17, 17}, sbaThumb, bpsNormal);
+  EXPECT_TRUE(Take().empty());
+  EXPECT_GT(s.Count(cl3DDkShadow), 0) << "the standard thumb's frame";
+}
+
+TEST_F(WinXPPainterTest, TabsReachPastMissingSidesAndVerticalTabsAreTurned) {
+  TPainterSurface s(60, 60);
+  Take();
+  XP()->PaintTab(s.Canvas.get(), TRect{10, 0, 50, 20}, TuiBorders{bLeft}, "Tab", bpsPressed, false, nullptr, clBtnText,
+                 clBtnFace, false);
+  auto calls = Take();
+  ASSERT_EQ(calls.size(), 2u);
+  ExpectCall(calls[0], "background", "Tab", 1, 3);
+  const TRect pressed{10, 0, 52, 21};
+  EXPECT_TRUE(EqualRect(&calls[0].Rect, &pressed));
+  ExpectCall(calls[1], "text", "Tab", 1, 3);
+  const TRect pressedText{10, 0, 52, 19};
+  EXPECT_TRUE(EqualRect(&calls[1].Rect, &pressedText));
+
+  XP()->PaintTab(s.Canvas.get(), TRect{0, 10, 20, 50}, uiBordersAll, "Tab", bpsNormal, true, nullptr, clBtnText,
+                 clBtnFace, false);
+  calls = Take();
+  ASSERT_EQ(calls.size(), 2u);
+  // Drawn lying down into a bitmap of the turned size, its text placed in the tab as it stands.
+  const TRect lying{0, 0, 40, 20}, standing{0, 10, 20, 50};
+  EXPECT_TRUE(EqualRect(&calls[0].Rect, &lying));
+  EXPECT_TRUE(EqualRect(&calls[1].Rect, &standing));
+  EXPECT_EQ(calls[1].Flags, 1u | 4u | 32u | 2048u | 8192u);
+}
+
+}  // namespace
