@@ -1,11 +1,12 @@
 // EDIT: single-line and multi-line text editing with caret, selection by mouse and keys,
-// clipboard, one level of undo, password characters, margins and (multi-line) scroll bars.
+// clipboard, one level of undo, password characters, margins, (multi-line) tab stops and scroll bars.
 // Lines of a multi-line edit end with "\r\n"; without ES_AUTOHSCROLL and WS_HSCROLL they also
 // wrap at word boundaries to the width of the control.
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include "platform/rtl/Numbers.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/controls/ControlSupport.h"
 #include "platform/ui/controls/EditContextMenu.h"
@@ -244,6 +245,19 @@ class TEditCtl : public TControl {
         return 0;
       }
       case EM_GETMARGINS: return MAKELRESULT(FLeftMargin, FRightMargin);
+      case EM_SETTABSTOPS: {
+        // In dialog units, a quarter of the font's average character width; none: the default
+        // spacing, one: a spacing, more: the stops themselves.
+        const int count = static_cast<int>(wParam);
+        const auto* stops = reinterpret_cast<const INT*>(lParam);
+        if (count < 0 || (count > 0 && stops == nullptr)) return FALSE;
+        const int avg = AveCharWidth();
+        FTabStops.clear();
+        for (int i = 0; i < count; ++i) FTabStops.push_back(MulDiv(stops[i], avg, 4));
+        Relayout();
+        Redraw();
+        return TRUE;
+      }
       case EM_POSFROMCHAR: {
         int ch = static_cast<int>(wParam);
         if (ch < 0 || ch > static_cast<int>(FText.size())) return -1;
@@ -297,9 +311,12 @@ class TEditCtl : public TControl {
   // What the line shows: password characters stand in for a password edit's text.
   const char* Shown(int start) const { return FPassword && !Multi() ? FMask.data() + start : FText.data() + start; }
 
+  int TabCount() const { return static_cast<int>(FTabStops.size()); }
+  const INT* TabData() const { return FTabStops.empty() ? nullptr : FTabStops.data(); }
+
   int Width(HDC dc, int start, int n) const {
     if (n <= 0) return 0;
-    if (Multi()) return LOWORD(GetTabbedTextExtentA(dc, FText.data() + start, n, 0, nullptr));
+    if (Multi()) return LOWORD(GetTabbedTextExtentA(dc, FText.data() + start, n, TabCount(), TabData()));
     SIZE s{};
     GetTextExtentPoint32(dc, Shown(start), n, &s);
     return s.cx;
@@ -796,7 +813,7 @@ class TEditCtl : public TControl {
     SetTextColor(dc, color);
     int x = x0 + Width(dc, lineStart, from);
     if (Multi())
-      TabbedTextOutA(dc, x, y, FText.data() + lineStart + from, to - from, 0, nullptr, x0);
+      TabbedTextOutA(dc, x, y, FText.data() + lineStart + from, to - from, TabCount(), TabData(), x0);
     else
       TextOut(dc, x, y, Shown(lineStart + from), to - from);
   }
@@ -810,6 +827,7 @@ class TEditCtl : public TControl {
   char FPassword = 0;
   int FLimit = 30000;
   int FLeftMargin = 1, FRightMargin = 1;
+  std::vector<INT> FTabStops;  // pixels; empty: every eight average characters
   int FLineHeight = 1, FMaxWidth = 0;
   int FTopLine = 0, FXOffset = 0;
 };

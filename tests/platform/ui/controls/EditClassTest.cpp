@@ -2,6 +2,10 @@
 // scrolling, as a user drives them.
 #include "ControlTestSupport.h"
 
+#include <algorithm>
+
+#include "platform/rtl/Numbers.h"
+
 namespace {
 
 class EditTest : public ControlTest {
@@ -165,6 +169,39 @@ TEST_F(EditTest, MultiLineLinesAndScrollBars) {
   SendMessage(e, EM_SCROLLCARET, 0, 0);
   EXPECT_EQ(SendMessage(e, EM_GETFIRSTVISIBLELINE, 0, 0), first);
   EXPECT_EQ(GetScrollPos(e, SB_VERT), first);
+}
+
+// Tab stops in dialog units (a quarter of the average character width): one stop puts the text
+// after a tab of every line in one column, none goes back to the default spacing.
+TEST_F(EditTest, TabStopsLineUpTheColumns) {
+  const std::string text = "a\tone\r\nmuch longer label\ttwo";
+  HWND e = MakeEdit(text.c_str(), ES_MULTILINE | ES_AUTOHSCROLL | WS_HSCROLL, 300, 80);
+  auto xOf = [&](const char* what) {
+    return static_cast<int>(static_cast<SHORT>(LOWORD(static_cast<DWORD>(SendMessage(e, EM_POSFROMCHAR, text.find(what), 0)))));
+  };
+  const int x0 = xOf("a");
+  TEXTMETRICA tm{};
+  HDC dc = GetDC(e);
+  HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));  // the edit's without WM_SETFONT
+  GetTextMetrics(dc, &tm);
+  SelectObject(dc, old);
+  ReleaseDC(e, dc);
+  const int avg = std::max<int>(1, tm.tmAveCharWidth);
+  // By default the stops fall every eight average characters, so the columns differ here.
+  EXPECT_EQ(xOf("one"), x0 + 8 * avg);
+  EXPECT_NE(xOf("two"), xOf("one"));
+
+  const INT stop = 160;
+  EXPECT_EQ(SendMessage(e, EM_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&stop)), TRUE);
+  EXPECT_EQ(xOf("one"), x0 + MulDiv(160, avg, 4));
+  EXPECT_EQ(xOf("two"), xOf("one"));
+  const INT stops[2] = {20, 120};
+  EXPECT_EQ(SendMessage(e, EM_SETTABSTOPS, 2, reinterpret_cast<LPARAM>(stops)), TRUE);
+  EXPECT_EQ(xOf("one"), x0 + MulDiv(20, avg, 4));
+  EXPECT_EQ(xOf("two"), x0 + MulDiv(120, avg, 4));
+  EXPECT_EQ(SendMessage(e, EM_SETTABSTOPS, 1, 0), FALSE);
+  EXPECT_EQ(SendMessage(e, EM_SETTABSTOPS, 0, 0), TRUE);
+  EXPECT_EQ(xOf("one"), x0 + 8 * avg);
 }
 
 TEST_F(EditTest, MultiLineWrapsWordsAndMovesByLines) {
