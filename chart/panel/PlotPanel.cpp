@@ -406,6 +406,10 @@ void TCustomPlotPanel::Loaded() {
 
 void TCustomPlotPanel::Resize() {
   if (!ComponentState().Contains(TComponentStateFlag::csLoading) && FBorderRound > 0) ApplyRoundRegion();
+  // The buffered picture was drawn for the old size: copied again it would leave the chart cut
+  // off (or a strip unpainted) until something else changed. (The constructor sizes the panel
+  // before the canvas exists.)
+  if (FCanvas3D != nullptr) Invalidate();
   TCustomPanelNoCaption::Resize();
 }
 

@@ -236,6 +236,28 @@ TEST_F(ChartFormTest, TheBitmapCopyIsTheScreenPictureAndThePaintStaysBuffered) {
   EXPECT_TRUE(canvas->Bitmap) << "the buffer survives the unbuffered export";
 }
 
+// A chart made smaller or larger draws itself anew for its size, instead of copying the buffered
+// picture of the old size (which left it cut off at the window's edge).
+TEST_F(ChartFormTest, AResizedChartIsDrawnForItsNewSize) {
+  MakeForm();
+  FillKorvex(KorvexBar, kCounts);
+  Form->Show();
+  Application->ProcessMessages();
+  const int width = Form->GetWidth(), height = Form->GetHeight();
+  for (const auto& [w, h] : std::vector<std::pair<int, int>>{{width - 150, height - 60}, {width + 100, height + 40}}) {
+    SCOPED_TRACE(w);
+    Form->SetBounds(Form->GetLeft(), Form->GetTop(), w, h);
+    Form->Update();
+    Application->ProcessMessages();
+    for (TChart* chart : {Level, Korvex}) {
+      SCOPED_TRACE(chart->Name().c_str());
+      EXPECT_GT(chart->PlotRect.right, chart->ClientWidth() * 3 / 4);
+      EXPECT_LE(chart->PlotRect.right, chart->ClientWidth());
+      EXPECT_LE(chart->PlotRect.bottom, chart->ClientHeight());
+    }
+  }
+}
+
 TEST_F(ChartFormTest, TheMetafileCopyHoldsTheShapesAndTheRussianTitles) {
   RequireTools({"emf2svg-conv"});
   MakeForm();
