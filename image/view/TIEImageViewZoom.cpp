@@ -610,11 +610,20 @@ double TIEImageView::GetOptimalZoom(Integer Width, Integer Height, Integer Avail
 void TIEImageView::Fit() {
   if (FIEBitmapWidth == 0 || FIEBitmapHeight == 0) return;
   if (HandleAllocated()) {
+    // Hiding a bar grows the client, and a layout at the old zoom would show the bar again while
+    // it counts as hidden, where no later layout would take it away: the layout waits meanwhile.
+    ++FPaintLock;
     if (FHScrollBarShown) IEShowScrollBar(WindowHandle(), SB_HORZ, false, FFlatScrollBars);
     if (FVScrollBarShown) IEShowScrollBar(WindowHandle(), SB_VERT, false, FFlatScrollBars);
     FHScrollBarShown = FVScrollBarShown = false;
+    --FPaintLock;
   }
-  SetZoom(GetFitZoom());
+  const double zoom = GetFitZoom();
+  // At the zoom it has, the view still lays itself out in the grown client.
+  if (zoom == FZoomX && zoom == FZoomY)
+    Update();
+  else
+    SetZoom(zoom);
 }
 
 void TIEImageView::ZoomAt(Integer X, Integer Y, double Zoom, bool Center) {

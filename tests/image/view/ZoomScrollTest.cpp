@@ -80,6 +80,25 @@ TEST_F(ImageViewTest, FitChoosesTheSmallerRatio) {
   EXPECT_DOUBLE_EQ(v->GetOptimalZoom(0, 100, 300, 200, true, true), 100.0);
 }
 
+// Fit from a zoom that shows both scroll bars: the bars go and the whole image shows, whether the
+// zoom changes or not; a view bordered like the application's.
+TEST_F(ImageViewTest, FitTakesTheScrollBarsAway) {
+  TIEImageView* v = WithImage(MakeView(420, 300), 800, 500);
+  v->SetBorderStyle(bsSingle);
+  for (double start : {300.0, 100.0, 52.0}) {
+    SCOPED_TRACE(start);
+    v->SetZoom(start);
+    v->Fit();
+    Host().ProcessMessages();
+    EXPECT_FALSE(v->HScrollBarShown());
+    EXPECT_FALSE(v->VScrollBarShown());
+    EXPECT_EQ(GetWindowLongPtr(v->Handle(), GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL), 0);
+    EXPECT_LE(std::lround(800 * v->GetZoomX() / 100), v->ClientWidth());
+    EXPECT_LE(std::lround(500 * v->GetZoomY() / 100), v->ClientHeight());
+    EXPECT_FALSE(v->HasScrollRange());
+  }
+}
+
 TEST_F(ImageViewTest, ZoomKeepsTheClientCentreOverTheSameImagePoint) {
   TIEImageView* v = WithImage(MakeView(200, 200), 1000, 1000);
   // The new position is clamped to the old zoom's range: kept inside it here.
