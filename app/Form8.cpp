@@ -46,6 +46,11 @@ void TForm8::Loaded() {
   BindComponent(*this, BackgroundFiltering, "BackgroundFiltering");
 }
 
+void TForm8::DoShow() {
+  SetActiveControl(nullptr);
+  TForm::DoShow();
+}
+
 void TForm8::BackgroundFilteringClick(TObject*) {
   BackSize->SetEnabled(BackgroundFiltering->GetChecked());
   Label2->SetEnabled(BackgroundFiltering->GetChecked());

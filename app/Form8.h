@@ -41,6 +41,9 @@ class TForm8 : public TForm {
 
  protected:
   void Loaded() override;
+  // Each showing starts as the first did, on the first control: a button focused in an earlier
+  // showing ("Отмена") would otherwise take Enter from the default button.
+  void DoShow() override;
 };
 
 // The dialog the program made at start-up.

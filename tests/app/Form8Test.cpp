@@ -159,7 +159,8 @@ TEST_F(Form8Test, BuiltFromItsDescriptionInOrder) {
   EXPECT_TRUE(Form->BOk->GetDefault());
   EXPECT_EQ(Form->BOk->GetModalResult(), mrOk);
   EXPECT_EQ(Form->BNo->GetModalResult(), mrCancel);
-  EXPECT_FALSE(Form->BNo->GetCancel());
+  EXPECT_FALSE(Form->BOk->GetCancel());
+  EXPECT_TRUE(Form->BNo->GetCancel());  // Esc cancels
 
   // At start both options are on and every list stands on its middle item.
   const std::vector<std::pair<TComboBox*, std::vector<const char*>>> lists = {
@@ -187,16 +188,25 @@ TEST_F(Form8Test, AnsweredWithKeysAndClicks) {
     TModalResult Expected;
     bool LeftOpen;  // the action itself did not close the dialog
   };
+  // One dialog shown again and again, as the program does: a button focused in one showing does
+  // not take Enter in the next.
   const std::vector<Case> cases = {
       {"Enter presses OK", [] { Host().PressKey(VK_RETURN); }, mrOk, false},
       {"a click on OK", [&] { ClickOn(Form->BOk); }, mrOk, false},
       {"a click on Отмена", [&] { ClickOn(Form->BNo); }, mrCancel, false},
+      {"Enter after a click on Отмена", [] { Host().PressKey(VK_RETURN); }, mrOk, false},
       {"Space on the focused Отмена", [&] {
          Form->BNo->SetFocus();
          Host().PressKey(VK_SPACE);
        }, mrCancel, false},
-      // No button of the dialog is its cancel button: Esc leaves it open, closing it cancels.
-      {"Esc, then the close box", [] { Host().PressKey(VK_ESCAPE); }, mrCancel, true},
+      {"Esc", [] { Host().PressKey(VK_ESCAPE); }, mrCancel, false},
+      {"Enter after Esc", [] { Host().PressKey(VK_RETURN); }, mrOk, false},
+      {"Esc on an open list closes the list only", [&] {
+         Form->BackSize->SetFocus();
+         Host().PressKey(VK_F1 + 3);  // F4
+         Application->ProcessMessages();
+         Host().PressKey(VK_ESCAPE);
+       }, mrCancel, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
