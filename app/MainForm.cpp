@@ -1,5 +1,7 @@
 #include "app/MainForm.h"
 
+#include <algorithm>
+
 #include "app/AppResources.h"
 #include "app/BindComponent.h"
 #include "app/Form8.h"
@@ -39,6 +41,7 @@ PUBLISHED_METHODS
   Method("AppEventsHint", &Self::AppEventsHint),
   Method("AppEventsIdle", &Self::AppEventsIdle),
   Method("AppEventsShortCut", &Self::AppEventsShortCut),
+  Method("AppEventsMessage", &Self::AppEventsMessage),
   Method("BOpenImageClick", &Self::BOpenImageClick),
   Method("Button2Click", &Self::Button2Click),
   Method("BApplyClick", &Self::BApplyClick),
@@ -106,6 +109,18 @@ void TForm1::Loaded() {
   BindComponent(*this, PopupMenu2, "PopupMenu2");
   BindComponent(*this, PopupMenu3, "PopupMenu3");
   BindComponent(*this, OpenImageDialog, "OpenImageDialog");
+  FLevelChartHeight = LevelChart->GetHeight();
+  Panel1->OnResize = [this](TObject*) { FitLevelChart(); };
+  uiSplitter2->OnMoved = [this](TObject*) { FLevelChartHeight = LevelChart->GetHeight(); };
+}
+
+void TForm1::FitLevelChart() {
+  const Integer least = LevelChart->Constraints()->GetMinHeight();
+  const Integer room = std::max(
+      least, Panel1->ClientHeight() - uiSplitter2->GetHeight() - KorvexChart->Constraints()->GetMinHeight());
+  LevelChart->Constraints()->SetMaxHeight(room);
+  const Integer height = std::clamp(FLevelChartHeight, least, room);
+  if (LevelChart->GetHeight() != height) LevelChart->SetHeight(height);
 }
 
 void TForm1::FormCreate(TObject*) {
@@ -155,6 +170,9 @@ void TForm1::BusyBegin() {
   ProgressBar1->SetPosition(0);
   StatusLabel->SetCaption("");
   Screen->SetCursor(crHourGlass);
+  // The two commands do nothing while a routine runs: greyed, they say so.
+  BOpen->SetEnabled(false);
+  BStart->SetEnabled(false);
 }
 
 void TForm1::BusyEnd() {
@@ -162,6 +180,9 @@ void TForm1::BusyEnd() {
   StatusLabel->SetCaption("");
   Screen->SetCursor(crDefault);
   FBusy = false;
+  BOpen->SetEnabled(true);
+  // "Измерить" is offered from the first successful open on.
+  BStart->SetEnabled(!ImageFileName.empty());
   // A close asked for during the routine happens now that its views are free.
   if (FCloseWhenIdle) {
     FCloseWhenIdle = false;
@@ -209,6 +230,21 @@ void TForm1::AppEventsShortCut(TWMKey& Msg, bool&) {
     IO1->Aborting = true;
     AbortFlag = true;
   }
+}
+
+void TForm1::AppEventsMessage(MSG& Msg, bool& Handled) {
+  if (Msg.message != WM_MOUSEWHEEL || !IsWindowEnabled(Handle())) return;
+  // The desktop sends the wheel to the focused control; the operator means the view under the
+  // pointer.
+  const HWND under = WindowFromPoint(POINT{GET_X_LPARAM(Msg.lParam), GET_Y_LPARAM(Msg.lParam)});
+  TIEImageView* view = nullptr;
+  for (TIEImageView* v : {SrcImage, static_cast<TIEImageView*>(DstImage)})
+    if (v->HandleAllocated() && v->Handle() == under) view = v;
+  if (view == nullptr) return;
+  const bool ctrl = (GET_KEYSTATE_WPARAM(Msg.wParam) & MK_CONTROL) != 0;
+  view->MouseWheelParams()->Action = ctrl ? TIEMouseWheelParams::iemwZoom : TIEMouseWheelParams::iemwScroll;
+  view->Perform(WM_MOUSEWHEEL, Msg.wParam, Msg.lParam);
+  Handled = true;
 }
 
 // ---- closing

@@ -113,6 +113,8 @@ class TForm1 : public TForm {
   void AppEventsHint(TObject* Sender);
   void AppEventsIdle(TObject* Sender, bool& Done);
   void AppEventsShortCut(TWMKey& Msg, bool& Handled);
+  // The mouse wheel over either view scrolls it, with Ctrl zooms it, whichever control has the focus.
+  void AppEventsMessage(MSG& Msg, bool& Handled);
   void BOpenImageClick(TObject* Sender);
   void Button2Click(TObject* Sender);
   void BApplyClick(TObject* Sender);
@@ -134,6 +136,12 @@ class TForm1 : public TForm {
 
  private:
   void FinishFinishWork();
+  // The brightness chart gives way when the results panel gets lower, so that the distribution
+  // chart below keeps its least height inside the page (its splitter cannot push it lower either),
+  // and takes back the height the operator gave it when there is room again.
+  void FitLevelChart();
+  // The measurement with the dialog's settings, in the busy state; true when Esc stopped a step.
+  bool Measure();
   // The objects file beside the opened image.
   AnsiString ObjectsFileName() const;
   void ViewChanged(TIEImageView* From, TIEImageView* To);
@@ -144,6 +152,7 @@ class TForm1 : public TForm {
   bool FBusy = false;
   bool FCloseWhenIdle = false;  // a close asked for while busy, done once the routine returns
   TMeasurement FResults;
+  Integer FLevelChartHeight = 0;  // the brightness chart's height as described or dragged
 };
 
 // The application's message box: the platform's message dialog centred on the main form with the

@@ -4,6 +4,7 @@
 #include "app/BusyScope.h"
 #include "app/Form8.h"
 #include "app/MainForm.h"
+#include "app/ReportColumns.h"
 #include "chart/chart/Chart.h"
 #include "image/io/TIEImageIO.h"
 #include "image/proc/TIEImageProc.h"
@@ -12,6 +13,7 @@
 #include "platform/forms/Memo.h"
 #include "platform/forms/PageControl.h"
 #include "platform/forms/ProgressBar.h"
+#include "platform/rtl/CodePage.h"
 
 // The window as the measurement's host.
 class TMainFormHost : public TMeasureHost {
@@ -41,6 +43,7 @@ class TMainFormHost : public TMeasureHost {
     Form8->ReadReportSettings(Settings);
   }
   static void ShowLines(TForm1& F, const std::vector<AnsiString>& Lines) {
+    SetReportColumns(*F.Memo1, Lines);
     // One text, each line ended by its break: the report's empty line stays a line of its own.
     AnsiString text;
     for (const AnsiString& line : Lines) text += line + "\r\n";
@@ -100,6 +103,14 @@ void TForm1::Button2Click(TObject*) {
   // that left it blank).
   if (FBusy || SrcImage->IsEmpty()) return;
   if (Form8->ShowModal() != mrOk) return;
+  if (Measure()) {
+    // Esc stopped a step and the later ones ran on what it left: the page does not show a
+    // complete result, so the operator is told.
+    ShowMessageDialog("Измерение остановлено клавишей Esc: результаты неполные."_cp1251, Caption(), mtWarning);
+  }
+}
+
+bool TForm1::Measure() {
   TBusyScope busy(*this);
   TMeasureSettings settings;
   Form8->ReadMeasureSettings(settings);
@@ -119,6 +130,8 @@ void TForm1::Button2Click(TObject*) {
     }
   } keep{FResults};
   RunMeasurement(*SrcImage->GetIEBitmap(), settings, view, undo, host, FResults);
+  // A close asked for meanwhile raised the flag too; the window just closes then.
+  return AbortFlag && !FCloseWhenIdle;
 }
 
 void TForm1::WriteReport() {

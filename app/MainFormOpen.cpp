@@ -57,11 +57,11 @@ void TForm1::OpenImage(const AnsiString& FileName) {
   FResults.Clear();
   SetStatus("Открытие изображения из файла \""_cp1251 + Utf8ToAnsi(FileName) + "\"... Esc - Отмена"_cp1251);
   IO1->LoadFromFile(FileName);
+  // "Измерить" follows the name when the busy state ends.
   if (!SrcImage->IsEmpty()) {
     ImageFileName = FileName;
     SrcImage->SetHint(Utf8ToAnsi(FileName));
     DstImage->SetHint(Utf8ToAnsi(FileName));
-    BStart->SetEnabled(true);
   }
 }
 

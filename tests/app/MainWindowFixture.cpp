@@ -85,6 +85,39 @@ void MainWindowTest::MeasureWithEnter() {
   EXPECT_TRUE(AnswerModal([&] { ClickOn(Form->BStart); }, [&](TCustomForm*) { Host().PressKey(VK_RETURN); }));
 }
 
+MainWindowTest::TShownMessage MainWindowTest::MeasureWithEnterThenMessage() {
+  TShownMessage shown;
+  bool dialogAnswered = false, messageAnswered = false;
+  Application->OnIdle = [&](TObject*, bool& Done) {
+    Done = false;
+    TCustomForm* active = Screen->ActiveForm();
+    if (active != nullptr && active != Form && active->Showing() && active->ModalResult() == mrNone) {
+      Application->ProcessMessages();
+      if (!dialogAnswered && active == Form8) {
+        dialogAnswered = true;
+      } else if (auto* box = dynamic_cast<TMessageForm*>(active); box != nullptr && !messageAnswered) {
+        messageAnswered = true;
+        shown.Caption = box->Caption();
+        shown.Text = box->Message();
+        shown.Icon = box->IconKind();
+      } else {
+        ADD_FAILURE() << "an unexpected modal form: " << active->Caption();
+        active->Close();
+        PostMessage(Form->Handle(), WM_NULL, 0, 0);
+        return;
+      }
+      Host().PressKey(VK_RETURN);
+      Application->ProcessMessages();
+    }
+    PostMessage(Form->Handle(), WM_NULL, 0, 0);
+  };
+  ClickOn(Form->BStart);
+  Application->OnIdle = nullptr;
+  Application->ProcessMessages();
+  EXPECT_TRUE(dialogAnswered);
+  return shown;
+}
+
 MainWindowTest::TShownMessage MainWindowTest::MessageFrom(const std::function<void()>& Start) {
   TShownMessage shown;
   AnswerModal(Start, [&](TCustomForm* Dialog) {

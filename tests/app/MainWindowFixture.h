@@ -37,6 +37,9 @@ class MainWindowTest : public ::testing::Test {
     bool DialogBorder = false;  // bsDialog, no border icons
   };
   TShownMessage MessageFrom(const std::function<void()>& Start);
+  // "Измерить" and Enter on the parameters dialog, then the message the measurement shows at its
+  // end, closed with Enter; an empty message when none came.
+  TShownMessage MeasureWithEnterThenMessage();
   // The window's surface saved as PNG under VLET_RENDER_DIR, when it is set.
   void Render(const char* Name);
 

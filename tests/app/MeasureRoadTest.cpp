@@ -286,8 +286,8 @@ TEST_F(MeasureRoadTest, OutlinesSavedLoadedAndDoubleClicked) {
   EXPECT_EQ(shown.Icon, UINT(MB_ICONASTERISK));
 }
 
-// Esc during the background median stops the median; the later steps still run to the end, and
-// the idle step clears the flag afterwards.
+// Esc during the background median stops the median; the later steps still run to the end, the
+// operator is told the measurement was stopped, and the idle step clears the flag afterwards.
 TEST_F(MeasureRoadTest, EscDuringTheBackgroundMedian) {
   OpenThroughDialog(Tray);
   bool pressed = false;
@@ -297,19 +297,19 @@ TEST_F(MeasureRoadTest, EscDuringTheBackgroundMedian) {
       Host().PressKey(VK_ESCAPE);
     }
   };
-  MeasureWithEnter();
+  const TShownMessage stopped = MeasureWithEnterThenMessage();
   Application->OnMessage = nullptr;
   EXPECT_TRUE(pressed);
   EXPECT_FALSE(Form->Busy());
+  // The operator is told that the page shows a stopped measurement.
+  EXPECT_EQ(stopped.Text, Cp("Измерение остановлено клавишей Esc: результаты неполные."));
+  EXPECT_EQ(stopped.Caption, Form->Caption());
+  EXPECT_EQ(stopped.Icon, UINT(MB_ICONEXCLAMATION));
   EXPECT_EQ(MemoLines().size(), 14u);
   EXPECT_EQ(Form->LastMeasurement().ValleyLevel, 0);  // the thresholds after the abort give 0
   EXPECT_EQ(Form->LastMeasurement().BackgroundLevel, 0);
-  EXPECT_TRUE(Form->AbortFlag);
-  // The idle step runs on an empty queue and then waits for input; a timer ends that wait, since
-  // nothing else is due once the measurement is over.
-  ASSERT_NE(SetTimer(Form->Handle(), 77, 20, nullptr), 0u);
-  Application->HandleMessage();  // the idle step
-  KillTimer(Form->Handle(), 77);
+  // The flag held to the end of the measurement; the message's wait for the operator was the idle
+  // step that cleared it.
   EXPECT_FALSE(Form->AbortFlag);
 }
 

@@ -115,17 +115,26 @@ TEST_F(OpenRoadTest, EscDuringALoad) {
   OpenAndMeasure();
   const std::string big = *Dir / "big.png";
   ASSERT_TRUE(Sh("convert -size 3000x2000 gradient:black-gray40 -type TrueColor PNG24:'" + big + "'"));
-  bool pressed = false;
+  bool pressed = false, commandsGreyed = false, dialogDuringLoad = false;
   Application->OnMessage = [&](MSG&, bool&) {
     if (!pressed && Form->ProgressBar1 != nullptr && Form->StatusLabel->Caption().rfind(Cp("Открытие"), 0) == 0 &&
         Form->ProgressBar1->GetPosition() > 0) {
       pressed = true;
+      // The two commands say by their look that they do nothing now; a click on one does nothing.
+      commandsGreyed = !Form->BStart->GetEnabled() && !Form->BOpen->GetEnabled();
+      const bool wasFocused = Form->BOpen->Focused();
+      dialogDuringLoad = AnswerModal([&] { ClickOn(Form->BStart); }, [](TCustomForm*) { Host().PressKey(VK_ESCAPE); });
+      EXPECT_FALSE(wasFocused);
       Host().PressKey(VK_ESCAPE);
     }
   };
   Form->OpenImage(big);
   Application->OnMessage = nullptr;
   ASSERT_TRUE(pressed);
+  EXPECT_TRUE(commandsGreyed);
+  EXPECT_FALSE(dialogDuringLoad);
+  EXPECT_TRUE(Form->BStart->GetEnabled());
+  EXPECT_TRUE(Form->BOpen->GetEnabled());
   EXPECT_TRUE(Form->IO1->Aborting);
   EXPECT_EQ(Form->SrcImage->GetIEBitmap()->GetWidth(), 3000);
   EXPECT_EQ(Form->ImageFileName, big);
@@ -252,6 +261,98 @@ TEST_F(OpenRoadTest, ShortcutKeysPressed) {
     GlobalUnlock(data);
   }
   CloseClipboard();
+}
+
+// "Масштаб по размеру окна" (F3) shows the whole image in either view, from any zoom and window
+// size: no scroll bar is left (one would cover the image's last rows or columns) and the zoomed
+// image fits the view's client area.
+TEST_F(OpenRoadTest, FitLeavesNoScrollBars) {
+  OpenAndMeasure();
+  struct TStart {
+    const char* Name;
+    int Page;
+    double Zoom;
+    bool Restored;
+  };
+  const std::vector<TStart> starts = {{"source page from 300 %", 0, 300, false},
+                                      {"source page from 100 %, window restored", 0, 100, true},
+                                      {"result page from 300 %", 1, 300, false},
+                                      {"source page from 40 %", 0, 40, false}};
+  for (const TStart& s : starts) {
+    SCOPED_TRACE(s.Name);
+    if (s.Restored) {
+      Form->SetWindowState(wsNormal);
+      Form->SetBounds(Form->GetLeft(), Form->GetTop(), 700, 580);
+    }
+    Form->Pages->SetActivePageIndex(s.Page);
+    TIEImageView* view = s.Page == 0 ? Form->SrcImage : static_cast<TIEImageView*>(Form->DstImage);
+    Application->ProcessMessages();
+    ClickOn(view);  // the image menu's keys work where the focus is on a view
+    Form->SrcImage->SetZoom(s.Zoom);
+    Application->ProcessMessages();
+    Host().PressKey(VK_F1 + 2);  // F3
+    Application->ProcessMessages();
+    Form->Update();
+    const DWORD style = static_cast<DWORD>(GetWindowLongPtr(view->Handle(), GWL_STYLE));
+    EXPECT_EQ(style & (WS_HSCROLL | WS_VSCROLL), 0u);
+    const double zoom = view->GetZoom();
+    EXPECT_LE(800 * zoom / 100, view->ClientWidth() + 0.5);
+    EXPECT_LE(500 * zoom / 100, view->ClientHeight() + 0.5);
+    EXPECT_EQ(view->GetViewX(), 0);
+    EXPECT_EQ(view->GetViewY(), 0);
+  }
+}
+
+// The wheel over a view scrolls it and, with Ctrl, zooms it, wherever the focus is; the other view
+// follows. Under a modal dialog the views are left alone.
+TEST_F(OpenRoadTest, WheelOverAViewScrollsItCtrlZooms) {
+  OpenThroughDialog(*Dir / "tray.png");
+  Form->SrcImage->SetZoom(300);
+  Form->SrcImage->SetViewXY(0, 0);
+  Form->BitBtn1->SetFocus();  // a button has the focus, not the view
+  Application->ProcessMessages();
+  const POINT over = Form->SrcImage->ClientToScreen(TPoint{200, 200});
+  Host().MoveMouse(over.x, over.y);
+  Host().Wheel(over.x, over.y, -120);  // a notch towards the operator
+  Application->ProcessMessages();
+  EXPECT_EQ(Form->SrcImage->GetZoom(), 300);
+  EXPECT_GT(Form->SrcImage->GetViewY(), 0);
+  EXPECT_EQ(Form->SrcImage->GetViewX(), 0);
+  EXPECT_EQ(Form->DstImage->GetViewY(), Form->SrcImage->GetViewY());
+  const Integer down = Form->SrcImage->GetViewY();
+  Host().Wheel(over.x, over.y, 120);
+  Application->ProcessMessages();
+  EXPECT_LT(Form->SrcImage->GetViewY(), down);
+
+  Host().KeyDown(VK_CONTROL);
+  Host().Wheel(over.x, over.y, 120);
+  Application->ProcessMessages();
+  EXPECT_LT(Form->SrcImage->GetZoom(), 300);
+  const double out = Form->SrcImage->GetZoom();
+  Host().Wheel(over.x, over.y, -120);
+  Application->ProcessMessages();
+  Host().KeyUp(VK_CONTROL);
+  Application->ProcessMessages();
+  EXPECT_GT(Form->SrcImage->GetZoom(), out);
+  EXPECT_EQ(Form->DstImage->GetZoom(), Form->SrcImage->GetZoom());
+  EXPECT_TRUE(Form->BitBtn1->Focused());
+
+  // Away from the views the wheel does nothing to them.
+  const double zoom = Form->SrcImage->GetZoom();
+  const Integer y = Form->SrcImage->GetViewY();
+  const POINT toolbar = Form->BitBtn1->ClientToScreen(TPoint{10, 10});
+  Host().Wheel(toolbar.x, toolbar.y, -120);
+  Application->ProcessMessages();
+  EXPECT_EQ(Form->SrcImage->GetViewY(), y);
+  // The parameters dialog up: the wheel over the window behind it changes nothing.
+  EXPECT_TRUE(AnswerModal([&] { ClickOn(Form->BStart); },
+                          [&](TCustomForm*) {
+                            Host().Wheel(over.x, over.y, -120);
+                            Application->ProcessMessages();
+                            Host().PressKey(VK_ESCAPE);
+                          }));
+  EXPECT_EQ(Form->SrcImage->GetViewY(), y);
+  EXPECT_EQ(Form->SrcImage->GetZoom(), zoom);
 }
 
 // On the level chart a right click opens its menu (whose item copies the chart), while a right
