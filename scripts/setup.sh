@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs, only when missing, every Debian package the project needs to build, run and test.
-# Safe to run again: it asks apt only about what is not installed yet.
+# Safe to run again: when everything is installed it returns after one quick query, without apt.
 set -euo pipefail
 
 packages=(
@@ -16,10 +16,15 @@ packages=(
   clang libclang-rt-14-dev
 )
 
+# One query for every package: a query per package reads the whole status database each time and
+# holds up every run by seconds.
+declare -A state=()
+while read -r name status; do
+  state[$name]=$status
+done < <(dpkg-query -W -f='${Package} ${db:Status-Abbrev}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for p in "${packages[@]}"; do
-  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
-  [[ "$status" == "install ok installed" ]] || missing+=("$p")
+  [[ "${state[$p]:-}" == ii ]] || missing+=("$p")
 done
 
 if ((${#missing[@]} == 0)); then
