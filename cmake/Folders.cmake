@@ -3,6 +3,14 @@
 
 function(vlet_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  # g++ 12 at -O3 (the Release build) reports overlapping copies and out-of-bounds or overflowing
+  # moves inside the standard library's own inlined string and vector code (string concatenation,
+  # vector resize and insert): known false positives of the 12 series that would fail the product
+  # code's build. Only there are they off; the everyday build (-O2) keeps all three.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+     AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-Wno-restrict -Wno-array-bounds -Wno-stringop-overflow>)
+  endif()
 endfunction()
 
 # The product code (libraries and the program; not tests or benchmarks) admits no warning in the

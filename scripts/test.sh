@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, runs every test, runs the program itself on a private X server
 # (open, measure, close, by mouse and keys), runs the tests below the form framework again
-# under AddressSanitizer and UndefinedBehaviorSanitizer, builds the product code with clang, runs the
-# reader fuzzers briefly, then a short smoke run of the benchmarks.
+# under AddressSanitizer and UndefinedBehaviorSanitizer, builds the product code with clang and in
+# the Release configuration, runs the reader fuzzers briefly, then a short smoke run of the
+# benchmarks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # The set-up below installs every tool the tests call, so a test that finds one missing fails
@@ -16,6 +17,7 @@ ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 900
 bash scripts/desktop-road.sh
 bash scripts/sanitize.sh
 bash scripts/clang-build.sh
+bash scripts/release-build.sh
 bash scripts/fuzz.sh
 VLET_BENCH_SMOKE=1 ./build/bench/vlet-bench --benchmark_min_time=0.001 > build/bench-smoke.txt
 echo "benchmarks: smoke run done"
