@@ -380,6 +380,9 @@ open(out + '/noindex', 'wb').write(avi(3, 2, 24, 0, b'', [bytes(range(24))], [1]
 PY
 fi
 
+# The targets' temporary folder, empty before each target and checked after it: a target leaves
+# nothing behind.
+scratch=$PWD/build-fuzz/tmp
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/support/lsan.supp}
 for target in BmpReaderFuzz:bmp PnmReaderFuzz:pnm WbmpReaderFuzz:wbmp RawPixelsFuzz:raw PngReaderFuzz:png GifReaderFuzz:gif JpegReaderFuzz:jpeg TiffReaderFuzz:tiff TiffAppendFuzz:tiff TiffLzwFuzz:tifflzw TiffCcittFuzz:ccitt DibReaderFuzz:dib AnnotBlockFuzz:annot IccTagsFuzz:icc \
@@ -390,9 +393,14 @@ for target in BmpReaderFuzz:bmp PnmReaderFuzz:pnm WbmpReaderFuzz:wbmp RawPixelsF
   mkdir -p "$corpus" build-fuzz/artifacts
   log=build-fuzz/$name.log
   status=0
-  "build-fuzz/$name" -artifact_prefix=build-fuzz/artifacts/ -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=1024 -print_final_stats=0 \
+  rm -rf "$scratch" && mkdir -p "$scratch"
+  TMPDIR=$scratch "build-fuzz/$name" -artifact_prefix=build-fuzz/artifacts/ -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=1024 -print_final_stats=0 \
     "$corpus" "$seeds/${target##*:}" > "$log" 2>&1 || status=$?
   grep -E '^(Done|==[0-9]+==ERROR|SUMMARY)|runtime error:' "$log" || true
   [[ $status -eq 0 ]] || { echo "fuzz: $name failed (exit $status), see $log"; exit 1; }
+  if [[ -n $(ls -A "$scratch") ]]; then
+    echo "fuzz: $name left files in its temporary folder: $(ls -A "$scratch")"
+    exit 1
+  fi
 done
 echo "fuzz: every reader ran ${seconds}s without a crash"

@@ -1,5 +1,7 @@
 // AVI files opened and read frame by frame (the RLE decompressors installed): the input is the
-// whole file, written to a scratch file since the reader opens files by name.
+// whole file, written to a scratch file in a private folder since the reader opens files by name;
+// the folder goes when the run ends.
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -10,11 +12,34 @@
 #include "image/io/IEAviRle.h"
 #include "platform/gdi/AviFile.h"
 
+namespace {
+class TScratchFile {
+ public:
+  TScratchFile() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string dir = std::string(tmp != nullptr && *tmp != 0 ? tmp : "/tmp") + "/avi-fuzz-XXXXXX";
+    if (mkdtemp(dir.data()) == nullptr) std::abort();
+    FDir = dir;
+    FPath = dir + "/input.avi";
+  }
+  TScratchFile(const TScratchFile&) = delete;
+  TScratchFile& operator=(const TScratchFile&) = delete;
+  ~TScratchFile() {
+    unlink(FPath.c_str());
+    rmdir(FDir.c_str());
+  }
+  const std::string& Path() const { return FPath; }
+
+ private:
+  std::string FDir, FPath;
+};
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-  static const std::string path = [] {
-    IEInstallAviRleDecompressors();
-    return "/tmp/avi-fuzz-" + std::to_string(getpid()) + ".avi";
-  }();
+  static const bool decompressors = (IEInstallAviRleDecompressors(), true);
+  (void)decompressors;
+  static const TScratchFile scratch;
+  const std::string& path = scratch.Path();
   FILE* f = std::fopen(path.c_str(), "wb");
   if (f == nullptr) return 0;
   std::fwrite(Data, 1, Size, f);
