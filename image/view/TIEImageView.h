@@ -11,7 +11,7 @@
 #include "image/proc/TIEImageProc.h"
 #include "image/view/IEViewTypes.h"
 #include "image/view/TIELayer.h"
-#include "image/view/TIETransitionEffects.h"
+#include "image/view/transitions/TIETransitionEffects.h"
 #include "image/viewbase/IEViewServices.h"
 #include "image/viewbase/TIEView.h"
 #include "platform/forms/Memo.h"
@@ -185,6 +185,15 @@ class TIEImageView : public TIEView, public TIEImageViewServices {
   TNotifyEvent GetOnTransitionStop() const { return FTransition->OnTransitionStop; }
   void SetOnTransitionStop(TNotifyEvent Value) { FTransition->OnTransitionStop = std::move(Value); }
   TIETransitionEffects* Transition() const { return FTransition.get(); }
+  // A transition in two steps: PrepareTransition takes the picture the view shows now; after the
+  // caller's change RunTransition paints the new picture at the client size and plays transition
+  // Transition (1..163) from the one to the other. False, with nothing started, without a prepared
+  // picture or for another number.
+  void PrepareTransition();
+  bool RunTransition(Integer Transition, Cardinal Duration = 1000, Byte Timing = 0, bool FinalRefresh = true);
+  // Pans and zooms over Image from the rectangle From to the rectangle To (Image's pixels).
+  bool RunPanZoom(TIEBitmap* Image, const TRect& From, const TRect& To, Cardinal Duration = 1000, Byte Timing = 0,
+                  bool FinalRefresh = false);
   TIEScrollBarParams* HScrollBarParams() const { return FHScrollBarParams.get(); }
   TIEScrollBarParams* VScrollBarParams() const { return FVScrollBarParams.get(); }
   TIEMouseWheelParams* MouseWheelParams() const { return FMouseWheelParams.get(); }
@@ -496,6 +505,7 @@ class TIEImageView : public TIEView, public TIEImageViewServices {
   Integer FFirstBmpX = 0, FFirstBmpY = 0, FBmpVisW = 0, FBmpVisH = 0, FDispW = 0, FDispH = 0;
   Integer FLastImageWidth = 0, FLastImageHeight = 0;
   std::unique_ptr<TIETransitionEffects> FTransition;
+  std::unique_ptr<TBitmap> FTransitionFrom;  // the picture PrepareTransition took
   Integer FMinLayerSize = 2;
   bool FFlatScrollBars = false;
   HWND FLastPaintWnd = nullptr;

@@ -1,3 +1,0 @@
-#include "image/view/TIETransitionEffects.h"
-
-DEFINE_METACLASS(TIETransitionEffects)
