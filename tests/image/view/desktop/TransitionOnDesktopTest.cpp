@@ -1,30 +1,10 @@
 // A transition played by its own timer in a real window of a private X server: it runs to its end
 // by the clock, fires its stop event, and the screen then shows the new picture.
-#include <gtest/gtest.h>
-
-#include <chrono>
-
+#include "DesktopSession.h"
 #include "image/model/bitmap/IEBitmap.h"
-#include "image/view/ImageViewUnit.h"
 #include "image/view/TIEImageView.h"
-#include "platform/forms/Forms.h"
-#include "platform/host/DesktopHost.h"
-#include "platform/host/HeadlessHost.h"
-#include "support/Tools.h"
-#include "support/Xvfb.h"
 
 namespace {
-void PumpOnce() {
-  MSG msg;
-  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
-  }
-  UINT_PTR t = SetTimer(nullptr, 0, 20, nullptr);
-  WaitMessage();
-  KillTimer(nullptr, t);
-}
-
 void Fill(TIEBitmap* B, bool Before) {
   B->Allocate(300, 200, ie24RGB);
   for (Integer y = 0; y < 200; ++y) {
@@ -37,14 +17,8 @@ void Fill(TIEBitmap* B, bool Before) {
 
 TEST(TransitionOnDesktop, ACrossFadeRunsByItsTimerToTheNewPicture) {
   RequireTools({"Xvfb", "import"});
-  TXvfb server;
-  if (server.Display().empty()) SkipOrFailUnderCI("Xvfb could not be started");
-  setenv("DISPLAY", server.Display().c_str(), 1);
-  auto host = CreateDesktopHost();
-  ASSERT_TRUE(host);
-  ASSERT_EQ(dynamic_cast<THeadlessHost*>(host.get()), nullptr);
-  InitFormsUnit();
-  ImageViewUnit.Initialization();
+  TDesktopSession session;
+  const TXvfb& server = session.Server;
   {
     auto* form = new TForm(Application);
     form->SetBounds(60, 50, 340, 260);
@@ -86,7 +60,4 @@ TEST(TransitionOnDesktop, ACrossFadeRunsByItsTimerToTheNewPicture) {
     }
     EXPECT_EQ(diff, 0);
   }
-  DoneFormsUnit();
-  ImageViewUnit.Finalization();
-  host.reset();
 }

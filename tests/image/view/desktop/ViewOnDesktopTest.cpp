@@ -4,28 +4,14 @@
 
 #include <chrono>
 
+#include "DesktopSession.h"
 #include "image/model/bitmap/IEBitmap.h"
-#include "image/view/ImageViewUnit.h"
 #include "image/view/TIEImageView.h"
-#include "platform/forms/Forms.h"
-#include "platform/host/DesktopHost.h"
-#include "platform/host/HeadlessHost.h"
-#include "support/Tools.h"
-#include "support/Xvfb.h"
 
 namespace {
 void Pump(int Ms) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(Ms);
-  MSG msg;
-  while (std::chrono::steady_clock::now() < end) {
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessage(&msg);
-    }
-    UINT_PTR t = SetTimer(nullptr, 0, 20, nullptr);
-    WaitMessage();
-    KillTimer(nullptr, t);
-  }
+  while (std::chrono::steady_clock::now() < end) PumpOnce();
 }
 
 // How many client pixels of the view differ between the screen and the back buffer.
@@ -47,14 +33,8 @@ int Differences(const std::string& Display, TIEImageView* V) {
 
 TEST(ViewOnDesktop, ZoomedAndScrolledViewOnScreenEqualsItsPixels) {
   RequireTools({"Xvfb", "import"});
-  TXvfb server;
-  if (server.Display().empty()) SkipOrFailUnderCI("Xvfb could not be started");
-  setenv("DISPLAY", server.Display().c_str(), 1);
-  auto host = CreateDesktopHost();
-  ASSERT_TRUE(host);
-  ASSERT_EQ(dynamic_cast<THeadlessHost*>(host.get()), nullptr);
-  InitFormsUnit();
-  ImageViewUnit.Initialization();
+  TDesktopSession session;
+  const TXvfb& server = session.Server;
   {
     auto* form = new TForm(Application);
     form->SetBounds(60, 50, 520, 420);
@@ -92,7 +72,4 @@ TEST(ViewOnDesktop, ZoomedAndScrolledViewOnScreenEqualsItsPixels) {
     }
     EXPECT_EQ(diff, 0);
   }
-  DoneFormsUnit();
-  ImageViewUnit.Finalization();
-  host.reset();
 }
