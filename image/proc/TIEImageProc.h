@@ -176,6 +176,8 @@ class TIEImageProc : public TComponent {
   TUndoEntry MakeSnapshot(TIEUndoSource Source, TUndoList* Full = nullptr);
   void Push(TUndoList& List, TUndoEntry Entry);
   void Restore(TUndoList& List, Integer Index);
+  // Empties List, keeping its image snapshots as spares.
+  void ClearKeepingSpares(TUndoList& List);
   // An image of at least 2 x 2 that can be processed: what an image snapshot needs.
   bool CanSnapshot();
 
@@ -194,5 +196,8 @@ class TIEImageProc : public TComponent {
   TUndoList FUndoEvicted;
   // Counts the pushes onto the undo list: a full list keeps its count, so a push is known by this.
   Cardinal FUndoPushes = 0;
+  // Image snapshots of cleared lists, kept with their temporary files for the next snapshots: a
+  // new image of the same size then costs a copy, not a new file. Never more than UndoLimit.
+  std::vector<std::unique_ptr<TObject>> FSpareSnapshots;
   TBitmap* FLegacyBitmap = nullptr;
 };

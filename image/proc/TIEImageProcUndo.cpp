@@ -19,6 +19,9 @@ TIEImageProc::TUndoEntry TIEImageProc::MakeSnapshot(TIEUndoSource Source, TUndoL
           Full->front().Source == ieuImage) {
         copy.reset(static_cast<TIEBitmap*>(Full->front().Object.release()));
         Full->erase(Full->begin());
+      } else if (!FSpareSnapshots.empty()) {
+        copy.reset(static_cast<TIEBitmap*>(FSpareSnapshots.back().release()));
+        FSpareSnapshots.pop_back();
       } else {
         copy = std::make_unique<TIEBitmap>();
       }
@@ -135,10 +138,15 @@ void TIEImageProc::DropLastRedo() {
   if (!FRedo.empty()) FRedo.pop_back();
 }
 
+void TIEImageProc::ClearKeepingSpares(TUndoList& List) {
+  for (TUndoEntry& entry : List)
+    if (entry.Source == ieuImage && entry.Object && static_cast<Integer>(FSpareSnapshots.size()) < UndoLimit)
+      FSpareSnapshots.push_back(std::move(entry.Object));
+  List.clear();
+}
+
 void TIEImageProc::ClearUndoList() {
-  while (!FUndo.empty()) FUndo.erase(FUndo.begin());
+  ClearKeepingSpares(FUndo);
   FUndoEvicted.clear();
 }
-void TIEImageProc::ClearRedoList() {
-  while (!FRedo.empty()) FRedo.erase(FRedo.begin());
-}
+void TIEImageProc::ClearRedoList() { ClearKeepingSpares(FRedo); }

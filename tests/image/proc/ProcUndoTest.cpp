@@ -89,6 +89,44 @@ TEST(ProcUndoTest, DroppingTheNewestEntryGivesBackWhatItsPushPushedOut) {
   EXPECT_EQ(proc.UndoCount(), 0);
 }
 
+// A lab opens tray after tray: the snapshots of a cleared list lend their storage to the next ones,
+// which still hold the new pixels, and never more of them than the limit are kept.
+TEST(ProcUndoTest, SnapshotsOfAClearedListAreReusedForTheNextImage) {
+  TIEImageProc proc(nullptr);
+  TIEBitmap image;
+  proc.AttachBitmap(&image);
+  proc.UndoLimit = 2;
+  FillLevel(image, 1);
+  proc.SaveUndo();
+  FillLevel(image, 2);
+  proc.SaveUndo();
+  TObject* first = proc.UndoObjects(0);
+  TObject* second = proc.UndoObjects(1);
+  proc.ClearUndoList();
+  EXPECT_EQ(proc.UndoCount(), 0);
+
+  image.Allocate(6, 5, ie24RGB);
+  Paint24(image, 6, 5, [](Integer x, Integer y) { return Rgb(Byte(x * 10), Byte(y * 10), 7); });
+  proc.SaveUndo();
+  proc.SaveUndo();
+  TObject* a = proc.UndoObjects(0);
+  TObject* b = proc.UndoObjects(1);
+  EXPECT_TRUE((a == first && b == second) || (a == second && b == first));
+  for (TObject* o : {a, b}) {
+    auto& snapshot = static_cast<TIEBitmap&>(*o);
+    ASSERT_EQ(snapshot.GetWidth(), 6);
+    EXPECT_EQ(snapshot.GetLocation(), ieFile);
+    EXPECT_EQ(snapshot.GetPixel24(5, 4).rgbtRed, 50);
+    EXPECT_EQ(snapshot.GetPixel24(5, 4).rgbtGreen, 40);
+  }
+  Paint24(image, 6, 5, [](Integer, Integer) { return Rgb(0, 0, 0); });
+  proc.Undo();
+  EXPECT_EQ(image.GetPixel24(3, 2).rgbtRed, 30);
+  // A third snapshot finds no spare left and the full list lends its oldest entry.
+  proc.SaveUndo();
+  EXPECT_EQ(proc.UndoCount(), 2);
+}
+
 TEST(ProcUndoTest, LimitZeroAndSmallImagesPushNothing) {
   TIEImageProc proc(nullptr);
   TIEBitmap image;
