@@ -61,10 +61,10 @@ class TWindowResultView : public TResultView {
   TWindowResultView(TIEImageVect& View, TIEImageView& Source) : V(View), S(Source) {}
   TIEBitmap& Image() override { return *V.GetIEBitmap(); }
   TIEMask& SelectionMask() override { return *V.SelectionMask(); }
-  void Clear() override {
-    V.Blank();
-    V.RemoveAllObjects();
-  }
+  // The copy that follows replaces every pixel and shows the same result a blank view would get;
+  // keeping the image's storage spares allocating and zero-filling a new one per measurement when
+  // the size and format stay.
+  void Clear() override { V.RemoveAllObjects(); }
   // The view takes the source view's image with its resolution and background.
   void Assign(TIEBitmap& Source) override {
     if (&Source == S.GetIEBitmap())

@@ -186,6 +186,22 @@ TEST_F(MeasureRoadTest, TrayOpenedMeasuredAndReported) {
 }
 
 // Cancelling the parameters dialog starts nothing and changes nothing.
+// A second measurement of the same tray refills the result image where it is, with the same result.
+TEST_F(MeasureRoadTest, MeasuringAgainKeepsTheResultStorageAndTheResult) {
+  OpenAndMeasure();
+  TIEBitmap& result = *Form->DstImage->GetIEBitmap();
+  const Byte* storage = result.GetScanline(0);
+  std::vector<Byte> first(result.GetScanline(result.GetHeight() / 2),
+                          result.GetScanline(result.GetHeight() / 2) + result.GetRowLen());
+  const std::vector<AnsiString> report = Form->LastMeasurement().Report;
+  MeasureWithEnter();
+  ASSERT_EQ(KernelLists().Count(), 5u);
+  EXPECT_EQ(result.GetScanline(0), storage);
+  EXPECT_TRUE(std::equal(first.begin(), first.end(), result.GetScanline(result.GetHeight() / 2)));
+  EXPECT_EQ(Form->LastMeasurement().Report, report);
+  EXPECT_EQ(Form->DstImage->ObjectsCount(), 5);
+}
+
 TEST_F(MeasureRoadTest, CancelledDialogChangesNothing) {
   OpenAndMeasure();
   const std::vector<AnsiString> before = MemoLines();
