@@ -101,10 +101,14 @@ void TKernelGrid::Reject(const TTrace& Trace) {
 TSquare TKernelGrid::CountPixels(const TTrace& Trace, const TRgbRowSource& Row) const {
   TSquare s;
   for (auto it = Trace.Points.rbegin(); it != Trace.Points.rend(); ++it) {
-    if ((*this)(it->X + 1, it->Y) != gcInterior) continue;
-    const Byte* row = Row(it->Y);
-    for (Integer x = it->X + 1; (*this)(x, it->Y) == gcInterior; ++x) {
-      const Byte* p = row + 3 * x;
+    const Byte* cells = Cells(it->Y);
+    Integer x = it->X + 1;
+    if (cells[x] != gcInterior) continue;
+    // The span of interior cells right of the point, then its pixels straight along the row.
+    Integer end = x;
+    while (cells[end] == gcInterior) ++end;
+    const Byte* p = Row(it->Y) + 3 * x;
+    for (; x < end; ++x, p += 3) {
       if (p[2] != 255) continue;
       ++s.Total;
       if (p[1] == 255) ++s.Bright;
