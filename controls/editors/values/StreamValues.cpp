@@ -8,19 +8,6 @@ namespace {
 constexpr Integer kReadErrorText = 65266;
 constexpr Integer kWriteErrorText = 65267;
 
-// The byte order of the stream is little-endian, as is this machine's.
-template <typename T>
-T ReadPlain(TStream* AStream) {
-  T value;
-  AStream->ReadBuffer(&value, sizeof value);
-  return value;
-}
-
-template <typename T>
-void WritePlain(TStream* AStream, T value) {
-  AStream->WriteBuffer(&value, sizeof value);
-}
-
 }  // namespace
 
 void uiStreamReadError() { throw EReadError(uiResourceText(kReadErrorText)); }
@@ -57,8 +44,8 @@ void WriteStreamWideString(TStream* AStream, const WideString& S) {
   if (!S.empty()) AStream->WriteBuffer(S.data(), static_cast<Integer>(S.size() * 2));
 }
 
-bool ReadStreamBoolean(TStream* AStream) { return ReadPlain<Byte>(AStream) != 0; }
-void WriteStreamBoolean(TStream* AStream, bool AValue) { WritePlain<Byte>(AStream, AValue ? 1 : 0); }
+bool ReadStreamBoolean(TStream* AStream) { return uiReadStreamValue<Byte>(AStream) != 0; }
+void WriteStreamBoolean(TStream* AStream, bool AValue) { uiWriteStreamValue<Byte>(AStream, AValue ? 1 : 0); }
 
 Extended ReadStreamExtended(TStream* AStream) {
   Byte bytes[10];
@@ -72,15 +59,15 @@ void WriteStreamExtended(TStream* AStream, Extended AValue) {
   AStream->WriteBuffer(bytes, sizeof bytes);
 }
 
-Currency ReadStreamCurrency(TStream* AStream) { return ReadPlain<Int64>(AStream); }
-void WriteStreamCurrency(TStream* AStream, Currency AValue) { WritePlain<Int64>(AStream, AValue); }
-TDateTime ReadStreamDateTime(TStream* AStream) { return ReadPlain<double>(AStream); }
-void WriteStreamDateTime(TStream* AStream, TDateTime AValue) { WritePlain<double>(AStream, AValue); }
-Integer ReadStreamInteger(TStream* AStream) { return ReadPlain<Integer>(AStream); }
-void WriteStreamInteger(TStream* AStream, Integer AValue) { WritePlain(AStream, AValue); }
-Int64 ReadStreamInt64(TStream* AStream) { return ReadPlain<Int64>(AStream); }
-void WriteStreamInt64(TStream* AStream, Int64 AValue) { WritePlain(AStream, AValue); }
-SmallInt ReadStreamSmallInt(TStream* AStream) { return ReadPlain<SmallInt>(AStream); }
-void WriteStreamSmallInt(TStream* AStream, SmallInt AValue) { WritePlain(AStream, AValue); }
-Word ReadStreamWord(TStream* AStream) { return ReadPlain<Word>(AStream); }
-void WriteStreamWord(TStream* AStream, Word AValue) { WritePlain(AStream, AValue); }
+Currency ReadStreamCurrency(TStream* AStream) { return uiReadStreamValue<Int64>(AStream); }
+void WriteStreamCurrency(TStream* AStream, Currency AValue) { uiWriteStreamValue<Int64>(AStream, AValue); }
+TDateTime ReadStreamDateTime(TStream* AStream) { return uiReadStreamValue<double>(AStream); }
+void WriteStreamDateTime(TStream* AStream, TDateTime AValue) { uiWriteStreamValue<double>(AStream, AValue); }
+Integer ReadStreamInteger(TStream* AStream) { return uiReadStreamValue<Integer>(AStream); }
+void WriteStreamInteger(TStream* AStream, Integer AValue) { uiWriteStreamValue(AStream, AValue); }
+Int64 ReadStreamInt64(TStream* AStream) { return uiReadStreamValue<Int64>(AStream); }
+void WriteStreamInt64(TStream* AStream, Int64 AValue) { uiWriteStreamValue(AStream, AValue); }
+SmallInt ReadStreamSmallInt(TStream* AStream) { return uiReadStreamValue<SmallInt>(AStream); }
+void WriteStreamSmallInt(TStream* AStream, SmallInt AValue) { uiWriteStreamValue(AStream, AValue); }
+Word ReadStreamWord(TStream* AStream) { return uiReadStreamValue<Word>(AStream); }
+void WriteStreamWord(TStream* AStream, Word AValue) { uiWriteStreamValue(AStream, AValue); }

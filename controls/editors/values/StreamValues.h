@@ -6,6 +6,18 @@
 // longer than what the stream still holds raises EReadError before anything is allocated.
 #include "platform/rtl/Stream.h"
 
+// One value of a plain type, as its bytes (the stream's byte order is this machine's, little-endian).
+template <typename T>
+T uiReadStreamValue(TStream* AStream) {
+  T value;
+  AStream->ReadBuffer(&value, sizeof value);
+  return value;
+}
+template <typename T>
+void uiWriteStreamValue(TStream* AStream, T AValue) {
+  AStream->WriteBuffer(&AValue, sizeof AValue);
+}
+
 // The stream error texts of the library's resources.
 [[noreturn]] void uiStreamReadError();
 [[noreturn]] void uiStreamWriteError();

@@ -13,57 +13,45 @@ enum TVariantTag : Byte {
   tagCurrency = 16, tagDate = 17, tagOleStr = 18, tagInt64 = 19
 };
 
-template <typename T>
-T Read(TStream* AStream) {
-  T value;
-  AStream->ReadBuffer(&value, sizeof value);
-  return value;
-}
-
-template <typename T>
-void Write(TStream* AStream, T value) {
-  AStream->WriteBuffer(&value, sizeof value);
-}
-
 Int64 ReadTaggedInteger(TStream* AStream) {
-  switch (Read<Byte>(AStream)) {
-    case tagShortInt: return Read<ShortInt>(AStream);
-    case tagSmallint: return Read<SmallInt>(AStream);
-    case tagInteger: return Read<Integer>(AStream);
-    case tagInt64: return Read<Int64>(AStream);
+  switch (uiReadStreamValue<Byte>(AStream)) {
+    case tagShortInt: return uiReadStreamValue<ShortInt>(AStream);
+    case tagSmallint: return uiReadStreamValue<SmallInt>(AStream);
+    case tagInteger: return uiReadStreamValue<Integer>(AStream);
+    case tagInt64: return uiReadStreamValue<Int64>(AStream);
     default: uiStreamReadError();
   }
 }
 
 void WriteInteger(TStream* AStream, Int64 value) {
   if (value >= -128 && value <= 127) {
-    Write<Byte>(AStream, tagShortInt);
-    Write<ShortInt>(AStream, static_cast<ShortInt>(value));
+    uiWriteStreamValue<Byte>(AStream, tagShortInt);
+    uiWriteStreamValue<ShortInt>(AStream, static_cast<ShortInt>(value));
   } else if (value >= -32768 && value <= 32767) {
-    Write<Byte>(AStream, tagSmallint);
-    Write<SmallInt>(AStream, static_cast<SmallInt>(value));
+    uiWriteStreamValue<Byte>(AStream, tagSmallint);
+    uiWriteStreamValue<SmallInt>(AStream, static_cast<SmallInt>(value));
   } else if (value >= std::numeric_limits<Integer>::min() && value <= std::numeric_limits<Integer>::max()) {
-    Write<Byte>(AStream, tagInteger);
-    Write<Integer>(AStream, static_cast<Integer>(value));
+    uiWriteStreamValue<Byte>(AStream, tagInteger);
+    uiWriteStreamValue<Integer>(AStream, static_cast<Integer>(value));
   } else {
-    Write<Byte>(AStream, tagInt64);
-    Write<Int64>(AStream, value);
+    uiWriteStreamValue<Byte>(AStream, tagInt64);
+    uiWriteStreamValue<Int64>(AStream, value);
   }
 }
 
 void WriteText(TStream* AStream, const AnsiString& s) {
   if (s.size() <= 255) {
-    Write<Byte>(AStream, tagShortString);
-    Write<Byte>(AStream, static_cast<Byte>(s.size()));
+    uiWriteStreamValue<Byte>(AStream, tagShortString);
+    uiWriteStreamValue<Byte>(AStream, static_cast<Byte>(s.size()));
     if (!s.empty()) AStream->WriteBuffer(s.data(), static_cast<Integer>(s.size()));
   } else {
-    Write<Byte>(AStream, tagLongString);
+    uiWriteStreamValue<Byte>(AStream, tagLongString);
     WriteStreamString(AStream, s);
   }
 }
 
 Variant ReadVariant(TStream* AStream, Integer depth) {
-  switch (Byte tag = Read<Byte>(AStream)) {
+  switch (Byte tag = uiReadStreamValue<Byte>(AStream)) {
     case tagNull: return Null();
     case tagArray: {
       if (depth >= kMaxVariantStreamDepth) uiStreamReadError();
@@ -74,13 +62,13 @@ Variant ReadVariant(TStream* AStream, Integer depth) {
       for (Integer i = 0; i < count; ++i) VarArrayPut(a, ReadVariant(AStream, depth + 1), {i});
       return a;
     }
-    case tagShortInt: return Variant(Read<ShortInt>(AStream));
-    case tagSmallint: return Variant(Read<SmallInt>(AStream));
-    case tagInteger: return Variant(Read<Integer>(AStream));
-    case tagInt64: return Variant(Read<Int64>(AStream));
+    case tagShortInt: return Variant(uiReadStreamValue<ShortInt>(AStream));
+    case tagSmallint: return Variant(uiReadStreamValue<SmallInt>(AStream));
+    case tagInteger: return Variant(uiReadStreamValue<Integer>(AStream));
+    case tagInt64: return Variant(uiReadStreamValue<Int64>(AStream));
     case tagExtended: return Variant(static_cast<double>(ReadStreamExtended(AStream)));
     case tagShortString: {
-      Byte length = Read<Byte>(AStream);
+      Byte length = uiReadStreamValue<Byte>(AStream);
       uiCheckStreamHolds(AStream, length, 1);
       AnsiString s(length, '\0');
       if (length > 0) AStream->ReadBuffer(s.data(), length);
@@ -91,9 +79,9 @@ Variant ReadVariant(TStream* AStream, Integer depth) {
     case tagFalse: return Variant(false);
     case tagTrue: return Variant(true);
     case tagEmpty: return Variant();
-    case tagSingle: return Variant(Read<float>(AStream));
-    case tagCurrency: return VarFromCurrency(Read<Int64>(AStream));
-    case tagDate: return VarFromDateTime(Read<double>(AStream));
+    case tagSingle: return Variant(uiReadStreamValue<float>(AStream));
+    case tagCurrency: return VarFromCurrency(uiReadStreamValue<Int64>(AStream));
+    case tagDate: return VarFromDateTime(uiReadStreamValue<double>(AStream));
     default: (void)tag; uiStreamReadError();
   }
 }
@@ -108,38 +96,38 @@ void WriteStreamVariant(TStream* AStream, const Variant& V) {
   if (VarIsArray(v)) {
     if (VarArrayDimCount(v) != 1) uiStreamWriteError();
     Integer low = VarArrayLowBound(v, 1), high = VarArrayHighBound(v, 1);
-    Write<Byte>(AStream, tagArray);
+    uiWriteStreamValue<Byte>(AStream, tagArray);
     WriteInteger(AStream, Int64(high) - low + 1);
     for (Integer i = low; i <= high; ++i) WriteStreamVariant(AStream, VarArrayGet(v, {i}));
     return;
   }
   switch (TVarType t = v.VarType() & varTypeMask) {
-    case varEmpty: Write<Byte>(AStream, tagEmpty); return;
-    case varNull: Write<Byte>(AStream, tagNull); return;
+    case varEmpty: uiWriteStreamValue<Byte>(AStream, tagEmpty); return;
+    case varNull: uiWriteStreamValue<Byte>(AStream, tagNull); return;
     case varSmallint: case varInteger: case varShortInt: case varByte: case varWord: case varLongWord: case varInt64:
       WriteInteger(AStream, v.IntegerValue());
       return;
     case varSingle:
-      Write<Byte>(AStream, tagSingle);
-      Write<float>(AStream, static_cast<float>(v.FloatValue()));
+      uiWriteStreamValue<Byte>(AStream, tagSingle);
+      uiWriteStreamValue<float>(AStream, static_cast<float>(v.FloatValue()));
       return;
     case varDouble:
-      Write<Byte>(AStream, tagExtended);
+      uiWriteStreamValue<Byte>(AStream, tagExtended);
       WriteStreamExtended(AStream, v.FloatValue());
       return;
     case varCurrency:
-      Write<Byte>(AStream, tagCurrency);
-      Write<Int64>(AStream, v.IntegerValue());
+      uiWriteStreamValue<Byte>(AStream, tagCurrency);
+      uiWriteStreamValue<Int64>(AStream, v.IntegerValue());
       return;
     case varDate:
-      Write<Byte>(AStream, tagDate);
-      Write<double>(AStream, v.FloatValue());
+      uiWriteStreamValue<Byte>(AStream, tagDate);
+      uiWriteStreamValue<double>(AStream, v.FloatValue());
       return;
     case varOleStr:
-      Write<Byte>(AStream, tagOleStr);
+      uiWriteStreamValue<Byte>(AStream, tagOleStr);
       WriteStreamWideString(AStream, v.OleStrValue());
       return;
-    case varBoolean: Write<Byte>(AStream, v.IntegerValue() != 0 ? tagTrue : tagFalse); return;
+    case varBoolean: uiWriteStreamValue<Byte>(AStream, v.IntegerValue() != 0 ? tagTrue : tagFalse); return;
     case varString: WriteText(AStream, v.StringValue()); return;
     case varSQLTimeStamp: {
       TDateTime date;
@@ -148,8 +136,8 @@ void WriteStreamVariant(TStream* AStream, const Variant& V) {
       } catch (const EVariantError&) {
         uiStreamWriteError();
       }
-      Write<Byte>(AStream, tagDate);
-      Write<double>(AStream, date);
+      uiWriteStreamValue<Byte>(AStream, tagDate);
+      uiWriteStreamValue<double>(AStream, date);
       return;
     }
     default: {
