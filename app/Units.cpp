@@ -3,6 +3,7 @@
 #include "app/Form8.h"
 #include "app/MainForm.h"
 #include "chart/ChartUnits.h"
+#include "controls/editors/values/ValueTypeClassList.h"
 #include "controls/framework/FrameworkUnits.h"
 #include "image/codecs/gif/GifCodecUnit.h"
 #include "image/codecs/jpeg2000/Jpeg2000Codec.h"
@@ -48,6 +49,7 @@ TStartupList ProgramUnits() {
                       uiBaseControlUnit,
                       uxDesktopCompositionUnit,
                       uiContainerUnit,
+                      uiValueTypesUnit,
                       uiBrushCacheUnit,
                       uiSplitterUnit,
                       Form8Unit,

@@ -380,6 +380,12 @@ open(out + '/noindex', 'wb').write(avi(3, 2, 24, 0, b'', [bytes(range(24))], [1]
 PY
 fi
 
+if [[ ! -d $seeds/variants ]]; then
+  # Tagged variants of every kind, arrays nested among them, as the editors' stream oracle writes them.
+  mkdir -p "$seeds/variants"
+  python3 tests/controls/editors/values/variant_stream.py write "$seeds/variants/sample"
+fi
+
 # The targets' temporary folder, empty before each target and checked after it: a target leaves
 # nothing behind.
 scratch=$PWD/build-fuzz/tmp
@@ -387,7 +393,7 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/support/lsan.supp}
 for target in BmpReaderFuzz:bmp PnmReaderFuzz:pnm WbmpReaderFuzz:wbmp RawPixelsFuzz:raw PngReaderFuzz:png GifReaderFuzz:gif JpegReaderFuzz:jpeg TiffReaderFuzz:tiff TiffAppendFuzz:tiff TiffLzwFuzz:tifflzw TiffCcittFuzz:ccitt DibReaderFuzz:dib AnnotBlockFuzz:annot IccTagsFuzz:icc \
     PcxReaderFuzz:pcx DcxReaderFuzz:dcx TgaReaderFuzz:tga IcoReaderFuzz:ico Jpeg2000ReaderFuzz:j2k CiffMetadataFuzz:ciff PsdReaderFuzz:psd VectObjectsFuzz:vect LayersFileFuzz:korvex \
-    WinMetaPlayFuzz:wmf AviFileFuzz:avi; do
+    WinMetaPlayFuzz:wmf AviFileFuzz:avi VariantStreamFuzz:variants; do
   name=${target%%:*}
   corpus=build-fuzz/corpus/${target##*:}
   mkdir -p "$corpus" build-fuzz/artifacts

@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
-labels='^(platform-(rtl|gdi|ui)|image-.*|app)$'
+labels='^(platform-(rtl|gdi|ui)|image-.*|controls-editors|app)$'
 # The instrumented code draws flow warnings of its own from g++; the main build keeps them errors.
 cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" \
   -DVLET_SANITIZE=ON -DVLET_WARNINGS_AS_ERRORS=OFF -DVLET_BUILD_BENCH=OFF -DVLET_TEST_LABELS="$labels" > /dev/null

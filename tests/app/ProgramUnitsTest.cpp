@@ -2,6 +2,7 @@
 
 #include "app/MainForm.h"
 #include "app/Units.h"
+#include "controls/editors/values/ValueTypeClassList.h"
 #include "controls/framework/lookandfeel/BrushCache.h"
 #include "controls/framework/canvas/Canvas.h"
 #include "platform/gdi/Gdi.h"
@@ -36,6 +37,7 @@ TEST(ProgramUnits, StartUpAndShutDown) {
   EXPECT_GT(Office11ColorsRefCount(), 0);
   EXPECT_NE(Office11ExpandGlyph(true), nullptr);
   EXPECT_NE(uiSharedSolidBrushCache(), nullptr);
+  EXPECT_EQ(GetValueTypeClassList()->Count(), 14);
   EXPECT_EQ(GetObjectType(uiCheckerPatternBrush()), static_cast<DWORD>(OBJ_BRUSH));
   EXPECT_EQ(uiSystemColorBrush(COLOR_BTNFACE)->GetColor(), clBtnFace);
   // The parameters dialog's class and its description, which CreateForm reads by the class's name.
@@ -55,4 +57,5 @@ TEST(ProgramUnits, StartUpAndShutDown) {
   EXPECT_EQ(GetRootLookAndFeel(), nullptr);
   EXPECT_EQ(Office11ColorsRefCount(), 0);
   EXPECT_EQ(uiCheckerPatternBrush(), nullptr);
+  EXPECT_EQ(GetValueTypeClassList()->Count(), 0);
 }
