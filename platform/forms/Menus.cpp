@@ -133,9 +133,11 @@ bool TMenu::IsShortCut(TWMKey& Message) {
   return true;
 }
 
+// A context menu's keys belong to its control (TWinControl::IsMenuKey), not to the whole form.
 bool DispatchMenuShortCut(TComponent* Form, TWMKey& Message) {
   for (Integer i = 0; i < Form->ComponentCount(); ++i)
-    if (auto* menu = dynamic_cast<TMenu*>(Form->Components(i)); menu != nullptr && menu->IsShortCut(Message)) return true;
+    if (auto* menu = dynamic_cast<TMainMenu*>(Form->Components(i)); menu != nullptr && menu->IsShortCut(Message))
+      return true;
   return false;
 }
 

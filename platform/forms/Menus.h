@@ -1,7 +1,8 @@
 #pragma once
 // Menus: items with captions, shortcuts, checks and sub-items; the popup menu shown at the
-// mouse in a window of its own; the main menu as a holder of items and shortcuts. A form
-// hands key presses that no control took to the menus it owns (DispatchMenuShortCut).
+// mouse in a window of its own; the main menu as a holder of items and shortcuts. A control's
+// context menu takes its keys while the control or a child has the focus; a form hands the other
+// key presses to its main menus (DispatchMenuShortCut).
 #include <memory>
 #include <vector>
 
@@ -155,5 +156,5 @@ class TPopupMenu : public TMenu {
 // "Ctrl+C", "F3", "Shift+Del" ...; and back.
 AnsiString ShortCutToText(TShortCut ShortCut);
 TShortCut TextToShortCut(const AnsiString& Text);
-// The form's menus (components it owns) in turn; true when one took the key.
+// The form's main menus (components it owns) in turn; true when one took the key.
 bool DispatchMenuShortCut(TComponent* Form, TWMKey& Message);

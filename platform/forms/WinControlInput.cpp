@@ -3,6 +3,7 @@
 
 #include "platform/forms/Controls.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/Menus.h"
 
 bool TWinControl::CanFocus() {
   for (TControl* c = this; c != nullptr; c = c->Parent())
@@ -175,11 +176,16 @@ void TWinControl::WMChar(TMessage& M) {
   if (!DoKeyPress(M)) Inherited(TWinControl::StaticClass(), M);
 }
 
+// The context menus of the control and its parents come first, so a menu's keys act only where
+// its control has the focus: Ctrl+C in an edit copies the edit's text, not the image beside it.
+// Then the form's own shortcuts and its main menu.
 bool TWinControl::IsMenuKey(TMessage& M) {
-  TCustomForm* form = GetParentForm(this);
-  if (form == nullptr) return false;
   TWMKey key{M.Msg, static_cast<Word>(M.WParam), M.LParam, 0};
-  return form->IsShortCut(key);
+  for (TControl* c = this; c != nullptr; c = c->Parent())
+    if (auto* menu = dynamic_cast<TPopupMenu*>(c->GetPopupMenu()); menu != nullptr && menu->IsShortCut(key))
+      return true;
+  TCustomForm* form = GetParentForm(this);
+  return form != nullptr && form->IsShortCut(key);
 }
 
 // Before a key reaches the control: shortcuts, then the parents (CM_CHILDKEY), then the dialog

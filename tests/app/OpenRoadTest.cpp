@@ -12,6 +12,8 @@
 #include "MainWindowFixture.h"
 #include "image/io/TIEImageIO.h"
 #include "image/view/TIEImageVect.h"
+#include "platform/forms/Clipbrd.h"
+#include "platform/forms/Edit.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/Memo.h"
 #include "platform/forms/BitBtn.h"
@@ -261,6 +263,60 @@ TEST_F(OpenRoadTest, ShortcutKeysPressed) {
     GlobalUnlock(data);
   }
   CloseClipboard();
+}
+
+// The report and the limit edits copy and paste with the desktop's keys; the image menu's Ctrl+C
+// copies the image only where a view has the focus.
+TEST_F(OpenRoadTest, CopyKeysActOnTheFocusedControl) {
+  OpenAndMeasure();
+  Form->Pages->SetActivePageIndex(2);
+  Application->ProcessMessages();
+  auto ctrl = [&](Word key) {
+    Host().KeyDown(VK_CONTROL);
+    Host().PressKey(key);
+    Host().KeyUp(VK_CONTROL);
+    Application->ProcessMessages();
+  };
+  auto clipboardHas = [](UINT format) {
+    if (!OpenClipboard(nullptr)) return false;
+    const bool has = GetClipboardData(format) != nullptr;
+    CloseClipboard();
+    return has;
+  };
+  const UINT dib = 8;  // CF_DIB
+
+  Form->Memo1->SetFocus();
+  Application->ProcessMessages();
+  ASSERT_TRUE(Form->Memo1->Focused());
+  ctrl('A');
+  ctrl('C');
+  const AnsiString report = Form->Memo1->Lines()->Text();
+  ASSERT_FALSE(report.empty());
+  EXPECT_EQ(Clipboard()->AsText(), report);
+  EXPECT_FALSE(clipboardHas(dib));
+
+  const AnsiString much = Form->MuchValue->GetText();
+  Form->MuchValue->SetFocus();
+  Application->ProcessMessages();
+  ctrl('A');
+  ctrl('C');
+  EXPECT_EQ(Clipboard()->AsText(), much);
+  const AnsiString stek = Form->StekValue->GetText();
+  Form->StekValue->SetFocus();
+  Application->ProcessMessages();
+  ctrl('A');
+  ctrl('X');
+  EXPECT_EQ(Form->StekValue->GetText(), "");
+  EXPECT_EQ(Clipboard()->AsText(), stek);
+  ctrl('V');
+  ctrl('V');
+  EXPECT_EQ(Form->StekValue->GetText(), stek + stek);
+
+  Form->Pages->SetActivePageIndex(0);
+  Application->ProcessMessages();
+  ClickOn(Form->SrcImage);
+  ctrl('C');
+  EXPECT_TRUE(clipboardHas(dib));
 }
 
 // "Масштаб по размеру окна" (F3) shows the whole image in either view, from any zoom and window

@@ -667,6 +667,13 @@ class TEditCtl : public TControl {
 
   void Char(Byte ch) {
     switch (ch) {
+      case 0x01:  // Ctrl+A selects the whole text
+        FAnchor = 0;
+        FCaret = static_cast<int>(FText.size());
+        FTyping = false;
+        ScrollCaret();
+        AfterMove();
+        return;
       case 0x03: Copy(); return;
       case 0x16: Paste(); return;
       case 0x18: Cut(); return;

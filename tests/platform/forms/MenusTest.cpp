@@ -2,6 +2,9 @@
 #include <vector>
 
 #include "FormsTestSupport.h"
+#include "platform/forms/Clipbrd.h"
+#include "platform/forms/Edit.h"
+#include "platform/forms/Memo.h"
 #include "platform/forms/Menus.h"
 #include "platform/forms/StdCtrls.h"
 #include "platform/rtl/PropInfo.h"
@@ -162,4 +165,58 @@ TEST_F(MenusTest, ShortCutsGoThroughTheForm) {
   Host().PressKey('C');
   Application->ProcessMessages();
   EXPECT_EQ(Log().size(), 2u);
+}
+
+// A context menu's keys act where its control (or a child of it) has the focus; elsewhere an edit
+// or a memo takes Ctrl+C, Ctrl+V, Ctrl+X and Ctrl+A itself and the menu stays out of it.
+TEST_F(MenusTest, ContextMenuKeysBelongToTheirControl) {
+  auto* edit = new TEdit(form);
+  edit->SetBounds(10, 120, 120, 21);
+  edit->SetParent(form);
+  edit->SetText("kernels");
+  auto* memo = new TMemo(form);
+  memo->SetBounds(140, 120, 150, 60);
+  memo->SetParent(form);
+  memo->SetReadOnly(true);
+  memo->Lines()->SetText("GOST 42\r\n");
+  auto* inner = new TEdit(form);  // inside the panel: the panel's menu is its menu too
+  inner->SetBounds(10, 10, 80, 21);
+  inner->SetParent(panel);
+  Application->ProcessMessages();
+  auto ctrl = [](Word key) {
+    Host().KeyDown(VK_CONTROL);
+    Host().PressKey(key);
+    Host().KeyUp(VK_CONTROL);
+    Application->ProcessMessages();
+  };
+
+  memo->SetFocus();
+  Application->ProcessMessages();
+  Clipboard()->SetAsText("");
+  ctrl('A');
+  ctrl('C');
+  EXPECT_EQ(Clipboard()->AsText(), "GOST 42\r\n");
+  edit->SetFocus();
+  Application->ProcessMessages();
+  edit->SelectAll();
+  ctrl('X');
+  EXPECT_EQ(edit->GetText(), "");
+  EXPECT_EQ(Clipboard()->AsText(), "kernels");
+  ctrl('V');
+  ctrl('V');
+  EXPECT_EQ(edit->GetText(), "kernelskernels");
+  ctrl('A');
+  EXPECT_EQ(edit->SelLength(), 14);
+  Host().PressKey(VK_F1 + 2);  // F3 is no key of an edit; the menu still is not asked
+  Application->ProcessMessages();
+  EXPECT_TRUE(Log().empty());
+
+  inner->SetFocus();
+  Application->ProcessMessages();
+  ctrl('C');
+  panel->SetFocus();
+  Application->ProcessMessages();
+  ctrl('C');
+  EXPECT_EQ(Log(), (std::vector<std::string>{"copy", "copy"}));
+  EXPECT_EQ(Clipboard()->AsText(), "kernels");  // the menu's item ran instead of a copy
 }

@@ -47,7 +47,8 @@ TEST_F(EditTest, TypingSelectingAndPasting) {
   Press(VK_DELETE);
   EXPECT_EQ(TextOf(e), "worlello world");
   // Typed text replaces the selection; one undo takes the whole run of typing back.
-  SendMessage(e, EM_SETSEL, 0, -1);
+  PressWith(VK_CONTROL, 'A');
+  EXPECT_EQ(SelOf(e), std::make_pair(0, 14));
   Type("abc");
   EXPECT_EQ(TextOf(e), "abc");
   EXPECT_TRUE(SendMessage(e, EM_CANUNDO, 0, 0));
