@@ -10,6 +10,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/host/SizingCursors.h"
+#include "platform/host/DibFiles.h"
 #include "platform/host/X11Clipboard.h"
 #include "platform/host/X11ErrorFilter.h"
 #include "platform/rtl/CodePage.h"
@@ -241,20 +242,26 @@ class TSdlHost : public TUiHost {
     if (!driver || std::string_view(driver) != "x11") return;
     if (!FX11Clipboard) FX11Clipboard = TX11Clipboard::Open();
     if (!FX11Clipboard) return;
+    // Encoded on the first request from another program, in the clipboard's thread: the copy
+    // itself returns at once however large the image.
     std::vector<TClipTarget> targets;
-    if (!contents.PackedDib.empty()) {
-      std::vector<Byte> png = PngOfDib(contents.PackedDib), bmp = BmpFileOfDib(contents.PackedDib);
-      if (!png.empty()) targets.push_back({"image/png", std::move(png)});
-      if (!bmp.empty()) targets.push_back({"image/bmp", std::move(bmp)});
+    if (DibHoldsTogether(contents.PackedDib)) {
+      auto dib = std::make_shared<const std::vector<Byte>>(contents.PackedDib);
+      targets.push_back({"image/png", [dib] { return PngOfDib(*dib); }});
+      targets.push_back({"image/bmp", [dib] { return BmpFileOfDib(*dib); }});
     }
+    auto bytesOf = [](std::vector<Byte> bytes) {
+      return [b = std::make_shared<const std::vector<Byte>>(std::move(bytes))] { return *b; };
+    };
     if (!contents.EnhMetafile.empty()) {
-      targets.push_back({"image/emf", contents.EnhMetafile});
-      targets.push_back({"image/x-emf", contents.EnhMetafile});
+      auto emf = bytesOf(contents.EnhMetafile);
+      targets.push_back({"image/emf", emf});
+      targets.push_back({"image/x-emf", emf});
     }
     if (contents.HasText) {
       const std::string utf8 = AnsiToUtf8(contents.Text);
-      for (const char* type : {"UTF8_STRING", "text/plain;charset=utf-8"})
-        targets.push_back({type, std::vector<Byte>(utf8.begin(), utf8.end())});
+      auto text = bytesOf(std::vector<Byte>(utf8.begin(), utf8.end()));
+      for (const char* type : {"UTF8_STRING", "text/plain;charset=utf-8"}) targets.push_back({type, text});
     }
     FX11Clipboard->Offer(std::move(targets));
   }

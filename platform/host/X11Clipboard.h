@@ -1,7 +1,9 @@
 #pragma once
 // The X11 CLIPBOARD selection for what SDL cannot carry: a connection and a thread of our own own
 // the selection and hand out each offered target (image/png, image/bmp, image/emf, text ...) on
-// request, until another program takes the selection.
+// request, until another program takes the selection. Data over the server's request size goes
+// in pieces (the INCR transfer), so a copied scan of any size reaches the other program.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,7 +12,10 @@
 
 struct TClipTarget {
   std::string Type;  // a MIME type or an X atom name such as UTF8_STRING
-  std::vector<Byte> Bytes;
+  // Makes the bytes, in the clipboard's thread, on the first request for this target; later
+  // requests of the same offer get the same bytes. A copied image is encoded at most once, and
+  // never while the window waits.
+  std::function<std::vector<Byte>()> Make;
 };
 
 class TX11Clipboard {
@@ -23,8 +28,3 @@ class TX11Clipboard {
   // Whether our offer still holds the selection (false once another client took it).
   virtual bool Owns() const = 0;
 };
-
-// The desktop's forms of a packed DIB (header, colours, bits): the .bmp file, and a PNG of its
-// pixels. Both empty for a DIB whose header, sizes or depth do not hold together.
-std::vector<Byte> BmpFileOfDib(const std::vector<Byte>& PackedDib);
-std::vector<Byte> PngOfDib(const std::vector<Byte>& PackedDib);

@@ -3,11 +3,20 @@
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 
+#include <atomic>
+
 namespace {
 XErrorHandler gPrevious = nullptr;
+std::atomic<Display*> gClipboard{nullptr};
+
+bool Vanished(Display* D, const XErrorEvent* E) {
+  if (E->error_code != BadWindow) return false;
+  if (E->request_code == X_SendEvent) return true;
+  return D == gClipboard && (E->request_code == X_ChangeProperty || E->request_code == X_ChangeWindowAttributes);
+}
 
 int Filter(Display* D, XErrorEvent* E) {
-  if (E->request_code == X_SendEvent && E->error_code == BadWindow) return 0;
+  if (Vanished(D, E)) return 0;
   return gPrevious != nullptr ? gPrevious(D, E) : 0;
 }
 }  // namespace
@@ -16,4 +25,9 @@ int Filter(Display* D, XErrorEvent* E) {
 void FilterVanishedWindowErrors() {
   const XErrorHandler current = XSetErrorHandler(Filter);
   if (current != Filter) gPrevious = current;
+}
+
+void FilterVanishedWindowErrors(_XDisplay* Clipboard) {
+  gClipboard = Clipboard;
+  FilterVanishedWindowErrors();
 }

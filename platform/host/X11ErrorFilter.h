@@ -4,4 +4,8 @@
 // another thread to a window the loop's thread is destroying, or a clipboard answer to a requestor
 // that has closed. The filter drops exactly those and hands every other error to the handler that
 // was in place when it was installed.
+struct _XDisplay;
 void FilterVanishedWindowErrors();
+// The same, and on the clipboard's own connection also the property written to, and the events
+// watched on, a requestor's window that closed in the middle of a transfer.
+void FilterVanishedWindowErrors(_XDisplay* Clipboard);

@@ -16,7 +16,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/host/HeadlessHost.h"
-#include "platform/host/X11Clipboard.h"
+#include "platform/host/DibFiles.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/WinUser.h"
 #include "support/Tools.h"
