@@ -64,6 +64,7 @@ class TServer : public TX11Clipboard {
   ~TServer() override {
     Post('q');
     FThread.join();
+    FilterVanishedWindowErrors(nullptr);
     XDestroyWindow(FDisplay, FWindow);
     XCloseDisplay(FDisplay);
     close(FWake[0]);
