@@ -352,7 +352,7 @@ Integer WriteTiffStream(TStream& Stream, bool Append, TIEBitmap* Bitmap, TIOPara
       }
       if (aborting) return pages;
       tags.AddShortTag(277, Word(plan->Samples));
-      if (s.Alpha) tags.AddShortTag(338, 1);
+      if (s.Alpha) tags.AddShortTag(338, 2);  // unassociated: the colours are written straight
       if (s.Predictor == 2) tags.AddShortTag(317, 2);
       tags.AddString(285, Params.TIFF_PageName);
       if (Params.TIFF_XPos != 0) tags.AddRational(286, Params.TIFF_XPos);
