@@ -154,6 +154,15 @@ TEST_F(TiffWriterTagsTest, FaxImagesAreWrittenFromAnInvertedCopy) {
   EXPECT_EQ(DumpLine(dump, "Photometric (262)"), "Photometric (262) SHORT (3) 1<0>");
   EXPECT_EQ(DumpLine(dump, "FillOrder (266)"), "FillOrder (266) SHORT (3) 1<1>");
   EXPECT_EQ(DumpLine(dump, "Group4Options (293)"), "Group4Options (293) LONG (4) 1<0>");
+  EXPECT_EQ(DumpLine(dump, "Group3Options (292)"), "");
+  // Group 3 carries its own options alone, and libtiff reads the file without a warning.
+  params.TIFF_Compression = 3;
+  const std::string g3 = Save("g3.tif", bmp, params);
+  const std::string g3dump = Dump(g3);
+  EXPECT_NE(DumpLine(g3dump, "Group3Options (292)"), "");
+  EXPECT_EQ(DumpLine(g3dump, "Group4Options (293)"), "");
+  for (const std::string& file : {path, g3})
+    EXPECT_EQ(ShOutput("tiffinfo -D '" + file + "' 2>&1 >/dev/null"), "") << file;
   TIEBitmap back;
   TIOParamsVals backParams;
   ASSERT_FALSE(ReadTiff(ReadFile(path), back, backParams).Result.Aborted);
