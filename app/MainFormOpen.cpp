@@ -1,11 +1,13 @@
-// The open road: three refusals, then the views, the objects, the charts, the report, the undo
-// lists and the kernel lists are emptied and the file is read into the source view.
+// The open road: three refusals, the file read aside (a file that cannot be read whole is refused
+// too), then the views, the objects, the charts, the report, the undo lists and the kernel lists
+// are emptied and the image goes into the source view.
 #include "app/BusyScope.h"
 #include "app/MainForm.h"
 #include "chart/chart/Chart.h"
 #include "chart/series/ChartSeries.h"
 #include "image/io/IEFormatRegistry.h"
 #include "image/io/TIEImageIO.h"
+#include "image/model/bitmap/IEBitmap.h"
 #include "image/proc/TIEImageProc.h"
 #include "image/view/TIEImageVect.h"
 #include "platform/forms/BitBtn.h"
@@ -41,6 +43,30 @@ void TForm1::OpenImage(const AnsiString& FileName) {
     ShowMessageDialog(Utf8ToAnsi(refusal), "Фальтера"_cp1251, mtError);
     return;
   }
+  // The file is read aside first: one that cannot be read whole (cut, damaged, sized beyond what
+  // it holds or what memory allows) is refused and the shown image and results stay.
+  TIEBitmap loaded;
+  SetStatus("Открытие изображения из файла \""_cp1251 + Utf8ToAnsi(FileName) + "\"... Esc - Отмена"_cp1251);
+  AbortFlag = false;  // an Esc from before this load does not stop it
+  {
+    TIEView* view = IO1->AttachedIEImage();
+    IO1->SetAttachedIEBitmap(&loaded);
+    try {
+      IO1->LoadFromFile(FileName);
+    } catch (...) {
+      IO1->SetAttachedIEImage(view);
+      throw;
+    }
+    IO1->SetAttachedIEImage(view);
+  }
+  // Esc keeps what was read so far, as an opened image; anything else that stopped the read is
+  // a fault of the file.
+  if (IO1->Aborting && !AbortFlag) {
+    ShowMessageDialog("Не удалось прочитать изображение из файла: файл повреждён или слишком велик."_cp1251,
+                      "Фальтера"_cp1251, mtError);
+    return;
+  }
+  const Integer dpiX = IO1->IOParams().DpiX, dpiY = IO1->IOParams().DpiY;
   SetStatus("Удаление данных для отмены преобразований..."_cp1251);
   DstProc->ClearRedoList();
   DstProc->ClearUndoList();
@@ -55,8 +81,11 @@ void TForm1::OpenImage(const AnsiString& FileName) {
   // new name.
   KernelLists().Clear();
   FResults.Clear();
-  SetStatus("Открытие изображения из файла \""_cp1251 + Utf8ToAnsi(FileName) + "\"... Esc - Отмена"_cp1251);
-  IO1->LoadFromFile(FileName);
+  SrcImage->GetIEBitmap()->Assign(loaded);
+  loaded.FreeImage(true);
+  SrcImage->SetDpi(dpiX, dpiY);
+  SrcImage->Update();
+  SrcImage->ImageChange();
   // "Измерить" follows the name when the busy state ends.
   if (!SrcImage->IsEmpty()) {
     ImageFileName = FileName;

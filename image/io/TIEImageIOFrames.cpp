@@ -1,5 +1,6 @@
 // The load and save frames every per-format method runs, and what follows a load.
 #include "image/io/IEFormatDescriptor.h"
+#include "image/io/IEGuardedRead.h"
 #include "image/io/TIEImageIO.h"
 #include "image/params/IOSettings.h"
 #include "image/model/mask/IEMaskExchange.h"
@@ -49,8 +50,10 @@ void TIEImageIO::RunLoad(TStream& Stream, const AnsiString& FileName, TIEFileFor
   TIEIOProgressRec rec = MakeProgressRec();
   FTargetImage->RemoveAlphaChannel(false);
   std::unique_ptr<TIEMask> alpha;
-  Reader(Stream, *FTargetImage, *FIOParams, false, &alpha, rec);
-  if (alpha) CopyFromTIEMask(*FTargetImage->GetAlphaChannel(), alpha.get());
+  IEGuardedRead(Aborting, [&] {
+    Reader(Stream, *FTargetImage, *FIOParams, false, &alpha, rec);
+    if (alpha) CopyFromTIEMask(*FTargetImage->GetAlphaChannel(), alpha.get());
+  });
   // A failed read still sets the type and informs the view: the caller tests Aborting.
   FixDefaultDpi();
   if (AutoAdjustDPI) AdjustDpiBySize();

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "image/codecs/gif/GifCodec.h"
+#include "image/io/IEGuardedRead.h"
 #include "image/io/TIEImageIO.h"
 #include "image/model/mask/IEMaskExchange.h"
 #include "image/model/core/IEUtils.h"
@@ -153,7 +154,7 @@ Integer TIEImageIO::LoadFromStreamGIF(TStream& Stream) {
       DoFinishWork();
       return 0;
     }
-    count = ComposeFrames(*this, Stream);
+    IEGuardedRead(Aborting, [&] { count = ComposeFrames(*this, Stream); });
     if (AutoAdjustDPI) AdjustDpiBySize();
     SetBackground(IEColorSwapRB(FIOParams->GIF_FlagTranspColor ? FIOParams->GIF_TranspColor : FIOParams->GIF_Background));
     FIOParams->FileType = ioGIF;

@@ -1,5 +1,6 @@
 // Metafiles rendered into the image: sized as asked (or as the metafile says), drawn on the
 // background, and with an alpha channel that is 0 wherever the drawing left the background.
+#include "image/io/IEGuardedRead.h"
 #include "image/io/TIEImageIO.h"
 #include "image/params/IOSettings.h"
 #include "image/model/bitmap/TIEDibbitmap.h"
@@ -32,28 +33,30 @@ void TIEImageIO::ImportMetafile(TMetafile& Metafile, Integer Width, Integer Heig
   if (Width == 0 || Height == 0 || !MakeConsistentBitmap({})) return;
   FIOParams->ResetInfo();
   const Integer mw = Metafile.Width(), mh = Metafile.Height();
-  Integer w = Width, h = Height;
+  // In 64 bits: the metafile's size comes from its file.
+  Int64 w64 = Width, h64 = Height;
   if (Width < 0 && Height < 0) {
-    w = mw, h = mh;
+    w64 = mw, h64 = mh;
   } else if (Width < 0) {
-    w = mh > 0 ? Height * mw / mh : 0;  // an empty metafile gives no ratio
+    w64 = mh > 0 ? Int64(Height) * mw / mh : 0;  // an empty metafile gives no ratio
   } else if (Height < 0) {
-    h = mw > 0 ? mh * Width / mw : 0;
+    h64 = mw > 0 ? Int64(mh) * Width / mw : 0;
   }
-  if (w > MetafileMaxSide || h > MetafileMaxSide) {
-    if (w >= h) {
-      h = static_cast<Integer>(Int64(h) * MetafileMaxSide / w);
-      w = MetafileMaxSide;
+  if (w64 > MetafileMaxSide || h64 > MetafileMaxSide) {
+    if (w64 >= h64) {
+      h64 = h64 * MetafileMaxSide / w64;
+      w64 = MetafileMaxSide;
     } else {
-      w = static_cast<Integer>(Int64(w) * MetafileMaxSide / h);
-      h = MetafileMaxSide;
+      w64 = w64 * MetafileMaxSide / h64;
+      h64 = MetafileMaxSide;
     }
   }
   // Checked after the cap too: a very long, thin picture can come out 0 pixels high.
-  if (w <= 0 || h <= 0) {
+  if (w64 <= 0 || h64 <= 0) {
     Aborting = true;
     return;
   }
+  const Integer w = static_cast<Integer>(w64), h = static_cast<Integer>(h64);
   Metafile.SetWidth(w);
   Metafile.SetHeight(h);
 
@@ -96,7 +99,7 @@ void TIEImageIO::LoadFromFileMetafile(const AnsiString& FileName, Integer Width,
     TMetafile metafile;
     TFileStream file(FileName, fmOpenRead | fmShareDenyWrite);
     metafile.LoadFromStream(&file);
-    ImportMetafile(metafile, Width, Height, WithAlpha);
+    IEGuardedRead(Aborting, [&] { ImportMetafile(metafile, Width, Height, WithAlpha); });
     FIOParams->FileName = FileName;
   } catch (...) {
     DoFinishWork();

@@ -5,6 +5,7 @@
 
 #include "image/codecs/IECodecIO.h"
 #include "image/codecs/psd/PsdCodec.h"
+#include "image/io/IEGuardedRead.h"
 #include "image/io/TIEImageIO.h"
 #include "image/model/resample/IEResampleDispatch.h"
 #include "image/viewbase/IEViewServices.h"
@@ -114,12 +115,14 @@ void TIEImageIO::LoadFromStreamPSD(TStream& Stream) {
     if (toView && FIOParams->PSD_ReplaceLayers) view->LayersClear();
     FTargetImage->RemoveAlphaChannel(false);
     TIEPsdLayerList layers;
-    ReadPsdStream(Stream, FTargetImage, *FIOParams, rec, toView, &layers);
-    if (toView && !layers.empty()) {
-      if (!PutLayersIntoView(*view, layers, *FIOParams)) Aborting = true;
-    } else if (layers.size() == 1) {
-      PlaceLayerAlpha(*FTargetImage, layers.front());
-    }
+    IEGuardedRead(Aborting, [&] {
+      ReadPsdStream(Stream, FTargetImage, *FIOParams, rec, toView, &layers);
+      if (toView && !layers.empty()) {
+        if (!PutLayersIntoView(*view, layers, *FIOParams)) Aborting = true;
+      } else if (layers.size() == 1) {
+        PlaceLayerAlpha(*FTargetImage, layers.front());
+      }
+    });
     FixDefaultDpi();
     if (AutoAdjustDPI) AdjustDpiBySize();
     FIOParams->FileName.clear();

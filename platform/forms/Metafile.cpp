@@ -11,6 +11,17 @@ DEFINE_METACLASS(TMetafile)
 DEFINE_METACLASS(TMetafileCanvas)
 DEFINE_METACLASS(TIcon)
 
+namespace {
+// A side of the header's frame (0.01 mm) in pixels at 96 dots per inch, rounded half away from
+// zero. The frame comes from the file: any two values give a side in range.
+Integer FrameSidePixels(Integer From, Integer To) {
+  const Int64 p = (static_cast<Int64>(To) - From) * 96;
+  Int64 q = p / 2540;
+  if (2 * std::llabs(p % 2540) >= 2540) q += p < 0 ? -1 : 1;
+  return static_cast<Integer>(q);  // |q| < 2^32 * 96 / 2540
+}
+}  // namespace
+
 TMetafile::~TMetafile() {
   if (FHandle != nullptr) DeleteEnhMetaFile(FHandle);
 }
@@ -26,8 +37,8 @@ void TMetafile::SetHandle(HENHMETAFILE Value) {
       auto get = [&](std::size_t o) {
         return static_cast<Integer>(bits[o] | bits[o + 1] << 8 | bits[o + 2] << 16 | bits[o + 3] << 24);
       };
-      FWidth = MulDiv(get(32) - get(24), 96, 2540);
-      FHeight = MulDiv(get(36) - get(28), 96, 2540);
+      FWidth = FrameSidePixels(get(24), get(32));
+      FHeight = FrameSidePixels(get(28), get(36));
     }
   } else {
     FWidth = FHeight = 0;

@@ -1,6 +1,9 @@
 #pragma once
 // Metafiles as graphics (enhanced, and the older Windows metafiles with or without the placeable
 // header, which are kept as their bytes), a canvas that records into one, and icons.
+#include <algorithm>
+#include <limits>
+
 #include "platform/forms/Bitmap.h"
 
 class TMetafile : public TGraphic {
@@ -36,7 +39,11 @@ class TMetafile : public TGraphic {
   void SaveToStream(TStream* Stream) override;
 
  private:
-  static Integer MulDivPixels(Integer Pixels) { return Pixels * 2540 / 96; }
+  // Clamped to the Integer range: a size read from a file may be of any value.
+  static Integer MulDivPixels(Integer Pixels) {
+    const Int64 mm = static_cast<Int64>(Pixels) * 2540 / 96;
+    return static_cast<Integer>(std::clamp<Int64>(mm, std::numeric_limits<Integer>::min(), std::numeric_limits<Integer>::max()));
+  }
   HENHMETAFILE FHandle = nullptr;
   std::vector<Byte> FWmf;  // a Windows metafile's bytes
   Integer FWidth = 0, FHeight = 0;

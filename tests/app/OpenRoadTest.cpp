@@ -11,6 +11,7 @@
 #include "chart/axes/ChartAxis.h"
 #include "MainWindowFixture.h"
 #include "image/io/TIEImageIO.h"
+#include "image/model/bitmap/IEBitmap.h"
 #include "image/view/TIEImageVect.h"
 #include "platform/forms/Clipbrd.h"
 #include "platform/forms/Edit.h"
@@ -460,4 +461,95 @@ TEST_F(OpenRoadTest, LevelChartRightClickAndDrag) {
   // Dragged leftwards, the chart shows higher levels: both ends move up by the same amount.
   EXPECT_GT(bottom->Minimum, min);
   EXPECT_NEAR(bottom->Maximum - bottom->Minimum, max - min, 1e-9 * (max - min));
+}
+
+// A file that cannot be read whole, cut short or declaring a size its data (or memory) cannot
+// hold, is refused with a message; the previous image, name, report, outlines and kernels stay.
+TEST_F(OpenRoadTest, DamagedFilesAreRefusedAndKeepThePreviousImageAndResults) {
+  RequireTools({"convert", "python3"});
+  const std::string tray = *Dir / "tray.png";
+  const auto cut = [&](const char* Format, const std::string& Name) {
+    const std::string whole = *Dir / ("whole." + Name.substr(Name.rfind('.') + 1));
+    ASSERT_TRUE(Sh("convert '" + tray + "' " + Format + ":'" + whole + "'"));
+    ASSERT_TRUE(Sh("head -c $(( $(stat -c %s '" + whole + "') * 2 / 3 )) '" + whole + "' > '" + *Dir / Name + "'"));
+  };
+  cut("PNG24", "cut.png");
+  cut("BMP3", "cut.bmp");
+  cut("JPEG", "cut.jpg");
+  cut("GIF", "cut.gif");
+  // A TIFF whose directory comes first and whose one strip is cut to a third.
+  ASSERT_TRUE(Sh("python3 - '" + *Dir / "cut.tif" + "' <<'EOF'\n"
+                 "import struct, sys\n"
+                 "w, h = 800, 500\n"
+                 "tags = [(256, 3, w), (257, 3, h), (258, 3, 8), (259, 3, 1), (262, 3, 1), (273, 4, 0), (277, 3, 1),\n"
+                 "        (278, 3, h), (279, 4, w * h)]\n"
+                 "start = 8 + 2 + 12 * len(tags) + 4\n"
+                 "ifd = struct.pack('<H', len(tags))\n"
+                 "for tag, kind, value in tags:\n"
+                 "    ifd += struct.pack('<HHI', tag, kind, 1) + struct.pack('<I' if kind == 4 else '<HH', *((start if tag == 273 else value,) if kind == 4 else (value, 0)))\n"
+                 "open(sys.argv[1], 'wb').write(b'II*\\0' + struct.pack('<I', 8) + ifd + b'\\0' * 4 + b'\\x80' * (w * h // 3))\n"
+                 "EOF\n"));
+  ASSERT_TRUE(Sh("convert '" + tray + "' -compress none TIFF:'" + *Dir / "whole.tif" + "'"));
+  // Declared sizes far beyond the data: a PNG of 100000 x 100000, a BMP of 60000 x 60000, a JPEG
+  // of 65000 x 65000.
+  ASSERT_TRUE(Sh("python3 - '" + *Dir / "huge.png" + "' <<'EOF'\n"
+                 "import struct, sys, zlib\n"
+                 "def chunk(kind, data):\n"
+                 "    return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))\n"
+                 "w = h = 100000\n"
+                 "rows = (b'\\0' + b'\\x80' * 3 * w) * 4\n"
+                 "open(sys.argv[1], 'wb').write(b'\\x89PNG\\r\\n\\x1a\\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 2, 0, 0, 0))\n"
+                 "    + chunk(b'IDAT', zlib.compress(rows)) + chunk(b'IEND', b''))\n"
+                 "EOF\n"));
+  ASSERT_TRUE(Sh("python3 - '" + *Dir / "huge.bmp" + "' <<'EOF'\n"
+                 "import struct, sys\n"
+                 "w = h = 60000\n"
+                 "data = b'\\x80' * 3 * w * 2\n"
+                 "info = struct.pack('<IiiHHIIiiII', 40, w, h, 1, 24, 0, len(data), 2835, 2835, 0, 0)\n"
+                 "open(sys.argv[1], 'wb').write(b'BM' + struct.pack('<IHHI', 54 + len(data), 0, 0, 54) + info + data)\n"
+                 "EOF\n"));
+  ASSERT_TRUE(Sh("convert -size 64x48 xc:gray40 JPEG:'" + *Dir / "small.jpg" + "'"));
+  ASSERT_TRUE(Sh("python3 - '" + *Dir / "small.jpg" + "' '" + *Dir / "huge.jpg" + "' <<'EOF'\n"
+                 "import struct, sys\n"
+                 "data = bytearray(open(sys.argv[1], 'rb').read())\n"
+                 "sof = data.index(b'\\xff\\xc0')\n"
+                 "data[sof + 5:sof + 9] = struct.pack('>HH', 65000, 65000)\n"
+                 "open(sys.argv[2], 'wb').write(data)\n"
+                 "EOF\n"));
+  OpenAndMeasure();
+  const AnsiString report = Form->Memo1->Lines()->Text();
+  const Byte* before = Form->SrcImage->GetIEBitmap()->GetScanline(250);
+  const std::vector<Byte> row(before, before + 800 * 3);
+  const char* const unreadable = "Не удалось прочитать изображение из файла: файл повреждён или слишком велик.";
+  // The GIF's parameters already stop at the cut, before its colour table says its depth.
+  const std::pair<const char*, const char*> cases[] = {
+      {"cut.png", unreadable},  {"cut.bmp", unreadable},  {"cut.jpg", unreadable},
+      {"cut.gif", "Неверный формат файла."}, {"cut.tif", unreadable}, {"huge.png", unreadable},
+      {"huge.bmp", unreadable}, {"huge.jpg", unreadable}};
+  for (const auto& [file, message] : cases) {
+    SCOPED_TRACE(file);
+    const int beeps = Host().Beeps();
+    const TShownMessage shown = MessageFrom([&] { Form->OpenImage(*Dir / file); });
+    EXPECT_EQ(shown.Caption, Cp("Фальтера"));
+    EXPECT_EQ(shown.Text, Cp(message));
+    EXPECT_EQ(shown.Icon, UINT(MB_ICONHAND));
+    EXPECT_EQ(Host().Beeps(), beeps + 1);
+    EXPECT_EQ(Form->ImageFileName, tray);
+    TIEBitmap* shownImage = Form->SrcImage->GetIEBitmap();
+    ASSERT_EQ(shownImage->GetWidth(), 800);
+    ASSERT_EQ(shownImage->GetHeight(), 500);
+    const Byte* after = shownImage->GetScanline(250);
+    EXPECT_EQ(std::vector<Byte>(after, after + 800 * 3), row);
+    EXPECT_EQ(Form->DstImage->ObjectsCount(), 5);
+    EXPECT_EQ(Form->Memo1->Lines()->Text(), report);
+    EXPECT_EQ(KernelLists().Count(), 5u);
+    EXPECT_TRUE(Form->BStart->GetEnabled());
+    EXPECT_FALSE(Form->Busy());
+  }
+  // The whole files open, and the open clears the previous results.
+  OpenThroughDialog(*Dir / "whole.tif");
+  EXPECT_EQ(Form->ImageFileName, *Dir / "whole.tif");
+  EXPECT_EQ(Form->SrcImage->GetIEBitmap()->GetWidth(), 800);
+  EXPECT_EQ(KernelLists().Count(), 0u);
+  EXPECT_EQ(Form->Memo1->Lines()->Count(), 0);
 }

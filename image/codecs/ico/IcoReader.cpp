@@ -24,7 +24,8 @@ struct TIconEntry {
   Cardinal Size = 0, Offset = 0;
 };
 
-// The entries of the directory after the 6-byte header, as many of Count as the stream holds.
+// The Count entries of the directory after the 6-byte header; fewer when the stream ends inside
+// it. A width or height byte of 0 (256 pixels, or a size only the image's own header gives) stays 0.
 std::vector<TIconEntry> ReadDirectory(TStream& Stream, Integer Count) {
   std::vector<TIconEntry> entries;
   Byte e[16];
@@ -75,6 +76,13 @@ bool DecodeIconImage(const TIconImage& Image, TIEBitmap& Bitmap, TIEMask* Mask) 
     return Index < static_cast<Integer>(Image.Palette.size()) ? Image.Palette[Index] : TIERGBTriple{0, 0, 0};
   };
   const Byte w = IsWhite(Image.Background) ? 1 : 0;
+  // A 32-bit image whose alpha bytes are all 0 carries no alpha: the AND mask gives it.
+  bool alphaBytes = false;
+  if (bits == 32 && Mask)
+    for (Integer y = 0; y < H && !alphaBytes; ++y) {
+      const Byte* src = colourRow(y);
+      for (Integer x = 0; x < W && !alphaBytes; ++x) alphaBytes = src[x * 4 + 3] != 0;
+    }
   for (Integer y = 0; y < H; ++y) {
     const Byte* src = colourRow(y);
     Byte* row = Bitmap.GetScanline(y);
@@ -102,15 +110,16 @@ bool DecodeIconImage(const TIconImage& Image, TIEBitmap& Bitmap, TIEMask* Mask) 
           row[x * 3] = c.rgbtBlue, row[x * 3 + 1] = c.rgbtGreen, row[x * 3 + 2] = c.rgbtRed;
         }
         break;
-      case 24: std::memcpy(row, src, static_cast<size_t>(W) * 3); break;
+      case 24:
+        std::memcpy(row, src, static_cast<size_t>(W) * 3);
+        if (alpha && andPresent)
+          for (Integer x = 0; x < W; ++x) alpha[x] = andBit(x, y) ? 0 : 255;
+        break;
       default:
         for (Integer x = 0; x < W; ++x) {
           std::memcpy(row + x * 3, src + x * 4, 3);
-          if (alpha) alpha[x] = src[x * 4 + 3];
+          if (alpha) alpha[x] = alphaBytes ? src[x * 4 + 3] : andPresent && andBit(x, y) ? 0 : 255;
         }
-        // Files whose data end after the colour rows keep the alpha bytes.
-        if (alpha && andPresent)
-          for (Integer x = 0; x < W; ++x) alpha[x] = andBit(x, y) ? 0 : 255;
     }
   }
   return true;
@@ -144,30 +153,23 @@ void ReadIconFile(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, b
     Stream.SetPosition(start);
     return ReadBmpStream(Stream, Bitmap, Stream.Size(), IOParams, Progress, ParamsOnly, false, AlphaMask, IgnoreAlpha);
   }
-  const std::vector<TIconEntry> all = ReadDirectory(Stream, IEGetLE16(h + 4));
+  const Integer count = IEGetLE16(h + 4);
+  const std::vector<TIconEntry> all = ReadDirectory(Stream, count);
   const Integer index = icon ? IOParams.ICO_ImageIndex : IOParams.CUR_ImageIndex;
-  if (index < 0 || index >= static_cast<Integer>(all.size())) return;
-
-  TIconEntry entry;
   if (icon) {
-    // Entries without a width or height byte are not counted.
     IOParams.ICO_ImageSizes.fill({});
     IOParams.ICO_ImageBitCounts.fill(0);
-    std::vector<TIconEntry> counted;
-    for (const TIconEntry& e : all) {
-      if (e.Width == 0 || e.Height == 0) continue;
-      const size_t i = counted.size();
-      if (i < IOParams.ICO_ImageSizes.size()) {
-        IOParams.ICO_ImageSizes[i] = {e.Width, e.Height};
-        IOParams.ICO_ImageBitCounts[i] = e.BitCount ? e.BitCount : e.Colors ? BitsForColors(e.Colors) : 24;
-      }
-      counted.push_back(e);
+    for (size_t i = 0; i < all.size() && i < IOParams.ICO_ImageSizes.size(); ++i) {
+      const TIconEntry& e = all[i];
+      IOParams.ICO_ImageSizes[i] = {e.Width ? e.Width : 256, e.Height ? e.Height : 256};
+      IOParams.ICO_ImageBitCounts[i] = e.BitCount ? e.BitCount : e.Colors ? BitsForColors(e.Colors) : 24;
     }
-    // An index past the counted entries stops at the directory's end.
-    if (index >= static_cast<Integer>(counted.size())) return;
-    entry = counted[index];
-  } else {
-    entry = all[index];
+  }
+  // A directory cut short, or without the entry asked for, gives no image: a failed read.
+  if (static_cast<Integer>(all.size()) < count || index < 0 || index >= count) return Progress.Abort();
+
+  const TIconEntry entry = all[static_cast<size_t>(index)];
+  if (!icon) {
     IOParams.CUR_HotSpotX = entry.Planes;
     IOParams.CUR_HotSpotY = entry.BitCount;
   }

@@ -284,6 +284,8 @@ class TPsdReader {
   bool ReadRowCounts(TPsdRows& Rows, Integer Code, Integer Channels, Int64 Width, Int64 Height, Integer Depth,
                      Int64 Available) {
     Rows.Code = Code;
+    // Sides no image can have are refused before the products below could overflow.
+    if (Width > IEMaxImageSide || Height > IEMaxImageSide) throw EPsdCut{};
     const Int64 n = Int64(Channels) * Height;
     const Int64 rowLength = (Width * Depth + 7) / 8;
     if (Code == 0) {

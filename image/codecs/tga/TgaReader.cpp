@@ -52,10 +52,10 @@ void ReadExtensionArea(TStream& Stream, Int64 Start, TIOParamsVals& IOParams) {
 // packet that goes past a row's end goes on in the next row.
 class TTgaRowDecoder {
  public:
-  TTgaRowDecoder(TIEByteReader& Reader, Integer Depth, bool Rle, const std::array<TIERGBTriple, 256>& Palette,
+  TTgaRowDecoder(TIEByteReader& Reader, Integer Depth, bool Rle, bool Grey, const std::array<TIERGBTriple, 256>& Palette,
                  const std::array<Byte, 256>& PaletteAlpha, bool MapAlpha)
-      : FReader(Reader), FDepth(Depth), FBytes(Depth / 8), FRle(Rle), FPalette(Palette), FPaletteAlpha(PaletteAlpha),
-        FMapAlpha(MapAlpha) {}
+      : FReader(Reader), FDepth(Depth), FBytes(Depth / 8), FRle(Rle), FGrey(Grey), FPalette(Palette),
+        FPaletteAlpha(PaletteAlpha), FMapAlpha(MapAlpha) {}
 
   // False when the data end before the row is full (the rest of the row is black).
   bool Row(Byte* Bgr, Byte* Alpha, Integer Width) {
@@ -97,6 +97,11 @@ class TTgaRowDecoder {
         break;
       }
       case 16: {
+        if (FGrey) {  // grey and alpha bytes
+          d[0] = d[1] = d[2] = FValue[0];
+          if (Alpha) Alpha[X] = FValue[1];
+          break;
+        }
         const Word v = IEGetLE16(FValue);
         d[0] = static_cast<Byte>((v & 31) << 3), d[1] = static_cast<Byte>(((v >> 5) & 31) << 3);
         d[2] = static_cast<Byte>(((v >> 10) & 31) << 3);
@@ -110,7 +115,7 @@ class TTgaRowDecoder {
 
   TIEByteReader& FReader;
   const Integer FDepth, FBytes;
-  const bool FRle;
+  const bool FRle, FGrey;
   const std::array<TIERGBTriple, 256>& FPalette;
   const std::array<Byte, 256>& FPaletteAlpha;
   const bool FMapAlpha;
@@ -187,6 +192,8 @@ void ReadTgaStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   }
   const bool rle = imageType >= 9;
   IOParams.TGA_Compressed = rle;
+  // Grey images of 16 bits hold a grey and an alpha byte per pixel.
+  const bool grey = imageType == 3 || imageType == 11;
 
   const Integer W = IEGetLE16(h + 12), H = IEGetLE16(h + 14);
   IOParams.Width = W;
@@ -196,7 +203,10 @@ void ReadTgaStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   switch (depth) {
     case 1: IOParams.BitsPerSample = 1, IOParams.SamplesPerPixel = 1; break;
     case 8: IOParams.BitsPerSample = 8, IOParams.SamplesPerPixel = 1; break;
-    case 16: IOParams.BitsPerSample = 5, IOParams.SamplesPerPixel = 3; break;
+    case 16:
+      if (grey) IOParams.BitsPerSample = 8, IOParams.SamplesPerPixel = 2;
+      else IOParams.BitsPerSample = 5, IOParams.SamplesPerPixel = 3;
+      break;
     case 24: IOParams.BitsPerSample = 8, IOParams.SamplesPerPixel = 3; break;
     case 32: IOParams.BitsPerSample = 8, IOParams.SamplesPerPixel = 4; break;
     default: break;  // 4 bits: not decoded
@@ -204,11 +214,18 @@ void ReadTgaStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   if (ParamsOnly) return;
   // An image left unfilled is not a read.
   if (depth == 4 || (depth == 1 && rle) || W == 0 || H == 0) return Progress.Abort();
+  // The header's size against what the data can describe, before anything is allocated: every
+  // raw row must be there, and no run-length packet (a count byte and one pixel) gives more than
+  // 128 pixels.
+  const Int64 pixelBytes = depth == 1 ? 1 : depth / 8;
+  const Int64 describable = rle ? reader.Remaining() / (1 + pixelBytes) * 128
+                                : depth == 1 ? reader.Remaining() / ((W + 7) / 8) * W : reader.Remaining() / pixelBytes;
+  if (Int64(W) * H > describable) return Progress.Abort();
   if (!IEAllocateChecked(Bitmap, W, H, depth == 1 ? ie1g : ie24RGB, Progress)) return;
 
   TIEMask* mask = nullptr;
   std::vector<Byte> alpha;
-  if (!IgnoreAlpha && AlphaMask && (depth == 32 || (mapType == 1 && entryBits == 32 && depth == 8))) {
+  if (!IgnoreAlpha && AlphaMask && (depth == 32 || (grey && depth == 16) || (mapType == 1 && entryBits == 32 && depth == 8))) {
     if (!*AlphaMask) *AlphaMask = std::make_unique<TIEMask>();
     mask = AlphaMask->get();
     mask->AllocateBits(W, H, 8);
@@ -220,7 +237,7 @@ void ReadTgaStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   const bool topDown = descriptor & 0x20, rightToLeft = descriptor & 0x10;
   const Integer rowBytes = depth == 1 ? (W + 7) / 8 : W * 3;
   std::vector<Byte> row(static_cast<size_t>(rowBytes));
-  TTgaRowDecoder decoder(reader, depth, rle, palette, paletteAlpha, mapAlpha);
+  TTgaRowDecoder decoder(reader, depth, rle, grey, palette, paletteAlpha, mapAlpha);
   bool complete = true;
   IEProgressStart(Progress, H);
   for (Integer r = 0; r < H && !Progress.IsAborting(); ++r) {

@@ -15,6 +15,26 @@
 
 namespace {
 
+// Associated alpha (ExtraSamples 1): the colours were stored multiplied by the alpha; the image
+// keeps them straight. Where the alpha is 0 nothing can be recovered and the colours stay.
+void Unpremultiply(TIEBitmap& Bitmap, TIEMask& Alpha) {
+  const TIEPixelFormat format = Bitmap.GetPixelFormat();
+  if (format != ie24RGB && format != ie8g) return;
+  const Integer channels = format == ie24RGB ? 3 : 1;
+  const Integer w = std::min(Bitmap.GetWidth(), Alpha.Width()), h = std::min(Bitmap.GetHeight(), Alpha.Height());
+  for (Integer y = 0; y < h; ++y) {
+    Byte* row = Bitmap.GetScanline(y);
+    const Byte* a = Alpha.GetScanline(y);
+    for (Integer x = 0; x < w; ++x) {
+      if (a[x] == 0 || a[x] == 255) continue;
+      for (Integer c = 0; c < channels; ++c) {
+        Byte& v = row[x * channels + c];
+        v = static_cast<Byte>(std::min(255, (v * 255 + a[x] / 2) / a[x]));
+      }
+    }
+  }
+}
+
 Byte CompressionCode(Word Compression, Integer T4Options) {
   switch (Compression) {
     case 1: return 0;
@@ -227,6 +247,7 @@ void ReadPage(TIEBitmap& Bitmap, TStream& Stream, Integer& ImageCount, TIOParams
     TIEAccessScope access(Bitmap, iebaWrite);
     TIFFDecodeImage(V, Bitmap, Progress);
   }
+  if (V.AlphaMask && V.ExtraSamples == 1) Unpremultiply(Bitmap, *V.AlphaMask);
   if (P.TIFF_ApplyOrientation && !Bitmap.IsEmpty()) IEApplyExifOrientation(Bitmap, V.Orientation);
 }
 

@@ -352,15 +352,14 @@ Integer WriteTiffStream(TStream& Stream, bool Append, TIEBitmap* Bitmap, TIOPara
       }
       if (aborting) return pages;
       tags.AddShortTag(277, Word(plan->Samples));
-      if (s.Alpha) tags.AddShortTag(338, 1);
+      if (s.Alpha) tags.AddShortTag(338, 2);  // unassociated: the colours are written straight
       if (s.Predictor == 2) tags.AddShortTag(317, 2);
       tags.AddString(285, Params.TIFF_PageName);
       if (Params.TIFF_XPos != 0) tags.AddRational(286, Params.TIFF_XPos);
       if (Params.TIFF_YPos != 0) tags.AddRational(287, Params.TIFF_YPos);
-      if (s.Compression == 3 || s.Compression == 4) {
-        tags.AddLongTag(292, s.Compression == 3 && s.TwoD ? 1 : 0);
-        tags.AddLongTag(293, 0);
-      }
+      // Each fax coding has its own options tag; the other one draws a warning from readers.
+      if (s.Compression == 3) tags.AddLongTag(292, s.TwoD ? 1 : 0);
+      if (s.Compression == 4) tags.AddLongTag(293, 0);
       tags.AddLongTag(254, 0);
       if (Params.TIFF_PageNumber >= 0 || Params.TIFF_PageCount >= 0)
         tags.AddShorts(297, {Word(Params.TIFF_PageNumber), Word(Params.TIFF_PageCount)});

@@ -100,9 +100,9 @@ TBytes Dib(Integer Width, Integer Height, Integer Bits, const std::vector<TIERGB
 
 const auto NoneClear = [](Integer, Integer) { return false; };
 
-// A 32-bit icon with an AND mask is transparent exactly where the mask says: pixels of partial
-// alpha (from resampling) come out fully opaque or fully clear, the settled ones as the tool reads
-// them.
+// An icon entry with an AND mask and no alpha of its own is transparent exactly where the mask
+// says: pixels of partial alpha in the source (from resampling) come out fully opaque or fully
+// clear, the settled ones as the tool reads them.
 ::testing::AssertionResult SameWhereSettled(const TBytes& Ours, const TBytes& Tool) {
   if (Ours.size() != Tool.size()) return ::testing::AssertionFailure() << "sizes " << Ours.size() << " " << Tool.size();
   for (size_t i = 0; i < Ours.size(); ++i) {
@@ -116,22 +116,22 @@ const auto NoneClear = [](Integer, Integer) { return false; };
 TEST(IcoReader, ImageMagickIconsReadAsItReadsThem) {
   TScratchDir dir;
   ASSERT_TRUE(Sh("cd '" + dir.Path() + "' && convert -size 48x48 -seed 5 plasma: -alpha set -channel A -fx 'i<20?1:0' +channel "
-                 "src.png && convert src.png -define icon:auto-resize=256,48,32,16 multi.ico && "
+                 "src.png && convert src.png -depth 8 -define icon:auto-resize=256,48,32,16 multi.ico && "
                  "convert src.png -alpha off -colors 16 -type palette p4.ico && "
                  "convert src.png -alpha off -colors 200 -type palette p8.ico"));
   struct TCase {
     const char* File;
-    Integer Index;      // ours: entries with a width and height
-    Integer Magick;     // ImageMagick's: every entry
+    Integer Index;
     Integer Size, Bits;
     bool Alpha;
   } cases[] = {
-      {"multi.ico", 0, 1, 48, 32, true}, {"multi.ico", 1, 2, 32, 32, true}, {"multi.ico", 2, 3, 16, 32, true},
-      {"p4.ico", 0, 0, 48, 4, false},    {"p8.ico", 0, 0, 48, 8, false},
+      {"multi.ico", 0, 256, 8, true},  // PNG-coded
+      {"multi.ico", 1, 48, 32, true},  {"multi.ico", 2, 32, 32, true}, {"multi.ico", 3, 16, 32, true},
+      {"p4.ico", 0, 48, 4, false},     {"p8.ico", 0, 48, 8, false},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.File << " " << c.Index);
-    const std::string src = dir / c.File + "[" + std::to_string(c.Magick) + "]";
+    const std::string src = dir / c.File + "[" + std::to_string(c.Index) + "]";
     ASSERT_TRUE(Sh("convert '" + src + "' -alpha off -depth 8 '" + dir / "rgb.ppm" + "' && convert '" + src +
                    "' -alpha extract -depth 8 gray:'" + dir / "alpha.raw" + "'"));
     TIEBitmap bmp;
@@ -149,19 +149,20 @@ TEST(IcoReader, ImageMagickIconsReadAsItReadsThem) {
       if (alpha[p] == 255) ASSERT_EQ(TBytes(&ours[p * 3], &ours[p * 3 + 3]), TBytes(&rgb[p * 3], &rgb[p * 3 + 3])) << p;
     if (c.Alpha) {
       ASSERT_NE(r.Mask, nullptr);
-      EXPECT_TRUE(SameWhereSettled(MaskBytes(*r.Mask), alpha));
+      EXPECT_EQ(MaskBytes(*r.Mask), alpha);  // the entries' own alpha, soft edges kept
     } else {
       EXPECT_EQ(r.Mask, nullptr);
     }
   }
-  // The directory's sizes and bit counts: the 256-pixel entry (width byte 0) is not counted.
+  // The directory's sizes and bit counts: the 256-pixel entry (width byte 0) counts as 256.
   TIEBitmap bmp;
   TIOParamsVals params;
   ASSERT_FALSE(ReadIcon(ReadFile(dir / "multi.ico"), bmp, params, false, true).Result.Aborted);
-  EXPECT_EQ(params.ICO_ImageSizes[0], (TIEICOImageSize{48, 48}));
-  EXPECT_EQ(params.ICO_ImageSizes[2], (TIEICOImageSize{16, 16}));
-  EXPECT_EQ(params.ICO_ImageSizes[3], (TIEICOImageSize{0, 0}));
-  EXPECT_EQ(params.ICO_ImageBitCounts[1], 32);
+  EXPECT_EQ(params.ICO_ImageSizes[0], (TIEICOImageSize{256, 256}));
+  EXPECT_EQ(params.ICO_ImageSizes[1], (TIEICOImageSize{48, 48}));
+  EXPECT_EQ(params.ICO_ImageSizes[3], (TIEICOImageSize{16, 16}));
+  EXPECT_EQ(params.ICO_ImageSizes[4], (TIEICOImageSize{0, 0}));
+  EXPECT_EQ(params.ICO_ImageBitCounts[2], 32);
   EXPECT_TRUE(bmp.IsEmpty());
 }
 
@@ -193,20 +194,41 @@ TEST(IcoReader, EdgeCasesOfTheFormat) {
     EXPECT_EQ(bmp.GetPixelRGB(4, 3), (TIERGBTriple{0, 0, 255}));
   }
   const auto red = [](Integer, Integer) { return Cardinal(0xFF0000); };
-  // 32 bits: the AND mask, when present, decides the alpha; without it the alpha bytes stay.
-  const auto half = [](Integer x, Integer) { return x < 2 ? 0x40FF0000u : 0x00FF0000u; };
+  // 32 bits: the alpha bytes win over the AND mask, soft edges included; where the bytes carry no
+  // alpha (all 0) the mask gives it, and without a mask the image is opaque.
+  const auto soft = [](Integer x, Integer) { return Cardinal(x * 0x50) << 24 | 0xFF0000u; };
+  const auto none = [](Integer, Integer) { return 0x00FF0000u; };
   const auto rightClear = [](Integer x, Integer) { return x >= 2; };
-  TIcoRead r = ReadIcon(IconFile({{4, 1, 0, 1, 32, Dib(4, 1, 32, {}, half, rightClear)}}), bmp, params);
-  ASSERT_NE(r.Mask, nullptr);
-  EXPECT_EQ(MaskBytes(*r.Mask), (TBytes{255, 255, 0, 0}));
-  r = ReadIcon(IconFile({{4, 1, 0, 1, 32, Dib(4, 1, 32, {}, half, rightClear, false)}}), bmp, params);
-  ASSERT_NE(r.Mask, nullptr);
-  EXPECT_EQ(MaskBytes(*r.Mask), (TBytes{0x40, 0x40, 0, 0}));
-  // 24 bits: no transparency, the mask (all 255) freed.
-  r = ReadIcon(IconFile({{3, 2, 0, 1, 24, Dib(3, 2, 24, {}, red, rightClear)}}), bmp, params);
+  struct TAlphaCase {
+    const char* Name;
+    std::function<Cardinal(Integer, Integer)> Colour;
+    bool WithAnd;
+    TBytes Alpha;
+  };
+  const TAlphaCase alphaCases[] = {
+      {"alpha and mask", soft, true, {0, 0x50, 0xA0, 0xF0}},
+      {"alpha alone", soft, false, {0, 0x50, 0xA0, 0xF0}},
+      {"mask alone", none, true, {255, 255, 0, 0}},
+  };
+  TIcoRead r;
+  for (const TAlphaCase& c : alphaCases) {
+    SCOPED_TRACE(c.Name);
+    r = ReadIcon(IconFile({{4, 1, 0, 1, 32, Dib(4, 1, 32, {}, c.Colour, rightClear, c.WithAnd)}}), bmp, params);
+    ASSERT_FALSE(r.Result.Aborted);
+    ASSERT_NE(r.Mask, nullptr);
+    EXPECT_EQ(MaskBytes(*r.Mask), c.Alpha);
+  }
+  r = ReadIcon(IconFile({{4, 1, 0, 1, 32, Dib(4, 1, 32, {}, none, rightClear, false)}}), bmp, params);
   ASSERT_FALSE(r.Result.Aborted);
   EXPECT_EQ(r.Mask, nullptr);
+  // 24 bits: the AND mask gives the transparency; the colours stay.
+  r = ReadIcon(IconFile({{3, 2, 0, 1, 24, Dib(3, 2, 24, {}, red, rightClear)}}), bmp, params);
+  ASSERT_FALSE(r.Result.Aborted);
+  ASSERT_NE(r.Mask, nullptr);
+  EXPECT_EQ(MaskBytes(*r.Mask), (TBytes{255, 255, 0, 255, 255, 0}));
   EXPECT_EQ(bmp.GetPixelRGB(2, 1), (TIERGBTriple{0, 0, 255}));
+  r = ReadIcon(IconFile({{3, 2, 0, 1, 24, Dib(3, 2, 24, {}, red, NoneClear)}}), bmp, params);
+  EXPECT_EQ(r.Mask, nullptr);
   // 1 bit: transparent pixels white on a white background, black otherwise; inverting ones the
   // opposite.
   const auto bits = [](Integer x, Integer) { return Cardinal(x & 1); };
@@ -222,19 +244,22 @@ TEST(IcoReader, EdgeCasesOfTheFormat) {
     EXPECT_EQ(MaskBytes(*r.Mask), (TBytes{0, 0}));
   }
   params.ICO_BackgroundColor = TIERGBTriple{255, 255, 255};
-  // A second entry of width 0 is not counted: index 1 is the third entry.
+  // A width and height byte of 0: the image's own header gives the size (256 in a sound file);
+  // the entry counts like any other.
   const TBytes small = Dib(2, 2, 24, {}, red, NoneClear);
   const TBytes blue = Dib(3, 3, 24, {}, [](Integer, Integer) { return Cardinal(0x0000FF); }, NoneClear);
   params.ICO_ImageIndex = 1;
-  r = ReadIcon(IconFile({{2, 2, 0, 1, 24, small}, {0, 2, 0, 1, 24, small}, {3, 3, 0, 1, 24, blue}}), bmp, params);
+  r = ReadIcon(IconFile({{2, 2, 0, 1, 24, small}, {0, 0, 0, 1, 24, blue}, {3, 3, 0, 1, 24, small}}), bmp, params);
   ASSERT_FALSE(r.Result.Aborted);
   EXPECT_EQ(bmp.GetWidth(), 3);
   EXPECT_EQ(bmp.GetPixelRGB(0, 0), (TIERGBTriple{255, 0, 0}));
-  // An index past the counted entries reads nothing and reports nothing.
-  params.ICO_ImageIndex = 2;
+  EXPECT_EQ(params.ICO_ImageSizes[1].Width, 256);
+  EXPECT_EQ(params.ICO_ImageSizes[2].Width, 3);
+  // An index past the entries reads nothing and fails.
+  params.ICO_ImageIndex = 3;
   TIEBitmap untouched;
   r = ReadIcon(IconFile({{2, 2, 0, 1, 24, small}, {0, 2, 0, 1, 24, small}, {3, 3, 0, 1, 24, blue}}), untouched, params);
-  EXPECT_FALSE(r.Result.Aborted);
+  EXPECT_TRUE(r.Result.Aborted);
   EXPECT_TRUE(untouched.IsEmpty());
   params.ICO_ImageIndex = 0;
   // An entry of 32 x 32 whose header says 48 x 96 reads as 48 x 48.
@@ -292,6 +317,8 @@ TEST(IcoReader, DamagedFilesFailCleanly) {
       {"bit count 2", with([](TBytes& f) { IEPutLE16(&f[22 + 14], 2); })},
       {"bit count 64", with([](TBytes& f) { IEPutLE16(&f[22 + 14], 64); })},
       {"damaged PNG entry", IconFile({{4, 4, 0, 1, 32, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0}}})},
+      {"no entry", TBytes{0, 0, 1, 0, 0, 0}},
+      {"directory cut", with([](TBytes& f) { IEPutLE16(&f[4], 3); f.resize(6 + 16 + 8); })},
   };
   for (const auto& [name, data] : cases) {
     TIEBitmap b;
@@ -307,6 +334,35 @@ TEST(IcoReader, DamagedFilesFailCleanly) {
     TIEBitmap c;
     TIOParamsVals q;
     ReadIcon(TBytes(good.begin(), good.begin() + n), c, q);
+  }
+}
+
+// Entries of 256 pixels (width and height bytes 0) are read: our own 256 x 256 icon and
+// ImageMagick's, whose 256 entry is PNG-coded, each against ImageMagick's reading.
+TEST(IcoReader, EntriesOf256PixelsAreRead) {
+  TScratchDir dir;
+  ASSERT_TRUE(Sh("cd '" + dir.Path() + "' && convert -size 256x256 -seed 5 plasma: -depth 8 src.ppm && "
+                 "convert src.ppm -define icon:auto-resize=256,16 magick.ico"));
+  const TRefImage ref = ReadPpmFile(dir / "src.ppm");
+  TIEBitmap b;
+  b.Allocate(256, 256, ie24RGB);
+  for (Integer y = 0; y < 256; ++y) std::memcpy(b.GetScanline(y), &ref.Pixels[size_t(y) * 256], 256 * 3);
+  TIOParamsVals p;
+  const TWriteResult w = RunWriter([&](TStream& s, TIEIOProgressRec& r) { WriteIcoStream(s, b, p, r, {{256, 256}}, {24}); });
+  ASSERT_FALSE(w.Aborted);
+  ASSERT_EQ(w.Data[6], 0);  // the directory says 256 as 0
+  WriteFile(dir / "ours.ico", w.Data);
+  for (const char* name : {"ours.ico", "magick.ico"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(Sh("convert '" + dir / name + "[0]' -alpha off -depth 8 '" + dir / "back.ppm" + "'"));
+    TIEBitmap back;
+    TIOParamsVals rp;
+    const TIcoRead r = ReadIcon(ReadFile(dir / name), back, rp);
+    ASSERT_FALSE(r.Result.Aborted);
+    EXPECT_EQ(rp.ICO_ImageSizes[0].Width, 256);
+    ASSERT_EQ(back.GetWidth(), 256);
+    ASSERT_EQ(back.GetHeight(), 256);
+    EXPECT_TRUE(SameRGB(MagickRGB(dir / "back.ppm"), ImageRGB(back), 256));
   }
 }
 
@@ -377,10 +433,13 @@ TEST(IcoWriter, SizesAndDepthsReadBackByImageMagick) {
     ASSERT_EQ(ours.size(), rgb.size());
     for (size_t k = 0; k < a.size(); ++k)
       if (a[k] == 255) ASSERT_EQ(TBytes(&ours[k * 3], &ours[k * 3 + 3]), TBytes(&rgb[k * 3], &rgb[k * 3 + 3])) << k;
-    if (bitCounts[i] == 24) {
-      EXPECT_EQ(r.Mask, nullptr);  // 24-bit entries carry no transparency
+    if (r.Mask == nullptr) {
+      EXPECT_EQ(a, TBytes(a.size(), 255));  // no transparency in the entry
+      continue;
+    }
+    if (bitCounts[i] == 32) {
+      EXPECT_EQ(MaskBytes(*r.Mask), a);  // the entry's own alpha, soft edges kept
     } else {
-      ASSERT_NE(r.Mask, nullptr);
       EXPECT_TRUE(SameWhereSettled(MaskBytes(*r.Mask), a));
       EXPECT_EQ(r.Mask->GetScanline(0)[0], 255);
       EXPECT_EQ(r.Mask->GetScanline(0)[sizes[i].Width - 1], 0);

@@ -434,4 +434,59 @@ TEST(TgaReader, DamagedFilesFailCleanly) {
   }
 }
 
+// Grey images of 16 bits (types 3 and 11) hold a grey byte and an alpha byte per pixel, raw and
+// run-length coded alike.
+TEST(TgaReader, SixteenBitGreyCarriesAlpha) {
+  const TBytes grey = {10, 60, 200, 255, 90, 30, 250, 0};
+  const TBytes alpha = {255, 128, 0, 40, 200, 10, 250, 255};
+  TBytes raw;
+  for (size_t i = 0; i < grey.size(); ++i) raw.insert(raw.end(), {grey[i], alpha[i]});
+  TBytes packed = {0x03};  // four raw pixels, then a run of one and three raw
+  packed.insert(packed.end(), raw.begin(), raw.begin() + 8);
+  packed.insert(packed.end(), {0x80, grey[4], alpha[4], 0x02});
+  packed.insert(packed.end(), raw.begin() + 10, raw.end());
+  for (const auto& [type, data] : {std::pair{3, raw}, std::pair{11, packed}}) {
+    SCOPED_TRACE(type);
+    TIEBitmap b;
+    TIOParamsVals p;
+    const TTgaRead r = ReadTga(Cat(Header(type, 16, 4, 2), data), b, p);
+    ASSERT_FALSE(r.Result.Aborted);
+    EXPECT_EQ(p.BitsPerSample, 8);
+    EXPECT_EQ(p.SamplesPerPixel, 2);
+    ASSERT_EQ(b.GetWidth(), 4);
+    for (Integer i = 0; i < 8; ++i) {
+      const Byte g = grey[size_t(i)];
+      EXPECT_EQ(b.GetPixelRGB(i % 4, i / 4), (TIERGBTriple{g, g, g})) << i;
+    }
+    ASSERT_NE(r.Mask, nullptr);
+    EXPECT_EQ(MaskBytes(*r.Mask), alpha);
+  }
+}
+
+// A header declaring more pixels than the data can hold is refused before any pixel memory is
+// taken: a 21-byte raw file of 30000 x 30000 and a 69-byte run-length file of 22627 x 26435 (no
+// packet gives more than 128 pixels). Files that hold their pixels still read.
+TEST(TgaReader, SizesTheDataCannotDescribeAreRefusedBeforeAllocating) {
+  struct TCase {
+    const char* Name;
+    TBytes Data;
+    bool Reads;
+  };
+  const TCase cases[] = {
+      {"raw 30000 x 30000 in 21 bytes", Cat(Header(2, 24, 30000, 30000), {1, 2, 3}), false},
+      {"run-length 22627 x 26435 in 69 bytes", Cat(Header(10, 24, 22627, 26435), TBytes(51, 0xFF)), false},
+      {"grey 1 bit, one row short", Cat(Header(3, 1, 16, 3), TBytes(4, 0xAA)), false},
+      {"raw 4 x 4, every pixel there", Cat(Header(2, 24, 4, 4), TBytes(48, 7)), true},
+      {"one packet of 128 pixels", Cat(Header(10, 24, 16, 8), {0xFF, 1, 2, 3}), true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TIEBitmap b;
+    TIOParamsVals p;
+    const TTgaRead r = ReadTga(c.Data, b, p);
+    EXPECT_EQ(r.Result.Aborted, !c.Reads);
+    if (!c.Reads) EXPECT_EQ(b.GetWidth(), 0);  // nothing was allocated
+  }
+}
+
 }  // namespace

@@ -69,13 +69,44 @@ TEST_F(TiffWriterTagsTest, PredictorOnlyForRgbWithoutAlpha) {
   dump = Dump(Save("lzw-alpha.tif", bmp, params));
   EXPECT_EQ(DumpLine(dump, "Predictor (317)"), "");
   EXPECT_EQ(DumpLine(dump, "SamplesPerPixel (277)"), "SamplesPerPixel (277) SHORT (3) 1<4>");
-  EXPECT_EQ(DumpLine(dump, "ExtraSamples (338)"), "ExtraSamples (338) SHORT (3) 1<1>");
+  EXPECT_EQ(DumpLine(dump, "ExtraSamples (338)"), "ExtraSamples (338) SHORT (3) 1<2>");
   EXPECT_EQ(DumpLine(dump, "BitsPerSample (258)"), "BitsPerSample (258) SHORT (3) 4<8 8 8 8>");
 
   // A wholly opaque alpha channel adds no sample.
   bmp.GetAlphaChannel()->Fill(255);
   dump = Dump(Save("lzw-opaque.tif", bmp, params));
   EXPECT_EQ(DumpLine(dump, "SamplesPerPixel (277)"), "SamplesPerPixel (277) SHORT (3) 1<3>");
+}
+
+// The alpha sample is written as unassociated and the colours straight, so that libtiff's
+// tiff2rgba and ImageMagick show the colours that were saved.
+TEST_F(TiffWriterTagsTest, AlphaIsWrittenUnassociatedAndReadsBackStraight) {
+  RequireTools({"convert", "tiff2rgba"});
+  TIEBitmap bmp;
+  Picture(bmp, 40, 10);
+  for (Integer y = 0; y < 10; ++y)
+    for (Integer x = 0; x < 40; ++x) bmp.SetAlpha(x, y, Byte(x * 6 + 10));
+  TIOParamsVals params;
+  const std::string path = Save("alpha.tif", bmp, params);
+  ASSERT_TRUE(Sh("convert '" + path + "' -depth 8 'rgba:" + Dir / "magick.rgba" + "'"));
+  // tiff2rgba premultiplies what it reads as unassociated and says so; ImageMagick undoes that.
+  ASSERT_TRUE(Sh("tiff2rgba '" + path + "' '" + Dir / "rgba.tif" + "' && convert '" + Dir / "rgba.tif" +
+                 "' -depth 8 'rgba:" + Dir / "libtiff.rgba" + "'"));
+  for (const char* oracle : {"magick.rgba", "libtiff.rgba"}) {
+    SCOPED_TRACE(oracle);
+    const TBytes rgba = ReadFile(Dir / oracle);
+    ASSERT_EQ(rgba.size(), 40u * 10 * 4);
+    for (Integer y = 0; y < 10; ++y)
+      for (Integer x = 0; x < 40; ++x) {
+        const Byte* p = &rgba[size_t(y * 40 + x) * 4];
+        const TIERGBTriple c = bmp.GetPixelRGB(x, y);
+        const int tolerance = 1 + 255 / p[3] / 2;  // what a premultiplied byte keeps
+        ASSERT_NEAR(p[0], c.rgbtRed, tolerance) << x << "," << y;
+        ASSERT_NEAR(p[1], c.rgbtGreen, tolerance) << x << "," << y;
+        ASSERT_NEAR(p[2], c.rgbtBlue, tolerance) << x << "," << y;
+        ASSERT_EQ(p[3], x * 6 + 10) << x << "," << y;
+      }
+  }
 }
 
 TEST_F(TiffWriterTagsTest, OneSampleColourImageGetsAColorMapOfMultiplesOf257) {
@@ -123,6 +154,15 @@ TEST_F(TiffWriterTagsTest, FaxImagesAreWrittenFromAnInvertedCopy) {
   EXPECT_EQ(DumpLine(dump, "Photometric (262)"), "Photometric (262) SHORT (3) 1<0>");
   EXPECT_EQ(DumpLine(dump, "FillOrder (266)"), "FillOrder (266) SHORT (3) 1<1>");
   EXPECT_EQ(DumpLine(dump, "Group4Options (293)"), "Group4Options (293) LONG (4) 1<0>");
+  EXPECT_EQ(DumpLine(dump, "Group3Options (292)"), "");
+  // Group 3 carries its own options alone, and libtiff reads the file without a warning.
+  params.TIFF_Compression = 3;
+  const std::string g3 = Save("g3.tif", bmp, params);
+  const std::string g3dump = Dump(g3);
+  EXPECT_NE(DumpLine(g3dump, "Group3Options (292)"), "");
+  EXPECT_EQ(DumpLine(g3dump, "Group4Options (293)"), "");
+  for (const std::string& file : {path, g3})
+    EXPECT_EQ(ShOutput("tiffinfo -D '" + file + "' 2>&1 >/dev/null"), "") << file;
   TIEBitmap back;
   TIOParamsVals backParams;
   ASSERT_FALSE(ReadTiff(ReadFile(path), back, backParams).Result.Aborted);

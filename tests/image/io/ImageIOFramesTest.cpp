@@ -270,3 +270,19 @@ TEST(ImageIOFramesTest, FilteredDpiAdjustmentResamplesInColour) {
   for (Integer y = 0; y < 8; ++y) EXPECT_EQ(image.GetPixel24(3, y), (TIERGBTriple{105, 105, 105}));
   EXPECT_EQ(image.GetAlpha(5, 7), 200);
 }
+
+// Memory that a file asks for and the machine cannot give is a failed read like any other: no
+// exception leaves the load, the aborting flag is set and the load still finishes.
+TEST(ImageIOFramesTest, AFailedAllocationInTheReaderIsAFailedRead) {
+  TIEImageIO io(nullptr);
+  TReportLog log;
+  log.Watch(io);
+  TTestCodec codec;
+  codec.OutOfMemoryAtRow = 2;
+  TMemoryStream stream;
+  EXPECT_NO_THROW(io.LoadFromStreamFrame(stream, ioBMP, codec.Reader()));
+  EXPECT_TRUE(io.Aborting);
+  EXPECT_EQ(io.IOParams().FileType, ioBMP);
+  ASSERT_FALSE(log.Lines.empty());
+  EXPECT_EQ(log.Lines.back(), "finish");
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "IOFileChecks.h"
@@ -16,6 +17,10 @@
 #include "tests/platform/gdi/WmfBuilder.h"
 
 namespace {
+
+void PutLE32(Byte* P, uint32_t V) {
+  for (int i = 0; i < 4; ++i) P[i] = static_cast<Byte>(V >> (8 * i));
+}
 
 class ImageIOMetafileTest : public ::testing::Test {
  protected:
@@ -138,6 +143,8 @@ TEST_F(ImageIOMetafileTest, SizingRulesAndTheCap) {
       {200, 100, -1, -1, 200, 100}, {32000, 8000, -1, -1, 16000, 4000}, {8000, 32000, -1, -1, 4000, 16000},
       {40000, 1, -1, -1, 0, 0},     {0, 100, -1, 50, 0, 0},         {200, 0, 80, -1, 0, 0},
       {200, 1, 100, -1, 0, 0},
+      // The asked side times the metafile's is beyond 32 bits.
+      {3000000, 1000000, -1, 1000, 3000, 1000}, {1000000, 3000000, 1000, -1, 1000, 3000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.MetaW) + "x" + std::to_string(c.MetaH) + " asked " + std::to_string(c.Width) +
@@ -169,6 +176,29 @@ TEST_F(ImageIOMetafileTest, SizingRulesAndTheCap) {
   io.ImportMetafile(mf, 0, -1, true);
   EXPECT_FALSE(io.Aborting);
   EXPECT_EQ(io.TargetImage()->GetWidth(), 5);
+}
+
+// The header's frame comes from the file: the widest frame there is (from the least to the
+// greatest 32-bit value on both axes) gives its size in pixels, and the picture still renders at
+// an asked width.
+TEST_F(ImageIOMetafileTest, AnExtremeFrameGivesItsSizeWithoutWrapping) {
+  TMetafile recorded;
+  RecordShapes(recorded);
+  std::vector<Byte> bits = recorded.Bits();
+  ASSERT_GE(bits.size(), 40u);
+  for (size_t at : {24, 28}) PutLE32(&bits[at], 0x80000000u);
+  for (size_t at : {32, 36}) PutLE32(&bits[at], 0x7FFFFFFFu);
+  TMetafile mf;
+  mf.LoadFromBits(bits);
+  // (2^32 - 1) x 0.01 mm at 96 dots per inch, rounded: 162329472.57.
+  EXPECT_EQ(mf.Width(), 162329473);
+  EXPECT_EQ(mf.Height(), 162329473);
+  EXPECT_EQ(mf.MMWidth(), std::numeric_limits<Integer>::max());
+  TIEImageIO io(nullptr);
+  io.ImportMetafile(mf, 100, -1, false);
+  EXPECT_FALSE(io.Aborting);
+  EXPECT_EQ(io.TargetImage()->GetWidth(), 100);
+  EXPECT_EQ(io.TargetImage()->GetHeight(), 100);
 }
 
 TEST_F(ImageIOMetafileTest, AFileThatIsNotAMetafileRaisesAfterTheReport) {

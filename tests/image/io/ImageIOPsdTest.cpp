@@ -335,3 +335,34 @@ TEST_F(ImageIOPsdTest, HiddenLayersAndMasksComeBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// A header of 2^31 - 1 x 2^31 - 1 pixels over a few bytes of data: the load fails cleanly, through
+// the PSD member and the general stream load alike, with no exception and no image taken.
+TEST(ImageIOPsdHeader, ExtremeSizesFailCleanly) {
+  TBytes psd = {'8', 'B', 'P', 'S', 0, 1, 0, 0, 0, 0, 0, 0, 0, 3, 0x7F, 0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0xFF, 0xFF,
+                0, 8, 0, 3};
+  psd.resize(psd.size() + 12, 0);  // no colour data, resources or layers
+  for (Byte code : {0, 1}) {
+    SCOPED_TRACE(int(code));
+    TBytes file = psd;
+    file.push_back(0);
+    file.push_back(code);
+    file.resize(file.size() + 64, 0x11);
+    for (bool general : {false, true}) {
+      TIEImageIO io(nullptr);
+      TMemoryStream s;
+      s.WriteBuffer(file.data(), static_cast<Integer>(file.size()));
+      s.SetPosition(0);
+      if (general)
+        EXPECT_NO_THROW(io.LoadFromStream(s));
+      else
+        EXPECT_NO_THROW(io.LoadFromStreamPSD(s));
+      EXPECT_TRUE(io.Aborting);
+      EXPECT_LE(io.TargetImage()->GetWidth(), 1);
+    }
+  }
+}
+
+}  // namespace

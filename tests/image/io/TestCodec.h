@@ -1,6 +1,7 @@
 #pragma once
 // A reader and a writer for the frame tests: they fill or read rows of an ie24RGB image and can
 // abort at a row or raise.
+#include <new>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ struct TTestCodec {
   Integer DpiX = 150, DpiY = 150;
   Integer AbortAtRow = -1;  // sets the aborting flag after this row
   Integer RaiseAtRow = -1;  // raises before this row
+  Integer OutOfMemoryAtRow = -1;  // a failed allocation before this row
   std::vector<std::string>* Log = nullptr;
 
   TIEReaderProc Reader() const {
@@ -32,6 +34,7 @@ struct TTestCodec {
       Progress.RowStep = 100.0 / c.Height;
       for (Integer y = 0; y < c.Height && !Progress.IsAborting(); ++y) {
         if (y == c.RaiseAtRow) throw Exception("bad row");
+        if (y == c.OutOfMemoryAtRow) throw std::bad_alloc();
         Byte* row = Bitmap.GetScanline(y);
         for (Integer x = 0; x < c.Width * 3; ++x) row[x] = static_cast<Byte>(y * 16 + x);
         ++Progress.Counter;
