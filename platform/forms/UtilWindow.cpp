@@ -13,7 +13,7 @@ TWndMethod* gPending = nullptr;
 LRESULT UtilWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   // The window's own life goes the default way; timers, the system's change notifications, close
   // requests (which never destroy it) and private messages go to the method.
-  const bool notification = msg == WM_SYSCOLORCHANGE || msg == WM_SETTINGCHANGE || msg == WM_THEMECHANGED;
+  const bool notification = msg == WM_SYSCOLORCHANGE || msg == WM_SETTINGCHANGE || msg == WM_THEMECHANGED || msg == WM_TIMECHANGE;
   if (msg != WM_TIMER && msg != WM_CLOSE && !notification && msg < WM_USER) return DefWindowProc(wnd, msg, wParam, lParam);
   auto& methods = Methods();
   auto it = methods.find(wnd);

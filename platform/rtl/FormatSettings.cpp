@@ -4,6 +4,7 @@
 #include <locale.h>
 
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/rtl/CodePage.h"
@@ -111,6 +112,20 @@ void ReadMonetary(TFormatSettings& fs, locale_t loc) {
   if (frac >= 0 && frac <= 4) fs.CurrencyDecimals = static_cast<Byte>(frac);
 }
 
+// The C library names a reference day (a date written as the number yyyymmdd) and the first
+// weekday counted from it, 1 being that day.
+void ReadFirstDayOfWeek(TFormatSettings& fs, locale_t loc) {
+  const auto first = static_cast<int>(*nl_langinfo_l(_NL_TIME_FIRST_WEEKDAY, loc));
+  const auto day = static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(nl_langinfo_l(_NL_TIME_WEEK_1STDAY, loc)));
+  const int y = static_cast<int>(day / 10000), m = static_cast<int>(day / 100 % 100), d = static_cast<int>(day % 100);
+  if (first < 1 || first > 7 || y < 1900 || m < 1 || m > 12 || d < 1 || d > 31) return;
+  // Day of the week of the reference day, 0 Monday (Zeller's congruence shifted).
+  const int mm = m < 3 ? m + 12 : m, yy = m < 3 ? y - 1 : y;
+  const int zeller = (d + 13 * (mm + 1) / 5 + yy % 100 + yy % 100 / 4 + yy / 100 / 4 + 5 * (yy / 100)) % 7;  // 0 Saturday
+  const int monday0 = (zeller + 5) % 7;
+  fs.FirstDayOfWeek = static_cast<Byte>((monday0 + first - 1) % 7);
+}
+
 void ReadTime(TFormatSettings& fs, locale_t loc) {
   const bool utf8 = std::strcmp(nl_langinfo_l(CODESET, loc), "UTF-8") == 0;
   for (int i = 0; i < 12; ++i) {
@@ -121,6 +136,7 @@ void ReadTime(TFormatSettings& fs, locale_t loc) {
     fs.ShortDayNames[i] = LocaleText(nl_langinfo_l(static_cast<nl_item>(ABDAY_1 + i), loc), utf8);
     fs.LongDayNames[i] = LocaleText(nl_langinfo_l(static_cast<nl_item>(DAY_1 + i), loc), utf8);
   }
+  ReadFirstDayOfWeek(fs, loc);
   AnsiString am = LocaleText(nl_langinfo_l(AM_STR, loc), utf8);
   AnsiString pm = LocaleText(nl_langinfo_l(PM_STR, loc), utf8);
   if (!am.empty() && !pm.empty()) {

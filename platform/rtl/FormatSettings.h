@@ -33,6 +33,8 @@ struct TFormatSettings {
   std::array<AnsiString, 7> LongDayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                             "Thursday", "Friday", "Saturday"};
   Word TwoDigitYearCenturyWindow = 50;
+  // The first day of the week as the locale item numbers it: 0 Monday ... 6 Sunday.
+  Byte FirstDayOfWeek = 6;
 
   bool operator==(const TFormatSettings&) const = default;
 };

@@ -33,6 +33,7 @@ std::optional<AnsiString> ItemText(LCTYPE Type) {
     case LOCALE_S1159: return fs.TimeAMString;
     case LOCALE_S2359: return fs.TimePMString;
     case LOCALE_STIMEFORMAT: return fs.LongTimeFormat;
+    case LOCALE_IFIRSTDAYOFWEEK: return IntToStr(fs.FirstDayOfWeek);
     default: return std::nullopt;
   }
 }
