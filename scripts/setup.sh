@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # localedef's character maps: the tests build a locale with a decimal comma.
   locales
-  imagemagick emf2svg libwmf-bin ffmpeg libtiff-tools netpbm giflib-tools libgif-dev libtiff-dev pngcheck libjpeg-turbo-progs libopenjp2-tools qpdf poppler-utils ghostscript librsvg2-bin python3
+  imagemagick emf2svg libwmf-bin ffmpeg libtiff-tools netpbm giflib-tools libgif-dev libtiff-dev pngcheck libjpeg-turbo-progs libopenjp2-tools qpdf poppler-utils ghostscript librsvg2-bin python3 python3-regex
   xvfb xauth xclip xdotool
   clang libclang-rt-14-dev
 )
