@@ -386,6 +386,17 @@ if [[ ! -d $seeds/variants ]]; then
   python3 tests/controls/editors/values/variant_stream.py write "$seeds/variants/sample"
 fi
 
+if [[ ! -d $seeds/regexpr ]]; then
+  # Edit-mask patterns: a date with words, counts, sets, references and a few faults.
+  mkdir -p "$seeds/regexpr"
+  n=0
+  for pattern in "(([012]?[1-9]|[123]0|31)'.'(0?[1-9]|1[012])'.'\\d\\d\\d\\d)|('today'|'now')((\\+|-)\\d(\\d(\\d\\d?)?)?)?" \
+      "\\d{2,4}/[a-c-]:\\x41" "(a|b)+\\1{1,3}[^ab]*" "'it''s' (x(y)?)* \\p" "((a)" "[z-a]{3,2}" "(a?){1,}"; do
+    printf '%s' "$pattern" > "$seeds/regexpr/$n"
+    n=$((n + 1))
+  done
+fi
+
 # The targets' temporary folder, empty before each target and checked after it: a target leaves
 # nothing behind.
 scratch=$PWD/build-fuzz/tmp
@@ -393,7 +404,7 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/support/lsan.supp}
 for target in BmpReaderFuzz:bmp PnmReaderFuzz:pnm WbmpReaderFuzz:wbmp RawPixelsFuzz:raw PngReaderFuzz:png GifReaderFuzz:gif JpegReaderFuzz:jpeg TiffReaderFuzz:tiff TiffAppendFuzz:tiff TiffLzwFuzz:tifflzw TiffCcittFuzz:ccitt DibReaderFuzz:dib AnnotBlockFuzz:annot IccTagsFuzz:icc \
     PcxReaderFuzz:pcx DcxReaderFuzz:dcx TgaReaderFuzz:tga IcoReaderFuzz:ico Jpeg2000ReaderFuzz:j2k CiffMetadataFuzz:ciff PsdReaderFuzz:psd VectObjectsFuzz:vect LayersFileFuzz:korvex \
-    WinMetaPlayFuzz:wmf AviFileFuzz:avi VariantStreamFuzz:variants; do
+    WinMetaPlayFuzz:wmf AviFileFuzz:avi VariantStreamFuzz:variants RegExprCompileFuzz:regexpr; do
   name=${target%%:*}
   corpus=build-fuzz/corpus/${target##*:}
   mkdir -p "$corpus" build-fuzz/artifacts

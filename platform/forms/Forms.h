@@ -307,6 +307,8 @@ class TApplication : public TComponent {
   Integer HintHidePause = 2500;
   TColor HintColor = clInfoBk;
   bool ShowMainForm = true;
+  // Whether a locale change the system announces (WM_WININICHANGE "intl") is taken up.
+  bool UpdateFormatSettings = true;
 
   // For the controls: mouse moves for hints, and controls that go away.
   void HintMouseMessage(TControl* Control, TMessage& Message);

@@ -9,6 +9,7 @@ TEST(FormatSettings, PlainLocalesGiveTheClassicDefaults) {
   EXPECT_EQ(defaults.ShortDateFormat, "M/d/yyyy");
   EXPECT_EQ(defaults.LongMonthNames[11], "December");
   EXPECT_EQ(defaults.ShortDayNames[0], "Sun");
+  EXPECT_EQ(defaults.FirstDayOfWeek, 6);  // Sunday, numbered from Monday
   EXPECT_TRUE(GetLocaleFormatSettings("C") == defaults);
   EXPECT_TRUE(GetLocaleFormatSettings("POSIX") == defaults);
   EXPECT_TRUE(GetLocaleFormatSettings("xx_NOWHERE.UTF-8") == defaults);

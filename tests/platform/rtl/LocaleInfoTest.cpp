@@ -25,6 +25,7 @@ TEST(LocaleInfo, AnswersTheFormatSettingsItems) {
   fs.LongDayNames[0] = "Sun0";
   fs.LongDayNames[1] = "Mon1";
   fs.ShortMonthNames[11] = "Dcb";
+  fs.FirstDayOfWeek = 0;
   TFormatSettingsGuard guard(fs);
   EXPECT_EQ(ReadItem(LOCALE_SDECIMAL), ",");
   EXPECT_EQ(ReadItem(LOCALE_SDATE), ".");
@@ -32,7 +33,7 @@ TEST(LocaleInfo, AnswersTheFormatSettingsItems) {
   EXPECT_EQ(ReadItem(LOCALE_SDAYNAME1), "Mon1");      // the locale's week starts on Monday
   EXPECT_EQ(ReadItem(LOCALE_SDAYNAME1 + 6), "Sun0");
   EXPECT_EQ(ReadItem(LOCALE_SABBREVMONTHNAME1 + 11), "Dcb");
-  EXPECT_EQ(ReadItem(LOCALE_IFIRSTDAYOFWEEK), "<none>");
+  EXPECT_EQ(ReadItem(LOCALE_IFIRSTDAYOFWEEK), "0");  // Monday, numbered from Monday
   char small[2];
   EXPECT_EQ(GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, small, 2), 0);
 }
