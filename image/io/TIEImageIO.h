@@ -63,6 +63,9 @@ struct TIEPreviewsRequest {
 // Shows the dialog; True when it closed with OK. Unset until the dialog's unit installs it.
 extern std::function<bool(TIEPreviewsRequest& Request)> IEShowPreviewsDialog;
 
+// True for an address that LoadFromFile loads from the web: "http://" or "https://" in any case.
+bool IsWebAddress(const AnsiString& FileName);
+
 class TIEImageIO : public TComponent, public TIOParamsOwner {
   DECLARE_METACLASS(TIEImageIO, TComponent)
   DECLARE_PUBLISHED_TABLE
@@ -135,7 +138,7 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
   virtual void ParamsFromFileFormat(const AnsiString& FileName, TIEFileFormatCode Format);
   virtual void ParamsFromStream(TStream& Stream);
   virtual void ParamsFromStreamFormat(TStream& Stream, TIEFileFormatCode Format);
-  // The extension chooses the format; a name starting "http://" and ".avi" files take their own roads.
+  // The extension chooses the format; web addresses and ".avi" files take their own roads.
   virtual void LoadFromFile(const AnsiString& FileName);
   virtual void LoadFromFileFormat(const AnsiString& FileName, TIEFileFormatCode Format);
   // The contents choose the format, the extension when they say nothing.
@@ -146,6 +149,10 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
   virtual void LoadFromBuffer(const void* Buffer, Integer Size, TIEFileFormatCode Format);
   virtual void SaveToFile(const AnsiString& FileName);
   virtual void SaveToStream(TStream& Stream, TIEFileFormatCode Format);
+  // An "http://" or "https://" address: the answer's body, its format by contents. A transfer that
+  // fails sets Aborting (the reason goes to the debug log); one stopped through Aborting from the
+  // progress event loads nothing and reports no completion.
+  void LoadFromURL(const AnsiString& URL);
 
   // The TIFF loads answer the number of images in the file.
   Integer LoadFromFileTIFF(const AnsiString& FileName);

@@ -38,8 +38,7 @@ void TIEImageIO::LoadFromFile(const AnsiString& FileName) {
   if (HandOver(FileName, &TIEImageIO::LoadFromFile)) return;
   if (FTargetImage == nullptr) return Fail(true);
   if (FileName.empty()) return;
-  // Loading from a web address is not in the program.
-  if (LowerCase(FileName.substr(0, 7)) == "http://") return Fail(true);
+  if (IsWebAddress(FileName)) return LoadFromURL(FileName);
   const AnsiString ext = LowerCase(ExtractFileExt(FileName));
   if (ext == ".avi") {
     LoadFileOfFormat(FileName, IEBuiltinFormat(ioAVI));
