@@ -11,3 +11,11 @@ if(VLET_SANITIZE)
   add_compile_options(${VLET_SANITIZE_FLAGS})
   add_link_options(${VLET_SANITIZE_FLAGS})
 endif()
+
+# VLET_SANITIZE_THREAD: ThreadSanitizer instead, for the code that runs on worker threads.
+# scripts/tsan.sh builds it into build-tsan/ and runs the tests that start workers.
+if(VLET_SANITIZE_THREAD)
+  set(VLET_TSAN_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
+  add_compile_options(${VLET_TSAN_FLAGS})
+  add_link_options(${VLET_TSAN_FLAGS})
+endif()

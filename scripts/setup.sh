@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build ccache g++ pkg-config
   zlib1g-dev libpng-dev libjpeg62-turbo-dev libopenjp2-7-dev libraw-dev
   libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
-  libsdl2-dev
+  libsdl2-dev libcurl4-openssl-dev openssl
   libgtest-dev libgmock-dev libbenchmark-dev
   # localedef's character maps: the tests build a locale with a decimal comma.
   locales

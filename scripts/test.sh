@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, runs every test, runs the program itself on a private X server
 # (open, measure, close, by mouse and keys), runs the tests below the form framework again
-# under AddressSanitizer and UndefinedBehaviorSanitizer, builds the product code with clang and in
+# under AddressSanitizer and UndefinedBehaviorSanitizer, the worker and web tests under
+# ThreadSanitizer, builds the product code with clang and in
 # the Release configuration, runs the reader fuzzers briefly, then a short smoke run of the
 # benchmarks.
 set -euo pipefail
@@ -16,6 +17,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 900
 bash scripts/desktop-road.sh
 bash scripts/sanitize.sh
+bash scripts/tsan.sh
 bash scripts/clang-build.sh
 bash scripts/release-build.sh
 bash scripts/fuzz.sh

@@ -2,6 +2,7 @@
 
 #include "image/io/IEAviRle.h"
 #include "image/io/IEFormatRegistry.h"
+#include "image/io/IEOle.h"
 #include "image/io/TIEImageIO.h"
 
 namespace {
@@ -14,6 +15,7 @@ void DoneImageIO() {
   IEStopAviLibrary();
   UnRegisterClass(TIEImageIO::StaticClass());
   FreeFormatRegistry();
+  IEShutdownOle();
 }
 }  // namespace
 

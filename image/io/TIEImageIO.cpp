@@ -40,6 +40,7 @@ TIEImageIO::TIEImageIO(TComponent* AOwner) : TComponent(AOwner) {
 }
 
 TIEImageIO::~TIEImageIO() {
+  WaitWorkers(false);
   CloseAVIFile();
   if (FDShowParams) FDShowParams->Disconnect();
   // A stream that fails now cannot be reported from here: the document stays as far as it got.
@@ -255,8 +256,9 @@ void TIEImageIO::AttachedViewSetDpiY(Integer Value) {
 
 void TIEImageIO::DoProgress(TObject* Sender, Integer Percent) {
   if (!OnProgress) return;
-  if (FAttachedIEImage != nullptr && FAttachedIEImage->Parent() != nullptr && IsInWorker())
-    PostMessage(FAttachedIEImage->Handle(), IEM_PROGRESS, static_cast<WPARAM>(Percent), 0);
+  HWND wnd = IsInWorker() ? WorkerViewWindow() : nullptr;
+  if (wnd != nullptr)
+    PostMessage(wnd, IEM_PROGRESS, static_cast<WPARAM>(Percent), 0);
   else
     OnProgress(Sender, Percent);
 }
@@ -265,8 +267,9 @@ void TIEImageIO::DoFinishWork() {
   // OnProgress always sees 100 before OnFinishWork.
   if (ProgressMethod) ProgressMethod(this, 100);
   if (!OnFinishWork) return;
-  if (FAttachedIEImage != nullptr && FAttachedIEImage->Parent() != nullptr && IsInWorker())
-    PostMessage(FAttachedIEImage->Handle(), IEM_FINISHWORK, 0, 0);
+  HWND wnd = IsInWorker() ? WorkerViewWindow() : nullptr;
+  if (wnd != nullptr)
+    PostMessage(wnd, IEM_FINISHWORK, 0, 0);
   else
     OnFinishWork(this);
 }

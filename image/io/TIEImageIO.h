@@ -4,6 +4,8 @@
 // the parameter set that describes the last image read or the next one written.
 #include <functional>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "image/codecs/pdf/PdfWriter.h"
 #include "image/codecs/ps/PsWriter.h"
@@ -16,6 +18,7 @@
 #include "image/viewbase/TIEView.h"
 #include "platform/rtl/Component.h"
 #include "platform/rtl/Set.h"
+#include "platform/rtl/Thread.h"
 
 class TImage;
 class TMetafile;
@@ -25,6 +28,7 @@ struct AviGetFrame;
 class TStream;
 struct TIEFormatRecord;
 struct TIEFormatDescriptor;
+class TIEIOThread;
 
 enum TIOPreviewsParam { ioppDefaultLockPreview, ioppApplyButton };
 using TIOPreviewsParams = Set<TIOPreviewsParam>;
@@ -58,6 +62,9 @@ struct TIEPreviewsRequest {
 };
 // Shows the dialog; True when it closed with OK. Unset until the dialog's unit installs it.
 extern std::function<bool(TIEPreviewsRequest& Request)> IEShowPreviewsDialog;
+
+// True for an address that LoadFromFile loads from the web: "http://" or "https://" in any case.
+bool IsWebAddress(const AnsiString& FileName);
 
 class TIEImageIO : public TComponent, public TIOParamsOwner {
   DECLARE_METACLASS(TIEImageIO, TComponent)
@@ -97,8 +104,17 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
   virtual void TakeAcquiredBitmap(TIEBitmap& Source, TIOParamsVals*& Params);
   virtual void ResetAcquireState() { AcquireState = 0; }
   virtual bool DoPreviews(Word Pages);
-  // True on a worker thread of this component; workers are not started by anything yet.
-  bool IsInWorker() const { return false; }
+  // ---- workers (RunInWorker): a public load or save started with the flag on, on an image that is
+  // not the component's own, returns at once and runs on a thread of its own.
+  // True on a worker thread of this component.
+  bool IsInWorker() const;
+  // Returns once no worker runs; with Abort the running ones are asked to stop.
+  void WaitWorkers(bool Abort);
+  Integer WorkerCount() const;
+  // The workers' own book-keeping.
+  void AddWorker(TIEIOThread* Worker);
+  void WorkerStarted(TIEIOThread* Worker);
+  void RemoveWorker(TIEIOThread* Worker);
 
   // ---- the frames every per-format load and save runs
   bool MakeConsistentBitmap(TIEPixelFormatSet AllowedFormats);
@@ -122,7 +138,7 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
   virtual void ParamsFromFileFormat(const AnsiString& FileName, TIEFileFormatCode Format);
   virtual void ParamsFromStream(TStream& Stream);
   virtual void ParamsFromStreamFormat(TStream& Stream, TIEFileFormatCode Format);
-  // The extension chooses the format; a name starting "http://" and ".avi" files take their own roads.
+  // The extension chooses the format; web addresses and ".avi" files take their own roads.
   virtual void LoadFromFile(const AnsiString& FileName);
   virtual void LoadFromFileFormat(const AnsiString& FileName, TIEFileFormatCode Format);
   // The contents choose the format, the extension when they say nothing.
@@ -133,6 +149,10 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
   virtual void LoadFromBuffer(const void* Buffer, Integer Size, TIEFileFormatCode Format);
   virtual void SaveToFile(const AnsiString& FileName);
   virtual void SaveToStream(TStream& Stream, TIEFileFormatCode Format);
+  // An "http://" or "https://" address: the answer's body, its format by contents. A transfer that
+  // fails sets Aborting (the reason goes to the debug log); one stopped through Aborting from the
+  // progress event loads nothing and reports no completion.
+  void LoadFromURL(const AnsiString& URL);
 
   // The TIFF loads answer the number of images in the file.
   Integer LoadFromFileTIFF(const AnsiString& FileName);
@@ -282,6 +302,17 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
   void RunLoad(TStream& Stream, const AnsiString& FileName, TIEFileFormatCode Format, const TIEReaderProc& Reader);
   void RunSave(TStream& Stream, TIEFileFormatCode Format, const TIEWriterProc& Writer, bool WantsAlpha);
   void TakeAdjustedImage(TIEBitmap& Result);
+  // ---- hand-over to a worker: True when the call was handed over and the caller returns.
+  bool HandsOver() const;
+  bool HandOver(const AnsiString& FileName, void (TIEImageIO::*Method)(const AnsiString&));
+  bool HandOver(TStream& Stream, void (TIEImageIO::*Method)(TStream&));
+  bool HandOver(const AnsiString& FileName, Integer (TIEImageIO::*Method)(const AnsiString&));
+  bool HandOver(TStream& Stream, Integer (TIEImageIO::*Method)(TStream&));
+  bool HandOver(const AnsiString& FileName, TIEFileFormatCode Format,
+                void (TIEImageIO::*Method)(const AnsiString&, TIEFileFormatCode));
+  bool HandOver(TStream& Stream, TIEFileFormatCode Format, void (TIEImageIO::*Method)(TStream&, TIEFileFormatCode));
+  // The view's window when a worker may post to it: the view has a parent and a window already.
+  HWND WorkerViewWindow() const;
   // ---- helpers of the per-format members and entry points
   // A load or save that cannot start: Aborting set, and the finish report when Finish.
   void Fail(bool Finish);
@@ -329,4 +360,12 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
   std::unique_ptr<TStream> FPostScriptStream;
   TPdfDocumentPtr FPdfDocument;
   std::unique_ptr<TStream> FPdfStream;
+  struct TWorkerEntry {
+    TIEIOThread* Thread;
+    std::thread::id Id;
+  };
+  std::vector<TWorkerEntry> FWorkers;
+  mutable TCriticalSection FWorkersLock;
+  // Set while LoadFromBuffer runs: the caller's memory does not outlive the call.
+  bool FNoHandOver = false;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "image/io/IEAviRle.h"
+#include "image/io/TIEIOThread.h"
 #include "image/io/TIEImageIO.h"
 #include "image/params/IOSettings.h"
 #include "image/model/dib/IEDIBExchange.h"
@@ -49,7 +50,7 @@ Integer TIEImageIO::OpenAVIFile(const AnsiString& FileName) {
 }
 
 void TIEImageIO::LoadFromAVI(Integer Index) {
-  // A RunInWorker load would be handed to a worker here; none exists yet, so it runs on this thread.
+  if (HandsOver()) return TIEIOThread::Create7(this, Index, &TIEImageIO::LoadFromAVI);
   // Without a frame taken the load failed, whatever the reason.
   Aborting = true;
   try {
@@ -95,6 +96,8 @@ void TIEImageIO::CloseAVIFile() {
 }
 
 void TIEImageIO::LoadFromAVIFile(const AnsiString& FileName) {
+  // The whole road goes to one worker: the file must stay open until its frame is taken.
+  if (HandOver(FileName, &TIEImageIO::LoadFromAVIFile)) return;
   OpenAVIFile(FileName);
   LoadFromAVI(FIOParams->ImageIndex);
   CloseAVIFile();

@@ -35,10 +35,10 @@ void TIEImageIO::LoadFileByHandler(const AnsiString& FileName, const TIEFormatRe
 }
 
 void TIEImageIO::LoadFromFile(const AnsiString& FileName) {
+  if (HandOver(FileName, &TIEImageIO::LoadFromFile)) return;
   if (FTargetImage == nullptr) return Fail(true);
   if (FileName.empty()) return;
-  // Loading from a web address is not in the program.
-  if (LowerCase(FileName.substr(0, 7)) == "http://") return Fail(true);
+  if (IsWebAddress(FileName)) return LoadFromURL(FileName);
   const AnsiString ext = LowerCase(ExtractFileExt(FileName));
   if (ext == ".avi") {
     LoadFileOfFormat(FileName, IEBuiltinFormat(ioAVI));
@@ -54,6 +54,7 @@ void TIEImageIO::LoadFromFile(const AnsiString& FileName) {
 }
 
 void TIEImageIO::LoadFromFileFormat(const AnsiString& FileName, TIEFileFormatCode Format) {
+  if (HandOver(FileName, Format, &TIEImageIO::LoadFromFileFormat)) return;
   const TIEFormatRecord* record = FindFormatRecord(Format);
   if (record == nullptr) return Fail(true);
   if (!record->InternalFormat) return LoadFileByHandler(FileName, *record);
@@ -89,6 +90,7 @@ void TIEImageIO::LoadStreamByRecord(TStream& Stream, TIEFileFormatCode Format, b
 }
 
 void TIEImageIO::LoadFromStream(TStream& Stream) {
+  if (HandOver(Stream, &TIEImageIO::LoadFromStream)) return;
   const Int64 start = Stream.Position();
   const TIEFileFormatCode code = FindStreamFormat(Stream);
   Stream.SetPosition(start);
@@ -96,11 +98,20 @@ void TIEImageIO::LoadFromStream(TStream& Stream) {
 }
 
 void TIEImageIO::LoadFromStreamFormat(TStream& Stream, TIEFileFormatCode Format) {
+  if (HandOver(Stream, Format, &TIEImageIO::LoadFromStreamFormat)) return;
   LoadStreamByRecord(Stream, Format, true);
 }
 
 void TIEImageIO::LoadFromBuffer(const void* Buffer, Integer Size, TIEFileFormatCode Format) {
   TIEMemStream stream(const_cast<void*>(Buffer), Size);  // read only: the memory stays the caller's
+  // The stream lives on this call's stack: the load cannot go to a worker.
+  const bool noHandOver = FNoHandOver;
+  FNoHandOver = true;
+  struct TRestore {
+    bool& Flag;
+    bool Value;
+    ~TRestore() { Flag = Value; }
+  } restore{FNoHandOver, noHandOver};
   if (Format != ioUnknown)
     LoadFromStreamFormat(stream, Format);
   else

@@ -30,11 +30,16 @@ TIEIOProgressRec TIEImageIO::MakeProgressRec() {
 void TIEImageIO::AfterLoad() {
   if (FTargetTBitmap != nullptr && FTargetImage != nullptr) FTargetImage->RemoveAlphaChannel(false, clWhite);
   if (FAttachedIEImage != nullptr) {
-    if (!IsInWorker())
+    if (!IsInWorker()) {
       FAttachedIEImage->Update();
-    else if (FAttachedIEImage->Parent() != nullptr)
-      PostMessage(FAttachedIEImage->Handle(), IEM_UPDATE, 0, 0);
-    FAttachedIEImage->ImageChange();
+      FAttachedIEImage->ImageChange();
+    } else if (HWND wnd = WorkerViewWindow()) {
+      // The view's handlers run on the view's thread.
+      PostMessage(wnd, IEM_UPDATE, 0, 0);
+      PostMessage(wnd, IEM_IMAGECHANGE, 0, 0);
+    } else {
+      FAttachedIEImage->ImageChange();
+    }
   } else if (FTargetTBitmap != nullptr) {
     FTargetTBitmap->SetModified(true);
   }

@@ -146,7 +146,7 @@ Integer ComposeFrames(TIEImageIO& IO, TStream& Stream) {
 }  // namespace
 
 Integer TIEImageIO::LoadFromStreamGIF(TStream& Stream) {
-  // A RunInWorker load would be handed to a worker here; none exists yet, so it runs on this thread.
+  if (HandOver(Stream, &TIEImageIO::LoadFromStreamGIF)) return -1;
   Aborting = false;
   Integer count = 0;
   try {

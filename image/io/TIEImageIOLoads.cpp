@@ -76,63 +76,149 @@ Integer TIEImageIO::LoadStreamOfFormat(TStream& Stream, const TIEFormatDescripto
 // ---- the members
 
 Integer TIEImageIO::LoadFromFileTIFF(const AnsiString& FileName) {
+  if (HandOver(FileName, &TIEImageIO::LoadFromFileTIFF)) return -1;
   return LoadFileOfFormat(FileName, IEBuiltinFormat(ioTIFF));
 }
 Integer TIEImageIO::LoadFromStreamTIFF(TStream& Stream) {
+  if (HandOver(Stream, &TIEImageIO::LoadFromStreamTIFF)) return -1;
   return LoadStreamOfFormat(Stream, IEBuiltinFormat(ioTIFF), true);
 }
 
 // LoadFromStreamGIF composes the frames (TIEImageIOGif.cpp).
 Integer TIEImageIO::LoadFromFileGIF(const AnsiString& FileName) {
+  if (HandOver(FileName, &TIEImageIO::LoadFromFileGIF)) return -1;
   return LoadFileOfFormat(FileName, IEBuiltinFormat(ioGIF));
 }
 
-void TIEImageIO::LoadFromFileJpeg(const AnsiString& FileName) { LoadFileOfFormat(FileName, IEBuiltinFormat(ioJPEG)); }
-void TIEImageIO::LoadFromStreamJpeg(TStream& Stream) { LoadStreamOfFormat(Stream, IEBuiltinFormat(ioJPEG), true); }
+void TIEImageIO::LoadFromFileJpeg(const AnsiString& FileName) {
+  if (HandOver(FileName, &TIEImageIO::LoadFromFileJpeg)) return;
+  LoadFileOfFormat(FileName, IEBuiltinFormat(ioJPEG));
+}
+void TIEImageIO::LoadFromStreamJpeg(TStream& Stream) {
+  if (HandOver(Stream, &TIEImageIO::LoadFromStreamJpeg)) return;
+  LoadStreamOfFormat(Stream, IEBuiltinFormat(ioJPEG), true);
+}
 
-void TIEImageIO::LoadFromFilePCX(const AnsiString& FileName) { LoadFileOfFormat(FileName, IEBuiltinFormat(ioPCX)); }
-void TIEImageIO::LoadFromStreamPCX(TStream& Stream) { LoadStreamOfFormat(Stream, IEBuiltinFormat(ioPCX), true); }
+void TIEImageIO::LoadFromFilePCX(const AnsiString& FileName) {
+  if (HandOver(FileName, &TIEImageIO::LoadFromFilePCX)) return;
+  LoadFileOfFormat(FileName, IEBuiltinFormat(ioPCX));
+}
+void TIEImageIO::LoadFromStreamPCX(TStream& Stream) {
+  if (HandOver(Stream, &TIEImageIO::LoadFromStreamPCX)) return;
+  LoadStreamOfFormat(Stream, IEBuiltinFormat(ioPCX), true);
+}
 
-void TIEImageIO::LoadFromFileDCX(const AnsiString& FileName) { LoadFileOfFormat(FileName, IEBuiltinFormat(ioDCX)); }
-void TIEImageIO::LoadFromStreamDCX(TStream& Stream) { LoadStreamOfFormat(Stream, IEBuiltinFormat(ioDCX), true); }
+void TIEImageIO::LoadFromFileDCX(const AnsiString& FileName) {
+  if (HandOver(FileName, &TIEImageIO::LoadFromFileDCX)) return;
+  LoadFileOfFormat(FileName, IEBuiltinFormat(ioDCX));
+}
+void TIEImageIO::LoadFromStreamDCX(TStream& Stream) {
+  if (HandOver(Stream, &TIEImageIO::LoadFromStreamDCX)) return;
+  LoadStreamOfFormat(Stream, IEBuiltinFormat(ioDCX), true);
+}
 
-void TIEImageIO::LoadFromFileBMP(const AnsiString& FileName) { LoadFileOfFormat(FileName, IEBuiltinFormat(ioBMP)); }
-void TIEImageIO::LoadFromStreamBMP(TStream& Stream) { LoadStreamOfFormat(Stream, IEBuiltinFormat(ioBMP), true); }
+void TIEImageIO::LoadFromFileBMP(const AnsiString& FileName) {
+  if (HandOver(FileName, &TIEImageIO::LoadFromFileBMP)) return;
+  LoadFileOfFormat(FileName, IEBuiltinFormat(ioBMP));
+}
+void TIEImageIO::LoadFromStreamBMP(TStream& Stream) {
+  if (HandOver(Stream, &TIEImageIO::LoadFromStreamBMP)) return;
+  LoadStreamOfFormat(Stream, IEBuiltinFormat(ioBMP), true);
+}
 
-void TIEImageIO::LoadFromFileICO(const AnsiString& FileName) { LoadFileOfFormat(FileName, IEBuiltinFormat(ioICO)); }
-void TIEImageIO::LoadFromStreamICO(TStream& Stream) { LoadStreamOfFormat(Stream, IEBuiltinFormat(ioICO), true); }
+void TIEImageIO::LoadFromFileICO(const AnsiString& FileName) {
+  if (HandOver(FileName, &TIEImageIO::LoadFromFileICO)) return;
+  LoadFileOfFormat(FileName, IEBuiltinFormat(ioICO));
+}
+void TIEImageIO::LoadFromStreamICO(TStream& Stream) {
+  if (HandOver(Stream, &TIEImageIO::LoadFromStreamICO)) return;
+  LoadStreamOfFormat(Stream, IEBuiltinFormat(ioICO), true);
+}
 
-void TIEImageIO::LoadFromFileCUR(const AnsiString& FileName) { LoadFileOfFormat(FileName, IEBuiltinFormat(ioCUR)); }
-void TIEImageIO::LoadFromStreamCUR(TStream& Stream) { LoadStreamOfFormat(Stream, IEBuiltinFormat(ioCUR), true); }
+void TIEImageIO::LoadFromFileCUR(const AnsiString& FileName) {
+  if (HandOver(FileName, &TIEImageIO::LoadFromFileCUR)) return;
+  LoadFileOfFormat(FileName, IEBuiltinFormat(ioCUR));
+}
+void TIEImageIO::LoadFromStreamCUR(TStream& Stream) {
+  if (HandOver(Stream, &TIEImageIO::LoadFromStreamCUR)) return;
+  LoadStreamOfFormat(Stream, IEBuiltinFormat(ioCUR), true);
+}
 
-void TIEImageIO::LoadFromFilePNG(const AnsiString& FileName) { LoadFileOfFormat(FileName, IEBuiltinFormat(ioPNG)); }
-void TIEImageIO::LoadFromStreamPNG(TStream& Stream) { LoadStreamOfFormat(Stream, IEBuiltinFormat(ioPNG), true); }
+void TIEImageIO::LoadFromFilePNG(const AnsiString& FileName) {
+  if (HandOver(FileName, &TIEImageIO::LoadFromFilePNG)) return;
+  LoadFileOfFormat(FileName, IEBuiltinFormat(ioPNG));
+}
+void TIEImageIO::LoadFromStreamPNG(TStream& Stream) {
+  if (HandOver(Stream, &TIEImageIO::LoadFromStreamPNG)) return;
+  LoadStreamOfFormat(Stream, IEBuiltinFormat(ioPNG), true);
+}
 
-void TIEImageIO::LoadFromFileTGA(const AnsiString& FileName) { LoadFileOfFormat(FileName, IEBuiltinFormat(ioTGA)); }
-void TIEImageIO::LoadFromStreamTGA(TStream& Stream) { LoadStreamOfFormat(Stream, IEBuiltinFormat(ioTGA), true); }
+void TIEImageIO::LoadFromFileTGA(const AnsiString& FileName) {
+  if (HandOver(FileName, &TIEImageIO::LoadFromFileTGA)) return;
+  LoadFileOfFormat(FileName, IEBuiltinFormat(ioTGA));
+}
+void TIEImageIO::LoadFromStreamTGA(TStream& Stream) {
+  if (HandOver(Stream, &TIEImageIO::LoadFromStreamTGA)) return;
+  LoadStreamOfFormat(Stream, IEBuiltinFormat(ioTGA), true);
+}
 
-void TIEImageIO::LoadFromFilePNM(const AnsiString& FileName) { LoadFileOfFormat(FileName, IEBuiltinFormat(ioPXM)); }
-void TIEImageIO::LoadFromStreamPNM(TStream& Stream) { LoadStreamOfFormat(Stream, IEBuiltinFormat(ioPXM), true); }
+void TIEImageIO::LoadFromFilePNM(const AnsiString& FileName) {
+  if (HandOver(FileName, &TIEImageIO::LoadFromFilePNM)) return;
+  LoadFileOfFormat(FileName, IEBuiltinFormat(ioPXM));
+}
+void TIEImageIO::LoadFromStreamPNM(TStream& Stream) {
+  if (HandOver(Stream, &TIEImageIO::LoadFromStreamPNM)) return;
+  LoadStreamOfFormat(Stream, IEBuiltinFormat(ioPXM), true);
+}
 
-void TIEImageIO::LoadFromFileWBMP(const AnsiString& FileName) { LoadFileOfFormat(FileName, IEBuiltinFormat(ioWBMP)); }
-void TIEImageIO::LoadFromStreamWBMP(TStream& Stream) { LoadStreamOfFormat(Stream, IEBuiltinFormat(ioWBMP), true); }
+void TIEImageIO::LoadFromFileWBMP(const AnsiString& FileName) {
+  if (HandOver(FileName, &TIEImageIO::LoadFromFileWBMP)) return;
+  LoadFileOfFormat(FileName, IEBuiltinFormat(ioWBMP));
+}
+void TIEImageIO::LoadFromStreamWBMP(TStream& Stream) {
+  if (HandOver(Stream, &TIEImageIO::LoadFromStreamWBMP)) return;
+  LoadStreamOfFormat(Stream, IEBuiltinFormat(ioWBMP), true);
+}
 
-void TIEImageIO::LoadFromFileJP2(const AnsiString& FileName) { LoadFileOfFormat(FileName, IEBuiltinFormat(ioJP2)); }
-void TIEImageIO::LoadFromStreamJP2(TStream& Stream) { LoadStreamOfFormat(Stream, IEBuiltinFormat(ioJP2), true); }
+void TIEImageIO::LoadFromFileJP2(const AnsiString& FileName) {
+  if (HandOver(FileName, &TIEImageIO::LoadFromFileJP2)) return;
+  LoadFileOfFormat(FileName, IEBuiltinFormat(ioJP2));
+}
+void TIEImageIO::LoadFromStreamJP2(TStream& Stream) {
+  if (HandOver(Stream, &TIEImageIO::LoadFromStreamJP2)) return;
+  LoadStreamOfFormat(Stream, IEBuiltinFormat(ioJP2), true);
+}
 
-void TIEImageIO::LoadFromFileJ2K(const AnsiString& FileName) { LoadFileOfFormat(FileName, IEBuiltinFormat(ioJ2K)); }
-void TIEImageIO::LoadFromStreamJ2K(TStream& Stream) { LoadStreamOfFormat(Stream, IEBuiltinFormat(ioJ2K), true); }
+void TIEImageIO::LoadFromFileJ2K(const AnsiString& FileName) {
+  if (HandOver(FileName, &TIEImageIO::LoadFromFileJ2K)) return;
+  LoadFileOfFormat(FileName, IEBuiltinFormat(ioJ2K));
+}
+void TIEImageIO::LoadFromStreamJ2K(TStream& Stream) {
+  if (HandOver(Stream, &TIEImageIO::LoadFromStreamJ2K)) return;
+  LoadStreamOfFormat(Stream, IEBuiltinFormat(ioJ2K), true);
+}
 
-void TIEImageIO::LoadFromFileRAW(const AnsiString& FileName) { LoadFileOfFormat(FileName, IEBuiltinFormat(ioRAW)); }
-void TIEImageIO::LoadFromStreamRAW(TStream& Stream) { LoadStreamOfFormat(Stream, IEBuiltinFormat(ioRAW), true); }
+void TIEImageIO::LoadFromFileRAW(const AnsiString& FileName) {
+  if (HandOver(FileName, &TIEImageIO::LoadFromFileRAW)) return;
+  LoadFileOfFormat(FileName, IEBuiltinFormat(ioRAW));
+}
+void TIEImageIO::LoadFromStreamRAW(TStream& Stream) {
+  if (HandOver(Stream, &TIEImageIO::LoadFromStreamRAW)) return;
+  LoadStreamOfFormat(Stream, IEBuiltinFormat(ioRAW), true);
+}
 
-void TIEImageIO::LoadFromFilePSD(const AnsiString& FileName) { LoadFileOfFormat(FileName, IEBuiltinFormat(ioPSD)); }
+void TIEImageIO::LoadFromFilePSD(const AnsiString& FileName) {
+  if (HandOver(FileName, &TIEImageIO::LoadFromFilePSD)) return;
+  LoadFileOfFormat(FileName, IEBuiltinFormat(ioPSD));
+}
 // LoadFromStreamPSD moves the file's layers into the attached view (TIEImageIOPsd.cpp).
 
 void TIEImageIO::LoadFromFileRawPixels(const AnsiString& FileName) {
+  if (HandOver(FileName, &TIEImageIO::LoadFromFileRawPixels)) return;
   if (FileName.empty()) return;
   LoadFileOfFormat(FileName, IEBuiltinFormat(ioBMPRAW));
 }
 void TIEImageIO::LoadFromStreamRawPixels(TStream& Stream) {
+  if (HandOver(Stream, &TIEImageIO::LoadFromStreamRawPixels)) return;
   LoadStreamOfFormat(Stream, IEBuiltinFormat(ioBMPRAW), true);
 }

@@ -1,6 +1,7 @@
 // Metafiles rendered into the image: sized as asked (or as the metafile says), drawn on the
 // background, and with an alpha channel that is 0 wherever the drawing left the background.
 #include "image/io/IEGuardedRead.h"
+#include "image/io/TIEIOThread.h"
 #include "image/io/TIEImageIO.h"
 #include "image/params/IOSettings.h"
 #include "image/model/bitmap/TIEDibbitmap.h"
@@ -93,7 +94,7 @@ void TIEImageIO::ImportMetafile(TMetafile& Metafile, Integer Width, Integer Heig
 }
 
 void TIEImageIO::LoadFromFileMetafile(const AnsiString& FileName, Integer Width, Integer Height, bool WithAlpha) {
-  // A RunInWorker load would be handed to a worker here; none exists yet, so it runs on this thread.
+  if (HandsOver()) return TIEIOThread::Create8(this, WithAlpha, Height, Width, FileName, &TIEImageIO::LoadFromFileMetafile);
   Aborting = true;  // stays set when the file is not a metafile
   try {
     TMetafile metafile;

@@ -100,7 +100,7 @@ void ResampleLayer(TIEBitmap& Bitmap, Integer Width, Integer Height, TResampleFi
 }  // namespace
 
 void TIEImageIO::LoadFromStreamPSD(TStream& Stream) {
-  // A RunInWorker load would be handed to a worker here; none exists yet, so it runs on this thread.
+  if (HandOver(Stream, &TIEImageIO::LoadFromStreamPSD)) return;
   Aborting = false;
   try {
     if (!MakeConsistentBitmap({})) {
@@ -137,6 +137,7 @@ void TIEImageIO::LoadFromStreamPSD(TStream& Stream) {
 }
 
 void TIEImageIO::SaveToStreamPSD(TStream& Stream) {
+  if (HandOver(Stream, &TIEImageIO::SaveToStreamPSD)) return;
   Aborting = false;
   try {
     if (MakeConsistentBitmap({})) {

@@ -19,6 +19,7 @@ const TIEFormatRecord* HandlerWriter(const TIEFormatRecord* Record) {
 }  // namespace
 
 void TIEImageIO::SaveToFile(const AnsiString& FileName) {
+  if (HandOver(FileName, &TIEImageIO::SaveToFile)) return;
   if (FileName.empty()) return;
   const AnsiString ext = LowerCase(ExtractFileExt(FileName));
   // The extensions the file save knows; other extensions go to the handler of a registered format.
@@ -32,6 +33,7 @@ void TIEImageIO::SaveToFile(const AnsiString& FileName) {
 }
 
 void TIEImageIO::SaveToStream(TStream& Stream, TIEFileFormatCode Format) {
+  if (HandOver(Stream, Format, &TIEImageIO::SaveToStream)) return;
   const TIEFormatDescriptor* format = IEFindFormatDescriptor(Format);
   if (format != nullptr && format->Save != TIEFileRoad::None) return SaveStreamOfFormat(Stream, *format, true);
   const TIEFormatRecord* record = HandlerWriter(FindFormatRecord(Format));

@@ -20,6 +20,7 @@
 class TIEBitmap;
 class TIEMask;
 class TIEImageIO;
+class TIEDirectShow;
 class TIEImageProc;
 class TBitmap;
 class TPicture;
@@ -263,6 +264,10 @@ class TIEImageView : public TIEView, public TIEImageViewServices {
   void LayersDrawTo(TIEBitmap* Dest) override;
   void InvalidateRectBuffer(const TRect& Rect);
   void DrawVersionText();
+  // The own I/O component's media holder while it renders video into this view, else nullptr.
+  TIEDirectShow* ShowingVideo();
+  // Places the video on the current layer's last drawn rectangles.
+  void PlaceVideo(TIEDirectShow& Video);
   Integer LayerGripAt(Integer X, Integer Y);
   void GetLayerGrips(Integer Layer, TRect (&Rects)[8]);
   void DrawBackgroundTo(TCanvas* ACanvas);

@@ -47,6 +47,27 @@ void TIEImageView::Paint() {
     // A failing render never stops the window's painting.
   }
   if (FDrawVersion) DrawVersionText();
+  if (TIEDirectShow* video = ShowingVideo()) PlaceVideo(*video);
+}
+
+TIEDirectShow* TIEImageView::ShowingVideo() {
+  if (FImageIO == nullptr) return nullptr;
+  TIEDirectShow* ds = FImageIO->GetDShowParams();
+  return ds->RenderToView && ds->GetGraphState() != 0 ? ds : nullptr;
+}
+
+void TIEImageView::PlaceVideo(TIEDirectShow& Video) {
+  Integer w = 0, h = 0;
+  Video.GetNativeVideoSize(w, h);
+  TIELayer* layer = GetCurrentLayer();
+  if (w < 1 || h < 1 || layer == nullptr || layer->Bitmap == nullptr) return;
+  const double sx = static_cast<double>(layer->Bitmap->GetWidth()) / w;
+  const double sy = static_cast<double>(layer->Bitmap->GetHeight()) / h;
+  const TIELayerRect s = layer->LastSrcRect, d = layer->LastDestRect;
+  const Integer x = static_cast<Integer>(Trunc(s.x / sx)), y = static_cast<Integer>(Trunc(s.y / sy));
+  const TRect source{x, y, x + static_cast<Integer>(Trunc(s.width / sx)), y + static_cast<Integer>(Trunc(s.height / sy))};
+  const TRect dest{d.x, d.y, d.x + d.width, d.y + d.height};
+  Video.SetVideoPosition(source, dest);
 }
 
 void TIEImageView::PaintBackBuffer(const TRect& Rect) {
@@ -71,6 +92,13 @@ void TIEImageView::PaintBackBuffer(const TRect& Rect) {
   FDibHeader.biBitCount = FBackBuffer->GetPixelFormat() == ie1g ? 1 : 24;
   if (FBackBuffer->GetPixelFormat() == ie1g) FDibPalette[1] = RGBQUAD{255, 255, 255, 0};
   FDibHeader.biCompression = BI_RGB;
+  // The video draws itself into the image's place: the back buffer must not cover it.
+  if (ShowingVideo() != nullptr) {
+    if (const TIELayer* layer = GetCurrentLayer()) {
+      const TIELayerRect d = layer->LastDestRect;
+      ExcludeClipRect(Canvas()->Handle(), d.x, d.y, d.x + d.width, d.y + d.height);
+    }
+  }
   // Every screen here is true colour: one block transfer.
   const Integer w = std::min<Integer>(Rect.right - Rect.left, cw);
   const Integer h = std::min<Integer>(Rect.bottom - Rect.top, ch);

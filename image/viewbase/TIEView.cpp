@@ -19,6 +19,7 @@ BEGIN_MESSAGE_TABLE(TIEView)
   MESSAGE_HANDLER(IEM_UPDATE, &TIEView::IEMUpdate)
   MESSAGE_HANDLER(IEM_PROGRESS, &TIEView::IEMProgress)
   MESSAGE_HANDLER(IEM_FINISHWORK, &TIEView::IEMFinishWork)
+  MESSAGE_HANDLER(IEM_IMAGECHANGE, &TIEView::IEMImageChange)
 END_MESSAGE_TABLE
 
 TIEView::TIEView(TComponent* AOwner) : TCustomControl(AOwner) {
@@ -113,5 +114,6 @@ void TIEView::IEMProgress(TMessage& M) {
 void TIEView::IEMFinishWork(TMessage&) {
   if (OnFinishWork) OnFinishWork(this);
 }
+void TIEView::IEMImageChange(TMessage&) { ImageChange(); }
 
 TCanvas* GetViewCanvas(TIEView* View) { return View->Canvas(); }

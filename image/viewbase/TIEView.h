@@ -18,10 +18,11 @@ class TBitmap;
 class TCanvas;
 
 // Messages a worker thread posts to the view instead of calling it: Update, OnProgress(wParam),
-// OnFinishWork.
+// OnFinishWork, and ImageChange (the view's own, so that its handlers run on the view's thread).
 constexpr UINT IEM_UPDATE = 8024;
 constexpr UINT IEM_PROGRESS = 8027;
 constexpr UINT IEM_FINISHWORK = 8028;
+constexpr UINT IEM_IMAGECHANGE = 8029;
 
 // Called with the registering component, the view, and True while the view is being destroyed.
 using TIEBitmapChangeEvent = std::function<void(TObject* Owner, TIEView* View, bool Destroying)>;
@@ -85,6 +86,7 @@ class TIEView : public TCustomControl {
   void IEMUpdate(TMessage& M);
   void IEMProgress(TMessage& M);
   void IEMFinishWork(TMessage& M);
+  void IEMImageChange(TMessage& M);
 
   TFormBorderStyle FBorderStyle = bsSingle;
   std::vector<std::unique_ptr<TBitmapChangeRec>> FBitmapChangeList;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/gdi/GdiTypes.h"
+#include "platform/rtl/Ole.h"
 
-using HRESULT = long;
 constexpr HRESULT AVIERR_OK = 0;
 constexpr HRESULT AVIERR_BADFORMAT = 0x80044066L;
 constexpr HRESULT AVIERR_FILEOPEN = 0x80044070L;

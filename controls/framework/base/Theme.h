@@ -8,12 +8,11 @@
 #include <string>
 
 #include "platform/forms/Controls.h"
+#include "platform/rtl/Ole.h"
 #include "platform/rtl/Set.h"
 
 using HTHEME = struct HTHEME__*;
 using HPAINTBUFFER = struct HPAINTBUFFER__*;
-using HRESULT = std::int32_t;
-inline constexpr HRESULT S_OK = 0;
 inline constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005u);
 
 enum TuxThemedObject {

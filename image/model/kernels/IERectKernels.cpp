@@ -29,7 +29,8 @@ void ReportRow(const TRectRows& R, Integer Row, const TIEProgressEvent& OnProgre
 // Three interleaved bytes per pixel need byte shuffles to vectorize, which the x86-64 baseline lacks:
 // the loop is also built for processors that have them, chosen when the program loads. Sum is the
 // type of the weighted sum: 16 bits when the weights allow it (twice the pixels per instruction).
-#if defined(__x86_64__) && (defined(__clang__) || defined(__GNUC__))
+// ThreadSanitizer's build goes without: the choice runs before its runtime is up and would crash.
+#if defined(__x86_64__) && (defined(__clang__) || defined(__GNUC__)) && !defined(__SANITIZE_THREAD__)
 #define IE_GREY_CLONES __attribute__((target_clones("avx2", "ssse3", "default")))
 #else
 #define IE_GREY_CLONES

@@ -153,7 +153,7 @@ TEST_F(ImageIOEntryTest, WhatCannotBeLoadedFailsVisibly) {
          FillStream(s, FileBytes(Corpus->Path("r.png")));
          io.LoadFromStreamFormat(s, 15);
        }},
-      {"web address", [&](TIEImageIO& io) { io.LoadFromFile("http://example.org/a.png"); }},
+      {"web address nobody answers", [&](TIEImageIO& io) { io.LoadFromFile("http://127.0.0.1:1/a.png"); }},
       {"write-only format by code", [&](TIEImageIO& io) { io.LoadFromFileFormat(Corpus->CopyAs("r.png", "a.eps"), ioPS); }},
       {"TIFF cut before its directory",
        [&](TIEImageIO& io) {

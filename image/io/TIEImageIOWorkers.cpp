@@ -1,0 +1,101 @@
+// The component's worker threads: the list they join, the hand-over of a public call, and the
+// wait before the component goes.
+#include <algorithm>
+#include <mutex>
+
+#include "image/io/TIEIOThread.h"
+#include "image/io/TIEImageIO.h"
+
+namespace {
+// Holds the workers' lock for one scope.
+struct TWorkersGuard {
+  explicit TWorkersGuard(TCriticalSection& Lock) : Lock(Lock) { Lock.Enter(); }
+  ~TWorkersGuard() { Lock.Leave(); }
+  TCriticalSection& Lock;
+};
+}  // namespace
+
+bool TIEImageIO::IsInWorker() const {
+  const std::thread::id me = std::this_thread::get_id();
+  TWorkersGuard guard(FWorkersLock);
+  return std::any_of(FWorkers.begin(), FWorkers.end(), [&](const TWorkerEntry& w) { return w.Id == me; });
+}
+
+Integer TIEImageIO::WorkerCount() const {
+  TWorkersGuard guard(FWorkersLock);
+  return static_cast<Integer>(FWorkers.size());
+}
+
+void TIEImageIO::WaitWorkers(bool Abort) {
+  for (;;) {
+    {
+      TWorkersGuard guard(FWorkersLock);
+      if (Abort) Aborting = true;
+      if (FWorkers.empty()) return;
+    }
+    std::this_thread::yield();
+  }
+}
+
+void TIEImageIO::AddWorker(TIEIOThread* Worker) {
+  TWorkersGuard guard(FWorkersLock);
+  FWorkers.push_back({Worker, std::thread::id()});
+}
+
+void TIEImageIO::WorkerStarted(TIEIOThread* Worker) {
+  TWorkersGuard guard(FWorkersLock);
+  for (TWorkerEntry& w : FWorkers)
+    if (w.Thread == Worker) w.Id = std::this_thread::get_id();
+}
+
+void TIEImageIO::RemoveWorker(TIEIOThread* Worker) {
+  TWorkersGuard guard(FWorkersLock);
+  std::erase_if(FWorkers, [&](const TWorkerEntry& w) { return w.Thread == Worker; });
+}
+
+HWND TIEImageIO::WorkerViewWindow() const {
+  // Asking a view without a window for its handle would make the window on the worker.
+  if (FAttachedIEImage == nullptr || FAttachedIEImage->Parent() == nullptr || !FAttachedIEImage->HandleAllocated())
+    return nullptr;
+  return FAttachedIEImage->Handle();
+}
+
+bool TIEImageIO::HandsOver() const { return RunInWorker && !FNoHandOver && !OwnsTargetImage() && !IsInWorker(); }
+
+bool TIEImageIO::HandOver(const AnsiString& FileName, void (TIEImageIO::*Method)(const AnsiString&)) {
+  if (!HandsOver()) return false;
+  TIEIOThread::Create(this, FileName, Method);
+  return true;
+}
+
+bool TIEImageIO::HandOver(TStream& Stream, void (TIEImageIO::*Method)(TStream&)) {
+  if (!HandsOver()) return false;
+  TIEIOThread::Create2(this, Stream, Method);
+  return true;
+}
+
+bool TIEImageIO::HandOver(const AnsiString& FileName, Integer (TIEImageIO::*Method)(const AnsiString&)) {
+  if (!HandsOver()) return false;
+  TIEIOThread::Create4(this, FileName, Method);
+  return true;
+}
+
+bool TIEImageIO::HandOver(TStream& Stream, Integer (TIEImageIO::*Method)(TStream&)) {
+  if (!HandsOver()) return false;
+  TIEIOThread::Create3(this, Stream, Method);
+  return true;
+}
+
+bool TIEImageIO::HandOver(const AnsiString& FileName, TIEFileFormatCode Format,
+                          void (TIEImageIO::*Method)(const AnsiString&, TIEFileFormatCode)) {
+  if (!HandsOver()) return false;
+  TIEIOThread::Create5(this, Format, FileName, Method);
+  return true;
+}
+
+bool TIEImageIO::HandOver(TStream& Stream, TIEFileFormatCode Format,
+                          void (TIEImageIO::*Method)(TStream&, TIEFileFormatCode)) {
+  if (!HandsOver()) return false;
+  TIEIOThread::Create6(this, Format, Stream, Method);
+  return true;
+}
