@@ -3,6 +3,7 @@
 #include "app/Form8.h"
 #include "app/MainForm.h"
 #include "chart/ChartUnits.h"
+#include "controls/editors/base/EditUnit.h"
 #include "controls/editors/values/ValueTypeClassList.h"
 #include "controls/framework/FrameworkUnits.h"
 #include "image/codecs/gif/GifCodecUnit.h"
@@ -51,6 +52,7 @@ TStartupList ProgramUnits() {
                       uiContainerUnit,
                       uiValueTypesUnit,
                       uiBrushCacheUnit,
+                      uiEditUnit,
                       uiSplitterUnit,
                       Form8Unit,
                       MainFormUnit};
