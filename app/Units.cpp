@@ -3,6 +3,7 @@
 #include "app/Form8.h"
 #include "app/MainForm.h"
 #include "chart/ChartUnits.h"
+#include "controls/editors/base/EditUnit.h"
 #include "controls/editors/formats/FormatsUnit.h"
 #include "controls/editors/values/ValueTypeClassList.h"
 #include "controls/framework/FrameworkUnits.h"
@@ -53,6 +54,7 @@ TStartupList ProgramUnits() {
                       uiValueTypesUnit,
                       uiBrushCacheUnit,
                       uiFormatsUnit,
+                      uiEditUnit,
                       uiSplitterUnit,
                       Form8Unit,
                       MainFormUnit};

@@ -2,8 +2,9 @@
 // The control library's steps in the program's start-up list, in their order: registered classes,
 // geometry, theme binding, theme manager, Office 2003 colours, canvas, painters, look-and-feel,
 // base control, desktop composition, container, value types (the editors' uiValueTypesUnit),
-// (variants), brush cache. The bracketed units join between them as they are built. The form
-// framework's step comes first.
+// (variants), brush cache, (formats, text layout, edit helpers), the editor base (the editors'
+// uiEditUnit), (the editor units), splitter. The bracketed units join between them as they are
+// built. The form framework's step comes first.
 #include "platform/rtl/Startup.h"
 
 extern const TUnitStep uiRegisteredClassesUnit;

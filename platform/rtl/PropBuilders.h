@@ -41,6 +41,13 @@ struct Getter<R (C::*)() const> {
   using Type = std::remove_cvref_t<R>;
   static Type Get(R (C::*g)() const, C* o) { return (o->*g)(); }
 };
+// A reader that resolves its value through state the object keeps (styles asking their controller).
+template <class C, class R>
+struct Getter<R (C::*)()> {
+  using Class = C;
+  using Type = std::remove_cvref_t<R>;
+  static Type Get(R (C::*g)(), C* o) { return (o->*g)(); }
+};
 
 // A field, a setter member function, or nullptr for a property that is only read.
 template <class C, class T, class S>

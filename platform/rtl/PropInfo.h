@@ -84,6 +84,11 @@ struct TPropInfo {
     IsStored = [Pred](TObject* o) { return (static_cast<C*>(o)->*Pred)(); };
     return std::move(*this);
   }
+  template <class C>
+  TPropInfo Stored(bool (C::*Pred)()) && {
+    IsStored = [Pred](TObject* o) { return (static_cast<C*>(o)->*Pred)(); };
+    return std::move(*this);
+  }
   TPropInfo Stored(bool Value) && {
     IsStored = [Value](TObject*) { return Value; };
     return std::move(*this);

@@ -2,6 +2,8 @@
 
 #include "app/MainForm.h"
 #include "app/Units.h"
+#include "controls/editors/base/EditUnit.h"
+#include "controls/editors/styles/EditStyle.h"
 #include "controls/editors/values/ValueTypeClassList.h"
 #include "controls/framework/lookandfeel/BrushCache.h"
 #include "controls/framework/canvas/Canvas.h"
@@ -38,6 +40,11 @@ TEST(ProgramUnits, StartUpAndShutDown) {
   EXPECT_NE(Office11ExpandGlyph(true), nullptr);
   EXPECT_NE(uiSharedSolidBrushCache(), nullptr);
   EXPECT_EQ(GetValueTypeClassList()->Count(), 14);
+  // The editor base: its wheel cursor, and its default style controller serving the containers too.
+  EXPECT_NE(Screen->Cursors(crUiEditMouseWheel), Screen->Cursors(crDefault));
+  EXPECT_EQ(HostCursorStandardId(Screen->Cursors(crUiEditMouseWheel)), 0);
+  ASSERT_NE(GetDefaultEditStyleController(), nullptr);
+  EXPECT_EQ(uiDefaultStyleController(), GetDefaultEditStyleController());
   EXPECT_EQ(GetObjectType(uiCheckerPatternBrush()), static_cast<DWORD>(OBJ_BRUSH));
   EXPECT_EQ(uiSystemColorBrush(COLOR_BTNFACE)->GetColor(), clBtnFace);
   // The parameters dialog's class and its description, which CreateForm reads by the class's name.
@@ -58,4 +65,6 @@ TEST(ProgramUnits, StartUpAndShutDown) {
   EXPECT_EQ(Office11ColorsRefCount(), 0);
   EXPECT_EQ(uiCheckerPatternBrush(), nullptr);
   EXPECT_EQ(GetValueTypeClassList()->Count(), 0);
+  EXPECT_EQ(GetDefaultEditStyleController(), nullptr);
+  EXPECT_EQ(uiDefaultStyleController(), nullptr);
 }

@@ -8,9 +8,11 @@
 
 #include "platform/gdi/GdiTypes.h"
 #include "platform/rtl/Component.h"
+#include "platform/rtl/EnumInfo.h"
 #include "platform/rtl/NotifyEvent.h"
 
 enum TuiDirection { dirNone, dirLeft, dirRight, dirUp, dirDown };
+DECLARE_ENUM_NAMES(TuiDirection, "dirNone", "dirLeft", "dirRight", "dirUp", "dirDown")
 
 // A persistent object owned by another persistent (look-and-feels, styles, editor properties). It
 // lives as long as its owner keeps it.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/rtl/Numbers.h"
+#include "platform/rtl/PropInfo.h"
 #include "platform/rtl/Reader.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Writer.h"
@@ -32,6 +33,32 @@ TuiContainerBorderStyle Raised(TuiContainerBorderStyle A) {
 
 TuiStyleController* uiDefaultStyleController() { return gDefaultStyleController; }
 void uiSetDefaultStyleController(TuiStyleController* AController) { gDefaultStyleController = AController; }
+
+// The container values by their published names; AssignedValues is not among them: it is never
+// written, and reading the stored values back sets their bits.
+BEGIN_PUBLISHED_TABLE(TuiContainerStyle)
+  Prop("BorderColor", &Self::ResolveBorderColor, &Self::WriteBorderColor).NoDefault().WithIdents(ColorIdents())
+      .Stored(&Self::ShouldStoreBorderColor),
+  Prop("BorderStyle", &Self::ResolveBorderStyle, &Self::WriteBorderStyle).NoDefault().Stored(&Self::ShouldStoreBorderStyle),
+  Prop("Color", &Self::ResolveColor, &Self::WriteColor).NoDefault().WithIdents(ColorIdents()).Stored(&Self::ShouldStoreColor),
+  Prop("Edges", &Self::ResolveEdges, &Self::WriteEdges).NoDefault().Stored(&Self::ShouldStoreEdges),
+  Prop("Font", &Self::ResolveFont, &Self::WriteFont).Stored(&Self::ShouldStoreFont),
+  Prop("HotTrack", &Self::ResolveHotTrack, &Self::WriteHotTrack).NoDefault().Stored(&Self::ShouldStoreHotTrack),
+  Prop("LookAndFeel", &Self::ResolveLookAndFeel, &Self::WriteLookAndFeel).Stored(&Self::ShouldStoreLookAndFeel),
+  Prop("Shadow", &Self::ResolveShadow, &Self::WriteShadow).NoDefault().Stored(&Self::ShouldStoreShadow),
+  Prop("StyleController", &Self::ResolveStyleController, &Self::WriteStyleController)
+      .Stored(&Self::ShouldStoreStyleController),
+  Prop("TextColor", &Self::ResolveTextColor, &Self::WriteTextColor).NoDefault().WithIdents(ColorIdents())
+      .Stored(&Self::ShouldStoreTextColor),
+  Prop("TextStyle", &Self::ResolveTextStyle, &Self::WriteTextStyle).NoDefault().Stored(&Self::ShouldStoreTextStyle),
+  Prop("TransparentBorder", &Self::ResolveTransparentBorder, &Self::WriteTransparentBorder).NoDefault()
+      .Stored(&Self::ShouldStoreTransparentBorder),
+END_PUBLISHED_TABLE
+
+BEGIN_PUBLISHED_TABLE(TuiStyleController)
+  Prop("FakeStyleController", &Self::GetFakeStyleController, &Self::SetFakeStyleController)
+      .Stored(&Self::IsFakeStyleControllerStored),
+END_PUBLISHED_TABLE
 
 // ---- TuiContainerStyle ----
 

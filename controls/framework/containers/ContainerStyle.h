@@ -67,6 +67,7 @@ using TuiContainerStyleFactory =
 
 class TuiContainerStyle : public TuiInterfacedPersistent {
   DECLARE_METACLASS(TuiContainerStyle, TuiInterfacedPersistent)
+  DECLARE_PUBLISHED_TABLE
  public:
   TuiContainerStyle(TPersistent* AOwner, bool ADirectAccessMode, TuiContainerStyle* AParentStyle, Byte AState);
   ~TuiContainerStyle() override;
@@ -145,6 +146,17 @@ class TuiContainerStyle : public TuiInterfacedPersistent {
   void WriteStyleController(TuiStyleController* Value);
   bool ShouldStoreValue(TuiContainerStyleValue AValue);
   bool ShouldStoreStyleController() { return FState == uicssNormal && ResolveStyleController() != nullptr; }
+  bool ShouldStoreBorderColor() { return ShouldStoreValue(csvBorderColor); }
+  bool ShouldStoreBorderStyle() { return ShouldStoreValue(csvBorderStyle); }
+  bool ShouldStoreColor() { return ShouldStoreValue(csvColor); }
+  bool ShouldStoreEdges() { return ShouldStoreValue(csvEdges); }
+  bool ShouldStoreFont() { return IsBase() && ShouldStoreValue(csvFont); }
+  bool ShouldStoreHotTrack() { return ShouldStoreValue(csvHotTrack); }
+  bool ShouldStoreShadow() { return ShouldStoreValue(csvShadow); }
+  bool ShouldStoreTextColor() { return ShouldStoreValue(csvTextColor); }
+  bool ShouldStoreTextStyle() { return ShouldStoreValue(csvTextStyle); }
+  bool ShouldStoreTransparentBorder() { return ShouldStoreValue(csvTransparentBorder); }
+  bool ShouldStoreLookAndFeel() { return IsBase(); }
 
   TNotifyEvent OnChanged;
 
@@ -154,11 +166,13 @@ class TuiContainerStyle : public TuiInterfacedPersistent {
   // the same state; null when none does.
   TuiContainerStyle* FindValueSource(TuiContainerStyleValue AValue);
   void CheckChanges();
+  void Include(TuiContainerStyleValue V) { FAssignedValues.Include(V); }
+  // The values assigned in this style itself (in direct-access mode too).
+  TuiContainerStyleValues OwnAssignedValues() const { return FAssignedValues; }
 
  private:
   template <class T>
   void WriteOwnValue(TuiContainerStyleValue AValue, T& AField, const T& Value);
-  void Include(TuiContainerStyleValue V) { FAssignedValues.Include(V); }
 
   TColor FBorderColor = clWindowFrame;
   TuiContainerBorderStyle FBorderStyle = TuiContainerBorderStyle::cbsNone;
@@ -202,6 +216,7 @@ class TuiContainerStyles : public TObject {
 
 class TuiStyleController : public TComponent {
   DECLARE_METACLASS(TuiStyleController, TComponent)
+  DECLARE_PUBLISHED_TABLE
  public:
   explicit TuiStyleController(TComponent* AOwner);
   ~TuiStyleController() override;
@@ -220,6 +235,7 @@ class TuiStyleController : public TComponent {
   Integer ListenerCount() const { return static_cast<Integer>(FListeners.size()); }
   TuiStyleController* GetFakeStyleController() { return Style()->ResolveStyleController(); }
   void SetFakeStyleController(TuiStyleController*) {}
+  bool IsFakeStyleControllerStored() { return false; }
 
   TNotifyEvent OnStyleChanged;
 
@@ -233,6 +249,7 @@ class TuiStyleController : public TComponent {
   std::unique_ptr<TuiContainerStyles> FStyles;
 };
 
-// The shared controller every style without one of its own uses; null until the editors make it.
+// The shared controller every style without one of its own uses: the editors' default controller,
+// set by the editor unit at start-up and cleared at shut-down (null outside that span).
 TuiStyleController* uiDefaultStyleController();
 void uiSetDefaultStyleController(TuiStyleController* AController);
