@@ -1,6 +1,6 @@
 #include "controls/editors/formats/DateWords.h"
 
-#include "controls/editors/EditorStringTable.h"
+#include "controls/editors/EditorResources.h"
 #include "controls/editors/formats/FormatMasks.h"
 #include "controls/framework/base/RegisteredClasses.h"
 
@@ -11,15 +11,7 @@ std::array<AnsiString, DateWordCount>& Words() {
 }
 
 void LoadWords() {
-  static const TuiEditorStringTable table{
-      {sDateWordFirst + 0, "today"},   {sDateWordFirst + 1, "yesterday"}, {sDateWordFirst + 2, "tomorrow"},
-      {sDateWordFirst + 3, "Sunday"},  {sDateWordFirst + 4, "Monday"},    {sDateWordFirst + 5, "Tuesday"},
-      {sDateWordFirst + 6, "Wednesday"}, {sDateWordFirst + 7, "Thursday"}, {sDateWordFirst + 8, "Friday"},
-      {sDateWordFirst + 9, "Saturday"}, {sDateWordFirst + 10, "first"},   {sDateWordFirst + 11, "second"},
-      {sDateWordFirst + 12, "third"},  {sDateWordFirst + 13, "fourth"},   {sDateWordFirst + 14, "fifth"},
-      {sDateWordFirst + 15, "sixth"},  {sDateWordFirst + 16, "seventh"},  {sDateWordFirst + 17, "bom"},
-      {sDateWordFirst + 18, "eom"},    {sDateWordFirst + 19, "now"},
-  };
+  EnsureEditorsResources();
   for (int i = 0; i < DateWordCount; ++i) Words()[static_cast<std::size_t>(i)] = uiResourceText(sDateWordFirst + i);
 }
 }  // namespace
