@@ -20,6 +20,7 @@ inline constexpr TuiTextFlags tfAlignLeft = 0x0001, tfAlignRight = 0x0002, tfAli
 UINT ConvertTextFlags(TuiTextFlags AFlags);
 
 enum TuiBorder { bLeft, bTop, bRight, bBottom };
+DECLARE_ENUM_NAMES(TuiBorder, "bLeft", "bTop", "bRight", "bBottom")
 using TuiBorders = Set<TuiBorder>;
 inline constexpr TuiBorders uiBordersAll{bLeft, bTop, bRight, bBottom};
 

@@ -67,6 +67,7 @@ using TuiContainerStyleFactory =
 
 class TuiContainerStyle : public TuiInterfacedPersistent {
   DECLARE_METACLASS(TuiContainerStyle, TuiInterfacedPersistent)
+  DECLARE_PUBLISHED_TABLE
  public:
   TuiContainerStyle(TPersistent* AOwner, bool ADirectAccessMode, TuiContainerStyle* AParentStyle, Byte AState);
   ~TuiContainerStyle() override;
@@ -145,6 +146,22 @@ class TuiContainerStyle : public TuiInterfacedPersistent {
   void WriteStyleController(TuiStyleController* Value);
   bool ShouldStoreValue(TuiContainerStyleValue AValue);
   bool ShouldStoreStyleController() { return FState == uicssNormal && ResolveStyleController() != nullptr; }
+  bool IsStyleControllerStored() const { return Self()->ShouldStoreStyleController(); }
+
+  // The published readers: the resolving readers above may consult the owner and the controller,
+  // so they are not const themselves.
+  TColor GetBorderColor() const { return Self()->ResolveBorderColor(); }
+  TuiContainerBorderStyle GetBorderStyle() const { return Self()->ResolveBorderStyle(); }
+  TColor GetColor() const { return Self()->ResolveColor(); }
+  TuiBorders GetEdges() const { return Self()->ResolveEdges(); }
+  TFont* GetFont() const { return Self()->ResolveFont(); }
+  bool GetHotTrack() const { return Self()->ResolveHotTrack(); }
+  bool GetShadow() const { return Self()->ResolveShadow(); }
+  bool GetTransparentBorder() const { return Self()->ResolveTransparentBorder(); }
+  TuiLookAndFeel* GetLookAndFeel() const { return Self()->ResolveLookAndFeel(); }
+  TuiStyleController* GetStyleController() const { return Self()->ResolveStyleController(); }
+  TColor GetTextColor() const { return Self()->ResolveTextColor(); }
+  TFontStyles GetTextStyle() const { return Self()->ResolveTextStyle(); }
 
   TNotifyEvent OnChanged;
 
@@ -159,6 +176,7 @@ class TuiContainerStyle : public TuiInterfacedPersistent {
   template <class T>
   void WriteOwnValue(TuiContainerStyleValue AValue, T& AField, const T& Value);
   void Include(TuiContainerStyleValue V) { FAssignedValues.Include(V); }
+  TuiContainerStyle* Self() const { return const_cast<TuiContainerStyle*>(this); }
 
   TColor FBorderColor = clWindowFrame;
   TuiContainerBorderStyle FBorderStyle = TuiContainerBorderStyle::cbsNone;
@@ -202,6 +220,7 @@ class TuiContainerStyles : public TObject {
 
 class TuiStyleController : public TComponent {
   DECLARE_METACLASS(TuiStyleController, TComponent)
+  DECLARE_PUBLISHED_TABLE
  public:
   explicit TuiStyleController(TComponent* AOwner);
   ~TuiStyleController() override;
@@ -218,7 +237,9 @@ class TuiStyleController : public TComponent {
   TuiContainerStyle* StyleOfState(Byte AState) { return Styles()->StyleOfState(AState); }
   bool IsDestroying() const { return FDestroying; }
   Integer ListenerCount() const { return static_cast<Integer>(FListeners.size()); }
-  TuiStyleController* GetFakeStyleController() { return Style()->ResolveStyleController(); }
+  TuiStyleController* GetFakeStyleController() const {
+    return const_cast<TuiStyleController*>(this)->Style()->ResolveStyleController();
+  }
   void SetFakeStyleController(TuiStyleController*) {}
 
   TNotifyEvent OnStyleChanged;
