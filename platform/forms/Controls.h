@@ -35,6 +35,12 @@ DECLARE_ENUM_NAMES(TAlign, "alNone", "alTop", "alBottom", "alLeft", "alRight", "
 enum TDragMode { dmManual, dmAutomatic };
 DECLARE_ENUM_NAMES(TDragMode, "dmManual", "dmAutomatic")
 enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+// Docking does not exist on this platform; a control keeps the kind its description gives.
+enum TDragKind { dkDrag, dkDock };
+DECLARE_ENUM_NAMES(TDragKind, "dkDrag", "dkDock")
+// What ChangeScale scales: while loading only what the description set, afterwards everything.
+enum TScalingFlag { sfLeft, sfTop, sfWidth, sfHeight, sfFont };
+using TScalingFlags = Set<TScalingFlag>;
 using TDragOverEvent =
     std::function<void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept)>;
 using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y)>;
@@ -223,6 +229,12 @@ class TControl : public TComponent {
   // the mouse moved past the threshold; targets hear DragOver and DragDrop, the source EndDrag.
   TDragMode GetDragMode() const { return FDragMode; }
   void SetDragMode(TDragMode Value) { FDragMode = Value; }
+  TDragKind GetDragKind() const { return FDragKind; }
+  void SetDragKind(TDragKind Value) { FDragKind = Value; }
+  // Scales position and size by M / D, and a font of the control's own; a form read at another
+  // pixels-per-inch calls it for its controls.
+  virtual void ChangeScale(Integer M, Integer D);
+  TScalingFlags ScalingFlags() const;
   // Threshold -1: the mouse object's.
   void BeginDrag(bool Immediate, Integer Threshold = -1);
   void EndDrag(bool Drop);
@@ -282,6 +294,7 @@ class TControl : public TComponent {
   bool FParentFont = true;
   TCursor FCursor = crDefault;
   TDragMode FDragMode = dmManual;
+  TDragKind FDragKind = dkDrag;
   AnsiString FHint;
   bool FShowHint = false;
   bool FParentShowHint = true;
@@ -380,6 +393,9 @@ class TWinControl : public TControl {
   // Sends the message to every child; stops at the first that answers (non-zero Result).
   void Broadcast(TMessage& Message);
   void NotifyControls(UINT Msg);
+
+  // The children first, then the control itself, with aligning held meanwhile.
+  void ChangeScale(Integer M, Integer D) override;
 
   void DisableAlign();
   void EnableAlign();

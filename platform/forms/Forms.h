@@ -134,6 +134,7 @@ class TCustomForm : public TWinControl {
   void CreateWnd() override;
   void DestroyWnd() override;
   void Loaded() override;
+  void ReadState(TReader* Reader) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
   // Stores the controls, then the components that have no parent (menus, image lists ...).
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;

@@ -7,10 +7,18 @@
 #include "platform/forms/Forms.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiOwner.h"
+#include "platform/rtl/Numbers.h"
+#include "platform/rtl/PropInfo.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/ui/Rects.h"
 
 DEFINE_METACLASS(TuiContainer)
+
+BEGIN_PUBLISHED_TABLE(TuiContainer)
+  Prop("TabStop", &Self::GetTabStop, &Self::SetTabStop).Default(true),
+  Prop("FakeStyleController", &Self::GetFakeStyleController, &Self::SetFakeStyleController).Stored(false),
+  Prop("DragKind", &Self::ReadDragKind, &Self::ApplyDragKind).Default(dkDrag),
+END_PUBLISHED_TABLE
 
 BEGIN_MESSAGE_TABLE(TuiContainer)
   MESSAGE_HANDLER(WM_SETFOCUS, &TuiContainer::WMSetFocus)
@@ -647,6 +655,34 @@ void TuiContainer::StyleObjectChanged(TObject*) {
   if (!(GetParentColor() && !normal->ReadAssignedValues().Contains(csvColor))) SetColor(normal->GetContainerColor());
   Font()->Assign(normal->ResolveFont());
   if (normal->ValueIsAssigned(csvFont)) SetParentFont(false);
+}
+
+void TuiContainer::ApplyDragKind(TDragKind Value) {
+  SetDragKind(Value);
+  if (FInnerControl != nullptr) FInnerControl->SetDragKind(Value);
+}
+
+void TuiContainer::ChangeScale(Integer M, Integer D) {
+  TuiContainerStyle* normal = Style();
+  const bool loading = ComponentState().Contains(TComponentStateFlag::csLoading);
+  const bool scaleFont =
+      M != D && normal->ValueIsAssigned(csvFont) && (!loading || ScalingFlags().Contains(sfFont));
+  const bool saved = FInternalSetting;
+  FInternalSetting = !GetParentFont();
+  try {
+    TuiControl::ChangeScale(M, D);
+  } catch (...) {
+    FInternalSetting = saved;
+    throw;
+  }
+  FInternalSetting = saved;
+  if (!scaleFont) return;
+  if (normal->ReadAssignedValues().Contains(csvFont)) {
+    TFont* font = normal->ResolveFont();
+    font->SetSize(MulDiv(font->GetSize(), M, D));
+  } else if (loading) {
+    if (TuiStyleController* controller = normal->StyleControllerInUse()) controller->ScaleFont(M, D);
+  }
 }
 
 void TuiContainer::DoColorChanged() {

@@ -35,6 +35,7 @@ struct TuiVisibleArea {
 class TuiContainer : public TuiControl, public IuiStyledContainer {
   DECLARE_METACLASS(TuiContainer, TuiControl)
   DECLARE_MESSAGE_TABLE
+  DECLARE_PUBLISHED_TABLE
  public:
   explicit TuiContainer(TComponent* AOwner);
   ~TuiContainer() override;
@@ -47,8 +48,9 @@ class TuiContainer : public TuiControl, public IuiStyledContainer {
   TuiContainerViewInfo* ViewInfo() const { return FViewInfo.get(); }
   TWinControl* InnerControl() const { return FInnerControl; }
   void SetInnerControl(TWinControl* Value);
-  TuiStyleController* GetFakeStyleController() { return Style()->ResolveStyleController(); }
+  TuiStyleController* GetFakeStyleController() const { return Style()->ResolveStyleController(); }
   void SetFakeStyleController(TuiStyleController*) {}
+  TDragKind ReadDragKind() const { return GetDragKind(); }
   void HoldAlignControls(bool ALock);
   bool QuickRecalcContainer(bool AIsMouseEvent);
   void EnsureViewInfo();
@@ -94,6 +96,7 @@ class TuiContainer : public TuiControl, public IuiStyledContainer {
   virtual bool InnerScrollBarShown(const SCROLLBARINFO& AInfo);
   virtual bool DrawsNatively();
   virtual void FocusInnerControl();
+  virtual void ApplyDragKind(TDragKind Value);
   virtual void ShowInnerScrollBar(TuiControlScrollBar* AScrollBar, bool AVisible);
   virtual void ForgetInnerControlBounds() { FInnerArea = TuiVisibleArea{}; }
   virtual void TrackedMouseArea(TRect& R);
@@ -126,6 +129,7 @@ class TuiContainer : public TuiControl, public IuiStyledContainer {
   void FocusChanged() override;
   void CursorChanged() override;
   void DoColorChanged() override;
+  void ChangeScale(Integer M, Integer D) override;
   virtual void EnabledChanged();
 
  protected:

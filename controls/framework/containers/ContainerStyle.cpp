@@ -14,6 +14,61 @@ DEFINE_METACLASS(TuiStyleController)
 
 namespace {
 
+// A style value is written when the style assigns it itself and its container shows it.
+TPropInfo StoredWhenAssigned(TPropInfo Info, TuiContainerStyleValue AValue) {
+  Info.IsStored = [AValue](TObject* o) { return static_cast<TuiContainerStyle*>(o)->ShouldStoreValue(AValue); };
+  return Info;
+}
+
+// The assigned values as a set of value numbers; never written, since every value's own stored
+// test already carries its bit.
+TPropInfo AssignedValuesProp() {
+  static const char* const names[32] = {"0",  "1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10",
+                                        "11", "12", "13", "14", "15", "16", "17", "18", "19", "20", "21",
+                                        "22", "23", "24", "25", "26", "27", "28", "29", "30", "31"};
+  static const TEnumInfo info{names, 32};
+  TPropInfo p;
+  p.Name = "AssignedValues";
+  p.Kind = TTypeKind::tkSet;
+  p.EnumInfo = &info;
+  p.GetOrd = [](TObject* o) -> Int64 { return static_cast<TuiContainerStyle*>(o)->ReadAssignedValues().Bits(); };
+  p.SetOrd = [](TObject* o, Int64 v) {
+    static_cast<TuiContainerStyle*>(o)->WriteAssignedValues(
+        TuiContainerStyleValues::FromBits(static_cast<std::uint32_t>(v)));
+  };
+  p.IsStored = [](TObject*) { return false; };
+  return p;
+}
+
+}  // namespace
+
+BEGIN_PUBLISHED_TABLE(TuiContainerStyle)
+  AssignedValuesProp(),
+  StoredWhenAssigned(Prop("BorderColor", &Self::GetBorderColor, &Self::WriteBorderColor).WithIdents(ColorIdents()),
+                     csvBorderColor),
+  StoredWhenAssigned(Prop("BorderStyle", &Self::GetBorderStyle, &Self::WriteBorderStyle), csvBorderStyle),
+  StoredWhenAssigned(Prop("Color", &Self::GetColor, &Self::WriteColor).WithIdents(ColorIdents()), csvColor),
+  StoredWhenAssigned(Prop("Edges", &Self::GetEdges, &Self::WriteEdges), csvEdges),
+  StoredWhenAssigned(Prop("Font", &Self::GetFont, &Self::WriteFont), csvFont),
+  StoredWhenAssigned(Prop("HotTrack", &Self::GetHotTrack, &Self::WriteHotTrack), csvHotTrack),
+  StoredWhenAssigned(Prop("Shadow", &Self::GetShadow, &Self::WriteShadow), csvShadow),
+  StoredWhenAssigned(Prop("TransparentBorder", &Self::GetTransparentBorder, &Self::WriteTransparentBorder),
+                     csvTransparentBorder),
+  Prop("LookAndFeel", &Self::GetLookAndFeel, &Self::WriteLookAndFeel).Stored(&Self::IsBase),
+  Prop("StyleController", &Self::GetStyleController, &Self::WriteStyleController)
+      .Stored(&Self::IsStyleControllerStored),
+  StoredWhenAssigned(Prop("TextColor", &Self::GetTextColor, &Self::WriteTextColor).WithIdents(ColorIdents()),
+                     csvTextColor),
+  StoredWhenAssigned(Prop("TextStyle", &Self::GetTextStyle, &Self::WriteTextStyle), csvTextStyle),
+END_PUBLISHED_TABLE
+
+// Reading it shows which controller the normal style follows; writing it does nothing.
+BEGIN_PUBLISHED_TABLE(TuiStyleController)
+  Prop("FakeStyleController", &Self::GetFakeStyleController, &Self::SetFakeStyleController).Stored(false),
+END_PUBLISHED_TABLE
+
+namespace {
+
 TuiStyleController* gDefaultStyleController = nullptr;
 
 const char* const kStyleValueNames[10] = {"BorderColor", "BorderStyle", "Color",    "Edges",     "Font",
@@ -33,32 +88,6 @@ TuiContainerBorderStyle Raised(TuiContainerBorderStyle A) {
 
 TuiStyleController* uiDefaultStyleController() { return gDefaultStyleController; }
 void uiSetDefaultStyleController(TuiStyleController* AController) { gDefaultStyleController = AController; }
-
-// The container values by their published names; AssignedValues is not among them: it is never
-// written, and reading the stored values back sets their bits.
-BEGIN_PUBLISHED_TABLE(TuiContainerStyle)
-  Prop("BorderColor", &Self::ResolveBorderColor, &Self::WriteBorderColor).NoDefault().WithIdents(ColorIdents())
-      .Stored(&Self::ShouldStoreBorderColor),
-  Prop("BorderStyle", &Self::ResolveBorderStyle, &Self::WriteBorderStyle).NoDefault().Stored(&Self::ShouldStoreBorderStyle),
-  Prop("Color", &Self::ResolveColor, &Self::WriteColor).NoDefault().WithIdents(ColorIdents()).Stored(&Self::ShouldStoreColor),
-  Prop("Edges", &Self::ResolveEdges, &Self::WriteEdges).NoDefault().Stored(&Self::ShouldStoreEdges),
-  Prop("Font", &Self::ResolveFont, &Self::WriteFont).Stored(&Self::ShouldStoreFont),
-  Prop("HotTrack", &Self::ResolveHotTrack, &Self::WriteHotTrack).NoDefault().Stored(&Self::ShouldStoreHotTrack),
-  Prop("LookAndFeel", &Self::ResolveLookAndFeel, &Self::WriteLookAndFeel).Stored(&Self::ShouldStoreLookAndFeel),
-  Prop("Shadow", &Self::ResolveShadow, &Self::WriteShadow).NoDefault().Stored(&Self::ShouldStoreShadow),
-  Prop("StyleController", &Self::ResolveStyleController, &Self::WriteStyleController)
-      .Stored(&Self::ShouldStoreStyleController),
-  Prop("TextColor", &Self::ResolveTextColor, &Self::WriteTextColor).NoDefault().WithIdents(ColorIdents())
-      .Stored(&Self::ShouldStoreTextColor),
-  Prop("TextStyle", &Self::ResolveTextStyle, &Self::WriteTextStyle).NoDefault().Stored(&Self::ShouldStoreTextStyle),
-  Prop("TransparentBorder", &Self::ResolveTransparentBorder, &Self::WriteTransparentBorder).NoDefault()
-      .Stored(&Self::ShouldStoreTransparentBorder),
-END_PUBLISHED_TABLE
-
-BEGIN_PUBLISHED_TABLE(TuiStyleController)
-  Prop("FakeStyleController", &Self::GetFakeStyleController, &Self::SetFakeStyleController)
-      .Stored(&Self::IsFakeStyleControllerStored),
-END_PUBLISHED_TABLE
 
 // ---- TuiContainerStyle ----
 

@@ -157,6 +157,22 @@ class TuiContainerStyle : public TuiInterfacedPersistent {
   bool ShouldStoreTextStyle() { return ShouldStoreValue(csvTextStyle); }
   bool ShouldStoreTransparentBorder() { return ShouldStoreValue(csvTransparentBorder); }
   bool ShouldStoreLookAndFeel() { return IsBase(); }
+  bool IsStyleControllerStored() const { return Self()->ShouldStoreStyleController(); }
+
+  // The published readers: the resolving readers above may consult the owner and the controller,
+  // so they are not const themselves.
+  TColor GetBorderColor() const { return Self()->ResolveBorderColor(); }
+  TuiContainerBorderStyle GetBorderStyle() const { return Self()->ResolveBorderStyle(); }
+  TColor GetColor() const { return Self()->ResolveColor(); }
+  TuiBorders GetEdges() const { return Self()->ResolveEdges(); }
+  TFont* GetFont() const { return Self()->ResolveFont(); }
+  bool GetHotTrack() const { return Self()->ResolveHotTrack(); }
+  bool GetShadow() const { return Self()->ResolveShadow(); }
+  bool GetTransparentBorder() const { return Self()->ResolveTransparentBorder(); }
+  TuiLookAndFeel* GetLookAndFeel() const { return Self()->ResolveLookAndFeel(); }
+  TuiStyleController* GetStyleController() const { return Self()->ResolveStyleController(); }
+  TColor GetTextColor() const { return Self()->ResolveTextColor(); }
+  TFontStyles GetTextStyle() const { return Self()->ResolveTextStyle(); }
 
   TNotifyEvent OnChanged;
 
@@ -173,6 +189,7 @@ class TuiContainerStyle : public TuiInterfacedPersistent {
  private:
   template <class T>
   void WriteOwnValue(TuiContainerStyleValue AValue, T& AField, const T& Value);
+  TuiContainerStyle* Self() const { return const_cast<TuiContainerStyle*>(this); }
 
   TColor FBorderColor = clWindowFrame;
   TuiContainerBorderStyle FBorderStyle = TuiContainerBorderStyle::cbsNone;
@@ -233,9 +250,10 @@ class TuiStyleController : public TComponent {
   TuiContainerStyle* StyleOfState(Byte AState) { return Styles()->StyleOfState(AState); }
   bool IsDestroying() const { return FDestroying; }
   Integer ListenerCount() const { return static_cast<Integer>(FListeners.size()); }
-  TuiStyleController* GetFakeStyleController() { return Style()->ResolveStyleController(); }
+  TuiStyleController* GetFakeStyleController() const {
+    return const_cast<TuiStyleController*>(this)->Style()->ResolveStyleController();
+  }
   void SetFakeStyleController(TuiStyleController*) {}
-  bool IsFakeStyleControllerStored() { return false; }
 
   TNotifyEvent OnStyleChanged;
 

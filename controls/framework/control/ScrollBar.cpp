@@ -40,6 +40,10 @@ BEGIN_PUBLISHED_TABLE(TuiScrollBar)
   Prop("ParentCtl3D", &Self::GetParentCtl3D, &Self::SetParentCtl3D).Default(true),
   Prop("OnChange", &Self::OnChange),
   Prop("OnScroll", &Self::OnScroll),
+  Prop("DragCursor", &Self::DragCursor).Default(crDrag).WithIdents(CursorIdents()),
+  Prop("DragKind", &TControl::GetDragKind, &TControl::SetDragKind).Default(dkDrag),
+  Prop("OnEndDock", &Self::OnEndDock),
+  Prop("OnStartDock", &Self::OnStartDock),
 END_PUBLISHED_TABLE
 
 namespace {

@@ -90,6 +90,11 @@ class TuiScrollBar : public TCustomControl {
 
   TNotifyEvent OnChange;
   TScrollEvent OnScroll;
+  // Published and stored for the form description; the platform has no docking, so the dock
+  // events never fire and the cursor and kind change nothing.
+  TCursor DragCursor = crDrag;
+  TStartDragEvent OnStartDock;
+  TEndDragEvent OnEndDock;
 
  protected:
   void Paint() override;

@@ -209,7 +209,13 @@ void TuiStandardLookAndFeelPainter::PaintScrollBarPart(TuiCanvas* ACanvas, bool 
       if (AState == bpsPressed) style |= DFCS_FLAT;
       TRect r = R;
       if (AState == bpsPressed) OffsetRect(&r, 1, 1);
-      DrawFrameControl(ACanvas->Handle(), &r, DFC_SCROLL, style);
+      // The pressed arrow moves with its face, but the face stays inside the button: the row and
+      // column it would push past the button belong to the neighbouring part of the bar.
+      const HDC dc = ACanvas->Handle();
+      const int saved = SaveDC(dc);
+      IntersectClipRect(dc, R.left, R.top, R.right, R.bottom);
+      DrawFrameControl(dc, &r, DFC_SCROLL, style);
+      RestoreDC(dc, saved);
       buttonFrame(AState == bpsPressed);
       break;
     }

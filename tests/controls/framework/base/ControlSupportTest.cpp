@@ -21,11 +21,14 @@ TEST_F(ControlSupportTest, TimerRunsOnlyEnabledWithAnEventAndIgnoresIntervalZero
   timer.SetInterval(20);
   timer.SetOnTimer([&](TObject*) { ++ticks; });
   EXPECT_TRUE(timer.TimerOn());
-  Host().RunFor(120);
+  // Counted by ticks, not by wall time: a loaded machine may serve the 20 ms timer late, but it
+  // serves it. The bound only keeps a broken timer from hanging the test.
+  for (int waited = 0; ticks < 2 && waited < 20000; waited += 20) Host().RunFor(20);
   EXPECT_GE(ticks, 2);
   timer.SetOnTimer(nullptr);
   EXPECT_FALSE(timer.TimerOn());
   const int stopped = ticks;
+  SendMessage(uiTimerWindow(), WM_TIMER, timer.EventId(), 0);  // a late message of the old timer
   Host().RunFor(60);
   EXPECT_EQ(ticks, stopped);
   timer.SetOnTimer([&](TObject*) { ++ticks; });
