@@ -9,6 +9,7 @@
 #include "image/codecs/gif/GifCodecUnit.h"
 #include "image/codecs/jpeg2000/Jpeg2000Codec.h"
 #include "image/codecs/tiff/TiffCodecUnit.h"
+#include "image/dialogs/TfIOPreviews.h"
 #include "image/io/ImageIOUnit.h"
 #include "image/params/IOParamsUnit.h"
 #include "image/model/ImageModelUnit.h"
@@ -30,6 +31,7 @@ TStartupList ProgramUnits() {
                       ImageProcUnit,
                       FormsUnit(),
                       ImageViewUnit,
+                      IOPreviewsUnit,
                       TextControlUnit,
                       ImageVectUnit,
                       PlotConstUnit,
