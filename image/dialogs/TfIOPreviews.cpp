@@ -78,7 +78,7 @@ void Bind(TForm& Form, T*& Field, const AnsiString& Name) {
 constexpr const char* PageNames[] = {"JPEG1", "JPEG2", "TIFF1", "TIFF2", "GIF1", "GIF2",
                                      "BMP1",  "PCX1",  "PNG1",  "TGA1",  "J20001"};
 constexpr Word PageBits[] = {1 << 2, 1 << 2, 1 << 3, 1 << 3, 1 << 4, 1 << 4, 1 << 5, 1 << 6, 1 << 7, 1 << 8, 1 << 9};
-constexpr bool PageSimplified[] = {false, true, false, true, false, true, false, false, false, false, false};
+constexpr bool PageSimplified[] = {false, true, false, true, false, true, true, true, true, true, true};
 constexpr bool PageFull[] = {true, false, true, false, true, false, true, true, true, true, true};
 
 // The page bit of a file type, 0 for a type without a page.
