@@ -10,6 +10,7 @@
 #include "image/codecs/gif/GifCodecUnit.h"
 #include "image/codecs/jpeg2000/Jpeg2000Codec.h"
 #include "image/codecs/tiff/TiffCodecUnit.h"
+#include "image/dialogs/TfIOPreviews.h"
 #include "image/io/ImageIOUnit.h"
 #include "image/params/IOParamsUnit.h"
 #include "image/model/ImageModelUnit.h"
@@ -31,6 +32,7 @@ TStartupList ProgramUnits() {
                       ImageProcUnit,
                       FormsUnit(),
                       ImageViewUnit,
+                      IOPreviewsUnit,
                       TextControlUnit,
                       ImageVectUnit,
                       PlotConstUnit,

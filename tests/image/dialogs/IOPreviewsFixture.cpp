@@ -1,0 +1,126 @@
+#include "IOPreviewsFixture.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "image/codecs/gif/GifCodecUnit.h"
+#include "image/codecs/jpeg2000/Jpeg2000Codec.h"
+#include "image/codecs/tiff/TiffCodecUnit.h"
+#include "image/io/ImageIOUnit.h"
+#include "image/model/ImageModelUnit.h"
+#include "image/params/IOParamsUnit.h"
+#include "image/proc/ImageProcUnit.h"
+#include "image/view/ImageViewUnit.h"
+#include "platform/forms/Button.h"
+#include "platform/forms/ComboBox.h"
+#include "platform/forms/Edit.h"
+#include "platform/ui/HostInput.h"
+#include "support/Tools.h"
+
+TStartupList* IOPreviewsTest::Units = nullptr;
+
+void IOPreviewsTest::SetUpTestSuite() {
+  Units = new TStartupList{ImageModelUnit, IOParamsUnit,  GifCodecUnit,   TiffCodecUnit,
+                           Jpeg2000CodecUnit, ImageIOUnit, ImageProcUnit, ImageViewUnit, IOPreviewsUnit};
+  Units->Initialize();
+}
+
+void IOPreviewsTest::TearDownTestSuite() {
+  delete Units;
+  Units = nullptr;
+}
+
+void IOPreviewsTest::SetUp() {
+  HeadlessFormsTest::SetUp();
+  IO = new TIEImageIO(nullptr);
+  // The full pages unless a test asks for the simplified ones.
+  IO->SimplifiedParamsDialogs = false;
+  MakeImage();
+}
+
+void IOPreviewsTest::TearDown() {
+  Application->OnIdle = nullptr;
+  delete IO;
+  IO = nullptr;
+  HeadlessFormsTest::TearDown();
+}
+
+void IOPreviewsTest::MakeImage(Integer W, Integer H) {
+  TIEBitmap* b = IO->TargetImage();
+  b->Allocate(W, H, ie24RGB);
+  for (Integer y = 0; y < H; ++y) {
+    auto* row = reinterpret_cast<TIERGBTriple*>(b->GetScanline(y));
+    for (Integer x = 0; x < W; ++x)
+      row[x] = TIERGBTriple{Byte(x * 255 / W), Byte(y * 255 / H), Byte((x / 8 + y / 8) % 2 ? 220 : 30)};
+  }
+}
+
+std::vector<Byte> IOPreviewsTest::ImageBytes() {
+  TIEBitmap* b = IO->TargetImage();
+  std::vector<Byte> bytes;
+  bytes.push_back(Byte(b->GetPixelFormat()));
+  for (Integer y = 0; y < b->GetHeight(); ++y) {
+    const Byte* row = b->GetScanline(y);
+    bytes.insert(bytes.end(), row, row + b->GetRowLen());
+  }
+  return bytes;
+}
+
+bool IOPreviewsTest::Run(Word Pages, std::vector<Step> Steps) {
+  std::size_t next = 0;
+  bool overran = false;
+  Shown = false;
+  Application->OnIdle = [&](TObject*, bool& Done) {
+    Done = false;
+    auto* dialog = dynamic_cast<TfIOPreviews*>(Screen->ActiveForm());
+    if (dialog == nullptr || !dialog->Modal() || !dialog->Showing()) return;
+    Shown = true;
+    if (next < Steps.size()) {
+      Steps[next++](*dialog);
+      return;
+    }
+    overran = true;
+    dialog->SetModalResult(mrCancel);
+  };
+  const bool result = IO->DoPreviews(Pages);
+  Application->OnIdle = nullptr;
+  EXPECT_EQ(next, Steps.size()) << "the dialog closed before its last step";
+  EXPECT_FALSE(overran) << "the dialog was still open after the last step";
+  return result;
+}
+
+void IOPreviewsTest::SavePicture(TfIOPreviews& Dialog, const std::string& Name) {
+  const char* dir = std::getenv("VLET_TEST_OUTPUT");
+  if (dir == nullptr) return;
+  Application->ProcessMessages();
+  TSurfaceView view;
+  ASSERT_TRUE(Host().Surface(Dialog.WindowHandle(), view));
+  const std::string ppm = std::string(dir) + "/" + Name + ".ppm";
+  FILE* f = std::fopen(ppm.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fprintf(f, "P6\n%d %d\n255\n", view.Width, view.Height);
+  for (int y = 0; y < view.Height; ++y)
+    for (int x = 0; x < view.Width; ++x) {
+      const Cardinal p = view.Pixels[y * view.Stride + x];
+      const unsigned char rgb[3] = {Byte(p >> 16), Byte(p >> 8), Byte(p)};
+      std::fwrite(rgb, 1, 3, f);
+    }
+  std::fclose(f);
+  Sh("convert " + ppm + " " + std::string(dir) + "/" + Name + ".png && rm " + ppm);
+}
+
+void IOPreviewsTest::Choose(TComboBox* Combo, Integer Index) {
+  Combo->SetItemIndex(Index);
+  if (Combo->OnChange) Combo->OnChange(Combo);
+  Application->ProcessMessages();
+}
+
+void IOPreviewsTest::Type(TEdit* Edit, const AnsiString& Text) {
+  Edit->SetText(Text);
+  Application->ProcessMessages();
+}
+
+void IOPreviewsTest::Click(TButton* Button) {
+  Button->Click();
+  Application->ProcessMessages();
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The save-parameters preview dialog run as a caller runs it: an I/O component with an image of its
+// own calls DoPreviews, and the steps act on the dialog one per idle turn while it shows.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "image/dialogs/TfIOPreviews.h"
+#include "image/io/TIEImageIO.h"
+#include "image/model/bitmap/IEBitmap.h"
+#include "platform/rtl/Startup.h"
+#include "support/HeadlessForms.h"
+
+class IOPreviewsTest : public HeadlessFormsTest {
+ protected:
+  using Step = std::function<void(TfIOPreviews& Dialog)>;
+  static void SetUpTestSuite();
+  static void TearDownTestSuite();
+  void SetUp() override;
+  void TearDown() override;
+
+  // DoPreviews(Pages) with Steps run once the dialog is up; a dialog still open after the last step
+  // is cancelled so that a failure never hangs the modal loop. Shown tells whether it appeared.
+  bool Run(Word Pages, std::vector<Step> Steps);
+  // A 64 x 48 ie24RGB image of smooth gradients and a few hard edges.
+  void MakeImage(Integer W = 64, Integer H = 48);
+  // The image's rows, for comparing before and after.
+  std::vector<Byte> ImageBytes();
+  // The dialog's client area written as PNG under VLET_TEST_OUTPUT (when set), for a look by eye.
+  static void SavePicture(TfIOPreviews& Dialog, const std::string& Name);
+  // A user's choice in a list and a number typed into an edit.
+  static void Choose(TComboBox* Combo, Integer Index);
+  static void Type(TEdit* Edit, const AnsiString& Text);
+  static void Click(TButton* Button);
+
+  TIEImageIO* IO = nullptr;
+  bool Shown = false;
+
+ private:
+  static TStartupList* Units;
+};
