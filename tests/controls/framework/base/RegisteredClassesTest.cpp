@@ -113,7 +113,7 @@ TEST(SmallRoutines, RangeMiddleRoundsDownAndLocaleTextFallsBack) {
   EXPECT_EQ(RangeMiddle(3, 0), 1);
   EXPECT_EQ(RangeMiddle(-1, 0), -1);
   EXPECT_EQ(RangeMiddle(2147483647, 2147483647), 2147483647);
-  EXPECT_EQ(uiReadLocaleText(0x400, 4108, "0"), "0");  // first day of week: not known here
+  EXPECT_EQ(uiReadLocaleText(0x400, 0x7FFF, "0"), "0");  // an item the locale does not know
   EXPECT_EQ(uiReadLocaleText(0x400, 0x0E, "?").size(), 1u);  // the decimal separator
 }
 
