@@ -153,7 +153,7 @@ TEST_F(ImageIOPsdTest, KeptLayersStayUnderTheFileLayers) {
     const Integer first = 1 + (c.FirstAway ? 1 : 0);
     ASSERT_EQ(view->GetLayersCount(), first + c.FileLayers);
     EXPECT_TRUE(SameRGB(ImageRGB(before), ImageRGB(*view->GetLayer(0)->Bitmap), 30));
-    if (c.FirstAway) EXPECT_TRUE(view->GetLayer(1)->Locked);
+    if (c.FirstAway) { EXPECT_TRUE(view->GetLayer(1)->Locked); }
     for (Integer i = 0; i < c.FileLayers; ++i) ExpectLayer(*view, first + i, file, i + 1);
   }
 }
