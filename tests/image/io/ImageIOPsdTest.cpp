@@ -355,10 +355,11 @@ TEST(ImageIOPsdHeader, ExtremeSizesFailCleanly) {
       TMemoryStream s;
       s.WriteBuffer(file.data(), static_cast<Integer>(file.size()));
       s.SetPosition(0);
-      if (general)
+      if (general) {
         EXPECT_NO_THROW(io.LoadFromStream(s));
-      else
+      } else {
         EXPECT_NO_THROW(io.LoadFromStreamPSD(s));
+      }
       EXPECT_TRUE(io.Aborting);
       EXPECT_LE(io.TargetImage()->GetWidth(), 1);
     }
