@@ -152,6 +152,9 @@ class TForm1 : public TForm {
   bool FBusy = false;
   bool FCloseWhenIdle = false;  // a close asked for while busy, done once the routine returns
   TMeasurement FResults;
+  // The opened file's resolution, from the header read when it was opened: the measurement takes it
+  // from here instead of reading the file again.
+  Integer FImageDpiX = 0;
   Integer FLevelChartHeight = 0;  // the brightness chart's height as described or dragged
 };
 

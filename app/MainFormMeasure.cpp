@@ -114,8 +114,7 @@ bool TForm1::Measure() {
   TBusyScope busy(*this);
   TMeasureSettings settings;
   Form8->ReadMeasureSettings(settings);
-  IO1->ParamsFromFile(ImageFileName);
-  settings.DpiX = IO1->IOParams().DpiX;
+  settings.DpiX = FImageDpiX;
   TMainFormHost::ReadSettings(*this, settings.Report);
   KernelLists().Clear();
   TWindowResultView view(*DstImage, *SrcImage);

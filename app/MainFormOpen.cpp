@@ -1,6 +1,7 @@
 // The open road: three refusals, the file read aside (a file that cannot be read whole is refused
 // too), then the views, the objects, the charts, the report, the undo lists and the kernel lists
-// are emptied and the image goes into the source view.
+// are emptied and the image goes into the source view. The resolution read with it is kept for the
+// measurement.
 #include "app/BusyScope.h"
 #include "app/MainForm.h"
 #include "chart/chart/Chart.h"
@@ -89,6 +90,7 @@ void TForm1::OpenImage(const AnsiString& FileName) {
   // "Измерить" follows the name when the busy state ends.
   if (!SrcImage->IsEmpty()) {
     ImageFileName = FileName;
+    FImageDpiX = dpiX;
     SrcImage->SetHint(Utf8ToAnsi(FileName));
     DstImage->SetHint(Utf8ToAnsi(FileName));
   }

@@ -55,6 +55,11 @@ function(vlet_folder_tests label)
   target_link_libraries(${exe} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gmock)
   target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   vlet_warnings(${exe})
+  # An unbraced if around an EXPECT macro (an if-else itself) draws g++'s dangling-else warning; the
+  # tests fail to build on it (the product code fails on every warning already).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${exe} PRIVATE -Werror=dangling-else)
+  endif()
   gtest_discover_tests(${exe}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}

@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # Builds the project with AddressSanitizer and UndefinedBehaviorSanitizer (VLET_SANITIZE, g++,
-# light optimisation) into build-san/ and runs the tests of the platform below the form framework,
-# of the image library and of the application. A memory error, a leak or an undefined operation
+# light optimisation) into build-san/ and runs the tests of every folder: the platform, the image,
+# chart and control libraries and the application. A memory error, a leak or an undefined operation
 # fails the shard it happens in. The tests run a few dozen to a process (run_shards.py): an
 # instrumented process costs more to start than most tests take.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
-labels='^(platform-(rtl|gdi|ui)|image-.*|controls-editors|app)$'
+# Every folder's label; the scripts' own checks are no test programs.
+labels='^(platform-.*|image-.*|chart|controls-.*|app)$'
 # The instrumented code draws flow warnings of its own from g++; the main build keeps them errors.
 cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" \
   -DVLET_SANITIZE=ON -DVLET_WARNINGS_AS_ERRORS=OFF -DVLET_BUILD_BENCH=OFF -DVLET_TEST_LABELS="$labels" > /dev/null
-# Only the test programs of those folders and what they link: the libraries above them are left out.
+# The test programs and what they link; the benchmarks and the fuzzers are left out.
 mapfile -t targets < <(cmake --build build-san --target help | sed -n 's/^\(test-[a-z-]*\): phony$/\1/p')
 cmake --build build-san --parallel "$jobs" --target "${targets[@]}"
 python3 scripts/run_shards.py build-san "$labels" "$jobs"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, runs every test, runs the program itself on a private X server
-# (open, measure, close, by mouse and keys), runs the tests below the form framework again
-# under AddressSanitizer and UndefinedBehaviorSanitizer, the worker and web tests under
+# (open, measure, close, by mouse and keys), runs the tests of every folder again under
+# AddressSanitizer and UndefinedBehaviorSanitizer and the worker and web tests under
 # ThreadSanitizer, builds the product code with clang and in
 # the Release configuration, runs the reader fuzzers briefly, then a short smoke run of the
 # benchmarks.

@@ -1,7 +1,7 @@
 // Colour filters: invert, grey scale, colour shift and bevel.
 #include "chart/filters/BitmapFilters.h"
 #include "chart/filters/FilterRows.h"
-#include "chart/filters/GreyRows.h"
+#include "image/simd/GreyRows.h"
 #include "chart/canvas/PlotCanvas.h"
 #include "chart/base/PlotConst.h"
 #include "platform/rtl/PropInfo.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "chart/filters/KernelRows.h"
+#include "image/simd/KernelRows.h"
 #include "chart/canvas/PlotCanvas.h"
 #include "chart/base/PlotConst.h"
 #include "chart/canvas/PlotFilters.h"

@@ -141,7 +141,7 @@ TEST_F(Form8Test, BuiltFromItsDescriptionInOrder) {
       EXPECT_EQ((std::vector<LONG>{r.left, r.top, r.right, r.bottom}),
                 (std::vector<LONG>{e.Bounds.left, e.Bounds.top, e.Bounds.right, e.Bounds.bottom}));
     }
-    if (e.Caption != nullptr) EXPECT_EQ(control->Caption(), Cp(e.Caption));
+    if (e.Caption != nullptr) { EXPECT_EQ(control->Caption(), Cp(e.Caption)); }
     EXPECT_EQ(control->Font()->GetName(), "Tahoma");
     EXPECT_EQ(control->Font()->GetHeight(), -11);
     EXPECT_TRUE(control->GetEnabled());

@@ -3,11 +3,13 @@
 // result image checked against the figures of the tray's design.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "KernelTrayFile.h"
 #include "MainWindowFixture.h"
 #include "chart/chart/Chart.h"
 #include "chart/series/ChartSeries.h"
+#include "image/io/TIEImageIO.h"
 #include "image/view/TIEImageVect.h"
 #include "platform/forms/PageControl.h"
 #include "platform/forms/CheckBox.h"
@@ -112,7 +114,7 @@ TEST_F(MeasureRoadTest, TrayOpenedMeasuredAndReported) {
       "Схема классификации\t30-70", "Фильтрация фона\tДа", "Засорённость\tСредняя",
       "Размер оболочек\tСредний", "Удаление метадинии\tДа", "Уровень метадинии\tСредний"};
   for (std::size_t i = 0; i < expected.size(); ++i)
-    if (expected[i] != nullptr) EXPECT_EQ(report[i], Cp(expected[i])) << "line " << i + 1;
+    if (expected[i] != nullptr) { EXPECT_EQ(report[i], Cp(expected[i])) << "line " << i + 1; }
   const AnsiString meanLabel = Cp("Вирельность,%\t");
   ASSERT_EQ(report[2].substr(0, meanLabel.size()), meanLabel);
   AnsiString mean = report[2].substr(meanLabel.size());
@@ -171,8 +173,8 @@ TEST_F(MeasureRoadTest, TrayOpenedMeasuredAndReported) {
   const TRgb red{255, 0, 0}, yellow{255, 255, 0}, blue{0, 0, 255}, black{0, 0, 0};
   for (int k = 0; k < 5; ++k) {
     SCOPED_TRACE(k);
-    if (k >= 1) EXPECT_EQ(PixelOf(dst, TrayTranslucentAt[k][0], TrayTranslucentAt[k][1]), red);
-    if (k <= 3) EXPECT_EQ(PixelOf(dst, TrayBrightAt[k][0], TrayBrightAt[k][1]), yellow);
+    if (k >= 1) { EXPECT_EQ(PixelOf(dst, TrayTranslucentAt[k][0], TrayTranslucentAt[k][1]), red); }
+    if (k <= 3) { EXPECT_EQ(PixelOf(dst, TrayBrightAt[k][0], TrayBrightAt[k][1]), yellow); }
     EXPECT_EQ(PixelOf(dst, TrayDiscs[k].X, TrayDiscs[k].Y - TrayRadius + 1), blue);
   }
   EXPECT_EQ(PixelOf(dst, 20, 20), black);
@@ -183,6 +185,21 @@ TEST_F(MeasureRoadTest, TrayOpenedMeasuredAndReported) {
   EXPECT_EQ(Form->ProgressBar1->GetPosition(), 0);
   EXPECT_EQ(Form->StatusLabel->Caption(), "");
   EXPECT_FALSE(Form->Busy());
+}
+
+// The measurement takes the resolution from the header read at the open: a file gone from the
+// disk since is measured all the same, and the I/O component still describes the opened image.
+TEST_F(MeasureRoadTest, TheMeasurementKeepsTheHeaderReadAtTheOpen) {
+  const std::string copy = TrayDir->Path() + "gone.png";
+  std::filesystem::copy_file(Tray, copy, std::filesystem::copy_options::overwrite_existing);
+  OpenThroughDialog(copy);
+  ASSERT_EQ(Form->ImageFileName, copy);
+  ASSERT_EQ(Form->IO1->IOParams().DpiX, 600);
+  std::filesystem::remove(copy);
+  MeasureWithEnter();
+  EXPECT_EQ(KernelLists().Count(), 5u);
+  EXPECT_EQ(Form->IO1->IOParams().FileType, ioPNG);
+  EXPECT_EQ(Form->IO1->IOParams().DpiX, 600);
 }
 
 // Cancelling the parameters dialog starts nothing and changes nothing.

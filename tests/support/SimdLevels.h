@@ -1,13 +1,17 @@
 #pragma once
-// What the vector kernels' tests share: every vector level this processor has, and memory whose
-// end is followed by an unreadable page, so that a read past the end faults.
+// What the vector kernels' tests share: each kernel run at every level this processor has (through
+// the one level limit), the levels it lacks printed, and memory whose end is followed by an
+// unreadable page, so that a read past the end faults.
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <stdexcept>
 #include <vector>
 
-#include "image/model/core/IESimdLevel.h"
+#include <gtest/gtest.h>
+
+#include "image/simd/IESimd.h"
 #include "platform/rtl/Types.h"
 
 class TEdgePages {
@@ -30,17 +34,22 @@ class TEdgePages {
   Byte* FBase = nullptr;
 };
 
+// Every level the test runs the kernels at, after printing the levels it cannot run here.
 inline std::vector<TIESimdLevel> Levels() {
-  std::vector<TIESimdLevel> levels{TIESimdLevel::Plain};
-  if (IESimdLevel() >= TIESimdLevel::Ssse3) levels.push_back(TIESimdLevel::Ssse3);
-  if (IESimdLevel() >= TIESimdLevel::Avx2) levels.push_back(TIESimdLevel::Avx2);
-  if (IESimdLevel() >= TIESimdLevel::Avx512) levels.push_back(TIESimdLevel::Avx512);
-  return levels;
+  for (TIESimdLevel missing : IESimdLevelsMissing())
+    std::printf("[ NOT RUN  ] %s: level %s, which this processor lacks\n",
+                ::testing::UnitTest::GetInstance()->current_test_info()->name(), IESimdLevelName(missing));
+  return IESimdLevelsRun();
 }
 
-inline const char* LevelName(TIESimdLevel l) {
-  return l == TIESimdLevel::Plain   ? "plain"
-         : l == TIESimdLevel::Ssse3 ? "ssse3"
-         : l == TIESimdLevel::Avx2  ? "avx2"
-                                    : "avx512";
+inline const char* LevelName(TIESimdLevel Level) { return IESimdLevelName(Level); }
+
+// Runs Body(level) with every kernel held at each level in turn; the plain loops first.
+template <class F>
+void AtEveryLevel(F&& Body) {
+  for (TIESimdLevel level : Levels()) {
+    SCOPED_TRACE(IESimdLevelName(level));
+    TIESimdLevelLimit limit(level);
+    Body(level);
+  }
 }

@@ -9,7 +9,7 @@
 #include "image/params/TIOParamsVals.h"
 #include "image/model/bitmap/IEBitmap.h"
 #include "image/model/encode/IEEncoders.h"
-#include "image/model/pixels/IESplit24.h"
+#include "image/simd/IESplit24.h"
 #include "image/model/core/IETextRoutines.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
@@ -85,11 +85,10 @@ void ForEachChannelRow(TIEBitmap& Bitmap, TVisit Visit, TRow Row) {
   Byte* const red = samples.get();
   Byte* const green = red + width;
   Byte* const blue = green + width;
-  const TIESimdLevel level = IESimdLevel();
   const Integer height = Bitmap.GetHeight();
   const std::size_t rowBytes = 3 * width, third = (rowBytes + 2) / 3;
   for (Integer y = 0; y < height; ++y) {
-    IESplit24(Bitmap.GetScanline(y), Integer(width), red, green, blue, level);
+    IESplit24(Bitmap.GetScanline(y), Integer(width), red, green, blue);
     // The next row comes from memory while this one is coded: a third of its lines is asked for
     // before each channel.
     const Byte* next = y + 1 < height ? Bitmap.GetScanline(y + 1) : nullptr;

@@ -17,7 +17,7 @@
 #include "image/codecs/tiff/TiffStripLayout.h"
 #include "image/params/TIOParamsVals.h"
 #include "image/model/bitmap/IEBitmap.h"
-#include "image/model/core/IESimdLevel.h"
+#include "image/simd/IESimd.h"
 #include "image/model/quantize/TIEQuantizer.h"
 #include "image/model/streams/ZLibStreams.h"
 #include "platform/rtl/MemoryStream.h"

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "image/model/bitmap/IEBitmap.h"
-#include "image/model/pixels/IEBlend24.h"
+#include "image/simd/IEBlend24.h"
 #include "image/model/pixels/IEBlendPixel.h"
 #include "image/model/pixels/IEColorSpaces.h"
-#include "image/model/pixels/IEGather24.h"
+#include "image/simd/IEGather24.h"
 
 namespace {
 constexpr Integer OneToOne = 16384;

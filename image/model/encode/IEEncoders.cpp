@@ -1,5 +1,7 @@
 #include "image/model/encode/IEEncoders.h"
 
+#include "image/simd/IESimd.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -9,9 +11,8 @@
 
 #include "platform/rtl/Stream.h"
 
-#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+#ifdef IE_SIMD_X86
 #include <immintrin.h>
-#define IE_ASCII85_VECTOR 1
 #endif
 
 namespace {
@@ -61,7 +62,7 @@ inline bool ZeroGroupInLine(const Byte* Source) {
   return zero;
 }
 
-#ifdef IE_ASCII85_VECTOR
+#ifdef IE_SIMD_X86
 // V div 85^2 in each 32-bit lane: (V x 2434904643) shr 44 is exact for every 32-bit V.
 __attribute__((target("avx2"))) inline __m256i Div7225(__m256i V) {
   const __m256i magic = _mm256_set1_epi32(int(2434904643u));
@@ -195,10 +196,11 @@ Integer IEASCII85Group(const Byte*& Source, Integer Count, Byte*& Dest) {
   return Count + 1;
 }
 
-Integer IEASCII85Encode(const Byte*& Source, Integer Count, Byte*& Dest, Integer& Counter, TIESimdLevel Level) {
+Integer IEASCII85Encode(const Byte*& Source, Integer Count, Byte*& Dest, Integer& Counter) {
+  const TIESimdLevel Level = IESimdLevel();
   Integer written = 0, line = 0;
   while (Count > 0) {
-#ifdef IE_ASCII85_VECTOR
+#ifdef IE_SIMD_X86
     if (line == 0 && Count >= 60 && Level >= TIESimdLevel::Avx2) {
       const Integer lines = Level >= TIESimdLevel::Avx512 ? ASCII85LinesAvx512(Source, Count, Dest)
                                                           : ASCII85LinesAvx2(Source, Count, Dest);

@@ -1,7 +1,7 @@
 #pragma once
 // Text encodings of binary data for the PostScript and PDF writers and the source export: ASCII85,
 // the run-length form PostScript's filter decodes, and Base64.
-#include "image/model/core/IESimdLevel.h"
+#include "image/simd/IEPackBits.h"
 #include "platform/rtl/Types.h"
 
 class TStream;
@@ -12,22 +12,13 @@ Integer IEASCII85Group(const Byte*& Source, Integer Count, Byte*& Dest);
 // Count (at least 1) bytes in groups of four, CR LF once a line passes 74 characters, then "~>" and
 // CR LF. Counter grows by the encoded characters alone; the result is every byte written. Dest
 // needs room for 5 per group, 2 per line break and 4 for the end.
-Integer IEASCII85Encode(const Byte*& Source, Integer Count, Byte*& Dest, Integer& Counter,
-                        TIESimdLevel Level = IESimdLevel());
+Integer IEASCII85Encode(const Byte*& Source, Integer Count, Byte*& Dest, Integer& Counter);
 // What IEASCII85Encode returns for these bytes, without encoding them.
 Integer IEASCII85Length(const Byte* Source, Integer Count);
 // What IEASCII85Encode returns for Count bytes none of whose groups of four is zero.
 Integer IEASCII85PlainLength(Integer Count);
 // The room IEASCII85Encode may need for Count bytes.
 Integer IEASCII85Room(Integer Count);
-
-// Runs of 2..128 equal bytes as (257 - n, byte), other bytes as literals (n - 1, n bytes), then the
-// end mark 128. Returns the bytes written. A literal may end one byte early to let a run start, so
-// Dest needs IEPackBitsRoom(Length) bytes (A B B writes 6 bytes for 3).
-Integer IEPackBitsEncode(const Byte* Source, Integer Length, Byte* Dest, TIESimdLevel Level = IESimdLevel());
-inline Integer IEPackBitsRoom(Integer Length) { return 2 * Length + 1; }
-// What IEPackBitsEncode returns for these bytes, without coding them.
-Integer IEPackBitsLength(const Byte* Source, Integer Length, TIESimdLevel Level = IESimdLevel());
 
 // Count (1..3) bytes as four Base64 characters, "=" for the missing ones.
 void IEBase64Group(const Byte* Source, Byte* Dest, Integer Count);

@@ -8,7 +8,7 @@
 
 #include "image/model/bitmap/IEBitmap.h"
 #include "image/model/core/IESettings.h"
-#include "image/model/core/IESimdLevel.h"
+#include "image/simd/IESimd.h"
 
 namespace {
 struct TRectRows {

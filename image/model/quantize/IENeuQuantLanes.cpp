@@ -1,36 +1,28 @@
 #include "image/model/quantize/IENeuQuantLanes.h"
 
-#include <atomic>
 #include <cstdlib>
 #include <vector>
 
-#include "image/model/core/IESimdLevel.h"
+#include "image/simd/IESimd.h"
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#ifdef IE_SIMD_X86
 #include <immintrin.h>
-#define IE_NEUQUANT_AVX2 1
 #endif
 
-namespace {
-// The widest lanes the passes may use, in bits; narrowed only by tests.
-std::atomic<Integer> LanesLimit{512};
-}  // namespace
-
-void IENeuQuantLimitLanes(Integer Bits) { LanesLimit = Bits; }
-Integer IENeuQuantLanesLimit() { return LanesLimit; }
+Integer IENeuQuantLanesLimit() {
+  const TIESimdLevel level = IESimdLevel();
+  return level >= TIESimdLevel::Avx512 ? 512 : level >= TIESimdLevel::Avx2 ? 256 : 0;
+}
 
 namespace {
-#ifdef IE_NEUQUANT_AVX2
-bool HasAvx2() { return IESimdLevel() >= TIESimdLevel::Avx2 && LanesLimit >= 256; }
+#ifdef IE_SIMD_X86
+bool HasAvx2() { return IESimdLevel() >= TIESimdLevel::Avx2; }
 
 __attribute__((target("avx2"))) inline __m256i Load16(const std::int16_t* P) {
   return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(P));
 }
 
-bool HasAvx512() {
-  static const bool has = __builtin_cpu_supports("avx512f");
-  return has && LanesLimit >= 512;
-}
+bool HasAvx512() { return IESimdLevel() >= TIESimdLevel::Avx512; }
 
 // GCC 12's 512-bit intrinsics start their "undefined" vectors from themselves, which its own
 // uninitialised-use warnings flag wherever they are inlined.
@@ -138,7 +130,7 @@ __attribute__((target("avx2"))) Integer NearestAvx2(const TIENeuQuantSorted& Net
 }  // namespace
 
 bool IENeuQuantHasNearestLanes() {
-#ifdef IE_NEUQUANT_AVX2
+#ifdef IE_SIMD_X86
   return HasAvx2();
 #else
   return false;
@@ -146,7 +138,7 @@ bool IENeuQuantHasNearestLanes() {
 }
 
 Integer IENeuQuantNearestInLanes(const TIENeuQuantSorted& Net, Integer B, Integer G, Integer R, Integer First) {
-#ifdef IE_NEUQUANT_AVX2
+#ifdef IE_SIMD_X86
   return NearestAvx2(Net, B, G, R, First);
 #else
   (void)Net, (void)B, (void)G, (void)R, (void)First;
@@ -155,7 +147,7 @@ Integer IENeuQuantNearestInLanes(const TIENeuQuantSorted& Net, Integer B, Intege
 }
 
 bool IENeuQuantHasRunLanes() {
-#ifdef IE_NEUQUANT_AVX2
+#ifdef IE_SIMD_X86
   return HasAvx512();
 #else
   return false;
@@ -164,7 +156,7 @@ bool IENeuQuantHasRunLanes() {
 
 void IENeuQuantRunLeast(const TIENeuQuantSorted& Net, const Integer* Positions, Integer Count, Integer B0, Integer G,
                         Integer R, Integer First, std::uint32_t* Least) {
-#ifdef IE_NEUQUANT_AVX2
+#ifdef IE_SIMD_X86
   RunLeastAvx512(Net, Positions, Count, B0, G, R, First, Least);
 #else
   (void)Net, (void)Positions, (void)Count, (void)B0, (void)G, (void)R, (void)First, (void)Least;
@@ -173,7 +165,7 @@ void IENeuQuantRunLeast(const TIENeuQuantSorted& Net, const Integer* Positions, 
 
 Integer IENeuQuantRunCandidates(const TIENeuQuantSorted& Net, Integer B0, Integer Last, Integer G, Integer R,
                                 Integer* Positions) {
-#ifdef IE_NEUQUANT_AVX2
+#ifdef IE_SIMD_X86
   return RunCandidatesAvx512(Net, B0, Last, G, R, Positions);
 #else
   (void)Net, (void)B0, (void)Last, (void)G, (void)R, (void)Positions;

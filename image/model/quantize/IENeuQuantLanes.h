@@ -34,9 +34,6 @@ Integer IENeuQuantRunCandidates(const TIENeuQuantSorted& Net, Integer B0, Intege
 void IENeuQuantRunLeast(const TIENeuQuantSorted& Net, const Integer* Positions, Integer Count, Integer B0, Integer G,
                         Integer R, Integer First, std::uint32_t* Least);
 
-// The widest lanes the passes may use, in bits: 512, 256, or 0 for one neuron at a time (the walk for
-// runs). The processor's widest by default; tests narrow it so that each path is checked on a
-// processor that has wider ones.
-void IENeuQuantLimitLanes(Integer Bits);
-// The limit set: 512 unless a test narrowed it.
+// The widest lanes the passes use, in bits, by the running vector level (IESimdLevel): 512, 256, or
+// 0 for one neuron at a time (the walk for runs).
 Integer IENeuQuantLanesLimit();

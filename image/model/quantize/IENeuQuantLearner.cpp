@@ -4,11 +4,10 @@
 #include <cstdlib>
 
 #include "image/model/quantize/IENeuQuantLanes.h"
-#include "image/model/core/IESimdLevel.h"
+#include "image/simd/IESimd.h"
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#ifdef IE_SIMD_X86
 #include <immintrin.h>
-#define IE_LEARNER_LANES 1
 #endif
 
 namespace {
@@ -51,7 +50,7 @@ void MovePlain(std::uint16_t* Channel, const Integer* Power, Integer PowerAt, In
     Channel[i] = static_cast<std::uint16_t>(Channel[i] - Power[PowerAt + i] * (Channel[i] - To) / (1 << MoveShift));
 }
 
-#ifdef IE_LEARNER_LANES
+#ifdef IE_SIMD_X86
 #define IE_TARGET_512 __attribute__((target("avx512f,avx512bw,avx512vl")))
 #define IE_TARGET_256 __attribute__((target("avx2")))
 
@@ -205,11 +204,9 @@ IE_TARGET_256 void Move256(std::uint16_t* NetB, std::uint16_t* NetG, std::uint16
 TIENeuQuantLearner::TIENeuQuantLearner(Integer Size)
     : FSize(Size), FStartFreq(Size > 0 ? 65536 / Size : 0), FRound((2 - (FStartFreq & 3)) & 3) {
   FLanes = 0;
-#ifdef IE_LEARNER_LANES
+#ifdef IE_SIMD_X86
   // The lanes number the neurons in 16 bits.
-  const Integer limit = Size <= 0x7FE0 ? IENeuQuantLanesLimit() : 0;
-  if (IESimdLevel() >= TIESimdLevel::Avx512 && limit >= 512) FLanes = 512;
-  else if (IESimdLevel() >= TIESimdLevel::Avx2 && limit >= 256) FLanes = 256;
+  if (Size <= 0x7FE0) FLanes = IENeuQuantLanesLimit();
 #endif
   const std::size_t padded = static_cast<std::size_t>((std::max(Size, 1) + Step - 1) / Step * Step);
   for (auto* lane : {&FB, &FG, &FR}) lane->assign(padded, FarChannel);
@@ -232,7 +229,7 @@ Integer TIENeuQuantLearner::Freq(Integer I) const {
 
 Integer TIENeuQuantLearner::Contest(Integer B, Integer G, Integer R) {
   Integer nearest = 0, winner = 0;
-#ifdef IE_LEARNER_LANES
+#ifdef IE_SIMD_X86
   const Integer padded = static_cast<Integer>(FFreq.size());
   if (FLanes == 512) Pass512(FB.data(), FG.data(), FR.data(), FFreq.data(), padded, FRound, B, G, R, nearest, winner);
   else if (FLanes == 256) Pass256(FB.data(), FG.data(), FR.data(), FFreq.data(), padded, FRound, B, G, R, nearest, winner);
@@ -255,7 +252,7 @@ void TIENeuQuantLearner::Win(Integer Nearest) {
     FOverNeuron = Nearest;
     FOverFreq = freq;
   }
-#ifdef IE_LEARNER_LANES
+#ifdef IE_SIMD_X86
   if (FLanes == 512) return Gain512(FFreq.data(), Nearest);
   if (FLanes == 256) return Gain256(FFreq.data(), Nearest);
 #endif
@@ -281,7 +278,7 @@ void TIENeuQuantLearner::Move(Integer Winner, Integer B, Integer G, Integer R) {
   const Integer first = std::max(Winner - FRad + 1, 0), last = std::min(Winner + FRad - 1, FSize - 1);
   // The mirror entry of neuron 0.
   const Integer powerAt = MovePad + FRad - 1 - Winner;
-#ifdef IE_LEARNER_LANES
+#ifdef IE_SIMD_X86
   if (FLanes == 512) {
     Move512(FB.data(), FG.data(), FR.data(), FPowerHigh.data(), FPowerLow.data(), powerAt, first, last, FSize, B, G, R);
     return;

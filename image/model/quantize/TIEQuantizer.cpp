@@ -11,10 +11,10 @@
 
 #include "image/model/bitmap/IEBitmap.h"
 #include "image/model/quantize/IEBoxQuantizer.h"
-#include "image/model/pixels/IEEntries24.h"
+#include "image/simd/IEEntries24.h"
 #include "image/model/quantize/IENeuQuant.h"
 #include "image/model/quantize/IENeuQuantLanes.h"
-#include "image/model/pixels/IEPack24.h"
+#include "image/simd/IEPack24.h"
 
 DEFINE_METACLASS(TIEQuantizer)
 
@@ -155,7 +155,6 @@ inline Integer TIEQuantizer::Answer(T* Table, Cardinal Colour) {
 
 namespace {
 // The row kernels' lanes follow the network's lane limit, so that tests narrowing it run the plain loops.
-TIESimdLevel RowLevel() { return IENeuQuantLanesLimit() >= 512 ? IESimdLevel() : TIESimdLevel::Plain; }
 
 constexpr Integer Ahead = 32, Stretch = 256;
 
@@ -185,7 +184,7 @@ const Cardinal* TIEQuantizer::Palette4(const TIERGBTriple* Palette) {
     if (FIndex8) {
       std::vector<TIERGBTriple> byEntry(256, TIERGBTriple{0, 0, 0});
       for (std::size_t e = 1; e < byEntry.size() && e <= n; ++e) byEntry[e] = Palette[e - 1];
-      FByEntry = std::make_unique<TIEEntryPlanes>(IEEntryPlanes(byEntry.data()));
+      FByEntry = std::make_unique<TIEEntryPlanes>(IEEntryPlanes(reinterpret_cast<const Byte*>(byEntry.data())));
     }
   }
   return FPalette4.data();
@@ -201,11 +200,10 @@ Cardinal* TIEQuantizer::WalkRow(const TIERGBTriple* Colors, Integer Count, F Eac
   Cardinal* colours = FColours.data();
   std::fill(colours + Count, colours + Count + Ahead, 0);
   const Byte* bytes = reinterpret_cast<const Byte*>(Colors);
-  const TIESimdLevel level = RowLevel();
   Integer unpacked = 0;
   for (Integer x0 = 0; x0 < Count; x0 += Stretch) {
     const Integer end = std::min(Count, x0 + Stretch), wanted = std::min(Count, end + Ahead);
-    IEUnpack24(bytes + 3 * std::size_t(unpacked), wanted - unpacked, colours + unpacked, level);
+    IEUnpack24(bytes + 3 * std::size_t(unpacked), wanted - unpacked, colours + unpacked);
     unpacked = wanted;
     for (Integer b = 3 * (end + Stretch), last = 3 * std::min(Count, end + 2 * Stretch); b < last; b += 64)
       __builtin_prefetch(bytes + b);
@@ -233,7 +231,7 @@ void TIEQuantizer::MapRuns(std::int16_t* Table, TIERGBTriple* Colors, Integer Co
       Colours[x] = palette[EntryOf(Table, Colours[x], Palette)];
     }
   });
-  IEPack24(colours, Count, reinterpret_cast<Byte*>(Colors), RowLevel());
+  IEPack24(colours, Count, reinterpret_cast<Byte*>(Colors));
 }
 
 // Up to 256 colours: the loop over the table's scattered lines only keeps each pixel's entry; the
@@ -247,13 +245,12 @@ void TIEQuantizer::MapRuns(std::uint8_t* Table, TIERGBTriple* Colors, Integer Co
   Byte* const entries = FEntries.data();
   Byte* const row = reinterpret_cast<Byte*>(Colors);
   const Byte last = static_cast<Byte>(std::min(FColorCount, Integer(255)));
-  const TIESimdLevel level = RowLevel();
   WalkRow(Colors, Count, [&](Integer First, Integer End, const Cardinal* Colours) {
     for (Integer x = First; x < End; ++x) {
       __builtin_prefetch(Table + Colours[x + Ahead]);
       entries[x - First] = Table[Colours[x]];
     }
-    IEEntriesTo24(entries, End - First, *FByEntry, 1, last, row + 3 * std::size_t(First), FOutside.data(), level);
+    IEEntriesTo24(entries, End - First, *FByEntry, 1, last, row + 3 * std::size_t(First), FOutside.data());
     for (Integer k = 0; 64 * k < End - First; ++k)
       for (std::uint64_t bits = FOutside[static_cast<std::size_t>(k)]; bits != 0; bits &= bits - 1) {
         const Integer x = First + 64 * k + std::countr_zero(bits);

@@ -5,7 +5,7 @@
 
 #include "image/model/bitmap/IEBitmap.h"
 #include "image/model/resample/IEResampleDispatch.h"
-#include "image/model/pixels/IERowGather.h"
+#include "image/simd/IERowGather.h"
 
 namespace {
 // Source column of every destination column, in bits for ie1g and bytes for the other formats.

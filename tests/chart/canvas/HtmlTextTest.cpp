@@ -163,7 +163,7 @@ TEST_F(HtmlTextTest, MeasuringAgreesWithTheRecordedRuns) {
   for (size_t i = 0; i < runs.size(); ++i) {
     EXPECT_EQ(runs[i].Text, texts[i]);
     // Each run starts where the one before it on its line ended.
-    if (i > 0 && runs[i].Text != "f") EXPECT_EQ(runs[i].X, runs[i - 1].X + runs[i - 1].Width) << runs[i].Text;
+    if (i > 0 && runs[i].Text != "f") { EXPECT_EQ(runs[i].X, runs[i - 1].X + runs[i - 1].Width) << runs[i].Text; }
     right = std::max(right, runs[i].X + runs[i].Width);
   }
   EXPECT_EQ(runs[3].X, 0);

@@ -364,7 +364,7 @@ TEST_F(ChartFormTest, TheRasterisedMetafileCopyShowsTheBitmapsBars) {
     double sw = 0, sh = 0, tx = 0, ty = 0;
     ASSERT_EQ(std::sscanf(svg.c_str() + svg.find("width=\""), "width=\"%lf\" height=\"%lf\"", &sw, &sh), 2);
     const size_t t = svg.find("translate(");
-    if (t != std::string::npos) ASSERT_EQ(std::sscanf(svg.c_str() + t, "translate(%lf, %lf)", &tx, &ty), 2);
+    if (t != std::string::npos) { ASSERT_EQ(std::sscanf(svg.c_str() + t, "translate(%lf, %lf)", &tx, &ty), 2); }
     ASSERT_TRUE(Sh("rsvg-convert -b white -o " + base + ".png " + base + ".svg && convert " + base +
                    ".png -alpha off -depth 8 rgb:" + base + ".rgb"));
     auto bitmap = Picture(c.Chart);

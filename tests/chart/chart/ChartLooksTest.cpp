@@ -93,7 +93,7 @@ TEST_F(ChartLooksTest, ADateAxisLabelsWholeDaysInItsFormat) {
   for (size_t i = 0; i < labels.size(); ++i) {
     EXPECT_EQ(labels[i].first, std::floor(labels[i].first)) << "whole days";
     EXPECT_EQ(labels[i].second, FormatDateTime("dd.mm", labels[i].first));
-    if (i > 0) EXPECT_DOUBLE_EQ(labels[i - 1].first - labels[i].first, step);
+    if (i > 0) { EXPECT_DOUBLE_EQ(labels[i - 1].first - labels[i].first, step); }
   }
   // Without a format, the short date for ranges over a day.
   a->SetDateTimeFormat("");

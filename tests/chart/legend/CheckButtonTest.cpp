@@ -26,7 +26,7 @@ TEST(ChartCheckButton, DrawsInsideItsSquareAndShowsTheCheck) {
     // Outside the 13 x 13 square at (3, 4) nothing changes.
     for (int y = 0; y < 20; ++y)
       for (int x = 0; x < 20; ++x)
-        if (x < 3 || x >= 16 || y < 4 || y >= 17) EXPECT_EQ((*P)[size_t(y * 21 + x)], '.') << x << "," << y << "\n" << *P;
+        if (x < 3 || x >= 16 || y < 4 || y >= 17) { EXPECT_EQ((*P)[size_t(y * 21 + x)], '.') << x << "," << y << "\n" << *P; }
     EXPECT_NE(P->find_first_not_of(".\n"), std::string::npos);
   }
 }

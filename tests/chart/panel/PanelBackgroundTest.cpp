@@ -70,9 +70,9 @@ TEST_F(PanelBackgroundTest, ThePanelShadowLeavesTheBackgroundItsRectangle) {
     auto b = Render(400, 250);
     EXPECT_EQ(Ink(*b, RGB(255, 0, 0)), c.Expected) << c.H << " " << c.V;
     // The shadow itself lies past the background on the shadow's sides.
-    if (c.H > 0) EXPECT_EQ(ColorToRGB(b->Canvas()->Pixels(395, 125)), RGB(0, 255, 0)) << c.H;
-    if (c.H > 0) EXPECT_EQ(ColorToRGB(b->Canvas()->Pixels(396, 125)), RGB(255, 255, 255)) << c.H;
-    if (c.V < 0) EXPECT_EQ(ColorToRGB(b->Canvas()->Pixels(200, 2)), RGB(0, 255, 0)) << c.V;
+    if (c.H > 0) { EXPECT_EQ(ColorToRGB(b->Canvas()->Pixels(395, 125)), RGB(0, 255, 0)) << c.H; }
+    if (c.H > 0) { EXPECT_EQ(ColorToRGB(b->Canvas()->Pixels(396, 125)), RGB(255, 255, 255)) << c.H; }
+    if (c.V < 0) { EXPECT_EQ(ColorToRGB(b->Canvas()->Pixels(200, 2)), RGB(0, 255, 0)) << c.V; }
   }
 }
 

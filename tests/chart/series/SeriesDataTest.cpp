@@ -134,7 +134,7 @@ TEST(ChartSeriesData, DamagedBlobsFailCleanly) {
     EXPECT_THROW(ReadInto(S, PythonBlob(C.Script)), EReadError) << C.Name;
     EXPECT_EQ(S.UpdateCount, 0) << C.Name << ": the update ends on the way out";
     EXPECT_EQ(S.PointCount(), C.Cleared ? 0 : 1) << C.Name;
-    if (!C.Cleared) EXPECT_EQ(S.YValues()->Value(0), 42) << C.Name << ": nothing cleared";
+    if (!C.Cleared) { EXPECT_EQ(S.YValues()->Value(0), 42) << C.Name << ": nothing cleared"; }
   }
 }
 

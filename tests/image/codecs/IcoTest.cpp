@@ -146,7 +146,7 @@ TEST(IcoReader, ImageMagickIconsReadAsItReadsThem) {
     const TBytes alpha = ReadFile(dir / "alpha.raw"), rgb = MagickRGB(dir / "rgb.ppm"), ours = ImageRGB(bmp);
     ASSERT_EQ(ours.size(), rgb.size());
     for (size_t p = 0; p < alpha.size(); ++p)
-      if (alpha[p] == 255) ASSERT_EQ(TBytes(&ours[p * 3], &ours[p * 3 + 3]), TBytes(&rgb[p * 3], &rgb[p * 3 + 3])) << p;
+      if (alpha[p] == 255) { ASSERT_EQ(TBytes(&ours[p * 3], &ours[p * 3 + 3]), TBytes(&rgb[p * 3], &rgb[p * 3 + 3])) << p; }
     if (c.Alpha) {
       ASSERT_NE(r.Mask, nullptr);
       EXPECT_EQ(MaskBytes(*r.Mask), alpha);  // the entries' own alpha, soft edges kept
@@ -432,7 +432,7 @@ TEST(IcoWriter, SizesAndDepthsReadBackByImageMagick) {
     const TBytes a = ReadFile(dir / "alpha.raw"), rgb = MagickRGB(dir / "rgb.ppm"), ours = ImageRGB(back);
     ASSERT_EQ(ours.size(), rgb.size());
     for (size_t k = 0; k < a.size(); ++k)
-      if (a[k] == 255) ASSERT_EQ(TBytes(&ours[k * 3], &ours[k * 3 + 3]), TBytes(&rgb[k * 3], &rgb[k * 3 + 3])) << k;
+      if (a[k] == 255) { ASSERT_EQ(TBytes(&ours[k * 3], &ours[k * 3 + 3]), TBytes(&rgb[k * 3], &rgb[k * 3 + 3])) << k; }
     if (r.Mask == nullptr) {
       EXPECT_EQ(a, TBytes(a.size(), 255));  // no transparency in the entry
       continue;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
+#include <string>
 
 #include <zlib.h>
 
@@ -78,13 +80,31 @@ std::string Expand(std::string Command, const std::string& Src, const std::strin
   return Command;
 }
 
-class PngFromTools : public ::testing::TestWithParam<TPngCase> {};
+// The 8-bit picture every case starts from, drawn once for the test program.
+class PngFromTools : public ::testing::TestWithParam<TPngCase> {
+ protected:
+  void SetUp() override {
+    if (Dir == nullptr) {
+      Dir = new TScratchDir;
+      Made = Sh("convert -size 37x23 -seed 7 plasma: -depth 8 '" + Source() + "'");
+    }
+    ASSERT_TRUE(Made) << "no source picture";
+  }
+  static void TearDownTestSuite() {
+    delete Dir;
+    Dir = nullptr;
+  }
+  static std::string Source() { return *Dir / "src.ppm"; }
+
+ private:
+  static inline TScratchDir* Dir = nullptr;
+  static inline bool Made = false;
+};
 
 TEST_P(PngFromTools, ReadsAsImageMagickDecodes) {
   const TPngCase& c = GetParam();
   TScratchDir dir;
-  const std::string src = dir / "src.ppm", file = dir / "a.png";
-  ASSERT_TRUE(Sh("convert -size 37x23 -seed 7 plasma: -depth 8 '" + src + "'"));
+  const std::string src = Source(), file = dir / "a.png";
   ASSERT_TRUE(Sh(Expand(c.Command, src, file)));
   const TBytes data = ReadFile(file);
   ASSERT_GT(data.size(), 33u);
@@ -187,58 +207,72 @@ TEST(PngReader, ParametersFromChunks) {
   EXPECT_EQ(params.PNG_Background.rgbtBlue, 120);
 }
 
-// A PNG with IHDR of W x H grey 8 bits and a pHYs of the given pixels per metre, made with python's zlib.
-TBytes MakePng(int W, int H, unsigned PpmX, unsigned PpmY) {
-  TScratchDir dir;
-  const std::string f = dir / "m.png";
-  Sh("python3 - <<'PY'\n"
-     "import struct, zlib\n"
-     "def chunk(t, d): return struct.pack('>I', len(d)) + t + d + struct.pack('>I', zlib.crc32(t + d))\n"
-     "w, h = " + std::to_string(W) + ", " + std::to_string(H) + "\n"
-     "raw = b''.join(b'\\0' + bytes((x * 7 + y) & 255 for x in range(w)) for y in range(h))\n"
-     "png = b'\\x89PNG\\r\\n\\x1a\\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 0, 0, 0, 0))\n"
-     "png += chunk(b'pHYs', struct.pack('>IIB', " + std::to_string(PpmX) + ", " + std::to_string(PpmY) + ", 1))\n"
-     "png += chunk(b'IDAT', zlib.compress(raw)) + chunk(b'IEND', b'')\n"
-     "open('" + f + "', 'wb').write(png)\n"
-     "PY\n");
-  return ReadFile(f);
-}
+// Files written with python's zlib, all in one run for the test program: a 3 x 2 grey PNG with a
+// pHYs of each pixels-per-metre value of Ppms, and a 16-bit RGB file with a bKGD of (0x1234, 0x0056,
+// 0x0078) and two text chunks ahead of the data.
+class PngFromPython : public ::testing::Test {
+ protected:
+  static constexpr unsigned Ppms[] = {2500, 7500, 3799, 3800, 11811, 0, 1};
 
-TEST(PngReader, ResolutionRoundsHalfToEven) {
+  void SetUp() override {
+    RequireTools({"python3"});
+    if (Dir == nullptr) {
+      Dir = new TScratchDir;
+      std::string ppms;
+      for (unsigned ppm : Ppms) ppms += std::to_string(ppm) + ",";
+      Made = Sh("cd '" + Dir->Path() + "' && python3 - <<'PY'\n"
+                "import struct, zlib\n"
+                "def chunk(t, d): return struct.pack('>I', len(d)) + t + d + struct.pack('>I', zlib.crc32(t + d))\n"
+                "sig = b'\\x89PNG\\r\\n\\x1a\\n'\n"
+                "w, h = 3, 2\n"
+                "raw = b''.join(b'\\0' + bytes((x * 7 + y) & 255 for x in range(w)) for y in range(h))\n"
+                "for ppm in (" + ppms + "):\n"
+                "    png = sig + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 0, 0, 0, 0))\n"
+                "    png += chunk(b'pHYs', struct.pack('>IIB', ppm, ppm, 1))\n"
+                "    png += chunk(b'IDAT', zlib.compress(raw)) + chunk(b'IEND', b'')\n"
+                "    open('ppm%d.png' % ppm, 'wb').write(png)\n"
+                "raw = b''.join(b'\\0' + b'\\0' * 12 for y in range(2))\n"
+                "png = sig + chunk(b'IHDR', struct.pack('>IIBBBBB', 2, 2, 16, 2, 0, 0, 0))\n"
+                "png += chunk(b'bKGD', struct.pack('>HHH', 0x1234, 0x0056, 0x0078))\n"
+                "png += chunk(b'tEXt', b'Title\\0a title') + chunk(b'tEXt', b'Comment\\0')\n"
+                "png += chunk(b'IDAT', zlib.compress(raw)) + chunk(b'IEND', b'')\n"
+                "open('background.png', 'wb').write(png)\n"
+                "PY\n");
+    }
+    ASSERT_TRUE(Made) << "python3 did not write the files";
+  }
+  static void TearDownTestSuite() {
+    delete Dir;
+    Dir = nullptr;
+  }
+  static TBytes WithPpm(unsigned Ppm) { return ReadFile(*Dir / ("ppm" + std::to_string(Ppm) + ".png")); }
+  static TBytes WithBackground() { return ReadFile(*Dir / "background.png"); }
+
+ private:
+  static inline TScratchDir* Dir = nullptr;
+  static inline bool Made = false;
+};
+
+TEST_F(PngFromPython, ResolutionRoundsHalfToEven) {
   // dpi = Round(ppm / 100 x 2.54): 2500 -> 63.5 -> 64, 7500 -> 190.5 -> 190 (halves to even),
   // 3799 -> 96.49 -> 96, 3800 -> 96.52 -> 97; 0 and 1 (0.0254) give the default resolution.
-  struct {
-    unsigned Ppm;
-    int Dpi;
-  } cases[] = {{2500, 64}, {7500, 190}, {3799, 96}, {3800, 97}, {11811, 300}, {0, IEDefaultDpiX}, {1, IEDefaultDpiX}};
-  for (const auto& c : cases) {
+  const int dpis[] = {64, 190, 96, 97, 300, IEDefaultDpiX, IEDefaultDpiX};
+  static_assert(std::size(dpis) == std::size(Ppms));
+  for (std::size_t i = 0; i < std::size(Ppms); ++i) {
     TIEBitmap bmp;
     TIOParamsVals params;
-    ASSERT_FALSE(RunReader(MakePng(3, 2, c.Ppm, c.Ppm), [&](TStream& s, TIEIOProgressRec& p) {
+    ASSERT_FALSE(RunReader(WithPpm(Ppms[i]), [&](TStream& s, TIEIOProgressRec& p) {
                    ReadPngStream(s, bmp, params, p, true);
                  }).Aborted);
-    EXPECT_EQ(params.DpiX, c.Dpi) << c.Ppm;
-    EXPECT_EQ(params.DpiY, c.Dpi) << c.Ppm;
+    EXPECT_EQ(params.DpiX, dpis[i]) << Ppms[i];
+    EXPECT_EQ(params.DpiY, dpis[i]) << Ppms[i];
   }
 }
 
-TEST(PngReader, BackgroundAndTexts) {
-  // A 16-bit RGB file with a bKGD of (0x1234, 0x0056, 0x0078) and two text chunks ahead of the data.
-  TScratchDir dir;
-  const std::string f = dir / "b.png";
-  ASSERT_TRUE(Sh("python3 - <<'PY'\n"
-                 "import struct, zlib\n"
-                 "def chunk(t, d): return struct.pack('>I', len(d)) + t + d + struct.pack('>I', zlib.crc32(t + d))\n"
-                 "raw = b''.join(b'\\0' + b'\\0' * 12 for y in range(2))\n"
-                 "png = b'\\x89PNG\\r\\n\\x1a\\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', 2, 2, 16, 2, 0, 0, 0))\n"
-                 "png += chunk(b'bKGD', struct.pack('>HHH', 0x1234, 0x0056, 0x0078))\n"
-                 "png += chunk(b'tEXt', b'Title\\0a title') + chunk(b'tEXt', b'Comment\\0')\n"
-                 "png += chunk(b'IDAT', zlib.compress(raw)) + chunk(b'IEND', b'')\n"
-                 "open('" + f + "', 'wb').write(png)\n"
-                 "PY\n"));
+TEST_F(PngFromPython, BackgroundAndTexts) {
   TIEBitmap bmp;
   TIOParamsVals params;
-  ASSERT_FALSE(RunReader(ReadFile(f), [&](TStream& s, TIEIOProgressRec& p) { ReadPngStream(s, bmp, params, p, false); })
+  ASSERT_FALSE(RunReader(WithBackground(), [&](TStream& s, TIEIOProgressRec& p) { ReadPngStream(s, bmp, params, p, false); })
                    .Aborted);
   EXPECT_EQ(params.PNG_Background.rgbtRed, 0x34);
   EXPECT_EQ(params.PNG_Background.rgbtGreen, 0x56);

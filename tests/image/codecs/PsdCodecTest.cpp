@@ -155,7 +155,7 @@ TEST(PsdResources, WrittenBlocksStartEvenAndComeBack) {
     EXPECT_EQ(IEGetBE16(d + p + 6), 0) << "an empty name";
     p += 12 + IEGetBE32(d + p + 8);
     EXPECT_LE(p, end);
-    if (p == end) EXPECT_EQ(ids.back(), 1060) << "no byte after the last block";
+    if (p == end) { EXPECT_EQ(ids.back(), 1060) << "no byte after the last block"; }
   }
   EXPECT_EQ(ids, (std::vector<Integer>{1005, 1028, 1039, 1060}));
   TIOParamsVals back;

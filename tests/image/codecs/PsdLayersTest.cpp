@@ -205,7 +205,7 @@ TEST(PsdLayers, WrittenLayersComeBack) {
     ASSERT_FALSE(ReadPsd(w.Data, &read, back, false, false).Result.Aborted);
     EXPECT_EQ(read.GetPixelFormat(), format);
     EXPECT_EQ(NativeBytes(read), NativeBytes(merged));
-    if (format == ie8p) EXPECT_EQ(ImageRGB(read), ImageRGB(merged));
+    if (format == ie8p) { EXPECT_EQ(ImageRGB(read), ImageRGB(merged)); }
   }
 }
 

@@ -485,7 +485,7 @@ TEST(TgaReader, SizesTheDataCannotDescribeAreRefusedBeforeAllocating) {
     TIOParamsVals p;
     const TTgaRead r = ReadTga(c.Data, b, p);
     EXPECT_EQ(r.Result.Aborted, !c.Reads);
-    if (!c.Reads) EXPECT_EQ(b.GetWidth(), 0);  // nothing was allocated
+    if (!c.Reads) { EXPECT_EQ(b.GetWidth(), 0); }  // nothing was allocated
   }
 }
 

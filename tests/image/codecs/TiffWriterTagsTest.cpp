@@ -214,7 +214,7 @@ TEST_F(TiffWriterTagsTest, ShortTextsStandInTheEntryAndOffsetsAreEven) {
   EXPECT_EQ(DumpLine(dump, "ResolutionUnit (296)"), "ResolutionUnit (296) SHORT (3) 1<2>");
   TLoaded file(ReadFile(path));
   for (const TTIFFEntry& e : file.Dir.Entries)
-    if (Int64(e.DataNum) * TIFFTypeSize(e.DataType) > 4) EXPECT_EQ(e.DataPos % 2, 0u) << e.Tag;
+    if (Int64(e.DataNum) * TIFFTypeSize(e.DataType) > 4) { EXPECT_EQ(e.DataPos % 2, 0u) << e.Tag; }
   EXPECT_EQ(IEGetLE32(file.Data.data() + 4) % 2, 0u);
   TIEBitmap back;
   TIOParamsVals backParams;

@@ -153,7 +153,7 @@ TEST_F(ImageIOPsdTest, KeptLayersStayUnderTheFileLayers) {
     const Integer first = 1 + (c.FirstAway ? 1 : 0);
     ASSERT_EQ(view->GetLayersCount(), first + c.FileLayers);
     EXPECT_TRUE(SameRGB(ImageRGB(before), ImageRGB(*view->GetLayer(0)->Bitmap), 30));
-    if (c.FirstAway) EXPECT_TRUE(view->GetLayer(1)->Locked);
+    if (c.FirstAway) { EXPECT_TRUE(view->GetLayer(1)->Locked); }
     for (Integer i = 0; i < c.FileLayers; ++i) ExpectLayer(*view, first + i, file, i + 1);
   }
 }
@@ -355,10 +355,11 @@ TEST(ImageIOPsdHeader, ExtremeSizesFailCleanly) {
       TMemoryStream s;
       s.WriteBuffer(file.data(), static_cast<Integer>(file.size()));
       s.SetPosition(0);
-      if (general)
+      if (general) {
         EXPECT_NO_THROW(io.LoadFromStream(s));
-      else
+      } else {
         EXPECT_NO_THROW(io.LoadFromStreamPSD(s));
+      }
       EXPECT_TRUE(io.Aborting);
       EXPECT_LE(io.TargetImage()->GetWidth(), 1);
     }

@@ -87,8 +87,8 @@ TEST_F(ImageIOSpecialTest, EachFileGoesToASuitableViewAndTheOutcomeIsTold) {
         auto* layered = dynamic_cast<TIEImageView*>(view);
         if (!c.ReadBy[kind]) {
           EXPECT_EQ(view->GetIEBitmap()->GetWidth(), 5);
-          if (layered) EXPECT_EQ(layered->GetLayersCount(), 1);
-          if (vect) EXPECT_EQ(vect->ObjectsCount(), 0);
+          if (layered) { EXPECT_EQ(layered->GetLayersCount(), 1); }
+          if (vect) { EXPECT_EQ(vect->ObjectsCount(), 0); }
           continue;
         }
         if (c.Code != ioIEV) {
@@ -97,7 +97,7 @@ TEST_F(ImageIOSpecialTest, EachFileGoesToASuitableViewAndTheOutcomeIsTold) {
           EXPECT_EQ(layered->GetLayer(1)->Bitmap->GetWidth(), 12);
           EXPECT_EQ(layered->GetLayer(1)->PosX, 7);
         }
-        if (c.Code != ioLYR) EXPECT_EQ(vect->ObjectsCount(), 2);
+        if (c.Code != ioLYR) { EXPECT_EQ(vect->ObjectsCount(), 2); }
         if (c.Code == ioIEV) {
           // From a file the image takes the objects' extent, white and transparent; from a stream
           // it stays as it was.

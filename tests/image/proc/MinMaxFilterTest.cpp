@@ -88,6 +88,6 @@ TEST(MinMaxFilterTest, ProgressRunsToOneHundredAndNoFurther) {
     ASSERT_EQ(seen.size(), std::size_t((c.Mode >= 2 ? 2 : 1) * c.Rows));
     EXPECT_EQ(seen.back(), c.Last);
     for (Integer p : seen) EXPECT_LE(p, 100);
-    if (c.Half >= 0) EXPECT_EQ(seen[std::size_t(c.Rows) - 1], c.Half) << c.Rows;
+    if (c.Half >= 0) { EXPECT_EQ(seen[std::size_t(c.Rows) - 1], c.Half) << c.Rows; }
   }
 }

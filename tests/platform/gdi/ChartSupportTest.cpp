@@ -101,7 +101,7 @@ TEST(ChartSupport, TheDCBrushIsRecordedInItsColourAtEachFill) {
   // No stock DC brush in the file: solid brushes of the three colours.
   std::vector<DWORD> made;
   for (size_t pos = 0; pos + 8 <= b.size() && U32(b, pos + 4) >= 8; pos += U32(b, pos + 4)) {
-    if (U32(b, pos) == EMR_SELECTOBJECT) EXPECT_NE(U32(b, pos + 8), kStockFlag | DC_BRUSH);
+    if (U32(b, pos) == EMR_SELECTOBJECT) { EXPECT_NE(U32(b, pos + 8), kStockFlag | DC_BRUSH); }
     if (U32(b, pos) == EMR_CREATEBRUSHINDIRECT) made.push_back(U32(b, pos + 16));
   }
   EXPECT_NE(std::find(made.begin(), made.end(), colours[1]), made.end());

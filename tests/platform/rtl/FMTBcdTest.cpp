@@ -27,7 +27,7 @@ TEST_F(FMTBcdTest, TextReadAndWrittenBack) {
     SCOPED_TRACE(c.Text);
     TBcd b;
     ASSERT_EQ(TryStrToBcd(c.Text, b), c.Back != nullptr);
-    if (c.Back) EXPECT_EQ(BcdToStr(b), c.Back);
+    if (c.Back) { EXPECT_EQ(BcdToStr(b), c.Back); }
     else EXPECT_THROW(StrToBcd(c.Text), EBcdException);
   }
 }

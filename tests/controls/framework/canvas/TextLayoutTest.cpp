@@ -165,7 +165,7 @@ TEST_F(TextLayoutTest, SelectionOverAnEllipsisedEndDrawsTheEllipsisInTheSelectio
   for (int y = e.Rows[2].Top; y < e.Rows[2].Top + e.RowHeight; ++y)
     for (int x = e.R.left; x < e.R.right + 3 * e.Advance; ++x) {
       const bool inside = y <= e.R.bottom && x <= e.R.right;  // the frame included
-      if (!inside) EXPECT_EQ(e.Surface.At(x, y), TColor(clWhite)) << x << "," << y;
+      if (!inside) { EXPECT_EQ(e.Surface.At(x, y), TColor(clWhite)) << x << "," << y; }
       yellow += e.Surface.At(x, y) == TColor(clYellow);
       black += e.Surface.At(x, y) == TColor(clBlack);
     }

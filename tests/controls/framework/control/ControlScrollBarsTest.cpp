@@ -57,6 +57,7 @@ class ControlScrollBarsTest : public FrameworkTest {
   bool VShown() { return Control->VScrollBar()->GetVisible(); }
   TForm* Form = nullptr;
   TContentControl* Control = nullptr;
+  int FocusChanges = 0;
 };
 
 }  // namespace
@@ -386,8 +387,8 @@ TEST_F(ControlScrollBarsTest, TheMiddleButtonAnchorIsAnEllipseUnderThePointer) {
 // does not take the focus on clicks.
 TEST_F(ControlScrollBarsTest, APressOnABarFocusesTheControlThatTakesFocusOnClicks) {
   Show(100, 500);
-  int focusChanges = 0;
-  Control->OnFocusChanged = [&](TObject*) { ++focusChanges; };
+  // The count outlives the test body: the form, freed after it, still moves the focus.
+  Control->OnFocusChanged = [this](TObject*) { ++FocusChanges; };
   const auto pressBar = [&](int Y) {
     const TPoint p = Control->VScrollBar()->ClientToScreen(TPoint{5, Y});
     Host().MoveMouse(p.x, p.y);
@@ -397,10 +398,10 @@ TEST_F(ControlScrollBarsTest, APressOnABarFocusesTheControlThatTakesFocusOnClick
   };
   Control->SetFocusOnClick(false);
   pressBar(40);
-  EXPECT_EQ(focusChanges, 0);
+  EXPECT_EQ(FocusChanges, 0);
   Control->SetFocusOnClick(true);
   pressBar(60);
-  EXPECT_GE(focusChanges, 1);
+  EXPECT_GE(FocusChanges, 1);
 }
 
 namespace {

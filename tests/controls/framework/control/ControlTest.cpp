@@ -2,6 +2,7 @@
 // the library's drag and drop and a window procedure that survives a handler freeing the control.
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FrameworkFixture.h"
@@ -192,10 +193,8 @@ TEST_F(ControlTest, LibraryDragAndDropStartsBeyondTheThresholdAndEndsAcceptedOrN
 }
 
 TEST_F(ControlTest, AHandlerThatFreesTheControlEndsTheMessage) {
-  Control->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) {
-    delete Control;
-    Control = nullptr;
-  };
+  // The handler lives in the control it frees: it reads its captures before the delete, never after.
+  Control->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { delete std::exchange(Control, nullptr); };
   const TPoint p = Control->ClientToScreen(TPoint{20, 20});
   Host().MoveMouse(p.x, p.y);
   Host().Click(p.x, p.y);

@@ -58,10 +58,11 @@ TEST_F(LookAndFeelTest, FollowersReportTheRootAndHearOnlyWhatChanged) {
 }
 
 TEST_F(LookAndFeelTest, AssignedNativeStyleIgnoresTheMasterButKindStillArrives) {
+  // The listener outlives the look-and-feels, which tell it when they go.
+  TRecordingListener rec;
   TuiLookAndFeel master(nullptr), follower(nullptr);
   follower.SetFollowedLookAndFeel(&master);
   follower.SetNativeStyle(false);
-  TRecordingListener rec;
   follower.RegisterListener(&rec);
   master.SetNativeStyle(true);
   EXPECT_FALSE(follower.GetNativeStyle());
@@ -73,8 +74,8 @@ TEST_F(LookAndFeelTest, AssignedNativeStyleIgnoresTheMasterButKindStillArrives) 
 }
 
 TEST_F(LookAndFeelTest, ListenersRemovingThemselvesSkipNobody) {
-  TuiLookAndFeel master(nullptr);
   TRecordingListener a, b, c;
+  TuiLookAndFeel master(nullptr);
   a.RemoveFrom = &master;
   for (auto* l : {&a, &b, &c}) master.RegisterListener(l);
   master.RegisterListener(&b);  // once only

@@ -61,7 +61,7 @@ TEST(IEBitmapTBitmap, AllocationSetsThePlatformFormatAndRows) {
     EXPECT_EQ(t->Width(), 37);
     EXPECT_EQ(t->Height(), 5);
     for (Integer y = 0; y < 5; ++y) EXPECT_EQ(b->GetScanline(y), t->ScanLine(y));
-    if (r.got == ie8g) EXPECT_TRUE(IEIsGrayPalette(*t));
+    if (r.got == ie8g) { EXPECT_TRUE(IEIsGrayPalette(*t)); }
   }
 }
 

@@ -204,7 +204,7 @@ TEST(IEStretchRectTest, AlphaIsTheSmallerOfSourceAlphaAndAlphaValueOrTheFill) {
       const bool inside = x >= 1 && y >= 1;
       ASSERT_EQ(other->GetAlpha(x, y), inside ? 77 : 255) << x << "," << y;
       // Nearest pixel: SrcX + ((x - DstX) * XStep) shr 14 with XStep = 8192.
-      if (inside) ASSERT_EQ(other->GetPixel24(x, y), plain->GetPixel24((x - 1) / 2, (y - 1) / 2)) << x << "," << y;
+      if (inside) { ASSERT_EQ(other->GetPixel24(x, y), plain->GetPixel24((x - 1) / 2, (y - 1) / 2)) << x << "," << y; }
     }
 }
 

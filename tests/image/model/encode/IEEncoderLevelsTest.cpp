@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "image/model/encode/IEEncoders.h"
-#include "image/model/pixels/IESplit24.h"
+#include "image/simd/IESplit24.h"
 #include "support/PlainCoders.h"
 #include "support/SimdLevels.h"
 
@@ -16,13 +16,14 @@ TEST(IEEncoderLevels, SplitTakesEachPixelsChannelsAndWritesOnlyTheRow) {
   std::mt19937 rng(3);
   TEdgePages pages(3 * 200);
   for (const TIESimdLevel level : Levels()) {
+    TIESimdLevelLimit limit(level);
     SCOPED_TRACE(LevelName(level));
     for (Integer width = 0; width <= 200; ++width) {
       Byte* row = pages.AtEnd(3 * std::size_t(width));
       for (Integer i = 0; i < 3 * width; ++i) row[i] = Byte(rng());
       // One guard byte after each channel catches a store past the width.
       std::vector<Byte> red(std::size_t(width) + 1, 0xA5), green = red, blue = red;
-      IESplit24(row, width, red.data(), green.data(), blue.data(), level);
+      IESplit24(row, width, red.data(), green.data(), blue.data());
       for (Integer x = 0; x < width; ++x) {
         ASSERT_EQ(red[x], row[3 * x + 2]) << width << " " << x;
         ASSERT_EQ(green[x], row[3 * x + 1]) << width << " " << x;
@@ -94,6 +95,7 @@ TEST(IEEncoderLevels, PackBitsAsThePlainCoder) {
   }
   TEdgePages source(6000), codes(IEPackBitsRoom(6000));
   for (const TIESimdLevel level : Levels()) {
+    TIESimdLevelLimit limit(level);
     SCOPED_TRACE(LevelName(level));
     for (const std::vector<Byte>& in : inputs) {
       const Integer n = Integer(in.size());
@@ -101,9 +103,9 @@ TEST(IEEncoderLevels, PackBitsAsThePlainCoder) {
       std::copy(in.begin(), in.end(), s);
       const std::vector<Byte> plain = PlainPackBits(in);
       Byte* d = codes.AtEnd(std::size_t(IEPackBitsRoom(n)));
-      const Integer written = IEPackBitsEncode(s, n, d, level);
+      const Integer written = IEPackBitsEncode(s, n, d);
       ASSERT_EQ(std::vector<Byte>(d, d + written), plain) << n;
-      ASSERT_EQ(IEPackBitsLength(s, n, level), Integer(plain.size())) << n;
+      ASSERT_EQ(IEPackBitsLength(s, n), Integer(plain.size())) << n;
     }
   }
 }
@@ -135,6 +137,7 @@ TEST(IEEncoderLevels, ASCII85AsThePlainCoder) {
   inputs.push_back(edges);
   TEdgePages source(8000), text(std::size_t(IEASCII85Room(8000)));
   for (const TIESimdLevel level : Levels()) {
+    TIESimdLevelLimit limit(level);
     SCOPED_TRACE(LevelName(level));
     for (const std::vector<Byte>& in : inputs) {
       const Integer n = Integer(in.size());
@@ -144,7 +147,7 @@ TEST(IEEncoderLevels, ASCII85AsThePlainCoder) {
       Byte* const start = text.AtEnd(std::size_t(IEASCII85Room(n)));
       Byte* d = start;
       Integer counter = 0;
-      const Integer written = IEASCII85Encode(s, n, d, counter, level);
+      const Integer written = IEASCII85Encode(s, n, d, counter);
       ASSERT_EQ(std::vector<Byte>(start, start + written), plain) << n;
       ASSERT_EQ(d, start + written);
       ASSERT_EQ(s, source.AtEnd(0));

@@ -57,7 +57,7 @@ TEST(IEEncoders, Ascii85AsPythonEncodes) {
     std::string joined;
     for (std::size_t at = 0; at < ours.size();) {
       const std::size_t end = std::min(ours.find("\r\n", at), ours.size());
-      if (end < ours.size()) EXPECT_GT(end - at, 74u) << n;
+      if (end < ours.size()) { EXPECT_GT(end - at, 74u) << n; }
       joined += ours.substr(at, end - at);
       at = end + 2;
     }

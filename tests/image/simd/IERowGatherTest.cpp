@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "image/model/pixels/IERowGather.h"
+#include "image/simd/IERowGather.h"
 
 namespace {
 // Copy through the gather against Dest[j] = Source[Map[j]], with guard bytes after the row.

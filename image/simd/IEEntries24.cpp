@@ -1,18 +1,18 @@
-#include "image/model/pixels/IEEntries24.h"
+#include "image/simd/IEEntries24.h"
 
 #include <array>
 
-#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+#ifdef IE_SIMD_X86
 #include <immintrin.h>
 #define IE_ENTRIES24_AVX512 "avx512f,avx512bw,avx512vbmi,bmi2"
 #endif
 
-TIEEntryPlanes IEEntryPlanes(const TIERGBTriple* Palette256) {
+TIEEntryPlanes IEEntryPlanes(const Byte* Palette256) {
   TIEEntryPlanes planes;
   for (int e = 0; e < 256; ++e) {
-    planes.Blue[e] = Palette256[e].rgbtBlue;
-    planes.Green[e] = Palette256[e].rgbtGreen;
-    planes.Red[e] = Palette256[e].rgbtRed;
+    planes.Blue[e] = Palette256[3 * e];
+    planes.Green[e] = Palette256[3 * e + 1];
+    planes.Red[e] = Palette256[3 * e + 2];
   }
   return planes;
 }
@@ -110,7 +110,8 @@ __attribute__((target(IE_ENTRIES24_AVX512))) void EntriesAvx512(const Byte* Entr
 }  // namespace
 
 void IEEntriesTo24(const Byte* Entries, Integer Count, const TIEEntryPlanes& Planes, Byte First, Byte Last, Byte* Row,
-                   std::uint64_t* Outside, TIESimdLevel Level) {
+                   std::uint64_t* Outside) {
+  const TIESimdLevel Level = IESimdLevel();
 #ifdef IE_ENTRIES24_AVX512
   if (Level >= TIESimdLevel::Avx512) return EntriesAvx512(Entries, Count, Planes, First, Last, Row, Outside);
 #endif

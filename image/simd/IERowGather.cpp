@@ -1,19 +1,18 @@
-#include "image/model/pixels/IERowGather.h"
+#include "image/simd/IERowGather.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "image/model/core/IESimdLevel.h"
+#include "image/simd/IESimd.h"
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#ifdef IE_SIMD_X86
 #include <immintrin.h>
-#define IE_GATHER_SSSE3 1
 #endif
 
 namespace {
 constexpr std::size_t Block = 16, Window = 32;
 
-#ifdef IE_GATHER_SSSE3
+#ifdef IE_SIMD_X86
 bool HasShuffles() { return IESimdLevel() >= TIESimdLevel::Ssse3; }
 
 // The next row is fetched alongside: two streams keep the memory busier than one.
@@ -57,7 +56,7 @@ TIERowGather::TIERowGather(std::vector<std::size_t> Map, std::size_t SourceLen) 
 }
 
 void TIERowGather::Copy(const Byte* Source, const Byte* Next, Byte* Dest) const {
-#ifdef IE_GATHER_SSSE3
+#ifdef IE_SIMD_X86
   if (FShuffled) ShuffleBlocks(Source, Next ? Next : Source, Dest, FOffsets.data(), FMasks.front().Low, FOffsets.size());
 #else
   (void)Next;

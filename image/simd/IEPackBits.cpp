@@ -5,19 +5,19 @@
 #include <cstdint>
 #include <cstring>
 
-#include "image/model/encode/IEEncoders.h"
+#include "image/simd/IEPackBits.h"
+#include "image/simd/IESimd.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+#ifdef IE_SIMD_X86
 #include <immintrin.h>
-#define IE_PACKBITS_VECTOR 1
 #endif
 
 namespace {
 
-#ifdef IE_PACKBITS_VECTOR
+#ifdef IE_SIMD_X86
 // EqualPairs for 64 bytes that have their successors, 32 at a time.
 __attribute__((target("avx2"))) inline std::uint64_t EqualPairsAvx2(const Byte* Source) {
   std::uint64_t mask = 0;
@@ -43,7 +43,7 @@ inline std::uint64_t EqualPairs(const Byte* Source, Integer Length, Integer At) 
     for (Integer j = 0; j < 64 && At + j + 1 < Length; ++j) mask |= std::uint64_t(Source[At + j] == Source[At + j + 1]) << j;
     return mask;
   }
-#ifdef IE_PACKBITS_VECTOR
+#ifdef IE_SIMD_X86
   if constexpr (Wide == 2) return EqualPairsAvx512(Source + At);
   if constexpr (Wide == 1) return EqualPairsAvx2(Source + At);
 #endif
@@ -195,7 +195,7 @@ inline Integer PackBitsCount(const Byte* Source, Integer Length) {
   return Length + 1 + tokens - ones + equalEnds;
 }
 
-#ifdef IE_PACKBITS_VECTOR
+#ifdef IE_SIMD_X86
 __attribute__((target("avx2,popcnt,bmi"), flatten)) Integer PackBitsCountAvx2(const Byte* Source, Integer Length) {
   return PackBitsCount<1>(Source, Length);
 }
@@ -345,8 +345,9 @@ __attribute__((target(IE_PACKBITS_AVX512), flatten)) Integer PackBitsAvx512(cons
 
 }  // namespace
 
-Integer IEPackBitsEncode(const Byte* Source, Integer Length, Byte* Dest, TIESimdLevel Level) {
-#ifdef IE_PACKBITS_VECTOR
+Integer IEPackBitsEncode(const Byte* Source, Integer Length, Byte* Dest) {
+  const TIESimdLevel Level = IESimdLevel();
+#ifdef IE_SIMD_X86
   if (Level >= TIESimdLevel::Avx512) return PackBitsAvx512(Source, Length, Dest);
   if (Level >= TIESimdLevel::Avx2) return PackBitsAvx2(Source, Length, Dest);
 #else
@@ -355,9 +356,10 @@ Integer IEPackBitsEncode(const Byte* Source, Integer Length, Byte* Dest, TIESimd
   return PackBits<true>(Source, Length, Dest);
 }
 
-Integer IEPackBitsLength(const Byte* Source, Integer Length, TIESimdLevel Level) {
+Integer IEPackBitsLength(const Byte* Source, Integer Length) {
+  const TIESimdLevel Level = IESimdLevel();
   if (Length <= 0) return 1;
-#ifdef IE_PACKBITS_VECTOR
+#ifdef IE_SIMD_X86
   if (Level >= TIESimdLevel::Avx512) return PackBitsCountAvx512(Source, Length);
   if (Level >= TIESimdLevel::Avx2) return PackBitsCountAvx2(Source, Length);
 #else

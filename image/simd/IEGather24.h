@@ -3,13 +3,13 @@
 // drawing. The shuffle plan is made once per drawing from the map and serves every row.
 #include <vector>
 
-#include "image/model/core/IESimdLevel.h"
+#include "image/simd/IESimd.h"
 #include "platform/rtl/Types.h"
 
 class TIEGather24 {
  public:
   // Cols: N source columns, each in 0 .. SourceWidth - 1; kept by pointer, so it must outlive the plan.
-  TIEGather24(const Integer* Cols, Integer N, Integer SourceWidth, TIESimdLevel Level = IESimdLevel());
+  TIEGather24(const Integer* Cols, Integer N, Integer SourceWidth);
   // Writes exactly the 3 N bytes at Out, reading only the 3 x SourceWidth bytes at Src. Next: the
   // source row drawn after this one (or null), fetched into the cache meanwhile.
   void operator()(Byte* Out, const Byte* Src, const Byte* Next = nullptr) const;

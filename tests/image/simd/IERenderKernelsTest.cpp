@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "image/model/pixels/IEBlend24.h"
-#include "image/model/pixels/IEGather24.h"
+#include "image/simd/IEBlend24.h"
+#include "image/simd/IEGather24.h"
 #include "support/SimdLevels.h"
 
 namespace {
@@ -35,6 +35,7 @@ TEST(IERenderKernelsTest, GatherPicksTheMappedPixelsAndWritesOnlyTheRun) {
   std::mt19937 rng(5);
   TEdgePages pages(4096);
   for (TIESimdLevel level : Levels()) {
+    TIESimdLevelLimit limit(level);
     for (int round = 0; round < 3000; ++round) {
       const Integer W = 1 + static_cast<Integer>(rng() % 90), N = 1 + static_cast<Integer>(rng() % 120);
       const int kind = static_cast<int>(rng() % 12);
@@ -47,7 +48,7 @@ TEST(IERenderKernelsTest, GatherPicksTheMappedPixelsAndWritesOnlyTheRun) {
       std::vector<Byte> out(3 * static_cast<std::size_t>(N) + 40, 0xA5);
       std::vector<Byte> expected = out;
       for (Integer i = 0; i < N; ++i) std::memcpy(&expected[20 + 3 * i], src + 3 * cols[i], 3);
-      const TIEGather24 gather(cols.data(), N, W, level);
+      const TIEGather24 gather(cols.data(), N, W);
       gather(out.data() + 20, src, rng() % 2 ? src : nullptr);
       ASSERT_EQ(out, expected);
     }
@@ -59,6 +60,7 @@ TEST(IERenderKernelsTest, BlendMatchesThePerPixelRuleAtEveryOpacity) {
   TEdgePages sourcePages(4096), alphaPages(4096);
   const Integer transparencies[] = {-5, 0, 1, 127, 128, 200, 254, 255, 300};
   for (TIESimdLevel level : Levels()) {
+    TIESimdLevelLimit limit(level);
     for (int round = 0; round < 3000; ++round) {
       const Integer N = static_cast<Integer>(rng() % 90), T = transparencies[rng() % 9];
       const bool withAlpha = rng() % 4 != 0;
@@ -80,7 +82,7 @@ TEST(IERenderKernelsTest, BlendMatchesThePerPixelRuleAtEveryOpacity) {
           d = a >= 255 ? Byte(s) : Byte(d + (((s - d) * a) >> 8));
         }
       }
-      IEBlend24(dest.data() + 20, src, withAlpha ? alpha : nullptr, T, N, level);
+      IEBlend24(dest.data() + 20, src, withAlpha ? alpha : nullptr, T, N);
       ASSERT_EQ(dest, expected);
     }
   }

@@ -1,10 +1,9 @@
-#include "image/model/pixels/IESplit24.h"
+#include "image/simd/IESplit24.h"
 
 #include <array>
 #include <cstddef>
-#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+#ifdef IE_SIMD_X86
 #include <immintrin.h>
-#define IE_SPLIT_VECTOR 1
 #endif
 
 namespace {
@@ -17,7 +16,7 @@ void SplitPlain(const Byte* Row, Integer From, Integer Width, Byte* Red, Byte* G
   }
 }
 
-#ifdef IE_SPLIT_VECTOR
+#ifdef IE_SIMD_X86
 // For channel byte C and the k-th 16 bytes of 16 pixels: where each of the 16 samples lies in
 // those bytes, or 0x80 (a zero) when it lies in another of the three.
 constexpr auto Picks = [] {
@@ -85,9 +84,10 @@ __attribute__((target(IE_SPLIT_AVX512))) Integer SplitAvx512(const Byte* Row, In
 #endif
 }  // namespace
 
-void IESplit24(const Byte* Row, Integer Width, Byte* Red, Byte* Green, Byte* Blue, TIESimdLevel Level) {
+void IESplit24(const Byte* Row, Integer Width, Byte* Red, Byte* Green, Byte* Blue) {
+  const TIESimdLevel Level = IESimdLevel();
   Integer x = 0;
-#ifdef IE_SPLIT_VECTOR
+#ifdef IE_SIMD_X86
   if (Level >= TIESimdLevel::Avx512) x = SplitAvx512(Row, Width, Red, Green, Blue);
   if (Level >= TIESimdLevel::Ssse3) x += SplitSsse3(Row + 3 * std::size_t(x), Width - x, Red + x, Green + x, Blue + x);
 #else

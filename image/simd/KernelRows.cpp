@@ -1,7 +1,8 @@
-#include "chart/filters/KernelRows.h"
+#include "image/simd/KernelRows.h"
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define KERNEL_ROWS_AVX2 1
+#include "image/simd/IESimd.h"
+
+#ifdef IE_SIMD_X86
 #include <immintrin.h>
 #endif
 
@@ -15,7 +16,7 @@ void KernelRowPlain(const Byte* U, const Byte* M, const Byte* D, int N, const TK
   }
 }
 
-#ifdef KERNEL_ROWS_AVX2
+#ifdef IE_SIMD_X86
 
 namespace {
 
@@ -49,10 +50,7 @@ __attribute__((target("avx2"))) void KernelRowWide(const Byte* U, const Byte* M,
   KernelRowPlain(U + i, M + i, D + i, N - i, K, Out + i);
 }
 
-bool KernelRowsWide() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
-}
+bool KernelRowsWide() { return IESimdLevel() >= TIESimdLevel::Avx2; }
 
 #else
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "RowPaths.h"
-#include "chart/filters/KernelRows.h"
+#include "image/simd/KernelRows.h"
 
 namespace {
 
@@ -33,9 +33,9 @@ int Expected(const Byte* U, const Byte* M, const Byte* D, int I, const TKernelSc
   return v < 255 ? v : 255;
 }
 
-using TKernelPath = TRowPath<void(const Byte*, const Byte*, const Byte*, int, const TKernelScale&, Byte*)>;
+using TKernelPath = TRowPath;
 
-std::vector<TKernelPath> Paths() { return RowPaths(KernelRowPlain, KernelRow, KernelRowsWide(), KernelRowWide); }
+std::vector<TKernelPath> Paths() { return RowPaths(); }
 
 // Three source rows of N bytes plus the 3 bytes each side that the kernel reads, and an output row
 // with guard bytes around it.
@@ -50,7 +50,7 @@ struct TRows {
 };
 
 void Check(const TKernelPath& Path, const TKernelScale& K, TRows& T, int N) {
-  Path.Row(T.At(0), T.At(1), T.At(2), N, K, T.Result());
+  RunAt(Path, KernelRow, T.At(0), T.At(1), T.At(2), N, K, T.Result());
   int wrong = 0;
   for (int i = 0; i < N && wrong < 5; ++i) {
     const int want = Expected(T.At(0), T.At(1), T.At(2), i, K);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "RowPaths.h"
-#include "chart/filters/GreyRows.h"
+#include "image/simd/GreyRows.h"
 
 namespace {
 
@@ -20,9 +20,9 @@ const TGreyCase GreyCases[] = {
     {"eye2", GreyEye2, [](int B, int G, int R) { return (11 * R + 16 * G + 5 * B) >> 5; }},
 };
 
-using TGreyPath = TRowPath<void(Byte*, int, const TGreyWeights&)>;
+using TGreyPath = TRowPath;
 
-std::vector<TGreyPath> Paths() { return RowPaths(GreyRowPlain, GreyRow, GreyRowsWide(), GreyRowWide); }
+std::vector<TGreyPath> Paths() { return RowPaths(); }
 
 }  // namespace
 
@@ -35,7 +35,7 @@ TEST(GreyRowsTest, EveryChannelValueGivesThePlainLevel) {
       std::vector<Byte> row(3 * W);
       for (int r = 0; r < 256; ++r) {
         for (int i = 0; i < W; ++i) row[3 * size_t(i)] = Byte(i), row[3 * size_t(i) + 1] = Byte(i >> 8), row[3 * size_t(i) + 2] = Byte(r);
-        path.Row(row.data(), W, c.Weights);
+        RunAt(path, GreyRow, row.data(), W, c.Weights);
         for (int i = 0; i < W && wrong < 5; ++i) {
           const int want = c.Level(i & 255, i >> 8, r);
           const Byte* p = &row[3 * size_t(i)];
@@ -63,7 +63,7 @@ TEST(GreyRowsTest, EveryWidthUpTo67StaysInsideItsRow) {
           Byte* p = &want[size_t(Guard + 3 * x)];
           p[0] = p[1] = p[2] = Byte(c.Level(p[0], p[1], p[2]));
         }
-        path.Row(buffer.data() + Guard, w, c.Weights);
+        RunAt(path, GreyRow, buffer.data() + Guard, w, c.Weights);
         EXPECT_EQ(buffer, want);
       }
 }

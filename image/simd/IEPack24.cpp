@@ -1,9 +1,9 @@
-#include "image/model/pixels/IEPack24.h"
+#include "image/simd/IEPack24.h"
 
 #include <array>
 #include <cstring>
 
-#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+#ifdef IE_SIMD_X86
 #include <immintrin.h>
 #define IE_PACK24_AVX512 "avx512f,avx512bw,avx512vbmi,bmi2"
 #endif
@@ -83,14 +83,16 @@ __attribute__((target(IE_PACK24_AVX512))) void PackAvx512(const Cardinal* Colors
 #endif
 }  // namespace
 
-void IEUnpack24(const Byte* Row, Integer Count, Cardinal* Colors, TIESimdLevel Level) {
+void IEUnpack24(const Byte* Row, Integer Count, Cardinal* Colors) {
+  const TIESimdLevel Level = IESimdLevel();
 #ifdef IE_PACK24_AVX512
   if (Level >= TIESimdLevel::Avx512) return UnpackAvx512(Row, Count, Colors);
 #endif
   UnpackPlain(Row, Count, Colors);
 }
 
-void IEPack24(const Cardinal* Colors, Integer Count, Byte* Row, TIESimdLevel Level) {
+void IEPack24(const Cardinal* Colors, Integer Count, Byte* Row) {
+  const TIESimdLevel Level = IESimdLevel();
 #ifdef IE_PACK24_AVX512
   if (Level >= TIESimdLevel::Avx512) return PackAvx512(Colors, Count, Row);
 #endif

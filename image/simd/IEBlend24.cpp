@@ -1,9 +1,8 @@
-#include "image/model/pixels/IEBlend24.h"
+#include "image/simd/IEBlend24.h"
 
 #include <algorithm>
-#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+#ifdef IE_SIMD_X86
 #include <immintrin.h>
-#define IE_BLEND_VECTOR 1
 #endif
 
 namespace {
@@ -20,7 +19,7 @@ void BlendPlain(Byte* D, const Byte* S, const Byte* A, Integer T, Integer From, 
   }
 }
 
-#ifdef IE_BLEND_VECTOR
+#ifdef IE_SIMD_X86
 // The opacity of each pixel spread over its three bytes: the sixteen pixels' opacities make three
 // vectors of sixteen byte weights.
 alignas(16) constexpr Byte Spread[3][16] = {{0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5},
@@ -79,10 +78,11 @@ __attribute__((target("avx2"))) Integer BlendAvx2(Byte* D, const Byte* S, const 
 #endif
 }  // namespace
 
-void IEBlend24(Byte* D, const Byte* S, const Byte* A, Integer Transparency, Integer N, TIESimdLevel Level) {
+void IEBlend24(Byte* D, const Byte* S, const Byte* A, Integer Transparency, Integer N) {
+  const TIESimdLevel Level = IESimdLevel();
   const Integer t = std::clamp(Transparency, 0, 255);
   Integer done = 0;
-#ifdef IE_BLEND_VECTOR
+#ifdef IE_SIMD_X86
   // Below full opacity no weight reaches 255: the lanes for the exact store are skipped.
   if (Level >= TIESimdLevel::Avx2) done = t >= 255 ? BlendAvx2<true>(D, S, A, t, N) : BlendAvx2<false>(D, S, A, t, N);
   else if (Level == TIESimdLevel::Ssse3)

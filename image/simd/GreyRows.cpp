@@ -1,9 +1,10 @@
-#include "chart/filters/GreyRows.h"
+#include "image/simd/GreyRows.h"
+
+#include "image/simd/IESimd.h"
 
 #include <array>
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define GREY_ROWS_AVX2 1
+#ifdef IE_SIMD_X86
 #include <immintrin.h>
 #define GREY_ROW_CLONES __attribute__((target_clones("ssse3", "default")))
 #else
@@ -21,7 +22,7 @@ GREY_ROW_CLONES void GreyRowPlain(Byte* P, int Count, const TGreyWeights& W) {
   }
 }
 
-#ifdef GREY_ROWS_AVX2
+#ifdef IE_SIMD_X86
 
 namespace {
 
@@ -93,10 +94,7 @@ __attribute__((target("avx2"))) void GreyRowWide(Byte* P, int Count, const TGrey
   GreyRowPlain(P, Count - x, W);
 }
 
-bool GreyRowsWide() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
-}
+bool GreyRowsWide() { return IESimdLevel() >= TIESimdLevel::Avx2; }
 
 #else
 

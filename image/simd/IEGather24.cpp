@@ -1,11 +1,10 @@
-#include "image/model/pixels/IEGather24.h"
+#include "image/simd/IEGather24.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+#ifdef IE_SIMD_X86
 #include <tmmintrin.h>
-#define IE_GATHER_SHUFFLE 1
 #endif
 
 namespace {
@@ -13,12 +12,13 @@ constexpr Integer BlockPixels = 5;
 constexpr Byte Zeroed = 0x80;  // a shuffle index that yields a zero byte
 }  // namespace
 
-TIEGather24::TIEGather24(const Integer* Cols, Integer N, Integer SourceWidth, TIESimdLevel Level)
+TIEGather24::TIEGather24(const Integer* Cols, Integer N, Integer SourceWidth)
     : FCols(Cols), FN(std::max(N, 0)) {
+  const TIESimdLevel Level = IESimdLevel();
   // Four-byte moves stop before the last pixel and at the first that reaches the source's last
   // column, past which a fourth byte may not exist.
   while (FQuick + 1 < FN && FCols[FQuick] < SourceWidth - 1) ++FQuick;
-#ifdef IE_GATHER_SHUFFLE
+#ifdef IE_SIMD_X86
   // Whole blocks whose sixteenth stored byte still lies in the row (the next block overwrites it).
   // (Rows beyond a gigabyte keep the plain kernel, whose offsets are wide enough.)
   if (Level == TIESimdLevel::Plain || FN < 6 || SourceWidth > (1 << 28) || FN > (1 << 28)) return;
@@ -74,7 +74,7 @@ void TIEGather24::Plain(Byte* Out, const Byte* Src, const Byte* Next) const {
   for (; i < FN; ++i) std::memcpy(Out + 3 * static_cast<std::size_t>(i), Src + 3 * static_cast<std::size_t>(FCols[i]), 3);
 }
 
-#ifdef IE_GATHER_SHUFFLE
+#ifdef IE_SIMD_X86
 namespace {
 // The row's blocks with everything in locals: stores through Out could otherwise alias the plan.
 template <bool TwoLoads>
