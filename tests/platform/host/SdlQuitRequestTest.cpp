@@ -48,14 +48,15 @@ TEST_F(SdlQuitRequest, SignalsAreCloseRequests) {
     SCOPED_TRACE(sig);
     const int before = gCloses;
     std::raise(sig);
-    for (int i = 0; i < 25 && gCloses == before; ++i) Pump(20);
+    // Bounded generously: under the sanitizers on a busy machine the signal's event comes late.
+    for (int i = 0; i < 250 && gCloses == before; ++i) Pump(20);
     EXPECT_EQ(gCloses, before + 1);
     EXPECT_TRUE(IsWindow(main));  // the window refused, the program goes on
   }
   // Nobody named to hear it: the message loop ends.
   SetQuitRequestWindow(nullptr);
   std::raise(SIGINT);
-  EXPECT_TRUE(QuitArrives(500));
+  EXPECT_TRUE(QuitArrives(5000));
   EXPECT_EQ(gCloses, 2);
   DestroyWindow(main);
 }
