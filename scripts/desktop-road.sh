@@ -8,6 +8,7 @@ cd "$(dirname "$0")/.."
 work=$(mktemp -d)
 server=""
 program=""
+shooter=""
 cleanup() {
   local status=$?
   # A failed run leaves the screen as it was for whoever looks into it.
@@ -15,6 +16,7 @@ cleanup() {
     import -window root build/desktop-road-screen.png 2>/dev/null || true
     echo "the screen is in build/desktop-road-screen.png, the program's output in build/desktop-road.log" >&2
   fi
+  [[ -n "$shooter" ]] && kill "$shooter" 2>/dev/null || true
   [[ -n "$program" ]] && kill "$program" 2>/dev/null || true
   [[ -n "$server" ]] && kill "$server" 2>/dev/null || true
   rm -rf "$work"
@@ -136,6 +138,60 @@ if ! await "the measured kernels on the result page" 600 measured; then
   exit 1
 fi
 echo "result page: red $red, yellow $yellow, blue $blue pixels"
+
+# A 24-megapixel tray (the small one tiled). The program never goes idle while it measures, yet
+# the screen must follow the work: the parameters dialog gone, one step's text after another in
+# the status line, the bar advancing.
+big="$work/big.png"
+convert "$tray" -write mpr:tile +delete -size 6000x4000 tile:mpr:tile -units PixelsPerInch -density 600 \
+  -define png:compression-level=1 "PNG24:$big"
+click_until_shown "$main" 40 60 "Open" 120
+dialog=$(find_window "Open")
+await "the keyboard on the open dialog" 30 focused "$dialog"
+xdotool mousemove --window "$dialog" 200 255 click 1
+# The name box keeps the last name: it is selected and typed over.
+xdotool key Home shift+End
+xdotool type --delay 10 "$big"
+xdotool key Return
+await "the open dialog to close" 60 hidden "Open"
+click_until_shown "$main" 118 60 "Параметры измерений" 300
+params=$(find_window "Параметры измерений")
+await "the keyboard on the parameters dialog" 30 focused "$params"
+eval "$(xdotool getwindowgeometry --shell "$params")"
+dialog_box="${WIDTH}x${HEIGHT}+${X}+${Y}"
+import -window root -crop "$dialog_box" +repage -depth 8 "$work/dialog.ppm"
+# Without a window manager a click on the main window's caption must not bury the modal dialog:
+# it stays on top and keeps the keyboard.
+xdotool mousemove 600 8 click 1
+sleep 0.5
+import -window root -crop "$dialog_box" +repage -depth 8 "$work/dialog-after-click.ppm"
+if [[ "$(compare -metric AE "$work/dialog.ppm" "$work/dialog-after-click.ppm" null: 2>&1)" != 0 ]]; then
+  echo "a click on the main window's caption covered the parameters dialog" >&2
+  cp "$work/dialog-after-click.ppm" build/desktop-road-dialog.ppm 2>/dev/null || true
+  exit 1
+fi
+await "the keyboard back on the parameters dialog" 10 focused "$params"
+# Screens of the top of the display down to the dialog's bottom, one after another, from before
+# Enter until the measurement has ended.
+mkdir "$work/shots"
+shot_box="1280x$((Y + HEIGHT > 100 ? Y + HEIGHT : 100))+0+0"
+(
+  i=0
+  while :; do
+    import -window root -crop "$shot_box" +repage -depth 8 "$work/shots/$(printf %05d $i).ppm" 2>/dev/null || true
+    i=$((i + 1))
+  done
+) &
+shooter=$!
+started=$SECONDS
+xdotool key Return
+progress=0
+python3 scripts/road_progress.py "$work/shots" "$work/dialog.ppm" "$X" "$Y" 300 || progress=$?
+kill "$shooter" 2>/dev/null || true
+wait "$shooter" 2>/dev/null || true
+shooter=""
+echo "the 24-megapixel tray measured and checked in about $((SECONDS - started)) s"
+((progress == 0)) || exit 1
 
 # The close box of the window's own frame; the program ends by itself with status 0.
 width=$(xdotool getwindowgeometry "$main" | awk '/Geometry/ { split($2, a, "x"); print a[1] }')

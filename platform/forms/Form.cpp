@@ -562,6 +562,13 @@ TModalResult TCustomForm::ShowModal() {
   if (GetCapture() != nullptr) SendMessage(GetCapture(), WM_CANCELMODE, 0, 0);
   ReleaseCapture();
   HWND previousActive = GetActiveWindow();
+  // An unowned form is owned, while it is up, by the window that was active: it stays above that
+  // window, and a click there brings it forward.
+  const HWND own = Handle();
+  HWND lent = GetWindow(own, GW_OWNER) == nullptr ? previousActive : nullptr;
+  for (HWND o = lent; o != nullptr; o = GetWindow(o, GW_OWNER))
+    if (o == own) lent = nullptr;  // never a circle of owners
+  if (lent != nullptr) SetWindowLongPtr(own, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(lent));
   // Other forms take no input while this one is up.
   std::vector<TCustomForm*> disabled;
   if (Screen != nullptr)
@@ -575,6 +582,8 @@ TModalResult TCustomForm::ShowModal() {
   FModal = true;
   FModalResult = mrNone;
   auto restore = [&] {
+    if (lent != nullptr && HandleAllocated() && GetWindow(WindowHandle(), GW_OWNER) == lent)
+      SetWindowLongPtr(WindowHandle(), GWLP_HWNDPARENT, 0);
     FModal = false;
     if (Screen != nullptr)
       for (TCustomForm* f : disabled)

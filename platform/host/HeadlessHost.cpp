@@ -1,5 +1,6 @@
 #include "platform/host/HeadlessHost.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/gdi/Gdi.h"
@@ -78,6 +79,45 @@ int THeadlessHost::RunFor(int ms) {
     }
   }
   return n;
+}
+
+void THeadlessHost::SurfaceChanged(HWND wnd, const RECT& dirty) {
+  RECT& p = FShown[wnd].Pending;
+  if (p.right <= p.left || p.bottom <= p.top) p = dirty;
+  else p = RECT{std::min(p.left, dirty.left), std::min(p.top, dirty.top), std::max(p.right, dirty.right), std::max(p.bottom, dirty.bottom)};
+}
+
+void THeadlessHost::Flush() {
+  bool any = false;
+  for (auto& [wnd, shown] : FShown) {
+    RECT d = shown.Pending;
+    shown.Pending = RECT{};
+    TSurfaceView v;
+    if (d.right <= d.left || d.bottom <= d.top || !HostGetSurface(wnd, v)) continue;
+    if (shown.Width != v.Width || shown.Height != v.Height) {
+      // A new size shows whole.
+      shown.Width = v.Width;
+      shown.Height = v.Height;
+      shown.Pixels.assign(static_cast<std::size_t>(v.Width) * v.Height, 0);
+      d = RECT{0, 0, v.Width, v.Height};
+    }
+    d = RECT{std::max<LONG>(d.left, 0), std::max<LONG>(d.top, 0), std::min<LONG>(d.right, v.Width), std::min<LONG>(d.bottom, v.Height)};
+    for (LONG y = d.top; y < d.bottom; ++y) {
+      const Cardinal* from = v.Pixels + static_cast<std::size_t>(y) * v.Stride;
+      std::copy(from + d.left, from + d.right, shown.Pixels.data() + static_cast<std::size_t>(y) * v.Width + d.left);
+    }
+    any = true;
+  }
+  if (!any) return;
+  ++FPresentations;
+  if (OnPresent) OnPresent();
+}
+
+COLORREF THeadlessHost::ShownPixel(HWND topLevel, int x, int y) const {
+  auto it = FShown.find(topLevel);
+  if (it == FShown.end() || x < 0 || y < 0 || x >= it->second.Width || y >= it->second.Height) return CLR_INVALID;
+  Cardinal p = it->second.Pixels[static_cast<std::size_t>(y) * it->second.Width + x];
+  return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
 }
 
 bool THeadlessHost::Surface(HWND topLevel, TSurfaceView& view) const { return HostGetSurface(topLevel, view); }

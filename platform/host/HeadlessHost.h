@@ -1,6 +1,9 @@
 #pragma once
 // The headless host: a fixed 1280 x 1024 screen at 96 dots per inch, every top-level surface kept in
 // memory, and a test API that moves and clicks the mouse, presses keys, types text and reads pixels.
+// It also keeps what a display would show: each surface as of the window layer's last Flush.
+#include <functional>
+#include <map>
 #include <vector>
 
 #include "platform/ui/Host.h"
@@ -18,6 +21,9 @@ class THeadlessHost : public TUiHost {
     ++FBeeps;
     FLastBeep = type;
   }
+  void SurfaceChanged(HWND wnd, const RECT& dirty) override;
+  void Flush() override;
+  void TopLevelDestroyed(HWND wnd) override { FShown.erase(wnd); }
 
   // Mouse, in screen coordinates. Each call queues input; ProcessMessages delivers it.
   void MoveMouse(int x, int y);
@@ -44,6 +50,12 @@ class THeadlessHost : public TUiHost {
   // A window with constant alpha (layered) is mixed with what lies below it.
   COLORREF ScreenPixel(int x, int y) const;
   bool Surface(HWND topLevel, TSurfaceView& view) const;
+  // What the display shows of a top-level window (window coordinates): its pixels as they were
+  // handed over at the last Flush that included them; CLR_INVALID before the first.
+  COLORREF ShownPixel(HWND topLevel, int x, int y) const;
+  // Flushes that handed over changed pixels, and an event after each of them.
+  int Presentations() const { return FPresentations; }
+  std::function<void()> OnPresent;
 
   HCURSOR CurrentCursor() const { return FCursor; }
   int Beeps() const { return FBeeps; }
@@ -51,6 +63,13 @@ class THeadlessHost : public TUiHost {
 
  private:
   COLORREF ScreenPixelBelow(HWND first, int x, int y) const;
+  struct TShown {
+    int Width = 0, Height = 0;
+    std::vector<Cardinal> Pixels;
+    RECT Pending{};  // changed since the last Flush
+  };
+  std::map<HWND, TShown> FShown;
+  int FPresentations = 0;
   HCURSOR FCursor = nullptr;
   int FBeeps = 0;
   UINT FLastBeep = 0;

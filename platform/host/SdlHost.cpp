@@ -1,5 +1,6 @@
-// The SDL2 host. Surfaces are copied into each window's SDL surface when the queue runs idle;
-// SDL events become raw input for the window layer.
+// The SDL2 host. Surfaces are copied into each window's SDL surface when the window layer flushes
+// (the queue goes idle, or work updates a window at once); SDL events become raw input for the
+// window layer.
 #include "platform/host/SdlHost.h"
 
 #include <SDL.h>
@@ -137,6 +138,9 @@ class TSdlHost : public TUiHost {
     SDL_SetWindowPosition(w.Window, r.left, r.top);
     SDL_SetWindowSize(w.Window, std::max<int>(1, r.right - r.left), std::max<int>(1, r.bottom - r.top));
     w.Rect = r;
+    // A window manager keeps an owned window above its owner.
+    if (auto o = FWindows.find(GetWindow(wnd, GW_OWNER)); o != FWindows.end() && Activates(wnd))
+      SDL_SetWindowModalFor(w.Window, o->second.Window);
     SDL_ShowWindow(w.Window);
     // Without a window manager SDL gives every window it shows the input focus; a popup hands it back.
     if (!Activates(wnd)) GiveFocusTo(GetActiveWindow(), wnd);
@@ -144,12 +148,22 @@ class TSdlHost : public TUiHost {
     DWORD flags = 0;
     if (GetLayeredWindowAttributes(wnd, nullptr, &alpha, &flags) && (flags & LWA_ALPHA))
       SDL_SetWindowOpacity(w.Window, alpha / 255.0f);
-    w.Dirty = true;
+    w.DirtyAll();
   }
 
   void TopLevelHidden(HWND wnd) override {
     auto it = FWindows.find(wnd);
-    if (it != FWindows.end()) SDL_HideWindow(it->second.Window);
+    if (it == FWindows.end()) return;
+    SDL_HideWindow(it->second.Window);
+    // What the window covered shows again at the next flush, before the X server's expose events
+    // are taken in: a long routine started from a dialog would otherwise leave its picture behind.
+    const RECT gone = it->second.Rect;
+    for (auto& [h, w] : FWindows) {
+      RECT over{std::max(gone.left, w.Rect.left), std::max(gone.top, w.Rect.top), std::min(gone.right, w.Rect.right),
+                std::min(gone.bottom, w.Rect.bottom)};
+      if (h != wnd && over.left < over.right && over.top < over.bottom)
+        w.Touch(RECT{over.left - w.Rect.left, over.top - w.Rect.top, over.right - w.Rect.left, over.bottom - w.Rect.top});
+    }
   }
 
   void TopLevelMoved(HWND wnd, const RECT& r) override {
@@ -160,7 +174,7 @@ class TSdlHost : public TUiHost {
     if (r.right - r.left != w.Rect.right - w.Rect.left || r.bottom - r.top != w.Rect.bottom - w.Rect.top)
       SDL_SetWindowSize(w.Window, std::max<int>(1, r.right - r.left), std::max<int>(1, r.bottom - r.top));
     w.Rect = r;
-    w.Dirty = true;
+    w.DirtyAll();
   }
 
   void TopLevelDestroyed(HWND wnd) override {
@@ -177,23 +191,33 @@ class TSdlHost : public TUiHost {
 
   void TopLevelActivated(HWND wnd) override { GiveFocusTo(wnd, nullptr); }
 
-  void SurfaceChanged(HWND wnd, const RECT&) override {
+  void SurfaceChanged(HWND wnd, const RECT& dirty) override {
     auto it = FWindows.find(wnd);
-    if (it != FWindows.end()) it->second.Dirty = true;
+    if (it != FWindows.end()) it->second.Touch(dirty);
   }
 
+  // Only the changed part is copied and sent: work that updates its progress often stays cheap.
   void Flush() override {
     for (auto& [h, w] : FWindows) {
-      if (!w.Dirty) continue;
-      w.Dirty = false;
+      if (!w.IsDirty()) continue;
+      const RECT d = w.Dirty;
+      w.Dirty = RECT{};
       TSurfaceView view;
       if (!HostGetSurface(h, view)) continue;
       SDL_Surface* target = SDL_GetWindowSurface(w.Window);
       if (!target) continue;
-      int cw = std::min(view.Width, target->w), ch = std::min(view.Height, target->h);
-      SDL_ConvertPixels(cw, ch, SDL_PIXELFORMAT_RGB888, view.Pixels, view.Stride * 4, target->format->format,
-                        target->pixels, target->pitch);
-      SDL_UpdateWindowSurface(w.Window);
+      const int left = std::max<int>(d.left, 0), top = std::max<int>(d.top, 0);
+      const int right = std::min({static_cast<int>(d.right), view.Width, target->w});
+      const int bottom = std::min({static_cast<int>(d.bottom), view.Height, target->h});
+      if (left >= right || top >= bottom) continue;
+      const int bpp = target->format->BytesPerPixel;
+      SDL_ConvertPixels(right - left, bottom - top, SDL_PIXELFORMAT_RGB888,
+                        view.Pixels + static_cast<std::size_t>(top) * view.Stride + left, view.Stride * 4,
+                        target->format->format,
+                        static_cast<Uint8*>(target->pixels) + static_cast<std::size_t>(top) * target->pitch + left * bpp,
+                        target->pitch);
+      const SDL_Rect shown{left, top, right - left, bottom - top};
+      SDL_UpdateWindowSurfaceRects(w.Window, &shown, 1);
     }
   }
 
@@ -278,7 +302,15 @@ class TSdlHost : public TUiHost {
   struct TWindow {
     SDL_Window* Window = nullptr;
     RECT Rect;
-    bool Dirty = true;
+    RECT Dirty{0, 0, 1 << 20, 1 << 20};  // window coordinates; empty when the display is current
+    bool IsDirty() const { return Dirty.left < Dirty.right && Dirty.top < Dirty.bottom; }
+    void DirtyAll() { Dirty = RECT{0, 0, 1 << 20, 1 << 20}; }
+    void Touch(const RECT& r) {
+      if (r.left >= r.right || r.top >= r.bottom) return;
+      Dirty = IsDirty() ? RECT{std::min(Dirty.left, r.left), std::min(Dirty.top, r.top), std::max(Dirty.right, r.right),
+                               std::max(Dirty.bottom, r.bottom)}
+                        : r;
+    }
   };
 
   TWindow& Ensure(HWND wnd, const RECT& r) {
@@ -302,16 +334,42 @@ class TSdlHost : public TUiHost {
 
   static bool Activates(HWND wnd) { return !(GetWindowLongPtr(wnd, GWL_EXSTYLE) & WS_EX_NOACTIVATE); }
 
-  // Moves the desktop's input focus to `wnd`'s window (when it has not got it), keeping `above` on top.
-  void GiveFocusTo(HWND wnd, HWND above) {
+  // Moves the desktop's input focus to `wnd`'s window (when it has not got it, or always when
+  // `raise`), keeping `above` on top.
+  void GiveFocusTo(HWND wnd, HWND above, bool raise = false) {
     auto it = FWindows.find(wnd);
     if (it == FWindows.end() || !Activates(wnd)) return;
     SDL_Window* target = it->second.Window;
-    if (SDL_GetKeyboardFocus() != target || above) {
-      SDL_RaiseWindow(target);
+    if (SDL_GetKeyboardFocus() != target || above || raise) {
+      Raise(wnd);
       SDL_SetWindowInputFocus(target);
     }
     if (auto a = FWindows.find(above); a != FWindows.end()) SDL_RaiseWindow(a->second.Window);
+  }
+
+  // Raises `wnd`'s window and then the shown windows it owns, in the window layer's order, so that
+  // an owned window stays above its owner even where no window manager stacks them.
+  void Raise(HWND wnd) {
+    SDL_RaiseWindow(FWindows.at(wnd).Window);
+    std::vector<SDL_Window*> owned;  // topmost first
+    for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT)) {
+      auto it = FWindows.find(h);
+      if (it == FWindows.end() || h == wnd || !IsWindowVisible(h)) continue;
+      for (HWND o = GetWindow(h, GW_OWNER); o; o = GetWindow(o, GW_OWNER))
+        if (o == wnd) {
+          owned.push_back(it->second.Window);
+          break;
+        }
+    }
+    for (auto w = owned.rbegin(); w != owned.rend(); ++w) SDL_RaiseWindow(*w);
+  }
+
+  // The window a click on `wnd` is meant for: a disabled window (the owner of a modal dialog)
+  // hands it to its enabled popup, as the window layer does.
+  static HWND ClickTarget(HWND wnd) {
+    if (!wnd || IsWindowEnabled(wnd)) return wnd;
+    HWND popup = GetLastActivePopup(wnd);
+    return popup && IsWindowEnabled(popup) && IsWindowVisible(popup) ? popup : nullptr;
   }
 
   HWND FromId(Uint32 id) const {
@@ -338,8 +396,8 @@ class TSdlHost : public TUiHost {
                                                                 : TMouseButton::Left;
         if (e.button.button > SDL_BUTTON_RIGHT) break;
         POINT p = ToScreen(e.button.windowID, e.button.x, e.button.y);
-        // Without a window manager nothing else gives the clicked window the keyboard.
-        if (e.type == SDL_MOUSEBUTTONDOWN) GiveFocusTo(FromId(e.button.windowID), nullptr);
+        // Without a window manager nothing else gives the clicked window the keyboard or raises it.
+        if (e.type == SDL_MOUSEBUTTONDOWN) GiveFocusTo(ClickTarget(FromId(e.button.windowID)), nullptr, true);
         HostInjectMouseMove(p);
         HostInjectMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN, p);
         break;
@@ -385,7 +443,7 @@ class TSdlHost : public TUiHost {
           case SDL_WINDOWEVENT_FOCUS_LOST: FFocusLost = h; break;
           case SDL_WINDOWEVENT_CLOSE: HostCloseRequest(h); break;
           case SDL_WINDOWEVENT_EXPOSED:
-            if (auto it = FWindows.find(h); it != FWindows.end()) it->second.Dirty = true;
+            if (auto it = FWindows.find(h); it != FWindows.end()) it->second.DirtyAll();
             break;
           case SDL_WINDOWEVENT_MOVED:
           case SDL_WINDOWEVENT_SIZE_CHANGED: {
@@ -400,7 +458,7 @@ class TSdlHost : public TUiHost {
               known = r;
               HostWindowMoved(h, r);
             }
-            it->second.Dirty = true;
+            it->second.DirtyAll();
             break;
           }
         }

@@ -127,6 +127,15 @@ HWND SetActiveWindow(HWND wnd) {
 
 HWND GetActiveWindow() { return FromHandle(State().Active) ? State().Active : nullptr; }
 
+HWND GetLastActivePopup(HWND wnd) {
+  TWnd* w = FromHandle(wnd);
+  if (!w) return nullptr;
+  if (TWnd* p = FromHandle(w->LastActivePopup))
+    for (TWnd* o = p->Owner; o; o = o->Owner)
+      if (o == w) return p->Handle;  // still its own
+  return wnd;
+}
+
 BOOL SetForegroundWindow(HWND wnd) {
   TWnd* w = FromHandle(wnd);
   if (!w) return FALSE;

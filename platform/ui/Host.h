@@ -22,9 +22,10 @@ class TUiHost {
   virtual void TopLevelTextChanged(HWND wnd, const AnsiString& text) {}
   virtual void TopLevelActivated(HWND wnd) {}
   // Pixels of a top-level surface changed inside `dirty` (window coordinates); the host shows them
-  // when the queue next runs idle.
+  // at the next Flush.
   virtual void SurfaceChanged(HWND wnd, const RECT& dirty) {}
-  // The queue is about to wait: the host shows what changed since the last call.
+  // What was painted is to be seen now (the queue is about to wait or found nothing waiting, or a
+  // window was updated at once): the host shows what changed since the last call.
   virtual void Flush() {}
 
   // Takes whatever events the host has and feeds them in. When `timeoutMs` is not 0 and nothing is

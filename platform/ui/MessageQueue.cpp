@@ -203,8 +203,8 @@ bool PeekImpl(MSG* out, HWND filterWnd, UINT minMsg, UINT maxMsg, UINT flags) {
 
 void WaitForInput() {
   auto& st = State();
-  FlushSurfaces();
-  if (st.Host) st.Host->Flush();
+  // A loop that waits inside a paint (an error box) still shows its windows.
+  PresentSurfaces(true);
   Int64 due = NextDue();
   int timeout = -1;
   if (due >= 0) timeout = static_cast<int>(std::clamp<Int64>(due - NowMs(), 0, 1 << 30));
@@ -273,6 +273,8 @@ void PostQuitMessage(int exitCode) {
 
 BOOL PeekMessage(MSG* msg, HWND wnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
   BOOL r = PeekImpl(msg, wnd, filterMin, filterMax, removeFlags) ? TRUE : FALSE;
+  // Nothing waits: a routine that processes messages during long work shows what they painted.
+  if (!r) PresentSurfaces(false);
   CollectGarbage();
   return r;
 }

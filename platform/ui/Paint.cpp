@@ -268,6 +268,15 @@ void FlushSurfaces() {
   }
 }
 
+void PresentSurfaces(bool midPaint) {
+  // A window half-way through its painting shows once it has finished.
+  if (!midPaint)
+    for (const auto& [h, w] : State().Windows)
+      if (w->Painting) return;
+  FlushSurfaces();
+  if (TUiHost* host = State().Host) host->Flush();
+}
+
 void NcPaint(TWnd* w, HRGN rgn);
 
 }  // namespace ui_detail
@@ -370,6 +379,8 @@ BOOL UpdateWindow(HWND wnd) {
     if (TWnd* again = FromHandle(h); again && (again->UpdateRgn || again->InternalPaint)) ValidateAll(again);
     if (!FromHandle(wnd)) break;
   }
+  // What was painted now is seen now, as on the desktop, even when no message loop runs.
+  PresentSurfaces(false);
   return TRUE;
 }
 

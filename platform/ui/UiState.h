@@ -260,6 +260,8 @@ void ValidateAll(TWnd* w);
 void SurfaceResized(TWnd* top);
 void SurfaceDestroyed(TWnd* top);
 void FlushSurfaces();
+// Hands what was painted to the host to show; unless `midPaint`, not while a window paints.
+void PresentSurfaces(bool midPaint);
 void CaretIdle(Int64 now);
 Int64 CaretNextDue();
 void CaretWindowGoingAway(HWND wnd);

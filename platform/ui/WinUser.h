@@ -128,6 +128,8 @@ HWND SetFocus(HWND wnd);
 HWND GetFocus();
 HWND SetActiveWindow(HWND wnd);
 HWND GetActiveWindow();
+// The window owned by `wnd` that was active last (its modal dialog, say); else `wnd` itself.
+HWND GetLastActivePopup(HWND wnd);
 BOOL SetForegroundWindow(HWND wnd);
 HWND GetForegroundWindow();
 SHORT GetKeyState(int vk);       // high bit: down; low bit: toggled

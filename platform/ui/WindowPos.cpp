@@ -1,6 +1,7 @@
 // Window positions, sizes, z-order and visibility, with WM_WINDOWPOSCHANGING/CHANGED, WM_SIZE,
 // WM_MOVE and WM_SHOWWINDOW in the desktop's order.
 #include <algorithm>
+#include <vector>
 
 #include "platform/ui/UiState.h"
 
@@ -32,6 +33,30 @@ void Reorder(TWnd* w, HWND insertAfter) {
     if (it == sib.end()) sib.insert(sib.begin(), w);
     else sib.insert(it + 1, w);
   }
+}
+
+bool Owns(const TWnd* owner, const TWnd* w) {
+  for (const TWnd* o = w->Owner; o; o = o->Owner)
+    if (o == owner) return true;
+  return false;
+}
+
+// An owned window stays above its owner: one that went below it comes back right above it, and
+// the windows a raised window owns come up with it, in their order.
+void KeepOwnedAbove(TWnd* w) {
+  auto& sib = w->Parent->Children;  // topmost first
+  for (TWnd* o = w->Owner; o; o = o->Owner) {
+    auto ownerAt = std::find(sib.begin(), sib.end(), o);
+    if (ownerAt == sib.end() || ownerAt > std::find(sib.begin(), sib.end(), w)) continue;
+    std::erase(sib, w);
+    sib.insert(std::find(sib.begin(), sib.end(), o), w);
+  }
+  std::vector<TWnd*> below;
+  for (auto it = std::find(sib.begin(), sib.end(), w) + 1; it != sib.end(); ++it)
+    if (Owns(w, *it)) below.push_back(*it);
+  if (below.empty()) return;
+  for (TWnd* b : below) std::erase(sib, b);
+  sib.insert(std::find(sib.begin(), sib.end(), w), below.begin(), below.end());
 }
 
 }  // namespace
@@ -95,7 +120,10 @@ BOOL SetWindowPos(HWND wnd, HWND insertAfter, int x, int y, int cx, int cy, UINT
     NcCalcSize(w, true);
     if (!FromHandle(wnd)) return FALSE;
   }
-  if (!(flags & SWP_NOZORDER)) Reorder(w, wp.hwndInsertAfter);
+  if (!(flags & SWP_NOZORDER)) {
+    Reorder(w, wp.hwndInsertAfter);
+    if (topLevel) KeepOwnedAbove(w);
+  }
   if (flags & SWP_SHOWWINDOW) w->Style |= WS_VISIBLE;
   if (flags & SWP_HIDEWINDOW) w->Style &= ~WS_VISIBLE;
   bool nowVisible = IsVisibleChain(w);

@@ -75,7 +75,11 @@ class TProgressCtl : public TControl {
   int SetPos(int pos) {
     int old = FPos;
     FPos = std::clamp(pos, std::min(FMin, FMax), std::max(FMin, FMax));
-    if (FPos != old) Redraw();
+    if (FPos != old) {
+      // The bar moves at once: work that reports its progress rarely lets the queue run.
+      Redraw();
+      UpdateWindow(Wnd);
+    }
     return old;
   }
 

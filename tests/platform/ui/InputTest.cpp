@@ -1,5 +1,6 @@
 // Mouse and keyboard input through the headless host: hit testing, capture, double clicks,
 // activation, focus and keys.
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -206,10 +207,41 @@ TEST_F(InputTest, ModalDisablingOfTheOwner) {
   EXPECT_EQ(Host().Beeps(), beeps + 1);
   EXPECT_EQ(GetActiveWindow(), dialog);
   EXPECT_EQ(SetActiveWindow(owner), nullptr);  // a disabled window cannot be activated
+  EXPECT_EQ(GetLastActivePopup(owner), dialog);
+  EXPECT_EQ(GetTopWindow(nullptr), dialog);
   // Closing the dialog after enabling the owner gives activation back to the owner.
   EnableWindow(owner, TRUE);
   DestroyWindow(dialog);
   EXPECT_EQ(GetActiveWindow(), owner);
+}
+
+// The top-level windows from the top down, of those given.
+std::vector<HWND> Stacking(std::initializer_list<HWND> of) {
+  std::vector<HWND> out;
+  for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT))
+    if (std::find(of.begin(), of.end(), h) != of.end()) out.push_back(h);
+  return out;
+}
+
+// Whatever raises or lowers them, owned windows stay above their owner; a click raises a window
+// with the windows it owns.
+TEST_F(InputTest, OwnedWindowsStayAboveTheirOwner) {
+  HWND owner = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 300);
+  HWND owned = Make(WS_POPUP | WS_CAPTION | WS_VISIBLE, 150, 150, 100, 100, owner);
+  HWND other = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 350, 350, 300, 300);
+  Host().ProcessMessages();
+  ASSERT_EQ(Stacking({owner, owned, other}), (std::vector<HWND>{other, owned, owner}));
+  Host().Click(110, 390);  // the owner, where no other window covers it
+  Host().ProcessMessages();
+  EXPECT_EQ(GetActiveWindow(), owner);
+  EXPECT_EQ(Stacking({owner, owned, other}), (std::vector<HWND>{owned, owner, other}));
+  SetWindowPos(owned, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  EXPECT_EQ(Stacking({owner, owned, other}), (std::vector<HWND>{owned, owner, other}));
+  SetWindowPos(other, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  SetWindowPos(owner, other, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  EXPECT_EQ(Stacking({owner, owned, other}), (std::vector<HWND>{other, owned, owner}));
+  EXPECT_EQ(GetLastActivePopup(owner), owned);  // it was active when it showed
+  EXPECT_EQ(GetLastActivePopup(owned), owned);  // a window that owns none answers itself
 }
 
 TEST_F(InputTest, WheelGoesToFocusAndUpToParents) {

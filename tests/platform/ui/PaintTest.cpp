@@ -106,6 +106,61 @@ TEST_F(PaintTest, UpdateRegionLimitsDrawingAndComesOnlyWhenIdle) {
   (void)top;
 }
 
+// A routine that works without returning to the loop shows what it repaints at once: after an
+// update, or when the messages it processes run out. A window is never shown half-painted.
+TEST_F(PaintTest, WhatWorkRepaintsIsShownAtOnce) {
+  COLORREF color = kBlue, otherColor = kBlue;
+  HWND other = Make(WS_POPUP | WS_VISIBLE, 200, 0, 100, 100, nullptr,
+                    [&](HWND h, UINT m, WPARAM wp, LPARAM lp, LRESULT& r) { return Painter(otherColor)(h, m, wp, lp, r); });
+  COLORREF shownMidPaint = CLR_INVALID, otherShownMidPaint = CLR_INVALID;
+  bool updateOtherWhilePainting = false;
+  HWND w = Make(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT&) {
+    if (m != WM_PAINT) return false;
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(h, &ps);
+    HBRUSH b = CreateSolidBrush(color);
+    RECT half{0, 0, 100, 50};
+    FillRect(dc, &half, b);
+    if (updateOtherWhilePainting) {
+      InvalidateRect(other, nullptr, TRUE);
+      UpdateWindow(other);
+      shownMidPaint = Host().ShownPixel(h, 50, 25);
+      otherShownMidPaint = Host().ShownPixel(other, 50, 50);
+    }
+    RECT rest{0, 50, 100, 100};
+    FillRect(dc, &rest, b);
+    DeleteObject(b);
+    EndPaint(h, &ps);
+    return true;
+  });
+  Host().ProcessMessages();
+  ASSERT_EQ(Host().ShownPixel(w, 50, 50), kBlue);
+
+  color = kRed;
+  InvalidateRect(w, nullptr, TRUE);
+  EXPECT_EQ(Host().ShownPixel(w, 50, 50), kBlue);  // nothing painted yet
+  UpdateWindow(w);
+  EXPECT_EQ(Host().ShownPixel(w, 50, 50), kRed);
+
+  // Processing the messages that wait, as a progress event does.
+  color = kGreen;
+  InvalidateRect(w, nullptr, TRUE);
+  MSG m;
+  while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+  EXPECT_EQ(Host().ShownPixel(w, 50, 50), kGreen);
+
+  // Another window updated from inside a paint waits with it until the paint is done.
+  color = kYellow;
+  otherColor = kRed;
+  updateOtherWhilePainting = true;
+  InvalidateRect(w, nullptr, TRUE);
+  UpdateWindow(w);
+  EXPECT_EQ(shownMidPaint, kGreen);
+  EXPECT_EQ(otherShownMidPaint, kBlue);
+  EXPECT_EQ(Host().ShownPixel(w, 50, 75), kYellow);
+  EXPECT_EQ(Host().ShownPixel(other, 50, 50), kRed);
+}
+
 TEST_F(PaintTest, SetRedrawHoldsPaintingBack) {
   HWND w = Make(WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, Painter(kBlue));
   Host().ProcessMessages();

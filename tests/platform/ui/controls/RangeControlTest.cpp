@@ -46,6 +46,26 @@ TEST_F(RangeControlTest, ProgressBarPaintsItsPosition) {
   EXPECT_EQ(r.iHigh, 200);
 }
 
+// Work that lets no message through still shows the bar advancing: each new position is painted
+// and handed to the display at once, stepping included.
+TEST_F(RangeControlTest, ProgressBarShowsEachPositionAtOnce) {
+  HWND smooth = Child(PROGRESS_CLASS, "", PBS_SMOOTH, 10, 10, 202, 20, 1);
+  const COLORREF bar = GetSysColor(COLOR_HIGHLIGHT), back = GetSysColor(COLOR_BTNFACE);
+  auto shown = [&](int x) {
+    POINT p{x, 10};
+    MapWindowPoints(smooth, FParent, &p, 1);
+    return Host().ShownPixel(FParent, p.x, p.y);
+  };
+  ASSERT_EQ(shown(1 + 24), back);
+  SendMessage(smooth, PBM_SETPOS, 25, 0);
+  EXPECT_EQ(shown(1 + 49), bar);
+  EXPECT_EQ(shown(1 + 50), back);
+  SendMessage(smooth, PBM_SETSTEP, 25, 0);
+  SendMessage(smooth, PBM_STEPIT, 0, 0);
+  EXPECT_EQ(shown(1 + 99), bar);
+  EXPECT_EQ(shown(1 + 100), back);
+}
+
 TEST_F(RangeControlTest, TrackBarByKeysAndClicks) {
   HWND t = Child(TRACKBAR_CLASS, "", TBS_AUTOTICKS, 10, 10, 200, 30, 3);
   SendMessage(t, TBM_SETRANGE, TRUE, MAKELPARAM(0, 10));
