@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "image/io/IEUnknown.h"
 #include "platform/forms/Graphics.h"
 #include "platform/rtl/Object.h"
 #include "platform/rtl/Ole.h"
@@ -16,13 +17,6 @@
 
 // The graph's interfaces as the holder calls them. A holder owns one reference to each and gives
 // it back with Release.
-class IEUnknown {
- public:
-  virtual void Release() = 0;
-
- protected:
-  virtual ~IEUnknown() = default;
-};
 class IGraphBuilder : public IEUnknown {};
 class IMediaControl : public IEUnknown {
  public:

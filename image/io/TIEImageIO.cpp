@@ -59,6 +59,7 @@ TIEImageIO::~TIEImageIO() {
   FPreviewFont.reset();
   FOwnedImage.reset();
   FTargetImage = nullptr;
+  FWiaParams.reset();
   FDShowParams.reset();
 }
 
@@ -226,6 +227,17 @@ TIEDirectShow* TIEImageIO::GetDShowParams() {
     if (FAttachedIEImage != nullptr) FDShowParams->SetNotifyWindow(FAttachedIEImage->Handle(), IEM_NEWFRAME, IEM_EVENT);
   }
   return FDShowParams.get();
+}
+
+TIEWia* TIEImageIO::GetWIAParams() {
+  if (!FWiaParams) {
+    FWiaParams = std::make_unique<TIEWia>(this);
+    FWiaParams->ProgressCallback = [this](Integer Percent) {
+      if (ProgressMethod) ProgressMethod(this, Percent);
+      return !Aborting;
+    };
+  }
+  return FWiaParams.get();
 }
 
 void TIEImageIO::UpdateDShowNotifyWindow() {

@@ -11,6 +11,7 @@
 #include "image/codecs/ps/PsWriter.h"
 #include "image/io/TIEDirectShow.h"
 #include "image/io/TIETWainParams.h"
+#include "image/io/TIEWia.h"
 #include "image/params/IECodecTypes.h"
 #include "image/model/core/IEMsgLanguage.h"
 #include "image/params/TIOParamsVals.h"
@@ -95,6 +96,8 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
   }
   TIEDirectShow* GetDShowParams();
   void UpdateDShowNotifyWindow();
+  // Made on first use; its progress reaches ProgressMethod and goes on while not Aborting.
+  TIEWia* GetWIAParams();
   void SetDefaultDitherMethod(Byte Value);
 
   // ---- reporting
@@ -355,6 +358,7 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
   std::unique_ptr<TFont> FPreviewFont;
   std::unique_ptr<TIOPrintPreviewParams> FPrintPreview;
   std::unique_ptr<TIEDirectShow> FDShowParams;
+  std::unique_ptr<TIEWia> FWiaParams;
   std::unique_ptr<TIOParamsVals> FIOParams;
   TPsDocumentPtr FPostScriptDocument;
   std::unique_ptr<TStream> FPostScriptStream;

@@ -1,6 +1,7 @@
 #include "image/io/TIETWainParams.h"
 
-#include "image/model/core/IEDebugLog.h"
+#include "image/io/TIEImageIO.h"
+#include "image/model/viewsupport/IEWindowRoutines.h"
 
 DEFINE_METACLASS(TIETWainParams)
 
@@ -11,7 +12,7 @@ TIETWainParams::TIETWainParams(TIEImageIO* AOwner) : Owner(AOwner) {
 }
 
 TIETWainParams::~TIETWainParams() {
-  IETW_Shutdown(Link, nullptr);
+  IETW_Shutdown(Link, IEFindWindowHandle(Owner));
   Reset();
 }
 
@@ -32,20 +33,4 @@ void TIETWainParams::Reset() {
   for (auto& t : Texts) t.clear();
   LastError = 0;
   LastErrorText.clear();
-}
-
-void IETW_Shutdown(TIETWainLink& Link, void*) {
-  // Nothing here loads a source manager or makes a proxy window; a link that holds one is still
-  // released the way the log expects.
-  if (Link.ProxyWindow != nullptr) {
-    WriteDebugLog("DestroyProxyWindow");
-    Link.ProxyWindow = nullptr;
-    WriteDebugLog("  DestroyProxyWindow : destroyed");
-  }
-  if (Link.LibraryHandle != nullptr) {
-    WriteDebugLog("IETW_UnloadSourceManager");
-    Link.LibraryHandle = nullptr;
-    Link.EntryPoint = nullptr;
-    WriteDebugLog("  IETW_UnloadSourceManager : Unload OK");
-  }
 }

@@ -1,21 +1,14 @@
 #pragma once
-// The scanner acquisition settings an I/O component owns. There is no TWAIN source manager on this
-// platform, so the link stays empty and shutting down finds nothing to release.
+// The scanner acquisition settings an I/O component owns; going, they shut the TWAIN link down.
 #include <array>
 #include <memory>
 #include <vector>
 
+#include "image/io/IETWain.h"
 #include "image/model/core/TIEList.h"
 #include "platform/rtl/Object.h"
 
 class TIEImageIO;
-
-// The source manager's library, its entry point and the proxy window; all 0 while nothing is loaded.
-struct TIETWainLink {
-  void* LibraryHandle = nullptr;
-  void* EntryPoint = nullptr;
-  void* ProxyWindow = nullptr;
-};
 
 class TIETWainParams : public TObject {
   DECLARE_METACLASS(TIETWainParams, TObject)
@@ -45,6 +38,3 @@ class TIETWainParams : public TObject {
   AnsiString LastErrorText;
   TIETWainLink Link;
 };
-
-// Destroys the proxy window and unloads the source manager when the link holds them.
-void IETW_Shutdown(TIETWainLink& Link, void* Window);

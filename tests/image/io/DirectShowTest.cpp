@@ -16,6 +16,7 @@ using TCalls = std::vector<std::string>;
 struct TFakeGraph : IGraphBuilder {
   TCalls* Calls;
   explicit TFakeGraph(TCalls* C) : Calls(C) {}
+  void AddRef() override {}
   void Release() override { Calls->push_back("release graph"); }
 };
 struct TFakeControl : IMediaControl {
@@ -32,6 +33,7 @@ struct TFakeControl : IMediaControl {
     State = 0;
     return S_OK;
   }
+  void AddRef() override {}
   void Release() override { Calls->push_back("release control"); }
 };
 struct TFakeEvents : IMediaEventEx {
@@ -41,6 +43,7 @@ struct TFakeEvents : IMediaEventEx {
     Calls->push_back("notify " + std::to_string(Message));
     return S_OK;
   }
+  void AddRef() override {}
   void Release() override { Calls->push_back("release events"); }
 };
 struct TFakeRenderer : IVMRWindowlessControl {
@@ -58,6 +61,7 @@ struct TFakeRenderer : IVMRWindowlessControl {
     return S_OK;
   }
   HRESULT RepaintVideo(HWND, HDC) override { return S_OK; }
+  void AddRef() override {}
   void Release() override { Calls->push_back("release renderer"); }
 };
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "DetectionCorpus.h"
-#include "WebServer.h"
+#include "support/WebServer.h"
 #include "image/io/IEFormatRegistry.h"
 #include "image/io/TIEImageIO.h"
 #include "image/model/core/IEDebugLog.h"

@@ -1,4 +1,4 @@
-#include "WebServer.h"
+#include "support/WebServer.h"
 
 #include <signal.h>
 #include <spawn.h>

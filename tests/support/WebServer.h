@@ -1,5 +1,5 @@
 #pragma once
-// The web-loading tests' server (web_server.py) as a child process on 127.0.0.1: started with a
+// The web tests' server (web_server.py) as a child process on 127.0.0.1: started with a
 // folder to serve, stopped (its input closed, then ended and waited for) when this goes.
 #include <string>
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The web-loading tests' server on 127.0.0.1 (a free port, printed first on standard output).
+"""The web tests' server on 127.0.0.1 (a free port, printed first on standard output).
 
 Serves the files of ROOT in the ways a web server answers, logs every request line and the agent to
 ROOT/requests.log, and stops when its standard input closes, after 200 requests or after 120

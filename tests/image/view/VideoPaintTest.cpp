@@ -1,0 +1,143 @@
+// A view showing video: while its component's graph runs and renders into the view, the renderer
+// repaints into the view's window first, the view's own copy keeps out of the image's place, and
+// the video is placed from its native size onto the visible part of the image.
+#include <string>
+#include <vector>
+
+#include "ImageViewFixture.h"
+#include "image/io/TIEImageIO.h"
+#include "platform/gdi/Gdi.h"
+
+namespace {
+
+struct TGraph : IGraphBuilder {
+  void AddRef() override {}
+  void Release() override {}
+};
+struct TControl : IMediaControl {
+  Integer State = 2;
+  HRESULT GetState(Integer, Integer& S) override {
+    S = State;
+    return S_OK;
+  }
+  HRESULT Stop() override {
+    State = 0;
+    return S_OK;
+  }
+  void AddRef() override {}
+  void Release() override {}
+};
+// Draws its frame, all lime, wherever the window's DC lets it.
+struct TRenderer : IVMRWindowlessControl {
+  std::vector<HWND> Repaints;
+  std::vector<std::pair<TRect, TRect>> Placements;
+  HRESULT SetVideoPosition(const TRect* S, const TRect* D) override {
+    Placements.emplace_back(*S, *D);
+    return S_OK;
+  }
+  HRESULT GetNativeVideoSize(Integer* W, Integer* H, Integer*, Integer*) override {
+    *W = 320;
+    *H = 240;
+    return S_OK;
+  }
+  HRESULT RepaintVideo(HWND Window, HDC DC) override {
+    Repaints.push_back(Window);
+    HBRUSH lime = CreateSolidBrush(0x0000FF00);
+    const RECT all{0, 0, 1000, 1000};
+    FillRect(DC, &all, lime);
+    DeleteObject(lime);
+    return S_OK;
+  }
+  void AddRef() override {}
+  void Release() override {}
+};
+
+class VideoPaintTest : public ImageViewTest {
+ protected:
+  TGraph Graph;
+  TControl Control;
+  TRenderer Renderer;
+  TIEImageView* View = nullptr;
+  TIEDirectShow* Video = nullptr;
+
+  void Connect(Integer ClientW, Integer ClientH) {
+    View = MakeView(ClientW, ClientH);
+    View->SetScrollBars(ssNone);
+    View->SetCenter(false);
+    View->SetBackground(clRed);
+    View->GetIEBitmap()->Allocate(100, 50, ie24RGB);
+    View->GetIEBitmap()->Fill(0x00C08040);
+    Video = View->GetIO()->GetDShowParams();
+    Video->Graph = &Graph;
+    Video->MediaControl = &Control;
+    Video->WindowlessControl = &Renderer;
+    Video->RenderToView = true;
+  }
+  COLORREF WindowPixel(Integer X, Integer Y) {
+    const POINT p = ScreenOf(View, X, Y);
+    return Host().ScreenPixel(p.x, p.y);
+  }
+  void TearDown() override {
+    if (Video != nullptr) Video->Disconnect();  // the graph's objects go with the test
+    ImageViewTest::TearDown();
+  }
+};
+
+std::string Text(const TRect& R) {
+  return std::to_string(R.left) + "," + std::to_string(R.top) + "," + std::to_string(R.right) + "," +
+         std::to_string(R.bottom);
+}
+
+constexpr COLORREF Lime = 0x00FF00, Red = 0x0000FF, Image = 0xC08040;
+
+TEST_F(VideoPaintTest, TheVideoShowsInTheImagesPlaceAndTheViewAroundIt) {
+  Connect(200, 150);
+  View->Update();
+  View->Invalidate();
+  Host().ProcessMessages();
+  ASSERT_FALSE(Renderer.Repaints.empty());
+  EXPECT_EQ(Renderer.Repaints.back(), View->Handle());
+  EXPECT_EQ(WindowPixel(10, 10), Lime);
+  EXPECT_EQ(WindowPixel(99, 49), Lime);
+  EXPECT_EQ(WindowPixel(100, 10), Red);
+  EXPECT_EQ(WindowPixel(150, 100), Red);
+  ASSERT_FALSE(Renderer.Placements.empty());
+  EXPECT_EQ(Text(Renderer.Placements.back().first), "0,0,320,240");
+  EXPECT_EQ(Text(Renderer.Placements.back().second), "0,0,100,50");
+}
+
+TEST_F(VideoPaintTest, AScrolledViewPlacesTheVisiblePartOfTheVideo) {
+  Connect(80, 40);
+  View->Update();
+  View->SetViewXY(20, 10);
+  View->Invalidate();
+  Host().ProcessMessages();
+  ASSERT_FALSE(Renderer.Placements.empty());
+  // 20 of 100 columns and 10 of 50 rows hidden: the video from (64, 48) on.
+  EXPECT_EQ(Text(Renderer.Placements.back().first), "64,48,320,240");
+  EXPECT_EQ(Text(Renderer.Placements.back().second), "0,0,80,40");
+}
+
+TEST_F(VideoPaintTest, AStoppedGraphOrOneNotRenderingHereLeavesTheViewToItself) {
+  for (bool stopped : {true, false}) {
+    SCOPED_TRACE(stopped ? "stopped" : "rendering elsewhere");
+    Connect(200, 150);
+    Control.State = stopped ? 0 : 2;
+    Video->RenderToView = !stopped ? false : true;
+    Renderer.Repaints.clear();
+    Renderer.Placements.clear();
+    View->Update();
+    View->Invalidate();
+    Host().ProcessMessages();
+    EXPECT_TRUE(Renderer.Repaints.empty());
+    EXPECT_TRUE(Renderer.Placements.empty());
+    EXPECT_EQ(WindowPixel(10, 10), Image);
+    EXPECT_EQ(WindowPixel(150, 100), Red);
+    Video->Disconnect();
+    delete View;
+    View = nullptr;
+  }
+  Video = nullptr;
+}
+
+}  // namespace
