@@ -13,6 +13,7 @@
 #include "image/io/TIETWainParams.h"
 #include "image/params/IECodecTypes.h"
 #include "image/model/core/IEMsgLanguage.h"
+#include "platform/rtl/EnumInfo.h"
 #include "image/params/TIOParamsVals.h"
 #include "image/model/bitmap/IEBitmap.h"
 #include "image/viewbase/TIEView.h"
@@ -31,8 +32,10 @@ struct TIEFormatDescriptor;
 class TIEIOThread;
 
 enum TIOPreviewsParam { ioppDefaultLockPreview, ioppApplyButton };
+DECLARE_ENUM_NAMES(TIOPreviewsParam, "ioppDefaultLockPreview", "ioppApplyButton")
 using TIOPreviewsParams = Set<TIOPreviewsParam>;
 enum TIEDialogsMeasureUnit : Byte { ieduInches, ieduCm, ieduSelectableDefInches, ieduSelectableDefCm };
+DECLARE_ENUM_NAMES(TIEDialogsMeasureUnit, "ieduInches", "ieduCm", "ieduSelectableDefInches", "ieduSelectableDefCm")
 using TIEPixelFormatSet = Set<TIEPixelFormat>;
 
 using TIEDoPreviewsEvent = std::function<void(TObject* Sender, bool& Handled)>;
