@@ -325,6 +325,8 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
   Integer LoadFileOfFormat(const AnsiString& FileName, const TIEFormatDescriptor& Format);
   Integer LoadStreamOfFormat(TStream& Stream, const TIEFormatDescriptor& Format, bool StreamMember);
   void SaveFileOfFormat(const AnsiString& FileName, const TIEFormatDescriptor& Format);
+  // The file save of a codec that creates the file itself (GIF).
+  void SaveToFileByCodec(const AnsiString& FileName, const TIEFormatDescriptor& Format);
   void SaveStreamOfFormat(TStream& Stream, const TIEFormatDescriptor& Format, bool StreamMember);
   // The format's codec with its steps around it (AfterRead, BeforeWrite); empty without a codec.
   TIEReaderProc MemberReader(const TIEFormatDescriptor& Format, Int64 DataLength, Integer* ImageCount);
