@@ -45,6 +45,7 @@ TIEImageIO::TIEImageIO(TComponent* AOwner) : TComponent(AOwner) {
 
 TIEImageIO::~TIEImageIO() {
   WaitWorkers(false);
+  CloseMediaFile();
   CloseAVIFile();
   if (FDShowParams) FDShowParams->Disconnect();
   // A stream that fails now cannot be reported from here: the document stays as far as it got.

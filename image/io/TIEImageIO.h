@@ -252,6 +252,14 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
   // Open, frame IOParams.ImageIndex, close: the ".avi" road of LoadFromFile.
   void LoadFromAVIFile(const AnsiString& FileName);
 
+  // ---- a video file as a media graph (the AVI reader's first video stream); it stays open until
+  // another one opens, CloseMediaFile or the component goes. Null, with Aborting set, when the file
+  // cannot be read.
+  TIEDirectShow* OpenMedia(const AnsiString& FileName);
+  void CloseMediaFile();
+  // The open media file, null when none.
+  TIEDirectShow* OpenMediaFile() const { return FOpenMediaFile.get(); }
+
   // ---- the views' own files (vector objects 25, layers 26, layers and objects 27), read by the
   // attached view. No frame runs; Aborting is False only when a suitable view read the file.
   void LoadFromFileSpecial(const AnsiString& FileName, TIEFileFormatCode Code);
@@ -360,6 +368,7 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
   std::unique_ptr<TFont> FPreviewFont;
   std::unique_ptr<TIOPrintPreviewParams> FPrintPreview;
   std::unique_ptr<TIEDirectShow> FDShowParams;
+  std::unique_ptr<TIEDirectShow> FOpenMediaFile;
   std::unique_ptr<TIOParamsVals> FIOParams;
   TPsDocumentPtr FPostScriptDocument;
   std::unique_ptr<TStream> FPostScriptStream;
