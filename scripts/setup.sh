@@ -7,10 +7,12 @@ packages=(
   cmake ninja-build ccache g++ pkg-config
   zlib1g-dev libpng-dev libjpeg62-turbo-dev libopenjp2-7-dev libraw-dev
   libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
-  libsdl2-dev libcurl4-openssl-dev openssl
+  libsdl2-dev libcurl4-openssl-dev openssl liblcms2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # localedef's character maps: the tests build a locale with a decimal comma.
   locales
+  # icc-profiles-free: the Adobe RGB compatible and sRGB profiles the colour-management tests convert with.
+  icc-profiles-free
   imagemagick emf2svg libwmf-bin ffmpeg libtiff-tools netpbm giflib-tools libgif-dev libtiff-dev pngcheck libjpeg-turbo-progs libopenjp2-tools qpdf poppler-utils ghostscript librsvg2-bin python3 python3-regex
   xvfb xauth xclip xdotool
   clang libclang-rt-14-dev

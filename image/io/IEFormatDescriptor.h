@@ -36,6 +36,8 @@ using TIEFormatReader = void (*)(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVa
                                  const TIEReadContext& Context);
 using TIEFormatWriter = void (*)(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
                                  const TIEMask* AlphaMask, TIEIOProgressRec& Progress);
+using TIEFormatFileWriter = void (*)(const AnsiString& FileName, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
+                                     TIEIOProgressRec& Progress);
 using TIEFormatReadHandler = void (*)(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
                                       TIEIOProgressRec& Progress);
 using TIEFormatWriteHandler = void (*)(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
@@ -92,6 +94,8 @@ struct TIEFormatDescriptor {
   TIEFileRoad Save = TIEFileRoad::None;
   // The extensions the file save takes, when they are not Extensions.
   const char* SaveExtensions = nullptr;
+  // The codec's own file entry: a Frame file save hands it the name and it creates the file.
+  TIEFormatFileWriter FileWriter = nullptr;
   // The writer receives the alpha channel as a mask.
   bool WantsAlpha = false;
   // The stream save replaces what the stream held.

@@ -205,7 +205,7 @@ constexpr std::array Table{
                         .Reader = ReadGif, .Writer = WriteGif,
                         .FileLoad = ViaStream, .StreamLoad = StreamFrame, .ReadsParams = true,
                         .OwnStreamLoad = ComposeGif,
-                        .Save = Frame},
+                        .Save = Frame, .FileWriter = WriteGifFile},
     TIEFormatDescriptor{.Code = ioJPEG, .FullName = "JPEG Image", .Extensions = "JPG;JPEG;JPE;JIF",
                         .DialogPage = 0x0004, .ReadHandler = JpegReadHandler, .WriteHandler = JpegWriteHandler,
                         .Reader = ReadJpeg, .Writer = WriteJpeg,

@@ -13,10 +13,14 @@ BEGIN_PUBLISHED_TABLE(TIEImageIO)
   Prop("AttachedTImage", &Self::AttachedTImage, &Self::SetAttachedTImage),
   Prop("Background", &Self::GetBackground, &Self::SetBackground).Default(0).WithIdents(ColorIdents()),
   Prop("MsgLanguage", &Self::MsgLanguage).Default(msSystem),
+  Prop("PreviewsParams", &Self::PreviewsParams).Default(TIOPreviewsParams{}),
   Prop("SimplifiedParamsDialogs", &Self::SimplifiedParamsDialogs).Default(true),
   Prop("StreamHeaders", &Self::StreamHeaders).Default(false),
+  Prop("PreviewFont", &Self::PreviewFont, &Self::SetPreviewFont),
+  Prop("DialogsMeasureUnit", &Self::DialogsMeasureUnit).Default(ieduInches),
   Prop("AutoAdjustDPI", &Self::AutoAdjustDPI).Default(false),
   Prop("FilteredAdjustDPI", &Self::FilteredAdjustDPI).Default(false),
+  Prop("NativePixelFormat", &Self::GetNativePixelFormat, &Self::SetNativePixelFormat).Default(false),
   Prop("OnProgress", &Self::OnProgress),
   Prop("OnFinishWork", &Self::OnFinishWork),
   Prop("OnAcquireBitmap", &Self::OnAcquireBitmap),
@@ -41,6 +45,7 @@ TIEImageIO::TIEImageIO(TComponent* AOwner) : TComponent(AOwner) {
 
 TIEImageIO::~TIEImageIO() {
   WaitWorkers(false);
+  CloseMediaFile();
   CloseAVIFile();
   if (FDShowParams) FDShowParams->Disconnect();
   // A stream that fails now cannot be reported from here: the document stays as far as it got.

@@ -14,6 +14,7 @@
 #include "image/io/TIEWia.h"
 #include "image/params/IECodecTypes.h"
 #include "image/model/core/IEMsgLanguage.h"
+#include "platform/rtl/EnumInfo.h"
 #include "image/params/TIOParamsVals.h"
 #include "image/model/bitmap/IEBitmap.h"
 #include "image/viewbase/TIEView.h"
@@ -32,8 +33,10 @@ struct TIEFormatDescriptor;
 class TIEIOThread;
 
 enum TIOPreviewsParam { ioppDefaultLockPreview, ioppApplyButton };
+DECLARE_ENUM_NAMES(TIOPreviewsParam, "ioppDefaultLockPreview", "ioppApplyButton")
 using TIOPreviewsParams = Set<TIOPreviewsParam>;
 enum TIEDialogsMeasureUnit : Byte { ieduInches, ieduCm, ieduSelectableDefInches, ieduSelectableDefCm };
+DECLARE_ENUM_NAMES(TIEDialogsMeasureUnit, "ieduInches", "ieduCm", "ieduSelectableDefInches", "ieduSelectableDefCm")
 using TIEPixelFormatSet = Set<TIEPixelFormat>;
 
 using TIEDoPreviewsEvent = std::function<void(TObject* Sender, bool& Handled)>;
@@ -252,6 +255,14 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
   // Open, frame IOParams.ImageIndex, close: the ".avi" road of LoadFromFile.
   void LoadFromAVIFile(const AnsiString& FileName);
 
+  // ---- a video file as a media graph (the AVI reader's first video stream); it stays open until
+  // another one opens, CloseMediaFile or the component goes. Null, with Aborting set, when the file
+  // cannot be read.
+  TIEDirectShow* OpenMedia(const AnsiString& FileName);
+  void CloseMediaFile();
+  // The open media file, null when none.
+  TIEDirectShow* OpenMediaFile() const { return FOpenMediaFile.get(); }
+
   // ---- the views' own files (vector objects 25, layers 26, layers and objects 27), read by the
   // attached view. No frame runs; Aborting is False only when a suitable view read the file.
   void LoadFromFileSpecial(const AnsiString& FileName, TIEFileFormatCode Code);
@@ -325,6 +336,8 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
   Integer LoadFileOfFormat(const AnsiString& FileName, const TIEFormatDescriptor& Format);
   Integer LoadStreamOfFormat(TStream& Stream, const TIEFormatDescriptor& Format, bool StreamMember);
   void SaveFileOfFormat(const AnsiString& FileName, const TIEFormatDescriptor& Format);
+  // The file save of a codec that creates the file itself (GIF).
+  void SaveToFileByCodec(const AnsiString& FileName, const TIEFormatDescriptor& Format);
   void SaveStreamOfFormat(TStream& Stream, const TIEFormatDescriptor& Format, bool StreamMember);
   // The format's codec with its steps around it (AfterRead, BeforeWrite); empty without a codec.
   TIEReaderProc MemberReader(const TIEFormatDescriptor& Format, Int64 DataLength, Integer* ImageCount);
@@ -359,6 +372,7 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
   std::unique_ptr<TIOPrintPreviewParams> FPrintPreview;
   std::unique_ptr<TIEDirectShow> FDShowParams;
   std::unique_ptr<TIEWia> FWiaParams;
+  std::unique_ptr<TIEDirectShow> FOpenMediaFile;
   std::unique_ptr<TIOParamsVals> FIOParams;
   TPsDocumentPtr FPostScriptDocument;
   std::unique_ptr<TStream> FPostScriptStream;

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "image/io/IEAviMediaGraph.h"
 #include "image/io/IEAviRle.h"
 #include "image/io/TIEIOThread.h"
 #include "image/io/TIEImageIO.h"
@@ -82,6 +83,20 @@ void TIEImageIO::LoadFromAVI(Integer Index) {
     throw;
   }
   DoFinishWork();
+}
+
+TIEDirectShow* TIEImageIO::OpenMedia(const AnsiString& FileName) {
+  CloseMediaFile();
+  auto media = std::make_unique<TIEDirectShow>();
+  Aborting = !IEConnectAviMediaGraph(*media, FileName);
+  if (Aborting) return nullptr;
+  FOpenMediaFile = std::move(media);
+  return FOpenMediaFile.get();
+}
+
+void TIEImageIO::CloseMediaFile() {
+  if (FOpenMediaFile) FOpenMediaFile->Disconnect();
+  FOpenMediaFile.reset();
 }
 
 void TIEImageIO::CloseAVIFile() {

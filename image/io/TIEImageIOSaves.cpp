@@ -30,7 +30,10 @@ void TIEImageIO::SaveFileViaStream(const AnsiString& FileName, const TIEFormatDe
 void TIEImageIO::SaveFileOfFormat(const AnsiString& FileName, const TIEFormatDescriptor& Format) {
   switch (Format.Save) {
     case TIEFileRoad::Frame:
-      SaveToFileFrame(FileName, Format.Code, MemberWriter(Format), Format.WantsAlpha);
+      if (Format.FileWriter != nullptr)
+        SaveToFileByCodec(FileName, Format);
+      else
+        SaveToFileFrame(FileName, Format.Code, MemberWriter(Format), Format.WantsAlpha);
       break;
     case TIEFileRoad::ViaStream:
       SaveFileViaStream(FileName, Format, [&](TStream& s) { SaveStreamOfFormat(s, Format, false); });
@@ -39,6 +42,23 @@ void TIEImageIO::SaveFileOfFormat(const AnsiString& FileName, const TIEFormatDes
       Aborting = true;  // refused: nothing is created
       break;
   }
+}
+
+void TIEImageIO::SaveToFileByCodec(const AnsiString& FileName, const TIEFormatDescriptor& Format) {
+  Aborting = false;
+  try {
+    if (MakeConsistentBitmap({})) {
+      TIEIOProgressRec rec = MakeProgressRec();
+      Format.FileWriter(FileName, *TargetImage(), *FIOParams, rec);
+      FIOParams->FileName = FileName;
+      FIOParams->FileType = Format.Code;
+    }
+  } catch (...) {
+    Aborting = true;
+    DoFinishWork();
+    throw;
+  }
+  DoFinishWork();
 }
 
 void TIEImageIO::SaveStreamOfFormat(TStream& Stream, const TIEFormatDescriptor& Format, bool StreamMember) {

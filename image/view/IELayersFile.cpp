@@ -101,30 +101,53 @@ void ApplyRecord(const TLayerRecord& l, TIELayer& layer, Integer v) {
   layer.SetDrawnRect(0, 0, 0, 0);
 }
 
-// Reads one layer image at the stream's position into Bitmap; false when it cannot be read.
-bool ReadLayerImage(TStream& Stream, Integer Format, bool IsMask, TIEBitmap& Bitmap) {
+// Reads the raw form of one layer image at the stream's position into Bitmap; false when it
+// cannot be read.
+bool ReadRawLayerImage(TStream& Stream, TIEBitmap& Bitmap) {
   TLayersReader r(Stream, "Damaged layers block", Stream.Size() - Stream.Position());
-  if (Format == -1) {
-    const Integer size = r.Length();
-    TMemoryStream packed;
-    packed.CopyFrom(&Stream, size);
-    packed.SetPosition(0);
-    TZDecompressionStream z(&packed);
-    try {
-      return LoadRAWFromStream(Bitmap, &z);
-    } catch (const EZLibError&) {
-      return false;
-    }
-  }
-  TIEImageIO io(nullptr);
-  io.SetAttachedIEBitmap(&Bitmap);
-  io.SetNativePixelFormat(IsMask);
+  const Integer size = r.Length();
+  TMemoryStream packed;
+  packed.CopyFrom(&Stream, size);
+  packed.SetPosition(0);
+  TZDecompressionStream z(&packed);
   try {
-    io.LoadFromStreamFormat(Stream, Format);
-  } catch (const Exception&) {
+    return LoadRAWFromStream(Bitmap, &z);
+  } catch (const EZLibError&) {
     return false;
   }
-  return !io.Aborting && !Bitmap.IsEmpty();
+}
+
+// Reads one layer image in a file format through the view's own I/O component into the current
+// layer; false when the component could not read it.
+bool ReadLayerImage(TIEImageView& View, TStream& Stream, Integer Format, bool IsMask) {
+  TIEImageIO& io = *View.GetIO();
+  const bool native = io.GetNativePixelFormat();
+  if (IsMask) io.SetNativePixelFormat(true);
+  bool ok = true;
+  try {
+    io.LoadFromStreamFormat(Stream, Format);
+    ok = !io.Aborting;
+  } catch (const Exception&) {
+    ok = false;
+  }
+  io.SetNativePixelFormat(native);
+  return ok && !View.GetLayer(View.LayersCurrent())->Bitmap->IsEmpty();
+}
+
+// Bits per sample and samples per pixel that describe a layer image of this pixel format.
+void SetSampleLayout(TIOParamsVals& Params, TIEPixelFormat Format) {
+  Params.BitsPerSample = Format == ie1g ? 1 : 8;
+  Params.SamplesPerPixel = (Format == ie1g || Format == ie8g) ? 1 : 3;
+}
+// The own component describes the loaded image by layer 0.
+void FinishLoad(TIEImageView& View) {
+  if (TIEImageIO* io = View.OwnIO()) {
+    TIEBitmap& base = *View.GetLayer(0)->Bitmap;
+    io->IOParams().Width = base.GetWidth();
+    io->IOParams().Height = base.GetHeight();
+    SetSampleLayout(io->IOParams(), base.GetPixelFormat());
+  }
+  View.Update();
 }
 }  // namespace
 
@@ -156,7 +179,7 @@ void IELayersSaveToStream(TIEImageView& View, TStream& Stream, Integer Format) {
     w.I32(0), w.I32(0);  // the image offset, filled in below
   }
   w.Flush();
-  TIEImageIO io(nullptr);
+  const Integer wasCurrent = View.LayersCurrent();
   for (Integer i = 0; i < count; ++i) {
     TIEBitmap& bitmap = *View.GetLayer(i)->Bitmap;
     const Int64 at = Stream.Position();
@@ -177,13 +200,17 @@ void IELayersSaveToStream(TIEImageView& View, TStream& Stream, Integer Format) {
       Stream.WriteBuffer(packed.Memory(), size);
       continue;
     }
-    io.SetAttachedIEBitmap(&bitmap);
-    const TIEPixelFormat pf = bitmap.GetPixelFormat();
-    io.IOParams().BitsPerSample = pf == ie1g ? 1 : 8;
-    io.IOParams().SamplesPerPixel = (pf == ie1g || pf == ie8g) ? 1 : 3;
+    // Each layer is written by the view's own component as the current image.
+    View.SetLayersCurrentForIO(i);
+    TIEImageIO& io = *View.GetIO();
+    SetSampleLayout(io.IOParams(), bitmap.GetPixelFormat());
     io.SaveToStream(Stream, Format);
-    if (io.Aborting) throw EIELayersError("A layer image could not be written");
+    if (io.Aborting) {
+      View.SetLayersCurrentForIO(wasCurrent);
+      throw EIELayersError("A layer image could not be written");
+    }
   }
+  View.SetLayersCurrentForIO(wasCurrent);
 }
 
 bool IELayersLoadFromStream(TIEImageView& View, TStream& Stream) {
@@ -198,7 +225,7 @@ bool IELayersLoadFromStream(TIEImageView& View, TStream& Stream) {
   std::memcpy(&format, head + 17, 4);
   std::memcpy(&count, head + 21, 4);
   if (version <= 0) {
-    View.Update();
+    FinishLoad(View);
     return false;
   }
   // Everything the block claims is checked before a layer changes.
@@ -219,19 +246,27 @@ bool IELayersLoadFromStream(TIEImageView& View, TStream& Stream) {
     // Each image lies after the one before it: two layers never read the same bytes.
     if (rec.Offset < imagesEnd) r.Fail("image offsets that overlap");
     Stream.SetPosition(rec.Offset);
-    TIEBitmap image;
-    if (!ReadLayerImage(Stream, format, rec.IsMask, image)) {
-      result = false;
-      break;
+    if (format == -1) {
+      TIEBitmap image;
+      if (!ReadRawLayerImage(Stream, image)) {
+        result = false;
+        break;
+      }
+      if (i > 0) View.LayersAdd();
+      ApplyRecord(rec, *View.GetLayer(i), version);
+      View.SetLayersCurrentForIO(i);
+      // The read pixels move into the layer: no copy of a large image.
+      image.MoveStorageTo(*View.GetLayer(i)->Bitmap);
+    } else {
+      if (i > 0) View.LayersAdd();
+      ApplyRecord(rec, *View.GetLayer(i), version);
+      // The layer is read as the current image even when it is not selectable: it must not land
+      // in the layer below.
+      View.SetLayersCurrentForIO(i);
+      result = ReadLayerImage(View, Stream, format, rec.IsMask);
     }
     imagesEnd = Stream.Position();
-    if (i > 0) View.LayersAdd();
-    TIELayer& layer = *View.GetLayer(i);
-    ApplyRecord(rec, layer, version);
-    View.SetLayersCurrent(i);
-    // The read pixels move into the layer: no copy of a large image.
-    image.MoveStorageTo(*layer.Bitmap);
   }
-  View.Update();
+  FinishLoad(View);
   return result;
 }

@@ -6,6 +6,7 @@
 #include "image/view/TIETextControl.h"
 #include "platform/forms/Bitmap.h"
 #include "platform/forms/Canvas.h"
+#include "platform/forms/ExtCtrls.h"
 #include "platform/rtl/MemoryStream.h"
 #include "platform/rtl/PropInfo.h"
 #include "platform/ui/Clipboard.h"
@@ -39,10 +40,13 @@ BEGIN_PUBLISHED_TABLE(TIEImageVect)
   Prop("FloatPrecision", &Self::GetFloatPrecision, &Self::SetFloatPrecision).Default(15),
   Prop("ShareBitmaps", &Self::GetShareBitmaps, &Self::SetShareBitmaps).Default(true),
   Prop("ZoomObjectsWidth", &Self::GetZoomObjectsWidth, &Self::SetZoomObjectsWidth).Default(true),
+  Prop("BitmapResampleFilter", &Self::GetBitmapResampleFilter, &Self::SetBitmapResampleFilter).Default(rfNone),
   Prop("ObjAutoUndo", &Self::GetObjAutoUndo, &Self::SetObjAutoUndo).Default(false),
   Prop("ObjUndoLimit", &Self::GetObjUndoLimit, &Self::SetObjUndoLimit).Default(1),
   Prop("ObjUndoMode", &Self::GetObjUndoMode, &Self::SetObjUndoMode).Default(ieumSeparated),
+  Prop("ObjAntialias", &Self::GetObjAntialias, &Self::SetObjAntialias).Default(false),
   Prop("SelectOnMouseDown", &Self::GetSelectOnMouseDown, &Self::SetSelectOnMouseDown).Default(true),
+  Prop("GripImage", &Self::GetGripImageProp, &Self::SetGripImageProp),
   StoreEvent("OnSelectObject", &TIEVObjectStore::OnSelectObject),
   StoreEvent("OnVectorialChanged", &TIEVObjectStore::OnVectorialChanged),
   StoreEvent("OnBeforeVectorialChanged", &TIEVObjectStore::OnBeforeVectorialChanged),
@@ -129,6 +133,16 @@ void TIEImageVect::SetDpiY(Integer Value) {
 
 void TIEImageVect::SetZoomObjectsWidth(bool Value) {
   ZoomObjectsWidth = Value;
+  ObjectsRepaint();
+}
+
+void TIEImageVect::SetBitmapResampleFilter(TResampleFilter Value) {
+  BitmapResampleFilter = Value;
+  ObjectsRepaint();
+}
+
+void TIEImageVect::SetObjAntialias(bool Value) {
+  ObjAntialias = Value;
   ObjectsRepaint();
 }
 

@@ -159,6 +159,15 @@ class TIEImageVect : public TIEImageView, public TIEVObjectStore, public TIEVect
   void SetZoomObjectsWidth(bool Value);
   bool GetObjAutoUndo() const { return ObjAutoUndo; }
   void SetObjAutoUndo(bool Value) { ObjAutoUndo = Value; }
+  TResampleFilter GetBitmapResampleFilter() const { return BitmapResampleFilter; }
+  void SetBitmapResampleFilter(TResampleFilter Value);
+  TPicture* GetGripImageProp() const { return GetGripImage(); }
+  void SetGripImageProp(TPicture* Value) {
+    SetGripImage(Value);
+    ObjectsRepaint();
+  }
+  bool GetObjAntialias() const { return ObjAntialias; }
+  void SetObjAntialias(bool Value);
   bool GetSelectOnMouseDown() const { return SelectOnMouseDown; }
   void SetSelectOnMouseDown(bool Value) { SelectOnMouseDown = Value; }
   bool SelectOnMouseDown = true;

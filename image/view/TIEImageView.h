@@ -105,6 +105,8 @@ class TIEImageView : public TIEView, public TIEImageViewServices {
 
   // ---- components of the view
   TIEImageIO* GetIO();
+  // The own I/O component when one was created, else null.
+  TIEImageIO* OwnIO() const { return FImageIO; }
   TIEImageProc* GetProc();
   void SetOnSaveUndo(TIESaveUndoEvent Value);
   TIESaveUndoEvent& OnSaveUndo() { return FOnSaveUndo; }
@@ -282,6 +284,9 @@ class TIEImageView : public TIEView, public TIEImageViewServices {
   TIEBitmap* GetLayerBitmap(Integer Index) override { return GetLayer(Index)->Bitmap; }
   TIELayer* GetLayer(Integer Index) const { return FLayers[static_cast<std::size_t>(Index)].get(); }
   TIELayer* GetCurrentLayer() const;
+  // Makes Index current even when it is not selectable, without carrying the selection: the
+  // layers file reads and writes each layer's own image through the view's I/O component.
+  void SetLayersCurrentForIO(Integer Index);
   Integer LayersCurrent() const { return FLayersCurrent; }
   Integer LayersCurrent() override { return FLayersCurrent; }
   Integer LayersAdd() override;

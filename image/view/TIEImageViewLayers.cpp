@@ -28,6 +28,14 @@ void TIEImageView::SetLayersCurrent(Integer Index) {
   Update();
 }
 
+void TIEImageView::SetLayersCurrentForIO(Integer Index) {
+  if (Index < 0 || Index >= GetLayersCount() || Index == FLayersCurrent) return;
+  StoreCurrentIntoLayer();
+  FLayersCurrent = Index;
+  FIEBitmap = FLayers[static_cast<std::size_t>(Index)]->Bitmap;
+  CallBitmapChangeEvents();
+}
+
 Integer TIEImageView::LayersAdd() {
   StoreCurrentIntoLayer();
   FLayers.push_back(std::make_unique<TIELayer>(this, false, FIEBitmap));

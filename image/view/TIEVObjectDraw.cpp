@@ -7,6 +7,7 @@
 #include "image/view/IEVObjectGeometry.h"
 #include "image/view/TIETextControl.h"
 #include "image/view/TIEVObjectStore.h"
+#include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Bitmap.h"
 #include "platform/forms/Canvas.h"
 #include "platform/gdi/Gdi.h"
@@ -238,7 +239,19 @@ void TIEVObjectStore::DrawObjectBitmap(TIEVObjRecord& o, TIEBitmap& Target, TCan
 
 // ---------------------------------------------------------------- grips
 
+void TIEVObjectStore::SetGripImage(TPicture* Value) {
+  FGripImage->Assign(Value);
+  if (FGripImage->Graphic() != nullptr && !FGripImage->Graphic()->Empty())
+    GripSize = std::max(FGripImage->Width(), FGripImage->Height()) / 2;
+}
+
 void TIEVObjectStore::DrawGrip(TCanvas& c, Integer X, Integer Shape, Integer Y) {
+  if (TGraphic* g = FGripImage->Graphic(); g != nullptr && !g->Empty()) {
+    // A picture read into the property directly (a form description) sizes the grip here.
+    GripSize = std::max(g->Width(), g->Height()) / 2;
+    c.Draw(X - g->Width() / 2, Y - g->Height() / 2, g);
+    return;
+  }
   c.Pen()->SetColor(GripPenColor);
   c.Pen()->SetStyle(psSolid);
   c.Pen()->SetMode(pmCopy);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Graphics.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/ui/SystemIcons.h"
@@ -20,7 +21,7 @@ LOGFONTA IEVDefaultObjectFont() {
   return lf;
 }
 
-TIEVObjectStore::TIEVObjectStore() {
+TIEVObjectStore::TIEVObjectStore() : FGripImage(std::make_unique<TPicture>()) {
   FTemplate.X1 = 0;
   FTemplate.Y1 = 0;
   FTemplate.X2 = 63;

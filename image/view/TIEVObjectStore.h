@@ -11,6 +11,8 @@
 #include "image/view/IEVObjectRecord.h"
 #include "platform/rtl/NotifyEvent.h"
 
+class TPicture;
+
 class TFont;
 
 using TIEUserSelectObject = std::function<void(TObject* Sender, hobj hobj)>;
@@ -114,6 +116,9 @@ class TIEVObjectStore {
   Integer DrawnObjectCount() const { return FDrawnCount; }
   TIEDrawObjectEvent OnBeforeDrawObject, OnAfterDrawObject;
   Integer GripSize = 4;
+  // A picture drawn centred on each grip in place of the square; GripSize follows its size.
+  TPicture* GetGripImage() const { return FGripImage.get(); }
+  void SetGripImage(TPicture* Value);
   TColor GripPenColor = clBlack;
   TColor GripBrushColor = clBlack;
   bool CenterGrip = false;
@@ -232,6 +237,7 @@ class TIEVObjectStore {
   Integer RepaintRequests() const { return FRepaintRequests; }
 
  private:
+  std::unique_ptr<TPicture> FGripImage;
   hobj Resolve(hobj hobj) const;
   hobj LoadObjectAt(TStream& Stream, char Version, bool KeepBitmapIndex, Integer Depth);
   void ReleaseBitmapRef(TIEVObjRecord& Rec);

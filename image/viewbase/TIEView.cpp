@@ -9,11 +9,13 @@ BEGIN_PUBLISHED_TABLE(TIEView)
   Prop("BorderStyle", &Self::GetBorderStyle, &Self::SetBorderStyle).Default(bsSingle),
   Prop("Background", &Self::GetBackground, &Self::SetBackground).WithIdents(ColorIdents()).Default(clBtnFace),
   Prop("Ctl3D", &Self::GetCtl3D, &Self::SetCtl3D).Default(true),
+  Prop("ParentCtl3D", &Self::GetParentCtl3D, &Self::SetParentCtl3D).Default(true),
   Prop("OnMouseEnter", &Self::OnMouseEnter),
   Prop("OnMouseLeave", &Self::OnMouseLeave),
 END_PUBLISHED_TABLE
 
 BEGIN_MESSAGE_TABLE(TIEView)
+  MESSAGE_HANDLER(CM_CTL3DCHANGED, &TIEView::CMCtl3DChanged)
   MESSAGE_HANDLER(CM_MOUSEENTER, &TIEView::CMMouseEnter)
   MESSAGE_HANDLER(CM_MOUSELEAVE, &TIEView::CMMouseLeave)
   MESSAGE_HANDLER(IEM_UPDATE, &TIEView::IEMUpdate)
@@ -80,16 +82,15 @@ void TIEView::SetBorderStyle(TFormBorderStyle Value) {
   RecreateWnd();
 }
 
-void TIEView::SetCtl3D(bool Value) {
-  if (Value == FCtl3D) return;
-  FCtl3D = Value;
+void TIEView::CMCtl3DChanged(TMessage& M) {
+  Inherited(TIEView::StaticClass(), M);
   RecreateWnd();
 }
 
 void TIEView::CreateParams(TCreateParams& Params) {
   TCustomControl::CreateParams(Params);
   if (FBorderStyle == bsSingle) {
-    if (FCtl3D)
+    if (GetCtl3D())
       Params.ExStyle |= WS_EX_CLIENTEDGE;
     else
       Params.Style |= WS_BORDER;

@@ -70,8 +70,6 @@ class TIEView : public TCustomControl {
 
   TFormBorderStyle GetBorderStyle() const { return FBorderStyle; }
   void SetBorderStyle(TFormBorderStyle Value);
-  bool GetCtl3D() const { return FCtl3D; }
-  void SetCtl3D(bool Value);
 
  protected:
   void CreateParams(TCreateParams& Params) override;
@@ -82,6 +80,8 @@ class TIEView : public TCustomControl {
     TObject* Owner;
   };
   void CMMouseEnter(TMessage& M);
+  // The 3-D look is the window's client edge: a change, own or the parent's, makes it again.
+  void CMCtl3DChanged(TMessage& M);
   void CMMouseLeave(TMessage& M);
   void IEMUpdate(TMessage& M);
   void IEMProgress(TMessage& M);
@@ -93,7 +93,6 @@ class TIEView : public TCustomControl {
   TColor FBackground = clBtnFace;
   Integer FDpiX = 0;
   Integer FDpiY = 0;
-  bool FCtl3D = true;
 };
 
 // The canvas the transition effects draw through.

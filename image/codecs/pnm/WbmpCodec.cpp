@@ -1,6 +1,7 @@
 // Wireless bitmaps, type 0: one bit per pixel, 1 = white, rows top-down.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "image/codecs/IECodecIO.h"
@@ -79,23 +80,26 @@ void WriteWbmpStream(TStream& Stream, TIEBitmap& Bitmap, TIEIOProgressRec& Progr
   WriteWbmpInteger(head, 0);
   WriteWbmpInteger(head, static_cast<Cardinal>(W));
   WriteWbmpInteger(head, static_cast<Cardinal>(H));
+  // Other formats go through the image's own 1-bit conversion, so a WBMP matches what the
+  // image would look like as ie1g anywhere else.
+  std::unique_ptr<TIEBitmap> bilevel;
+  TIEBitmap* image = &Bitmap;
+  if (Bitmap.GetPixelFormat() != ie1g) {
+    bilevel = std::make_unique<TIEBitmap>();
+    bilevel->Assign(Bitmap);
+    bilevel->SetPixelFormat(ie1g);
+    image = bilevel.get();
+  }
   if (!SafeStreamWrite(Stream, Progress, head.data(), static_cast<Integer>(head.size()))) return;
   IEProgressStart(Progress, H);
   const Integer n = (W + 7) / 8;
   std::vector<Byte> row(static_cast<size_t>(n));
-  std::vector<TIERGBTriple> bgr(static_cast<size_t>(srcW));
   for (Integer y = 0; y < H; ++y) {
     std::fill(row.begin(), row.end(), 0);  // the area beyond the image is black
     if (y < srcH) {
       const Integer cols = std::min(W, srcW);
-      if (Bitmap.GetPixelFormat() == ie1g) {
-        std::memcpy(row.data(), Bitmap.GetScanline(y), static_cast<size_t>((cols + 7) / 8));
-        if (cols & 7) row[cols >> 3] &= static_cast<Byte>(0xFF00 >> (cols & 7));
-      } else {
-        IEGetRowBGR(Bitmap, y, bgr.data());
-        for (Integer x = 0; x < cols; ++x)
-          if (IERGBToGray(bgr[x]) >= 128) row[x >> 3] |= static_cast<Byte>(0x80 >> (x & 7));
-      }
+      std::memcpy(row.data(), image->GetScanline(y), static_cast<size_t>((cols + 7) / 8));
+      if (cols & 7) row[cols >> 3] &= static_cast<Byte>(0xFF00 >> (cols & 7));
     }
     if (!SafeStreamWrite(Stream, Progress, row.data(), n)) return;
     if (!IEProgressRowDone(Progress)) return;

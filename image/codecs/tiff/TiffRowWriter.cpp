@@ -85,7 +85,8 @@ void TTiffRowWriter::Write(const Byte* Row, Integer Y, Integer X, Integer Count)
       Byte* d = line + 3 * X;
       const Byte* s = Row;
       if (spp == 3) {
-        for (Integer x = 0; x < Count; ++x, s += 3, d += 3) d[0] = s[2], d[1] = s[1], d[2] = s[0];
+        // Through the row conversion: an embedded profile applies when colour management is on.
+        IEConvertColorFunction(Row, iecsRGB, d, iecsBGR, Count, params);
       } else {
         for (Integer x = 0; x < Count; ++x, s += spp, d += 3) d[0] = s[2], d[1] = s[1], d[2] = s[0];
         if (alpha)

@@ -8,35 +8,136 @@
 DEFINE_METACLASS(TIEICC)
 
 namespace {
-// Written on the thread of a load or save, once; this platform has no library to bind, so it stays
-// False.
+// Written on the thread of a load or save, once per run of the unit.
 bool ColorManagementBound = false;
+
+// Colour type of each row layout, as the transform is given it.
+COLORTYPE LayoutColorType(Integer Layout) {
+  switch (Layout) {
+    case 2:
+    case 3:
+      return COLOR_CMYK;
+    case 4:
+      return COLOR_Lab;
+    case 5:
+      return COLOR_GRAY;
+    case 8:
+      return COLOR_3_CHANNEL;
+    default:
+      return COLOR_RGB;
+  }
+}
+
+// Count pixels of a row layout into 16-bit colours.
+bool RowToColors(const Byte* S, Integer Layout, Integer Count, COLOR* Out) {
+  for (Integer i = 0; i < Count; ++i) {
+    WORD* c = Out[i].Channel;
+    switch (Layout) {
+      case 0:
+      case 4:
+      case 8:
+        for (Integer k = 0; k < 3; ++k) c[k] = WORD(S[3 * i + k] * 257);
+        break;
+      case 1:  // blue, green, red: the caller's row is left as it is
+        c[0] = WORD(S[3 * i + 2] * 257), c[1] = WORD(S[3 * i + 1] * 257), c[2] = WORD(S[3 * i] * 257);
+        break;
+      case 2:
+        for (Integer k = 0; k < 4; ++k) c[k] = WORD(65535 - S[4 * i + k] * 257);
+        break;
+      case 3:
+        for (Integer k = 0; k < 4; ++k) c[k] = WORD(S[6 * i + k] * 257);
+        break;
+      case 5:
+        c[0] = WORD(S[i] * 257);
+        break;
+      case 6:
+        for (Integer k = 0; k < 3; ++k) c[k] = WORD(S[6 * i + 2 * k] | (S[6 * i + 2 * k + 1] << 8));
+        break;
+      case 7:
+        for (Integer k = 0; k < 3; ++k) c[k] = WORD((S[6 * i + 2 * k] << 8) | S[6 * i + 2 * k + 1]);
+        break;
+      default:
+        return false;
+    }
+  }
+  return true;
+}
 }  // namespace
 
 bool IEBindColorManagement() {
-  // The library would be loaded here when not bound yet; there is none to load.
-  return ColorManagementBound;
+  // The platform's colour management is part of the program: binding cannot fail.
+  ColorManagementBound = true;
+  return true;
 }
 bool IEColorManagementBound() { return ColorManagementBound; }
 void IEInitColorManagement() { ColorManagementBound = false; }
 void IEFreeColorManagement() { ColorManagementBound = false; }
 
+TIEICC::~TIEICC() { Free(); }
+
 void TIEICC::Free() {
   Close();
   FProfileData.clear();
+  FSRGB = false;
   Applied = false;
 }
 
 void TIEICC::Close() {
   FreeTransform();
-  FProfileOpen = false;
+  if (FProfile) CloseColorProfile(FProfile);
+  FProfile = nullptr;
+  FInputLayout = FOutputLayout = -1;
+}
+
+void TIEICC::FreeTransform() {
+  if (FTransform) {
+    DeleteColorTransform(FTransform);
+    Applied = true;
+  }
+  FTransform = nullptr;
 }
 
 void TIEICC::Open() {
-  // A profile would open here through the colour-management library; without it only the tags are read.
-  FProfileOpen = false;
-  if (IEBindColorManagement()) FProfileOpen = !FProfileData.empty();
+  Close();
+  if (IEBindColorManagement() && !FProfileData.empty()) {
+    const PROFILE desc{PROFILE_MEMBUFFER, FProfileData.data(), DWORD(FProfileData.size())};
+    FProfile = OpenColorProfileA(&desc, PROFILE_READ, FILE_SHARE_READ, OPEN_EXISTING);
+  }
   ParseTags();
+}
+
+bool TIEICC::Transform(TIEICC* DestProfile, Integer SourceSpace, Integer Count, void* Dest, const void* Source,
+                       Integer DestSpace) {
+  if (!DestProfile || !FProfile || !DestProfile->FProfile || Count <= 0) return false;
+  if (!FTransform || SourceSpace != FInputLayout || DestSpace != FOutputLayout) {
+    FreeTransform();
+    HPROFILE chain[2] = {FProfile, DestProfile->FProfile};
+    // Perceptual at both steps, the best mode with relative colorimetric conversion.
+    const DWORD intents[2] = {INTENT_PERCEPTUAL, INTENT_PERCEPTUAL};
+    FTransform = CreateMultiProfileTransform(chain, 2, intents, 2, BEST_MODE | USE_RELATIVE_COLORIMETRIC, 0);
+    FInputLayout = SourceSpace;
+    FOutputLayout = DestSpace;
+  }
+  if (!FTransform) return false;
+  std::vector<COLOR> in(static_cast<std::size_t>(Count)), out(static_cast<std::size_t>(Count));
+  if (!RowToColors(static_cast<const Byte*>(Source), SourceSpace, Count, in.data())) return false;
+  if (!TranslateColors(FTransform, in.data(), DWORD(Count), LayoutColorType(SourceSpace), out.data(),
+                       LayoutColorType(DestSpace))) {
+    // Layouts the profiles do not take: no pixel was converted, so nothing counts as applied.
+    DeleteColorTransform(FTransform);
+    FTransform = nullptr;
+    FInputLayout = FOutputLayout = -1;
+    return false;
+  }
+  if (DestSpace == 1) {
+    Byte* d = static_cast<Byte*>(Dest);
+    for (Integer i = 0; i < Count; ++i) {
+      d[3 * i] = Byte(out[i].Channel[2] >> 8);
+      d[3 * i + 1] = Byte(out[i].Channel[1] >> 8);
+      d[3 * i + 2] = Byte(out[i].Channel[0] >> 8);
+    }
+  }
+  return true;
 }
 
 namespace {
@@ -87,11 +188,15 @@ void TIEICC::LoadFromBuffer(const void* Data, Integer Size) {
 
 void TIEICC::AssignSRGB() {
   Free();
-  FProfileOpen = IEBindColorManagement();
+  if (!IEBindColorManagement()) return;
+  const PROFILE desc{PROFILE_FILENAME, kSRGBProfileName, DWORD(std::strlen(kSRGBProfileName))};
+  FProfile = OpenColorProfileA(&desc, PROFILE_READ, FILE_SHARE_READ, OPEN_EXISTING);
+  FSRGB = FProfile != nullptr;
 }
 
 void TIEICC::Assign(const TIEICC* Source) {
   if (Source == this) return;
+  if (Source && Source->FSRGB) return AssignSRGB();
   Free();
   if (Source) FProfileData = Source->FProfileData;
   Open();

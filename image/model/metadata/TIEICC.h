@@ -1,16 +1,17 @@
 #pragma once
 // An ICC colour profile kept with the I/O parameters: a copy of the profile bytes, the texts of its
 // copyright and description tags, and the flag that says it has already been applied. Profiles are
-// opened through the platform's colour-management library, which this platform does not have: no
-// profile is ever open, IsValid is False and Transform declines, so callers convert by formula and
-// the bytes are only carried along.
+// opened and pixels converted through the platform's colour management; bytes it refuses stay
+// closed (IsValid False, Transform declines), so callers convert by formula and the bytes are only
+// carried along.
 #include <vector>
 
+#include "platform/gdi/Icm.h"
 #include "platform/rtl/Object.h"
 
 class TStream;
 
-// Binds the platform's colour-management library on first need; False when there is none, as here.
+// Binds the platform's colour-management library on first need; False when there is none.
 bool IEBindColorManagement();
 // Whether the library has been bound. Start-up records it as not bound; shut-down releases it when
 // it was.
@@ -22,6 +23,9 @@ class TIEICC : public TObject {
   DECLARE_METACLASS(TIEICC, TObject)
  public:
   TIEICC() = default;
+  ~TIEICC() override;
+  TIEICC(const TIEICC&) = delete;
+  TIEICC& operator=(const TIEICC&) = delete;
 
   // Drops the profile bytes and any transform; Applied := False.
   void Free();
@@ -41,16 +45,15 @@ class TIEICC : public TObject {
   // Without Raw the 32-bit little-endian byte count first; then the bytes.
   void SaveToStream(TStream& Stream, bool Raw) const;
 
-  bool IsValid() const { return FProfileOpen; }
-  bool IsTransforming() const { return false; }
-  // Marks the profile applied when a transform existed.
-  void FreeTransform() {}
-  // Converts Count pixels from this profile to DestProfile's; False when it cannot, which is
-  // always here (no profile opens).
+  bool IsValid() const { return FProfile != nullptr; }
+  bool IsTransforming() const { return FTransform != nullptr; }
+  // Drops the transform; the profile counts as applied when one existed.
+  void FreeTransform();
+  // Converts Count pixels of the row layout SourceSpace from this profile to DestProfile's; only a
+  // blue-green-red destination (1) receives pixels. False when no transform can be made (a profile
+  // not open, colour spaces that do not fit the profiles), and the caller converts by formula.
   bool Transform(TIEICC* DestProfile, Integer SourceSpace, Integer Count, void* Dest, const void* Source,
-                 Integer DestSpace) {
-    return false;
-  }
+                 Integer DestSpace);
 
   const std::vector<Byte>& ProfileData() const { return FProfileData; }
   Integer ProfileSize() const { return Integer(FProfileData.size()); }
@@ -61,5 +64,9 @@ class TIEICC : public TObject {
 
  private:
   std::vector<Byte> FProfileData;
-  bool FProfileOpen = false;
+  HPROFILE FProfile = nullptr;
+  HTRANSFORM FTransform = nullptr;
+  Integer FInputLayout = -1, FOutputLayout = -1;
+  // Opened as the platform's sRGB profile: a copy opens the same.
+  bool FSRGB = false;
 };

@@ -367,6 +367,28 @@ TEST(Wbmp, WrittenFilesReadByNetpbmAndTheLongSideCutTo255) {
   EXPECT_EQ(TBytes(d.begin(), d.begin() + 5), (TBytes{0, 0, 0x81, 0x48, 3}));  // 200 = 0x81 0x48
 }
 
+// A colour or grey image is written as the image's own 1-bit conversion gives it, not by a
+// threshold of the writer's.
+TEST(Wbmp, OtherFormatsWrittenAsTheirOneBitConversion) {
+  TIEBitmap row(4, 1, ie24RGB);
+  const Byte greys[] = {150, 170, 190, 210};
+  for (int x = 0; x < 4; ++x) row.SetPixel24(x, 0, TIERGBTriple{greys[x], greys[x], greys[x]});
+  const TBytes d = RunWriter([&](TStream& s, TIEIOProgressRec& p) { WriteWbmpStream(s, row, p); }).Data;
+  EXPECT_EQ(d, (TBytes{0, 0, 4, 1, 0x30}));
+
+  TIEBitmap grey(37, 9, ie8g);
+  for (int y = 0; y < 9; ++y)
+    for (int x = 0; x < 37; ++x) grey.GetScanline(y)[x] = static_cast<Byte>((x * 29 + y * 53) & 0xFF);
+  TIEBitmap expected;
+  expected.Assign(grey);
+  expected.SetPixelFormat(ie1g);
+  const TBytes g = RunWriter([&](TStream& s, TIEIOProgressRec& p) { WriteWbmpStream(s, grey, p); }).Data;
+  ASSERT_EQ(g.size(), 4u + 5u * 9u);
+  for (int y = 0; y < 9; ++y)
+    for (int x = 0; x < 37; ++x)
+      ASSERT_EQ((g[4 + y * 5 + x / 8] >> (7 - x % 8)) & 1, expected.GetPixelBit(x, y) ? 1 : 0) << x << "," << y;
+}
+
 TEST(Wbmp, DamagedFilesFailCleanly) {
   const std::pair<const char*, TBytes> cases[] = {
       {"empty", {}}, {"type 1", {1, 0, 2, 2, 0, 0}}, {"zero width", {0, 0, 0, 2, 0, 0}},

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <memory>
 
 #include "IOFileChecks.h"
 #include "image/io/IEFormatRegistry.h"
+#include "image/model/bitmap/TIEDibbitmap.h"
 #include "support/ScratchDir.h"
 #include "tests/platform/gdi/AviBuilder.h"
 
@@ -233,3 +236,62 @@ TEST_F(ImageIOAviTest, DamagedFilesFailCleanly) {
 }
 
 }  // namespace
+
+namespace {
+// How many of the process's open files are Path.
+Integer OpenHandlesTo(const std::string& Path) {
+  Integer n = 0;
+  const std::string real = std::filesystem::canonical(Path).string();
+  for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    const auto target = std::filesystem::read_symlink(e.path(), ec);
+    if (!ec && target.string() == real) ++n;
+  }
+  return n;
+}
+}  // namespace
+
+// A video file opened as a media graph: stopped on its first frame, its size, the frame painted
+// stretched into the position it was given, and the file closed when the component goes.
+TEST_F(ImageIOAviTest, MediaFileOpensAsAGraphAndClosesWithTheComponent) {
+  AviBuilder b;
+  b.Width = 5, b.Height = 3;
+  for (Integer i = 0; i < 2; ++i) b.Frames.push_back(Frame24(5, 3, i + 4));
+  const std::string path = Write("media.avi", b.Build());
+  auto io = std::make_unique<TIEImageIO>(nullptr);
+  TIEDirectShow* media = io->OpenMedia(path);
+  ASSERT_NE(media, nullptr);
+  EXPECT_FALSE(io->Aborting);
+  EXPECT_EQ(io->OpenMediaFile(), media);
+  EXPECT_TRUE(media->Connected());
+  EXPECT_EQ(media->GetGraphState(), 0);
+  EXPECT_EQ(OpenHandlesTo(path), 1);
+  Integer w = 0, h = 0;
+  media->GetNativeVideoSize(w, h);
+  EXPECT_EQ(w, 5);
+  EXPECT_EQ(h, 3);
+  TIEDibbitmap target;
+  target.Allocate(10, 6, ie24RGB);
+  media->SetVideoPosition(TRect{0, 0, 5, 3}, TRect{0, 0, 10, 6});
+  media->RepaintVideo(nullptr, target.DC());
+  for (Integer y = 0; y < 6; ++y)
+    for (Integer x = 0; x < 10; ++x) {
+      const TIERGBTriple* row = reinterpret_cast<const TIERGBTriple*>(target.GetScanline(y));
+      ASSERT_EQ(row[x], Colour(x / 2, y / 2, 4)) << x << "," << y;
+    }
+
+  // Another file replaces it; one that cannot be read leaves none open.
+  const std::string other = Write("other.avi", b.Build());
+  ASSERT_NE(io->OpenMedia(other), nullptr);
+  EXPECT_EQ(OpenHandlesTo(path), 0);
+  WriteFile(Dir / "bad.avi", Bytes{'R', 'I', 'F', 'F', 0, 0, 0, 0});
+  EXPECT_EQ(io->OpenMedia(Dir / "bad.avi"), nullptr);
+  EXPECT_TRUE(io->Aborting);
+  EXPECT_EQ(io->OpenMediaFile(), nullptr);
+  EXPECT_EQ(OpenHandlesTo(other), 0);
+
+  ASSERT_NE(io->OpenMedia(path), nullptr);
+  EXPECT_EQ(OpenHandlesTo(path), 1);
+  io.reset();
+  EXPECT_EQ(OpenHandlesTo(path), 0);
+}

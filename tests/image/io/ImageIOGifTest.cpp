@@ -2,12 +2,16 @@
 // composed image checked against ImageMagick's own coalesced frames.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "DetectionCorpus.h"
 #include "image/codecs/gif/GifCodecUnit.h"
+#include "image/io/IEFormatDescriptor.h"
 #include "image/io/TIEImageIO.h"
+#include "image/codecs/gif/GifCodec.h"
+#include "support/ImagePixels.h"
 #include "image/params/IOSettings.h"
 #include "image/model/core/IEUtils.h"
 #include "platform/rtl/Exceptions.h"
@@ -440,4 +444,46 @@ TEST_F(ImageIOGifTest, MissingFileRaisesBeforeAnyReport) {
   WatchReports(io, log);
   EXPECT_THROW(io.LoadFromFileGIF(Corpus.Path("none.gif")), Exception);
   EXPECT_TRUE(log.empty());
+}
+
+// The file save goes through the codec's own file entry: the same bytes as the stream save, read
+// by giflib and ImageMagick, and an existing file replaced whole.
+TEST_F(ImageIOGifTest, FileSaveGoesThroughTheCodecsFileEntry) {
+  const TIEFormatDescriptor* gif = IEFindFormatDescriptor(ioGIF);
+  ASSERT_NE(gif, nullptr);
+  EXPECT_EQ(gif->FileWriter, &WriteGifFile);
+  TIEImageIO io(nullptr);
+  TIEBitmap& image = *io.TargetImage();
+  image.Allocate(23, 11, ie24RGB);
+  for (Integer y = 0; y < 11; ++y)
+    for (Integer x = 0; x < 23; ++x)
+      image.SetPixel24(x, y, TIERGBTriple{static_cast<Byte>(x * 11), static_cast<Byte>(y * 23), 90});
+  io.IOParams().BitsPerSample = 8;
+  io.IOParams().GIF_Comments.Add("saved");
+  const std::string path = Corpus.Path("saved.gif");
+  Corpus.WriteFile("saved.gif", Bytes("an older and much longer file than the one that replaces it, by far"));
+  std::vector<std::string> log;
+  WatchReports(io, log);
+  io.SaveToFile(path.c_str());
+  ASSERT_FALSE(io.Aborting);
+  EXPECT_EQ(log.back(), "finish");
+  EXPECT_EQ(io.IOParams().FileType, ioGIF);
+  EXPECT_EQ(io.IOParams().FileName, path);
+  TMemoryStream stream;
+  io.SaveToStream(stream, ioGIF);
+  const TBytes file = Corpus.ReadFile("saved.gif");
+  ASSERT_EQ(file.size(), static_cast<size_t>(stream.Size()));
+  EXPECT_EQ(std::memcmp(file.data(), stream.Memory(), file.size()), 0);
+  const std::string listing = ShOutput("giftext '" + path + "'");
+  EXPECT_NE(listing.find("GIF file terminated normally"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("saved"), std::string::npos) << listing;
+  EXPECT_EQ(MagickSize(path), (std::pair<int, int>{23, 11}));
+  // 23 x 11 distinct colours fit the palette: ImageMagick reads them back exactly.
+  EXPECT_EQ(MagickRGB(path), ImageRGB(image));
+
+  // A folder that does not exist: the save raises, with Aborting set and the finish report given.
+  log.clear();
+  EXPECT_ANY_THROW(io.SaveToFile(Corpus.Path("missing/folder.gif").c_str()));
+  EXPECT_TRUE(io.Aborting);
+  EXPECT_EQ(log.back(), "finish");
 }

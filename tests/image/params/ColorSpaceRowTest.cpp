@@ -96,7 +96,7 @@ TEST_F(ColorSpaceRow, PairsWithoutConversionLeaveTheDestination) {
 }
 
 TEST_F(ColorSpaceRow, EmbeddedProfileNeverChangesPixels) {
-  // Colour management off (and no profile opens here): the formulas convert, the profile only travels.
+  // Colour management off, or bytes that are no profile: the formulas convert, the profile only travels.
   TIOParamsVals params;
   const Bytes profileBytes(200, 0x42);
   params.GetInputICCProfile()->LoadFromBuffer(profileBytes.data(), Integer(profileBytes.size()));

@@ -128,11 +128,11 @@ TEST(IESettings, StartUpLeavesColourManagementUnboundAndNoRemoteSession) {
   EXPECT_FALSE(IEColorManagementBound());
   EXPECT_FALSE(IEIsRemoteSession());
   EXPECT_EQ(IEMsg(0, msEnglish), "Preview");
-  // A profile needs the library: the bytes are kept, nothing is bound and nothing opens.
+  // The first profile binds the library; bytes that are no profile are kept but do not open.
   std::vector<Byte> profile(128, 0);
   TIEICC icc;
   icc.LoadFromBuffer(profile.data(), Integer(profile.size()));
-  EXPECT_FALSE(IEColorManagementBound());
+  EXPECT_TRUE(IEColorManagementBound());
   EXPECT_FALSE(icc.IsValid());
   EXPECT_EQ(icc.ProfileSize(), 128);
   ImageModelUnit.Finalization();
