@@ -29,19 +29,30 @@ struct TAviGraphState {
 };
 using TStateRef = std::shared_ptr<TAviGraphState>;
 
-class TAviGraph : public IGraphBuilder {
+// Counted references: each interface goes with its last holder's Release.
+template <class I>
+class TCounted : public I {
+ public:
+  void AddRef() override { ++FReferences; }
+  void Release() override {
+    if (--FReferences == 0) delete this;
+  }
+
+ private:
+  int FReferences = 1;
+};
+
+class TAviGraph : public TCounted<IGraphBuilder> {
  public:
   explicit TAviGraph(TStateRef S) : FState(std::move(S)) {}
-  void Release() override { delete this; }
 
  private:
   TStateRef FState;
 };
 
-class TAviControl : public IMediaControl {
+class TAviControl : public TCounted<IMediaControl> {
  public:
   explicit TAviControl(TStateRef S) : FState(std::move(S)) {}
-  void Release() override { delete this; }
   HRESULT GetState(Integer, Integer& State) override {
     State = FState->State;
     return S_OK;
@@ -55,10 +66,9 @@ class TAviControl : public IMediaControl {
   TStateRef FState;
 };
 
-class TAviEvents : public IMediaEventEx {
+class TAviEvents : public TCounted<IMediaEventEx> {
  public:
   explicit TAviEvents(TStateRef S) : FState(std::move(S)) {}
-  void Release() override { delete this; }
   HRESULT SetNotifyWindow(HWND Window, UINT Message, LPARAM InstanceData) override {
     FState->NotifyWindow = Window;
     FState->NotifyMessage = Message;
@@ -70,10 +80,9 @@ class TAviEvents : public IMediaEventEx {
   TStateRef FState;
 };
 
-class TAviRenderer : public IVMRWindowlessControl {
+class TAviRenderer : public TCounted<IVMRWindowlessControl> {
  public:
   explicit TAviRenderer(TStateRef S) : FState(std::move(S)) {}
-  void Release() override { delete this; }
   HRESULT SetVideoPosition(const TRect* Source, const TRect* Destination) override {
     if (Source != nullptr) FState->Source = *Source;
     if (Destination != nullptr) FState->Destination = *Destination;
