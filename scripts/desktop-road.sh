@@ -117,18 +117,22 @@ program=$!
 # The run command brings the build up to date first.
 await "the main window" 1200 shown "ВЕЛТ: Вирельность"
 main=$(find_window "ВЕЛТ: Вирельность")
-# "Открыть", then the file name typed into the dialog's name box.
-click_until_shown "$main" 40 60 "Open" 120
-dialog=$(find_window "Open")
-await "the keyboard on the open dialog" 30 focused "$dialog"
-xdotool mousemove --window "$dialog" 200 255 click 1
-xdotool type --delay 10 "$tray"
-xdotool key Return
-await "the open dialog to close" 60 hidden "Open"
-# "Измерить" (it does nothing until the image is in), then Enter on the parameters dialog.
-click_until_shown "$main" 118 60 "Параметры измерений" 300
-params=$(find_window "Параметры измерений")
-await "the keyboard on the parameters dialog" 30 focused "$params"
+# "Открыть", then the file name typed over what the dialog's name box holds; then "Измерить" (it
+# does nothing until the image is in) up to the parameters dialog with the keyboard on it.
+open_and_ask_to_measure() {
+  click_until_shown "$main" 40 60 "Open" 120
+  dialog=$(find_window "Open")
+  await "the keyboard on the open dialog" 30 focused "$dialog"
+  xdotool mousemove --window "$dialog" 200 255 click 1
+  xdotool key Home shift+End
+  xdotool type --delay 10 "$1"
+  xdotool key Return
+  await "the open dialog to close" 60 hidden "Open"
+  click_until_shown "$main" 118 60 "Параметры измерений" 300
+  params=$(find_window "Параметры измерений")
+  await "the keyboard on the parameters dialog" 30 focused "$params"
+}
+open_and_ask_to_measure "$tray"
 xdotool key Return
 await "the parameters dialog to close" 60 hidden "Параметры измерений"
 # The measurement ends on the page of the kernels in colour with their outlines.
@@ -145,18 +149,7 @@ echo "result page: red $red, yellow $yellow, blue $blue pixels"
 big="$work/big.png"
 convert "$tray" -write mpr:tile +delete -size 6000x4000 tile:mpr:tile -units PixelsPerInch -density 600 \
   -define png:compression-level=1 "PNG24:$big"
-click_until_shown "$main" 40 60 "Open" 120
-dialog=$(find_window "Open")
-await "the keyboard on the open dialog" 30 focused "$dialog"
-xdotool mousemove --window "$dialog" 200 255 click 1
-# The name box keeps the last name: it is selected and typed over.
-xdotool key Home shift+End
-xdotool type --delay 10 "$big"
-xdotool key Return
-await "the open dialog to close" 60 hidden "Open"
-click_until_shown "$main" 118 60 "Параметры измерений" 300
-params=$(find_window "Параметры измерений")
-await "the keyboard on the parameters dialog" 30 focused "$params"
+open_and_ask_to_measure "$big"
 eval "$(xdotool getwindowgeometry --shell "$params")"
 dialog_box="${WIDTH}x${HEIGHT}+${X}+${Y}"
 import -window root -crop "$dialog_box" +repage -depth 8 "$work/dialog.ppm"

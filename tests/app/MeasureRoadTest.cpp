@@ -324,6 +324,9 @@ TEST_F(MeasureRoadTest, OutlinesSavedLoadedAndDoubleClicked) {
 TEST_F(MeasureRoadTest, EscDuringTheBackgroundMedian) {
   OpenThroughDialog(Tray);
   bool pressed = false;
+  // The bar paints itself at once; each screen update posts a tick so that the hook below sees
+  // the progress as the operator sees it.
+  Host().OnPresent = [] { PostMessage(nullptr, WM_NULL, 0, 0); };
   Application->OnMessage = [&](MSG&, bool&) {
     if (!pressed && Form->StatusLabel->Caption() == Cp("Фильтрация фона...") && Form->ProgressBar1->GetPosition() > 0) {
       pressed = true;
@@ -331,6 +334,7 @@ TEST_F(MeasureRoadTest, EscDuringTheBackgroundMedian) {
     }
   };
   const TShownMessage stopped = MeasureWithEnterThenMessage();
+  Host().OnPresent = nullptr;
   Application->OnMessage = nullptr;
   EXPECT_TRUE(pressed);
   EXPECT_FALSE(Form->Busy());

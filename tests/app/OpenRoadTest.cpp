@@ -119,6 +119,9 @@ TEST_F(OpenRoadTest, EscDuringALoad) {
   const std::string big = *Dir / "big.png";
   ASSERT_TRUE(Sh("convert -size 3000x2000 gradient:black-gray40 -type TrueColor PNG24:'" + big + "'"));
   bool pressed = false, commandsGreyed = false, dialogDuringLoad = false;
+  // The bar paints itself at once; each screen update posts a tick so that the hook below sees
+  // the progress as the operator sees it.
+  Host().OnPresent = [] { PostMessage(nullptr, WM_NULL, 0, 0); };
   Application->OnMessage = [&](MSG&, bool&) {
     if (!pressed && Form->ProgressBar1 != nullptr && Form->StatusLabel->Caption().rfind(Cp("Открытие"), 0) == 0 &&
         Form->ProgressBar1->GetPosition() > 0) {
@@ -132,6 +135,7 @@ TEST_F(OpenRoadTest, EscDuringALoad) {
     }
   };
   Form->OpenImage(big);
+  Host().OnPresent = nullptr;
   Application->OnMessage = nullptr;
   ASSERT_TRUE(pressed);
   EXPECT_TRUE(commandsGreyed);
