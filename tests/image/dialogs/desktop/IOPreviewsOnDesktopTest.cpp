@@ -20,24 +20,10 @@
 #include "image/proc/ImageProcUnit.h"
 #include "image/view/TIEImageView.h"
 #include "image/view/desktop/DesktopSession.h"
+#include "image/view/desktop/ViewScreen.h"
 #include "support/FileBytes.h"
 
 namespace {
-// How many client pixels of the view differ between the screen shot and the view's back buffer.
-int Differences(const std::string& Display, TIEImageView* V) {
-  const TPoint origin = V->ClientToScreen(TPoint{0, 0});
-  const Integer w = V->ClientWidth(), h = V->ClientHeight();
-  const std::vector<unsigned char> shot = XScreenRGB(Display, origin.x, origin.y, w, h);
-  if (shot.empty()) return -1;
-  int diff = 0;
-  for (Integer y = 0; y < h; ++y)
-    for (Integer x = 0; x < w; ++x) {
-      const TIERGBTriple p = V->BackBuffer()->GetPixel24(x, y);
-      const unsigned char* s = &shot[(static_cast<std::size_t>(y) * w + x) * 3];
-      diff += s[0] != p.rgbtRed || s[1] != p.rgbtGreen || s[2] != p.rgbtBlue;
-    }
-  return diff;
-}
 
 void SaveScreenPng(const std::string& Display, TfIOPreviews& D, const std::string& Name) {
   const char* dir = std::getenv("VLET_TEST_OUTPUT");
@@ -83,8 +69,8 @@ TEST(IOPreviewsOnDesktop, BothLayoutsShowTheirViewsOnScreen) {
         // One look per 20 ms turn of idle time until both views are on screen as painted.
         PumpOnce();
         if (++turns % 10 != 0) return;
-        source = Differences(session.Server.Display(), d->IEImage1);
-        result = Differences(session.Server.Display(), d->IEImage2);
+        source = ViewScreenDifferences(session.Server.Display(), d->IEImage1);
+        result = ViewScreenDifferences(session.Server.Display(), d->IEImage2);
         if ((source == 0 && result == 0) || turns > 400) {
           EXPECT_EQ(d->ClientWidth(), 527);
           if (!simplified) {
