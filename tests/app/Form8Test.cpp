@@ -13,7 +13,7 @@
 #include "platform/forms/GroupBox.h"
 #include "platform/forms/Label.h"
 #include "platform/rtl/CodePage.h"
-#include "SurfacePpm.h"
+#include "support/SurfacePpm.h"
 #include "support/HeadlessForms.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "MainWindowFixture.h"
 
-#include "SurfacePpm.h"
+#include "support/SurfacePpm.h"
 
 #include <cstdlib>
 

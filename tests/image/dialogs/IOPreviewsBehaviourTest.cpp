@@ -29,7 +29,9 @@ TEST_F(IOPreviewsTest, SimplifiedJpegTypeShowsOnlyItsPageActive) {
   Run(2, {[](TfIOPreviews& d) {
             EXPECT_TRUE(d.TabSheets[std::size_t(TIOPreviewsPage::JPEG2)]->GetTabVisible());
             for (std::size_t i = 0; i < d.TabSheets.size(); ++i)
-              if (i != std::size_t(TIOPreviewsPage::JPEG2)) EXPECT_FALSE(d.TabSheets[i]->GetTabVisible()) << i;
+              if (i != std::size_t(TIOPreviewsPage::JPEG2)) {
+                EXPECT_FALSE(d.TabSheets[i]->GetTabVisible()) << i;
+              }
             EXPECT_EQ(Active(d), TIOPreviewsPage::JPEG2);
           },
           [](TfIOPreviews& d) { Click(d.Button2); }});
@@ -175,8 +177,11 @@ TEST_F(IOPreviewsTest, JpegPreviewIsTheReloadedFileWithProgressInTwoHalves) {
   bool second = false;
   for (Integer p : progress) {
     if (p > 50) second = true;
-    if (!second) EXPECT_LE(p, 50);
-    else EXPECT_GE(p, 50);
+    if (!second) {
+      EXPECT_LE(p, 50);
+    } else {
+      EXPECT_GE(p, 50);
+    }
   }
   EXPECT_TRUE(second);
   EXPECT_EQ(ImageBytes(), before);

@@ -1,6 +1,5 @@
 #include "IOPreviewsFixture.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "image/codecs/gif/GifCodecUnit.h"
@@ -15,6 +14,7 @@
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/Edit.h"
 #include "platform/ui/HostInput.h"
+#include "support/SurfacePpm.h"
 #include "support/Tools.h"
 
 TStartupList* IOPreviewsTest::Units = nullptr;
@@ -96,16 +96,7 @@ void IOPreviewsTest::SavePicture(TfIOPreviews& Dialog, const std::string& Name) 
   TSurfaceView view;
   ASSERT_TRUE(Host().Surface(Dialog.WindowHandle(), view));
   const std::string ppm = std::string(dir) + "/" + Name + ".ppm";
-  FILE* f = std::fopen(ppm.c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  std::fprintf(f, "P6\n%d %d\n255\n", view.Width, view.Height);
-  for (int y = 0; y < view.Height; ++y)
-    for (int x = 0; x < view.Width; ++x) {
-      const Cardinal p = view.Pixels[y * view.Stride + x];
-      const unsigned char rgb[3] = {Byte(p >> 16), Byte(p >> 8), Byte(p)};
-      std::fwrite(rgb, 1, 3, f);
-    }
-  std::fclose(f);
+  ASSERT_TRUE(SaveSurfacePpm(view, ppm));
   Sh("convert " + ppm + " " + std::string(dir) + "/" + Name + ".png && rm " + ppm);
 }
 

@@ -18,7 +18,9 @@ TEST_F(IOPreviewsTest, EveryPageOfBothLayoutsIsDrawn) {
         d.PageControl1->SetActivePage(d.TabSheets[i]);
         d.PageControl1Change(&d);
         EXPECT_EQ(d.ClientWidth(), 527);
-        if (!simplified) EXPECT_EQ(d.ClientHeight(), 425);
+        if (!simplified) {
+          EXPECT_EQ(d.ClientHeight(), 425);
+        }
         SavePicture(d, std::string(simplified ? "simplified-" : "full-") + Names[i]);
       });
     steps.push_back([](TfIOPreviews& d) { Click(d.Button2); });

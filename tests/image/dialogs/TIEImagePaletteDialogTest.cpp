@@ -2,7 +2,6 @@
 // driven by mouse and keyboard while it runs modally.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -13,6 +12,7 @@
 #include "image/dialogs/TIEImagePaletteDialog.h"
 #include "platform/forms/Button.h"
 #include "support/HeadlessForms.h"
+#include "support/SurfacePpm.h"
 
 namespace {
 
@@ -86,16 +86,7 @@ class PaletteDialogTest : public HeadlessFormsTest {
     const char* keep = std::getenv("VLET_KEEP_RENDERS");
     TSurfaceView view;
     if (!keep || !Host().Surface(Dialog->WindowHandle(), view)) return;
-    FILE* f = std::fopen((std::string(keep) + "/" + Name + ".ppm").c_str(), "wb");
-    if (!f) return;
-    std::fprintf(f, "P6\n%d %d\n255\n", view.Width, view.Height);
-    for (int y = 0; y < view.Height; ++y)
-      for (int x = 0; x < view.Width; ++x) {
-        const Cardinal c = view.Pixels[y * view.Stride + x];
-        const unsigned char rgb[3] = {Byte(c >> 16), Byte(c >> 8), Byte(c)};
-        std::fwrite(rgb, 1, 3, f);
-      }
-    std::fclose(f);
+    SaveSurfacePpm(view, std::string(keep) + "/" + Name + ".ppm");
   }
 
   std::vector<TIERGBTriple> Colours = Ramp(256);

@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "DesktopSession.h"
+#include "ViewScreen.h"
 #include "image/model/bitmap/IEBitmap.h"
 #include "image/view/TIEImageView.h"
 
@@ -12,22 +13,6 @@ namespace {
 void Pump(int Ms) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(Ms);
   while (std::chrono::steady_clock::now() < end) PumpOnce();
-}
-
-// How many client pixels of the view differ between the screen and the back buffer.
-int Differences(const std::string& Display, TIEImageView* V) {
-  const TPoint origin = V->ClientToScreen(TPoint{0, 0});
-  const Integer w = V->ClientWidth(), h = V->ClientHeight();
-  const std::vector<unsigned char> shot = XScreenRGB(Display, origin.x, origin.y, w, h);
-  if (shot.empty()) return -1;
-  int diff = 0;
-  for (Integer y = 0; y < h; ++y)
-    for (Integer x = 0; x < w; ++x) {
-      const TIERGBTriple p = V->BackBuffer()->GetPixel24(x, y);
-      const unsigned char* s = &shot[(static_cast<std::size_t>(y) * w + x) * 3];
-      diff += s[0] != p.rgbtRed || s[1] != p.rgbtGreen || s[2] != p.rgbtBlue;
-    }
-  return diff;
 }
 }  // namespace
 
@@ -58,7 +43,7 @@ TEST(ViewOnDesktop, ZoomedAndScrolledViewOnScreenEqualsItsPixels) {
     int diff = -1;
     for (int i = 0; i < 100 && diff != 0; ++i) {
       Pump(100);
-      diff = Differences(server.Display(), v);
+      diff = ViewScreenDifferences(server.Display(), v);
     }
     EXPECT_EQ(diff, 0);
     EXPECT_EQ(v->GetViewX(), 900);
@@ -68,7 +53,7 @@ TEST(ViewOnDesktop, ZoomedAndScrolledViewOnScreenEqualsItsPixels) {
     diff = -1;
     for (int i = 0; i < 100 && diff != 0; ++i) {
       Pump(100);
-      diff = Differences(server.Display(), v);
+      diff = ViewScreenDifferences(server.Display(), v);
     }
     EXPECT_EQ(diff, 0);
   }

@@ -1,5 +1,6 @@
 #pragma once
-// A window surface of the headless host written as a binary PPM, for a look by eye.
+// A window surface of the headless host written as a binary PPM, for a look by eye. For test
+// programs that link platform/host.
 #include <cstdio>
 #include <string>
 

@@ -1,0 +1,192 @@
+// The preview dialog's results read by the Debian tools: djpeg decodes the JPEG preview's bytes as
+// the result view shows them, and the files written with the settings OK stored are what
+// tiffinfo and ImageMagick's identify say they should be.
+#include <string>
+
+#include "IOPreviewsFixture.h"
+#include "image/dialogs/TIOPreviewsSettings.h"
+#include "image/dialogs/TIOPreviewsTiff.h"
+#include "image/params/TIOParamsVals.h"
+#include "image/view/TIEImageView.h"
+#include "platform/forms/Button.h"
+#include "platform/forms/CheckBox.h"
+#include "platform/forms/ComboBox.h"
+#include "platform/forms/Edit.h"
+#include "platform/forms/Label.h"
+#include "platform/rtl/MemoryStream.h"
+#include "platform/rtl/NumberText.h"
+#include "support/FileBytes.h"
+#include "support/ImagePixels.h"
+#include "support/ScratchDir.h"
+#include "support/Tools.h"
+
+namespace {
+// Chooses the list entry with the given text, as a user picks it by name.
+void ChooseText(TComboBox* Combo, const char* Text) {
+  const Integer index = Combo->Items()->IndexOf(Text);
+  ASSERT_GE(index, 0) << Text;
+  Combo->SetItemIndex(index);
+  if (Combo->OnChange) Combo->OnChange(Combo);
+  Application->ProcessMessages();
+}
+
+bool Has(const std::string& Text, const std::string& Part) { return Text.find(Part) != std::string::npos; }
+}  // namespace
+
+TEST_F(IOPreviewsTest, JpegResultViewIsDjpegsDecodingOfThePreviewBytes) {
+  RequireTools({"djpeg"});
+  TScratchDir dir;
+  struct Case { Word Pages; const char* Quality; bool Progressive; };
+  const Case cases[] = {{4, "75", false}, {4, "20", true}};
+  for (const Case& c : cases) {
+    IO->IOParams().FileType = ioJPEG;
+    Run(c.Pages, {[&](TfIOPreviews& d) {
+                    Type(d.Edit22, c.Quality);
+                    d.CheckBox3->SetChecked(c.Progressive);
+                    d.JPEG1Change(d.CheckBox3);
+                    Click(d.Button3);
+                    // The bytes of the preview: the component's writer with the page's settings, the
+                    // same count the page shows.
+                    TIEImageIO other(nullptr);
+                    other.TargetImage()->Assign(*IO->TargetImage());
+                    WritePreviewsPage(d.Settings, TIOPreviewsPage::JPEG1, other.IOParams());
+                    TMemoryStream bytes;
+                    other.SaveToStreamJpeg(bytes);
+                    EXPECT_EQ(d.SizeLabels[0].Compressed->Caption(), IntToStr(bytes.Size()) + " bytes");
+                    const std::string jpg = dir / "preview.jpg", ppm = dir / "preview.ppm";
+                    WriteFile(jpg, bytes.Memory(), std::size_t(bytes.Size()));
+                    ASSERT_TRUE(Sh("djpeg -pnm -outfile " + ppm + " " + jpg));
+                    const TRefImage ref = ReadPpmFile(ppm);
+                    ASSERT_EQ(ref.Width, 64);
+                    EXPECT_EQ(MaxChannelDiff(*d.IEImage2->GetIEBitmap(), ref), 0) << c.Quality;
+                    Click(d.Button2);
+                  }});
+  }
+}
+
+TEST_F(IOPreviewsTest, TiffWrittenAfterOkIsReadByTiffinfoAsChosen) {
+  RequireTools({"tiffinfo"});
+  TScratchDir dir;
+  struct Case {
+    const char* Compression;
+    const char* Photometric;  // nullptr: as the colours make it
+    const char* Colors;
+    const char* Scheme;
+    const char* Interpretation;
+    int Samples, Bits;
+    bool Grey;  // a grey picture: the writer keeps grey levels without a palette only for such
+  };
+  const Case cases[] = {
+      {"LZW", "RGB", "16M", "LZW", "RGB color", 3, 8, false},
+      {"PACKBITS", nullptr, "256", "PackBits", "palette color", 1, 8, false},
+      {"ZIP", "BLACKISZERO/Gray", "256", "Deflate", "min-is-black", 1, 8, true},
+      {"ZIP", "BLACKISZERO/Gray", "256", "Deflate", "palette color", 1, 8, false},
+      {"G4FAX", nullptr, "B/W", "CCITT Group 4", "min-is-", 1, 1, false},
+      {"UNCOMPRESSED", nullptr, "16", "None", "palette color", 1, 4, false},
+  };
+  for (const Case& c : cases) {
+    MakeImage();
+    if (c.Grey) {
+      TIEBitmap* b = IO->TargetImage();
+      for (Integer y = 0; y < b->GetHeight(); ++y) {
+        auto* row = reinterpret_cast<TIERGBTriple*>(b->GetScanline(y));
+        for (Integer x = 0; x < b->GetWidth(); ++x) row[x].rgbtRed = row[x].rgbtBlue = row[x].rgbtGreen;
+      }
+    }
+    IO->IOParams().FileType = ioTIFF;
+    IO->IOParams().TIFF_Compression = 0;
+    IO->IOParams().TIFF_Photometric = tpRGB;
+    IO->IOParams().BitsPerSample = 8;
+    IO->IOParams().SamplesPerPixel = 3;
+    EXPECT_TRUE(Run(8, {[&](TfIOPreviews& d) {
+                          ASSERT_EQ(d.ActivePageKind(), TIOPreviewsPage::TIFF1);
+                          if (c.Photometric != nullptr) ChooseText(d.ComboBox3, c.Photometric);
+                          ChooseText(d.ComboBox4, c.Colors);
+                          ChooseText(d.ComboBox2, c.Compression);
+                          Click(d.Button1);
+                        }}));
+    const std::string path = dir / "after-ok.tif";
+    IO->SaveToFile(path.c_str());
+    const std::string info = ShOutput("tiffinfo " + path + " 2>&1");
+    EXPECT_TRUE(Has(info, std::string("Compression Scheme: ") + c.Scheme)) << c.Compression << "\n" << info;
+    EXPECT_TRUE(Has(info, std::string("Photometric Interpretation: ") + c.Interpretation))
+        << c.Compression << "\n" << info;
+    EXPECT_TRUE(Has(info, "Samples/Pixel: " + std::to_string(c.Samples))) << c.Compression << "\n" << info;
+    EXPECT_TRUE(Has(info, "Bits/Sample: " + std::to_string(c.Bits))) << c.Compression << "\n" << info;
+  }
+}
+
+TEST_F(IOPreviewsTest, FilesWrittenAfterOkAreReadByIdentifyWithTheChosenColours) {
+  RequireTools({"identify"});
+  TScratchDir dir;
+  using Choice = std::function<void(TfIOPreviews&)>;
+  struct Case {
+    TIEFileFormatCode Type;
+    const char* Ext;
+    Choice Choose;
+    int MaxColors;        // distinct colours in the file at most
+    const char* Format;   // identify's %m
+    const char* Details;  // identify's answer to Query, in part
+    const char* Query;
+  };
+  const Case cases[] = {
+      {ioGIF, "gif", [](TfIOPreviews& d) { ChooseText(d.ComboBox5, "16"); }, 16, "GIF", "PseudoClass", "%r"},
+      {ioGIF, "gif", [](TfIOPreviews& d) { ChooseText(d.ComboBox5, "B/W"); }, 2, "GIF", "PseudoClass", "%r"},
+      {ioPNG, "png", [](TfIOPreviews& d) { ChooseText(d.ComboBox10, "B/W"); }, 2, "PNG", "1", "%[png:IHDR.bit-depth-orig]"},
+      {ioPNG, "png", [](TfIOPreviews& d) { ChooseText(d.ComboBox10, "256"); }, 256, "PNG", "3",
+       "%[png:IHDR.color-type-orig]"},
+      {ioBMP, "bmp",
+       [](TfIOPreviews& d) {
+         ChooseText(d.ComboBox7, "256");
+         ChooseText(d.ComboBox6, "RLE");
+       },
+       256, "BMP", "RLE", "%C"},
+      {ioBMP, "bmp",
+       [](TfIOPreviews& d) {
+         ChooseText(d.ComboBox7, "16");
+         ChooseText(d.ComboBox6, "UNCOMPRESSED");
+       },
+       16, "BMP", "None", "%C"},
+      {ioPCX, "pcx",
+       [](TfIOPreviews& d) {
+         ChooseText(d.ComboBox9, "16");
+         ChooseText(d.ComboBox8, "RLE");
+       },
+       16, "PCX", "PseudoClass", "%r"},
+      {ioPCX, "pcx", [](TfIOPreviews& d) { ChooseText(d.ComboBox9, "B/W"); }, 2, "PCX", "PseudoClass", "%r"},
+      {ioTGA, "tga",
+       [](TfIOPreviews& d) {
+         ChooseText(d.ComboBox14, "256");
+         d.CheckBox1->SetChecked(true);
+         d.TGA1Change(d.CheckBox1);
+       },
+       256, "TGA", "RLE", "%C"},
+      {ioTGA, "tga",
+       [](TfIOPreviews& d) {
+         ChooseText(d.ComboBox14, "16M");
+         d.CheckBox1->SetChecked(false);
+         d.TGA1Change(d.CheckBox1);
+       },
+       64 * 48, "TGA", "None", "%C"},
+  };
+  for (const Case& c : cases) {
+    IO->IOParams().FileType = c.Type;
+    IO->IOParams().BitsPerSample = 8;
+    IO->IOParams().SamplesPerPixel = 3;
+    EXPECT_TRUE(Run(2, {[&](TfIOPreviews& d) {
+                          c.Choose(d);
+                          Click(d.Button1);
+                        }}));
+    const std::string path = dir / (std::string("after-ok.") + c.Ext);
+    IO->SaveToFile(path.c_str());
+    const std::string what = ShOutput("identify -format '%m %k|" + std::string(c.Query) + "' " + path);
+    SCOPED_TRACE(std::string(c.Ext) + " " + c.Query + ": " + what);
+    const std::size_t bar = what.find('|');
+    ASSERT_NE(bar, std::string::npos);
+    EXPECT_EQ(what.substr(0, std::string(c.Format).size()), c.Format);
+    const int colors = std::stoi(what.substr(what.find(' ') + 1));
+    EXPECT_LE(colors, c.MaxColors);
+    EXPECT_GT(colors, c.MaxColors / 4);
+    EXPECT_TRUE(Has(what.substr(bar + 1), c.Details));
+  }
+}

@@ -1,0 +1,25 @@
+#pragma once
+// An image view on a private X server against its own back buffer.
+#include <string>
+#include <vector>
+
+#include "image/model/bitmap/IEBitmap.h"
+#include "image/view/TIEImageView.h"
+#include "support/Xvfb.h"
+
+// How many client pixels of the view differ between the screen and the view's back buffer; -1 when
+// the screen could not be read.
+inline int ViewScreenDifferences(const std::string& Display, TIEImageView* V) {
+  const TPoint origin = V->ClientToScreen(TPoint{0, 0});
+  const Integer w = V->ClientWidth(), h = V->ClientHeight();
+  const std::vector<unsigned char> shot = XScreenRGB(Display, origin.x, origin.y, w, h);
+  if (shot.empty()) return -1;
+  int diff = 0;
+  for (Integer y = 0; y < h; ++y)
+    for (Integer x = 0; x < w; ++x) {
+      const TIERGBTriple p = V->BackBuffer()->GetPixel24(x, y);
+      const unsigned char* s = &shot[(static_cast<std::size_t>(y) * w + x) * 3];
+      diff += s[0] != p.rgbtRed || s[1] != p.rgbtGreen || s[2] != p.rgbtBlue;
+    }
+  return diff;
+}
