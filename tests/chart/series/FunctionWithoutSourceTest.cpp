@@ -1,0 +1,55 @@
+// A series fed by a function that makes its points from nothing.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "NoSourceFunctions.h"
+#include "chart/base/PlotConst.h"
+#include "chart/chart/Chart.h"
+#include "chart/series/ChartSeries.h"
+#include "support/HeadlessForms.h"
+
+namespace {
+
+std::vector<double> Ys(TChartSeries* S) {
+  std::vector<double> v;
+  for (int i = 0; i < S->PointCount(); ++i) v.push_back(S->YValues()->Value(i));
+  return v;
+}
+
+using FunctionWithoutSource = HeadlessFormsTest;
+
+// A function that needs no source replaces the series' points with its own, told to dependents as
+// one change; a function that needs a source leaves a series without one as it is.
+TEST_F(FunctionWithoutSource, RefreshFillsTheSeriesFromTheFunction) {
+  PlotAssignMessages();
+  TChart Chart(nullptr);
+  auto* S = new TChartSeries(&Chart);
+  Chart.AddSeries(S);
+  S->AddPoint(10, 5);
+  S->AddPoint(11, 6);
+  auto* Follower = new TChartSeries(&Chart);
+  Chart.AddSeries(Follower);
+  Follower->SetDataSource(S);
+  int refreshes = 0;
+  Follower->OnClearValues = [&](TChartSeries*) { ++refreshes; };
+
+  int runs = 0;
+  S->SetPlotFunction(NewSquaresFunction(S, &runs));
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(Ys(S), (std::vector<double>{0, 1, 4, 9})) << "the old points are cleared first";
+  EXPECT_EQ(S->XValues()->Value(3), 3);
+  EXPECT_EQ(refreshes, 1) << "one change for the whole refill";
+  EXPECT_EQ(Ys(Follower), Ys(S));
+  Chart.RefreshSeriesData(S);
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(Ys(S), (std::vector<double>{0, 1, 4, 9})) << "a second refresh does not add to the first";
+
+  auto* T = new TChartSeries(&Chart);
+  Chart.AddSeries(T);
+  T->AddPoint(1, 7);
+  T->SetPlotFunction(NewSourcedFunction(T));
+  EXPECT_EQ(Ys(T), (std::vector<double>{7}));
+}
+
+}  // namespace
