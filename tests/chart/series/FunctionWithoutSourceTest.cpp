@@ -1,9 +1,12 @@
-// A series fed by a function that makes its points from nothing.
+// A series fed by a function that makes its points from nothing; the engine's class grouping.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "NoSourceFunctions.h"
+#include "chart/axes/ChartAxis.h"
+#include "chart/series/PlotEngine.h"
+#include "platform/rtl/ClassGroups.h"
 #include "chart/base/PlotConst.h"
 #include "chart/chart/Chart.h"
 #include "chart/series/ChartSeries.h"
@@ -53,3 +56,19 @@ TEST_F(FunctionWithoutSource, RefreshFillsTheSeriesFromTheFunction) {
 }
 
 }  // namespace
+
+// The engine's start-up puts chart elements (series among them), functions and series sources in the
+// controls' class group; the axes and marks are only registered for stored forms.
+TEST(PlotEngineStart, GroupsChartClassesWithTheControls) {
+  PlotEngineInitialization();
+  const TClass controls = TControl::StaticClass();
+  EXPECT_EQ(ClassGroupOf(controls), controls);
+  EXPECT_EQ(ClassGroupOf(TChartSeries::StaticClass()), controls);
+  EXPECT_EQ(ClassGroupOf(PlotFunctionClass()), controls);
+  EXPECT_EQ(ClassGroupOf(PlotSeriesSourceClass()), controls);
+  EXPECT_EQ(ClassGroupOf(TChartAxis::StaticClass()), nullptr);
+  EXPECT_NE(GetClass("TChartAxis"), nullptr);
+  PlotEngineFinalization();
+  EXPECT_EQ(GetClass("TChartAxis"), nullptr);
+  EXPECT_EQ(ClassGroupOf(TChartSeries::StaticClass()), controls) << "the grouping stays";
+}

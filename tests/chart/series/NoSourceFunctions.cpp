@@ -28,3 +28,5 @@ class TSourcedFunction : public TPlotFunction {
 
 TPlotFunction* NewSquaresFunction(TComponent* AOwner, int* ARuns) { return new TSquaresFunction(AOwner, ARuns); }
 TPlotFunction* NewSourcedFunction(TComponent* AOwner) { return new TSourcedFunction(AOwner); }
+TClass PlotFunctionClass() { return TPlotFunction::StaticClass(); }
+TClass PlotSeriesSourceClass() { return TPlotSeriesSource::StaticClass(); }

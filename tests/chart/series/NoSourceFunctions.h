@@ -1,6 +1,8 @@
 #pragma once
 // Test functions, made in their own file: the function header's period alignment and the forms'
 // popup alignment share a value name, so the two headers do not meet in one file.
+#include "platform/rtl/Object.h"
+
 class TComponent;
 class TPlotFunction;
 
@@ -8,3 +10,6 @@ class TPlotFunction;
 TPlotFunction* NewSquaresFunction(TComponent* AOwner, int* ARuns);
 // Computes from a source (every value 42), so adds nothing without one.
 TPlotFunction* NewSourcedFunction(TComponent* AOwner);
+// The function and series-source base classes.
+TClass PlotFunctionClass();
+TClass PlotSeriesSourceClass();
