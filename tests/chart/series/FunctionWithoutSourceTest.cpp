@@ -72,3 +72,30 @@ TEST(PlotEngineStart, GroupsChartClassesWithTheControls) {
   EXPECT_EQ(GetClass("TChartAxis"), nullptr);
   EXPECT_EQ(ClassGroupOf(TChartSeries::StaticClass()), controls) << "the grouping stays";
 }
+
+namespace {
+class TDesignedSeries : public TChartSeries {
+ public:
+  using TChartSeries::TChartSeries;
+  void SetDesigning() { FComponentState.Include(TComponentStateFlag::csDesigning); }
+};
+}  // namespace
+
+// Without a source or function, a series being designed shows sample points unless it holds its own
+// data; at run time it is left alone.
+TEST_F(FunctionWithoutSource, ADesignedSeriesWithoutOwnDataShowsSamples) {
+  PlotAssignMessages();
+  TChart Chart(nullptr);
+  auto* S = new TDesignedSeries(&Chart);
+  Chart.AddSeries(S);
+  Chart.RefreshSeriesData(S);
+  EXPECT_EQ(S->PointCount(), 0) << "not at run time";
+  S->SetDesigning();
+  Chart.RefreshSeriesData(S);
+  EXPECT_EQ(S->PointCount(), S->DefaultSampleCount());
+  S->ClearPoints();
+  S->AddPoint(1, 2);
+  S->HasOwnData = true;
+  Chart.RefreshSeriesData(S);
+  EXPECT_EQ(S->PointCount(), 1) << "own data is kept";
+}
