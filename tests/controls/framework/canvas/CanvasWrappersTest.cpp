@@ -50,7 +50,9 @@ TEST(UiCanvasWrappers, CountsTakeThePrefixAndMinusOneOrTooManyTheWholeText) {
     uiDrawText(a.DC(), text, c.Count, ra, DT_SINGLELINE | DT_NOPREFIX);
     DrawText(b.DC(), c.Expected.c_str(), static_cast<int>(c.Expected.size()), &rb, DT_SINGLELINE | DT_NOPREFIX);
     EXPECT_EQ(a.Ink(), b.Ink());
-    if (!c.Expected.empty()) EXPECT_GT(a.Ink(), 0);
+    if (!c.Expected.empty()) {
+      EXPECT_GT(a.Ink(), 0);
+    }
 
     TTextSurface e, f;
     const TRect clip{0, 0, 120, 20};
