@@ -42,6 +42,7 @@ TStartupList ProgramUnits() {
                       PlotUtilsUnit,
                       PlotEngineUnit,
                       ChartRegistriesUnit,
+                      uxEarlyThemeUnit,
                       uiRegisteredClassesUnit,
                       uiGeometryUnit,
                       uxThemeBindingUnit,

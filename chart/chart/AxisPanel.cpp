@@ -127,6 +127,18 @@ void TCustomAxisPanel::RefreshSeriesData(TChartSeries* Series) {
     else if (auto* c = dynamic_cast<TPlotSeriesSource*>(source)) c->Reload();
     return;
   }
+  if (TPlotFunction* f = Series->PlotFunction(); f != nullptr && f->NeedsNoSource()) {
+    Series->BeginUpdate();
+    try {
+      Series->ClearPoints();
+      f->AddPointsWithoutSource();
+    } catch (...) {
+      Series->EndUpdate();
+      throw;
+    }
+    Series->EndUpdate();
+    return;
+  }
   if (!Series->HasOwnData && Series->ComponentState().Contains(TComponentStateFlag::csDesigning))
     Series->FillSampleValues(Series->DefaultSampleCount());
 }

@@ -61,6 +61,10 @@ class TPlotFunction : public TComponent {
   virtual void Clear() {}
   virtual bool AcceptsSource(TChartSeries* Series) { return true; }
   virtual void FillFromSource(TChartSeries* Source);
+  // A function that makes its points from nothing (no kind of this system does) answers True and
+  // adds them to its parent series in AddPointsWithoutSource.
+  virtual bool NeedsNoSource() const { return false; }
+  virtual void AddPointsWithoutSource() {}
 
   TComponent* GetParentComponent() const override;
   bool HasParent() const override { return true; }

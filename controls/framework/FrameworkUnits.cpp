@@ -4,6 +4,7 @@
 #include "controls/framework/canvas/Canvas.h"
 #include "controls/framework/containers/ContainerUnit.h"
 #include "controls/framework/base/ControlSupport.h"
+#include "controls/framework/base/EarlyTheme.h"
 #include "controls/framework/base/Geometry.h"
 #include "controls/framework/lookandfeel/LookAndFeel.h"
 #include "controls/framework/lookandfeel/Office11Colors.h"
@@ -26,6 +27,7 @@ void InitRegisteredClasses() {
 
 const TUnitStep uiRegisteredClassesUnit{"controls/framework: registered classes", &InitRegisteredClasses,
                                         &DoneRegisteredClassesUnit};
+const TUnitStep uxEarlyThemeUnit{"controls/framework: early theme lookups", &InitEarlyThemeUnit, &DoneEarlyThemeUnit};
 const TUnitStep uiGeometryUnit{"controls/framework: geometry", &InitGeometryUnit, &DoneGeometryUnit};
 const TUnitStep uxThemeBindingUnit{"controls/framework: theme binding", &InitThemeBindingUnit, &DoneThemeBindingUnit};
 const TUnitStep uxThemeManagerUnit{"controls/framework: theme manager", &InitThemeManagerUnit, &DoneThemeManagerUnit};

@@ -9,6 +9,7 @@
 
 extern const TUnitStep uiRegisteredClassesUnit;
 extern const TUnitStep uiGeometryUnit;
+extern const TUnitStep uxEarlyThemeUnit;
 extern const TUnitStep uxThemeBindingUnit;
 extern const TUnitStep uxThemeManagerUnit;
 extern const TUnitStep uiOffice11ColorsUnit;

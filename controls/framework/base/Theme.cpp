@@ -103,6 +103,8 @@ AnsiString UpperAnsi(const std::u16string& s) {
 }  // namespace
 
 void SetThemeLibraryBackend(TuxThemeLibraryLookup ALookup) { St().Backend = std::move(ALookup); }
+bool ThemeLibraryAvailable() { return static_cast<bool>(St().Backend); }
+void* LookUpThemeLibraryEntry(const char* AName) { return St().Backend ? St().Backend(AName) : nullptr; }
 
 TuxOSVersion uxOSVersion() { return TuxOSVersion{}; }
 

@@ -67,6 +67,10 @@ using TIsThemeActive = BOOL (*)();
 // as absent. Install before the theme binding's start-up step runs.
 using TuxThemeLibraryLookup = std::function<void*(const char* AName)>;
 void SetThemeLibraryBackend(TuxThemeLibraryLookup ALookup);
+// Whether the theme library can be loaded at all (a backend is installed).
+bool ThemeLibraryAvailable();
+// Looks an entry point up in the theme library (null when there is no library or no such entry).
+void* LookUpThemeLibraryEntry(const char* AName);
 
 // The operating system version the library's tests see (this platform answers 5.1).
 struct TuxOSVersion {

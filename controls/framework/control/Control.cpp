@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "controls/framework/base/FormDesigner.h"
 #include "controls/framework/painters/CustomPainter.h"
 #include "controls/framework/control/DragAndDrop.h"
 #include "platform/forms/Forms.h"
@@ -159,6 +160,16 @@ void TuiControl::AfterButtonDownMessage(TuiMouseButtonIndex AButton, Integer X, 
 void TuiControl::EndMouseOperations() {
   FinishDragAndDrop(true);
   SetMouseCaptureObject(nullptr);
+}
+
+void TuiControl::NotifyDesignerOfChange() {
+  if (!InDesignMode()) return;
+  for (TControl* c = this; c != nullptr; c = c->Parent())
+    if (c->ComponentState().Contains(TComponentStateFlag::csLoading) ||
+        c->ComponentState().Contains(TComponentStateFlag::csWriting) ||
+        c->ComponentState().Contains(TComponentStateFlag::csDestroying))
+      return;
+  NotifyDesignerModified(this);
 }
 
 bool TuiControl::ClickMayFocus() { return !InDesignMode() && FFocusOnClick && MayFocus() && CanFocus(); }

@@ -11,6 +11,7 @@
 #include "controls/framework/canvas/Canvas.h"
 #include "controls/framework/base/ControlSupport.h"
 #include "controls/framework/lookandfeel/LookAndFeel.h"
+#include "controls/framework/lookandfeel/LookAndFeelContainer.h"
 #include "platform/forms/Memo.h"
 #include "platform/forms/ScrollBar.h"
 
@@ -45,7 +46,7 @@ using TuiContextPopupEvent = std::function<void(TObject* Sender, TPoint MousePos
 // The private message that makes the control re-read the system's scroll-bar metrics.
 inline constexpr UINT UIM_METRICSCHANGED = WM_APP + 101;
 
-class TuiControl : public TCustomControl, public IuiChildComponentHost {
+class TuiControl : public TCustomControl, public IuiChildComponentHost, public IuiLookAndFeelContainer {
   DECLARE_METACLASS(TuiControl, TCustomControl)
   DECLARE_MESSAGE_TABLE
  public:
@@ -97,7 +98,8 @@ class TuiControl : public TCustomControl, public IuiChildComponentHost {
 
   // The virtual operations, in their slot order.
   virtual bool ShowContextMenuAt(TComponent* AMenu, Integer X, Integer Y);
-  virtual void NotifyDesignerOfChange() {}
+  // At design time, unless this control or a parent is loading, writing or going.
+  virtual void NotifyDesignerOfChange();
   virtual void ParentBackgroundChanged() {}
   virtual void AfterButtonDownMessage(TuiMouseButtonIndex AButton, Integer X, Integer Y);
   virtual bool DesignTimeAutoDragAllowed(Integer X, Integer Y, TShiftState Shift) { return true; }
@@ -118,6 +120,7 @@ class TuiControl : public TCustomControl, public IuiChildComponentHost {
   virtual void SetUpScrollBars() { SetScrollBarsParent(); }
   virtual bool IsOwnScrollPart(TControl* AControl) const;
   virtual TuiLookAndFeel* EffectiveLookAndFeel() { return FLookAndFeel.get(); }
+  TuiLookAndFeel* GetLookAndFeel() override { return EffectiveLookAndFeel(); }
   virtual TuiLookAndFeelPainterClass GetPainter() { return FLookAndFeel->GetPainter(); }
   virtual void LookAndFeelChangeHandler(TuiLookAndFeel* Sender, TuiLookAndFeelValues AChangedValues) {}
   virtual bool ContentScrollAllowed(TuiDirection ADirection) { return false; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "controls/framework/base/FormDesigner.h"
 #include "controls/framework/lookandfeel/Office11Colors.h"
 #include "controls/framework/painters/PainterResources.h"
 #include "platform/forms/Forms.h"
@@ -328,7 +329,9 @@ void TuiLookAndFeelController::SetSkinName(const AnsiString& Value) {
 }
 
 void TuiLookAndFeelController::MasterLookAndFeelFreeing(TuiLookAndFeel*) {
-  // Only the form designer hears of it; the program has none.
+  // Only the designer of the owning form hears of it (the platform has no frames).
+  if (auto* form = dynamic_cast<TCustomForm*>(Owner()))
+    if (IuiFormDesigner* designer = FormDesignerOf(form)) designer->Modified();
 }
 
 // ---- start-up ----

@@ -32,6 +32,7 @@ struct TOffice11State {
   bool UsesThemeScheme = false;
   Integer RefCount = 0;
   HBRUSH GripDark = nullptr, GripLight = nullptr;
+  HBRUSH GradientLight = nullptr, GradientDark = nullptr;
   std::unique_ptr<TBitmap> Minus, Plus, SubmenuGlyph;
   TGradientFillProc GradientFill = nullptr;
 };
@@ -97,6 +98,24 @@ void BuildColors() {
   c[35] = Rgb(clBtnShadow);
 }
 
+// The resource is a dark arrow on a light ground; each pixel takes the gradient end nearer its
+// brightness, so the glyph follows the scheme.
+std::unique_ptr<TBitmap> RecolouredSubmenuGlyph() {
+  TBitmap source;
+  source.LoadFromResourceName(nullptr, "UXSUBMENUEXPAND");
+  auto glyph = std::make_unique<TBitmap>();
+  glyph->SetPixelFormat(pf24bit);
+  glyph->SetSize(source.Width(), source.Height());
+  const TColor light = Office11Colors[0], dark = Office11Colors[1];
+  for (int y = 0; y < source.Height(); ++y)
+    for (int x = 0; x < source.Width(); ++x) {
+      const COLORREF c = ColorToRGB(source.Canvas()->Pixels(x, y));
+      const int sum = GetRValue(c) + GetGValue(c) + GetBValue(c);
+      glyph->Canvas()->SetPixel(x, y, sum < 3 * 128 ? dark : light);
+    }
+  return glyph;
+}
+
 void CreateTools() {
   auto& s = St();
   s.GripDark = CreateSolidBrush(ColorToRGB(Office11Colors[12]));
@@ -105,8 +124,9 @@ void CreateTools() {
   s.Minus->LoadFromResourceName(nullptr, "UXEXPANDBUTTON_MINUS");
   s.Plus = std::make_unique<TBitmap>();
   s.Plus->LoadFromResourceName(nullptr, "UXEXPANDBUTTON_PLUS");
-  s.SubmenuGlyph = std::make_unique<TBitmap>();
-  s.SubmenuGlyph->LoadFromResourceName(nullptr, "UXSUBMENUEXPAND");
+  s.GradientLight = CreateSolidBrush(ColorToRGB(Office11Colors[0]));
+  s.GradientDark = CreateSolidBrush(ColorToRGB(Office11Colors[1]));
+  s.SubmenuGlyph = RecolouredSubmenuGlyph();
 }
 
 void FreeTools() {
@@ -114,6 +134,9 @@ void FreeTools() {
   if (s.GripDark != nullptr) DeleteObject(s.GripDark);
   if (s.GripLight != nullptr) DeleteObject(s.GripLight);
   s.GripDark = s.GripLight = nullptr;
+  if (s.GradientLight != nullptr) DeleteObject(s.GradientLight);
+  if (s.GradientDark != nullptr) DeleteObject(s.GradientDark);
+  s.GradientLight = s.GradientDark = nullptr;
   s.Minus.reset();
   s.Plus.reset();
   s.SubmenuGlyph.reset();
@@ -154,6 +177,8 @@ TColor Office11StyleColor17() { return Office11Blend(Office11Colors[4], Office11
 TColor Office11StyleColor12() { return St().Scheme != osNone ? TColor(0xFFFFFF) : Rgb(clBtnHighlight); }
 TBitmap* Office11ExpandGlyph(bool APlus) { return APlus ? St().Plus.get() : St().Minus.get(); }
 HBRUSH Office11GripBrush(bool ALight) { return ALight ? St().GripLight : St().GripDark; }
+TBitmap* Office11SubmenuGlyph() { return St().SubmenuGlyph.get(); }
+HBRUSH Office11GradientBrush(bool ADark) { return ADark ? St().GradientDark : St().GradientLight; }
 
 TColor Office11Blend(TColor AColor1, TColor AColor2, Integer APercent) {
   const COLORREF c1 = ColorToRGB(AColor1), c2 = ColorToRGB(AColor2);

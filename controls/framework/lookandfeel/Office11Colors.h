@@ -24,6 +24,11 @@ TColor Office11StyleColor12();
 // Glyphs of the expand box (11 x 11) while the set exists.
 TBitmap* Office11ExpandGlyph(bool APlus);
 HBRUSH Office11GripBrush(bool ALight);
+// The submenu-expand glyph (16 x 16) recoloured into the gradient's colours: the arrow in the dark
+// end (entry 1) on the light end (entry 0); rebuilt with the set.
+TBitmap* Office11SubmenuGlyph();
+// Solid brushes of the gradient's light (entry 0) and dark (entry 1) ends while the set exists.
+HBRUSH Office11GradientBrush(bool ADark);
 
 TColor Office11Blend(TColor AColor1, TColor AColor2, Integer APercent);
 void FillTwoColorGradient(HDC DC, const TRect& R, TColor AColor1, TColor AColor2, bool AHorizontal);

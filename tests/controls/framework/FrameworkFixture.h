@@ -11,7 +11,7 @@ class FrameworkTest : public HeadlessFormsTest {
   void SetUp() override {
     HeadlessFormsTest::SetUp();
     FUnits = std::make_unique<TStartupList>(TStartupList{
-        uiRegisteredClassesUnit, uiGeometryUnit, uxThemeBindingUnit, uxThemeManagerUnit, uiOffice11ColorsUnit,
+        uxEarlyThemeUnit, uiRegisteredClassesUnit, uiGeometryUnit, uxThemeBindingUnit, uxThemeManagerUnit, uiOffice11ColorsUnit,
         uiCanvasUnit, uiPaintersUnit, uiLookAndFeelUnit, uiBaseControlUnit, uxDesktopCompositionUnit, uiContainerUnit, uiBrushCacheUnit,
         uiSplitterUnit});
     FUnits->Initialize();

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "controls/framework/base/EarlyTheme.h"
 #include "controls/framework/base/Theme.h"
 #include "support/HeadlessForms.h"
 
@@ -66,6 +67,29 @@ TEST_F(ThemeTest, WithoutTheLibraryNothingIsThemed) {
   InitDesktopCompositionUnit();
   EXPECT_FALSE(DesktopCompositionBound());
   EXPECT_FALSE(CompositionActive());
+}
+
+// The early unit's lookups: "not available" without the library; with it, the seven names it asks
+// for, found or not as the library has them, and gone with the unit.
+TEST_F(ThemeTest, EarlyLookupsFollowTheLibrary) {
+  Start(false);
+  InitEarlyThemeUnit();
+  EXPECT_FALSE(EarlyThemeLibraryLoaded());
+  for (int i = 0; i < uxEarlyThemeEntryCount; ++i)
+    EXPECT_EQ(EarlyThemeEntry(static_cast<TuxEarlyThemeEntry>(i)), nullptr) << uxEarlyThemeEntryNames[i];
+  DoneEarlyThemeUnit();
+
+  Start(true);
+  InitEarlyThemeUnit();
+  EXPECT_TRUE(EarlyThemeLibraryLoaded());
+  EXPECT_EQ(EarlyThemeEntry(eteOpenThemeData), reinterpret_cast<void*>(&TFakeThemes::Open));
+  EXPECT_EQ(EarlyThemeEntry(eteCloseThemeData), reinterpret_cast<void*>(&TFakeThemes::Close));
+  EXPECT_EQ(EarlyThemeEntry(eteIsThemeActive), reinterpret_cast<void*>(&TFakeThemes::IsActive));
+  for (auto e : {eteDrawThemeBackground, eteDrawThemeEdge, eteGetThemeSysSize, eteIsAppThemed})
+    EXPECT_EQ(EarlyThemeEntry(e), nullptr) << uxEarlyThemeEntryNames[e];
+  DoneEarlyThemeUnit();
+  EXPECT_FALSE(EarlyThemeLibraryLoaded());
+  EXPECT_EQ(EarlyThemeEntry(eteOpenThemeData), nullptr);
 }
 
 TEST_F(ThemeTest, ThemeChangeSwitchesThemesOnAndTellsEveryListenerOnce) {

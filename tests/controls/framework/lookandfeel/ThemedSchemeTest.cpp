@@ -64,6 +64,50 @@ TEST_F(ThemedSchemeTest, SchemeFollowsTheLunaColourAndAColourChangeRebuildsIt) {
   EXPECT_FALSE(UsesThemeColorScheme());
 }
 
+COLORREF BrushColor(HBRUSH B) {
+  LOGBRUSH lb{};
+  EXPECT_EQ(GetObject(B, sizeof lb, &lb), static_cast<int>(sizeof lb));
+  return lb.lbColor;
+}
+
+// The submenu glyph's arrow: the column of each of its four widths, as the resource draws it.
+bool InSubmenuArrow(int X, int Y) {
+  for (int i = 0; i < 4; ++i)
+    if (X == 9 - i && Y >= 8 - i - 1 && Y < 8 + i) return true;
+  return false;
+}
+
+// The recoloured glyph and the gradient brushes take the scheme's gradient ends, and a colour change
+// recolours them in place.
+TEST_F(ThemedSchemeTest, SubmenuGlyphAndGradientBrushesFollowTheScheme) {
+  struct TCase {
+    const char16_t* Color;
+    COLORREF Light, Dark;  // entries 0 and 1 as RGB
+  };
+  const TCase cases[] = {{u"NormalColor", RGB(0xDD, 0xEC, 0xFE), RGB(0x81, 0xA9, 0xE2)},
+                         {u"Metallic", RGB(0xF3, 0xF4, 0xFA), RGB(0x99, 0x97, 0xB5)},
+                         {u"HomeStead", RGB(0xF4, 0xF7, 0xDE), RGB(0xB7, 0xC6, 0x91)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Color, c.Color + std::char_traits<char16_t>::length(c.Color)));
+    TFakeTheme::Color = c.Color;
+    SendMessage(SystemPaletteChangedWindow(), WM_SYSCOLORCHANGE, 0, 0);
+    TBitmap* glyph = Office11SubmenuGlyph();
+    ASSERT_NE(glyph, nullptr);
+    ASSERT_EQ(glyph->Width(), 16);
+    ASSERT_EQ(glyph->Height(), 16);
+    int darkCount = 0;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        const COLORREF px = ColorToRGB(glyph->Canvas()->Pixels(x, y));
+        ASSERT_EQ(px, InSubmenuArrow(x, y) ? c.Dark : c.Light) << x << "," << y;
+        darkCount += px == c.Dark;
+      }
+    EXPECT_EQ(darkCount, 16);  // 1 + 3 + 5 + 7 pixels of the triangle
+    EXPECT_EQ(BrushColor(Office11GradientBrush(false)), c.Light);
+    EXPECT_EQ(BrushColor(Office11GradientBrush(true)), c.Dark);
+  }
+}
+
 TEST_F(ThemedSchemeTest, NativeStyleWithThemesChoosesTheThemedPainter) {
   TuiLookAndFeel lf(nullptr);
   EXPECT_EQ(lf.GetPainter(), TuiUltraFlatLookAndFeelPainter::Instance());

@@ -190,7 +190,9 @@ TEST_F(PainterDrawTableTest, EveryOperationDrawsInsideItsRectangleOnly) {
         const TRect drawn = s.BoundsOfAllBut(kUntouched);
         SCOPED_TRACE(std::string(ops[o].Name) + " / " + kPainters[pi].Name + " / " + std::to_string(cell.W) + "x" +
                      std::to_string(cell.H) + " state " + std::to_string(int(cell.State)));
-        if (!ops[o].MayLeaveUntouched) EXPECT_LT(drawn.left, drawn.right) << "nothing drawn";
+        if (!ops[o].MayLeaveUntouched) {
+          EXPECT_LT(drawn.left, drawn.right) << "nothing drawn";
+        }
         if (drawn.left < drawn.right) {
           const TRect& b = ops[o].Beyond;
           EXPECT_GE(drawn.left, r.left - b.left);

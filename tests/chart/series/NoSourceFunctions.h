@@ -1,0 +1,15 @@
+#pragma once
+// Test functions, made in their own file: the function header's period alignment and the forms'
+// popup alignment share a value name, so the two headers do not meet in one file.
+#include "platform/rtl/Object.h"
+
+class TComponent;
+class TPlotFunction;
+
+// Needs no source: adds the squares of 0 .. 3; counts its runs in *ARuns.
+TPlotFunction* NewSquaresFunction(TComponent* AOwner, int* ARuns);
+// Computes from a source (every value 42), so adds nothing without one.
+TPlotFunction* NewSourcedFunction(TComponent* AOwner);
+// The function and series-source base classes.
+TClass PlotFunctionClass();
+TClass PlotSeriesSourceClass();
