@@ -197,7 +197,8 @@ TEST_F(TWainShutdownTest, AContextStartsWithTheFixedIdentityAndTheActiveWindow) 
   EXPECT_EQ(id.Version.Country, 1);
   EXPECT_EQ(id.ProtocolMajor, 1);
   EXPECT_EQ(id.ProtocolMinor, 9);
-  EXPECT_EQ(id.SupportedGroups, 3u);
+  const TW_UINT32 groups = id.SupportedGroups;  // packed: read it into an aligned copy
+  EXPECT_EQ(groups, 3u);
   char blank[34] = {' '};
   for (const char* text : {id.Version.Info, id.Manufacturer, id.ProductFamily, id.ProductName})
     EXPECT_EQ(std::memcmp(text, blank, 34), 0);
