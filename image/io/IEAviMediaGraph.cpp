@@ -29,20 +29,7 @@ struct TAviGraphState {
 };
 using TStateRef = std::shared_ptr<TAviGraphState>;
 
-// Counted references: each interface goes with its last holder's Release.
-template <class I>
-class TCounted : public I {
- public:
-  void AddRef() override { ++FReferences; }
-  void Release() override {
-    if (--FReferences == 0) delete this;
-  }
-
- private:
-  int FReferences = 1;
-};
-
-class TAviGraph : public TCounted<IGraphBuilder> {
+class TAviGraph : public TIECounted<IGraphBuilder> {
  public:
   explicit TAviGraph(TStateRef S) : FState(std::move(S)) {}
 
@@ -50,7 +37,7 @@ class TAviGraph : public TCounted<IGraphBuilder> {
   TStateRef FState;
 };
 
-class TAviControl : public TCounted<IMediaControl> {
+class TAviControl : public TIECounted<IMediaControl> {
  public:
   explicit TAviControl(TStateRef S) : FState(std::move(S)) {}
   HRESULT GetState(Integer, Integer& State) override {
@@ -66,7 +53,7 @@ class TAviControl : public TCounted<IMediaControl> {
   TStateRef FState;
 };
 
-class TAviEvents : public TCounted<IMediaEventEx> {
+class TAviEvents : public TIECounted<IMediaEventEx> {
  public:
   explicit TAviEvents(TStateRef S) : FState(std::move(S)) {}
   HRESULT SetNotifyWindow(HWND Window, UINT Message, LPARAM InstanceData) override {
@@ -80,7 +67,7 @@ class TAviEvents : public TCounted<IMediaEventEx> {
   TStateRef FState;
 };
 
-class TAviRenderer : public TCounted<IVMRWindowlessControl> {
+class TAviRenderer : public TIECounted<IVMRWindowlessControl> {
  public:
   explicit TAviRenderer(TStateRef S) : FState(std::move(S)) {}
   HRESULT SetVideoPosition(const TRect* Source, const TRect* Destination) override {

@@ -11,10 +11,6 @@ const GUID WIA_EVENT_ITEM_CREATED = {0x4C8F4EF5, 0xE14F, 0x11D2, {0xB3, 0x26, 0x
 const GUID WIA_EVENT_ITEM_DELETED = {0x1D22A559, 0xE14F, 0x11D2, {0xB3, 0x26, 0x00, 0xC0, 0x4F, 0x68, 0xCE, 0x61}};
 const GUID WIA_EVENT_TREE_UPDATED = {0xC9859B91, 0x4AB2, 0x4CD6, {0xA1, 0xFC, 0x58, 0x2E, 0xEC, 0x55, 0xE5, 0x85}};
 
-void TWiaEventCallBack::Release() {
-  if (--FRefCount == 0) delete this;
-}
-
 HRESULT TWiaEventCallBack::ImageEventCallback(const GUID* EventGUID, BSTR, BSTR, BSTR, DWORD, BSTR, Cardinal*,
                                               Cardinal) {
   if (Wia == nullptr || EventGUID == nullptr) return S_OK;
@@ -41,8 +37,7 @@ TIEWia::TIEWia(TIEImageIO* AOwner) : Owner(AOwner) {
   if (DeviceManager == nullptr) return;
   const GUID* events[3] = {&WIA_EVENT_ITEM_CREATED, &WIA_EVENT_ITEM_DELETED, &WIA_EVENT_TREE_UPDATED};
   for (size_t i = 0; i < 3; ++i) {
-    auto* callback = new TWiaEventCallBack(this);
-    callback->AddRef();  // ours, until this object goes
+    auto* callback = new TWiaEventCallBack(this);  // its first reference is ours until this object goes
     FCallbacks[i] = callback;
     // A failed registration is not reported; the manager then holds no reference.
     DeviceManager->RegisterEventCallbackInterface(0, nullptr, events[i], callback, &DeviceEvents[i]);

@@ -41,20 +41,15 @@ class IWiaDevMgr : public IEUnknown {
 };
 
 // One registration's receiver; the manager keeps it alive while the registration lasts.
-class TWiaEventCallBack : public IWiaEventCallback {
+class TWiaEventCallBack : public TIECounted<IWiaEventCallback> {
  public:
   explicit TWiaEventCallBack(TIEWia* AWia) : Wia(AWia) {}
-  void AddRef() override { ++FRefCount; }
-  void Release() override;
   // Always S_OK; the three known events reach the TIEWia, any other changes nothing.
   HRESULT ImageEventCallback(const GUID* EventGUID, BSTR EventDescription, BSTR DeviceID, BSTR DeviceDescription,
                              DWORD DeviceType, BSTR FullItemName, Cardinal* EventType, Cardinal Reserved) override;
 
   // Cleared when the TIEWia goes, so a late event finds nobody.
   TIEWia* Wia;
-
- private:
-  Integer FRefCount = 0;
 };
 
 class TIEWia : public TObject {
@@ -78,6 +73,6 @@ class TIEWia : public TObject {
   Byte LastDeviceEvent = 0;
 
  private:
-  // One reference to each receiver, to cut its way back here before this object goes.
+  // The creator's reference to each receiver, to cut its way back here before this object goes.
   std::array<TWiaEventCallBack*, 3> FCallbacks{};
 };
