@@ -2,6 +2,7 @@
 
 #include "image/io/IEAviRle.h"
 #include "image/io/IEFormatRegistry.h"
+#include "image/io/IEIOPlugins.h"
 #include "image/io/IEOle.h"
 #include "image/io/TIEImageIO.h"
 
@@ -14,6 +15,7 @@ void InitImageIO() {
 void DoneImageIO() {
   IEStopAviLibrary();
   UnRegisterClass(TIEImageIO::StaticClass());
+  FreeIOPlugins();
   FreeFormatRegistry();
   IEShutdownOle();
 }
