@@ -156,6 +156,8 @@ profile = bytearray(128) + struct.pack('>I', len(tags)) + table + data
 profile[0:4] = struct.pack('>I', len(profile))
 open(sys.argv[1] + '/tags.icc', 'wb').write(bytes(profile))
 EOF
+  # Real profiles that the colour management opens and converts with (icc-profiles-free).
+  cp /usr/share/color/icc/compatibleWithAdobeRGB1998.icc /usr/share/color/icc/sRGB.icc "$seeds/icc/"
 fi
 
 if [[ ! -d $seeds/korvex ]]; then
