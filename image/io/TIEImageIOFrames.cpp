@@ -56,7 +56,7 @@ void TIEImageIO::RunLoad(TStream& Stream, const AnsiString& FileName, TIEFileFor
   FTargetImage->RemoveAlphaChannel(false);
   std::unique_ptr<TIEMask> alpha;
   IEGuardedRead(Aborting, [&] {
-    Reader(Stream, *FTargetImage, *FIOParams, false, &alpha, rec);
+    Reader(Stream, *FTargetImage, *FIOParams, rec, {.AlphaMask = &alpha});
     if (alpha) CopyFromTIEMask(*FTargetImage->GetAlphaChannel(), alpha.get());
   });
   // A failed read still sets the type and informs the view: the caller tests Aborting.

@@ -88,7 +88,7 @@ Integer ComposeFrames(TIEImageIO& IO, TStream& Stream) {
     // Each pass reads the whole file again, comments included.
     params.GIF_Comments.Clear();
     std::unique_ptr<TIEMask> mask;
-    ReadGifStream(Stream, frame, count, params, progress, false, &mask, false);
+    ReadGifStream(Stream, frame, params, progress, {.AlphaMask = &mask, .ImageCount = &count});
     // A failed frame is not drawn: the image keeps the last frame taken.
     if (IO.Aborting) break;
     const TIEPixelFormat format = frame.GetPixelFormat();

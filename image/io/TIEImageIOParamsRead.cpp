@@ -22,8 +22,7 @@ void TIEImageIO::ReadParams(TStream& Stream, TIEFileFormatCode Format) {
       Aborting = true;  // no codec for the format yet
       return;
     }
-    std::unique_ptr<TIEMask> alpha;
-    reader(Stream, bitmap, *FIOParams, true, &alpha, rec);
+    reader(Stream, bitmap, *FIOParams, rec, {.ParamsOnly = true});
     return;
   }
   const TIEFormatRecord* record = FindFormatRecord(Format);

@@ -116,7 +116,7 @@ void TIEImageIO::LoadFromStreamPSD(TStream& Stream) {
     FTargetImage->RemoveAlphaChannel(false);
     TIEPsdLayerList layers;
     IEGuardedRead(Aborting, [&] {
-      ReadPsdStream(Stream, FTargetImage, *FIOParams, rec, toView, &layers);
+      ReadPsdStream(Stream, *FTargetImage, *FIOParams, rec, {.LoadLayers = toView, .Layers = &layers});
       if (toView && !layers.empty()) {
         if (!PutLayersIntoView(*view, layers, *FIOParams)) Aborting = true;
       } else if (layers.size() == 1) {

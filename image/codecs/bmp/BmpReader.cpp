@@ -68,14 +68,16 @@ struct TBmpInfo {
 
 }  // namespace
 
-void ReadBmpStream(TStream& Stream, TIEBitmap& Bitmap, Int64 DataLength, TIOParamsVals& IOParams,
-                   TIEIOProgressRec& Progress, bool ParamsOnly, bool NoFileHeader, std::unique_ptr<TIEMask>* AlphaMask,
-                   bool IgnoreAlpha) {
+void ReadBmpStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
+                   const TIEReadOptions& Options) {
+  bool ParamsOnly = Options.ParamsOnly;
+  Int64 DataLength = Options.DataLength;
+  std::unique_ptr<TIEMask>* const AlphaMask = Options.AlphaMask;
   const Int64 start = Stream.Position();
   const Int64 streamSize = Stream.Size();
   Byte fh[14] = {};
   Cardinal fileSize = 0, offBits = 0;
-  if (NoFileHeader) {
+  if (Options.NoFileHeader) {
     IEPutLE16(fh, BmpMagic);
     fileSize = static_cast<Cardinal>(streamSize);
   } else {
@@ -273,7 +275,7 @@ void ReadBmpStream(TStream& Stream, TIEBitmap& Bitmap, Int64 DataLength, TIOPara
       if (fields.Width[i] == 0) return Progress.Abort();
     const bool plain = std::equal(masks, masks + 4, DefaultMasks32);
     TIEMask* mask = nullptr;
-    if (!IgnoreAlpha && AlphaMask && masks[3] != 0) {
+    if (AlphaMask && masks[3] != 0) {
       if (!*AlphaMask) *AlphaMask = std::make_unique<TIEMask>();
       mask = AlphaMask->get();
       mask->AllocateBits(W, H, 8);
@@ -377,15 +379,4 @@ bool IsBmpStream(TStream& Stream) {
   const bool ok = IEReadExact(Stream, b, 2) && b[0] == 'B' && b[1] == 'M';
   Stream.Seek(pos, soBeginning);
   return ok;
-}
-
-void BmpReadHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
-                    TIEIOProgressRec& Progress) {
-  std::unique_ptr<TIEMask> alpha;
-  ReadBmpStream(Stream, Bitmap, 0, IOParams, Progress, ParamsOnly, false, &alpha, !IOParams.BMP_UseAlpha);
-  if (alpha && !ParamsOnly) {
-    TIEBitmap* channel = Bitmap.GetAlphaChannel();
-    for (Integer y = 0; y < alpha->Height(); ++y)
-      std::memcpy(channel->GetScanline(y), alpha->GetScanline(y), static_cast<size_t>(alpha->Width()));
-  }
 }

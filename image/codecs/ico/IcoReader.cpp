@@ -126,9 +126,9 @@ bool DecodeIconImage(const TIconImage& Image, TIEBitmap& Bitmap, TIEMask* Mask) 
 }
 
 // The alpha channel a PNG entry brought, as a mask; the channel is taken off the image.
-void TakePngAlpha(TIEBitmap& Bitmap, std::unique_ptr<TIEMask>* AlphaMask, bool IgnoreAlpha) {
+void TakePngAlpha(TIEBitmap& Bitmap, std::unique_ptr<TIEMask>* AlphaMask) {
   if (!Bitmap.HasAlphaChannel()) return;
-  if (!IgnoreAlpha && AlphaMask) {
+  if (AlphaMask) {
     TIEBitmap& channel = *Bitmap.GetAlphaChannel();
     if (!*AlphaMask) *AlphaMask = std::make_unique<TIEMask>();
     TIEMask& mask = **AlphaMask;
@@ -143,15 +143,21 @@ void TakePngAlpha(TIEBitmap& Bitmap, std::unique_ptr<TIEMask>* AlphaMask, bool I
 
 enum class TIconKind { Icon, Cursor };
 
-void ReadIconFile(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
-                  TIEIOProgressRec& Progress, std::unique_ptr<TIEMask>* AlphaMask, bool IgnoreAlpha, TIconKind Kind) {
+void ReadIconFile(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
+                  const TIEReadOptions& Options, TIconKind Kind) {
+  const bool ParamsOnly = Options.ParamsOnly;
+  std::unique_ptr<TIEMask>* const AlphaMask = Options.AlphaMask;
   const bool icon = Kind == TIconKind::Icon;
   const Int64 start = Stream.Position();
   Byte h[6];
   if (!IEReadExact(Stream, h, 6)) return Progress.Abort();
   if (icon && h[0] == 'B' && h[1] == 'M') {
     Stream.SetPosition(start);
-    return ReadBmpStream(Stream, Bitmap, Stream.Size(), IOParams, Progress, ParamsOnly, false, AlphaMask, IgnoreAlpha);
+    TIEReadOptions bmp;
+    bmp.ParamsOnly = ParamsOnly;
+    bmp.DataLength = Stream.Size();
+    bmp.AlphaMask = AlphaMask;
+    return ReadBmpStream(Stream, Bitmap, IOParams, Progress, bmp);
   }
   const Integer count = IEGetLE16(h + 4);
   const std::vector<TIconEntry> all = ReadDirectory(Stream, count);
@@ -184,8 +190,8 @@ void ReadIconFile(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, b
   static const Byte PngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (std::memcmp(data.data(), PngSignature, 8) == 0) {
     TCustomMemoryStream png(data.data(), Int64(data.size()));
-    ReadPngStream(png, Bitmap, IOParams, Progress, ParamsOnly);
-    if (!ParamsOnly && !Progress.IsAborting()) TakePngAlpha(Bitmap, AlphaMask, IgnoreAlpha);
+    ReadPngStream(png, Bitmap, IOParams, Progress, {.ParamsOnly = ParamsOnly});
+    if (!ParamsOnly && !Progress.IsAborting()) TakePngAlpha(Bitmap, AlphaMask);
     return;
   }
   if (data.size() < DibHeaderSize) return Progress.Abort();
@@ -231,7 +237,7 @@ void ReadIconFile(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, b
   if (!IEImageSizeAcceptable(W, H, 24)) return Progress.Abort();
   if (!IEAllocateChecked(Bitmap, W, H, bits == 1 ? ie1g : ie24RGB, Progress)) return;
   TIEMask* mask = nullptr;
-  if (!IgnoreAlpha && AlphaMask) {
+  if (AlphaMask) {
     if (!*AlphaMask) *AlphaMask = std::make_unique<TIEMask>();
     mask = AlphaMask->get();
     mask->AllocateBits(W, H, 8);
@@ -252,22 +258,12 @@ void ReadIconFile(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, b
 
 }  // namespace
 
-void ReadIcoStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
-                   TIEIOProgressRec& Progress, std::unique_ptr<TIEMask>* AlphaMask, bool IgnoreAlpha) {
-  ReadIconFile(Stream, Bitmap, IOParams, ParamsOnly, Progress, AlphaMask, IgnoreAlpha, TIconKind::Icon);
+void ReadIcoStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
+                   const TIEReadOptions& Options) {
+  ReadIconFile(Stream, Bitmap, IOParams, Progress, Options, TIconKind::Icon);
 }
 
-void ReadCurStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
-                   TIEIOProgressRec& Progress, std::unique_ptr<TIEMask>* AlphaMask, bool IgnoreAlpha) {
-  ReadIconFile(Stream, Bitmap, IOParams, ParamsOnly, Progress, AlphaMask, IgnoreAlpha, TIconKind::Cursor);
-}
-
-void IcoReadHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
-                    TIEIOProgressRec& Progress) {
-  ReadIcoStream(Stream, Bitmap, IOParams, ParamsOnly, Progress, nullptr, true);
-}
-
-void CurReadHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
-                    TIEIOProgressRec& Progress) {
-  ReadCurStream(Stream, Bitmap, IOParams, ParamsOnly, Progress, nullptr, true);
+void ReadCurStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
+                   const TIEReadOptions& Options) {
+  ReadIconFile(Stream, Bitmap, IOParams, Progress, Options, TIconKind::Cursor);
 }

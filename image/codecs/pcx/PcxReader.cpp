@@ -50,10 +50,12 @@ inline void PutColor(Byte* Row, Integer X, const TIERGBTriple& C) {
 
 }  // namespace
 
-void ReadPcxStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, Int64 DataLength,
-                   TIEIOProgressRec& Progress, bool ParamsOnly) {
+void ReadPcxStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
+                   const TIEReadOptions& Options) {
+  const bool ParamsOnly = Options.ParamsOnly;
   const Int64 start = Stream.Position();
-  DataLength = std::min(DataLength, IEStreamRemaining(Stream));
+  const Int64 remaining = IEStreamRemaining(Stream);
+  const Int64 DataLength = Options.DataLength < 0 ? remaining : std::min(Options.DataLength, remaining);
   Byte h[PcxHeaderSize];
   if (DataLength < PcxHeaderSize || !IEReadExact(Stream, h, PcxHeaderSize)) return Progress.Abort();
   const Integer bits = h[3], planes = h[65], encoding = h[2];
@@ -172,9 +174,4 @@ void ReadPcxStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   IEProgressAt(Progress, height);
   // A file cut short keeps the rows it had, but is not a good read.
   if (!complete) Progress.Abort();
-}
-
-void PcxReadHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
-                    TIEIOProgressRec& Progress) {
-  ReadPcxStream(Stream, Bitmap, IOParams, IEStreamRemaining(Stream), Progress, ParamsOnly);
 }

@@ -93,7 +93,8 @@ bool IsPnmStream(TStream& Stream) {
 }
 
 void ReadPnmStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
-                   bool ParamsOnly) {
+                   const TIEReadOptions& Options) {
+  const bool ParamsOnly = Options.ParamsOnly;
   IOParams.PNM_Comments.Clear();
   TIEByteReader r(Stream);
   AnsiString t, magic;
@@ -250,9 +251,4 @@ void ReadPnmStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   }
   r.Sync();
   if (missing) Progress.Abort();
-}
-
-void PnmReadHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
-                    TIEIOProgressRec& Progress) {
-  ReadPnmStream(Stream, Bitmap, IOParams, Progress, ParamsOnly);
 }

@@ -127,7 +127,9 @@ class TTgaRowDecoder {
 }  // namespace
 
 void ReadTgaStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
-                   bool ParamsOnly, std::unique_ptr<TIEMask>* AlphaMask, bool IgnoreAlpha) {
+                   const TIEReadOptions& Options) {
+  const bool ParamsOnly = Options.ParamsOnly;
+  std::unique_ptr<TIEMask>* const AlphaMask = Options.AlphaMask;
   const Int64 start = Stream.Position();
   IOParams.TGA_Author.clear();
   IOParams.TGA_JobName.clear();
@@ -225,7 +227,7 @@ void ReadTgaStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
 
   TIEMask* mask = nullptr;
   std::vector<Byte> alpha;
-  if (!IgnoreAlpha && AlphaMask && (depth == 32 || (grey && depth == 16) || (mapType == 1 && entryBits == 32 && depth == 8))) {
+  if (AlphaMask && (depth == 32 || (grey && depth == 16) || (mapType == 1 && entryBits == 32 && depth == 8))) {
     if (!*AlphaMask) *AlphaMask = std::make_unique<TIEMask>();
     mask = AlphaMask->get();
     mask->AllocateBits(W, H, 8);
@@ -262,9 +264,4 @@ void ReadTgaStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   }
   // A file cut short keeps the rows it had, but is not a good read.
   if (!complete) Progress.Abort();
-}
-
-void TgaReadHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
-                    TIEIOProgressRec& Progress) {
-  ReadTgaStream(Stream, Bitmap, IOParams, Progress, ParamsOnly, nullptr, true);
 }
