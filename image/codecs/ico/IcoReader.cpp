@@ -150,7 +150,7 @@ void ReadIconFile(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, T
   const bool icon = Kind == TIconKind::Icon;
   const Int64 start = Stream.Position();
   Byte h[6];
-  if (!IEReadExact(Stream, h, 6)) return Progress.Abort();
+  if (!IEReadExact(Stream, h, 6)) return IEAbortCutShort(Progress, Stream);
   if (icon && h[0] == 'B' && h[1] == 'M') {
     Stream.SetPosition(start);
     TIEReadOptions bmp;
@@ -185,7 +185,7 @@ void ReadIconFile(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, T
   if (entry.Size < 8 || at > Stream.Size() || Int64(entry.Size) > Stream.Size() - at) return Progress.Abort();
   std::vector<Byte> data(entry.Size);
   Stream.SetPosition(at);
-  if (!IEReadExact(Stream, data.data(), entry.Size)) return Progress.Abort();
+  if (!IEReadExact(Stream, data.data(), entry.Size)) return IEAbortCutShort(Progress, Stream);
 
   static const Byte PngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (std::memcmp(data.data(), PngSignature, 8) == 0) {
@@ -234,7 +234,7 @@ void ReadIconFile(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, T
   IOParams.Height = H;
   if (ParamsOnly) return;
 
-  if (!IEImageSizeAcceptable(W, H, 24)) return Progress.Abort();
+  if (!IEImageSizeAcceptable(W, H, 24)) return Progress.Abort(TIEAbortKind::TooLarge);
   if (!IEAllocateChecked(Bitmap, W, H, bits == 1 ? ie1g : ie24RGB, Progress)) return;
   TIEMask* mask = nullptr;
   if (AlphaMask) {

@@ -297,7 +297,7 @@ void ReadJpegStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
     // The declared size is judged before the library reserves its buffers for it.
     if (!JpegGuardCalcOutputDimensions(&cinfo) ||
         !JpegDecodeFits(cinfo, format == ieNull ? 24 : IEBitCountOf(format), JpegSourceRemaining(&cinfo), MaxRows)) {
-      Progress.Abort();
+      Progress.Abort(TIEAbortKind::TooLarge);
       return close(false);
     }
     bool started = false;

@@ -104,7 +104,7 @@ void WriteDcxStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
     if (lengths[i] > Int64(INT32_MAX)) return Progress.Abort();
     page.resize(static_cast<size_t>(lengths[i]));
     Stream.SetPosition(offsets[i]);
-    if (!IEReadExact(Stream, page.data(), lengths[i])) return Progress.Abort();
+    if (!IEReadExact(Stream, page.data(), lengths[i])) return IEAbortCutShort(Progress, Stream);
     out.Write(page.data(), static_cast<Integer>(page.size()));
   }
   if (out.Size() > Int64(INT32_MAX)) return Progress.Abort();

@@ -57,7 +57,7 @@ void ReadPcxStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   const Int64 remaining = IEStreamRemaining(Stream);
   const Int64 DataLength = Options.DataLength < 0 ? remaining : std::min(Options.DataLength, remaining);
   Byte h[PcxHeaderSize];
-  if (DataLength < PcxHeaderSize || !IEReadExact(Stream, h, PcxHeaderSize)) return Progress.Abort();
+  if (DataLength < PcxHeaderSize || !IEReadExact(Stream, h, PcxHeaderSize)) return IEAbortCutShort(Progress, Stream);
   const Integer bits = h[3], planes = h[65], encoding = h[2];
   if (h[0] != 10 || bits > 8 || encoding > 1) return Progress.Abort();
   const Integer width = Integer(IEGetLE16(h + 8)) - Integer(IEGetLE16(h + 4)) + 1;
@@ -79,7 +79,7 @@ void ReadPcxStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
     if (DataLength < PcxHeaderSize + 768) return Progress.Abort();
     Byte rgb[768];
     Stream.SetPosition(start + DataLength - 768);
-    if (!IEReadExact(Stream, rgb, 768)) return Progress.Abort();
+    if (!IEReadExact(Stream, rgb, 768)) return IEAbortCutShort(Progress, Stream);
     ReadPalette(rgb, 256, palette.data());
     Stream.SetPosition(start + PcxHeaderSize);
   }
@@ -103,7 +103,7 @@ void ReadPcxStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   if (ParamsOnly) return;
 
   const bool bilevel = layout == TPcxLayout::Bilevel;
-  if (!IEImageSizeAcceptable(width, height, bilevel ? 1 : 24)) return Progress.Abort();
+  if (!IEImageSizeAcceptable(width, height, bilevel ? 1 : 24)) return Progress.Abort(TIEAbortKind::TooLarge);
   if (!IEAllocateChecked(Bitmap, width, height, bilevel ? ie1g : ie24RGB, Progress)) return;
   // An image left unfilled is not a read.
   if (layout == TPcxLayout::Undecoded) return Progress.Abort();

@@ -40,11 +40,11 @@ void ReadWbmpStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
   IOParams.FreeColorMap();
   if (ParamsOnly) return;
   const Int64 rowBytes = (w + 7) / 8;
-  if (rowBytes * h > IEStreamRemaining(Stream)) return Progress.Abort();
+  if (rowBytes * h > IEStreamRemaining(Stream)) return Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
   if (!IEAllocateChecked(Bitmap, W, H, ie1g, Progress)) return;
   IEProgressStart(Progress, H);
   for (Integer y = 0; y < H; ++y) {
-    if (!IEReadExact(Stream, Bitmap.GetScanline(y), rowBytes)) return Progress.Abort();
+    if (!IEReadExact(Stream, Bitmap.GetScanline(y), rowBytes)) return IEAbortCutShort(Progress, Stream);
     if (!IEProgressRowDone(Progress)) return;
   }
 }

@@ -165,7 +165,7 @@ void ReadTgaStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   const Integer first = IEGetLE16(h + 3), length = IEGetLE16(h + 5), entryBits = h[7];
   if (mapType == 1) {
     const Integer entryBytes = (entryBits + 7) / 8;
-    if (Int64(length) * entryBytes > reader.Remaining()) return Progress.Abort();
+    if (Int64(length) * entryBytes > reader.Remaining()) return Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
     const bool readable = entryBits == 15 || entryBits == 16 || entryBits == 24 || entryBits == 32;
     Byte e[32];  // entries of up to 255 bits are read to be skipped
     for (Integer n = 0; n < length; ++n) {

@@ -184,7 +184,7 @@ void ReadPage(TIEBitmap& Bitmap, TStream& Stream, Integer& ImageCount, TIOParams
   main.Stream = &Stream;
   main.Base = BaseFromPosition ? Stream.Position() : 0;
   Byte header[8];
-  if (!IEReadExact(Stream, header, 8)) return Progress.Abort();
+  if (!IEReadExact(Stream, header, 8)) return IEAbortCutShort(Progress, Stream);
   if (header[0] == 'I' && header[1] == 'I')
     main.LittleEndian = true;
   else if (header[0] == 'M' && header[1] == 'M')
