@@ -3,6 +3,7 @@
 // are emptied and the image goes into the source view. The resolution read with it is kept for the
 // measurement.
 #include "app/BusyScope.h"
+#include "app/LoadFailureText.h"
 #include "app/MainForm.h"
 #include "chart/chart/Chart.h"
 #include "chart/series/ChartSeries.h"
@@ -63,8 +64,7 @@ void TForm1::OpenImage(const AnsiString& FileName) {
   // Esc keeps what was read so far, as an opened image; anything else that stopped the read is
   // a fault of the file.
   if (IO1->Aborting && !AbortFlag) {
-    ShowMessageDialog("Не удалось прочитать изображение из файла: файл повреждён или слишком велик."_cp1251,
-                      "Фальтера"_cp1251, mtError);
+    ShowMessageDialog(LoadFailureText(IO1->AbortReason), "Фальтера"_cp1251, mtError);
     return;
   }
   const Integer dpiX = IO1->IOParams().DpiX, dpiY = IO1->IOParams().DpiY;

@@ -50,7 +50,7 @@ BENCHMARK(BM_PlainFileRead)->Unit(benchmark::kMillisecond);
 
 void BM_ReadBmp24Mpx(benchmark::State& State) {
   BenchCodecRead(State, BenchFile(), [](TStream& s, TIEBitmap& b, TIOParamsVals& p, TIEIOProgressRec& r) {
-    ReadBmpStream(s, b, 0, p, r, false, false, nullptr, true);
+    ReadBmpStream(s, b, p, r);
   });
 }
 BENCHMARK(BM_ReadBmp24Mpx)->Unit(benchmark::kMillisecond);

@@ -54,7 +54,7 @@ BENCHMARK(BM_LibRawAlone)->Unit(benchmark::kMillisecond);
 
 void BM_ReadCameraRaw24Mpx(benchmark::State& State) {
   BenchCodecRead(State, DngFile(), [](TStream& s, TIEBitmap& b, TIOParamsVals& p, TIEIOProgressRec& r) {
-    ReadCameraRawStream(s, b, p, false, r);
+    ReadCameraRawStream(s, b, p, r);
   });
 }
 BENCHMARK(BM_ReadCameraRaw24Mpx)->Unit(benchmark::kMillisecond);

@@ -98,7 +98,7 @@ BENCHMARK(BM_CodecPlainFileRead_Pcx)->MinWarmUpTime(0.5)->Unit(benchmark::kMilli
 
 void BM_ReadPcxRle24Mpx(benchmark::State& State) {
   BenchCodecRead(State, PcxFile(), [](TStream& s, TIEBitmap& b, TIOParamsVals& p, TIEIOProgressRec& r) {
-    ReadPcxStream(s, b, p, s.Size(), r, false);
+    ReadPcxStream(s, b, p, r, {.DataLength = s.Size()});
   });
 }
 BENCHMARK(BM_ReadPcxRle24Mpx)->Unit(benchmark::kMillisecond);
@@ -112,7 +112,7 @@ BENCHMARK(BM_CodecPlainFileRead_Tga)->MinWarmUpTime(0.5)->Unit(benchmark::kMilli
 
 void BM_ReadTgaRle24Mpx(benchmark::State& State) {
   BenchCodecRead(State, TgaFile(), [](TStream& s, TIEBitmap& b, TIOParamsVals& p, TIEIOProgressRec& r) {
-    ReadTgaStream(s, b, p, r, false, nullptr, true);
+    ReadTgaStream(s, b, p, r);
   });
 }
 BENCHMARK(BM_ReadTgaRle24Mpx)->Unit(benchmark::kMillisecond);
@@ -137,7 +137,7 @@ BENCHMARK(BM_CodecPlainFileRead_Psd)->MinWarmUpTime(0.5)->Unit(benchmark::kMilli
 // The merged image (the one layer is passed over).
 void BM_ReadPsdPackBits24Mpx(benchmark::State& State) {
   BenchCodecRead(State, PsdFile(), [](TStream& s, TIEBitmap& b, TIOParamsVals& p, TIEIOProgressRec& r) {
-    ReadPsdStream(s, &b, p, r, false, nullptr);
+    ReadPsdStream(s, b, p, r);
   });
 }
 BENCHMARK(BM_ReadPsdPackBits24Mpx)->Unit(benchmark::kMillisecond);
@@ -178,7 +178,7 @@ BENCHMARK(BM_OpenJpegAlone)->Unit(benchmark::kMillisecond);
 
 void BM_ReadJp224Mpx(benchmark::State& State) {
   BenchCodecRead(State, Jp2File(), [](TStream& s, TIEBitmap& b, TIOParamsVals& p, TIEIOProgressRec& r) {
-    ReadJpeg2000Stream(s, b, p, r, false);
+    ReadJpeg2000Stream(s, b, p, r);
   });
 }
 BENCHMARK(BM_ReadJp224Mpx)->Unit(benchmark::kMillisecond);

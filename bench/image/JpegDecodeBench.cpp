@@ -69,7 +69,7 @@ static bool DecodeInto(const std::vector<Byte>& Data, TIEBitmap& B) {
   bool aborting = false;
   TIEIOProgressRec progress;
   progress.Aborting = &aborting;
-  ReadJpegStream(s, nullptr, B, params, progress, false, false, true, false, true, true, -1);
+  ReadJpegStream(s, B, params, progress);
   return !aborting;
 }
 

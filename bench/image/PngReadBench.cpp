@@ -97,7 +97,7 @@ void BM_ReadPngStream24Mpx(benchmark::State& State) {
     bool aborting = false;
     TIEIOProgressRec progress;
     progress.Aborting = &aborting;
-    ReadPngStream(s, img, params, progress, false);
+    ReadPngStream(s, img, params, progress);
     if (aborting) State.SkipWithError("read failed");
   }
   State.SetBytesProcessed(static_cast<int64_t>(State.iterations()) * BenchWidth * BenchHeight * 3);

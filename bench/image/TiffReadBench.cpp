@@ -85,7 +85,7 @@ void ReadOurs(benchmark::State& State, int Compression, bool FromFile) {
     progress.Aborting = &aborting;
     Integer count = 0;
     std::unique_ptr<TIEMask> mask;
-    ReadTiffStream(bmp, s, count, &params, progress, false, &mask, true, false, false);
+    ReadTiffStream(s, bmp, params, progress, {.AlphaMask = &mask, .ImageCount = &count});
     if (aborting) State.SkipWithError("read failed");
     benchmark::DoNotOptimize(bmp.GetScanline(Height - 1));
   }

@@ -83,19 +83,23 @@ bool IEImageSizeAcceptable(Int64 Width, Int64 Height, Integer BitsPerPixel) {
 bool IEAllocateChecked(TIEBitmap& Bitmap, Integer Width, Integer Height, TIEPixelFormat Format,
                        TIEIOProgressRec& Progress) {
   if (!IEImageSizeAcceptable(Width, Height, IEBitCountOf(Format))) {
-    Progress.Abort();
+    Progress.Abort(TIEAbortKind::TooLarge);
     return false;
   }
   try {
     Bitmap.Allocate(Width, Height, Format);
   } catch (const Exception&) {
-    Progress.Abort();
+    Progress.Abort(TIEAbortKind::TooLarge);
     return false;
   } catch (const std::bad_alloc&) {
-    Progress.Abort();
+    Progress.Abort(TIEAbortKind::TooLarge);
     return false;
   }
   return true;
+}
+
+void IEAbortCutShort(TIEIOProgressRec& Progress, TStream& Stream) {
+  Progress.Abort(TIEAbortKind::CutShort, std::min(Stream.Position(), Stream.Size()));
 }
 
 bool SafeStreamWrite(TStream& Stream, TIEIOProgressRec& Progress, const void* Data, Integer Count) {

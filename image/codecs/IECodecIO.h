@@ -40,6 +40,9 @@ inline void IEPutBE16(Byte* P, Cardinal V) {
 Int64 IEStreamRemaining(TStream& Stream);
 // True when all Count bytes came; a short read leaves the rest of Buffer as it was.
 bool IEReadExact(TStream& Stream, void* Buffer, Int64 Count);
+// The data ended before the image did: the aborting flag, with the stream's position (after the
+// short read, where the data end) as the byte where the file is cut.
+void IEAbortCutShort(TIEIOProgressRec& Progress, TStream& Stream);
 
 // Reads a stream through a block buffer, for readers that take a few bytes at a time (text
 // headers, token rasters). Sync puts the stream at the logical position.
@@ -83,7 +86,8 @@ bool IEProgressRowDone(TIEIOProgressRec& Progress);
 constexpr Integer IEMaxImageSide = 1 << 20;
 constexpr Int64 IEMaxImageBytes = Int64(1) << 32;
 bool IEImageSizeAcceptable(Int64 Width, Int64 Height, Integer BitsPerPixel);
-// Allocates Bitmap; on a refused size or a failed allocation sets the aborting flag and answers False.
+// Allocates Bitmap; on a refused size or a failed allocation sets the aborting flag (too large) and
+// answers False.
 bool IEAllocateChecked(TIEBitmap& Bitmap, Integer Width, Integer Height, TIEPixelFormat Format,
                        TIEIOProgressRec& Progress);
 

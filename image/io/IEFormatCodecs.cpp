@@ -1,18 +1,33 @@
 #include "image/io/IEFormatCodecs.h"
 
 #include "image/model/bitmap/IEBitmap.h"
+#include "image/model/mask/IEMaskExchange.h"
 #include "image/model/mask/TIEMask.h"
+#include "image/params/TIOParamsVals.h"
 #include "platform/rtl/Stream.h"
 
 TIEReaderProc IEFormatReader(const TIEFormatDescriptor& Format, Int64 DataLength, Integer* ImageCount) {
-  const TIEFormatReader read = Format.Reader;
-  if (read == nullptr) return {};
-  return [read, DataLength, ImageCount](TStream& S, TIEBitmap& B, TIOParamsVals& P, bool ParamsOnly,
-                                        std::unique_ptr<TIEMask>* Alpha, TIEIOProgressRec& R) {
-    TIEReadContext context;
-    context.DataLength = DataLength >= 0 ? DataLength : S.Size() - S.Position();
-    context.ImageCount = ImageCount;
-    read(S, B, P, ParamsOnly, Alpha, R, context);
+  if (Format.Reader == nullptr) return {};
+  return [read = Format.Reader, setting = Format.AlphaSetting, DataLength, ImageCount](
+             TStream& S, TIEBitmap& B, TIOParamsVals& P, TIEIOProgressRec& R, const TIEReadOptions& Options) {
+    TIEReadOptions options = Options;
+    options.DataLength = DataLength;
+    options.ImageCount = ImageCount;
+    if (setting != nullptr && !(P.*setting)) options.AlphaMask = nullptr;
+    read(S, B, P, R, options);
+  };
+}
+
+TIEReadHandler IEFormatReadHandler(const TIEFormatDescriptor& Format) {
+  if (Format.Reader == nullptr) return {};
+  return [read = IEFormatReader(Format), keepsAlpha = Format.HandlerKeepsAlpha](
+             TStream& S, TIEBitmap& B, TIOParamsVals& P, bool ParamsOnly, TIEIOProgressRec& R) {
+    std::unique_ptr<TIEMask> alpha;
+    TIEReadOptions options;
+    options.ParamsOnly = ParamsOnly;
+    if (keepsAlpha && !ParamsOnly) options.AlphaMask = &alpha;
+    read(S, B, P, R, options);
+    if (alpha && !B.IsEmpty()) CopyFromTIEMask(*B.GetAlphaChannel(), alpha.get());
   };
 }
 
@@ -23,10 +38,9 @@ TIEWriterProc IEFormatWriter(const TIEFormatDescriptor& Format) {
 
 TIEReaderProc IEHandlerReader(const TIEReadHandler& Handler) {
   if (!Handler) return {};
-  return [Handler](TStream& S, TIEBitmap& B, TIOParamsVals& P, bool ParamsOnly, std::unique_ptr<TIEMask>*,
-                   TIEIOProgressRec& R) {
+  return [Handler](TStream& S, TIEBitmap& B, TIOParamsVals& P, TIEIOProgressRec& R, const TIEReadOptions& Options) {
     try {
-      Handler(S, B, P, ParamsOnly, R);
+      Handler(S, B, P, Options.ParamsOnly, R);
     } catch (...) {
       R.Abort();
     }

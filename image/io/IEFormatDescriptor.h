@@ -4,12 +4,12 @@
 // entry points and its per-format members are all built from the table (IEFormatDescriptors.cpp),
 // so a format is described in one row.
 //
-// A codec that lands fills its row: Reader and Writer (the shapes the component's members call)
-// and ReadHandler and WriteHandler (the registry's shapes) in place of the nullptrs that mean "no
-// codec yet". Until then every road to the format fails as a missing codec does: Aborting set, the
-// finish report, no file opened or created, nothing written. A small adapter beside the table
-// turns the codec's own arguments into the Reader and Writer shapes (as ReadBmp does); the
-// TIEReadContext brings the data length and the image count that PCX and TIFF take. A step of the
+// A codec that lands fills its row: Reader (every reader has the one shape, its options naming what a
+// format takes beyond it), Writer (the shape the component's members call) and WriteHandler (the
+// registry's shape) in place of the nullptrs that mean "no codec yet"; the registry's read handler
+// is made from Reader. Until then every road to the format fails as a missing codec does: Aborting
+// set, the finish report, no file opened or created, nothing written. A small adapter beside the
+// table turns a writer's own arguments into the Writer shape (as WriteBmp does). A step of the
 // component around the codec goes into the hooks (as PNG's background and JPEG's markers do).
 //
 // Content detection keeps its own fixed order of tests (IEFormatDetection.cpp): the tests of one
@@ -23,23 +23,12 @@
 class TIEImageIO;
 struct TIEStreamHeaderRule;
 
-// What a read is told beyond the frame's arguments: the bytes of image data from the position
-// (a stream header's length, else what remains when the read starts) and where a multi-image
-// reader puts the number of images it counted.
-struct TIEReadContext {
-  Int64 DataLength = 0;
-  Integer* ImageCount = nullptr;
-};
-
-using TIEFormatReader = void (*)(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
-                                 std::unique_ptr<TIEMask>* AlphaMask, TIEIOProgressRec& Progress,
-                                 const TIEReadContext& Context);
+using TIEFormatReader = void (*)(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
+                                 TIEIOProgressRec& Progress, const TIEReadOptions& Options);
 using TIEFormatWriter = void (*)(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
                                  const TIEMask* AlphaMask, TIEIOProgressRec& Progress);
 using TIEFormatFileWriter = void (*)(const AnsiString& FileName, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
                                      TIEIOProgressRec& Progress);
-using TIEFormatReadHandler = void (*)(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
-                                      TIEIOProgressRec& Progress);
 using TIEFormatWriteHandler = void (*)(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
                                        TIEIOProgressRec& Progress);
 
@@ -65,8 +54,10 @@ struct TIEFormatDescriptor {
   // Upper case, without dots, separated by ";".
   const char* Extensions = "";
   Word DialogPage = 0;
-  TIEFormatReadHandler ReadHandler = nullptr;
   TIEFormatWriteHandler WriteHandler = nullptr;
+  // The registry's read handler keeps the file's transparency as the image's alpha channel (else
+  // it is dropped there; the component's loads always keep it).
+  bool HandlerKeepsAlpha = false;
 
   // ---- the codec as the component's members call it; nullptr: not in the program yet
   TIEFormatReader Reader = nullptr;
@@ -77,6 +68,8 @@ struct TIEFormatDescriptor {
   TIEStreamLoad StreamLoad = TIEStreamLoad::None;
   // Parameter reads run Reader with ParamsOnly; otherwise they go to the record's read handler.
   bool ReadsParams = false;
+  // The transparency is read only while this setting of the parameter set is on (nullptr: always).
+  bool TIOParamsVals::*AlphaSetting = nullptr;
   // The stream load hands the stream to the format of whichever record holds this extension,
   // when that is another format.
   const char* StreamOwnerExtension = nullptr;

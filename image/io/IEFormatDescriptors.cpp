@@ -47,32 +47,16 @@ Integer LoadViewStream(TIEImageIO& IO, TStream& S) {
   return 0;
 }
 
-// Offsets count from where the TIFF starts (after a stream header); parameter reads skip the alpha.
-void ReadTiff(TStream& S, TIEBitmap& B, TIOParamsVals& P, bool ParamsOnly, std::unique_ptr<TIEMask>* Alpha,
-              TIEIOProgressRec& R, const TIEReadContext& C) {
-  Integer count = 0;
-  ReadTiffStream(B, S, count, &P, R, ParamsOnly, Alpha, true, ParamsOnly, false);
-  if (C.ImageCount) *C.ImageCount = count;
-}
 void WriteTiff(TStream& S, TIEBitmap& B, TIOParamsVals& P, const TIEMask*, TIEIOProgressRec& R) {
   WriteTiffStream(S, false, &B, P, R);
 }
 
-void ReadGif(TStream& S, TIEBitmap& B, TIOParamsVals& P, bool ParamsOnly, std::unique_ptr<TIEMask>* Alpha,
-             TIEIOProgressRec& R, const TIEReadContext&) {
-  Integer count = 0;
-  ReadGifStream(S, B, count, P, R, ParamsOnly, Alpha, ParamsOnly);
-}
 void WriteGif(TStream& S, TIEBitmap& B, TIOParamsVals& P, const TIEMask*, TIEIOProgressRec& R) {
   WriteGifStream(S, B, P, R);
 }
-// Loads compose the frames of the file; the reader above serves the parameter reads.
+// Loads compose the frames of the file; the reader serves the parameter reads.
 Integer ComposeGif(TIEImageIO& IO, TStream& S) { return IO.LoadFromStreamGIF(S); }
 
-void ReadJpeg(TStream& S, TIEBitmap& B, TIOParamsVals& P, bool ParamsOnly, std::unique_ptr<TIEMask>*,
-              TIEIOProgressRec& R, const TIEReadContext&) {
-  ReadJpegStream(S, nullptr, B, P, R, ParamsOnly, false, true, false, true, true, -1);
-}
 void WriteJpeg(TStream& S, TIEBitmap& B, TIOParamsVals& P, const TIEMask*, TIEIOProgressRec& R) {
   WriteJpegStream(S, B, P, R);
 }
@@ -83,18 +67,10 @@ void WritePs(TStream& S, TIEBitmap& B, TIOParamsVals& P, const TIEMask*, TIEIOPr
   WritePostScriptStream(S, B, P, R);
 }
 
-void ReadBmp(TStream& S, TIEBitmap& B, TIOParamsVals& P, bool ParamsOnly, std::unique_ptr<TIEMask>* Alpha,
-             TIEIOProgressRec& R, const TIEReadContext&) {
-  ReadBmpStream(S, B, 0, P, R, ParamsOnly, false, Alpha, !P.BMP_UseAlpha);
-}
 void WriteBmp(TStream& S, TIEBitmap& B, TIOParamsVals& P, const TIEMask*, TIEIOProgressRec& R) {
   WriteBmpStream(S, B, P, R, P.BMP_UseAlpha);
 }
 
-void ReadPng(TStream& S, TIEBitmap& B, TIOParamsVals& P, bool ParamsOnly, std::unique_ptr<TIEMask>*,
-             TIEIOProgressRec& R, const TIEReadContext&) {
-  ReadPngStream(S, B, P, R, ParamsOnly);
-}
 void WritePng(TStream& S, TIEBitmap& B, TIOParamsVals& P, const TIEMask* Alpha, TIEIOProgressRec& R) {
   WritePngStream(S, B, P, R, Alpha);
 }
@@ -102,65 +78,31 @@ void WritePng(TStream& S, TIEBitmap& B, TIOParamsVals& P, const TIEMask* Alpha, 
 void OfferPngBackground(TIEImageIO& IO) { IO.IOParams().PNG_Background = IEColorToRGB(IO.GetBackground()); }
 void TakePngBackground(TIEImageIO& IO) { IO.SetBackground(IEColorSwapRB(IO.IOParams().PNG_Background)); }
 
-void ReadPnm(TStream& S, TIEBitmap& B, TIOParamsVals& P, bool ParamsOnly, std::unique_ptr<TIEMask>*,
-             TIEIOProgressRec& R, const TIEReadContext&) {
-  ReadPnmStream(S, B, P, R, ParamsOnly);
-}
 void WritePnm(TStream& S, TIEBitmap& B, TIOParamsVals& P, const TIEMask*, TIEIOProgressRec& R) {
   WritePnmStream(S, B, P, R);
 }
 
-void ReadWbmp(TStream& S, TIEBitmap& B, TIOParamsVals& P, bool ParamsOnly, std::unique_ptr<TIEMask>*,
-              TIEIOProgressRec& R, const TIEReadContext&) {
-  ReadWbmpStream(S, B, P, R, ParamsOnly);
-}
 void WriteWbmp(TStream& S, TIEBitmap& B, TIOParamsVals&, const TIEMask*, TIEIOProgressRec& R) {
   WriteWbmpStream(S, B, R);
 }
 
-// The data length is the stream's (or, inside a stream header, what the header leaves).
-void ReadPcx(TStream& S, TIEBitmap& B, TIOParamsVals& P, bool ParamsOnly, std::unique_ptr<TIEMask>*,
-             TIEIOProgressRec& R, const TIEReadContext& C) {
-  ReadPcxStream(S, B, P, C.DataLength, R, ParamsOnly);
-}
 void WritePcx(TStream& S, TIEBitmap& B, TIOParamsVals& P, const TIEMask*, TIEIOProgressRec& R) {
   WritePcxStream(S, B, P, R);
 }
 
-void ReadDcx(TStream& S, TIEBitmap& B, TIOParamsVals& P, bool ParamsOnly, std::unique_ptr<TIEMask>*,
-             TIEIOProgressRec& R, const TIEReadContext& C) {
-  ReadDcxStream(S, B, P, R, ParamsOnly, C.ImageCount);
-}
 void WriteDcx(TStream& S, TIEBitmap& B, TIOParamsVals& P, const TIEMask*, TIEIOProgressRec& R) {
   WriteDcxStream(S, B, P, R);
 }
 
-// Parameter reads leave the alpha alone.
-void ReadTga(TStream& S, TIEBitmap& B, TIOParamsVals& P, bool ParamsOnly, std::unique_ptr<TIEMask>* Alpha,
-             TIEIOProgressRec& R, const TIEReadContext&) {
-  ReadTgaStream(S, B, P, R, ParamsOnly, Alpha, ParamsOnly);
-}
 void WriteTga(TStream& S, TIEBitmap& B, TIOParamsVals& P, const TIEMask* Alpha, TIEIOProgressRec& R) {
   WriteTgaStream(S, B, P, R, Alpha);
 }
 
-void ReadIco(TStream& S, TIEBitmap& B, TIOParamsVals& P, bool ParamsOnly, std::unique_ptr<TIEMask>* Alpha,
-             TIEIOProgressRec& R, const TIEReadContext&) {
-  ReadIcoStream(S, B, P, ParamsOnly, R, Alpha, ParamsOnly);
-}
 // The leading sizes of the parameter set with a width, at most 16.
 void WriteIco(TStream& S, TIEBitmap& B, TIOParamsVals& P, const TIEMask*, TIEIOProgressRec& R) {
   IcoWriteHandler(S, B, P, R);
 }
-void ReadCur(TStream& S, TIEBitmap& B, TIOParamsVals& P, bool ParamsOnly, std::unique_ptr<TIEMask>* Alpha,
-             TIEIOProgressRec& R, const TIEReadContext&) {
-  ReadCurStream(S, B, P, ParamsOnly, R, Alpha, ParamsOnly);
-}
 
-void ReadJpeg2000(TStream& S, TIEBitmap& B, TIOParamsVals& P, bool ParamsOnly, std::unique_ptr<TIEMask>*,
-                  TIEIOProgressRec& R, const TIEReadContext&) {
-  ReadJpeg2000Stream(S, B, P, R, ParamsOnly);
-}
 void WriteJp2(TStream& S, TIEBitmap& B, TIOParamsVals& P, const TIEMask*, TIEIOProgressRec& R) {
   WriteJpeg2000Stream(S, B, P, R, 0);
 }
@@ -168,20 +110,12 @@ void WriteJ2k(TStream& S, TIEBitmap& B, TIOParamsVals& P, const TIEMask*, TIEIOP
   WriteJpeg2000Stream(S, B, P, R, 1);
 }
 
-void ReadCameraRaw(TStream& S, TIEBitmap& B, TIOParamsVals& P, bool ParamsOnly, std::unique_ptr<TIEMask>*,
-                   TIEIOProgressRec& R, const TIEReadContext&) {
-  ReadCameraRawStream(S, B, P, ParamsOnly, R);
-}
 
-// The merged image alone; layers are exchanged with a view by the component's PSD members.
-void ReadPsd(TStream& S, TIEBitmap& B, TIOParamsVals& P, bool ParamsOnly, std::unique_ptr<TIEMask>*,
-             TIEIOProgressRec& R, const TIEReadContext&) {
-  PsdReadHandler(S, B, P, ParamsOnly, R);
-}
 void WritePsd(TStream& S, TIEBitmap& B, TIOParamsVals& P, const TIEMask*, TIEIOProgressRec& R) {
   PsdWriteHandler(S, B, P, R);
 }
-// Loads and saves exchange the layers with an attached view; the reader above serves the parameter reads.
+// Loads and saves exchange the layers with an attached view; the reader (the merged image alone)
+// serves the parameter reads.
 Integer LoadPsdLayers(TIEImageIO& IO, TStream& S) {
   IO.LoadFromStreamPSD(S);
   return 0;
@@ -194,47 +128,48 @@ constexpr TIEStreamLoad StreamFrame = TIEStreamLoad::Frame;
 
 constexpr std::array Table{
     TIEFormatDescriptor{.Code = ioTIFF, .FullName = "Tagged Image Format", .Extensions = "TIF;TIFF;FAX;G3N;G3F;XIF",
-                        .DialogPage = 0x0008, .ReadHandler = TiffReadHandler, .WriteHandler = TiffWriteHandler,
-                        .Reader = ReadTiff, .Writer = WriteTiff,
-                        // The reader counts the images.
+                        .DialogPage = 0x0008, .WriteHandler = TiffWriteHandler, .HandlerKeepsAlpha = true,
+                        .Reader = ReadTiffStream, .Writer = WriteTiff,
+                        // Offsets count from where the TIFF starts (after a stream header).
                         .FileLoad = ViaStream, .StreamLoad = StreamFrame, .ReadsParams = true,
                         .Save = Frame, .SaveExtensions = "TIF;TIFF;FAX;G3N;G3F",
                         .StreamHeader = &IETiffStreamHeader},
     TIEFormatDescriptor{.Code = ioGIF, .FullName = "CompuServe Graphic Interchange Format", .Extensions = "GIF",
-                        .DialogPage = 0x0010, .ReadHandler = GifReadHandler, .WriteHandler = GifWriteHandler,
-                        .Reader = ReadGif, .Writer = WriteGif,
+                        .DialogPage = 0x0010, .WriteHandler = GifWriteHandler, .HandlerKeepsAlpha = true,
+                        .Reader = ReadGifStream, .Writer = WriteGif,
                         .FileLoad = ViaStream, .StreamLoad = StreamFrame, .ReadsParams = true,
                         .OwnStreamLoad = ComposeGif,
                         .Save = Frame, .FileWriter = WriteGifFile},
     TIEFormatDescriptor{.Code = ioJPEG, .FullName = "JPEG Image", .Extensions = "JPG;JPEG;JPE;JIF",
-                        .DialogPage = 0x0004, .ReadHandler = JpegReadHandler, .WriteHandler = JpegWriteHandler,
-                        .Reader = ReadJpeg, .Writer = WriteJpeg,
+                        .DialogPage = 0x0004, .WriteHandler = JpegWriteHandler,
+                        .Reader = ReadJpegStream, .Writer = WriteJpeg,
                         .FileLoad = Frame, .StreamLoad = StreamFrame, .ReadsParams = true,
                         .Save = Frame, .BeforeWrite = IEPrepareJpegMarkers,
                         .StreamHeader = &IEJfifStreamHeader},
     TIEFormatDescriptor{.Code = ioPCX, .FullName = "PaintBrush", .Extensions = "PCX", .DialogPage = 0x0040,
-                        .ReadHandler = PcxReadHandler, .WriteHandler = PcxWriteHandler,
-                        .Reader = ReadPcx, .Writer = WritePcx,
-                        // The reader takes the data length.
+                        .WriteHandler = PcxWriteHandler,
+                        .Reader = ReadPcxStream, .Writer = WritePcx,
+                        // The data length is the stream's, or inside a stream header what the header leaves.
                         .FileLoad = ViaStream, .StreamLoad = StreamFrame, .ReadsParams = true,
                         .Save = Frame,
                         .StreamHeader = &IEPcxStreamHeader},
     TIEFormatDescriptor{.Code = ioBMP, .FullName = "Windows Bitmap", .Extensions = "BMP;DIB;RLE", .DialogPage = 0x0020,
-                        .ReadHandler = BmpReadHandler, .WriteHandler = BmpWriteHandler,
-                        .Reader = ReadBmp, .Writer = WriteBmp,
+                        .WriteHandler = BmpWriteHandler, .HandlerKeepsAlpha = true,
+                        .Reader = ReadBmpStream, .Writer = WriteBmp,
                         .FileLoad = ViaStream, .StreamLoad = StreamFrame, .ReadsParams = true,
+                        .AlphaSetting = &TIOParamsVals::BMP_UseAlpha,
                         .Save = ViaStream},
     TIEFormatDescriptor{.Code = ioICO, .FullName = "Windows Icon", .Extensions = "ICO",
-                        .ReadHandler = IcoReadHandler, .WriteHandler = IcoWriteHandler,
-                        .Reader = ReadIco, .Writer = WriteIco,
+                        .WriteHandler = IcoWriteHandler,
+                        .Reader = ReadIcoStream, .Writer = WriteIco,
                         .FileLoad = Frame, .StreamLoad = StreamFrame, .ReadsParams = true,
                         .Save = Frame},
     TIEFormatDescriptor{.Code = ioCUR, .FullName = "Windows Cursor", .Extensions = "CUR",
-                        .ReadHandler = CurReadHandler, .Reader = ReadCur,
+                        .Reader = ReadCurStream,
                         .FileLoad = Frame, .StreamLoad = StreamFrame, .ReadsParams = true},
     TIEFormatDescriptor{.Code = ioPNG, .FullName = "Portable Network Graphics", .Extensions = "PNG",
-                        .DialogPage = 0x0080, .ReadHandler = PngReadHandler, .WriteHandler = PngWriteHandler,
-                        .Reader = ReadPng, .Writer = WritePng,
+                        .DialogPage = 0x0080, .WriteHandler = PngWriteHandler,
+                        .Reader = ReadPngStream, .Writer = WritePng,
                         .FileLoad = Frame, .StreamLoad = StreamFrame, .ReadsParams = true,
                         .BeforeFileLoad = OfferPngBackground, .AfterRead = TakePngBackground,
                         .Save = Frame, .WantsAlpha = true},
@@ -244,29 +179,29 @@ constexpr std::array Table{
     TIEFormatDescriptor{.Code = ioEMF, .FullName = "Enhanced Windows Metafile", .Extensions = "EMF", .FileLoad = Frame,
                         .OwnFileLoad = LoadMetafile},
     TIEFormatDescriptor{.Code = ioTGA, .FullName = "Targa Bitmap", .Extensions = "TGA;TARGA;VDA;ICB;VST;PIX",
-                        .DialogPage = 0x0100, .ReadHandler = TgaReadHandler, .WriteHandler = TgaWriteHandler,
-                        .Reader = ReadTga, .Writer = WriteTga,
+                        .DialogPage = 0x0100, .WriteHandler = TgaWriteHandler,
+                        .Reader = ReadTgaStream, .Writer = WriteTga,
                         .FileLoad = Frame, .StreamLoad = StreamFrame, .ReadsParams = true,
                         .Save = Frame, .SaveExtensions = "TGA;TARGA;VDA;ICB;VST;WIN", .WantsAlpha = true},
     TIEFormatDescriptor{.Code = ioPXM, .FullName = "Portable Pixmap, GrayMap, BitMap", .Extensions = "PXM;PPM;PGM;PBM",
-                        .ReadHandler = PnmReadHandler, .WriteHandler = PnmWriteHandler,
-                        .Reader = ReadPnm, .Writer = WritePnm,
+                        .WriteHandler = PnmWriteHandler,
+                        .Reader = ReadPnmStream, .Writer = WritePnm,
                         .FileLoad = Frame, .StreamLoad = StreamFrame, .ReadsParams = true,
                         .Save = Frame},
     // Never named by the contents.
     TIEFormatDescriptor{.Code = ioWBMP, .FullName = "Wireless Bitmap", .Extensions = "WBMP",
-                        .ReadHandler = WbmpReadHandler, .WriteHandler = WbmpWriteHandler,
-                        .Reader = ReadWbmp, .Writer = WriteWbmp,
+                        .WriteHandler = WbmpWriteHandler,
+                        .Reader = ReadWbmpStream, .Writer = WriteWbmp,
                         .FileLoad = Frame, .StreamLoad = TIEStreamLoad::OnlyByCode, .ReadsParams = true,
                         .Save = Frame},
     TIEFormatDescriptor{.Code = ioJP2, .FullName = "JPEG2000", .Extensions = "JP2", .DialogPage = 0x0200,
-                        .ReadHandler = Jp2ReadHandler, .WriteHandler = Jp2WriteHandler,
-                        .Reader = ReadJpeg2000, .Writer = WriteJp2,
+                        .WriteHandler = Jp2WriteHandler,
+                        .Reader = ReadJpeg2000Stream, .Writer = WriteJp2,
                         .FileLoad = Frame, .StreamLoad = StreamFrame, .ReadsParams = true,
                         .Save = Frame},
     TIEFormatDescriptor{.Code = ioJ2K, .FullName = "JPEG2000 Code Stream", .Extensions = "J2K;JPC;J2C",
-                        .DialogPage = 0x0200, .ReadHandler = Jp2ReadHandler, .WriteHandler = J2kWriteHandler,
-                        .Reader = ReadJpeg2000, .Writer = WriteJ2k,
+                        .DialogPage = 0x0200, .WriteHandler = J2kWriteHandler,
+                        .Reader = ReadJpeg2000Stream, .Writer = WriteJ2k,
                         .FileLoad = Frame, .StreamLoad = StreamFrame, .ReadsParams = true,
                         .Save = Frame},
     // Write only: a load of these goes by the file's extension.
@@ -275,19 +210,19 @@ constexpr std::array Table{
     TIEFormatDescriptor{.Code = ioPDF, .FullName = "Adobe PDF", .Extensions = "PDF", .WriteHandler = WritePdfStream,
                         .Writer = WritePdf, .Save = ViaStream},
     TIEFormatDescriptor{.Code = ioDCX, .FullName = "Multipage PCX", .Extensions = "DCX",
-                        .ReadHandler = DcxReadHandler, .WriteHandler = DcxWriteHandler,
-                        .Reader = ReadDcx, .Writer = WriteDcx,
+                        .WriteHandler = DcxWriteHandler,
+                        .Reader = ReadDcxStream, .Writer = WriteDcx,
                         .FileLoad = ViaStream, .StreamLoad = StreamFrame, .ReadsParams = true,
                         .Save = ViaStream, .TruncatesStream = true},
     // Read only.
     TIEFormatDescriptor{.Code = ioRAW, .FullName = "Camera RAW",
                         .Extensions = "CRW;CR2;NEF;RAW;PEF;RAF;X3F;BAY;ORF;SRF;MRW;DCR;SR2",
-                        .ReadHandler = ReadCameraRawStream, .Reader = ReadCameraRaw,
+                        .Reader = ReadCameraRawStream,
                         .FileLoad = ViaStream, .StreamLoad = StreamFrame, .ReadsParams = true,
                         .StreamOwnerExtension = "RAW"},
     TIEFormatDescriptor{.Code = ioPSD, .FullName = "Photoshop PSD", .Extensions = "PSD",
-                        .ReadHandler = PsdReadHandler, .WriteHandler = PsdWriteHandler,
-                        .Reader = ReadPsd, .Writer = WritePsd,
+                        .WriteHandler = PsdWriteHandler,
+                        .Reader = ReadPsdStream, .Writer = WritePsd,
                         .FileLoad = ViaStream, .StreamLoad = StreamFrame, .ReadsParams = true,
                         .OwnStreamLoad = LoadPsdLayers, .Save = ViaStream, .OwnStreamSave = SavePsdLayers},
     // The views' own files, loaded into the attached view rather than by a codec.

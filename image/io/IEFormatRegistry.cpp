@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "image/io/IEFormatCodecs.h"
 #include "image/io/IEFormatDescriptor.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/StrUtils.h"
@@ -42,7 +43,7 @@ void BuildFormatRegistry() {
     r.InternalFormat = true;
     r.DialogPage = d.DialogPage;
     // Without a codec the format cannot be read or written through the registry.
-    if (d.ReadHandler) r.ReadFunction = d.ReadHandler;
+    if (d.Reader) r.ReadFunction = IEFormatReadHandler(d);
     if (d.WriteHandler) r.WriteFunction = d.WriteHandler;
     RegisterFormat(r);
   }

@@ -275,6 +275,17 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
 
   // ---- settings
   bool Aborting = false;
+  // Why the last load stopped, beside Aborting (Kind None when it did not, or no reason was given).
+  TIEAbortReason AbortReason;
+  // Aborting cleared with its reason; Aborting set with a reason (the first one given stands).
+  void ResetAbort() {
+    Aborting = false;
+    AbortReason = {};
+  }
+  void AbortWith(TIEAbortKind Kind, Int64 At = -1) {
+    if (AbortReason.Kind == TIEAbortKind::None) AbortReason = TIEAbortReason{Kind, At};
+    Aborting = true;
+  }
   bool StreamHeaders = false;
   bool AutoAdjustDPI = false;
   bool FilteredAdjustDPI = false;
@@ -328,7 +339,8 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
   // The view's window when a worker may post to it: the view has a parent and a window already.
   HWND WorkerViewWindow() const;
   // ---- helpers of the per-format members and entry points
-  // A load or save that cannot start: Aborting set, and the finish report when Finish.
+  // A load or save that cannot start (no codec, no record): Aborting set, and the finish report
+  // when Finish.
   void Fail(bool Finish);
   // The work of the per-format members, as the format's descriptor says. The loads answer the
   // image count of a multi-image reader. StreamMember: the stream member's work (with the stream

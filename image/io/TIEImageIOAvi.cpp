@@ -26,7 +26,7 @@ void IEStopAviLibrary() {
 }
 
 Integer TIEImageIO::OpenAVIFile(const AnsiString& FileName) {
-  Aborting = false;
+  ResetAbort();
   CloseAVIFile();
   FIOParams->AVI_FrameCount = 0;
   FIOParams->FileName = FileName;
@@ -66,7 +66,7 @@ void TIEImageIO::LoadFromAVI(Integer Index) {
       TIEDibbitmap frame;
       const Integer bits = dib != nullptr ? IEDIBToDibbitmap(dib, AVIStreamFrameSize(FAviFrames), frame) : 0;
       if (bits != 0) {
-        Aborting = false;
+        ResetAbort();
         FTargetImage->CopyFromTIEDibbitmap(&frame);
         FIOParams->BitsPerSample = bits <= 8 ? bits : bits == 15 ? 5 : 8;
         FIOParams->SamplesPerPixel = bits <= 8 ? 1 : 3;

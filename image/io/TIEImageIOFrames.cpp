@@ -24,6 +24,7 @@ TIEIOProgressRec TIEImageIO::MakeProgressRec() {
   rec.ProgressMethod = ProgressMethod;
   rec.Sender = this;
   rec.Aborting = &Aborting;
+  rec.Reason = &AbortReason;
   return rec;
 }
 
@@ -55,8 +56,8 @@ void TIEImageIO::RunLoad(TStream& Stream, const AnsiString& FileName, TIEFileFor
   TIEIOProgressRec rec = MakeProgressRec();
   FTargetImage->RemoveAlphaChannel(false);
   std::unique_ptr<TIEMask> alpha;
-  IEGuardedRead(Aborting, [&] {
-    Reader(Stream, *FTargetImage, *FIOParams, false, &alpha, rec);
+  IEGuardedRead(rec, [&] {
+    Reader(Stream, *FTargetImage, *FIOParams, rec, {.AlphaMask = &alpha});
     if (alpha) CopyFromTIEMask(*FTargetImage->GetAlphaChannel(), alpha.get());
   });
   // A failed read still sets the type and informs the view: the caller tests Aborting.
@@ -69,7 +70,7 @@ void TIEImageIO::RunLoad(TStream& Stream, const AnsiString& FileName, TIEFileFor
 }
 
 void TIEImageIO::Fail(bool Finish) {
-  Aborting = true;
+  AbortWith(TIEAbortKind::NoCodec);
   if (Finish) DoFinishWork();
 }
 
@@ -80,7 +81,7 @@ void TIEImageIO::LoadFromFileFrame(const AnsiString& FileName, TIEFileFormatCode
     if (MakeConsistentBitmap({})) {
       FIOParams->ResetInfo();
       TFileStream stream(FileName, fmOpenRead | fmShareDenyWrite);
-      Aborting = false;
+      ResetAbort();
       RunLoad(stream, FileName, Format, Reader);
     }
   } catch (...) {
@@ -92,7 +93,7 @@ void TIEImageIO::LoadFromFileFrame(const AnsiString& FileName, TIEFileFormatCode
 
 void TIEImageIO::LoadFromStreamFrame(TStream& Stream, TIEFileFormatCode Format, const TIEReaderProc& Reader) {
   if (!Reader) return Fail(true);
-  Aborting = false;
+  ResetAbort();
   try {
     if (MakeConsistentBitmap({})) {
       FIOParams->ResetInfo();
@@ -153,7 +154,7 @@ void TIEImageIO::SaveToFileFrame(const AnsiString& FileName, TIEFileFormatCode F
   try {
     if (MakeConsistentBitmap({})) {
       TReplacingFileStream stream(FileName);
-      Aborting = false;
+      ResetAbort();
       RunSave(stream, Format, Writer, WantsAlpha);
       if (!Aborting) stream.Commit();
       FIOParams->FileName = FileName;
@@ -169,7 +170,7 @@ void TIEImageIO::SaveToFileFrame(const AnsiString& FileName, TIEFileFormatCode F
 void TIEImageIO::SaveToStreamFrame(TStream& Stream, TIEFileFormatCode Format, const TIEWriterProc& Writer,
                                    bool WantsAlpha) {
   if (!Writer) return Fail(true);
-  Aborting = false;
+  ResetAbort();
   try {
     if (MakeConsistentBitmap({})) RunSave(Stream, Format, Writer, WantsAlpha);
   } catch (...) {

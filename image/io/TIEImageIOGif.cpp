@@ -88,7 +88,7 @@ Integer ComposeFrames(TIEImageIO& IO, TStream& Stream) {
     // Each pass reads the whole file again, comments included.
     params.GIF_Comments.Clear();
     std::unique_ptr<TIEMask> mask;
-    ReadGifStream(Stream, frame, count, params, progress, false, &mask, false);
+    ReadGifStream(Stream, frame, params, progress, {.AlphaMask = &mask, .ImageCount = &count});
     // A failed frame is not drawn: the image keeps the last frame taken.
     if (IO.Aborting) break;
     const TIEPixelFormat format = frame.GetPixelFormat();
@@ -139,7 +139,7 @@ Integer ComposeFrames(TIEImageIO& IO, TStream& Stream) {
     if (IO.Aborting || i + 1 >= count || i + 1 == want + 1) break;
   }
   // A file without any image loads nothing: say so instead of leaving the old picture as a success.
-  if (count == 0) IO.Aborting = true;
+  if (count == 0) IO.AbortWith(TIEAbortKind::NoImage);
   params.SetImageIndex(want);
   return count;
 }
@@ -147,14 +147,14 @@ Integer ComposeFrames(TIEImageIO& IO, TStream& Stream) {
 
 Integer TIEImageIO::LoadFromStreamGIF(TStream& Stream) {
   if (HandOver(Stream, &TIEImageIO::LoadFromStreamGIF)) return -1;
-  Aborting = false;
+  ResetAbort();
   Integer count = 0;
   try {
     if (!MakeConsistentBitmap({})) {
       DoFinishWork();
       return 0;
     }
-    IEGuardedRead(Aborting, [&] { count = ComposeFrames(*this, Stream); });
+    IEGuardedRead(MakeProgressRec(), [&] { count = ComposeFrames(*this, Stream); });
     if (AutoAdjustDPI) AdjustDpiBySize();
     SetBackground(IEColorSwapRB(FIOParams->GIF_FlagTranspColor ? FIOParams->GIF_TranspColor : FIOParams->GIF_Background));
     FIOParams->FileType = ioGIF;

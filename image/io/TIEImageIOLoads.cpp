@@ -10,9 +10,9 @@
 TIEReaderProc TIEImageIO::MemberReader(const TIEFormatDescriptor& Format, Int64 DataLength, Integer* ImageCount) {
   TIEReaderProc reader = IEFormatReader(Format, DataLength, ImageCount);
   if (!reader || Format.AfterRead == nullptr) return reader;
-  return [this, reader, after = Format.AfterRead](TStream& S, TIEBitmap& B, TIOParamsVals& P, bool ParamsOnly,
-                                                   std::unique_ptr<TIEMask>* Alpha, TIEIOProgressRec& R) {
-    reader(S, B, P, ParamsOnly, Alpha, R);
+  return [this, reader, after = Format.AfterRead](TStream& S, TIEBitmap& B, TIOParamsVals& P, TIEIOProgressRec& R,
+                                                   const TIEReadOptions& Options) {
+    reader(S, B, P, R, Options);
     after(*this);
   };
 }

@@ -30,7 +30,7 @@ void Render(TMetafile& Metafile, TColor Color, Integer W, Integer H, TIEDibbitma
 }  // namespace
 
 void TIEImageIO::ImportMetafile(TMetafile& Metafile, Integer Width, Integer Height, bool WithAlpha) {
-  Aborting = false;
+  ResetAbort();
   if (Width == 0 || Height == 0 || !MakeConsistentBitmap({})) return;
   FIOParams->ResetInfo();
   const Integer mw = Metafile.Width(), mh = Metafile.Height();
@@ -54,7 +54,7 @@ void TIEImageIO::ImportMetafile(TMetafile& Metafile, Integer Width, Integer Heig
   }
   // Checked after the cap too: a very long, thin picture can come out 0 pixels high.
   if (w64 <= 0 || h64 <= 0) {
-    Aborting = true;
+    AbortWith(TIEAbortKind::BadData);
     return;
   }
   const Integer w = static_cast<Integer>(w64), h = static_cast<Integer>(h64);
@@ -64,7 +64,7 @@ void TIEImageIO::ImportMetafile(TMetafile& Metafile, Integer Width, Integer Heig
   TIEDibbitmap dib;
   Render(Metafile, GetBackground(), w, h, dib);
   if (dib.GetWidth() != w || dib.GetHeight() != h) {
-    Aborting = true;  // no room for the picture
+    AbortWith(TIEAbortKind::TooLarge);  // no room for the picture
     return;
   }
   FIOParams->FileName.clear();
@@ -100,7 +100,7 @@ void TIEImageIO::LoadFromFileMetafile(const AnsiString& FileName, Integer Width,
     TMetafile metafile;
     TFileStream file(FileName, fmOpenRead | fmShareDenyWrite);
     metafile.LoadFromStream(&file);
-    IEGuardedRead(Aborting, [&] { ImportMetafile(metafile, Width, Height, WithAlpha); });
+    IEGuardedRead(MakeProgressRec(), [&] { ImportMetafile(metafile, Width, Height, WithAlpha); });
     FIOParams->FileName = FileName;
   } catch (...) {
     DoFinishWork();

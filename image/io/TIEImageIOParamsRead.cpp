@@ -13,17 +13,17 @@ void TIEImageIO::ReadParams(TStream& Stream, TIEFileFormatCode Format) {
   TIEIOProgressRec rec;  // no progress method: nothing is reported
   rec.Sender = this;
   rec.Aborting = &Aborting;
+  rec.Reason = &AbortReason;
   TIEBitmap scratch;
   TIEBitmap& bitmap = FTargetImage != nullptr ? *FTargetImage : scratch;
   const TIEFormatDescriptor* format = IEFindFormatDescriptor(Format);
   if (format != nullptr && format->ReadsParams) {
     const TIEReaderProc reader = IEFormatReader(*format);
     if (!reader) {
-      Aborting = true;  // no codec for the format yet
+      AbortWith(TIEAbortKind::NoCodec);  // no codec for the format yet
       return;
     }
-    std::unique_ptr<TIEMask> alpha;
-    reader(Stream, bitmap, *FIOParams, true, &alpha, rec);
+    reader(Stream, bitmap, *FIOParams, rec, {.ParamsOnly = true});
     return;
   }
   const TIEFormatRecord* record = FindFormatRecord(Format);
@@ -37,7 +37,7 @@ void TIEImageIO::ParamsFromFileFormat(const AnsiString& FileName, TIEFileFormatC
     FIOParams->ResetInfo();
     Aborting = true;  // stays set when the file cannot be opened
     file = std::make_unique<TFileStream>(FileName, fmOpenRead | fmShareDenyWrite);
-    Aborting = false;
+    ResetAbort();
     ReadParams(*file, Format);
   } catch (...) {
     FIOParams->FileType = ioUnknown;
@@ -52,7 +52,7 @@ void TIEImageIO::ParamsFromStreamFormat(TStream& Stream, TIEFileFormatCode Forma
   FIOParams->FileType = Format;
   try {
     FIOParams->ResetInfo();
-    Aborting = false;
+    ResetAbort();
     ReadParams(Stream, Format);
   } catch (...) {
     FIOParams->FileType = ioUnknown;

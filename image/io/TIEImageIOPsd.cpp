@@ -101,7 +101,7 @@ void ResampleLayer(TIEBitmap& Bitmap, Integer Width, Integer Height, TResampleFi
 
 void TIEImageIO::LoadFromStreamPSD(TStream& Stream) {
   if (HandOver(Stream, &TIEImageIO::LoadFromStreamPSD)) return;
-  Aborting = false;
+  ResetAbort();
   try {
     if (!MakeConsistentBitmap({})) {
       DoFinishWork();
@@ -115,10 +115,10 @@ void TIEImageIO::LoadFromStreamPSD(TStream& Stream) {
     if (toView && FIOParams->PSD_ReplaceLayers) view->LayersClear();
     FTargetImage->RemoveAlphaChannel(false);
     TIEPsdLayerList layers;
-    IEGuardedRead(Aborting, [&] {
-      ReadPsdStream(Stream, FTargetImage, *FIOParams, rec, toView, &layers);
+    IEGuardedRead(rec, [&] {
+      ReadPsdStream(Stream, *FTargetImage, *FIOParams, rec, {.LoadLayers = toView, .Layers = &layers});
       if (toView && !layers.empty()) {
-        if (!PutLayersIntoView(*view, layers, *FIOParams)) Aborting = true;
+        if (!PutLayersIntoView(*view, layers, *FIOParams)) AbortWith(TIEAbortKind::TooLarge);
       } else if (layers.size() == 1) {
         PlaceLayerAlpha(*FTargetImage, layers.front());
       }
@@ -138,7 +138,7 @@ void TIEImageIO::LoadFromStreamPSD(TStream& Stream) {
 
 void TIEImageIO::SaveToStreamPSD(TStream& Stream) {
   if (HandOver(Stream, &TIEImageIO::SaveToStreamPSD)) return;
-  Aborting = false;
+  ResetAbort();
   try {
     if (MakeConsistentBitmap({})) {
       TIEIOProgressRec rec = MakeProgressRec();

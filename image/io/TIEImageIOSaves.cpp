@@ -45,7 +45,7 @@ void TIEImageIO::SaveFileOfFormat(const AnsiString& FileName, const TIEFormatDes
 }
 
 void TIEImageIO::SaveToFileByCodec(const AnsiString& FileName, const TIEFormatDescriptor& Format) {
-  Aborting = false;
+  ResetAbort();
   try {
     if (MakeConsistentBitmap({})) {
       TIEIOProgressRec rec = MakeProgressRec();

@@ -60,7 +60,7 @@ void WritePicture(TStream& Out, TIEBitmap& Image) {
 
 void TIEImageIO::SaveToFileAsSource(const AnsiString& FileName, TIEFileFormatCode Format, Integer Kind) {
   TFileStream out(FileName, fmCreate);
-  Aborting = false;
+  ResetAbort();
   if (Kind >= 0 && Kind <= 2) {
     TMemoryStream encoded;
     SaveToStream(encoded, Format);

@@ -49,7 +49,7 @@ bool IsWebAddress(const AnsiString& FileName) {
 
 void TIEImageIO::LoadFromURL(const AnsiString& URL) {
   if (HandsOver()) return TIEIOThread::Create9(this, URL, &TIEImageIO::LoadFromURL);
-  Aborting = false;
+  ResetAbort();
   bool secure = false;
   const size_t scheme = SchemeLength(URL, secure);
   if (scheme == 0) return Fail(true);

@@ -1,12 +1,12 @@
 #pragma once
-// The shapes in which the I/O component calls codecs and the format registry holds them. Each codec
-// adds its own arguments to the reader and writer shapes (a data length, an image-count result,
-// stream-header flags); the registry handlers have exactly these shapes.
+// The shapes in which the I/O component calls codecs and the format registry holds them. Every
+// reader takes the same options (IEReadOptions.h); the registry handlers have exactly these shapes.
 #include <functional>
 #include <memory>
 
 #include "image/params/IEFileFormatCode.h"
 #include "image/model/core/TIEIOProgressRec.h"
+#include "image/params/IEReadOptions.h"
 
 class TStream;
 class TIEBitmap;
@@ -16,10 +16,10 @@ class TIOParamsVals;
 // A reader: the stream stands at the image. With ParamsOnly it fills IOParams from the header and
 // allocates no pixels; otherwise it allocates Bitmap and fills it row by row, writing at least
 // Width, Height, BitsPerSample, SamplesPerPixel, the resolution (through SetDpiX/SetDpiY) and the
-// colour map of a palette file. AlphaMask, when given, may receive a new mask that the caller owns.
-// Bad data sets the aborting flag instead of raising.
-using TIEReaderProc = std::function<void(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
-                                         std::unique_ptr<TIEMask>* AlphaMask, TIEIOProgressRec& Progress)>;
+// colour map of a palette file. The options' AlphaMask, when given, may receive a new mask that the
+// caller owns. Bad data sets the aborting flag instead of raising.
+using TIEReaderProc = std::function<void(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
+                                         TIEIOProgressRec& Progress, const TIEReadOptions& Options)>;
 // A writer: writes Bitmap (and AlphaMask when given) at the stream's position; it may raise.
 using TIEWriterProc = std::function<void(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
                                          const TIEMask* AlphaMask, TIEIOProgressRec& Progress)>;

@@ -524,18 +524,21 @@ TEST_F(OpenRoadTest, DamagedFilesAreRefusedAndKeepThePreviousImageAndResults) {
   const AnsiString report = Form->Memo1->Lines()->Text();
   const Byte* before = Form->SrcImage->GetIEBitmap()->GetScanline(250);
   const std::vector<Byte> row(before, before + 800 * 3);
-  const char* const unreadable = "Не удалось прочитать изображение из файла: файл повреждён или слишком велик.";
-  // The GIF's parameters already stop at the cut, before its colour table says its depth.
-  const std::pair<const char*, const char*> cases[] = {
-      {"cut.png", unreadable},  {"cut.bmp", unreadable},  {"cut.jpg", unreadable},
-      {"cut.gif", "Неверный формат файла."}, {"cut.tif", unreadable}, {"huge.png", unreadable},
-      {"huge.bmp", unreadable}, {"huge.jpg", unreadable}};
+  const std::string unreadable = "Не удалось прочитать изображение из файла: файл повреждён или слишком велик.";
+  const std::string cutAt = unreadable + " Причина: файл обрывается на байте ";
+  const std::string large = unreadable + " Причина: изображение больше, чем позволяет память.";
+  // The GIF's parameters already stop at the cut, before its colour table says its depth. The
+  // huge BMP's header asks for more rows than the file holds.
+  const std::pair<const char*, std::string> cases[] = {
+      {"cut.png", unreadable}, {"cut.bmp", cutAt + "800036."}, {"cut.jpg", unreadable},
+      {"cut.gif", "Неверный формат файла."}, {"cut.tif", unreadable}, {"huge.png", large},
+      {"huge.bmp", cutAt + "360054."}, {"huge.jpg", large}};
   for (const auto& [file, message] : cases) {
     SCOPED_TRACE(file);
     const int beeps = Host().Beeps();
     const TShownMessage shown = MessageFrom([&] { Form->OpenImage(*Dir / file); });
     EXPECT_EQ(shown.Caption, Cp("Фальтера"));
-    EXPECT_EQ(shown.Text, Cp(message));
+    EXPECT_EQ(shown.Text, Cp(message.c_str()));
     EXPECT_EQ(shown.Icon, UINT(MB_ICONHAND));
     EXPECT_EQ(Host().Beeps(), beeps + 1);
     EXPECT_EQ(Form->ImageFileName, tray);

@@ -9,9 +9,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   TFuzzRun run(Data + 1, Size - 1);
   run.Params.NativePixelFormat = Data[0] & 2;
   std::unique_ptr<TIEMask> mask;
-  ReadBmpStream(run.Stream, run.Bitmap, 0, run.Params, run.Progress, true, bare, &mask, false);
+  ReadBmpStream(run.Stream, run.Bitmap, run.Params, run.Progress, {.ParamsOnly = true, .AlphaMask = &mask, .NoFileHeader = bare});
   if (run.Aborting || !run.SmallEnough()) return 0;
   run.Restart();
-  ReadBmpStream(run.Stream, run.Bitmap, 0, run.Params, run.Progress, false, bare, &mask, false);
+  ReadBmpStream(run.Stream, run.Bitmap, run.Params, run.Progress, {.AlphaMask = &mask, .NoFileHeader = bare});
   return 0;
 }

@@ -7,9 +7,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   TFuzzRun run(Data + 1, Size - 1);
   if (!IsDcxStream(run.Stream)) return 0;
   run.Params.DCX_ImageIndex = Data[0] - 2;
-  ReadDcxStream(run.Stream, run.Bitmap, run.Params, run.Progress, true);
+  ReadDcxStream(run.Stream, run.Bitmap, run.Params, run.Progress, {.ParamsOnly = true});
   if (run.Aborting || !run.SmallEnough()) return 0;
   run.Restart();
-  ReadDcxStream(run.Stream, run.Bitmap, run.Params, run.Progress, false);
+  ReadDcxStream(run.Stream, run.Bitmap, run.Params, run.Progress);
   return 0;
 }

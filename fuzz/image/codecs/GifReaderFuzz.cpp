@@ -14,9 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   run.Params.GIF_LZWDecompress = &GifLzwDecode;
   std::unique_ptr<TIEMask> mask;
   Integer count = 0;
-  ReadGifStream(run.Stream, run.Bitmap, count, run.Params, run.Progress, true, &mask, true);
+  ReadGifStream(run.Stream, run.Bitmap, run.Params, run.Progress, {.ParamsOnly = true, .ImageCount = &count});
   if (run.Aborting || !run.SmallEnough()) return 0;
   run.Restart();
-  ReadGifStream(run.Stream, run.Bitmap, count, run.Params, run.Progress, false, &mask, false);
+  ReadGifStream(run.Stream, run.Bitmap, run.Params, run.Progress, {.AlphaMask = &mask, .ImageCount = &count});
   return 0;
 }

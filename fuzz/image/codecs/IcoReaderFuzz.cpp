@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   IsCurStream(run.Stream);
   std::unique_ptr<TIEMask> mask;
   auto read = [&](bool ParamsOnly) {
-    if (cursor) ReadCurStream(run.Stream, run.Bitmap, run.Params, ParamsOnly, run.Progress, &mask, ParamsOnly || ignoreAlpha);
-    else ReadIcoStream(run.Stream, run.Bitmap, run.Params, ParamsOnly, run.Progress, &mask, ParamsOnly || ignoreAlpha);
+    if (cursor) ReadCurStream(run.Stream, run.Bitmap, run.Params, run.Progress, {.ParamsOnly = ParamsOnly, .AlphaMask = ParamsOnly || ignoreAlpha ? nullptr : &mask});
+    else ReadIcoStream(run.Stream, run.Bitmap, run.Params, run.Progress, {.ParamsOnly = ParamsOnly, .AlphaMask = ParamsOnly || ignoreAlpha ? nullptr : &mask});
   };
   read(true);
   if (run.Aborting || !run.SmallEnough()) return 0;

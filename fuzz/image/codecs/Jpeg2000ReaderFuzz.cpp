@@ -4,9 +4,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   TFuzzRun run(Data, Size);
-  ReadJpeg2000Stream(run.Stream, run.Bitmap, run.Params, run.Progress, true);
+  ReadJpeg2000Stream(run.Stream, run.Bitmap, run.Params, run.Progress, {.ParamsOnly = true});
   if (run.Aborting || !run.SmallEnough()) return 0;
   run.Restart();
-  ReadJpeg2000Stream(run.Stream, run.Bitmap, run.Params, run.Progress, false);
+  ReadJpeg2000Stream(run.Stream, run.Bitmap, run.Params, run.Progress);
   return 0;
 }

@@ -12,12 +12,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   JpegStreamLength(run.Stream);
   ReadJpegIccProfile(run.Stream, run.Params);
   try {
-    ReadJpegStream(run.Stream, nullptr, run.Bitmap, run.Params, run.Progress, true, false, true, options & 8, true,
-                   true, -1);
+    ReadJpegStream(run.Stream, run.Bitmap, run.Params, run.Progress, {.ParamsOnly = true, .InvertCMYK = (options & 8) != 0});
     if (run.Aborting || !run.SmallEnough()) return 0;
     run.Restart();
-    ReadJpegStream(run.Stream, nullptr, run.Bitmap, run.Params, run.Progress, false, options & 16, true, options & 8,
-                   true, true, -1);
+    ReadJpegStream(run.Stream, run.Bitmap, run.Params, run.Progress, {.RawYCbCr = (options & 16) != 0, .InvertCMYK = (options & 8) != 0});
   } catch (const EIEJpegException&) {
     // Only raised when the library cannot create its structure.
   }

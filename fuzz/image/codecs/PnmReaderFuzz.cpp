@@ -7,9 +7,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   TFuzzRun run(Data + 1, Size - 1);
   run.Params.NativePixelFormat = Data[0] & 1;
   IsPnmStream(run.Stream);
-  ReadPnmStream(run.Stream, run.Bitmap, run.Params, run.Progress, true);
+  ReadPnmStream(run.Stream, run.Bitmap, run.Params, run.Progress, {.ParamsOnly = true});
   if (run.Aborting || !run.SmallEnough()) return 0;
   run.Restart();
-  ReadPnmStream(run.Stream, run.Bitmap, run.Params, run.Progress, false);
+  ReadPnmStream(run.Stream, run.Bitmap, run.Params, run.Progress);
   return 0;
 }

@@ -8,10 +8,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   TFuzzRun run(Data + 1, Size - 1);
   run.Params.NativePixelFormat = (Data[0] & 2) != 0;
   run.Params.GetExifThumbnail = (Data[0] & 4) != 0;
-  ReadPsdStream(run.Stream, nullptr, run.Params, run.Progress, false, nullptr);
+  ReadPsdStream(run.Stream, run.Bitmap, run.Params, run.Progress, {.ParamsOnly = true});
   if (run.Aborting || !run.SmallEnough()) return 0;
   run.Restart();
   TIEPsdLayerList layers;
-  ReadPsdStream(run.Stream, &run.Bitmap, run.Params, run.Progress, (Data[0] & 1) != 0, &layers);
+  ReadPsdStream(run.Stream, run.Bitmap, run.Params, run.Progress, {.LoadLayers = (Data[0] & 1) != 0, .Layers = &layers});
   return 0;
 }

@@ -10,9 +10,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   TFuzzRun run(Data + 1, Size - 1);
   IsTgaStream(run.Stream);
   std::unique_ptr<TIEMask> mask;
-  ReadTgaStream(run.Stream, run.Bitmap, run.Params, run.Progress, true, &mask, true);
+  ReadTgaStream(run.Stream, run.Bitmap, run.Params, run.Progress, {.ParamsOnly = true});
   if (run.Aborting || !run.SmallEnough()) return 0;
   run.Restart();
-  ReadTgaStream(run.Stream, run.Bitmap, run.Params, run.Progress, false, &mask, Data[0] & 1);
+  ReadTgaStream(run.Stream, run.Bitmap, run.Params, run.Progress, {.AlphaMask = Data[0] & 1 ? nullptr : &mask});
   return 0;
 }

@@ -28,10 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   run.Params.TIFF_LZWDecompress = &TiffLzwDecode;
   std::unique_ptr<TIEMask> mask;
   Integer count = 0;
-  ReadTiffStream(run.Bitmap, run.Stream, count, &run.Params, run.Progress, true, &mask, true, false, false);
+  ReadTiffStream(run.Stream, run.Bitmap, run.Params, run.Progress, {.ParamsOnly = true, .AlphaMask = &mask, .ImageCount = &count});
   if (!run.Aborting && run.SmallEnough()) {
     run.Restart();
-    ReadTiffStream(run.Bitmap, run.Stream, count, &run.Params, run.Progress, false, &mask, true, false, false);
+    ReadTiffStream(run.Stream, run.Bitmap, run.Params, run.Progress, {.AlphaMask = &mask, .ImageCount = &count});
   }
   return 0;
 }

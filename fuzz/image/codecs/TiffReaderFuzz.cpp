@@ -15,9 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const bool ignoreAlpha = (Data[0] >> 2) & 1;
   std::unique_ptr<TIEMask> mask;
   Integer count = 0;
-  ReadTiffStream(run.Bitmap, run.Stream, count, &run.Params, run.Progress, true, &mask, true, true, false);
+  ReadTiffStream(run.Stream, run.Bitmap, run.Params, run.Progress, {.ParamsOnly = true, .ImageCount = &count});
   if (run.Aborting || !run.SmallEnough()) return 0;
   run.Restart();
-  ReadTiffStream(run.Bitmap, run.Stream, count, &run.Params, run.Progress, false, &mask, true, ignoreAlpha, false);
+  ReadTiffStream(run.Stream, run.Bitmap, run.Params, run.Progress, {.AlphaMask = ignoreAlpha ? nullptr : &mask, .ImageCount = &count});
   return 0;
 }

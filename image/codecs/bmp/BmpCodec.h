@@ -5,6 +5,7 @@
 
 #include "image/model/core/TIEIOProgressRec.h"
 #include "image/model/core/IETypes.h"
+#include "image/params/IEReadOptions.h"
 
 class TStream;
 class TIEBitmap;
@@ -15,11 +16,10 @@ class TIOParamsVals;
 // header's size field; with NoFileHeader the stream's size stands in for it). 1-bit images with a
 // black-and-white palette read as ie1g; other palettes as ie8p with NativePixelFormat, else ie24RGB.
 // BI_BITFIELDS masks apply to 16- and 32-bit data. A 32-bit image gives an 8-bit alpha mask in
-// *AlphaMask unless IgnoreAlpha (nil when every alpha byte is 0 or 255, or when masks leave no
+// *AlphaMask when one is asked for (nil when every alpha byte is 0 or 255, or when masks leave no
 // alpha). Bad data sets the aborting flag.
-void ReadBmpStream(TStream& Stream, TIEBitmap& Bitmap, Int64 DataLength, TIOParamsVals& IOParams,
-                   TIEIOProgressRec& Progress, bool ParamsOnly, bool NoFileHeader, std::unique_ptr<TIEMask>* AlphaMask,
-                   bool IgnoreAlpha);
+void ReadBmpStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
+                   const TIEReadOptions& Options = {});
 
 // Writes Bitmap at 1, 4, 8, 24 or 32 bits (BitsPerSample, SamplesPerPixel and the alpha channel
 // choose), with the header of BMP_HeaderVersion and RLE when BMP_Compression is 1. SaveAlpha stores
@@ -45,8 +45,5 @@ inline Integer BmpRleRowCapacity(Integer Count) { return 2 * Count + 16; }
 Integer EncodeBmpRle8Row(const Byte* Indices, Integer Count, Byte* Output);
 Integer EncodeBmpRle4Row(const Byte* Indices, Integer Count, Byte* Output);
 
-// The registry's shapes: a BMP file (with its file header), alpha kept as the image's alpha channel
-// when IOParams.BMP_UseAlpha.
-void BmpReadHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
-                    TIEIOProgressRec& Progress);
+// The registry's shape (alpha saved when IOParams.BMP_UseAlpha).
 void BmpWriteHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress);

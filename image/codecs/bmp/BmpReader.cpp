@@ -68,18 +68,20 @@ struct TBmpInfo {
 
 }  // namespace
 
-void ReadBmpStream(TStream& Stream, TIEBitmap& Bitmap, Int64 DataLength, TIOParamsVals& IOParams,
-                   TIEIOProgressRec& Progress, bool ParamsOnly, bool NoFileHeader, std::unique_ptr<TIEMask>* AlphaMask,
-                   bool IgnoreAlpha) {
+void ReadBmpStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
+                   const TIEReadOptions& Options) {
+  bool ParamsOnly = Options.ParamsOnly;
+  Int64 DataLength = Options.DataLength;
+  std::unique_ptr<TIEMask>* const AlphaMask = Options.AlphaMask;
   const Int64 start = Stream.Position();
   const Int64 streamSize = Stream.Size();
   Byte fh[14] = {};
   Cardinal fileSize = 0, offBits = 0;
-  if (NoFileHeader) {
+  if (Options.NoFileHeader) {
     IEPutLE16(fh, BmpMagic);
     fileSize = static_cast<Cardinal>(streamSize);
   } else {
-    if (!IEReadExact(Stream, fh, 14)) return Progress.Abort();
+    if (!IEReadExact(Stream, fh, 14)) return IEAbortCutShort(Progress, Stream);
     fileSize = IEGetLE32(fh + 2);
     offBits = IEGetLE32(fh + 10);
   }
@@ -87,17 +89,19 @@ void ReadBmpStream(TStream& Stream, TIEBitmap& Bitmap, Int64 DataLength, TIOPara
   if (IEGetLE16(fh) != BmpMagic) return Progress.Abort();
 
   Byte hs[4];
-  if (!IEReadExact(Stream, hs, 4)) return Progress.Abort();
+  if (!IEReadExact(Stream, hs, 4)) return IEAbortCutShort(Progress, Stream);
   const Cardinal headerSize = IEGetLE32(hs);
   Stream.Seek(-4, soCurrent);
   IOParams.FreeColorMap();
   // A header must hold at least the core fields and fit in what remains.
-  if (headerSize < 12 || headerSize > static_cast<Cardinal>(IEStreamRemaining(Stream))) return Progress.Abort();
+  if (headerSize < 12) return Progress.Abort(TIEAbortKind::BadHeader);
+  if (headerSize > static_cast<Cardinal>(IEStreamRemaining(Stream)))
+    return Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
 
   TBmpInfo bi;
   if (headerSize == 12) {
     Byte h[12];
-    if (!IEReadExact(Stream, h, 12)) return Progress.Abort();
+    if (!IEReadExact(Stream, h, 12)) return IEAbortCutShort(Progress, Stream);
     IOParams.BMP_HeaderVersion = 2;
     bi.Width = IEGetLE16(h + 4);
     bi.Height = IEGetLE16(h + 6);
@@ -106,15 +110,15 @@ void ReadBmpStream(TStream& Stream, TIEBitmap& Bitmap, Int64 DataLength, TIOPara
     IOParams.SetDpiY(IEDefaultDpiY);
     if (bi.BitCount <= 8) {
       bi.ColorCount = 1 << bi.BitCount;
-      if (bi.ColorCount * 3 > IEStreamRemaining(Stream)) return Progress.Abort();
+      if (bi.ColorCount * 3 > IEStreamRemaining(Stream)) return Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
       TIERGBTriple* map = IOParams.AllocColorMap(bi.ColorCount);
-      if (!IEReadExact(Stream, map, bi.ColorCount * 3)) return Progress.Abort();
+      if (!IEReadExact(Stream, map, bi.ColorCount * 3)) return IEAbortCutShort(Progress, Stream);
       std::memcpy(bi.Palette.data(), map, static_cast<size_t>(bi.ColorCount) * 3);
     }
   } else {
     Byte h[64] = {};
     const Integer take = headerSize < 64 ? static_cast<Integer>(headerSize) : 64;
-    if (!IEReadExact(Stream, h, take)) return Progress.Abort();
+    if (!IEReadExact(Stream, h, take)) return IEAbortCutShort(Progress, Stream);
     if (headerSize > 64) Stream.Seek(headerSize - 64, soCurrent);
     IOParams.BMP_HeaderVersion = headerSize == 64 ? 3 : (headerSize == 40 ? 1 : 0);
     bi.Width = static_cast<Integer>(IEGetLE32(h + 4));
@@ -139,7 +143,7 @@ void ReadBmpStream(TStream& Stream, TIEBitmap& Bitmap, Int64 DataLength, TIOPara
       } else {
         // The masks follow the header, before the colour table.
         Byte m[12];
-        if (!IEReadExact(Stream, m, 12)) return Progress.Abort();
+        if (!IEReadExact(Stream, m, 12)) return IEAbortCutShort(Progress, Stream);
         for (int i = 0; i < 3; ++i) bi.Masks[i] = IEGetLE32(m + 4 * i);
       }
     }
@@ -147,9 +151,9 @@ void ReadBmpStream(TStream& Stream, TIEBitmap& Bitmap, Int64 DataLength, TIOPara
     if (used > 256) used = 0;
     if (used == 0 && bi.BitCount <= 8) used = 1u << bi.BitCount;
     if (used != 0) {
-      if (Int64(used) * 4 > IEStreamRemaining(Stream)) return Progress.Abort();
+      if (Int64(used) * 4 > IEStreamRemaining(Stream)) return Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
       std::vector<Byte> quads(used * 4);
-      if (!IEReadExact(Stream, quads.data(), used * 4)) return Progress.Abort();
+      if (!IEReadExact(Stream, quads.data(), used * 4)) return IEAbortCutShort(Progress, Stream);
       bi.ColorCount = static_cast<Integer>(used);
       TIERGBTriple* map = IOParams.AllocColorMap(bi.ColorCount);
       for (Cardinal i = 0; i < used; ++i) {
@@ -201,7 +205,7 @@ void ReadBmpStream(TStream& Stream, TIEBitmap& Bitmap, Int64 DataLength, TIOPara
   if (!rle) {
     // Every row must be there; the last may miss its padding.
     const Int64 need = rowLen * (bi.Height - 1) + (Int64(bi.Width) * bi.BitCount + 7) / 8;
-    if (need > remaining) return Progress.Abort();
+    if (need > remaining) return Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
   } else if (Int64(bi.Width) * bi.Height > (dataSize + 1) * 65536) {
     return Progress.Abort();  // more pixels than any RLE data of this size can describe
   }
@@ -216,7 +220,7 @@ void ReadBmpStream(TStream& Stream, TIEBitmap& Bitmap, Int64 DataLength, TIOPara
 
   if (rle) {
     std::vector<Byte> data(static_cast<size_t>(dataSize));
-    if (!IEReadExact(Stream, data.data(), dataSize)) return Progress.Abort();
+    if (!IEReadExact(Stream, data.data(), dataSize)) return IEAbortCutShort(Progress, Stream);
     const bool ok = bi.BitCount == 8
                         ? DecodeBmpRle8(Bitmap, data.data(), static_cast<Integer>(dataSize), bi.Palette.data(),
                                         bi.ColorCount, Progress, bi.TopRow)
@@ -249,7 +253,7 @@ void ReadBmpStream(TStream& Stream, TIEBitmap& Bitmap, Int64 DataLength, TIOPara
         const Integer n = std::min(batch, H - k);
         Int64 bytes = n * rowLen;
         if (k + n == H) bytes -= rowLen - lastRowBytes;
-        if (!IEReadExact(Stream, Bitmap.GetScanline(H - 1 - k), bytes)) return Progress.Abort();
+        if (!IEReadExact(Stream, Bitmap.GetScanline(H - 1 - k), bytes)) return IEAbortCutShort(Progress, Stream);
       }
       return;
     }
@@ -273,7 +277,7 @@ void ReadBmpStream(TStream& Stream, TIEBitmap& Bitmap, Int64 DataLength, TIOPara
       if (fields.Width[i] == 0) return Progress.Abort();
     const bool plain = std::equal(masks, masks + 4, DefaultMasks32);
     TIEMask* mask = nullptr;
-    if (!IgnoreAlpha && AlphaMask && masks[3] != 0) {
+    if (AlphaMask && masks[3] != 0) {
       if (!*AlphaMask) *AlphaMask = std::make_unique<TIEMask>();
       mask = AlphaMask->get();
       mask->AllocateBits(W, H, 8);
@@ -377,15 +381,4 @@ bool IsBmpStream(TStream& Stream) {
   const bool ok = IEReadExact(Stream, b, 2) && b[0] == 'B' && b[1] == 'M';
   Stream.Seek(pos, soBeginning);
   return ok;
-}
-
-void BmpReadHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
-                    TIEIOProgressRec& Progress) {
-  std::unique_ptr<TIEMask> alpha;
-  ReadBmpStream(Stream, Bitmap, 0, IOParams, Progress, ParamsOnly, false, &alpha, !IOParams.BMP_UseAlpha);
-  if (alpha && !ParamsOnly) {
-    TIEBitmap* channel = Bitmap.GetAlphaChannel();
-    for (Integer y = 0; y < alpha->Height(); ++y)
-      std::memcpy(channel->GetScanline(y), alpha->GetScanline(y), static_cast<size_t>(alpha->Width()));
-  }
 }

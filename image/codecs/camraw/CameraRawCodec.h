@@ -4,6 +4,7 @@
 // brought to the bitmap through a gamma and white-level table (CameraRawTone.h), and the turning of
 // SuperCCD images.
 #include "image/model/core/TIEIOProgressRec.h"
+#include "image/params/IEReadOptions.h"
 #include "platform/rtl/Stream.h"
 
 class TIEBitmap;
@@ -17,8 +18,8 @@ bool IsCameraRawStream(TStream& Stream);
 // NativePixelFormat, following the RAW_ settings; with RAW_GetExifThumbnail the file's EXIF
 // thumbnail when it has one. A file the decoders do not know sets the aborting flag and leaves
 // Bitmap as it was.
-void ReadCameraRawStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
-                         TIEIOProgressRec& Progress);
+void ReadCameraRawStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
+                         const TIEReadOptions& Options = {});
 
 // A Canon CIFF file at the stream's position: texts, image size, the smallest embedded JPEG as the
 // EXIF thumbnail and the maker-note arrays into IOParams. Anything that starts with neither a byte-

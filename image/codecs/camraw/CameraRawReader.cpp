@@ -52,12 +52,13 @@ void WriteRows(const TRawImage& Image, Integer Trim, Integer XMag, Integer YMag,
 
 }  // namespace
 
-void ReadCameraRawStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
-                         TIEIOProgressRec& Progress) {
+void ReadCameraRawStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
+                         const TIEReadOptions& Options) {
+  const bool ParamsOnly = Options.ParamsOnly;
   if (IOParams.RAW_GetExifThumbnail && !ParamsOnly) {
     if (IOParams.EXIF_Thumbnail) IOParams.EXIF_Thumbnail->FreeImage(true);
     IOParams.RAW_GetExifThumbnail = false;
-    ReadCameraRawStream(Stream, Bitmap, IOParams, true, Progress);
+    ReadCameraRawStream(Stream, Bitmap, IOParams, Progress, {.ParamsOnly = true});
     IOParams.RAW_GetExifThumbnail = true;
     if (Progress.IsAborting()) return;
     if (HasThumbnail(IOParams)) {

@@ -34,7 +34,7 @@ bool ReadEmbeddedJpeg(const std::vector<Byte>& Data, TIEBitmap& Bitmap, TIOParam
   TIEIOProgressRec progress;
   progress.Aborting = &aborting;
   try {
-    ReadJpegStream(s, nullptr, Bitmap, Params, progress, ParamsOnly, false, false, false, true, false, -1);
+    ReadJpegStream(s, Bitmap, Params, progress, {.ParamsOnly = ParamsOnly, .ReadMetadata = false, .ReadICC = false});
   } catch (const Exception&) {
     return false;
   }

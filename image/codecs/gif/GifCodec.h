@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "image/model/core/TIEIOProgressRec.h"
+#include "image/params/IEReadOptions.h"
 #include "platform/rtl/Types.h"
 
 class TStream;
@@ -12,13 +13,12 @@ class TIEMask;
 class TIOParamsVals;
 
 // Reads image GIF_ImageIndex into Bitmap (ie1g for a black-and-white two-colour table, ie8p with
-// NativePixelFormat, else ie24RGB). ImageCount receives the number of images in the file. Unless
-// IgnoreAlpha, AlphaMask receives an 8-bit mask with 0 at transparent pixels (left nil when every
+// NativePixelFormat, else ie24RGB). ImageCount receives the number of images in the file. When asked
+// for, AlphaMask receives an 8-bit mask with 0 at transparent pixels (left nil when every
 // pixel is opaque). Bad data sets the aborting flag; so does a file that ends before the chosen image
 // is complete (its rows decoded so far stay in Bitmap). A file cut after the chosen image reads.
-void ReadGifStream(TStream& Stream, TIEBitmap& Bitmap, Integer& ImageCount, TIOParamsVals& IOParams,
-                   TIEIOProgressRec& Progress, bool ParamsOnly, std::unique_ptr<TIEMask>* AlphaMask,
-                   bool IgnoreAlpha);
+void ReadGifStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
+                   const TIEReadOptions& Options = {});
 
 // Writes Bitmap as a complete GIF of one image (BitsPerSample bits per pixel, 1 to 8); an alpha
 // channel reserves the last palette entry for pixels that are not fully opaque. No encoder hook or
@@ -30,7 +30,5 @@ void WriteGifFile(const AnsiString& FileName, TIEBitmap& Bitmap, TIOParamsVals& 
 // True when the stream starts with "GIF8"; the position is kept.
 bool IsGifStream(TStream& Stream);
 
-// The registry's shapes: the chosen image with its transparency kept as the image's alpha channel.
-void GifReadHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
-                    TIEIOProgressRec& Progress);
+// The registry's shape.
 void GifWriteHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress);

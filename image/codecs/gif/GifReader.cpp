@@ -68,9 +68,12 @@ bool SkipSubBlocks(TStream& Stream) {
 bool PixelsFitData(Int64 Pixels, Int64 DataBytes) { return Pixels <= (DataBytes * 8 / 3 + 1) * 4096; }
 }  // namespace
 
-void ReadGifStream(TStream& Stream, TIEBitmap& Bitmap, Integer& ImageCount, TIOParamsVals& IOParams,
-                   TIEIOProgressRec& Progress, bool ParamsOnly, std::unique_ptr<TIEMask>* AlphaMask,
-                   bool IgnoreAlpha) {
+void ReadGifStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
+                   const TIEReadOptions& Options) {
+  const bool ParamsOnly = Options.ParamsOnly;
+  std::unique_ptr<TIEMask>* const AlphaMask = Options.AlphaMask;
+  Integer uncounted = 0;
+  Integer& ImageCount = Options.ImageCount ? *Options.ImageCount : uncounted;
   ImageCount = 0;
   Progress.Report(0);
   if (Progress.IsAborting()) return;
@@ -219,8 +222,8 @@ void ReadGifStream(TStream& Stream, TIEBitmap& Bitmap, Integer& ImageCount, TIOP
 
       TIEMask* mask = nullptr;
       // Without a transparent colour the mask would come out full, and a full mask is dropped.
-      if (!IgnoreAlpha && AlphaMask && !transparent) AlphaMask->reset();
-      if (!IgnoreAlpha && AlphaMask && transparent) {
+      if (AlphaMask && !transparent) AlphaMask->reset();
+      if (AlphaMask && transparent) {
         if (!*AlphaMask) *AlphaMask = std::make_unique<TIEMask>();
         mask = AlphaMask->get();
         mask->AllocateBits(width, height, 8);
@@ -273,17 +276,4 @@ bool IsGifStream(TStream& Stream) {
   const bool ok = Stream.Read(sig, 4) == 4 && std::memcmp(sig, "GIF8", 4) == 0;
   Stream.Seek(pos, soBeginning);
   return ok;
-}
-
-void GifReadHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
-                    TIEIOProgressRec& Progress) {
-  std::unique_ptr<TIEMask> alpha;
-  Integer count = 0;
-  ReadGifStream(Stream, Bitmap, count, IOParams, Progress, ParamsOnly, &alpha, ParamsOnly);
-  if (alpha && !ParamsOnly && !Progress.IsAborting()) {
-    TIEBitmap* channel = Bitmap.GetAlphaChannel();
-    for (Integer y = 0; y < alpha->Height(); ++y)
-      std::memcpy(channel->GetScanline(y), alpha->GetScanline(y), static_cast<size_t>(alpha->Width()));
-    channel->Full = false;
-  }
 }

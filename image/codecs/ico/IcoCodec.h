@@ -6,6 +6,7 @@
 
 #include "image/model/core/TIEIOProgressRec.h"
 #include "image/model/core/IETypes.h"
+#include "image/params/IEReadOptions.h"
 #include "platform/rtl/Stream.h"
 
 class TIEBitmap;
@@ -21,25 +22,21 @@ bool IsCurStream(TStream& Stream);
 
 // Reads image ICO_ImageIndex of the entries with a non-zero width and height (a whole "BM" file
 // goes to the BMP reader). Transparent pixels take ICO_BackgroundColor and give alpha 0 in
-// *AlphaMask (nil when every pixel is opaque) unless IgnoreAlpha. An index past the entries reads
+// *AlphaMask when one is asked for (nil when every pixel is opaque). An index past the entries reads
 // nothing and reports nothing; rows or masks outside the entry's data, bit counts it cannot read
 // and damaged PNG entries set the aborting flag.
-void ReadIcoStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
-                   TIEIOProgressRec& Progress, std::unique_ptr<TIEMask>* AlphaMask, bool IgnoreAlpha);
+void ReadIcoStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
+                   const TIEReadOptions& Options = {});
 // Reads directory entry CUR_ImageIndex, its hot spot into CUR_HotSpotX/Y; transparent pixels take
 // CUR_BackgroundColor. The mask comes back as built.
-void ReadCurStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
-                   TIEIOProgressRec& Progress, std::unique_ptr<TIEMask>* AlphaMask, bool IgnoreAlpha);
+void ReadCurStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
+                   const TIEReadOptions& Options = {});
 // One icon image per element of Sizes, at the bit count of the same element of BitCounts (0: from
 // BitsPerSample and SamplesPerPixel), each resampled from Bitmap (ie24RGB or ie1g).
 void WriteIcoStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
                     const std::vector<TIEICOImageSize>& Sizes, const std::vector<Integer>& BitCounts);
 
-// The registry's shapes (alpha dropped; the writer takes the parameter set's sizes and bit counts).
-void IcoReadHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
-                    TIEIOProgressRec& Progress);
-void CurReadHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
-                    TIEIOProgressRec& Progress);
+// The registry's shape: the writer takes the parameter set's sizes and bit counts.
 void IcoWriteHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress);
 // The leading entries of ICO_ImageSizes whose width is above 0 and as many bit counts.
 void IcoImageList(const TIOParamsVals& IOParams, std::vector<TIEICOImageSize>& Sizes, std::vector<Integer>& BitCounts);

@@ -126,9 +126,9 @@ bool DecodeIconImage(const TIconImage& Image, TIEBitmap& Bitmap, TIEMask* Mask) 
 }
 
 // The alpha channel a PNG entry brought, as a mask; the channel is taken off the image.
-void TakePngAlpha(TIEBitmap& Bitmap, std::unique_ptr<TIEMask>* AlphaMask, bool IgnoreAlpha) {
+void TakePngAlpha(TIEBitmap& Bitmap, std::unique_ptr<TIEMask>* AlphaMask) {
   if (!Bitmap.HasAlphaChannel()) return;
-  if (!IgnoreAlpha && AlphaMask) {
+  if (AlphaMask) {
     TIEBitmap& channel = *Bitmap.GetAlphaChannel();
     if (!*AlphaMask) *AlphaMask = std::make_unique<TIEMask>();
     TIEMask& mask = **AlphaMask;
@@ -143,15 +143,21 @@ void TakePngAlpha(TIEBitmap& Bitmap, std::unique_ptr<TIEMask>* AlphaMask, bool I
 
 enum class TIconKind { Icon, Cursor };
 
-void ReadIconFile(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
-                  TIEIOProgressRec& Progress, std::unique_ptr<TIEMask>* AlphaMask, bool IgnoreAlpha, TIconKind Kind) {
+void ReadIconFile(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
+                  const TIEReadOptions& Options, TIconKind Kind) {
+  const bool ParamsOnly = Options.ParamsOnly;
+  std::unique_ptr<TIEMask>* const AlphaMask = Options.AlphaMask;
   const bool icon = Kind == TIconKind::Icon;
   const Int64 start = Stream.Position();
   Byte h[6];
-  if (!IEReadExact(Stream, h, 6)) return Progress.Abort();
+  if (!IEReadExact(Stream, h, 6)) return IEAbortCutShort(Progress, Stream);
   if (icon && h[0] == 'B' && h[1] == 'M') {
     Stream.SetPosition(start);
-    return ReadBmpStream(Stream, Bitmap, Stream.Size(), IOParams, Progress, ParamsOnly, false, AlphaMask, IgnoreAlpha);
+    TIEReadOptions bmp;
+    bmp.ParamsOnly = ParamsOnly;
+    bmp.DataLength = Stream.Size();
+    bmp.AlphaMask = AlphaMask;
+    return ReadBmpStream(Stream, Bitmap, IOParams, Progress, bmp);
   }
   const Integer count = IEGetLE16(h + 4);
   const std::vector<TIconEntry> all = ReadDirectory(Stream, count);
@@ -179,13 +185,13 @@ void ReadIconFile(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, b
   if (entry.Size < 8 || at > Stream.Size() || Int64(entry.Size) > Stream.Size() - at) return Progress.Abort();
   std::vector<Byte> data(entry.Size);
   Stream.SetPosition(at);
-  if (!IEReadExact(Stream, data.data(), entry.Size)) return Progress.Abort();
+  if (!IEReadExact(Stream, data.data(), entry.Size)) return IEAbortCutShort(Progress, Stream);
 
   static const Byte PngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (std::memcmp(data.data(), PngSignature, 8) == 0) {
     TCustomMemoryStream png(data.data(), Int64(data.size()));
-    ReadPngStream(png, Bitmap, IOParams, Progress, ParamsOnly);
-    if (!ParamsOnly && !Progress.IsAborting()) TakePngAlpha(Bitmap, AlphaMask, IgnoreAlpha);
+    ReadPngStream(png, Bitmap, IOParams, Progress, {.ParamsOnly = ParamsOnly});
+    if (!ParamsOnly && !Progress.IsAborting()) TakePngAlpha(Bitmap, AlphaMask);
     return;
   }
   if (data.size() < DibHeaderSize) return Progress.Abort();
@@ -228,10 +234,10 @@ void ReadIconFile(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, b
   IOParams.Height = H;
   if (ParamsOnly) return;
 
-  if (!IEImageSizeAcceptable(W, H, 24)) return Progress.Abort();
+  if (!IEImageSizeAcceptable(W, H, 24)) return Progress.Abort(TIEAbortKind::TooLarge);
   if (!IEAllocateChecked(Bitmap, W, H, bits == 1 ? ie1g : ie24RGB, Progress)) return;
   TIEMask* mask = nullptr;
-  if (!IgnoreAlpha && AlphaMask) {
+  if (AlphaMask) {
     if (!*AlphaMask) *AlphaMask = std::make_unique<TIEMask>();
     mask = AlphaMask->get();
     mask->AllocateBits(W, H, 8);
@@ -252,22 +258,12 @@ void ReadIconFile(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, b
 
 }  // namespace
 
-void ReadIcoStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
-                   TIEIOProgressRec& Progress, std::unique_ptr<TIEMask>* AlphaMask, bool IgnoreAlpha) {
-  ReadIconFile(Stream, Bitmap, IOParams, ParamsOnly, Progress, AlphaMask, IgnoreAlpha, TIconKind::Icon);
+void ReadIcoStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
+                   const TIEReadOptions& Options) {
+  ReadIconFile(Stream, Bitmap, IOParams, Progress, Options, TIconKind::Icon);
 }
 
-void ReadCurStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
-                   TIEIOProgressRec& Progress, std::unique_ptr<TIEMask>* AlphaMask, bool IgnoreAlpha) {
-  ReadIconFile(Stream, Bitmap, IOParams, ParamsOnly, Progress, AlphaMask, IgnoreAlpha, TIconKind::Cursor);
-}
-
-void IcoReadHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
-                    TIEIOProgressRec& Progress) {
-  ReadIcoStream(Stream, Bitmap, IOParams, ParamsOnly, Progress, nullptr, true);
-}
-
-void CurReadHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
-                    TIEIOProgressRec& Progress) {
-  ReadCurStream(Stream, Bitmap, IOParams, ParamsOnly, Progress, nullptr, true);
+void ReadCurStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
+                   const TIEReadOptions& Options) {
+  ReadIconFile(Stream, Bitmap, IOParams, Progress, Options, TIconKind::Cursor);
 }

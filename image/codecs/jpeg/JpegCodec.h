@@ -3,6 +3,7 @@
 // APP15), ICC profile chunks, resolution, DCT scaling, grey, colour, CMYK and YCCK; the probe and
 // the length walk used by containers that embed JPEG data.
 #include "image/model/core/TIEIOProgressRec.h"
+#include "image/params/IEReadOptions.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Stream.h"
 
@@ -12,21 +13,12 @@ class TIOParamsVals;
 // A library error; the message is the library's text.
 DECLARE_EXCEPTION(EIEJpegException, Exception)
 
-// Reads the JPEG stream at the stream's position into Bitmap and IOParams. Bad data sets the
-// aborting flag; an error while creating the library's structure or reading TablesStream raises
-// EIEJpegException (with the flag set).
-//   TablesStream: nil, or a stream holding only the tables, read first when it is not Stream.
-//   ParamsOnly: fill IOParams and stop before decoding.
-//   RawYCbCr: the YCbCr components of a YCbCr-coded stream without colour conversion (a stream
-//     coded otherwise converts as usual).
-//   ReadMetadata: IPTC and XMP from the saved markers into IOParams (EXIF blocks stay in the list).
-//   InvertCMYK: each CMYK byte v becomes 255 - v before conversion to ie24RGB.
-//   DropAppliedICC: when profiles converted the pixels, the transform is dropped and APP2 markers deleted.
-//   ReadICC: the ICC profile is assembled from the APP2 chunks before decoding.
-//   MaxRows: rows to decode; negative for all.
-void ReadJpegStream(TStream& Stream, TStream* TablesStream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
-                    TIEIOProgressRec& Progress, bool ParamsOnly, bool RawYCbCr, bool ReadMetadata, bool InvertCMYK,
-                    bool DropAppliedICC, bool ReadICC, Integer MaxRows);
+// Reads the JPEG stream at the stream's position into Bitmap and IOParams, as the options' JPEG
+// fields say (a stream coded otherwise than YCbCr converts as usual with RawYCbCr). Bad data sets
+// the aborting flag; an error while creating the library's structure or reading the tables stream
+// raises EIEJpegException (with the flag set).
+void ReadJpegStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
+                    const TIEReadOptions& Options = {});
 
 // Writes Bitmap as a complete JPEG stream with the markers of IOParams.JPEG_Markers (sorted, APP14
 // left out). A short write sets the aborting flag; library errors raise EIEJpegException.
@@ -48,7 +40,5 @@ Int64 JpegStreamLength(TStream& Stream);
 // position is kept.
 void ReadJpegIccProfile(TStream& Stream, TIOParamsVals& IOParams);
 
-// The registry's shapes: the I/O component's load and parameter read, and its save.
-void JpegReadHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
-                     TIEIOProgressRec& Progress);
+// The registry's shape.
 void JpegWriteHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress);

@@ -96,9 +96,12 @@ enum class TOutKind { None, Grey, BGR, YCbCr, CMYK };
 
 }  // namespace
 
-void ReadJpegStream(TStream& Stream, TStream* TablesStream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
-                    TIEIOProgressRec& Progress, bool ParamsOnly, bool RawYCbCr, bool ReadMetadata, bool InvertCMYK,
-                    bool DropAppliedICC, bool ReadICC, Integer MaxRows) {
+void ReadJpegStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
+                    const TIEReadOptions& Options) {
+  TStream* const TablesStream = Options.TablesStream;
+  const bool ParamsOnly = Options.ParamsOnly, RawYCbCr = Options.RawYCbCr, ReadMetadata = Options.ReadMetadata;
+  const bool InvertCMYK = Options.InvertCMYK, DropAppliedICC = Options.DropAppliedICC, ReadICC = Options.ReadICC;
+  Integer MaxRows = Options.MaxRows;
   // Only the EXIF thumbnail is wanted: a parameter read with metadata finds it, and the image is read
   // only when there is none. The start is the stream's position, not 0, so a JPEG inside a larger
   // stream reads the same way.
@@ -107,8 +110,12 @@ void ReadJpegStream(TStream& Stream, TStream* TablesStream, TIEBitmap& Bitmap, T
     IOParams.SetGetExifThumbnail(false);
     const Int64 start = Stream.Position();
     const Integer width = IOParams.Width, height = IOParams.Height;
-    ReadJpegStream(Stream, TablesStream, Bitmap, IOParams, Progress, true, RawYCbCr, true, InvertCMYK, DropAppliedICC,
-                   false, -1);
+    TIEReadOptions header = Options;
+    header.ParamsOnly = true;
+    header.ReadMetadata = true;
+    header.ReadICC = false;
+    header.MaxRows = -1;
+    ReadJpegStream(Stream, Bitmap, IOParams, Progress, header);
     IOParams.SetGetExifThumbnail(true);
     Stream.SetPosition(start);
     if (IOParams.EXIF_Thumbnail && !IOParams.EXIF_Thumbnail->IsEmpty()) {
@@ -290,7 +297,7 @@ void ReadJpegStream(TStream& Stream, TStream* TablesStream, TIEBitmap& Bitmap, T
     // The declared size is judged before the library reserves its buffers for it.
     if (!JpegGuardCalcOutputDimensions(&cinfo) ||
         !JpegDecodeFits(cinfo, format == ieNull ? 24 : IEBitCountOf(format), JpegSourceRemaining(&cinfo), MaxRows)) {
-      Progress.Abort();
+      Progress.Abort(TIEAbortKind::TooLarge);
       return close(false);
     }
     bool started = false;
@@ -345,9 +352,4 @@ void ReadJpegStream(TStream& Stream, TStream* TablesStream, TIEBitmap& Bitmap, T
     close(false);
     throw;
   }
-}
-
-void JpegReadHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
-                     TIEIOProgressRec& Progress) {
-  ReadJpegStream(Stream, nullptr, Bitmap, IOParams, Progress, ParamsOnly, false, true, false, true, true, -1);
 }

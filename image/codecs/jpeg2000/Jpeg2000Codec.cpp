@@ -100,7 +100,8 @@ void BuildYCbCrTables() { IEYCbCrTables(); }
 const TUnitStep Jpeg2000CodecUnit{"image/codecs/jpeg2000", &BuildYCbCrTables, nullptr};
 
 void ReadJpeg2000Stream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
-                        bool ParamsOnly) {
+                        const TIEReadOptions& Options) {
+  const bool ParamsOnly = Options.ParamsOnly;
   TJ2kFormat format;
   if (IsJp2Stream(Stream)) format = TJ2kFormat::Jp2;
   else if (IsJ2kStream(Stream)) format = TJ2kFormat::CodeStream;
@@ -215,11 +216,6 @@ void WriteJpeg2000Stream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOPa
   // A failed encode leaves a cut file: it must not pass for a saved one.
   if (!J2kEncode(Stream, Format == 0 ? TJ2kFormat::Jp2 : TJ2kFormat::CodeStream, image, Jpeg2000Options(IOParams)))
     Progress.Abort();
-}
-
-void Jp2ReadHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
-                    TIEIOProgressRec& Progress) {
-  ReadJpeg2000Stream(Stream, Bitmap, IOParams, Progress, ParamsOnly);
 }
 void Jp2WriteHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress) {
   WriteJpeg2000Stream(Stream, Bitmap, IOParams, Progress, 0);

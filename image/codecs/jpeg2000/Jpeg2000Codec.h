@@ -3,6 +3,7 @@
 // this codec moves samples between its images and a TIEBitmap and converts colour spaces and depths.
 #include "image/model/core/TIEIOProgressRec.h"
 #include "image/model/core/IETypes.h"
+#include "image/params/IEReadOptions.h"
 #include "platform/rtl/Startup.h"
 #include "platform/rtl/Stream.h"
 
@@ -18,7 +19,7 @@ bool IsJ2kStream(TStream& Stream);
 // by half their range first): 1-bit grey as ie1g, the rest as ie24RGB. Neither signature, a failed
 // decode, another colour space or a missing component sets the aborting flag.
 void ReadJpeg2000Stream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
-                        bool ParamsOnly);
+                        const TIEReadOptions& Options = {});
 // Format 0 writes a JP2 file, 1 a code stream, from an ie24RGB or ie1g image: grey (JP2_ColorSpace
 // 0, and always for ie1g) or RGB (1 and 2) at BitsPerSample bits, JP2_Rate and JP2_ProgressionOrder
 // as the encoder's options. Another colour space or a failed encode sets the aborting flag.
@@ -38,7 +39,5 @@ void BuildYCbCrTables();
 extern const TUnitStep Jpeg2000CodecUnit;
 
 // The registry's shapes.
-void Jp2ReadHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
-                    TIEIOProgressRec& Progress);
 void Jp2WriteHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress);
 void J2kWriteHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress);

@@ -58,7 +58,8 @@ std::vector<Cardinal> PageTable(TStream& Stream, Int64 Start) {
 }  // namespace
 
 void ReadDcxStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
-                   bool ParamsOnly, Integer* PageCount) {
+                   const TIEReadOptions& Options) {
+  Integer* const PageCount = Options.ImageCount;
   if (!IsDcxStream(Stream)) return Progress.Abort();
   const std::vector<Cardinal> offsets = PageTable(Stream, Stream.Position());
   const Integer pages = static_cast<Integer>(offsets.size());
@@ -68,7 +69,7 @@ void ReadDcxStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   IOParams.SetImageIndex(index);
   const std::vector<Int64> lengths = DcxPageLengths(Stream, offsets);
   Stream.SetPosition(offsets[index]);
-  ReadPcxStream(Stream, Bitmap, IOParams, lengths[index], Progress, ParamsOnly);
+  ReadPcxStream(Stream, Bitmap, IOParams, Progress, {.ParamsOnly = Options.ParamsOnly, .DataLength = lengths[index]});
 }
 
 void WriteDcxStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress) {
@@ -103,7 +104,7 @@ void WriteDcxStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
     if (lengths[i] > Int64(INT32_MAX)) return Progress.Abort();
     page.resize(static_cast<size_t>(lengths[i]));
     Stream.SetPosition(offsets[i]);
-    if (!IEReadExact(Stream, page.data(), lengths[i])) return Progress.Abort();
+    if (!IEReadExact(Stream, page.data(), lengths[i])) return IEAbortCutShort(Progress, Stream);
     out.Write(page.data(), static_cast<Integer>(page.size()));
   }
   if (out.Size() > Int64(INT32_MAX)) return Progress.Abort();
@@ -113,11 +114,6 @@ void WriteDcxStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
   Stream.SetSize(0);
   Stream.SetPosition(0);
   SafeStreamWrite(Stream, Progress, out.Memory(), static_cast<Integer>(out.Size()));
-}
-
-void DcxReadHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
-                    TIEIOProgressRec& Progress) {
-  ReadDcxStream(Stream, Bitmap, IOParams, Progress, ParamsOnly);
 }
 
 void DcxWriteHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress) {

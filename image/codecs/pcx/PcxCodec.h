@@ -5,6 +5,7 @@
 
 #include "image/model/core/TIEIOProgressRec.h"
 #include "image/model/core/IETypes.h"
+#include "image/params/IEReadOptions.h"
 #include "platform/rtl/Stream.h"
 
 class TIEBitmap;
@@ -32,13 +33,14 @@ bool DecodePcxLine(Byte* Dest, Integer Count, const Byte* Data, Integer Size, In
 Integer EncodePcxLine(Byte* Dest, const Byte* Source, Integer Count, Integer Stride, Integer Offset);
 inline Integer PcxEncodedCapacity(Integer Count) { return 2 * Count + 1; }
 
-// Reads the PCX that starts at the stream's position and is DataLength bytes long: 1 bit as ie1g
+// Reads the PCX that starts at the stream's position and is DataLength bytes long (below 0: the
+// rest of the stream): 1 bit as ie1g
 // (the line bytes), 2 and 4 bits through the header palette, 8 bits through the closing palette,
 // 3 planes of 8 bits and 4 planes of 1 bit as ie24RGB. A bad header, a size of 0 or below, bytes
 // per line fewer than the layout needs, another plane and bit layout, or data that ends before the
 // image sets the aborting flag (the rows decoded stay).
-void ReadPcxStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, Int64 DataLength,
-                   TIEIOProgressRec& Progress, bool ParamsOnly);
+void ReadPcxStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
+                   const TIEReadOptions& Options = {});
 // Writes a PCX at the position at 1, 4, 8 or 24 bits (BitsPerSample x SamplesPerPixel); any other
 // depth, or a failed write, sets the aborting flag.
 void WritePcxStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress);
@@ -52,19 +54,15 @@ bool IsDcxStream(TStream& Stream);
 // the stream when none is larger.
 std::vector<Int64> DcxPageLengths(TStream& Stream, const std::vector<Cardinal>& Offsets);
 // Reads page DCX_ImageIndex (clamped to the pages, stored back as every format's image index). Not
-// a DCX, or a table without pages, sets the aborting flag. PageCount, when given, receives the
+// a DCX, or a table without pages, sets the aborting flag. ImageCount, when given, receives the
 // number of pages.
 void ReadDcxStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
-                   bool ParamsOnly, Integer* PageCount = nullptr);
+                   const TIEReadOptions& Options = {});
 // Rewrites the whole stream with a new page placed before page DCX_ImageIndex (after the last one
 // when it equals the page count; a larger index adds none). A non-empty stream that is not a DCX
 // sets the aborting flag and is left as it was.
 void WriteDcxStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress);
 
-// The registry's shapes: a PCX of the stream's remaining bytes; a DCX page.
-void PcxReadHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
-                    TIEIOProgressRec& Progress);
+// The registry's shapes.
 void PcxWriteHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress);
-void DcxReadHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
-                    TIEIOProgressRec& Progress);
 void DcxWriteHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress);

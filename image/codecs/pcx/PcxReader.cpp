@@ -50,12 +50,14 @@ inline void PutColor(Byte* Row, Integer X, const TIERGBTriple& C) {
 
 }  // namespace
 
-void ReadPcxStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, Int64 DataLength,
-                   TIEIOProgressRec& Progress, bool ParamsOnly) {
+void ReadPcxStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
+                   const TIEReadOptions& Options) {
+  const bool ParamsOnly = Options.ParamsOnly;
   const Int64 start = Stream.Position();
-  DataLength = std::min(DataLength, IEStreamRemaining(Stream));
+  const Int64 remaining = IEStreamRemaining(Stream);
+  const Int64 DataLength = Options.DataLength < 0 ? remaining : std::min(Options.DataLength, remaining);
   Byte h[PcxHeaderSize];
-  if (DataLength < PcxHeaderSize || !IEReadExact(Stream, h, PcxHeaderSize)) return Progress.Abort();
+  if (DataLength < PcxHeaderSize || !IEReadExact(Stream, h, PcxHeaderSize)) return IEAbortCutShort(Progress, Stream);
   const Integer bits = h[3], planes = h[65], encoding = h[2];
   if (h[0] != 10 || bits > 8 || encoding > 1) return Progress.Abort();
   const Integer width = Integer(IEGetLE16(h + 8)) - Integer(IEGetLE16(h + 4)) + 1;
@@ -77,7 +79,7 @@ void ReadPcxStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
     if (DataLength < PcxHeaderSize + 768) return Progress.Abort();
     Byte rgb[768];
     Stream.SetPosition(start + DataLength - 768);
-    if (!IEReadExact(Stream, rgb, 768)) return Progress.Abort();
+    if (!IEReadExact(Stream, rgb, 768)) return IEAbortCutShort(Progress, Stream);
     ReadPalette(rgb, 256, palette.data());
     Stream.SetPosition(start + PcxHeaderSize);
   }
@@ -101,7 +103,7 @@ void ReadPcxStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   if (ParamsOnly) return;
 
   const bool bilevel = layout == TPcxLayout::Bilevel;
-  if (!IEImageSizeAcceptable(width, height, bilevel ? 1 : 24)) return Progress.Abort();
+  if (!IEImageSizeAcceptable(width, height, bilevel ? 1 : 24)) return Progress.Abort(TIEAbortKind::TooLarge);
   if (!IEAllocateChecked(Bitmap, width, height, bilevel ? ie1g : ie24RGB, Progress)) return;
   // An image left unfilled is not a read.
   if (layout == TPcxLayout::Undecoded) return Progress.Abort();
@@ -172,9 +174,4 @@ void ReadPcxStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   IEProgressAt(Progress, height);
   // A file cut short keeps the rows it had, but is not a good read.
   if (!complete) Progress.Abort();
-}
-
-void PcxReadHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
-                    TIEIOProgressRec& Progress) {
-  ReadPcxStream(Stream, Bitmap, IOParams, IEStreamRemaining(Stream), Progress, ParamsOnly);
 }

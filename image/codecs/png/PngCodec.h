@@ -3,6 +3,7 @@
 // stream are read one after the other) and a writer that picks the colour type from the parameter
 // set. libpng's errors come back through its own long jump and never cross its frames as exceptions.
 #include "image/model/core/TIEIOProgressRec.h"
+#include "image/params/IEReadOptions.h"
 #include "platform/rtl/Types.h"
 
 class TStream;
@@ -15,7 +16,7 @@ class TIOParamsVals;
 // has alpha or transparency. Fills the size, depth, samples, resolution, palette, interlace flag,
 // background and text lists of IOParams. Bad or short data sets the aborting flag.
 void ReadPngStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
-                   bool ParamsOnly);
+                   const TIEReadOptions& Options = {});
 
 // Writes Bitmap at the stream's position. AlphaMask: nil or an 8-bit mask with the alpha of every
 // pixel. A library error raises EInvalidGraphic "Error on creating PNG"; a short write sets the
@@ -27,7 +28,5 @@ void WritePngStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
 // position is kept.
 bool IsPngStream(TStream& Stream);
 
-// The registry's shapes; the writer takes the image's alpha channel as the mask.
-void PngReadHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
-                    TIEIOProgressRec& Progress);
+// The registry's shape: the image's alpha channel is written as the mask.
 void PngWriteHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress);

@@ -106,7 +106,8 @@ Integer DpiFromPixelsPerMetre(png_uint_32 Ppm, Integer Default) {
 }  // namespace
 
 void ReadPngStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
-                   bool ParamsOnly) {
+                   const TIEReadOptions& Options) {
+  const bool ParamsOnly = Options.ParamsOnly;
   bool localAborting = false;
   bool* aborting = Progress.Aborting ? Progress.Aborting : &localAborting;
   TPngStructs lib(false, aborting, &PngReadError, &PngReadWarning);
@@ -265,9 +266,4 @@ void ReadPngStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   });
   (void)rowsOk;  // a failure has set the aborting flag
   source.Finish();
-}
-
-void PngReadHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
-                    TIEIOProgressRec& Progress) {
-  ReadPngStream(Stream, Bitmap, IOParams, Progress, ParamsOnly);
 }

@@ -2,6 +2,7 @@
 // Portable bitmap, greymap and pixmap files (P1 to P6, comments kept in PNM_Comments, 16-bit
 // samples) and wireless bitmaps (WBMP type 0).
 #include "image/model/core/TIEIOProgressRec.h"
+#include "image/params/IEReadOptions.h"
 #include "platform/rtl/Types.h"
 
 class TStream;
@@ -21,7 +22,7 @@ bool IsPnmStream(TStream& Stream);
 // Bad data (no usable size, maximum 0 or above 65535, unknown magic, missing raster) sets the
 // aborting flag.
 void ReadPnmStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
-                   bool ParamsOnly);
+                   const TIEReadOptions& Options = {});
 // Chooses P4, P5 or P6 from BitsPerSample, SamplesPerPixel and the pixel format; a failed write,
 // or an image no form fits, sets the aborting flag.
 void WritePnmStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress);
@@ -30,14 +31,10 @@ void WritePnmStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
 // a fifth byte would follow.
 Int64 ReadWbmpInteger(TStream& Stream);
 void ReadWbmpStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
-                    bool ParamsOnly);
+                    const TIEReadOptions& Options = {});
 // Images wider or taller than 255 pixels are cut (no scaling) to fit 255 on their longer side.
 void WriteWbmpStream(TStream& Stream, TIEBitmap& Bitmap, TIEIOProgressRec& Progress);
 
 // The registry's shapes.
-void PnmReadHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
-                    TIEIOProgressRec& Progress);
 void PnmWriteHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress);
-void WbmpReadHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
-                     TIEIOProgressRec& Progress);
 void WbmpWriteHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress);

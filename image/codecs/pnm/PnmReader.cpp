@@ -93,7 +93,8 @@ bool IsPnmStream(TStream& Stream) {
 }
 
 void ReadPnmStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
-                   bool ParamsOnly) {
+                   const TIEReadOptions& Options) {
+  const bool ParamsOnly = Options.ParamsOnly;
   IOParams.PNM_Comments.Clear();
   TIEByteReader r(Stream);
   AnsiString t, magic;
@@ -145,7 +146,7 @@ void ReadPnmStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   if (ParamsOnly) return;
 
   // The size first: the header's numbers go up to 2^31 - 1, whose products below overflow.
-  if (!IEImageSizeAcceptable(w, h, 24)) return Progress.Abort();
+  if (!IEImageSizeAcceptable(w, h, 24)) return Progress.Abort(TIEAbortKind::TooLarge);
   // The raster must fit in what remains: raw forms exactly, text forms at one byte per sample at least.
   const Int64 pixels = w * h;
   Int64 need;
@@ -156,7 +157,7 @@ void ReadPnmStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
     case '5': need = pixels * (wide ? 2 : 1); break;
     default: need = pixels * 3 * (wide ? 2 : 1);
   }
-  if (need > r.Remaining()) return Progress.Abort();
+  if (need > r.Remaining()) return Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
   const bool oneBit = kind == '1' || kind == '4';
   const TIEPixelFormat pf = oneBit ? ie1g : (kind == '6' && wide && IOParams.NativePixelFormat ? ieRGB48 : ie24RGB);
   if (!IEAllocateChecked(Bitmap, W, H, pf, Progress)) return;
@@ -250,9 +251,4 @@ void ReadPnmStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   }
   r.Sync();
   if (missing) Progress.Abort();
-}
-
-void PnmReadHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
-                    TIEIOProgressRec& Progress) {
-  ReadPnmStream(Stream, Bitmap, IOParams, Progress, ParamsOnly);
 }

@@ -23,7 +23,8 @@ Int64 ReadWbmpInteger(TStream& Stream) {
 }
 
 void ReadWbmpStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
-                    bool ParamsOnly) {
+                    const TIEReadOptions& Options) {
+  const bool ParamsOnly = Options.ParamsOnly;
   const Int64 type = ReadWbmpInteger(Stream);
   const Int64 fixed = ReadWbmpInteger(Stream);
   const Int64 w = ReadWbmpInteger(Stream);
@@ -39,11 +40,11 @@ void ReadWbmpStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
   IOParams.FreeColorMap();
   if (ParamsOnly) return;
   const Int64 rowBytes = (w + 7) / 8;
-  if (rowBytes * h > IEStreamRemaining(Stream)) return Progress.Abort();
+  if (rowBytes * h > IEStreamRemaining(Stream)) return Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
   if (!IEAllocateChecked(Bitmap, W, H, ie1g, Progress)) return;
   IEProgressStart(Progress, H);
   for (Integer y = 0; y < H; ++y) {
-    if (!IEReadExact(Stream, Bitmap.GetScanline(y), rowBytes)) return Progress.Abort();
+    if (!IEReadExact(Stream, Bitmap.GetScanline(y), rowBytes)) return IEAbortCutShort(Progress, Stream);
     if (!IEProgressRowDone(Progress)) return;
   }
 }
@@ -104,11 +105,6 @@ void WriteWbmpStream(TStream& Stream, TIEBitmap& Bitmap, TIEIOProgressRec& Progr
     if (!SafeStreamWrite(Stream, Progress, row.data(), n)) return;
     if (!IEProgressRowDone(Progress)) return;
   }
-}
-
-void WbmpReadHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
-                     TIEIOProgressRec& Progress) {
-  ReadWbmpStream(Stream, Bitmap, IOParams, Progress, ParamsOnly);
 }
 
 void WbmpWriteHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress) {

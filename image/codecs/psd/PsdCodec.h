@@ -8,6 +8,7 @@
 #include "image/model/resample/IEResampleFilters.h"
 #include "image/model/core/IETypes.h"
 #include "image/model/core/TIEIOProgressRec.h"
+#include "image/params/IEReadOptions.h"
 #include "platform/rtl/Stream.h"
 
 class TIEBitmap;
@@ -41,13 +42,13 @@ using TIEPsdLayerList = std::vector<TIEPsdLayer>;
 // another size than their bitmap's (the processing component's Resample).
 using TIEPsdResampler = std::function<void(TIEBitmap& Bitmap, Integer Width, Integer Height, TResampleFilter Filter)>;
 
-// Reads the file at the position. Bitmap receives the merged image and may be nil; Layers receives one
-// entry per layer record and one per layer mask, and may be nil. The merged image is read only when
-// LoadLayers is clear, Layers is nil or no layer came; with LoadLayers clear, a file of exactly one
-// layer still gives that layer. Without NativePixelFormat every image other than ie1g becomes ie24RGB.
-// A bad header or data that end early set the aborting flag (what was read stays).
-void ReadPsdStream(TStream& Stream, TIEBitmap* Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
-                   bool LoadLayers, TIEPsdLayerList* Layers);
+// Reads the file at the position. Bitmap receives the merged image, unless ParamsOnly; the options'
+// Layers receive one entry per layer record and one per layer mask. The merged image is read only
+// when LoadLayers is clear, Layers is nil or no layer came; with LoadLayers clear, a file of exactly
+// one layer still gives that layer. Without NativePixelFormat every image other than ie1g becomes
+// ie24RGB. A bad header or data that end early set the aborting flag (what was read stays).
+void ReadPsdStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
+                   const TIEReadOptions& Options = {});
 
 // Writes Bitmap (the merged image; nil: the first layer's format, and its pixels as the merged
 // image) with Layers, all channels run-length packed. The layers are changed in place to the merged
@@ -69,7 +70,5 @@ Integer PsdPackBits(const Byte* Source, Integer Count, Byte* Dest);
 // Unpacks SourceLen bytes into at most DestLen bytes; answers the bytes produced.
 Integer PsdUnpackBits(const Byte* Source, Integer SourceLen, Byte* Dest, Integer DestLen);
 
-// The registry's shapes: the merged image, no layers.
-void PsdReadHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
-                    TIEIOProgressRec& Progress);
+// The registry's shape: the merged image, no layers.
 void PsdWriteHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress);

@@ -387,8 +387,11 @@ void ToDisplayFormat(TIEBitmap& Bitmap) {
 
 }
 
-void ReadPsdStream(TStream& Stream, TIEBitmap* Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
-                   bool LoadLayers, TIEPsdLayerList* Layers) {
+void ReadPsdStream(TStream& Stream, TIEBitmap& Image, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
+                   const TIEReadOptions& Options) {
+  TIEBitmap* const Bitmap = Options.ParamsOnly ? nullptr : &Image;
+  const bool LoadLayers = Options.LoadLayers;
+  TIEPsdLayerList* const Layers = Options.Layers;
   if (Progress.ProgressMethod) Progress.Report(0);
   // A bitmap over a platform bitmap takes the pixels at the end, in one piece.
   std::unique_ptr<TIEBitmap> temporary;
@@ -410,9 +413,4 @@ void ReadPsdStream(TStream& Stream, TIEBitmap* Bitmap, TIOParamsVals& IOParams, 
     if (target) ToDisplayFormat(*target);
   }
   if (temporary) Bitmap->Assign(*temporary);
-}
-
-void PsdReadHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
-                    TIEIOProgressRec& Progress) {
-  ReadPsdStream(Stream, ParamsOnly ? nullptr : &Bitmap, IOParams, Progress, false, nullptr);
 }

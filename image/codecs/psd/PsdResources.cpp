@@ -29,7 +29,7 @@ void ReadThumbnail(const std::vector<Byte>& Data, TPsdResourceContext& C) {
   TIEIOProgressRec progress;
   progress.Aborting = &aborting;
   try {
-    ReadJpegStream(jpeg, nullptr, *thumbnail, params, progress, false, false, false, false, true, true, -1);
+    ReadJpegStream(jpeg, *thumbnail, params, progress, {.ReadMetadata = false});
   } catch (const Exception&) {
     aborting = true;
   }

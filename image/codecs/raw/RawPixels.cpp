@@ -10,7 +10,9 @@
 #include "image/model/core/IEBitUtils.h"
 #include "image/model/bitmap/IEBitmap.h"
 
-void ReadRawPixelsStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress) {
+void ReadRawPixelsStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
+                         const TIEReadOptions& Options) {
+  if (Options.ParamsOnly) return;  // no header: the caller set the size and format
   const Integer W = Bitmap.GetWidth(), H = Bitmap.GetHeight();
   const TIEPixelFormat pf = Bitmap.GetPixelFormat();
   IEProgressStart(Progress, H);

@@ -5,6 +5,7 @@
 
 #include "image/model/core/TIEIOProgressRec.h"
 #include "image/model/core/IETypes.h"
+#include "image/params/IEReadOptions.h"
 #include "platform/rtl/Stream.h"
 
 class TIEBitmap;
@@ -22,11 +23,11 @@ bool IsTgaStream(TStream& Stream);
 
 // Reads the image at the stream's position: 1-bit raw images as ie1g, 8-, 16-, 24- and 32-bit
 // images as ie24RGB (8 bits through the colour map or the grey ramp). The transparency of 32-bit
-// pixels or 32-bit map entries goes to *AlphaMask (nil when no pixel has any) unless IgnoreAlpha.
+// pixels or 32-bit map entries goes to *AlphaMask when asked for (nil when no pixel has any).
 // A bad header, a depth it does not decode (4 bits, run-length 1 bit), a size no image can have or
 // data that end early set the aborting flag (the rows read stay).
 void ReadTgaStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
-                   bool ParamsOnly, std::unique_ptr<TIEMask>* AlphaMask, bool IgnoreAlpha);
+                   const TIEReadOptions& Options = {});
 // Writes an ie24RGB or ie1g image (any other format sets the aborting flag) at 1, 4 or 8 bits
 // (SamplesPerPixel 1 and BitsPerSample 1, 4, anything else 8), at 32 bits when AlphaMask is given
 // and not full, else at 24, with the extension area and footer.
@@ -40,7 +41,5 @@ void WriteTgaStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
 inline Integer TgaRleCapacity(Integer Count, Integer PixelBytes) { return Count * (PixelBytes + 1); }
 Integer EncodeTgaRow(const Byte* Pixels, Integer Count, Integer PixelBytes, Byte* Dest);
 
-// The registry's shapes (alpha dropped).
-void TgaReadHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
-                    TIEIOProgressRec& Progress);
+// The registry's shape.
 void TgaWriteHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress);

@@ -127,7 +127,9 @@ class TTgaRowDecoder {
 }  // namespace
 
 void ReadTgaStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
-                   bool ParamsOnly, std::unique_ptr<TIEMask>* AlphaMask, bool IgnoreAlpha) {
+                   const TIEReadOptions& Options) {
+  const bool ParamsOnly = Options.ParamsOnly;
+  std::unique_ptr<TIEMask>* const AlphaMask = Options.AlphaMask;
   const Int64 start = Stream.Position();
   IOParams.TGA_Author.clear();
   IOParams.TGA_JobName.clear();
@@ -163,7 +165,7 @@ void ReadTgaStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   const Integer first = IEGetLE16(h + 3), length = IEGetLE16(h + 5), entryBits = h[7];
   if (mapType == 1) {
     const Integer entryBytes = (entryBits + 7) / 8;
-    if (Int64(length) * entryBytes > reader.Remaining()) return Progress.Abort();
+    if (Int64(length) * entryBytes > reader.Remaining()) return Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
     const bool readable = entryBits == 15 || entryBits == 16 || entryBits == 24 || entryBits == 32;
     Byte e[32];  // entries of up to 255 bits are read to be skipped
     for (Integer n = 0; n < length; ++n) {
@@ -225,7 +227,7 @@ void ReadTgaStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
 
   TIEMask* mask = nullptr;
   std::vector<Byte> alpha;
-  if (!IgnoreAlpha && AlphaMask && (depth == 32 || (grey && depth == 16) || (mapType == 1 && entryBits == 32 && depth == 8))) {
+  if (AlphaMask && (depth == 32 || (grey && depth == 16) || (mapType == 1 && entryBits == 32 && depth == 8))) {
     if (!*AlphaMask) *AlphaMask = std::make_unique<TIEMask>();
     mask = AlphaMask->get();
     mask->AllocateBits(W, H, 8);
@@ -262,9 +264,4 @@ void ReadTgaStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   }
   // A file cut short keeps the rows it had, but is not a good read.
   if (!complete) Progress.Abort();
-}
-
-void TgaReadHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
-                    TIEIOProgressRec& Progress) {
-  ReadTgaStream(Stream, Bitmap, IOParams, Progress, ParamsOnly, nullptr, true);
 }

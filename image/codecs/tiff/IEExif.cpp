@@ -75,10 +75,9 @@ bool ReadThumbnail(TStream& Stream, Int64 Base, Integer Index, TIEBitmap& Image)
   bool aborting = false;
   TIEIOProgressRec progress;
   progress.Aborting = &aborting;
-  Integer count = 0;
   Stream.SetPosition(Base);
   try {
-    ReadTiffStream(Image, Stream, count, &params, progress, false, nullptr, true, true, true);
+    ReadTiffStream(Stream, Image, params, progress, {.ThumbnailMode = true});
   } catch (const Exception&) {
     aborting = true;
   }

@@ -13,27 +13,20 @@ bool IsTiffCameraRawStream(TStream& Stream);
 #include <memory>
 
 #include "image/model/core/TIEIOProgressRec.h"
+#include "image/params/IEReadOptions.h"
 
 class TIEBitmap;
 class TIEMask;
 class TIOParamsVals;
 
 // Reads page TIFF_ImageIndex (sub-image TIFF_SubIndex) of the TIFF at the stream's position into
-// Bitmap and Params. ImageCount receives the number of pages. Params nil only counts the pages.
-//   BaseFromPosition: offsets count from the position (else from the stream's start).
-//   ParamsOnly: stop after the parameters; Bitmap is not touched.
-//   AlphaMask: nil, or receives an 8-bit mask for files with an alpha sample (unless IgnoreAlpha).
-//   ThumbnailMode: an EXIF thumbnail: over 400 pixels a side is refused.
-// Failures set the aborting flag: not a TIFF header, differing BitsPerSample items, no size, no
-// LZW decoder, an unsupported layout, and data that does not cover the image (those rows black).
+// Bitmap and IOParams; the options' ImageCount receives the number of pages, their AlphaMask an
+// 8-bit mask for files with an alpha sample. Failures set the aborting flag: not a TIFF header,
+// differing BitsPerSample items, no size, no LZW decoder, an unsupported layout, and data that does
+// not cover the image (those rows black).
 // A first-directory offset of 0 or a page beyond the chain is no failure: nothing is read.
-void ReadTiffStream(TIEBitmap& Bitmap, TStream& Stream, Integer& ImageCount, TIOParamsVals* Params,
-                    TIEIOProgressRec& Progress, bool ParamsOnly, std::unique_ptr<TIEMask>* AlphaMask,
-                    bool BaseFromPosition, bool IgnoreAlpha, bool ThumbnailMode);
-
-// The registry's shape: the page with its alpha as the image's alpha channel.
-void TiffReadHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
-                     TIEIOProgressRec& Progress);
+void ReadTiffStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
+                    const TIEReadOptions& Options = {});
 
 // Writes Bitmap as a little-endian TIFF at the stream's position (offsets count from there), or,
 // with Append, links it into the "II" TIFF there as the page before TIFF_ImageIndex (after the

@@ -23,7 +23,9 @@ bool DecodeJpeg(TStream& Data, TStream* Tables, TIEBitmap& Image, bool Native, b
   TIEIOProgressRec progress;
   progress.Aborting = &aborting;
   try {
-    ReadJpegStream(Data, Tables, Image, params, progress, false, RawYCbCr, false, true, true, false, MaxRows);
+    ReadJpegStream(Data, Image, params, progress,
+                   {.TablesStream = Tables, .RawYCbCr = RawYCbCr, .ReadMetadata = false, .InvertCMYK = true,
+                    .ReadICC = false, .MaxRows = MaxRows});
   } catch (const Exception&) {
     aborting = true;
   }

@@ -184,7 +184,7 @@ void ReadPage(TIEBitmap& Bitmap, TStream& Stream, Integer& ImageCount, TIOParams
   main.Stream = &Stream;
   main.Base = BaseFromPosition ? Stream.Position() : 0;
   Byte header[8];
-  if (!IEReadExact(Stream, header, 8)) return Progress.Abort();
+  if (!IEReadExact(Stream, header, 8)) return IEAbortCutShort(Progress, Stream);
   if (header[0] == 'I' && header[1] == 'I')
     main.LittleEndian = true;
   else if (header[0] == 'M' && header[1] == 'M')
@@ -289,13 +289,15 @@ std::vector<TIERGBTriple> TIFFGetColorMap(const TTIFFDirectory& Dir, Integer Bit
   return map;
 }
 
-void ReadTiffStream(TIEBitmap& Bitmap, TStream& Stream, Integer& ImageCount, TIOParamsVals* Params,
-                    TIEIOProgressRec& Progress, bool ParamsOnly, std::unique_ptr<TIEMask>* AlphaMask,
-                    bool BaseFromPosition, bool IgnoreAlpha, bool ThumbnailMode) {
+void ReadTiffStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
+                    const TIEReadOptions& Options) {
+  Integer uncounted = 0;
+  Integer& ImageCount = Options.ImageCount ? *Options.ImageCount : uncounted;
   ImageCount = 0;
+  TIOParamsVals* const Params = &IOParams;
   try {
-    ReadPage(Bitmap, Stream, ImageCount, Params, Progress, ParamsOnly, AlphaMask, BaseFromPosition, IgnoreAlpha,
-             ThumbnailMode);
+    ReadPage(Bitmap, Stream, ImageCount, Params, Progress, Options.ParamsOnly, Options.AlphaMask,
+             Options.BaseFromPosition, Options.AlphaMask == nullptr, Options.ThumbnailMode);
   } catch (...) {
     if (Params && Params->InputICCProfileIfAny() && Params->InputICCProfileIfAny()->IsTransforming())
       Params->InputICCProfileIfAny()->FreeTransform();
@@ -303,16 +305,4 @@ void ReadTiffStream(TIEBitmap& Bitmap, TStream& Stream, Integer& ImageCount, TIO
   }
   if (Params && Params->InputICCProfileIfAny() && Params->InputICCProfileIfAny()->IsTransforming())
     Params->InputICCProfileIfAny()->FreeTransform();
-}
-
-void TiffReadHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, bool ParamsOnly,
-                     TIEIOProgressRec& Progress) {
-  Integer count = 0;
-  std::unique_ptr<TIEMask> alpha;
-  ReadTiffStream(Bitmap, Stream, count, &IOParams, Progress, ParamsOnly, &alpha, true, false, false);
-  if (alpha && !ParamsOnly && !Bitmap.IsEmpty()) {
-    TIEBitmap* channel = Bitmap.GetAlphaChannel();
-    for (Integer y = 0; y < alpha->Height() && y < channel->GetHeight(); ++y)
-      std::copy_n(alpha->GetScanline(y), std::min(alpha->Width(), channel->GetWidth()), channel->GetScanline(y));
-  }
 }

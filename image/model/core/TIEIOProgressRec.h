@@ -3,8 +3,9 @@
 // report through. The frames fill the progress method, the sender and the aborting flag; each codec
 // sets the counter and the step it uses before its first report.
 // A codec reports with the method when it is set, stops as soon as the flag is set, and reports a
-// failure by setting the flag.
+// failure by setting the flag with its reason.
 #include "image/model/core/IETypes.h"
+#include "image/model/core/TIEAbortReason.h"
 
 struct TIEIOProgressRec {
   // The component's progress method, called with (Sender, Percent).
@@ -16,8 +17,9 @@ struct TIEIOProgressRec {
   double RowStep = 0;
   // 100 / blocks, for codecs that report per strip or tile.
   double BlockStep = 0;
-  // The component's Aborting flag.
+  // The component's Aborting flag, and where the reason of a failure goes (nil: nowhere).
   bool* Aborting = nullptr;
+  TIEAbortReason* Reason = nullptr;
 
   void Report(Integer Percent) const {
     if (ProgressMethod) ProgressMethod(Sender, Percent);
@@ -25,6 +27,12 @@ struct TIEIOProgressRec {
   // Reports Trunc(Counter x RowStep).
   void ReportRows() const { Report(static_cast<Integer>(Counter * RowStep)); }
   bool IsAborting() const { return Aborting && *Aborting; }
+  // Sets the flag; the reason is kept unless an earlier one is there.
+  void Abort(TIEAbortKind Kind, Int64 At = -1) const {
+    if (Reason && Reason->Kind == TIEAbortKind::None) *Reason = TIEAbortReason{Kind, At};
+    if (Aborting) *Aborting = true;
+  }
+  // Sets the flag alone (a write that failed: no load's reason).
   void Abort() const {
     if (Aborting) *Aborting = true;
   }

@@ -79,7 +79,7 @@ TEST_P(BmpDamaged, FailsCleanly) {
   TIOParamsVals params;
   std::unique_ptr<TIEMask> mask;
   const TReadResult r = RunReader(f, [&](TStream& s, TIEIOProgressRec& p) {
-    ReadBmpStream(s, bmp, 0, params, p, false, false, &mask, false);
+    ReadBmpStream(s, bmp, params, p, {.AlphaMask = &mask});
   });
   EXPECT_TRUE(r.Aborted) << GetParam().Name;
   EXPECT_LE(bmp.GetImageSize(), 1024) << "no large allocation for " << GetParam().Name;
@@ -97,7 +97,7 @@ TEST(BmpDamaged, TheUndamagedFilesRead) {
     TIEBitmap bmp;
     TIOParamsVals params;
     EXPECT_FALSE(RunReader(GoodFile(bits, comp), [&](TStream& s, TIEIOProgressRec& p) {
-      ReadBmpStream(s, bmp, 0, params, p, false, false, nullptr, true);
+      ReadBmpStream(s, bmp, params, p);
     }).Aborted) << bits << " " << comp;
   }
 }

@@ -73,7 +73,7 @@ TEST_P(BmpFromMagick, ReadsAsTheToolDoes) {
     params.NativePixelFormat = native;
     std::unique_ptr<TIEMask> alpha;
     const TReadResult r = RunReader(data, [&](TStream& s, TIEIOProgressRec& p) {
-      ReadBmpStream(s, bmp, 0, params, p, false, false, &alpha, false);
+      ReadBmpStream(s, bmp, params, p, {.AlphaMask = &alpha});
     });
     ASSERT_FALSE(r.Aborted) << c.Name;
     ASSERT_EQ(bmp.GetWidth(), 37);
@@ -125,8 +125,8 @@ TEST(BmpReader, TopDownMatchesBottomUp) {
     TIEBitmap a, b;
     TIOParamsVals pa, pb;
     std::unique_ptr<TIEMask> ma, mb;
-    ASSERT_FALSE(RunReader(up, [&](TStream& s, TIEIOProgressRec& p) { ReadBmpStream(s, a, 0, pa, p, false, false, &ma, false); }).Aborted);
-    ASSERT_FALSE(RunReader(down, [&](TStream& s, TIEIOProgressRec& p) { ReadBmpStream(s, b, 0, pb, p, false, false, &mb, false); }).Aborted);
+    ASSERT_FALSE(RunReader(up, [&](TStream& s, TIEIOProgressRec& p) { ReadBmpStream(s, a, pa, p, {.AlphaMask = &ma}); }).Aborted);
+    ASSERT_FALSE(RunReader(down, [&](TStream& s, TIEIOProgressRec& p) { ReadBmpStream(s, b, pb, p, {.AlphaMask = &mb}); }).Aborted);
     EXPECT_TRUE(SameRGB(ImageRGB(a), ImageRGB(b), w)) << opts;
     EXPECT_TRUE(SameRGB(MagickRGB(dir / "down.bmp"), ImageRGB(b), w)) << opts;
     ASSERT_EQ(bool(ma), bool(mb));
@@ -175,7 +175,7 @@ TEST(BmpReader, OneBitPaletteDecidesInversionOrColours) {
       TIOParamsVals params;
       params.NativePixelFormat = native;
       ASSERT_FALSE(RunReader(MakeBmp(2, 1, 1, 0, c.Pal, px, 2), [&](TStream& s, TIEIOProgressRec& p) {
-        ReadBmpStream(s, bmp, 0, params, p, false, false, nullptr, true);
+        ReadBmpStream(s, bmp, params, p);
       }).Aborted);
       EXPECT_EQ(params.BitsPerSample, 1);
       if (c.Bilevel) {
@@ -203,7 +203,7 @@ TEST(BmpReader, OneBitFilesOfPpmtobmpKeepTheirColours) {
     TIEBitmap bmp;
     TIOParamsVals params;
     ASSERT_FALSE(RunReader(ReadFile(file), [&](TStream& s, TIEIOProgressRec& p) {
-      ReadBmpStream(s, bmp, 0, params, p, false, false, nullptr, true);
+      ReadBmpStream(s, bmp, params, p);
     }).Aborted);
     EXPECT_EQ(params.BitsPerSample, 1) << options;
     EXPECT_TRUE(SameRGB(MagickRGB(src), ImageRGB(bmp), 37)) << options;
@@ -218,7 +218,7 @@ TEST(BmpReader, PaletteSizeFromColorsUsed) {
     TIEBitmap bmp;
     TIOParamsVals params;
     ASSERT_FALSE(RunReader(MakeBmp(1, 1, 8, 0, pal, {200, 0, 0, 0}, used), [&](TStream& s, TIEIOProgressRec& p) {
-      ReadBmpStream(s, bmp, 0, params, p, false, false, nullptr, true);
+      ReadBmpStream(s, bmp, params, p);
     }).Aborted);
     EXPECT_EQ(params.ColorMapCount, 256);
     EXPECT_EQ(bmp.GetPixelRGB(0, 0), (TIERGBTriple{200, 200, 200}));
@@ -227,7 +227,7 @@ TEST(BmpReader, PaletteSizeFromColorsUsed) {
   TIEBitmap bmp;
   TIOParamsVals params;
   ASSERT_FALSE(RunReader(MakeBmp(1, 1, 8, 0, pal, {17, 0, 0, 0}, 256, 108), [&](TStream& s, TIEIOProgressRec& p) {
-    ReadBmpStream(s, bmp, 0, params, p, false, false, nullptr, true);
+    ReadBmpStream(s, bmp, params, p);
   }).Aborted);
   EXPECT_EQ(params.BMP_HeaderVersion, 0);
   EXPECT_EQ(bmp.GetPixelRGB(0, 0), (TIERGBTriple{17, 17, 17}));
@@ -239,7 +239,7 @@ TEST(BmpReader, AlphaAllZeroOrAllOpaqueGivesNoMask) {
     TIOParamsVals params;
     std::unique_ptr<TIEMask> mask;
     ASSERT_FALSE(RunReader(MakeBmp(2, 1, 32, 0, {}, {1, 2, 3, a, 4, 5, 6, a}, 0), [&](TStream& s, TIEIOProgressRec& p) {
-      ReadBmpStream(s, bmp, 0, params, p, false, false, &mask, false);
+      ReadBmpStream(s, bmp, params, p, {.AlphaMask = &mask});
     }).Aborted);
     EXPECT_FALSE(mask);
     EXPECT_EQ(bmp.GetPixelRGB(1, 0), (TIERGBTriple{4, 5, 6}));
@@ -295,7 +295,7 @@ TEST(BmpReader, ThirtyTwoBitMasksAreApplied) {
     TIOParamsVals params;
     std::unique_ptr<TIEMask> mask;
     ASSERT_FALSE(RunReader(f, [&](TStream& s, TIEIOProgressRec& p) {
-      ReadBmpStream(s, bmp, 0, params, p, false, false, &mask, false);
+      ReadBmpStream(s, bmp, params, p, {.AlphaMask = &mask});
     }).Aborted) << c.Name;
     for (Integer x = 0; x < 2; ++x) {
       EXPECT_EQ(bmp.GetPixelRGB(x, 0), (TIERGBTriple{Byte(rgba[x][2]), Byte(rgba[x][1]), Byte(rgba[x][0])})) << c.Name;
@@ -316,7 +316,7 @@ TEST(BmpReader, ParamsOnlyAndEmptySizesAllocateNothing) {
     TIEBitmap bmp;
     TIOParamsVals params;
     ASSERT_FALSE(RunReader(MakeBmp(w, h, 24, 0, {}, TBytes(24), 0), [&](TStream& s, TIEIOProgressRec& p) {
-      ReadBmpStream(s, bmp, 0, params, p, paramsOnly, false, nullptr, true);
+      ReadBmpStream(s, bmp, params, p, {.ParamsOnly = paramsOnly});
     }).Aborted);
     EXPECT_TRUE(bmp.IsEmpty());
     EXPECT_EQ(params.Width, w);
@@ -333,7 +333,7 @@ TEST(BmpReader, ResolutionFromPixelsPerMetre) {
   std::memcpy(&f[42], &zero, 4);
   TIEBitmap bmp;
   TIOParamsVals params;
-  RunReader(f, [&](TStream& s, TIEIOProgressRec& p) { ReadBmpStream(s, bmp, 0, params, p, false, false, nullptr, true); });
+  RunReader(f, [&](TStream& s, TIEIOProgressRec& p) { ReadBmpStream(s, bmp, params, p); });
   EXPECT_EQ(params.DpiX, 300);
   EXPECT_EQ(params.DpiY, 300);
 }
@@ -344,7 +344,7 @@ TEST(BmpReader, BareDibWithoutFileHeader) {
   TIEBitmap bmp;
   TIOParamsVals params;
   ASSERT_FALSE(RunReader(f, [&](TStream& s, TIEIOProgressRec& p) {
-    ReadBmpStream(s, bmp, 0, params, p, false, true, nullptr, true);
+    ReadBmpStream(s, bmp, params, p, {.NoFileHeader = true});
   }).Aborted);
   EXPECT_EQ(bmp.GetPixelRGB(1, 0), (TIERGBTriple{4, 5, 6}));
 }

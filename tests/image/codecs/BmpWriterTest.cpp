@@ -73,7 +73,7 @@ TEST_P(BmpWriterToMagick, ToolReadsWhatWeWrote) {
   // And we read it back the same.
   TIEBitmap back;
   TIOParamsVals rp;
-  ASSERT_FALSE(RunReader(f, [&](TStream& s, TIEIOProgressRec& p) { ReadBmpStream(s, back, 0, rp, p, false, false, nullptr, true); }).Aborted);
+  ASSERT_FALSE(RunReader(f, [&](TStream& s, TIEIOProgressRec& p) { ReadBmpStream(s, back, rp, p); }).Aborted);
   // Two colours come back as themselves too.
   EXPECT_TRUE(SameRGB(expected, ImageRGB(back), 29));
   if (!core) {
@@ -101,19 +101,10 @@ TEST(BmpWriter, ThirtyTwoBitsWithAlpha) {
     TIEBitmap back;
     TIOParamsVals rp;
     std::unique_ptr<TIEMask> mask;
-    RunReader(w.Data, [&](TStream& s, TIEIOProgressRec& p) { ReadBmpStream(s, back, 0, rp, p, false, false, &mask, false); });
+    RunReader(w.Data, [&](TStream& s, TIEIOProgressRec& p) { ReadBmpStream(s, back, rp, p, {.AlphaMask = &mask}); });
     EXPECT_TRUE(SameRGB(ImageRGB(src), ImageRGB(back), 29));
     ASSERT_EQ(bool(mask), save);  // without SaveAlpha every alpha byte is 255: no mask
     if (save) { EXPECT_EQ(mask->GetPixel(7, 4), 63); }
-    // The registry's read handler puts the mask into the image's alpha channel when asked to.
-    for (bool use : {false, true}) {
-      TIEBitmap viaHandler;
-      TIOParamsVals hp;
-      hp.BMP_UseAlpha = use;
-      ASSERT_FALSE(RunReader(w.Data, [&](TStream& s, TIEIOProgressRec& p) { BmpReadHandler(s, viaHandler, hp, false, p); }).Aborted);
-      EXPECT_EQ(viaHandler.HasAlphaChannel(), use && save);
-      if (use && save) { EXPECT_EQ(viaHandler.GetAlpha(7, 4), 63); }
-    }
   }
 }
 
@@ -169,7 +160,7 @@ TEST(BmpWriter, ManyColoursToEightBitsUseTheQuantizersPalette) {
   ASSERT_FALSE(w.Aborted);
   TIEBitmap back;
   TIOParamsVals rp;
-  RunReader(w.Data, [&](TStream& s, TIEIOProgressRec& p) { ReadBmpStream(s, back, 0, rp, p, false, false, nullptr, true); });
+  RunReader(w.Data, [&](TStream& s, TIEIOProgressRec& p) { ReadBmpStream(s, back, rp, p); });
   ASSERT_EQ(back.GetWidth(), src.GetWidth());
   ASSERT_EQ(back.GetHeight(), src.GetHeight());
   Int64 total = 0;

@@ -15,7 +15,7 @@
 namespace {
 
 TReadResult ReadRaw(const TBytes& Data, TIEBitmap& Bmp, TIOParamsVals& Params, bool ParamsOnly = false) {
-  return RunReader(Data, [&](TStream& s, TIEIOProgressRec& p) { ReadCameraRawStream(s, Bmp, Params, ParamsOnly, p); });
+  return RunReader(Data, [&](TStream& s, TIEIOProgressRec& p) { ReadCameraRawStream(s, Bmp, Params, p, {.ParamsOnly = ParamsOnly}); });
 }
 
 // A preview of one colour.

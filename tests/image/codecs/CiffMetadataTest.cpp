@@ -222,7 +222,7 @@ TEST(CiffMetadata, TheRawReaderTakesItWhenTheFileHoldsNoTiff) {
   TIEBitmap bmp;
   TIOParamsVals params;
   const TReadResult r =
-      RunReader(file, [&](TStream& s, TIEIOProgressRec& p) { ReadCameraRawStream(s, bmp, params, true, p); });
+      RunReader(file, [&](TStream& s, TIEIOProgressRec& p) { ReadCameraRawStream(s, bmp, params, p, {.ParamsOnly = true}); });
   EXPECT_TRUE(r.Aborted);
   EXPECT_EQ(params.EXIF_Make, "Canon");
 }

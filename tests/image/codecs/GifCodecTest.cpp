@@ -27,7 +27,7 @@ struct TGifRead {
 TGifRead ReadGif(const TBytes& Data, TIEBitmap& Bmp, TIOParamsVals& Params, bool ParamsOnly = false) {
   TGifRead r;
   r.Result = RunReader(Data, [&](TStream& s, TIEIOProgressRec& p) {
-    ReadGifStream(s, Bmp, r.Count, Params, p, ParamsOnly, &r.Mask, ParamsOnly);
+    ReadGifStream(s, Bmp, Params, p, {.ParamsOnly = ParamsOnly, .AlphaMask = ParamsOnly ? nullptr : &r.Mask, .ImageCount = &r.Count});
   });
   return r;
 }

@@ -23,8 +23,8 @@ TIcoRead ReadIcon(const TBytes& Data, TIEBitmap& Bmp, TIOParamsVals& Params, boo
                   bool ParamsOnly = false) {
   TIcoRead r;
   r.Result = RunReader(Data, [&](TStream& s, TIEIOProgressRec& p) {
-    if (Cursor) ReadCurStream(s, Bmp, Params, ParamsOnly, p, &r.Mask, ParamsOnly);
-    else ReadIcoStream(s, Bmp, Params, ParamsOnly, p, &r.Mask, ParamsOnly);
+    if (Cursor) ReadCurStream(s, Bmp, Params, p, {.ParamsOnly = ParamsOnly, .AlphaMask = ParamsOnly ? nullptr : &r.Mask});
+    else ReadIcoStream(s, Bmp, Params, p, {.ParamsOnly = ParamsOnly, .AlphaMask = ParamsOnly ? nullptr : &r.Mask});
   });
   return r;
 }

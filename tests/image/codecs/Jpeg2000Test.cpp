@@ -16,7 +16,7 @@
 namespace {
 
 TReadResult ReadJ2k(const TBytes& Data, TIEBitmap& Bmp, TIOParamsVals& Params, bool ParamsOnly = false) {
-  return RunReader(Data, [&](TStream& s, TIEIOProgressRec& p) { ReadJpeg2000Stream(s, Bmp, Params, p, ParamsOnly); });
+  return RunReader(Data, [&](TStream& s, TIEIOProgressRec& p) { ReadJpeg2000Stream(s, Bmp, Params, p, {.ParamsOnly = ParamsOnly}); });
 }
 
 TWriteResult WriteJ2k(TIEBitmap& Bmp, TIOParamsVals& Params, Integer Format) {

@@ -105,7 +105,7 @@ TEST(JpegReader, CmykNativeAndInverted) {
   const TBytes data = ReadFile(dir / "c.jpg");
   ReadJpeg(data, plain, p1);
   RunReader(data, [&](TStream& s, TIEIOProgressRec& p) {
-    ReadJpegStream(s, nullptr, inverted, p2, p, false, false, true, true, false, false, -1);
+    ReadJpegStream(s, inverted, p2, p, {.InvertCMYK = true, .DropAppliedICC = false, .ReadICC = false});
   });
   TIERGBTriple a = plain.GetPixelRGB(3, 3), b = inverted.GetPixelRGB(3, 3);
   EXPECT_NE(a.rgbtRed, b.rgbtRed);

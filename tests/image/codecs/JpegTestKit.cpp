@@ -52,7 +52,7 @@ TBytes DjpegRGB(const std::string& Path, const std::string& Options, int* Width,
 TJpegRead ReadJpeg(const TBytes& Data, TIEBitmap& Bitmap, TIOParamsVals& Params, bool ParamsOnly) {
   TJpegRead r;
   const TReadResult rr = RunReader(Data, [&](TStream& s, TIEIOProgressRec& p) {
-    JpegReadHandler(s, Bitmap, Params, ParamsOnly, p);
+    ReadJpegStream(s, Bitmap, Params, p, {.ParamsOnly = ParamsOnly});
     r.Counter = p.Counter;
   });
   r.Aborted = rr.Aborted;

@@ -15,7 +15,7 @@ namespace {
 
 TReadResult ReadPcx(const TBytes& Data, TIEBitmap& Bmp, TIOParamsVals& Params, bool ParamsOnly = false) {
   return RunReader(Data, [&](TStream& s, TIEIOProgressRec& p) {
-    ReadPcxStream(s, Bmp, Params, Int64(Data.size()), p, ParamsOnly);
+    ReadPcxStream(s, Bmp, Params, p, {.ParamsOnly = ParamsOnly, .DataLength = Int64(Data.size())});
   });
 }
 
@@ -349,7 +349,7 @@ TBytes Dcx(const std::vector<TBytes>& Pages) {
 }
 
 TReadResult ReadDcx(const TBytes& Data, TIEBitmap& Bmp, TIOParamsVals& Params, Integer* Count = nullptr) {
-  return RunReader(Data, [&](TStream& s, TIEIOProgressRec& p) { ReadDcxStream(s, Bmp, Params, p, false, Count); });
+  return RunReader(Data, [&](TStream& s, TIEIOProgressRec& p) { ReadDcxStream(s, Bmp, Params, p, {.ImageCount = Count}); });
 }
 
 TEST(DcxReader, ThePageIndexIsClampedAndStored) {

@@ -118,7 +118,7 @@ TEST_P(PngFromTools, ReadsAsImageMagickDecodes) {
 
   TIEBitmap bmp;
   TIOParamsVals params;
-  const TReadResult r = RunReader(data, [&](TStream& s, TIEIOProgressRec& p) { ReadPngStream(s, bmp, params, p, false); });
+  const TReadResult r = RunReader(data, [&](TStream& s, TIEIOProgressRec& p) { ReadPngStream(s, bmp, params, p); });
   ASSERT_FALSE(r.Aborted);
   EXPECT_EQ(bmp.GetPixelFormat(), c.Format);
   EXPECT_EQ(bmp.HasAlphaChannel(), c.Alpha);
@@ -152,7 +152,7 @@ TEST(PngReader, NativeFormatsKeepIndexesAndSixteenBitSamples) {
     TIEBitmap bmp;
     TIOParamsVals params;
     params.NativePixelFormat = true;
-    ASSERT_FALSE(RunReader(ReadFile(f), [&](TStream& s, TIEIOProgressRec& p) { ReadPngStream(s, bmp, params, p, false); })
+    ASSERT_FALSE(RunReader(ReadFile(f), [&](TStream& s, TIEIOProgressRec& p) { ReadPngStream(s, bmp, params, p); })
                      .Aborted);
     EXPECT_EQ(bmp.GetPixelFormat(), ie8p);
     EXPECT_FALSE(bmp.HasAlphaChannel());
@@ -174,7 +174,7 @@ TEST(PngReader, NativeFormatsKeepIndexesAndSixteenBitSamples) {
       TIEBitmap bmp;
       TIOParamsVals params;
       params.NativePixelFormat = native;
-      ASSERT_FALSE(RunReader(ReadFile(f), [&](TStream& s, TIEIOProgressRec& p) { ReadPngStream(s, bmp, params, p, false); })
+      ASSERT_FALSE(RunReader(ReadFile(f), [&](TStream& s, TIEIOProgressRec& p) { ReadPngStream(s, bmp, params, p); })
                        .Aborted);
       ASSERT_EQ(bmp.GetPixelFormat(), native ? ie16g : ie24RGB);
       for (Integer y = 0; y < 23; ++y)
@@ -197,7 +197,7 @@ TEST(PngReader, ParametersFromChunks) {
   ASSERT_TRUE(Sh("convert -size 5x4 xc:'rgb(10,20,30)' -units PixelsPerInch -density 72x150 -background 'rgb(52,86,120)' -define png:color-type=2 '" + f + "'"));
   TIEBitmap bmp;
   TIOParamsVals params;
-  ASSERT_FALSE(RunReader(ReadFile(f), [&](TStream& s, TIEIOProgressRec& p) { ReadPngStream(s, bmp, params, p, true); })
+  ASSERT_FALSE(RunReader(ReadFile(f), [&](TStream& s, TIEIOProgressRec& p) { ReadPngStream(s, bmp, params, p, {.ParamsOnly = true}); })
                    .Aborted);
   EXPECT_EQ(bmp.GetWidth(), 0);  // ParamsOnly reads no pixels
   EXPECT_EQ(params.DpiX, 72);
@@ -262,7 +262,7 @@ TEST_F(PngFromPython, ResolutionRoundsHalfToEven) {
     TIEBitmap bmp;
     TIOParamsVals params;
     ASSERT_FALSE(RunReader(WithPpm(Ppms[i]), [&](TStream& s, TIEIOProgressRec& p) {
-                   ReadPngStream(s, bmp, params, p, true);
+                   ReadPngStream(s, bmp, params, p, {.ParamsOnly = true});
                  }).Aborted);
     EXPECT_EQ(params.DpiX, dpis[i]) << Ppms[i];
     EXPECT_EQ(params.DpiY, dpis[i]) << Ppms[i];
@@ -272,7 +272,7 @@ TEST_F(PngFromPython, ResolutionRoundsHalfToEven) {
 TEST_F(PngFromPython, BackgroundAndTexts) {
   TIEBitmap bmp;
   TIOParamsVals params;
-  ASSERT_FALSE(RunReader(WithBackground(), [&](TStream& s, TIEIOProgressRec& p) { ReadPngStream(s, bmp, params, p, false); })
+  ASSERT_FALSE(RunReader(WithBackground(), [&](TStream& s, TIEIOProgressRec& p) { ReadPngStream(s, bmp, params, p); })
                    .Aborted);
   EXPECT_EQ(params.PNG_Background.rgbtRed, 0x34);
   EXPECT_EQ(params.PNG_Background.rgbtGreen, 0x56);
@@ -305,13 +305,13 @@ TEST(PngReader, StopsRightAfterIendInsideALargerStream) {
   TIOParamsVals params;
   EXPECT_TRUE(IsPngStream(s));
   EXPECT_EQ(s.Position(), 0);
-  ReadPngStream(s, first, params, p, false);
+  ReadPngStream(s, first, params, p);
   ASSERT_FALSE(aborting);
   ASSERT_EQ(s.Position(), Int64(pa.size()));
   char got[4];
   ASSERT_EQ(s.Read(got, 4), 4);
   EXPECT_EQ(std::memcmp(got, marker, 4), 0);
-  ReadPngStream(s, second, params, p, false);
+  ReadPngStream(s, second, params, p);
   ASSERT_FALSE(aborting);
   EXPECT_EQ(s.Position(), Int64(pa.size() + 4 + pb.size()));
   EXPECT_TRUE(SameRGBA(MagickRGBA(a), ImageRGBA(first), 40));
@@ -352,14 +352,14 @@ TEST(PngReader, DamagedFilesSetTheAbortingFlag) {
   for (const auto& d : damaged) {
     TIEBitmap bmp;
     TIOParamsVals params;
-    EXPECT_TRUE(RunReader(d.Data, [&](TStream& s, TIEIOProgressRec& p) { ReadPngStream(s, bmp, params, p, false); }).Aborted)
+    EXPECT_TRUE(RunReader(d.Data, [&](TStream& s, TIEIOProgressRec& p) { ReadPngStream(s, bmp, params, p); }).Aborted)
         << d.Name << " " << d.Data.size();
   }
   // The damage is in the data only: the header of a cut file still reads with ParamsOnly.
   TIOParamsVals params;
   TIEBitmap bmp;
   EXPECT_FALSE(RunReader(TBytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(idat + 8)),
-                         [&](TStream& s, TIEIOProgressRec& p) { ReadPngStream(s, bmp, params, p, true); })
+                         [&](TStream& s, TIEIOProgressRec& p) { ReadPngStream(s, bmp, params, p, {.ParamsOnly = true}); })
                    .Aborted);
   EXPECT_EQ(params.Width, 64);
 }
@@ -403,7 +403,7 @@ TEST(PngReader, ChunkClaimingMoreThanTheDataFailsAtItsHeader) {
       TIOParamsVals params;
       Int64 stop = -1;
       const bool aborted = RunReader(file, [&](TStream& s, TIEIOProgressRec& p) {
-                             ReadPngStream(s, bmp, params, p, false);
+                             ReadPngStream(s, bmp, params, p);
                              stop = s.Position();
                            }).Aborted;
       EXPECT_TRUE(aborted) << type << afterImage;
@@ -431,7 +431,7 @@ TEST(PngReader, AStopRequestEndsTheRowLoop) {
     ++reports;
     if (per >= 50) aborting = true;
   };
-  ReadPngStream(s, bmp, params, p, false);
+  ReadPngStream(s, bmp, params, p);
   EXPECT_TRUE(aborting);
   EXPECT_EQ(reports, 20);  // Trunc(20 x 2.5) = 50
 }

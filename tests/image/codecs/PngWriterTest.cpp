@@ -105,7 +105,7 @@ TEST(PngWriter, ColourTypesFromTheParameterSet) {
     TIEBitmap back;
     TIOParamsVals read;
     read.NativePixelFormat = c.Bits == 16;
-    ASSERT_FALSE(RunReader(w.Data, [&](TStream& s, TIEIOProgressRec& p) { ReadPngStream(s, back, read, p, false); }).Aborted);
+    ASSERT_FALSE(RunReader(w.Data, [&](TStream& s, TIEIOProgressRec& p) { ReadPngStream(s, back, read, p); }).Aborted);
     EXPECT_EQ(read.PNG_Interlaced, c.Interlaced);
     EXPECT_TRUE(SameRGBA(tool, ImageRGBA(back), 45)) << c.Name;
   }
@@ -172,7 +172,7 @@ TEST(PngWriter, OneBitKeepsTwoColours) {
     EXPECT_TRUE(SameRGBA(ImageRGBA(bmp), MagickRGBA(w.Path), 37)) << c.Name;
     TIEBitmap back;
     TIOParamsVals read;
-    ASSERT_FALSE(RunReader(w.Data, [&](TStream& s, TIEIOProgressRec& p) { ReadPngStream(s, back, read, p, false); }).Aborted);
+    ASSERT_FALSE(RunReader(w.Data, [&](TStream& s, TIEIOProgressRec& p) { ReadPngStream(s, back, read, p); }).Aborted);
     EXPECT_TRUE(SameRGBA(ImageRGBA(bmp), ImageRGBA(back), 37)) << c.Name;
   }
   // Three colours: a threshold at middle grey.
@@ -230,7 +230,7 @@ TEST(PngWriter, ChunksOfTheParameters) {
   // Read back: resolution, background and texts.
   TIEBitmap back;
   TIOParamsVals read;
-  ASSERT_FALSE(RunReader(w.Data, [&](TStream& s, TIEIOProgressRec& p) { ReadPngStream(s, back, read, p, true); }).Aborted);
+  ASSERT_FALSE(RunReader(w.Data, [&](TStream& s, TIEIOProgressRec& p) { ReadPngStream(s, back, read, p, {.ParamsOnly = true}); }).Aborted);
   EXPECT_EQ(read.DpiX, 72);
   EXPECT_EQ(read.DpiY, 150);
   EXPECT_EQ(read.PNG_Background.rgbtRed, 0x34);

@@ -12,7 +12,7 @@
 namespace {
 
 TReadResult ReadPnm(const TBytes& Data, TIEBitmap& Bmp, TIOParamsVals& Params, bool ParamsOnly = false) {
-  return RunReader(Data, [&](TStream& s, TIEIOProgressRec& p) { ReadPnmStream(s, Bmp, Params, p, ParamsOnly); });
+  return RunReader(Data, [&](TStream& s, TIEIOProgressRec& p) { ReadPnmStream(s, Bmp, Params, p, {.ParamsOnly = ParamsOnly}); });
 }
 
 TBytes Text(const std::string& S) { return TBytes(S.begin(), S.end()); }
@@ -340,7 +340,7 @@ TEST(Wbmp, ReadsWhatNetpbmWrites) {
   ASSERT_TRUE(Sh("cd '" + dir.Path() + "' && convert -size 203x37 -seed 2 plasma: -monochrome pbm:a.pbm && pbmtowbmp a.pbm > a.wbmp"));
   TIEBitmap b;
   TIOParamsVals p;
-  ASSERT_FALSE(RunReader(ReadFile(dir / "a.wbmp"), [&](TStream& s, TIEIOProgressRec& pr) { ReadWbmpStream(s, b, p, pr, false); }).Aborted);
+  ASSERT_FALSE(RunReader(ReadFile(dir / "a.wbmp"), [&](TStream& s, TIEIOProgressRec& pr) { ReadWbmpStream(s, b, p, pr); }).Aborted);
   EXPECT_EQ(p.Width, 203);
   EXPECT_TRUE(SameRGB(MagickRGB(dir / "a.pbm"), ImageRGB(b), 203));
 }
@@ -397,7 +397,7 @@ TEST(Wbmp, DamagedFilesFailCleanly) {
   for (const auto& [name, data] : cases) {
     TIEBitmap b;
     TIOParamsVals p;
-    EXPECT_TRUE(RunReader(data, [&](TStream& s, TIEIOProgressRec& pr) { ReadWbmpStream(s, b, p, pr, false); }).Aborted) << name;
+    EXPECT_TRUE(RunReader(data, [&](TStream& s, TIEIOProgressRec& pr) { ReadWbmpStream(s, b, p, pr); }).Aborted) << name;
     EXPECT_LE(b.GetImageSize(), 1024) << name;
   }
 }

@@ -92,7 +92,10 @@ TBytes TPsdTestFile::Bytes() const {
 TPsdRead ReadPsd(const TBytes& Data, TIEBitmap* Bitmap, TIOParamsVals& Params, bool LoadLayers, bool WithList) {
   TPsdRead r;
   r.Result = RunReader(Data, [&](TStream& s, TIEIOProgressRec& p) {
-    ReadPsdStream(s, Bitmap, Params, p, LoadLayers, WithList ? &r.Layers : nullptr);
+    // Without a bitmap only the parameters and the layers are read.
+    TIEBitmap scratch;
+    ReadPsdStream(s, Bitmap ? *Bitmap : scratch, Params, p,
+                  {.ParamsOnly = Bitmap == nullptr, .LoadLayers = LoadLayers, .Layers = WithList ? &r.Layers : nullptr});
   });
   return r;
 }

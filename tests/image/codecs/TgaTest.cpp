@@ -22,7 +22,7 @@ struct TTgaRead {
 TTgaRead ReadTga(const TBytes& Data, TIEBitmap& Bmp, TIOParamsVals& Params, bool ParamsOnly = false) {
   TTgaRead r;
   r.Result = RunReader(Data, [&](TStream& s, TIEIOProgressRec& p) {
-    ReadTgaStream(s, Bmp, Params, p, ParamsOnly, &r.Mask, ParamsOnly);
+    ReadTgaStream(s, Bmp, Params, p, {.ParamsOnly = ParamsOnly, .AlphaMask = ParamsOnly ? nullptr : &r.Mask});
   });
   return r;
 }

@@ -236,7 +236,7 @@ TEST_F(TiffTest, AlphaSampleBecomesTheMask) {
   TIEBitmap plain;
   TTiffRead ignored;
   ignored.Result = RunReader(ReadFile(file), [&](TStream& s, TIEIOProgressRec& p) {
-    ReadTiffStream(plain, s, ignored.Count, &params, p, false, &ignored.Mask, true, true, false);
+    ReadTiffStream(s, plain, params, p, {.ImageCount = &ignored.Count});
   });
   EXPECT_FALSE(ignored.Result.Aborted);
   EXPECT_FALSE(ignored.Mask);

@@ -5,7 +5,7 @@
 TTiffRead ReadTiff(const TBytes& Data, TIEBitmap& Bmp, TIOParamsVals& Params, bool ParamsOnly) {
   TTiffRead r;
   r.Result = RunReader(Data, [&](TStream& s, TIEIOProgressRec& p) {
-    ReadTiffStream(Bmp, s, r.Count, &Params, p, ParamsOnly, &r.Mask, true, false, false);
+    ReadTiffStream(s, Bmp, Params, p, {.ParamsOnly = ParamsOnly, .AlphaMask = &r.Mask, .ImageCount = &r.Count});
   });
   return r;
 }

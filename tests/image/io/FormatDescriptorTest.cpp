@@ -13,7 +13,11 @@
 #include "IOFileChecks.h"
 #include "image/io/IEFormatDescriptor.h"
 #include "image/io/IEFormatRegistry.h"
+#include "image/model/bitmap/IEBitmap.h"
+#include "image/model/mask/IEMaskExchange.h"
+#include "image/model/mask/TIEMask.h"
 #include "image/params/TIOParamsVals.h"
+#include "platform/rtl/MemoryStream.h"
 #include "platform/rtl/StrUtils.h"
 
 namespace {
@@ -70,7 +74,7 @@ TEST_F(FormatDescriptorTest, TheRegistryIsTheTableInItsOrder) {
     EXPECT_EQ(r->Extensions, d.Extensions);
     EXPECT_EQ(r->DialogPage, d.DialogPage);
     EXPECT_TRUE(r->InternalFormat);
-    EXPECT_EQ(bool(r->ReadFunction), d.ReadHandler != nullptr);
+    EXPECT_EQ(bool(r->ReadFunction), d.Reader != nullptr);
     EXPECT_EQ(bool(r->WriteFunction), d.WriteHandler != nullptr);
   }
   EXPECT_EQ(index, FormatRecordCount());
@@ -109,9 +113,8 @@ TEST_F(FormatDescriptorTest, ACodecIsPluggedInWhole) {
   for (const TIEFormatDescriptor& d : IEFormatDescriptors()) {
     SCOPED_TRACE(d.Code);
     // The members and the registry reach the same codec: one without the other would make a
-    // format readable by one road and missing on another.
+    // format readable by one road and missing on another (the registry's reader is made from Reader).
     if (d.FullName != nullptr) {
-      EXPECT_EQ(d.Reader != nullptr, d.ReadHandler != nullptr);
       EXPECT_EQ(d.Writer != nullptr, d.WriteHandler != nullptr);
     }
     if (d.Reader != nullptr) {
@@ -119,6 +122,47 @@ TEST_F(FormatDescriptorTest, ACodecIsPluggedInWhole) {
     }
     if (d.Writer != nullptr) {
       EXPECT_NE(d.Save, TIEFileRoad::None);
+    }
+  }
+}
+
+// The registry's reader of a built-in format keeps the transparency as the format's handler did:
+// BMP only while BMP_UseAlpha is on, TGA never.
+TEST_F(FormatDescriptorTest, TheRegistryReaderKeepsAlphaAsTheFormatSays) {
+  TIEBitmap src;
+  src.Allocate(9, 5, ie24RGB);
+  src.Fill(TColor(0x336699));
+  for (Integer x = 0; x < 9; ++x) src.GetAlphaChannel()->SetPixel8(x, 2, Byte(x * 20));
+  TIOParamsVals params;
+  params.BitsPerSample = 8;
+  params.SamplesPerPixel = 4;
+  struct TCase {
+    TIEFileFormatCode Code;
+    bool UseAlpha;
+    bool Kept;
+  };
+  for (const TCase c : {TCase{ioBMP, false, false}, TCase{ioBMP, true, true}, TCase{ioTGA, true, false}}) {
+    SCOPED_TRACE(c.Code);
+    TMemoryStream file;
+    TIEIOProgressRec progress;
+    bool aborting = false;
+    progress.Aborting = &aborting;
+    params.BMP_UseAlpha = true;
+    std::unique_ptr<TIEMask> mask = std::make_unique<TIEMask>();
+    CopyToTIEMask(*src.GetAlphaChannel(), *mask);
+    IEBuiltinFormat(c.Code).Writer(file, src, params, mask.get(), progress);
+    ASSERT_FALSE(aborting);
+    file.SetPosition(0);
+    TIEBitmap back;
+    TIOParamsVals read;
+    read.BMP_UseAlpha = c.UseAlpha;
+    FindFormatRecord(c.Code)->ReadFunction(file, back, read, false, progress);
+    ASSERT_FALSE(aborting);
+    ASSERT_EQ(back.GetWidth(), 9);
+    EXPECT_EQ(back.HasAlphaChannel(), c.Kept);
+    if (c.Kept) {
+      EXPECT_EQ(back.GetAlpha(4, 2), 80);
+      EXPECT_EQ(back.GetAlpha(4, 0), 255);
     }
   }
 }

@@ -113,7 +113,7 @@ TEST(JpegMetadataEndToEnd, ToolsSeeWhatWasPrepared) {
   bool readAborting = false;
   TIEIOProgressRec readProgress;
   readProgress.Aborting = &readAborting;
-  ReadJpegStream(in, nullptr, back, read, readProgress, false, false, true, false, false, false, -1);
+  ReadJpegStream(in, back, read, readProgress, {.DropAppliedICC = false, .ReadICC = false});
   ASSERT_FALSE(readAborting);
   EXPECT_EQ(read.EXIF_Make, "Grain Lab");
   EXPECT_EQ(read.EXIF_GPSLatitudeSeconds, 20.5);
@@ -176,7 +176,7 @@ TEST(JpegMetadataEndToEnd, ReaderTakesTheExifResolutionAndOrientation) {
     bool aborting = false;
     TIEIOProgressRec progress;
     progress.Aborting = &aborting;
-    ReadJpegStream(in, nullptr, back, read, progress, false, false, true, false, false, false, -1);
+    ReadJpegStream(in, back, read, progress, {.DropAppliedICC = false, .ReadICC = false});
     ASSERT_FALSE(aborting);
     EXPECT_EQ(read.DpiX, c.Dpi) << c.Resolution;
     EXPECT_EQ(read.DpiY, c.Dpi) << c.Resolution;
@@ -194,7 +194,7 @@ TEST(JpegMetadataEndToEnd, ReaderTakesTheExifResolutionAndOrientation) {
     bool aborting = false;
     TIEIOProgressRec progress;
     progress.Aborting = &aborting;
-    ReadJpegStream(in, nullptr, back, read, progress, false, false, true, false, false, false, -1);
+    ReadJpegStream(in, back, read, progress, {.DropAppliedICC = false, .ReadICC = false});
     EXPECT_EQ(read.EXIF_Orientation, 6);
     EXPECT_EQ(back.GetWidth(), apply ? 20 : 40);
   }
@@ -242,7 +242,7 @@ TEST(JpegMetadataEndToEnd, ThumbnailModeReadsOnlyTheExifThumbnail) {
       bool aborting = false;
       TIEIOProgressRec progress;
       progress.Aborting = &aborting;
-      ReadJpegStream(in, nullptr, back, read, progress, false, false, true, false, false, false, -1);
+      ReadJpegStream(in, back, read, progress, {.DropAppliedICC = false, .ReadICC = false});
       SCOPED_TRACE(::testing::Message() << "thumbnail " << thumbnail << " lead " << lead);
       ASSERT_FALSE(aborting);
       // The flags stay set for the next read, and the image's own size is reported either way.

@@ -19,8 +19,8 @@ struct TTestCodec {
 
   TIEReaderProc Reader() const {
     TTestCodec c = *this;
-    return [c](TStream&, TIEBitmap& Bitmap, TIOParamsVals& P, bool ParamsOnly, std::unique_ptr<TIEMask>*,
-               TIEIOProgressRec& Progress) {
+    return [c](TStream&, TIEBitmap& Bitmap, TIOParamsVals& P, TIEIOProgressRec& Progress,
+               const TIEReadOptions& Options) {
       if (c.Log) c.Log->push_back("read");
       P.Width = c.Width;
       P.Height = c.Height;
@@ -28,7 +28,7 @@ struct TTestCodec {
       P.SamplesPerPixel = 3;
       P.SetDpiX(c.DpiX);
       P.SetDpiY(c.DpiY);
-      if (ParamsOnly) return;
+      if (Options.ParamsOnly) return;
       Bitmap.Allocate(c.Width, c.Height, ie24RGB);
       Progress.Counter = 0;
       Progress.RowStep = 100.0 / c.Height;

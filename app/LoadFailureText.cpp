@@ -1,0 +1,41 @@
+#include "app/LoadFailureText.h"
+
+#include <string>
+
+#include "platform/rtl/CodePage.h"
+
+namespace {
+
+AnsiString ReasonText(const TIEAbortReason& Reason) {
+  switch (Reason.Kind) {
+    case TIEAbortKind::CutShort:
+      if (Reason.At >= 0) return "файл обрывается на байте "_cp1251 + std::to_string(Reason.At);
+      return "файл обрывается раньше, чем кончается изображение"_cp1251;
+    case TIEAbortKind::TooLarge:
+      return "изображение больше, чем позволяет память"_cp1251;
+    case TIEAbortKind::BadHeader:
+      return "заголовок файла не соответствует его формату"_cp1251;
+    case TIEAbortKind::BadData:
+      return "данные изображения повреждены"_cp1251;
+    case TIEAbortKind::Unsupported:
+      return "такое устройство файла не поддерживается"_cp1251;
+    case TIEAbortKind::NoImage:
+      return "в файле нет запрошенного изображения"_cp1251;
+    case TIEAbortKind::DecoderFailed:
+      return "декодер не смог разобрать данные изображения"_cp1251;
+    case TIEAbortKind::NoCodec:
+      return "формат файла не поддерживается"_cp1251;
+    case TIEAbortKind::None:
+      break;
+  }
+  return AnsiString();
+}
+
+}  // namespace
+
+AnsiString LoadFailureText(const TIEAbortReason& Reason) {
+  AnsiString text = "Не удалось прочитать изображение из файла: файл повреждён или слишком велик."_cp1251;
+  const AnsiString reason = ReasonText(Reason);
+  if (!reason.empty()) text += " Причина: "_cp1251 + reason + ".";
+  return text;
+}

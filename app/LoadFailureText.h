@@ -1,0 +1,8 @@
+#pragma once
+// The open-failure message: why a file could not be read, in the program's words (code page 1251).
+#include "image/model/core/TIEAbortReason.h"
+#include "platform/rtl/Types.h"
+
+// "Не удалось прочитать изображение из файла: файл повреждён или слишком велик.", followed by the
+// reason when the reader gave one.
+AnsiString LoadFailureText(const TIEAbortReason& Reason);

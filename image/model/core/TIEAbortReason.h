@@ -1,0 +1,22 @@
+#pragma once
+// Why a load stopped, kept beside the aborting flag so that a program can tell its user why a file
+// was refused. The first reason given stands: what fails after it follows from it.
+#include "platform/rtl/Types.h"
+
+enum class TIEAbortKind : Byte {
+  None,
+  CutShort,       // the data end before the image does; At: the byte where they end
+  TooLarge,       // the image is larger than memory allows (a refused size or a failed allocation)
+  BadHeader,      // the header is not one of the format's
+  BadData,        // the image data are damaged (a value, an offset or a code out of place)
+  Unsupported,    // a layout, depth or coding the reader does not decode
+  NoImage,        // the file holds no image where one was asked for (an index past the images)
+  DecoderFailed,  // the decoding library refused the data
+  NoCodec,        // the program has no reader for the format
+};
+
+struct TIEAbortReason {
+  TIEAbortKind Kind = TIEAbortKind::None;
+  // A byte offset of the data (CutShort); -1 when none applies.
+  Int64 At = -1;
+};
