@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "TestCodec.h"
 #include "image/model/core/IEDebugLog.h"
@@ -190,7 +192,7 @@ TEST_F(ImageIOAttachTest, PreviewsCallTheHandlerThenTheDialog) {
 }
 
 TEST(ImageIODebugLogTest, WritesOneLinePerCallOnlyWithAFileName) {
-  const std::string path = (std::filesystem::temp_directory_path() / "vlet-io-debug.log").string();
+  const std::string path = (std::filesystem::temp_directory_path() / ("vlet-io-debug-" + std::to_string(getpid()) + ".log")).string();
   std::filesystem::remove(path);
   WriteDebugLog("nowhere");
   EXPECT_FALSE(std::filesystem::exists(path));

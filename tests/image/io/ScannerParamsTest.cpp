@@ -1,12 +1,14 @@
 // Scanner settings: their defaults come back on a reset, and going they shut TWAIN down: the
 // proxy window destroyed, the source manager's library given back, each step in the debug log.
 #include <dlfcn.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "image/io/TIEImageIO.h"
 #include "image/model/core/IEDebugLog.h"
@@ -71,7 +73,9 @@ TDateTime SetTime() { return EncodeDate(2024, 3, 5) + EncodeTime(14, 7, 9, 0); }
 // A shown form owns the component; the log goes to a file of the test's with a set clock.
 class TWainShutdownTest : public HeadlessFormsTest {
  protected:
-  std::filesystem::path LogPath = std::filesystem::temp_directory_path() / "vlet-twain-debug.log";
+  // One file per process: the test runner runs these tests side by side.
+  std::filesystem::path LogPath =
+      std::filesystem::temp_directory_path() / ("vlet-twain-debug-" + std::to_string(getpid()) + ".log");
   TFormatSettings SavedFormats;
   TForm* Form = nullptr;
 
