@@ -32,6 +32,8 @@ class TfIOPreviews : public TForm {
   DECLARE_PUBLISHED_TABLE
  public:
   explicit TfIOPreviews(TComponent* AOwner) : TForm(AOwner) {}
+  // OnDestroy runs its handler while this form is still whole, not from the base's destructor.
+  ~TfIOPreviews() override { BeforeDestruction(); }
 
   // Bit 0 all pages, 1 the page of the edited set's FileType, 2 JPEG, 3 TIFF, 4 GIF, 5 BMP, 6 PCX,
   // 7 PNG, 8 TGA, 9 JPEG 2000. False when nothing but bit 1 remains: no page to show.

@@ -109,11 +109,16 @@ TEST_F(PaintTest, UpdateRegionLimitsDrawingAndComesOnlyWhenIdle) {
 // A routine that works without returning to the loop shows what it repaints at once: after an
 // update, or when the messages it processes run out. A window is never shown half-painted.
 TEST_F(PaintTest, WhatWorkRepaintsIsShownAtOnce) {
-  COLORREF color = kBlue, otherColor = kBlue;
+  // The windows' handlers run again when the fixture destroys them after this body: their state
+  // outlives it.
+  static COLORREF color, otherColor;
+  color = otherColor = kBlue;
   HWND other = Make(WS_POPUP | WS_VISIBLE, 200, 0, 100, 100, nullptr,
                     [&](HWND h, UINT m, WPARAM wp, LPARAM lp, LRESULT& r) { return Painter(otherColor)(h, m, wp, lp, r); });
-  COLORREF shownMidPaint = CLR_INVALID, otherShownMidPaint = CLR_INVALID;
-  bool updateOtherWhilePainting = false;
+  static COLORREF shownMidPaint, otherShownMidPaint;
+  shownMidPaint = otherShownMidPaint = CLR_INVALID;
+  static bool updateOtherWhilePainting;
+  updateOtherWhilePainting = false;
   HWND w = Make(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT&) {
     if (m != WM_PAINT) return false;
     PAINTSTRUCT ps;
