@@ -1,0 +1,33 @@
+#include "controls/editors/base/EditChangeEventsCatcher.h"
+
+#include "controls/editors/EditErrors.h"
+
+DEFINE_METACLASS(TuiEditChangeEventsCatcher)
+
+TuiEditChangeEventsCatcher::TuiEditChangeEventsCatcher(TComponent* AEdit)
+    : FEditComponent(AEdit), FEdit(dynamic_cast<IuiEditHost*>(AEdit)) {
+  if (FEdit == nullptr) throw EuiEditError("A change events catcher needs an editor");
+}
+
+void TuiEditChangeEventsCatcher::Lock(bool ALock, bool AInvokeOnUnlock) {
+  if (ALock) {
+    if (FLockCount == 0) FChangePending = FEditValueChangedPending = false;
+    ++FLockCount;
+    return;
+  }
+  if (FLockCount == 0) return;
+  if (--FLockCount > 0 || !AInvokeOnUnlock) return;
+  const TComponentState state = FEditComponent->ComponentState();
+  if (state.Contains(TComponentStateFlag::csLoading) || state.Contains(TComponentStateFlag::csDestroying)) return;
+  // Taken before firing: a handler that holds the events again starts a fresh record, which must
+  // not swallow the edit-value change still to fire here.
+  const bool change = FChangePending, editValueChanged = FEditValueChangedPending;
+  FChangePending = FEditValueChangedPending = false;
+  auto assigned = [this](TNotifyEvent TuiCustomEditProperties::*AEvent) {
+    TuiCustomEditProperties* own = FEdit->OwnProperties();
+    TuiCustomEditProperties* effective = FEdit->EffectiveProperties();
+    return (own != nullptr && own->*AEvent) || (effective != nullptr && effective->*AEvent);
+  };
+  if (change && assigned(&TuiCustomEditProperties::OnChange)) FEdit->FireChange();
+  if (editValueChanged && assigned(&TuiCustomEditProperties::OnEditValueChanged)) FEdit->FireEditValueChanged();
+}
