@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 #include "EditorsFixture.h"
 #include "controls/editors/base/EditUtils.h"
 #include "controls/editors/properties/EditProperties.h"
@@ -7,6 +10,8 @@
 #include "platform/forms/Graphics.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/ui/HostInput.h"
+#include "platform/ui/VirtualKeys.h"
+#include "platform/ui/WinMessages.h"
 
 namespace {
 
@@ -97,6 +102,28 @@ TEST_F(EditUnitTest, FrameHelpersDrawOnePixelAndShrinkTheRectangle) {
   EXPECT_EQ(GetPixel(dc, 1, 1), static_cast<COLORREF>(clLime));
   EXPECT_EQ(GetPixel(dc, 6, 4), static_cast<COLORREF>(clLime));
   EXPECT_EQ(GetPixel(dc, 2, 2), static_cast<COLORREF>(clWhite));
+}
+
+// Records the keys and characters it is sent.
+class TKeyRecordingForm : public TForm {
+ public:
+  using TForm::TForm;
+  std::vector<std::array<UINT_PTR, 3>> Received;
+  void WndProc(TMessage& M) override {
+    if (M.Msg == WM_KEYDOWN || M.Msg == WM_CHAR)
+      Received.push_back({M.Msg, static_cast<UINT_PTR>(M.WParam), static_cast<UINT_PTR>(M.LParam)});
+    TForm::WndProc(M);
+  }
+};
+
+TEST_F(EditUnitTest, KeysAndCharactersGoToTheEditorsWindowWithNoRepeatData) {
+  TKeyRecordingForm form(nullptr);
+  SendKeyDown(&form, VK_DELETE);
+  SendChar(&form, 'a');
+  SendChar(&form, static_cast<AnsiChar>(0xE9));  // a Cyrillic letter in code page 1251, not sign-extended
+  const std::vector<std::array<UINT_PTR, 3>> expected = {
+      {WM_KEYDOWN, VK_DELETE, 0}, {WM_CHAR, 'a', 0}, {WM_CHAR, 0xE9, 0}};
+  EXPECT_EQ(form.Received, expected);
 }
 
 }  // namespace
