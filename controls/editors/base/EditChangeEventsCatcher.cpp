@@ -1,13 +1,9 @@
 #include "controls/editors/base/EditChangeEventsCatcher.h"
 
-#include "controls/editors/EditErrors.h"
-
 DEFINE_METACLASS(TuiEditChangeEventsCatcher)
 
 TuiEditChangeEventsCatcher::TuiEditChangeEventsCatcher(TComponent* AEdit)
-    : FEditComponent(AEdit), FEdit(dynamic_cast<IuiEditHost*>(AEdit)) {
-  if (FEdit == nullptr) throw EuiEditError("A change events catcher needs an editor");
-}
+    : FEditComponent(AEdit), FEdit(RequireEditHost(AEdit, "A change events catcher")) {}
 
 void TuiEditChangeEventsCatcher::Lock(bool ALock, bool AInvokeOnUnlock) {
   if (ALock) {

@@ -1,12 +1,9 @@
 #include "controls/editors/base/EditData.h"
 
-#include "controls/editors/EditErrors.h"
-
 DEFINE_METACLASS(TuiCustomEditData)
 
 TuiCustomEditData::TuiCustomEditData(TComponent* AEdit)
-    : FEditComponent(AEdit), FEdit(dynamic_cast<IuiEditHost*>(AEdit)) {
-  if (AEdit != nullptr && FEdit == nullptr) throw EuiEditError("Edit data needs an editor");
+    : FEditComponent(AEdit), FEdit(AEdit != nullptr ? RequireEditHost(AEdit, "Edit data") : nullptr) {
   FFreeNotificator = std::make_unique<TuiFreeNotificator>(nullptr);
   FFreeNotificator->OnComponentFreed = [this](TObject*, TComponent* AComponent) { EditorFreed(AComponent); };
   FFreeNotificator->WatchComponent(FEditComponent);

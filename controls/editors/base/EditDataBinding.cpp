@@ -5,9 +5,7 @@
 DEFINE_METACLASS(TuiEditDataBinding)
 
 TuiEditDataBinding::TuiEditDataBinding(TComponent* AEdit)
-    : FEditComponent(AEdit), FEdit(dynamic_cast<IuiEditHost*>(AEdit)) {
-  if (FEdit == nullptr) throw EuiEditError("A data binding needs an editor");
-}
+    : FEditComponent(AEdit), FEdit(RequireEditHost(AEdit, "A data binding")) {}
 
 // The provider's destructor detaches it from every Properties object that still holds it.
 TuiEditDataBinding::~TuiEditDataBinding() = default;

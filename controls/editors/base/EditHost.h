@@ -37,3 +37,6 @@ class IuiEditHost : public IuiEditValidationHost {
   virtual Integer CalculatedButtonCount() = 0;
   virtual TuiEditButtonStyle CalculatedButtonStyle(Integer AIndex) = 0;
 };
+
+// The editor interface of AEdit; raises EuiEditError naming ACompanion when AEdit is no editor.
+IuiEditHost* RequireEditHost(TComponent* AEdit, const char* ACompanion);
