@@ -183,6 +183,17 @@ void TCanvas::CopyRect(const TRect& Dest, TCanvas* Canvas, const TRect& Source) 
                Source.left, Source.top, Source.right - Source.left, Source.bottom - Source.top, CopyMode);
   Changed();
 }
+void TCanvas::BrushCopy(const TRect& Dest, TBitmap* Bitmap, const TRect& Source, TColor Color) {
+  if (Bitmap == nullptr || Bitmap->Empty()) return;
+  Changing();
+  RequiredState({csHandleValid, csBrushValid});
+  if (FBrush->GetStyle() != bsClear) ::FillRect(FHandle, &Dest, FBrush->Handle());
+  TCanvas* source = Bitmap->Canvas();
+  ::TransparentBlt(FHandle, Dest.left, Dest.top, Dest.right - Dest.left, Dest.bottom - Dest.top, source->Handle(),
+                   Source.left, Source.top, Source.right - Source.left, Source.bottom - Source.top,
+                   ColorToRGB(Color));
+  Changed();
+}
 void TCanvas::Lock() {
   FLock.lock();
   ++FLockCount;

@@ -8,6 +8,7 @@
 #include "platform/forms/Graphics.h"
 
 class TGraphic;
+class TBitmap;
 
 enum TCanvasStates { csHandleValid, csFontValid, csPenValid, csBrushValid };
 using TCanvasState = Set<TCanvasStates>;
@@ -60,6 +61,9 @@ class TCanvas : public TPersistent {
   void Draw(int X, int Y, TGraphic* Graphic);
   void StretchDraw(const TRect& Rect, TGraphic* Graphic);
   void CopyRect(const TRect& Dest, TCanvas* Canvas, const TRect& Source);
+  // Copies Source of Bitmap into Dest, the pixels of Color taking the brush: left alone with a
+  // clear brush, filled with the brush otherwise.
+  void BrushCopy(const TRect& Dest, TBitmap* Bitmap, const TRect& Source, TColor Color);
 
   // Serialises drawing from several threads; nests.
   void Lock();

@@ -42,6 +42,7 @@ struct TThemeState {
   std::unique_ptr<std::vector<TuxThemeChangedNotificator*>> Notificators;
   std::unique_ptr<TuxThemeChangedEventReceiver> Receiver;
   bool CompositionBound = false;
+  TDwmIsCompositionEnabled CompositionEntry = nullptr;
 };
 
 TThemeState& St() {
@@ -239,13 +240,23 @@ HWND ThemeChangeReceiverWindow() { return St().Receiver ? St().Receiver->Window(
 // ---- desktop composition ----
 
 bool BindDesktopComposition() {
+  // A backend that answers the composition test stands for a newer system (tests use it).
+  auto& s = St();
+  s.CompositionEntry = s.Backend ? reinterpret_cast<TDwmIsCompositionEnabled>(s.Backend("DwmIsCompositionEnabled"))
+                                 : nullptr;
+  if (s.CompositionEntry) return true;
   // Composition came with version 6; on older systems its library is never touched. On a newer one
   // the platform has no composition library to load either.
   if (uxOSVersion().Major <= 5) return false;
   return false;
 }
 bool DesktopCompositionBound() { return St().CompositionBound; }
-bool CompositionActive() { return St().CompositionBound; }
+bool CompositionActive() {
+  auto& s = St();
+  if (!s.CompositionBound || s.CompositionEntry == nullptr) return false;
+  BOOL enabled = FALSE;
+  return s.CompositionEntry(&enabled) == S_OK && enabled;
+}
 
 // ---- start-up ----
 
@@ -286,4 +297,7 @@ void DoneThemeManagerUnit() {
 }
 
 void InitDesktopCompositionUnit() { St().CompositionBound = BindDesktopComposition(); }
-void DoneDesktopCompositionUnit() { St().CompositionBound = false; }
+void DoneDesktopCompositionUnit() {
+  St().CompositionBound = false;
+  St().CompositionEntry = nullptr;
+}

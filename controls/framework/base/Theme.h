@@ -130,7 +130,9 @@ class TuxThemeChangedNotificator : public TObject {
 // The theme manager's hidden window (null without the library); WM_THEMECHANGED goes there.
 HWND ThemeChangeReceiverWindow();
 
-// Desktop composition: never bound below major version 6, so never active here.
+// Desktop composition: never bound below major version 6, so never active here, unless the theme
+// backend answers "DwmIsCompositionEnabled".
+using TDwmIsCompositionEnabled = HRESULT (*)(BOOL*);
 bool BindDesktopComposition();
 bool DesktopCompositionBound();
 bool CompositionActive();

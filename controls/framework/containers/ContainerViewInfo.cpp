@@ -14,16 +14,6 @@ constexpr int TMT_BORDERCOLOR = 3801;
 
 bool IsEmptyRect(const TRect& R) { return R.right <= R.left || R.bottom <= R.top; }
 
-// The four rectangles of R less AInner: left and right over the whole height, top and bottom
-// between them.
-void ForEachBandPart(const TRect& R, const TRect& AInner, const std::function<void(const TRect&)>& AProc) {
-  const TRect parts[4] = {TRect{R.left, R.top, AInner.left, R.bottom}, TRect{AInner.left, R.top, AInner.right, AInner.top},
-                          TRect{AInner.right, R.top, R.right, R.bottom},
-                          TRect{AInner.left, AInner.bottom, AInner.right, R.bottom}};
-  for (const TRect& p : parts)
-    if (!IsEmptyRect(p)) AProc(p);
-}
-
 TColor ThemeBorderColor() {
   const bool composition = CompositionActive();
   const TuxThemedObject object = composition ? toListBox : toComboBox;
@@ -35,6 +25,15 @@ TColor ThemeBorderColor() {
 }
 
 }  // namespace
+
+// Left and right over the whole height, top and bottom between them.
+void ForEachFrameBandPart(const TRect& R, const TRect& AInner, const std::function<void(const TRect&)>& AProc) {
+  const TRect parts[4] = {TRect{R.left, R.top, AInner.left, R.bottom}, TRect{AInner.left, R.top, AInner.right, AInner.top},
+                          TRect{AInner.right, R.top, R.right, R.bottom},
+                          TRect{AInner.left, AInner.bottom, AInner.right, R.bottom}};
+  for (const TRect& p : parts)
+    if (!IsEmptyRect(p)) AProc(p);
+}
 
 Integer BorderStyleWidth(TuiContainerBorderStyle ABorderStyle) {
   switch (ABorderStyle) {
@@ -85,7 +84,7 @@ void InvalidateFrameOnly(HWND AWnd, const TRect& AOuterRect, const TRect& AInner
     InvalidateRect(AWnd, &AOuterRect, AEraseBackground);
     return;
   }
-  ForEachBandPart(AOuterRect, AInnerRect, [&](const TRect& p) { InvalidateRect(AWnd, &p, AEraseBackground); });
+  ForEachFrameBandPart(AOuterRect, AInnerRect, [&](const TRect& p) { InvalidateRect(AWnd, &p, AEraseBackground); });
 }
 
 void FillFrameBand(TuiCanvas* ACanvas, const TRect& R, const TRect& AInnerRect, TColor AColor) {
@@ -95,7 +94,7 @@ void FillFrameBand(TuiCanvas* ACanvas, const TRect& R, const TRect& AInnerRect, 
     ACanvas->FillRect(R);
     return;
   }
-  ForEachBandPart(R, AInnerRect, [&](const TRect& p) { ACanvas->FillRect(p); });
+  ForEachFrameBandPart(R, AInnerRect, [&](const TRect& p) { ACanvas->FillRect(p); });
 }
 
 void TuiContainerViewInfo::PaintFrame(TuiCanvas* ACanvas, const TRect& R) {
@@ -129,6 +128,11 @@ void TuiContainerViewInfo::PaintBackground(TuiCanvas* ACanvas) {
 }
 
 void TuiContainerViewInfo::PaintPlainBackground(TuiCanvas* ACanvas) {
+  PaintPlainFrame(ACanvas);
+  ACanvas->FillRect(InsideBorderRect, InteriorColor);
+}
+
+void TuiContainerViewInfo::PaintPlainFrame(TuiCanvas* ACanvas) {
   TRect r = InsideBorderRect;
   r.left -= BorderWidth;
   r.top -= BorderWidth;
@@ -139,7 +143,6 @@ void TuiContainerViewInfo::PaintPlainBackground(TuiCanvas* ACanvas) {
   if (!Edges.Contains(bRight)) r.right += BorderWidth;
   if (!Edges.Contains(bBottom)) r.bottom += BorderWidth;
   PaintFrame(ACanvas, r);
-  ACanvas->FillRect(InsideBorderRect, InteriorColor);
 }
 
 void TuiContainerViewInfo::PaintNativeBackground(TuiCanvas* ACanvas) {

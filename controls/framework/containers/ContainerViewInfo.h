@@ -3,6 +3,8 @@
 // that is painted: the frame in one of the container border styles, a drop shadow and the
 // background, plainly or through the theme. With the frame geometry the container unit shares:
 // border widths, the shadowed window region, band filling and band invalidation.
+#include <functional>
+
 #include "controls/framework/canvas/Canvas.h"
 #include "platform/rtl/EnumInfo.h"
 
@@ -48,6 +50,8 @@ class TuiContainerViewInfo : public TObject {
 
  protected:
   void PaintPlainBackground(TuiCanvas* ACanvas);
+  // The shadow and the frame round InsideBorderRect, without the background.
+  void PaintPlainFrame(TuiCanvas* ACanvas);
   void PaintNativeBackground(TuiCanvas* ACanvas);
 };
 
@@ -59,3 +63,5 @@ void ApplyWindowShadowRegion(HWND AWnd, const TRect& ABounds, bool ANoRegion, co
 // AOuterRect less AInnerRect as four rectangles (all of AOuterRect when AInnerRect is empty).
 void InvalidateFrameOnly(HWND AWnd, const TRect& AOuterRect, const TRect& AInnerRect, bool AEraseBackground);
 void FillFrameBand(TuiCanvas* ACanvas, const TRect& R, const TRect& AInnerRect, TColor AColor);
+// The non-empty rectangles of R less AInner.
+void ForEachFrameBandPart(const TRect& R, const TRect& AInner, const std::function<void(const TRect&)>& AProc);

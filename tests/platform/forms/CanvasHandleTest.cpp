@@ -33,3 +33,38 @@ TEST_F(CanvasHandleTest, HandleCarriesTheCanvasTools) {
   GetTextExtentPoint32A(dc, "Grain", 5, &size);
   EXPECT_EQ(size.cx, c->TextWidth("Grain"));
 }
+
+// A 3 x 2 picture whose red pixels are the transparent colour, copied over a green canvas.
+TEST_F(CanvasHandleTest, BrushCopyLeavesTheTransparentColourOutOrGivesItTheBrush) {
+  TBitmap glyph;
+  glyph.SetPixelFormat(pf24bit);
+  glyph.SetSize(3, 2);
+  const TColor picture[2][3] = {{clRed, clBlue, clRed}, {clBlack, clRed, clWhite}};
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) glyph.Canvas()->SetPixel(x, y, picture[y][x]);
+  struct Case {
+    TBrushStyle Style;
+    TColor Brush;
+    TColor Expected;  // what the red pixels become
+  };
+  for (const Case& c : {Case{bsClear, clYellow, clGreen}, Case{bsSolid, clYellow, clYellow}}) {
+    TBitmap bmp;
+    bmp.SetPixelFormat(pf24bit);
+    bmp.SetSize(8, 6);
+    TCanvas* canvas = bmp.Canvas();
+    canvas->Brush()->SetColor(clGreen);
+    canvas->FillRect(TRect{0, 0, 8, 6});
+    canvas->Brush()->SetColor(c.Brush);
+    canvas->Brush()->SetStyle(c.Style);
+    canvas->BrushCopy(TRect{2, 3, 5, 5}, &glyph, TRect{0, 0, 3, 2}, clRed);
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 3; ++x) {
+        const TColor want = picture[y][x] == clRed ? c.Expected : picture[y][x];
+        EXPECT_EQ(ColorToRGB(canvas->Pixels(2 + x, 3 + y)), ColorToRGB(want)) << x << "," << y << " style " << c.Style;
+      }
+    // Nothing outside Dest.
+    EXPECT_EQ(ColorToRGB(canvas->Pixels(1, 3)), ColorToRGB(clGreen));
+    EXPECT_EQ(ColorToRGB(canvas->Pixels(5, 4)), ColorToRGB(clGreen));
+    EXPECT_EQ(ColorToRGB(canvas->Pixels(2, 2)), ColorToRGB(clGreen));
+  }
+}
