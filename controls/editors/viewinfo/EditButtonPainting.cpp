@@ -100,6 +100,7 @@ void TuiCustomEditViewInfo::PaintEditButtonFace(TuiCanvas* ACanvas, Integer AInd
     DrawButtonContent(canvas.get(), AIndex, pressedShift, background, textColor, content);
   }
   if (buffer) {
+    canvas->SetWindowOrigin(TPoint{0, 0});
     canvas.reset();
     ACanvas->Draw(b->Bounds.left, b->Bounds.top, buffer.get());
   }
