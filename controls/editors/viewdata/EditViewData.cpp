@@ -177,10 +177,7 @@ void TuiCustomEditViewData::BorderWidths(TRect& R) {
   } else if (NativeStyle) {
     R = TRect{2, 2, 2, 2};
   } else {
-    const Integer w = BorderStyleWidth(static_cast<TuiContainerBorderStyle>(EffectiveBorderStyle()));
-    const TuiBorders edges = FStyle->GetEdges();
-    R = TRect{edges.Contains(bLeft) ? w : 0, edges.Contains(bTop) ? w : 0, edges.Contains(bRight) ? w : 0,
-              edges.Contains(bBottom) ? w : 0};
+    R = EdgeWidths(BorderStyleWidth(static_cast<TuiContainerBorderStyle>(EffectiveBorderStyle())), FStyle->GetEdges());
   }
   if (WantsShadow()) {
     R.right += uiContainerShadowWidth;

@@ -258,10 +258,7 @@ void TuiContainer::BorderWidths(TRect& R) {
     const Integer w = Style()->ResolveBorderStyle() == TuiContainerBorderStyle::cbsNone ? 0 : 2;
     R = TRect{w, w, w, w};
   } else {
-    const Integer w = BorderStyleWidth(FViewInfo->BorderStyle);
-    const TuiBorders e = active->ResolveEdges();
-    R = TRect{e.Contains(bLeft) ? w : 0, e.Contains(bTop) ? w : 0, e.Contains(bRight) ? w : 0,
-              e.Contains(bBottom) ? w : 0};
+    R = EdgeWidths(BorderStyleWidth(FViewInfo->BorderStyle), active->ResolveEdges());
   }
   if (HasShadow()) {
     R.right += uiContainerShadowWidth;

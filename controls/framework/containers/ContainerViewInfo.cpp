@@ -45,6 +45,11 @@ Integer BorderStyleWidth(TuiContainerBorderStyle ABorderStyle) {
   }
 }
 
+TRect EdgeWidths(Integer AWidth, TuiBorders AEdges) {
+  return TRect{AEdges.Contains(bLeft) ? AWidth : 0, AEdges.Contains(bTop) ? AWidth : 0,
+               AEdges.Contains(bRight) ? AWidth : 0, AEdges.Contains(bBottom) ? AWidth : 0};
+}
+
 void PaintDropShadow(TuiCanvas* ACanvas, const TRect& R) {
   ACanvas->SetBrushColor(clBtnShadow);
   const TRect bottom{R.left + uiContainerShadowWidth, R.bottom, R.right, R.bottom + uiContainerShadowWidth};

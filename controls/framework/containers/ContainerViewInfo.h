@@ -56,6 +56,8 @@ class TuiContainerViewInfo : public TObject {
 };
 
 Integer BorderStyleWidth(TuiContainerBorderStyle ABorderStyle);
+// AWidth on the sides AEdges holds, 0 on the others, as side widths.
+TRect EdgeWidths(Integer AWidth, TuiBorders AEdges);
 void PaintDropShadow(TuiCanvas* ACanvas, const TRect& R);
 // Sets ABounds (with a copy moved by the shadow, less AInnerRect) as the window region, only when it
 // differs from the one in place; ANoRegion asks for none.
