@@ -14,6 +14,8 @@
 #include "platform/rtl/Variant.h"
 
 class TuiCustomEditProperties;
+class TuiCustomEditStyle;
+class TuiCustomEditViewData;
 
 enum TuiPopupCloseReason { pcrOther, pcrTab, pcrToggle, pcrCancel, pcrAccept };
 
@@ -86,9 +88,9 @@ class TuiCustomEditProperties : public TuiInterfacedPersistent {
   virtual double GetMinValue();
   virtual void GetInvalidValueText(Integer AKind, AnsiString& AText);
   virtual bool UsesDisplayFormat(bool AFlag);
-  // The classes of the editor's view data, editor control and view info: null until those classes
-  // are built, after which each answers its own.
-  virtual TClass ViewDataClass() { return nullptr; }
+  // The classes of the editor's view data, editor control and view info: the editor control's is
+  // null until that class is built.
+  virtual TClass ViewDataClass();
   virtual bool UsesInnerEditChange() { return false; }
   virtual bool KeepsTabKey() { return false; }
   virtual bool UsesEditFocusForFormat() { return true; }
@@ -96,7 +98,7 @@ class TuiCustomEditProperties : public TuiInterfacedPersistent {
   virtual TClass ButtonsClass() { return TuiEditButtons::StaticClass(); }
   virtual TClass ContainerClass() { return nullptr; }
   virtual TuiContainerStyleFactory StyleClass();
-  virtual TClass ViewInfoClass() { return nullptr; }
+  virtual TClass ViewInfoClass();
   virtual void Changed();
   virtual bool CompareDisplayValues(const Variant& AValue1, const Variant& AValue2);
   virtual TuiCustomEditProperties* CreateEmptyCopy();
@@ -117,6 +119,9 @@ class TuiCustomEditProperties : public TuiInterfacedPersistent {
   virtual void ValidateDisplayValue(Variant& ADisplayValue, AnsiString& AErrorText, bool& AError,
                                     IuiEditValidationHost* AEdit);
   virtual bool UsesTextForm(bool AEditFocused) { return false; }
+
+  // A view data of this Properties' kind for AStyle (owned by the caller).
+  virtual TuiCustomEditViewData* CreateViewDataFor(TuiCustomEditStyle* AStyle, bool AIsInplace);
 
   // Change notification.
   void BeginUpdate();

@@ -47,7 +47,7 @@ class EditViewTest : public EditorsTest {
   }
   // A fresh view data (the button count is read when it is made) and view info.
   void Make(bool AInplace = false) {
-    ViewData = std::make_unique<TuiCustomEditViewData>(Props.get(), Style(), AInplace);
+    ViewData.reset(Props->CreateViewDataFor(Style(), AInplace));
     ViewInfo.reset(ViewData->CreateViewInfo());
   }
   void Calc(const TRect& ABounds, TPoint P = TPoint{-1, -1}, TuiEditMouseButton AButton = embNone,

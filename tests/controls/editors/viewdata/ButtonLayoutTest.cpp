@@ -14,6 +14,20 @@ namespace {
 
 class ButtonLayoutTest : public EditViewTest {};
 
+TEST_F(ButtonLayoutTest, PropertiesMakeTheirViewDataAndNameTheViewClasses) {
+  EXPECT_EQ(Props->ViewDataClass(), TuiCustomEditViewData::StaticClass());
+  EXPECT_EQ(Props->ViewInfoClass(), TuiCustomEditViewInfo::StaticClass());
+  AddButton(bkEllipsis);
+  std::unique_ptr<TuiCustomEditViewData> data(Props->CreateViewDataFor(Style(), true));
+  EXPECT_EQ(data->Properties(), Props.get());
+  EXPECT_TRUE(data->IsInplace());
+  EXPECT_EQ(data->VisibleButtonCount, 1);
+  TRect offsets;
+  data->GetTextOffsets(offsets);
+  EXPECT_EQ(offsets, (TRect{1, 1, 1, 1}));
+  EXPECT_EQ(data->ContentParams.WidthCorrection, 1);
+}
+
 TEST_F(ButtonLayoutTest, RightButtonsInCollectionOrderLeftButtonsReversed) {
   AddButton(bkEllipsis, 10);
   AddButton(bkDown, 12);
