@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "controls/editors/base/PopupLookAndFeelKind.h"
 #include "controls/editors/painting/EditPaintHelpers.h"
 #include "controls/editors/properties/EditProperties.h"
 #include "controls/framework/base/Theme.h"
@@ -21,18 +22,7 @@ bool IsLeftPress(TShiftState AShift) {
   return AShift == TShiftState{ssLeft} || AShift == TShiftState{ssLeft, ssDouble};
 }
 
-// Look-and-feel kinds by the button style they imply, and popup border styles by kind.
-TuiLookAndFeelKind KindOfButtonStyle(TuiEditButtonStyle AStyle) {
-  switch (AStyle) {
-    case btsFlat:
-    case btsSimple:
-    case btsHotFlat: return lfFlat;
-    case btsUltraFlat: return lfUltraFlat;
-    case btsOffice11: return lfOffice11;
-    default: return lfStandard;
-  }
-}
-
+// Popup border styles by look.
 TuiEditPopupBorderStyle PopupBorderStyleOfKind(TuiLookAndFeelKind AKind) {
   switch (AKind) {
     case lfFlat: return epbsFlat;
@@ -338,7 +328,7 @@ TuiEditPopupBorderStyle TuiCustomEditViewData::PopupBorderStyleFor(TuiCustomEdit
   if (FIsInplace) return PopupBorderStyleOfKind(FStyle->GetLookAndFeel()->GetKind());
   if (AViewInfo->EditBorderStyle != ebsNone || AViewInfo->ButtonCount() == 0)
     return PopupBorderStyleOfBorder(AViewInfo->EditBorderStyle);
-  return PopupBorderStyleOfKind(KindOfButtonStyle(AViewInfo->ButtonInfos[0]->Style));
+  return PopupBorderStyleOfKind(LookAndFeelKindOfButtonStyle(AViewInfo->ButtonInfos[0]->Style));
 }
 
 void TuiCustomEditViewData::CalculateButtonsViewInfo(TuiCanvas* ACanvas, const TPoint& P, TuiEditMouseButton AButton,
