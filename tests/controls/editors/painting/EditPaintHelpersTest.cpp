@@ -118,6 +118,23 @@ TEST_F(EditPaintHelpersTest, DisabledGlyphIsGreyedDirectlyOnNoneAndComposedOnACo
     for (int x = 4; x < 6; ++x) EXPECT_EQ(direct.At(x, y), composed.At(x, y));
 }
 
+TEST_F(EditPaintHelpersTest, GlyphsGoThroughABufferThatKeepsItsOwnBackground) {
+  auto glyph = SquareGlyph();
+  for (bool enabled : {true, false}) {
+    TBitmap buffer;
+    buffer.SetPixelFormat(pf24bit);
+    buffer.SetSize(6, 6);
+    buffer.Canvas()->Brush()->SetColor(clYellow);
+    buffer.Canvas()->FillRect(TRect{0, 0, 6, 6});
+    TPainterSurface s(10, 10);
+    DrawEditGlyphCx(s.Canvas.get(), 3, 1, glyph.get(), enabled, clBlue, &buffer);
+    EXPECT_EQ(s.BoundsOfAllBut(kUntouched), (TRect{3, 1, 9, 7})) << enabled;
+    EXPECT_GE(s.Count(clYellow), 28) << "the glyph's transparent pixels show the buffer";
+    EXPECT_EQ(s.Count(clBlue), 0) << "a buffer ignores the background colour";
+    EXPECT_EQ(s.Count(clBlack), enabled ? 4 : 0);
+  }
+}
+
 TEST_F(EditPaintHelpersTest, GlyphTestNeedsAPicture) {
   TBitmap empty;
   EXPECT_FALSE(IsGlyphAssigned(nullptr));
