@@ -103,11 +103,11 @@ void WriteIco(TStream& S, TIEBitmap& B, TIOParamsVals& P, const TIEMask*, TIEIOP
   IcoWriteHandler(S, B, P, R);
 }
 
-void WriteJp2(TStream& S, TIEBitmap& B, TIOParamsVals& P, const TIEMask*, TIEIOProgressRec& R) {
-  WriteJpeg2000Stream(S, B, P, R, 0);
+void WriteJp2(TStream& S, TIEBitmap& B, TIOParamsVals& P, const TIEMask* Alpha, TIEIOProgressRec& R) {
+  WriteJpeg2000Stream(S, B, P, R, 0, Alpha);
 }
-void WriteJ2k(TStream& S, TIEBitmap& B, TIOParamsVals& P, const TIEMask*, TIEIOProgressRec& R) {
-  WriteJpeg2000Stream(S, B, P, R, 1);
+void WriteJ2k(TStream& S, TIEBitmap& B, TIOParamsVals& P, const TIEMask* Alpha, TIEIOProgressRec& R) {
+  WriteJpeg2000Stream(S, B, P, R, 1, Alpha);
 }
 
 
@@ -198,12 +198,12 @@ constexpr std::array Table{
                         .WriteHandler = Jp2WriteHandler,
                         .Reader = ReadJpeg2000Stream, .Writer = WriteJp2,
                         .FileLoad = Frame, .StreamLoad = StreamFrame, .ReadsParams = true,
-                        .Save = Frame},
+                        .Save = Frame, .WantsAlpha = true},
     TIEFormatDescriptor{.Code = ioJ2K, .FullName = "JPEG2000 Code Stream", .Extensions = "J2K;JPC;J2C",
                         .DialogPage = 0x0200, .WriteHandler = J2kWriteHandler,
                         .Reader = ReadJpeg2000Stream, .Writer = WriteJ2k,
                         .FileLoad = Frame, .StreamLoad = StreamFrame, .ReadsParams = true,
-                        .Save = Frame},
+                        .Save = Frame, .WantsAlpha = true},
     // Write only: a load of these goes by the file's extension.
     TIEFormatDescriptor{.Code = ioPS, .FullName = "PostScript Level 2", .Extensions = "PS;EPS",
                         .WriteHandler = WritePostScriptStream, .Writer = WritePs, .Save = ViaStream},

@@ -43,15 +43,27 @@ struct TImageFree {
 };
 
 // The stream seen from its position, which becomes OpenJPEG's offset 0.
+// RanDry: the library asked for bytes past the stream's end.
 struct TShiftedStream {
   TStream* Stream;
   Int64 Base;
+  bool RanDry = false;
 };
-OPJ_SIZE_T ShiftedRead(void* B, OPJ_SIZE_T C, void* U) { return ReadBytes(B, C, static_cast<TShiftedStream*>(U)->Stream); }
+OPJ_SIZE_T ShiftedRead(void* B, OPJ_SIZE_T C, void* U) {
+  auto* s = static_cast<TShiftedStream*>(U);
+  const OPJ_SIZE_T n = ReadBytes(B, C, s->Stream);
+  if (n == static_cast<OPJ_SIZE_T>(-1)) s->RanDry = true;
+  return n;
+}
 OPJ_SIZE_T ShiftedWrite(void* B, OPJ_SIZE_T C, void* U) { return WriteBytes(B, C, static_cast<TShiftedStream*>(U)->Stream); }
-OPJ_OFF_T ShiftedSkip(OPJ_OFF_T C, void* U) { return SkipBytes(C, static_cast<TShiftedStream*>(U)->Stream); }
+OPJ_OFF_T ShiftedSkip(OPJ_OFF_T C, void* U) {
+  auto* s = static_cast<TShiftedStream*>(U);
+  if (s->Stream->Position() + C > s->Stream->Size()) s->RanDry = true;
+  return SkipBytes(C, s->Stream);
+}
 OPJ_BOOL ShiftedSeek(OPJ_OFF_T P, void* U) {
   auto* s = static_cast<TShiftedStream*>(U);
+  if (P + s->Base > s->Stream->Size()) s->RanDry = true;
   return SeekTo(P + s->Base, s->Stream);
 }
 
@@ -78,19 +90,21 @@ void Silence(opj_codec_t* Codec) {
 
 }  // namespace
 
-bool J2kDecode(TStream& Stream, TJ2kFormat Format, TJ2kImage& Image) {
+TJ2kDecodeResult J2kDecode(TStream& Stream, TJ2kFormat Format, TJ2kImage& Image) {
   TShiftedStream shifted{&Stream, Stream.Position()};
   std::unique_ptr<opj_codec_t, TCodecFree> codec(opj_create_decompress(Format == TJ2kFormat::Jp2 ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K));
   auto stream = MakeStream(shifted, true);
-  if (!codec || !stream) return false;
+  using enum TJ2kDecodeResult;
+  if (!codec || !stream) return Failed;
   Silence(codec.get());
   opj_dparameters_t params;
   opj_set_default_decoder_parameters(&params);
-  if (!opj_setup_decoder(codec.get(), &params)) return false;
+  if (!opj_setup_decoder(codec.get(), &params)) return Failed;
   opj_image_t* raw = nullptr;
-  if (!opj_read_header(stream.get(), codec.get(), &raw)) return false;
+  const bool header = opj_read_header(stream.get(), codec.get(), &raw);
   std::unique_ptr<opj_image_t, TImageFree> image(raw);
-  if (!opj_decode(codec.get(), stream.get(), image.get()) || !opj_end_decompress(codec.get(), stream.get())) return false;
+  if (!header || !opj_decode(codec.get(), stream.get(), image.get()) || !opj_end_decompress(codec.get(), stream.get()))
+    return shifted.RanDry ? CutShort : Failed;
 
   // The planes stay in the library's image, which the result keeps alive.
   struct THeld {
@@ -110,9 +124,9 @@ bool J2kDecode(TStream& Stream, TJ2kFormat Format, TJ2kImage& Image) {
     case OPJ_CLRSPC_SYCC: Image.ColorSpace = TJ2kColorSpace::YCbCr; break;
     case OPJ_CLRSPC_UNKNOWN:
     case OPJ_CLRSPC_UNSPECIFIED:
-      Image.ColorSpace = decoded->numcomps == 1   ? TJ2kColorSpace::Grey
-                         : decoded->numcomps == 3 ? TJ2kColorSpace::RGB
-                                                : TJ2kColorSpace::Unknown;
+      Image.ColorSpace = decoded->numcomps == 1 || decoded->numcomps == 2   ? TJ2kColorSpace::Grey
+                         : decoded->numcomps == 3 || decoded->numcomps == 4 ? TJ2kColorSpace::RGB
+                                                                            : TJ2kColorSpace::Unknown;
       break;
     default: Image.ColorSpace = TJ2kColorSpace::Unknown;
   }
@@ -123,6 +137,11 @@ bool J2kDecode(TStream& Stream, TJ2kFormat Format, TJ2kImage& Image) {
     out.Left = static_cast<Integer>(c.x0) * out.HStep, out.Top = static_cast<Integer>(c.y0) * out.VStep;
     out.Width = static_cast<Integer>(c.w), out.Height = static_cast<Integer>(c.h);
     out.Precision = static_cast<Integer>(c.prec), out.Signed = c.sgnd != 0;
+    // The library puts the channel definition's type here: 1 opacity, 2 premultiplied opacity.
+    out.Role = c.alpha == 0   ? TJ2kRole::Colour
+               : c.alpha == 1 ? TJ2kRole::Opacity
+               : c.alpha == 2 ? TJ2kRole::PremultipliedOpacity
+                              : TJ2kRole::Other;
     if (c.data) {
       out.Samples = reinterpret_cast<const Integer*>(c.data);
     } else {
@@ -132,7 +151,7 @@ bool J2kDecode(TStream& Stream, TJ2kFormat Format, TJ2kImage& Image) {
     Image.Components.push_back(out);
   }
   Image.Storage = std::move(held);
-  return true;
+  return Decoded;
 }
 
 bool J2kEncode(TStream& Stream, TJ2kFormat Format, const TJ2kImage& Image, const std::string& Options) {
@@ -152,9 +171,12 @@ bool J2kEncode(TStream& Stream, TJ2kFormat Format, const TJ2kImage& Image, const
   if (!image) return false;
   image->x0 = 0, image->y0 = 0;
   image->x1 = parts[0].w, image->y1 = parts[0].h;
-  for (OPJ_UINT32 i = 0; i < n; ++i)
+  for (OPJ_UINT32 i = 0; i < n; ++i) {
     if (Image.Components[i].Samples)
       std::copy_n(Image.Components[i].Samples, size_t(parts[i].w) * parts[i].h, image->comps[i].data);
+    // The JP2 encoder writes a channel definition box for one marked component after the colours.
+    if (Image.Components[i].Role != TJ2kRole::Colour) image->comps[i].alpha = 1;
+  }
 
   opj_cparameters_t params;
   opj_set_default_encoder_parameters(&params);

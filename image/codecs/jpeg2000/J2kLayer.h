@@ -12,6 +12,9 @@
 enum class TJ2kFormat { Jp2 = 0, CodeStream = 1 };
 // The colour spaces the codec tells apart; Unknown for anything else.
 enum class TJ2kColorSpace { Unknown = 0, Grey = 1, RGB = 2, YCbCr = 3 };
+// What a component holds, as a JP2 header's channel definitions say (a code stream says nothing:
+// all its components are colours).
+enum class TJ2kRole : Byte { Colour, Opacity, PremultipliedOpacity, Other };
 
 struct TJ2kComponent {
   Integer Left = 0, Top = 0;    // on the reference grid
@@ -19,6 +22,7 @@ struct TJ2kComponent {
   Integer Width = 0, Height = 0;
   Integer Precision = 8;
   bool Signed = false;
+  TJ2kRole Role = TJ2kRole::Colour;
   const Integer* Samples = nullptr;  // Width x Height, rows top-down; held by the image's owner
 };
 
@@ -31,10 +35,15 @@ struct TJ2kImage {
   std::shared_ptr<const void> Storage;
 };
 
-// Decodes the whole image at the stream's position; False when the library refuses it. A raw code
-// stream names no colour space: 1 component is grey, 3 are RGB.
-bool J2kDecode(TStream& Stream, TJ2kFormat Format, TJ2kImage& Image);
-// Encodes Image (unsigned components at Left = Top = 0) at the stream's position; False when the
-// library fails. Options: "rate=r" keeps the fraction r of the uncompressed size (1 or more:
+// Decodes the whole image at the stream's position. A raw code stream names no colour space: 1 or 2
+// components are grey, 3 or 4 are RGB.
+enum class TJ2kDecodeResult {
+  Decoded,
+  Failed,    // the library refused the data
+  CutShort,  // the library refused the data after asking for bytes past the stream's end
+};
+TJ2kDecodeResult J2kDecode(TStream& Stream, TJ2kFormat Format, TJ2kImage& Image);
+// Encodes Image (unsigned components at Left = Top = 0) at the stream's position, an opacity
+// component (after the colours) marked as such in a JP2 header; False when the library fails. Options: "rate=r" keeps the fraction r of the uncompressed size (1 or more:
 // lossless), "prg=lrcp" or "prg=rlcp" the progression order.
 bool J2kEncode(TStream& Stream, TJ2kFormat Format, const TJ2kImage& Image, const std::string& Options);

@@ -13,6 +13,7 @@
 #include "image/model/bitmap/IEBitmap.h"
 #include "image/model/core/IETextRoutines.h"
 #include "image/model/core/IEUtils.h"
+#include "image/model/mask/TIEMask.h"
 
 namespace {
 
@@ -60,6 +61,16 @@ class TJ2kPlane {
     }
   }
 
+  // Row Y of samples as 8 bits through Scale, a table from sample value to byte.
+  void Scaled(Integer Y, const std::vector<Byte>& Scale, Byte* Out) const {
+    const Integer* src = Source(Y);
+    const Integer top = Integer(Scale.size()) - 1;
+    for (Integer x = 0; x < FWidth; ++x) {
+      const Integer v = src[FCols.empty() ? x : FCols[x]];
+      Out[x] = Scale[size_t(std::clamp(v, 0, top))];
+    }
+  }
+
  private:
   const Integer* Source(Integer Y) const { return FC.Samples + size_t(FRows[Y]) * size_t(FC.Width); }
 
@@ -70,6 +81,26 @@ class TJ2kPlane {
   Integer FShift = 24;
   std::vector<Integer> FRows, FCols;
 };
+
+// Opacity is scaled to the full byte (not cut to its top bits, which would leave 1-bit opacity half
+// transparent): value v of precision p is the nearest of v x 255 / (2^p - 1). Signed opacity is
+// taken from 0 up; its negative values are transparent.
+std::vector<Byte> OpacityScale(const TJ2kComponent& C) {
+  const Integer top = C.Signed ? (1 << (C.Precision - 1)) - 1 : (1 << C.Precision) - 1;
+  std::vector<Byte> scale(size_t(top) + 1);
+  for (Integer v = 0; v <= top; ++v) scale[size_t(v)] = static_cast<Byte>(top == 0 ? 255 : (v * 255 + top / 2) / top);
+  return scale;
+}
+
+// Premultiplied opacity: the colours were stored multiplied by it; the image keeps them straight.
+// Where the opacity is 0 nothing can be recovered and the colours stay.
+void Unpremultiply(Byte* Row, const Byte* Alpha, Integer Width) {
+  for (Integer x = 0; x < Width; ++x, Row += 3) {
+    const Integer a = Alpha[x];
+    if (a == 0 || a == 255) continue;
+    for (Integer c = 0; c < 3; ++c) Row[c] = static_cast<Byte>(std::min(255, (Row[c] * 255 + a / 2) / a));
+  }
+}
 
 TIEYCbCrTables MakeYCbCrTables() {
   TIEYCbCrTables Tables;
@@ -105,17 +136,28 @@ void ReadJpeg2000Stream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOPar
   TJ2kFormat format;
   if (IsJp2Stream(Stream)) format = TJ2kFormat::Jp2;
   else if (IsJ2kStream(Stream)) format = TJ2kFormat::CodeStream;
-  else return Progress.Abort();
+  else return Progress.Abort(TIEAbortKind::BadHeader);
   TJ2kImage image;
-  if (!J2kDecode(Stream, format, image)) return Progress.Abort();
+  const TJ2kDecodeResult decoded = J2kDecode(Stream, format, image);
+  if (decoded == TJ2kDecodeResult::CutShort) return Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
+  if (decoded != TJ2kDecodeResult::Decoded) return Progress.Abort(TIEAbortKind::DecoderFailed);
   const Integer W = image.Right - image.Left, H = image.Bottom - image.Top;
   const bool grey = image.ColorSpace == TJ2kColorSpace::Grey;
   const size_t needed = grey ? 1 : 3;
+  // The colour components in order, and the opacity: the component the header marks, else (a code
+  // stream marks none) one more component than the colours need.
+  std::vector<const TJ2kComponent*> colours;
+  const TJ2kComponent* opacity = nullptr;
+  for (const TJ2kComponent& c : image.Components) {
+    if (c.Role == TJ2kRole::Colour) colours.push_back(&c);
+    else if (!opacity && (c.Role == TJ2kRole::Opacity || c.Role == TJ2kRole::PremultipliedOpacity)) opacity = &c;
+  }
+  if (!opacity && colours.size() == needed + 1) opacity = colours.back(), colours.pop_back();
   // A colour space it does not read, or a component missing, is refused.
-  if (image.ColorSpace == TJ2kColorSpace::Unknown || image.Components.size() < needed || W < 1 || H < 1)
-    return Progress.Abort();
-  IOParams.BitsPerSample = image.Components[0].Precision;
-  IOParams.SamplesPerPixel = static_cast<Integer>(needed);
+  if (image.ColorSpace == TJ2kColorSpace::Unknown || colours.size() < needed) return Progress.Abort(TIEAbortKind::Unsupported);
+  if (W < 1 || H < 1) return Progress.Abort(TIEAbortKind::BadData);
+  IOParams.BitsPerSample = colours[0]->Precision;
+  IOParams.SamplesPerPixel = static_cast<Integer>(needed) + (opacity ? 1 : 0);
   IOParams.DpiX = IEDefaultDpiX, IOParams.DpiY = IEDefaultDpiY;
   IOParams.FreeColorMap();
   IOParams.Width = W, IOParams.Height = H;
@@ -124,7 +166,19 @@ void ReadJpeg2000Stream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOPar
   const bool bilevel = grey && IOParams.BitsPerSample == 1;
   if (!IEAllocateChecked(Bitmap, W, H, bilevel ? ie1g : ie24RGB, Progress)) return;
   std::vector<TJ2kPlane> planes;
-  for (size_t k = 0; k < needed; ++k) planes.emplace_back(image, image.Components[k], W, H);
+  for (size_t k = 0; k < needed; ++k) planes.emplace_back(image, *colours[k], W, H);
+  TIEMask* mask = nullptr;
+  std::unique_ptr<TJ2kPlane> alphaPlane;
+  std::vector<Byte> alphaScale;
+  if (opacity && Options.AlphaMask && opacity->Precision >= 1 && opacity->Precision <= 16) {
+    if (!*Options.AlphaMask) *Options.AlphaMask = std::make_unique<TIEMask>();
+    mask = Options.AlphaMask->get();
+    mask->AllocateBits(W, H, 8);
+    alphaPlane = std::make_unique<TJ2kPlane>(image, *opacity, W, H);
+    alphaScale = OpacityScale(*opacity);
+  }
+  const bool premultiplied = mask && opacity->Role == TJ2kRole::PremultipliedOpacity && !bilevel;
+  bool opaque = true;
   std::vector<Byte> lines(needed * size_t(W));
   Byte* const c0 = lines.data();
   Byte* const c1 = c0 + (needed > 1 ? W : 0);
@@ -140,26 +194,38 @@ void ReadJpeg2000Stream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOPar
     if (b && g && r) {
       // The common case in one pass from the decoded planes.
       const TJ2kPlane &pr = planes[0], &pg = planes[1], &pb = planes[2];
-      for (Integer x = 0; x < W; ++x, row += 3) row[0] = pb.Top8(b[x]), row[1] = pg.Top8(g[x]), row[2] = pr.Top8(r[x]);
-      if (!IEProgressAt(Progress, y)) return;
-      continue;
-    }
-    for (size_t k = 0; k < needed; ++k) planes[k].Row(y, c0 + k * size_t(W));
-    if (bilevel) {
-      for (Integer x = 0; x < W; ++x) IESetBit(row, static_cast<Cardinal>(x), c0[x] != 0);
-    } else if (grey) {
-      for (Integer x = 0; x < W; ++x, row += 3) row[0] = row[1] = row[2] = c0[x];
-    } else if (rgb) {
-      for (Integer x = 0; x < W; ++x, row += 3) row[0] = c2[x], row[1] = c1[x], row[2] = c0[x];
+      Byte* px = row;
+      for (Integer x = 0; x < W; ++x, px += 3) px[0] = pb.Top8(b[x]), px[1] = pg.Top8(g[x]), px[2] = pr.Top8(r[x]);
     } else {
-      for (Integer x = 0; x < W; ++x, row += 3) {
-        const Integer Y = c0[x], cb = c1[x], cr = c2[x];
-        row[0] = static_cast<Byte>(IEClamp255(Y + t.CbToBlue[cb]));
-        row[1] = static_cast<Byte>(IEClamp255(Y + t.CbToGreen[cb] + t.CrToGreen[cr]));
-        row[2] = static_cast<Byte>(IEClamp255(Y + t.CrToRed[cr]));
+      for (size_t k = 0; k < needed; ++k) planes[k].Row(y, c0 + k * size_t(W));
+      Byte* px = row;
+      if (bilevel) {
+        for (Integer x = 0; x < W; ++x) IESetBit(row, static_cast<Cardinal>(x), c0[x] != 0);
+      } else if (grey) {
+        for (Integer x = 0; x < W; ++x, px += 3) px[0] = px[1] = px[2] = c0[x];
+      } else if (rgb) {
+        for (Integer x = 0; x < W; ++x, px += 3) px[0] = c2[x], px[1] = c1[x], px[2] = c0[x];
+      } else {
+        for (Integer x = 0; x < W; ++x, px += 3) {
+          const Integer Y = c0[x], cb = c1[x], cr = c2[x];
+          px[0] = static_cast<Byte>(IEClamp255(Y + t.CbToBlue[cb]));
+          px[1] = static_cast<Byte>(IEClamp255(Y + t.CbToGreen[cb] + t.CrToGreen[cr]));
+          px[2] = static_cast<Byte>(IEClamp255(Y + t.CrToRed[cr]));
+        }
       }
     }
-    if (!IEProgressAt(Progress, y)) return;
+    if (mask) {
+      Byte* a = mask->GetScanline(y);
+      alphaPlane->Scaled(y, alphaScale, a);
+      for (Integer x = 0; x < W; ++x) opaque = opaque && a[x] == 255;
+      if (premultiplied) Unpremultiply(row, a, W);
+    }
+    if (!IEProgressAt(Progress, y)) break;
+  }
+  if (mask) {
+    mask->SyncRect();
+    // An opacity component that hides nothing gives no mask.
+    if (opaque) Options.AlphaMask->reset();
   }
 }
 
@@ -173,7 +239,7 @@ AnsiString Jpeg2000Options(const TIOParamsVals& IOParams) {
 }
 
 void WriteJpeg2000Stream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
-                         Integer Format) {
+                         Integer Format, const TIEMask* AlphaMask) {
   const TIEPixelFormat pf = Bitmap.GetPixelFormat();
   const Integer W = Bitmap.GetWidth(), H = Bitmap.GetHeight();
   if (pf == ie1g) IOParams.BitsPerSample = 1, IOParams.JP2_ColorSpace = 0;
@@ -186,15 +252,21 @@ void WriteJpeg2000Stream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOPa
   TJ2kImage image;
   image.Right = W, image.Bottom = H;
   image.ColorSpace = grey ? TJ2kColorSpace::Grey : TJ2kColorSpace::RGB;
-  const size_t count = grey ? 1 : 3;
+  const size_t colours = grey ? 1 : 3;
+  const bool withAlpha = AlphaMask && AlphaMask->BitsPerPixel() == 8 && AlphaMask->Width() >= W && AlphaMask->Height() >= H;
+  const size_t count = colours + (withAlpha ? 1 : 0);
   std::vector<std::vector<Integer>> planes(count, std::vector<Integer>(size_t(W) * H));
   image.Components.resize(count);
   for (size_t k = 0; k < count; ++k) {
     TJ2kComponent& c = image.Components[k];
     c.Width = W, c.Height = H, c.Precision = bits;
     c.Samples = planes[k].data();
+    if (k == colours) c.Role = TJ2kRole::Opacity;
   }
   auto scale = [&](Integer V) { return static_cast<Integer>(std::trunc(V / 255.0 * maximum)); };
+  // Opacity to the nearest step, so that 1-bit opacity splits at the middle; the reader's inverse.
+  auto scaleOpacity = [&](Integer A) { return (A * maximum + 127) / 255; };
+  bool hides = false;
   IEProgressStart(Progress, H);
   for (Integer y = 0; y < H && !Progress.IsAborting(); ++y) {
     const Byte* row = Bitmap.GetScanline(y);
@@ -211,15 +283,22 @@ void WriteJpeg2000Stream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOPa
         planes[2][at] = scale(row[x * 3]);
       }
     }
+    if (withAlpha) {
+      const Byte* a = AlphaMask->GetScanline(y);
+      Integer* out = planes[colours].data() + size_t(y) * W;
+      for (Integer x = 0; x < W; ++x) hides = hides || a[x] != 255, out[x] = scaleOpacity(a[x]);
+    }
     IEProgressAt(Progress, y);
   }
+  // An alpha channel that hides nothing is not written.
+  if (withAlpha && !hides) image.Components.pop_back();
   // A failed encode leaves a cut file: it must not pass for a saved one.
   if (!J2kEncode(Stream, Format == 0 ? TJ2kFormat::Jp2 : TJ2kFormat::CodeStream, image, Jpeg2000Options(IOParams)))
     Progress.Abort();
 }
 void Jp2WriteHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress) {
-  WriteJpeg2000Stream(Stream, Bitmap, IOParams, Progress, 0);
+  WriteJpeg2000Stream(Stream, Bitmap, IOParams, Progress, 0, nullptr);
 }
 void J2kWriteHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress) {
-  WriteJpeg2000Stream(Stream, Bitmap, IOParams, Progress, 1);
+  WriteJpeg2000Stream(Stream, Bitmap, IOParams, Progress, 1, nullptr);
 }

@@ -8,6 +8,7 @@
 #include "platform/rtl/Stream.h"
 
 class TIEBitmap;
+class TIEMask;
 class TIOParamsVals;
 
 // A JP2 file: the signature box (length 12, "jP  ", 0x0D0A870A) at the position.
@@ -16,15 +17,19 @@ bool IsJp2Stream(TStream& Stream);
 bool IsJ2kStream(TStream& Stream);
 
 // Grey, RGB and YCbCr images of any precision reduced to their top 8 bits (signed components offset
-// by half their range first): 1-bit grey as ie1g, the rest as ie24RGB. Neither signature, a failed
-// decode, another colour space or a missing component sets the aborting flag.
+// by half their range first): 1-bit grey as ie1g, the rest as ie24RGB. An opacity component goes
+// to the options' alpha mask, scaled to the full byte (premultiplied colours made straight). Neither
+// signature, a failed decode, another colour space or a missing component sets the aborting flag
+// with its reason.
 void ReadJpeg2000Stream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
                         const TIEReadOptions& Options = {});
 // Format 0 writes a JP2 file, 1 a code stream, from an ie24RGB or ie1g image: grey (JP2_ColorSpace
 // 0, and always for ie1g) or RGB (1 and 2) at BitsPerSample bits, JP2_Rate and JP2_ProgressionOrder
-// as the encoder's options. Another colour space or a failed encode sets the aborting flag.
+// as the encoder's options. An 8-bit alpha mask that hides any pixel is written as a component of
+// the same precision after the colours, marked as opacity. Another colour space or a failed encode
+// sets the aborting flag.
 void WriteJpeg2000Stream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
-                         Integer Format);
+                         Integer Format, const TIEMask* AlphaMask = nullptr);
 // The encoder's option text: "rate=" with JP2_Rate written with a dot, " prg=lrcp" or " prg=rlcp".
 AnsiString Jpeg2000Options(const TIOParamsVals& IOParams);
 
