@@ -51,16 +51,20 @@ bool CopyInto(TIEBitmap& Source, TIEBitmap& Dest, Integer X, Integer Y, Integer 
   return true;
 }
 
-// Count bytes at the structure's offset Offset (cut at the end of the stream) appended to Out.
-void AppendFrom(const TTIFFVars& V, Int64 Offset, Int64 Count, TMemoryStream& Out) {
+// Count bytes at the structure's offset Offset (cut at the end of the stream) appended to Out; False
+// when the stream's end cut them.
+bool AppendFrom(const TTIFFVars& V, Int64 Offset, Int64 Count, TMemoryStream& Out) {
   TStream& s = *V.Dir->Stream;
   const Int64 at = V.Dir->Base + Offset;
-  if (Offset < 0 || at >= s.Size() || Count <= 0) return;
+  if (Count <= 0) return true;
+  if (Offset < 0 || at >= s.Size()) return false;
+  const bool whole = Count <= s.Size() - at;
   Count = std::min(Count, s.Size() - at);
   std::vector<Byte> bytes(static_cast<std::size_t>(Count));
   s.SetPosition(at);
   const Integer got = s.Read(bytes.data(), Integer(Count));
   if (got > 0) Out.WriteBuffer(bytes.data(), got);
+  return whole && got == Count;
 }
 
 }  // namespace
@@ -90,7 +94,7 @@ void TIFFReadOldJpeg(const TTIFFVars& V, TIEBitmap& Bitmap, TIEIOProgressRec& Pr
   TStream& s = *V.Dir->Stream;
   bool raw = false;
   if (!V.StripByteCounts.empty() && !V.StripOffsets.empty()) {
-    if (V.ImageWidth <= 0 || V.ImageLength <= 0) return Progress.Abort();
+    if (V.ImageWidth <= 0 || V.ImageLength <= 0) return Progress.Abort(TIEAbortKind::BadData);
     if (!IEAllocateChecked(Bitmap, V.ImageWidth, V.ImageLength, ie24RGB, Progress)) return;
     Bitmap.Fill(0);
     const Int64 perStrip = V.RowsPerStrip > 0 ? V.RowsPerStrip : V.ImageLength;
@@ -103,33 +107,46 @@ void TIFFReadOldJpeg(const TTIFFVars& V, TIEBitmap& Bitmap, TIEIOProgressRec& Pr
       if (s.Read(head.data(), 4) == 4) segment = ((head[2] << 8) | head[3]) + 2;
     }
     const std::size_t strips = std::min(V.StripOffsets.size(), V.StripByteCounts.size());
-    bool complete = true;
+    // The first failure's reason: data the stream's end cut, or data the JPEG decoder refused.
+    TIEAbortReason failure;
     for (std::size_t i = 0; i < strips && !Progress.IsAborting(); ++i) {
       const Int64 top = Int64(i) * perStrip;
       if (top >= V.ImageLength) break;
       TMemoryStream jpeg;
-      if (V.JpegIFLength > 0) AppendFrom(V, Cardinal(V.JpegIFOffset), Cardinal(V.JpegIFLength), jpeg);
-      if (i > 0) AppendFrom(V, Cardinal(V.StripOffsets[0]), segment, jpeg);
-      AppendFrom(V, Cardinal(V.StripOffsets[i]), Cardinal(V.StripByteCounts[i]), jpeg);
+      bool whole = true;
+      if (V.JpegIFLength > 0) whole = AppendFrom(V, Cardinal(V.JpegIFOffset), Cardinal(V.JpegIFLength), jpeg) && whole;
+      if (i > 0) whole = AppendFrom(V, Cardinal(V.StripOffsets[0]), segment, jpeg) && whole;
+      whole = AppendFrom(V, Cardinal(V.StripOffsets[i]), Cardinal(V.StripByteCounts[i]), jpeg) && whole;
       jpeg.SetPosition(0);
       const Integer rows = Integer(std::min<Int64>(perStrip, V.ImageLength - top));
       TIEBitmap image;
-      if (!DecodeJpeg(jpeg, nullptr, image, false, false, rows, raw) ||
-          !CopyInto(image, Bitmap, 0, Integer(top), V.ImageWidth, rows) || image.GetHeight() < rows)
-        complete = false;
+      if ((!DecodeJpeg(jpeg, nullptr, image, false, false, rows, raw) ||
+           !CopyInto(image, Bitmap, 0, Integer(top), V.ImageWidth, rows) || image.GetHeight() < rows) &&
+          failure.Kind == TIEAbortKind::None)
+        failure = whole ? TIEAbortReason{TIEAbortKind::DecoderFailed} : TIEAbortReason{TIEAbortKind::CutShort, s.Size()};
       Progress.Report(Integer((i + 1) * 100 / strips));
     }
-    if (!complete || Int64(strips) * perStrip < V.ImageLength) Progress.Abort();
+    // Strips that do not cover the image.
+    if (failure.Kind == TIEAbortKind::None && Int64(strips) * perStrip < V.ImageLength) failure.Kind = TIEAbortKind::BadData;
+    if (failure.Kind != TIEAbortKind::None) Progress.Abort(failure.Kind, failure.At);
     return;
   }
   Int64 start = V.JpegIFOffset != 0 ? Int64(Cardinal(V.JpegIFOffset))
                                     : (V.StripOffsets.empty() ? 0 : Int64(Cardinal(V.StripOffsets[0])));
   start += V.Dir->Base;
-  if (start <= 0 || start >= s.Size()) return Progress.Abort();
+  if (start <= 0) return Progress.Abort(TIEAbortKind::BadData);
+  if (start >= s.Size()) return Progress.Abort(TIEAbortKind::CutShort, s.Size());
   s.SetPosition(start);
   const Int64 length = JpegStreamLength(s);
   TMemoryStream jpeg;
-  AppendFrom(V, start - V.Dir->Base, length, jpeg);
+  const bool whole = AppendFrom(V, start - V.Dir->Base, length, jpeg);
+  // A stream that runs into the file's end without its end marker was cut there.
+  const Byte* data = static_cast<const Byte*>(jpeg.Memory());
+  const bool ended = jpeg.Size() >= 2 && data[jpeg.Size() - 2] == 0xFF && data[jpeg.Size() - 1] == 0xD9;
+  const bool cut = !whole || (start + length >= s.Size() && !ended);
   jpeg.SetPosition(0);
-  if (!DecodeJpeg(jpeg, nullptr, Bitmap, false, false, -1, raw)) Progress.Abort();
+  if (!DecodeJpeg(jpeg, nullptr, Bitmap, false, false, -1, raw)) {
+    if (cut) Progress.Abort(TIEAbortKind::CutShort, s.Size());
+    else Progress.Abort(TIEAbortKind::DecoderFailed);
+  }
 }

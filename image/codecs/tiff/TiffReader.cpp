@@ -176,6 +176,19 @@ bool LoadLinked(const TTIFFDirectory& Main, Word Tag, TTIFFDirectory& Dir) {
   return at > 0 && TIFFLoadDirectory(Dir, 0, Cardinal(at), count);
 }
 
+// Why the first directory cannot be read: it starts or ends past the stream's end, or holds no
+// entries.
+void AbortFirstDirectory(const TTIFFDirectory& Dir, Cardinal First, TIEIOProgressRec& Progress) {
+  TStream& s = *Dir.Stream;
+  const Int64 size = s.Size(), at = Dir.Base + Int64(First);
+  Byte n[2] = {0, 0};
+  s.SetPosition(std::min(at, size));
+  if (at + 2 > size || s.Read(n, 2) != 2) return Progress.Abort(TIEAbortKind::CutShort, size);
+  const Int64 entries = Dir.LittleEndian ? n[0] | (n[1] << 8) : (n[0] << 8) | n[1];
+  if (entries > 0 && at + 2 + entries * 12 > size) return Progress.Abort(TIEAbortKind::CutShort, size);
+  Progress.Abort(TIEAbortKind::BadData);
+}
+
 void ReadPage(TIEBitmap& Bitmap, TStream& Stream, Integer& ImageCount, TIOParamsVals* Params,
               TIEIOProgressRec& Progress, bool ParamsOnly, std::unique_ptr<TIEMask>* AlphaMask, bool BaseFromPosition,
               bool IgnoreAlpha, bool ThumbnailMode) {
@@ -190,14 +203,14 @@ void ReadPage(TIEBitmap& Bitmap, TStream& Stream, Integer& ImageCount, TIOParams
   else if (header[0] == 'M' && header[1] == 'M')
     main.LittleEndian = false;
   else
-    return Progress.Abort();
+    return Progress.Abort(TIEAbortKind::BadHeader);
   V.LittleEndian = main.LittleEndian;
   const Cardinal first = main.LittleEndian ? IEGetLE32(header + 4) : IEGetBE32(header + 4);
   if (first == 0) return;
 
   if (!TIFFLoadDirectory(main, Params ? Params->TIFF_ImageIndex : -1, first, ImageCount)) {
     // A page beyond the chain is no failure; a first directory that cannot be read is.
-    if (ImageCount == 0) Progress.Abort();
+    if (ImageCount == 0) AbortFirstDirectory(main, first, Progress);
     return;
   }
   TIOParamsVals& P = *Params;
@@ -215,7 +228,7 @@ void ReadPage(TIEBitmap& Bitmap, TStream& Stream, Integer& ImageCount, TIOParams
   if (LoadLinked(main, 34853, gps)) P.EXIF_HasEXIFData = true;
 
   ReadImageTags(main, V);
-  if (!TIFFGetBitsPerSample(main, V.BitsPerSample)) return Progress.Abort();
+  if (!TIFFGetBitsPerSample(main, V.BitsPerSample)) return Progress.Abort(TIEAbortKind::Unsupported);
   if (V.SamplesPerPixel == 1 && V.BitsPerSample == 1 && V.Compression >= 1 && V.Compression <= 4 && V.Photometric == 2)
     V.Photometric = 0;
   V.JpegTables = TIFFGetBytes(main, 347);
@@ -223,10 +236,10 @@ void ReadPage(TIEBitmap& Bitmap, TStream& Stream, Integer& ImageCount, TIOParams
   P.SetImageCount(ImageCount);
   FillParams(main, exif, gps, V, P);
 
-  if ((V.ImageWidth <= 0 || V.ImageLength <= 0) && !ThumbnailMode) return Progress.Abort();
+  if ((V.ImageWidth <= 0 || V.ImageLength <= 0) && !ThumbnailMode) return Progress.Abort(TIEAbortKind::BadData);
   if (V.Compression == 5) {
     V.LzwDecompress = P.TIFF_LZWDecompress ? P.TIFF_LZWDecompress : IEDefTIFFLZWDecompress;
-    if (!V.LzwDecompress) return Progress.Abort();
+    if (!V.LzwDecompress) return Progress.Abort(TIEAbortKind::Unsupported);  // no LZW decoder installed
   }
   if (ParamsOnly) return;
 
