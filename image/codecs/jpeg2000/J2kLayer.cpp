@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <sstream>
+#include <string_view>
 
 namespace {
 
@@ -43,7 +44,7 @@ struct TImageFree {
 };
 
 // The stream seen from its position, which becomes OpenJPEG's offset 0.
-// RanDry: the library asked for bytes past the stream's end.
+// RanDry: the library asked for bytes past the stream's end, or said that the data end too soon.
 struct TShiftedStream {
   TStream* Stream;
   Int64 Base;
@@ -88,21 +89,33 @@ void Silence(opj_codec_t* Codec) {
   opj_set_error_handler(Codec, Quiet, nullptr);
 }
 
+// The library's errors that say the data end before what it reads: its stream knows the data's
+// length and stops there without asking for the missing bytes.
+void NoteCutShort(const char* Message, void* User) {
+  const std::string_view text(Message);
+  for (const std::string_view cut : {"too short", "inconsistent with stream length", "bytes remaining"})
+    if (text.find(cut) != std::string_view::npos) static_cast<TShiftedStream*>(User)->RanDry = true;
+}
+
 }  // namespace
 
-TJ2kDecodeResult J2kDecode(TStream& Stream, TJ2kFormat Format, TJ2kImage& Image) {
+TJ2kDecodeResult J2kDecode(TStream& Stream, TJ2kFormat Format, TJ2kImage& Image, TJ2kSizeCheck SizeAllowed) {
   TShiftedStream shifted{&Stream, Stream.Position()};
   std::unique_ptr<opj_codec_t, TCodecFree> codec(opj_create_decompress(Format == TJ2kFormat::Jp2 ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K));
   auto stream = MakeStream(shifted, true);
   using enum TJ2kDecodeResult;
   if (!codec || !stream) return Failed;
   Silence(codec.get());
+  opj_set_error_handler(codec.get(), NoteCutShort, &shifted);
   opj_dparameters_t params;
   opj_set_default_decoder_parameters(&params);
   if (!opj_setup_decoder(codec.get(), &params)) return Failed;
   opj_image_t* raw = nullptr;
   const bool header = opj_read_header(stream.get(), codec.get(), &raw);
   std::unique_ptr<opj_image_t, TImageFree> image(raw);
+  if (header && SizeAllowed &&
+      !SizeAllowed(Int64(raw->x1) - raw->x0, Int64(raw->y1) - raw->y0, static_cast<Integer>(raw->numcomps)))
+    return TooLarge;
   if (!header || !opj_decode(codec.get(), stream.get(), image.get()) || !opj_end_decompress(codec.get(), stream.get()))
     return shifted.RanDry ? CutShort : Failed;
 

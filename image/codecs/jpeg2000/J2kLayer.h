@@ -37,12 +37,16 @@ struct TJ2kImage {
 
 // Decodes the whole image at the stream's position. A raw code stream names no colour space: 1 or 2
 // components are grey, 3 or 4 are RGB.
+// SizeAllowed judges the image's grid and component count from the header before the library
+// allocates anything for the samples.
 enum class TJ2kDecodeResult {
   Decoded,
   Failed,    // the library refused the data
-  CutShort,  // the library refused the data after asking for bytes past the stream's end
+  CutShort,  // the library refused the data as ending too soon
+  TooLarge,  // SizeAllowed refused the header's size
 };
-TJ2kDecodeResult J2kDecode(TStream& Stream, TJ2kFormat Format, TJ2kImage& Image);
+using TJ2kSizeCheck = bool (*)(Int64 Width, Int64 Height, Integer Components);
+TJ2kDecodeResult J2kDecode(TStream& Stream, TJ2kFormat Format, TJ2kImage& Image, TJ2kSizeCheck SizeAllowed = nullptr);
 // Encodes Image (unsigned components at Left = Top = 0) at the stream's position, an opacity
 // component (after the colours) marked as such in a JP2 header; False when the library fails. Options: "rate=r" keeps the fraction r of the uncompressed size (1 or more:
 // lossless), "prg=lrcp" or "prg=rlcp" the progression order.

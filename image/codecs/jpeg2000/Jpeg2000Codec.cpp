@@ -92,6 +92,12 @@ std::vector<Byte> OpacityScale(const TJ2kComponent& C) {
   return scale;
 }
 
+// The image as a bitmap, and the library's planes of 4-byte samples, within what memory allows.
+bool DecodableSize(Int64 Width, Int64 Height, Integer Components) {
+  return IEImageSizeAcceptable(Width, Height, 24) && Components >= 1 &&
+         Width * Height * Components * 4 <= IEMaxImageBytes;
+}
+
 // Premultiplied opacity: the colours were stored multiplied by it; the image keeps them straight.
 // Where the opacity is 0 nothing can be recovered and the colours stay.
 void Unpremultiply(Byte* Row, const Byte* Alpha, Integer Width) {
@@ -138,7 +144,8 @@ void ReadJpeg2000Stream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOPar
   else if (IsJ2kStream(Stream)) format = TJ2kFormat::CodeStream;
   else return Progress.Abort(TIEAbortKind::BadHeader);
   TJ2kImage image;
-  const TJ2kDecodeResult decoded = J2kDecode(Stream, format, image);
+  const TJ2kDecodeResult decoded = J2kDecode(Stream, format, image, DecodableSize);
+  if (decoded == TJ2kDecodeResult::TooLarge) return Progress.Abort(TIEAbortKind::TooLarge);
   if (decoded == TJ2kDecodeResult::CutShort) return Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
   if (decoded != TJ2kDecodeResult::Decoded) return Progress.Abort(TIEAbortKind::DecoderFailed);
   const Integer W = image.Right - image.Left, H = image.Bottom - image.Top;
