@@ -122,8 +122,9 @@ class TBlockFailure {
     if (Read == TBlockRead::Missing || (!Decoded && Read == TBlockRead::Cut)) Note(TIEAbortKind::CutShort, V.Dir->Stream->Size());
     else if (!Decoded) Note(Lay.Conv == TTiffConv::Jpeg ? TIEAbortKind::DecoderFailed : TIEAbortKind::BadData);
   }
+  // A read the user stopped is no failure of the data: its rows missing say nothing.
   void Report(TIEIOProgressRec& Progress) const {
-    if (FReason.Kind != TIEAbortKind::None) Progress.Abort(FReason.Kind, FReason.At);
+    if (FReason.Kind != TIEAbortKind::None && !Progress.IsAborting()) Progress.Abort(FReason.Kind, FReason.At);
   }
 
  private:
