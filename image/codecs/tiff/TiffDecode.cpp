@@ -136,6 +136,14 @@ void BlackRows(TIEBitmap& Bitmap, const std::vector<char>& Done) {
     if (!Done[std::size_t(y)]) std::memset(Bitmap.GetScanline(y), 0, std::size_t(Bitmap.GetRowLen()));
 }
 
+// After a row is written: strips mark it done and report it, tiles look for the user's stop. False
+// when the read stops.
+bool RowWritten(std::vector<char>* Done, Integer Row, TIEIOProgressRec& Progress) {
+  if (!Done) return !Progress.IsAborting();
+  (*Done)[std::size_t(Row)] = 1;
+  return IEProgressRowDone(Progress);
+}
+
 // Decodes Rows rows of a block Width pixels wide into the image rows FirstRow.. from pixel X, keeping
 // Visible pixels of each row. False when the data stops before the last row.
 bool DecodeBlock(const TTIFFVars& V, const TTiffLayout& Lay, TIEBitmap& Bitmap, const std::vector<Byte>& Data,
@@ -155,12 +163,7 @@ bool DecodeBlock(const TTIFFVars& V, const TTiffLayout& Lay, TIEBitmap& Bitmap, 
     const Byte* row = rows.Next();
     if (!row) return false;
     writer.Write(row, FirstRow + r, X, Visible);
-    if (Done) {
-      (*Done)[std::size_t(FirstRow + r)] = 1;
-      if (!IEProgressRowDone(Progress)) return true;
-    } else if (Progress.IsAborting()) {
-      return true;
-    }
+    if (!RowWritten(Done, FirstRow + r, Progress)) return true;
   }
   return true;
 }
@@ -203,12 +206,7 @@ bool DecodePlanarBlock(const TTIFFVars& V, const TTiffLayout& Lay, TTiffRowWrite
       for (Integer x = 0; x < Visible; ++x, d += step, plane += bytes) std::memcpy(d, plane, bytes);
     }
     Writer.Write(chunky.data(), FirstRow + r, X, Visible);
-    if (Done) {
-      (*Done)[std::size_t(FirstRow + r)] = 1;
-      if (!IEProgressRowDone(Progress)) return true;
-    } else if (Progress.IsAborting()) {
-      return true;
-    }
+    if (!RowWritten(Done, FirstRow + r, Progress)) return true;
   }
   return true;
 }

@@ -140,10 +140,12 @@ void TIFFReadOldJpeg(const TTIFFVars& V, TIEBitmap& Bitmap, TIEIOProgressRec& Pr
   const Int64 length = JpegStreamLength(s);
   TMemoryStream jpeg;
   const bool whole = AppendFrom(V, start - V.Dir->Base, length, jpeg);
-  // A stream that runs into the file's end without its end marker was cut there.
+  // A JPEG stream that runs into the file's end without its end marker was cut there.
   const Byte* data = static_cast<const Byte*>(jpeg.Memory());
-  const bool ended = jpeg.Size() >= 2 && data[jpeg.Size() - 2] == 0xFF && data[jpeg.Size() - 1] == 0xD9;
-  const bool cut = !whole || (start + length >= s.Size() && !ended);
+  const Int64 n = jpeg.Size();
+  const bool started = n >= 2 && data[0] == 0xFF && data[1] == 0xD8;
+  const bool ended = n >= 2 && data[n - 2] == 0xFF && data[n - 1] == 0xD9;
+  const bool cut = !whole || (started && !ended && start + length >= s.Size());
   jpeg.SetPosition(0);
   if (!DecodeJpeg(jpeg, nullptr, Bitmap, false, false, -1, raw)) {
     if (cut) Progress.Abort(TIEAbortKind::CutShort, s.Size());

@@ -71,7 +71,7 @@ TEST(ReaderReasons, TiffRefusalsSayWhy) {
   TiffInstallLzwCoders();
   TScratchDir dir;
   ASSERT_TRUE(Sh("cd '" + dir.Path() + "' && convert -size 40x30 -seed 3 plasma: -depth 8 src.tif && "
-                 "tiffcp -c lzw src.tif lzw.tif && tiffcp -c jpeg src.tif jpeg.tif"));
+                 "tiffcp -c lzw src.tif lzw.tif && tiffcp -c jpeg src.tif jpeg.tif && convert src.tif a.jpg"));
   const TBytes lzw = ReadFile(dir / "lzw.tif"), jpeg = ReadFile(dir / "jpeg.tif");
   const size_t size = Rgb().Bytes().size();
   // tiffcp writes the directory after the data: cut into the data, the directory is past the end.
@@ -87,12 +87,18 @@ TEST(ReaderReasons, TiffRefusalsSayWhy) {
   TBytes noEntries = {'I', 'I', 42, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   TBytes directoryPast = {'I', 'I', 42, 0, 0, 1, 0, 0};
 
-  // Tiled and planar layouts: a 16 x 16 tile of each plane.
-  TTiffMaker tiles;
-  const Cardinal t0 = tiles.Block(TBytes(256, 1)), t1 = tiles.Block(TBytes(256, 2)), t2 = tiles.Block(TBytes(256, 3));
-  tiles.Long(256, 2), tiles.Long(257, 2), tiles.Shorts(258, {8, 8, 8}), tiles.Short(262, 2), tiles.Short(277, 3);
-  tiles.Short(284, 2), tiles.Long(322, 16), tiles.Long(323, 16), tiles.Longs(324, {t0, t1, t2});
-  tiles.Longs(325, {256, 256, 256});
+  // Old-style JPEG: one interchange stream at its offset, cut by the file's end or not JPEG at all.
+  const TBytes jfif = ReadFile(dir / "a.jpg");
+  auto oldJpeg = [](const TBytes& Stream) {
+    TTiffMaker m;
+    const Cardinal at = m.Block(Stream);
+    m.Long(256, 40), m.Long(257, 30), m.Shorts(258, {8, 8, 8}), m.Short(259, 6), m.Short(262, 6), m.Short(277, 3);
+    m.Long(513, at), m.Long(514, Cardinal(Stream.size()));
+    return m.Bytes();
+  };
+  ASSERT_FALSE(Refusal(oldJpeg(jfif), ReadTiffPlain).Aborted);
+  const TBytes oldJpegCut = oldJpeg(Cut(jfif, jfif.size() / 2));
+  const TTiffMaker tiles = PlanarRgb(true);
   ASSERT_FALSE(Refusal(tiles.Bytes(), ReadTiffPlain).Aborted);
 
   Check({
@@ -122,7 +128,9 @@ TEST(ReaderReasons, TiffRefusalsSayWhy) {
       {"separated colour of one sample", StripImage(3, 2, 1, 8, 5, 1, TBytes(6, 9)).Bytes(), TIEAbortKind::Unsupported},
       {"fax-coded colour", StripImage(3, 2, 3, 8, 2, 4, TBytes(18, 9)).Bytes(), TIEAbortKind::Unsupported},
       {"planes of JPEG tiles", Changed([](TTiffMaker& m) { m.Short(259, 7); }, tiles), TIEAbortKind::Unsupported},
+      {"old-style jpeg cut", oldJpegCut, TIEAbortKind::CutShort, Int64(oldJpegCut.size())},
       {"jpeg strip damaged", jpegDamaged, TIEAbortKind::DecoderFailed},
+      {"old-style jpeg not jpeg", oldJpeg(TBytes(64, 0x55)), TIEAbortKind::DecoderFailed},
   });
   // The JPEG file these damaged strips stand beside reads whole.
   EXPECT_FALSE(Refusal(jpeg, ReadTiffPlain).Aborted);

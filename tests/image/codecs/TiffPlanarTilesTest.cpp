@@ -64,26 +64,14 @@ TEST(TiffPlanarTiles, ReadAsTheirInterleavedSource) {
 // Each plane's tiles must all be there with their byte counts; a plane cannot be told from the
 // next otherwise.
 TEST(TiffPlanarTiles, MissingPlaneTilesFail) {
-  TTiffMaker m;
-  // 2 x 2 pixels in one 16 x 16 tile per plane.
-  const Cardinal r = m.Block(TBytes(256, 10)), g = m.Block(TBytes(256, 20)), b = m.Block(TBytes(256, 30));
-  m.Long(256, 2);
-  m.Long(257, 2);
-  m.Shorts(258, {8, 8, 8});
-  m.Short(262, 2);
-  m.Short(277, 3);
-  m.Short(284, 2);
-  m.Long(322, 16);
-  m.Long(323, 16);
-  m.Longs(324, {r, g, b});
-  m.Longs(325, {256, 256, 256});
+  TTiffMaker m = PlanarRgb(true);
   TIEBitmap bmp;
   TIOParamsVals params;
   ASSERT_FALSE(ReadTiff(m.Bytes(), bmp, params).Result.Aborted);
   EXPECT_EQ(bmp.GetPixelRGB(1, 1), (TIERGBTriple{30, 20, 10}));
   m.Longs(325, {256, 256});
   EXPECT_TRUE(ReadTiff(m.Bytes(), bmp, params).Result.Aborted);
-  m.Longs(324, {r, g});
+  m.Longs(324, {8, 8 + 256});
   m.Longs(325, {256, 256, 256});
   EXPECT_TRUE(ReadTiff(m.Bytes(), bmp, params).Result.Aborted);
 }

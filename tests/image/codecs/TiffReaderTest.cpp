@@ -512,16 +512,7 @@ TEST_F(TiffTest, TileGridsAreBounded) {
 }
 
 TEST_F(TiffTest, PlanarWithTooFewCountsFails) {
-  TTiffMaker m;
-  const Cardinal r = m.Block(TBytes(4, 10)), g = m.Block(TBytes(4, 20)), b = m.Block(TBytes(4, 30));
-  m.Long(256, 2);
-  m.Long(257, 2);
-  m.Shorts(258, {8, 8, 8});
-  m.Short(262, 2);
-  m.Short(277, 3);
-  m.Short(284, 2);
-  m.Longs(273, {r, g, b});
-  m.Longs(279, {4, 4, 4});
+  TTiffMaker m = PlanarRgb(false);
   TIEBitmap bmp;
   TIOParamsVals params;
   ASSERT_FALSE(ReadTiff(m.Bytes(), bmp, params).Result.Aborted);

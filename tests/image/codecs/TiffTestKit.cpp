@@ -95,3 +95,19 @@ TTiffMaker StripImage(Integer Width, Integer Height, Integer Samples, Integer Bi
   m.Long(279, Cardinal(Strip.size()));
   return m;
 }
+
+TTiffMaker PlanarRgb(bool Tiles) {
+  TTiffMaker m;
+  const size_t size = Tiles ? 256 : 4;
+  const Cardinal r = m.Block(TBytes(size, 10)), g = m.Block(TBytes(size, 20)), b = m.Block(TBytes(size, 30));
+  m.Long(256, 2);
+  m.Long(257, 2);
+  m.Shorts(258, {8, 8, 8});
+  m.Short(262, 2);
+  m.Short(277, 3);
+  m.Short(284, 2);
+  if (Tiles) m.Long(322, 16), m.Long(323, 16);
+  m.Longs(Tiles ? 324 : 273, {r, g, b});
+  m.Longs(Tiles ? 325 : 279, {Cardinal(size), Cardinal(size), Cardinal(size)});
+  return m;
+}

@@ -53,3 +53,7 @@ class TTiffMaker {
 // A one-strip image: width, height, samples, bits, photometric, compression and its data.
 TTiffMaker StripImage(Integer Width, Integer Height, Integer Samples, Integer Bits, Integer Photometric,
                       Integer Compression, const TBytes& Strip);
+
+// 2 x 2 RGB in separate planes, red 10, green 20, blue 30: one strip of each plane, or one 16 x 16
+// tile (offsets and counts in the tile tags).
+TTiffMaker PlanarRgb(bool Tiles);
