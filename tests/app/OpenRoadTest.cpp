@@ -531,7 +531,7 @@ TEST_F(OpenRoadTest, DamagedFilesAreRefusedAndKeepThePreviousImageAndResults) {
   // huge BMP's header asks for more rows than the file holds.
   const std::pair<const char*, std::string> cases[] = {
       {"cut.png", unreadable}, {"cut.bmp", cutAt + "800036."}, {"cut.jpg", unreadable},
-      {"cut.gif", "Неверный формат файла."}, {"cut.tif", unreadable}, {"huge.png", large},
+      {"cut.gif", "Неверный формат файла."}, {"cut.tif", cutAt + "133455."}, {"huge.png", large},
       {"huge.bmp", cutAt + "360054."}, {"huge.jpg", large}};
   for (const auto& [file, message] : cases) {
     SCOPED_TRACE(file);

@@ -61,8 +61,13 @@ class TJ2kPlane {
     }
   }
 
-  // Row Y of samples as 8 bits through Scale, a table from sample value to byte.
+  // Row Y of samples as 8 bits through Scale, a table from sample value to byte; a component
+  // without samples hides nothing.
   void Scaled(Integer Y, const std::vector<Byte>& Scale, Byte* Out) const {
+    if (!FValid) {
+      std::fill_n(Out, FWidth, Byte(255));
+      return;
+    }
     const Integer* src = Source(Y);
     const Integer top = Integer(Scale.size()) - 1;
     for (Integer x = 0; x < FWidth; ++x) {

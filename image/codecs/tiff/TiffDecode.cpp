@@ -96,8 +96,9 @@ TBlockRead ReadBlock(const TTIFFVars& V, const std::vector<Integer>& Offsets, co
   Out.clear();
   if (at < 0 || at >= size) return TBlockRead::Missing;
   Int64 count = Index < Counts.size() ? Int64(Cardinal(Counts[Index])) : 0;
-  if (count == 0 || count > size) count = size - at;
+  // A count that runs past the end is read to the end, but the block was cut there.
   const bool cut = count > size - at;
+  if (count == 0 || count > size) count = size - at;
   count = std::min(count, size - at);
   Out.resize(std::size_t(count));
   s.SetPosition(at);
