@@ -210,6 +210,31 @@ TEST(PsdLayers, WrittenLayersComeBack) {
   }
 }
 
+// A palette image that uses all 256 entries comes back opaque: the file names no index transparent.
+TEST(PsdLayers, PaletteImagesComeBackOpaque) {
+  TIEBitmap image(16, 16, ie8p);
+  for (Integer i = 0; i < 256; ++i) image.SetPaletteColor(i, TIERGBTriple{Byte(i), Byte(i / 2), Byte(255 - i)});
+  for (Integer y = 0; y < 16; ++y)
+    for (Integer x = 0; x < 16; ++x) image.GetScanline(y)[x] = Byte(y * 16 + x);
+  TIEPsdLayerList none;
+  TIOParamsVals params;
+  const TWriteResult w = WritePsd(&image, params, none);
+  ASSERT_FALSE(w.Aborted);
+  for (const bool layers : {false, true}) {
+    SCOPED_TRACE(layers);
+    TIOParamsVals back;
+    TIEBitmap merged;
+    TPsdRead r = ReadPsd(w.Data, &merged, back, layers);
+    ASSERT_FALSE(r.Result.Aborted);
+    ASSERT_EQ(r.Layers.size(), 1u);
+    // With layers asked for, the one layer stands for the merged image.
+    for (TIEBitmap* b : {layers ? r.Layers[0].Bitmap : &merged, r.Layers[0].Bitmap}) {
+      EXPECT_EQ(ImageRGB(*b), ImageRGB(image));
+      if (b->HasAlphaChannel()) { EXPECT_EQ(b->GetAlpha(15, 15), 255); }
+    }
+  }
+}
+
 TEST(PsdLayers, LayersTakeTheMergedFormatAndTheirShownSize) {
   TIEBitmap merged(4, 4, ie8g), colour(3, 2, ie24RGB);
   merged.Fill(0);
