@@ -13,6 +13,8 @@ packages=(
   locales
   # icc-profiles-free: the Adobe RGB compatible and sRGB profiles the colour-management tests convert with.
   icc-profiles-free
+  # python3-psd-tools: a reader of palette PSD files with layers, which ImageMagick 6 refuses.
+  python3-psd-tools
   imagemagick emf2svg libwmf-bin ffmpeg libtiff-tools netpbm giflib-tools libgif-dev libtiff-dev pngcheck libjpeg-turbo-progs libopenjp2-tools qpdf poppler-utils ghostscript librsvg2-bin python3 python3-regex
   xvfb xauth xclip xdotool
   clang libclang-rt-14-dev

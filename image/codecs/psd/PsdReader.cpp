@@ -16,8 +16,12 @@
 
 namespace {
 
-// The file ends before what it announces, or asks for more than it can hold.
-struct EPsdCut {};
+// Why the file is refused: it ends before what it announces, asks for more than it can hold, or
+// contradicts itself.
+struct EPsdRefused {
+  TIEAbortKind Kind = TIEAbortKind::BadData;
+  Int64 At = -1;
+};
 
 struct TPsdHeader {
   Integer Channels = 0, Height = 0, Width = 0, Depth = 0, Mode = 0;
@@ -50,10 +54,7 @@ class TPsdReader {
     FTarget = Bitmap;
     FLoadLayers = LoadLayers;
     FLayers = Layers;
-    if (!ReadHeader()) {
-      FProgress.Abort();
-      return;
-    }
+    if (!ReadHeader()) return;
     FParams.Width = FHeader.Width;
     FParams.Height = FHeader.Height;
     FParams.BitsPerSample = FHeader.Depth;
@@ -70,12 +71,14 @@ class TPsdReader {
  private:
   // ---- checked reads
   Int64 Remaining() const { return FSize - FStream.Position(); }
+  [[noreturn]] void CutShort() const { throw EPsdRefused{TIEAbortKind::CutShort, FSize}; }
   void Need(Int64 Count) const {
-    if (Count < 0 || Count > Remaining()) throw EPsdCut{};
+    if (Count < 0) throw EPsdRefused{};
+    if (Count > Remaining()) CutShort();
   }
   void Take(void* Buffer, Int64 Count) {
     Need(Count);
-    if (!IEReadExact(FStream, Buffer, Count)) throw EPsdCut{};
+    if (!IEReadExact(FStream, Buffer, Count)) CutShort();
   }
   Word Get16() {
     Byte b[2];
@@ -92,20 +95,26 @@ class TPsdReader {
     FStream.Seek(Count, soCurrent);
   }
   void SeekTo(Int64 Position) {
-    if (Position < FStart || Position > FSize) throw EPsdCut{};
+    if (Position < FStart) throw EPsdRefused{};
+    if (Position > FSize) CutShort();
     FStream.SetPosition(Position);
   }
 
   bool ReadHeader() {
     Byte h[26];
-    if (!IEReadExact(FStream, h, 26)) return false;
+    if (!IEReadExact(FStream, h, 26)) {
+      IEAbortCutShort(FProgress, FStream);
+      return false;
+    }
     FHeader.Channels = IEGetBE16(h + 12);
     FHeader.Height = static_cast<Integer>(IEGetBE32(h + 14));
     FHeader.Width = static_cast<Integer>(IEGetBE32(h + 18));
     FHeader.Depth = IEGetBE16(h + 22);
     FHeader.Mode = IEGetBE16(h + 24);
-    return std::memcmp(h, "8BPS", 4) == 0 && IEGetBE16(h + 4) == 1 && FHeader.Channels >= 1 &&
-           FHeader.Channels <= 24 && FHeader.Depth >= 1 && FHeader.Depth <= 16 && FHeader.Mode <= 9;
+    const bool good = std::memcmp(h, "8BPS", 4) == 0 && IEGetBE16(h + 4) == 1 && FHeader.Channels >= 1 &&
+                      FHeader.Channels <= 24 && FHeader.Depth >= 1 && FHeader.Depth <= 16 && FHeader.Mode <= 9;
+    if (!good) FProgress.Abort(TIEAbortKind::BadHeader);
+    return good;
   }
 
   // The palette, only in its one form: 256 reds, 256 greens, 256 blues.
@@ -199,7 +208,7 @@ class TPsdReader {
     AnsiString name(static_cast<size_t>(nameLength), '\0');
     Take(name.data(), nameLength);
     layer.Name = AnsiString(name.c_str());  // up to the first zero byte
-    if (extraEnd < FStream.Position()) throw EPsdCut{};
+    if (extraEnd < FStream.Position()) throw EPsdRefused{};  // the name runs past the record's extra data
     while ((extraEnd - FStream.Position()) % 4) Skip(1);
     ReadAdditionalInfo(extraEnd, layer);
     FStream.SetPosition(extraEnd);
@@ -285,22 +294,29 @@ class TPsdReader {
                      Int64 Available) {
     Rows.Code = Code;
     // Sides no image can have are refused before the products below could overflow.
-    if (Width > IEMaxImageSide || Height > IEMaxImageSide) throw EPsdCut{};
+    if (Width > IEMaxImageSide || Height > IEMaxImageSide) throw EPsdRefused{TIEAbortKind::TooLarge};
+    // Rows that need more than Available: the file is cut when Available reaches its end, else the
+    // channel's own length is wrong.
+    auto missing = [&] {
+      if (Available >= Remaining()) CutShort();
+      throw EPsdRefused{};
+    };
     const Int64 n = Int64(Channels) * Height;
     const Int64 rowLength = (Width * Depth + 7) / 8;
     if (Code == 0) {
-      if (rowLength * n > Available) throw EPsdCut{};
+      if (rowLength * n > Available) missing();
       Rows.Counts.assign(static_cast<size_t>(n), static_cast<Integer>(rowLength));
       return true;
     }
     if (Code != 1) return false;
-    if (n * 2 > Available) throw EPsdCut{};
+    if (n * 2 > Available) missing();
     std::vector<Byte> table(static_cast<size_t>(n * 2));
     Take(table.data(), n * 2);
     Rows.Counts.resize(static_cast<size_t>(n));
     Int64 total = 0;
     for (Int64 i = 0; i < n; ++i) total += Rows.Counts[i] = IEGetBE16(&table[i * 2]);
-    if (total > Available - n * 2 || rowLength * n > total * PsdBestRatio) throw EPsdCut{};
+    if (total > Available - n * 2) missing();
+    if (rowLength * n > total * PsdBestRatio) throw EPsdRefused{};  // counts too small for any packing
     return true;
   }
 
@@ -311,7 +327,7 @@ class TPsdReader {
     if (format == ieNull) return;
     const TPsdChannelPlace place = PsdChannelPlace(Mode, Id);
     if (Bitmap.GetWidth() != Width || Bitmap.GetHeight() != Height || Bitmap.GetPixelFormat() != format) {
-      if (!IEImageSizeAcceptable(Width, Height, IEBitCountOf(format))) throw EPsdCut{};
+      if (!IEImageSizeAcceptable(Width, Height, IEBitCountOf(format))) throw EPsdRefused{TIEAbortKind::TooLarge};
       Bitmap.Allocate(Width, Height, format);
     }
     const bool indexed = format == ie8p && place.Kind == TPsdChannelPlace::Color;
@@ -403,8 +419,8 @@ void ReadPsdStream(TStream& Stream, TIEBitmap& Image, TIOParamsVals& IOParams, T
   TPsdReader reader(Stream, IOParams, Progress);
   try {
     reader.Read(target, LoadLayers, Layers);
-  } catch (const EPsdCut&) {
-    Progress.Abort();
+  } catch (const EPsdRefused& e) {
+    Progress.Abort(e.Kind, e.At);
   }
   if (!IOParams.NativePixelFormat) {
     if (Layers)

@@ -127,7 +127,7 @@ void PsdReadResources(TStream& Stream, Int64 Start, Int64 End, TPsdResourceConte
   }
 }
 
-void PsdWriteResources(TPsdOutput& w, Int64 Start, TIOParamsVals& Params, TIEBitmap& Bitmap) {
+void PsdWriteResources(TPsdOutput& w, Int64 Start, TIOParamsVals& Params) {
   const Int64 lengthAt = w.Position();
   w.Put32(0);
   Byte resolution[16] = {};
@@ -138,10 +138,8 @@ void PsdWriteResources(TPsdOutput& w, Int64 Start, TIOParamsVals& Params, TIEBit
   IEPutBE16(resolution + 12, 1);
   IEPutBE16(resolution + 14, 1);
   PutBlock(w, Start, ResResolution, resolution, 16);
-  if (Bitmap.GetPixelFormat() == ie8p) {
-    const Byte index[2] = {0, 255};
-    PutBlock(w, Start, ResTransparentIndex, index, 2);
-  }
+  // No transparency index: palette images are written opaque (a layer's alpha goes in its own
+  // channel), and an index named transparent would hide every pixel of that colour on reading.
   std::vector<Byte> iptc;
   Params.IPTC_Info.SaveToBuffer(iptc, false);
   if (!iptc.empty()) PutBlock(w, Start, ResIPTC, iptc.data(), static_cast<Integer>(iptc.size()));

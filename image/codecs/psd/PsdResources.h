@@ -20,6 +20,6 @@ struct TPsdResourceContext {
 // "8BIM" or a block running past End ends the walk.
 void PsdReadResources(TStream& Stream, Int64 Start, Int64 End, TPsdResourceContext& Context);
 
-// The section (its length first) for Bitmap: resolution, the transparency index of ie8p images,
-// IPTC, ICC profile, thumbnail and XMP when there is any.
-void PsdWriteResources(TPsdOutput& Out, Int64 Start, TIOParamsVals& Params, TIEBitmap& Bitmap);
+// The section (its length first): resolution, and IPTC, ICC profile, thumbnail and XMP when there
+// is any.
+void PsdWriteResources(TPsdOutput& Out, Int64 Start, TIOParamsVals& Params);

@@ -36,7 +36,7 @@ class TPsdWriter {
     FMode = PsdColorMode(Merged.GetPixelFormat());
     WriteHeader(Merged);
     WriteColorModeData(Merged);
-    PsdWriteResources(FOut, FStart, FParams, Merged);
+    PsdWriteResources(FOut, FStart, FParams);
     WriteLayerSection(Layers);
     WriteMerged(Merged, ReportMerged);
   }

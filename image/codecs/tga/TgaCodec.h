@@ -28,9 +28,10 @@ bool IsTgaStream(TStream& Stream);
 // data that end early set the aborting flag (the rows read stay).
 void ReadTgaStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
                    const TIEReadOptions& Options = {});
-// Writes an ie24RGB or ie1g image (any other format sets the aborting flag) at 1, 4 or 8 bits
-// (SamplesPerPixel 1 and BitsPerSample 1, 4, anything else 8), at 32 bits when AlphaMask is given
-// and not full, else at 24, with the extension area and footer.
+// Writes an ie24RGB or ie1g image (any other format sets the aborting flag) at 1 or 8 bits
+// (SamplesPerPixel 1 and BitsPerSample 1, anything else 8; BitsPerSample 4 gives 16 colours, as
+// 8-bit indexes into a 16-entry map), at 32 bits when AlphaMask is given and not full, else at 24,
+// with the extension area and footer.
 void WriteTgaStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
                     const TIEMask* AlphaMask);
 

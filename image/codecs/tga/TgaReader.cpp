@@ -142,18 +142,18 @@ void ReadTgaStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   Stream.SetPosition(start);
   TIEByteReader reader(Stream, 8192);
   Byte h[TgaHeaderSize];
-  if (reader.Read(h, TgaHeaderSize) != TgaHeaderSize) return Progress.Abort();
+  if (reader.Read(h, TgaHeaderSize) != TgaHeaderSize) return Progress.Abort(TIEAbortKind::CutShort, reader.Position());
   IOParams.TGA_OriginX = IEGetLE16(h + 8);
   IOParams.TGA_OriginY = IEGetLE16(h + 10);
   const Integer mapType = h[1], imageType = h[2], depth = h[16], descriptor = h[17];
   const bool typeOk = imageType == 1 || imageType == 2 || imageType == 3 || imageType == 9 || imageType == 10 ||
                       imageType == 11;
   const bool depthOk = depth == 1 || depth == 4 || depth == 8 || depth == 16 || depth == 24 || depth == 32;
-  if (!typeOk || !depthOk || mapType > 1) return Progress.Abort();
+  if (!typeOk || !depthOk || mapType > 1) return Progress.Abort(TIEAbortKind::BadHeader);
 
   Byte id[255];
   const Integer idLength = h[0];
-  if (reader.Read(id, idLength) != idLength) return Progress.Abort();
+  if (reader.Read(id, idLength) != idLength) return Progress.Abort(TIEAbortKind::CutShort, reader.Position());
   IOParams.TGA_ImageID = TextField(id, idLength);
 
   std::array<TIERGBTriple, 256> palette;
@@ -169,7 +169,7 @@ void ReadTgaStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
     const bool readable = entryBits == 15 || entryBits == 16 || entryBits == 24 || entryBits == 32;
     Byte e[32];  // entries of up to 255 bits are read to be skipped
     for (Integer n = 0; n < length; ++n) {
-      if (reader.Read(e, entryBytes) != entryBytes) return Progress.Abort();
+      if (reader.Read(e, entryBytes) != entryBytes) return Progress.Abort(TIEAbortKind::CutShort, reader.Position());
       // Entries past the 256 the palette holds, and entries of sizes it does not read, are skipped.
       const Integer at = first + n;
       if (!readable || at > 255) continue;
@@ -215,14 +215,15 @@ void ReadTgaStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   }
   if (ParamsOnly) return;
   // An image left unfilled is not a read.
-  if (depth == 4 || (depth == 1 && rle) || W == 0 || H == 0) return Progress.Abort();
+  if (W == 0 || H == 0) return Progress.Abort(TIEAbortKind::BadHeader);
+  if (depth == 4 || (depth == 1 && rle)) return Progress.Abort(TIEAbortKind::Unsupported);
   // The header's size against what the data can describe, before anything is allocated: every
   // raw row must be there, and no run-length packet (a count byte and one pixel) gives more than
   // 128 pixels.
   const Int64 pixelBytes = depth == 1 ? 1 : depth / 8;
   const Int64 describable = rle ? reader.Remaining() / (1 + pixelBytes) * 128
                                 : depth == 1 ? reader.Remaining() / ((W + 7) / 8) * W : reader.Remaining() / pixelBytes;
-  if (Int64(W) * H > describable) return Progress.Abort();
+  if (Int64(W) * H > describable) return Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
   if (!IEAllocateChecked(Bitmap, W, H, depth == 1 ? ie1g : ie24RGB, Progress)) return;
 
   TIEMask* mask = nullptr;
@@ -263,5 +264,5 @@ void ReadTgaStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
     if (mask->IsEmpty()) AlphaMask->reset();
   }
   // A file cut short keeps the rows it had, but is not a good read.
-  if (!complete) Progress.Abort();
+  if (!complete) Progress.Abort(TIEAbortKind::CutShort, reader.Position());
 }

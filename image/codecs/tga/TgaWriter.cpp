@@ -58,15 +58,19 @@ void WriteTgaStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
   if ((pf != ie24RGB && pf != ie1g) || W < 1 || H < 1 || W > 65535 || H > 65535) return Progress.Abort();
   const Int64 start = Stream.Position();
 
+  // Sixteen colours: no reader takes 4-bit pixels, so they are written as 8-bit indexes into a
+  // 16-entry map.
   Integer depth = 24;
+  bool sixteen = false;
   if (IOParams.SamplesPerPixel == 1) {
     // Other sample sizes of one sample have no depth of their own: they are written as 8 bits.
-    depth = IOParams.BitsPerSample == 1 ? 1 : IOParams.BitsPerSample == 4 ? 4 : 8;
+    depth = IOParams.BitsPerSample == 1 ? 1 : 8;
+    sixteen = IOParams.BitsPerSample == 4;
   } else if (AlphaMask && !AlphaMask->Full && AlphaMask->BitsPerPixel() == 8 && AlphaMask->Width() == W &&
              AlphaMask->Height() == H) {
     depth = 32;
   }
-  if (depth == 1 || depth == 4 || depth == 32) IOParams.TGA_Compressed = false;
+  if (depth == 1 || sixteen || depth == 32) IOParams.TGA_Compressed = false;
   const bool rle = IOParams.TGA_Compressed;
 
   TIEBitmap* image = &Bitmap;
@@ -83,14 +87,14 @@ void WriteTgaStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
   }
   TIERGBTriple palette[256] = {};
   std::unique_ptr<TIEQuantizer> quantizer;
-  const Integer colours = depth == 4 ? 16 : 256;
-  if (depth == 4 || depth == 8) {
+  const Integer colours = sixteen ? 16 : 256;
+  if (depth == 8) {
     quantizer = std::make_unique<TIEQuantizer>(*image, colours, -1, palette);
     IOParams.FreeColorMap();
     std::copy_n(palette, colours, IOParams.AllocColorMap(colours));
   }
-  const bool grey = depth == 8 && IOParams.TGA_Grayscale;
-  const bool mapped = depth == 4 || (depth == 8 && !grey);
+  const bool grey = depth == 8 && !sixteen && IOParams.TGA_Grayscale;
+  const bool mapped = depth == 8 && !grey;
 
   // The ID's length and its zero share one byte.
   const AnsiString id = IOParams.TGA_ImageID.substr(0, 254);
@@ -111,22 +115,16 @@ void WriteTgaStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
   if (mapped) SafeStreamWrite(Stream, Progress, palette, colours * 3);
 
   const Integer pixelBytes = depth == 32 ? 4 : depth == 24 ? 3 : 1;
-  const Integer rowBytes = depth == 1 ? (W + 7) / 8 : depth == 4 ? (W + 1) / 2 : W * pixelBytes;
+  const Integer rowBytes = depth == 1 ? (W + 7) / 8 : W * pixelBytes;
   std::vector<Byte> row(static_cast<size_t>(std::max(rowBytes, W * 3)));
-  std::vector<Byte> indexes(static_cast<size_t>(W));
   std::vector<Byte> code(rle ? static_cast<size_t>(TgaRleCapacity(W, pixelBytes)) : 0);
   IEProgressStart(Progress, H);
   for (Integer y = 0; y < H; ++y) {
     const Byte* src = image->GetScanline(y);
     switch (depth) {
       case 1: std::memcpy(row.data(), src, static_cast<size_t>(rowBytes)); break;
-      case 4:
-        IEQuantizedRowIndexes(*image, y, *quantizer, palette, 16, indexes.data());
-        std::fill(row.begin(), row.end(), 0);
-        for (Integer x = 0; x < W; ++x) row[x >> 1] |= static_cast<Byte>((indexes[x] & 15) << ((x & 1) ? 0 : 4));
-        break;
       case 8:
-        IEQuantizedRowIndexes(*image, y, *quantizer, palette, 256, row.data());
+        IEQuantizedRowIndexes(*image, y, *quantizer, palette, colours, row.data());
         if (grey)
           for (Integer x = 0; x < W; ++x) row[x] = static_cast<Byte>(IERGBToGray(palette[row[x]]));
         break;

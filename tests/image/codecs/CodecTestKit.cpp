@@ -14,6 +14,7 @@ TReadResult RunReader(const TBytes& Data, const TReaderCall& Call) {
   TReadResult r;
   TIEIOProgressRec p;
   p.Aborting = &aborting;
+  p.Reason = &r.Reason;
   p.ProgressMethod = [&](TObject*, Integer per) { r.Reports.push_back(per); };
   Call(s, p);
   r.Aborted = aborting;

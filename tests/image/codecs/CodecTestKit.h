@@ -21,6 +21,7 @@
 // Runs a reader over Data with a fresh progress record; answers whether it set the aborting flag.
 struct TReadResult {
   bool Aborted = false;
+  TIEAbortReason Reason;
   std::vector<Integer> Reports;
 };
 using TReaderCall = std::function<void(TStream&, TIEIOProgressRec&)>;

@@ -1,6 +1,7 @@
 // PSD layers: records, masks, the merged image beside them, and what the writer makes of a list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "PsdTestKit.h"
@@ -209,6 +210,31 @@ TEST(PsdLayers, WrittenLayersComeBack) {
   }
 }
 
+// A palette image that uses all 256 entries comes back opaque: the file names no index transparent.
+TEST(PsdLayers, PaletteImagesComeBackOpaque) {
+  TIEBitmap image(16, 16, ie8p);
+  for (Integer i = 0; i < 256; ++i) image.SetPaletteColor(i, TIERGBTriple{Byte(i), Byte(i / 2), Byte(255 - i)});
+  for (Integer y = 0; y < 16; ++y)
+    for (Integer x = 0; x < 16; ++x) image.GetScanline(y)[x] = Byte(y * 16 + x);
+  TIEPsdLayerList none;
+  TIOParamsVals params;
+  const TWriteResult w = WritePsd(&image, params, none);
+  ASSERT_FALSE(w.Aborted);
+  for (const bool layers : {false, true}) {
+    SCOPED_TRACE(layers);
+    TIOParamsVals back;
+    TIEBitmap merged;
+    TPsdRead r = ReadPsd(w.Data, &merged, back, layers);
+    ASSERT_FALSE(r.Result.Aborted);
+    ASSERT_EQ(r.Layers.size(), 1u);
+    // With layers asked for, the one layer stands for the merged image.
+    for (TIEBitmap* b : {layers ? r.Layers[0].Bitmap : &merged, r.Layers[0].Bitmap}) {
+      EXPECT_EQ(ImageRGB(*b), ImageRGB(image));
+      if (b->HasAlphaChannel()) { EXPECT_EQ(b->GetAlpha(15, 15), 255); }
+    }
+  }
+}
+
 TEST(PsdLayers, LayersTakeTheMergedFormatAndTheirShownSize) {
   TIEBitmap merged(4, 4, ie8g), colour(3, 2, ie24RGB);
   merged.Fill(0);
@@ -303,6 +329,7 @@ TEST(PsdLayers, SizesTheFileCannotHoldAreRefusedBeforeAllocating) {
   struct TCase {
     const char* Name;
     TPsdTestFile File;
+    TIEAbortKind Kind;
   };
   TPsdTestFile huge = GreyFile();
   huge.Width = 1 << 20, huge.Height = 1 << 20;
@@ -319,14 +346,22 @@ TEST(PsdLayers, SizesTheFileCannotHoldAreRefusedBeforeAllocating) {
   TPsdTestFile wide = GreyFile();  // a width that overflows 32 bits
   wide.Records.push_back(GreyLayer(0, 0, 1, 1, 5));
   wide.Records[0].Left = -2073309171, wide.Records[0].Right = 2000000000;
-  TCase cases[] = {{"merged, packed", huge}, {"merged, raw", raw},   {"merged, counts", counts},
-                   {"layer", layer},         {"wide layer", wide}};
+  // The merged image runs to the end of the file, so rows missing there are a cut file; a layer's
+  // channel holds what its record says, so rows missing there are damaged data.
+  TCase cases[] = {{"merged, packed", huge, TIEAbortKind::CutShort},
+                   {"merged, raw", raw, TIEAbortKind::CutShort},
+                   {"merged, counts", counts, TIEAbortKind::BadData},
+                   {"layer", layer, TIEAbortKind::BadData},
+                   {"wide layer", wide, TIEAbortKind::TooLarge}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     TIOParamsVals params;
     TIEBitmap bmp;
-    const TPsdRead r = ReadPsd(c.File.Bytes(), &bmp, params, true);
+    const TBytes file = c.File.Bytes();
+    const TPsdRead r = ReadPsd(file, &bmp, params, true);
     EXPECT_TRUE(r.Result.Aborted);
+    EXPECT_EQ(r.Result.Reason.Kind, c.Kind);
+    EXPECT_EQ(r.Result.Reason.At, c.Kind == TIEAbortKind::CutShort ? Int64(file.size()) : -1);
     for (const TIEPsdLayer& l : r.Layers) EXPECT_LE(l.Bitmap->GetImageSize(), 16);
     EXPECT_LE(bmp.GetImageSize(), 16);
   }
@@ -352,7 +387,43 @@ TEST(PsdLayers, EveryCutOfAFileEndsCleanly) {
     // One layer: its records and the merged image are both read.
     const TPsdRead r = ReadPsd(cut, &bmp, p, false);
     EXPECT_TRUE(r.Result.Aborted) << n;
+    EXPECT_EQ(r.Result.Reason.Kind, TIEAbortKind::CutShort) << n;
+    EXPECT_EQ(r.Result.Reason.At, Int64(n)) << n;
   }
+}
+
+// Headers that are not a PSD file's, and records that contradict themselves.
+TEST(PsdLayers, DamagedFilesSayWhy) {
+  auto patched = [](size_t At, Byte Value) {
+    TBytes b = GreyFile().Bytes();
+    b[At] = Value;
+    return b;
+  };
+  TPsdTestFile longName = GreyFile();
+  longName.Records.push_back(GreyLayer(0, 0, 1, 1, 5));
+  longName.Records[0].Name = "abc";
+  TBytes nameOut = longName.Bytes();
+  // The name's length byte follows the record's extra length, mask and blending-range lengths.
+  const size_t nameAt = size_t(std::search(nameOut.begin(), nameOut.end(), "abc", "abc" + 3) - nameOut.begin()) - 1;
+  nameOut[nameAt] = 8;  // past the extra data, not past the file
+  const std::pair<const char*, TBytes> badHeaders[] = {
+      {"signature", patched(0, '7')}, {"version 2", patched(5, 2)}, {"no channels", patched(13, 0)},
+      {"depth 17", patched(23, 17)},  {"mode 10", patched(25, 10)},
+  };
+  for (const auto& [name, data] : badHeaders) {
+    SCOPED_TRACE(name);
+    TIOParamsVals p;
+    TIEBitmap bmp;
+    const TPsdRead r = ReadPsd(data, &bmp, p, true);
+    EXPECT_EQ(r.Result.Reason.Kind, TIEAbortKind::BadHeader);
+    EXPECT_TRUE(bmp.IsEmpty());
+  }
+  TIOParamsVals p;
+  TIEBitmap bmp;
+  const TPsdRead r = ReadPsd(nameOut, &bmp, p, true);
+  EXPECT_TRUE(r.Result.Aborted);
+  EXPECT_EQ(r.Result.Reason.Kind, TIEAbortKind::BadData);
+  EXPECT_EQ(r.Result.Reason.At, -1);
 }
 
 }

@@ -155,8 +155,7 @@ TEST(PsdMagick, OurFilesReadByImageMagick) {
 
 namespace {
 
-// Bilevel images: ImageMagick's colours of the merged image and of the one layer. (This
-// ImageMagick reads no indexed PSD, not even its own.)
+// Bilevel images: ImageMagick's colours of the merged image and of the one layer.
 TEST(PsdMagick, OurBilevelFilesReadByImageMagick) {
   TScratchDir dir;
   TIEBitmap bmp(19, 6, ie1g);
@@ -168,6 +167,48 @@ TEST(PsdMagick, OurBilevelFilesReadByImageMagick) {
   WriteFile(dir / "x.psd", w.Data);
   EXPECT_TRUE(SameRGB(MagickRGB(dir.Path() + "/x.psd[0]"), ImageRGB(bmp), 19));
   EXPECT_TRUE(SameRGB(MagickRGB(dir.Path() + "/x.psd[1]"), ImageRGB(bmp), 19));
+}
+
+}
+
+namespace {
+
+// Palette images with layers, as psd-tools reads them: the merged image through the palette, each
+// layer's place, name, opacity, visibility and indexes. ImageMagick 6 is no oracle here: it refuses
+// every indexed file of one channel, which is what the format has for them and what it writes
+// itself; and PIL 9 reads layer pixels from the wrong place of any file.
+TEST(PsdMagick, OurPaletteFilesWithLayersReadByPsdTools) {
+  TScratchDir dir;
+  if (ShStatus("/usr/bin/python3 -c 'import psd_tools' 2>/dev/null") != 0)
+    SkipOrFailUnderCI("python3-psd-tools is missing");
+  TIEBitmap merged(17, 9, ie8p), first(17, 9, ie8p), second(6, 5, ie8p);
+  for (Integer i = 0; i < 256; ++i) merged.SetPaletteColor(i, TIERGBTriple{Byte(i * 16), Byte(255 - i * 3), Byte(i * 7)});
+  for (TIEBitmap* b : {&merged, &first, &second})
+    for (Integer y = 0; y < b->GetHeight(); ++y)
+      for (Integer x = 0; x < b->GetWidth(); ++x) b->GetScanline(y)[x] = Byte((x * 3 + y * 5 + b->GetWidth()) % 16);
+  TIEPsdLayerList layers(2);
+  layers[0].Bitmap = &first;
+  layers[1].Bitmap = &second;
+  layers[1].PosX = 4, layers[1].PosY = 3;
+  layers[1].Name = "second";
+  layers[1].Transparency = 99, layers[1].Visible = false;
+  TIOParamsVals params;
+  const TWriteResult w = WritePsd(&merged, params, layers);
+  ASSERT_FALSE(w.Aborted);
+  WriteFile(dir / "x.psd", w.Data);
+  const std::string report = ShOutput("cd '" + dir.Path() + "' && /usr/bin/python3 - <<'PY'\n"
+                                      "from psd_tools import PSDImage\n"
+                                      "psd = PSDImage.open('x.psd')\n"
+                                      "print(int(psd.color_mode), psd.channels, *psd.size, end=';')\n"
+                                      "open('merged.rgb', 'wb').write(psd.topil().convert('RGB').tobytes())\n"
+                                      "for i, layer in enumerate(psd):\n"
+                                      "    print(layer.name, *layer.bbox, layer.opacity, layer.visible, end=';')\n"
+                                      "    open(f'layer{i}.raw', 'wb').write(layer.topil(channel=0).tobytes())\n"
+                                      "PY");
+  EXPECT_EQ(report, "2 1 17 9; 0 0 17 9 255 True;second 4 3 10 8 99 False;");
+  EXPECT_TRUE(SameRGB(ReadFile(dir / "merged.rgb"), ImageRGB(merged), 17));
+  EXPECT_EQ(ReadFile(dir / "layer0.raw"), NativeBytes(first));
+  EXPECT_EQ(ReadFile(dir / "layer1.raw"), NativeBytes(second));
 }
 
 }

@@ -2,8 +2,10 @@
 // the tools, the extension area and footer, run-length packets, and damaged files.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <set>
 
 #include "CodecTestKit.h"
 #include "image/codecs/IECodecIO.h"
@@ -228,14 +230,15 @@ TEST(TgaWriter, FilesReadBackByTheToolsWithTheirExtensionArea) {
   src.Allocate(ref.Width, ref.Height, ie24RGB);
   for (Integer y = 0; y < ref.Height; ++y)
     std::memcpy(src.GetScanline(y), &ref.Pixels[size_t(y) * ref.Width], size_t(ref.Width) * 3);
-  // No tool reads 1- and 4-bit files: the 1-bit one is checked against the threshold of the source.
+  // No tool reads 1-bit files: that one is checked against the threshold of the source. Sixteen
+  // colours are 8-bit indexes into a 16-entry map, read by the tools like any mapped file.
   struct TDepth {
     const char* Name;
     Integer Bps, Spp;
     bool Rle, Grey;
     Integer Type, Depth;
   } depths[] = {
-      {"1 bit", 1, 1, true, false, 3, 1},       {"4 bits", 4, 1, true, false, 1, 4},
+      {"1 bit", 1, 1, true, false, 3, 1},       {"16 colours", 4, 1, true, false, 1, 8},
       {"8 bits mapped", 8, 1, true, false, 9, 8}, {"8 bits grey", 8, 1, false, true, 3, 8},
       {"24 bits raw", 8, 3, false, false, 2, 24}, {"24 bits rle", 8, 3, true, false, 10, 24},
   };
@@ -263,12 +266,16 @@ TEST(TgaWriter, FilesReadBackByTheToolsWithTheirExtensionArea) {
     TIEBitmap back;
     TIOParamsVals rp;
     const TTgaRead r = ReadTga(w.Data, back, rp);
-    if (d.Depth == 4) {  // written, but not decoded here
-      EXPECT_TRUE(r.Result.Aborted);
-      EXPECT_EQ(rp.ColorMapCount, 16);
-      continue;
-    }
     ASSERT_FALSE(r.Result.Aborted);
+    if (d.Bps == 4) {
+      EXPECT_EQ(w.Data[1], 1);
+      EXPECT_EQ(IEGetLE16(&w.Data[5]), 16);
+      EXPECT_EQ(rp.ColorMapCount, 16);
+      std::set<std::array<Byte, 3>> colours;
+      for (size_t i = 0; i + 2 < magick.size(); i += 3) colours.insert({magick[i], magick[i + 1], magick[i + 2]});
+      EXPECT_LE(colours.size(), 16u);
+      EXPECT_GT(colours.size(), 8u);
+    }
     if (d.Depth == 1) {
       TIEBitmap bilevel;
       bilevel.Assign(src);
@@ -385,7 +392,8 @@ TEST(TgaRle, PacketsOfOneRow) {
   }
 }
 
-TEST(TgaReader, DamagedFilesFailCleanly) {
+// Each damaged file is refused with its reason; a file cut short says where its data end.
+TEST(TgaReader, DamagedFilesFailWithTheirReason) {
   TBytes good = Cat(Header(10, 24, 4, 4), {0x8F, 1, 2, 3});
   auto with = [&](auto Change) {
     TBytes f = good;
@@ -395,42 +403,52 @@ TEST(TgaReader, DamagedFilesFailCleanly) {
   TBytes bigMap = Header(1, 8, 2, 2);
   bigMap[1] = 1, bigMap[7] = 24;
   IEPutLE16(&bigMap[5], 65535);
-  const std::pair<const char*, TBytes> cases[] = {
-      {"empty", {}},
-      {"header cut", TBytes(good.begin(), good.begin() + 10)},
-      {"type 4", with([](TBytes& f) { f[2] = 4; })},
-      {"depth 12", with([](TBytes& f) { f[16] = 12; })},
-      {"map type 2", with([](TBytes& f) { f[1] = 2; })},
-      {"width 0", with([](TBytes& f) { IEPutLE16(&f[12], 0); })},
-      {"ID past the end", with([](TBytes& f) { f[0] = 200; })},
-      {"map past the end", bigMap},
-      {"pixels cut", with([](TBytes& f) { f[18] = 0x8F + 0x40; f[18] = 0x87; })},
-      {"4 bits", with([](TBytes& f) { f[16] = 4; })},
-      {"run-length 1 bit", with([](TBytes& f) { f[16] = 1, f[2] = 11; })},
+  struct TCase {
+    const char* Name;
+    TBytes Data;
+    TIEAbortKind Kind;
+    Int64 At;
+  };
+  const TCase cases[] = {
+      {"empty", {}, TIEAbortKind::CutShort, 0},
+      {"header cut", TBytes(good.begin(), good.begin() + 10), TIEAbortKind::CutShort, 10},
+      {"type 4", with([](TBytes& f) { f[2] = 4; }), TIEAbortKind::BadHeader, -1},
+      {"depth 12", with([](TBytes& f) { f[16] = 12; }), TIEAbortKind::BadHeader, -1},
+      {"map type 2", with([](TBytes& f) { f[1] = 2; }), TIEAbortKind::BadHeader, -1},
+      {"width 0", with([](TBytes& f) { IEPutLE16(&f[12], 0); }), TIEAbortKind::BadHeader, -1},
+      {"ID past the end", with([](TBytes& f) { f[0] = 200; }), TIEAbortKind::CutShort, 22},
+      {"map past the end", bigMap, TIEAbortKind::CutShort, 18},
+      // A run of 8 pixels where the image has 16: the rows end with the data.
+      {"pixels cut", with([](TBytes& f) { f[18] = 0x87; }), TIEAbortKind::CutShort, 22},
+      {"4 bits", with([](TBytes& f) { f[16] = 4; }), TIEAbortKind::Unsupported, -1},
+      {"run-length 1 bit", with([](TBytes& f) { f[16] = 1, f[2] = 11; }), TIEAbortKind::Unsupported, -1},
       {"footer pointing outside", Cat(good, [] {
          TBytes footer(TgaFooterSize, 0);
          IEPutLE32(&footer[0], 0x7FFFFFF0);
          std::memcpy(&footer[8], TgaSignature, 18);
          return footer;
-       }())},
+       }()), TIEAbortKind::None, -1},
   };
-  for (const auto& [name, data] : cases) {
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
     TIEBitmap b;
     TIOParamsVals p;
-    const TTgaRead r = ReadTga(data, b, p);
-    if (std::string(name) == "footer pointing outside") {
-      EXPECT_FALSE(r.Result.Aborted) << name;  // the area is ignored, the image read
-      EXPECT_EQ(p.TGA_Gamma, 2.2);
-    } else {
-      EXPECT_TRUE(r.Result.Aborted) << name;
-    }
+    const TTgaRead r = ReadTga(c.Data, b, p);
+    EXPECT_EQ(r.Result.Aborted, c.Kind != TIEAbortKind::None);
+    EXPECT_EQ(r.Result.Reason.Kind, c.Kind);
+    EXPECT_EQ(r.Result.Reason.At, c.At);
   }
-  // Every cut of a good file either reads or fails, never past its data.
+  TIEBitmap b;
+  TIOParamsVals p;
+  ReadTga(cases[std::size(cases) - 1].Data, b, p);
+  EXPECT_EQ(p.TGA_Gamma, 2.2);  // the area is ignored, the image read
+  // Every cut of a good file is cut short where it ends, never read past its data.
   TBytes raw = Cat(Header(2, 32, 5, 3), TBytes(60, 9));
   for (size_t n = 0; n < raw.size(); n += 3) {
-    TIEBitmap b;
-    TIOParamsVals p;
-    ReadTga(TBytes(raw.begin(), raw.begin() + n), b, p);
+    SCOPED_TRACE(n);
+    const TTgaRead r = ReadTga(TBytes(raw.begin(), raw.begin() + long(n)), b, p);
+    EXPECT_EQ(r.Result.Reason.Kind, TIEAbortKind::CutShort);
+    EXPECT_EQ(r.Result.Reason.At, Int64(n));
   }
 }
 
@@ -485,7 +503,11 @@ TEST(TgaReader, SizesTheDataCannotDescribeAreRefusedBeforeAllocating) {
     TIOParamsVals p;
     const TTgaRead r = ReadTga(c.Data, b, p);
     EXPECT_EQ(r.Result.Aborted, !c.Reads);
-    if (!c.Reads) { EXPECT_EQ(b.GetWidth(), 0); }  // nothing was allocated
+    if (!c.Reads) {
+      EXPECT_EQ(b.GetWidth(), 0);  // nothing was allocated
+      EXPECT_EQ(r.Result.Reason.Kind, TIEAbortKind::CutShort);
+      EXPECT_EQ(r.Result.Reason.At, Int64(c.Data.size()));
+    }
   }
 }
 
