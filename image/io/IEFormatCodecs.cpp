@@ -1,5 +1,7 @@
 #include "image/io/IEFormatCodecs.h"
 
+#include <new>
+
 #include "image/model/bitmap/IEBitmap.h"
 #include "image/model/mask/IEMaskExchange.h"
 #include "image/model/mask/TIEMask.h"
@@ -41,8 +43,10 @@ TIEReaderProc IEHandlerReader(const TIEReadHandler& Handler) {
   return [Handler](TStream& S, TIEBitmap& B, TIOParamsVals& P, TIEIOProgressRec& R, const TIEReadOptions& Options) {
     try {
       Handler(S, B, P, Options.ParamsOnly, R);
+    } catch (const std::bad_alloc&) {
+      R.Abort(TIEAbortKind::TooLarge);
     } catch (...) {
-      R.Abort();
+      R.Abort(TIEAbortKind::DecoderFailed);  // the handler's own failure
     }
   };
 }

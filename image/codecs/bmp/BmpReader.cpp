@@ -86,7 +86,7 @@ void ReadBmpStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
     offBits = IEGetLE32(fh + 10);
   }
   if (fileSize != 0 && DataLength < 1) DataLength = fileSize;
-  if (IEGetLE16(fh) != BmpMagic) return Progress.Abort();
+  if (IEGetLE16(fh) != BmpMagic) return Progress.Abort(TIEAbortKind::BadHeader);
 
   Byte hs[4];
   if (!IEReadExact(Stream, hs, 4)) return IEAbortCutShort(Progress, Stream);
@@ -124,11 +124,11 @@ void ReadBmpStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
     bi.Width = static_cast<Integer>(IEGetLE32(h + 4));
     bi.Height = static_cast<Integer>(IEGetLE32(h + 8));
     if (bi.Height < 0) {
-      if (bi.Height == INT32_MIN) return Progress.Abort();
+      if (bi.Height == INT32_MIN) return Progress.Abort(TIEAbortKind::BadHeader);
       bi.Height = -bi.Height;
       bi.TopRow = bi.Height - 1;
     }
-    if (bi.Width < 0) return Progress.Abort();
+    if (bi.Width < 0) return Progress.Abort(TIEAbortKind::BadHeader);
     bi.BitCount = IEGetLE16(h + 14);
     bi.Compression = static_cast<Integer>(IEGetLE32(h + 16));
     bi.ImageSize = IEGetLE32(h + 20);
@@ -166,7 +166,7 @@ void ReadBmpStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   else if (bi.Compression == 1 || bi.Compression == 2) IOParams.BMP_Compression = 1;
 
   if (offBits != 0) {
-    if (Int64(offBits) > streamSize - start) return Progress.Abort();
+    if (Int64(offBits) > streamSize - start) return Progress.Abort(TIEAbortKind::CutShort, streamSize);
     Stream.Seek(start + offBits, soBeginning);
   }
   Int64 dataSize = DataLength >= 1 ? DataLength - (Stream.Position() - start) : bi.ImageSize;
@@ -187,7 +187,7 @@ void ReadBmpStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
     case 16: bps = 5, spp = 3; break;
     case 24: bps = 8, spp = 3; break;
     case 32: bps = 8, spp = 4; break;
-    default: IOParams.BitsPerSample = 0, IOParams.SamplesPerPixel = 0; return Progress.Abort();
+    default: IOParams.BitsPerSample = 0, IOParams.SamplesPerPixel = 0; return Progress.Abort(TIEAbortKind::Unsupported);
   }
   IOParams.BitsPerSample = bps;
   IOParams.SamplesPerPixel = spp;
@@ -199,7 +199,7 @@ void ReadBmpStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   const bool rle = (bi.BitCount == 8 && bi.Compression == 1) || (bi.BitCount == 4 && bi.Compression == 2);
   const bool supported = (bi.BitCount >= 24) || rle || bi.Compression == 0 ||
                          (bi.BitCount == 16 && bi.Compression == 3);
-  if (!supported) return Progress.Abort();
+  if (!supported) return Progress.Abort(TIEAbortKind::Unsupported);
 
   const Int64 rowLen = (Int64(bi.Width) * bi.BitCount + 31) / 32 * 4;
   if (!rle) {
@@ -207,7 +207,8 @@ void ReadBmpStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
     const Int64 need = rowLen * (bi.Height - 1) + (Int64(bi.Width) * bi.BitCount + 7) / 8;
     if (need > remaining) return Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
   } else if (Int64(bi.Width) * bi.Height > (dataSize + 1) * 65536) {
-    return Progress.Abort();  // more pixels than any RLE data of this size can describe
+    // More pixels than any RLE data of this size can describe.
+    return cut ? Progress.Abort(TIEAbortKind::CutShort, streamSize) : Progress.Abort(TIEAbortKind::TooLarge);
   }
   if (!IEAllocateChecked(Bitmap, bi.Width, bi.Height, pf, Progress)) return;
   if (pf == ie8p) {
@@ -226,17 +227,18 @@ void ReadBmpStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
                                         bi.ColorCount, Progress, bi.TopRow)
                         : DecodeBmpRle4(Bitmap, data.data(), static_cast<Integer>(dataSize), bi.Palette.data(),
                                         bi.ColorCount, Progress, bi.TopRow);
-    if (!ok || cut) Progress.Abort();
+    // Data that end early in a file that announces more were cut; otherwise they are damaged.
+    if (cut) Progress.Abort(TIEAbortKind::CutShort, streamSize);
+    else if (!ok) Progress.Abort(TIEAbortKind::BadData);
     return;
   }
 
   std::vector<Byte> buf(static_cast<size_t>(rowLen));
-  bool bad = false;
+  bool bad = false, shortRead = false;  // bad: an index past the palette
   // The last row may lack its padding; the buffer keeps zeros there.
   auto readRow = [&](Byte* Dest, Integer k) {
     const Int64 want = k == H - 1 ? (Int64(W) * bi.BitCount + 7) / 8 : rowLen;
-    if (!IEReadExact(Stream, Dest, want)) bad = true;
-    if (want < rowLen && k < H - 1) bad = true;
+    if (!IEReadExact(Stream, Dest, want)) bad = shortRead = true;
   };
 
   if (bi.BitCount == 24) {
@@ -274,7 +276,7 @@ void ReadBmpStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
     }
     const TBitFields fields(masks);
     for (int i = 0; i < 3; ++i)
-      if (fields.Width[i] == 0) return Progress.Abort();
+      if (fields.Width[i] == 0) return Progress.Abort(TIEAbortKind::BadHeader);
     const bool plain = std::equal(masks, masks + 4, DefaultMasks32);
     TIEMask* mask = nullptr;
     if (AlphaMask && masks[3] != 0) {
@@ -326,7 +328,7 @@ void ReadBmpStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
       for (int i = 0; i < 3; ++i) masks[i] = bi.Masks[i] & 0xFFFF;
     const TBitFields fields(masks);
     for (int i = 0; i < 3; ++i)
-      if (fields.Width[i] == 0) return Progress.Abort();
+      if (fields.Width[i] == 0) return Progress.Abort(TIEAbortKind::BadHeader);
     for (Integer k = 0; k < H && !bad; ++k) {
       if (!IEProgressAt(Progress, k)) return;
       readRow(buf.data(), k);
@@ -372,7 +374,8 @@ void ReadBmpStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
       }
     }
   }
-  if (bad) Progress.Abort();
+  if (shortRead) IEAbortCutShort(Progress, Stream);
+  else if (bad) Progress.Abort(TIEAbortKind::BadData);
 }
 
 bool IsBmpStream(TStream& Stream) {

@@ -72,7 +72,7 @@ void ReadCameraRawStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOPa
   const bool adjust = IOParams.RAW_AutoAdjustColors && HasThumbnail(IOParams);
   const double brightness = adjust ? 0.5 : IOParams.RAW_Brightness;
   TRawDecoder decoder;
-  if (!decoder.Identify(Stream)) return Progress.Abort();
+  if (!decoder.Identify(Stream)) return Progress.Abort(TIEAbortKind::DecoderFailed);
 
   // LibRaw keeps no second model text: the third part is empty.
   IOParams.RAW_Camera = decoder.Make + " " + decoder.Model + " ";
@@ -88,7 +88,9 @@ void ReadCameraRawStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOPa
   settings.CameraWB = IOParams.RAW_CameraWB;
   settings.RedScale = IOParams.RAW_RedScale, settings.BlueScale = IOParams.RAW_BlueScale;
   TRawImage image;
-  if (!decoder.Process(settings, Progress, image) || Progress.IsAborting()) return Progress.Abort();
+  const bool processed = decoder.Process(settings, Progress, image);
+  if (Progress.IsAborting()) return;  // stopped from the progress event, or with its reason given
+  if (!processed) return Progress.Abort(TIEAbortKind::DecoderFailed);
 
   TRawHistogram histogram;
   RawMeasureBrightness(image.Pixels, std::size_t(image.Width) * image.Height, histogram);
@@ -97,7 +99,8 @@ void ReadCameraRawStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOPa
   const std::vector<double> table = RawOutputTable(white, IOParams.RAW_Gamma, brightness, wide);
   const Integer trim = image.Interpolated ? 1 : 0;
   const Int64 w = Int64(image.Width - 2 * trim) * decoder.XMag, h = Int64(image.Height - 2 * trim) * decoder.YMag;
-  if (w < 1 || h < 1 || w > IEMaxImageSide || h > IEMaxImageSide) return Progress.Abort();
+  if (w < 1 || h < 1) return Progress.Abort(TIEAbortKind::DecoderFailed);
+  if (w > IEMaxImageSide || h > IEMaxImageSide) return Progress.Abort(TIEAbortKind::TooLarge);
   IOParams.BitsPerSample = wide ? 16 : 8;
   IOParams.SamplesPerPixel = 3;
   if (!IEAllocateChecked(Bitmap, Integer(w), Integer(h), wide ? ieRGB48 : ie24RGB, Progress)) return;

@@ -79,10 +79,8 @@ void ReadGifStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   if (Progress.IsAborting()) return;
 
   Byte header[13];
-  if (!IEReadExact(Stream, header, 13) || std::memcmp(header, "GIF", 3) != 0) {
-    Progress.Abort();
-    return;
-  }
+  if (!IEReadExact(Stream, header, 13)) return IEAbortCutShort(Progress, Stream);
+  if (std::memcmp(header, "GIF", 3) != 0) return Progress.Abort(TIEAbortKind::BadHeader);
   IOParams.GIF_Version.assign(reinterpret_cast<const char*>(header), 6);
   IOParams.GIF_Version.push_back('\0');
   IOParams.GIF_WinWidth = IEGetLE16(header + 6);
@@ -93,15 +91,9 @@ void ReadGifStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   IOParams.SamplesPerPixel = 1;
 
   TGifTable global;
-  if (!ReadTable(Stream, header[10], global)) {
-    Progress.Abort();
-    return;
-  }
+  if (!ReadTable(Stream, header[10], global)) return IEAbortCutShort(Progress, Stream);
   if (global.Present) IOParams.GIF_Background = global.Colors[header[11]];
-  if (IEStreamRemaining(Stream) == 0) {
-    Progress.Abort();
-    return;
-  }
+  if (IEStreamRemaining(Stream) == 0) return Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
 
   Byte control[4] = {0, 0, 0, 0};  // graphic control of the chosen image
   // A file cut before the chosen image is complete fails; one cut after it (the later blocks and
@@ -188,15 +180,25 @@ void ReadGifStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
       } else {
         const TGIFLZWDecompressFunc decode = IOParams.GIF_LZWDecompress ? IOParams.GIF_LZWDecompress : IEDefGIFLZWDecompress;
         const Int64 pixels = static_cast<Int64>(width) * height;
-        if (!IEImageSizeAcceptable(width, height, 8) || !PixelsFitData(pixels, IEStreamRemaining(Stream))) {
-          Progress.Abort();
+        if (!IEImageSizeAcceptable(width, height, 8)) {
+          Progress.Abort(TIEAbortKind::TooLarge);
+          break;
+        }
+        if (!PixelsFitData(pixels, IEStreamRemaining(Stream))) {
+          Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
+          break;
+        }
+        if (!decode) {
+          Progress.Abort(TIEAbortKind::Unsupported);  // no LZW decoder installed
           break;
         }
         indexes.Allocate(pixels);
         const Int64 before = Stream.Position();
-        if (decode) complete = decode(Stream, height, width, IOParams.GIF_Interlaced, indexes.Data());
+        complete = decode(Stream, height, width, IOParams.GIF_Interlaced, indexes.Data());
+        // The decoder puts the position back on bad data; it reads nothing at the end of the data.
         if (Stream.Position() == before) {
-          Progress.Abort();
+          if (IEStreamRemaining(Stream) == 0) Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
+          else Progress.Abort(TIEAbortKind::BadData);
           break;
         }
         Progress.Report(70);
@@ -258,14 +260,15 @@ void ReadGifStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
       }
       // Data that ended before the last pixel: the rows decoded stay, the read fails.
       if (!complete) {
-        Progress.Abort();
+        if (IEStreamRemaining(Stream) == 0) Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
+        else Progress.Abort(TIEAbortKind::BadData);  // the codes end early, or a code is out of place
         break;
       }
       chosenDone = true;
     }
     // any other byte is ignored
   }
-  if (cut && !chosenDone) Progress.Abort();
+  if (cut && !chosenDone) Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
   IOParams.SetImageCount(ImageCount);
   if (!Progress.IsAborting()) Progress.Report(100);
 }

@@ -58,16 +58,17 @@ struct TIconImage {
 };
 
 // Decodes the colour rows and the AND mask of Image into Bitmap (allocated) and Mask (nil when the
-// alpha is not wanted). False when rows lie outside the data or the bit count has no decoding.
-bool DecodeIconImage(const TIconImage& Image, TIEBitmap& Bitmap, TIEMask* Mask) {
+// alpha is not wanted). Answers why it failed: rows outside the data (bad data) or a bit count
+// without a decoding (unsupported); None when it decoded.
+TIEAbortKind DecodeIconImage(const TIconImage& Image, TIEBitmap& Bitmap, TIEMask* Mask) {
   const Integer W = Image.Width, H = Image.Height, bits = Image.BitCount;
-  if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return false;
+  if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return TIEAbortKind::Unsupported;
   const Int64 rowLen = (Int64(W) * bits + 31) / 32 * 4, andLen = (Int64(W) + 31) / 32 * 4;
   const Int64 colours = DibHeaderSize + Int64(Image.Palette.size()) * 4;
   const Int64 ands = colours + rowLen * H, end = ands + andLen * H;
   const bool andPresent = end <= Image.Size;
   // The colour rows must be there; the AND rows too, except where they are optional.
-  if (ands > Image.Size || (!andPresent && bits != 24 && bits != 32)) return false;
+  if (ands > Image.Size || (!andPresent && bits != 24 && bits != 32)) return TIEAbortKind::BadData;
   const Byte* pixels = Image.Data + colours;
   const Byte* andRows = Image.Data + ands;
   auto colourRow = [&](Integer Y) { return pixels + (H - 1 - Y) * rowLen; };
@@ -122,7 +123,7 @@ bool DecodeIconImage(const TIconImage& Image, TIEBitmap& Bitmap, TIEMask* Mask) 
         }
     }
   }
-  return true;
+  return TIEAbortKind::None;
 }
 
 // The alpha channel a PNG entry brought, as a mask; the channel is taken off the image.
@@ -172,7 +173,8 @@ void ReadIconFile(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, T
     }
   }
   // A directory cut short, or without the entry asked for, gives no image: a failed read.
-  if (static_cast<Integer>(all.size()) < count || index < 0 || index >= count) return Progress.Abort();
+  if (static_cast<Integer>(all.size()) < count) return Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
+  if (index < 0 || index >= count) return Progress.Abort(TIEAbortKind::NoImage);
 
   const TIconEntry entry = all[static_cast<size_t>(index)];
   if (!icon) {
@@ -182,7 +184,9 @@ void ReadIconFile(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, T
 
   // The entry's bytes must lie inside the stream; everything below reads inside them.
   const Int64 at = start + entry.Offset;
-  if (entry.Size < 8 || at > Stream.Size() || Int64(entry.Size) > Stream.Size() - at) return Progress.Abort();
+  if (entry.Size < 8) return Progress.Abort(TIEAbortKind::BadData);
+  if (at > Stream.Size() || Int64(entry.Size) > Stream.Size() - at)
+    return Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
   std::vector<Byte> data(entry.Size);
   Stream.SetPosition(at);
   if (!IEReadExact(Stream, data.data(), entry.Size)) return IEAbortCutShort(Progress, Stream);
@@ -194,14 +198,14 @@ void ReadIconFile(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, T
     if (!ParamsOnly && !Progress.IsAborting()) TakePngAlpha(Bitmap, AlphaMask);
     return;
   }
-  if (data.size() < DibHeaderSize) return Progress.Abort();
+  if (data.size() < DibHeaderSize) return Progress.Abort(TIEAbortKind::BadData);
   const Byte* dib = data.data();
   IOParams.DpiX = DpiFromPpm(static_cast<Integer>(IEGetLE32(dib + 24)), IEDefaultDpiX);
   IOParams.DpiY = DpiFromPpm(static_cast<Integer>(IEGetLE32(dib + 28)), IEDefaultDpiY);
   Integer bits = IEGetLE16(dib + 14);
   if (bits == 0 && icon) bits = entry.BitCount;
   if (bits == 0) bits = BitsForColors(entry.Colors);
-  if (bits == 0 || bits > 32) return Progress.Abort();
+  if (bits == 0 || bits > 32) return Progress.Abort(TIEAbortKind::Unsupported);
 
   const Integer headerWidth = static_cast<Integer>(IEGetLE32(dib + 4));
   const Integer headerHeight = static_cast<Integer>(IEGetLE32(dib + 8)) / 2;
@@ -224,7 +228,7 @@ void ReadIconFile(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, T
   }
   IOParams.FreeColorMap();
   std::vector<TIERGBTriple> palette;
-  if (DibHeaderSize + Int64(paletteCount) * 4 > Int64(data.size())) return Progress.Abort();
+  if (DibHeaderSize + Int64(paletteCount) * 4 > Int64(data.size())) return Progress.Abort(TIEAbortKind::BadData);
   for (Integer i = 0; i < paletteCount; ++i) {
     const Byte* q = dib + DibHeaderSize + 4 * i;
     palette.push_back(TIERGBTriple{q[0], q[1], q[2]});
@@ -249,7 +253,8 @@ void ReadIconFile(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, T
   image.Width = W, image.Height = H, image.BitCount = bits;
   image.Palette = std::move(palette);
   image.Background = icon ? IOParams.ICO_BackgroundColor : IOParams.CUR_BackgroundColor;
-  if (!DecodeIconImage(image, Bitmap, mask)) return Progress.Abort();
+  if (const TIEAbortKind failed = DecodeIconImage(image, Bitmap, mask); failed != TIEAbortKind::None)
+    return Progress.Abort(failed);
   if (mask && icon) {
     mask->SyncFull();
     if (mask->Full) AlphaMask->reset();

@@ -128,16 +128,20 @@ void ReadJpegStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
   IOParams.JPEG_WarningTotal = 0;
   IOParams.JPEG_WarningCode = 0;
   const Int64 soi = IsJpegStream(Stream);
-  if (soi < 0) {
-    Progress.Abort();
-    return;
-  }
+  if (soi < 0) return Progress.Abort(TIEAbortKind::BadHeader);
   Stream.SetPosition(soi);
   if (ReadICC) ReadJpegIccProfile(Stream, IOParams);
   TIEICC* inputProfile = IOParams.InputICCProfileIfAny();
   const bool colorManaged = IEEnableColorManagement && inputProfile != nullptr;
 
   auto session = std::make_unique<TJpegReadSession>();
+  // The library refused the data: the data ended (the source ran dry first), or they are not what
+  // the library decodes.
+  auto refused = [&] {
+    const auto* source = reinterpret_cast<const TIEJpegSource*>(session->Info.src);
+    if (source && source->RanDry) Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
+    else Progress.Abort(TIEAbortKind::DecoderFailed);
+  };
   jpeg_decompress_struct& cinfo = session->Info;
   JpegInitErrorMgr(session->Err, Progress.Aborting);
   cinfo.err = &session->Err.Pub;
@@ -200,7 +204,7 @@ void ReadJpegStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
     session->Markers.clear();
     int headerResult = 0;
     if (!ok || !JpegGuardReadHeader(&cinfo, true, &headerResult)) {
-      Progress.Abort();
+      refused();
       return close(false);
     }
     if (Progress.IsAborting()) return close(false);
@@ -302,7 +306,7 @@ void ReadJpegStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
     }
     bool started = false;
     if (!JpegGuardStartDecompress(&cinfo, &started)) {
-      Progress.Abort();
+      refused();
       return close(false);
     }
     const Integer width = static_cast<Integer>(cinfo.output_width);
@@ -324,7 +328,7 @@ void ReadJpegStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
                             kind == TOutKind::YCbCr || (kind == TOutKind::CMYK && !toRGB);
         JSAMPROW target = direct ? row : buffer.data();
         if (!JpegGuardReadScanlines(&cinfo, &target, 1, &got)) {
-          Progress.Abort();
+          refused();
           break;
         }
         if (got == 0) break;
@@ -343,10 +347,11 @@ void ReadJpegStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
       stored += static_cast<Integer>(got);
       // The data ended and the library missed some of it (it warns): what was decoded stays, the
       // read reports the failure. A stream that only lacks its end-of-image marker reads whole.
-      if (source->RanDry && cinfo.err->num_warnings > 0) Progress.Abort();
+      if (source->RanDry && cinfo.err->num_warnings > 0) Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
       if (!IEProgressAt(Progress, Progress.Counter + static_cast<Integer>(got))) break;
     }
-    if (stored < MaxRows) Progress.Abort();
+    // Rows missing while nothing stopped the read (a stop from the progress event gives no reason).
+    if (stored < MaxRows && !Progress.IsAborting()) refused();
     close(true);
   } catch (...) {
     close(false);

@@ -55,16 +55,26 @@ std::vector<Cardinal> PageTable(TStream& Stream, Int64 Start) {
   return offsets;
 }
 
+// Why IsDcxStream refused the stream: no magic is a bad header; a table or a page past the end of
+// the stream is a cut file.
+void AbortNotDcx(TStream& Stream, TIEIOProgressRec& Progress) {
+  TIEStreamPositionKeeper keep(Stream);
+  Byte b[4];
+  if (!IEProbeReadExact(Stream, b, 4) || IEProbeLE32(b) == DcxMagic)
+    return Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
+  Progress.Abort(TIEAbortKind::BadHeader);
+}
+
 }  // namespace
 
 void ReadDcxStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
                    const TIEReadOptions& Options) {
   Integer* const PageCount = Options.ImageCount;
-  if (!IsDcxStream(Stream)) return Progress.Abort();
+  if (!IsDcxStream(Stream)) return AbortNotDcx(Stream, Progress);
   const std::vector<Cardinal> offsets = PageTable(Stream, Stream.Position());
   const Integer pages = static_cast<Integer>(offsets.size());
   if (PageCount) *PageCount = pages;
-  if (pages == 0) return Progress.Abort();
+  if (pages == 0) return Progress.Abort(TIEAbortKind::NoImage);
   const Integer index = std::clamp(IOParams.DCX_ImageIndex, 0, pages - 1);
   IOParams.SetImageIndex(index);
   const std::vector<Int64> lengths = DcxPageLengths(Stream, offsets);

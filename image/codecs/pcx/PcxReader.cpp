@@ -57,15 +57,18 @@ void ReadPcxStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   const Int64 remaining = IEStreamRemaining(Stream);
   const Int64 DataLength = Options.DataLength < 0 ? remaining : std::min(Options.DataLength, remaining);
   Byte h[PcxHeaderSize];
-  if (DataLength < PcxHeaderSize || !IEReadExact(Stream, h, PcxHeaderSize)) return IEAbortCutShort(Progress, Stream);
+  if (DataLength < PcxHeaderSize) return Progress.Abort(TIEAbortKind::CutShort, start + DataLength);
+  if (!IEReadExact(Stream, h, PcxHeaderSize)) return IEAbortCutShort(Progress, Stream);
   const Integer bits = h[3], planes = h[65], encoding = h[2];
-  if (h[0] != 10 || bits > 8 || encoding > 1) return Progress.Abort();
+  if (h[0] != 10) return Progress.Abort(TIEAbortKind::BadHeader);
+  if (bits > 8 || encoding > 1) return Progress.Abort(TIEAbortKind::Unsupported);
   const Integer width = Integer(IEGetLE16(h + 8)) - Integer(IEGetLE16(h + 4)) + 1;
   const Integer height = Integer(IEGetLE16(h + 10)) - Integer(IEGetLE16(h + 6)) + 1;
   const Integer bytesPerLine = IEGetLE16(h + 66);
   const TPcxLayout layout = LayoutOf(planes, bits);
   // A line shorter than its pixels would make the store read past the decoded line.
-  if (width < 1 || height < 1 || bytesPerLine < LineBytesNeeded(layout, width)) return Progress.Abort();
+  if (width < 1 || height < 1 || bytesPerLine < LineBytesNeeded(layout, width))
+    return Progress.Abort(TIEAbortKind::BadHeader);
 
   IOParams.DpiX = IEGetLE16(h + 12);
   IOParams.DpiY = IEGetLE16(h + 14);
@@ -76,7 +79,7 @@ void ReadPcxStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   std::array<TIERGBTriple, 256> palette{};
   if (layout == TPcxLayout::Indexed) {
     // Files rely on the palette being the last 768 bytes; the 12 before them is not tested.
-    if (DataLength < PcxHeaderSize + 768) return Progress.Abort();
+    if (DataLength < PcxHeaderSize + 768) return Progress.Abort(TIEAbortKind::CutShort, start + DataLength);
     Byte rgb[768];
     Stream.SetPosition(start + DataLength - 768);
     if (!IEReadExact(Stream, rgb, 768)) return IEAbortCutShort(Progress, Stream);
@@ -106,7 +109,7 @@ void ReadPcxStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   if (!IEImageSizeAcceptable(width, height, bilevel ? 1 : 24)) return Progress.Abort(TIEAbortKind::TooLarge);
   if (!IEAllocateChecked(Bitmap, width, height, bilevel ? ie1g : ie24RGB, Progress)) return;
   // An image left unfilled is not a read.
-  if (layout == TPcxLayout::Undecoded) return Progress.Abort();
+  if (layout == TPcxLayout::Undecoded) return Progress.Abort(TIEAbortKind::Unsupported);
 
   // The data come through a window that always holds what one row can take: even the worst code
   // (a run byte before every data byte) needs no more than twice the row's bytes.
@@ -132,7 +135,7 @@ void ReadPcxStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   IEProgressStart(Progress, height);
   for (Integer y = 0; y < height; ++y) {
     if (!IEProgressAt(Progress, y)) return;
-    if (!refill()) return Progress.Abort();
+    if (!refill()) return IEAbortCutShort(Progress, Stream);
     for (Integer p = 0; p < planes; ++p)
       complete &= DecodePcxLine(lines.data() + p * bytesPerLine, bytesPerLine, data.get(), size, pos, rle, run);
     Byte* row = Bitmap.GetScanline(y);
@@ -173,5 +176,5 @@ void ReadPcxStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   }
   IEProgressAt(Progress, height);
   // A file cut short keeps the rows it had, but is not a good read.
-  if (!complete) Progress.Abort();
+  if (!complete) Progress.Abort(TIEAbortKind::CutShort, start + DataLength);
 }

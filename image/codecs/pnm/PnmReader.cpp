@@ -102,7 +102,7 @@ void ReadPnmStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   Integer stage = 0;
   while (r.Remaining() > 0 && stage < 4) {
     // Signs, points or other characters in a header make it no PNM header.
-    if (!ReadPnmToken(r, t)) return Progress.Abort();
+    if (!ReadPnmToken(r, t)) return Progress.Abort(TIEAbortKind::BadHeader);
     if (t.empty()) break;
     if (t[0] == '#') {
       IOParams.PNM_Comments.Add(t.substr(1));
@@ -121,15 +121,22 @@ void ReadPnmStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
       default: maxv = TokenNumber(t);
     }
   }
-  if (w <= 0 || h <= 0 || magic.size() != 2 || magic[0] != 'P' || magic[1] < '1' || magic[1] > '6')
-    return Progress.Abort();
+  if (magic.size() != 2 || magic[0] != 'P' || magic[1] < '1' || magic[1] > '6')
+    return magic.empty() && r.Remaining() == 0 ? Progress.Abort(TIEAbortKind::CutShort, Stream.Size())
+                                                : Progress.Abort(TIEAbortKind::BadHeader);
+  // A number missing at the end of the data: the header is cut.
+  if (w < 0 || h < 0 || maxv < 0) {
+    if (r.Remaining() == 0) return Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
+    if (w < 0 || h < 0) return Progress.Abort(TIEAbortKind::BadHeader);
+  }
+  if (w == 0 || h == 0) return Progress.Abort(TIEAbortKind::BadHeader);
   // A comment right after the last number stands for the one separator before the raster.
   if (r.Peek() == '#') {
     ReadPnmToken(r, t);
     IOParams.PNM_Comments.Add(t.substr(1));
   }
   // A maximum of 0 would divide by zero; above 65535 no form exists.
-  if (maxv < 1 || maxv > 65535) return Progress.Abort();
+  if (maxv < 1 || maxv > 65535) return Progress.Abort(TIEAbortKind::BadHeader);
   const Integer W = static_cast<Integer>(w), H = static_cast<Integer>(h);
   const char kind = magic[1];
   const bool wide = maxv > 255;
@@ -250,5 +257,5 @@ void ReadPnmStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
     if (!IEProgressRowDone(Progress)) break;
   }
   r.Sync();
-  if (missing) Progress.Abort();
+  if (missing) IEAbortCutShort(Progress, Stream);
 }

@@ -29,7 +29,13 @@ void ReadWbmpStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
   const Int64 fixed = ReadWbmpInteger(Stream);
   const Int64 w = ReadWbmpInteger(Stream);
   const Int64 h = ReadWbmpInteger(Stream);
-  if (type != 0 || fixed != 0 || w <= 0 || h <= 0) return Progress.Abort();
+  if (type < 0 || fixed < 0 || w < 0 || h < 0) {
+    // A number ended by the data is a cut header; one of more than four bytes is no header.
+    if (IEStreamRemaining(Stream) == 0) return Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
+    return Progress.Abort(TIEAbortKind::BadHeader);
+  }
+  if (type != 0 || fixed != 0) return Progress.Abort(TIEAbortKind::Unsupported);
+  if (w == 0 || h == 0) return Progress.Abort(TIEAbortKind::BadHeader);
   const Integer W = static_cast<Integer>(w), H = static_cast<Integer>(h);
   IOParams.BitsPerSample = 1;
   IOParams.SamplesPerPixel = 1;

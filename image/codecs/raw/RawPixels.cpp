@@ -17,9 +17,11 @@ void ReadRawPixelsStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOPa
   const TIEPixelFormat pf = Bitmap.GetPixelFormat();
   IEProgressStart(Progress, H);
   const Integer align = IOParams.RAWDATA_RowAlign;
-  if (W < 1 || H < 1 || align < 8 || align % 8 != 0 || IOParams.RAWDATA_HeaderSize < 0 ||
-      IOParams.RAWDATA_HeaderSize > IEStreamRemaining(Stream))
-    return Progress.Abort();
+  // The size, format and layout are the caller's; only the header size meets the data.
+  if (W < 1 || H < 1 || align < 8 || align % 8 != 0 || IOParams.RAWDATA_HeaderSize < 0)
+    return Progress.Abort(TIEAbortKind::Unsupported);
+  if (IOParams.RAWDATA_HeaderSize > IEStreamRemaining(Stream))
+    return Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
   Stream.Seek(IOParams.RAWDATA_HeaderSize, soCurrent);
   const Integer bits = Bitmap.GetBitCount();
   const Integer L = IEBitmapRowLen(W, bits, align);
@@ -67,5 +69,5 @@ void ReadRawPixelsStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOPa
       else IESwapRB48(Bitmap.GetScanline(y), W);
     }
   }
-  if (shortData) Progress.Abort();
+  if (shortData) IEAbortCutShort(Progress, Stream);
 }
