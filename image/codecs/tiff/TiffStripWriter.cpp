@@ -6,10 +6,6 @@
 #include <memory>
 #include <vector>
 
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
-
 #include "image/codecs/IECodecIO.h"
 #include "image/codecs/jpeg/JpegCodec.h"
 #include "image/codecs/tiff/TiffCcittEncode.h"
@@ -17,7 +13,7 @@
 #include "image/codecs/tiff/TiffStripLayout.h"
 #include "image/params/TIOParamsVals.h"
 #include "image/model/bitmap/IEBitmap.h"
-#include "image/simd/IESimd.h"
+#include "image/simd/IESwapRB24.h"
 #include "image/model/quantize/TIEQuantizer.h"
 #include "image/model/streams/ZLibStreams.h"
 #include "platform/rtl/MemoryStream.h"
@@ -44,39 +40,6 @@ void PackSamples(const Byte* Samples, Integer Count, Integer Bits, Byte* Dest) {
     }
   }
   if (filled > 0) *Dest = Byte(acc << (8 - filled));
-}
-
-// Blue, green, red pixels as red, green, blue: four bytes at a time, the byte order reversed and
-// the fourth dropped, each store's spare byte overwritten by the next pixel; the last pixel alone.
-void SwapRedBlueWords(const Byte* Source, Byte* Dest, Integer Count) {
-  for (Integer x = 0; x + 1 < Count; ++x, Source += 3, Dest += 3) {
-    std::uint32_t v;
-    std::memcpy(&v, Source, 4);
-    v = __builtin_bswap32(v) >> 8;
-    std::memcpy(Dest, &v, 4);
-  }
-  if (Count > 0) Dest[0] = Source[2], Dest[1] = Source[1], Dest[2] = Source[0];
-}
-
-#if defined(__x86_64__)
-// Five pixels per 16-byte shuffle; the sixteenth byte, the next pixel's blue, is stored as it
-// came and rewritten by the next store, so a sixth pixel must follow.
-__attribute__((target("ssse3"))) void SwapRedBlueShuffle(const Byte* Source, Byte* Dest, Integer Count) {
-  const __m128i order = _mm_setr_epi8(2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, 15);
-  Integer x = 0;
-  for (; x + 6 <= Count; x += 5, Source += 15, Dest += 15) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Source));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(Dest), _mm_shuffle_epi8(v, order));
-  }
-  SwapRedBlueWords(Source, Dest, Count - x);
-}
-#endif
-
-void SwapRedBlue(const Byte* Source, Byte* Dest, Integer Count) {
-#if defined(__x86_64__)
-  if (IESimdLevel() >= TIESimdLevel::Ssse3) return SwapRedBlueShuffle(Source, Dest, Count);
-#endif
-  SwapRedBlueWords(Source, Dest, Count);
 }
 
 // One strip's coder: the compression's state from the strip's first row to its finish.
@@ -218,7 +181,7 @@ class TRowPacker {
       }
       return;
     }
-    SwapRedBlue(row, Dest, w);
+    IECopySwapRB24(row, Dest, w);
     if (P.Predictor == 2)
       for (Integer i = 3 * w - 1; i >= 3; --i) Dest[i] = Byte(Dest[i] - Dest[i - 3]);
   }
