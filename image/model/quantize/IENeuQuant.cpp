@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "image/model/bitmap/IEBitmap.h"
-#include "image/model/quantize/IENeuQuantLanes.h"
+#include "image/simd/IENeuQuantLanes.h"
 #include "image/model/quantize/IENeuQuantLearner.h"
 
 namespace {

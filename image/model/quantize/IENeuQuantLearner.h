@@ -1,7 +1,7 @@
 #pragma once
 // The network quantizer's neurons while they learn: each sample's contest over every neuron and the
-// moves toward the sample, in vector lanes where the processor has them (512 or 256 bits, as far as the
-// network's lane limit allows) or one neuron at a time.
+// moves toward the sample, in vector lanes where the processor has them (512 or 256 bits) or one neuron
+// at a time, chosen when made.
 //
 // Channels (colours scaled by 16: 0 .. 4095) and frequencies are kept in 16 bits, so a 512-bit step
 // takes 32 neurons. Biases are not kept at all: every sample moves into a neuron's bias exactly 1024
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "image/model/core/IETypes.h"
+#include "image/simd/IENeuQuantSteps.h"
 
 // Lanes on cache-line boundaries: a 512-bit step then never straddles two lines, and a step stored by a
 // move passes whole to the next contest's load of it.
@@ -51,10 +52,13 @@ class TIENeuQuantLearner {
 
  private:
   void Win(Integer Nearest);
+  TIENeuQuantLanes Lanes() {
+    return {FB.data(), FG.data(), FR.data(), FFreq.data(), FSize, static_cast<Integer>(FFreq.size())};
+  }
 
   Integer FSize, FStartFreq;
-  Integer FRound;  // makes the lanes' biased distances order as the algorithm's (see Quarter)
-  Integer FLanes;  // 512, 256 or 0 bits, chosen when made
+  Integer FRound;  // makes the lanes' biased distances order as the algorithm's (see the contest)
+  TIESimdLevel FLevel;  // the lanes' level, chosen when made
   // Padded to whole steps with neurons no colour comes near (channels 16000, frequency 0).
   std::vector<std::uint16_t, TIELineAllocator<std::uint16_t>> FB, FG, FR, FFreq;
   // A neuron nearest to nearly every sample reaches 65,599 when it wins (65,535 + 64; its next decay

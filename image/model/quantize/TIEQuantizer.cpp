@@ -13,7 +13,6 @@
 #include "image/model/quantize/IEBoxQuantizer.h"
 #include "image/simd/IEEntries24.h"
 #include "image/model/quantize/IENeuQuant.h"
-#include "image/model/quantize/IENeuQuantLanes.h"
 #include "image/simd/IEPack24.h"
 
 DEFINE_METACLASS(TIEQuantizer)

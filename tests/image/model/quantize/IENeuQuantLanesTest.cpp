@@ -11,7 +11,7 @@
 #include "IEBitmapTestUtil.h"
 #include "NeuQuantLanesLimit.h"
 #include "image/model/quantize/IENeuQuant.h"
-#include "image/model/quantize/IENeuQuantLanes.h"
+#include "image/simd/IENeuQuantLanes.h"
 #include "image/model/quantize/IENeuQuantLearner.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "image/model/quantize/IENeuQuantLanes.h"
+#include "image/simd/IENeuQuantLanes.h"
 #include "image/simd/IESimd.h"
 
 inline constexpr Integer kNeuQuantLaneWidths[] = {512, 256, 0};

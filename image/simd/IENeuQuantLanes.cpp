@@ -1,5 +1,6 @@
-#include "image/model/quantize/IENeuQuantLanes.h"
+#include "image/simd/IENeuQuantLanes.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -9,20 +10,22 @@
 #include <immintrin.h>
 #endif
 
-Integer IENeuQuantLanesLimit() {
-  const TIESimdLevel level = IESimdLevel();
-  return level >= TIESimdLevel::Avx512 ? 512 : level >= TIESimdLevel::Avx2 ? 256 : 0;
+namespace {
+bool HasAvx2() { return IESimdLevel() >= TIESimdLevel::Avx2; }
+bool HasAvx512() { return IESimdLevel() >= TIESimdLevel::Avx512; }
+
+Integer Padded(const TIENeuQuantSorted& Net) {
+  return (Net.Size + IENeuQuantLanePad - 1) / IENeuQuantLanePad * IENeuQuantLanePad;
 }
 
-namespace {
+// The step of the walk from First that meets neuron At: First, First - 1, First + 1, ... as 0, 1, 2, ...
+inline Integer WalkOrder(Integer At, Integer First) { return At >= First ? 2 * (At - First) : 2 * (First - 1 - At) + 1; }
+
 #ifdef IE_SIMD_X86
-bool HasAvx2() { return IESimdLevel() >= TIESimdLevel::Avx2; }
 
 __attribute__((target("avx2"))) inline __m256i Load16(const std::int16_t* P) {
   return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(P));
 }
-
-bool HasAvx512() { return IESimdLevel() >= TIESimdLevel::Avx512; }
 
 // GCC 12's 512-bit intrinsics start their "undefined" vectors from themselves, which its own
 // uninitialised-use warnings flag wherever they are inlined.
@@ -35,7 +38,7 @@ __attribute__((target("avx512f"))) inline __m512i Widen16(const std::int16_t* P)
 
 __attribute__((target("avx512f"))) Integer RunCandidatesAvx512(const TIENeuQuantSorted& Net, Integer B0, Integer Last,
                                                                Integer G, Integer R, Integer* Positions) {
-  const Integer padded = (Net.Size + IENeuQuantLanePad - 1) / IENeuQuantLanePad * IENeuQuantLanePad;
+  const Integer padded = Padded(Net);
   const __m512i b0 = _mm512_set1_epi32(B0), last = _mm512_set1_epi32(Last), g = _mm512_set1_epi32(G),
                 r = _mm512_set1_epi32(R), zero = _mm512_setzero_si512();
   // First each neuron's least distance from the run (kept in Positions) and the least farthest one.
@@ -71,7 +74,7 @@ __attribute__((target("avx512f"))) void RunLeastAvx512(const TIENeuQuantSorted& 
   __m512i leastLow = _mm512_set1_epi32(-1), leastHigh = leastLow;
   for (Integer c = 0; c < Count; ++c) {
     const Integer at = Positions[c];
-    const Integer order = at >= First ? 2 * (at - First) : 2 * (First - 1 - at) + 1;
+    const Integer order = WalkOrder(at, First);
     const __m512i blue = _mm512_set1_epi32(Net.B[at]);
     const __m512i base = _mm512_set1_epi32((std::abs(Net.G[at] - G) + std::abs(Net.R[at] - R)) << 16 | order);
     leastLow = _mm512_min_epu32(leastLow, _mm512_add_epi32(_mm512_slli_epi32(_mm512_abs_epi32(_mm512_sub_epi32(blue, low)), 16), base));
@@ -86,7 +89,7 @@ __attribute__((target("avx512f"))) void RunLeastAvx512(const TIENeuQuantSorted& 
 // 16-bit lanes: channels up to 1000 give distances up to 3000.
 __attribute__((target("avx2"))) Integer NearestAvx2(const TIENeuQuantSorted& Net, Integer B, Integer G, Integer R,
                                                     Integer First) {
-  const Integer padded = (Net.Size + IENeuQuantLanePad - 1) / IENeuQuantLanePad * IENeuQuantLanePad;
+  const Integer padded = Padded(Net);
   alignas(32) std::int16_t dist[1024 + IENeuQuantLanePad];
   std::int16_t* d = padded <= 1024 ? dist : nullptr;
   std::vector<std::int16_t> wide;
@@ -117,7 +120,7 @@ __attribute__((target("avx2"))) Integer NearestAvx2(const TIENeuQuantSorted& Net
       const Integer bit = __builtin_ctz(mask);
       mask &= ~(3u << bit);
       const Integer k = i + bit / 2;
-      const Integer order = k >= First ? 2 * (k - First) : 2 * (First - 1 - k) + 1;
+      const Integer order = WalkOrder(k, First);
       if (order < resultOrder) {
         resultOrder = order;
         result = k;
@@ -129,46 +132,68 @@ __attribute__((target("avx2"))) Integer NearestAvx2(const TIENeuQuantSorted& Net
 #endif
 }  // namespace
 
-bool IENeuQuantHasNearestLanes() {
-#ifdef IE_SIMD_X86
-  return HasAvx2();
-#else
-  return false;
-#endif
+// The distance of every neuron, the padding included, and the first the walk meets of the least.
+Integer IENeuQuantNearestPlain(const TIENeuQuantSorted& Net, Integer B, Integer G, Integer R, Integer First) {
+  const Integer padded = Padded(Net);
+  Integer best = 0x7FFF, result = -1, resultOrder = 0x7FFFFFFF;
+  for (Integer i = 0; i < padded; ++i) {
+    const Integer d = std::abs(Net.B[i] - B) + std::abs(Net.G[i] - G) + std::abs(Net.R[i] - R);
+    const Integer order = WalkOrder(i, First);
+    if (d < best || (d == best && order < resultOrder)) best = d, result = i, resultOrder = order;
+  }
+  return best >= 1000 ? -1 : result;
 }
+
+Integer IENeuQuantRunCandidatesPlain(const TIENeuQuantSorted& Net, Integer B0, Integer Last, Integer G, Integer R,
+                                     Integer* Positions) {
+  const Integer padded = Padded(Net);
+  Integer farthest = 0x7FFFFFFF;
+  for (Integer i = 0; i < padded; ++i) {
+    const Integer greenRed = std::abs(Net.G[i] - G) + std::abs(Net.R[i] - R);
+    const Integer below = B0 - Net.B[i], above = Net.B[i] - Last;
+    Positions[i] = greenRed + std::max(below, 0) + std::max(above, 0);
+    farthest = std::min(farthest, greenRed + std::max(std::abs(below), std::abs(above)));
+  }
+  Integer count = 0;
+  for (Integer i = 0; i < padded; ++i)
+    if (Positions[i] <= farthest) Positions[count++] = i;
+  return count;
+}
+
+void IENeuQuantRunLeastPlain(const TIENeuQuantSorted& Net, const Integer* Positions, Integer Count, Integer B0,
+                             Integer G, Integer R, Integer First, std::uint32_t* Least) {
+  for (Integer b = 0; b < 32; ++b) Least[b] = 0xFFFFFFFFu;
+  for (Integer c = 0; c < Count; ++c) {
+    const Integer at = Positions[c];
+    const std::uint32_t base = std::uint32_t(std::abs(Net.G[at] - G) + std::abs(Net.R[at] - R)) << 16 | std::uint32_t(WalkOrder(at, First));
+    for (Integer b = 0; b < 32; ++b)
+      Least[b] = std::min(Least[b], (std::uint32_t(std::abs(Net.B[at] - (B0 + b))) << 16) + base);
+  }
+}
+
+bool IENeuQuantHasNearestLanes() { return HasAvx2(); }
 
 Integer IENeuQuantNearestInLanes(const TIENeuQuantSorted& Net, Integer B, Integer G, Integer R, Integer First) {
 #ifdef IE_SIMD_X86
-  return NearestAvx2(Net, B, G, R, First);
-#else
-  (void)Net, (void)B, (void)G, (void)R, (void)First;
-  return -1;
+  if (HasAvx2()) return NearestAvx2(Net, B, G, R, First);
 #endif
+  return IENeuQuantNearestPlain(Net, B, G, R, First);
 }
 
-bool IENeuQuantHasRunLanes() {
-#ifdef IE_SIMD_X86
-  return HasAvx512();
-#else
-  return false;
-#endif
-}
+bool IENeuQuantHasRunLanes() { return HasAvx512(); }
 
 void IENeuQuantRunLeast(const TIENeuQuantSorted& Net, const Integer* Positions, Integer Count, Integer B0, Integer G,
                         Integer R, Integer First, std::uint32_t* Least) {
 #ifdef IE_SIMD_X86
-  RunLeastAvx512(Net, Positions, Count, B0, G, R, First, Least);
-#else
-  (void)Net, (void)Positions, (void)Count, (void)B0, (void)G, (void)R, (void)First, (void)Least;
+  if (HasAvx512()) return RunLeastAvx512(Net, Positions, Count, B0, G, R, First, Least);
 #endif
+  IENeuQuantRunLeastPlain(Net, Positions, Count, B0, G, R, First, Least);
 }
 
 Integer IENeuQuantRunCandidates(const TIENeuQuantSorted& Net, Integer B0, Integer Last, Integer G, Integer R,
                                 Integer* Positions) {
 #ifdef IE_SIMD_X86
-  return RunCandidatesAvx512(Net, B0, Last, G, R, Positions);
-#else
-  (void)Net, (void)B0, (void)Last, (void)G, (void)R, (void)Positions;
-  return 0;
+  if (HasAvx512()) return RunCandidatesAvx512(Net, B0, Last, G, R, Positions);
 #endif
+  return IENeuQuantRunCandidatesPlain(Net, B0, Last, G, R, Positions);
 }
