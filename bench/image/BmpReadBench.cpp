@@ -38,7 +38,7 @@ const std::string& BenchFile() {
     TIEIOProgressRec progress;
     progress.Aborting = &aborting;
     TFileStream f(n, fmCreate);
-    WriteBmpStream(f, img, params, progress, false);
+    WriteBmpStream(f, img, params, progress);
     std::atexit([] { std::remove(BenchFile().c_str()); });
     return n;
   }();

@@ -88,7 +88,7 @@ const std::string& PcxFile() {
 const std::string& TgaFile() {
   static const std::string name = Kept(MakeFile("tga", [](TStream& s, TIEBitmap& b, TIOParamsVals& p, TIEIOProgressRec& r) {
     p.TGA_Compressed = true;
-    WriteTgaStream(s, b, p, r, nullptr);
+    WriteTgaStream(s, b, p, r);
   }));
   return name;
 }
@@ -151,7 +151,7 @@ namespace {
 const std::string& Jp2File() {
   static const std::string name = Kept(MakeFile("jp2", [](TStream& s, TIEBitmap& b, TIOParamsVals& p, TIEIOProgressRec& r) {
     p.JP2_ColorSpace = 1, p.JP2_Rate = 0.1;
-    WriteJpeg2000Stream(s, b, p, r, 0);
+    WriteJpeg2000Stream(s, b, p, r);
   }));
   return name;
 }

@@ -41,7 +41,7 @@ const std::vector<Byte>& BenchPng() {
     TIEIOProgressRec progress;
     progress.Aborting = &aborting;
     TMemoryStream s;
-    WritePngStream(s, img, params, progress, nullptr);
+    WritePngStream(s, img, params, progress);
     const Byte* m = static_cast<const Byte*>(s.Memory());
     return std::vector<Byte>(m, m + s.Size());
   }();

@@ -115,7 +115,7 @@ void BM_TiffFileLzwPredictor(benchmark::State& State) {
     P.TIFF_Compression = 5;
     bool aborting = false;
     R.Aborting = &aborting;
-    WriteTiffStream(S, false, &B, P, R);
+    WriteTiffStream(S, B, P, R);
   });
 }
 BENCHMARK(BM_TiffFileLzwPredictor)->Unit(benchmark::kMillisecond);

@@ -74,7 +74,7 @@ void WriteOurs(benchmark::State& State, Byte Compression, const char* Name) {
     bool aborting = false;
     TIEIOProgressRec progress;
     progress.Aborting = &aborting;
-    WriteTiffStream(s, false, &bmp, params, progress);
+    WriteTiffStream(s, bmp, params, progress);
     if (aborting) State.SkipWithError("write failed");
   }
   State.SetItemsProcessed(int64_t(State.iterations()) * Width * Height);

@@ -35,7 +35,13 @@ TIEReadHandler IEFormatReadHandler(const TIEFormatDescriptor& Format) {
 
 TIEWriterProc IEFormatWriter(const TIEFormatDescriptor& Format) {
   if (Format.Writer == nullptr) return {};
-  return Format.Writer;
+  return [write = Format.Writer, setting = Format.AlphaSetting, row = Format.WriteOptions](
+             TStream& S, TIEBitmap& B, TIOParamsVals& P, TIEIOProgressRec& R, const TIEWriteOptions& Options) {
+    TIEWriteOptions options = row;
+    options.AlphaMask = Options.AlphaMask;
+    options.SaveAlpha = setting != nullptr && P.*setting;
+    write(S, B, P, R, options);
+  };
 }
 
 TIEReaderProc IEHandlerReader(const TIEReadHandler& Handler) {
@@ -53,7 +59,7 @@ TIEReaderProc IEHandlerReader(const TIEReadHandler& Handler) {
 
 TIEWriterProc IEHandlerWriter(const TIEWriteHandler& Handler) {
   if (!Handler) return {};
-  return [Handler](TStream& S, TIEBitmap& B, TIOParamsVals& P, const TIEMask*, TIEIOProgressRec& R) {
+  return [Handler](TStream& S, TIEBitmap& B, TIOParamsVals& P, TIEIOProgressRec& R, const TIEWriteOptions&) {
     Handler(S, B, P, R);
   };
 }

@@ -13,6 +13,8 @@ TIEReaderProc IEFormatReader(const TIEFormatDescriptor& Format, Int64 DataLength
 // The registry's read handler of a built-in format: its reader, with the transparency as the
 // image's alpha channel when the format's handler keeps it.
 TIEReadHandler IEFormatReadHandler(const TIEFormatDescriptor& Format);
+// A built-in format's writer, with the row's write options, the save's alpha mask, and SaveAlpha as
+// the format's alpha setting says.
 TIEWriterProc IEFormatWriter(const TIEFormatDescriptor& Format);
 
 // A registered format's handlers in the frames' shapes. An exception of the read handler is a

@@ -4,13 +4,12 @@
 // entry points and its per-format members are all built from the table (IEFormatDescriptors.cpp),
 // so a format is described in one row.
 //
-// A codec that lands fills its row: Reader (every reader has the one shape, its options naming what a
-// format takes beyond it), Writer (the shape the component's members call) and WriteHandler (the
-// registry's shape) in place of the nullptrs that mean "no codec yet"; the registry's read handler
-// is made from Reader. Until then every road to the format fails as a missing codec does: Aborting
-// set, the finish report, no file opened or created, nothing written. A small adapter beside the
-// table turns a writer's own arguments into the Writer shape (as WriteBmp does). A step of the
-// component around the codec goes into the hooks (as PNG's background and JPEG's markers do).
+// A codec that lands fills its row: Reader and Writer (every reader has the one shape, every writer
+// too, their options naming what a format takes beyond it) and WriteHandler (the registry's shape) in
+// place of the nullptrs that mean "no codec yet"; the registry's read handler is made from Reader.
+// Until then every road to the format fails as a missing codec does: Aborting set, the finish report,
+// no file opened or created, nothing written. A step of the component around the codec goes into the
+// hooks (as PNG's background and JPEG's markers do).
 //
 // Content detection keeps its own fixed order of tests (IEFormatDetection.cpp): the tests of one
 // format sit at several places in that order, and every built-in format's probe is already there.
@@ -26,7 +25,7 @@ struct TIEStreamHeaderRule;
 using TIEFormatReader = void (*)(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
                                  TIEIOProgressRec& Progress, const TIEReadOptions& Options);
 using TIEFormatWriter = void (*)(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
-                                 const TIEMask* AlphaMask, TIEIOProgressRec& Progress);
+                                 TIEIOProgressRec& Progress, const TIEWriteOptions& Options);
 using TIEFormatFileWriter = void (*)(const AnsiString& FileName, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
                                      TIEIOProgressRec& Progress);
 using TIEFormatWriteHandler = void (*)(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
@@ -68,7 +67,8 @@ struct TIEFormatDescriptor {
   TIEStreamLoad StreamLoad = TIEStreamLoad::None;
   // Parameter reads run Reader with ParamsOnly; otherwise they go to the record's read handler.
   bool ReadsParams = false;
-  // The transparency is read only while this setting of the parameter set is on (nullptr: always).
+  // The transparency is read, and saved (the write options' SaveAlpha), only while this setting of the
+  // parameter set is on (nullptr: read always).
   bool TIOParamsVals::*AlphaSetting = nullptr;
   // The stream load hands the stream to the format of whichever record holds this extension,
   // when that is another format.
@@ -91,6 +91,9 @@ struct TIEFormatDescriptor {
   TIEFormatFileWriter FileWriter = nullptr;
   // The writer receives the alpha channel as a mask.
   bool WantsAlpha = false;
+  // What the saves ask of the writer beyond a plain save (the alpha mask and SaveAlpha come from the
+  // save itself).
+  TIEWriteOptions WriteOptions{};
   // The stream save replaces what the stream held.
   bool TruncatesStream = false;
   // Runs on the parameter set right before the writer.

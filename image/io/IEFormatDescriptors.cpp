@@ -29,7 +29,7 @@ namespace {
 
 using enum TIEFileRoad;
 
-// ---- the codecs in the members' shapes
+// ---- the members' own loads and steps around the codecs
 
 // Metafiles are rendered at their own size with an alpha channel.
 void LoadMetafile(TIEImageIO& IO, const AnsiString& FileName) { IO.LoadFromFileMetafile(FileName, -1, -1, true); }
@@ -47,73 +47,13 @@ Integer LoadViewStream(TIEImageIO& IO, TStream& S) {
   return 0;
 }
 
-void WriteTiff(TStream& S, TIEBitmap& B, TIOParamsVals& P, const TIEMask*, TIEIOProgressRec& R) {
-  WriteTiffStream(S, false, &B, P, R);
-}
-
-void WriteGif(TStream& S, TIEBitmap& B, TIOParamsVals& P, const TIEMask*, TIEIOProgressRec& R) {
-  WriteGifStream(S, B, P, R);
-}
 // Loads compose the frames of the file; the reader serves the parameter reads.
 Integer ComposeGif(TIEImageIO& IO, TStream& S) { return IO.LoadFromStreamGIF(S); }
 
-void WriteJpeg(TStream& S, TIEBitmap& B, TIOParamsVals& P, const TIEMask*, TIEIOProgressRec& R) {
-  WriteJpegStream(S, B, P, R);
-}
-void WritePdf(TStream& S, TIEBitmap& B, TIOParamsVals& P, const TIEMask*, TIEIOProgressRec& R) {
-  WritePdfStream(S, B, P, R);
-}
-void WritePs(TStream& S, TIEBitmap& B, TIOParamsVals& P, const TIEMask*, TIEIOProgressRec& R) {
-  WritePostScriptStream(S, B, P, R);
-}
-
-void WriteBmp(TStream& S, TIEBitmap& B, TIOParamsVals& P, const TIEMask*, TIEIOProgressRec& R) {
-  WriteBmpStream(S, B, P, R, P.BMP_UseAlpha);
-}
-
-void WritePng(TStream& S, TIEBitmap& B, TIOParamsVals& P, const TIEMask* Alpha, TIEIOProgressRec& R) {
-  WritePngStream(S, B, P, R, Alpha);
-}
 // The file's background colour becomes the component's; a file load offers the component's first.
 void OfferPngBackground(TIEImageIO& IO) { IO.IOParams().PNG_Background = IEColorToRGB(IO.GetBackground()); }
 void TakePngBackground(TIEImageIO& IO) { IO.SetBackground(IEColorSwapRB(IO.IOParams().PNG_Background)); }
 
-void WritePnm(TStream& S, TIEBitmap& B, TIOParamsVals& P, const TIEMask*, TIEIOProgressRec& R) {
-  WritePnmStream(S, B, P, R);
-}
-
-void WriteWbmp(TStream& S, TIEBitmap& B, TIOParamsVals&, const TIEMask*, TIEIOProgressRec& R) {
-  WriteWbmpStream(S, B, R);
-}
-
-void WritePcx(TStream& S, TIEBitmap& B, TIOParamsVals& P, const TIEMask*, TIEIOProgressRec& R) {
-  WritePcxStream(S, B, P, R);
-}
-
-void WriteDcx(TStream& S, TIEBitmap& B, TIOParamsVals& P, const TIEMask*, TIEIOProgressRec& R) {
-  WriteDcxStream(S, B, P, R);
-}
-
-void WriteTga(TStream& S, TIEBitmap& B, TIOParamsVals& P, const TIEMask* Alpha, TIEIOProgressRec& R) {
-  WriteTgaStream(S, B, P, R, Alpha);
-}
-
-// The leading sizes of the parameter set with a width, at most 16.
-void WriteIco(TStream& S, TIEBitmap& B, TIOParamsVals& P, const TIEMask*, TIEIOProgressRec& R) {
-  IcoWriteHandler(S, B, P, R);
-}
-
-void WriteJp2(TStream& S, TIEBitmap& B, TIOParamsVals& P, const TIEMask* Alpha, TIEIOProgressRec& R) {
-  WriteJpeg2000Stream(S, B, P, R, 0, Alpha);
-}
-void WriteJ2k(TStream& S, TIEBitmap& B, TIOParamsVals& P, const TIEMask* Alpha, TIEIOProgressRec& R) {
-  WriteJpeg2000Stream(S, B, P, R, 1, Alpha);
-}
-
-
-void WritePsd(TStream& S, TIEBitmap& B, TIOParamsVals& P, const TIEMask*, TIEIOProgressRec& R) {
-  PsdWriteHandler(S, B, P, R);
-}
 // Loads and saves exchange the layers with an attached view; the reader (the merged image alone)
 // serves the parameter reads.
 Integer LoadPsdLayers(TIEImageIO& IO, TStream& S) {
@@ -129,39 +69,39 @@ constexpr TIEStreamLoad StreamFrame = TIEStreamLoad::Frame;
 constexpr std::array Table{
     TIEFormatDescriptor{.Code = ioTIFF, .FullName = "Tagged Image Format", .Extensions = "TIF;TIFF;FAX;G3N;G3F;XIF",
                         .DialogPage = 0x0008, .WriteHandler = TiffWriteHandler, .HandlerKeepsAlpha = true,
-                        .Reader = ReadTiffStream, .Writer = WriteTiff,
+                        .Reader = ReadTiffStream, .Writer = WriteTiffStream,
                         // Offsets count from where the TIFF starts (after a stream header).
                         .FileLoad = ViaStream, .StreamLoad = StreamFrame, .ReadsParams = true,
                         .Save = Frame, .SaveExtensions = "TIF;TIFF;FAX;G3N;G3F",
                         .StreamHeader = &IETiffStreamHeader},
     TIEFormatDescriptor{.Code = ioGIF, .FullName = "CompuServe Graphic Interchange Format", .Extensions = "GIF",
                         .DialogPage = 0x0010, .WriteHandler = GifWriteHandler, .HandlerKeepsAlpha = true,
-                        .Reader = ReadGifStream, .Writer = WriteGif,
+                        .Reader = ReadGifStream, .Writer = WriteGifStream,
                         .FileLoad = ViaStream, .StreamLoad = StreamFrame, .ReadsParams = true,
                         .OwnStreamLoad = ComposeGif,
                         .Save = Frame, .FileWriter = WriteGifFile},
     TIEFormatDescriptor{.Code = ioJPEG, .FullName = "JPEG Image", .Extensions = "JPG;JPEG;JPE;JIF",
                         .DialogPage = 0x0004, .WriteHandler = JpegWriteHandler,
-                        .Reader = ReadJpegStream, .Writer = WriteJpeg,
+                        .Reader = ReadJpegStream, .Writer = WriteJpegStream,
                         .FileLoad = Frame, .StreamLoad = StreamFrame, .ReadsParams = true,
                         .Save = Frame, .BeforeWrite = IEPrepareJpegMarkers,
                         .StreamHeader = &IEJfifStreamHeader},
     TIEFormatDescriptor{.Code = ioPCX, .FullName = "PaintBrush", .Extensions = "PCX", .DialogPage = 0x0040,
                         .WriteHandler = PcxWriteHandler,
-                        .Reader = ReadPcxStream, .Writer = WritePcx,
+                        .Reader = ReadPcxStream, .Writer = WritePcxStream,
                         // The data length is the stream's, or inside a stream header what the header leaves.
                         .FileLoad = ViaStream, .StreamLoad = StreamFrame, .ReadsParams = true,
                         .Save = Frame,
                         .StreamHeader = &IEPcxStreamHeader},
     TIEFormatDescriptor{.Code = ioBMP, .FullName = "Windows Bitmap", .Extensions = "BMP;DIB;RLE", .DialogPage = 0x0020,
                         .WriteHandler = BmpWriteHandler, .HandlerKeepsAlpha = true,
-                        .Reader = ReadBmpStream, .Writer = WriteBmp,
+                        .Reader = ReadBmpStream, .Writer = WriteBmpStream,
                         .FileLoad = ViaStream, .StreamLoad = StreamFrame, .ReadsParams = true,
                         .AlphaSetting = &TIOParamsVals::BMP_UseAlpha,
                         .Save = ViaStream},
     TIEFormatDescriptor{.Code = ioICO, .FullName = "Windows Icon", .Extensions = "ICO",
                         .WriteHandler = IcoWriteHandler,
-                        .Reader = ReadIcoStream, .Writer = WriteIco,
+                        .Reader = ReadIcoStream, .Writer = WriteIcoStream,
                         .FileLoad = Frame, .StreamLoad = StreamFrame, .ReadsParams = true,
                         .Save = Frame},
     TIEFormatDescriptor{.Code = ioCUR, .FullName = "Windows Cursor", .Extensions = "CUR",
@@ -169,7 +109,7 @@ constexpr std::array Table{
                         .FileLoad = Frame, .StreamLoad = StreamFrame, .ReadsParams = true},
     TIEFormatDescriptor{.Code = ioPNG, .FullName = "Portable Network Graphics", .Extensions = "PNG",
                         .DialogPage = 0x0080, .WriteHandler = PngWriteHandler,
-                        .Reader = ReadPngStream, .Writer = WritePng,
+                        .Reader = ReadPngStream, .Writer = WritePngStream,
                         .FileLoad = Frame, .StreamLoad = StreamFrame, .ReadsParams = true,
                         .BeforeFileLoad = OfferPngBackground, .AfterRead = TakePngBackground,
                         .Save = Frame, .WantsAlpha = true},
@@ -180,38 +120,38 @@ constexpr std::array Table{
                         .OwnFileLoad = LoadMetafile},
     TIEFormatDescriptor{.Code = ioTGA, .FullName = "Targa Bitmap", .Extensions = "TGA;TARGA;VDA;ICB;VST;PIX",
                         .DialogPage = 0x0100, .WriteHandler = TgaWriteHandler,
-                        .Reader = ReadTgaStream, .Writer = WriteTga,
+                        .Reader = ReadTgaStream, .Writer = WriteTgaStream,
                         .FileLoad = Frame, .StreamLoad = StreamFrame, .ReadsParams = true,
                         .Save = Frame, .SaveExtensions = "TGA;TARGA;VDA;ICB;VST;WIN", .WantsAlpha = true},
     TIEFormatDescriptor{.Code = ioPXM, .FullName = "Portable Pixmap, GrayMap, BitMap", .Extensions = "PXM;PPM;PGM;PBM",
                         .WriteHandler = PnmWriteHandler,
-                        .Reader = ReadPnmStream, .Writer = WritePnm,
+                        .Reader = ReadPnmStream, .Writer = WritePnmStream,
                         .FileLoad = Frame, .StreamLoad = StreamFrame, .ReadsParams = true,
                         .Save = Frame},
     // Never named by the contents.
     TIEFormatDescriptor{.Code = ioWBMP, .FullName = "Wireless Bitmap", .Extensions = "WBMP",
                         .WriteHandler = WbmpWriteHandler,
-                        .Reader = ReadWbmpStream, .Writer = WriteWbmp,
+                        .Reader = ReadWbmpStream, .Writer = WriteWbmpStream,
                         .FileLoad = Frame, .StreamLoad = TIEStreamLoad::OnlyByCode, .ReadsParams = true,
                         .Save = Frame},
     TIEFormatDescriptor{.Code = ioJP2, .FullName = "JPEG2000", .Extensions = "JP2", .DialogPage = 0x0200,
                         .WriteHandler = Jp2WriteHandler,
-                        .Reader = ReadJpeg2000Stream, .Writer = WriteJp2,
+                        .Reader = ReadJpeg2000Stream, .Writer = WriteJpeg2000Stream,
                         .FileLoad = Frame, .StreamLoad = StreamFrame, .ReadsParams = true,
                         .Save = Frame, .WantsAlpha = true},
     TIEFormatDescriptor{.Code = ioJ2K, .FullName = "JPEG2000 Code Stream", .Extensions = "J2K;JPC;J2C",
                         .DialogPage = 0x0200, .WriteHandler = J2kWriteHandler,
-                        .Reader = ReadJpeg2000Stream, .Writer = WriteJ2k,
+                        .Reader = ReadJpeg2000Stream, .Writer = WriteJpeg2000Stream,
                         .FileLoad = Frame, .StreamLoad = StreamFrame, .ReadsParams = true,
-                        .Save = Frame, .WantsAlpha = true},
+                        .Save = Frame, .WantsAlpha = true, .WriteOptions = {.CodeStream = true}},
     // Write only: a load of these goes by the file's extension.
     TIEFormatDescriptor{.Code = ioPS, .FullName = "PostScript Level 2", .Extensions = "PS;EPS",
-                        .WriteHandler = WritePostScriptStream, .Writer = WritePs, .Save = ViaStream},
-    TIEFormatDescriptor{.Code = ioPDF, .FullName = "Adobe PDF", .Extensions = "PDF", .WriteHandler = WritePdfStream,
-                        .Writer = WritePdf, .Save = ViaStream},
+                        .WriteHandler = PostScriptWriteHandler, .Writer = WritePostScriptStream, .Save = ViaStream},
+    TIEFormatDescriptor{.Code = ioPDF, .FullName = "Adobe PDF", .Extensions = "PDF", .WriteHandler = PdfWriteHandler,
+                        .Writer = WritePdfStream, .Save = ViaStream},
     TIEFormatDescriptor{.Code = ioDCX, .FullName = "Multipage PCX", .Extensions = "DCX",
                         .WriteHandler = DcxWriteHandler,
-                        .Reader = ReadDcxStream, .Writer = WriteDcx,
+                        .Reader = ReadDcxStream, .Writer = WriteDcxStream,
                         .FileLoad = ViaStream, .StreamLoad = StreamFrame, .ReadsParams = true,
                         .Save = ViaStream, .TruncatesStream = true},
     // Read only.
@@ -222,7 +162,7 @@ constexpr std::array Table{
                         .StreamOwnerExtension = "RAW"},
     TIEFormatDescriptor{.Code = ioPSD, .FullName = "Photoshop PSD", .Extensions = "PSD",
                         .WriteHandler = PsdWriteHandler,
-                        .Reader = ReadPsdStream, .Writer = WritePsd,
+                        .Reader = ReadPsdStream, .Writer = WritePsdStream,
                         .FileLoad = ViaStream, .StreamLoad = StreamFrame, .ReadsParams = true,
                         .OwnStreamLoad = LoadPsdLayers, .Save = ViaStream, .OwnStreamSave = SavePsdLayers},
     // The views' own files, loaded into the attached view rather than by a codec.

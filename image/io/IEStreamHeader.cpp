@@ -78,12 +78,12 @@ TIEWriterProc IEWithStreamHeader(const char* Magic, TIEWriterProc Writer, bool E
   char magic[4];
   std::memcpy(magic, Magic, 4);
   return [magic, Writer = std::move(Writer), EvenWhenAborted](TStream& Stream, TIEBitmap& Bitmap,
-                                                              TIOParamsVals& IOParams, const TIEMask* Alpha,
-                                                              TIEIOProgressRec& Progress) {
+                                                              TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
+                                                              const TIEWriteOptions& Options) {
     const Int64 start = Stream.Position();
     Byte header[IEStreamHeaderSize] = {};
     Stream.WriteBuffer(header, IEStreamHeaderSize);
-    Writer(Stream, Bitmap, IOParams, Alpha, Progress);
+    Writer(Stream, Bitmap, IOParams, Progress, Options);
     if (Progress.IsAborting() && !EvenWhenAborted) return;
     const Int64 end = Stream.Position();
     std::memcpy(header, magic, 4);

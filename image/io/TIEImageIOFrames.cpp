@@ -143,7 +143,7 @@ void TIEImageIO::RunSave(TStream& Stream, TIEFileFormatCode Format, const TIEWri
     copy->SetPixelFormat(ie24RGB);
     image = copy.get();
   }
-  Writer(Stream, *image, *FIOParams, alpha.get(), rec);
+  Writer(Stream, *image, *FIOParams, rec, {.AlphaMask = alpha.get()});
 }
 
 void TIEImageIO::SaveToFileFrame(const AnsiString& FileName, TIEFileFormatCode Format, const TIEWriterProc& Writer,

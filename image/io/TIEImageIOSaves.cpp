@@ -9,10 +9,10 @@
 TIEWriterProc TIEImageIO::MemberWriter(const TIEFormatDescriptor& Format) {
   TIEWriterProc writer = IEFormatWriter(Format);
   if (!writer || Format.BeforeWrite == nullptr) return writer;
-  return [writer, before = Format.BeforeWrite](TStream& S, TIEBitmap& B, TIOParamsVals& P, const TIEMask* Alpha,
-                                               TIEIOProgressRec& R) {
+  return [writer, before = Format.BeforeWrite](TStream& S, TIEBitmap& B, TIOParamsVals& P, TIEIOProgressRec& R,
+                                               const TIEWriteOptions& Options) {
     before(P);
-    writer(S, B, P, Alpha, R);
+    writer(S, B, P, R, Options);
   };
 }
 

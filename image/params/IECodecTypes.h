@@ -1,12 +1,14 @@
 #pragma once
 // The shapes in which the I/O component calls codecs and the format registry holds them. Every
-// reader takes the same options (IEReadOptions.h); the registry handlers have exactly these shapes.
+// reader takes the same options (IEReadOptions.h), every writer too (IEWriteOptions.h); the registry
+// handlers have exactly these shapes.
 #include <functional>
 #include <memory>
 
 #include "image/params/IEFileFormatCode.h"
 #include "image/model/core/TIEIOProgressRec.h"
 #include "image/params/IEReadOptions.h"
+#include "image/params/IEWriteOptions.h"
 
 class TStream;
 class TIEBitmap;
@@ -20,9 +22,10 @@ class TIOParamsVals;
 // caller owns. Bad data sets the aborting flag instead of raising.
 using TIEReaderProc = std::function<void(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
                                          TIEIOProgressRec& Progress, const TIEReadOptions& Options)>;
-// A writer: writes Bitmap (and AlphaMask when given) at the stream's position; it may raise.
+// A writer: writes Bitmap (and the options' AlphaMask when given) at the stream's position; it may
+// raise.
 using TIEWriterProc = std::function<void(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
-                                         const TIEMask* AlphaMask, TIEIOProgressRec& Progress)>;
+                                         TIEIOProgressRec& Progress, const TIEWriteOptions& Options)>;
 // A probe: True when the stream holds the format at its position, which it leaves where it was.
 using TIEProbeProc = std::function<bool(TStream& Stream)>;
 // The JPEG probe answers with the offset of the image, -1 for none.

@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   bool aborting = false;
   TIEIOProgressRec progress;
   progress.Aborting = &aborting;
-  const Integer pages = WriteTiffStream(file, true, &page, params, progress);
+  Integer pages = 0;
+  WriteTiffStream(file, page, params, progress, {.Append = true, .PageCount = &pages});
   if (aborting || pages < 1 || !(Data[0] & 16)) return 0;
   TFuzzRun run(static_cast<const uint8_t*>(file.Memory()), size_t(file.Size()));
   run.Params.TIFF_ImageIndex = params.TIFF_ImageIndex;

@@ -6,6 +6,7 @@
 #include "image/model/core/TIEIOProgressRec.h"
 #include "image/model/core/IETypes.h"
 #include "image/params/IEReadOptions.h"
+#include "image/params/IEWriteOptions.h"
 
 class TStream;
 class TIEBitmap;
@@ -22,10 +23,11 @@ void ReadBmpStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
                    const TIEReadOptions& Options = {});
 
 // Writes Bitmap at 1, 4, 8, 24 or 32 bits (BitsPerSample, SamplesPerPixel and the alpha channel
-// choose), with the header of BMP_HeaderVersion and RLE when BMP_Compression is 1. SaveAlpha stores
-// the alpha channel in 32-bit files (255 otherwise). IOParams.ColorMap becomes the palette written.
+// choose), with the header of BMP_HeaderVersion and RLE when BMP_Compression is 1. The options'
+// SaveAlpha stores the alpha channel in 32-bit files (255 otherwise). IOParams.ColorMap becomes the
+// palette written.
 void WriteBmpStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
-                    bool SaveAlpha);
+                    const TIEWriteOptions& Options = {});
 
 // True when the stream starts with "BM"; the position is kept.
 bool IsBmpStream(TStream& Stream);

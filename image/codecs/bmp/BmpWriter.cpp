@@ -20,7 +20,8 @@ Integer PpmFromDpi(Integer Dpi) { return static_cast<Integer>(std::nearbyint(Dpi
 }  // namespace
 
 void WriteBmpStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
-                    bool SaveAlpha) {
+                    const TIEWriteOptions& Options) {
+  const bool SaveAlpha = Options.SaveAlpha;
   const Integer W = Bitmap.GetWidth(), H = Bitmap.GetHeight();
   Integer bits;
   if (IOParams.BitsPerSample == 1 || IOParams.BitsPerSample == 4) bits = IOParams.BitsPerSample;
@@ -178,5 +179,5 @@ void WriteBmpStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
 }
 
 void BmpWriteHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress) {
-  WriteBmpStream(Stream, Bitmap, IOParams, Progress, IOParams.BMP_UseAlpha);
+  WriteBmpStream(Stream, Bitmap, IOParams, Progress, {.SaveAlpha = IOParams.BMP_UseAlpha});
 }

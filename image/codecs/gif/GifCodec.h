@@ -5,6 +5,7 @@
 
 #include "image/model/core/TIEIOProgressRec.h"
 #include "image/params/IEReadOptions.h"
+#include "image/params/IEWriteOptions.h"
 #include "platform/rtl/Types.h"
 
 class TStream;
@@ -23,7 +24,8 @@ void ReadGifStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
 // Writes Bitmap as a complete GIF of one image (BitsPerSample bits per pixel, 1 to 8); an alpha
 // channel reserves the last palette entry for pixels that are not fully opaque. No encoder hook or
 // a short write sets the aborting flag.
-void WriteGifStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress);
+void WriteGifStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
+                    const TIEWriteOptions& Options = {});
 // Writes the file with WriteGifStream; an existing file is replaced only when the write succeeds.
 void WriteGifFile(const AnsiString& FileName, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress);
 

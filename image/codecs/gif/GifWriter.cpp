@@ -20,7 +20,8 @@ void Put16(std::vector<Byte>& Out, Integer V) {
 }
 }  // namespace
 
-void WriteGifStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress) {
+void WriteGifStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
+                    const TIEWriteOptions& Options) {
   Progress.Report(0);
   if (Progress.IsAborting()) return;
   const Integer width = Bitmap.GetWidth(), height = Bitmap.GetHeight();

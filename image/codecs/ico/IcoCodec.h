@@ -7,6 +7,7 @@
 #include "image/model/core/TIEIOProgressRec.h"
 #include "image/model/core/IETypes.h"
 #include "image/params/IEReadOptions.h"
+#include "image/params/IEWriteOptions.h"
 #include "platform/rtl/Stream.h"
 
 class TIEBitmap;
@@ -36,7 +37,10 @@ void ReadCurStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
 void WriteIcoStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
                     const std::vector<TIEICOImageSize>& Sizes, const std::vector<Integer>& BitCounts);
 
-// The registry's shape: the writer takes the parameter set's sizes and bit counts.
+// The images of the parameter set's sizes and bit counts (IcoImageList).
+void WriteIcoStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
+                    const TIEWriteOptions& Options = {});
+// The registry's shape.
 void IcoWriteHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress);
 // The leading entries of ICO_ImageSizes whose width is above 0 and as many bit counts.
 void IcoImageList(const TIOParamsVals& IOParams, std::vector<TIEICOImageSize>& Sizes, std::vector<Integer>& BitCounts);

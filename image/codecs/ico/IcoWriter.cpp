@@ -177,9 +177,14 @@ void IcoImageList(const TIOParamsVals& IOParams, std::vector<TIEICOImageSize>& S
   }
 }
 
-void IcoWriteHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress) {
+void WriteIcoStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
+                    const TIEWriteOptions& Options) {
   std::vector<TIEICOImageSize> sizes;
   std::vector<Integer> bitCounts;
   IcoImageList(IOParams, sizes, bitCounts);
   WriteIcoStream(Stream, Bitmap, IOParams, Progress, sizes, bitCounts);
+}
+
+void IcoWriteHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress) {
+  WriteIcoStream(Stream, Bitmap, IOParams, Progress);
 }

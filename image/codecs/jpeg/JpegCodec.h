@@ -4,6 +4,7 @@
 // the length walk used by containers that embed JPEG data.
 #include "image/model/core/TIEIOProgressRec.h"
 #include "image/params/IEReadOptions.h"
+#include "image/params/IEWriteOptions.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Stream.h"
 
@@ -22,10 +23,10 @@ void ReadJpegStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
 
 // Writes Bitmap as a complete JPEG stream with the markers of IOParams.JPEG_Markers (sorted, APP14
 // left out). A short write sets the aborting flag; library errors raise EIEJpegException.
-// CMYK samples are stored in the inverted form of Adobe's JPEG files, or with InkCMYK as ink
-// amounts (0 no ink), which is how JPEG data inside TIFF files is read.
+// CMYK samples are stored in the inverted form of Adobe's JPEG files, or with the options' InkCMYK as
+// ink amounts (0 no ink), which is how JPEG data inside TIFF files is read.
 void WriteJpegStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
-                     bool InkCMYK = false);
+                     const TIEWriteOptions& Options = {});
 
 // Position of the first FF D8 FF at the stream's position or one of the next 99 positions; -1 when
 // none. The position is kept.

@@ -27,7 +27,8 @@ struct TJpegWriteSession {
 }  // namespace
 
 void WriteJpegStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
-                     bool InkCMYK) {
+                     const TIEWriteOptions& Options) {
+  const bool InkCMYK = Options.InkCMYK;
   // Other pixel formats are taken row by row as blue-green-red.
   const bool converted = Bitmap.GetPixelFormat() != ie24RGB;
   const Integer width = Bitmap.GetWidth();

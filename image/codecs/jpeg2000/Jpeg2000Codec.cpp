@@ -251,13 +251,13 @@ AnsiString Jpeg2000Options(const TIOParamsVals& IOParams) {
 }
 
 void WriteJpeg2000Stream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
-                         Integer Format, const TIEMask* AlphaMask) {
+                         const TIEWriteOptions& Options) {
+  const TIEMask* const AlphaMask = Options.AlphaMask;
   const TIEPixelFormat pf = Bitmap.GetPixelFormat();
   const Integer W = Bitmap.GetWidth(), H = Bitmap.GetHeight();
   if (pf == ie1g) IOParams.BitsPerSample = 1, IOParams.JP2_ColorSpace = 0;
   const Integer bits = IOParams.BitsPerSample;
-  if ((pf != ie24RGB && pf != ie1g) || IOParams.JP2_ColorSpace > 2 || bits < 1 || bits > 16 || W < 1 || H < 1 ||
-      (Format != 0 && Format != 1))
+  if ((pf != ie24RGB && pf != ie1g) || IOParams.JP2_ColorSpace > 2 || bits < 1 || bits > 16 || W < 1 || H < 1)
     return Progress.Abort();
   const bool grey = IOParams.JP2_ColorSpace == 0;
   const Integer maximum = (1 << bits) - 1;
@@ -305,12 +305,12 @@ void WriteJpeg2000Stream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOPa
   // An alpha channel that hides nothing is not written.
   if (withAlpha && !hides) image.Components.pop_back();
   // A failed encode leaves a cut file: it must not pass for a saved one.
-  if (!J2kEncode(Stream, Format == 0 ? TJ2kFormat::Jp2 : TJ2kFormat::CodeStream, image, Jpeg2000Options(IOParams)))
+  if (!J2kEncode(Stream, Options.CodeStream ? TJ2kFormat::CodeStream : TJ2kFormat::Jp2, image, Jpeg2000Options(IOParams)))
     Progress.Abort();
 }
 void Jp2WriteHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress) {
-  WriteJpeg2000Stream(Stream, Bitmap, IOParams, Progress, 0, nullptr);
+  WriteJpeg2000Stream(Stream, Bitmap, IOParams, Progress);
 }
 void J2kWriteHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress) {
-  WriteJpeg2000Stream(Stream, Bitmap, IOParams, Progress, 1, nullptr);
+  WriteJpeg2000Stream(Stream, Bitmap, IOParams, Progress, {.CodeStream = true});
 }

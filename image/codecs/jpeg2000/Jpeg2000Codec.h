@@ -4,6 +4,7 @@
 #include "image/model/core/TIEIOProgressRec.h"
 #include "image/model/core/IETypes.h"
 #include "image/params/IEReadOptions.h"
+#include "image/params/IEWriteOptions.h"
 #include "platform/rtl/Startup.h"
 #include "platform/rtl/Stream.h"
 
@@ -23,13 +24,13 @@ bool IsJ2kStream(TStream& Stream);
 // with its reason.
 void ReadJpeg2000Stream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
                         const TIEReadOptions& Options = {});
-// Format 0 writes a JP2 file, 1 a code stream, from an ie24RGB or ie1g image: grey (JP2_ColorSpace
-// 0, and always for ie1g) or RGB (1 and 2) at BitsPerSample bits, JP2_Rate and JP2_ProgressionOrder
-// as the encoder's options. An 8-bit alpha mask that hides any pixel is written as a component of
-// the same precision after the colours, marked as opacity. Another colour space or a failed encode
+// Writes a JP2 file, or with the options' CodeStream a code stream, from an ie24RGB or ie1g image:
+// grey (JP2_ColorSpace 0, and always for ie1g) or RGB (1 and 2) at BitsPerSample bits, JP2_Rate and
+// JP2_ProgressionOrder as the encoder's options. The options' 8-bit alpha mask, when it hides any
+// pixel, is written as a component of the same precision after the colours, marked as opacity. Another colour space or a failed encode
 // sets the aborting flag.
 void WriteJpeg2000Stream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
-                         Integer Format, const TIEMask* AlphaMask = nullptr);
+                         const TIEWriteOptions& Options = {});
 // The encoder's option text: "rate=" with JP2_Rate written with a dot, " prg=lrcp" or " prg=rlcp".
 AnsiString Jpeg2000Options(const TIOParamsVals& IOParams);
 

@@ -82,7 +82,8 @@ void ReadDcxStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   ReadPcxStream(Stream, Bitmap, IOParams, Progress, {.ParamsOnly = Options.ParamsOnly, .DataLength = lengths[index]});
 }
 
-void WriteDcxStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress) {
+void WriteDcxStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
+                    const TIEWriteOptions& Options) {
   std::vector<Cardinal> offsets;
   if (Stream.Size() > 0) {
     Stream.SetPosition(0);

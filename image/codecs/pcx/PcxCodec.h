@@ -6,6 +6,7 @@
 #include "image/model/core/TIEIOProgressRec.h"
 #include "image/model/core/IETypes.h"
 #include "image/params/IEReadOptions.h"
+#include "image/params/IEWriteOptions.h"
 #include "platform/rtl/Stream.h"
 
 class TIEBitmap;
@@ -43,7 +44,8 @@ void ReadPcxStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
                    const TIEReadOptions& Options = {});
 // Writes a PCX at the position at 1, 4, 8 or 24 bits (BitsPerSample x SamplesPerPixel); any other
 // depth, or a failed write, sets the aborting flag.
-void WritePcxStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress);
+void WritePcxStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
+                    const TIEWriteOptions& Options = {});
 
 // The page offsets that follow the magic, up to a zero entry or 1024 entries. False when the stream
 // ends before the table does.
@@ -61,7 +63,8 @@ void ReadDcxStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
 // Rewrites the whole stream with a new page placed before page DCX_ImageIndex (after the last one
 // when it equals the page count; a larger index adds none). A non-empty stream that is not a DCX
 // sets the aborting flag and is left as it was.
-void WriteDcxStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress);
+void WriteDcxStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
+                    const TIEWriteOptions& Options = {});
 
 // The registry's shapes.
 void PcxWriteHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress);

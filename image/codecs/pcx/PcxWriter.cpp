@@ -20,7 +20,8 @@ void PutPalette(Byte* Dest, const TIERGBTriple* Colors, Integer Count) {
 
 }  // namespace
 
-void WritePcxStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress) {
+void WritePcxStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
+                    const TIEWriteOptions& Options) {
   const Integer W = Bitmap.GetWidth(), H = Bitmap.GetHeight();
   const Integer depth = IOParams.BitsPerSample == 1 ? 1 : IOParams.BitsPerSample * IOParams.SamplesPerPixel;
   // Other depths have no layout here; an empty image has no lines.

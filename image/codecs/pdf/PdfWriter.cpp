@@ -216,8 +216,13 @@ void FinishPdfDocument(TPdfDocumentPtr Document, TStream& Stream, const TIOParam
   IEPDFWriteTrailer(Stream, Document->Objects, *info);
 }
 
-void WritePdfStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress) {
+void WritePdfStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
+                    const TIEWriteOptions& Options) {
   TPdfDocumentPtr document = BeginPdfDocument();
   AddPdfPage(*document, Bitmap, IOParams, Progress);
   FinishPdfDocument(std::move(document), Stream, IOParams);
+}
+
+void PdfWriteHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress) {
+  WritePdfStream(Stream, Bitmap, IOParams, Progress);
 }

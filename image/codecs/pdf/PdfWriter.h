@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "image/model/core/TIEIOProgressRec.h"
+#include "image/params/IEWriteOptions.h"
 
 class TStream;
 class TIEBitmap;
@@ -27,4 +28,7 @@ void AddPdfPage(TPdfDocument& Document, TIEBitmap& Bitmap, TIOParamsVals& IOPara
 // is freed. Nothing happens for a nil document.
 void FinishPdfDocument(TPdfDocumentPtr Document, TStream& Stream, const TIOParamsVals& IOParams);
 // A document of one page.
-void WritePdfStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress);
+void WritePdfStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
+                    const TIEWriteOptions& Options = {});
+// The registry's shape.
+void PdfWriteHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress);

@@ -4,6 +4,7 @@
 // set. libpng's errors come back through its own long jump and never cross its frames as exceptions.
 #include "image/model/core/TIEIOProgressRec.h"
 #include "image/params/IEReadOptions.h"
+#include "image/params/IEWriteOptions.h"
 #include "platform/rtl/Types.h"
 
 class TStream;
@@ -18,11 +19,11 @@ class TIOParamsVals;
 void ReadPngStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
                    const TIEReadOptions& Options = {});
 
-// Writes Bitmap at the stream's position. AlphaMask: nil or an 8-bit mask with the alpha of every
-// pixel. A library error raises EInvalidGraphic "Error on creating PNG"; a short write sets the
+// Writes Bitmap at the stream's position. The options' AlphaMask: nil or an 8-bit mask with the alpha
+// of every pixel. A library error raises EInvalidGraphic "Error on creating PNG"; a short write sets the
 // aborting flag and leaves the file without its end.
 void WritePngStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
-                    const TIEMask* AlphaMask);
+                    const TIEWriteOptions& Options = {});
 
 // True when the stream starts with the PNG signature (of 8 bytes, the first four compared); the
 // position is kept.

@@ -69,7 +69,8 @@ png_uint_32 PixelsPerMetre(Integer Dpi) { return static_cast<png_uint_32>(std::m
 }  // namespace
 
 void WritePngStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
-                    const TIEMask* AlphaMask) {
+                    const TIEWriteOptions& Options) {
+  const TIEMask* const AlphaMask = Options.AlphaMask;
   bool localAborting = false;
   TIEIOProgressRec progress = Progress;
   if (!progress.Aborting) progress.Aborting = &localAborting;
@@ -259,8 +260,8 @@ void WritePngStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
 }
 
 void PngWriteHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress) {
-  if (!Bitmap.HasAlphaChannel()) return WritePngStream(Stream, Bitmap, IOParams, Progress, nullptr);
+  if (!Bitmap.HasAlphaChannel()) return WritePngStream(Stream, Bitmap, IOParams, Progress);
   TIEMask mask;
   CopyToTIEMask(*Bitmap.GetAlphaChannel(), mask);
-  WritePngStream(Stream, Bitmap, IOParams, Progress, &mask);
+  WritePngStream(Stream, Bitmap, IOParams, Progress, {.AlphaMask = &mask});
 }

@@ -3,6 +3,7 @@
 // samples) and wireless bitmaps (WBMP type 0).
 #include "image/model/core/TIEIOProgressRec.h"
 #include "image/params/IEReadOptions.h"
+#include "image/params/IEWriteOptions.h"
 #include "platform/rtl/Types.h"
 
 class TStream;
@@ -25,7 +26,8 @@ void ReadPnmStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
                    const TIEReadOptions& Options = {});
 // Chooses P4, P5 or P6 from BitsPerSample, SamplesPerPixel and the pixel format; a failed write,
 // or an image no form fits, sets the aborting flag.
-void WritePnmStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress);
+void WritePnmStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
+                    const TIEWriteOptions& Options = {});
 
 // A WBMP multi-byte integer (7 bits per byte, at most 4 bytes); -1 at the end of the data or when
 // a fifth byte would follow.
@@ -33,7 +35,8 @@ Int64 ReadWbmpInteger(TStream& Stream);
 void ReadWbmpStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
                     const TIEReadOptions& Options = {});
 // Images wider or taller than 255 pixels are cut (no scaling) to fit 255 on their longer side.
-void WriteWbmpStream(TStream& Stream, TIEBitmap& Bitmap, TIEIOProgressRec& Progress);
+void WriteWbmpStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
+                     const TIEWriteOptions& Options = {});
 
 // The registry's shapes.
 void PnmWriteHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress);

@@ -9,7 +9,8 @@
 #include "image/model/bitmap/IEBitmap.h"
 #include "image/model/core/IEUtils.h"
 
-void WritePnmStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress) {
+void WritePnmStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
+                    const TIEWriteOptions& Options) {
   const Integer W = Bitmap.GetWidth(), H = Bitmap.GetHeight();
   const TIEPixelFormat pf = Bitmap.GetPixelFormat();
   const Integer bps = IOParams.BitsPerSample, spp = IOParams.SamplesPerPixel;

@@ -68,7 +68,8 @@ void WriteWbmpInteger(std::vector<Byte>& Out, Cardinal V) {
 }
 }  // namespace
 
-void WriteWbmpStream(TStream& Stream, TIEBitmap& Bitmap, TIEIOProgressRec& Progress) {
+void WriteWbmpStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
+                     const TIEWriteOptions& Options) {
   Integer W = Bitmap.GetWidth(), H = Bitmap.GetHeight();
   if (W < 1 || H < 1) return Progress.Abort();
   const Integer srcW = W, srcH = H;
@@ -114,5 +115,5 @@ void WriteWbmpStream(TStream& Stream, TIEBitmap& Bitmap, TIEIOProgressRec& Progr
 }
 
 void WbmpWriteHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress) {
-  WriteWbmpStream(Stream, Bitmap, Progress);
+  WriteWbmpStream(Stream, Bitmap, IOParams, Progress);
 }

@@ -274,8 +274,13 @@ void ClosePostScriptDocument(TPsDocumentPtr Document, TStream& Stream) {
   for (const char* line : {"%%Trailer", "end", "%%EOF"}) IEWriteLine(Stream, line);
 }
 
-void WritePostScriptStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress) {
+void WritePostScriptStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
+                           const TIEWriteOptions& Options) {
   TPsDocumentPtr document = BeginPostScriptDocument(Stream, IOParams);
   AddPostScriptPage(*document, Stream, Bitmap, Progress, IOParams);
   ClosePostScriptDocument(std::move(document), Stream);
+}
+
+void PostScriptWriteHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress) {
+  WritePostScriptStream(Stream, Bitmap, IOParams, Progress);
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "image/model/core/TIEIOProgressRec.h"
+#include "image/params/IEWriteOptions.h"
 #include "platform/rtl/Types.h"
 
 class TStream;
@@ -29,4 +30,7 @@ void AddPostScriptPage(TPsDocument& Document, TStream& Stream, TIEBitmap& Bitmap
 // The trailer after the last page; the document is freed. Nothing happens for a nil document.
 void ClosePostScriptDocument(TPsDocumentPtr Document, TStream& Stream);
 // A document of one page.
-void WritePostScriptStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress);
+void WritePostScriptStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
+                           const TIEWriteOptions& Options = {});
+// The registry's shape.
+void PostScriptWriteHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress);

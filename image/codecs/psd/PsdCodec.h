@@ -9,6 +9,7 @@
 #include "image/model/core/IETypes.h"
 #include "image/model/core/TIEIOProgressRec.h"
 #include "image/params/IEReadOptions.h"
+#include "image/params/IEWriteOptions.h"
 #include "platform/rtl/Stream.h"
 
 class TIEBitmap;
@@ -70,5 +71,8 @@ Integer PsdPackBits(const Byte* Source, Integer Count, Byte* Dest);
 // Unpacks SourceLen bytes into at most DestLen bytes; answers the bytes produced.
 Integer PsdUnpackBits(const Byte* Source, Integer SourceLen, Byte* Dest, Integer DestLen);
 
-// The registry's shape: the merged image, no layers.
+// The merged image alone, as its one layer.
+void WritePsdStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
+                    const TIEWriteOptions& Options = {});
+// The registry's shape.
 void PsdWriteHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress);

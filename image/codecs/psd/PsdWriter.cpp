@@ -269,7 +269,12 @@ void WritePsdStream(TStream& Stream, TIOParamsVals& IOParams, TIEIOProgressRec& 
   writer.Write(*merged, own, false);
 }
 
-void PsdWriteHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress) {
+void WritePsdStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
+                    const TIEWriteOptions& Options) {
   TIEPsdLayerList none;
   WritePsdStream(Stream, IOParams, Progress, &Bitmap, none);
+}
+
+void PsdWriteHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress) {
+  WritePsdStream(Stream, Bitmap, IOParams, Progress);
 }

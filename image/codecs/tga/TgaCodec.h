@@ -6,6 +6,7 @@
 #include "image/model/core/TIEIOProgressRec.h"
 #include "image/model/core/IETypes.h"
 #include "image/params/IEReadOptions.h"
+#include "image/params/IEWriteOptions.h"
 #include "platform/rtl/Stream.h"
 
 class TIEBitmap;
@@ -30,10 +31,10 @@ void ReadTgaStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
                    const TIEReadOptions& Options = {});
 // Writes an ie24RGB or ie1g image (any other format sets the aborting flag) at 1 or 8 bits
 // (SamplesPerPixel 1 and BitsPerSample 1, anything else 8; BitsPerSample 4 gives 16 colours, as
-// 8-bit indexes into a 16-entry map), at 32 bits when AlphaMask is given and not full, else at 24,
-// with the extension area and footer.
+// 8-bit indexes into a 16-entry map), at 32 bits when the options' AlphaMask is given and not full,
+// else at 24, with the extension area and footer.
 void WriteTgaStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
-                    const TIEMask* AlphaMask);
+                    const TIEWriteOptions& Options = {});
 
 // One row of Count pixels of PixelBytes bytes (1 or 3) as run-length packets into Dest, which must
 // hold TgaRleCapacity(Count, PixelBytes) bytes; answers the bytes written.

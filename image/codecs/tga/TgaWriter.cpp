@@ -52,7 +52,8 @@ void PutText(Byte* Field, Integer Size, const AnsiString& Text) {
 }  // namespace
 
 void WriteTgaStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
-                    const TIEMask* AlphaMask) {
+                    const TIEWriteOptions& Options) {
+  const TIEMask* const AlphaMask = Options.AlphaMask;
   const TIEPixelFormat pf = Bitmap.GetPixelFormat();
   const Integer W = Bitmap.GetWidth(), H = Bitmap.GetHeight();
   if ((pf != ie24RGB && pf != ie1g) || W < 1 || H < 1 || W > 65535 || H > 65535) return Progress.Abort();
@@ -171,5 +172,5 @@ void WriteTgaStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
 }
 
 void TgaWriteHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress) {
-  WriteTgaStream(Stream, Bitmap, IOParams, Progress, nullptr);
+  WriteTgaStream(Stream, Bitmap, IOParams, Progress);
 }

@@ -14,6 +14,7 @@ bool IsTiffCameraRawStream(TStream& Stream);
 
 #include "image/model/core/TIEIOProgressRec.h"
 #include "image/params/IEReadOptions.h"
+#include "image/params/IEWriteOptions.h"
 
 class TIEBitmap;
 class TIEMask;
@@ -29,14 +30,14 @@ void ReadTiffStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
                     const TIEReadOptions& Options = {});
 
 // Writes Bitmap as a little-endian TIFF at the stream's position (offsets count from there), or,
-// with Append, links it into the "II" TIFF there as the page before TIFF_ImageIndex (after the
-// last page when the file has fewer), its data at the stream's end. The photometric, samples and
-// compression follow Params and the image's pixel format; TIFF_Photometric, SamplesPerPixel,
-// BitsPerSample and TIFF_Compression are left as written. Bitmap nil writes only the metadata.
-// Answers the number of pages afterwards (0 when the stream holds no "II" TIFF to append to).
+// with the options' Append, links it into the "II" TIFF there as the page before TIFF_ImageIndex
+// (after the last page when the file has fewer), its data at the stream's end. The photometric,
+// samples and compression follow Params and the image's pixel format; TIFF_Photometric,
+// SamplesPerPixel, BitsPerSample and TIFF_Compression are left as written. The options' PageCount
+// receives the number of pages afterwards (0 when the stream holds no "II" TIFF to append to).
 // Failures, short writes among them, set the aborting flag; no directory is written then.
-Integer WriteTiffStream(TStream& Stream, bool Append, TIEBitmap* Bitmap, TIOParamsVals& Params,
-                        TIEIOProgressRec& Progress);
+void WriteTiffStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& Params, TIEIOProgressRec& Progress,
+                     const TIEWriteOptions& Options = {});
 
 // The registry's shape: a new file.
 void TiffWriteHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress);

@@ -223,7 +223,7 @@ void WriteJpegData(TIEBitmap& Image, TStream& Stream, TIEIOProgressRec& Progress
   jpeg.DpiX = P.Params ? P.Params->DpiX : 0;
   jpeg.DpiY = P.Params ? P.Params->DpiY : 0;
   // TIFF readers take JPEG CMYK samples as ink, as the separated samples of other compressions.
-  WriteJpegStream(Stream, Image, jpeg, Progress, true);
+  WriteJpegStream(Stream, Image, jpeg, Progress, {.InkCMYK = true});
 }
 
 }  // namespace

@@ -289,10 +289,9 @@ void WriteBlocks(TTIFFTagList& Tags, TIOParamsVals& Params, const TPlan* Plan) {
   }
 }
 
-}  // namespace
-
-Integer WriteTiffStream(TStream& Stream, bool Append, TIEBitmap* Bitmap, TIOParamsVals& Params,
-                        TIEIOProgressRec& Progress) {
+// The pages afterwards. Bitmap nil writes only the metadata.
+Integer WriteTiffPages(TStream& Stream, bool Append, TIEBitmap* Bitmap, TIOParamsVals& Params,
+                       TIEIOProgressRec& Progress) {
   bool localAborting = false;
   TIEIOProgressRec progress = Progress;
   if (!progress.Aborting) progress.Aborting = &localAborting;
@@ -389,6 +388,14 @@ Integer WriteTiffStream(TStream& Stream, bool Append, TIEBitmap* Bitmap, TIOPara
   return pages;
 }
 
+}  // namespace
+
+void WriteTiffStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& Params, TIEIOProgressRec& Progress,
+                     const TIEWriteOptions& Options) {
+  const Integer pages = WriteTiffPages(Stream, Options.Append, &Bitmap, Params, Progress);
+  if (Options.PageCount) *Options.PageCount = pages;
+}
+
 void TiffWriteHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress) {
-  WriteTiffStream(Stream, false, &Bitmap, IOParams, Progress);
+  WriteTiffStream(Stream, Bitmap, IOParams, Progress);
 }

@@ -52,7 +52,7 @@ TEST_P(BmpWriterToMagick, ToolReadsWhatWeWrote) {
   params.BMP_Compression = Byte(c.Compression);
   params.SetDpiX(300);
   params.SetDpiY(150);
-  const TWriteResult w = RunWriter([&](TStream& s, TIEIOProgressRec& p) { WriteBmpStream(s, src, params, p, false); });
+  const TWriteResult w = RunWriter([&](TStream& s, TIEIOProgressRec& p) { WriteBmpStream(s, src, params, p); });
   ASSERT_FALSE(w.Aborted);
   const TBytes& f = w.Data;
   const bool core = c.HeaderVersion == 2;
@@ -95,7 +95,7 @@ TEST(BmpWriter, ThirtyTwoBitsWithAlpha) {
   params.BitsPerSample = 8;
   params.SamplesPerPixel = 3;
   for (bool save : {true, false}) {
-    const TWriteResult w = RunWriter([&](TStream& s, TIEIOProgressRec& p) { WriteBmpStream(s, src, params, p, save); });
+    const TWriteResult w = RunWriter([&](TStream& s, TIEIOProgressRec& p) { WriteBmpStream(s, src, params, p, {.SaveAlpha = save}); });
     ASSERT_FALSE(w.Aborted);
     EXPECT_EQ(w.Data[28], 32);
     TIEBitmap back;
@@ -115,7 +115,7 @@ TEST(BmpWriter, RleEndsWithEndOfLineThenEndOfBitmap) {
   params.BitsPerSample = 8;
   params.SamplesPerPixel = 1;
   params.BMP_Compression = 1;
-  const TBytes f = RunWriter([&](TStream& s, TIEIOProgressRec& p) { WriteBmpStream(s, src, params, p, false); }).Data;
+  const TBytes f = RunWriter([&](TStream& s, TIEIOProgressRec& p) { WriteBmpStream(s, src, params, p); }).Data;
   ASSERT_GE(f.size(), 4u);
   EXPECT_EQ(TBytes(f.end() - 4, f.end()), (TBytes{0, 0, 0, 1}));
 }
@@ -130,7 +130,7 @@ TEST(BmpWriter, CoreHeaderWithRleAppendsEndOfBitmap) {
   params.SamplesPerPixel = 1;
   params.BMP_HeaderVersion = 2;
   params.BMP_Compression = 1;
-  const TBytes f = RunWriter([&](TStream& s, TIEIOProgressRec& p) { WriteBmpStream(s, src, params, p, false); }).Data;
+  const TBytes f = RunWriter([&](TStream& s, TIEIOProgressRec& p) { WriteBmpStream(s, src, params, p); }).Data;
   const size_t rows = 13 * 32;  // 29 bytes padded to 32
   EXPECT_EQ(f.size(), 14u + 12u + 256u * 3u + rows + 2u);
   EXPECT_EQ(TBytes(f.end() - 2, f.end()), (TBytes{0, 1}));
@@ -142,7 +142,7 @@ TEST(BmpWriter, SingleColourOneBitWritesBlackWhitePalette) {
   TIOParamsVals params;
   params.BitsPerSample = 1;
   params.SamplesPerPixel = 1;
-  const TBytes f = RunWriter([&](TStream& s, TIEIOProgressRec& p) { WriteBmpStream(s, src, params, p, false); }).Data;
+  const TBytes f = RunWriter([&](TStream& s, TIEIOProgressRec& p) { WriteBmpStream(s, src, params, p); }).Data;
   EXPECT_EQ(TBytes(f.begin() + 54, f.begin() + 62), (TBytes{0, 0, 0, 0, 255, 255, 255, 0}));
   EXPECT_EQ(params.ColorMapCount, 2);
 }
@@ -156,7 +156,7 @@ TEST(BmpWriter, ManyColoursToEightBitsUseTheQuantizersPalette) {
   TIOParamsVals params;
   params.BitsPerSample = 8;
   params.SamplesPerPixel = 1;
-  const TWriteResult w = RunWriter([&](TStream& s, TIEIOProgressRec& p) { WriteBmpStream(s, src, params, p, false); });
+  const TWriteResult w = RunWriter([&](TStream& s, TIEIOProgressRec& p) { WriteBmpStream(s, src, params, p); });
   ASSERT_FALSE(w.Aborted);
   TIEBitmap back;
   TIOParamsVals rp;
@@ -183,7 +183,7 @@ TEST(BmpWriter, ShortWriteSetsAbortingAndLeavesHeadersUnpatched) {
   bool aborting = false;
   TIEIOProgressRec p;
   p.Aborting = &aborting;
-  WriteBmpStream(s, src, params, p, false);
+  WriteBmpStream(s, src, params, p);
   EXPECT_TRUE(aborting);
   EXPECT_EQ(block[2], 0);  // file size never patched
 }

@@ -136,7 +136,9 @@ TEST(Jpeg2000Alpha, SavedAlphaDecodedByOpenJpeg) {
     SCOPED_TRACE(std::string(c.Extension) + " " + std::to_string(c.ColorSpace) + " " + std::to_string(c.Bits));
     TIOParamsVals p;
     p.JP2_ColorSpace = Byte(c.ColorSpace), p.BitsPerSample = c.Bits, p.JP2_Rate = 1.0;
-    const TWriteResult w = RunWriter([&](TStream& s, TIEIOProgressRec& pr) { WriteJpeg2000Stream(s, src, p, pr, c.Format, mask.get()); });
+    const TWriteResult w = RunWriter([&](TStream& s, TIEIOProgressRec& pr) {
+      WriteJpeg2000Stream(s, src, p, pr, {.AlphaMask = mask.get(), .CodeStream = c.Format == 1});
+    });
     ASSERT_FALSE(w.Aborted);
     const std::string name = dir / (std::string("o.") + c.Extension);
     WriteFile(name, w.Data);
@@ -173,7 +175,7 @@ TEST(Jpeg2000Alpha, SavedAlphaDecodedByOpenJpeg) {
   opaque.Fill(255);
   TIOParamsVals p;
   p.JP2_ColorSpace = 1, p.BitsPerSample = 8;
-  const TWriteResult w = RunWriter([&](TStream& s, TIEIOProgressRec& pr) { WriteJpeg2000Stream(s, src, p, pr, 1, &opaque); });
+  const TWriteResult w = RunWriter([&](TStream& s, TIEIOProgressRec& pr) { WriteJpeg2000Stream(s, src, p, pr, {.AlphaMask = &opaque, .CodeStream = true}); });
   WriteFile(dir / "opaque.j2k", w.Data);
   EXPECT_NE(ShOutput("opj_dump -i '" + (dir / "opaque.j2k") + "' 2>/dev/null").find("numcomps=3"), std::string::npos);
 }

@@ -20,7 +20,7 @@ TReadResult ReadJ2k(const TBytes& Data, TIEBitmap& Bmp, TIOParamsVals& Params, b
 }
 
 TWriteResult WriteJ2k(TIEBitmap& Bmp, TIOParamsVals& Params, Integer Format) {
-  return RunWriter([&](TStream& s, TIEIOProgressRec& p) { WriteJpeg2000Stream(s, Bmp, Params, p, Format); });
+  return RunWriter([&](TStream& s, TIEIOProgressRec& p) { WriteJpeg2000Stream(s, Bmp, Params, p, {.CodeStream = Format == 1}); });
 }
 
 void LoadPpm(TIEBitmap& Bmp, const std::string& Path) {

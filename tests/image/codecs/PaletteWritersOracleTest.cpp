@@ -40,9 +40,9 @@ TBytes Write(TFormat F, TIEBitmap& Image, Integer Bits) {
   params.BitsPerSample = Bits;
   params.SamplesPerPixel = 1;
   const TWriteResult w = RunWriter([&](TStream& s, TIEIOProgressRec& p) {
-    if (F == TFormat::Bmp) WriteBmpStream(s, Image, params, p, false);
+    if (F == TFormat::Bmp) WriteBmpStream(s, Image, params, p);
     else if (F == TFormat::Gif) WriteGifStream(s, Image, params, p);
-    else WritePngStream(s, Image, params, p, nullptr);
+    else WritePngStream(s, Image, params, p);
   });
   EXPECT_FALSE(w.Aborted);
   return w.Data;

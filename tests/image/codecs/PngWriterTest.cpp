@@ -328,7 +328,7 @@ TEST(PngWriter, ProgressPerRowAndPass) {
   p.Aborting = &aborting;
   std::vector<Integer> reports;
   p.ProgressMethod = [&](TObject*, Integer v) { reports.push_back(v); };
-  WritePngStream(s, bmp, params, p, nullptr);
+  WritePngStream(s, bmp, params, p);
   ASSERT_EQ(reports.size(), 70u);
   EXPECT_EQ(reports[0], 1);    // Trunc(1 x 100 / 70)
   EXPECT_EQ(reports[34], 50);  // Trunc(35 x 100 / 70)

@@ -346,10 +346,11 @@ TEST(Wbmp, ReadsWhatNetpbmWrites) {
 }
 
 TEST(Wbmp, WrittenFilesReadByNetpbmAndTheLongSideCutTo255) {
+  TIOParamsVals unused;  // the format has no settings
   TIEBitmap src(300, 100, ie1g);
   for (int y = 0; y < 100; ++y)
     for (int x = 0; x < 300; ++x) src.SetPixelBit(x, y, (x * 7 + y * 3) % 5 < 2);
-  const TWriteResult w = RunWriter([&](TStream& s, TIEIOProgressRec& p) { WriteWbmpStream(s, src, p); });
+  const TWriteResult w = RunWriter([&](TStream& s, TIEIOProgressRec& p) { WriteWbmpStream(s, src, unused, p); });
   ASSERT_FALSE(w.Aborted);
   // 255 as a multi-byte integer is 0x81 0x7F; 85 one byte.
   EXPECT_EQ(TBytes(w.Data.begin(), w.Data.begin() + 5), (TBytes{0, 0, 0x81, 0x7F, 85}));
@@ -363,17 +364,18 @@ TEST(Wbmp, WrittenFilesReadByNetpbmAndTheLongSideCutTo255) {
 
   TIEBitmap small(200, 3, ie24RGB);
   small.Fill(0xFFFFFF);
-  const TBytes d = RunWriter([&](TStream& s, TIEIOProgressRec& p) { WriteWbmpStream(s, small, p); }).Data;
+  const TBytes d = RunWriter([&](TStream& s, TIEIOProgressRec& p) { WriteWbmpStream(s, small, unused, p); }).Data;
   EXPECT_EQ(TBytes(d.begin(), d.begin() + 5), (TBytes{0, 0, 0x81, 0x48, 3}));  // 200 = 0x81 0x48
 }
 
 // A colour or grey image is written as the image's own 1-bit conversion gives it, not by a
 // threshold of the writer's.
 TEST(Wbmp, OtherFormatsWrittenAsTheirOneBitConversion) {
+  TIOParamsVals unused;  // the format has no settings
   TIEBitmap row(4, 1, ie24RGB);
   const Byte greys[] = {150, 170, 190, 210};
   for (int x = 0; x < 4; ++x) row.SetPixel24(x, 0, TIERGBTriple{greys[x], greys[x], greys[x]});
-  const TBytes d = RunWriter([&](TStream& s, TIEIOProgressRec& p) { WriteWbmpStream(s, row, p); }).Data;
+  const TBytes d = RunWriter([&](TStream& s, TIEIOProgressRec& p) { WriteWbmpStream(s, row, unused, p); }).Data;
   EXPECT_EQ(d, (TBytes{0, 0, 4, 1, 0x30}));
 
   TIEBitmap grey(37, 9, ie8g);
@@ -382,7 +384,7 @@ TEST(Wbmp, OtherFormatsWrittenAsTheirOneBitConversion) {
   TIEBitmap expected;
   expected.Assign(grey);
   expected.SetPixelFormat(ie1g);
-  const TBytes g = RunWriter([&](TStream& s, TIEIOProgressRec& p) { WriteWbmpStream(s, grey, p); }).Data;
+  const TBytes g = RunWriter([&](TStream& s, TIEIOProgressRec& p) { WriteWbmpStream(s, grey, unused, p); }).Data;
   ASSERT_EQ(g.size(), 4u + 5u * 9u);
   for (int y = 0; y < 9; ++y)
     for (int x = 0; x < 37; ++x)

@@ -30,7 +30,7 @@ TTgaRead ReadTga(const TBytes& Data, TIEBitmap& Bmp, TIOParamsVals& Params, bool
 }
 
 TWriteResult WriteTga(TIEBitmap& Bmp, TIOParamsVals& Params, const TIEMask* Alpha = nullptr) {
-  return RunWriter([&](TStream& s, TIEIOProgressRec& p) { WriteTgaStream(s, Bmp, Params, p, Alpha); });
+  return RunWriter([&](TStream& s, TIEIOProgressRec& p) { WriteTgaStream(s, Bmp, Params, p, {.AlphaMask = Alpha}); });
 }
 
 TBytes Header(Integer Type, Integer Depth, Integer Width, Integer Height, Integer Descriptor = 0x20) {

@@ -39,7 +39,7 @@ TAppended Append(const TBytes& File, Integer Index, Integer Width, Byte Compress
   TIEIOProgressRec progress;
   progress.Aborting = &aborting;
   TAppended r;
-  r.Pages = WriteTiffStream(s, true, &bmp, params, progress);
+  WriteTiffStream(s, bmp, params, progress, {.Append = true, .PageCount = &r.Pages});
   r.Aborted = aborting;
   const Byte* m = static_cast<const Byte*>(s.Memory());
   r.Data.assign(m, m + s.Size());
@@ -95,7 +95,7 @@ TEST_F(TiffWriterPagesTest, GrowsItsOwnFile) {
   RequireTools({"tiffinfo"});
   TIEBitmap first(3, 4, ie24RGB);
   TIOParamsVals params;
-  TBytes file = RunWriter([&](TStream& s, TIEIOProgressRec& p) { WriteTiffStream(s, false, &first, params, p); }).Data;
+  TBytes file = RunWriter([&](TStream& s, TIEIOProgressRec& p) { WriteTiffStream(s, first, params, p); }).Data;
   const Byte compressions[] = {0, 5, 8, 9, 7};
   for (Integer i = 0; i < 5; ++i) {
     const TAppended r = Append(file, 100, 10 + i, compressions[i]);

@@ -24,7 +24,7 @@ class TiffWriterTagsTest : public ::testing::Test {
 
   // Writes a new file; its path. The writer must not fail.
   std::string Save(const std::string& Name, TIEBitmap& Bmp, TIOParamsVals& Params) {
-    const TWriteResult w = RunWriter([&](TStream& s, TIEIOProgressRec& p) { WriteTiffStream(s, false, &Bmp, Params, p); });
+    const TWriteResult w = RunWriter([&](TStream& s, TIEIOProgressRec& p) { WriteTiffStream(s, Bmp, Params, p); });
     EXPECT_FALSE(w.Aborted);
     const std::string path = Dir / Name;
     WriteFile(path, w.Data);
@@ -181,7 +181,7 @@ TEST_F(TiffWriterTagsTest, FaxImagesAreWrittenFromAnInvertedCopy) {
 TEST_F(TiffWriterTagsTest, StripsOfAbout512KiB) {
   TIEBitmap bmp(2000, 2000, ie24RGB);
   TIOParamsVals params;
-  const TWriteResult w = RunWriter([&](TStream& s, TIEIOProgressRec& p) { WriteTiffStream(s, false, &bmp, params, p); });
+  const TWriteResult w = RunWriter([&](TStream& s, TIEIOProgressRec& p) { WriteTiffStream(s, bmp, params, p); });
   ASSERT_FALSE(w.Aborted);
   TLoaded file(w.Data);
   EXPECT_EQ(TIFFGetValue(file.Dir, 278, 0), 90);
@@ -318,7 +318,7 @@ TEST_F(TiffWriterTagsTest, DeflateLevels) {
     TIOParamsVals params;
     params.TIFF_Compression = 9;
     params.TIFF_ZIPCompression = c.Setting;
-    const TWriteResult w = RunWriter([&](TStream& s, TIEIOProgressRec& p) { WriteTiffStream(s, false, &bmp, params, p); });
+    const TWriteResult w = RunWriter([&](TStream& s, TIEIOProgressRec& p) { WriteTiffStream(s, bmp, params, p); });
     ASSERT_FALSE(w.Aborted);
     TLoaded file(w.Data);
     const Integer at = TIFFGetValue(file.Dir, 273, 0);
@@ -337,7 +337,7 @@ TEST_F(TiffWriterTagsTest, ShortWritesSetTheFlagAndLeaveNoDirectory) {
     TIOParamsVals whole;
     whole.TIFF_Compression = compression;
     const Int64 size = Int64(
-        RunWriter([&](TStream& s, TIEIOProgressRec& p) { WriteTiffStream(s, false, &bmp, whole, p); }).Data.size());
+        RunWriter([&](TStream& s, TIEIOProgressRec& p) { WriteTiffStream(s, bmp, whole, p); }).Data.size());
     for (Int64 limit : {Int64(4), size / 2, size - 1}) {
       SCOPED_TRACE(std::to_string(compression) + " " + std::to_string(limit));
       TIOParamsVals params;
@@ -347,7 +347,7 @@ TEST_F(TiffWriterTagsTest, ShortWritesSetTheFlagAndLeaveNoDirectory) {
       TIEIOProgressRec progress;
       progress.Aborting = &aborting;
       try {
-        WriteTiffStream(s, false, &bmp, params, progress);
+        WriteTiffStream(s, bmp, params, progress);
       } catch (const Exception&) {
         aborting = true;  // the JPEG library's own error
       }

@@ -25,7 +25,11 @@ class TiffWriterTest : public ::testing::Test {
 };
 
 TWriteResult Write(TIEBitmap& Bmp, TIOParamsVals& Params) {
-  return RunWriter([&](TStream& s, TIEIOProgressRec& p) { EXPECT_EQ(WriteTiffStream(s, false, &Bmp, Params, p), 1); });
+  return RunWriter([&](TStream& s, TIEIOProgressRec& p) {
+    Integer pages = 0;
+    WriteTiffStream(s, Bmp, Params, p, {.PageCount = &pages});
+    EXPECT_EQ(pages, 1);
+  });
 }
 
 std::string SaveFile(const TScratchDir& Dir, const std::string& Name, TIEBitmap& Bmp, TIOParamsVals& Params) {

@@ -11,6 +11,7 @@
 
 #include "DetectionCorpus.h"
 #include "IOFileChecks.h"
+#include "image/io/IEFormatCodecs.h"
 #include "image/io/IEFormatDescriptor.h"
 #include "image/io/IEFormatRegistry.h"
 #include "image/model/bitmap/IEBitmap.h"
@@ -150,7 +151,7 @@ TEST_F(FormatDescriptorTest, TheRegistryReaderKeepsAlphaAsTheFormatSays) {
     params.BMP_UseAlpha = true;
     std::unique_ptr<TIEMask> mask = std::make_unique<TIEMask>();
     CopyToTIEMask(*src.GetAlphaChannel(), *mask);
-    IEBuiltinFormat(c.Code).Writer(file, src, params, mask.get(), progress);
+    IEFormatWriter(IEBuiltinFormat(c.Code))(file, src, params, progress, {.AlphaMask = mask.get()});
     ASSERT_FALSE(aborting);
     file.SetPosition(0);
     TIEBitmap back;

@@ -241,7 +241,7 @@ TEST(ImageIOFramesTest, SaveHandsColourOnlyWritersAnRGBCopy) {
     TIEPixelFormat written = ieNull;
     TMemoryStream stream;
     io.SaveToStreamFrame(stream, c.Format,
-                         [&](TStream&, TIEBitmap& B, TIOParamsVals&, const TIEMask*, TIEIOProgressRec&) {
+                         [&](TStream&, TIEBitmap& B, TIOParamsVals&, TIEIOProgressRec&, const TIEWriteOptions&) {
                            written = B.GetPixelFormat();
                          });
     EXPECT_EQ(written, c.Written);

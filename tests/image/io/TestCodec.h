@@ -46,7 +46,7 @@ struct TTestCodec {
 
   TIEWriterProc Writer() const {
     TTestCodec c = *this;
-    return [c](TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals&, const TIEMask*, TIEIOProgressRec& Progress) {
+    return [c](TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals&, TIEIOProgressRec& Progress, const TIEWriteOptions&) {
       if (c.Log) c.Log->push_back("write");
       Progress.Counter = 0;
       Progress.RowStep = 100.0 / Bitmap.GetHeight();
