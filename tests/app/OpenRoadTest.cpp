@@ -529,10 +529,11 @@ TEST_F(OpenRoadTest, DamagedFilesAreRefusedAndKeepThePreviousImageAndResults) {
   const std::string cutAt = unreadable + " Причина: файл обрывается на байте ";
   const std::string large = unreadable + " Причина: изображение больше, чем позволяет память.";
   // The GIF's parameters already stop at the cut, before its colour table says its depth. The
-  // huge BMP's header asks for more rows than the file holds. The JPEG's data end with its file.
-  const std::string jpegEnd = std::to_string(std::filesystem::file_size(*Dir / "cut.jpg"));
+  // huge BMP's header asks for more rows than the file holds. The PNG's and JPEG's data end with
+  // their files.
+  const auto endOf = [&](const char* Name) { return std::to_string(std::filesystem::file_size(*Dir / Name)) + "."; };
   const std::pair<const char*, std::string> cases[] = {
-      {"cut.png", unreadable}, {"cut.bmp", cutAt + "800036."}, {"cut.jpg", cutAt + jpegEnd + "."},
+      {"cut.png", cutAt + endOf("cut.png")}, {"cut.bmp", cutAt + "800036."}, {"cut.jpg", cutAt + endOf("cut.jpg")},
       {"cut.gif", "Неверный формат файла."}, {"cut.tif", cutAt + "133455."}, {"huge.png", large},
       {"huge.bmp", cutAt + "360054."}, {"huge.jpg", large}};
   for (const auto& [file, message] : cases) {

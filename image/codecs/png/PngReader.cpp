@@ -31,6 +31,7 @@ struct TPngSource {
   Byte Header[8] = {};
   Integer HeaderHave = 0;
   bool ChunkTooLong = false;
+  bool RanShort = false;  // the data ended before libpng had what it asked for
 
   void Finish() { Stream->Seek(BufferStart + static_cast<Int64>(Pos), soBeginning); }
   Int64 Taken() const { return BufferStart + static_cast<Int64>(Pos) - Start; }
@@ -87,6 +88,7 @@ void PngReadData(png_structp Png, png_bytep Data, size_t Length) {
   try {
     const size_t got = source->Take(Data, Length);
     failed = got != Length;
+    source->RanShort = failed;
     source->Watch(Data, got);
   } catch (...) {
     failed = true;  // the exception must not cross libpng's frames
@@ -112,6 +114,7 @@ void ReadPngStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   bool* aborting = Progress.Aborting ? Progress.Aborting : &localAborting;
   TPngStructs lib(false, aborting, &PngReadError, &PngReadWarning);
   if (!lib.Ok()) {
+    Progress.Abort(TIEAbortKind::DecoderFailed);
     *aborting = true;
     return;
   }
@@ -120,6 +123,17 @@ void ReadPngStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   TPngSource source{&Stream, aborting};
   source.BufferStart = source.Start = Stream.Position();
   source.End = Stream.Size();
+  Byte signature[8] = {};
+  const bool signedPng = IEReadExact(Stream, signature, 8) && png_sig_cmp(signature, 0, 8) == 0;
+  Stream.SetPosition(source.Start);
+  // libpng refused the data: they end too early (the stream, or a chunk that claims more than is
+  // left), they are no PNG, or they are not what it decodes.
+  auto refused = [&] {
+    source.Finish();
+    if (source.RanShort || source.ChunkTooLong) Progress.Abort(TIEAbortKind::CutShort, source.End);
+    else if (!signedPng) Progress.Abort(TIEAbortKind::BadHeader);
+    else Progress.Abort(TIEAbortKind::DecoderFailed);
+  };
   png_set_read_fn(png, &source, &PngReadData);
   // What one chunk may make libpng allocate (decompressed text and profiles, kept unknown chunks),
   // the image size it accepts, and how many text chunks it keeps.
@@ -132,10 +146,8 @@ void ReadPngStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   if (!PngProtected(png, [&] {
         png_read_info(png, info);
         png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, &interlace, nullptr, nullptr);
-      })) {
-    source.Finish();
-    return;
-  }
+      }))
+    return refused();
 
   IOParams.PNG_TextKeys.Clear();
   IOParams.PNG_TextValues.Clear();
@@ -177,10 +189,8 @@ void ReadPngStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
         passes = png_set_interlace_handling(png);
         png_read_update_info(png, info);
         channels = png_get_channels(png, info);
-      })) {
-    source.Finish();
-    return;
-  }
+      }))
+    return refused();
 
   IOParams.Width = static_cast<Integer>(std::min<png_uint_32>(width, 0x7FFFFFFF));
   IOParams.Height = static_cast<Integer>(std::min<png_uint_32>(height, 0x7FFFFFFF));
@@ -234,6 +244,7 @@ void ReadPngStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
     alpha->Full = false;
     const bool whole = passes > 1;
     if (whole && !IEImageSizeAcceptable(w, h, 32)) {
+      Progress.Abort(TIEAbortKind::TooLarge);
       *aborting = true;
       source.Finish();
       return;
@@ -264,6 +275,6 @@ void ReadPngStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
       }
     if (!*aborting) png_read_end(png, nullptr);
   });
-  (void)rowsOk;  // a failure has set the aborting flag
+  if (!rowsOk) return refused();
   source.Finish();
 }

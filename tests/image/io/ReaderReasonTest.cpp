@@ -302,6 +302,39 @@ std::size_t Sof(const TBytes& J) {
   return 0;
 }
 
+TBytes SavedPng() {
+  TIEBitmap image;
+  image.Allocate(64, 48, ie24RGB);
+  for (Integer y = 0; y < 48; ++y) {
+    Byte* row = image.GetScanline(y);
+    for (Integer x = 0; x < 64 * 3; ++x) row[x] = Byte((x * 7 + y * 13) ^ (x * y));
+  }
+  TIEImageIO io(nullptr);
+  io.SetAttachedIEBitmap(&image);
+  TMemoryStream s;
+  io.SaveToStreamPNG(s);
+  const Byte* p = static_cast<const Byte*>(s.Memory());
+  return TBytes(p, p + s.Size());
+}
+
+TEST(ReaderReason, PngSaysWhy) {
+  const TLoad load = [](TIEImageIO& IO, TStream& S) { IO.LoadFromStreamPNG(S); };
+  const TBytes whole = SavedPng();
+  ASSERT_GT(whole.size(), 200u);
+  TBytes badCrc = whole;
+  badCrc[17] ^= 1;  // the width in the header, which its check sum no longer covers
+  // A text chunk after the header that claims far more than the file holds.
+  TBytes longText = Cut(whole, 33) + TBytes{0, 1, 0, 0, 't', 'E', 'X', 't', 'k', 0, 'v'};
+  ExpectReasons({
+      {"not a PNG", load, Text("GIF89a") + TBytes(40, 0), TIEAbortKind::BadHeader},
+      {"cut in the signature", load, Cut(whole, 5), TIEAbortKind::CutShort, 5},
+      {"cut in the header", load, Cut(whole, 20), TIEAbortKind::CutShort, 20},
+      {"cut in the data", load, Cut(whole, whole.size() * 2 / 3), TIEAbortKind::CutShort, Int64(whole.size() * 2 / 3)},
+      {"header check sum wrong", load, badCrc, TIEAbortKind::DecoderFailed},
+      {"chunk longer than the file", load, longText, TIEAbortKind::CutShort, Int64(longText.size())},
+  });
+}
+
 TEST(ReaderReason, JpegAndCameraRawSayWhy) {
   const TLoad jpeg = [](TIEImageIO& IO, TStream& S) { IO.LoadFromStreamJpeg(S); };
   const TLoad raw = [](TIEImageIO& IO, TStream& S) { IO.LoadFromStreamRAW(S); };
