@@ -280,7 +280,8 @@ TEST(ReaderReason, PnmAndWbmpSayWhy) {
 
 // ---- JPEG, camera RAW, raw pixels
 
-TBytes SavedJpeg() {
+// A 64 x 48 picture of every kind of byte as the component saves it.
+TBytes Saved(void (TIEImageIO::*Save)(TStream&)) {
   TIEBitmap image;
   image.Allocate(64, 48, ie24RGB);
   for (Integer y = 0; y < 48; ++y) {
@@ -290,7 +291,7 @@ TBytes SavedJpeg() {
   TIEImageIO io(nullptr);
   io.SetAttachedIEBitmap(&image);
   TMemoryStream s;
-  io.SaveToStreamJpeg(s);
+  (io.*Save)(s);
   const Byte* p = static_cast<const Byte*>(s.Memory());
   return TBytes(p, p + s.Size());
 }
@@ -302,24 +303,9 @@ std::size_t Sof(const TBytes& J) {
   return 0;
 }
 
-TBytes SavedPng() {
-  TIEBitmap image;
-  image.Allocate(64, 48, ie24RGB);
-  for (Integer y = 0; y < 48; ++y) {
-    Byte* row = image.GetScanline(y);
-    for (Integer x = 0; x < 64 * 3; ++x) row[x] = Byte((x * 7 + y * 13) ^ (x * y));
-  }
-  TIEImageIO io(nullptr);
-  io.SetAttachedIEBitmap(&image);
-  TMemoryStream s;
-  io.SaveToStreamPNG(s);
-  const Byte* p = static_cast<const Byte*>(s.Memory());
-  return TBytes(p, p + s.Size());
-}
-
 TEST(ReaderReason, PngSaysWhy) {
   const TLoad load = [](TIEImageIO& IO, TStream& S) { IO.LoadFromStreamPNG(S); };
-  const TBytes whole = SavedPng();
+  const TBytes whole = Saved(&TIEImageIO::SaveToStreamPNG);
   ASSERT_GT(whole.size(), 200u);
   TBytes badCrc = whole;
   badCrc[17] ^= 1;  // the width in the header, which its check sum no longer covers
@@ -338,7 +324,7 @@ TEST(ReaderReason, PngSaysWhy) {
 TEST(ReaderReason, JpegAndCameraRawSayWhy) {
   const TLoad jpeg = [](TIEImageIO& IO, TStream& S) { IO.LoadFromStreamJpeg(S); };
   const TLoad raw = [](TIEImageIO& IO, TStream& S) { IO.LoadFromStreamRAW(S); };
-  const TBytes whole = SavedJpeg();
+  const TBytes whole = Saved(&TIEImageIO::SaveToStreamJpeg);
   const std::size_t sof = Sof(whole);
   ASSERT_GT(sof, 0u);
   TBytes huge = whole, empty = whole;
