@@ -145,7 +145,9 @@ void TPlotCanvas3D::Cone(bool Vertical, int Left, int Top, int Right, int Bottom
     if (!IsBackFace(b0, b1, f1)) Polygon({b0, b1, f1});
   }
   if (DarkSides) DarkenBrush(base, DarkTopAmount);
-  const bool baseAway = IsBackFace(baseRing[0], baseRing[1], baseRing[2]);
+  // The rings turn about the axis from base to far end, so a ring that is no back face shows its far
+  // side: the far end faces the viewer and the base end faces away.
+  const bool baseAway = !IsBackFace(baseRing[0], baseRing[1], baseRing[2]);
   Polygon(Vertical || baseAway ? TPointArray(farRing.begin(), farRing.end() - 1)
                                : TPointArray(baseRing.begin(), baseRing.end() - 1));
 }
@@ -185,7 +187,8 @@ void TPlotCanvas3D::Pyramid(bool Vertical, int L, int T, int R, int B, int Z0, i
       if (IsBackFace(lb0, a, lb1) != !u) tri(lb0, a, lb1);
       if (u && IsBackFace(a, lt1, lb1)) tri(a, lt1, lb1);
     }
-    if (IsBackFace(lt0, lb0, lt1) != u) {
+    // The base test of the upright pyramid turned by 90 degrees: Top..Bottom takes Left..Right's place.
+    if (IsBackFace(lt0, lb0, lt1) != !u) {
       darken(DarkSideAmount);
       VertPlane(L, T, B, Z0, Z1);
     }
@@ -276,18 +279,21 @@ void TPlotCanvas3D::Pie3D(int XC, int YC, int XR, int YR, int Z0, int Z1, double
   else top.push_back(ProjectPoint(XC, YC, Z0));
   if (Gradient) PolygonGradient(top, Gradient);
   else Polygon(top);
-  // The outer wall where the front arc's X grows: the first such run, and a final one it did not reach.
+  // The outer wall where the front arc's X grows: the first such run, up to the next step that
+  // shrinks (points rounded to the same X do not end it), and a final run the first did not reach.
+  auto x = [&](int I) { return front[size_t(I)].x; };
   int i = 0;
-  while (i < n - 1 && front[size_t(i + 1)].x <= front[size_t(i)].x) ++i;
+  while (i < n - 1 && x(i + 1) <= x(i)) ++i;
   if (i >= n - 1) return;
   int j = i;
-  while (j < n - 1 && front[size_t(j + 1)].x > front[size_t(j)].x) ++j;
+  while (j < n - 1 && x(j + 1) >= x(j)) ++j;
   darken();
   wall(front, back, size_t(i), size_t(j));
-  if (j < n - 1 && front[size_t(n - 1)].x > front[size_t(n - 2)].x) {
+  if (j < n - 1) {
     int k = n - 1;
-    while (k > j && front[size_t(k - 1)].x < front[size_t(k)].x) --k;
-    wall(front, back, size_t(k), size_t(n - 1));
+    while (k > j && x(k - 1) <= x(k)) --k;
+    while (k < n - 1 && x(k + 1) == x(k)) ++k;
+    if (k < n - 1) wall(front, back, size_t(k), size_t(n - 1));
   }
 }
 
