@@ -47,7 +47,7 @@ void TDataSourcesList::Notify(void* Ptr, TListNotification Action) {
 
 BEGIN_PUBLISHED_TABLE(TPlotFunction)
   Prop("Period", &Self::GetPeriod, &Self::SetPeriod).Default(0.0),
-  Prop("PeriodAlign", &Self::GetPeriodAlign, &Self::SetPeriodAlign).Default(paCenter),
+  Prop("PeriodAlign", &Self::GetPeriodAlign, &Self::SetPeriodAlign).Default(TFunctionPeriodAlign::paCenter),
   Prop("PeriodStyle", &Self::GetPeriodStyle, &Self::SetPeriodStyle).Default(psNumPoints),
 END_PUBLISHED_TABLE
 
@@ -119,6 +119,7 @@ void TPlotFunction::AddWholePoints(TChartSeries* Source, TChartValueList* Positi
 }
 
 void TPlotFunction::AddPeriodPoints(TChartSeries* Source, TChartValueList* Positions) {
+  using Align = TFunctionPeriodAlign;
   const int N = Source->PointCount();
   if (N == 0) return;
   double X = Positions->Value(0);
@@ -146,13 +147,13 @@ void TPlotFunction::AddPeriodPoints(TChartSeries* Source, TChartValueList* Posit
       RangeEnd = I < N ? Positions->Value(I) : 0;
     }
     if (FPeriodStyle == psRange && !HasPoints) {
-      const double P = FPeriodAlign == paFirst ? RangeStart : FPeriodAlign == paLast ? RangeEnd : (RangeStart + RangeEnd) / 2;
+      const double P = FPeriodAlign == Align::paFirst ? RangeStart : FPeriodAlign == Align::paLast ? RangeEnd : (RangeStart + RangeEnd) / 2;
       AddFunctionPoint(Source->YMandatory(), 0, P);
       if (X > Positions->Value(N - 1)) break;
       continue;
     }
     if (I < N) {
-      const double P = FPeriodAlign == paFirst ? RangeStart : FPeriodAlign == paLast ? RangeEnd : (RangeStart + RangeEnd) / 2;
+      const double P = FPeriodAlign == Align::paFirst ? RangeStart : FPeriodAlign == Align::paLast ? RangeEnd : (RangeStart + RangeEnd) / 2;
       AddPeriodPoint(Source, Start, I, P);
     }
     Start = I + 1;

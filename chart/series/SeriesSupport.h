@@ -34,7 +34,8 @@ class TDataSourcesList : public TList {
 
 enum TFunctionPeriodStyle { psNumPoints, psRange };
 DECLARE_ENUM_NAMES(TFunctionPeriodStyle, "psNumPoints", "psRange")
-enum TFunctionPeriodAlign { paFirst, paCenter, paLast };
+// Scoped: the platform's popup alignment has a paCenter of its own.
+enum class TFunctionPeriodAlign { paFirst, paCenter, paLast };
 DECLARE_ENUM_NAMES(TFunctionPeriodAlign, "paFirst", "paCenter", "paLast")
 
 class TChartValueList;
@@ -91,7 +92,7 @@ class TPlotFunction : public TComponent {
   TChartSeries* FParent = nullptr;
   double FPeriod = 0;
   TFunctionPeriodStyle FPeriodStyle = psNumPoints;
-  TFunctionPeriodAlign FPeriodAlign = paCenter;
+  TFunctionPeriodAlign FPeriodAlign = TFunctionPeriodAlign::paCenter;
 };
 
 // A component that loads points into a series (no kind exists in this system).

@@ -131,13 +131,13 @@ TEST_F(SeriesLinks, PeriodFunctionsComputeOverRangesAndAlwaysAdvance) {
   // Seven source points at X 0, 10, ... 60.
   const Case Cases[] = {
       // Ranges 0-2 and 3-5; the seventh point starts an incomplete range that adds nothing.
-      {3, psNumPoints, paCenter, {10, 40}, {3, 3}},
-      {3, psNumPoints, paFirst, {0, 30}, {3, 3}},
-      {3, psNumPoints, paLast, {20, 50}, {3, 3}},
+      {3, psNumPoints, TFunctionPeriodAlign::paCenter, {10, 40}, {3, 3}},
+      {3, psNumPoints, TFunctionPeriodAlign::paFirst, {0, 30}, {3, 3}},
+      {3, psNumPoints, TFunctionPeriodAlign::paLast, {20, 50}, {3, 3}},
       // A period that rounds to no points still takes one point per step.
-      {0.5, psNumPoints, paFirst, {0, 10, 20, 30, 40, 50, 60}, {1, 1, 1, 1, 1, 1, 1}},
+      {0.5, psNumPoints, TFunctionPeriodAlign::paFirst, {0, 10, 20, 30, 40, 50, 60}, {1, 1, 1, 1, 1, 1, 1}},
       // Ranges of 25 along X: [0, 25) holds 0, 10, 20; [25, 50) 30, 40; [50, 75) 50, 60.
-      {25, psRange, paFirst, {0, 25, 50}, {3, 2, 2}},
+      {25, psRange, TFunctionPeriodAlign::paFirst, {0, 25, 50}, {3, 2, 2}},
   };
   for (const Case& C : Cases) {
     TChartSeries Source(nullptr), Target(nullptr);
