@@ -82,6 +82,27 @@ inline TRect Ink(TBitmap& B, COLORREF Only = CLR_INVALID) {
   return r;
 }
 
+// Pixels where the two pictures differ, other than those next to a pixel of the same colour in the
+// other picture (an outline off by one pixel).
+inline int Misplaced(TBitmap& A, TBitmap& B) {
+  auto px = [](TBitmap& In, int X, int Y) { return ColorToRGB(In.Canvas()->Pixels(X, Y)); };
+  auto near = [&](TBitmap& In, int X, int Y, COLORREF C) {
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int x = X + dx, y = Y + dy;
+        if (x >= 0 && y >= 0 && x < In.Width() && y < In.Height() && px(In, x, y) == C) return true;
+      }
+    return false;
+  };
+  int n = 0;
+  for (int y = 0; y < A.Height(); ++y)
+    for (int x = 0; x < A.Width(); ++x) {
+      const COLORREF a = px(A, x, y), b = px(B, x, y);
+      if (a != b && (!near(B, x, y, a) || !near(A, x, y, b))) ++n;
+    }
+  return n;
+}
+
 // Enhanced-metafile recording of what a canvas draws, and the records read back.
 #include "platform/forms/Metafile.h"
 #include "platform/gdi/MetaRecorder.h"

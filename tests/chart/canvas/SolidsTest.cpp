@@ -64,26 +64,6 @@ struct PlatformPicture {
 
 COLORREF Px(TBitmap& B, int X, int Y) { return ColorToRGB(B.Canvas()->Pixels(X, Y)); }
 
-// Pixels where the two pictures differ, other than those next to a pixel of the same colour in the
-// other picture (an outline off by one pixel).
-int Misplaced(TBitmap& A, TBitmap& B) {
-  auto near = [](TBitmap& In, int X, int Y, COLORREF C) {
-    for (int dy = -1; dy <= 1; ++dy)
-      for (int dx = -1; dx <= 1; ++dx) {
-        const int x = X + dx, y = Y + dy;
-        if (x >= 0 && y >= 0 && x < In.Width() && y < In.Height() && Px(In, x, y) == C) return true;
-      }
-    return false;
-  };
-  int n = 0;
-  for (int y = 0; y < A.Height(); ++y)
-    for (int x = 0; x < A.Width(); ++x) {
-      const COLORREF a = Px(A, x, y), b = Px(B, x, y);
-      if (a != b && (!near(B, x, y, a) || !near(A, x, y, b))) ++n;
-    }
-  return n;
-}
-
 int Count(TBitmap& B, COLORREF C) {
   int n = 0;
   for (int y = 0; y < B.Height(); ++y)

@@ -306,6 +306,41 @@ TEST_F(ChartPartsTest, EachPartLandsWhereItBelongs) {
          };
          EXPECT_GT(ticks(0), ticks(1) + 3);
        }},
+      {"side by side in 3-D",
+       [](ChartPartsTest& T) {
+         T.Chart->SetView3D(true);
+         T.AddBars("Rye", clBlue, {3, 5, 2});
+       },
+       [](ChartPartsTest& T, TBitmap& B) {
+         // Both series share one depth: drawn point by point, the second beside the first.
+         TBarSeries* rye = T.Owned.back();
+         T.Bars->CalcBarBounds(1);
+         const TRect wheat = T.Bars->CurrentBarRect;
+         rye->CalcBarBounds(1);
+         EXPECT_GE(rye->CurrentBarRect.left, wheat.right - 2) << "a hidden pen widens a bar by one";
+         EXPECT_EQ(rye->StartZ, T.Bars->StartZ);
+         EXPECT_EQ(Px(B, (wheat.left + wheat.right) / 2, wheat.bottom - 3), RGB(255, 0, 0));
+         EXPECT_EQ(Px(B, (rye->CurrentBarRect.left + rye->CurrentBarRect.right) / 2, rye->CurrentBarRect.bottom - 3),
+                   RGB(0, 0, 255));
+       }},
+      {"stacked in 3-D",
+       [](ChartPartsTest& T) {
+         T.Chart->SetView3D(true);
+         T.AddBars("Rye", clBlue, {3, 5, 2});
+         T.Bars->SetMultiBar(mbStacked);
+       },
+       [](ChartPartsTest& T, TBitmap& B) {
+         TBarSeries* rye = T.Owned.back();
+         T.Bars->CalcBarBounds(1);
+         const TRect wheat = T.Bars->CurrentBarRect;
+         rye->CalcBarBounds(1);
+         const TRect top = rye->CurrentBarRect;
+         EXPECT_NEAR(top.bottom, wheat.top, 1) << "the second on top of the first";
+         const int x = (wheat.left + wheat.right) / 2;
+         EXPECT_EQ(Px(B, x, wheat.bottom - 3), RGB(255, 0, 0));
+         EXPECT_EQ(Px(B, x, wheat.top + 3), RGB(255, 0, 0));
+         EXPECT_EQ(Px(B, x, top.top + 3), RGB(0, 0, 255));
+       }},
       {"bar symbol in the legend",
        [](ChartPartsTest& T) {
          T.Chart->Legend()->SetVisible(true);

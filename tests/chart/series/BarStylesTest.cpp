@@ -158,3 +158,23 @@ TEST_F(BarStylesTest, EveryShapeStaysInItsBarAndLooksItsPart) {
     }
   montage.Save("bar-styles");
 }
+
+// In 3-D a tick line crosses the bar's front and goes on along the side that faces the viewer.
+TEST_F(BarStylesTest, TickLinesGoRoundTheVisibleSideIn3D) {
+  Bars->TickLines()->SetVisible(true);
+  Bars->TickLines()->SetColor(clBlue);
+  Chart->SetView3D(true);
+  auto b = Draw(200, 160);
+  Bars->CalcBarBounds(1);
+  const TRect r = Bars->CurrentBarRect;
+  auto blueIn = [&](int X0, int X1) {
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = X0; x < X1; ++x) n += At(*b, x, y) == RGB(0, 0, 255);
+    return n;
+  };
+  const int depth = Bars->EndZ - Bars->StartZ;
+  EXPECT_GT(blueIn(r.left + 1, r.right - 1), 2 * (r.right - r.left - 2)) << "across the front, at two ticks or more";
+  EXPECT_GT(blueIn(r.right, r.right + depth), 4) << "along the right side";
+  EXPECT_EQ(blueIn(r.left - depth, r.left - 1), 0) << "not on the hidden left side";
+}
