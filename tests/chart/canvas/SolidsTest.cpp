@@ -208,6 +208,10 @@ TEST_F(ChartCanvasTest, ShadowShapesAndTheProjectedGradientFillTheirOwnOutline) 
 }
 
 namespace {
+struct Point3 {
+  int X, Y, Z;
+};
+
 // The darkening amount n that turns the fill colour into C (each channel less n, never below 0), or
 // -1 when C is no darker shade of it.
 int ShadeOf(COLORREF C) {
@@ -221,9 +225,6 @@ int ShadeOf(COLORREF C) {
 // projection of its axis and widest points; every pixel is the outline or a darker shade of the
 // fill, with the darkened sides (and the undarkened front where the solid has one) among them.
 TEST_F(ChartCanvasTest, SolidsStayInTheirBoxAndShadeTheirSides) {
-  struct Point3 {
-    int X, Y, Z;
-  };
   using Draw = std::function<void(TPlotCanvas3D&)>;
   const int L = 30, T = 40, R = 80, B = 110, z0 = 0, z1 = kDepth, xc = 55, yc = 75, zc = 15;
   const std::vector<Point3> box = {{L, T, z0}, {R, T, z0}, {L, B, z0}, {R, B, z0},
@@ -338,6 +339,35 @@ TEST_F(ChartCanvasTest, LyingSolidsShowTheEndThatFacesTheViewer) {
       }
     }
   montage.Save("canvas-ends");
+}
+
+// A box shows the faces that turn towards the viewer: from above its top, from below its bottom, and
+// from behind its back face in place of the front one.
+TEST_F(ChartCanvasTest, ABoxShowsTheFacesThatTurnTowardsTheViewer) {
+  const int L = 40, T = 40, R = 90, B = 90, xc = 65, yc = 65, zc = 15;
+  const struct {
+    const char* Name;
+    int Elevation, Rotation;
+    Point3 Probe;
+    int Shade;
+  } cases[] = {
+      {"front from above", 340, 330, {xc, yc, 0}, 0},
+      {"top from above", 340, 330, {xc, T, zc}, DarkTopAmount},
+      {"bottom from below", 30, 330, {xc, B, zc}, DarkTopAmount},
+      {"back from behind", 340, 160, {xc, yc, kDepth}, 0},
+  };
+  Montage montage(4);
+  for (auto& k : cases) {
+    SCOPED_TRACE(k.Name);
+    ViewCanvas v(true, k.Elevation, k.Rotation);
+    v.canvas.Box(L, R, T, B, 0, kDepth, true);
+    montage.Add(v.bitmap);
+    const TPoint p = v.P(k.Probe.X, k.Probe.Y, k.Probe.Z);
+    const TPoint inward = v.P(xc, yc, zc);  // a pixel inside the face, not on its outline
+    const TPoint at{p.x + (inward.x > p.x) - (inward.x < p.x), p.y + (inward.y > p.y) - (inward.y < p.y)};
+    EXPECT_EQ(ShadeOf(Px(v.bitmap, at.x, at.y)), k.Shade);
+  }
+  montage.Save("canvas-box-faces");
 }
 
 // The wide-text measures agree with the 8-bit ones for the same characters and grow by a visible
