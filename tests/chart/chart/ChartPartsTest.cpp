@@ -341,6 +341,58 @@ TEST_F(ChartPartsTest, EachPartLandsWhereItBelongs) {
          EXPECT_EQ(Px(B, x, wheat.top + 3), RGB(255, 0, 0));
          EXPECT_EQ(Px(B, x, top.top + 3), RGB(0, 0, 255));
        }},
+      {"walls with gradients, depth, shadow and see-through in 3-D",
+       [](ChartPartsTest& T) {
+         T.Chart->SetView3D(true);
+         TChartBackWall* back = T.Chart->BackWall();
+         back->SetTransparent(false);
+         back->SetSize(6);
+         back->Gradient()->SetVisible(true);
+         back->Gradient()->SetStartColor(clLime);
+         back->Gradient()->SetEndColor(TColor(RGB(0, 128, 0)));
+         back->Shadow()->SetVisible(true);
+         back->Shadow()->SetSize(4);
+         back->SetTransparency(20);
+         for (TChartWall* w : {static_cast<TChartWall*>(T.Chart->LeftWall()), static_cast<TChartWall*>(T.Chart->BottomWall())}) {
+           w->Gradient()->SetVisible(true);
+           w->Gradient()->SetStartColor(clBlue);
+           w->Gradient()->SetEndColor(TColor(RGB(0, 0, 128)));
+           w->SetTransparency(30);
+         }
+       },
+       [](ChartPartsTest& T, TBitmap& B) {
+         const TRect plot = T.Chart->PlotRect;
+         // The back wall shows above and right of the bars; the side and bottom walls beside and below.
+         EXPECT_GT(CountWhere(B, TRect{plot.left, 0, kW, plot.bottom}, [](COLORREF C) { return GetGValue(C) > GetRValue(C) + 40 && GetGValue(C) > GetBValue(C) + 40; }), 500);
+         auto bluish = [](COLORREF C) { return GetBValue(C) > GetRValue(C) + 40 && GetBValue(C) > GetGValue(C) + 40; };
+         EXPECT_GT(CountWhere(B, TRect{0, 0, plot.left + 3, kH}, bluish), 30) << "the left wall";
+         EXPECT_GT(CountWhere(B, TRect{0, plot.bottom - 2, kW, kH}, bluish), 30) << "the bottom wall";
+       }},
+      {"bar shadows in 3-D",
+       [](ChartPartsTest& T) {
+         T.Chart->SetView3D(true);
+         T.Chart->View3DOptions()->SetOrthogonal(false);
+         T.Bars->Shadow()->SetVisible(true);
+         T.Bars->Shadow()->SetSize(6);
+         T.Bars->Shadow()->SetColor(clBlack);
+         TBarSeries* rye = T.AddBars("Rye", clBlue, {3, 5, 2});
+         rye->SetBarStyle(bsPyramid);
+         rye->Shadow()->SetVisible(true);
+         rye->Shadow()->SetSize(6);
+         rye->Shadow()->SetColor(clBlack);
+         rye->Shadow()->SetTransparency(50);
+       },
+       [](ChartPartsTest& T, TBitmap& B) {
+         // Grey beside and below each bar: the smooth shadow of a box, the see-through copy of a pyramid.
+         for (TBarSeries* s : {T.Bars, T.Owned.back()}) {
+           s->CalcBarBounds(1);
+           const TRect r = s->CurrentBarRect;
+           const int grey = CountWhere(B, TRect{r.left, r.top, r.right + 20, r.bottom + 20}, [](COLORREF C) {
+             return GetRValue(C) == GetGValue(C) && GetGValue(C) == GetBValue(C) && GetRValue(C) > 40 && GetRValue(C) < 230;
+           });
+           EXPECT_GT(grey, 20) << s->GetTitle();
+         }
+       }},
       {"bar symbol in the legend",
        [](ChartPartsTest& T) {
          T.Chart->Legend()->SetVisible(true);
