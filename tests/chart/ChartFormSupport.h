@@ -3,10 +3,12 @@
 // with their bar series, filled the way a measurement fills them; and a plain column series for
 // tests of the panel alone.
 #include <string>
+#include <vector>
 
 #include "chart/series/BarSeries.h"
 #include "chart/chart/Chart.h"
 #include "chart/series/ChartSeries.h"
+#include "chart/series/SeriesMarks.h"
 #include "chart/chart/ChartPalettes.h"
 #include "chart/base/PlotConst.h"
 #include "chart/base/PlotUtilsUnit.h"
@@ -200,4 +202,38 @@ class PlainChartTest : public ChartFormTest {
     return Chart->RenderBitmap(clWhite, TRect{0, 0, W, H}, pf24bit);
   }
   std::unique_ptr<TChart> Chart;
+};
+
+// A plain chart on white without legend, with bar series the test adds and owns.
+class BarChartTest : public PlainChartTest {
+ protected:
+  void SetUp() override {
+    PlainChartTest::SetUp();
+    Chart->Legend()->SetVisible(false);
+    Chart->SetColor(clWhite);
+  }
+  void TearDown() override {
+    for (TBarSeries* s : Owned) {
+      if (Chart && s->ParentChart()) Chart->RemoveSeries(s);
+      delete s;
+    }
+    Owned.clear();
+    PlainChartTest::TearDown();
+  }
+
+ public:  // for tables of set-up and check functions too
+  using PlainChartTest::Chart;
+  // A series of bars of the values in one colour, its marks and pen hidden.
+  TBarSeries* Add(std::initializer_list<double> Values, TColor Colour = clRed, const AnsiString& Title = "") {
+    auto* s = new TBarSeries(nullptr);
+    Owned.push_back(s);
+    if (!Title.empty()) s->SetTitle(Title);
+    s->SetSeriesColor(Colour);
+    s->Marks()->SetVisible(false);
+    s->Pen()->SetVisible(false);
+    Chart->AddSeries(s);
+    for (double v : Values) s->AddValue(v);
+    return s;
+  }
+  std::vector<TBarSeries*> Owned;
 };

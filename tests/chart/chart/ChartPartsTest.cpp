@@ -30,39 +30,16 @@ int CountWhere(TBitmap& B, const TRect& R, const std::function<bool(COLORREF)>& 
   return n;
 }
 
-class ChartPartsTest : public PlainChartTest {
+class ChartPartsTest : public BarChartTest {
  protected:
   void SetUp() override {
-    PlainChartTest::SetUp();
-    Chart->Legend()->SetVisible(false);
+    BarChartTest::SetUp();
     Chart->Title()->SetVisible(false);
-    Chart->SetColor(clWhite);
-    Bars = AddBars("Wheat", clRed, {4, 9, 6});
-  }
-  void TearDown() override {
-    for (TBarSeries* s : Owned) {
-      if (s->ParentChart()) Chart->RemoveSeries(s);
-      delete s;
-    }
-    Owned.clear();
-    PlainChartTest::TearDown();
+    Bars = Add({4, 9, 6}, clRed, "Wheat");
   }
 
- public:  // for the table's set-up and check functions
-  using PlainChartTest::Chart;
-  TBarSeries* AddBars(const std::string& Title, TColor Colour, std::initializer_list<double> Values) {
-    auto* s = new TBarSeries(nullptr);
-    Owned.push_back(s);
-    s->SetTitle(Title);
-    s->SetSeriesColor(Colour);
-    s->Marks()->SetVisible(false);
-    s->Pen()->SetVisible(false);
-    Chart->AddSeries(s);
-    for (double v : Values) s->AddValue(v);
-    return s;
-  }
+ public:
   TBarSeries* Bars = nullptr;
-  std::vector<TBarSeries*> Owned;
 };
 
 }  // namespace
@@ -207,7 +184,7 @@ TEST_F(ChartPartsTest, EachPartLandsWhereItBelongs) {
       {"depth axis listing the series",
        [](ChartPartsTest& T) {
          T.Chart->SetView3D(true);
-         T.AddBars("Rye", clBlue, {3, 5, 2});
+         T.Add({3, 5, 2}, clBlue, "Rye");
          T.Bars->SetMultiBar(mbNone);  // one series behind the other
          T.Chart->DepthAxis->SetVisible(true);
          T.Chart->DepthAxis->SetLabelStyle(talText);
@@ -277,7 +254,7 @@ TEST_F(ChartPartsTest, EachPartLandsWhereItBelongs) {
        }},
       {"legend of series groups",
        [](ChartPartsTest& T) {
-         TBarSeries* rye = T.AddBars("Rye", clBlue, {3, 5, 2});
+         TBarSeries* rye = T.Add({3, 5, 2}, clBlue, "Rye");
          auto* hard = static_cast<TSeriesGroup*>(T.Chart->SeriesGroups()->Add());
          hard->SetName("Hard");
          hard->Series()->Add(T.Bars);
@@ -309,7 +286,7 @@ TEST_F(ChartPartsTest, EachPartLandsWhereItBelongs) {
       {"side by side in 3-D",
        [](ChartPartsTest& T) {
          T.Chart->SetView3D(true);
-         T.AddBars("Rye", clBlue, {3, 5, 2});
+         T.Add({3, 5, 2}, clBlue, "Rye");
        },
        [](ChartPartsTest& T, TBitmap& B) {
          // Both series share one depth: drawn point by point, the second beside the first.
@@ -326,7 +303,7 @@ TEST_F(ChartPartsTest, EachPartLandsWhereItBelongs) {
       {"stacked in 3-D",
        [](ChartPartsTest& T) {
          T.Chart->SetView3D(true);
-         T.AddBars("Rye", clBlue, {3, 5, 2});
+         T.Add({3, 5, 2}, clBlue, "Rye");
          T.Bars->SetMultiBar(mbStacked);
        },
        [](ChartPartsTest& T, TBitmap& B) {
@@ -375,7 +352,7 @@ TEST_F(ChartPartsTest, EachPartLandsWhereItBelongs) {
          T.Bars->Shadow()->SetVisible(true);
          T.Bars->Shadow()->SetSize(6);
          T.Bars->Shadow()->SetColor(clBlack);
-         TBarSeries* rye = T.AddBars("Rye", clBlue, {3, 5, 2});
+         TBarSeries* rye = T.Add({3, 5, 2}, clBlue, "Rye");
          rye->SetBarStyle(bsPyramid);
          rye->Shadow()->SetVisible(true);
          rye->Shadow()->SetSize(6);
@@ -424,7 +401,7 @@ TEST_F(ChartPartsTest, EachPartLandsWhereItBelongs) {
 
 // Taking a series off by its place in the list is taking that series off; -1 takes nothing.
 TEST_F(ChartPartsTest, RemoveSeriesByIndexTakesThatSeries) {
-  TBarSeries* rye = AddBars("Rye", clBlue, {1, 2});
+  TBarSeries* rye = Add({1, 2}, clBlue, "Rye");
   std::vector<TCustomChartSeries*> removed;
   Chart->OnRemoveSeries = [&](TCustomChartSeries* S) { removed.push_back(S); };
   Chart->RemoveSeries(-1);

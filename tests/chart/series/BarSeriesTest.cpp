@@ -9,29 +9,7 @@
 
 namespace {
 
-class BarSeriesTest : public PlainChartTest {
- protected:
-  void SetUp() override {
-    PlainChartTest::SetUp();
-    Chart->Legend()->SetVisible(false);
-    Chart->SetColor(clWhite);
-  }
-  void TearDown() override {
-    for (TBarSeries* s : Owned) delete s;
-    PlainChartTest::TearDown();
-  }
-  TBarSeries* Add(std::initializer_list<double> Values, TColor Colour = clRed) {
-    auto* s = new TBarSeries(nullptr);
-    Owned.push_back(s);
-    s->SetSeriesColor(Colour);
-    s->Marks()->SetVisible(false);
-    s->Pen()->SetVisible(false);
-    Chart->AddSeries(s);
-    for (double v : Values) s->AddValue(v);
-    return s;
-  }
-  std::vector<TBarSeries*> Owned;
-};
+using BarSeriesTest = BarChartTest;
 
 COLORREF At(TBitmap& B, int X, int Y) { return ColorToRGB(B.Canvas()->Pixels(X, Y)); }
 

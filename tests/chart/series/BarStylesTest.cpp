@@ -16,25 +16,13 @@ namespace {
 // Shades of the bars' red: red, darkened (less red) or brightened towards white (green = blue).
 bool Reddish(COLORREF C) { return GetRValue(C) > GetGValue(C) && GetGValue(C) == GetBValue(C); }
 
-class BarStylesTest : public PlainChartTest {
+class BarStylesTest : public BarChartTest {
  protected:
   void SetUp() override {
-    PlainChartTest::SetUp();
-    Chart->Legend()->SetVisible(false);
+    BarChartTest::SetUp();
     Chart->Title()->SetVisible(false);
-    Chart->SetColor(clWhite);
-    Bars = new TBarSeries(nullptr);
-    Bars->SetSeriesColor(clRed);
-    Bars->Marks()->SetVisible(false);
-    Bars->Pen()->SetVisible(false);
+    Bars = Add({4, 9, 6});
     Bars->SetBarWidthPercent(60);
-    Chart->AddSeries(Bars);
-    for (double v : {4.0, 9.0, 6.0}) Bars->AddValue(v);
-  }
-  void TearDown() override {
-    Chart->RemoveSeries(Bars);
-    delete Bars;
-    PlainChartTest::TearDown();
   }
   // The screen rectangle a bar may cover: its rectangle, in 3-D projected at its front and back.
   TRect Region(int Index) {
