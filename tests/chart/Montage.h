@@ -31,7 +31,8 @@ class Montage {
     sheet.SetSize(cols * (cellW + 4), rows * (cellH + 4));
     sheet.Canvas()->Brush()->SetColor(clGray);
     sheet.Canvas()->FillRect(TRect{0, 0, sheet.Width(), sheet.Height()});
-    for (int i = 0; i < n; ++i) sheet.Canvas()->Draw((i % PerRow) * (cellW + 4), (i / PerRow) * (cellH + 4), Pictures[size_t(i)].get());
+    for (int i = 0; i < n; ++i)
+      sheet.Canvas()->Draw((i % PerRow) * (cellW + 4), (i / PerRow) * (cellH + 4), Pictures[size_t(i)].get());
     const std::string base = std::string(dir) + "/" + Name;
     sheet.SaveToFile((base + ".bmp").c_str());
     Sh("convert '" + base + ".bmp' '" + base + ".png' && rm '" + base + ".bmp'");

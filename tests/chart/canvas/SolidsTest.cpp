@@ -89,41 +89,77 @@ TEST_F(ChartCanvasTest, PlanesPolygonsAndFlatShapesAreThePlatformsOwn) {
     bool NoPen = false;
   } cases[] = {
       {"Plane3D", true, [&](ViewCanvas& V) { V.canvas.Plane3D(a, b, 0, kDepth); },
-       [&](ViewCanvas& V, HDC Dc) { polygon(Dc, {V.P(a.x, a.y, 0), V.P(b.x, b.y, 0), V.P(b.x, b.y, kDepth), V.P(a.x, a.y, kDepth)}); }},
+       [&](ViewCanvas& V, HDC Dc) {
+         polygon(Dc, {V.P(a.x, a.y, 0), V.P(b.x, b.y, 0), V.P(b.x, b.y, kDepth), V.P(a.x, a.y, kDepth)});
+       }},
       {"PlaneWithZ", true, [&](ViewCanvas& V) { V.canvas.PlaneWithZ(a, b, c, d, 10); },
-       [&](ViewCanvas& V, HDC Dc) { polygon(Dc, {V.P(a.x, a.y, 10), V.P(b.x, b.y, 10), V.P(c.x, c.y, 10), V.P(d.x, d.y, 10)}); }},
+       [&](ViewCanvas& V, HDC Dc) {
+         polygon(Dc, {V.P(a.x, a.y, 10), V.P(b.x, b.y, 10), V.P(c.x, c.y, 10), V.P(d.x, d.y, 10)});
+       }},
       {"Quad3D", true, [&](ViewCanvas& V) { V.canvas.Quad3D(a, b, c, d, 0, kDepth); },
-       [&](ViewCanvas& V, HDC Dc) { polygon(Dc, {V.P(a.x, a.y, 0), V.P(b.x, b.y, 0), V.P(c.x, c.y, kDepth), V.P(d.x, d.y, kDepth)}); }},
-      {"Polygon3D", true, [&](ViewCanvas& V) { V.canvas.Polygon3D({{20, 30, 0}, {90, 40, 15}, {70, 80, 30}}); },
-       [&](ViewCanvas& V, HDC Dc) { polygon(Dc, {V.P(20, 30, 0), V.P(90, 40, 15), V.P(70, 80, 30)}); }},
+       [&](ViewCanvas& V, HDC Dc) {
+         polygon(Dc, {V.P(a.x, a.y, 0), V.P(b.x, b.y, 0), V.P(c.x, c.y, kDepth), V.P(d.x, d.y, kDepth)});
+       }},
+      {"Polygon3D", true,
+       [&](ViewCanvas& V) {
+         V.canvas.Polygon3D({{20, 30, 0}, {90, 40, 15}, {70, 80, 30}});
+       },
+       [&](ViewCanvas& V, HDC Dc) {
+         polygon(Dc, {V.P(20, 30, 0), V.P(90, 40, 15), V.P(70, 80, 30)});
+       }},
       {"TriangleWithZ", true, [&](ViewCanvas& V) { V.canvas.TriangleWithZ(a, b, c, 20); },
-       [&](ViewCanvas& V, HDC Dc) { polygon(Dc, {V.P(a.x, a.y, 20), V.P(b.x, b.y, 20), V.P(c.x, c.y, 20)}); }},
-      {"PolylineWithZ", true, [&](ViewCanvas& V) { V.canvas.PolylineWithZ({a, b, c, d}, 20); },
+       [&](ViewCanvas& V, HDC Dc) {
+         polygon(Dc, {V.P(a.x, a.y, 20), V.P(b.x, b.y, 20), V.P(c.x, c.y, 20)});
+       }},
+      {"PolylineWithZ", true,
+       [&](ViewCanvas& V) {
+         V.canvas.PolylineWithZ({a, b, c, d}, 20);
+       },
        [&](ViewCanvas& V, HDC Dc) {
          const POINT p[4] = {V.P(a.x, a.y, 20), V.P(b.x, b.y, 20), V.P(c.x, c.y, 20), V.P(d.x, d.y, 20)};
          Polyline(Dc, p, 4);
        }},
       {"HorizPlane", true, [&](ViewCanvas& V) { V.canvas.HorizPlane(20, 60, 90, 0, kDepth); },
-       [&](ViewCanvas& V, HDC Dc) { polygon(Dc, {V.P(20, 60, 0), V.P(90, 60, 0), V.P(90, 60, kDepth), V.P(20, 60, kDepth)}); }},
+       [&](ViewCanvas& V, HDC Dc) {
+         polygon(Dc, {V.P(20, 60, 0), V.P(90, 60, 0), V.P(90, 60, kDepth), V.P(20, 60, kDepth)});
+       }},
       {"VertPlane", true, [&](ViewCanvas& V) { V.canvas.VertPlane(60, 20, 80, 0, kDepth); },
-       [&](ViewCanvas& V, HDC Dc) { polygon(Dc, {V.P(60, 20, 0), V.P(60, 20, kDepth), V.P(60, 80, kDepth), V.P(60, 80, 0)}); }},
+       [&](ViewCanvas& V, HDC Dc) {
+         polygon(Dc, {V.P(60, 20, 0), V.P(60, 20, kDepth), V.P(60, 80, kDepth), V.P(60, 80, 0)});
+       }},
       {"Pie", false, [](ViewCanvas& V) { V.canvas.Pie(10, 10, 100, 80, 100, 45, 55, 10); },
        [](ViewCanvas&, HDC Dc) { Pie(Dc, 10, 10, 100, 80, 100, 45, 55, 10); }},
       {"RoundRect", false, [](ViewCanvas& V) { V.canvas.RoundRect(10, 10, 100, 80, 30, 20); },
        [](ViewCanvas&, HDC Dc) { RoundRect(Dc, 10, 10, 100, 80, 30, 20); }},
-      {"RoundRectRect", false, [](ViewCanvas& V) { V.canvas.RoundRectRect(TRect{10, 10, 100, 80}, 12, 12); },
+      {"RoundRectRect", false,
+       [](ViewCanvas& V) {
+         V.canvas.RoundRectRect(TRect{10, 10, 100, 80}, 12, 12);
+       },
        [](ViewCanvas&, HDC Dc) { RoundRect(Dc, 10, 10, 100, 80, 12, 12); }},
       {"EllipseWithZ flat", false, [](ViewCanvas& V) { V.canvas.EllipseWithZ(10, 10, 100, 80, 0); },
        [](ViewCanvas&, HDC Dc) { Ellipse(Dc, 10, 10, 101, 81); }},
       {"flat Pyramid", false, [](ViewCanvas& V) { V.canvas.Pyramid(true, 20, 10, 90, 80, 0, kDepth, false); },
-       [&](ViewCanvas&, HDC Dc) { polygon(Dc, {{20, 80}, {90, 80}, {55, 10}}); }},
-      {"flat TruncatedPyramid", false, [](ViewCanvas& V) { V.canvas.TruncatedPyramid(TRect{20, 10, 90, 80}, 0, 0, 15, 0); },
-       [&](ViewCanvas&, HDC Dc) { polygon(Dc, {{20, 80}, {90, 80}, {70, 10}, {40, 10}}); }},
+       [&](ViewCanvas&, HDC Dc) {
+         polygon(Dc, {{20, 80}, {90, 80}, {55, 10}});
+       }},
+      {"flat TruncatedPyramid", false,
+       [](ViewCanvas& V) {
+         V.canvas.TruncatedPyramid(TRect{20, 10, 90, 80}, 0, 0, 15, 0);
+       },
+       [&](ViewCanvas&, HDC Dc) {
+         polygon(Dc, {{20, 80}, {90, 80}, {70, 10}, {40, 10}});
+       }},
       // Without outlines: the side triangles of a flat cone fill the triangle of its outline.
       {"flat Cone", false, [](ViewCanvas& V) { V.canvas.Cone(true, 20, 10, 90, 80, 0, kDepth, false, 0); },
-       [&](ViewCanvas&, HDC Dc) { polygon(Dc, {{20, 80}, {90, 80}, {55, 10}}); }, true},
+       [&](ViewCanvas&, HDC Dc) {
+         polygon(Dc, {{20, 80}, {90, 80}, {55, 10}});
+       },
+       true},
       {"flat Cylinder", false, [](ViewCanvas& V) { V.canvas.Cylinder(true, 20, 10, 90, 80, 0, kDepth, false); },
-       [&](ViewCanvas&, HDC Dc) { polygon(Dc, {{20, 80}, {90, 80}, {90, 10}, {20, 10}}); }, true},
+       [&](ViewCanvas&, HDC Dc) {
+         polygon(Dc, {{20, 80}, {90, 80}, {90, 10}, {20, 10}});
+       },
+       true},
   };
   Montage montage(5);
   for (auto& k : cases) {
@@ -232,32 +268,61 @@ TEST_F(ChartCanvasTest, SolidsStayInTheirBoxAndShadeTheirSides) {
   const struct {
     const char* Name;
     Draw Solid;
-    std::vector<Point3> Reached;  // points whose projection the pixels must reach
-    bool PlainFront;              // a face drawn in the fill colour itself
-    bool Shaded = true;           // sides darkened
+    std::vector<Point3> Reached;          // points whose projection the pixels must reach
+    bool PlainFront;                      // a face drawn in the fill colour itself
+    bool Shaded = true;                   // sides darkened
     int Elevation = 340, Rotation = 330;  // pies are seen from the front, their depth below them
   } cases[] = {
       {"Box", [&](TPlotCanvas3D& C) { C.Box(L, R, T, B, z0, z1, true); }, box, true},
-      {"Cylinder", [&](TPlotCanvas3D& C) { C.Cylinder(true, L, T, R, B, z0, z1, true); },
-       {{L, T, zc}, {R, T, zc}, {xc, T, z0}, {xc, T, z1}, {L, B, zc}, {R, B, zc}, {xc, B, z0}}, false},
-      {"horizontal Cylinder", [&](TPlotCanvas3D& C) { C.Cylinder(false, L, T, R, B, z0, z1, true); },
-       {{L, T, zc}, {L, B, zc}, {R, T, zc}, {R, B, zc}, {R, yc, z0}, {L, yc, z0}}, false},
-      {"Cone", [&](TPlotCanvas3D& C) { C.Cone(true, L, T, R, B, z0, z1, true, 0); },
-       {{xc, T, zc}, {L, B, zc}, {R, B, zc}, {xc, B, z0}}, false},
-      {"truncated Cone", [&](TPlotCanvas3D& C) { C.Cone(true, L, T, R, B, z0, z1, true, 50); },
-       {{xc, T, zc}, {L, B, zc}, {R, B, zc}, {xc, B, z0}}, false},
-      {"Pyramid", [&](TPlotCanvas3D& C) { C.Pyramid(true, L, T, R, B, z0, z1, true); },
-       {{xc, T, zc}, {L, B, z0}, {R, B, z0}, {L, B, z1}, {R, B, z1}}, true},
-      {"inverted Pyramid", [&](TPlotCanvas3D& C) { C.Pyramid(true, L, B, R, T, z0, z1, true); },
-       {{xc, B, zc}, {L, T, z0}, {R, T, z0}, {L, T, z1}, {R, T, z1}}, true},
-      {"horizontal Pyramid", [&](TPlotCanvas3D& C) { C.Pyramid(false, L, T, R, B, z0, z1, true); },
-       {{R, yc, zc}, {L, T, z0}, {L, B, z0}, {L, T, z1}, {L, B, z1}}, true},
-      {"TruncatedPyramid", [&](TPlotCanvas3D& C) { C.TruncatedPyramid(TRect{L, T, R, B}, z0, z1, 10, 5); },
-       {{L, B, z0}, {R, B, z0}, {L, B, z1}, {R, B, z1}, {xc - 10, T, zc - 5}, {xc + 10, T, zc + 5}}, true, false},
-      {"Pie3D with sides", [&](TPlotCanvas3D& C) { C.Pie3D(xc, yc, 25, 35, z0, z1, 0.3, 4.5, true, true, 0, nullptr); },
-       {{xc, yc - 35, z0}, {xc - 25, yc, z0}, {xc - 25, yc, z1}}, true, true, 30, 0},
-      {"Pie3D donut", [&](TPlotCanvas3D& C) { C.Pie3D(xc, yc, 25, 35, z0, z1, 0, 2 * M_PI, true, false, 50, nullptr); },
-       {{xc, yc - 35, z0}, {xc - 25, yc, z0}, {xc + 25, yc, z0}, {xc, yc + 35, z1}}, true, true, 30, 0},
+      {"Cylinder",
+       [&](TPlotCanvas3D& C) { C.Cylinder(true, L, T, R, B, z0, z1, true); },
+       {{L, T, zc}, {R, T, zc}, {xc, T, z0}, {xc, T, z1}, {L, B, zc}, {R, B, zc}, {xc, B, z0}},
+       false},
+      {"horizontal Cylinder",
+       [&](TPlotCanvas3D& C) { C.Cylinder(false, L, T, R, B, z0, z1, true); },
+       {{L, T, zc}, {L, B, zc}, {R, T, zc}, {R, B, zc}, {R, yc, z0}, {L, yc, z0}},
+       false},
+      {"Cone",
+       [&](TPlotCanvas3D& C) { C.Cone(true, L, T, R, B, z0, z1, true, 0); },
+       {{xc, T, zc}, {L, B, zc}, {R, B, zc}, {xc, B, z0}},
+       false},
+      {"truncated Cone",
+       [&](TPlotCanvas3D& C) { C.Cone(true, L, T, R, B, z0, z1, true, 50); },
+       {{xc, T, zc}, {L, B, zc}, {R, B, zc}, {xc, B, z0}},
+       false},
+      {"Pyramid",
+       [&](TPlotCanvas3D& C) { C.Pyramid(true, L, T, R, B, z0, z1, true); },
+       {{xc, T, zc}, {L, B, z0}, {R, B, z0}, {L, B, z1}, {R, B, z1}},
+       true},
+      {"inverted Pyramid",
+       [&](TPlotCanvas3D& C) { C.Pyramid(true, L, B, R, T, z0, z1, true); },
+       {{xc, B, zc}, {L, T, z0}, {R, T, z0}, {L, T, z1}, {R, T, z1}},
+       true},
+      {"horizontal Pyramid",
+       [&](TPlotCanvas3D& C) { C.Pyramid(false, L, T, R, B, z0, z1, true); },
+       {{R, yc, zc}, {L, T, z0}, {L, B, z0}, {L, T, z1}, {L, B, z1}},
+       true},
+      {"TruncatedPyramid",
+       [&](TPlotCanvas3D& C) {
+         C.TruncatedPyramid(TRect{L, T, R, B}, z0, z1, 10, 5);
+       },
+       {{L, B, z0}, {R, B, z0}, {L, B, z1}, {R, B, z1}, {xc - 10, T, zc - 5}, {xc + 10, T, zc + 5}},
+       true,
+       false},
+      {"Pie3D with sides",
+       [&](TPlotCanvas3D& C) { C.Pie3D(xc, yc, 25, 35, z0, z1, 0.3, 4.5, true, true, 0, nullptr); },
+       {{xc, yc - 35, z0}, {xc - 25, yc, z0}, {xc - 25, yc, z1}},
+       true,
+       true,
+       30,
+       0},
+      {"Pie3D donut",
+       [&](TPlotCanvas3D& C) { C.Pie3D(xc, yc, 25, 35, z0, z1, 0, 2 * M_PI, true, false, 50, nullptr); },
+       {{xc, yc - 35, z0}, {xc - 25, yc, z0}, {xc + 25, yc, z0}, {xc, yc + 35, z1}},
+       true,
+       true,
+       30,
+       0},
   };
   Montage montage(6);
   for (auto& k : cases) {

@@ -48,15 +48,15 @@ TEST_F(ChartPartsTest, EachPartLandsWhereItBelongs) {
   using Setup = std::function<void(ChartPartsTest&)>;
   using Check = std::function<void(ChartPartsTest&, TBitmap&)>;
   const COLORREF highlight = ColorToRGB(clBtnHighlight), shadow = ColorToRGB(clBtnShadow);
-  auto picture = [] {
+  auto picture = [](TColor Colour) {
     auto p = std::make_unique<TBitmap>();
     p->SetPixelFormat(pf24bit);
     p->SetSize(4, 4);
-    p->Canvas()->Brush()->SetColor(clRed);
+    p->Canvas()->Brush()->SetColor(Colour);
     p->Canvas()->FillRect(TRect{0, 0, 4, 4});
     return p;
   };
-  auto red = picture();
+  auto red = picture(clRed), magenta = picture(clFuchsia);
   auto boxTitle = [](ChartPartsTest& T, TChartObjectShapeStyle Style) {
     TChartTitle* t = T.Chart->Title();
     t->SetVisible(true);
@@ -158,9 +158,8 @@ TEST_F(ChartPartsTest, EachPartLandsWhereItBelongs) {
          const TRect plot = T.Chart->PlotRect;
          EXPECT_EQ(CountWhere(B, TRect{0, 0, plot.right - 1, kH}, Greenish), 0) << "nothing of it over the plot";
          const int plain = CountWhere(B, TRect{plot.right, 0, kW, kH}, [](COLORREF C) { return C == RGB(0, 255, 0); });
-         const int shaded = CountWhere(B, TRect{plot.right, 0, kW, kH}, [](COLORREF C) {
-           return Greenish(C) && C != RGB(0, 255, 0);
-         });
+         const int shaded =
+             CountWhere(B, TRect{plot.right, 0, kW, kH}, [](COLORREF C) { return Greenish(C) && C != RGB(0, 255, 0); });
          EXPECT_GT(plain, 100) << "the wall's face";
          EXPECT_GT(shaded, 50) << "its darkened sides";
        }},
@@ -178,8 +177,10 @@ TEST_F(ChartPartsTest, EachPartLandsWhereItBelongs) {
          const int blue = CountWhere(B, below, Bluish);
          EXPECT_GT(blue, (plot.right - plot.left) * 4) << "a thick line along the axis";
          EXPECT_GT(CountWhere(B, below, [](COLORREF C) { return Bluish(C) && GetBValue(C) < 255; }), 20) << "shaded";
-         EXPECT_GT(CountWhere(B, TRect{plot.left, below.top, plot.left + 5, below.bottom}, Bluish), 0) << "from the left";
-         EXPECT_GT(CountWhere(B, TRect{plot.right - 5, below.top, plot.right, below.bottom}, Bluish), 0) << "to the right";
+         EXPECT_GT(CountWhere(B, TRect{plot.left, below.top, plot.left + 5, below.bottom}, Bluish), 0)
+             << "from the left";
+         EXPECT_GT(CountWhere(B, TRect{plot.right - 5, below.top, plot.right, below.bottom}, Bluish), 0)
+             << "to the right";
        }},
       {"depth axis listing the series",
        [](ChartPartsTest& T) {
@@ -330,7 +331,8 @@ TEST_F(ChartPartsTest, EachPartLandsWhereItBelongs) {
          back->Shadow()->SetVisible(true);
          back->Shadow()->SetSize(4);
          back->SetTransparency(20);
-         for (TChartWall* w : {static_cast<TChartWall*>(T.Chart->LeftWall()), static_cast<TChartWall*>(T.Chart->BottomWall())}) {
+         for (TChartWall* w :
+              {static_cast<TChartWall*>(T.Chart->LeftWall()), static_cast<TChartWall*>(T.Chart->BottomWall())}) {
            w->Gradient()->SetVisible(true);
            w->Gradient()->SetStartColor(clBlue);
            w->Gradient()->SetEndColor(TColor(RGB(0, 0, 128)));
@@ -340,7 +342,10 @@ TEST_F(ChartPartsTest, EachPartLandsWhereItBelongs) {
        [](ChartPartsTest& T, TBitmap& B) {
          const TRect plot = T.Chart->PlotRect;
          // The back wall shows above and right of the bars; the side and bottom walls beside and below.
-         EXPECT_GT(CountWhere(B, TRect{plot.left, 0, kW, plot.bottom}, [](COLORREF C) { return GetGValue(C) > GetRValue(C) + 40 && GetGValue(C) > GetBValue(C) + 40; }), 500);
+         EXPECT_GT(CountWhere(
+                       B, TRect{plot.left, 0, kW, plot.bottom},
+                       [](COLORREF C) { return GetGValue(C) > GetRValue(C) + 40 && GetGValue(C) > GetBValue(C) + 40; }),
+                   500);
          auto bluish = [](COLORREF C) { return GetBValue(C) > GetRValue(C) + 40 && GetBValue(C) > GetGValue(C) + 40; };
          EXPECT_GT(CountWhere(B, TRect{0, 0, plot.left + 3, kH}, bluish), 30) << "the left wall";
          EXPECT_GT(CountWhere(B, TRect{0, plot.bottom - 2, kW, kH}, bluish), 30) << "the bottom wall";
@@ -365,10 +370,38 @@ TEST_F(ChartPartsTest, EachPartLandsWhereItBelongs) {
            s->CalcBarBounds(1);
            const TRect r = s->CurrentBarRect;
            const int grey = CountWhere(B, TRect{r.left, r.top, r.right + 20, r.bottom + 20}, [](COLORREF C) {
-             return GetRValue(C) == GetGValue(C) && GetGValue(C) == GetBValue(C) && GetRValue(C) > 40 && GetRValue(C) < 230;
+             return GetRValue(C) == GetGValue(C) && GetGValue(C) == GetBValue(C) && GetRValue(C) > 40 &&
+                    GetRValue(C) < 230;
            });
            EXPECT_GT(grey, 20) << s->GetTitle();
          }
+       }},
+      {"pictures on the walls in the rotated view",
+       [&](ChartPartsTest& T) {
+         T.Chart->SetView3D(true);
+         T.Chart->View3DOptions()->SetOrthogonal(false);
+         T.Chart->View3DOptions()->SetRotation(325);  // the left wall turned towards the viewer
+         T.Chart->SetChart3DPercent(40);
+         T.Chart->BackWall()->SetTransparent(false);
+         for (TChartWall* w :
+              {static_cast<TChartWall*>(T.Chart->BackWall()), static_cast<TChartWall*>(T.Chart->LeftWall()),
+               static_cast<TChartWall*>(T.Chart->BottomWall())})
+           w->Picture()->Assign(magenta.get());
+       },
+       [](ChartPartsTest& T, TBitmap& B) {
+         // Each wall's plane is covered with the picture's pixels: above the bars at the back, between the
+         // plot's left edge and the back wall on the left wall, and below the bars on the bottom wall.
+         const TRect plot = T.Chart->PlotRect;
+         auto magentaIn = [&](const TRect& R) {
+           return CountWhere(B, R, [](COLORREF C) { return C == RGB(255, 0, 255); });
+         };
+         EXPECT_GT(magentaIn(TRect{plot.left + 5, plot.top, plot.right - 5, plot.top + 20}), 200) << "the back wall";
+         // The left wall runs from the plot's left edge back to where the back wall begins.
+         const int back =
+             T.Chart->Canvas3D()->ProjectPoint(plot.left, (plot.top + plot.bottom) / 2, T.Chart->ChartDepth).x;
+         ASSERT_GT(back, plot.left + 4);
+         EXPECT_GT(magentaIn(TRect{plot.left + 1, plot.top + 10, back - 1, plot.bottom - 10}), 50) << "the left wall";
+         EXPECT_GT(magentaIn(TRect{plot.left, plot.bottom - 2, plot.right, kH}), 50) << "the bottom wall";
        }},
       {"bar symbol in the legend",
        [](ChartPartsTest& T) {
@@ -381,7 +414,8 @@ TEST_F(ChartPartsTest, EachPartLandsWhereItBelongs) {
          const TRect s = l->Items()->Item(0)->SymbolRect;
          ASSERT_GT(s.right - s.left, 4);
          EXPECT_EQ(Px(B, (s.left + s.right) / 2, (s.top + s.bottom) / 2), RGB(255, 0, 0));
-         EXPECT_GT(CountWhere(B, s, [](COLORREF C) { return C == RGB(255, 0, 0); }), (s.right - s.left) * (s.bottom - s.top) / 2);
+         EXPECT_GT(CountWhere(B, s, [](COLORREF C) { return C == RGB(255, 0, 0); }),
+                   (s.right - s.left) * (s.bottom - s.top) / 2);
        }},
   };
   Montage montage(5);

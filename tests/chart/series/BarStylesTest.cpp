@@ -33,7 +33,8 @@ class BarStylesTest : public BarChartTest {
     TCanvas3D* c = Chart->Canvas3D();
     TRect out{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
     for (int z : {Bars->StartZ, Bars->EndZ})
-      for (TPoint p : {TPoint{r.left, r.top}, TPoint{r.right, r.top}, TPoint{r.left, r.bottom}, TPoint{r.right, r.bottom}}) {
+      for (TPoint p :
+           {TPoint{r.left, r.top}, TPoint{r.right, r.top}, TPoint{r.left, r.bottom}, TPoint{r.right, r.bottom}}) {
         const TPoint s = c->ProjectPoint(p.x, p.y, z);
         out = TRect{std::min<LONG>(out.left, s.x), std::min<LONG>(out.top, s.y), std::max<LONG>(out.right, s.x),
                     std::max<LONG>(out.bottom, s.y)};
@@ -56,10 +57,10 @@ TEST_F(BarStylesTest, EveryShapeStaysInItsBarAndLooksItsPart) {
     bool Plain3D = true;        // a face in the bar's own colour in 3-D (round solids darken every face)
   };
   const Style styles[] = {
-      {bsRectangle, 0.9, 1.0, 0, true},   {bsPyramid, 0.4, 0.6, -1, true},   {bsInvPyramid, 0.4, 0.6, 1, true},
-      {bsCilinder, 0.9, 1.0, 0, true, false},    {bsEllipse, 0.7, 0.85, 0, false},  {bsArrow, 0.35, 0.8, -1, false},
-      {bsRectGradient, 0.9, 1.0, 0, true}, {bsCone, 0.4, 0.6, -1, true, false},     {bsBevel, 0.9, 1.0, 0, true},
-      {bsSlantCube, 0.9, 1.0, 0, true, false},   {bsDiamond, 0.4, 0.6, 0, false},   {bsInvArrow, 0.35, 0.8, 1, false},
+      {bsRectangle, 0.9, 1.0, 0, true},        {bsPyramid, 0.4, 0.6, -1, true},     {bsInvPyramid, 0.4, 0.6, 1, true},
+      {bsCilinder, 0.9, 1.0, 0, true, false},  {bsEllipse, 0.7, 0.85, 0, false},    {bsArrow, 0.35, 0.8, -1, false},
+      {bsRectGradient, 0.9, 1.0, 0, true},     {bsCone, 0.4, 0.6, -1, true, false}, {bsBevel, 0.9, 1.0, 0, true},
+      {bsSlantCube, 0.9, 1.0, 0, true, false}, {bsDiamond, 0.4, 0.6, 0, false},     {bsInvArrow, 0.35, 0.8, 1, false},
       {bsInvCone, 0.4, 0.6, 1, true, false},
   };
   enum View { Flat, Oblique, Rotated };
@@ -87,8 +88,8 @@ TEST_F(BarStylesTest, EveryShapeStaysInItsBarAndLooksItsPart) {
           lighter += GetGValue(c) > 0;
           bool in = false;
           for (int i = 0; i < 3; ++i)
-            if (x >= regions[size_t(i)].left - 1 && x <= regions[size_t(i)].right + 1 && y >= regions[size_t(i)].top - 1 &&
-                y <= regions[size_t(i)].bottom + 1) {
+            if (x >= regions[size_t(i)].left - 1 && x <= regions[size_t(i)].right + 1 &&
+                y >= regions[size_t(i)].top - 1 && y <= regions[size_t(i)].bottom + 1) {
               in = true;
               ++inside[size_t(i)];
             }

@@ -1,4 +1,6 @@
 // The series pointer's shapes as the canvas records them, and its pen and brush.
+#include <algorithm>
+
 #include "ChartTestSupport.h"
 #include "chart/series/ChartSeries.h"
 #include "chart/series/SeriesPointer.h"
@@ -106,7 +108,8 @@ TEST_F(ChartCanvasTest, PointerShapesAreThePlatformsShapesAndTheirGradientStaysI
           if (p == RGB(255, 255, 255)) continue;
           bool near = false;
           for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx) near |= oracle.At(std::clamp(x + dx, 0, 63), std::clamp(y + dy, 0, 63)) != RGB(255, 255, 255);
+            for (int dx = -1; dx <= 1; ++dx)
+              near |= oracle.At(std::clamp(x + dx, 0, 63), std::clamp(y + dy, 0, 63)) != RGB(255, 255, 255);
           outside += !near;
           whitish += GetGValue(p) > 200;
           reddish += GetGValue(p) < 60;
