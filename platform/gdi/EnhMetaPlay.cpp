@@ -1,5 +1,6 @@
 // Playing a metafile into any DC: the picture frame maps onto the target rectangle, the file's
 // objects live in a table of its own, clipping combines with the target's clip as it was.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -26,21 +27,23 @@ struct Player {
   std::vector<HGDIOBJ> objects;
   HRGN initialClip = nullptr;
 
-  LONG X(LONG lx) const { return LONG(std::lround(left + (lx - win.x + vp.x - fl) * sx)); }
-  LONG Y(LONG ly) const { return LONG(std::lround(top + (ly - win.y + vp.y - ft) * sy)); }
+  // Any value of the file, scaled by any frame, stays a coordinate the drawing calls can offset.
+  static LONG Far(double v) { return LONG(std::clamp(std::round(v), -double(1 << 29), double(1 << 29))); }
+  LONG X(LONG lx) const { return Far(left + (double(lx) - win.x + vp.x - fl) * sx); }
+  LONG Y(LONG ly) const { return Far(top + (double(ly) - win.y + vp.y - ft) * sy); }
   // Device units of the file to device units of the target.
   LONG DevX(LONG dx) const {
     POINT o{0, 0};
     LPtoDP(dc, &o, 1);
-    return LONG(std::lround(left + (dx - fl) * sx)) + o.x;
+    return Far(left + (dx - fl) * sx + o.x);
   }
   LONG DevY(LONG dy) const {
     POINT o{0, 0};
     LPtoDP(dc, &o, 1);
-    return LONG(std::lround(top + (dy - ft) * sy)) + o.y;
+    return Far(top + (dy - ft) * sy + o.y);
   }
-  LONG W(LONG w) const { return LONG(std::lround(w * sx)); }
-  LONG H(LONG h) const { return LONG(std::lround(h * sy)); }
+  LONG W(LONG w) const { return Far(w * sx); }
+  LONG H(LONG h) const { return Far(h * sy); }
   HGDIOBJ Object(DWORD index) const {
     if (index & kStockFlag) return GetStockObject(int(index & ~kStockFlag));
     return index < objects.size() ? objects[index] : nullptr;
@@ -164,8 +167,8 @@ void Player::Text(EmfReader& r, bool wide) {
       LONG a;
       std::memcpy(&a, dx + k * step, 4);
       pos += a * sx;
-      LONG next = LONG(std::lround(pos));
-      adv.push_back(next - placed);
+      LONG next = Far(pos);
+      adv.push_back(next - placed);  // both within 2^29
       placed = next;
     }
   }
