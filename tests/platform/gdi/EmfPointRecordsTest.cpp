@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -415,7 +416,8 @@ TEST(EmfPointRecords, DamagedCountsAndOffsetsDrawNothing) {
 // player's pixels lie there too.
 TEST(EmfPointRecords, Emf2svgPutsTheShapesWhereThePlayerDraws) {
   RequireTools({"emf2svg-conv"});
-  const COLORREF red = RGB(255, 0, 0), green = RGB(0, 160, 0), blue = RGB(0, 0, 255), grey = RGB(90, 90, 90);
+  const COLORREF red = RGB(255, 0, 0), green = RGB(0, 160, 0), blue = RGB(0, 0, 255), grey = RGB(90, 90, 90),
+                 purple = RGB(160, 0, 160);
   const std::vector<POINT> tri{{10, 10}, {50, 12}, {25, 40}};
   const std::vector<POINT> zig{{60, 10}, {75, 30}, {90, 10}, {105, 30}};
   const std::vector<std::vector<POINT>> squares{{{10, 50}, {30, 50}, {30, 70}, {10, 70}},
@@ -433,6 +435,9 @@ TEST(EmfPointRecords, Emf2svgPutsTheShapesWhereThePlayerDraws) {
   f.Poly16(EMR_POLYLINE16, zig);
   select(f, 14, green, true);
   f.PolyPoly16(EMR_POLYPOLYGON16, squares);
+  const std::vector<POINT> curve{{65, 86}, {75, 72}, {105, 88}, {115, 74}};
+  select(f, 16, purple, false);
+  f.Poly16(EMR_POLYBEZIER16, curve);
   f.Rec(EMR_SETTEXTCOLOR, [&](EmfWriter& w) { w.U32(grey); });
   f.Rec(EMR_SETBKMODE, [&](EmfWriter& w) { w.U32(TRANSPARENT); });
   f.TextA({70, 50}, "Word");
@@ -480,6 +485,31 @@ TEST(EmfPointRecords, Emf2svgPutsTheShapesWhereThePlayerDraws) {
     EXPECT_NEAR(ink.right, box.right + 1, 1);
     EXPECT_NEAR(ink.bottom, box.bottom + 1, 1);
   }
+  // The curve: the SVG's control points are the file's; the played curve runs from the start
+  // through its middle (90, 80) to the end, inside the control points' box.
+  std::smatch m;
+  const std::string text = svg.str();
+  ASSERT_TRUE(std::regex_search(text, m, std::regex(R"re(<path d="([^"]*)"[^>]*stroke="#A000A0")re")));
+  std::string d = m[1];
+  d = d.substr(d.rfind('M'));
+  std::vector<double> numbers;
+  std::regex number(R"(-?[0-9.]+)");
+  for (auto it = std::sregex_iterator(d.begin(), d.end(), number); it != std::sregex_iterator(); ++it)
+    numbers.push_back(std::stod(it->str()));
+  std::vector<double> points;
+  for (POINT p : curve) points.push_back(p.x), points.push_back(p.y);
+  EXPECT_EQ(numbers, points) << d;
+  Canvas curveOnly(kW, kH);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) curveOnly.Put(x, y, played.At(x, y) == purple ? RGB(0, 0, 0) : RGB(255, 255, 255));
+  const RECT curveInk = InkBox(curveOnly);
+  EXPECT_EQ(curveInk.left, 65);
+  EXPECT_NEAR(curveInk.right, 115, 1);
+  EXPECT_GE(curveInk.top, 72);
+  EXPECT_LE(curveInk.bottom, 89);
+  EXPECT_TRUE(InkNear(curveOnly, 90, 80));
+  EXPECT_TRUE(InkNear(curveOnly, 65, 86));
+
   const Shape* word = nullptr;
   for (const Shape& k : shapes)
     if (k.tag == "text") word = &k;
@@ -487,9 +517,9 @@ TEST(EmfPointRecords, Emf2svgPutsTheShapesWhereThePlayerDraws) {
   EXPECT_EQ(word->text, "Word");
   EXPECT_DOUBLE_EQ(word->l, 70);
   // The text's ink starts where the SVG puts it, below the reference point (nothing else is drawn
-  // right of x = 65 and below y = 40).
+  // right of x = 65 between y = 40 and 70).
   Canvas only(kW, kH);
-  for (int y = 40; y < kH; ++y)
+  for (int y = 40; y < 70; ++y)
     for (int x = 65; x < kW; ++x) only.Put(x, y, played.At(x, y));
   const RECT ink = InkBox(only);
   EXPECT_NEAR(ink.left, word->l, 2);
