@@ -32,12 +32,19 @@ constexpr COLORREF kPen = RGB(0, 0, 200), kBrush = RGB(200, 0, 0);
 using Prelude = std::function<void(HDC)>;
 
 // Pens, brushes and fonts are made by the calls (and left selected, so the recording keeps them).
-void SelectPenAndBrush(HDC dc, COLORREF pen = kPen, COLORREF brush = kBrush) {
-  SelectObject(dc, CreatePen(PS_SOLID, 1, pen));
-  SelectObject(dc, CreateSolidBrush(brush));
+void SelectPenAndBrush(HDC dc) {
+  SelectObject(dc, CreatePen(PS_SOLID, 1, kPen));
+  SelectObject(dc, CreateSolidBrush(kBrush));
 }
 
-// A metafile of a kW x kH frame: what `setup` records, then the records built here, then EOF.
+// The smallest rectangle holding the points, right and bottom included.
+RECT PointsBox(const std::vector<POINT>& pts) {
+  RECT b = pts.empty() ? RECT{0, 0, -1, -1} : RECT{pts[0].x, pts[0].y, pts[0].x, pts[0].y};
+  for (POINT p : pts) b = {std::min(b.left, p.x), std::min(b.top, p.y), std::max(b.right, p.x), std::max(b.bottom, p.y)};
+  return b;
+}
+
+// A metafile of a kW x kH frame: what a set-up records, then the records built here, then EOF.
 struct EmfFile {
   EmfWriter w;
   DWORD records = 0;
@@ -51,22 +58,13 @@ struct EmfFile {
     ++records;
     return *this;
   }
-  static void Bounds(EmfWriter& w, const std::vector<POINT>& pts) {
-    RECT b{0, 0, -1, -1};
-    for (size_t i = 0; i < pts.size(); ++i) {
-      if (i == 0) b = {pts[0].x, pts[0].y, pts[0].x, pts[0].y};
-      b = {std::min(b.left, pts[i].x), std::min(b.top, pts[i].y), std::max(b.right, pts[i].x),
-           std::max(b.bottom, pts[i].y)};
-    }
-    w.Rect(b);
-  }
   static void Points16(EmfWriter& w, const std::vector<POINT>& pts) {
     for (const POINT& p : pts) w.U16(WORD(std::int16_t(p.x))), w.U16(WORD(std::int16_t(p.y)));
   }
   // POLYGON16, POLYLINE16, POLYLINETO16, POLYBEZIER16, POLYBEZIERTO16.
   EmfFile& Poly16(DWORD type, const std::vector<POINT>& pts) {
     return Rec(type, [&](EmfWriter& w) {
-      Bounds(w, pts);
+      w.Rect(PointsBox(pts));
       w.U32(DWORD(pts.size()));
       Points16(w, pts);
     });
@@ -76,7 +74,7 @@ struct EmfFile {
     return Rec(type, [&](EmfWriter& w) {
       std::vector<POINT> all;
       for (auto& p : polys) all.insert(all.end(), p.begin(), p.end());
-      Bounds(w, all);
+      w.Rect(PointsBox(all));
       w.U32(DWORD(polys.size())), w.U32(DWORD(all.size()));
       for (auto& p : polys) w.U32(DWORD(p.size()));
       Points16(w, all);
@@ -381,11 +379,12 @@ TEST(EmfPointRecords, DamagedCountsAndOffsetsDrawNothing) {
       {"text past its record", text(4, 0xFFFFFFF0)},
       {"text of 2^32 - 1 characters", text(0xFFFFFFFF, 76)},
   };
-  auto marked = [](EmfFile& f) {
-    f.Rec(EMR_POLYGON, [](EmfWriter& w) {
-      w.Rect({100, 70, 115, 85});
+  // A square before the damaged record and one after it, clear of where the damaged shapes would go.
+  auto marked = [](EmfFile& f, int top) {
+    f.Rec(EMR_POLYGON, [&](EmfWriter& w) {
+      w.Rect({100, top, 115, top + 15});
       w.U32(4);
-      for (POINT p : {POINT{100, 70}, POINT{115, 70}, POINT{115, 85}, POINT{100, 85}}) w.I32(p.x), w.I32(p.y);
+      for (POINT p : {POINT{100, top}, POINT{115, top}, POINT{115, top + 15}, POINT{100, top + 15}}) w.I32(p.x), w.I32(p.y);
     });
   };
   const Prelude setup = [](HDC dc) {
@@ -395,17 +394,17 @@ TEST(EmfPointRecords, DamagedCountsAndOffsetsDrawNothing) {
   Canvas expected(kW, kH);
   {
     EmfFile f;
-    marked(f);
-    marked(f);
+    marked(f, 5);
+    marked(f, 70);
     Play(f.Bytes(setup), expected);
   }
-  ASSERT_EQ(InkBox(expected), (RECT{100, 70, 116, 86}));
+  ASSERT_EQ(InkBox(expected), (RECT{100, 5, 116, 86}));
   for (const auto& [what, damaged] : cases) {
     SCOPED_TRACE(what);
     EmfFile f;
-    marked(f);
+    marked(f, 5);
     damaged(f);
-    marked(f);
+    marked(f, 70);
     Canvas played(kW, kH);
     Play(f.Bytes(setup), played);
     EXPECT_EQ(Differences(played, expected), 0);
@@ -455,14 +454,9 @@ TEST(EmfPointRecords, Emf2svgPutsTheShapesWhereThePlayerDraws) {
   std::map<std::string, Shape> clips;
   std::vector<Shape> shapes = ParseSvg(svg.str(), clips);
 
-  auto bounds = [](std::vector<POINT> pts) {
-    RECT b{pts[0].x, pts[0].y, pts[0].x, pts[0].y};
-    for (POINT p : pts) b = {std::min(b.left, p.x), std::min(b.top, p.y), std::max(b.right, p.x), std::max(b.bottom, p.y)};
-    return b;
-  };
   std::vector<POINT> both = squares[0];
   both.insert(both.end(), squares[1].begin(), squares[1].end());
-  const std::pair<COLORREF, RECT> expected[] = {{red, bounds(tri)}, {blue, bounds(zig)}, {green, bounds(both)}};
+  const std::pair<COLORREF, RECT> expected[] = {{red, PointsBox(tri)}, {blue, PointsBox(zig)}, {green, PointsBox(both)}};
   for (const auto& [color, box] : expected) {
     SCOPED_TRACE(color);
     const Shape* s = nullptr;
