@@ -351,6 +351,58 @@ open(sys.argv[1] + '/placeable', 'wb').write(place + struct.pack('<H', sum) + he
 PY
 fi
 
+if [[ ! -d $seeds/emf ]]; then
+  # Enhanced metafiles: 16-bit point shapes, Bezier curves in a path, polygons of both point sizes
+  # and ANSI and wide text with advances.
+  mkdir -p "$seeds/emf"
+  python3 - "$seeds/emf" <<'PY'
+import struct, sys
+out = sys.argv[1]
+def rec(kind, body=b''):
+    body += b'\0' * (-len(body) % 4)
+    return struct.pack('<II', kind, 8 + len(body)) + body
+def rect(l, t, r, b): return struct.pack('<4i', l, t, r, b)
+def pts16(pts): return b''.join(struct.pack('<hh', x, y) for x, y in pts)
+def pts32(pts): return b''.join(struct.pack('<ii', x, y) for x, y in pts)
+def poly16(kind, pts): return rec(kind, rect(0, 0, 40, 30) + struct.pack('<I', len(pts)) + pts16(pts))
+def polypoly(kind, polys, pack):
+    flat = [p for poly in polys for p in poly]
+    return rec(kind, rect(0, 0, 40, 30) + struct.pack('<II', len(polys), len(flat)) +
+               b''.join(struct.pack('<I', len(p)) for p in polys) + pack(flat))
+def text(kind, s, dx, options=0):
+    chars = s if kind == 83 else s.encode('utf-16-le')
+    at = 76
+    dxat = at + len(chars) + (-len(chars) % 4)
+    body = rect(0, 0, -1, -1) + struct.pack('<Iff', 1, 1.0, 1.0) + struct.pack('<iiIII', 4, 20, len(s), at, options)
+    body += rect(2, 2, 38, 28) + struct.pack('<I', dxat if dx else 0) + chars + b'\0' * (-len(chars) % 4)
+    body += b''.join(struct.pack('<i', a) for a in dx)
+    return rec(kind, body)
+records = [
+    rec(38, struct.pack('<IIiiI', 1, 0, 1, 0, 0xFF)), rec(37, struct.pack('<I', 1)),
+    rec(39, struct.pack('<IIII', 2, 0, 0xFF00, 0)), rec(37, struct.pack('<I', 2)),
+    poly16(86, [(2, 2), (20, 4), (8, 20)]), poly16(87, [(1, 25), (10, 15), (20, 25)]),
+    rec(27, struct.pack('<ii', 30, 2)), poly16(89, [(38, 2), (38, 10)]),
+    poly16(85, [(2, 28), (2, 10), (30, 10), (30, 28)]),
+    rec(59), rec(27, struct.pack('<ii', 30, 15)), poly16(88, [(30, 20), (25, 25), (20, 25), (15, 25), (10, 20), (10, 15)]),
+    rec(61), rec(60), rec(62, rect(10, 10, 30, 25)),
+    polypoly(91, [[(22, 2), (30, 2), (30, 8)], [(32, 12), (38, 12), (38, 18)]], pts16),
+    polypoly(90, [[(1, 1), (5, 5)], [(6, 1), (9, 9)]], pts16),
+    polypoly(8, [[(22, 20), (30, 20), (30, 28)]], pts32),
+    rec(82, struct.pack('<I', 3) + struct.pack('<iiiiiBBBBBBBB', -10, 0, 0, 0, 400, 0, 0, 0, 204, 0, 0, 4, 0) +
+        'Liberation Sans'.encode('utf-16-le').ljust(64, b'\0')), rec(37, struct.pack('<I', 3)),
+    text(83, b'W\xd1\xeb', [5, 6, 7]), text(83, b'Word', [5, 0, 6, 0, 7, 0, 8, 0], 0x2000), text(84, 'ab', []),
+]
+def emf(records, name):
+    body = b''.join(records) + rec(14, struct.pack('<III', 0, 16, 20))
+    head = struct.pack('<II', 1, 108) + rect(0, 0, 39, 29) + rect(0, 0, 1058, 794)
+    head += struct.pack('<IIIIHHIII', 0x464D4520, 0x10000, 108 + len(body), len(records) + 2, 4, 0, 0, 0, 0)
+    head += struct.pack('<iiii', 1024, 768, 270, 203) + struct.pack('<III', 0, 0, 0) + struct.pack('<ii', 270933, 203200)
+    open(f'{out}/{name}', 'wb').write(head + body)
+emf(records, 'shapes16')
+emf(records[:4] + records[15:18], 'polypolygons')
+PY
+fi
+
 if [[ ! -d $seeds/avi ]]; then
   # AVI files: 24-bit and palette frames, RLE8 with a delta frame, and one without an index.
   mkdir -p "$seeds/avi"
@@ -406,7 +458,7 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/support/lsan.supp}
 for target in BmpReaderFuzz:bmp PnmReaderFuzz:pnm WbmpReaderFuzz:wbmp RawPixelsFuzz:raw PngReaderFuzz:png GifReaderFuzz:gif JpegReaderFuzz:jpeg TiffReaderFuzz:tiff TiffAppendFuzz:tiff TiffLzwFuzz:tifflzw TiffCcittFuzz:ccitt DibReaderFuzz:dib AnnotBlockFuzz:annot IccTagsFuzz:icc \
     PcxReaderFuzz:pcx DcxReaderFuzz:dcx TgaReaderFuzz:tga IcoReaderFuzz:ico Jpeg2000ReaderFuzz:j2k CiffMetadataFuzz:ciff PsdReaderFuzz:psd VectObjectsFuzz:vect LayersFileFuzz:korvex \
-    WinMetaPlayFuzz:wmf AviFileFuzz:avi VariantStreamFuzz:variants RegExprCompileFuzz:regexpr; do
+    WinMetaPlayFuzz:wmf EnhMetaPlayFuzz:emf AviFileFuzz:avi VariantStreamFuzz:variants RegExprCompileFuzz:regexpr; do
   name=${target%%:*}
   corpus=build-fuzz/corpus/${target##*:}
   mkdir -p "$corpus" build-fuzz/artifacts

@@ -16,6 +16,8 @@ packages=(
   # python3-psd-tools: a reader of palette PSD files with layers, which ImageMagick 6 refuses.
   python3-psd-tools
   imagemagick emf2svg libwmf-bin ffmpeg libtiff-tools netpbm giflib-tools libgif-dev libtiff-dev pngcheck libjpeg-turbo-progs libopenjp2-tools qpdf poppler-utils ghostscript librsvg2-bin python3 python3-regex
+  # pstoedit: enhanced metafiles of another writer (16-bit point shapes, ANSI text).
+  pstoedit
   xvfb xauth xclip xdotool
   clang libclang-rt-14-dev
 )

@@ -48,6 +48,15 @@ struct EmfReader {
     return v;
   }
   LONG I32() { return LONG(U32()); }
+  std::int16_t I16() {
+    if (!Has(2)) {
+      bad = true;
+      return 0;
+    }
+    auto v = std::int16_t(WORD(p[pos] | p[pos + 1] << 8));
+    pos += 2;
+    return v;
+  }
   RECT Rect() {
     RECT r;
     r.left = I32(), r.top = I32(), r.right = I32(), r.bottom = I32();

@@ -1,6 +1,10 @@
 // Playing a metafile into any DC: the picture frame maps onto the target rectangle, the file's
 // objects live in a table of its own, clipping combines with the target's clip as it was.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
 
 #include "platform/gdi/EnhMetaFile.h"
 #include "platform/gdi/Gdi.h"
@@ -23,21 +27,23 @@ struct Player {
   std::vector<HGDIOBJ> objects;
   HRGN initialClip = nullptr;
 
-  LONG X(LONG lx) const { return LONG(std::lround(left + (lx - win.x + vp.x - fl) * sx)); }
-  LONG Y(LONG ly) const { return LONG(std::lround(top + (ly - win.y + vp.y - ft) * sy)); }
+  // Any value of the file, scaled by any frame, stays a coordinate the drawing calls can offset.
+  static LONG Far(double v) { return LONG(std::clamp(std::round(v), -double(1 << 29), double(1 << 29))); }
+  LONG X(LONG lx) const { return Far(left + (double(lx) - win.x + vp.x - fl) * sx); }
+  LONG Y(LONG ly) const { return Far(top + (double(ly) - win.y + vp.y - ft) * sy); }
   // Device units of the file to device units of the target.
   LONG DevX(LONG dx) const {
     POINT o{0, 0};
     LPtoDP(dc, &o, 1);
-    return LONG(std::lround(left + (dx - fl) * sx)) + o.x;
+    return Far(left + (dx - fl) * sx + o.x);
   }
   LONG DevY(LONG dy) const {
     POINT o{0, 0};
     LPtoDP(dc, &o, 1);
-    return LONG(std::lround(top + (dy - ft) * sy)) + o.y;
+    return Far(top + (dy - ft) * sy + o.y);
   }
-  LONG W(LONG w) const { return LONG(std::lround(w * sx)); }
-  LONG H(LONG h) const { return LONG(std::lround(h * sy)); }
+  LONG W(LONG w) const { return Far(w * sx); }
+  LONG H(LONG h) const { return Far(h * sy); }
   HGDIOBJ Object(DWORD index) const {
     if (index & kStockFlag) return GetStockObject(int(index & ~kStockFlag));
     return index < objects.size() ? objects[index] : nullptr;
@@ -52,7 +58,16 @@ struct Player {
   }
   void Play(DWORD type, EmfReader& r);
   void Rects(EmfReader& r, std::vector<RECT>& out);
+  template <typename Coord>
+  void Poly(DWORD type, EmfReader& r);
+  template <typename Coord>
+  void PolyPoly(DWORD type, EmfReader& r);
+  void Text(EmfReader& r, bool wide);
 };
+
+// The 16-bit-point records follow the 32-bit ones in the same order, with the same fields.
+constexpr DWORD k16 = EMR_POLYGON16 - EMR_POLYGON;
+static_assert(EMR_POLYBEZIER16 - k16 == EMR_POLYBEZIER && EMR_POLYPOLYGON16 - k16 == EMR_POLYPOLYGON);
 
 // RGNDATA: header, then the rectangles (device units of the file).
 void Player::Rects(EmfReader& r, std::vector<RECT>& out) {
@@ -65,14 +80,101 @@ void Player::Rects(EmfReader& r, std::vector<RECT>& out) {
   for (DWORD i = 0; i < count; ++i) out.push_back(r.Rect());
 }
 
+// Point pairs of 32-bit (POINTL) or 16-bit (POINTS) coordinates; none unless all count lie in the record.
+template <typename Coord>
 std::vector<POINT> Points(EmfReader& r, DWORD count, const Player& p) {
+  static_assert(sizeof(Coord) == 2 || sizeof(Coord) == 4);
   std::vector<POINT> pts;
-  if (!r.Has(size_t(count) * 8)) return pts;
+  if (!r.Has(size_t(count) * 2 * sizeof(Coord))) return pts;
+  auto coord = [&r]() -> LONG {
+    if constexpr (sizeof(Coord) == 2) return r.I16();
+    else return r.I32();
+  };
+  pts.reserve(count);
   for (DWORD i = 0; i < count; ++i) {
-    POINT q = r.Point();
-    pts.push_back({p.X(q.x), p.Y(q.y)});
+    const LONG x = coord(), y = coord();
+    pts.push_back({p.X(x), p.Y(y)});
   }
   return pts;
+}
+
+// POLYGON, POLYLINE, POLYLINETO, POLYBEZIER, POLYBEZIERTO (type is the 32-bit record's).
+template <typename Coord>
+void Player::Poly(DWORD type, EmfReader& r) {
+  r.Rect();
+  const DWORD n = r.U32();
+  std::vector<POINT> pts = Points<Coord>(r, n, *this);
+  if (pts.empty()) return;
+  switch (type) {
+    case EMR_POLYGON: Polygon(dc, pts.data(), int(pts.size())); break;
+    case EMR_POLYLINE: Polyline(dc, pts.data(), int(pts.size())); break;
+    case EMR_POLYLINETO: PolylineTo(dc, pts.data(), DWORD(pts.size())); break;
+    case EMR_POLYBEZIER: PolyBezier(dc, pts.data(), DWORD(pts.size())); break;
+    case EMR_POLYBEZIERTO: PolyBezierTo(dc, pts.data(), DWORD(pts.size())); break;
+    default: break;
+  }
+}
+
+// POLYPOLYGON, POLYPOLYLINE: the counts must add up to the points the record holds.
+template <typename Coord>
+void Player::PolyPoly(DWORD type, EmfReader& r) {
+  r.Rect();
+  const DWORD polys = r.U32(), total = r.U32();
+  if (polys == 0 || !r.Has(size_t(polys) * 4)) return;
+  std::vector<DWORD> counts(polys);
+  unsigned long long sum = 0;  // a 32-bit sum could wrap and let the counts run past the points
+  for (DWORD& c : counts) c = r.U32(), sum += c;
+  if (sum != total) return;
+  std::vector<POINT> pts = Points<Coord>(r, total, *this);
+  if (pts.size() != total || total == 0) return;
+  // total is bounded by the record's size, so every count fits an INT.
+  if (type == EMR_POLYPOLYGON) {
+    std::vector<INT> c(counts.begin(), counts.end());
+    PolyPolygon(dc, pts.data(), c.data(), int(polys));
+  } else {
+    PolyPolyline(dc, pts.data(), counts.data(), polys);
+  }
+}
+
+// EXTTEXTOUTW, or EXTTEXTOUTA, whose single-byte text is in the system's ANSI code page.
+void Player::Text(EmfReader& r, bool wide) {
+  r.Rect();
+  r.U32(), r.U32(), r.U32();
+  POINT ref = r.Point();
+  DWORD n = r.U32(), off = r.U32(), options = r.U32();
+  RECT box = r.Rect();
+  DWORD dxOff = r.U32();
+  if (r.bad || n > (1u << 24)) return;
+  const Byte* str = r.At(off, wide ? n * 2 : n);
+  // With ETO_PDY each character has an x and a y advance; the y ones are not drawn.
+  const DWORD step = options & ETO_PDY ? 8 : 4;
+  options &= ~DWORD(ETO_PDY);
+  const Byte* dx = dxOff ? r.At(dxOff, n * step) : nullptr;
+  if (!str) return;
+  std::u16string s;
+  if (wide) {
+    s.assign(n, u'\0');
+    std::memcpy(s.data(), str, size_t(n) * 2);
+  } else {
+    s = AnsiToWide(std::string_view(reinterpret_cast<const char*>(str), n));  // one unit per byte
+  }
+  std::vector<INT> adv;
+  if (dx) {
+    // Scaled positions, rounded cumulatively so the run keeps its length.
+    double pos = 0;
+    LONG placed = 0;
+    for (DWORD k = 0; k < n; ++k) {
+      LONG a;
+      std::memcpy(&a, dx + k * step, 4);
+      pos += a * sx;
+      LONG next = Far(pos);
+      adv.push_back(next - placed);  // both within 2^29
+      placed = next;
+    }
+  }
+  RECT t{X(box.left), Y(box.top), X(box.right), Y(box.bottom)};
+  bool hasRect = box.right > box.left && box.bottom > box.top;
+  ExtTextOutW(dc, X(ref.x), Y(ref.y), options, hasRect ? &t : nullptr, s.data(), UINT(s.size()), dx ? adv.data() : nullptr);
 }
 
 void Player::Play(DWORD type, EmfReader& r) {
@@ -127,34 +229,14 @@ void Player::Play(DWORD type, EmfReader& r) {
       f(dc, X(b.left), Y(b.top), X(b.right), Y(b.bottom), X(s.x), Y(s.y), X(e.x), Y(e.y));
       break;
     }
-    case EMR_POLYGON: case EMR_POLYLINE: case EMR_POLYLINETO: {
-      r.Rect();
-      DWORD n = r.U32();
-      std::vector<POINT> pts = Points(r, n, *this);
-      if (pts.empty()) break;
-      if (type == EMR_POLYGON) Polygon(dc, pts.data(), int(pts.size()));
-      else if (type == EMR_POLYLINE) Polyline(dc, pts.data(), int(pts.size()));
-      else PolylineTo(dc, pts.data(), DWORD(pts.size()));
+    case EMR_POLYGON: case EMR_POLYLINE: case EMR_POLYLINETO: case EMR_POLYBEZIER: case EMR_POLYBEZIERTO:
+      Poly<std::int32_t>(type, r);
       break;
-    }
-    case EMR_POLYPOLYGON: case EMR_POLYPOLYLINE: {
-      r.Rect();
-      DWORD polys = r.U32(), total = r.U32();
-      if (!r.Has(size_t(polys) * 4)) break;
-      std::vector<int> counts;
-      DWORD sum = 0;
-      for (DWORD i = 0; i < polys; ++i) counts.push_back(int(r.U32())), sum += DWORD(counts.back());
-      if (sum != total) break;
-      std::vector<POINT> pts = Points(r, total, *this);
-      if (pts.size() != total || total == 0) break;
-      if (type == EMR_POLYPOLYGON) {
-        PolyPolygon(dc, pts.data(), counts.data(), int(polys));
-      } else {
-        std::vector<DWORD> c(counts.begin(), counts.end());
-        PolyPolyline(dc, pts.data(), c.data(), polys);
-      }
+    case EMR_POLYGON16: case EMR_POLYLINE16: case EMR_POLYLINETO16: case EMR_POLYBEZIER16: case EMR_POLYBEZIERTO16:
+      Poly<std::int16_t>(type - k16, r);
       break;
-    }
+    case EMR_POLYPOLYGON: case EMR_POLYPOLYLINE: PolyPoly<std::int32_t>(type, r); break;
+    case EMR_POLYPOLYGON16: case EMR_POLYPOLYLINE16: PolyPoly<std::int16_t>(type - k16, r); break;
     case EMR_SAVEDC: SaveDC(dc), saved.push_back({win, vp}); break;
     case EMR_RESTOREDC: {
       LONG rel = r.I32();
@@ -267,38 +349,7 @@ void Player::Play(DWORD type, EmfReader& r) {
       Store(i, CreateFontIndirectW(&lf));
       break;
     }
-    case EMR_EXTTEXTOUTW: {
-      r.Rect();
-      r.U32(), r.U32(), r.U32();
-      POINT ref = r.Point();
-      DWORD n = r.U32(), off = r.U32(), options = r.U32();
-      RECT box = r.Rect();
-      DWORD dxOff = r.U32();
-      if (r.bad || n > (1u << 24)) break;
-      const Byte* str = r.At(off, n * 2);
-      const Byte* dx = dxOff ? r.At(dxOff, n * 4) : nullptr;
-      if (!str) break;
-      std::u16string s(n, u'\0');
-      std::memcpy(s.data(), str, size_t(n) * 2);
-      std::vector<INT> adv;
-      if (dx) {
-        // Scaled positions, rounded cumulatively so the run keeps its length.
-        double pos = 0;
-        LONG placed = 0;
-        for (DWORD k = 0; k < n; ++k) {
-          LONG a;
-          std::memcpy(&a, dx + k * 4, 4);
-          pos += a * sx;
-          LONG next = LONG(std::lround(pos));
-          adv.push_back(next - placed);
-          placed = next;
-        }
-      }
-      RECT t{X(box.left), Y(box.top), X(box.right), Y(box.bottom)};
-      bool hasRect = box.right > box.left && box.bottom > box.top;
-      ExtTextOutW(dc, X(ref.x), Y(ref.y), options, hasRect ? &t : nullptr, s.data(), n, dx ? adv.data() : nullptr);
-      break;
-    }
+    case EMR_EXTTEXTOUTW: case EMR_EXTTEXTOUTA: Text(r, type == EMR_EXTTEXTOUTW); break;
     case EMR_STRETCHDIBITS: {
       r.Rect();
       LONG x = r.I32(), y = r.I32(), xs = r.I32(), ys = r.I32(), ws = r.I32(), hs = r.I32();

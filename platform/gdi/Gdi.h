@@ -101,6 +101,10 @@ BOOL LineTo(HDC dc, int x, int y);
 BOOL Polyline(HDC dc, const POINT* points, int count);
 BOOL PolylineTo(HDC dc, const POINT* points, DWORD count);
 BOOL PolyPolyline(HDC dc, const POINT* points, const DWORD* counts, DWORD polylines);
+// Cubic Bezier curves: a start point, then two control points and an end point per curve
+// (count 3n + 1); PolyBezierTo starts at the current position (count 3n) and moves it to the end.
+BOOL PolyBezier(HDC dc, const POINT* points, DWORD count);
+BOOL PolyBezierTo(HDC dc, const POINT* points, DWORD count);
 BOOL Polygon(HDC dc, const POINT* points, int count);
 BOOL PolyPolygon(HDC dc, const POINT* points, const INT* counts, int polygons);
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);

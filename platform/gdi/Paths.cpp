@@ -46,8 +46,9 @@ std::vector<POINT> SurfacePoints(DC& dc, const Figure& f) {
   return out;
 }
 
-// Every figure's interior by the DC's fill mode, figures closed, in device units.
-Region PathRegion(DC& dc) {
+// Every figure's interior by the DC's fill mode, figures closed, in device units. Drawing passes the
+// clip box (surface units) so that rows nobody sees are not scanned.
+Region PathRegion(DC& dc, const RECT* limit = nullptr) {
   std::vector<POINT> all;
   std::vector<int> counts;
   for (auto& f : dc.path) {
@@ -55,6 +56,9 @@ Region PathRegion(DC& dc) {
     counts.push_back(int(f.points.size()));
   }
   if (counts.empty()) return Region();
+  if (limit)
+    return ScanPolygons(all.data(), counts.data(), int(counts.size()), dc.s.fillMode == WINDING,
+                        limit->top - dc.origin.y, limit->bottom - dc.origin.y);
   return ScanPolygons(all.data(), counts.data(), int(counts.size()), dc.s.fillMode == WINDING);
 }
 
@@ -130,7 +134,8 @@ BOOL FillPath(HDC h) {
   DC* dc = Finished(h);
   if (!dc) return FALSE;
   if (dc->recorder) MetaBare(*dc, EMR_FILLPATH);
-  Region r = PathRegion(*dc);
+  const RECT box = dc->Clip().Box();
+  Region r = PathRegion(*dc, &box);
   r.Offset(dc->origin.x, dc->origin.y);
   PaintRegion(*dc, r, BrushInk(*dc, dc->s.brush));
   Discard(*dc);
@@ -142,7 +147,8 @@ BOOL StrokeAndFillPath(HDC h) {
   if (!dc) return FALSE;
   if (dc->recorder) MetaBare(*dc, EMR_STROKEANDFILLPATH);
   for (auto& f : dc->path) f.closed = true;
-  Region r = PathRegion(*dc);
+  const RECT box = dc->Clip().Box();
+  Region r = PathRegion(*dc, &box);
   r.Offset(dc->origin.x, dc->origin.y);
   PaintRegion(*dc, r - PenCoverage(*dc), BrushInk(*dc, dc->s.brush));
   Stroke(*dc);

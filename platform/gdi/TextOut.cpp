@@ -45,8 +45,9 @@ struct Vec {
 
 Vec At(Vec o, Vec u, Vec v, double a, double b) { return {o.x + a * u.x + b * v.x, o.y + a * u.y + b * v.y}; }
 
-// The parallelogram o + [a0, a1] u + [b0, b1] v as a region (surface coordinates).
-Region Band(Vec o, Vec u, Vec v, double a0, double a1, double b0, double b1) {
+// The parallelogram o + [a0, a1] u + [b0, b1] v as a region (surface coordinates), scanned only
+// within the rows of limit: a huge font must not scan rows nobody sees.
+Region Band(Vec o, Vec u, Vec v, double a0, double a1, double b0, double b1, const RECT& limit) {
   if (u.y == 0 && v.x == 0) {
     auto r = [](double d) { return int(std::lround(d)); };
     return Region::FromRect(r(o.x + a0 * u.x), r(o.y + b0), r(o.x + a1 * u.x), r(o.y + b1));
@@ -56,7 +57,7 @@ Region Band(Vec o, Vec u, Vec v, double a0, double a1, double b0, double b1) {
     Vec p = At(o, u, v, a, b);
     pts.push_back({std::llround(p.x * kSub), std::llround(p.y * kSub)});
   }
-  return ScanPolygons(pts, {4}, false);
+  return ScanPolygons(pts, {4}, false, limit.top, limit.bottom);
 }
 
 // Blends coverage in the text colour into the pixels of the surface that clip allows.
@@ -153,10 +154,11 @@ BOOL DrawTextRun(DC& dc, int x, int y, UINT options, const RECT* rect, std::u16s
   Ink bk = SolidInk(dc, dc.s.bkColor);
   bk.rop2 = R2_COPYPEN;
   if (box && (options & ETO_OPAQUE)) PaintRegion(dc, *box, bk);
-  if (dc.s.bkMode == OPAQUE && !s.empty()) PaintRegion(dc, Band(o, u, v, 0, width, -m.ascent, m.descent) & clip, bk);
+  const RECT visible = clip.Box();
+  if (dc.s.bkMode == OPAQUE && !s.empty())
+    PaintRegion(dc, Band(o, u, v, 0, width, -m.ascent, m.descent, visible) & clip, bk);
 
   Pix color = ColorToPix(dc.s.textColor);
-  const RECT visible = clip.Box();
   // The clip box from the pen's whole pixel, kept within int however far the pen lies.
   auto from = [](LONG edge, double pen) { return LONG(std::clamp(double(edge) - pen, -2e9, 2e9)); };
   double pos = 0;
@@ -171,9 +173,9 @@ BOOL DrawTextRun(DC& dc, int x, int y, UINT options, const RECT* rect, std::u16s
   Ink ink = SolidInk(dc, dc.s.textColor);
   ink.rop2 = R2_COPYPEN;
   if (f.lf.lfUnderline)
-    PaintRegion(dc, Band(o, u, v, 0, width, m.underlinePos, m.underlinePos + m.underlineSize) & clip, ink);
+    PaintRegion(dc, Band(o, u, v, 0, width, m.underlinePos, m.underlinePos + m.underlineSize, visible) & clip, ink);
   if (f.lf.lfStrikeOut)
-    PaintRegion(dc, Band(o, u, v, 0, width, -m.strikePos, -m.strikePos + m.strikeSize) & clip, ink);
+    PaintRegion(dc, Band(o, u, v, 0, width, -m.strikePos, -m.strikePos + m.strikeSize, visible) & clip, ink);
   return TRUE;
 }
 

@@ -1,16 +1,10 @@
 // Windows metafiles played into a small bitmap: the whole input is the file, placeable or not.
 #include <cstdint>
 
-#include "platform/gdi/Gdi.h"
+#include "PlaySurface.h"
 #include "platform/gdi/WinMetaFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-  static HDC dc = [] {
-    HDC memory = CreateCompatibleDC(nullptr);
-    SelectObject(memory, CreateCompatibleBitmap(memory, 48, 32));
-    return memory;
-  }();
-  const RECT target{0, 0, 48, 32};
-  PlayWinMetaFileBits(dc, Data, Size, &target);
+  PlayWinMetaFileBits(PlaySurface(), Data, Size, &kPlayTarget);
   return 0;
 }

@@ -56,6 +56,11 @@ void Picture(HDC dc) {
   POINT more[2] = {{90, 60}, {100, 75}};
   PolylineTo(dc, more, 2);
   SelectObject(dc, red);
+  POINT curve[4] = {{60, 100}, {65, 80}, {75, 120}, {80, 100}};
+  PolyBezier(dc, curve, 4);
+  MoveToEx(dc, 80, 100, nullptr);
+  POINT curveTo[3] = {{85, 90}, {95, 110}, {100, 100}};
+  PolyBezierTo(dc, curveTo, 3);
   SetPixel(dc, 2, 2, RGB(255, 0, 255));
   RECT fill{110, 60, 130, 75};
   FillRect(dc, &fill, blue);
@@ -198,7 +203,7 @@ TEST(EnhMetaFile, EveryRecordTypeIsWritten) {
   EXPECT_EQ(U32(b, 48), b.size());      // total bytes
   std::multiset<DWORD> types = RecordTypes(b);
   EXPECT_EQ(U32(b, 52), types.size());  // record count
-  for (DWORD t : {EMR_HEADER, EMR_POLYGON, EMR_POLYLINE, EMR_POLYLINETO, EMR_POLYPOLYGON, EMR_SETWINDOWORGEX,
+  for (DWORD t : {EMR_HEADER, EMR_POLYBEZIER, EMR_POLYBEZIERTO, EMR_POLYGON, EMR_POLYLINE, EMR_POLYLINETO, EMR_POLYPOLYGON, EMR_SETWINDOWORGEX,
                   EMR_SETVIEWPORTORGEX, EMR_SETBRUSHORGEX, EMR_EOF, EMR_SETPIXELV, EMR_SETBKMODE,
                   EMR_SETPOLYFILLMODE, EMR_SETROP2, EMR_SETSTRETCHBLTMODE, EMR_SETTEXTALIGN, EMR_SETTEXTCOLOR,
                   EMR_SETBKCOLOR, EMR_OFFSETCLIPRGN, EMR_MOVETOEX, EMR_EXCLUDECLIPRECT, EMR_INTERSECTCLIPRECT,

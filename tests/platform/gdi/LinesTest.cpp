@@ -222,3 +222,26 @@ TEST(GdiLines, PolylineToAndPolyPolylineFollowThePoints) {
   DWORD bad[1] = {1};
   EXPECT_FALSE(PolyPolyline(c.dc, pts, bad, 1));
 }
+
+TEST(GdiLines, BeziersTakeWholeCurvesAndOnlyTheToFormMoves) {
+  Canvas c(9, 5);
+  // Control points a third and two thirds along: the curve is the straight line, last point left out.
+  POINT straight[4] = {{0, 1}, {3, 1}, {6, 1}, {8, 1}};
+  MoveToEx(c.dc, 0, 4, nullptr);
+  EXPECT_TRUE(PolyBezier(c.dc, straight, 4));
+  POINT pos;
+  GetCurrentPositionEx(c.dc, &pos);
+  EXPECT_EQ(pos.y, 4) << "PolyBezier leaves the current position";
+  POINT to[3] = {{3, 3}, {6, 3}, {8, 3}};
+  MoveToEx(c.dc, 0, 3, nullptr);
+  EXPECT_TRUE(PolyBezierTo(c.dc, to, 3));
+  GetCurrentPositionEx(c.dc, &pos);
+  EXPECT_EQ(pos.x, 8) << "PolyBezierTo moves it to the last end point";
+  EXPECT_EQ(c.Picture(), Rows({".........", "########.", ".........", "########.", "........."}));
+  // Counts that are not whole curves draw nothing.
+  c.Fill(RGB(255, 255, 255));
+  EXPECT_FALSE(PolyBezier(c.dc, straight, 3));
+  EXPECT_FALSE(PolyBezierTo(c.dc, to, 2));
+  EXPECT_FALSE(PolyBezier(c.dc, nullptr, 4));
+  EXPECT_EQ(c.Count(RGB(0, 0, 0)), 0);
+}
