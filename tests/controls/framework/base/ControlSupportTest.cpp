@@ -7,12 +7,23 @@
 #include "controls/framework/popups/PopupWindow.h"
 #include "platform/forms/Panel.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/ui/SystemMetrics.h"
 
 namespace {
 
 using ControlSupportTest = FrameworkTest;
 
+// The window timers read a clock the test moves: ticks come exactly when the interval has passed,
+// however busy the machine.
+long long gNow = 0;
+struct TSetClock {
+  TSetClock() { SetTickClock([] { return gNow; }); }
+  ~TSetClock() { SetTickClock(nullptr); }
+};
+
 TEST_F(ControlSupportTest, TimerRunsOnlyEnabledWithAnEventAndIgnoresIntervalZero) {
+  gNow = 100000;
+  TSetClock clock;
   TuiTimer timer(nullptr);
   int ticks = 0;
   EXPECT_FALSE(timer.TimerOn());
@@ -21,19 +32,29 @@ TEST_F(ControlSupportTest, TimerRunsOnlyEnabledWithAnEventAndIgnoresIntervalZero
   timer.SetInterval(20);
   timer.SetOnTimer([&](TObject*) { ++ticks; });
   EXPECT_TRUE(timer.TimerOn());
-  // Counted by ticks, not by wall time: a loaded machine may serve the 20 ms timer late, but it
-  // serves it. The bound only keeps a broken timer from hanging the test.
-  for (int waited = 0; ticks < 2 && waited < 20000; waited += 20) Host().RunFor(20);
-  EXPECT_GE(ticks, 2);
+  Host().ProcessMessages();
+  EXPECT_EQ(ticks, 0);
+  gNow += 19;
+  Host().ProcessMessages();
+  EXPECT_EQ(ticks, 0);
+  gNow += 1;
+  Host().ProcessMessages();
+  EXPECT_EQ(ticks, 1);
+  gNow += 20;
+  Host().ProcessMessages();
+  EXPECT_EQ(ticks, 2);
   timer.SetOnTimer(nullptr);
   EXPECT_FALSE(timer.TimerOn());
-  const int stopped = ticks;
   SendMessage(uiTimerWindow(), WM_TIMER, timer.EventId(), 0);  // a late message of the old timer
-  Host().RunFor(60);
-  EXPECT_EQ(ticks, stopped);
+  gNow += 100;
+  Host().ProcessMessages();
+  EXPECT_EQ(ticks, 2);
   timer.SetOnTimer([&](TObject*) { ++ticks; });
   timer.SetEnabled(false);
   EXPECT_FALSE(timer.TimerOn());
+  gNow += 100;
+  Host().ProcessMessages();
+  EXPECT_EQ(ticks, 2);
 }
 
 TEST_F(ControlSupportTest, StaleTimerMessageIsDropped) {
