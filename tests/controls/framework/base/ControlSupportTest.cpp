@@ -4,6 +4,7 @@
 
 #include "FrameworkFixture.h"
 #include "controls/framework/base/ControlSupport.h"
+#include "controls/framework/control/Control.h"
 #include "controls/framework/popups/PopupWindow.h"
 #include "platform/forms/Panel.h"
 #include "platform/gdi/Gdi.h"
@@ -229,6 +230,35 @@ TEST_F(ControlSupportTest, ParentPaintsWhatLiesUnderAControl) {
   TuiCanvas plain(without.Canvas());
   uiPaintParentUnderControl(control, &plain, TRect{0, 0, 40, 40}, false);
   EXPECT_EQ(without.Canvas()->Pixels(10, 10), TColor(RGB(0, 128, 0)));
+}
+
+}  // namespace
+
+namespace {
+
+// Components that live as children of a control: attached by the control or by a form description
+// naming the control as parent, owned by the control's owner when asked, and forgetting a control
+// that is freed before them.
+TEST_F(ControlSupportTest, ChildComponentsFollowTheirControlAndForgetItWhenItGoesFirst) {
+  TForm form(nullptr);
+  auto* control = new TuiControl(&form);
+  auto* owned = new TuiControlChildComponent(control, true);
+  EXPECT_EQ(owned->Owner(), &form);
+  EXPECT_EQ(owned->Control(), control);
+  EXPECT_TRUE(owned->HasParent());
+  EXPECT_EQ(owned->GetParentComponent(), control);
+  auto loose = std::make_unique<TuiControlChildComponent>(control, false);
+  EXPECT_EQ(loose->Owner(), nullptr);
+  EXPECT_EQ(loose->Control(), control);
+  TuiControlChildComponent read(nullptr);
+  EXPECT_FALSE(read.HasParent());
+  read.SetParentComponent(control);
+  EXPECT_EQ(read.Control(), control);
+  delete owned;  // lets go of the control on its way
+  delete control;
+  EXPECT_EQ(loose->Control(), nullptr);
+  EXPECT_FALSE(read.HasParent());
+  loose.reset();  // nothing left to call back into
 }
 
 }  // namespace
