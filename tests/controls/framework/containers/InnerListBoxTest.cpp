@@ -53,6 +53,15 @@ class InnerListBoxTest : public FrameworkTest {
     Form.reset();
     FrameworkTest::TearDown();
   }
+  // Both system bars showing, so that both library bars are mirrored with the size grip between.
+  void ShowBothBars() {
+    List->BothBars = true;
+    List->RecreateWnd();
+    for (int i = 0; i < 40; ++i) List->Items()->Add("item number " + IntToStr(i));
+    List->Perform(LB_SETHORIZONTALEXTENT, 400, 0);
+    Host().ProcessMessages();
+    List->SyncScrollBars();
+  }
   void Type(char C, DWORD AAfterMs = 100) {
     List->Now += AAfterMs;
     SendMessage(List->Handle(), WM_CHAR, static_cast<Byte>(C), 0);
@@ -104,12 +113,7 @@ TEST_F(InnerListBoxTest, EnterAndTabNeverReachOnKeyPress) {
 }
 
 TEST_F(InnerListBoxTest, LibraryBarsLieOverTheSystemBarsWithTheGripBetween) {
-  List->BothBars = true;
-  List->RecreateWnd();
-  for (int i = 0; i < 40; ++i) List->Items()->Add("item number " + IntToStr(i));
-  List->Perform(LB_SETHORIZONTALEXTENT, 400, 0);
-  Host().ProcessMessages();
-  List->SyncScrollBars();
+  ShowBothBars();
   TuiScrollBar* v = List->VScrollBar();
   ASSERT_TRUE(v->GetVisible());
   EXPECT_EQ(v->Parent(), Container);
@@ -407,12 +411,7 @@ TEST_F(InnerListBoxTest, InsideAContainerTheListWantsCharactersAndTabUnlessCtrlI
 
 // Printed with its frame, the list draws the size grip between the mirrored bars itself.
 TEST_F(InnerListBoxTest, PrintingTheFrameDrawsTheSizeGripBetweenTheMirroredBars) {
-  List->BothBars = true;
-  List->RecreateWnd();
-  for (int i = 0; i < 40; ++i) List->Items()->Add("item number " + IntToStr(i));
-  List->Perform(LB_SETHORIZONTALEXTENT, 400, 0);
-  Host().ProcessMessages();
-  List->SyncScrollBars();
+  ShowBothBars();
   const TRect grip = List->SizeGripRect();
   ASSERT_GT(grip.right - grip.left, 0);
   RECT window{};
