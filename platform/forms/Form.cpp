@@ -350,7 +350,9 @@ void TCustomForm::CMShowingChanged(TMessage&) {
     ShowWindow(FHandle, FWindowState == wsMaximized   ? SW_SHOWMAXIMIZED
                         : FWindowState == wsMinimized ? SW_SHOWMINIMIZED
                                                       : SW_SHOWNORMAL);
-    SetWindowFocus();
+    // A top-level window that showing did not activate (one of child style, never activated)
+    // takes no keyboard focus either.
+    if (Parent() != nullptr || GetActiveWindow() == FHandle) SetWindowFocus();
   } else {
     DoHide();
     if (FHandle != nullptr) ShowWindow(FHandle, SW_HIDE);

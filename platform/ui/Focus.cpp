@@ -9,6 +9,9 @@ namespace ui_detail {
 
 void ActivateWindow(TWnd* top, WORD how) {
   auto& st = State();
+  // A window of child style is never activated, even without a parent (the library's non-focus
+  // popups are such windows).
+  if (top && (top->Style & WS_CHILD)) return;
   HWND newH = top ? top->Handle : nullptr;
   if (st.Active == newH) return;
   HWND oldH = st.Active;

@@ -139,4 +139,8 @@ UINT GetDoubleClickTime();
 UINT GetCaretBlinkTime();
 // Milliseconds since an arbitrary start (steady clock), wrapping at 2^32.
 DWORD GetTickCount();
+// Where GetTickCount and the window timers read the time: the steady clock, or a clock a test sets
+// and moves itself (nullptr puts the steady clock back).
+using TTickClockProc = long long (*)();
+void SetTickClock(TTickClockProc AClock);
 void MessageBeep(UINT type);

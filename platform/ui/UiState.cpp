@@ -36,7 +36,10 @@ DWORD MainThreadId() {
   return gMainThread;
 }
 
+std::atomic<TTickClockProc> gTickClock{nullptr};
+
 Int64 NowMs() {
+  if (const TTickClockProc clock = gTickClock.load(std::memory_order_relaxed)) return clock();
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
@@ -51,6 +54,7 @@ DWORD GetCurrentThreadId() {
 }
 
 DWORD GetTickCount() { return static_cast<DWORD>(NowMs()); }
+void SetTickClock(TTickClockProc AClock) { gTickClock.store(AClock, std::memory_order_relaxed); }
 
 void SetUiHost(TUiHost* host) {
   auto& st = State();

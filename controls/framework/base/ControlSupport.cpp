@@ -219,6 +219,18 @@ TuiControlChildComponent::~TuiControlChildComponent() {
   if (auto* host = dynamic_cast<IuiChildComponentHost*>(FControl)) host->RemoveChildComponent(this);
 }
 
+void TuiControlChildComponent::AssignControl(TControl* AControl) {
+  if (FControl == AControl) return;
+  if (FControl != nullptr) FControl->RemoveFreeNotification(this);
+  FControl = AControl;
+  if (FControl != nullptr) FControl->FreeNotification(this);
+}
+
+void TuiControlChildComponent::Notification(TComponent* AComponent, TOperation Operation) {
+  TuiComponent::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FControl) FControl = nullptr;
+}
+
 void TuiControlChildComponent::SetParentComponent(TComponent* AParent) {
   TuiComponent::SetParentComponent(AParent);
   if (auto* host = dynamic_cast<IuiChildComponentHost*>(AParent)) host->AddChildComponent(this);

@@ -104,14 +104,16 @@ class TuiControlChildComponent : public TuiComponent {
   TuiControlChildComponent(TControl* AControl, bool AAssignOwner);
   ~TuiControlChildComponent() override;
   TControl* Control() const { return FControl; }
-  // The host calls it when it takes or lets go of the component.
-  void AssignControl(TControl* AControl) { FControl = AControl; }
+  // The host calls it when it takes or lets go of the component. A control freed first is
+  // forgotten, so the component never calls back into it.
+  void AssignControl(TControl* AControl);
   virtual bool BeingDestroyed() const { return ComponentState().Contains(TComponentStateFlag::csDestroying); }
   TComponent* GetParentComponent() const override { return FControl; }
   bool HasParent() const override { return FControl != nullptr; }
   void SetParentComponent(TComponent* AParent) override;
 
  protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
   virtual void InitChild() {}
 
  private:

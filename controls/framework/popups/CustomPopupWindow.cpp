@@ -127,6 +127,9 @@ void TuiCustomPopupWindow::Popup(TWinControl* AFocusedControl) {
     DoShowing();
     SetBounds(p.x, p.y, GetWidth(), GetHeight());
     Show();
+    // Showing may have closed it again (the deactivation of the popup it was opened from): a
+    // hidden popup is not focused.
+    if (!PopupIsShown(this) || !GetVisible()) return;
     SetBounds(p.x, p.y, GetWidth(), GetHeight());
     if (FTakesFocus) {
       if (AFocusedControl && AFocusedControl->CanFocus() && AFocusedControl->GetTabStop())
@@ -139,8 +142,10 @@ void TuiCustomPopupWindow::Popup(TWinControl* AFocusedControl) {
       FFocusedControl = AFocusedControl;
     }
     if (FFocusedControl && FFocusedControl != this) FFocusedControl->FreeNotification(this);
+    // A popup that does not take the focus and names no control leaves the keyboard where it is:
+    // its window is never active, so focus put there would be lost when it hides.
     if (FFocusedControl) FFocusedControl->SetFocus();
-    else SetFocus();
+    else if (FTakesFocus) SetFocus();
     TCustomForm* ownerForm = FAnchorControl ? GetParentForm(FAnchorControl) : nullptr;
     const bool topmost = ownerForm == nullptr || (ownerForm->HandleAllocated() && IsTopMostWindow(ownerForm->WindowHandle())) ||
                          !FTakesFocus;

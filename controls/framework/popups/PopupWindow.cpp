@@ -150,7 +150,7 @@ void TuiPopupWindow::Deactivate() {
 }
 
 void TuiPopupWindow::WMActivate(TMessage& M) {
-  Inherited(TForm::StaticClass(), M);
+  Inherited(TuiPopupWindow::StaticClass(), M);
   if (LOWORD(M.WParam) != WA_INACTIVE) {
     FPreviousActiveWindow = reinterpret_cast<HWND>(M.LParam);
     if (FPreviousActiveWindow != nullptr) SendMessage(FPreviousActiveWindow, WM_NCACTIVATE, 1, 0);
@@ -166,7 +166,7 @@ void TuiPopupWindow::WMActivateApp(TMessage& M) {
 }
 
 void TuiPopupWindow::CMVisibleChanged(TMessage& M) {
-  Inherited(TForm::StaticClass(), M);
+  Inherited(TuiPopupWindow::StaticClass(), M);
   VisibleChanged();
 }
 

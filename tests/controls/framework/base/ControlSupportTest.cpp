@@ -4,15 +4,27 @@
 
 #include "FrameworkFixture.h"
 #include "controls/framework/base/ControlSupport.h"
+#include "controls/framework/control/Control.h"
 #include "controls/framework/popups/PopupWindow.h"
 #include "platform/forms/Panel.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/ui/SystemMetrics.h"
 
 namespace {
 
 using ControlSupportTest = FrameworkTest;
 
+// The window timers read a clock the test moves: ticks come exactly when the interval has passed,
+// however busy the machine.
+long long gNow = 0;
+struct TSetClock {
+  TSetClock() { SetTickClock([] { return gNow; }); }
+  ~TSetClock() { SetTickClock(nullptr); }
+};
+
 TEST_F(ControlSupportTest, TimerRunsOnlyEnabledWithAnEventAndIgnoresIntervalZero) {
+  gNow = 100000;
+  TSetClock clock;
   TuiTimer timer(nullptr);
   int ticks = 0;
   EXPECT_FALSE(timer.TimerOn());
@@ -21,19 +33,29 @@ TEST_F(ControlSupportTest, TimerRunsOnlyEnabledWithAnEventAndIgnoresIntervalZero
   timer.SetInterval(20);
   timer.SetOnTimer([&](TObject*) { ++ticks; });
   EXPECT_TRUE(timer.TimerOn());
-  // Counted by ticks, not by wall time: a loaded machine may serve the 20 ms timer late, but it
-  // serves it. The bound only keeps a broken timer from hanging the test.
-  for (int waited = 0; ticks < 2 && waited < 20000; waited += 20) Host().RunFor(20);
-  EXPECT_GE(ticks, 2);
+  Host().ProcessMessages();
+  EXPECT_EQ(ticks, 0);
+  gNow += 19;
+  Host().ProcessMessages();
+  EXPECT_EQ(ticks, 0);
+  gNow += 1;
+  Host().ProcessMessages();
+  EXPECT_EQ(ticks, 1);
+  gNow += 20;
+  Host().ProcessMessages();
+  EXPECT_EQ(ticks, 2);
   timer.SetOnTimer(nullptr);
   EXPECT_FALSE(timer.TimerOn());
-  const int stopped = ticks;
   SendMessage(uiTimerWindow(), WM_TIMER, timer.EventId(), 0);  // a late message of the old timer
-  Host().RunFor(60);
-  EXPECT_EQ(ticks, stopped);
+  gNow += 100;
+  Host().ProcessMessages();
+  EXPECT_EQ(ticks, 2);
   timer.SetOnTimer([&](TObject*) { ++ticks; });
   timer.SetEnabled(false);
   EXPECT_FALSE(timer.TimerOn());
+  gNow += 100;
+  Host().ProcessMessages();
+  EXPECT_EQ(ticks, 2);
 }
 
 TEST_F(ControlSupportTest, StaleTimerMessageIsDropped) {
@@ -208,6 +230,35 @@ TEST_F(ControlSupportTest, ParentPaintsWhatLiesUnderAControl) {
   TuiCanvas plain(without.Canvas());
   uiPaintParentUnderControl(control, &plain, TRect{0, 0, 40, 40}, false);
   EXPECT_EQ(without.Canvas()->Pixels(10, 10), TColor(RGB(0, 128, 0)));
+}
+
+}  // namespace
+
+namespace {
+
+// Components that live as children of a control: attached by the control or by a form description
+// naming the control as parent, owned by the control's owner when asked, and forgetting a control
+// that is freed before them.
+TEST_F(ControlSupportTest, ChildComponentsFollowTheirControlAndForgetItWhenItGoesFirst) {
+  TForm form(nullptr);
+  auto* control = new TuiControl(&form);
+  auto* owned = new TuiControlChildComponent(control, true);
+  EXPECT_EQ(owned->Owner(), &form);
+  EXPECT_EQ(owned->Control(), control);
+  EXPECT_TRUE(owned->HasParent());
+  EXPECT_EQ(owned->GetParentComponent(), control);
+  auto loose = std::make_unique<TuiControlChildComponent>(control, false);
+  EXPECT_EQ(loose->Owner(), nullptr);
+  EXPECT_EQ(loose->Control(), control);
+  TuiControlChildComponent read(nullptr);
+  EXPECT_FALSE(read.HasParent());
+  read.SetParentComponent(control);
+  EXPECT_EQ(read.Control(), control);
+  delete owned;  // lets go of the control on its way
+  delete control;
+  EXPECT_EQ(loose->Control(), nullptr);
+  EXPECT_FALSE(read.HasParent());
+  loose.reset();  // nothing left to call back into
 }
 
 }  // namespace

@@ -234,6 +234,9 @@ TEST_F(ContainerStreamingTest, ADescriptionReadAtAnotherPixelsPerInchScalesItsCo
   EXPECT_EQ(form->ClientHeight(), 200);
   EXPECT_EQ(bar->DragCursor, crHandPoint);
   EXPECT_EQ(bar->GetDragKind(), dkDock);
+  // The dock events are published for form descriptions (the platform has no docking to fire them).
+  for (const char* event : {"OnStartDock", "OnEndDock"})
+    EXPECT_NE(GetPropInfo(TuiScrollBar::StaticClass(), event), nullptr) << event;
   const std::string written = TextOf(form.get());
   EXPECT_NE(written.find("PixelsPerInch = 96"), std::string::npos) << written;
   EXPECT_NE(written.find("DragCursor = crHandPoint"), std::string::npos) << written;

@@ -237,3 +237,45 @@ TEST_F(ContainerStyleTest, ReadingTheHiddenFontFlagAssignsTheFontWhateverItSays)
 }
 
 }  // namespace
+
+namespace {
+
+// Assigning one style to another copies every value and which of them are assigned, announced as
+// one change; resetting forgets them all and the look-and-feel's too.
+TEST_F(ContainerStyleTest, AssignCopiesEveryValueAsOneChangeAndResetForgetsThem) {
+  TuiContainerStyles from(nullptr, TuiContainerStyle::Factory()), to(nullptr, TuiContainerStyle::Factory());
+  TuiContainerStyle* a = from.Style();
+  a->WriteBorderColor(clRed);
+  a->WriteBorderStyle(S::cbsSingle);
+  a->WriteEdges({bLeft, bBottom});
+  a->WriteHotTrack(false);
+  a->WriteShadow(true);
+  a->WriteColor(clYellow);
+  a->WriteTextColor(clNavy);
+  a->ResolveFont()->SetHeight(-21);
+  a->ResolveLookAndFeel()->SetKind(lfOffice11);
+  TChangeLog log;
+  log.Attach(to);
+  TuiContainerStyle* b = to.Style();
+  b->Assign(a);
+  EXPECT_EQ(log.Senders.size(), 1u);
+  EXPECT_EQ(b->ReadAssignedValues(), a->ReadAssignedValues());
+  EXPECT_EQ(b->ResolveBorderColor(), clRed);
+  EXPECT_EQ(b->ResolveBorderStyle(), S::cbsSingle);
+  EXPECT_EQ(b->ResolveEdges(), (TuiBorders{bLeft, bBottom}));
+  EXPECT_FALSE(b->ResolveHotTrack());
+  EXPECT_TRUE(b->ResolveShadow());
+  EXPECT_EQ(b->ResolveColor(), clYellow);
+  EXPECT_EQ(b->ResolveTextColor(), clNavy);
+  EXPECT_EQ(b->ResolveFont()->GetHeight(), -21);
+  EXPECT_EQ(b->ResolveLookAndFeel()->GetKind(), lfOffice11);
+
+  b->ResetToDefaults();
+  EXPECT_TRUE(b->ReadAssignedValues().Empty());
+  EXPECT_TRUE(b->ResolveLookAndFeel()->GetAssignedValues().Empty());
+  EXPECT_EQ(b->ResolveBorderStyle(), S::cbsUltraFlat);
+  EXPECT_EQ(b->ResolveColor(), clBtnFace);
+  EXPECT_TRUE(b->ResolveHotTrack());
+}
+
+}  // namespace

@@ -273,3 +273,27 @@ TEST_F(ContainerTest, MirroredScrollBarsLieOverTheInnerOnesWithTheGripBetween) {
 }
 
 }  // namespace
+
+namespace {
+
+// A container that takes its parent's colour shows the parent's, its cursor is the inner control's
+// too, and a change of the system colours or of the 3-D look recomputes its frame.
+TEST_F(ContainerTest, ParentColourCursorAndSystemColourChangesReachTheFrameAndTheInnerControl) {
+  Form->SetColor(clRed);
+  EXPECT_NE(Container->Style()->ResolveColor(), clRed);
+  Container->SetStyledParentColor(true);
+  EXPECT_EQ(Container->Style()->ResolveColor(), clRed);
+  Container->SetStyledParentColor(false);
+  EXPECT_NE(Container->Style()->ResolveColor(), clRed);
+
+  Container->SetCursor(crHandPoint);
+  EXPECT_EQ(Inner->GetCursor(), crHandPoint);
+
+  for (UINT message : {CM_SYSCOLORCHANGE, CM_CTL3DCHANGED}) {
+    Container->ViewInfo()->BorderColor = clLime;  // stale
+    Container->Perform(message, 0, 0);
+    EXPECT_EQ(Container->ViewInfo()->BorderColor, clBtnShadow) << message;
+  }
+}
+
+}  // namespace

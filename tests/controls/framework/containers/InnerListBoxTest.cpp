@@ -4,9 +4,13 @@
 #include <memory>
 
 #include "FrameworkFixture.h"
+#include "controls/framework/base/ControlSupport.h"
 #include "controls/framework/containers/ContainerUnit.h"
 #include "controls/framework/painters/CustomPainter.h"
 #include "controls/framework/containers/InnerListBox.h"
+#include "platform/forms/DragDrop.h"
+#include "platform/forms/Panel.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/rtl/NumberText.h"
 
 namespace {
@@ -48,6 +52,15 @@ class InnerListBoxTest : public FrameworkTest {
   void TearDown() override {
     Form.reset();
     FrameworkTest::TearDown();
+  }
+  // Both system bars showing, so that both library bars are mirrored with the size grip between.
+  void ShowBothBars() {
+    List->BothBars = true;
+    List->RecreateWnd();
+    for (int i = 0; i < 40; ++i) List->Items()->Add("item number " + IntToStr(i));
+    List->Perform(LB_SETHORIZONTALEXTENT, 400, 0);
+    Host().ProcessMessages();
+    List->SyncScrollBars();
   }
   void Type(char C, DWORD AAfterMs = 100) {
     List->Now += AAfterMs;
@@ -100,12 +113,7 @@ TEST_F(InnerListBoxTest, EnterAndTabNeverReachOnKeyPress) {
 }
 
 TEST_F(InnerListBoxTest, LibraryBarsLieOverTheSystemBarsWithTheGripBetween) {
-  List->BothBars = true;
-  List->RecreateWnd();
-  for (int i = 0; i < 40; ++i) List->Items()->Add("item number " + IntToStr(i));
-  List->Perform(LB_SETHORIZONTALEXTENT, 400, 0);
-  Host().ProcessMessages();
-  List->SyncScrollBars();
+  ShowBothBars();
   TuiScrollBar* v = List->VScrollBar();
   ASSERT_TRUE(v->GetVisible());
   EXPECT_EQ(v->Parent(), Container);
@@ -288,6 +296,146 @@ TEST_F(InnerListBoxTest, HorizontalExtentAndSettingChangesMirrorTheBars) {
   List->HScrollBar()->SetVisible(false);
   SendMessage(Form->Handle(), WM_SETTINGCHANGE, 0, 0);
   EXPECT_TRUE(List->HScrollBar()->GetVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// The wheel over the focused list goes to the container first; what the container leaves, the list
+// scrolls itself.
+TEST_F(InnerListBoxTest, TheWheelOverTheFocusedListAsksTheContainerFirst) {
+  for (int i = 0; i < 40; ++i) List->Items()->Add("x");
+  List->SetFocus();
+  Host().ProcessMessages();
+  bool handle = true;
+  int wheels = 0;
+  Container->OnMouseWheel = [&](TObject*, TShiftState, int, TPoint, bool& Handled) {
+    ++wheels;
+    Handled = handle;
+  };
+  const TPoint c = List->ClientToScreen(TPoint{5, 5});
+  Host().Wheel(c.x, c.y, -120);
+  Host().ProcessMessages();
+  EXPECT_EQ(wheels, 1);
+  EXPECT_EQ(List->TopIndex(), 0);
+  handle = false;
+  Host().Wheel(c.x, c.y, -120);
+  Host().ProcessMessages();
+  EXPECT_EQ(wheels, 2);
+  EXPECT_GT(List->TopIndex(), 0);
+}
+
+TEST_F(InnerListBoxTest, ADoubleClickOnTheListReachesTheContainer) {
+  int doubles = 0;
+  Container->OnDblClick = [&](TObject*) { ++doubles; };
+  const TPoint p = List->ClientToScreen(TPoint{10, 5});
+  Host().Click(p.x, p.y);
+  Host().Click(p.x, p.y);
+  Host().ProcessMessages();
+  EXPECT_EQ(doubles, 1);
+}
+
+// A drag from another control over the list is offered to the container in its own coordinates,
+// and the drop lands there too.
+TEST_F(InnerListBoxTest, DraggingOverAndDroppingOnTheListReachesTheContainerInItsCoordinates) {
+  auto* source = new TPanel(Form.get());
+  source->SetParent(Form.get());
+  source->SetBounds(220, 150, 60, 40);
+  source->SetDragMode(dmAutomatic);
+  std::vector<TPoint> overs;
+  TPoint dropped{-1, -1};
+  TObject* droppedSource = nullptr;
+  Container->OnDragOver = [&](TObject*, TObject*, int X, int Y, TDragState, bool& Accept) {
+    overs.push_back(TPoint{X, Y});
+    Accept = true;
+  };
+  Container->OnDragDrop = [&](TObject*, TObject* Source, int X, int Y) {
+    dropped = TPoint{X, Y};
+    // The drag object stands for the control that started the drag (and goes with the drag).
+    if (auto* object = dynamic_cast<TDragControlObject*>(Source)) Source = object->Control();
+    droppedSource = Source;
+  };
+  const POINT from = ScreenOf(source, 10, 10);
+  const TPoint to = List->ClientToScreen(TPoint{30, 20});
+  Host().MouseDown(from.x, from.y);
+  Host().ProcessMessages();
+  for (int k = 1; k <= 4; ++k) {
+    Host().MoveMouse(from.x + (to.x - from.x) * k / 4, from.y + (to.y - from.y) * k / 4);
+    Host().ProcessMessages();
+  }
+  Host().MouseUp(to.x, to.y);
+  Host().ProcessMessages();
+  ASSERT_FALSE(overs.empty());
+  const TPoint inContainer{30 + List->GetLeft(), 20 + List->GetTop()};
+  EXPECT_EQ(overs.back().x, inContainer.x);
+  EXPECT_EQ(overs.back().y, inContainer.y);
+  EXPECT_EQ(dropped.x, inContainer.x);
+  EXPECT_EQ(dropped.y, inContainer.y);
+  EXPECT_EQ(droppedSource, source);
+}
+
+// The mouse leaving the list and the container ends the container's hot state, through the list's
+// leave message and through the container's own tracking.
+TEST_F(InnerListBoxTest, TheMouseLeavingTheListEndsTheContainersHotState) {
+  Container->Style()->WriteHotTrack(true);
+  const TPoint in = List->ClientToScreen(TPoint{20, 20});
+  Host().MoveMouse(in.x, in.y);
+  Host().ProcessMessages();
+  Host().RunFor(30);
+  EXPECT_TRUE(Container->ViewInfo()->StateFlags.Contains(uicsHotTrack));
+  const POINT out = ScreenOf(Form.get(), 280, 200);
+  Host().MoveMouse(out.x, out.y);
+  for (int waited = 0; Container->ViewInfo()->StateFlags.Contains(uicsHotTrack) && waited < 5000; waited += 10)
+    Host().RunFor(10);
+  EXPECT_FALSE(Container->ViewInfo()->StateFlags.Contains(uicsHotTrack));
+  EXPECT_EQ(MouseTrackingTimerCount(), 0);  // tracking ended with the leave
+}
+
+TEST_F(InnerListBoxTest, InsideAContainerTheListWantsCharactersAndTabUnlessCtrlIsDown) {
+  const LRESULT plain = SendMessage(List->Handle(), WM_GETDLGCODE, 0, 0);
+  EXPECT_NE(plain & DLGC_WANTCHARS, 0);
+  EXPECT_NE(plain & DLGC_WANTTAB, 0);
+  Host().KeyDown(VK_CONTROL);
+  Host().ProcessMessages();
+  const LRESULT ctrl = SendMessage(List->Handle(), WM_GETDLGCODE, 0, 0);
+  Host().KeyUp(VK_CONTROL);
+  Host().ProcessMessages();
+  EXPECT_NE(ctrl & DLGC_WANTCHARS, 0);
+  EXPECT_EQ(ctrl & DLGC_WANTTAB, 0);
+  List->Container = nullptr;
+  const LRESULT alone = SendMessage(List->Handle(), WM_GETDLGCODE, 0, 0);
+  List->Container = Container;
+  EXPECT_EQ(alone & DLGC_WANTTAB, 0);
+}
+
+// Printed with its frame, the list draws the size grip between the mirrored bars itself.
+TEST_F(InnerListBoxTest, PrintingTheFrameDrawsTheSizeGripBetweenTheMirroredBars) {
+  ShowBothBars();
+  const TRect grip = List->SizeGripRect();
+  ASSERT_GT(grip.right - grip.left, 0);
+  RECT window{};
+  GetWindowRect(List->Handle(), &window);
+  TBitmap b;
+  b.SetPixelFormat(pf24bit);
+  b.SetSize(window.right - window.left, window.bottom - window.top);
+  b.Canvas()->Brush()->SetColor(TColor(0xFF00FF));
+  b.Canvas()->FillRect(TRect{0, 0, b.Width(), b.Height()});
+  constexpr LPARAM kClient = 0x0004, kNonClient = 0x0002;
+  HDC dc = b.Canvas()->Handle();
+  SendMessage(List->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(dc), kClient);
+  EXPECT_EQ(GetPixel(dc, grip.left + 1, grip.top + 1), COLORREF(0xFF00FF));  // the frame was not asked for
+  SendMessage(List->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(dc), kNonClient | kClient);
+  const TColor corner = TColor(ColorToRGB(Container->Style()->ResolveLookAndFeel()->GetPainter()->SizeGripCornerColor()));
+  EXPECT_EQ(TColor(GetPixel(dc, grip.left + 1, grip.top + 1)), corner);
+}
+
+TEST_F(InnerListBoxTest, ALookAndFeelChangeRepaintsTheList) {
+  Host().ProcessMessages();
+  RECT update{};
+  ASSERT_FALSE(GetUpdateRect(List->Handle(), &update, FALSE));
+  List->LookAndFeel()->SetKind(lfStandard);
+  EXPECT_TRUE(GetUpdateRect(List->Handle(), &update, FALSE));
 }
 
 }  // namespace

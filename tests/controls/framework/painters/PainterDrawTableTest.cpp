@@ -12,9 +12,11 @@
 
 #include "FrameworkFixture.h"
 #include "PainterSurface.h"
+#include "controls/framework/painters/PainterResources.h"
 #include "controls/framework/painters/StandardPainters.h"
 #include "controls/framework/painters/UltraFlatPainters.h"
 #include "controls/framework/painters/WinXPPainter.h"
+#include "platform/forms/ImgList.h"
 #include "platform/gdi/Gdi.h"
 
 namespace {
@@ -148,20 +150,90 @@ std::vector<TOperation> Operations(TFont* AFont) {
          p->DrawTextArea(c, r, uiRectInset(r, 2), s, taLeftJustify, vaCenter, false, true, "Text", AFont,
                          clWindowText, clWindow, nullptr, true);
        }, false, false, TRect{1, 0, 0, 1}},  // Office 2003's hot underline
+      {"HeaderPlain", [=](const P* p, TuiCanvas* c, const TRect& r, TuiButtonPaintState s) {
+         p->PaintHeaderPlain(c, r, p->HeaderContentBounds(r, all), {}, all, s, taRightJustify, vaTop, false, true,
+                             "Plain", AFont, clBtnText, clBtnFace, nullptr);
+       }, false, false, TRect{1, 0, 0, 1}},  // Office 2003's hot underline under the whole header
+      {"HeaderFrame", [](const P* p, TuiCanvas* c, const TRect& r, TuiButtonPaintState) {
+         p->DrawHeaderFrame(c, r, {bRight}, uiBordersAll);
+       }},
+      {"SectionFrame", [](const P* p, TuiCanvas* c, const TRect& r, TuiButtonPaintState s) {
+         p->DrawSectionFrame(c, r, uiBordersAll, s);
+       }},
+      {"SectionContent", [=](const P* p, TuiCanvas* c, const TRect& r, TuiButtonPaintState s) {
+         p->PaintSectionContent(c, r, r, s, taCenter, vaCenter, false, true, "Col", AFont, clBtnText, clBtnFace);
+       }},
+      {"BandedBar", [=](const P* p, TuiCanvas* c, const TRect& r, TuiButtonPaintState) {
+         p->PaintBandedBar(c, r, 4, clBtnFace, view);
+       }},
+      {"InvertArea", [](const P* p, TuiCanvas* c, const TRect& r, TuiButtonPaintState) { p->InvertArea(c, r); }},
+      {"PanelBackground", [](const P* p, TuiCanvas* c, const TRect& r, TuiButtonPaintState) {
+         p->FillPanelBackground(c, r, false, clInfoBk, nullptr);
+       }},
+      {"StripBackground", [](const P* p, TuiCanvas* c, const TRect& r, TuiButtonPaintState) {
+         p->FillStripBackground(c, r, false, clInfoBk, nullptr);
+       }},
+      {"WindowArea", [](const P* p, TuiCanvas* c, const TRect& r, TuiButtonPaintState) { p->FillWindowArea(c, r); }},
+      {"RecessedCellFrame", [](const P* p, TuiCanvas* c, const TRect& r, TuiButtonPaintState) {
+         p->DrawRecessedCellFrame(c, r);
+       }},
+      {"RecessedSeparator", [](const P* p, TuiCanvas* c, const TRect& r, TuiButtonPaintState) {
+         p->DrawRecessedSeparator(c, r);
+       }},
+      {"TabFrame", [](const P* p, TuiCanvas* c, const TRect& r, TuiButtonPaintState) {
+         p->DrawTabFrame(c, r, bTop, {bLeft, bTop, bRight}, false);
+       }},
+      {"CustomizationMark", [](const P* p, TuiCanvas* c, const TRect& r, TuiButtonPaintState) {
+         p->DrawCustomizationMark(c, r, clBtnText);
+       }},
+      {"IndicatorCellPlain", [](const P* p, TuiCanvas* c, const TRect& r, TuiButtonPaintState s) {
+         p->PaintIndicatorCellPlain(c, r, s == bpsHot ? 3 : 6, clBtnFace, nullptr);
+       }},
+      {"IndicatorGlyph", [](const P* p, TuiCanvas* c, const TRect& r, TuiButtonPaintState) {
+         p->DrawIndicatorGlyph(c, r, 2);
+       }},
+      {"CheckBoxFrame", [](const P* p, TuiCanvas* c, const TRect& r, TuiButtonPaintState s) {
+         p->PaintCheckBoxFrame(c, r, s);
+       }, false, true},
+      {"ButtonGroupFrame", [](const P* p, TuiCanvas* c, const TRect& r, TuiButtonPaintState s) {
+         p->DrawButtonGroupFrame(c, r, s == bpsPressed, s == bpsHot);
+       }},
+      {"Arrow", [](const P* p, TuiCanvas* c, const TRect& r, TuiButtonPaintState) {
+         p->PaintArrow(c, r, aoDown, clBtnText);
+       }},
+      {"StepGlyph", [](const P* p, TuiCanvas* c, const TRect& r, TuiButtonPaintState s) {
+         p->DrawStepGlyph(c, r, s != bpsHot, clBtnText);
+       }},
+      {"ClockFace", [](const P* p, TuiCanvas* c, const TRect& r, TuiButtonPaintState) {
+         p->PaintClockFace(c, r, 0.3, clBtnText);
+       }, false, true},
+      {"ListImage", [](const P* p, TuiCanvas* c, const TRect& r, TuiButtonPaintState s) {
+         // The picture is placed by its corner: centred so that it fits even the small cell.
+         TImageList* images = uiIndicatorImages();
+         const TPoint at{(r.left + r.right - images->GetWidth()) / 2, (r.top + r.bottom - images->GetHeight()) / 2};
+         p->DrawListImage(c, images, 1, 0, at, s != bpsPressed, 0);
+       }},
   };
 }
 
 struct TPainterCase {
   const char* Name;
   const P* Painter;
+  // Operations whose default in this painter draws nothing at all.
+  std::vector<std::string> DrawNothing = {};
 };
 
 const TPainterCase kPainters[] = {
-    {"standard", TuiStandardLookAndFeelPainter::Instance()},
-    {"flat", TuiFlatLookAndFeelPainter::Instance()},
+    {"base", TuiCustomLookAndFeelPainter::Instance(),
+     {"SortMarkUp", "SortMarkDown", "Tab", "TabStrip", "HeaderFrame", "SectionFrame", "RecessedCellFrame", "TabFrame",
+      "ExpandBox", "DropDownButton", "ScrollThumb", "ScrollLine", "ScrollPage", "EditorButton", "CheckBoxFrame",
+      "ButtonGroupFrame", "DividerBar", "SplitterBar"}},
+    // The classic painters keep the base's empty button group frame.
+    {"standard", TuiStandardLookAndFeelPainter::Instance(), {"ButtonGroupFrame"}},
+    {"flat", TuiFlatLookAndFeelPainter::Instance(), {"ButtonGroupFrame"}},
     {"ultra-flat", TuiUltraFlatLookAndFeelPainter::Instance()},
     {"Office 2003", TuiOffice11LookAndFeelPainter::Instance()},
-    {"themed", TuiWinXPLookAndFeelPainter::Instance()},
+    {"themed", TuiWinXPLookAndFeelPainter::Instance(), {"ButtonGroupFrame", "InvertArea"}},
 };
 
 struct TSizeState {
@@ -190,7 +262,10 @@ TEST_F(PainterDrawTableTest, EveryOperationDrawsInsideItsRectangleOnly) {
         const TRect drawn = s.BoundsOfAllBut(kUntouched);
         SCOPED_TRACE(std::string(ops[o].Name) + " / " + kPainters[pi].Name + " / " + std::to_string(cell.W) + "x" +
                      std::to_string(cell.H) + " state " + std::to_string(int(cell.State)));
-        if (!ops[o].MayLeaveUntouched) {
+        const auto& none = kPainters[pi].DrawNothing;
+        if (std::find(none.begin(), none.end(), ops[o].Name) != none.end()) {
+          EXPECT_EQ(drawn.left, drawn.right) << "an empty default drew";
+        } else if (!ops[o].MayLeaveUntouched) {
           EXPECT_LT(drawn.left, drawn.right) << "nothing drawn";
         }
         if (drawn.left < drawn.right) {

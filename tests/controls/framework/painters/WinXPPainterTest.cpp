@@ -23,6 +23,7 @@ struct TCall {
   TRect Rect{};
   DWORD Flags = 0;
   std::u16string Text;
+  TRect Clip{};  // empty when the call had no clip rectangle
 };
 
 // A theme library that opens a handle per class name (except the missing ones), answers
@@ -56,8 +57,8 @@ struct TRecorder {
     color[c.size()] = 0;
     return S_OK;
   }
-  static HRESULT Background(HTHEME T, HDC, int P, int S, const RECT* R, const RECT*) {
-    Calls.push_back({"background", ClassOf(T), P, S, *R});
+  static HRESULT Background(HTHEME T, HDC, int P, int S, const RECT* R, const RECT* AClip) {
+    Calls.push_back({"background", ClassOf(T), P, S, *R, 0, {}, AClip ? *AClip : TRect{}});
     return S_OK;
   }
   static HRESULT Text(HTHEME T, HDC, int P, int S, const char16_t* Str, int, DWORD Flags, DWORD, const RECT* R) {
@@ -400,6 +401,70 @@ TEST_F(WinXPPainterTest, TabsReachPastMissingSidesAndVerticalTabsAreTurned) {
   EXPECT_TRUE(EqualRect(&calls[0].Rect, &lying));
   EXPECT_TRUE(EqualRect(&calls[1].Rect, &standing));
   EXPECT_EQ(calls[1].Flags, 1u | 4u | 32u | 2048u | 8192u);
+}
+
+// The strip is the theme's tab pane drawn past the strip's far side (by the pane's content margins
+// along the strip, by ten pixels across it) and clipped to the strip; the themed tab frame draws
+// nothing, and without a tab theme the standard strip is drawn.
+TEST_F(WinXPPainterTest, TheTabStripIsTheThemesPaneClippedToTheStrip) {
+  TPainterSurface s(140, 140);
+  TuiCanvas* c = s.Canvas.get();
+  struct TCase {
+    TRect R;
+    bool Vertical;
+    TRect Pane;
+  };
+  // The recording theme's content is the bounds less 3 at left and top and 4 at right and bottom.
+  for (const TCase& k : {TCase{{10, 10, 110, 40}, false, {10, 10, 111, 50}},
+                         TCase{{20, 5, 50, 125}, true, {20, 5, 60, 126}}}) {
+    Take();
+    XP()->DrawTabStrip(c, k.R, uiBordersAll, k.Vertical);
+    const auto calls = Take();
+    ASSERT_EQ(calls.size(), 1u) << k.Vertical;
+    ExpectCall(calls[0], "background", "Tab", 9, 0);
+    EXPECT_TRUE(EqualRect(&calls[0].Rect, &k.Pane)) << k.Vertical;
+    EXPECT_TRUE(EqualRect(&calls[0].Clip, &k.R)) << k.Vertical;
+  }
+  EXPECT_TRUE(XP()->TabDrawingSupported(false));
+  EXPECT_TRUE(XP()->HotTrackedTabs(true));
+  XP()->DrawTabFrame(c, TRect{0, 0, 40, 20}, bTop, uiBordersAll, false);
+  EXPECT_TRUE(Take().empty());
+  EXPECT_EQ(s.Count(kUntouched), 140 * 140);
+
+  Missing({"Tab"});
+  EXPECT_FALSE(XP()->HotTrackedTabs(false));
+  XP()->DrawTabStrip(c, TRect{10, 10, 110, 40}, uiBordersAll, false);
+  EXPECT_TRUE(Take().empty());
+  const TRect drawn = s.BoundsOfAllBut(kUntouched), strip{10, 10, 110, 40};
+  EXPECT_TRUE(EqualRect(&drawn, &strip));
+  EXPECT_GT(s.Count(clBtnHighlight), 0) << "the standard strip's raised edge";
+}
+
+// Section content and button focus come from the theme's measurements; arrows are the base's and
+// inverting an area draws nothing in the themed painter.
+TEST_F(WinXPPainterTest, SectionContentFocusBoundsArrowsAndInversion) {
+  const TRect r{0, 0, 40, 20};
+  const Integer border = XP()->HeaderBorderWidth();
+  EXPECT_EQ(border, 3);
+  const TRect section = XP()->SectionContentBounds(r, bpsNormal), shrunk{3, 3, 37, 17};
+  EXPECT_TRUE(EqualRect(&section, &shrunk));
+  const TRect focus = XP()->ButtonFocusBounds(nullptr, r), content{3, 3, 36, 16};
+  EXPECT_TRUE(EqualRect(&focus, &content));
+  TPainterSurface a(16, 16), b(16, 16);
+  XP()->PaintArrow(a.Canvas.get(), TRect{0, 0, 16, 16}, aoDown, clBlack);
+  TuiCustomLookAndFeelPainter::Instance()->PaintArrow(b.Canvas.get(), TRect{0, 0, 16, 16}, aoDown, clBlack);
+  EXPECT_EQ(a.Picture(TRect{0, 0, 16, 16}, {{'#', clBlack}}), b.Picture(TRect{0, 0, 16, 16}, {{'#', clBlack}}));
+  EXPECT_GT(a.Count(clBlack), 0);
+  a.Fill(clWhite);
+  XP()->InvertArea(a.Canvas.get(), TRect{0, 0, 16, 16});
+  EXPECT_EQ(a.Count(clWhite), 16 * 16);
+  EXPECT_TRUE(Take().empty());
+  Missing({"Header", "Button"});
+  // The base's bounds with the themed section border, the standard header border of one pixel.
+  const TRect plain = XP()->SectionContentBounds(r, bpsNormal), byOne{1, 1, 39, 19};
+  EXPECT_TRUE(EqualRect(&plain, &byOne));
+  const TRect noTheme = XP()->ButtonFocusBounds(nullptr, r), inset{4, 4, 36, 16};
+  EXPECT_TRUE(EqualRect(&noTheme, &inset));
 }
 
 }  // namespace
