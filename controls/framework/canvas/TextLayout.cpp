@@ -329,6 +329,8 @@ void uiPaintTextRowsHighlighted(HDC DC, const TRect& R, const TuiTextLayoutParam
                                 Integer ARowCount, Integer ASelStart, Integer ASelLength, TColor ASelBkColor,
                                 TColor ASelTextColor, bool AForceEndEllipsis) {
   const int oldMode = SetBkMode(DC, TRANSPARENT);
+  // The selections are cut out of the clip row by row; the caller gets its clip back.
+  TClipKeeper callerClip(DC);
   TGdiObject<HBRUSH> selBrush;
   if (ASelLength > 0 && ASelBkColor != clNone) selBrush.reset(CreateSolidBrush(ColorToRGB(ASelBkColor)));
   TRect clip = R;

@@ -174,6 +174,15 @@ TEST_F(TextLayoutTest, SelectionOverAnEllipsisedEndDrawsTheEllipsisInTheSelectio
   EXPECT_EQ(black, 0);
 }
 
+TEST_F(TextLayoutTest, PaintingASelectionLeavesTheCallersClipAlone) {
+  TLayout l("abcdef", uitfSingleLine, 10, 1);
+  l.Paint(1, 2);
+  ASSERT_GT(l.Surface.Count(clNavy), 0);
+  // A fill after the paint reaches the selected part too.
+  l.Surface.Fill(clWhite);
+  EXPECT_EQ(l.Surface.Count(clNavy), 0);
+}
+
 TEST_F(TextLayoutTest, VerticalDistributeSpreadsTheRemainderFromTheTop) {
   TLayout d("a\r\nb\r\nc", uitfDistributeV, 10, 5);
   ASSERT_EQ(d.RowCount, 3);
