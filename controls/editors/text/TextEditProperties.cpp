@@ -112,8 +112,6 @@ Integer TuiCustomTextEditProperties::GetDefaultMaxLength() {
   return GetValuesProvider() ? GetValuesProvider()->LengthLimit() : 0;
 }
 
-TClass TuiCustomTextEditProperties::LookupDataClass() { return nullptr; }
-
 void TuiCustomTextEditProperties::WriteCharCase(TEditCharCase Value) { Write(FCharCase, Value); }
 
 void TuiCustomTextEditProperties::TransformDisplayText(AnsiString& AText) {

@@ -71,7 +71,7 @@ class TuiCustomTextEditProperties : public TuiCustomEditProperties, public IuiFo
   virtual Integer GetDefaultMaxLength();
   virtual Integer GetLookupPageSize() { return 8; }
   virtual TuiTextEditingKind GetEditingStyle() { return FTextEntryDisabled ? tekNoEdit : tekEdit; }
-  // The lookup data's class; the text editor's data comes with the editor control.
+  // The class of the editor's lookup data (made with the editor as its owner).
   virtual TClass LookupDataClass();
   virtual bool UsesThousandSeparators(bool AEditFocused) { return false; }
   virtual void ResolveEditFormat(bool& AIsCurrency, bool& AUsesProviderText, AnsiString& AFormat,
