@@ -5,6 +5,7 @@
 #include "chart/ChartUnits.h"
 #include "controls/editors/base/EditUnit.h"
 #include "controls/editors/formats/FormatsUnit.h"
+#include "controls/editors/text/TextEditUnit.h"
 #include "controls/editors/values/ValueTypeClassList.h"
 #include "controls/framework/FrameworkUnits.h"
 #include "image/codecs/gif/GifCodecUnit.h"
@@ -58,6 +59,7 @@ TStartupList ProgramUnits() {
                       uiBrushCacheUnit,
                       uiFormatsUnit,
                       uiEditUnit,
+                      uiTextEditUnit,
                       uiSplitterUnit,
                       Form8Unit,
                       MainFormUnit};

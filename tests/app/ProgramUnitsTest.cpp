@@ -4,6 +4,7 @@
 #include "app/Units.h"
 #include "controls/editors/base/EditUnit.h"
 #include "controls/editors/styles/EditStyle.h"
+#include "controls/editors/text/TextEditProperties.h"
 #include "controls/editors/values/ValueTypeClassList.h"
 #include "controls/framework/lookandfeel/BrushCache.h"
 #include "controls/framework/canvas/Canvas.h"
@@ -45,6 +46,10 @@ TEST(ProgramUnits, StartUpAndShutDown) {
   EXPECT_EQ(HostCursorStandardId(Screen->Cursors(crUiEditMouseWheel)), 0);
   ASSERT_NE(GetDefaultEditStyleController(), nullptr);
   EXPECT_EQ(uiDefaultStyleController(), GetDefaultEditStyleController());
+  // The text editor registered by name.
+  const Integer textEdit = EditPropertiesRegistry()->IndexOf(TuiTextEditProperties::StaticClass());
+  ASSERT_GE(textEdit, 0);
+  EXPECT_EQ(EditPropertiesRegistry()->DescriptionAt(textEdit), "TextEdit");
   EXPECT_EQ(GetObjectType(uiCheckerPatternBrush()), static_cast<DWORD>(OBJ_BRUSH));
   EXPECT_EQ(uiSystemColorBrush(COLOR_BTNFACE)->GetColor(), clBtnFace);
   // The parameters dialog's class and its description, which CreateForm reads by the class's name.
