@@ -9,6 +9,7 @@
 #include "controls/editors/text/TextEditLookupData.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Mouse.h"
+#include "text/TextTestSupport.h"
 
 namespace {
 
@@ -27,27 +28,6 @@ class TListLookupData : public TuiCustomTextEditLookupData {
   TuiEditListBoxFactory ListClass() override {
     return [](TComponent* AOwner) { return new TTextListBox(AOwner); };
   }
-};
-
-class TKindProperties : public TuiCustomTextEditProperties {
- public:
-  using TuiCustomTextEditProperties::TuiCustomTextEditProperties;
-  TuiTextEditingKind GetEditingStyle() override { return Kind; }
-  TuiTextEditingKind Kind = tekEdit;
-};
-
-class TListHost : public TPersistent, public IuiTextEditLookupHost {
- public:
-  TuiCustomTextEditProperties* LookupProperties() override { return &Props; }
-  AnsiString LookupHostText() override { return Text; }
-  bool InsideStartEditing() override { return false; }
-  bool StartEditing() override { return true; }
-  bool SearchWroteText() override { return false; }
-  void SetSearchWroteText(bool) override {}
-  TuiCustomEditStyle* LookupActiveStyle() override { return Style; }
-  TKindProperties Props{nullptr};
-  AnsiString Text;
-  TuiCustomEditStyle* Style = nullptr;
 };
 
 class EditListBoxTest : public EditorsTest {
@@ -78,7 +58,7 @@ class EditListBoxTest : public EditorsTest {
     const TRect r = List->ItemRect(AIndex);
     return List->ClientToScreen(TPoint{r.left + 10, (r.top + r.bottom) / 2});
   }
-  TListHost Editor;
+  TLookupHost Editor;
   std::unique_ptr<TuiContainerStyles> Styles;
   std::unique_ptr<TListLookupData> Data;
   std::unique_ptr<TForm> Form;

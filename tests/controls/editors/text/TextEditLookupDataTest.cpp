@@ -10,34 +10,9 @@
 #include "controls/editors/text/TextEditLookupData.h"
 #include "platform/rtl/CodePage.h"
 #include "support/Tools.h"
+#include "text/TextTestSupport.h"
 
 namespace {
-
-class TKindProperties : public TuiCustomTextEditProperties {
- public:
-  using TuiCustomTextEditProperties::TuiCustomTextEditProperties;
-  TuiTextEditingKind GetEditingStyle() override { return Kind; }
-  TuiTextEditingKind Kind = tekEdit;
-};
-
-// An editor as the lookup data sees it; the chosen items are written into its text.
-class TLookupHost : public TPersistent, public IuiTextEditLookupHost {
- public:
-  TuiCustomTextEditProperties* LookupProperties() override { return &Props; }
-  AnsiString LookupHostText() override { return Text; }
-  bool InsideStartEditing() override { return InStartEditing; }
-  bool StartEditing() override { return AllowEditing; }
-  bool SearchWroteText() override { return WroteText; }
-  void SetSearchWroteText(bool Value) override {
-    WroteText = Value;
-    if (Value) ++SearchWrites;
-  }
-  TuiCustomEditStyle* LookupActiveStyle() override { return nullptr; }
-  TKindProperties Props{nullptr};
-  AnsiString Text;
-  bool InStartEditing = false, AllowEditing = true, WroteText = false;
-  int SearchWrites = 0;
-};
 
 class TextEditLookupDataTest : public EditorsTest {
  protected:

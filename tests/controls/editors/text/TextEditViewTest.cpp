@@ -8,16 +8,9 @@
 #include "FakeEditHost.h"
 #include "controls/editors/text/TextEditViewData.h"
 #include "platform/rtl/CodePage.h"
+#include "text/TextTestSupport.h"
 
 namespace {
-
-// Properties of a chosen editing kind (the list kinds belong to the combo box).
-class TKindProperties : public TuiCustomTextEditProperties {
- public:
-  using TuiCustomTextEditProperties::TuiCustomTextEditProperties;
-  TuiTextEditingKind GetEditingStyle() override { return Kind; }
-  TuiTextEditingKind Kind = tekEdit;
-};
 
 class TextEditViewTest : public EditViewTest {
  protected:
