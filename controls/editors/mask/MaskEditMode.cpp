@@ -1,0 +1,37 @@
+#include "controls/editors/mask/MaskEditMode.h"
+
+#include "platform/ui/SystemMetrics.h"
+
+bool IsBlankEditMask(const AnsiString& AMask) {
+  for (char c : AMask) {
+    if (c != 0 && c != 9 && c != 10 && c != 12 && c != 13 && c != 32) return false;
+  }
+  return true;
+}
+
+void TuiMaskEditCustomMode::ErrorBeep() {
+  IuiMaskModeProperties* properties = ModeProperties();
+  if (properties != nullptr && properties->MaskBeepOnError()) MessageBeep(0);
+}
+
+bool TuiMaskEditCustomMode::HasLiveEdit() { return FEdit != nullptr && FEdit->MaskEditLive(); }
+
+IuiMaskModeProperties* TuiMaskEditCustomMode::ModeProperties() {
+  if (FEdit != nullptr) {
+    if (IuiMaskModeProperties* active = FEdit->MaskActiveProperties()) return active;
+  }
+  return FProperties;
+}
+
+void TuiMaskEditCustomMode::ResyncWithEditValue() {
+  if (!HasLiveEdit()) return;
+  if (FEdit->MaskShowsUserText()) {
+    FEdit->MaskSetInnerText(FormatText(FEdit->MaskInnerText(), true));
+    return;
+  }
+  Variant editValue;
+  FEdit->MaskGetEditValue(editValue);
+  Variant displayValue;
+  ModeProperties()->PrepareDisplayValue(editValue, displayValue, FEdit->MaskFocused());
+  FEdit->MaskSetInnerText(VarToStr(displayValue));
+}

@@ -1,0 +1,59 @@
+#pragma once
+// TuiMaskEditCustomMode: the interface of the mask editor's modes. A mode decides, for every key
+// that would change the text, what the text becomes, where the caret goes and whether the key is
+// refused. The key operations answer True when the inner edit is to handle the key as usual, False
+// when the mode has done everything.
+#include "controls/editors/mask/MaskEditError.h"
+#include "controls/editors/mask/MaskModeEditor.h"
+
+class TuiMaskEditCustomMode {
+ public:
+  TuiMaskEditCustomMode(IuiMaskModeEditor* AEdit, IuiMaskModeProperties* AProperties)
+      : FProperties(AProperties), FEdit(AEdit) {}
+  virtual ~TuiMaskEditCustomMode() = default;
+  TuiMaskEditCustomMode(const TuiMaskEditCustomMode&) = delete;
+  TuiMaskEditCustomMode& operator=(const TuiMaskEditCustomMode&) = delete;
+
+  virtual TuiEditMaskKind ModeKind() const { return emkStandard; }
+  virtual void PasteDone() = 0;
+  virtual void Compile(const AnsiString& AEditMask) = 0;
+  virtual AnsiString EmptyEditText() = 0;
+  virtual AnsiString FormatText(const AnsiString& AText, bool AWithLiterals) = 0;
+  virtual void BeforeSelectAll() = 0;
+  virtual bool CursorAtStart() = 0;
+  virtual bool CursorAtEnd() = 0;
+  virtual bool TextIsComplete(const AnsiString& AText) = 0;
+  virtual void CaretMoved() = 0;
+  virtual void BeforePaste() = 0;
+  virtual bool Backspace() = 0;
+  virtual bool DeleteChar() = 0;
+  virtual bool GotoEnd() = 0;
+  virtual bool GotoStart() = 0;
+  virtual bool MoveLeft() = 0;
+  virtual bool MoveRight() = 0;
+  virtual bool TypeChar(char& Key) = 0;
+  virtual void TextAssigned(const AnsiString& AText) = 0;
+  // Shows the text that belongs to the edit value (or reformats the user's text).
+  virtual void ResyncWithEditValue();
+  virtual void UpdateEmptyEditValue() = 0;
+  virtual AnsiString DisplayText(const AnsiString& AText, bool AWithLiterals) = 0;
+
+  // A system beep, only with BeepOnError.
+  void ErrorBeep();
+  // An editor that is neither being loaded nor destroyed.
+  bool HasLiveEdit();
+  IuiMaskModeProperties* ModeProperties();
+  IuiMaskModeEditor* Edit() const { return FEdit; }
+
+  TEditCharCase AppliedCharCase = ecNormal;
+  // The mask text last compiled.
+  AnsiString EditMask;
+  // The clipboard text's length while a paste is under way.
+  Integer ClipboardTextLength = 0;
+  // The empty edit value is to be put into the editor when it is live.
+  bool EditValuePending = false;
+
+ private:
+  IuiMaskModeProperties* FProperties;
+  IuiMaskModeEditor* FEdit;
+};

@@ -1,0 +1,189 @@
+#include "controls/editors/mask/MaskStandardMode.h"
+
+#include "platform/ui/VirtualKeys.h"
+
+bool TuiMaskEditStandardMode::IsLiteral(Integer APosition) const {
+  if (APosition < 0 || static_cast<std::size_t>(APosition) >= FMask.ItemCount()) return false;
+  return dynamic_cast<const TuiStandardMaskLiteralItem*>(&FMask.Items(static_cast<std::size_t>(APosition))) != nullptr;
+}
+
+void TuiMaskEditStandardMode::Compile(const AnsiString& AEditMask) {
+  EditMask = AEditMask;
+  if (IsBlankEditMask(AEditMask)) {
+    FMask.ClearMask();
+    return;
+  }
+  FMask.SetMask(AEditMask);
+  EditValuePending = !HasLiveEdit();
+}
+
+AnsiString TuiMaskEditStandardMode::FormatText(const AnsiString& AText, bool AWithLiterals) {
+  AnsiString text = AText;
+  FMask.FitText(text, true, AWithLiterals);
+  return text;
+}
+
+bool TuiMaskEditStandardMode::CursorAtStart() {
+  Integer literals = 0;
+  while (IsLiteral(literals)) ++literals;
+  const Integer start = Edit()->MaskSelStart();
+  return start <= literals && (Edit()->MaskSelLength() < 2 || Edit()->MaskCaretPosition() == start);
+}
+
+bool TuiMaskEditStandardMode::CursorAtEnd() { return Edit()->MaskSelStart() == TextLength(); }
+
+bool TuiMaskEditStandardMode::TextIsComplete(const AnsiString& AText) {
+  AnsiString text = AText;
+  if (FMask.IsComplete(text)) return true;
+  return ModeProperties()->MaskIgnoreBlank() && AText == FormatText(AnsiString(), true);
+}
+
+void TuiMaskEditStandardMode::CaretMoved() {
+  if (Edit() == nullptr || !Edit()->MaskHasWindow() || FMask.ItemCount() == 0) return;
+  if (Edit()->MaskSelLength() == 0) Edit()->MaskSetSelLength(1);
+}
+
+bool TuiMaskEditStandardMode::MoveRight() {
+  const Integer start = Edit()->MaskSelStart();
+  const Integer length = Edit()->MaskSelLength();
+  const Integer textLength = TextLength();
+  if (Edit()->MaskShiftSelecting()) {
+    if (length == 1 && Edit()->MaskCaretPosition() == start) Edit()->MaskSetSelLength(0);
+    return true;
+  }
+  if (length < 2) {
+    Integer position = start + 1;
+    while (position < textLength && IsLiteral(position)) ++position;
+    if (position <= textLength) Edit()->MaskSetSelStart(position);
+    return false;
+  }
+  const Integer end = start + length;
+  Integer position = end;
+  while (position > start && IsLiteral(position - 1)) --position;
+  if (end < textLength && position > start) --position;
+  Edit()->MaskSetSelStart(position);
+  return false;
+}
+
+bool TuiMaskEditStandardMode::MoveLeft() {
+  const Integer start = Edit()->MaskSelStart();
+  const Integer length = Edit()->MaskSelLength();
+  if (Edit()->MaskShiftSelecting()) {
+    if (length == 1) {
+      Edit()->MaskSetSelStart(start + 1);
+      Edit()->MaskSetSelLength(0);
+      Edit()->MaskSendKeyDown(VK_LEFT);
+      Edit()->MaskSendKeyDown(VK_LEFT);
+    }
+    return true;
+  }
+  if (length < 2) {
+    Integer position = start - 1;
+    while (position >= 0 && IsLiteral(position)) --position;
+    if (position >= 0) Edit()->MaskSetSelStart(position);
+    return false;
+  }
+  const Integer end = start + length;
+  Integer position = start;
+  while (position < end && IsLiteral(position)) ++position;
+  if (position == end) position = end >= TextLength() ? end : start;
+  Edit()->MaskSetSelStart(position);
+  return false;
+}
+
+bool TuiMaskEditStandardMode::GotoStart() {
+  if (Edit()->MaskShiftSelecting()) return true;
+  Edit()->MaskSetSelStart(0);
+  if (IsLiteral(0)) MoveRight();
+  return false;
+}
+
+bool TuiMaskEditStandardMode::GotoEnd() {
+  if (Edit()->MaskShiftSelecting()) return true;
+  Edit()->MaskSetSelStart(TextLength());
+  return false;
+}
+
+bool TuiMaskEditStandardMode::DeleteChar() {
+  const Integer start = Edit()->MaskSelStart();
+  const Integer length = Edit()->MaskSelLength();
+  for (Integer i = start; i < start + length; ++i) {
+    AnsiString text = Edit()->MaskInnerText();
+    if (i >= static_cast<Integer>(text.size()) || IsLiteral(i)) continue;
+    text[static_cast<std::size_t>(i)] = FMask.BlankChar;
+    Edit()->MaskSetInnerText(text);
+    Edit()->MaskSetSelStart(start);
+  }
+  return false;
+}
+
+bool TuiMaskEditStandardMode::Backspace() {
+  if (Edit()->MaskSelLength() <= 1) MoveLeft();
+  DeleteChar();
+  return false;
+}
+
+bool TuiMaskEditStandardMode::TypeChar(char& Key) {
+  const Integer start = Edit()->MaskSelStart();
+  AnsiString text = Edit()->MaskInnerText();
+  if (text.empty() || start < 0 || start >= static_cast<Integer>(text.size())) return false;
+  if (IsLiteral(start)) {
+    Edit()->MaskSetShiftSelecting(false);
+    if (Edit()->MaskSelLength() > 1) DeleteChar();
+    MoveRight();
+    if (Edit()->MaskSelStart() != start) TypeChar(Key);
+    return false;
+  }
+  if (static_cast<std::size_t>(start) >= FMask.ItemCount()) return false;
+  char ch = Key;
+  if (!FMask.Items(static_cast<std::size_t>(start)).Accepts(ch)) return false;
+  if (!Edit()->MaskIsCharAllowedAt(ch, start + 1)) return false;
+  Key = ch;
+  if (Key == 0) {
+    ErrorBeep();
+    return false;
+  }
+  if (Edit()->MaskSelLength() > 1) DeleteChar();
+  text = Edit()->MaskInnerText();
+  text[static_cast<std::size_t>(start)] = Key;
+  Edit()->MaskSetInnerText(text);
+  Edit()->MaskSetSelStart(start);
+  Edit()->MaskSetShiftSelecting(false);
+  MoveRight();
+  return false;
+}
+
+void TuiMaskEditStandardMode::BeforePaste() {
+  FPasteSelStart = Edit()->MaskSelStart();
+  Edit()->MaskSetSelLength(ClipboardTextLength);
+}
+
+void TuiMaskEditStandardMode::PasteDone() {
+  Integer position = FPasteSelStart + ClipboardTextLength;
+  position = std::max<Integer>(0, std::min<Integer>(position, TextLength() - 1));
+  Edit()->MaskSetSelStart(position);
+  if (IsLiteral(position)) {
+    Edit()->MaskSetShiftSelecting(false);
+    MoveRight();
+  }
+}
+
+void TuiMaskEditStandardMode::ResyncWithEditValue() {
+  TuiMaskEditCustomMode::ResyncWithEditValue();
+  CaretMoved();
+}
+
+void TuiMaskEditStandardMode::UpdateEmptyEditValue() {
+  if (!EditValuePending) return;
+  if (Edit() != nullptr) Edit()->MaskSetEditValue(Variant(FMask.EmptyEditValue()));
+  EditValuePending = false;
+}
+
+AnsiString TuiMaskEditStandardMode::DisplayText(const AnsiString& AText, bool AWithLiterals) {
+  if (FMask.ItemCount() == 0) return AText;
+  AnsiString text = AText;
+  IuiMaskModeProperties* properties = ModeProperties();
+  FMask.FitText(text, properties == nullptr || properties->MaskCharCase() == ecNormal, AWithLiterals);
+  FMask.ToEditValue(text);
+  return text;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The standard mask mode: the text has one character per mask position and typing overwrites. The
+// character at the caret is always selected (the overwrite caret), and the caret jumps over the
+// literal positions.
+#include "controls/editors/mask/MaskEditMode.h"
+#include "controls/editors/masks/StandardMask.h"
+
+class TuiMaskEditStandardMode : public TuiMaskEditCustomMode {
+ public:
+  using TuiMaskEditCustomMode::TuiMaskEditCustomMode;
+
+  TuiEditMaskKind ModeKind() const override { return emkStandard; }
+  void PasteDone() override;
+  void Compile(const AnsiString& AEditMask) override;
+  AnsiString EmptyEditText() override { return FMask.EmptyEditValue(); }
+  AnsiString FormatText(const AnsiString& AText, bool AWithLiterals) override;
+  void BeforeSelectAll() override {}
+  bool CursorAtStart() override;
+  bool CursorAtEnd() override;
+  bool TextIsComplete(const AnsiString& AText) override;
+  void CaretMoved() override;
+  void BeforePaste() override;
+  bool Backspace() override;
+  bool DeleteChar() override;
+  bool GotoEnd() override;
+  bool GotoStart() override;
+  bool MoveLeft() override;
+  bool MoveRight() override;
+  bool TypeChar(char& Key) override;
+  void TextAssigned(const AnsiString&) override { CaretMoved(); }
+  void ResyncWithEditValue() override;
+  void UpdateEmptyEditValue() override;
+  AnsiString DisplayText(const AnsiString& AText, bool AWithLiterals) override;
+  char GetBlankChar() const { return FMask.BlankChar; }
+  const TuiStandardMask& Mask() const { return FMask; }
+
+ private:
+  bool IsLiteral(Integer APosition) const;
+  Integer TextLength() { return static_cast<Integer>(Edit()->MaskInnerText().size()); }
+
+  Integer FPasteSelStart = 0;
+  TuiStandardMask FMask;
+};
