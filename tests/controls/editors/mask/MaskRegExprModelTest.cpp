@@ -1,0 +1,100 @@
+// Random key sequences into both regular-expression modes, for a set of patterns that includes the
+// locale's generated date and date-time masks. After every key: the mode's Head and Tail make the
+// inner text, the text is one the pattern can still complete (the engine, itself checked against
+// Python's regex module, is the oracle), the extended mode's forced prefix is still in front, and
+// the completeness test agrees with a full match.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "controls/editors/EditorResources.h"
+#include "controls/editors/formats/FormatController.h"
+#include "controls/editors/mask/MaskRegExprExMode.h"
+#include "mask/MaskTestEditor.h"
+#include "regexpr/RegExprTestSupport.h"
+#include "support/HeadlessForms.h"
+
+namespace {
+
+class RegExprModeModelTest : public HeadlessFormsTest {
+ protected:
+  void SetUp() override {
+    HeadlessFormsTest::SetUp();
+    EnsureEditorsResources();
+  }
+  void TearDown() override {
+    DoneFormatsUnit();
+    HeadlessFormsTest::TearDown();
+  }
+};
+
+// AText as far as the pattern takes it: -1 when a character is refused, else 1 for a full match, 0
+// for a partial one.
+int Match(const AnsiString& APattern, const AnsiString& AText) {
+  TuiRegExpr engine;
+  engine.CaseInsensitive = true;
+  Compile(engine, APattern);
+  if (!StepText(engine, AText)) return -1;
+  return engine.AtFinalState() ? 1 : 0;
+}
+
+AnsiString Alphabet(const AnsiString& APattern) {
+  AnsiString alphabet = "0123456789 x";
+  for (char c : APattern) {
+    if (AnsiString("\\'|(){}[]?*+").find(c) == AnsiString::npos && alphabet.find(c) == AnsiString::npos) alphabet += c;
+  }
+  return alphabet;
+}
+
+TEST_F(RegExprModeModelTest, RandomKeysKeepTheTextAPartialMatch) {
+  std::vector<AnsiString> patterns = {
+      "\\d\\d'-'\\d\\d", "'('\\d\\d\\d')'", "'+7 ('\\d\\d\\d') '\\d\\d\\d'-'\\d\\d", "\\d+(','\\d\\d?)?",
+      "(\\d\\d':'\\d\\d)|(\\d' h')", "[A-Za-z]+' '\\d{1,3}", "'ID-'\\d\\d?'-'(\\d|x)",
+      uiFormatController()->RegExprDateEditMask(), uiFormatController()->RegExprDateTimeEditMask()};
+  std::mt19937 random(66);
+  for (const AnsiString& pattern : patterns) {
+    for (TuiEditMaskKind kind : {emkRegExpr, emkRegExprEx}) {
+      SCOPED_TRACE(pattern + (kind == emkRegExprEx ? " extended" : " plain"));
+      const AnsiString alphabet = Alphabet(pattern);
+      for (int run = 0; run < 20; ++run) {
+        TestMaskEditor edit;
+        edit.BeepOnError = false;
+        std::unique_ptr<TuiMaskEditRegExprMode> mode;
+        if (kind == emkRegExprEx) mode = std::make_unique<TuiMaskEditRegExprExMode>(&edit, nullptr);
+        else mode = std::make_unique<TuiMaskEditRegExprMode>(&edit, nullptr);
+        edit.Mode = mode.get();
+        mode->Compile(pattern);
+        const AnsiString prefix = mode->EmptyEditText();
+        edit.Show(prefix, static_cast<Integer>(prefix.size()));
+        AnsiString script;
+        for (int key = 0; key < 60; ++key) {
+          const int what = std::uniform_int_distribution<int>(0, 18)(random);
+          AnsiString step;
+          if (what < 10) step = AnsiString(1, alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)]);
+          else if (what == 10) step = "{B}";
+          else if (what == 11) step = "{D}";
+          else if (what == 12) step = "{L}";
+          else if (what == 13) step = "{R}";
+          else if (what == 14) step = std::uniform_int_distribution<int>(0, 1)(random) ? "{SL}" : "{SR}";
+          else if (what == 15) step = "{H}";
+          else if (what == 16) step = "{E}";
+          else step = "{C" + std::to_string(std::uniform_int_distribution<int>(0, static_cast<int>(edit.Text.size()))(random)) + "}";
+          script += step;
+          edit.Type(step);
+          SCOPED_TRACE(script + " -> " + edit.Text);
+          ASSERT_EQ(mode->Head() + mode->Tail(), edit.Text);
+          const int match = Match(pattern, edit.Text);
+          ASSERT_GE(match, 0);
+          if (kind == emkRegExprEx) {
+            ASSERT_EQ(edit.Text.substr(0, prefix.size()), prefix);
+          }
+          if (!edit.Text.empty() && edit.Text != prefix) {
+            ASSERT_EQ(mode->TextIsComplete(edit.Text), match == 1);
+          }
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
