@@ -40,7 +40,8 @@ bool TuiMaskEditStandardMode::TextIsComplete(const AnsiString& AText) {
 
 void TuiMaskEditStandardMode::CaretMoved() {
   if (Edit() == nullptr || !Edit()->MaskHasWindow() || FMask.ItemCount() == 0) return;
-  if (Edit()->MaskSelLength() == 0) Edit()->MaskSetSelLength(1);
+  // At the end of the text there is no character to select.
+  if (Edit()->MaskSelLength() == 0 && Edit()->MaskSelStart() < TextLength()) Edit()->MaskSetSelLength(1);
 }
 
 bool TuiMaskEditStandardMode::MoveRight() {

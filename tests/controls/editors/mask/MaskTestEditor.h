@@ -1,6 +1,7 @@
 #pragma once
 // A mask editor for the modes' tests: an inner edit holding a text and a selection (anchor and
 // caret), with the routing of the mask editor's keys to its mode, and the settings the mode reads.
+#include <functional>
 #include <memory>
 
 #include "controls/editors/mask/MaskEditMode.h"
@@ -69,7 +70,10 @@ class TestMaskEditor : public IuiMaskModeEditor, public IuiMaskModeProperties {
   }
   bool MaskShiftSelecting() override { return ShiftSelecting; }
   void MaskSetShiftSelecting(bool AValue) override { ShiftSelecting = AValue; }
-  bool MaskIsCharAllowedAt(char&, Integer) override { return true; }
+  std::function<bool(char&, Integer)> CharAllowed;
+  bool MaskIsCharAllowedAt(char& AChar, Integer APosition) override {
+    return !CharAllowed || CharAllowed(AChar, APosition);
+  }
   void MaskGetEditValue(Variant& AValue) override { AValue = EditValue; }
   void MaskSetEditValue(const Variant& AValue) override {
     EditValue = AValue;
