@@ -49,7 +49,8 @@ bool TuiMaskEditStandardMode::MoveRight() {
   const Integer length = Edit()->MaskSelLength();
   const Integer textLength = TextLength();
   if (Edit()->MaskShiftSelecting()) {
-    if (length == 1 && Edit()->MaskCaretPosition() == start) Edit()->MaskSetSelLength(0);
+    // Not reported: the overwrite caret would select the character again before the key runs.
+    if (length == 1 && Edit()->MaskCaretPosition() == start) Edit()->MaskSetSelectionInternally(start, 0);
     return true;
   }
   if (length < 2) {
@@ -71,8 +72,7 @@ bool TuiMaskEditStandardMode::MoveLeft() {
   const Integer length = Edit()->MaskSelLength();
   if (Edit()->MaskShiftSelecting()) {
     if (length == 1) {
-      Edit()->MaskSetSelStart(start + 1);
-      Edit()->MaskSetSelLength(0);
+      Edit()->MaskSetSelectionInternally(start + 1, 0);
       Edit()->MaskSendKeyDown(VK_LEFT);
       Edit()->MaskSendKeyDown(VK_LEFT);
     }

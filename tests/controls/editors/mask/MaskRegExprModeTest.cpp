@@ -180,3 +180,23 @@ TEST_F(RegExprModeTest, PasteKeepsTheCaretAfterThePastedText) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RegExprModeTest, ResyncWithEditValueShowsTheValueOrReformatsTheUsersText) {
+  Start(emkRegExpr, "\\d+");
+  FEdit.EditValue = AnsiString("12a3");
+  FMode->ResyncWithEditValue();
+  EXPECT_EQ(FEdit.Text, "123");
+  EXPECT_EQ(FEdit.Caret, 3);
+  EXPECT_EQ(FMode->Head(), "123");
+  FEdit.ShowsUserText = true;
+  FEdit.Text = "4x5";
+  FMode->ResyncWithEditValue();
+  EXPECT_EQ(FEdit.Text, "45");
+  EXPECT_EQ(FMode->Head() + FMode->Tail(), "45");
+  FEdit.Type("6");
+  EXPECT_EQ(FEdit.Text, "456");
+}
+
+}  // namespace

@@ -141,3 +141,17 @@ TEST_F(StandardModeTest, TheEmptyValueWaitsForALiveEditor) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StandardModeTest, ShiftSelectionGrowsFromTheOverwriteCaret) {
+  Start("000-00");
+  FEdit.Type("12345{H}{SR}");
+  EXPECT_EQ(FEdit.MaskSelStart(), 0);
+  EXPECT_EQ(FEdit.MaskSelLength(), 2);
+  FEdit.Type("{E}{SL}");
+  EXPECT_EQ(FEdit.MaskSelLength(), 1) << "Shift+Left at the end selects the last character";
+  EXPECT_EQ(FEdit.MaskSelStart(), 5);
+}
+
+}  // namespace
