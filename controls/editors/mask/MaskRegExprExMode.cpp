@@ -251,21 +251,17 @@ bool TuiMaskEditRegExprExMode::GotoStart() {
 bool TuiMaskEditRegExprExMode::MoveLeft() {
   ResyncUnits();
   ClearForced();
-  const Integer start = Edit()->MaskSelStart();
-  const Integer length = Edit()->MaskSelLength();
-  const Integer caret = Edit()->MaskCaretPosition();
-  const bool shift = Edit()->MaskShiftSelecting();
-  if (length > 0 && !shift && caret == start + length) {
+  const TArrowSelection selection = ArrowSelection();
+  if (selection.CollapsesAtCaret(true)) {
     CompletionOff();
     PlainMoveLeft();
     CompletionOn();
     return true;
   }
-  if (length > 0 && !shift && caret == start) return true;
-  if (FHead.empty()) return true;
+  if (selection.CollapsesAway(true) || FHead.empty()) return true;
   FRemovedCount = 0;
   PlainMoveLeft();
-  if (FRegExpr->AtStartState() && (start != 0 ? start : length) == FRemovedCount) --FRemovedCount;
+  if (FRegExpr->AtStartState() && (selection.Start != 0 ? selection.Start : selection.Length) == FRemovedCount) --FRemovedCount;
   for (Integer i = 0; i < FRemovedCount && !FHead.empty(); ++i) {
     FTail.insert(FTail.begin(), FHead.back());
     FHead.pop_back();
@@ -278,17 +274,14 @@ bool TuiMaskEditRegExprExMode::MoveLeft() {
 bool TuiMaskEditRegExprExMode::MoveRight() {
   ResyncUnits();
   ClearForced();
-  const Integer start = Edit()->MaskSelStart();
-  const Integer length = Edit()->MaskSelLength();
-  const Integer caret = Edit()->MaskCaretPosition();
-  const bool shift = Edit()->MaskShiftSelecting();
-  if (length > 0 && !shift && caret == start) {
+  const TArrowSelection selection = ArrowSelection();
+  if (selection.CollapsesAtCaret(false)) {
     CompletionOff();
     PlainMoveRight();
     CompletionOn();
     return true;
   }
-  if (length > 0 && !shift && caret == start + length) return true;
+  if (selection.CollapsesAway(false)) return true;
   PlainMoveRight();
   const AnsiString forced = FForced;
   ClearForced();

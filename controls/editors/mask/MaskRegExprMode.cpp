@@ -216,15 +216,16 @@ void TuiMaskEditRegExprMode::PlainGotoStart() {
   FRegExpr->Restart();
 }
 
+TuiMaskEditRegExprMode::TArrowSelection TuiMaskEditRegExprMode::ArrowSelection() {
+  return {Edit()->MaskSelStart(), Edit()->MaskSelLength(), Edit()->MaskCaretPosition(), Edit()->MaskShiftSelecting()};
+}
+
 bool TuiMaskEditRegExprMode::PlainMoveLeft() {
   if (FHead.empty()) return true;
-  const Integer start = Edit()->MaskSelStart();
-  const Integer length = Edit()->MaskSelLength();
-  const Integer caret = Edit()->MaskCaretPosition();
-  const bool shift = Edit()->MaskShiftSelecting();
-  if (length > 0 && !shift) {
-    if (caret == start + length) {
-      for (Integer i = 0; i < length && !FHead.empty(); ++i) {
+  const TArrowSelection selection = ArrowSelection();
+  if (selection.Length > 0 && !selection.Shift) {
+    if (selection.CollapsesAtCaret(true)) {
+      for (Integer i = 0; i < selection.Length && !FHead.empty(); ++i) {
         FRegExpr->StepBack();
         FTail.insert(FTail.begin(), FHead.back());
         FHead.pop_back();
@@ -240,19 +241,16 @@ bool TuiMaskEditRegExprMode::PlainMoveLeft() {
 
 bool TuiMaskEditRegExprMode::PlainMoveRight() {
   if (FTail.empty()) return true;
-  const Integer start = Edit()->MaskSelStart();
-  const Integer length = Edit()->MaskSelLength();
-  const Integer caret = Edit()->MaskCaretPosition();
-  const bool shift = Edit()->MaskShiftSelecting();
+  const TArrowSelection selection = ArrowSelection();
   auto stepOne = [this] {
     char ch = FTail[0];
     FRegExpr->StepForward(ch);
     FHead += FTail[0];
     FTail.erase(0, 1);
   };
-  if (length > 0 && !shift) {
-    if (caret == start) {
-      for (Integer i = 0; i < length && !FTail.empty(); ++i) stepOne();
+  if (selection.Length > 0 && !selection.Shift) {
+    if (selection.CollapsesAtCaret(false)) {
+      for (Integer i = 0; i < selection.Length && !FTail.empty(); ++i) stepOne();
     }
     return true;
   }

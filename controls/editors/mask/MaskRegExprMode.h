@@ -64,6 +64,15 @@ class TuiMaskEditRegExprMode : public TuiMaskEditCustomMode {
   // A second engine for tests of whole texts, compiled from this one; null when there is none.
   std::unique_ptr<TuiRegExpr> MakeCopy(bool AAutoComplete, const std::function<void(char)>& AOnInserted);
   bool HasSelection() { return Edit()->MaskSelLength() > 0; }
+  // The selection as the arrow keys see it: collapsed by a key without Shift, towards the side
+  // the key points to.
+  struct TArrowSelection {
+    Integer Start, Length, Caret;
+    bool Shift;
+    bool CollapsesAtCaret(bool ALeft) const { return Length > 0 && !Shift && Caret == (ALeft ? Start + Length : Start); }
+    bool CollapsesAway(bool ALeft) const { return Length > 0 && !Shift && Caret == (ALeft ? Start : Start + Length); }
+  };
+  TArrowSelection ArrowSelection();
 
   bool CutAtRight = false;
   AnsiString FHead;
