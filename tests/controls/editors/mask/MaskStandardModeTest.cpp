@@ -2,6 +2,7 @@
 // Delete and Backspace, refused characters, pastes and completeness.
 #include <gtest/gtest.h>
 
+#include "controls/editors/mask/MaskKeyRouting.h"
 #include "controls/editors/mask/MaskStandardMode.h"
 #include "mask/MaskTestEditor.h"
 #include "support/HeadlessForms.h"
@@ -152,6 +153,42 @@ TEST_F(StandardModeTest, ShiftSelectionGrowsFromTheOverwriteCaret) {
   FEdit.Type("{E}{SL}");
   EXPECT_EQ(FEdit.MaskSelLength(), 1) << "Shift+Left at the end selects the last character";
   EXPECT_EQ(FEdit.MaskSelStart(), 5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StandardModeTest, KeysTheMaskDropsOrHandsOn) {
+  Start("000-00");
+  FEdit.Type("12");
+  for (char key : {'\t', '\x1b'}) {
+    char k = key;
+    EXPECT_EQ(RouteMaskKeyPress(*FMode, k), TuiMaskKeyPressRoute::Drop);
+  }
+  char enter = 13, copy = 3, paste = 22, cut = 24;
+  EXPECT_EQ(RouteMaskKeyPress(*FMode, enter), TuiMaskKeyPressRoute::InnerEdit);
+  EXPECT_EQ(RouteMaskKeyPress(*FMode, copy), TuiMaskKeyPressRoute::Inherited);
+  EXPECT_EQ(RouteMaskKeyPress(*FMode, paste), TuiMaskKeyPressRoute::Inherited);
+  EXPECT_EQ(RouteMaskKeyPress(*FMode, cut), TuiMaskKeyPressRoute::Inherited);
+  EXPECT_EQ(FEdit.Text, "12_-__");
+  FEdit.ShiftSelecting = true;
+  EXPECT_TRUE(RouteMaskKeyDown(*FMode, FEdit, VK_TAB, TShiftState{}).Pass);
+  EXPECT_TRUE(FEdit.ShiftSelecting) << "Tab leaves ShiftSelecting alone";
+}
+
+TEST_F(StandardModeTest, ArrowsRefusedAtTheEdgesAreReported) {
+  Start("000-00");
+  FEdit.Type("{L}");
+  EXPECT_EQ(FEdit.EdgeKeys, 1);
+  FEdit.Type("{E}{R}");
+  EXPECT_EQ(FEdit.EdgeKeys, 2);
+  FEdit.Type("{^L}");
+  EXPECT_EQ(FEdit.MaskSelStart(), 0);
+  EXPECT_EQ(FEdit.MaskSelLength(), 1);
+  FEdit.Type("{^R}");
+  EXPECT_EQ(FEdit.MaskSelStart(), 6);
+  EXPECT_EQ(FEdit.EdgeKeys, 2);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "controls/editors/mask/MaskEditMode.h"
+#include "controls/editors/mask/MaskKeyRouting.h"
 #include "platform/ui/VirtualKeys.h"
 
 class TestMaskEditor : public IuiMaskModeEditor, public IuiMaskModeProperties {
@@ -142,34 +142,31 @@ class TestMaskEditor : public IuiMaskModeEditor, public IuiMaskModeProperties {
     Mode->CaretMoved();
   }
 
-  // The mask editor's routing of a user's key-down (Ctrl not held) and character.
-  void KeyDown(Word AKey, bool AShift = false) {
-    ShiftSelecting = AShift;
+  // A user's key-down and character, routed as the mask editor routes them.
+  void KeyDown(Word AKey, bool AShift = false, bool ACtrl = false) {
+    TShiftState shift;
+    if (AShift) shift += TShiftState{ssShift};
+    if (ACtrl) shift += TShiftState{ssCtrl};
     ShiftHeld = AShift;
-    bool pass = true;
-    switch (AKey) {
-      case VK_LEFT: pass = Mode->MoveLeft(); break;
-      case VK_RIGHT: pass = Mode->MoveRight(); break;
-      case VK_HOME: pass = Mode->GotoStart(); break;
-      case VK_END: pass = Mode->GotoEnd(); break;
-      case VK_DELETE: pass = AShift ? (MaskSelLength() > 0 || Mode->Backspace()) : Mode->DeleteChar(); break;
-      default: break;
-    }
-    if (pass) InnerKeyDown(AKey, AShift);
+    const TuiMaskKeyDownRoute route = RouteMaskKeyDown(*Mode, *this, AKey, shift);
+    if (route.AtEdge) ++EdgeKeys;
+    if (route.Pass) InnerKeyDown(AKey, AShift);
     ShiftHeld = false;
   }
   void KeyPress(char AKey) {
     char key = AKey;
-    const bool pass = AKey == 8 ? Mode->Backspace() : Mode->TypeChar(key);
-    if (pass && key != 0) InnerChar(key);
+    if (RouteMaskKeyPress(*Mode, key) == TuiMaskKeyPressRoute::InnerEdit && key != 0) InnerChar(key);
   }
+  // Keys refused at the edge of the text (the editor's OnAfterKeyDown).
+  int EdgeKeys = 0;
   void Click(Integer APosition) {
     Anchor = Caret = Clamp(APosition);
     Mode->CaretMoved();
   }
 
   // Runs a script: every character is typed, except {L} {R} {H} {E} {D} {B} (Left, Right, Home,
-  // End, Delete, Backspace), {SL} {SR} {SH} {SE} (the same with Shift) and {C<n>} (a click at n).
+  // End, Delete, Backspace), {SL} {SR} {SH} {SE} (the same with Shift), {^L} {^R} (with Ctrl) and
+  // {C<n>} (a click at n).
   void Type(const AnsiString& AScript) {
     for (std::size_t i = 0; i < AScript.size(); ++i) {
       if (AScript[i] != '{') {
@@ -180,10 +177,11 @@ class TestMaskEditor : public IuiMaskModeEditor, public IuiMaskModeProperties {
       const AnsiString token = AScript.substr(i + 1, close - i - 1);
       i = close;
       const bool shift = token.size() == 2 && token[0] == 'S';
-      const char code = shift ? token[1] : token[0];
+      const bool ctrl = token.size() == 2 && token[0] == '^';
+      const char code = shift || ctrl ? token[1] : token[0];
       switch (code) {
-        case 'L': KeyDown(VK_LEFT, shift); break;
-        case 'R': KeyDown(VK_RIGHT, shift); break;
+        case 'L': KeyDown(VK_LEFT, shift, ctrl); break;
+        case 'R': KeyDown(VK_RIGHT, shift, ctrl); break;
         case 'H': KeyDown(VK_HOME, shift); break;
         case 'E': KeyDown(VK_END, shift); break;
         case 'D': KeyDown(VK_DELETE, shift); break;
