@@ -173,7 +173,7 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
     }
   }
   if (FFormStyle == fsStayOnTop) Params.ExStyle |= WS_EX_TOPMOST;
-  if (FAlphaBlend) Params.ExStyle |= WS_EX_LAYERED;
+  if (Layered()) Params.ExStyle |= WS_EX_LAYERED;
   if (FPosition == poDefault || FPosition == poDefaultPosOnly) Params.X = Params.Y = CW_USEDEFAULT;
   Params.WindowClass.style = CS_DBLCLKS;
 }
@@ -188,16 +188,13 @@ void TCustomForm::CreateWnd() {
   FWidth = r.right - r.left;
   FHeight = r.bottom - r.top;
   if (FMenu != nullptr) FMenu->SetWindowHandle(FHandle);
-  if (FAlphaBlend) ApplyLayeredAttributes();
+  if (Layered()) ApplyLayeredAttributes();
 }
 
 void TCustomForm::SetAlphaBlend(bool Value) {
   if (FAlphaBlend == Value) return;
   FAlphaBlend = Value;
-  if (!HandleAllocated()) return;
-  LONG ex = GetWindowLong(FHandle, GWL_EXSTYLE);
-  SetWindowLong(FHandle, GWL_EXSTYLE, Value ? (ex | WS_EX_LAYERED) : (ex & ~static_cast<LONG>(WS_EX_LAYERED)));
-  if (Value) ApplyLayeredAttributes();
+  UpdateLayered();
 }
 
 void TCustomForm::SetAlphaBlendValue(Byte Value) {
@@ -206,7 +203,32 @@ void TCustomForm::SetAlphaBlendValue(Byte Value) {
   if (FAlphaBlend && HandleAllocated()) ApplyLayeredAttributes();
 }
 
-void TCustomForm::ApplyLayeredAttributes() { SetLayeredWindowAttributes(FHandle, 0, FAlphaBlendValue, LWA_ALPHA); }
+void TCustomForm::SetTransparentColor(bool Value) {
+  if (FTransparentColor == Value) return;
+  FTransparentColor = Value;
+  UpdateLayered();
+}
+
+void TCustomForm::SetTransparentColorValue(TColor Value) {
+  if (FTransparentColorValue == Value) return;
+  FTransparentColorValue = Value;
+  if (FTransparentColor && HandleAllocated()) ApplyLayeredAttributes();
+}
+
+// The window is layered while either opacity or a colour key is on.
+void TCustomForm::UpdateLayered() {
+  if (!HandleAllocated()) return;
+  LONG ex = GetWindowLong(FHandle, GWL_EXSTYLE);
+  SetWindowLong(FHandle, GWL_EXSTYLE, Layered() ? (ex | WS_EX_LAYERED) : (ex & ~static_cast<LONG>(WS_EX_LAYERED)));
+  if (Layered()) ApplyLayeredAttributes();
+}
+
+void TCustomForm::ApplyLayeredAttributes() {
+  DWORD flags = 0;
+  if (FAlphaBlend) flags |= LWA_ALPHA;
+  if (FTransparentColor) flags |= LWA_COLORKEY;
+  SetLayeredWindowAttributes(FHandle, ColorToRGB(FTransparentColorValue), FAlphaBlendValue, flags);
+}
 
 void TCustomForm::DestroyWnd() {
   FCanvas->FreeHandle();

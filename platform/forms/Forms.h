@@ -117,6 +117,11 @@ class TCustomForm : public TWinControl {
   void SetAlphaBlend(bool Value);
   Byte GetAlphaBlendValue() const { return FAlphaBlendValue; }
   void SetAlphaBlendValue(Byte Value);
+  // Pixels of TransparentColorValue are left out of the window (a colour-keyed layered window).
+  bool GetTransparentColor() const { return FTransparentColor; }
+  void SetTransparentColor(bool Value);
+  TColor GetTransparentColorValue() const { return FTransparentColorValue; }
+  void SetTransparentColorValue(TColor Value);
 
   TNotifyEvent OnActivate;
   TCloseEvent OnClose;
@@ -171,6 +176,8 @@ class TCustomForm : public TWinControl {
   void CMTextChanged(TMessage& M);
   void CMVisibleChanged(TMessage& M);
   void WMSysCommand(TMessage& M);
+  bool Layered() const { return FAlphaBlend || FTransparentColor; }
+  void UpdateLayered();
   void ApplyLayeredAttributes();
 
   std::unique_ptr<TControlCanvas> FCanvas;
@@ -196,6 +203,8 @@ class TCustomForm : public TWinControl {
   bool FDestroyAnnounced = false;
   bool FAlphaBlend = false;
   Byte FAlphaBlendValue = 255;
+  bool FTransparentColor = false;
+  TColor FTransparentColorValue = clBlack;
 };
 
 class TForm : public TCustomForm {

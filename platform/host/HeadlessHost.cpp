@@ -145,7 +145,11 @@ COLORREF THeadlessHost::ScreenPixelBelow(HWND first, int x, int y) const {
     COLORREF own = Pixel(top, x - r.left, y - r.top);
     Byte alpha = 255;
     DWORD flags = 0;
-    if (!GetLayeredWindowAttributes(top, nullptr, &alpha, &flags) || !(flags & LWA_ALPHA) || alpha == 255) return own;
+    COLORREF key = 0;
+    if (!GetLayeredWindowAttributes(top, &key, &alpha, &flags)) return own;
+    // A colour-keyed window lets what lies below show through its pixels of the key colour.
+    if ((flags & LWA_COLORKEY) && own == key) continue;
+    if (!(flags & LWA_ALPHA) || alpha == 255) return own;
     // A translucent window is mixed with what lies below it.
     COLORREF below = ScreenPixelBelow(GetWindow(top, GW_HWNDNEXT), x, y);
     auto mix = [&](int shift) {

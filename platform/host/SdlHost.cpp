@@ -146,6 +146,7 @@ class TSdlHost : public TUiHost {
     if (!Activates(wnd)) GiveFocusTo(GetActiveWindow(), wnd);
     Byte alpha = 255;
     DWORD flags = 0;
+    // A colour key is not applied: such a window shows opaque, as shaped windows show unshaped.
     if (GetLayeredWindowAttributes(wnd, nullptr, &alpha, &flags) && (flags & LWA_ALPHA))
       SDL_SetWindowOpacity(w.Window, alpha / 255.0f);
     w.DirtyAll();
