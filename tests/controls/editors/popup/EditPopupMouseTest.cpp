@@ -116,6 +116,23 @@ TEST_F(EditPopupMouseTest, ARightAlignedPopupSizesFromTheLeft) {
   EXPECT_EQ(PopupBounds(), (TRect{before.left - 25, before.top, before.right, before.bottom}));
 }
 
+// Above the editor the grip is at the top right: the popup grows upwards and keeps its bottom.
+TEST_F(EditPopupMouseTest, AbovetheEditorThePopupGrowsUpwards) {
+  WorkArea = TRect{0, 0, 1024, 170};
+  auto* p = Make();
+  p->SetPopupBorderStyle(epbsSingle);
+  p->SetPopupSizeable(true);
+  p->SetPopupSysPanelStyle(true);
+  p->PopupWidth = 200;
+  p->PopupHeight = 60;
+  Open();
+  ASSERT_EQ(VI()->SizeGripCorner, gcTopRight);
+  const TRect before = PopupBounds();
+  const TRect grip = VI()->SizeGripHitRect;
+  Drag(grip.left + 8, grip.top + 8, grip.left + 18, grip.top + 8 - 30);
+  EXPECT_EQ(PopupBounds(), (TRect{before.left, before.top - 30, before.right + 10, before.bottom}));
+}
+
 TEST_F(EditPopupMouseTest, TheFrameStaysInsideTheWorkArea) {
   WorkArea = TRect{0, 0, 500, 768};
   auto* p = OpenSizeable();
