@@ -161,3 +161,24 @@ TEST_F(EditPopupTest, ThePopupNeedsADropDownEditor) {
 }
 
 }  // namespace
+
+namespace {
+
+// Aligned children fill the content area inside the frame, the shadow and the system panel.
+TEST_F(EditPopupTest, AlignedChildrenFillTheContentArea) {
+  auto* p = Make();
+  p->SetPopupBorderStyle(epbsFrame3D);
+  p->SetPopupClientEdge(true);
+  p->SetShadow(true);
+  p->SetPopupSysPanelStyle(true);
+  p->PopupHeight = 120;
+  auto* content = new TEdit(p);
+  content->SetParent(p);
+  content->SetAlign(alClient);
+  Open();
+  p->Realign();
+  EXPECT_EQ(content->BoundsRect(), VI()->InnerArea);
+  EXPECT_EQ(VI()->InnerArea, (TRect{6, 6, 150 - 6 - 3, 120 - 6 - 3 - 18}));
+}
+
+}  // namespace
