@@ -8,12 +8,7 @@ class EditPopupMouseTest : public EditPopupTest {
  protected:
   TuiCustomEditPopupWindow* OpenSizeable(TuiEditPopupBorderStyle AStyle = epbsSingle) {
     auto* p = Make();
-    p->SetPopupBorderStyle(AStyle);
-    p->SetPopupSizeable(true);
-    p->SetPopupSysPanelStyle(true);
-    p->SetShowCloseButton(true);
-    p->PopupWidth = 200;
-    p->PopupHeight = 120;
+    SetUpPanel(p, AStyle, false, 200, 120);
     Open();
     return p;
   }
@@ -101,11 +96,7 @@ TEST_F(EditPopupMouseTest, SizingStopsAtTheMinimumWidth) {
 // Right-aligned to the editor, the grip is at the left: the right edge does not size, the left does.
 TEST_F(EditPopupMouseTest, ARightAlignedPopupSizesFromTheLeft) {
   auto* p = Make();
-  p->SetPopupBorderStyle(epbsSingle);
-  p->SetPopupSizeable(true);
-  p->SetPopupSysPanelStyle(true);
-  p->PopupWidth = 200;
-  p->PopupHeight = 120;
+  SetUpPanel(p, epbsSingle, false, 200, 120, false);
   p->HorzAlignment = 2;
   Open();
   ASSERT_EQ(VI()->SizeGripCorner, gcBottomLeft);
@@ -120,11 +111,7 @@ TEST_F(EditPopupMouseTest, ARightAlignedPopupSizesFromTheLeft) {
 TEST_F(EditPopupMouseTest, AbovetheEditorThePopupGrowsUpwards) {
   WorkArea = TRect{0, 0, 1024, 170};
   auto* p = Make();
-  p->SetPopupBorderStyle(epbsSingle);
-  p->SetPopupSizeable(true);
-  p->SetPopupSysPanelStyle(true);
-  p->PopupWidth = 200;
-  p->PopupHeight = 60;
+  SetUpPanel(p, epbsSingle, false, 200, 60, false);
   Open();
   ASSERT_EQ(VI()->SizeGripCorner, gcTopRight);
   const TRect before = PopupBounds();

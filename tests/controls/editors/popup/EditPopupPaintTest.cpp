@@ -12,14 +12,8 @@ class EditPopupPaintTest : public EditPopupTest {
   template <class T = TuiCustomEditPopupWindow>
   T* OpenStyled(TuiEditPopupBorderStyle AStyle, bool AClientEdge) {
     auto* p = Make<T>();
-    p->SetPopupBorderStyle(AStyle);
+    SetUpPanel(p, AStyle, true, 160, 110);
     p->SetPopupClientEdge(AClientEdge);
-    p->SetShadow(true);
-    p->SetPopupSizeable(true);
-    p->SetPopupSysPanelStyle(true);
-    p->SetShowCloseButton(true);
-    p->PopupWidth = 160;
-    p->PopupHeight = 110;
     Open();
     p->Update();
     return p;

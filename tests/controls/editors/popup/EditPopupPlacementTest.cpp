@@ -2,19 +2,9 @@
 
 namespace {
 
-// A sizeable popup with its system panel, close button and shadow as the editor sets them up.
-void SetUpPanel(TuiCustomEditPopupWindow* P, bool AShadow) {
-  P->SetPopupSizeable(true);
-  P->SetPopupSysPanelStyle(true);
-  P->SetShowCloseButton(true);
-  P->SetPopupBorderStyle(epbsSingle);
-  P->SetShadow(AShadow);
-  P->PopupHeight = 100;
-}
-
 TEST_F(EditPopupTest, BelowTheEditorTheGripIsBottomRightAndThePanelRunsAlongTheBottom) {
   auto* p = Make();
-  SetUpPanel(p, true);
+  SetUpPanel(p, epbsSingle, true, 0, 100);
   Open();
   const TPoint below = EditScreen(0, 21);
   EXPECT_EQ(PopupBounds().left, below.x);
@@ -34,7 +24,7 @@ TEST_F(EditPopupTest, BelowTheEditorTheGripIsBottomRightAndThePanelRunsAlongTheB
 TEST_F(EditPopupTest, AboveTheEditorTheGripIsAtATopCornerAndTheShadowOverlapsTheEditor) {
   WorkArea = TRect{0, 0, 1024, 200};  // no room below the editor (bottom 141)
   auto* p = Make();
-  SetUpPanel(p, true);
+  SetUpPanel(p, epbsSingle, true, 0, 100);
   Open();
   const TPoint top = EditScreen(0, 0);
   EXPECT_EQ(VI()->SizeGripCorner, gcTopRight);
@@ -65,8 +55,7 @@ TEST_F(EditPopupTest, TheGripGoesToTheFreeCorner) {
   for (const Case& c : cases) {
     WorkArea = c.WorkArea;
     auto* p = Make();
-    SetUpPanel(p, false);
-    p->PopupWidth = 200;
+    SetUpPanel(p, epbsSingle, false, 200, 100);
     p->HorzAlignment = c.HorzAlignment;
     Open();
     EXPECT_EQ(VI()->SizeGripCorner, c.Corner) << c.WorkArea.right << " " << int(c.HorzAlignment);
@@ -78,8 +67,7 @@ TEST_F(EditPopupTest, TheGripGoesToTheFreeCorner) {
 TEST_F(EditPopupTest, ThePopupIsCutToTheWorkArea) {
   WorkArea = TRect{0, 0, 1024, 220};
   auto* p = Make();
-  SetUpPanel(p, false);
-  p->PopupHeight = 150;  // fits neither below (79) nor above (120)
+  SetUpPanel(p, epbsSingle, false, 0, 150);  // fits neither below (79) nor above (120)
   Open();
   EXPECT_GE(PopupBounds().top, 0);
   EXPECT_LE(PopupBounds().bottom, 220);
@@ -104,8 +92,7 @@ TEST_F(EditPopupTest, TheRegionCutsTheShadowOverTheEditor) {
     return in;
   };
   auto* p = Make();
-  SetUpPanel(p, true);
-  p->PopupWidth = 250;
+  SetUpPanel(p, epbsSingle, true, 250, 100);
   Open();
   const int w = p->GetWidth(), h = p->GetHeight();
   EXPECT_TRUE(regionHas(0, 0));

@@ -77,6 +77,17 @@ class EditPopupTest : public EditorsTest {
     p->OnPopupShown = [p](TObject*) { p->Rebuild(); };
     return p;
   }
+  // A sizeable popup with its system panel (and close button) in AStyle, as the editor sets one up.
+  static void SetUpPanel(TuiCustomEditPopupWindow* P, TuiEditPopupBorderStyle AStyle, bool AShadow, Integer AWidth,
+                         Integer AHeight, bool ACloseButton = true) {
+    P->SetPopupBorderStyle(AStyle);
+    P->SetPopupSizeable(true);
+    P->SetPopupSysPanelStyle(true);
+    P->SetShowCloseButton(ACloseButton);
+    P->SetShadow(AShadow);
+    P->PopupWidth = AWidth;
+    P->PopupHeight = AHeight;
+  }
   // Opens the popup and lets it paint.
   void Open() {
     Popup->Popup(nullptr);
