@@ -133,10 +133,11 @@ void TuiCustomEditPopupWindowViewInfo::CalculateSizeGrip() {
 void TuiCustomEditPopupWindowViewInfo::CalculateCloseButton() {
   if (!ShowCloseButton) return;
   TRect r = FrameInnerRect;
-  const bool themed = CloseButtonThemed();
-  TSize size;
-  if (themed) size = ThemePartSize(toWindow, WP_CLOSEBUTTON, uiCloseButtonNormal);
-  else size = TSize{GetSysPanelHeightBase() - 4, GetSysPanelHeightBase() - 4};
+  TSize size{0, 0};
+  if (CloseButtonThemed()) size = ThemePartSize(toWindow, WP_CLOSEBUTTON, uiCloseButtonNormal);
+  // A theme that gives the part no size gets the plain button.
+  const bool themed = size.cx > 0 && size.cy > 0;
+  if (!themed) size = TSize{GetSysPanelHeightBase() - 4, GetSysPanelHeightBase() - 4};
   const bool gripAtLeft = IsLeftGripCorner(SizeGripCorner);
   if (!themed) {
     if (gripAtLeft) r.right -= 2;

@@ -29,7 +29,8 @@ class TTestDropDownEdit : public TEdit, public IuiDropDownEditHost {
   void SetPopupSizeStored(bool Value) override { SizeStored = Value; }
   void SetPopupResized(bool Value) override { Resized = Value; }
   bool PopupLimitedToWorkArea() override { return true; }
-  bool DrawsNatively() override { return false; }
+  bool Native = false;
+  bool DrawsNatively() override { return Native; }
   TuiLookAndFeelKind PopupLookAndFeelKind() override { return lfStandard; }
   TuiLookAndFeelPainterClass PopupSkinPainter() override { return nullptr; }
   bool UsesVisualLookupData() override { return LookupData; }
