@@ -4,6 +4,7 @@
 #include "controls/framework/base/ControlSupport.h"
 #include "controls/framework/base/Theme.h"
 #include "platform/ui/Rects.h"
+#include "platform/ui/VirtualKeys.h"
 #include "platform/ui/WinStyles.h"
 #include "platform/ui/WinUser.h"
 
@@ -408,6 +409,17 @@ void TuiCustomEditPopupWindow::MouseUp(TMouseButton Button, TShiftState Shift, i
     }
   }
   SetCloseButtonState(uiCloseButtonHot);
+}
+
+// Escape gives the mouse capture up (the base): a sizing under way ends there, its frame erased and
+// its size dropped, so that no frame waits on the screen for a release that does not come.
+void TuiCustomEditPopupWindow::KeyDown(Word& Key, TShiftState Shift) {
+  if (Key == VK_ESCAPE && gState.Sizing && gState.Popup == this) {
+    gState.Sizing = false;
+    gState.LastFrame = TRect{};
+    DrawSizingFrame(TRect{});
+  }
+  TuiCustomPopupWindow::KeyDown(Key, Shift);
 }
 
 void TuiCustomEditPopupWindow::MouseLeave(TControl* AControl) {

@@ -87,6 +87,7 @@ class TuiCustomEditPopupWindow : public TuiCustomPopupWindow {
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void Resize() override;
   void MouseLeave(TControl* AControl) override;
+  void KeyDown(Word& Key, TShiftState Shift) override;
   void GetClientExtents(TRect& R) { EditViewInfo()->GetClientExtents(R); }
   TRect OwnerScreenBounds();
 

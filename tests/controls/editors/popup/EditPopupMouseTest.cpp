@@ -142,6 +142,24 @@ TEST_F(EditPopupMouseTest, ClosingThePopupWhileSizingLeavesNoFrame) {
   Host().ProcessMessages();
 }
 
+TEST_F(EditPopupMouseTest, EscapeEndsASizingAndDropsItsSize) {
+  auto* p = OpenSizeable();
+  p->SetTakesFocus(true);
+  Open();
+  const TRect before = PopupBounds();
+  const TRect grip = VI()->SizeGripHitRect;
+  Drag(grip.left + 8, grip.top + 8, grip.left + 40, grip.top + 40, false);
+  ASSERT_NE(ShownFrame(), nullptr);
+  Host().PressKey(VK_ESCAPE);
+  Host().ProcessMessages();
+  EXPECT_TRUE(NoFrameShown());
+  EXPECT_FALSE(TuiCustomEditPopupWindow::Sizing());
+  const TPoint end = p->ClientToScreen(TPoint{grip.left + 40, grip.top + 40});
+  Host().MouseUp(end.x, end.y);
+  Host().ProcessMessages();
+  EXPECT_EQ(PopupBounds(), before);
+}
+
 TEST_F(EditPopupMouseTest, TheSizingCursorFollowsTheHitTest) {
   auto* p = OpenSizeable();
   const TRect grip = VI()->SizeGripHitRect;
