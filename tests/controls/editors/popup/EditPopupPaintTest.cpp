@@ -72,6 +72,24 @@ TEST_F(EditPopupPaintTest, AbovetheEditorThePanelAndGripAreAtTheTop) {
   EXPECT_EQ(VI()->SizeGripCorner, gcTopRight);
   EXPECT_LT(VI()->CloseButtonRect.bottom, VI()->InnerArea.top);
   EXPECT_LT(VI()->SizeGripRect.bottom, VI()->InnerArea.top);
+  // On the screen the editor shows through the shadow band over it; beside it the shadow shows.
+  const TRect b = PopupBounds();
+  EXPECT_NE(Host().ScreenPixel(b.left + 10, b.bottom - 1), kShadow);
+  EXPECT_EQ(Host().ScreenPixel(b.right - 2, b.bottom - 1), kShadow);
+  if (const char* dir = std::getenv("VLET_RENDER_DIR")) {
+    const TPoint e = EditScreen(-10, -10);
+    FILE* f = std::fopen((std::string(dir) + "/EditPopupAboveScreen.ppm").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    const int w = 200, h = b.bottom - b.top + 50;
+    std::fprintf(f, "P6\n%d %d\n255\n", w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const COLORREF c = Host().ScreenPixel(e.x + x, b.top - 10 + y);
+        const unsigned char rgb[3] = {GetRValue(c), GetGValue(c), GetBValue(c)};
+        std::fwrite(rgb, 1, 3, f);
+      }
+    std::fclose(f);
+  }
 }
 
 }  // namespace
