@@ -10,6 +10,7 @@ enum : Integer {
   sEditComboBoxDescription = 65163,
   sEditPopupEditDescription = 65164,
   sEditCheckBoxDescription = 65165,
+  sEditRepositoryItemUnavailable = 65166,  // "Пункт репозитория не доступен"
 };
 
 inline AnsiString uiEditorText(Integer AIdent) { return uiResourceText(AIdent); }

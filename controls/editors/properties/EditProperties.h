@@ -88,15 +88,14 @@ class TuiCustomEditProperties : public TuiInterfacedPersistent {
   virtual double GetMinValue();
   virtual void GetInvalidValueText(Integer AKind, AnsiString& AText);
   virtual bool UsesDisplayFormat(bool AFlag);
-  // The classes of the editor's view data, editor control and view info: the editor control's is
-  // null until that class is built.
+  // The classes of the editor's view data, editor control and view info.
   virtual TClass ViewDataClass();
   virtual bool UsesInnerEditChange() { return false; }
   virtual bool KeepsTabKey() { return false; }
   virtual bool UsesEditFocusForFormat() { return true; }
   virtual bool SupportsValueCompare() { return false; }
   virtual TClass ButtonsClass() { return TuiEditButtons::StaticClass(); }
-  virtual TClass ContainerClass() { return nullptr; }
+  virtual TClass ContainerClass();
   virtual TuiContainerStyleFactory StyleClass();
   virtual TClass ViewInfoClass();
   virtual void Changed();

@@ -154,6 +154,8 @@ class TuiContainer : public TuiControl, public IuiStyledContainer {
   void Resize() override;
   void DoContextPopup(const TPoint& MousePos, bool& Handled) override;
   bool InternalSetting() const { return FInternalSetting; }
+  // For a descendant that calculates its view info itself.
+  void MarkViewInfoCalculated() { FViewInfoCalculated = true; }
 
  private:
   struct TTracker : IuiMouseTrackingCaller {
