@@ -117,6 +117,19 @@ Integer TuiEditButtons::VisibleCount() const {
   return n;
 }
 
+TuiEditButton* TuiEditButtons::Add() {
+  BeginUpdate();
+  TuiEditButton* button = nullptr;
+  try {
+    button = static_cast<TuiEditButton*>(TCollection::Add());
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+  return button;
+}
+
 void TuiEditButtons::Update(TCollectionItem*) {
   if (OnChange) OnChange(this);
 }

@@ -78,7 +78,9 @@ class TuiEditButtons : public TOwnedCollection {
   // The item class a Properties class creates its buttons with.
   static TClass ButtonClass() { return TuiEditButton::StaticClass(); }
   TuiEditButton* Items(Integer Index) const { return static_cast<TuiEditButton*>(TCollection::Items(Index)); }
-  TuiEditButton* Add() { return static_cast<TuiEditButton*>(TCollection::Add()); }
+  // The collection hears of a new item before the item's own fields exist: the change is held
+  // until the button is whole.
+  TuiEditButton* Add();
   Integer VisibleCount() const;
   TNotifyEvent OnChange;
 

@@ -352,7 +352,7 @@ bool TuiCustomEdit::InnerEditBounds(TRect& R) {
 
 void TuiCustomEdit::BorderWidths(TRect& R) {
   const TRect& b = ViewInfo()->OuterRect;
-  const TRect& c = EditViewInfo()->ClientRect;
+  const TRect& c = ViewInfo()->InsideBorderRect;
   R = TRect{c.left - b.left, c.top - b.top, b.right - c.right, b.bottom - c.bottom};
 }
 

@@ -88,6 +88,8 @@ class EditControlTest : public EditorsTest {
     Before->SetBounds(10, 100, 80, 20);
     Edit = new TTestEdit(Form.get());
     Edit->SetParent(Form.get());
+    // The base editor measures no text, so auto height would leave it only its frame.
+    Edit->SetAutoSize(false);
     Edit->SetBounds(10, 10, 160, 21);
     After = new TEdit(Form.get());
     After->SetParent(Form.get());
