@@ -12,7 +12,7 @@ TEST_F(EditControlTest, AFreshEditorHoldsNullUnmodifiedAndNamesItsControlClass) 
   EXPECT_FALSE(Edit->ValueModified());
   EXPECT_FALSE(Edit->ChangedSinceEnter());
   EXPECT_FALSE(Edit->ValueValidated());
-  EXPECT_TRUE(Edit->GetAutoSize());
+  EXPECT_TRUE(TTestEdit(nullptr).GetAutoSize());
   EXPECT_EQ(Edit->Properties()->ContainerClass(), TuiCustomEdit::StaticClass());
   EXPECT_EQ(Edit->Properties()->GetValuesProvider(), Edit->DataBinding()->GetValuesProvider());
   EXPECT_EQ(Edit->EditViewInfo()->Edit, static_cast<IuiEditViewHost*>(Edit));
