@@ -407,6 +407,9 @@ class TWinControl : public TControl {
   bool GetTabStop() const { return FTabStop; }
   void SetTabStop(bool Value);
   std::vector<TWinControl*> GetTabOrderList();
+  // Adds the children in tab order, each followed by its own list, to AList; a control may take
+  // out what it stands in for (an in-place editor its host).
+  virtual void GetTabOrderList(std::vector<TWinControl*>& AList);
   TWinControl* FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop, bool CheckParent);
   void SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop);
   void SelectFirst();

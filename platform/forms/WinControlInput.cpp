@@ -62,12 +62,15 @@ void TWinControl::SetTabStop(bool Value) {
 
 std::vector<TWinControl*> TWinControl::GetTabOrderList() {
   std::vector<TWinControl*> list;
-  for (TWinControl* c : FTabList) {
-    list.push_back(c);
-    auto sub = c->GetTabOrderList();
-    list.insert(list.end(), sub.begin(), sub.end());
-  }
+  GetTabOrderList(list);
   return list;
+}
+
+void TWinControl::GetTabOrderList(std::vector<TWinControl*>& AList) {
+  for (TWinControl* c : FTabList) {
+    AList.push_back(c);
+    c->GetTabOrderList(AList);
+  }
 }
 
 TWinControl* TWinControl::FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop,

@@ -253,6 +253,11 @@ class TuiCustomEdit : public TuiContainer,
   // The requested size adjusted to the auto size first.
   void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
   void DblClick() override;
+  using TuiContainer::GetTabOrderList;
+  void GetTabOrderList(std::vector<TWinControl*>& AList) override;
+  // The framework has no actions yet: nothing here handles one.
+  bool ExecuteAction(TObject* AAction) { return FDataBinding->ExecuteAction(AAction); }
+  bool UpdateAction(TObject* AAction) { return FDataBinding->UpdateAction(AAction); }
 
  protected:
   TuiCustomEdit(TComponent* AOwner, bool AIsInplace, const TuiCustomEditClasses& AClasses);

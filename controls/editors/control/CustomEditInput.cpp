@@ -237,6 +237,13 @@ void TuiCustomEdit::ProcessButtonStateChange(TuiCustomEditViewInfo* AOld) {
 
 // ---- in-place mode ----
 
+void TuiCustomEdit::GetTabOrderList(std::vector<TWinControl*>& AList) {
+  TuiContainer::GetTabOrderList(AList);
+  // A visible in-place editor stands in for its host.
+  if (IsInPlaceEditor() && GetVisible() && Parent() != nullptr)
+    std::erase(AList, static_cast<TWinControl*>(Parent()));
+}
+
 void TuiCustomEdit::StartInplaceEditing(TuiCustomEditData*& AEditData) {
   if (AEditData == nullptr && EditDataClass() != nullptr)
     AEditData = static_cast<TuiCustomEditData*>(EditDataClass()->Create(this));

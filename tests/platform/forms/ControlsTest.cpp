@@ -246,6 +246,41 @@ TEST_F(ControlsTest, FocusFollowsTabOrderAndSkipsWhatCannotTakeIt) {
   EXPECT_FALSE(a->CanFocus());
 }
 
+// A child that stands in for its parent takes the parent out of the shared tab order list.
+class TStandIn : public TKeyBox {
+  DECLARE_METACLASS(TStandIn, TKeyBox)
+ public:
+  using TKeyBox::TKeyBox;
+  void GetTabOrderList(std::vector<TWinControl*>& AList) override {
+    TKeyBox::GetTabOrderList(AList);
+    if (GetVisible()) std::erase(AList, static_cast<TWinControl*>(Parent()));
+  }
+};
+
+DEFINE_METACLASS(TStandIn)
+
+TEST_F(ControlsTest, AnOverriddenTabOrderListIsWhatFocusMovesAlong) {
+  TForm* form = MakeForm();
+  auto* first = MakeChild<TKeyBox>(form, 10, 10, 50, 20);
+  auto* host = MakeChild<TKeyBox>(form, 10, 40, 100, 60);
+  auto* standIn = MakeChild<TStandIn>(host, 5, 5, 40, 20);
+  auto* last = MakeChild<TKeyBox>(form, 10, 110, 50, 20);
+  form->Show();
+  Host().ProcessMessages();
+  EXPECT_EQ(form->GetTabOrderList(), (std::vector<TWinControl*>{first, standIn, last}));
+  first->SetFocus();
+  Host().PressKey(VK_TAB);
+  Application->ProcessMessages();
+  EXPECT_TRUE(standIn->Focused());
+  // Hidden, the stand-in leaves its host in the list.
+  standIn->Hide();
+  EXPECT_EQ(form->GetTabOrderList(), (std::vector<TWinControl*>{first, host, standIn, last}));
+  first->SetFocus();
+  Host().PressKey(VK_TAB);
+  Application->ProcessMessages();
+  EXPECT_TRUE(host->Focused());
+}
+
 // ActiveControl set while the form is still hidden (as OnCreate does) is kept and focused when the
 // form shows; a control that cannot take the focus on its form is still refused.
 TEST_F(ControlsTest, ActiveControlSetBeforeTheFormShows) {

@@ -204,4 +204,18 @@ TEST_F(EditInputTest, ActivationByKeyTypesTheKeyIntoTheEditor) {
   EXPECT_FALSE(e->ChangedSinceEnter());
 }
 
+TEST_F(EditInputTest, AVisibleInPlaceEditorTakesItsHostOutOfTheTabOrder) {
+  auto* host = new TEdit(Form.get());
+  host->SetParent(Form.get());
+  host->SetBounds(200, 10, 100, 60);
+  auto* e = TuiCustomEdit::CreateInPlace(TTestEdit::StaticClass(), Form.get());
+  e->SetParent(host);
+  auto list = Form->GetTabOrderList();
+  EXPECT_EQ(std::count(list.begin(), list.end(), host), 0);
+  EXPECT_EQ(std::count(list.begin(), list.end(), e), 1);
+  e->SetVisible(false);
+  list = Form->GetTabOrderList();
+  EXPECT_EQ(std::count(list.begin(), list.end(), host), 1);
+}
+
 }  // namespace
