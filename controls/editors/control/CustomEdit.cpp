@@ -12,6 +12,9 @@ DEFINE_METACLASS(TuiCustomEdit)
 BEGIN_PUBLISHED_TABLE(TuiCustomEdit)
   Prop("RepositoryItem", &Self::RepositoryItem, &Self::SetRepositoryItem),
   Prop("PropertiesEvents", &Self::PropertiesEvents),
+  // Written as defined properties, so that auto size and an ancestor decide.
+  Prop("Height", &Self::GetEditHeight, &Self::SetEditHeight).Stored(false),
+  Prop("Width", &Self::GetEditWidth, &Self::SetEditWidth).Stored(false),
 END_PUBLISHED_TABLE
 
 namespace {

@@ -199,6 +199,8 @@ class TuiCustomEdit : public TuiContainer,
   bool IsLoading() const { return ComponentState().Contains(TComponentStateFlag::csLoading); }
   Integer GetEditHeight() { HandleHeightNeeded(); return GetHeight(); }
   void SetEditHeight(Integer Value) { SetHeight(Value); }
+  Integer GetEditWidth() const { return GetWidth(); }
+  void SetEditWidth(Integer Value) { SetWidth(Value); }
   void CalculateAutoSize(Integer& W, Integer& H);
 
   TKeyEvent OnAfterKeyDown;
