@@ -118,6 +118,9 @@ void TuiCustomEdit::SetupEditParts() {
     keys.Include(kArrows);
     if (InnerEditClass() == nullptr) keys.Include(kTab);
     SetWantedKeys(keys);
+    // The styles were made before the editor could say it is in place; they drop the default
+    // controller they took then.
+    if (Style()->StyleControllerInUse() == GetDefaultEditStyleController()) Style()->WriteStyleController(nullptr);
   }
   FDoubleClickTimer = std::make_unique<TuiTimer>(nullptr);
   FDoubleClickTimer->SetEnabled(false);

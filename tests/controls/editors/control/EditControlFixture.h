@@ -41,6 +41,7 @@ class TTestEdit : public TuiCustomEdit {
   DECLARE_METACLASS(TTestEdit, TuiCustomEdit)
  public:
   explicit TTestEdit(TComponent* AOwner) : TuiCustomEdit(AOwner, false, Classes()) {}
+  TTestEdit(TComponent* AOwner, const TuiCustomEditClasses& AClasses) : TuiCustomEdit(AOwner, false, AClasses) {}
   static TuiCustomEditClasses Classes() {
     TuiCustomEditClasses c;
     c.Properties = TSwitchEditProperties::StaticClass();
