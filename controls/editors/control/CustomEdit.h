@@ -250,6 +250,7 @@ class TuiCustomEdit : public TuiContainer,
   void FocusInnerControl() override;
   void FocusChanged() override;
   void DefaultHandler(void* Message) override;
+  void WndProc(TMessage& Message) override;
   void SetParent(TWinControl* AParent) override;
   void Click() override;
   // The requested size adjusted to the auto size first.
@@ -334,4 +335,6 @@ class TuiCustomEdit : public TuiContainer,
   std::unique_ptr<TuiCustomEditProperties> FProperties;
   bool FRegionUpdating = false;
   bool FActivated = false;
+  // While a WM_KILLFOCUS for a window outside the editor is handled: the focus is leaving.
+  bool FFocusLeaving = false;
 };

@@ -350,7 +350,7 @@ void TuiCustomEdit::ExitEdit(bool AFireExit) {
 
 void TuiCustomEdit::FocusChanged() {
   if (IsBeingDestroyed() || FFocusingForValidation) return;
-  const bool focused = Focused();
+  const bool focused = Focused() && !FFocusLeaving;
   if (focused == FRememberedFocus) return;
   FRememberedFocus = focused;
   TuiContainer::FocusChanged();

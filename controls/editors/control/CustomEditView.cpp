@@ -180,6 +180,16 @@ void TuiCustomEdit::CreateWnd() {
   if (FInnerEdit != nullptr && Focused()) FInnerEdit->SafeSetFocus();
 }
 
+void TuiCustomEdit::WndProc(TMessage& Message) {
+  if (Message.Msg != WM_KILLFOCUS) return TuiContainer::WndProc(Message);
+  // The window layer still reports the old focus while the message is handled.
+  const HWND to = reinterpret_cast<HWND>(Message.WParam);
+  const bool leaving = to == nullptr || (to != WindowHandle() && !IsChildWindow(to));
+  const bool was = FFocusLeaving;
+  FFocusLeaving = leaving;
+  WithFinally([&] { TuiContainer::WndProc(Message); }, [&] { FFocusLeaving = was; });
+}
+
 void TuiCustomEdit::DefaultHandler(void* Message) {
   auto* m = static_cast<TMessage*>(Message);
   if (IsInPlaceEditor() && m->Msg == WM_CONTEXTMENU) return;

@@ -290,3 +290,74 @@ TEST_F(EditControlTest, ARepositoryItemOfAnotherPropertiesClassIsRefusedAndTheOl
 }
 
 }  // namespace
+
+namespace {
+
+// Losing the focus validates only where no later step would: a modal form closing with OK, and a
+// form holding the editor alone whose own window takes the focus.
+TEST_F(EditControlTest, AModalFormClosingWithOkValidatesTheEditorThatLosesTheFocus) {
+  TForm dialog(nullptr);
+  dialog.SetBounds(50, 50, 200, 100);
+  auto* e = new TTestEdit(&dialog);
+  e->SetParent(&dialog);
+  e->SetAutoSize(false);
+  e->SetBounds(10, 10, 120, 21);
+  auto* other = new TEdit(&dialog);
+  other->SetParent(&dialog);
+  other->SetBounds(10, 40, 80, 20);
+  int validations = 0;
+  e->Props()->OnValidate = [&](TObject*, Variant&, AnsiString&, bool&) { ++validations; };
+  dialog.OnShow = [&](TObject*) {
+    e->SetFocus();
+    e->Type("x");
+    dialog.SetModalResult(mrOk);
+  };
+  EXPECT_EQ(dialog.ShowModal(), mrOk);
+  EXPECT_EQ(validations, 1);
+  EXPECT_TRUE(e->ValueValidated());
+}
+
+TEST_F(EditControlTest, TheOnlyControlOfAFormValidatesWhenTheFormTakesTheFocus) {
+  TForm single(nullptr);
+  single.SetBounds(50, 50, 200, 100);
+  auto* e = new TTestEdit(&single);
+  e->SetParent(&single);
+  e->SetAutoSize(false);
+  e->SetBounds(10, 10, 120, 21);
+  single.Show();
+  Host().ProcessMessages();
+  e->SetFocus();
+  Host().ProcessMessages();
+  e->Type("x");
+  EXPECT_FALSE(e->IsValidationNeededOnFocusLoss());  // still focused
+  int validations = 0;
+  e->Props()->OnValidate = [&](TObject*, Variant&, AnsiString&, bool&) { ++validations; };
+  // The form hands the focus straight back to its active control, the editor, so no exit step
+  // runs: the validation is the focus loss's own.
+  ::SetFocus(single.Handle());
+  Host().ProcessMessages();
+  EXPECT_EQ(validations, 1);
+  EXPECT_TRUE(e->ValueValidated());
+  // With a second control on the form the next step validates instead.
+  EXPECT_FALSE(Edit->IsValidationNeededOnFocusLoss());
+}
+
+TEST_F(EditControlTest, ClipboardMessagesCutOnlyWhatMayChange) {
+  struct TClipEdit : TTestEdit {
+    using TTestEdit::TTestEdit;
+    void CopyValueToClipboard() override { Log.push_back("copy"); }
+    void CutValueToClipboard() override { Log.push_back(UserValueChange() ? "cut by user" : "cut"); }
+    void PasteValueFromClipboard() override { Log.push_back(UserValueChange() ? "paste by user" : "paste"); }
+  };
+  auto* e = new TClipEdit(Form.get());
+  e->Perform(WM_CUT, 0, 0);
+  e->Perform(WM_COPY, 0, 0);
+  e->Perform(WM_PASTE, 0, 0);
+  e->Properties()->SetReadOnly(true);
+  e->Perform(WM_CUT, 0, 0);
+  e->Perform(WM_PASTE, 0, 0);
+  EXPECT_EQ(e->Log, (std::vector<std::string>{"cut by user", "copy", "paste by user", "copy"}));
+  EXPECT_FALSE(e->UserValueChange());
+}
+
+}  // namespace
