@@ -1,22 +1,13 @@
 // The editor's input: keys and characters, accelerators, the mouse with the double-click timer,
 // the edit buttons and in-place activation.
 #include "controls/editors/control/CustomEdit.h"
+#include "controls/editors/control/EditFinally.h"
 #include "controls/framework/containers/ContainerUnit.h"
 #include "platform/forms/Forms.h"
 #include "platform/ui/SystemMetrics.h"
 
 namespace {
 
-template <typename Body, typename Finally>
-void WithFinally(Body&& ABody, Finally&& AFinally) {
-  try {
-    ABody();
-  } catch (...) {
-    AFinally();
-    throw;
-  }
-  AFinally();
-}
 
 TShiftState KeyboardShift() {
   TShiftState s;
@@ -278,12 +269,7 @@ void TuiCustomEdit::StartInplaceEditingByMouse(TShiftState Shift, Integer X, Int
   StartInplaceEditing(AEditData);
   TPoint p{X, Y};
   if (Parent() != nullptr) p = ScreenToClient(Parent()->ClientToScreen(p));
-  WPARAM keys = 0;
-  if (Shift.Contains(ssShift)) keys |= MK_SHIFT;
-  if (Shift.Contains(ssCtrl)) keys |= MK_CONTROL;
-  if (Shift.Contains(ssLeft)) keys |= MK_LBUTTON;
-  if (Shift.Contains(ssRight)) keys |= MK_RBUTTON;
-  if (Shift.Contains(ssMiddle)) keys |= MK_MBUTTON;
+  const WPARAM keys = ShiftStateToMouseKeys(Shift);
   const LPARAM point = MAKELPARAM(static_cast<Word>(p.x), static_cast<Word>(p.y));
   if (Shift.Contains(ssLeft)) {
     SendMessage(Handle(), WM_LBUTTONDOWN, keys, point);

@@ -2,25 +2,10 @@
 // entering and leaving, focus changes and change events.
 #include "controls/editors/EditErrors.h"
 #include "controls/editors/control/CustomEdit.h"
+#include "controls/editors/control/EditFinally.h"
 #include "controls/editors/values/VariantRoutines.h"
 #include "platform/forms/Forms.h"
 #include "platform/ui/SystemMetrics.h"
-
-namespace {
-
-// Runs AFinally however ABody ends.
-template <typename Body, typename Finally>
-void WithFinally(Body&& ABody, Finally&& AFinally) {
-  try {
-    ABody();
-  } catch (...) {
-    AFinally();
-    throw;
-  }
-  AFinally();
-}
-
-}  // namespace
 
 // ---- modified flags ----
 

@@ -1,6 +1,7 @@
 // The editor's outward face: the refresh with its window region, auto size, Height and Width in
 // the form stream, loading and parenting, painting and the clipboard messages.
 #include "controls/editors/control/CustomEdit.h"
+#include "controls/editors/control/EditFinally.h"
 #include "controls/framework/canvas/Canvas.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Messages.h"
@@ -15,21 +16,6 @@ BEGIN_MESSAGE_TABLE(TuiCustomEdit)
   MESSAGE_HANDLER(CM_DIALOGCHAR, &TuiCustomEdit::CMDialogChar)
   MESSAGE_HANDLER(CM_SHOWINGCHANGED, &TuiCustomEdit::CMShowingChanged)
 END_MESSAGE_TABLE
-
-namespace {
-
-template <typename Body, typename Finally>
-void WithFinally(Body&& ABody, Finally&& AFinally) {
-  try {
-    ABody();
-  } catch (...) {
-    AFinally();
-    throw;
-  }
-  AFinally();
-}
-
-}  // namespace
 
 // ---- refresh ----
 

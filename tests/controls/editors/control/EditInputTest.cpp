@@ -21,6 +21,19 @@ class EditInputTest : public EditControlTest {
     return b;
   }
   TRect ButtonRect(Integer I) { return Edit->EditViewInfo()->ButtonInfos.at(I)->Bounds; }
+  // Presses the first button, moves out of it, and (AReturn) back in, then releases.
+  void DragOffButton(bool AReturn) {
+    const TRect b = ButtonRect(0);
+    const int cy = (b.top + b.bottom) / 2;
+    const POINT in = At((b.left + b.right) / 2, cy), out = At(5, cy);
+    Host().MoveMouse(in.x, in.y);
+    Host().MouseDown(in.x, in.y);
+    Host().MoveMouse(out.x, out.y);
+    const POINT end = AReturn ? in : out;
+    Host().MoveMouse(end.x, end.y);
+    Host().MouseUp(end.x, end.y);
+    Host().ProcessMessages();
+  }
   std::vector<char> Chars;
   std::vector<Word> AfterKeys;
 };
@@ -128,30 +141,14 @@ TEST_F(EditInputTest, ARejectedEnterKeepsTheFocusAndReleasesTheHeldEvents) {
 
 TEST_F(EditInputTest, AButtonPressedLeftEnteredAgainAndReleasedClicksOnce) {
   AddButton();
-  const TRect b = ButtonRect(0);
-  const int cx = (b.left + b.right) / 2, cy = (b.top + b.bottom) / 2;
-  POINT in = At(cx, cy), out = At(5, cy);
-  Host().MoveMouse(in.x, in.y);
-  Host().MouseDown(in.x, in.y);
-  Host().ProcessMessages();
-  Host().MoveMouse(out.x, out.y);
-  Host().MoveMouse(in.x, in.y);
-  Host().MouseUp(in.x, in.y);
-  Host().ProcessMessages();
+  DragOffButton(true);
   // Leaving lets the button up and entering presses it again; the release over it clicks.
   EXPECT_EQ(Edit->Log, (std::vector<std::string>{"down 0", "up 0", "down 0", "up 0", "click 0"}));
 }
 
 TEST_F(EditInputTest, AButtonReleasedOutsideGivesButtonUpOnly) {
   AddButton();
-  const TRect b = ButtonRect(0);
-  const int cx = (b.left + b.right) / 2, cy = (b.top + b.bottom) / 2;
-  POINT in = At(cx, cy), out = At(5, cy);
-  Host().MoveMouse(in.x, in.y);
-  Host().MouseDown(in.x, in.y);
-  Host().MoveMouse(out.x, out.y);
-  Host().MouseUp(out.x, out.y);
-  Host().ProcessMessages();
+  DragOffButton(false);
   EXPECT_EQ(std::count(Edit->Log.begin(), Edit->Log.end(), "click 0"), 0);
   EXPECT_EQ(std::count(Edit->Log.begin(), Edit->Log.end(), "up 0"), 1);
 }
