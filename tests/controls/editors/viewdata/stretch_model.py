@@ -12,8 +12,8 @@ import sys
 def main():
     total = int(sys.argv[1])
     buttons = []
-    for spec in sys.argv[2:]:
-        buttons.append({"left": spec[0] == "L", "stretch": spec[1] == "s", "w": int(spec[2:])})
+    for arg in sys.argv[2:]:
+        buttons.append({"left": arg[0] == "L", "stretch": arg[1] == "s", "w": int(arg[2:])})
     lo, hi = 0, total
     for b in reversed(buttons):
         if b["left"]:
