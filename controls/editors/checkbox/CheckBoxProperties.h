@@ -29,6 +29,9 @@ class TuiCustomCheckBoxProperties : public TuiCustomEditProperties {
   // All three or none: a triple that breaks the invariant changes nothing.
   void SetCheckValues(const Variant& AChecked, const Variant& AGrayed, const Variant& AUnchecked);
 
+  TClass ViewDataClass() override;
+  TClass ViewInfoClass() override;
+  TuiCustomEditViewData* CreateViewDataFor(TuiCustomEditStyle* AStyle, bool AIsInplace) override;
   bool UsesInnerEditChange() override { return true; }
   bool SupportsValueCompare() override { return true; }
   TuiContainerStyleFactory StyleClass() override;

@@ -1,0 +1,212 @@
+#include "controls/editors/checkbox/CheckBoxViewData.h"
+
+#include <algorithm>
+
+#include "controls/editors/checkbox/CheckBoxViewHost.h"
+#include "controls/editors/painting/EditPaintHelpers.h"
+#include "controls/framework/base/ControlSupport.h"
+#include "platform/ui/Rects.h"
+
+DEFINE_METACLASS(TuiCustomCheckBoxViewData)
+
+TClass TuiCustomCheckBoxProperties::ViewDataClass() { return TuiCustomCheckBoxViewData::StaticClass(); }
+TClass TuiCustomCheckBoxProperties::ViewInfoClass() { return TuiCustomCheckBoxViewInfo::StaticClass(); }
+TuiCustomEditViewData* TuiCustomCheckBoxProperties::CreateViewDataFor(TuiCustomEditStyle* AStyle, bool AIsInplace) {
+  return new TuiCustomCheckBoxViewData(this, AStyle, AIsInplace);
+}
+
+namespace {
+Integer W(const TRect& R) { return R.right - R.left; }
+Integer H(const TRect& R) { return R.bottom - R.top; }
+}  // namespace
+
+TuiTextFlags TuiCustomCheckBoxViewData::GetCaptionFlags() {
+  TuiCustomCheckBoxProperties* props = CheckProperties();
+  // A right-aligned box keeps its caption left-aligned in the room before it.
+  TuiTextFlags flags = props->GetHorzAlignment() == taCenter ? tfAlignHCenter : tfAlignLeft;
+  flags |= tfSingleLine | tfShowPrefix;
+  if (props->GetMultiLine()) flags = (flags & ~tfSingleLine) | tfNoClip | tfWordBreak;
+  flags |= props->GetMultiLine() && !IsInplace() ? tfAlignTop : tfAlignVCenter;
+  return flags;
+}
+
+void TuiCustomCheckBoxViewData::CalculateEditViewInfo(TuiCanvas* ACanvas, const TRect& ABounds, const TPoint& P,
+                                                      TuiEditMouseButton AButton, TShiftState AShift,
+                                                      TuiCustomEditViewInfo* AViewInfo, bool AIsMouseEvent) {
+  TuiCustomEditViewData::CalculateEditViewInfo(ACanvas, ABounds, P, AButton, AShift, AViewInfo, AIsMouseEvent);
+  auto* vi = static_cast<TuiCustomCheckBoxViewInfo*>(AViewInfo);
+  TuiCustomCheckBoxProperties* props = CheckProperties();
+  auto* host = dynamic_cast<IuiCheckBoxViewHost*>(Edit);
+  // The caption is painted here, never by an inner edit.
+  vi->InnerEditVisible = true;
+  vi->SelectionBar = false;
+  vi->PopupShown = false;
+  vi->TextFlags = GetCaptionFlags();
+  TRect offsets;
+  GetTextOffsets(offsets);
+  vi->TextBounds = vi->InnerArea;
+  vi->TextBounds.left += offsets.left;
+  vi->TextBounds.top += offsets.top;
+  vi->TextBounds.right -= offsets.right;
+  vi->TextBounds.bottom -= offsets.bottom;
+  if (host != nullptr) vi->DisplayText = host->CaptionText();
+
+  vi->BoxAlignment = props->GetHorzAlignment();
+  if (IsInplace() && !props->GetUseAlignmentWhenInplace() && vi->DisplayText.empty()) vi->BoxAlignment = taCenter;
+  vi->BoxBorderStyle = MapBoxBorderStyle(static_cast<Byte>(vi->HotTrackState), GetStyle()->GetBorderStyle());
+  vi->BoxGlyph = props->AssignedGlyph();
+  vi->BoxGlyphCount = props->GetGlyphCount();
+  vi->BoxNullStyle = props->GetNullStyle();
+  vi->GlyphUsable = vi->BoxGlyphCount > 0 && IsGlyphAssigned(vi->BoxGlyph);
+  vi->BoxMargin = GetBoxMargin(vi->BoxBorderStyle, vi->NativeStyle, vi->GlyphUsable);
+  LayOutBoxAndText(vi, GetBoxSize(ACanvas, vi->NativeStyle, vi->BoxGlyph, vi->BoxGlyphCount, vi->GlyphUsable));
+
+  const Byte previous = vi->BoxButtonState;
+  if (!Enabled)
+    vi->BoxButtonState = cbbsDisabled;
+  else if (host != nullptr && host->SpaceHeld())
+    vi->BoxButtonState = cbbsPressed;
+  else if (InDesignMode || !PtInRect(&vi->InsideBorderRect, P))
+    vi->BoxButtonState = cbbsNormal;
+  else if (AShift.Empty())
+    vi->BoxButtonState = cbbsHot;
+  else if (AShift == TShiftState{ssLeft} && (AButton == embLeft || previous == cbbsPressed))
+    vi->BoxButtonState = cbbsPressed;
+  else
+    vi->BoxButtonState = cbbsNormal;
+  vi->CaptionEnabled = Enabled;
+  ComputeFocusBounds(ACanvas, vi);
+  if (IsInplace() && vi->BoxBorderStyle == ebsSingle)
+    vi->BorderColor = vi->BoxButtonState == cbbsHot || (InDesignMode && vi->BoxButtonState != cbbsDisabled)
+                          ? clHighlight
+                          : clBtnShadow;
+  vi->TextColorAssigned = GetStyle()->ValueIsAssigned(csvTextColor);
+}
+
+void TuiCustomCheckBoxViewData::LayOutBoxAndText(TuiCustomCheckBoxViewInfo* AViewInfo, const TSize& ABoxSize) {
+  TRect A = AViewInfo->InnerArea, T = AViewInfo->InnerArea;
+  if (IsInplace()) {
+    if (AViewInfo->BoxAlignment == taLeftJustify) {
+      T.right -= 2;
+      A.left += 2;
+    } else if (AViewInfo->BoxAlignment == taRightJustify) {
+      T.left += 2;
+      A.right -= 2;
+    }
+    TRect offsets;
+    GetTextOffsets(offsets);
+    T.top += offsets.top;
+    T.bottom -= offsets.bottom;
+  } else {
+    InflateRect(&T, -2, -2);
+    T.top -= 1;
+    InflateRect(&A, -2, -2);
+  }
+  if (ABoxSize.cy < H(A)) {
+    A.top += (H(A) - ABoxSize.cy) / 2;
+    A.bottom = A.top + ABoxSize.cy;
+  }
+  if (ABoxSize.cx >= W(A)) {
+    T.right = T.left;  // no room for a caption
+  } else {
+    switch (AViewInfo->BoxAlignment) {
+      case taCenter:
+        A.left += (W(A) - ABoxSize.cx) / 2;
+        A.right = A.left + ABoxSize.cx;
+        break;
+      case taLeftJustify:
+        A.right = A.left + ABoxSize.cx;
+        T.left = A.right + 3;
+        break;
+      default:
+        A.left = A.right - ABoxSize.cx;
+        T.right = A.left - 3;
+        break;
+    }
+  }
+  // Room for the embossed disabled caption.
+  if (!Enabled && !DrawsNatively(GetStyle()->GetLookAndFeel())) {
+    T.right += 1;
+    T.bottom += 1;
+  }
+  AViewInfo->TextBounds = T;
+  AViewInfo->BoxBounds = A;
+}
+
+void TuiCustomCheckBoxViewData::ComputeFocusBounds(TuiCanvas* ACanvas, TuiCustomCheckBoxViewInfo* AViewInfo) {
+  TuiCustomCheckBoxViewInfo* vi = AViewInfo;
+  vi->ApplyInteriorColor(GetStyle()->GetColor());
+  vi->FocusBounds = TRect{};
+  const bool centred = vi->BoxAlignment == taCenter;
+  const bool shows = vi->Focused && ((!IsInplace() && !centred) ||
+                                     (IsInplace() && centred && (vi->PaintOptions & epoAutoFlag) != 0));
+  if (!shows) return;
+  TRect& F = vi->FocusBounds;
+  if (centred) {
+    F = vi->InnerArea;
+    InflateRect(&F, -1, -1);
+  } else if (!vi->DisplayText.empty()) {
+    F = vi->TextBounds;
+    if (!CheckProperties()->GetFullFocusRect()) {
+      if (vi->Font) ACanvas->SetFont(vi->Font);
+      ACanvas->TextExtent(vi->DisplayText, F, static_cast<TuiTextFlags>(vi->TextFlags));
+    }
+    InflateRect(&F, 1, 1);
+  } else {
+    return;
+  }
+  if (IsRectEmpty(&F)) return;
+  if (centred) {
+    F.top = std::max(F.top, vi->InnerArea.top);
+    F.bottom = std::min(F.bottom, vi->InnerArea.bottom);
+  } else {
+    const TRect& T = vi->TextBounds;
+    F.left = std::max(F.left, T.left - 1);
+    F.top = std::max(F.top, T.top - 1);
+    F.right = std::min({F.right, T.right + 1, vi->InsideBorderRect.right - 1});
+    F.bottom = std::min(F.bottom, T.bottom + 1);
+  }
+}
+
+void TuiCustomCheckBoxViewData::EditValueToDrawValue(TuiCanvas* ACanvas, const Variant& AValue,
+                                                     TuiCustomEditViewInfo* AViewInfo) {
+  auto* vi = static_cast<TuiCustomCheckBoxViewInfo*>(AViewInfo);
+  vi->BoxCheckState = Preview ? TuiCheckBoxState::cbsChecked : CheckProperties()->CheckStateOf(AValue);
+  if (IsInplace()) vi->DisplayText.clear();
+  ComputeFocusBounds(ACanvas, vi);
+}
+
+void TuiCustomCheckBoxViewData::MeasureButtonsArea(TuiCanvas* ACanvas, TuiCustomEditViewInfo* AViewInfo,
+                                                   TSize& ANonClientSize, TSize& AMinContentSize) {
+  TuiCustomEditViewData::MeasureButtonsArea(ACanvas, AViewInfo, ANonClientSize, AMinContentSize);
+  auto* vi = static_cast<TuiCustomCheckBoxViewInfo*>(AViewInfo);
+  TSize S{W(vi->BoxBounds), H(vi->BoxBounds)};
+  TFont* font = GetStyle()->GetFont();
+  if (IsInplace()) {
+    if (vi->BoxAlignment != taCenter && !vi->DisplayText.empty()) {
+      if (font) ACanvas->SetFont(font);
+      S.cx = ACanvas->TextWidth(StripHotkeyPrefixes(vi->DisplayText)) + (vi->TextBounds.left - vi->OuterRect.left) +
+             (vi->OuterRect.right - vi->TextBounds.right);
+    } else {
+      S.cx += 4;
+    }
+    S.cy += (1 - vi->BoxMargin) * 2;
+  } else {
+    S.cy += 4;
+  }
+  auto* host = dynamic_cast<IuiCheckBoxViewHost*>(Edit);
+  const AnsiString sample = CheckProperties()->GetHorzAlignment() == taCenter || IsInplace() || host == nullptr
+                                ? AnsiString("Gg")
+                                : StripHotkeyPrefixes(host->CaptionText());
+  // The caption's height as it would be laid out in the text's width (one pixel less when embossed).
+  TRect r{0, 0, std::max<Integer>(W(vi->TextBounds), 1), 0};
+  if (!Enabled && !DrawsNatively(GetStyle()->GetLookAndFeel())) r.right = std::max<Integer>(r.right - 1, 1);
+  if (font) ACanvas->SetFont(font);
+  TuiTextFlags flags = GetCaptionFlags() & ~(tfAlignVCenter | tfAlignBottom);
+  if (!sample.empty()) {
+    ACanvas->TextExtent(sample, r, flags | tfAlignTop);
+    S.cy = std::max<Integer>(S.cy, H(r));
+  }
+  ANonClientSize.cx += S.cx;
+  ANonClientSize.cy += S.cy;
+}
