@@ -237,4 +237,73 @@ TEST_F(CheckBoxViewTest, WholeEditorsPainted) {
     s.Bitmap.SaveToFile(AnsiString(dir) + "/check_box_editors.bmp");
 }
 
+TEST_F(CheckBoxViewTest, InPlaceTheBoxKeepsTwoPixelsFromItsSideAndACaptionlessBoxCentres) {
+  Host.Caption = "Sieve";
+  CheckProps()->SetUseAlignmentWhenInplace(true);
+  MakeCheck(true);
+  Calc(TRect{0, 0, 121, 21});
+  TRect offsets;
+  ViewData->GetTextOffsets(offsets);
+  EXPECT_EQ(Info()->BoxBounds.left, Info()->InnerArea.left + 2);
+  EXPECT_EQ(Info()->TextBounds.left, Info()->BoxBounds.right + 3);
+  EXPECT_EQ(Info()->TextBounds.right, Info()->InnerArea.right - 2);
+  EXPECT_EQ(Info()->TextBounds.top, Info()->InnerArea.top + offsets.top);
+  // Without its own alignment and without a caption the box sits in the middle.
+  CheckProps()->SetUseAlignmentWhenInplace(false);
+  Host.Caption.clear();
+  MakeCheck(true);
+  Calc(TRect{0, 0, 121, 21});
+  EXPECT_EQ(Info()->BoxAlignment, taCenter);
+  // A single-line box in place: the highlight colour while hot.
+  Style()->SetBorderStyle(ebsSingle);
+  MakeCheck(true);
+  Calc(TRect{0, 0, 121, 21}, TPoint{60, 10});
+  EXPECT_EQ(Info()->BorderColor, clHighlight);
+  Calc(TRect{0, 0, 121, 21}, TPoint{-5, 10});
+  EXPECT_EQ(Info()->BorderColor, clBtnShadow);
+}
+
+TEST_F(CheckBoxViewTest, BoxChangesAreRepaintedAndMoveWithTheView) {
+  MakeCheck();
+  Calc(TRect{0, 0, 121, 21});
+  std::unique_ptr<TuiCustomEditViewInfo> old(ViewData->CreateViewInfo());
+  Calc(TRect{0, 0, 121, 21});
+  old->CopyLayoutFrom(ViewInfo.get());
+  auto* o = static_cast<TuiCustomCheckBoxViewInfo*>(old.get());
+  EXPECT_EQ(o->BoxButtonState, Info()->BoxButtonState);
+  std::unique_ptr<TuiRegion> same(Info()->RegionToRepaint(o));
+  EXPECT_TRUE(same->IsEmpty());
+  o->BoxCheckState = TuiCheckBoxState::cbsChecked;
+  std::unique_ptr<TuiRegion> changed(Info()->RegionToRepaint(o));
+  EXPECT_FALSE(changed->IsEmpty());
+  const TRect box = Info()->BoxBounds;
+  Info()->FocusBounds = TRect{1, 1, 5, 5};
+  Info()->ShiftBy(10, 3);
+  EXPECT_EQ(Info()->BoxBounds, (TRect{box.left + 10, box.top + 3, box.right + 10, box.bottom + 3}));
+  EXPECT_EQ(Info()->FocusBounds, (TRect{11, 4, 15, 8}));
+  // Always hot-tracked, never a hint.
+  EXPECT_TRUE(Info()->IsPointOverButton(TPoint{-100, -100}));
+  AnsiString hint = "x";
+  EXPECT_FALSE(Info()->GetHintText(TPoint{5, 5}, hint));
+  EXPECT_TRUE(hint.empty());
+}
+
+TEST_F(CheckBoxViewTest, AGlyphStripSetsTheBoxSizeAndNoMargin) {
+  TBitmap strip;
+  strip.SetPixelFormat(pf24bit);
+  strip.SetSize(6 * 11, 15);
+  CheckProps()->SetGlyph(&strip);
+  MakeCheck();
+  Calc(TRect{0, 0, 121, 21});
+  EXPECT_TRUE(Info()->GlyphUsable);
+  EXPECT_EQ(Info()->BoxMargin, 0);
+  EXPECT_EQ(Info()->BoxBounds.right - Info()->BoxBounds.left, 11);
+  EXPECT_EQ(Info()->BoxBounds.bottom - Info()->BoxBounds.top, 15);
+  CheckProps()->SetGlyphCount(0);
+  MakeCheck();
+  Calc(TRect{0, 0, 121, 21});
+  EXPECT_FALSE(Info()->GlyphUsable);
+  EXPECT_EQ(Info()->BoxBounds.right - Info()->BoxBounds.left, Box.cx);
+}
+
 }  // namespace
