@@ -7,6 +7,7 @@
 
 #include "EditViewFixture.h"
 #include "FakeEditHost.h"
+#include "FakeTheme.h"
 #include "controls/editors/checkbox/CheckBoxStyle.h"
 #include "controls/editors/checkbox/CheckBoxViewData.h"
 #include "controls/editors/checkbox/CheckBoxViewHost.h"
@@ -304,6 +305,36 @@ TEST_F(CheckBoxViewTest, AGlyphStripSetsTheBoxSizeAndNoMargin) {
   Calc(TRect{0, 0, 121, 21});
   EXPECT_FALSE(Info()->GlyphUsable);
   EXPECT_EQ(Info()->BoxBounds.right - Info()->BoxBounds.left, Box.cx);
+}
+
+TEST_F(CheckBoxViewTest, ANativeEditorDrawsTheThemesCheckBoxPartWithoutMargin) {
+  FUnits->Finalize();
+  TFakeTheme::Install();
+  FUnits->Initialize();
+  Style()->GetLookAndFeel()->SetNativeStyle(true);
+  Style()->SetBorderStyle(ebsSingle);
+  MakeCheck();
+  const TRect bounds{0, 0, 121, 21};
+  Calc(bounds, TPoint{8, 10});
+  EXPECT_TRUE(Info()->NativeStyle);
+  EXPECT_EQ(Info()->BoxMargin, 0);
+  ViewData->EditValueToDrawValue(Surface->Canvas.get(), true, ViewInfo.get());
+  TFakeTheme::Backgrounds.clear();
+  ViewInfo->PaintAll(Surface->Canvas.get());
+  bool drawn = false;
+  for (const TFakeThemeCall& c : TFakeTheme::Backgrounds)
+    if (c.Part == 3) {
+      drawn = true;
+      EXPECT_EQ(c.State, 6);  // checked, hot
+      EXPECT_EQ(c.Rect, Info()->BoxBounds);
+    }
+  EXPECT_TRUE(drawn);
+  Style()->GetLookAndFeel()->SetNativeStyle(false);
+  ViewInfo.reset();
+  ViewData.reset();
+  FUnits->Finalize();
+  TFakeTheme::Uninstall();
+  FUnits->Initialize();
 }
 
 }  // namespace
