@@ -104,6 +104,10 @@ class EditControlTest : public EditorsTest {
     Host().ProcessMessages();
   }
   void TearDown() override {
+    // Handlers a test set may hold its locals, and the focus moving as the form goes still fires them.
+    Edit->OnEnter = nullptr;
+    Edit->Properties()->OnValidate = nullptr;
+    Edit->Properties()->OnChange = nullptr;
     // A value a test left rejected would report itself as the focus goes with the form.
     Application->OnException = [](TObject*, Exception&) {};
     Form.reset();
