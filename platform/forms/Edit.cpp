@@ -42,6 +42,20 @@ void TCustomEdit::CreateParams(TCreateParams& Params) {
   if (FReadOnly) Params.Style |= ES_READONLY;
   if (FCharCase == ecUpperCase) Params.Style |= ES_UPPERCASE;
   if (FCharCase == ecLowerCase) Params.Style |= ES_LOWERCASE;
+  if (!FHideSelection) Params.Style |= ES_NOHIDESEL;
+  if (FOEMConvert) Params.Style |= ES_OEMCONVERT;
+}
+
+void TCustomEdit::SetHideSelection(bool Value) {
+  if (FHideSelection == Value) return;
+  FHideSelection = Value;
+  RecreateWnd();
+}
+
+void TCustomEdit::SetOEMConvert(bool Value) {
+  if (FOEMConvert == Value) return;
+  FOEMConvert = Value;
+  RecreateWnd();
 }
 
 void TCustomEdit::CreateWnd() {

@@ -2,6 +2,7 @@
 // The single-line edit over the window layer's EDIT class. TCustomEdit is also the base of TMemo.
 #include "platform/forms/ControlTypes.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/ImeMode.h"
 
 enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
 DECLARE_ENUM_NAMES(TEditCharCase, "ecNormal", "ecUpperCase", "ecLowerCase")
@@ -25,6 +26,16 @@ class TCustomEdit : public TWinControl {
   void SetPasswordChar(char Value);
   bool GetReadOnly() const { return FReadOnly; }
   void SetReadOnly(bool Value);
+  // ES_NOHIDESEL when off: the selection stays shown without the focus.
+  bool GetHideSelection() const { return FHideSelection; }
+  void SetHideSelection(bool Value);
+  bool GetOEMConvert() const { return FOEMConvert; }
+  void SetOEMConvert(bool Value);
+  // Kept for forms that set them; the hosts have no input method.
+  TImeMode GetImeMode() const { return FImeMode; }
+  void SetImeMode(TImeMode Value) { FImeMode = Value; }
+  AnsiString GetImeName() const { return FImeName; }
+  void SetImeName(const AnsiString& Value) { FImeName = Value; }
   bool Modified();
   void SetModified(bool Value);
 
@@ -60,6 +71,10 @@ class TCustomEdit : public TWinControl {
   char FPasswordChar = '\0';
   bool FReadOnly = false;
   bool FModified = false;
+  bool FHideSelection = true;
+  bool FOEMConvert = false;
+  TImeMode FImeMode = imDontCare;
+  AnsiString FImeName;
 };
 
 class TEdit : public TCustomEdit {

@@ -66,6 +66,9 @@ constexpr UINT WM_KEYFIRST = 0x0100;
 constexpr UINT WM_KEYDOWN = 0x0100;
 constexpr UINT WM_KEYUP = 0x0101;
 constexpr UINT WM_CHAR = 0x0102;
+// Input-method messages: the hosts type single-byte characters as WM_CHAR, so only tests send these.
+constexpr UINT WM_IME_COMPOSITION = 0x010F;
+constexpr UINT WM_IME_CHAR = 0x0286;
 constexpr UINT WM_DEADCHAR = 0x0103;
 constexpr UINT WM_SYSKEYDOWN = 0x0104;
 constexpr UINT WM_SYSKEYUP = 0x0105;

@@ -263,6 +263,8 @@ class TuiCustomEdit : public TuiContainer,
   bool UpdateAction(TObject* AAction) { return FDataBinding->UpdateAction(AAction); }
 
  protected:
+  // The inner text edit hands its input to the editor's own handlers.
+  friend class TuiCustomInnerTextEdit;
   TuiCustomEdit(TComponent* AOwner, bool AIsInplace, const TuiCustomEditClasses& AClasses);
   void DefineProperties(TFiler* Filer) override;
   void Loaded() override;
