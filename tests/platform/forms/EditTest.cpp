@@ -113,3 +113,29 @@ TEST_F(EditTest, TabbingInSelectsAllClickingDoesNot) {
   EXPECT_TRUE(edit->Focused());
   EXPECT_EQ(edit->SelLength(), 0);
 }
+
+namespace {
+
+class EditStylesTest : public EditTest {};
+
+TEST_F(EditStylesTest, HideSelectionAndOemConvertRecreateTheWindowWithTheirStylesAndTheTextStays) {
+  auto style = [this] { return static_cast<DWORD>(GetWindowLong(edit->Handle(), GWL_STYLE)); };
+  edit->SetText("kept");
+  EXPECT_TRUE(edit->GetHideSelection());
+  EXPECT_EQ(style() & ES_NOHIDESEL, 0u);
+  edit->SetHideSelection(false);
+  Application->ProcessMessages();
+  EXPECT_NE(style() & ES_NOHIDESEL, 0u);
+  edit->SetOEMConvert(true);
+  Application->ProcessMessages();
+  EXPECT_NE(style() & ES_OEMCONVERT, 0u);
+  EXPECT_EQ(edit->GetText(), "kept");
+  // The input-method settings are only kept.
+  EXPECT_EQ(edit->GetImeMode(), imDontCare);
+  edit->SetImeMode(imClose);
+  edit->SetImeName("ime");
+  EXPECT_EQ(edit->GetImeMode(), imClose);
+  EXPECT_EQ(edit->GetImeName(), "ime");
+}
+
+}  // namespace
