@@ -1,0 +1,3 @@
+#include "controls/editors/dropdown/DropDownEditData.h"
+
+DEFINE_METACLASS(TuiCustomDropDownEditData)
