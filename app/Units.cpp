@@ -5,6 +5,7 @@
 #include "chart/ChartUnits.h"
 #include "controls/editors/base/EditUnit.h"
 #include "controls/editors/formats/FormatsUnit.h"
+#include "controls/editors/popupedit/PopupEditUnit.h"
 #include "controls/editors/text/TextEditUnit.h"
 #include "controls/editors/values/ValueTypeClassList.h"
 #include "controls/framework/FrameworkUnits.h"
@@ -60,6 +61,7 @@ TStartupList ProgramUnits() {
                       uiFormatsUnit,
                       uiEditUnit,
                       uiTextEditUnit,
+                      uiPopupEditUnit,
                       uiSplitterUnit,
                       Form8Unit,
                       MainFormUnit};
