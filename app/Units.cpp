@@ -4,6 +4,7 @@
 #include "app/MainForm.h"
 #include "chart/ChartUnits.h"
 #include "controls/editors/base/EditUnit.h"
+#include "controls/editors/checkbox/CheckBoxUnit.h"
 #include "controls/editors/formats/FormatsUnit.h"
 #include "controls/editors/text/TextEditUnit.h"
 #include "controls/editors/values/ValueTypeClassList.h"
@@ -60,6 +61,7 @@ TStartupList ProgramUnits() {
                       uiFormatsUnit,
                       uiEditUnit,
                       uiTextEditUnit,
+                      uiCheckBoxUnit,
                       uiSplitterUnit,
                       Form8Unit,
                       MainFormUnit};
