@@ -44,6 +44,8 @@ TuiCustomCheckBox::TuiCustomCheckBox(TComponent* AOwner, bool AIsInplace, TClass
 
 // The base's part set-up has run by now; this is the check box's own share of it.
 void TuiCustomCheckBox::SetupCheckBox() {
+  // The container asked before this class could answer: a box shows its parent's colour.
+  SetParentColor(UsesParentColorByDefault() && !IsInPlaceEditor() && !Style()->ValueIsAssigned(csvColor));
   ControlStyle.Exclude(csDoubleClicks);
   SetWidth(121);
   Variant v;
