@@ -2,11 +2,9 @@
 // the user sees them ($UI_TEST_PICTURES/check_box_form.bmp).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <vector>
 
 #include "CheckBoxFixture.h"
-#include "platform/forms/Bitmap.h"
 
 namespace {
 
@@ -37,16 +35,6 @@ class CheckBoxFormPaintTest : public CheckBoxControlTest {
       }
     return pixels;
   }
-  void SaveForm(const char* AName) {
-    const char* dir = std::getenv("UI_TEST_PICTURES");
-    if (dir == nullptr) return;
-    TBitmap b;
-    b.SetPixelFormat(pf24bit);
-    b.SetSize(Form->GetWidth(), Form->GetHeight());
-    for (int y = 0; y < Form->GetHeight(); ++y)
-      for (int x = 0; x < Form->GetWidth(); ++x) b.Canvas()->SetPixel(x, y, TColor(Host().Pixel(Form->Handle(), x, y)));
-    b.SaveToFile(AnsiString(dir) + "/" + AName + ".bmp");
-  }
 };
 
 TEST_F(CheckBoxFormPaintTest, EveryLookByValueAndGrayedStyle) {
@@ -74,7 +62,7 @@ TEST_F(CheckBoxFormPaintTest, EveryLookByValueAndGrayedStyle) {
   Host().KeyDown(VK_SPACE);
   Form->Repaint();
   Host().ProcessMessages();
-  SaveForm("check_box_form");
+  SaveFormPicture(Form.get(), "check_box_form");
   Host().KeyUp(VK_SPACE);
   Host().ProcessMessages();
   for (int c = 0; c < 4; ++c) {
