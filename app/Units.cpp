@@ -4,6 +4,7 @@
 #include "app/MainForm.h"
 #include "chart/ChartUnits.h"
 #include "controls/editors/base/EditUnit.h"
+#include "controls/editors/checkbox/CheckBoxUnit.h"
 #include "controls/editors/formats/FormatsUnit.h"
 #include "controls/editors/popupedit/PopupEditUnit.h"
 #include "controls/editors/text/TextEditUnit.h"
@@ -62,6 +63,7 @@ TStartupList ProgramUnits() {
                       uiEditUnit,
                       uiTextEditUnit,
                       uiPopupEditUnit,
+                      uiCheckBoxUnit,
                       uiSplitterUnit,
                       Form8Unit,
                       MainFormUnit};

@@ -3,6 +3,8 @@
 #include "app/MainForm.h"
 #include "app/Units.h"
 #include "controls/editors/base/EditUnit.h"
+#include "controls/editors/checkbox/CheckBoxPainting.h"
+#include "controls/framework/painters/PainterResources.h"
 #include "controls/editors/styles/EditStyle.h"
 #include "controls/editors/text/TextEditProperties.h"
 #include "controls/editors/values/ValueTypeClassList.h"
@@ -50,6 +52,12 @@ TEST(ProgramUnits, StartUpAndShutDown) {
   const Integer textEdit = EditPropertiesRegistry()->IndexOf(TuiTextEditProperties::StaticClass());
   ASSERT_GE(textEdit, 0);
   EXPECT_EQ(EditPropertiesRegistry()->DescriptionAt(textEdit), "TextEdit");
+  // The check box too, with the mark its flat look draws through, taken from the platform's sheet.
+  const Integer checkBox = EditPropertiesRegistry()->IndexOf(TuiCheckBoxProperties::StaticClass());
+  ASSERT_GE(checkBox, 0);
+  EXPECT_EQ(EditPropertiesRegistry()->DescriptionAt(checkBox), "CheckBox");
+  ASSERT_NE(uiCheckMarkMask(), nullptr);
+  EXPECT_EQ(uiCheckMarkMask()->Width(), uiFixedCheckSize().cx);
   EXPECT_EQ(GetObjectType(uiCheckerPatternBrush()), static_cast<DWORD>(OBJ_BRUSH));
   EXPECT_EQ(uiSystemColorBrush(COLOR_BTNFACE)->GetColor(), clBtnFace);
   // The parameters dialog's class and its description, which CreateForm reads by the class's name.
@@ -72,4 +80,5 @@ TEST(ProgramUnits, StartUpAndShutDown) {
   EXPECT_EQ(GetValueTypeClassList()->Count(), 0);
   EXPECT_EQ(GetDefaultEditStyleController(), nullptr);
   EXPECT_EQ(uiDefaultStyleController(), nullptr);
+  EXPECT_EQ(uiCheckMarkMask(), nullptr);
 }

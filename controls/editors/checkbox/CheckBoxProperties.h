@@ -35,6 +35,7 @@ class TuiCustomCheckBoxProperties : public TuiCustomEditProperties {
   bool UsesInnerEditChange() override { return true; }
   bool SupportsValueCompare() override { return true; }
   TuiContainerStyleFactory StyleClass() override;
+  TClass ContainerClass() override;
   bool CompareDisplayValues(const Variant& AValue1, const Variant& AValue2) override;
   void BuildDisplayText(const Variant& AEditValue, bool AFlag, bool AInPlace, WideString& AText) override;
   Integer GetFeatureFlags() override;

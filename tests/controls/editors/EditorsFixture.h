@@ -1,11 +1,13 @@
 #pragma once
 // The control library's units up to the editor base started, in the program's order, over a fresh
 // application and screen on the headless host; finalized after each test.
+#include <cstdlib>
 #include <memory>
 
 #include "controls/editors/base/EditUnit.h"
 #include "controls/editors/values/ValueTypeClassList.h"
 #include "controls/framework/FrameworkUnits.h"
+#include "platform/forms/Bitmap.h"
 #include "support/HeadlessForms.h"
 
 class EditorsTest : public HeadlessFormsTest {
@@ -22,6 +24,18 @@ class EditorsTest : public HeadlessFormsTest {
     if (FUnits) FUnits->Finalize();
     FUnits.reset();
     HeadlessFormsTest::TearDown();
+  }
+  // A shown form as the host displays it, into $UI_TEST_PICTURES/<AName>.bmp when that is set.
+  static void SaveFormPicture(TForm* AForm, const char* AName) {
+    const char* dir = std::getenv("UI_TEST_PICTURES");
+    if (dir == nullptr) return;
+    TBitmap b;
+    b.SetPixelFormat(pf24bit);
+    b.SetSize(AForm->GetWidth(), AForm->GetHeight());
+    for (int y = 0; y < AForm->GetHeight(); ++y)
+      for (int x = 0; x < AForm->GetWidth(); ++x)
+        b.Canvas()->SetPixel(x, y, TColor(Host().Pixel(AForm->Handle(), x, y)));
+    b.SaveToFile(AnsiString(dir) + "/" + AName + ".bmp");
   }
   std::unique_ptr<TStartupList> FUnits;
 };

@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "EditControlFixture.h"
-#include "platform/forms/Bitmap.h"
 
 namespace {
 
@@ -26,17 +23,7 @@ class EditPaintTest : public EditControlTest {
     text->SetWidth(30);
     return e;
   }
-  void SaveForm(const char* AName) {
-    const char* dir = std::getenv("UI_TEST_PICTURES");
-    if (dir == nullptr) return;
-    TBitmap b;
-    b.SetPixelFormat(pf24bit);
-    b.SetSize(Form->GetWidth(), Form->GetHeight());
-    for (int y = 0; y < Form->GetHeight(); ++y)
-      for (int x = 0; x < Form->GetWidth(); ++x)
-        b.Canvas()->SetPixel(x, y, TColor(Host().Pixel(Form->Handle(), x, y)));
-    b.SaveToFile(AnsiString(dir) + "/" + AName + ".bmp");
-  }
+  void SaveForm(const char* AName) { SaveFormPicture(Form.get(), AName); }
   // The colour at a client point of an editor.
   COLORREF At(TControl* C, int X, int Y) {
     const TPoint p = Form->ScreenToClient(C->ClientToScreen(TPoint{X, Y}));
