@@ -117,7 +117,10 @@ def main():
             texts.append(status)
     advanced = any(a[1] == b[1] and b[2] > a[2] > 0 for a, b in zip(working, working[1:]))
     lengths = {bar for _, _, bar, _ in working if bar > 0}
-    covered = [name for name, _, _, shown in working if shown]
+    # A hint in the status line can show before Enter while the dialog is still up; the dialog
+    # counts as left behind only once the bar shows that the work has begun.
+    begun = next((i for i, s in enumerate(working) if s[2] > 0), len(working))
+    covered = [name for name, _, _, shown in working[begun:] if shown]
     print(f"{len(seen)} screens, {len(working)} during the work: {len(texts)} status texts, "
           f"{len(lengths)} bar lengths, the dialog on {len(covered)}")
     failures = []
