@@ -12,7 +12,7 @@ BEGIN_MESSAGE_TABLE(TButton)
 END_MESSAGE_TABLE
 
 BEGIN_PUBLISHED_TABLE(TButton)
-  Prop("Caption", &Self::Caption, &Self::SetCaption),
+  Prop("Caption", &Self::Caption, &Self::SetCaption).Stored(&Self::IsCaptionStored),
   Prop("Cancel", &Self::GetCancel, &Self::SetCancel).Default(false),
   Prop("Default", &Self::GetDefault, &Self::SetDefault).Default(false),
   Prop("ModalResult", &Self::GetModalResult, &Self::SetModalResult).Default(mrNone),

@@ -13,7 +13,7 @@ END_MESSAGE_TABLE
 BEGIN_PUBLISHED_TABLE(TCheckBox)
   Prop("Alignment", &Self::GetAlignment, &Self::SetAlignment).Default(taRightJustify),
   Prop("AllowGrayed", &Self::GetAllowGrayed, &Self::SetAllowGrayed).Default(false),
-  Prop("Caption", &Self::Caption, &Self::SetCaption),
+  Prop("Caption", &Self::Caption, &Self::SetCaption).Stored(&Self::IsCaptionStored),
   Prop("Checked", &Self::GetChecked, &Self::SetChecked).Default(false),
   Prop("State", &Self::GetState, &Self::SetState).Default(cbUnchecked),
   Prop("TabStop", &Self::GetTabStop, &Self::SetTabStop).Default(true),

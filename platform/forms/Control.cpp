@@ -5,6 +5,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/DragDrop.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/actions/ControlActionLink.h"
 #include "platform/rtl/PropInfo.h"
 
 DEFINE_METACLASS(TSizeConstraints)
@@ -60,13 +61,14 @@ BEGIN_PUBLISHED_TABLE(TControl)
   Prop("Top", &Self::GetTop, &Self::SetTop).NoDefault(),
   Prop("Width", &Self::GetWidth, &Self::SetWidth).NoDefault(),
   Prop("Height", &Self::GetHeight, &Self::SetHeight).NoDefault(),
+  Prop("Action", &Self::Action, &Self::SetAction),
   Prop("Align", &Self::GetAlign, &Self::SetAlign).Default(alNone),
   Prop("AlignWithMargins", &Self::GetAlignWithMargins, &Self::SetAlignWithMargins).Default(false),
   Prop("Anchors", &Self::GetAnchors, &Self::SetAnchors).Default(TAnchors{akLeft, akTop}),
   Prop("Color", &Self::GetColor, &Self::SetColor).WithIdents(ColorIdents()).Stored(&Self::IsColorStored),
   Prop("Constraints", &Self::FConstraints),
   Prop("Cursor", &Self::GetCursor, &Self::SetCursor).Default(crDefault).WithIdents(CursorIdents()),
-  Prop("Enabled", &Self::GetEnabled, &Self::SetEnabled).Default(true),
+  Prop("Enabled", &Self::GetEnabled, &Self::SetEnabled).Default(true).Stored(&Self::IsEnabledStored),
   Prop("Font", &Self::FFont).Stored(&Self::IsFontStored),
   Prop("Hint", &Self::GetHint, &Self::SetHint),
   Prop("Margins", &Self::FMargins),
@@ -376,6 +378,7 @@ TComponent* TControl::GetParentComponent() const { return FParent; }
 void TControl::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
   if (Operation == opRemove && AComponent == FPopupMenu) FPopupMenu = nullptr;
+  if (Operation == opRemove && AComponent != nullptr && AComponent == Action()) SetAction(nullptr);
 }
 
 void TControl::SetPopupMenu(TComponent* Value) {
@@ -392,6 +395,7 @@ void TControl::Loaded() {
   }
   UpdateAnchorRules();
   RequestAlign();
+  if (TBasicAction* action = Action()) ActionChange(action, true);
 }
 
 // ---- bounds ----
@@ -619,7 +623,10 @@ void TControl::SetZOrder(bool TopMost) {
 // ---- mouse ----
 
 void TControl::Click() {
+  // The control's own OnClick stands in for its action's.
   if (OnClick) OnClick(this);
+  else if (FActionLink != nullptr && !ComponentState().Contains(TComponentStateFlag::csDesigning))
+    FActionLink->Execute(this);
 }
 void TControl::DblClick() {
   if (OnDblClick) OnDblClick(this);

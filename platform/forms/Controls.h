@@ -16,6 +16,8 @@
 class TWinControl;
 class TCustomForm;
 class TDragObject;
+class TBasicAction;
+class TControlActionLink;
 
 enum TShiftStateFlag { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
 DECLARE_ENUM_NAMES(TShiftStateFlag, "ssShift", "ssAlt", "ssCtrl", "ssLeft", "ssRight", "ssMiddle", "ssDouble")
@@ -209,6 +211,11 @@ class TControl : public TComponent {
   AnsiString Caption() const { return GetText(); }
   void SetCaption(const AnsiString& Value) { SetText(Value); }
 
+  // The action the control offers: the control shows its caption and enabled state, a click
+  // without an OnClick of the control's own runs it. Null drops the link.
+  TBasicAction* Action() const;
+  void SetAction(TBasicAction* Value);
+
   TControlStyle ControlStyle;
   TControlState ControlState;
 
@@ -261,7 +268,18 @@ class TControl : public TComponent {
   void Inherited(TClass From, TMessage& Message) { InheritedDispatch(From, &Message); }
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void SetParentComponent(TComponent* Value) override;
+  // Takes the action's values once more, each only where the control still has its default.
   void Loaded() override;
+  // The action changed (or was just assigned): the control takes its caption and enabled state;
+  // with CheckDefaults only where the control still shows its default (an empty caption or its
+  // name, enabled).
+  virtual void ActionChange(TObject* Sender, bool CheckDefaults);
+  // The link class made for a new action (a TControlActionLink class).
+  virtual TClass GetActionLinkClass();
+  TControlActionLink* ActionLink() const { return FActionLink.get(); }
+  // What the action gives is not written with the control.
+  bool IsCaptionStored();
+  bool IsEnabledStored();
   virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
   virtual void MouseMove(TShiftState Shift, int X, int Y);
   virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -336,7 +354,9 @@ class TControl : public TComponent {
   void DoMouseDown(TMessage& M, TMouseButton Button, TShiftState Shift);
   void DoMouseUp(TMessage& M, TMouseButton Button);
   void FontChanged(TObject* Sender);
+  void DoActionChange(TObject* Sender);
   bool FSettingParentFont = false;
+  std::unique_ptr<TControlActionLink> FActionLink;
 };
 
 struct TCreateParams {
@@ -438,6 +458,10 @@ class TWinControl : public TControl {
   // (WinControlBorder.cpp); forms and tab sheets publish it.
   Integer GetBorderWidth() const { return FBorderWidth; }
   void SetBorderWidth(Integer Value);
+  // Whether the control shows its parent's background behind it. Only natively (theme) drawn
+  // controls read it; the classic look paints the control's own colour either way.
+  bool GetParentBackground() const { return FParentBackground; }
+  void SetParentBackground(bool Value);
 
   TNotifyEvent OnEnter;
   TNotifyEvent OnExit;
@@ -476,6 +500,7 @@ class TWinControl : public TControl {
   void Loaded() override;
   void SetChildOrder(TComponent* Child, Integer Order) override;
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
+  TClass GetActionLinkClass() override;
   // The window bounds after the window layer moved or sized the window.
   void UpdateBounds();
   void FixupTabList();
@@ -495,6 +520,10 @@ class TWinControl : public TControl {
   bool FSettingBounds = false;
   bool FCtl3D = true;
   bool FParentCtl3D = true;
+  bool FParentBackground = false;
+  // The class's own starting value, which is not written with the control.
+  virtual bool DefaultParentBackground() const { return false; }
+  bool IsParentBackgroundStored() const { return FParentBackground != DefaultParentBackground(); }
 
  private:
   void WMPaint(TMessage& M);

@@ -8,6 +8,7 @@
 #include "platform/forms/ImgList.h"
 #include "platform/forms/Mouse.h"
 #include "platform/forms/StdCtrls.h"
+#include "platform/forms/actions/CustomAction.h"
 
 void InitFormsUnit() {
   if (Application != nullptr) return;
@@ -17,7 +18,7 @@ void InitFormsUnit() {
                    TImageList::StaticClass(), TBitmap::StaticClass(), TMetafile::StaticClass(), TIcon::StaticClass()});
   RegisterStdControls();
   RegisterFileDialogs();
-  RegisterClasses({TColorDialog::StaticClass(), TFontDialog::StaticClass()});
+  RegisterClasses({TColorDialog::StaticClass(), TFontDialog::StaticClass(), TCustomAction::StaticClass()});
   Screen = new TScreen(nullptr);
   Mouse = new TMouse();
   Application = new TApplication(nullptr);

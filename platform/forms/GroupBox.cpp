@@ -5,7 +5,7 @@
 DEFINE_METACLASS(TGroupBox)
 
 BEGIN_PUBLISHED_TABLE(TGroupBox)
-  Prop("Caption", &Self::Caption, &Self::SetCaption),
+  Prop("Caption", &Self::Caption, &Self::SetCaption).Stored(&Self::IsCaptionStored),
 END_PUBLISHED_TABLE
 
 TGroupBox::TGroupBox(TComponent* AOwner) : TWinControl(AOwner) {

@@ -16,7 +16,7 @@ END_MESSAGE_TABLE
 BEGIN_PUBLISHED_TABLE(TLabel)
   Prop("Alignment", &Self::GetAlignment, &Self::SetAlignment).Default(taLeftJustify),
   Prop("AutoSize", &Self::GetAutoSize, &Self::SetAutoSize).Default(true),
-  Prop("Caption", &Self::Caption, &Self::SetCaption),
+  Prop("Caption", &Self::Caption, &Self::SetCaption).Stored(&Self::IsCaptionStored),
   Prop("EllipsisPosition", &Self::GetEllipsisPosition, &Self::SetEllipsisPosition).Default(epNone),
   Prop("FocusControl", &Self::GetFocusControl, &Self::SetFocusControl),
   Prop("Layout", &Self::GetLayout, &Self::SetLayout).Default(tlTop),

@@ -16,7 +16,7 @@ BEGIN_PUBLISHED_TABLE(TPanel)
   Prop("BevelWidth", &Self::GetBevelWidth, &Self::SetBevelWidth).Default(1),
   Prop("BorderWidth", &Self::GetBorderWidth, &Self::SetBorderWidth).Default(0),
   Prop("BorderStyle", &Self::GetBorderStyle, &Self::SetBorderStyle).Default(bsNone),
-  Prop("Caption", &Self::Caption, &Self::SetCaption),
+  Prop("Caption", &Self::Caption, &Self::SetCaption).Stored(&Self::IsCaptionStored),
   Prop("Color", &Self::GetColor, &Self::SetColor).Default(clBtnFace).WithIdents(ColorIdents()),
   Prop("ParentColor", &Self::GetParentColor, &Self::SetParentColor).Default(false),
   Prop("OnEnter", &Self::OnEnter),

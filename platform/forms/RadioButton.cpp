@@ -13,7 +13,7 @@ END_MESSAGE_TABLE
 
 BEGIN_PUBLISHED_TABLE(TRadioButton)
   Prop("Alignment", &Self::GetAlignment, &Self::SetAlignment).Default(taRightJustify),
-  Prop("Caption", &Self::Caption, &Self::SetCaption),
+  Prop("Caption", &Self::Caption, &Self::SetCaption).Stored(&Self::IsCaptionStored),
   Prop("Checked", &Self::GetChecked, &Self::SetChecked).Default(false),
 END_PUBLISHED_TABLE
 

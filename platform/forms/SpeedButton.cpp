@@ -15,7 +15,7 @@ END_MESSAGE_TABLE
 
 BEGIN_PUBLISHED_TABLE(TSpeedButton)
   Prop("AllowAllUp", &Self::GetAllowAllUp, &Self::SetAllowAllUp).Default(false),
-  Prop("Caption", &Self::Caption, &Self::SetCaption),
+  Prop("Caption", &Self::Caption, &Self::SetCaption).Stored(&Self::IsCaptionStored),
   Prop("GroupIndex", &Self::GetGroupIndex, &Self::SetGroupIndex).Default(0),
   Prop("Down", &Self::GetDown, &Self::SetDown).Default(false),
   Prop("Flat", &Self::GetFlat, &Self::SetFlat).Default(false),

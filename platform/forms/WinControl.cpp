@@ -63,6 +63,8 @@ END_MESSAGE_TABLE
 
 BEGIN_PUBLISHED_TABLE(TWinControl)
   Prop("TabOrder", &Self::GetTabOrder, &Self::SetTabOrder).Default(-1),
+  Prop("ParentBackground", &Self::GetParentBackground, &Self::SetParentBackground)
+      .Stored(&Self::IsParentBackgroundStored),
   Prop("TabStop", &Self::GetTabStop, &Self::SetTabStop).Default(false),
   Prop("OnEnter", &Self::OnEnter),
   Prop("OnExit", &Self::OnExit),
@@ -169,6 +171,12 @@ void TWinControl::HandleNeeded() {
   if (FHandle != nullptr) return;
   if (FParent != nullptr) FParent->HandleNeeded();
   CreateHandle();
+}
+
+void TWinControl::SetParentBackground(bool Value) {
+  if (FParentBackground == Value) return;
+  FParentBackground = Value;
+  Invalidate();
 }
 
 void TWinControl::SetParentWindow(HWND Value) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/rtl/BasicAction.h"
 #include "platform/rtl/List.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/ValidIdent.h"
@@ -110,6 +111,18 @@ void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
     }
     FComponents[i]->Notification(AComponent, Operation);
   }
+}
+
+bool TComponent::ExecuteAction(TBasicAction* Action) {
+  if (Action == nullptr || !Action->HandlesTarget(this)) return false;
+  Action->ExecuteTarget(this);
+  return true;
+}
+
+bool TComponent::UpdateAction(TBasicAction* Action) {
+  if (Action == nullptr || !Action->HandlesTarget(this)) return false;
+  Action->UpdateTarget(this);
+  return true;
 }
 
 void TComponent::Loaded() { FComponentState.Exclude(csLoading); }

@@ -30,6 +30,7 @@ using TComponentState = Set<TComponentStateFlag>;
 
 enum TOperation { opInsert, opRemove };
 
+class TBasicAction;
 class TComponent;
 class TReader;
 class TWriter;
@@ -78,6 +79,10 @@ class TComponent : public TPersistent {
   TPersistent* GetOwner() override { return FOwner; }
   virtual TComponent* GetParentComponent() const { return nullptr; }
   virtual bool HasParent() const { return false; }
+  // Runs (or brings up to date) an action aimed at this component when the action handles it;
+  // true when it did.
+  virtual bool ExecuteAction(TBasicAction* Action);
+  virtual bool UpdateAction(TBasicAction* Action);
 
  protected:
   // AComponent was inserted into or is being removed from somewhere this component cares about.

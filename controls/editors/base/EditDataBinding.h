@@ -28,11 +28,11 @@ class TuiEditDataBinding : public TPersistent {
   virtual void PutValue(const Variant& V) {}
   virtual bool IsUnchangedOrDesigning();
   virtual bool CanPostValue() { return IsModified(); }
-  // The framework has no action objects; nothing here handles one.
-  virtual bool ExecuteAction(TObject* AAction) { return false; }
+  // An action aimed at the editor that the editor left alone; a binding without a source handles none.
+  virtual bool ExecuteAction(TBasicAction* AAction) { return false; }
   virtual TClass ProviderClass() { return TuiCustomEditDefaultValuesProvider::StaticClass(); }
   virtual void EditWhileUnfocused();
-  virtual bool UpdateAction(TObject* AAction) { return false; }
+  virtual bool UpdateAction(TBasicAction* AAction) { return false; }
   virtual void SynchronizeEditor() { FEdit->RebuildDisplayValue(); }
   virtual void RefreshBinding() {}
 

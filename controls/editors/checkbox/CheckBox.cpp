@@ -189,7 +189,7 @@ void TuiCustomCheckBox::VisibleRect(TRect& R) {
 }
 
 bool TuiCustomCheckBox::UsesParentBackground() {
-  return DrawsNatively() && ParentBackground() && !IsInPlaceEditor() && !IsTransparent();
+  return DrawsNatively() && GetParentBackground() && !IsInPlaceEditor() && !IsTransparent();
 }
 
 void TuiCustomCheckBox::GetSizeRequest(TSize& ASize, Integer& AHeightLimit, Integer& ALineCount) {

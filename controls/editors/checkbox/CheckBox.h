@@ -94,6 +94,6 @@ class TuiCheckBox : public TuiCustomCheckBox {
   void SetStyleFocused(TuiCheckBoxStyle* Value) { StyleFocused()->Assign(Value); }
   TuiCheckBoxStyle* GetStyleHot() const { return static_cast<TuiCheckBoxStyle*>(StyleHot()); }
   void SetStyleHot(TuiCheckBoxStyle* Value) { StyleHot()->Assign(Value); }
-  bool GetParentBackgroundProp() const { return ParentBackground(); }
+  bool GetParentBackgroundProp() const { return GetParentBackground(); }
   void SetParentBackgroundProp(bool Value) { SetParentBackground(Value); }
 };

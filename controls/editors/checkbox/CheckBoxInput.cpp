@@ -69,5 +69,5 @@ void TuiCustomCheckBox::CMDialogChar(TMessage& M) {
 
 void TuiCustomCheckBox::CMParentColorChanged(TMessage& M) {
   Inherited(TuiCustomCheckBox::StaticClass(), M);
-  if (ViewInfo()->NativeStyle && ParentBackground()) Invalidate();
+  if (ViewInfo()->NativeStyle && GetParentBackground()) Invalidate();
 }

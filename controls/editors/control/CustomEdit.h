@@ -258,9 +258,9 @@ class TuiCustomEdit : public TuiContainer,
   void DblClick() override;
   using TuiContainer::GetTabOrderList;
   void GetTabOrderList(std::vector<TWinControl*>& AList) override;
-  // The framework has no actions yet: nothing here handles one.
-  bool ExecuteAction(TObject* AAction) { return FDataBinding->ExecuteAction(AAction); }
-  bool UpdateAction(TObject* AAction) { return FDataBinding->UpdateAction(AAction); }
+  // An action the editor itself does not handle goes to its data binding.
+  bool ExecuteAction(TBasicAction* AAction) override;
+  bool UpdateAction(TBasicAction* AAction) override;
 
  protected:
   // The inner text edit hands its input to the editor's own handlers.

@@ -214,6 +214,14 @@ void TuiCustomEdit::Click() {
   TuiContainer::Click();
 }
 
+bool TuiCustomEdit::ExecuteAction(TBasicAction* AAction) {
+  return TuiContainer::ExecuteAction(AAction) || FDataBinding->ExecuteAction(AAction);
+}
+
+bool TuiCustomEdit::UpdateAction(TBasicAction* AAction) {
+  return TuiContainer::UpdateAction(AAction) || FDataBinding->UpdateAction(AAction);
+}
+
 // ---- buttons ----
 
 void TuiCustomEdit::ProcessButtonStateChange(TuiCustomEditViewInfo* AOld) {

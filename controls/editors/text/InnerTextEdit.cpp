@@ -187,6 +187,16 @@ void TuiCustomInnerTextEdit::DblClick() {
   if (FEditor != nullptr) FEditor->DblClick();
 }
 
+bool TuiCustomInnerTextEdit::ExecuteAction(TBasicAction* AAction) {
+  if (TCustomEdit::ExecuteAction(AAction)) return true;
+  return FEditor != nullptr && FEditor->DataBinding()->ExecuteAction(AAction);
+}
+
+bool TuiCustomInnerTextEdit::UpdateAction(TBasicAction* AAction) {
+  if (TCustomEdit::UpdateAction(AAction)) return true;
+  return FEditor != nullptr && FEditor->DataBinding()->UpdateAction(AAction);
+}
+
 void TuiCustomInnerTextEdit::DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) {
   if (FEditor != nullptr) FEditor->DragOver(Source, X + GetLeft(), Y + GetTop(), State, Accept);
 }

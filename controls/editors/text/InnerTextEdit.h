@@ -197,6 +197,9 @@ class TuiCustomInnerTextEdit : public TCustomEdit, public IuiContainerInnerContr
   void DblClick() override;
   void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) override;
   void DragDrop(TObject* Source, int X, int Y) override;
+  // An action the inner edit leaves alone goes to its editor's data binding.
+  bool ExecuteAction(TBasicAction* AAction) override;
+  bool UpdateAction(TBasicAction* AAction) override;
 
  protected:
   void CreateParams(TCreateParams& Params) override;

@@ -88,12 +88,6 @@ void TuiControl::SetScrollBars(TScrollStyle Value) {
   BoundsChanged();
 }
 
-void TuiControl::SetParentBackground(bool Value) {
-  if (FParentBackground == Value) return;
-  FParentBackground = Value;
-  Invalidate();
-}
-
 void TuiControl::SetPopupMenu(TComponent* Value) {
   if (Value != nullptr && dynamic_cast<TPopupMenu*>(Value) == nullptr && dynamic_cast<IuiPopupMenu*>(Value) == nullptr)
     Value = nullptr;

@@ -71,8 +71,6 @@ class TuiControl : public TCustomControl, public IuiChildComponentHost, public I
   TPoint MouseDownPos() const { return FMouseDownPos; }
   bool MouseButtonPressed() const { return FMouseButtonPressed; }
   TCursor DefaultCursor() const { return FDefaultCursor; }
-  bool ParentBackground() const { return FParentBackground; }
-  void SetParentBackground(bool Value);
 
   void AddFontListener(IuiFontListener* AListener);
   void RemoveFontListener(IuiFontListener* AListener);
@@ -186,6 +184,8 @@ class TuiControl : public TCustomControl, public IuiChildComponentHost, public I
   TRect ExplicitBounds{};
 
  protected:
+  // Starts on: a look-and-feel control shows its parent behind it unless told otherwise.
+  bool DefaultParentBackground() const override { return true; }
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
   void DestroyWindowHandle() override;
@@ -254,7 +254,6 @@ class TuiControl : public TCustomControl, public IuiChildComponentHost, public I
   bool FUpdatingScrollBars = false;
   TuiControlScrollBar* FVScrollBar = nullptr;
   bool FLastParentBackground = true;
-  bool FParentBackground = true;
 };
 
 // The settings controller's hidden window while a control with scroll bars exists (null otherwise).

@@ -24,7 +24,8 @@ class TSwitchEditProperties : public TuiCustomEditProperties {
   bool Compare = true, InnerChange = false, Restore = true, KeepTab = false;
 };
 
-// A binding whose store step can fail, as a data source refusing a value does.
+// A binding whose store step can fail, as a data source refusing a value does, and that takes the
+// actions it is asked about when told to, as a source's own actions would.
 class TFailingBinding : public TuiEditDataBinding {
   DECLARE_METACLASS(TFailingBinding, TuiEditDataBinding)
  public:
@@ -33,8 +34,18 @@ class TFailingBinding : public TuiEditDataBinding {
     ++Puts;
     if (Fail) throw EuiEditError("refused");
   }
+  bool ExecuteAction(TBasicAction* AAction) override {
+    Asked.push_back("execute");
+    return TakesActions;
+  }
+  bool UpdateAction(TBasicAction* AAction) override {
+    Asked.push_back("update");
+    return TakesActions;
+  }
   bool Fail = false;
   int Puts = 0;
+  bool TakesActions = false;
+  std::vector<std::string> Asked;
 };
 
 class TTestEdit : public TuiCustomEdit {

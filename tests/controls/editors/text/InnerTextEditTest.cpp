@@ -7,6 +7,7 @@
 
 #include "../control/EditControlFixture.h"
 #include "controls/editors/text/InnerTextEdit.h"
+#include "platform/rtl/BasicAction.h"
 #include "platform/ui/controls/StandardControls.h"
 
 namespace {
@@ -276,6 +277,35 @@ TEST_F(InnerTextEditTest, TheValueWriterSetsTheTextAndTheChangeEventReachesTheEd
   EXPECT_EQ(Host_->Inner()->GetText(), "value");
   EXPECT_EQ(VarToStr(Host_->Face()->GetEditValue()), "value");
   EXPECT_EQ(changes, 1);
+}
+
+// Handles the inner edit only.
+class TInnerTargetAction : public TBasicAction {
+  DECLARE_METACLASS(TInnerTargetAction, TBasicAction)
+ public:
+  using TBasicAction::TBasicAction;
+  bool HandlesTarget(TObject* Target) override { return Target != nullptr && Target == Handled; }
+  void ExecuteTarget(TObject*) override { ++Executed; }
+  TObject* Handled = nullptr;
+  int Executed = 0;
+};
+
+DEFINE_METACLASS(TInnerTargetAction)
+
+TEST_F(InnerTextEditTest, AnActionTheInnerEditLeavesAloneGoesToItsEditorsDataBinding) {
+  TInnerTargetAction action(nullptr);
+  TComponent* inner = Host_->Inner();
+  action.Handled = inner;
+  EXPECT_TRUE(inner->ExecuteAction(&action));
+  EXPECT_EQ(action.Executed, 1);
+  EXPECT_TRUE(Host_->Binding()->Asked.empty());
+
+  action.Handled = nullptr;
+  EXPECT_FALSE(inner->ExecuteAction(&action));
+  Host_->Binding()->TakesActions = true;
+  EXPECT_TRUE(inner->UpdateAction(&action));
+  EXPECT_EQ(Host_->Binding()->Asked, (std::vector<std::string>{"execute", "update"}));
+  EXPECT_EQ(action.Executed, 1);
 }
 
 }  // namespace

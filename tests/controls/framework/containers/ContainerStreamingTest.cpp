@@ -197,6 +197,20 @@ TEST_F(ContainerStreamingTest, UnassignedStylesWriteNothingAndTheTabStopDefaults
   EXPECT_EQ(written.find("DragKind"), std::string::npos) << written;
 }
 
+TEST_F(ContainerStreamingTest, ParentBackgroundStartsOnAndOnlyItsSwitchingOffIsWritten) {
+  std::unique_ptr<TForm> form(ReadForm("object F: TForm\n  object Box: TStyledBox\n  end\nend\n"));
+  auto* box = static_cast<TStyledBox*>(form->FindComponent("Box"));
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->GetParentBackground());
+  EXPECT_EQ(TextOf(form.get()).find("ParentBackground"), std::string::npos);
+  box->SetParentBackground(false);
+  const std::string written = TextOf(form.get());
+  EXPECT_NE(written.find("    ParentBackground = False\n"), std::string::npos) << written;
+  form.reset();
+  std::unique_ptr<TForm> read(ReadForm(written));
+  EXPECT_FALSE(static_cast<TStyledBox*>(read->FindComponent("Box"))->GetParentBackground());
+}
+
 TEST_F(ContainerStreamingTest, TheDragKindReachesTheInnerControl) {
   TStyledBox box(nullptr);
   auto* inner = new TEdit(&box);
