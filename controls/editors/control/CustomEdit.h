@@ -171,6 +171,8 @@ class TuiCustomEdit : public TuiContainer,
   void HoldValueSetting(bool ALock);
   void HoldChangeEvents(bool ALock, bool AInvokeOnUnlock = true) { FChangeEventsCatcher->Lock(ALock, AInvokeOnUnlock); }
   Integer ClickLockCount() const { return FClickLock; }
+  // True while StartEditing runs.
+  bool EditingStarting() const { return FEditingStart; }
 
   // State.
   bool ValueModified() override { return FValueModified; }
@@ -284,6 +286,10 @@ class TuiCustomEdit : public TuiContainer,
   void HandleEditValueChanged();
   void ExitEdit(bool AFireExit);
   void HandleHeightNeeded();
+  // The edit value alone, for a descendant that rebuilds it from its text.
+  void StoreEditValue(const Variant& V) { FEditValue = V; }
+  // Set by a key-down that restored the value with Esc, until the Esc character comes.
+  bool EscapeHandled() const { return FEscapeHandled; }
 
  private:
   void Setup();

@@ -99,6 +99,7 @@ class TuiCustomTextEditProperties : public TuiCustomEditProperties, public IuiFo
   TClass ViewDataClass() override;
   bool UsesInnerEditChange() override { return true; }
   bool SupportsValueCompare() override { return true; }
+  TClass ContainerClass() override;
   TClass ViewInfoClass() override;
   bool CompareDisplayValues(const Variant& AValue1, const Variant& AValue2) override;
   void BuildDisplayText(const Variant& AEditValue, bool AFlag, bool AInPlace, WideString& AText) override;

@@ -1,0 +1,101 @@
+// Replacing the selection under the editor's rules (MaxLength, the list kinds, case), and the
+// clipboard commands built on it.
+#include "controls/editors/control/EditFinally.h"
+#include "controls/editors/text/TextEdit.h"
+#include "platform/forms/Clipbrd.h"
+
+namespace {
+
+// Sets the editor's user-change flag to a value for a scope.
+struct TUserChangeAs {
+  TuiCustomEdit* Edit;
+  bool Was;
+  TUserChangeAs(TuiCustomEdit* AEdit, bool AValue) : Edit(AEdit), Was(AEdit->UserValueChange()) {
+    Edit->SetUserValueChange(AValue);
+  }
+  ~TUserChangeAs() { Edit->SetUserValueChange(Was); }
+};
+
+}  // namespace
+
+bool TuiCustomTextEdit::CanReplaceSelection(const AnsiString& AText, AnsiString& ANewText, Integer& ANewSelStart) {
+  ANewText.clear();
+  ANewSelStart = 0;
+  TuiCustomTextEditProperties* p = TextProperties();
+  const TuiTextEditingKind kind = p->GetEditingStyle();
+  if (UserValueChange() && kind == tekNoEdit) return false;
+  if (kind == tekFixedList || kind == tekNoEdit) SelectWholeValue();
+  // The inner edit's own selection: the control's reads 0 where no caret shows, which would put
+  // the new text before the whole old one.
+  const AnsiString text = InnerText();
+  const auto selStart = std::min<std::size_t>(FInnerText ? std::max<Integer>(0, FInnerText->GetSelStart()) : 0,
+                                              text.size());
+  const auto selLength = std::min<std::size_t>(
+      FInnerText ? std::max<Integer>(0, FInnerText->GetSelLength()) : 0, text.size() - selStart);
+  const AnsiString after = text.substr(selStart + selLength);
+  const Integer maxLength = p->GetMaxLength();
+  if (((UserValueChange() && kind == tekEdit) || kind == tekNoEdit) && maxLength > 0) {
+    // Code page 1251 has one byte a character: the wide count is the byte count.
+    const AnsiString typed = text.substr(0, selStart) + AText;
+    ANewSelStart = std::min<Integer>(static_cast<Integer>(typed.size()), maxLength);
+    if (static_cast<Integer>(selStart) > ANewSelStart) return false;
+    ANewText = typed + after;
+    if (static_cast<Integer>(ANewText.size()) > maxLength) ANewText.resize(static_cast<std::size_t>(maxLength));
+  } else {
+    ANewText = kind == tekFixedList ? AText : text.substr(0, selStart) + AText + after;
+    ANewSelStart = static_cast<Integer>(selStart + AText.size());
+  }
+  Variant value{ANewText};
+  const bool accepted = p->CheckDisplayValue(value, IsValueEditFocused()) && (!UserValueChange() || StartEditing());
+  if (accepted) ANewText = VarToStr(value);
+  return accepted;
+}
+
+void TuiCustomTextEdit::ReplaceSelection(const AnsiString& AText) {
+  TUserChangeAs user(this, Focused());
+  AnsiString text;
+  Integer caret = 0;
+  if (!CanReplaceSelection(AText, text, caret)) return;
+  StoreDisplayValue(Variant(text));
+  SetSelStart(caret);
+}
+
+void TuiCustomTextEdit::CopyValueToClipboard() {
+  if (FInnerText == nullptr) return;
+  const TuiTextEditingKind kind = TextProperties()->GetEditingStyle();
+  if (kind == tekFixedList || kind == tekNoEdit) SelectWholeValue();
+  if (FInnerText->GetSelLength() > 0) FInnerText->CopySelectedText();
+}
+
+void TuiCustomTextEdit::CutValueToClipboard() {
+  if (FInnerText == nullptr || FInnerText->GetSelLength() == 0) return;
+  if (Focused()) {
+    TUserChangeAs user(this, true);
+    AnsiString text;
+    Integer caret = 0;
+    if (CanReplaceSelection(AnsiString(), text, caret)) FInnerText->CallDefaultWndProc(WM_CUT, 0, 0);
+    return;
+  }
+  FInnerText->CopySelectedText();
+  ReplaceSelection(AnsiString());
+}
+
+void TuiCustomTextEdit::PasteValueFromClipboard() {
+  if (FInnerText == nullptr || !Clipboard()->HasFormat(CF_TEXT)) return;
+  const AnsiString pasted = Clipboard()->AsText();
+  if (!Focused()) return ReplaceSelection(pasted);
+  TUserChangeAs user(this, true);
+  AnsiString text;
+  Integer caret = 0;
+  if (CanReplaceSelection(pasted, text, caret)) FInnerText->CallDefaultWndProc(WM_PASTE, 0, 0);
+}
+
+void TuiCustomTextEdit::ClearSelectedText() {
+  if (FInnerText == nullptr || FInnerText->GetSelLength() == 0) return;
+  TUserChangeAs user(this, Focused());
+  AnsiString text = InnerText();
+  const auto start = std::min<std::size_t>(std::max<Integer>(0, FInnerText->GetSelStart()), text.size());
+  const auto length = std::min<std::size_t>(FInnerText->GetSelLength(), text.size() - start);
+  text.erase(start, length);
+  if (AcceptDisplayText(text)) SetSelStart(static_cast<Integer>(start));
+}

@@ -1,0 +1,223 @@
+// The text editor control on a shown form: the text kept in step with the edit value, the window
+// text messages, MaxLength on paste, the item index and the control the Properties name.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "TextEditFixture.h"
+#include "TextEditKinds.h"
+#include "platform/forms/Clipbrd.h"
+
+namespace {
+
+Variant ValueOf(TuiCustomEdit* E) {
+  Variant v;
+  E->GetEditValue(v);
+  return v;
+}
+
+}  // namespace
+
+TEST_F(TextEditTest, TheEditValueTheShownTextAndTheInnerTextStayInStep) {
+  EXPECT_EQ(Props()->ContainerClass(), TuiTextEdit::StaticClass());
+  EXPECT_EQ(Edit->GetWidth(), 121);
+  EXPECT_TRUE(Edit->GetBeepOnEnter());
+  // A value set by the program shows in the inner edit and as the control's text.
+  Edit->ChangeEditValue(Variant(AnsiString("wheat")));
+  EXPECT_EQ(Inner()->GetText(), "wheat");
+  EXPECT_EQ(Edit->GetText(), "wheat");
+  EXPECT_FALSE(Edit->ValueModified());
+  // Typed text changes the text at once and the edit value when it is validated.
+  int changes = 0;
+  Props()->OnChange = [&](TObject*) { ++changes; };
+  FocusEdit();
+  Inner()->SelectAll();
+  Type("rye");
+  EXPECT_EQ(Edit->GetText(), "rye");
+  EXPECT_EQ(changes, 3);
+  EXPECT_TRUE(Edit->ValueModified());
+  Variant current;
+  Edit->GetCurrentValue(current);
+  EXPECT_EQ(VarToStr(current), "rye");
+  Focus(Before);
+  EXPECT_EQ(VarToStr(ValueOf(Edit)), "rye");
+  EXPECT_FALSE(Edit->ValueModified());
+  // Text set through the control goes the same way.
+  Edit->SetText("oats");
+  EXPECT_EQ(Inner()->GetText(), "oats");
+  EXPECT_EQ(VarToStr(ValueOf(Edit)), "oats");
+}
+
+TEST_F(TextEditTest, WindowTextMessagesAnswerTheShownText) {
+  Edit->SetText("barley");
+  char buffer[16];
+  std::memset(buffer, 'x', sizeof buffer);
+  // A buffer of one character holds only the terminating zero.
+  EXPECT_EQ(SendMessage(Edit->Handle(), WM_GETTEXT, 1, reinterpret_cast<LPARAM>(buffer)), 0);
+  EXPECT_EQ(buffer[0], '\0');
+  EXPECT_EQ(buffer[1], 'x');
+  EXPECT_EQ(SendMessage(Edit->Handle(), WM_GETTEXT, 0, reinterpret_cast<LPARAM>(buffer)), 0);
+  // A buffer of n characters takes at most n - 1 of them.
+  std::memset(buffer, 'x', sizeof buffer);
+  EXPECT_EQ(SendMessage(Edit->Handle(), WM_GETTEXT, 4, reinterpret_cast<LPARAM>(buffer)), 3);
+  EXPECT_STREQ(buffer, "bar");
+  EXPECT_EQ(SendMessage(Edit->Handle(), WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer)), 6);
+  EXPECT_STREQ(buffer, "barley");
+  EXPECT_EQ(SendMessage(Edit->Handle(), WM_GETTEXTLENGTH, 0, 0), 6);
+  // WM_SETTEXT answers whether the text was taken.
+  EXPECT_EQ(SendMessage(Edit->Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("millet")), 1);
+  EXPECT_EQ(Inner()->GetText(), "millet");
+  EXPECT_EQ(VarToStr(ValueOf(Edit)), "millet");
+}
+
+TEST_F(TextEditTest, AListKindRefusesATextOutsideTheListThroughSetText) {
+  auto* e = new TListKindEdit(Form.get());
+  e->SetParent(Form.get());
+  e->ListProps()->Kind = tekEditFixedList;
+  e->ListProps()->GetLookupItems()->Add("Apple");
+  e->ListProps()->GetLookupItems()->Add("Banana");
+  Host().ProcessMessages();
+  EXPECT_EQ(SendMessage(e->Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("banana")), 1);
+  EXPECT_EQ(e->GetText(), "banana");
+  EXPECT_EQ(SendMessage(e->Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Cherry")), 0);
+  EXPECT_EQ(e->GetText(), "banana");
+}
+
+TEST_F(TextEditTest, MaxLengthCutsAPasteAndPutsTheCaretAtTheEnd) {
+  Props()->SetMaxLength(5);
+  EXPECT_EQ(Inner()->GetMaxLength(), 5);
+  FocusEdit();
+  Type("abc");
+  Inner()->SetSelStart(3);
+  Clipboard()->SetAsText("defgh");
+  SendMessage(Inner()->Handle(), WM_PASTE, 0, 0);
+  Host().ProcessMessages();
+  EXPECT_EQ(Edit->GetText(), "abcde");
+  EXPECT_EQ(Inner()->SelStart(), 5);
+  EXPECT_EQ(Inner()->SelLength(), 0);
+}
+
+TEST_F(TextEditTest, MaxLengthCutsAReplacedSelectionWhileNotFocused) {
+  Props()->SetMaxLength(5);
+  Edit->SetText("abc");
+  Inner()->SetSelStart(3);
+  Edit->ReplaceSelection("defgh");
+  EXPECT_EQ(Edit->GetText(), "abcde");
+  EXPECT_EQ(Inner()->SelStart(), 5);
+  // In the middle: the text after the caret is what falls off.
+  Edit->SetText("abcd");
+  Inner()->SetSelStart(1);
+  Edit->ReplaceSelection("XY");
+  EXPECT_EQ(Edit->GetText(), "aXYbc");
+  EXPECT_EQ(Inner()->SelStart(), 3);
+}
+
+TEST_F(TextEditTest, ItemIndexShowsTheItemAndClicksOnceAChange) {
+  for (const char* s : {"Apple", "apricot", "Banana"}) Props()->GetLookupItems()->Add(s);
+  int clicks = 0;
+  Edit->OnClick = [&](TObject*) { ++clicks; };
+  EXPECT_EQ(Edit->ItemIndex(), -1);
+  EXPECT_EQ(Edit->ItemObject(), nullptr);
+  Edit->SetItemIndex(2);
+  EXPECT_EQ(Edit->GetText(), "Banana");
+  EXPECT_EQ(VarToStr(ValueOf(Edit)), "Banana");
+  EXPECT_EQ(Edit->ItemIndex(), 2);
+  EXPECT_EQ(clicks, 1);
+  Edit->SetItemIndex(2);
+  EXPECT_EQ(clicks, 1);
+  Edit->SetItemIndex(0);
+  EXPECT_EQ(Edit->GetText(), "Apple");
+  EXPECT_EQ(clicks, 2);
+  // A text set by the program moves the key when the Properties next change.
+  Edit->SetText("APRICOT");
+  EXPECT_EQ(Edit->ItemIndex(), 0);
+  Props()->Changed();
+  EXPECT_EQ(Edit->ItemIndex(), 1);
+  EXPECT_EQ(clicks, 2);
+  Edit->SetText("cherry");
+  Props()->Changed();
+  EXPECT_EQ(Edit->ItemIndex(), -1);
+}
+
+TEST_F(TextEditTest, ANewTextOutsideTheLookupTextsIsReported) {
+  Props()->GetLookupItems()->Add("Apple");
+  std::string seen;
+  Props()->OnNewLookupDisplayText = [&](TObject*, const AnsiString& AText) { seen += AText + ";"; };
+  Edit->SetText("cherry");
+  Edit->ApplyDisplayValue(Variant(AnsiString("cherry")));
+  Edit->ApplyDisplayValue(Variant(AnsiString("apple")));
+  EXPECT_EQ(seen, "cherry;");
+}
+
+TEST_F(TextEditTest, ClearRemovesTheSelectionAndKeepsTheCaret) {
+  Edit->SetText("wheat grain");
+  FocusEdit();
+  Inner()->SetSelStart(5);
+  Inner()->SetSelLength(6);
+  SendMessage(Edit->Handle(), WM_CLEAR, 0, 0);
+  EXPECT_EQ(Edit->GetText(), "wheat");
+  EXPECT_EQ(Inner()->SelStart(), 5);
+  // Read-only editors keep their text.
+  Props()->SetReadOnly(true);
+  Inner()->SelectAll();
+  SendMessage(Edit->Handle(), WM_CLEAR, 0, 0);
+  EXPECT_EQ(Edit->GetText(), "wheat");
+}
+
+TEST_F(TextEditTest, CutAndCopyGoThroughTheClipboard) {
+  Edit->SetText("durum");
+  FocusEdit();
+  Inner()->SetSelStart(0);
+  Inner()->SetSelLength(3);
+  SendMessage(Edit->Handle(), WM_COPY, 0, 0);
+  EXPECT_EQ(Clipboard()->AsText(), "dur");
+  Inner()->SetSelStart(3);
+  Inner()->SetSelLength(2);
+  SendMessage(Inner()->Handle(), WM_CUT, 0, 0);
+  EXPECT_EQ(Clipboard()->AsText(), "um");
+  EXPECT_EQ(Edit->GetText(), "dur");
+  // Unfocused, the editor cuts through its own replacement.
+  Focus(Before);
+  Inner()->SetSelStart(0);
+  Inner()->SetSelLength(1);
+  SendMessage(Edit->Handle(), WM_CUT, 0, 0);
+  EXPECT_EQ(Clipboard()->AsText(), "d");
+  EXPECT_EQ(Edit->GetText(), "ur");
+}
+
+namespace {
+
+// Properties whose destruction, the last step of the editor's own, asks the editor for its text.
+AnsiString gLateText;
+class TLateAskingProperties : public TuiTextEditProperties {
+  DECLARE_METACLASS(TLateAskingProperties, TuiTextEditProperties)
+ public:
+  using TuiTextEditProperties::TuiTextEditProperties;
+  ~TLateAskingProperties() override {
+    if (auto* c = dynamic_cast<TControl*>(GetOwner())) gLateText = c->GetText();
+  }
+};
+DEFINE_METACLASS(TLateAskingProperties)
+
+class TLateAskedEdit : public TuiTextEdit {
+ public:
+  explicit TLateAskedEdit(TComponent* AOwner) : TuiTextEdit(AOwner, false, Classes()) {}
+  static TuiCustomEditClasses Classes() {
+    TuiCustomEditClasses c = PublishedClasses();
+    c.Properties = TLateAskingProperties::StaticClass();
+    return c;
+  }
+};
+
+}  // namespace
+
+TEST_F(TextEditTest, ALateTextRequestDuringDestructionGetsTheKeptText) {
+  auto* e = new TLateAskedEdit(Form.get());
+  e->SetParent(Form.get());
+  e->SetText("kept grain");
+  Host().ProcessMessages();
+  gLateText = "none";
+  delete e;
+  EXPECT_EQ(gLateText, "kept grain");
+}

@@ -1,0 +1,3 @@
+#include "TextEditKinds.h"
+
+DEFINE_METACLASS(TKindTextEditProperties)

@@ -1,0 +1,23 @@
+#pragma once
+// A text editor whose Properties answer a chosen editing kind (the list kinds belong to the combo
+// box, which reaches the text editor's code through them).
+#include "controls/editors/text/TextEdit.h"
+
+class TKindTextEditProperties : public TuiTextEditProperties {
+  DECLARE_METACLASS(TKindTextEditProperties, TuiTextEditProperties)
+ public:
+  using TuiTextEditProperties::TuiTextEditProperties;
+  TuiTextEditingKind GetEditingStyle() override { return Kind; }
+  TuiTextEditingKind Kind = tekEdit;
+};
+
+class TListKindEdit : public TuiTextEdit {
+ public:
+  explicit TListKindEdit(TComponent* AOwner) : TuiTextEdit(AOwner, false, Classes()) {}
+  static TuiCustomEditClasses Classes() {
+    TuiCustomEditClasses c = PublishedClasses();
+    c.Properties = TKindTextEditProperties::StaticClass();
+    return c;
+  }
+  TKindTextEditProperties* ListProps() { return static_cast<TKindTextEditProperties*>(Properties()); }
+};
