@@ -123,7 +123,9 @@ class TEditCtl : public TControl {
       case WM_VSCROLL: VScroll(LOWORD(static_cast<DWORD>(wParam))); return 0;
       case WM_HSCROLL: HScroll(LOWORD(static_cast<DWORD>(wParam))); return 0;
       case WM_MOUSEWHEEL:
-        if (Multi()) ScrollLines(-GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3);
+        // A single-line edit has nothing to scroll: the wheel goes up to the parent.
+        if (!Multi()) break;
+        ScrollLines(-GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3);
         return 0;
       case WM_CONTEXTMENU: ContextMenu(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); return 0;
       case WM_CUT: Cut(); return 0;
