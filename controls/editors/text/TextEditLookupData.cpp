@@ -65,10 +65,17 @@ bool TuiCustomTextEditLookupData::LocateText(AnsiString& AText, AnsiString& ATai
   const std::size_t length = AText.size();
   if (count > 0 && length > 0) {
     const AnsiString prefix = AnsiUpperCase(AText);
+    // Compared a character at a time: every typed character walks the whole list.
+    auto startsWithPrefix = [&](const AnsiString& AItem) {
+      if (AItem.size() < length) return false;
+      for (std::size_t k = 0; k < length; ++k)
+        if (AnsiUpperChar(AItem[k]) != prefix[k]) return false;
+      return true;
+    };
     AnsiString item;
     for (Integer i = ANext ? FListItemIndex + 1 : 0; i < count; ++i) {
       GetItemText(i, item);
-      if (item.size() < length || AnsiUpperCase(item.substr(0, length)) != prefix) continue;
+      if (!startsWithPrefix(item)) continue;
       AText = item.substr(0, length);
       ATail = item.substr(length);
       SetCurrentKeyIndex(i);
