@@ -23,6 +23,28 @@ constexpr std::array<char16_t, 32> kCp1252High = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x0000, 0x017E, 0x0178,  // 98
 };  // A0..FF are Latin-1
 
+// The OEM code page of Russian systems; text typed into an OEM-converting edit passes through it.
+constexpr std::array<char16_t, 48> kCp866B0ToDF = {
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,  // B0
+    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,  // B8
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,  // C0
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,  // C8
+    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,  // D0
+    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,  // D8
+};
+constexpr std::array<char16_t, 16> kCp866F0 = {
+    0x0401, 0x0451, 0x0404, 0x0454, 0x0407, 0x0457, 0x040E, 0x045E,  // F0
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x2116, 0x00A4, 0x25A0, 0x00A0,  // F8
+};  // 80..AF are U+0410..U+043F, E0..EF U+0440..U+044F
+
+char16_t Cp866ToWide(unsigned char c) {
+  if (c < 0x80) return c;
+  if (c < 0xB0) return static_cast<char16_t>(0x0410 + (c - 0x80));
+  if (c < 0xE0) return kCp866B0ToDF[c - 0xB0];
+  if (c < 0xF0) return static_cast<char16_t>(0x0440 + (c - 0xE0));
+  return kCp866F0[c - 0xF0];
+}
+
 char16_t Cp1251ToWide(unsigned char c) {
   if (c < 0x80) return c;
   if (c >= 0xC0) return static_cast<char16_t>(0x0410 + (c - 0xC0));
@@ -36,9 +58,9 @@ char16_t Cp1252ToWide(unsigned char c) {
   return w ? w : c;
 }
 
-// Reverse tables over U+0000..U+21FF (every character either code page holds); 0 = unmappable
+// Reverse tables over U+0000..U+25FF (every character the code pages hold); 0 = unmappable
 // (U+0000 itself is handled before the lookup).
-constexpr std::size_t kReverseSize = 0x2200;
+constexpr std::size_t kReverseSize = 0x2600;
 using ReverseTable = std::array<unsigned char, kReverseSize>;
 
 ReverseTable BuildReverse(TCodePage cp) {
@@ -53,7 +75,8 @@ ReverseTable BuildReverse(TCodePage cp) {
 const ReverseTable& Reverse(TCodePage cp) {
   static const ReverseTable t1251 = BuildReverse(TCodePage::cp1251);
   static const ReverseTable t1252 = BuildReverse(TCodePage::cp1252);
-  return cp == TCodePage::cp1252 ? t1252 : t1251;
+  static const ReverseTable t866 = BuildReverse(TCodePage::cp866);
+  return cp == TCodePage::cp1252 ? t1252 : cp == TCodePage::cp866 ? t866 : t1251;
 }
 
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
@@ -113,6 +136,7 @@ char32_t NextUtf8(std::string_view s, std::size_t& i) {
 }  // namespace
 
 char16_t CodePageCharToWide(unsigned char c, TCodePage cp) {
+  if (cp == TCodePage::cp866) return Cp866ToWide(c);
   return cp == TCodePage::cp1252 ? Cp1252ToWide(c) : Cp1251ToWide(c);
 }
 
@@ -203,4 +227,11 @@ AnsiString Utf8ToAnsi(std::string_view utf8) {
       r += '?';
   }
   return r;
+}
+
+char AnsiOemRoundTrip(char c) {
+  const char16_t wide[1] = {CodePageCharToWide(static_cast<unsigned char>(c), TCodePage::cp1251)};
+  const std::string oem = WideToCodePage(std::u16string_view(wide, 1), TCodePage::cp866);
+  const std::u16string back = CodePageToWide(oem, TCodePage::cp866);
+  return WideToCodePage(back, TCodePage::cp1251).at(0);
 }

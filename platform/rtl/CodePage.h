@@ -1,6 +1,6 @@
 #pragma once
 // Conversions between the 8-bit code pages the system meets (1251 for its own texts, 1252 for
-// Western files), UTF-16 (WideString) and UTF-8 (the host's strings). Characters a target code page
+// Western files, 866 for OEM-converted input), UTF-16 (WideString) and UTF-8 (the host's strings). Characters a target code page
 // cannot hold become '?'. Bytes a code page leaves undefined map to the C1 control of the same value,
 // so that any 8-bit text survives a trip through UTF-16.
 #include <string>
@@ -8,7 +8,7 @@
 
 #include "platform/rtl/Types.h"
 
-enum class TCodePage { cp1251 = 1251, cp1252 = 1252 };
+enum class TCodePage { cp866 = 866, cp1251 = 1251, cp1252 = 1252 };
 
 WideString CodePageToWide(std::string_view s, TCodePage cp);
 std::string WideToCodePage(std::u16string_view s, TCodePage cp);
@@ -32,3 +32,6 @@ inline AnsiString operator""_cp1251(const char* utf8, std::size_t n) {
 
 // The Unicode character of one byte of a code page (undefined bytes give their C1 control).
 char16_t CodePageCharToWide(unsigned char c, TCodePage cp);
+// A character of the system's text as it comes back from the OEM code page (cp866): '?' for one
+// the OEM code page does not hold.
+char AnsiOemRoundTrip(char c);

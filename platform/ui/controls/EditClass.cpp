@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/rtl/CodePage.h"
 #include "platform/rtl/Numbers.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/controls/ControlSupport.h"
@@ -708,7 +709,8 @@ class TEditCtl : public TControl {
         MessageBeep(MB_OK);
         return;
       }
-      s = AnsiString(1, static_cast<char>(ch));
+      // An OEM-converting edit keeps only what the OEM code page can hold.
+      s = AnsiString(1, (Style() & ES_OEMCONVERT) ? AnsiOemRoundTrip(static_cast<char>(ch)) : static_cast<char>(ch));
     } else {
       return;
     }

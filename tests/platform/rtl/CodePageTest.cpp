@@ -49,3 +49,17 @@ TEST(CodePage, Utf8AndUtf16ConvertBothWays) {
   EXPECT_EQ(UTF8Decode("\xC0\x80"), u"\uFFFD\uFFFD");  // overlong NUL
   EXPECT_EQ(UTF8Encode(u"\xD800x"), "\xEF\xBF\xBDx");  // lone surrogate
 }
+
+TEST(CodePage, TheOemCodePageHoldsTheRussianLettersAtTheirPlaces) {
+  const struct {
+    unsigned char Oem;
+    char16_t Wide;
+  } cases[] = {{0x80, u'А'}, {0x9F, u'Я'}, {0xA0, u'а'}, {0xAF, u'п'}, {0xE0, u'р'}, {0xEF, u'я'},
+               {0xF0, u'Ё'}, {0xF1, u'ё'}, {0xC4, u'─'}, {0xFC, u'№'}, {0x41, u'A'}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(CodePageCharToWide(c.Oem, TCodePage::cp866), c.Wide) << int(c.Oem);
+    EXPECT_EQ(WideToCodePage(std::u16string(1, c.Wide), TCodePage::cp866), std::string(1, char(c.Oem)));
+  }
+  EXPECT_EQ(AnsiOemRoundTrip("ж"_cp1251[0]), "ж"_cp1251[0]);
+  EXPECT_EQ(AnsiOemRoundTrip("»"_cp1251[0]), '?');
+}

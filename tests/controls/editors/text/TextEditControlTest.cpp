@@ -8,6 +8,8 @@
 #include "TextEditFixture.h"
 #include "TextEditKinds.h"
 #include "platform/forms/Clipbrd.h"
+#include "platform/rtl/CodePage.h"
+#include "support/Tools.h"
 
 namespace {
 
@@ -220,4 +222,35 @@ TEST_F(TextEditTest, ALateTextRequestDuringDestructionGetsTheKeptText) {
   gLateText = "none";
   delete e;
   EXPECT_EQ(gLateText, "kept grain");
+}
+
+TEST_F(TextEditTest, OemConvertKeepsOnlyWhatTheOemCodePageHolds) {
+  Props()->SetOEMConvert(true);
+  EXPECT_NE(GetWindowLong(Inner()->Handle(), GWL_STYLE) & ES_OEMCONVERT, 0);
+  FocusEdit();
+  AnsiString typed;
+  for (int b = 0x20; b < 0x100; ++b) typed += static_cast<char>(b);
+  Type(typed);
+  // python3 as the oracle: each character to cp866 and back ('?' where either step fails).
+  const std::string want = ShOutput(
+      "python3 -c \"import sys\n"
+      "out = b''\n"
+      "for b in range(0x20, 0x100):\n"
+      "    try:\n"
+      "        out += bytes([b]).decode('cp1251').encode('cp866').decode('cp866').encode('cp1251')\n"
+      "    except UnicodeError:\n"
+      "        out += b'?'\n"
+      "sys.stdout.write(out.hex())\"");
+  ASSERT_EQ(want.size(), 2u * 224u);
+  std::string got;
+  char hex[3];
+  for (char c : Edit->GetText()) {
+    std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(c));
+    got += hex;
+  }
+  EXPECT_EQ(got, want);
+  // Russian letters survive the trip; typographic signs do not.
+  Inner()->SelectAll();
+  Type("Ёлка «"_cp1251);
+  EXPECT_EQ(Edit->GetText(), "Ёлка ?"_cp1251);
 }

@@ -1,3 +1,4 @@
 #include "TextEditKinds.h"
 
 DEFINE_METACLASS(TKindTextEditProperties)
+DEFINE_METACLASS(TNumberTextEditProperties)

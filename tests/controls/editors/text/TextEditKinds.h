@@ -21,3 +21,23 @@ class TListKindEdit : public TuiTextEdit {
   }
   TKindTextEditProperties* ListProps() { return static_cast<TKindTextEditProperties*>(Properties()); }
 };
+
+// Properties holding numbers with thousands separators while edited (no class of the program
+// answers so; the number paths are reached through this one).
+class TNumberTextEditProperties : public TuiTextEditProperties {
+  DECLARE_METACLASS(TNumberTextEditProperties, TuiTextEditProperties)
+ public:
+  using TuiTextEditProperties::TuiTextEditProperties;
+  bool HoldsNumber() override { return true; }
+  bool UsesThousandSeparators(bool AEditFocused) override { return true; }
+};
+
+class TNumberEdit : public TuiTextEdit {
+ public:
+  explicit TNumberEdit(TComponent* AOwner) : TuiTextEdit(AOwner, false, Classes()) {}
+  static TuiCustomEditClasses Classes() {
+    TuiCustomEditClasses c = PublishedClasses();
+    c.Properties = TNumberTextEditProperties::StaticClass();
+    return c;
+  }
+};

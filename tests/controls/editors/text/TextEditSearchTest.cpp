@@ -3,6 +3,7 @@
 // keys of the list kinds.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -262,4 +263,35 @@ TEST_F(TextEditSearchTest, NavigationKeysAndTheWheelMoveThroughTheTexts) {
   Host().ProcessMessages();
   EXPECT_EQ(text(), "item 19");
   e->OnClick = nullptr;
+}
+
+TEST_F(TextEditSearchTest, ThousandsSeparatorsAreLaidOutWhileTyping) {
+  auto* e = new TNumberEdit(Form.get());
+  e->SetParent(Form.get());
+  e->SetBounds(10, 60, 150, 21);
+  Focus(e);
+  auto* inner = static_cast<TCustomEdit*>(e->InnerTextEdit()->Control());
+  const struct {
+    const char* Typed;
+    const char* Shown;
+  } steps[] = {{"1", "1"}, {"2", "12"}, {"3", "123"}, {"4", "1,234"}, {"5", "12,345"}, {"6", "123,456"},
+               {"7", "1,234,567"}};
+  for (const auto& s : steps) {
+    Type(s.Typed);
+    EXPECT_EQ(inner->GetText(), s.Shown) << s.Typed;
+    EXPECT_EQ(inner->SelStart(), static_cast<Integer>(std::strlen(s.Shown))) << s.Typed;
+  }
+  // Typed in the middle, the caret stays after the same digits.
+  inner->SetSelStart(1);
+  Type("0");
+  EXPECT_EQ(inner->GetText(), "10,234,567");
+  EXPECT_EQ(inner->SelStart(), 2);
+  inner->SetSelStart(static_cast<Integer>(inner->GetText().size()));
+  Press(VK_BACK);
+  EXPECT_EQ(inner->GetText(), "1,023,456");
+  EXPECT_EQ(inner->SelStart(), 9);
+  // A text that is no number is left as typed.
+  inner->SelectAll();
+  Type("-x");
+  EXPECT_EQ(inner->GetText(), "-x");
 }
