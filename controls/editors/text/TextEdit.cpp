@@ -107,6 +107,11 @@ void TuiCustomTextEdit::Loaded() {
   QuickRecalcContainer(false);
 }
 
+void TuiCustomTextEdit::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+  TWinControl* inner = FInnerText != nullptr ? FInnerText->Control() : nullptr;
+  TuiCustomEdit::GetChildren([&](TComponent* AChild) { if (AChild != inner) Proc(AChild); }, Root);
+}
+
 // ---- the control's text and selection ----
 
 AnsiString TuiCustomTextEdit::GetText() {

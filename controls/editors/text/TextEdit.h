@@ -154,6 +154,8 @@ class TuiCustomTextEdit : public TuiCustomEdit,
   virtual void RestoreThroughBinding() { DataBinding()->ResetValue(); }
 
   void Loaded() override;
+  // The inner edit is the editor's own part: a form stream never holds it.
+  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
   void KeyPress(char& Key) override;
   void DoExit() override;
   bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;

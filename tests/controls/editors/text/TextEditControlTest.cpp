@@ -9,6 +9,9 @@
 #include "TextEditKinds.h"
 #include "platform/forms/Clipbrd.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/ComponentStreaming.h"
+#include "platform/rtl/MemoryStream.h"
+#include "platform/rtl/ObjectText.h"
 #include "support/Tools.h"
 
 namespace {
@@ -253,4 +256,32 @@ TEST_F(TextEditTest, OemConvertKeepsOnlyWhatTheOemCodePageHolds) {
   Inner()->SelectAll();
   Type("Ёлка «"_cp1251);
   EXPECT_EQ(Edit->GetText(), "Ёлка ?"_cp1251);
+}
+
+TEST_F(TextEditTest, ThePublishedEditorRoundTripsThroughAFormStream) {
+  static_cast<TComponent*>(Edit)->SetName("E");
+  Props()->SetMaxLength(12);
+  Props()->GetLookupItems()->Add("Apple");
+  Edit->SetBeepOnEnter(false);
+  Edit->SetText("grain");
+  TMemoryStream bin;
+  WriteComponent(&bin, Edit);
+  bin.SetPosition(0);
+  TMemoryStream text;
+  ObjectBinaryToText(&bin, &text);
+  const std::string written(static_cast<const char*>(text.Memory()), static_cast<size_t>(text.Size()));
+  EXPECT_NE(written.find("Properties.MaxLength = 12"), std::string::npos) << written;
+  EXPECT_NE(written.find("BeepOnEnter = False"), std::string::npos) << written;
+  EXPECT_NE(written.find("Text = 'grain'"), std::string::npos) << written;
+  bin.SetPosition(0);
+  auto holder = std::make_unique<TuiTextEdit>(nullptr);
+  TuiTextEdit* copy = holder.get();
+  copy->SetParent(Form.get());
+  ReadComponent(&bin, copy);
+  EXPECT_EQ(copy->GetText(), "grain");
+  EXPECT_EQ(copy->GetProperties()->GetMaxLength(), 12);
+  EXPECT_EQ(copy->GetProperties()->GetLookupItems()->Count(), 1);
+  EXPECT_FALSE(copy->GetBeepOnEnter());
+  EXPECT_EQ(static_cast<TCustomEdit*>(copy->InnerTextEdit()->Control())->GetMaxLength(), 12);
+  copy->SetParent(nullptr);
 }
