@@ -143,6 +143,12 @@ TuiCustomEdit::~TuiCustomEdit() {
     FRepositoryItem->DetachListener(this);
     FRepositoryItem->RemoveFreeNotification(this);
   }
+  // The inner edit outlives this part of the editor (its window goes with the base classes): it
+  // must not call back into what is being torn down.
+  if (FInnerEdit != nullptr) {
+    FInnerEdit->SetOnChange(nullptr);
+    FInnerEdit->SetEditor(nullptr);
+  }
   FInnerEdit = nullptr;
   if (FProperties) {
     FProperties->OnPropertiesChanged = nullptr;
