@@ -205,15 +205,7 @@ class TLateAskingProperties : public TuiTextEditProperties {
 };
 DEFINE_METACLASS(TLateAskingProperties)
 
-class TLateAskedEdit : public TuiTextEdit {
- public:
-  explicit TLateAskedEdit(TComponent* AOwner) : TuiTextEdit(AOwner, false, Classes()) {}
-  static TuiCustomEditClasses Classes() {
-    TuiCustomEditClasses c = PublishedClasses();
-    c.Properties = TLateAskingProperties::StaticClass();
-    return c;
-  }
-};
+using TLateAskedEdit = TTextEditWith<TLateAskingProperties>;
 
 }  // namespace
 

@@ -11,16 +11,20 @@ class TKindTextEditProperties : public TuiTextEditProperties {
   TuiTextEditingKind Kind = tekEdit;
 };
 
-class TListKindEdit : public TuiTextEdit {
+// A published text editor made with Properties of the class TProps.
+template <class TProps>
+class TTextEditWith : public TuiTextEdit {
  public:
-  explicit TListKindEdit(TComponent* AOwner) : TuiTextEdit(AOwner, false, Classes()) {}
+  explicit TTextEditWith(TComponent* AOwner) : TuiTextEdit(AOwner, false, Classes()) {}
   static TuiCustomEditClasses Classes() {
     TuiCustomEditClasses c = PublishedClasses();
-    c.Properties = TKindTextEditProperties::StaticClass();
+    c.Properties = TProps::StaticClass();
     return c;
   }
-  TKindTextEditProperties* ListProps() { return static_cast<TKindTextEditProperties*>(Properties()); }
+  TProps* ListProps() { return static_cast<TProps*>(Properties()); }
 };
+
+using TListKindEdit = TTextEditWith<TKindTextEditProperties>;
 
 // Properties holding numbers with thousands separators while edited (no class of the program
 // answers so; the number paths are reached through this one).
@@ -32,12 +36,4 @@ class TNumberTextEditProperties : public TuiTextEditProperties {
   bool UsesThousandSeparators(bool AEditFocused) override { return true; }
 };
 
-class TNumberEdit : public TuiTextEdit {
- public:
-  explicit TNumberEdit(TComponent* AOwner) : TuiTextEdit(AOwner, false, Classes()) {}
-  static TuiCustomEditClasses Classes() {
-    TuiCustomEditClasses c = PublishedClasses();
-    c.Properties = TNumberTextEditProperties::StaticClass();
-    return c;
-  }
-};
+using TNumberEdit = TTextEditWith<TNumberTextEditProperties>;
