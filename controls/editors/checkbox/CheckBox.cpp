@@ -1,7 +1,9 @@
 // The check box editor's value and state, its creation and loading, and its outward settings.
 #include "controls/editors/checkbox/CheckBox.h"
 
+#include "controls/editors/checkbox/CheckBoxActionLink.h"
 #include "controls/editors/control/EditFinally.h"
+#include "platform/forms/actions/CustomAction.h"
 #include "platform/forms/Messages.h"
 #include "platform/rtl/PropInfo.h"
 
@@ -14,7 +16,6 @@ BEGIN_PUBLISHED_TABLE(TuiCheckBox)
   Prop("AutoSize", &Self::GetAutoSize, &Self::SetAutoSize).Default(true),
   Prop("Caption", &Self::Caption, &Self::SetCaption),
   Prop("Checked", &Self::GetChecked, &Self::SetChecked).Stored(false),
-  Prop("ParentBackground", &Self::GetParentBackgroundProp, &Self::SetParentBackgroundProp).Default(true),
   Prop("Properties", &Self::GetProperties, &Self::SetProperties),
   Prop("State", &Self::GetState, &Self::SetState).Default(TuiCheckBoxState::cbsUnchecked).Stored(&Self::IsStateStored),
   Prop("Style", &Self::GetStyle, &Self::SetStyle),
@@ -93,7 +94,22 @@ void TuiCustomCheckBox::DisplayToEditValue(const Variant& ADisplayValue, Variant
 
 bool TuiCustomCheckBox::StoresValueInSource() { return DataBinding()->GetValuesProvider()->ValueLivesInSource(); }
 
-bool TuiCustomCheckBox::IsStateStored() { return true; }
+bool TuiCustomCheckBox::IsStateStored() {
+  auto* action = dynamic_cast<TCustomAction*>(Action());
+  if (action == nullptr) return true;
+  const TuiCheckBoxState given = action->GetChecked() ? TuiCheckBoxState::cbsChecked : TuiCheckBoxState::cbsUnchecked;
+  return given != GetState();
+}
+
+void TuiCustomCheckBox::ApplyActionChecked(bool Value) {
+  HoldClick(true);
+  HoldChangeEvents(true, true);
+  WithFinally([&] { SetChecked(Value); },
+              [&] {
+                HoldChangeEvents(false, false);
+                HoldClick(false);
+              });
+}
 
 void TuiCustomCheckBox::CycleState() {
   HoldChangeEvents(true, true);
@@ -169,6 +185,17 @@ void TuiCustomCheckBox::Loaded() {
         FInLoaded = false;
       });
 }
+
+void TuiCustomCheckBox::ActionChange(TObject* Sender, bool CheckDefaults) {
+  TuiCustomEdit::ActionChange(Sender, CheckDefaults);
+  auto* action = dynamic_cast<TCustomAction*>(Sender);
+  if (action == nullptr) return;
+  if ((IsLoading() || FInLoaded) && FPendingState.first) return;
+  if (CheckDefaults && GetChecked()) return;
+  ApplyActionChecked(action->GetChecked());
+}
+
+TClass TuiCustomCheckBox::GetActionLinkClass() { return TuiCheckBoxActionLink::StaticClass(); }
 
 // ---- outward settings ----
 

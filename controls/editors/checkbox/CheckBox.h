@@ -31,7 +31,10 @@ class TuiCustomCheckBox : public TuiCustomEdit, public IuiCheckBoxViewHost {
     return static_cast<TuiCustomCheckBoxProperties*>(EffectiveProperties());
   }
   TuiCustomCheckBoxViewInfo* CheckViewInfo() const { return static_cast<TuiCustomCheckBoxViewInfo*>(ViewInfo()); }
+  // State goes unwritten when a linked action's check mark gives it.
   bool IsStateStored();
+  // An action's check mark taken as the box's, with no click and no change events.
+  void ApplyActionChecked(bool Value);
   // The data source holds the value (the default provider never does).
   bool StoresValueInSource();
 
@@ -59,6 +62,9 @@ class TuiCustomCheckBox : public TuiCustomEdit, public IuiCheckBoxViewHost {
  protected:
   TuiCustomCheckBox(TComponent* AOwner, bool AIsInplace, TClass APropertiesClass);
   void Loaded() override;
+  // A still loading box keeps the State its form gives it; with CheckDefaults a checked box stays.
+  void ActionChange(TObject* Sender, bool CheckDefaults) override;
+  TClass GetActionLinkClass() override;
   void DoExit() override;
   void TextChanged() override;
   void InvalidateBox();
@@ -94,6 +100,4 @@ class TuiCheckBox : public TuiCustomCheckBox {
   void SetStyleFocused(TuiCheckBoxStyle* Value) { StyleFocused()->Assign(Value); }
   TuiCheckBoxStyle* GetStyleHot() const { return static_cast<TuiCheckBoxStyle*>(StyleHot()); }
   void SetStyleHot(TuiCheckBoxStyle* Value) { StyleHot()->Assign(Value); }
-  bool GetParentBackgroundProp() const { return GetParentBackground(); }
-  void SetParentBackgroundProp(bool Value) { SetParentBackground(Value); }
 };

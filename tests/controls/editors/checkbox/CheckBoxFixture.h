@@ -35,9 +35,11 @@ class CheckBoxControlTest : public EditorsTest {
     Host().ProcessMessages();
   }
   void TearDown() override {
-    Box->OnClick = nullptr;
-    Box->Properties()->OnChange = nullptr;
-    Box->Properties()->OnEditValueChanged = nullptr;
+    if (Box != nullptr) {
+      Box->OnClick = nullptr;
+      Box->Properties()->OnChange = nullptr;
+      Box->Properties()->OnEditValueChanged = nullptr;
+    }
     Form.reset();
     EditorsTest::TearDown();
   }
