@@ -74,3 +74,12 @@ class TuiCustomMaskEditProperties : public TuiCustomTextEditProperties, public I
   bool FAlwaysShowBlanksAndLiterals = false;
   bool FMaxLengthForcing = false;
 };
+
+// The published kind, as the form designer and the form text see it. MaskKind is read before
+// EditMask, so that a stored mask is compiled as the kind it was written for.
+class TuiMaskEditProperties : public TuiCustomMaskEditProperties {
+  DECLARE_METACLASS(TuiMaskEditProperties, TuiCustomMaskEditProperties)
+  DECLARE_PUBLISHED_TABLE
+ public:
+  using TuiCustomMaskEditProperties::TuiCustomMaskEditProperties;
+};
