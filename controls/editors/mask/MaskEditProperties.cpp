@@ -182,6 +182,11 @@ void TuiCustomMaskEditProperties::DeriveDisplayValue(const Variant& AEditValue, 
   }
 }
 
+void TuiCustomMaskEditProperties::GetEmptyDisplayValue(Variant& AValue) {
+  if (!HasMask()) return TuiCustomTextEditProperties::GetEmptyDisplayValue(AValue);
+  AValue = Variant(FEmptyText);
+}
+
 void TuiCustomMaskEditProperties::ValidateDisplayValue(Variant& ADisplayValue, AnsiString& AErrorText, bool& AError,
                                                        IuiEditValidationHost* AEdit) {
   if (!AError && HasMask()) {
