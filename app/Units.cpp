@@ -6,6 +6,7 @@
 #include "controls/editors/base/EditUnit.h"
 #include "controls/editors/checkbox/CheckBoxUnit.h"
 #include "controls/editors/formats/FormatsUnit.h"
+#include "controls/editors/mask/MaskEditUnit.h"
 #include "controls/editors/popupedit/PopupEditUnit.h"
 #include "controls/editors/text/TextEditUnit.h"
 #include "controls/editors/values/ValueTypeClassList.h"
@@ -62,6 +63,7 @@ TStartupList ProgramUnits() {
                       uiFormatsUnit,
                       uiEditUnit,
                       uiTextEditUnit,
+                      uiMaskEditUnit,
                       uiPopupEditUnit,
                       uiCheckBoxUnit,
                       uiSplitterUnit,

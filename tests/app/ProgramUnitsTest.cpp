@@ -5,6 +5,10 @@
 #include "controls/editors/base/EditUnit.h"
 #include "controls/editors/checkbox/CheckBoxPainting.h"
 #include "controls/framework/painters/PainterResources.h"
+#include "controls/editors/filter/FilterEditsController.h"
+#include "controls/editors/filter/FilterTextEditHelper.h"
+#include "controls/editors/mask/FilterMaskEditHelper.h"
+#include "controls/editors/mask/MaskEditProperties.h"
 #include "controls/editors/styles/EditStyle.h"
 #include "controls/editors/text/TextEditProperties.h"
 #include "controls/editors/values/ValueTypeClassList.h"
@@ -58,6 +62,16 @@ TEST(ProgramUnits, StartUpAndShutDown) {
   EXPECT_EQ(EditPropertiesRegistry()->DescriptionAt(checkBox), "CheckBox");
   ASSERT_NE(uiCheckMarkMask(), nullptr);
   EXPECT_EQ(uiCheckMarkMask()->Width(), uiFixedCheckSize().cx);
+  // The mask editor too, and the filter-edit pairs of both.
+  const Integer maskEdit = EditPropertiesRegistry()->IndexOf(TuiMaskEditProperties::StaticClass());
+  ASSERT_GE(maskEdit, 0);
+  EXPECT_EQ(EditPropertiesRegistry()->DescriptionAt(maskEdit), "MaskEdit");
+  for (auto [properties, helper] : {std::pair{TuiTextEditProperties::StaticClass(), TuiFilterTextEditHelper::StaticClass()},
+                                    std::pair{TuiMaskEditProperties::StaticClass(), TuiFilterMaskEditHelper::StaticClass()}}) {
+    Integer index = -1;
+    ASSERT_TRUE(FilterEditsController()->Find(properties, index)) << properties->Name;
+    EXPECT_EQ(FilterEditsController()->Items(index).RegisteredClass, helper);
+  }
   EXPECT_EQ(GetObjectType(uiCheckerPatternBrush()), static_cast<DWORD>(OBJ_BRUSH));
   EXPECT_EQ(uiSystemColorBrush(COLOR_BTNFACE)->GetColor(), clBtnFace);
   // The parameters dialog's class and its description, which CreateForm reads by the class's name.
@@ -81,4 +95,5 @@ TEST(ProgramUnits, StartUpAndShutDown) {
   EXPECT_EQ(GetDefaultEditStyleController(), nullptr);
   EXPECT_EQ(uiDefaultStyleController(), nullptr);
   EXPECT_EQ(uiCheckMarkMask(), nullptr);
+  EXPECT_FALSE(FilterEditsControllerExists());
 }

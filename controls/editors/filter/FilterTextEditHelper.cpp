@@ -1,5 +1,7 @@
 #include "controls/editors/filter/FilterTextEditHelper.h"
 
+#include "controls/editors/EditErrors.h"
+#include "controls/editors/control/CustomEdit.h"
 #include "controls/editors/text/TextEditProperties.h"
 
 DEFINE_METACLASS(TuiFilterTextEditHelper)
@@ -17,4 +19,11 @@ void TuiFilterTextEditHelper::SetupFilterProperties(TuiCustomEditProperties* APr
     text->SetHideSelection(true);
     text->SetViewMode(0);
   }
+}
+
+void TuiFilterTextEditHelper::WriteFilterValue(TComponent* AEdit, TuiCustomEditProperties*,
+                                               const Variant& AValue) const {
+  auto* edit = dynamic_cast<TuiCustomEdit*>(AEdit);
+  if (edit == nullptr) throw EuiEditError("filter edit helper needs an editor");
+  edit->ChangeEditValue(AValue);
 }

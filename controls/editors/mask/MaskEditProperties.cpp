@@ -3,8 +3,43 @@
 #include "controls/editors/mask/MaskRegExprExMode.h"
 #include "controls/editors/mask/MaskStandardMode.h"
 #include "controls/framework/base/RegisteredClasses.h"
+#include "platform/rtl/PropInfo.h"
 
 DEFINE_METACLASS(TuiCustomMaskEditProperties)
+DEFINE_METACLASS(TuiMaskEditProperties)
+
+BEGIN_PUBLISHED_TABLE(TuiMaskEditProperties)
+  Prop("Alignment", &Self::GetAlignment, &TuiCustomEditProperties::SetAlignment).Stored(&Self::IsAlignmentStored),
+  Prop("AlwaysShowBlanksAndLiterals", &Self::GetAlwaysShowBlanksAndLiterals, &Self::SetAlwaysShowBlanksAndLiterals)
+      .Default(false),
+  Prop("AssignedValues", &Self::AssignedValues, &Self::SetAssignedValues),
+  Prop("AutoSelect", &Self::GetAutoSelect, &Self::SetAutoSelect).Default(true),
+  Prop("BeepOnError", &Self::BeepOnError).Default(false),
+  Prop("CaseInsensitive", &Self::GetCaseInsensitive, &Self::SetCaseInsensitive).Default(true),
+  Prop("CharCase", &Self::GetCharCase, &Self::SetCharCase).Default(ecNormal),
+  Prop("ClearKey", &Self::ClearKey).Default(0),
+  Prop("EchoMode", &Self::GetEchoMode, &Self::SetEchoMode).Default(eemNormal),
+  Prop("HideSelection", &Self::GetHideSelection, &Self::SetHideSelection).Default(true),
+  Prop("IgnoreMaskBlank", &Self::GetIgnoreMaskBlank, &Self::SetIgnoreMaskBlank).Default(false),
+  Prop("ImeMode", &Self::GetImeMode, &Self::SetImeMode).Default(imDontCare),
+  Prop("ImeName", &Self::GetImeName, &Self::SetImeName),
+  Prop("IncrementalSearch", &Self::GetIncrementalSearch, &Self::SetIncrementalSearch).Default(true),
+  Prop("LookupItems", &Self::GetLookupItems, &Self::SetLookupItems),
+  Prop("LookupItemsSorted", &Self::GetLookupItemsSorted, &Self::SetLookupItemsSorted).Default(false),
+  Prop("MaskKind", &Self::GetMaskKind, &Self::SetMaskKind).Default(emkStandard),
+  Prop("EditMask", &Self::GetEditMask, &Self::SetEditMask),
+  Prop("MaxLength", &Self::GetMaxLength, &Self::SetMaxLength).Stored(&Self::IsMaxLengthStored),
+  Prop("OEMConvert", &Self::GetOEMConvert, &Self::SetOEMConvert).Default(false),
+  Prop("PasswordChar", &Self::GetPasswordChar, &Self::SetPasswordChar).Default('\0'),
+  Prop("ReadOnly", &Self::GetReadOnly, &Self::SetReadOnly).NoDefault().Stored(&Self::IsReadOnlyStored),
+  Prop("UseLeftAlignmentOnEditing", &Self::GetUseLeftAlignmentOnEditing, &Self::SetUseLeftAlignmentOnEditing)
+      .Stored(&Self::IsUseLeftAlignmentOnEditingStored),
+  Prop("ValidateOnEnter", &Self::ValidateOnEnter).Default(true),
+  Prop("OnChange", &Self::OnChange),
+  Prop("OnEditValueChanged", &Self::OnEditValueChanged),
+  Prop("OnNewLookupDisplayText", &Self::OnNewLookupDisplayText),
+  Prop("OnValidate", &Self::OnValidate),
+END_PUBLISHED_TABLE
 
 namespace {
 template <typename TMode>
@@ -145,6 +180,11 @@ void TuiCustomMaskEditProperties::DeriveDisplayValue(const Variant& AEditValue, 
   } else {
     ADisplayValue = mode->DisplayText(text, false);
   }
+}
+
+void TuiCustomMaskEditProperties::GetEmptyDisplayValue(Variant& AValue) {
+  if (!HasMask()) return TuiCustomTextEditProperties::GetEmptyDisplayValue(AValue);
+  AValue = Variant(FEmptyText);
 }
 
 void TuiCustomMaskEditProperties::ValidateDisplayValue(Variant& ADisplayValue, AnsiString& AErrorText, bool& AError,

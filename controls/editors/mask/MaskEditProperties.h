@@ -34,6 +34,8 @@ class TuiCustomMaskEditProperties : public TuiCustomTextEditProperties, public I
   void MaxLengthChanged() override;
   void WriteCharCase(TEditCharCase Value) override;
   void DeriveDisplayValue(const Variant& AEditValue, Variant& ADisplayValue, bool AEditFocused) override;
+  // With a mask, the text its editor's mode shows for no value.
+  void GetEmptyDisplayValue(Variant& AValue) override;
   void ValidateDisplayValue(Variant& ADisplayValue, AnsiString& AErrorText, bool& AError,
                             IuiEditValidationHost* AEdit) override;
 
@@ -49,6 +51,10 @@ class TuiCustomMaskEditProperties : public TuiCustomTextEditProperties, public I
   void SetCaseInsensitive(bool Value);
   bool GetIgnoreMaskBlank() const { return FIgnoreMaskBlank; }
   void SetIgnoreMaskBlank(bool Value) { FIgnoreMaskBlank = Value; }
+  // The editor's mode sets the empty text; a kind changed from a regular expression to a standard
+  // mask drops the stored mask.
+  void SetEmptyText(const AnsiString& Value) { FEmptyText = Value; }
+  void ClearStoredEditMask() { FEditMask.clear(); }
   bool GetAlwaysShowBlanksAndLiterals() const { return FAlwaysShowBlanksAndLiterals; }
   void SetAlwaysShowBlanksAndLiterals(bool Value);
 
@@ -69,8 +75,18 @@ class TuiCustomMaskEditProperties : public TuiCustomTextEditProperties, public I
   std::unique_ptr<TuiMaskEditCustomMode> FCachedMode;
   bool FCaseInsensitive = true;
   AnsiString FEditMask;
+  AnsiString FEmptyText;
   bool FIgnoreMaskBlank = false;
   TuiEditMaskKind FMaskKind = emkStandard;
   bool FAlwaysShowBlanksAndLiterals = false;
   bool FMaxLengthForcing = false;
+};
+
+// The published kind, as the form designer and the form text see it. MaskKind is read before
+// EditMask, so that a stored mask is compiled as the kind it was written for.
+class TuiMaskEditProperties : public TuiCustomMaskEditProperties {
+  DECLARE_METACLASS(TuiMaskEditProperties, TuiCustomMaskEditProperties)
+  DECLARE_PUBLISHED_TABLE
+ public:
+  using TuiCustomMaskEditProperties::TuiCustomMaskEditProperties;
 };

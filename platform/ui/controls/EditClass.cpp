@@ -654,7 +654,7 @@ class TEditCtl : public TControl {
       case VK_DELETE:
         if (ReadOnly()) break;
         if (shift) {
-          Cut();
+          SendMessage(Wnd, WM_CUT, 0, 0);
         } else {
           if (a == b) FAnchor = NextPos(FCaret);
           FTyping = false;
@@ -662,8 +662,8 @@ class TEditCtl : public TControl {
         }
         break;
       case VK_INSERT:
-        if (ctrl) Copy();
-        else if (shift) Paste();
+        if (ctrl) SendMessage(Wnd, WM_COPY, 0, 0);
+        else if (shift) SendMessage(Wnd, WM_PASTE, 0, 0);
         break;
     }
   }
@@ -677,10 +677,11 @@ class TEditCtl : public TControl {
         ScrollCaret();
         AfterMove();
         return;
-      case 0x03: Copy(); return;
-      case 0x16: Paste(); return;
-      case 0x18: Cut(); return;
-      case 0x1A: Undo(); return;
+      // The clipboard keys go through their messages, so that a subclassing window sees them.
+      case 0x03: SendMessage(Wnd, WM_COPY, 0, 0); return;
+      case 0x16: SendMessage(Wnd, WM_PASTE, 0, 0); return;
+      case 0x18: SendMessage(Wnd, WM_CUT, 0, 0); return;
+      case 0x1A: SendMessage(Wnd, WM_UNDO, 0, 0); return;
       case 0x1B: return;
     }
     if (ReadOnly()) {

@@ -4,8 +4,10 @@
 
 #include "EditorsFixture.h"
 #include "base/TestEditor.h"
+#include "control/EditControlFixture.h"
 #include "controls/editors/filter/FilterEditHelper.h"
 #include "controls/editors/filter/FilterEditsController.h"
+#include "controls/editors/filter/FilterTextEditHelper.h"
 #include "controls/editors/values/ValueTypes.h"
 #include "properties/TestProperties.h"
 
@@ -192,6 +194,24 @@ TEST_F(FilterEditHelperTest, TheBaseHelpersPlainAnswers) {
   EXPECT_FALSE(helper->KeepsButtons());
   EXPECT_TRUE(helper->KeepsValuesProvider(nullptr));
   EXPECT_FALSE(helper->HasFixedFilterValues());
+}
+
+using FilterValueWriteTest = EditControlTest;
+
+TEST_F(FilterValueWriteTest, TheTextHelperWritesTheValueIntoTheFilterEditorAndTheBaseWritesNothing) {
+  TuiCustomFilterEditHelper::Instance()->WriteFilterValue(Edit, nullptr, Variant(AnsiString("kept")));
+  EXPECT_TRUE(VarIsEmpty(Edit->EditValueForTest()) || VarIsNull(Edit->EditValueForTest()));
+  TuiFilterTextEditHelper::Instance()->WriteFilterValue(Edit, nullptr, Variant(AnsiString("wheat")));
+  EXPECT_EQ(VarToStr(Edit->EditValueForTest()), "wheat");
+  EXPECT_EQ(ValueChanges, 1);
+  Variant value;
+  AnsiString text;
+  TFamilyProperties column(nullptr);
+  TuiFilterTextEditHelper::Instance()->ReadFilterValue(Edit, &column, value, text);
+  EXPECT_EQ(VarToStr(value), "wheat");
+  EXPECT_EQ(text, "value");
+  TComponent notAnEditor(nullptr);
+  EXPECT_THROW(TuiFilterTextEditHelper::Instance()->WriteFilterValue(&notAnEditor, nullptr, Variant(1)), EuiEditError);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The text and mask editors' filter-edit helpers: found through their Properties families, the
-// operators a mask allows, and the filter editor's Properties they set up.
+// The text and mask editors' filter-edit helpers: registered by the editors' start-ups and found
+// through their Properties families, the operators a mask allows, and the filter editor's
+// Properties they set up.
 #include <gtest/gtest.h>
 
 #include "EditorsFixture.h"
@@ -7,6 +8,8 @@
 #include "controls/editors/filter/FilterEditsController.h"
 #include "controls/editors/mask/FilterMaskEditHelper.h"
 #include "controls/editors/mask/MaskEditProperties.h"
+#include "controls/editors/mask/MaskEditUnit.h"
+#include "controls/editors/text/TextEditUnit.h"
 #include "controls/editors/values/ValueTypes.h"
 
 namespace {
@@ -62,6 +65,28 @@ TEST_F(FilterMaskEditHelperTest, EachFamilyFindsItsHelper) {
   FilterEditsController()->Unregister(TuiTextEditProperties::StaticClass(), text);
   FilterEditsController()->Unregister(TPublishedMaskProperties::StaticClass(), mask);
   EXPECT_FALSE(FilterEditsControllerExists());
+}
+
+TEST_F(FilterMaskEditHelperTest, TheUnitsRegisterTheEditorsAndTheirPairsAndTakeThemBack) {
+  TStartupList units{uiTextEditUnit, uiMaskEditUnit};
+  units.Initialize();
+  TuiRegisteredClasses* registry = EditPropertiesRegistry();
+  const Integer index = registry->IndexOf(TuiMaskEditProperties::StaticClass());
+  ASSERT_GE(index, 0);
+  EXPECT_EQ(registry->DescriptionAt(index), "MaskEdit");
+  EXPECT_EQ(registry->FindByClassName("TuiMaskEditProperties"), TuiMaskEditProperties::StaticClass());
+  const TClass text = TuiFilterTextEditHelper::StaticClass(), mask = TuiFilterMaskEditHelper::StaticClass();
+  EXPECT_EQ(FoundHelper(TuiTextEditProperties::StaticClass()), text);
+  EXPECT_EQ(FoundHelper(TDirectTextProperties::StaticClass()), text);
+  EXPECT_EQ(FoundHelper(TuiMaskEditProperties::StaticClass()), mask);
+  EXPECT_EQ(FoundHelper(TPopupLikeProperties::StaticClass()), mask);
+  EXPECT_EQ(FoundHelper(TuiCustomEditProperties::StaticClass()), nullptr);
+  EXPECT_EQ(FilterEditsController()->GetCount(), 2);
+  units.Finalize();
+  EXPECT_EQ(registry->IndexOf(TuiMaskEditProperties::StaticClass()), -1);
+  EXPECT_FALSE(FilterEditsControllerExists()) << "the last unregistration frees the controller";
+  EXPECT_EQ(FilterEditsController()->GetCount(), 0) << "and a new, empty one is made on demand";
+  FilterEditsController()->Unregister(TuiMaskEditProperties::StaticClass(), mask);
 }
 
 TEST_F(FilterMaskEditHelperTest, TextComparisonsOnlyWithoutAMask) {

@@ -3,6 +3,7 @@
 #include "ControlTestSupport.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/rtl/Numbers.h"
 
@@ -220,6 +221,39 @@ TEST_F(EditTest, MultiLineWrapsWordsAndMovesByLines) {
   DWORD a = 0;
   SendMessage(e, EM_GETSEL, reinterpret_cast<WPARAM>(&a), 0);
   EXPECT_EQ(SendMessage(e, EM_LINEFROMCHAR, a, 0), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The clipboard and undo keys reach a subclassing window as their messages, as the inner edit of
+// the editors relies on: what it does not pass on does not happen.
+std::vector<UINT> gSubclassed;
+WNDPROC gEditProc = nullptr;
+LRESULT SwallowingProc(HWND wnd, UINT msg, WPARAM w, LPARAM l) {
+  if (msg == WM_CUT || msg == WM_COPY || msg == WM_PASTE || msg == WM_UNDO) {
+    gSubclassed.push_back(msg);
+    return 0;
+  }
+  return CallWindowProc(gEditProc, wnd, msg, w, l);
+}
+
+TEST_F(EditTest, ClipboardAndUndoKeysGoThroughTheirMessages) {
+  HWND e = MakeEdit("grain");
+  gSubclassed.clear();
+  gEditProc = reinterpret_cast<WNDPROC>(SetWindowLongPtr(e, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SwallowingProc)));
+  PressWith(VK_CONTROL, 'A');
+  PressWith(VK_CONTROL, 'C');
+  PressWith(VK_CONTROL, 'X');
+  PressWith(VK_CONTROL, 'V');
+  PressWith(VK_CONTROL, 'Z');
+  PressWith(VK_SHIFT, VK_DELETE);
+  PressWith(VK_CONTROL, VK_INSERT);
+  PressWith(VK_SHIFT, VK_INSERT);
+  EXPECT_EQ(gSubclassed, (std::vector<UINT>{WM_COPY, WM_CUT, WM_PASTE, WM_UNDO, WM_CUT, WM_COPY, WM_PASTE}));
+  EXPECT_EQ(TextOf(e), "grain") << "the subclass swallowed them all";
+  SetWindowLongPtr(e, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gEditProc));
 }
 
 }  // namespace
