@@ -64,8 +64,9 @@ void TuiComboBoxListBox::RecalcItemMetrics() {
   const bool measured = host && host->IsOnMeasureItemAssigned();
   const TListBoxStyle style = measured ? lbOwnerDrawVariable : lbOwnerDrawFixed;
   const bool sameWindow = GetStyle() == style;
-  SetItemHeight(GetRowHeight(-1));
+  // The style first: measuring the font makes the window, which a new style would make again.
   SetStyle(style);
+  SetItemHeight(GetRowHeight(-1));
   // Measured rows are asked again only by a new window.
   if (sameWindow && measured && HandleAllocated()) TuiCustomComboBoxListBox::RecalcItemMetrics();
 }
