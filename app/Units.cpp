@@ -5,6 +5,7 @@
 #include "chart/ChartUnits.h"
 #include "controls/editors/base/EditUnit.h"
 #include "controls/editors/checkbox/CheckBoxUnit.h"
+#include "controls/editors/combo/ComboBoxUnit.h"
 #include "controls/editors/formats/FormatsUnit.h"
 #include "controls/editors/popupedit/PopupEditUnit.h"
 #include "controls/editors/text/TextEditUnit.h"
@@ -62,6 +63,7 @@ TStartupList ProgramUnits() {
                       uiFormatsUnit,
                       uiEditUnit,
                       uiTextEditUnit,
+                      uiComboBoxUnit,
                       uiPopupEditUnit,
                       uiCheckBoxUnit,
                       uiSplitterUnit,

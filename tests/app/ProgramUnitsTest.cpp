@@ -5,6 +5,9 @@
 #include "controls/editors/base/EditUnit.h"
 #include "controls/editors/checkbox/CheckBoxPainting.h"
 #include "controls/framework/painters/PainterResources.h"
+#include "controls/editors/combo/ComboBoxProperties.h"
+#include "controls/editors/combo/FilterComboBoxHelper.h"
+#include "controls/editors/filter/FilterEditsController.h"
 #include "controls/editors/styles/EditStyle.h"
 #include "controls/editors/text/TextEditProperties.h"
 #include "controls/editors/values/ValueTypeClassList.h"
@@ -58,6 +61,13 @@ TEST(ProgramUnits, StartUpAndShutDown) {
   EXPECT_EQ(EditPropertiesRegistry()->DescriptionAt(checkBox), "CheckBox");
   ASSERT_NE(uiCheckMarkMask(), nullptr);
   EXPECT_EQ(uiCheckMarkMask()->Width(), uiFixedCheckSize().cx);
+  // The combo box too, with its filter-edit pair.
+  const Integer comboBox = EditPropertiesRegistry()->IndexOf(TuiComboBoxProperties::StaticClass());
+  ASSERT_GE(comboBox, 0);
+  EXPECT_EQ(EditPropertiesRegistry()->DescriptionAt(comboBox), "ComboBox");
+  Integer comboFilter = -1;
+  ASSERT_TRUE(FilterEditsController()->Find(TuiComboBoxProperties::StaticClass(), comboFilter));
+  EXPECT_EQ(FilterEditsController()->Items(comboFilter).RegisteredClass, TuiFilterComboBoxHelper::StaticClass());
   EXPECT_EQ(GetObjectType(uiCheckerPatternBrush()), static_cast<DWORD>(OBJ_BRUSH));
   EXPECT_EQ(uiSystemColorBrush(COLOR_BTNFACE)->GetColor(), clBtnFace);
   // The parameters dialog's class and its description, which CreateForm reads by the class's name.
