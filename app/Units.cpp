@@ -5,6 +5,7 @@
 #include "chart/ChartUnits.h"
 #include "controls/editors/base/EditUnit.h"
 #include "controls/editors/checkbox/CheckBoxUnit.h"
+#include "controls/editors/combo/ComboBoxUnit.h"
 #include "controls/editors/formats/FormatsUnit.h"
 #include "controls/editors/mask/MaskEditUnit.h"
 #include "controls/editors/popupedit/PopupEditUnit.h"
@@ -64,6 +65,7 @@ TStartupList ProgramUnits() {
                       uiEditUnit,
                       uiTextEditUnit,
                       uiMaskEditUnit,
+                      uiComboBoxUnit,
                       uiPopupEditUnit,
                       uiCheckBoxUnit,
                       uiSplitterUnit,

@@ -5,6 +5,8 @@
 #include "controls/editors/base/EditUnit.h"
 #include "controls/editors/checkbox/CheckBoxPainting.h"
 #include "controls/framework/painters/PainterResources.h"
+#include "controls/editors/combo/ComboBoxProperties.h"
+#include "controls/editors/combo/FilterComboBoxHelper.h"
 #include "controls/editors/filter/FilterEditsController.h"
 #include "controls/editors/filter/FilterTextEditHelper.h"
 #include "controls/editors/mask/FilterMaskEditHelper.h"
@@ -72,6 +74,13 @@ TEST(ProgramUnits, StartUpAndShutDown) {
     ASSERT_TRUE(FilterEditsController()->Find(properties, index)) << properties->Name;
     EXPECT_EQ(FilterEditsController()->Items(index).RegisteredClass, helper);
   }
+  // The combo box too, with its filter-edit pair.
+  const Integer comboBox = EditPropertiesRegistry()->IndexOf(TuiComboBoxProperties::StaticClass());
+  ASSERT_GE(comboBox, 0);
+  EXPECT_EQ(EditPropertiesRegistry()->DescriptionAt(comboBox), "ComboBox");
+  Integer comboFilter = -1;
+  ASSERT_TRUE(FilterEditsController()->Find(TuiComboBoxProperties::StaticClass(), comboFilter));
+  EXPECT_EQ(FilterEditsController()->Items(comboFilter).RegisteredClass, TuiFilterComboBoxHelper::StaticClass());
   EXPECT_EQ(GetObjectType(uiCheckerPatternBrush()), static_cast<DWORD>(OBJ_BRUSH));
   EXPECT_EQ(uiSystemColorBrush(COLOR_BTNFACE)->GetColor(), clBtnFace);
   // The parameters dialog's class and its description, which CreateForm reads by the class's name.

@@ -1,0 +1,93 @@
+#include "controls/editors/combo/ComboBoxLookupData.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/ui/SystemMetrics.h"
+#include "platform/ui/WinUser.h"
+#include "platform/ui/controls/StandardControls.h"
+
+DEFINE_METACLASS(TuiComboBoxLookupData)
+
+TuiEditListBoxFactory TuiComboBoxLookupData::ListClass() {
+  return [](TComponent* AOwner) -> TuiCustomEditListBox* { return new TuiComboBoxListBox(AOwner); };
+}
+
+void TuiComboBoxLookupData::InitList(TWinControl* AParent) {
+  TuiCustomTextEditLookupData::InitList(AParent);
+  TuiCustomEditListBox* list = List();
+  auto* host = dynamic_cast<IuiComboBoxListHost*>(Editor());
+  if (list && host) list->LookAndFeel()->SetFollowedLookAndFeel(host->ListMasterLookAndFeel());
+}
+
+void TuiComboBoxLookupData::GetPreferredSize(Integer AMaxHeight, Integer AMaxWidth, TSize& ASize) {
+  ASize = TSize{0, 0};
+  TuiCustomEditListBox* list = List();
+  if (list == nullptr) return;
+  const Integer count = LookupItemCount();
+  // The combo box's page size is its DropDownRows.
+  const Integer rows = Editor()->LookupProperties()->GetLookupPageSize();
+  ASize.cy = list->GetListHeight(std::min(rows, count));
+  Integer width = 0;
+  for (Integer i = 0; i < count; ++i) width = std::max(width, list->GetItemWidth(i));
+  ASize.cx = width + 4;
+  // The scroll width belongs to the window: it must exist to keep it.
+  list->HandleNeeded();
+  list->Perform(LB_SETHORIZONTALEXTENT, 0, 0);
+  list->Perform(LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(ASize.cx), 0);
+  if (rows < count || (AMaxHeight > 0 && AMaxHeight < ASize.cy)) ASize.cx += GetSystemMetrics(SM_CXVSCROLL);
+  if (AMaxWidth > 0 && AMaxWidth < ASize.cx) ASize.cy += GetSystemMetrics(SM_CYHSCROLL);
+}
+
+bool TuiComboBoxLookupData::AdjustListSize(TSize& ASize, Integer AMaxHeight, Integer AMaxWidth) {
+  TuiCustomEditListBox* list = List();
+  if (list == nullptr) return true;
+  const Integer currentHeight = list->GetHeight();
+  if (ASize.cx == list->GetWidth() && ASize.cy == currentHeight) return true;
+  constexpr Integer kNoLimit = std::numeric_limits<Integer>::max();
+  if (AMaxHeight == 0) AMaxHeight = kNoLimit;
+  if (AMaxWidth == 0) AMaxWidth = kNoLimit;
+  const Integer vBar = GetSystemMetrics(SM_CXVSCROLL);
+  const Integer hBar = GetSystemMetrics(SM_CYHSCROLL);
+  const Integer scrollWidth = static_cast<Integer>(list->Perform(LB_GETHORIZONTALEXTENT, 0, 0));
+  const Integer count = LookupItemCount();
+  // Whether rows 0..AShown-1 leave a horizontal scroll bar (the vertical one takes width while more
+  // rows follow).
+  auto needsHBar = [&](Integer AShown) {
+    const Integer available = ASize.cx - (AShown < count ? vBar : 0);
+    return scrollWidth > available || available > AMaxWidth;
+  };
+  Integer total = 0, shown = 0, height = 0;
+  bool hBarCounted = needsHBar(0);
+  height = hBarCounted ? hBar : 0;
+  while (shown < count) {
+    const Integer row = list->GetRowHeight(shown);
+    const bool withBar = needsHBar(shown + 1);
+    const Integer c = total + row + (withBar ? hBar : 0);
+    if (c == ASize.cy && c <= AMaxHeight) {
+      total += row;
+      ++shown;
+      hBarCounted = withBar;
+      height = c;
+      break;
+    }
+    if (ASize.cy < c || c > AMaxHeight) {
+      if (c > AMaxHeight || ASize.cy >= currentHeight) break;  // the row does not fit: left out
+      // Shrinking: the row under the pointer stays.
+      total += row;
+      ++shown;
+      hBarCounted = withBar;
+      height = c;
+      break;
+    }
+    total += row;
+    ++shown;
+    hBarCounted = withBar;
+    height = c;
+  }
+  ASize.cy = height;
+  Integer minWidth = shown < count ? vBar : 0;
+  if (hBarCounted) minWidth += vBar;
+  ASize.cx = std::max(ASize.cx, minWidth);
+  return true;
+}
