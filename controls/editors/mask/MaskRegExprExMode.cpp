@@ -133,24 +133,25 @@ void TuiMaskEditRegExprExMode::ResyncUnits() {
 
 void TuiMaskEditRegExprExMode::RecompleteTail() {
   if (FTail.empty()) return;
-  Integer caret = Edit()->MaskCaretPosition();
+  const Integer caret = Edit()->MaskCaretPosition();
   for (char c : FTail) {
     char ch = c;
     FRegExpr->StepForward(ch);
-    Edit()->MaskSetSelectionInternally(++caret, 0);
   }
   ClearForced();
   FRegExpr->SetAutoComplete(true);
   const AnsiString collected = FForced;
   ClearForced();
-  FTail += collected;
-  for (char c : collected) Edit()->MaskSendChar(c);
-  CompletionOff();
-  caret = Edit()->MaskCaretPosition();
-  for (std::size_t i = 0; i < FTail.size(); ++i) {
-    FRegExpr->StepBack();
-    Edit()->MaskSetSelectionInternally(--caret, 0);
+  // The caret visits the end of the tail only to type forced characters there: one move each
+  // way instead of one per character, which every key at the start of a long text would pay.
+  if (!collected.empty()) {
+    Edit()->MaskSetSelectionInternally(caret + static_cast<Integer>(FTail.size()), 0);
+    FTail += collected;
+    for (char c : collected) Edit()->MaskSendChar(c);
   }
+  CompletionOff();
+  for (std::size_t i = 0; i < FTail.size(); ++i) FRegExpr->StepBack();
+  if (!collected.empty()) Edit()->MaskSetSelectionInternally(caret, 0);
 }
 
 void TuiMaskEditRegExprExMode::RetestTail() {
