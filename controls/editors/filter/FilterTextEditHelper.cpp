@@ -2,7 +2,7 @@
 
 #include "controls/editors/EditErrors.h"
 #include "controls/editors/control/CustomEdit.h"
-#include "controls/editors/text/TextEditProperties.h"
+#include "controls/editors/text/TextEdit.h"
 
 DEFINE_METACLASS(TuiFilterTextEditHelper)
 
@@ -10,6 +10,8 @@ const TuiFilterTextEditHelper* TuiFilterTextEditHelper::Instance() {
   static const TuiFilterTextEditHelper helper;
   return &helper;
 }
+
+TClass TuiFilterTextEditHelper::FilterEditClass() const { return TuiTextEdit::StaticClass(); }
 
 void TuiFilterTextEditHelper::SetupFilterProperties(TuiCustomEditProperties* AProperties,
                                                     TuiCustomEditProperties* AEditProperties, bool AHasButtons) const {

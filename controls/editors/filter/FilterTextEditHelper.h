@@ -7,6 +7,8 @@ class TuiFilterTextEditHelper : public TuiCustomFilterEditHelper {
   DECLARE_METACLASS(TuiFilterTextEditHelper, TuiCustomFilterEditHelper)
  public:
   static const TuiFilterTextEditHelper* Instance();
+  // The text editor.
+  TClass FilterEditClass() const override;
   void SetupFilterProperties(TuiCustomEditProperties* AProperties, TuiCustomEditProperties* AEditProperties,
                              bool AHasButtons) const override;
   // The filter editor takes AValue as its edit value.

@@ -7,6 +7,8 @@ class TuiFilterMaskEditHelper : public TuiFilterTextEditHelper {
   DECLARE_METACLASS(TuiFilterMaskEditHelper, TuiFilterTextEditHelper)
  public:
   static const TuiFilterMaskEditHelper* Instance();
+  // The mask editor.
+  TClass FilterEditClass() const override;
   TuiFilterOperators FilterOperators(TuiCustomEditProperties* AEditProperties, TuiValueTypeClass AValueTypeClass,
                                      bool AExtended) const override;
   void SetupFilterProperties(TuiCustomEditProperties* AProperties, TuiCustomEditProperties* AEditProperties,

@@ -27,6 +27,7 @@ class TuiCustomMaskEditProperties : public TuiCustomTextEditProperties, public I
   virtual TuiMaskModeFactory ModeClassFor(TuiEditMaskKind AMaskKind);
   bool HasMask();
 
+  TClass ContainerClass() override;
   void Changed() override;
   bool EditValueIsValid(const Variant& AEditValue, bool AEditFocused) override;
   Integer GetFormatCapabilities() override;

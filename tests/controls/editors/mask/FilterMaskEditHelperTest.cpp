@@ -7,6 +7,7 @@
 #include "controls/editors/EditorResources.h"
 #include "controls/editors/filter/FilterEditsController.h"
 #include "controls/editors/mask/FilterMaskEditHelper.h"
+#include "controls/editors/mask/MaskEdit.h"
 #include "controls/editors/mask/MaskEditProperties.h"
 #include "controls/editors/mask/MaskEditUnit.h"
 #include "controls/editors/text/TextEditUnit.h"
@@ -82,6 +83,9 @@ TEST_F(FilterMaskEditHelperTest, TheUnitsRegisterTheEditorsAndTheirPairsAndTakeT
   EXPECT_EQ(FoundHelper(TPopupLikeProperties::StaticClass()), mask);
   EXPECT_EQ(FoundHelper(TuiCustomEditProperties::StaticClass()), nullptr);
   EXPECT_EQ(FilterEditsController()->GetCount(), 2);
+  EXPECT_EQ(TuiFilterTextEditHelper::Instance()->FilterEditClass(), TuiTextEdit::StaticClass());
+  EXPECT_EQ(TuiFilterMaskEditHelper::Instance()->FilterEditClass(), TuiMaskEdit::StaticClass());
+  EXPECT_EQ(TuiMaskEditProperties(nullptr).ContainerClass(), TuiMaskEdit::StaticClass());
   units.Finalize();
   EXPECT_EQ(registry->IndexOf(TuiMaskEditProperties::StaticClass()), -1);
   EXPECT_FALSE(FilterEditsControllerExists()) << "the last unregistration frees the controller";

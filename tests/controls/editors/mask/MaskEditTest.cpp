@@ -1,0 +1,305 @@
+// The mask editor typed at through the headless host's input: the standard mask's overwrite caret,
+// the regular-expression modes with and without forced characters, the editor's reaction to its
+// Properties, and the validation of an incomplete text.
+#include <gtest/gtest.h>
+
+#include "mask/MaskEditFixture.h"
+#include "platform/forms/Clipbrd.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/ComponentStreaming.h"
+#include "platform/rtl/MemoryStream.h"
+#include "platform/rtl/ObjectText.h"
+
+namespace {
+
+// ---- standard masks ----
+
+TEST_F(MaskEditTest, AStandardMaskShowsBlanksWhileFocusedAndSpacesOtherwise) {
+  Props()->SetEditMask("000-00");
+  EXPECT_EQ(Shown(), "   -  ");
+  Focus(Edit);
+  EXPECT_EQ(Shown(), "___-__");
+  Focus(After);
+  EXPECT_EQ(Shown(), "   -  ");
+  SaveFormPicture(Form.get(), "mask-standard-unfocused");
+  Props()->SetAlwaysShowBlanksAndLiterals(true);
+  EXPECT_EQ(Shown(), "___-__");
+}
+
+TEST_F(MaskEditTest, TypingFillsTheDataPositionsAndTheCaretJumpsTheLiteral) {
+  Props()->SetEditMask("000-00");
+  Props()->BeepOnError = true;
+  Focus(Edit);
+  Type("{H}12");
+  EXPECT_EQ(Shown(), "12_-__");
+  EXPECT_EQ(Edit->SelStart(), 2);
+  EXPECT_EQ(Edit->SelLength(), 1) << "the overwrite caret selects the character it stands on";
+  Type("3");
+  EXPECT_EQ(Shown(), "123-__");
+  EXPECT_EQ(Edit->SelStart(), 4) << "the caret jumped the minus";
+  const int beeps = Host().Beeps();
+  Type("x");
+  EXPECT_EQ(Shown(), "123-__") << "a letter in a digit position is dropped";
+  EXPECT_EQ(Host().Beeps(), beeps) << "and without a beep";
+  Type("4");
+  SaveFormPicture(Form.get(), "mask-standard-focused");
+  Type("5");
+  EXPECT_EQ(Shown(), "123-45");
+  Focus(After);
+  Variant value;
+  Edit->GetEditValue(value);
+  EXPECT_EQ(VarToStr(value), "123-45");
+  EXPECT_EQ(Shown(), "123-45");
+  Props()->SetEditMask("000-00;0;_");
+  Focus(Edit);
+  Type("{H}98765");
+  Focus(After);
+  Edit->GetEditValue(value);
+  EXPECT_EQ(VarToStr(value), "98765") << "a mask that does not keep its literals leaves them out of the value";
+}
+
+TEST_F(MaskEditTest, BackspaceBlanksTheCharacterBeforeTheCaretAndSkipsTheLiteral) {
+  Props()->SetEditMask("000-00");
+  Focus(Edit);
+  Type("{H}1234");
+  ASSERT_EQ(Shown(), "123-4_");
+  Type("{B}");
+  EXPECT_EQ(Shown(), "123-__");
+  EXPECT_EQ(Edit->SelStart(), 4);
+  Type("{B}");
+  EXPECT_EQ(Shown(), "12_-__");
+  EXPECT_EQ(Edit->SelStart(), 2);
+  Type("{H}{D}");
+  EXPECT_EQ(Shown(), "_2_-__") << "Delete blanks and does not pull the text";
+  Type("{E}{L}{L}");
+  EXPECT_EQ(Edit->SelStart(), 4);
+  Type("{L}");
+  EXPECT_EQ(Edit->SelStart(), 2) << "Left skips back over the literal";
+}
+
+TEST_F(MaskEditTest, APasteOverwritesAsManyPositions) {
+  Props()->SetEditMask("000-00");
+  Focus(Edit);
+  Clipboard()->SetAsText("98");
+  Type("{H}{R}{^V}");
+  EXPECT_EQ(Shown(), "_98-__");
+  EXPECT_EQ(Edit->SelStart(), 4) << "the caret after the pasted part, over the literal";
+}
+
+TEST_F(MaskEditTest, CutBlanksTheSelectedPositionsAndCopiesThem) {
+  Props()->SetEditMask("000-00");
+  Focus(Edit);
+  Type("{H}12345{H}{SR}");
+  ASSERT_EQ(Edit->SelLength(), 2);
+  Press('X', false, true);
+  EXPECT_EQ(Clipboard()->AsText(), "12");
+  EXPECT_EQ(Shown(), "__3-45");
+}
+
+TEST_F(MaskEditTest, ABlankMaskIsNoMaskAndOnlyARealMaskForcesMaxLength) {
+  Props()->SetEditMask("   ");
+  Props()->SetMaxLength(5);
+  EXPECT_FALSE(Edit->HasMask());
+  Focus(Edit);
+  Type("abcdefg");
+  EXPECT_EQ(Shown(), "abcde") << "the text editor's own rules";
+  EXPECT_EQ(Props()->GetMaxLength(), 5);
+  Props()->SetEditMask("000");
+  EXPECT_EQ(Props()->GetMaxLength(), 0);
+}
+
+TEST_F(MaskEditTest, IgnoreMaskBlankLetsABlankTextPassButNotAHalfFilledOne) {
+  Props()->SetEditMask("000-00");
+  Props()->SetIgnoreMaskBlank(true);
+  TuiMaskEditCustomMode* mode = Edit->MaskMode();
+  EXPECT_TRUE(mode->TextIsComplete("___-__"));
+  EXPECT_FALSE(mode->TextIsComplete("12_-__"));
+  EXPECT_TRUE(mode->TextIsComplete("123-45"));
+  Props()->SetIgnoreMaskBlank(false);
+  EXPECT_FALSE(mode->TextIsComplete("___-__"));
+}
+
+// ---- the editor following its Properties ----
+
+TEST_F(MaskEditTest, ARegularExpressionDoesNotCarryOverToAStandardMask) {
+  Props()->SetMaskKind(emkRegExpr);
+  Props()->SetEditMask("\\d+");
+  EXPECT_EQ(Edit->MaskMode()->ModeKind(), emkRegExpr);
+  Props()->SetMaskKind(emkStandard);
+  EXPECT_EQ(Edit->MaskMode()->ModeKind(), emkStandard);
+  EXPECT_EQ(Props()->GetEditMask(), "");
+  EXPECT_FALSE(Edit->HasMask());
+  Props()->SetMaskKind(emkRegExprEx);
+  Props()->SetEditMask("\\d\\d");
+  Props()->SetMaskKind(emkRegExpr);
+  EXPECT_EQ(Props()->GetEditMask(), "\\d\\d") << "between the expression kinds the mask stays";
+}
+
+TEST_F(MaskEditTest, UpperCaseForcesCaseInsensitiveIntoTheExpression) {
+  Props()->SetMaskKind(emkRegExpr);
+  Props()->SetEditMask("'ab'\\d");
+  Props()->SetCaseInsensitive(false);
+  EXPECT_FALSE(RegExprMode()->Engine().CaseInsensitive);
+  Props()->SetCharCase(ecUpperCase);
+  EXPECT_TRUE(Props()->GetCaseInsensitive());
+  EXPECT_TRUE(RegExprMode()->Engine().CaseInsensitive);
+  EXPECT_EQ(Edit->MaskMode()->AppliedCharCase, ecUpperCase);
+  Props()->SetCaseInsensitive(false);
+  EXPECT_TRUE(Props()->GetCaseInsensitive()) << "not while the case converts";
+  Focus(Edit);
+  Type("AB1");
+  EXPECT_EQ(Shown(), "ab1") << "the literals take their own case";
+}
+
+TEST_F(MaskEditTest, ABadExpressionRaisesAndLeavesTheMask) {
+  Props()->SetMaskKind(emkRegExpr);
+  Props()->SetEditMask("\\d\\d");
+  try {
+    Props()->SetEditMask("(\\d");
+    FAIL() << "no error";
+  } catch (EuiMaskEditError& e) {
+    EXPECT_EQ(AnsiString(e.Message()).rfind(Cp1251("Ошибка регулярного выражения:"), 0), 0u);
+  }
+  EXPECT_EQ(Props()->GetEditMask(), "\\d\\d");
+  EXPECT_EQ(Edit->MaskMode()->EditMask, "\\d\\d");
+}
+
+// ---- regular expressions ----
+
+TEST_F(MaskEditTest, ThePlainModeTakesOnlyWhatThePatternAllowsWhereItIsTyped) {
+  Props()->BeepOnError = true;
+  Props()->SetMaskKind(emkRegExpr);
+  Props()->SetEditMask("\\d\\d'-'\\d\\d");
+  Focus(Edit);
+  Type("12");
+  EXPECT_EQ(Shown(), "12") << "the minus is not typed by itself";
+  const int beeps = Host().Beeps();
+  Type("a");
+  EXPECT_EQ(Shown(), "12");
+  EXPECT_EQ(Host().Beeps(), beeps + 1) << "a refused character beeps";
+  Type("-34");
+  EXPECT_EQ(Shown(), "12-34");
+  Type("{H}{D}");
+  EXPECT_EQ(Shown(), "") << "«2-34» cannot follow from the start: the whole text goes";
+}
+
+TEST_F(MaskEditTest, TheExtendedModeTypesAndRemovesForcedCharactersWithTheirUnit) {
+  Props()->SetMaskKind(emkRegExprEx);
+  Props()->SetEditMask("\\d\\d'-'\\d\\d");
+  Focus(Edit);
+  Type("12");
+  SaveFormPicture(Form.get(), "mask-extended-forced");
+  EXPECT_EQ(Shown(), "12-") << "the minus right after the 2";
+  EXPECT_EQ(Caret(), 3);
+  Type("{L}");
+  EXPECT_EQ(Caret(), 1) << "Left goes back over the whole unit «2-»";
+  Type("{E}34");
+  EXPECT_EQ(Shown(), "12-34");
+  Type("{L}{L}{B}");
+  EXPECT_EQ(Shown(), "1") << "«2-» goes together, and «34» cannot follow «1»";
+  Type("2");
+  EXPECT_EQ(Shown(), "12-");
+  Type("{B}");
+  EXPECT_EQ(Shown(), "1");
+}
+
+TEST_F(MaskEditTest, CharactersTheMaskTypesItselfFireNoUserKeyEvents) {
+  Props()->SetMaskKind(emkRegExprEx);
+  Props()->SetEditMask("'ID-'\\d\\d'-'\\d");
+  int presses = 0, downs = 0;
+  Edit->OnKeyPress = [&](TObject*, char&) { ++presses; };
+  Edit->OnKeyDown = [&](TObject*, Word&, TShiftState) { ++downs; };
+  Focus(Edit);
+  Type("{E}12{L}");
+  EXPECT_EQ(Shown(), "ID-12-");
+  EXPECT_EQ(presses, 2) << "the forced «-» came without a key press";
+  EXPECT_EQ(downs, 2) << "End and Left; the Left the mode sent over the forced «-» fired nothing";
+  Edit->OnKeyPress = nullptr;
+  Edit->OnKeyDown = nullptr;
+}
+
+TEST_F(MaskEditTest, TheForcedPrefixStaysAndCountsAsComplete) {
+  Props()->BeepOnError = true;
+  Props()->SetMaskKind(emkRegExprEx);
+  Props()->SetEditMask("'('\\d\\d\\d')'");
+  Focus(Edit);
+  Type("{E}");
+  EXPECT_EQ(Shown(), "(");
+  EXPECT_EQ(Edit->MaskMode()->EmptyEditText(), "(");
+  EXPECT_TRUE(Edit->MaskMode()->TextIsComplete("("));
+  const int beeps = Host().Beeps();
+  Type("{B}");
+  EXPECT_EQ(Shown(), "(");
+  EXPECT_EQ(Host().Beeps(), beeps + 1);
+  Type("123");
+  EXPECT_EQ(Shown(), "(123)");
+  Type("{H}{D}");
+  EXPECT_EQ(Shown(), "(123)") << "Delete before the forced prefix changes nothing";
+}
+
+TEST_F(MaskEditTest, CompletenessAndFormatting) {
+  Props()->SetMaskKind(emkRegExpr);
+  Props()->SetEditMask("\\d\\d'-'\\d\\d");
+  EXPECT_FALSE(Edit->MaskMode()->TextIsComplete("12-3"));
+  EXPECT_TRUE(Edit->MaskMode()->TextIsComplete("12-34"));
+  Props()->SetIgnoreMaskBlank(true);
+  EXPECT_TRUE(Edit->MaskMode()->TextIsComplete("12-3"));
+  Props()->SetEditMask("\\d+");
+  EXPECT_EQ(Edit->MaskMode()->FormatText("1a2b", false), "12");
+}
+
+// ---- streaming ----
+
+TEST_F(MaskEditTest, ThePublishedEditorRoundTripsWithItsMaskAndShowsItsTextMasked) {
+  static_cast<TComponent*>(Edit)->SetName("E");
+  Props()->SetMaskKind(emkRegExprEx);
+  Props()->SetEditMask("'('\\d\\d\\d')'");
+  Edit->SetText("(123)");
+  TMemoryStream bin;
+  WriteComponent(&bin, Edit);
+  bin.SetPosition(0);
+  TMemoryStream text;
+  ObjectBinaryToText(&bin, &text);
+  const std::string written(static_cast<const char*>(text.Memory()), static_cast<size_t>(text.Size()));
+  EXPECT_NE(written.find("Properties.MaskKind = emkRegExprEx"), std::string::npos) << written;
+  EXPECT_NE(written.find("Text = '(123)'"), std::string::npos) << written;
+  bin.SetPosition(0);
+  auto holder = std::make_unique<TuiMaskEdit>(nullptr);
+  TuiMaskEdit* copy = holder.get();
+  copy->SetParent(Form.get());
+  ReadComponent(&bin, copy);
+  EXPECT_EQ(copy->GetProperties()->GetEditMask(), "'('\\d\\d\\d')'");
+  EXPECT_EQ(copy->MaskMode()->ModeKind(), emkRegExprEx);
+  EXPECT_EQ(copy->GetText(), "(123)");
+  EXPECT_EQ(VarToStr(copy->InnerTextEdit()->GetEditValue()), "(123)");
+  copy->SetParent(nullptr);
+}
+
+// ---- validation ----
+
+TEST_F(MaskEditTest, AnIncompleteTextFailsValidationOnEnterAndKeepsTheFocus) {
+  Props()->SetMaskKind(emkRegExpr);
+  Props()->SetEditMask("\\d\\d'-'\\d\\d");
+  ASSERT_TRUE(Props()->ValidateOnEnter);
+  Focus(Edit);
+  AnsiString error;
+  Application->OnException = [&](TObject*, Exception& E) { error = E.Message(); };
+  Type("12-3{N}");
+  EXPECT_EQ(error, Cp1251("Редактируемое значение неправильное"));
+  error.clear();
+  Focus(After);
+  EXPECT_EQ(error, Cp1251("Редактируемое значение неправильное"));
+  EXPECT_TRUE(Edit->Focused()) << "the focus stays with the incomplete text";
+  // The failed text was selected whole: the user goes to its end to go on.
+  error.clear();
+  Type("{E}4{N}");
+  EXPECT_EQ(error, "");
+  Variant value;
+  Edit->GetEditValue(value);
+  EXPECT_EQ(VarToStr(value), "12-34");
+  Focus(After);
+  EXPECT_EQ(error, "");
+  EXPECT_TRUE(After->Focused());
+}
+
+}  // namespace
