@@ -9,6 +9,7 @@
 #include "controls/editors/formats/FormatController.h"
 #include "controls/editors/mask/MaskEdit.h"
 #include "controls/editors/mask/MaskRegExprMode.h"
+#include "mask/MaskScripts.h"
 #include "platform/forms/Edit.h"
 #include "platform/ui/VirtualKeys.h"
 
@@ -74,33 +75,16 @@ class MaskEditTest : public EditorsTest {
     Host().ProcessMessages();
   }
 
-  // Types a script: every character is typed, except {L} {R} {H} {E} {D} {B} {N} (Left, Right,
-  // Home, End, Delete, Backspace, Enter), {SL} {SR} {SH} {SE} {SD} (with Shift), {^L} {^R} (with
-  // Ctrl), {^V} (paste) and {C<n>} (a click before character n).
+  // Types a key script (MaskScripts.h) at the focused control.
   void Type(const AnsiString& AScript) {
-    for (std::size_t i = 0; i < AScript.size(); ++i) {
-      if (AScript[i] != '{') {
-        Host().TypeText(AnsiString(1, AScript[i]));
+    for (const TMaskScriptStep& step : ParseMaskScript(AScript)) {
+      if (step.Char != 0) {
+        Host().TypeText(AnsiString(1, step.Char));
         Host().ProcessMessages();
-        continue;
-      }
-      const std::size_t close = AScript.find('}', i);
-      const AnsiString token = AScript.substr(i + 1, close - i - 1);
-      i = close;
-      const bool shift = token.size() == 2 && token[0] == 'S';
-      const bool ctrl = token.size() == 2 && token[0] == '^';
-      const char code = shift || ctrl ? token[1] : token[0];
-      switch (code) {
-        case 'L': Press(VK_LEFT, shift, ctrl); break;
-        case 'R': Press(VK_RIGHT, shift, ctrl); break;
-        case 'H': Press(VK_HOME, shift, ctrl); break;
-        case 'E': Press(VK_END, shift, ctrl); break;
-        case 'D': Press(VK_DELETE, shift, ctrl); break;
-        case 'B': Press(VK_BACK); break;
-        case 'N': Press(VK_RETURN); break;
-        case 'V': Press('V', false, true); break;
-        case 'C': ClickAt(std::stoi(token.substr(1))); break;
-        default: break;
+      } else if (step.Click >= 0) {
+        ClickAt(step.Click);
+      } else {
+        Press(step.Key, step.Shift, step.Ctrl);
       }
     }
   }

@@ -10,27 +10,8 @@
 
 #include "mask/MaskEditFixture.h"
 #include "platform/forms/Clipbrd.h"
-#include "regexpr/RegExprTestSupport.h"
 
 namespace {
-
-// AText as far as the pattern takes it: -1 when a character is refused, else 1 for a full match, 0
-// for a partial one.
-int Match(const AnsiString& APattern, const AnsiString& AText) {
-  TuiRegExpr engine;
-  engine.CaseInsensitive = true;
-  Compile(engine, APattern);
-  if (!StepText(engine, AText)) return -1;
-  return engine.AtFinalState() ? 1 : 0;
-}
-
-AnsiString Alphabet(const AnsiString& APattern) {
-  AnsiString alphabet = "0123456789 x";
-  for (char c : APattern) {
-    if (AnsiString("\\'|(){}[]?*+").find(c) == AnsiString::npos && alphabet.find(c) == AnsiString::npos) alphabet += c;
-  }
-  return alphabet;
-}
 
 using MaskEditModelTest = MaskEditTest;
 
@@ -46,7 +27,7 @@ TEST_F(MaskEditModelTest, RandomKeysKeepTheEditorsTextAPartialMatch) {
   for (const AnsiString& pattern : patterns) {
     for (TuiEditMaskKind kind : {emkRegExpr, emkRegExprEx}) {
       SCOPED_TRACE(pattern + (kind == emkRegExprEx ? " extended" : " plain"));
-      const AnsiString alphabet = Alphabet(pattern);
+      const AnsiString alphabet = AlphabetOfPattern(pattern);
       Props()->SetEditMask("");
       Props()->SetMaskKind(kind);
       Props()->SetEditMask(pattern);
@@ -92,7 +73,7 @@ TEST_F(MaskEditModelTest, RandomKeysKeepTheEditorsTextAPartialMatch) {
           TuiMaskEditRegExprMode* mode = RegExprMode();
           ASSERT_NE(mode, nullptr);
           ASSERT_EQ(mode->Head() + mode->Tail(), text);
-          const int match = Match(pattern, text);
+          const int match = MatchOfPattern(pattern, text);
           ASSERT_GE(match, 0);
           if (kind == emkRegExprEx) {
             ASSERT_EQ(text.substr(0, prefix.size()), prefix);

@@ -11,7 +11,6 @@
 #include "controls/editors/formats/FormatController.h"
 #include "controls/editors/mask/MaskRegExprExMode.h"
 #include "mask/MaskTestEditor.h"
-#include "regexpr/RegExprTestSupport.h"
 #include "support/HeadlessForms.h"
 
 namespace {
@@ -28,24 +27,6 @@ class RegExprModeModelTest : public HeadlessFormsTest {
   }
 };
 
-// AText as far as the pattern takes it: -1 when a character is refused, else 1 for a full match, 0
-// for a partial one.
-int Match(const AnsiString& APattern, const AnsiString& AText) {
-  TuiRegExpr engine;
-  engine.CaseInsensitive = true;
-  Compile(engine, APattern);
-  if (!StepText(engine, AText)) return -1;
-  return engine.AtFinalState() ? 1 : 0;
-}
-
-AnsiString Alphabet(const AnsiString& APattern) {
-  AnsiString alphabet = "0123456789 x";
-  for (char c : APattern) {
-    if (AnsiString("\\'|(){}[]?*+").find(c) == AnsiString::npos && alphabet.find(c) == AnsiString::npos) alphabet += c;
-  }
-  return alphabet;
-}
-
 TEST_F(RegExprModeModelTest, RandomKeysKeepTheTextAPartialMatch) {
   std::vector<AnsiString> patterns = {
       "\\d\\d'-'\\d\\d", "'('\\d\\d\\d')'", "'+7 ('\\d\\d\\d') '\\d\\d\\d'-'\\d\\d", "\\d+(','\\d\\d?)?",
@@ -55,7 +36,7 @@ TEST_F(RegExprModeModelTest, RandomKeysKeepTheTextAPartialMatch) {
   for (const AnsiString& pattern : patterns) {
     for (TuiEditMaskKind kind : {emkRegExpr, emkRegExprEx}) {
       SCOPED_TRACE(pattern + (kind == emkRegExprEx ? " extended" : " plain"));
-      const AnsiString alphabet = Alphabet(pattern);
+      const AnsiString alphabet = AlphabetOfPattern(pattern);
       for (int run = 0; run < 20; ++run) {
         TestMaskEditor edit;
         edit.BeepOnError = false;
@@ -83,7 +64,7 @@ TEST_F(RegExprModeModelTest, RandomKeysKeepTheTextAPartialMatch) {
           edit.Type(step);
           SCOPED_TRACE(script + " -> " + edit.Text);
           ASSERT_EQ(mode->Head() + mode->Tail(), edit.Text);
-          const int match = Match(pattern, edit.Text);
+          const int match = MatchOfPattern(pattern, edit.Text);
           ASSERT_GE(match, 0);
           if (kind == emkRegExprEx) {
             ASSERT_EQ(edit.Text.substr(0, prefix.size()), prefix);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "controls/editors/mask/MaskKeyRouting.h"
+#include "mask/MaskScripts.h"
 #include "platform/ui/VirtualKeys.h"
 
 class TestMaskEditor : public IuiMaskModeEditor, public IuiMaskModeProperties {
@@ -164,31 +165,13 @@ class TestMaskEditor : public IuiMaskModeEditor, public IuiMaskModeProperties {
     Mode->CaretMoved();
   }
 
-  // Runs a script: every character is typed, except {L} {R} {H} {E} {D} {B} (Left, Right, Home,
-  // End, Delete, Backspace), {SL} {SR} {SH} {SE} (the same with Shift), {^L} {^R} (with Ctrl) and
-  // {C<n>} (a click at n).
+  // Runs a key script (MaskScripts.h).
   void Type(const AnsiString& AScript) {
-    for (std::size_t i = 0; i < AScript.size(); ++i) {
-      if (AScript[i] != '{') {
-        KeyPress(AScript[i]);
-        continue;
-      }
-      const std::size_t close = AScript.find('}', i);
-      const AnsiString token = AScript.substr(i + 1, close - i - 1);
-      i = close;
-      const bool shift = token.size() == 2 && token[0] == 'S';
-      const bool ctrl = token.size() == 2 && token[0] == '^';
-      const char code = shift || ctrl ? token[1] : token[0];
-      switch (code) {
-        case 'L': KeyDown(VK_LEFT, shift, ctrl); break;
-        case 'R': KeyDown(VK_RIGHT, shift, ctrl); break;
-        case 'H': KeyDown(VK_HOME, shift); break;
-        case 'E': KeyDown(VK_END, shift); break;
-        case 'D': KeyDown(VK_DELETE, shift); break;
-        case 'B': KeyPress(8); break;
-        case 'C': Click(std::stoi(token.substr(1))); break;
-        default: break;
-      }
+    for (const TMaskScriptStep& step : ParseMaskScript(AScript)) {
+      if (step.Char != 0) KeyPress(step.Char);
+      else if (step.Click >= 0) Click(step.Click);
+      else if (step.Key == VK_BACK) KeyPress(8);
+      else KeyDown(step.Key, step.Shift, step.Ctrl);
     }
   }
 
