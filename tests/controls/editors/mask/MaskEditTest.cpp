@@ -3,6 +3,8 @@
 // Properties, and the validation of an incomplete text.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "mask/MaskEditFixture.h"
 #include "platform/forms/Clipbrd.h"
 #include "platform/rtl/CodePage.h"
@@ -75,6 +77,47 @@ TEST_F(MaskEditTest, BackspaceBlanksTheCharacterBeforeTheCaretAndSkipsTheLiteral
   EXPECT_EQ(Edit->SelStart(), 4);
   Type("{L}");
   EXPECT_EQ(Edit->SelStart(), 2) << "Left skips back over the literal";
+}
+
+// A descendant that takes no digit 9 in the second position.
+class TNoNineMaskEdit : public TuiMaskEdit {
+ public:
+  using TuiMaskEdit::TuiMaskEdit;
+
+ protected:
+  bool IsCharAllowedAt(char& AChar, Integer APosition) override {
+    if (APosition == 2 && AChar == '9') AChar = 0;
+    return true;
+  }
+};
+
+TEST_F(MaskEditTest, ADescendantsVetoOverATypedCharacterBeeps) {
+  auto* edit = new TNoNineMaskEdit(Form.get());
+  edit->SetParent(Form.get());
+  edit->SetBounds(10, 50, 200, 21);
+  edit->GetProperties()->SetEditMask("000");
+  edit->GetProperties()->BeepOnError = true;
+  Focus(edit);
+  const int beeps = Host().Beeps();
+  Type("{H}19");
+  EXPECT_EQ(VarToStr(edit->InnerTextEdit()->GetEditValue()), "1__");
+  EXPECT_EQ(Host().Beeps(), beeps + 1);
+  Type("8");
+  EXPECT_EQ(VarToStr(edit->InnerTextEdit()->GetEditValue()), "18_");
+}
+
+TEST_F(MaskEditTest, KeysRefusedAtTheEdgeAndUpAndDownFireOnAfterKeyDown) {
+  Props()->SetMaskKind(emkRegExpr);
+  Props()->SetEditMask("\\d+");
+  std::vector<Word> after;
+  Edit->OnAfterKeyDown = [&](TObject*, Word& Key, TShiftState) { after.push_back(Key); };
+  Focus(Edit);
+  Type("12{H}{L}{R}");
+  Press(VK_UP);
+  Press(VK_DOWN);
+  EXPECT_EQ(Shown(), "12");
+  EXPECT_EQ(after, (std::vector<Word>{VK_LEFT, VK_UP, VK_DOWN})) << "Left at the start, Up, Down";
+  Edit->OnAfterKeyDown = nullptr;
 }
 
 TEST_F(MaskEditTest, APasteOverwritesAsManyPositions) {
