@@ -23,6 +23,7 @@ BEGIN_PUBLISHED_TABLE(TuiCheckBox)
   Prop("StyleFocused", &Self::GetStyleFocused, &Self::SetStyleFocused),
   Prop("StyleHot", &Self::GetStyleHot, &Self::SetStyleHot),
   Prop("Transparent", &Self::GetTransparent, &Self::SetTransparent).Default(false),
+  Prop("OnContextPopup", &Self::OnContextPopup),
   Prop("OnEditing", &Self::OnEditing),
   Prop("OnMouseEnter", &Self::OnMouseEnter),
   Prop("OnMouseLeave", &Self::OnMouseLeave),
