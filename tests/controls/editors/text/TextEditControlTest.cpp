@@ -277,3 +277,33 @@ TEST_F(TextEditTest, ThePublishedEditorRoundTripsThroughAFormStream) {
   EXPECT_EQ(static_cast<TCustomEdit*>(copy->InnerTextEdit()->Control())->GetMaxLength(), 12);
   copy->SetParent(nullptr);
 }
+
+TEST_F(TextEditTest, InPlaceTheActivatingKeyIsTypedAndEscRestoresTheValue) {
+  auto* e = static_cast<TuiCustomTextEdit*>(TuiCustomEdit::CreateInPlace(TuiTextEdit::StaticClass(), Form.get()));
+  ASSERT_TRUE(e->IsInPlaceEditor());
+  e->SetParent(Form.get());
+  e->SetBounds(10, 60, 150, 20);
+  Host().ProcessMessages();
+  TuiCustomEditData* data = nullptr;
+  e->StartInplaceEditingByKey('w', data);
+  Host().ProcessMessages();
+  EXPECT_EQ(e->GetText(), "w");
+  Type("heat");
+  auto* inner = static_cast<TCustomEdit*>(e->InnerTextEdit()->Control());
+  EXPECT_EQ(inner->SelStart(), 5);
+  // Enter reaches no edit class in place: nothing is typed by it.
+  Press(VK_RETURN);
+  EXPECT_EQ(e->GetText(), "wheat");
+  EXPECT_TRUE(e->EndInplaceEditing());
+  Variant v;
+  e->GetEditValue(v);
+  EXPECT_EQ(VarToStr(v), "wheat");
+  // Typing again and Esc: the value the editor had when it took the focus comes back.
+  e->StartInplaceEditing(data);
+  Type("s");
+  EXPECT_EQ(e->GetText(), "s");
+  Press(VK_ESCAPE);
+  EXPECT_EQ(e->GetText(), "");
+  EXPECT_FALSE(e->ValueModified());
+  delete data;
+}
