@@ -208,7 +208,14 @@ class TuiTextEdit : public TuiCustomTextEdit {
   void SetPublishedText(const AnsiString& Value) { SetText(Value); }
   bool GetPublishedAutoSize() const { return GetAutoSize(); }
   void SetPublishedAutoSize(bool Value) { SetAutoSize(Value); }
-  TuiEditEditingEvent& OnEditingEvent() { return OnEditing; }
+  TuiEditStyle* GetStyle() const { return static_cast<TuiEditStyle*>(Style()); }
+  void SetStyle(TuiEditStyle* Value) { Style()->Assign(Value); }
+  TuiEditStyle* GetStyleDisabled() const { return static_cast<TuiEditStyle*>(StyleDisabled()); }
+  void SetStyleDisabled(TuiEditStyle* Value) { StyleDisabled()->Assign(Value); }
+  TuiEditStyle* GetStyleFocused() const { return static_cast<TuiEditStyle*>(StyleFocused()); }
+  void SetStyleFocused(TuiEditStyle* Value) { StyleFocused()->Assign(Value); }
+  TuiEditStyle* GetStyleHot() const { return static_cast<TuiEditStyle*>(StyleHot()); }
+  void SetStyleHot(TuiEditStyle* Value) { StyleHot()->Assign(Value); }
 
  protected:
   TuiTextEdit(TComponent* AOwner, bool AIsInplace, const TuiCustomEditClasses& AClasses)

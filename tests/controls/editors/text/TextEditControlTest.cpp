@@ -256,6 +256,7 @@ TEST_F(TextEditTest, ThePublishedEditorRoundTripsThroughAFormStream) {
   Props()->GetLookupItems()->Add("Apple");
   Edit->SetBeepOnEnter(false);
   Edit->SetText("grain");
+  Edit->GetStyleFocused()->WriteColor(clYellow);
   TMemoryStream bin;
   WriteComponent(&bin, Edit);
   bin.SetPosition(0);
@@ -274,6 +275,7 @@ TEST_F(TextEditTest, ThePublishedEditorRoundTripsThroughAFormStream) {
   EXPECT_EQ(copy->GetProperties()->GetMaxLength(), 12);
   EXPECT_EQ(copy->GetProperties()->GetLookupItems()->Count(), 1);
   EXPECT_FALSE(copy->GetBeepOnEnter());
+  EXPECT_EQ(copy->GetStyleFocused()->GetColor(), clYellow);
   EXPECT_EQ(static_cast<TCustomEdit*>(copy->InnerTextEdit()->Control())->GetMaxLength(), 12);
   copy->SetParent(nullptr);
 }
