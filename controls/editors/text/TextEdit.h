@@ -169,6 +169,8 @@ class TuiCustomTextEdit : public TuiCustomEdit,
   void SetupTextEditParts();
   bool TakesNavigationKey(Word Key, TShiftState Shift);
   bool SearchStep(AnsiString& S);
+  // The inner edit's own selection, within its text.
+  void InnerSelection(std::size_t& AStart, std::size_t& ALength);
   void SetPaintedSelection(TuiCustomTextEditViewInfo* AViewInfo);
   void LayOutThousandSeparators();
   AnsiString CurrentText();

@@ -18,6 +18,15 @@ struct TUserChangeAs {
 
 }  // namespace
 
+void TuiCustomTextEdit::InnerSelection(std::size_t& AStart, std::size_t& ALength) {
+  AStart = ALength = 0;
+  // Without its window the inner edit has no selection (asking would make the window).
+  if (FInnerText == nullptr || !FInnerText->Control()->HandleAllocated()) return;
+  const std::size_t size = InnerText().size();
+  AStart = std::min<std::size_t>(std::max<Integer>(0, FInnerText->GetSelStart()), size);
+  ALength = std::min<std::size_t>(std::max<Integer>(0, FInnerText->GetSelLength()), size - AStart);
+}
+
 bool TuiCustomTextEdit::CanReplaceSelection(const AnsiString& AText, AnsiString& ANewText, Integer& ANewSelStart) {
   ANewText.clear();
   ANewSelStart = 0;
@@ -28,10 +37,8 @@ bool TuiCustomTextEdit::CanReplaceSelection(const AnsiString& AText, AnsiString&
   // The inner edit's own selection: the control's reads 0 where no caret shows, which would put
   // the new text before the whole old one.
   const AnsiString text = InnerText();
-  const auto selStart = std::min<std::size_t>(FInnerText ? std::max<Integer>(0, FInnerText->GetSelStart()) : 0,
-                                              text.size());
-  const auto selLength = std::min<std::size_t>(
-      FInnerText ? std::max<Integer>(0, FInnerText->GetSelLength()) : 0, text.size() - selStart);
+  std::size_t selStart = 0, selLength = 0;
+  InnerSelection(selStart, selLength);
   const AnsiString after = text.substr(selStart + selLength);
   const Integer maxLength = p->GetMaxLength();
   if (((UserValueChange() && kind == tekEdit) || kind == tekNoEdit) && maxLength > 0) {
@@ -64,11 +71,15 @@ void TuiCustomTextEdit::CopyValueToClipboard() {
   if (FInnerText == nullptr) return;
   const TuiTextEditingKind kind = TextProperties()->GetEditingStyle();
   if (kind == tekFixedList || kind == tekNoEdit) SelectWholeValue();
-  if (FInnerText->GetSelLength() > 0) FInnerText->CopySelectedText();
+  std::size_t start = 0, length = 0;
+  InnerSelection(start, length);
+  if (length > 0) FInnerText->CopySelectedText();
 }
 
 void TuiCustomTextEdit::CutValueToClipboard() {
-  if (FInnerText == nullptr || FInnerText->GetSelLength() == 0) return;
+  std::size_t start = 0, length = 0;
+  InnerSelection(start, length);
+  if (length == 0) return;
   if (Focused()) {
     TUserChangeAs user(this, true);
     AnsiString text;
@@ -91,11 +102,11 @@ void TuiCustomTextEdit::PasteValueFromClipboard() {
 }
 
 void TuiCustomTextEdit::ClearSelectedText() {
-  if (FInnerText == nullptr || FInnerText->GetSelLength() == 0) return;
+  std::size_t start = 0, length = 0;
+  InnerSelection(start, length);
+  if (length == 0) return;
   TUserChangeAs user(this, Focused());
   AnsiString text = InnerText();
-  const auto start = std::min<std::size_t>(std::max<Integer>(0, FInnerText->GetSelStart()), text.size());
-  const auto length = std::min<std::size_t>(FInnerText->GetSelLength(), text.size() - start);
   text.erase(start, length);
   if (AcceptDisplayText(text)) SetSelStart(static_cast<Integer>(start));
 }

@@ -116,6 +116,12 @@ TEST_F(TextEditTest, MaxLengthCutsAReplacedSelectionWhileNotFocused) {
   Edit->ReplaceSelection("XY");
   EXPECT_EQ(Edit->GetText(), "aXYbc");
   EXPECT_EQ(Inner()->SelStart(), 3);
+  // An editor without a window has its caret at the start and makes no window for it.
+  TuiTextEdit loose(nullptr);
+  loose.SetText("ab");
+  loose.ReplaceSelection("c");
+  EXPECT_EQ(loose.GetText(), "cab");
+  EXPECT_FALSE(loose.InnerTextEdit()->Control()->HandleAllocated());
 }
 
 TEST_F(TextEditTest, ItemIndexShowsTheItemAndClicksOnceAChange) {
