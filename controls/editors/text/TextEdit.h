@@ -121,6 +121,7 @@ class TuiCustomTextEdit : public TuiCustomEdit,
   // The view data asks whether the inner edit is shown, not merely visible.
   bool InnerControlVisible() override { return InnerEditShown(); }
   // Container overrides.
+  void SyncInnerControlLook() override;
   void VisiblePartOf(const TRect& R, TControl* AControl, TuiVisibleArea& AInfo) override;
   bool RecalcContainer(const TPoint& P, Integer AButton, TShiftState AShift, bool AIsMouseEvent) override;
 

@@ -5,6 +5,26 @@
 #include "controls/editors/text/TextEditViewData.h"
 #include "controls/framework/canvas/Canvas.h"
 
+namespace {
+
+// Assigning a font remakes it and tells the inner edit, which measures again: done on every
+// refresh, so only when the font really differs.
+void AssignFontIfDiffers(TFont* ATarget, TFont* ASource) {
+  if (ATarget->GetName() == ASource->GetName() && ATarget->GetSize() == ASource->GetSize() &&
+      ATarget->GetColor() == ASource->GetColor() && ATarget->GetStyle() == ASource->GetStyle() &&
+      ATarget->GetPitch() == ASource->GetPitch() && ATarget->GetCharset() == ASource->GetCharset())
+    return;
+  ATarget->Assign(ASource);
+}
+
+}  // namespace
+
+void TuiCustomTextEdit::SyncInnerControlLook() {
+  if (InnerControl() == nullptr) return;
+  InnerControl()->SetColor(ViewInfo()->InteriorColor);
+  AssignFontIfDiffers(InnerControl()->Font(), StyleForCurrentState()->ComposeVisibleFont());
+}
+
 bool TuiCustomTextEdit::InnerEditShown() {
   const TuiTextEditingKind kind = TextProperties()->GetEditingStyle();
   if (kind != tekEdit && kind != tekEditFixedList) return false;
@@ -80,7 +100,7 @@ void TuiCustomTextEdit::UpdateInnerEditColors() {
         TFont font;
         font.Assign(ActiveStyle()->ComposeVisibleFont());
         font.SetColor(EditViewInfo()->TextColor);
-        inner->Font()->Assign(&font);
+        AssignFontIfDiffers(inner->Font(), &font);
       },
       [&] { FInnerText->LockBounds(false); });
 }
