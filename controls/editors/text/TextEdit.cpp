@@ -3,9 +3,7 @@
 #include <cstring>
 
 #include "controls/editors/control/EditFinally.h"
-#include "controls/editors/values/VariantRoutines.h"
 #include "platform/forms/Messages.h"
-#include "platform/rtl/FormatDateTime.h"
 #include "platform/rtl/PropInfo.h"
 
 DEFINE_METACLASS(TuiCustomTextEdit)

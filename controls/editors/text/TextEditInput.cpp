@@ -190,74 +190,72 @@ void TuiCustomTextEdit::ProcessKeyPress(char& Key) {
   const TuiTextEditingKind kind = p->GetEditingStyle();
   bool found = false;
   SetUserValueChange(true);
-  {
-    if (kind == tekFixedList && Key == 8 && !p->GetFixedListHighlight()) {
-      Key = 0;
-      SetFindSelection(false);
-    }
-    const Integer oldKey = FLookupData ? FLookupData->CurrentKey() : -1;
-    const bool oldFind = FFindSelection;
-    const bool usesLookup = p->UsesLookupData() && FLookupData;
-    HoldClick(true);
-    WithFinally(
-        [&] {
-          const bool applies =
-              usesLookup && ((kind == tekEdit && p->GetIncrementalSearch()) || IsListKind(kind));
-          const auto ch = static_cast<unsigned char>(Key);
-          if (Key == 8 && applies) {
-            const AnsiString text = InnerText();
-            if (kind == tekEditFixedList && !text.empty() && !FFindSelection) {
-              SetSelLength(static_cast<Integer>(text.size()) - SelStart());
-              FFindSelection = true;
+  if (kind == tekFixedList && Key == 8 && !p->GetFixedListHighlight()) {
+    Key = 0;
+    SetFindSelection(false);
+  }
+  const Integer oldKey = FLookupData ? FLookupData->CurrentKey() : -1;
+  const bool oldFind = FFindSelection;
+  const bool usesLookup = p->UsesLookupData() && FLookupData;
+  HoldClick(true);
+  WithFinally(
+      [&] {
+        const bool applies =
+            usesLookup && ((kind == tekEdit && p->GetIncrementalSearch()) || IsListKind(kind));
+        const auto ch = static_cast<unsigned char>(Key);
+        if (Key == 8 && applies) {
+          const AnsiString text = InnerText();
+          if (kind == tekEditFixedList && !text.empty() && !FFindSelection) {
+            SetSelLength(static_cast<Integer>(text.size()) - SelStart());
+            FFindSelection = true;
+          }
+          if (FFindSelection) {
+            const auto tail = static_cast<std::size_t>(std::max<Integer>(0, SelLength()));
+            AnsiString s = text.substr(0, text.size() - std::min(tail, text.size()));
+            if (!s.empty()) s.pop_back();
+            FSearchWroteText = true;
+            found = SearchStep(s);
+          }
+          if (kind == tekFixedList) Key = 0;
+        } else if (ch >= 32 && usesLookup) {
+          const AnsiString text = InnerText();
+          const Integer selStart = SelStart(), selLength = SelLength();
+          const bool mayStart = IsListKind(kind) || FFindSelection || selLength > 0 ||
+                                selStart == static_cast<Integer>(text.size());
+          if (applies && mayStart) {
+            FSearchWroteText = true;
+            AnsiString s;
+            if (selLength > 0) {
+              s = text.substr(0, static_cast<std::size_t>(selStart)) + Key;
+            } else if (kind != tekFixedList) {
+              s = text;
+              s.insert(std::min(static_cast<std::size_t>(selStart), s.size()), 1, Key);
+            } else if (FFindSelection) {
+              s = text + Key;
+              found = SearchStep(s);
+              if (!found) s = AnsiString(1, Key);
+            } else {
+              s = AnsiString(1, Key);
             }
-            if (FFindSelection) {
-              const auto tail = static_cast<std::size_t>(std::max<Integer>(0, SelLength()));
-              AnsiString s = text.substr(0, text.size() - std::min(tail, text.size()));
-              if (!s.empty()) s.pop_back();
-              FSearchWroteText = true;
+            if (!found) found = SearchStep(s);
+            if (kind == tekFixedList && !p->GetFixedListHighlight() && !found) {
+              s = AnsiString(1, Key);
               found = SearchStep(s);
             }
-            if (kind == tekFixedList) Key = 0;
-          } else if (ch >= 32 && usesLookup) {
-            const AnsiString text = InnerText();
-            const Integer selStart = SelStart(), selLength = SelLength();
-            const bool mayStart = IsListKind(kind) || FFindSelection || selLength > 0 ||
-                                  selStart == static_cast<Integer>(text.size());
-            if (applies && mayStart) {
-              FSearchWroteText = true;
-              AnsiString s;
-              if (selLength > 0) {
-                s = text.substr(0, static_cast<std::size_t>(selStart)) + Key;
-              } else if (kind != tekFixedList) {
-                s = text;
-                s.insert(std::min(static_cast<std::size_t>(selStart), s.size()), 1, Key);
-              } else if (FFindSelection) {
-                s = text + Key;
-                found = SearchStep(s);
-                if (!found) s = AnsiString(1, Key);
-              } else {
-                s = AnsiString(1, Key);
-              }
-              if (!found) found = SearchStep(s);
-              if (kind == tekFixedList && !p->GetFixedListHighlight() && !found) {
-                s = AnsiString(1, Key);
-                found = SearchStep(s);
-              }
-            }
-            if (IsListKind(kind) && !found) {
-              // An unmatched character is not entered; the completion so far stays highlighted.
-              Key = 0;
-              if (kind == tekEditFixedList && !InnerText().empty()) FFindSelection = true;
-              if (kind == tekFixedList && p->GetFixedListHighlight() && oldFind) FFindSelection = true;
-            }
           }
-        },
-        [&] {
-          HoldClick(false);
-          SetUserValueChange(false);
-          if (usesLookup && FLookupData->CurrentKey() != oldKey) SetModifiedByUser();
-        });
-  }
+          if (IsListKind(kind) && !found) {
+            // An unmatched character is not entered; the completion so far stays highlighted.
+            Key = 0;
+            if (kind == tekEditFixedList && !InnerText().empty()) FFindSelection = true;
+            if (kind == tekFixedList && p->GetFixedListHighlight() && oldFind) FFindSelection = true;
+          }
+        }
+      },
+      [&] {
+        HoldClick(false);
+        SetUserValueChange(false);
+        if (usesLookup && FLookupData->CurrentKey() != oldKey) SetModifiedByUser();
+      });
   if (found) Key = 0;
   if (Key != 0 && FInnerText != nullptr) FInnerText->SetKeyHandled(false);
 }
