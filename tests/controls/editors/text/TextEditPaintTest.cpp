@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TextEditFixture.h"
+#include "TextEditKinds.h"
 #include "controls/editors/text/TextEditViewInfo.h"
 #include "platform/rtl/CodePage.h"
 
@@ -90,4 +91,32 @@ TEST_F(TextEditTest, FocusedAndUnfocusedEditorsAsShown) {
   const int w = Edit->GetWidth(), h = Edit->GetHeight();
   EXPECT_GT(InkIn(Edit, TRect{2, 2, w - 2, h - 2}), 0);
   SaveForm("text-edit-focused-unfocused");
+}
+
+TEST_F(TextEditTest, AFixedListPaintsItsTextWithTheCompletedTailHighlighted) {
+  auto* e = new TListKindEdit(Form.get());
+  e->SetParent(Form.get());
+  e->SetBounds(10, 60, 150, 21);
+  e->ListProps()->Kind = tekFixedList;
+  e->ListProps()->GetLookupItems()->Add("Banana");
+  Focus(e);
+  Type("b");
+  EXPECT_FALSE(e->InnerEditShown());
+  EXPECT_TRUE(Hidden(static_cast<TWinControl*>(e->InnerTextEdit()->Control())));
+  auto* vi = static_cast<TuiCustomTextEditViewInfo*>(e->EditViewInfo());
+  EXPECT_EQ(vi->DisplayText, "Banana");
+  EXPECT_EQ(vi->SelectionStart, 1);
+  EXPECT_EQ(vi->SelectionLength, 5);
+  // The highlight stands behind the tail, not behind the typed letter.
+  const COLORREF highlight = static_cast<COLORREF>(ColorToRGB(clHighlight));
+  int behindTail = 0;
+  for (int x = 10; x < 60; ++x)
+    for (int y = 4; y < 17; ++y) behindTail += At(e, x, y) == highlight;
+  EXPECT_GT(behindTail, 0);
+  EXPECT_NE(At(e, 3, 10), highlight);
+  SaveForm("text-edit-fixed-list");
+  // Without the highlight setting nothing is shown selected.
+  e->ListProps()->SetFixedListHighlight(false);
+  Host().ProcessMessages();
+  EXPECT_EQ(vi->SelectionLength, 0);
 }
