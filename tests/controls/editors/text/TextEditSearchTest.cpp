@@ -295,3 +295,22 @@ TEST_F(TextEditSearchTest, ThousandsSeparatorsAreLaidOutWhileTyping) {
   Type("-x");
   EXPECT_EQ(inner->GetText(), "-x");
 }
+
+TEST_F(TextEditSearchTest, ADoubleByteInputMethodCharacterCompletesAsOneCharacter) {
+  // The hosts deliver single bytes; an input method's double-byte character comes as WM_IME_CHAR
+  // followed by its two bytes. Its first byte alone would pick the first text.
+  Items(Props(), {"\xC8zz", "\xC8\xE0xyz"});
+  int clicks = 0;
+  Edit->OnClick = [&](TObject*) { ++clicks; };
+  FocusEdit();
+  const HWND h = Inner()->Handle();
+  SendMessage(h, WM_IME_CHAR, 0xC8E0, 0);
+  SendMessage(h, WM_CHAR, 0xC8, 0);
+  // The search took both bytes: the whole character's completion is shown already.
+  EXPECT_EQ(Inner()->GetText(), "\xC8\xE0xyz");
+  SendMessage(h, WM_CHAR, 0xE0, 0);
+  Host().ProcessMessages();
+  EXPECT_EQ(Shown(), (TShown{"\xC8\xE0xyz", "xyz"}));
+  EXPECT_EQ(Edit->ItemIndex(), 1);
+  EXPECT_EQ(clicks, 1);
+}
