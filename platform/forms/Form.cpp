@@ -152,11 +152,15 @@ void TCustomForm::Paint() {
 
 void TCustomForm::CreateParams(TCreateParams& Params) {
   TWinControl::CreateParams(Params);
-  Params.Style &= ~(WS_CHILD | WS_TABSTOP | WS_DISABLED);
+  // A form placed inside another window (a panel, a popup) stays a child window there.
+  const bool embedded = Parent() != nullptr || ParentWindow() != nullptr;
+  Params.Style &= embedded ? ~(WS_TABSTOP | WS_DISABLED) : ~(WS_CHILD | WS_TABSTOP | WS_DISABLED);
   Params.Style |= WS_CLIPCHILDREN;
-  Params.WndParent = PopupOwnerWindow();
+  if (!embedded) Params.WndParent = PopupOwnerWindow();
   switch (FBorderStyle) {
-    case bsNone: Params.Style |= WS_POPUP; break;
+    case bsNone:
+      if (!embedded) Params.Style |= WS_POPUP;
+      break;
     case bsSingle: case bsToolWindow: Params.Style |= WS_CAPTION | WS_BORDER; break;
     case bsSizeable: case bsSizeToolWin: Params.Style |= WS_CAPTION | WS_THICKFRAME; break;
     case bsDialog:

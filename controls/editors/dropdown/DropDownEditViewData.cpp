@@ -42,6 +42,11 @@ bool TuiCustomDropDownEditViewData::IsButtonPressedByCode(TuiCustomEditViewInfo*
   return KeepButtonDown && (PopupShown || HotWhileOpen) && IsDropDownButton(AViewInfo, AIndex);
 }
 
+bool TuiCustomDropDownEditViewData::CanPressButton(TuiCustomEditViewInfo* AViewInfo, Integer AIndex) {
+  if (HotWhileOpen && IsDropDownButton(AViewInfo, AIndex)) return false;
+  return TuiCustomTextEditViewData::CanPressButton(AViewInfo, AIndex);
+}
+
 Integer TuiCustomDropDownEditViewData::NativeStateOf() {
   const Integer state = TuiCustomTextEditViewData::NativeStateOf();
   // A closed fixed list under composition looks like a button, not like a focused edit.

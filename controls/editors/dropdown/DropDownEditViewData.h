@@ -16,6 +16,9 @@ class TuiCustomDropDownEditViewData : public TuiCustomTextEditViewData {
   void CalculateButtonsViewInfo(TuiCanvas* ACanvas, const TPoint& P, TuiEditMouseButton AButton, TShiftState AShift,
                                 TuiCustomEditViewInfo* AViewInfo, bool AIsMouseEvent) override;
   bool IsButtonPressedByCode(TuiCustomEditViewInfo* AViewInfo, Integer AIndex) override;
+  // A press on the drop-down button of an editor whose popup was open as the mouse came closes
+  // the popup; it does not press the button and open it again.
+  bool CanPressButton(TuiCustomEditViewInfo* AViewInfo, Integer AIndex) override;
   Integer NativeStateOf() override;
 
   TuiCustomDropDownEditProperties* DropDownProperties() const {

@@ -66,6 +66,8 @@ class TuiCustomEditPopupWindow : public TuiCustomPopupWindow {
   virtual void SendCharToFocusedControl(char AChar);
   virtual void GetMinSize(TSize& ASize);
 
+  // The editor drops the window when its own goes.
+  using TuiCustomPopupWindow::DestroyHandle;
   void Rebuild();
   void InvalidateArea(const TRect& R);
   void UpdateRegion();

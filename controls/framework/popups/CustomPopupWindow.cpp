@@ -70,6 +70,11 @@ void PostPopupCloseRequest(TuiCustomPopupWindow* APopup) {
   if (APopup && APopup->HandleAllocated()) PostMessage(APopup->WindowHandle(), UIM_POPUPCLOSE, 0, 0);
 }
 
+void TuiCustomPopupWindow::SetPopupFocusedControl(TWinControl* AControl) {
+  FFocusedControl = AControl;
+  if (FFocusedControl && FFocusedControl != this) FFocusedControl->FreeNotification(this);
+}
+
 bool TuiCustomPopupWindow::OwnerControlShown() {
   return FAnchorControl && FAnchorControl->HandleAllocated() && IsWindowVisible(FAnchorControl->WindowHandle());
 }

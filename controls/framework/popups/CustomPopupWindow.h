@@ -46,6 +46,8 @@ class TuiCustomPopupWindow : public TuiPopupWindow {
   TuiContainerStyle* Style() const { return FStyle.get(); }
   TuiContainerViewInfo* ViewInfo() const { return FViewInfo.get(); }
   TWinControl* FocusedControl() const { return FFocusedControl; }
+  // The control the next posted pop-up (0x807E) focuses.
+  void SetPopupFocusedControl(TWinControl* AControl);
   bool TakesFocus() const { return FTakesFocus; }
   void SetTakesFocus(bool Value);
   bool StaysOnTop() const { return FStaysOnTop; }

@@ -76,6 +76,25 @@ TEST_F(DropDownEditViewDataTest, TheMouseOverAnOpenEditorDoesNotLightTheDropDown
   EXPECT_EQ(other->State, ebsHot) << "other buttons still light up";
 }
 
+// A press on the drop-down button of an editor whose popup was open as the mouse came (the press
+// closes that popup) does not press the button, which would open the popup again.
+TEST_F(DropDownEditViewDataTest, APressWhileHotAndOpenDoesNotPressTheDropDownButton) {
+  Make();
+  Calc(Bounds);
+  const TPoint overDropDown = Centre(Info(0)), overOther = Centre(Info(1));
+  Calc(Bounds, overDropDown, embLeft, {ssLeft}, true);
+  EXPECT_EQ(Info(0)->State, ebsPressed) << "closed: pressed as any button";
+  Data()->HotWhileOpen = true;
+  Calc(Bounds);
+  Calc(Bounds, overDropDown, embLeft, {ssLeft}, true);
+  EXPECT_NE(Info(0)->State, ebsPressed);
+  EXPECT_EQ(ViewInfo->DownButtonIndex, -1);
+  EXPECT_TRUE(ViewInfo->PressedByMouse) << "the press on the button is still recorded";
+  Calc(Bounds);
+  Calc(Bounds, overOther, embLeft, {ssLeft}, true);
+  EXPECT_EQ(Info(1)->State, ebsPressed) << "other buttons press as ever";
+}
+
 TEST_F(DropDownEditViewDataTest, AFocusedClosedFixedListShowsASelectedBar) {
   struct Case {
     TuiTextEditingKind Kind;

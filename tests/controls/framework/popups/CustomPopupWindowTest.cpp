@@ -242,3 +242,26 @@ TEST_F(CustomPopupWindowTest, APopupTooTallForTheWorkAreaShrinksOnlyWhenItLimits
 }
 
 }  // namespace
+
+namespace {
+
+// The control named for the next posted pop-up gets the focus then, and one freed meanwhile is
+// forgotten.
+TEST_F(CustomPopupWindowTest, APostedPopUpFocusesTheNamedControlUnlessItWasFreed) {
+  auto* edit = new TEdit(Popup.get());
+  edit->SetParent(Content);
+  edit->SetBounds(5, 5, 80, 20);
+  Popup->SetTakesFocus(true);
+  Popup->SetPopupFocusedControl(edit);
+  PostMessage(Popup->Handle(), UIM_POPUPAGAIN, 0, 0);
+  Host().ProcessMessages();
+  ASSERT_TRUE(PopupIsShown(Popup.get()));
+  EXPECT_TRUE(edit->Focused());
+  Popup->ClosePopup();
+  Host().ProcessMessages();
+  Popup->SetPopupFocusedControl(edit);
+  delete edit;
+  EXPECT_EQ(Popup->FocusedControl(), nullptr);
+}
+
+}  // namespace
