@@ -23,6 +23,7 @@ class TuiCustomDropDownEditProperties : public TuiCustomMaskEditProperties {
 
   TClass ViewDataClass() override;
   TuiCustomEditViewData* CreateViewDataFor(TuiCustomEditStyle* AStyle, bool AIsInplace) override;
+  TClass ContainerClass() override;
   // The drop-down button's kind follows its glyph.
   void Changed() override;
   bool IsDropDownCapable() override { return true; }

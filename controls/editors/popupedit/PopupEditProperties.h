@@ -11,6 +11,7 @@ class TuiCustomPopupEditProperties : public TuiCustomDropDownEditProperties {
   void Assign(TPersistent* Source) override;
 
   void ProviderFreeNotification(TComponent* AComponent) override;
+  TClass ContainerClass() override;
   bool IsDropDownCapable() override { return false; }
   TuiEditPopupWindowFactory GetPopupWindowClass() override;
   bool PopupTakesFocus() override { return true; }

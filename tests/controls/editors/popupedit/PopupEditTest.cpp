@@ -1,0 +1,244 @@
+// The popup edit hosting a control of the application: lifted into the popup and given back with
+// its parent, alignment, bounds and visibility, a form shown without its frame, the circular
+// reference refused, a freed or replaced control, the editor freed while open, properties changed
+// while open, and a character typed into a closed editor reaching the hosted control.
+#include <gtest/gtest.h>
+
+#include "EditorsFixture.h"
+#include "controls/editors/EditErrors.h"
+#include "controls/editors/EditorResources.h"
+#include "controls/editors/popupedit/PopupEdit.h"
+#include "controls/framework/base/ControlSupport.h"
+#include "platform/forms/Edit.h"
+#include "platform/forms/Panel.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/ui/VirtualKeys.h"
+
+namespace {
+
+class PopupEditTest : public EditorsTest {
+ protected:
+  void SetUp() override {
+    EditorsTest::SetUp();
+    EnsureEditorsResources();
+    SetWorkAreaProvider([this](const TPoint&) { return WorkArea; });
+    Form = std::make_unique<TForm>(nullptr);
+    Form->SetBorderStyle(bsNone);
+    Form->SetBounds(100, 100, 500, 400);
+    Edit = new TuiPopupEdit(Form.get());
+    Edit->SetParent(Form.get());
+    Edit->SetBounds(20, 20, 150, 21);
+    // The popup runs no modal loop of its own here: the test drives the messages.
+    Edit->PopupWindow()->RunsModal = false;
+    Edit->GetProperties()->OnPopupClosed = [this](TObject*, TuiPopupCloseReason AReason) { Reasons.push_back(AReason); };
+    Holder = new TPanel(Form.get());
+    Holder->SetParent(Form.get());
+    Holder->SetBounds(200, 150, 260, 200);
+    Panel = new TPanel(Form.get());
+    Panel->SetParent(Holder);
+    Panel->SetAlign(alBottom);
+    Panel->SetHeight(70);
+    Panel->SetVisible(false);
+    Inner = new TEdit(Form.get());
+    Inner->SetParent(Panel);
+    Inner->SetBounds(5, 5, 100, 20);
+    Form->Show();
+    Host().ProcessMessages();
+  }
+  void TearDown() override {
+    Application->OnException = [](TObject*, Exception&) {};
+    Form.reset();
+    Application->OnException = nullptr;
+    SetWorkAreaProvider(nullptr);
+    EditorsTest::TearDown();
+  }
+  void Open() {
+    Edit->SetFocus();
+    Host().ProcessMessages();
+    Edit->ChangeDropDownState(true);
+    Host().ProcessMessages();
+  }
+  void Close() {
+    Edit->ChangeDropDownState(false);
+    Host().ProcessMessages();
+  }
+  bool Shown() { return Edit->HasOpenPopup(); }
+  // The hosted control is back where it was, hidden.
+  void ExpectPanelHome(const TRect& ABounds) {
+    EXPECT_EQ(Panel->Parent(), Holder);
+    EXPECT_EQ(Panel->GetAlign(), alBottom);
+    EXPECT_FALSE(Panel->GetVisible());
+    const TRect r = Panel->BoundsRect();
+    EXPECT_TRUE(r.left == ABounds.left && r.top == ABounds.top && r.right == ABounds.right &&
+                r.bottom == ABounds.bottom);
+  }
+
+  TRect WorkArea{0, 0, 1024, 768};
+  std::unique_ptr<TForm> Form;
+  TuiPopupEdit* Edit = nullptr;
+  TPanel* Holder = nullptr;
+  TPanel* Panel = nullptr;
+  TEdit* Inner = nullptr;
+  std::vector<TuiPopupCloseReason> Reasons;
+};
+
+TEST_F(PopupEditTest, AHiddenPanelFillsThePopupAndComesBackHidden) {
+  const TRect home = Panel->BoundsRect();
+  Edit->GetProperties()->SetPopupControl(Panel);
+  Open();
+  ASSERT_TRUE(Shown());
+  TuiCustomEditPopupWindow* popup = Edit->PopupWindow();
+  EXPECT_EQ(popup->ClassType(), TuiPopupEditPopupWindow::StaticClass());
+  EXPECT_EQ(Panel->Parent(), popup);
+  EXPECT_TRUE(Panel->GetVisible());
+  EXPECT_EQ(Panel->GetAlign(), alClient);
+  const TRect inner = popup->EditViewInfo()->InnerArea;
+  EXPECT_EQ(Panel->GetLeft(), inner.left);
+  EXPECT_EQ(Panel->GetWidth(), inner.right - inner.left);
+  EXPECT_EQ(Panel->GetHeight(), inner.bottom - inner.top);
+  EXPECT_TRUE(Inner->Focused()) << "the popup takes the focus for its control";
+  EXPECT_GE(popup->GetWidth(), 100);
+  Close();
+  ExpectPanelHome(home);
+  EXPECT_EQ(Reasons, std::vector<TuiPopupCloseReason>{pcrOther});
+}
+
+TEST_F(PopupEditTest, AFormShowsWithoutItsFrameAndGetsItBack) {
+  auto other = std::make_unique<TForm>(nullptr);
+  other->SetBorderStyle(bsSizeable);
+  other->SetBounds(600, 100, 200, 150);
+  Edit->GetProperties()->SetPopupControl(other.get());
+  Open();
+  ASSERT_TRUE(Shown());
+  EXPECT_EQ(other->GetBorderStyle(), bsNone);
+  EXPECT_EQ(other->Parent(), Edit->PopupWindow());
+  Close();
+  EXPECT_EQ(other->GetBorderStyle(), bsSizeable);
+  EXPECT_EQ(other->Parent(), nullptr);
+  EXPECT_FALSE(other->GetVisible());
+  Edit->GetProperties()->SetPopupControl(nullptr);
+}
+
+TEST_F(PopupEditTest, ACircularReferenceIsRefused) {
+  for (TControl* circular : {static_cast<TControl*>(Form.get()), static_cast<TControl*>(Edit),
+                             static_cast<TControl*>(Edit->PopupWindow())}) {
+    Edit->GetProperties()->SetPopupControl(circular);
+    Edit->SetFocus();
+    try {
+      Edit->ChangeDropDownState(true);
+      ADD_FAILURE() << "no error";
+    } catch (const EuiEditError& e) {
+      EXPECT_EQ(AnsiToUtf8(e.Message()), "Кольцевые ссылки запрещены");
+    }
+    Host().ProcessMessages();
+    EXPECT_FALSE(Shown());
+    EXPECT_FALSE(Edit->PopupInitialized());
+  }
+  EXPECT_EQ(Edit->Parent(), Form.get()) << "nothing moved";
+  Edit->GetProperties()->SetPopupControl(nullptr);
+}
+
+TEST_F(PopupEditTest, AFreedControlLeavesNothingToShow) {
+  Edit->GetProperties()->SetPopupControl(Panel);
+  delete Panel;
+  Panel = nullptr;
+  EXPECT_EQ(Edit->GetProperties()->GetPopupControl(), nullptr);
+  int releases = 0;
+  Edit->GetProperties()->OnReleasePopup = [&](TObject*) { ++releases; };
+  Open();
+  EXPECT_FALSE(Shown());
+  EXPECT_EQ(releases, 1) << "the request was released at once";
+}
+
+TEST_F(PopupEditTest, AReplacedAndFreedControlLeavesTheNewOne) {
+  auto* second = new TPanel(Form.get());
+  second->SetParent(Holder);
+  second->SetBounds(0, 0, 120, 90);
+  Edit->GetProperties()->SetPopupControl(Panel);
+  Edit->GetProperties()->SetPopupControl(second);
+  delete Panel;
+  Panel = nullptr;
+  EXPECT_EQ(Edit->GetProperties()->GetPopupControl(), second);
+  Open();
+  EXPECT_TRUE(Shown());
+  EXPECT_EQ(second->Parent(), Edit->PopupWindow());
+  Close();
+  EXPECT_EQ(second->Parent(), Holder);
+}
+
+TEST_F(PopupEditTest, DestroyingTheEditorWhileOpenGivesTheControlBack) {
+  const TRect home = Panel->BoundsRect();
+  Edit->GetProperties()->SetPopupControl(Panel);
+  Open();
+  ASSERT_TRUE(Shown());
+  delete Edit;
+  Edit = nullptr;
+  ExpectPanelHome(home);
+  Host().ProcessMessages();
+}
+
+// Properties changed while the popup is shown set it up again: the control still goes back to
+// where it was before the popup, not into the popup.
+TEST_F(PopupEditTest, PropertiesChangedWhileOpenStillGiveTheControlBack) {
+  const TRect home = Panel->BoundsRect();
+  Edit->GetProperties()->SetPopupControl(Panel);
+  Open();
+  ASSERT_TRUE(Shown());
+  Edit->GetProperties()->SetPopupClientEdge(true);
+  Host().ProcessMessages();
+  EXPECT_TRUE(Shown());
+  EXPECT_EQ(Panel->Parent(), Edit->PopupWindow());
+  Close();
+  ExpectPanelHome(home);
+}
+
+// Replacing the control of a shown popup closes the popup first, returning the old control.
+TEST_F(PopupEditTest, ReplacingTheControlWhileOpenReturnsTheOldOne) {
+  const TRect home = Panel->BoundsRect();
+  auto* second = new TPanel(Form.get());
+  second->SetParent(Holder);
+  second->SetBounds(0, 0, 120, 90);
+  Edit->GetProperties()->SetPopupControl(Panel);
+  Open();
+  ASSERT_TRUE(Shown());
+  Edit->GetProperties()->SetPopupControl(second);
+  EXPECT_FALSE(Shown());
+  ExpectPanelHome(home);
+  EXPECT_EQ(Reasons, std::vector<TuiPopupCloseReason>{pcrOther});
+  Open();
+  EXPECT_EQ(second->Parent(), Edit->PopupWindow());
+  EXPECT_EQ(Panel->Parent(), Holder);
+}
+
+TEST_F(PopupEditTest, ATypedCharacterOpensThePopupAndReachesItsControl) {
+  Edit->GetProperties()->SetPopupControl(Panel);
+  Edit->SetFocus();
+  Host().ProcessMessages();
+  Host().TypeText("x");
+  Host().ProcessMessages();
+  ASSERT_TRUE(Shown());
+  EXPECT_EQ(Inner->GetText(), "x") << "the character went on to the popup's focused control";
+  EXPECT_EQ(Edit->GetText(), "") << "not to the editor";
+}
+
+TEST_F(PopupEditTest, ClosingWithAReasonIsPosted) {
+  Edit->GetProperties()->SetPopupControl(Panel);
+  Open();
+  ASSERT_TRUE(Shown());
+  Edit->ClosePopupWithReason(nullptr, pcrAccept);
+  EXPECT_TRUE(Shown());
+  Host().ProcessMessages();
+  EXPECT_FALSE(Shown());
+  EXPECT_EQ(Reasons, std::vector<TuiPopupCloseReason>{pcrAccept});
+}
+
+TEST_F(PopupEditTest, ANewPopupEditOpensAtItsDefaultSize) {
+  Edit->GetProperties()->SetPopupControl(Panel);
+  Edit->GetProperties()->SetPopupAutoSize(false);
+  Open();
+  ASSERT_TRUE(Shown());
+  EXPECT_EQ(Edit->PopupWindow()->GetWidth(), 250);
+  EXPECT_EQ(Edit->PopupWindow()->GetHeight(), 200);
+}
+
+}  // namespace
