@@ -4,6 +4,8 @@
 // while open, and a character typed into a closed editor reaching the hosted control.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "EditorsFixture.h"
 #include "controls/editors/EditErrors.h"
 #include "controls/editors/EditorResources.h"
@@ -239,6 +241,38 @@ TEST_F(PopupEditTest, ANewPopupEditOpensAtItsDefaultSize) {
   ASSERT_TRUE(Shown());
   EXPECT_EQ(Edit->PopupWindow()->GetWidth(), 250);
   EXPECT_EQ(Edit->PopupWindow()->GetHeight(), 200);
+}
+
+// What a user sees: the panel's colour fills the popup's client area under the editor, inside the
+// popup's frame; the screen around both goes to $UI_TEST_PICTURES/popup_edit.bmp when that is set.
+TEST_F(PopupEditTest, TheHostedPanelShowsInsideThePopupsFrame) {
+  Panel->SetColor(clRed);
+  Edit->GetProperties()->SetPopupControl(Panel);
+  Edit->GetProperties()->SetPopupSysPanelStyle(true);
+  Open();
+  ASSERT_TRUE(Shown());
+  TuiCustomEditPopupWindow* popup = Edit->PopupWindow();
+  UpdateWindow(popup->Handle());
+  Host().ProcessMessages();
+  const TRect inner = popup->EditViewInfo()->InnerArea;
+  const TPoint centre = popup->ClientToScreen(TPoint{(inner.left + inner.right) / 2, (inner.top + inner.bottom) / 2});
+  EXPECT_EQ(Host().ScreenPixel(centre.x, centre.y), RGB(255, 0, 0));
+  const TPoint corner = popup->ClientToScreen(TPoint{0, 0});
+  EXPECT_NE(Host().ScreenPixel(corner.x, corner.y), RGB(255, 0, 0)) << "the frame is the popup's own";
+  TRect owner;
+  Edit->GetPopupOwnerBounds(owner);
+  EXPECT_EQ(popup->GetTop(), Form->ClientToScreen(TPoint{owner.left, owner.bottom}).y) << "opened under the editor";
+  if (const char* dir = std::getenv("UI_TEST_PICTURES")) {
+    const TRect area{Form->GetLeft(), Form->GetTop(), popup->GetLeft() + popup->GetWidth() + 10,
+                     popup->GetTop() + popup->GetHeight() + 10};
+    TBitmap b;
+    b.SetPixelFormat(pf24bit);
+    b.SetSize(area.right - area.left, area.bottom - area.top);
+    for (int y = area.top; y < area.bottom; ++y)
+      for (int x = area.left; x < area.right; ++x)
+        b.Canvas()->SetPixel(x - area.left, y - area.top, TColor(Host().ScreenPixel(x, y)));
+    b.SaveToFile(AnsiString(dir) + "/popup_edit.bmp");
+  }
 }
 
 }  // namespace
