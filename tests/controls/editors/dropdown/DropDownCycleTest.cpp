@@ -176,6 +176,52 @@ TEST_F(DropDownCycleTest, TheUsersPopupSizeOutlivesThePopup) {
   EXPECT_EQ(Edit->Props()->GetPopupHeight(), after.bottom - after.top);
 }
 
+// An in-place editor keeps the size a user gave its popup in its edit data, for the next
+// activation, and leaves its properties alone.
+TEST_F(DropDownCycleTest, AnInPlaceEditorKeepsTheUsersSizeInItsEditData) {
+  auto* edit = new TListDropDownEdit(Form.get(), true);
+  edit->SetParent(Form.get());
+  edit->SetBounds(20, 60, 150, 21);
+  edit->PopupWindow()->RunsModal = false;
+  edit->Props()->SetPopupSizeable(true);
+  edit->Props()->SetPopupSysPanelStyle(true);
+  // Sized by its settings, not by its content.
+  edit->Props()->SetPopupAutoSize(false);
+  TuiCustomEditData* data = nullptr;
+  edit->StartInplaceEditing(data);
+  Host().ProcessMessages();
+  auto* dropDownData = dynamic_cast<TuiCustomDropDownEditData*>(data);
+  ASSERT_NE(dropDownData, nullptr);
+  EXPECT_FALSE(dropDownData->SizeStored);
+  edit->ChangeDropDownState(true);
+  Host().ProcessMessages();
+  ASSERT_TRUE(edit->HasOpenPopup());
+  TuiCustomEditPopupWindow* popup = edit->PopupWindow();
+  const TRect grip = popup->EditViewInfo()->SizeGripHitRect;
+  const TPoint a = popup->ClientToScreen(TPoint{(grip.left + grip.right) / 2, (grip.top + grip.bottom) / 2});
+  Host().MoveMouse(a.x, a.y);
+  Host().MouseDown(a.x, a.y);
+  Host().MoveMouse(a.x + 50, a.y + 20);
+  Host().MouseUp(a.x + 50, a.y + 20);
+  Host().ProcessMessages();
+  const Integer width = popup->GetWidth(), height = popup->GetHeight();
+  EXPECT_TRUE(edit->EndInplaceEditing());
+  EXPECT_FALSE(edit->HasOpenPopup());
+  EXPECT_TRUE(dropDownData->SizeStored);
+  EXPECT_EQ(dropDownData->StoredWidth, width);
+  EXPECT_EQ(dropDownData->StoredHeight, height);
+  EXPECT_EQ(edit->Props()->GetPopupWidth(), 0) << "the properties keep their own size";
+  // The next activation opens at the stored size.
+  edit->StartInplaceEditing(data);
+  EXPECT_TRUE(edit->PopupSizeStored());
+  edit->ChangeDropDownState(true);
+  Host().ProcessMessages();
+  EXPECT_EQ(popup->GetWidth(), width);
+  EXPECT_EQ(popup->GetHeight(), height);
+  edit->EndInplaceEditing();
+  delete data;
+}
+
 TEST_F(DropDownCycleTest, AQueuedOpeningIsReleasedWhenInPlaceEditingEnds) {
   auto* edit = new TListDropDownEdit(Form.get(), true);
   edit->SetParent(Form.get());

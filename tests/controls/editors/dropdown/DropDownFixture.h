@@ -10,13 +10,22 @@
 #include "controls/framework/base/ControlSupport.h"
 #include "platform/forms/Edit.h"
 
+// A list that shows its editor's lookup texts.
+class TLookupListBox : public TuiCustomEditListBox {
+ public:
+  using TuiCustomEditListBox::TuiCustomEditListBox;
+  void GetItemText(Integer AIndex, AnsiString& AText) override {
+    AText = Editor ? Editor->LookupProperties()->GetLookupItems()->Strings(AIndex) : AnsiString();
+  }
+};
+
 // The text editor's lookup data with the list a drop-down editor shows.
 class TListLookupData : public TuiCustomTextEditLookupData {
   DECLARE_METACLASS(TListLookupData, TuiCustomTextEditLookupData)
  public:
   using TuiCustomTextEditLookupData::TuiCustomTextEditLookupData;
   TuiEditListBoxFactory ListClass() override {
-    return [](TComponent* AOwner) { return new TuiCustomEditListBox(AOwner); };
+    return [](TComponent* AOwner) { return new TLookupListBox(AOwner); };
   }
 };
 
