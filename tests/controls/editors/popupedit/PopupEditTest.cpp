@@ -223,6 +223,27 @@ TEST_F(PopupEditTest, ATypedCharacterOpensThePopupAndReachesItsControl) {
   EXPECT_EQ(Edit->GetText(), "") << "not to the editor";
 }
 
+// A host starting an in-place popup edit by a typed character: the popup opens at once and the
+// character goes on to the hosted control.
+TEST_F(PopupEditTest, AnInPlaceEditorStartedByAKeyPassesTheKeyIntoThePopup) {
+  auto* edit = static_cast<TuiPopupEdit*>(TuiCustomEdit::CreateInPlace(TuiPopupEdit::StaticClass(), Form.get()));
+  edit->SetParent(Form.get());
+  edit->SetBounds(20, 60, 150, 21);
+  edit->PopupWindow()->RunsModal = false;
+  edit->GetProperties()->SetPopupControl(Panel);
+  Host().ProcessMessages();
+  TuiCustomEditData* data = nullptr;
+  edit->StartInplaceEditingByKey('k', data);
+  Host().ProcessMessages();
+  ASSERT_TRUE(edit->HasOpenPopup());
+  EXPECT_EQ(Inner->GetText(), "k");
+  EXPECT_EQ(edit->GetText(), "") << "the popup took the key, not the editor";
+  EXPECT_TRUE(edit->EndInplaceEditing());
+  EXPECT_FALSE(edit->HasOpenPopup());
+  EXPECT_EQ(Panel->Parent(), Holder);
+  delete data;
+}
+
 TEST_F(PopupEditTest, ClosingWithAReasonIsPosted) {
   Edit->GetProperties()->SetPopupControl(Panel);
   Open();
