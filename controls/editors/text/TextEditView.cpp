@@ -71,7 +71,11 @@ void TuiCustomTextEdit::PlaceInnerEdit() {
         }
         top = std::max(top, r.top);
         TWinControl* inner = FInnerText->Control();
-        const TRect bounds{r.left, top, r.left + (r.right - r.left + 1), top + h};
+        // The inner edit takes the text's place only: edit buttons stay visible beside it.
+        const TRect& client = EditViewInfo()->ClientRect;
+        const Integer left = std::max(r.left, client.left);
+        const Integer right = client.right < r.right ? std::max(client.right, left) : r.right + 1;
+        const TRect bounds{left, top, right, top + h};
         const TRect now = inner->BoundsRect();
         if (!EqualRect(&bounds, &now))
           inner->SetBounds(bounds.left, bounds.top, bounds.right - bounds.left, h);

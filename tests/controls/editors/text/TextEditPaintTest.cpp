@@ -120,3 +120,29 @@ TEST_F(TextEditTest, AFixedListPaintsItsTextWithTheCompletedTailHighlighted) {
   Host().ProcessMessages();
   EXPECT_EQ(vi->SelectionLength, 0);
 }
+
+// Edit buttons stay uncovered: the inner edit ends where the right button begins and starts after
+// a left one, so a click on a button's face reaches the button and its whole glyph shows.
+TEST_F(TextEditTest, TheInnerEditLeavesTheEditButtonsUncovered) {
+  const int width = Edit->GetWidth();
+  for (bool leftButton : {false, true}) {
+    SCOPED_TRACE(leftButton ? "left button" : "right button");
+    auto* buttons = Props()->Buttons();
+    buttons->Clear();
+    auto* b = buttons->Add();
+    b->SetWidth(17);
+    b->SetLeftAlignment(leftButton);
+    Host().ProcessMessages();
+    FocusEdit();
+    const TRect inner = Inner()->BoundsRect();
+    if (leftButton) {
+      EXPECT_GE(inner.left, 17);
+      EXPECT_GE(inner.right, width - 4);
+    } else {
+      EXPECT_LE(inner.right, width - 17);
+      EXPECT_LE(inner.left, 3);
+    }
+    EXPECT_GT(inner.right - inner.left, width - 17 - 8);
+    Focus(Before);
+  }
+}
