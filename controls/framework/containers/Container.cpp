@@ -430,6 +430,11 @@ void TuiContainer::WndProc(TMessage& Message) {
 }
 
 void TuiContainer::WMSetFocus(TMessage& M) {
+  // A form focuses its first control before its controls are shown, when the inner control has no
+  // window yet: it gets one now, or the focus would stay on the frame.
+  if (!IsBeingDestroyed() && HandleAllocated() && FInnerControl && !FInnerControl->HandleAllocated() &&
+      FInnerControl->Parent() != nullptr && FInnerControl->CanFocus())
+    FInnerControl->HandleNeeded();
   if (IsBeingDestroyed() || !HandleAllocated() || !FInnerControl || !FInnerControl->HandleAllocated())
     return Inherited(TuiContainer::StaticClass(), M);
   if (reinterpret_cast<HWND>(M.WParam) == FInnerControl->WindowHandle()) {
@@ -506,7 +511,10 @@ void TuiContainer::Update() {
 }
 
 void TuiContainer::SetFocus() {
-  if (InDesignMode() || Focused()) return;
+  if (InDesignMode()) return;
+  // Already focused means the focus is where it belongs: on the inner control when it has a window.
+  const bool innerWindow = FInnerControl && FInnerControl->HandleAllocated();
+  if (innerWindow ? GetFocus() == FInnerControl->WindowHandle() : Focused()) return;
   TuiControl::SetFocus();
   if (FInnerControl && FInnerControl->HandleAllocated() && HandleAllocated() && GetFocus() == WindowHandle()) {
     FocusInnerControl();

@@ -297,3 +297,49 @@ TEST_F(ContainerTest, ParentColourCursorAndSystemColourChangesReachTheFrameAndTh
 }
 
 }  // namespace
+
+TEST_F(ContainerTest, SetFocusHandsTheFocusOnWhenTheFrameAloneHoldsIt) {
+  Container->SetFocus();
+  Host().ProcessMessages();
+  ASSERT_EQ(GetFocus(), Inner->Handle());
+  // Focus coming back from the inner control stays on the frame.
+  ::SetFocus(Container->Handle());
+  ASSERT_EQ(GetFocus(), Container->Handle());
+  Container->SetFocus();
+  EXPECT_EQ(GetFocus(), Inner->Handle());
+  EXPECT_EQ(Form->GetActiveControl(), Inner);
+}
+
+// A form that focuses a container as it shows: the first in tab order or the ActiveControl.
+TEST_F(ContainerTest, AContainerFocusedAsItsFormShowsHandsTheFocusToItsInnerControl) {
+  for (const bool asActiveControl : {false, true}) {
+    SCOPED_TRACE(asActiveControl ? "ActiveControl" : "first in tab order");
+    TForm form(nullptr);
+    form.SetBounds(40, 40, 300, 200);
+    auto* other = new TEdit(&form);
+    other->SetParent(&form);
+    other->SetBounds(10, 100, 80, 20);
+    auto* c = new TTestContainer(&form);
+    c->SetParent(&form);
+    c->SetBounds(10, 10, 120, 30);
+    auto* inner = new TEdit(&form);
+    inner->SetParent(c);
+    inner->SetBorderStyle(bsNone);
+    c->SetInnerControl(inner);
+    if (asActiveControl) form.SetActiveControl(c);
+    else c->SetTabOrder(0);
+    form.Show();
+    Host().ProcessMessages();
+    EXPECT_EQ(GetFocus(), inner->Handle());
+    EXPECT_TRUE(c->ViewInfo()->StateFlags.Contains(uicsActive));
+    Host().TypeText("ab");
+    Host().ProcessMessages();
+    EXPECT_EQ(inner->GetText(), "ab");
+    // The caret stands after what was typed.
+    POINT caret{};
+    GetCaretPos(&caret);
+    const auto at = static_cast<DWORD>(SendMessage(inner->Handle(), EM_POSFROMCHAR, 1, 0));
+    EXPECT_GT(caret.x, static_cast<LONG>(at & 0xFFFF));
+    EXPECT_EQ(inner->SelStart(), 2);
+  }
+}

@@ -1,0 +1,97 @@
+// An editor that its form focuses as it shows (the first in tab order or the ActiveControl) takes
+// what the user types in its inner edit, at the caret.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "EditorsFixture.h"
+#include "controls/editors/EditorResources.h"
+#include "controls/editors/formats/FormatController.h"
+#include "controls/editors/mask/MaskEdit.h"
+#include "platform/forms/Edit.h"
+#include "platform/ui/VirtualKeys.h"
+
+namespace {
+
+class EditorFirstOnFormTest : public EditorsTest {
+ protected:
+  void SetUp() override {
+    EditorsTest::SetUp();
+    EnsureEditorsResources();
+    Application->OnException = [](TObject*, Exception& E) { ADD_FAILURE() << E.Message(); };
+  }
+  void TearDown() override {
+    Application->OnException = [](TObject*, Exception&) {};
+    Form.reset();
+    Application->OnException = nullptr;
+    DoneFormatsUnit();
+    EditorsTest::TearDown();
+  }
+  // A form with a platform edit and AEditor; the form focuses the editor as it shows, either as
+  // its first control in tab order or as its ActiveControl with the platform edit first.
+  template <class T>
+  T* MakeForm(bool AsActiveControl) {
+    Form = std::make_unique<TForm>(nullptr);
+    Form->SetBounds(20, 20, 320, 200);
+    auto* other = new TEdit(Form.get());
+    other->SetParent(Form.get());
+    other->SetBounds(10, 100, 80, 20);
+    auto* edit = new T(Form.get());
+    edit->SetParent(Form.get());
+    edit->SetBounds(10, 10, 240, 21);
+    if (AsActiveControl) Form->SetActiveControl(edit);
+    else edit->SetTabOrder(0);
+    return edit;
+  }
+  void Show() {
+    Form->Show();
+    Host().ProcessMessages();
+  }
+  static void Type(const AnsiString& AText) {
+    Host().TypeText(AText);
+    Host().ProcessMessages();
+  }
+  static void Press(int AKey) {
+    Host().PressKey(AKey);
+    Host().ProcessMessages();
+  }
+  static AnsiString Shown(TuiCustomTextEdit* AEdit) { return VarToStr(AEdit->InnerTextEdit()->GetEditValue()); }
+
+  std::unique_ptr<TForm> Form;
+};
+
+TEST_F(EditorFirstOnFormTest, ATextEditorTakesTheTypingAtItsCaret) {
+  for (const bool asActiveControl : {false, true}) {
+    SCOPED_TRACE(asActiveControl ? "ActiveControl" : "first in tab order");
+    auto* edit = MakeForm<TuiTextEdit>(asActiveControl);
+    Show();
+    EXPECT_EQ(GetFocus(), edit->InnerTextEdit()->HostedControl()->Handle());
+    EXPECT_TRUE(edit->Focused());
+    Type("abc");
+    EXPECT_EQ(edit->CaretCharIndex(), 3);
+    Press(VK_LEFT);
+    EXPECT_EQ(edit->CaretCharIndex(), 2);
+    Type("X");
+    EXPECT_EQ(Shown(edit), "abXc");
+    EXPECT_EQ(edit->CaretCharIndex(), 3);
+  }
+}
+
+TEST_F(EditorFirstOnFormTest, AMaskEditorTypesAtItsCaret) {
+  for (const bool asActiveControl : {false, true}) {
+    SCOPED_TRACE(asActiveControl ? "ActiveControl" : "first in tab order");
+    auto* edit = MakeForm<TuiMaskEdit>(asActiveControl);
+    edit->GetProperties()->SetMaskKind(emkRegExpr);
+    edit->GetProperties()->SetEditMask("\\d+");
+    Show();
+    EXPECT_EQ(GetFocus(), edit->InnerTextEdit()->HostedControl()->Handle());
+    Type("12");
+    Press(VK_LEFT);
+    EXPECT_EQ(edit->CaretCharIndex(), 1);
+    Type("3");
+    EXPECT_EQ(Shown(edit), "132");
+    EXPECT_EQ(edit->SelStart(), 2);
+  }
+}
+
+}  // namespace
