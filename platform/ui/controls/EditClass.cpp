@@ -1,5 +1,6 @@
 // EDIT: single-line and multi-line text editing with caret, selection by mouse and keys,
-// clipboard, one level of undo, password characters, margins, (multi-line) tab stops and scroll bars.
+// clipboard, one level of undo, password characters, letter case, margins, (multi-line) tab stops and
+// scroll bars.
 // Lines of a multi-line edit end with "\r\n"; without ES_AUTOHSCROLL and WS_HSCROLL they also
 // wrap at word boundaries to the width of the control.
 #include <algorithm>
@@ -8,6 +9,7 @@
 
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Numbers.h"
+#include "platform/rtl/StrUtils.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/controls/ControlSupport.h"
 #include "platform/ui/controls/EditContextMenu.h"
@@ -580,7 +582,14 @@ class TEditCtl : public TControl {
     }
     CloseClipboard();
     FTyping = false;
-    ReplaceSel(s, true);
+    ReplaceSel(InCase(s), true);
+  }
+
+  // An upper- or lower-case edit converts what is typed or pasted into it.
+  AnsiString InCase(const AnsiString& s) const {
+    if (Style() & ES_UPPERCASE) return AnsiUpperCase(s);
+    if (Style() & ES_LOWERCASE) return AnsiLowerCase(s);
+    return s;
   }
 
   int PrevPos(int p) const {
@@ -711,7 +720,7 @@ class TEditCtl : public TControl {
         return;
       }
       // An OEM-converting edit keeps only what the OEM code page can hold.
-      s = AnsiString(1, (Style() & ES_OEMCONVERT) ? AnsiOemRoundTrip(static_cast<char>(ch)) : static_cast<char>(ch));
+      s = InCase(AnsiString(1, (Style() & ES_OEMCONVERT) ? AnsiOemRoundTrip(static_cast<char>(ch)) : static_cast<char>(ch)));
     } else {
       return;
     }

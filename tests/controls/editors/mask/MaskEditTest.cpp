@@ -191,7 +191,7 @@ TEST_F(MaskEditTest, UpperCaseForcesCaseInsensitiveIntoTheExpression) {
   EXPECT_TRUE(Props()->GetCaseInsensitive()) << "not while the case converts";
   Focus(Edit);
   Type("AB1");
-  EXPECT_EQ(Shown(), "ab1") << "the literals take their own case";
+  EXPECT_EQ(Shown(), "AB1") << "the inner edit converts the literals it is sent, and they still match";
 }
 
 TEST_F(MaskEditTest, ABadExpressionRaisesAndLeavesTheMask) {

@@ -3,6 +3,7 @@
 #include "ControlTestSupport.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "platform/rtl/Numbers.h"
@@ -112,6 +113,37 @@ TEST_F(EditTest, LimitReadOnlyNumberAndPassword) {
   if (h) GlobalUnlock(static_cast<HGLOBAL>(h));
   CloseClipboard();
   EXPECT_NE(clip, "WWWW");
+}
+
+// What is typed and what is pasted take the edit's letter case, Cyrillic letters of code page 1251
+// too.
+TEST_F(EditTest, UpperAndLowerCaseEditsConvertTypedAndPastedText) {
+  struct TCase {
+    DWORD Style;
+    const char* Typed;  // then a paste of "Grain \xE7\xE5\xF0\xED\xEE" ("Grain зерно")
+    const char* Expected;
+  };
+  const TCase cases[] = {
+      {ES_UPPERCASE, "Ab1 \xB8\xE6", "AB1 \xA8\xC6GRAIN \xC7\xC5\xD0\xCD\xCE"},
+      {ES_LOWERCASE, "Ab1 \xA8\xC6", "ab1 \xB8\xE6grain \xE7\xE5\xF0\xED\xEE"},
+      {0, "Ab1 \xA8\xE6", "Ab1 \xA8\xE6Grain \xE7\xE5\xF0\xED\xEE"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Expected);
+    HWND e = MakeEdit("", ES_AUTOHSCROLL | c.Style);
+    Type(c.Typed);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    const char clip[] = "Grain \xE7\xE5\xF0\xED\xEE";
+    HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, sizeof clip);
+    std::memcpy(GlobalLock(mem), clip, sizeof clip);
+    GlobalUnlock(mem);
+    SetClipboardData(CF_TEXT, mem);
+    CloseClipboard();
+    PressWith(VK_CONTROL, 'V');
+    EXPECT_EQ(TextOf(e), c.Expected);
+    DestroyWindow(e);
+  }
 }
 
 TEST_F(EditTest, MarginsMoveTheTextAndSingleLineScrollsToTheCaret) {
