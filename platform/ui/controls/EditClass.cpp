@@ -720,7 +720,8 @@ class TEditCtl : public TControl {
         return;
       }
       // An OEM-converting edit keeps only what the OEM code page can hold.
-      s = InCase(AnsiString(1, (Style() & ES_OEMCONVERT) ? AnsiOemRoundTrip(static_cast<char>(ch)) : static_cast<char>(ch)));
+      const char c = (Style() & ES_OEMCONVERT) ? AnsiOemRoundTrip(static_cast<char>(ch)) : static_cast<char>(ch);
+      s = InCase(AnsiString(1, c));
     } else {
       return;
     }
