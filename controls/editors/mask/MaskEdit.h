@@ -26,7 +26,7 @@ class TuiCustomMaskEdit : public TuiCustomTextEdit, public IuiMaskModeEditor, pu
   }
   // The active Properties hold a mask that is not blank.
   bool HasMask();
-  bool InternalKey() const { return FInternalKey; }
+  bool InternalKey() override { return FInternalKey; }
   bool ShiftSelecting() const { return FShiftSelecting; }
 
   // IuiMaskModeOwner

@@ -306,11 +306,14 @@ void TuiCustomInnerTextEdit::WMKeyDown(TMessage& M) {
       return;
     }
   }
+  IuiInnerTextEditHost* host = TextHost();
+  const bool internal = host != nullptr && host->InternalKey();
   TuiCustomInnerTextEditPrevState before;
   SaveState(before);
   FKeyHandled = false;
   Inherited(TuiCustomInnerTextEdit::StaticClass(), M);
-  if (!FKeyHandled && !ChangedSince(before) && M.WParam != 0 && FEditor != nullptr && FEditor->OnAfterKeyDown) {
+  if (!internal && !FKeyHandled && !ChangedSince(before) && M.WParam != 0 && FEditor != nullptr &&
+      FEditor->OnAfterKeyDown) {
     Word key = static_cast<Word>(M.WParam);
     FEditor->OnAfterKeyDown(FEditor, key, KeyDataToShiftState(M.LParam));
     M.WParam = key;

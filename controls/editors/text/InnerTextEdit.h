@@ -29,6 +29,8 @@ class IuiInnerTextEditHost {
   virtual void AfterUndo() = 0;
   // The lookup list a key may go to while a popup is shown (null without one).
   virtual TWinControl* LookupListControl() = 0;
+  // The key now handled was sent by the editor itself: no user key event fires for it.
+  virtual bool InternalKey() { return false; }
 };
 
 // The editor-facing operations of the inner text edit.

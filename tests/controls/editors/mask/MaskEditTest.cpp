@@ -120,6 +120,34 @@ TEST_F(MaskEditTest, KeysRefusedAtTheEdgeAndUpAndDownFireOnAfterKeyDown) {
   Edit->OnAfterKeyDown = nullptr;
 }
 
+// Ctrl+Left and Ctrl+Right send Home and End to the inner edit themselves; at the start or the end
+// those change nothing, yet they are no keys of the user's. The user's own keys that changed nothing
+// (Ctrl alone, and the arrows the regular expression passes on) are reported.
+TEST_F(MaskEditTest, KeysTheMaskSendsItselfFireNoOnAfterKeyDown) {
+  struct TCase {
+    TuiEditMaskKind Kind;
+    const char* Mask;
+    const char* Script;
+    std::vector<Word> After;
+  };
+  const TCase cases[] = {
+      {emkStandard, "000-00", "{H}{^L}{E}{^R}", {VK_CONTROL, VK_CONTROL}},
+      {emkRegExpr, "\\d+", "12{H}{^L}{E}{^R}", {VK_CONTROL, VK_LEFT, VK_CONTROL, VK_RIGHT}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Mask);
+    Props()->SetMaskKind(c.Kind);
+    Props()->SetEditMask(c.Mask);
+    std::vector<Word> after;
+    Edit->OnAfterKeyDown = [&](TObject*, Word& Key, TShiftState) { after.push_back(Key); };
+    Focus(Edit);
+    Type(c.Script);
+    Edit->OnAfterKeyDown = nullptr;
+    EXPECT_EQ(after, c.After);
+    Focus(After);
+  }
+}
+
 TEST_F(MaskEditTest, APasteOverwritesAsManyPositions) {
   Props()->SetEditMask("000-00");
   Focus(Edit);
