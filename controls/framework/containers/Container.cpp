@@ -512,9 +512,9 @@ void TuiContainer::Update() {
 
 void TuiContainer::SetFocus() {
   if (InDesignMode()) return;
-  // Already focused means the focus is where it belongs: on the inner control when it has a window.
-  const bool innerWindow = FInnerControl && FInnerControl->HandleAllocated();
-  if (innerWindow ? GetFocus() == FInnerControl->WindowHandle() : Focused()) return;
+  // Already focused means the focus is where it belongs: on the inner control when it can take it.
+  const bool toInner = FInnerControl && FInnerControl->HandleAllocated() && FInnerControl->CanFocus();
+  if (toInner ? GetFocus() == FInnerControl->WindowHandle() : Focused()) return;
   TuiControl::SetFocus();
   if (FInnerControl && FInnerControl->HandleAllocated() && HandleAllocated() && GetFocus() == WindowHandle()) {
     FocusInnerControl();

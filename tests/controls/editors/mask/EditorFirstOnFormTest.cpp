@@ -74,6 +74,7 @@ TEST_F(EditorFirstOnFormTest, ATextEditorTakesTheTypingAtItsCaret) {
     Type("X");
     EXPECT_EQ(Shown(edit), "abXc");
     EXPECT_EQ(edit->CaretCharIndex(), 3);
+    if (!asActiveControl) SaveFormPicture(Form.get(), "text-editor-first-on-form");
   }
 }
 
