@@ -4,33 +4,19 @@
 
 #include <memory>
 
-#include "EditorsFixture.h"
-#include "controls/editors/EditorResources.h"
-#include "controls/editors/formats/FormatController.h"
-#include "controls/editors/mask/MaskEdit.h"
-#include "platform/forms/Edit.h"
-#include "platform/ui/VirtualKeys.h"
+#include "mask/MaskEditFixture.h"
 
 namespace {
 
-class EditorFirstOnFormTest : public EditorsTest {
+// The mask fixture's set-up and tear-down, with a form of the test's own in place of its form.
+class EditorFirstOnFormTest : public MaskEditTest {
  protected:
-  void SetUp() override {
-    EditorsTest::SetUp();
-    EnsureEditorsResources();
-    Application->OnException = [](TObject*, Exception& E) { ADD_FAILURE() << E.Message(); };
-  }
-  void TearDown() override {
-    Application->OnException = [](TObject*, Exception&) {};
-    Form.reset();
-    Application->OnException = nullptr;
-    DoneFormatsUnit();
-    EditorsTest::TearDown();
-  }
-  // A form with a platform edit and AEditor; the form focuses the editor as it shows, either as
+  // A form with a platform edit and an editor; the form focuses the editor as it shows, either as
   // its first control in tab order or as its ActiveControl with the platform edit first.
   template <class T>
   T* MakeForm(bool AsActiveControl) {
+    Edit = nullptr;
+    After = nullptr;
     Form = std::make_unique<TForm>(nullptr);
     Form->SetBounds(20, 20, 320, 200);
     auto* other = new TEdit(Form.get());
@@ -47,17 +33,7 @@ class EditorFirstOnFormTest : public EditorsTest {
     Form->Show();
     Host().ProcessMessages();
   }
-  static void Type(const AnsiString& AText) {
-    Host().TypeText(AText);
-    Host().ProcessMessages();
-  }
-  static void Press(int AKey) {
-    Host().PressKey(AKey);
-    Host().ProcessMessages();
-  }
   static AnsiString Shown(TuiCustomTextEdit* AEdit) { return VarToStr(AEdit->InnerTextEdit()->GetEditValue()); }
-
-  std::unique_ptr<TForm> Form;
 };
 
 TEST_F(EditorFirstOnFormTest, ATextEditorTakesTheTypingAtItsCaret) {
