@@ -194,7 +194,7 @@ void TuiCustomTextEditLookupData::StepCurrentKey(TuiLookupStep ADirection, bool 
       if (target > n - 1) target = (ACycle && cur == n - 1) ? 0 : n - 1;
       break;
   }
-  const bool listShown = FList != nullptr && FList->GetVisible();
+  const bool listShown = FList != nullptr && FList->Showing();
   if (!listShown || (Properties()->GetImmediateUpdateText() && FEditor->StartEditing())) SetCurrentKey(Variant(target));
   else SetListItemIndex(target);
 }

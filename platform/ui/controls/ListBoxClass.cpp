@@ -76,7 +76,9 @@ class TListBoxCtl : public TControl {
           Select(ItemAt(p.y), false);
           return 0;
         }
-        if (!FComboList && GetFocus() != Wnd) SetFocus(Wnd);
+        // As the desktop's list box: it takes the focus when it does not think it has it, so a list told
+        // WM_SETFOCUS to look focused (a drop-down list) leaves the keyboard where it is.
+        if (!FComboList && !FFocus) SetFocus(Wnd);
         SetCapture(Wnd);
         FTracking = true;
         int i = ItemAt(p.y);

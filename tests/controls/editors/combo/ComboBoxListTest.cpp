@@ -217,6 +217,22 @@ TEST_F(ComboListTest, AMoveAfterASelectionMadeOtherwiseDoesNotTrack) {
   EXPECT_EQ(List()->GetItemIndex(), 2);
 }
 
+// The list stays made in the hidden popup: stepping then moves the current item, as without a list;
+// only a shown list takes the step as its highlight.
+TEST_F(ComboListTest, StepsMoveTheCurrentItemWhileThePopupIsHidden) {
+  Items(5);
+  Edit->Data->InitList(Popup.get());
+  ASSERT_NE(List(), nullptr);
+  ASSERT_TRUE(List()->GetVisible());
+  Edit->Data->StepCurrentKey(lsNext, false);
+  EXPECT_EQ(Edit->Data->CurrentKey(), 0);
+  Open();
+  const Integer key = Edit->Data->CurrentKey();
+  Edit->Data->StepCurrentKey(lsNext, false);
+  EXPECT_EQ(Edit->Data->CurrentKey(), key);
+  EXPECT_EQ(Edit->Data->ListItemIndex(), key + 1);
+}
+
 TEST_F(ComboListTest, TheListFollowsThePopupsLookAndFeel) {
   Items(3);
   Open();

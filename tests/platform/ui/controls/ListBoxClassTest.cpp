@@ -93,6 +93,22 @@ TEST_F(ListBoxTest, SelectedByClickAndKeys) {
   EXPECT_EQ(CountCommand(3, LBN_DBLCLK), 1);
 }
 
+// A list told WM_SETFOCUS to look focused (a drop-down list beside its editor) takes a click
+// without taking the keyboard; once it really lost the focus, a click takes it again.
+TEST_F(ListBoxTest, AListThatThinksItHasTheFocusLeavesItWhereItIs) {
+  HWND edit = Child(WC_EDIT, "", 0, 140, 10, 80, 20, 4);
+  HWND l = MakeList(0, 10);
+  SetFocus(edit);
+  SendMessage(l, WM_SETFOCUS, 0, 0);
+  ClickItem(l, 2);
+  EXPECT_EQ(SendMessage(l, LB_GETCURSEL, 0, 0), 2);
+  EXPECT_EQ(GetFocus(), edit);
+  SendMessage(l, WM_KILLFOCUS, 0, 0);
+  ClickItem(l, 4);
+  EXPECT_EQ(SendMessage(l, LB_GETCURSEL, 0, 0), 4);
+  EXPECT_EQ(GetFocus(), l);
+}
+
 TEST_F(ListBoxTest, TopIndexItemRectAndItemFromPoint) {
   HWND l = MakeList(0, 30);
   int h = static_cast<int>(SendMessage(l, LB_GETITEMHEIGHT, 0, 0));
