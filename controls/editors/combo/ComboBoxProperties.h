@@ -28,6 +28,7 @@ class TuiCustomComboBoxProperties : public TuiCustomDropDownEditProperties {
   explicit TuiCustomComboBoxProperties(TPersistent* AOwner);
   void Assign(TPersistent* Source) override;
 
+  TClass ContainerClass() override;
   TClass ViewDataClass() override;
   TuiCustomEditViewData* CreateViewDataFor(TuiCustomEditStyle* AStyle, bool AIsInplace) override;
   TClass ViewInfoClass() override;

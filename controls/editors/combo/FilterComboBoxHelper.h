@@ -7,6 +7,7 @@ class TuiFilterComboBoxHelper : public TuiFilterDropDownEditHelper {
   DECLARE_METACLASS(TuiFilterComboBoxHelper, TuiFilterDropDownEditHelper)
  public:
   static const TuiFilterComboBoxHelper* Instance();
+  TClass FilterEditClass() const override;
   void SetupFilterProperties(TuiCustomEditProperties* AProperties, TuiCustomEditProperties* AEditProperties,
                              bool AHasButtons) const override;
 
