@@ -14,10 +14,16 @@ TuiEditListBoxFactory TuiComboBoxLookupData::ListClass() {
 }
 
 void TuiComboBoxLookupData::InitList(TWinControl* AParent) {
+  FWidestText = -1;
   TuiCustomTextEditLookupData::InitList(AParent);
   TuiCustomEditListBox* list = List();
   auto* host = dynamic_cast<IuiComboBoxListHost*>(Editor());
   if (list && host) list->LookAndFeel()->SetFollowedLookAndFeel(host->ListMasterLookAndFeel());
+}
+
+void TuiComboBoxLookupData::RefreshListCount() {
+  FWidestText = -1;
+  TuiCustomTextEditLookupData::RefreshListCount();
 }
 
 void TuiComboBoxLookupData::GetPreferredSize(Integer AMaxHeight, Integer AMaxWidth, TSize& ASize) {
@@ -28,9 +34,12 @@ void TuiComboBoxLookupData::GetPreferredSize(Integer AMaxHeight, Integer AMaxWid
   // The combo box's page size is its DropDownRows.
   const Integer rows = Editor()->LookupProperties()->GetLookupPageSize();
   ASize.cy = list->GetListHeight(std::min(rows, count));
-  Integer width = 0;
-  for (Integer i = 0; i < count; ++i) width = std::max(width, list->GetItemWidth(i));
-  ASize.cx = width + 4;
+  // Measured once for the sizes a popup asks between two preparations of its list.
+  if (FWidestText < 0) {
+    FWidestText = 0;
+    for (Integer i = 0; i < count; ++i) FWidestText = std::max(FWidestText, list->GetItemWidth(i));
+  }
+  ASize.cx = FWidestText + 4;
   // The scroll width belongs to the window: it must exist to keep it.
   list->HandleNeeded();
   list->Perform(LB_SETHORIZONTALEXTENT, 0, 0);

@@ -18,6 +18,11 @@ class TuiComboBoxLookupData : public TuiCustomTextEditLookupData {
   void GetPreferredSize(Integer AMaxHeight, Integer AMaxWidth, TSize& ASize);
   void GetPreferredSize(TSize& ASize) override { GetPreferredSize(0, 0, ASize); }
   void InitList(TWinControl* AParent) override;
+  void RefreshListCount() override;
 
   TuiComboBoxListBox* ComboList() const { return dynamic_cast<TuiComboBoxListBox*>(List()); }
+
+ private:
+  // The width of the widest text in the list's font; -1 until measured for the prepared list.
+  Integer FWidestText = -1;
 };

@@ -27,6 +27,21 @@ TEST_F(ComboBoxTest, F4OpensTwentyItemsAtEightRowsAtLeastAsWideAsTheEditor) {
   SavePicture("combo_box_open");
 }
 
+// The widest text is measured once an opening; a text added since widens the next one.
+TEST_F(ComboBoxTest, ALongerTextAddedSinceTheLastOpeningWidensTheList) {
+  Items(3);
+  OpenByF4();
+  ASSERT_TRUE(Shown());
+  const Integer narrow = Popup()->GetWidth();
+  Press(VK_ESCAPE);
+  const AnsiString wide = "A text far wider than the editor it drops down from";
+  Props()->GetLookupItems()->Add(wide);
+  Press(VK_F4);
+  ASSERT_TRUE(Shown());
+  EXPECT_GT(Popup()->GetWidth(), narrow);
+  EXPECT_EQ(List()->GetWidth(), List()->GetItemWidth(3) + 4);
+}
+
 TEST_F(ComboBoxTest, ThreeItemsAreThreeRowsAndAnEmptyListNeverOpens) {
   Focus();
   Press(VK_F4);

@@ -1,0 +1,133 @@
+// A list a user opens must not lag: a combo box of 10,000 items opened by F4 until its list is
+// shown and painted, against filling and showing a platform list box with the same strings. The
+// first opening of a combo box also makes its list; the later ones find it made.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/BenchSize.h"
+#include "controls/editors/base/EditUnit.h"
+#include "controls/editors/combo/ComboBox.h"
+#include "controls/editors/combo/ComboBoxUnit.h"
+#include "controls/editors/values/ValueTypeClassList.h"
+#include "controls/framework/FrameworkUnits.h"
+#include "controls/framework/popups/CustomPopupWindow.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/ListBox.h"
+#include "platform/host/HeadlessHost.h"
+
+namespace {
+
+Integer ItemCount() { return BenchSmokeRun() ? 500 : 10000; }
+
+std::vector<AnsiString> ItemTexts() {
+  std::vector<AnsiString> texts;
+  for (Integer i = 0; i < ItemCount(); ++i) texts.push_back("Measurement " + std::to_string(i));
+  return texts;
+}
+
+// A headless application with the control library's units up to the combo box started.
+struct TComboSession {
+  THeadlessHost Host;
+  bool BeganForms = Application == nullptr;
+  TStartupList Units{uiRegisteredClassesUnit, uiGeometryUnit, uxThemeBindingUnit, uxThemeManagerUnit,
+                     uiOffice11ColorsUnit, uiCanvasUnit, uiPaintersUnit, uiLookAndFeelUnit, uiBaseControlUnit,
+                     uxDesktopCompositionUnit, uiContainerUnit, uiValueTypesUnit, uiBrushCacheUnit, uiEditUnit,
+                     uiComboBoxUnit};
+  std::unique_ptr<TForm> Form;
+  TComboSession() {
+    InitFormsUnit();
+    Units.Initialize();
+    Form = std::make_unique<TForm>(nullptr);
+    Form->SetBounds(0, 0, 400, 300);
+    Form->Show();
+  }
+  ~TComboSession() {
+    Form.reset();
+    Units.Finalize();
+    if (BeganForms) DoneFormsUnit();
+  }
+  TuiComboBox* MakeCombo(const std::vector<AnsiString>& ATexts) {
+    auto* combo = new TuiComboBox(Form.get());
+    combo->SetParent(Form.get());
+    combo->SetBounds(10, 10, 200, 21);
+    TStrings* items = combo->GetProperties()->GetLookupItems();
+    items->BeginUpdate();
+    for (const AnsiString& t : ATexts) items->Add(t);
+    items->EndUpdate();
+    combo->SetFocus();
+    Host.ProcessMessages();
+    return combo;
+  }
+  // F4 on the focused editor; the list is shown and painted when this returns.
+  void OpenByF4(TuiComboBox* ACombo) {
+    Host.KeyDown(VK_F4);
+    Host.KeyUp(VK_F4);
+    Host.ProcessMessages();
+    if (!ACombo->HasOpenPopup()) throw std::runtime_error("the list did not open");
+    UpdateWindow(ACombo->LookupData()->ListControl()->Handle());
+  }
+  void Close(TuiComboBox* ACombo) {
+    Host.KeyDown(VK_ESCAPE);
+    Host.KeyUp(VK_ESCAPE);
+    Host.ProcessMessages();
+  }
+};
+
+void BM_ComboBoxOpensByF4(benchmark::State& state) {
+  TComboSession session;
+  TuiComboBox* combo = session.MakeCombo(ItemTexts());
+  for (auto _ : state) {
+    session.OpenByF4(combo);
+    state.PauseTiming();
+    session.Close(combo);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ComboBoxOpensByF4)->Unit(benchmark::kMillisecond);
+
+void BM_ComboBoxFirstOpeningByF4(benchmark::State& state) {
+  TComboSession session;
+  const std::vector<AnsiString> texts = ItemTexts();
+  for (auto _ : state) {
+    state.PauseTiming();
+    TuiComboBox* combo = session.MakeCombo(texts);
+    state.ResumeTiming();
+    session.OpenByF4(combo);
+    state.PauseTiming();
+    session.Close(combo);
+    delete combo;
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ComboBoxFirstOpeningByF4)->Unit(benchmark::kMillisecond);
+
+// The yardstick: the platform list box filled with the same strings and shown.
+void BM_PlatformListBoxFillsAndShows(benchmark::State& state) {
+  TComboSession session;
+  const std::vector<AnsiString> texts = ItemTexts();
+  auto* popup = new TForm(session.Form.get());
+  popup->SetBorderStyle(bsNone);
+  popup->SetBounds(10, 31, 200, 130);
+  auto* list = new TListBox(popup);
+  list->SetParent(popup);
+  list->SetAlign(alClient);
+  for (auto _ : state) {
+    TStrings* items = list->Items();
+    items->BeginUpdate();
+    items->Clear();
+    for (const AnsiString& t : texts) items->Add(t);
+    items->EndUpdate();
+    popup->Show();
+    UpdateWindow(list->Handle());
+    state.PauseTiming();
+    popup->Hide();
+    session.Host.ProcessMessages();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_PlatformListBoxFillsAndShows)->Unit(benchmark::kMillisecond);
+
+}  // namespace
