@@ -1,6 +1,6 @@
 // A list a user opens must not lag: a combo box of 10,000 items opened by F4 until its list is
-// shown and painted, against filling and showing a platform list box with the same strings. The
-// first opening of a combo box also makes its list; the later ones find it made.
+// shown and painted, against filling and showing a platform list box with the same strings. A combo
+// box makes its list with its own window; its first opening is measured apart from the later ones.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -61,15 +61,16 @@ struct TComboSession {
     Host.ProcessMessages();
     return combo;
   }
-  // F4 on the focused editor; the list is shown and painted when this returns.
-  void OpenByF4(TuiComboBox* ACombo) {
+  // F4 on the focused editor; the list is shown and painted when this answers True.
+  bool OpenByF4(TuiComboBox* ACombo) {
     Host.KeyDown(VK_F4);
     Host.KeyUp(VK_F4);
     Host.ProcessMessages();
-    if (!ACombo->HasOpenPopup()) throw std::runtime_error("the list did not open");
+    if (!ACombo->HasOpenPopup()) return false;
     UpdateWindow(ACombo->LookupData()->ListControl()->Handle());
+    return true;
   }
-  void Close(TuiComboBox* ACombo) {
+  void Close() {
     Host.KeyDown(VK_ESCAPE);
     Host.KeyUp(VK_ESCAPE);
     Host.ProcessMessages();
@@ -80,9 +81,12 @@ void BM_ComboBoxOpensByF4(benchmark::State& state) {
   TComboSession session;
   TuiComboBox* combo = session.MakeCombo(ItemTexts());
   for (auto _ : state) {
-    session.OpenByF4(combo);
+    if (!session.OpenByF4(combo)) {
+      state.SkipWithError("the list did not open");
+      break;
+    }
     state.PauseTiming();
-    session.Close(combo);
+    session.Close();
     state.ResumeTiming();
   }
 }
@@ -95,10 +99,14 @@ void BM_ComboBoxFirstOpeningByF4(benchmark::State& state) {
     state.PauseTiming();
     TuiComboBox* combo = session.MakeCombo(texts);
     state.ResumeTiming();
-    session.OpenByF4(combo);
+    const bool opened = session.OpenByF4(combo);
     state.PauseTiming();
-    session.Close(combo);
+    session.Close();
     delete combo;
+    if (!opened) {
+      state.SkipWithError("the list did not open");
+      break;
+    }
     state.ResumeTiming();
   }
 }
