@@ -42,8 +42,30 @@ TEST_F(ComboBoxTest, ALongerTextAddedSinceTheLastOpeningWidensTheList) {
   EXPECT_EQ(List()->GetWidth(), List()->GetItemWidth(3) + 4);
 }
 
+// The text goes between the buttons: the drop-down button stays uncovered and shows its arrow.
+TEST_F(ComboBoxTest, TheInnerEditLeavesTheButtonUncovered) {
+  Focus();
+  const TRect client = Combo->EditViewInfo()->ClientRect;
+  const TRect button = Combo->EditViewInfo()->ButtonInfos.at(0)->Bounds;
+  const TRect inner = Combo->InnerEdit()->Control()->BoundsRect();
+  EXPECT_EQ(inner.left, client.left);
+  EXPECT_EQ(inner.right, client.right);
+  EXPECT_LE(inner.right, button.left);
+  // Some ink of the arrow in the button.
+  UpdateWindow(Combo->Handle());
+  Host().ProcessMessages();
+  int ink = 0;
+  for (int y = button.top; y < button.bottom; ++y)
+    for (int x = button.left; x < button.right; ++x) {
+      const TPoint p = ComboScreen(x, y);
+      ink += Host().ScreenPixel(p.x, p.y) == 0;
+    }
+  EXPECT_GT(ink, 0);
+}
+
 TEST_F(ComboBoxTest, ThreeItemsAreThreeRowsAndAnEmptyListNeverOpens) {
   Focus();
+  SavePicture("combo_box_closed");
   Press(VK_F4);
   EXPECT_FALSE(Shown()) << "no items";
   ClickAt(ButtonScreen());
