@@ -238,6 +238,23 @@ TEST_F(ComboBoxTest, KeysMoveTheTextWhileTheListIsClosed) {
   EXPECT_EQ(Combo->GetText(), "Item 2");
 }
 
+// Typing opens the list, which follows the text; Enter takes the item the text found.
+TEST_F(ComboBoxTest, TypingOpensTheListAndTheListFollowsTheText) {
+  Items(20);
+  Focus();
+  Host().TypeText("Item 1");
+  Host().ProcessMessages();
+  ASSERT_TRUE(Shown()) << "the first character opens the list";
+  EXPECT_EQ(List()->GetItemIndex(), 1);
+  Host().TypeText("5");
+  Host().ProcessMessages();
+  EXPECT_EQ(List()->GetItemIndex(), 15);
+  Press(VK_RETURN);
+  EXPECT_FALSE(Shown());
+  EXPECT_EQ(Combo->GetText(), "Item 15");
+  EXPECT_EQ(Combo->ItemIndex(), 15);
+}
+
 TEST_F(ComboBoxTest, AFixedListDrawsItsTextAreaThroughTheItemDrawing) {
   Items(3);
   std::vector<std::pair<TuiCustomComboBox*, Integer>> drawn;
