@@ -11,24 +11,9 @@
 #include "platform/host/DesktopHost.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/ui/WinUser.h"
+#include "support/PumpMessages.h"
 #include "support/Tools.h"
 #include "support/Xvfb.h"
-
-// Runs the message loop for `ms` milliseconds of wall time, waking at least every 20 ms, so that
-// events the X server delivers later are taken in.
-inline void Pump(int ms) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  MSG msg;
-  while (std::chrono::steady_clock::now() < end) {
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessage(&msg);
-    }
-    UINT_PTR t = SetTimer(nullptr, 0, 20, nullptr);
-    WaitMessage();
-    KillTimer(nullptr, t);
-  }
-}
 
 // SDL's id of the first window the host made; 0 when there is none.
 inline Uint32 FirstSdlWindowId() {

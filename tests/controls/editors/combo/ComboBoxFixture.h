@@ -1,25 +1,19 @@
 #pragma once
 // A combo box with lookup texts on a shown form beside a plain edit, a work area injected, and the
 // popup's closings recorded with their reasons.
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "../EditorsFixture.h"
+#include "ComboFormFixture.h"
 #include "controls/editors/combo/ComboBox.h"
-#include "controls/framework/base/ControlSupport.h"
 #include "platform/forms/Edit.h"
 #include "platform/ui/VirtualKeys.h"
 
-class ComboBoxTest : public EditorsTest {
+class ComboBoxTest : public ComboFormTest {
  protected:
   void SetUp() override {
-    EditorsTest::SetUp();
-    SetWorkAreaProvider([this](const TPoint&) { return WorkArea; });
-    Form = std::make_unique<TForm>(nullptr);
-    Form->SetBorderStyle(bsNone);
-    Form->SetBounds(100, 100, 400, 300);
+    ComboFormTest::SetUp();
     Combo = new TuiComboBox(Form.get());
     Combo->SetParent(Form.get());
     Combo->SetBounds(20, 20, 150, 21);
@@ -34,8 +28,7 @@ class ComboBoxTest : public EditorsTest {
     Application->OnException = [](TObject*, Exception&) {};
     Form.reset();
     Application->OnException = nullptr;
-    SetWorkAreaProvider(nullptr);
-    EditorsTest::TearDown();
+    ComboFormTest::TearDown();
   }
   TuiComboBoxProperties* Props() { return Combo->GetProperties(); }
   void Items(Integer ACount) {
@@ -74,22 +67,8 @@ class ComboBoxTest : public EditorsTest {
     Host().ProcessMessages();
   }
 
-  // The form with the open list over it, into $UI_TEST_PICTURES/AName.bmp when that is set.
-  void SavePicture(const char* AName) {
-    const char* dir = std::getenv("UI_TEST_PICTURES");
-    if (dir == nullptr) return;
-    Host().ProcessMessages();
-    const TRect f = Form->BoundsRect();
-    TBitmap b;
-    b.SetPixelFormat(pf24bit);
-    b.SetSize(f.right - f.left, f.bottom - f.top);
-    for (int y = f.top; y < f.bottom; ++y)
-      for (int x = f.left; x < f.right; ++x) b.Canvas()->SetPixel(x - f.left, y - f.top, TColor(Host().ScreenPixel(x, y)));
-    b.SaveToFile(AnsiString(dir) + "/" + AName + ".bmp");
-  }
+  void SavePicture(const char* AName) { ComboFormTest::SavePicture(AName, Form->BoundsRect()); }
 
-  TRect WorkArea{0, 0, 1024, 768};
-  std::unique_ptr<TForm> Form;
   TuiComboBox* Combo = nullptr;
   TEdit* Other = nullptr;
   std::vector<TuiPopupCloseReason> Reasons;

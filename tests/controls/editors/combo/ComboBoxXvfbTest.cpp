@@ -3,7 +3,6 @@
 // and the keyboard stays with the editor.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
 #include "../EditorsFixture.h"
@@ -11,25 +10,11 @@
 #include "controls/editors/combo/ComboBoxUnit.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/host/HeadlessHost.h"
+#include "support/PumpMessages.h"
 #include "support/Tools.h"
 #include "support/Xvfb.h"
 
 namespace {
-
-// Runs the message loop for AMs milliseconds of wall time, waking at least every 20 ms.
-void Pump(int AMs) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(AMs);
-  MSG msg;
-  while (std::chrono::steady_clock::now() < end) {
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessage(&msg);
-    }
-    const UINT_PTR t = SetTimer(nullptr, 0, 20, nullptr);
-    WaitMessage();
-    KillTimer(nullptr, t);
-  }
-}
 
 // Pumps until ADone holds, at most AMs milliseconds.
 template <typename F>

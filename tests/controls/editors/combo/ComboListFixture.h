@@ -2,13 +2,12 @@
 // A stand-in combo box as its list, lookup data and popup see it (a plain edit answering every
 // question, with settable item height, page size and owner-draw events), the combo popup window
 // over it, and an injected work area.
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "../EditorsFixture.h"
+#include "ComboFormFixture.h"
 #include "controls/editors/combo/ComboBoxLookupData.h"
 #include "controls/editors/popup/EditPopupWindow.h"
 #include "controls/framework/base/ControlSupport.h"
@@ -102,14 +101,10 @@ class TTestComboEdit : public TEdit,
   bool WroteText = false;
 };
 
-class ComboListTest : public EditorsTest {
+class ComboListTest : public ComboFormTest {
  protected:
   void SetUp() override {
-    EditorsTest::SetUp();
-    SetWorkAreaProvider([this](const TPoint&) { return WorkArea; });
-    Form = std::make_unique<TForm>(nullptr);
-    Form->SetBorderStyle(bsNone);
-    Form->SetBounds(100, 100, 400, 300);
+    ComboFormTest::SetUp();
     Edit = new TTestComboEdit(Form.get());
     Edit->SetParent(Form.get());
     Edit->SetBounds(20, 20, 150, 21);
@@ -125,9 +120,7 @@ class ComboListTest : public EditorsTest {
   void TearDown() override {
     if (Popup && PopupIsShown(Popup.get())) Popup->ClosePopup();
     Popup.reset();
-    Form.reset();
-    SetWorkAreaProvider(nullptr);
-    EditorsTest::TearDown();
+    ComboFormTest::TearDown();
   }
   void Items(Integer ACount, const std::string& APrefix = "Item ") {
     for (Integer i = 0; i < ACount; ++i) Edit->Props.GetLookupItems()->Add(APrefix + std::to_string(i));
@@ -159,26 +152,12 @@ class ComboListTest : public EditorsTest {
     Host().MouseUp(B.x, B.y);
     Host().ProcessMessages();
   }
-  // The popup as shown, into $UI_TEST_PICTURES/AName.bmp when that is set.
-  void SavePicture(const char* AName) {
-    const char* dir = std::getenv("UI_TEST_PICTURES");
-    if (dir == nullptr) return;
-    UpdateWindow(Popup->Handle());
-    Host().ProcessMessages();
-    TBitmap b;
-    b.SetPixelFormat(pf24bit);
-    b.SetSize(Popup->GetWidth(), Popup->GetHeight());
-    for (int y = 0; y < Popup->GetHeight(); ++y)
-      for (int x = 0; x < Popup->GetWidth(); ++x) b.Canvas()->SetPixel(x, y, TColor(Host().Pixel(Popup->Handle(), x, y)));
-    b.SaveToFile(AnsiString(dir) + "/" + AName + ".bmp");
-  }
+  void SavePicture(const char* AName) { ComboFormTest::SavePicture(AName, Popup->BoundsRect()); }
   TPoint GripScreen() {
     const TRect g = Popup->EditViewInfo()->SizeGripHitRect;
     return Popup->ClientToScreen(TPoint{(g.left + g.right) / 2, (g.top + g.bottom) / 2});
   }
 
-  TRect WorkArea{0, 0, 1024, 768};
-  std::unique_ptr<TForm> Form;
   TTestComboEdit* Edit = nullptr;
   std::unique_ptr<TuiComboBoxPopupWindow> Popup;
 };

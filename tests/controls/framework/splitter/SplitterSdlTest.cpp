@@ -9,24 +9,11 @@
 #include "SplitterFixture.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/host/HeadlessHost.h"
+#include "support/PumpMessages.h"
 #include "support/Tools.h"
 #include "support/Xvfb.h"
 
 namespace {
-
-void Pump(int ms) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  MSG msg;
-  while (std::chrono::steady_clock::now() < end) {
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessage(&msg);
-    }
-    const UINT_PTR t = SetTimer(nullptr, 0, 20, nullptr);
-    WaitMessage();
-    KillTimer(nullptr, t);
-  }
-}
 
 // The SDL window standing at the window's screen position.
 Uint32 SdlWindowOf(HWND Wnd) {
