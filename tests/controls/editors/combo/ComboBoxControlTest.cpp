@@ -255,6 +255,18 @@ TEST_F(ComboBoxTest, TypingOpensTheListAndTheListFollowsTheText) {
   EXPECT_EQ(Combo->ItemIndex(), 15);
 }
 
+// An auto-selected text that hides its selection is left unselected when the focus goes.
+TEST_F(ComboBoxTest, LeavingTheEditorDropsItsAutoSelection) {
+  Items(5);
+  Combo->SetItemIndex(3);
+  Focus();
+  EXPECT_EQ(Combo->SelLength(), 6) << "AutoSelect selects the whole text";
+  Other->SetFocus();
+  Host().ProcessMessages();
+  EXPECT_EQ(Combo->SelStart(), 0);
+  EXPECT_EQ(Combo->SelLength(), 0);
+}
+
 TEST_F(ComboBoxTest, AFixedListDrawsItsTextAreaThroughTheItemDrawing) {
   Items(3);
   std::vector<std::pair<TuiCustomComboBox*, Integer>> drawn;
