@@ -15,8 +15,7 @@ class TuiComboBoxLookupData : public TuiCustomTextEditLookupData {
   bool AdjustListSize(TSize& ASize, Integer AMaxHeight, Integer AMaxWidth) override;
   // DropDownRows rows (fewer when there are fewer items), as wide as the widest text, with room
   // for the scroll bars the limits (0: none) make necessary. (0, 0) without a list.
-  void GetPreferredSize(Integer AMaxHeight, Integer AMaxWidth, TSize& ASize);
-  void GetPreferredSize(TSize& ASize) override { GetPreferredSize(0, 0, ASize); }
+  void GetPreferredSize(Integer AMaxHeight, Integer AMaxWidth, TSize& ASize) override;
   void InitList(TWinControl* AParent) override;
   void RefreshListCount() override;
 

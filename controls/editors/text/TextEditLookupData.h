@@ -42,7 +42,8 @@ class IuiTextEditLookupData {
   virtual void KeyDisplayText(const Variant& AKey, AnsiString& AText) = 0;
   virtual TNotifyEvent GetOnKeyIndexChanged() = 0;
   virtual TNotifyEvent GetOnItemChosen() = 0;
-  virtual void GetPreferredSize(TSize& ASize) = 0;
+  // The list's size within the limits (0: none).
+  virtual void GetPreferredSize(Integer AMaxHeight, Integer AMaxWidth, TSize& ASize) = 0;
   virtual void StepCurrentKey(TuiLookupStep ADirection, bool ACycle) = 0;
   virtual void InitList(TWinControl* AParent) = 0;
   virtual bool HasNoItems() = 0;
@@ -76,7 +77,7 @@ class TuiCustomTextEditLookupData : public TuiInterfacedPersistent, public IuiTe
   void BeforePopup() override {}
   void AfterPopupShown(const AnsiString& AText) override {}
   bool ItemExists(const AnsiString& AText) override { return IndexOfText(AText) != -1; }
-  void GetPreferredSize(TSize& ASize) override { ASize = TSize{0, 0}; }
+  void GetPreferredSize(Integer AMaxHeight, Integer AMaxWidth, TSize& ASize) override { ASize = TSize{0, 0}; }
   void InitList(TWinControl* AParent) override;
   void SetListBounds(const TRect& R) override;
   void UpdateListCount() override { RefreshListCount(); }

@@ -23,7 +23,7 @@ TEST_F(ComboListTest, TwentyItemsAtEightRowsScrollAndTakeTheEditorsWidth) {
   EXPECT_EQ(List()->GetWidth(), Edit->GetWidth() - 2 * kFrame);
   // The preferred width leaves room for the vertical bar beside the widest text.
   TSize size{};
-  Edit->Data->GetPreferredSize(size);
+  Edit->Data->GetPreferredSize(0, 0, size);
   EXPECT_EQ(size.cx, List()->GetItemWidth(19) + 4 + GetSystemMetrics(SM_CXVSCROLL));
   EXPECT_EQ(size.cy, 8 * Row());
   EXPECT_EQ(List()->Perform(LB_GETHORIZONTALEXTENT, 0, 0), List()->GetItemWidth(19) + 4);
@@ -71,7 +71,7 @@ TEST_F(ComboListTest, LimitsAddTheScrollBarsTheyMakeNecessary) {
   // Without a list there is nothing to size.
   TTestComboEdit other(nullptr);
   TSize none{9, 9};
-  other.Data->GetPreferredSize(none);
+  other.Data->GetPreferredSize(0, 0, none);
   EXPECT_EQ(none.cx, 0);
   EXPECT_EQ(none.cy, 0);
 }

@@ -55,7 +55,7 @@ TEST_F(TextEditLookupDataTest, TheTextEditorUsesLookupDataWithoutAList) {
   EXPECT_TRUE(Data->HasNoItems());
   TSize size{5, 5};
   EXPECT_TRUE(Data->AdjustListSize(size, 100, 100));
-  Data->GetPreferredSize(size);
+  Data->GetPreferredSize(0, 0, size);
   EXPECT_EQ(size.cx, 0);
   Data->InitList(nullptr);  // no list class: nothing is made
   EXPECT_EQ(Data->List(), nullptr);
