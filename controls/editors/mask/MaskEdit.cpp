@@ -276,7 +276,8 @@ void TuiCustomMaskEdit::GetDisplayedText(AnsiString& AText) {
 
 bool TuiCustomMaskEdit::SetDisplayedText(const AnsiString& AText) {
   if (!HasMask()) return TuiCustomTextEdit::SetDisplayedText(AText);
-  TrySetEditValue(Variant(AText));
+  // A text set in code takes CharCase as the text editor's does.
+  TrySetEditValue(Variant(FMode->InCharCase(AText)));
   FDisplayText = FMode->DisplayText(InnerText(), true);
   return true;
 }

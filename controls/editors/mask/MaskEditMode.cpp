@@ -1,5 +1,6 @@
 #include "controls/editors/mask/MaskEditMode.h"
 
+#include "platform/rtl/StrUtils.h"
 #include "platform/ui/SystemMetrics.h"
 
 bool IsBlankEditMask(const AnsiString& AMask) {
@@ -22,6 +23,16 @@ IuiMaskModeProperties* TuiMaskEditCustomMode::ModeProperties() {
   }
   return FProperties;
 }
+
+AnsiString TuiMaskEditCustomMode::InCharCase(const AnsiString& AText) {
+  IuiMaskModeProperties* properties = ModeProperties();
+  const TEditCharCase charCase = properties != nullptr ? properties->MaskCharCase() : ecNormal;
+  if (charCase == ecUpperCase) return AnsiUpperCase(AText);
+  if (charCase == ecLowerCase) return AnsiLowerCase(AText);
+  return AText;
+}
+
+char TuiMaskEditCustomMode::InCharCase(char AChar) { return InCharCase(AnsiString(1, AChar))[0]; }
 
 void TuiMaskEditCustomMode::ResyncWithEditValue() {
   if (!HasLiveEdit()) return;

@@ -43,6 +43,10 @@ class TuiMaskEditCustomMode {
   // An editor that is neither being loaded nor destroyed.
   bool HasLiveEdit();
   IuiMaskModeProperties* ModeProperties();
+  // A text in the letter case of CharCase. Case-insensitive literals and the mask's positions hand
+  // back their own case; the user sees the text as CharCase converts it, and that is the value.
+  AnsiString InCharCase(const AnsiString& AText);
+  char InCharCase(char AChar);
   IuiMaskModeEditor* Edit() const { return FEdit; }
 
   TEditCharCase AppliedCharCase = ecNormal;

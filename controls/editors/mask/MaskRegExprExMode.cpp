@@ -4,7 +4,7 @@
 
 TuiMaskEditRegExprExMode::TuiMaskEditRegExprExMode(IuiMaskModeEditor* AEdit, IuiMaskModeProperties* AProperties)
     : TuiMaskEditRegExprMode(AEdit, AProperties) {
-  FRegExpr->OnCharInserted = [this](char Ch) { FForced += Ch; };
+  FRegExpr->OnCharInserted = [this](char Ch) { FForced += InCharCase(Ch); };
   FRegExpr->OnCharRemoved = [this] { ++FRemovedCount; };
   FRegExpr->SetAutoComplete(true);
   ClearForced();
@@ -24,7 +24,7 @@ void TuiMaskEditRegExprExMode::Compile(const AnsiString& AEditMask) {
 
 AnsiString TuiMaskEditRegExprExMode::ForcedPrefix() {
   FCopyForced.clear();
-  std::unique_ptr<TuiRegExpr> copy = MakeCopy(false, [this](char Ch) { FCopyForced += Ch; });
+  std::unique_ptr<TuiRegExpr> copy = MakeCopy(false, [this](char Ch) { FCopyForced += InCharCase(Ch); });
   if (!copy) return AnsiString();
   copy->SetAutoComplete(true);
   return FCopyForced;
@@ -38,7 +38,7 @@ AnsiString TuiMaskEditRegExprExMode::FormatText(const AnsiString& AText, bool) {
   ClearForced();
   const AnsiString accepted = PlainFormatText(AText);
   FRegExpr->SetAutoComplete(true);
-  return accepted + FForced;
+  return InCharCase(accepted + FForced);
 }
 
 void TuiMaskEditRegExprExMode::BeforeSelectAll() {
@@ -49,7 +49,7 @@ void TuiMaskEditRegExprExMode::BeforeSelectAll() {
 
 bool TuiMaskEditRegExprExMode::TextIsComplete(const AnsiString& AText) {
   FCopyForced.clear();
-  std::unique_ptr<TuiRegExpr> copy = MakeCopy(false, [this](char Ch) { FCopyForced += Ch; });
+  std::unique_ptr<TuiRegExpr> copy = MakeCopy(false, [this](char Ch) { FCopyForced += InCharCase(Ch); });
   if (!copy) return false;
   copy->SetAutoComplete(true);
   if (AText == FCopyForced) return true;
@@ -311,12 +311,12 @@ bool TuiMaskEditRegExprExMode::TypeChar(char& Key) {
     FCut.clear();
     return false;
   }
-  Key = ch;
+  Key = InCharCase(ch);
   const AnsiString forced = FForced;
   ClearForced();
-  FHead += ch;
+  FHead += Key;
   FHead += forced;
-  Edit()->MaskSendChar(ch);
+  Edit()->MaskSendChar(Key);
   for (char c : forced) Edit()->MaskSendChar(c);
   RetestTail();
   FCut.clear();
@@ -345,7 +345,8 @@ void TuiMaskEditRegExprExMode::TextAssigned(const AnsiString& AText) {
 
 void TuiMaskEditRegExprExMode::UpdateEmptyEditValue() {
   if (!EditValuePending) return;
-  if (Edit() != nullptr) Edit()->MaskSetEditValue(Variant(FForced));
+  // Gathered at compile time: the letter case may have changed since.
+  if (Edit() != nullptr) Edit()->MaskSetEditValue(Variant(InCharCase(FForced)));
   EditValuePending = false;
 }
 

@@ -39,7 +39,9 @@ AnsiString TuiMaskEditRegExprMode::PlainFormatText(const AnsiString& AText) {
   return result;
 }
 
-AnsiString TuiMaskEditRegExprMode::FormatText(const AnsiString& AText, bool) { return PlainFormatText(AText); }
+AnsiString TuiMaskEditRegExprMode::FormatText(const AnsiString& AText, bool) {
+  return InCharCase(PlainFormatText(AText));
+}
 
 void TuiMaskEditRegExprMode::Resync() {
   if (!FRegExpr->Ready()) return;
@@ -266,12 +268,12 @@ bool TuiMaskEditRegExprMode::PlainTypeChar(char& Key) {
     if (cut) UndoCut();
     return false;
   }
-  Key = ch;
-  FHead += ch;
+  Key = InCharCase(ch);
+  FHead += Key;
   if (TailFits()) return true;
   if (cut) {
     Edit()->MaskSendKeyDown(VK_DELETE);
-    Edit()->MaskSendChar(ch);
+    Edit()->MaskSendChar(Key);
     TruncateAtCaret();
     return false;
   }

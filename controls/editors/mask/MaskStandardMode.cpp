@@ -20,7 +20,7 @@ void TuiMaskEditStandardMode::Compile(const AnsiString& AEditMask) {
 AnsiString TuiMaskEditStandardMode::FormatText(const AnsiString& AText, bool AWithLiterals) {
   AnsiString text = AText;
   FMask.FitText(text, true, AWithLiterals);
-  return text;
+  return InCharCase(text);
 }
 
 bool TuiMaskEditStandardMode::CursorAtStart() {
@@ -139,7 +139,7 @@ bool TuiMaskEditStandardMode::TypeChar(char& Key) {
   char ch = Key;
   if (!FMask.Items(static_cast<std::size_t>(start)).Accepts(ch)) return false;
   if (!Edit()->MaskIsCharAllowedAt(ch, start + 1)) return false;
-  Key = ch;
+  Key = InCharCase(ch);
   if (Key == 0) {
     ErrorBeep();
     return false;
@@ -186,5 +186,5 @@ AnsiString TuiMaskEditStandardMode::DisplayText(const AnsiString& AText, bool AW
   IuiMaskModeProperties* properties = ModeProperties();
   FMask.FitText(text, properties == nullptr || properties->MaskCharCase() == ecNormal, AWithLiterals);
   FMask.ToEditValue(text);
-  return text;
+  return InCharCase(text);
 }

@@ -220,6 +220,66 @@ TEST_F(MaskEditTest, UpperCaseForcesCaseInsensitiveIntoTheExpression) {
   Focus(Edit);
   Type("AB1");
   EXPECT_EQ(Shown(), "AB1") << "the inner edit converts the literals it is sent, and they still match";
+  Focus(After);
+  Variant v;
+  Edit->GetEditValue(v);
+  EXPECT_EQ(VarToStr(v), "AB1") << "the value is what the user saw, not the pattern's literals";
+  EXPECT_EQ(Shown(), "AB1");
+  SaveFormPicture(Form.get(), "mask-regexpr-uppercase-left");
+}
+
+// Every way a text gets in ends in the letter case of CharCase, in the value and in the text shown
+// after the focus left, whatever case the pattern's literals or the mask's positions have.
+TEST_F(MaskEditTest, CharCaseHoldsForTypedPastedAndAssignedTexts) {
+  struct TCase {
+    TuiEditMaskKind Kind;
+    const char* Mask;
+    TEditCharCase Case;
+    const char* Typed;     // typed while focused (a script), or null
+    const char* Pasted;    // pasted while focused, or null
+    const char* Assigned;  // set as the editor's text in code, or null
+    const char* Value;     // the edit value and the text shown after the focus left
+  };
+  const TCase cases[] = {
+      {emkRegExpr, "'ab'\\d", ecUpperCase, "ab1", nullptr, nullptr, "AB1"},
+      {emkRegExpr, "'AB'\\d", ecLowerCase, "AB1", nullptr, nullptr, "ab1"},
+      {emkRegExpr, "'ab'\\d", ecUpperCase, nullptr, "ab1", nullptr, "AB1"},
+      {emkRegExpr, "'ab'\\d", ecUpperCase, nullptr, nullptr, "ab1", "AB1"},
+      {emkRegExpr, "'AB'\\d", ecLowerCase, nullptr, nullptr, "AB1", "ab1"},
+      {emkRegExpr, "'\xE7\xE5'\\d", ecUpperCase, "\xE7\xC5" "1", nullptr, nullptr, "\xC7\xC5" "1"},
+      {emkRegExprEx, "'ab'\\d", ecUpperCase, "1", nullptr, nullptr, "AB1"},
+      {emkRegExprEx, "'AB-'\\d", ecLowerCase, "1", nullptr, nullptr, "ab-1"},
+      {emkStandard, "LC-0", ecUpperCase, "{H}a\xE7" "1", nullptr, nullptr, "A\xC7-1"},
+      {emkStandard, ">LL-0", ecLowerCase, "{H}AB1", nullptr, nullptr, "ab-1"},
+      {emkStandard, "LL-0", ecUpperCase, nullptr, "ab1", nullptr, "AB-1"},
+      {emkStandard, "LL-0", ecUpperCase, nullptr, nullptr, "ab-1", "AB-1"},
+      {emkStandard, ">LL-0", ecLowerCase, nullptr, "AB1", nullptr, "ab-1"},
+      {emkStandard, ">LL-0", ecLowerCase, nullptr, nullptr, "AB-1", "ab-1"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(AnsiString(c.Mask) + " " + (c.Typed ? c.Typed : c.Pasted ? c.Pasted : c.Assigned));
+    Edit->SetText("");
+    Props()->SetCharCase(ecNormal);
+    Props()->SetMaskKind(c.Kind);
+    Props()->SetEditMask(c.Mask);
+    Props()->SetCharCase(c.Case);
+    if (c.Assigned != nullptr) {
+      Edit->SetText(c.Assigned);
+      EXPECT_EQ(Shown(), c.Value) << "shown unfocused";
+    }
+    Focus(Edit);
+    if (c.Typed != nullptr) Type(c.Typed);
+    if (c.Pasted != nullptr) {
+      Clipboard()->SetAsText(c.Pasted);
+      Type("{H}{^V}");
+    }
+    EXPECT_EQ(Shown(), c.Value) << "shown focused";
+    Focus(After);
+    Variant v;
+    Edit->GetEditValue(v);
+    EXPECT_EQ(VarToStr(v), c.Value);
+    EXPECT_EQ(Shown(), c.Value);
+  }
 }
 
 TEST_F(MaskEditTest, ABadExpressionRaisesAndLeavesTheMask) {
@@ -233,6 +293,39 @@ TEST_F(MaskEditTest, ABadExpressionRaisesAndLeavesTheMask) {
   }
   EXPECT_EQ(Props()->GetEditMask(), "\\d\\d");
   EXPECT_EQ(Edit->MaskMode()->EditMask, "\\d\\d");
+}
+
+// A value the editor is given keeps its letters; the text shown takes CharCase, focused or not.
+TEST_F(MaskEditTest, AGivenValueIsShownInCharCase) {
+  struct TCase {
+    TuiEditMaskKind Kind;
+    const char* Mask;
+    TEditCharCase Case;
+    const char* Value;
+    const char* Shown;
+  };
+  const TCase cases[] = {
+      {emkRegExpr, "'ab'\\d", ecUpperCase, "ab1", "AB1"},
+      {emkRegExprEx, "'AB'\\d", ecLowerCase, "AB1", "ab1"},
+      {emkStandard, "LL-0", ecUpperCase, "ab-1", "AB-1"},
+      {emkStandard, ">LL-0", ecLowerCase, "AB-1", "ab-1"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Mask);
+    Props()->SetCharCase(ecNormal);
+    Props()->SetMaskKind(c.Kind);
+    Props()->SetEditMask(c.Mask);
+    Props()->SetCharCase(c.Case);
+    Edit->ChangeEditValue(Variant(AnsiString(c.Value)));
+    EXPECT_EQ(Shown(), c.Shown);
+    Focus(Edit);
+    EXPECT_EQ(Shown(), c.Shown);
+    Focus(After);
+    EXPECT_EQ(Shown(), c.Shown);
+    Variant v;
+    Edit->GetEditValue(v);
+    EXPECT_EQ(VarToStr(v), c.Value);
+  }
 }
 
 // ---- regular expressions ----
