@@ -36,10 +36,17 @@ void WriteFilerVariant(TWriter* Writer, const Variant& V) {
     case varBoolean:
       Writer->WriteBoolean(VarToBool(V));
       break;
+    // Each under its own tag: a value read back as another type no longer equals itself exactly.
     case varSingle:
-    case varDouble:
+      Writer->WriteSingle(static_cast<Single>(VarToDouble(V)));
+      break;
     case varCurrency:
+      Writer->WriteCurrency(VarToCurrency(V));
+      break;
     case varDate:
+      Writer->WriteDate(VarToDateTime(V));
+      break;
+    case varDouble:
       Writer->WriteFloat(VarToDouble(V));
       break;
     case varOleStr:
@@ -66,9 +73,16 @@ Variant ReadFilerVariant(TReader* Reader) {
     case TValueType::vaInt16:
     case TValueType::vaInt32:
       return Variant(Reader->ReadInteger());
+    case TValueType::vaInt64:
+      return Variant(Reader->ReadInt64());
+    case TValueType::vaSingle:
+      return Variant(Reader->ReadSingle());
+    case TValueType::vaCurrency:
+      return VarFromCurrency(Reader->ReadCurrency());
+    case TValueType::vaDate:
+      return VarFromDateTime(Reader->ReadDate());
     case TValueType::vaExtended:
     case TValueType::vaDouble:
-    case TValueType::vaSingle:
       return Variant(static_cast<double>(Reader->ReadFloat()));
     case TValueType::vaWString:
     case TValueType::vaUTF8String:

@@ -199,6 +199,34 @@ TEST_F(CheckBoxPropertiesTest, FormTextStoresOnlyWhatDiffersAndReadsItBack) {
   EXPECT_TRUE(b->GetCaption().empty());
 }
 
+TEST_F(CheckBoxPropertiesTest, ValuesOfEveryStreamedTypeComeBackWithTheirType) {
+  // A value read back under another type no longer equals the field's values exactly: the box
+  // would show them but refuse them as edit values.
+  struct Case {
+    Variant Checked, Grayed, Unchecked;
+  };
+  const Case cases[] = {
+      {VarFromDateTime(45000.5), VarFromDateTime(45001.0), VarFromDateTime(45002.25)},
+      {VarFromCurrency(12345), VarFromCurrency(0), VarFromCurrency(-50000)},
+      {Variant(1.5f), Variant(2.5f), Variant(-0.25f)},
+      {Variant(Int64(5000000000)), Variant(Int64(-5000000000)), Variant(Int64(7000000000))},
+      {Variant(2.75), Null(), Variant(-1.0)},
+      {Variant(AnsiString("Y")), Variant(AnsiString("?")), Variant(300000)},
+  };
+  for (const Case& c : cases) {
+    TCheckPropertiesHolder holder(nullptr);
+    holder.SetName("Check1");
+    holder.GetProperties()->SetCheckValues(c.Checked, c.Grayed, c.Unchecked);
+    const std::string text = Text(&holder);
+    TCheckPropertiesHolder back(nullptr);
+    ASSERT_NO_THROW(Read(&back, text)) << text;
+    TuiCheckBoxProperties* b = back.GetProperties();
+    EXPECT_TRUE(IsVariantEqualExact(b->GetValueChecked(), c.Checked)) << text;
+    EXPECT_TRUE(IsVariantEqualExact(b->GetValueGrayed(), c.Grayed)) << text;
+    EXPECT_TRUE(IsVariantEqualExact(b->GetValueUnchecked(), c.Unchecked)) << text;
+  }
+}
+
 TEST_F(CheckBoxPropertiesTest, AnOlderCaptionEntryIsRead) {
   TCheckPropertiesHolder holder(nullptr);
   Read(&holder, "object Check1: TCheckPropertiesHolder\n  Properties.Caption = 'Sieve'\nend\n");
