@@ -14,7 +14,7 @@ TClass TuiCustomCheckBoxProperties::ContainerClass() { return TuiCheckBox::Stati
 
 BEGIN_PUBLISHED_TABLE(TuiCheckBox)
   Prop("AutoSize", &Self::GetAutoSize, &Self::SetAutoSize).Default(true),
-  Prop("Caption", &Self::Caption, &Self::SetCaption),
+  Prop("Caption", &Self::Caption, &Self::SetCaption).Stored(&Self::IsCaptionStored),
   Prop("Checked", &Self::GetChecked, &Self::SetChecked).Stored(false),
   Prop("Properties", &Self::GetProperties, &Self::SetProperties),
   Prop("State", &Self::GetState, &Self::SetState).Default(TuiCheckBoxState::cbsUnchecked).Stored(&Self::IsStateStored),

@@ -1,6 +1,6 @@
 // The check box linked to an action: the action's check mark reaches the box without a click or
 // change events while the box still shows it, and the box's State is left out of the form text
-// where the action gives it.
+// where the action gives it, as is its Caption.
 #include <gtest/gtest.h>
 
 #include "CheckBoxFixture.h"
@@ -118,7 +118,9 @@ TEST_F(CheckBoxActionTest, StateIsWrittenOnlyWhereItDiffersFromTheActionAndReads
   delete Box;
   Box = nullptr;
   Action->SetChecked(true);
+  Action->SetCaption("&Vitreous");
   Linked->SetAction(Action);
+  ASSERT_EQ(Linked->Caption(), "&Vitreous");
   auto boxPart = [](const std::string& AText) {
     const std::size_t from = AText.find("object Box");
     return AText.substr(from, AText.find("\n  end", from) - from);
@@ -126,6 +128,7 @@ TEST_F(CheckBoxActionTest, StateIsWrittenOnlyWhereItDiffersFromTheActionAndReads
   std::string text = Text(Form.get());
   EXPECT_NE(boxPart(text).find("Action = Act"), std::string::npos) << text;
   EXPECT_EQ(boxPart(text).find("State"), std::string::npos) << text;
+  EXPECT_EQ(boxPart(text).find("Caption"), std::string::npos) << text;  // the action gives it too
   // Read back (the action before or after the box): checked from the action.
   for (bool actionFirst : {true, false}) {
     SCOPED_TRACE(actionFirst);
