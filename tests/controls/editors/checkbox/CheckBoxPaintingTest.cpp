@@ -11,6 +11,7 @@
 #include "controls/editors/checkbox/CheckBoxPainting.h"
 #include "controls/framework/painters/PainterResources.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/ui/WinUser.h"
 
 namespace {
 
@@ -56,6 +57,18 @@ TEST_F(CheckBoxPaintingTest, TheMaskIsWhatThePlatformsCheckedBoxChangesFromTheUn
       marked += black;
     }
   EXPECT_GT(marked, 5);
+  // The same as read from the sheet itself: its first row's checked cell against the unchecked one.
+  HBITMAP sheet = LoadBitmap(nullptr, MAKEINTRESOURCE(OBM_CHECKBOXES));
+  ASSERT_NE(sheet, nullptr);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, sheet);
+  for (int y = 0; y < Size.cy; ++y)
+    for (int x = 0; x < Size.cx; ++x)
+      EXPECT_EQ(ColorToRGB(mask->Canvas()->Pixels(x, y)) == 0, GetPixel(dc, x, y) != GetPixel(dc, Size.cx + x, y))
+          << x << "," << y;
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(sheet);
 }
 
 TEST_F(CheckBoxPaintingTest, TheFlatMarkIsTheMaskInTheMarkColourInsideTheFace) {
@@ -89,7 +102,7 @@ TEST_F(CheckBoxPaintingTest, GrayedShowsByNullStyle) {
   EXPECT_EQ(face(nssUnchecked, S::cbsGrayed), face(nssUnchecked, S::cbsUnchecked));
 }
 
-TEST_F(CheckBoxPaintingTest, ClassicFlagsByStateNullStyleAndBorder) {
+TEST_F(CheckBoxPaintingTest, TheClassicFaceIsTheFrameControlWithTheFlagsOfStateNullStyleAndBorder) {
   struct Case {
     S State;
     TuiCheckBoxNullValueShowingStyle Null;
@@ -111,9 +124,21 @@ TEST_F(CheckBoxPaintingTest, ClassicFlagsByStateNullStyleAndBorder) {
       {S::cbsUnchecked, nssGrayedChecked, cbbsNormal, ebsSingle, DFCS_FLAT},
       {S::cbsChecked, nssGrayedChecked, cbbsNormal, ebsFlat, DFCS_CHECKED | DFCS_FLAT},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(ClassicCheckFlags(c.State, c.Null, c.Button, c.Border), c.Flags)
-        << int(c.State) << "/" << int(c.Null) << "/" << int(c.Button) << "/" << int(c.Border);
+  const TRect box = Box();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.State) << "/" << int(c.Null) << "/" << int(c.Button) << "/"
+                                    << int(c.Border));
+    EXPECT_EQ(ClassicCheckFlags(c.State, c.Null, c.Button, c.Border), c.Flags);
+    // What the box shows is the platform's frame control drawn with exactly these flags.
+    TPainterSurface s(Size.cx + 8, Size.cy + 8), reference(Size.cx + 8, Size.cy + 8);
+    Paint(s, box, c.State, c.Border, c.Button, c.Null);
+    TRect r = box;
+    DrawFrameControl(reference.Canvas->Handle(), &r, DFC_BUTTON, DFCS_BUTTONCHECK | c.Flags);
+    int differing = 0;
+    for (int y = box.top + 2; y < box.bottom - 2; ++y)
+      for (int x = box.left + 2; x < box.right - 2; ++x) differing += s.At(x, y) != reference.At(x, y);
+    EXPECT_EQ(differing, 0);
+  }
 }
 
 TEST_F(CheckBoxPaintingTest, TheClassicFaceIsTheFrameControlTwoPixelsLargerSeenThroughTheBox) {
