@@ -1,10 +1,12 @@
 #include "controls/editors/checkbox/CheckBoxViewData.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "controls/editors/checkbox/CheckBoxViewHost.h"
 #include "controls/editors/painting/EditPaintHelpers.h"
 #include "controls/framework/base/ControlSupport.h"
+#include "controls/framework/canvas/TextLayout.h"
 #include "platform/ui/Rects.h"
 
 DEFINE_METACLASS(TuiCustomCheckBoxViewData)
@@ -176,6 +178,40 @@ void TuiCustomCheckBoxViewData::EditValueToDrawValue(TuiCanvas* ACanvas, const V
   ComputeFocusBounds(ACanvas, vi);
 }
 
+// Measured as text editors measure their content: in a width limit the caption breaks into rows (a
+// word too long for a row breaks inside it), as many as ALineCount allows when it is positive, each
+// as high as "Zg"; without a limit one row.
+Integer TuiCustomCheckBoxViewData::MeasureCaptionHeight(TuiCanvas* ACanvas, const AnsiString& AText,
+                                                        Integer AWidthLimit, Integer ALineCount) {
+  ACanvas->SetFont(GetStyle()->ComposeVisibleFont());
+  const Integer rowHeight = ACanvas->TextHeight("Zg");
+  const bool emptyIsFlat = (PaintOptionBits() & 1) != 0;
+  Integer height = rowHeight;
+  if (AWidthLimit >= 0) {
+    // The text editor's room: 3 less, 2 more outside a host, 1 more without a list's adjustment.
+    const Integer usable = AWidthLimit - 3 + (IsInplace() ? 0 : 2) + 1;
+    if (usable > 0 && !AText.empty()) {
+      const DWORD flags = CanvasFlagsToTextOutFlags(GetCaptionFlags()) | uitfCharBreak;
+      TuiTextLayoutParams params = uiMeasureTextParamsOnCanvas(
+          ACanvas->Canvas(), (flags & ~(uitfSingleLine | uitfCenterV | uitfBottom)) | uitfWordBreak | uitfWholeRows |
+                                 uitfFlag200000);
+      TuiTextRows rows;
+      Integer rowCount = 0;
+      uiBreakTextIntoRowsOnCanvas(ACanvas->Canvas(), AText.c_str(), TRect{0, 0, usable, INT_MAX / 2},
+                                  std::max<Integer>(ALineCount, 0), rowCount, rows, params);
+      height = rowCount * rowHeight;
+    } else if (AText.empty() && emptyIsFlat) {
+      height = 0;
+    }
+  }
+  if (height > 0) {
+    TSize extras;
+    GetTextExtras(extras);
+    height += extras.cy;
+  }
+  return height;
+}
+
 void TuiCustomCheckBoxViewData::MeasureButtonsArea(TuiCanvas* ACanvas, TuiCustomEditViewInfo* AViewInfo,
                                                    TSize& ANonClientSize, TSize& AMinContentSize) {
   TuiCustomEditViewData::MeasureButtonsArea(ACanvas, AViewInfo, ANonClientSize, AMinContentSize);
@@ -198,15 +234,16 @@ void TuiCustomCheckBoxViewData::MeasureButtonsArea(TuiCanvas* ACanvas, TuiCustom
   const AnsiString sample = CheckProperties()->GetHorzAlignment() == taCenter || IsInplace() || host == nullptr
                                 ? AnsiString("Gg")
                                 : StripHotkeyPrefixes(host->CaptionText());
-  // The caption's height as it would be laid out in the text's width (one pixel less when embossed).
-  TRect r{0, 0, std::max<Integer>(W(vi->TextBounds), 1), 0};
-  if (!Enabled && !DrawsNatively(GetStyle()->GetLookAndFeel())) r.right = std::max<Integer>(r.right - 1, 1);
-  if (font) ACanvas->SetFont(font);
-  TuiTextFlags flags = GetCaptionFlags() & ~(tfAlignVCenter | tfAlignBottom);
-  if (!sample.empty()) {
-    ACanvas->TextExtent(sample, r, flags | tfAlignTop);
-    S.cy = std::max<Integer>(S.cy, H(r));
+  // The editor asks for the width its caption has now; without an editor nothing limits it.
+  Integer widthLimit = -1, lineCount = 1;
+  if (host != nullptr) {
+    TSize request{};
+    Integer heightLimit = -1;
+    host->GetSizeRequest(request, heightLimit, lineCount);
+    widthLimit = request.cx;
+    if (!Enabled && !DrawsNatively(GetStyle()->GetLookAndFeel())) --widthLimit;  // the embossed pixel
   }
+  S.cy = std::max(S.cy, MeasureCaptionHeight(ACanvas, sample, widthLimit, lineCount));
   ANonClientSize.cx += S.cx;
   ANonClientSize.cy += S.cy;
 }

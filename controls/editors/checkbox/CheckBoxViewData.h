@@ -26,4 +26,6 @@ class TuiCustomCheckBoxViewData : public TuiCustomEditViewData {
   }
   void LayOutBoxAndText(TuiCustomCheckBoxViewInfo* AViewInfo, const TSize& ABoxSize);
   void ComputeFocusBounds(TuiCanvas* ACanvas, TuiCustomCheckBoxViewInfo* AViewInfo);
+  // The caption's height for auto-sizing; AWidthLimit -1 for none.
+  Integer MeasureCaptionHeight(TuiCanvas* ACanvas, const AnsiString& AText, Integer AWidthLimit, Integer ALineCount);
 };

@@ -1,6 +1,7 @@
 #pragma once
-// What the check box's view asks of its editor beyond any editor's view host: the caption and
-// whether the space key holds the box down. The check-box editor implements it.
+// What the check box's view asks of its editor beyond any editor's view host: the caption, whether
+// the space key holds the box down, and the size request auto-sizing measures the caption in. The
+// check-box editor implements it.
 #include "platform/rtl/Types.h"
 
 class IuiCheckBoxViewHost {
@@ -8,4 +9,5 @@ class IuiCheckBoxViewHost {
   virtual ~IuiCheckBoxViewHost() = default;
   virtual bool SpaceHeld() = 0;
   virtual AnsiString CaptionText() = 0;
+  virtual void GetSizeRequest(TSize& ASize, Integer& AHeightLimit, Integer& ALineCount) = 0;
 };

@@ -170,3 +170,33 @@ TEST_F(CheckBoxControlTest, ImmediatePostPostsEachStepInPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+// Auto size keeps the whole caption: a multi-line one wraps in the caption's width and the box
+// grows by its rows; a single-line one stays one row however long.
+TEST_F(CheckBoxControlTest, AutoSizeHoldsEveryRowOfAMultiLineCaption) {
+  TuiCanvas* canvas = uiSharedScreenCanvas();
+  canvas->SetFont(Box->ActiveStyle()->ComposeVisibleFont());
+  const Integer row = canvas->TextHeight("Zg");
+  const Integer oneRow = Box->GetHeight();
+  Box->SetCaption("Vitreous kernels counted in the sample of the lot");
+  Box->SetBounds(10, 10, 121, 21);
+  EXPECT_EQ(Box->GetHeight(), oneRow);
+  Box->GetProperties()->SetMultiLine(true);
+  Box->SetBounds(10, 10, 121, 21);
+  const TRect& text = Box->CheckViewInfo()->TextBounds;
+  const Integer width = text.right - text.left;
+  ASSERT_GT(canvas->TextWidth(Box->GetText()), 2 * width);  // three rows at least
+  EXPECT_GE(Box->GetHeight(), 3 * row);
+  EXPECT_GT(Box->GetHeight(), oneRow);
+  // A word longer than the caption's width breaks inside.
+  Box->SetCaption("Vitreouskernelscountedinthesampleofthelot");
+  Box->SetBounds(10, 10, 121, 21);
+  EXPECT_GE(Box->GetHeight(), 3 * row);
+  Box->SetCaption("Mark");
+  Box->SetBounds(10, 10, 121, 21);
+  EXPECT_EQ(Box->GetHeight(), oneRow);
+}
+
+}  // namespace

@@ -19,8 +19,16 @@ class TFakeCheckBoxHost : public TFakeEditHost, public IuiCheckBoxViewHost {
  public:
   bool Space = false;
   AnsiString Caption;
+  // The width the editor would ask for its caption; -1 for none.
+  Integer RequestWidth = -1;
+  Integer RequestLines = 1;
   bool SpaceHeld() override { return Space; }
   AnsiString CaptionText() override { return Caption; }
+  void GetSizeRequest(TSize& ASize, Integer& AHeightLimit, Integer& ALineCount) override {
+    ASize = TSize{RequestWidth, 0};
+    AHeightLimit = -1;
+    ALineCount = RequestLines;
+  }
 };
 
 class CheckBoxViewTest : public EditViewTest {
@@ -202,7 +210,23 @@ TEST_F(CheckBoxViewTest, AutoSizeHoldsTheBoxAndTheCaptionLine) {
   ViewData->MeasureButtonsArea(Surface->Canvas.get(), ViewInfo.get(), nonClient, minContent);
   EXPECT_EQ(nonClient.cx, Box.cx);
   Surface->Canvas->SetFont(Style()->GetFont());
-  EXPECT_EQ(nonClient.cy, std::max<Integer>(Box.cy + 4, Surface->Canvas->TextHeight("Sieve")));
+  const Integer row = Surface->Canvas->TextHeight("Zg");
+  TSize extras;
+  ViewData->GetTextExtras(extras);
+  EXPECT_EQ(nonClient.cy, std::max<Integer>(Box.cy + 4, row + extras.cy));
+  // In a width the caption needs two rows for, a multi-line caption takes both, a single-line one
+  // keeps to one.
+  Host.Caption = "Sieve mesh";
+  Host.RequestWidth = Surface->Canvas->TextWidth("Sieve mesh") - 5;
+  for (Integer lines : {0, 1}) {
+    CheckProps()->SetMultiLine(lines == 0);
+    Host.RequestLines = lines;
+    MakeCheck();
+    Calc(TRect{0, 0, 121, 21});
+    nonClient = minContent = TSize{};
+    ViewData->MeasureButtonsArea(Surface->Canvas.get(), ViewInfo.get(), nonClient, minContent);
+    EXPECT_EQ(nonClient.cy, std::max<Integer>(Box.cy + 4, (lines == 0 ? 2 : 1) * row + extras.cy)) << lines;
+  }
 }
 
 TEST_F(CheckBoxViewTest, WholeEditorsPainted) {
