@@ -188,6 +188,19 @@ TEST_F(CheckBoxViewTest, TheFocusRectangleHugsTheCaptionUnlessFullFocusRect) {
   Calc(TRect{0, 0, 40, 20});
   EXPECT_TRUE(IsRectEmpty(&Info()->FocusBounds));
   EXPECT_EQ(Info()->BoxAlignment, taCenter);
+  ViewData->PaintOptions = epoAutoFlag;
+  Calc(TRect{0, 0, 40, 20});
+  TRect inner = Info()->InnerArea;
+  InflateRect(&inner, -1, -1);
+  EXPECT_EQ(Info()->FocusBounds, inner);
+  // Outside a host a centred box has no focus rectangle at all.
+  CheckProps()->SetHorzAlignment(taCenter);
+  Host.Caption = "Sieve";
+  MakeCheck();
+  ViewData->Focused = true;
+  ViewData->PaintOptions = epoAutoFlag;
+  Calc(TRect{0, 0, 121, 21});
+  EXPECT_TRUE(IsRectEmpty(&Info()->FocusBounds));
 }
 
 TEST_F(CheckBoxViewTest, DrawValuesFollowTheEditValueAndPreviewShowsChecked) {
