@@ -366,6 +366,11 @@ TEST_F(CheckBoxViewTest, ANativeEditorDrawsTheThemesCheckBoxPartWithoutMargin) {
       EXPECT_EQ(c.Rect, Info()->BoxBounds);
     }
   EXPECT_TRUE(drawn);
+  // The theme draws a disabled caption itself: no embossing pixel is added.
+  const TRect text = Info()->TextBounds;
+  ViewData->Enabled = false;
+  Calc(bounds);
+  EXPECT_EQ(Info()->TextBounds, text);
   Style()->GetLookAndFeel()->SetNativeStyle(false);
   ViewInfo.reset();
   ViewData.reset();
