@@ -30,6 +30,8 @@ bool PairwiseDifferent(const Variant& A, const Variant& B, const Variant& C) {
 void WriteFilerVariant(TWriter* Writer, const Variant& V) {
   switch (VarType(V)) {
     case varNull:
+      Writer->WriteValue(TValueType::vaNull);
+      break;
     case varEmpty:
       Writer->WriteValue(TValueType::vaNil);
       break;
@@ -63,6 +65,8 @@ void WriteFilerVariant(TWriter* Writer, const Variant& V) {
 Variant ReadFilerVariant(TReader* Reader) {
   switch (Reader->NextValue()) {
     case TValueType::vaNil:
+      Reader->ReadValue();
+      return Unassigned();
     case TValueType::vaNull:
       Reader->ReadValue();
       return Null();

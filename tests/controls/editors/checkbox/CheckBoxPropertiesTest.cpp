@@ -212,6 +212,7 @@ TEST_F(CheckBoxPropertiesTest, ValuesOfEveryStreamedTypeComeBackWithTheirType) {
       {Variant(Int64(5000000000)), Variant(Int64(-5000000000)), Variant(Int64(7000000000))},
       {Variant(2.75), Null(), Variant(-1.0)},
       {Variant(AnsiString("Y")), Variant(AnsiString("?")), Variant(300000)},
+      {Variant(true), Unassigned(), Variant(false)},
   };
   for (const Case& c : cases) {
     TCheckPropertiesHolder holder(nullptr);
