@@ -80,4 +80,29 @@ TEST_F(CheckBoxFormPaintTest, EveryLookByValueAndGrayedStyle) {
   }
 }
 
+// A transparent box drawn from a glyph strip lets the form show through the strip's transparent
+// colour: the background is painted under the box too.
+TEST_F(CheckBoxFormPaintTest, ATransparentGlyphBoxShowsTheFormThroughTheStrip) {
+  const TColor formColour = TColor(0x0030C060);
+  Form->SetColor(formColour);
+  TBitmap strip;  // six 10 x 10 cells: a blue square in a transparent (fuchsia) edge
+  strip.SetPixelFormat(pf24bit);
+  strip.SetSize(60, 10);
+  strip.Canvas()->Brush()->SetColor(clFuchsia);
+  strip.Canvas()->FillRect(TRect{0, 0, 60, 10});
+  strip.Canvas()->Brush()->SetColor(clBlue);
+  for (int i = 0; i < 6; ++i) strip.Canvas()->FillRect(TRect{10 * i + 3, 3, 10 * i + 7, 7});
+  Box->GetProperties()->SetGlyph(&strip);
+  Box->SetTransparent(true);
+  Form->Repaint();
+  Host().ProcessMessages();
+  const auto pixels = BoxPixels(Box);
+  ASSERT_EQ(pixels.size(), 100u);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 10; ++x) {
+      const bool mark = x >= 3 && x < 7 && y >= 3 && y < 7;
+      EXPECT_EQ(pixels[y * 10 + x], COLORREF(mark ? ColorToRGB(clBlue) : ColorToRGB(formColour))) << x << "," << y;
+    }
+}
+
 }  // namespace
