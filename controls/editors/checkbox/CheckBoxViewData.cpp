@@ -217,10 +217,9 @@ void TuiCustomCheckBoxViewData::MeasureButtonsArea(TuiCanvas* ACanvas, TuiCustom
   TuiCustomEditViewData::MeasureButtonsArea(ACanvas, AViewInfo, ANonClientSize, AMinContentSize);
   auto* vi = static_cast<TuiCustomCheckBoxViewInfo*>(AViewInfo);
   TSize S{W(vi->BoxBounds), H(vi->BoxBounds)};
-  TFont* font = GetStyle()->GetFont();
   if (IsInplace()) {
     if (vi->BoxAlignment != taCenter && !vi->DisplayText.empty()) {
-      if (font) ACanvas->SetFont(font);
+      ACanvas->SetFont(GetStyle()->ComposeVisibleFont());
       S.cx = ACanvas->TextWidth(StripHotkeyPrefixes(vi->DisplayText)) + (vi->TextBounds.left - vi->OuterRect.left) +
              (vi->OuterRect.right - vi->TextBounds.right);
     } else {

@@ -242,6 +242,23 @@ TEST_F(CheckBoxViewTest, AutoSizeHoldsTheBoxAndTheCaptionLine) {
   }
 }
 
+// In a host the box is as wide as its caption in the font it is shown in (here bold) and the room
+// beside it.
+TEST_F(CheckBoxViewTest, InPlaceAutoWidthTakesTheCaptionInItsVisibleFont) {
+  Host.Caption = "&Sieve mesh";
+  CheckProps()->SetUseAlignmentWhenInplace(true);
+  Style()->WriteTextStyle(TFontStyles{fsBold});
+  MakeCheck(true);
+  Calc(TRect{0, 0, 121, 21});
+  TSize nonClient{}, minContent{};
+  ViewData->MeasureButtonsArea(Surface->Canvas.get(), ViewInfo.get(), nonClient, minContent);
+  Surface->Canvas->SetFont(Style()->ComposeVisibleFont());
+  const TRect& text = Info()->TextBounds;
+  const TRect& outer = Info()->OuterRect;
+  EXPECT_EQ(nonClient.cx,
+            Surface->Canvas->TextWidth("Sieve mesh") + (text.left - outer.left) + (outer.right - text.right));
+}
+
 TEST_F(CheckBoxViewTest, WholeEditorsPainted) {
   TPainterSurface s(3 * 130 + 10, 4 * 26 + 10, clBtnFace);
   struct Cell {
