@@ -1,14 +1,14 @@
 // Random keys typed at a real mask editor through the headless host's input, for a set of patterns
 // that includes the locale's generated date and date-time masks, in both regular-expression kinds.
 // After every key: the mode's Head and Tail make the inner text, the text is one the pattern can
-// still complete (the engine, itself checked against Python's regex module, is the oracle), the
-// extended mode's forced prefix is still in front, and the completeness test agrees with a full
-// match.
+// still complete and the completeness test agrees with a full match (Python's regex module is the
+// oracle), and the extended mode's forced prefix is still in front.
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include "mask/MaskEditFixture.h"
+#include "mask/MaskPythonOracle.h"
 #include "platform/forms/Clipbrd.h"
 
 namespace {
@@ -23,6 +23,7 @@ TEST_F(MaskEditModelTest, RandomKeysKeepTheEditorsTextAPartialMatch) {
   // An incomplete text left behind fails validation when the next run starts: no matter here.
   Application->OnException = [](TObject*, Exception&) {};
   std::mt19937 random(66);
+  TPythonMaskOracle oracle;
   auto pick = [&](int AFrom, int ATo) { return std::uniform_int_distribution<int>(AFrom, ATo)(random); };
   for (const AnsiString& pattern : patterns) {
     for (TuiEditMaskKind kind : {emkRegExpr, emkRegExprEx}) {
@@ -73,18 +74,16 @@ TEST_F(MaskEditModelTest, RandomKeysKeepTheEditorsTextAPartialMatch) {
           TuiMaskEditRegExprMode* mode = RegExprMode();
           ASSERT_NE(mode, nullptr);
           ASSERT_EQ(mode->Head() + mode->Tail(), text);
-          const int match = MatchOfPattern(pattern, text);
-          ASSERT_GE(match, 0);
           if (kind == emkRegExprEx) {
             ASSERT_EQ(text.substr(0, prefix.size()), prefix);
           }
-          if (!text.empty() && text != prefix) {
-            ASSERT_EQ(mode->TextIsComplete(text), match == 1);
-          }
+          const bool asked = !text.empty() && text != prefix;
+          oracle.Add(pattern, text, asked ? mode->TextIsComplete(text) : -1, script);
         }
       }
     }
   }
+  EXPECT_EQ(oracle.Run(), oracle.Expected());
 }
 
 }  // namespace

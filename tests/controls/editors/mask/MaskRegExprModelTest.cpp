@@ -1,8 +1,8 @@
 // Random key sequences into both regular-expression modes, for a set of patterns that includes the
 // locale's generated date and date-time masks. After every key: the mode's Head and Tail make the
-// inner text, the text is one the pattern can still complete (the engine, itself checked against
-// Python's regex module, is the oracle), the extended mode's forced prefix is still in front, and
-// the completeness test agrees with a full match.
+// inner text, the text is one the pattern can still complete and the completeness test agrees with
+// a full match (Python's regex module is the oracle), and the extended mode's forced prefix is
+// still in front.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -10,6 +10,7 @@
 #include "controls/editors/EditorResources.h"
 #include "controls/editors/formats/FormatController.h"
 #include "controls/editors/mask/MaskRegExprExMode.h"
+#include "mask/MaskPythonOracle.h"
 #include "mask/MaskTestEditor.h"
 #include "support/HeadlessForms.h"
 
@@ -33,6 +34,7 @@ TEST_F(RegExprModeModelTest, RandomKeysKeepTheTextAPartialMatch) {
       "(\\d\\d':'\\d\\d)|(\\d' h')", "[A-Za-z]+' '\\d{1,3}", "'ID-'\\d\\d?'-'(\\d|x)",
       uiFormatController()->RegExprDateEditMask(), uiFormatController()->RegExprDateTimeEditMask()};
   std::mt19937 random(66);
+  TPythonMaskOracle oracle;
   for (const AnsiString& pattern : patterns) {
     for (TuiEditMaskKind kind : {emkRegExpr, emkRegExprEx}) {
       SCOPED_TRACE(pattern + (kind == emkRegExprEx ? " extended" : " plain"));
@@ -64,18 +66,16 @@ TEST_F(RegExprModeModelTest, RandomKeysKeepTheTextAPartialMatch) {
           edit.Type(step);
           SCOPED_TRACE(script + " -> " + edit.Text);
           ASSERT_EQ(mode->Head() + mode->Tail(), edit.Text);
-          const int match = MatchOfPattern(pattern, edit.Text);
-          ASSERT_GE(match, 0);
           if (kind == emkRegExprEx) {
             ASSERT_EQ(edit.Text.substr(0, prefix.size()), prefix);
           }
-          if (!edit.Text.empty() && edit.Text != prefix) {
-            ASSERT_EQ(mode->TextIsComplete(edit.Text), match == 1);
-          }
+          const bool asked = !edit.Text.empty() && edit.Text != prefix;
+          oracle.Add(pattern, edit.Text, asked ? mode->TextIsComplete(edit.Text) : -1, script);
         }
       }
     }
   }
+  EXPECT_EQ(oracle.Run(), oracle.Expected());
 }
 
 }  // namespace

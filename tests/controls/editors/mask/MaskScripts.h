@@ -1,14 +1,13 @@
 #pragma once
-// Key scripts for the mask tests, and the oracle of the model tests. A script types every character
+// Key scripts for the mask tests. A script types every character
 // as it stands, except {L} {R} {H} {E} {D} {B} {N} (Left, Right, Home, End, Delete, Backspace,
 // Enter), the same keys with Shift ({SL} ...) or Ctrl ({^L} ...), {^V} (paste) and {C<n>} (a click
 // before character n).
 #include <string>
 #include <vector>
 
-#include "controls/editors/regexpr/RegExpr.h"
+#include "platform/rtl/Types.h"
 #include "platform/ui/VirtualKeys.h"
-#include "regexpr/RegExprTestSupport.h"
 
 struct TMaskScriptStep {
   char Char = 0;      // a typed character, or
@@ -46,16 +45,6 @@ inline std::vector<TMaskScriptStep> ParseMaskScript(const AnsiString& AScript) {
     steps.push_back(step);
   }
   return steps;
-}
-
-// AText as far as the pattern takes it: -1 when a character is refused, else 1 for a full match, 0
-// for a partial one.
-inline int MatchOfPattern(const AnsiString& APattern, const AnsiString& AText) {
-  TuiRegExpr engine;
-  engine.CaseInsensitive = true;
-  Compile(engine, APattern);
-  if (!StepText(engine, AText)) return -1;
-  return engine.AtFinalState() ? 1 : 0;
 }
 
 // The characters random keys type for a pattern: digits, a space, a letter and the pattern's own.
