@@ -373,8 +373,14 @@ void TuiCustomMaskEdit::ActivePropertiesChanged(TObject* Sender) {
         TuiCustomTextEdit::ActivePropertiesChanged(Sender);
         if (echoChanged) MaskSetSelectionInternally(selStart, selLength);
         if (kindChanged || maskChanged || caseChanged) {
-          GetEditValue(value);
-          FDisplayText = FMode->DisplayText(VarToStr(value), true);
+          // The user's unvalidated text stays on show (step 3 reformatted it): the editor's Text
+          // reports that text, not the older value, or setting the value's text would do nothing.
+          if (MaskShowsUserText()) {
+            FDisplayText = FMode->DisplayText(InnerText(), true);
+          } else {
+            GetEditValue(value);
+            FDisplayText = FMode->DisplayText(VarToStr(value), true);
+          }
         }
       },
       [&] { p->SetChangesLocked(wasLocked); });

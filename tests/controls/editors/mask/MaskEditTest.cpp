@@ -3,6 +3,7 @@
 // Properties, and the validation of an incomplete text.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "mask/MaskEditFixture.h"
@@ -204,6 +205,32 @@ TEST_F(MaskEditTest, ARegularExpressionDoesNotCarryOverToAStandardMask) {
   Props()->SetEditMask("\\d\\d");
   Props()->SetMaskKind(emkRegExpr);
   EXPECT_EQ(Props()->GetEditMask(), "\\d\\d") << "between the expression kinds the mask stays";
+}
+
+TEST_F(MaskEditTest, AMaskChangedUnderTheUsersTextKeepsReportingThatText) {
+  struct TChange {
+    const char* Name;
+    std::function<void(TuiMaskEditProperties*)> Apply;
+  };
+  const std::vector<TChange> changes = {
+      {"a longer mask", [](TuiMaskEditProperties* P) { P->SetEditMask("\\d\\d'-'\\d\\d\\d"); }},
+      {"the extended kind", [](TuiMaskEditProperties* P) { P->SetMaskKind(emkRegExprEx); }},
+  };
+  for (const TChange& change : changes) {
+    SCOPED_TRACE(change.Name);
+    Focus(After);
+    Edit->SetText("");
+    Props()->SetMaskKind(emkRegExpr);
+    Props()->SetEditMask("\\d\\d'-'\\d\\d");
+    Focus(Edit);
+    Type("{E}12-");
+    change.Apply(Props());
+    ASSERT_EQ(Shown(), "12-");
+    EXPECT_EQ(Edit->GetText(), "12-") << "the text on show, not the value from before the typing";
+    Edit->SetText("");
+    EXPECT_EQ(Shown(), "") << "so that emptying it in code is not taken for no change";
+  }
+  Focus(After);
 }
 
 TEST_F(MaskEditTest, UpperCaseForcesCaseInsensitiveIntoTheExpression) {
