@@ -63,12 +63,12 @@ void TuiComboBoxListBox::RecalcItemMetrics() {
   IuiComboBoxListHost* host = ComboHost();
   const bool measured = host && host->IsOnMeasureItemAssigned();
   const TListBoxStyle style = measured ? lbOwnerDrawVariable : lbOwnerDrawFixed;
-  const bool sameWindow = GetStyle() == style;
   // The style first: measuring the font makes the window, which a new style would make again.
   SetStyle(style);
   SetItemHeight(GetRowHeight(-1));
-  // Measured rows are asked again only by a new window.
-  if (sameWindow && measured && HandleAllocated()) TuiCustomComboBoxListBox::RecalcItemMetrics();
+  // Measured rows are asked again only by a new window; and in a measured list the item height
+  // reaches the first row alone, which then needs its own height back.
+  if (measured && HandleAllocated()) TuiCustomComboBoxListBox::RecalcItemMetrics();
 }
 
 void TuiComboBoxListBox::SetItemIndex(Integer Value) {

@@ -195,6 +195,29 @@ TEST_F(ComboBoxTest, AListOpenedUnderARestingMouseIgnoresItsFirstMove) {
   EXPECT_NE(List()->GetItemIndex(), 5) << "a real move tracks";
 }
 
+// Rows measured by an event given after the list was first shown: each row, the first as well,
+// is as high as the event says, and the list is as high as its rows.
+TEST_F(ComboBoxTest, RowsMeasuredLaterKeepTheirHeightsFromTheFirst) {
+  Items(20);
+  OpenByF4();
+  ASSERT_TRUE(Shown());
+  Press(VK_ESCAPE);
+  auto height = [](Integer AIndex) { return AIndex % 2 ? 40 : 20; };
+  Props()->OnMeasureItem = [&](TuiCustomComboBox*, Integer AIndex, TuiCanvas*, Integer& AHeight) {
+    AHeight = height(AIndex);
+  };
+  Press(VK_F4);
+  ASSERT_TRUE(Shown());
+  Integer top = 0;
+  for (Integer i = 0; i < 8; ++i) {
+    const TRect r = List()->ItemRect(i);
+    EXPECT_EQ(r.top, top) << i;
+    EXPECT_EQ(r.bottom - r.top, height(i)) << i;
+    top = r.bottom;
+  }
+  EXPECT_EQ(List()->GetHeight(), top) << "the eight rows fill the list";
+}
+
 TEST_F(ComboBoxTest, ADoubleClickStepsRoundTheItemsWhenRevertable) {
   for (const char* t : {"red", "green", "blue"}) Props()->GetLookupItems()->Add(t);
   Focus();
