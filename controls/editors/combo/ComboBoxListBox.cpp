@@ -19,6 +19,8 @@ Integer TuiCustomComboBoxListBox::GetListHeight(Integer ARowCount) {
 
 void TuiCustomComboBoxListBox::CreateParams(TCreateParams& Params) {
   TuiCustomEditListBox::CreateParams(Params);
+  // Items wider than a narrow list scroll across the width the list is given: that needs the bar.
+  Params.Style |= WS_HSCROLL;
   // Owner drawing may lay an item out by the list's width.
   IuiComboBoxListHost* host = ComboHost();
   if (host && host->IsOnDrawItemAssigned()) Params.WindowClass.style |= CS_HREDRAW;

@@ -195,6 +195,22 @@ TEST_F(ComboBoxTest, AListOpenedUnderARestingMouseIgnoresItsFirstMove) {
   EXPECT_NE(List()->GetItemIndex(), 5) << "a real move tracks";
 }
 
+// A list given a width narrower than its texts scrolls them across: a horizontal scroll bar under
+// eight whole rows.
+TEST_F(ComboBoxTest, ANarrowListScrollsItsLongTextsAcross) {
+  for (Integer i = 0; i < 20; ++i) Props()->GetLookupItems()->Add("A rather long text of item " + std::to_string(i));
+  Props()->SetDropDownAutoWidth(false);
+  Props()->SetDropDownWidth(100);
+  OpenByF4();
+  ASSERT_TRUE(Shown());
+  EXPECT_EQ(Popup()->GetWidth(), 100);
+  EXPECT_LT(List()->GetWidth(), List()->GetItemWidth(0));
+  EXPECT_TRUE(List()->HScrollBar()->GetVisible());
+  EXPECT_EQ(List()->GetHeight(), 8 * Row() + GetSystemMetrics(SM_CYHSCROLL));
+  EXPECT_EQ(List()->GetClientRect().bottom, 8 * Row()) << "eight whole rows above the bar";
+  SavePicture("combo_box_narrow");
+}
+
 // Rows measured by an event given after the list was first shown: each row, the first as well,
 // is as high as the event says, and the list is as high as its rows.
 TEST_F(ComboBoxTest, RowsMeasuredLaterKeepTheirHeightsFromTheFirst) {
