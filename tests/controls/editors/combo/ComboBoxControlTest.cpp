@@ -7,6 +7,8 @@
 #include "ComboBoxFixture.h"
 #include "controls/editors/text/TextEdit.h"
 #include "platform/ui/SystemMetrics.h"
+#include "platform/ui/WinStyles.h"
+#include "platform/ui/WinUser.h"
 
 namespace {
 
@@ -193,6 +195,31 @@ TEST_F(ComboBoxTest, AListOpenedUnderARestingMouseIgnoresItsFirstMove) {
   Host().MoveMouse(rest.x + 2, rest.y);
   Host().ProcessMessages();
   EXPECT_NE(List()->GetItemIndex(), 5) << "a real move tracks";
+}
+
+// On a translucent, colour-keyed form the list is translucent and keyed as its form is.
+TEST_F(ComboBoxTest, TheListIsAsTranslucentAsItsForm) {
+  Items(5);
+  Form->SetAlphaBlendValue(180);
+  Form->SetAlphaBlend(true);
+  Form->SetTransparentColorValue(TColor(RGB(255, 0, 255)));
+  Form->SetTransparentColor(true);
+  Host().ProcessMessages();
+  OpenByF4();
+  ASSERT_TRUE(Shown());
+  COLORREF key = 0;
+  Byte alpha = 0;
+  DWORD flags = 0;
+  ASSERT_TRUE(GetLayeredWindowAttributes(Popup()->Handle(), &key, &alpha, &flags));
+  EXPECT_EQ(flags, DWORD(LWA_COLORKEY | LWA_ALPHA));
+  EXPECT_EQ(alpha, 180);
+  EXPECT_EQ(key, RGB(255, 0, 255));
+  Press(VK_ESCAPE);
+  Form->SetAlphaBlend(false);
+  Form->SetTransparentColor(false);
+  Press(VK_F4);
+  ASSERT_TRUE(Shown());
+  EXPECT_FALSE(GetWindowLong(Popup()->Handle(), GWL_EXSTYLE) & WS_EX_LAYERED) << "opaque again with its form";
 }
 
 // A list given a width narrower than its texts scrolls them across: a horizontal scroll bar under
