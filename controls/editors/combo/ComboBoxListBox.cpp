@@ -19,6 +19,8 @@ Integer TuiCustomComboBoxListBox::GetListHeight(Integer ARowCount) {
 
 void TuiCustomComboBoxListBox::CreateParams(TCreateParams& Params) {
   TuiCustomEditListBox::CreateParams(Params);
+  // Items wider than a narrow list scroll across the width the list is given: that needs the bar.
+  Params.Style |= WS_HSCROLL;
   // Owner drawing may lay an item out by the list's width.
   IuiComboBoxListHost* host = ComboHost();
   if (host && host->IsOnDrawItemAssigned()) Params.WindowClass.style |= CS_HREDRAW;
@@ -63,12 +65,12 @@ void TuiComboBoxListBox::RecalcItemMetrics() {
   IuiComboBoxListHost* host = ComboHost();
   const bool measured = host && host->IsOnMeasureItemAssigned();
   const TListBoxStyle style = measured ? lbOwnerDrawVariable : lbOwnerDrawFixed;
-  const bool sameWindow = GetStyle() == style;
   // The style first: measuring the font makes the window, which a new style would make again.
   SetStyle(style);
   SetItemHeight(GetRowHeight(-1));
-  // Measured rows are asked again only by a new window.
-  if (sameWindow && measured && HandleAllocated()) TuiCustomComboBoxListBox::RecalcItemMetrics();
+  // Measured rows are asked again only by a new window; and in a measured list the item height
+  // reaches the first row alone, which then needs its own height back.
+  if (measured && HandleAllocated()) TuiCustomComboBoxListBox::RecalcItemMetrics();
 }
 
 void TuiComboBoxListBox::SetItemIndex(Integer Value) {

@@ -404,6 +404,7 @@ void TuiCustomEditPopupWindow::MouseUp(TMouseButton Button, TShiftState Shift, i
   if (CloseQuery()) {
     FEdit->CloseUp(pcrOther);
     if (!GetVisible()) {
+      // Closed: the next opening shows the button at rest, not pressed.
       vi->CloseButtonState = uiCloseButtonNormal;
       return;
     }

@@ -7,6 +7,8 @@
 #include "ComboBoxFixture.h"
 #include "controls/editors/text/TextEdit.h"
 #include "platform/ui/SystemMetrics.h"
+#include "platform/ui/WinStyles.h"
+#include "platform/ui/WinUser.h"
 
 namespace {
 
@@ -193,6 +195,70 @@ TEST_F(ComboBoxTest, AListOpenedUnderARestingMouseIgnoresItsFirstMove) {
   Host().MoveMouse(rest.x + 2, rest.y);
   Host().ProcessMessages();
   EXPECT_NE(List()->GetItemIndex(), 5) << "a real move tracks";
+}
+
+// On a translucent, colour-keyed form the list is translucent and keyed as its form is.
+TEST_F(ComboBoxTest, TheListIsAsTranslucentAsItsForm) {
+  Items(5);
+  Form->SetAlphaBlendValue(180);
+  Form->SetAlphaBlend(true);
+  Form->SetTransparentColorValue(TColor(RGB(255, 0, 255)));
+  Form->SetTransparentColor(true);
+  Host().ProcessMessages();
+  OpenByF4();
+  ASSERT_TRUE(Shown());
+  COLORREF key = 0;
+  Byte alpha = 0;
+  DWORD flags = 0;
+  ASSERT_TRUE(GetLayeredWindowAttributes(Popup()->Handle(), &key, &alpha, &flags));
+  EXPECT_EQ(flags, DWORD(LWA_COLORKEY | LWA_ALPHA));
+  EXPECT_EQ(alpha, 180);
+  EXPECT_EQ(key, RGB(255, 0, 255));
+  Press(VK_ESCAPE);
+  Form->SetAlphaBlend(false);
+  Form->SetTransparentColor(false);
+  Press(VK_F4);
+  ASSERT_TRUE(Shown());
+  EXPECT_FALSE(GetWindowLong(Popup()->Handle(), GWL_EXSTYLE) & WS_EX_LAYERED) << "opaque again with its form";
+}
+
+// A list given a width narrower than its texts scrolls them across: a horizontal scroll bar under
+// eight whole rows.
+TEST_F(ComboBoxTest, ANarrowListScrollsItsLongTextsAcross) {
+  for (Integer i = 0; i < 20; ++i) Props()->GetLookupItems()->Add("A rather long text of item " + std::to_string(i));
+  Props()->SetDropDownAutoWidth(false);
+  Props()->SetDropDownWidth(100);
+  OpenByF4();
+  ASSERT_TRUE(Shown());
+  EXPECT_EQ(Popup()->GetWidth(), 100);
+  EXPECT_LT(List()->GetWidth(), List()->GetItemWidth(0));
+  EXPECT_TRUE(List()->HScrollBar()->GetVisible());
+  EXPECT_EQ(List()->GetHeight(), 8 * Row() + GetSystemMetrics(SM_CYHSCROLL));
+  EXPECT_EQ(List()->GetClientRect().bottom, 8 * Row()) << "eight whole rows above the bar";
+  SavePicture("combo_box_narrow");
+}
+
+// Rows measured by an event given after the list was first shown: each row, the first as well,
+// is as high as the event says, and the list is as high as its rows.
+TEST_F(ComboBoxTest, RowsMeasuredLaterKeepTheirHeightsFromTheFirst) {
+  Items(20);
+  OpenByF4();
+  ASSERT_TRUE(Shown());
+  Press(VK_ESCAPE);
+  auto height = [](Integer AIndex) { return AIndex % 2 ? 40 : 20; };
+  Props()->OnMeasureItem = [&](TuiCustomComboBox*, Integer AIndex, TuiCanvas*, Integer& AHeight) {
+    AHeight = height(AIndex);
+  };
+  Press(VK_F4);
+  ASSERT_TRUE(Shown());
+  Integer top = 0;
+  for (Integer i = 0; i < 8; ++i) {
+    const TRect r = List()->ItemRect(i);
+    EXPECT_EQ(r.top, top) << i;
+    EXPECT_EQ(r.bottom - r.top, height(i)) << i;
+    top = r.bottom;
+  }
+  EXPECT_EQ(List()->GetHeight(), top) << "the eight rows fill the list";
 }
 
 TEST_F(ComboBoxTest, ADoubleClickStepsRoundTheItemsWhenRevertable) {

@@ -215,6 +215,7 @@ TEST_F(EditPopupMouseTest, TheCloseButtonClosesOnlyWhenReleasedOnItAndAllowed) {
   Host().ProcessMessages();
   EXPECT_FALSE(PopupIsShown(p));
   EXPECT_EQ(Edit->Reasons, std::vector<TuiPopupCloseReason>{pcrOther});
+  EXPECT_EQ(VI()->CloseButtonState, uiCloseButtonNormal) << "the next opening shows it at rest";
 }
 
 }  // namespace
