@@ -19,6 +19,7 @@ END_MESSAGE_TABLE
 BEGIN_PUBLISHED_TABLE(TuiTextEdit)
   Prop("AutoSize", &Self::GetPublishedAutoSize, &Self::SetPublishedAutoSize).Default(true),
   Prop("BeepOnEnter", &Self::GetBeepOnEnter, &Self::SetBeepOnEnter).Default(true),
+  Prop("DragCursor", &Self::DragCursor).Default(crDrag).WithIdents(CursorIdents()),
   Prop("DragMode", &Self::GetDragMode, &Self::SetDragMode).Default(dmManual),
   Prop("ImeMode", &Self::GetImeMode, &Self::SetImeMode).Default(imDontCare),
   Prop("ImeName", &Self::GetImeName, &Self::SetImeName),

@@ -210,6 +210,8 @@ class TuiTextEdit : public TuiCustomTextEdit {
   AnsiString GetPublishedText() { return GetText(); }
   void SetPublishedText(const AnsiString& Value) { SetText(Value); }
   bool GetPublishedAutoSize() const { return GetAutoSize(); }
+  // Kept for the form text: the platform's dragging shows its own cursors.
+  TCursor DragCursor = crDrag;
   void SetPublishedAutoSize(bool Value) { SetAutoSize(Value); }
   TuiEditStyle* GetStyle() const { return static_cast<TuiEditStyle*>(Style()); }
   void SetStyle(TuiEditStyle* Value) { Style()->Assign(Value); }

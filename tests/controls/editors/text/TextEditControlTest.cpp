@@ -263,6 +263,7 @@ TEST_F(TextEditTest, ThePublishedEditorRoundTripsThroughAFormStream) {
   Edit->SetBeepOnEnter(false);
   Edit->SetText("grain");
   Edit->GetStyleFocused()->WriteColor(clYellow);
+  Edit->DragCursor = crHandPoint;
   TMemoryStream bin;
   WriteComponent(&bin, Edit);
   bin.SetPosition(0);
@@ -272,6 +273,7 @@ TEST_F(TextEditTest, ThePublishedEditorRoundTripsThroughAFormStream) {
   EXPECT_NE(written.find("Properties.MaxLength = 12"), std::string::npos) << written;
   EXPECT_NE(written.find("BeepOnEnter = False"), std::string::npos) << written;
   EXPECT_NE(written.find("Text = 'grain'"), std::string::npos) << written;
+  EXPECT_NE(written.find("DragCursor = crHandPoint"), std::string::npos) << written;
   bin.SetPosition(0);
   auto holder = std::make_unique<TuiTextEdit>(nullptr);
   TuiTextEdit* copy = holder.get();
@@ -282,6 +284,7 @@ TEST_F(TextEditTest, ThePublishedEditorRoundTripsThroughAFormStream) {
   EXPECT_EQ(copy->GetProperties()->GetLookupItems()->Count(), 1);
   EXPECT_FALSE(copy->GetBeepOnEnter());
   EXPECT_EQ(copy->GetStyleFocused()->GetColor(), clYellow);
+  EXPECT_EQ(copy->DragCursor, crHandPoint);
   EXPECT_EQ(static_cast<TCustomEdit*>(copy->InnerTextEdit()->Control())->GetMaxLength(), 12);
   copy->SetParent(nullptr);
 }
