@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "controls/framework/base/Theme.h"
+#include "controls/framework/containers/Container.h"
 
 DEFINE_METACLASS(TuiCustomTextEditViewData)
 
@@ -86,7 +87,8 @@ void TuiCustomTextEditViewData::CalculateEditViewInfo(TuiCanvas* ACanvas, const 
   vi->SelectionBar = false;
   vi->EditingKind = TextProperties()->GetEditingStyle();
   vi->InnerEditVisible = IsInnerEditShown();
-  vi->PopupShown = false;  // no editor of this kind opens a popup yet
+  auto* container = Edit != nullptr ? dynamic_cast<TuiContainer*>(Edit->HostControl()) : nullptr;
+  vi->PopupShown = container != nullptr && container->HasOpenPopup();
   vi->VertAlignment = VertAlignment;
   TRect margins;
   GetTextMargins(margins);

@@ -2,6 +2,8 @@
 // inner edit once focused, and the password character in both.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "TextEditFixture.h"
 #include "TextEditKinds.h"
 #include "controls/editors/text/TextEditViewInfo.h"
@@ -145,4 +147,43 @@ TEST_F(TextEditTest, TheInnerEditLeavesTheEditButtonsUncovered) {
     EXPECT_GT(inner.right - inner.left, width - 17 - 8);
     Focus(Before);
   }
+}
+
+namespace {
+
+// A fixed list whose popup the test opens and closes, as a drop-down editor would.
+class TPopupListEdit : public TListKindEdit {
+ public:
+  using TListKindEdit::TListKindEdit;
+  bool HasOpenPopup() override { return PopupOpen; }
+  bool PopupOpen = false;
+};
+
+}  // namespace
+
+// The focused fixed list shows a focus rectangle, but not while its popup is open over it.
+TEST_F(TextEditTest, AnOpenPopupHidesTheFocusRectangle) {
+  auto* e = new TPopupListEdit(Form.get());
+  e->SetParent(Form.get());
+  e->SetBounds(10, 60, 150, 21);
+  e->ListProps()->Kind = tekFixedList;
+  e->ListProps()->GetLookupItems()->Add("Banana");
+  Focus(e);
+  auto* vi = static_cast<TuiCustomTextEditViewInfo*>(e->EditViewInfo());
+  TRect r = vi->InnerArea;
+  InflateRect(&r, -1, -1);
+  auto edgeRow = [&] {
+    std::vector<COLORREF> row;
+    for (int x = r.left; x < r.right; ++x) row.push_back(At(e, x, r.top));
+    return row;
+  };
+  EXPECT_FALSE(vi->PopupShown);
+  const std::vector<COLORREF> withFocus = edgeRow();
+  e->PopupOpen = true;
+  e->Invalidate();
+  e->QuickRecalcContainer(false);
+  Host().ProcessMessages();
+  EXPECT_TRUE(vi->PopupShown);
+  EXPECT_NE(edgeRow(), withFocus);
+  e->PopupOpen = false;
 }
