@@ -78,7 +78,7 @@ class TuiCustomTextEdit : public TuiCustomEdit,
   TuiCustomEditStyle* LookupActiveStyle() override { return ActiveStyle(); }
   // IuiInnerTextEditHost
   bool FindSelection() override { return FFindSelection; }
-  void SetFindSelection(bool Value) override { FFindSelection = Value; }
+  void SetFindSelection(bool Value) override;
   bool SkipEnterEscape() override { return FSkipEnterEscape; }
   void SetSkipEnterEscape(bool Value) override { FSkipEnterEscape = Value; }
   bool BeepOnEnter() override { return FBeepOnEnter; }

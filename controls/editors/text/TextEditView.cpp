@@ -111,6 +111,13 @@ void TuiCustomTextEdit::UpdateInnerEditColors() {
 
 // ---- the painted text ----
 
+void TuiCustomTextEdit::SetFindSelection(bool Value) {
+  if (FFindSelection == Value) return;
+  FFindSelection = Value;
+  // A fixed list paints its completed tail highlighted only while the flag is on.
+  if (TextProperties()->GetEditingStyle() == tekFixedList) RefreshDrawnValue();
+}
+
 void TuiCustomTextEdit::RefreshDrawnValue() {
   if (IsBeingDestroyed()) return;
   auto* vi = dynamic_cast<TuiCustomTextEditViewInfo*>(EditViewInfo());

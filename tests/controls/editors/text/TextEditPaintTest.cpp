@@ -111,12 +111,26 @@ TEST_F(TextEditTest, AFixedListPaintsItsTextWithTheCompletedTailHighlighted) {
   EXPECT_EQ(vi->SelectionLength, 5);
   // The highlight stands behind the tail, not behind the typed letter.
   const COLORREF highlight = static_cast<COLORREF>(ColorToRGB(clHighlight));
-  int behindTail = 0;
-  for (int x = 10; x < 60; ++x)
-    for (int y = 4; y < 17; ++y) behindTail += At(e, x, y) == highlight;
-  EXPECT_GT(behindTail, 0);
+  auto behindTail = [&] {
+    int n = 0;
+    for (int x = 10; x < 60; ++x)
+      for (int y = 4; y < 17; ++y) n += At(e, x, y) == highlight;
+    return n;
+  };
+  EXPECT_GT(behindTail(), 0);
   EXPECT_NE(At(e, 3, 10), highlight);
   SaveForm("text-edit-fixed-list");
+  // Left, Right and Delete clear the highlight from the screen as well.
+  for (int vk : {VK_LEFT, VK_RIGHT, VK_DELETE}) {
+    e->SetFindSelection(true);
+    Host().ProcessMessages();
+    EXPECT_GT(behindTail(), 0) << vk;
+    Press(vk);
+    EXPECT_EQ(vi->SelectionLength, 0) << vk;
+    EXPECT_EQ(behindTail(), 0) << vk;
+    EXPECT_EQ(e->GetText(), "Banana") << vk;
+  }
+  e->SetFindSelection(true);
   // Without the highlight setting nothing is shown selected.
   e->ListProps()->SetFixedListHighlight(false);
   Host().ProcessMessages();
