@@ -5,6 +5,7 @@
 #include "controls/editors/text/ThousandSeparators.h"
 #include "controls/editors/values/VariantRoutines.h"
 #include "platform/rtl/FormatDateTime.h"
+#include "platform/rtl/StrUtils.h"
 
 namespace {
 
@@ -45,7 +46,13 @@ void TuiCustomTextEdit::RebuildDisplayValue() {
 }
 
 void TuiCustomTextEdit::PushValueToInnerEdit(const Variant& V) {
-  if (FInnerText != nullptr) FInnerText->SetEditValue(V);
+  if (FInnerText == nullptr) return;
+  // The edit's case style converts only what is typed or pasted into it: a text written from
+  // here (a completion from the lookup texts, a value) takes the editor's case as well.
+  const TEditCharCase charCase = FInnerText->GetCharCase();
+  if (charCase == ecNormal || !VarIsStr(V)) return FInnerText->SetEditValue(V);
+  const AnsiString text = VarToStr(V);
+  FInnerText->SetEditValue(Variant(charCase == ecUpperCase ? AnsiUpperCase(text) : AnsiLowerCase(text)));
 }
 
 // ---- text to edit value ----

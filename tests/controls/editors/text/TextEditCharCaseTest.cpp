@@ -39,3 +39,31 @@ TEST_F(TextEditTest, CharCaseConvertsTypedAndPastedText) {
 }
 
 }  // namespace
+
+namespace {
+
+// A completion from the lookup texts and a value set by the program show in the editor's case, as
+// typed text does, and the value the user leaves behind is in that case.
+TEST_F(TextEditTest, CharCaseConvertsCompletionsAndValues) {
+  Props()->GetLookupItems()->Add("Apple");
+  Props()->GetLookupItems()->Add("\xE5\xEB\xFC");  // «ель»
+  for (TEditCharCase charCase : {ecUpperCase, ecLowerCase}) {
+    const bool upper = charCase == ecUpperCase;
+    SCOPED_TRACE(upper ? "upper" : "lower");
+    Props()->SetCharCase(charCase);
+    FocusEdit();
+    Type("a");
+    EXPECT_EQ(Inner()->GetText(), upper ? "APPLE" : "apple");
+    EXPECT_EQ(Selected(), upper ? "PPLE" : "pple");
+    EXPECT_EQ(Edit->ItemIndex(), 0);
+    Focus(Before);
+    Variant value;
+    Edit->GetEditValue(value);
+    EXPECT_EQ(VarToStr(value), upper ? "APPLE" : "apple");
+    Edit->ChangeEditValue(Variant(AnsiString("\xC5\xEB\xFC")));  // «Ель»
+    EXPECT_EQ(Inner()->GetText(), upper ? "\xC5\xCB\xDC" : "\xE5\xEB\xFC");
+    Edit->ChangeEditValue(Variant(AnsiString()));
+  }
+}
+
+}  // namespace
