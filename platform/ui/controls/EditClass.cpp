@@ -70,7 +70,7 @@ class TEditCtl : public TControl {
         const char* s = reinterpret_cast<const char*>(lParam);
         FText = s ? s : "";
         if (!Multi()) FText = FirstLine(FText);
-        if (static_cast<int>(FText.size()) > FLimit) FText.resize(static_cast<size_t>(FLimit));
+        // The limit holds for what the user types or pastes: a text set by the program stays whole.
         FAnchor = FCaret = 0;
         FTopLine = FXOffset = 0;
         FCanUndo = FModified = false;

@@ -103,25 +103,59 @@ TEST_F(TextEditTest, MaxLengthCutsAPasteAndPutsTheCaretAtTheEnd) {
   EXPECT_EQ(Inner()->SelLength(), 0);
 }
 
-TEST_F(TextEditTest, MaxLengthCutsAReplacedSelectionWhileNotFocused) {
+TEST_F(TextEditTest, MaxLengthCutsAReplacedSelectionOfTheUserOrWithoutTextEntry) {
   Props()->SetMaxLength(5);
   Edit->SetText("abc");
   Inner()->SetSelStart(3);
+  // Not focused, the program's replacement is kept whole, the caret after it.
   Edit->ReplaceSelection("defgh");
-  EXPECT_EQ(Edit->GetText(), "abcde");
-  EXPECT_EQ(Inner()->SelStart(), 5);
-  // In the middle: the text after the caret is what falls off.
+  EXPECT_EQ(Edit->GetText(), "abcdefgh");
+  EXPECT_EQ(Inner()->SelStart(), 8);
+  // Focused it counts as the user's: the text after the caret is what falls off.
+  FocusEdit();
   Edit->SetText("abcd");
   Inner()->SetSelStart(1);
   Edit->ReplaceSelection("XY");
   EXPECT_EQ(Edit->GetText(), "aXYbc");
   EXPECT_EQ(Inner()->SelStart(), 3);
+  // Without text entry every replacement takes the whole text and is cut.
+  Focus(Before);
+  Props()->SetTextEntryDisabled(true);
+  Edit->ReplaceSelection("defghij");
+  EXPECT_EQ(Edit->GetText(), "defgh");
+  Props()->SetTextEntryDisabled(false);
   // An editor without a window has its caret at the start and makes no window for it.
   TuiTextEdit loose(nullptr);
   loose.SetText("ab");
   loose.ReplaceSelection("c");
   EXPECT_EQ(loose.GetText(), "cab");
   EXPECT_FALSE(loose.InnerTextEdit()->Control()->HandleAllocated());
+}
+
+// MaxLength limits what the user enters: a longer value from the program is shown and kept whole,
+// and with the caret beyond the limit a paste is refused.
+TEST_F(TextEditTest, AValueLongerThanMaxLengthIsKeptWhole) {
+  Props()->SetMaxLength(5);
+  Edit->ChangeEditValue(Variant(AnsiString("abcdefgh")));
+  EXPECT_EQ(Inner()->GetText(), "abcdefgh");
+  Edit->SetText("stuvwxyz");
+  EXPECT_EQ(VarToStr(ValueOf(Edit)), "stuvwxyz");
+  FocusEdit();
+  Inner()->SetSelStart(7);
+  Inner()->SetSelLength(0);
+  Clipboard()->SetAsText("Q");
+  Host().KeyDown(VK_CONTROL);
+  Host().PressKey('V');
+  Host().KeyUp(VK_CONTROL);
+  Host().ProcessMessages();
+  EXPECT_EQ(Edit->GetText(), "stuvwxyz");
+  Type("Q");
+  EXPECT_EQ(Edit->GetText(), "stuvwxyz");
+  // Shortened within the limit, typing goes on up to it.
+  Inner()->SelectAll();
+  Type("ab");
+  Type("cdefg");
+  EXPECT_EQ(Edit->GetText(), "abcde");
 }
 
 TEST_F(TextEditTest, ItemIndexShowsTheItemAndClicksOnceAChange) {

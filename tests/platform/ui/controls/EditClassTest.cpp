@@ -85,6 +85,10 @@ TEST_F(EditTest, LimitReadOnlyNumberAndPassword) {
   Type("123456");
   EXPECT_EQ(TextOf(e), "1234");
   EXPECT_GE(CountCommand(5, EN_MAXTEXT), 1);
+  // A text set by the program is not cut to the limit.
+  SetWindowText(e, "1234567");
+  EXPECT_EQ(TextOf(e), "1234567");
+  SetWindowText(e, "1234");
   SendMessage(e, EM_SETREADONLY, TRUE, 0);
   Type("x");
   Press(VK_BACK);
