@@ -95,13 +95,32 @@ TEST_F(TextEditTest, FocusedAndUnfocusedEditorsAsShown) {
   SaveForm("text-edit-focused-unfocused");
 }
 
-TEST_F(TextEditTest, AFixedListPaintsItsTextWithTheCompletedTailHighlighted) {
-  auto* e = new TListKindEdit(Form.get());
-  e->SetParent(Form.get());
+namespace {
+
+// A fixed list whose popup the test opens and closes, as a drop-down editor would.
+class TPopupListEdit : public TListKindEdit {
+ public:
+  using TListKindEdit::TListKindEdit;
+  bool HasOpenPopup() override { return PopupOpen; }
+  bool PopupOpen = false;
+};
+
+// A focused fixed list of one text on the form.
+TPopupListEdit* FixedList(TForm* AForm) {
+  auto* e = new TPopupListEdit(AForm);
+  e->SetParent(AForm);
   e->SetBounds(10, 60, 150, 21);
   e->ListProps()->Kind = tekFixedList;
   e->ListProps()->GetLookupItems()->Add("Banana");
-  Focus(e);
+  e->SetFocus();
+  return e;
+}
+
+}  // namespace
+
+TEST_F(TextEditTest, AFixedListPaintsItsTextWithTheCompletedTailHighlighted) {
+  auto* e = FixedList(Form.get());
+  Host().ProcessMessages();
   Type("b");
   EXPECT_FALSE(e->InnerEditShown());
   EXPECT_TRUE(Hidden(static_cast<TWinControl*>(e->InnerTextEdit()->Control())));
@@ -163,26 +182,10 @@ TEST_F(TextEditTest, TheInnerEditLeavesTheEditButtonsUncovered) {
   }
 }
 
-namespace {
-
-// A fixed list whose popup the test opens and closes, as a drop-down editor would.
-class TPopupListEdit : public TListKindEdit {
- public:
-  using TListKindEdit::TListKindEdit;
-  bool HasOpenPopup() override { return PopupOpen; }
-  bool PopupOpen = false;
-};
-
-}  // namespace
-
 // The focused fixed list shows a focus rectangle, but not while its popup is open over it.
 TEST_F(TextEditTest, AnOpenPopupHidesTheFocusRectangle) {
-  auto* e = new TPopupListEdit(Form.get());
-  e->SetParent(Form.get());
-  e->SetBounds(10, 60, 150, 21);
-  e->ListProps()->Kind = tekFixedList;
-  e->ListProps()->GetLookupItems()->Add("Banana");
-  Focus(e);
+  auto* e = FixedList(Form.get());
+  Host().ProcessMessages();
   auto* vi = static_cast<TuiCustomTextEditViewInfo*>(e->EditViewInfo());
   TRect r = vi->InnerArea;
   InflateRect(&r, -1, -1);
