@@ -141,7 +141,8 @@ class TuiCustomEdit : public TuiContainer,
   virtual void PasteValueFromClipboard() {}
   virtual void DisplayToEditValue(const Variant& ADisplayValue, Variant& AEditValue, bool AEditFocused) {}
   virtual void SelectWholeValue() {}
-  virtual bool SpareQueryA() { return false; }
+  // 0 (False) here; the text editor answers its text baseline.
+  virtual Integer SpareQueryA() { return 0; }
   virtual bool SpareQueryB() { return false; }
 
   // Value life cycle and validation.

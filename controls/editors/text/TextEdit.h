@@ -117,6 +117,8 @@ class TuiCustomTextEdit : public TuiCustomEdit,
   void PasteValueFromClipboard() override;
   bool InnerEditShown() override;
   void SelectWholeValue() override;
+  // The baseline of the text as the view info places it.
+  Integer SpareQueryA() override;
   bool SpareQueryB() override { return true; }
   // The view data asks whether the inner edit is shown, not merely visible.
   bool InnerControlVisible() override { return InnerEditShown(); }

@@ -109,6 +109,11 @@ void TuiCustomTextEdit::UpdateInnerEditColors() {
       [&] { FInnerText->LockBounds(false); });
 }
 
+Integer TuiCustomTextEdit::SpareQueryA() {
+  auto* vi = dynamic_cast<TuiCustomTextEditViewInfo*>(EditViewInfo());
+  return vi != nullptr ? vi->GetTextBaseline() : 0;
+}
+
 // ---- the painted text ----
 
 void TuiCustomTextEdit::SetFindSelection(bool Value) {

@@ -204,3 +204,20 @@ TEST_F(TextEditTest, AnOpenPopupHidesTheFocusRectangle) {
   EXPECT_NE(edgeRow(), withFocus);
   e->PopupOpen = false;
 }
+
+// The editor answers the baseline of its text: the descender of the painted text ends on it.
+TEST_F(TextEditTest, TheEditorAnswersTheBaselineOfItsPaintedText) {
+  Props()->GetAlignment()->SetHorz(taRightJustify);
+  Edit->SetText("Hg");
+  Host().ProcessMessages();
+  ASSERT_FALSE(Edit->InnerEditShown());
+  auto* vi = static_cast<TuiCustomTextEditViewInfo*>(Edit->EditViewInfo());
+  const Integer baseline = Edit->SpareQueryA();
+  EXPECT_EQ(baseline, vi->GetTextBaseline());
+  int lowestInk = -1;
+  for (int y = 0; y < Edit->GetHeight(); ++y)
+    if (InkIn(Edit, TRect{2, y, Edit->GetWidth() - 2, y + 1}) > 0) lowestInk = y;
+  EXPECT_GT(lowestInk, 0) << baseline;
+  EXPECT_LE(lowestInk, baseline);
+  EXPECT_GE(lowestInk, baseline - 2);
+}
