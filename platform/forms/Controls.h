@@ -69,7 +69,7 @@ enum TControlStyleFlag {
 using TControlStyle = Set<TControlStyleFlag>;
 enum TControlStateFlag {
   csLButtonDown, csClicked, csPalette, csReadingState, csAlignmentNeeded, csFocusing, csCreating,
-  csPaintCopy, csCustomPaint, csDestroyingHandle, csDocking
+  csPaintCopy, csCustomPaint, csDestroyingHandle, csDocking, csRecreating
 };
 using TControlState = Set<TControlStateFlag>;
 

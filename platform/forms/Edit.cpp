@@ -63,6 +63,16 @@ void TCustomEdit::CreateWnd() {
   SendMessage(WindowHandle(), EM_LIMITTEXT, static_cast<WPARAM>(FMaxLength), 0);
   if (FPasswordChar != '\0') SendMessage(WindowHandle(), EM_SETPASSWORDCHAR, static_cast<Byte>(FPasswordChar), 0);
   SendMessage(WindowHandle(), EM_SETMODIFY, FModified ? 1 : 0, 0);
+  if (ControlState.Contains(csRecreating))
+    SendMessage(WindowHandle(), EM_SETSEL, FRecreateSelStart, static_cast<LPARAM>(FRecreateSelEnd));
+}
+
+void TCustomEdit::DestroyWnd() {
+  FModified = SendMessage(WindowHandle(), EM_GETMODIFY, 0, 0) != 0;
+  if (ControlState.Contains(csRecreating))
+    SendMessage(WindowHandle(), EM_GETSEL, reinterpret_cast<WPARAM>(&FRecreateSelStart),
+                reinterpret_cast<LPARAM>(&FRecreateSelEnd));
+  TWinControl::DestroyWnd();
 }
 
 void TCustomEdit::SetBorderStyle(TFormBorderStyle Value) {

@@ -59,6 +59,7 @@ class TCustomEdit : public TWinControl {
  protected:
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
+  void DestroyWnd() override;
   virtual void Change();
 
  private:
@@ -71,6 +72,8 @@ class TCustomEdit : public TWinControl {
   char FPasswordChar = '\0';
   bool FReadOnly = false;
   bool FModified = false;
+  // The selection of a window being remade, given to the new one.
+  DWORD FRecreateSelStart = 0, FRecreateSelEnd = 0;
   bool FHideSelection = true;
   bool FOEMConvert = false;
   TImeMode FImeMode = imDontCare;

@@ -432,6 +432,9 @@ void TCustomForm::FocusControl(TWinControl* Control) {
 }
 
 bool TCustomForm::SetFocusedControl(TWinControl* Control) {
+  // The focus rests on the form only while the focused control's window is remade.
+  if (Control == this && FFocusedControl != nullptr && FFocusedControl->ControlState.Contains(csRecreating))
+    return true;
   if (Control != this) FActiveControl = Control;
   if (Screen != nullptr) {
     Screen->SetActiveForm(this);
@@ -467,8 +470,8 @@ void TCustomForm::ControlRemoving(TControl* Control) {
 void TCustomForm::WMSetFocus(TMessage& M) {
   Inherited(TCustomForm::StaticClass(), M);
   // The form itself got the focus: give it on to the active control.
-  if (FActiveControl != nullptr && FActiveControl->CanFocus() && FActiveControl->HandleAllocated() &&
-      GetFocus() == FHandle)
+  if (FActiveControl != nullptr && !FActiveControl->ControlState.Contains(csRecreating) &&
+      FActiveControl->CanFocus() && FActiveControl->HandleAllocated() && GetFocus() == FHandle)
     ::SetFocus(FActiveControl->WindowHandle());
 }
 

@@ -285,9 +285,22 @@ void TWinControl::DestroyHandle() {
 void TWinControl::RecreateWnd() {
   if (FHandle == nullptr) return;
   const bool wasFocused = Focused();
-  DestroyHandle();
-  UpdateShowing();
-  if (wasFocused && FHandle != nullptr) ::SetFocus(FHandle);
+  // A remade window keeps the focus it held: its form goes on taking it as the focused control,
+  // so the focus passing through the form meanwhile is neither an exit nor a new entry.
+  ControlState.Include(csRecreating);
+  try {
+    DestroyHandle();
+    UpdateShowing();
+    if (wasFocused && FHandle != nullptr) ::SetFocus(FHandle);
+  } catch (...) {
+    ControlState.Exclude(csRecreating);
+    throw;
+  }
+  ControlState.Exclude(csRecreating);
+  // Without a window again the control has lost the focus after all.
+  if (wasFocused && !Focused())
+    if (auto* form = GetParentForm(this); form != nullptr && form->HandleAllocated() && GetFocus() == form->WindowHandle())
+      form->SetFocusedControl(form);
 }
 void TWinControl::CMRecreateWnd(TMessage&) { RecreateWnd(); }
 

@@ -400,12 +400,16 @@ void TuiCustomInnerTextEdit::WMSize(TMessage& M) {
 void TuiCustomInnerTextEdit::WMSetFocus(TMessage& M) {
   Inherited(TuiCustomInnerTextEdit::StaticClass(), M);
   if (BeingDestroyed() || FEditor == nullptr || FEditor->IsBeingDestroyed()) return;
+  // A remade window taking back the focus it held is no entry.
+  if (ControlState.Contains(csRecreating)) return;
   if (FEditor->HandleAllocated() && reinterpret_cast<HWND>(M.WParam) == FEditor->WindowHandle()) return;
   FEditor->FocusChanged();
 }
 
 void TuiCustomInnerTextEdit::WMKillFocus(TMessage& M) {
   Inherited(TuiCustomInnerTextEdit::StaticClass(), M);
+  // A window being remade under the user keeps the focus: the editor is not left.
+  if (ControlState.Contains(csRecreating)) return;
   if (!BeingDestroyed() && FEditor != nullptr && !FEditor->IsBeingDestroyed()) FEditor->FocusChanged();
 }
 

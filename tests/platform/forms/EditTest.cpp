@@ -138,4 +138,40 @@ TEST_F(EditStylesTest, HideSelectionAndOemConvertRecreateTheWindowWithTheirStyle
   EXPECT_EQ(edit->GetImeName(), "ime");
 }
 
+
+// A window remade under the user (char case, hiding of the selection) is no exit: the edit keeps the
+// focus, its text, selection and modified flag, and typing goes on where it was.
+TEST_F(EditStylesTest, RemakingTheFocusedWindowKeepsFocusSelectionAndRunsNoExit) {
+  int exits = 0, enters = 0;
+  edit->OnExit = [&](TObject*) { ++exits; };
+  edit->OnEnter = [&](TObject*) { ++enters; };
+  Host().TypeText("abcd");
+  Application->ProcessMessages();
+  edit->SetSelStart(1);
+  edit->SetSelLength(2);
+  const HWND before = edit->Handle();
+  edit->SetCharCase(ecUpperCase);
+  Application->ProcessMessages();
+  edit->SetHideSelection(false);
+  Application->ProcessMessages();
+  EXPECT_NE(edit->Handle(), before);
+  EXPECT_EQ(exits, 0);
+  EXPECT_EQ(enters, 0);
+  EXPECT_TRUE(edit->Focused());
+  EXPECT_EQ(form->GetActiveControl(), edit);
+  EXPECT_EQ(edit->SelStart(), 1);
+  EXPECT_EQ(edit->SelLength(), 2);
+  EXPECT_TRUE(edit->Modified());
+  Host().TypeText("x");
+  Application->ProcessMessages();
+  EXPECT_EQ(edit->GetText(), "aXd");
+  // Leaving afterwards is still an exit.
+  auto* other = new TEdit(form);
+  other->SetBounds(10, 50, 100, 21);
+  other->SetParent(form);
+  other->SetFocus();
+  Application->ProcessMessages();
+  EXPECT_EQ(exits, 1);
+}
+
 }  // namespace

@@ -493,4 +493,39 @@ TEST_F(MaskEditTest, AnIncompleteTextFailsValidationOnEnterAndKeepsTheFocus) {
   EXPECT_TRUE(After->Focused());
 }
 
+// A window the editor remakes under the user (char case, alignment) is no exit: an incomplete text is
+// neither validated nor lost, and typing goes on at the caret.
+TEST_F(MaskEditTest, RemakingTheInnerWindowWhileFocusedKeepsTheIncompleteTextAndTheFocus) {
+  Props()->SetMaskKind(emkRegExpr);
+  Props()->SetEditMask("\\d\\d'-'\\d\\d");
+  Props()->SetUseLeftAlignmentOnEditing(false);
+  Focus(Edit);
+  std::vector<AnsiString> errors;
+  Application->OnException = [&](TObject*, Exception& E) { errors.push_back(E.Message()); };
+  int exits = 0, enters = 0;
+  Edit->OnExit = [&](TObject*) { ++exits; };
+  Edit->OnEnter = [&](TObject*) { ++enters; };
+  Type("12-3");
+  ASSERT_EQ(Shown(), "12-3");
+  HWND before = Edit->InnerTextEdit()->HostedControl()->Handle();
+  Props()->SetCharCase(ecUpperCase);
+  Host().ProcessMessages();
+  Props()->GetAlignment()->SetHorz(taRightJustify);
+  Host().ProcessMessages();
+  EXPECT_NE(Edit->InnerTextEdit()->HostedControl()->Handle(), before) << "the inner window was not remade";
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  EXPECT_EQ(exits, 0);
+  EXPECT_EQ(enters, 0);
+  EXPECT_TRUE(Edit->Focused());
+  EXPECT_EQ(GetFocus(), Edit->InnerTextEdit()->HostedControl()->Handle());
+  EXPECT_EQ(Shown(), "12-3");
+  EXPECT_EQ(Caret(), 4);
+  Type("4");
+  EXPECT_EQ(Shown(), "12-34");
+  EXPECT_TRUE(errors.empty());
+  Focus(After);
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(exits, 1);
+}
+
 }  // namespace

@@ -247,6 +247,34 @@ DEFINE_METACLASS(TLateAskingProperties)
 
 using TLateAskedEdit = TTextEditWith<TLateAskingProperties>;
 
+// The inner window remade while the editor is focused: no exit, the focus, text and selection stay.
+TEST_F(TextEditTest, RemakingTheInnerWindowWhileFocusedKeepsFocusTextAndSelection) {
+  FocusEdit();
+  int exits = 0, enters = 0;
+  Edit->OnExit = [&](TObject*) { ++exits; };
+  Edit->OnEnter = [&](TObject*) { ++enters; };
+  Type("abcd");
+  Edit->SetSelStart(1);
+  Edit->SetSelLength(2);
+  Props()->SetUseLeftAlignmentOnEditing(false);
+  const HWND before = Inner()->Handle();
+  Props()->SetCharCase(ecUpperCase);
+  Host().ProcessMessages();
+  Props()->GetAlignment()->SetHorz(taRightJustify);
+  Host().ProcessMessages();
+  EXPECT_NE(Inner()->Handle(), before);
+  EXPECT_EQ(exits, 0);
+  EXPECT_EQ(enters, 0);
+  EXPECT_TRUE(Edit->Focused());
+  EXPECT_EQ(GetFocus(), Inner()->Handle());
+  EXPECT_EQ(Edit->SelStart(), 1);
+  EXPECT_EQ(Edit->SelLength(), 2);
+  Type("x");
+  EXPECT_EQ(Edit->GetText(), "aXd");
+  Focus(Before);
+  EXPECT_EQ(exits, 1);
+}
+
 }  // namespace
 
 TEST_F(TextEditTest, ALateTextRequestDuringDestructionGetsTheKeptText) {
