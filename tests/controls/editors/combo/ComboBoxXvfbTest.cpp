@@ -10,6 +10,7 @@
 #include "controls/editors/combo/ComboBoxUnit.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/host/HeadlessHost.h"
+#include "support/DesktopHostScope.h"
 #include "support/PumpMessages.h"
 #include "support/Tools.h"
 #include "support/Xvfb.h"
@@ -34,7 +35,7 @@ TEST(ComboBoxXvfb, AMouseOpensTheListAClickTakesAnItemAndTheEditorKeepsTheKeyboa
   RequireTools({"Xvfb", "xdotool"});
   TXvfb server;
   if (server.Display().empty()) SkipOrFailUnderCI("Xvfb could not be started");
-  setenv("DISPLAY", server.Display().c_str(), 1);
+  TDesktopHostScope scope(server.Display());
   auto host = CreateDesktopHost();
   ASSERT_TRUE(host);
   ASSERT_EQ(dynamic_cast<THeadlessHost*>(host.get()), nullptr) << "a display exists: SDL2 is chosen";

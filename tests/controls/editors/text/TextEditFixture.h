@@ -24,6 +24,9 @@ class TextEditTest : public EditorsTest {
     Edit->SetTop(10);
     Before->SetTabOrder(0);
     Edit->SetTabOrder(1);
+    // The pointer starts off the form: an earlier test may have left it where this editor now
+    // shows, and a hot editor draws otherwise.
+    Host().MoveMouse(0, 0);
     Form->Show();
     Host().ProcessMessages();
   }

@@ -9,6 +9,7 @@
 #include "SplitterFixture.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/host/HeadlessHost.h"
+#include "support/DesktopHostScope.h"
 #include "support/PumpMessages.h"
 #include "support/Tools.h"
 #include "support/Xvfb.h"
@@ -53,7 +54,7 @@ TEST(SplitterSdl, ADragThroughARealDesktopWindow) {
   RequireTools({"Xvfb"});
   TXvfb server;
   if (server.Display().empty()) SkipOrFailUnderCI("Xvfb could not be started");
-  setenv("DISPLAY", server.Display().c_str(), 1);
+  TDesktopHostScope scope(server.Display());
   auto host = CreateDesktopHost();
   ASSERT_TRUE(host);
   ASSERT_EQ(dynamic_cast<THeadlessHost*>(host.get()), nullptr) << "a display exists: SDL2 is chosen";
