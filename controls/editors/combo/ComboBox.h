@@ -86,18 +86,6 @@ class TuiComboBox : public TuiCustomComboBox {
 
   TuiComboBoxProperties* GetProperties() const { return static_cast<TuiComboBoxProperties*>(Properties()); }
   void SetProperties(TuiComboBoxProperties* Value) { TuiCustomEdit::SetProperties(Value); }
-  AnsiString GetPublishedText() { return GetText(); }
-  void SetPublishedText(const AnsiString& Value) { SetText(Value); }
   Integer GetPublishedItemIndex() { return ItemIndex(); }
   void SetPublishedItemIndex(Integer Value) { SetItemIndex(Value); }
-  bool GetPublishedAutoSize() const { return GetAutoSize(); }
-  void SetPublishedAutoSize(bool Value) { SetAutoSize(Value); }
-  TuiEditStyle* GetStyle() const { return static_cast<TuiEditStyle*>(Style()); }
-  void SetStyle(TuiEditStyle* Value) { Style()->Assign(Value); }
-  TuiEditStyle* GetStyleDisabled() const { return static_cast<TuiEditStyle*>(StyleDisabled()); }
-  void SetStyleDisabled(TuiEditStyle* Value) { StyleDisabled()->Assign(Value); }
-  TuiEditStyle* GetStyleFocused() const { return static_cast<TuiEditStyle*>(StyleFocused()); }
-  void SetStyleFocused(TuiEditStyle* Value) { StyleFocused()->Assign(Value); }
-  TuiEditStyle* GetStyleHot() const { return static_cast<TuiEditStyle*>(StyleHot()); }
-  void SetStyleHot(TuiEditStyle* Value) { StyleHot()->Assign(Value); }
 };

@@ -127,10 +127,6 @@ class TuiMaskEdit : public TuiCustomMaskEdit {
 
   TuiMaskEditProperties* GetProperties() const { return static_cast<TuiMaskEditProperties*>(Properties()); }
   void SetProperties(TuiMaskEditProperties* Value) { TuiCustomEdit::SetProperties(Value); }
-  AnsiString GetPublishedText() { return GetText(); }
-  void SetPublishedText(const AnsiString& Value) { SetText(Value); }
-  bool GetPublishedAutoSize() const { return GetAutoSize(); }
-  void SetPublishedAutoSize(bool Value) { SetAutoSize(Value); }
 
  protected:
   TuiMaskEdit(TComponent* AOwner, bool AIsInplace, const TuiCustomEditClasses& AClasses)

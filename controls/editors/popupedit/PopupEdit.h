@@ -59,10 +59,6 @@ class TuiPopupEdit : public TuiCustomPopupEdit {
 
   TuiPopupEditProperties* GetProperties() const { return static_cast<TuiPopupEditProperties*>(Properties()); }
   void SetProperties(TuiPopupEditProperties* Value) { TuiCustomEdit::SetProperties(Value); }
-  AnsiString GetPublishedText() { return GetText(); }
-  void SetPublishedText(const AnsiString& Value) { SetText(Value); }
-  bool GetPublishedAutoSize() const { return GetAutoSize(); }
-  void SetPublishedAutoSize(bool Value) { SetAutoSize(Value); }
 
  protected:
   TuiPopupEdit(TComponent* AOwner, bool AIsInplace, const TuiCustomEditClasses& AClasses)

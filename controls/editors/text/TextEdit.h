@@ -22,6 +22,19 @@ class TuiCustomTextEdit : public TuiCustomEdit,
   DECLARE_METACLASS(TuiCustomTextEdit, TuiCustomEdit)
   DECLARE_MESSAGE_TABLE
  public:
+  // The accessors every published editor of text publishes under the same names.
+  AnsiString GetPublishedText() { return GetText(); }
+  void SetPublishedText(const AnsiString& Value) { SetText(Value); }
+  bool GetPublishedAutoSize() const { return GetAutoSize(); }
+  void SetPublishedAutoSize(bool Value) { SetAutoSize(Value); }
+  TuiEditStyle* GetStyle() const { return static_cast<TuiEditStyle*>(Style()); }
+  void SetStyle(TuiEditStyle* Value) { Style()->Assign(Value); }
+  TuiEditStyle* GetStyleDisabled() const { return static_cast<TuiEditStyle*>(StyleDisabled()); }
+  void SetStyleDisabled(TuiEditStyle* Value) { StyleDisabled()->Assign(Value); }
+  TuiEditStyle* GetStyleFocused() const { return static_cast<TuiEditStyle*>(StyleFocused()); }
+  void SetStyleFocused(TuiEditStyle* Value) { StyleFocused()->Assign(Value); }
+  TuiEditStyle* GetStyleHot() const { return static_cast<TuiEditStyle*>(StyleHot()); }
+  void SetStyleHot(TuiEditStyle* Value) { StyleHot()->Assign(Value); }
   explicit TuiCustomTextEdit(TComponent* AOwner) : TuiCustomTextEdit(AOwner, false) {}
   TuiCustomTextEdit(TComponent* AOwner, bool AIsInplace);
   ~TuiCustomTextEdit() override;
@@ -209,20 +222,8 @@ class TuiTextEdit : public TuiCustomTextEdit {
 
   TuiTextEditProperties* GetProperties() const { return static_cast<TuiTextEditProperties*>(Properties()); }
   void SetProperties(TuiTextEditProperties* Value) { TuiCustomEdit::SetProperties(Value); }
-  AnsiString GetPublishedText() { return GetText(); }
-  void SetPublishedText(const AnsiString& Value) { SetText(Value); }
-  bool GetPublishedAutoSize() const { return GetAutoSize(); }
   // Kept for the form text: the platform's dragging shows its own cursors.
   TCursor DragCursor = crDrag;
-  void SetPublishedAutoSize(bool Value) { SetAutoSize(Value); }
-  TuiEditStyle* GetStyle() const { return static_cast<TuiEditStyle*>(Style()); }
-  void SetStyle(TuiEditStyle* Value) { Style()->Assign(Value); }
-  TuiEditStyle* GetStyleDisabled() const { return static_cast<TuiEditStyle*>(StyleDisabled()); }
-  void SetStyleDisabled(TuiEditStyle* Value) { StyleDisabled()->Assign(Value); }
-  TuiEditStyle* GetStyleFocused() const { return static_cast<TuiEditStyle*>(StyleFocused()); }
-  void SetStyleFocused(TuiEditStyle* Value) { StyleFocused()->Assign(Value); }
-  TuiEditStyle* GetStyleHot() const { return static_cast<TuiEditStyle*>(StyleHot()); }
-  void SetStyleHot(TuiEditStyle* Value) { StyleHot()->Assign(Value); }
 
  protected:
   TuiTextEdit(TComponent* AOwner, bool AIsInplace, const TuiCustomEditClasses& AClasses)
