@@ -121,13 +121,6 @@ void TuiCustomComboBox::StartInplaceEditing(TuiCustomEditData*& AEditData) {
   if (LookupData()) LookupData()->TextChanged();
 }
 
-bool TuiCustomComboBox::PopupOpeningQueued() {
-  TuiCustomEditPopupWindow* popup = PopupWindow();
-  if (popup == nullptr || !popup->HandleAllocated()) return false;
-  MSG msg{};
-  return PeekMessage(&msg, popup->WindowHandle(), UIM_POPUPAGAIN, UIM_POPUPAGAIN, PM_NOREMOVE) != FALSE;
-}
-
 bool TuiCustomComboBox::ShouldLocateText() {
   if (SearchWroteText() || LookupData() == nullptr) return false;
   if (HasOpenPopup()) return true;

@@ -70,7 +70,6 @@ class TuiCustomComboBox : public TuiCustomDropDownEdit, public IuiComboBoxListHo
 
  private:
   void SetupComboBoxParts();
-  bool PopupOpeningQueued();
   void WMLButtonUp(TMessage& M);
   bool FIgnoreListMouseMove = false;
 };

@@ -118,11 +118,11 @@ class TuiCustomDropDownEdit : public TuiCustomMaskEdit, public IuiDropDownEditHo
   TuiCustomDropDownEditData* DropDownEditData() {
     return dynamic_cast<TuiCustomDropDownEditData*>(CurrentEditData());
   }
+  // A popup-open message is queued for the popup window.
+  bool PopupOpeningQueued();
 
  private:
   void SetupDropDownEditParts();
-  // A popup-open message is queued for the popup window.
-  bool PopupOpeningQueued();
   void CMHintShow(TMessage& M);
   void UIMSyncLookupWithText(TMessage& M) { SynchronizeLookupWithText(); }
 
