@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/rtl/Types.h"
+#include "support/ScratchDir.h"
 
 class TPythonMaskOracle {
  public:
@@ -25,8 +26,9 @@ class TPythonMaskOracle {
 
   // "CHECKED <count>" when Python agrees on every text, else the first mismatches.
   std::string Run() const {
-    const std::string dir = ::testing::TempDir();
-    const std::string script = dir + "mask_oracle.py", cases = dir + "mask_oracle_cases.txt";
+    // A folder of its own: the model tests run side by side.
+    const TScratchDir dir;
+    const std::string script = dir / "mask_oracle.py", cases = dir / "mask_oracle_cases.txt";
     std::ofstream(script) << kScript;
     std::ofstream(cases, std::ios::binary) << FCases.str();
     FILE* pipe = popen(("python3 " + script + " " + cases + " 2>&1").c_str(), "r");
