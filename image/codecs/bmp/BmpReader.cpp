@@ -204,8 +204,11 @@ void ReadBmpStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   const Int64 rowLen = (Int64(bi.Width) * bi.BitCount + 31) / 32 * 4;
   if (!rle) {
     // Every row must be there; the last may miss its padding.
-    const Int64 need = rowLen * (bi.Height - 1) + (Int64(bi.Width) * bi.BitCount + 7) / 8;
-    if (need > remaining) return Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
+    // Compared row by row: a header's width times its height may not fit even 64 bits.
+    const Int64 lastRow = (Int64(bi.Width) * bi.BitCount + 7) / 8;
+    const Int64 fullRows = Int64(bi.Height) - 1;
+    if (lastRow > remaining || (fullRows > 0 && rowLen > (remaining - lastRow) / fullRows))
+      return Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
   } else if (Int64(bi.Width) * bi.Height > (dataSize + 1) * 65536) {
     // More pixels than any RLE data of this size can describe.
     return cut ? Progress.Abort(TIEAbortKind::CutShort, streamSize) : Progress.Abort(TIEAbortKind::TooLarge);

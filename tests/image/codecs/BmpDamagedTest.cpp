@@ -59,6 +59,8 @@ const TDamage Damages[] = {
     {"header size beyond the file", [] { auto f = GoodFile(); Put32(f, 14, 0x7FFFFFF0); return f; }},
     {"huge width", [] { auto f = GoodFile(24); Put32(f, 18, 0x7FFFFFFF); return f; }},
     {"huge height", [] { auto f = GoodFile(24); Put32(f, 22, 0x40000000); return f; }},
+    {"width times height beyond 64 bits",
+     [] { auto f = GoodFile(24); Put32(f, 18, 0x7FFFFFFF); Put32(f, 22, 0x7FFFFFFF); f[28] = 32; return f; }},
     {"most negative height", [] { auto f = GoodFile(24); Put32(f, 22, 0x80000000); return f; }},
     {"negative width", [] { auto f = GoodFile(24); Put32(f, 18, 0xFFFFFFF0); return f; }},
     {"huge RLE image", [] { auto f = GoodFile(8, 1); Put32(f, 18, 60000); Put32(f, 22, 60000); return f; }},
