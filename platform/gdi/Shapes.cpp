@@ -171,7 +171,12 @@ void PaintCurveOutline(DC& dc, const Region& outline, double cx, double cy, doub
 std::vector<POINT> EllipsePoints(const Box& b, double a0, double sweep) {
   double cx = (b.l + b.r - 1) / 2.0, cy = (b.t + b.b - 1) / 2.0;
   double rx = (b.r - b.l - 1) / 2.0, ry = (b.b - b.t - 1) / 2.0;
-  int steps = std::max(8, int(std::ceil(std::fabs(sweep) * std::max(rx, ry) / 2)));
+  // About a point per pixel of arc, but at most 65536 per turn: a metafile's huge ellipse would
+  // otherwise ask for billions of points, and a turn of that many stays within a pixel or so of the
+  // curve even at a radius of a billion.
+  const double turns = std::fabs(sweep) / (2 * M_PI);
+  const double wanted = std::min(std::ceil(std::fabs(sweep) * std::max(rx, ry) / 2), std::ceil(turns * 65536));
+  const int steps = std::max(8, int(wanted));
   std::vector<POINT> pts;
   for (int i = 0; i <= steps; ++i) {
     double a = a0 + sweep * i / steps;

@@ -80,3 +80,17 @@ TEST(GdiPaths, StrokeAndFillPathPaintsEachPixelOnce) {
   EXPECT_FALSE(StrokePath(c.dc));
   EXPECT_FALSE(EndPath(c.dc)) << "no open path";
 }
+
+TEST(GdiPaths, AHugeEllipseKeepsItsCurveWithABoundedNumberOfPoints) {
+  // Its right edge passes through the canvas: over eight rows of a radius of a billion the curve is
+  // a straight vertical line, which a coarse polygon (or a runaway point count) would not give.
+  Canvas c(8, 8);
+  SelectObject(c.dc, GetStockObject(BLACK_BRUSH));
+  SelectObject(c.dc, GetStockObject(NULL_PEN));
+  ASSERT_TRUE(BeginPath(c.dc));
+  ASSERT_TRUE(Ellipse(c.dc, 4 - 2000000000, 4 - 1000000000, 4, 4 + 1000000000));
+  ASSERT_TRUE(EndPath(c.dc));
+  ASSERT_TRUE(FillPath(c.dc));
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(c.At(x, y) == RGB(0, 0, 0), x < 3) << x << "," << y;
+}
