@@ -28,6 +28,11 @@ bool NotFound(int Status) { return Status != -1 && WIFEXITED(Status) && WEXITSTA
 
 }  // namespace
 
+std::string SourcePath(const std::string& Relative) {
+  const char* root = std::getenv("VLET_SOURCE_DIR");
+  return std::string(root != nullptr && *root != '\0' ? root : VLET_SOURCE_ROOT) + "/" + Relative;
+}
+
 bool RunningUnderCI() {
   const char* ci = std::getenv("CI");
   if (ci == nullptr) return false;

@@ -25,6 +25,10 @@ std::string MissingTools(std::initializer_list<const char*> Names);
 void RequireTools(std::initializer_list<const char*> Names,
                   std::source_location Where = std::source_location::current());
 
+// The path of a file of the source tree, given relative to its root: under VLET_SOURCE_DIR when set
+// (ctest sets it), else under the tree the tests were built from, whatever the working folder.
+std::string SourcePath(const std::string& Relative);
+
 // Runs a shell command; its exit status. A program the shell does not find ends the test through
 // SkipOrFailUnderCI.
 int ShStatus(const std::string& Command, std::source_location Where = std::source_location::current());

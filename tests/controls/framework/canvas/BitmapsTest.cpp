@@ -41,8 +41,7 @@ TEST(XdbmCoder, AgreesWithTheOracleAndRoundTrips) {
       const Byte v = static_cast<Byte>(random() % 4);
       data.insert(data.end(), random() % 3 == 0 ? random() % 200 : 1, v);
     }
-    const char* root = std::getenv("VLET_SOURCE_DIR");
-    const std::string script = std::string(root ? root : "..") + "/tests/controls/framework/oracles/xdbm.py";
+    const std::string script = SourcePath("tests/controls/framework/oracles/xdbm.py");
     const std::string expected = Trim(ShOutput("python3 " + script + " " + Hex(data)));
     auto packed = uiCompressBitmapData(data);
     ASSERT_EQ(Hex(packed), expected);

@@ -27,8 +27,7 @@ TEST_F(Office11ColorsTest, SchemeWithoutThemeFollowsTheOracle) {
   RequireTools({"python3"});
   EXPECT_EQ(Office11SchemeKind(), osNone);
   EXPECT_FALSE(UsesThemeColorScheme());
-  const char* root = std::getenv("VLET_SOURCE_DIR");
-  const std::string cmd = "python3 " + std::string(root ? root : "..") + "/tests/controls/framework/oracles/colors.py " +
+  const std::string cmd = "python3 " + SourcePath("tests/controls/framework/oracles/colors.py") + " " +
                           RgbHex(clBtnFace) + " " + RgbHex(clWindow) + " " + RgbHex(clBtnShadow) + " " +
                           RgbHex(clHighlight);
   std::istringstream out(ShOutput(cmd));

@@ -1,7 +1,6 @@
 // The splitter's hot zones: their rectangles, their pictures against a model drawn from the drawing
 // tables, their registry, and the press that collapses and reopens the control.
 #include <algorithm>
-#include <cstdlib>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -86,8 +85,7 @@ TEST_F(HotZoneTest, TheZoneIsASevenPixelBandInTheMiddleOfTheBar) {
 // the style's layout to long enough for several dots, pixel for pixel against the model.
 TEST_F(HotZoneTest, PicturesFollowTheDescriptionsOfTheStyles) {
   RequireTools({"python3"});
-  const char* root = std::getenv("VLET_SOURCE_DIR");
-  const std::string script = std::string(root ? root : "..") + "/tests/controls/framework/oracles/hotzone.py";
+  const std::string script = SourcePath("tests/controls/framework/oracles/hotzone.py");
   const auto mp8 = std::make_unique<TuiMediaPlayer8Style>(Splitter);
   mp8->SetLightColor(clRed);
   mp8->SetShadowColor(clBlue);
