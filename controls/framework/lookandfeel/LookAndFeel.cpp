@@ -134,7 +134,11 @@ TuiLookAndFeel::~TuiLookAndFeel() {
   FDestroying = false;
   FListeners.clear();
   if (TuiLookAndFeel* master = GetEffectiveMaster()) master->UnregisterListener(this);
-  if (FIsRoot) Unit().Root = nullptr;
+  if (FIsRoot) {
+    // The controllers were its listeners: none is registered with the root that may come next.
+    Unit().Root = nullptr;
+    Unit().ControllerCount = 0;
+  }
 }
 
 void TuiLookAndFeel::Assign(TPersistent* Source) {

@@ -122,6 +122,23 @@ TEST_F(LookAndFeelTest, ControllersEditTheRootOnlyAndTheLastOneResetsIt) {
   EXPECT_EQ(other.GetKind(), lfUltraFlat);
 }
 
+// A controller on a form outlives the root when the units finish before the forms go; the root that
+// comes next starts with no controller, so the first one on it is again the last to leave it.
+TEST_F(LookAndFeelTest, ControllersThatOutliveTheRootAreNotCountedOnTheNextOne) {
+  auto outliving = std::make_unique<TuiLookAndFeelController>(nullptr);
+  outliving->SetKind(lfStandard);
+  FUnits->Finalize();
+  FUnits->Initialize();
+  EXPECT_EQ(LookAndFeelControllerCount(), 0);
+  outliving.reset();
+  auto controller = std::make_unique<TuiLookAndFeelController>(nullptr);
+  EXPECT_EQ(LookAndFeelControllerCount(), 1);
+  controller->SetKind(lfFlat);
+  controller.reset();
+  EXPECT_TRUE(GetRootLookAndFeel()->GetAssignedValues().Empty());
+  EXPECT_EQ(GetRootLookAndFeel()->GetKind(), lfUltraFlat);
+}
+
 TEST_F(LookAndFeelTest, PainterFollowsKindAndNativeStyleNeedsThemes) {
   // The painter unit installed the four painters by kind and the themed one.
   TuiLookAndFeel lf(nullptr);
