@@ -3,7 +3,6 @@
 // Python transcription) read and write them.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -83,8 +82,7 @@ class TPythonFilters {
   bool Run() {
     RequireTools({"python3"});
     WriteFile(FDir / "jobs", FJobs.data(), FJobs.size());
-    const char* root = std::getenv("VLET_SOURCE_DIR");
-    return Sh("python3 " + std::string(root ? root : ".") + "/tests/chart/filters/filter_oracle.py '" + (FDir / "jobs") + "'");
+    return Sh("python3 " + SourcePath("tests/chart/filters/filter_oracle.py") + " '" + (FDir / "jobs") + "'");
   }
   bool Result(int Job, TBitmap& Out) { return ReadRawFile(ReadFile(FDir / ("out" + std::to_string(Job))), Out); }
 

@@ -14,8 +14,7 @@
 
 namespace {
 std::string Script(const char* Name) {
-  const char* root = std::getenv("VLET_SOURCE_DIR");
-  return std::string(root ? root : ".") + "/tests/image/view/" + Name;
+  return SourcePath(std::string("tests/image/view/") + Name);
 }
 
 class SelectionStreamTest : public ImageViewTest {

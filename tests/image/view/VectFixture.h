@@ -1,7 +1,6 @@
 #pragma once
 // Result views with vector objects on a shown form, and the kernel outlines the measurement adds.
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -9,6 +8,7 @@
 #include "image/io/TIEImageIO.h"
 #include "image/view/TIEImageVect.h"
 #include "image/view/TIETextControl.h"
+#include "support/Tools.h"
 
 // A result view that counts its renders.
 class TCountingVect : public TIEImageVect {
@@ -62,8 +62,7 @@ class VectViewTest : public ImageViewTest {
     V->SimplifyPolyline(h, 100);
   }
   static std::string Script(const char* Name) {
-    const char* root = std::getenv("VLET_SOURCE_DIR");
-    return std::string(root ? root : ".") + "/tests/image/view/" + Name;
+    return SourcePath(std::string("tests/image/view/") + Name);
   }
   static void SavePng(TIEBitmap& B, const std::string& Path) {
     TIEImageIO io(nullptr);

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -39,8 +38,7 @@ std::string RunReference(const std::string& Tasks) {
   RequireTools({"python3"});
   TScratchDir dir;
   std::ofstream(dir / "tasks") << Tasks;
-  const char* root = std::getenv("VLET_SOURCE_DIR");
-  const std::string script = std::string(root ? root : ".") + "/tests/image/view/vect_reference.py";
+  const std::string script = SourcePath("tests/image/view/vect_reference.py");
   return ShOutput("python3 " + script + " < " + dir / "tasks");
 }
 }  // namespace

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -30,8 +29,7 @@ void LoadBytes(TStore& s, const std::vector<Byte>& b, bool Expected = true) {
 std::map<std::string, std::vector<Byte>> PythonBlocks(const std::vector<std::string>& Names) {
   RequireTools({"python3"});
   TScratchDir dir;
-  const char* root = std::getenv("VLET_SOURCE_DIR");
-  std::string command = "python3 " + std::string(root ? root : ".") + "/tests/image/view/vect_blocks.py " + dir.Path();
+  std::string command = "python3 " + SourcePath("tests/image/view/vect_blocks.py") + " " + dir.Path();
   for (const auto& n : Names) command += " " + n;
   std::map<std::string, std::vector<Byte>> out;
   if (!Sh(command)) return out;

@@ -63,9 +63,7 @@ TEST_F(ImageViewTest, LayoutMatchesTheReferenceFormulas) {
       delete v;
     }
   }
-  const char* source = std::getenv("VLET_SOURCE_DIR");
-  ASSERT_NE(source, nullptr) << "VLET_SOURCE_DIR names the source tree";
-  const std::string script = std::string(source) + "/tests/image/view/data/view_geometry.py";
+  const std::string script = SourcePath("tests/image/view/data/view_geometry.py");
   const std::string report = ShOutput("python3 " + script + " " + cases + " 2>&1; echo exit=$?");
   EXPECT_NE(report.find("150 cases, 0 differ"), std::string::npos) << report;
   EXPECT_NE(report.find("exit=0"), std::string::npos) << report;

@@ -2,7 +2,6 @@
 // index, moving through the texts, and the text following the key.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <sstream>
 
 #include "EditorsFixture.h"
@@ -205,8 +204,7 @@ TEST_F(TextEditLookupDataTest, TheKeyFollowsTheEditorsText) {
 }
 
 TEST_F(TextEditLookupDataTest, StepCurrentKeyLikeTheModel) {
-  const char* root = std::getenv("VLET_SOURCE_DIR");
-  const std::string script = std::string(root ? root : ".") + "/tests/controls/editors/text/step_model.py";
+  const std::string script = SourcePath("tests/controls/editors/text/step_model.py");
   for (int n : {1, 5, 20}) {
     Host->Props.GetLookupItems()->Clear();
     for (int i = 0; i < n; ++i) Host->Props.GetLookupItems()->Add("item" + std::to_string(i));

@@ -1,6 +1,5 @@
 // The tagged variant stream: golden bytes, the smallest-integer rule, an independent Python reader
 // and writer (tests/controls/editors/values/variant_stream.py), and damaged streams.
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -36,8 +35,7 @@ class VariantStreamTest : public ValuesTest {
     return v;
   }
   static std::string Script() {
-    const char* root = std::getenv("VLET_SOURCE_DIR");
-    return std::string(root ? root : ".") + "/tests/controls/editors/values/variant_stream.py";
+    return SourcePath("tests/controls/editors/values/variant_stream.py");
   }
 };
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cstdlib>
 #include <sstream>
 #include <string>
 
@@ -126,8 +125,7 @@ TEST_F(ButtonLayoutTest, DefaultWidthEventAnswersForUnsetWidths) {
 
 // The split from an independent model: buttons as "L|R stretchable width", the extra width.
 std::string ModelSplit(const std::string& AArgs) {
-  const char* root = std::getenv("VLET_SOURCE_DIR");
-  const std::string script = std::string(root ? root : ".") + "/tests/controls/editors/viewdata/stretch_model.py";
+  const std::string script = SourcePath("tests/controls/editors/viewdata/stretch_model.py");
   return ShOutput("python3 " + script + " " + AArgs);
 }
 

@@ -2,7 +2,6 @@
 // Python model, the content (dots, arrow, caption), gradient buttons, and the host's events.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <map>
 #include <vector>
 #include <sstream>
@@ -36,11 +35,10 @@ class ButtonPaintTest : public EditViewTest {
 
 // The model's pictures of the cases, one a line, in their order.
 std::vector<std::string> Model(const std::vector<std::string>& ACases) {
-  const char* root = std::getenv("VLET_SOURCE_DIR");
   std::string input;
   for (const std::string& c : ACases) input += c + "\\n";
-  const std::string out = ShOutput("printf '" + input + "' | python3 " + std::string(root ? root : ".") +
-                                   "/tests/controls/editors/viewinfo/button_border_model.py");
+  const std::string out = ShOutput("printf '" + input + "' | python3 " +
+                                   SourcePath("tests/controls/editors/viewinfo/button_border_model.py"));
   std::vector<std::string> pictures(1);
   std::istringstream lines(out);
   for (std::string line; std::getline(lines, line);) {

@@ -2,7 +2,6 @@
 // blocks read back, and damaged blocks that stop cleanly.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -17,9 +16,8 @@ namespace {
 std::map<std::string, std::vector<Byte>> PythonBlocks() {
   RequireTools({"python3"});
   TScratchDir dir;
-  const char* root = std::getenv("VLET_SOURCE_DIR");
   std::map<std::string, std::vector<Byte>> out;
-  if (!Sh("python3 " + std::string(root ? root : ".") + "/tests/image/model/metadata/annot_blocks.py " + dir.Path())) return out;
+  if (!Sh("python3 " + SourcePath("tests/image/model/metadata/annot_blocks.py") + " " + dir.Path())) return out;
   for (const char* n : {"text1", "poly0", "image1", "all1"}) out[n] = ReadFile(dir / n);
   return out;
 }

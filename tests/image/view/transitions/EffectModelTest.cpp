@@ -87,8 +87,6 @@ TEST_F(ImageViewTest, EffectExtentsFollowTheLongerSide) {
 
 TEST_F(ImageViewTest, EveryTableEffectMatchesTheModel) {
   RequireTools({"python3"});
-  const char* source = std::getenv("VLET_SOURCE_DIR");
-  ASSERT_NE(source, nullptr);
   // The cases the Parts name: 0, 50 and 100 percent on a wide and a tall frame, a frame under 45
   // pixels (unit 0), and a few percentages between.
   std::vector<TCase> cases;
@@ -102,7 +100,7 @@ TEST_F(ImageViewTest, EveryTableEffectMatchesTheModel) {
     std::ofstream f(in);
     for (const TCase& c : cases) f << c.N << ' ' << c.W << ' ' << c.H << ' ' << c.P << ' ' << c.Seed << '\n';
   }
-  ASSERT_TRUE(Sh("python3 " + std::string(source) + "/tests/image/view/transitions/effects_model.py " + in + " " + out));
+  ASSERT_TRUE(Sh("python3 " + SourcePath("tests/image/view/transitions/effects_model.py") + " " + in + " " + out));
   std::ifstream model(out);
   std::string line;
   std::size_t index = 0, checked = 0;
