@@ -372,16 +372,23 @@ BOOL RoundRect(HDC h, int l, int t, int r, int b, int w, int hh) {
   if (dc->recorder) MetaRoundRect(*dc, l, t, r, b, w, hh);
   Box x = SurfaceBox(*dc, l, t, r, b);
   if (dc->pathOpen) {
-    Region rr = RoundRectRegion(x.l, x.t, x.r, x.b, w, hh);
-    // The path follows the shape's outline pixels row by row: left sides down, right sides up.
-    std::vector<POINT> left, right;
-    for (auto& band : rr.Bands())
-      for (int y = band.Top; y < band.Bottom; ++y) {
-        left.push_back({band.Xs.front() - dc->origin.x, y - dc->origin.y});
-        right.push_back({band.Xs.back() - 1 - dc->origin.x, y - dc->origin.y});
+    // Four quarter ellipses joined by the straight sides, counter-clockwise from the top right;
+    // point counts stay bounded however large a metafile makes the shape.
+    if (x.l > x.r) std::swap(x.l, x.r);
+    if (x.t > x.b) std::swap(x.t, x.b);
+    const int cw = std::clamp(std::abs(w), 0, x.r - x.l), ch = std::clamp(std::abs(hh), 0, x.b - x.t);
+    std::vector<POINT> pts;
+    if (cw < 2 || ch < 2) {
+      pts = {{x.r - 1, x.t}, {x.l, x.t}, {x.l, x.b - 1}, {x.r - 1, x.b - 1}};
+    } else {
+      const Box corners[4] = {{x.r - cw, x.t, x.r, x.t + ch}, {x.l, x.t, x.l + cw, x.t + ch},
+                              {x.l, x.b - ch, x.l + cw, x.b}, {x.r - cw, x.b - ch, x.r, x.b}};
+      for (int k = 0; k < 4; ++k) {
+        auto arc = EllipsePoints(corners[k], k * M_PI / 2, M_PI / 2);
+        pts.insert(pts.end(), arc.begin(), arc.end());
       }
-    std::vector<POINT> pts(left.begin(), left.end());
-    pts.insert(pts.end(), right.rbegin(), right.rend());
+    }
+    for (auto& p : pts) p = {p.x - dc->origin.x, p.y - dc->origin.y};
     PathAddFigure(*dc, std::move(pts), true);
     return TRUE;
   }

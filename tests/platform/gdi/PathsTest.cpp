@@ -94,3 +94,35 @@ TEST(GdiPaths, AHugeEllipseKeepsItsCurveWithABoundedNumberOfPoints) {
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) EXPECT_EQ(c.At(x, y) == RGB(0, 0, 0), x < 3) << x << "," << y;
 }
+
+TEST(GdiPaths, ARoundRectPathFollowsTheShapeAndStaysBoundedWhenHuge) {
+  // Filled through a path it covers what the shape itself covers, give or take its curve's pixels.
+  Canvas a(24, 16), b(24, 16);
+  for (Canvas* c : {&a, &b}) {
+    SelectObject(c->dc, GetStockObject(BLACK_BRUSH));
+    SelectObject(c->dc, GetStockObject(NULL_PEN));
+  }
+  RoundRect(a.dc, 2, 2, 23, 15, 10, 8);
+  ASSERT_TRUE(BeginPath(b.dc));
+  RoundRect(b.dc, 2, 2, 23, 15, 10, 8);
+  ASSERT_TRUE(EndPath(b.dc));
+  ASSERT_TRUE(FillPath(b.dc));
+  int differ = 0;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 24; ++x) differ += a.At(x, y) != b.At(x, y);
+  EXPECT_LE(differ, 8) << "only along the four corners\n" << a.Picture() << "\n" << b.Picture();
+  EXPECT_EQ(b.At(12, 2), RGB(0, 0, 0));
+  EXPECT_EQ(b.At(2, 8), RGB(0, 0, 0));
+  EXPECT_EQ(b.At(2, 2), RGB(255, 255, 255)) << "a corner is cut";
+
+  // A metafile's giant one: its straight left side passes through the canvas.
+  Canvas c(8, 8);
+  SelectObject(c.dc, GetStockObject(BLACK_BRUSH));
+  SelectObject(c.dc, GetStockObject(NULL_PEN));
+  ASSERT_TRUE(BeginPath(c.dc));
+  ASSERT_TRUE(RoundRect(c.dc, 3, -2000000000, 2000000000, 2000000000, 1000000000, 1000000000));
+  ASSERT_TRUE(EndPath(c.dc));
+  ASSERT_TRUE(FillPath(c.dc));
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(c.At(x, y) == RGB(0, 0, 0), x >= 3) << x << "," << y;
+}
