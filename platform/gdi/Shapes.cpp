@@ -4,7 +4,9 @@
 #include "platform/gdi/Shapes.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/MetaRecorder.h"
@@ -38,11 +40,21 @@ Region EllipseRegion(int left, int top, int right, int bottom, int rowMin, int r
   return Region::FromRows(int(y0), rows);
 }
 
+namespace {
+
+// A corner's size as the shape can hold it; in 64 bits, since a metafile's box or size may span
+// more than an int.
+int CornerSize(int size, int low, int high) {
+  return int(std::min({std::llabs(size), (long long)high - low, (long long)INT_MAX}));
+}
+
+}  // namespace
+
 Region RoundRectRegion(int left, int top, int right, int bottom, int width, int height, int rowMin, int rowMax) {
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
-  width = std::clamp(std::abs(width), 0, right - left);
-  height = std::clamp(std::abs(height), 0, bottom - top);
+  width = CornerSize(width, left, right);
+  height = CornerSize(height, top, bottom);
   if (width < 2 || height < 2) return Region::FromRect(left, top, right, bottom);
   Region r = Region::FromRect(left + width / 2, top, right - width / 2, bottom) |
              Region::FromRect(left, top + height / 2, right, bottom - height / 2);
@@ -169,8 +181,8 @@ void PaintCurveOutline(DC& dc, const Region& outline, double cx, double cy, doub
 
 // Points along the ellipse through the pixel centres of the box, from angle a0 over sweep.
 std::vector<POINT> EllipsePoints(const Box& b, double a0, double sweep) {
-  double cx = (b.l + b.r - 1) / 2.0, cy = (b.t + b.b - 1) / 2.0;
-  double rx = (b.r - b.l - 1) / 2.0, ry = (b.b - b.t - 1) / 2.0;
+  double cx = (double(b.l) + b.r - 1) / 2.0, cy = (double(b.t) + b.b - 1) / 2.0;
+  double rx = (double(b.r) - b.l - 1) / 2.0, ry = (double(b.b) - b.t - 1) / 2.0;
   // About a point per pixel of arc, but at most 65536 per turn: a metafile's huge ellipse would
   // otherwise ask for billions of points, and a turn of that many stays within a pixel or so of the
   // curve even at a radius of a billion.
@@ -219,7 +231,7 @@ void CurveShape(DC& dc, Box b, Make mk) {
   }
   Region outline = OutlineOf(full);
   PaintRegion(dc, full - outline, BrushInk(dc, dc.s.brush));
-  PaintCurveOutline(dc, outline, (b.l + b.r - 1) / 2.0, (b.t + b.b - 1) / 2.0, 0);
+  PaintCurveOutline(dc, outline, (double(b.l) + b.r - 1) / 2.0, (double(b.t) + b.b - 1) / 2.0, 0);
 }
 
 double AngleOf(double cx, double cy, double x, double y) { return std::atan2(-(y - cy), x - cx); }
@@ -232,14 +244,14 @@ BOOL ArcShape(HDC h, ArcKind kind, int l, int t, int r, int bt, int xs, int ys, 
   if (dc->recorder)
     MetaArc(*dc, kind == ArcKind::Arc ? EMR_ARC : kind == ArcKind::Pie ? EMR_PIE : EMR_CHORD, l, t, r, bt, xs, ys, xe, ye);
   Box b = Shrink(*dc, SurfaceBox(*dc, l, t, r, bt));
-  if (b.r - b.l < 1 || b.b - b.t < 1) return TRUE;
-  double cx = (b.l + b.r - 1) / 2.0, cy = (b.t + b.b - 1) / 2.0;
+  if (b.r <= b.l || b.b <= b.t) return TRUE;
+  double cx = (double(b.l) + b.r - 1) / 2.0, cy = (double(b.t) + b.b - 1) / 2.0;
   double a0 = AngleOf(cx, cy, dc->SX(xs), dc->SY(ys)), a1 = AngleOf(cx, cy, dc->SX(xe), dc->SY(ye));
   if (dc->s.arcDirection == AD_CLOCKWISE) std::swap(a0, a1);
   double sweep = a1 - a0;
   while (sweep <= 1e-12) sweep += 2 * M_PI;
   // Where the rays meet the path ellipse.
-  double rx = (b.r - b.l - 1) / 2.0, ry = (b.b - b.t - 1) / 2.0;
+  double rx = (double(b.r) - b.l - 1) / 2.0, ry = (double(b.b) - b.t - 1) / 2.0;
   auto at = [&](double a) {
     return POINT{LONG(std::lround(cx + rx * std::cos(a))), LONG(std::lround(cy - ry * std::sin(a)))};
   };
@@ -334,7 +346,7 @@ BOOL Rectangle(HDC h, int l, int t, int r, int b) {
                         {x.l - ox, x.b - 1 - oy}}, true);
     return TRUE;
   }
-  if (x.r - x.l < 1 || x.b - x.t < 1) return TRUE;
+  if (x.r <= x.l || x.b <= x.t) return TRUE;
   Pen* pen = dc->s.pen;
   std::vector<POINT> corners{{x.l, x.t}, {x.r - 1, x.t}, {x.r - 1, x.b - 1}, {x.l, x.b - 1}};
   Region inside = Region::FromRect(x.l, x.t, x.r - 1, x.b - 1);
@@ -376,7 +388,7 @@ BOOL RoundRect(HDC h, int l, int t, int r, int b, int w, int hh) {
     // point counts stay bounded however large a metafile makes the shape.
     if (x.l > x.r) std::swap(x.l, x.r);
     if (x.t > x.b) std::swap(x.t, x.b);
-    const int cw = std::clamp(std::abs(w), 0, x.r - x.l), ch = std::clamp(std::abs(hh), 0, x.b - x.t);
+    const int cw = CornerSize(w, x.l, x.r), ch = CornerSize(hh, x.t, x.b);
     std::vector<POINT> pts;
     if (cw < 2 || ch < 2) {
       pts = {{x.r - 1, x.t}, {x.l, x.t}, {x.l, x.b - 1}, {x.r - 1, x.b - 1}};
@@ -411,8 +423,8 @@ BOOL ArcTo(HDC h, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
     // DC's direction; the current position ends at the arc's end.
     if (dc->recorder) MetaArc(*dc, EMR_ARCTO, l, t, r, b, xs, ys, xe, ye);
     Box x = Shrink(*dc, SurfaceBox(*dc, l, t, r, b));
-    if (x.r - x.l < 1 || x.b - x.t < 1) return TRUE;
-    double cx = (x.l + x.r - 1) / 2.0, cy = (x.t + x.b - 1) / 2.0;
+    if (x.r <= x.l || x.b <= x.t) return TRUE;
+    double cx = (double(x.l) + x.r - 1) / 2.0, cy = (double(x.t) + x.b - 1) / 2.0;
     double a0 = AngleOf(cx, cy, dc->SX(xs), dc->SY(ys)), a1 = AngleOf(cx, cy, dc->SX(xe), dc->SY(ye));
     const bool clockwise = dc->s.arcDirection == AD_CLOCKWISE;
     if (clockwise) std::swap(a0, a1);
@@ -425,8 +437,8 @@ BOOL ArcTo(HDC h, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
     return TRUE;
   }
   Box x = SurfaceBox(*dc, l, t, r, b);
-  double cx = (x.l + x.r - 1) / 2.0, cy = (x.t + x.b - 1) / 2.0;
-  double rx = (x.r - x.l - 1) / 2.0, ry = (x.b - x.t - 1) / 2.0;
+  double cx = (double(x.l) + x.r - 1) / 2.0, cy = (double(x.t) + x.b - 1) / 2.0;
+  double rx = (double(x.r) - x.l - 1) / 2.0, ry = (double(x.b) - x.t - 1) / 2.0;
   double a0 = AngleOf(cx, cy, dc->SX(xs), dc->SY(ys)), a1 = AngleOf(cx, cy, dc->SX(xe), dc->SY(ye));
   POINT ps{LONG(std::lround(cx + rx * std::cos(a0))), LONG(std::lround(cy - ry * std::sin(a0)))};
   POINT pe{LONG(std::lround(cx + rx * std::cos(a1))), LONG(std::lround(cy - ry * std::sin(a1)))};
