@@ -208,6 +208,7 @@ int SaveDC(HDC h) {
   if (!dc) return 0;
   if (dc->recorder) MetaBare(*dc, EMR_SAVEDC);
   dc->saved.push_back(dc->s);
+  dc->savedPaths.push_back({dc->pathOpen, dc->pathDone, dc->figureOpen, dc->path});
   HoldState(dc->s);
   return int(dc->saved.size());
 }
@@ -222,9 +223,14 @@ BOOL RestoreDC(HDC h, int saved) {
   while (int(dc->saved.size()) > level) {
     ReleaseState(dc->saved.back());
     dc->saved.pop_back();
+    dc->savedPaths.pop_back();
   }
   DCState st = std::move(dc->saved.back());
   dc->saved.pop_back();
+  DC::SavedPath path = std::move(dc->savedPaths.back());
+  dc->savedPaths.pop_back();
+  dc->pathOpen = path.open, dc->pathDone = path.done, dc->figureOpen = path.figureOpen;
+  dc->path = std::move(path.figures);
   ReleaseState(dc->s);  // the saved copy still holds what it names
   dc->s = std::move(st);
   dc->ClipChanged();

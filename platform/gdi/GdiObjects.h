@@ -128,6 +128,13 @@ struct DC : Object {
   // Path recording.
   bool pathOpen = false, pathDone = false, figureOpen = false;
   std::vector<Figure> path;
+  // The path as it stood at each saved state: restoring a state brings its path back, so a
+  // metafile that leaves a path open does not leave the DC recording after it is played.
+  struct SavedPath {
+    bool open, done, figureOpen;
+    std::vector<Figure> figures;
+  };
+  std::vector<SavedPath> savedPaths;
 
   MetaRecorder* recorder = nullptr;  // set on enhanced-metafile DCs (owned by the metafile layer)
 

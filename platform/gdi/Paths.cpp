@@ -164,10 +164,14 @@ BOOL WidenPath(HDC h) {
   if (dc->recorder) MetaBare(*dc, EMR_WIDENPATH);
   Pen* pen = dc->s.pen;
   if (!pen || pen->Dash() == PS_NULL) return FALSE;
+  // The widened path is the pen's pixels; only those on the surface can ever be painted, and a
+  // line across a metafile's whole coordinate range would otherwise be billions of them.
+  const Bitmap* target = dc->Target();
+  const RECT surface{0, 0, target ? target->width : 0, target ? target->height : 0};
   Region cover;
   for (auto& f : dc->path) {
     auto pts = SurfacePoints(*dc, f);
-    cover = cover | (pen->Wide() ? WideOutline(*pen, pts, f.closed) : LinePixels(pts, f.closed, nullptr));
+    cover = cover | (pen->Wide() ? WideOutline(*pen, pts, f.closed, &surface) : LinePixels(pts, f.closed, &surface));
   }
   cover.Offset(-dc->origin.x, -dc->origin.y);
   std::vector<Figure> widened;

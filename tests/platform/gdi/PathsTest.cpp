@@ -126,3 +126,65 @@ TEST(GdiPaths, ARoundRectPathFollowsTheShapeAndStaysBoundedWhenHuge) {
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) EXPECT_EQ(c.At(x, y) == RGB(0, 0, 0), x >= 3) << x << "," << y;
 }
+
+TEST(GdiPaths, RestoringASavedStateBringsItsPathBack) {
+  Canvas c(8, 8);
+  SelectObject(c.dc, GetStockObject(BLACK_BRUSH));
+  SelectObject(c.dc, GetStockObject(NULL_PEN));
+  // A path begun after the save is gone with the restore: drawing paints again.
+  const int level = SaveDC(c.dc);
+  ASSERT_TRUE(BeginPath(c.dc));
+  Rectangle(c.dc, 0, 0, 3, 3);
+  ASSERT_TRUE(RestoreDC(c.dc, level));
+  EXPECT_FALSE(EndPath(c.dc)) << "no path is open";
+  Rectangle(c.dc, 0, 0, 3, 3);
+  EXPECT_EQ(c.Count(RGB(0, 0, 0)), 4);
+  // A finished path saved with the state survives what is done to the path after the save.
+  c.Fill(RGB(255, 255, 255));
+  ASSERT_TRUE(BeginPath(c.dc));
+  Rectangle(c.dc, 4, 4, 9, 9);
+  ASSERT_TRUE(EndPath(c.dc));
+  SaveDC(c.dc);
+  ASSERT_TRUE(AbortPath(c.dc));
+  ASSERT_TRUE(RestoreDC(c.dc, -1));
+  ASSERT_TRUE(FillPath(c.dc));
+  EXPECT_EQ(c.Count(RGB(0, 0, 0)), 16);
+}
+
+TEST(GdiPaths, AMetafileThatLeavesAPathOpenLeavesTheTargetDrawing) {
+  RECT frame{0, 0, 8 * 2540 / 96, 8 * 2540 / 96};
+  HDC rec = CreateEnhMetaFileA(nullptr, nullptr, &frame, nullptr);
+  Rectangle(rec, 0, 0, 8, 8);
+  BeginPath(rec);
+  Rectangle(rec, 1, 1, 5, 5);
+  HENHMETAFILE mf = CloseEnhMetaFile(rec);
+  ASSERT_NE(mf, nullptr);
+  Canvas c(8, 8);
+  RECT r{0, 0, 8, 8};
+  PlayEnhMetaFile(c.dc, mf, &r);
+  DeleteEnhMetaFile(mf);
+  EXPECT_FALSE(EndPath(c.dc)) << "the played path ended with the play";
+  c.Fill(RGB(255, 255, 255));
+  SelectObject(c.dc, GetStockObject(BLACK_BRUSH));
+  SelectObject(c.dc, GetStockObject(NULL_PEN));
+  Rectangle(c.dc, 0, 0, 3, 3);
+  EXPECT_EQ(c.Count(RGB(0, 0, 0)), 4);
+}
+
+TEST(GdiPaths, WideningALineAcrossTheWholeRangeKeepsWhatTheSurfaceShows) {
+  Canvas c(8, 8);
+  SelectObject(c.dc, GetStockObject(BLACK_BRUSH));
+  SelectObject(c.dc, GetStockObject(NULL_PEN));
+  HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+  SelectObject(c.dc, pen);
+  ASSERT_TRUE(BeginPath(c.dc));
+  MoveToEx(c.dc, -2000000000, 4, nullptr);
+  LineTo(c.dc, 2000000000, 4);
+  ASSERT_TRUE(EndPath(c.dc));
+  ASSERT_TRUE(WidenPath(c.dc));
+  SelectObject(c.dc, GetStockObject(NULL_PEN));
+  ASSERT_TRUE(FillPath(c.dc));
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(c.At(x, y) == RGB(0, 0, 0), y == 4) << x << "," << y;
+  DeleteObject(pen);
+}
