@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/MetaRecorder.h"
@@ -167,6 +168,24 @@ void StrokeRun(const Pen& pen, const std::vector<Vec>& p, bool closed, std::vect
   }
 }
 
+// The part [t0, t1] of the segment from a to b inside the box grown by margin; false if none.
+bool ClipSegment(Vec a, Vec b, const RECT& box, double margin, double& t0, double& t1) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double lo[2] = {box.left - margin, box.top - margin}, hi[2] = {box.right + margin, box.bottom + margin};
+  const double from[2] = {a.x, a.y}, step[2] = {dx, dy};
+  t0 = 0, t1 = 1;
+  for (int k = 0; k < 2; ++k) {
+    if (step[k] == 0) {
+      if (from[k] < lo[k] || from[k] > hi[k]) return false;
+      continue;
+    }
+    double e = (lo[k] - from[k]) / step[k], f = (hi[k] - from[k]) / step[k];
+    if (e > f) std::swap(e, f);
+    t0 = std::max(t0, e), t1 = std::min(t1, f);
+  }
+  return t0 <= t1;
+}
+
 }  // namespace
 
 Region WideOutline(const Pen& pen, const std::vector<POINT>& in, bool closed, const RECT* limit) {
@@ -198,8 +217,8 @@ Region WideOutline(const Pen& pen, const std::vector<POINT>& in, bool closed, co
     size_t ri = 0;
     double left = runs[0];
     std::vector<Vec> piece{p[0]};
-    for (size_t i = 0; i + 1 < p.size(); ++i) {
-      Vec a = p[i], b = p[i + 1];
+    // Dashes along the part of a segment from a to b.
+    auto dashes = [&](Vec a, Vec b) {
       double len = std::hypot(b.x - a.x, b.y - a.y), at = 0;
       while (len - at > left) {
         at += left;
@@ -214,6 +233,40 @@ Region WideOutline(const Pen& pen, const std::vector<POINT>& in, bool closed, co
       }
       left -= len - at;
       piece.push_back(b);
+    };
+    // A part that cannot show: the pattern moves on by its length in whole periods at once (a
+    // metafile's line may be billions of dashes long), and a dash under way runs straight to b.
+    const double period = std::accumulate(runs.begin(), runs.end(), 0.0);
+    auto pass = [&](Vec a, Vec b) {
+      double d = std::hypot(b.x - a.x, b.y - a.y);
+      if (d < left) {
+        left -= d;
+        piece.push_back(b);
+        return;
+      }
+      if ((ri & 1) == 0) {
+        piece.push_back(b);
+        StrokeRun(pen, piece, false, pts, counts);
+      }
+      piece.assign(1, b);
+      d = std::fmod(d - left, period);
+      ri = (ri + 1) % runs.size();
+      while (d >= runs[ri]) d -= runs[ri], ri = (ri + 1) % runs.size();
+      left = runs[ri] - d;
+    };
+    // Outside the limit by more than a mitred join reaches, nothing of the pen shows.
+    const double margin = 6 * w + 2;
+    for (size_t i = 0; i + 1 < p.size(); ++i) {
+      Vec a = p[i], b = p[i + 1];
+      double t0 = 0, t1 = 1;
+      if (limit && !ClipSegment(a, b, *limit, margin, t0, t1)) {
+        pass(a, b);
+        continue;
+      }
+      Vec in{a.x + (b.x - a.x) * t0, a.y + (b.y - a.y) * t0}, out{a.x + (b.x - a.x) * t1, a.y + (b.y - a.y) * t1};
+      if (t0 > 0) pass(a, in);
+      dashes(in, out);
+      if (t1 < 1) pass(out, b);
     }
     if ((ri & 1) == 0) StrokeRun(pen, piece, false, pts, counts);
   }

@@ -245,3 +245,27 @@ TEST(GdiLines, BeziersTakeWholeCurvesAndOnlyTheToFormMoves) {
   EXPECT_FALSE(PolyBezier(c.dc, nullptr, 4));
   EXPECT_EQ(c.Count(RGB(0, 0, 0)), 0);
 }
+
+TEST(GdiLines, AWideDashedLineAcrossTheWholeRangeKeepsItsPhaseWhereItShows) {
+  // Up to a billion dashes, nearly all off the canvas: those that show are where the pattern puts
+  // them, whether the line starts next to the canvas or far away in the same phase.
+  LOGBRUSH lb{BS_SOLID, RGB(0, 0, 0), 0};
+  DWORD style[2] = {2, 2};
+  HPEN pen = ExtCreatePen(PS_GEOMETRIC | PS_USERSTYLE | PS_ENDCAP_FLAT, 2, &lb, 2, style);
+  ASSERT_NE(pen, nullptr);
+  const struct {
+    int from, to;
+    const char* row;
+  } cases[] = {{-2000000000, 2000000000, "##..##.."}, {-1, 9, "#..##..#"}, {-1001, 9, "#..##..#"},
+               {-1000000001, 2000000000, "#..##..#"}, {-1, 2000000000, "#..##..#"}};
+  for (const auto& k : cases) {
+    Canvas c(8, 8);
+    SelectObject(c.dc, pen);
+    Line(c.dc, k.from, 4, k.to, 4);
+    EXPECT_EQ(c.Picture(), Rows({"........", "........", "........", k.row, k.row, "........", "........",
+                                 "........"}))
+        << k.from << " to " << k.to;
+    SelectObject(c.dc, GetStockObject(BLACK_PEN));
+  }
+  DeleteObject(pen);
+}
