@@ -239,11 +239,12 @@ void Player::Play(DWORD type, EmfReader& r) {
     case EMR_POLYPOLYGON16: case EMR_POLYPOLYLINE16: PolyPoly<std::int16_t>(type - k16, r); break;
     case EMR_SAVEDC: SaveDC(dc), saved.push_back({win, vp}); break;
     case EMR_RESTOREDC: {
-      LONG rel = r.I32();
-      if (rel >= 0 || size_t(-rel) > saved.size()) break;
+      const LONG rel = r.I32();
+      const long long depth = -(long long)rel;  // the file may say -2^31
+      if (depth <= 0 || size_t(depth) > saved.size()) break;
       RestoreDC(dc, rel);
-      auto back = saved[saved.size() - size_t(-rel)];
-      saved.resize(saved.size() - size_t(-rel));
+      auto back = saved[saved.size() - size_t(depth)];
+      saved.resize(saved.size() - size_t(depth));
       win = back.first, vp = back.second;
       break;
     }

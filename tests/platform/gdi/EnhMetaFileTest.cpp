@@ -326,6 +326,23 @@ TEST(EnhMetaFile, BoundsWithoutAFrameAndDamagedData) {
   bad[40] = 'X';
   EXPECT_EQ(SetEnhMetaFileBits(UINT(bad.size()), bad.data()), nullptr);
   EXPECT_EQ(SetEnhMetaFileBits(UINT(b.size() - 20), b.data()), nullptr);
+  // Restoring states further back than were saved, as far back as the field goes, restores none.
+  HDC saving = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+  SaveDC(saving);
+  RestoreDC(saving, -1);
+  HENHMETAFILE restoring = CloseEnhMetaFile(saving);
+  std::vector<BYTE> deep = Bits(restoring);
+  DeleteEnhMetaFile(restoring);
+  bool patched = false;
+  for (size_t at = U32(deep, 4); at + 12 <= deep.size(); at += U32(deep, at + 4))
+    if (U32(deep, at) == EMR_RESTOREDC) deep[at + 8] = 0, deep[at + 9] = 0, deep[at + 10] = 0, deep[at + 11] = 0x80, patched = true;
+  ASSERT_TRUE(patched);
+  HENHMETAFILE damaged = SetEnhMetaFileBits(UINT(deep.size()), deep.data());
+  ASSERT_NE(damaged, nullptr);
+  Canvas c(4, 4);
+  RECT all{0, 0, 4, 4};
+  EXPECT_TRUE(PlayEnhMetaFile(c.dc, damaged, &all));
+  DeleteEnhMetaFile(damaged);
   // A metafile DC deleted without closing takes its recording with it.
   HDC dropped = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
   Rectangle(dropped, 0, 0, 5, 5);
