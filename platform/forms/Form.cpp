@@ -14,6 +14,7 @@ BEGIN_MESSAGE_TABLE(TCustomForm)
   MESSAGE_HANDLER(WM_ACTIVATE, &TCustomForm::WMActivate)
   MESSAGE_HANDLER(WM_SETFOCUS, &TCustomForm::WMSetFocus)
   MESSAGE_HANDLER(WM_SIZE, &TCustomForm::WMSize)
+  MESSAGE_HANDLER(WM_GETMINMAXINFO, &TCustomForm::WMGetMinMaxInfo)
   MESSAGE_HANDLER(CM_DIALOGKEY, &TCustomForm::CMDialogKey)
   MESSAGE_HANDLER(CM_SHOWINGCHANGED, &TCustomForm::CMShowingChanged)
   MESSAGE_HANDLER(CM_RELEASE, &TCustomForm::CMRelease)
@@ -330,6 +331,18 @@ void TCustomForm::WMSize(TMessage& M) {
   if (M.WParam == SIZE_MAXIMIZED) FWindowState = wsMaximized;
   else if (M.WParam == SIZE_MINIMIZED) FWindowState = wsMinimized;
   else if (M.WParam == SIZE_RESTORED) FWindowState = wsNormal;
+}
+
+// The frame's sizing loop asks for the tracking limits: the form's constraints are where the
+// operator's drag stops.
+void TCustomForm::WMGetMinMaxInfo(TMessage& M) {
+  Inherited(TCustomForm::StaticClass(), M);
+  auto& info = *reinterpret_cast<MINMAXINFO*>(M.LParam);
+  const TSizeConstraints& c = *Constraints();
+  if (c.GetMinWidth() > 0) info.ptMinTrackSize.x = c.GetMinWidth();
+  if (c.GetMinHeight() > 0) info.ptMinTrackSize.y = c.GetMinHeight();
+  if (c.GetMaxWidth() > 0) info.ptMaxTrackSize.x = c.GetMaxWidth();
+  if (c.GetMaxHeight() > 0) info.ptMaxTrackSize.y = c.GetMaxHeight();
 }
 
 void TCustomForm::CMTextChanged(TMessage&) {}

@@ -170,6 +170,7 @@ class TCustomForm : public TWinControl {
   void WMActivate(TMessage& M);
   void WMSetFocus(TMessage& M);
   void WMSize(TMessage& M);
+  void WMGetMinMaxInfo(TMessage& M);
   void CMDialogKey(TMessage& M);
   void CMShowingChanged(TMessage& M);
   void CMRelease(TMessage& M);

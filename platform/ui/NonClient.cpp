@@ -296,9 +296,17 @@ bool NcTrackMouse(UINT msg, POINT screen) {
         if (h == HTRIGHT || h == HTTOPRIGHT || h == HTBOTTOMRIGHT) r.right += dx;
         if (h == HTTOP || h == HTTOPLEFT || h == HTTOPRIGHT) r.top += dy;
         if (h == HTBOTTOM || h == HTBOTTOMLEFT || h == HTBOTTOMRIGHT) r.bottom += dy;
-        int minX = GetSystemMetrics(SM_CXMINTRACK), minY = GetSystemMetrics(SM_CYMINTRACK);
-        if (r.right - r.left < minX) (r.left != now.StartRect.left ? r.left = r.right - minX : r.right = r.left + minX);
-        if (r.bottom - r.top < minY) (r.top != now.StartRect.top ? r.top = r.bottom - minY : r.bottom = r.top + minY);
+        // The window may narrow the limits (a form's constraints); the edge being dragged stops there.
+        MINMAXINFO mmi{};
+        mmi.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+        mmi.ptMaxTrackSize = POINT{GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
+        CallProc(w, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+        if (!(w = FromHandle(now.Wnd))) break;
+        const int minX = mmi.ptMinTrackSize.x, minY = mmi.ptMinTrackSize.y;
+        const int maxX = std::max(minX, int(mmi.ptMaxTrackSize.x)), maxY = std::max(minY, int(mmi.ptMaxTrackSize.y));
+        const int cx = std::clamp(int(r.right - r.left), minX, maxX), cy = std::clamp(int(r.bottom - r.top), minY, maxY);
+        if (r.right - r.left != cx) (r.left != now.StartRect.left ? r.left = r.right - cx : r.right = r.left + cx);
+        if (r.bottom - r.top != cy) (r.top != now.StartRect.top ? r.top = r.bottom - cy : r.bottom = r.top + cy);
       }
       HWND h = w->Handle;
       if (msg == WM_MOUSEMOVE) {
