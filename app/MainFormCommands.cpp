@@ -4,6 +4,7 @@
 #include "image/proc/TIEImageProc.h"
 #include "image/view/TIEImageVect.h"
 #include "platform/forms/PageControl.h"
+#include "platform/rtl/CodePage.h"
 #include "platform/rtl/FileUtils.h"
 
 void TForm1::ViewChanged(TIEImageView* From, TIEImageView* To) {
@@ -54,5 +55,10 @@ void TForm1::N7Click(TObject*) {
   Pages->SetActivePageIndex(1);
   if (ImageFileName.empty()) return;
   const AnsiString name = ObjectsFileName();
-  if (FileExists(name)) DstImage->LoadAllFromFile(name);
+  if (!FileExists(name) || DstImage->LoadAllFromFile(name)) return;
+  // A file that is not an objects file, or is cut short, loads nothing: the operator is told so
+  // instead of meeting an unchanged page.
+  ShowMessageDialog("Не удалось загрузить объекты из файла \""_cp1251 + Utf8ToAnsi(name) +
+                        "\": файл повреждён или не является файлом объектов."_cp1251,
+                    Caption(), mtError);
 }

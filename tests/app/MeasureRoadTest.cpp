@@ -20,6 +20,7 @@
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/FormatSettings.h"
 #include "support/ScratchDir.h"
+#include "support/Tools.h"
 
 namespace {
 AnsiString Cp(const char* Utf8) { return Utf8ToAnsi(Utf8); }
@@ -317,6 +318,38 @@ TEST_F(MeasureRoadTest, OutlinesSavedLoadedAndDoubleClicked) {
   EXPECT_EQ(shown.Caption, Cp("Объект 4"));
   EXPECT_EQ(shown.Text, Cp("Вирельность: 75%\n\rГруппа: вирельное\n\rСхема классификации: 30-70"));
   EXPECT_EQ(shown.Icon, UINT(MB_ICONASTERISK));
+}
+
+// An objects file that cannot be read (foreign, cut short) is named in an error message instead
+// of being passed over in silence; the result view stays without outlines.
+TEST_F(MeasureRoadTest, UnreadableObjectsFileIsReported) {
+  OpenAndMeasure();
+  const std::string korvex = TrayDir->Path() + "tray.korvex";
+  std::remove(korvex.c_str());
+  Form->N5->Click();
+  ASSERT_TRUE(FileExists(korvex));
+  const std::string saved = TrayDir->Path() + "saved.korvex";
+  ASSERT_TRUE(Sh("cp '" + korvex + "' '" + saved + "'"));
+  struct TCase {
+    const char* What;
+    std::string Shell;
+  };
+  const TCase cases[] = {
+      {"foreign text", "echo 'this is not an objects file' > '" + korvex + "'"},
+      {"cut inside its layers", "head -c 200 '" + saved + "' > '" + korvex + "'"},
+      {"empty", ": > '" + korvex + "'"},
+  };
+  for (const TCase& c : cases) {
+    ASSERT_TRUE(Sh(c.Shell)) << c.What;
+    OpenThroughDialog(Tray);
+    ASSERT_EQ(Form->DstImage->ObjectsCount(), 0) << c.What;
+    const TShownMessage shown = MessageFrom([&] { Form->N7->Click(); });
+    EXPECT_EQ(Form->Pages->ActivePageIndex(), 1) << c.What;
+    EXPECT_EQ(Form->DstImage->ObjectsCount(), 0) << c.What;
+    EXPECT_EQ(shown.Icon, UINT(MB_ICONHAND)) << c.What;
+    EXPECT_NE(shown.Text.find(Cp("Не удалось загрузить объекты из файла")), AnsiString::npos) << c.What;
+    EXPECT_NE(shown.Text.find("tray.korvex"), AnsiString::npos) << c.What;
+  }
 }
 
 // Esc during the background median stops the median; the later steps still run to the end, the
