@@ -67,6 +67,12 @@ void TForm1::OpenImage(const AnsiString& FileName) {
     ShowMessageDialog(LoadFailureText(IO1->AbortReason), "Фальтера"_cp1251, mtError);
     return;
   }
+  // Nothing to show or measure (a file of one pixel, or Esc before the image was sized): the open
+  // is refused like the others, so the shown image and results are not traded for a blank view.
+  if (loaded.GetWidth() < 2 && loaded.GetHeight() < 2) {
+    if (!AbortFlag) ShowMessageDialog("Изображение слишком мало: в нём меньше двух точек."_cp1251, "Фальтера"_cp1251, mtError);
+    return;
+  }
   const Integer dpiX = IO1->IOParams().DpiX, dpiY = IO1->IOParams().DpiY;
   SetStatus("Удаление данных для отмены преобразований..."_cp1251);
   DstProc->ClearRedoList();

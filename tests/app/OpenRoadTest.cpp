@@ -155,21 +155,31 @@ TEST_F(OpenRoadTest, EscDuringALoad) {
   EXPECT_NE(std::vector<Byte>(last, last + 3), (std::vector<Byte>{102, 102, 102}));
 }
 
-// Measuring does nothing while the source view is empty: before any open and after a load that
-// left the view blank (here a file of one pixel, which passes the refusals).
+// Measuring does nothing while the source view is empty (before any open). A file of one pixel
+// passes the refusals of the header but holds nothing to measure: it is refused once read, and the
+// image, name, report and kernels shown before stay, with "Измерить" still measuring them.
 TEST_F(OpenRoadTest, NothingToMeasureWithAnEmptySource) {
   bool dialogShown = AnswerModal([&] { Form->Button2Click(nullptr); }, [](TCustomForm*) { Host().PressKey(VK_RETURN); });
   EXPECT_FALSE(dialogShown);
   OpenAndMeasure();
+  const AnsiString report = Form->Memo1->Lines()->Text();
   const std::string dot = *Dir / "dot.png";
   ASSERT_TRUE(Sh("convert -size 1x1 xc:red PNG24:'" + dot + "'"));
-  Form->OpenImage(dot);
-  ASSERT_TRUE(Form->SrcImage->IsEmpty());
-  EXPECT_TRUE(Form->BStart->GetEnabled());  // the previous name stays, as the road keeps it
+  const int beeps = Host().Beeps();
+  const TShownMessage shown = MessageFrom([&] { Form->OpenImage(dot); });
+  EXPECT_EQ(shown.Caption, Cp("Фальтера"));
+  EXPECT_EQ(shown.Text, Cp("Изображение слишком мало: в нём меньше двух точек."));
+  EXPECT_EQ(shown.Icon, UINT(MB_ICONHAND));
+  EXPECT_EQ(Host().Beeps(), beeps + 1);
+  EXPECT_EQ(Form->ImageFileName, *Dir / "tray.png");
+  EXPECT_EQ(Form->SrcImage->GetIEBitmap()->GetWidth(), 800);
+  EXPECT_EQ(Form->DstImage->ObjectsCount(), 5);
+  EXPECT_EQ(Form->Memo1->Lines()->Text(), report);
+  EXPECT_EQ(KernelLists().Count(), 5u);
+  EXPECT_FALSE(Form->Busy());
   dialogShown = AnswerModal([&] { ClickOn(Form->BStart); }, [](TCustomForm*) { Host().PressKey(VK_RETURN); });
-  EXPECT_FALSE(dialogShown);
-  EXPECT_TRUE(Form->DstImage->IsEmpty());
-  EXPECT_EQ(KernelLists().Count(), 0u);
+  EXPECT_TRUE(dialogShown);
+  EXPECT_EQ(KernelLists().Count(), 5u);
 }
 
 // "Сохранить объекты" before any open writes nothing (no ".korvex" in the current folder), and
