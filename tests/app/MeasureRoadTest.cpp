@@ -68,6 +68,13 @@ class MeasureRoadTest : public MainWindowTest {
     MeasureWithEnter();
     ASSERT_EQ(KernelLists().Count(), 5u);
   }
+  // Opens and measures the tray and saves its outlines afresh as Korvex ("Сохранить объекты").
+  void MeasureAndSaveOutlines(const std::string& Korvex) {
+    OpenAndMeasure();
+    std::remove(Korvex.c_str());
+    Form->N5->Click();
+    ASSERT_TRUE(FileExists(Korvex));
+  }
   std::vector<AnsiString> MemoLines() const {
     std::vector<AnsiString> lines;
     for (Integer i = 0; i < Form->Memo1->Lines()->Count(); ++i) lines.push_back(Form->Memo1->Lines()->Strings(i));
@@ -286,11 +293,8 @@ TEST_F(MeasureRoadTest, LimitsChangedThenApplied) {
 
 // The outlines saved beside the image, loaded back after a new open, and double-clicked.
 TEST_F(MeasureRoadTest, OutlinesSavedLoadedAndDoubleClicked) {
-  OpenAndMeasure();
   const std::string korvex = TrayDir->Path() + "tray.korvex";
-  std::remove(korvex.c_str());
-  Form->N5->Click();
-  ASSERT_TRUE(FileExists(korvex));
+  ASSERT_NO_FATAL_FAILURE(MeasureAndSaveOutlines(korvex));
 
   // A new open clears the result view; the objects file brings the outlines back.
   OpenThroughDialog(Tray);
@@ -323,11 +327,8 @@ TEST_F(MeasureRoadTest, OutlinesSavedLoadedAndDoubleClicked) {
 // An objects file that cannot be read (foreign, cut short) is named in an error message instead
 // of being passed over in silence; the result view stays without outlines.
 TEST_F(MeasureRoadTest, UnreadableObjectsFileIsReported) {
-  OpenAndMeasure();
   const std::string korvex = TrayDir->Path() + "tray.korvex";
-  std::remove(korvex.c_str());
-  Form->N5->Click();
-  ASSERT_TRUE(FileExists(korvex));
+  ASSERT_NO_FATAL_FAILURE(MeasureAndSaveOutlines(korvex));
   const std::string saved = TrayDir->Path() + "saved.korvex";
   ASSERT_TRUE(Sh("cp '" + korvex + "' '" + saved + "'"));
   struct TCase {
