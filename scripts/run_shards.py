@@ -25,13 +25,14 @@ def programs(build, labels):
     found = {}
     for test in json.loads(listed)['tests']:
         command = test.get('command') or []
-        if not command:
-            continue
+        name = next((a.split('=', 1)[1] for a in command if a.startswith('--gtest_filter=')), None)
+        if name is None:
+            continue  # not a test of a test program (a script's check): nothing to shard
         props = {p['name']: p['value'] for p in test.get('properties', [])}
         env = dict(e.split('=', 1) for e in props.get('ENVIRONMENT', []))
         entry = found.setdefault(command[0], {'dir': props.get('WORKING_DIRECTORY', build), 'env': env,
                                               'tests': []})
-        entry['tests'].append(next(a.split('=', 1)[1] for a in command if a.startswith('--gtest_filter=')))
+        entry['tests'].append(name)
     return found
 
 
