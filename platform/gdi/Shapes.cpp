@@ -129,6 +129,12 @@ namespace {
 
 struct Box {
   int l, t, r, b;
+  // The centre and radii of the ellipse through the pixel centres; in double, since a metafile's
+  // box may span more than an int.
+  double Cx() const { return (double(l) + r - 1) / 2.0; }
+  double Cy() const { return (double(t) + b - 1) / 2.0; }
+  double Rx() const { return (double(r) - l - 1) / 2.0; }
+  double Ry() const { return (double(b) - t - 1) / 2.0; }
 };
 
 Box SurfaceBox(DC& dc, int l, int t, int r, int b) {
@@ -181,8 +187,8 @@ void PaintCurveOutline(DC& dc, const Region& outline, double cx, double cy, doub
 
 // Points along the ellipse through the pixel centres of the box, from angle a0 over sweep.
 std::vector<POINT> EllipsePoints(const Box& b, double a0, double sweep) {
-  double cx = (double(b.l) + b.r - 1) / 2.0, cy = (double(b.t) + b.b - 1) / 2.0;
-  double rx = (double(b.r) - b.l - 1) / 2.0, ry = (double(b.b) - b.t - 1) / 2.0;
+  double cx = b.Cx(), cy = b.Cy();
+  double rx = b.Rx(), ry = b.Ry();
   // About a point per pixel of arc, but at most 65536 per turn: a metafile's huge ellipse would
   // otherwise ask for billions of points, and a turn of that many stays within a pixel or so of the
   // curve even at a radius of a billion.
@@ -231,7 +237,7 @@ void CurveShape(DC& dc, Box b, Make mk) {
   }
   Region outline = OutlineOf(full);
   PaintRegion(dc, full - outline, BrushInk(dc, dc.s.brush));
-  PaintCurveOutline(dc, outline, (double(b.l) + b.r - 1) / 2.0, (double(b.t) + b.b - 1) / 2.0, 0);
+  PaintCurveOutline(dc, outline, b.Cx(), b.Cy(), 0);
 }
 
 double AngleOf(double cx, double cy, double x, double y) { return std::atan2(-(y - cy), x - cx); }
@@ -245,13 +251,13 @@ BOOL ArcShape(HDC h, ArcKind kind, int l, int t, int r, int bt, int xs, int ys, 
     MetaArc(*dc, kind == ArcKind::Arc ? EMR_ARC : kind == ArcKind::Pie ? EMR_PIE : EMR_CHORD, l, t, r, bt, xs, ys, xe, ye);
   Box b = Shrink(*dc, SurfaceBox(*dc, l, t, r, bt));
   if (b.r <= b.l || b.b <= b.t) return TRUE;
-  double cx = (double(b.l) + b.r - 1) / 2.0, cy = (double(b.t) + b.b - 1) / 2.0;
+  double cx = b.Cx(), cy = b.Cy();
   double a0 = AngleOf(cx, cy, dc->SX(xs), dc->SY(ys)), a1 = AngleOf(cx, cy, dc->SX(xe), dc->SY(ye));
   if (dc->s.arcDirection == AD_CLOCKWISE) std::swap(a0, a1);
   double sweep = a1 - a0;
   while (sweep <= 1e-12) sweep += 2 * M_PI;
   // Where the rays meet the path ellipse.
-  double rx = (double(b.r) - b.l - 1) / 2.0, ry = (double(b.b) - b.t - 1) / 2.0;
+  double rx = b.Rx(), ry = b.Ry();
   auto at = [&](double a) {
     return POINT{LONG(std::lround(cx + rx * std::cos(a))), LONG(std::lround(cy - ry * std::sin(a)))};
   };
@@ -424,7 +430,7 @@ BOOL ArcTo(HDC h, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
     if (dc->recorder) MetaArc(*dc, EMR_ARCTO, l, t, r, b, xs, ys, xe, ye);
     Box x = Shrink(*dc, SurfaceBox(*dc, l, t, r, b));
     if (x.r <= x.l || x.b <= x.t) return TRUE;
-    double cx = (double(x.l) + x.r - 1) / 2.0, cy = (double(x.t) + x.b - 1) / 2.0;
+    double cx = x.Cx(), cy = x.Cy();
     double a0 = AngleOf(cx, cy, dc->SX(xs), dc->SY(ys)), a1 = AngleOf(cx, cy, dc->SX(xe), dc->SY(ye));
     const bool clockwise = dc->s.arcDirection == AD_CLOCKWISE;
     if (clockwise) std::swap(a0, a1);
@@ -437,8 +443,8 @@ BOOL ArcTo(HDC h, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
     return TRUE;
   }
   Box x = SurfaceBox(*dc, l, t, r, b);
-  double cx = (double(x.l) + x.r - 1) / 2.0, cy = (double(x.t) + x.b - 1) / 2.0;
-  double rx = (double(x.r) - x.l - 1) / 2.0, ry = (double(x.b) - x.t - 1) / 2.0;
+  double cx = x.Cx(), cy = x.Cy();
+  double rx = x.Rx(), ry = x.Ry();
   double a0 = AngleOf(cx, cy, dc->SX(xs), dc->SY(ys)), a1 = AngleOf(cx, cy, dc->SX(xe), dc->SY(ye));
   POINT ps{LONG(std::lround(cx + rx * std::cos(a0))), LONG(std::lround(cy - ry * std::sin(a0)))};
   POINT pe{LONG(std::lround(cx + rx * std::cos(a1))), LONG(std::lround(cy - ry * std::sin(a1)))};
