@@ -161,14 +161,7 @@ TEST_F(DropDownCycleTest, TheUsersPopupSizeOutlivesThePopup) {
   Open();
   TuiCustomEditPopupWindow* popup = Edit->PopupWindow();
   const TRect before = popup->BoundsRect();
-  // Drag the size grip 40 pixels right and 30 down.
-  const TRect grip = popup->EditViewInfo()->SizeGripHitRect;
-  const TPoint a = popup->ClientToScreen(TPoint{(grip.left + grip.right) / 2, (grip.top + grip.bottom) / 2});
-  Host().MoveMouse(a.x, a.y);
-  Host().MouseDown(a.x, a.y);
-  Host().MoveMouse(a.x + 40, a.y + 30);
-  Host().MouseUp(a.x + 40, a.y + 30);
-  Host().ProcessMessages();
+  DragSizeGrip(popup, 40, 30);
   const TRect after = popup->BoundsRect();
   ASSERT_GT(after.right - after.left, before.right - before.left);
   Press(VK_ESCAPE);
@@ -197,13 +190,7 @@ TEST_F(DropDownCycleTest, AnInPlaceEditorKeepsTheUsersSizeInItsEditData) {
   Host().ProcessMessages();
   ASSERT_TRUE(edit->HasOpenPopup());
   TuiCustomEditPopupWindow* popup = edit->PopupWindow();
-  const TRect grip = popup->EditViewInfo()->SizeGripHitRect;
-  const TPoint a = popup->ClientToScreen(TPoint{(grip.left + grip.right) / 2, (grip.top + grip.bottom) / 2});
-  Host().MoveMouse(a.x, a.y);
-  Host().MouseDown(a.x, a.y);
-  Host().MoveMouse(a.x + 50, a.y + 20);
-  Host().MouseUp(a.x + 50, a.y + 20);
-  Host().ProcessMessages();
+  DragSizeGrip(popup, 50, 20);
   const Integer width = popup->GetWidth(), height = popup->GetHeight();
   EXPECT_TRUE(edit->EndInplaceEditing());
   EXPECT_FALSE(edit->HasOpenPopup());

@@ -115,6 +115,16 @@ class DropDownTest : public EditorsTest {
     Host().ProcessMessages();
   }
   bool Shown() { return Edit->HasOpenPopup(); }
+  // Drags the size grip of popup P by (DX, DY) as a user does.
+  void DragSizeGrip(TuiCustomEditPopupWindow* P, int DX, int DY) {
+    const TRect grip = P->EditViewInfo()->SizeGripHitRect;
+    const TPoint a = P->ClientToScreen(TPoint{(grip.left + grip.right) / 2, (grip.top + grip.bottom) / 2});
+    Host().MoveMouse(a.x, a.y);
+    Host().MouseDown(a.x, a.y);
+    Host().MoveMouse(a.x + DX, a.y + DY);
+    Host().MouseUp(a.x + DX, a.y + DY);
+    Host().ProcessMessages();
+  }
   // Highlights list item AIndex as the mouse moving over it does.
   void Highlight(Integer AIndex) {
     ASSERT_NE(Edit->List(), nullptr);
