@@ -11,7 +11,7 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/ComponentStreaming.h"
 #include "platform/rtl/MemoryStream.h"
-#include "platform/rtl/ObjectText.h"
+#include "support/ComponentText.h"
 
 namespace {
 
@@ -447,14 +447,9 @@ TEST_F(MaskEditTest, ThePublishedEditorRoundTripsWithItsMaskAndShowsItsTextMaske
   Props()->SetEditMask("'('\\d\\d\\d')'");
   Edit->SetText("(123)");
   TMemoryStream bin;
-  WriteComponent(&bin, Edit);
-  bin.SetPosition(0);
-  TMemoryStream text;
-  ObjectBinaryToText(&bin, &text);
-  const std::string written(static_cast<const char*>(text.Memory()), static_cast<size_t>(text.Size()));
+  const std::string written = WrittenText(Edit, bin);
   EXPECT_NE(written.find("Properties.MaskKind = emkRegExprEx"), std::string::npos) << written;
   EXPECT_NE(written.find("Text = '(123)'"), std::string::npos) << written;
-  bin.SetPosition(0);
   auto holder = std::make_unique<TuiMaskEdit>(nullptr);
   TuiMaskEdit* copy = holder.get();
   copy->SetParent(Form.get());

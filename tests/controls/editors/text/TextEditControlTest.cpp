@@ -11,7 +11,7 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/ComponentStreaming.h"
 #include "platform/rtl/MemoryStream.h"
-#include "platform/rtl/ObjectText.h"
+#include "support/ComponentText.h"
 #include "support/Tools.h"
 
 namespace {
@@ -327,16 +327,11 @@ TEST_F(TextEditTest, ThePublishedEditorRoundTripsThroughAFormStream) {
   Edit->GetStyleFocused()->WriteColor(clYellow);
   Edit->DragCursor = crHandPoint;
   TMemoryStream bin;
-  WriteComponent(&bin, Edit);
-  bin.SetPosition(0);
-  TMemoryStream text;
-  ObjectBinaryToText(&bin, &text);
-  const std::string written(static_cast<const char*>(text.Memory()), static_cast<size_t>(text.Size()));
+  const std::string written = WrittenText(Edit, bin);
   EXPECT_NE(written.find("Properties.MaxLength = 12"), std::string::npos) << written;
   EXPECT_NE(written.find("BeepOnEnter = False"), std::string::npos) << written;
   EXPECT_NE(written.find("Text = 'grain'"), std::string::npos) << written;
   EXPECT_NE(written.find("DragCursor = crHandPoint"), std::string::npos) << written;
-  bin.SetPosition(0);
   auto holder = std::make_unique<TuiTextEdit>(nullptr);
   TuiTextEdit* copy = holder.get();
   copy->SetParent(Form.get());
