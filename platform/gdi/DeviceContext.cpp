@@ -125,7 +125,7 @@ BOOL DeleteDC(HDC h) {
   DC* dc = DCOf(h);
   if (!dc) return FALSE;
   if (dc->recorder) MetaDiscard(*dc);  // deleted without being closed
-  for (auto& st : dc->saved) ReleaseState(st);
+  for (auto& st : dc->saved) ReleaseState(st.s);
   ReleaseState(dc->s);
   Release(dc->surface);
   dc->deletePending = true;
@@ -207,8 +207,7 @@ int SaveDC(HDC h) {
   DC* dc = DCOf(h);
   if (!dc) return 0;
   if (dc->recorder) MetaBare(*dc, EMR_SAVEDC);
-  dc->saved.push_back(dc->s);
-  dc->savedPaths.push_back({dc->pathOpen, dc->pathDone, dc->figureOpen, dc->path});
+  dc->saved.push_back({dc->s, dc->pathOpen, dc->pathDone, dc->figureOpen, dc->path});
   HoldState(dc->s);
   return int(dc->saved.size());
 }
@@ -221,18 +220,15 @@ BOOL RestoreDC(HDC h, int saved) {
   if (level < 1 || level > n) return FALSE;
   if (dc->recorder) MetaValue(*dc, EMR_RESTOREDC, DWORD(level - n - 1));
   while (int(dc->saved.size()) > level) {
-    ReleaseState(dc->saved.back());
+    ReleaseState(dc->saved.back().s);
     dc->saved.pop_back();
-    dc->savedPaths.pop_back();
   }
-  DCState st = std::move(dc->saved.back());
+  DC::Saved st = std::move(dc->saved.back());
   dc->saved.pop_back();
-  DC::SavedPath path = std::move(dc->savedPaths.back());
-  dc->savedPaths.pop_back();
-  dc->pathOpen = path.open, dc->pathDone = path.done, dc->figureOpen = path.figureOpen;
-  dc->path = std::move(path.figures);
+  dc->pathOpen = st.pathOpen, dc->pathDone = st.pathDone, dc->figureOpen = st.figureOpen;
+  dc->path = std::move(st.path);
   ReleaseState(dc->s);  // the saved copy still holds what it names
-  dc->s = std::move(st);
+  dc->s = std::move(st.s);
   dc->ClipChanged();
   return TRUE;
 }

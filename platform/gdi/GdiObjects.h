@@ -121,20 +121,20 @@ struct DC : Object {
   bool memory = false;
   bool screen = false;
   DCState s;
-  std::vector<DCState> saved;
   Bitmap* surface = nullptr;     // window DCs draw into a surface they do not select
   POINT origin;                  // where device (0, 0) lies in the surface
   std::optional<Region> vis;     // surface coordinates
   // Path recording.
   bool pathOpen = false, pathDone = false, figureOpen = false;
   std::vector<Figure> path;
-  // The path as it stood at each saved state: restoring a state brings its path back, so a
+  // Each saved state with the path as it stood then: restoring a state brings its path back, so a
   // metafile that leaves a path open does not leave the DC recording after it is played.
-  struct SavedPath {
-    bool open, done, figureOpen;
-    std::vector<Figure> figures;
+  struct Saved {
+    DCState s;
+    bool pathOpen, pathDone, figureOpen;
+    std::vector<Figure> path;
   };
-  std::vector<SavedPath> savedPaths;
+  std::vector<Saved> saved;
 
   MetaRecorder* recorder = nullptr;  // set on enhanced-metafile DCs (owned by the metafile layer)
 
