@@ -392,8 +392,6 @@ BOOL RoundRect(HDC h, int l, int t, int r, int b, int w, int hh) {
   if (dc->pathOpen) {
     // Four quarter ellipses joined by the straight sides, counter-clockwise from the top right;
     // point counts stay bounded however large a metafile makes the shape.
-    if (x.l > x.r) std::swap(x.l, x.r);
-    if (x.t > x.b) std::swap(x.t, x.b);
     const int cw = CornerSize(w, x.l, x.r), ch = CornerSize(hh, x.t, x.b);
     std::vector<POINT> pts;
     if (cw < 2 || ch < 2) {
