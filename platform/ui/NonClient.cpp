@@ -297,14 +297,10 @@ bool NcTrackMouse(UINT msg, POINT screen) {
         if (h == HTTOP || h == HTTOPLEFT || h == HTTOPRIGHT) r.top += dy;
         if (h == HTBOTTOM || h == HTBOTTOMLEFT || h == HTBOTTOMRIGHT) r.bottom += dy;
         // The window may narrow the limits (a form's constraints); the edge being dragged stops there.
-        MINMAXINFO mmi{};
-        mmi.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
-        mmi.ptMaxTrackSize = POINT{GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
-        CallProc(w, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+        const TTrackLimits limits = AskTrackLimits(w);
         if (!(w = FromHandle(now.Wnd))) break;
-        const int minX = mmi.ptMinTrackSize.x, minY = mmi.ptMinTrackSize.y;
-        const int maxX = std::max(minX, int(mmi.ptMaxTrackSize.x)), maxY = std::max(minY, int(mmi.ptMaxTrackSize.y));
-        const int cx = std::clamp(int(r.right - r.left), minX, maxX), cy = std::clamp(int(r.bottom - r.top), minY, maxY);
+        const int cx = std::clamp<int>(r.right - r.left, limits.Min.cx, limits.Max.cx);
+        const int cy = std::clamp<int>(r.bottom - r.top, limits.Min.cy, limits.Max.cy);
         if (r.right - r.left != cx) (r.left != now.StartRect.left ? r.left = r.right - cx : r.right = r.left + cx);
         if (r.bottom - r.top != cy) (r.top != now.StartRect.top ? r.top = r.bottom - cy : r.bottom = r.top + cy);
       }

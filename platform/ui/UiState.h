@@ -212,6 +212,12 @@ POINT ClientOrigin(const TWnd* w);  // screen position of the client area's top-
 POINT WindowOrigin(const TWnd* w);  // screen position of the window's top-left
 RECT ScreenWindowRect(const TWnd* w);
 RECT ScreenClientRect(const TWnd* w);
+// The sizes a top-level window may be dragged to: the system's limits as the window's answer to
+// WM_GETMINMAXINFO narrows them, the largest never below the smallest.
+struct TTrackLimits {
+  SIZE Min, Max;
+};
+TTrackLimits AskTrackLimits(TWnd* w);
 // Windows at a screen point: the deepest visible window, skipping disabled children (their parent
 // gets the input) and windows answering HTTRANSPARENT. Also returns the hit-test code.
 TWnd* HitTestWindow(POINT screen, int& hit);

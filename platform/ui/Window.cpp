@@ -42,6 +42,18 @@ POINT WindowOrigin(const TWnd* w) {
   return p;
 }
 
+TTrackLimits AskTrackLimits(TWnd* w) {
+  MINMAXINFO mmi{};
+  const TUiState& st = State();
+  const SIZE scr = st.Host ? st.Host->ScreenSize() : SIZE{1280, 1024};
+  mmi.ptMaxSize = POINT{scr.cx, scr.cy};
+  mmi.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+  mmi.ptMaxTrackSize = POINT{GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
+  CallProc(w, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+  const SIZE least{mmi.ptMinTrackSize.x, mmi.ptMinTrackSize.y};
+  return {least, SIZE{std::max(least.cx, LONG(mmi.ptMaxTrackSize.x)), std::max(least.cy, LONG(mmi.ptMaxTrackSize.y))}};
+}
+
 POINT ClientOrigin(const TWnd* w) {
   if (w == State().Desktop) return POINT{0, 0};
   POINT p = WindowOrigin(w);
@@ -193,15 +205,10 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
   InsertChild(parent, w, !topLevel);
 
   if (topLevel && (style & (WS_THICKFRAME | WS_CAPTION))) {
-    MINMAXINFO mmi;
-    SIZE scr = st.Host ? st.Host->ScreenSize() : SIZE{1280, 1024};
-    mmi.ptMaxSize = POINT{scr.cx, scr.cy};
-    mmi.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
-    mmi.ptMaxTrackSize = POINT{GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
-    CallProc(w, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+    const TTrackLimits limits = AskTrackLimits(w);
     if (style & WS_THICKFRAME) {
-      width = std::clamp<int>(width, mmi.ptMinTrackSize.x, std::max(mmi.ptMinTrackSize.x, mmi.ptMaxTrackSize.x));
-      height = std::clamp<int>(height, mmi.ptMinTrackSize.y, std::max(mmi.ptMinTrackSize.y, mmi.ptMaxTrackSize.y));
+      width = std::clamp<int>(width, limits.Min.cx, limits.Max.cx);
+      height = std::clamp<int>(height, limits.Min.cy, limits.Max.cy);
     }
   }
   w->Window = RECT{x, y, x + std::max(0, width), y + std::max(0, height)};
