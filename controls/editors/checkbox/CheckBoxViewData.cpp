@@ -1,7 +1,6 @@
 #include "controls/editors/checkbox/CheckBoxViewData.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "controls/editors/checkbox/CheckBoxViewHost.h"
 #include "controls/editors/painting/EditPaintHelpers.h"
@@ -185,25 +184,9 @@ Integer TuiCustomCheckBoxViewData::MeasureCaptionHeight(TuiCanvas* ACanvas, cons
                                                         Integer AWidthLimit, Integer ALineCount) {
   ACanvas->SetFont(GetStyle()->ComposeVisibleFont());
   const Integer rowHeight = ACanvas->TextHeight("Zg");
-  const bool emptyIsFlat = (PaintOptionBits() & 1) != 0;
-  Integer height = rowHeight;
-  if (AWidthLimit >= 0) {
-    // The text editor's room: 3 less, 2 more outside a host, 1 more without a list's adjustment.
-    const Integer usable = AWidthLimit - 3 + (IsInplace() ? 0 : 2) + 1;
-    if (usable > 0 && !AText.empty()) {
-      const DWORD flags = CanvasFlagsToTextOutFlags(GetCaptionFlags()) | uitfCharBreak;
-      TuiTextLayoutParams params = uiMeasureTextParamsOnCanvas(
-          ACanvas->Canvas(), (flags & ~(uitfSingleLine | uitfCenterV | uitfBottom)) | uitfWordBreak | uitfWholeRows |
-                                 uitfFlag200000);
-      TuiTextRows rows;
-      Integer rowCount = 0;
-      uiBreakTextIntoRowsOnCanvas(ACanvas->Canvas(), AText.c_str(), TRect{0, 0, usable, INT_MAX / 2},
-                                  std::max<Integer>(ALineCount, 0), rowCount, rows, params);
-      height = rowCount * rowHeight;
-    } else if (AText.empty() && emptyIsFlat) {
-      height = 0;
-    }
-  }
+  const Integer flags = static_cast<Integer>(CanvasFlagsToTextOutFlags(GetCaptionFlags()) | uitfCharBreak);
+  Integer height =
+      AWidthLimit >= 0 ? WrappedTextHeight(ACanvas, AText, AWidthLimit, false, flags, ALineCount, rowHeight) : rowHeight;
   if (height > 0) {
     TSize extras;
     GetTextExtras(extras);

@@ -216,11 +216,7 @@ void TuiCustomMaskEdit::PasteValueFromClipboard() {
   if (!HasMask()) return TuiCustomTextEdit::PasteValueFromClipboard();
   if (!Clipboard()->HasFormat(CF_TEXT)) return;
   TFlagScope editing(FUserEditing, true);
-  const AnsiString text = Clipboard()->AsText();
-  FMode->ClipboardTextLength = static_cast<Integer>(text.size());
-  FMode->BeforePaste();
-  TuiCustomTextEdit::ReplaceSelection(text);
-  FMode->PasteDone();
+  ReplaceSelection(Clipboard()->AsText());
 }
 
 void TuiCustomMaskEdit::ReplaceSelection(const AnsiString& AText) {

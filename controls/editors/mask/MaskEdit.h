@@ -27,7 +27,6 @@ class TuiCustomMaskEdit : public TuiCustomTextEdit, public IuiMaskModeEditor, pu
   // The active Properties hold a mask that is not blank.
   bool HasMask();
   bool InternalKey() override { return FInternalKey; }
-  bool ShiftSelecting() const { return FShiftSelecting; }
 
   // IuiMaskModeOwner
   TuiMaskEditCustomMode* MaskMode() override { return FMode.get(); }

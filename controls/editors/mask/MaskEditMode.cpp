@@ -1,6 +1,6 @@
 #include "controls/editors/mask/MaskEditMode.h"
 
-#include "platform/rtl/StrUtils.h"
+#include "controls/editors/text/EditCharCase.h"
 #include "platform/ui/SystemMetrics.h"
 
 bool IsBlankEditMask(const AnsiString& AMask) {
@@ -26,10 +26,7 @@ IuiMaskModeProperties* TuiMaskEditCustomMode::ModeProperties() {
 
 AnsiString TuiMaskEditCustomMode::InCharCase(const AnsiString& AText) {
   IuiMaskModeProperties* properties = ModeProperties();
-  const TEditCharCase charCase = properties != nullptr ? properties->MaskCharCase() : ecNormal;
-  if (charCase == ecUpperCase) return AnsiUpperCase(AText);
-  if (charCase == ecLowerCase) return AnsiLowerCase(AText);
-  return AText;
+  return InEditCharCase(AText, properties != nullptr ? properties->MaskCharCase() : ecNormal);
 }
 
 char TuiMaskEditCustomMode::InCharCase(char AChar) { return InCharCase(AnsiString(1, AChar))[0]; }

@@ -1,5 +1,6 @@
 #include "controls/editors/text/TextEditProperties.h"
 
+#include "controls/editors/text/EditCharCase.h"
 #include "controls/editors/text/TextEditTexts.h"
 #include "platform/rtl/PropInfo.h"
 #include "platform/rtl/Reader.h"
@@ -119,8 +120,7 @@ void TuiCustomTextEditProperties::TransformDisplayText(AnsiString& AText) {
     AText.assign(AText.size(), FPasswordChar == '\0' ? '*' : FPasswordChar);
     return;
   }
-  if (FCharCase == ecUpperCase) AText = AnsiUpperCase(AText);
-  else if (FCharCase == ecLowerCase) AText = AnsiLowerCase(AText);
+  if (FCharCase != ecNormal) AText = InEditCharCase(AText, FCharCase);
 }
 
 bool TuiCustomTextEditProperties::CheckDisplayValue(Variant& AValue, bool) {
@@ -129,8 +129,7 @@ bool TuiCustomTextEditProperties::CheckDisplayValue(Variant& AValue, bool) {
   const bool valid = text.empty() || (kind != tekEditFixedList && kind != tekFixedList) || !UsesLookupData() ||
                      IsLookupItemText(text);
   if (!valid) return false;
-  if (FCharCase == ecUpperCase) AValue = Variant(AnsiUpperCase(text));
-  else if (FCharCase == ecLowerCase) AValue = Variant(AnsiLowerCase(text));
+  if (FCharCase != ecNormal) AValue = Variant(InEditCharCase(text, FCharCase));
   return true;
 }
 

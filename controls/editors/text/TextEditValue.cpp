@@ -1,11 +1,11 @@
 // The text editor's three values kept in step: the edit value, the text shown and the inner edit's
 // text; the lookup item taken over, the shown text checked against the list, and the item index.
 #include "controls/editors/control/EditFinally.h"
+#include "controls/editors/text/EditCharCase.h"
 #include "controls/editors/text/TextEdit.h"
 #include "controls/editors/text/ThousandSeparators.h"
 #include "controls/editors/values/VariantRoutines.h"
 #include "platform/rtl/FormatDateTime.h"
-#include "platform/rtl/StrUtils.h"
 
 namespace {
 
@@ -51,8 +51,7 @@ void TuiCustomTextEdit::PushValueToInnerEdit(const Variant& V) {
   // here (a completion from the lookup texts, a value) takes the editor's case as well.
   const TEditCharCase charCase = FInnerText->GetCharCase();
   if (charCase == ecNormal || !VarIsStr(V)) return FInnerText->SetEditValue(V);
-  const AnsiString text = VarToStr(V);
-  FInnerText->SetEditValue(Variant(charCase == ecUpperCase ? AnsiUpperCase(text) : AnsiLowerCase(text)));
+  FInnerText->SetEditValue(Variant(InEditCharCase(VarToStr(V), charCase)));
 }
 
 // ---- text to edit value ----

@@ -206,25 +206,8 @@ void TuiCustomTextEditViewData::GetEditContentSize(TuiCanvas* ACanvas, const Var
     measured.cx += extras.cx;
     if (measured.cy > 0) measured.cy += extras.cy;
   } else {
-    Integer usable = widthLimit - 3;
-    if (!IsInplace()) usable += 2;
-    if (!adjust) usable += 1;
-    const bool emptyIsFlat = (PaintOptionBits() & 1) != 0;
-    if (usable > 0) {
-      measured.cx = widthLimit;
-      if (!text.empty()) {
-        const DWORD f = ((flags & ~(uitfSingleLine | kVertBits)) | uitfWordBreak | uitfWholeRows | uitfFlag200000);
-        TuiTextLayoutParams params = uiMeasureTextParamsOnCanvas(ACanvas->Canvas(), f);
-        uiBreakTextIntoRowsOnCanvas(ACanvas->Canvas(), text.c_str(), TRect{0, 0, usable, INT_MAX / 2}, maxRows,
-                                    rowCount, rows, params);
-        measured.cy = rowCount * lineHeight;
-      } else {
-        measured.cy = emptyIsFlat ? 0 : lineHeight;
-      }
-    } else {
-      measured.cx = 0;
-      measured.cy = text.empty() && emptyIsFlat ? 0 : lineHeight;
-    }
+    measured.cx = TextRoomInWidth(widthLimit, adjust) > 0 ? widthLimit : 0;
+    measured.cy = WrappedTextHeight(ACanvas, text, widthLimit, adjust, flags, maxRows, lineHeight);
     if (measured.cy > 0) measured.cy += extras.cy;
   }
   ASize.cx = std::max(measured.cx, base.cx);

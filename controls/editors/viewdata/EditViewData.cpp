@@ -7,6 +7,8 @@
 #include "controls/editors/painting/EditPaintHelpers.h"
 #include "controls/editors/properties/EditProperties.h"
 #include "controls/framework/base/Theme.h"
+#include "controls/framework/canvas/Canvas.h"
+#include "controls/framework/canvas/TextLayout.h"
 #include "controls/framework/containers/Container.h"
 #include "platform/ui/Rects.h"
 
@@ -217,6 +219,26 @@ void TuiCustomEditViewData::GetTextExtras(TSize& ASize) {
   const TuiEditContentParams& p = ContentParams;
   ASize.cx = p.Offsets.left + p.Offsets.right + p.WidthCorrection;
   ASize.cy = p.Offsets.top + p.Offsets.bottom + p.HeightCorrection;
+}
+
+Integer TuiCustomEditViewData::TextRoomInWidth(Integer AWidthLimit, bool AListAdjust) const {
+  return AWidthLimit - 3 + (IsInplace() ? 0 : 2) + (AListAdjust ? 0 : 1);
+}
+
+Integer TuiCustomEditViewData::WrappedTextHeight(TuiCanvas* ACanvas, const AnsiString& AText, Integer AWidthLimit,
+                                                 bool AListAdjust, Integer ATextFlags, Integer AMaxRows,
+                                                 Integer ALineHeight) {
+  if (AText.empty()) return (PaintOptionBits() & 1) != 0 ? 0 : ALineHeight;
+  const Integer usable = TextRoomInWidth(AWidthLimit, AListAdjust);
+  if (usable <= 0) return ALineHeight;
+  const DWORD flags = static_cast<DWORD>((ATextFlags & ~(uitfSingleLine | uitfCenterV | uitfBottom)) | uitfWordBreak |
+                                         uitfWholeRows | uitfFlag200000);
+  TuiTextLayoutParams params = uiMeasureTextParamsOnCanvas(ACanvas->Canvas(), flags);
+  TuiTextRows rows;
+  Integer rowCount = 0;
+  uiBreakTextIntoRowsOnCanvas(ACanvas->Canvas(), AText.c_str(), TRect{0, 0, usable, INT_MAX / 2},
+                              std::max<Integer>(AMaxRows, 0), rowCount, rows, params);
+  return rowCount * ALineHeight;
 }
 
 void TuiCustomEditViewData::GetEditContentSizeEx(TuiCanvas* ACanvas, const Variant& AValue, TSize& ASize) {

@@ -125,6 +125,14 @@ class TuiCustomEditViewData : public TPersistent {
   void SetButtonEnds(TuiCustomEditViewInfo* AViewInfo);
   TuiEditPopupBorderStyle PopupBorderStyleFor(TuiCustomEditViewInfo* AViewInfo);
   TColor BackgroundColorFor(TuiCustomEditViewInfo* AViewInfo);
+  // The room text has in AWidthLimit: 3 less, 2 more outside a host, 1 more without a list's
+  // adjustment.
+  Integer TextRoomInWidth(Integer AWidthLimit, bool AListAdjust) const;
+  // The height of AText broken into rows of ALineHeight in that room, as auto-sizing measures a
+  // content for a width (at most AMaxRows rows when positive). No room or an empty text takes one
+  // row; an empty one none where the paint options make it flat. The text extras are not included.
+  Integer WrappedTextHeight(TuiCanvas* ACanvas, const AnsiString& AText, Integer AWidthLimit, bool AListAdjust,
+                            Integer ATextFlags, Integer AMaxRows, Integer ALineHeight);
 
  private:
   TuiCustomEditProperties* FProperties;
