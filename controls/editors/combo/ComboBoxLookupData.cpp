@@ -66,33 +66,21 @@ bool TuiComboBoxLookupData::AdjustListSize(TSize& ASize, Integer AMaxHeight, Int
     const Integer available = ASize.cx - (AShown < count ? vBar : 0);
     return scrollWidth > available || available > AMaxWidth;
   };
-  Integer total = 0, shown = 0, height = 0;
+  Integer total = 0, shown = 0;
   bool hBarCounted = needsHBar(0);
-  height = hBarCounted ? hBar : 0;
+  Integer height = hBarCounted ? hBar : 0;
   while (shown < count) {
     const Integer row = list->GetRowHeight(shown);
     const bool withBar = needsHBar(shown + 1);
     const Integer c = total + row + (withBar ? hBar : 0);
-    if (c == ASize.cy && c <= AMaxHeight) {
-      total += row;
-      ++shown;
-      hBarCounted = withBar;
-      height = c;
-      break;
-    }
-    if (ASize.cy < c || c > AMaxHeight) {
-      if (c > AMaxHeight || ASize.cy >= currentHeight) break;  // the row does not fit: left out
-      // Shrinking: the row under the pointer stays.
-      total += row;
-      ++shown;
-      hBarCounted = withBar;
-      height = c;
-      break;
-    }
+    // A row past the limit is left out; past the asked height only while growing, as shrinking keeps
+    // the row under the pointer.
+    if (c > AMaxHeight || (c > ASize.cy && ASize.cy >= currentHeight)) break;
     total += row;
     ++shown;
     hBarCounted = withBar;
     height = c;
+    if (c >= ASize.cy) break;
   }
   ASize.cy = height;
   Integer minWidth = shown < count ? vBar : 0;
