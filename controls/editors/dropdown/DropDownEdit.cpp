@@ -56,9 +56,7 @@ TuiCustomDropDownEdit::~TuiCustomDropDownEdit() {
     // The popup's events must not reach an editor half gone.
     FPopupWindow->OnCloseQuery = nullptr;
     FPopupWindow->OnPopupHidden = nullptr;
-    FPopupWindow->OnPopupHiding = nullptr;
     FPopupWindow->OnPopupShown = nullptr;
-    FPopupWindow->OnPopupShowing = nullptr;
   }
   FPopupWindow.reset();
   FPopupLookAndFeel.reset();
@@ -71,9 +69,7 @@ void TuiCustomDropDownEdit::CreatePopupWindow() {
   FPopupWindow->Style()->GetLookAndFeel()->SetFollowedLookAndFeel(EditStyle()->GetLookAndFeel());
   FPopupWindow->OnCloseQuery = [this](TObject* Sender, bool& CanClose) { PopupWindowCloseQuery(Sender, CanClose); };
   FPopupWindow->OnPopupHidden = [this](TObject* Sender) { PopupWindowClosed(Sender); };
-  FPopupWindow->OnPopupHiding = [](TObject*) {};
   FPopupWindow->OnPopupShown = [this](TObject* Sender) { PopupWindowShowed(Sender); };
-  FPopupWindow->OnPopupShowing = [](TObject*) {};
 }
 
 // ---- events of the Properties ----
