@@ -79,35 +79,28 @@ void TuiCustomComboBox::WMLButtonUp(TMessage& M) {
 
 // ---- the item events ----
 
-namespace {
-// The own Properties and then the repository item's, those that are combo box Properties.
-template <typename F>
-void ForEachComboProperties(TuiCustomComboBox* AEdit, F&& AStep) {
-  if (auto* own = dynamic_cast<TuiCustomComboBoxProperties*>(AEdit->Properties())) AStep(own);
-  if (auto* item = dynamic_cast<TuiCustomComboBoxProperties*>(AEdit->RepositoryItemProperties())) AStep(item);
-}
-}  // namespace
-
 bool TuiCustomComboBox::IsOnDrawItemAssigned() {
   bool assigned = false;
-  ForEachComboProperties(this, [&](TuiCustomComboBoxProperties* P) { assigned = assigned || P->OnDrawItem; });
+  ForEachProperties<TuiCustomComboBoxProperties>(
+      [&](TuiCustomComboBoxProperties* P) { assigned = assigned || P->OnDrawItem; });
   return assigned;
 }
 
 bool TuiCustomComboBox::IsOnMeasureItemAssigned() {
   bool assigned = false;
-  ForEachComboProperties(this, [&](TuiCustomComboBoxProperties* P) { assigned = assigned || P->OnMeasureItem; });
+  ForEachProperties<TuiCustomComboBoxProperties>(
+      [&](TuiCustomComboBoxProperties* P) { assigned = assigned || P->OnMeasureItem; });
   return assigned;
 }
 
 void TuiCustomComboBox::DoDrawItem(TuiCanvas* ACanvas, Integer AIndex, TOwnerDrawState AState, const TRect& R) {
-  ForEachComboProperties(this, [&](TuiCustomComboBoxProperties* P) {
+  ForEachProperties<TuiCustomComboBoxProperties>([&](TuiCustomComboBoxProperties* P) {
     if (P->OnDrawItem) P->OnDrawItem(this, ACanvas, AIndex, R, AState);
   });
 }
 
 void TuiCustomComboBox::DoMeasureItem(Integer AIndex, TuiCanvas* ACanvas, Integer& AHeight) {
-  ForEachComboProperties(this, [&](TuiCustomComboBoxProperties* P) {
+  ForEachProperties<TuiCustomComboBoxProperties>([&](TuiCustomComboBoxProperties* P) {
     if (P->OnMeasureItem) P->OnMeasureItem(this, AIndex, ACanvas, AHeight);
   });
 }

@@ -75,16 +75,15 @@ void TuiCustomDropDownEdit::CreatePopupWindow() {
 // ---- events of the Properties ----
 
 void TuiCustomDropDownEdit::FireNotify(TNotifyEvent TuiCustomDropDownEditProperties::*AEvent) {
-  auto* own = static_cast<TuiCustomDropDownEditProperties*>(Properties());
-  if (own->*AEvent) (own->*AEvent)(this);
-  if (auto* item = dynamic_cast<TuiCustomDropDownEditProperties*>(RepositoryItemProperties()))
-    if (item->*AEvent) (item->*AEvent)(this);
+  ForEachProperties<TuiCustomDropDownEditProperties>([&](TuiCustomDropDownEditProperties* P) {
+    if (P->*AEvent) (P->*AEvent)(this);
+  });
 }
 
 void TuiCustomDropDownEdit::FireClosePopup(TuiPopupCloseReason AReason) {
-  if (Properties()->OnPopupClosed) Properties()->OnPopupClosed(this, AReason);
-  if (TuiCustomEditProperties* item = RepositoryItemProperties())
-    if (item->OnPopupClosed) item->OnPopupClosed(this, AReason);
+  ForEachProperties<TuiCustomEditProperties>([&](TuiCustomEditProperties* P) {
+    if (P->OnPopupClosed) P->OnPopupClosed(this, AReason);
+  });
 }
 
 // ---- the drop-down cycle ----
@@ -292,10 +291,9 @@ void TuiCustomDropDownEdit::NotifyPopupShown() {
 }
 
 void TuiCustomDropDownEdit::PopupWindowCloseQuery(TObject*, bool& CanClose) {
-  auto* own = static_cast<TuiCustomDropDownEditProperties*>(Properties());
-  if (own->OnCloseQuery) own->OnCloseQuery(this, CanClose);
-  if (auto* item = dynamic_cast<TuiCustomDropDownEditProperties*>(RepositoryItemProperties()))
-    if (item->OnCloseQuery) item->OnCloseQuery(this, CanClose);
+  ForEachProperties<TuiCustomDropDownEditProperties>([&](TuiCustomDropDownEditProperties* P) {
+    if (P->OnCloseQuery) P->OnCloseQuery(this, CanClose);
+  });
 }
 
 void TuiCustomDropDownEdit::ProcessPendingPopupClose() {

@@ -111,6 +111,13 @@ class TuiCustomDropDownEdit : public TuiCustomMaskEdit, public IuiDropDownEditHo
   void DoExit() override;
   bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  // Steps through the own Properties and then the repository item's, those of kind P: the order
+  // in which an editor's Properties events fire.
+  template <typename P, typename F>
+  void ForEachProperties(F&& AStep) {
+    if (auto* own = dynamic_cast<P*>(Properties())) AStep(own);
+    if (auto* item = dynamic_cast<P*>(RepositoryItemProperties())) AStep(item);
+  }
   // OnPopupClosed of the own Properties, then of the repository item's.
   void FireClosePopup(TuiPopupCloseReason AReason);
   // The own Properties' event, then the repository item's.
