@@ -3,25 +3,12 @@
 // list, a click on the text of a fixed list, the drop-down button released, and a paste that opens
 // the popup and brings its list in line with the pasted text.
 #include "controls/editors/control/EditFinally.h"
+#include "controls/editors/control/UserValueChangeScope.h"
 #include "controls/editors/dropdown/DropDownEdit.h"
 #include "controls/editors/values/VariantRoutines.h"
 #include "platform/forms/Messages.h"
 #include "platform/ui/VirtualKeys.h"
 #include "platform/ui/WinUser.h"
-
-namespace {
-
-// The editor's user-value-change flag raised for a scope.
-struct TUserValueChange {
-  explicit TUserValueChange(TuiCustomEdit* AEdit) : Edit(AEdit), Saved(AEdit->UserValueChange()) {
-    Edit->SetUserValueChange(true);
-  }
-  ~TUserValueChange() { Edit->SetUserValueChange(Saved); }
-  TuiCustomEdit* Edit;
-  bool Saved;
-};
-
-}  // namespace
 
 void TuiCustomDropDownEdit::ProcessKeyDown(Word& Key, TShiftState Shift) {
   const bool alt = Shift.Contains(ssAlt);
@@ -34,7 +21,7 @@ void TuiCustomDropDownEdit::ProcessKeyDown(Word& Key, TShiftState Shift) {
   if ((Key == VK_RETURN || Key == VK_ESCAPE) && !alt && HasOpenPopup()) {
     if (InnerTextEdit()) InnerTextEdit()->SetKeyHandled(true);
     {
-      TUserValueChange change(this);
+      TUserValueChangeScope change(this);
       if (Key == VK_RETURN) CloseUp(StartEditing() ? pcrAccept : pcrCancel);
       else CloseUp(pcrCancel);
     }
@@ -95,7 +82,7 @@ void TuiCustomDropDownEdit::PasteValueFromClipboard() {
     TuiCustomMaskEdit::PasteValueFromClipboard();
     return;
   }
-  TUserValueChange change(this);
+  TUserValueChangeScope change(this);
   const AnsiString before = InnerText();
   TuiCustomMaskEdit::PasteValueFromClipboard();
   if (InnerText() == before || !DropDownProperties()->GetImmediateDropDown() || HasOpenPopup()) return;

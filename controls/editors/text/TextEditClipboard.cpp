@@ -1,22 +1,9 @@
 // Replacing the selection under the editor's rules (MaxLength, the list kinds, case), and the
 // clipboard commands built on it.
 #include "controls/editors/control/EditFinally.h"
+#include "controls/editors/control/UserValueChangeScope.h"
 #include "controls/editors/text/TextEdit.h"
 #include "platform/forms/Clipbrd.h"
-
-namespace {
-
-// Sets the editor's user-change flag to a value for a scope.
-struct TUserChangeAs {
-  TuiCustomEdit* Edit;
-  bool Was;
-  TUserChangeAs(TuiCustomEdit* AEdit, bool AValue) : Edit(AEdit), Was(AEdit->UserValueChange()) {
-    Edit->SetUserValueChange(AValue);
-  }
-  ~TUserChangeAs() { Edit->SetUserValueChange(Was); }
-};
-
-}  // namespace
 
 void TuiCustomTextEdit::InnerSelection(std::size_t& AStart, std::size_t& ALength) {
   AStart = ALength = 0;
@@ -59,7 +46,7 @@ bool TuiCustomTextEdit::CanReplaceSelection(const AnsiString& AText, AnsiString&
 }
 
 void TuiCustomTextEdit::ReplaceSelection(const AnsiString& AText) {
-  TUserChangeAs user(this, Focused());
+  TUserValueChangeScope user(this, Focused());
   AnsiString text;
   Integer caret = 0;
   if (!CanReplaceSelection(AText, text, caret)) return;
@@ -81,7 +68,7 @@ void TuiCustomTextEdit::CutValueToClipboard() {
   InnerSelection(start, length);
   if (length == 0) return;
   if (Focused()) {
-    TUserChangeAs user(this, true);
+    TUserValueChangeScope user(this, true);
     AnsiString text;
     Integer caret = 0;
     if (CanReplaceSelection(AnsiString(), text, caret)) FInnerText->CallDefaultWndProc(WM_CUT, 0, 0);
@@ -95,7 +82,7 @@ void TuiCustomTextEdit::PasteValueFromClipboard() {
   if (FInnerText == nullptr || !Clipboard()->HasFormat(CF_TEXT)) return;
   const AnsiString pasted = Clipboard()->AsText();
   if (!Focused()) return ReplaceSelection(pasted);
-  TUserChangeAs user(this, true);
+  TUserValueChangeScope user(this, true);
   AnsiString text;
   Integer caret = 0;
   if (CanReplaceSelection(pasted, text, caret)) FInnerText->CallDefaultWndProc(WM_PASTE, 0, 0);
@@ -105,7 +92,7 @@ void TuiCustomTextEdit::ClearSelectedText() {
   std::size_t start = 0, length = 0;
   InnerSelection(start, length);
   if (length == 0) return;
-  TUserChangeAs user(this, Focused());
+  TUserValueChangeScope user(this, Focused());
   AnsiString text = InnerText();
   text.erase(start, length);
   if (AcceptDisplayText(text)) SetSelStart(static_cast<Integer>(start));
