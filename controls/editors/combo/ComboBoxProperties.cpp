@@ -51,11 +51,7 @@ void TuiCustomComboBoxProperties::SetItemHeight(Integer Value) { Write(FItemHeig
 void TuiCustomComboBoxProperties::Assign(TPersistent* Source) {
   auto* source = dynamic_cast<TuiCustomComboBoxProperties*>(Source);
   if (source == nullptr) return TuiCustomDropDownEditProperties::Assign(Source);
-  BeginUpdate();
-  struct TEnd {
-    TuiCustomEditProperties* P;
-    ~TEnd() { P->EndUpdate(); }
-  } end{this};
+  TuiEditPropertiesUpdate update(this);
   TuiCustomDropDownEditProperties::Assign(Source);
   SetDropDownListStyle(source->FDropDownListStyle);
   SetDropDownRows(source->FDropDownRows);

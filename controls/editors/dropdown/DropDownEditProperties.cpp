@@ -94,11 +94,7 @@ void TuiCustomDropDownEditProperties::SetPopupMinWidth(Integer Value) {
 void TuiCustomDropDownEditProperties::Assign(TPersistent* Source) {
   auto* source = dynamic_cast<TuiCustomDropDownEditProperties*>(Source);
   if (source == nullptr) return TuiCustomMaskEditProperties::Assign(Source);
-  BeginUpdate();
-  struct TEnd {
-    TuiCustomEditProperties* P;
-    ~TEnd() { P->EndUpdate(); }
-  } end{this};
+  TuiEditPropertiesUpdate update(this);
   TuiCustomMaskEditProperties::Assign(Source);
   SetButtonGlyph(source->AssignedButtonGlyph());
   FImmediateDropDown = source->FImmediateDropDown;

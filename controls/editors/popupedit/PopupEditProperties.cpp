@@ -45,11 +45,7 @@ void TuiCustomPopupEditProperties::SetPopupControl(TControl* Value) {
 void TuiCustomPopupEditProperties::Assign(TPersistent* Source) {
   auto* source = dynamic_cast<TuiCustomPopupEditProperties*>(Source);
   if (source == nullptr) return TuiCustomDropDownEditProperties::Assign(Source);
-  BeginUpdate();
-  struct TEnd {
-    TuiCustomEditProperties* P;
-    ~TEnd() { P->EndUpdate(); }
-  } end{this};
+  TuiEditPropertiesUpdate update(this);
   TuiCustomDropDownEditProperties::Assign(Source);
   SetPopupControl(source->GetPopupControl());
 }

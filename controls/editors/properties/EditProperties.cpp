@@ -20,11 +20,6 @@ std::vector<TuiCustomEditProperties*>& LiveList() {
   return *gLiveProperties;
 }
 
-struct TUpdate {
-  explicit TUpdate(TuiCustomEditProperties* P) : Props(P) { Props->BeginUpdate(); }
-  ~TUpdate() { Props->EndUpdate(true); }
-  TuiCustomEditProperties* Props;
-};
 }  // namespace
 
 const std::vector<TuiCustomEditProperties*>& uiLiveEditProperties() { return LiveList(); }
@@ -72,7 +67,7 @@ void TuiCustomEditPropertiesValues::SetMinValue(bool Value) { SetFlag(FMinValue,
 void TuiCustomEditPropertiesValues::SetReadOnly(bool Value) { SetFlag(FReadOnly, Value); }
 
 void TuiCustomEditPropertiesValues::ValuesRestoreDefaults() {
-  TUpdate update(FOwner);
+  TuiEditPropertiesUpdate update(FOwner);
   SetMaxValue(false);
   SetMinValue(false);
   SetReadOnly(false);
@@ -81,7 +76,7 @@ void TuiCustomEditPropertiesValues::ValuesRestoreDefaults() {
 void TuiCustomEditPropertiesValues::Assign(TPersistent* Source) {
   auto* src = dynamic_cast<TuiCustomEditPropertiesValues*>(Source);
   if (src == nullptr) return TPersistent::Assign(Source);
-  TUpdate update(FOwner);
+  TuiEditPropertiesUpdate update(FOwner);
   SetMaxValue(src->FMaxValue);
   SetMinValue(src->FMinValue);
   SetReadOnly(src->FReadOnly);
@@ -293,7 +288,7 @@ TuiCustomEditProperties* TuiCustomEditProperties::CreateEmptyCopy() {
 
 void TuiCustomEditProperties::ResetToDefaults() {
   FInnerAlignment->ClearHorzAssigned();
-  TUpdate update(this);
+  TuiEditPropertiesUpdate update(this);
   AssignedValues()->ValuesRestoreDefaults();
 }
 
@@ -340,7 +335,7 @@ void TuiCustomEditProperties::FireValidateEvents(Variant& ADisplayValue, AnsiStr
 void TuiCustomEditProperties::Assign(TPersistent* Source) {
   auto* src = dynamic_cast<TuiCustomEditProperties*>(Source);
   if (src == nullptr) return TuiInterfacedPersistent::Assign(Source);
-  TUpdate update(this);
+  TuiEditPropertiesUpdate update(this);
   SetAutoSelect(src->FAutoSelect);
   Buttons()->Assign(src->Buttons());
   SetButtonLayoutMode(src->FButtonLayoutMode);

@@ -200,6 +200,20 @@ class TuiCustomEditProperties : public TuiInterfacedPersistent {
   IuiEditDefaultValuesProvider* FProvider = nullptr;
 };
 
+// BeginUpdate for a scope, and EndUpdate (with its Changed) however the scope ends.
+class TuiEditPropertiesUpdate {
+ public:
+  explicit TuiEditPropertiesUpdate(TuiCustomEditProperties* AProperties) : FProperties(AProperties) {
+    FProperties->BeginUpdate();
+  }
+  ~TuiEditPropertiesUpdate() { FProperties->EndUpdate(true); }
+  TuiEditPropertiesUpdate(const TuiEditPropertiesUpdate&) = delete;
+  TuiEditPropertiesUpdate& operator=(const TuiEditPropertiesUpdate&) = delete;
+
+ private:
+  TuiCustomEditProperties* FProperties;
+};
+
 // The Properties objects alive now, in creation order (the providers walk it to detach).
 const std::vector<TuiCustomEditProperties*>& uiLiveEditProperties();
 // The first component up the owner chain, or null.

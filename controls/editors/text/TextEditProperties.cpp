@@ -10,14 +10,6 @@ DEFINE_METACLASS(TuiTextEditPropertiesValues)
 DEFINE_METACLASS(TuiCustomTextEditProperties)
 DEFINE_METACLASS(TuiTextEditProperties)
 
-namespace {
-struct TUpdate {
-  explicit TUpdate(TuiCustomEditProperties* P) : Props(P) { Props->BeginUpdate(); }
-  ~TUpdate() { Props->EndUpdate(true); }
-  TuiCustomEditProperties* Props;
-};
-}  // namespace
-
 // ---- TuiTextEditPropertiesValues ----
 
 BEGIN_PUBLISHED_TABLE(TuiTextEditPropertiesValues)
@@ -51,7 +43,7 @@ void TuiTextEditPropertiesValues::SetMaxLength(bool Value) {
 void TuiTextEditPropertiesValues::Assign(TPersistent* Source) {
   auto* src = dynamic_cast<TuiTextEditPropertiesValues*>(Source);
   if (src == nullptr || TextOwner() == nullptr) return TuiCustomEditPropertiesValues::Assign(Source);
-  TUpdate update(TextOwner());
+  TuiEditPropertiesUpdate update(TextOwner());
   TuiCustomEditPropertiesValues::Assign(Source);
   SetDisplayFormat(src->FDisplayFormat);
   SetEditFormat(src->FEditFormat);
@@ -59,7 +51,7 @@ void TuiTextEditPropertiesValues::Assign(TPersistent* Source) {
 }
 
 void TuiTextEditPropertiesValues::ValuesRestoreDefaults() {
-  TUpdate update(TextOwner());
+  TuiEditPropertiesUpdate update(TextOwner());
   TuiCustomEditPropertiesValues::ValuesRestoreDefaults();
   SetDisplayFormat(false);
   SetEditFormat(false);
@@ -134,12 +126,12 @@ bool TuiCustomTextEditProperties::CheckDisplayValue(Variant& AValue, bool) {
 }
 
 void TuiCustomTextEditProperties::AlignmentChanged(TObject* Sender) {
-  TUpdate update(this);
+  TuiEditPropertiesUpdate update(this);
   TuiCustomEditProperties::AlignmentChanged(Sender);
 }
 
 void TuiCustomTextEditProperties::SetAlignment(TuiEditAlignment* Value) {
-  TUpdate update(this);
+  TuiEditPropertiesUpdate update(this);
   TuiCustomEditProperties::SetAlignment(Value);
 }
 
@@ -260,7 +252,7 @@ Integer TuiCustomTextEditProperties::GetViewMode() {
 void TuiCustomTextEditProperties::SetViewMode(Integer Value) {
   if (Value < 0 || Value > 3 || Value == GetViewMode()) return;
   static constexpr Byte kLayout[] = {0, 0, 1, 2};
-  TUpdate update(this);
+  TuiEditPropertiesUpdate update(this);
   SetButtonLayoutMode(kLayout[Value]);
   SetTextEntryDisabled(Value != 0);
 }
@@ -280,7 +272,7 @@ void TuiCustomTextEditProperties::DefineProperties(TFiler* Filer) {
 void TuiCustomTextEditProperties::Assign(TPersistent* Source) {
   auto* src = dynamic_cast<TuiCustomTextEditProperties*>(Source);
   if (src == nullptr) return TuiCustomEditProperties::Assign(Source);
-  TUpdate update(this);
+  TuiEditPropertiesUpdate update(this);
   TuiCustomEditProperties::Assign(Source);
   WriteCharCase(src->FCharCase);
   SetEchoMode(src->FEchoMode);
