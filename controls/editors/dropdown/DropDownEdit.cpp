@@ -340,9 +340,7 @@ void TuiCustomDropDownEdit::StartInplaceEditingByKey(char Key, TuiCustomEditData
   const auto c = static_cast<unsigned char>(Key);
   if (c >= 32 && props->GetImmediateDropDown() && !props->GetImmediatePopup() && !ForwardsActivationKey(Key))
     ChangeDropDownState(true);
-  if (!ForwardsActivationKey(Key) && CanDropDown() && GetPopupFocusedControl() != nullptr && FPopupWindow &&
-      FPopupWindow->HandleAllocated())
-    PostMessage(FPopupWindow->WindowHandle(), UIM_POPUPCHAR, c, 0);
+  if (!ForwardsActivationKey(Key)) PostCharToPopup(c);
 }
 
 void TuiCustomDropDownEdit::StartInplaceEditingByMouse(TShiftState Shift, Integer X, Integer Y,

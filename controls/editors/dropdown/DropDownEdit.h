@@ -127,6 +127,9 @@ class TuiCustomDropDownEdit : public TuiCustomMaskEdit, public IuiDropDownEditHo
   }
   // A popup-open message is queued for the popup window.
   bool PopupOpeningQueued();
+  // Posts a typed character after the opening to a popup that has a control to take it; false
+  // when there is none.
+  bool PostCharToPopup(unsigned char AChar);
 
  private:
   void SetupDropDownEditParts();

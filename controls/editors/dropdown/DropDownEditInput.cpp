@@ -38,14 +38,17 @@ void TuiCustomDropDownEdit::ProcessKeyPress(char& Key) {
   TuiCustomDropDownEditProperties* props = DropDownProperties();
   if (c >= 32 && props->GetImmediateDropDown() && !HasOpenPopup()) {
     ChangeDropDownState(true);
-    if (props->PopupTakesFocus() && Key != '\r' && CanDropDown() && GetPopupFocusedControl() != nullptr &&
-        FPopupWindow && FPopupWindow->HandleAllocated()) {
-      // The popup shows when the posted opening is handled: the character follows it there.
-      PostMessage(FPopupWindow->WindowHandle(), UIM_POPUPCHAR, c, 0);
-      Key = '\0';
-    }
+    if (props->PopupTakesFocus() && Key != '\r' && PostCharToPopup(c)) Key = '\0';
   }
   if (Key != '\0') TuiCustomMaskEdit::ProcessKeyPress(Key);
+}
+
+bool TuiCustomDropDownEdit::PostCharToPopup(unsigned char AChar) {
+  if (!CanDropDown() || GetPopupFocusedControl() == nullptr || !FPopupWindow || !FPopupWindow->HandleAllocated())
+    return false;
+  // The popup shows when the posted opening is handled: the character follows it there.
+  PostMessage(FPopupWindow->WindowHandle(), UIM_POPUPCHAR, AChar, 0);
+  return true;
 }
 
 bool TuiCustomDropDownEdit::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
