@@ -137,16 +137,14 @@ void TuiCustomDropDownEdit::SetupPopupWindow() {
   AttachPopupContent();
   SetupPopupWindowProperties();
   TPoint p{};
-  {
-    popup->Calculating = true;
-    struct TDone {
-      TuiCustomEditPopupWindow* P;
-      ~TDone() { P->Calculating = false; }
-    } done{popup};
-    popup->CalculateSize();
-    popup->ComputePopupOrigin(p);
-    popup->CorrectBoundsToWorkArea(p);
-  }
+  popup->Calculating = true;
+  WithFinally(
+      [&] {
+        popup->CalculateSize();
+        popup->ComputePopupOrigin(p);
+        popup->CorrectBoundsToWorkArea(p);
+      },
+      [&] { popup->Calculating = false; });
   popup->SetBounds(p.x, p.y, popup->GetWidth(), popup->GetHeight());
   popup->Rebuild();
   PositionPopupContent(popup->EditViewInfo()->InnerArea);
@@ -219,26 +217,23 @@ void TuiCustomDropDownEdit::PositionPopupContent(const TRect& R) {
 
 void TuiCustomDropDownEdit::CloseUp(TuiPopupCloseReason AReason) {
   if (!HasOpenPopup()) return;
-  {
-    // The change events come out also when the value is refused: the popup then stays open and
-    // the error goes on, but the editor keeps reporting its changes.
-    HoldChangeEvents(true);
-    struct TRelease {
-      TuiCustomDropDownEdit* E;
-      ~TRelease() { E->HoldChangeEvents(false); }
-    } release{this};
-    if (AReason == pcrTab || AReason == pcrToggle || AReason == pcrAccept) {
-      if (LookupData() && TextProperties()->UsesLookupData()) {
-        Variant before, after;
-        LookupData()->ReadCurrentKey(before);
-        HoldClick(true);
-        WithFinally([&] { LookupData()->SelectListItem(); }, [&] { HoldClick(false); });
-        LookupData()->ReadCurrentKey(after);
-        if (ValueModified() && !VariantsEqual(before, after)) SetModifiedByUser();
-      }
-      if (DropDownProperties()->ImmediatePost && CanPostEditValue()) WriteEditValue(true);
-    }
-  }
+  // The change events come out also when the value is refused: the popup then stays open and
+  // the error goes on, but the editor keeps reporting its changes.
+  HoldChangeEvents(true);
+  WithFinally(
+      [&] {
+        if (AReason != pcrTab && AReason != pcrToggle && AReason != pcrAccept) return;
+        if (LookupData() && TextProperties()->UsesLookupData()) {
+          Variant before, after;
+          LookupData()->ReadCurrentKey(before);
+          HoldClick(true);
+          WithFinally([&] { LookupData()->SelectListItem(); }, [&] { HoldClick(false); });
+          LookupData()->ReadCurrentKey(after);
+          if (ValueModified() && !VariantsEqual(before, after)) SetModifiedByUser();
+        }
+        if (DropDownProperties()->ImmediatePost && CanPostEditValue()) WriteEditValue(true);
+      },
+      [&] { HoldChangeEvents(false); });
   FCloseUpReason = AReason;
   FPopupWindow->ClosePopup();
 }
