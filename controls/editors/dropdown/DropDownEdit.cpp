@@ -224,12 +224,8 @@ void TuiCustomDropDownEdit::CloseUp(TuiPopupCloseReason AReason) {
       [&] {
         if (AReason != pcrTab && AReason != pcrToggle && AReason != pcrAccept) return;
         if (LookupData() && TextProperties()->UsesLookupData()) {
-          Variant before, after;
-          LookupData()->ReadCurrentKey(before);
-          HoldClick(true);
-          WithFinally([&] { LookupData()->SelectListItem(); }, [&] { HoldClick(false); });
-          LookupData()->ReadCurrentKey(after);
-          if (ValueModified() && !VariantsEqual(before, after)) SetModifiedByUser();
+          const bool moved = MovesLookupKey([&] { LookupData()->SelectListItem(); });
+          if (ValueModified() && moved) SetModifiedByUser();
         }
         if (DropDownProperties()->ImmediatePost && CanPostEditValue()) WriteEditValue(true);
       },

@@ -6,11 +6,13 @@
 // opening is posted: DropDown returns before the popup shows.
 #include <memory>
 
+#include "controls/editors/control/EditFinally.h"
 #include "controls/editors/dropdown/DropDownEditData.h"
 #include "controls/editors/dropdown/DropDownEditProperties.h"
 #include "controls/editors/dropdown/EditPopupControlLookAndFeel.h"
 #include "controls/editors/mask/MaskEdit.h"
 #include "controls/editors/popup/EditPopupWindow.h"
+#include "controls/editors/values/VariantRoutines.h"
 
 // Private message: bring the popup's list in line with the editor's text (after a paste).
 inline constexpr UINT UIM_SYNCLOOKUPWITHTEXT = 0x8097;
@@ -124,6 +126,16 @@ class TuiCustomDropDownEdit : public TuiCustomMaskEdit, public IuiDropDownEditHo
   void FireNotify(TNotifyEvent TuiCustomDropDownEditProperties::*AEvent);
   TuiCustomDropDownEditData* DropDownEditData() {
     return dynamic_cast<TuiCustomDropDownEditData*>(CurrentEditData());
+  }
+  // Runs AStep on the lookup data with the click held; true when it moved the current key.
+  template <typename F>
+  bool MovesLookupKey(F&& AStep) {
+    Variant before, after;
+    LookupData()->ReadCurrentKey(before);
+    HoldClick(true);
+    WithFinally(AStep, [&] { HoldClick(false); });
+    LookupData()->ReadCurrentKey(after);
+    return !VariantsEqual(before, after);
   }
   // A popup-open message is queued for the popup window.
   bool PopupOpeningQueued();

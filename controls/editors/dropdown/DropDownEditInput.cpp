@@ -96,12 +96,7 @@ void TuiCustomDropDownEdit::PasteValueFromClipboard() {
 
 void TuiCustomDropDownEdit::SynchronizeLookupWithText() {
   if (!HasOpenPopup() || !LookupData()) return;
-  Variant before, after;
-  LookupData()->ReadCurrentKey(before);
-  HoldClick(true);
-  WithFinally([&] { LookupData()->TextChanged(); }, [&] { HoldClick(false); });
-  LookupData()->ReadCurrentKey(after);
-  if (!VariantsEqual(before, after)) SetModifiedByUser();
+  if (MovesLookupKey([&] { LookupData()->TextChanged(); })) SetModifiedByUser();
   const TuiTextEditingKind kind = TextProperties()->GetEditingStyle();
   if (kind == tekEdit) {
     AnsiString text = GetText(), tail;
