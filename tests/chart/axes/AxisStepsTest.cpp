@@ -11,6 +11,7 @@
 
 #include "chart/axes/AxisSteps.h"
 #include "support/Tools.h"
+#include "support/ScratchDir.h"
 
 TEST(AxisStepsTest, NiceStepsAreOneTwoFiveTimesAPowerOfTen) {
   const struct {
@@ -69,7 +70,8 @@ TEST(AxisStepsTest, TheFittingLoopAgreesWithAPythonModel) {
             "for r, i, m in [";
   for (auto& c : cases) script << "(" << c[0] << "," << c[1] << "," << int(c[2]) << "),";
   script << "]:\n  print(repr(fit(r, i, m)))\n";
-  const std::string path = testing::TempDir() + "fit_model.py";
+  const TScratchDir dir;
+  const std::string path = dir / "fit_model.py";
   FILE* f = std::fopen(path.c_str(), "w");
   ASSERT_NE(f, nullptr);
   std::fputs(script.str().c_str(), f);

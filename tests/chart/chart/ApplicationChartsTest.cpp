@@ -14,6 +14,7 @@
 #include "platform/gdi/Text.h"
 #include "support/SvgShapes.h"
 #include "support/Tools.h"
+#include "support/ScratchDir.h"
 
 DEFINE_METACLASS(TColumnStandIn)
 DEFINE_METACLASS(TResultsForm)
@@ -41,12 +42,12 @@ void UseTestFace(TChart* C) {
 COLORREF At(TBitmap& B, int X, int Y) { return ColorToRGB(B.Canvas()->Pixels(X, Y)); }
 
 // The chart copied to the clipboard as an enhanced metafile, turned into SVG by emf2svg-conv.
-std::string MetafileCopyAsSvg(TChart* C, const std::string& Name) {
+std::string MetafileCopyAsSvg(TChart* C, const std::string& Name, const TScratchDir& Dir) {
   C->CopyAsMetafile(true);
   TMetafile m;
   Clipboard()->AssignTo(&m);
   EXPECT_EQ(m.Width(), C->GetWidth());
-  const std::string emf = testing::TempDir() + Name + ".emf", svg = testing::TempDir() + Name + ".svg";
+  const std::string emf = Dir / (Name + ".emf"), svg = Dir / (Name + ".svg");
   {
     std::ofstream out(emf, std::ios::binary);
     const auto bits = m.Bits();
@@ -262,7 +263,8 @@ TEST_F(ChartFormTest, TheMetafileCopyHoldsTheShapesAndTheRussianTitles) {
   RequireTools({"emf2svg-conv"});
   MakeForm();
   FillKorvex(KorvexBar, kCounts);
-  const std::string text = MetafileCopyAsSvg(Korvex, "korvex");
+  const TScratchDir dir;
+  const std::string text = MetafileCopyAsSvg(Korvex, "korvex", dir);
   // The title and axis titles as text (UTF-16 in the records, UTF-8 in the SVG).
   EXPECT_NE(text.find("\xD0\xA0\xD0\xB0\xD1\x81\xD0\xBF\xD1\x80\xD0\xB5\xD0\xB4"), std::string::npos) << "title";
   EXPECT_NE(text.find("\xD0\xA7\xD0\xB0\xD1\x81\xD1\x82\xD0\xBE\xD1\x82\xD0\xB0"), std::string::npos) << "axis title";
@@ -313,7 +315,8 @@ TEST_F(ChartFormTest, TheHistogramsMetafileCopyHoldsOneBarPerLevelInItsThreshold
   RequireTools({"emf2svg-conv"});
   MakeForm();
   FillLevel(LevelBar, 97, Histogram);
-  const std::string text = MetafileCopyAsSvg(Level, "level");
+  const TScratchDir dir;
+  const std::string text = MetafileCopyAsSvg(Level, "level", dir);
   auto bitmap = Picture(Level);
   std::map<std::string, Shape> clips;
   int red = 0, yellow = 0;
@@ -358,8 +361,9 @@ TEST_F(ChartFormTest, TheRasterisedMetafileCopyShowsTheBitmapsBars) {
   } cases[] = {{Level, "level", {RGB(255, 0, 0), RGB(255, 255, 0)}}, {Korvex, "korvex", {RGB(128, 128, 128)}}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    const std::string svg = MetafileCopyAsSvg(c.Chart, c.Name);
-    const std::string base = testing::TempDir() + c.Name;
+    const TScratchDir dir;
+    const std::string svg = MetafileCopyAsSvg(c.Chart, c.Name, dir);
+    const std::string base = dir / c.Name;
     // emf2svg-conv sizes the picture by the metafile's bounds and moves the drawing by a translation.
     double sw = 0, sh = 0, tx = 0, ty = 0;
     ASSERT_EQ(std::sscanf(svg.c_str() + svg.find("width=\""), "width=\"%lf\" height=\"%lf\"", &sw, &sh), 2);

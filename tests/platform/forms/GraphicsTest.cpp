@@ -12,6 +12,7 @@
 #include "platform/rtl/StringStream.h"
 #include "platform/rtl/Resources.h"
 #include "support/Tools.h"
+#include "support/ScratchDir.h"
 
 using GraphicsTest = FormsTest;
 
@@ -270,7 +271,8 @@ TEST_F(GraphicsTest, ImageShowsItsPictureAndTimerFires) {
 
 // ImageMagick makes the icon, so the reader is checked against another program's file.
 TEST_F(GraphicsTest, IconFromAnIcoFileDrawsThroughItsMask) {
-  const std::string path = ::testing::TempDir() + "forms_icon_test.ico";
+  const TScratchDir dir;
+  const std::string path = dir / "forms_icon_test.ico";
   ASSERT_TRUE(Sh("convert -size 4x4 xc:none -fill red -draw 'rectangle 1,1 2,2' " + path));
   TPicture picture;
   picture.LoadFromFile(path);
@@ -319,7 +321,8 @@ std::string Hex(const std::vector<Byte>& Bytes) {
 
 // Stored forms carry pictures and icons as binary data in their descriptions.
 TEST_F(GraphicsTest, FormDescriptionCarriesPictureAndIconData) {
-  const std::string path = ::testing::TempDir() + "forms_form_icon.ico";
+  const TScratchDir dir;
+  const std::string path = dir / "forms_form_icon.ico";
   ASSERT_TRUE(Sh("convert -size 2x2 xc:blue " + path));
   TFileStream iconFile(path, fmOpenRead);
   std::vector<Byte> ico(static_cast<std::size_t>(iconFile.Size()));

@@ -11,6 +11,7 @@
 
 #include "controls/editors/regexpr/RegExpr.h"
 #include "tests/controls/editors/regexpr/RegExprTestSupport.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -144,8 +145,9 @@ print("CHECKED", lines)
 }  // namespace
 
 TEST(RegExprOracle, PartialAndFullMatchesAgreeWithPythonRegex) {
-  const std::string dir = ::testing::TempDir();
-  const std::string script = dir + "regexpr_oracle.py", cases = dir + "regexpr_oracle_cases.txt";
+  // A folder of its own: another run of the program may be writing its cases at the same time.
+  const TScratchDir dir;
+  const std::string script = dir / "regexpr_oracle.py", cases = dir / "regexpr_oracle_cases.txt";
   std::ofstream(script) << kOracle;
   std::ofstream out(cases);
   TPatternGenerator generator(20240611);
