@@ -5,6 +5,7 @@
 #include "controls/editors/mask/MaskRegExprMode.h"
 #include "controls/editors/mask/MaskStandardMode.h"
 #include "controls/editors/mask/MaskKeyRouting.h"
+#include "controls/editors/text/TextEditorPublished.h"
 #include "platform/rtl/PropInfo.h"
 #include "platform/forms/Clipbrd.h"
 #include "platform/ui/VirtualKeys.h"
@@ -383,14 +384,7 @@ void TuiCustomMaskEdit::ActivePropertiesChanged(TObject* Sender) {
 }
 
 BEGIN_PUBLISHED_TABLE(TuiMaskEdit)
-  Prop("AutoSize", &Self::GetPublishedAutoSize, &Self::SetPublishedAutoSize).Default(true),
-  Prop("BeepOnEnter", &Self::GetBeepOnEnter, &Self::SetBeepOnEnter).Default(true),
-  Prop("ImeMode", &Self::GetImeMode, &Self::SetImeMode).Default(imDontCare),
-  Prop("ImeName", &Self::GetImeName, &Self::SetImeName),
-  Prop("ParentColor", &Self::GetParentColor, &Self::SetParentColor).Default(false),
-  Prop("Properties", &Self::GetProperties, &Self::SetProperties),
-  Prop("Text", &Self::GetPublishedText, &Self::SetPublishedText),
-  Prop("OnEditing", &Self::OnEditing),
+  TextEditorPublishedProps<Self>()
 END_PUBLISHED_TABLE
 
 // The Properties name the control that shows them, and the filter editor of a masked column.
