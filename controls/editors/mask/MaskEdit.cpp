@@ -222,10 +222,16 @@ void TuiCustomMaskEdit::PasteValueFromClipboard() {
 
 void TuiCustomMaskEdit::ReplaceSelection(const AnsiString& AText) {
   if (!HasMask()) return TuiCustomTextEdit::ReplaceSelection(AText);
-  FMode->ClipboardTextLength = static_cast<Integer>(AText.size());
-  FMode->BeforePaste();
-  TuiCustomTextEdit::ReplaceSelection(AText);
-  FMode->PasteDone();
+  AnsiString text;
+  Integer caret = 0;
+  if (!FMode->Paste(AText, text, caret)) {
+    FMode->ErrorBeep();
+    return;
+  }
+  // The mode made the whole text: it replaces the inner text as the mask shows it.
+  MaskSetSelectionInternally(0, static_cast<Integer>(InnerText().size()));
+  TuiCustomTextEdit::ReplaceSelection(text);
+  SetSelStart(caret);
 }
 
 void TuiCustomMaskEdit::CutValueToClipboard() {
