@@ -336,6 +336,8 @@ void TuiCustomMaskEdit::ActivePropertiesChanged(TObject* Sender) {
         if (kindChanged) {
           const bool wasRegExpr = FMode->ModeKind() != emkStandard;
           MakeMode();
+          // The new mode has compiled nothing yet: the mask is new to it.
+          if (!IsBlankEditMask(mask)) maskChanged = true;
           if (p->GetMaskKind() == emkStandard && wasRegExpr) {
             p->ClearStoredEditMask();
             mask = p->GetEditMask();
