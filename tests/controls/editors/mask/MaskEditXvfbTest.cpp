@@ -20,15 +20,6 @@
 
 namespace {
 
-template <typename F>
-bool PumpUntil(F&& ADone, int AMs = 2000) {
-  for (int waited = 0; waited < AMs; waited += 20) {
-    if (ADone()) return true;
-    Pump(20);
-  }
-  return ADone();
-}
-
 // Dark pixels in each row of a client rectangle of AControl as the X server shows it, the empty
 // rows at both ends left out.
 std::vector<int> ScreenInkRows(const std::string& ADisplay, TControl* AControl, const TRect& R) {

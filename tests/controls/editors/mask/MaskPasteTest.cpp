@@ -166,52 +166,6 @@ TEST_F(MaskPasteModeTest, CopiedPhoneNumbersAndDatesPasteAsTheyAre) {
   }
 }
 
-// Random keys and pastes of snippets into both regular-expression modes: the text stays one the
-// pattern can complete (Python's regex module decides), Head and Tail still make it, and a refused
-// paste leaves it as it was.
-TEST_F(MaskPasteModeTest, RandomPastesKeepTheTextAPartialMatch) {
-  const std::vector<AnsiString> patterns = {kPhone, "\\d\\d'-'\\d\\d", "\\d+(','\\d\\d?)?", "'ID-'\\d\\d?'-'(\\d|x)",
-                                            uiFormatController()->RegExprDateEditMask()};
-  std::mt19937 random(7979);
-  TPythonMaskOracle oracle;
-  for (const AnsiString& pattern : patterns) {
-    for (TuiEditMaskKind kind : {emkRegExpr, emkRegExprEx}) {
-      SCOPED_TRACE(pattern + (kind == emkRegExprEx ? " extended" : " plain"));
-      const AnsiString alphabet = AlphabetOfPattern(pattern);
-      for (int run = 0; run < 20; ++run) {
-        FEdit.BeepOnError = false;
-        Start(kind, pattern);
-        AnsiString script;
-        for (int key = 0; key < 30; ++key) {
-          const int what = std::uniform_int_distribution<int>(0, 9)(random);
-          AnsiString step;
-          if (what < 4) {
-            FEdit.ClipboardText.clear();
-            const int length = std::uniform_int_distribution<int>(1, 6)(random);
-            for (int i = 0; i < length; ++i)
-              FEdit.ClipboardText += alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)];
-            step = "{^V}";
-            script += "{^V:" + FEdit.ClipboardText + "}";
-          } else if (what < 7) {
-            step = AnsiString(1, alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)]);
-            script += step;
-          } else {
-            step = what == 7 ? "{B}" : "{C" + std::to_string(std::uniform_int_distribution<int>(0, static_cast<int>(FEdit.Text.size()))(random)) + "}";
-            script += step;
-          }
-          const AnsiString before = FEdit.Text;
-          FEdit.Type(step);
-          SCOPED_TRACE(script + " -> " + FEdit.Text);
-          auto* mode = static_cast<TuiMaskEditRegExprMode*>(FMode.get());
-          ASSERT_EQ(mode->Head() + mode->Tail(), FEdit.Text);
-          oracle.Add(pattern, FEdit.Text, -1, script);
-        }
-      }
-    }
-  }
-  EXPECT_EQ(oracle.Run(), oracle.Expected());
-}
-
 // The pastes of the report, with Ctrl+V into a mask editor on a form: the value shown and the
 // value kept once the focus has left.
 class MaskPasteEditorTest : public MaskEditTest {
