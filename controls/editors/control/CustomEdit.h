@@ -210,6 +210,8 @@ class TuiCustomEdit : public TuiContainer,
   TuiEditEditingEvent OnEditing;
   TNotifyEvent OnPostEditValue;
   TNotifyEvent PropertiesEvents;
+  // Published for the form text: the platform's dragging shows its own cursors.
+  TCursor DragCursor = crDrag;
 
   // IuiEditValidationHost
   TObject* ValidationSender() override { return this; }

@@ -154,19 +154,45 @@ bool TuiMaskEditStandardMode::TypeChar(char& Key) {
   return false;
 }
 
-void TuiMaskEditStandardMode::BeforePaste() {
-  FPasteSelStart = Edit()->MaskSelStart();
-  Edit()->MaskSetSelLength(ClipboardTextLength);
-}
-
-void TuiMaskEditStandardMode::PasteDone() {
-  Integer position = FPasteSelStart + ClipboardTextLength;
-  position = std::max<Integer>(0, std::min<Integer>(position, TextLength() - 1));
-  Edit()->MaskSetSelStart(position);
-  if (IsLiteral(position)) {
-    Edit()->MaskSetShiftSelecting(false);
-    MoveRight();
+bool TuiMaskEditStandardMode::Paste(const AnsiString& AText, AnsiString& ANewText, Integer& ACaret) {
+  const Integer count = static_cast<Integer>(FMask.ItemCount());
+  AnsiString text = FormatText(Edit()->MaskInnerText(), true);
+  const Integer start = std::min(Edit()->MaskSelStart(), count);
+  const Integer end = std::min(start + Edit()->MaskSelLength(), count);
+  for (Integer i = start; i < end; ++i)
+    if (!IsLiteral(i)) text[static_cast<std::size_t>(i)] = FMask.BlankChar;
+  // The pasted text may begin with the literals that stand before the caret, or with their end.
+  Integer literals = 0;
+  while (literals < start && IsLiteral(start - literals - 1)) ++literals;
+  std::size_t skipped = std::min<std::size_t>(static_cast<std::size_t>(literals), AText.size());
+  while (skipped > 0 && AText.compare(0, skipped, text, static_cast<std::size_t>(start) - skipped, skipped) != 0)
+    --skipped;
+  Integer position = start;
+  for (const char c : AText.substr(skipped)) {
+    // A literal the pasted text leaves out is passed over; one it holds stands in its place.
+    auto holds = [&](Integer APosition) {
+      char ch = c;
+      return FMask.Items(static_cast<std::size_t>(APosition)).Accepts(ch);
+    };
+    while (position < count && IsLiteral(position) && !holds(position)) ++position;
+    if (position >= count) return false;
+    if (!IsLiteral(position)) {
+      char ch = c;
+      if (FMask.Items(static_cast<std::size_t>(position)).Accepts(ch)) {
+        if (!Edit()->MaskIsCharAllowedAt(ch, position + 1) || ch == 0) return false;
+      } else if (c == FMask.BlankChar || c == ' ') {
+        ch = FMask.BlankChar;
+      } else {
+        return false;
+      }
+      text[static_cast<std::size_t>(position)] = ch;
+    }
+    ++position;
   }
+  while (position < count && IsLiteral(position)) ++position;
+  ANewText = InCharCase(text);
+  ACaret = position;
+  return true;
 }
 
 void TuiMaskEditStandardMode::ResyncWithEditValue() {

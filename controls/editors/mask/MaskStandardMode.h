@@ -10,7 +10,7 @@ class TuiMaskEditStandardMode : public TuiMaskEditCustomMode {
   using TuiMaskEditCustomMode::TuiMaskEditCustomMode;
 
   TuiEditMaskKind ModeKind() const override { return emkStandard; }
-  void PasteDone() override;
+  bool Paste(const AnsiString& AText, AnsiString& ANewText, Integer& ACaret) override;
   void Compile(const AnsiString& AEditMask) override;
   AnsiString EmptyEditText() override { return FMask.EmptyEditValue(); }
   AnsiString FormatText(const AnsiString& AText, bool AWithLiterals) override;
@@ -19,7 +19,6 @@ class TuiMaskEditStandardMode : public TuiMaskEditCustomMode {
   bool CursorAtEnd() override;
   bool TextIsComplete(const AnsiString& AText) override;
   void CaretMoved() override;
-  void BeforePaste() override;
   bool Backspace() override;
   bool DeleteChar() override;
   bool GotoEnd() override;
@@ -38,6 +37,5 @@ class TuiMaskEditStandardMode : public TuiMaskEditCustomMode {
   bool IsLiteral(Integer APosition) const;
   Integer TextLength() { return static_cast<Integer>(Edit()->MaskInnerText().size()); }
 
-  Integer FPasteSelStart = 0;
   TuiStandardMask FMask;
 };
