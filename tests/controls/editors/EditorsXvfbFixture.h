@@ -29,10 +29,7 @@ class EditorsXvfbTest : public testing::Test {
     ASSERT_TRUE(FHost);
     ASSERT_EQ(dynamic_cast<THeadlessHost*>(FHost.get()), nullptr) << "a display exists: SDL2 is chosen";
     InitFormsUnit();
-    FUnits = std::make_unique<TStartupList>(TStartupList{
-        uiRegisteredClassesUnit, uiGeometryUnit, uxThemeBindingUnit, uxThemeManagerUnit, uiOffice11ColorsUnit,
-        uiCanvasUnit, uiPaintersUnit, uiLookAndFeelUnit, uiBaseControlUnit, uxDesktopCompositionUnit, uiContainerUnit,
-        uiValueTypesUnit, uiBrushCacheUnit, uiEditUnit});
+    FUnits = MakeEditorUnits();
     FUnits->Initialize();
     EnsureEditorsResources();
   }
