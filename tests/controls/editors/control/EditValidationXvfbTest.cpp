@@ -68,6 +68,14 @@ TEST_F(EditValidationXvfb, ARejectedValueShowsOneBoxAndTheUserCorrectsIt) {
       EXPECT_EQ(XFocusName(), "Box") << "the box has the keyboard";
       Sh(std::string("xdotool key ") + c.CloseKey);
     };
+    // The handlers go before what they use, also when an assertion ends the case early.
+    struct TUnhook {
+      TuiMaskEdit* Edit;
+      ~TUnhook() {
+        Screen->OnActiveFormChange = nullptr;
+        Edit->GetProperties()->OnValidate = nullptr;
+      }
+    } unhook{edit};
     ASSERT_NO_FATAL_FAILURE(ShowOnDesktop(form.get()));
     edit->SetFocus();
     AppPump(100);
@@ -104,9 +112,6 @@ TEST_F(EditValidationXvfb, ARejectedValueShowsOneBoxAndTheUserCorrectsIt) {
     EXPECT_EQ(afterEntries, 1);
     EXPECT_EQ(afterExits, 0);
     EXPECT_EQ(XFocusName(), "Validation");
-    Screen->OnActiveFormChange = nullptr;
-    // The form goes without asking the editor again.
-    edit->GetProperties()->OnValidate = nullptr;
   }
 }
 
