@@ -165,6 +165,11 @@ void TuiCustomMaskEdit::ProcessKeyDown(Word& Key, TShiftState Shift) {
 
 void TuiCustomMaskEdit::ProcessKeyPress(char& Key) {
   if (!HasMask()) return TuiCustomTextEdit::ProcessKeyPress(Key);
+  // Ctrl+A selects the whole text, as in the text editor; the mode makes ready as for a double click.
+  if (Key == 1) {
+    FMode->BeforeSelectAll();
+    return TuiCustomTextEdit::ProcessKeyPress(Key);
+  }
   if (Key == 9 || Key == 27 || !AllowKeyPress(Key)) {
     Key = 0;
     return;
@@ -187,6 +192,8 @@ void TuiCustomMaskEdit::MouseDown(TMouseButton Button, TShiftState Shift, int X,
   TuiCustomTextEdit::MouseDown(Button, Shift, X, Y);
   if (Button != mbLeft || !HasMask()) return;
   TFlagScope editing(FUserEditing, true);
+  if (TuiMaskEditStandardMode* standard = StandardMode(); standard != nullptr && !Shift.Contains(ssShift))
+    standard->ClickedPastText();
   FMode->CaretMoved();
 }
 

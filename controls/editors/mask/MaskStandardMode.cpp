@@ -1,5 +1,7 @@
 #include "controls/editors/mask/MaskStandardMode.h"
 
+#include <algorithm>
+
 #include "platform/ui/VirtualKeys.h"
 
 bool TuiMaskEditStandardMode::IsLiteral(Integer APosition) const {
@@ -42,6 +44,20 @@ void TuiMaskEditStandardMode::CaretMoved() {
   if (Edit() == nullptr || !Edit()->MaskHasWindow() || FMask.ItemCount() == 0) return;
   // At the end of the text there is no character to select.
   if (Edit()->MaskSelLength() == 0 && Edit()->MaskSelStart() < TextLength()) Edit()->MaskSetSelLength(1);
+}
+
+void TuiMaskEditStandardMode::ClickedPastText() {
+  if (Edit() == nullptr || !Edit()->MaskHasWindow() || FMask.ItemCount() == 0) return;
+  const AnsiString text = Edit()->MaskInnerText();
+  const auto length = static_cast<Integer>(text.size());
+  if (Edit()->MaskSelLength() != 0 || Edit()->MaskSelStart() < length) return;
+  Integer target = -1;
+  for (Integer i = 0; i < length; ++i) {
+    if (IsLiteral(i)) continue;
+    target = i;
+    if (text[static_cast<std::size_t>(i)] == FMask.BlankChar) break;
+  }
+  if (target >= 0) Edit()->MaskSetSelStart(target);
 }
 
 bool TuiMaskEditStandardMode::MoveRight() {
@@ -105,16 +121,25 @@ bool TuiMaskEditStandardMode::GotoEnd() {
   return false;
 }
 
+bool TuiMaskEditStandardMode::BlankSelection(AnsiString& AText) {
+  const Integer start = Edit()->MaskSelStart();
+  const Integer end = std::min<Integer>(start + Edit()->MaskSelLength(), static_cast<Integer>(AText.size()));
+  bool any = false;
+  for (Integer i = start; i < end; ++i) {
+    if (IsLiteral(i)) continue;
+    AText[static_cast<std::size_t>(i)] = FMask.BlankChar;
+    any = true;
+  }
+  return any;
+}
+
 bool TuiMaskEditStandardMode::DeleteChar() {
   const Integer start = Edit()->MaskSelStart();
-  const Integer length = Edit()->MaskSelLength();
-  for (Integer i = start; i < start + length; ++i) {
-    AnsiString text = Edit()->MaskInnerText();
-    if (i >= static_cast<Integer>(text.size()) || IsLiteral(i)) continue;
-    text[static_cast<std::size_t>(i)] = FMask.BlankChar;
-    Edit()->MaskSetInnerText(text);
-    Edit()->MaskSetSelStart(start);
-  }
+  AnsiString text = Edit()->MaskInnerText();
+  // One write for the whole selection: the user's one key is one change of the text.
+  if (!BlankSelection(text)) return false;
+  if (text != Edit()->MaskInnerText()) Edit()->MaskSetInnerText(text);
+  Edit()->MaskSetSelStart(start);
   return false;
 }
 
@@ -144,8 +169,7 @@ bool TuiMaskEditStandardMode::TypeChar(char& Key) {
     ErrorBeep();
     return false;
   }
-  if (Edit()->MaskSelLength() > 1) DeleteChar();
-  text = Edit()->MaskInnerText();
+  if (Edit()->MaskSelLength() > 1) BlankSelection(text);
   text[static_cast<std::size_t>(start)] = Key;
   Edit()->MaskSetInnerText(text);
   Edit()->MaskSetSelStart(start);

@@ -30,11 +30,17 @@ class TuiMaskEditStandardMode : public TuiMaskEditCustomMode {
   void ResyncWithEditValue() override;
   void UpdateEmptyEditValue() override;
   AnsiString DisplayText(const AnsiString& AText, bool AWithLiterals) override;
+  // A click left the caret past the end of the text, where typing does nothing: it goes to the
+  // first blank data position, or onto the last data position of a full text.
+  void ClickedPastText();
   char GetBlankChar() const { return FMask.BlankChar; }
   const TuiStandardMask& Mask() const { return FMask; }
 
  private:
   bool IsLiteral(Integer APosition) const;
+  // Puts the blank character on every data position of the selection in AText; false when the
+  // selection holds none.
+  bool BlankSelection(AnsiString& AText);
   Integer TextLength() { return static_cast<Integer>(Edit()->MaskInnerText().size()); }
 
   TuiStandardMask FMask;
