@@ -249,16 +249,9 @@ void ReadPage(TIEBitmap& Bitmap, TStream& Stream, Integer& ImageCount, TIOParams
   V.ThumbnailMode = ThumbnailMode;
   const bool alpha = (V.SamplesPerPixel == 4 && V.ExtraSamples == 2) ||
                      (V.SamplesPerPixel == 2 && V.BitsPerSample == 8) || (V.SamplesPerPixel == 4 && V.Photometric == 2);
-  if (!IgnoreAlpha && AlphaMask && alpha && V.ImageWidth > 0 && V.ImageLength > 0 &&
-      IEImageSizeAcceptable(V.ImageWidth, V.ImageLength, 8)) {
-    if (!*AlphaMask) *AlphaMask = std::make_unique<TIEMask>();
-    (*AlphaMask)->AllocateBits(V.ImageWidth, V.ImageLength, 8);
-    (*AlphaMask)->Fill(255);
-    V.AlphaMask = AlphaMask->get();
-  }
   {
     TIEAccessScope access(Bitmap, iebaWrite);
-    TIFFDecodeImage(V, Bitmap, Progress);
+    TIFFDecodeImage(V, Bitmap, Progress, !IgnoreAlpha && alpha ? AlphaMask : nullptr);
   }
   if (V.AlphaMask && V.ExtraSamples == 1) Unpremultiply(Bitmap, *V.AlphaMask);
   if (P.TIFF_ApplyOrientation && !Bitmap.IsEmpty()) IEApplyExifOrientation(Bitmap, V.Orientation);

@@ -455,25 +455,34 @@ TEST_F(TiffTest, BilevelWithoutPhotometricIsWhiteIsZero) {
 }
 
 TEST_F(TiffTest, ShortStripsLeaveBlackRowsAndFail) {
-  // Rows the strip does not hold: uncompressed, PackBits and deflate alike.
+  // Rows the strip does not hold. Raw rows are counted before the image is sized: a strip short of
+  // them is refused with the image left as it was. Codings that could hold the rows are decoded,
+  // and the rows they do not give stay black.
   const struct {
     Integer Compression;
     TBytes Data;
+    bool Sized;
   } cases[] = {
-      {1, TBytes(12, 200)},                          // 2 of 4 rows of 6 bytes
-      {32773, {0xFB, 200}},                          // a run of 6: one row
-      {32946, {0x78, 0x9C, 0x63, 0x00, 0x00, 0x00}},  // cut deflate data
+      {1, TBytes(12, 200), false},                          // 2 of 4 rows of 6 bytes
+      {32773, {0xFB, 200}, true},                           // a run of 6: one row
+      {32946, {0x78, 0x9C, 0x63, 0x00, 0x00, 0x00}, true},  // cut deflate data
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.Compression);
     TTiffMaker m = StripImage(2, 4, 3, 8, 2, c.Compression, c.Data);
-    TIEBitmap bmp;
+    TIEBitmap bmp(3, 1, ie24RGB);
     TIOParamsVals params;
     const TTiffRead r = ReadTiff(m.Bytes(), bmp, params);
-    EXPECT_TRUE(r.Result.Aborted) << c.Compression;
+    EXPECT_TRUE(r.Result.Aborted);
+    EXPECT_EQ(r.Result.Reason.Kind, TIEAbortKind::BadData);
+    if (!c.Sized) {
+      EXPECT_EQ(bmp.GetHeight(), 1);
+      continue;
+    }
     ASSERT_EQ(bmp.GetHeight(), 4);
-    EXPECT_EQ(bmp.GetPixelRGB(1, 3).rgbtRed, 0) << c.Compression;
+    EXPECT_EQ(bmp.GetPixelRGB(1, 3).rgbtRed, 0);
     if (c.Compression != 32946) {
-      EXPECT_EQ(bmp.GetPixelRGB(0, 0).rgbtRed, 200) << c.Compression;
+      EXPECT_EQ(bmp.GetPixelRGB(0, 0).rgbtRed, 200);
     }
   }
 }
@@ -502,13 +511,15 @@ TEST_F(TiffTest, TileGridsAreBounded) {
   // A tile length of -1 with a width given never advances: refused.
   m.Raw(323, 4, 1, 0xFFFFFFFF);
   EXPECT_TRUE(ReadTiff(m.Bytes(), bmp, params).Result.Aborted);
-  // Too few tiles: the missing ones black, the read fails.
+  // Too few tiles: refused before the image is sized again, which keeps the picture it had.
   m.Long(323, 16);
   m.Longs(324, {a});
   m.Longs(325, {256});
-  EXPECT_TRUE(ReadTiff(m.Bytes(), bmp, params).Result.Aborted);
-  EXPECT_EQ(bmp.GetPixelRGB(19, 0).rgbtRed, 0);
-  EXPECT_EQ(bmp.GetPixelRGB(15, 0).rgbtRed, 77);
+  bmp.Fill(0x050505);
+  const TTiffRead few = ReadTiff(m.Bytes(), bmp, params);
+  EXPECT_TRUE(few.Result.Aborted);
+  EXPECT_EQ(few.Result.Reason.Kind, TIEAbortKind::BadData);
+  EXPECT_EQ(bmp.GetPixelRGB(19, 0).rgbtRed, 5);
 }
 
 TEST_F(TiffTest, PlanarWithTooFewCountsFails) {
