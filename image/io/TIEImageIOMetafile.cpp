@@ -100,7 +100,7 @@ void TIEImageIO::LoadFromFileMetafile(const AnsiString& FileName, Integer Width,
     TMetafile metafile;
     TFileStream file(FileName, fmOpenRead | fmShareDenyWrite);
     metafile.LoadFromStream(&file);
-    IEGuardedRead(MakeProgressRec(), [&] { ImportMetafile(metafile, Width, Height, WithAlpha); });
+    IEGuardedRead(MakeProgressRec(), FTargetImage, [&] { ImportMetafile(metafile, Width, Height, WithAlpha); });
     FIOParams->FileName = FileName;
   } catch (...) {
     DoFinishWork();

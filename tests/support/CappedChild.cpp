@@ -44,7 +44,13 @@ int RunCapped(std::int64_t Headroom, const std::function<int()>& Body) {
     const rlim_t space = rlim_t(AddressSpace() + Headroom);
     const rlimit capped{space, space};
     if (setrlimit(RLIMIT_FSIZE, &noFiles) != 0 || setrlimit(RLIMIT_AS, &capped) != 0) _exit(126);
-    _exit(Body());
+    // Nothing may go back into the test's own frames: the child would run on as the test.
+    int code = 125;
+    try {
+      code = Body();
+    } catch (...) {
+    }
+    _exit(code);
   }
   int status = 0;
   if (waitpid(pid, &status, 0) != pid) return -1;

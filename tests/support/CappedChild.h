@@ -10,6 +10,6 @@
 bool CappedChildrenWork();
 
 // Body's answer from a forked child whose address space may grow by Headroom bytes and which may
-// not write to any file; 128 + the signal's number when a signal ended it (an exception that left
-// Body aborts it).
+// not write to any file; 125 when an exception left Body, 128 + the signal's number when a signal
+// ended the child. What Body needs beyond the cap (files read, streams filled) is best made before.
 int RunCapped(std::int64_t Headroom, const std::function<int()>& Body);
