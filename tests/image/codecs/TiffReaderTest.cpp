@@ -191,33 +191,36 @@ TEST_F(TiffTest, Fax2TiffFiles) {
 }
 
 // A file of associated (premultiplied) alpha, as ImageMagick writes it on request, reads with
-// straight colours: those ImageMagick gives for it, within what the premultiplied bytes keep.
+// straight colours: those ImageMagick gives for it, within what the premultiplied samples keep
+// (an 8-bit sample stands for 255 / alpha straight values; 16-bit samples keep them to within 1).
 TEST_F(TiffTest, AssociatedAlphaIsUnpremultiplied) {
   RequireTools({"convert", "tiffdump"});
-  TScratchDir dir;
-  const std::string file = dir / "assoc.tif";
-  ASSERT_TRUE(Sh("convert -size 40x10 gradient:red-blue -alpha set -channel A -fx '(i+2)/(w+2)' +channel -depth 8 "
-                 "-define tiff:alpha=associated '" + file + "'"));
-  ASSERT_NE(ShOutput("tiffdump '" + file + "'").find("ExtraSamples (338) SHORT (3) 1<1>"), std::string::npos);
-  ASSERT_TRUE(Sh("convert '" + file + "' -depth 8 'rgba:" + dir / "straight.rgba" + "'"));
-  const TBytes rgba = ReadFile(dir / "straight.rgba");
-  ASSERT_EQ(rgba.size(), 40u * 10 * 4);
-  TIEBitmap bmp;
-  TIOParamsVals params;
-  const TTiffRead r = ReadTiff(ReadFile(file), bmp, params);
-  ASSERT_FALSE(r.Result.Aborted);
-  ASSERT_TRUE(r.Mask);
-  for (Integer y = 0; y < 10; ++y)
-    for (Integer x = 0; x < 40; ++x) {
-      const Byte* p = &rgba[size_t(y * 40 + x) * 4];
-      ASSERT_EQ(r.Mask->GetPixel(x, y), p[3]);
-      // A premultiplied byte stands for 255 / alpha straight values.
-      const int tolerance = 1 + 255 / std::max<int>(p[3], 1) / 2;
-      const TIERGBTriple c = bmp.GetPixelRGB(x, y);
-      ASSERT_NEAR(c.rgbtRed, p[0], tolerance) << x << "," << y;
-      ASSERT_NEAR(c.rgbtGreen, p[1], tolerance) << x << "," << y;
-      ASSERT_NEAR(c.rgbtBlue, p[2], tolerance) << x << "," << y;
-    }
+  for (const Integer depth : {8, 16}) {
+    SCOPED_TRACE(depth);
+    TScratchDir dir;
+    const std::string file = dir / "assoc.tif";
+    ASSERT_TRUE(Sh("convert -size 40x10 gradient:red-blue -alpha set -channel A -fx '(i+2)/(w+2)*(j+1)/10' +channel "
+                   "-depth " + std::to_string(depth) + " -define tiff:alpha=associated '" + file + "'"));
+    ASSERT_NE(ShOutput("tiffdump '" + file + "'").find("ExtraSamples (338) SHORT (3) 1<1>"), std::string::npos);
+    ASSERT_TRUE(Sh("convert '" + file + "' -depth 8 'rgba:" + dir / "straight.rgba" + "'"));
+    const TBytes rgba = ReadFile(dir / "straight.rgba");
+    ASSERT_EQ(rgba.size(), 40u * 10 * 4);
+    TIEBitmap bmp;
+    TIOParamsVals params;
+    const TTiffRead r = ReadTiff(ReadFile(file), bmp, params);
+    ASSERT_FALSE(r.Result.Aborted);
+    ASSERT_TRUE(r.Mask);
+    for (Integer y = 0; y < 10; ++y)
+      for (Integer x = 0; x < 40; ++x) {
+        const Byte* p = &rgba[size_t(y * 40 + x) * 4];
+        ASSERT_NEAR(r.Mask->GetPixel(x, y), p[3], depth == 8 ? 0 : 1);
+        const int tolerance = depth == 8 ? 1 + 255 / std::max<int>(p[3], 1) / 2 : 1;
+        const TIERGBTriple c = bmp.GetPixelRGB(x, y);
+        ASSERT_NEAR(c.rgbtRed, p[0], tolerance) << x << "," << y;
+        ASSERT_NEAR(c.rgbtGreen, p[1], tolerance) << x << "," << y;
+        ASSERT_NEAR(c.rgbtBlue, p[2], tolerance) << x << "," << y;
+      }
+  }
 }
 
 TEST_F(TiffTest, AlphaSampleBecomesTheMask) {
