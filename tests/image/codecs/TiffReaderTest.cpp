@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sstream>
 
 #include "TiffTestKit.h"
 #include "image/codecs/tiff/TiffCodec.h"
@@ -187,6 +188,56 @@ TEST_F(TiffTest, Fax2TiffFiles) {
     EXPECT_EQ(bmp.GetPixelFormat(), ie1g);
     EXPECT_EQ(std::make_pair(int(bmp.GetWidth()), int(bmp.GetHeight())), MagickSize(file));
     EXPECT_TRUE(SameRGB(MagickRGB(file), ImageRGB(bmp), 1728)) << options;
+  }
+}
+
+// The numbers of a tag in tiffdump's listing: "StripOffsets (273) LONG (4) 2<8 1342>" gives 8, 1342.
+std::vector<std::size_t> DumpValues(const std::string& Dump, const std::string& Tag) {
+  const std::string line = DumpLine(Dump, Tag);
+  std::vector<std::size_t> values;
+  std::istringstream in(line.substr(line.find('<') + 1));
+  for (std::size_t v; in >> v;) values.push_back(v);
+  return values;
+}
+
+// Group 4 files from tiffcp (one strip and two) and from ImageMagick with their strips zeroed, or
+// with 20 bytes in the middle of each strip inverted. libtiff finds each of them damaged (tiffinfo
+// -D reports a bad code word, a line length mismatch or an end of line where a row is due), and the
+// reader fails them as damaged data; the files as made read whole.
+TEST_F(TiffTest, DamagedGroup4DataFailsAsDamaged) {
+  RequireTools({"convert", "tiffcp", "tiffinfo", "tiffdump"});
+  TScratchDir dir;
+  ASSERT_TRUE(Sh("cd '" + dir.Path() + "' && convert -size 200x120 -seed 5 plasma: -monochrome -depth 1 bw.tif && "
+                 "tiffcp -c g4 bw.tif one.tif && tiffcp -c g4 -r 60 bw.tif two.tif && "
+                 "convert -size 200x120 -seed 5 plasma: -monochrome -compress group4 magick.tif"));
+  for (const char* name : {"one.tif", "two.tif", "magick.tif"}) {
+    const std::string file = dir / name;
+    const std::string dump = ShOutput("tiffdump '" + file + "'");
+    ASSERT_NE(DumpLine(dump, "Compression (259)").find("<4>"), std::string::npos);
+    const std::vector<std::size_t> offsets = DumpValues(dump, "StripOffsets (273)");
+    const std::vector<std::size_t> counts = DumpValues(dump, "StripByteCounts (279)");
+    ASSERT_EQ(offsets.size(), counts.size());
+    ASSERT_EQ(offsets.size(), std::string(name) == "two.tif" ? 2u : 1u);
+    const TBytes whole = ReadFile(file);
+    TIEBitmap bmp;
+    TIOParamsVals params;
+    ASSERT_FALSE(ReadTiff(whole, bmp, params).Result.Aborted) << name;
+    for (const bool zeroed : {true, false}) {
+      SCOPED_TRACE(std::string(name) + (zeroed ? " zeroed" : " flipped"));
+      TBytes damaged = whole;
+      for (std::size_t i = 0; i < offsets.size(); ++i) {
+        ASSERT_GE(counts[i], 40u);
+        if (zeroed) std::fill_n(damaged.begin() + std::ptrdiff_t(offsets[i]), counts[i], Byte(0));
+        else
+          for (std::size_t k = 0; k < 20; ++k) damaged[offsets[i] + counts[i] / 2 - 10 + k] ^= 0xFF;
+      }
+      const std::string path = dir / "damaged.tif";
+      WriteFile(path, damaged);
+      EXPECT_NE(ShOutput("tiffinfo -D '" + path + "' 2>&1 >/dev/null || true").find("Fax4Decode"), std::string::npos);
+      const TTiffRead r = ReadTiff(damaged, bmp, params);
+      EXPECT_TRUE(r.Result.Aborted);
+      EXPECT_EQ(r.Result.Reason.Kind, TIEAbortKind::BadData);
+    }
   }
 }
 
