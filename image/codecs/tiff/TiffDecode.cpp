@@ -300,7 +300,9 @@ bool BlocksCanFill(const TTIFFVars& V, const TTiffLayout& Lay, TIEIOProgressRec&
 bool OldJpegCanFill(const TTIFFVars& V, TIEIOProgressRec& Progress) {
   const Int64 perStrip = RowsPerStrip(V);
   const std::size_t strips = std::min(V.StripOffsets.size(), V.StripByteCounts.size());
-  Int64 bytes = std::max(V.JpegIFLength, 0);
+  // The interchange block's bytes, as far as the stream holds them.
+  const Int64 size = V.Dir->Stream->Size(), first = V.Dir->Base + Int64(Cardinal(V.JpegIFOffset));
+  Int64 bytes = V.JpegIFLength > 0 ? std::clamp<Int64>(size - first, 0, V.JpegIFLength) : 0;
   TBlockRead worst = TBlockRead::Whole;
   for (std::size_t i = 0; i < strips && Int64(i) * perStrip < V.ImageLength; ++i) {
     const TBlockExtent e = BlockExtent(V, V.StripOffsets, V.StripByteCounts, i);
@@ -309,7 +311,7 @@ bool OldJpegCanFill(const TTIFFVars& V, TIEIOProgressRec& Progress) {
   }
   if (bytes * TIFFJpegPixelsPerByte >= Int64(V.ImageWidth) * V.ImageLength) return true;
   if (worst == TBlockRead::Whole) Progress.Abort(TIEAbortKind::BadData);
-  else Progress.Abort(TIEAbortKind::CutShort, V.Dir->Stream->Size());
+  else Progress.Abort(TIEAbortKind::CutShort, size);
   return false;
 }
 
