@@ -48,3 +48,17 @@ inline void PumpOnce() {
   WaitMessage();
   KillTimer(nullptr, t);
 }
+
+// Pumps for Ms milliseconds of wall time.
+inline void PumpFor(int Ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(Ms);
+  while (std::chrono::steady_clock::now() < end) PumpOnce();
+}
+
+// Pumps until Done holds, at most Ms milliseconds.
+template <typename F>
+bool PumpUntil(F&& Done, int Ms = 3000) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(Ms);
+  while (!Done() && std::chrono::steady_clock::now() < end) PumpOnce();
+  return Done();
+}

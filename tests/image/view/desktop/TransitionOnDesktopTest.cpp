@@ -1,5 +1,9 @@
 // A transition played by its own timer in a real window of a private X server: it runs to its end
-// by the clock, fires its stop event, and the screen then shows the new picture.
+// by the clock, fires its stop event, and the screen then shows the new picture; while it runs, the
+// screen shows its frames.
+#include <array>
+#include <set>
+
 #include "DesktopSession.h"
 #include "image/model/bitmap/IEBitmap.h"
 #include "image/view/TIEImageView.h"
@@ -59,5 +63,56 @@ TEST(TransitionOnDesktop, ACrossFadeRunsByItsTimerToTheNewPicture) {
         }
     }
     EXPECT_EQ(diff, 0);
+  }
+}
+
+// Every step is copied onto the view's window canvas, outside painting: the screen grabbed while a
+// cross fade runs goes through pictures between the old and the new one.
+TEST(TransitionOnDesktop, TheFramesOfACrossFadeReachTheScreenWhileItRuns) {
+  RequireTools({"Xvfb", "import"});
+  TDesktopSession session;
+  const TXvfb& server = session.Server;
+  const std::array<int, 3> before{40, 200, 20}, after{220, 30, 160};  // red, green, blue
+  auto paint = [](TIEBitmap* B, const std::array<int, 3>& C) {
+    B->Allocate(240, 160, ie24RGB);
+    B->Fill(RGB(C[0], C[1], C[2]));
+  };
+  {
+    auto* form = new TForm(Application);
+    form->SetBounds(60, 50, 280, 220);
+    auto* v = new TIEImageView(form);
+    v->SetBorderStyle(bsNone);
+    v->SetScrollBars(ssNone);
+    v->SetBounds(10, 10, 240, 160);
+    v->SetParent(form);
+    paint(v->GetIEBitmap(), before);
+    v->Update();
+    form->Show();
+    PumpFor(300);
+    int stops = 0;
+    v->SetOnTransitionStop([&](TObject*) { ++stops; });
+    v->PrepareTransition();
+    paint(v->GetIEBitmap(), after);
+    ASSERT_TRUE(v->RunTransition(1, 3000, 0, true));
+    const TPoint origin = v->ClientToScreen(TPoint{0, 0});
+    std::set<std::array<int, 3>> between;
+    int outside = 0, grabs = 0;
+    while (stops == 0) {
+      PumpOnce();
+      if (stops != 0) break;
+      const std::vector<unsigned char> shot = XScreenRGB(server.Display(), origin.x, origin.y, 240, 160);
+      ASSERT_FALSE(shot.empty());
+      ++grabs;
+      // Both pictures are plain, so every frame is: one colour, each channel between the two.
+      const std::array<int, 3> c{shot[0], shot[1], shot[2]};
+      bool plain = true;
+      for (std::size_t i = 0; i < shot.size(); i += 3) plain = plain && shot[i] == c[0] && shot[i + 1] == c[1] && shot[i + 2] == c[2];
+      bool inRange = plain;
+      for (int k = 0; k < 3; ++k) inRange = inRange && c[k] >= std::min(before[k], after[k]) && c[k] <= std::max(before[k], after[k]);
+      if (!inRange) ++outside;
+      else if (c != before && c != after) between.insert(c);
+    }
+    EXPECT_EQ(outside, 0);
+    EXPECT_GE(between.size(), 3u) << "distinct frames between the pictures in " << grabs << " grabs";
   }
 }
