@@ -21,6 +21,12 @@ std::vector<DWORD> PixelsOf(const Canvas& C) { return std::vector<DWORD>(C.bits,
 TEST(GdiDrawnMark, EveryCallThatChangesPixelsMarksTheDcAndTheMarkIsTakenOnce) {
   const POINT tri[] = {{2, 2}, {28, 4}, {10, 20}};
   const POINT bez[] = {{1, 1}, {10, 30}, {20, -10}, {30, 20}};
+  // A 2 x 2 picture of 32 bits: black, blue, green and red.
+  BITMAPINFO dibInfo{};
+  dibInfo.bmiHeader.biWidth = 2;
+  dibInfo.bmiHeader.biHeight = 2;
+  dibInfo.bmiHeader.biBitCount = 32;
+  const DWORD dib[4] = {0, 0xFF, 0xFF00, 0xFF0000};
   const TDrawCall calls[] = {
       {"SetPixel", [](HDC d, HDC) { SetPixel(d, 3, 3, RGB(255, 0, 0)); }},
       {"LineTo", [](HDC d, HDC) { MoveToEx(d, 0, 0, nullptr), LineTo(d, 20, 15); }},
@@ -61,23 +67,12 @@ TEST(GdiDrawnMark, EveryCallThatChangesPixelsMarksTheDcAndTheMarkIsTakenOnce) {
          SetStretchBltMode(d, HALFTONE);
          StretchBlt(d, 0, 0, 30, 20, o, 0, 0, 5, 5, SRCCOPY);
        }},
-      {"StretchDIBits", [](HDC d, HDC) {
-         BITMAPINFO bi{};
-         bi.bmiHeader.biWidth = 2;
-         bi.bmiHeader.biHeight = 2;
-         bi.bmiHeader.biBitCount = 32;
-         const DWORD px[4] = {0, 0xFF0000, 0xFF00, 0xFF};
-         StretchDIBits(d, 0, 0, 8, 8, 0, 0, 2, 2, px, &bi, DIB_RGB_COLORS, SRCCOPY);
-       }},
-      {"SetDIBitsToDevice", [](HDC d, HDC) {
-         BITMAPINFO bi{};
-         bi.bmiHeader.biWidth = 2;
-         bi.bmiHeader.biHeight = 2;
-         bi.bmiHeader.biBitCount = 32;
-         const DWORD px[4] = {0, 0xFF0000, 0xFF00, 0xFF};
-         SetDIBitsToDevice(d, 4, 4, 2, 2, 0, 0, 0, 2, px, &bi, DIB_RGB_COLORS);
-       }},
-      {"AlphaBlend", [](HDC d, HDC o) { AlphaBlend(d, 0, 0, 10, 10, o, 0, 0, 10, 10, BLENDFUNCTION{AC_SRC_OVER, 0, 128, 0}); }},
+      {"StretchDIBits",
+       [&](HDC d, HDC) { StretchDIBits(d, 0, 0, 8, 8, 0, 0, 2, 2, dib, &dibInfo, DIB_RGB_COLORS, SRCCOPY); }},
+      {"SetDIBitsToDevice",
+       [&](HDC d, HDC) { SetDIBitsToDevice(d, 4, 4, 2, 2, 0, 0, 0, 2, dib, &dibInfo, DIB_RGB_COLORS); }},
+      {"AlphaBlend",
+       [](HDC d, HDC o) { AlphaBlend(d, 0, 0, 10, 10, o, 0, 0, 10, 10, BLENDFUNCTION{AC_SRC_OVER, 0, 128, 0}); }},
       {"TransparentBlt", [](HDC d, HDC o) { TransparentBlt(d, 0, 0, 10, 10, o, 0, 0, 10, 10, RGB(1, 2, 3)); }},
       {"GradientFill", [](HDC d, HDC) {
          TRIVERTEX v[2] = {{0, 0, 0, 0, 0, 0}, {20, 10, 0xFF00, 0, 0, 0}};

@@ -217,8 +217,8 @@ TEST_F(PaintTest, WhatATimerStepDrewIsShownBeforeTheNextStep) {
     DeleteObject(b);
     // The step outlasts the interval: the timer is due again before anything else is asked.
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    MSG m;
-    ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+    MSG m{};
+    EXPECT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
     EXPECT_EQ(m.message, static_cast<UINT>(WM_TIMER));
     EXPECT_EQ(Host().ShownPixel(w, 50, 50), c);
   }

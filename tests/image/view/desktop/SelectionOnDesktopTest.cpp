@@ -13,21 +13,13 @@ namespace {
 // A form with a borderless view of 400 x 300 at (10, 10) in a larger client, so that the pointer can
 // leave the view and stay over the window.
 TIEImageView* SelectingView(Integer ImageW, Integer ImageH) {
-  auto* form = new TForm(Application);
-  form->SetBounds(60, 50, 560, 460);
-  auto* v = new TIEImageView(form);
-  v->SetBorderStyle(bsNone);
-  v->SetScrollBars(ssNone);
+  TIEImageView* v = PlainView(560, 460, 400, 300);
   v->SetCenter(false);
-  v->SetBounds(10, 10, 400, 300);
-  v->SetParent(form);
   v->SetMouseInteract(TIEMouseInteract{miSelect});
   TIEBitmap* b = v->GetIEBitmap();
   b->Allocate(ImageW, ImageH, ie24RGB);
   b->Fill(RGB(128, 128, 128));
-  v->Update();
-  form->Show();
-  PumpFor(300);
+  ShowViewForm(v);
   return v;
 }
 

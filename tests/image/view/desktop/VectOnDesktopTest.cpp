@@ -10,21 +10,13 @@ TEST(VectOnDesktop, AHeldBoxRubberBandFollowsThePointerOnTheScreen) {
   RequireTools({"Xvfb", "import", "xdotool"});
   TDesktopSession session;
   {
-    auto* form = new TForm(Application);
-    form->SetBounds(60, 50, 460, 380);
-    auto* v = new TIEImageVect(form);
-    v->SetBorderStyle(bsNone);
-    v->SetScrollBars(ssNone);
+    auto* v = PlainView<TIEImageVect>(460, 380, 400, 300);
     v->SetCenter(false);
-    v->SetBounds(10, 10, 400, 300);
-    v->SetParent(form);
     TIEBitmap* b = v->GetIEBitmap();
     b->Allocate(400, 300, ie24RGB);
     b->Fill(RGB(255, 255, 255));
     v->SetMouseInteractVt(vmPutBox);
-    v->Update();
-    form->Show();
-    PumpFor(300);
+    ShowViewForm(v);
     ASSERT_TRUE(PointerTo(v, 100, 100));
     PumpFor(100);
     ASSERT_TRUE(Sh("xdotool mousedown 1"));

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "EffectPattern.h"
 #include "ImageViewFixture.h"
 #include "image/view/transitions/IEEffectList.h"
 #include "image/view/transitions/TIETransitionEffects.h"
@@ -266,25 +267,13 @@ TEST_F(TransitionRunnerTest, EveryBuiltInTransitionDrawsItsFramesAsTheModel) {
   // before computed, so these times draw 0, 0, 97, 250, 511, 512, 700 and 1000.
   const DWORD times[] = {0, 97, 250, 511, 512, 700, 1000, 1023};
   const std::vector<Integer> drawn = {0, 0, 97, 250, 511, 512, 700, 1000};
-  auto pattern = [&](int Salt) {
-    auto b = Filled(W, H, 0, 0, 0);
-    for (Integer y = 0; y < H; ++y) {
-      auto* row = static_cast<Byte*>(b->ScanLine(y));
-      for (Integer x = 0; x < W; ++x) {
-        row[x * 3] = static_cast<Byte>(x * 7 + Salt);
-        row[x * 3 + 1] = static_cast<Byte>(y * 11 + Salt * 3);
-        row[x * 3 + 2] = static_cast<Byte>((x ^ y) * 5 + Salt * 7);
-      }
-    }
-    return b;
-  };
   TScratchDir dir;
   const std::string in = dir / "built_in.txt", out = dir / "built_in_model.txt";
   std::vector<std::vector<std::string>> frames(31);
   for (Integer n = 1; n <= 30; ++n) {
     const bool plain = n == 29 || n == 30;
-    auto from = plain ? Filled(W, H, 10, 20, 30) : pattern(1);
-    auto to = plain ? Filled(W, H, 200, 150, 100) : pattern(101);
+    auto from = plain ? Filled(W, H, 10, 20, 30) : EffectPattern(W, H, 1);
+    auto to = plain ? Filled(W, H, 200, 150, 100) : EffectPattern(W, H, 101);
     Reported.clear();
     ASSERT_TRUE(Start(n, from.get(), to.get(), 1024, 0, false));
     RandSeed = 1000003 * n;
