@@ -78,6 +78,8 @@ TEST(MaskEditXvfb, APastedNumberTakesTheMaskAndAFocusedDateShowsItsBlanks) {
 
     // The number as people copy it, from another program.
     ASSERT_TRUE(Sh("printf '%s' '9165554433' | xclip -selection clipboard"));
+    // xclip takes the selection from a process of its own; reading it back once proves it serves it.
+    ASSERT_TRUE(PumpUntil([] { return ShOutput("xclip -selection clipboard -o") == "9165554433"; }, 10000));
     ASSERT_TRUE(Sh("xdotool key ctrl+v"));
     // The paste is a round trip to xclip, slow on a busy machine. A half-pasted number must end the
     // test here: leaving the editor with it would raise the invalid-value box, which waits for a user.
