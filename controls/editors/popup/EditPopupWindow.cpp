@@ -281,12 +281,16 @@ void TuiCustomEditPopupWindow::SetCloseButtonState(Integer AState) {
   InvalidateArea(vi->CloseButtonRect);
 }
 
+// The frame is a window: it moves to R in place, and stays when R is where it is already, since
+// a window shown or hidden under the mouse brings a mouse move (and that move a new frame).
 void TuiCustomEditPopupWindow::DrawSizingFrame(const TRect& R) {
-  if (!IsEmpty(gState.FrameOnScreen)) {
-    if (FSizingFrame) FSizingFrame->HideFrame();
+  const bool shows = gState.Sizing && !IsEmpty(R);
+  if (shows && EqualRect(&R, &gState.FrameOnScreen)) return;
+  if (!shows) {
+    if (!IsEmpty(gState.FrameOnScreen) && FSizingFrame) FSizingFrame->HideFrame();
     gState.FrameOnScreen = TRect{};
+    return;
   }
-  if (!gState.Sizing || IsEmpty(R)) return;
   const Integer n = std::max<Integer>(2, EditViewInfo()->GetBorderWidth(false));
   TRect d = R;
   if (GetShadow()) {
