@@ -344,15 +344,17 @@ class TSdlHost : public TUiHost {
 
   // While a button is held the X server reports the pointer to our windows only while it is over
   // one of them: SDL's hold on the mouse does not survive windows that appear under it or take the
-  // focus for a moment (a drag's frame, a window shown without a window manager). So a drag SDL
-  // saw begin also follows the pointer by asking the X server, on SDL's connection, where it is
-  // and which buttons are down. Over our windows their events carry it. A release over one of
+  // focus for a moment (a drag's frame, a window shown without a window manager). So while SDL
+  // holds a button down the host also asks the X server, on SDL's connection, where the pointer
+  // is and which buttons are down. Over our windows their events carry it. A release over one of
   // them comes as an event before the answer, so one still missing at the next look happened
-  // outside.
+  // outside; SDL, which never saw it, goes on holding the button and drops the next press, which
+  // the host then gives itself.
   static constexpr int kDragPollMs = 15;
-  bool Dragging() const { return FAsksPointer && (FButtons & SDL_GetMouseState(nullptr, nullptr)) != 0; }
+  bool Dragging() const { return FAsksPointer && SDL_GetMouseState(nullptr, nullptr) != 0; }
   void FollowDrag() {
     TX11Pointer x;
+    const Uint32 sdl = SDL_GetMouseState(nullptr, nullptr);
     if (!Dragging() || !QueryX11Pointer(X11Display(), x)) {
       FReleasedOutside = 0;
       return;
@@ -362,10 +364,29 @@ class TSdlHost : public TUiHost {
     for (auto [b, held] : {std::pair{SDL_BUTTON_LEFT, x.Left}, std::pair{SDL_BUTTON_MIDDLE, x.Middle},
                            std::pair{SDL_BUTTON_RIGHT, x.Right}}) {
       const Uint32 bit = SDL_BUTTON(b);
-      if (!(FButtons & bit) || held) FReleasedOutside &= ~bit;
-      else if (FReleasedOutside & bit) InjectButton(static_cast<Uint8>(b), false, p);
-      else FReleasedOutside |= bit;
+      const auto button = static_cast<Uint8>(b);
+      if (!(sdl & bit)) continue;
+      if (!(FButtons & bit)) {
+        if (held) Press(button, TopLevelAt(p), p);
+      } else if (held) {
+        FReleasedOutside &= ~bit;
+      } else if (FReleasedOutside & bit) {
+        InjectButton(button, false, p);
+      } else {
+        FReleasedOutside |= bit;
+      }
     }
+  }
+  // The top-level window of ours under p.
+  static HWND TopLevelAt(const POINT& p) {
+    HWND h = WindowFromPoint(p);
+    return h ? GetAncestor(h, GA_ROOT) : nullptr;
+  }
+  void Press(Uint8 button, HWND wnd, const POINT& p) {
+    // Without a window manager nothing else gives the clicked window the keyboard or raises it.
+    GiveFocusTo(ClickTarget(wnd), nullptr, true);
+    InjectMove(p);
+    InjectButton(button, true, p);
   }
   bool OverOurWindow(const POINT& p) const {
     for (const auto& [h, w] : FWindows)
@@ -460,16 +481,14 @@ class TSdlHost : public TUiHost {
       case SDL_MOUSEBUTTONUP: {
         if (e.button.button > SDL_BUTTON_RIGHT) break;
         POINT p = ToScreen(e.button.windowID, e.button.x, e.button.y);
-        // Without a window manager nothing else gives the clicked window the keyboard or raises it.
-        if (e.type == SDL_MOUSEBUTTONDOWN) GiveFocusTo(ClickTarget(FromId(e.button.windowID)), nullptr, true);
-        InjectMove(p);
-        // SDL drops the press after a release outside that it never saw (FollowDrag told it): the
-        // release of that press brings the whole click.
-        if (e.type == SDL_MOUSEBUTTONUP && !(FButtons & SDL_BUTTON(e.button.button))) {
-          GiveFocusTo(ClickTarget(FromId(e.button.windowID)), nullptr, true);
-          InjectButton(e.button.button, true, p);
+        // A press SDL dropped (FollowDrag) and that ended before the host could see it comes
+        // whole with its release.
+        if (e.type == SDL_MOUSEBUTTONDOWN || !(FButtons & SDL_BUTTON(e.button.button)))
+          Press(e.button.button, FromId(e.button.windowID), p);
+        if (e.type == SDL_MOUSEBUTTONUP) {
+          InjectMove(p);
+          InjectButton(e.button.button, false, p);
         }
-        InjectButton(e.button.button, e.type == SDL_MOUSEBUTTONDOWN, p);
         break;
       }
       case SDL_MOUSEWHEEL: {

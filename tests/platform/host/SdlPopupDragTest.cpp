@@ -1,6 +1,7 @@
 // Windows that take no focus (lists, a drag's frame) beside the active window, on a plain X server:
 // another one shown later leaves the first above the active window, and a drag that starts on one
-// and ends beyond every window of the program still ends where the mouse was let go.
+// and ends beyond every window of the program still ends where the mouse was let go, as does the
+// drag after it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -114,13 +115,19 @@ TEST_F(SdlPopupDrag, ADragFromAListEndsBeyondEveryWindow) {
   EXPECT_EQ(GetCapture(), nullptr);
   DestroyWindow(frame);
   Pump(100);
-  // The next click is a whole click.
+  // The next drag goes as it should: pressed where it starts, let go where it ends.
   gMouse.clear();
-  ASSERT_TRUE(Sh("xdotool mousemove 200 200 click 1"));
+  ASSERT_TRUE(Sh("xdotool mousemove 200 200 mousedown 1"));
+  for (int i = 0; i < 25 && gMouse.empty(); ++i) Pump(20);
+  ASSERT_TRUE(Sh("xdotool mousemove 220 230 mouseup 1"));
   for (int i = 0; i < 25 && (gMouse.empty() || gMouse.back().Msg != WM_LBUTTONUP); ++i) Pump(20);
-  ASSERT_FALSE(gMouse.empty());
+  ASSERT_GE(gMouse.size(), 2u);
   EXPECT_EQ(gMouse.front().Msg, static_cast<UINT>(WM_LBUTTONDOWN));
+  EXPECT_EQ(gMouse.front().Screen.x, 200);
+  EXPECT_EQ(gMouse.front().Screen.y, 200);
   EXPECT_EQ(gMouse.back().Msg, static_cast<UINT>(WM_LBUTTONUP));
+  EXPECT_EQ(gMouse.back().Screen.x, 220);
+  EXPECT_EQ(gMouse.back().Screen.y, 230);
 }
 
 }  // namespace
