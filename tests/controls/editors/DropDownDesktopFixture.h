@@ -16,6 +16,7 @@
 #include "controls/editors/EditorResources.h"
 #include "controls/editors/combo/ComboBox.h"
 #include "controls/editors/combo/ComboBoxUnit.h"
+#include "controls/editors/formats/FormatController.h"
 #include "controls/editors/popupedit/PopupEdit.h"
 #include "controls/editors/popupedit/PopupEditUnit.h"
 #include "platform/forms/Edit.h"
@@ -51,10 +52,9 @@ class DropDownDesktopTest : public ::testing::TestWithParam<bool> {
     ASSERT_TRUE(FHost);
     ASSERT_EQ(dynamic_cast<THeadlessHost*>(FHost.get()), nullptr) << "a display exists: SDL2 is chosen";
     InitFormsUnit();
-    FUnits = std::make_unique<TStartupList>(TStartupList{
-        uiRegisteredClassesUnit, uiGeometryUnit, uxThemeBindingUnit, uxThemeManagerUnit, uiOffice11ColorsUnit,
-        uiCanvasUnit, uiPaintersUnit, uiLookAndFeelUnit, uiBaseControlUnit, uxDesktopCompositionUnit, uiContainerUnit,
-        uiValueTypesUnit, uiBrushCacheUnit, uiEditUnit, uiComboBoxUnit, uiPopupEditUnit});
+    FUnits = MakeEditorUnits();
+    FUnits->Add(uiComboBoxUnit);
+    FUnits->Add(uiPopupEditUnit);
     FUnits->Initialize();
     EnsureEditorsResources();
     BuildForm();
@@ -64,6 +64,7 @@ class DropDownDesktopTest : public ::testing::TestWithParam<bool> {
     Form.reset();
     if (FUnits) {
       FUnits->Finalize();
+      DoneFormatsUnit();
       DoneFormsUnit();
     }
     FUnits.reset();
@@ -71,16 +72,6 @@ class DropDownDesktopTest : public ::testing::TestWithParam<bool> {
     FScope.reset();
     FManager.reset();
     FServer.reset();
-  }
-
-  // Pumps until ADone holds, at most AMs milliseconds.
-  template <typename F>
-  static bool PumpUntil(F&& ADone, int AMs = 2000) {
-    for (int waited = 0; waited < AMs; waited += 20) {
-      if (ADone()) return true;
-      Pump(20);
-    }
-    return ADone();
   }
 
   // A step of RunSteps: Run, once Ready holds.
