@@ -4,6 +4,7 @@
 #include "platform/host/SdlHost.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <map>
@@ -14,6 +15,7 @@
 #include "platform/host/DibFiles.h"
 #include "platform/host/X11Clipboard.h"
 #include "platform/host/X11ErrorFilter.h"
+#include "platform/host/X11Pointer.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/ui/HostInput.h"
 #include "platform/ui/WinUser.h"
@@ -117,7 +119,11 @@ SDL_SystemCursor SystemCursorOf(int id) {
 
 class TSdlHost : public TUiHost {
  public:
-  TSdlHost() { FWakeEvent = SDL_RegisterEvents(1); }
+  TSdlHost() {
+    FWakeEvent = SDL_RegisterEvents(1);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    FAsksPointer = driver && std::string_view(driver) == "x11";
+  }
 
   ~TSdlHost() override {
     if (GetUiHost() == this) SetUiHost(nullptr);
@@ -224,11 +230,14 @@ class TSdlHost : public TUiHost {
 
   bool PumpEvents(int timeoutMs) override {
     SDL_Event e;
+    // A drag is followed by asking for the pointer too (FollowDrag).
+    if (Dragging() && (timeoutMs < 0 || timeoutMs > kDragPollMs)) timeoutMs = kDragPollMs;
     if (timeoutMs != 0 && SDL_WaitEventTimeout(&e, timeoutMs < 0 ? -1 : timeoutMs)) Handle(e);
     while (SDL_PollEvent(&e)) Handle(e);
     // A window lost the focus: the program is deactivated unless the focus went to one of its own.
     if (FFocusLost && !SDL_GetKeyboardFocus()) HostActivate(FFocusLost, false);
     FFocusLost = nullptr;
+    FollowDrag();
     return true;
   }
 
@@ -333,16 +342,94 @@ class TSdlHost : public TUiHost {
     return FWindows[wnd] = w;
   }
 
+  // While a button is held the X server reports the pointer to our windows only while it is over
+  // one of them: SDL's hold on the mouse does not survive windows that appear under it or take the
+  // focus for a moment (a drag's frame, a window shown without a window manager). So while SDL
+  // holds a button down the host also asks the X server, on SDL's connection, where the pointer
+  // is and which buttons are down. Over our windows their events carry it. A release over one of
+  // them comes as an event before the answer, so one still missing at the next look happened
+  // outside; SDL, which never saw it, goes on holding the button and drops the next press, which
+  // the host then gives itself.
+  static constexpr int kDragPollMs = 15;
+  bool Dragging() const { return FAsksPointer && SDL_GetMouseState(nullptr, nullptr) != 0; }
+  void FollowDrag() {
+    TX11Pointer x;
+    const Uint32 sdl = SDL_GetMouseState(nullptr, nullptr);
+    if (!Dragging() || !QueryX11Pointer(X11Display(), x)) {
+      FReleasedOutside = 0;
+      return;
+    }
+    const POINT p{x.X, x.Y};
+    if ((p.x != FPointer.x || p.y != FPointer.y) && !OverOurWindow(p)) InjectMove(p);
+    for (auto [b, held] : {std::pair{SDL_BUTTON_LEFT, x.Left}, std::pair{SDL_BUTTON_MIDDLE, x.Middle},
+                           std::pair{SDL_BUTTON_RIGHT, x.Right}}) {
+      const Uint32 bit = SDL_BUTTON(b);
+      const auto button = static_cast<Uint8>(b);
+      if (!(sdl & bit)) continue;
+      if (!(FButtons & bit)) {
+        if (held) Press(button, TopLevelAt(p), p);
+      } else if (held) {
+        FReleasedOutside &= ~bit;
+      } else if (FReleasedOutside & bit) {
+        InjectButton(button, false, p);
+      } else {
+        FReleasedOutside |= bit;
+      }
+    }
+  }
+  // The top-level window of ours under p.
+  static HWND TopLevelAt(const POINT& p) {
+    HWND h = WindowFromPoint(p);
+    return h ? GetAncestor(h, GA_ROOT) : nullptr;
+  }
+  void Press(Uint8 button, HWND wnd, const POINT& p) {
+    // Without a window manager nothing else gives the clicked window the keyboard or raises it.
+    GiveFocusTo(ClickTarget(wnd), nullptr, true);
+    InjectMove(p);
+    InjectButton(button, true, p);
+  }
+  bool OverOurWindow(const POINT& p) const {
+    for (const auto& [h, w] : FWindows)
+      if (IsWindowVisible(h) && p.x >= w.Rect.left && p.x < w.Rect.right && p.y >= w.Rect.top && p.y < w.Rect.bottom)
+        return true;
+    return false;
+  }
+  // SDL's own connection to the X server, found through any of our windows.
+  _XDisplay* X11Display() {
+    for (auto it = FWindows.begin(); FX11Display == nullptr && it != FWindows.end(); ++it) {
+      SDL_SysWMinfo info;
+      SDL_VERSION(&info.version);
+      if (SDL_GetWindowWMInfo(it->second.Window, &info) && info.subsystem == SDL_SYSWM_X11)
+        FX11Display = info.info.x11.display;
+    }
+    return FX11Display;
+  }
+  void InjectMove(const POINT& p) {
+    FPointer = p;
+    HostInjectMouseMove(p);
+  }
+  void InjectButton(Uint8 button, bool down, const POINT& p) {
+    const Uint32 bit = SDL_BUTTON(button);
+    FReleasedOutside &= ~bit;
+    if (down) FButtons |= bit;
+    else FButtons &= ~bit;
+    const TMouseButton b = button == SDL_BUTTON_RIGHT    ? TMouseButton::Right
+                           : button == SDL_BUTTON_MIDDLE ? TMouseButton::Middle
+                                                         : TMouseButton::Left;
+    HostInjectMouseButton(b, down, p);
+  }
+
   static bool Activates(HWND wnd) { return !(GetWindowLongPtr(wnd, GWL_EXSTYLE) & WS_EX_NOACTIVATE); }
 
   // Moves the desktop's input focus to `wnd`'s window (when it has not got it, or always when
-  // `raise`), keeping `above` on top.
+  // `raise`), keeping `above` on top. Handing the focus back past `above` raises nothing else: a
+  // list open beside the window stays above it.
   void GiveFocusTo(HWND wnd, HWND above, bool raise = false) {
     auto it = FWindows.find(wnd);
     if (it == FWindows.end() || !Activates(wnd)) return;
     SDL_Window* target = it->second.Window;
     if (SDL_GetKeyboardFocus() != target || above || raise) {
-      Raise(wnd);
+      if (!above) Raise(wnd);
       SDL_SetWindowInputFocus(target);
     }
     if (auto a = FWindows.find(above); a != FWindows.end()) SDL_RaiseWindow(a->second.Window);
@@ -388,19 +475,20 @@ class TSdlHost : public TUiHost {
   void Handle(const SDL_Event& e) {
     switch (e.type) {
       case SDL_MOUSEMOTION:
-        HostInjectMouseMove(ToScreen(e.motion.windowID, e.motion.x, e.motion.y));
+        InjectMove(ToScreen(e.motion.windowID, e.motion.x, e.motion.y));
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
-        TMouseButton b = e.button.button == SDL_BUTTON_RIGHT ? TMouseButton::Right
-                         : e.button.button == SDL_BUTTON_MIDDLE ? TMouseButton::Middle
-                                                                : TMouseButton::Left;
         if (e.button.button > SDL_BUTTON_RIGHT) break;
         POINT p = ToScreen(e.button.windowID, e.button.x, e.button.y);
-        // Without a window manager nothing else gives the clicked window the keyboard or raises it.
-        if (e.type == SDL_MOUSEBUTTONDOWN) GiveFocusTo(ClickTarget(FromId(e.button.windowID)), nullptr, true);
-        HostInjectMouseMove(p);
-        HostInjectMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN, p);
+        // A press SDL dropped (FollowDrag) and that ended before the host could see it comes
+        // whole with its release.
+        if (e.type == SDL_MOUSEBUTTONDOWN || !(FButtons & SDL_BUTTON(e.button.button)))
+          Press(e.button.button, FromId(e.button.windowID), p);
+        if (e.type == SDL_MOUSEBUTTONUP) {
+          InjectMove(p);
+          InjectButton(e.button.button, false, p);
+        }
         break;
       }
       case SDL_MOUSEWHEEL: {
@@ -500,6 +588,13 @@ class TSdlHost : public TUiHost {
 
   Uint32 FWakeEvent = 0;
   Uint16 FKeyMods = 0;
+  // The buttons held and the pointer's place, as last given to the window layer; the buttons the X
+  // server found up at FollowDrag's last look; whether there is an X server to ask.
+  Uint32 FButtons = 0;
+  POINT FPointer{};
+  Uint32 FReleasedOutside = 0;
+  bool FAsksPointer = false;
+  _XDisplay* FX11Display = nullptr;
   HWND FFocusLost = nullptr;  // decided once the events at hand are taken in  // modifiers as of the last key event: text events carry none
   std::map<HWND, TWindow> FWindows;
   std::unique_ptr<TX11Clipboard> FX11Clipboard;

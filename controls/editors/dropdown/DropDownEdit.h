@@ -80,6 +80,8 @@ class TuiCustomDropDownEdit : public TuiCustomMaskEdit, public IuiDropDownEditHo
   bool CanResizeVisualArea(TSize& AContentSize, Integer AMaxHeight, Integer AMaxWidth) override;
   void CloseUp(TuiPopupCloseReason AReason) override;
   void ReleasePopup() override;
+  // The toggle keys (Alt+Up, Alt+Down, F4) open or close the popup; Enter and Esc close an open one.
+  void ProcessPopupKey(Word& Key, TShiftState Shift) override;
 
   // Overrides of the editors below.
   bool HasOpenPopup() override;

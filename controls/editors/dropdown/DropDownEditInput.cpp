@@ -11,6 +11,11 @@
 #include "platform/ui/WinUser.h"
 
 void TuiCustomDropDownEdit::ProcessKeyDown(Word& Key, TShiftState Shift) {
+  ProcessPopupKey(Key, Shift);
+  if (Key != 0) TuiCustomMaskEdit::ProcessKeyDown(Key, Shift);
+}
+
+void TuiCustomDropDownEdit::ProcessPopupKey(Word& Key, TShiftState Shift) {
   const bool alt = Shift.Contains(ssAlt);
   if (((Key == VK_UP || Key == VK_DOWN) && alt) || (Key == VK_F4 && !alt)) {
     if (HasOpenPopup()) CloseUp(pcrToggle);
@@ -30,7 +35,6 @@ void TuiCustomDropDownEdit::ProcessKeyDown(Word& Key, TShiftState Shift) {
       Key = 0;
     }
   }
-  if (Key != 0) TuiCustomMaskEdit::ProcessKeyDown(Key, Shift);
 }
 
 void TuiCustomDropDownEdit::ProcessKeyPress(char& Key) {

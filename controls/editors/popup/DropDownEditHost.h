@@ -37,6 +37,9 @@ class IuiDropDownEditHost {
 
   virtual void CloseUp(TuiPopupCloseReason AReason) = 0;
   virtual void ReleasePopup() = 0;
+  // A key pressed in a popup that holds the keyboard: the editor's keys that close its popup act
+  // as they do in the editor itself. Key is 0 when one acted.
+  virtual void ProcessPopupKey(Word& Key, TShiftState Shift) = 0;
 };
 
 // The drop-down interface of AEdit; raises EuiEditError when AEdit is no drop-down editor.

@@ -14,6 +14,7 @@ DEFINE_METACLASS(TuiPopupEditPopupWindow)
 
 BEGIN_MESSAGE_TABLE(TuiCustomEditPopupWindow)
   MESSAGE_HANDLER(UIM_POPUPCHAR, &TuiCustomEditPopupWindow::UIMPopupChar)
+  MESSAGE_HANDLER(CM_DIALOGKEY, &TuiCustomEditPopupWindow::CMDialogKey)
 END_MESSAGE_TABLE
 
 namespace {
@@ -280,12 +281,16 @@ void TuiCustomEditPopupWindow::SetCloseButtonState(Integer AState) {
   InvalidateArea(vi->CloseButtonRect);
 }
 
+// The frame is a window: it moves to R in place, and stays when R is where it is already, since
+// a window shown or hidden under the mouse brings a mouse move (and that move a new frame).
 void TuiCustomEditPopupWindow::DrawSizingFrame(const TRect& R) {
-  if (!IsEmpty(gState.FrameOnScreen)) {
-    if (FSizingFrame) FSizingFrame->HideFrame();
+  const bool shows = gState.Sizing && !IsEmpty(R);
+  if (shows && EqualRect(&R, &gState.FrameOnScreen)) return;
+  if (!shows) {
+    if (!IsEmpty(gState.FrameOnScreen) && FSizingFrame) FSizingFrame->HideFrame();
     gState.FrameOnScreen = TRect{};
+    return;
   }
-  if (!gState.Sizing || IsEmpty(R)) return;
   const Integer n = std::max<Integer>(2, EditViewInfo()->GetBorderWidth(false));
   TRect d = R;
   if (GetShadow()) {
@@ -414,6 +419,9 @@ void TuiCustomEditPopupWindow::MouseUp(TMouseButton Button, TShiftState Shift, i
 
 // Escape gives the mouse capture up (the base): a sizing under way ends there, its frame erased and
 // its size dropped, so that no frame waits on the screen for a release that does not come.
+// The form sees its controls' keys first: the editor's toggle keys act before a control (a list
+// would take Alt+Up as Up). Enter and Escape wait for CM_DIALOGKEY, which comes only when the
+// focused control does not want them itself.
 void TuiCustomEditPopupWindow::KeyDown(Word& Key, TShiftState Shift) {
   if (Key == VK_ESCAPE && gState.Sizing && gState.Popup == this) {
     gState.Sizing = false;
@@ -421,6 +429,17 @@ void TuiCustomEditPopupWindow::KeyDown(Word& Key, TShiftState Shift) {
     DrawSizingFrame(TRect{});
   }
   TuiCustomPopupWindow::KeyDown(Key, Shift);
+  if (Key != 0 && Key != VK_RETURN && Key != VK_ESCAPE && PopupIsShown(this)) FEdit->ProcessPopupKey(Key, Shift);
+}
+
+// A default or cancel button of the hosted control comes first. While the popup holds the mouse
+// capture, Escape only gives it up (KeyDown).
+void TuiCustomEditPopupWindow::CMDialogKey(TMessage& M) {
+  Inherited(TuiCustomEditPopupWindow::StaticClass(), M);
+  Word key = static_cast<Word>(M.WParam);
+  if (M.Result != 0 || (key != VK_RETURN && key != VK_ESCAPE) || !PopupIsShown(this) || HasOwnCapture()) return;
+  FEdit->ProcessPopupKey(key, KeyDataToShiftState(M.LParam));
+  if (key == 0) M.Result = 1;
 }
 
 void TuiCustomEditPopupWindow::MouseLeave(TControl* AControl) {

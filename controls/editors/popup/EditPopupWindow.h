@@ -95,6 +95,7 @@ class TuiCustomEditPopupWindow : public TuiCustomPopupWindow {
 
  private:
   void UIMPopupChar(TMessage& M);
+  void CMDialogKey(TMessage& M);
   void SetCloseButtonState(Integer AState);
   void ShowSizingCursor(Integer X, Integer Y);
   IuiDropDownEditHost* FEdit;

@@ -247,8 +247,10 @@ void TuiCustomPopupWindow::CreateParams(TCreateParams& Params) {
     if (Params.Style & WS_CHILD) Params.Style = (Params.Style & ~WS_CHILD) | WS_POPUP;
     if (FStaysOnTop && (form == nullptr || IsTopMostWindow(form->Handle()))) Params.ExStyle |= WS_EX_TOPMOST;
   } else {
+    // Never activated, by showing or by a click: the keyboard stays with the owner control, and
+    // the desktop makes it a menu-like window that takes no input focus either.
     Params.Style = WS_CHILD;
-    Params.ExStyle |= WS_EX_TOOLWINDOW;
+    Params.ExStyle |= WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE;
     if (Params.WndParent == nullptr) Params.WndParent = GetMessageWindow()->Handle();
   }
   Params.Style |= WS_CLIPCHILDREN;

@@ -182,6 +182,9 @@ void TuiCustomDragImage::CreateParams(TCreateParams& Params) {
   TuiPopupWindow::CreateParams(Params);
   if (Screen != nullptr && Screen->ActiveForm() != nullptr && Screen->ActiveForm() != this)
     Params.WndParent = Screen->ActiveForm()->Handle();
+  // Shown under the mouse during a drag, it never takes the activation (nor the desktop's input
+  // focus) from the window being dragged in.
+  Params.ExStyle |= WS_EX_NOACTIVATE;
   Params.WindowClass.style |= CS_SAVEBITS;
 }
 

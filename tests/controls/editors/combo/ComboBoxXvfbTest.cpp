@@ -1,74 +1,124 @@
-// A combo box on a real desktop: the SDL2 host on a private Xvfb server without a window manager.
-// The list is opened with the mouse on the drop-down button, an item is clicked, the list closes
-// and the keyboard stays with the editor.
+// Combo boxes on a real desktop, with and without a window manager: the list opened with the mouse
+// takes the first click into it, no way of opening and closing the list takes the keyboard from
+// the form, and a sizeable list is sized by its grip, beyond the form, and keeps its size.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
-#include "../EditorsFixture.h"
-#include "controls/editors/combo/ComboBox.h"
-#include "controls/editors/combo/ComboBoxUnit.h"
-#include "platform/host/DesktopHost.h"
-#include "platform/host/HeadlessHost.h"
-#include "support/DesktopHostScope.h"
-#include "support/PumpMessages.h"
-#include "support/Tools.h"
-#include "support/Xvfb.h"
+#include "../DropDownDesktopFixture.h"
 
 namespace {
 
-bool ClickAt(const TPoint& P) {
-  return Sh("xdotool mousemove " + std::to_string(P.x) + " " + std::to_string(P.y) + " click 1");
+using ComboBoxXvfb = DropDownDesktopTest;
+
+TEST_P(ComboBoxXvfb, AMouseOpensTheListAClickTakesAnItemAndTheEditorKeepsTheKeyboard) {
+  int closes = 0;
+  Combo->GetProperties()->OnCloseUp = [&](TObject*) { ++closes; };
+  ASSERT_TRUE(ClickAt(DropDownButton(Combo)));
+  ASSERT_TRUE(PumpUntil([&] { return Combo->HasOpenPopup(); })) << "the list opens";
+  auto* list = static_cast<TListBox*>(Combo->LookupData()->ListControl());
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(list->Handle()); }));
+  Pump(200);
+  EXPECT_EQ(XFocusName(), kCaption) << "the open list leaves the X input focus with the form";
+  // The first click into the first list opened in this program.
+  ASSERT_TRUE(ClickAt(Middle(list, list->ItemRect(3))));
+  ASSERT_TRUE(PumpUntil([&] { return !Combo->HasOpenPopup(); })) << "the list closes";
+  Pump(200);
+  EXPECT_EQ(Combo->ItemIndex(), 3);
+  EXPECT_EQ(Combo->GetText(), "Item 3");
+  EXPECT_EQ(closes, 1);
+  // The keyboard stays with the editor: its inner edit holds the focus, and its form the X focus.
+  HWND focus = GetFocus();
+  EXPECT_TRUE(focus == Combo->Handle() || IsChild(Combo->Handle(), focus));
+  EXPECT_TRUE(Combo->Focused());
+  EXPECT_TRUE(PumpUntil([&] { return XFocusName() == kCaption; }));
 }
 
-TEST(ComboBoxXvfb, AMouseOpensTheListAClickTakesAnItemAndTheEditorKeepsTheKeyboard) {
-  RequireTools({"Xvfb", "xdotool"});
-  TXvfb server;
-  if (server.Display().empty()) SkipOrFailUnderCI("Xvfb could not be started");
-  TDesktopHostScope scope(server.Display());
-  auto host = CreateDesktopHost();
-  ASSERT_TRUE(host);
-  ASSERT_EQ(dynamic_cast<THeadlessHost*>(host.get()), nullptr) << "a display exists: SDL2 is chosen";
-  InitFormsUnit();
-  TStartupList units{uiRegisteredClassesUnit, uiGeometryUnit, uxThemeBindingUnit, uxThemeManagerUnit,
-                     uiOffice11ColorsUnit, uiCanvasUnit, uiPaintersUnit, uiLookAndFeelUnit, uiBaseControlUnit,
-                     uxDesktopCompositionUnit, uiContainerUnit, uiValueTypesUnit, uiBrushCacheUnit, uiEditUnit,
-                     uiComboBoxUnit};
-  units.Initialize();
-  {
-    auto form = std::make_unique<TForm>(nullptr);
-    form->SetBounds(100, 100, 360, 300);
-    auto* combo = new TuiComboBox(form.get());
-    combo->SetParent(form.get());
-    combo->SetBounds(20, 20, 160, 21);
-    for (int i = 0; i < 20; ++i) combo->GetProperties()->GetLookupItems()->Add("Item " + std::to_string(i));
-    int closes = 0;
-    combo->GetProperties()->OnCloseUp = [&](TObject*) { ++closes; };
-    form->Show();
-    ASSERT_TRUE(PumpUntil([&] { return form->HandleAllocated() && IsWindowVisible(form->Handle()); }));
-    Pump(300);
-    // The drop-down button is the rightmost part of the editor.
-    const TRect button = combo->EditViewInfo()->ButtonInfos.at(0)->Bounds;
-    ASSERT_TRUE(ClickAt(combo->ClientToScreen(TPoint{(button.left + button.right) / 2, (button.top + button.bottom) / 2})));
-    ASSERT_TRUE(PumpUntil([&] { return combo->HasOpenPopup(); })) << "the list opens";
-    TWinControl* list = combo->LookupData()->ListControl();
-    ASSERT_NE(list, nullptr);
-    ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(list->Handle()); }));
+TEST_P(ComboBoxXvfb, NoWayOfClosingTheListTakesTheKeyboardFromTheForm) {
+  auto key = [this](const char* AKeys) { return [this, AKeys] { Key(AKeys); }; };
+  auto button = [this] { ClickAt(DropDownButton(Combo)); };
+  auto item = [this] {
+    auto* list = static_cast<TListBox*>(Combo->LookupData()->ListControl());
+    ClickAt(Middle(list, list->ItemRect(5)));
+  };
+  struct TWay {
+    const char* Name;
+    std::function<void()> Open, Close;
+  };
+  const std::vector<TWay> ways{{"F4, Esc", key("F4"), key("Escape")},
+                               {"Alt+Down, Alt+Up", key("alt+Down"), key("alt+Up")},
+                               {"F4, Enter", key("F4"), key("Return")},
+                               {"the button twice", button, button},
+                               {"the button, an item", button, item}};
+  for (const TWay& way : ways) {
+    SCOPED_TRACE(way.Name);
+    Combo->SetFocus();
+    Pump(100);
+    way.Open();
+    ASSERT_TRUE(PumpUntil([&] { return Combo->HasOpenPopup(); })) << "the list opens";
     Pump(200);
-    const TRect item = static_cast<TListBox*>(list)->ItemRect(3);
-    ASSERT_TRUE(ClickAt(list->ClientToScreen(TPoint{item.left + 10, (item.top + item.bottom) / 2})));
-    ASSERT_TRUE(PumpUntil([&] { return !combo->HasOpenPopup(); })) << "the list closes";
-    Pump(200);
-    EXPECT_EQ(combo->ItemIndex(), 3);
-    EXPECT_EQ(combo->GetText(), "Item 3");
-    EXPECT_EQ(closes, 1);
-    // The keyboard stays with the editor: its inner edit holds the focus.
-    HWND focus = GetFocus();
-    EXPECT_TRUE(focus == combo->Handle() || IsChild(combo->Handle(), focus));
-    EXPECT_TRUE(combo->Focused());
+    EXPECT_EQ(XFocusName(), kCaption) << "while the list is open";
+    way.Close();
+    ASSERT_TRUE(PumpUntil([&] { return !Combo->HasOpenPopup(); })) << "the list closes";
+    EXPECT_TRUE(PumpUntil([&] { return XFocusName() == kCaption; })) << "once the list has closed";
+    // The next key reaches the program: Tab moves on to the next editor.
+    Key("Tab");
+    EXPECT_TRUE(PumpUntil([&] { return Fixed->Focused(); }, 1000)) << "Tab reached the form";
   }
-  units.Finalize();
-  DoneFormsUnit();
 }
+
+TEST_P(ComboBoxXvfb, TheGripSizesTheListBeyondTheFormAndTheListKeepsItsSize) {
+  Fixed->SetFocus();
+  Pump(100);
+  Key("F4");
+  ASSERT_TRUE(PumpUntil([&] { return Fixed->HasOpenPopup(); }));
+  TuiCustomEditPopupWindow* popup = Fixed->PopupWindow();
+  auto* list = static_cast<TListBox*>(Fixed->LookupData()->ListControl());
+  const TRect before = popup->BoundsRect();
+  // The list box's background, white in the classic colours, right of its third item's text.
+  const TPoint inList = list->ClientToScreen(TPoint{list->ClientWidth() - 5, (list->ItemRect(2).top + list->ItemRect(2).bottom) / 2});
+  ASSERT_TRUE(PumpUntil([&] { return ScreenColor(inList) == 0xFFFFFF; })) << "the list shows";
+  // 240 pixels right and 300 down from the middle of the grip: past the form's right and bottom.
+  const TPoint grip = Middle(popup, popup->EditViewInfo()->SizeGripHitRect);
+  const int dx = 240, dy = 300;
+  ASSERT_GT(grip.x + dx, Form->BoundsRect().right);
+  ASSERT_GT(grip.y + dy, Form->BoundsRect().bottom);
+  X("mousemove " + At(grip) + " mousedown 1");
+  EXPECT_TRUE(PumpUntil([&] { return TuiCustomEditPopupWindow::Sizing(); }));
+  for (int i = 1; i <= 4; ++i) {
+    const TPoint p{grip.x + dx * i / 4, grip.y + dy * i / 4};
+    X("mousemove " + At(p));
+    EXPECT_TRUE(PumpUntil([&] { return CursorAt(p); })) << "the move to " << At(p) << " reached the program";
+  }
+  Pump(100);
+  EXPECT_TRUE(Fixed->HasOpenPopup()) << "sizing leaves the list open";
+  EXPECT_EQ(ScreenColor(inList), 0xFFFFFF) << "the list stays on the screen while it is sized";
+  X("mouseup 1");
+  EXPECT_TRUE(PumpUntil([&] { return !TuiCustomEditPopupWindow::Sizing(); }));
+  ASSERT_TRUE(Fixed->HasOpenPopup()) << "the release leaves the list open";
+  const TRect after = popup->BoundsRect();
+  EXPECT_EQ(after.left, before.left);
+  EXPECT_EQ(after.top, before.top);
+  EXPECT_EQ(after.right, before.right + dx) << "the width follows the mouse";
+  // The height goes to whole rows: all twelve fit in the room asked for.
+  EXPECT_EQ(list->ClientHeight(), 12 * (list->ItemRect(0).bottom - list->ItemRect(0).top));
+  EXPECT_GT(after.bottom, before.bottom);
+  // The X server shows the popup's frame (a black line) at its new right edge.
+  const TPoint edge{after.right - 1, (after.top + after.bottom) / 2};
+  EXPECT_TRUE(PumpUntil([&] { return ScreenColor(edge) == 0x000000; }, 3000));
+
+  Key("Escape");
+  ASSERT_TRUE(PumpUntil([&] { return !Fixed->HasOpenPopup(); }));
+  Key("F4");
+  ASSERT_TRUE(PumpUntil([&] { return Fixed->HasOpenPopup(); }));
+  EXPECT_EQ(popup->BoundsRect(), after) << "opened again at the user's size";
+  Key("Escape");
+  PumpUntil([&] { return !Fixed->HasOpenPopup(); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, ComboBoxXvfb, ::testing::Bool(), DropDownDesktopTest::ParamName);
 
 }  // namespace

@@ -96,6 +96,7 @@ class TTestComboEdit : public TEdit,
     return Data->AdjustListSize(AContentSize, AMaxHeight, AMaxWidth);
   }
   void ReleasePopup() override {}
+  void ProcessPopupKey(Word&, TShiftState) override {}
 
  private:
   bool WroteText = false;

@@ -209,6 +209,7 @@ TEST_F(DropDownEditPropertiesTest, ThePopupWindowOfEachKind) {
     bool CanResizeVisualArea(TSize&, Integer, Integer) override { return true; }
     void CloseUp(TuiPopupCloseReason) override {}
     void ReleasePopup() override {}
+    void ProcessPopupKey(Word&, TShiftState) override {}
   };
   auto* edit = new TDummyHost(&form);
   edit->SetParent(&form);

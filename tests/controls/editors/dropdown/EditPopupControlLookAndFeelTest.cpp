@@ -35,6 +35,7 @@ class TLookEdit : public TuiCustomEdit, public IuiDropDownEditHost {
   bool CanResizeVisualArea(TSize&, Integer, Integer) override { return true; }
   void CloseUp(TuiPopupCloseReason) override {}
   void ReleasePopup() override {}
+  void ProcessPopupKey(Word&, TShiftState) override {}
 };
 
 class EditPopupControlLookAndFeelTest : public EditorsTest {

@@ -12,29 +12,23 @@ class EditPopupMouseTest : public EditPopupTest {
     Open();
     return p;
   }
-  // No sizing frame window shows anywhere on the screen.
-  bool NoFrameShown() {
-    bool shown = false;
+  // The screen rectangle the shown sides of the sizing frame cover; empty when none shows.
+  TRect ShownFrame() {
+    TRect frame{};
     EnumWindows(
         [](HWND W, LPARAM L) {
-          if (IsWindowVisible(W) && dynamic_cast<TuiSizingFrame*>(FindControl(W)) != nullptr)
-            *reinterpret_cast<bool*>(L) = true;
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&shown));
-    return !shown;
-  }
-  TuiSizingFrame* ShownFrame() {
-    TuiSizingFrame* frame = nullptr;
-    EnumWindows(
-        [](HWND W, LPARAM L) {
-          if (auto* f = dynamic_cast<TuiSizingFrame*>(FindControl(W)); f && IsWindowVisible(W))
-            *reinterpret_cast<TuiSizingFrame**>(L) = f;
+          RECT r;
+          if (dynamic_cast<TuiSizingFrameSide*>(FindControl(W)) != nullptr && IsWindowVisible(W) && GetWindowRect(W, &r)) {
+            auto& f = *reinterpret_cast<TRect*>(L);
+            if (f.right <= f.left) f = r;
+            else UnionRect(&f, &f, &r);
+          }
           return TRUE;
         },
         reinterpret_cast<LPARAM>(&frame));
     return frame;
   }
+  bool NoFrameShown() { return ShownFrame() == TRect{}; }
 };
 
 TEST_F(EditPopupMouseTest, DraggingTheGripSizesThePopupOnRelease) {
@@ -45,9 +39,7 @@ TEST_F(EditPopupMouseTest, DraggingTheGripSizesThePopupOnRelease) {
   Drag(gx, gy, gx + 30, gy + 40, false);
   // While the button is down only the frame moves.
   EXPECT_EQ(PopupBounds(), before);
-  TuiSizingFrame* frame = ShownFrame();
-  ASSERT_NE(frame, nullptr);
-  EXPECT_EQ(frame->BoundsRect(), (TRect{before.left, before.top, before.right + 30, before.bottom + 40}));
+  EXPECT_EQ(ShownFrame(), (TRect{before.left, before.top, before.right + 30, before.bottom + 40}));
   EXPECT_TRUE(Edit->SizeStored);
   EXPECT_TRUE(Edit->Resized);
   const TPoint end = p->ClientToScreen(TPoint{gx + 30, gy + 40});
@@ -133,7 +125,7 @@ TEST_F(EditPopupMouseTest, ClosingThePopupWhileSizingLeavesNoFrame) {
   auto* p = OpenSizeable();
   const TRect grip = VI()->SizeGripHitRect;
   Drag(grip.left + 8, grip.top + 8, grip.left + 40, grip.top + 40, false);
-  ASSERT_NE(ShownFrame(), nullptr);
+  ASSERT_FALSE(NoFrameShown());
   p->ClosePopup();
   EXPECT_TRUE(NoFrameShown());
   EXPECT_FALSE(TuiCustomEditPopupWindow::Sizing());
@@ -149,7 +141,7 @@ TEST_F(EditPopupMouseTest, EscapeEndsASizingAndDropsItsSize) {
   const TRect before = PopupBounds();
   const TRect grip = VI()->SizeGripHitRect;
   Drag(grip.left + 8, grip.top + 8, grip.left + 40, grip.top + 40, false);
-  ASSERT_NE(ShownFrame(), nullptr);
+  ASSERT_FALSE(NoFrameShown());
   Host().PressKey(VK_ESCAPE);
   Host().ProcessMessages();
   EXPECT_TRUE(NoFrameShown());

@@ -47,6 +47,7 @@ class TTestDropDownEdit : public TEdit, public IuiDropDownEditHost {
     if (Popup) Popup->ClosePopup();
   }
   void ReleasePopup() override { ++Releases; }
+  void ProcessPopupKey(Word&, TShiftState) override {}
 };
 
 class EditPopupTest : public EditorsTest {

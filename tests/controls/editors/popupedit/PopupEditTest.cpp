@@ -1,7 +1,8 @@
 // The popup edit hosting a control of the application: lifted into the popup and given back with
 // its parent, alignment, bounds and visibility, a form shown without its frame, the circular
 // reference refused, a freed or replaced control, the editor freed while open, properties changed
-// while open, and a character typed into a closed editor reaching the hosted control.
+// while open, a character typed into a closed editor reaching the hosted control, and the keys that
+// close the popup from a hosted control.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "controls/editors/popupedit/PopupEdit.h"
 #include "controls/framework/base/ControlSupport.h"
 #include "platform/forms/Edit.h"
+#include "platform/forms/Memo.h"
 #include "platform/forms/Panel.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/ui/VirtualKeys.h"
@@ -253,6 +255,36 @@ TEST_F(PopupEditTest, ClosingWithAReasonIsPosted) {
   Host().ProcessMessages();
   EXPECT_FALSE(Shown());
   EXPECT_EQ(Reasons, std::vector<TuiPopupCloseReason>{pcrAccept});
+}
+
+// Enter and Escape close the popup when the focused control leaves them to the form, as a single
+// line edit does; a memo keeps Enter for its line breaks.
+TEST_F(PopupEditTest, EnterAndEscapeCloseThePopupUnlessTheFocusedControlTakesThem) {
+  Edit->GetProperties()->SetPopupControl(Panel);
+  for (const auto& [key, reason] : {std::pair{VK_ESCAPE, pcrCancel}, std::pair{VK_RETURN, pcrAccept}}) {
+    Reasons.clear();
+    Open();
+    ASSERT_TRUE(Shown());
+    ASSERT_TRUE(Inner->Focused());
+    Host().PressKey(key);
+    Application->ProcessMessages();  // the application's loop hands dialog keys to the form
+    EXPECT_FALSE(Shown());
+    EXPECT_EQ(Reasons, std::vector<TuiPopupCloseReason>{reason});
+  }
+
+  auto* memo = new TMemo(Form.get());
+  memo->SetParent(Form.get());
+  memo->SetVisible(false);
+  memo->SetBounds(0, 0, 150, 80);
+  Edit->GetProperties()->SetPopupControl(memo);
+  Open();
+  ASSERT_TRUE(memo->Focused());
+  Host().TypeText("a");
+  Host().PressKey(VK_RETURN);
+  Host().TypeText("b");
+  Application->ProcessMessages();
+  EXPECT_TRUE(Shown());
+  EXPECT_EQ(memo->Lines()->Count(), 2) << "the memo took the line break";
 }
 
 TEST_F(PopupEditTest, ANewPopupEditOpensAtItsDefaultSize) {

@@ -1,0 +1,101 @@
+// The popup edit on a real desktop: the keys that close a drop-down close its popup while the
+// hosted list has the keyboard, and a press on the popup's border sizes it, with and without a
+// window manager.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../DropDownDesktopFixture.h"
+
+namespace {
+
+using PopupEditXvfb = DropDownDesktopTest;
+using PopupEditKeysXvfb = DropDownDesktopTest;
+
+TEST_P(PopupEditKeysXvfb, TheDropDownKeysCloseThePopupWhileTheHostedListHasTheKeyboard) {
+  std::vector<TuiPopupCloseReason> reasons;
+  Popup->GetProperties()->OnPopupClosed = [&](TObject*, TuiPopupCloseReason AReason) { reasons.push_back(AReason); };
+  struct TCase {
+    const char* Keys;
+    TuiPopupCloseReason Reason;
+  };
+  for (const TCase& c : {TCase{"Escape", pcrCancel}, TCase{"F4", pcrToggle}, TCase{"alt+Up", pcrToggle},
+                         TCase{"alt+Down", pcrToggle}, TCase{"Return", pcrAccept}}) {
+    SCOPED_TRACE(c.Keys);
+    reasons.clear();
+    Popup->SetFocus();
+    Pump(100);
+    bool listHadTheKeyboard = false, closedByTheKey = false;
+    RunSteps({{Now, [&] { Key("F4"); }},
+              {[&] { return Popup->HasOpenPopup() && List->Focused(); },
+               [&] {
+                 listHadTheKeyboard = Popup->HasOpenPopup() && List->Focused();
+                 Key(c.Keys);
+               }},
+              {[&] { return !Popup->HasOpenPopup(); },
+               [&] {
+                 closedByTheKey = !Popup->HasOpenPopup();
+                 Popup->ChangeDropDownState(false);  // ends the popup's loop when the key did not
+               }}});
+    EXPECT_TRUE(listHadTheKeyboard);
+    EXPECT_TRUE(closedByTheKey);
+    EXPECT_EQ(reasons, std::vector<TuiPopupCloseReason>{c.Reason});
+    EXPECT_TRUE(PumpUntil([&] { return Popup->Focused(); })) << "the keyboard goes back to the editor";
+    EXPECT_TRUE(PumpUntil([&] { return XFocusName() == kCaption; }));
+  }
+}
+
+TEST_P(PopupEditXvfb, APressOnTheBorderSizesThePopup) {
+  TuiCustomEditPopupWindow* popup = Popup->PopupWindow();
+  TRect before{}, after{};
+  TPoint corner{}, end{};
+  long endColorBefore = -1, endColorAfter = -1;
+  bool openWhileSizing = false;
+  Integer listWidth = 0;
+  Popup->SetFocus();
+  Pump(100);
+  RunSteps({{Now, [&] { Key("F4"); }},
+            {[&] { return Popup->HasOpenPopup(); },
+             [&] {
+               before = popup->BoundsRect();
+               // From the bottom right pixel of the frame 90 right and 40 down, still over the form.
+               corner = TPoint{before.right - 1, before.bottom - 1};
+               end = TPoint{corner.x + 90, corner.y + 40};
+               endColorBefore = ScreenColor(end);
+               X("mousemove " + At(corner) + " mousedown 1");
+             }},
+            {[&] { return TuiCustomEditPopupWindow::Sizing(); },
+             [&] {
+               for (int i = 1; i <= 3; ++i)
+                 X("mousemove " + At(TPoint{corner.x + (end.x - corner.x) * i / 3, corner.y + (end.y - corner.y) * i / 3}));
+             }},
+            {[&] { return CursorAt(end); },
+             [&] {
+               openWhileSizing = Popup->HasOpenPopup();
+               X("mouseup 1");
+             }},
+            {[&] { return !TuiCustomEditPopupWindow::Sizing(); },
+             [&] {
+               after = popup->BoundsRect();
+               listWidth = List->GetWidth();
+             }},
+            {[&] { return ScreenColor(end) == 0x000000; },
+             [&] {
+               endColorAfter = ScreenColor(end);
+               Popup->ChangeDropDownState(false);
+             }}});
+  const TRect form = Form->BoundsRect();
+  ASSERT_TRUE(PtInRect(&form, end));
+  EXPECT_TRUE(openWhileSizing) << "a press on the border leaves the popup open";
+  EXPECT_EQ(after, (TRect{before.left, before.top, before.right + 90, before.bottom + 40}));
+  // The X server shows the popup's frame, a black line, where the mouse was let go.
+  EXPECT_NE(endColorBefore, 0x000000);
+  EXPECT_EQ(endColorAfter, 0x000000);
+  EXPECT_EQ(listWidth, after.right - after.left - 2) << "the list fills the frame";
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, PopupEditKeysXvfb, ::testing::Values(false), DropDownDesktopTest::ParamName);
+INSTANTIATE_TEST_SUITE_P(Desktop, PopupEditXvfb, ::testing::Bool(), DropDownDesktopTest::ParamName);
+
+}  // namespace
