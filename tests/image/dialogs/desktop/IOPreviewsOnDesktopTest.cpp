@@ -3,13 +3,17 @@
 // PNG under VLET_TEST_OUTPUT (when set) for a look by eye.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "image/codecs/gif/GifCodecUnit.h"
 #include "image/codecs/jpeg2000/Jpeg2000Codec.h"
 #include "image/codecs/tiff/TiffCodecUnit.h"
+#include "image/dialogs/TIOPreviewsSettings.h"
 #include "image/dialogs/TfIOPreviews.h"
 #include "image/io/ImageIOUnit.h"
 #include "image/io/TIEImageIO.h"
@@ -21,7 +25,15 @@
 #include "image/view/TIEImageView.h"
 #include "image/view/desktop/DesktopSession.h"
 #include "image/view/desktop/ViewScreen.h"
+#include "platform/forms/Button.h"
+#include "platform/forms/Edit.h"
+#include "platform/forms/Label.h"
+#include "platform/forms/CheckBox.h"
+#include "platform/forms/TrackBar.h"
+#include "platform/ui/controls/StandardControls.h"
+#include "platform/rtl/CodePage.h"
 #include "support/FileBytes.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -87,6 +99,142 @@ TEST(IOPreviewsOnDesktop, BothLayoutsShowTheirViewsOnScreen) {
       EXPECT_EQ(source, 0);
       EXPECT_EQ(result, 0);
     }
+  }
+  units.Finalize();
+}
+
+namespace {
+// Runs the steps of a shown dialog one per idle turn; a step answers false to be asked again next
+// turn (it waits for the keys and clicks it sent to arrive). After MaxTurns the dialog is cancelled.
+struct TDialogScript {
+  using Step = std::function<bool(TfIOPreviews& D)>;
+  std::vector<Step> Steps;
+  std::size_t Next = 0;
+  int Turns = 0;
+  static constexpr int MaxTurns = 1500;
+  void Install() {
+    Application->OnIdle = [this](TObject*, bool& Done) {
+      Done = false;
+      PumpOnce();
+      auto* d = dynamic_cast<TfIOPreviews*>(Screen->ActiveForm());
+      if (d == nullptr || !d->Modal() || !d->Showing()) return;
+      if (++Turns > MaxTurns) {
+        ADD_FAILURE() << "step " << Next << " never finished";
+        d->SetModalResult(mrCancel);
+        return;
+      }
+      if (Next < Steps.size() && Steps[Next](*d)) ++Next;
+    };
+  }
+};
+
+bool Button3Enabled(TfIOPreviews& D) { return D.Button3->GetEnabled(); }
+
+// The rows the track bar's thumb covers on the screen: from the first row of the thumb's columns
+// that shows anything but the bar's background down to the next row that shows nothing (the ticks
+// below are two rows apart).
+int ThumbHeightOnScreen(const std::string& Display, TTrackBar* Track) {
+  RECT thumb{};
+  SendMessage(Track->Handle(), TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
+  const TPoint origin = Track->ClientToScreen(TPoint{0, 0});
+  const int w = Track->ClientWidth(), h = Track->ClientHeight();
+  const std::vector<unsigned char> shot = XScreenRGB(Display, origin.x, origin.y, w, h);
+  if (shot.empty()) return -1;
+  const auto at = [&](int x, int y) { return &shot[(std::size_t(y) * w + x) * 3]; };
+  const unsigned char* back = at(1, 1);
+  const auto plain = [&](int y) {
+    for (int x = thumb.left; x < thumb.right; ++x)
+      if (!std::equal(back, back + 3, at(x, y))) return false;
+    return true;
+  };
+  int top = 0;
+  while (top < h && plain(top)) ++top;
+  int bottom = top;
+  while (bottom < h && !plain(bottom)) ++bottom;
+  return bottom - top;
+}
+
+bool XClick(const TControl* C) {
+  const TPoint p = const_cast<TControl*>(C)->ClientToScreen(TPoint{C->GetWidth() / 2, C->GetHeight() / 2});
+  return Sh("xdotool mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) + " click 1");
+}
+}  // namespace
+
+// A Russian user opens the dialog on a loaded JPEG, types letters over the quality, then 0, and
+// keeps the result with OK. The quality reads as typed while it is not a number, never goes below
+// 1, the sizes are in the dialog's language, and the file saved afterwards is what the figures say.
+TEST(IOPreviewsOnDesktop, QualityTypedByARussianUser) {
+  RequireTools({"Xvfb", "import", "convert", "identify", "xdotool", "python3"});
+  TScratchDir dir;
+  ASSERT_TRUE(Sh("convert -size 320x240 gradient:'#ff8000'-'#0040ff' -quality 75 " + dir / "in.jpg"));
+  TDesktopSession session;
+  TStartupList units{ImageModelUnit, IOParamsUnit,  GifCodecUnit,  TiffCodecUnit,
+                     Jpeg2000CodecUnit, ImageIOUnit, ImageProcUnit, IOPreviewsUnit};
+  units.Initialize();
+  {
+    TIEImageIO io(nullptr);
+    io.LoadFromFile(dir / "in.jpg");
+    ASSERT_EQ(io.IOParams().FileType, ioJPEG);
+    io.MsgLanguage = msRussian;
+    io.SimplifiedParamsDialogs = false;
+    const AnsiString bytes = Cp1251(" байт");
+    TIOPreviewsSettings chosen;
+    AnsiString compressed;
+    TDialogScript script;
+    script.Steps = {
+        [&](TfIOPreviews& d) {
+          if (ViewScreenDifferences(session.Server.Display(), d.IEImage1) != 0) return false;
+          // 320 x 240 pixels of three bytes, rows of 960 bytes.
+          EXPECT_EQ(d.SizeLabels[0].Original->Caption(), "230400" + bytes);
+          SaveScreenPng(session.Server.Display(), d, "ru-opened");
+          EXPECT_TRUE(Button3Enabled(d));
+          EXPECT_TRUE(XClick(d.chkLockPreview));
+          return true;
+        },
+        [&](TfIOPreviews& d) {
+          // With the lock on, every change previews at once: the preview button has no use.
+          if (!d.chkLockPreview->GetChecked()) return false;
+          EXPECT_FALSE(Button3Enabled(d));
+          EXPECT_TRUE(XClick(d.Edit22));
+          EXPECT_TRUE(Sh("xdotool key ctrl+a type abc"));
+          return true;
+        },
+        [&](TfIOPreviews& d) {
+          if (d.Edit22->GetText().size() < 3) return false;
+          EXPECT_EQ(d.Edit22->GetText(), "abc");
+          EXPECT_EQ(d.TrackBar13->GetPosition(), 50);
+          EXPECT_EQ(d.Settings.JPEG_Quality, 50);
+          SaveScreenPng(session.Server.Display(), d, "ru-letters");
+          EXPECT_TRUE(Sh("xdotool key ctrl+a type 0"));
+          return true;
+        },
+        [&](TfIOPreviews& d) {
+          if (d.Edit22->GetText() == "abc") return false;
+          EXPECT_EQ(d.Edit22->GetText(), "1");
+          EXPECT_EQ(d.TrackBar13->GetPosition(), 1);
+          EXPECT_EQ(d.Settings.JPEG_Quality, 1);
+          compressed = d.SizeLabels[0].Compressed->Caption();
+          chosen = d.Settings;
+          EXPECT_EQ(ThumbHeightOnScreen(session.Server.Display(), d.TrackBar13), 10);
+          SaveScreenPng(session.Server.Display(), d, "ru-quality-0");
+          EXPECT_TRUE(XClick(d.Button1));
+          return true;
+        },
+    };
+    script.Install();
+    EXPECT_TRUE(io.DoPreviews(2));
+    Application->OnIdle = nullptr;
+    EXPECT_EQ(script.Next, script.Steps.size());
+    EXPECT_EQ(io.IOParams().JPEG_Quality, 1);
+    // The same settings written by a component of its own: ImageMagick reads the quality, Python
+    // the size the dialog showed.
+    TIEImageIO other(nullptr);
+    other.TargetImage()->Assign(*io.TargetImage());
+    WritePreviewsPage(chosen, TIOPreviewsPage::JPEG1, other.IOParams());
+    other.SaveToFile(dir / "out.jpg");
+    EXPECT_EQ(ShOutput("identify -format %Q " + dir / "out.jpg"), "1");
+    const std::string size = ShOutput("python3 -c \"import os,sys; print(os.path.getsize(sys.argv[1]), end='')\" " + dir / "out.jpg");
+    EXPECT_EQ(compressed, AnsiString(size) + bytes);
   }
   units.Finalize();
 }
