@@ -72,7 +72,14 @@ bool IOPreviewsTest::Run(Word Pages, std::vector<Step> Steps) {
   Shown = false;
   Application->OnIdle = [&](TObject*, bool& Done) {
     Done = false;
-    auto* dialog = dynamic_cast<TfIOPreviews*>(Screen->ActiveForm());
+    TCustomForm* active = Screen->ActiveForm();
+    auto* dialog = dynamic_cast<TfIOPreviews*>(active);
+    if (dialog == nullptr && active != nullptr && active->Modal() && active->Showing() && Nested) {
+      const auto nested = std::move(Nested);
+      Nested = nullptr;
+      nested(*active);
+      return;
+    }
     if (dialog == nullptr || !dialog->Modal() || !dialog->Showing()) return;
     Shown = true;
     if (next < Steps.size()) {
@@ -84,6 +91,8 @@ bool IOPreviewsTest::Run(Word Pages, std::vector<Step> Steps) {
   };
   const bool result = IO->DoPreviews(Pages);
   Application->OnIdle = nullptr;
+  EXPECT_FALSE(Nested) << "no window opened over the dialog";
+  Nested = nullptr;
   EXPECT_EQ(next, Steps.size()) << "the dialog closed before its last step";
   EXPECT_FALSE(overran) << "the dialog was still open after the last step";
   return result;
@@ -114,4 +123,18 @@ void IOPreviewsTest::Type(TEdit* Edit, const AnsiString& Text) {
 void IOPreviewsTest::Click(TButton* Button) {
   Button->Click();
   Application->ProcessMessages();
+}
+
+void IOPreviewsTest::ClickOn(TControl* Control) { ClickAt(Control, Control->GetWidth() / 2, Control->GetHeight() / 2); }
+
+void IOPreviewsTest::ClickAt(TControl* Control, int X, int Y) {
+  const POINT p = ScreenOf(Control, X, Y);
+  Host().Click(p.x, p.y);
+  Application->ProcessMessages();
+}
+
+COLORREF IOPreviewsTest::ScreenColor(TControl* Control, int X, int Y) {
+  Application->ProcessMessages();
+  const POINT p = ScreenOf(Control, X, Y);
+  return Host().ScreenPixel(p.x, p.y);
 }

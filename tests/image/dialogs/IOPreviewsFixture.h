@@ -34,6 +34,14 @@ class IOPreviewsTest : public HeadlessFormsTest {
   static void Choose(TComboBox* Combo, Integer Index);
   static void Type(TEdit* Edit, const AnsiString& Text);
   static void Click(TButton* Button);
+  // A left click with the mouse at the middle of the control (or at a client point of it).
+  static void ClickOn(TControl* Control);
+  static void ClickAt(TControl* Control, int X, int Y);
+  // The colour on the screen at a client point of the control.
+  static COLORREF ScreenColor(TControl* Control, int X, int Y);
+
+  // Run once on the next idle turn of a modal window the dialog opens over itself (a picker).
+  std::function<void(TCustomForm& Form)> Nested;
 
   TIEImageIO* IO = nullptr;
   bool Shown = false;

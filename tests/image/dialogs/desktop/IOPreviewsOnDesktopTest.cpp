@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "image/codecs/gif/GifCodecUnit.h"
 #include "image/codecs/jpeg2000/Jpeg2000Codec.h"
 #include "image/codecs/tiff/TiffCodecUnit.h"
+#include "image/dialogs/TIEImagePaletteDialog.h"
 #include "image/dialogs/TIOPreviewsSettings.h"
 #include "image/dialogs/TfIOPreviews.h"
 #include "image/io/ImageIOUnit.h"
@@ -28,6 +30,7 @@
 #include "platform/forms/Button.h"
 #include "platform/forms/Edit.h"
 #include "platform/forms/Label.h"
+#include "platform/forms/Panel.h"
 #include "platform/forms/CheckBox.h"
 #include "platform/forms/TrackBar.h"
 #include "platform/ui/controls/StandardControls.h"
@@ -37,7 +40,7 @@
 
 namespace {
 
-void SaveScreenPng(const std::string& Display, TfIOPreviews& D, const std::string& Name) {
+void SaveScreenPng(const std::string& Display, TCustomForm& D, const std::string& Name) {
   const char* dir = std::getenv("VLET_TEST_OUTPUT");
   if (dir == nullptr) return;
   const TPoint origin = D.ClientToScreen(TPoint{0, 0});
@@ -47,6 +50,84 @@ void SaveScreenPng(const std::string& Display, TfIOPreviews& D, const std::strin
   WriteFile(raw, shot);
   Sh("convert -size " + std::to_string(D.ClientWidth()) + "x" + std::to_string(D.ClientHeight()) + " -depth 8 rgb:" +
      raw + " " + std::string(dir) + "/" + Name + ".png && rm " + raw);
+}
+
+// Runs steps on the modal window showing (the dialog, or a picker over it), one per idle turn; a
+// step answers false to be asked again next turn (it waits for the keys and clicks it sent to
+// arrive, or for its window). After MaxTurns the window is cancelled.
+struct TDialogScript {
+  using Step = std::function<bool(TCustomForm& Active)>;
+  std::vector<Step> Steps;
+  std::size_t Next = 0;
+  int Turns = 0;
+  static constexpr int MaxTurns = 1500;
+  void Install() {
+    Application->OnIdle = [this](TObject*, bool& Done) {
+      Done = false;
+      PumpOnce();
+      TCustomForm* active = Screen->ActiveForm();
+      if (active == nullptr || !active->Modal() || !active->Showing()) return;
+      if (++Turns > MaxTurns) {
+        ADD_FAILURE() << "step " << Next << " never finished";
+        active->SetModalResult(mrCancel);
+        return;
+      }
+      if (Next < Steps.size() && Steps[Next](*active)) ++Next;
+    };
+  }
+};
+
+// A step on the dialog itself, or on the palette picker over it.
+TDialogScript::Step OnDialog(std::function<bool(TfIOPreviews& D)> Fn) {
+  return [Fn](TCustomForm& Active) {
+    auto* d = dynamic_cast<TfIOPreviews*>(&Active);
+    return d != nullptr && Fn(*d);
+  };
+}
+TDialogScript::Step OnPicker(std::function<bool(TIEImagePaletteDialog& P)> Fn) {
+  return [Fn](TCustomForm& Active) {
+    auto* p = dynamic_cast<TIEImagePaletteDialog*>(&Active);
+    return p != nullptr && Fn(*p);
+  };
+}
+
+bool Button3Enabled(TfIOPreviews& D) { return D.Button3->GetEnabled(); }
+
+// The rows the track bar's thumb covers on the screen: from the first row of the thumb's columns
+// that shows anything but the bar's background down to the next row that shows nothing (the ticks
+// below are two rows apart).
+int ThumbHeightOnScreen(const std::string& Display, TTrackBar* Track) {
+  RECT thumb{};
+  SendMessage(Track->Handle(), TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
+  const TPoint origin = Track->ClientToScreen(TPoint{0, 0});
+  const int w = Track->ClientWidth(), h = Track->ClientHeight();
+  const std::vector<unsigned char> shot = XScreenRGB(Display, origin.x, origin.y, w, h);
+  if (shot.empty()) return -1;
+  const auto at = [&](int x, int y) { return &shot[(std::size_t(y) * w + x) * 3]; };
+  const unsigned char* back = at(1, 1);
+  const auto plain = [&](int y) {
+    for (int x = thumb.left; x < thumb.right; ++x)
+      if (!std::equal(back, back + 3, at(x, y))) return false;
+    return true;
+  };
+  int top = 0;
+  while (top < h && plain(top)) ++top;
+  int bottom = top;
+  while (bottom < h && !plain(bottom)) ++bottom;
+  return bottom - top;
+}
+
+bool XClickAt(TControl* C, int X, int Y) {
+  const TPoint p = C->ClientToScreen(TPoint{X, Y});
+  return Sh("xdotool mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) + " click 1");
+}
+bool XClick(TControl* C) { return XClickAt(C, C->GetWidth() / 2, C->GetHeight() / 2); }
+
+// The colour the X server shows at a client point of the control.
+std::array<unsigned char, 3> XColor(const std::string& Display, TControl* C, int X, int Y) {
+  const TPoint p = C->ClientToScreen(TPoint{X, Y});
+  const std::vector<unsigned char> shot = XScreenRGB(Display, p.x, p.y, 1, 1);
+  return shot.size() == 3 ? std::array<unsigned char, 3>{shot[0], shot[1], shot[2]} : std::array<unsigned char, 3>{};
 }
 }  // namespace
 
@@ -103,62 +184,6 @@ TEST(IOPreviewsOnDesktop, BothLayoutsShowTheirViewsOnScreen) {
   units.Finalize();
 }
 
-namespace {
-// Runs the steps of a shown dialog one per idle turn; a step answers false to be asked again next
-// turn (it waits for the keys and clicks it sent to arrive). After MaxTurns the dialog is cancelled.
-struct TDialogScript {
-  using Step = std::function<bool(TfIOPreviews& D)>;
-  std::vector<Step> Steps;
-  std::size_t Next = 0;
-  int Turns = 0;
-  static constexpr int MaxTurns = 1500;
-  void Install() {
-    Application->OnIdle = [this](TObject*, bool& Done) {
-      Done = false;
-      PumpOnce();
-      auto* d = dynamic_cast<TfIOPreviews*>(Screen->ActiveForm());
-      if (d == nullptr || !d->Modal() || !d->Showing()) return;
-      if (++Turns > MaxTurns) {
-        ADD_FAILURE() << "step " << Next << " never finished";
-        d->SetModalResult(mrCancel);
-        return;
-      }
-      if (Next < Steps.size() && Steps[Next](*d)) ++Next;
-    };
-  }
-};
-
-bool Button3Enabled(TfIOPreviews& D) { return D.Button3->GetEnabled(); }
-
-// The rows the track bar's thumb covers on the screen: from the first row of the thumb's columns
-// that shows anything but the bar's background down to the next row that shows nothing (the ticks
-// below are two rows apart).
-int ThumbHeightOnScreen(const std::string& Display, TTrackBar* Track) {
-  RECT thumb{};
-  SendMessage(Track->Handle(), TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
-  const TPoint origin = Track->ClientToScreen(TPoint{0, 0});
-  const int w = Track->ClientWidth(), h = Track->ClientHeight();
-  const std::vector<unsigned char> shot = XScreenRGB(Display, origin.x, origin.y, w, h);
-  if (shot.empty()) return -1;
-  const auto at = [&](int x, int y) { return &shot[(std::size_t(y) * w + x) * 3]; };
-  const unsigned char* back = at(1, 1);
-  const auto plain = [&](int y) {
-    for (int x = thumb.left; x < thumb.right; ++x)
-      if (!std::equal(back, back + 3, at(x, y))) return false;
-    return true;
-  };
-  int top = 0;
-  while (top < h && plain(top)) ++top;
-  int bottom = top;
-  while (bottom < h && !plain(bottom)) ++bottom;
-  return bottom - top;
-}
-
-bool XClick(const TControl* C) {
-  const TPoint p = const_cast<TControl*>(C)->ClientToScreen(TPoint{C->GetWidth() / 2, C->GetHeight() / 2});
-  return Sh("xdotool mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) + " click 1");
-}
-}  // namespace
 
 // A Russian user opens the dialog on a loaded JPEG, types letters over the quality, then 0, and
 // keeps the result with OK. The quality reads as typed while it is not a number, never goes below
@@ -182,7 +207,7 @@ TEST(IOPreviewsOnDesktop, QualityTypedByARussianUser) {
     AnsiString compressed;
     TDialogScript script;
     script.Steps = {
-        [&](TfIOPreviews& d) {
+        OnDialog([&](TfIOPreviews& d) {
           if (ViewScreenDifferences(session.Server.Display(), d.IEImage1) != 0) return false;
           // 320 x 240 pixels of three bytes, rows of 960 bytes.
           EXPECT_EQ(d.SizeLabels[0].Original->Caption(), "230400" + bytes);
@@ -190,16 +215,16 @@ TEST(IOPreviewsOnDesktop, QualityTypedByARussianUser) {
           EXPECT_TRUE(Button3Enabled(d));
           EXPECT_TRUE(XClick(d.chkLockPreview));
           return true;
-        },
-        [&](TfIOPreviews& d) {
+        }),
+        OnDialog([&](TfIOPreviews& d) {
           // With the lock on, every change previews at once: the preview button has no use.
           if (!d.chkLockPreview->GetChecked()) return false;
           EXPECT_FALSE(Button3Enabled(d));
           EXPECT_TRUE(XClick(d.Edit22));
           EXPECT_TRUE(Sh("xdotool key ctrl+a type abc"));
           return true;
-        },
-        [&](TfIOPreviews& d) {
+        }),
+        OnDialog([&](TfIOPreviews& d) {
           if (d.Edit22->GetText().size() < 3) return false;
           EXPECT_EQ(d.Edit22->GetText(), "abc");
           EXPECT_EQ(d.TrackBar13->GetPosition(), 50);
@@ -207,8 +232,8 @@ TEST(IOPreviewsOnDesktop, QualityTypedByARussianUser) {
           SaveScreenPng(session.Server.Display(), d, "ru-letters");
           EXPECT_TRUE(Sh("xdotool key ctrl+a type 0"));
           return true;
-        },
-        [&](TfIOPreviews& d) {
+        }),
+        OnDialog([&](TfIOPreviews& d) {
           if (d.Edit22->GetText() == "abc") return false;
           EXPECT_EQ(d.Edit22->GetText(), "1");
           EXPECT_EQ(d.TrackBar13->GetPosition(), 1);
@@ -219,7 +244,7 @@ TEST(IOPreviewsOnDesktop, QualityTypedByARussianUser) {
           SaveScreenPng(session.Server.Display(), d, "ru-quality-0");
           EXPECT_TRUE(XClick(d.Button1));
           return true;
-        },
+        }),
     };
     script.Install();
     EXPECT_TRUE(io.DoPreviews(2));
@@ -235,6 +260,65 @@ TEST(IOPreviewsOnDesktop, QualityTypedByARussianUser) {
     EXPECT_EQ(ShOutput("identify -format %Q " + dir / "out.jpg"), "1");
     const std::string size = ShOutput("python3 -c \"import os,sys; print(os.path.getsize(sys.argv[1]), end='')\" " + dir / "out.jpg");
     EXPECT_EQ(compressed, AnsiString(size) + bytes);
+  }
+  units.Finalize();
+}
+
+// A user marks a GIF's transparent colour: ticks "Transparent", clicks the colour panel, picks a
+// cell of the palette picker that opens over the dialog, and keeps it with OK. The panel shows on
+// the screen the colour the cell showed, and the parameter set holds it.
+TEST(IOPreviewsOnDesktop, TransparentColourPickedFromThePalette) {
+  RequireTools({"Xvfb", "import", "convert", "xdotool"});
+  TScratchDir dir;
+  ASSERT_TRUE(Sh("convert -size 160x120 gradient:'#20c040'-'#c02060' -colors 200 " + dir / "in.gif"));
+  TDesktopSession session;
+  TStartupList units{ImageModelUnit, IOParamsUnit,  GifCodecUnit,  TiffCodecUnit,
+                     Jpeg2000CodecUnit, ImageIOUnit, ImageProcUnit, IOPreviewsUnit};
+  units.Initialize();
+  {
+    TIEImageIO io(nullptr);
+    io.LoadFromFile(dir / "in.gif");
+    ASSERT_EQ(io.IOParams().FileType, ioGIF);
+    io.SimplifiedParamsDialogs = false;
+    io.IOParams().GIF_FlagTranspColor = false;
+    std::array<unsigned char, 3> cell{}, panel{};
+    TDialogScript script;
+    script.Steps = {
+        OnDialog([&](TfIOPreviews& d) {
+          if (ViewScreenDifferences(session.Server.Display(), d.IEImage2) != 0) return false;
+          EXPECT_TRUE(XClick(d.CheckBox4));
+          return true;
+        }),
+        OnDialog([&](TfIOPreviews& d) {
+          if (!d.CheckBox4->GetChecked()) return false;
+          EXPECT_TRUE(XClick(d.Panel3));
+          return true;
+        }),
+        OnPicker([&](TIEImagePaletteDialog& p) {
+          const TRect r = TIEImagePaletteDialog::CellRect(40);
+          const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+          cell = XColor(session.Server.Display(), &p, x, y);
+          if (cell == std::array<unsigned char, 3>{}) return false;  // not on the screen yet
+          SaveScreenPng(session.Server.Display(), p, "gif-picker");
+          EXPECT_TRUE(XClickAt(&p, x, y));
+          return true;
+        }),
+        OnDialog([&](TfIOPreviews& d) {
+          panel = XColor(session.Server.Display(), d.Panel3, d.Panel3->GetWidth() / 2, d.Panel3->GetHeight() / 2);
+          if (panel != cell) return false;  // until the panel shows it, or the script gives up
+          SaveScreenPng(session.Server.Display(), d, "gif-transparent");
+          EXPECT_TRUE(XClick(d.Button1));
+          return true;
+        }),
+    };
+    script.Install();
+    EXPECT_TRUE(io.DoPreviews(2));
+    Application->OnIdle = nullptr;
+    EXPECT_EQ(script.Next, script.Steps.size());
+    EXPECT_EQ(panel, cell);
+    EXPECT_TRUE(io.IOParams().GIF_FlagTranspColor);
+    const TIERGBTriple kept = io.IOParams().GIF_TranspColor;
+    EXPECT_EQ((std::array<unsigned char, 3>{kept.rgbtRed, kept.rgbtGreen, kept.rgbtBlue}), cell);
   }
   units.Finalize();
 }
