@@ -19,6 +19,7 @@
 #include "platform/forms/PageControl.h"
 #include "platform/forms/TrackBar.h"
 #include "platform/rtl/MemoryStream.h"
+#include "platform/rtl/CodePage.h"
 #include "platform/rtl/NumberText.h"
 #include "platform/ui/controls/StandardControls.h"
 #include "support/ImagePixels.h"
@@ -385,5 +386,25 @@ TEST_F(IOPreviewsTest, TiffGreyChoicePreviewsWhatTheFileHolds) {
     const TRefImage file = ReadPpmFile(ppm);
     ASSERT_EQ(file.Width, shown.GetWidth());
     EXPECT_EQ(MaxChannelDiff(shown, file), 0);
+  }
+}
+
+// The sizes read in the dialog's language: 64 x 48 pixels of three bytes are 9216 bytes.
+TEST_F(IOPreviewsTest, SizesReadInTheDialogsLanguage) {
+  struct Case {
+    TMsgLanguage Language;
+    AnsiString Original;
+  };
+  const Case cases[] = {{msEnglish, "9216 bytes"}, {msGerman, "9216 Bytes"}, {msRussian, Cp1251("9216 байт")}};
+  for (const Case& c : cases) {
+    IO->IOParams().FileType = ioBMP;
+    IO->MsgLanguage = c.Language;
+    Run(2, {[&](TfIOPreviews& d) {
+              EXPECT_EQ(d.SizeLabels[std::size_t(TIOPreviewsPage::BMP1)].Original->Caption(), c.Original);
+              const AnsiString compressed = Compressed(d);
+              const AnsiString unit = c.Original.substr(4);
+              EXPECT_EQ(compressed.substr(compressed.size() - unit.size()), unit);
+              Click(d.Button2);
+            }});
   }
 }
