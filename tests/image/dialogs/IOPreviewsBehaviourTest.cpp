@@ -354,19 +354,9 @@ TEST_F(IOPreviewsTest, TiffGreyChoicePreviewsWhatTheFileHolds) {
   const Case cases[] = {{"grey picture", true, false, "min-is-black"}, {"coloured picture", false, true, "palette"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    MakeImage();
-    if (c.GreyPicture) {
-      TIEBitmap* b = IO->TargetImage();
-      for (Integer y = 0; y < b->GetHeight(); ++y) {
-        auto* row = reinterpret_cast<TIERGBTriple*>(b->GetScanline(y));
-        for (Integer x = 0; x < b->GetWidth(); ++x) row[x].rgbtRed = row[x].rgbtBlue = row[x].rgbtGreen;
-      }
-    }
-    IO->IOParams().FileType = ioTIFF;
-    IO->IOParams().TIFF_Compression = 0;
-    IO->IOParams().TIFF_Photometric = tpRGB;
-    IO->IOParams().BitsPerSample = 8;
-    IO->IOParams().SamplesPerPixel = 3;
+    if (c.GreyPicture) MakeGreyImage();
+    else MakeImage();
+    AskForRgbTiff();
     TIEBitmap shown;
     EXPECT_TRUE(Run(2, {[&](TfIOPreviews& d) {
                           ASSERT_EQ(Active(d), TIOPreviewsPage::TIFF1);

@@ -8,6 +8,7 @@
 #include "image/io/ImageIOUnit.h"
 #include "image/model/ImageModelUnit.h"
 #include "image/params/IOParamsUnit.h"
+#include "image/params/TIOParamsVals.h"
 #include "image/proc/ImageProcUnit.h"
 #include "image/view/ImageViewUnit.h"
 #include "platform/forms/Button.h"
@@ -53,6 +54,24 @@ void IOPreviewsTest::MakeImage(Integer W, Integer H) {
     for (Integer x = 0; x < W; ++x)
       row[x] = TIERGBTriple{Byte(x * 255 / W), Byte(y * 255 / H), Byte((x / 8 + y / 8) % 2 ? 220 : 30)};
   }
+}
+
+void IOPreviewsTest::MakeGreyImage() {
+  MakeImage();
+  TIEBitmap* b = IO->TargetImage();
+  for (Integer y = 0; y < b->GetHeight(); ++y) {
+    auto* row = reinterpret_cast<TIERGBTriple*>(b->GetScanline(y));
+    for (Integer x = 0; x < b->GetWidth(); ++x) row[x].rgbtRed = row[x].rgbtBlue = row[x].rgbtGreen;
+  }
+}
+
+void IOPreviewsTest::AskForRgbTiff() {
+  TIOParamsVals& p = IO->IOParams();
+  p.FileType = ioTIFF;
+  p.TIFF_Compression = 0;
+  p.TIFF_Photometric = 2;  // RGB
+  p.BitsPerSample = 8;
+  p.SamplesPerPixel = 3;
 }
 
 std::vector<Byte> IOPreviewsTest::ImageBytes() {
@@ -113,6 +132,12 @@ void IOPreviewsTest::Choose(TComboBox* Combo, Integer Index) {
   Combo->SetItemIndex(Index);
   if (Combo->OnChange) Combo->OnChange(Combo);
   Application->ProcessMessages();
+}
+
+void IOPreviewsTest::ChooseText(TComboBox* Combo, const char* Text) {
+  const Integer index = Combo->Items()->IndexOf(Text);
+  ASSERT_GE(index, 0) << Text;
+  Choose(Combo, index);
 }
 
 void IOPreviewsTest::Type(TEdit* Edit, const AnsiString& Text) {

@@ -20,15 +20,6 @@
 namespace {
 enum class TPicker { Palette, ColourDialog };
 
-// Chooses the list entry with the given text, as a user picks it by name.
-void ChooseText(TComboBox* Combo, const char* Text) {
-  const Integer index = Combo->Items()->IndexOf(Text);
-  ASSERT_GE(index, 0) << Text;
-  Combo->SetItemIndex(index);
-  if (Combo->OnChange) Combo->OnChange(Combo);
-  Application->ProcessMessages();
-}
-
 TIERGBTriple Triple(COLORREF C) { return TIERGBTriple{GetBValue(C), GetGValue(C), GetRValue(C)}; }
 
 std::string Words(COLORREF C) {

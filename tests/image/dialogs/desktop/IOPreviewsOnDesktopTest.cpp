@@ -129,6 +129,25 @@ std::array<unsigned char, 3> XColor(const std::string& Display, TControl* C, int
   const std::vector<unsigned char> shot = XScreenRGB(Display, p.x, p.y, 1, 1);
   return shot.size() == 3 ? std::array<unsigned char, 3>{shot[0], shot[1], shot[2]} : std::array<unsigned char, 3>{};
 }
+
+// The dialog's units started on a private X server, and a component that opened File.
+struct TDesktopDialog {
+  TDesktopSession Session;
+  TStartupList Units{ImageModelUnit, IOParamsUnit,  GifCodecUnit,  TiffCodecUnit,
+                     Jpeg2000CodecUnit, ImageIOUnit, ImageProcUnit, IOPreviewsUnit};
+  std::unique_ptr<TIEImageIO> IO;
+  explicit TDesktopDialog(const std::string& File) {
+    Units.Initialize();
+    IO = std::make_unique<TIEImageIO>(nullptr);
+    IO->LoadFromFile(File);
+    IO->SimplifiedParamsDialogs = false;
+  }
+  ~TDesktopDialog() {
+    IO.reset();
+    Units.Finalize();
+  }
+  const std::string& Display() const { return Session.Server.Display(); }
+};
 }  // namespace
 
 TEST(IOPreviewsOnDesktop, BothLayoutsShowTheirViewsOnScreen) {
@@ -184,7 +203,6 @@ TEST(IOPreviewsOnDesktop, BothLayoutsShowTheirViewsOnScreen) {
   units.Finalize();
 }
 
-
 // A Russian user opens the dialog on a loaded JPEG, types letters over the quality, then 0, and
 // keeps the result with OK. The quality reads as typed while it is not a number, never goes below
 // 1, the sizes are in the dialog's language, and the file saved afterwards is what the figures say.
@@ -192,76 +210,68 @@ TEST(IOPreviewsOnDesktop, QualityTypedByARussianUser) {
   RequireTools({"Xvfb", "import", "convert", "identify", "xdotool", "python3"});
   TScratchDir dir;
   ASSERT_TRUE(Sh("convert -size 320x240 gradient:'#ff8000'-'#0040ff' -quality 75 " + dir / "in.jpg"));
-  TDesktopSession session;
-  TStartupList units{ImageModelUnit, IOParamsUnit,  GifCodecUnit,  TiffCodecUnit,
-                     Jpeg2000CodecUnit, ImageIOUnit, ImageProcUnit, IOPreviewsUnit};
-  units.Initialize();
-  {
-    TIEImageIO io(nullptr);
-    io.LoadFromFile(dir / "in.jpg");
-    ASSERT_EQ(io.IOParams().FileType, ioJPEG);
-    io.MsgLanguage = msRussian;
-    io.SimplifiedParamsDialogs = false;
-    const AnsiString bytes = Cp1251(" байт");
-    TIOPreviewsSettings chosen;
-    AnsiString compressed;
-    TDialogScript script;
-    script.Steps = {
-        OnDialog([&](TfIOPreviews& d) {
-          if (ViewScreenDifferences(session.Server.Display(), d.IEImage1) != 0) return false;
-          // 320 x 240 pixels of three bytes, rows of 960 bytes.
-          EXPECT_EQ(d.SizeLabels[0].Original->Caption(), "230400" + bytes);
-          SaveScreenPng(session.Server.Display(), d, "ru-opened");
-          EXPECT_TRUE(Button3Enabled(d));
-          EXPECT_TRUE(XClick(d.chkLockPreview));
-          return true;
-        }),
-        OnDialog([&](TfIOPreviews& d) {
-          // With the lock on, every change previews at once: the preview button has no use.
-          if (!d.chkLockPreview->GetChecked()) return false;
-          EXPECT_FALSE(Button3Enabled(d));
-          EXPECT_TRUE(XClick(d.Edit22));
-          EXPECT_TRUE(Sh("xdotool key ctrl+a type abc"));
-          return true;
-        }),
-        OnDialog([&](TfIOPreviews& d) {
-          if (d.Edit22->GetText().size() < 3) return false;
-          EXPECT_EQ(d.Edit22->GetText(), "abc");
-          EXPECT_EQ(d.TrackBar13->GetPosition(), 50);
-          EXPECT_EQ(d.Settings.JPEG_Quality, 50);
-          SaveScreenPng(session.Server.Display(), d, "ru-letters");
-          EXPECT_TRUE(Sh("xdotool key ctrl+a type 0"));
-          return true;
-        }),
-        OnDialog([&](TfIOPreviews& d) {
-          if (d.Edit22->GetText() == "abc") return false;
-          EXPECT_EQ(d.Edit22->GetText(), "1");
-          EXPECT_EQ(d.TrackBar13->GetPosition(), 1);
-          EXPECT_EQ(d.Settings.JPEG_Quality, 1);
-          compressed = d.SizeLabels[0].Compressed->Caption();
-          chosen = d.Settings;
-          EXPECT_EQ(ThumbHeightOnScreen(session.Server.Display(), d.TrackBar13), 10);
-          SaveScreenPng(session.Server.Display(), d, "ru-quality-0");
-          EXPECT_TRUE(XClick(d.Button1));
-          return true;
-        }),
-    };
-    script.Install();
-    EXPECT_TRUE(io.DoPreviews(2));
-    Application->OnIdle = nullptr;
-    EXPECT_EQ(script.Next, script.Steps.size());
-    EXPECT_EQ(io.IOParams().JPEG_Quality, 1);
-    // The same settings written by a component of its own: ImageMagick reads the quality, Python
-    // the size the dialog showed.
-    TIEImageIO other(nullptr);
-    other.TargetImage()->Assign(*io.TargetImage());
-    WritePreviewsPage(chosen, TIOPreviewsPage::JPEG1, other.IOParams());
-    other.SaveToFile(dir / "out.jpg");
-    EXPECT_EQ(ShOutput("identify -format %Q " + dir / "out.jpg"), "1");
-    const std::string size = ShOutput("python3 -c \"import os,sys; print(os.path.getsize(sys.argv[1]), end='')\" " + dir / "out.jpg");
-    EXPECT_EQ(compressed, AnsiString(size) + bytes);
-  }
-  units.Finalize();
+  TDesktopDialog desktop(dir / "in.jpg");
+  TIEImageIO& io = *desktop.IO;
+  ASSERT_EQ(io.IOParams().FileType, ioJPEG);
+  io.MsgLanguage = msRussian;
+  const AnsiString bytes = Cp1251(" байт");
+  TIOPreviewsSettings chosen;
+  AnsiString compressed;
+  TDialogScript script;
+  script.Steps = {
+      OnDialog([&](TfIOPreviews& d) {
+        if (ViewScreenDifferences(desktop.Display(), d.IEImage1) != 0) return false;
+        // 320 x 240 pixels of three bytes, rows of 960 bytes.
+        EXPECT_EQ(d.SizeLabels[0].Original->Caption(), "230400" + bytes);
+        SaveScreenPng(desktop.Display(), d, "ru-opened");
+        EXPECT_TRUE(Button3Enabled(d));
+        EXPECT_TRUE(XClick(d.chkLockPreview));
+        return true;
+      }),
+      OnDialog([&](TfIOPreviews& d) {
+        // With the lock on, every change previews at once: the preview button has no use.
+        if (!d.chkLockPreview->GetChecked()) return false;
+        EXPECT_FALSE(Button3Enabled(d));
+        EXPECT_TRUE(XClick(d.Edit22));
+        EXPECT_TRUE(Sh("xdotool key ctrl+a type abc"));
+        return true;
+      }),
+      OnDialog([&](TfIOPreviews& d) {
+        if (d.Edit22->GetText().size() < 3) return false;
+        EXPECT_EQ(d.Edit22->GetText(), "abc");
+        EXPECT_EQ(d.TrackBar13->GetPosition(), 50);
+        EXPECT_EQ(d.Settings.JPEG_Quality, 50);
+        SaveScreenPng(desktop.Display(), d, "ru-letters");
+        EXPECT_TRUE(Sh("xdotool key ctrl+a type 0"));
+        return true;
+      }),
+      OnDialog([&](TfIOPreviews& d) {
+        if (d.Edit22->GetText() == "abc") return false;
+        EXPECT_EQ(d.Edit22->GetText(), "1");
+        EXPECT_EQ(d.TrackBar13->GetPosition(), 1);
+        EXPECT_EQ(d.Settings.JPEG_Quality, 1);
+        compressed = d.SizeLabels[0].Compressed->Caption();
+        chosen = d.Settings;
+        EXPECT_EQ(ThumbHeightOnScreen(desktop.Display(), d.TrackBar13), 10);
+        SaveScreenPng(desktop.Display(), d, "ru-quality-0");
+        EXPECT_TRUE(XClick(d.Button1));
+        return true;
+      }),
+  };
+  script.Install();
+  EXPECT_TRUE(io.DoPreviews(2));
+  Application->OnIdle = nullptr;
+  EXPECT_EQ(script.Next, script.Steps.size());
+  EXPECT_EQ(io.IOParams().JPEG_Quality, 1);
+  // The same settings written by a component of its own: ImageMagick reads the quality, Python
+  // the size the dialog showed.
+  TIEImageIO other(nullptr);
+  other.TargetImage()->Assign(*io.TargetImage());
+  WritePreviewsPage(chosen, TIOPreviewsPage::JPEG1, other.IOParams());
+  other.SaveToFile(dir / "out.jpg");
+  EXPECT_EQ(ShOutput("identify -format %Q " + dir / "out.jpg"), "1");
+  const std::string size = ShOutput("python3 -c \"import os,sys; print(os.path.getsize(sys.argv[1]), end='')\" " + dir / "out.jpg");
+  EXPECT_EQ(compressed, AnsiString(size) + bytes);
 }
 
 // A user marks a GIF's transparent colour: ticks "Transparent", clicks the colour panel, picks a
@@ -271,54 +281,46 @@ TEST(IOPreviewsOnDesktop, TransparentColourPickedFromThePalette) {
   RequireTools({"Xvfb", "import", "convert", "xdotool"});
   TScratchDir dir;
   ASSERT_TRUE(Sh("convert -size 160x120 gradient:'#20c040'-'#c02060' -colors 200 " + dir / "in.gif"));
-  TDesktopSession session;
-  TStartupList units{ImageModelUnit, IOParamsUnit,  GifCodecUnit,  TiffCodecUnit,
-                     Jpeg2000CodecUnit, ImageIOUnit, ImageProcUnit, IOPreviewsUnit};
-  units.Initialize();
-  {
-    TIEImageIO io(nullptr);
-    io.LoadFromFile(dir / "in.gif");
-    ASSERT_EQ(io.IOParams().FileType, ioGIF);
-    io.SimplifiedParamsDialogs = false;
-    io.IOParams().GIF_FlagTranspColor = false;
-    std::array<unsigned char, 3> cell{}, panel{};
-    TDialogScript script;
-    script.Steps = {
-        OnDialog([&](TfIOPreviews& d) {
-          if (ViewScreenDifferences(session.Server.Display(), d.IEImage2) != 0) return false;
-          EXPECT_TRUE(XClick(d.CheckBox4));
-          return true;
-        }),
-        OnDialog([&](TfIOPreviews& d) {
-          if (!d.CheckBox4->GetChecked()) return false;
-          EXPECT_TRUE(XClick(d.Panel3));
-          return true;
-        }),
-        OnPicker([&](TIEImagePaletteDialog& p) {
-          const TRect r = TIEImagePaletteDialog::CellRect(40);
-          const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
-          cell = XColor(session.Server.Display(), &p, x, y);
-          if (cell == std::array<unsigned char, 3>{}) return false;  // not on the screen yet
-          SaveScreenPng(session.Server.Display(), p, "gif-picker");
-          EXPECT_TRUE(XClickAt(&p, x, y));
-          return true;
-        }),
-        OnDialog([&](TfIOPreviews& d) {
-          panel = XColor(session.Server.Display(), d.Panel3, d.Panel3->GetWidth() / 2, d.Panel3->GetHeight() / 2);
-          if (panel != cell) return false;  // until the panel shows it, or the script gives up
-          SaveScreenPng(session.Server.Display(), d, "gif-transparent");
-          EXPECT_TRUE(XClick(d.Button1));
-          return true;
-        }),
-    };
-    script.Install();
-    EXPECT_TRUE(io.DoPreviews(2));
-    Application->OnIdle = nullptr;
-    EXPECT_EQ(script.Next, script.Steps.size());
-    EXPECT_EQ(panel, cell);
-    EXPECT_TRUE(io.IOParams().GIF_FlagTranspColor);
-    const TIERGBTriple kept = io.IOParams().GIF_TranspColor;
-    EXPECT_EQ((std::array<unsigned char, 3>{kept.rgbtRed, kept.rgbtGreen, kept.rgbtBlue}), cell);
-  }
-  units.Finalize();
+  TDesktopDialog desktop(dir / "in.gif");
+  TIEImageIO& io = *desktop.IO;
+  ASSERT_EQ(io.IOParams().FileType, ioGIF);
+  io.IOParams().GIF_FlagTranspColor = false;
+  std::array<unsigned char, 3> cell{}, panel{};
+  TDialogScript script;
+  script.Steps = {
+      OnDialog([&](TfIOPreviews& d) {
+        if (ViewScreenDifferences(desktop.Display(), d.IEImage2) != 0) return false;
+        EXPECT_TRUE(XClick(d.CheckBox4));
+        return true;
+      }),
+      OnDialog([&](TfIOPreviews& d) {
+        if (!d.CheckBox4->GetChecked()) return false;
+        EXPECT_TRUE(XClick(d.Panel3));
+        return true;
+      }),
+      OnPicker([&](TIEImagePaletteDialog& p) {
+        const TRect r = TIEImagePaletteDialog::CellRect(40);
+        const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+        cell = XColor(desktop.Display(), &p, x, y);
+        if (cell == std::array<unsigned char, 3>{}) return false;  // not on the screen yet
+        SaveScreenPng(desktop.Display(), p, "gif-picker");
+        EXPECT_TRUE(XClickAt(&p, x, y));
+        return true;
+      }),
+      OnDialog([&](TfIOPreviews& d) {
+        panel = XColor(desktop.Display(), d.Panel3, d.Panel3->GetWidth() / 2, d.Panel3->GetHeight() / 2);
+        if (panel != cell) return false;  // until the panel shows it, or the script gives up
+        SaveScreenPng(desktop.Display(), d, "gif-transparent");
+        EXPECT_TRUE(XClick(d.Button1));
+        return true;
+      }),
+  };
+  script.Install();
+  EXPECT_TRUE(io.DoPreviews(2));
+  Application->OnIdle = nullptr;
+  EXPECT_EQ(script.Next, script.Steps.size());
+  EXPECT_EQ(panel, cell);
+  EXPECT_TRUE(io.IOParams().GIF_FlagTranspColor);
+  const TIERGBTriple kept = io.IOParams().GIF_TranspColor;
+  EXPECT_EQ((std::array<unsigned char, 3>{kept.rgbtRed, kept.rgbtGreen, kept.rgbtBlue}), cell);
 }
