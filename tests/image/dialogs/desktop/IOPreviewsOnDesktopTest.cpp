@@ -61,7 +61,8 @@ struct TDialogScript {
   std::size_t Next = 0;
   int Turns = 0;
   static constexpr int MaxTurns = 1500;
-  void Install() {
+  // The dialog of IO for Pages with the steps run while it shows; its answer.
+  bool Run(TIEImageIO& IO, Word Pages) {
     Application->OnIdle = [this](TObject*, bool& Done) {
       Done = false;
       PumpOnce();
@@ -74,6 +75,10 @@ struct TDialogScript {
       }
       if (Next < Steps.size() && Steps[Next](*active)) ++Next;
     };
+    const bool ok = IO.DoPreviews(Pages);
+    Application->OnIdle = nullptr;
+    EXPECT_EQ(Next, Steps.size()) << "the dialog closed before its last step";
+    return ok;
   }
 };
 
@@ -258,10 +263,7 @@ TEST(IOPreviewsOnDesktop, QualityTypedByARussianUser) {
         return true;
       }),
   };
-  script.Install();
-  EXPECT_TRUE(io.DoPreviews(2));
-  Application->OnIdle = nullptr;
-  EXPECT_EQ(script.Next, script.Steps.size());
+  EXPECT_TRUE(script.Run(io, 2));
   EXPECT_EQ(io.IOParams().JPEG_Quality, 1);
   // The same settings written by a component of its own: ImageMagick reads the quality, Python
   // the size the dialog showed.
@@ -315,10 +317,7 @@ TEST(IOPreviewsOnDesktop, TransparentColourPickedFromThePalette) {
         return true;
       }),
   };
-  script.Install();
-  EXPECT_TRUE(io.DoPreviews(2));
-  Application->OnIdle = nullptr;
-  EXPECT_EQ(script.Next, script.Steps.size());
+  EXPECT_TRUE(script.Run(io, 2));
   EXPECT_EQ(panel, cell);
   EXPECT_TRUE(io.IOParams().GIF_FlagTranspColor);
   const TIERGBTriple kept = io.IOParams().GIF_TranspColor;
