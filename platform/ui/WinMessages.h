@@ -119,6 +119,7 @@ constexpr UINT WM_UNDO = 0x0304;
 constexpr UINT WM_RENDERFORMAT = 0x0305;
 constexpr UINT WM_RENDERALLFORMATS = 0x0306;
 constexpr UINT WM_DESTROYCLIPBOARD = 0x0307;
+// Palette changes; the host never sends them (its surfaces are true colour).
 constexpr UINT WM_QUERYNEWPALETTE = 0x030F;
 constexpr UINT WM_PALETTECHANGED = 0x0311;
 constexpr UINT WM_PRINT = 0x0317;
