@@ -21,6 +21,7 @@
 #include "platform/forms/ProgressBar.h"
 #include "platform/forms/TrackBar.h"
 #include "platform/forms/UpDown.h"
+#include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/NumberText.h"
 #include "platform/rtl/PropInfo.h"
@@ -158,6 +159,12 @@ void TfIOPreviews::SetLanguage(TMsgLanguage Language) {
   Button4->SetCaption(IEMsg(120, Language));
   chkLockPreview->SetCaption(IEMsg(5, Language));
   CancelCaption = "&" + IEMsg(4, Language);
+  // The word table has no word for the unit of the sizes.
+  switch (IEMsgRow(Language)) {
+    case msGerman: FBytesUnit = " Bytes"; break;
+    case msRussian: FBytesUnit = Cp1251(" байт"); break;
+    default: FBytesUnit = " bytes"; break;
+  }
   for (Integer i = 0; i < ComponentCount(); ++i) {
     TComponent* c = Components(i);
     const Integer word = Integer(c->Tag());
@@ -180,6 +187,7 @@ void TfIOPreviews::FormCreate(TObject*) {
     font->SetCharset(DEFAULT_CHARSET);
   }
   CancelCaption = "&Cancel";
+  for (TTrackBar* track : {TrackBar1, TrackBar2, TrackBar13}) track->SetThumbLength(10);
   Button4->SetEnabled(false);
 }
 

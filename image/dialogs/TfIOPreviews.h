@@ -158,6 +158,8 @@ class TfIOPreviews : public TForm {
   void PickPanelColor(TPanel* Panel, TIERGBTriple& Target, bool PaletteOnly, Integer Entries);
   TIOParamsVals* FParams = nullptr;
   bool FSuspended = false;
+  // What follows the figures of the size labels, in the dialog's language.
+  AnsiString FBytesUnit = " bytes";
 };
 
 // Registers the dialog's class and description and installs it as the I/O component's

@@ -25,10 +25,18 @@ bool Store(T& Field, const T& Value) {
 Integer Number(const TEdit* Edit, Integer Default) { return StrToIntDef(Edit->GetText().c_str(), Default); }
 void SetNumber(TEdit* Edit, Integer Value) {
   const AnsiString text = IntToStr(Value);
-  if (Edit->GetText() != text) Edit->SetText(text);
+  if (Edit->GetText() == text) return;
+  Edit->SetText(text);
+  // Typing goes on after the number, not before it.
+  Edit->SetSelStart(Integer(text.size()));
 }
 void SetTrack(TTrackBar* Track, Integer Value) {
   if (Track->GetPosition() != Value) Track->SetPosition(Value);
+}
+// The edit shows its track bar's position unless it already reads as that: letters being typed
+// stay as typed (they read as the default), a number the bar had to cut shows cut.
+void ShowTrack(TEdit* Edit, const TTrackBar* Track, Integer Default) {
+  if (Number(Edit, Default) != Track->GetPosition()) SetNumber(Edit, Track->GetPosition());
 }
 }  // namespace
 
@@ -122,7 +130,7 @@ void TfIOPreviews::ShowSettings() {
   FSuspended = wasSuspended;
 }
 
-void TfIOPreviews::ShowSize(TLabel* Label, Int64 Bytes) { Label->SetCaption(IntToStr(Bytes) + " bytes"); }
+void TfIOPreviews::ShowSize(TLabel* Label, Int64 Bytes) { Label->SetCaption(IntToStr(Bytes) + FBytesUnit); }
 
 void TfIOPreviews::Changed(bool Differs) {
   if (Differs && chkLockPreview->GetChecked()) {
@@ -139,12 +147,12 @@ void TfIOPreviews::Edit22Change(TObject*) {
   HANDLER_GUARD;
   // The track bar keeps the value inside its range; its position is the setting.
   SetTrack(TrackBar13, Number(Edit22, 50));
-  const Integer q = TrackBar13->GetPosition();
-  Changed(Store(Settings.JPEG_Quality, q));
+  ShowTrack(Edit22, TrackBar13, 50);
+  Changed(Store(Settings.JPEG_Quality, TrackBar13->GetPosition()));
 }
 void TfIOPreviews::TrackBar13Change(TObject*) {
   HANDLER_GUARD;
-  SetNumber(Edit22, TrackBar13->GetPosition());
+  ShowTrack(Edit22, TrackBar13, 50);
 }
 void TfIOPreviews::JPEG1Change(TObject*) {
   HANDLER_GUARD;
@@ -159,12 +167,12 @@ void TfIOPreviews::Edit16Change(TObject*) {
   HANDLER_GUARD;
   // The track bar keeps the value inside its range; its position is the setting.
   SetTrack(TrackBar2, Number(Edit16, 50));
-  const Integer q = TrackBar2->GetPosition();
-  Changed(Store(Settings.JPEG_Quality, q));
+  ShowTrack(Edit16, TrackBar2, 50);
+  Changed(Store(Settings.JPEG_Quality, TrackBar2->GetPosition()));
 }
 void TfIOPreviews::TrackBar2Change(TObject*) {
   HANDLER_GUARD;
-  SetNumber(Edit16, TrackBar2->GetPosition());
+  ShowTrack(Edit16, TrackBar2, 50);
 }
 
 void TfIOPreviews::ComboBox2Change(TObject*) {
@@ -269,12 +277,12 @@ void TfIOPreviews::Edit15Change(TObject*) {
   HANDLER_GUARD;
   // The track bar keeps the value inside its range; its position is the setting.
   SetTrack(TrackBar1, Number(Edit15, 1000));
-  const Integer rate = TrackBar1->GetPosition();
-  Changed(Store(Settings.JP2_Rate, rate / 1000.0));
+  ShowTrack(Edit15, TrackBar1, 1000);
+  Changed(Store(Settings.JP2_Rate, TrackBar1->GetPosition() / 1000.0));
 }
 void TfIOPreviews::TrackBar1Change(TObject*) {
   HANDLER_GUARD;
-  SetNumber(Edit15, TrackBar1->GetPosition());
+  ShowTrack(Edit15, TrackBar1, 1000);
 }
 void TfIOPreviews::J20001Change(TObject*) {
   HANDLER_GUARD;

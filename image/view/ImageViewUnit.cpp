@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "image/model/core/IESettings.h"
 #include "image/view/IEViewCursors.h"
 #include "image/view/TIEImageView.h"
 #include "platform/forms/Graphics.h"
@@ -28,8 +29,8 @@ void InitImageViewUnit() {
     v.ScreenDpiY = GetDeviceCaps(dc, LOGPIXELSY);
     ReleaseDC(nullptr, dc);
   }
-  // Every screen here is local.
-  v.RemoteSession = false;
+  v.RemoteSession = IEIsRemoteSession();
+  v.MMX = IEIsMMXSupported();
   v.CxEdge = GetSystemMetrics(SM_CXEDGE);
   v.CyEdge = GetSystemMetrics(SM_CYEDGE);
   v.CxBorder = GetSystemMetrics(SM_CXBORDER);

@@ -9,6 +9,7 @@ class TPen;
 struct TImageViewUnitValues {
   Integer ScreenBitsPerPixel = 32;
   bool RemoteSession = false;
+  bool MMX = false;
   Integer ScreenDpiX = 96, ScreenDpiY = 96;
   Integer CxEdge = 2, CyEdge = 2, CxBorder = 1, CyBorder = 1, CyHScroll = 17, CxVScroll = 17;
   double PixelGridZoomThreshold = 400.0;

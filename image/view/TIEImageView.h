@@ -406,6 +406,9 @@ class TIEImageView : public TIEView, public TIEImageViewServices {
   void MouseMove(TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  // The video-drawing library realises its palette on the main form; the view repaints when that
+  // changed something (or without a main form to ask).
+  bool PaletteChanged(bool Foreground) override;
 
   // While a drawing of the current layer runs in DrawLayersTo.
   TIEBitmap* CurrentImage() const { return FIEBitmap; }

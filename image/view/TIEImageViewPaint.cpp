@@ -5,11 +5,13 @@
 #include "image/io/TIEDirectShow.h"
 #include "image/io/TIEImageIO.h"
 #include "image/model/bitmap/IEBitmap.h"
+#include "image/model/dib/IEDrawDib.h"
 #include "image/model/mask/TIEMask.h"
 #include "image/view/IEBackground.h"
 #include "image/view/ImageViewUnit.h"
 #include "image/view/TIEImageView.h"
 #include "platform/forms/Bitmap.h"
+#include "platform/forms/Forms.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/rtl/Numbers.h"
 
@@ -512,6 +514,15 @@ void TIEImageView::WMEraseBkgnd(TMessage& M) { M.Result = 0; }
 
 void TIEImageView::WMNCPaint(TMessage& M) { Inherited(TIEImageView::StaticClass(), M); }
 
+
+bool TIEImageView::PaletteChanged(bool Foreground) {
+  TCustomForm* main = Application != nullptr ? Application->MainForm() : nullptr;
+  if (main != nullptr && main->Canvas() != nullptr &&
+      DrawDibRealize(FDrawDibHandle, main->Canvas()->Handle(), Foreground ? FALSE : TRUE) == 0)
+    return true;
+  Invalidate();
+  return true;
+}
 
 void TIEImageView::IEMDShowNewFrame(TMessage& M) {
   auto* ds = reinterpret_cast<TIEDirectShow*>(M.LParam);

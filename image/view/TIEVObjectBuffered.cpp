@@ -1,28 +1,38 @@
 // The buffered drawing of the vector objects: opacity, anti-aliasing and soft shadows.
 #include <algorithm>
+#include <vector>
 
 #include "image/proc/IESoftShadow.h"
+#include "image/simd/IEBlend24.h"
 #include "image/view/TIEVObjectStore.h"
 #include "platform/forms/Canvas.h"
 
 namespace {
 // Blends the area (in the intermediate image's pixels) onto the target through the intermediate
-// alpha; with Factor 2 every 2 x 2 block is averaged first.
+// alpha, by the same rule as every alpha drawing of a picture; with Factor 2 every 2 x 2 block is
+// averaged first.
 void BlendDown(TIEBitmap& Inter, TIEBitmap& Target, const TRect& Area, Integer Factor) {
   TIEBitmap& alpha = *Inter.GetAlphaChannel();
-  const Integer x1 = Area.left / Factor, y1 = Area.top / Factor;
+  const Integer x1 = std::max<Integer>(Area.left / Factor, 0), y1 = std::max<Integer>(Area.top / Factor, 0);
   const Integer x2 = std::min((Area.right + Factor - 1) / Factor, Target.GetWidth());
   const Integer y2 = std::min((Area.bottom + Factor - 1) / Factor, Target.GetHeight());
+  if (x2 <= x1) return;
   const Integer n = Factor * Factor;
-  for (Integer y = std::max(y1, 0); y < y2; ++y) {
-    Byte* dst = Target.GetScanline(y);
+  std::vector<Byte> colour, opacity;
+  if (Factor > 1) colour.resize(static_cast<std::size_t>(x2 - x1) * 3), opacity.resize(x2 - x1);
+  for (Integer y = y1; y < y2; ++y) {
+    Byte* dst = Target.GetScanline(y) + x1 * 3;
+    if (Factor == 1) {
+      IEBlend24(dst, Inter.GetScanline(y) + x1 * 3, alpha.GetScanline(y) + x1, 255, x2 - x1);
+      continue;
+    }
     const Byte* src[2];
     const Byte* a[2];
     for (Integer k = 0; k < Factor; ++k) {
       src[k] = Inter.GetScanline(std::min(y * Factor + k, Inter.GetHeight() - 1));
       a[k] = alpha.GetScanline(std::min(y * Factor + k, Inter.GetHeight() - 1));
     }
-    for (Integer x = std::max(x1, 0); x < x2; ++x) {
+    for (Integer x = x1; x < x2; ++x) {
       Integer sa = 0, sb = 0, sg = 0, sr = 0;
       for (Integer k = 0; k < Factor; ++k) {
         for (Integer j = 0; j < Factor; ++j) {
@@ -32,14 +42,12 @@ void BlendDown(TIEBitmap& Inter, TIEBitmap& Target, const TRect& Area, Integer F
           sb += src[k][sx * 3] * w, sg += src[k][sx * 3 + 1] * w, sr += src[k][sx * 3 + 2] * w;
         }
       }
-      if (sa == 0) continue;
       // The pixel's colour is the alpha-weighted mean; its opacity the mean alpha.
-      const Integer op = sa / n;
-      Byte* d = dst + x * 3;
-      d[0] = static_cast<Byte>((sb / sa * op + d[0] * (255 - op)) / 255);
-      d[1] = static_cast<Byte>((sg / sa * op + d[1] * (255 - op)) / 255);
-      d[2] = static_cast<Byte>((sr / sa * op + d[2] * (255 - op)) / 255);
+      Byte* c = &colour[(x - x1) * 3];
+      if (sa > 0) c[0] = static_cast<Byte>(sb / sa), c[1] = static_cast<Byte>(sg / sa), c[2] = static_cast<Byte>(sr / sa);
+      opacity[x - x1] = static_cast<Byte>(sa / n);
     }
+    IEBlend24(dst, colour.data(), opacity.data(), 255, x2 - x1);
   }
 }
 }  // namespace
@@ -65,9 +73,8 @@ void TIEVObjectStore::DrawObjectsBuffered(TIEBitmap& Target) {
     }
     alpha.Fill(0);
     if (!DrawObject(o, handle, false, r, &inter, true, true, inter)) continue;
-    if (o.Kind == iekBITMAP) {
-      alpha.FillRect(o.DrawnBox.left, o.DrawnBox.top, o.DrawnBox.right, o.DrawnBox.bottom, o.Opacity);
-    } else {
+    // A picture wrote its own opacity; a placeholder is drawn again like any other object.
+    if (o.Kind != iekBITMAP || !HasPicture(o)) {
       // The object again, into the alpha channel, in the grey of its opacity.
       const TColor pen = o.PenColor, brush = o.BrushColor, label = o.LabelBrushColor;
       const TRect box = o.DrawnBox;

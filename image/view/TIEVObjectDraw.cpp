@@ -140,14 +140,12 @@ bool TIEVObjectStore::DrawObject(TIEVObjRecord& o, hobj h, bool DrawingAlpha, In
               x1 + Near(rx + std::cos(o.ArcEnd) * rx), y1 + Near(ry + std::sin(o.ArcEnd) * ry));
         break;
       }
-      case iekBITMAP: DrawObjectBitmap(o, Target, c, x1, y1, x2, y2, w); break;
+      case iekBITMAP: DrawObjectBitmap(o, Target, AlphaTarget, c, x1, y1, x2, y2, w); break;
       case iekTEXT: DrawText(o, h, c, x1, y1, x2, y2, zy); break;
       case iekMEMO:
         if (o.MemoHasBitmap) {
-          const bool picture = o.BitmapIndex >= 0 && o.BitmapIndex < static_cast<Integer>(FBitmaps.size()) &&
-                               FBitmaps[o.BitmapIndex].Bitmap;
-          if (!DrawingAlpha || !picture) {
-            DrawObjectBitmap(o, Target, c, x1, y1, x2, y2, w);
+          if (!DrawingAlpha || !HasPicture(o)) {
+            DrawObjectBitmap(o, Target, AlphaTarget, c, x1, y1, x2, y2, w);
           } else {
             // The alpha pass marks the picture's place in the opacity grey; without it the picture
             // would show only under the text.
@@ -201,16 +199,17 @@ bool TIEVObjectStore::DrawObject(TIEVObjRecord& o, hobj h, bool DrawingAlpha, In
     }
   }
   if (OnAfterDrawObject) OnAfterDrawObject(ObjectsSender(), h, platform, destRect, DrawingAlpha, handled);
-  (void)AlphaTarget;
   return true;
 }
 
-void TIEVObjectStore::DrawObjectBitmap(TIEVObjRecord& o, TIEBitmap& Target, TCanvas& c, Integer x1, Integer y1,
-                                       Integer x2, Integer y2, Integer w) {
-  TIEBitmap* bitmap = o.BitmapIndex >= 0 && o.BitmapIndex < static_cast<Integer>(FBitmaps.size())
-                          ? FBitmaps[o.BitmapIndex].Bitmap.get()
-                          : nullptr;
-  if (!bitmap) {
+bool TIEVObjectStore::HasPicture(const TIEVObjRecord& Rec) const {
+  return Rec.BitmapIndex >= 0 && Rec.BitmapIndex < static_cast<Integer>(FBitmaps.size()) &&
+         FBitmaps[Rec.BitmapIndex].Bitmap;
+}
+
+void TIEVObjectStore::DrawObjectBitmap(TIEVObjRecord& o, TIEBitmap& Target, TIEBitmap* AlphaTarget, TCanvas& c,
+                                       Integer x1, Integer y1, Integer x2, Integer y2, Integer w) {
+  if (!HasPicture(o)) {
     // No bitmap: a crossed placeholder.
     c.Polyline({TPoint{x1, y1}, TPoint{x2, y2}});
     c.Polyline({TPoint{x2, y1}, TPoint{x1, y2}});
@@ -218,22 +217,31 @@ void TIEVObjectStore::DrawObjectBitmap(TIEVObjRecord& o, TIEBitmap& Target, TCan
     c.Rectangle(x1, y1, x2 + 1, y2 + 1);
     return;
   }
+  TIEBitmap& bitmap = *FBitmaps[o.BitmapIndex].Bitmap;
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
-  bitmap->RenderToTIEBitmap(Target, x1, y1, x2 - x1 + 1, y2 - y1 + 1, 0, 0, bitmap->GetWidth(), bitmap->GetHeight(),
-                            true, o.Opacity);
+  if (AlphaTarget) {
+    // Buffered: the picture's own colours, its opacity into the alpha channel; the intermediate
+    // image is blended onto the view once, afterwards.
+    bitmap.StretchRectTo(Target, x1, y1, x2 - x1 + 1, y2 - y1 + 1, 0, 0, bitmap.GetWidth(), bitmap.GetHeight(), rfNone,
+                         static_cast<Byte>(std::clamp(o.Opacity, 0, 255)));
+  } else {
+    bitmap.RenderToTIEBitmap(Target, x1, y1, x2 - x1 + 1, y2 - y1 + 1, 0, 0, bitmap.GetWidth(), bitmap.GetHeight(),
+                             true, o.Opacity);
+  }
   if (o.BitmapFrame && w > 0) {
     c.Brush()->SetColor(o.PenColor);
     c.Brush()->SetStyle(bsSolid);
     const Integer cw = Target.GetWidth(), ch = Target.GetHeight();
+    TIEBitmap* alpha = AlphaTarget ? AlphaTarget->GetAlphaChannel() : nullptr;
     auto fill = [&](Integer l, Integer t, Integer r, Integer b) {
       c.FillRect(TRect{std::max(l, 0), std::max(t, 0), std::min(r, cw), std::min(b, ch)});
+      if (alpha) alpha->FillRect(l, t, r - 1, b - 1, 255);
     };
     fill(x1, y1, x2 + 1, y1 + w);
     fill(x1, y2 + 1 - w, x2 + 1, y2 + 1);
     fill(x1, y1, x1 + w, y2 + 1);
     fill(x2 + 1 - w, y1, x2 + 1, y2 + 1);
-    if (Target.HasAlphaChannel()) Target.GetAlphaChannel()->FillRect(x1, y1, x2, y2, 255);
   }
 }
 

@@ -92,7 +92,8 @@ class TIEVObjectStore {
   // Every object in drawing order onto Target (a platform-backed image), then the grips and, while
   // polylines are edited, their point dots.
   void DrawObjectsOverlay(TIEBitmap& Target);
-  // One object; True when it was drawn. Factor: supersampling (1 or 2); ToScreen maps through the
+  // One object; True when it was drawn. Factor: supersampling (1 or 2); AlphaTarget: the buffered
+  // path's intermediate image, whose alpha channel carries the opacity; ToScreen maps through the
   // view; Clip skips objects outside the visible area.
   bool DrawObject(TIEVObjRecord& Rec, hobj hobj, bool DrawingAlpha, Integer Factor, TIEBitmap* AlphaTarget,
                   bool ToScreen, bool Clip, TIEBitmap& Target);
@@ -259,8 +260,9 @@ class TIEVObjectStore {
   void DrawLabel(TIEVObjRecord& Rec, TCanvas& C, Integer x1, Integer y1, Integer x2, Integer y2, double ZoomY);
   void DrawRuler(TIEVObjRecord& Rec, TCanvas& C, Integer x1, Integer y1, Integer x2, Integer y2, double Zoom);
   void DrawAngle(TIEVObjRecord& Rec, TCanvas& C, bool ToScreen, Integer Factor, double Zoom);
-  void DrawObjectBitmap(TIEVObjRecord& Rec, TIEBitmap& Target, TCanvas& C, Integer x1, Integer y1, Integer x2,
-                        Integer y2, Integer w);
+  void DrawObjectBitmap(TIEVObjRecord& Rec, TIEBitmap& Target, TIEBitmap* AlphaTarget, TCanvas& C, Integer x1,
+                        Integer y1, Integer x2, Integer y2, Integer w);
+  bool HasPicture(const TIEVObjRecord& Rec) const;
   void DrawObjectsBuffered(TIEBitmap& Target);
   bool FBuffered = false;
   std::unique_ptr<TIEBitmap> FInterBitmap;

@@ -450,6 +450,8 @@ void TControl::Resize() {
   if (OnResize) OnResize(this);
 }
 
+bool TControl::PaletteChanged(bool) { return false; }
+
 void TControl::RequestAlign() {
   if (FParent != nullptr) FParent->AlignControl(this);
 }

@@ -290,6 +290,9 @@ class TControl : public TComponent {
   virtual void Resize();
   virtual void ConstrainedResize(Integer& AWidth, Integer& AHeight);
   virtual void RequestAlign();
+  // The system palette changed; Foreground: the control's form is about to take it. True when the
+  // control realised a palette of its own (no control here has one).
+  virtual bool PaletteChanged(bool Foreground);
   void UpdateAnchorRules();
   void InvalidateControl(bool IsVisible, bool IsOpaque);
   bool IsColorStored() const { return !FParentColor; }
@@ -485,6 +488,8 @@ class TWinControl : public TControl {
   virtual void AlignControls(TControl* AControl, TRect& Rect);
   virtual void AdjustClientRect(TRect& Rect) {}
   void AlignControl(TControl* AControl);
+  // Asks the children, topmost first; in the foreground the first that realises a palette ends it.
+  bool PaletteChanged(bool Foreground) override;
   virtual void PaintWindow(HDC DC) {}
   void PaintHandler(TMessage& Message);
   void PaintBuffered(TMessage& Message, bool Native);

@@ -26,6 +26,8 @@ BEGIN_MESSAGE_TABLE(TCustomForm)
   MESSAGE_HANDLER(CM_TEXTCHANGED, &TCustomForm::CMTextChanged)
   MESSAGE_HANDLER(CM_VISIBLECHANGED, &TCustomForm::CMVisibleChanged)
   MESSAGE_HANDLER(WM_SYSCOMMAND, &TCustomForm::WMSysCommand)
+  MESSAGE_HANDLER(WM_QUERYNEWPALETTE, &TCustomForm::WMQueryNewPalette)
+  MESSAGE_HANDLER(WM_PALETTECHANGED, &TCustomForm::WMPaletteChanged)
 END_MESSAGE_TABLE
 
 DEFINE_METACLASS(TForm)
@@ -279,6 +281,14 @@ void TCustomForm::WMSysCommand(TMessage& M) {
     return;
   }
   Inherited(TCustomForm::StaticClass(), M);
+}
+
+void TCustomForm::WMQueryNewPalette(TMessage& M) { M.Result = PaletteChanged(true) ? 1 : 0; }
+
+void TCustomForm::WMPaletteChanged(TMessage& M) {
+  // The form's own realising changed the palette: its controls already have theirs.
+  if (reinterpret_cast<HWND>(M.WParam) != FHandle) PaletteChanged(false);
+  M.Result = 0;
 }
 
 TRect TCustomForm::GetClientRect() {

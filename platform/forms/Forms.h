@@ -177,6 +177,8 @@ class TCustomForm : public TWinControl {
   void CMTextChanged(TMessage& M);
   void CMVisibleChanged(TMessage& M);
   void WMSysCommand(TMessage& M);
+  void WMQueryNewPalette(TMessage& M);
+  void WMPaletteChanged(TMessage& M);
   bool Layered() const { return FAlphaBlend || FTransparentColor; }
   void UpdateLayered();
   void ApplyLayeredAttributes();

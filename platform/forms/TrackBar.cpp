@@ -20,6 +20,7 @@ BEGIN_PUBLISHED_TABLE(TTrackBar)
   Prop("PageSize", &Self::GetPageSize, &Self::SetPageSize).Default(2),
   Prop("Position", &Self::GetPosition, &Self::SetPosition).Default(0),
   Prop("TabStop", &Self::GetTabStop, &Self::SetTabStop).Default(true),
+  Prop("ThumbLength", &Self::GetThumbLength, &Self::SetThumbLength).Default(20),
   Prop("OnChange", &Self::OnChange),
 END_PUBLISHED_TABLE
 
@@ -31,7 +32,7 @@ TTrackBar::TTrackBar(TComponent* AOwner) : TWinControl(AOwner) {
 void TTrackBar::CreateParams(TCreateParams& Params) {
   TWinControl::CreateParams(Params);
   CreateSubClass(Params, TRACKBAR_CLASS);
-  Params.Style |= TBS_AUTOTICKS | (FOrientation == trVertical ? TBS_VERT : TBS_HORZ);
+  Params.Style |= TBS_AUTOTICKS | TBS_FIXEDLENGTH | (FOrientation == trVertical ? TBS_VERT : TBS_HORZ);
 }
 
 void TTrackBar::CreateWnd() {
@@ -42,6 +43,7 @@ void TTrackBar::CreateWnd() {
   SendMessage(w, TBM_SETTICFREQ, static_cast<WPARAM>(FFrequency), 0);
   SendMessage(w, TBM_SETLINESIZE, 0, FLineSize);
   SendMessage(w, TBM_SETPAGESIZE, 0, FPageSize);
+  SendMessage(w, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(FThumbLength), 0);
   SendMessage(w, TBM_SETPOS, TRUE, FPosition);
 }
 
@@ -87,6 +89,11 @@ void TTrackBar::SetLineSize(Integer Value) {
 void TTrackBar::SetPageSize(Integer Value) {
   FPageSize = Value;
   if (HandleAllocated()) SendMessage(WindowHandle(), TBM_SETPAGESIZE, 0, Value);
+}
+
+void TTrackBar::SetThumbLength(Integer Value) {
+  FThumbLength = Value;
+  if (HandleAllocated()) SendMessage(WindowHandle(), TBM_SETTHUMBLENGTH, static_cast<WPARAM>(Value), 0);
 }
 
 void TTrackBar::SetOrientation(TTrackBarOrientation Value) {

@@ -26,6 +26,9 @@ class TTrackBar : public TWinControl {
   void SetPageSize(Integer Value);
   TTrackBarOrientation GetOrientation() const { return FOrientation; }
   void SetOrientation(TTrackBarOrientation Value);
+  // The thumb's length across the channel, in pixels, as far as the control has room for it.
+  Integer GetThumbLength() const { return FThumbLength; }
+  void SetThumbLength(Integer Value);
   TNotifyEvent OnChange;
 
  protected:
@@ -35,6 +38,6 @@ class TTrackBar : public TWinControl {
 
  private:
   void CNScroll(TMessage& M);
-  Integer FMin = 0, FMax = 10, FPosition = 0, FFrequency = 1, FLineSize = 1, FPageSize = 2;
+  Integer FMin = 0, FMax = 10, FPosition = 0, FFrequency = 1, FLineSize = 1, FPageSize = 2, FThumbLength = 20;
   TTrackBarOrientation FOrientation = trHorizontal;
 };

@@ -374,6 +374,15 @@ void TWinControl::Broadcast(TMessage& Message) {
   }
 }
 
+bool TWinControl::PaletteChanged(bool Foreground) {
+  bool realised = false;
+  for (Integer i = ControlCount() - 1; i >= 0; --i) {
+    if (Foreground && realised) break;
+    realised = Controls(i)->PaletteChanged(Foreground) || realised;
+  }
+  return realised;
+}
+
 void TWinControl::WMSysColorChange(TMessage&) { Perform(CM_SYSCOLORCHANGE, 0, 0); }
 
 void TWinControl::CMSysColorChange(TMessage& M) { Broadcast(M); }

@@ -119,6 +119,9 @@ constexpr UINT WM_UNDO = 0x0304;
 constexpr UINT WM_RENDERFORMAT = 0x0305;
 constexpr UINT WM_RENDERALLFORMATS = 0x0306;
 constexpr UINT WM_DESTROYCLIPBOARD = 0x0307;
+// Palette changes; the host never sends them (its surfaces are true colour).
+constexpr UINT WM_QUERYNEWPALETTE = 0x030F;
+constexpr UINT WM_PALETTECHANGED = 0x0311;
 constexpr UINT WM_PRINT = 0x0317;
 constexpr UINT WM_PRINTCLIENT = 0x0318;
 // The visual style changed; the platform never sends it itself (it has no themes).

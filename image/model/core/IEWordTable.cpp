@@ -89,16 +89,20 @@ void IESetMsg(TMsgLanguage Lang, Byte Index, const AnsiString& Text) {
   if (Index < WordCount && Lang <= msUser) Table()[Lang][Index] = Text;
 }
 
+TMsgLanguage IEMsgRow(TMsgLanguage Lang) {
+  if (Lang > msUser) return msEnglish;
+  if (Lang != msSystem) return Lang;
+  switch (UserLanguage()) {
+    case TUserLanguage::German: return msGerman;
+    case TUserLanguage::Russian: return msRussian;
+    default: return msEnglish;
+  }
+}
+
 AnsiString IEMsg(Byte Index, TMsgLanguage Lang) {
   if (Index >= WordCount) return AnsiString();
-  if (Lang == msSystem) {
-    switch (UserLanguage()) {
-      case TUserLanguage::German: Lang = msGerman; break;
-      case TUserLanguage::Russian: Lang = msRussian; break;
-      default: Lang = msEnglish; break;
-    }
-  }
-  const AnsiString& word = Table()[Lang > msUser ? msEnglish : Lang][Index];
+  Lang = IEMsgRow(Lang);
+  const AnsiString& word = Table()[Lang][Index];
   return word.empty() ? Table()[msEnglish][Index] : word;
 }
 

@@ -5,8 +5,10 @@
 
 // Index 0..138; others are ignored.
 void IESetMsg(TMsgLanguage Lang, Byte Index, const AnsiString& Text);
-// The word of Lang's row, or English when that is empty; msSystem follows the user's locale
-// (German, Russian, else English). German comes in code page 1252, Russian in 1251.
+// The row Lang reads: msSystem follows the user's locale (German, Russian, else English).
+TMsgLanguage IEMsgRow(TMsgLanguage Lang);
+// The word of Lang's row, or English when that is empty. German comes in code page 1252, Russian
+// in 1251.
 AnsiString IEMsg(Byte Index, TMsgLanguage Lang);
 void IEInitMsgTable();
 void IEFreeMsgTable();

@@ -8,7 +8,9 @@ namespace ui_controls {
 namespace {
 
 constexpr int Margin = 8;
-constexpr int ThumbLength = 11;
+// The thumb's extent along the channel; its length across it is the style's (fixed, or from the
+// control's size).
+constexpr int ThumbWidth = 11;
 
 class TTrackBarCtl : public TControl {
  public:
@@ -88,6 +90,11 @@ class TTrackBarCtl : public TControl {
       case TBM_GETTHUMBRECT:
         if (lParam) *reinterpret_cast<RECT*>(lParam) = ThumbRect();
         return 0;
+      case TBM_SETTHUMBLENGTH:
+        FThumbLength = std::max(0, static_cast<int>(wParam));
+        Redraw();
+        return 0;
+      case TBM_GETTHUMBLENGTH: return Thickness();
     }
     return Default(msg, wParam, lParam);
   }
@@ -106,24 +113,26 @@ class TTrackBarCtl : public TControl {
   int Along(POINT p) const { return Vertical() ? p.y : p.x; }
   // The thumb's centre for a position, and the position nearest a centre.
   int Centre(int pos) const {
-    int from = Margin + ThumbLength / 2, to = Length() - Margin - ThumbLength / 2;
+    int from = Margin + ThumbWidth / 2, to = Length() - Margin - ThumbWidth / 2;
     if (FMax <= FMin || to <= from) return from;
     return from + static_cast<int>(static_cast<Int64>(pos - FMin) * (to - from) / (FMax - FMin));
   }
   int PosAt(int centre) const {
-    int from = Margin + ThumbLength / 2, to = Length() - Margin - ThumbLength / 2;
+    int from = Margin + ThumbWidth / 2, to = Length() - Margin - ThumbWidth / 2;
     if (FMax <= FMin || to <= from) return FMin;
     double t = static_cast<double>(centre - from) / (to - from);
     return std::clamp(FMin + static_cast<int>(t * (FMax - FMin) + (t >= 0 ? 0.5 : -0.5)), FMin, FMax);
   }
   int Thickness() const {
     RECT c = Client();
-    return std::max(4, std::min(21, static_cast<int>(Vertical() ? c.right : c.bottom) - 8));
+    const int room = static_cast<int>(Vertical() ? c.right : c.bottom) - 8;
+    // A fixed length is kept as set while the control has room for it.
+    return std::max(4, std::min((Style() & TBS_FIXEDLENGTH) ? FThumbLength : 21, room));
   }
   RECT ThumbRect() const {
     int c = Centre(FPos), thick = Thickness();
-    return Vertical() ? RECT{4, c - ThumbLength / 2, 4 + thick, c - ThumbLength / 2 + ThumbLength}
-                      : RECT{c - ThumbLength / 2, 4, c - ThumbLength / 2 + ThumbLength, 4 + thick};
+    return Vertical() ? RECT{4, c - ThumbWidth / 2, 4 + thick, c - ThumbWidth / 2 + ThumbWidth}
+                      : RECT{c - ThumbWidth / 2, 4, c - ThumbWidth / 2 + ThumbWidth, 4 + thick};
   }
 
   void SetPos(int pos) {
@@ -209,7 +218,7 @@ class TTrackBarCtl : public TControl {
     }
   }
 
-  int FMin = 0, FMax = 100, FPos = 0, FLine = 1, FPage = 20, FTicFreq = 1;
+  int FMin = 0, FMax = 100, FPos = 0, FLine = 1, FPage = 20, FTicFreq = 1, FThumbLength = 20;
   bool FFocus = false, FDragging = false;
   int FDragOffset = 0;
 };

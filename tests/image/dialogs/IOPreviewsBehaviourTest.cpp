@@ -2,6 +2,8 @@
 // shown and written back, the TIFF choices kept consistent, previews sized as the saved files.
 #include <cstring>
 #include <memory>
+#include <set>
+#include <tuple>
 
 #include "IOPreviewsFixture.h"
 #include "image/dialogs/TIOPreviewsSettings.h"
@@ -10,13 +12,19 @@
 #include "image/params/TIOParamsVals.h"
 #include "image/view/TIEImageView.h"
 #include "platform/forms/Button.h"
+#include "platform/forms/CheckBox.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/Edit.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/PageControl.h"
 #include "platform/forms/TrackBar.h"
 #include "platform/rtl/MemoryStream.h"
+#include "platform/rtl/CodePage.h"
 #include "platform/rtl/NumberText.h"
+#include "platform/ui/controls/StandardControls.h"
+#include "support/ImagePixels.h"
+#include "support/ScratchDir.h"
+#include "support/Tools.h"
 
 namespace {
 TIOPreviewsPage Active(TfIOPreviews& d) { return d.ActivePageKind(); }
@@ -240,4 +248,153 @@ TEST_F(IOPreviewsTest, ResultRefusedKeepsSizesAndSettings) {
           }});
   EXPECT_EQ(IO->IOParams().BitsPerSample, 8);
   EXPECT_EQ(IO->IOParams().SamplesPerPixel, 1);
+}
+
+// The lock toggled with the mouse: on, it previews at once and every change after; the preview
+// button is then of no use. Off, a change waits for that button.
+TEST_F(IOPreviewsTest, TheLockPreviewsEachChangeAndThePreviewButtonOtherwise) {
+  IO->IOParams().FileType = ioPNG;
+  IO->IOParams().BitsPerSample = 8;
+  IO->IOParams().SamplesPerPixel = 3;
+  const auto colours = [](TfIOPreviews& d) {
+    std::set<std::tuple<Byte, Byte, Byte>> seen;
+    TIEBitmap* b = d.IEImage2->GetIEBitmap();
+    for (Integer y = 0; y < b->GetHeight(); ++y)
+      for (Integer x = 0; x < b->GetWidth(); ++x) {
+        const TIERGBTriple c = b->GetPixelRGB(x, y);
+        seen.emplace(c.rgbtRed, c.rgbtGreen, c.rgbtBlue);
+      }
+    return seen.size();
+  };
+  Run(2, {[&](TfIOPreviews& d) {
+            ASSERT_FALSE(d.chkLockPreview->GetChecked());
+            EXPECT_TRUE(d.Button3->GetEnabled());
+            const AnsiString truecolour = Compressed(d);
+            Choose(d.ComboBox10, 0);  // B/W
+            EXPECT_EQ(Compressed(d), truecolour);
+            EXPECT_GT(colours(d), 256u);
+
+            ClickOn(d.chkLockPreview);
+            EXPECT_TRUE(d.chkLockPreview->GetChecked());
+            EXPECT_FALSE(d.Button3->GetEnabled());
+            EXPECT_NE(Compressed(d), truecolour);
+            EXPECT_LE(colours(d), 2u);
+            Choose(d.ComboBox10, 1);  // 256, previewed at once
+            EXPECT_GT(colours(d), 2u);
+            EXPECT_LE(colours(d), 256u);
+
+            ClickOn(d.chkLockPreview);
+            EXPECT_FALSE(d.chkLockPreview->GetChecked());
+            EXPECT_TRUE(d.Button3->GetEnabled());
+            Choose(d.ComboBox10, 0);
+            EXPECT_GT(colours(d), 2u);
+            ClickOn(d.Button3);
+            EXPECT_LE(colours(d), 2u);
+            Click(d.Button2);
+          }});
+}
+
+// A tab clicked with the mouse: the page control asks before it changes (the dialog stops taking
+// changes until the new page is filled), then the new page shows the edited set's values and
+// what was typed on the page left and not applied is gone.
+TEST_F(IOPreviewsTest, ATabClickedFillsItsPageFromTheSet) {
+  IO->PreviewsParams = TIOPreviewsParams{ioppApplyButton};
+  IO->IOParams().FileType = ioJPEG;
+  IO->IOParams().JPEG_Quality = 80;
+  IO->IOParams().PNG_Filter = 2;
+  const auto clickTab = [](TfIOPreviews& d, TIOPreviewsPage Page) {
+    RECT r{};
+    const Integer tab = d.TabSheets[std::size_t(Page)]->TabIndex();
+    ASSERT_GE(tab, 0);
+    SendMessage(d.PageControl1->Handle(), TCM_GETITEMRECT, WPARAM(tab), reinterpret_cast<LPARAM>(&r));
+    ClickAt(d.PageControl1, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  };
+  Run(1, {[&](TfIOPreviews& d) {
+            ASSERT_EQ(Active(d), TIOPreviewsPage::JPEG1);
+            int asked = 0;
+            bool readyWhileChanging = true;
+            const auto changing = d.PageControl1->OnChanging;
+            d.PageControl1->OnChanging = [&](TObject* Sender, bool& Allow) {
+              changing(Sender, Allow);
+              ++asked;
+              readyWhileChanging = d.Ready;
+            };
+            Type(d.Edit22, "30");
+            EXPECT_EQ(d.Settings.JPEG_Quality, 30);
+            EXPECT_TRUE(d.Button4->GetEnabled());
+            clickTab(d, TIOPreviewsPage::PNG1);
+            EXPECT_EQ(asked, 1);
+            EXPECT_FALSE(readyWhileChanging);
+            EXPECT_TRUE(d.Ready);
+            ASSERT_EQ(Active(d), TIOPreviewsPage::PNG1);
+            EXPECT_EQ(d.ComboBox11->GetText(), "Paeth");
+            EXPECT_FALSE(d.Button4->GetEnabled());
+            clickTab(d, TIOPreviewsPage::JPEG1);
+            EXPECT_EQ(asked, 2);
+            ASSERT_EQ(Active(d), TIOPreviewsPage::JPEG1);
+            EXPECT_EQ(d.Edit22->GetText(), "80");
+            EXPECT_EQ(d.TrackBar13->GetPosition(), 80);
+            Click(d.Button2);
+          }});
+  EXPECT_EQ(IO->IOParams().JPEG_Quality, 80);
+}
+
+// The TIFF page's grey choice: the result view shows what the file written after OK holds, as
+// ImageMagick decodes it. A grey picture previews in grey levels without a palette; a coloured one,
+// which the writer keeps in a palette, previews in that palette's colours.
+TEST_F(IOPreviewsTest, TiffGreyChoicePreviewsWhatTheFileHolds) {
+  RequireTools({"convert", "tiffinfo"});
+  TScratchDir dir;
+  struct Case {
+    const char* Name;
+    bool GreyPicture;
+    bool Palette;               // the result keeps a palette
+    const char* Interpretation;  // tiffinfo's
+  };
+  const Case cases[] = {{"grey picture", true, false, "min-is-black"}, {"coloured picture", false, true, "palette"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (c.GreyPicture) MakeGreyImage();
+    else MakeImage();
+    AskForRgbTiff();
+    TIEBitmap shown;
+    EXPECT_TRUE(Run(2, {[&](TfIOPreviews& d) {
+                          ASSERT_EQ(Active(d), TIOPreviewsPage::TIFF1);
+                          Choose(d.ComboBox3, 1);  // BLACKISZERO/Gray: the colours go to 256
+                          EXPECT_EQ(d.ComboBox4->GetText(), "256");
+                          ClickOn(d.Button3);
+                          EXPECT_EQ(d.IEImage2->GetIO()->IOParams().ColorMap.empty(), !c.Palette);
+                          shown.Assign(*d.IEImage2->GetIEBitmap());
+                          SavePicture(d, std::string("tiff-") + (c.GreyPicture ? "grey" : "colour"));
+                          ClickOn(d.Button1);
+                        }}));
+    const std::string tif = dir / "after-ok.tif", ppm = dir / "after-ok.ppm";
+    IO->SaveToFile(tif.c_str());
+    EXPECT_NE(ShOutput("tiffinfo " + tif + " 2>&1").find(std::string("Photometric Interpretation: ") + c.Interpretation),
+              std::string::npos);
+    ASSERT_TRUE(Sh("convert " + tif + " -depth 8 " + ppm));
+    const TRefImage file = ReadPpmFile(ppm);
+    ASSERT_EQ(file.Width, shown.GetWidth());
+    EXPECT_EQ(MaxChannelDiff(shown, file), 0);
+  }
+}
+
+// The sizes read in the dialog's language: 64 x 48 pixels of three bytes are 9216 bytes.
+TEST_F(IOPreviewsTest, SizesReadInTheDialogsLanguage) {
+  struct Case {
+    TMsgLanguage Language;
+    AnsiString Original;
+  };
+  const Case cases[] = {{msEnglish, "9216 bytes"}, {msGerman, "9216 Bytes"}, {msRussian, Cp1251("9216 байт")}};
+  for (const Case& c : cases) {
+    IO->IOParams().FileType = ioBMP;
+    IO->MsgLanguage = c.Language;
+    Run(2, {[&](TfIOPreviews& d) {
+              EXPECT_EQ(d.SizeLabels[std::size_t(TIOPreviewsPage::BMP1)].Original->Caption(), c.Original);
+              const AnsiString compressed = Compressed(d);
+              const AnsiString unit = c.Original.substr(4);
+              EXPECT_EQ(compressed.substr(compressed.size() - unit.size()), unit);
+              Click(d.Button2);
+            }});
+  }
 }

@@ -8,6 +8,7 @@
 #include "image/io/ImageIOUnit.h"
 #include "image/model/ImageModelUnit.h"
 #include "image/params/IOParamsUnit.h"
+#include "image/params/TIOParamsVals.h"
 #include "image/proc/ImageProcUnit.h"
 #include "image/view/ImageViewUnit.h"
 #include "platform/forms/Button.h"
@@ -55,6 +56,24 @@ void IOPreviewsTest::MakeImage(Integer W, Integer H) {
   }
 }
 
+void IOPreviewsTest::MakeGreyImage() {
+  MakeImage();
+  TIEBitmap* b = IO->TargetImage();
+  for (Integer y = 0; y < b->GetHeight(); ++y) {
+    auto* row = reinterpret_cast<TIERGBTriple*>(b->GetScanline(y));
+    for (Integer x = 0; x < b->GetWidth(); ++x) row[x].rgbtRed = row[x].rgbtBlue = row[x].rgbtGreen;
+  }
+}
+
+void IOPreviewsTest::AskForRgbTiff() {
+  TIOParamsVals& p = IO->IOParams();
+  p.FileType = ioTIFF;
+  p.TIFF_Compression = 0;
+  p.TIFF_Photometric = 2;  // RGB
+  p.BitsPerSample = 8;
+  p.SamplesPerPixel = 3;
+}
+
 std::vector<Byte> IOPreviewsTest::ImageBytes() {
   TIEBitmap* b = IO->TargetImage();
   std::vector<Byte> bytes;
@@ -72,7 +91,14 @@ bool IOPreviewsTest::Run(Word Pages, std::vector<Step> Steps) {
   Shown = false;
   Application->OnIdle = [&](TObject*, bool& Done) {
     Done = false;
-    auto* dialog = dynamic_cast<TfIOPreviews*>(Screen->ActiveForm());
+    TCustomForm* active = Screen->ActiveForm();
+    auto* dialog = dynamic_cast<TfIOPreviews*>(active);
+    if (dialog == nullptr && active != nullptr && active->Modal() && active->Showing() && Nested) {
+      const auto nested = std::move(Nested);
+      Nested = nullptr;
+      nested(*active);
+      return;
+    }
     if (dialog == nullptr || !dialog->Modal() || !dialog->Showing()) return;
     Shown = true;
     if (next < Steps.size()) {
@@ -84,6 +110,8 @@ bool IOPreviewsTest::Run(Word Pages, std::vector<Step> Steps) {
   };
   const bool result = IO->DoPreviews(Pages);
   Application->OnIdle = nullptr;
+  EXPECT_FALSE(Nested) << "no window opened over the dialog";
+  Nested = nullptr;
   EXPECT_EQ(next, Steps.size()) << "the dialog closed before its last step";
   EXPECT_FALSE(overran) << "the dialog was still open after the last step";
   return result;
@@ -106,6 +134,12 @@ void IOPreviewsTest::Choose(TComboBox* Combo, Integer Index) {
   Application->ProcessMessages();
 }
 
+void IOPreviewsTest::ChooseText(TComboBox* Combo, const char* Text) {
+  const Integer index = Combo->Items()->IndexOf(Text);
+  ASSERT_GE(index, 0) << Text;
+  Choose(Combo, index);
+}
+
 void IOPreviewsTest::Type(TEdit* Edit, const AnsiString& Text) {
   Edit->SetText(Text);
   Application->ProcessMessages();
@@ -114,4 +148,18 @@ void IOPreviewsTest::Type(TEdit* Edit, const AnsiString& Text) {
 void IOPreviewsTest::Click(TButton* Button) {
   Button->Click();
   Application->ProcessMessages();
+}
+
+void IOPreviewsTest::ClickOn(TControl* Control) { ClickAt(Control, Control->GetWidth() / 2, Control->GetHeight() / 2); }
+
+void IOPreviewsTest::ClickAt(TControl* Control, int X, int Y) {
+  const POINT p = ScreenOf(Control, X, Y);
+  Host().Click(p.x, p.y);
+  Application->ProcessMessages();
+}
+
+COLORREF IOPreviewsTest::ScreenColor(TControl* Control, int X, int Y) {
+  Application->ProcessMessages();
+  const POINT p = ScreenOf(Control, X, Y);
+  return Host().ScreenPixel(p.x, p.y);
 }

@@ -26,14 +26,28 @@ class IOPreviewsTest : public HeadlessFormsTest {
   bool Run(Word Pages, std::vector<Step> Steps);
   // A 64 x 48 ie24RGB image of smooth gradients and a few hard edges.
   void MakeImage(Integer W = 64, Integer H = 48);
+  // The same picture in grey: red and blue taken from green.
+  void MakeGreyImage();
+  // The edited set asks for an uncompressed RGB TIFF of 8-bit samples.
+  void AskForRgbTiff();
   // The image's rows, for comparing before and after.
   std::vector<Byte> ImageBytes();
   // The dialog's client area written as PNG under VLET_TEST_OUTPUT (when set), for a look by eye.
   static void SavePicture(TfIOPreviews& Dialog, const std::string& Name);
   // A user's choice in a list and a number typed into an edit.
   static void Choose(TComboBox* Combo, Integer Index);
+  // The list entry with the given text, as a user picks it by name.
+  static void ChooseText(TComboBox* Combo, const char* Text);
   static void Type(TEdit* Edit, const AnsiString& Text);
   static void Click(TButton* Button);
+  // A left click with the mouse at the middle of the control (or at a client point of it).
+  static void ClickOn(TControl* Control);
+  static void ClickAt(TControl* Control, int X, int Y);
+  // The colour on the screen at a client point of the control.
+  static COLORREF ScreenColor(TControl* Control, int X, int Y);
+
+  // Run once on the next idle turn of a modal window the dialog opens over itself (a picker).
+  std::function<void(TCustomForm& Form)> Nested;
 
   TIEImageIO* IO = nullptr;
   bool Shown = false;

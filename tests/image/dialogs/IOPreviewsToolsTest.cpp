@@ -21,15 +21,6 @@
 #include "support/Tools.h"
 
 namespace {
-// Chooses the list entry with the given text, as a user picks it by name.
-void ChooseText(TComboBox* Combo, const char* Text) {
-  const Integer index = Combo->Items()->IndexOf(Text);
-  ASSERT_GE(index, 0) << Text;
-  Combo->SetItemIndex(index);
-  if (Combo->OnChange) Combo->OnChange(Combo);
-  Application->ProcessMessages();
-}
-
 bool Has(const std::string& Text, const std::string& Part) { return Text.find(Part) != std::string::npos; }
 }  // namespace
 
@@ -85,19 +76,9 @@ TEST_F(IOPreviewsTest, TiffWrittenAfterOkIsReadByTiffinfoAsChosen) {
       {"UNCOMPRESSED", nullptr, "16", "None", "palette color", 1, 4, false},
   };
   for (const Case& c : cases) {
-    MakeImage();
-    if (c.Grey) {
-      TIEBitmap* b = IO->TargetImage();
-      for (Integer y = 0; y < b->GetHeight(); ++y) {
-        auto* row = reinterpret_cast<TIERGBTriple*>(b->GetScanline(y));
-        for (Integer x = 0; x < b->GetWidth(); ++x) row[x].rgbtRed = row[x].rgbtBlue = row[x].rgbtGreen;
-      }
-    }
-    IO->IOParams().FileType = ioTIFF;
-    IO->IOParams().TIFF_Compression = 0;
-    IO->IOParams().TIFF_Photometric = tpRGB;
-    IO->IOParams().BitsPerSample = 8;
-    IO->IOParams().SamplesPerPixel = 3;
+    if (c.Grey) MakeGreyImage();
+    else MakeImage();
+    AskForRgbTiff();
     EXPECT_TRUE(Run(8, {[&](TfIOPreviews& d) {
                           ASSERT_EQ(d.ActivePageKind(), TIOPreviewsPage::TIFF1);
                           if (c.Photometric != nullptr) ChooseText(d.ComboBox3, c.Photometric);

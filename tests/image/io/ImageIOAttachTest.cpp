@@ -235,3 +235,50 @@ TEST_F(ImageIOAttachTest, LoadIntoATImageFillsItsBitmap) {
   EXPECT_EQ(image->Picture()->Bitmap()->Width(), 5);
   delete form;
 }
+
+// An acquired image handed to a component attached to a view: a handler that takes it leaves
+// everything as it was; otherwise the view's image becomes a copy of it, square pixels made when
+// asked, the caller gets the component's parameter set and the view is updated and told.
+TEST_F(ImageIOAttachTest, AnAcquiredImageIsTakenUnlessTheHandlerTakesIt) {
+  TTestView* view = MakeView();
+  TIEBitmap shown(4, 4, ie24RGB);
+  shown.Fill(0x000000);
+  view->Shown = &shown;
+  TIEImageIO io(nullptr);
+  io.SetAttachedIEImage(view);
+  // 200 x 100, each row its own grey: row y holds (y, y, y).
+  TIEBitmap acquired(200, 100, ie24RGB);
+  for (Integer y = 0; y < 100; ++y)
+    for (Integer x = 0; x < 200; ++x) acquired.SetPixel24(x, y, TIERGBTriple{Byte(y), Byte(y), Byte(y)});
+
+  int asked = 0;
+  io.OnAcquireBitmap = [&](TObject* Sender, TIEBitmap* ABitmap, bool& Handled) {
+    EXPECT_EQ(Sender, &io);
+    EXPECT_EQ(ABitmap, &acquired);
+    ++asked;
+    Handled = true;
+  };
+  TIOParamsVals* params = nullptr;
+  io.TakeAcquiredBitmap(acquired, params);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(params, nullptr);
+  EXPECT_EQ(shown.GetWidth(), 4);
+  EXPECT_EQ(view->Updates + view->ImageChanges, 0);
+
+  // Taken, at 300 x 150 dots per inch with square pixels asked for: 200 x 200 at 300 x 300, each
+  // row shown twice.
+  io.OnAcquireBitmap = nullptr;
+  io.AutoAdjustDPI = true;
+  io.IOParams().DpiX = 300;
+  io.IOParams().DpiY = 150;
+  io.IOParams().Width = 200;
+  io.IOParams().Height = 100;
+  io.TakeAcquiredBitmap(acquired, params);
+  EXPECT_EQ(params, &io.IOParams());
+  ASSERT_EQ(shown.GetWidth(), 200);
+  ASSERT_EQ(shown.GetHeight(), 200);
+  EXPECT_EQ(io.IOParams().DpiY, 300);
+  for (Integer y : {0, 1, 2, 3, 198, 199}) EXPECT_EQ(shown.GetPixel24(7, y).rgbtGreen, y / 2) << y;
+  EXPECT_EQ(view->Updates, 1);
+  EXPECT_EQ(view->ImageChanges, 1);
+}

@@ -3,23 +3,41 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <map>
 #include <thread>
 #include <vector>
 
 #include "DetectionCorpus.h"
 #include "image/io/IEFormatRegistry.h"
+#include "image/io/TIEIOThread.h"
 #include "image/io/TIEImageIO.h"
 #include "platform/rtl/MemoryStream.h"
+#include "support/ImagePixels.h"
+#include "support/WebServer.h"
 #include "tests/image/viewbase/TestView.h"
+#include "tests/platform/gdi/AviBuilder.h"
+#include "tests/platform/gdi/WmfBuilder.h"
 
 namespace {
+
+// A view that counts what a worker posts to its window: update, progress, finish, image change.
+class TPostedView : public TTestView {
+ public:
+  using TTestView::TTestView;
+  std::map<UINT, int> Posted;
+  void WndProc(TMessage& Message) override {
+    if (Message.Msg >= IEM_UPDATE && Message.Msg <= IEM_IMAGECHANGE) ++Posted[Message.Msg];
+    TTestView::WndProc(Message);
+  }
+};
 
 class ImageIOWorkerTest : public ViewHostTest {
  protected:
   void SetUp() override {
     ViewHostTest::SetUp();
     BuildFormatRegistry();
-    View = MakeView();
+    View = MakeView<TPostedView>();
     View->Shown = &Shown;
     View->Handle();  // the window exists before the worker runs
     IO = std::make_unique<TIEImageIO>(nullptr);
@@ -42,7 +60,7 @@ class ImageIOWorkerTest : public ViewHostTest {
 
   TDetectionCorpus Corpus;
   TIEBitmap Shown;
-  TTestView* View = nullptr;
+  TPostedView* View = nullptr;
   std::unique_ptr<TIEImageIO> IO;
 };
 
@@ -84,6 +102,164 @@ TEST_F(ImageIOWorkerTest, TiffLoadReturnsAtOnceAndTheViewHearsOnTheMainThread) {
   EXPECT_EQ(componentEvents, 0);
   EXPECT_EQ(View->Updates, 1);
   EXPECT_EQ(View->ImageChanges, 1);
+}
+
+// Every kind of hand-over, loads and saves: the public call returns at once (-1 for those that
+// count images), the worker makes the same call and posts progress, the update, the image change
+// and the end to the view's window, which answers on the main thread. The pictures are compared with ImageMagick's reading of the
+// same files, the video frames and the metafile's size with what the test wrote.
+TEST_F(ImageIOWorkerTest, EveryKindOfHandOverLoadsOnAWorker) {
+  RequireTools({"convert", "python3"});
+  ASSERT_TRUE(Corpus.Run("convert -size 23x17 gradient:'#ff8000'-'#0040c0' -depth 8 a.png && "
+                         "convert a.png -compress none a.tif && convert a.png a.bmp"));
+  AviBuilder avi;
+  avi.Width = 3, avi.Height = 2;
+  // Frame i: every pixel (10 i, 20 i, 30 i) as blue, green, red bytes; rows of 9 bytes padded to 12.
+  for (Byte i = 0; i < 3; ++i) {
+    AviBuilder::Bytes f;
+    for (int row = 0; row < 2; ++row) {
+      for (int x = 0; x < 3; ++x) f.insert(f.end(), {Byte(10 * i), Byte(20 * i), Byte(30 * i)});
+      f.insert(f.end(), 3, 0);
+    }
+    avi.Frames.push_back(f);
+  }
+  Corpus.WriteFile("a.avi", avi.Build());
+  // A blue rectangle from (250, 100) to (500, 400) on 1000 x 500 units at 1000 to the inch: 96 x 48
+  // pixels, the rectangle from (24, 10) to (48, 38).
+  WmfBuilder wmf;
+  wmf.RecColor(0x02FC, RGB(0, 0, 255), {BS_SOLID}, {0}).Rec(0x012D, {0});
+  wmf.RecColor(0x02FA, RGB(0, 0, 255), {PS_SOLID, 0, 0}, {}).Rec(0x012D, {1});
+  wmf.Rec(0x041B, {400, 500, 100, 250});
+  Corpus.WriteFile("a.wmf", wmf.Build(true, {0, 0, 1000, 500}, 1000));
+  TWebServer server(Corpus.Dir());
+  ASSERT_NE(server.Port(), 0);
+
+  const TBytes png = MagickRGB(Corpus.Path("a.png"));
+  TMemoryStream stream;
+  struct Case {
+    const char* Name;
+    TIEIOThread::TKind Kind;
+    std::function<Integer()> Call;  // what it returns; 0 for the calls without a result
+    Integer Width, Height;          // of the picture loaded (or saved)
+    std::function<bool()> Pixels;
+    bool Save = false;
+  };
+  const auto same = [&](const TBytes& Want) { return ImageRGB(Shown) == Want; };
+  const auto frame = [&](Byte I) {
+    for (Integer y = 0; y < 2; ++y)
+      for (Integer x = 0; x < 3; ++x)
+        if (!(Shown.GetPixel24(x, y) == TIERGBTriple{Byte(10 * I), Byte(20 * I), Byte(30 * I)})) return false;
+    return true;
+  };
+  const Case cases[] = {
+      {"file", TIEIOThread::ioFile, [&] { IO->LoadFromFilePNG(Corpus.Path("a.png")); return 0; }, 23, 17,
+       [&] { return same(png); }},
+      {"stream", TIEIOThread::ioStream,
+       [&] {
+         FillStream(stream, Corpus.ReadFile("a.bmp"));
+         IO->LoadFromStreamBMP(stream);
+         return 0;
+       },
+       23, 17, [&] { return same(png); }},
+      {"file, counting", TIEIOThread::ioFileCount, [&] { return IO->LoadFromFileTIFF(Corpus.Path("a.tif")); }, 23, 17,
+       [&] { return same(png); }},
+      {"stream, counting", TIEIOThread::ioStreamCount,
+       [&] {
+         FillStream(stream, Corpus.ReadFile("a.tif"));
+         return IO->LoadFromStreamTIFF(stream);
+       },
+       23, 17, [&] { return same(png); }},
+      {"file and format", TIEIOThread::ioFileFormat,
+       [&] {
+         IO->LoadFromFileFormat(Corpus.Path("a.tif"), ioTIFF);
+         return 0;
+       },
+       23, 17, [&] { return same(png); }},
+      {"stream and format", TIEIOThread::ioStreamFormat,
+       [&] {
+         FillStream(stream, Corpus.ReadFile("a.png"));
+         IO->LoadFromStreamFormat(stream, ioPNG);
+         return 0;
+       },
+       23, 17, [&] { return same(png); }},
+      {"video frame", TIEIOThread::ioIndex,
+       [&] {
+         EXPECT_EQ(IO->OpenAVIFile(Corpus.Path("a.avi")), 3);
+         IO->LoadFromAVI(2);
+         return 0;
+       },
+       3, 2, [&] { return frame(2); }},
+      {"metafile", TIEIOThread::ioMetafile,
+       [&] {
+         IO->LoadFromFileMetafile(Corpus.Path("a.wmf"), -1, -1, false);
+         return 0;
+       },
+       96, 48,
+       [&] {
+         const TIERGBTriple blue{255, 0, 0};
+         return Shown.GetPixel24(24, 10) == blue && Shown.GetPixel24(47, 37) == blue &&
+                !(Shown.GetPixel24(48, 20) == blue) && !(Shown.GetPixel24(30, 38) == blue);
+       }},
+      {"web address", TIEIOThread::ioURL,
+       [&] {
+         IO->LoadFromURL(server.Address("/len/a.png"));
+         return 0;
+       },
+       23, 17, [&] { return same(png); }},
+      {"file save", TIEIOThread::ioFile,
+       [&] {
+         IO->SaveToFilePNG(Corpus.Path("out.png"));
+         return 0;
+       },
+       23, 17, [&] { return MagickRGB(Corpus.Path("out.png")) == png; }, true},
+      {"stream save", TIEIOThread::ioStreamFormat,
+       [&] {
+         stream.Clear();
+         IO->SaveToStream(stream, ioBMP);
+         return 0;
+       },
+       23, 17,
+       [&] {
+         Corpus.WriteFile("out.bmp", std::vector<Byte>(static_cast<const Byte*>(stream.Memory()),
+                                                        static_cast<const Byte*>(stream.Memory()) + stream.Size()));
+         return MagickRGB(Corpus.Path("out.bmp")) == png;
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Shown.Allocate(1, 1, ie24RGB);
+    if (c.Save) {
+      TIEImageIO source(nullptr);
+      source.SetAttachedIEBitmap(&Shown);
+      source.LoadFromFilePNG(Corpus.Path("a.png"));
+    }
+    View->Updates = View->ImageChanges = 0;
+    View->Posted.clear();
+    int finishes = 0;
+    std::vector<Integer> percents;
+    IO->OnProgress = [](TObject*, Integer) {};
+    IO->OnFinishWork = [](TObject*) {};
+    View->OnProgress = [&](TObject*, Integer Percent) { percents.push_back(Percent); };
+    View->OnFinishWork = [&](TObject*) { ++finishes; };
+    const Integer result = c.Call();
+    EXPECT_EQ(result, c.Kind == TIEIOThread::ioFileCount || c.Kind == TIEIOThread::ioStreamCount ? -1 : 0);
+    PumpUntilWorkersEnd();
+    EXPECT_FALSE(IO->Aborting);
+    // A frame on the main thread would have called the view instead of posting to it.
+    EXPECT_EQ(View->Posted[IEM_UPDATE], c.Save ? 0 : 1);
+    EXPECT_EQ(View->Posted[IEM_IMAGECHANGE], c.Save ? 0 : 1);
+    EXPECT_EQ(View->Posted[IEM_FINISHWORK], 1);
+    EXPECT_GE(View->Posted[IEM_PROGRESS], 1);
+    EXPECT_EQ(View->ImageChanges, c.Save ? 0 : 1);
+    EXPECT_EQ(View->Updates, c.Save ? 0 : 1);
+    EXPECT_EQ(finishes, 1);
+    ASSERT_FALSE(percents.empty());
+    EXPECT_EQ(percents.back(), 100);
+    EXPECT_EQ(Shown.GetWidth(), c.Width);
+    EXPECT_EQ(Shown.GetHeight(), c.Height);
+    EXPECT_TRUE(c.Pixels());
+  }
 }
 
 TEST_F(ImageIOWorkerTest, WithoutEventsOnlyTheUpdateAndImageChangeArrive) {

@@ -1,3 +1,7 @@
+#include <fstream>
+#include <sstream>
+#include <string>
+
 #include "ImageViewFixture.h"
 #include "image/model/mask/TIEMask.h"
 #include "platform/forms/Bitmap.h"
@@ -416,4 +420,51 @@ TEST_F(ImageViewTest, LegacyBitmapFollowsAReallocatedCurrentImage) {
   ASSERT_NE(v->GetBitmap(), nullptr);
   EXPECT_EQ(v->GetBitmap()->Width(), 33);
   EXPECT_EQ(v->GetBitmap(), v->GetIEBitmap()->GetTBitmap());
+}
+
+// The unit's start-up keeps whether the processor has MMX, as the kernel lists it.
+TEST_F(ImageViewTest, StartUpKeepsTheProcessorsMmxFlag) {
+  std::ifstream cpu("/proc/cpuinfo");
+  ASSERT_TRUE(cpu.good());
+  bool mmx = false;
+  for (std::string line; std::getline(cpu, line);) {
+    if (line.rfind("flags", 0) != 0) continue;
+    std::istringstream words(line);
+    for (std::string w; words >> w;) mmx = mmx || w == "mmx";
+    break;
+  }
+  EXPECT_EQ(ImageViewUnitValues().MMX, mmx);
+}
+
+// A palette change reaches the views through their form. Without a main form to realise the
+// palette on, a view repaints; with one, the true-colour screen reports no change and nothing is
+// repainted. Taking the palette (foreground) ends at the first view that answers.
+TEST_F(ImageViewTest, PaletteChangesReachTheViewsThroughTheirForm) {
+  TIEImageView* lower = MakeView(100, 80);
+  TIEImageView* upper = MakeView(100, 80);
+  upper->SetLeft(120);
+  Host().ProcessMessages();
+  const auto pending = [](TIEImageView* V) {
+    RECT r;
+    return GetUpdateRect(V->Handle(), &r, FALSE) != 0;
+  };
+  ASSERT_FALSE(pending(lower) || pending(upper));
+  HWND other = CreateWindowEx(0, "STATIC", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  SendMessage(Form->Handle(), WM_PALETTECHANGED, reinterpret_cast<WPARAM>(Form->Handle()), 0);
+  EXPECT_FALSE(pending(lower) || pending(upper));  // the form's own realising
+  SendMessage(Form->Handle(), WM_PALETTECHANGED, reinterpret_cast<WPARAM>(other), 0);
+  EXPECT_TRUE(pending(lower) && pending(upper));
+  Host().ProcessMessages();
+  EXPECT_EQ(SendMessage(Form->Handle(), WM_QUERYNEWPALETTE, 0, 0), 1);
+  EXPECT_TRUE(pending(upper));
+  EXPECT_FALSE(pending(lower));
+  Host().ProcessMessages();
+
+  TForm* main = nullptr;
+  Application->CreateForm(main);
+  ASSERT_EQ(Application->MainForm(), main);
+  SendMessage(Form->Handle(), WM_PALETTECHANGED, reinterpret_cast<WPARAM>(other), 0);
+  EXPECT_EQ(SendMessage(Form->Handle(), WM_QUERYNEWPALETTE, 0, 0), 1);
+  EXPECT_FALSE(pending(lower) || pending(upper));
+  DestroyWindow(other);
 }

@@ -275,7 +275,8 @@ TEST_F(VectEditTest, BufferedMemosBlendExactlyTheirDirectPixels) {
     for (std::size_t i = 0; i < image.size(); ++i) {
       const bool drawn = direct[i] != image[i];
       covered += drawn ? 1 : 0;
-      const Integer want = drawn ? (direct[i] * 100 + image[i] * 155) / 255 : image[i];
+      // Opacity 100 moves each byte toward the memo's by (difference x 100) shr 8, rounding down.
+      const Integer want = drawn ? image[i] + (((direct[i] - image[i]) * 100) >> 8) : image[i];
       wrong += blended[i] != want ? 1 : 0;
     }
     EXPECT_EQ(wrong, 0);

@@ -1,3 +1,4 @@
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <cstdlib>
@@ -480,4 +481,98 @@ TEST_F(VectViewTest, RubberBandsEraseThemselves) {
   s.Template().PenColor = 0;
   s.DrawAngleRubberBand(c, {TPoint{5, 35}, TPoint{IEV_UNPLACED, 0}, TPoint{IEV_UNPLACED, 0}}, TPoint{55, 35});
   EXPECT_TRUE(SameRGB(t.GetPixel24(30, 35), 0, 0, 0));
+}
+
+// Below full opacity a picture (of a bitmap object or a memo) is blended once onto what lies under
+// it, drawn directly, through the intermediate image, and anti-aliased through it.
+TEST_F(VectUnitsTest, PicturesBlendTheirOpacityOnceOnEveryPath) {
+  struct Case {
+    const char* Name;
+    TColor Under, Picture;
+    Integer Opacity;
+    Byte R, G, B;
+  };
+  // Worked by hand: each channel d + ((s - d) x opacity) shr 8, the shift rounding down.
+  const Case cases[] = {
+      {"green at 128 over white", 0xFFFFFF, 0x00FF00, 128, 127, 255, 127},
+      {"white at 128 over black", 0x000000, 0xFFFFFF, 128, 127, 127, 127},
+      {"(200, 100, 50) at 64 over (10, 20, 30)", 0x1E140A, 0x3264C8, 64, 57, 40, 35},
+      {"blue at 255 over grey", 0x808080, 0xFF0000, 255, 0, 0, 255},
+      {"red at 0 over grey", 0x808080, 0x0000FF, 0, 128, 128, 128},
+  };
+  struct Path {
+    const char* Name;
+    bool Buffered, Antialias;
+  };
+  const Path paths[] = {{"direct", false, false}, {"buffered", true, false}, {"anti-aliased", true, true}};
+  TCountingVect* v = MakeVect(80, 60);
+  v->SetScrollBars(ssNone);
+  TIEBitmap picture(8, 8, ie24RGB);
+  for (const TIEVObjectKind kind : {iekBITMAP, iekMEMO}) {
+    for (const Case& k : cases) {
+      for (const Path& p : paths) {
+        SCOPED_TRACE(std::string(kind == iekBITMAP ? "bitmap, " : "memo, ") + k.Name + ", " + p.Name);
+        v->RemoveAllObjects();
+        TIEBitmap* b = v->GetIEBitmap();
+        b->Allocate(80, 60, ie24RGB);
+        b->Fill(k.Under);
+        v->SetObjKind(IEV_TEMPLATE, kind);
+        const hobj h = v->AddNewObject();
+        TIEVObjRecord& r = v->ObjRecord(h);
+        r.X1 = 10, r.Y1 = 10, r.X2 = 49, r.Y2 = 39;
+        r.Opacity = k.Opacity;
+        r.PenColor = k.Picture;  // what the anti-aliased path fills its intermediate image with
+        r.BrushStyle = bsClear;
+        r.MemoBorderStyle = psClear;
+        r.MemoHasBitmap = true;
+        picture.Fill(k.Picture);
+        v->SetObjBitmap(h, &picture);
+        v->ObjAntialias = p.Antialias;
+        v->SetBufferedObjectDrawing(p.Buffered);
+        v->Update();
+        v->PaintBackBuffer(TRect{0, 0, 80, 60});
+        const auto rgb = [&](Integer X, Integer Y) {
+          const TIERGBTriple c = v->BackBuffer()->GetPixel24(v->XBmp2Scr(X), v->YBmp2Scr(Y));
+          return std::array<Integer, 3>{c.rgbtRed, c.rgbtGreen, c.rgbtBlue};
+        };
+        const std::array<Integer, 3> want{k.R, k.G, k.B};
+        for (const TPoint at : {TPoint{10, 10}, TPoint{30, 25}, TPoint{48, 38}}) EXPECT_EQ(rgb(at.x, at.y), want) << at.x;
+        const std::array<Integer, 3> under{k.Under & 0xFF, (k.Under >> 8) & 0xFF, (k.Under >> 16) & 0xFF};
+        EXPECT_EQ(rgb(50, 40), under);
+        EXPECT_EQ(rgb(9, 9), under);
+      }
+    }
+  }
+
+  // A frame is opaque on the picture it surrounds, and a bitmap object without a picture shows its
+  // crossed placeholder, on both paths alike.
+  v->RemoveAllObjects();
+  v->ObjAntialias = false;
+  v->GetIEBitmap()->Fill(0xFFFFFF);
+  v->SetObjKind(IEV_TEMPLATE, iekBITMAP);
+  const hobj framed = v->AddNewObject(), empty = v->AddNewObject();
+  for (const hobj h : {framed, empty}) {
+    TIEVObjRecord& r = v->ObjRecord(h);
+    r.Y1 = 10, r.Y2 = 39, r.PenColor = 0x0000FF, r.PenWidth = 2;
+  }
+  v->ObjRecord(framed).X1 = 5, v->ObjRecord(framed).X2 = 34;
+  v->ObjRecord(framed).BitmapFrame = true;
+  v->ObjRecord(framed).Opacity = 128;
+  v->ObjRecord(empty).X1 = 45, v->ObjRecord(empty).X2 = 74;
+  picture.Fill(0x00FF00);
+  v->SetObjBitmap(framed, &picture);
+  v->SetObjBitmap(empty, nullptr);
+  TBytes shown[2];
+  for (const bool buffered : {false, true}) {
+    v->SetBufferedObjectDrawing(buffered);
+    v->Update();
+    v->PaintBackBuffer(TRect{0, 0, 80, 60});
+    shown[buffered] = ImageRGB(*v->BackBuffer());
+    const TIERGBTriple frame = v->BackBuffer()->GetPixel24(v->XBmp2Scr(6), v->YBmp2Scr(20));
+    const TIERGBTriple inside = v->BackBuffer()->GetPixel24(v->XBmp2Scr(20), v->YBmp2Scr(20));
+    EXPECT_TRUE(SameRGB(frame, 255, 0, 0)) << buffered;
+    EXPECT_TRUE(SameRGB(inside, 127, 255, 127)) << buffered;
+  }
+  EXPECT_TRUE(SameRGB(shown[0], shown[1], 80));
+  if (const char* keep = std::getenv("VLET_KEEP_RENDERS")) SavePng(*v->BackBuffer(), std::string(keep) + "/frame-placeholder.png");
 }

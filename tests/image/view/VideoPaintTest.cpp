@@ -2,6 +2,7 @@
 // repaints into the view's window first, the view's own copy keeps out of the image's place, and
 // the video is placed from its native size onto the visible part of the image.
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ImageViewFixture.h"
@@ -141,3 +142,51 @@ TEST_F(VideoPaintTest, AStoppedGraphOrOneNotRenderingHereLeavesTheViewToItself) 
 }
 
 }  // namespace
+
+// A graph's notifications, posted from its own thread to the window the view's component gave it:
+// a new frame and a graph event reach the view's events on the main thread, but only while the
+// graph they name is built.
+TEST_F(VideoPaintTest, GraphNotificationsReachTheViewsEventsWhileTheGraphIsBuilt) {
+  struct Case {
+    const char* Name;
+    bool NewFrame;  // else a graph event
+    bool Built;
+    bool Named;     // the holder is the message's parameter
+    int Frames, Events;
+  };
+  const Case cases[] = {
+      {"new frame", true, true, true, 1, 0},         {"graph event", false, true, true, 0, 1},
+      {"new frame, graph gone", true, false, true, 0, 0}, {"graph event, graph gone", false, false, true, 0, 0},
+      {"new frame of no holder", true, true, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Connect(200, 150);
+    int frames = 0, events = 0;
+    View->OnDShowNewFrame = [&](TObject* Sender) {
+      EXPECT_EQ(Sender, View);
+      ++frames;
+    };
+    View->OnDShowEvent = [&](TObject* Sender) {
+      EXPECT_EQ(Sender, View);
+      ++events;
+    };
+    // The numbers the component registers for the view's window.
+    ASSERT_EQ(Video->NotifyWindow, View->Handle());
+    ASSERT_EQ(Video->NewFrameMessage, 8025u);
+    ASSERT_EQ(Video->EventMessage, 8026u);
+    if (!c.Built) Video->Disconnect();
+    std::thread graph([&] {
+      PostMessage(Video->NotifyWindow, c.NewFrame ? Video->NewFrameMessage : Video->EventMessage, 0,
+                  c.Named ? reinterpret_cast<LPARAM>(Video) : 0);
+    });
+    graph.join();
+    Host().ProcessMessages();
+    EXPECT_EQ(frames, c.Frames);
+    EXPECT_EQ(events, c.Events);
+    Video->Disconnect();
+    delete View;
+    View = nullptr;
+  }
+  Video = nullptr;
+}

@@ -3,13 +3,19 @@
 // PNG under VLET_TEST_OUTPUT (when set) for a look by eye.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "image/codecs/gif/GifCodecUnit.h"
 #include "image/codecs/jpeg2000/Jpeg2000Codec.h"
 #include "image/codecs/tiff/TiffCodecUnit.h"
+#include "image/dialogs/TIEImagePaletteDialog.h"
+#include "image/dialogs/TIOPreviewsSettings.h"
 #include "image/dialogs/TfIOPreviews.h"
 #include "image/io/ImageIOUnit.h"
 #include "image/io/TIEImageIO.h"
@@ -21,11 +27,20 @@
 #include "image/view/TIEImageView.h"
 #include "image/view/desktop/DesktopSession.h"
 #include "image/view/desktop/ViewScreen.h"
+#include "platform/forms/Button.h"
+#include "platform/forms/Edit.h"
+#include "platform/forms/Label.h"
+#include "platform/forms/Panel.h"
+#include "platform/forms/CheckBox.h"
+#include "platform/forms/TrackBar.h"
+#include "platform/ui/controls/StandardControls.h"
+#include "platform/rtl/CodePage.h"
 #include "support/FileBytes.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
-void SaveScreenPng(const std::string& Display, TfIOPreviews& D, const std::string& Name) {
+void SaveScreenPng(const std::string& Display, TCustomForm& D, const std::string& Name) {
   const char* dir = std::getenv("VLET_TEST_OUTPUT");
   if (dir == nullptr) return;
   const TPoint origin = D.ClientToScreen(TPoint{0, 0});
@@ -36,6 +51,108 @@ void SaveScreenPng(const std::string& Display, TfIOPreviews& D, const std::strin
   Sh("convert -size " + std::to_string(D.ClientWidth()) + "x" + std::to_string(D.ClientHeight()) + " -depth 8 rgb:" +
      raw + " " + std::string(dir) + "/" + Name + ".png && rm " + raw);
 }
+
+// Runs steps on the modal window showing (the dialog, or a picker over it), one per idle turn; a
+// step answers false to be asked again next turn (it waits for the keys and clicks it sent to
+// arrive, or for its window). After MaxTurns the window is cancelled.
+struct TDialogScript {
+  using Step = std::function<bool(TCustomForm& Active)>;
+  std::vector<Step> Steps;
+  std::size_t Next = 0;
+  int Turns = 0;
+  static constexpr int MaxTurns = 1500;
+  // The dialog of IO for Pages with the steps run while it shows; its answer.
+  bool Run(TIEImageIO& IO, Word Pages) {
+    Application->OnIdle = [this](TObject*, bool& Done) {
+      Done = false;
+      PumpOnce();
+      TCustomForm* active = Screen->ActiveForm();
+      if (active == nullptr || !active->Modal() || !active->Showing()) return;
+      if (++Turns > MaxTurns) {
+        ADD_FAILURE() << "step " << Next << " never finished";
+        active->SetModalResult(mrCancel);
+        return;
+      }
+      if (Next < Steps.size() && Steps[Next](*active)) ++Next;
+    };
+    const bool ok = IO.DoPreviews(Pages);
+    Application->OnIdle = nullptr;
+    EXPECT_EQ(Next, Steps.size()) << "the dialog closed before its last step";
+    return ok;
+  }
+};
+
+// A step on the dialog itself, or on the palette picker over it.
+TDialogScript::Step OnDialog(std::function<bool(TfIOPreviews& D)> Fn) {
+  return [Fn](TCustomForm& Active) {
+    auto* d = dynamic_cast<TfIOPreviews*>(&Active);
+    return d != nullptr && Fn(*d);
+  };
+}
+TDialogScript::Step OnPicker(std::function<bool(TIEImagePaletteDialog& P)> Fn) {
+  return [Fn](TCustomForm& Active) {
+    auto* p = dynamic_cast<TIEImagePaletteDialog*>(&Active);
+    return p != nullptr && Fn(*p);
+  };
+}
+
+bool Button3Enabled(TfIOPreviews& D) { return D.Button3->GetEnabled(); }
+
+// The rows the track bar's thumb covers on the screen: from the first row of the thumb's columns
+// that shows anything but the bar's background down to the next row that shows nothing (the ticks
+// below are two rows apart).
+int ThumbHeightOnScreen(const std::string& Display, TTrackBar* Track) {
+  RECT thumb{};
+  SendMessage(Track->Handle(), TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
+  const TPoint origin = Track->ClientToScreen(TPoint{0, 0});
+  const int w = Track->ClientWidth(), h = Track->ClientHeight();
+  const std::vector<unsigned char> shot = XScreenRGB(Display, origin.x, origin.y, w, h);
+  if (shot.empty()) return -1;
+  const auto at = [&](int x, int y) { return &shot[(std::size_t(y) * w + x) * 3]; };
+  const unsigned char* back = at(1, 1);
+  const auto plain = [&](int y) {
+    for (int x = thumb.left; x < thumb.right; ++x)
+      if (!std::equal(back, back + 3, at(x, y))) return false;
+    return true;
+  };
+  int top = 0;
+  while (top < h && plain(top)) ++top;
+  int bottom = top;
+  while (bottom < h && !plain(bottom)) ++bottom;
+  return bottom - top;
+}
+
+bool XClickAt(TControl* C, int X, int Y) {
+  const TPoint p = C->ClientToScreen(TPoint{X, Y});
+  return Sh("xdotool mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) + " click 1");
+}
+bool XClick(TControl* C) { return XClickAt(C, C->GetWidth() / 2, C->GetHeight() / 2); }
+
+// The colour the X server shows at a client point of the control.
+std::array<unsigned char, 3> XColor(const std::string& Display, TControl* C, int X, int Y) {
+  const TPoint p = C->ClientToScreen(TPoint{X, Y});
+  const std::vector<unsigned char> shot = XScreenRGB(Display, p.x, p.y, 1, 1);
+  return shot.size() == 3 ? std::array<unsigned char, 3>{shot[0], shot[1], shot[2]} : std::array<unsigned char, 3>{};
+}
+
+// The dialog's units started on a private X server, and a component that opened File.
+struct TDesktopDialog {
+  TDesktopSession Session;
+  TStartupList Units{ImageModelUnit, IOParamsUnit,  GifCodecUnit,  TiffCodecUnit,
+                     Jpeg2000CodecUnit, ImageIOUnit, ImageProcUnit, IOPreviewsUnit};
+  std::unique_ptr<TIEImageIO> IO;
+  explicit TDesktopDialog(const std::string& File) {
+    Units.Initialize();
+    IO = std::make_unique<TIEImageIO>(nullptr);
+    IO->LoadFromFile(File);
+    IO->SimplifiedParamsDialogs = false;
+  }
+  ~TDesktopDialog() {
+    IO.reset();
+    Units.Finalize();
+  }
+  const std::string& Display() const { return Session.Server.Display(); }
+};
 }  // namespace
 
 TEST(IOPreviewsOnDesktop, BothLayoutsShowTheirViewsOnScreen) {
@@ -89,4 +206,120 @@ TEST(IOPreviewsOnDesktop, BothLayoutsShowTheirViewsOnScreen) {
     }
   }
   units.Finalize();
+}
+
+// A Russian user opens the dialog on a loaded JPEG, types letters over the quality, then 0, and
+// keeps the result with OK. The quality reads as typed while it is not a number, never goes below
+// 1, the sizes are in the dialog's language, and the file saved afterwards is what the figures say.
+TEST(IOPreviewsOnDesktop, QualityTypedByARussianUser) {
+  RequireTools({"Xvfb", "import", "convert", "identify", "xdotool", "python3"});
+  TScratchDir dir;
+  ASSERT_TRUE(Sh("convert -size 320x240 gradient:'#ff8000'-'#0040ff' -quality 75 " + dir / "in.jpg"));
+  TDesktopDialog desktop(dir / "in.jpg");
+  TIEImageIO& io = *desktop.IO;
+  ASSERT_EQ(io.IOParams().FileType, ioJPEG);
+  io.MsgLanguage = msRussian;
+  const AnsiString bytes = Cp1251(" байт");
+  TIOPreviewsSettings chosen;
+  AnsiString compressed;
+  TDialogScript script;
+  script.Steps = {
+      OnDialog([&](TfIOPreviews& d) {
+        if (ViewScreenDifferences(desktop.Display(), d.IEImage1) != 0) return false;
+        // 320 x 240 pixels of three bytes, rows of 960 bytes.
+        EXPECT_EQ(d.SizeLabels[0].Original->Caption(), "230400" + bytes);
+        SaveScreenPng(desktop.Display(), d, "ru-opened");
+        EXPECT_TRUE(Button3Enabled(d));
+        EXPECT_TRUE(XClick(d.chkLockPreview));
+        return true;
+      }),
+      OnDialog([&](TfIOPreviews& d) {
+        // With the lock on, every change previews at once: the preview button has no use.
+        if (!d.chkLockPreview->GetChecked()) return false;
+        EXPECT_FALSE(Button3Enabled(d));
+        EXPECT_TRUE(XClick(d.Edit22));
+        EXPECT_TRUE(Sh("xdotool key ctrl+a type abc"));
+        return true;
+      }),
+      OnDialog([&](TfIOPreviews& d) {
+        if (d.Edit22->GetText().size() < 3) return false;
+        EXPECT_EQ(d.Edit22->GetText(), "abc");
+        EXPECT_EQ(d.TrackBar13->GetPosition(), 50);
+        EXPECT_EQ(d.Settings.JPEG_Quality, 50);
+        SaveScreenPng(desktop.Display(), d, "ru-letters");
+        EXPECT_TRUE(Sh("xdotool key ctrl+a type 0"));
+        return true;
+      }),
+      OnDialog([&](TfIOPreviews& d) {
+        if (d.Edit22->GetText() == "abc") return false;
+        EXPECT_EQ(d.Edit22->GetText(), "1");
+        EXPECT_EQ(d.TrackBar13->GetPosition(), 1);
+        EXPECT_EQ(d.Settings.JPEG_Quality, 1);
+        compressed = d.SizeLabels[0].Compressed->Caption();
+        chosen = d.Settings;
+        EXPECT_EQ(ThumbHeightOnScreen(desktop.Display(), d.TrackBar13), 10);
+        SaveScreenPng(desktop.Display(), d, "ru-quality-0");
+        EXPECT_TRUE(XClick(d.Button1));
+        return true;
+      }),
+  };
+  EXPECT_TRUE(script.Run(io, 2));
+  EXPECT_EQ(io.IOParams().JPEG_Quality, 1);
+  // The same settings written by a component of its own: ImageMagick reads the quality, Python
+  // the size the dialog showed.
+  TIEImageIO other(nullptr);
+  other.TargetImage()->Assign(*io.TargetImage());
+  WritePreviewsPage(chosen, TIOPreviewsPage::JPEG1, other.IOParams());
+  other.SaveToFile(dir / "out.jpg");
+  EXPECT_EQ(ShOutput("identify -format %Q " + dir / "out.jpg"), "1");
+  const std::string size = ShOutput("python3 -c \"import os,sys; print(os.path.getsize(sys.argv[1]), end='')\" " + dir / "out.jpg");
+  EXPECT_EQ(compressed, AnsiString(size) + bytes);
+}
+
+// A user marks a GIF's transparent colour: ticks "Transparent", clicks the colour panel, picks a
+// cell of the palette picker that opens over the dialog, and keeps it with OK. The panel shows on
+// the screen the colour the cell showed, and the parameter set holds it.
+TEST(IOPreviewsOnDesktop, TransparentColourPickedFromThePalette) {
+  RequireTools({"Xvfb", "import", "convert", "xdotool"});
+  TScratchDir dir;
+  ASSERT_TRUE(Sh("convert -size 160x120 gradient:'#20c040'-'#c02060' -colors 200 " + dir / "in.gif"));
+  TDesktopDialog desktop(dir / "in.gif");
+  TIEImageIO& io = *desktop.IO;
+  ASSERT_EQ(io.IOParams().FileType, ioGIF);
+  io.IOParams().GIF_FlagTranspColor = false;
+  std::array<unsigned char, 3> cell{}, panel{};
+  TDialogScript script;
+  script.Steps = {
+      OnDialog([&](TfIOPreviews& d) {
+        if (ViewScreenDifferences(desktop.Display(), d.IEImage2) != 0) return false;
+        EXPECT_TRUE(XClick(d.CheckBox4));
+        return true;
+      }),
+      OnDialog([&](TfIOPreviews& d) {
+        if (!d.CheckBox4->GetChecked()) return false;
+        EXPECT_TRUE(XClick(d.Panel3));
+        return true;
+      }),
+      OnPicker([&](TIEImagePaletteDialog& p) {
+        const TRect r = TIEImagePaletteDialog::CellRect(40);
+        const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+        cell = XColor(desktop.Display(), &p, x, y);
+        if (cell == std::array<unsigned char, 3>{}) return false;  // not on the screen yet
+        SaveScreenPng(desktop.Display(), p, "gif-picker");
+        EXPECT_TRUE(XClickAt(&p, x, y));
+        return true;
+      }),
+      OnDialog([&](TfIOPreviews& d) {
+        panel = XColor(desktop.Display(), d.Panel3, d.Panel3->GetWidth() / 2, d.Panel3->GetHeight() / 2);
+        if (panel != cell) return false;  // until the panel shows it, or the script gives up
+        SaveScreenPng(desktop.Display(), d, "gif-transparent");
+        EXPECT_TRUE(XClick(d.Button1));
+        return true;
+      }),
+  };
+  EXPECT_TRUE(script.Run(io, 2));
+  EXPECT_EQ(panel, cell);
+  EXPECT_TRUE(io.IOParams().GIF_FlagTranspColor);
+  const TIERGBTriple kept = io.IOParams().GIF_TranspColor;
+  EXPECT_EQ((std::array<unsigned char, 3>{kept.rgbtRed, kept.rgbtGreen, kept.rgbtBlue}), cell);
 }

@@ -137,6 +137,34 @@ TEST_F(RangeControlTest, TrackBarThumbPointsAtTheTicks) {
   }
 }
 
+// A thumb length set on a fixed-length bar is the thumb's extent across the channel, as far as the
+// bar has room; without the style the bar's size decides and the setting waits.
+TEST_F(RangeControlTest, TrackBarThumbLengthNeedsTheFixedLengthStyle) {
+  struct Case {
+    DWORD Style;
+    int Height, Length, Across;
+  };
+  const Case cases[] = {
+      {TBS_FIXEDLENGTH, 30, 10, 10},  // the length set
+      {TBS_FIXEDLENGTH, 30, 40, 22},  // held to the bar: 30 less 4 above and 4 below
+      {0, 30, 10, 21},                // from the bar's size alone
+      {0, 20, 10, 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Style << " " << c.Height << " " << c.Length);
+    HWND t = Child(TRACKBAR_CLASS, "", TBS_AUTOTICKS | c.Style, 10, 10, 200, c.Height, 5);
+    SendMessage(t, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(c.Length), 0);
+    RECT r{};
+    SendMessage(t, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&r));
+    EXPECT_EQ(r.bottom - r.top, c.Across);
+    EXPECT_EQ(SendMessage(t, TBM_GETTHUMBLENGTH, 0, 0), c.Across);
+    // Drawn as long as it says: the lit left edge runs down the thumb's body.
+    EXPECT_EQ(PixelOf(t, r.left, r.top + 1), GetSysColor(COLOR_3DHILIGHT));
+    EXPECT_EQ(PixelOf(t, r.left + (r.right - r.left) / 2, r.bottom), GetSysColor(COLOR_BTNFACE));
+    DestroyWindow(t);
+  }
+}
+
 TEST_F(RangeControlTest, UpDownStepsItsBuddyByKeysAndClicks) {
   HWND edit = Child(WC_EDIT, "", 0, 10, 10, 80, 21, 4, WS_EX_CLIENTEDGE);
   HWND ud = Child(UPDOWN_CLASS, "", UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS, 0, 0, 16, 10, 5);
