@@ -288,6 +288,12 @@ void TIEImageVect::DropLastObjUndo() {
   FObjUndoEvicted.clear();
 }
 
+std::string TIEImageVect::ObjectsState() {
+  TMemoryStream s;
+  SaveObjectToStream(s, IEV_ALL_OBJECTS);
+  return std::string(static_cast<const char*>(s.Memory()), static_cast<std::size_t>(s.Size()));
+}
+
 void TIEImageVect::ClearObjUndo() {
   FObjUndo.clear();
   FObjUndoEvicted.clear();
