@@ -229,6 +229,9 @@ class TIEImageVect : public TIEImageView, public TIEVObjectStore, public TIEVect
   TPoint StepFromPress(Integer X, Integer Y);
   void TextEditKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
   void TextEditChange(TObject* Sender);
+  // The font, height and colour an object's text is drawn in at the current zoom.
+  void SetFontAsDrawn(TFont& F, const TIEVObjRecord& R);
+  Integer DrawnTextWidth(const TIEVObjRecord& R, const AnsiString& Text);
   double ZoomFactorX() const { return GetZoomX() / 100.0; }
   double ZoomFactorY() const { return GetZoomY() / 100.0; }
   void MemoEditKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
