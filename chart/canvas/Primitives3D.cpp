@@ -2,6 +2,7 @@
 // side faces darkened for shading. In a 2-D cycle the points pass unprojected and the same calls
 // draw flat shapes.
 #include <cmath>
+#include <vector>
 
 #include "chart/canvas/Canvas3D.h"
 #include "chart/canvas/PlotGradient.h"
@@ -137,13 +138,37 @@ void TPlotCanvas3D::Cone(bool Vertical, int Left, int Top, int Right, int Bottom
   const TPointArray baseRing = ring(r, zr, Vertical ? Bottom : Left);
   const TPointArray farRing = ring(farR, farZR, Vertical ? Top : Right);
   const int shade = 256 / (2 * sides);
+  // The facets stand for one curved side: each is edged in its own colour (a solid fill) or not at
+  // all, and the pen then draws only the side's outline, its base edge and where it turns away,
+  // instead of a stripe along every facet.
+  std::vector<bool> shown(size_t(sides) + 1, false);
+  const TPenStyle penStyle = Pen->GetStyle();
+  const TColor penColor = Pen->GetColor();
+  const int penWidth = Pen->GetWidth();
+  const bool solid = Brush->GetStyle() == bsSolid;
+  Pen->SetStyle(solid ? psSolid : psClear);
+  Pen->SetWidth(1);
   for (int k = 1; k <= sides; ++k) {
     const TPoint b0 = baseRing[size_t(k - 1)], b1 = baseRing[size_t(k)], f0 = farRing[size_t(k - 1)],
                  f1 = farRing[size_t(k)];
     if (DarkSides) DarkenBrush(base, shade * k);
-    if (!IsBackFace(b0, f1, f0)) Polygon({b0, f1, f0});
-    if (!IsBackFace(b0, b1, f1)) Polygon({b0, b1, f1});
+    if (solid) Pen->SetColor(Brush->GetColor());
+    // Only triangles turned to the viewer: a cone's apex flattens one of each facet to a line.
+    const bool first = Cross(b0, f1, f0) > 0, second = Cross(b0, b1, f1) > 0;
+    if (first) Polygon({b0, f1, f0});
+    if (second) Polygon({b0, b1, f1});
+    shown[size_t(k)] = first || second;
   }
+  Pen->SetStyle(penStyle);
+  Pen->SetColor(penColor);
+  Pen->SetWidth(penWidth);
+  if (penStyle != psClear)
+    for (int k = 1; k <= sides; ++k) {
+      const TPoint b0 = baseRing[size_t(k - 1)], b1 = baseRing[size_t(k)], f1 = farRing[size_t(k)];
+      if (shown[size_t(k)]) Line(b0.x, b0.y, b1.x, b1.y);
+      // Ring point k lies between facet k and the next one (facet 1 after the last).
+      if (shown[size_t(k)] != shown[size_t(k == sides ? 1 : k + 1)]) Line(b1.x, b1.y, f1.x, f1.y);
+    }
   if (DarkSides) DarkenBrush(base, DarkTopAmount);
   // The rings turn about the axis from base to far end, so a ring that is no back face shows its far
   // side: the far end faces the viewer and the base end faces away.

@@ -171,6 +171,7 @@ BEGIN_PUBLISHED_TABLE(TChart)
   Prop("Constraints", &Self::FConstraints),
   Prop("ParentColor", &Self::GetParentColor, &Self::SetParentColor).Default(false),
   Prop("PopupMenu", &Self::GetPopupMenu, &Self::SetPopupMenu),
+  Prop("TabStop", &Self::GetTabStop, &Self::SetTabStop).Default(true),
   Prop("Visible", &Self::GetVisible, &Self::SetVisible).Default(true),
   // Panel.
   Prop("Border", &Self::Border, &Self::SetBorder),

@@ -14,6 +14,11 @@ namespace {
 // Shadows may have been set to none: they then take no room.
 int VertShadow(TPlotShadow* S) { return S && S->GetVisible() ? S->GetVertSize() : 0; }
 int HorizShadow(TPlotShadow* S) { return S && S->GetVisible() ? S->GetHorizSize() : 0; }
+// The room a symbol's shadow takes beside it: its offset, and a smooth one blurs as far again.
+int SymbolShadowRoom(TPlotShadow* S) {
+  const int h = HorizShadow(S);
+  return h > 0 && S->GetSmooth() ? 2 * h : h;
+}
 int PenWidth(TChartPen* P) { return P->GetVisible() ? P->GetWidth() : 0; }
 
 bool RightAlignsFirst(TLegendTextStyle S) {
@@ -206,7 +211,7 @@ bool TLegendPainter::Layout() {
     int width = W + 12;
     if (L.EffectiveStyle != lsSeriesGroups) {
       width += L.SymbolWidth;
-      if (Sym->Visible) width += HorizShadow(Sym->Shadow());
+      if (Sym->Visible) width += SymbolShadowRoom(Sym->Shadow());
     }
     if (L.OnResize) L.OnResize(&L, width);
     if (L.TitleDrawn) width = std::max(width, TitleWidth);
@@ -233,7 +238,7 @@ bool TLegendPainter::Layout() {
   if (Sym->Position == spLeft) {
     L.XSymbol = x0 + 6;
     L.XText = x0 + L.SymbolWidth + 10;
-    if (Sym->Visible && HorizShadow(Sym->Shadow()) > 0) L.XText += HorizShadow(Sym->Shadow());
+    if (Sym->Visible && SymbolShadowRoom(Sym->Shadow()) > 0) L.XText += SymbolShadowRoom(Sym->Shadow());
   } else {
     L.XText = x0 + 6;
     L.XSymbol = x0 + W + 6;

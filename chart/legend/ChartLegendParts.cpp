@@ -88,7 +88,7 @@ TLegendSymbol::TLegendSymbol(TCustomChartLegend* Legend) : FLegend(Legend) {
   FGradient = std::make_unique<TPlotGradient>(changed);
   FPen = std::make_unique<TChartPen>(changed);
   FShadow = std::make_unique<TPlotShadow>(changed);
-  FShadow->InitDefaults(clBlack, 3);
+  FShadow->InitDefaults(clSilver, 3);
 }
 
 TLegendSymbol::~TLegendSymbol() = default;

@@ -29,6 +29,7 @@ TCustomPanelNoCaption::TCustomPanelNoCaption(TComponent* AOwner) : TCustomPanel(
 
 TCustomPlotPanel::TCustomPlotPanel(TComponent* AOwner) : TCustomPanelNoCaption(AOwner) {
   SetBounds(GetLeft(), GetTop(), 400, 250);
+  SetTabStop(true);
   ControlCanvas = Canvas();
   FView3DOptions = std::make_unique<TView3DOptions>(this);
   FCanvas3D = std::make_unique<TPlotCanvas3D>();
@@ -349,6 +350,8 @@ void TCustomPlotPanel::BroadcastMouse(TPlotMouseAction Kind, TMouseButton Button
 }
 
 void TCustomPlotPanel::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  // The keyboard, and with it the wheel, goes to the chart the user points at.
+  if (!Focused() && CanFocus()) SetFocus();
   MouseCancelled = false;
   TCustomPanelNoCaption::MouseDown(Button, Shift, X, Y);
   BroadcastMouse(tmaDown, Button, Shift, X, Y);

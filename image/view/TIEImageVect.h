@@ -2,6 +2,8 @@
 // The image view with vector objects drawn over its image: lines, boxes, ellipses, bitmaps, texts,
 // rulers, polylines, angles ... held by the object store it derives from. The measuring program
 // puts one closed polyline per kernel on its result view and saves them with the image.
+#include <string>
+
 #include "image/view/IEVObjectGeometry.h"
 #include "image/view/TIEImageView.h"
 #include "image/view/TIEVObjectStore.h"
@@ -109,6 +111,8 @@ class TIEImageVect : public TIEImageView, public TIEVObjectStore, public TIEVect
   void SaveObjUndoSeparated();
   void PushObjUndo(std::unique_ptr<TMemoryStream> Stream);
   void DropLastObjUndo();
+  // The objects as a snapshot holds them, bitmaps aside (no gesture changes those).
+  std::string ObjectsState();
   void ClearObjUndo();
   Integer ObjUndoCount() const { return static_cast<Integer>(FObjUndo.size()); }
   TMemoryStream* ObjUndo(Integer Index) const { return FObjUndo[static_cast<std::size_t>(Index)].get(); }
@@ -225,6 +229,9 @@ class TIEImageVect : public TIEImageView, public TIEVObjectStore, public TIEVect
   TPoint StepFromPress(Integer X, Integer Y);
   void TextEditKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
   void TextEditChange(TObject* Sender);
+  // The font, height and colour an object's text is drawn in at the current zoom.
+  void SetFontAsDrawn(TFont& F, const TIEVObjRecord& R);
+  Integer DrawnTextWidth(const TIEVObjRecord& R, const AnsiString& Text);
   double ZoomFactorX() const { return GetZoomX() / 100.0; }
   double ZoomFactorY() const { return GetZoomY() / 100.0; }
   void MemoEditKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
@@ -246,6 +253,8 @@ class TIEImageVect : public TIEImageView, public TIEVObjectStore, public TIEVect
   Integer FGrip = 0;
   Integer FPolyPointHeld = -1, FPolySegHit = -1;
   bool FGestureChanged = false;
+  // The objects at the press: a gesture that leaves them so leaves no undo step.
+  std::string FPressObjects;
   bool FDeferredSel = false;
   bool FDoubleFlag = false;
   hobj FEditing = -1;

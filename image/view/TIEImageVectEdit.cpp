@@ -1,9 +1,13 @@
 // The vector view between its objects and the window: in-place editing of texts, keys, focus,
 // the window messages, and the undo snapshots of the objects.
+#include <algorithm>
+#include <cmath>
+
 #include "image/view/TIEEdit.h"
 #include "image/view/TIEImageVect.h"
 #include "image/view/TIETextControl.h"
 #include "platform/forms/Canvas.h"
+#include "platform/forms/Graphics.h"
 #include "platform/forms/Messages.h"
 #include "image/model/viewsupport/IEGeometry.h"
 #include "platform/rtl/MemoryStream.h"
@@ -14,6 +18,19 @@
 namespace {
 Integer Near(double V) { return static_cast<Integer>(Round(V)); }
 constexpr LRESULT kWantArrowsAndChars = 129;  // DLGC_WANTARROWS | DLGC_WANTCHARS
+
+// Black or white, whichever stands out more against Color by relative luminance, the measure by
+// which the contrast of text is judged.
+TColor ContrastingTo(TColor Color) {
+  const COLORREF c = ColorToRGB(Color);
+  auto linear = [](Byte V) {
+    const double s = V / 255.0;
+    return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  const double l = 0.2126 * linear(GetRValue(c)) + 0.7152 * linear(GetGValue(c)) + 0.0722 * linear(GetBValue(c));
+  // White's ratio 1.05 / (l + 0.05) beats black's (l + 0.05) / 0.05 below this.
+  return (l + 0.05) * (l + 0.05) < 0.0525 ? clWhite : clBlack;
+}
 }  // namespace
 
 BEGIN_MESSAGE_TABLE(TIEImageVect)
@@ -100,17 +117,21 @@ void TIEImageVect::UpdateTextEditor() {
   const Integer x1 = XBmp2Scr(r->X1), y1 = YBmp2Scr(r->Y1), x2 = XBmp2Scr(r->X2), y2 = YBmp2Scr(r->Y2);
   if (r->Kind == iekTEXT) {
     TIEEdit* e = FTextEdit;
-    e->SetBounds(x1, y1, x2 - x1, y2 - y1);
     TFont* f = e->Font();
-    f->SetColor(r->PenColor);
-    e->SetColor(r->BrushStyle != bsSolid ? GetBackground() : r->BrushColor);
-    if (r->Font) {
-      f->SetName(r->Font->lfFaceName);
-      f->SetStyle(IELogFontStyles(&*r->Font));
-      f->SetHeight(r->Font->lfHeight == 0 ? y2 - y1 : Near(r->Font->lfHeight * ZoomFactorY()));
-    } else {
-      f->SetHeight(y2 - y1);
-    }
+    SetFontAsDrawn(*f, *r);
+    // The typed text starts where it will be drawn, centred in the box's height; the edit draws it
+    // one pixel in from its corner.
+    Canvas()->SetFont(f);
+    const Integer top = y1 + (y2 - y1 - Canvas()->TextHeight("M")) / 2 - 1;
+    // Shrunk by the zoom below the desktop's own text, it keeps that size, growing down from there.
+    const Integer readable = std::abs(TFont().GetHeight());
+    if (std::abs(f->GetHeight()) < readable) f->SetHeight(f->GetHeight() < 0 ? -readable : readable);
+    Canvas()->SetFont(f);
+    // Wide enough for what is typed when the edit's font is the larger.
+    const Integer width = std::max(x2 - x1 + 2, Canvas()->TextWidth(e->GetText() + "M"));
+    e->SetBounds(x1 - 1, top, width, Canvas()->TextHeight("M") + 2);
+    // Readable over any picture: the box's own fill, else black or white against the text's colour.
+    e->SetColor(r->BrushStyle == bsSolid ? r->BrushColor : ContrastingTo(r->PenColor));
   } else if (r->Kind == iekMEMO) {
     FMemoEdit->SetBounds(x1, y1, x2 - x1 + 1, y2 - y1 + 1);
     IEVSetupMemoControl(*FMemoEdit, *r, GetZoomY() / 100.0, false);
@@ -125,10 +146,7 @@ void TIEImageVect::CloseTextEditor() {
   if (r->Kind == iekTEXT) {
     TIEEdit* e = FTextEdit;
     r->Text = e->GetText();
-    if (!destroying && r->TextAutoSize) {
-      Canvas()->SetFont(e->Font());
-      r->X2 = r->X1 + Near(Canvas()->TextWidth(e->GetText()) / ZoomFactorX());
-    }
+    if (!destroying && r->TextAutoSize) r->X2 = r->X1 + Near(DrawnTextWidth(*r, e->GetText()) / ZoomFactorX());
     e->OnKeyDown = nullptr;
     e->OnChange = nullptr;
     e->SetVisible(false);
@@ -168,14 +186,27 @@ void TIEImageVect::LendEditorData(bool Lend) {
   }
 }
 
+void TIEImageVect::SetFontAsDrawn(TFont& F, const TIEVObjRecord& R) {
+  const LOGFONTA lf = IEVObjectFont(R);
+  F.SetName(lf.lfFaceName);
+  F.SetStyle(IELogFontStyles(&lf));
+  F.SetHeight(IEVTextHeight(lf, ZoomFactorY(), YBmp2Scr(R.Y2) - YBmp2Scr(R.Y1)));
+  F.SetColor(R.PenColor);
+}
+
+Integer TIEImageVect::DrawnTextWidth(const TIEVObjRecord& R, const AnsiString& Text) {
+  TFont f;
+  SetFontAsDrawn(f, R);
+  Canvas()->SetFont(&f);
+  return Canvas()->TextWidth(Text);
+}
+
 void TIEImageVect::TextEditChange(TObject*) {
   TIEVObjRecord* r = FEditing >= 0 ? GetObjRecord(FEditing) : nullptr;
   if (r == nullptr || !r->TextAutoSize) return;
   TIEEdit* e = FTextEdit;
-  Canvas()->SetFont(e->Font());
-  const Integer tw = Canvas()->TextWidth(e->GetText());
-  e->SetWidth(tw);
-  r->X2 = r->X1 + Near((tw + Canvas()->TextWidth("M")) / ZoomFactorX());
+  r->X2 = r->X1 + Near((DrawnTextWidth(*r, e->GetText()) + DrawnTextWidth(*r, "M")) / ZoomFactorX());
+  UpdateTextEditor();
   ObjectsRepaint();
 }
 
@@ -286,6 +317,12 @@ void TIEImageVect::DropLastObjUndo() {
   FObjUndo.insert(FObjUndo.begin(), std::make_move_iterator(FObjUndoEvicted.begin()),
                   std::make_move_iterator(FObjUndoEvicted.end()));
   FObjUndoEvicted.clear();
+}
+
+std::string TIEImageVect::ObjectsState() {
+  TMemoryStream s;
+  SaveObjectToStream(s, IEV_ALL_OBJECTS);
+  return std::string(static_cast<const char*>(s.Memory()), static_cast<std::size_t>(s.Size()));
 }
 
 void TIEImageVect::ClearObjUndo() {

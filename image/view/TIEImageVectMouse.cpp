@@ -69,6 +69,7 @@ void TIEImageVect::MouseDown(TMouseButton Button, TShiftState Shift, int X, int 
   FPolySegHit = -1;
   FGestureChanged = false;
   SaveObjUndo();
+  if (ObjAutoUndo) FPressObjects = ObjectsState();
   const TIEVMouseModes vt = FMouseInteractVt;
   static constexpr std::pair<Cardinal, TIEVObjectKind> putModes[] = {
       {vmPutLine, iekLINE},   {vmPutLabelLine, iekLINELABEL}, {vmPutRuler, iekRULER}, {vmPutBox, iekBOX},
@@ -521,7 +522,8 @@ void TIEImageVect::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
     FCreating = iekNONE;
     FGrip = 0;
   }
-  if (left && !FGestureChanged && ObjAutoUndo) {
+  // A selection, a rubber band or a drag that ends where it began flags a change but changes nothing.
+  if (left && ObjAutoUndo && (!FGestureChanged || ObjectsState() == FPressObjects)) {
     if (FObjUndoMode == ieumSeparated)
       DropLastObjUndo();
     else

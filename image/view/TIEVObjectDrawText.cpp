@@ -46,8 +46,6 @@ class TFontScope {
   HGDIOBJ FOld;
 };
 
-LOGFONTA FontOf(const TIEVObjRecord& o) { return o.Font ? *o.Font : IEVDefaultObjectFont(); }
-
 // Offsets of a text of tw x th inside a box of bw x bh turned by theta (plain text and labels).
 void TextOffsets(Integer bw, Integer bh, Integer tw, Integer th, double theta, Byte Align, Integer& hx, Integer& vy) {
   vy = Near(bh - std::cos(theta) * th + std::sin(theta) * tw) / 2;
@@ -71,9 +69,9 @@ void TIEVObjectStore::DrawText(TIEVObjRecord& o, hobj h, TCanvas& c, Integer x1,
     c.Rectangle(x1 - 1, y1 - 1, x2 + 1, y2 + 1);
     return;
   }
-  const LOGFONTA lf = FontOf(o);
+  const LOGFONTA lf = IEVObjectFont(o);
   c.Rectangle(x1, y1, x2 + 1, y2 + 1);
-  const Integer height = lf.lfHeight != 0 ? Near(lf.lfHeight * ZoomY) : y2 - y1;
+  const Integer height = IEVTextHeight(lf, ZoomY, y2 - y1);
   TFontScope font(c, lf, height, o.PenColor);
   const double theta = lf.lfEscapement / 10.0 * kPi / 180;
   if (o.CurvePoints.empty()) {
@@ -131,7 +129,7 @@ void TIEVObjectStore::DrawLabel(TIEVObjRecord& o, TCanvas& c, Integer x1, Intege
                                 double ZoomY) {
   if (!o.Text || o.Text->empty()) return;
   if (o.LabelPosition == 1) std::swap(x1, x2), std::swap(y1, y2);
-  const LOGFONTA lf = FontOf(o);
+  const LOGFONTA lf = IEVObjectFont(o);
   const double theta = lf.lfEscapement / 10.0 * kPi / 180;
   TSize s;
   {
@@ -160,7 +158,7 @@ void TIEVObjectStore::DrawRuler(TIEVObjRecord& o, TCanvas& c, Integer x1, Intege
   c.Pen()->SetStyle(psSolid);
   c.Pen()->SetColor(o.PenColor);
   c.Brush()->SetStyle(bsClear);
-  LOGFONTA lf = FontOf(o);
+  LOGFONTA lf = IEVObjectFont(o);
   const Integer height = -MulDiv(std::max(3, Near(std::abs(lf.lfHeight) * Zoom)), 96, 72);
   const double theta = x2 != x1 ? std::atan(static_cast<double>(y2 - y1) / (x2 - x1)) : (y2 > y1 ? kPi / 2 : -kPi / 2);
   const bool downRight = (x2 > x1 && y2 > y1) || (x2 < x1 && y2 < y1);
@@ -238,7 +236,7 @@ void TIEVObjectStore::DrawAngle(TIEVObjRecord& o, TCanvas& c, bool ToScreen, Int
   if (n < 3) return;
   const double angle = AngleAtVertex(o.AnglePoints[0], o.AnglePoints[1], o.AnglePoints[2]);
   const AnsiString text = FixedText(angle * 180 / kPi, FloatPrecision, FloatDigits) + "\xB0";
-  const LOGFONTA lf = FontOf(o);
+  const LOGFONTA lf = IEVObjectFont(o);
   TFontScope font(c, lf, -MulDiv(std::max(3, Near(std::abs(lf.lfHeight) * Zoom)), 96, 72), o.PenColor);
   const TSize s = font.Extent(text);
   font.Out(p[1].x, p[1].y, text);

@@ -6,6 +6,7 @@
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Graphics.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/rtl/Numbers.h"
 #include "platform/ui/SystemIcons.h"
 
 namespace {
@@ -19,6 +20,12 @@ LOGFONTA IEVDefaultObjectFont() {
   LOGFONTA lf{};
   GetObjectA(font.Handle(), sizeof(lf), &lf);
   return lf;
+}
+
+LOGFONTA IEVObjectFont(const TIEVObjRecord& o) { return o.Font ? *o.Font : IEVDefaultObjectFont(); }
+
+Integer IEVTextHeight(const LOGFONTA& Font, double ZoomY, Integer BoxHeight) {
+  return Font.lfHeight != 0 ? static_cast<Integer>(Round(Font.lfHeight * ZoomY)) : BoxHeight;
 }
 
 TIEVObjectStore::TIEVObjectStore() : FGripImage(std::make_unique<TPicture>()) {

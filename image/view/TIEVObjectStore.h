@@ -274,6 +274,9 @@ class TIEVObjectStore {
 
 // The default canvas font with face "Arial": the template's font at construction.
 LOGFONTA IEVDefaultObjectFont();
+// The font an object's text is drawn in, and its height at a vertical zoom (0 fills the box).
+LOGFONTA IEVObjectFont(const TIEVObjRecord& o);
+Integer IEVTextHeight(const LOGFONTA& Font, double ZoomY, Integer BoxHeight);
 // Two bitmaps are equal for sharing: same size, same alpha presence, equal rows (alpha included).
 bool IEVBitmapsEqual(TIEBitmap& A, TIEBitmap& B);
 // Standard system icon Id drawn into a new 24-bit bitmap of Width x Height; null for an unknown icon.

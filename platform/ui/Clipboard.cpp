@@ -1,9 +1,11 @@
 // The clipboard: one set of formats held as global memory, an owner that may render formats on
 // demand, and text and bitmaps shared with the desktop through the host.
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <map>
 
+#include "platform/gdi/Gdi.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/UiState.h"
@@ -18,6 +20,7 @@ struct TClipboard {
   HWND Owner = nullptr;
   bool Changed = false;
   std::vector<std::pair<UINT, HGLOBAL>> Formats;  // in the order they were set; null = delayed
+  HBITMAP DibBitmap = nullptr;                    // CF_BITMAP made from CF_DIB on request
   AnsiString ExportedText;                        // what we last gave the desktop
   std::vector<Byte> ExportedImage;
 };
@@ -34,9 +37,12 @@ HGLOBAL* Slot(UINT format) {
 }
 
 void FreeAll() {
-  for (auto& [f, h] : Clip().Formats)
+  auto& c = Clip();
+  for (auto& [f, h] : c.Formats)
     if (h) GlobalFree(h);
-  Clip().Formats.clear();
+  c.Formats.clear();
+  if (c.DibBitmap) DeleteObject(c.DibBitmap);
+  c.DibBitmap = nullptr;
 }
 
 HGLOBAL FromBytes(const void* data, std::size_t size) {
@@ -56,6 +62,33 @@ AnsiString TextOf(HGLOBAL h) {
   std::vector<Byte> v = ToBytes(h);
   auto end = std::find(v.begin(), v.end(), 0);  // never trust the block to be terminated
   return AnsiString(v.begin(), end);
+}
+
+// The device bitmap of a packed DIB; null when the block is shorter than its header says.
+HBITMAP BitmapOfDib(HGLOBAL Dib) {
+  const std::vector<Byte> b = ToBytes(Dib);
+  BITMAPINFOHEADER h{};
+  if (b.size() < sizeof h) return nullptr;
+  std::memcpy(&h, b.data(), sizeof h);
+  const unsigned bpp = h.biBitCount;
+  if (h.biSize < sizeof h || h.biSize > b.size() || h.biWidth <= 0 || h.biHeight == 0 || h.biHeight == INT_MIN)
+    return nullptr;
+  if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return nullptr;
+  std::size_t table = 0;
+  if (bpp <= 8) table = 4 * std::min<std::size_t>(h.biClrUsed ? h.biClrUsed : 1u << bpp, 1u << bpp);
+  else if (h.biCompression == BI_BITFIELDS) table = 12;
+  const std::size_t rows = h.biHeight < 0 ? std::size_t(-std::int64_t(h.biHeight)) : std::size_t(h.biHeight);
+  const std::size_t stride = (std::size_t(h.biWidth) * bpp + 31) / 32 * 4;
+  const std::size_t offset = h.biSize + table;
+  if (offset > b.size() || (b.size() - offset) / stride < rows) return nullptr;
+  HBITMAP bitmap = CreateBitmap(h.biWidth, int(rows), 1, 32, nullptr);
+  if (!bitmap) return nullptr;
+  const auto* info = reinterpret_cast<const BITMAPINFO*>(b.data());
+  if (SetDIBits(nullptr, bitmap, 0, UINT(rows), b.data() + offset, info, DIB_RGB_COLORS) != int(rows)) {
+    DeleteObject(bitmap);
+    return nullptr;
+  }
+  return bitmap;
 }
 
 // Takes what another program put on the desktop clipboard, when it differs from what we gave it.
@@ -153,6 +186,10 @@ HANDLE SetClipboardData(UINT format, HANDLE mem) {
   // Rendering on request (WM_RENDERFORMAT) may set data while the clipboard is closed.
   if (!c.Open && !(Slot(format) && *Slot(format) == nullptr)) return nullptr;
   if (!h && !c.Owner) return nullptr;  // a delayed format needs an owner to render it
+  if (format == CF_DIB && c.DibBitmap) {
+    DeleteObject(c.DibBitmap);  // made from the bitmap that is replaced
+    c.DibBitmap = nullptr;
+  }
   if (HGLOBAL* s = Slot(format)) {
     if (*s && *s != h) GlobalFree(*s);
     *s = h;
@@ -172,6 +209,11 @@ HANDLE GetClipboardData(UINT format) {
     s = Slot(format);
   }
   if (s) return *s;
+  if (format == CF_BITMAP && Slot(CF_DIB)) {
+    if (!c.DibBitmap)
+      if (auto dib = static_cast<HGLOBAL>(GetClipboardData(CF_DIB))) c.DibBitmap = BitmapOfDib(dib);
+    return c.DibBitmap;
+  }
   // Text in the other forms is made from what is there.
   if (format == CF_UNICODETEXT || format == CF_OEMTEXT) {
     if (HGLOBAL* t = Slot(CF_TEXT); t && *t) {
@@ -208,6 +250,8 @@ BOOL IsClipboardFormatAvailable(UINT format) {
   if (Slot(format)) return TRUE;
   bool text = Slot(CF_TEXT) || Slot(CF_UNICODETEXT);
   if ((format == CF_TEXT || format == CF_UNICODETEXT || format == CF_OEMTEXT) && text) return TRUE;
+  // The desktop offers every device-independent bitmap as a device bitmap too.
+  if (format == CF_BITMAP && Slot(CF_DIB)) return TRUE;
   return FALSE;
 }
 

@@ -365,6 +365,46 @@ TEST_F(ChartCanvasTest, SolidsStayInTheirBoxAndShadeTheirSides) {
   montage.Save("canvas-solids");
 }
 
+// The facets of a round side are one surface: across the middle of a cylinder or cone the pen shows
+// only at the two ends of each row, where the side turns away, and nowhere between them.
+TEST_F(ChartCanvasTest, RoundSidesShowThePenOnlyAtTheirOutline) {
+  using Draw = std::function<void(TPlotCanvas3D&)>;
+  const int L = 30, T = 30, R = 90, B = 110, z0 = 0, z1 = kDepth;
+  const struct {
+    const char* Name;
+    Draw Solid;
+  } cases[] = {
+      {"Cylinder", [&](TPlotCanvas3D& C) { C.Cylinder(true, L, T, R, B, z0, z1, true); }},
+      {"flat-shaded Cylinder", [&](TPlotCanvas3D& C) { C.Cylinder(true, L, T, R, B, z0, z1, false); }},
+      {"Cone", [&](TPlotCanvas3D& C) { C.Cone(true, L, T, R, B, z0, z1, true, 0); }},
+      {"truncated Cone", [&](TPlotCanvas3D& C) { C.Cone(true, L, T, R, B, z0, z1, true, 50); }},
+  };
+  Montage montage(4);
+  for (auto& k : cases) {
+    SCOPED_TRACE(k.Name);
+    ViewCanvas v(true);
+    k.Solid(v.canvas);
+    montage.Add(v.bitmap);
+    int rows = 0, inner = 0;
+    // Rows well clear of the cap and the base.
+    for (int y = v.P(L, T + 25, 0).y; y < v.P(L, B - 25, 0).y; ++y, ++rows) {
+      int first = -1, last = -1;
+      for (int x = 0; x < kW; ++x)
+        if (Px(v.bitmap, x, y) != RGB(255, 255, 255)) {
+          if (first < 0) first = x;
+          last = x;
+        }
+      ASSERT_GE(first, 0) << "row " << y;
+      EXPECT_EQ(Px(v.bitmap, first, y), RGB(0, 0, 0)) << "outlined on the left, row " << y;
+      EXPECT_EQ(Px(v.bitmap, last, y), RGB(0, 0, 0)) << "outlined on the right, row " << y;
+      for (int x = first + 2; x <= last - 2; ++x) inner += Px(v.bitmap, x, y) == RGB(0, 0, 0);
+    }
+    EXPECT_GT(rows, 20);
+    EXPECT_EQ(inner, 0) << "pen pixels inside the side";
+  }
+  montage.Save("canvas-round-sides");
+}
+
 // Seen from the right a solid lying along X shows its right end and hides its left one, and from the
 // left the reverse: the shade at the middle of each end tells which end was drawn on top.
 TEST_F(ChartCanvasTest, LyingSolidsShowTheEndThatFacesTheViewer) {

@@ -206,6 +206,9 @@ TEST_F(ChartFormTest, TheBitmapCopyIsTheScreenPictureAndThePaintStaysBuffered) {
   const TPoint formOrigin = Form->ClientToScreen(TPoint{0, 0});
   const int dx = origin.x - formOrigin.x, dy = origin.y - formOrigin.y;
   Korvex->CopyAsBitmap();
+  // "Paste is there" as programs ask it: the copy is on offer as a device bitmap too.
+  EXPECT_TRUE(Clipboard()->HasFormat(CF_DIB));
+  EXPECT_TRUE(Clipboard()->HasFormat(CF_BITMAP));
   TBitmap copy;
   Clipboard()->AssignTo(&copy);
   ASSERT_EQ(copy.Width(), Korvex->ClientWidth());

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ChartFormSupport.h"
+#include "FormText.h"
 #include "platform/forms/Menus.h"
 
 namespace {
@@ -149,6 +150,35 @@ TEST_F(ChartMouseTest, TheWheelScrollsTheHistogramsVerticalAxis) {
   Host().Wheel(at.x, at.y, -WHEEL_DELTA);
   Application->ProcessMessages();
   EXPECT_NEAR(c->LeftAxis->Minimum, 0, 1e-9);
+}
+
+// The wheel goes to the control with the keyboard: a chart gets it by a click, as every control
+// the user points at does, and by Tab from the one before it.
+TEST_F(ChartMouseTest, AClickOrTabGivesAChartTheKeyboardAndWithItTheWheel) {
+  // Shown, the form hands the keyboard to its first chart.
+  EXPECT_TRUE(Level->Focused());
+  const POINT korvex = ScreenOf(Korvex, PlotCentre(Korvex).x, PlotCentre(Korvex).y);
+  Host().Click(korvex.x, korvex.y);
+  Application->ProcessMessages();
+  EXPECT_TRUE(Korvex->Focused());
+  Host().PressKey(VK_TAB);
+  Application->ProcessMessages();
+  EXPECT_TRUE(Level->Focused()) << "Tab goes round to the other chart";
+  Level->LeftAxis->SetRange(0, 100);
+  const POINT at = ScreenOf(Level, PlotCentre(Level).x, PlotCentre(Level).y);
+  Host().Wheel(at.x, at.y, -WHEEL_DELTA);
+  Application->ProcessMessages();
+  EXPECT_NEAR(Level->LeftAxis->Minimum, 3, 1e-9);
+  EXPECT_NEAR(Level->LeftAxis->Maximum, 103, 1e-9);
+  // A right click, which opens a chart's menu, takes the keyboard too.
+  Host().Click(korvex.x, korvex.y, TMouseButton::Right);
+  Application->ProcessMessages();
+  EXPECT_TRUE(Korvex->Focused());
+  // Being a tab stop is a chart's default: a form description says so only to turn it off.
+  TChart fresh(nullptr);
+  EXPECT_EQ(Text(&fresh).find("TabStop"), std::string::npos);
+  fresh.SetTabStop(false);
+  EXPECT_NE(Text(&fresh).find("TabStop = False"), std::string::npos);
 }
 
 TEST_F(ChartMouseTest, TheDistributionChartIgnoresZoomPanAndWheel) {

@@ -247,6 +247,38 @@ TEST_F(LegendTest, SymbolsTitleAndSettings) {
   EXPECT_EQ(paints, 2) << "an unchanged value does not repaint";
 }
 
+// On the screen a symbol's shadow is a light grey blur beside and under it that ends before the
+// item's text begins: on the white legend nothing between the two is darker than silver, and the
+// column just before the text is white.
+TEST_F(LegendTest, SymbolShadowsAreLightAndStopShortOfTheText) {
+  AddSeries(4, clRed);
+  AddSeries(4, clBlue);
+  Form->SetBorderStyle(bsNone);
+  Form->SetBounds(0, 0, Chart->GetWidth(), Chart->GetHeight());
+  Form->Show();
+  Application->ProcessMessages();
+  auto at = [&](int X, int Y) { return Host().Pixel(Form->Handle(), X, Y); };
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const TLegendItem* item = Legend->Items()->Item(i);
+    const TRect r = item->SymbolRect;
+    ASSERT_GT(item->Left, r.right);
+    int darkest = 255, shaded = 0, beforeText = 0;
+    // The last item's shadow reaches down to the legend's frame: its rows are left out.
+    for (int y = r.top; y < r.bottom + 4; ++y) {
+      for (int x = r.right; x < item->Left; ++x) {
+        const COLORREF c = at(x, y);
+        darkest = std::min({darkest, int(GetRValue(c)), int(GetGValue(c)), int(GetBValue(c))});
+        shaded += c != RGB(255, 255, 255);
+      }
+      beforeText += at(item->Left - 1, y) != RGB(255, 255, 255);
+    }
+    EXPECT_GT(shaded, 3 * (r.bottom - r.top)) << "the shadow is there";
+    EXPECT_GE(darkest, 0xC0);
+    EXPECT_EQ(beforeText, 0);
+  }
+}
+
 // The check boxes go into the metafile copy as well as the bitmap.
 TEST_F(LegendTest, CheckBoxesReachTheMetafileCopy) {
   AddSeries(4, clRed);

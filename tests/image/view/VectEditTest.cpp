@@ -86,8 +86,9 @@ TEST_F(VectEditTest, F2EditsATextEnterKeepsItEscUndoesIt) {
   EXPECT_TRUE(e->GetVisible());
   EXPECT_TRUE(e->Focused());
   EXPECT_EQ(e->GetText(), "abc");
-  EXPECT_EQ(e->GetLeft(), 20);
-  EXPECT_EQ(e->GetWidth(), 60);
+  // One pixel out on each side: the edit draws its text one pixel in, where the view draws it.
+  EXPECT_EQ(e->GetLeft(), 19);
+  EXPECT_EQ(e->GetWidth(), 62);
   Press(VK_END);
   Host().TypeText("de");
   Host().ProcessMessages();

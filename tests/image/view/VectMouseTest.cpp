@@ -435,6 +435,75 @@ TEST_F(VectMouseTest, SharedObjectUndoGoesToTheProcessingComponent) {
   }
 }
 
+// A session as a user works: every Undo takes back one change of the objects. Clicks that only
+// select and a rubber band over empty image flag a change of the selection and leave no step.
+TEST_F(VectMouseTest, EachUndoOfASessionTakesBackOneRealChange) {
+  Make(vmPutBox);
+  V->SetObjAutoUndo(true);
+  V->SetObjUndoMode(ieumShared);
+  V->GetProc()->UndoLimit = 20;
+  using TState = std::vector<std::pair<Q, AnsiString>>;
+  auto state = [&] {
+    TState s;
+    for (hobj h = 0; h < V->ObjectsCount(); ++h) {
+      const TIEVObjRecord& r = V->ObjRecord(h);
+      s.push_back({Q{r.X1, r.Y1, r.X2, r.Y2}, r.Text ? *r.Text : AnsiString()});
+    }
+    return s;
+  };
+  std::vector<TState> states{state()};
+  auto changed = [&] { states.push_back(state()); };
+
+  Drag(20, 20, 60, 50);  // a box
+  changed();
+  V->SetMouseInteractVt(vmPutLine);
+  Drag(80, 20, 140, 60);  // a line
+  changed();
+  V->SetMouseInteractVt(vmPutText);
+  Drag(20, 70, 100, 90);  // a text, typed into at once
+  ASSERT_TRUE(V->IsEditingText());
+  Host().TypeText("Ab");
+  Host().PressKey(VK_RETURN);
+  Host().ProcessMessages();
+  ASSERT_FALSE(V->IsEditingText());
+  changed();
+  ASSERT_EQ(states.back().size(), 3u);
+  EXPECT_EQ(states.back()[2].second, "Ab");
+
+  V->SetMouseInteractVt(vmSelectObject);
+  Click(60, 35);  // selects the box on its right side's grip
+  EXPECT_EQ(V->SelectedObjects(), std::vector<hobj>{0});
+  Drag(150, 80, 190, 110);  // a rubber band over empty image
+  EXPECT_TRUE(V->SelectedObjects().empty());
+  Click(180, 10);  // a click on empty image
+  EXPECT_EQ(state(), states.back());
+  EXPECT_EQ(V->GetProc()->UndoCount(), 3) << "selecting is no change";
+
+  Drag(30, 20, 40, 30);  // moves the box by its top side
+  changed();
+  EXPECT_EQ(states.back()[0].first, (Q{30, 30, 70, 60}));
+  Drag(70, 60, 90, 70);  // resizes it by its corner
+  changed();
+  EXPECT_EQ(states.back()[0].first, (Q{30, 30, 90, 70}));
+  Drag(140, 60, 150, 40);  // drags the line's end
+  changed();
+  EXPECT_EQ(states.back()[1].first, (Q{80, 20, 150, 40}));
+  Drag(60, 84, 70, 94);  // moves the text
+  changed();
+  EXPECT_EQ(states.back()[2].first, (Q{30, 80, 110, 100}));
+  Drag(75, 90, 75, 90);  // a press and release on the selected text: no move
+  EXPECT_EQ(state(), states.back());
+
+  ASSERT_EQ(V->GetProc()->UndoCount(), static_cast<Integer>(states.size()) - 1);
+  // The program's Undo: the newest entry restored, then taken off the list.
+  for (std::size_t k = states.size() - 1; k-- > 0;) {
+    SCOPED_TRACE(k);
+    V->GetProc()->Undo();
+    V->GetProc()->DropLastUndo();
+    EXPECT_EQ(state(), states[k]);
+  }
+}
+
 // ---- attached objects, hover and keep-aspect ----
 
 namespace {

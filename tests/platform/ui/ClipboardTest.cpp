@@ -1,4 +1,6 @@
 // The clipboard over movable global memory.
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "UiTestSupport.h"
@@ -105,6 +107,54 @@ TEST_F(ClipboardTest, DelayedRenderingAskTheOwner) {
   EmptyClipboard();
   EXPECT_EQ(EntriesOf(owner, WM_DESTROYCLIPBOARD).size(), 1u);
   CloseClipboard();
+}
+
+// A device-independent bitmap on the clipboard is there as a device bitmap too, made on request with
+// the same pixels and freed with the clipboard's contents, as the desktop does.
+TEST_F(ClipboardTest, ADibIsOfferedAsABitmapToo) {
+  // 2 x 2, 24 bits, bottom row first: blue, white; then red, green. Rows padded to 8 bytes.
+  const Byte pixels[] = {255, 0, 0, 255, 255, 255, 0, 0, 0, 0, 255, 0, 255, 0, 0, 0};
+  auto dib = [&](int32_t Height, std::size_t Size) {
+    BITMAPINFOHEADER h{};
+    h.biSize = sizeof h, h.biWidth = 2, h.biHeight = Height, h.biPlanes = 1, h.biBitCount = 24;
+    HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, Size);
+    auto* p = static_cast<Byte*>(GlobalLock(mem));
+    std::memcpy(p, &h, sizeof h);
+    std::memcpy(p + sizeof h, pixels, std::min(sizeof pixels, Size - sizeof h));
+    GlobalUnlock(mem);
+    return mem;
+  };
+  HWND w = Make(WS_POPUP, 0, 0, 10, 10);
+  ASSERT_TRUE(OpenClipboard(w));
+  EmptyClipboard();
+  SetClipboardData(CF_DIB, dib(2, sizeof(BITMAPINFOHEADER) + sizeof pixels));
+  CloseClipboard();
+  EXPECT_TRUE(IsClipboardFormatAvailable(CF_BITMAP));
+
+  ASSERT_TRUE(OpenClipboard(w));
+  auto bitmap = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));
+  ASSERT_TRUE(bitmap);
+  EXPECT_EQ(GetClipboardData(CF_BITMAP), bitmap) << "made once";
+  BITMAP info{};
+  ASSERT_EQ(GetObject(bitmap, sizeof info, &info), int(sizeof info));
+  EXPECT_EQ(info.bmWidth, 2);
+  EXPECT_EQ(info.bmHeight, 2);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  EXPECT_EQ(GetPixel(dc, 0, 0), RGB(255, 0, 0));
+  EXPECT_EQ(GetPixel(dc, 1, 0), RGB(0, 255, 0));
+  EXPECT_EQ(GetPixel(dc, 0, 1), RGB(0, 0, 255));
+  EXPECT_EQ(GetPixel(dc, 1, 1), RGB(255, 255, 255));
+  SelectObject(dc, old);
+  DeleteDC(dc);
+
+  // A header that promises more rows than the block holds gives no bitmap.
+  SetClipboardData(CF_DIB, dib(1000, sizeof(BITMAPINFOHEADER) + sizeof pixels));
+  EXPECT_EQ(GetObjectType(bitmap), 0u) << "freed with the DIB it was made from";
+  EXPECT_EQ(GetClipboardData(CF_BITMAP), nullptr);
+  EmptyClipboard();
+  CloseClipboard();
+  EXPECT_FALSE(IsClipboardFormatAvailable(CF_BITMAP));
 }
 
 }  // namespace

@@ -1,0 +1,267 @@
+// A chart as a user meets it: on a form of its own beside an edit, in a real window of a private X
+// server: two cylinder bar series of 12 values with marks, a legend, axis titles and a gradient
+// wall. The keyboard and the wheel reach it by Tab and by a click; what X shows of its bars and
+// legend is read back; its bitmap copy is on offer to other programs. VLET_CHART_PNG=<dir> keeps
+// the screenshot there.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "chart/ChartUnits.h"
+#include "chart/chart/Chart.h"
+#include "chart/legend/ChartLegend.h"
+#include "chart/series/BarSeries.h"
+#include "platform/forms/Clipbrd.h"
+#include "platform/forms/Edit.h"
+#include "platform/forms/Forms.h"
+#include "platform/host/DesktopHost.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/rtl/Resources.h"
+#include "platform/ui/WinUser.h"
+#include "support/DesktopHostScope.h"
+#include "support/Tools.h"
+#include "support/Xvfb.h"
+
+namespace {
+
+class TBarsForm : public TForm {
+  DECLARE_METACLASS(TBarsForm, TForm)
+ public:
+  using TForm::TForm;
+};
+
+}  // namespace
+
+DEFINE_METACLASS(TBarsForm)
+
+namespace {
+
+const char kFormText[] =
+    "object BarsForm: TBarsForm\n"
+    "  Left = 40\n"
+    "  Top = 40\n"
+    "  BorderStyle = bsNone\n"
+    "  ClientHeight = 440\n"
+    "  ClientWidth = 640\n"
+    "  object Edit1: TEdit\n"
+    "    Left = 8\n"
+    "    Top = 8\n"
+    "    Width = 120\n"
+    "    Height = 21\n"
+    "    TabOrder = 0\n"
+    "  end\n"
+    "  object Chart1: TChart\n"
+    "    Left = 8\n"
+    "    Top = 40\n"
+    "    Width = 620\n"
+    "    Height = 390\n"
+    "    TabOrder = 1\n"
+    "    BackWall.Gradient.Visible = True\n"
+    "    BackWall.Gradient.EndColor = clAqua\n"
+    "    BackWall.Transparent = False\n"
+    "    LeftAxis.Title.Caption = 'Count'\n"
+    "    BottomAxis.Title.Caption = 'Month'\n"
+    "    Title.Text.Strings = (\n"
+    "      'Two bar series')\n"
+    "    object Series1: TBarSeries\n"
+    "      SeriesColor = clRed\n"
+    "      BarStyle = bsCilinder\n"
+    "    end\n"
+    "    object Series2: TBarSeries\n"
+    "      SeriesColor = clGreen\n"
+    "      BarStyle = bsCilinder\n"
+    "    end\n"
+    "  end\n"
+    "end\n";
+
+// Runs the application's message handling (keys pass the form's dialog keys, as in the program)
+// for Ms milliseconds, waiting up to 20 ms at a time for more.
+void PumpFor(int Ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(Ms);
+  while (std::chrono::steady_clock::now() < end) {
+    Application->ProcessMessages();
+    const UINT_PTR t = SetTimer(nullptr, 0, 20, nullptr);
+    WaitMessage();
+    KillTimer(nullptr, t);
+  }
+}
+
+template <typename F>
+bool PumpUntil(F&& Done, int Ms = 3000) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(Ms);
+  while (!Done() && std::chrono::steady_clock::now() < end) PumpFor(20);
+  return Done();
+}
+
+// The desktop host on a private X server with the forms and chart units started, the form read
+// from its description and shown; everything taken down in reverse order.
+class ChartOnDesktop : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RequireTools({"Xvfb", "xdotool", "import", "xclip"});
+    if (FServer.Display().empty()) SkipOrFailUnderCI("Xvfb could not be started");
+    FScope = std::make_unique<TDesktopHostScope>(FServer.Display());
+    FHost = CreateDesktopHost();
+    ASSERT_TRUE(FHost);
+    ASSERT_EQ(dynamic_cast<THeadlessHost*>(FHost.get()), nullptr) << "a display exists: the desktop host";
+    FUnits.Initialize();
+    static const TResourceEntry resources[] = {
+        {RT_RCDATA, "TBarsForm", reinterpret_cast<const Byte*>(kFormText), sizeof(kFormText) - 1}};
+    RegisterClasses({TBarsForm::StaticClass()});
+    RegisterResources(resources, std::size(resources));
+    Form = CreateForm<TBarsForm>(Application);
+    Edit = static_cast<TEdit*>(Form->FindComponent("Edit1"));
+    Chart = static_cast<TChart*>(Form->FindComponent("Chart1"));
+    for (int s = 0; s < 2; ++s) {
+      auto* bars = static_cast<TBarSeries*>(Form->FindComponent(s == 0 ? "Series1" : "Series2"));
+      for (int i = 0; i < 12; ++i) bars->AddPoint(i, 20 + (i * 37 + s * 11) % 60, "M" + std::to_string(i + 1));
+    }
+    Form->Show();
+    ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(Form->Handle()) != FALSE; }));
+    PumpFor(500);
+  }
+  void TearDown() override {
+    delete Form;
+    Form = nullptr;
+    if (FHost) FUnits.Finalize();
+    FHost.reset();
+    FScope.reset();
+  }
+  bool XClickAt(TPoint Client, int Button = 1) {
+    const TPoint p = Chart->ClientToScreen(Client);
+    return Sh("xdotool mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) + " click " +
+              std::to_string(Button));
+  }
+  // The chart's client area as X shows it: red, green, blue per pixel.
+  struct TShot {
+    std::vector<unsigned char> Rgb;
+    int Width = 0;
+    std::array<int, 3> At(int X, int Y) const {
+      const unsigned char* p = &Rgb[(size_t(Y) * size_t(Width) + size_t(X)) * 3];
+      return {p[0], p[1], p[2]};
+    }
+  };
+  TShot Shot() {
+    const TPoint o = Chart->ClientToScreen(TPoint{0, 0});
+    TShot s{XScreenRGB(FServer.Display(), o.x, o.y, Chart->ClientWidth(), Chart->ClientHeight()),
+            Chart->ClientWidth()};
+    if (const char* dir = std::getenv("VLET_CHART_PNG"))
+      Sh("import -display " + FServer.Display() + " -window root -crop " + std::to_string(Chart->ClientWidth()) +
+         "x" + std::to_string(Chart->ClientHeight()) + "+" + std::to_string(o.x) + "+" + std::to_string(o.y) +
+         " +repage '" + dir + "/chart-on-desktop.png'");
+    return s;
+  }
+  TXvfb FServer;
+  std::unique_ptr<TDesktopHostScope> FScope;
+  std::unique_ptr<TUiHost> FHost;
+  TStartupList FUnits{FormsUnit(),   PlotConstUnit,  PlotCanvasUnit,     PlotFiltersUnit, PlotHtmlUnit,
+                      PlotUtilsUnit, PlotEngineUnit, ChartRegistriesUnit};
+  TBarsForm* Form = nullptr;
+  TEdit* Edit = nullptr;
+  TChart* Chart = nullptr;
+};
+
+TEST_F(ChartOnDesktop, TabAndAClickGiveTheChartTheKeyboardAndTheWheelScrollsIt) {
+  // Clicks on the edit at different places, so that the second is no double click.
+  auto toEdit = [&](int X) {
+    const TPoint p = Edit->ClientToScreen(TPoint{X, 10});
+    return "xdotool mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) + " click 1";
+  };
+  ASSERT_TRUE(Sh(toEdit(10)));
+  ASSERT_TRUE(PumpUntil([&] { return GetFocus() == Edit->Handle(); }));
+  ASSERT_TRUE(Sh("xdotool key Tab"));
+  EXPECT_TRUE(PumpUntil([&] { return GetFocus() == Chart->Handle(); })) << "Tab leads to the chart";
+
+  // Back on the edit, then a click in the chart.
+  ASSERT_TRUE(Sh(toEdit(40)));
+  ASSERT_TRUE(PumpUntil([&] { return GetFocus() == Edit->Handle(); }));
+  const TPoint centre{(Chart->PlotRect.left + Chart->PlotRect.right) / 2,
+                      (Chart->PlotRect.top + Chart->PlotRect.bottom) / 2};
+  ASSERT_TRUE(XClickAt(centre));
+  EXPECT_TRUE(PumpUntil([&] { return GetFocus() == Chart->Handle(); })) << "a click gives the chart the keyboard";
+
+  // X's wheel down (button 5) moves the left axis 3 % of its range up: 0 .. 100 becomes 3 .. 103.
+  Chart->LeftAxis->SetRange(0, 100);
+  PumpFor(100);
+  ASSERT_TRUE(XClickAt(centre, 5));
+  EXPECT_TRUE(PumpUntil([&] { return Chart->LeftAxis->Minimum > 1; }));
+  EXPECT_NEAR(Chart->LeftAxis->Minimum, 3, 1e-9);
+  EXPECT_NEAR(Chart->LeftAxis->Maximum, 103, 1e-9);
+}
+
+TEST_F(ChartOnDesktop, CylinderBarsAndLegendSymbolsLookAsTheyShould) {
+  const TShot shot = Shot();
+  ASSERT_FALSE(shot.Rgb.empty());
+  // Bars: shades of the series' red and green. Across each row through the bodies of all bars, below
+  // the lowest bar's top (20), no black (the bar pen) lies between two pixels of the same bar: the
+  // pen draws only where a side ends.
+  auto family = [](std::array<int, 3> C) {
+    if (C[0] >= 60 && C[1] < 40 && C[2] < 40) return 1;
+    if (C[1] >= 30 && C[0] < 30 && C[2] < 30) return 2;
+    return 0;
+  };
+  const std::array<int, 3> black{0, 0, 0};
+  int barPixels = 0, stripes = 0;
+  const TRect plot = Chart->PlotRect;
+  for (int y = Chart->LeftAxis->PixelOf(20) + 12; y < plot.bottom - 10; ++y) {
+    int lastFamily = 0;
+    bool penSince = false;
+    for (int x = plot.left; x < plot.right; ++x) {
+      const auto c = shot.At(x, y);
+      if (c == black) {
+        penSince = true;
+        continue;
+      }
+      const int f = family(c);
+      barPixels += f != 0;
+      if (f != 0 && penSince && f == lastFamily) ++stripes;
+      lastFamily = f;
+      penSince = false;
+    }
+  }
+  EXPECT_GT(barPixels, 24 * 10 * 40) << "the bars are there";
+  EXPECT_EQ(stripes, 0) << "pen lines inside a bar";
+
+  // Legend: between each symbol and its text the symbol's shadow is no darker than silver (192 as X
+  // shows it) and ends before the text.
+  TChartLegend* legend = Chart->Legend();
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const TLegendItem* item = legend->Items()->Item(i);
+    const TRect r = item->SymbolRect;
+    int darkest = 255, shaded = 0, beforeText = 0;
+    for (int y = r.top; y < r.bottom + 4; ++y) {
+      for (int x = r.right; x < item->Left; ++x) {
+        const auto c = shot.At(x, y);
+        darkest = std::min({darkest, c[0], c[1], c[2]});
+        shaded += c != std::array<int, 3>{255, 255, 255};
+      }
+      beforeText += shot.At(item->Left - 1, y) != std::array<int, 3>{255, 255, 255};
+    }
+    EXPECT_GT(shaded, 3 * (r.bottom - r.top)) << "the shadow is there";
+    EXPECT_GE(darkest, 192);
+    EXPECT_EQ(beforeText, 0);
+  }
+}
+
+TEST_F(ChartOnDesktop, TheBitmapCopyIsOnOfferAsABitmapHereAndAsAnImageToOtherPrograms) {
+  Chart->CopyAsBitmap();
+  EXPECT_TRUE(Clipboard()->HasFormat(CF_BITMAP));
+  Clipboard()->Open();
+  const auto bitmap = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));
+  BITMAP info{};
+  const bool read = bitmap && GetObject(bitmap, sizeof info, &info) == int(sizeof info);
+  Clipboard()->Close();
+  ASSERT_TRUE(read);
+  EXPECT_EQ(info.bmWidth, Chart->ClientWidth());
+  EXPECT_EQ(info.bmHeight, Chart->ClientHeight());
+  // xclip, another program on the same display, finds an image there.
+  const std::string xclip = "xclip -display " + FServer.Display() + " -selection clipboard -o -t TARGETS";
+  EXPECT_TRUE(PumpUntil([&] { return ShOutput(xclip + " 2>/dev/null || true").find("image/png") != std::string::npos; }));
+}
+
+}  // namespace
