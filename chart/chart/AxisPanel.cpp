@@ -177,7 +177,14 @@ int TChartPage::Count() { return FChart->PageCount(); }
 void TChartPage::SetAutoScale(bool Value) { FChart->SetBooleanValue(FAutoScale, Value); }
 void TChartPage::SetScaleLastPage(bool Value) { FChart->SetBooleanValue(FScaleLastPage, Value); }
 
+bool TChartPage::Reading() const { return FChart->ComponentState().Contains(TComponentStateFlag::csLoading); }
+
 void TChartPage::SetCurrent(int Value) {
+  // A chart reading its form has no points yet to count pages by: the stored page stays.
+  if (Reading()) {
+    FCurrent = Value;
+    return;
+  }
   const int pages = FChart->PageCount();
   if (Value > pages) Value = pages;
   if (Value <= 0) Value = 1;
@@ -191,7 +198,7 @@ void TChartPage::SetCurrent(int Value) {
 void TChartPage::SetMaxPointsPerPage(int Value) {
   if (Value < 0) throw ChartException(PlotMessage(PlotMsg::MaxPointsPerPage));
   FChart->SetIntegerValue(FMaxPointsPerPage, Value);
-  if (FChart->PageCount() < FCurrent) SetCurrent(FChart->PageCount());
+  if (!Reading() && FChart->PageCount() < FCurrent) SetCurrent(FChart->PageCount());
   TChartChangePage e;
   FChart->BroadcastEvent(&e);
 }

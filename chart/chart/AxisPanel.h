@@ -42,6 +42,7 @@ class TChartPage : public TPersistent {
   TCustomAxisPanel* Chart() const { return FChart; }
 
  private:
+  bool Reading() const;
   bool FAutoScale = false;
   int FCurrent = 1;
   int FMaxPointsPerPage = 0;
