@@ -65,6 +65,13 @@ TCustomAxisPanel::~TCustomAxisPanel() {
 }
 
 TSeriesGroups* TCustomAxisPanel::SeriesGroups() const { return FSeriesList->Groups(); }
+void TCustomAxisPanel::SetSeriesGroups(TSeriesGroups* Value) { SeriesGroups()->Assign(Value); }
+bool TCustomAxisPanel::HasSeriesGroups() const { return SeriesGroups()->Count() > 0; }
+
+void TCustomAxisPanel::Loaded() {
+  TCustomPlotPanelExtended::Loaded();
+  for (int i = 0; i < SeriesGroups()->Count(); ++i) SeriesGroups()->Group(i)->FindStoredSeries();
+}
 
 void TCustomAxisPanel::SetChart3DPercent(int Value) {
   if (Value < 1 || Value > 100) throw Exception(Format(PlotMessage(PlotMsg::Chart3DPercent), {1, 100}));

@@ -16,16 +16,26 @@
 
 namespace {
 
-// The entries of a property (its own and those of its parts).
+// The entries of a property (its own and those of its parts); "Groups[].Name" is the Name lines of
+// the items of the collection Groups.
 std::map<std::string, std::string> Of(const std::map<std::string, std::string>& Props, const std::string& Name) {
   std::map<std::string, std::string> out;
+  if (const size_t at = Name.find("[]."); at != std::string::npos) {
+    auto c = Props.find(Name.substr(0, at));
+    std::istringstream lines(c == Props.end() ? std::string() : c->second);
+    const std::string prop = Name.substr(at + 3);
+    int n = 0;
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind(prop + " ", 0) == 0 || line.rfind(prop + ".", 0) == 0) out[std::to_string(n++)] = line;
+    return out;
+  }
   for (auto& [k, v] : Props)
     if (k == Name || k.rfind(Name + ".", 0) == 0) out[k] = v;
   return out;
 }
 
-// One chart with a bar series, as a test of copying needs it on both sides; a pointer and a
-// series group, which no form of a chart part holds, stand in a holder.
+// One chart with a bar series, as a test of copying needs it on both sides; a pointer, which no form
+// of a chart part holds, stands in a holder.
 struct World {
   World() {
     Chart = std::make_unique<TChart>(nullptr);
@@ -36,7 +46,7 @@ struct World {
     Chart->AddSeries(Bar);
     Function = std::make_unique<TPlotFunction>(nullptr);
     Function->SetName("Function1");
-    Holder = std::make_unique<TPartsHolder>(&Pointer, Chart->SeriesGroups()->Add());
+    Holder = std::make_unique<TPartsHolder>(&Pointer);
     Holder->SetName("Holder1");
   }
   ~World() {
@@ -50,8 +60,8 @@ struct World {
   std::unique_ptr<TPartsHolder> Holder;
 };
 
-// A chart part where a form text keeps it: in the text of Form under the paths given ("Legend.Title"),
-// or the whole of Form when there are none.
+// A chart part where a form text keeps it: in the text of Form under the paths given ("Legend.Title",
+// or a collection's "SeriesGroups" for one of its items), or the whole of Form when there are none.
 struct Written {
   TComponent* Form;
   std::vector<std::pair<std::string, TPersistent*>> Parts;
@@ -94,12 +104,15 @@ std::vector<std::string> Expected(const Written& W, const AssignCase& C) {
   std::set<std::string> platform;
   for (const TPropInfo* p : GetPropList(C.Platform)) platform.insert(p->Name);
   std::vector<std::string> names;
-  for (auto& [path, part] : parts)
+  for (auto& [path, part] : parts) {
+    auto* item = dynamic_cast<TCollectionItem*>(part);
+    const std::string prefix = path.empty() ? "" : path + (item && item->Collection() ? "[]." : ".");
     for (const TPropInfo* p : GetPropList(part->ClassType())) {
       if (p->Kind == TTypeKind::tkMethod || platform.count(p->Name) || C.Unset.count(p->Name)) continue;
       if (p->Kind != TTypeKind::tkClass && !p->Writable()) continue;
-      names.push_back(path.empty() ? std::string(p->Name) : path + "." + p->Name);
+      names.push_back(prefix + p->Name);
     }
+  }
   return names;
 }
 
@@ -204,6 +217,7 @@ TEST_F(ChartAssignTest, EverySettingOfAChartPartReachesItsCopy) {
        "  SubTitle.Text.Strings = (\n    'SubTitle')\n"
        "  Title.Text.Strings = (\n    'Title')\n"
        "  PrintMargins = (\n    1\n    2\n    3\n    4)\n"
+       "  SeriesGroups = <\n    item\n      Name = 'Pair'\n    end>\n"
        "  ColorPaletteIndex = 3\n",
        [](World& W) {
          TBitmap b;
@@ -211,8 +225,10 @@ TEST_F(ChartAssignTest, EverySettingOfAChartPartReachesItsCopy) {
          W.Chart->BackImage()->Assign(&b);
        },
        // The frame of the platform's panel stays the target's, as its place on the form does; a zoom
-       // keeps its own smallest drag and its own direction of undoing.
-       {"BevelInner", "BevelOuter", "BevelWidth", "BorderWidth", "Zoom.MinimumPixels", "Zoom.UpLeftZooms"},
+       // keeps its own smallest drag and its own direction of undoing; groups list the chart's own
+       // series, which a copy does not take along.
+       {"BevelInner", "BevelOuter", "BevelWidth", "BorderWidth", "Zoom.MinimumPixels", "Zoom.UpLeftZooms",
+        "SeriesGroups"},
        {},
        TCustomPanel::StaticClass()},
       {"chart page",
@@ -436,11 +452,14 @@ TEST_F(ChartAssignTest, EverySettingOfAChartPartReachesItsCopy) {
        {},
        component},
       {"series group",
-       [](World& W) { return Written{W.Holder.get(), {{"B", W.Chart->SeriesGroups()->Group(0)}}}; },
+       [](World& W) {
+         if (W.Chart->SeriesGroups()->Count() == 0) W.Chart->SeriesGroups()->Add();
+         return Written{W.Chart.get(), {{"SeriesGroups", W.Chart->SeriesGroups()->Group(0)}}};
+       },
        [](World& To, World& From) {
          To.Chart->SeriesGroups()->Group(0)->Assign(From.Chart->SeriesGroups()->Group(0));
        },
-       "  B.Name = 'Pair'\n",
+       "  SeriesGroups = <\n    item\n      Name = 'Pair'\n      Series = (\n        'Bar1')\n    end>\n",
        nullptr,
        {},
        {},
