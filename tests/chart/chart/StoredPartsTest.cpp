@@ -1,6 +1,6 @@
 // Chart parts that only some forms hold, read from a form text and written back: a series'
-// function, the chart's series groups, the marks' symbol, an axis item, and the names older forms
-// kept the zoom, the shapes' shadows and the paging under.
+// function, the chart's series groups, a series on custom axes, the marks' symbol, an axis item, and
+// the names older forms kept the zoom, the shapes' shadows and the paging under.
 #include <functional>
 #include <string>
 
@@ -88,6 +88,35 @@ TEST_F(StoredPartsTest, PartsComeBackFromTheirFormsAndOlderNamesAreReadIntoTheir
          Series(S.Chart.get(), 1)->SetActive(true);
        },
        {"  SeriesGroups = <\n    item\n      Name = 'Pair'\n      Series = (\n        'Bar1'\n        'Bar2')\n    end>\n"}},
+      {"a series on custom axes, kept by their places in the chart's list",
+       false,
+       "object Chart1: TChart\n"
+       "  CustomAxes = <\n"
+       "    item\n"
+       "      Horizontal = True\n"
+       "      OtherSide = False\n"
+       "    end\n"
+       "    item\n"
+       "      Horizontal = False\n"
+       "      OtherSide = True\n"
+       "    end>\n"
+       "  object Bar1: TBarSeries\n"
+       "    HorizAxis = aCustomHorizAxis\n"
+       "    VertAxis = aCustomVertAxis\n"
+       "    CustomHorizAxis = 0\n"
+       "    CustomVertAxis = 1\n"
+       "  end\n"
+       "end\n",
+       [](Scene& S) {
+         TChartSeries* s = Series(S.Chart.get(), 0);
+         ASSERT_EQ(S.Chart->CustomAxes()->Count(), 2);
+         EXPECT_EQ(s->CustomHorizAxis(), S.Chart->CustomAxes()->Axis(0));
+         EXPECT_EQ(s->CustomVertAxis(), S.Chart->CustomAxes()->Axis(1));
+         EXPECT_EQ(s->GetHorizAxisObject(), S.Chart->CustomAxes()->Axis(0)) << "the points go by the custom axes";
+         EXPECT_EQ(s->GetVertAxisObject(), S.Chart->CustomAxes()->Axis(1));
+       },
+       {"    HorizAxis = aCustomHorizAxis\n", "    VertAxis = aCustomVertAxis\n",
+        "    CustomHorizAxis = 0\n    CustomVertAxis = 1\n"}},
       {"the marks' symbol",
        false,
        "object Chart1: TChart\n"
