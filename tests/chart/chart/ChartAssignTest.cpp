@@ -166,6 +166,10 @@ TEST_F(ChartAssignTest, EverySettingOfAChartPartReachesItsCopy) {
       {"chart, with its axis panel, extended panel and panel settings",
        [](World& W) { return Written{W.Chart.get(), {}}; },
        [](World& To, World& From) { To.Chart->Assign(From.Chart.get()); },
+       "  Align = alTop\n"
+       "  Anchors = [akLeft, akRight]\n"
+       "  Constraints.MinHeight = 50\n"
+       "  Visible = False\n"
        "  BevelInner = bvLowered\n"
        "  BevelOuter = bvNone\n"
        "  BevelWidth = 3\n"
@@ -224,11 +228,9 @@ TEST_F(ChartAssignTest, EverySettingOfAChartPartReachesItsCopy) {
          b.SetSize(4, 4);
          W.Chart->BackImage()->Assign(&b);
        },
-       // The frame of the platform's panel stays the target's, as its place on the form does; a zoom
-       // keeps its own smallest drag and its own direction of undoing; groups list the chart's own
-       // series, which a copy does not take along.
-       {"BevelInner", "BevelOuter", "BevelWidth", "BorderWidth", "Zoom.MinimumPixels", "Zoom.UpLeftZooms",
-        "SeriesGroups"},
+       // The target keeps its place on its form; a zoom keeps its own smallest drag and its own
+       // direction of undoing; groups list the chart's own series, which a copy does not take along.
+       {"Align", "Anchors", "Constraints", "Visible", "Zoom.MinimumPixels", "Zoom.UpLeftZooms", "SeriesGroups"},
        {},
        TCustomPanel::StaticClass()},
       {"chart page",
@@ -565,7 +567,8 @@ TEST_F(ChartAssignTest, EverySettingOfAChartPartReachesItsCopy) {
     const Written again = c.Part(back);
     again.Read(WithoutChildren(source.Text()));
     EXPECT_EQ(Differences(written, again.Properties()), "") << "read back";
-    for (const std::string& name : Expected(source, c))
+    // The target's parts still stand: reading a collection's items into the source made new ones.
+    for (const std::string& name : Expected(target, c))
       EXPECT_NE(Of(written, name), Of(fresh, name)) << name << " keeps its default";
     c.Assign(to, from);
     const auto copied = target.Properties();
