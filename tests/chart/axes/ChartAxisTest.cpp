@@ -237,15 +237,8 @@ TEST_F(ChartAxisTest, ValuesMapToPixelsByUseSideAndDepth) {
     Chart->SetName("Chart1");
     Chart->SetView3D(false);
     Chart->SetBevelOuter(bvNone);
-    Chart->AxisVisible = false;
+    UsePixelPlot(Chart.get());
     Chart->SetChart3DPercent(100);
-    Chart->SetMarginUnits(muPixels);
-    Chart->SetMarginLeft(10);
-    Chart->SetMarginTop(20);
-    Chart->SetMarginRight(30);
-    Chart->SetMarginBottom(40);
-    Chart->BottomAxis->SetRange(0, 90);
-    Chart->LeftAxis->SetRange(0, 19);
     Chart->DepthAxis->SetRange(0, 2);
     Chart->DepthTopAxis->SetRange(0, 2);
     if (c.Set) c.Set(Chart.get());

@@ -8,24 +8,15 @@
 
 namespace {
 
-// A flat white chart whose plot rectangle is (10, 20, 370, 210) (pixel margins, no axes or walls
-// drawn), its bottom axis 0 .. 90 (4 pixels a unit from 10) and its left axis 0 .. 19 (10 pixels a
-// unit up from 210).
+// A flat white chart on the pixel plot (10, 20, 370, 210), without walls.
 class SeriesScreenTest : public PlainChartTest {
  protected:
   void SetUp() override {
     PlainChartTest::SetUp();
     Chart->Legend()->SetVisible(false);
     Chart->SetColor(clWhite);
-    Chart->AxisVisible = false;
     Chart->View3DWalls = false;
-    Chart->SetMarginUnits(muPixels);
-    Chart->SetMarginLeft(10);
-    Chart->SetMarginTop(20);
-    Chart->SetMarginRight(30);
-    Chart->SetMarginBottom(40);
-    Chart->BottomAxis->SetRange(0, 90);
-    Chart->LeftAxis->SetRange(0, 19);
+    UsePixelPlot(Chart.get());
   }
 };
 
