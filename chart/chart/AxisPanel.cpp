@@ -65,6 +65,13 @@ TCustomAxisPanel::~TCustomAxisPanel() {
 }
 
 TSeriesGroups* TCustomAxisPanel::SeriesGroups() const { return FSeriesList->Groups(); }
+void TCustomAxisPanel::SetSeriesGroups(TSeriesGroups* Value) { SeriesGroups()->Assign(Value); }
+bool TCustomAxisPanel::HasSeriesGroups() const { return SeriesGroups()->Count() > 0; }
+
+void TCustomAxisPanel::Loaded() {
+  TCustomPlotPanelExtended::Loaded();
+  for (int i = 0; i < SeriesGroups()->Count(); ++i) SeriesGroups()->Group(i)->FindStoredSeries();
+}
 
 void TCustomAxisPanel::SetChart3DPercent(int Value) {
   if (Value < 1 || Value > 100) throw Exception(Format(PlotMessage(PlotMsg::Chart3DPercent), {1, 100}));
@@ -177,7 +184,14 @@ int TChartPage::Count() { return FChart->PageCount(); }
 void TChartPage::SetAutoScale(bool Value) { FChart->SetBooleanValue(FAutoScale, Value); }
 void TChartPage::SetScaleLastPage(bool Value) { FChart->SetBooleanValue(FScaleLastPage, Value); }
 
+bool TChartPage::Reading() const { return FChart->ComponentState().Contains(TComponentStateFlag::csLoading); }
+
 void TChartPage::SetCurrent(int Value) {
+  // A chart reading its form has no points yet to count pages by: the stored page stays.
+  if (Reading()) {
+    FCurrent = Value;
+    return;
+  }
   const int pages = FChart->PageCount();
   if (Value > pages) Value = pages;
   if (Value <= 0) Value = 1;
@@ -191,7 +205,7 @@ void TChartPage::SetCurrent(int Value) {
 void TChartPage::SetMaxPointsPerPage(int Value) {
   if (Value < 0) throw ChartException(PlotMessage(PlotMsg::MaxPointsPerPage));
   FChart->SetIntegerValue(FMaxPointsPerPage, Value);
-  if (FChart->PageCount() < FCurrent) SetCurrent(FChart->PageCount());
+  if (!Reading() && FChart->PageCount() < FCurrent) SetCurrent(FChart->PageCount());
   TChartChangePage e;
   FChart->BroadcastEvent(&e);
 }

@@ -42,6 +42,7 @@ class TChartPage : public TPersistent {
   TCustomAxisPanel* Chart() const { return FChart; }
 
  private:
+  bool Reading() const;
   bool FAutoScale = false;
   int FCurrent = 1;
   int FMaxPointsPerPage = 0;
@@ -171,6 +172,8 @@ class TCustomAxisPanel : public TCustomPlotPanelExtended {
   void SetCustomAxes(TChartCustomAxes* Value) { FCustomAxes->Assign(Value); }
   bool HasCustomAxes() const { return FCustomAxes->Count() > 0; }
   void SetPages(TChartPage* Value) { FPages->Assign(Value); }
+  void SetSeriesGroups(TSeriesGroups* Value);
+  bool HasSeriesGroups() const;
 
   // While set, the axes draw no grid line on the back wall, respectively no depth line of the grid
   // (the chart's pass that draws grids over the series).
@@ -232,6 +235,7 @@ class TCustomAxisPanel : public TCustomPlotPanelExtended {
  protected:
   void DefineProperties(TFiler* Filer) override;
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
+  void Loaded() override;
 
  private:
   // DrawContents' picture; DrawContents keeps RepaintOnChange off around it.

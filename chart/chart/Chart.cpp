@@ -4,6 +4,7 @@
 
 #include "chart/chart/ChartPalettes.h"
 #include "chart/series/ChartSeries.h"
+#include "chart/series/SeriesSupport.h"
 #include "platform/rtl/PropInfo.h"
 #include "platform/rtl/Reader.h"
 #include "platform/rtl/Writer.h"
@@ -211,6 +212,7 @@ BEGIN_PUBLISHED_TABLE(TChart)
   Prop("LeftAxis", &Self::GetLeftAxis, &Self::SetLeftAxis),
   Prop("Pages", &Self::Pages, &Self::SetPages),
   Prop("RightAxis", &Self::GetRightAxis, &Self::SetRightAxis),
+  Prop("SeriesGroups", &Self::SeriesGroups, &Self::SetSeriesGroups).Stored(&Self::HasSeriesGroups),
   Prop("TopAxis", &Self::GetTopAxis, &Self::SetTopAxis),
   Prop("View3DWalls", &Self::GetView3DWalls, &Self::SetView3DWalls).Default(true),
   Prop("OnAddSeries", &Self::OnAddSeries),

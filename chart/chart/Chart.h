@@ -36,9 +36,12 @@ class TCustomChartWall : public TPlotCustomShape {
   int GetStartPosition() const { return FStartPosition; }
   void SetStartPosition(int Value);
   TColor DefaultColor = clDefault;
+  // The right wall starts hidden: its form keeps Visible against that.
+  bool DefaultVisible = true;
 
  protected:
   bool IsColorStored() const { return FColor != DefaultColor; }
+  bool IsVisibleStored() const { return FVisible != DefaultVisible; }
 
  protected:
   bool FAutoHide = false;

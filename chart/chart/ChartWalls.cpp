@@ -25,7 +25,7 @@ BEGIN_PUBLISHED_TABLE(TChartWall)
   Prop("StartPosition", &Self::GetStartPosition, &Self::SetStartPosition).Default(0),
   Prop("Transparency", &Self::GetTransparency, &Self::SetTransparency).Default(0),
   Prop("Transparent", &Self::GetTransparent, &Self::SetTransparent).Stored(&Self::IsTransparentStored),
-  Prop("Visible", &Self::GetVisible, &Self::SetVisible).Default(true),
+  Prop("Visible", &Self::GetVisible, &Self::SetVisible).Stored(&Self::IsVisibleStored),
 END_PUBLISHED_TABLE
 
 TCustomChartWall::TCustomChartWall(TCustomPlotPanel* Chart) : TPlotCustomShape(Chart) { SetColorAndDefault(clDefault); }
@@ -69,6 +69,7 @@ TChartBottomWall::TChartBottomWall(TCustomPlotPanel* Chart) : TChartWall(Chart) 
 TChartRightWall::TChartRightWall(TCustomPlotPanel* Chart) : TChartWall(Chart) {
   SetColorAndDefault(clSilver);
   FVisible = false;
+  DefaultVisible = false;
 }
 
 TChartWalls::TChartWalls(TCustomPlotPanel* AChart)

@@ -323,6 +323,11 @@ void TCustomPlotPanel::Assign(TPersistent* Source) {
   }
   SetBorder(p->FBorder.get());
   SetBorderRound(p->FBorderRound);
+  // The frame the panel draws around the chart is part of its look.
+  SetBevelInner(p->GetBevelInner());
+  SetBevelOuter(p->GetBevelOuter());
+  SetBevelWidth(p->GetBevelWidth());
+  SetBorderWidth(p->GetBorderWidth());
   SetBufferedDrawing(p->GetBufferedDrawing());
   PrintMargins = p->PrintMargins;
   PrintProportional = p->PrintProportional;

@@ -91,6 +91,7 @@ TCustomBarSeries::~TCustomBarSeries() = default;
 
 void TCustomBarSeries::Assign(TPersistent* Source) {
   if (auto* S = dynamic_cast<TCustomBarSeries*>(Source)) {
+    FAutoBarSize = S->FAutoBarSize;
     FAutoMarkPosition = S->FAutoMarkPosition;
     FBarWidthPercent = S->FBarWidthPercent;
     FBarStyle = S->FBarStyle;

@@ -34,7 +34,9 @@ BEGIN_PUBLISHED_TABLE(TSeriesMarksSymbol)
   Prop("Visible", &Self::GetVisible, &Self::SetVisible).Default(false),
 END_PUBLISHED_TABLE
 
+// A callout starts flat, and a marks' callout hidden: their forms keep those against it.
 BEGIN_PUBLISHED_TABLE(TCallout)
+  Prop("Draw3D", &Self::GetDraw3D, &Self::SetDraw3D).Default(false),
   Prop("Arrow", &Self::Arrow, &Self::SetArrow),
   Prop("ArrowHead", &Self::GetArrowHead, &Self::SetArrowHead).Default(ahNone),
   Prop("ArrowHeadSize", &Self::GetArrowHeadSize, &Self::SetArrowHeadSize).Default(8),
@@ -42,6 +44,7 @@ BEGIN_PUBLISHED_TABLE(TCallout)
 END_PUBLISHED_TABLE
 
 BEGIN_PUBLISHED_TABLE(TMarksCallout)
+  Prop("Visible", &Self::GetVisible, &Self::SetVisible).Default(false),
   Prop("Length", &Self::GetLength, &Self::SetLength).Stored(&Self::IsLengthStored),
 END_PUBLISHED_TABLE
 

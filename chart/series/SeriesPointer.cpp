@@ -30,6 +30,7 @@ TSeriesPointer::TSeriesPointer(TChartSeries* Series) : FSeries(Series) {
   FShadow = std::make_unique<TPlotShadow>(Changed);
   FShadow->InitDefaults(clBlack, 3);
   FShadow->SetVisible(false);
+  FShadow->StoredDefaultVisible = false;
 }
 
 TSeriesPointer::~TSeriesPointer() = default;

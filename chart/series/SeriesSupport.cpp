@@ -7,6 +7,9 @@
 #include "chart/base/PlotConst.h"
 #include "chart/base/PlotDateSteps.h"
 #include "platform/rtl/PropInfo.h"
+#include "platform/rtl/Reader.h"
+#include "platform/rtl/StrUtils.h"
+#include "platform/rtl/Writer.h"
 
 DEFINE_METACLASS(TDataSourcesList)
 DEFINE_METACLASS(TPlotFunction)
@@ -282,6 +285,36 @@ void TSeriesGroup::Assign(TPersistent* Source) {
   FName = S->FName;
   FSeries->Clear();
   for (int i = 0; i < S->FSeries->Count(); ++i) FSeries->Add(S->FSeries->Items(i));
+}
+
+void TSeriesGroup::DefineProperties(TFiler* Filer) {
+  TCollectionItem::DefineProperties(Filer);
+  // The series by name: the chart reads its groups before its series.
+  Filer->DefineProperty(
+      "Series",
+      [this](TReader* R) {
+        FStoredNames.clear();
+        R->ReadListBegin();
+        while (!R->EndOfList()) FStoredNames.push_back(R->ReadString());
+        R->ReadListEnd();
+      },
+      [this](TWriter* W) {
+        W->WriteListBegin();
+        for (int i = 0; i < FSeries->Count(); ++i) W->WriteString(FSeries->Series(i)->Name());
+        W->WriteListEnd();
+      },
+      FSeries->Count() > 0);
+}
+
+void TSeriesGroup::FindStoredSeries() {
+  TCustomAxisPanel* Chart = FSeries->OwnerChart;
+  for (const AnsiString& Name : FStoredNames)
+    for (int i = 0; Chart && i < Chart->SeriesCount(); ++i)
+      if (SameText(Chart->SeriesAt(i)->Name(), Name)) {
+        FSeries->Add(Chart->SeriesAt(i));
+        break;
+      }
+  FStoredNames.clear();
 }
 
 TSeriesGroupActive TSeriesGroup::GetActive() const {

@@ -2,6 +2,7 @@
 // What feeds a series: its data sources (other series or series-source components), the function
 // that computes its points from them, and the chart's groups of series.
 #include <memory>
+#include <vector>
 
 #include "chart/axes/ChartLists.h"
 #include "chart/base/ChartTypes.h"
@@ -143,10 +144,16 @@ class TSeriesGroup : public TCollectionItem {
   const AnsiString& GetName() const { return FName; }
   void SetName(const AnsiString& Value) { FName = Value; }
   TCustomSeriesList* Series() const { return FSeries.get(); }
+  // Finds the series the form named once the chart has read them all.
+  void FindStoredSeries();
+
+ protected:
+  void DefineProperties(TFiler* Filer) override;
 
  private:
   AnsiString FName;
   std::unique_ptr<TCustomSeriesList> FSeries;
+  std::vector<AnsiString> FStoredNames;
 };
 
 class TSeriesGroups : public TOwnedCollection {

@@ -185,6 +185,20 @@ class ChartFormTest : public HeadlessFormsTest {
   TBarSeries* KorvexBar = nullptr;
 };
 
+// Pixel margins and no axes drawn: on 400 x 250 the plot rectangle is (10, 20, 370, 210), the bottom
+// axis 0 .. 90 over it (4 pixels a unit from 10) and the left axis 0 .. 19 (10 pixels a unit up from
+// 210).
+inline void UsePixelPlot(TChart* C) {
+  C->AxisVisible = false;
+  C->SetMarginUnits(muPixels);
+  C->SetMarginLeft(10);
+  C->SetMarginTop(20);
+  C->SetMarginRight(30);
+  C->SetMarginBottom(40);
+  C->BottomAxis->SetRange(0, 90);
+  C->LeftAxis->SetRange(0, 19);
+}
+
 // A chart of its own, flat and without a bevel, drawn into bitmaps.
 class PlainChartTest : public ChartFormTest {
  protected:

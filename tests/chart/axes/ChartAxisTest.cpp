@@ -1,9 +1,11 @@
 // Axes: ranges, value-to-pixel mapping, the checks of their setters, label increments and the
 // labels they draw, on a plain chart without series.
 #include <cmath>
+#include <functional>
 
 #include "ChartFormSupport.h"
 #include "ChartTestSupport.h"
+#include "FormText.h"
 
 namespace {
 
@@ -164,4 +166,83 @@ TEST_F(ChartAxisTest, LabelsOffTheAxisEndsAreDroppedWhenAsked) {
   a->AxisValuesFormat = "0 'x'";
   EXPECT_EQ(a->ValueText(5), "5\rx");
   Chart->RemoveSeries(&series);
+}
+
+// After a draw on a flat chart whose plot rectangle is (10, 20, 370, 210) (pixel margins, no axes
+// drawn), every axis maps values from its range onto that rectangle: 4 pixels a unit on the
+// bottom axis (0 .. 90 over 10 .. 370), 10 on the left one (0 .. 19 over 20 .. 210). The
+// horizontal use counts from the start pixel, the vertical use back from the end pixel, either
+// swapped when inverted. In 3-D (depth 100 %) the depth is rnd(360 x 0.1) = 36 pixels and the
+// orthogonal view takes it off the top, leaving a plot 154 pixels high.
+TEST_F(ChartAxisTest, ValuesMapToPixelsByUseSideAndDepth) {
+  const int far = IsNTPlatform ? 67108863 : 32767;
+  const struct {
+    const char* Name;
+    std::function<void(TChart*)> Set;
+    std::function<int(TChart*)> Pixel;
+    int Expected;
+  } cases[] = {
+      {"bottom axis, horizontal use", nullptr, [](TChart* C) { return C->BottomAxis->XPixelOf(30); }, 130},
+      {"bottom axis, vertical use", nullptr, [](TChart* C) { return C->BottomAxis->YPixelOf(30); }, 250},
+      {"inverted bottom axis, horizontal use", [](TChart* C) { C->BottomAxis->SetInverted(true); },
+       [](TChart* C) { return C->BottomAxis->XPixelOf(30); }, 250},
+      {"inverted bottom axis, vertical use", [](TChart* C) { C->BottomAxis->SetInverted(true); },
+       [](TChart* C) { return C->BottomAxis->YPixelOf(30); }, 130},
+      {"left axis, vertical use", nullptr, [](TChart* C) { return C->LeftAxis->YPixelOf(5); }, 160},
+      {"left axis, horizontal use", nullptr, [](TChart* C) { return C->LeftAxis->XPixelOf(5); }, 70},
+      {"a far value, clamped", nullptr, [](TChart* C) { return C->BottomAxis->XPixelOf(1e8); }, far},
+      {"a far value, clamped in vertical use", nullptr, [](TChart* C) { return C->BottomAxis->YPixelOf(1e8); }, -far},
+      // An axis made while the axes list asks for unclamped positions keeps them: 10 + 4e8.
+      {"a far value on an unclamped axis",
+       [](TChart* C) {
+         C->AxesList()->UnclampedPositions = true;
+         static_cast<TChartAxis*>(C->CustomAxes()->Add())->SetHorizontal(true);
+         C->CustomAxes()->Axis(0)->SetRange(0, 90);
+       },
+       [](TChart* C) { return C->CustomAxes()->Axis(0)->XPixelOf(1e8); }, 400000010},
+      {"a far value on an unclamped axis, vertical use",
+       [](TChart* C) {
+         C->AxesList()->UnclampedPositions = true;
+         static_cast<TChartAxis*>(C->CustomAxes()->Add())->SetHorizontal(true);
+         C->CustomAxes()->Axis(0)->SetRange(0, 90);
+       },
+       [](TChart* C) { return C->CustomAxes()->Axis(0)->YPixelOf(1e8); }, 370 - 400000000},
+      {"an axis made before the list asked stays clamped",
+       [](TChart* C) { C->AxesList()->UnclampedPositions = true; },
+       [](TChart* C) { return C->BottomAxis->XPixelOf(1e8); }, far},
+      // Depth 0 .. 2 over 0 .. 36: 18 pixels a unit, 0.5 at 9, or at 27 counted from the back.
+      {"depth axis", [](TChart* C) { C->SetView3D(true); }, [](TChart* C) { return C->DepthAxis->PixelOf(0.5); }, 9},
+      {"depth axis inverted through its form, which inverts the other one too",
+       [](TChart* C) {
+         C->SetView3D(true);
+         Read(C, "object Chart1: TChart\n  DepthAxis.Inverted = True\nend\n");
+       },
+       [](TChart* C) { return C->DepthTopAxis->PixelOf(0.5); }, 27},
+      {"depth axis at a quarter of the plot height, rnd(38.5)",
+       [](TChart* C) {
+         C->SetView3D(true);
+         Read(C, "object Chart1: TChart\n  DepthAxis.ZPosition = 25\nend\n");
+       },
+       [](TChart* C) { return C->DepthAxis->ZPixel; }, 38},
+      {"a depth position of 0 is kept as 0.01 and ends on pixel 0",
+       [](TChart* C) {
+         C->SetView3D(true);
+         C->DepthAxis->SetZPosition(0);
+       },
+       [](TChart* C) { return int(std::lround(C->DepthAxis->ZPosition * 100)) * 1000 + C->DepthAxis->ZPixel; }, 1000},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Chart = std::make_unique<TChart>(nullptr);
+    Chart->SetName("Chart1");
+    Chart->SetView3D(false);
+    Chart->SetBevelOuter(bvNone);
+    UsePixelPlot(Chart.get());
+    Chart->SetChart3DPercent(100);
+    Chart->DepthAxis->SetRange(0, 2);
+    Chart->DepthTopAxis->SetRange(0, 2);
+    if (c.Set) c.Set(Chart.get());
+    Chart->RenderBitmap(clWhite, TRect{0, 0, 400, 250}, pf24bit);
+    EXPECT_EQ(c.Pixel(Chart.get()), c.Expected);
+  }
 }

@@ -325,3 +325,32 @@ TEST_F(LegendTest, EachSideKeepsTheLegendOffThePlot) {
     }
   }
 }
+
+// Without the symbol's own shadow or gradient the chart draws a plain box in the pen and the point
+// colour; a box in the legend's own colour is outlined again, in white when both are black, so it
+// still shows.
+TEST_F(LegendTest, ASymbolInTheLegendsOwnColourKeepsItsOutline) {
+  const struct {
+    TColor Series, Legend;
+    COLORREF Outline, Inside;
+  } cases[] = {
+      {clBlack, clBlack, RGB(255, 255, 255), RGB(0, 0, 0)},
+      {clWhite, clWhite, RGB(0, 0, 0), RGB(255, 255, 255)},
+      {clRed, clWhite, RGB(0, 0, 0), RGB(255, 0, 0)},
+  };
+  TColumnStandIn* s = AddSeries(2, clRed);
+  Legend->Symbol()->Shadow()->SetVisible(false);
+  for (auto& c : cases) {
+    s->SetSeriesColor(c.Series);
+    Legend->SetColor(c.Legend);
+    auto b = Draw();
+    const TRect r = Legend->Items()->Item(0)->SymbolRect;
+    auto at = [&](int X, int Y) { return ColorToRGB(b->Canvas()->Pixels(X, Y)); };
+    const int midX = (r.left + r.right) / 2, midY = (r.top + r.bottom) / 2;
+    EXPECT_EQ(at(r.left, midY), c.Outline);
+    EXPECT_EQ(at(r.right - 1, midY), c.Outline);
+    EXPECT_EQ(at(midX, r.top), c.Outline);
+    EXPECT_EQ(at(midX, r.bottom - 1), c.Outline);
+    EXPECT_EQ(at(midX, midY), c.Inside);
+  }
+}

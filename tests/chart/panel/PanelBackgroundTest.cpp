@@ -1,5 +1,6 @@
 // The panel background: the rectangles that the panel shadow leaves to the background, and the back
-// picture stretched, tiled, centred and placed by hand; and what a zoom assignment copies.
+// picture stretched, tiled, centred and placed by hand; what a zoom assignment copies; a chart
+// assigned to a picture.
 #include <cstdlib>
 #include <string>
 
@@ -126,4 +127,33 @@ TEST_F(PanelBackgroundTest, AZoomAssignmentKeepsTheTargetsMinimumAndDirectionOfU
   EXPECT_EQ(to.Pen()->GetColor(), clRed);
   EXPECT_EQ(to.MinimumPixels, 16);
   EXPECT_FALSE(to.UpLeftZooms);
+}
+
+// A chart assigned to a picture or a bitmap draws itself into it at its own size, over its own
+// colour; anything else refuses it as the platform does.
+TEST_F(PanelBackgroundTest, AChartAssignedToAPictureDrawsItselfAtItsSize) {
+  Chart->SetBounds(0, 0, 120, 80);
+  Chart->SetColor(clYellow);
+  Chart->SetMarginUnits(muPixels);
+  Chart->SetMarginLeft(20);
+  Chart->SetMarginTop(20);
+  Chart->SetMarginRight(20);
+  Chart->SetMarginBottom(20);
+  Chart->BackWall()->SetVisible(true);
+  Chart->BackWall()->SetTransparent(false);
+  Chart->BackWall()->SetColor(clRed);
+  TBitmap bitmap;
+  TPicture picture;
+  bitmap.Assign(Chart.get());
+  picture.Assign(Chart.get());
+  for (TGraphic* g : {static_cast<TGraphic*>(&bitmap), picture.Graphic()}) {
+    auto* b = dynamic_cast<TBitmap*>(g);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->Width(), 120);
+    EXPECT_EQ(b->Height(), 80);
+    EXPECT_EQ(ColorToRGB(b->Canvas()->Pixels(2, 2)), RGB(255, 255, 0));
+    EXPECT_EQ(ColorToRGB(b->Canvas()->Pixels(60, 40)), RGB(255, 0, 0));
+  }
+  TChartPen pen;
+  EXPECT_THROW(pen.Assign(Chart.get()), EConvertError);
 }

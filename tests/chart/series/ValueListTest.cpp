@@ -155,6 +155,12 @@ TEST(ChartValueList, SortMovesEveryListOfTheSeriesTogetherAndTellsItsDependents)
   EXPECT_EQ(Values(*X), (std::vector<double>{4, 1, 2, 3, 0}));
   EXPECT_EQ(X->RotateValues(), 5);
   EXPECT_EQ(Values(*X), (std::vector<double>{1, 2, 3, 0, 4}));
+  // A list of no series sorts its own values.
+  TChartValueLists Lists;
+  TChartValueList* Alone = Filled(Lists, loNone, {2, 5, 1, 4});
+  Alone->SetOrder(loAscending);
+  Alone->Sort();
+  EXPECT_EQ(Values(*Alone), (std::vector<double>{1, 2, 4, 5}));
 }
 
 TEST(ChartValueList, AssignCopiesSettings) {
