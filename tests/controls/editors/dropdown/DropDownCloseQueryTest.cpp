@@ -11,18 +11,13 @@
 #include "controls/editors/EditorResources.h"
 #include "controls/editors/popup/EditPopupWindowViewInfo.h"
 #include "controls/editors/popupedit/PopupEdit.h"
-#include "controls/editors/properties/EditRepository.h"
 #include "controls/framework/base/ControlSupport.h"
 #include "platform/forms/Panel.h"
+#include "properties/RepositoryItemOf.h"
 
 namespace {
 
-class TPopupEditItem : public TuiEditRepositoryItem {
- public:
-  using TuiEditRepositoryItem::TuiEditRepositoryItem;
-  TClass PropertiesClass() override { return TuiPopupEditProperties::StaticClass(); }
-  TuiPopupEditProperties* Popup() { return static_cast<TuiPopupEditProperties*>(Properties()); }
-};
+using TPopupEditItem = TRepositoryItemOf<TuiPopupEditProperties>;
 
 struct TCloseQueryCase {
   const char* Name;
@@ -100,13 +95,13 @@ TEST_F(DropDownCloseQueryTest, TheCloseButtonAsksTheEditorThenItsItemAndEitherMa
         if (!AAllows) CanClose = false;
       };
     };
-    TuiPopupEditProperties* props = c.WithItem ? Item->Popup() : Edit->GetProperties();
+    TuiPopupEditProperties* props = c.WithItem ? Item->Props() : Edit->GetProperties();
     Edit->SetRepositoryItem(c.WithItem ? Item : nullptr);
     props->SetPopupControl(Panel);
     props->SetPopupSysPanelStyle(true);
     props->OnPopupClosed = [&](TObject*, TuiPopupCloseReason AReason) { reasons.push_back(AReason); };
     Edit->GetProperties()->OnCloseQuery = answer("own", c.OwnAllows);
-    Item->Popup()->OnCloseQuery = answer("item", c.ItemAllows);
+    Item->Props()->OnCloseQuery = answer("item", c.ItemAllows);
     Edit->SetFocus();
     Host().ProcessMessages();
     Edit->ChangeDropDownState(true);

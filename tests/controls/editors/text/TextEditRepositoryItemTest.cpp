@@ -6,16 +6,11 @@
 #include <memory>
 
 #include "TextEditFixture.h"
-#include "controls/editors/properties/EditRepository.h"
+#include "properties/RepositoryItemOf.h"
 
 namespace {
 
-class TTextItem : public TuiEditRepositoryItem {
- public:
-  using TuiEditRepositoryItem::TuiEditRepositoryItem;
-  TClass PropertiesClass() override { return TuiTextEditProperties::StaticClass(); }
-  TuiTextEditProperties* Text() { return static_cast<TuiTextEditProperties*>(Properties()); }
-};
+using TTextItem = TRepositoryItemOf<TuiTextEditProperties>;
 
 class TextEditRepositoryItemTest : public TextEditTest {
  protected:
@@ -43,32 +38,32 @@ class TextEditRepositoryItemTest : public TextEditTest {
 
 TEST_F(TextEditRepositoryItemTest, TheItemsSettingsRuleTheKeysAndItsChangesArriveAtOnce) {
   Props()->SetCharCase(ecLowerCase);
-  Item->Text()->SetCharCase(ecUpperCase);
-  Item->Text()->SetMaxLength(5);
+  Item->Props()->SetCharCase(ecUpperCase);
+  Item->Props()->SetMaxLength(5);
   Edit->SetRepositoryItem(Item);
   EXPECT_EQ(Typed("Wheat grain"), "WHEAT");
 
   // Changed while assigned: the editor follows without being told.
-  Item->Text()->SetCharCase(ecNormal);
-  Item->Text()->SetMaxLength(0);
+  Item->Props()->SetCharCase(ecNormal);
+  Item->Props()->SetMaxLength(0);
   EXPECT_EQ(Typed("Wheat grain"), "Wheat grain");
-  Item->Text()->SetReadOnly(true);
+  Item->Props()->SetReadOnly(true);
   EXPECT_EQ(Typed("rye"), "");
   EXPECT_FALSE(Edit->ValueModified());
-  Item->Text()->SetReadOnly(false);
-  Item->Text()->SetEchoMode(eemPassword);
+  Item->Props()->SetReadOnly(false);
+  Item->Props()->SetEchoMode(eemPassword);
   EXPECT_EQ(Typed("oat"), "oat");
   EXPECT_EQ(SendMessage(Inner()->Handle(), EM_GETPASSWORDCHAR, 0, 0), '*') << "the echo reaches the window";
 
   // The editor's own settings are not asked while the item is assigned.
-  Item->Text()->SetEchoMode(eemNormal);
+  Item->Props()->SetEchoMode(eemNormal);
   Props()->SetMaxLength(2);
   EXPECT_EQ(Typed("Barley"), "Barley");
 
   // Without the item, the own settings are back.
   Edit->SetRepositoryItem(nullptr);
   EXPECT_EQ(Typed("Barley"), "ba");
-  Item->Text()->SetMaxLength(1);
+  Item->Props()->SetMaxLength(1);
   EXPECT_EQ(Typed("Barley"), "ba") << "a detached item's changes no longer reach the editor";
 }
 
