@@ -1,6 +1,6 @@
 // The locale's time separator in a regular-expression mask, typed at a mask editor: ':' stands for
 // the separator the locale has while the user types, not the one it had when the mask was set;
-// escaped or quoted, ':' is itself.
+// escaped or quoted, ':' is itself. A back-reference repeats a group's separators and classes.
 #include <gtest/gtest.h>
 
 #include "mask/MaskEditFixture.h"
@@ -17,7 +17,8 @@ struct TTimeSeparatorCase {
   int Beeps;
 };
 
-// Worked by hand: every ':' lexem needs the locale's separator, forced in the extended mode.
+// Worked by hand: every ':' lexem needs the locale's time separator and every '/' its date
+// separator ('-' here), forced in the extended mode.
 const TTimeSeparatorCase kCases[] = {
     {emkRegExprEx, "\\d\\d:\\d\\d", '.', "1230", "12.30", 0},
     {emkRegExprEx, "\\d\\d:\\d\\d", '-', "1230", "12-30", 0},
@@ -31,6 +32,10 @@ const TTimeSeparatorCase kCases[] = {
     {emkRegExpr, "\\d[:,]\\d", '.', "1:", "1", 1},
     {emkRegExpr, "\\d[:,]\\d", '.', "1,2", "1,2", 0},
     {emkRegExpr, "(\\d\\d:)?\\d\\d", '.', "12.34", "12.34", 0},
+    {emkRegExprEx, "(\\d:)\\1\\d", '.', "123", "1.2.3", 0},
+    {emkRegExprEx, "(\\d/)\\1\\d", '.', "123", "1-2-3", 0},
+    {emkRegExpr, "(\\w\\s)\\1", '.', "a b ", "a b ", 0},
+    {emkRegExpr, "(\\w\\s)\\1", '.', "a bc", "a b", 1},
 };
 
 TEST_F(MaskEditTest, ARegularExpressionsTimeSeparatorIsTheLocalesWhenTheUserTypes) {
@@ -39,6 +44,7 @@ TEST_F(MaskEditTest, ARegularExpressionsTimeSeparatorIsTheLocalesWhenTheUserType
     SCOPED_TRACE(std::string(c.Mask) + " with '" + c.TimeSeparator + "' typed " + c.Keys);
     TFormatSettings fs = saved;
     fs.TimeSeparator = ':';
+    fs.DateSeparator = '-';
     TFormatSettingsGuard guard(fs);
     Props()->BeepOnError = true;
     Props()->SetMaskKind(c.Kind);

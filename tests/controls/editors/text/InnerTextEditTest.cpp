@@ -377,7 +377,7 @@ TEST_F(InnerTextEditTest, SelectionOperationsWorkOnThePlatformEdit) {
 
 // Settings written through the interface reach the platform edit's window and what the user types;
 // each stays for the cases after it.
-enum class TSettingOp { MaxLength, KeepSelectionShown, OEMConvert, PasswordEcho, UpperCase };
+enum class TSettingOp { MaxLength, KeepSelectionShown, OEMConvert, PasswordEcho, UpperCase, ReadOnly };
 
 struct TSettingCase {
   const char* Name;
@@ -393,8 +393,12 @@ bool WriteAndReadBack(IuiInnerTextEdit* F, TSettingOp AOp) {
     case TSettingOp::MaxLength: F->SetMaxLength(4); return F->GetMaxLength() == 4;
     case TSettingOp::KeepSelectionShown: F->SetHideSelection(false); return !F->GetHideSelection();
     case TSettingOp::OEMConvert: F->SetOEMConvert(true); return F->GetOEMConvert();
-    case TSettingOp::PasswordEcho: F->SetEchoMode(eemPassword); return F->GetEchoMode() == eemPassword;
+    case TSettingOp::PasswordEcho:
+      F->SetEchoMode(eemPassword);
+      F->SetPasswordChar('#');
+      return F->GetEchoMode() == eemPassword && F->GetPasswordChar() == '#';
     case TSettingOp::UpperCase: F->SetCharCase(ecUpperCase); return F->GetCharCase() == ecUpperCase;
+    case TSettingOp::ReadOnly: F->SetReadOnly(true); return F->GetReadOnly();
   }
   return false;
 }
@@ -405,6 +409,7 @@ const TSettingCase kSettingCases[] = {
     {"OEM conversion", TSettingOp::OEMConvert, ES_OEMCONVERT, "oat", "oat"},
     {"password echo", TSettingOp::PasswordEcho, 0, "oat", "oat"},
     {"upper case", TSettingOp::UpperCase, ES_UPPERCASE, "Rye", "RYE"},
+    {"read only", TSettingOp::ReadOnly, ES_READONLY, "Rye", ""},
 };
 
 TEST_F(InnerTextEditTest, SettingsWrittenThroughTheInterfaceReachTheWindowAndTheKeys) {
@@ -421,7 +426,7 @@ TEST_F(InnerTextEditTest, SettingsWrittenThroughTheInterfaceReachTheWindowAndThe
     EXPECT_EQ(Host_->Inner()->GetText(), c.Text);
   }
   EXPECT_EQ(SendMessage(Host_->Inner()->Handle(), EM_GETLIMITTEXT, 0, 0), 4);
-  EXPECT_EQ(SendMessage(Host_->Inner()->Handle(), EM_GETPASSWORDCHAR, 0, 0), '*');
+  EXPECT_EQ(SendMessage(Host_->Inner()->Handle(), EM_GETPASSWORDCHAR, 0, 0), '#');
 }
 
 // Focusing without auto-selection leaves the selection as it was and AutoSelect as it was; a plain
