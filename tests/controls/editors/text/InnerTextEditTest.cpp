@@ -7,6 +7,7 @@
 
 #include "../control/EditControlFixture.h"
 #include "controls/editors/text/InnerTextEdit.h"
+#include "platform/forms/Clipbrd.h"
 #include "platform/rtl/BasicAction.h"
 #include "platform/ui/controls/StandardControls.h"
 
@@ -306,6 +307,170 @@ TEST_F(InnerTextEditTest, AnActionTheInnerEditLeavesAloneGoesToItsEditorsDataBin
   EXPECT_TRUE(inner->UpdateAction(&action));
   EXPECT_EQ(Host_->Binding()->Asked, (std::vector<std::string>{"execute", "update"}));
   EXPECT_EQ(action.Executed, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The selection operations of the editor-facing interface on "Wheat grain" with "grain" selected,
+// each checked against the platform edit itself (its text, EM_GETSEL, the clipboard); worked by hand.
+// Deleting goes the way of WM_CLEAR, to the editor, whose rules decide what goes.
+enum class TSelectionOp { Replace, Delete, Copy, MoveStart, SetLength, SelectAll };
+
+struct TSelectionCase {
+  const char* Name;
+  TSelectionOp Op;
+  const char* Text;
+  DWORD SelStart, SelEnd;
+  const char* Clipboard;   // null: untouched
+  const char* EditorCall;  // what reached the editor, null: nothing
+};
+
+void Apply(IuiInnerTextEdit* F, TSelectionOp AOp) {
+  switch (AOp) {
+    case TSelectionOp::Replace: F->SetSelText("oats"); break;
+    case TSelectionOp::Delete: F->DeleteSelection(); break;
+    case TSelectionOp::Copy: F->CopySelectedText(); break;
+    case TSelectionOp::MoveStart: F->SetSelStart(2); break;
+    case TSelectionOp::SetLength: F->SetSelLength(3); break;
+    case TSelectionOp::SelectAll: F->SelectEntireText(); break;
+  }
+}
+
+const TSelectionCase kSelectionCases[] = {
+    {"selected text replaced", TSelectionOp::Replace, "Wheat oats", 10, 10, nullptr, nullptr},
+    {"selection deleted", TSelectionOp::Delete, "Wheat grain", 6, 11, nullptr, "clear user"},
+    {"selection copied", TSelectionOp::Copy, "Wheat grain", 6, 11, "grain", nullptr},
+    {"start moved", TSelectionOp::MoveStart, "Wheat grain", 2, 2, nullptr, nullptr},
+    {"length set", TSelectionOp::SetLength, "Wheat grain", 6, 9, nullptr, nullptr},
+    {"all selected", TSelectionOp::SelectAll, "Wheat grain", 0, 11, nullptr, nullptr},
+};
+
+TEST_F(InnerTextEditTest, SelectionOperationsWorkOnThePlatformEdit) {
+  const HWND h = Host_->Inner()->Handle();
+  IuiInnerTextEdit* f = Host_->Face();
+  for (const TSelectionCase& c : kSelectionCases) {
+    SCOPED_TRACE(c.Name);
+    Clipboard()->SetAsText("before");
+    Host_->Inner()->SetText("Wheat grain");
+    SendMessage(h, EM_SETSEL, 6, 11);
+    ASSERT_EQ(f->GetSelText(), "grain");
+    Host_->Calls.clear();
+    Apply(f, c.Op);
+    char text[32] = {};
+    GetWindowText(h, text, sizeof text);
+    EXPECT_EQ(std::string(text), c.Text);
+    DWORD start = 0, end = 0;
+    SendMessage(h, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, c.SelStart);
+    EXPECT_EQ(end, c.SelEnd);
+    EXPECT_EQ(f->GetSelStart(), static_cast<Integer>(c.SelStart));
+    EXPECT_EQ(f->GetSelLength(), static_cast<Integer>(c.SelEnd - c.SelStart));
+    EXPECT_EQ(Clipboard()->AsText(), c.Clipboard ? c.Clipboard : "before");
+    EXPECT_EQ(Host_->Calls, c.EditorCall ? std::vector<std::string>{c.EditorCall} : std::vector<std::string>{});
+  }
+  // The window's own procedure answers past the control's handling.
+  EXPECT_EQ(f->CallDefaultWndProc(WM_GETTEXTLENGTH, 0, 0), 11);
+  EXPECT_FALSE(f->IsMultiLine());
+}
+
+// Settings written through the interface reach the platform edit's window and what the user types;
+// each stays for the cases after it.
+enum class TSettingOp { MaxLength, KeepSelectionShown, OEMConvert, PasswordEcho, UpperCase, ReadOnly };
+
+struct TSettingCase {
+  const char* Name;
+  TSettingOp Op;
+  DWORD Style;  // style bits the window then has
+  const char* Typed;
+  const char* Text;
+};
+
+// Writes the setting and tells whether it reads back.
+bool WriteAndReadBack(IuiInnerTextEdit* F, TSettingOp AOp) {
+  switch (AOp) {
+    case TSettingOp::MaxLength: F->SetMaxLength(4); return F->GetMaxLength() == 4;
+    case TSettingOp::KeepSelectionShown: F->SetHideSelection(false); return !F->GetHideSelection();
+    case TSettingOp::OEMConvert: F->SetOEMConvert(true); return F->GetOEMConvert();
+    case TSettingOp::PasswordEcho:
+      F->SetEchoMode(eemPassword);
+      F->SetPasswordChar('#');
+      return F->GetEchoMode() == eemPassword && F->GetPasswordChar() == '#';
+    case TSettingOp::UpperCase: F->SetCharCase(ecUpperCase); return F->GetCharCase() == ecUpperCase;
+    case TSettingOp::ReadOnly: F->SetReadOnly(true); return F->GetReadOnly();
+  }
+  return false;
+}
+
+const TSettingCase kSettingCases[] = {
+    {"length limit", TSettingOp::MaxLength, 0, "wheat", "whea"},
+    {"selection kept shown", TSettingOp::KeepSelectionShown, ES_NOHIDESEL, "oat", "oat"},
+    {"OEM conversion", TSettingOp::OEMConvert, ES_OEMCONVERT, "oat", "oat"},
+    {"password echo", TSettingOp::PasswordEcho, 0, "oat", "oat"},
+    {"upper case", TSettingOp::UpperCase, ES_UPPERCASE, "Rye", "RYE"},
+    {"read only", TSettingOp::ReadOnly, ES_READONLY, "Rye", ""},
+};
+
+TEST_F(InnerTextEditTest, SettingsWrittenThroughTheInterfaceReachTheWindowAndTheKeys) {
+  FocusInner();
+  IuiInnerTextEdit* f = Host_->Face();
+  for (const TSettingCase& c : kSettingCases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_TRUE(WriteAndReadBack(f, c.Op));
+    Host().ProcessMessages();
+    EXPECT_EQ(StyleOf(Host_->Inner()) & c.Style, c.Style);
+    Host_->Inner()->SetText("");
+    Host().TypeText(c.Typed);
+    Host().ProcessMessages();
+    EXPECT_EQ(Host_->Inner()->GetText(), c.Text);
+  }
+  EXPECT_EQ(SendMessage(Host_->Inner()->Handle(), EM_GETLIMITTEXT, 0, 0), 4);
+  EXPECT_EQ(SendMessage(Host_->Inner()->Handle(), EM_GETPASSWORDCHAR, 0, 0), '#');
+}
+
+// Focusing without auto-selection leaves the selection as it was and AutoSelect as it was; a plain
+// focus with AutoSelect selects everything.
+TEST_F(InnerTextEditTest, FocusWithoutAutoSelectKeepsTheSelection) {
+  IuiInnerTextEdit* f = Host_->Face();
+  const HWND h = Host_->Inner()->Handle();
+  for (const bool plain : {false, true}) {
+    SCOPED_TRACE(plain ? "plain focus" : "without auto-selection");
+    Before->SetFocus();
+    Host().ProcessMessages();
+    Host_->Inner()->SetText("barley");
+    SendMessage(h, EM_SETSEL, 2, 2);
+    f->SetAutoSelect(true);
+    if (plain) {
+      f->SafeSetFocus();
+    } else {
+      f->FocusWithoutAutoSelect();
+    }
+    Host().ProcessMessages();
+    EXPECT_EQ(GetFocus(), h);
+    EXPECT_TRUE(f->GetAutoSelect());
+    EXPECT_EQ(f->GetSelStart(), plain ? 0 : 2);
+    EXPECT_EQ(f->GetSelLength(), plain ? 6 : 0);
+  }
+}
+
+// What the interface hands out is what it was given.
+TEST_F(InnerTextEditTest, TheEventsAndFlagsReadBackAreTheOnesWritten) {
+  IuiInnerTextEdit* f = Host_->Face();
+  int changes = 0, selections = 0;
+  f->SetOnChange([&] { ++changes; });
+  f->SetOnSelectedTextChange([&](TObject*) { ++selections; });
+  f->GetOnChange()();
+  f->GetOnSelectedTextChange()(nullptr);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(selections, 1);
+  EXPECT_EQ(f->OwningContainer(), static_cast<TuiContainer*>(Host_));
+  f->SetKeyHandled(true);
+  EXPECT_TRUE(f->GetKeyHandled());
+  f->SetImeMode(imDisable);
+  f->SetImeName("none");
+  EXPECT_EQ(f->GetImeMode(), imDisable);
+  EXPECT_EQ(f->GetImeName(), "none");
 }
 
 }  // namespace
