@@ -19,6 +19,8 @@ packages=(
   # pstoedit: enhanced metafiles of another writer (16-bit point shapes, ANSI text).
   pstoedit
   xvfb xauth xclip xdotool
+  # openbox: the window manager under which the first click into a window is tested.
+  openbox
   clang libclang-rt-14-dev
 )
 
