@@ -29,6 +29,10 @@
 
 DEFINE_METACLASS(TForm1)
 
+BEGIN_MESSAGE_TABLE(TForm1)
+  MESSAGE_HANDLER(CM_DIALOGKEY, &TForm1::CMDialogKey)
+END_MESSAGE_TABLE
+
 BEGIN_PUBLISHED_TABLE(TForm1)
 PUBLISHED_METHODS
   Method("FormCreate", &Self::FormCreate),
@@ -40,7 +44,6 @@ PUBLISHED_METHODS
   Method("SrcImageFinishWork", &Self::SrcImageFinishWork),
   Method("AppEventsHint", &Self::AppEventsHint),
   Method("AppEventsIdle", &Self::AppEventsIdle),
-  Method("AppEventsShortCut", &Self::AppEventsShortCut),
   Method("AppEventsMessage", &Self::AppEventsMessage),
   Method("BOpenImageClick", &Self::BOpenImageClick),
   Method("Button2Click", &Self::Button2Click),
@@ -170,9 +173,7 @@ void TForm1::BusyBegin() {
   ProgressBar1->SetPosition(0);
   StatusLabel->SetCaption("");
   Screen->SetCursor(crHourGlass);
-  // The two commands do nothing while a routine runs: greyed, they say so.
-  BOpen->SetEnabled(false);
-  BStart->SetEnabled(false);
+  UpdateCommands();
 }
 
 void TForm1::BusyEnd() {
@@ -180,14 +181,25 @@ void TForm1::BusyEnd() {
   StatusLabel->SetCaption("");
   Screen->SetCursor(crDefault);
   FBusy = false;
-  BOpen->SetEnabled(true);
-  // "Измерить" is offered from the first successful open on.
-  BStart->SetEnabled(!ImageFileName.empty());
+  UpdateCommands();
   // A close asked for during the routine happens now that its views are free.
   if (FCloseWhenIdle) {
     FCloseWhenIdle = false;
     PostMessage(Handle(), WM_CLOSE, 0, 0);
   }
+}
+
+// The commands that do nothing while a routine runs say so by their look. The zoom commands work
+// meanwhile and stay.
+void TForm1::UpdateCommands() {
+  const bool idle = !FBusy;
+  BOpen->SetEnabled(idle);
+  // "Измерить" is offered from the first successful open on.
+  BStart->SetEnabled(idle && !ImageFileName.empty());
+  BApply->SetEnabled(idle);
+  for (TMenuItem* item : {N3, N5, N7}) item->SetEnabled(idle);
+  for (TPopupMenu* menu : {PopupMenu2, PopupMenu3})
+    for (Integer i = 0; i < menu->Items()->Count(); ++i) menu->Items()->Items(i)->SetEnabled(idle);
 }
 
 void TForm1::SaveUndo(const AnsiString& Caption) {
@@ -213,8 +225,10 @@ void TForm1::IO1FinishWork(TObject*) { FinishFinishWork(); }
 void TForm1::DstProcFinishWork(TObject*) { FinishFinishWork(); }
 void TForm1::SrcImageFinishWork(TObject*) { FinishFinishWork(); }
 
-// The long part of a hint "short|long"; a hint without a bar is both.
+// The long part of a hint "short|long"; a hint without a bar is both. While a routine runs the
+// status line names its step.
 void TForm1::AppEventsHint(TObject*) {
+  if (FBusy) return;
   const AnsiString hint = Application->Hint();
   const auto bar = hint.find('|');
   StatusLabel->SetCaption(bar == AnsiString::npos ? hint : hint.substr(bar + 1));
@@ -225,11 +239,16 @@ void TForm1::AppEventsIdle(TObject*, bool& Done) {
   Done = true;
 }
 
-void TForm1::AppEventsShortCut(TWMKey& Msg, bool&) {
-  if (Msg.CharCode == 27) {
+void TForm1::CMDialogKey(TMessage& M) {
+  if (M.WParam == VK_ESCAPE) {
     IO1->Aborting = true;
     AbortFlag = true;
+  } else if (M.WParam == VK_TAB && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0) {
+    Pages->SelectNextPage(GetKeyState(VK_SHIFT) >= 0);
+    M.Result = 1;
+    return;
   }
+  Inherited(TForm1::StaticClass(), M);
 }
 
 void TForm1::AppEventsMessage(MSG& Msg, bool& Handled) {

@@ -33,6 +33,7 @@ class TuiSplitter;
 
 class TForm1 : public TForm {
   DECLARE_METACLASS(TForm1, TForm)
+  DECLARE_MESSAGE_TABLE
   DECLARE_PUBLISHED_TABLE
  public:
   explicit TForm1(TComponent* AOwner) : TForm(AOwner) {}
@@ -84,6 +85,8 @@ class TForm1 : public TForm {
   // The file last opened successfully (host file name); empty until then.
   AnsiString ImageFileName;
   // A request to stop the running long routine: Esc and closing raise it, the idle step clears it.
+  // Only an Esc that nothing else takes is the window's: one that closes a menu, or that a dialog
+  // or an edit takes, stops nothing.
   bool AbortFlag = false;
 
   // ---- the conventions of the long routines
@@ -112,7 +115,6 @@ class TForm1 : public TForm {
   void SrcImageFinishWork(TObject* Sender);
   void AppEventsHint(TObject* Sender);
   void AppEventsIdle(TObject* Sender, bool& Done);
-  void AppEventsShortCut(TWMKey& Msg, bool& Handled);
   // The mouse wheel over either view scrolls it, with Ctrl zooms it, whichever control has the focus.
   void AppEventsMessage(MSG& Msg, bool& Handled);
   void BOpenImageClick(TObject* Sender);
@@ -136,6 +138,11 @@ class TForm1 : public TForm {
 
  private:
   void FinishFinishWork();
+  // The dialog keys that the focused control leaves to the window: Esc stops the running routine,
+  // Ctrl+Tab (with Shift backwards) turns the pages wherever the focus is.
+  void CMDialogKey(TMessage& M);
+  // Greys what waits for a running routine and offers it again afterwards.
+  void UpdateCommands();
   // The brightness chart gives way when the results panel gets lower, so that the distribution
   // chart below keeps its least height inside the page (its splitter cannot push it lower either),
   // and takes back the height the operator gave it when there is room again.
