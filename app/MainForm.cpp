@@ -145,8 +145,9 @@ void TForm1::FormCreate(TObject*) {
 
 // ---- the conventions of the long routines
 
-Integer ShowMessageDialog(const AnsiString& Msg, const AnsiString& Caption, TMsgDlgType DlgType) {
-  TForm* dialog = CreateMessageDialog(Msg, DlgType, TMsgDlgButtons{mbOK});
+Integer ShowMessageDialog(const AnsiString& Msg, const AnsiString& Caption, TMsgDlgType DlgType,
+                          TMsgDlgButtons Buttons, TMsgDlgBtn DefaultButton) {
+  TForm* dialog = CreateMessageDialog(Msg, DlgType, Buttons, DefaultButton);
   dialog->SetPosition(poMainFormCenter);
   dialog->SetCaption(Caption);
   dialog->SetBorderStyle(bsDialog);

@@ -149,6 +149,8 @@ class TForm1 : public TForm {
   void FitLevelChart();
   // The measurement with the dialog's settings, in the busy state; true when Esc stopped a step.
   bool Measure();
+  // The report's lines in the memo, below a mark when they come from a stopped measurement.
+  void ShowReport(const std::vector<AnsiString>& Lines);
   // The objects file beside the opened image.
   AnsiString ObjectsFileName() const;
   void ViewChanged(TIEImageView* From, TIEImageView* To);
@@ -166,8 +168,10 @@ class TForm1 : public TForm {
 };
 
 // The application's message box: the platform's message dialog centred on the main form with the
-// dialog border, no border icons and Caption; an error sounds the default beep first.
-Integer ShowMessageDialog(const AnsiString& Msg, const AnsiString& Caption, TMsgDlgType DlgType);
+// dialog border, no border icons and Caption; an error sounds the default beep first. Its buttons
+// are OK alone unless a question asks for others.
+Integer ShowMessageDialog(const AnsiString& Msg, const AnsiString& Caption, TMsgDlgType DlgType,
+                          TMsgDlgButtons Buttons = TMsgDlgButtons{mbOK}, TMsgDlgBtn DefaultButton = mbOK);
 
 // The measured kernels of the last measurement, entry i of both lists describing kernel i: the
 // report and the outlines read them. Emptied by every measurement, every open and at program end.

@@ -47,7 +47,15 @@ void TForm1::N5Click(TObject*) {
   // Without an opened image there is no name to save under, and without a result there is nothing
   // to save: a saved file is never replaced by a blank one.
   if (FBusy || ImageFileName.empty() || DstImage->IsEmpty()) return;
-  DstImage->SaveAllToFile(ObjectsFileName(), 8);
+  const AnsiString name = ObjectsFileName();
+  // The outlines of a stopped measurement do not replace saved ones unasked; No is the default.
+  if (FResults.Stopped && FileExists(name) &&
+      ShowMessageDialog("Измерение было остановлено клавишей Esc: контуры объектов неполные.\nЗаменить ими объекты, "
+                        "сохранённые в файле \""_cp1251 +
+                            Utf8ToAnsi(ExtractFileName(name)) + "\"?"_cp1251,
+                        Caption(), mtConfirmation, TMsgDlgButtons{mbYes, mbNo}, mbNo) != mrYes)
+    return;
+  DstImage->SaveAllToFile(name, 8);
 }
 
 void TForm1::N7Click(TObject*) {

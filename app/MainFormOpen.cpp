@@ -61,16 +61,18 @@ void TForm1::OpenImage(const AnsiString& FileName) {
     }
     IO1->SetAttachedIEImage(view);
   }
-  // Esc keeps what was read so far, as an opened image; anything else that stopped the read is
-  // a fault of the file.
-  if (IO1->Aborting && !AbortFlag) {
+  // Esc cancels the open, as the status line offers: the rows read so far would pass for a whole
+  // image, so the image and results shown before stay. Anything else that stopped the read is a
+  // fault of the file.
+  if (AbortFlag) return;
+  if (IO1->Aborting) {
     ShowMessageDialog(LoadFailureText(IO1->AbortReason), "Фальтера"_cp1251, mtError);
     return;
   }
-  // Nothing to show or measure (a file of one pixel, or Esc before the image was sized): the open
-  // is refused like the others, so the shown image and results are not traded for a blank view.
+  // Nothing to show or measure (a file of one pixel): the open is refused like the others, so the
+  // shown image and results are not traded for a blank view.
   if (loaded.GetWidth() < 2 && loaded.GetHeight() < 2) {
-    if (!AbortFlag) ShowMessageDialog("Изображение слишком мало: в нём меньше двух точек."_cp1251, "Фальтера"_cp1251, mtError);
+    ShowMessageDialog("Изображение слишком мало: в нём меньше двух точек."_cp1251, "Фальтера"_cp1251, mtError);
     return;
   }
   const Integer dpiX = IO1->IOParams().DpiX, dpiY = IO1->IOParams().DpiY;

@@ -113,10 +113,12 @@ TEST_F(OpenRoadTest, AnOpenEmptiesTheKernelLists) {
   EXPECT_EQ(Form->Memo1->Lines()->Strings(1), Cp("Всего зерновок\t0"));
 }
 
-// Esc while a file loads: the I/O component stops; what was read stays (here the image at its
-// full size), the file counts as opened and the previous results are gone.
+// Esc while a file loads cancels the open, as the status line offers: the I/O component stops and
+// the image, the name and the results shown before stay; the rows read so far never pass for an
+// opened image.
 TEST_F(OpenRoadTest, EscDuringALoad) {
   OpenAndMeasure();
+  const AnsiString report = Form->Memo1->Lines()->Text();
   const std::string big = *Dir / "big.png";
   ASSERT_TRUE(Sh("convert -size 3000x2000 gradient:black-gray40 -type TrueColor PNG24:'" + big + "'"));
   bool pressed = false, commandsGreyed = false, dialogDuringLoad = false;
@@ -144,15 +146,11 @@ TEST_F(OpenRoadTest, EscDuringALoad) {
   EXPECT_TRUE(Form->BStart->GetEnabled());
   EXPECT_TRUE(Form->BOpen->GetEnabled());
   EXPECT_TRUE(Form->IO1->Aborting);
-  EXPECT_EQ(Form->SrcImage->GetIEBitmap()->GetWidth(), 3000);
-  EXPECT_EQ(Form->ImageFileName, big);
-  EXPECT_EQ(KernelLists().Count(), 0u);
-  EXPECT_EQ(Form->DstImage->ObjectsCount(), 0);
-  // The first row was read (black); the last one, grey 40 % in the file, was not.
-  const Byte* first = Form->SrcImage->GetIEBitmap()->GetScanline(0);
-  const Byte* last = Form->SrcImage->GetIEBitmap()->GetScanline(1999);
-  EXPECT_EQ(std::vector<Byte>(first, first + 3), (std::vector<Byte>{0, 0, 0}));
-  EXPECT_NE(std::vector<Byte>(last, last + 3), (std::vector<Byte>{102, 102, 102}));
+  EXPECT_EQ(Form->SrcImage->GetIEBitmap()->GetWidth(), 800);
+  EXPECT_EQ(Form->ImageFileName, *Dir / "tray.png");
+  EXPECT_EQ(KernelLists().Count(), 5u);
+  EXPECT_EQ(Form->DstImage->ObjectsCount(), 5);
+  EXPECT_EQ(Form->Memo1->Lines()->Text(), report);
 }
 
 // Measuring does nothing while the source view is empty (before any open). A file of one pixel
