@@ -502,6 +502,14 @@ TEST_F(OpenRoadTest, DamagedFilesAreRefusedAndKeepThePreviousImageAndResults) {
                  "    ifd += struct.pack('<HHI', tag, kind, 1) + struct.pack('<I' if kind == 4 else '<HH', *((start if tag == 273 else value,) if kind == 4 else (value, 0)))\n"
                  "open(sys.argv[1], 'wb').write(b'II*\\0' + struct.pack('<I', 8) + ifd + b'\\0' * 4 + b'\\x80' * (w * h // 3))\n"
                  "EOF\n"));
+  // An LZW TIFF as ImageMagick writes it, its directory after the strips, cut to two thirds: the
+  // directory's offset (read by python from the header) lies past the cut.
+  cut("-compress lzw TIFF", "cutlast.tif");
+  std::filesystem::create_directory(*Dir / "folder.tif");
+  ASSERT_EQ(ShOutput("python3 -c \"import struct, sys; d = open(sys.argv[1], 'rb').read(); "
+                     "print(d[:4] == b'II*\\0' and struct.unpack('<I', d[4:8])[0] >= len(d))\" '" +
+                     *Dir / "cutlast.tif" + "'"),
+            "True\n");
   ASSERT_TRUE(Sh("convert '" + tray + "' -compress none TIFF:'" + *Dir / "whole.tif" + "'"));
   // Declared sizes far beyond the data: a PNG of 100000 x 100000, a BMP of 60000 x 60000, a JPEG
   // of 65000 x 65000.
@@ -542,7 +550,10 @@ TEST_F(OpenRoadTest, DamagedFilesAreRefusedAndKeepThePreviousImageAndResults) {
   const auto endOf = [&](const char* Name) { return std::to_string(std::filesystem::file_size(*Dir / Name)) + "."; };
   const std::pair<const char*, std::string> cases[] = {
       {"cut.png", cutAt + endOf("cut.png")}, {"cut.bmp", cutAt + "800036."}, {"cut.jpg", cutAt + endOf("cut.jpg")},
-      {"cut.gif", "Неверный формат файла."}, {"cut.tif", cutAt + "133455."}, {"huge.png", large},
+      {"cut.gif", "Неверный формат файла."}, {"cut.tif", cutAt + "133455."},
+      {"cutlast.tif", cutAt + endOf("cutlast.tif")},
+      // A folder that no reader opens: the reason of the cut file before is not given again.
+      {"folder.tif", "Данный формат не поддерживается."}, {"huge.png", large},
       {"huge.bmp", cutAt + "360054."}, {"huge.jpg", large}};
   for (const auto& [file, message] : cases) {
     SCOPED_TRACE(file);
