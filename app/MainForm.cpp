@@ -44,6 +44,7 @@ PUBLISHED_METHODS
   Method("SrcImageFinishWork", &Self::SrcImageFinishWork),
   Method("AppEventsHint", &Self::AppEventsHint),
   Method("AppEventsIdle", &Self::AppEventsIdle),
+  Method("AppEventsException", &Self::AppEventsException),
   Method("AppEventsMessage", &Self::AppEventsMessage),
   Method("BOpenImageClick", &Self::BOpenImageClick),
   Method("Button2Click", &Self::Button2Click),
@@ -238,6 +239,11 @@ void TForm1::AppEventsHint(TObject*) {
 void TForm1::AppEventsIdle(TObject*, bool& Done) {
   AbortFlag = false;
   Done = true;
+}
+
+void TForm1::AppEventsException(TObject*, Exception& E) {
+  if (dynamic_cast<EOutOfMemory*>(&E) != nullptr) E.SetMessage("Недостаточно памяти для этой операции."_cp1251);
+  Application->ShowException(E);
 }
 
 void TForm1::CMDialogKey(TMessage& M) {

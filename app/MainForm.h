@@ -115,6 +115,9 @@ class TForm1 : public TForm {
   void SrcImageFinishWork(TObject* Sender);
   void AppEventsHint(TObject* Sender);
   void AppEventsIdle(TObject* Sender, bool& Done);
+  // What escaped a command, shown as the message loop shows it, memory that ran out in the
+  // operator's words.
+  void AppEventsException(TObject* Sender, Exception& E);
   // The mouse wheel over either view scrolls it, with Ctrl zooms it, whichever control has the focus.
   void AppEventsMessage(MSG& Msg, bool& Handled);
   void BOpenImageClick(TObject* Sender);
@@ -153,6 +156,9 @@ class TForm1 : public TForm {
   void ShowReport(const std::vector<AnsiString>& Lines);
   // The objects file beside the opened image.
   AnsiString ObjectsFileName() const;
+  // Tells the operator that What (a message's start, up to the quote before the name) failed on
+  // FileName, and why.
+  void FileFailed(const AnsiString& What, const AnsiString& FileName, const Exception& E);
   void ViewChanged(TIEImageView* From, TIEImageView* To);
   // Fills a chart's bar series with the points of a measurement and its title with the data's.
   void ShowChart(TChart* Chart, TChartSeries* Series, const TChartData& Data);

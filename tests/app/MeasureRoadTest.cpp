@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <new>
 
 #include "KernelTrayFile.h"
 #include "MainWindowFixture.h"
@@ -480,4 +482,45 @@ TEST_F(MeasureRoadTest, CommandsWhileMeasuring) {
   EXPECT_TRUE(Form->LastMeasurement().Stopped);
   Application->ProcessMessages();
   EXPECT_TRUE(closedAfterwards);
+}
+
+// The failures an operator can meet speak Russian like the rest of the program: a limit typed with
+// a decimal comma, and an objects file that cannot be written (a folder in its place, the image's
+// folder gone), each through the message the operator sees; memory that runs out in a command.
+TEST_F(MeasureRoadTest, FailuresAnOperatorMeetsAreToldInRussian) {
+  const std::string folder = TrayDir->Path() + "moved/";
+  std::filesystem::create_directory(folder);
+  std::filesystem::copy_file(Tray, folder + "tray.png", std::filesystem::copy_options::overwrite_existing);
+  OpenThroughDialog(folder + "tray.png");
+  MeasureWithEnter();
+  ASSERT_EQ(KernelLists().Count(), 5u);
+  // What escapes a command reaches the operator through the message loop's display.
+  const auto shownFrom = [&](const std::function<void()>& Command) {
+    return MessageFrom([&] {
+      try {
+        Command();
+      } catch (...) {
+        Application->HandleException(Form);
+      }
+    });
+  };
+
+  Form->MuchValue->SetText("30,5");
+  TShownMessage shown = shownFrom([&] { Form->BApplyClick(nullptr); });
+  EXPECT_EQ(shown.Text, Cp("Граница классификации \"30,5\" должна быть целым числом."));
+  Form->MuchValue->SetText("30");
+
+  std::filesystem::create_directory(folder + "tray.korvex");
+  shown = MessageFrom([&] { Form->N5Click(nullptr); });
+  EXPECT_EQ(shown.Text, Cp(("Не удалось сохранить объекты в файл \"" + folder +
+                            "tray.korvex\": под этим именем находится папка.").c_str()));
+  EXPECT_EQ(shown.Icon, UINT(MB_ICONHAND));
+  std::filesystem::remove_all(folder);
+  shown = MessageFrom([&] { Form->N5Click(nullptr); });
+  EXPECT_EQ(shown.Text,
+            Cp(("Не удалось сохранить объекты в файл \"" + folder + "tray.korvex\": папка или файл не найдены.").c_str()));
+
+  shown = shownFrom([] { throw std::bad_alloc(); });
+  EXPECT_EQ(shown.Text, Cp("Недостаточно памяти для этой операции."));
+  EXPECT_EQ(shown.Caption, Application->Title());
 }
