@@ -1,10 +1,12 @@
 // The keys the focused control leaves to the main window: Ctrl+Tab turns the pages wherever the
-// focus is, and Esc stops a running routine only when nothing else takes it.
+// focus is, and Esc stops a running routine only when nothing else takes it; and Tab, which
+// stops only where the focus shows.
 #include "MainWindowFixture.h"
 #include "image/view/TIEImageVect.h"
 #include "platform/forms/BitBtn.h"
 #include "platform/forms/Edit.h"
 #include "platform/forms/PageControl.h"
+#include "platform/ui/HostInput.h"
 #include "platform/ui/VirtualKeys.h"
 
 namespace {
@@ -63,4 +65,46 @@ TEST_F(MainWindowTest, EscStopsOnlyWhenNothingElseTakesIt) {
                           }));
   EXPECT_EQ(Form8->ModalResult(), mrCancel);
   EXPECT_FALSE(raisedInDialog);
+}
+
+// Every Tab stop of the window, on every page, shows that it has the focus: the control's own
+// pixels change as the focus comes to it.
+TEST_F(MainWindowTest, EveryTabStopShowsTheFocus) {
+  const auto pixelsOf = [&](TWinControl* Control) {
+    Form->Update();
+    Application->ProcessMessages();
+    TSurfaceView view;
+    EXPECT_TRUE(Host().Surface(Form->Handle(), view));
+    RECT window;
+    GetWindowRect(Form->Handle(), &window);
+    const POINT at = Control->ClientToScreen(TPoint{0, 0});
+    std::vector<Cardinal> pixels;
+    for (int y = at.y - window.top; y < at.y - window.top + Control->GetHeight(); ++y)
+      for (int x = at.x - window.left; x < at.x - window.left + Control->GetWidth(); ++x)
+        if (x >= 0 && y >= 0 && x < view.Width && y < view.Height) pixels.push_back(view.Pixels[y * view.Stride + x]);
+    return pixels;
+  };
+  for (int page = 0; page < 3; ++page) {
+    Form->Pages->SetActivePageIndex(page);
+    Form->BOpen->SetFocus();
+    Application->ProcessMessages();
+    std::vector<std::string> visited;
+    for (int stop = 0; stop < 10; ++stop) {
+      // The next stop, found by the key itself, is looked at before and after it comes there.
+      Host().PressKey(VK_TAB);
+      Application->ProcessMessages();
+      TWinControl* next = FindControl(GetFocus());
+      ASSERT_NE(next, nullptr);
+      if (next == Form->BOpen) break;
+      visited.push_back(next->Name());
+      const std::vector<Cardinal> focused = pixelsOf(next);
+      Form->BOpen->SetFocus();
+      Application->ProcessMessages();
+      const std::vector<Cardinal> unfocused = pixelsOf(next);
+      EXPECT_NE(focused, unfocused) << "page " << page << ": " << next->Name() << " shows no focus";
+      next->SetFocus();
+      Application->ProcessMessages();
+    }
+    EXPECT_FALSE(visited.empty());
+  }
 }
