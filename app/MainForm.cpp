@@ -114,17 +114,39 @@ void TForm1::Loaded() {
   BindComponent(*this, PopupMenu3, "PopupMenu3");
   BindComponent(*this, OpenImageDialog, "OpenImageDialog");
   FLevelChartHeight = LevelChart->GetHeight();
+  FReportWidth = FReportFloor = Panel2->GetWidth();
   Panel1->OnResize = [this](TObject*) { FitLevelChart(); };
+  ResPage->OnResize = [this](TObject*) { FitReportPanel(); };
   uiSplitter2->OnMoved = [this](TObject*) { FLevelChartHeight = LevelChart->GetHeight(); };
+  uiSplitter1->OnMoved = [this](TObject*) { FReportWidth = Panel2->GetWidth(); };
 }
 
+namespace {
+// A pane that a splitter sizes, at the size the operator gave it (Kept) where there is room: its
+// largest size is what Space leaves once the splitter and the neighbouring pane's least size are
+// taken out, but never below Floor, and its own least size stands. Vertical: heights, else widths.
+void FitPane(TControl& Pane, TControl& Splitter, TControl& Neighbour, Integer Space, Integer Kept, Integer Floor,
+             bool Vertical) {
+  TSizeConstraints& pane = *Pane.Constraints();
+  const Integer least = Vertical ? pane.GetMinHeight() : pane.GetMinWidth();
+  const Integer room = std::max({least, Floor, Space - (Vertical ? Splitter.GetHeight() : Splitter.GetWidth()) -
+                                                   (Vertical ? Neighbour.Constraints()->GetMinHeight()
+                                                             : Neighbour.Constraints()->GetMinWidth())});
+  if (Vertical) pane.SetMaxHeight(room);
+  else pane.SetMaxWidth(room);
+  const Integer size = std::clamp(Kept, least, room);
+  if (Vertical && Pane.GetHeight() != size) Pane.SetHeight(size);
+  if (!Vertical && Pane.GetWidth() != size) Pane.SetWidth(size);
+}
+}  // namespace
+
 void TForm1::FitLevelChart() {
-  const Integer least = LevelChart->Constraints()->GetMinHeight();
-  const Integer room = std::max(
-      least, Panel1->ClientHeight() - uiSplitter2->GetHeight() - KorvexChart->Constraints()->GetMinHeight());
-  LevelChart->Constraints()->SetMaxHeight(room);
-  const Integer height = std::clamp(FLevelChartHeight, least, room);
-  if (LevelChart->GetHeight() != height) LevelChart->SetHeight(height);
+  FitPane(*LevelChart, *uiSplitter2, *KorvexChart, Panel1->ClientHeight(), FLevelChartHeight, 0, true);
+}
+
+// A small window does not take the report below its described width, where all its values show.
+void TForm1::FitReportPanel() {
+  FitPane(*Panel2, *uiSplitter1, *Panel1, ResPage->ClientWidth(), FReportWidth, FReportFloor, false);
 }
 
 void TForm1::FormCreate(TObject*) {

@@ -150,6 +150,9 @@ class TForm1 : public TForm {
   // chart below keeps its least height inside the page (its splitter cannot push it lower either),
   // and takes back the height the operator gave it when there is room again.
   void FitLevelChart();
+  // Likewise the report's panel beside the charts, which keep their least width (room for ten bars
+  // with their marks side by side) unless the window is too small for both.
+  void FitReportPanel();
   // The measurement with the dialog's settings, in the busy state; true when Esc stopped a step.
   bool Measure();
   // The report's lines in the memo, below a mark when they come from a stopped measurement.
@@ -171,6 +174,8 @@ class TForm1 : public TForm {
   // from here instead of reading the file again.
   Integer FImageDpiX = 0;
   Integer FLevelChartHeight = 0;  // the brightness chart's height as described or dragged
+  Integer FReportWidth = 0;       // the report panel's width as described or dragged
+  Integer FReportFloor = 0;       // and as described
 };
 
 // The application's message box: the platform's message dialog centred on the main form with the
