@@ -6,15 +6,8 @@
 #include <string>
 
 #include "SdlTestLoop.h"
-#include "support/DesktopHostScope.h"
 
 namespace {
-
-template <typename F>
-bool PumpUntil(F&& Done, int Ms) {
-  for (int waited = 0; waited < Ms && !Done(); waited += 20) Pump(20);
-  return Done();
-}
 
 // The X window's place and size as xdotool reads them: "x y width height".
 std::string XGeometry(const std::string& Title) {
@@ -33,18 +26,11 @@ std::string XGeometry(const std::string& Title) {
   return x + " " + y + " " + w + " " + h;
 }
 
-TEST(SdlCaption, DoubleClickOnTheCaptionMaximizesAndRestores) {
-  RequireTools({"Xvfb", "xdotool"});
-  TXvfb server;
-  if (server.Display().empty()) SkipOrFailUnderCI("Xvfb could not be started");
-  TDesktopHostScope scope(server.Display());
-  auto host = CreateDesktopHost();
-  ASSERT_TRUE(host);
-  ASSERT_EQ(dynamic_cast<THeadlessHost*>(host.get()), nullptr) << "a display exists: SDL2 is chosen";
-  WNDCLASSEX wc;
-  wc.lpfnWndProc = DefWindowProc;
-  wc.lpszClassName = "SdlCaption";
-  RegisterClassEx(&wc);
+using SdlCaption = SdlOnXvfbTest;
+
+TEST_F(SdlCaption, DoubleClickOnTheCaptionMaximizesAndRestores) {
+  RequireTools({"xdotool"});
+  StartHost(DefWindowProc, "SdlCaption");
   HWND w = CreateWindowEx(0, "SdlCaption", "captioned", WS_OVERLAPPEDWINDOW, 100, 120, 300, 200, nullptr, nullptr,
                           nullptr, nullptr);
   ShowWindow(w, SW_SHOW);
@@ -69,8 +55,6 @@ TEST(SdlCaption, DoubleClickOnTheCaptionMaximizesAndRestores) {
   EXPECT_TRUE(PumpUntil([&] { return IsZoomed(w) == FALSE; }, 3000));
   EXPECT_TRUE(PumpUntil([] { return XGeometry("captioned") == "100 120 300 200"; }, 3000)) << XGeometry("captioned");
   DestroyWindow(w);
-  UnregisterClass("SdlCaption", nullptr);
-  host.reset();
 }
 
 }  // namespace

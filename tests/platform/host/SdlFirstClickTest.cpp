@@ -5,7 +5,6 @@
 #include <X11/Xlib.h>
 
 #include "SdlTestLoop.h"
-#include "support/DesktopHostScope.h"
 
 namespace {
 
@@ -16,35 +15,21 @@ LRESULT CountingProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
   return DefWindowProc(w, m, wp, lp);
 }
 
-template <typename F>
-bool PumpUntil(F&& Done, int Ms) {
-  for (int waited = 0; waited < Ms && !Done(); waited += 20) Pump(20);
-  return Done();
-}
+using SdlFirstClick = SdlOnXvfbTest;
 
-TEST(SdlFirstClick, TheClickThatTakesTheFocusBackActs) {
-  RequireTools({"Xvfb", "openbox", "xdotool"});
-  TXvfb server;
-  if (server.Display().empty()) SkipOrFailUnderCI("Xvfb could not be started");
-  TWindowManager wm(server.Display());
+TEST_F(SdlFirstClick, TheClickThatTakesTheFocusBackActs) {
+  RequireTools({"openbox", "xdotool"});
+  StartHost(CountingProc, "SdlFirstClick");
+  TWindowManager wm(FServer.Display());
   ASSERT_TRUE(wm.Running()) << "openbox did not start";
-  TDesktopHostScope scope(server.Display());
-  auto host = CreateDesktopHost();
-  ASSERT_TRUE(host);
-  ASSERT_EQ(dynamic_cast<THeadlessHost*>(host.get()), nullptr) << "a display exists: SDL2 is chosen";
-  WNDCLASSEX wc;
-  wc.lpfnWndProc = CountingProc;
-  wc.lpszClassName = "SdlFirstClick";
-  RegisterClassEx(&wc);
   HWND ours = CreateWindowEx(0, "SdlFirstClick", "ours", WS_POPUP, 100, 100, 300, 200, nullptr, nullptr, nullptr, nullptr);
   ShowWindow(ours, SW_SHOW);
   Pump(300);
 
   // Another program's window beside ours.
-  Display* other = XOpenDisplay(server.Display().c_str());
+  Display* other = XOpenDisplay(FServer.Display().c_str());
   ASSERT_TRUE(other);
   const Window theirs = XCreateSimpleWindow(other, DefaultRootWindow(other), 600, 100, 300, 200, 0, 0, 0xFFFFFF);
-  XSelectInput(other, theirs, FocusChangeMask);
   XMapWindow(other, theirs);
   XSync(other, False);
   Pump(300);
@@ -54,9 +39,9 @@ TEST(SdlFirstClick, TheClickThatTakesTheFocusBackActs) {
     SCOPED_TRACE(round);
     // The other window takes the focus by a click, as its user would give it.
     ASSERT_TRUE(Sh("xdotool mousemove --window " + std::to_string(theirs) + " 150 100 click 1"));
-    Window focus = 0;
     ASSERT_TRUE(PumpUntil(
         [&] {
+          Window focus = 0;
           int revert;
           XGetInputFocus(other, &focus, &revert);
           return focus == theirs;
@@ -70,8 +55,6 @@ TEST(SdlFirstClick, TheClickThatTakesTheFocusBackActs) {
   XDestroyWindow(other, theirs);
   XCloseDisplay(other);
   DestroyWindow(ours);
-  UnregisterClass("SdlFirstClick", nullptr);
-  host.reset();
 }
 
 }  // namespace
