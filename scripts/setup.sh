@@ -21,6 +21,8 @@ packages=(
   xvfb xauth xclip xdotool
   # openbox: the window manager under which the first click into a window is tested.
   openbox
+  # setxkbmap: the keyboard tests switch the private server to the Russian layout.
+  x11-xkb-utils
   clang libclang-rt-14-dev
 )
 
