@@ -23,13 +23,6 @@ inline Uint32 FirstSdlWindowId() {
   return 0;
 }
 
-// Pumps until Done holds, at most Ms milliseconds; whether it came.
-template <typename F>
-bool PumpUntil(F&& Done, int Ms) {
-  for (int waited = 0; waited < Ms && !Done(); waited += 20) Pump(20);
-  return Done();
-}
-
 // The SDL host on a private X server of its own, with a window class whose procedure is `Proc`.
 // DISPLAY names the server until the test ends; then the program has its earlier host and DISPLAY.
 class SdlOnXvfbTest : public ::testing::Test {
