@@ -29,6 +29,10 @@
 
 DEFINE_METACLASS(TForm1)
 
+BEGIN_MESSAGE_TABLE(TForm1)
+  MESSAGE_HANDLER(CM_DIALOGKEY, &TForm1::CMDialogKey)
+END_MESSAGE_TABLE
+
 BEGIN_PUBLISHED_TABLE(TForm1)
 PUBLISHED_METHODS
   Method("FormCreate", &Self::FormCreate),
@@ -40,7 +44,7 @@ PUBLISHED_METHODS
   Method("SrcImageFinishWork", &Self::SrcImageFinishWork),
   Method("AppEventsHint", &Self::AppEventsHint),
   Method("AppEventsIdle", &Self::AppEventsIdle),
-  Method("AppEventsShortCut", &Self::AppEventsShortCut),
+  Method("AppEventsException", &Self::AppEventsException),
   Method("AppEventsMessage", &Self::AppEventsMessage),
   Method("BOpenImageClick", &Self::BOpenImageClick),
   Method("Button2Click", &Self::Button2Click),
@@ -110,17 +114,39 @@ void TForm1::Loaded() {
   BindComponent(*this, PopupMenu3, "PopupMenu3");
   BindComponent(*this, OpenImageDialog, "OpenImageDialog");
   FLevelChartHeight = LevelChart->GetHeight();
+  FReportWidth = FReportFloor = Panel2->GetWidth();
   Panel1->OnResize = [this](TObject*) { FitLevelChart(); };
+  ResPage->OnResize = [this](TObject*) { FitReportPanel(); };
   uiSplitter2->OnMoved = [this](TObject*) { FLevelChartHeight = LevelChart->GetHeight(); };
+  uiSplitter1->OnMoved = [this](TObject*) { FReportWidth = Panel2->GetWidth(); };
 }
 
+namespace {
+// A pane that a splitter sizes, at the size the operator gave it (Kept) where there is room: its
+// largest size is what Space leaves once the splitter and the neighbouring pane's least size are
+// taken out, but never below Floor, and its own least size stands. Vertical: heights, else widths.
+void FitPane(TControl& Pane, TControl& Splitter, TControl& Neighbour, Integer Space, Integer Kept, Integer Floor,
+             bool Vertical) {
+  TSizeConstraints& pane = *Pane.Constraints();
+  const Integer least = Vertical ? pane.GetMinHeight() : pane.GetMinWidth();
+  const Integer room = std::max({least, Floor, Space - (Vertical ? Splitter.GetHeight() : Splitter.GetWidth()) -
+                                                   (Vertical ? Neighbour.Constraints()->GetMinHeight()
+                                                             : Neighbour.Constraints()->GetMinWidth())});
+  if (Vertical) pane.SetMaxHeight(room);
+  else pane.SetMaxWidth(room);
+  const Integer size = std::clamp(Kept, least, room);
+  if (Vertical && Pane.GetHeight() != size) Pane.SetHeight(size);
+  if (!Vertical && Pane.GetWidth() != size) Pane.SetWidth(size);
+}
+}  // namespace
+
 void TForm1::FitLevelChart() {
-  const Integer least = LevelChart->Constraints()->GetMinHeight();
-  const Integer room = std::max(
-      least, Panel1->ClientHeight() - uiSplitter2->GetHeight() - KorvexChart->Constraints()->GetMinHeight());
-  LevelChart->Constraints()->SetMaxHeight(room);
-  const Integer height = std::clamp(FLevelChartHeight, least, room);
-  if (LevelChart->GetHeight() != height) LevelChart->SetHeight(height);
+  FitPane(*LevelChart, *uiSplitter2, *KorvexChart, Panel1->ClientHeight(), FLevelChartHeight, 0, true);
+}
+
+// A small window does not take the report below its described width, where all its values show.
+void TForm1::FitReportPanel() {
+  FitPane(*Panel2, *uiSplitter1, *Panel1, ResPage->ClientWidth(), FReportWidth, FReportFloor, false);
 }
 
 void TForm1::FormCreate(TObject*) {
@@ -142,8 +168,9 @@ void TForm1::FormCreate(TObject*) {
 
 // ---- the conventions of the long routines
 
-Integer ShowMessageDialog(const AnsiString& Msg, const AnsiString& Caption, TMsgDlgType DlgType) {
-  TForm* dialog = CreateMessageDialog(Msg, DlgType, TMsgDlgButtons{mbOK});
+Integer ShowMessageDialog(const AnsiString& Msg, const AnsiString& Caption, TMsgDlgType DlgType,
+                          TMsgDlgButtons Buttons, TMsgDlgBtn DefaultButton) {
+  TForm* dialog = CreateMessageDialog(Msg, DlgType, Buttons, DefaultButton);
   dialog->SetPosition(poMainFormCenter);
   dialog->SetCaption(Caption);
   dialog->SetBorderStyle(bsDialog);
@@ -170,9 +197,7 @@ void TForm1::BusyBegin() {
   ProgressBar1->SetPosition(0);
   StatusLabel->SetCaption("");
   Screen->SetCursor(crHourGlass);
-  // The two commands do nothing while a routine runs: greyed, they say so.
-  BOpen->SetEnabled(false);
-  BStart->SetEnabled(false);
+  UpdateCommands();
 }
 
 void TForm1::BusyEnd() {
@@ -180,14 +205,25 @@ void TForm1::BusyEnd() {
   StatusLabel->SetCaption("");
   Screen->SetCursor(crDefault);
   FBusy = false;
-  BOpen->SetEnabled(true);
-  // "Измерить" is offered from the first successful open on.
-  BStart->SetEnabled(!ImageFileName.empty());
+  UpdateCommands();
   // A close asked for during the routine happens now that its views are free.
   if (FCloseWhenIdle) {
     FCloseWhenIdle = false;
     PostMessage(Handle(), WM_CLOSE, 0, 0);
   }
+}
+
+// The commands that do nothing while a routine runs say so by their look. The zoom commands work
+// meanwhile and stay.
+void TForm1::UpdateCommands() {
+  const bool idle = !FBusy;
+  BOpen->SetEnabled(idle);
+  // "Измерить" is offered from the first successful open on.
+  BStart->SetEnabled(idle && !ImageFileName.empty());
+  BApply->SetEnabled(idle);
+  for (TMenuItem* item : {N3, N5, N7}) item->SetEnabled(idle);
+  for (TPopupMenu* menu : {PopupMenu2, PopupMenu3})
+    for (Integer i = 0; i < menu->Items()->Count(); ++i) menu->Items()->Items(i)->SetEnabled(idle);
 }
 
 void TForm1::SaveUndo(const AnsiString& Caption) {
@@ -213,8 +249,10 @@ void TForm1::IO1FinishWork(TObject*) { FinishFinishWork(); }
 void TForm1::DstProcFinishWork(TObject*) { FinishFinishWork(); }
 void TForm1::SrcImageFinishWork(TObject*) { FinishFinishWork(); }
 
-// The long part of a hint "short|long"; a hint without a bar is both.
+// The long part of a hint "short|long"; a hint without a bar is both. While a routine runs the
+// status line names its step.
 void TForm1::AppEventsHint(TObject*) {
+  if (FBusy) return;
   const AnsiString hint = Application->Hint();
   const auto bar = hint.find('|');
   StatusLabel->SetCaption(bar == AnsiString::npos ? hint : hint.substr(bar + 1));
@@ -225,11 +263,21 @@ void TForm1::AppEventsIdle(TObject*, bool& Done) {
   Done = true;
 }
 
-void TForm1::AppEventsShortCut(TWMKey& Msg, bool&) {
-  if (Msg.CharCode == 27) {
+void TForm1::AppEventsException(TObject*, Exception& E) {
+  if (dynamic_cast<EOutOfMemory*>(&E) != nullptr) E.SetMessage("Недостаточно памяти для этой операции."_cp1251);
+  Application->ShowException(E);
+}
+
+void TForm1::CMDialogKey(TMessage& M) {
+  if (M.WParam == VK_ESCAPE) {
     IO1->Aborting = true;
     AbortFlag = true;
+  } else if (M.WParam == VK_TAB && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0) {
+    Pages->SelectNextPage(GetKeyState(VK_SHIFT) >= 0);
+    M.Result = 1;
+    return;
   }
+  Inherited(TForm1::StaticClass(), M);
 }
 
 void TForm1::AppEventsMessage(MSG& Msg, bool& Handled) {

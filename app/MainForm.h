@@ -33,6 +33,7 @@ class TuiSplitter;
 
 class TForm1 : public TForm {
   DECLARE_METACLASS(TForm1, TForm)
+  DECLARE_MESSAGE_TABLE
   DECLARE_PUBLISHED_TABLE
  public:
   explicit TForm1(TComponent* AOwner) : TForm(AOwner) {}
@@ -84,6 +85,8 @@ class TForm1 : public TForm {
   // The file last opened successfully (host file name); empty until then.
   AnsiString ImageFileName;
   // A request to stop the running long routine: Esc and closing raise it, the idle step clears it.
+  // Only an Esc that nothing else takes is the window's: one that closes a menu, or that a dialog
+  // or an edit takes, stops nothing.
   bool AbortFlag = false;
 
   // ---- the conventions of the long routines
@@ -112,7 +115,9 @@ class TForm1 : public TForm {
   void SrcImageFinishWork(TObject* Sender);
   void AppEventsHint(TObject* Sender);
   void AppEventsIdle(TObject* Sender, bool& Done);
-  void AppEventsShortCut(TWMKey& Msg, bool& Handled);
+  // What escaped a command, shown as the message loop shows it, memory that ran out in the
+  // operator's words.
+  void AppEventsException(TObject* Sender, Exception& E);
   // The mouse wheel over either view scrolls it, with Ctrl zooms it, whichever control has the focus.
   void AppEventsMessage(MSG& Msg, bool& Handled);
   void BOpenImageClick(TObject* Sender);
@@ -136,14 +141,27 @@ class TForm1 : public TForm {
 
  private:
   void FinishFinishWork();
+  // The dialog keys that the focused control leaves to the window: Esc stops the running routine,
+  // Ctrl+Tab (with Shift backwards) turns the pages wherever the focus is.
+  void CMDialogKey(TMessage& M);
+  // Greys what waits for a running routine and offers it again afterwards.
+  void UpdateCommands();
   // The brightness chart gives way when the results panel gets lower, so that the distribution
   // chart below keeps its least height inside the page (its splitter cannot push it lower either),
   // and takes back the height the operator gave it when there is room again.
   void FitLevelChart();
+  // Likewise the report's panel beside the charts, which keep their least width (room for ten bars
+  // with their marks side by side) unless the window is too small for both.
+  void FitReportPanel();
   // The measurement with the dialog's settings, in the busy state; true when Esc stopped a step.
   bool Measure();
+  // The report's lines in the memo, below a mark when they come from a stopped measurement.
+  void ShowReport(const std::vector<AnsiString>& Lines);
   // The objects file beside the opened image.
   AnsiString ObjectsFileName() const;
+  // Tells the operator that What (a message's start, up to the quote before the name) failed on
+  // FileName, and why.
+  void FileFailed(const AnsiString& What, const AnsiString& FileName, const Exception& E);
   void ViewChanged(TIEImageView* From, TIEImageView* To);
   // Fills a chart's bar series with the points of a measurement and its title with the data's.
   void ShowChart(TChart* Chart, TChartSeries* Series, const TChartData& Data);
@@ -156,11 +174,15 @@ class TForm1 : public TForm {
   // from here instead of reading the file again.
   Integer FImageDpiX = 0;
   Integer FLevelChartHeight = 0;  // the brightness chart's height as described or dragged
+  Integer FReportWidth = 0;       // the report panel's width as described or dragged
+  Integer FReportFloor = 0;       // and as described
 };
 
 // The application's message box: the platform's message dialog centred on the main form with the
-// dialog border, no border icons and Caption; an error sounds the default beep first.
-Integer ShowMessageDialog(const AnsiString& Msg, const AnsiString& Caption, TMsgDlgType DlgType);
+// dialog border, no border icons and Caption; an error sounds the default beep first. Its buttons
+// are OK alone unless a question asks for others.
+Integer ShowMessageDialog(const AnsiString& Msg, const AnsiString& Caption, TMsgDlgType DlgType,
+                          TMsgDlgButtons Buttons = TMsgDlgButtons{mbOK}, TMsgDlgBtn DefaultButton = mbOK);
 
 // The measured kernels of the last measurement, entry i of both lists describing kernel i: the
 // report and the outlines read them. Emptied by every measurement, every open and at program end.

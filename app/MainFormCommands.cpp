@@ -1,4 +1,5 @@
 // The views in step, the zoom and copy commands of the pop-up menus, and the objects file.
+#include "app/FileErrorText.h"
 #include "app/MainForm.h"
 #include "chart/chart/Chart.h"
 #include "image/proc/TIEImageProc.h"
@@ -43,11 +44,29 @@ void TForm1::MenuItem2Click(TObject*) {
 
 AnsiString TForm1::ObjectsFileName() const { return ChangeFileExt(ImageFileName, ".korvex"); }
 
+void TForm1::FileFailed(const AnsiString& What, const AnsiString& FileName, const Exception& E) {
+  const AnsiString reason = FileErrorText(E);
+  ShowMessageDialog(What + Utf8ToAnsi(FileName) + "\"" + (reason.empty() ? AnsiString() : ": " + reason) + ".",
+                    Caption(), mtError);
+}
+
 void TForm1::N5Click(TObject*) {
   // Without an opened image there is no name to save under, and without a result there is nothing
   // to save: a saved file is never replaced by a blank one.
   if (FBusy || ImageFileName.empty() || DstImage->IsEmpty()) return;
-  DstImage->SaveAllToFile(ObjectsFileName(), 8);
+  const AnsiString name = ObjectsFileName();
+  // The outlines of a stopped measurement do not replace saved ones unasked; No is the default.
+  if (FResults.Stopped && FileExists(name) &&
+      ShowMessageDialog("Измерение было остановлено клавишей Esc: контуры объектов неполные.\nЗаменить ими объекты, "
+                        "сохранённые в файле \""_cp1251 +
+                            Utf8ToAnsi(ExtractFileName(name)) + "\"?"_cp1251,
+                        Caption(), mtConfirmation, TMsgDlgButtons{mbYes, mbNo}, mbNo) != mrYes)
+    return;
+  try {
+    DstImage->SaveAllToFile(name, 8);
+  } catch (const Exception& E) {
+    FileFailed("Не удалось сохранить объекты в файл \""_cp1251, name, E);
+  }
 }
 
 void TForm1::N7Click(TObject*) {
@@ -55,7 +74,13 @@ void TForm1::N7Click(TObject*) {
   Pages->SetActivePageIndex(1);
   if (ImageFileName.empty()) return;
   const AnsiString name = ObjectsFileName();
-  if (!FileExists(name) || DstImage->LoadAllFromFile(name)) return;
+  if (!FileExists(name)) return;
+  try {
+    if (DstImage->LoadAllFromFile(name)) return;
+  } catch (const Exception& E) {
+    FileFailed("Не удалось загрузить объекты из файла \""_cp1251, name, E);
+    return;
+  }
   // A file that is not an objects file, or is cut short, loads nothing: the operator is told so
   // instead of meeting an unchanged page.
   ShowMessageDialog("Не удалось загрузить объекты из файла \""_cp1251 + Utf8ToAnsi(name) +

@@ -31,7 +31,7 @@ class TMainFormHost : public TMeasureHost {
   void Minimum(TIEBitmap&, Integer Size) override { F.DstProc->Minimum(Size); }
   void ShowLevelChart(const TChartData& Chart) override { F.ShowChart(F.LevelChart, F.LevelBar, Chart); }
   void ReadReportSettings(TReportSettings& Settings) override { ReadSettings(F, Settings); }
-  void ShowReport(const std::vector<AnsiString>& Lines) override { ShowLines(F, Lines); }
+  void ShowReport(const std::vector<AnsiString>& Lines) override { F.ShowReport(Lines); }
   void ShowDistribution(const TChartData& Chart) override { F.ShowChart(F.KorvexChart, F.KorvexBar, Chart); }
   void AddKernelOutlines(const TKernels& Kernels) override { F.AddKernelOutlines(Kernels); }
 
@@ -42,14 +42,6 @@ class TMainFormHost : public TMeasureHost {
     Settings.StekText = F.StekValue->GetText();
     Form8->ReadReportSettings(Settings);
   }
-  static void ShowLines(TForm1& F, const std::vector<AnsiString>& Lines) {
-    SetReportColumns(*F.Memo1, Lines);
-    // One text, each line ended by its break: the report's empty line stays a line of its own.
-    AnsiString text;
-    for (const AnsiString& line : Lines) text += line + "\r\n";
-    F.Memo1->Lines()->SetText(text);
-  }
-
  private:
   TForm1& F;
 };
@@ -98,16 +90,21 @@ class TProcUndo : public TMeasureUndo {
 };
 }  // namespace
 
+namespace {
+// The report's memo shows it in two lines, each as narrow as the report's own.
+AnsiString StoppedText(const char* Break = " ") {
+  return "Измерение остановлено клавишей Esc:"_cp1251 + Break + "результаты неполные."_cp1251;
+}
+}  // namespace
+
 void TForm1::Button2Click(TObject*) {
   // Nothing to measure while the source view is empty (before the first open, or after a load
   // that left it blank).
   if (FBusy || SrcImage->IsEmpty()) return;
   if (Form8->ShowModal() != mrOk) return;
-  if (Measure()) {
-    // Esc stopped a step and the later ones ran on what it left: the page does not show a
-    // complete result, so the operator is told.
-    ShowMessageDialog("Измерение остановлено клавишей Esc: результаты неполные."_cp1251, Caption(), mtWarning);
-  }
+  // Esc stopped a step and the later ones ran on what it left: the page does not show a
+  // complete result, so the operator is told.
+  if (Measure()) ShowMessageDialog(StoppedText(), Caption(), mtWarning);
 }
 
 bool TForm1::Measure() {
@@ -130,7 +127,16 @@ bool TForm1::Measure() {
   } keep{FResults};
   RunMeasurement(*SrcImage->GetIEBitmap(), settings, view, undo, host, FResults);
   // A close asked for meanwhile raised the flag too; the window just closes then.
-  return AbortFlag && !FCloseWhenIdle;
+  return FResults.Stopped && !FCloseWhenIdle;
+}
+
+// The mark goes with the report wherever its text goes: shown, rewritten by "Применить", copied.
+void TForm1::ShowReport(const std::vector<AnsiString>& Lines) {
+  SetReportColumns(*Memo1, Lines);
+  // One text, each line ended by its break: the report's empty line stays a line of its own.
+  AnsiString text = FResults.Stopped ? StoppedText("\r\n") + "\r\n" : AnsiString();
+  for (const AnsiString& line : Lines) text += line + "\r\n";
+  Memo1->Lines()->SetText(text);
 }
 
 void TForm1::WriteReport() {
@@ -140,10 +146,10 @@ void TForm1::WriteReport() {
   try {
     ::WriteReport(KernelLists().Squares, settings, lines);
   } catch (...) {
-    TMainFormHost::ShowLines(*this, lines);
+    ShowReport(lines);
     throw;
   }
-  TMainFormHost::ShowLines(*this, lines);
+  ShowReport(lines);
 }
 
 void TForm1::BApplyClick(TObject*) {

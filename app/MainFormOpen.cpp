@@ -19,15 +19,18 @@
 #include "platform/rtl/CodePage.h"
 
 namespace {
-// The reason the file is refused, or nullptr.
-const char* Refusal(const AnsiString& FileName, const TIOParamsVals& Params) {
-  if (!IsReadableFileExtension(FileName)) return "Неизвестный формат файла.";
-  switch (Params.FileType) {
+// The reason the file is refused (CP1251), or an empty text.
+AnsiString Refusal(const AnsiString& FileName, TIEImageIO& IO) {
+  if (!IsReadableFileExtension(FileName)) return "Неизвестный формат файла."_cp1251;
+  // A file cut short before the header says all (a TIFF whose directory was to come last) is
+  // neither of another format nor of another depth: the reader tells where it ends.
+  if (IO.Aborting && IO.AbortReason.Kind == TIEAbortKind::CutShort) return LoadFailureText(IO.AbortReason);
+  switch (IO.IOParams().FileType) {
     case ioTIFF: case ioGIF: case ioJPEG: case ioBMP: case ioPNG: break;
-    default: return "Данный формат не поддерживается.";
+    default: return "Данный формат не поддерживается."_cp1251;
   }
-  if (Params.BitsPerSample != 8) return "Неверный формат файла.";
-  return nullptr;
+  if (IO.IOParams().BitsPerSample != 8) return "Неверный формат файла."_cp1251;
+  return AnsiString();
 }
 }  // namespace
 
@@ -41,8 +44,8 @@ void TForm1::OpenImage(const AnsiString& FileName) {
   TBusyScope busy(*this);
   Pages->SetActivePageIndex(0);
   IO1->ParamsFromFile(FileName);
-  if (const char* refusal = Refusal(FileName, IO1->IOParams())) {
-    ShowMessageDialog(Utf8ToAnsi(refusal), "Фальтера"_cp1251, mtError);
+  if (const AnsiString refusal = Refusal(FileName, *IO1); !refusal.empty()) {
+    ShowMessageDialog(refusal, "Фальтера"_cp1251, mtError);
     return;
   }
   // The file is read aside first: one that cannot be read whole (cut, damaged, sized beyond what
@@ -61,16 +64,18 @@ void TForm1::OpenImage(const AnsiString& FileName) {
     }
     IO1->SetAttachedIEImage(view);
   }
-  // Esc keeps what was read so far, as an opened image; anything else that stopped the read is
-  // a fault of the file.
-  if (IO1->Aborting && !AbortFlag) {
+  // Esc cancels the open, as the status line offers: the rows read so far would pass for a whole
+  // image, so the image and results shown before stay. Anything else that stopped the read is a
+  // fault of the file.
+  if (AbortFlag) return;
+  if (IO1->Aborting) {
     ShowMessageDialog(LoadFailureText(IO1->AbortReason), "Фальтера"_cp1251, mtError);
     return;
   }
-  // Nothing to show or measure (a file of one pixel, or Esc before the image was sized): the open
-  // is refused like the others, so the shown image and results are not traded for a blank view.
+  // Nothing to show or measure (a file of one pixel): the open is refused like the others, so the
+  // shown image and results are not traded for a blank view.
   if (loaded.GetWidth() < 2 && loaded.GetHeight() < 2) {
-    if (!AbortFlag) ShowMessageDialog("Изображение слишком мало: в нём меньше двух точек."_cp1251, "Фальтера"_cp1251, mtError);
+    ShowMessageDialog("Изображение слишком мало: в нём меньше двух точек."_cp1251, "Фальтера"_cp1251, mtError);
     return;
   }
   const Integer dpiX = IO1->IOParams().DpiX, dpiY = IO1->IOParams().DpiY;

@@ -19,8 +19,8 @@ packages=(
   # pstoedit: enhanced metafiles of another writer (16-bit point shapes, ANSI text).
   pstoedit
   xvfb xauth xclip xdotool
-  # openbox: the window manager the desktop tests run some cases under; x11-utils: xprop, which
-  # tells when it manages the screen.
+  # openbox: the window manager the desktop tests run some cases under (the first click into a
+  # window among them); x11-utils: xprop, which tells when it manages the screen.
   openbox x11-utils
   # setxkbmap: the keyboard tests switch the private server to the Russian layout.
   x11-xkb-utils

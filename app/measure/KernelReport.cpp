@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/FloatToText.h"
 #include "platform/rtl/NumberText.h"
@@ -13,6 +14,13 @@ double KernelFraction(const TSquare& Square) {
 }
 
 Integer KernelPercent(const TSquare& Square) { return static_cast<Integer>(Round(KernelFraction(Square) * 100)); }
+
+Integer LimitValue(const AnsiString& Text) {
+  Integer value;
+  if (!TryStrToInt(Text, value))
+    throw EConvertError("Граница классификации \""_cp1251 + Text + "\" должна быть целым числом."_cp1251);
+  return value;
+}
 
 TKernelClass ClassifyKernel(Integer Percent, Integer Much, Integer Stek) {
   if (Percent <= Much) return TKernelClass::Floury;
@@ -33,9 +41,9 @@ void WriteReport(const std::vector<TSquare>& Squares, const TReportSettings& Set
     sum += KernelFraction(s);
     const Integer p = KernelPercent(s);
     // Stek is read only when the kernel is not floury.
-    if (p <= StrToInt(Settings.MuchText))
+    if (p <= LimitValue(Settings.MuchText))
       ++floury;
-    else if (p < StrToInt(Settings.StekText))
+    else if (p < LimitValue(Settings.StekText))
       ++partly;
     else
       ++vitreous;
@@ -76,9 +84,9 @@ AnsiString KernelOutlineName(Integer Percent) { return IntToStr(Percent) + "%"; 
 AnsiString KernelMessageText(const AnsiString& Name, Integer Tag, const AnsiString& MuchText,
                              const AnsiString& StekText) {
   AnsiString text = "Вирельность: "_cp1251 + Name + "\n\r";
-  if (Tag <= StrToInt(MuchText))
+  if (Tag <= LimitValue(MuchText))
     text += "Группа: мучнистое"_cp1251;
-  else if (Tag >= StrToInt(StekText))
+  else if (Tag >= LimitValue(StekText))
     text += "Группа: вирельное"_cp1251;
   else
     text += "Группа: частично вирельное"_cp1251;

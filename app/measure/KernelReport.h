@@ -12,6 +12,10 @@
 double KernelFraction(const TSquare& Square);
 Integer KernelPercent(const TSquare& Square);
 
+// A classification limit as typed; EConvertError, in the operator's words, when it is not an
+// integer.
+Integer LimitValue(const AnsiString& Text);
+
 enum class TKernelClass { Floury, PartlyVitreous, Vitreous };
 // Floury up to Much, vitreous from Stek, partly vitreous between; the limits are not checked
 // against each other, floury winning when both apply.
@@ -30,8 +34,8 @@ struct TReportSettings {
 };
 
 // Appends the report's lines (label, tab, value; CP1251). The limits are converted each time a
-// kernel needs them; a limit that is not an integer raises EConvertError with the lines written
-// so far kept. With no kernel both means are 0.
+// kernel needs them (LimitValue); a limit that is not an integer raises with the lines written so
+// far kept. With no kernel both means are 0.
 void WriteReport(const std::vector<TSquare>& Squares, const TReportSettings& Settings,
                  std::vector<AnsiString>& Lines);
 
@@ -43,7 +47,7 @@ TChartData DistributionChartData(const std::vector<TSquare>& Squares);
 
 // An outline's name: the percentage followed by "%".
 AnsiString KernelOutlineName(Integer Percent);
-// The message of a double-clicked outline from its name and tag; raises EConvertError for a limit
+// The message of a double-clicked outline from its name and tag; raises as LimitValue for a limit
 // that is not an integer.
 AnsiString KernelMessageText(const AnsiString& Name, Integer Tag, const AnsiString& MuchText,
                              const AnsiString& StekText);

@@ -182,6 +182,8 @@ void TSequence::Segmentation() {
 void TSequence::MeasureAndReport() {
   H.SetStatus("Распознавание и измерение объектов..."_cp1251);
   MeasureObjects(Image(), Mask(), R.Kernels, H);
+  // Every step that tests the flag has run by now.
+  R.Stopped = H.AbortFlag();
   TReportSettings report = S.Report;
   report.BackgroundFiltering = S.BackgroundFiltering;
   report.MetaCorrection = S.MetaCorrection;

@@ -37,6 +37,8 @@ struct TMeasurement {
   TKernels Kernels;
   std::vector<AnsiString> Report;
   TChartData Distribution;
+  // Esc stopped a step that tests the abort flag: the figures come from what it left.
+  bool Stopped = false;
   void Clear();
 };
 

@@ -44,6 +44,9 @@ TIEFileFormatCode DetectContent(TStream& Stream) {
   if (size > 128 && head[0] == 0x0A && head[1] <= 5) return ioPCX;
   if (size > 12 && StartsWith(head, "TIFF\0", 5)) return ioTIFF;
   if (IsTiffStream(Stream) && !IsTiffCameraRawStream(Stream)) return ioTIFF;
+  // A cut TIFF is still a TIFF: refused by its reader with the byte where it ends, not as a file
+  // of no known format.
+  if (IsCutTiffStream(Stream)) return ioTIFF;
   if (size > 8 && IsPngStream(Stream)) return ioPNG;
   // The loose header tests: every format with a plain magic number has been tried above.
   if (IsIcoStream(Stream)) return ioICO;

@@ -35,7 +35,8 @@ void TIEImageIO::ParamsFromFileFormat(const AnsiString& FileName, TIEFileFormatC
   std::unique_ptr<TFileStream> file;
   try {
     FIOParams->ResetInfo();
-    Aborting = true;  // stays set when the file cannot be opened
+    ResetAbort();
+    Aborting = true;  // stays set, with no reason, when the file cannot be opened
     file = std::make_unique<TFileStream>(FileName, fmOpenRead | fmShareDenyWrite);
     ResetAbort();
     ReadParams(*file, Format);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <new>
 
 #include "platform/forms/Forms.h"
 #include "platform/rtl/PropInfo.h"
@@ -178,6 +179,10 @@ void TApplication::HandleException(TObject* Sender) {
   } catch (EAbort&) {
   } catch (Exception& e) {
     deliver(e);
+  } catch (std::bad_alloc&) {
+    // Memory that ran out keeps its family, so that a handler can tell it.
+    EOutOfMemory wrapped("Out of memory");
+    deliver(wrapped);
   } catch (std::exception& e) {
     Exception wrapped(e.what());
     deliver(wrapped);

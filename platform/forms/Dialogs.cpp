@@ -29,14 +29,18 @@ AnsiString ButtonCaption(TMsgDlgBtn Button) {
 }  // namespace
 
 TForm* CreateMessageDialog(const AnsiString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons) {
-  const TMsgDlgBtn defaultButton = Buttons.Contains(mbOK) ? mbOK : mbYes;
+  return CreateMessageDialog(Msg, DlgType, Buttons, Buttons.Contains(mbOK) ? mbOK : mbYes);
+}
+
+TForm* CreateMessageDialog(const AnsiString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
+                           TMsgDlgBtn DefaultButton) {
   const TMsgDlgBtn cancelButton = Buttons.Contains(mbCancel) ? mbCancel : Buttons.Contains(mbNo) ? mbNo : mbOK;
   std::vector<TMessageButtonDef> defs;
   int defaultIndex = -1, cancelIndex = -1;
   for (int b = mbYes; b <= mbHelp; ++b) {
     const auto kind = static_cast<TMsgDlgBtn>(b);
     if (!Buttons.Contains(kind)) continue;
-    if (kind == defaultButton) defaultIndex = static_cast<int>(defs.size());
+    if (kind == DefaultButton) defaultIndex = static_cast<int>(defs.size());
     if (kind == cancelButton) cancelIndex = static_cast<int>(defs.size());
     defs.push_back(TMessageButtonDef{ButtonCaption(kind), kResults[b]});
   }

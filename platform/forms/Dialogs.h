@@ -13,6 +13,9 @@ inline const TMsgDlgButtons mbOKCancel{mbOK, mbCancel};
 // The dialog (a TMessageForm), owned by the application; the caller may change its caption,
 // position and borders, then shows it (ShowModal) and frees it.
 TForm* CreateMessageDialog(const AnsiString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons);
+// The same with another default button, one of Buttons: No for a question whose Yes loses data.
+TForm* CreateMessageDialog(const AnsiString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
+                           TMsgDlgBtn DefaultButton);
 // Shows the dialog modally (with the sound of its type) and gives the button's modal result.
 int MessageDlg(const AnsiString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, Integer HelpCtx = 0);
 

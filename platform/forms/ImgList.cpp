@@ -22,10 +22,14 @@ class TImageListDrawer : public TImageListHandle {
   int ImageCount() const override { return FList->Count(); }
   void DrawImage(HDC dc, int index, int x, int y, bool enabled) override {
     if (index < 0 || index >= FList->Count()) return;
+    // The control that draws its image goes on drawing on the same DC: the canvas's brush, text
+    // colours and background mode must not outlast the image.
+    const int saved = SaveDC(dc);
     TCanvas canvas;
     canvas.SetHandle(dc);
     FList->Draw(&canvas, x, y, index, enabled);
     canvas.SetHandle(nullptr);
+    RestoreDC(dc, saved);
   }
 
  private:

@@ -610,11 +610,14 @@ std::unique_ptr<TUiHost> CreateSdlHost() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // A window's close button is its own close request; only signals make SDL_QUIT.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return nullptr;
+  // A window manager focuses a window on the press that lands in it; that press must still act,
+  // as it does on the desktop.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // Wake() reaches a waiting loop through an event sent to one of its windows, which the loop's
-  // thread may be destroying at that moment.
-  if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::string_view(driver) == "x11")
-    FilterVanishedWindowErrors();
+  // thread may be destroying at that moment. Installed before SDL opens its connections, so that it
+  // stays in place until they are closed; without an X11 connection it is never called.
+  FilterVanishedWindowErrors();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return nullptr;
   SDL_StartTextInput();
   auto host = std::make_unique<TSdlHost>();
   GdiSetScreenSize(host->ScreenSize().cx, host->ScreenSize().cy);

@@ -64,9 +64,10 @@ class TServer : public TX11Clipboard {
   ~TServer() override {
     Post('q');
     FThread.join();
-    FilterVanishedWindowErrors(nullptr);
     XDestroyWindow(FDisplay, FWindow);
+    // What is still unread comes in while the connection closes.
     XCloseDisplay(FDisplay);
+    FilterVanishedRequestorErrors(nullptr);
     close(FWake[0]);
     close(FWake[1]);
   }
@@ -232,6 +233,6 @@ class TServer : public TX11Clipboard {
 std::unique_ptr<TX11Clipboard> TX11Clipboard::Open() {
   Display* d = XOpenDisplay(nullptr);
   if (!d) return nullptr;
-  FilterVanishedWindowErrors(d);  // a requestor may close before our answer or a piece reaches it
+  FilterVanishedRequestorErrors(d);  // a requestor may close before our answer or a piece reaches it
   return std::make_unique<TServer>(d);
 }

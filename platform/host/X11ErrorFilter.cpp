@@ -27,7 +27,4 @@ void FilterVanishedWindowErrors() {
   if (current != Filter) gPrevious = current;
 }
 
-void FilterVanishedWindowErrors(_XDisplay* Clipboard) {
-  gClipboard = Clipboard;
-  FilterVanishedWindowErrors();
-}
+void FilterVanishedRequestorErrors(_XDisplay* Clipboard) { gClipboard = Clipboard; }

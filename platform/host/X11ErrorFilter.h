@@ -5,7 +5,11 @@
 // that has closed. The filter drops exactly those and hands every other error to the handler that
 // was in place when it was installed.
 struct _XDisplay;
+// Installs the filter (again only when another handler has replaced it). The host installs it
+// before SDL opens its connections: SDL then keeps it as the handler that it puts back before it
+// closes them, so that the errors still unread on them, read while they close, are filtered too.
 void FilterVanishedWindowErrors();
-// The same, and on the clipboard's own connection also the property written to, and the events
-// watched on, a requestor's window that closed in the middle of a transfer.
-void FilterVanishedWindowErrors(_XDisplay* Clipboard);
+// Names the clipboard's own connection (nullptr once it is closed), on which the property written
+// to, and the events watched on, a requestor's window that closed in the middle of a transfer are
+// dropped too.
+void FilterVanishedRequestorErrors(_XDisplay* Clipboard);

@@ -31,7 +31,19 @@ class Exception : public std::exception {
 // Raised to leave an operation silently: the message loop shows nothing for it.
 DECLARE_EXCEPTION(EAbort, Exception)
 DECLARE_EXCEPTION(EConvertError, Exception)
-DECLARE_EXCEPTION(EStreamError, Exception)
+// A failed stream or file operation. ErrorCode is the system's error number when a system call
+// failed (the file could not be created or opened), else 0: callers that speak to a user in
+// their own words tell the reason by it.
+class EStreamError : public Exception {
+ public:
+  using Exception::Exception;
+  EStreamError(AnsiString message, int errorCode) : Exception(std::move(message)), FErrorCode(errorCode) {}
+  int ErrorCode() const { return FErrorCode; }
+  AnsiString ClassName() const override { return "EStreamError"; }
+
+ private:
+  int FErrorCode = 0;
+};
 DECLARE_EXCEPTION(EReadError, EStreamError)
 DECLARE_EXCEPTION(EWriteError, EStreamError)
 DECLARE_EXCEPTION(EFCreateError, EStreamError)

@@ -15,8 +15,10 @@ TFileStream::TFileStream(const AnsiString& AFileName, Word Mode, Cardinal Rights
     : THandleStream(-1), FFileName(AFileName) {
   if ((Mode & fmCreate) == fmCreate) {
     FHandle = ::open(AFileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(Rights));
-    if (FHandle < 0)
-      throw EFCreateError("Cannot create file \"" + AFileName + "\". " + SysErrorMessage(errno));
+    if (FHandle < 0) {
+      const int error = errno;
+      throw EFCreateError("Cannot create file \"" + AFileName + "\". " + SysErrorMessage(error), error);
+    }
   } else {
     int access = (Mode & 3) == fmOpenWrite ? O_WRONLY : (Mode & 3) == fmOpenReadWrite ? O_RDWR : O_RDONLY;
     FHandle = ::open(AFileName.c_str(), access | O_CLOEXEC);
@@ -28,7 +30,7 @@ TFileStream::TFileStream(const AnsiString& AFileName, Word Mode, Cardinal Rights
       FHandle = -1;
       error = EISDIR;
     }
-    if (FHandle < 0) throw EFOpenError("Cannot open file \"" + AFileName + "\". " + SysErrorMessage(error));
+    if (FHandle < 0) throw EFOpenError("Cannot open file \"" + AFileName + "\". " + SysErrorMessage(error), error);
   }
 }
 

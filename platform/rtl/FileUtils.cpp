@@ -107,7 +107,10 @@ AnsiString CreateUniqueFile(const AnsiString& Prefix, const AnsiString& Extensio
   AnsiString name = IncludeTrailingPathDelimiter(Folder.empty() ? TempFolder() : Folder) + Prefix + "XXXXXX" + Extension;
   // mkostemps opens with O_CREAT | O_EXCL, so the name cannot be taken by anyone else.
   int fd = ::mkostemps(name.data(), static_cast<int>(Extension.size()), O_CLOEXEC);
-  if (fd < 0) throw EFCreateError("Cannot create file \"" + name + "\". " + SysErrorMessage(errno));
+  if (fd < 0) {
+    const int error = errno;
+    throw EFCreateError("Cannot create file \"" + name + "\". " + SysErrorMessage(error), error);
+  }
   ::close(fd);
   return name;
 }

@@ -41,5 +41,8 @@ Int64 THandleStream::Seek(Int64 Offset, TSeekOrigin Origin) {
 
 void THandleStream::SetSize(Int64 NewSize) {
   Seek(NewSize, soBeginning);
-  if (::ftruncate(FHandle, static_cast<off_t>(NewSize)) != 0) throw EStreamError(SysErrorMessage(errno));
+  if (::ftruncate(FHandle, static_cast<off_t>(NewSize)) != 0) {
+    const int error = errno;
+    throw EStreamError(SysErrorMessage(error), error);
+  }
 }

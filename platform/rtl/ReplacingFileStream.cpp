@@ -38,7 +38,7 @@ mode_t CurrentUmask() {
 }
 
 [[noreturn]] void CannotCreate(const AnsiString& FileName, int Error) {
-  throw EFCreateError("Cannot create file \"" + FileName + "\". " + SysErrorMessage(Error));
+  throw EFCreateError("Cannot create file \"" + FileName + "\". " + SysErrorMessage(Error), Error);
 }
 }  // namespace
 

@@ -14,7 +14,10 @@ TTempFileStream::TTempFileStream(const AnsiString& Folder) : THandleStream(-1) {
   AnsiString pattern = IncludeTrailingPathDelimiter(Folder.empty() ? TempFolder() : Folder) + "vlet-XXXXXX";
   // mkostemp opens with O_CREAT | O_EXCL: the name is ours alone between open and unlink.
   FHandle = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (FHandle < 0) throw EFCreateError("Cannot create file \"" + pattern + "\". " + SysErrorMessage(errno));
+  if (FHandle < 0) {
+    const int error = errno;
+    throw EFCreateError("Cannot create file \"" + pattern + "\". " + SysErrorMessage(error), error);
+  }
   ::unlink(pattern.c_str());
 }
 

@@ -146,6 +146,11 @@ LRESULT DefWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONDBLCLK:
+      // A double click on the caption of a window that can be maximized maximizes or restores it.
+      if (msg == WM_NCLBUTTONDBLCLK && wParam == HTCAPTION && (w->Style & WS_MAXIMIZEBOX)) {
+        SendMessage(wnd, WM_SYSCOMMAND, w->Zoomed ? SC_RESTORE : SC_MAXIMIZE, lParam);
+        return 0;
+      }
       if (wParam == HTMENU) {
         SendMessage(wnd, WM_SYSCOMMAND, SC_MOUSEMENU + HTMENU, lParam);
         return 0;

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <new>
 
 #include "KernelTrayFile.h"
 #include "MainWindowFixture.h"
@@ -12,13 +14,16 @@
 #include "image/io/TIEImageIO.h"
 #include "image/view/TIEImageVect.h"
 #include "platform/forms/PageControl.h"
+#include "platform/forms/Button.h"
 #include "platform/forms/CheckBox.h"
+#include "platform/forms/Clipbrd.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/Memo.h"
 #include "platform/forms/ProgressBar.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/ui/VirtualKeys.h"
 #include "support/ScratchDir.h"
 #include "support/Tools.h"
 
@@ -376,12 +381,71 @@ TEST_F(MeasureRoadTest, EscDuringTheBackgroundMedian) {
   EXPECT_EQ(stopped.Text, Cp("Измерение остановлено клавишей Esc: результаты неполные."));
   EXPECT_EQ(stopped.Caption, Form->Caption());
   EXPECT_EQ(stopped.Icon, UINT(MB_ICONEXCLAMATION));
-  EXPECT_EQ(MemoLines().size(), 14u);
   EXPECT_EQ(Form->LastMeasurement().ValleyLevel, 0);  // the thresholds after the abort give 0
   EXPECT_EQ(Form->LastMeasurement().BackgroundLevel, 0);
   // The flag held to the end of the measurement; the message's wait for the operator was the idle
   // step that cleared it.
   EXPECT_FALSE(Form->AbortFlag);
+
+  // The report says so above its lines, also when "Применить" writes it again, and so does its
+  // text copied from the memo.
+  const AnsiString mark = Cp("Измерение остановлено клавишей Esc:\r\nрезультаты неполные.\r\n");
+  ASSERT_EQ(MemoLines().size(), 16u);
+  EXPECT_EQ(Form->Memo1->Lines()->Text().substr(0, mark.size() + 12), mark + Cp("Изображение\t"));
+  Form->Pages->SetActivePageIndex(2);
+  ClickOn(Form->BApply);
+  ASSERT_EQ(MemoLines().size(), 16u);
+  EXPECT_EQ(Form->Memo1->Lines()->Text().substr(0, mark.size()), mark);
+  Form->Memo1->SelectAll();
+  Form->Memo1->CopyToClipboard();
+  EXPECT_EQ(Clipboard()->AsText().substr(0, mark.size()), mark);
+
+  // A complete measurement drops the mark.
+  MeasureWithEnter();
+  const std::vector<AnsiString> lines = MemoLines();
+  ASSERT_EQ(lines.size(), 14u);
+  EXPECT_EQ(lines[0], Cp("Изображение\ttray.png"));
+}
+
+// "Сохранить объекты" after a stopped measurement asks before its outlines replace a saved file,
+// No being the answer Enter gives; where no file is saved yet, or after a complete measurement, it
+// saves without a question.
+TEST_F(MeasureRoadTest, OutlinesOfAStoppedMeasurementReplaceASavedFileOnlyWhenAllowed) {
+  const std::string korvex = TrayDir->Path() + "tray.korvex";
+  ASSERT_NO_FATAL_FAILURE(MeasureAndSaveOutlines(korvex));
+  const std::string complete = ShOutput("md5sum < '" + korvex + "'");
+  // A measurement stopped at its first step.
+  Host().OnPresent = [] { PostMessage(nullptr, WM_NULL, 0, 0); };
+  bool pressed = false;
+  Application->OnMessage = [&](MSG&, bool&) {
+    if (!pressed && Form->StatusLabel->Caption() == Cp("Фильтрация фона...")) {
+      pressed = true;
+      Host().PressKey(VK_ESCAPE);
+    }
+  };
+  MeasureWithEnterThenMessage();
+  Host().OnPresent = nullptr;
+  Application->OnMessage = nullptr;
+  ASSERT_TRUE(Form->LastMeasurement().Stopped);
+
+  TShownMessage asked = MessageFrom([&] { Form->N5->Click(); });
+  EXPECT_EQ(asked.Icon, UINT(MB_ICONQUESTION));
+  EXPECT_NE(asked.Text.find(Cp("контуры объектов неполные")), AnsiString::npos) << asked.Text;
+  EXPECT_NE(asked.Text.find("tray.korvex"), AnsiString::npos) << asked.Text;
+  EXPECT_EQ(ShOutput("md5sum < '" + korvex + "'"), complete) << "Enter answered No";
+
+  EXPECT_TRUE(AnswerModal([&] { Form->N5->Click(); }, [&](TCustomForm* Box) {
+    for (Integer i = 0; i < Box->ControlCount(); ++i)
+      if (auto* yes = dynamic_cast<TButton*>(Box->Controls(i)); yes != nullptr && yes->GetModalResult() == mrYes)
+        ClickOn(yes);
+  }));
+  EXPECT_NE(ShOutput("md5sum < '" + korvex + "'"), complete) << "Yes replaced the file";
+
+  std::remove(korvex.c_str());
+  EXPECT_FALSE(AnswerModal([&] { Form->N5->Click(); }, [](TCustomForm*) {}));
+  EXPECT_TRUE(FileExists(korvex));
+  MeasureWithEnter();
+  EXPECT_FALSE(AnswerModal([&] { Form->N5->Click(); }, [](TCustomForm*) {}));
 }
 
 // Commands given while the measurement runs do nothing, and closing waits for it.
@@ -412,8 +476,51 @@ TEST_F(MeasureRoadTest, CommandsWhileMeasuring) {
   Application->OnMessage = nullptr;
   EXPECT_TRUE(tried);
   EXPECT_FALSE(FileExists(korvex));
-  // The routine ran to its end on the image it had; then the close happened.
-  EXPECT_EQ(MemoLines().size(), 14u);
+  // The routine ran to its end on the image it had, stopped by the close (its report says so);
+  // then the close happened.
+  EXPECT_EQ(MemoLines().size(), 16u);
+  EXPECT_TRUE(Form->LastMeasurement().Stopped);
   Application->ProcessMessages();
   EXPECT_TRUE(closedAfterwards);
+}
+
+// The failures an operator can meet speak Russian like the rest of the program: a limit typed with
+// a decimal comma, and an objects file that cannot be written (a folder in its place, the image's
+// folder gone), each through the message the operator sees; memory that runs out in a command.
+TEST_F(MeasureRoadTest, FailuresAnOperatorMeetsAreToldInRussian) {
+  const std::string folder = TrayDir->Path() + "moved/";
+  std::filesystem::create_directory(folder);
+  std::filesystem::copy_file(Tray, folder + "tray.png", std::filesystem::copy_options::overwrite_existing);
+  OpenThroughDialog(folder + "tray.png");
+  MeasureWithEnter();
+  ASSERT_EQ(KernelLists().Count(), 5u);
+  // What escapes a command reaches the operator through the message loop's display.
+  const auto shownFrom = [&](const std::function<void()>& Command) {
+    return MessageFrom([&] {
+      try {
+        Command();
+      } catch (...) {
+        Application->HandleException(Form);
+      }
+    });
+  };
+
+  Form->MuchValue->SetText("30,5");
+  TShownMessage shown = shownFrom([&] { Form->BApplyClick(nullptr); });
+  EXPECT_EQ(shown.Text, Cp("Граница классификации \"30,5\" должна быть целым числом."));
+  Form->MuchValue->SetText("30");
+
+  std::filesystem::create_directory(folder + "tray.korvex");
+  shown = MessageFrom([&] { Form->N5Click(nullptr); });
+  EXPECT_EQ(shown.Text, Cp(("Не удалось сохранить объекты в файл \"" + folder +
+                            "tray.korvex\": под этим именем находится папка.").c_str()));
+  EXPECT_EQ(shown.Icon, UINT(MB_ICONHAND));
+  std::filesystem::remove_all(folder);
+  shown = MessageFrom([&] { Form->N5Click(nullptr); });
+  EXPECT_EQ(shown.Text,
+            Cp(("Не удалось сохранить объекты в файл \"" + folder + "tray.korvex\": папка или файл не найдены.").c_str()));
+
+  shown = shownFrom([] { throw std::bad_alloc(); });
+  EXPECT_EQ(shown.Text, Cp("Недостаточно памяти для этой операции."));
+  EXPECT_EQ(shown.Caption, Application->Title());
 }

@@ -113,10 +113,12 @@ TEST_F(OpenRoadTest, AnOpenEmptiesTheKernelLists) {
   EXPECT_EQ(Form->Memo1->Lines()->Strings(1), Cp("Всего зерновок\t0"));
 }
 
-// Esc while a file loads: the I/O component stops; what was read stays (here the image at its
-// full size), the file counts as opened and the previous results are gone.
+// Esc while a file loads cancels the open, as the status line offers: the I/O component stops and
+// the image, the name and the results shown before stay; the rows read so far never pass for an
+// opened image.
 TEST_F(OpenRoadTest, EscDuringALoad) {
   OpenAndMeasure();
+  const AnsiString report = Form->Memo1->Lines()->Text();
   const std::string big = *Dir / "big.png";
   ASSERT_TRUE(Sh("convert -size 3000x2000 gradient:black-gray40 -type TrueColor PNG24:'" + big + "'"));
   bool pressed = false, commandsGreyed = false, dialogDuringLoad = false;
@@ -144,15 +146,11 @@ TEST_F(OpenRoadTest, EscDuringALoad) {
   EXPECT_TRUE(Form->BStart->GetEnabled());
   EXPECT_TRUE(Form->BOpen->GetEnabled());
   EXPECT_TRUE(Form->IO1->Aborting);
-  EXPECT_EQ(Form->SrcImage->GetIEBitmap()->GetWidth(), 3000);
-  EXPECT_EQ(Form->ImageFileName, big);
-  EXPECT_EQ(KernelLists().Count(), 0u);
-  EXPECT_EQ(Form->DstImage->ObjectsCount(), 0);
-  // The first row was read (black); the last one, grey 40 % in the file, was not.
-  const Byte* first = Form->SrcImage->GetIEBitmap()->GetScanline(0);
-  const Byte* last = Form->SrcImage->GetIEBitmap()->GetScanline(1999);
-  EXPECT_EQ(std::vector<Byte>(first, first + 3), (std::vector<Byte>{0, 0, 0}));
-  EXPECT_NE(std::vector<Byte>(last, last + 3), (std::vector<Byte>{102, 102, 102}));
+  EXPECT_EQ(Form->SrcImage->GetIEBitmap()->GetWidth(), 800);
+  EXPECT_EQ(Form->ImageFileName, *Dir / "tray.png");
+  EXPECT_EQ(KernelLists().Count(), 5u);
+  EXPECT_EQ(Form->DstImage->ObjectsCount(), 5);
+  EXPECT_EQ(Form->Memo1->Lines()->Text(), report);
 }
 
 // Measuring does nothing while the source view is empty (before any open). A file of one pixel
@@ -504,6 +502,14 @@ TEST_F(OpenRoadTest, DamagedFilesAreRefusedAndKeepThePreviousImageAndResults) {
                  "    ifd += struct.pack('<HHI', tag, kind, 1) + struct.pack('<I' if kind == 4 else '<HH', *((start if tag == 273 else value,) if kind == 4 else (value, 0)))\n"
                  "open(sys.argv[1], 'wb').write(b'II*\\0' + struct.pack('<I', 8) + ifd + b'\\0' * 4 + b'\\x80' * (w * h // 3))\n"
                  "EOF\n"));
+  // An LZW TIFF as ImageMagick writes it, its directory after the strips, cut to two thirds: the
+  // directory's offset (read by python from the header) lies past the cut.
+  cut("-compress lzw TIFF", "cutlast.tif");
+  std::filesystem::create_directory(*Dir / "folder.tif");
+  ASSERT_EQ(ShOutput("python3 -c \"import struct, sys; d = open(sys.argv[1], 'rb').read(); "
+                     "print(d[:4] == b'II*\\0' and struct.unpack('<I', d[4:8])[0] >= len(d))\" '" +
+                     *Dir / "cutlast.tif" + "'"),
+            "True\n");
   ASSERT_TRUE(Sh("convert '" + tray + "' -compress none TIFF:'" + *Dir / "whole.tif" + "'"));
   // Declared sizes far beyond the data: a PNG of 100000 x 100000, a BMP of 60000 x 60000, a JPEG
   // of 65000 x 65000.
@@ -544,7 +550,10 @@ TEST_F(OpenRoadTest, DamagedFilesAreRefusedAndKeepThePreviousImageAndResults) {
   const auto endOf = [&](const char* Name) { return std::to_string(std::filesystem::file_size(*Dir / Name)) + "."; };
   const std::pair<const char*, std::string> cases[] = {
       {"cut.png", cutAt + endOf("cut.png")}, {"cut.bmp", cutAt + "800036."}, {"cut.jpg", cutAt + endOf("cut.jpg")},
-      {"cut.gif", "Неверный формат файла."}, {"cut.tif", cutAt + "133455."}, {"huge.png", large},
+      {"cut.gif", "Неверный формат файла."}, {"cut.tif", cutAt + "133455."},
+      {"cutlast.tif", cutAt + endOf("cutlast.tif")},
+      // A folder that no reader opens: the reason of the cut file before is not given again.
+      {"folder.tif", "Данный формат не поддерживается."}, {"huge.png", large},
       {"huge.bmp", cutAt + "360054."}, {"huge.jpg", large}};
   for (const auto& [file, message] : cases) {
     SCOPED_TRACE(file);

@@ -29,7 +29,7 @@ struct TWindowSize {
 // an operator met, and the smallest its frame can be dragged to.
 const std::vector<TWindowSize>& WindowSizes() {
   static const std::vector<TWindowSize> sizes = {
-      {"maximized", [](TForm1*) {}},
+      {"maximized", [](TForm1* F) { F->SetWindowState(wsMaximized); }},
       {"restored", [](TForm1* F) { F->SetWindowState(wsNormal); }},
       {"700 x 580",
        [](TForm1* F) {
@@ -186,15 +186,17 @@ TEST_F(ResultsLayoutTest, ChartsStayInsideTheirPage) {
     Show("Charts ", size);
     ExpectChartsInside();
   }
-  // Back at the size an operator met, the report widened by its splitter, then the brightness chart
-  // made taller, and as tall as its splitter lets it.
-  WindowSizes()[2].Apply(Form);
+  // Maximized, the report widened by its splitter; back at the size an operator met, the
+  // brightness chart made taller, and as tall as its splitter lets it.
+  WindowSizes()[0].Apply(Form);
   Paint();
   const int panelWidth = Form->Panel2->GetWidth();
   Drag(Form->uiSplitter1, 250, 0);
   EXPECT_EQ(Form->Panel2->GetWidth(), panelWidth + 250);
   Render("ChartsReportWidened");
   ExpectChartsInside();
+  WindowSizes()[2].Apply(Form);
+  Paint();
   const int levelHeight = Form->LevelChart->GetHeight();
   Drag(Form->uiSplitter2, 0, 60);
   EXPECT_EQ(Form->LevelChart->GetHeight(), levelHeight + 60);
@@ -213,10 +215,24 @@ TEST_F(ResultsLayoutTest, ChartsStayInsideTheirPage) {
   Drag(Form->uiSplitter2, 0, 2000);
   EXPECT_EQ(Form->KorvexChart->GetHeight(), Form->KorvexChart->Constraints()->GetMinHeight());
   ExpectChartsInside();
-  // The report as wide as its splitter lets it.
-  WindowSizes()[2].Apply(Form);
+  // The report as wide as its splitter lets it: the charts keep their least width, room for their
+  // ten bars and marks. A smaller window takes that width back from the report (not below the
+  // width it was described with, where all its values show) and gives it back with the room.
+  WindowSizes()[0].Apply(Form);
   Paint();
   Drag(Form->uiSplitter1, 2000, 0);
   Render("ChartsReportWidest");
+  EXPECT_EQ(Form->Panel1->GetWidth(), Form->Panel1->Constraints()->GetMinWidth());
   ExpectChartsInside();
+  const int widest = Form->Panel2->GetWidth();
+  WindowSizes()[2].Apply(Form);
+  Paint();
+  EXPECT_LT(Form->Panel2->GetWidth(), widest);
+  EXPECT_EQ(Form->Panel1->GetWidth(), Form->Panel1->Constraints()->GetMinWidth());
+  WindowSizes()[3].Apply(Form);
+  Paint();
+  EXPECT_EQ(Form->Panel2->GetWidth(), panelWidth);
+  WindowSizes()[0].Apply(Form);
+  Paint();
+  EXPECT_EQ(Form->Panel2->GetWidth(), widest);
 }

@@ -9,6 +9,11 @@ bool IsTiffStream(TStream& Stream);
 // A TIFF-structured camera RAW file: DNGVersion (BYTE x 4), a CFA or linear-raw
 // PhotometricInterpretation, or SubIFDs with TIFF/EP identification over a thumbnail-sized image.
 bool IsTiffCameraRawStream(TStream& Stream);
+// A TIFF cut short before the end of its first directory (writers that put the directory last
+// leave none in a cut file): a full header ("II*\0" or "MM\0*") whose first directory, past the
+// header, starts or ends beyond the stream; big-endian, refused like the probe's by 0xBA at
+// offset 8. Its reader then tells where the file ends.
+bool IsCutTiffStream(TStream& Stream);
 
 #include <memory>
 

@@ -109,3 +109,20 @@ bool IsTiffCameraRawStream(TStream& Stream) {
   }
   return false;
 }
+
+bool IsCutTiffStream(TStream& Stream) {
+  TIEStreamPositionKeeper keep(Stream);
+  const Int64 size = Stream.Size();
+  Byte h[9];
+  if (!IEProbeReadExact(Stream, h, 9)) return false;
+  const bool little = h[0] == 'I' && h[1] == 'I';
+  if (!little && !(h[0] == 'M' && h[1] == 'M' && h[8] != 0xBA)) return false;
+  if ((little ? IEProbeLE16(h + 2) : IEProbeBE16(h + 2)) != 42) return false;
+  const Int64 first = little ? IEProbeLE32(h + 4) : IEProbeBE32(h + 4);
+  if (first < 8) return false;
+  if (first + 2 > size) return true;
+  Stream.SetPosition(first);
+  Byte c[2];
+  if (!IEProbeReadExact(Stream, c, 2)) return true;
+  return first + 2 + 12 * Int64(little ? IEProbeLE16(c) : IEProbeBE16(c)) > size;
+}

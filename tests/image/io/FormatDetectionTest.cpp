@@ -313,14 +313,29 @@ TEST_F(FormatDetectionTest, TiffProbeAndTheCameraRawTest) {
   odd[8] = 0xBA;
   odd[9] = 0x03;  // keep the entry count readable as 0xBA03 entries would not fit
   EXPECT_NE(Detect(odd), ioTIFF);
-  // A first directory beyond the stream.
+  // A first directory beyond the stream, and one cut short: no TIFF to the probe, but a cut TIFF
+  // to the detection when the header is complete (byte order and 42), so that the reader, not a
+  // refusal of the format, speaks of them. A header without 42, or a directory inside the header,
+  // makes no TIFF.
   auto far = MakeTiff(false, plain);
   far[4] = 0xFF;
-  EXPECT_NE(Detect(far), ioTIFF);
-  // A directory cut short.
-  auto cut = MakeTiff(false, plain);
+  auto cut = MakeTiff(true, plain);
   cut.resize(20);
-  EXPECT_NE(Detect(cut), ioTIFF);
+  auto notFortyTwo = far;
+  notFortyTwo[2] = 43;
+  auto inHeader = MakeTiff(false, plain);
+  inHeader.resize(20);
+  inHeader[4] = 4;
+  const std::pair<const char*, std::vector<Byte>> cases[] = {{"far", far}, {"cut", cut}, {"43", notFortyTwo}, {"at 4", inHeader}};
+  for (const auto& [what, bytes] : cases) {
+    SCOPED_TRACE(what);
+    TMemoryStream s;
+    FillStream(s, bytes);
+    EXPECT_FALSE(IsTiffStream(s));
+    const bool cutTiff = bytes == far || bytes == cut;
+    EXPECT_EQ(IsCutTiffStream(s), cutTiff);
+    EXPECT_EQ(Detect(bytes) == ioTIFF, cutTiff);
+  }
 }
 
 TEST_F(FormatDetectionTest, ContainerAndViewFileHeaders) {

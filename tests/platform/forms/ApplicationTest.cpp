@@ -1,3 +1,6 @@
+#include <functional>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -291,6 +294,25 @@ TEST_F(ApplicationTest, ApplicationEventsRunBesideTheApplicationsOwn) {
   Application->HandleMessage();
   const std::vector<std::string> expected{"app idle", "events idle", "events bad", "message", "app idle"};
   EXPECT_EQ(expected, log);
+}
+
+// What escapes a handler reaches the exception event as the platform's exception: a standard one
+// with its text, memory that ran out as EOutOfMemory, so that a handler can tell it.
+TEST_F(ApplicationTest, StandardExceptionsReachTheEventInTheirFamily) {
+  std::vector<std::string> log;
+  Application->OnException = [&](TObject*, Exception& E) {
+    log.push_back(E.ClassName() + " " + E.Message());
+  };
+  for (const std::function<void()>& raise : std::initializer_list<std::function<void()>>{
+           [] { throw std::bad_alloc(); }, [] { throw std::runtime_error("disk"); }}) {
+    try {
+      raise();
+    } catch (...) {
+      Application->HandleException(nullptr);
+    }
+  }
+  Application->OnException = nullptr;
+  EXPECT_EQ(log, (std::vector<std::string>{"EOutOfMemory Out of memory", "Exception disk"}));
 }
 
 TEST_F(ApplicationTest, ClosingTheMainFormEndsRun) {

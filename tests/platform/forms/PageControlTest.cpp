@@ -168,6 +168,10 @@ TEST_F(PageControlImages, TabShowsItsSheetsImageBeforeTheCaption) {
     EXPECT_LT(red.Right, text.Left);
     EXPECT_TRUE(FindPixels(host, wnd, first, IsColor(RGB(255, 0, 0))).Empty());
     EXPECT_TRUE(FindPixels(host, wnd, second, IsColor(RGB(128, 128, 0))).Empty());
+    // The caption stands on the tab's face as the image leaves it, not on a box of white.
+    const RECT caption{text.Left, text.Top, text.Right + 1, text.Bottom + 1};
+    EXPECT_TRUE(FindPixels(host, wnd, caption, IsColor(RGB(255, 255, 255))).Empty());
+    EXPECT_FALSE(FindPixels(host, wnd, caption, IsColor(ColorToRGB(clBtnFace))).Empty());
 
     // The list going away takes the images off the tabs.
     delete images;

@@ -11,6 +11,7 @@
 #include "platform/host/DesktopHost.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/ui/WinUser.h"
+#include "support/DesktopHostScope.h"
 #include "support/PumpMessages.h"
 #include "support/Tools.h"
 #include "support/Xvfb.h"
@@ -23,12 +24,13 @@ inline Uint32 FirstSdlWindowId() {
 }
 
 // The SDL host on a private X server of its own, with a window class whose procedure is `Proc`.
+// DISPLAY names the server until the test ends; then the program has its earlier host and DISPLAY.
 class SdlOnXvfbTest : public ::testing::Test {
  protected:
   void StartHost(WNDPROC Proc, const char* ClassName) {
     RequireTools({"Xvfb"});
     if (FServer.Display().empty()) SkipOrFailUnderCI("Xvfb could not be started");
-    setenv("DISPLAY", FServer.Display().c_str(), 1);
+    FScope = std::make_unique<TDesktopHostScope>(FServer.Display());
     FHost = CreateDesktopHost();
     ASSERT_TRUE(FHost);
     ASSERT_EQ(dynamic_cast<THeadlessHost*>(FHost.get()), nullptr) << "a display exists: SDL2 is chosen";
@@ -37,7 +39,11 @@ class SdlOnXvfbTest : public ::testing::Test {
     wc.lpszClassName = ClassName;
     RegisterClassEx(&wc);
   }
-  void TearDown() override { FHost.reset(); }
+  void TearDown() override {
+    FHost.reset();
+    FScope.reset();
+  }
   TXvfb FServer;
+  std::unique_ptr<TDesktopHostScope> FScope;
   std::unique_ptr<TUiHost> FHost;
 };

@@ -4,6 +4,10 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <memory>
 
 #include <vector>
 
@@ -57,7 +61,8 @@ TEST_F(X11ErrorFilter, DropsPiecesToVanishedRequestorsOnTheClipboardConnectionOn
   Display* other = XOpenDisplay(FServer.Display().c_str());
   ASSERT_TRUE(clipboard && other);
   const XErrorHandler before = XSetErrorHandler(Record);
-  FilterVanishedWindowErrors(clipboard);
+  FilterVanishedWindowErrors();
+  FilterVanishedRequestorErrors(clipboard);
   gSeen.clear();
   const Byte piece[] = {1, 2, 3};
   for (Display* d : {clipboard, other}) {
@@ -68,9 +73,51 @@ TEST_F(X11ErrorFilter, DropsPiecesToVanishedRequestorsOnTheClipboardConnectionOn
     XSync(d, False);
   }
   EXPECT_EQ(gSeen, (std::vector<int>{kChangeWindowAttributes, kChangeProperty}));
-  FilterVanishedWindowErrors(nullptr);
+  FilterVanishedRequestorErrors(nullptr);
   XSetErrorHandler(before);
   XCloseDisplay(other);
   XCloseDisplay(clipboard);
+}
+// SDL puts back the handler it found before it closes its connections, and what is still unread on
+// them (the answer to a wake-up sent in the last moments) is read while they close. The filter must
+// be the handler SDL found, so that it is still in place then and afterwards: an event sent to a
+// vanished window after the host has gone still does not end the program.
+TEST(X11ErrorFilterAtClose, TheFilterOutlivesTheHostsConnections) {
+  RequireTools({"Xvfb"});
+  TXvfb server;
+  if (server.Display().empty()) SkipOrFailUnderCI("Xvfb could not be started");
+  // In a child of its own: Xlib's handler of last resort ends the process.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    setenv("DISPLAY", server.Display().c_str(), 1);
+    std::unique_ptr<TUiHost> host = CreateDesktopHost();
+    if (!host || dynamic_cast<THeadlessHost*>(host.get()) != nullptr) _exit(3);
+    WNDCLASSEX wc;
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = "AtClose";
+    RegisterClassEx(&wc);
+    HWND w = CreateWindowEx(0, "AtClose", "w", WS_POPUP, 10, 10, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    ShowWindow(w, SW_SHOW);
+    Pump(200);
+    DestroyWindow(w);
+    host.reset();
+    Display* d = XOpenDisplay(server.Display().c_str());
+    if (d == nullptr) _exit(4);
+    const Window gone = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+    XDestroyWindow(d, gone);
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = gone;
+    e.xclient.format = 32;
+    XSendEvent(d, gone, False, NoEventMask, &e);
+    XSync(d, False);
+    XCloseDisplay(d);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the error reached Xlib's handler of last resort";
 }
 }  // namespace

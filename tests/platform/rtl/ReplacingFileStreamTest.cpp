@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -72,8 +73,16 @@ TEST(ReplacingFileStream, NewFilesLinksAndPlacesThatCannotTakeAFile) {
   EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.gif"));
   EXPECT_EQ(ReadText(dir / "real/file.gif"), "gif");
 
-  EXPECT_THROW(TReplacingFileStream(dir / "missing/x.bmp"), EFCreateError);
-  EXPECT_THROW(TReplacingFileStream(dir / "real"), EFCreateError);
+  // The reasons travel as the system's error numbers too.
+  for (const auto& [name, error] : {std::pair{dir / "missing/x.bmp", ENOENT}, std::pair{dir / "real", EISDIR}}) {
+    SCOPED_TRACE(name);
+    try {
+      TReplacingFileStream s(name);
+      ADD_FAILURE() << "no exception";
+    } catch (const EFCreateError& e) {
+      EXPECT_EQ(e.ErrorCode(), error);
+    }
+  }
   EXPECT_TRUE(std::filesystem::is_directory(dir / "real"));
 }
 

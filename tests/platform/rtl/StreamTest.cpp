@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
@@ -132,6 +133,7 @@ TEST(FileStream, CreateAndOpenErrorsNameTheFileAndTheReason) {
     ADD_FAILURE() << "no exception";
   } catch (const EFCreateError& e) {
     EXPECT_EQ(e.Message(), "Cannot create file \"" + missingDir + "\". No such file or directory");
+    EXPECT_EQ(e.ErrorCode(), ENOENT);
   }
   for (Word mode : {fmOpenRead, Word(fmOpenWrite | fmShareDenyNone), fmOpenReadWrite}) {
     try {
@@ -139,6 +141,7 @@ TEST(FileStream, CreateAndOpenErrorsNameTheFileAndTheReason) {
       ADD_FAILURE() << "no exception";
     } catch (const EFOpenError& e) {
       EXPECT_EQ(e.Message(), "Cannot open file \"" + missingFile + "\". No such file or directory");
+      EXPECT_EQ(e.ErrorCode(), ENOENT);
     }
   }
   // A folder opens for reading on this system, but it is no file.
@@ -147,6 +150,7 @@ TEST(FileStream, CreateAndOpenErrorsNameTheFileAndTheReason) {
     ADD_FAILURE() << "no exception";
   } catch (const EFOpenError& e) {
     EXPECT_EQ(e.Message(), "Cannot open file \"" + dir.Path() + "\". Is a directory");
+    EXPECT_EQ(e.ErrorCode(), EISDIR);
   }
 }
 

@@ -1,0 +1,64 @@
+#include "DesktopMainWindow.h"
+
+#include <chrono>
+#include <cstdlib>
+
+#include "app/Units.h"
+#include "platform/forms/Forms.h"
+#include "platform/host/DesktopHost.h"
+#include "platform/host/HeadlessHost.h"
+#include "support/PumpMessages.h"
+#include "support/Tools.h"
+
+void DesktopMainWindowTest::SetUp() {
+  RequireTools({"Xvfb", "xdotool", "import"});
+  Server = std::make_unique<TXvfb>();
+  if (Server->Display().empty()) SkipOrFailUnderCI("Xvfb could not be started");
+  FScope = std::make_unique<TDesktopHostScope>(Server->Display());
+  FHost = CreateDesktopHost();
+  ASSERT_TRUE(FHost);
+  ASSERT_EQ(dynamic_cast<THeadlessHost*>(FHost.get()), nullptr) << "a display exists: SDL2 is chosen";
+  FUnits = std::make_unique<TStartupList>(ProgramUnits());
+  FUnits->Initialize();
+  Application->CreateForm(Form);
+  Application->CreateForm(Form8);
+  Form->Show();
+  ASSERT_TRUE(PumpUntil([&] { return Form->HandleAllocated() && IsWindowVisible(Form->Handle()); }));
+  Pump(300);
+}
+
+void DesktopMainWindowTest::TearDown() {
+  Application->OnIdle = nullptr;
+  Application->OnMessage = nullptr;
+  delete Form8;
+  Form8 = nullptr;
+  delete Form;
+  Form = nullptr;
+  KernelLists().Clear();
+  if (FUnits) FUnits->Finalize();
+  FUnits.reset();
+  FHost.reset();
+  FScope.reset();
+  Server.reset();
+}
+
+bool DesktopMainWindowTest::PumpUntil(const std::function<bool()>& Done, int Ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(Ms);
+  while (!Done()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    Pump(20);
+  }
+  return true;
+}
+
+bool DesktopMainWindowTest::XDo(const std::string& Args) { return Sh("xdotool " + Args); }
+
+POINT DesktopMainWindowTest::ScreenPoint(TControl* Control, int X, int Y) {
+  return Control->ClientToScreen(TPoint{X, Y});
+}
+
+void DesktopMainWindowTest::Screenshot(const char* Name) {
+  const char* dir = std::getenv("VLET_RENDER_DIR");
+  if (dir == nullptr) return;
+  Sh(std::string("import -window root '") + dir + "/" + Name + ".png'");
+}
