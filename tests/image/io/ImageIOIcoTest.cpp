@@ -75,7 +75,8 @@ TEST_P(IcoSave, EntriesAsIcotoolListsAndExtractsThem) {
   MakeSource(io, dir, c);
   TIOParamsVals& p = io.IOParams();
   p.ICO_ImageSizes.fill({});
-  for (size_t i = 0; i < c.Sizes.size(); ++i) p.ICO_ImageSizes[i] = c.Sizes[i], p.ICO_ImageBitCounts[i] = c.BitCounts[i];
+  for (size_t i = 0; i < c.Sizes.size(); ++i)
+    p.ICO_ImageSizes[i] = c.Sizes[i], p.ICO_ImageBitCounts[i] = c.BitCounts[i];
   // An entry after the first empty size is not written.
   p.ICO_ImageSizes[c.Sizes.size() + 1] = {8, 8};
   io.SaveToFileICO(dir / "a.ico");
@@ -104,8 +105,10 @@ TEST_P(IcoSave, EntriesAsIcotoolListsAndExtractsThem) {
     const TBytes rgb = ImageRGB(ours);
     ASSERT_EQ(rgb.size(), theirs.size());
     ASSERT_EQ(alpha.size() * 3, rgb.size());
+    TIEBitmap* ourAlpha = ours.HasAlphaChannel() ? ours.GetAlphaChannel() : nullptr;
     for (size_t k = 0; k < alpha.size(); ++k) {
-      const Byte a = ours.HasAlphaChannel() ? ours.GetAlphaChannel()->GetScanline(Integer(k) / ours.GetWidth())[Integer(k) % ours.GetWidth()] : 255;
+      const Integer x = Integer(k) % ours.GetWidth(), y = Integer(k) / ours.GetWidth();
+      const Byte a = ourAlpha ? ourAlpha->GetScanline(y)[x] : 255;
       ASSERT_EQ(a, alpha[k]) << "pixel " << k;
       if (a == 255) {
         ASSERT_EQ(TBytes(&rgb[k * 3], &rgb[k * 3 + 3]), TBytes(&theirs[k * 3], &theirs[k * 3 + 3])) << "pixel " << k;
@@ -120,7 +123,8 @@ TEST_P(IcoSave, EntriesAsIcotoolListsAndExtractsThem) {
   TMemoryStream s;
   io.SaveToStreamICO(s);
   ASSERT_FALSE(io.Aborting);
-  EXPECT_EQ(TBytes(static_cast<const Byte*>(s.Memory()), static_cast<const Byte*>(s.Memory()) + s.Size()), ReadFile(dir / "a.ico"));
+  EXPECT_EQ(TBytes(static_cast<const Byte*>(s.Memory()), static_cast<const Byte*>(s.Memory()) + s.Size()),
+            ReadFile(dir / "a.ico"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IcoSave, testing::ValuesIn(kIconCases), [](const auto& I) {
