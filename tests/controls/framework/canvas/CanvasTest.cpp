@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "controls/framework/canvas/Canvas.h"
@@ -180,6 +181,45 @@ TEST(UiCanvas, StacksAreIndependentAndClipRegionsComeBack) {
   s.Canvas.reset();
   EXPECT_EQ(GetObjectType(first), 0u);
   EXPECT_EQ(GetObjectType(second), 0u);
+}
+
+// Each way of making a region, combined by every operation with the square (5, 5, 15, 15): the points
+// inside, counted by hand; a handle given over is the region's own and goes with it.
+TEST(UiRegion, EveryConstructorCombinesAndOwnsItsHandle) {
+  auto count = [](const TuiRegion& R) {
+    int n = 0;
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 20; ++x) n += PtInRegion(R.Handle(), x, y) ? 1 : 0;
+    return n;
+  };
+  const struct {
+    const char* Name;
+    std::function<TuiRegion*()> Make;
+    int Alone, Set, Add, Subtract, Intersect;
+  } cases[] = {
+      {"empty", [] { return new TuiRegion(); }, 0, 100, 100, 0, 0},
+      {"rectangle", [] { return new TuiRegion(TRect{0, 0, 10, 10}); }, 100, 100, 175, 75, 25},
+      {"coordinates", [] { return new TuiRegion(10, 0, 20, 10); }, 100, 100, 175, 75, 25},
+      {"handle", [] { return new TuiRegion(CreateRectRgn(0, 10, 10, 20)); }, 100, 100, 175, 75, 25},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::unique_ptr<TuiRegion> alone(c.Make());
+    EXPECT_EQ(count(*alone), c.Alone);
+    EXPECT_EQ(alone->IsEmpty(), c.Alone == 0);
+    const std::pair<TuiRegionOperation, int> ops[] = {
+        {roSet, c.Set}, {roAdd, c.Add}, {roSubtract, c.Subtract}, {roIntersect, c.Intersect}};
+    for (const auto& [op, expected] : ops) {
+      std::unique_ptr<TuiRegion> r(c.Make());
+      r->CombineWith(new TuiRegion(5, 5, 15, 15), op);
+      EXPECT_EQ(count(*r), expected) << op;
+    }
+  }
+  HRGN given = CreateRectRgn(0, 0, 3, 3);
+  auto* region = new TuiRegion(given);
+  EXPECT_EQ(region->Handle(), given);
+  delete region;
+  EXPECT_EQ(GetObjectType(given), 0u);
 }
 
 TEST(UiCanvas, TwoColourFrameTakesInclusiveCorners) {
