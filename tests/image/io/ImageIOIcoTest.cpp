@@ -125,6 +125,17 @@ TEST_P(IcoSave, EntriesAsIcotoolListsAndExtractsThem) {
   ASSERT_FALSE(io.Aborting);
   EXPECT_EQ(TBytes(static_cast<const Byte*>(s.Memory()), static_cast<const Byte*>(s.Memory()) + s.Size()),
             ReadFile(dir / "a.ico"));
+  // The registry's write handler, as a program calls it, takes the image as it is: the same file for
+  // the formats the component hands over unconverted.
+  if (c.Format == ie8g) return;
+  TMemoryStream h;
+  bool aborting = false;
+  TIEIOProgressRec progress;
+  progress.Aborting = &aborting;
+  FindFormatRecord(ioICO)->WriteFunction(h, *io.TargetImage(), p, progress);
+  ASSERT_FALSE(aborting);
+  EXPECT_EQ(TBytes(static_cast<const Byte*>(h.Memory()), static_cast<const Byte*>(h.Memory()) + h.Size()),
+            ReadFile(dir / "a.ico"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IcoSave, testing::ValuesIn(kIconCases), [](const auto& I) {
