@@ -21,6 +21,8 @@ packages=(
   # icoutils: icotool lists and extracts the icons the I/O component saves.
   icoutils
   xvfb xauth xclip xdotool
+  # setxkbmap: the keyboard tests switch the private server to the Russian layout.
+  x11-xkb-utils
   clang libclang-rt-14-dev
 )
 
