@@ -208,3 +208,35 @@ TEST_F(PublishedTablesTest, ALinkForgetsTheComponentThatGoes) {
   const std::vector<std::string> block = BlockOf(WrittenText(form.get(), binary), "Linked");
   EXPECT_EQ(block, (std::vector<std::string>{"FakeComponentLink1 = Timer", "FakeComponentLink2 = Controller"}));
 }
+
+// Each hot-zone style assigned to a fresh one of its class writes the lines the text gave it.
+TEST_F(PublishedTablesTest, AHotZoneStyleAssignedWritesTheSameLines) {
+  std::unique_ptr<TTablesForm> form = ReadForm(Description());
+  TMemoryStream binary;
+  const std::string written = WrittenText(form.get(), binary);
+  TTablesForm copies(nullptr);
+  std::vector<std::string> names;
+  for (const TStreamedComponent& c : kComponents) {
+    auto* source = dynamic_cast<TuiSplitter*>(form->FindComponent(c.Name));
+    if (source == nullptr) continue;
+    auto* copy = new TuiSplitter(&copies);
+    copy->SetName(c.Name);
+    copy->SetParent(&copies);
+    copy->SetHotZoneClassName(source->GetHotZoneClassName());
+    copy->GetHotZone()->Assign(source->GetHotZone());
+    names.push_back(c.Name);
+  }
+  ASSERT_EQ(names.size(), 4u);
+  auto hotZoneLines = [](const std::vector<std::string>& ABlock) {
+    std::vector<std::string> lines;
+    for (const std::string& line : ABlock)
+      if (line.rfind("HotZone", 0) == 0) lines.push_back(line);
+    return lines;
+  };
+  TMemoryStream binary2;
+  const std::string copied = WrittenText(&copies, binary2);
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(hotZoneLines(BlockOf(copied, name)), hotZoneLines(BlockOf(written, name)));
+  }
+}

@@ -253,4 +253,44 @@ TEST(UiCanvas, LightColoursFollowTheSystemColours) {
   EXPECT_FALSE(IsSpecialCharsetText(DEFAULT_CHARSET, "\xC0"));
 }
 
+// The small helpers painters lean on: a window origin moves what is drawn, the font height of a
+// 20-pixel test face is its 20 pixels, a rectangle shrinks by per-side widths, and a focus
+// rectangle inverts dots along its edge only, so drawing it twice takes it away.
+TEST(UiCanvas, OriginFontHeightShrinkAndFocusRect) {
+  TSurface s(20, 20);
+  s.Canvas->SetWindowOrigin(TPoint{5, 5});
+  EXPECT_EQ(s.Canvas->WindowOrigin().x, 5);
+  EXPECT_EQ(s.Canvas->GetDeviceOrigin().y, -5);
+  s.Canvas->FillRect(TRect{5, 5, 10, 10}, clRed);
+  s.Canvas->SetWindowOrigin(TPoint{0, 0});  // the pixels are read through the same device context
+  EXPECT_EQ(s.Count(clRed), 25);
+  EXPECT_EQ(s.At(0, 0), clRed);
+  EXPECT_EQ(s.At(4, 4), clRed);
+  EXPECT_EQ(s.At(5, 5), clWhite);
+
+  TFont big;
+  big.SetName(kGdiTestFaceName);
+  big.SetHeight(-20);
+  EXPECT_EQ(s.Canvas->FontHeight(&big), 20);
+  EXPECT_EQ(s.Canvas->Font()->GetHeight(), -20);
+
+  TRect r{10, 10, 50, 40};
+  ShrinkRectByWidths(r, TRect{1, 2, 3, 4});
+  const TRect shrunk{11, 12, 47, 36};
+  EXPECT_TRUE(EqualRect(&r, &shrunk));
+
+  TSurface f(12, 12);
+  f.Canvas->Brush()->SetColor(clRed);
+  f.Canvas->DrawFocusRect(TRect{2, 2, 10, 10});
+  EXPECT_EQ(f.Canvas->Brush()->GetColor(), TColor(0xFFFFFF));
+  EXPECT_EQ(f.Canvas->Font()->GetColor(), clBlack);
+  const int dots = 144 - f.Count(clWhite);
+  EXPECT_GT(dots, 0);
+  EXPECT_LE(dots, 28);  // the 28 pixels of the 8 x 8 rectangle's edge
+  for (int y = 3; y < 9; ++y)
+    for (int x = 3; x < 9; ++x) EXPECT_EQ(f.At(x, y), clWhite) << x << "," << y;
+  f.Canvas->DrawFocusRect(TRect{2, 2, 10, 10});
+  EXPECT_EQ(f.Count(clWhite), 144);
+}
+
 }  // namespace
