@@ -18,6 +18,8 @@ packages=(
   imagemagick emf2svg libwmf-bin ffmpeg libtiff-tools netpbm giflib-tools libgif-dev libtiff-dev pngcheck libjpeg-turbo-progs libopenjp2-tools qpdf poppler-utils ghostscript librsvg2-bin python3 python3-regex
   # pstoedit: enhanced metafiles of another writer (16-bit point shapes, ANSI text).
   pstoedit
+  # icoutils: icotool lists and extracts the icons the I/O component saves.
+  icoutils
   xvfb xauth xclip xdotool
   # openbox: the window manager the desktop tests run some cases under (the first click into a
   # window among them); x11-utils: xprop, which tells when it manages the screen.

@@ -5,7 +5,8 @@
 void TCustomForm::SetPopupMode(TPopupMode Value) {
   if (FPopupMode == Value) return;
   FPopupMode = Value;
-  if (HandleAllocated()) RecreateWnd();
+  // A form on its way out keeps the window it has until it goes.
+  if (HandleAllocated() && !ComponentState().Contains(TComponentStateFlag::csDestroying)) RecreateWnd();
 }
 
 void TCustomForm::SetPopupParent(TCustomForm* Value) {

@@ -1,7 +1,7 @@
 // A standard control tells its parent window what happened (WM_COMMAND, WM_NOTIFY, scroll
-// requests, owner drawing); the parent hands the message back to the control as CN_*, so each
-// control class handles its own notifications. Owner-draw requests name the control by its
-// window's id (a combo box's list speaks for the combo box).
+// requests, owner drawing, colour queries); the parent hands the message back to the control as
+// CN_*, so each control class handles its own notifications. Owner-draw requests name the control
+// by its window's id (a combo box's list speaks for the combo box).
 #include "platform/forms/Controls.h"
 
 void TWinControl::WMReflect(TMessage& M) {
@@ -21,8 +21,10 @@ void TWinControl::WMReflect(TMessage& M) {
       M.Result = control->Perform(CN_BASE + M.Msg, M.WParam, M.LParam);
       return;
     }
-    // The parts of a standard control (a combo box's field and list) take the control's colours.
-    if (M.Msg >= WM_CTLCOLOREDIT && M.Msg <= WM_CTLCOLORSTATIC && GetParent(child) == FHandle) {
+    // The parts of a standard control (a combo box's field and list) take the control's colours; a
+    // scroll bar keeps its own track.
+    if (M.Msg >= WM_CTLCOLOREDIT && M.Msg <= WM_CTLCOLORSTATIC && M.Msg != WM_CTLCOLORSCROLLBAR &&
+        GetParent(child) == FHandle) {
       CNCtlColor(M);
       return;
     }

@@ -32,6 +32,15 @@ void TuiComponent::BeforeDestruction() {
 void TuiComponent::Loaded() {
   TComponent::Loaded();
   RefreshFakeLinks();
+  for (TComponent* link : {FakeComponentLink1, FakeComponentLink2, FakeComponentLink3})
+    if (link != nullptr) link->FreeNotification(this);
+}
+
+void TuiComponent::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation != opRemove) return;
+  for (TComponent** link : {&FakeComponentLink1, &FakeComponentLink2, &FakeComponentLink3})
+    if (*link == AComponent) *link = nullptr;
 }
 
 void TuiComponent::RefreshFakeLinks() {

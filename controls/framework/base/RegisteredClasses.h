@@ -43,6 +43,8 @@ class TuiComponent : public TComponent {
 
  protected:
   void Loaded() override;
+  // A linked component that goes is forgotten.
+  void Notification(TComponent* AComponent, TOperation Operation) override;
   // The designer's links to components this one depends on; none here.
   virtual void CollectFakeComponentLinks(std::vector<TComponent*>& AList) {}
   void RefreshFakeLinks();

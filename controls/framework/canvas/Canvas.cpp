@@ -436,7 +436,10 @@ void uiPaintParentUnderControl(TControl* AControl, TuiCanvas* ACanvas, const TRe
 
 void uiPaintParentThemeBackground(TControl* AControl, TuiCanvas* ACanvas, const TRect& R) {
   auto* win = dynamic_cast<TWinControl*>(AControl);
-  if (!ThemeLibraryLoaded() || win == nullptr) uiPaintParentUnderControl(AControl, ACanvas, R, false);
+  // The theme asks the parent's window to paint itself, which a double-buffered parent does only
+  // into its own buffer.
+  const bool parentBuffered = AControl->Parent() != nullptr && AControl->Parent()->GetDoubleBuffered();
+  if (!ThemeLibraryLoaded() || win == nullptr || parentBuffered) uiPaintParentUnderControl(AControl, ACanvas, R, false);
   else DrawThemeParentBackground(win->Handle(), ACanvas->Handle(), &R);
 }
 

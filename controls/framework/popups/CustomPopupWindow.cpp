@@ -58,6 +58,10 @@ void TuiCustomPopupWindow::Notification(TComponent* AComponent, TOperation Opera
 }
 
 TuiCustomPopupWindow::~TuiCustomPopupWindow() {
+  // Flagged first: the hooks pass over a popup that is going, and its window is not made again for
+  // the mode it leaves.
+  Destroying();
+  SetPopupMode(TPopupMode::pmNone);
   uiUnlistPopup(this);
   FViewInfo.reset();
   FStyle->OnChanged = nullptr;

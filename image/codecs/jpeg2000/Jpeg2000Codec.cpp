@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "image/codecs/IEAlphaChannelWrite.h"
 #include "image/codecs/IECodecIO.h"
 #include "image/codecs/jpeg2000/J2kLayer.h"
 #include "image/params/IOSettings.h"
@@ -309,8 +310,8 @@ void WriteJpeg2000Stream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOPa
     Progress.Abort();
 }
 void Jp2WriteHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress) {
-  WriteJpeg2000Stream(Stream, Bitmap, IOParams, Progress);
+  IEWriteWithAlphaChannel(WriteJpeg2000Stream, Stream, Bitmap, IOParams, Progress);
 }
 void J2kWriteHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress) {
-  WriteJpeg2000Stream(Stream, Bitmap, IOParams, Progress, {.CodeStream = true});
+  IEWriteWithAlphaChannel(WriteJpeg2000Stream, Stream, Bitmap, IOParams, Progress, {.CodeStream = true});
 }

@@ -3,12 +3,12 @@
 #include <memory>
 #include <vector>
 
+#include "image/codecs/IEAlphaChannelWrite.h"
 #include "image/codecs/IECodecIO.h"
 #include "image/codecs/png/PngCodec.h"
 #include "image/codecs/png/PngLibrary.h"
 #include "image/params/TIOParamsVals.h"
 #include "image/model/bitmap/IEBitmap.h"
-#include "image/model/mask/IEMaskExchange.h"
 #include "image/model/kernels/IEOneBit.h"
 #include "image/model/mask/TIEMask.h"
 #include "image/model/quantize/TIEQuantizer.h"
@@ -260,8 +260,5 @@ void WritePngStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
 }
 
 void PngWriteHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress) {
-  if (!Bitmap.HasAlphaChannel()) return WritePngStream(Stream, Bitmap, IOParams, Progress);
-  TIEMask mask;
-  CopyToTIEMask(*Bitmap.GetAlphaChannel(), mask);
-  WritePngStream(Stream, Bitmap, IOParams, Progress, {.AlphaMask = &mask});
+  IEWriteWithAlphaChannel(WritePngStream, Stream, Bitmap, IOParams, Progress);
 }

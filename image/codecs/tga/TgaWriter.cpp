@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "image/codecs/IEAlphaChannelWrite.h"
 #include "image/codecs/IECodecIO.h"
 #include "image/codecs/tga/TgaCodec.h"
 #include "image/params/TIOParamsVals.h"
@@ -172,5 +173,5 @@ void WriteTgaStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
 }
 
 void TgaWriteHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress) {
-  WriteTgaStream(Stream, Bitmap, IOParams, Progress);
+  IEWriteWithAlphaChannel(WriteTgaStream, Stream, Bitmap, IOParams, Progress);
 }

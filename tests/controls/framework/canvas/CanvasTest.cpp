@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "controls/framework/canvas/Canvas.h"
@@ -182,6 +183,45 @@ TEST(UiCanvas, StacksAreIndependentAndClipRegionsComeBack) {
   EXPECT_EQ(GetObjectType(second), 0u);
 }
 
+// Each way of making a region, combined by every operation with the square (5, 5, 15, 15): the points
+// inside, counted by hand; a handle given over is the region's own and goes with it.
+TEST(UiRegion, EveryConstructorCombinesAndOwnsItsHandle) {
+  auto count = [](const TuiRegion& R) {
+    int n = 0;
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 20; ++x) n += PtInRegion(R.Handle(), x, y) ? 1 : 0;
+    return n;
+  };
+  const struct {
+    const char* Name;
+    std::function<TuiRegion*()> Make;
+    int Alone, Set, Add, Subtract, Intersect;
+  } cases[] = {
+      {"empty", [] { return new TuiRegion(); }, 0, 100, 100, 0, 0},
+      {"rectangle", [] { return new TuiRegion(TRect{0, 0, 10, 10}); }, 100, 100, 175, 75, 25},
+      {"coordinates", [] { return new TuiRegion(10, 0, 20, 10); }, 100, 100, 175, 75, 25},
+      {"handle", [] { return new TuiRegion(CreateRectRgn(0, 10, 10, 20)); }, 100, 100, 175, 75, 25},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::unique_ptr<TuiRegion> alone(c.Make());
+    EXPECT_EQ(count(*alone), c.Alone);
+    EXPECT_EQ(alone->IsEmpty(), c.Alone == 0);
+    const std::pair<TuiRegionOperation, int> ops[] = {
+        {roSet, c.Set}, {roAdd, c.Add}, {roSubtract, c.Subtract}, {roIntersect, c.Intersect}};
+    for (const auto& [op, expected] : ops) {
+      std::unique_ptr<TuiRegion> r(c.Make());
+      r->CombineWith(new TuiRegion(5, 5, 15, 15), op);
+      EXPECT_EQ(count(*r), expected) << op;
+    }
+  }
+  HRGN given = CreateRectRgn(0, 0, 3, 3);
+  auto* region = new TuiRegion(given);
+  EXPECT_EQ(region->Handle(), given);
+  delete region;
+  EXPECT_EQ(GetObjectType(given), 0u);
+}
+
 TEST(UiCanvas, TwoColourFrameTakesInclusiveCorners) {
   TSurface s(10, 10);
   TRect inner;
@@ -211,6 +251,46 @@ TEST(UiCanvas, LightColoursFollowTheSystemColours) {
   EXPECT_TRUE(IsSpecialCharsetText(134, ""));
   EXPECT_FALSE(IsSpecialCharsetText(134, "a"));
   EXPECT_FALSE(IsSpecialCharsetText(DEFAULT_CHARSET, "\xC0"));
+}
+
+// The small helpers painters lean on: a window origin moves what is drawn, the font height of a
+// 20-pixel test face is its 20 pixels, a rectangle shrinks by per-side widths, and a focus
+// rectangle inverts dots along its edge only, so drawing it twice takes it away.
+TEST(UiCanvas, OriginFontHeightShrinkAndFocusRect) {
+  TSurface s(20, 20);
+  s.Canvas->SetWindowOrigin(TPoint{5, 5});
+  EXPECT_EQ(s.Canvas->WindowOrigin().x, 5);
+  EXPECT_EQ(s.Canvas->GetDeviceOrigin().y, -5);
+  s.Canvas->FillRect(TRect{5, 5, 10, 10}, clRed);
+  s.Canvas->SetWindowOrigin(TPoint{0, 0});  // the pixels are read through the same device context
+  EXPECT_EQ(s.Count(clRed), 25);
+  EXPECT_EQ(s.At(0, 0), clRed);
+  EXPECT_EQ(s.At(4, 4), clRed);
+  EXPECT_EQ(s.At(5, 5), clWhite);
+
+  TFont big;
+  big.SetName(kGdiTestFaceName);
+  big.SetHeight(-20);
+  EXPECT_EQ(s.Canvas->FontHeight(&big), 20);
+  EXPECT_EQ(s.Canvas->Font()->GetHeight(), -20);
+
+  TRect r{10, 10, 50, 40};
+  ShrinkRectByWidths(r, TRect{1, 2, 3, 4});
+  const TRect shrunk{11, 12, 47, 36};
+  EXPECT_TRUE(EqualRect(&r, &shrunk));
+
+  TSurface f(12, 12);
+  f.Canvas->Brush()->SetColor(clRed);
+  f.Canvas->DrawFocusRect(TRect{2, 2, 10, 10});
+  EXPECT_EQ(f.Canvas->Brush()->GetColor(), TColor(0xFFFFFF));
+  EXPECT_EQ(f.Canvas->Font()->GetColor(), clBlack);
+  const int dots = 144 - f.Count(clWhite);
+  EXPECT_GT(dots, 0);
+  EXPECT_LE(dots, 28);  // the 28 pixels of the 8 x 8 rectangle's edge
+  for (int y = 3; y < 9; ++y)
+    for (int x = 3; x < 9; ++x) EXPECT_EQ(f.At(x, y), clWhite) << x << "," << y;
+  f.Canvas->DrawFocusRect(TRect{2, 2, 10, 10});
+  EXPECT_EQ(f.Count(clWhite), 144);
 }
 
 }  // namespace

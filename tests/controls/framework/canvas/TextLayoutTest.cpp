@@ -221,3 +221,24 @@ TEST_F(TextLayoutTest, FitSearchEndsForEveryWidth) {
 }
 
 }  // namespace
+
+// Laid out on a canvas: three lines of 2, 5 and 3 characters in the fixed-advance face. The widest
+// row among the first n is 5 characters once the second row is counted; a count past the rows takes
+// them all, none gives 0. The text area is the rectangle less the indents.
+TEST_F(TextLayoutTest, WidestRowOfTheRowsMadeOnACanvas) {
+  TPainterSurface surface(200, 100, clWhite);
+  TCanvas* canvas = surface.Canvas->Canvas();
+  const Integer a = surface.Canvas->TextWidth("a");
+  TuiTextLayoutParams params = uiMeasureTextParamsOnCanvas(canvas, uitfWordBreak);
+  const TRect area = uiTextAreaRect(TRect{0, 0, 30 * a + 7, 80}, params, 4, 3);
+  EXPECT_EQ(area.left, 4);
+  EXPECT_EQ(area.right, 30 * a + 4);
+  TuiTextRows rows(9);  // whatever the caller held is replaced
+  Integer count = 0;
+  EXPECT_TRUE(uiBreakTextIntoRowsOnCanvas(canvas, "ab\r\nabcde\r\nabc", area, 0, count, rows, params));
+  ASSERT_EQ(count, 3);
+  ASSERT_EQ(rows.size(), 3u);
+  const std::pair<Integer, Integer> widest[] = {{0, 0}, {1, 2 * a}, {2, 5 * a}, {3, 5 * a}, {10, 5 * a}};
+  for (const auto& [n, width] : widest) EXPECT_EQ(uiWidestTextRow(rows, n), width) << n;
+  EXPECT_EQ(uiWidestTextRow(TuiTextRows{}, 3), 0);
+}

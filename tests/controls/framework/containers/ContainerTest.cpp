@@ -25,6 +25,19 @@ std::string Str(const TRect& R) {
 struct TTestContainer : TuiContainer {
   using TuiContainer::TuiContainer;
   void KeyDownForTest(Word& Key, TShiftState Shift) { KeyDown(Key, Shift); }
+  void TrackedMouseLeft(TControl* AControl) override {
+    ++TrackedLeaves;
+    TuiContainer::TrackedMouseLeft(AControl);
+  }
+  int TrackedLeaves = 0;
+  // Paints over its whole client area after the frame, as a descendant's own drawing may.
+  bool Flood = false;
+
+ protected:
+  void Paint() override {
+    TuiContainer::Paint();
+    if (Flood) UiCanvas()->FillRect(GetClientRect(), clLime);
+  }
 };
 
 // A form with a container that hosts the platform's EDIT window, and a button-like edit after it.
@@ -342,4 +355,79 @@ TEST_F(ContainerTest, AContainerFocusedAsItsFormShowsHandsTheFocusToItsInnerCont
     EXPECT_GT(caret.x, static_cast<LONG>(at & 0xFFFF));
     EXPECT_EQ(inner->SelStart(), 2);
   }
+}
+
+// The cursor leaves a hot container for a place where no window hears it: the tracking timer notices
+// within its 10 ms, and the frame drops its hot colour on the screen.
+TEST_F(ContainerTest, HotTrackingEndsWhenTheTrackingTimerFindsTheMouseGone) {
+  Container->Style()->WriteHotTrack(true);
+  Host().ProcessMessages();
+  RECT wr;
+  GetWindowRect(Form->Handle(), &wr);
+  TRect outline;
+  Container->VisibleRect(outline);
+  const TPoint band = Container->ClientToScreen(TPoint{60, outline.top});  // the frame's top edge
+  auto shown = [&] { return TColor(Host().Pixel(Form->Handle(), band.x - wr.left, band.y - wr.top)); };
+  const TPoint over = Container->ClientToScreen(TPoint{1, 15});
+  Host().MoveMouse(over.x, over.y);
+  Host().ProcessMessages();
+  ASSERT_TRUE(Container->ViewInfo()->StateFlags.Contains(uicsHotTrack));
+  EXPECT_EQ(shown(), TColor(ColorToRGB(clHighlight)));
+  Host().MoveMouse(wr.right + 50, wr.bottom + 50);
+  Host().RunFor(60);
+  EXPECT_EQ(Container->TrackedLeaves, 1);
+  EXPECT_FALSE(Container->ViewInfo()->StateFlags.Contains(uicsHotTrack));
+  EXPECT_EQ(shown(), TColor(ColorToRGB(clBtnShadow)));
+  Host().RunFor(30);
+  EXPECT_EQ(Container->TrackedLeaves, 1);  // tracking ended with it
+}
+
+// A container painted as a copy under a control above it (as a transparent editor paints what lies
+// under it) is clipped to its drawn outline: the shadow's cut corners show the form, as on the screen.
+TEST_F(ContainerTest, ACopyOfTheContainerIsClippedAsTheScreenShowsIt) {
+  Container->Style()->WriteShadow(true);
+  Container->Flood = true;
+  Form->SetColor(clFuchsia);
+  auto* cover = new TEdit(Form.get());  // after the container in the form's order, over it
+  cover->SetVisible(false);
+  cover->SetParent(Form.get());
+  cover->SetBounds(10, 10, 120, 30);
+  Host().ProcessMessages();
+  TBitmap copy;
+  copy.SetPixelFormat(pf24bit);
+  copy.SetSize(120, 30);
+  TuiCanvas canvas(copy.Canvas());
+  uiPaintParentUnderControl(cover, &canvas, TRect{0, 0, 120, 30}, true);
+  RECT wr;
+  GetWindowRect(Form->Handle(), &wr);
+  const TPoint o = Container->ClientToScreen(TPoint{0, 0});
+  const TRect inner = Inner->BoundsRect();
+  int compared = 0;
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 120; ++x) {
+      const POINT p{x, y};
+      if (PtInRect(&inner, p)) continue;  // the inner window is not part of the copy
+      const COLORREF screen = Host().Pixel(Form->Handle(), o.x - wr.left + x, o.y - wr.top + y);
+      ASSERT_EQ(COLORREF(ColorToRGB(copy.Canvas()->Pixels(x, y))), screen) << x << "," << y;
+      ++compared;
+    }
+  EXPECT_GT(compared, 300);
+  EXPECT_EQ(copy.Canvas()->Pixels(119, 0), TColor(ColorToRGB(clFuchsia)));  // a cut corner
+  EXPECT_EQ(copy.Canvas()->Pixels(1, 1), TColor(ColorToRGB(clLime)));
+}
+
+// A message handed to the inner control's window procedure reaches the inner control; without one
+// nothing happens.
+TEST_F(ContainerTest, MessagesForwardedToTheInnerWindowProcedureReachIt) {
+  const char text[] = "forwarded";
+  TMessage set{WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text), 0};
+  Container->ForwardToInnerWndProc(set);
+  EXPECT_EQ(Inner->GetText(), "forwarded");
+  TMessage length{WM_GETTEXTLENGTH, 0, 0, 0};
+  Container->ForwardToInnerWndProc(length);
+  EXPECT_EQ(length.Result, 9);
+  Container->SetInnerControl(nullptr);
+  TMessage none{WM_GETTEXTLENGTH, 0, 0, 0};
+  Container->ForwardToInnerWndProc(none);
+  EXPECT_EQ(none.Result, 0);
 }

@@ -6,6 +6,7 @@
 
 #include "FrameworkFixture.h"
 #include "controls/framework/control/ScrollBar.h"
+#include "controls/framework/painters/PainterResources.h"
 #include "controls/framework/painters/StandardPainters.h"
 #include "platform/rtl/Numbers.h"
 #include "platform/ui/SystemMetrics.h"
@@ -57,13 +58,35 @@ TEST_F(ScrollBarTest, LayoutOfArrowsAndThumb) {
   EXPECT_TRUE(IsRectEmpty(&vi->ThumbRect));
 }
 
-TEST_F(ScrollBarTest, AMaximumBelowMinimumOrPageRaisesAndChangesNothing) {
-  Bar->SetScrollParams(0, 50, 20, 10, true);
-  EXPECT_THROW(Bar->SetMax(5), EInvalidOperation);
-  EXPECT_THROW(Bar->SetScrollParams(10, 5, 0, 0, true), EInvalidOperation);
-  EXPECT_EQ(Bar->GetMax(), 50);
-  EXPECT_EQ(Bar->GetPosition(), 20);
-  EXPECT_EQ(Bar->GetPageSize(), 10);
+// Each writer checks the whole range before it changes anything; a valid value moves the position
+// into the new range, which the bar reports as a change.
+TEST_F(ScrollBarTest, RangeWritersRaiseBeforeChangingAnythingOrClampThePosition) {
+  const std::pair<const char*, std::function<void()>> refused[] = {
+      {"Max below the page", [&] { Bar->SetMax(5); }},
+      {"Min above Max", [&] { Bar->SetMin(60); }},
+      {"page above Max", [&] { Bar->SetPageSize(51); }},
+      {"Max below Min", [&] { Bar->SetScrollParams(10, 5, 0, 0, true); }},
+  };
+  for (const auto& [what, write] : refused) {
+    SCOPED_TRACE(what);
+    Bar->SetScrollParams(0, 50, 20, 10, true);
+    EXPECT_THROW(write(), EInvalidOperation);
+    EXPECT_EQ(Bar->GetMin(), 0);
+    EXPECT_EQ(Bar->GetMax(), 50);
+    EXPECT_EQ(Bar->GetPosition(), 20);
+    EXPECT_EQ(Bar->GetPageSize(), 10);
+  }
+  int changes = 0;
+  Bar->OnChange = [&](TObject*) { ++changes; };
+  Bar->SetMin(30);
+  EXPECT_EQ(Bar->GetPosition(), 30);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(Bar->ViewInfo()->ThumbRect.left, Bar->ViewInfo()->TopLeftArrowRect.right);  // at the start
+  // The thumb takes the page's share of the track: 15 of the 21 values 30 .. 50.
+  Bar->SetPageSize(15);
+  const int track = 121 - 2 * GetSystemMetrics(SM_CYHSCROLL);
+  EXPECT_EQ(Bar->ViewInfo()->ThumbRect.right - Bar->ViewInfo()->ThumbRect.left, MulDiv(15, track, 21));
+  EXPECT_EQ(changes, 1);
 }
 
 TEST_F(ScrollBarTest, HoldingAnArrowRepeatsAfter400AndThenEvery60Milliseconds) {
@@ -251,5 +274,43 @@ TEST_F(ScrollBarTest, LosingTheMouseOrBeingHiddenEndsAPress) {
     Host().MouseUp(arrow.x, arrow.y);
     Host().ProcessMessages();
     Host().RunFor(600);  // the next press is no double click
+  }
+}
+
+// What the parent passes on and what the system says: the parent's scroll messages naming the bar
+// scroll it, and a colour change, or the parent's colour query for the bar, repaints the painters'
+// track bitmaps in the current system colours.
+TEST_F(ScrollBarTest, MessagesThroughTheParentReachTheBar) {
+  Bar->SetScrollParams(0, 100, 50, 0, true);
+  Bar->SetSmallChange(3);
+  Bar->SetLargeChange(20);
+  const LPARAM bar = reinterpret_cast<LPARAM>(Bar->Handle());
+  const struct {
+    UINT Msg;
+    WPARAM Code;
+    int Position;
+    TScrollCode Reported;
+  } scrolls[] = {
+      {WM_HSCROLL, SB_LINEDOWN, 53, scLineDown}, {WM_HSCROLL, SB_PAGEUP, 33, scPageUp},
+      {WM_VSCROLL, SB_BOTTOM, 100, scBottom},    {WM_VSCROLL, SB_TOP, 0, scTop},
+  };
+  for (const auto& s : scrolls) {
+    SCOPED_TRACE(s.Code);
+    Codes.clear();
+    SendMessage(Form->Handle(), s.Msg, s.Code, bar);
+    EXPECT_EQ(Bar->GetPosition(), s.Position);
+    EXPECT_EQ(Codes, std::vector<TScrollCode>{s.Reported});
+  }
+
+  const COLORREF light = ColorToRGB(clBtnHighlight), face = ColorToRGB(clBtnFace);
+  const std::pair<UINT, WPARAM> repaints[] = {{WM_SYSCOLORCHANGE, 0}, {WM_CTLCOLORSCROLLBAR, 0}};
+  for (const auto& [msg, wparam] : repaints) {
+    SCOPED_TRACE(msg);
+    TCanvas* track = uiScrollBarTrackBitmap(0)->Canvas();
+    track->SetPixel(0, 1, RGB(1, 2, 3));
+    track->SetPixel(0, 0, RGB(1, 2, 3));
+    SendMessage(Form->Handle(), msg, wparam, msg == WM_CTLCOLORSCROLLBAR ? bar : 0);
+    EXPECT_EQ(track->Pixels(0, 1), TColor(light));  // the checkerboard again
+    EXPECT_EQ(track->Pixels(0, 0), TColor(face));
   }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "FrameworkFixture.h"
 #include "controls/framework/containers/ContainerUnit.h"
@@ -19,6 +20,8 @@ class TTestPopup : public TuiCustomPopupWindow {
   bool LimitToWorkArea = false;
   bool ConsumesOutsideClick(HWND, UINT, const TPoint&, TShiftState) override { return Consume; }
   bool LimitsSizeToWorkArea() override { return LimitToWorkArea; }
+  void StyleChanged(TObject* Sender) override { StyleSenders.push_back(Sender); }
+  std::vector<TObject*> StyleSenders;
 };
 
 // An owner form with the owner edit and a second edit, and a non-modal popup below the owner.
@@ -265,3 +268,33 @@ TEST_F(CustomPopupWindowTest, APostedPopUpFocusesTheNamedControlUnlessItWasFreed
 }
 
 }  // namespace
+
+// A change of the popup's own style reaches StyleChanged with the style as sender.
+TEST_F(CustomPopupWindowTest, AChangeOfThePopupsStyleReachesStyleChanged) {
+  Popup->Style()->WriteBorderStyle(TuiContainerBorderStyle::cbsSingle);
+  Popup->Style()->WriteColor(clYellow);
+  EXPECT_EQ(Popup->StyleSenders, (std::vector<TObject*>{Popup->Style(), Popup->Style()}));
+}
+
+// A focus-taking popup shown over its owner's form is destroyed: it leaves its popup mode while its
+// window is still the one it was shown in (no window is made for a popup that is going), and the
+// window goes with it.
+TEST_F(CustomPopupWindowTest, ADestroyedPopupLeavesItsPopupModeWithoutANewWindow) {
+  Open(true);
+  TTestPopup* popup = Popup.get();
+  ASSERT_EQ(popup->GetPopupMode(), TPopupMode::pmExplicit);  // owned by the owner's form
+  const HWND wnd = popup->WindowHandle();
+  TPopupMode modeAtDestroy = TPopupMode::pmExplicit;
+  bool sameWindow = false;
+  popup->OnDestroy = [&](TObject*) {
+    modeAtDestroy = popup->GetPopupMode();
+    sameWindow = popup->HandleAllocated() && popup->WindowHandle() == wnd;
+  };
+  Popup.reset();
+  EXPECT_EQ(modeAtDestroy, TPopupMode::pmNone);
+  EXPECT_TRUE(sameWindow);
+  EXPECT_FALSE(IsWindow(wnd));
+  EXPECT_TRUE(uiShownPopups()->empty());
+  Host().ProcessMessages();
+  EXPECT_TRUE(IsWindowVisible(Form->Handle()));
+}

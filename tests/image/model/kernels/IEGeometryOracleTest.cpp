@@ -26,6 +26,13 @@ std::unique_ptr<TIEBitmap> NoiseImage(TIEPixelFormat Format, Integer W, Integer 
   return b;
 }
 
+void TurnInto(TIEBitmap& B, void (*Turn)(TIEBitmap&, TIEBitmap&)) {
+  TIEBitmap dest;
+  dest.Allocate(3, 2, ie8g);
+  Turn(B, dest);
+  B.Assign(dest);
+}
+
 struct TOracleCase {
   const char* Name;
   const char* MagickOption;
@@ -39,6 +46,9 @@ const TOracleCase OracleCases[] = {
     {"cw90", "-rotate 90", [](TIEBitmap& b) { IERotateBitmap(b, false, nullptr, -90, 0, nullptr); }},
     {"half", "-rotate 180", [](TIEBitmap& b) { IERotateBitmap(b, false, nullptr, 180, 0, nullptr); }},
     {"cw270", "-rotate -90", [](TIEBitmap& b) { IERotateBitmap(b, false, nullptr, -270, 0, nullptr); }},
+    // The quarter turns into a destination that holds another image of its own.
+    {"cw90 into", "-rotate 90", [](TIEBitmap& b) { TurnInto(b, IERotate24CW90); }},
+    {"ccw90 into", "-rotate -90", [](TIEBitmap& b) { TurnInto(b, IERotate24CCW90); }},
 };
 }  // namespace
 
