@@ -556,6 +556,8 @@ void TChartSeries::ExchangePoints(int Index1, int Index2) {
     std::swap((*FColors)[size_t(Index1)], (*FColors)[size_t(Index2)]);
   }
   if (FLabels.Count() > 0) FLabels.Exchange(Index1, Index2);
+  // A mark the user placed belongs to its point, wherever sorting moves it.
+  FMarks->Positions().Exchange(Index1, Index2);
 }
 
 TChartValueList* TChartSeries::ValueListByName(const AnsiString& Name) {

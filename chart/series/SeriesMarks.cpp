@@ -153,6 +153,7 @@ void TSeriesMarksPositions::DeleteRange(int Start, int Quantity) {
 
 void TSeriesMarksPositions::Exchange(int Index1, int Index2) {
   const int Need = std::max(Index1, Index2) + 1;
+  if (std::min(Index1, Index2) >= Count()) return;  // neither has a position
   if (Count() < Need) FItems.resize(size_t(Need));
   std::swap(FItems[size_t(Index1)], FItems[size_t(Index2)]);
 }

@@ -1,6 +1,7 @@
 // Drawing a series pointer: its shadow, see-through blend, shape by style (flat or solid in 3-D)
 // and gradient fill.
 #include "chart/panel/PlotPanel.h"
+#include "chart/series/ChartSeries.h"
 #include "chart/series/SeriesPointer.h"
 
 namespace {
@@ -23,7 +24,11 @@ void TSeriesPointer::ApplyPenBrush(TCanvas3D* Canvas, TColor Colour) {
 }
 
 void TSeriesPointer::ApplyColors() {
-  if (FParent) ApplyPenBrush(FParent->Canvas3D(), FBrush->GetColor());
+  if (!FParent) return;
+  // A default brush is the series' colour, as the series draws its points; passed on as the colour
+  // itself it would paint black.
+  const TColor Colour = FBrush->GetColor() == clDefault && FSeries ? FSeries->SeriesColor() : FBrush->GetColor();
+  ApplyPenBrush(FParent->Canvas3D(), Colour);
 }
 
 void TSeriesPointer::PaintShape(TCanvas3D* Canvas, bool Is3D, TSeriesPointerStyle Style, TColor Colour, int X, int Y,

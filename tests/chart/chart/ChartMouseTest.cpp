@@ -2,6 +2,7 @@
 // user would: the histogram zooms by a left drag, undoes by a reverse drag, pans by a right drag and
 // scrolls by the wheel; the distribution chart ignores all of it. Clicks reach the chart's events.
 #include <cmath>
+#include <vector>
 
 #include "ChartFormSupport.h"
 #include "FormText.h"
@@ -179,6 +180,39 @@ TEST_F(ChartMouseTest, AClickOrTabGivesAChartTheKeyboardAndWithItTheWheel) {
   EXPECT_EQ(Text(&fresh).find("TabStop"), std::string::npos);
   fresh.SetTabStop(false);
   EXPECT_NE(Text(&fresh).find("TabStop = False"), std::string::npos);
+}
+
+// On a form the arrow keys belong to the chart (its own key handler sees them and the keyboard
+// stays), while Tab still leads on to the next control.
+TEST_F(ChartMouseTest, ArrowKeysStayWithTheChartAndTabLeavesIt) {
+  Level->SetFocus();
+  Application->ProcessMessages();
+  std::vector<Word> seen;
+  Level->OnKeyDown = [&](TObject*, Word& Key, TShiftState) { seen.push_back(Key); };
+  for (Word key : {VK_RIGHT, VK_DOWN, VK_LEFT, VK_UP}) {
+    Host().PressKey(key);
+    Application->ProcessMessages();
+    EXPECT_TRUE(Level->Focused()) << "arrow " << key << " moved the keyboard away";
+  }
+  EXPECT_EQ(seen, (std::vector<Word>{VK_RIGHT, VK_DOWN, VK_LEFT, VK_UP}));
+  Host().PressKey(VK_TAB);
+  Application->ProcessMessages();
+  EXPECT_TRUE(Korvex->Focused());
+  EXPECT_EQ(seen.size(), 4u) << "Tab is the form's, not the chart's";
+}
+
+// Colours the chart shows may be system colours: when they change, every chart on the form draws
+// itself again (its buffered picture would otherwise keep the old ones).
+TEST_F(ChartMouseTest, ASystemColourChangeRedrawsEveryChartOnTheForm) {
+  int level = 0, korvex = 0;
+  Level->OnAfterDraw = [&](TObject*) { ++level; };
+  Korvex->OnAfterDraw = [&](TObject*) { ++korvex; };
+  Application->ProcessMessages();
+  ASSERT_EQ(level + korvex, 0) << "nothing else asks for a drawing";
+  SendMessage(Form->Handle(), WM_SYSCOLORCHANGE, 0, 0);
+  Application->ProcessMessages();
+  EXPECT_EQ(level, 1);
+  EXPECT_EQ(korvex, 1);
 }
 
 TEST_F(ChartMouseTest, TheDistributionChartIgnoresZoomPanAndWheel) {

@@ -197,7 +197,7 @@ TEST_F(SeriesLinks, SampleValuesAndPointerSizes) {
   EXPECT_EQ(P.GetHorizSize(), 4);
 }
 
-TEST_F(SeriesLinks, UserPlacedMarkPositionsStayPut) {
+TEST_F(SeriesLinks, UserPlacedMarkPositionsStayPutAndFollowTheirPoints) {
   TSeriesMarksPositions L;
   TSeriesMarkPosition P;
   P.TopLeft = {10, 10};
@@ -224,6 +224,22 @@ TEST_F(SeriesLinks, UserPlacedMarkPositionsStayPut) {
   EXPECT_NE(S.Marks()->Positions().Get(1), nullptr);
   S.ClearPoints();
   EXPECT_EQ(S.Marks()->Positions().Count(), 0);
+
+  // Sorting moves a placed mark with its point: "c" (Y 3) goes from first to last, "a" (Y 1) from
+  // second to first, "b" stays in the middle.
+  S.AddPoint(0, 3, "c");
+  S.AddPoint(1, 1, "a");
+  S.AddPoint(2, 2, "b");
+  P.UserPlaced = true;
+  S.Marks()->Positions().StorePosition(0, P);
+  S.YValues()->SetOrder(loAscending);
+  S.YValues()->Sort();
+  ASSERT_EQ(S.Label(2), "c");
+  ASSERT_NE(S.Marks()->Positions().Get(2), nullptr) << "the placed mark went with \"c\"";
+  EXPECT_TRUE(S.Marks()->Positions().Get(2)->UserPlaced);
+  EXPECT_EQ(S.Marks()->Positions().Get(2)->TopLeft.x, 10);
+  EXPECT_EQ(S.Marks()->Positions().Get(0), nullptr) << "\"a\" had none";
+  EXPECT_EQ(S.Marks()->Positions().Get(1), nullptr);
 }
 
 TEST_F(SeriesLinks, LegendTextsByStyleAndPercentages) {

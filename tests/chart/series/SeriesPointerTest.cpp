@@ -1,6 +1,7 @@
 // The series pointer's shapes as the canvas records them, and its pen and brush.
 #include <algorithm>
 
+#include "ChartFormSupport.h"
 #include "ChartTestSupport.h"
 #include "chart/series/ChartSeries.h"
 #include "chart/series/SeriesPointer.h"
@@ -59,6 +60,44 @@ TEST_F(ChartCanvasTest, PointerPenAndBrushTakeThePointColourWhenTheirOwnIsDefaul
   P.ApplyPenBrush(&B.canvas, clBlue);
   EXPECT_EQ(B.canvas.Pen->GetStyle(), psClear) << "a hidden pen draws nothing";
   EXPECT_EQ(B.canvas.Brush->GetColor(), clLime);
+}
+
+// ApplyColors readies the chart's canvas, while the chart draws, for the pointer of a series on it:
+// the pointer's own brush colour, a default pen taking that; a default brush is the series' colour.
+TEST_F(BarChartTest, PointerColoursGoToTheChartsCanvas) {
+  TBarSeries* S = Add({1, 2}, clGreen);
+  TSeriesPointer P(S);
+  P.Pen()->SetVisible(true);
+  struct Case {
+    TColor Brush, Pen, WantBrush, WantPen;
+  };
+  const Case Cases[] = {
+      {clRed, clDefault, clRed, clRed},
+      {clRed, clBlue, clRed, clBlue},
+      {clDefault, clDefault, clGreen, clGreen},
+      {clDefault, clNavy, clGreen, clNavy},
+  };
+  int drawn = 0;
+  Chart->OnAfterDraw = [&](TObject*) {
+    ++drawn;
+    TCanvas3D* C = Chart->Canvas3D();
+    for (const Case& c : Cases) {
+      P.Brush()->SetColor(c.Brush);
+      P.Pen()->SetColor(c.Pen);
+      C->Brush->SetColor(clWhite);
+      C->Pen->SetColor(clWhite);
+      P.ApplyColors();
+      EXPECT_EQ(C->Brush->GetColor(), c.WantBrush) << c.Brush << " " << c.Pen;
+      EXPECT_EQ(C->Pen->GetColor(), c.WantPen) << c.Brush << " " << c.Pen;
+    }
+    P.Pen()->SetVisible(false);
+    P.ApplyColors();
+    EXPECT_EQ(C->Pen->GetStyle(), psClear);
+  };
+  Draw();
+  EXPECT_EQ(drawn, 1);
+  TSeriesPointer Alone(nullptr);
+  Alone.ApplyColors();  // no chart to draw on: nothing to do
 }
 
 // Every filled pointer shape against the platform's own polygon, rectangle or ellipse of the points
