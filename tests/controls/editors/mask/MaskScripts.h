@@ -1,8 +1,8 @@
 #pragma once
 // Key scripts for the mask tests. A script types every character
 // as it stands, except {L} {R} {H} {E} {D} {B} {N} (Left, Right, Home, End, Delete, Backspace,
-// Enter), the same keys with Shift ({SL} ...) or Ctrl ({^L} ...), {^V} (paste) and {C<n>} (a click
-// before character n).
+// Enter), the same keys with Shift ({SL} ...) or Ctrl ({^L} ...), {^V} (paste), {^Z} (undo) and
+// {C<n>} (a click before character n).
 #include <string>
 #include <vector>
 
@@ -39,6 +39,7 @@ inline std::vector<TMaskScriptStep> ParseMaskScript(const AnsiString& AScript) {
       case 'B': step.Key = VK_BACK; break;
       case 'N': step.Key = VK_RETURN; break;
       case 'V': step.Key = 'V'; break;
+      case 'Z': step.Key = 'Z'; break;
       case 'C': step.Click = std::stoi(token.substr(1)); break;
       default: continue;
     }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "EditorsFixture.h"
 #include "controls/editors/text/TextEditProperties.h"
 #include "platform/rtl/CodePage.h"
@@ -15,7 +19,13 @@ class TLimitProvider : public TuiCustomEditDefaultValuesProvider {
   bool HasTextHook() override { return TextHook; }
   double UpperLimit() override { return Upper; }
   double LowerLimit() override { return Lower; }
+  bool HasDisplayFormatFor(bool AFlag) override {
+    Asked.push_back(AFlag);
+    return HasDisplayFormat;
+  }
   Integer Limit = 0;
+  bool HasDisplayFormat = false;
+  std::vector<bool> Asked;
   AnsiString Display, Editing;
   bool TextHook = false;
   double Upper = 0, Lower = 0;
@@ -203,6 +213,80 @@ TEST_F(TextEditPropertiesTest, PlainTextsDisplayAsTheyAre) {
   AnsiString text;
   Props->GetInvalidValueText(1, text);
   EXPECT_EQ(text, "Значение выходит за границы"_cp1251);
+}
+
+// The flags telling which formats were set: copied, cleared and set each inside one notification,
+// and what the format then falls back to.
+TEST_F(TextEditPropertiesTest, AssignedFormatFlagsAreCopiedClearedAndSetInOneChange) {
+  MakeProvider()->Display = "0.0";
+  TuiTextEditProperties src(nullptr);
+  src.SetDisplayFormat("#0");
+  src.SetEditFormat("0.00");
+  struct TCase {
+    const char* Road;
+    std::function<void()> Act;
+    bool Display, Edit;
+    const char* ShownFormat;
+  };
+  const TCase cases[] = {
+      // Only the flags travel: this object's own (empty) format is now the assigned one.
+      {"assign", [&] { Props->SetAssignedValues(src.AssignedValues()); }, true, true, ""},
+      {"reset", [&] { Props->ResetToDefaults(); }, false, false, "0.0"},
+      {"display flag", [&] { Props->AssignedValues()->SetDisplayFormat(true); }, true, false, ""},
+      {"edit flag", [&] { Props->AssignedValues()->SetEditFormat(true); }, true, true, ""},
+      {"display flag off", [&] { Props->AssignedValues()->SetDisplayFormat(false); }, false, true, "0.0"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Road);
+    Changes = 0;
+    c.Act();
+    EXPECT_EQ(Changes, 1);
+    EXPECT_EQ(Props->AssignedValues()->DisplayFormat(), c.Display);
+    EXPECT_EQ(Props->AssignedValues()->EditFormat(), c.Edit);
+    EXPECT_EQ(Props->GetDisplayFormat(), c.ShownFormat);
+  }
+}
+
+TEST_F(TextEditPropertiesTest, DisplayValuesCompareAsTheyAreShown) {
+  struct TCase {
+    TEditCharCase Case;
+    TuiEditEchoMode Echo;
+    const char *A, *B;
+    bool Equal;
+  };
+  const TCase cases[] = {
+      {ecNormal, eemNormal, "oat", "oat", true},
+      {ecNormal, eemNormal, "oat", "OAT", false},
+      {ecUpperCase, eemNormal, "oat", "OAT", true},
+      {ecLowerCase, eemNormal, "Oat", "oAT", true},
+      // Both shown as "***".
+      {ecNormal, eemPassword, "oat", "rye", true},
+      {ecNormal, eemPassword, "oat", "flax", false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.A) + " " + c.B);
+    Props->SetCharCase(c.Case);
+    Props->SetEchoMode(c.Echo);
+    EXPECT_EQ(Props->CompareDisplayValues(Variant(c.A), Variant(c.B)), c.Equal);
+  }
+}
+
+TEST_F(TextEditPropertiesTest, TheDisplayFormatIsUsedOnlyWhereTheProviderHasOne) {
+  EXPECT_FALSE(Props->UsesDisplayFormat(false)) << "no provider";
+  TLimitProvider* provider = MakeProvider();
+  struct TCase {
+    bool Flag, Has, Uses;
+    std::vector<bool> Asked;
+  };
+  // A text editor's capabilities are bit 0 alone: the provider is asked with True.
+  for (const TCase& c : {TCase{true, true, false, {}}, TCase{false, true, true, {true}},
+                         TCase{false, false, false, {true}}}) {
+    SCOPED_TRACE(testing::Message() << c.Flag << c.Has);
+    provider->Asked.clear();
+    provider->HasDisplayFormat = c.Has;
+    EXPECT_EQ(Props->UsesDisplayFormat(c.Flag), c.Uses);
+    EXPECT_EQ(provider->Asked, c.Asked);
+  }
 }
 
 }  // namespace

@@ -87,6 +87,29 @@ TEST_F(ButtonLayoutTest, AButtonWiderThanTheRoomKeepsItsBoundsWithClippedVisible
   EXPECT_EQ(Info(1)->State, ebsHot);
 }
 
+TEST_F(ButtonLayoutTest, AButtonUnderTheMouseMakesTheEditorHotAndAsksNoHint) {
+  AddButton(bkEllipsis, 10);
+  AddButton(bkDown, 12);
+  Make();
+  // Worked by hand from the layout above: the buttons take x 78..87 and 88..99 of a 100 wide box.
+  struct TCase {
+    TPoint Mouse;
+    bool Hot;
+  };
+  for (const TCase& c : {TCase{{40, 10}, false}, TCase{{80, 10}, true}, TCase{{95, 10}, true},
+                         TCase{{77, 10}, false}, TCase{{95, 25}, false}}) {
+    SCOPED_TRACE(testing::Message() << c.Mouse.x << "," << c.Mouse.y);
+    Calc(TRect{0, 0, 100, 20}, c.Mouse);
+    EXPECT_EQ(ViewInfo->FindHotButton(), c.Hot);
+    AnsiString hint = "stale";
+    EXPECT_FALSE(ViewInfo->GetHintText(c.Mouse, hint));
+    EXPECT_EQ(hint, "");
+    TRect r{1, 2, 3, 4};
+    EXPECT_FALSE(ViewInfo->NeedsHint(c.Mouse, r));
+    EXPECT_EQ(r, TRect{});
+  }
+}
+
 TEST_F(ButtonLayoutTest, WidthsComeFromTheContentWhenNotSet) {
   const Integer scroll = GetSystemMetrics(SM_CYHSCROLL);
   TBitmap glyph;
