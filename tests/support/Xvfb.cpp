@@ -46,44 +46,6 @@ TXvfb::~TXvfb() {
   }
 }
 
-TWindowManager::TWindowManager(const std::string& Display) {
-  // openbox runs its start-up command once it has taken the display; the command leaves a file.
-  // (The programs it starts get no descriptor of ours, so a pipe cannot tell.)
-  static int made = 0;
-  const std::string ready = "/tmp/vlet-wm-" + std::to_string(getpid()) + "-" + std::to_string(++made);
-  std::remove(ready.c_str());
-  const std::string startup = "touch " + ready;
-  const std::string display = "DISPLAY=" + Display;
-  std::vector<char*> env;
-  for (char** e = environ; *e != nullptr; ++e)
-    if (std::strncmp(*e, "DISPLAY=", 8) != 0) env.push_back(*e);
-  env.push_back(const_cast<char*>(display.c_str()));
-  env.push_back(nullptr);
-  const char* argv[] = {"openbox", "--sm-disable", "--startup", startup.c_str(), nullptr};
-  pid_t pid;
-  // Its complaints (no menu file) are no concern of the tests.
-  posix_spawn_file_actions_t quiet;
-  posix_spawn_file_actions_init(&quiet);
-  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-  const bool spawned = posix_spawnp(&pid, "openbox", &quiet, nullptr, const_cast<char**>(argv), env.data()) == 0;
-  posix_spawn_file_actions_destroy(&quiet);
-  if (!spawned) return;
-  FPid = pid;
-  for (int waited = 0; waited < 10000 && !FRunning; waited += 20) {
-    FRunning = access(ready.c_str(), F_OK) == 0;
-    if (!FRunning) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  std::remove(ready.c_str());
-}
-
-TWindowManager::~TWindowManager() {
-  if (FPid) {
-    kill(FPid, SIGTERM);
-    int status;
-    waitpid(FPid, &status, 0);
-  }
-}
-
 std::vector<unsigned char> XScreenRGB(const std::string& Display, int X, int Y, int W, int H) {
   const std::string file = "/tmp/vlet-xshot-" + std::to_string(getpid()) + ".ppm";
   const std::string cmd = "import -display " + Display + " -window root -crop " + std::to_string(W) + "x" +

@@ -20,21 +20,6 @@ class TXvfb {
   std::string FDisplay;
 };
 
-// openbox managing a display for its lifetime: Running() once it manages windows (it has run its
-// start-up command), stopped when this goes.
-class TWindowManager {
- public:
-  explicit TWindowManager(const std::string& Display);
-  ~TWindowManager();
-  TWindowManager(const TWindowManager&) = delete;
-  TWindowManager& operator=(const TWindowManager&) = delete;
-  bool Running() const { return FRunning; }
-
- private:
-  pid_t FPid = 0;
-  bool FRunning = false;
-};
-
 // Red, green, blue bytes of the W x H screen area at (X, Y), rows top-down, as the X server has it;
 // empty when import fails.
 std::vector<unsigned char> XScreenRGB(const std::string& Display, int X, int Y, int W, int H);

@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 
 #include "SdlTestLoop.h"
+#include "support/WindowManager.h"
 
 namespace {
 
