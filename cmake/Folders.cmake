@@ -22,6 +22,13 @@ function(vlet_product_warnings target)
   endif()
 endfunction()
 
+# The tests' own code (the test programs and their support libraries) is compiled unoptimised: it runs
+# little next to the library code it calls, and optimising what GoogleTest's macros expand to took
+# most of the tests' build.
+function(vlet_test_code target)
+  target_compile_options(${target} PRIVATE -O0)
+endfunction()
+
 # vlet_folder_library(<target> DEPS <targets...> [LIBS <external libraries...>])
 # Sources are every .cpp in the calling folder and its subfolders that belong to no other target
 # (subfolders with a CMakeLists.txt of their own are skipped).
@@ -55,6 +62,7 @@ function(vlet_folder_tests label)
   target_link_libraries(${exe} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gmock)
   target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   vlet_warnings(${exe})
+  vlet_test_code(${exe})
   # An unbraced if around an EXPECT macro (an if-else itself) draws g++'s dangling-else warning; the
   # tests fail to build on it (the product code fails on every warning already).
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
