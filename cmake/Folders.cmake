@@ -13,20 +13,43 @@ function(vlet_warnings target)
   endif()
 endfunction()
 
+# vlet_precompiled(<target> <owner> [<headers...>]): the owner compiles the headers once per build tree
+# and the target reuses them, so the two must share their options. Under g++ a file that cannot use
+# them fails to build instead of quietly parsing the headers again.
+function(vlet_precompiled target owner)
+  if(target STREQUAL owner)
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+  else()
+    target_precompile_headers(${target} REUSE_FROM ${owner})
+  endif()
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Werror=invalid-pch)
+  endif()
+endfunction()
+
 # The product code (libraries and the program; not tests or benchmarks) admits no warning in the
-# g++ build; other compilers warn differently and only warn.
-function(vlet_product_warnings target)
+# g++ build; other compilers warn differently and only warn. Under g++ the standard headers that
+# most product files include are precompiled (platform_rtl carries them); the clang build compiles
+# every file on its own, so a file that relies on them without including them still fails there.
+function(vlet_product_code target)
   vlet_warnings(${target})
-  if(VLET_WARNINGS_AS_ERRORS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${target} PRIVATE -Werror)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    if(VLET_WARNINGS_AS_ERRORS)
+      target_compile_options(${target} PRIVATE -Werror)
+    endif()
+    vlet_precompiled(${target} platform_rtl <algorithm> <array> <cmath> <cstring> <functional> <iterator>
+      <limits> <map> <memory> <mutex> <ostream> <stdexcept> <string> <system_error> <tuple> <unordered_map>
+      <vector>)
   endif()
 endfunction()
 
 # The tests' own code (the test programs and their support libraries) is compiled unoptimised: it runs
 # little next to the library code it calls, and optimising what GoogleTest's macros expand to took
-# most of the tests' build.
+# most of the tests' build. GoogleTest's headers, the bulk of every test file, are precompiled once
+# per build tree (test_support carries them).
 function(vlet_test_code target)
   target_compile_options(${target} PRIVATE -O0)
+  vlet_precompiled(${target} test_support <gtest/gtest.h> <gmock/gmock.h>)
 endfunction()
 
 # vlet_folder_library(<target> DEPS <targets...> [LIBS <external libraries...>])
@@ -43,7 +66,7 @@ function(vlet_folder_library target)
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} ${ARG_LIBS})
-  vlet_product_warnings(${target})
+  vlet_product_code(${target})
 endfunction()
 
 # vlet_folder_tests(<label> DEPS <targets...>): one GoogleTest program from every .cpp of the folder,
