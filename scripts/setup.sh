@@ -19,6 +19,8 @@ packages=(
   # pstoedit: enhanced metafiles of another writer (16-bit point shapes, ANSI text).
   pstoedit
   xvfb xauth xclip xdotool
+  # setxkbmap: the keyboard tests switch the private server to the Russian layout.
+  x11-xkb-utils
   clang libclang-rt-14-dev
 )
 

@@ -8,6 +8,11 @@
 
 DEFINE_METACLASS(TCustomForm)
 
+namespace {
+// Counts the focus changes that forms take in (main thread only).
+unsigned gFocusChanges = 0;
+}  // namespace
+
 BEGIN_MESSAGE_TABLE(TCustomForm)
   MESSAGE_HANDLER(WM_PAINT, &TCustomForm::WMPaint)
   MESSAGE_HANDLER(WM_CLOSE, &TCustomForm::WMClose)
@@ -453,15 +458,26 @@ bool TCustomForm::SetFocusedControl(TWinControl* Control) {
     Screen->SetActiveForm(this);
     Screen->SetActiveControl(Control);
   }
-  if (FFocusedControl != Control) {
-    TWinControl* prev = FFocusedControl;
-    FFocusedControl = Control;
-    for (TWinControl* c = prev; c != nullptr && !c->ContainsControl(Control); c = c->Parent()) c->Perform(CM_EXIT, 0, 0);
-    std::vector<TWinControl*> entering;
-    for (TWinControl* c = Control; c != nullptr && (prev == nullptr || !c->ContainsControl(prev)); c = c->Parent())
-      entering.push_back(c);
-    for (auto it = entering.rbegin(); it != entering.rend(); ++it)
-      if (*it != this) (*it)->Perform(CM_ENTER, 0, 0);
+  const unsigned focusChange = ++gFocusChanges;
+  // An exit or entry handler that moves the focus on (an editor taking it back for a rejected
+  // value) has walked the chain to the new control itself: this walk ends there, so the control it
+  // was heading for sees neither an entry nor an exit.
+  auto send = [&](TWinControl* C, UINT Msg) {
+    C->Perform(Msg, 0, 0);
+    return gFocusChanges == focusChange;
+  };
+  if (FFocusedControl == nullptr) FFocusedControl = this;
+  while (FFocusedControl != nullptr && !FFocusedControl->ContainsControl(Control)) {
+    TWinControl* leaving = FFocusedControl;
+    FFocusedControl = leaving->Parent();
+    if (!send(leaving, CM_EXIT)) return true;
+  }
+  if (FFocusedControl == nullptr) FFocusedControl = this;
+  while (FFocusedControl != Control) {
+    TWinControl* entering = Control;
+    while (entering->Parent() != FFocusedControl) entering = entering->Parent();
+    FFocusedControl = entering;
+    if (!send(entering, CM_ENTER)) return true;
   }
   Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(Control));
   return true;
@@ -489,8 +505,12 @@ void TCustomForm::WMSetFocus(TMessage& M) {
 }
 
 void TCustomForm::WMActivate(TMessage& M) {
-  Inherited(TCustomForm::StaticClass(), M);
-  if (LOWORD(static_cast<DWORD>(M.WParam)) != WA_INACTIVE) {
+  // The default handler focuses the form's own window, so the control focused in it would exit
+  // and enter again each time the window comes back (an editor holding a rejected value would
+  // report it once more); a shown form gives the focus straight back to its active control.
+  const bool activating = LOWORD(static_cast<DWORD>(M.WParam)) != WA_INACTIVE;
+  if (!activating || !FShowing) Inherited(TCustomForm::StaticClass(), M);
+  if (activating) {
     FActive = true;
     if (Screen != nullptr) Screen->SetActiveForm(this);
     SetWindowFocus();

@@ -1,8 +1,7 @@
 #include "platform/forms/Label.h"
 
-#include <cctype>
-
 #include "platform/rtl/PropInfo.h"
+#include "platform/rtl/StrUtils.h"
 #include "platform/ui/DCScope.h"
 
 DEFINE_METACLASS(TLabel)
@@ -32,7 +31,7 @@ bool IsAccel(Word Key, const AnsiString& Caption) {
       ++i;
       continue;
     }
-    return std::toupper(static_cast<unsigned char>(Caption[i + 1])) == std::toupper(Key & 0xFF);
+    return AnsiUpperChar(Caption[i + 1]) == AnsiUpperChar(static_cast<char>(Key & 0xFF));
   }
   return false;
 }

@@ -9,7 +9,8 @@ DECLARE_ENUM_NAMES(TTextLayout, "tlTop", "tlCenter", "tlBottom")
 enum TEllipsisPosition { epNone, epPathEllipsis, epEndEllipsis, epWordEllipsis };
 DECLARE_ENUM_NAMES(TEllipsisPosition, "epNone", "epPathEllipsis", "epEndEllipsis", "epWordEllipsis")
 
-// Whether Key is the character after a single "&" in Caption (letters compared without case).
+// Whether Key is the character after a single "&" in Caption (letters, Cyrillic ones too, compared
+// without case).
 bool IsAccel(Word Key, const AnsiString& Caption);
 
 class TLabel : public TGraphicControl {

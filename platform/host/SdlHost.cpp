@@ -428,11 +428,15 @@ class TSdlHost : public TUiHost {
         // SIGINT or SIGTERM (closing the last window makes none, see CreateSdlHost).
         HostQuitRequest();
         break;
-      case SDL_TEXTINPUT:
-        // Ctrl+key is a shortcut (its WM_CHAR comes from the key); AltGr combinations are text.
-        if ((FKeyMods & KMOD_CTRL) && !(FKeyMods & (KMOD_MODE | KMOD_RALT))) break;
-        for (char c : Utf8ToAnsi(e.text.text)) HostInjectChar(static_cast<Byte>(c));
+      case SDL_TEXTINPUT: {
+        // Ctrl+key is a shortcut (its WM_CHAR comes from the key); AltGr combinations are text;
+        // Alt+key is an accelerator or a menu key, never typed.
+        const bool altGr = (FKeyMods & (KMOD_MODE | KMOD_RALT)) != 0;
+        if ((FKeyMods & KMOD_CTRL) && !altGr) break;
+        const bool alt = (FKeyMods & KMOD_LALT) && !altGr;
+        for (char c : Utf8ToAnsi(e.text.text)) HostInjectChar(static_cast<Byte>(c), alt);
         break;
+      }
       case SDL_WINDOWEVENT: {
         HWND h = FromId(e.window.windowID);
         if (!h) break;

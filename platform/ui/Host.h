@@ -40,8 +40,9 @@ class TUiHost {
   virtual void CursorMoved(POINT screen) {}
   // The program moved the cursor (SetCursorPos): the host moves the real pointer.
   virtual void WarpCursor(POINT screen) {}
-  // True when the host sends typed characters itself (HostInjectChar), so TranslateMessage makes
-  // characters only for keys that carry no text (Enter, Backspace, Tab, Escape, Ctrl+letter).
+  // True when the host sends typed characters itself (HostInjectChar), those typed with Alt too, so
+  // TranslateMessage makes characters only for keys that carry no text (Enter, Backspace, Tab,
+  // Escape, Ctrl+letter).
   virtual bool SuppliesText() const { return false; }
   virtual void Beep(UINT type) {}
 

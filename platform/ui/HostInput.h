@@ -11,8 +11,9 @@ void HostInjectMouseButton(TMouseButton button, bool down, POINT screen);
 void HostInjectMouseWheel(int delta, bool horizontal, POINT screen);
 // A key by virtual-key code; `scanCode` and `extended` go into lParam.
 void HostInjectKey(int vk, bool down, int scanCode = 0, bool extended = false);
-// A typed character in CP1251, delivered as WM_CHAR to the focus window.
-void HostInjectChar(Byte ch);
+// A typed character in CP1251, delivered as WM_CHAR to the focus window; one typed with Alt held
+// (`system`) as WM_SYSCHAR, which accelerators and the menu bar take.
+void HostInjectChar(Byte ch, bool system = false);
 
 // The host's window for `wnd` gained or lost the desktop's focus.
 void HostActivate(HWND wnd, bool active);

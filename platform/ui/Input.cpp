@@ -229,14 +229,18 @@ bool CookInput(const TInputEvent& e, MSG& out) {
   switch (e.kind) {
     case TInputEvent::Key:
       return CookKey(e, out);
-    case TInputEvent::Char: {
+    case TInputEvent::Char:
+    case TInputEvent::SysChar: {
+      const bool sys = e.kind == TInputEvent::SysChar;
+      // Without a focus window the active window gets a system character, as it gets the keys.
       TWnd* f = FromHandle(st.Focus);
+      if (!f && sys) f = FromHandle(st.Active);
       if (!f) return false;
       out = MSG{};
       out.hwnd = f->Handle;
-      out.message = WM_CHAR;
+      out.message = sys ? WM_SYSCHAR : WM_CHAR;
       out.wParam = e.ch;
-      out.lParam = 1;
+      out.lParam = sys ? 1 | (1 << 29) : 1;
       out.time = e.time;
       out.pt = st.CursorPos;
       return true;
@@ -309,9 +313,9 @@ void HostInjectKey(int vk, bool down, int scanCode, bool extended) {
   Push(e);
 }
 
-void HostInjectChar(Byte ch) {
+void HostInjectChar(Byte ch, bool system) {
   TInputEvent e;
-  e.kind = TInputEvent::Char;
+  e.kind = system ? TInputEvent::SysChar : TInputEvent::Char;
   e.ch = ch;
   Push(e);
 }
@@ -393,8 +397,9 @@ BOOL TranslateMessage(const MSG* msg) {
     }
   }
   if (ch == 0) return FALSE;
-  // A host that sends text itself sends it for plain keys; Alt combinations still come from here.
-  if (!control && msg->message == WM_KEYDOWN && st.Host && st.Host->SuppliesText()) return FALSE;
+  // A host that sends text itself sends it for Alt combinations too, in the letter of the keyboard
+  // layout, which the virtual key does not know.
+  if (!control && st.Host && st.Host->SuppliesText()) return FALSE;
   UINT charMsg = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
   // The character comes before any other posted message, as if it were next in line.
   {

@@ -91,7 +91,7 @@ struct TWnd {
 
 // Raw input waiting to become a message.
 struct TInputEvent {
-  enum Kind { MouseMove, MouseDown, MouseUp, Wheel, HWheel, Key, Char } kind = MouseMove;
+  enum Kind { MouseMove, MouseDown, MouseUp, Wheel, HWheel, Key, Char, SysChar } kind = MouseMove;
   int button = 0;  // 0 left, 1 right, 2 middle
   POINT pt;
   int vk = 0;

@@ -20,3 +20,13 @@ inline void Pump(int ms) {
     KillTimer(nullptr, t);
   }
 }
+
+// Runs the message loop until ADone holds, at most AMs milliseconds; whether it came to hold.
+template <typename F>
+bool PumpUntil(F&& ADone, int AMs = 2000) {
+  for (int waited = 0; waited < AMs; waited += 20) {
+    if (ADone()) return true;
+    Pump(20);
+  }
+  return ADone();
+}

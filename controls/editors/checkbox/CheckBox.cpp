@@ -16,6 +16,8 @@ BEGIN_PUBLISHED_TABLE(TuiCheckBox)
   Prop("AutoSize", &Self::GetAutoSize, &Self::SetAutoSize).Default(true),
   Prop("Caption", &Self::Caption, &Self::SetCaption).Stored(&Self::IsCaptionStored),
   Prop("Checked", &Self::GetChecked, &Self::SetChecked).Stored(false),
+  Prop("DragCursor", &Self::DragCursor).Default(crDrag).WithIdents(CursorIdents()),
+  Prop("DragMode", &Self::GetDragMode, &Self::SetDragMode).Default(dmManual),
   Prop("Properties", &Self::GetProperties, &Self::SetProperties),
   Prop("State", &Self::GetState, &Self::SetState).Default(TuiCheckBoxState::cbsUnchecked).Stored(&Self::IsStateStored),
   Prop("Style", &Self::GetStyle, &Self::SetStyle),
@@ -24,9 +26,13 @@ BEGIN_PUBLISHED_TABLE(TuiCheckBox)
   Prop("StyleHot", &Self::GetStyleHot, &Self::SetStyleHot),
   Prop("Transparent", &Self::GetTransparent, &Self::SetTransparent).Default(false),
   Prop("OnContextPopup", &Self::OnContextPopup),
+  Prop("OnDragDrop", &Self::OnDragDrop),
+  Prop("OnDragOver", &Self::OnDragOver),
   Prop("OnEditing", &Self::OnEditing),
+  Prop("OnEndDrag", &Self::OnEndDrag),
   Prop("OnMouseEnter", &Self::OnMouseEnter),
   Prop("OnMouseLeave", &Self::OnMouseLeave),
+  Prop("OnStartDrag", &Self::OnStartDrag),
 END_PUBLISHED_TABLE
 
 TuiCustomEditClasses TuiCustomCheckBox::ClassesFor(TClass APropertiesClass) {

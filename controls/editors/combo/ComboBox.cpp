@@ -5,6 +5,7 @@
 #include "controls/editors/combo/FilterComboBoxHelper.h"
 #include "controls/editors/control/EditFinally.h"
 #include "controls/framework/popups/CustomPopupWindow.h"
+#include "controls/editors/text/TextEditorPublished.h"
 #include "platform/rtl/PropInfo.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/ui/WinUser.h"
@@ -22,19 +23,8 @@ BEGIN_MESSAGE_TABLE(TuiCustomComboBox)
 END_MESSAGE_TABLE
 
 BEGIN_PUBLISHED_TABLE(TuiComboBox)
-  Prop("AutoSize", &Self::GetPublishedAutoSize, &Self::SetPublishedAutoSize).Default(true),
-  Prop("BeepOnEnter", &Self::GetBeepOnEnter, &Self::SetBeepOnEnter).Default(true),
-  Prop("ImeMode", &Self::GetImeMode, &Self::SetImeMode).Default(imDontCare),
-  Prop("ImeName", &Self::GetImeName, &Self::SetImeName),
-  Prop("ParentColor", &Self::GetParentColor, &Self::SetParentColor).Default(false),
-  Prop("Properties", &Self::GetProperties, &Self::SetProperties),
-  Prop("ItemIndex", &Self::GetPublishedItemIndex, &Self::SetPublishedItemIndex).Default(-1),
-  Prop("Style", &Self::GetStyle, &Self::SetStyle),
-  Prop("StyleDisabled", &Self::GetStyleDisabled, &Self::SetStyleDisabled),
-  Prop("StyleFocused", &Self::GetStyleFocused, &Self::SetStyleFocused),
-  Prop("StyleHot", &Self::GetStyleHot, &Self::SetStyleHot),
-  Prop("Text", &Self::GetPublishedText, &Self::SetPublishedText),
-  Prop("OnEditing", &Self::OnEditing),
+  TextEditorPublishedProps<Self>(
+      {Prop("ItemIndex", &Self::GetPublishedItemIndex, &Self::SetPublishedItemIndex).Default(-1)})
 END_PUBLISHED_TABLE
 
 // The Properties name the control that shows them, and the filter editor of a combo box column.

@@ -210,6 +210,8 @@ class TuiCustomEdit : public TuiContainer,
   TuiEditEditingEvent OnEditing;
   TNotifyEvent OnPostEditValue;
   TNotifyEvent PropertiesEvents;
+  // Published for the form text: the platform's dragging shows its own cursors.
+  TCursor DragCursor = crDrag;
 
   // IuiEditValidationHost
   TObject* ValidationSender() override { return this; }
@@ -242,6 +244,9 @@ class TuiCustomEdit : public TuiContainer,
   void ItemRemoved(TuiEditRepositoryItem* Sender) override { FRepositoryItem = nullptr; }
   void PropertiesChanged(TuiEditRepositoryItem* Sender) override;
 
+  // Public as the component's: the data binding follows the new name.
+  void SetName(const AnsiString& Value) override;
+
   // Container overrides.
   void BorderWidths(TRect& R) override;
   TuiContainerStyleValues IgnoredStyleValues() override;
@@ -273,7 +278,6 @@ class TuiCustomEdit : public TuiContainer,
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void ReadState(TReader* Reader) override;
-  void SetName(const AnsiString& Value) override;
   void RequestAlign() override;
   void Paint() override;
   void CreateWnd() override;

@@ -5,6 +5,7 @@
 #include "controls/editors/mask/MaskRegExprMode.h"
 #include "controls/editors/mask/MaskStandardMode.h"
 #include "controls/editors/mask/MaskKeyRouting.h"
+#include "controls/editors/text/TextEditorPublished.h"
 #include "platform/rtl/PropInfo.h"
 #include "platform/forms/Clipbrd.h"
 #include "platform/ui/VirtualKeys.h"
@@ -164,6 +165,11 @@ void TuiCustomMaskEdit::ProcessKeyDown(Word& Key, TShiftState Shift) {
 
 void TuiCustomMaskEdit::ProcessKeyPress(char& Key) {
   if (!HasMask()) return TuiCustomTextEdit::ProcessKeyPress(Key);
+  // Ctrl+A selects the whole text, as in the text editor; the mode makes ready as for a double click.
+  if (Key == 1) {
+    FMode->BeforeSelectAll();
+    return TuiCustomTextEdit::ProcessKeyPress(Key);
+  }
   if (Key == 9 || Key == 27 || !AllowKeyPress(Key)) {
     Key = 0;
     return;
@@ -186,6 +192,8 @@ void TuiCustomMaskEdit::MouseDown(TMouseButton Button, TShiftState Shift, int X,
   TuiCustomTextEdit::MouseDown(Button, Shift, X, Y);
   if (Button != mbLeft || !HasMask()) return;
   TFlagScope editing(FUserEditing, true);
+  if (TuiMaskEditStandardMode* standard = StandardMode(); standard != nullptr && !Shift.Contains(ssShift))
+    standard->ClickedPastText();
   FMode->CaretMoved();
 }
 
@@ -221,10 +229,16 @@ void TuiCustomMaskEdit::PasteValueFromClipboard() {
 
 void TuiCustomMaskEdit::ReplaceSelection(const AnsiString& AText) {
   if (!HasMask()) return TuiCustomTextEdit::ReplaceSelection(AText);
-  FMode->ClipboardTextLength = static_cast<Integer>(AText.size());
-  FMode->BeforePaste();
-  TuiCustomTextEdit::ReplaceSelection(AText);
-  FMode->PasteDone();
+  AnsiString text;
+  Integer caret = 0;
+  if (!FMode->Paste(AText, text, caret)) {
+    FMode->ErrorBeep();
+    return;
+  }
+  // The mode made the whole text: it replaces the inner text as the mask shows it.
+  MaskSetSelectionInternally(0, static_cast<Integer>(InnerText().size()));
+  TuiCustomTextEdit::ReplaceSelection(text);
+  SetSelStart(caret);
 }
 
 void TuiCustomMaskEdit::CutValueToClipboard() {
@@ -329,6 +343,8 @@ void TuiCustomMaskEdit::ActivePropertiesChanged(TObject* Sender) {
         if (kindChanged) {
           const bool wasRegExpr = FMode->ModeKind() != emkStandard;
           MakeMode();
+          // The new mode has compiled nothing yet: the mask is new to it.
+          if (!IsBlankEditMask(mask)) maskChanged = true;
           if (p->GetMaskKind() == emkStandard && wasRegExpr) {
             p->ClearStoredEditMask();
             mask = p->GetEditMask();
@@ -383,14 +399,7 @@ void TuiCustomMaskEdit::ActivePropertiesChanged(TObject* Sender) {
 }
 
 BEGIN_PUBLISHED_TABLE(TuiMaskEdit)
-  Prop("AutoSize", &Self::GetPublishedAutoSize, &Self::SetPublishedAutoSize).Default(true),
-  Prop("BeepOnEnter", &Self::GetBeepOnEnter, &Self::SetBeepOnEnter).Default(true),
-  Prop("ImeMode", &Self::GetImeMode, &Self::SetImeMode).Default(imDontCare),
-  Prop("ImeName", &Self::GetImeName, &Self::SetImeName),
-  Prop("ParentColor", &Self::GetParentColor, &Self::SetParentColor).Default(false),
-  Prop("Properties", &Self::GetProperties, &Self::SetProperties),
-  Prop("Text", &Self::GetPublishedText, &Self::SetPublishedText),
-  Prop("OnEditing", &Self::OnEditing),
+  TextEditorPublishedProps<Self>()
 END_PUBLISHED_TABLE
 
 // The Properties name the control that shows them, and the filter editor of a masked column.

@@ -15,7 +15,10 @@ class TuiMaskEditCustomMode {
   TuiMaskEditCustomMode& operator=(const TuiMaskEditCustomMode&) = delete;
 
   virtual TuiEditMaskKind ModeKind() const { return emkStandard; }
-  virtual void PasteDone() = 0;
+  // What a paste of AText over the selection makes of the inner text: the whole new text and the
+  // caret after the pasted part. The pasted text may hold the mask's literals and forced
+  // characters or leave them out; False when it cannot stand there as it is.
+  virtual bool Paste(const AnsiString& AText, AnsiString& ANewText, Integer& ACaret) = 0;
   virtual void Compile(const AnsiString& AEditMask) = 0;
   virtual AnsiString EmptyEditText() = 0;
   virtual AnsiString FormatText(const AnsiString& AText, bool AWithLiterals) = 0;
@@ -24,7 +27,6 @@ class TuiMaskEditCustomMode {
   virtual bool CursorAtEnd() = 0;
   virtual bool TextIsComplete(const AnsiString& AText) = 0;
   virtual void CaretMoved() = 0;
-  virtual void BeforePaste() = 0;
   virtual bool Backspace() = 0;
   virtual bool DeleteChar() = 0;
   virtual bool GotoEnd() = 0;
@@ -52,8 +54,6 @@ class TuiMaskEditCustomMode {
   TEditCharCase AppliedCharCase = ecNormal;
   // The mask text last compiled.
   AnsiString EditMask;
-  // The clipboard text's length while a paste is under way.
-  Integer ClipboardTextLength = 0;
   // The empty edit value is to be put into the editor when it is live.
   bool EditValuePending = false;
 

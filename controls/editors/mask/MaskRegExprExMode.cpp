@@ -10,10 +10,10 @@ TuiMaskEditRegExprExMode::TuiMaskEditRegExprExMode(IuiMaskModeEditor* AEdit, Iui
   ClearForced();
 }
 
-void TuiMaskEditRegExprExMode::PasteDone() {
-  if (RequestedCaret < 0) return;
-  Edit()->MaskSetSelectionInternally(RequestedCaret, 0);
-  RequestedCaret = -1;
+bool TuiMaskEditRegExprExMode::Paste(const AnsiString& AText, AnsiString& ANewText, Integer& ACaret) {
+  // The selection a paste replaces is whole units, as any other change.
+  ResyncUnits();
+  return TuiMaskEditRegExprMode::Paste(AText, ANewText, ACaret);
 }
 
 void TuiMaskEditRegExprExMode::Compile(const AnsiString& AEditMask) {
@@ -340,7 +340,6 @@ void TuiMaskEditRegExprExMode::TextAssigned(const AnsiString& AText) {
     NeedResync = true;
     ResyncUnits();
   }
-  ClipboardTextLength = 0;
 }
 
 void TuiMaskEditRegExprExMode::UpdateEmptyEditValue() {

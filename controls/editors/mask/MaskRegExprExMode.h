@@ -10,13 +10,12 @@ class TuiMaskEditRegExprExMode : public TuiMaskEditRegExprMode {
   TuiMaskEditRegExprExMode(IuiMaskModeEditor* AEdit, IuiMaskModeProperties* AProperties);
 
   TuiEditMaskKind ModeKind() const override { return emkRegExprEx; }
-  void PasteDone() override;
   void Compile(const AnsiString& AEditMask) override;
   AnsiString EmptyEditText() override;
   AnsiString FormatText(const AnsiString& AText, bool AWithLiterals) override;
   void BeforeSelectAll() override;
   bool TextIsComplete(const AnsiString& AText) override;
-  void BeforePaste() override { ResyncUnits(); }
+  bool Paste(const AnsiString& AText, AnsiString& ANewText, Integer& ACaret) override;
   bool Backspace() override;
   bool DeleteChar() override;
   bool GotoEnd() override;
@@ -34,8 +33,6 @@ class TuiMaskEditRegExprExMode : public TuiMaskEditRegExprMode {
   // Types the forced characters that follow Tail into the inner edit.
   void RecompleteTail();
 
-  // A caret position to apply after a paste; -1 for none.
-  Integer RequestedCaret = -1;
   const AnsiString& Forced() const { return FForced; }
 
  private:

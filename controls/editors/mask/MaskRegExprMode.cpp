@@ -1,5 +1,6 @@
 #include "controls/editors/mask/MaskRegExprMode.h"
 
+#include "controls/editors/mask/MaskRegExprPaste.h"
 #include "controls/framework/base/RegisteredClasses.h"
 #include "platform/rtl/MemoryStream.h"
 #include "platform/ui/VirtualKeys.h"
@@ -321,20 +322,22 @@ bool TuiMaskEditRegExprMode::TypeChar(char& Key) {
 void TuiMaskEditRegExprMode::TextAssigned(const AnsiString& AText) {
   if (!FRegExpr->Ready()) return;
   FRegExpr->Restart();
-  if (ClipboardTextLength < 1 || AText.empty()) {
-    FHead.clear();
-    FTail = AText;
-  } else {
-    const std::size_t count = std::min<std::size_t>(
-        static_cast<std::size_t>(Edit()->MaskSelStart() + ClipboardTextLength), AText.size());
-    for (std::size_t i = 0; i < count; ++i) {
-      char ch = AText[i];
-      FRegExpr->StepForward(ch);
-    }
-    FHead = AText.substr(0, count);
-    FTail = AText.substr(count);
-  }
-  ClipboardTextLength = 0;
+  FHead.clear();
+  FTail = AText;
+}
+
+bool TuiMaskEditRegExprMode::Paste(const AnsiString& AText, AnsiString& ANewText, Integer& ACaret) {
+  std::unique_ptr<TuiRegExpr> engine = MakeCopy(false, nullptr);
+  if (!engine) return false;
+  const AnsiString text = Edit()->MaskInnerText();
+  const std::size_t start = std::min<std::size_t>(static_cast<std::size_t>(Edit()->MaskSelStart()), text.size());
+  const std::size_t end = std::min(start + static_cast<std::size_t>(Edit()->MaskSelLength()), text.size());
+  TuiMaskPasteResult result;
+  if (!PasteIntoPattern(*engine, ModeKind() == emkRegExprEx, text.substr(0, start), AText, text.substr(end), result))
+    return false;
+  ANewText = InCharCase(result.Text);
+  ACaret = result.Caret;
+  return true;
 }
 
 void TuiMaskEditRegExprMode::ResyncWithEditValue() {

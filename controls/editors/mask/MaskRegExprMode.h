@@ -12,7 +12,7 @@ class TuiMaskEditRegExprMode : public TuiMaskEditCustomMode {
   TuiMaskEditRegExprMode(IuiMaskModeEditor* AEdit, IuiMaskModeProperties* AProperties);
 
   TuiEditMaskKind ModeKind() const override { return emkRegExpr; }
-  void PasteDone() override {}
+  bool Paste(const AnsiString& AText, AnsiString& ANewText, Integer& ACaret) override;
   void Compile(const AnsiString& AEditMask) override;
   AnsiString EmptyEditText() override { return AnsiString(); }
   AnsiString FormatText(const AnsiString& AText, bool AWithLiterals) override;
@@ -21,7 +21,6 @@ class TuiMaskEditRegExprMode : public TuiMaskEditCustomMode {
   bool CursorAtEnd() override;
   bool TextIsComplete(const AnsiString& AText) override;
   void CaretMoved() override { NeedResync = true; }
-  void BeforePaste() override {}
   bool Backspace() override;
   bool DeleteChar() override;
   bool GotoEnd() override;

@@ -1,5 +1,7 @@
 #include "controls/editors/mask/MaskStandardMode.h"
 
+#include <algorithm>
+
 #include "platform/ui/VirtualKeys.h"
 
 bool TuiMaskEditStandardMode::IsLiteral(Integer APosition) const {
@@ -42,6 +44,20 @@ void TuiMaskEditStandardMode::CaretMoved() {
   if (Edit() == nullptr || !Edit()->MaskHasWindow() || FMask.ItemCount() == 0) return;
   // At the end of the text there is no character to select.
   if (Edit()->MaskSelLength() == 0 && Edit()->MaskSelStart() < TextLength()) Edit()->MaskSetSelLength(1);
+}
+
+void TuiMaskEditStandardMode::ClickedPastText() {
+  if (Edit() == nullptr || !Edit()->MaskHasWindow() || FMask.ItemCount() == 0) return;
+  const AnsiString text = Edit()->MaskInnerText();
+  const auto length = static_cast<Integer>(text.size());
+  if (Edit()->MaskSelLength() != 0 || Edit()->MaskSelStart() < length) return;
+  Integer target = -1;
+  for (Integer i = 0; i < length; ++i) {
+    if (IsLiteral(i)) continue;
+    target = i;
+    if (text[static_cast<std::size_t>(i)] == FMask.BlankChar) break;
+  }
+  if (target >= 0) Edit()->MaskSetSelStart(target);
 }
 
 bool TuiMaskEditStandardMode::MoveRight() {
@@ -105,16 +121,25 @@ bool TuiMaskEditStandardMode::GotoEnd() {
   return false;
 }
 
+bool TuiMaskEditStandardMode::BlankSelection(AnsiString& AText) {
+  const Integer start = Edit()->MaskSelStart();
+  const Integer end = std::min<Integer>(start + Edit()->MaskSelLength(), static_cast<Integer>(AText.size()));
+  bool any = false;
+  for (Integer i = start; i < end; ++i) {
+    if (IsLiteral(i)) continue;
+    AText[static_cast<std::size_t>(i)] = FMask.BlankChar;
+    any = true;
+  }
+  return any;
+}
+
 bool TuiMaskEditStandardMode::DeleteChar() {
   const Integer start = Edit()->MaskSelStart();
-  const Integer length = Edit()->MaskSelLength();
-  for (Integer i = start; i < start + length; ++i) {
-    AnsiString text = Edit()->MaskInnerText();
-    if (i >= static_cast<Integer>(text.size()) || IsLiteral(i)) continue;
-    text[static_cast<std::size_t>(i)] = FMask.BlankChar;
-    Edit()->MaskSetInnerText(text);
-    Edit()->MaskSetSelStart(start);
-  }
+  AnsiString text = Edit()->MaskInnerText();
+  // One write for the whole selection: the user's one key is one change of the text.
+  if (!BlankSelection(text)) return false;
+  if (text != Edit()->MaskInnerText()) Edit()->MaskSetInnerText(text);
+  Edit()->MaskSetSelStart(start);
   return false;
 }
 
@@ -144,8 +169,7 @@ bool TuiMaskEditStandardMode::TypeChar(char& Key) {
     ErrorBeep();
     return false;
   }
-  if (Edit()->MaskSelLength() > 1) DeleteChar();
-  text = Edit()->MaskInnerText();
+  if (Edit()->MaskSelLength() > 1) BlankSelection(text);
   text[static_cast<std::size_t>(start)] = Key;
   Edit()->MaskSetInnerText(text);
   Edit()->MaskSetSelStart(start);
@@ -154,19 +178,45 @@ bool TuiMaskEditStandardMode::TypeChar(char& Key) {
   return false;
 }
 
-void TuiMaskEditStandardMode::BeforePaste() {
-  FPasteSelStart = Edit()->MaskSelStart();
-  Edit()->MaskSetSelLength(ClipboardTextLength);
-}
-
-void TuiMaskEditStandardMode::PasteDone() {
-  Integer position = FPasteSelStart + ClipboardTextLength;
-  position = std::max<Integer>(0, std::min<Integer>(position, TextLength() - 1));
-  Edit()->MaskSetSelStart(position);
-  if (IsLiteral(position)) {
-    Edit()->MaskSetShiftSelecting(false);
-    MoveRight();
+bool TuiMaskEditStandardMode::Paste(const AnsiString& AText, AnsiString& ANewText, Integer& ACaret) {
+  const Integer count = static_cast<Integer>(FMask.ItemCount());
+  AnsiString text = FormatText(Edit()->MaskInnerText(), true);
+  const Integer start = std::min(Edit()->MaskSelStart(), count);
+  const Integer end = std::min(start + Edit()->MaskSelLength(), count);
+  for (Integer i = start; i < end; ++i)
+    if (!IsLiteral(i)) text[static_cast<std::size_t>(i)] = FMask.BlankChar;
+  // The pasted text may begin with the literals that stand before the caret, or with their end.
+  Integer literals = 0;
+  while (literals < start && IsLiteral(start - literals - 1)) ++literals;
+  std::size_t skipped = std::min<std::size_t>(static_cast<std::size_t>(literals), AText.size());
+  while (skipped > 0 && AText.compare(0, skipped, text, static_cast<std::size_t>(start) - skipped, skipped) != 0)
+    --skipped;
+  Integer position = start;
+  for (const char c : AText.substr(skipped)) {
+    // A literal the pasted text leaves out is passed over; one it holds stands in its place.
+    auto holds = [&](Integer APosition) {
+      char ch = c;
+      return FMask.Items(static_cast<std::size_t>(APosition)).Accepts(ch);
+    };
+    while (position < count && IsLiteral(position) && !holds(position)) ++position;
+    if (position >= count) return false;
+    if (!IsLiteral(position)) {
+      char ch = c;
+      if (FMask.Items(static_cast<std::size_t>(position)).Accepts(ch)) {
+        if (!Edit()->MaskIsCharAllowedAt(ch, position + 1) || ch == 0) return false;
+      } else if (c == FMask.BlankChar || c == ' ') {
+        ch = FMask.BlankChar;
+      } else {
+        return false;
+      }
+      text[static_cast<std::size_t>(position)] = ch;
+    }
+    ++position;
   }
+  while (position < count && IsLiteral(position)) ++position;
+  ANewText = InCharCase(text);
+  ACaret = position;
+  return true;
 }
 
 void TuiMaskEditStandardMode::ResyncWithEditValue() {

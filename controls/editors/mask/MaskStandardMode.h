@@ -10,7 +10,7 @@ class TuiMaskEditStandardMode : public TuiMaskEditCustomMode {
   using TuiMaskEditCustomMode::TuiMaskEditCustomMode;
 
   TuiEditMaskKind ModeKind() const override { return emkStandard; }
-  void PasteDone() override;
+  bool Paste(const AnsiString& AText, AnsiString& ANewText, Integer& ACaret) override;
   void Compile(const AnsiString& AEditMask) override;
   AnsiString EmptyEditText() override { return FMask.EmptyEditValue(); }
   AnsiString FormatText(const AnsiString& AText, bool AWithLiterals) override;
@@ -19,7 +19,6 @@ class TuiMaskEditStandardMode : public TuiMaskEditCustomMode {
   bool CursorAtEnd() override;
   bool TextIsComplete(const AnsiString& AText) override;
   void CaretMoved() override;
-  void BeforePaste() override;
   bool Backspace() override;
   bool DeleteChar() override;
   bool GotoEnd() override;
@@ -31,13 +30,18 @@ class TuiMaskEditStandardMode : public TuiMaskEditCustomMode {
   void ResyncWithEditValue() override;
   void UpdateEmptyEditValue() override;
   AnsiString DisplayText(const AnsiString& AText, bool AWithLiterals) override;
+  // A click left the caret past the end of the text, where typing does nothing: it goes to the
+  // first blank data position, or onto the last data position of a full text.
+  void ClickedPastText();
   char GetBlankChar() const { return FMask.BlankChar; }
   const TuiStandardMask& Mask() const { return FMask; }
 
  private:
   bool IsLiteral(Integer APosition) const;
+  // Puts the blank character on every data position of the selection in AText; false when the
+  // selection holds none.
+  bool BlankSelection(AnsiString& AText);
   Integer TextLength() { return static_cast<Integer>(Edit()->MaskInnerText().size()); }
 
-  Integer FPasteSelStart = 0;
   TuiStandardMask FMask;
 };

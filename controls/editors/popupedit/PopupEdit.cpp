@@ -2,20 +2,14 @@
 
 #include "controls/editors/EditErrors.h"
 #include "controls/editors/popupedit/PopupEditTexts.h"
+#include "controls/editors/text/TextEditorPublished.h"
 #include "platform/rtl/PropInfo.h"
 
 DEFINE_METACLASS(TuiCustomPopupEdit)
 DEFINE_METACLASS(TuiPopupEdit)
 
 BEGIN_PUBLISHED_TABLE(TuiPopupEdit)
-  Prop("AutoSize", &Self::GetPublishedAutoSize, &Self::SetPublishedAutoSize).Default(true),
-  Prop("BeepOnEnter", &Self::GetBeepOnEnter, &Self::SetBeepOnEnter).Default(true),
-  Prop("ImeMode", &Self::GetImeMode, &Self::SetImeMode).Default(imDontCare),
-  Prop("ImeName", &Self::GetImeName, &Self::SetImeName),
-  Prop("ParentColor", &Self::GetParentColor, &Self::SetParentColor).Default(false),
-  Prop("Properties", &Self::GetProperties, &Self::SetProperties),
-  Prop("Text", &Self::GetPublishedText, &Self::SetPublishedText),
-  Prop("OnEditing", &Self::OnEditing),
+  TextEditorPublishedProps<Self>()
 END_PUBLISHED_TABLE
 
 TClass TuiCustomPopupEditProperties::ContainerClass() { return TuiPopupEdit::StaticClass(); }

@@ -73,6 +73,11 @@ bool TuiRegExpr::StepBack() {
   return FAutomat->StepBack();
 }
 
+bool TuiRegExpr::NextForcedChar(char& Ch) const {
+  CheckReady();
+  return FAutomat->NextClosure()->ForcedChar(Ch);
+}
+
 void TuiRegExpr::Restart() {
   CheckReady();
   FAutomat->Restart();

@@ -28,6 +28,8 @@ class TuiRegExpr {
   // The characters of AText the pattern accepts in turn from here, as they stood in AText.
   AnsiString FilterText(const AnsiString& AText);
   bool StepBack();
+  // The character the pattern allows next when it allows only one literal or separator.
+  bool NextForcedChar(char& Ch) const;
   void Restart();
   void Discard();
   // The compiled pattern's text, or null before a compile.

@@ -128,8 +128,16 @@ void TuiCustomInnerTextEdit::CreateWindowHandle(const TCreateParams& Params) {
   TCreateParams p = Params;
   p.Caption.clear();
   TCustomEdit::CreateWindowHandle(p);
-  if (HandleAllocated() && !Params.Caption.empty())
+  if (!HandleAllocated() || Params.Caption.empty()) return;
+  // The text it had before its window is no change of the text.
+  FTakingWindowText = true;
+  try {
     CallDefaultWndProc(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Params.Caption.c_str()));
+  } catch (...) {
+    FTakingWindowText = false;
+    throw;
+  }
+  FTakingWindowText = false;
 }
 
 void TuiCustomInnerTextEdit::CreateWnd() {
@@ -173,6 +181,7 @@ void TuiCustomInnerTextEdit::WndProc(TMessage& Message) {
 bool TuiCustomInnerTextEdit::CanFocus() { return FEditor != nullptr ? FEditor->CanTakeFocus() : TCustomEdit::CanFocus(); }
 
 void TuiCustomInnerTextEdit::Change() {
+  if (FTakingWindowText) return;
   TCustomEdit::Change();
   if (FOnInnerChange) FOnInnerChange();
 }

@@ -246,6 +246,8 @@ class TuiCustomInnerTextEdit : public TCustomEdit, public IuiContainerInnerContr
   char FLastImeByte = '\0';
   bool FKeyHandled = false;
   bool FCreating = false;
+  // Set while a new window takes the text the control held without one.
+  bool FTakingWindowText = false;
   Integer FBoundsLock = 0;
   char FPasswordChar = '\0';
   TuiCustomEdit* FEditor = nullptr;

@@ -4,6 +4,7 @@
 
 #include "controls/editors/control/EditFinally.h"
 #include "platform/forms/Messages.h"
+#include "controls/editors/text/TextEditorPublished.h"
 #include "platform/rtl/PropInfo.h"
 
 DEFINE_METACLASS(TuiCustomTextEdit)
@@ -17,27 +18,7 @@ BEGIN_MESSAGE_TABLE(TuiCustomTextEdit)
 END_MESSAGE_TABLE
 
 BEGIN_PUBLISHED_TABLE(TuiTextEdit)
-  Prop("AutoSize", &Self::GetPublishedAutoSize, &Self::SetPublishedAutoSize).Default(true),
-  Prop("BeepOnEnter", &Self::GetBeepOnEnter, &Self::SetBeepOnEnter).Default(true),
-  Prop("DragCursor", &Self::DragCursor).Default(crDrag).WithIdents(CursorIdents()),
-  Prop("DragMode", &Self::GetDragMode, &Self::SetDragMode).Default(dmManual),
-  Prop("ImeMode", &Self::GetImeMode, &Self::SetImeMode).Default(imDontCare),
-  Prop("ImeName", &Self::GetImeName, &Self::SetImeName),
-  Prop("ParentColor", &Self::GetParentColor, &Self::SetParentColor).Default(false),
-  Prop("Properties", &Self::GetProperties, &Self::SetProperties),
-  Prop("Style", &Self::GetStyle, &Self::SetStyle),
-  Prop("StyleDisabled", &Self::GetStyleDisabled, &Self::SetStyleDisabled),
-  Prop("StyleFocused", &Self::GetStyleFocused, &Self::SetStyleFocused),
-  Prop("StyleHot", &Self::GetStyleHot, &Self::SetStyleHot),
-  Prop("Text", &Self::GetPublishedText, &Self::SetPublishedText),
-  Prop("OnContextPopup", &Self::OnContextPopup),
-  Prop("OnDragDrop", &Self::OnDragDrop),
-  Prop("OnDragOver", &Self::OnDragOver),
-  Prop("OnEditing", &Self::OnEditing),
-  Prop("OnEndDrag", &Self::OnEndDrag),
-  Prop("OnMouseEnter", &Self::OnMouseEnter),
-  Prop("OnMouseLeave", &Self::OnMouseLeave),
-  Prop("OnStartDrag", &Self::OnStartDrag),
+  TextEditorPublishedProps<Self>()
 END_PUBLISHED_TABLE
 
 // The Properties name the control that shows them.

@@ -222,8 +222,6 @@ class TuiTextEdit : public TuiCustomTextEdit {
 
   TuiTextEditProperties* GetProperties() const { return static_cast<TuiTextEditProperties*>(Properties()); }
   void SetProperties(TuiTextEditProperties* Value) { TuiCustomEdit::SetProperties(Value); }
-  // Kept for the form text: the platform's dragging shows its own cursors.
-  TCursor DragCursor = crDrag;
 
  protected:
   TuiTextEdit(TComponent* AOwner, bool AIsInplace, const TuiCustomEditClasses& AClasses)

@@ -17,6 +17,14 @@ void AssignFontIfDiffers(TFont* ATarget, TFont* ASource) {
   ATarget->Assign(ASource);
 }
 
+// How far below the top of its window the platform edit draws its line: the window must be that
+// much higher than the font, or the line's last rows (underscores, descenders) are cut.
+Integer LineTopOf(TWinControl* AEdit) {
+  RECT r{};
+  SendMessage(AEdit->Handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
+  return std::max<Integer>(0, r.top);
+}
+
 }  // namespace
 
 void TuiCustomTextEdit::SyncInnerControlLook() {
@@ -56,7 +64,8 @@ void TuiCustomTextEdit::PlaceInnerEdit() {
   FPlacing = true;
   WithFinally(
       [&] {
-        const Integer h = GetInnerEditTextHeight();
+        TWinControl* inner = FInnerText->Control();
+        const Integer h = GetInnerEditTextHeight() + LineTopOf(inner);
         TRect r = ViewInfo()->InnerArea;
         Integer top = r.top;
         switch (EffectiveProperties()->GetAlignment()->GetVert()) {
@@ -70,7 +79,6 @@ void TuiCustomTextEdit::PlaceInnerEdit() {
             break;
         }
         top = std::max(top, r.top);
-        TWinControl* inner = FInnerText->Control();
         // The inner edit takes the text's place only: edit buttons stay visible beside it.
         const TRect& client = EditViewInfo()->ClientRect;
         const Integer left = std::max(r.left, client.left);

@@ -10,14 +10,19 @@
 #include "platform/forms/Bitmap.h"
 #include "support/HeadlessForms.h"
 
+// The control library's units up to the editor base, in the program's order, not yet started.
+inline std::unique_ptr<TStartupList> MakeEditorUnits() {
+  return std::make_unique<TStartupList>(TStartupList{
+      uiRegisteredClassesUnit, uiGeometryUnit, uxThemeBindingUnit, uxThemeManagerUnit, uiOffice11ColorsUnit,
+      uiCanvasUnit, uiPaintersUnit, uiLookAndFeelUnit, uiBaseControlUnit, uxDesktopCompositionUnit, uiContainerUnit,
+      uiValueTypesUnit, uiBrushCacheUnit, uiEditUnit});
+}
+
 class EditorsTest : public HeadlessFormsTest {
  protected:
   void SetUp() override {
     HeadlessFormsTest::SetUp();
-    FUnits = std::make_unique<TStartupList>(TStartupList{
-        uiRegisteredClassesUnit, uiGeometryUnit, uxThemeBindingUnit, uxThemeManagerUnit, uiOffice11ColorsUnit,
-        uiCanvasUnit, uiPaintersUnit, uiLookAndFeelUnit, uiBaseControlUnit, uxDesktopCompositionUnit, uiContainerUnit,
-        uiValueTypesUnit, uiBrushCacheUnit, uiEditUnit});
+    FUnits = MakeEditorUnits();
     FUnits->Initialize();
   }
   void TearDown() override {

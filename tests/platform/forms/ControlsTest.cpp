@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FormsTestSupport.h"
@@ -258,6 +259,55 @@ class TStandIn : public TKeyBox {
 };
 
 DEFINE_METACLASS(TStandIn)
+
+// The focus leaves the old chain of controls from the inside out and enters the new one from the
+// outside in. An exit handler that takes the focus back ends the move there: the control it was
+// heading for sees neither an entry nor an exit. A window that comes back gives the focus straight
+// to its control, which neither exits nor enters for it.
+TEST_F(ControlsTest, FocusWalksBothChainsAndAnExitHandlerOrAnotherWindowMovesNothingElse) {
+  TForm* form = MakeForm();
+  auto* left = MakeChild<TPanel>(form, 0, 0, 150, 200);
+  auto* right = MakeChild<TPanel>(form, 200, 0, 150, 200);
+  auto* a = MakeChild<TKeyBox>(left, 10, 10, 50, 20);
+  auto* b = MakeChild<TKeyBox>(right, 10, 10, 50, 20);
+  std::vector<std::string> log;
+  const std::pair<TWinControl*, const char*> names[] = {{left, "L"}, {right, "R"}, {a, "A"}, {b, "B"}};
+  for (const auto& [control, name] : names) {
+    control->OnEnter = [&log, name](TObject*) { log.push_back(std::string("+") + name); };
+    control->OnExit = [&log, name](TObject*) { log.push_back(std::string("-") + name); };
+  }
+  form->Show();
+  a->SetFocus();
+  Application->ProcessMessages();
+  log.clear();
+  b->SetFocus();
+  Application->ProcessMessages();
+  EXPECT_EQ(log, (std::vector<std::string>{"-A", "-L", "+R", "+B"}));
+
+  bool takeBack = true;
+  b->OnExit = [&](TObject*) {
+    log.push_back("-B");
+    if (std::exchange(takeBack, false)) b->SetFocus();
+  };
+  log.clear();
+  a->SetFocus();
+  Application->ProcessMessages();
+  EXPECT_EQ(log, (std::vector<std::string>{"-B", "+B"}));
+  EXPECT_TRUE(b->Focused());
+  EXPECT_EQ(form->GetActiveControl(), b);
+  EXPECT_EQ(Screen->ActiveControl(), b);
+
+  TForm* other = MakeForm(100, 100);
+  log.clear();
+  other->Show();
+  Application->ProcessMessages();
+  ASSERT_EQ(GetActiveWindow(), other->Handle());
+  other->Hide();
+  Application->ProcessMessages();
+  ASSERT_EQ(GetActiveWindow(), form->Handle());
+  EXPECT_TRUE(b->Focused());
+  EXPECT_EQ(log, std::vector<std::string>{});
+}
 
 TEST_F(ControlsTest, AnOverriddenTabOrderListIsWhatFocusMovesAlong) {
   TForm* form = MakeForm();

@@ -93,6 +93,28 @@ TEST_F(LabelTest, WordWrapGrowsDownwardsInItsWidth) {
   EXPECT_LE(ink.Right, 20 + 60 - 1);
 }
 
+// Letters match without case, Cyrillic ones in code page 1251 too (the codes as python3's cp1251
+// codec gives them).
+TEST(IsAccel, MatchesTheLetterAfterASingleAmpersandInEitherCase) {
+  struct TCase {
+    Word Key;
+    const char* Caption;
+    bool Expected;
+  } cases[] = {
+      {'g', "Show &grid", true},
+      {'G', "Show &grid", true},
+      {'s', "Show &grid", false},
+      {0xF4, "&\xD4\xEB\xE0\xE6\xEE\xEA", true},  // "ф", "&Флажок"
+      {0xD4, "&\xD4\xEB\xE0\xE6\xEE\xEA", true},  // "Ф"
+      {0xD3, "&\xF3\xF7\xE8\xF2\xFB\xE2\xE0\xF2\xFC", true},  // "У", "&учитывать"
+      {0xB8, "&\xA8\xEB\xEA\xE0", true},  // "ё", "&Ёлка"
+      {'a', "&\xD4\xEB\xE0\xE6\xEE\xEA", false},  // the Latin letter on the same key
+      {'&', "Salt && &pepper", false},
+      {'p', "Salt && &pepper", true},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(IsAccel(c.Key, c.Caption), c.Expected) << c.Caption << " " << c.Key;
+}
+
 TEST_F(LabelTest, AcceleratorIsUnderlinedAndFocusesItsControl) {
   auto* edit = new TEdit(form);
   edit->SetBounds(20, 100, 100, 21);

@@ -17,16 +17,6 @@
 
 namespace {
 
-// Pumps until ADone holds, at most AMs milliseconds.
-template <typename F>
-bool PumpUntil(F&& ADone, int AMs = 2000) {
-  for (int waited = 0; waited < AMs; waited += 20) {
-    if (ADone()) return true;
-    Pump(20);
-  }
-  return ADone();
-}
-
 bool ClickAt(const TPoint& P) {
   return Sh("xdotool mousemove " + std::to_string(P.x) + " " + std::to_string(P.y) + " click 1");
 }

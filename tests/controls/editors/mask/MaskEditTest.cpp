@@ -207,6 +207,28 @@ TEST_F(MaskEditTest, ARegularExpressionDoesNotCarryOverToAStandardMask) {
   EXPECT_EQ(Props()->GetEditMask(), "\\d\\d") << "between the expression kinds the mask stays";
 }
 
+// The mode of the new kind takes the mask the old one had: typing goes on as the new kind types.
+TEST_F(MaskEditTest, SwitchingBetweenTheExpressionKindsKeepsTheMask) {
+  const struct {
+    TuiEditMaskKind From, To;
+    const char* Typed;
+  } cases[] = {{emkRegExpr, emkRegExprEx, "1234"}, {emkRegExprEx, emkRegExpr, "12-34"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    Focus(After);
+    Edit->SetText("");
+    Props()->SetEditMask("");
+    Props()->SetMaskKind(c.From);
+    Props()->SetEditMask("\\d\\d'-'\\d\\d");
+    Props()->SetMaskKind(c.To);
+    EXPECT_EQ(Edit->MaskMode()->EditMask, "\\d\\d'-'\\d\\d");
+    Focus(Edit);
+    Type(AnsiString("{E}") + c.Typed);
+    EXPECT_EQ(Shown(), "12-34");
+  }
+  Focus(After);
+}
+
 TEST_F(MaskEditTest, AMaskChangedUnderTheUsersTextKeepsReportingThatText) {
   struct TChange {
     const char* Name;

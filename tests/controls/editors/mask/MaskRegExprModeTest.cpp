@@ -168,17 +168,6 @@ TEST_F(RegExprModeTest, SelectAllPutsTheWholeTextBeforeTheCaret) {
   EXPECT_EQ(FMode->Tail(), "");
 }
 
-TEST_F(RegExprModeTest, PasteKeepsTheCaretAfterThePastedText) {
-  Start(emkRegExpr, "\\d+");
-  FEdit.Show("1256", 2);
-  FMode->ClipboardTextLength = 2;
-  FEdit.Text = "123456";
-  FMode->TextAssigned(FEdit.Text);
-  EXPECT_EQ(FMode->Head(), "1234");
-  EXPECT_EQ(FMode->Tail(), "56");
-  EXPECT_EQ(FMode->ClipboardTextLength, 0);
-}
-
 }  // namespace
 
 namespace {

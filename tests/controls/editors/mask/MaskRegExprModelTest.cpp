@@ -1,8 +1,8 @@
-// Random key sequences into both regular-expression modes, for a set of patterns that includes the
-// locale's generated date and date-time masks. After every key: the mode's Head and Tail make the
-// inner text, the text is one the pattern can still complete and the completeness test agrees with
-// a full match (Python's regex module is the oracle), and the extended mode's forced prefix is
-// still in front.
+// Random key sequences and pastes into both regular-expression modes, for a set of patterns that
+// includes the locale's generated date and date-time masks. After every key: the mode's Head and
+// Tail make the inner text, the text is one the pattern can still complete and the completeness
+// test agrees with a full match (Python's regex module is the oracle), and the extended mode's
+// forced prefix is still in front.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -51,9 +51,10 @@ TEST_F(RegExprModeModelTest, RandomKeysKeepTheTextAPartialMatch) {
         edit.Show(prefix, static_cast<Integer>(prefix.size()));
         AnsiString script;
         for (int key = 0; key < 60; ++key) {
-          const int what = std::uniform_int_distribution<int>(0, 18)(random);
+          const int what = std::uniform_int_distribution<int>(0, 20)(random);
+          auto letter = [&] { return alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)]; };
           AnsiString step;
-          if (what < 10) step = AnsiString(1, alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)]);
+          if (what < 10) step = AnsiString(1, letter());
           else if (what == 10) step = "{B}";
           else if (what == 11) step = "{D}";
           else if (what == 12) step = "{L}";
@@ -61,8 +62,13 @@ TEST_F(RegExprModeModelTest, RandomKeysKeepTheTextAPartialMatch) {
           else if (what == 14) step = std::uniform_int_distribution<int>(0, 1)(random) ? "{SL}" : "{SR}";
           else if (what == 15) step = "{H}";
           else if (what == 16) step = "{E}";
-          else step = "{C" + std::to_string(std::uniform_int_distribution<int>(0, static_cast<int>(edit.Text.size()))(random)) + "}";
-          script += step;
+          else if (what < 19) step = "{C" + std::to_string(std::uniform_int_distribution<int>(0, static_cast<int>(edit.Text.size()))(random)) + "}";
+          else {
+            edit.ClipboardText.clear();
+            for (int i = std::uniform_int_distribution<int>(1, 6)(random); i > 0; --i) edit.ClipboardText += letter();
+            step = "{^V}";
+          }
+          script += step == "{^V}" ? "{^V " + edit.ClipboardText + "}" : step;
           edit.Type(step);
           SCOPED_TRACE(script + " -> " + edit.Text);
           ASSERT_EQ(mode->Head() + mode->Tail(), edit.Text);

@@ -1,5 +1,5 @@
 // The standard mask mode typed as a user would: overwrite caret, jumps over literals, blanking by
-// Delete and Backspace, refused characters, pastes and completeness.
+// Delete and Backspace, refused characters and completeness.
 #include <gtest/gtest.h>
 
 #include "controls/editors/mask/MaskKeyRouting.h"
@@ -102,23 +102,6 @@ TEST_F(StandardModeTest, AVetoedCharacterBeepsOnlyWhenTurnedIntoZero) {
   FEdit.Type("97");
   EXPECT_EQ(Host().Beeps(), beeps + 1);
   EXPECT_EQ(FEdit.Text, "7__");
-}
-
-TEST_F(StandardModeTest, PasteOverwritesAndPlacesTheCaretAfterIt) {
-  Start("000-00");
-  FEdit.Type("{R}");
-  FMode->ClipboardTextLength = 3;
-  FMode->BeforePaste();
-  EXPECT_EQ(FEdit.MaskSelStart(), 1);
-  EXPECT_EQ(FEdit.MaskSelLength(), 3);
-  FEdit.Text = "_12345";
-  FMode->PasteDone();
-  EXPECT_EQ(FEdit.MaskSelStart(), 4);
-  FMode->ClipboardTextLength = 2;
-  FEdit.Anchor = FEdit.Caret = 1;
-  FMode->BeforePaste();
-  FMode->PasteDone();
-  EXPECT_EQ(FEdit.MaskSelStart(), 4) << "a caret landing on the minus goes on past it";
 }
 
 TEST_F(StandardModeTest, CursorAtStartCountsLeadingLiterals) {

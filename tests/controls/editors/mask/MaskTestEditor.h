@@ -160,6 +160,24 @@ class TestMaskEditor : public IuiMaskModeEditor, public IuiMaskModeProperties {
   }
   // Keys refused at the edge of the text (the editor's OnAfterKeyDown).
   int EdgeKeys = 0;
+  // A paste as the mask editor makes it: the text the mode makes shown in place of the inner
+  // text, the caret after the pasted part; a refused paste beeps and changes nothing.
+  bool Paste(const AnsiString& AText) {
+    AnsiString text;
+    Integer caret = 0;
+    if (!Mode->Paste(AText, text, caret)) {
+      Mode->ErrorBeep();
+      return false;
+    }
+    Text = Mode->FormatText(text, true);
+    Anchor = Caret = 0;
+    Mode->TextAssigned(Text);
+    Anchor = Caret = Clamp(caret);
+    Mode->CaretMoved();
+    return true;
+  }
+  // What {^V} pastes.
+  AnsiString ClipboardText;
   void Click(Integer APosition) {
     Anchor = Caret = Clamp(APosition);
     Mode->CaretMoved();
@@ -171,6 +189,7 @@ class TestMaskEditor : public IuiMaskModeEditor, public IuiMaskModeProperties {
       if (step.Char != 0) KeyPress(step.Char);
       else if (step.Click >= 0) Click(step.Click);
       else if (step.Key == VK_BACK) KeyPress(8);
+      else if (step.Key == 'V' && step.Ctrl) Paste(ClipboardText);
       else KeyDown(step.Key, step.Shift, step.Ctrl);
     }
   }

@@ -1,0 +1,73 @@
+// Alt with a letter on a real X keyboard (XTest through xdotool), with the Latin and the Russian
+// layout: the window gets the key as a system key and its character once, as a system character in
+// the layout's letter, never as a typed character. Without Alt the letter is typed as before.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/ui/WinUser.h"
+#include "SdlTestLoop.h"
+
+namespace {
+
+// "kind code" per key-down and character message, " alt" when the message says Alt is held.
+std::vector<std::string> gMessages;
+LRESULT AltProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  const char* kind = m == WM_CHAR        ? "char"
+                     : m == WM_SYSCHAR   ? "syschar"
+                     : m == WM_KEYDOWN   ? "key"
+                     : m == WM_SYSKEYDOWN ? "syskey"
+                                          : nullptr;
+  if (kind != nullptr && wp != VK_MENU && wp != VK_SHIFT) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%s %02X%s", kind, static_cast<unsigned>(wp), (lp & (1 << 29)) ? " alt" : "");
+    gMessages.emplace_back(text);
+  }
+  // No menu loop: the window has no menu to open.
+  if (m == WM_SYSCHAR || m == WM_SYSKEYDOWN || m == WM_SYSKEYUP) return 0;
+  return DefWindowProc(w, m, wp, lp);
+}
+
+using SdlAltKeys = SdlOnXvfbTest;
+
+TEST_F(SdlAltKeys, AltLettersAreSystemCharactersInTheLayoutsLetter) {
+  RequireTools({"xdotool", "setxkbmap"});
+  StartHost(AltProc, "SdlAlt");
+  HWND w = CreateWindowEx(0, "SdlAlt", "Alt", WS_POPUP | WS_VISIBLE, 100, 100, 200, 100, nullptr, nullptr, nullptr,
+                          nullptr);
+  ASSERT_TRUE(w);
+  SetFocus(w);
+  Pump(300);
+  struct TCase {
+    const char* Layout;
+    const char* Keys;
+    std::vector<std::string> Expected;
+  };
+  // The Cyrillic letters in code page 1251 as python3's codec gives them: "у" F3, "Ф" D4.
+  const TCase cases[] = {
+      {"us", "alt+g", {"syskey 47 alt", "syschar 67 alt"}},
+      {"us", "g", {"key 47", "char 67"}},
+      {"ru", "alt+Cyrillic_u", {"syskey 45 alt", "syschar F3 alt"}},
+      {"ru", "alt+Cyrillic_EF", {"syskey 41 alt", "syschar D4 alt"}},
+      {"ru", "Cyrillic_u", {"key 45", "char F3"}},
+  };
+  std::string layout;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Layout) + " " + c.Keys);
+    if (layout != c.Layout) {
+      ASSERT_TRUE(Sh("setxkbmap -display " + FServer.Display() + " " + c.Layout));
+      layout = c.Layout;
+      Pump(300);
+    }
+    gMessages.clear();
+    ASSERT_TRUE(Sh(std::string("xdotool key ") + c.Keys));
+    for (int i = 0; i < 50 && gMessages.size() < c.Expected.size(); ++i) Pump(20);
+    Pump(100);  // nothing more may follow
+    EXPECT_EQ(gMessages, c.Expected);
+  }
+  DestroyWindow(w);
+}
+
+}  // namespace
