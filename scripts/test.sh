@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, runs every test, runs the program itself on a private X server
-# (open, measure, close, by mouse and keys), runs the tests of every folder again under
-# AddressSanitizer and UndefinedBehaviorSanitizer and the worker and web tests under
-# ThreadSanitizer, builds the product code with clang and in
-# the Release configuration, runs the reader fuzzers briefly, then a short smoke run of the
-# benchmarks. Each step prints its wall and CPU time, and a table of them ends the run.
+# Installs what is missing, builds in the Release configuration (the product code admits no
+# warning), runs every test, runs the program itself on a private X server (open, measure, close,
+# by mouse and keys), runs the tests of every folder again under AddressSanitizer and
+# UndefinedBehaviorSanitizer and the worker and web tests under ThreadSanitizer, builds the product
+# code with clang, runs the reader fuzzers briefly, then a short smoke run of the benchmarks. Each step prints its wall and CPU time, and a table of them ends the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # The set-up below installs every tool the tests call, so a test that finds one missing fails
@@ -50,7 +49,6 @@ step desktop-road bash scripts/desktop-road.sh
 step sanitizers bash scripts/sanitize.sh
 step thread-sanitizer bash scripts/tsan.sh
 step clang bash scripts/clang-build.sh
-step release bash scripts/release-build.sh
 step fuzz bash scripts/fuzz.sh
 bench_smoke() {
   VLET_BENCH_SMOKE=1 ./build/bench/vlet-bench --benchmark_min_time=0.001 > build/bench-smoke.txt
