@@ -451,27 +451,39 @@ if [[ ! -d $seeds/regexpr ]]; then
   done
 fi
 
-# The targets' temporary folder, empty before each target and checked after it: a target leaves
-# nothing behind.
-scratch=$PWD/build-fuzz/tmp
+# The targets run as many at once as there are cores (each fuzzes on one). Each has a temporary
+# folder of its own, empty before it starts and checked after it ends: a target leaves nothing behind.
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/support/lsan.supp}
-for target in BmpReaderFuzz:bmp PnmReaderFuzz:pnm WbmpReaderFuzz:wbmp RawPixelsFuzz:raw PngReaderFuzz:png GifReaderFuzz:gif JpegReaderFuzz:jpeg TiffReaderFuzz:tiff TiffAppendFuzz:tiff TiffLzwFuzz:tifflzw TiffCcittFuzz:ccitt DibReaderFuzz:dib AnnotBlockFuzz:annot IccTagsFuzz:icc \
-    PcxReaderFuzz:pcx DcxReaderFuzz:dcx TgaReaderFuzz:tga IcoReaderFuzz:ico Jpeg2000ReaderFuzz:j2k CiffMetadataFuzz:ciff PsdReaderFuzz:psd VectObjectsFuzz:vect LayersFileFuzz:korvex \
-    WinMetaPlayFuzz:wmf EnhMetaPlayFuzz:emf AviFileFuzz:avi VariantStreamFuzz:variants RegExprCompileFuzz:regexpr; do
-  name=${target%%:*}
-  corpus=build-fuzz/corpus/${target##*:}
-  mkdir -p "$corpus" build-fuzz/artifacts
-  log=build-fuzz/$name.log
-  status=0
-  rm -rf "$scratch" && mkdir -p "$scratch"
+# fuzz_one <target> <seed folder>: its log goes to build-fuzz/<target>.log, a fault found to
+# build-fuzz/<target>.fault.
+fuzz_one() {
+  local name=$1 corpus=build-fuzz/corpus/$2 scratch=$PWD/build-fuzz/tmp/$1 status=0
+  rm -rf "$scratch" "build-fuzz/$name.fault" && mkdir -p "$scratch" "$corpus" build-fuzz/artifacts
   TMPDIR=$scratch "build-fuzz/$name" -artifact_prefix=build-fuzz/artifacts/ -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=1024 -print_final_stats=0 \
-    "$corpus" "$seeds/${target##*:}" > "$log" 2>&1 || status=$?
-  grep -E '^(Done|==[0-9]+==ERROR|SUMMARY)|runtime error:' "$log" || true
-  [[ $status -eq 0 ]] || { echo "fuzz: $name failed (exit $status), see $log"; exit 1; }
-  if [[ -n $(ls -A "$scratch") ]]; then
-    echo "fuzz: $name left files in its temporary folder: $(ls -A "$scratch")"
-    exit 1
+    "$corpus" "$seeds/$2" > "build-fuzz/$name.log" 2>&1 || status=$?
+  if ((status != 0)); then
+    echo "fuzz: $name failed (exit $status), see build-fuzz/$name.log" > "build-fuzz/$name.fault"
+  elif [[ -n $(ls -A "$scratch") ]]; then
+    echo "fuzz: $name left files in its temporary folder: $(ls -A "$scratch")" > "build-fuzz/$name.fault"
+  fi
+}
+targets=(BmpReaderFuzz:bmp PnmReaderFuzz:pnm WbmpReaderFuzz:wbmp RawPixelsFuzz:raw PngReaderFuzz:png GifReaderFuzz:gif JpegReaderFuzz:jpeg TiffReaderFuzz:tiff TiffAppendFuzz:tiff TiffLzwFuzz:tifflzw TiffCcittFuzz:ccitt DibReaderFuzz:dib AnnotBlockFuzz:annot IccTagsFuzz:icc
+  PcxReaderFuzz:pcx DcxReaderFuzz:dcx TgaReaderFuzz:tga IcoReaderFuzz:ico Jpeg2000ReaderFuzz:j2k CiffMetadataFuzz:ciff PsdReaderFuzz:psd VectObjectsFuzz:vect LayersFileFuzz:korvex
+  WinMetaPlayFuzz:wmf EnhMetaPlayFuzz:emf AviFileFuzz:avi VariantStreamFuzz:variants RegExprCompileFuzz:regexpr)
+for target in "${targets[@]}"; do
+  while (($(jobs -rp | wc -l) >= jobs)); do wait -n || true; done
+  fuzz_one "${target%%:*}" "${target##*:}" &
+done
+wait
+failed=0
+for target in "${targets[@]}"; do
+  name=${target%%:*}
+  grep -E '^(Done|==[0-9]+==ERROR|SUMMARY)|runtime error:' "build-fuzz/$name.log" || true
+  if [[ -f build-fuzz/$name.fault ]]; then
+    cat "build-fuzz/$name.fault"
+    failed=1
   fi
 done
+((failed == 0)) || exit 1
 echo "fuzz: every reader ran ${seconds}s without a crash"
