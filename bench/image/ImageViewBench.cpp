@@ -79,3 +79,22 @@ static void BM_ViewUncoveringRepaint(benchmark::State& state) {
   for (auto _ : state) v->PaintBackBuffer(client);
 }
 BENCHMARK(BM_ViewUncoveringRepaint)->Unit(benchmark::kMillisecond);
+
+// A full repaint as the user gets it: the view invalidated, the loop paints it (the back buffer
+// rendered at 100 percent and copied to the window) and hands the host what changed, once.
+// Target: within 4 times the yardstick.
+static void BM_ViewFullRepaintShown(benchmark::State& state) {
+  TIEImageView* v = Bench().View;
+  THeadlessHost& host = Bench().Host;
+  v->SetZoom(100);
+  host.ProcessMessages();
+  const TRect client{0, 0, v->ClientWidth(), v->ClientHeight()};
+  const int before = host.Presentations();
+  for (auto _ : state) {
+    v->InvalidateRectBuffer(client);
+    host.ProcessMessages();
+  }
+  state.counters["presents"] =
+      benchmark::Counter(host.Presentations() - before, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ViewFullRepaintShown)->Unit(benchmark::kMillisecond);

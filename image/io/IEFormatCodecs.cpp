@@ -6,6 +6,7 @@
 #include "image/model/mask/IEMaskExchange.h"
 #include "image/model/mask/TIEMask.h"
 #include "image/params/TIOParamsVals.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Stream.h"
 
 TIEReaderProc IEFormatReader(const TIEFormatDescriptor& Format, Int64 DataLength, Integer* ImageCount) {
@@ -50,6 +51,8 @@ TIEReaderProc IEHandlerReader(const TIEReadHandler& Handler) {
     try {
       Handler(S, B, P, Options.ParamsOnly, R);
     } catch (const std::bad_alloc&) {
+      R.Abort(TIEAbortKind::TooLarge);
+    } catch (const EOutOfMemory&) {
       R.Abort(TIEAbortKind::TooLarge);
     } catch (...) {
       R.Abort(TIEAbortKind::DecoderFailed);  // the handler's own failure

@@ -1,15 +1,19 @@
 // Video files read frame by frame through the platform's AVI reader: open, take any frame, close.
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
+#include "image/codecs/IECodecIO.h"
 #include "image/io/IEAviMediaGraph.h"
 #include "image/io/IEAviRle.h"
+#include "image/io/IEGuardedRead.h"
 #include "image/io/TIEIOThread.h"
 #include "image/io/TIEImageIO.h"
 #include "image/params/IOSettings.h"
 #include "image/model/dib/IEDIBExchange.h"
 #include "image/model/bitmap/TIEDibbitmap.h"
 #include "platform/gdi/AviFile.h"
+#include "platform/rtl/FileStream.h"
 
 namespace {
 std::atomic<bool> AviLibraryStarted{false};
@@ -25,6 +29,28 @@ void IEStopAviLibrary() {
   if (AviLibraryStarted.exchange(false)) AVIFileExit();
 }
 
+namespace {
+
+// Why the platform's AVI reader refused a file it could open: no RIFF "AVI " list (a bad header), a
+// list longer than the file (cut short where the file ends), else damaged lists or index.
+TIEAbortReason AviRefusal(const AnsiString& FileName) {
+  try {
+    TFileStream file(FileName, fmOpenRead | fmShareDenyWrite);
+    const Int64 size = file.Size();
+    Byte h[12] = {};
+    const Integer got = file.Read(h, 12);
+    static const Byte Riff[4] = {'R', 'I', 'F', 'F'}, Avi[4] = {'A', 'V', 'I', ' '};
+    const bool riff = std::equal(h, h + std::min(got, 4), Riff) && (got <= 8 || std::equal(h + 8, h + got, Avi));
+    if (!riff || got < 4) return {TIEAbortKind::BadHeader};
+    if (got < 12 || 8 + Int64(IEGetLE32(h + 4)) > size) return {TIEAbortKind::CutShort, size};
+    return {TIEAbortKind::BadData};
+  } catch (const Exception&) {
+    return {};  // gone since the reader looked: no reason to give
+  }
+}
+
+}  // namespace
+
 Integer TIEImageIO::OpenAVIFile(const AnsiString& FileName) {
   ResetAbort();
   CloseAVIFile();
@@ -32,16 +58,21 @@ Integer TIEImageIO::OpenAVIFile(const AnsiString& FileName) {
   FIOParams->FileName = FileName;
   FIOParams->FileType = ioUnknown;
   IEStartAviLibrary();
-  AVISTREAMINFOA info;
-  const bool opened = AVIFileOpenA(&FAviFile, FileName.c_str(), OF_READ, nullptr) == AVIERR_OK &&
-                      AVIFileGetStream(FAviFile, &FAviStream, streamtypeVIDEO, 0) == AVIERR_OK &&
-                      AVIStreamInfoA(FAviStream, &info, sizeof info) == AVIERR_OK &&
-                      (FAviFrames = AVIStreamGetFrameOpen(FAviStream, nullptr)) != nullptr;
-  if (!opened) {
+  auto refuse = [&](TIEAbortReason Why) {
     Aborting = true;
+    if (Why.Kind != TIEAbortKind::None) AbortWith(Why.Kind, Why.At);
     CloseAVIFile();
     return 0;
-  }
+  };
+  // A file that cannot be opened gives no reason, as for every other load.
+  const HRESULT opened = AVIFileOpenA(&FAviFile, FileName.c_str(), OF_READ, nullptr);
+  if (opened == AVIERR_BADFORMAT) return refuse(AviRefusal(FileName));
+  if (opened != AVIERR_OK) return refuse({});
+  if (AVIFileGetStream(FAviFile, &FAviStream, streamtypeVIDEO, 0) != AVIERR_OK) return refuse({TIEAbortKind::NoImage});
+  AVISTREAMINFOA info;
+  if (AVIStreamInfoA(FAviStream, &info, sizeof info) != AVIERR_OK) return refuse({TIEAbortKind::BadData});
+  // A format the reader has no decoding for, or no frame format at all.
+  if ((FAviFrames = AVIStreamGetFrameOpen(FAviStream, nullptr)) == nullptr) return refuse({TIEAbortKind::Unsupported});
   FAviLength = info.dwLength;
   FAviRate = info.dwRate;
   FAviScale = info.dwScale;
@@ -52,10 +83,14 @@ Integer TIEImageIO::OpenAVIFile(const AnsiString& FileName) {
 
 void TIEImageIO::LoadFromAVI(Integer Index) {
   if (HandsOver()) return TIEIOThread::Create7(this, Index, &TIEImageIO::LoadFromAVI);
-  // Without a frame taken the load failed, whatever the reason.
+  // Without a frame taken the load failed.
+  ResetAbort();
   Aborting = true;
   try {
-    if (MakeConsistentBitmap({}) && FAviFrames != nullptr && static_cast<DWORD>(Index) < FAviLength) {
+    if (!MakeConsistentBitmap({})) {
+    } else if (FAviFrames == nullptr || Index < 0 || static_cast<DWORD>(Index) >= FAviLength) {
+      AbortWith(TIEAbortKind::NoImage);  // no video open, or no such frame
+    } else {
       const void* dib = AVIStreamGetFrame(FAviFrames, Index);
       FIOParams->AVI_FrameCount = static_cast<Integer>(FAviLength);
       // A rate or scale of 0 from the file gives no delay rather than a division by 0.
@@ -64,10 +99,15 @@ void TIEImageIO::LoadFromAVI(Integer Index) {
               ? static_cast<Integer>(std::trunc(1.0 / (double(FAviRate) / FAviScale) * 1000))
               : 0;
       TIEDibbitmap frame;
-      const Integer bits = dib != nullptr ? IEDIBToDibbitmap(dib, AVIStreamFrameSize(FAviFrames), frame) : 0;
-      if (bits != 0) {
+      Integer bits = 0;
+      IEGuardedRead(MakeProgressRec(), FTargetImage, [&] {
+        bits = dib != nullptr ? IEDIBToDibbitmap(dib, AVIStreamFrameSize(FAviFrames), frame) : 0;
+        if (bits != 0) FTargetImage->CopyFromTIEDibbitmap(&frame);
+      });
+      // A frame missing, short of its rows or one its decompressor refused.
+      if (bits == 0 && AbortReason.Kind == TIEAbortKind::None) AbortWith(TIEAbortKind::BadData);
+      if (bits != 0 && AbortReason.Kind == TIEAbortKind::None) {
         ResetAbort();
-        FTargetImage->CopyFromTIEDibbitmap(&frame);
         FIOParams->BitsPerSample = bits <= 8 ? bits : bits == 15 ? 5 : 8;
         FIOParams->SamplesPerPixel = bits <= 8 ? 1 : 3;
         FIOParams->SetDpiX(IEDefaultDpiX);

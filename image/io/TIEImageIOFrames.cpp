@@ -56,7 +56,7 @@ void TIEImageIO::RunLoad(TStream& Stream, const AnsiString& FileName, TIEFileFor
   TIEIOProgressRec rec = MakeProgressRec();
   FTargetImage->RemoveAlphaChannel(false);
   std::unique_ptr<TIEMask> alpha;
-  IEGuardedRead(rec, [&] {
+  IEGuardedRead(rec, FTargetImage, [&] {
     Reader(Stream, *FTargetImage, *FIOParams, rec, {.AlphaMask = &alpha});
     if (alpha) CopyFromTIEMask(*FTargetImage->GetAlphaChannel(), alpha.get());
   });

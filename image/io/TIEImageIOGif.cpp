@@ -154,7 +154,7 @@ Integer TIEImageIO::LoadFromStreamGIF(TStream& Stream) {
       DoFinishWork();
       return 0;
     }
-    IEGuardedRead(MakeProgressRec(), [&] { count = ComposeFrames(*this, Stream); });
+    IEGuardedRead(MakeProgressRec(), FTargetImage, [&] { count = ComposeFrames(*this, Stream); });
     if (AutoAdjustDPI) AdjustDpiBySize();
     SetBackground(IEColorSwapRB(FIOParams->GIF_FlagTranspColor ? FIOParams->GIF_TranspColor : FIOParams->GIF_Background));
     FIOParams->FileType = ioGIF;

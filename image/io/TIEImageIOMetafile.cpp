@@ -1,11 +1,13 @@
 // Metafiles rendered into the image: sized as asked (or as the metafile says), drawn on the
 // background, and with an alpha channel that is 0 wherever the drawing left the background.
+#include "image/codecs/raw/MetafileProbes.h"
 #include "image/io/IEGuardedRead.h"
 #include "image/io/TIEIOThread.h"
 #include "image/io/TIEImageIO.h"
 #include "image/params/IOSettings.h"
 #include "image/model/bitmap/TIEDibbitmap.h"
 #include "platform/forms/Canvas.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/forms/Metafile.h"
 #include "platform/rtl/FileStream.h"
 
@@ -95,12 +97,20 @@ void TIEImageIO::ImportMetafile(TMetafile& Metafile, Integer Width, Integer Heig
 
 void TIEImageIO::LoadFromFileMetafile(const AnsiString& FileName, Integer Width, Integer Height, bool WithAlpha) {
   if (HandsOver()) return TIEIOThread::Create8(this, WithAlpha, Height, Width, FileName, &TIEImageIO::LoadFromFileMetafile);
+  ResetAbort();
   Aborting = true;  // stays set when the file is not a metafile
   try {
     TMetafile metafile;
     TFileStream file(FileName, fmOpenRead | fmShareDenyWrite);
-    metafile.LoadFromStream(&file);
-    IEGuardedRead(MakeProgressRec(), [&] { ImportMetafile(metafile, Width, Height, WithAlpha); });
+    try {
+      metafile.LoadFromStream(&file);
+    } catch (const EInvalidGraphic&) {
+      file.SetPosition(0);
+      const TIEAbortReason why = MetafileRefusal(file);
+      AbortWith(why.Kind, why.At);
+      throw;
+    }
+    IEGuardedRead(MakeProgressRec(), FTargetImage, [&] { ImportMetafile(metafile, Width, Height, WithAlpha); });
     FIOParams->FileName = FileName;
   } catch (...) {
     DoFinishWork();

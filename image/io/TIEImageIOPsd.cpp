@@ -115,7 +115,7 @@ void TIEImageIO::LoadFromStreamPSD(TStream& Stream) {
     if (toView && FIOParams->PSD_ReplaceLayers) view->LayersClear();
     FTargetImage->RemoveAlphaChannel(false);
     TIEPsdLayerList layers;
-    IEGuardedRead(rec, [&] {
+    IEGuardedRead(rec, FTargetImage, [&] {
       ReadPsdStream(Stream, *FTargetImage, *FIOParams, rec, {.LoadLayers = toView, .Layers = &layers});
       if (toView && !layers.empty()) {
         if (!PutLayersIntoView(*view, layers, *FIOParams)) AbortWith(TIEAbortKind::TooLarge);

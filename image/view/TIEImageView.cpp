@@ -153,6 +153,11 @@ TIEImageView::TIEImageView(TComponent* AOwner) : TIEView(AOwner) {
   FSelectionTimer->SetEnabled(false);
   FSelectionTimer->SetInterval(210);
   FSelectionTimer->SetOnTimer([this](TObject* Sender) { SelTimerTick(Sender); });
+  // As often as a held scroll arrow repeats.
+  FAutoScrollTimer = std::make_unique<TTimer>(nullptr);
+  FAutoScrollTimer->SetEnabled(false);
+  FAutoScrollTimer->SetInterval(50);
+  FAutoScrollTimer->SetOnTimer([this](TObject*) { AutoScrollTick(); });
 
   if (!ComponentState().Contains(TComponentStateFlag::csDesigning)) {
     FBackBuffer = std::make_unique<TIEBitmap>(10, 10, ie24RGB);
@@ -186,6 +191,7 @@ TIEImageView::~TIEImageView() {
   FImageProc = nullptr;
   FBackBuffer.reset();
   FSelectionTimer.reset();
+  FAutoScrollTimer.reset();
   FOutlines.clear();
   FOwnOutline.reset();
   DrawDibClose(FDrawDibHandle);

@@ -368,6 +368,7 @@ class TIEImageView : public TIEView, public TIEImageViewServices {
 
   // ---- mouse interaction
   bool AutoScrollToCursor();
+  TTimer* AutoScrollTimer() const { return FAutoScrollTimer.get(); }
   void ResizeLayerByGrip(Integer X, Integer Y, bool Constrain);
   double GetDragScrollFactor() const { return FDragScrollFactor; }
   void SetDragScrollFactor(double Value) { FDragScrollFactor = Value; }
@@ -433,6 +434,7 @@ class TIEImageView : public TIEView, public TIEImageViewServices {
   void DoEventSwapped(const TNotifyEvent& Event);
   void ReloadDelayCountdowns(bool ZoomDiffers);
   void SelTimerTick(TObject* Sender);
+  void AutoScrollTick();
   // Repaints unless the update lock is held.
   void RepaintSel();
   void FullRepaintSel();
@@ -568,6 +570,7 @@ class TIEImageView : public TIEView, public TIEImageViewServices {
   Integer FPaintLock = 0;
   std::vector<TIESelOutline*> FOutlines;  // all outline records; the own one among them
   std::unique_ptr<TTimer> FSelectionTimer;
+  std::unique_ptr<TTimer> FAutoScrollTimer;  // repeats a held drag's move while it scrolls
   TIEMouseInteract FMouseInteract;
   std::unique_ptr<TIEScrollBarParams> FVScrollBarParams, FHScrollBarParams;
   std::unique_ptr<TIEMouseWheelParams> FMouseWheelParams;

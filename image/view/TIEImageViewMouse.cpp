@@ -9,6 +9,7 @@
 #include "image/proc/IEMagicWand.h"
 #include "image/view/TIEImageView.h"
 #include "platform/forms/Canvas.h"
+#include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Forms.h"
 #include "platform/rtl/Numbers.h"
 #include "platform/ui/WinUser.h"
@@ -109,36 +110,52 @@ void TIEImageView::ShiftSelection(Integer DX, Integer DY) {
   FRawLastPt.y -= DY;
 }
 
+// One step toward a cursor that lies past the image area. While the button is held the
+// auto-scroll timer repeats the drag's move, so the view goes on scrolling as long as the cursor
+// stays outside, input comes in between the steps and a release stops it.
 bool TIEImageView::AutoScrollToCursor() {
-  FAutoScroll = true;
-  bool moved = false;
-  try {
-    for (;;) {
-      POINT sp{};
-      GetCursorPos(&sp);
-      const TPoint p = ScreenToClient(TPoint{sp.x, sp.y});
-      Integer dx = 0, dy = 0;
-      if (p.x < FOffsetX) dx = p.x - FOffsetX;
-      else if (p.x > FOffsetX + FVisibleW - 1) dx = p.x - (FOffsetX + FVisibleW - 1);
-      if (p.y < FOffsetY) dy = p.y - FOffsetY;
-      else if (p.y > FOffsetY + FVisibleH - 1) dy = p.y - (FOffsetY + FVisibleH - 1);
-      if (dx == 0 && dy == 0) break;
-      const Integer oldX = FViewX, oldY = FViewY;
+  POINT sp{};
+  GetCursorPos(&sp);
+  const TPoint p = ScreenToClient(TPoint{sp.x, sp.y});
+  Integer dx = 0, dy = 0;
+  if (p.x < FOffsetX) dx = p.x - FOffsetX;
+  else if (p.x > FOffsetX + FVisibleW - 1) dx = p.x - (FOffsetX + FVisibleW - 1);
+  if (p.y < FOffsetY) dy = p.y - FOffsetY;
+  else if (p.y > FOffsetY + FVisibleH - 1) dy = p.y - (FOffsetY + FVisibleH - 1);
+  const Integer oldX = FViewX, oldY = FViewY;
+  if (dx != 0 || dy != 0) {
+    FAutoScroll = true;
+    try {
       SetViewXY(FViewX + dx, FViewY + dy);
-      if (oldX == FViewX && oldY == FViewY) break;
-      moved = true;
-      FStartPt.x += oldX - FViewX;
-      FStartPt.y += oldY - FViewY;
-      FPressImgPt.x += oldX - FViewX;
-      FPressImgPt.y += oldY - FViewY;
-      ShiftSelection(dx, dy);
+    } catch (...) {
+      FAutoScroll = false;
+      throw;
     }
-  } catch (...) {
     FAutoScroll = false;
-    throw;
   }
-  FAutoScroll = false;
-  return moved;
+  const bool moved = oldX != FViewX || oldY != FViewY;
+  FAutoScrollTimer->SetEnabled(moved && GetCaptureControl() == this);
+  if (!moved) return false;
+  FStartPt.x += oldX - FViewX;
+  FStartPt.y += oldY - FViewY;
+  FPressImgPt.x += oldX - FViewX;
+  FPressImgPt.y += oldY - FViewY;
+  ShiftSelection(dx, dy);
+  return true;
+}
+
+void TIEImageView::AutoScrollTick() {
+  if (GetCaptureControl() != this) {
+    FAutoScrollTimer->SetEnabled(false);
+    return;
+  }
+  POINT sp{};
+  GetCursorPos(&sp);
+  const TPoint p = ScreenToClient(TPoint{sp.x, sp.y});
+  WPARAM keys = MK_LBUTTON;
+  if (GetKeyState(VK_SHIFT) < 0) keys |= MK_SHIFT;
+  if (GetKeyState(VK_CONTROL) < 0) keys |= MK_CONTROL;
+  MouseMove(KeysToShiftState(keys), p.x, p.y);
 }
 
 // ---- selection gestures ----
@@ -579,6 +596,7 @@ void TIEImageView::MouseMove(TShiftState Shift, int X, int Y) {
 
 void TIEImageView::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TIEView::MouseUp(Button, Shift, X, Y);
+  FAutoScrollTimer->SetEnabled(false);
   TClientBase base(FSelectionBase, FSavedSelectionBase);
   const TPoint p = ClampToLayer(X, Y);
   const TIEMouseInteract& mi = FMouseInteract;

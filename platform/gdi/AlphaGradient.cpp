@@ -40,6 +40,7 @@ bool Prepare(HDC hd, int x, int y, int w, int h, HDC hs, int xs, int ys, int ws,
   st.mx = NearestMap(st.ax);
   st.my = NearestMap(st.ay);
   st.area = st.d->Clip() & Region::FromRect(st.ax.d0, st.ay.d0, st.ax.d0 + st.ax.dn, st.ay.d0 + st.ay.dn);
+  st.d->drawn = true;
   return true;
 }
 
@@ -143,6 +144,7 @@ BOOL GradientFill(HDC h, const TRIVERTEX* vertices, ULONG nVertices, const void*
   DC* dc = DCOf(h);
   if (!dc || !dc->Target() || !vertices || !mesh || mode > GRADIENT_FILL_TRIANGLE) return FALSE;
   if (dc->recorder && mode != GRADIENT_FILL_TRIANGLE) MetaGradientRects(*dc, vertices, nVertices, mesh, nMesh, mode);
+  dc->drawn = true;
   if (mode == GRADIENT_FILL_TRIANGLE) {
     auto* tri = static_cast<const GRADIENT_TRIANGLE*>(mesh);
     for (ULONG i = 0; i < nMesh; ++i)

@@ -121,6 +121,13 @@ HDC GdiCreateSurfaceDC(HBITMAP surface, POINT origin, HRGN visRgn) {
   return h;
 }
 
+BOOL GdiTakeDrawn(HDC h) {
+  DC* dc = DCOf(h);
+  if (!dc || !dc->drawn) return FALSE;
+  dc->drawn = false;
+  return TRUE;
+}
+
 BOOL DeleteDC(HDC h) {
   DC* dc = DCOf(h);
   if (!dc) return FALSE;

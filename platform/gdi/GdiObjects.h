@@ -137,6 +137,7 @@ struct DC : Object {
   std::vector<Saved> saved;
 
   MetaRecorder* recorder = nullptr;  // set on enhanced-metafile DCs (owned by the metafile layer)
+  bool drawn = false;                // pixels were written since GdiTakeDrawn last asked
 
   Bitmap* Target() const { return surface ? surface : s.bitmap; }
   // Logical to surface coordinates.

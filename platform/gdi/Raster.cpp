@@ -179,6 +179,7 @@ void PaintSpan(Bitmap& b, int y, int x1, int x2, const Ink& ink) {
 void PaintRegion(DC& dc, const Region& rgn, const Ink& ink) {
   Bitmap* b = dc.Target();
   if (!b || ink.none) return;
+  dc.drawn = true;
   const Region& clip = dc.Clip();
   if (clip.IsRect()) {
     const auto& cb = clip.Bands()[0];
@@ -204,6 +205,7 @@ void PaintRect(DC& dc, int left, int top, int right, int bottom, const Ink& ink)
 void PlotPixel(DC& dc, int x, int y, const Ink& ink) {
   Bitmap* b = dc.Target();
   if (!b || ink.none || !dc.Clip().Contains(x, y)) return;
+  dc.drawn = true;
   PaintSpan(*b, y, x, x + 1, ink);
 }
 

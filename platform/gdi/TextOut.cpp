@@ -159,6 +159,7 @@ BOOL DrawTextRun(DC& dc, int x, int y, UINT options, const RECT* rect, std::u16s
     PaintRegion(dc, Band(o, u, v, 0, width, -m.ascent, m.descent, visible) & clip, bk);
 
   Pix color = ColorToPix(dc.s.textColor);
+  dc.drawn = true;
   // The clip box from the pen's whole pixel, kept within int however far the pen lies.
   auto from = [](LONG edge, double pen) { return LONG(std::clamp(double(edge) - pen, -2e9, 2e9)); };
   double pos = 0;

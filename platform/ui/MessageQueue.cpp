@@ -193,6 +193,9 @@ bool PeekImpl(MSG* out, HWND filterWnd, UINT minMsg, UINT maxMsg, UINT flags) {
       got = true;
       break;
     }
+    // Only a timer waits: the queue is as idle as it gets. Timers whose work outlasts their
+    // interval never let it wait, and what each step drew would otherwise never be seen.
+    if (got && remove) PresentSurfaces(false);
   }
   if (!got) return false;
   CallHooks(WH_GETMESSAGE, HC_ACTION, remove ? PM_REMOVE : PM_NOREMOVE, reinterpret_cast<LPARAM>(&m), nullptr);

@@ -259,6 +259,10 @@ void SurfaceDestroyed(TWnd* top) {
 }
 
 void FlushSurfaces() {
+  // A DC kept out between paints (a control's canvas, a transition's frames, a rubber band) shows
+  // what was drawn on it like any other change.
+  for (const auto& [dc, info] : Dcs())
+    if (info.Top && GdiTakeDrawn(dc)) MarkDirty(info.Top, info.Box);
   TUiHost* host = State().Host;
   for (auto& [h, s] : Surfaces()) {
     if (Empty(s.Dirty)) continue;

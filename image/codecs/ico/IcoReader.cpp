@@ -57,18 +57,37 @@ struct TIconImage {
   TIERGBTriple Background;
 };
 
-// Decodes the colour rows and the AND mask of Image into Bitmap (allocated) and Mask (nil when the
-// alpha is not wanted). Answers why it failed: rows outside the data (bad data) or a bit count
-// without a decoding (unsupported); None when it decoded.
-TIEAbortKind DecodeIconImage(const TIconImage& Image, TIEBitmap& Bitmap, TIEMask* Mask) {
-  const Integer W = Image.Width, H = Image.Height, bits = Image.BitCount;
+// Where the rows of an image lie in its data: the colour rows after the header and the palette,
+// then the AND rows.
+struct TIconRows {
+  Int64 RowLen, AndLen, Colours, Ands;
+  bool AndPresent;
+  explicit TIconRows(const TIconImage& Image)
+      : RowLen((Int64(Image.Width) * Image.BitCount + 31) / 32 * 4),
+        AndLen((Int64(Image.Width) + 31) / 32 * 4),
+        Colours(DibHeaderSize + Int64(Image.Palette.size()) * 4),
+        Ands(Colours + RowLen * Image.Height),
+        AndPresent(Ands + AndLen * Image.Height <= Image.Size) {}
+};
+
+// Why Image cannot be decoded, judged before anything is allocated: a bit count without a decoding
+// (unsupported) or rows outside the data (bad data: the colour rows must be there, the AND rows
+// too except where they are optional). None when it can.
+TIEAbortKind IconImageFault(const TIconImage& Image) {
+  const Integer bits = Image.BitCount;
   if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return TIEAbortKind::Unsupported;
-  const Int64 rowLen = (Int64(W) * bits + 31) / 32 * 4, andLen = (Int64(W) + 31) / 32 * 4;
-  const Int64 colours = DibHeaderSize + Int64(Image.Palette.size()) * 4;
-  const Int64 ands = colours + rowLen * H, end = ands + andLen * H;
-  const bool andPresent = end <= Image.Size;
-  // The colour rows must be there; the AND rows too, except where they are optional.
-  if (ands > Image.Size || (!andPresent && bits != 24 && bits != 32)) return TIEAbortKind::BadData;
+  const TIconRows rows(Image);
+  if (rows.Ands > Image.Size || (!rows.AndPresent && bits != 24 && bits != 32)) return TIEAbortKind::BadData;
+  return TIEAbortKind::None;
+}
+
+// Decodes the colour rows and the AND mask of Image, which IconImageFault accepted, into Bitmap
+// (allocated) and Mask (nil when the alpha is not wanted).
+void DecodeIconImage(const TIconImage& Image, TIEBitmap& Bitmap, TIEMask* Mask) {
+  const Integer W = Image.Width, H = Image.Height, bits = Image.BitCount;
+  const TIconRows rows(Image);
+  const Int64 rowLen = rows.RowLen, andLen = rows.AndLen, colours = rows.Colours, ands = rows.Ands;
+  const bool andPresent = rows.AndPresent;
   const Byte* pixels = Image.Data + colours;
   const Byte* andRows = Image.Data + ands;
   auto colourRow = [&](Integer Y) { return pixels + (H - 1 - Y) * rowLen; };
@@ -123,7 +142,6 @@ TIEAbortKind DecodeIconImage(const TIconImage& Image, TIEBitmap& Bitmap, TIEMask
         }
     }
   }
-  return TIEAbortKind::None;
 }
 
 // The alpha channel a PNG entry brought, as a mask; the channel is taken off the image.
@@ -239,6 +257,12 @@ void ReadIconFile(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, T
   if (ParamsOnly) return;
 
   if (!IEImageSizeAcceptable(W, H, 24)) return Progress.Abort(TIEAbortKind::TooLarge);
+  TIconImage image;
+  image.Data = dib, image.Size = static_cast<Integer>(data.size());
+  image.Width = W, image.Height = H, image.BitCount = bits;
+  image.Palette = std::move(palette);
+  image.Background = icon ? IOParams.ICO_BackgroundColor : IOParams.CUR_BackgroundColor;
+  if (const TIEAbortKind fault = IconImageFault(image); fault != TIEAbortKind::None) return Progress.Abort(fault);
   if (!IEAllocateChecked(Bitmap, W, H, bits == 1 ? ie1g : ie24RGB, Progress)) return;
   TIEMask* mask = nullptr;
   if (AlphaMask) {
@@ -248,13 +272,7 @@ void ReadIconFile(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, T
     mask->Fill(255);
     mask->Full = false;
   }
-  TIconImage image;
-  image.Data = dib, image.Size = static_cast<Integer>(data.size());
-  image.Width = W, image.Height = H, image.BitCount = bits;
-  image.Palette = std::move(palette);
-  image.Background = icon ? IOParams.ICO_BackgroundColor : IOParams.CUR_BackgroundColor;
-  if (const TIEAbortKind failed = DecodeIconImage(image, Bitmap, mask); failed != TIEAbortKind::None)
-    return Progress.Abort(failed);
+  DecodeIconImage(image, Bitmap, mask);
   if (mask && icon) {
     mask->SyncFull();
     if (mask->Full) AlphaMask->reset();

@@ -107,9 +107,14 @@ void ReadPcxStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
 
   const bool bilevel = layout == TPcxLayout::Bilevel;
   if (!IEImageSizeAcceptable(width, height, bilevel ? 1 : 24)) return Progress.Abort(TIEAbortKind::TooLarge);
-  if (!IEAllocateChecked(Bitmap, width, height, bilevel ? ie1g : ie24RGB, Progress)) return;
   // An image left unfilled is not a read.
   if (layout == TPcxLayout::Undecoded) return Progress.Abort(TIEAbortKind::Unsupported);
+  // The lines the data can give, before anything is allocated: raw data byte for byte, run-length
+  // data at most 63 bytes for each two.
+  const Int64 coded = DataLength - PcxHeaderSize;
+  const Int64 describable = encoding == 1 ? coded / 2 * 63 + coded % 2 : coded;
+  if (Int64(height) * planes * bytesPerLine > describable) return Progress.Abort(TIEAbortKind::CutShort, start + DataLength);
+  if (!IEAllocateChecked(Bitmap, width, height, bilevel ? ie1g : ie24RGB, Progress)) return;
 
   // The data come through a window that always holds what one row can take: even the worst code
   // (a run byte before every data byte) needs no more than twice the row's bytes.

@@ -30,6 +30,7 @@ struct TPngSource {
   Int64 NextHeader = 8;      // offset from Start of the next chunk header (after the signature)
   Byte Header[8] = {};
   Integer HeaderHave = 0;
+  Int64 LastLength = 0;  // the data length of the last chunk whose header went by
   bool ChunkTooLong = false;
   bool RanShort = false;  // the data ended before libpng had what it asked for
 
@@ -50,10 +51,29 @@ struct TPngSource {
       if (HeaderHave < 8) continue;
       HeaderHave = 0;
       const Int64 length = IEGetBE32(Header);
+      LastLength = length;
       NextHeader += 12 + length;
       const Int64 rest = End - (Start + at);  // after the header: the data and the CRC
       if (std::memcmp(Header + 4, "IDAT", 4) != 0 && length + 4 > rest) ChunkTooLong = true;
     }
+  }
+  // The image data's bytes, once libpng has taken the header of the first IDAT chunk: that chunk
+  // and those that follow it, as far as the stream holds them. Cut tells whether the stream ends
+  // inside them or before a chunk after them.
+  Int64 ImageDataBytes(bool& Cut) {
+    const Int64 resume = BufferStart + static_cast<Int64>(Len);
+    Int64 bytes = std::min(LastLength, End - (BufferStart + static_cast<Int64>(Pos)));
+    Cut = Start + NextHeader > End;
+    Byte h[8];
+    for (Int64 at = Start + NextHeader; !Cut; at += 12 + IEGetBE32(h)) {
+      Stream->SetPosition(at);
+      Cut = !IEReadExact(*Stream, h, 8);
+      if (Cut || std::memcmp(h + 4, "IDAT", 4) != 0) break;
+      bytes += std::min<Int64>(IEGetBE32(h), End - (at + 8));
+      Cut = at + 12 + IEGetBE32(h) > End;
+    }
+    Stream->SetPosition(resume);
+    return bytes;
   }
   // Bytes copied; fewer at the end of the stream.
   size_t Take(Byte* Dest, size_t Count) {
@@ -224,6 +244,18 @@ void ReadPngStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   }
 
   const Integer w = IOParams.Width, h = IOParams.Height;
+  // The rows the image data can give before anything is allocated: every row takes its filter byte
+  // and its bytes (an interlaced image at least all its pixels' bits), and they come inflated.
+  const Int64 rowBits = Int64(w) * IOParams.SamplesPerPixel * bitDepth;
+  const Int64 needed = interlace == PNG_INTERLACE_NONE ? Int64(h) * (1 + (rowBits + 7) / 8) : (rowBits * h + 7) / 8;
+  bool cut = false;
+  if (IEImageSizeAcceptable(w, h, IEBitCountOf(format)) && IEInflatedBound(source.ImageDataBytes(cut)) < needed) {
+    if (cut) Progress.Abort(TIEAbortKind::CutShort, source.End);
+    else Progress.Abort(TIEAbortKind::BadData);
+    *aborting = true;
+    source.Finish();
+    return;
+  }
   if (!IEAllocateChecked(Bitmap, w, h, format, Progress)) {
     *aborting = true;
     source.Finish();

@@ -326,10 +326,9 @@ class TPsdReader {
     const TIEPixelFormat format = PsdPixelFormat(Mode, Depth);
     if (format == ieNull) return;
     const TPsdChannelPlace place = PsdChannelPlace(Mode, Id);
-    if (Bitmap.GetWidth() != Width || Bitmap.GetHeight() != Height || Bitmap.GetPixelFormat() != format) {
-      if (!IEImageSizeAcceptable(Width, Height, IEBitCountOf(format))) throw EPsdRefused{TIEAbortKind::TooLarge};
-      Bitmap.Allocate(Width, Height, format);
-    }
+    if ((Bitmap.GetWidth() != Width || Bitmap.GetHeight() != Height || Bitmap.GetPixelFormat() != format) &&
+        !IEAllocateChecked(Bitmap, Width, Height, format, FProgress))
+      throw EPsdRefused{TIEAbortKind::TooLarge};
     const bool indexed = format == ie8p && place.Kind == TPsdChannelPlace::Color;
     if (indexed) SetPalette(Bitmap);
     const Integer rowLength = IEBitmapRowLen(Width, Depth, 8);

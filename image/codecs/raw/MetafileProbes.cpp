@@ -27,3 +27,21 @@ bool IsWmfStream(TStream& Stream) {
   Stream.Seek(pos, soBeginning);
   return ok;
 }
+
+TIEAbortReason MetafileRefusal(TStream& Stream) {
+  const Int64 pos = Stream.Position(), size = Stream.Size();
+  Int64 promised = -1;  // the bytes the header says the metafile takes from pos
+  Byte b[52] = {};
+  if (IsEmfStream(Stream)) {
+    if (IEReadExact(Stream, b, 52)) promised = IEGetLE32(b + 48);
+  } else if (IsWmfStream(Stream)) {
+    // The standard header, after the placeable one when there is one, counts 16-bit words.
+    const Int64 start = IEReadExact(Stream, b, 4) && IEGetLE32(b) == 0x9AC6CDD7 ? 22 : 0;
+    Stream.Seek(pos + start, soBeginning);
+    if (IEReadExact(Stream, b, 10)) promised = start + Int64(IEGetLE32(b + 6)) * 2;
+  }
+  Stream.Seek(pos, soBeginning);
+  if (promised < 0) return {TIEAbortKind::BadHeader};
+  if (promised > size - pos) return {TIEAbortKind::CutShort, size};
+  return {TIEAbortKind::BadData};
+}

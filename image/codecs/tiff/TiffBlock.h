@@ -30,6 +30,9 @@ struct TTiffLayout {
 
 struct TTiffLzwDecoder;
 
+// Every 8 x 8 block of a JPEG takes at least one bit.
+constexpr Int64 TIFFJpegPixelsPerByte = 8 * 64;
+
 // Room for one inflated block, kept across the blocks of an image: a fresh megabyte per strip costs
 // more in page faults than the inflating itself. Not zero-filled: only the bytes inflated are read.
 class TTiffInflateBuffer {
@@ -54,6 +57,12 @@ class TTiffRowDecoder {
   TTiffRowDecoder& operator=(const TTiffRowDecoder&) = delete;
   // The next row; nil when the data does not give it (cut short or corrupt).
   const Byte* Next();
+  // Bytes of one undecoded row of Width pixels of Samples samples.
+  static Int64 RowBytes(const TTIFFVars& V, const TTiffLayout& Layout, Integer Width, Integer Samples);
+  // The most rows of Width pixels that Bytes bytes of a block can give at the coding's largest
+  // ratio, so that an image is sized only when its data can fill it.
+  static Int64 RowsDescribable(const TTIFFVars& V, const TTiffLayout& Layout, Int64 Bytes, Integer Width,
+                               Integer Samples);
   // Bytes of one undecoded row.
   Int64 RowLength() const { return FL; }
 

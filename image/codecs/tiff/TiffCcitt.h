@@ -19,6 +19,7 @@ Cardinal CcittDecodeRow1D(Byte* Row, const Byte* Data, Integer DataLength, Integ
 Integer CcittDecodeMHRow(Byte* Row, const Byte* Data, Integer DataLength, Integer Width, Integer FillOrder);
 // One two-dimensional row against ReferenceLine, which receives the row; the new bit position. An
 // end of line at the row's start is followed by its tag bit when EolAware (Group 3): 1 codes the
-// row one-dimensionally. Pass and vertical modes are kept inside the row.
+// row one-dimensionally. Damaged (when given) tells whether the row could not be made: bits that
+// start no code, changes past Width, or in Group 4 data an end of line where a row is due.
 Cardinal CcittDecodeRow2D(Byte* Row, const Byte* Data, Integer DataLength, Integer Width, Byte* ReferenceLine,
-                          Cardinal BitPosition, Integer FillOrder, bool EolAware);
+                          Cardinal BitPosition, Integer FillOrder, bool EolAware, bool* Damaged = nullptr);

@@ -229,30 +229,38 @@ Integer CcittDecodeMHRow(Byte* Row, const Byte* Data, Integer DataLength, Intege
 }
 
 Cardinal CcittDecodeRow2D(Byte* Row, const Byte* Data, Integer DataLength, Integer Width, Byte* ReferenceLine,
-                          Cardinal BitPosition, Integer FillOrder, bool EolAware) {
+                          Cardinal BitPosition, Integer FillOrder, bool EolAware, bool* Damaged) {
   CcittBuildTrees();
   const TBits bits(Data, DataLength, FillOrder);
   const std::size_t bytes = std::size_t((Width + 7) / 8);
   std::memset(Row, 0xFF, bytes);
   Cardinal pos = BitPosition;
-  // An end of line before the row; in Group 3 its tag bit says how the row is coded.
-  if (TakeEol(bits, pos) && EolAware) {
-    const Integer tag = bits.Bit(pos);
-    ++pos;
-    if (tag == 1) {
-      pos = Row1D(Row, bits, Width, pos);
-      std::memcpy(ReferenceLine, Row, bytes);
-      return pos;
+  bool damaged = false;
+  // An end of line before the row: in Group 3 its tag bit says how the row is coded; Group 4 data
+  // end with their ends of line, so no row follows one.
+  if (TakeEol(bits, pos)) {
+    if (!EolAware) {
+      damaged = true;
+    } else {
+      const Integer tag = bits.Bit(pos);
+      ++pos;
+      if (tag == 1) {
+        pos = Row1D(Row, bits, Width, pos);
+        std::memcpy(ReferenceLine, Row, bytes);
+        return pos;
+      }
     }
   }
   Integer a0 = -1, colour = 1;  // 1 white, 0 black
-  while (a0 < Width && pos < bits.Total()) {
+  while (!damaged && a0 < Width && pos < bits.Total()) {
     Integer offset = 0;
     const Cardinal modeAt = pos;
     const TMode mode = ReadMode(bits, pos, offset);
     const Integer start = a0 < 0 ? 0 : a0;
     if (mode == mNone || mode == mEol) {
-      pos = modeAt;  // an end of line (or no code) ends the row and is left for the next one
+      pos = modeAt;  // an end of line ends a Group 3 row and is left for the next one
+      Cardinal eol = modeAt;
+      damaged = !(EolAware && TakeEol(bits, eol));  // anything else is no code at all
       if (colour == 0) Black(Row, start, Width);
       break;
     }
@@ -262,15 +270,23 @@ Cardinal CcittDecodeRow2D(Byte* Row, const Byte* Data, Integer DataLength, Integ
       if (colour == 0) Black(Row, start, b2);
       a0 = b2;
     } else if (mode == mVertical) {
-      const Integer a1 = std::max(start, std::min(b1 + offset, Width));
+      if (b1 + offset > Width) {
+        damaged = true;  // a change past the row's end
+        break;
+      }
+      const Integer a1 = std::max(start, b1 + offset);
       if (colour == 0) Black(Row, start, a1);
       a0 = a1;
       colour ^= 1;
     } else if (mode == mHorizontal) {
       const Integer first = ReadRun(bits, pos, colour == 1 ? 0 : 1);
       const Integer second = first < 0 ? -1 : ReadRun(bits, pos, colour == 1 ? 1 : 0);
-      if (first < 0 || second < 0) break;
-      const Integer a1 = std::min(start + first, Width), a2 = std::min(a1 + second, Width);
+      // Two runs must follow, and they end inside the row.
+      if (first < 0 || second < 0 || Int64(start) + first + second > Width) {
+        damaged = true;
+        break;
+      }
+      const Integer a1 = start + first, a2 = a1 + second;
       if (colour == 0) Black(Row, start, a1);
       else Black(Row, a1, a2);
       a0 = a2;
@@ -293,6 +309,7 @@ Cardinal CcittDecodeRow2D(Byte* Row, const Byte* Data, Integer DataLength, Integ
       }
     }
   }
+  if (Damaged) *Damaged = damaged;
   std::memcpy(ReferenceLine, Row, bytes);
   return pos;
 }

@@ -86,29 +86,44 @@ bool KnownCompression(Word C) {
 // How much of a block the stream holds.
 enum class TBlockRead { Whole, Cut, Missing };
 
-// The bytes of block Index: a count of 0 or one beyond the stream means "to the end". Missing when
-// the offset lies outside the stream, Cut when the count runs past its end.
-TBlockRead ReadBlock(const TTIFFVars& V, const std::vector<Integer>& Offsets, const std::vector<Integer>& Counts,
-                     std::size_t Index, std::vector<Byte>& Out) {
-  TStream& s = *V.Dir->Stream;
-  const Int64 size = s.Size();
-  const Int64 at = V.Dir->Base + Int64(Cardinal(Offsets[Index]));
-  Out.clear();
-  if (at < 0 || at >= size) return TBlockRead::Missing;
+// Where block Index lies and how many of its bytes the stream holds: a count of 0 or one beyond the
+// stream means "to the end". Missing when the offset lies outside the stream, Cut when the count
+// runs past its end.
+struct TBlockExtent {
+  Int64 At = 0, Count = 0;
+  TBlockRead Read = TBlockRead::Missing;
+};
+TBlockExtent BlockExtent(const TTIFFVars& V, const std::vector<Integer>& Offsets, const std::vector<Integer>& Counts,
+                         std::size_t Index) {
+  const Int64 size = V.Dir->Stream->Size();
+  TBlockExtent e;
+  e.At = V.Dir->Base + Int64(Cardinal(Offsets[Index]));
+  if (e.At < 0 || e.At >= size) return e;
   Int64 count = Index < Counts.size() ? Int64(Cardinal(Counts[Index])) : 0;
   // A count that runs past the end is read to the end, but the block was cut there.
-  const bool cut = count > size - at;
-  if (count == 0 || count > size) count = size - at;
-  count = std::min(count, size - at);
-  Out.resize(std::size_t(count));
-  s.SetPosition(at);
-  const Integer got = s.Read(Out.data(), Integer(count));
+  const bool cut = count > size - e.At;
+  if (count == 0 || count > size) count = size - e.At;
+  e.Count = std::min(count, size - e.At);
+  e.Read = cut ? TBlockRead::Cut : TBlockRead::Whole;
+  return e;
+}
+
+// The bytes of block Index (see BlockExtent).
+TBlockRead ReadBlock(const TTIFFVars& V, const std::vector<Integer>& Offsets, const std::vector<Integer>& Counts,
+                     std::size_t Index, std::vector<Byte>& Out) {
+  Out.clear();
+  const TBlockExtent e = BlockExtent(V, Offsets, Counts, Index);
+  if (e.Read == TBlockRead::Missing) return e.Read;
+  TStream& s = *V.Dir->Stream;
+  Out.resize(std::size_t(e.Count));
+  s.SetPosition(e.At);
+  const Integer got = s.Read(Out.data(), Integer(e.Count));
   Out.resize(std::size_t(std::max(got, 0)));
   // Fill order 2 holds the bits of every byte reversed (the CCITT and JPEG decoders take it as is).
   if (V.FillOrder == 2 && !IsCcitt(V.Compression) && V.Compression != 6 && V.Compression != 7)
     for (Byte& b : Out) IEReverseBitsByte(b);
   if (Out.empty()) return TBlockRead::Missing;
-  return cut || got < count ? TBlockRead::Cut : TBlockRead::Whole;
+  return got < e.Count ? TBlockRead::Cut : e.Read;
 }
 
 // The first reason a block failed: the read goes on with the other blocks and fails at the end.
@@ -123,6 +138,7 @@ class TBlockFailure {
     if (Read == TBlockRead::Missing || (!Decoded && Read == TBlockRead::Cut)) Note(TIEAbortKind::CutShort, V.Dir->Stream->Size());
     else if (!Decoded) Note(Lay.Conv == TTiffConv::Jpeg ? TIEAbortKind::DecoderFailed : TIEAbortKind::BadData);
   }
+  bool Failed() const { return FReason.Kind != TIEAbortKind::None; }
   // A read the user stopped is no failure of the data: its rows missing say nothing.
   void Report(TIEIOProgressRec& Progress) const {
     if (FReason.Kind != TIEAbortKind::None && !Progress.IsAborting()) Progress.Abort(FReason.Kind, FReason.At);
@@ -212,12 +228,96 @@ bool DecodePlanarBlock(const TTIFFVars& V, const TTiffLayout& Lay, TTiffRowWrite
   return true;
 }
 
-// Separate planes of samples below 8 bits or of JPEG data are not read.
-bool PlanesReadable(const TTiffLayout& Lay) { return !Lay.Unpack && Lay.Conv != TTiffConv::Jpeg; }
+bool IsTiled(const TTIFFVars& V) { return V.TileWidth > 0 || V.TileLength > 0; }
+bool IsPlanar(const TTIFFVars& V) { return V.PlanarConfig == 2 && V.SamplesPerPixel > 1; }
+// Tiles without tile arrays take theirs from the strip arrays.
+const std::vector<Integer>& TileOffsets(const TTIFFVars& V) {
+  return V.TileOffsets.empty() ? V.StripOffsets : V.TileOffsets;
+}
+const std::vector<Integer>& TileByteCounts(const TTIFFVars& V) {
+  return V.TileOffsets.empty() ? V.StripByteCounts : V.TileByteCounts;
+}
+Int64 TileCount(const TTIFFVars& V) {
+  return (Int64(V.ImageWidth) + V.TileWidth - 1) / V.TileWidth * ((Int64(V.ImageLength) + V.TileLength - 1) / V.TileLength);
+}
+Int64 RowsPerStrip(const TTIFFVars& V) { return V.RowsPerStrip > 0 ? V.RowsPerStrip : V.ImageLength; }
+
+// Whether the blocks can fill the image, judged from their sizes before anything is allocated, so
+// that a few bytes cannot claim gigabytes: every block the image needs is there and holds enough
+// data for its rows at its coding's largest ratio, in a layout the decoders read. False with the
+// reason of the first block that cannot: past the stream's end or cut by it, the file is cut short;
+// missing or too short for its rows, the data are damaged.
+bool BlocksCanFill(const TTIFFVars& V, const TTiffLayout& Lay, TIEIOProgressRec& Progress) {
+  const Integer spp = V.SamplesPerPixel;
+  const bool planar = IsPlanar(V);
+  // Separate planes of samples below 8 bits or of JPEG data are not read.
+  if (planar && (Lay.Unpack || Lay.Conv == TTiffConv::Jpeg)) {
+    Progress.Abort(TIEAbortKind::Unsupported);
+    return false;
+  }
+  TBlockFailure failure;
+  // Block Index of Blocks blocks in each of the planes (one chunky plane), Rows rows of Width pixels.
+  auto check = [&](const std::vector<Integer>& Offsets, const std::vector<Integer>& Counts, Int64 Index, Int64 Blocks,
+                   Integer Rows, Integer Width) {
+    for (Integer s = 0; s < (planar ? spp : 1) && !failure.Failed(); ++s) {
+      const Int64 at = s * Blocks + Index;
+      // Each plane's blocks need their byte counts, or the planes cannot be told apart.
+      if (Index >= Blocks || at >= Int64(Offsets.size()) || (planar && at >= Int64(Counts.size())))
+        return failure.Note(TIEAbortKind::BadData);
+      const TBlockExtent e = BlockExtent(V, Offsets, Counts, std::size_t(at));
+      const bool enough = e.Read != TBlockRead::Missing &&
+                          TTiffRowDecoder::RowsDescribable(V, Lay, e.Count, Width, planar ? 1 : spp) >= Rows;
+      failure.NoteBlock(e.Read, enough, Lay, V);
+    }
+  };
+  if (IsTiled(V)) {
+    const Integer tw = V.TileWidth, tl = V.TileLength;
+    // A tile must be a real rectangle no wider than the image row buffer allows; bilevel tiles start
+    // on whole bytes.
+    if (tw <= 0 || tl <= 0) failure.Note(TIEAbortKind::BadData);
+    else if (tw > IEMaxImageSide || tl > IEMaxImageSide) failure.Note(TIEAbortKind::TooLarge);
+    else if (Lay.Format == ie1g && tw % 8 != 0) failure.Note(TIEAbortKind::Unsupported);
+    const Int64 tiles = failure.Failed() ? 0 : TileCount(V);
+    const Int64 across = tiles > 0 ? (Int64(V.ImageWidth) + tw - 1) / tw : 1;
+    for (Int64 i = 0; i < tiles && !failure.Failed(); ++i)
+      check(TileOffsets(V), TileByteCounts(V), i, tiles, std::min<Int64>(tl, V.ImageLength - i / across * tl), tw);
+  } else if (V.StripOffsets.empty()) {
+    failure.Note(TIEAbortKind::BadData);
+  } else {
+    const Int64 perStrip = RowsPerStrip(V);
+    const Int64 strips = (Int64(V.ImageLength) + perStrip - 1) / perStrip;
+    const Int64 perPlane = planar ? Int64(V.StripOffsets.size()) / spp : strips;
+    for (Int64 i = 0; i < strips && !failure.Failed(); ++i)
+      check(V.StripOffsets, V.StripByteCounts, i, perPlane, Integer(std::min<Int64>(perStrip, V.ImageLength - i * perStrip)),
+            V.ImageWidth);
+  }
+  failure.Report(Progress);
+  return !failure.Failed();
+}
+
+// Old-style JPEG strips continue one interchange stream: with its first block they must hold what
+// the image's blocks take at least.
+bool OldJpegCanFill(const TTIFFVars& V, TIEIOProgressRec& Progress) {
+  const Int64 perStrip = RowsPerStrip(V);
+  const std::size_t strips = std::min(V.StripOffsets.size(), V.StripByteCounts.size());
+  // The interchange block's bytes, as far as the stream holds them.
+  const Int64 size = V.Dir->Stream->Size(), first = V.Dir->Base + Int64(Cardinal(V.JpegIFOffset));
+  Int64 bytes = V.JpegIFLength > 0 ? std::clamp<Int64>(size - first, 0, V.JpegIFLength) : 0;
+  TBlockRead worst = TBlockRead::Whole;
+  for (std::size_t i = 0; i < strips && Int64(i) * perStrip < V.ImageLength; ++i) {
+    const TBlockExtent e = BlockExtent(V, V.StripOffsets, V.StripByteCounts, i);
+    bytes += e.Count;
+    worst = std::max(worst, e.Read);
+  }
+  if (bytes * TIFFJpegPixelsPerByte >= Int64(V.ImageWidth) * V.ImageLength) return true;
+  if (worst == TBlockRead::Whole) Progress.Abort(TIEAbortKind::BadData);
+  else Progress.Abort(TIEAbortKind::CutShort, size);
+  return false;
+}
 
 void ReadStrips(const TTIFFVars& V, const TTiffLayout& Lay, TIEBitmap& Bitmap, TIEIOProgressRec& Progress) {
   const Integer height = V.ImageLength;
-  const Int64 perStrip = V.RowsPerStrip > 0 ? V.RowsPerStrip : height;
+  const Int64 perStrip = RowsPerStrip(V);
   std::vector<char> done(std::size_t(height), 0);
   IEProgressStart(Progress, height);
   std::vector<Byte> block;
@@ -243,17 +343,8 @@ void ReadStrips(const TTIFFVars& V, const TTiffLayout& Lay, TIEBitmap& Bitmap, T
 void ReadPlanarStrips(const TTIFFVars& V, const TTiffLayout& Lay, TIEBitmap& Bitmap, TIEIOProgressRec& Progress) {
   const Integer height = V.ImageLength, width = V.ImageWidth, spp = V.SamplesPerPixel;
   std::vector<char> done(std::size_t(height), 0);
-  const Int64 perStrip = V.RowsPerStrip > 0 ? V.RowsPerStrip : height;
+  const Int64 perStrip = RowsPerStrip(V);
   const std::size_t bands = V.StripOffsets.size() / std::size_t(spp);
-  if (!PlanesReadable(Lay)) {
-    BlackRows(Bitmap, done);
-    return Progress.Abort(TIEAbortKind::Unsupported);
-  }
-  // Each plane's strips need their byte counts.
-  if (V.StripByteCounts.size() < bands * std::size_t(spp)) {
-    BlackRows(Bitmap, done);
-    return Progress.Abort(TIEAbortKind::BadData);
-  }
   IEProgressStart(Progress, height);
   TTiffRowWriter writer(V, Lay, Bitmap);
   TPlanes planes(spp);
@@ -278,24 +369,12 @@ void ReadPlanarStrips(const TTIFFVars& V, const TTiffLayout& Lay, TIEBitmap& Bit
 // of the next.
 void ReadTiles(const TTIFFVars& V, const TTiffLayout& Lay, TIEBitmap& Bitmap, TIEIOProgressRec& Progress) {
   const Integer tw = V.TileWidth, tl = V.TileLength;
-  // A tile must be a real rectangle no wider than the image row buffer allows; bilevel tiles start
-  // on whole bytes.
-  if (tw <= 0 || tl <= 0) return Progress.Abort(TIEAbortKind::BadData);
-  if (tw > IEMaxImageSide || tl > IEMaxImageSide) return Progress.Abort(TIEAbortKind::TooLarge);
-  if (Lay.Format == ie1g && tw % 8 != 0) return Progress.Abort(TIEAbortKind::Unsupported);
-  const bool planar = V.PlanarConfig == 2 && V.SamplesPerPixel > 1;
-  if (planar && !PlanesReadable(Lay)) return Progress.Abort(TIEAbortKind::Unsupported);
-  const bool fromStrips = V.TileOffsets.empty();
-  const std::vector<Integer>& offsets = fromStrips ? V.StripOffsets : V.TileOffsets;
-  const std::vector<Integer>& counts = fromStrips ? V.StripByteCounts : V.TileByteCounts;
+  const bool planar = IsPlanar(V);
+  const std::vector<Integer>& offsets = TileOffsets(V);
+  const std::vector<Integer>& counts = TileByteCounts(V);
   const Int64 across = (Int64(V.ImageWidth) + tw - 1) / tw;
-  const Int64 down = (Int64(V.ImageLength) + tl - 1) / tl;
-  const Int64 tiles = across * down;
+  const Int64 tiles = TileCount(V);
   Bitmap.Fill(0);
-  // Each plane's tiles, with their byte counts, or the planes cannot be told apart.
-  const Int64 planeBlocks = tiles * V.SamplesPerPixel;
-  if (planar && (Int64(offsets.size()) < planeBlocks || Int64(counts.size()) < planeBlocks))
-    return Progress.Abort(TIEAbortKind::BadData);
   IEProgressStart(Progress, Integer(std::min<Int64>(tiles, 1 << 30)));
   std::vector<Byte> block;
   TTiffInflateBuffer inflated;
@@ -303,7 +382,6 @@ void ReadTiles(const TTIFFVars& V, const TTiffLayout& Lay, TIEBitmap& Bitmap, TI
   std::unique_ptr<TPlanes> planes;
   if (planar) writer = std::make_unique<TTiffRowWriter>(V, Lay, Bitmap), planes = std::make_unique<TPlanes>(V.SamplesPerPixel);
   TBlockFailure failure;
-  if (Int64(offsets.size()) < tiles) failure.Note(TIEAbortKind::BadData);  // tiles missing: they stay black
   for (Int64 i = 0; i < tiles && i < Int64(offsets.size()) && !Progress.IsAborting(); ++i) {
     const Integer x = Integer((i % across) * tw);
     const Integer y = Integer((i / across) * tl);
@@ -323,10 +401,21 @@ void ReadTiles(const TTIFFVars& V, const TTiffLayout& Lay, TIEBitmap& Bitmap, TI
 
 }  // namespace
 
-void TIFFDecodeImage(TTIFFVars& V, TIEBitmap& Bitmap, TIEIOProgressRec& Progress) {
+void TIFFDecodeImage(TTIFFVars& V, TIEBitmap& Bitmap, TIEIOProgressRec& Progress, std::unique_ptr<TIEMask>* AlphaMask) {
   if (V.ThumbnailMode && (V.ImageWidth > MaxThumbnailSide || V.ImageLength > MaxThumbnailSide))
     return Progress.Abort(TIEAbortKind::TooLarge);
+  // The alpha mask, sized once the data can fill the image.
+  auto makeMask = [&] {
+    if (!AlphaMask || !IEImageSizeAcceptable(V.ImageWidth, V.ImageLength, 8)) return;
+    if (!*AlphaMask) *AlphaMask = std::make_unique<TIEMask>();
+    (*AlphaMask)->AllocateBits(V.ImageWidth, V.ImageLength, 8);
+    (*AlphaMask)->Fill(255);
+    V.AlphaMask = AlphaMask->get();
+  };
   if ((V.Compression == 6 || V.JpegIFOffset != 0) && V.JpegProc < 2) {
+    // Without strip byte counts the JPEG stream's own header sizes the image.
+    if (!V.StripByteCounts.empty() && !V.StripOffsets.empty() && V.ImageWidth > 0 && !OldJpegCanFill(V, Progress)) return;
+    makeMask();
     TIFFReadOldJpeg(V, Bitmap, Progress);
     return;
   }
@@ -335,22 +424,19 @@ void TIFFDecodeImage(TTIFFVars& V, TIEBitmap& Bitmap, TIEIOProgressRec& Progress
   if (lay.Conv == TTiffConv::None || !KnownCompression(V.Compression)) return Progress.Abort(TIEAbortKind::Unsupported);
   // Fax data is bilevel only.
   if (IsCcitt(V.Compression) && lay.Conv != TTiffConv::Bilevel) return Progress.Abort(TIEAbortKind::Unsupported);
+  // A size no image may have is refused as such, before the data are looked at.
+  if (!IEImageSizeAcceptable(V.ImageWidth, V.ImageLength, IEBitCountOf(lay.Format)))
+    return Progress.Abort(TIEAbortKind::TooLarge);
+  if (!BlocksCanFill(V, lay, Progress)) return;
+  makeMask();
   if (!IEAllocateChecked(Bitmap, V.ImageWidth, V.ImageLength, lay.Format, Progress)) return;
   if (lay.Format == ie8p)
     for (Integer i = 0; i < 256; ++i)
       Bitmap.SetPaletteColor(i, std::size_t(i) < V.ColorMap.size() ? V.ColorMap[std::size_t(i)] : TIERGBTriple{0, 0, 0});
   if (V.ThumbnailMode) Bitmap.Fill(0);
-  if (V.TileWidth > 0 || V.TileLength > 0) {
-    if (!V.TileOffsets.empty() || !V.StripOffsets.empty()) ReadTiles(V, lay, Bitmap, Progress);
-    else Progress.Abort(TIEAbortKind::BadData);
-  } else if (V.StripOffsets.empty()) {
-    Bitmap.Fill(0);
-    Progress.Abort(TIEAbortKind::BadData);
-  } else if (V.PlanarConfig == 2 && V.SamplesPerPixel > 1) {
-    ReadPlanarStrips(V, lay, Bitmap, Progress);
-  } else {
-    ReadStrips(V, lay, Bitmap, Progress);
-  }
+  if (IsTiled(V)) ReadTiles(V, lay, Bitmap, Progress);
+  else if (IsPlanar(V)) ReadPlanarStrips(V, lay, Bitmap, Progress);
+  else ReadStrips(V, lay, Bitmap, Progress);
   if (V.AlphaMask) {
     V.AlphaMask->SyncRect();
     V.AlphaMask->SyncFull();

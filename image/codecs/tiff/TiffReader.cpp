@@ -15,8 +15,9 @@
 
 namespace {
 
-// Associated alpha (ExtraSamples 1): the colours were stored multiplied by the alpha; the image
-// keeps them straight. Where the alpha is 0 nothing can be recovered and the colours stay.
+// Associated alpha (ExtraSamples 1) of 8-bit samples: the colours were stored multiplied by the
+// alpha; the image keeps them straight. Where the alpha is 0 nothing can be recovered and the
+// colours stay. Rows of 16-bit samples are divided as they are written, before they are cut.
 void Unpremultiply(TIEBitmap& Bitmap, TIEMask& Alpha) {
   const TIEPixelFormat format = Bitmap.GetPixelFormat();
   if (format != ie24RGB && format != ie8g) return;
@@ -249,18 +250,11 @@ void ReadPage(TIEBitmap& Bitmap, TStream& Stream, Integer& ImageCount, TIOParams
   V.ThumbnailMode = ThumbnailMode;
   const bool alpha = (V.SamplesPerPixel == 4 && V.ExtraSamples == 2) ||
                      (V.SamplesPerPixel == 2 && V.BitsPerSample == 8) || (V.SamplesPerPixel == 4 && V.Photometric == 2);
-  if (!IgnoreAlpha && AlphaMask && alpha && V.ImageWidth > 0 && V.ImageLength > 0 &&
-      IEImageSizeAcceptable(V.ImageWidth, V.ImageLength, 8)) {
-    if (!*AlphaMask) *AlphaMask = std::make_unique<TIEMask>();
-    (*AlphaMask)->AllocateBits(V.ImageWidth, V.ImageLength, 8);
-    (*AlphaMask)->Fill(255);
-    V.AlphaMask = AlphaMask->get();
-  }
   {
     TIEAccessScope access(Bitmap, iebaWrite);
-    TIFFDecodeImage(V, Bitmap, Progress);
+    TIFFDecodeImage(V, Bitmap, Progress, !IgnoreAlpha && alpha ? AlphaMask : nullptr);
   }
-  if (V.AlphaMask && V.ExtraSamples == 1) Unpremultiply(Bitmap, *V.AlphaMask);
+  if (V.AlphaMask && V.ExtraSamples == 1 && V.BitsPerSample <= 8) Unpremultiply(Bitmap, *V.AlphaMask);
   if (P.TIFF_ApplyOrientation && !Bitmap.IsEmpty()) IEApplyExifOrientation(Bitmap, V.Orientation);
 }
 

@@ -1,5 +1,6 @@
 // Decoded TIFF rows into the image's pixel format: the photometric interpretation, byte order and
 // alpha sample of each layout.
+#include <algorithm>
 #include <cstring>
 
 #include "image/codecs/tiff/TiffBlock.h"
@@ -104,11 +105,17 @@ void TTiffRowWriter::Write(const Byte* Row, Integer Y, Integer X, Integer Count)
             d[2 * c] = Byte(v), d[2 * c + 1] = Byte(v >> 8);
           }
       } else {
+        // Associated alpha is divided out here, at 16 bits: cut to 8 bits first, a colour under a
+        // small alpha would lose most of its steps.
+        const bool associated = alpha && spp >= 4 && V.ExtraSamples == 1;
         Byte* d = line + 3 * X;
         for (Integer x = 0; x < Count; ++x, s += 2 * spp, d += 3) {
-          d[2] = Byte(Sample16(s, le) >> 8);
-          d[1] = Byte(Sample16(s + 2, le) >> 8);
-          d[0] = Byte(Sample16(s + 4, le) >> 8);
+          const Cardinal a = associated ? Sample16(s + 6, le) : 65535;
+          for (Integer c = 0; c < 3; ++c) {
+            const Cardinal v = Sample16(s + 2 * c, le);
+            const Cardinal straight = a == 0 || a == 65535 ? v : std::min<Cardinal>(65535, (v * 65535 + a / 2) / a);
+            d[2 - c] = Byte(straight >> 8);
+          }
         }
       }
       if (alpha && spp >= 4)

@@ -5,14 +5,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include "image/codecs/IECodecIO.h"
 #include "image/codecs/tiff/TiffBlock.h"
 #include "image/codecs/tiff/TiffCcitt.h"
 
 namespace {
 
-// Deflate gives at most about 1032 bytes per input byte: a block is never inflated beyond that, so
-// a few bytes cannot claim a buffer of gigabytes.
-constexpr Int64 MaxInflateRatio = 1040;
+// LZW gives at most 1363 bytes per input byte: after a clear the n-th code gives at most n bytes,
+// and the 3839 codes that fill the table take 43270 bits for 7370880 bytes.
+constexpr Int64 LzwMaxRatio = 1363;
 
 bool UsesPredictor(Word Compression) { return Compression == 5 || Compression == 8 || Compression == 32946; }
 
@@ -37,10 +38,7 @@ TTiffRowDecoder::TTiffRowDecoder(const TTIFFVars& AV, const TTiffLayout& Layout,
       FRows(Rows),
       FSamples(Samples),
       FInflatedBuffer(Inflated ? Inflated : &FOwnInflated) {
-  if (Layout.Conv == TTiffConv::YCbCr21)
-    FL = (Int64(Width) + 1) / 2 * 4;
-  else
-    FL = (Int64(Samples) * Width * V.BitsPerSample + 7) / 8;
+  FL = RowBytes(V, Layout, Width, Samples);
   if (V.Compression != 5 && V.Compression != 8 && V.Compression != 32946) FBuffer.resize(std::size_t(FL));
   if (Layout.Unpack) FUnpacked.resize(std::size_t(Width) * std::size_t(Samples) + 8);
   // Two-dimensional fax rows start against a white row.
@@ -51,9 +49,31 @@ TTiffRowDecoder::~TTiffRowDecoder() {
   if (FLzw) V.LzwDecompress(nullptr, 0, 0, FLzw);
 }
 
+Int64 TTiffRowDecoder::RowBytes(const TTIFFVars& V, const TTiffLayout& Layout, Integer Width, Integer Samples) {
+  if (Layout.Conv == TTiffConv::YCbCr21) return (Int64(Width) + 1) / 2 * 4;
+  return (Int64(Samples) * Width * V.BitsPerSample + 7) / 8;
+}
+
+Int64 TTiffRowDecoder::RowsDescribable(const TTIFFVars& V, const TTiffLayout& Layout, Int64 Bytes, Integer Width,
+                                       Integer Samples) {
+  const Int64 L = std::max<Int64>(RowBytes(V, Layout, Width, Samples), 1);
+  switch (V.Compression) {
+    case 1: return Bytes / L;
+    case 32773: return Bytes / 2 * 128 / L;  // a run of 128 bytes in two
+    case 5: return (Bytes * LzwMaxRatio + 4096) / L;
+    case 8:
+    case 32946: return IEInflatedBound(Bytes) / L;
+    case 2: return Bytes;  // a modified Huffman row starts on a byte
+    case 3:
+    case 4: return Bytes * 8;  // a fax row takes at least one bit
+    case 7: return Bytes * TIFFJpegPixelsPerByte / std::max(Width, 1);
+    default: return 0;
+  }
+}
+
 bool TTiffRowDecoder::Inflate() {
   FInflateDone = true;
-  const Int64 wanted = std::min({Int64(FRows) * FL, Int64(FLength) * MaxInflateRatio + 1024, Int64(1) << 31});
+  const Int64 wanted = std::min({Int64(FRows) * FL, IEInflatedBound(FLength), Int64(1) << 31});
   FInflated = FInflatedBuffer->Reserve(wanted);
   z_stream z{};
   if (inflateInit(&z) != Z_OK) return false;
@@ -119,12 +139,13 @@ Byte* TTiffRowDecoder::Raw() {
     case 4: {
       // The bit position carries from row to row; a row that would start past the data is missing.
       if (Int64(FCcittPos) >= Int64(FLength) * 8) return nullptr;
+      bool damaged = false;
       if (V.Compression == 3 && !(V.T4Options & 1))
         FCcittPos = CcittDecodeRow1D(FBuffer.data(), FData, FLength, FWidth, FCcittPos, V.FillOrder);
       else
         FCcittPos = CcittDecodeRow2D(FBuffer.data(), FData, FLength, FWidth, FReference.data(), FCcittPos, V.FillOrder,
-                                     V.Compression == 3 || (V.T4Options & 4) != 0);
-      return FBuffer.data();
+                                     V.Compression == 3 || (V.T4Options & 4) != 0, &damaged);
+      return damaged ? nullptr : FBuffer.data();
     }
     default:
       return nullptr;

@@ -58,6 +58,7 @@ bool TIFFGetBitsPerSample(const TTIFFDirectory& Dir, Integer& Bits);
 // otherwise.
 std::vector<TIERGBTriple> TIFFGetColorMap(const TTIFFDirectory& Dir, Integer Bits);
 
-// The decoding phase: allocates Bitmap and reads the strips or tiles into it. Failures set the
-// aborting flag; rows the data does not cover are black.
-void TIFFDecodeImage(TTIFFVars& V, TIEBitmap& Bitmap, TIEIOProgressRec& Progress);
+// The decoding phase: allocates Bitmap (and AlphaMask, when given, at 8 bits filled with 255) once
+// the blocks' sizes show that their data can fill it, and reads the strips or tiles into it.
+// Failures set the aborting flag; rows the data does not cover are black.
+void TIFFDecodeImage(TTIFFVars& V, TIEBitmap& Bitmap, TIEIOProgressRec& Progress, std::unique_ptr<TIEMask>* AlphaMask);

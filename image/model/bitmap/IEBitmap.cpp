@@ -83,39 +83,42 @@ void TIEBitmap::AllocateStorage() {
     return;
   }
   const Integer bits = IEBitCountOf(FPixelFormat);
-  if (static_cast<Int64>(FWidth) * bits > static_cast<Int64>(std::numeric_limits<Integer>::max() - 64) * 8 ||
-      FRowAlignment < 8)
-    throw EOutOfMemory("Image row too long");
-  const Integer rowLength = IEBitmapRowLen(FWidth, bits, FRowAlignment);
-  const Int64 size = static_cast<Int64>(rowLength) * FHeight;
-  if (FPixelFormat == ie8p) {
-    FPalette = std::make_unique<std::array<TIERGBTriple, 256>>();
-    FPaletteLength = 256;
-  }
-  if (FLocation == ieFile && size < MemoryThreshold) FLocation = ieMemory;
-  else if (FLocation == ieMemory && size > MemoryThreshold) FLocation = ieFile;
-  if (FLocation == ieFile && !FFileBuffer->AllocateFile("IMG", size)) FLocation = ieMemory;
-  if (FLocation == ieMemory) {
-    const UInt64 blockSize = static_cast<UInt64>(size) + 32;
-    switch (Allocator) {
-      case 0:
-        FMemoryBlock = std::malloc(blockSize);
-        if (!FMemoryBlock) {
-          FPalette.reset();
-          FPaletteLength = 0;
-          throw EOutOfMemory("Out of memory");
-        }
-        break;
-      case 1:
-        FMemoryBlock = IEGlobalAlloc(blockSize);
-        break;
-      default:
-        FMemoryBlock = IEAutoAlloc(blockSize);
-        break;
+  Integer rowLength = 0;
+  // An image whose storage cannot be had is left empty, not with a size and no rows.
+  try {
+    if (static_cast<Int64>(FWidth) * bits > static_cast<Int64>(std::numeric_limits<Integer>::max() - 64) * 8 ||
+        FRowAlignment < 8)
+      throw EOutOfMemory("Image row too long");
+    rowLength = IEBitmapRowLen(FWidth, bits, FRowAlignment);
+    const Int64 size = static_cast<Int64>(rowLength) * FHeight;
+    if (FPixelFormat == ie8p) {
+      FPalette = std::make_unique<std::array<TIERGBTriple, 256>>();
+      FPaletteLength = 256;
     }
-    FBlockAllocator = Allocator;
-    const auto address = reinterpret_cast<std::uintptr_t>(FMemoryBlock);
-    FBits = reinterpret_cast<Byte*>((address + 31) & ~static_cast<std::uintptr_t>(31));
+    if (FLocation == ieFile && size < MemoryThreshold) FLocation = ieMemory;
+    else if (FLocation == ieMemory && size > MemoryThreshold) FLocation = ieFile;
+    if (FLocation == ieFile && !FFileBuffer->AllocateFile("IMG", size)) FLocation = ieMemory;
+    if (FLocation == ieMemory) {
+      const UInt64 blockSize = static_cast<UInt64>(size) + 32;
+      switch (Allocator) {
+        case 0:
+          FMemoryBlock = std::malloc(blockSize);
+          if (!FMemoryBlock) throw EOutOfMemory("Out of memory");
+          break;
+        case 1:
+          FMemoryBlock = IEGlobalAlloc(blockSize);
+          break;
+        default:
+          FMemoryBlock = IEAutoAlloc(blockSize);
+          break;
+      }
+      FBlockAllocator = Allocator;
+      const auto address = reinterpret_cast<std::uintptr_t>(FMemoryBlock);
+      FBits = reinterpret_cast<Byte*>((address + 31) & ~static_cast<std::uintptr_t>(31));
+    }
+  } catch (...) {
+    FreeImage(true);
+    throw;
   }
   FBitCount = bits;
   FChannelCount = IEChannelCountOf(FPixelFormat);

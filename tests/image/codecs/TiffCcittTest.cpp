@@ -1,5 +1,6 @@
 // The fax decoders on bit strings written by hand: make-up codes, ends of line, data of zeros, fill
-// order 2, and two-dimensional modes that would reach past the row.
+// order 2, and two-dimensional rows that are damaged: no code, changes past the row, an end of line
+// in Group 4 data.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -72,23 +73,41 @@ TEST(TiffCcitt, FillOrderTwoReadsReversedBytes) {
   EXPECT_EQ(a[0], 0xE7);
 }
 
-TEST(TiffCcitt, TwoDimensionalModesStayInsideTheRow) {
-  // Reference: white 3, black to the end of 8. V0 makes the row change at 3 as well; then VR3
-  // would put the next change at 11, beyond the row of 8: it is kept at the row's end.
-  TBytes reference = {0xE0, 0xFF};
-  TBytes row = {0, 0x5A};  // the second byte guards the row
-  const TBytes data = Bits("1 0000011");
-  CcittDecodeRow2D(row.data(), data.data(), Integer(data.size()), 8, reference.data(), 0, 1, false);
-  EXPECT_EQ(row[0], 0xE0);
-  EXPECT_EQ(row[1], 0x5A);
-  EXPECT_EQ(reference[0], 0xE0);
-  // Horizontal mode: white 2 then black 4 over a white reference (001, 0111, 011).
-  TBytes white = {0xFF};
-  const TBytes horizontal = Bits("001 0111 011");
-  CcittDecodeRow2D(row.data(), horizontal.data(), Integer(horizontal.size()), 8, white.data(), 0, 1, false);
-  EXPECT_EQ(row[0], 0xC3);
-  EXPECT_TRUE(White(row, 0));
-  EXPECT_FALSE(White(row, 2));
+TEST(TiffCcitt, TwoDimensionalRowsAndTheirDamage) {
+  // Rows of 8 against a reference of white 3, black 5 (or all white); the rows worked by hand.
+  const struct {
+    const char* Name;
+    std::string Bits;
+    bool WhiteReference, EolAware;
+    Byte Row;  // when not damaged
+    bool Damaged;
+  } cases[] = {
+      {"V0 twice: the reference's changes", "1 1", false, false, 0xE0, false},
+      {"VR3 past the row's end", "1 0000011", false, false, 0, true},
+      {"horizontal white 2, black 4, V0 to the end", "001 0111 011 1", true, false, 0xC3, false},
+      {"horizontal white 2, black 7: past the end", "001 0111 00011", true, false, 0, true},
+      {"horizontal without its second run", "001 0111", true, false, 0, true},
+      {"bits that start no code", "00000000 00000000", false, false, 0, true},
+      {"no code in Group 3 either", "00000000 00000000", false, true, 0, true},
+      {"Group 4 data ended by an end of line", "000000000001 1 1", false, false, 0, true},
+      {"Group 3: end of line, tag 0, two-dimensional", "000000000001 0 1 1", false, true, 0xE0, false},
+      {"Group 3 row ended by an end of line", "1 000000000001", false, true, 0xE0, false},
+      {"the same end of line inside Group 4 data", "1 000000000001", false, false, 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TBytes reference = {Byte(c.WhiteReference ? 0xFF : 0xE0)};
+    TBytes row = {0, 0x5A};  // the second byte guards the row
+    const TBytes data = Bits(c.Bits);
+    bool damaged = !c.Damaged;
+    CcittDecodeRow2D(row.data(), data.data(), Integer(data.size()), 8, reference.data(), 0, 1, c.EolAware, &damaged);
+    EXPECT_EQ(damaged, c.Damaged);
+    EXPECT_EQ(row[1], 0x5A);
+    if (!c.Damaged) {
+      EXPECT_EQ(row[0], c.Row);
+      EXPECT_EQ(reference[0], c.Row);
+    }
+  }
 }
 
 }  // namespace

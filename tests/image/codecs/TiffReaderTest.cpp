@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sstream>
 
 #include "TiffTestKit.h"
 #include "image/codecs/tiff/TiffCodec.h"
@@ -190,34 +191,87 @@ TEST_F(TiffTest, Fax2TiffFiles) {
   }
 }
 
+// The numbers of a tag in tiffdump's listing: "StripOffsets (273) LONG (4) 2<8 1342>" gives 8, 1342.
+std::vector<std::size_t> DumpValues(const std::string& Dump, const std::string& Tag) {
+  const std::string line = DumpLine(Dump, Tag);
+  std::vector<std::size_t> values;
+  std::istringstream in(line.substr(line.find('<') + 1));
+  for (std::size_t v; in >> v;) values.push_back(v);
+  return values;
+}
+
+// Group 4 files from tiffcp (one strip and two) and from ImageMagick with their strips zeroed, or
+// with 20 bytes in the middle of each strip inverted. libtiff finds each of them damaged (tiffinfo
+// -D reports a bad code word, a line length mismatch or an end of line where a row is due), and the
+// reader fails them as damaged data; the files as made read whole.
+TEST_F(TiffTest, DamagedGroup4DataFailsAsDamaged) {
+  RequireTools({"convert", "tiffcp", "tiffinfo", "tiffdump"});
+  TScratchDir dir;
+  ASSERT_TRUE(Sh("cd '" + dir.Path() + "' && convert -size 200x120 -seed 5 plasma: -monochrome -depth 1 bw.tif && "
+                 "tiffcp -c g4 bw.tif one.tif && tiffcp -c g4 -r 60 bw.tif two.tif && "
+                 "convert -size 200x120 -seed 5 plasma: -monochrome -compress group4 magick.tif"));
+  for (const char* name : {"one.tif", "two.tif", "magick.tif"}) {
+    const std::string file = dir / name;
+    const std::string dump = ShOutput("tiffdump '" + file + "'");
+    ASSERT_NE(DumpLine(dump, "Compression (259)").find("<4>"), std::string::npos);
+    const std::vector<std::size_t> offsets = DumpValues(dump, "StripOffsets (273)");
+    const std::vector<std::size_t> counts = DumpValues(dump, "StripByteCounts (279)");
+    ASSERT_EQ(offsets.size(), counts.size());
+    ASSERT_EQ(offsets.size(), std::string(name) == "two.tif" ? 2u : 1u);
+    const TBytes whole = ReadFile(file);
+    TIEBitmap bmp;
+    TIOParamsVals params;
+    ASSERT_FALSE(ReadTiff(whole, bmp, params).Result.Aborted) << name;
+    for (const bool zeroed : {true, false}) {
+      SCOPED_TRACE(std::string(name) + (zeroed ? " zeroed" : " flipped"));
+      TBytes damaged = whole;
+      for (std::size_t i = 0; i < offsets.size(); ++i) {
+        ASSERT_GE(counts[i], 40u);
+        if (zeroed) std::fill_n(damaged.begin() + std::ptrdiff_t(offsets[i]), counts[i], Byte(0));
+        else
+          for (std::size_t k = 0; k < 20; ++k) damaged[offsets[i] + counts[i] / 2 - 10 + k] ^= 0xFF;
+      }
+      const std::string path = dir / "damaged.tif";
+      WriteFile(path, damaged);
+      EXPECT_NE(ShOutput("tiffinfo -D '" + path + "' 2>&1 >/dev/null || true").find("Fax4Decode"), std::string::npos);
+      const TTiffRead r = ReadTiff(damaged, bmp, params);
+      EXPECT_TRUE(r.Result.Aborted);
+      EXPECT_EQ(r.Result.Reason.Kind, TIEAbortKind::BadData);
+    }
+  }
+}
+
 // A file of associated (premultiplied) alpha, as ImageMagick writes it on request, reads with
-// straight colours: those ImageMagick gives for it, within what the premultiplied bytes keep.
+// straight colours: those ImageMagick gives for it, within what the premultiplied samples keep
+// (an 8-bit sample stands for 255 / alpha straight values; 16-bit samples keep them to within 1).
 TEST_F(TiffTest, AssociatedAlphaIsUnpremultiplied) {
   RequireTools({"convert", "tiffdump"});
-  TScratchDir dir;
-  const std::string file = dir / "assoc.tif";
-  ASSERT_TRUE(Sh("convert -size 40x10 gradient:red-blue -alpha set -channel A -fx '(i+2)/(w+2)' +channel -depth 8 "
-                 "-define tiff:alpha=associated '" + file + "'"));
-  ASSERT_NE(ShOutput("tiffdump '" + file + "'").find("ExtraSamples (338) SHORT (3) 1<1>"), std::string::npos);
-  ASSERT_TRUE(Sh("convert '" + file + "' -depth 8 'rgba:" + dir / "straight.rgba" + "'"));
-  const TBytes rgba = ReadFile(dir / "straight.rgba");
-  ASSERT_EQ(rgba.size(), 40u * 10 * 4);
-  TIEBitmap bmp;
-  TIOParamsVals params;
-  const TTiffRead r = ReadTiff(ReadFile(file), bmp, params);
-  ASSERT_FALSE(r.Result.Aborted);
-  ASSERT_TRUE(r.Mask);
-  for (Integer y = 0; y < 10; ++y)
-    for (Integer x = 0; x < 40; ++x) {
-      const Byte* p = &rgba[size_t(y * 40 + x) * 4];
-      ASSERT_EQ(r.Mask->GetPixel(x, y), p[3]);
-      // A premultiplied byte stands for 255 / alpha straight values.
-      const int tolerance = 1 + 255 / std::max<int>(p[3], 1) / 2;
-      const TIERGBTriple c = bmp.GetPixelRGB(x, y);
-      ASSERT_NEAR(c.rgbtRed, p[0], tolerance) << x << "," << y;
-      ASSERT_NEAR(c.rgbtGreen, p[1], tolerance) << x << "," << y;
-      ASSERT_NEAR(c.rgbtBlue, p[2], tolerance) << x << "," << y;
-    }
+  for (const Integer depth : {8, 16}) {
+    SCOPED_TRACE(depth);
+    TScratchDir dir;
+    const std::string file = dir / "assoc.tif";
+    ASSERT_TRUE(Sh("convert -size 40x10 gradient:red-blue -alpha set -channel A -fx '(i+2)/(w+2)*(j+1)/10' +channel "
+                   "-depth " + std::to_string(depth) + " -define tiff:alpha=associated '" + file + "'"));
+    ASSERT_NE(ShOutput("tiffdump '" + file + "'").find("ExtraSamples (338) SHORT (3) 1<1>"), std::string::npos);
+    ASSERT_TRUE(Sh("convert '" + file + "' -depth 8 'rgba:" + dir / "straight.rgba" + "'"));
+    const TBytes rgba = ReadFile(dir / "straight.rgba");
+    ASSERT_EQ(rgba.size(), 40u * 10 * 4);
+    TIEBitmap bmp;
+    TIOParamsVals params;
+    const TTiffRead r = ReadTiff(ReadFile(file), bmp, params);
+    ASSERT_FALSE(r.Result.Aborted);
+    ASSERT_TRUE(r.Mask);
+    for (Integer y = 0; y < 10; ++y)
+      for (Integer x = 0; x < 40; ++x) {
+        const Byte* p = &rgba[size_t(y * 40 + x) * 4];
+        ASSERT_NEAR(r.Mask->GetPixel(x, y), p[3], depth == 8 ? 0 : 1);
+        const int tolerance = depth == 8 ? 1 + 255 / std::max<int>(p[3], 1) / 2 : 1;
+        const TIERGBTriple c = bmp.GetPixelRGB(x, y);
+        ASSERT_NEAR(c.rgbtRed, p[0], tolerance) << x << "," << y;
+        ASSERT_NEAR(c.rgbtGreen, p[1], tolerance) << x << "," << y;
+        ASSERT_NEAR(c.rgbtBlue, p[2], tolerance) << x << "," << y;
+      }
+  }
 }
 
 TEST_F(TiffTest, AlphaSampleBecomesTheMask) {
@@ -455,25 +509,34 @@ TEST_F(TiffTest, BilevelWithoutPhotometricIsWhiteIsZero) {
 }
 
 TEST_F(TiffTest, ShortStripsLeaveBlackRowsAndFail) {
-  // Rows the strip does not hold: uncompressed, PackBits and deflate alike.
+  // Rows the strip does not hold. Raw rows are counted before the image is sized: a strip short of
+  // them is refused with the image left as it was. Codings that could hold the rows are decoded,
+  // and the rows they do not give stay black.
   const struct {
     Integer Compression;
     TBytes Data;
+    bool Sized;
   } cases[] = {
-      {1, TBytes(12, 200)},                          // 2 of 4 rows of 6 bytes
-      {32773, {0xFB, 200}},                          // a run of 6: one row
-      {32946, {0x78, 0x9C, 0x63, 0x00, 0x00, 0x00}},  // cut deflate data
+      {1, TBytes(12, 200), false},                          // 2 of 4 rows of 6 bytes
+      {32773, {0xFB, 200}, true},                           // a run of 6: one row
+      {32946, {0x78, 0x9C, 0x63, 0x00, 0x00, 0x00}, true},  // cut deflate data
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.Compression);
     TTiffMaker m = StripImage(2, 4, 3, 8, 2, c.Compression, c.Data);
-    TIEBitmap bmp;
+    TIEBitmap bmp(3, 1, ie24RGB);
     TIOParamsVals params;
     const TTiffRead r = ReadTiff(m.Bytes(), bmp, params);
-    EXPECT_TRUE(r.Result.Aborted) << c.Compression;
+    EXPECT_TRUE(r.Result.Aborted);
+    EXPECT_EQ(r.Result.Reason.Kind, TIEAbortKind::BadData);
+    if (!c.Sized) {
+      EXPECT_EQ(bmp.GetHeight(), 1);
+      continue;
+    }
     ASSERT_EQ(bmp.GetHeight(), 4);
-    EXPECT_EQ(bmp.GetPixelRGB(1, 3).rgbtRed, 0) << c.Compression;
+    EXPECT_EQ(bmp.GetPixelRGB(1, 3).rgbtRed, 0);
     if (c.Compression != 32946) {
-      EXPECT_EQ(bmp.GetPixelRGB(0, 0).rgbtRed, 200) << c.Compression;
+      EXPECT_EQ(bmp.GetPixelRGB(0, 0).rgbtRed, 200);
     }
   }
 }
@@ -502,13 +565,15 @@ TEST_F(TiffTest, TileGridsAreBounded) {
   // A tile length of -1 with a width given never advances: refused.
   m.Raw(323, 4, 1, 0xFFFFFFFF);
   EXPECT_TRUE(ReadTiff(m.Bytes(), bmp, params).Result.Aborted);
-  // Too few tiles: the missing ones black, the read fails.
+  // Too few tiles: refused before the image is sized again, which keeps the picture it had.
   m.Long(323, 16);
   m.Longs(324, {a});
   m.Longs(325, {256});
-  EXPECT_TRUE(ReadTiff(m.Bytes(), bmp, params).Result.Aborted);
-  EXPECT_EQ(bmp.GetPixelRGB(19, 0).rgbtRed, 0);
-  EXPECT_EQ(bmp.GetPixelRGB(15, 0).rgbtRed, 77);
+  bmp.Fill(0x050505);
+  const TTiffRead few = ReadTiff(m.Bytes(), bmp, params);
+  EXPECT_TRUE(few.Result.Aborted);
+  EXPECT_EQ(few.Result.Reason.Kind, TIEAbortKind::BadData);
+  EXPECT_EQ(bmp.GetPixelRGB(19, 0).rgbtRed, 5);
 }
 
 TEST_F(TiffTest, PlanarWithTooFewCountsFails) {

@@ -174,6 +174,7 @@ TEST_F(ImageIOAviTest, DamagedFilesFailCleanly) {
     Bytes File;
     Integer Frames;  // what the open answers
     bool FrameLoads;
+    TIEAbortKind Why;  // the refused open's reason, or else frame 0's
   };
   auto cut = [&](std::size_t n) { return Bytes(file.begin(), file.begin() + std::ptrdiff_t(n)); };
   auto patched = [&](std::size_t at, std::uint32_t v) {
@@ -196,18 +197,19 @@ TEST_F(ImageIOAviTest, DamagedFilesFailCleanly) {
   hugeRle.Palette = Palette(256);
   hugeRle.Frames = {{0, 1}, {0, 1}};  // each frame only ends its picture
   const std::size_t idx1 = file.size() - 2 * 16 - 8;
+  using K = TIEAbortKind;
   Case cases[] = {
-      {"cut in the header list", cut(60), 0, false},
-      {"cut in the movie list", cut(idx1 - 10), 0, false},
-      {"not RIFF", patched(0, 0x46464952 + 1), 0, false},
-      {"list size past the data", patched(16, 0x7FFFFFF0), 0, false},
-      {"index entry past the movie list", patched(idx1 + 8 + 16 + 8, 0x00FFFFFF), 0, false},
-      {"unknown compression", mjpg.Build(), 0, false},
-      {"RLE8 on 24 bits", rle24.Build(), 0, false},
-      {"an RLE frame far larger than its data", hugeRle.Build(), 2, false},
-      {"rate 0", noRate.Build(), 2, true},
-      {"a frame shorter than its rows", shortFrame.Build(), 2, true},
-      {"more frames promised than held", longer.Build(), 9, true},
+      {"cut in the header list", cut(60), 0, false, K::CutShort},
+      {"cut in the movie list", cut(idx1 - 10), 0, false, K::CutShort},
+      {"not RIFF", patched(0, 0x46464952 + 1), 0, false, K::BadHeader},
+      {"list size past the data", patched(16, 0x7FFFFFF0), 0, false, K::BadData},
+      {"index entry past the movie list", patched(idx1 + 8 + 16 + 8, 0x00FFFFFF), 0, false, K::BadData},
+      {"unknown compression", mjpg.Build(), 0, false, K::Unsupported},
+      {"RLE8 on 24 bits", rle24.Build(), 0, false, K::Unsupported},
+      {"an RLE frame far larger than its data", hugeRle.Build(), 2, false, K::BadData},
+      {"rate 0", noRate.Build(), 2, true, K::None},
+      {"a frame shorter than its rows", shortFrame.Build(), 2, true, K::None},
+      {"more frames promised than held", longer.Build(), 9, true, K::None},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -217,20 +219,30 @@ TEST_F(ImageIOAviTest, DamagedFilesFailCleanly) {
     EXPECT_EQ(io.OpenAVIFile(path), c.Frames);
     EXPECT_EQ(io.Aborting, c.Frames == 0);
     EXPECT_EQ(io.IOParams().AVI_FrameCount, c.Frames);
+    if (c.Frames == 0) {
+      EXPECT_EQ(io.AbortReason.Kind, c.Why);
+      // A cut file ends at its size.
+      EXPECT_EQ(io.AbortReason.At, c.Why == K::CutShort ? Int64(c.File.size()) : -1);
+    }
+    // Without a file open there is no frame to take.
     io.LoadFromAVI(0);
     EXPECT_EQ(io.Aborting, !c.FrameLoads);
+    EXPECT_EQ(io.AbortReason.Kind, c.Frames == 0 ? K::NoImage : c.Why);
     if (c.FrameLoads) {
       EXPECT_EQ(io.IOParams().AVI_FrameDelay, std::string(c.Name) == "rate 0" ? 0 : 40);
     } else {
       EXPECT_EQ(io.TargetImage()->GetWidth(), 5);
     }
-    // The frame that is missing or short fails alone.
+    // The frame that is missing or short fails alone, as damaged data.
     io.LoadFromAVI(1);
     if (c.FrameLoads) {
-      EXPECT_EQ(io.Aborting, std::string(c.Name) == "a frame shorter than its rows");
+      const bool fails = std::string(c.Name) == "a frame shorter than its rows";
+      EXPECT_EQ(io.Aborting, fails);
+      EXPECT_EQ(io.AbortReason.Kind, fails ? K::BadData : K::None);
     }
-    io.LoadFromAVI(5);
+    io.LoadFromAVI(c.Frames == 9 ? 5 : 2);
     EXPECT_TRUE(io.Aborting);
+    EXPECT_EQ(io.AbortReason.Kind, c.Frames == 9 ? K::BadData : K::NoImage);  // promised but not held: damaged
     io.CloseAVIFile();
   }
 }

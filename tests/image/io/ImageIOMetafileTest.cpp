@@ -201,17 +201,44 @@ TEST_F(ImageIOMetafileTest, AnExtremeFrameGivesItsSizeWithoutWrapping) {
   EXPECT_EQ(io.TargetImage()->GetHeight(), 100);
 }
 
-TEST_F(ImageIOMetafileTest, AFileThatIsNotAMetafileRaisesAfterTheReport) {
-  const std::string path = Dir / "fake.wmf";
-  WriteFile(path, "this is not a metafile, it is some text", 39);
-  TIEImageIO io(nullptr);
-  FillTestImage(*io.TargetImage(), 5, 4, 0);
-  TFinishCount finish;
-  finish.Watch(io);
-  EXPECT_THROW(io.LoadFromFile(path), EInvalidGraphic);
-  EXPECT_EQ(finish.Count, 1);
-  EXPECT_TRUE(io.Aborting);
-  EXPECT_EQ(io.TargetImage()->GetWidth(), 5);
+// A file the platform does not take as a metafile raises after the report, its image as it was,
+// and says why: no metafile's header, or a header that promises more than the file holds.
+TEST_F(ImageIOMetafileTest, AFileThatIsNotAMetafileRaisesAfterTheReportAndSaysWhy) {
+  TMetafile recorded;
+  RecordShapes(recorded);
+  TMemoryStream emf;
+  recorded.SaveToStream(&emf);
+  const std::vector<Byte> enhanced(static_cast<const Byte*>(emf.Memory()), static_cast<const Byte*>(emf.Memory()) + emf.Size());
+  WmfBuilder w;
+  w.Rec(0x020B, {0, 0}).Rec(0x020C, {30, 70}).Rec(0x041B, {20, 60, 5, 5});
+  const std::vector<Byte> windows = w.Build(), placeable = w.Build(true, {0, 0, 1000, 500}, 1000);
+  const std::string text = "this is not a metafile, it is some text";
+  auto cut = [](const std::vector<Byte>& B, std::size_t Keep) { return std::vector<Byte>(B.begin(), B.begin() + std::ptrdiff_t(Keep)); };
+  const struct {
+    const char* Name;
+    std::vector<Byte> File;
+    TIEAbortKind Why;
+  } cases[] = {
+      {"text", std::vector<Byte>(text.begin(), text.end()), TIEAbortKind::BadHeader},
+      {"enhanced metafile cut short", cut(enhanced, enhanced.size() * 2 / 3), TIEAbortKind::CutShort},
+      {"windows metafile cut short", cut(windows, windows.size() - 6), TIEAbortKind::CutShort},
+      {"placeable metafile cut short", cut(placeable, placeable.size() - 6), TIEAbortKind::CutShort},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string path = Dir / "fake.wmf";
+    WriteFile(path, c.File);
+    TIEImageIO io(nullptr);
+    FillTestImage(*io.TargetImage(), 5, 4, 0);
+    TFinishCount finish;
+    finish.Watch(io);
+    EXPECT_THROW(io.LoadFromFile(path), EInvalidGraphic);
+    EXPECT_EQ(finish.Count, 1);
+    EXPECT_TRUE(io.Aborting);
+    EXPECT_EQ(io.AbortReason.Kind, c.Why);
+    EXPECT_EQ(io.AbortReason.At, c.Why == TIEAbortKind::CutShort ? Int64(c.File.size()) : -1);
+    EXPECT_EQ(io.TargetImage()->GetWidth(), 5);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The view's mouse handlers driven through the headless host's input, as a user would.
 #include "ImageViewFixture.h"
 #include "image/model/mask/TIEMask.h"
+#include "platform/forms/ExtCtrls.h"
 #include "platform/ui/VirtualKeys.h"
 
 namespace {
@@ -191,21 +192,40 @@ TEST_F(MouseTest, ALassoFollowsTheDragAndChangingTheModeClosesAPolygon) {
   EXPECT_EQ(MaskCount(), 50 * 50);
 }
 
-TEST_F(MouseTest, AutoScrollFollowsADragPastTheEdge) {
+// Past the edge the view scrolls by the cursor's distance beyond the last visible column, one step
+// per move and one per tick of its timer while the button stays down, and stops with the release.
+TEST_F(MouseTest, AutoScrollStepsWhileTheButtonIsHeldPastTheEdgeAndStopsOnRelease) {
   Make(TIEMouseInteract{miSelect}, 800, 600, 200, 150);
   V->SetSelectionOptions(TIESelectionOptions{iesoAnimated, iesoSizeable, iesoCanScroll});
   Host().MouseDown(S(20, 20).x, S(20, 20).y);
   Host().ProcessMessages();
-  Host().MoveMouse(S(230, 100).x, S(230, 100).y);  // beyond the last visible column
+  Host().MoveMouse(S(230, 100).x, S(230, 100).y);  // 31 columns beyond the last visible one (199)
   Host().ProcessMessages();
-  // No messages while scrolling: the cursor stays outside, so the view goes as far as it can.
-  EXPECT_EQ(V->GetViewX(), 600);
+  EXPECT_EQ(V->GetViewX(), 31);
   EXPECT_EQ(V->GetViewY(), 0);
-  EXPECT_EQ(V->StartPoint().x, 20 - 600);
+  EXPECT_EQ(V->StartPoint().x, 20 - 31);
+  EXPECT_EQ(V->OwnOutline()->X1, 20);  // the press's bitmap column
+  // The end is clamped to one past the layer's drawn right edge (200).
+  EXPECT_EQ(V->OwnOutline()->X2, 201 + 31);
+  // Held still outside: more steps of the same size, at most one per tick of 50 ms.
+  Host().RunFor(220);
+  const Integer held = V->GetViewX();
+  EXPECT_GT(held, 31);
+  EXPECT_EQ(held % 31, 0);
+  EXPECT_LE(held, 31 * 6);
+  EXPECT_EQ(V->OwnOutline()->X2, 201 + held);
   Host().MouseUp(S(230, 100).x, S(230, 100).y);
   Host().ProcessMessages();
-  EXPECT_EQ(V->OwnOutline()->X1, 20);  // the press's bitmap column
-  EXPECT_EQ(V->OwnOutline()->X2, 800);
+  const Integer released = V->GetViewX();
+  EXPECT_FALSE(V->AutoScrollTimer()->GetEnabled());
+  Host().RunFor(200);
+  EXPECT_EQ(V->GetViewX(), released);
+  EXPECT_EQ(V->OwnOutline()->X1, 20);
+  EXPECT_EQ(V->OwnOutline()->X2, 201 + released);
+  // Back inside, a drag does not scroll.
+  Drag(50, 50, 120, 100);
+  EXPECT_EQ(V->GetViewX(), released);
+  EXPECT_FALSE(V->AutoScrollTimer()->GetEnabled());
 }
 
 TEST_F(MouseTest, ANavigatorFramesTheVisiblePartAndScrollsTheView) {

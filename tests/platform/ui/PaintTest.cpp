@@ -1,5 +1,8 @@
 // Invalidation, WM_PAINT/WM_ERASEBKGND and the clipping of children by parents and siblings, read
 // back from the headless surface.
+#include <chrono>
+#include <thread>
+
 #include "UiTestSupport.h"
 
 namespace {
@@ -164,6 +167,63 @@ TEST_F(PaintTest, WhatWorkRepaintsIsShownAtOnce) {
   EXPECT_EQ(otherShownMidPaint, kBlue);
   EXPECT_EQ(Host().ShownPixel(w, 50, 75), kYellow);
   EXPECT_EQ(Host().ShownPixel(other, 50, 50), kRed);
+}
+
+// A DC kept out between paints, as a control's canvas is: what is drawn on it is shown when the
+// loop runs out of messages, once for all that was drawn, and not again while nothing new is drawn.
+TEST_F(PaintTest, DrawingOnAKeptDcIsShownWithoutReleasingIt) {
+  HWND w = Make(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, Painter(kBlue));
+  Host().ProcessMessages();
+  ASSERT_EQ(Host().ShownPixel(w, 20, 20), kBlue);
+  HDC dc = GetDC(w);
+  HBRUSH red = CreateSolidBrush(kRed);
+  RECT box{10, 10, 40, 40};
+  FillRect(dc, &box, red);
+  DeleteObject(red);
+  for (int x = 50; x < 90; ++x) SetPixel(dc, x, 60, kYellow);
+  MoveToEx(dc, 0, 80, nullptr);
+  LineTo(dc, 100, 80);
+  EXPECT_EQ(Host().ShownPixel(w, 20, 20), kBlue);  // nothing processed yet
+  const int before = Host().Presentations();
+  Host().ProcessMessages();
+  EXPECT_EQ(Host().ShownPixel(w, 20, 20), kRed);
+  EXPECT_EQ(Host().ShownPixel(w, 70, 60), kYellow);
+  EXPECT_EQ(Host().ShownPixel(w, 30, 80), RGB(0, 0, 0));
+  EXPECT_EQ(Host().Presentations(), before + 1);
+  // A routine processing messages shows it as well; nothing drawn, nothing handed over.
+  HBRUSH green = CreateSolidBrush(kGreen);
+  FillRect(dc, &box, green);
+  DeleteObject(green);
+  MSG m;
+  EXPECT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(Host().ShownPixel(w, 20, 20), kGreen);
+  EXPECT_EQ(Host().Presentations(), before + 2);
+  Host().ProcessMessages();
+  EXPECT_EQ(Host().Presentations(), before + 2);
+  ReleaseDC(w, dc);
+}
+
+// A timer whose steps keep it due never lets the queue wait: each step's drawing is shown before
+// the next step runs.
+TEST_F(PaintTest, WhatATimerStepDrewIsShownBeforeTheNextStep) {
+  HWND w = Make(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, Painter(kBlue));
+  Host().ProcessMessages();
+  HDC dc = GetDC(w);
+  SetTimer(w, 7, 10, nullptr);
+  for (COLORREF c : {kRed, kGreen, kYellow}) {
+    HBRUSH b = CreateSolidBrush(c);
+    RECT all{0, 0, 100, 100};
+    FillRect(dc, &all, b);
+    DeleteObject(b);
+    // The step outlasts the interval: the timer is due again before anything else is asked.
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    MSG m{};
+    EXPECT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, static_cast<UINT>(WM_TIMER));
+    EXPECT_EQ(Host().ShownPixel(w, 50, 50), c);
+  }
+  KillTimer(w, 7);
+  ReleaseDC(w, dc);
 }
 
 TEST_F(PaintTest, SetRedrawHoldsPaintingBack) {

@@ -79,8 +79,10 @@ TEST(MaskEditXvfb, APastedNumberTakesTheMaskAndAFocusedDateShowsItsBlanks) {
     // The number as people copy it, from another program.
     ASSERT_TRUE(Sh("printf '%s' '9165554433' | xclip -selection clipboard"));
     ASSERT_TRUE(Sh("xdotool key ctrl+v"));
-    PumpUntil([&] { return phone->GetText() != "+7 ("; });
-    EXPECT_EQ(phone->GetText(), "+7 (916) 555-44-33");
+    // The paste is a round trip to xclip, slow on a busy machine. A half-pasted number must end the
+    // test here: leaving the editor with it would raise the invalid-value box, which waits for a user.
+    PumpUntil([&] { return phone->GetText() == "+7 (916) 555-44-33"; }, 10000);
+    ASSERT_EQ(phone->GetText(), "+7 (916) 555-44-33");
 
     // The focused date mask shows every blank whole, as the platform's edit shows the same text.
     date->SetFocus();

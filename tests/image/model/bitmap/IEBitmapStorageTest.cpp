@@ -207,6 +207,21 @@ TEST(IEBitmapStorage, FreeImageEmptiesButKeepsFormatAndLocation) {
   EXPECT_EQ(b->GetScanline(0), nullptr);
 }
 
+// A size whose storage cannot be had leaves the image empty, not holding that size without rows.
+TEST(IEBitmapStorage, StorageThatCannotBeHadLeavesTheImageEmpty) {
+  auto b = MakeImage(ieMemory, 4, 3, ie8g);
+  b->GetAlphaChannel();
+  EXPECT_THROW(b->Allocate(0x7FFFFF00, 2, ie24RGB), EOutOfMemory);  // a row past what a row length holds
+  EXPECT_TRUE(b->IsEmpty());
+  EXPECT_EQ(b->GetWidth(), 0);
+  EXPECT_EQ(b->GetHeight(), 0);
+  EXPECT_EQ(b->GetPaletteLen(), 0);
+  EXPECT_FALSE(b->HasAlphaChannel());
+  b->Allocate(2, 2, ie8g);
+  b->Fill(7);
+  EXPECT_EQ(b->GetPixel8(1, 1), 7);
+}
+
 TEST(IEBitmapStorage, PaletteIndexesOutsideAreIgnored) {
   TIEBitmap b(2, 2, ie8p);
   b.SetPaletteColor(255, TIERGBTriple{1, 2, 3});

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "image/view/ImageViewUnit.h"
+#include "image/view/TIEImageView.h"
 #include "platform/forms/Forms.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/host/HeadlessHost.h"
@@ -37,6 +38,13 @@ struct TDesktopSession {
   }
 };
 
+// Waits up to 20 ms for a message.
+inline void WaitAMoment() {
+  UINT_PTR t = SetTimer(nullptr, 0, 20, nullptr);
+  WaitMessage();
+  KillTimer(nullptr, t);
+}
+
 // Dispatches what is waiting, then waits up to 20 ms for more.
 inline void PumpOnce() {
   MSG msg;
@@ -44,7 +52,52 @@ inline void PumpOnce() {
     TranslateMessage(&msg);
     DispatchMessage(&msg);
   }
-  UINT_PTR t = SetTimer(nullptr, 0, 20, nullptr);
-  WaitMessage();
-  KillTimer(nullptr, t);
+  WaitAMoment();
+}
+
+// Dispatches one waiting message, or waits up to 20 ms for one. A timer whose steps outlast its
+// interval keeps the queue from ever running dry: the pumps below look at the clock after every
+// message.
+inline void PumpStep() {
+  MSG msg;
+  if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+    return;
+  }
+  WaitAMoment();
+}
+
+// Pumps for Ms milliseconds of wall time.
+inline void PumpFor(int Ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(Ms);
+  while (std::chrono::steady_clock::now() < end) PumpStep();
+}
+
+// Pumps until Done holds, at most Ms milliseconds.
+template <typename F>
+bool PumpUntil(F&& Done, int Ms = 3000) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(Ms);
+  while (!Done() && std::chrono::steady_clock::now() < end) PumpStep();
+  return Done();
+}
+
+// A borderless view of W x H without scroll bars at (10, 10) of a form of FormW x FormH at (60, 50);
+// the form is shown by ShowViewForm once the view holds its picture.
+template <class TView = TIEImageView>
+TView* PlainView(Integer FormW, Integer FormH, Integer W, Integer H) {
+  auto* form = new TForm(Application);
+  form->SetBounds(60, 50, FormW, FormH);
+  auto* v = new TView(form);
+  v->SetBorderStyle(bsNone);
+  v->SetScrollBars(ssNone);
+  v->SetBounds(10, 10, W, H);
+  v->SetParent(form);
+  return v;
+}
+
+inline void ShowViewForm(TIEImageView* V) {
+  V->Update();
+  GetParentForm(V)->Show();
+  PumpFor(300);
 }

@@ -1,5 +1,9 @@
 // A transition played by its own timer in a real window of a private X server: it runs to its end
-// by the clock, fires its stop event, and the screen then shows the new picture.
+// by the clock, fires its stop event, and the screen then shows the new picture; while it runs, the
+// screen shows its frames.
+#include <array>
+#include <set>
+
 #include "DesktopSession.h"
 #include "image/model/bitmap/IEBitmap.h"
 #include "image/view/TIEImageView.h"
@@ -20,17 +24,9 @@ TEST(TransitionOnDesktop, ACrossFadeRunsByItsTimerToTheNewPicture) {
   TDesktopSession session;
   const TXvfb& server = session.Server;
   {
-    auto* form = new TForm(Application);
-    form->SetBounds(60, 50, 340, 260);
-    auto* v = new TIEImageView(form);
-    v->SetBorderStyle(bsNone);
-    v->SetScrollBars(ssNone);
-    v->SetBounds(10, 10, 300, 200);
-    v->SetParent(form);
+    TIEImageView* v = PlainView(340, 260, 300, 200);
     Fill(v->GetIEBitmap(), true);
-    v->Update();
-    form->Show();
-    for (int i = 0; i < 15; ++i) PumpOnce();
+    ShowViewForm(v);
     int steps = 0, stops = 0;
     v->SetOnTransitionStep([&](TObject*, Integer) { ++steps; });
     v->SetOnTransitionStop([&](TObject* Sender) {
@@ -40,15 +36,14 @@ TEST(TransitionOnDesktop, ACrossFadeRunsByItsTimerToTheNewPicture) {
     v->PrepareTransition();
     Fill(v->GetIEBitmap(), false);
     ASSERT_TRUE(v->RunTransition(1, 300, 0, true));
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (stops == 0 && std::chrono::steady_clock::now() < limit) PumpOnce();
+    PumpUntil([&] { return stops != 0; }, 20000);
     ASSERT_EQ(stops, 1);
     EXPECT_GT(steps, 1);
     // The screen settles on the new picture.
     const TPoint origin = v->ClientToScreen(TPoint{0, 0});
     int diff = -1;
     for (int i = 0; i < 100 && diff != 0; ++i) {
-      PumpOnce();
+      PumpFor(20);
       const std::vector<unsigned char> shot = XScreenRGB(server.Display(), origin.x, origin.y, 300, 200);
       if (shot.empty()) continue;
       diff = 0;
@@ -59,5 +54,49 @@ TEST(TransitionOnDesktop, ACrossFadeRunsByItsTimerToTheNewPicture) {
         }
     }
     EXPECT_EQ(diff, 0);
+  }
+}
+
+// Every step is copied onto the view's window canvas, outside painting: the screen grabbed while a
+// cross fade runs goes through pictures between the old and the new one.
+TEST(TransitionOnDesktop, TheFramesOfACrossFadeReachTheScreenWhileItRuns) {
+  RequireTools({"Xvfb", "import"});
+  TDesktopSession session;
+  const TXvfb& server = session.Server;
+  const std::array<int, 3> before{40, 200, 20}, after{220, 30, 160};  // red, green, blue
+  auto paint = [](TIEBitmap* B, const std::array<int, 3>& C) {
+    B->Allocate(240, 160, ie24RGB);
+    B->Fill(RGB(C[0], C[1], C[2]));
+  };
+  {
+    TIEImageView* v = PlainView(280, 220, 240, 160);
+    paint(v->GetIEBitmap(), before);
+    ShowViewForm(v);
+    int stops = 0;
+    v->SetOnTransitionStop([&](TObject*) { ++stops; });
+    v->PrepareTransition();
+    paint(v->GetIEBitmap(), after);
+    ASSERT_TRUE(v->RunTransition(1, 4000, 0, true));
+    const TPoint origin = v->ClientToScreen(TPoint{0, 0});
+    std::set<std::array<int, 3>> between;
+    int outside = 0, grabs = 0;
+    while (stops == 0) {
+      PumpFor(40);
+      if (stops != 0) break;
+      const std::vector<unsigned char> shot = XScreenRGB(server.Display(), origin.x, origin.y, 240, 160);
+      ASSERT_FALSE(shot.empty());
+      ++grabs;
+      // Both pictures are plain, so every frame is: one colour, each channel between the two.
+      const std::array<int, 3> c{shot[0], shot[1], shot[2]};
+      bool inRange = true;
+      for (std::size_t i = 0; i < shot.size(); i += 3)
+        inRange = inRange && shot[i] == c[0] && shot[i + 1] == c[1] && shot[i + 2] == c[2];
+      for (int k = 0; k < 3; ++k)
+        inRange = inRange && c[k] >= std::min(before[k], after[k]) && c[k] <= std::max(before[k], after[k]);
+      if (!inRange) ++outside;
+      else if (c != before && c != after) between.insert(c);
+    }
+    EXPECT_EQ(outside, 0);
+    EXPECT_GE(between.size(), 3u) << "distinct frames between the pictures in " << grabs << " grabs";
   }
 }

@@ -9,13 +9,6 @@
 #include "image/model/bitmap/IEBitmap.h"
 #include "image/view/TIEImageView.h"
 
-namespace {
-void Pump(int Ms) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(Ms);
-  while (std::chrono::steady_clock::now() < end) PumpOnce();
-}
-}  // namespace
-
 TEST(ViewOnDesktop, ZoomedAndScrolledViewOnScreenEqualsItsPixels) {
   RequireTools({"Xvfb", "import"});
   TDesktopSession session;
@@ -37,12 +30,12 @@ TEST(ViewOnDesktop, ZoomedAndScrolledViewOnScreenEqualsItsPixels) {
     }
     v->Update();
     form->Show();
-    Pump(300);
+    PumpFor(300);
     v->SetZoom(250);
     v->SetViewXY(900, 600);
     int diff = -1;
     for (int i = 0; i < 100 && diff != 0; ++i) {
-      Pump(100);
+      PumpFor(100);
       diff = ViewScreenDifferences(server.Display(), v);
     }
     EXPECT_EQ(diff, 0);
@@ -52,7 +45,7 @@ TEST(ViewOnDesktop, ZoomedAndScrolledViewOnScreenEqualsItsPixels) {
     EXPECT_GT(v->OffsetX(), 0);
     diff = -1;
     for (int i = 0; i < 100 && diff != 0; ++i) {
-      Pump(100);
+      PumpFor(100);
       diff = ViewScreenDifferences(server.Display(), v);
     }
     EXPECT_EQ(diff, 0);

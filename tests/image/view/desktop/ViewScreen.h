@@ -1,10 +1,12 @@
 #pragma once
-// An image view on a private X server against its own back buffer.
+// An image view on a private X server against its own back buffer, and the mouse driven there.
+#include <array>
 #include <string>
 #include <vector>
 
 #include "image/model/bitmap/IEBitmap.h"
 #include "image/view/TIEImageView.h"
+#include "support/Tools.h"
 #include "support/Xvfb.h"
 
 // How many client pixels of the view differ between the screen and the view's back buffer; -1 when
@@ -22,4 +24,24 @@ inline int ViewScreenDifferences(const std::string& Display, TIEImageView* V) {
       diff += s[0] != p.rgbtRed || s[1] != p.rgbtGreen || s[2] != p.rgbtBlue;
     }
   return diff;
+}
+
+// The view's client area as the X server shows it: red, green, blue per pixel.
+struct TViewShot {
+  std::vector<unsigned char> Rgb;
+  Integer Width = 0;
+  TViewShot(const std::string& Display, TIEImageView* V) : Width(V->ClientWidth()) {
+    const TPoint origin = V->ClientToScreen(TPoint{0, 0});
+    Rgb = XScreenRGB(Display, origin.x, origin.y, V->ClientWidth(), V->ClientHeight());
+  }
+  std::array<int, 3> At(Integer X, Integer Y) const {
+    const unsigned char* p = &Rgb[(static_cast<std::size_t>(Y) * Width + X) * 3];
+    return {p[0], p[1], p[2]};
+  }
+};
+
+// The X pointer moved to a client point of the view (xdotool's own events).
+inline bool PointerTo(TIEImageView* V, Integer X, Integer Y) {
+  const TPoint p = V->ClientToScreen(TPoint{X, Y});
+  return Sh("xdotool mousemove " + std::to_string(p.x) + " " + std::to_string(p.y));
 }

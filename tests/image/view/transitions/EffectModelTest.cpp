@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 
+#include "EffectPattern.h"
 #include "ImageViewFixture.h"
 #include "image/view/transitions/IEEffectList.h"
 #include "platform/gdi/Gdi.h"
@@ -15,21 +16,6 @@
 #include "support/Tools.h"
 
 namespace {
-
-std::unique_ptr<TBitmap> Pattern(Integer W, Integer H, int Salt) {
-  auto b = std::make_unique<TBitmap>();
-  b->SetPixelFormat(pf24bit);
-  b->SetSize(W, H);
-  for (Integer y = 0; y < H; ++y) {
-    auto* row = static_cast<Byte*>(b->ScanLine(y));
-    for (Integer x = 0; x < W; ++x) {
-      row[x * 3] = static_cast<Byte>(x * 7 + Salt);
-      row[x * 3 + 1] = static_cast<Byte>(y * 11 + Salt * 3);
-      row[x * 3 + 2] = static_cast<Byte>((x ^ y) * 5 + Salt * 7);
-    }
-  }
-  return b;
-}
 
 std::unique_ptr<TBitmap> Solid(Integer W, Integer H, TColor C) {
   auto b = std::make_unique<TBitmap>();
@@ -115,7 +101,7 @@ TEST_F(ImageViewTest, EveryTableEffectMatchesTheModel) {
     SCOPED_TRACE(std::string(EffectList[static_cast<std::size_t>(n - 1)].Name) + " " + std::to_string(w) + "x" +
                  std::to_string(h) + " at " + std::to_string(p));
     if (kind == "ops") {
-      auto from = Pattern(w, h, 1), to = Pattern(w, h, 101);
+      auto from = EffectPattern(w, h, 1), to = EffectPattern(w, h, 101);
       auto frame = std::make_unique<TBitmap>();
       frame->Assign(from.get());
       auto reference = std::make_unique<TBitmap>();

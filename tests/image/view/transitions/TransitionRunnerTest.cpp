@@ -1,11 +1,16 @@
 // The runner on a real view of the headless host, stepped by hand with a settable clock.
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
+#include "EffectPattern.h"
 #include "ImageViewFixture.h"
+#include "image/view/transitions/IEEffectList.h"
 #include "image/view/transitions/TIETransitionEffects.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/rtl/Random.h"
+#include "support/ScratchDir.h"
 #include "support/Tools.h"
 
 namespace {
@@ -249,6 +254,80 @@ TEST_F(TransitionRunnerTest, BuiltInFramesFollowTheirFormulas) {
   StepAt(510);
   EXPECT_EQ(FramePixel(Runner->FrameBitmap(), 0, 0), pixelOf(to.get(), 0, 0));
   EXPECT_EQ(FramePixel(Runner->FrameBitmap(), 32, 24), pixelOf(from.get(), 32, 24));
+}
+
+// The thirty transitions the runner draws itself, each frame of a run against effects_model.py,
+// which draws them from their formulas alone: progresses on both sides of 512 and the incremental
+// effects building on the frame before.
+TEST_F(TransitionRunnerTest, EveryBuiltInTransitionDrawsItsFramesAsTheModel) {
+  RequireTools({"python3"});
+  const Integer W = 37, H = 21;
+  View->SetBackground(RGB(30, 20, 10));
+  // With a duration of 1024 ms the progress is the elapsed time; each step draws what the step
+  // before computed, so these times draw 0, 0, 97, 250, 511, 512, 700 and 1000.
+  const DWORD times[] = {0, 97, 250, 511, 512, 700, 1000, 1023};
+  const std::vector<Integer> drawn = {0, 0, 97, 250, 511, 512, 700, 1000};
+  TScratchDir dir;
+  const std::string in = dir / "built_in.txt", out = dir / "built_in_model.txt";
+  std::vector<std::vector<std::string>> frames(31);
+  for (Integer n = 1; n <= 30; ++n) {
+    const bool plain = n == 29 || n == 30;
+    auto from = plain ? Filled(W, H, 10, 20, 30) : EffectPattern(W, H, 1);
+    auto to = plain ? Filled(W, H, 200, 150, 100) : EffectPattern(W, H, 101);
+    Reported.clear();
+    ASSERT_TRUE(Start(n, from.get(), to.get(), 1024, 0, false));
+    RandSeed = 1000003 * n;
+    for (DWORD t : times) {
+      StepAt(t);
+      std::string hex;
+      for (Integer y = 0; y < H; ++y) {
+        const Byte* row = static_cast<const Byte*>(Runner->FrameBitmap()->ScanLine(y));
+        for (Integer i = 0; i < W * 3; ++i) {
+          static const char digits[] = "0123456789abcdef";
+          hex += digits[row[i] >> 4];
+          hex += digits[row[i] & 15];
+        }
+      }
+      frames[static_cast<std::size_t>(n)].push_back(hex);
+    }
+    EXPECT_EQ(Reported, drawn) << n;
+    Runner->Stop();
+  }
+  {
+    std::ofstream f(in);
+    std::string list;
+    for (Integer a : drawn) list += (list.empty() ? "" : ",") + std::to_string(a);
+    for (Integer n = 1; n <= 30; ++n)
+      f << n << ' ' << W << ' ' << H << ' ' << 1000003 * n << " 10 20 30 " << list << '\n';
+  }
+  ASSERT_TRUE(Sh("python3 " + SourcePath("tests/image/view/transitions/effects_model.py") + " --built-in " + in +
+                 " " + out));
+  std::ifstream model(out);
+  std::string line;
+  Integer checked = 0;
+  while (std::getline(model, line)) {
+    std::istringstream s(line);
+    Integer n = 0;
+    s >> n;
+    ASSERT_GE(n, 1);
+    ASSERT_LE(n, 30);
+    for (std::size_t k = 0; k < drawn.size(); ++k) {
+      std::string expected;
+      s >> expected;
+      const std::string& got = frames[static_cast<std::size_t>(n)][k];
+      ASSERT_EQ(got.size(), expected.size());
+      Integer differ = 0, first = -1;
+      for (std::size_t i = 0; i < got.size(); i += 6)
+        if (got.compare(i, 6, expected, i, 6) != 0) {
+          if (first < 0) first = static_cast<Integer>(i / 6);
+          ++differ;
+        }
+      EXPECT_EQ(differ, 0) << EffectList[static_cast<std::size_t>(n - 1)].Name << " at " << drawn[k]
+                           << ", first at (" << first % W << ", " << first / W << ")";
+    }
+    ++checked;
+  }
+  EXPECT_EQ(checked, 30);
 }
 
 TEST_F(TransitionRunnerTest, RandomPointsAndBoxesFollowTheReplayedGenerator) {

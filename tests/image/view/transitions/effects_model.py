@@ -7,6 +7,11 @@ Reads cases "N W H P SEED" (one per line) and writes one line per case:
   N W H P exact|near BITS clip-region effects: the revealed mask, row by row, '1' revealed;
                           'near' where shapes are scan-converted (compare within a pixel)
 SEED is the generator's seed before the call (shreds and specks draw from it).
+
+With --built-in it models the thirty transitions the runner draws itself instead. Cases are
+"N W H SEED BGR BGG BGB A1,A2,...": the frames are drawn one after another at progresses A1, A2 ...
+(out of 1024) from the images of built_in_images, the generator seeded once before the first; the
+output has one line per case with each frame as hex bytes (rows top-down, blue, green, red).
 """
 import math
 import sys
@@ -457,7 +462,169 @@ def region(N, W, H, P, seed):
     return S
 
 
+# ---- the runner's own transitions (1 to 30) ----
+
+def built_in_images(N, W, H):
+    """The from-image and the to-image of a case: two patterns, or for the stretched centre
+    effects (29, 30) two plain colours, so that a stretch of them is exact whatever its filter."""
+    if N in (29, 30):
+        return ([[(10, 20, 30)] * W for _ in range(H)], [[(200, 150, 100)] * W for _ in range(H)])
+
+    def pattern(salt):
+        return [[((x * 7 + salt) & 255, (y * 11 + salt * 3) & 255, ((x ^ y) * 5 + salt * 7) & 255)
+                 for x in range(W)] for y in range(H)]
+    return pattern(1), pattern(101)
+
+
+def built_in_frames(N, W, H, seed, bg, progresses):
+    fr, to = built_in_images(N, W, H)
+    g = Gen(seed)
+    frame = [row[:] for row in fr]
+    count = 0
+    red = (0, 0, 255)
+
+    def blend(a, f, t):
+        return [[tuple((f(x, y)[c] * (1024 - a) + t(x, y)[c] * a) >> 10 for c in range(3))
+                 for x in range(W)] for y in range(H)]
+
+    def copy(src, x, y, w, h):
+        for yy in range(max(y, 0), min(y + h, H)):
+            for xx in range(max(x, 0), min(x + w, W)):
+                frame[yy][xx] = src[yy][xx]
+
+    def fill(x, y, w, h, colour):
+        for yy in range(max(y, 0), min(y + h, H)):
+            for xx in range(max(x, 0), min(x + w, W)):
+                frame[yy][xx] = colour
+
+    def column(x):
+        if 0 <= x < W:
+            for yy in range(H):
+                frame[yy][x] = red
+
+    def row(y):
+        if 0 <= y < H:
+            frame[y] = [red] * W
+
+    out = []
+    for a in progresses:
+        if N in (5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 26, 27, 29) and a == 0:
+            frame = [r[:] for r in fr]
+        if N == 1:
+            frame = blend(a, lambda x, y: fr[y][x], lambda x, y: to[y][x])
+        elif N == 2:
+            frame = blend(a, lambda x, y: fr[y][x], lambda x, y: bg)
+        elif N == 3:
+            frame = blend(a, lambda x, y: bg, lambda x, y: to[y][x])
+        elif N == 4:
+            frame = (blend(2 * a, lambda x, y: fr[y][x], lambda x, y: bg) if a < 512 else
+                     blend(2 * a - 1024, lambda x, y: bg, lambda x, y: to[y][x]))
+        elif N in (5, 6):
+            x = (a * W) >> 10
+            copy(to, 0, 0, x, H)
+            if N == 6:
+                column(x)
+        elif N in (7, 8):
+            x = rnd((1024 - a) * W / 1024)
+            copy(to, x, 0, rnd(a * W / 1024), H)
+            if N == 8:
+                column(x)
+        elif N in (9, 10):
+            y = rnd(a * H / 1024)
+            copy(to, 0, 0, W, y)
+            if N == 10:
+                row(y)
+        elif N in (11, 12):
+            y = rnd((1024 - a) * H / 1024)
+            copy(to, 0, y, W, rnd(a * H / 1024))
+            if N == 12:
+                row(y)
+        elif N in (13, 14, 15, 16):
+            dx, dy = ((1024 - a) * W) >> 10, ((1024 - a) * H) >> 10
+            ox = -dx if N in (13, 15) else dx
+            oy = -dy if N in (13, 14) else dy
+            for y in range(max(oy, 0), min(oy + H, H)):
+                for x in range(max(ox, 0), min(ox + W, W)):
+                    frame[y][x] = to[y - oy][x - ox]
+        elif N in (17, 18, 19, 20):
+            c = (a * W) >> 10 if N <= 18 else ((1024 - a) * W) >> 10
+            for y in range(H):
+                f, t = fr[y], to[y]
+                if N == 17:
+                    frame[y] = t[W - c:] + f[:W - c]
+                elif N == 18:
+                    frame[y] = t[:c] + f[:W - c]
+                elif N == 19:
+                    frame[y] = f[W - c:] + t[:W - c]
+                else:
+                    frame[y] = f[:c] + t[:W - c]
+        elif N in (21, 22, 23, 24):
+            k = (a * H) >> 10 if N <= 22 else ((1024 - a) * H) >> 10
+            rows = []
+            for y in range(H):
+                if N == 21:
+                    rows.append(to[H - k + y] if y < k else fr[y - k])
+                elif N == 22:
+                    rows.append(to[y] if y < k else fr[y - k])
+                elif N == 23:
+                    rows.append(fr[H - k + y] if y < k else to[y - k])
+                else:
+                    rows.append(fr[H - k + y] if y < k else to[y])
+            frame = [r[:] for r in rows]
+        elif N == 25:
+            if a == 0:
+                frame = [r[:] for r in fr]
+            else:
+                n = rnd((a * W) * (a / 180) / 1024)
+                new, count = n - count, n
+                for y in range(H):
+                    for _ in range(new):
+                        x = g.random(W)
+                        frame[y][x] = to[y][x]
+        elif N == 26:
+            if a != 0:
+                n = rnd(((W * H) // 64 * a) * (a / 180) / 1024)
+                new, count = n - count, n
+                for _ in range(new):
+                    x = g.random(W) & ~7
+                    y = g.random(H) & ~7
+                    copy(to, x, y, 8, 8)
+        elif N in (27, 29):
+            x, y = W // 2 - ((a * (W // 2)) >> 10), H // 2 - ((a * (H // 2)) >> 10)
+            w, h = (a * W) >> 10, (a * H) >> 10
+            if N == 27:
+                copy(to, x, y, w, h)
+            else:
+                fill(x, y, w, h, to[0][0])
+        elif N in (28, 30):
+            frame = [r[:] for r in to]
+            d = 1024 - a
+            x, y = W // 2 - ((d * (W // 2)) >> 10), H // 2 - ((d * (H // 2)) >> 10)
+            w, h = (d * W) >> 10, (d * H) >> 10
+            if N == 28:
+                copy(fr, x, y, w, h)
+            else:
+                fill(x, y, w, h, fr[0][0])
+        out.append("".join("%02x%02x%02x" % p for r in frame for p in r))
+    return out
+
+
+def main_built_in(cases, target):
+    out = []
+    for line in open(cases):
+        if not line.strip():
+            continue
+        v = line.split()
+        N, W, H, seed, b, gr, r = (int(t) for t in v[:7])
+        progresses = [int(t) for t in v[7].split(",")]
+        out.append(" ".join([str(N)] + built_in_frames(N, W, H, seed, (b, gr, r), progresses)))
+    open(target, "w").write("\n".join(out) + "\n")
+
+
 def main():
+    if sys.argv[1] == "--built-in":
+        main_built_in(sys.argv[2], sys.argv[3])
+        return
     out = []
     for line in open(sys.argv[1]):
         if not line.strip():
