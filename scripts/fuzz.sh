@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets (clang, AddressSanitizer and UndefinedBehaviorSanitizer, the image
-# model they reach instrumented too) into build-fuzz/ and runs each for a few seconds from small seed
-# files made by ImageMagick and netpbm. Any crash or undefined operation fails the script.
+# Runs the libFuzzer targets (clang, AddressSanitizer and UndefinedBehaviorSanitizer, the code they
+# reach instrumented too; scripts/clang-build.sh builds them into build-clang/, and is run first if it
+# has not been) each for a few seconds from small seed files made by ImageMagick and netpbm. Any crash
+# or undefined operation fails the script.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-5}
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ > /dev/null
-cmake --build build-fuzz --parallel "$jobs"
+bash scripts/clang-build.sh
+out=build-clang/fuzz
 
-seeds=build-fuzz/seeds
+seeds=$out/seeds
 if [[ ! -d $seeds/gif ]]; then
   mkdir -p "$seeds"/{bmp,pnm,wbmp,raw,png,gif}
   src=$seeds/src.ppm
@@ -455,17 +456,17 @@ fi
 # folder of its own, empty before it starts and checked after it ends: a target leaves nothing behind.
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/support/lsan.supp}
-# fuzz_one <target> <seed folder>: its log goes to build-fuzz/<target>.log, a fault found to
-# build-fuzz/<target>.fault.
+# fuzz_one <target> <seed folder>: its log goes to build-clang/fuzz/<target>.log, a fault found to
+# build-clang/fuzz/<target>.fault.
 fuzz_one() {
-  local name=$1 corpus=build-fuzz/corpus/$2 scratch=$PWD/build-fuzz/tmp/$1 status=0
-  rm -rf "$scratch" "build-fuzz/$name.fault" && mkdir -p "$scratch" "$corpus" build-fuzz/artifacts
-  TMPDIR=$scratch "build-fuzz/$name" -artifact_prefix=build-fuzz/artifacts/ -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=1024 -print_final_stats=0 \
-    "$corpus" "$seeds/$2" > "build-fuzz/$name.log" 2>&1 || status=$?
+  local name=$1 corpus=$out/corpus/$2 scratch=$PWD/$out/tmp/$1 status=0
+  rm -rf "$scratch" "$out/$name.fault" && mkdir -p "$scratch" "$corpus" "$out/artifacts"
+  TMPDIR=$scratch "$out/$name" -artifact_prefix="$out/artifacts/" -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=1024 -print_final_stats=0 \
+    "$corpus" "$seeds/$2" > "$out/$name.log" 2>&1 || status=$?
   if ((status != 0)); then
-    echo "fuzz: $name failed (exit $status), see build-fuzz/$name.log" > "build-fuzz/$name.fault"
+    echo "fuzz: $name failed (exit $status), see $out/$name.log" > "$out/$name.fault"
   elif [[ -n $(ls -A "$scratch") ]]; then
-    echo "fuzz: $name left files in its temporary folder: $(ls -A "$scratch")" > "build-fuzz/$name.fault"
+    echo "fuzz: $name left files in its temporary folder: $(ls -A "$scratch")" > "$out/$name.fault"
   fi
 }
 targets=(BmpReaderFuzz:bmp PnmReaderFuzz:pnm WbmpReaderFuzz:wbmp RawPixelsFuzz:raw PngReaderFuzz:png GifReaderFuzz:gif JpegReaderFuzz:jpeg TiffReaderFuzz:tiff TiffAppendFuzz:tiff TiffLzwFuzz:tifflzw TiffCcittFuzz:ccitt DibReaderFuzz:dib AnnotBlockFuzz:annot IccTagsFuzz:icc
@@ -479,9 +480,9 @@ wait
 failed=0
 for target in "${targets[@]}"; do
   name=${target%%:*}
-  grep -E '^(Done|==[0-9]+==ERROR|SUMMARY)|runtime error:' "build-fuzz/$name.log" || true
-  if [[ -f build-fuzz/$name.fault ]]; then
-    cat "build-fuzz/$name.fault"
+  grep -E '^(Done|==[0-9]+==ERROR|SUMMARY)|runtime error:' "$out/$name.log" || true
+  if [[ -f $out/$name.fault ]]; then
+    cat "$out/$name.fault"
     failed=1
   fi
 done

@@ -3,7 +3,8 @@
 # warning), runs every test, runs the program itself on a private X server (open, measure, close,
 # by mouse and keys), runs the tests of every folder again under AddressSanitizer and
 # UndefinedBehaviorSanitizer and the worker and web tests under ThreadSanitizer, builds the product
-# code with clang, runs the reader fuzzers briefly, then a short smoke run of the benchmarks. Each step prints its wall and CPU time, and a table of them ends the run.
+# code and the reader fuzzers with clang in one tree, runs the fuzzers briefly, then a short smoke run
+# of the benchmarks. Each step prints its wall and CPU time, and a table of them ends the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # The set-up below installs every tool the tests call, so a test that finds one missing fails
