@@ -69,8 +69,23 @@ function(vlet_folder_library target)
   vlet_product_code(${target})
 endfunction()
 
-# vlet_folder_tests(<label> DEPS <targets...>): one GoogleTest program from every .cpp of the folder,
-# with the shared test support (tests/support) and its main.
+# vlet_test_program(<program> <sources...> DEPS <targets...>): a GoogleTest program with the shared
+# test support (tests/support) and its main.
+function(vlet_test_program exe)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  add_executable(${exe} ${ARG_UNPARSED_ARGUMENTS})
+  target_link_libraries(${exe} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gmock)
+  target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  vlet_warnings(${exe})
+  vlet_test_code(${exe})
+  # An unbraced if around an EXPECT macro (an if-else itself) draws g++'s dangling-else warning; the
+  # tests fail to build on it (the product code fails on every warning already).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${exe} PRIVATE -Werror=dangling-else)
+  endif()
+endfunction()
+
+# vlet_folder_tests(<label> DEPS <targets...>): one GoogleTest program from every .cpp of the folder.
 function(vlet_folder_tests label)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -81,16 +96,7 @@ function(vlet_folder_tests label)
     list(FILTER sources EXCLUDE REGEX "^${dir}/")
   endforeach()
   set(exe test-${label})
-  add_executable(${exe} ${sources})
-  target_link_libraries(${exe} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gmock)
-  target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-  vlet_warnings(${exe})
-  vlet_test_code(${exe})
-  # An unbraced if around an EXPECT macro (an if-else itself) draws g++'s dangling-else warning; the
-  # tests fail to build on it (the product code fails on every warning already).
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${exe} PRIVATE -Werror=dangling-else)
-  endif()
+  vlet_test_program(${exe} ${sources} DEPS ${ARG_DEPS})
   gtest_discover_tests(${exe}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
