@@ -13,13 +13,43 @@ function(vlet_warnings target)
   endif()
 endfunction()
 
-# The product code (libraries and the program; not tests or benchmarks) admits no warning in the
-# g++ build; other compilers warn differently and only warn.
-function(vlet_product_warnings target)
-  vlet_warnings(${target})
-  if(VLET_WARNINGS_AS_ERRORS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${target} PRIVATE -Werror)
+# vlet_precompiled(<target> <owner> [<headers...>]): the owner compiles the headers once per build tree
+# and the target reuses them, so the two must share their options. Under g++ a file that cannot use
+# them fails to build instead of quietly parsing the headers again.
+function(vlet_precompiled target owner)
+  if(target STREQUAL owner)
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+  else()
+    target_precompile_headers(${target} REUSE_FROM ${owner})
   endif()
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Werror=invalid-pch)
+  endif()
+endfunction()
+
+# The product code (libraries and the program; not tests or benchmarks) admits no warning in the
+# g++ build; other compilers warn differently and only warn. Under g++ the standard headers that
+# most product files include are precompiled (platform_rtl carries them); the clang build compiles
+# every file on its own, so a file that relies on them without including them still fails there.
+function(vlet_product_code target)
+  vlet_warnings(${target})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    if(VLET_WARNINGS_AS_ERRORS)
+      target_compile_options(${target} PRIVATE -Werror)
+    endif()
+    vlet_precompiled(${target} platform_rtl <algorithm> <array> <cmath> <cstring> <functional> <iterator>
+      <limits> <map> <memory> <mutex> <ostream> <stdexcept> <string> <system_error> <tuple> <unordered_map>
+      <vector>)
+  endif()
+endfunction()
+
+# The tests' own code (the test programs and their support libraries) is compiled unoptimised: it runs
+# little next to the library code it calls, and optimising what GoogleTest's macros expand to took
+# most of the tests' build. GoogleTest's headers, the bulk of every test file, are precompiled once
+# per build tree (test_support carries them).
+function(vlet_test_code target)
+  target_compile_options(${target} PRIVATE -O0)
+  vlet_precompiled(${target} test_support <gtest/gtest.h> <gmock/gmock.h>)
 endfunction()
 
 # vlet_folder_library(<target> DEPS <targets...> [LIBS <external libraries...>])
@@ -36,11 +66,26 @@ function(vlet_folder_library target)
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} ${ARG_LIBS})
-  vlet_product_warnings(${target})
+  vlet_product_code(${target})
 endfunction()
 
-# vlet_folder_tests(<label> DEPS <targets...>): one GoogleTest program from every .cpp of the folder,
-# with the shared test support (tests/support) and its main.
+# vlet_test_program(<program> <sources...> DEPS <targets...>): a GoogleTest program with the shared
+# test support (tests/support) and its main.
+function(vlet_test_program exe)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  add_executable(${exe} ${ARG_UNPARSED_ARGUMENTS})
+  target_link_libraries(${exe} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gmock)
+  target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  vlet_warnings(${exe})
+  vlet_test_code(${exe})
+  # An unbraced if around an EXPECT macro (an if-else itself) draws g++'s dangling-else warning; the
+  # tests fail to build on it (the product code fails on every warning already).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${exe} PRIVATE -Werror=dangling-else)
+  endif()
+endfunction()
+
+# vlet_folder_tests(<label> DEPS <targets...>): one GoogleTest program from every .cpp of the folder.
 function(vlet_folder_tests label)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -51,15 +96,7 @@ function(vlet_folder_tests label)
     list(FILTER sources EXCLUDE REGEX "^${dir}/")
   endforeach()
   set(exe test-${label})
-  add_executable(${exe} ${sources})
-  target_link_libraries(${exe} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gmock)
-  target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-  vlet_warnings(${exe})
-  # An unbraced if around an EXPECT macro (an if-else itself) draws g++'s dangling-else warning; the
-  # tests fail to build on it (the product code fails on every warning already).
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${exe} PRIVATE -Werror=dangling-else)
-  endif()
+  vlet_test_program(${exe} ${sources} DEPS ${ARG_DEPS})
   gtest_discover_tests(${exe}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}

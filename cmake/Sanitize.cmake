@@ -19,3 +19,10 @@ if(VLET_SANITIZE_THREAD)
   add_compile_options(${VLET_TSAN_FLAGS})
   add_link_options(${VLET_TSAN_FLAGS})
 endif()
+
+# VLET_FUZZ (clang): the libFuzzer targets of fuzz/ join the tree, which instruments the code they
+# reach with these; every program of the tree links the sanitizers' runtime that code calls.
+if(VLET_FUZZ)
+  set(VLET_FUZZ_SANITIZERS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds the product code (libraries and the program, no tests or benchmarks) with clang into
-# build-clang/, unoptimised: the fuzz targets compile the codecs with clang, and g++ accepts code
-# that clang refuses.
+# build-clang/, for g++ accepts code that clang refuses, and in the same tree the libFuzzer targets
+# (fuzz/) that scripts/fuzz.sh runs: the code they reach is instrumented and lightly optimised, the
+# rest unoptimised and without debug information, as nobody runs it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_CXX_FLAGS="-O0 -g0" -DVLET_BUILD_TESTS=OFF -DVLET_BUILD_BENCH=OFF > /dev/null
+  -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g0" -DCMAKE_C_FLAGS_DEBUG="-O0 -g0" -DVLET_BUILD_TESTS=OFF -DVLET_BUILD_BENCH=OFF \
+  -DVLET_FUZZ=ON > /dev/null
 cmake --build build-clang --parallel "$jobs"
-echo "clang: the product code builds"
+echo "clang: the product code and the fuzz targets build"

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets (clang, AddressSanitizer and UndefinedBehaviorSanitizer, the image
-# model they reach instrumented too) into build-fuzz/ and runs each for a few seconds from small seed
-# files made by ImageMagick and netpbm. Any crash or undefined operation fails the script.
+# Runs the libFuzzer targets (clang, AddressSanitizer and UndefinedBehaviorSanitizer, the code they
+# reach instrumented too; scripts/clang-build.sh builds them into build-clang/, and is run first if it
+# has not been) each for a few seconds from small seed files made by ImageMagick and netpbm. Any crash
+# or undefined operation fails the script.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-5}
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ > /dev/null
-cmake --build build-fuzz --parallel "$jobs"
+bash scripts/clang-build.sh
+out=build-clang/fuzz
 
-seeds=build-fuzz/seeds
+seeds=$out/seeds
 if [[ ! -d $seeds/gif ]]; then
   mkdir -p "$seeds"/{bmp,pnm,wbmp,raw,png,gif}
   src=$seeds/src.ppm
@@ -451,27 +452,39 @@ if [[ ! -d $seeds/regexpr ]]; then
   done
 fi
 
-# The targets' temporary folder, empty before each target and checked after it: a target leaves
-# nothing behind.
-scratch=$PWD/build-fuzz/tmp
+# The targets run as many at once as there are cores (each fuzzes on one). Each has a temporary
+# folder of its own, empty before it starts and checked after it ends: a target leaves nothing behind.
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/support/lsan.supp}
-for target in BmpReaderFuzz:bmp PnmReaderFuzz:pnm WbmpReaderFuzz:wbmp RawPixelsFuzz:raw PngReaderFuzz:png GifReaderFuzz:gif JpegReaderFuzz:jpeg TiffReaderFuzz:tiff TiffAppendFuzz:tiff TiffLzwFuzz:tifflzw TiffCcittFuzz:ccitt DibReaderFuzz:dib AnnotBlockFuzz:annot IccTagsFuzz:icc \
-    PcxReaderFuzz:pcx DcxReaderFuzz:dcx TgaReaderFuzz:tga IcoReaderFuzz:ico Jpeg2000ReaderFuzz:j2k CiffMetadataFuzz:ciff PsdReaderFuzz:psd VectObjectsFuzz:vect LayersFileFuzz:korvex \
-    WinMetaPlayFuzz:wmf EnhMetaPlayFuzz:emf AviFileFuzz:avi VariantStreamFuzz:variants RegExprCompileFuzz:regexpr; do
+# fuzz_one <target> <seed folder>: its log goes to build-clang/fuzz/<target>.log, a fault found to
+# build-clang/fuzz/<target>.fault.
+fuzz_one() {
+  local name=$1 corpus=$out/corpus/$2 scratch=$PWD/$out/tmp/$1 status=0
+  rm -rf "$scratch" "$out/$name.fault" && mkdir -p "$scratch" "$corpus" "$out/artifacts"
+  TMPDIR=$scratch "$out/$name" -artifact_prefix="$out/artifacts/" -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=1024 -print_final_stats=0 \
+    "$corpus" "$seeds/$2" > "$out/$name.log" 2>&1 || status=$?
+  if ((status != 0)); then
+    echo "fuzz: $name failed (exit $status), see $out/$name.log" > "$out/$name.fault"
+  elif [[ -n $(ls -A "$scratch") ]]; then
+    echo "fuzz: $name left files in its temporary folder: $(ls -A "$scratch")" > "$out/$name.fault"
+  fi
+}
+targets=(BmpReaderFuzz:bmp PnmReaderFuzz:pnm WbmpReaderFuzz:wbmp RawPixelsFuzz:raw PngReaderFuzz:png GifReaderFuzz:gif JpegReaderFuzz:jpeg TiffReaderFuzz:tiff TiffAppendFuzz:tiff TiffLzwFuzz:tifflzw TiffCcittFuzz:ccitt DibReaderFuzz:dib AnnotBlockFuzz:annot IccTagsFuzz:icc
+  PcxReaderFuzz:pcx DcxReaderFuzz:dcx TgaReaderFuzz:tga IcoReaderFuzz:ico Jpeg2000ReaderFuzz:j2k CiffMetadataFuzz:ciff PsdReaderFuzz:psd VectObjectsFuzz:vect LayersFileFuzz:korvex
+  WinMetaPlayFuzz:wmf EnhMetaPlayFuzz:emf AviFileFuzz:avi VariantStreamFuzz:variants RegExprCompileFuzz:regexpr)
+for target in "${targets[@]}"; do
+  while (($(jobs -rp | wc -l) >= jobs)); do wait -n || true; done
+  fuzz_one "${target%%:*}" "${target##*:}" &
+done
+wait
+failed=0
+for target in "${targets[@]}"; do
   name=${target%%:*}
-  corpus=build-fuzz/corpus/${target##*:}
-  mkdir -p "$corpus" build-fuzz/artifacts
-  log=build-fuzz/$name.log
-  status=0
-  rm -rf "$scratch" && mkdir -p "$scratch"
-  TMPDIR=$scratch "build-fuzz/$name" -artifact_prefix=build-fuzz/artifacts/ -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=1024 -print_final_stats=0 \
-    "$corpus" "$seeds/${target##*:}" > "$log" 2>&1 || status=$?
-  grep -E '^(Done|==[0-9]+==ERROR|SUMMARY)|runtime error:' "$log" || true
-  [[ $status -eq 0 ]] || { echo "fuzz: $name failed (exit $status), see $log"; exit 1; }
-  if [[ -n $(ls -A "$scratch") ]]; then
-    echo "fuzz: $name left files in its temporary folder: $(ls -A "$scratch")"
-    exit 1
+  grep -E '^(Done|==[0-9]+==ERROR|SUMMARY)|runtime error:' "$out/$name.log" || true
+  if [[ -f $out/$name.fault ]]; then
+    cat "$out/$name.fault"
+    failed=1
   fi
 done
+((failed == 0)) || exit 1
 echo "fuzz: every reader ran ${seconds}s without a crash"

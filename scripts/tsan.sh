@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Builds the image I/O tests with ThreadSanitizer (VLET_SANITIZE_THREAD, g++, light optimisation)
-# into build-tsan/ and runs the tests that hand loads to worker threads. A data race fails the run.
+# Builds the image I/O tests that hand loads to worker threads or fetch from the web, and only what
+# they need, with ThreadSanitizer (VLET_SANITIZE_THREAD, g++, light optimisation) into build-tsan/,
+# and runs them. A data race fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${VLET_JOBS:-$(nproc 2>/dev/null || echo 2)}
+# No precompiled headers here: g++ 12 crashes (internal compiler error) on the -O3 kernels of the image
+# model when they use them under -fsanitize=thread.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" \
-  -DVLET_SANITIZE_THREAD=ON -DVLET_WARNINGS_AS_ERRORS=OFF -DVLET_BUILD_BENCH=OFF -DVLET_TEST_LABELS='^image-io$' > /dev/null
-cmake --build build-tsan --parallel "$jobs" --target test-image-io
+  -DVLET_SANITIZE_THREAD=ON -DVLET_WARNINGS_AS_ERRORS=OFF -DVLET_BUILD_BENCH=OFF -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON \
+  -DVLET_TEST_LABELS='^image-io$' > /dev/null
+cmake --build build-tsan --parallel "$jobs" --target test-image-io-threads
 TSAN_OPTIONS="halt_on_error=1 exitcode=66 second_deadlock_stack=1" \
-  setarch "$(uname -m)" -R ./build-tsan/tests/image/io/test-image-io --gtest_filter='ImageIOWorkerTest.*:ImageIOWebTest.*'
+  setarch "$(uname -m)" -R ./build-tsan/tests/image/io/test-image-io-threads
 echo "thread sanitizer: the worker and web tests ran without a data race"
