@@ -103,3 +103,11 @@ function(vlet_folder_tests label)
     PROPERTIES LABELS ${label}
     ENVIRONMENT "VLET_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
+
+# vlet_vectorized(<sources...>): files whose loops are written for the vectorizer, which -O2 runs
+# only in its cheapest form, are compiled at -O3. They parse their headers themselves: g++ 12
+# crashes on such a file that reuses the tree's precompiled headers in the sanitizer builds.
+function(vlet_vectorized)
+  set_source_files_properties(${ARGN} DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+    PROPERTIES COMPILE_OPTIONS "-O3" SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
