@@ -59,14 +59,14 @@ TBytes HugePcx(TBytes P, std::size_t At = 0) {
   return P;
 }
 
-// An icon file of one entry holding Image (a PNG or a DIB) of W x H (0 when the image says).
-TBytes Icon(const TBytes& Image, Integer W, Integer H, Integer Bits) {
+// An icon file whose one entry is Entry (a PNG or a DIB) of W x H (0 when the image says).
+TBytes Icon(const TBytes& Entry, Integer W, Integer H, Integer Bits) {
   TBytes f(22, 0);
   Put16(f, 2, 1), Put16(f, 4, 1);
   f[6] = Byte(W), f[7] = Byte(H);
   Put16(f, 10, 1), Put16(f, 12, Cardinal(Bits));
-  Put32(f, 14, Cardinal(Image.size())), Put32(f, 18, 22);
-  f.insert(f.end(), Image.begin(), Image.end());
+  Put32(f, 14, Cardinal(Entry.size())), Put32(f, 18, 22);
+  f.insert(f.end(), Entry.begin(), Entry.end());
   return f;
 }
 
