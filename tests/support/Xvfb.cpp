@@ -18,11 +18,13 @@ extern char** environ;
 
 TXvfb::TXvfb() {
   // The server picks a free display itself and tells its number: tests running in parallel never
-  // race for one.
+  // race for one. It does not reset when its last client goes (-noreset): a test that closes one
+  // connection and opens the next would otherwise meet a server in the middle of its reset.
   int fds[2];
   if (pipe(fds) != 0) return;
   const std::string fd = std::to_string(fds[1]);
-  const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", nullptr};
+  const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                        "-noreset", nullptr};
   pid_t pid;
   const bool spawned = posix_spawnp(&pid, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) == 0;
   close(fds[1]);
