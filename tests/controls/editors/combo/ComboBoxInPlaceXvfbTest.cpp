@@ -44,6 +44,9 @@ TEST_F(ComboBoxInPlaceXvfb, TheClickThatStartsTheEditorOpensTheListOnlyWhereItSh
     combo->GetProperties()->SetDropDownListStyle(c.ListStyle);
     combo->GetProperties()->SetImmediatePopup(c.ImmediatePopup);
     TuiCustomEditData* data = nullptr;
+    // The editor's in-place data belongs to the caller that starts it, the grid this form stands for.
+    const std::unique_ptr<TuiCustomEditData*, void (*)(TuiCustomEditData**)> ownData(
+        &data, [](TuiCustomEditData** AData) { delete *AData; });
     int starts = 0;
     form->OnMouseDown = [&](TObject*, TMouseButton Button, TShiftState Shift, int X, int Y) {
       if (Button != mbLeft || !PtInRect(&cell, TPoint{X, Y}) || combo->GetVisible()) return;
