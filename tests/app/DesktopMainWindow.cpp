@@ -1,6 +1,5 @@
 #include "DesktopMainWindow.h"
 
-#include <chrono>
 #include <cstdlib>
 
 #include "app/Units.h"
@@ -23,7 +22,7 @@ void DesktopMainWindowTest::SetUp() {
   Application->CreateForm(Form);
   Application->CreateForm(Form8);
   Form->Show();
-  ASSERT_TRUE(PumpUntil([&] { return Form->HandleAllocated() && IsWindowVisible(Form->Handle()); }));
+  ASSERT_TRUE(PumpUntil([&] { return Form->HandleAllocated() && IsWindowVisible(Form->Handle()); }, 5000));
   Pump(300);
 }
 
@@ -40,15 +39,6 @@ void DesktopMainWindowTest::TearDown() {
   FHost.reset();
   FScope.reset();
   Server.reset();
-}
-
-bool DesktopMainWindowTest::PumpUntil(const std::function<bool()>& Done, int Ms) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(Ms);
-  while (!Done()) {
-    if (std::chrono::steady_clock::now() >= end) return false;
-    Pump(20);
-  }
-  return true;
 }
 
 bool DesktopMainWindowTest::XDo(const std::string& Args) { return Sh("xdotool " + Args); }

@@ -5,7 +5,6 @@
 // down again, the headless host and DISPLAY put back, for the tests that follow in this program.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,8 +20,6 @@ class DesktopMainWindowTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Pumps the program's message loop until Done holds, at most Ms milliseconds.
-  bool PumpUntil(const std::function<bool()>& Done, int Ms = 5000);
   // xdotool with these arguments on the test's display (DISPLAY names it); true when it succeeded.
   bool XDo(const std::string& Args);
   // The screen point of a control's client point.

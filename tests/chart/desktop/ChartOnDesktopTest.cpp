@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -23,6 +22,7 @@
 #include "platform/rtl/Resources.h"
 #include "platform/ui/WinUser.h"
 #include "support/DesktopHostScope.h"
+#include "support/PumpApplication.h"
 #include "support/Tools.h"
 #include "support/Xvfb.h"
 
@@ -78,25 +78,6 @@ const char kFormText[] =
     "  end\n"
     "end\n";
 
-// Runs the application's message handling (keys pass the form's dialog keys, as in the program)
-// for Ms milliseconds, waiting up to 20 ms at a time for more.
-void PumpFor(int Ms) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(Ms);
-  while (std::chrono::steady_clock::now() < end) {
-    Application->ProcessMessages();
-    const UINT_PTR t = SetTimer(nullptr, 0, 20, nullptr);
-    WaitMessage();
-    KillTimer(nullptr, t);
-  }
-}
-
-template <typename F>
-bool PumpUntil(F&& Done, int Ms = 3000) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(Ms);
-  while (!Done() && std::chrono::steady_clock::now() < end) PumpFor(20);
-  return Done();
-}
-
 // The desktop host on a private X server with the forms and chart units started, the form read
 // from its description and shown; everything taken down in reverse order.
 class ChartOnDesktop : public ::testing::Test {
@@ -121,8 +102,8 @@ class ChartOnDesktop : public ::testing::Test {
       for (int i = 0; i < 12; ++i) bars->AddPoint(i, 20 + (i * 37 + s * 11) % 60, "M" + std::to_string(i + 1));
     }
     Form->Show();
-    ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(Form->Handle()) != FALSE; }));
-    PumpFor(500);
+    ASSERT_TRUE(PumpApplicationUntil([&] { return IsWindowVisible(Form->Handle()) != FALSE; }));
+    PumpApplication(500);
   }
   void TearDown() override {
     delete Form;
@@ -172,23 +153,23 @@ TEST_F(ChartOnDesktop, TabAndAClickGiveTheChartTheKeyboardAndTheWheelScrollsIt) 
     return "xdotool mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) + " click 1";
   };
   ASSERT_TRUE(Sh(toEdit(10)));
-  ASSERT_TRUE(PumpUntil([&] { return GetFocus() == Edit->Handle(); }));
+  ASSERT_TRUE(PumpApplicationUntil([&] { return GetFocus() == Edit->Handle(); }));
   ASSERT_TRUE(Sh("xdotool key Tab"));
-  EXPECT_TRUE(PumpUntil([&] { return GetFocus() == Chart->Handle(); })) << "Tab leads to the chart";
+  EXPECT_TRUE(PumpApplicationUntil([&] { return GetFocus() == Chart->Handle(); })) << "Tab leads to the chart";
 
   // Back on the edit, then a click in the chart.
   ASSERT_TRUE(Sh(toEdit(40)));
-  ASSERT_TRUE(PumpUntil([&] { return GetFocus() == Edit->Handle(); }));
+  ASSERT_TRUE(PumpApplicationUntil([&] { return GetFocus() == Edit->Handle(); }));
   const TPoint centre{(Chart->PlotRect.left + Chart->PlotRect.right) / 2,
                       (Chart->PlotRect.top + Chart->PlotRect.bottom) / 2};
   ASSERT_TRUE(XClickAt(centre));
-  EXPECT_TRUE(PumpUntil([&] { return GetFocus() == Chart->Handle(); })) << "a click gives the chart the keyboard";
+  EXPECT_TRUE(PumpApplicationUntil([&] { return GetFocus() == Chart->Handle(); })) << "a click gives the chart the keyboard";
 
   // X's wheel down (button 5) moves the left axis 3 % of its range up: 0 .. 100 becomes 3 .. 103.
   Chart->LeftAxis->SetRange(0, 100);
-  PumpFor(100);
+  PumpApplication(100);
   ASSERT_TRUE(XClickAt(centre, 5));
-  EXPECT_TRUE(PumpUntil([&] { return Chart->LeftAxis->Minimum > 1; }));
+  EXPECT_TRUE(PumpApplicationUntil([&] { return Chart->LeftAxis->Minimum > 1; }));
   EXPECT_NEAR(Chart->LeftAxis->Minimum, 3, 1e-9);
   EXPECT_NEAR(Chart->LeftAxis->Maximum, 103, 1e-9);
 }
@@ -261,7 +242,7 @@ TEST_F(ChartOnDesktop, TheBitmapCopyIsOnOfferAsABitmapHereAndAsAnImageToOtherPro
   EXPECT_EQ(info.bmHeight, Chart->ClientHeight());
   // xclip, another program on the same display, finds an image there.
   const std::string xclip = "xclip -display " + FServer.Display() + " -selection clipboard -o -t TARGETS";
-  EXPECT_TRUE(PumpUntil([&] { return ShOutput(xclip + " 2>/dev/null || true").find("image/png") != std::string::npos; }));
+  EXPECT_TRUE(PumpApplicationUntil([&] { return ShOutput(xclip + " 2>/dev/null || true").find("image/png") != std::string::npos; }));
 }
 
 }  // namespace

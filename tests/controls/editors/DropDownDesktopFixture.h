@@ -13,17 +13,13 @@
 #include <vector>
 
 #include "EditViewFixture.h"
-#include "controls/editors/EditorResources.h"
+#include "EditorsOnDesktop.h"
 #include "controls/editors/combo/ComboBox.h"
 #include "controls/editors/combo/ComboBoxUnit.h"
-#include "controls/editors/formats/FormatController.h"
 #include "controls/editors/popupedit/PopupEdit.h"
 #include "controls/editors/popupedit/PopupEditUnit.h"
 #include "platform/forms/Edit.h"
 #include "platform/forms/ListBox.h"
-#include "platform/host/DesktopHost.h"
-#include "platform/host/HeadlessHost.h"
-#include "support/DesktopHostScope.h"
 #include "support/PumpMessages.h"
 #include "support/Tools.h"
 #include "support/WindowManager.h"
@@ -47,29 +43,13 @@ class DropDownDesktopTest : public ::testing::TestWithParam<bool> {
       FManager = std::make_unique<TWindowManager>(FServer->Display());
       if (!FManager->Running()) SkipOrFailUnderCI("openbox did not take the screen");
     }
-    FScope = std::make_unique<TDesktopHostScope>(FServer->Display());
-    FHost = CreateDesktopHost();
-    ASSERT_TRUE(FHost);
-    ASSERT_EQ(dynamic_cast<THeadlessHost*>(FHost.get()), nullptr) << "a display exists: SDL2 is chosen";
-    InitFormsUnit();
-    FUnits = MakeEditorUnits();
-    FUnits->Add(uiComboBoxUnit);
-    FUnits->Add(uiPopupEditUnit);
-    FUnits->Initialize();
-    EnsureEditorsResources();
+    ASSERT_NO_FATAL_FAILURE(FDesktop.Start(FServer->Display(), {&uiComboBoxUnit, &uiPopupEditUnit}));
     BuildForm();
   }
 
   void TearDown() override {
     Form.reset();
-    if (FUnits) {
-      FUnits->Finalize();
-      DoneFormatsUnit();
-      DoneFormsUnit();
-    }
-    FUnits.reset();
-    FHost.reset();
-    FScope.reset();
+    FDesktop.Stop();
     FManager.reset();
     FServer.reset();
   }
@@ -181,7 +161,5 @@ class DropDownDesktopTest : public ::testing::TestWithParam<bool> {
 
   std::unique_ptr<TXvfb> FServer;
   std::unique_ptr<TWindowManager> FManager;
-  std::unique_ptr<TDesktopHostScope> FScope;
-  std::unique_ptr<TUiHost> FHost;
-  std::unique_ptr<TStartupList> FUnits;
+  TEditorsOnDesktop FDesktop;
 };

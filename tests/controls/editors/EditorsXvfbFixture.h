@@ -5,16 +5,11 @@
 // accelerator stages as in the program. Afterwards the program has its headless host again.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 
-#include "EditorsFixture.h"
-#include "controls/editors/EditorResources.h"
-#include "controls/editors/formats/FormatController.h"
-#include "platform/host/DesktopHost.h"
-#include "platform/host/HeadlessHost.h"
-#include "support/DesktopHostScope.h"
+#include "EditorsOnDesktop.h"
+#include "support/PumpApplication.h"
 #include "support/Tools.h"
 #include "support/Xvfb.h"
 
@@ -24,56 +19,23 @@ class EditorsXvfbTest : public testing::Test {
     RequireTools({"Xvfb", "xdotool"});
     FServer = std::make_unique<TXvfb>();
     if (FServer->Display().empty()) SkipOrFailUnderCI("Xvfb could not be started");
-    FScope = std::make_unique<TDesktopHostScope>(FServer->Display());
-    FHost = CreateDesktopHost();
-    ASSERT_TRUE(FHost);
-    ASSERT_EQ(dynamic_cast<THeadlessHost*>(FHost.get()), nullptr) << "a display exists: SDL2 is chosen";
-    InitFormsUnit();
-    FUnits = MakeEditorUnits();
-    FUnits->Initialize();
-    EnsureEditorsResources();
+    ASSERT_NO_FATAL_FAILURE(FDesktop.Start(FServer->Display()));
   }
   void TearDown() override {
-    if (FUnits) {
-      FUnits->Finalize();
-      DoneFormatsUnit();
-      DoneFormsUnit();
-    }
-    FUnits.reset();
-    FHost.reset();
-    FScope.reset();
+    FDesktop.Stop();
     FServer.reset();
   }
 
-  // Runs the application's loop for AMs milliseconds of wall time.
-  static void AppPump(int AMs) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(AMs);
-    while (std::chrono::steady_clock::now() < end) {
-      Application->ProcessMessages();
-      const UINT_PTR t = SetTimer(nullptr, 0, 20, nullptr);
-      WaitMessage();
-      KillTimer(nullptr, t);
-    }
-  }
-  // Runs the loop until ADone holds, at most AMs milliseconds.
-  template <typename F>
-  static bool AppPumpUntil(F&& ADone, int AMs = 3000) {
-    for (int waited = 0; waited < AMs; waited += 20) {
-      if (ADone()) return true;
-      AppPump(20);
-    }
-    return ADone();
-  }
   // Shows AForm and waits until the X server has mapped it.
   static void ShowOnDesktop(TForm* AForm) {
     AForm->Show();
-    ASSERT_TRUE(AppPumpUntil([&] { return AForm->HandleAllocated() && IsWindowVisible(AForm->Handle()); }));
-    AppPump(300);
+    ASSERT_TRUE(PumpApplicationUntil([&] { return AForm->HandleAllocated() && IsWindowVisible(AForm->Handle()); }));
+    PumpApplication(300);
   }
   // xdotool's keys (key names separated by spaces) on the X server's keyboard, then the loop runs.
   static bool Keys(const std::string& AKeys) {
     const bool done = Sh("xdotool key --delay 20 " + AKeys);
-    AppPump(300);
+    PumpApplication(300);
     return done;
   }
   static bool ClickOn(TControl* AControl) {
@@ -88,7 +50,5 @@ class EditorsXvfbTest : public testing::Test {
   }
 
   std::unique_ptr<TXvfb> FServer;
-  std::unique_ptr<TDesktopHostScope> FScope;
-  std::unique_ptr<TUiHost> FHost;
-  std::unique_ptr<TStartupList> FUnits;
+  TEditorsOnDesktop FDesktop;
 };

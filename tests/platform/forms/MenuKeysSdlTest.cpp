@@ -19,21 +19,11 @@
 #include "platform/host/DesktopHost.h"
 #include "platform/host/HeadlessHost.h"
 #include "support/HeadlessTestHost.h"
+#include "support/PumpApplication.h"
 #include "support/Tools.h"
 #include "support/Xvfb.h"
 
 namespace {
-
-// The application's own loop: keys pass its shortcut stage (CN_KEYDOWN) as in the program.
-void Pump(int Ms) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(Ms);
-  while (std::chrono::steady_clock::now() < end) {
-    Application->ProcessMessages();
-    const UINT_PTR t = SetTimer(nullptr, 0, 20, nullptr);
-    WaitMessage();
-    KillTimer(nullptr, t);
-  }
-}
 
 Uint32 FirstSdlWindowId() {
   for (Uint32 id = 1; id < 64; ++id)
@@ -64,14 +54,14 @@ void PushCtrlLetter(Uint32 Window, SDL_Keycode Sym, SDL_Scancode Scan, const cha
   SDL_PushEvent(&e);
   PushKey(Window, false, Sym, Scan, KMOD_LCTRL);
   PushKey(Window, false, SDLK_LCTRL, SDL_SCANCODE_LCTRL, 0);
-  Pump(100);
+  PumpApplication(100);
 }
 
 // What another program reads from the desktop clipboard. SDL answers it from this thread's event
 // loop, so the reader runs aside while the loop goes on.
 std::string DesktopText(const std::string& Xclip) {
   auto reader = std::async(std::launch::async, [&] { return ShOutput(Xclip); });
-  while (reader.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) Pump(20);
+  while (reader.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) PumpApplication(20);
   return reader.get();
 }
 
@@ -111,7 +101,7 @@ TEST(MenuKeysSdl, CopyKeysFollowTheFocusOnBothLayouts) {
     form->Show();
     Uint32 id = 0;
     for (int i = 0; i < 50 && id == 0; ++i) {
-      Pump(50);
+      PumpApplication(50);
       id = FirstSdlWindowId();
     }
     ASSERT_NE(id, 0u);
@@ -124,7 +114,7 @@ TEST(MenuKeysSdl, CopyKeysFollowTheFocusOnBothLayouts) {
       const std::string text = std::string("kernels, ") + l.Name;
       memo->Lines()->SetText(text);
       memo->SetFocus();
-      Pump(50);
+      PumpApplication(50);
       ASSERT_TRUE(memo->Focused());
       PushCtrlLetter(id, l.A, SDL_SCANCODE_A, l.TextA);
       PushCtrlLetter(id, l.C, SDL_SCANCODE_C, l.TextC);
@@ -132,7 +122,7 @@ TEST(MenuKeysSdl, CopyKeysFollowTheFocusOnBothLayouts) {
       EXPECT_EQ(copied, 0);
 
       panel->SetFocus();
-      Pump(50);
+      PumpApplication(50);
       ASSERT_TRUE(panel->Focused());
       PushCtrlLetter(id, l.C, SDL_SCANCODE_C, l.TextC);
       EXPECT_EQ(copied, 1);

@@ -18,8 +18,7 @@ using CheckBoxAcceleratorXvfb = EditorsXvfbTest;
 
 TEST_F(CheckBoxAcceleratorXvfb, AltWithACaptionsLetterTogglesItsBoxOnceOnEitherLayout) {
   RequireTools({"setxkbmap"});
-  FUnits->Add(uiCheckBoxUnit);
-  FUnits->Initialize();
+  FDesktop.StartUnit(uiCheckBoxUnit);
   auto form = std::make_unique<TForm>(nullptr);
   form->SetCaption("Accelerators");
   form->SetBounds(100, 100, 360, 220);
@@ -50,7 +49,7 @@ TEST_F(CheckBoxAcceleratorXvfb, AltWithACaptionsLetterTogglesItsBoxOnceOnEitherL
   ASSERT_NO_FATAL_FAILURE(ShowOnDesktop(form.get()));
   auto typeInText = [&](const char* AKeys) {
     text->SetFocus();
-    AppPump(100);
+    PumpApplication(100);
     EXPECT_TRUE(Keys(AKeys));
   };
 
@@ -65,7 +64,7 @@ TEST_F(CheckBoxAcceleratorXvfb, AltWithACaptionsLetterTogglesItsBoxOnceOnEitherL
   EXPECT_EQ(text->GetText(), "");
 
   ASSERT_TRUE(Sh("setxkbmap -display " + FServer->Display() + " ru"));
-  AppPump(300);
+  PumpApplication(300);
   typeInText("alt+Cyrillic_u");
   EXPECT_TRUE(count->Focused());
   EXPECT_EQ(count->GetState(), TuiCheckBoxState::cbsGrayed) << "one step from unchecked";

@@ -58,8 +58,8 @@ TEST_F(ComboBoxInPlaceXvfb, TheClickThatStartsTheEditorOpensTheListOnlyWhereItSh
     // The cell's text at its left, the drop-down button at its right edge.
     const TPoint press = form->ClientToScreen(TPoint{c.OnButton ? cell.right - 6 : cell.left + 30, cell.top + 10});
     ASSERT_TRUE(Sh("xdotool mousemove " + std::to_string(press.x) + " " + std::to_string(press.y) + " click 1"));
-    AppPumpUntil([&] { return starts == 1 && (combo->HasOpenPopup() || !c.OpenAtStart); });
-    AppPump(300);
+    PumpApplicationUntil([&] { return starts == 1 && (combo->HasOpenPopup() || !c.OpenAtStart); });
+    PumpApplication(300);
     EXPECT_EQ(starts, 1);
     EXPECT_TRUE(combo->GetVisible());
     EXPECT_TRUE(combo->Focused());
@@ -74,10 +74,10 @@ TEST_F(ComboBoxInPlaceXvfb, TheClickThatStartsTheEditorOpensTheListOnlyWhereItSh
       ASSERT_TRUE(Keys("Escape"));
       ASSERT_FALSE(combo->HasOpenPopup());
     }
-    AppPump(600);
+    PumpApplication(600);
     const TPoint text = form->ClientToScreen(TPoint{cell.left + 30, cell.top + 10});
     ASSERT_TRUE(Sh("xdotool mousemove " + std::to_string(text.x) + " " + std::to_string(text.y) + " click 1"));
-    AppPumpUntil([&] { return combo->HasOpenPopup(); }, c.OpenByNextClick ? 3000 : 600);
+    PumpApplicationUntil([&] { return combo->HasOpenPopup(); }, c.OpenByNextClick ? 3000 : 600);
     EXPECT_EQ(combo->HasOpenPopup(), c.OpenByNextClick);
     EXPECT_EQ(starts, 1);
     EXPECT_TRUE(combo->EndInplaceEditing());

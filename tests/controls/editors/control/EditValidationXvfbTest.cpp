@@ -64,7 +64,7 @@ TEST_F(EditValidationXvfb, ARejectedValueShowsOneBoxAndTheUserCorrectsIt) {
       if (box == nullptr) return;
       boxText = box->Message();
       letPass = ++boxes >= 3;
-      AppPump(100);
+      PumpApplication(100);
       EXPECT_EQ(XFocusName(), "Box") << "the box has the keyboard";
       Sh(std::string("xdotool key ") + c.CloseKey);
     };
@@ -78,17 +78,17 @@ TEST_F(EditValidationXvfb, ARejectedValueShowsOneBoxAndTheUserCorrectsIt) {
     } unhook{edit};
     ASSERT_NO_FATAL_FAILURE(ShowOnDesktop(form.get()));
     edit->SetFocus();
-    AppPump(100);
+    PumpApplication(100);
     ASSERT_TRUE(edit->Focused());
     ASSERT_TRUE(Sh(std::string("xdotool type --delay 20 ") + c.Typed));
-    AppPump(300);
+    PumpApplication(300);
 
     // Leaving with the incomplete value.
     afterEntries = afterExits = 0;
     if (c.LeaveByClick) ASSERT_TRUE(ClickOn(after));
     else ASSERT_TRUE(Sh("xdotool key Tab"));
-    AppPumpUntil([&] { return boxes > 0; });
-    AppPump(800);
+    PumpApplicationUntil([&] { return boxes > 0; });
+    PumpApplication(800);
     EXPECT_EQ(boxes, 1);
     // "Редактируемое значение неправильное." in code page 1251, as python3's codec writes it.
     EXPECT_EQ(boxText, "\xD0\xE5\xE4\xE0\xEA\xF2\xE8\xF0\xF3\xE5\xEC\xEE\xE5 \xE7\xED\xE0\xF7\xE5\xED\xE8\xE5 "
@@ -106,8 +106,8 @@ TEST_F(EditValidationXvfb, ARejectedValueShowsOneBoxAndTheUserCorrectsIt) {
     EXPECT_EQ(edit->GetText(), c.Corrected);
     if (c.LeaveByClick) ASSERT_TRUE(ClickOn(after));
     else ASSERT_TRUE(Sh("xdotool key Tab"));
-    EXPECT_TRUE(AppPumpUntil([&] { return after->Focused(); }));
-    AppPump(300);
+    EXPECT_TRUE(PumpApplicationUntil([&] { return after->Focused(); }));
+    PumpApplication(300);
     EXPECT_EQ(boxes, 1);
     EXPECT_EQ(afterEntries, 1);
     EXPECT_EQ(afterExits, 0);

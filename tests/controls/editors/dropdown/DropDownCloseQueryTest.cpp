@@ -13,6 +13,7 @@
 #include "controls/editors/popupedit/PopupEdit.h"
 #include "controls/framework/base/ControlSupport.h"
 #include "platform/forms/Panel.h"
+#include "popupedit/PopupEditForm.h"
 #include "properties/RepositoryItemOf.h"
 
 namespace {
@@ -33,14 +34,7 @@ class DropDownCloseQueryTest : public EditorsTest {
     EditorsTest::SetUp();
     EnsureEditorsResources();
     SetWorkAreaProvider([](const TPoint&) { return TRect{0, 0, 1024, 768}; });
-    Form = std::make_unique<TForm>(nullptr);
-    Form->SetBorderStyle(bsNone);
-    Form->SetBounds(100, 100, 500, 400);
-    Edit = new TuiPopupEdit(Form.get());
-    Edit->SetParent(Form.get());
-    Edit->SetBounds(20, 20, 150, 21);
-    // The popup runs no modal loop of its own here: the test drives the messages.
-    Edit->PopupWindow()->RunsModal = false;
+    Edit = MakePopupEditForm(Form);
     Panel = new TPanel(Form.get());
     Panel->SetParent(Form.get());
     Panel->SetBounds(200, 150, 160, 80);

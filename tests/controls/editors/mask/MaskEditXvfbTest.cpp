@@ -3,17 +3,13 @@
 // mask read back from the X server beside a platform edit showing the same text.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "../EditorsFixture.h"
-#include "controls/editors/EditorResources.h"
-#include "controls/editors/formats/FormatsUnit.h"
+#include "../EditorsOnDesktop.h"
 #include "controls/editors/mask/MaskEdit.h"
 #include "platform/forms/Edit.h"
-#include "platform/host/DesktopHost.h"
-#include "platform/host/HeadlessHost.h"
-#include "support/DesktopHostScope.h"
 #include "support/PumpMessages.h"
 #include "support/Tools.h"
 #include "support/Xvfb.h"
@@ -45,16 +41,8 @@ TEST(MaskEditXvfb, APastedNumberTakesTheMaskAndAFocusedDateShowsItsBlanks) {
   RequireTools({"Xvfb", "xdotool", "xclip", "import"});
   TXvfb server;
   if (server.Display().empty()) SkipOrFailUnderCI("Xvfb could not be started");
-  TDesktopHostScope scope(server.Display());
-  auto host = CreateDesktopHost();
-  ASSERT_TRUE(host);
-  ASSERT_EQ(dynamic_cast<THeadlessHost*>(host.get()), nullptr) << "a display exists: SDL2 is chosen";
-  InitFormsUnit();
-  TStartupList units{uiRegisteredClassesUnit, uiGeometryUnit, uxThemeBindingUnit, uxThemeManagerUnit,
-                     uiOffice11ColorsUnit, uiCanvasUnit, uiPaintersUnit, uiLookAndFeelUnit, uiBaseControlUnit,
-                     uxDesktopCompositionUnit, uiContainerUnit, uiValueTypesUnit, uiBrushCacheUnit, uiEditUnit};
-  units.Initialize();
-  EnsureEditorsResources();
+  TEditorsOnDesktop desktop;
+  ASSERT_NO_FATAL_FAILURE(desktop.Start(server.Display()));
   {
     auto form = std::make_unique<TForm>(nullptr);
     form->SetBounds(100, 100, 400, 200);
@@ -104,9 +92,6 @@ TEST(MaskEditXvfb, APastedNumberTakesTheMaskAndAFocusedDateShowsItsBlanks) {
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(shown, expected);
   }
-  units.Finalize();
-  DoneFormatsUnit();
-  DoneFormsUnit();
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/forms/Panel.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/ui/VirtualKeys.h"
+#include "popupedit/PopupEditForm.h"
 
 namespace {
 
@@ -26,14 +27,7 @@ class PopupEditTest : public EditorsTest {
     EditorsTest::SetUp();
     EnsureEditorsResources();
     SetWorkAreaProvider([this](const TPoint&) { return WorkArea; });
-    Form = std::make_unique<TForm>(nullptr);
-    Form->SetBorderStyle(bsNone);
-    Form->SetBounds(100, 100, 500, 400);
-    Edit = new TuiPopupEdit(Form.get());
-    Edit->SetParent(Form.get());
-    Edit->SetBounds(20, 20, 150, 21);
-    // The popup runs no modal loop of its own here: the test drives the messages.
-    Edit->PopupWindow()->RunsModal = false;
+    Edit = MakePopupEditForm(Form);
     Edit->GetProperties()->OnPopupClosed = [this](TObject*, TuiPopupCloseReason AReason) { Reasons.push_back(AReason); };
     Holder = new TPanel(Form.get());
     Holder->SetParent(Form.get());
