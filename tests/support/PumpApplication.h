@@ -2,28 +2,16 @@
 // The application's own loop run for a span of wall time, for tests that show forms on a real X
 // server: keys pass its shortcut, dialog-key and accelerator stages as in the program, and events
 // the server delivers later are taken in. For test programs that link platform/forms.
-#include <chrono>
-
 #include "platform/forms/Forms.h"
-#include "platform/ui/WinUser.h"
+#include "support/PumpMessages.h"
 
 // Runs the application's loop for AMs milliseconds, waiting up to 20 ms at a time for more.
 inline void PumpApplication(int AMs) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(AMs);
-  while (std::chrono::steady_clock::now() < end) {
-    Application->ProcessMessages();
-    const UINT_PTR t = SetTimer(nullptr, 0, 20, nullptr);
-    WaitMessage();
-    KillTimer(nullptr, t);
-  }
+  PumpWith(AMs, [] { Application->ProcessMessages(); });
 }
 
 // Runs the application's loop until ADone holds, at most AMs milliseconds; whether it came to hold.
 template <typename F>
 bool PumpApplicationUntil(F&& ADone, int AMs = 3000) {
-  for (int waited = 0; waited < AMs; waited += 20) {
-    if (ADone()) return true;
-    PumpApplication(20);
-  }
-  return ADone();
+  return PumpUntilWith(ADone, AMs, PumpApplication);
 }
