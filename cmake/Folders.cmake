@@ -55,17 +55,24 @@ function(vlet_test_code target)
   vlet_precompiled(${target} test_support <gtest/gtest.h> <gmock/gmock.h>)
 endfunction()
 
-# vlet_folder_library(<target> DEPS <targets...> [LIBS <external libraries...>])
-# Sources are every .cpp in the calling folder and its subfolders that belong to no other target
-# (subfolders with a CMakeLists.txt of their own are skipped).
-function(vlet_folder_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS;LIBS" ${ARGN})
+# vlet_folder_sources(<variable>): every .cpp in the calling folder and its subfolders, but for the
+# subfolders with a CMakeLists.txt of their own, which make a target of their own.
+function(vlet_folder_sources variable)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB_RECURSE nested CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
   foreach(list_file IN LISTS nested)
     get_filename_component(dir ${list_file} DIRECTORY)
     list(FILTER sources EXCLUDE REGEX "^${dir}/")
   endforeach()
+  set(${variable} ${sources} PARENT_SCOPE)
+endfunction()
+
+# vlet_folder_library(<target> DEPS <targets...> [LIBS <external libraries...>])
+# Sources are every .cpp in the calling folder and its subfolders that belong to no other target
+# (subfolders with a CMakeLists.txt of their own are skipped).
+function(vlet_folder_library target)
+  cmake_parse_arguments(ARG "" "" "DEPS;LIBS" ${ARGN})
+  vlet_folder_sources(sources)
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} ${ARG_LIBS})
@@ -91,13 +98,7 @@ endfunction()
 # vlet_folder_tests(<label> DEPS <targets...>): one GoogleTest program from every .cpp of the folder.
 function(vlet_folder_tests label)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  # Test subfolders with a CMakeLists.txt of their own make their own program.
-  file(GLOB_RECURSE nested CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
-  foreach(list_file IN LISTS nested)
-    get_filename_component(dir ${list_file} DIRECTORY)
-    list(FILTER sources EXCLUDE REGEX "^${dir}/")
-  endforeach()
+  vlet_folder_sources(sources)
   set(exe test-${label})
   vlet_test_program(${exe} ${sources} DEPS ${ARG_DEPS})
   gtest_discover_tests(${exe}
