@@ -32,6 +32,8 @@ endfunction()
 # most product files include are precompiled (platform_rtl carries them); the clang build compiles
 # every file on its own, so a file that relies on them without including them still fails there.
 function(vlet_product_code target)
+  set_property(GLOBAL APPEND PROPERTY VLET_PRODUCT_TARGETS ${target})
+  set_property(TARGET ${target} PROPERTY VLET_FOLDER ${CMAKE_CURRENT_SOURCE_DIR})
   vlet_warnings(${target})
   if(VLET_SANITIZE)
     target_compile_options(${target} PRIVATE ${VLET_SANITIZE_FLAGS})
@@ -95,9 +97,17 @@ function(vlet_test_program exe)
   endif()
 endfunction()
 
-# vlet_folder_tests(<label> DEPS <targets...>): one GoogleTest program from every .cpp of the folder.
+# vlet_folder_tests(<label> DEPS <targets...>): one GoogleTest program from every .cpp of the folder,
+# labelled <label>, which must be the folder's path under tests/ (tests/chart/desktop: chart-desktop).
 function(vlet_folder_tests label)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  # The label is the folder's path: the scripts pick tests by label (ctest -L, -LE), and a label of
+  # another shape would drop out of them unseen.
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE "/" "-" path_label ${folder})
+  if(NOT label STREQUAL path_label)
+    message(FATAL_ERROR "tests/${folder}: label ${label}; a folder's tests are labelled with its path, ${path_label}")
+  endif()
   vlet_folder_sources(sources)
   set(exe test-${label})
   vlet_test_program(${exe} ${sources} DEPS ${ARG_DEPS})
@@ -114,4 +124,47 @@ endfunction()
 function(vlet_vectorized)
   set_source_files_properties(${ARGN} DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     PROPERTIES COMPILE_OPTIONS "-O3" SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
+# vlet_check_test_folders(): fails the configuration when a folder under tests/ has a CMakeLists.txt
+# that the build never reads (a folder missing from VLET_FOLDERS, a nested folder its parent does not
+# add): its tests would run nowhere, and nothing would say so.
+function(vlet_check_test_folders)
+  set(read "")
+  set(pending ${PROJECT_SOURCE_DIR})
+  while(pending)
+    list(POP_FRONT pending dir)
+    list(APPEND read ${dir})
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    list(APPEND pending ${subdirs})
+  endwhile()
+  file(GLOB_RECURSE lists CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/*/CMakeLists.txt)
+  foreach(list_file IN LISTS lists)
+    get_filename_component(dir ${list_file} DIRECTORY)
+    if(NOT dir IN_LIST read)
+      file(RELATIVE_PATH shown ${PROJECT_SOURCE_DIR} ${list_file})
+      message(FATAL_ERROR "${shown} is never read: its tests would not run")
+    endif()
+  endforeach()
+endfunction()
+
+# vlet_write_product_targets(<file>): each product target on a line of its own, for
+# scripts/check_includes.py: name, type, folder, the targets and libraries it links (directly), and
+# its sources, fields separated by a tab, lists by ";".
+function(vlet_write_product_targets file)
+  get_property(targets GLOBAL PROPERTY VLET_PRODUCT_TARGETS)
+  set(text "")
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    get_target_property(folder ${target} VLET_FOLDER)
+    get_target_property(links ${target} LINK_LIBRARIES)
+    get_target_property(sources ${target} SOURCES)
+    set(absolute "")
+    foreach(source IN LISTS sources)
+      get_filename_component(source ${source} ABSOLUTE BASE_DIR ${folder})
+      list(APPEND absolute ${source})
+    endforeach()
+    string(APPEND text "${target}\t${type}\t${folder}\t${links}\t${absolute}\n")
+  endforeach()
+  file(WRITE ${file} "${text}")
 endfunction()

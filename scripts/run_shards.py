@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Runs the tests of a build folder a program at a time, each program split into a few shards that run
 in parallel, instead of a process per test. For the instrumented build, where starting a process
-costs more than most tests. The tests are those ctest lists for the labels given, with the same
-working folder and environment.
+costs more than most tests. The tests are every test ctest lists but those whose label matches the
+regex given (so that a new folder's tests run without being named here), with the same working
+folder and environment. A test that is no GoogleTest case cannot be sharded and fails the run: its
+label belongs in the regex.
 
-usage: run_shards.py <build dir> <label regex> [jobs]
+usage: run_shards.py <build dir> <regex of the labels left out> [jobs]
 """
 import json
 import math
@@ -19,15 +21,15 @@ SHARD_TIMEOUT = 1800
 TESTS_PER_SHARD = 30
 
 
-def programs(build, labels):
-    listed = subprocess.run(['ctest', '--test-dir', build, '-L', labels, '--show-only=json-v1'],
+def programs(build, left_out):
+    listed = subprocess.run(['ctest', '--test-dir', build, '-LE', left_out, '--show-only=json-v1'],
                             check=True, capture_output=True, text=True).stdout
     found = {}
     for test in json.loads(listed)['tests']:
         command = test.get('command') or []
         name = next((a.split('=', 1)[1] for a in command if a.startswith('--gtest_filter=')), None)
         if name is None:
-            continue  # not a test of a test program (a script's check): nothing to shard
+            sys.exit(f'{test["name"]} is no test of a test program: leave its label out ({left_out} does not match it)')
         props = {p['name']: p['value'] for p in test.get('properties', [])}
         env = dict(e.split('=', 1) for e in props.get('ENVIRONMENT', []))
         entry = found.setdefault(command[0], {'dir': props.get('WORKING_DIRECTORY', build), 'env': env,
@@ -38,7 +40,7 @@ def programs(build, labels):
 
 def run_shard(exe, info, index, count):
     env = dict(os.environ, **info['env'], GTEST_TOTAL_SHARDS=str(count), GTEST_SHARD_INDEX=str(index))
-    # Only the tests ctest lists for the labels; a program holds tests of one label.
+    # Only the tests ctest lists; a program holds tests of one label.
     args = [exe, '--gtest_filter=' + ':'.join(info['tests']), '--gtest_brief=1']
     try:
         done = subprocess.run(args, cwd=info['dir'], env=env, capture_output=True, text=True, errors='replace',
@@ -50,9 +52,11 @@ def run_shard(exe, info, index, count):
 
 
 def main():
-    build, labels = sys.argv[1], sys.argv[2]
+    build, left_out = sys.argv[1], sys.argv[2]
     jobs = int(sys.argv[3]) if len(sys.argv) > 3 else os.cpu_count() or 2
-    found = programs(build, labels)
+    found = programs(build, left_out)
+    if not found:
+        sys.exit(f'no test in {build}')
     shards = []
     for exe, info in found.items():
         count = max(1, math.ceil(len(info['tests']) / TESTS_PER_SHARD))

@@ -8,13 +8,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
-# Every folder's label; the scripts' own checks are no test programs.
-labels='^(platform-.*|image-.*|chart|controls-.*|app)$'
+# Every test but those of these labels: the scripts' own checks are no test programs. A folder's tests
+# join by themselves; a test that cannot run here fails the run until its label is named.
+left_out='^scripts$'
 # The instrumented code draws flow warnings of its own from g++; the main build keeps them errors.
 cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" \
-  -DVLET_SANITIZE=ON -DVLET_WARNINGS_AS_ERRORS=OFF -DVLET_BUILD_BENCH=OFF -DVLET_TEST_LABELS="$labels" > /dev/null
+  -DVLET_SANITIZE=ON -DVLET_WARNINGS_AS_ERRORS=OFF -DVLET_BUILD_BENCH=OFF > /dev/null
 # The test programs and what they link; the benchmarks and the fuzzers are left out.
 mapfile -t targets < <(cmake --build build-san --target help | sed -n 's/^\(test-[a-z-]*\): phony$/\1/p')
 cmake --build build-san --parallel "$jobs" --target "${targets[@]}"
-python3 scripts/run_shards.py build-san "$labels" "$jobs"
+python3 scripts/run_shards.py build-san "$left_out" "$jobs"
 echo "sanitizers: the tests ran clean under ASan and UBSan"

@@ -12,35 +12,8 @@ cd "$(dirname "$0")/.."
 export CI="${CI:-1}"
 jobs=$(nproc 2>/dev/null || echo 2)
 
-# Seconds since the epoch, and CPU seconds (user and system) of every process this shell has waited
-# for so far.
-now() { date +%s.%N; }
-children_cpu() {
-  # The shell's own record ($$ is this shell in a command substitution too): fields 16 and 17, in
-  # clock ticks.
-  awk -v hz="$(getconf CLK_TCK)" '{ sub(/^.*\) /, ""); print ($14 + $15) / hz }' "/proc/$$/stat"
-}
-summary=()
-# step <name> <command...>: runs a step and reports its wall time and the CPU time of everything it
-# started, so that a slow step shows in the log.
-step() {
-  local name=$1
-  shift
-  local wall cpu status=0 line
-  wall=$(now)
-  cpu=$(children_cpu)
-  echo "==== $name"
-  "$@" || status=$?
-  line=$(awk -v n="$name" -v w="$(now) - $wall" -v c="$(children_cpu) - $cpu" 'BEGIN {
-    split(w, a, " - "); split(c, b, " - ")
-    printf "%-17s %6.1f min wall %7.1f CPU-min", n, (a[1] - a[2]) / 60, (b[1] - b[2]) / 60 }')
-  summary+=("$line")
-  echo "==== $line$( ((status == 0)) || echo ", failed ($status)")"
-  if ((status != 0)); then
-    printf '%s\n' "${summary[@]}"
-    exit "$status"
-  fi
-}
+# step, step_table: each step timed, the run ended by the first step that fails.
+source scripts/steps.sh
 
 step setup bash scripts/setup.sh
 step build bash scripts/build.sh
@@ -57,4 +30,4 @@ bench_smoke() {
 }
 step bench-smoke bench_smoke
 echo "==== steps"
-printf '%s\n' "${summary[@]}"
+step_table

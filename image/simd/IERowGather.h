@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "image/model/core/IETypes.h"
+#include "platform/rtl/Types.h"
 
 class TIERowGather {
  public:
