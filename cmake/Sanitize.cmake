@@ -1,16 +1,17 @@
-# VLET_SANITIZE: the product code (libraries and program) is compiled with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and every program of the build links their runtime, so the tests of
-# every folder run the instrumented code and every heap block is guarded. Undefined behaviour aborts
-# at the first finding, as a memory error does, so a test run cannot pass over one.
-# float-cast-overflow is named apart: neither compiler counts it in "undefined", and the numeric
-# code casts doubles to integers a lot. The tests' own code is left uninstrumented: it is what checks,
-# not what is checked, and instrumenting it took a third of the tree's build.
+# VLET_SANITIZE: every target of the build (libraries, program, the tests' own code and their support)
+# is compiled and linked with AddressSanitizer and UndefinedBehaviorSanitizer. The tests' code is
+# instrumented too: a product routine defined in a header is compiled into the test files that call it
+# as well, and the linker may keep the test's copy, so an uninstrumented test would hide a fault in
+# it; and the tests' own memory errors show. Undefined behaviour aborts at the first finding, as a
+# memory error does, so a test run cannot pass over one. float-cast-overflow is named apart: neither
+# compiler counts it in "undefined", and the numeric code casts doubles to integers a lot.
 # scripts/sanitize.sh builds this configuration into build-san/ and runs the tests of every folder.
 if(VLET_SANITIZE)
   set(VLET_SANITIZE_FLAGS
     -fsanitize=address,undefined,float-cast-overflow
     -fno-sanitize-recover=all
     -fno-omit-frame-pointer)
+  add_compile_options(${VLET_SANITIZE_FLAGS})
   add_link_options(${VLET_SANITIZE_FLAGS})
 endif()
 

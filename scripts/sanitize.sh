@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Builds the product code instrumented with AddressSanitizer and UndefinedBehaviorSanitizer
-# (VLET_SANITIZE, g++, light optimisation; the tests' own code is not instrumented but links their
-# runtime) into build-san/ and runs the tests of every folder: the platform, the image, chart and
-# control libraries and the application. A memory error, a leak or an undefined operation fails the
-# shard it happens in. The tests run a few dozen to a process (run_shards.py): an instrumented
-# process costs more to start than most tests take.
+# Builds the product code and the tests instrumented with AddressSanitizer and
+# UndefinedBehaviorSanitizer (VLET_SANITIZE, g++; the product code lightly optimised, the tests' own
+# code unoptimised as everywhere) into build-san/ and runs the tests of every folder: the platform,
+# the image, chart and control libraries and the application. A memory error, a leak or an undefined
+# operation fails the shard it happens in. The tests run a few dozen to a process (run_shards.py): an
+# instrumented process costs more to start than most tests take.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
