@@ -9,6 +9,7 @@
 #include "chart/series/SeriesSupport.h"
 #include "platform/rtl/PropInfo.h"
 #include "platform/rtl/Filer.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Reader.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Writer.h"
@@ -173,7 +174,7 @@ void TChartSeries::ReadData(TStream* Stream) {
   if (Flags & HasMarkPositions) Least += TSeriesMarkPosition::StoredSize;
   Least += 8 * Int64(std::max(0, FValueLists.Count() - 2));
   const Int64 Remaining = Stream->Size() - Stream->Position();
-  if (Count < 0 || Int64(Count) * Least > Remaining) throw EReadError("Series data damaged: %d points claimed", {Count});
+  if (Count < 0 || Int64(Count) * Least > Remaining) throw EReadError(Format("Series data damaged: %d points claimed", {Count}));
   ClearPoints();
   BeginUpdate();
   try {

@@ -6,6 +6,7 @@
 #include "chart/series/ChartSeries.h"
 #include "platform/rtl/PropInfo.h"
 #include "platform/rtl/Filer.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/MemoryStream.h"
 #include "platform/rtl/Reader.h"
 #include "platform/rtl/StringList.h"
@@ -483,7 +484,7 @@ void TSeriesMarks::ReadItems(TStream* Stream) {
   Stream->ReadBuffer(&Count, 4);
   // Each item takes at least its two list markers.
   if (Count < 0 || Int64(Count) * 2 > Stream->Size() - Stream->Position())
-    throw EReadError("Marks items damaged: %d items claimed", {Count});
+    throw EReadError(Format("Marks items damaged: %d items claimed", {Count}));
   FItems.LoadedFromForm = Count > 0;
   TReader Reader(Stream, 1024);
   for (int i = 0; i < Count; ++i) {

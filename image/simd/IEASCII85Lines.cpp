@@ -114,7 +114,9 @@ __attribute__((target("avx2"))) Integer ASCII85LinesAvx2(const Byte* Source, Int
 #define IE_ASCII85_AVX512 "avx512f,avx512bw,avx512vbmi"
 // GCC 12 takes the AVX-512 shift and multiply intrinsics' own operands for uninitialized.
 #pragma GCC diagnostic push
+#ifndef __clang__  // clang has no such warning, and would warn of the unknown name
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 // Div7225 over 16 lanes.
 __attribute__((target(IE_ASCII85_AVX512))) inline __m512i Div7225Wide(__m512i V) {

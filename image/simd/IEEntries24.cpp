@@ -57,7 +57,9 @@ constexpr TInterleave Interleave = [] {
 // uninitialised-use warnings flag wherever they are inlined.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuninitialized"
+#ifndef __clang__  // clang has no such warning, and would warn of the unknown name
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 struct TPlane {
   __m512i Low0, Low1, High0, High1;
 };

@@ -31,7 +31,9 @@ __attribute__((target("avx2"))) inline __m256i Load16(const std::int16_t* P) {
 // uninitialised-use warnings flag wherever they are inlined.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuninitialized"
+#ifndef __clang__  // clang has no such warning, and would warn of the unknown name
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 __attribute__((target("avx512f"))) inline __m512i Widen16(const std::int16_t* P) {
   return _mm512_cvtepi16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(P)));
 }

@@ -48,7 +48,9 @@ IE_TARGET_256 inline __m256i Load256(const void* P) { return _mm256_loadu_si256(
 // uninitialised-use warnings flag wherever they are inlined.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuninitialized"
+#ifndef __clang__  // clang has no such warning, and would warn of the unknown name
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 IE_TARGET_512 inline __m512i Load512(const void* P) { return _mm512_loadu_si512(P); }
 
 // The first neuron of the least value: each lane's value and neuron side by side in 32 bits (value

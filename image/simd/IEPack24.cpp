@@ -47,7 +47,9 @@ constexpr auto PackAt = [] {
 // uninitialised-use warnings flag wherever they are inlined.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuninitialized"
+#ifndef __clang__  // clang has no such warning, and would warn of the unknown name
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 // 16 pixels at a time; the last few through byte masks, which never touch the bytes they leave out.
 __attribute__((target(IE_PACK24_AVX512))) void UnpackAvx512(const Byte* Row, Integer Count, Cardinal* Colors) {
   const __m512i at = _mm512_loadu_si512(UnpackAt.data());

@@ -119,7 +119,7 @@ class TFontColorCombo : public TComboBox {
   using TComboBox::TComboBox;
   std::vector<TColor> Values;
 
-  void DrawItem(const DRAWITEMSTRUCT& Item) {
+  void PaintItem(const DRAWITEMSTRUCT& Item) {
     if (Item.itemID >= Values.size()) return;
     const bool selected = (Item.itemState & ODS_SELECTED) != 0;
     TCanvas canvas;
@@ -159,7 +159,7 @@ class TFontEffectsGroup : public TGroupBox {
   void WMDrawItem(TMessage& M) {
     const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(M.LParam);
     if (auto* combo = dynamic_cast<TFontColorCombo*>(FindControl(item->hwndItem))) {
-      combo->DrawItem(*item);
+      combo->PaintItem(*item);
       M.Result = TRUE;
       return;
     }

@@ -179,7 +179,7 @@ void TReader::ReadPropValue(TPersistent* Instance, const TPropInfo& Prop, const 
       Int64 v;
       if (NextValue() == TValueType::vaIdent) {
         const AnsiString ident = ReadIdent();
-        Integer i;
+        Integer i = 0;  // invalid() throws; clang cannot see it through the lambda
         if (Prop.Idents == nullptr || !IdentToInt(ident, i, *Prop.Idents)) invalid(ident);
         v = i;
       } else {
