@@ -3,10 +3,11 @@
 
 function(vlet_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
-  # g++ 12 at -O3 (the Release build) reports overlapping copies and out-of-bounds or overflowing
-  # moves inside the standard library's own inlined string and vector code (string concatenation,
-  # vector resize and insert): known false positives of the 12 series that would fail the product
-  # code's build. Only there are they off; the everyday build (-O2) keeps all three.
+  # g++ 12 at -O3 (Release, the packagers' build) reports overlapping copies and out-of-bounds or
+  # overflowing moves inside the standard library's own inlined string and vector code (a plain
+  # concatenation of two strings draws one): known false positives of the 12 series, in many files of
+  # every folder. Only there are they off; the bare configuration (RelWithDebInfo, -O2), which CI
+  # builds, keeps all three.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
      AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-Wno-restrict -Wno-array-bounds -Wno-stringop-overflow>)
@@ -27,18 +28,18 @@ function(vlet_precompiled target owner)
   endif()
 endfunction()
 
-# The product code (libraries and the program; not tests or benchmarks) admits no warning in the
-# g++ build; other compilers warn differently and only warn. Under g++ the standard headers that
-# most product files include are precompiled (platform_rtl carries them); the clang build compiles
-# every file on its own, so a file that relies on them without including them still fails there.
+# The product code (libraries and the program; not tests or benchmarks) admits no warning, from g++
+# or clang. Under g++ the standard headers that most product files include are precompiled
+# (platform_rtl carries them); the clang build compiles every file on its own, so a file that relies
+# on them without including them still fails there.
 function(vlet_product_code target)
   set_property(GLOBAL APPEND PROPERTY VLET_PRODUCT_TARGETS ${target})
   set_property(TARGET ${target} PROPERTY VLET_FOLDER ${CMAKE_CURRENT_SOURCE_DIR})
   vlet_warnings(${target})
+  if(VLET_WARNINGS_AS_ERRORS)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    if(VLET_WARNINGS_AS_ERRORS)
-      target_compile_options(${target} PRIVATE -Werror)
-    endif()
     vlet_precompiled(${target} platform_rtl <algorithm> <array> <cmath> <cstring> <functional> <iterator>
       <limits> <map> <memory> <mutex> <ostream> <stdexcept> <string> <system_error> <tuple> <unordered_map>
       <vector>)

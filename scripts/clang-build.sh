@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the product code (libraries and the program, no tests or benchmarks) with clang into
-# build-clang/, for g++ accepts code that clang refuses, and in the same tree the libFuzzer targets
+# build-clang/, for g++ accepts code that clang refuses and clang warns where g++ does not (a warning
+# fails the product code's build here as in the g++ build), and in the same tree the libFuzzer targets
 # (fuzz/) that scripts/fuzz.sh runs: the code they reach is instrumented and lightly optimised, the
 # rest unoptimised and without debug information, as nobody runs it.
 set -euo pipefail

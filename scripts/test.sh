@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds in the Release configuration (the product code admits no
-# warning), runs every test, runs the program itself on a private X server (open, measure, close,
-# by mouse and keys), runs the tests of every folder again under AddressSanitizer and
-# UndefinedBehaviorSanitizer and the worker and web tests under ThreadSanitizer, builds the product
-# code and the reader fuzzers with clang in one tree, runs the fuzzers briefly, then a short smoke run
-# of the benchmarks. Each step prints its wall and CPU time, and a table of them ends the run.
+# Installs what is missing, builds in the configuration a bare cmake gives (RelWithDebInfo; the
+# product code admits no warning), runs every test, runs the program itself on a private X server
+# (open, measure, close, by mouse and keys), runs the tests of every folder again under
+# AddressSanitizer and UndefinedBehaviorSanitizer and the worker, web and median filter tests under
+# ThreadSanitizer, builds the product code and the reader fuzzers with clang in one tree (warnings
+# are errors there too), runs the fuzzers briefly, then a short smoke run of the benchmarks. Each
+# step prints its wall and CPU time, and a table of them ends the run; the first step that fails
+# ends the run with its status.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # The set-up below installs every tool the tests call, so a test that finds one missing fails
