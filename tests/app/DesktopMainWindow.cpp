@@ -23,7 +23,7 @@ void DesktopMainWindowTest::SetUp() {
   Application->CreateForm(Form8);
   Form->Show();
   ASSERT_TRUE(PumpUntil([&] { return Form->HandleAllocated() && IsWindowVisible(Form->Handle()); }, 5000));
-  Pump(300);
+  PumpFor(300);
 }
 
 void DesktopMainWindowTest::TearDown() {

@@ -35,7 +35,7 @@ class MeasureOnDesktop : public DesktopMainWindowTest {
     ASSERT_TRUE(WriteKernelTray(Dir / "tray.png"));
     Form->OpenImage(Dir / "tray.png");
     ASSERT_EQ(Form->ImageFileName, Dir / "tray.png");
-    Pump(200);
+    PumpFor(200);
   }
   // Clicks "Измерить" and OK, and pumps until the measurement has ended. AtBackground runs once,
   // inside the measurement, when the background step has begun; WhileMenu runs whenever the
@@ -70,7 +70,7 @@ class MeasureOnDesktop : public DesktopMainWindowTest {
     const UINT_PTR tick = SetTimer(nullptr, 0, 50, nullptr);
     ClickAt(Form->BStart);
     ended = PumpUntil([&] { return atBackground && !Form->Busy() && Screen->ActiveForm() == Form; }, 60000);
-    Pump(300);
+    PumpFor(300);
     KillTimer(nullptr, tick);
     Application->OnIdle = nullptr;
     Application->OnMessage = nullptr;
@@ -125,7 +125,7 @@ TEST_F(MeasureOnDesktop, EscStopsTheMeasurementAndTheReportSaysSo) {
   const std::vector<AnsiString> messages = Measure([&] { XDo("key Escape"); }, [](TPopupMenuWindow*) {});
   EXPECT_EQ(messages, std::vector<AnsiString>{Cp("Измерение остановлено клавишей Esc: результаты неполные.")});
   Form->Pages->SetActivePageIndex(2);
-  Pump(500);
+  PumpFor(500);
   Screenshot("report-after-esc");
   ASSERT_GT(Form->Memo1->Lines()->Count(), 2);
   EXPECT_EQ(Form->Memo1->Lines()->Strings(0), Cp("Измерение остановлено клавишей Esc:"));

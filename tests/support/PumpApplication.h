@@ -5,13 +5,19 @@
 #include "platform/forms/Forms.h"
 #include "support/PumpMessages.h"
 
-// Runs the application's loop for AMs milliseconds, waiting up to 20 ms at a time for more.
-inline void PumpApplication(int AMs) {
-  PumpWith(AMs, [] { Application->ProcessMessages(); });
+// One turn of the application's loop, as the program runs it: a waiting message through its stages,
+// or the idle step and a wait of up to 20 ms for one.
+inline void PumpApplicationStep() {
+  const UINT_PTR t = SetTimer(nullptr, 0, 20, nullptr);
+  Application->HandleMessage();
+  KillTimer(nullptr, t);
 }
+
+// Runs the application's loop for AMs milliseconds of wall time.
+inline void PumpApplication(int AMs) { PumpStepsFor(AMs, PumpApplicationStep); }
 
 // Runs the application's loop until ADone holds, at most AMs milliseconds; whether it came to hold.
 template <typename F>
 bool PumpApplicationUntil(F&& ADone, int AMs = 3000) {
-  return PumpUntilWith(ADone, AMs, PumpApplication);
+  return PumpStepsUntil(ADone, AMs, PumpApplicationStep);
 }

@@ -1,46 +1,52 @@
 #pragma once
 // The message loop run for a span of wall time, for tests that show windows on a real X server,
 // whose events arrive later. For test programs that link platform/ui.
+//
+// The loop takes one message at a time and looks at the clock after each: a timer whose handler
+// outlasts its interval keeps the queue from ever running dry, so a loop that handles everything
+// waiting before it looks would never end.
 #include <chrono>
 
 #include "platform/ui/WinUser.h"
 
-// Runs ADispatch (which handles the messages waiting) for AMs milliseconds of wall time, waiting up
-// to 20 ms at a time for more, so that events the X server delivers later are taken in.
-template <typename D>
-void PumpWith(int AMs, D&& ADispatch) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(AMs);
-  while (std::chrono::steady_clock::now() < end) {
-    ADispatch();
-    const UINT_PTR t = SetTimer(nullptr, 0, 20, nullptr);
-    WaitMessage();
-    KillTimer(nullptr, t);
-  }
+// Waits up to 20 ms for a message.
+inline void WaitAMoment() {
+  const UINT_PTR t = SetTimer(nullptr, 0, 20, nullptr);
+  WaitMessage();
+  KillTimer(nullptr, t);
 }
 
-// Runs APump in steps of 20 ms until ADone holds, at most AMs milliseconds; whether it came to hold.
-template <typename F, typename P>
-bool PumpUntilWith(F&& ADone, int AMs, P&& APump) {
-  for (int waited = 0; waited < AMs; waited += 20) {
-    if (ADone()) return true;
-    APump(20);
+// Dispatches one waiting message, or waits up to 20 ms for one.
+inline void PumpStep() {
+  MSG msg;
+  if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+    return;
   }
+  WaitAMoment();
+}
+
+// Runs AStep (one message, or a short wait) for AMs milliseconds of wall time.
+template <typename S>
+void PumpStepsFor(int AMs, S&& AStep) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(AMs);
+  while (std::chrono::steady_clock::now() < end) AStep();
+}
+
+// Runs AStep until ADone holds, at most AMs milliseconds of wall time; whether it came to hold.
+template <typename F, typename S>
+bool PumpStepsUntil(F&& ADone, int AMs, S&& AStep) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(AMs);
+  while (!ADone() && std::chrono::steady_clock::now() < end) AStep();
   return ADone();
 }
 
-// Runs the message loop for `ms` milliseconds of wall time.
-inline void Pump(int ms) {
-  PumpWith(ms, [] {
-    MSG msg;
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessage(&msg);
-    }
-  });
-}
+// Runs the message loop for AMs milliseconds of wall time.
+inline void PumpFor(int AMs) { PumpStepsFor(AMs, PumpStep); }
 
 // Runs the message loop until ADone holds, at most AMs milliseconds; whether it came to hold.
 template <typename F>
-bool PumpUntil(F&& ADone, int AMs = 2000) {
-  return PumpUntilWith(ADone, AMs, Pump);
+bool PumpUntil(F&& ADone, int AMs = 3000) {
+  return PumpStepsUntil(ADone, AMs, PumpStep);
 }

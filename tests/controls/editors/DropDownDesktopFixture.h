@@ -140,7 +140,7 @@ class DropDownDesktopTest : public ::testing::TestWithParam<bool> {
     Plain->SetBounds(200, 200, 160, 21);
     Form->Show();
     ASSERT_TRUE(PumpUntil([&] { return Form->HandleAllocated() && IsWindowVisible(Form->Handle()); }));
-    Pump(300);
+    PumpFor(300);
   }
 
   static void StepTimer(HWND, UINT, UINT_PTR, DWORD) {

@@ -39,7 +39,7 @@ TEST_F(SdlAltKeys, AltLettersAreSystemCharactersInTheLayoutsLetter) {
                           nullptr);
   ASSERT_TRUE(w);
   SetFocus(w);
-  Pump(300);
+  PumpFor(300);
   struct TCase {
     const char* Layout;
     const char* Keys;
@@ -59,12 +59,12 @@ TEST_F(SdlAltKeys, AltLettersAreSystemCharactersInTheLayoutsLetter) {
     if (layout != c.Layout) {
       ASSERT_TRUE(Sh("setxkbmap -display " + FServer.Display() + " " + c.Layout));
       layout = c.Layout;
-      Pump(300);
+      PumpFor(300);
     }
     gMessages.clear();
     ASSERT_TRUE(Sh(std::string("xdotool key ") + c.Keys));
-    for (int i = 0; i < 50 && gMessages.size() < c.Expected.size(); ++i) Pump(20);
-    Pump(100);  // nothing more may follow
+    for (int i = 0; i < 50 && gMessages.size() < c.Expected.size(); ++i) PumpFor(20);
+    PumpFor(100);  // nothing more may follow
     EXPECT_EQ(gMessages, c.Expected);
   }
   DestroyWindow(w);

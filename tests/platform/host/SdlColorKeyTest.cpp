@@ -30,7 +30,7 @@ TEST_F(SdlColorKeyTest, AColourKeyedWindowShowsOpaque) {
   ShowWindow(w, SW_SHOW);
   std::vector<unsigned char> px;
   for (int i = 0; i < 50 && px != std::vector<unsigned char>{255, 0, 0}; ++i) {
-    Pump(100);
+    PumpFor(100);
     px = XScreenRGB(FServer.Display(), 150, 170, 1, 1);
   }
   EXPECT_EQ(px, (std::vector<unsigned char>{255, 0, 0}));

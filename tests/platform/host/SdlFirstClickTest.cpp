@@ -25,7 +25,7 @@ TEST_F(SdlFirstClick, TheClickThatTakesTheFocusBackActs) {
   ASSERT_TRUE(wm.Running()) << "openbox did not start";
   HWND ours = CreateWindowEx(0, "SdlFirstClick", "ours", WS_POPUP, 100, 100, 300, 200, nullptr, nullptr, nullptr, nullptr);
   ShowWindow(ours, SW_SHOW);
-  Pump(300);
+  PumpFor(300);
 
   // Another program's window beside ours.
   Display* other = XOpenDisplay(FServer.Display().c_str());
@@ -33,7 +33,7 @@ TEST_F(SdlFirstClick, TheClickThatTakesTheFocusBackActs) {
   const Window theirs = XCreateSimpleWindow(other, DefaultRootWindow(other), 600, 100, 300, 200, 0, 0, 0xFFFFFF);
   XMapWindow(other, theirs);
   XSync(other, False);
-  Pump(300);
+  PumpFor(300);
 
   gPresses = 0;
   for (int round = 1; round <= 3; ++round) {
@@ -51,7 +51,7 @@ TEST_F(SdlFirstClick, TheClickThatTakesTheFocusBackActs) {
         << "the other window has the focus";
     ASSERT_TRUE(Sh("xdotool mousemove --window $(xdotool search --name '^ours$' | head -n 1) 150 100 click 1"));
     EXPECT_TRUE(PumpUntil([&] { return gPresses == round; }, 3000)) << "presses seen: " << gPresses;
-    Pump(100);
+    PumpFor(100);
   }
   XDestroyWindow(other, theirs);
   XCloseDisplay(other);

@@ -61,7 +61,7 @@ class SdlPopupDrag : public SdlOnXvfbTest {
     gMouse.clear();
     Main = CreateWindowEx(0, "SdlPopupDrag", "M", WS_POPUP, 100, 100, 400, 300, nullptr, nullptr, nullptr, nullptr);
     ShowWindow(Main, SW_SHOW);
-    Pump(300);
+    PumpFor(300);
     // A list beside the active window, as a drop-down shows it.
     List = Popup("P", 150, 150);
   }
@@ -74,7 +74,7 @@ class SdlPopupDrag : public SdlOnXvfbTest {
     HWND p = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, "SdlPopupDrag", ATitle, WS_POPUP, X, Y, 100, 100,
                             nullptr, nullptr, nullptr, nullptr);
     ShowWindow(p, SW_SHOWNA);
-    Pump(300);
+    PumpFor(300);
     return p;
   }
   // The screen's colour at a point, as 0xRRGGBB; -1 when it cannot be read.
@@ -98,15 +98,15 @@ TEST_F(SdlPopupDrag, AListStaysAboveTheActiveWindowWhenAnotherPopupShows) {
 
 TEST_F(SdlPopupDrag, ADragFromAListEndsBeyondEveryWindow) {
   ASSERT_TRUE(Sh("xdotool mousemove 200 200 mousedown 1"));
-  Pump(200);
+  PumpFor(200);
   // What a drag's frame does: a window that takes no focus shows under the mouse.
   HWND frame = Popup("F", 180, 180);
   for (POINT p : {POINT{300, 300}, POINT{600, 450}, POINT{700, 600}}) {
     ASSERT_TRUE(Sh("xdotool mousemove " + std::to_string(p.x) + " " + std::to_string(p.y)));
-    Pump(100);
+    PumpFor(100);
   }
   ASSERT_TRUE(Sh("xdotool mouseup 1"));
-  for (int i = 0; i < 25 && (gMouse.empty() || gMouse.back().Msg != WM_LBUTTONUP); ++i) Pump(20);
+  for (int i = 0; i < 25 && (gMouse.empty() || gMouse.back().Msg != WM_LBUTTONUP); ++i) PumpFor(20);
   ASSERT_GE(gMouse.size(), 2u);
   EXPECT_EQ(gMouse.front().Msg, static_cast<UINT>(WM_LBUTTONDOWN));
   EXPECT_EQ(gMouse.back().Msg, static_cast<UINT>(WM_LBUTTONUP)) << "the release reached the window holding the mouse";
@@ -114,13 +114,13 @@ TEST_F(SdlPopupDrag, ADragFromAListEndsBeyondEveryWindow) {
   EXPECT_EQ(gMouse.back().Screen.y, 600);
   EXPECT_EQ(GetCapture(), nullptr);
   DestroyWindow(frame);
-  Pump(100);
+  PumpFor(100);
   // The next drag goes as it should: pressed where it starts, let go where it ends.
   gMouse.clear();
   ASSERT_TRUE(Sh("xdotool mousemove 200 200 mousedown 1"));
-  for (int i = 0; i < 25 && gMouse.empty(); ++i) Pump(20);
+  for (int i = 0; i < 25 && gMouse.empty(); ++i) PumpFor(20);
   ASSERT_TRUE(Sh("xdotool mousemove 220 230 mouseup 1"));
-  for (int i = 0; i < 25 && (gMouse.empty() || gMouse.back().Msg != WM_LBUTTONUP); ++i) Pump(20);
+  for (int i = 0; i < 25 && (gMouse.empty() || gMouse.back().Msg != WM_LBUTTONUP); ++i) PumpFor(20);
   ASSERT_GE(gMouse.size(), 2u);
   EXPECT_EQ(gMouse.front().Msg, static_cast<UINT>(WM_LBUTTONDOWN));
   EXPECT_EQ(gMouse.front().Screen.x, 200);

@@ -40,7 +40,7 @@ class SdlPopupFocus : public SdlOnXvfbTest {
   std::string Type(const char* keys) {
     gTyped.clear();
     EXPECT_TRUE(Sh("xdotool type --delay 20 " + std::string(keys)));
-    for (int i = 0; i < 25 && gTyped.size() < 2 * std::string(keys).size(); ++i) Pump(20);
+    for (int i = 0; i < 25 && gTyped.size() < 2 * std::string(keys).size(); ++i) PumpFor(20);
     return gTyped;
   }
 };
@@ -48,28 +48,28 @@ class SdlPopupFocus : public SdlOnXvfbTest {
 TEST_F(SdlPopupFocus, PopupsLeaveTheKeyboardWithTheirOwner) {
   HWND main = Make("M", 0, 100, nullptr);
   ShowWindow(main, SW_SHOW);
-  Pump(400);
+  PumpFor(400);
   ASSERT_EQ(GetActiveWindow(), main);
   EXPECT_EQ(Type("a"), "Ma");
 
   // A list or menu shown without activating: the owner stays active and keeps the keyboard.
   HWND popup = Make("P", WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, 200, main);
   ShowWindow(popup, SW_SHOWNA);
-  Pump(400);
+  PumpFor(400);
   EXPECT_EQ(GetActiveWindow(), main);
   EXPECT_EQ(gDeactivations, 0);
   EXPECT_EQ(Type("b"), "Mb");
   DestroyWindow(popup);
-  Pump(300);
+  PumpFor(300);
   EXPECT_EQ(Type("c"), "Mc");
 
   // A dialog takes the keyboard; when it goes, the keyboard goes back to its owner.
   HWND dialog = Make("D", 0, 300, main);
   ShowWindow(dialog, SW_SHOW);
-  Pump(400);
+  PumpFor(400);
   EXPECT_EQ(Type("d"), "Dd");
   DestroyWindow(dialog);
-  Pump(400);
+  PumpFor(400);
   EXPECT_EQ(GetActiveWindow(), main);
   EXPECT_EQ(Type("e"), "Me");
   DestroyWindow(main);
@@ -78,13 +78,13 @@ TEST_F(SdlPopupFocus, PopupsLeaveTheKeyboardWithTheirOwner) {
 TEST_F(SdlPopupFocus, ClickGivesTheKeyboard) {
   HWND a = Make("A", 0, 100, nullptr);
   ShowWindow(a, SW_SHOW);
-  Pump(300);
+  PumpFor(300);
   HWND b = Make("B", 0, 400, nullptr);
   ShowWindow(b, SW_SHOW);
-  Pump(400);
+  PumpFor(400);
   EXPECT_EQ(Type("x"), "Bx");
   ASSERT_TRUE(Sh("xdotool mousemove 150 150 click 1"));
-  Pump(400);
+  PumpFor(400);
   EXPECT_EQ(GetActiveWindow(), a);
   EXPECT_EQ(Type("y"), "Ay");
   DestroyWindow(a);

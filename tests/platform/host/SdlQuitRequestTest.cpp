@@ -41,7 +41,7 @@ TEST_F(SdlQuitRequest, SignalsAreCloseRequests) {
   StartHost(QuitProc, "SdlQuit");
   HWND main = CreateWindowEx(0, "SdlQuit", "main", WS_POPUP, 100, 100, 150, 100, nullptr, nullptr, nullptr, nullptr);
   ShowWindow(main, SW_SHOW);
-  Pump(200);
+  PumpFor(200);
   gCloses = 0;
   SetQuitRequestWindow(main);
   for (int sig : {SIGINT, SIGTERM}) {
@@ -49,7 +49,7 @@ TEST_F(SdlQuitRequest, SignalsAreCloseRequests) {
     const int before = gCloses;
     std::raise(sig);
     // Bounded generously: under the sanitizers on a busy machine the signal's event comes late.
-    for (int i = 0; i < 250 && gCloses == before; ++i) Pump(20);
+    for (int i = 0; i < 250 && gCloses == before; ++i) PumpFor(20);
     EXPECT_EQ(gCloses, before + 1);
     EXPECT_TRUE(IsWindow(main));  // the window refused, the program goes on
   }

@@ -47,7 +47,7 @@ TEST_F(SdlSizingCursor, DiagonalCornersShowDoubleArrowsAlongTheirDiagonal) {
   HWND w = CreateWindowEx(0, "SdlSizing", "sizing", WS_OVERLAPPEDWINDOW, 100, 100, 200, 150, nullptr, nullptr,
                           nullptr, nullptr);
   ShowWindow(w, SW_SHOW);
-  Pump(300);
+  PumpFor(300);
   Display* d = XOpenDisplay(FServer.Display().c_str());
   ASSERT_TRUE(d);
   int event = 0, error = 0;
@@ -63,7 +63,7 @@ TEST_F(SdlSizingCursor, DiagonalCornersShowDoubleArrowsAlongTheirDiagonal) {
   for (const auto& c : kCorners) {
     SCOPED_TRACE(c.Corner);
     ASSERT_TRUE(Sh("xdotool mousemove " + std::to_string(c.X) + " " + std::to_string(c.Y)));
-    Pump(200);
+    PumpFor(200);
     const TQuadrants q = CursorQuadrants(d);
     const int along = c.Nwse ? std::min(q.NW, q.SE) : std::min(q.NE, q.SW);
     const int across = c.Nwse ? q.NE + q.SW : q.NW + q.SE;

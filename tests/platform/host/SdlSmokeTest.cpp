@@ -76,7 +76,7 @@ TEST(SdlSmoke, RealWindowClickedAndReadBack) {
   int r = 0, g = 0, b = 0;
   // The X server shows the window a little later: poll, with a generous limit.
   for (int i = 0; i < 50 && !(r == 255 && g == 0 && b == 0); ++i) {
-    Pump(100);
+    PumpFor(100);
     ASSERT_TRUE(ScreenPixel(server.Display(), 150, 170, r, g, b));
   }
   EXPECT_EQ(r, 255);
@@ -104,7 +104,7 @@ TEST(SdlSmoke, RealWindowClickedAndReadBack) {
   e.button.state = SDL_RELEASED;
   SDL_PushEvent(&e);
   for (int i = 0; i < 50 && !(r == 0 && g == 0 && b == 255); ++i) {
-    Pump(100);
+    PumpFor(100);
     ASSERT_TRUE(ScreenPixel(server.Display(), 150, 170, r, g, b));
   }
   EXPECT_EQ(gClicks, 1);
@@ -134,7 +134,7 @@ TEST(SdlSmoke, RealWindowClickedAndReadBack) {
   e.key.state = SDL_PRESSED;
   e.key.keysym.sym = SDLK_RETURN;
   SDL_PushEvent(&e);
-  for (int i = 0; i < 50 && gChars.size() < 3; ++i) Pump(20);
+  for (int i = 0; i < 50 && gChars.size() < 3; ++i) PumpFor(20);
   EXPECT_EQ(gChars, (std::vector<WPARAM>{0xC4, 0xE0, 13}));
 
   // Text set on the clipboard reaches the desktop clipboard as UTF-8.

@@ -60,7 +60,7 @@ class SdlStacking : public SdlOnXvfbTest {
 TEST_F(SdlStacking, RepaintDuringWorkReachesTheScreenAtOnce) {
   HWND main = Make("M", 100, 100, 200, 200, nullptr);
   ShowWindow(main, SW_SHOW);
-  Pump(400);
+  PumpFor(400);
   ASSERT_EQ(ScreenColor(200, 200), 0x0000FF);
   // An update while the program works: no message is processed afterwards.
   gMainColor = RGB(255, 255, 0);
@@ -79,18 +79,18 @@ TEST_F(SdlStacking, RepaintDuringWorkReachesTheScreenAtOnce) {
 TEST_F(SdlStacking, ClickOnTheDisabledOwnerKeepsTheModalDialogOnTop) {
   HWND main = Make("M", 100, 100, 400, 300, nullptr);
   ShowWindow(main, SW_SHOW);
-  Pump(400);
+  PumpFor(400);
   HWND dialog = Make("D", 200, 150, 150, 100, main);
   EnableWindow(main, FALSE);
   ShowWindow(dialog, SW_SHOW);
-  Pump(400);
+  PumpFor(400);
   ASSERT_EQ(ScreenColor(275, 200), 0xFF0000);
   ASSERT_TRUE(Sh("xdotool mousemove 120 120 click 1"));
-  Pump(400);
+  PumpFor(400);
   EXPECT_EQ(ScreenColor(275, 200), 0xFF0000) << "the owner came above its dialog";
   EXPECT_EQ(GetActiveWindow(), dialog);
   ASSERT_TRUE(Sh("xdotool type --delay 20 k"));
-  for (int i = 0; i < 25 && gTyped.empty(); ++i) Pump(20);
+  for (int i = 0; i < 25 && gTyped.empty(); ++i) PumpFor(20);
   EXPECT_EQ(gTyped, "Dk");
   EnableWindow(main, TRUE);
   DestroyWindow(dialog);

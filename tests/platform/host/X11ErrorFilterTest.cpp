@@ -99,7 +99,7 @@ TEST(X11ErrorFilterAtClose, TheFilterOutlivesTheHostsConnections) {
     RegisterClassEx(&wc);
     HWND w = CreateWindowEx(0, "AtClose", "w", WS_POPUP, 10, 10, 50, 50, nullptr, nullptr, nullptr, nullptr);
     ShowWindow(w, SW_SHOW);
-    Pump(200);
+    PumpFor(200);
     DestroyWindow(w);
     host.reset();
     Display* d = XOpenDisplay(server.Display().c_str());

@@ -21,12 +21,12 @@ TEST_P(ComboBoxXvfb, AMouseOpensTheListAClickTakesAnItemAndTheEditorKeepsTheKeyb
   auto* list = static_cast<TListBox*>(Combo->LookupData()->ListControl());
   ASSERT_NE(list, nullptr);
   ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(list->Handle()); }));
-  Pump(200);
+  PumpFor(200);
   EXPECT_EQ(XFocusName(), kCaption) << "the open list leaves the X input focus with the form";
   // The first click into the first list opened in this program.
   ASSERT_TRUE(ClickAt(Middle(list, list->ItemRect(3))));
   ASSERT_TRUE(PumpUntil([&] { return !Combo->HasOpenPopup(); })) << "the list closes";
-  Pump(200);
+  PumpFor(200);
   EXPECT_EQ(Combo->ItemIndex(), 3);
   EXPECT_EQ(Combo->GetText(), "Item 3");
   EXPECT_EQ(closes, 1);
@@ -56,10 +56,10 @@ TEST_P(ComboBoxXvfb, NoWayOfClosingTheListTakesTheKeyboardFromTheForm) {
   for (const TWay& way : ways) {
     SCOPED_TRACE(way.Name);
     Combo->SetFocus();
-    Pump(100);
+    PumpFor(100);
     way.Open();
     ASSERT_TRUE(PumpUntil([&] { return Combo->HasOpenPopup(); })) << "the list opens";
-    Pump(200);
+    PumpFor(200);
     EXPECT_EQ(XFocusName(), kCaption) << "while the list is open";
     way.Close();
     ASSERT_TRUE(PumpUntil([&] { return !Combo->HasOpenPopup(); })) << "the list closes";
@@ -72,7 +72,7 @@ TEST_P(ComboBoxXvfb, NoWayOfClosingTheListTakesTheKeyboardFromTheForm) {
 
 TEST_P(ComboBoxXvfb, TheGripSizesTheListBeyondTheFormAndTheListKeepsItsSize) {
   Fixed->SetFocus();
-  Pump(100);
+  PumpFor(100);
   Key("F4");
   ASSERT_TRUE(PumpUntil([&] { return Fixed->HasOpenPopup(); }));
   TuiCustomEditPopupWindow* popup = Fixed->PopupWindow();
@@ -93,7 +93,7 @@ TEST_P(ComboBoxXvfb, TheGripSizesTheListBeyondTheFormAndTheListKeepsItsSize) {
     X("mousemove " + At(p));
     EXPECT_TRUE(PumpUntil([&] { return CursorAt(p); })) << "the move to " << At(p) << " reached the program";
   }
-  Pump(100);
+  PumpFor(100);
   EXPECT_TRUE(Fixed->HasOpenPopup()) << "sizing leaves the list open";
   EXPECT_EQ(ScreenColor(inList), 0xFFFFFF) << "the list stays on the screen while it is sized";
   X("mouseup 1");

@@ -61,7 +61,7 @@ TEST(MaskEditXvfb, APastedNumberTakesTheMaskAndAFocusedDateShowsItsBlanks) {
     phone->SetTabOrder(0);
     form->Show();
     ASSERT_TRUE(PumpUntil([&] { return form->HandleAllocated() && IsWindowVisible(form->Handle()); }));
-    Pump(300);
+    PumpFor(300);
     ASSERT_TRUE(phone->Focused());
 
     // The number as people copy it, from another program.
@@ -77,13 +77,13 @@ TEST(MaskEditXvfb, APastedNumberTakesTheMaskAndAFocusedDateShowsItsBlanks) {
     // The focused date mask shows every blank whole, as the platform's edit shows the same text.
     date->SetFocus();
     ASSERT_TRUE(Sh("xdotool key End"));
-    Pump(300);
+    PumpFor(300);
     TWinControl* inner = date->InnerTextEdit()->HostedControl();
     const AnsiString blanks = inner->GetText();
     ASSERT_EQ(blanks.find('_'), 0u) << blanks;
     reference->SetText(blanks);
     HideCaret(inner->Handle());
-    Pump(300);
+    PumpFor(300);
     const TRect area = date->ViewInfo()->InnerArea;
     const std::vector<int> shown = ScreenInkRows(server.Display(), date,
                                                  TRect{area.left, area.top, area.right, area.bottom});

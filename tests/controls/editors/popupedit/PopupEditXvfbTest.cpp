@@ -25,7 +25,7 @@ TEST_P(PopupEditKeysXvfb, TheDropDownKeysCloseThePopupWhileTheHostedListHasTheKe
     SCOPED_TRACE(c.Keys);
     reasons.clear();
     Popup->SetFocus();
-    Pump(100);
+    PumpFor(100);
     bool listHadTheKeyboard = false, closedByTheKey = false;
     RunSteps({{Now, [&] { Key("F4"); }},
               {[&] { return Popup->HasOpenPopup() && List->Focused(); },
@@ -54,7 +54,7 @@ TEST_P(PopupEditXvfb, APressOnTheBorderSizesThePopup) {
   bool openWhileSizing = false;
   Integer listWidth = 0;
   Popup->SetFocus();
-  Pump(100);
+  PumpFor(100);
   RunSteps({{Now, [&] { Key("F4"); }},
             {[&] { return Popup->HasOpenPopup(); },
              [&] {

@@ -77,7 +77,7 @@ TEST(SplitterSdl, ADragThroughARealDesktopWindow) {
     form->Show();
     Uint32 formId = 0;
     for (int i = 0; i < 50 && formId == 0; ++i) {
-      Pump(50);
+      PumpFor(50);
       formId = SdlWindowOf(form->Handle());
     }
     ASSERT_NE(formId, 0u);
@@ -86,13 +86,13 @@ TEST(SplitterSdl, ADragThroughARealDesktopWindow) {
     PushMouse(SDL_MOUSEBUTTONDOWN, formId, origin.x, origin.y);
     PushMouse(SDL_MOUSEMOTION, formId, origin.x + 60, origin.y);
     for (int i = 0; i < 50 && (splitter->LineImage() == nullptr || splitter->LineImage()->GetLeft() != 100 + 314); ++i)
-      Pump(20);
+      PumpFor(20);
     ASSERT_NE(splitter->LineImage(), nullptr);
     HWND line = splitter->LineImage()->Handle();
     EXPECT_EQ(GetWindowLongPtr(line, GWL_STYLE) & WS_CHILD, 0);  // a top-level window of its own
     Uint32 lineId = 0;
     for (int i = 0; i < 50 && lineId == 0; ++i) {
-      Pump(20);
+      PumpFor(20);
       lineId = SdlWindowOf(line);
     }
     ASSERT_NE(lineId, 0u);
@@ -100,7 +100,7 @@ TEST(SplitterSdl, ADragThroughARealDesktopWindow) {
     PushMouse(SDL_MOUSEMOTION, lineId, 3, 100);
     PushMouse(SDL_MOUSEMOTION, lineId, 23, 100);
     PushMouse(SDL_MOUSEBUTTONUP, lineId, 23, 100);
-    for (int i = 0; i < 50 && splitter->Sizing(); ++i) Pump(20);
+    for (int i = 0; i < 50 && splitter->Sizing(); ++i) PumpFor(20);
     EXPECT_FALSE(splitter->Sizing());
     EXPECT_EQ(splitter->LineImage(), nullptr);
     EXPECT_EQ(panel->GetWidth(), 253 + 80);

@@ -65,7 +65,7 @@ struct TDialogScript {
   bool Run(TIEImageIO& IO, Word Pages) {
     Application->OnIdle = [this](TObject*, bool& Done) {
       Done = false;
-      PumpOnce();
+      PumpStep();
       TCustomForm* active = Screen->ActiveForm();
       if (active == nullptr || !active->Modal() || !active->Showing()) return;
       if (++Turns > MaxTurns) {
@@ -184,7 +184,7 @@ TEST(IOPreviewsOnDesktop, BothLayoutsShowTheirViewsOnScreen) {
         if (d == nullptr || !d->Modal() || !d->Showing()) return;
         shown = true;
         // One look per 20 ms turn of idle time until both views are on screen as painted.
-        PumpOnce();
+        PumpStep();
         if (++turns % 10 != 0) return;
         source = ViewScreenDifferences(session.Server.Display(), d->IEImage1);
         result = ViewScreenDifferences(session.Server.Display(), d->IEImage2);

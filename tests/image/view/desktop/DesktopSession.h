@@ -1,9 +1,9 @@
 #pragma once
 // A private X server with the desktop host on it and the forms and view units started; everything
-// is taken down in reverse order. A test without Xvfb ends skipped (failed under CI).
+// is taken down in reverse order. A test without Xvfb ends skipped (failed under CI). The message
+// loop is run with support/PumpMessages.h.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 
@@ -12,6 +12,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/host/HeadlessHost.h"
+#include "support/PumpMessages.h"
 #include "support/Tools.h"
 #include "support/Xvfb.h"
 
@@ -37,50 +38,6 @@ struct TDesktopSession {
     Host.reset();
   }
 };
-
-// Waits up to 20 ms for a message.
-inline void WaitAMoment() {
-  UINT_PTR t = SetTimer(nullptr, 0, 20, nullptr);
-  WaitMessage();
-  KillTimer(nullptr, t);
-}
-
-// Dispatches what is waiting, then waits up to 20 ms for more.
-inline void PumpOnce() {
-  MSG msg;
-  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
-  }
-  WaitAMoment();
-}
-
-// Dispatches one waiting message, or waits up to 20 ms for one. A timer whose steps outlast its
-// interval keeps the queue from ever running dry: the pumps below look at the clock after every
-// message.
-inline void PumpStep() {
-  MSG msg;
-  if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
-    return;
-  }
-  WaitAMoment();
-}
-
-// Pumps for Ms milliseconds of wall time.
-inline void PumpFor(int Ms) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(Ms);
-  while (std::chrono::steady_clock::now() < end) PumpStep();
-}
-
-// Pumps until Done holds, at most Ms milliseconds.
-template <typename F>
-bool PumpUntil(F&& Done, int Ms = 3000) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(Ms);
-  while (!Done() && std::chrono::steady_clock::now() < end) PumpStep();
-  return Done();
-}
 
 // A borderless view of W x H without scroll bars at (10, 10) of a form of FormW x FormH at (60, 50);
 // the form is shown by ShowViewForm once the view holds its picture.

@@ -1,0 +1,71 @@
+// The tests' message pumps (support/PumpMessages.h, support/PumpApplication.h) keep to the time they
+// are given even when a timer's handler outlasts the timer's interval, so that the queue never runs
+// dry; and they return as soon as the condition they wait for holds.
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "support/HeadlessForms.h"
+#include "support/PumpApplication.h"
+#include "support/PumpMessages.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int gTicks = 0;
+// A handler of 30 ms on a timer of 10 ms. It stops its timer after 150 ticks (4.5 s), so that a pump
+// that never looks at the clock while messages wait ends all the same, late, instead of hanging.
+void SlowTick(HWND, UINT, UINT_PTR Id, DWORD) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  if (++gTicks >= 150) KillTimer(nullptr, Id);
+}
+
+struct TPumpCase {
+  const char* Name;
+  std::function<void(int Ms)> Pump;
+};
+
+const TPumpCase kPumps[] = {
+    {"PumpFor", [](int Ms) { PumpFor(Ms); }},
+    {"PumpUntil", [](int Ms) { PumpUntil([] { return false; }, Ms); }},
+    {"PumpApplication", [](int Ms) { PumpApplication(Ms); }},
+    {"PumpApplicationUntil", [](int Ms) { PumpApplicationUntil([] { return false; }, Ms); }},
+};
+
+class PumpLoops : public HeadlessFormsTest {};
+
+}  // namespace
+
+TEST_F(PumpLoops, KeepToTheirTimeUnderATimerSlowerThanItsInterval) {
+  for (const TPumpCase& c : kPumps) {
+    gTicks = 0;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 10, SlowTick);
+    const auto start = Clock::now();
+    c.Pump(200);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+    KillTimer(nullptr, timer);
+    EXPECT_GE(ms, 200) << c.Name;
+    // 200 ms and the handler that runs when the time is up; 150 ticks would take 4.5 s.
+    EXPECT_LT(ms, 1500) << c.Name << " ran " << gTicks << " ticks";
+    EXPECT_GT(gTicks, 2) << c.Name << " handled no timer";
+  }
+}
+
+TEST_F(PumpLoops, UntilReturnsOnceTheConditionHolds) {
+  const std::function<bool(std::function<bool()>, int)> untils[] = {
+      [](std::function<bool()> Done, int Ms) { return PumpUntil(Done, Ms); },
+      [](std::function<bool()> Done, int Ms) { return PumpApplicationUntil(Done, Ms); },
+  };
+  for (const auto& until : untils) {
+    gTicks = 0;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 10, SlowTick);
+    const auto start = Clock::now();
+    EXPECT_TRUE(until([] { return gTicks >= 3; }, 5000));
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+    KillTimer(nullptr, timer);
+    EXPECT_EQ(gTicks, 3);
+    EXPECT_LT(ms, 1000);
+    EXPECT_FALSE(until([] { return false; }, 50));
+  }
+}
