@@ -5,6 +5,7 @@
 // The loop takes one message at a time and looks at the clock after each: a timer whose handler
 // outlasts its interval keeps the queue from ever running dry, so a loop that handles everything
 // waiting before it looks would never end.
+#include <algorithm>
 #include <chrono>
 
 #include "platform/ui/WinUser.h"
@@ -35,10 +36,16 @@ void PumpStepsFor(int AMs, S&& AStep) {
 }
 
 // Runs AStep until ADone holds, at most AMs milliseconds of wall time; whether it came to hold.
+// ADone is asked every 20 ms, not after every message: it may be slow (a look at the screen), and
+// what waits meanwhile (the painting it looks for) is handled in between.
 template <typename F, typename S>
 bool PumpStepsUntil(F&& ADone, int AMs, S&& AStep) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(AMs);
-  while (!ADone() && std::chrono::steady_clock::now() < end) AStep();
+  using Clock = std::chrono::steady_clock;
+  const auto end = Clock::now() + std::chrono::milliseconds(AMs);
+  while (!ADone() && Clock::now() < end) {
+    const auto slice = std::min(Clock::now() + std::chrono::milliseconds(20), end);
+    while (Clock::now() < slice) AStep();
+  }
   return ADone();
 }
 
