@@ -2,6 +2,7 @@
 // by the clock, fires its stop event, and the screen then shows the new picture; while it runs, the
 // screen shows its frames.
 #include <array>
+#include <chrono>
 #include <set>
 
 #include "DesktopSession.h"
@@ -80,7 +81,10 @@ TEST(TransitionOnDesktop, TheFramesOfACrossFadeReachTheScreenWhileItRuns) {
     const TPoint origin = v->ClientToScreen(TPoint{0, 0});
     std::set<std::array<int, 3>> between;
     int outside = 0, grabs = 0;
-    while (stops == 0) {
+    // Five times the transition's own length: a transition that never stops fails here, not by
+    // hanging the run.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (stops == 0 && std::chrono::steady_clock::now() < deadline) {
       PumpFor(40);
       if (stops != 0) break;
       const std::vector<unsigned char> shot = XScreenRGB(server.Display(), origin.x, origin.y, 240, 160);
@@ -96,6 +100,7 @@ TEST(TransitionOnDesktop, TheFramesOfACrossFadeReachTheScreenWhileItRuns) {
       if (!inRange) ++outside;
       else if (c != before && c != after) between.insert(c);
     }
+    ASSERT_EQ(stops, 1) << "the transition did not stop within 20 s";
     EXPECT_EQ(outside, 0);
     EXPECT_GE(between.size(), 3u) << "distinct frames between the pictures in " << grabs << " grabs";
   }
