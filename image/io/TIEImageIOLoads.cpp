@@ -20,8 +20,9 @@ TIEReaderProc TIEImageIO::MemberReader(const TIEFormatDescriptor& Format, Int64 
 void TIEImageIO::LoadFileViaStream(const AnsiString& FileName, const TIEFormatDescriptor& Format,
                                    const std::function<void(TStream&)>& StreamWork) {
   if (Format.Reader == nullptr) return Fail(true);  // no codec: the file is not even opened
-  TFileStream file(FileName, fmOpenRead | fmShareDenyWrite);
-  StreamWork(file);
+  ResetAbort();
+  const std::unique_ptr<TFileStream> file = OpenToRead(FileName);
+  StreamWork(*file);
   FIOParams->FileName = FileName;
 }
 
