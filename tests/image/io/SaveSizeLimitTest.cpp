@@ -56,9 +56,10 @@ std::pair<Integer, Integer> ReadSize(const std::string& Path) {
 struct TLimitCase {
   const char* Name;  // the file's name: its extension chooses the writer
   std::function<void(TIOParamsVals&)> Setup;
-  Integer Largest;   // the largest side written
-  const char* Shown; // file(1)'s words for a Largest x 1 image, %d the side
-  const char* ShownTall;
+  Integer Widest, Tallest;  // the largest sides written
+  const char* Shown;        // file(1)'s words for a Widest x 1 image, %d the side (nil: file(1)
+                            // reads it wrong)
+  const char* ShownTall;    // for a 1 x Tallest one (nil: file(1) reads it wrong)
 };
 
 std::string With(const char* Pattern, Integer Side) {
@@ -70,29 +71,35 @@ std::string With(const char* Pattern, Integer Side) {
 TEST_F(SaveSizeLimitTest, SidesBeyondAHeaderFieldAreRefusedAndTheFileKept) {
   RequireTools({"file"});
   const TLimitCase cases[] = {
-      {"a.gif", nullptr, 65535, "GIF image data, version 89a, %d x 1", "GIF image data, version 89a, 1 x %d"},
-      {"a.bmp", [](TIOParamsVals& P) { P.BMP_HeaderVersion = 2; }, 65535, "OS/2 1.x format, %d x 1",
+      {"a.gif", nullptr, 65535, 65535, "GIF image data, version 89a, %d x 1", "GIF image data, version 89a, 1 x %d"},
+      {"a.bmp", [](TIOParamsVals& P) { P.BMP_HeaderVersion = 2; }, 65535, 65535, "OS/2 1.x format, %d x 1",
        "OS/2 1.x format, 1 x %d"},
-      {"a.jpg", nullptr, 65500, "%dx1, components 3", "1x%d, components 3"},
-      {"a.tga", nullptr, 65535, "%d x 1 x 24", "1 x %d x 24"},
-      // 24-bit lines of 65535 pixels are 65536 bytes long: one more than the header holds.
-      {"a.pcx", nullptr, 65534, "[0, 0] - [%d, 0]", "[0, 0] - [0, %d]"},
+      // file(1) reads a JPEG's sides as signed numbers: only our reader looks at them.
+      {"a.jpg", nullptr, 65500, 65500, nullptr, nullptr},
+      {"a.tga", nullptr, 65535, 65535, "%d x 1 x 24", "1 x %d x 24"},
+      // PCX keeps the last column and row in 16 bits, and a plane's line length too: 24-bit lines
+      // of 65535 pixels are 65536 bytes long, one more than the header holds.
+      {"a.pcx", nullptr, 65534, 65536, "[0, 0] - [%d, 0]", "[0, 0] - [0, %d]"},
   };
   for (const TLimitCase& c : cases) {
     SCOPED_TRACE(c.Name);
     const std::string path = Dir / c.Name;
     for (const bool tall : {false, true}) {
       SCOPED_TRACE(tall ? "tall" : "wide");
-      const Integer w = tall ? 1 : c.Largest, h = tall ? c.Largest : 1;
+      const Integer largest = tall ? c.Tallest : c.Widest;
+      const Integer w = tall ? 1 : largest, h = tall ? largest : 1;
       const TSaved fits = Save(path, w, h, c.Setup);
       ASSERT_FALSE(fits.Aborting);
       // PCX names its last column and row, the others their sizes.
-      const Integer shownSide = std::string(c.Name) == "a.pcx" ? c.Largest - 1 : c.Largest;
+      const Integer shownSide = std::string(c.Name) == "a.pcx" ? largest - 1 : largest;
+      const char* shown = tall ? c.ShownTall : c.Shown;
       const std::string words = ShOutput("file -b '" + path + "'");
-      EXPECT_NE(words.find(With(tall ? c.ShownTall : c.Shown, shownSide)), std::string::npos) << words;
+      if (shown) {
+        EXPECT_NE(words.find(With(shown, shownSide)), std::string::npos) << words;
+      }
       EXPECT_EQ(ReadSize(path), std::make_pair(w, h));
       // One pixel more, and far more: refused, the file written before left as it was.
-      for (const Integer over : {c.Largest + 1, 70000}) {
+      for (const Integer over : {largest + 1, 70000}) {
         SCOPED_TRACE(over);
         const TSaved refused = Save(path, tall ? 1 : over, tall ? over : 1, c.Setup);
         EXPECT_TRUE(refused.Aborting);
