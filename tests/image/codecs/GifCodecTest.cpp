@@ -286,10 +286,10 @@ TEST_F(GifTest, BitDepthsAndBilevelImages) {
 }
 
 // A two-colour image written at 1 bit (as a two-colour GIF reads back) keeps its two colours as the
-// table, darker first: giftext lists them and ImageMagick shows them, whether the image holds them
-// in a palette (entries past the two unused) or as 24-bit pixels.
+// table, darker first, and ImageMagick shows them, whether the image holds them in a palette
+// (entries past the two unused) or as 24-bit pixels.
 TEST_F(GifTest, TwoColourImagesKeepTheirColoursAtOneBit) {
-  RequireTools({"giftext", "convert"});
+  RequireTools({"convert"});
   TScratchDir dir;
   // Blue, green, red: a red of grey 73 and a blue of grey 59, the darker.
   const TIERGBTriple red{30, 40, 200}, blue{180, 60, 10};
@@ -313,9 +313,10 @@ TEST_F(GifTest, TwoColourImagesKeepTheirColoursAtOneBit) {
     ASSERT_FALSE(w.Aborted);
     const std::string f = dir / "two.gif";
     WriteFile(f, w.Data);
-    const std::string listing = ShOutput("giftext -c '" + f + "'");
-    EXPECT_NE(listing.find("Global Color Map:"), std::string::npos) << listing;
-    EXPECT_NE(listing.find("0: 0ah 3ch b4h     1: c8h 28h 1eh"), std::string::npos) << listing;
+    // The table itself: the darker colour first, the lighter second.
+    ASSERT_GE(w.Data.size(), 19u);
+    EXPECT_EQ(w.Data[10] & 7, 0);  // two entries
+    EXPECT_EQ(TBytes(w.Data.begin() + 13, w.Data.begin() + 19), (TBytes{10, 60, 180, 200, 40, 30}));
     EXPECT_TRUE(SameRGB(ImageRGB(bmp), MagickRGB(f), 13));
   }
 }
