@@ -67,8 +67,8 @@ void TIEImageIO::RunLoad(TStream& Stream, const AnsiString& FileName, TIEFileFor
   TIEIOProgressRec rec = MakeProgressRec();
   FTargetImage->RemoveAlphaChannel(false);
   std::unique_ptr<TIEMask> alpha;
-  // Nothing to read is said as such, not as a header of another format.
-  if (IEStreamRemaining(Stream) == 0)
+  // An empty file is said as such, not as a header of another format.
+  if (!FileName.empty() && IEStreamRemaining(Stream) == 0)
     AbortWith(TIEAbortKind::Empty);
   else
     IEGuardedRead(rec, FTargetImage, [&] {

@@ -22,7 +22,13 @@ void TIEImageIO::LoadFileViaStream(const AnsiString& FileName, const TIEFormatDe
   if (Format.Reader == nullptr) return Fail(true);  // no codec: the file is not even opened
   ResetAbort();
   const std::unique_ptr<TFileStream> file = OpenToRead(FileName);
-  StreamWork(*file);
+  // An empty file is said as such, not as a header of another format.
+  if (file->Size() == 0) {
+    AbortWith(TIEAbortKind::Empty);
+    DoFinishWork();
+  } else {
+    StreamWork(*file);
+  }
   FIOParams->FileName = FileName;
 }
 
