@@ -506,6 +506,7 @@ TEST_F(OpenRoadTest, DamagedFilesAreRefusedAndKeepThePreviousImageAndResults) {
   // directory's offset (read by python from the header) lies past the cut.
   cut("-compress lzw TIFF", "cutlast.tif");
   std::filesystem::create_directory(*Dir / "folder.tif");
+  ASSERT_TRUE(Sh(": > '" + *Dir / "empty.png" + "' && : > '" + *Dir / "empty.tif" + "'"));
   ASSERT_EQ(ShOutput("python3 -c \"import struct, sys; d = open(sys.argv[1], 'rb').read(); "
                      "print(d[:4] == b'II*\\0' and struct.unpack('<I', d[4:8])[0] >= len(d))\" '" +
                      *Dir / "cutlast.tif" + "'"),
@@ -552,8 +553,11 @@ TEST_F(OpenRoadTest, DamagedFilesAreRefusedAndKeepThePreviousImageAndResults) {
       {"cut.png", cutAt + endOf("cut.png")}, {"cut.bmp", cutAt + "800036."}, {"cut.jpg", cutAt + endOf("cut.jpg")},
       {"cut.gif", "Неверный формат файла."}, {"cut.tif", cutAt + "133455."},
       {"cutlast.tif", cutAt + endOf("cutlast.tif")},
-      // A folder that no reader opens: the reason of the cut file before is not given again.
-      {"folder.tif", "Данный формат не поддерживается."}, {"huge.png", large},
+      // A folder under an image's name, and empty files: what they are, not a format without a
+      // reader (nor the reason of the cut file before).
+      {"folder.tif", "Не удалось открыть файл. Причина: под этим именем находится папка."},
+      {"empty.png", "Не удалось прочитать изображение из файла: файл пуст."},
+      {"empty.tif", "Не удалось прочитать изображение из файла: файл пуст."}, {"huge.png", large},
       {"huge.bmp", cutAt + "360054."}, {"huge.jpg", large}};
   for (const auto& [file, message] : cases) {
     SCOPED_TRACE(file);

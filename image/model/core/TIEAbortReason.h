@@ -13,10 +13,14 @@ enum class TIEAbortKind : Byte {
   NoImage,        // the file holds no image where one was asked for (an index past the images)
   DecoderFailed,  // the decoding library refused the data
   NoCodec,        // the program has no reader for the format
+  Empty,          // the file or stream holds no bytes
+  CannotOpen,     // the file cannot be opened for reading; SystemError: the system's error number
 };
 
 struct TIEAbortReason {
   TIEAbortKind Kind = TIEAbortKind::None;
   // A byte offset of the data (CutShort); -1 when none applies.
   Int64 At = -1;
+  // The system's error number (errno) of CannotOpen; 0 when none applies.
+  Integer SystemError = 0;
 };
