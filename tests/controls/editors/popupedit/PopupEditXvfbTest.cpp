@@ -1,5 +1,5 @@
 // The popup edit on a real desktop: the keys that close a drop-down close its popup while the
-// hosted list has the keyboard, and a press on the popup's border sizes it, with and without a
+// hosted list has the keyboard, the list's own Enter handler runs first, and a press on the popup's border sizes it, with and without a
 // window manager.
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../DropDownDesktopFixture.h"
+#include "platform/ui/VirtualKeys.h"
 
 namespace {
 
@@ -43,6 +44,47 @@ TEST_P(PopupEditKeysXvfb, TheDropDownKeysCloseThePopupWhileTheHostedListHasTheKe
     EXPECT_EQ(reasons, std::vector<TuiPopupCloseReason>{c.Reason});
     EXPECT_TRUE(PumpUntil([&] { return Popup->Focused(); })) << "the keyboard goes back to the editor";
     EXPECT_TRUE(PumpUntil([&] { return XFocusName() == kCaption; }));
+  }
+}
+
+// A hosted list whose own Enter handler takes the highlighted item sees Enter before the popup
+// does: the popup closes afterwards when the handler leaves the key, and stays open when it takes it.
+TEST_P(PopupEditKeysXvfb, TheHostedListsOwnEnterHandlerRunsBeforeThePopupCloses) {
+  std::vector<TuiPopupCloseReason> reasons;
+  Popup->GetProperties()->OnPopupClosed = [&](TObject*, TuiPopupCloseReason AReason) { reasons.push_back(AReason); };
+  struct TCase {
+    const char* Name;
+    bool HandlerTakesTheKey;
+    bool Closes;
+  };
+  for (const TCase& c : {TCase{"the handler leaves Enter", false, true}, TCase{"the handler takes Enter", true, false}}) {
+    SCOPED_TRACE(c.Name);
+    reasons.clear();
+    std::vector<std::string> taken;
+    bool openInHandler = false;
+    List->OnKeyDown = [&](TObject*, Word& AKey, TShiftState) {
+      if (AKey != VK_RETURN) return;
+      openInHandler = Popup->HasOpenPopup();
+      if (List->GetItemIndex() >= 0) taken.push_back(List->Items()->Strings(List->GetItemIndex()));
+      if (c.HandlerTakesTheKey) AKey = 0;
+    };
+    List->SetItemIndex(3);
+    Popup->SetFocus();
+    Pump(100);
+    bool closed = true;
+    RunSteps({{Now, [&] { Key("F4"); }},
+              {[&] { return Popup->HasOpenPopup() && List->Focused(); }, [&] { Key("Down Return"); }},
+              {[&] { return !taken.empty(); },
+               [&] {
+                 closed = !Popup->HasOpenPopup();
+                 Popup->ChangeDropDownState(false);  // ends the popup's loop when Enter did not
+               }}});
+    List->OnKeyDown = nullptr;
+    EXPECT_EQ(taken, std::vector<std::string>{"Sample 4"}) << "the list's handler saw Enter once, on the item below 3";
+    EXPECT_TRUE(openInHandler) << "the popup was still open when the handler ran";
+    EXPECT_EQ(closed, c.Closes);
+    EXPECT_EQ(reasons, std::vector<TuiPopupCloseReason>{c.Closes ? pcrAccept : pcrOther});
+    EXPECT_TRUE(PumpUntil([&] { return Popup->Focused(); })) << "the keyboard goes back to the editor";
   }
 }
 
