@@ -3,6 +3,7 @@
 #include "controls/editors/popup/SizingFrame.h"
 #include "controls/framework/base/ControlSupport.h"
 #include "controls/framework/base/Theme.h"
+#include "platform/forms/Forms.h"
 #include "platform/ui/Rects.h"
 #include "platform/ui/VirtualKeys.h"
 #include "platform/ui/WinStyles.h"
@@ -326,17 +327,24 @@ void TuiCustomEditPopupWindow::MouseDown(TMouseButton Button, TShiftState Shift,
   gState.Grab = TPoint{d.x == -1 ? X : GetWidth() - X, d.y == -1 ? Y : GetHeight() - Y};
   gState.Sizing = true;
   gState.LastFrame = TRect{};
-  SetCursor(SizingCursor(d));
+  ShowPointer(SizingCursor(d));
   DrawSizingFrame(BoundsRect());
+}
+
+// The pointer changes with the property at once: the window layer asks a window for its cursor
+// before the mouse move that changes the property, and not at all while the mouse is captured.
+void TuiCustomEditPopupWindow::ShowPointer(TCursor ACursor) {
+  SetCursor(ACursor);
+  if (Screen != nullptr && Screen->Cursor() == crDefault) ::SetCursor(Screen->Cursors(ACursor));
 }
 
 void TuiCustomEditPopupWindow::ShowSizingCursor(Integer X, Integer Y) {
   TPoint d;
   if (EditViewInfo()->GetSizingHitTest(X, Y, d)) {
-    SetCursor(SizingCursor(d));
+    ShowPointer(SizingCursor(d));
     gState.CursorShown = true;
   } else if (gState.CursorShown) {
-    SetCursor(crDefault);
+    ShowPointer(crDefault);
     gState.CursorShown = false;
   }
 }
