@@ -114,7 +114,7 @@ void TForm1::Loaded() {
   BindComponent(*this, PopupMenu3, "PopupMenu3");
   BindComponent(*this, OpenImageDialog, "OpenImageDialog");
   FLevelChartHeight = LevelChart->GetHeight();
-  FReportWidth = FReportFloor = Panel2->GetWidth();
+  FReportWidth = Panel2->GetWidth();
   Panel1->OnResize = [this](TObject*) { FitLevelChart(); };
   ResPage->OnResize = [this](TObject*) { FitReportPanel(); };
   uiSplitter2->OnMoved = [this](TObject*) { FLevelChartHeight = LevelChart->GetHeight(); };
@@ -124,14 +124,14 @@ void TForm1::Loaded() {
 namespace {
 // A pane that a splitter sizes, at the size the operator gave it (Kept) where there is room: its
 // largest size is what Space leaves once the splitter and the neighbouring pane's least size are
-// taken out, but never below Floor, and its own least size stands. Vertical: heights, else widths.
-void FitPane(TControl& Pane, TControl& Splitter, TControl& Neighbour, Integer Space, Integer Kept, Integer Floor,
-             bool Vertical) {
+// taken out, so that the neighbour never reaches past the page; its own least size stands.
+// Vertical: heights, else widths.
+void FitPane(TControl& Pane, TControl& Splitter, TControl& Neighbour, Integer Space, Integer Kept, bool Vertical) {
   TSizeConstraints& pane = *Pane.Constraints();
   const Integer least = Vertical ? pane.GetMinHeight() : pane.GetMinWidth();
-  const Integer room = std::max({least, Floor, Space - (Vertical ? Splitter.GetHeight() : Splitter.GetWidth()) -
-                                                   (Vertical ? Neighbour.Constraints()->GetMinHeight()
-                                                             : Neighbour.Constraints()->GetMinWidth())});
+  const Integer room = std::max(least, Space - (Vertical ? Splitter.GetHeight() : Splitter.GetWidth()) -
+                                           (Vertical ? Neighbour.Constraints()->GetMinHeight()
+                                                     : Neighbour.Constraints()->GetMinWidth()));
   if (Vertical) pane.SetMaxHeight(room);
   else pane.SetMaxWidth(room);
   const Integer size = std::clamp(Kept, least, room);
@@ -141,13 +141,10 @@ void FitPane(TControl& Pane, TControl& Splitter, TControl& Neighbour, Integer Sp
 }  // namespace
 
 void TForm1::FitLevelChart() {
-  FitPane(*LevelChart, *uiSplitter2, *KorvexChart, Panel1->ClientHeight(), FLevelChartHeight, 0, true);
+  FitPane(*LevelChart, *uiSplitter2, *KorvexChart, Panel1->ClientHeight(), FLevelChartHeight, true);
 }
 
-// A small window does not take the report below its described width, where all its values show.
-void TForm1::FitReportPanel() {
-  FitPane(*Panel2, *uiSplitter1, *Panel1, ResPage->ClientWidth(), FReportWidth, FReportFloor, false);
-}
+void TForm1::FitReportPanel() { FitPane(*Panel2, *uiSplitter1, *Panel1, ResPage->ClientWidth(), FReportWidth, false); }
 
 void TForm1::FormCreate(TObject*) {
   SrcImage->Blank();

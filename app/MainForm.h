@@ -150,8 +150,9 @@ class TForm1 : public TForm {
   // chart below keeps its least height inside the page (its splitter cannot push it lower either),
   // and takes back the height the operator gave it when there is room again.
   void FitLevelChart();
-  // Likewise the report's panel beside the charts, which keep their least width (room for ten bars
-  // with their marks side by side) unless the window is too small for both.
+  // Likewise the report's panel beside the charts, which keep their least width: room for ten bars
+  // with their marks side by side and the brightness axis to its end. The smallest window holds
+  // both the report at its described width, where all its values show, and the charts at theirs.
   void FitReportPanel();
   // The measurement with the dialog's settings, in the busy state; true when Esc stopped a step.
   bool Measure();
@@ -175,7 +176,6 @@ class TForm1 : public TForm {
   Integer FImageDpiX = 0;
   Integer FLevelChartHeight = 0;  // the brightness chart's height as described or dragged
   Integer FReportWidth = 0;       // the report panel's width as described or dragged
-  Integer FReportFloor = 0;       // and as described
 };
 
 // The application's message box: the platform's message dialog centred on the main form with the
