@@ -44,6 +44,7 @@ PUBLISHED_METHODS
   Method("SrcImageFinishWork", &Self::SrcImageFinishWork),
   Method("AppEventsHint", &Self::AppEventsHint),
   Method("AppEventsIdle", &Self::AppEventsIdle),
+  Method("AppEventsShortCut", &Self::AppEventsShortCut),
   Method("AppEventsException", &Self::AppEventsException),
   Method("AppEventsMessage", &Self::AppEventsMessage),
   Method("BOpenImageClick", &Self::BOpenImageClick),
@@ -265,10 +266,18 @@ void TForm1::AppEventsException(TObject*, Exception& E) {
   Application->ShowException(E);
 }
 
-void TForm1::CMDialogKey(TMessage& M) {
-  if (M.WParam == VK_ESCAPE) {
+void TForm1::AppEventsShortCut(TWMKey& Msg, bool&) {
+  if (Msg.CharCode == 27) {
     IO1->Aborting = true;
     AbortFlag = true;
+  }
+}
+
+void TForm1::CMDialogKey(TMessage& M) {
+  if (M.WParam == VK_ESCAPE) {
+    TWMKey key{WM_KEYDOWN, Word(M.WParam), M.LParam, 0};
+    bool handled = false;
+    AppEventsShortCut(key, handled);
   } else if (M.WParam == VK_TAB && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0) {
     Pages->SelectNextPage(GetKeyState(VK_SHIFT) >= 0);
     M.Result = 1;

@@ -115,6 +115,11 @@ class TForm1 : public TForm {
   void SrcImageFinishWork(TObject* Sender);
   void AppEventsHint(TObject* Sender);
   void AppEventsIdle(TObject* Sender, bool& Done);
+  // Esc raises the stop requests of the I/O component and of the window. It hears only the Esc
+  // that reaches the window as a dialog key, not every key the application sees: bound to the
+  // application's shortcut test it would also hear the Esc that closes the image's menu while a
+  // routine runs, or that a dialog or an edit takes, and stop the routine.
+  void AppEventsShortCut(TWMKey& Msg, bool& Handled);
   // What escaped a command, shown as the message loop shows it, memory that ran out in the
   // operator's words.
   void AppEventsException(TObject* Sender, Exception& E);
@@ -141,8 +146,8 @@ class TForm1 : public TForm {
 
  private:
   void FinishFinishWork();
-  // The dialog keys that the focused control leaves to the window: Esc stops the running routine,
-  // Ctrl+Tab (with Shift backwards) turns the pages wherever the focus is.
+  // The dialog keys that the focused control leaves to the window: Esc stops the running routine
+  // (AppEventsShortCut), Ctrl+Tab (with Shift backwards) turns the pages wherever the focus is.
   void CMDialogKey(TMessage& M);
   // Greys what waits for a running routine and offers it again afterwards.
   void UpdateCommands();
