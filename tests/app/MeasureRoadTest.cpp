@@ -1,6 +1,7 @@
 // The whole road as an operator takes it: the tray opened through the open dialog, measured with
 // the parameters dialog's defaults (Enter), and the report, the charts, the outlines and the
 // result image checked against the figures of the tray's design.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <new>
 
 #include "KernelTrayFile.h"
+#include "app/SaveFileStream.h"
 #include "MainWindowFixture.h"
 #include "chart/chart/Chart.h"
 #include "chart/series/ChartSeries.h"
@@ -556,6 +558,22 @@ TEST_F(MeasureRoadTest, AFullDiskIsToldAndKeepsTheSavedOutlines) {
   EXPECT_EQ(shown.Text, Cp(("Не удалось сохранить объекты в файл \"" + korvex +
                             "\": на диске недостаточно места.").c_str()));
   EXPECT_EQ(shown.Icon, UINT(MB_ICONHAND));
+  EXPECT_EQ(ShOutput("md5sum < '" + korvex + "'"), saved);
+  EXPECT_EQ(ShOutput("ls -A '" + disk + "' | tr '\\n' ' '"), "filler tray.korvex tray.png ");
+
+  // A writer that takes the refused write for an abort and goes on: the stream still refuses to
+  // put its file in place, and tells why.
+  {
+    TSaveFileStream file(korvex);
+    const std::vector<char> block(64 * 1024, 'x');
+    EXPECT_LT(file.Write(block.data(), Integer(block.size())), Integer(block.size()));
+    try {
+      file.CommitWhole();
+      ADD_FAILURE() << "committed after a refused write";
+    } catch (const EWriteError& E) {
+      EXPECT_EQ(E.ErrorCode(), ENOSPC);
+    }
+  }
   EXPECT_EQ(ShOutput("md5sum < '" + korvex + "'"), saved);
   EXPECT_EQ(ShOutput("ls -A '" + disk + "' | tr '\\n' ' '"), "filler tray.korvex tray.png ");
 }
