@@ -126,14 +126,14 @@ class ChartOnDesktop : public ::testing::Test {
       return {p[0], p[1], p[2]};
     }
   };
-  TShot Shot() {
+  TShot Shot(const std::string& Name = "chart-on-desktop") {
     const TPoint o = Chart->ClientToScreen(TPoint{0, 0});
     TShot s{XScreenRGB(FServer.Display(), o.x, o.y, Chart->ClientWidth(), Chart->ClientHeight()),
             Chart->ClientWidth()};
     if (const char* dir = std::getenv("VLET_CHART_PNG"))
       Sh("import -display " + FServer.Display() + " -window root -crop " + std::to_string(Chart->ClientWidth()) +
          "x" + std::to_string(Chart->ClientHeight()) + "+" + std::to_string(o.x) + "+" + std::to_string(o.y) +
-         " +repage '" + dir + "/chart-on-desktop.png'");
+         " +repage '" + dir + "/" + Name + ".png'");
     return s;
   }
   TXvfb FServer;
@@ -172,6 +172,50 @@ TEST_F(ChartOnDesktop, TabAndAClickGiveTheChartTheKeyboardAndTheWheelScrollsIt) 
   EXPECT_TRUE(PumpApplicationUntil([&] { return Chart->LeftAxis->Minimum > 1; }));
   EXPECT_NEAR(Chart->LeftAxis->Minimum, 3, 1e-9);
   EXPECT_NEAR(Chart->LeftAxis->Maximum, 103, 1e-9);
+}
+
+// Tab to the chart: X shows the desktop's dotted focus frame just inside the chart's frame (every
+// other pixel of its outline inverted) and nothing else changes; back on the edit it is gone.
+TEST_F(ChartOnDesktop, TabShowsWhereTheKeyboardIsAndLeavingTakesTheMarkAway) {
+  const TPoint e = Edit->ClientToScreen(TPoint{10, 10});
+  const std::string toEdit = "xdotool mousemove " + std::to_string(e.x) + " " + std::to_string(e.y) + " click 1";
+  ASSERT_TRUE(Sh(toEdit));
+  ASSERT_TRUE(PumpApplicationUntil([&] { return GetFocus() == Edit->Handle(); }));
+  PumpApplication(200);
+  const TShot before = Shot();
+  ASSERT_TRUE(Sh("xdotool key Tab"));
+  ASSERT_TRUE(PumpApplicationUntil([&] { return GetFocus() == Chart->Handle(); }));
+  PumpApplication(300);
+  const TShot focused = Shot("chart-focused");
+  ASSERT_FALSE(before.Rgb.empty());
+  ASSERT_FALSE(focused.Rgb.empty());
+
+  const int w = Chart->ClientWidth(), h = Chart->ClientHeight(), f = Chart->FrameWidth();
+  const TRect mark{f, f, w - f, h - f};
+  auto onOutline = [&](int X, int Y) {
+    const bool inside = X >= mark.left && X < mark.right && Y >= mark.top && Y < mark.bottom;
+    return inside && (X == mark.left || X == mark.right - 1 || Y == mark.top || Y == mark.bottom - 1);
+  };
+  int inverted = 0, elsewhere = 0, other = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const auto a = before.At(x, y), b = focused.At(x, y);
+      if (a == b) continue;
+      if (!onOutline(x, y)) ++elsewhere;
+      else if (b == std::array<int, 3>{255 - a[0], 255 - a[1], 255 - a[2]}) ++inverted;
+      else ++other;
+    }
+  const int outline = 2 * (mark.right - mark.left) + 2 * (mark.bottom - mark.top) - 4;
+  EXPECT_GE(inverted, outline / 2 - 2) << "a dotted frame of inverted pixels";
+  EXPECT_LE(inverted, outline / 2 + 2);
+  EXPECT_EQ(other, 0);
+  EXPECT_EQ(elsewhere, 0) << "the chart itself unchanged";
+
+  ASSERT_TRUE(Sh(toEdit));
+  ASSERT_TRUE(PumpApplicationUntil([&] { return GetFocus() == Edit->Handle(); }));
+  PumpApplication(300);
+  const TShot left = Shot();
+  EXPECT_TRUE(left.Rgb == before.Rgb) << "the focus mark goes with the focus";
 }
 
 TEST_F(ChartOnDesktop, CylinderBarsAndLegendSymbolsLookAsTheyShould) {
