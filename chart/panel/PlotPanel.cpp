@@ -268,14 +268,25 @@ void TCustomPlotPanel::DrawToMetafileCanvas(TCanvas* ACanvas, const TRect& Rect)
 
 std::unique_ptr<TBitmap> TCustomPlotPanel::RenderBitmap(TColor BackColour, const TRect& Rect,
                                                         TPixelFormat PixelFormat) {
+  // Drawn in 24 bits, where shadows blur and blends mix as on the screen, then given the format
+  // asked for.
   auto b = std::make_unique<TBitmap>();
-  b->SetPixelFormat(FCanvas3D->FullRotation() ? pf24bit : PixelFormat);
+  b->SetPixelFormat(pf24bit);
   b->SetSize(Rect.right - Rect.left, Rect.bottom - Rect.top);
   if (BackColour != clWhite) {
     b->Canvas()->Brush()->SetColor(BackColour);
     b->Canvas()->FillRect(Rect);
   }
-  DrawUnbuffered(b->Canvas(), Rect);
+  auto* gdi = dynamic_cast<TPlotCanvas3D*>(FCanvas3D.get());
+  if (gdi) gdi->TargetBitmap = b.get();
+  try {
+    DrawUnbuffered(b->Canvas(), Rect);
+  } catch (...) {
+    if (gdi) gdi->TargetBitmap = nullptr;
+    throw;
+  }
+  if (gdi) gdi->TargetBitmap = nullptr;
+  b->SetPixelFormat(FCanvas3D->FullRotation() ? pf24bit : PixelFormat);
   return b;
 }
 
