@@ -543,18 +543,18 @@ TEST_F(OpenRoadTest, DamagedFilesAreRefusedAndKeepThePreviousImageAndResults) {
   const std::vector<Byte> row(before, before + 800 * 3);
   const std::string unreadable = "Не удалось прочитать изображение из файла: файл повреждён или слишком велик.";
   const std::string cutAt = unreadable + " Причина: файл обрывается на байте ";
-  const std::string large = unreadable + " Причина: изображение больше, чем позволяет память.";
-  // The GIF's parameters already stop at the cut, before its colour table says its depth. The
-  // huge BMP's header asks for more rows than the file holds. The PNG's and JPEG's data end with
-  // their files.
+  const std::string beyond = unreadable + " Причина: размер изображения в заголовке больше, чем могут описать данные файла.";
+  // The GIF's parameters already stop at the cut, before its colour table says its depth. The huge
+  // files are whole by their own account (the BMP's file size is its length), their data far too
+  // few for their headers' sizes. The PNG's and JPEG's data end with their files.
   const auto endOf = [&](const char* Name) { return std::to_string(std::filesystem::file_size(*Dir / Name)) + "."; };
   const std::pair<const char*, std::string> cases[] = {
       {"cut.png", cutAt + endOf("cut.png")}, {"cut.bmp", cutAt + "800036."}, {"cut.jpg", cutAt + endOf("cut.jpg")},
       {"cut.gif", "Неверный формат файла."}, {"cut.tif", cutAt + "133455."},
       {"cutlast.tif", cutAt + endOf("cutlast.tif")},
       // A folder that no reader opens: the reason of the cut file before is not given again.
-      {"folder.tif", "Данный формат не поддерживается."}, {"huge.png", large},
-      {"huge.bmp", cutAt + "360054."}, {"huge.jpg", large}};
+      {"folder.tif", "Данный формат не поддерживается."}, {"huge.png", beyond},
+      {"huge.bmp", beyond}, {"huge.jpg", beyond}};
   for (const auto& [file, message] : cases) {
     SCOPED_TRACE(file);
     const int beeps = Host().Beeps();
