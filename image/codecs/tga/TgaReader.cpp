@@ -224,11 +224,12 @@ void ReadTgaStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   const Int64 pixelBytes = depth == 1 ? 1 : depth / 8;
   const bool bilevel = depth == 1;
   const Int64 needed = bilevel ? H : Int64(W) * H;
-  const Int64 describable = rle    ? IELargestDecoded(TIECoding::TgaRle, reader.Remaining(), pixelBytes)
-                            : bilevel ? IELargestDecoded(TIECoding::Plain, reader.Remaining(), (W + 7) / 8)
-                                   : IELargestDecoded(TIECoding::Plain, reader.Remaining(), pixelBytes);
+  const Int64 left = reader.Remaining();
+  const Int64 describable = rle       ? IELargestDecoded(TIECoding::TgaRle, left, pixelBytes)
+                            : bilevel ? IELargestDecoded(TIECoding::Plain, left, (W + 7) / 8)
+                                      : IELargestDecoded(TIECoding::Plain, left, pixelBytes);
   if (!IEDeclaredSizeFits(Progress, needed, describable, -1, W, H, bilevel ? 1 : 24)) return;
-  if (!IEAllocateChecked(Bitmap, W, H, depth == 1 ? ie1g : ie24RGB, Progress)) return;
+  if (!IEAllocateChecked(Bitmap, W, H, bilevel ? ie1g : ie24RGB, Progress)) return;
 
   TIEMask* mask = nullptr;
   std::vector<Byte> alpha;
