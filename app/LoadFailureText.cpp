@@ -14,6 +14,8 @@ AnsiString ReasonText(const TIEAbortReason& Reason) {
       return "файл обрывается раньше, чем кончается изображение"_cp1251;
     case TIEAbortKind::TooLarge:
       return "изображение больше, чем позволяет память"_cp1251;
+    case TIEAbortKind::SizeBeyondData:
+      return "размер изображения в заголовке больше, чем могут описать данные файла"_cp1251;
     case TIEAbortKind::BadHeader:
       return "заголовок файла не соответствует его формату"_cp1251;
     case TIEAbortKind::BadData:

@@ -7,6 +7,7 @@ enum class TIEAbortKind : Byte {
   None,
   CutShort,       // the data end before the image does; At: the byte where they end
   TooLarge,       // the image is larger than memory allows (a refused size or a failed allocation)
+  SizeBeyondData,  // the header declares a size the file's data cannot fill at their coding's largest ratio
   BadHeader,      // the header is not one of the format's
   BadData,        // the image data are damaged (a value, an offset or a code out of place)
   Unsupported,    // a layout, depth or coding the reader does not decode
