@@ -23,11 +23,14 @@ const char* SystemReason(int Code) {
 }
 }  // namespace
 
+AnsiString SystemErrorText(int Code) {
+  if (const char* reason = SystemReason(Code)) return Utf8ToAnsi(reason);
+  return "системная ошибка "_cp1251 + IntToStr(Code);
+}
+
 AnsiString FileErrorText(const Exception& E) {
-  if (const auto* stream = dynamic_cast<const EStreamError*>(&E); stream != nullptr && stream->ErrorCode() != 0) {
-    if (const char* reason = SystemReason(stream->ErrorCode())) return Utf8ToAnsi(reason);
-    return "системная ошибка "_cp1251 + IntToStr(stream->ErrorCode());
-  }
+  if (const auto* stream = dynamic_cast<const EStreamError*>(&E); stream != nullptr && stream->ErrorCode() != 0)
+    return SystemErrorText(stream->ErrorCode());
   if (dynamic_cast<const EWriteError*>(&E) != nullptr) return "данные не удалось записать на диск"_cp1251;
   if (dynamic_cast<const EReadError*>(&E) != nullptr) return "данные файла не удалось прочитать"_cp1251;
   if (dynamic_cast<const EOutOfMemory*>(&E) != nullptr) return "недостаточно памяти"_cp1251;

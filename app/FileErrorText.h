@@ -5,3 +5,5 @@
 #include "platform/rtl/Exceptions.h"
 
 AnsiString FileErrorText(const Exception& E);
+// The system's reason for its error number Code (errno), or "системная ошибка N".
+AnsiString SystemErrorText(int Code);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/FileErrorText.h"
 #include "platform/rtl/CodePage.h"
 
 namespace {
@@ -13,6 +14,8 @@ AnsiString ReasonText(const TIEAbortReason& Reason) {
       return "файл обрывается раньше, чем кончается изображение"_cp1251;
     case TIEAbortKind::TooLarge:
       return "изображение больше, чем позволяет память"_cp1251;
+    case TIEAbortKind::SizeBeyondData:
+      return "размер изображения в заголовке больше, чем могут описать данные файла"_cp1251;
     case TIEAbortKind::BadHeader:
       return "заголовок файла не соответствует его формату"_cp1251;
     case TIEAbortKind::BadData:
@@ -26,6 +29,8 @@ AnsiString ReasonText(const TIEAbortReason& Reason) {
     case TIEAbortKind::NoCodec:
       return "формат файла не поддерживается"_cp1251;
     case TIEAbortKind::None:
+    case TIEAbortKind::Empty:
+    case TIEAbortKind::CannotOpen:
       break;
   }
   return AnsiString();
@@ -34,6 +39,12 @@ AnsiString ReasonText(const TIEAbortReason& Reason) {
 }  // namespace
 
 AnsiString LoadFailureText(const TIEAbortReason& Reason) {
+  // A file that cannot be opened or holds nothing is neither damaged nor large.
+  if (Reason.Kind == TIEAbortKind::CannotOpen) {
+    const AnsiString why = Reason.SystemError != 0 ? SystemErrorText(Reason.SystemError) : AnsiString();
+    return "Не удалось открыть файл."_cp1251 + (why.empty() ? AnsiString() : " Причина: "_cp1251 + why + ".");
+  }
+  if (Reason.Kind == TIEAbortKind::Empty) return "Не удалось прочитать изображение из файла: файл пуст."_cp1251;
   AnsiString text = "Не удалось прочитать изображение из файла: файл повреждён или слишком велик."_cp1251;
   const AnsiString reason = ReasonText(Reason);
   if (!reason.empty()) text += " Причина: "_cp1251 + reason + ".";

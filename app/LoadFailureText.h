@@ -4,5 +4,5 @@
 #include "platform/rtl/Types.h"
 
 // "Не удалось прочитать изображение из файла: файл повреждён или слишком велик.", followed by the
-// reason when the reader gave one.
+// reason when the reader gave one; a file that cannot be opened and an empty one are said as such.
 AnsiString LoadFailureText(const TIEAbortReason& Reason);

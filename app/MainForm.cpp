@@ -44,6 +44,7 @@ PUBLISHED_METHODS
   Method("SrcImageFinishWork", &Self::SrcImageFinishWork),
   Method("AppEventsHint", &Self::AppEventsHint),
   Method("AppEventsIdle", &Self::AppEventsIdle),
+  Method("AppEventsShortCut", &Self::AppEventsShortCut),
   Method("AppEventsException", &Self::AppEventsException),
   Method("AppEventsMessage", &Self::AppEventsMessage),
   Method("BOpenImageClick", &Self::BOpenImageClick),
@@ -114,7 +115,7 @@ void TForm1::Loaded() {
   BindComponent(*this, PopupMenu3, "PopupMenu3");
   BindComponent(*this, OpenImageDialog, "OpenImageDialog");
   FLevelChartHeight = LevelChart->GetHeight();
-  FReportWidth = FReportFloor = Panel2->GetWidth();
+  FReportWidth = Panel2->GetWidth();
   Panel1->OnResize = [this](TObject*) { FitLevelChart(); };
   ResPage->OnResize = [this](TObject*) { FitReportPanel(); };
   uiSplitter2->OnMoved = [this](TObject*) { FLevelChartHeight = LevelChart->GetHeight(); };
@@ -124,14 +125,14 @@ void TForm1::Loaded() {
 namespace {
 // A pane that a splitter sizes, at the size the operator gave it (Kept) where there is room: its
 // largest size is what Space leaves once the splitter and the neighbouring pane's least size are
-// taken out, but never below Floor, and its own least size stands. Vertical: heights, else widths.
-void FitPane(TControl& Pane, TControl& Splitter, TControl& Neighbour, Integer Space, Integer Kept, Integer Floor,
-             bool Vertical) {
+// taken out, so that the neighbour never reaches past the page; its own least size stands.
+// Vertical: heights, else widths.
+void FitPane(TControl& Pane, TControl& Splitter, TControl& Neighbour, Integer Space, Integer Kept, bool Vertical) {
   TSizeConstraints& pane = *Pane.Constraints();
   const Integer least = Vertical ? pane.GetMinHeight() : pane.GetMinWidth();
-  const Integer room = std::max({least, Floor, Space - (Vertical ? Splitter.GetHeight() : Splitter.GetWidth()) -
-                                                   (Vertical ? Neighbour.Constraints()->GetMinHeight()
-                                                             : Neighbour.Constraints()->GetMinWidth())});
+  const Integer room = std::max(least, Space - (Vertical ? Splitter.GetHeight() : Splitter.GetWidth()) -
+                                           (Vertical ? Neighbour.Constraints()->GetMinHeight()
+                                                     : Neighbour.Constraints()->GetMinWidth()));
   if (Vertical) pane.SetMaxHeight(room);
   else pane.SetMaxWidth(room);
   const Integer size = std::clamp(Kept, least, room);
@@ -141,13 +142,10 @@ void FitPane(TControl& Pane, TControl& Splitter, TControl& Neighbour, Integer Sp
 }  // namespace
 
 void TForm1::FitLevelChart() {
-  FitPane(*LevelChart, *uiSplitter2, *KorvexChart, Panel1->ClientHeight(), FLevelChartHeight, 0, true);
+  FitPane(*LevelChart, *uiSplitter2, *KorvexChart, Panel1->ClientHeight(), FLevelChartHeight, true);
 }
 
-// A small window does not take the report below its described width, where all its values show.
-void TForm1::FitReportPanel() {
-  FitPane(*Panel2, *uiSplitter1, *Panel1, ResPage->ClientWidth(), FReportWidth, FReportFloor, false);
-}
+void TForm1::FitReportPanel() { FitPane(*Panel2, *uiSplitter1, *Panel1, ResPage->ClientWidth(), FReportWidth, false); }
 
 void TForm1::FormCreate(TObject*) {
   SrcImage->Blank();
@@ -268,10 +266,18 @@ void TForm1::AppEventsException(TObject*, Exception& E) {
   Application->ShowException(E);
 }
 
-void TForm1::CMDialogKey(TMessage& M) {
-  if (M.WParam == VK_ESCAPE) {
+void TForm1::AppEventsShortCut(TWMKey& Msg, bool&) {
+  if (Msg.CharCode == 27) {
     IO1->Aborting = true;
     AbortFlag = true;
+  }
+}
+
+void TForm1::CMDialogKey(TMessage& M) {
+  if (M.WParam == VK_ESCAPE) {
+    TWMKey key{WM_KEYDOWN, Word(M.WParam), M.LParam, 0};
+    bool handled = false;
+    AppEventsShortCut(key, handled);
   } else if (M.WParam == VK_TAB && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0) {
     Pages->SelectNextPage(GetKeyState(VK_SHIFT) >= 0);
     M.Result = 1;

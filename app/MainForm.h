@@ -115,6 +115,11 @@ class TForm1 : public TForm {
   void SrcImageFinishWork(TObject* Sender);
   void AppEventsHint(TObject* Sender);
   void AppEventsIdle(TObject* Sender, bool& Done);
+  // Esc raises the stop requests of the I/O component and of the window. It hears only the Esc
+  // that reaches the window as a dialog key, not every key the application sees: bound to the
+  // application's shortcut test it would also hear the Esc that closes the image's menu while a
+  // routine runs, or that a dialog or an edit takes, and stop the routine.
+  void AppEventsShortCut(TWMKey& Msg, bool& Handled);
   // What escaped a command, shown as the message loop shows it, memory that ran out in the
   // operator's words.
   void AppEventsException(TObject* Sender, Exception& E);
@@ -141,8 +146,8 @@ class TForm1 : public TForm {
 
  private:
   void FinishFinishWork();
-  // The dialog keys that the focused control leaves to the window: Esc stops the running routine,
-  // Ctrl+Tab (with Shift backwards) turns the pages wherever the focus is.
+  // The dialog keys that the focused control leaves to the window: Esc stops the running routine
+  // (AppEventsShortCut), Ctrl+Tab (with Shift backwards) turns the pages wherever the focus is.
   void CMDialogKey(TMessage& M);
   // Greys what waits for a running routine and offers it again afterwards.
   void UpdateCommands();
@@ -150,8 +155,9 @@ class TForm1 : public TForm {
   // chart below keeps its least height inside the page (its splitter cannot push it lower either),
   // and takes back the height the operator gave it when there is room again.
   void FitLevelChart();
-  // Likewise the report's panel beside the charts, which keep their least width (room for ten bars
-  // with their marks side by side) unless the window is too small for both.
+  // Likewise the report's panel beside the charts, which keep their least width: room for ten bars
+  // with their marks side by side and the brightness axis to its end. The smallest window holds
+  // both the report at its described width, where all its values show, and the charts at theirs.
   void FitReportPanel();
   // The measurement with the dialog's settings, in the busy state; true when Esc stopped a step.
   bool Measure();
@@ -175,7 +181,6 @@ class TForm1 : public TForm {
   Integer FImageDpiX = 0;
   Integer FLevelChartHeight = 0;  // the brightness chart's height as described or dragged
   Integer FReportWidth = 0;       // the report panel's width as described or dragged
-  Integer FReportFloor = 0;       // and as described
 };
 
 // The application's message box: the platform's message dialog centred on the main form with the

@@ -1,6 +1,7 @@
 // The views in step, the zoom and copy commands of the pop-up menus, and the objects file.
 #include "app/FileErrorText.h"
 #include "app/MainForm.h"
+#include "app/SaveFileStream.h"
 #include "chart/chart/Chart.h"
 #include "image/proc/TIEImageProc.h"
 #include "image/view/TIEImageVect.h"
@@ -62,10 +63,22 @@ void TForm1::N5Click(TObject*) {
                             Utf8ToAnsi(ExtractFileName(name)) + "\"?"_cp1251,
                         Caption(), mtConfirmation, TMsgDlgButtons{mbYes, mbNo}, mbNo) != mrYes)
     return;
+  // The layers and objects file with its images as PNG (format 8), as SaveAllToFile writes it,
+  // through a stream that keeps the reason of a write the disk refused: the writers above do not.
+  int refused = 0;
   try {
-    DstImage->SaveAllToFile(name, 8);
+    TSaveFileStream file(name);
+    try {
+      DstImage->SaveAllToStream(file, 8);
+    } catch (const Exception&) {
+      refused = file.WriteError();
+      throw;
+    }
+    file.CommitWhole();
   } catch (const Exception& E) {
-    FileFailed("Не удалось сохранить объекты в файл \""_cp1251, name, E);
+    const AnsiString what = "Не удалось сохранить объекты в файл \""_cp1251;
+    if (refused != 0) FileFailed(what, name, EWriteError(E.Message(), refused));
+    else FileFailed(what, name, E);
   }
 }
 

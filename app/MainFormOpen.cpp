@@ -22,9 +22,14 @@ namespace {
 // The reason the file is refused (CP1251), or an empty text.
 AnsiString Refusal(const AnsiString& FileName, TIEImageIO& IO) {
   if (!IsReadableFileExtension(FileName)) return "Неизвестный формат файла."_cp1251;
-  // A file cut short before the header says all (a TIFF whose directory was to come last) is
-  // neither of another format nor of another depth: the reader tells where it ends.
-  if (IO.Aborting && IO.AbortReason.Kind == TIEAbortKind::CutShort) return LoadFailureText(IO.AbortReason);
+  // A file cut short before the header says all (a TIFF whose directory was to come last), one
+  // that cannot be opened (no right to read it, a folder) and an empty one are neither of another
+  // format nor of another depth: the reason is told.
+  switch (IO.Aborting ? IO.AbortReason.Kind : TIEAbortKind::None) {
+    case TIEAbortKind::CutShort: case TIEAbortKind::CannotOpen: case TIEAbortKind::Empty:
+      return LoadFailureText(IO.AbortReason);
+    default: break;
+  }
   switch (IO.IOParams().FileType) {
     case ioTIFF: case ioGIF: case ioJPEG: case ioBMP: case ioPNG: break;
     default: return "Данный формат не поддерживается."_cp1251;

@@ -111,7 +111,12 @@ class TPlotCanvas3D : public TCanvas3D {
   int ProjectionCentreX = 0, ProjectionCentreY = 0;
   TRect Bounds = {};
 
-  // The off-screen bitmap while drawing goes into it (null when unbuffered, even when kept).
+  // A 24-bit bitmap that an unbuffered cycle draws into (an export), set by its caller: smooth
+  // shadows and blends work in it as they do in the off-screen bitmap.
+  TBitmap* TargetBitmap = nullptr;
+
+  // The bitmap drawing goes into: the off-screen one, or the target of an export (null when
+  // drawing goes elsewhere, even with a kept off-screen bitmap).
   TBitmap* DrawingBitmap() const;
 
   // ---- TPlotCanvas ----

@@ -10,7 +10,8 @@ TPlotCanvas3D::TPlotCanvas3D() = default;
 TPlotCanvas3D::~TPlotCanvas3D() { DeleteBitmap(); }
 
 TBitmap* TPlotCanvas3D::DrawingBitmap() const {
-  return Bitmap && ReferenceCanvas == Bitmap->Canvas() ? Bitmap.get() : nullptr;
+  if (Bitmap && ReferenceCanvas == Bitmap->Canvas()) return Bitmap.get();
+  return TargetBitmap && ReferenceCanvas == TargetBitmap->Canvas() ? TargetBitmap : nullptr;
 }
 
 // ---- draw cycle ----

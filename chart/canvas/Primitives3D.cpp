@@ -1,6 +1,7 @@
 // Solids and planes of 3-D charts from projected points, with sign tests instead of depth sorting and
 // side faces darkened for shading. In a 2-D cycle the points pass unprojected and the same calls
 // draw flat shapes.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -138,26 +139,42 @@ void TPlotCanvas3D::Cone(bool Vertical, int Left, int Top, int Right, int Bottom
   const TPointArray baseRing = ring(r, zr, Vertical ? Bottom : Left);
   const TPointArray farRing = ring(farR, farZR, Vertical ? Top : Right);
   const int shade = 256 / (2 * sides);
+  // A shape that points the other way (apex below its base, or left of it) shows its rings from the
+  // other side: every facing test turns round with it.
+  const bool flipped = Vertical ? Top > Bottom : Left > Right;
   // The facets stand for one curved side: each is edged in its own colour (a solid fill) or not at
   // all, and the pen then draws only the side's outline, its base edge and where it turns away,
   // instead of a stripe along every facet.
+  auto facing = [&](TPoint A, TPoint B, TPoint C) { return flipped ? Cross(A, B, C) < 0 : Cross(A, B, C) > 0; };
   std::vector<bool> shown(size_t(sides) + 1, false);
+  std::vector<int> order;
+  for (int k = 1; k <= sides; ++k) {
+    const TPoint b0 = baseRing[size_t(k - 1)], b1 = baseRing[size_t(k)], f0 = farRing[size_t(k - 1)],
+                 f1 = farRing[size_t(k)];
+    // Only triangles turned to the viewer: a cone's apex flattens one of each facet to a line.
+    shown[size_t(k)] = facing(b0, f1, f0) || facing(b0, b1, f1);
+    if (shown[size_t(k)]) order.push_back(k);
+  }
+  // The facets seen most nearly edge-on, at the side's outline, go last: each is then one unbroken
+  // line in its colour along the outline, not notches where a wider neighbour drew over it.
+  auto across = [&](int K) {
+    const TPoint a = baseRing[size_t(K - 1)], b = baseRing[size_t(K)];
+    return (Int64(b.x) - a.x) * (Int64(b.x) - a.x) + (Int64(b.y) - a.y) * (Int64(b.y) - a.y);
+  };
+  std::stable_sort(order.begin(), order.end(), [&](int A, int B) { return across(A) > across(B); });
   const TPenStyle penStyle = Pen->GetStyle();
   const TColor penColor = Pen->GetColor();
   const int penWidth = Pen->GetWidth();
   const bool solid = Brush->GetStyle() == bsSolid;
   Pen->SetStyle(solid ? psSolid : psClear);
   Pen->SetWidth(1);
-  for (int k = 1; k <= sides; ++k) {
+  for (int k : order) {
     const TPoint b0 = baseRing[size_t(k - 1)], b1 = baseRing[size_t(k)], f0 = farRing[size_t(k - 1)],
                  f1 = farRing[size_t(k)];
     if (DarkSides) DarkenBrush(base, shade * k);
     if (solid) Pen->SetColor(Brush->GetColor());
-    // Only triangles turned to the viewer: a cone's apex flattens one of each facet to a line.
-    const bool first = Cross(b0, f1, f0) > 0, second = Cross(b0, b1, f1) > 0;
-    if (first) Polygon({b0, f1, f0});
-    if (second) Polygon({b0, b1, f1});
-    shown[size_t(k)] = first || second;
+    if (facing(b0, f1, f0)) Polygon({b0, f1, f0});
+    if (facing(b0, b1, f1)) Polygon({b0, b1, f1});
   }
   Pen->SetStyle(penStyle);
   Pen->SetColor(penColor);
@@ -170,11 +187,12 @@ void TPlotCanvas3D::Cone(bool Vertical, int Left, int Top, int Right, int Bottom
       if (shown[size_t(k)] != shown[size_t(k == sides ? 1 : k + 1)]) Line(b1.x, b1.y, f1.x, f1.y);
     }
   if (DarkSides) DarkenBrush(base, DarkTopAmount);
-  // The rings turn about the axis from base to far end, so a ring that is no back face shows its far
-  // side: the far end faces the viewer and the base end faces away.
-  const bool baseAway = !IsBackFace(baseRing[0], baseRing[1], baseRing[2]);
-  Polygon(Vertical || baseAway ? TPointArray(farRing.begin(), farRing.end() - 1)
-                               : TPointArray(baseRing.begin(), baseRing.end() - 1));
+  // The end that faces the viewer: an upright shape's upper ring (its far one, or its base when it
+  // points down); a lying one's by its rings' turn, which shows the side towards the far end.
+  const bool baseAway = !IsBackFace(baseRing[0], baseRing[1], baseRing[2]) != flipped;
+  const bool farCap = Vertical ? !flipped : baseAway;
+  Polygon(farCap ? TPointArray(farRing.begin(), farRing.end() - 1)
+                 : TPointArray(baseRing.begin(), baseRing.end() - 1));
 }
 
 void TPlotCanvas3D::Pyramid(bool Vertical, int L, int T, int R, int B, int Z0, int Z1, bool DarkSides) {
@@ -183,7 +201,19 @@ void TPlotCanvas3D::Pyramid(bool Vertical, int L, int T, int R, int B, int Z0, i
     if (DarkSides) DarkenBrush(base, Amount);
   };
   const int zm = (Z0 + Z1) / 2;
-  auto tri = [&](TPoint A, TPoint B2, TPoint C) { Polygon({A, B2, C}); };
+  // Without a pen each face is edged in its own colour: a side seen almost edge-on is then an
+  // unbroken line along the outline, not notches where the fill finds no whole pixel.
+  const bool edged = Pen->GetStyle() == psClear && Brush->GetStyle() == bsSolid;
+  const int penWidth = Pen->GetWidth();
+  if (edged) Pen->SetStyle(psSolid), Pen->SetWidth(1);
+  auto tri = [&](TPoint A, TPoint B2, TPoint C) {
+    if (edged) Pen->SetColor(Brush->GetColor());
+    Polygon({A, B2, C});
+  };
+  auto plane = [&](auto&& Draw) {
+    if (edged) Pen->SetColor(Brush->GetColor());
+    Draw();
+  };
   if (Vertical) {
     const TPoint a = ProjectPoint((L + R) / 2, T, zm);
     const bool u = T < B;
@@ -198,7 +228,7 @@ void TPlotCanvas3D::Pyramid(bool Vertical, int L, int T, int R, int B, int Z0, i
     }
     if (IsBackFace(lb0, rb0, lb1) != !u) {
       darken(DarkTopAmount);
-      HorizPlane(L, B, R, Z0, Z1);
+      plane([&] { HorizPlane(L, B, R, Z0, Z1); });
     }
   } else {
     const TPoint a = ProjectPoint(R, (T + B) / 2, zm);
@@ -215,9 +245,10 @@ void TPlotCanvas3D::Pyramid(bool Vertical, int L, int T, int R, int B, int Z0, i
     // The base test of the upright pyramid turned by 90 degrees: Top..Bottom takes Left..Right's place.
     if (IsBackFace(lt0, lb0, lt1) != !u) {
       darken(DarkSideAmount);
-      VertPlane(L, T, B, Z0, Z1);
+      plane([&] { VertPlane(L, T, B, Z0, Z1); });
     }
   }
+  if (edged) Pen->SetStyle(psClear), Pen->SetWidth(penWidth);
 }
 
 void TPlotCanvas3D::TruncatedPyramid(const TRect& R, int StartZ, int EndZ, int TruncX, int TruncZ) {

@@ -335,12 +335,14 @@ int TCustomAxisPanel::MaxLabelWidth() {
 }
 
 int TCustomAxisPanel::MaxMarksWidth() {
-  // The widest mark text of the active series.
-  int widest = 0, lines = 0;
+  // The widest mark text of the active series, over every point: an axis labels each point with
+  // its mark text whether the mark is shown or not, so the series' WidestMark, which counts only
+  // the shown marks, would leave the labels of hidden ones too little room.
+  int widest = 0;
   for (int i = 0; i < SeriesCount(); ++i) {
     TChartSeries* s = SeriesAt(i);
     if (!s->GetActive()) continue;
-    for (int k = 0; k < s->PointCount(); ++k) widest = std::max(widest, WidestLineWidth(s->MarkTextOf(k), lines));
+    for (int k = 0; k < s->PointCount(); ++k) widest = std::max(widest, s->Marks()->MarkWidth(k));
   }
   return widest;
 }

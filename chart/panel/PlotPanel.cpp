@@ -16,6 +16,8 @@ BEGIN_MESSAGE_TABLE(TCustomPlotPanel)
   MESSAGE_HANDLER(CM_SYSCOLORCHANGE, &TCustomPlotPanel::CMSysColorChange)
   MESSAGE_HANDLER(WM_GETDLGCODE, &TCustomPlotPanel::WMGetDlgCode)
   MESSAGE_HANDLER(WM_ERASEBKGND, &TCustomPlotPanel::WMEraseBkgnd)
+  MESSAGE_HANDLER(WM_SETFOCUS, &TCustomPlotPanel::WMFocus)
+  MESSAGE_HANDLER(WM_KILLFOCUS, &TCustomPlotPanel::WMFocus)
 END_MESSAGE_TABLE
 
 bool ClipWhenPrinting = true;
@@ -115,13 +117,26 @@ void TCustomPlotPanel::Draw() { DrawToCanvas(ControlCanvas, GetClientRect()); }
 void TCustomPlotPanel::Paint() {
   if (IsPrinting) return;
   if (!FCanvas3D->RepaintFromBuffer()) Draw();
+  // The keyboard's place: the desktop's dotted frame just inside the panel's own frame, on the
+  // window only, so that no copy of the chart carries it.
+  if (Focused()) {
+    TRect r = GetClientRect();
+    const int frame = FrameWidth();
+    InflateRect(&r, -frame, -frame);
+    ControlCanvas->DrawFocusRect(r);
+  }
 }
 
-void TCustomPlotPanel::CalcPlotRect() {
+int TCustomPlotPanel::FrameWidth() {
   int frame = GetBorderWidth();
   if (GetBevelInner() != bvNone) frame += GetBevelWidth();
   if (GetBevelOuter() != bvNone) frame += GetBevelWidth();
   if (FBorder->GetVisible()) frame += FBorder->GetWidth();
+  return frame;
+}
+
+void TCustomPlotPanel::CalcPlotRect() {
+  const int frame = FrameWidth();
   if (CustomPlotRect) return;
   const int w = PanelBounds.right - PanelBounds.left, h = PanelBounds.bottom - PanelBounds.top;
   auto pixels = [&](int Margin, int Range) { return FMarginUnits == muPixels ? Margin : Margin * Range / 100; };
@@ -253,14 +268,25 @@ void TCustomPlotPanel::DrawToMetafileCanvas(TCanvas* ACanvas, const TRect& Rect)
 
 std::unique_ptr<TBitmap> TCustomPlotPanel::RenderBitmap(TColor BackColour, const TRect& Rect,
                                                         TPixelFormat PixelFormat) {
+  // Drawn in 24 bits, where shadows blur and blends mix as on the screen, then given the format
+  // asked for.
   auto b = std::make_unique<TBitmap>();
-  b->SetPixelFormat(FCanvas3D->FullRotation() ? pf24bit : PixelFormat);
+  b->SetPixelFormat(pf24bit);
   b->SetSize(Rect.right - Rect.left, Rect.bottom - Rect.top);
   if (BackColour != clWhite) {
     b->Canvas()->Brush()->SetColor(BackColour);
     b->Canvas()->FillRect(Rect);
   }
-  DrawUnbuffered(b->Canvas(), Rect);
+  auto* gdi = dynamic_cast<TPlotCanvas3D*>(FCanvas3D.get());
+  if (gdi) gdi->TargetBitmap = b.get();
+  try {
+    DrawUnbuffered(b->Canvas(), Rect);
+  } catch (...) {
+    if (gdi) gdi->TargetBitmap = nullptr;
+    throw;
+  }
+  if (gdi) gdi->TargetBitmap = nullptr;
+  b->SetPixelFormat(FCanvas3D->FullRotation() ? pf24bit : PixelFormat);
   return b;
 }
 
@@ -393,6 +419,12 @@ void TCustomPlotPanel::CMSysColorChange(TMessage& M) {
 void TCustomPlotPanel::WMGetDlgCode(TMessage& M) {
   DefaultHandler(&M);
   M.Result |= DLGC_WANTARROWS;
+}
+
+// The picture stays as it is: the window repaints from its buffer with or without the focus frame.
+void TCustomPlotPanel::WMFocus(TMessage& M) {
+  Inherited(TCustomPlotPanel::StaticClass(), M);
+  TCustomPanelNoCaption::Invalidate();
 }
 
 void TCustomPlotPanel::WMEraseBkgnd(TMessage& M) {

@@ -121,6 +121,8 @@ class TCustomPlotPanel : public TCustomPanelNoCaption {
   void BroadcastMouse(TPlotMouseAction Kind, TMouseButton Button, TShiftState Shift, int X, int Y);
   void CalcPlotRect();
   void UpdatePlotSize();
+  // Border width, bevels and border pen: what the panel's frame takes inside its edge.
+  int FrameWidth();
 
   TCanvas3D* Canvas3D() const { return FCanvas3D.get(); }
   TChartHiddenPen* Border() const { return FBorder.get(); }
@@ -215,4 +217,5 @@ class TCustomPlotPanel : public TCustomPanelNoCaption {
   void CMSysColorChange(TMessage& M);
   void WMGetDlgCode(TMessage& M);
   void WMEraseBkgnd(TMessage& M);
+  void WMFocus(TMessage& M);
 };

@@ -137,8 +137,11 @@ void TCustomBarSeries::AttachToChart(TCustomAxisPanel* Value) {
   SyncBarSettings(false);
 }
 
+// Bar series of one class or of a class and its descendant; a series of an ancestor class that is
+// no bar series (the plain series) shares nothing.
 bool TCustomBarSeries::SameBarClass(TChartSeries* Series) const {
-  return Series && (Series->InheritsFrom(ClassType()) || InheritsFrom(Series->ClassType()));
+  return dynamic_cast<TCustomBarSeries*>(Series) &&
+         (Series->InheritsFrom(ClassType()) || InheritsFrom(Series->ClassType()));
 }
 
 void TCustomBarSeries::SyncBarSettings(bool Store) {

@@ -76,6 +76,7 @@ bool IEProgressRowDone(TIEIOProgressRec& Progress) { return IEProgressAt(Progres
 
 bool IEImageSizeAcceptable(Int64 Width, Int64 Height, Integer BitsPerPixel) {
   if (Width < 1 || Height < 1 || Width > IEMaxImageSide || Height > IEMaxImageSide) return false;
+  if (Width * Height > IEMaxImagePixels) return false;
   const Int64 rowBytes = (Width * BitsPerPixel + 31) / 32 * 4;
   return rowBytes * Height <= IEMaxImageBytes;
 }

@@ -80,17 +80,14 @@ bool IEProgressAt(TIEIOProgressRec& Progress, Integer Done);
 // One more row done: Counter + 1, report; False when the operation is to stop.
 bool IEProgressRowDone(TIEIOProgressRec& Progress);
 
-// ---- what compressed data can describe
-// Deflate gives at most 1032 bytes for one byte of input (a length of 258 coded with its distance in
-// two bits); the constant covers a stream's first bytes. Readers size nothing beyond this.
-constexpr Int64 IEDeflateMaxRatio = 1032;
-inline Int64 IEInflatedBound(Int64 Compressed) { return Compressed * IEDeflateMaxRatio + 1024; }
-
 // ---- allocation
-// Sizes a reader accepts at all: both sides above 0 and up to this, and at most this many bytes of
-// pixels, so that a header cannot ask for more than the machine can give.
+// Sizes a reader accepts at all: both sides above 0 and up to this, at most this many bytes of
+// pixels, and at most as many pixels as a 24-bit image of that many bytes holds (every image can be
+// made one, and a decoder's time goes with its pixels), so that a header cannot ask for more than
+// the machine can give.
 constexpr Integer IEMaxImageSide = 1 << 20;
 constexpr Int64 IEMaxImageBytes = Int64(1) << 32;
+constexpr Int64 IEMaxImagePixels = IEMaxImageBytes / 3;
 bool IEImageSizeAcceptable(Int64 Width, Int64 Height, Integer BitsPerPixel);
 // Allocates Bitmap; on a refused size or a failed allocation sets the aborting flag (too large) and
 // answers False.

@@ -297,6 +297,7 @@ void TfIOPreviews::PageControl1Change(TObject*) {
   LoadSettings();
   ShowSettings();
   if (chkLockPreview->GetChecked()) MakePreview();
+  else ShowPageSize();
   Button4->SetEnabled(false);
 }
 

@@ -26,6 +26,7 @@ class TProgressBar;
 class TGroupBox;
 class TColorDialog;
 class TImage;
+class TStream;
 
 class TfIOPreviews : public TForm {
   DECLARE_METACLASS(TfIOPreviews, TForm)
@@ -151,6 +152,12 @@ class TfIOPreviews : public TForm {
   // After a change handler stored a differing value: a preview with the lock on; Apply enabled.
   void Changed(bool Differs);
   void WriteToParams();
+  // The source image written with the active page's settings (into the source view's own
+  // parameter set, not the edited one) into Into.
+  void SaveActivePage(TStream& Into);
+  // The active page's compressed size without a preview: a page reached with the lock off shows
+  // the size of its own format, not of the last preview's.
+  void ShowPageSize();
   void ShowSize(TLabel* Label, Int64 Bytes);
   void ShowCompressedSize(Int64 Bytes);
   // The colour panels: the picker on the result's palette, or the colour dialog without one.

@@ -27,6 +27,12 @@ struct TWaitCursor {
   ~TWaitCursor() { Screen->SetCursor(Saved); }
 };
 
+// The progress bar back at 0 however the save ends.
+struct TBarReset {
+  TProgressBar* Bar;
+  ~TBarReset() { Bar->SetPosition(0); }
+};
+
 // 2^(bits x samples), held at 2^25 so that deep images compare as "more than 256".
 Int64 ColorCount(const TIOParamsVals& P) {
   const Integer bits = P.BitsPerSample * P.SamplesPerPixel;
@@ -53,49 +59,76 @@ void TfIOPreviews::ShowCompressedSize(Int64 Bytes) {
   if (paired) ShowSize(SizeLabels[page ^ 1].Compressed, Bytes);
 }
 
-void TfIOPreviews::MakePreview() {
-  if (!PreviewsEnabled) return;
-  TWaitCursor wait;
+namespace {
+// JPEG and JPEG 2000 previews load the saved bytes back; the other formats only count them.
+bool KeepsBytes(TIOPreviewsPage Page) {
+  return Page == TIOPreviewsPage::JPEG1 || Page == TIOPreviewsPage::JPEG2 || Page == TIOPreviewsPage::J20001;
+}
+}  // namespace
+
+void TfIOPreviews::SaveActivePage(TStream& Into) {
   TIEImageIO* io = IEImage1->GetIO();
   io->DitherMethod = DitherMethod;
   TIOParamsVals& p = io->IOParams();
   const TIOPreviewsPage page = ActivePageKind();
   WritePreviewsPage(Settings, page, p);
+  switch (page) {
+    case TIOPreviewsPage::JPEG1:
+    case TIOPreviewsPage::JPEG2: io->SaveToStreamJpeg(Into); break;
+    case TIOPreviewsPage::J20001:
+      p.BitsPerSample = 8;
+      p.SamplesPerPixel = 3;
+      io->SaveToStreamJ2K(Into);
+      break;
+    case TIOPreviewsPage::TIFF1:
+    case TIOPreviewsPage::TIFF2: io->SaveToStreamTIFF(Into); break;
+    case TIOPreviewsPage::GIF1:
+    case TIOPreviewsPage::GIF2:
+      p.SamplesPerPixel = 1;
+      io->SaveToStreamGIF(Into);
+      break;
+    case TIOPreviewsPage::BMP1: io->SaveToStreamBMP(Into); break;
+    case TIOPreviewsPage::PCX1: io->SaveToStreamPCX(Into); break;
+    case TIOPreviewsPage::PNG1: io->SaveToStreamPNG(Into); break;
+    case TIOPreviewsPage::TGA1: io->SaveToStreamTGA(Into); break;
+  }
+}
+
+void TfIOPreviews::ShowPageSize() {
+  if (!PreviewsEnabled) return;
+  TWaitCursor wait;
+  ProgressDivisor = 1;
+  ProgressOffset = 0;
+  TMemoryStream kept;
+  TNulStream counter;
+  TStream& into = KeepsBytes(ActivePageKind()) ? static_cast<TStream&>(kept) : counter;
+  TBarReset reset{ProgressBar1};
+  SaveActivePage(into);
+  ShowCompressedSize(into.Size());
+}
+
+void TfIOPreviews::MakePreview() {
+  if (!PreviewsEnabled) return;
+  TWaitCursor wait;
+  TIOParamsVals& p = IEImage1->GetIO()->IOParams();
+  const TIOPreviewsPage page = ActivePageKind();
   const bool dither = DitherMethod != 0;
   ProgressDivisor = 1;
   ProgressOffset = 0;
-  try {
-    if (page == TIOPreviewsPage::JPEG1 || page == TIOPreviewsPage::JPEG2 || page == TIOPreviewsPage::J20001) {
-      const bool jpeg = page != TIOPreviewsPage::J20001;
+  {
+    TBarReset reset{ProgressBar1};
+    if (KeepsBytes(page)) {
       TMemoryStream stream;
       ProgressDivisor = 2;
-      if (jpeg) {
-        io->SaveToStreamJpeg(stream);
-      } else {
-        p.BitsPerSample = 8;
-        p.SamplesPerPixel = 3;
-        io->SaveToStreamJ2K(stream);
-      }
+      SaveActivePage(stream);
       ShowCompressedSize(stream.Size());
       stream.Seek(0, soBeginning);
       ProgressOffset = 50;
-      if (jpeg) IEImage2->GetIO()->LoadFromStreamJpeg(stream);
+      if (page != TIOPreviewsPage::J20001) IEImage2->GetIO()->LoadFromStreamJpeg(stream);
       else IEImage2->GetIO()->LoadFromStreamJ2K(stream);
     } else {
       TNulStream counter;
-      switch (page) {
-        case TIOPreviewsPage::TIFF1:
-        case TIOPreviewsPage::TIFF2: io->SaveToStreamTIFF(counter); break;
-        case TIOPreviewsPage::GIF1:
-        case TIOPreviewsPage::GIF2:
-          p.SamplesPerPixel = 1;
-          io->SaveToStreamGIF(counter);
-          break;
-        case TIOPreviewsPage::BMP1: io->SaveToStreamBMP(counter); break;
-        case TIOPreviewsPage::PCX1: io->SaveToStreamPCX(counter); break;
-        case TIOPreviewsPage::PNG1: io->SaveToStreamPNG(counter); break;
-        default: io->SaveToStreamTGA(counter); break;
-      }
+      SaveActivePage(counter);
       ShowCompressedSize(counter.Size());
       bool copied = true;
       try {
@@ -128,11 +161,7 @@ void TfIOPreviews::MakePreview() {
         }
       }
     }
-  } catch (...) {
-    ProgressBar1->SetPosition(0);
-    throw;
   }
-  ProgressBar1->SetPosition(0);
   IEImage2->LockUpdate();
   IEImage2->SetZoom(IEImage1->GetZoom());
   IEImage2->SetViewXY(IEImage1->GetViewX(), IEImage1->GetViewY());

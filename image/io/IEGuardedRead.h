@@ -1,7 +1,10 @@
 #pragma once
-// A file's header may ask for more memory than the machine gives. Such a failure is bad data like
-// any other: the read ends with the aborting flag set, its reason "too large", and no exception
-// leaves the load. The image the read was filling is left empty, whatever part of it was made.
+// Every reader runs inside this guard, and a failed read leaves its image by one rule: as it was
+// when the reader refused the file before making the image (a refused header), empty once it had
+// made it (cut or damaged data, a cancel), so that no part of a picture passes for the file's.
+// A header may also ask for more memory than the machine gives: that failure is bad data like any
+// other, the read ending with the aborting flag set, its reason "too large", no exception leaving
+// the load, and the image empty whatever part of it was made.
 #include <new>
 #include <stdexcept>
 
@@ -9,11 +12,30 @@
 #include "image/model/core/TIEIOProgressRec.h"
 #include "platform/rtl/Exceptions.h"
 
-// Target: the image being filled (nil: none).
+// Target: the image being filled (nil: none). A flag already set when the read starts is the
+// caller's own (a road that counts a frame not taken as failed) and changes nothing here.
 template <class TRead>
 void IEGuardedRead(const TIEIOProgressRec& Progress, TIEBitmap* Target, TRead&& Read) {
+  const bool abortingBefore = Progress.IsAborting();
+  Integer width = 0, height = 0;
+  TIEPixelFormat format = ieNull;
+  bool neededAllocation = true;
+  if (Target) {
+    width = Target->GetWidth(), height = Target->GetHeight(), format = Target->GetPixelFormat();
+    neededAllocation = Target->NeedsAllocation();
+    // The reader's Allocate then makes the image anew even at its old size and format, and the
+    // flag turns False: the image was made.
+    Target->SetNeedsAllocation(true);
+  }
   try {
     Read();
+    if (!Target) return;
+    const bool made = !Target->NeedsAllocation() || Target->GetWidth() != width ||
+                      Target->GetHeight() != height || Target->GetPixelFormat() != format;
+    if (!made)
+      Target->SetNeedsAllocation(neededAllocation);
+    else if (Progress.IsAborting() && !abortingBefore)
+      Target->FreeImage(true);
     return;
   } catch (const std::bad_alloc&) {
   } catch (const std::length_error&) {  // a container asked for more than it can hold

@@ -28,6 +28,7 @@ struct AviFile;
 struct AviStream;
 struct AviGetFrame;
 class TStream;
+class TFileStream;
 struct TIEFormatRecord;
 struct TIEFormatDescriptor;
 class TIEIOThread;
@@ -362,6 +363,9 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
                          const std::function<void(TStream&)>& StreamWork);
   // The parameter read shared by the file and stream forms.
   void ReadParams(TStream& Stream, TIEFileFormatCode Format);
+  // Opens a file to read; one that cannot be opened sets Aborting with the reason CannotOpen and the
+  // system's error number before the exception goes on to the caller.
+  std::unique_ptr<TFileStream> OpenToRead(const AnsiString& FileName);
   // The stream load of Format's record: its member, or the handler of a registered format.
   void LoadStreamByRecord(TStream& Stream, TIEFileFormatCode Format, bool ByCode);
   // The file load of a registered format's record through its read handler.

@@ -153,8 +153,12 @@ void TIEImageIO::CloseAVIFile() {
 void TIEImageIO::LoadFromAVIFile(const AnsiString& FileName) {
   // The whole road goes to one worker: the file must stay open until its frame is taken.
   if (HandOver(FileName, &TIEImageIO::LoadFromAVIFile)) return;
+  // A refused open keeps its reason (cut short, damaged lists): no frame load follows to replace it.
   OpenAVIFile(FileName);
-  LoadFromAVI(FIOParams->ImageIndex);
+  if (Aborting)
+    DoFinishWork();
+  else
+    LoadFromAVI(FIOParams->ImageIndex);
   CloseAVIFile();
   FIOParams->FileName = FileName;
   FIOParams->FileType = ioAVI;

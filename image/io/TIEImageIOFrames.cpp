@@ -1,4 +1,5 @@
 // The load and save frames every per-format method runs, and what follows a load.
+#include "image/codecs/IECodecIO.h"
 #include "image/io/IEFormatDescriptor.h"
 #include "image/io/IEGuardedRead.h"
 #include "image/io/TIEImageIO.h"
@@ -51,15 +52,29 @@ void TIEImageIO::FixDefaultDpi() {
   if (FIOParams->DpiY < 2) FIOParams->SetDpiY(IEDefaultDpiY);
 }
 
+std::unique_ptr<TFileStream> TIEImageIO::OpenToRead(const AnsiString& FileName) {
+  try {
+    return std::make_unique<TFileStream>(FileName, fmOpenRead | fmShareDenyWrite);
+  } catch (const EStreamError& E) {
+    AbortWith(TIEAbortKind::CannotOpen);
+    AbortReason.SystemError = E.ErrorCode();
+    throw;
+  }
+}
+
 void TIEImageIO::RunLoad(TStream& Stream, const AnsiString& FileName, TIEFileFormatCode Format,
                          const TIEReaderProc& Reader) {
   TIEIOProgressRec rec = MakeProgressRec();
   FTargetImage->RemoveAlphaChannel(false);
   std::unique_ptr<TIEMask> alpha;
-  IEGuardedRead(rec, FTargetImage, [&] {
-    Reader(Stream, *FTargetImage, *FIOParams, rec, {.AlphaMask = &alpha});
-    if (alpha) CopyFromTIEMask(*FTargetImage->GetAlphaChannel(), alpha.get());
-  });
+  // An empty file is said as such, not as a header of another format.
+  if (!FileName.empty() && IEStreamRemaining(Stream) == 0)
+    AbortWith(TIEAbortKind::Empty);
+  else
+    IEGuardedRead(rec, FTargetImage, [&] {
+      Reader(Stream, *FTargetImage, *FIOParams, rec, {.AlphaMask = &alpha});
+      if (alpha) CopyFromTIEMask(*FTargetImage->GetAlphaChannel(), alpha.get());
+    });
   // A failed read still sets the type and informs the view: the caller tests Aborting.
   FixDefaultDpi();
   if (AutoAdjustDPI) AdjustDpiBySize();
@@ -76,13 +91,13 @@ void TIEImageIO::Fail(bool Finish) {
 
 void TIEImageIO::LoadFromFileFrame(const AnsiString& FileName, TIEFileFormatCode Format, const TIEReaderProc& Reader) {
   if (!Reader) return Fail(true);  // no codec for the format
-  Aborting = true;  // stays set when the file cannot be opened
+  Aborting = true;  // stays set when there is no image to load into
   try {
     if (MakeConsistentBitmap({})) {
       FIOParams->ResetInfo();
-      TFileStream stream(FileName, fmOpenRead | fmShareDenyWrite);
       ResetAbort();
-      RunLoad(stream, FileName, Format, Reader);
+      const std::unique_ptr<TFileStream> stream = OpenToRead(FileName);
+      RunLoad(*stream, FileName, Format, Reader);
     }
   } catch (...) {
     DoFinishWork();

@@ -89,7 +89,7 @@ Integer ComposeFrames(TIEImageIO& IO, TStream& Stream) {
     params.GIF_Comments.Clear();
     std::unique_ptr<TIEMask> mask;
     ReadGifStream(Stream, frame, params, progress, {.AlphaMask = &mask, .ImageCount = &count});
-    // A failed frame is not drawn: the image keeps the last frame taken.
+    // A failed frame ends the load; the load guard empties an image already made of earlier frames.
     if (IO.Aborting) break;
     const TIEPixelFormat format = frame.GetPixelFormat();
     IO.FixDefaultDpi();
@@ -134,6 +134,8 @@ Integer ComposeFrames(TIEImageIO& IO, TStream& Stream) {
         CanvasInFrameFormat(*shown, resultFormat, converted);
         target.Assign(converted);
       }
+      // The image is made: a frame failing after it leaves it empty, even at its old size.
+      target.SetNeedsAllocation(false);
     }
     if (count > 0 && IO.ProgressMethod) IO.ProgressMethod(&IO, static_cast<Integer>(i * (100.0 / count)));
     if (IO.Aborting || i + 1 >= count || i + 1 == want + 1) break;

@@ -1,6 +1,7 @@
 // The parameter reads: only the header of an image into IOParams. They never raise.
 #include <memory>
 
+#include "image/codecs/IECodecIO.h"
 #include "image/io/IEFormatCodecs.h"
 #include "image/io/IEFormatDescriptor.h"
 #include "image/io/IEFormatDetection.h"
@@ -16,6 +17,8 @@ void TIEImageIO::ReadParams(TStream& Stream, TIEFileFormatCode Format) {
   rec.Reason = &AbortReason;
   TIEBitmap scratch;
   TIEBitmap& bitmap = FTargetImage != nullptr ? *FTargetImage : scratch;
+  // An empty file is of no format: said as such rather than as an unknown one.
+  if (IEStreamRemaining(Stream) == 0) return AbortWith(TIEAbortKind::Empty);
   const TIEFormatDescriptor* format = IEFindFormatDescriptor(Format);
   if (format != nullptr && format->ReadsParams) {
     const TIEReaderProc reader = IEFormatReader(*format);
@@ -36,9 +39,7 @@ void TIEImageIO::ParamsFromFileFormat(const AnsiString& FileName, TIEFileFormatC
   try {
     FIOParams->ResetInfo();
     ResetAbort();
-    Aborting = true;  // stays set, with no reason, when the file cannot be opened
-    file = std::make_unique<TFileStream>(FileName, fmOpenRead | fmShareDenyWrite);
-    ResetAbort();
+    file = OpenToRead(FileName);  // one that cannot be opened says why
     ReadParams(*file, Format);
   } catch (...) {
     FIOParams->FileType = ioUnknown;

@@ -235,6 +235,10 @@ class TIEImageVect : public TIEImageView, public TIEVObjectStore, public TIEVect
   double ZoomFactorX() const { return GetZoomX() / 100.0; }
   double ZoomFactorY() const { return GetZoomY() / 100.0; }
   void MemoEditKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+  // The newest entry of the object undo in use (nil when none, or with ObjAutoUndo off), and the
+  // newest entry taken off.
+  const void* NewestObjUndo();
+  void DropNewestObjUndo();
   // The hidden in-place editors, owned by the view as components.
   TIEEdit* FTextEdit = nullptr;
   TIETextControl* FMemoEdit = nullptr;
@@ -258,6 +262,12 @@ class TIEImageVect : public TIEImageView, public TIEVObjectStore, public TIEVect
   bool FDeferredSel = false;
   bool FDoubleFlag = false;
   hobj FEditing = -1;
+  // The snapshot the press took (nil when it took none).
+  const void* FPressSnapshot = nullptr;
+  // A text the mouse has just made, its editor open: it is given up, with its undo snapshot, when
+  // the editor closes without a letter typed.
+  hobj FNewText = -1;
+  const void* FNewTextSnapshot = nullptr;
   // The record's own text while the line editor's text is lent to it for a save.
   std::optional<AnsiString> FLentTextBack;
   TPoint FRawMouse{};

@@ -143,6 +143,8 @@ void TIEImageVect::CloseTextEditor() {
   TIEVObjRecord* r = FEditing >= 0 ? GetObjRecord(FEditing) : nullptr;
   if (r == nullptr) return;
   const bool destroying = ComponentState().Contains(TComponentStateFlag::csDestroying);
+  const bool newText = FEditing == FNewText;
+  FNewText = -1;
   if (r->Kind == iekTEXT) {
     TIEEdit* e = FTextEdit;
     r->Text = e->GetText();
@@ -160,6 +162,14 @@ void TIEImageVect::CloseTextEditor() {
   }
   if (OnDeactivateTextEdit) OnDeactivateTextEdit(this);
   if (!destroying && CanFocus()) SetFocus();
+  if (newText && r->Kind == iekTEXT && r->Text->empty() && !destroying) {
+    // Nothing was typed into the text just made: it goes as if it had never been made, and so does
+    // the undo step of its making while that is still the newest.
+    FEditing = -1;
+    RemoveNewestObject();
+    if (FNewTextSnapshot != nullptr && FNewTextSnapshot == NewestObjUndo()) DropNewestObjUndo();
+  }
+  FNewTextSnapshot = nullptr;
   DoVectorialChanged();
 }
 
@@ -309,6 +319,20 @@ void TIEImageVect::PushObjUndo(std::unique_ptr<TMemoryStream> Stream) {
     FObjUndo.erase(FObjUndo.begin());
   }
   FObjUndo.push_back(std::move(Stream));
+}
+
+const void* TIEImageVect::NewestObjUndo() {
+  if (!ObjAutoUndo) return nullptr;
+  if (FObjUndoMode == ieumSeparated) return FObjUndo.empty() ? nullptr : FObjUndo.back().get();
+  const TIEImageProc* p = GetProc();
+  return p->UndoCount() > 0 ? p->UndoObjects(p->UndoCount() - 1) : nullptr;
+}
+
+void TIEImageVect::DropNewestObjUndo() {
+  if (FObjUndoMode == ieumSeparated)
+    DropLastObjUndo();
+  else
+    GetProc()->DropLastUndo();
 }
 
 void TIEImageVect::DropLastObjUndo() {

@@ -68,7 +68,9 @@ void TIEImageVect::MouseDown(TMouseButton Button, TShiftState Shift, int X, int 
   }
   FPolySegHit = -1;
   FGestureChanged = false;
+  const void* newest = NewestObjUndo();
   SaveObjUndo();
+  FPressSnapshot = NewestObjUndo() != newest ? NewestObjUndo() : nullptr;
   if (ObjAutoUndo) FPressObjects = ObjectsState();
   const TIEVMouseModes vt = FMouseInteractVt;
   static constexpr std::pair<Cardinal, TIEVObjectKind> putModes[] = {
@@ -523,12 +525,7 @@ void TIEImageVect::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
     FGrip = 0;
   }
   // A selection, a rubber band or a drag that ends where it began flags a change but changes nothing.
-  if (left && ObjAutoUndo && (!FGestureChanged || ObjectsState() == FPressObjects)) {
-    if (FObjUndoMode == ieumSeparated)
-      DropLastObjUndo();
-    else
-      GetProc()->DropLastUndo();
-  }
+  if (left && ObjAutoUndo && (!FGestureChanged || ObjectsState() == FPressObjects)) DropNewestObjUndo();
   hobj h = -1;
   if (TIEVAttachedObject* a = AttachedAt(X, Y, h)) a->MouseUp(Button, Shift, X, Y);
   ShowMeasureHint(X, Y);
@@ -561,6 +558,9 @@ void TIEImageVect::ReleaseCreating() {
     if (OnDragLenEnd) OnDragLenEnd(this, FLastMeasure);
     return;
   }
+  const bool edit = (t.Kind == iekTEXT || t.Kind == iekMEMO) && EditNewText;
+  // A text without letters shows nothing: none is made unless its editor opens for typing them.
+  if (t.Kind == iekTEXT && !(edit && t.TextEditable) && (!t.Text || t.Text->empty())) return;
   DoVectorialChangedOnce();
   AddObjectFromRecord(t);
   const hobj last = ObjectsCount() - 1;
@@ -568,9 +568,13 @@ void TIEImageVect::ReleaseCreating() {
   DoNewObject(last);
   SelectObj(IEV_LAST_OBJECT);
   FGestureChanged = true;
-  if ((t.Kind == iekTEXT || t.Kind == iekMEMO) && EditNewText) {
+  if (edit) {
     FEditing = last;
     OpenTextEditor();
+    if (FEditing == last && t.Kind == iekTEXT) {
+      FNewText = last;
+      FNewTextSnapshot = FPressSnapshot;
+    }
   } else {
     DoVectorialChanged();
   }

@@ -368,7 +368,6 @@ class TIEImageView : public TIEView, public TIEImageViewServices {
 
   // ---- mouse interaction
   bool AutoScrollToCursor();
-  TTimer* AutoScrollTimer() const { return FAutoScrollTimer.get(); }
   void ResizeLayerByGrip(Integer X, Integer Y, bool Constrain);
   double GetDragScrollFactor() const { return FDragScrollFactor; }
   void SetDragScrollFactor(double Value) { FDragScrollFactor = Value; }

@@ -170,6 +170,16 @@ void TIEVObjectStore::FreeAllObjectData() {
   FSelected.clear();
 }
 
+void TIEVObjectStore::RemoveNewestObject() {
+  if (FObjects.empty()) return;
+  const hobj h = ObjectsCount() - 1;
+  ReleaseBitmapRef(FObjects.back());
+  FObjects.pop_back();
+  std::erase(FDrawOrder, h);
+  std::erase(FSelected, h);
+  ObjectsRepaint();
+}
+
 void TIEVObjectStore::RemoveAllObjects() {
   CancelInteraction();
   SaveObjUndo();

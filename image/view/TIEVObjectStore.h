@@ -43,6 +43,9 @@ class TIEVObjectStore {
   hobj AddNewObject();
   hobj AddObjectFromRecord(const TIEVObjRecord& Record);
   void RemoveAllObjects();
+  // Takes back the object added last, as if it had never been added: its record, its place in the
+  // drawing order and in the selection. Handles are indexes, so no other object's handle changes.
+  void RemoveNewestObject();
   // Nil for handles that name no record (-3, -4, out of range).
   TIEVObjRecord* GetObjRecord(hobj hobj);
   const TIEVObjRecord* GetObjRecord(hobj hobj) const;

@@ -13,6 +13,11 @@ void DesktopMainWindowTest::SetUp() {
   RequireTools({"Xvfb", "xdotool", "import"});
   Server = std::make_unique<TXvfb>();
   if (Server->Display().empty()) SkipOrFailUnderCI("Xvfb could not be started");
+  if (UnderWindowManager()) {
+    RequireTools({"openbox", "xprop", "xmessage"});
+    Manager = std::make_unique<TWindowManager>(Server->Display());
+    if (!Manager->Running()) SkipOrFailUnderCI("openbox could not be started");
+  }
   FScope = std::make_unique<TDesktopHostScope>(Server->Display());
   FHost = CreateDesktopHost();
   ASSERT_TRUE(FHost);
@@ -38,6 +43,7 @@ void DesktopMainWindowTest::TearDown() {
   FUnits.reset();
   FHost.reset();
   FScope.reset();
+  Manager.reset();
   Server.reset();
 }
 

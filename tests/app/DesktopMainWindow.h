@@ -1,6 +1,6 @@
 #pragma once
-// The program on a real desktop: the SDL2 host on a private Xvfb server (no window manager), every
-// unit started as the program entry starts them, the main window and the parameters dialog made and
+// The program on a real desktop: the SDL2 host on a private Xvfb server (openbox on it when a test
+// asks for a window manager), every unit started as the program entry starts them, the main window and the parameters dialog made and
 // the main window shown. Input comes through XTest (xdotool), as a user's would. Everything is taken
 // down again, the headless host and DISPLAY put back, for the tests that follow in this program.
 #include <gtest/gtest.h>
@@ -13,12 +13,15 @@
 #include "platform/rtl/Startup.h"
 #include "platform/ui/Host.h"
 #include "support/DesktopHostScope.h"
+#include "support/WindowManager.h"
 #include "support/Xvfb.h"
 
 class DesktopMainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // True for a desktop with a window manager, whose frame and size limits the window meets.
+  virtual bool UnderWindowManager() const { return false; }
 
   // xdotool with these arguments on the test's display (DISPLAY names it); true when it succeeded.
   bool XDo(const std::string& Args);
@@ -28,6 +31,7 @@ class DesktopMainWindowTest : public ::testing::Test {
   void Screenshot(const char* Name);
 
   std::unique_ptr<TXvfb> Server;
+  std::unique_ptr<TWindowManager> Manager;
   TForm1* Form = nullptr;
 
  private:

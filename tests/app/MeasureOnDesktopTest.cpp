@@ -3,12 +3,16 @@
 // opened by a right click while it runs, and closed by Esc, stops nothing: the measurement ends
 // complete, with the figures of the tray. While the menu is open the status line keeps the step's
 // name and the commands that wait for the measurement are greyed.
+#include <unistd.h>
+
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DesktopMainWindow.h"
 #include "KernelTrayFile.h"
+#include "chart/chart/Chart.h"
 #include "image/view/TIEImageVect.h"
 #include "platform/forms/BitBtn.h"
 #include "platform/forms/Button.h"
@@ -18,6 +22,7 @@
 #include "platform/forms/PageControl.h"
 #include "platform/forms/PopupMenuWindow.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/ui/controls/StandardControls.h"
 #include "support/PumpMessages.h"
 #include "support/ScratchDir.h"
 #include "support/Tools.h"
@@ -130,4 +135,127 @@ TEST_F(MeasureOnDesktop, EscStopsTheMeasurementAndTheReportSaysSo) {
   ASSERT_GT(Form->Memo1->Lines()->Count(), 2);
   EXPECT_EQ(Form->Memo1->Lines()->Strings(0), Cp("Измерение остановлено клавишей Esc:"));
   EXPECT_EQ(Form->Memo1->Lines()->Strings(1), Cp("результаты неполные."));
+}
+
+// The smallest window an operator can drag the frame to, under a window manager, after a
+// measurement: both charts whole on the screen. The brightness axis runs to 255: the tray's two
+// green levels, 70 and 170, stand at the middle of the red and the yellow bars, and from their
+// distance the ends of the plot's frame are read as levels. The distribution shows its ten marks,
+// and the tray's five kernels (0, 25, 50, 75 and 100 %) stand in the first, third, sixth, eighth
+// and tenth place.
+class SmallWindowOnDesktop : public MeasureOnDesktop {
+ protected:
+  bool UnderWindowManager() const override { return true; }
+};
+
+namespace {
+// The screen as X shows it, for looking at pixels by screen point.
+struct TScreenGrab {
+  int X = 0, Y = 0, W = 0, H = 0;
+  std::vector<unsigned char> Rgb;
+  bool Has(int Px, int Py) const { return Px >= X && Py >= Y && Px < X + W && Py < Y + H; }
+  bool Is(int Px, int Py, unsigned char R, unsigned char G, unsigned char B) const {
+    if (!Has(Px, Py)) return false;
+    const unsigned char* p = &Rgb[(std::size_t(Py - Y) * W + (Px - X)) * 3];
+    return p[0] == R && p[1] == G && p[2] == B;
+  }
+};
+// The runs of columns [First, Last] of a screen rectangle in which Hit holds for some row.
+std::vector<std::pair<int, int>> ColumnRuns(const TRect& R, const std::function<bool(int, int)>& Hit) {
+  std::vector<std::pair<int, int>> runs;
+  for (int x = R.left; x < R.right; ++x) {
+    bool hit = false;
+    for (int y = R.top; y < R.bottom && !hit; ++y) hit = Hit(x, y);
+    if (!hit) continue;
+    if (!runs.empty() && runs.back().second == x - 1) runs.back().second = x;
+    else runs.emplace_back(x, x);
+  }
+  return runs;
+}
+double Middle(const std::pair<int, int>& Run) { return (Run.first + Run.second) / 2.0; }
+TRect ScreenRect(TControl* C) {
+  const POINT p = C->ClientToScreen(TPoint{0, 0});
+  return TRect{p.x, p.y, p.x + C->GetWidth(), p.y + C->GetHeight()};
+}
+}  // namespace
+
+TEST_F(SmallWindowOnDesktop, ChartsWholeAfterAMeasurement) {
+  RequireTools({"xdotool"});
+  Form->SetWindowState(wsNormal);
+  Pump(300);
+  // The frame's lower right corner dragged far up and left: the window stops at its least size.
+  const int cornerX = Form->GetLeft() + Form->GetWidth() - 3, cornerY = Form->GetTop() + Form->GetHeight() - 3;
+  ASSERT_TRUE(XDo("mousemove " + Str(cornerX) + " " + Str(cornerY) + " mousedown 1"));
+  Pump(200);
+  for (int step = 1; step <= 3; ++step) {
+    XDo("mousemove " + Str(cornerX - 150 * step) + " " + Str(cornerY - 120 * step));
+    Pump(150);
+  }
+  ASSERT_TRUE(XDo("mouseup 1"));
+  Pump(500);
+  const std::string id = ShOutput("xdotool search --onlyvisible --pid " + Str(getpid()) + " | head -n 1");
+  ASSERT_FALSE(id.empty());
+  TScreenGrab screen;
+  for (const std::string& line : {std::string("X"), std::string("Y"), std::string("WIDTH"), std::string("HEIGHT")}) {
+    const std::string value =
+        ShOutput("xdotool getwindowgeometry --shell " + id.substr(0, id.find('\n')) + " | sed -n 's/^" + line + "=//p'");
+    ASSERT_FALSE(value.empty()) << line;
+    (line == "X" ? screen.X : line == "Y" ? screen.Y : line == "WIDTH" ? screen.W : screen.H) = std::stoi(value);
+  }
+  ASSERT_EQ(screen.W, 600);
+  ASSERT_EQ(screen.H, 450);
+
+  EXPECT_TRUE(Measure([] {}, [](TPopupMenuWindow*) {}).empty());
+  RECT tab{};
+  SendMessage(Form->Pages->Handle(), TCM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&tab));
+  const POINT at = ScreenPoint(Form->Pages, (tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2);
+  ASSERT_TRUE(XDo("mousemove " + Str(at.x) + " " + Str(at.y) + " click 1"));
+  ASSERT_TRUE(PumpUntil([&] { return Form->Pages->ActivePageIndex() == 2; }, 5000));
+  Pump(500);
+  Screenshot("charts-in-the-smallest-window");
+  screen.Rgb = XScreenRGB(Server->Display(), screen.X, screen.Y, screen.W, screen.H);
+  ASSERT_EQ(screen.Rgb.size(), std::size_t(screen.W) * screen.H * 3);
+
+  // The brightness chart: the level of a screen column from the bars of levels 70 and 170.
+  const TRect level = ScreenRect(Form->LevelChart);
+  const auto red = ColumnRuns(level, [&](int x, int y) { return screen.Is(x, y, 255, 0, 0); });
+  const auto yellow = ColumnRuns(level, [&](int x, int y) { return screen.Is(x, y, 255, 255, 0); });
+  ASSERT_EQ(red.size(), 1u);
+  ASSERT_EQ(yellow.size(), 1u);
+  const double perLevel = (Middle(yellow[0]) - Middle(red[0])) / 100.0;
+  ASSERT_GT(perLevel, 0.5);
+  const auto levelAt = [&](int X) { return 70 + (X - Middle(red[0])) / perLevel; };
+  // The frame's sides: the black columns nearest the bars that stay black all the red bar's height.
+  int barTop = level.bottom, barBottom = level.top;
+  for (int y = level.top; y < level.bottom; ++y)
+    if (screen.Is(red[0].first, y, 255, 0, 0)) barTop = std::min(barTop, y), barBottom = std::max(barBottom, y);
+  const auto side = [&](int x) {
+    for (int y = barTop; y <= barBottom; ++y)
+      if (!screen.Is(x, y, 0, 0, 0)) return false;
+    return true;
+  };
+  int left = red[0].first, right = yellow[0].second;
+  while (left >= level.left && !side(left)) --left;
+  while (right < level.right && !side(right)) ++right;
+  ASSERT_GE(left, level.left) << "the frame's left side is on the screen";
+  ASSERT_LT(right, level.right) << "the frame's right side is on the screen";
+  // Each bar's middle is read to half a pixel: the levels to about two.
+  EXPECT_NEAR(levelAt(left), 0, 2) << "the axis starts at " << levelAt(left);
+  EXPECT_NEAR(levelAt(right), 255, 2) << "the axis ends at " << levelAt(right);
+
+  // The distribution chart: a mark above each of the ten bars, and the five kernels' grey bars
+  // (wider than the dashed grid lines of the same grey) under the marks of their intervals.
+  const TRect korvex = ScreenRect(Form->KorvexChart);
+  const auto marks = ColumnRuns(korvex, [&](int x, int y) { return screen.Is(x, y, 255, 255, 225); });
+  ASSERT_EQ(marks.size(), 10u);
+  // The bars stand on the plot's floor, below the marks and their shadows: the lowest row of grey.
+  std::vector<std::pair<int, int>> bars;
+  for (int y = korvex.bottom - 1; y >= korvex.top && bars.empty(); --y)
+    for (const auto& run : ColumnRuns(TRect{korvex.left, y, korvex.right, y + 1},
+                                      [&](int x, int yy) { return screen.Is(x, yy, 128, 128, 128); }))
+      if (run.second - run.first >= 3) bars.push_back(run);
+  ASSERT_EQ(bars.size(), 5u);
+  const std::size_t places[] = {0, 2, 5, 7, 9};
+  for (std::size_t i = 0; i < 5; ++i)
+    EXPECT_NEAR(Middle(bars[i]), Middle(marks[places[i]]), 2.0) << "bar " << i;
 }

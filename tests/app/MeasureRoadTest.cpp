@@ -1,6 +1,7 @@
 // The whole road as an operator takes it: the tray opened through the open dialog, measured with
 // the parameters dialog's defaults (Enter), and the report, the charts, the outlines and the
 // result image checked against the figures of the tray's design.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <new>
 
 #include "KernelTrayFile.h"
+#include "app/SaveFileStream.h"
 #include "MainWindowFixture.h"
 #include "chart/chart/Chart.h"
 #include "chart/series/ChartSeries.h"
@@ -523,4 +525,55 @@ TEST_F(MeasureRoadTest, FailuresAnOperatorMeetsAreToldInRussian) {
   shown = shownFrom([] { throw std::bad_alloc(); });
   EXPECT_EQ(shown.Text, Cp("Недостаточно памяти для этой операции."));
   EXPECT_EQ(shown.Caption, Application->Title());
+}
+
+// The outlines saved onto a disk that fills up on the way (a small memory disk, filled by dd up to
+// the system's "No space left on device"): the operator reads that the disk is full, and the
+// outlines saved there before are still whole, with nothing left beside them.
+TEST_F(MeasureRoadTest, AFullDiskIsToldAndKeepsTheSavedOutlines) {
+  RequireTools({"mount", "umount", "dd", "md5sum"});
+  TScratchDir dir;
+  const std::string disk = dir / "disk";
+  std::filesystem::create_directory(disk);
+  if (ShStatus("mount -t tmpfs -o size=1m tmpfs '" + disk + "' 2>/dev/null") != 0)
+    SkipOrFailUnderCI("a memory disk cannot be mounted here");
+  struct TUnmount {
+    std::string Path;
+    ~TUnmount() { std::system(("umount -l '" + Path + "'").c_str()); }
+  } unmount{disk};
+  std::filesystem::copy_file(Tray, disk + "/tray.png");
+  OpenThroughDialog(disk + "/tray.png");
+  ASSERT_EQ(Form->ImageFileName, disk + "/tray.png");
+  MeasureWithEnter();
+  ASSERT_EQ(KernelLists().Count(), 5u);
+  const std::string korvex = disk + "/tray.korvex";
+  Form->N5->Click();
+  ASSERT_TRUE(FileExists(korvex));
+  const std::string saved = ShOutput("md5sum < '" + korvex + "'");
+
+  // The rest of the disk taken: dd stops where the system says it is full.
+  const std::string dd = ShOutput("dd if=/dev/zero of='" + disk + "/filler' bs=4k 2>&1 || true");
+  ASSERT_NE(dd.find("No space left on device"), std::string::npos) << dd;
+  const TShownMessage shown = MessageFrom([&] { Form->N5->Click(); });
+  EXPECT_EQ(shown.Text, Cp(("Не удалось сохранить объекты в файл \"" + korvex +
+                            "\": на диске недостаточно места.").c_str()));
+  EXPECT_EQ(shown.Icon, UINT(MB_ICONHAND));
+  EXPECT_EQ(ShOutput("md5sum < '" + korvex + "'"), saved);
+  EXPECT_EQ(ShOutput("ls -A '" + disk + "' | tr '\\n' ' '"), "filler tray.korvex tray.png ");
+
+  // A writer that takes the refused write for an abort and goes on: the stream still refuses to
+  // put its file in place, and tells why.
+  {
+    TSaveFileStream file(korvex);
+    const std::vector<char> block(64 * 1024, 'x');
+    EXPECT_LT(file.Write(block.data(), Integer(block.size())), Integer(block.size()));
+    try {
+      file.CommitWhole();
+      ADD_FAILURE() << "committed after a refused write";
+    } catch (const EWriteError& E) {
+      EXPECT_EQ(E.ErrorCode(), ENOSPC);
+    }
+  }
+  EXPECT_EQ(ShOutput("md5sum < '" + korvex + "'"), saved);
+  EXPECT_EQ(ShOutput("ls -A '" + disk + "' | tr '\\n' ' '"), "filler tray.korvex tray.png ");
 }

@@ -506,6 +506,7 @@ TEST_F(OpenRoadTest, DamagedFilesAreRefusedAndKeepThePreviousImageAndResults) {
   // directory's offset (read by python from the header) lies past the cut.
   cut("-compress lzw TIFF", "cutlast.tif");
   std::filesystem::create_directory(*Dir / "folder.tif");
+  ASSERT_TRUE(Sh(": > '" + *Dir / "empty.png" + "' && : > '" + *Dir / "empty.tif" + "'"));
   ASSERT_EQ(ShOutput("python3 -c \"import struct, sys; d = open(sys.argv[1], 'rb').read(); "
                      "print(d[:4] == b'II*\\0' and struct.unpack('<I', d[4:8])[0] >= len(d))\" '" +
                      *Dir / "cutlast.tif" + "'"),
@@ -543,18 +544,21 @@ TEST_F(OpenRoadTest, DamagedFilesAreRefusedAndKeepThePreviousImageAndResults) {
   const std::vector<Byte> row(before, before + 800 * 3);
   const std::string unreadable = "Не удалось прочитать изображение из файла: файл повреждён или слишком велик.";
   const std::string cutAt = unreadable + " Причина: файл обрывается на байте ";
-  const std::string large = unreadable + " Причина: изображение больше, чем позволяет память.";
-  // The GIF's parameters already stop at the cut, before its colour table says its depth. The
-  // huge BMP's header asks for more rows than the file holds. The PNG's and JPEG's data end with
-  // their files.
+  const std::string beyond = unreadable + " Причина: размер изображения в заголовке больше, чем могут описать данные файла.";
+  // The GIF's parameters already stop at the cut, before its colour table says its depth. The huge
+  // files are whole by their own account (the BMP's file size is its length), their data far too
+  // few for their headers' sizes. The PNG's and JPEG's data end with their files.
   const auto endOf = [&](const char* Name) { return std::to_string(std::filesystem::file_size(*Dir / Name)) + "."; };
   const std::pair<const char*, std::string> cases[] = {
       {"cut.png", cutAt + endOf("cut.png")}, {"cut.bmp", cutAt + "800036."}, {"cut.jpg", cutAt + endOf("cut.jpg")},
       {"cut.gif", "Неверный формат файла."}, {"cut.tif", cutAt + "133455."},
       {"cutlast.tif", cutAt + endOf("cutlast.tif")},
-      // A folder that no reader opens: the reason of the cut file before is not given again.
-      {"folder.tif", "Данный формат не поддерживается."}, {"huge.png", large},
-      {"huge.bmp", cutAt + "360054."}, {"huge.jpg", large}};
+      // A folder under an image's name, and empty files: what they are, not a format without a
+      // reader (nor the reason of the cut file before).
+      {"folder.tif", "Не удалось открыть файл. Причина: под этим именем находится папка."},
+      {"empty.png", "Не удалось прочитать изображение из файла: файл пуст."},
+      {"empty.tif", "Не удалось прочитать изображение из файла: файл пуст."}, {"huge.png", beyond},
+      {"huge.bmp", beyond}, {"huge.jpg", beyond}};
   for (const auto& [file, message] : cases) {
     SCOPED_TRACE(file);
     const int beeps = Host().Beeps();

@@ -74,8 +74,17 @@ class ResultsLayoutTest : public MainWindowTest {
     Host().MouseUp(from.x + Dx, from.y + Dy);
     Paint();
   }
-  // Every chart inside the panel that holds them, and drawn for its own size.
+  // The panes side by side inside their page, every chart inside the panel that holds them, and
+  // drawn for its own size.
   void ExpectChartsInside() {
+    const TRect page = Form->ResPage->GetClientRect();
+    for (TControl* pane : {static_cast<TControl*>(Form->Panel2), static_cast<TControl*>(Form->Panel1)}) {
+      SCOPED_TRACE(pane->Name().c_str());
+      const TRect r = pane->BoundsRect();
+      EXPECT_GE(r.left, page.left);
+      EXPECT_LE(r.right, page.right);
+      EXPECT_LE(r.bottom, page.bottom);
+    }
     const TRect room = Form->Panel1->GetClientRect();
     for (TChart* chart : {Form->LevelChart, Form->KorvexChart}) {
       SCOPED_TRACE(chart->Name().c_str());
@@ -216,8 +225,8 @@ TEST_F(ResultsLayoutTest, ChartsStayInsideTheirPage) {
   EXPECT_EQ(Form->KorvexChart->GetHeight(), Form->KorvexChart->Constraints()->GetMinHeight());
   ExpectChartsInside();
   // The report as wide as its splitter lets it: the charts keep their least width, room for their
-  // ten bars and marks. A smaller window takes that width back from the report (not below the
-  // width it was described with, where all its values show) and gives it back with the room.
+  // ten bars and marks. A smaller window takes that width back from the report and gives it back
+  // with the room.
   WindowSizes()[0].Apply(Form);
   Paint();
   Drag(Form->uiSplitter1, 2000, 0);
@@ -229,9 +238,12 @@ TEST_F(ResultsLayoutTest, ChartsStayInsideTheirPage) {
   Paint();
   EXPECT_LT(Form->Panel2->GetWidth(), widest);
   EXPECT_EQ(Form->Panel1->GetWidth(), Form->Panel1->Constraints()->GetMinWidth());
+  // The smallest window still holds the report at its described width beside the charts at theirs.
   WindowSizes()[3].Apply(Form);
   Paint();
-  EXPECT_EQ(Form->Panel2->GetWidth(), panelWidth);
+  EXPECT_GE(Form->Panel2->GetWidth(), panelWidth);
+  EXPECT_EQ(Form->Panel1->GetWidth(), Form->Panel1->Constraints()->GetMinWidth());
+  ExpectChartsInside();
   WindowSizes()[0].Apply(Form);
   Paint();
   EXPECT_EQ(Form->Panel2->GetWidth(), widest);

@@ -2,10 +2,12 @@
 // focus is, and Esc stops a running routine only when nothing else takes it; and Tab, which
 // stops only where the focus shows.
 #include "MainWindowFixture.h"
+#include "image/io/TIEImageIO.h"
 #include "image/view/TIEImageVect.h"
 #include "platform/forms/BitBtn.h"
 #include "platform/forms/Edit.h"
 #include "platform/forms/PageControl.h"
+#include "platform/rtl/PropInfo.h"
 #include "platform/ui/HostInput.h"
 #include "platform/ui/VirtualKeys.h"
 
@@ -46,15 +48,18 @@ TEST_F(MainWindowTest, CtrlTabTurnsThePagesWhereverTheFocusIs) {
   }
 }
 
-// Esc on the window raises the stop request; an Esc that the parameters dialog takes to cancel
-// itself does not (looked at before the idle step, which clears the request anyway).
+// Esc on the window raises both stop requests, the window's and the I/O component's; an Esc that
+// the parameters dialog takes to cancel itself does not (looked at before the idle step, which
+// clears the window's request anyway).
 TEST_F(MainWindowTest, EscStopsOnlyWhenNothingElseTakesIt) {
   Form->BOpen->SetFocus();
   Application->ProcessMessages();
   Host().PressKey(VK_ESCAPE);
   Application->ProcessMessages();
   EXPECT_TRUE(Form->AbortFlag);
+  EXPECT_TRUE(Form->IO1->Aborting);
   Form->AbortFlag = false;
+  Form->IO1->Aborting = false;
 
   bool raisedInDialog = true;
   EXPECT_TRUE(AnswerModal([&] { Form8->ShowModal(); },
@@ -65,6 +70,29 @@ TEST_F(MainWindowTest, EscStopsOnlyWhenNothingElseTakesIt) {
                           }));
   EXPECT_EQ(Form8->ModalResult(), mrCancel);
   EXPECT_FALSE(raisedInDialog);
+  EXPECT_FALSE(Form->IO1->Aborting);
+}
+
+// The window's shortcut handler keeps its name among the handlers a form description binds, and
+// what it does with a key: Esc (character code 27) raises both stop requests and leaves the key
+// unhandled; any other key changes nothing.
+TEST_F(MainWindowTest, TheShortCutHandlerRaisesTheStopRequestsForEsc) {
+  ASSERT_NE(FindPublishedMethod(TForm1::StaticClass(), "AppEventsShortCut"), nullptr);
+  struct TCase {
+    Word CharCode;
+    bool Stops;
+  };
+  for (const TCase c : {TCase{'A', false}, TCase{VK_RETURN, false}, TCase{VK_ESCAPE, true}}) {
+    SCOPED_TRACE(c.CharCode);
+    Form->AbortFlag = false;
+    Form->IO1->Aborting = false;
+    TWMKey key{WM_KEYDOWN, c.CharCode, 0, 0};
+    bool handled = false;
+    Form->AppEventsShortCut(key, handled);
+    EXPECT_EQ(Form->AbortFlag, c.Stops);
+    EXPECT_EQ(Form->IO1->Aborting, c.Stops);
+    EXPECT_FALSE(handled);
+  }
 }
 
 // Every Tab stop of the window, on every page, shows that it has the focus: the control's own

@@ -1,27 +1,21 @@
 #include "support/CappedChild.h"
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
-
-bool CappedChildrenWork() {
-#if defined(__SANITIZE_ADDRESS__)
-  return false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  return false;
-#else
-  return true;
-#endif
-#else
-  return true;
-#endif
-}
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
 
 namespace {
+
 // The address space the process holds now.
 std::int64_t AddressSpace() {
   long pages = 0;
@@ -31,19 +25,64 @@ std::int64_t AddressSpace() {
   }
   return std::int64_t(pages) * sysconf(_SC_PAGESIZE);
 }
+
+// Writes Text into the file Name; False when it cannot.
+bool WriteText(const char* Name, const std::string& Text) {
+  std::FILE* f = std::fopen(Name, "w");
+  if (!f) return false;
+  const bool written = std::fputs(Text.c_str(), f) >= 0;
+  return std::fclose(f) == 0 && written;
+}
+
+// A mount namespace of the process's own: as root directly, else inside a user namespace in which
+// the process keeps its own user and group.
+bool EnterMountNamespace() {
+  if (unshare(CLONE_NEWNS) == 0) return true;
+  const uid_t uid = getuid();
+  const gid_t gid = getgid();
+  return unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 && WriteText("/proc/self/setgroups", "deny") &&
+         WriteText("/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1") &&
+         WriteText("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1");
+}
+
+// Folder becomes a file system of Bytes that this process alone sees. False when that is not
+// allowed.
+bool MountPrivateFolder(const std::string& Folder, std::int64_t Bytes) {
+  if (!EnterMountNamespace()) return false;
+  // Nothing mounted here may reach the test's own view of the file systems.
+  if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+  // tmpfs takes a size of 0 for no limit: the smallest is a page.
+  const std::string options = "size=" + std::to_string(Bytes > 4096 ? Bytes : 4096) + ",mode=0700";
+  return mount("tmpfs", Folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
+}
+
+// The caps of the child, set in the child. False when one could not be set.
+bool SetCaps(const TCappedLimits& Limits, const std::string& Folder) {
+  MountPrivateFolder(Folder, Limits.TemporaryBytes);
+  if (setenv("TMPDIR", Folder.c_str(), 1) != 0) return false;
+  // A write past the file cap fails with an error instead of a signal.
+  std::signal(SIGXFSZ, SIG_IGN);
+  const rlim_t files = rlim_t(Limits.TemporaryBytes);
+  const rlimit fileCap{files, files};
+  const rlim_t space = rlim_t(AddressSpace() + Limits.Headroom);
+  const rlimit spaceCap{space, space};
+  // SIGXCPU at the limit, SIGKILL a second later should it be caught.
+  const rlimit cpuCap{rlim_t(Limits.CpuSeconds), rlim_t(Limits.CpuSeconds) + 1};
+  return setrlimit(RLIMIT_FSIZE, &fileCap) == 0 && setrlimit(RLIMIT_CPU, &cpuCap) == 0 &&
+         setrlimit(RLIMIT_AS, &spaceCap) == 0;
+}
+
 }  // namespace
 
-int RunCapped(std::int64_t Headroom, const std::function<int()>& Body) {
+TCappedRun RunCapped(const TCappedLimits& Limits, const std::function<int()>& Body) {
+  TCappedRun run;
+  std::string folder = (std::filesystem::temp_directory_path() / "capped-XXXXXX").string();
+  if (!mkdtemp(folder.data())) return run;
   std::fflush(nullptr);
+  const auto start = std::chrono::steady_clock::now();
   const pid_t pid = fork();
-  if (pid < 0) return -1;
   if (pid == 0) {
-    // A write past the cap fails with an error instead of a signal.
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit noFiles{0, 0};
-    const rlim_t space = rlim_t(AddressSpace() + Headroom);
-    const rlimit capped{space, space};
-    if (setrlimit(RLIMIT_FSIZE, &noFiles) != 0 || setrlimit(RLIMIT_AS, &capped) != 0) _exit(126);
+    if (!SetCaps(Limits, folder)) _exit(126);
     // Nothing may go back into the test's own frames: the child would run on as the test.
     int code = 125;
     try {
@@ -52,8 +91,30 @@ int RunCapped(std::int64_t Headroom, const std::function<int()>& Body) {
     }
     _exit(code);
   }
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return -1;
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
-  return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+  if (pid > 0) {
+    int status = 0;
+    bool stopped = false;
+    for (;;) {
+      const pid_t done = waitpid(pid, &status, WNOHANG);
+      if (done == pid) break;
+      if (done < 0) {
+        status = -1;
+        break;
+      }
+      const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+      if (!stopped && spent.count() > Limits.WallSeconds) {
+        kill(pid, SIGKILL);
+        stopped = true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    run.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (stopped) run.Code = 124;
+    else if (status >= 0 && WIFEXITED(status)) run.Code = WEXITSTATUS(status);
+    else if (status >= 0 && WIFSIGNALED(status)) run.Code = 128 + WTERMSIG(status);
+  }
+  // Without a file system of its own the child wrote into the folder itself.
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+  return run;
 }

@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,8 +14,6 @@
 #include <fstream>
 #include <thread>
 
-extern char** environ;
-
 TXvfb::TXvfb() {
   // The server picks a free display itself and tells its number: tests running in parallel never
   // race for one. It does not reset when its last client goes (-noreset): a test that closes one
@@ -25,8 +23,19 @@ TXvfb::TXvfb() {
   const std::string fd = std::to_string(fds[1]);
   const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
                         "-noreset", nullptr};
-  pid_t pid;
-  const bool spawned = posix_spawnp(&pid, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) == 0;
+  // The server goes when the test's process goes, however it ends: killed or crashed, the process
+  // runs no destructor, and a server left running would hold the test's output open, so that
+  // ctest waits for it to the timeout and reports a hang instead of the crash.
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(127);
+    close(fds[0]);
+    execvp("Xvfb", const_cast<char**>(argv));
+    _exit(127);
+  }
+  const bool spawned = pid > 0;
   close(fds[1]);
   std::string number;
   if (spawned) {

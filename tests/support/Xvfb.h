@@ -9,6 +9,7 @@
 class TXvfb {
  public:
   // Starts Xvfb (1280 x 1024 x 24) on a free display number; Display() is empty when it could not.
+  // The server is stopped with the object, and also when the thread that made it ends.
   TXvfb();
   ~TXvfb();
   TXvfb(const TXvfb&) = delete;

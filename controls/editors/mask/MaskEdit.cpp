@@ -230,15 +230,14 @@ void TuiCustomMaskEdit::PasteValueFromClipboard() {
 void TuiCustomMaskEdit::ReplaceSelection(const AnsiString& AText) {
   if (!HasMask()) return TuiCustomTextEdit::ReplaceSelection(AText);
   AnsiString text;
-  Integer caret = 0;
-  if (!FMode->Paste(AText, text, caret)) {
+  if (!FMode->BeforePaste(AText, text)) {
     FMode->ErrorBeep();
     return;
   }
   // The mode made the whole text: it replaces the inner text as the mask shows it.
   MaskSetSelectionInternally(0, static_cast<Integer>(InnerText().size()));
   TuiCustomTextEdit::ReplaceSelection(text);
-  SetSelStart(caret);
+  FMode->PasteDone();
 }
 
 void TuiCustomMaskEdit::CutValueToClipboard() {

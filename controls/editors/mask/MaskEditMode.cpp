@@ -15,6 +15,23 @@ void TuiMaskEditCustomMode::ErrorBeep() {
   if (properties != nullptr && properties->MaskBeepOnError()) MessageBeep(0);
 }
 
+bool TuiMaskEditCustomMode::BeforePaste(const AnsiString& AText, AnsiString& ANewText) {
+  Integer caret = 0;
+  if (!Paste(AText, ANewText, caret)) {
+    FPastedCaret = -1;
+    return false;
+  }
+  FPastedCaret = caret;
+  return true;
+}
+
+void TuiMaskEditCustomMode::PasteDone() {
+  if (FPastedCaret < 0) return;
+  const Integer caret = FPastedCaret;
+  FPastedCaret = -1;
+  if (FEdit != nullptr) FEdit->MaskSetSelStart(caret);
+}
+
 bool TuiMaskEditCustomMode::HasLiveEdit() { return FEdit != nullptr && FEdit->MaskEditLive(); }
 
 IuiMaskModeProperties* TuiMaskEditCustomMode::ModeProperties() {

@@ -19,6 +19,11 @@ class TuiMaskEditCustomMode {
   // caret after the pasted part. The pasted text may hold the mask's literals and forced
   // characters or leave them out; False when it cannot stand there as it is.
   virtual bool Paste(const AnsiString& AText, AnsiString& ANewText, Integer& ACaret) = 0;
+  // A paste in two steps round the replacement of the inner text: BeforePaste works out the new
+  // text (Paste) and keeps the caret it gives, False when the paste is refused; PasteDone puts the
+  // caret there once the editor shows the new text.
+  bool BeforePaste(const AnsiString& AText, AnsiString& ANewText);
+  void PasteDone();
   virtual void Compile(const AnsiString& AEditMask) = 0;
   virtual AnsiString EmptyEditText() = 0;
   virtual AnsiString FormatText(const AnsiString& AText, bool AWithLiterals) = 0;
@@ -58,6 +63,8 @@ class TuiMaskEditCustomMode {
   bool EditValuePending = false;
 
  private:
+  // Where the caret goes when the paste under way is done; -1 without one.
+  Integer FPastedCaret = -1;
   IuiMaskModeProperties* FProperties;
   IuiMaskModeEditor* FEdit;
 };

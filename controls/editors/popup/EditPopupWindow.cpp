@@ -3,6 +3,7 @@
 #include "controls/editors/popup/SizingFrame.h"
 #include "controls/framework/base/ControlSupport.h"
 #include "controls/framework/base/Theme.h"
+#include "platform/forms/Forms.h"
 #include "platform/ui/Rects.h"
 #include "platform/ui/VirtualKeys.h"
 #include "platform/ui/WinStyles.h"
@@ -32,6 +33,13 @@ struct TEditPopupSizingState {
   TRect LastFrame{};
 };
 TEditPopupSizingState gState;
+
+// A control's own key handling (its class's and its OnKeyDown), run for a control inside the popup.
+struct TControlKeyDown : TWinControl {
+  static void Run(TWinControl* AControl, Word& Key, TShiftState Shift) {
+    if (!AControl->ControlStyle.Contains(csNoStdEvents)) (AControl->*&TControlKeyDown::KeyDown)(Key, Shift);
+  }
+};
 
 }  // namespace
 
@@ -319,17 +327,24 @@ void TuiCustomEditPopupWindow::MouseDown(TMouseButton Button, TShiftState Shift,
   gState.Grab = TPoint{d.x == -1 ? X : GetWidth() - X, d.y == -1 ? Y : GetHeight() - Y};
   gState.Sizing = true;
   gState.LastFrame = TRect{};
-  SetCursor(SizingCursor(d));
+  ShowPointer(SizingCursor(d));
   DrawSizingFrame(BoundsRect());
+}
+
+// The pointer changes with the property at once: the window layer asks a window for its cursor
+// before the mouse move that changes the property, and not at all while the mouse is captured.
+void TuiCustomEditPopupWindow::ShowPointer(TCursor ACursor) {
+  SetCursor(ACursor);
+  if (Screen != nullptr && Screen->Cursor() == crDefault) ::SetCursor(Screen->Cursors(ACursor));
 }
 
 void TuiCustomEditPopupWindow::ShowSizingCursor(Integer X, Integer Y) {
   TPoint d;
   if (EditViewInfo()->GetSizingHitTest(X, Y, d)) {
-    SetCursor(SizingCursor(d));
+    ShowPointer(SizingCursor(d));
     gState.CursorShown = true;
   } else if (gState.CursorShown) {
-    SetCursor(crDefault);
+    ShowPointer(crDefault);
     gState.CursorShown = false;
   }
 }
@@ -433,12 +448,23 @@ void TuiCustomEditPopupWindow::KeyDown(Word& Key, TShiftState Shift) {
 }
 
 // A default or cancel button of the hosted control comes first. While the popup holds the mouse
-// capture, Escape only gives it up (KeyDown).
+// capture, Escape only gives it up (KeyDown). Enter then goes to the focused control's own key
+// handling (a list taking its highlighted item), and closes the popup only when that leaves it; the
+// control has seen the key then, so it does not come to it a second time.
 void TuiCustomEditPopupWindow::CMDialogKey(TMessage& M) {
   Inherited(TuiCustomEditPopupWindow::StaticClass(), M);
   Word key = static_cast<Word>(M.WParam);
   if (M.Result != 0 || (key != VK_RETURN && key != VK_ESCAPE) || !PopupIsShown(this) || HasOwnCapture()) return;
-  FEdit->ProcessPopupKey(key, KeyDataToShiftState(M.LParam));
+  const TShiftState shift = KeyDataToShiftState(M.LParam);
+  if (key == VK_RETURN) {
+    TWinControl* focused = FindControl(GetFocus());
+    if (focused != nullptr && focused != this && IsWindowWithin(this, focused->WindowHandle())) {
+      M.Result = 1;
+      TControlKeyDown::Run(focused, key, shift);
+      if (key == 0 || !PopupIsShown(this)) return;
+    }
+  }
+  FEdit->ProcessPopupKey(key, shift);
   if (key == 0) M.Result = 1;
 }
 

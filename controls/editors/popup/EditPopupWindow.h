@@ -97,6 +97,7 @@ class TuiCustomEditPopupWindow : public TuiCustomPopupWindow {
   void UIMPopupChar(TMessage& M);
   void CMDialogKey(TMessage& M);
   void SetCloseButtonState(Integer AState);
+  void ShowPointer(TCursor ACursor);
   void ShowSizingCursor(Integer X, Integer Y);
   IuiDropDownEditHost* FEdit;
   std::unique_ptr<TuiSizingFrame> FSizingFrame;

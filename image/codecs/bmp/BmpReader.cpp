@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "image/codecs/IECodecIO.h"
+#include "image/codecs/IEDataBounds.h"
 #include "image/codecs/bmp/BmpCodec.h"
 #include "image/params/IOSettings.h"
 #include "image/params/TIOParamsVals.h"
@@ -202,17 +203,18 @@ void ReadBmpStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   if (!supported) return Progress.Abort(TIEAbortKind::Unsupported);
 
   const Int64 rowLen = (Int64(bi.Width) * bi.BitCount + 31) / 32 * 4;
-  if (!rle) {
-    // Every row must be there; the last may miss its padding.
-    // Compared row by row: a header's width times its height may not fit even 64 bits.
+  // The rows the data can give, before anything is allocated: raw, every row (the last may miss its
+  // padding); run-length, the rows its deltas can reach. The file size (or the image size) is the
+  // file's account of its data: one beyond the stream's end means the file was cut.
+  Int64 rows = 0;
+  if (rle) {
+    rows = IELargestDecoded(TIECoding::BmpRle, dataSize);
+  } else {
     const Int64 lastRow = (Int64(bi.Width) * bi.BitCount + 7) / 8;
-    const Int64 fullRows = Int64(bi.Height) - 1;
-    if (lastRow > remaining || (fullRows > 0 && rowLen > (remaining - lastRow) / fullRows))
-      return Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
-  } else if (Int64(bi.Width) * bi.Height > (dataSize + 1) * 65536) {
-    // More pixels than any RLE data of this size can describe.
-    return cut ? Progress.Abort(TIEAbortKind::CutShort, streamSize) : Progress.Abort(TIEAbortKind::TooLarge);
+    if (remaining >= lastRow) rows = 1 + IELargestDecoded(TIECoding::Plain, remaining - lastRow, rowLen);
   }
+  if (!IEDeclaredSizeFits(Progress, bi.Height, rows, cut ? streamSize : -1, bi.Width, bi.Height, IEBitCountOf(pf)))
+    return;
   if (!IEAllocateChecked(Bitmap, bi.Width, bi.Height, pf, Progress)) return;
   if (pf == ie8p) {
     for (Integer i = 0; i < bi.ColorCount; ++i) Bitmap.SetPaletteColor(i, bi.Palette[i]);

@@ -28,12 +28,16 @@ void WriteBmpStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
   else if (IOParams.SamplesPerPixel == 1) bits = 8;
   else bits = Bitmap.HasAlphaChannel() ? 32 : 24;
 
+  const bool core = IOParams.BMP_HeaderVersion == 2;
+  // The old core header holds each side in 16 bits: a larger image is refused before anything is
+  // written, not cut to its low bits.
+  if (core && (W > 65535 || H > 65535)) return Progress.Abort();
+
   const Int64 start = Stream.Position();
   Byte fh[14] = {};
   IEPutLE16(fh, 0x4D42);
   if (!SafeStreamWrite(Stream, Progress, fh, 14)) return;
 
-  const bool core = IOParams.BMP_HeaderVersion == 2;
   const Integer headerSize = core ? 12 : (IOParams.BMP_HeaderVersion == 3 ? 64 : 40);
   const bool rleFlag = IOParams.BMP_Compression == 1 && (bits == 4 || bits == 8);
   const bool rle = rleFlag && !core;

@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "image/codecs/IECodecIO.h"
+#include "image/codecs/IEDataBounds.h"
 #include "image/codecs/gif/GifCodec.h"
+#include "image/codecs/gif/GifImageData.h"
 #include "image/params/IOSettings.h"
 #include "image/params/TIOParamsVals.h"
 #include "image/model/bitmap/IEBitmap.h"
@@ -51,21 +53,20 @@ bool ReadTable(TStream& Stream, Byte Packed, TGifTable& Table) {
 
 // Skips data sub-blocks up to the terminator; False at the end of the stream.
 bool SkipSubBlocks(TStream& Stream) {
-  for (;;) {
-    Byte len;
-    if (Stream.Read(&len, 1) != 1) return false;
-    if (len == 0) return true;
-    if (IEStreamRemaining(Stream) < len) {
-      Stream.Seek(0, soEnd);
-      return false;
-    }
-    Stream.Seek(len, soCurrent);
-  }
+  bool cut = false;
+  GifSkipSubBlocks(Stream, cut);
+  return !cut;
 }
 
-// The most pixels LZW data of this many bytes can give: codes are at least 3 bits wide and none
-// stands for more than 4096 pixels.
-bool PixelsFitData(Int64 Pixels, Int64 DataBytes) { return Pixels <= (DataBytes * 8 / 3 + 1) * 4096; }
+// An animation is drawn on a canvas of its logical screen, or of its largest image where that is
+// larger: a size from the header like any other, which the images' data together must be able to
+// fill and the readers' limits must take (with its alpha channel), judged before any image is read.
+bool CanvasFits(TStream& Stream, const TIOParamsVals& IOParams, const TIEIOProgressRec& Progress) {
+  const TGifImages images = GifScanImages(Stream);
+  if (images.Count < 2) return true;
+  const Int64 w = std::max(IOParams.GIF_WinWidth, images.Width), h = std::max(IOParams.GIF_WinHeight, images.Height);
+  return IEDeclaredSizeFits(Progress, w * h, IELargestDecoded(TIECoding::Lzw, images.DataBytes), -1, w, h, 32);
+}
 }  // namespace
 
 void ReadGifStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
@@ -94,6 +95,7 @@ void ReadGifStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   if (!ReadTable(Stream, header[10], global)) return IEAbortCutShort(Progress, Stream);
   if (global.Present) IOParams.GIF_Background = global.Colors[header[11]];
   if (IEStreamRemaining(Stream) == 0) return Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
+  if (!ParamsOnly && !CanvasFits(Stream, IOParams, Progress)) return;
 
   Byte control[4] = {0, 0, 0, 0};  // graphic control of the chosen image
   // A file cut before the chosen image is complete fails; one cut after it (the later blocks and
@@ -180,14 +182,12 @@ void ReadGifStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
       } else {
         const TGIFLZWDecompressFunc decode = IOParams.GIF_LZWDecompress ? IOParams.GIF_LZWDecompress : IEDefGIFLZWDecompress;
         const Int64 pixels = static_cast<Int64>(width) * height;
-        if (!IEImageSizeAcceptable(width, height, 8)) {
-          Progress.Abort(TIEAbortKind::TooLarge);
+        // The frame's size against what its LZW data can give, before anything is allocated.
+        bool dataCut = false;
+        const Int64 coded = GifImageDataBytes(Stream, dataCut);
+        if (!IEDeclaredSizeFits(Progress, pixels, IELargestDecoded(TIECoding::Lzw, coded), dataCut ? Stream.Size() : -1,
+                                width, height, 8))
           break;
-        }
-        if (!PixelsFitData(pixels, IEStreamRemaining(Stream))) {
-          Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
-          break;
-        }
         if (!decode) {
           Progress.Abort(TIEAbortKind::Unsupported);  // no LZW decoder installed
           break;

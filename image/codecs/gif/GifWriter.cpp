@@ -25,6 +25,9 @@ void WriteGifStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
   Progress.Report(0);
   if (Progress.IsAborting()) return;
   const Integer width = Bitmap.GetWidth(), height = Bitmap.GetHeight();
+  // The screen and the image descriptor hold each side in 16 bits: a larger side is refused before
+  // anything is written, not cut to its low bits.
+  if (width > 65535 || height > 65535) return Progress.Abort();
   const TIEPixelFormat pf = Bitmap.GetPixelFormat();
   // GIF indexes hold 1 to 8 bits.
   const Integer b = std::clamp(IOParams.BitsPerSample, 1, 8);
@@ -35,15 +38,17 @@ void WriteGifStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
     IOParams.GIF_FlagTranspColor = true;
   }
 
-  // The image to write: 1 bit from an ie1g image (two colours mapped exactly, more reduced). An ie1g
-  // image keeps its black and white at any depth: through the grey ramp of a small table its white
-  // would become the ramp's top entry (192 of 4 entries).
+  // The image to write: 1 bit from an ie1g image (two colours mapped exactly and kept as the table,
+  // darker first; more reduced to black and white). An ie1g image keeps its black and white at any
+  // depth: through the grey ramp of a small table its white would become the ramp's top entry (192
+  // of 4 entries).
   std::unique_ptr<TIEBitmap> converted;
   TIEBitmap* image = &Bitmap;
+  TIERGBTriple dark{0, 0, 0}, light{255, 255, 255};
   if (b == 1 && pf != ie1g) {
-    TIERGBTriple dark, light;
     converted = IETwoColorsTo1Bit(Bitmap, dark, light);
     if (!converted) {
+      dark = TIERGBTriple{0, 0, 0}, light = TIERGBTriple{255, 255, 255};
       converted = std::make_unique<TIEBitmap>();
       converted->Assign(Bitmap);
       converted->ConvertTo(ie1g);
@@ -56,7 +61,7 @@ void WriteGifStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
   std::unique_ptr<TIEQuantizer> quantizer;
   TIEBitmap* alphaChannel = alpha ? Bitmap.GetAlphaChannel() : nullptr;
   if (image->GetPixelFormat() == ie1g && c >= 2) {
-    palette[1] = TIERGBTriple{255, 255, 255};
+    palette[0] = dark, palette[1] = light;
     for (Integer y = 0; y < height; ++y) {
       const Byte* row = image->GetScanline(y);
       Byte* dst = indexes.data() + static_cast<Int64>(y) * width;

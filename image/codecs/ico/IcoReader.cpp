@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "image/codecs/IECodecIO.h"
+#include "image/codecs/IEDataBounds.h"
 #include "image/codecs/bmp/BmpCodec.h"
 #include "image/codecs/ico/IcoCodec.h"
 #include "image/codecs/png/PngCodec.h"
@@ -70,18 +71,22 @@ struct TIconRows {
         AndPresent(Ands + AndLen * Image.Height <= Image.Size) {}
 };
 
-// Why Image cannot be decoded, judged before anything is allocated: a bit count without a decoding
-// (unsupported) or rows outside the data (bad data: the colour rows must be there, the AND rows
-// too except where they are optional). None when it can.
-TIEAbortKind IconImageFault(const TIconImage& Image) {
+// Whether Image can be decoded, judged before anything is allocated: a bit count with a decoding
+// (else unsupported), the colour rows inside the entry's data, the AND rows too except where they
+// are optional (else the header declares more than the data hold; the entry's length, inside the
+// file, is its account of them), a size within the readers' limits. False with the reason.
+bool IconImageFits(const TIconImage& Image, const TIEIOProgressRec& Progress) {
   const Integer bits = Image.BitCount;
-  if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return TIEAbortKind::Unsupported;
+  if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) {
+    Progress.Abort(TIEAbortKind::Unsupported);
+    return false;
+  }
   const TIconRows rows(Image);
-  if (rows.Ands > Image.Size || (!rows.AndPresent && bits != 24 && bits != 32)) return TIEAbortKind::BadData;
-  return TIEAbortKind::None;
+  const Int64 needed = rows.AndPresent || bits == 24 || bits == 32 ? rows.Ands : rows.Ands + rows.AndLen * Image.Height;
+  return IEDeclaredSizeFits(Progress, needed, Image.Size, -1, Image.Width, Image.Height, 24);
 }
 
-// Decodes the colour rows and the AND mask of Image, which IconImageFault accepted, into Bitmap
+// Decodes the colour rows and the AND mask of Image, which IconImageFits accepted, into Bitmap
 // (allocated) and Mask (nil when the alpha is not wanted).
 void DecodeIconImage(const TIconImage& Image, TIEBitmap& Bitmap, TIEMask* Mask) {
   const Integer W = Image.Width, H = Image.Height, bits = Image.BitCount;
@@ -256,13 +261,12 @@ void ReadIconFile(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, T
   IOParams.Height = H;
   if (ParamsOnly) return;
 
-  if (!IEImageSizeAcceptable(W, H, 24)) return Progress.Abort(TIEAbortKind::TooLarge);
   TIconImage image;
   image.Data = dib, image.Size = static_cast<Integer>(data.size());
   image.Width = W, image.Height = H, image.BitCount = bits;
   image.Palette = std::move(palette);
   image.Background = icon ? IOParams.ICO_BackgroundColor : IOParams.CUR_BackgroundColor;
-  if (const TIEAbortKind fault = IconImageFault(image); fault != TIEAbortKind::None) return Progress.Abort(fault);
+  if (!IconImageFits(image, Progress)) return;
   if (!IEAllocateChecked(Bitmap, W, H, bits == 1 ? ie1g : ie24RGB, Progress)) return;
   TIEMask* mask = nullptr;
   if (AlphaMask) {

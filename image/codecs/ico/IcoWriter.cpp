@@ -115,8 +115,10 @@ void WriteIcoStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
                     const std::vector<TIEICOImageSize>& Sizes, const std::vector<Integer>& BitCounts) {
   const Integer n = static_cast<Integer>(std::min(Sizes.size(), BitCounts.size()));
   if (n == 0 || n > 65535 || Bitmap.IsEmpty()) return Progress.Abort();
+  // A directory entry holds each side in a byte, 0 standing for 256: a larger entry is refused
+  // before anything is written, not cut to its low bits.
   for (Integer i = 0; i < n; ++i)
-    if (Sizes[i].Width < 1 || Sizes[i].Height < 1 || Sizes[i].Width > 65535 || Sizes[i].Height > 32767)
+    if (Sizes[i].Width < 1 || Sizes[i].Height < 1 || Sizes[i].Width > 256 || Sizes[i].Height > 256)
       return Progress.Abort();
   const Int64 start = Stream.Position();
   Byte h[6] = {0, 0, 1, 0, 0, 0};

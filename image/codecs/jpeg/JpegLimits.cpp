@@ -17,15 +17,18 @@ Int64 JpegCoefficientBufferBytes(const jpeg_decompress_struct& Info) {
   return bytes;
 }
 
-bool JpegDecodeFits(const jpeg_decompress_struct& Info, Integer BitsPerPixel, Int64 DataBytes, Integer Rows) {
-  if (!IEImageSizeAcceptable(Info.output_width, Info.output_height, BitsPerPixel)) return false;
-  if (JpegCoefficientBufferBytes(Info) > IEJpegMaxCoefficientBytes) return false;
-  if (Info.arith_code) return true;  // arithmetic coding can spend far less than a bit on a block
+bool JpegDecodeFits(const jpeg_decompress_struct& Info, Integer BitsPerPixel) {
+  return IEImageSizeAcceptable(Info.output_width, Info.output_height, BitsPerPixel) &&
+         JpegCoefficientBufferBytes(Info) <= IEJpegMaxCoefficientBytes;
+}
+
+Int64 JpegBlocksNeeded(const jpeg_decompress_struct& Info, Integer Rows) {
+  if (Info.arith_code) return 0;  // arithmetic coding can spend far less than a bit on a block
   Int64 blocks = 0;
   for (int ci = 0; ci < Info.num_components; ++ci)
     blocks += Int64(Info.comp_info[ci].width_in_blocks) * Info.comp_info[ci].height_in_blocks;
   // A caller that wants only the first rows needs only their share of the data.
   if (Rows >= 0 && Int64(Rows) < Int64(Info.output_height))
     blocks = (blocks * Rows + Info.output_height - 1) / Info.output_height;
-  return blocks <= DataBytes * 8;
+  return blocks;
 }

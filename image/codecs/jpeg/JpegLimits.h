@@ -17,8 +17,9 @@ constexpr Int64 IEJpegMaxLibraryMemory = IEJpegMaxCoefficientBytes + (Int64(256)
 // (0 for a single-scan sequential stream, which decodes row by row). Needs the header read.
 Int64 JpegCoefficientBufferBytes(const jpeg_decompress_struct& Info);
 
-// True when decoding the stream whose header is read (and whose output size is computed) is worth
-// starting: the output image of BitsPerPixel fits the readers' limits, the coefficient buffers too,
-// and DataBytes can hold the blocks of the first Rows output rows (negative: all) - every
-// Huffman-coded block takes at least one bit.
-bool JpegDecodeFits(const jpeg_decompress_struct& Info, Integer BitsPerPixel, Int64 DataBytes, Integer Rows);
+// True when the output image of BitsPerPixel of the stream whose header is read (and whose output
+// size is computed) fits the readers' limits, and the library's coefficient buffers too.
+bool JpegDecodeFits(const jpeg_decompress_struct& Info, Integer BitsPerPixel);
+// The 8 x 8 blocks that the data must code for the first Rows output rows (negative: all), each of
+// which a Huffman coder spends one bit on at least; 0 for arithmetic coding, which can spend far less.
+Int64 JpegBlocksNeeded(const jpeg_decompress_struct& Info, Integer Rows);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "image/codecs/IECodecIO.h"
+#include "image/codecs/IEDataBounds.h"
 #include "image/codecs/jpeg/JpegCodec.h"
 #include "image/codecs/jpeg/JpegLimits.h"
 #include "image/codecs/jpeg/JpegMetadata.h"
@@ -298,9 +299,16 @@ void ReadJpegStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
         default: format = ie24RGB; break;
       }
     }
-    // The declared size is judged before the library reserves its buffers for it.
-    if (!JpegGuardCalcOutputDimensions(&cinfo) ||
-        !JpegDecodeFits(cinfo, format == ieNull ? 24 : IEBitCountOf(format), JpegSourceRemaining(&cinfo), MaxRows)) {
+    // The declared size is judged before the library reserves its buffers for it: against what
+    // the data left can code (a JPEG gives no account of their length), then the limits.
+    if (!JpegGuardCalcOutputDimensions(&cinfo)) {
+      Progress.Abort(TIEAbortKind::TooLarge);
+      return close(false);
+    }
+    if (!IEDataCanFill(Progress, JpegBlocksNeeded(cinfo, MaxRows),
+                       IELargestDecoded(TIECoding::JpegHuffman, JpegSourceRemaining(&cinfo))))
+      return close(false);
+    if (!JpegDecodeFits(cinfo, format == ieNull ? 24 : IEBitCountOf(format))) {
       Progress.Abort(TIEAbortKind::TooLarge);
       return close(false);
     }

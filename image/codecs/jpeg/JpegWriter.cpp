@@ -33,7 +33,9 @@ void WriteJpegStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams
   const bool converted = Bitmap.GetPixelFormat() != ie24RGB;
   const Integer width = Bitmap.GetWidth();
   const Integer height = Bitmap.GetHeight();
-  if (width == 0 || height == 0) {
+  // The frame header holds 16 bits a side and the library takes at most 65500: a larger image is
+  // refused before anything is written, as the other writers refuse theirs.
+  if (width == 0 || height == 0 || width > JPEG_MAX_DIMENSION || height > JPEG_MAX_DIMENSION) {
     Progress.Abort();
     return;
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "image/codecs/IECodecIO.h"
+#include "image/codecs/IEDataBounds.h"
 #include "image/codecs/pcx/PcxCodec.h"
 #include "image/params/IOSettings.h"
 #include "image/params/TIOParamsVals.h"
@@ -106,14 +107,15 @@ void ReadPcxStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   if (ParamsOnly) return;
 
   const bool bilevel = layout == TPcxLayout::Bilevel;
-  if (!IEImageSizeAcceptable(width, height, bilevel ? 1 : 24)) return Progress.Abort(TIEAbortKind::TooLarge);
   // An image left unfilled is not a read.
   if (layout == TPcxLayout::Undecoded) return Progress.Abort(TIEAbortKind::Unsupported);
-  // The lines the data can give, before anything is allocated: raw data byte for byte, run-length
-  // data at most 63 bytes for each two.
+  // The lines the data can give, before anything is allocated. A PCX (or a DCX page, whose length
+  // the page table gives) has no other account of its length.
   const Int64 coded = DataLength - PcxHeaderSize;
-  const Int64 describable = encoding == 1 ? coded / 2 * 63 + coded % 2 : coded;
-  if (Int64(height) * planes * bytesPerLine > describable) return Progress.Abort(TIEAbortKind::CutShort, start + DataLength);
+  if (!IEDeclaredSizeFits(Progress, Int64(height) * planes * bytesPerLine,
+                          IELargestDecoded(encoding == 1 ? TIECoding::PcxRle : TIECoding::Plain, coded), -1, width,
+                          height, bilevel ? 1 : 24))
+    return;
   if (!IEAllocateChecked(Bitmap, width, height, bilevel ? ie1g : ie24RGB, Progress)) return;
 
   // The data come through a window that always holds what one row can take: even the worst code

@@ -57,6 +57,9 @@ void WritePcxStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
   const Integer planes = depth == 24 ? 3 : 1;
   const Integer realBytes = depth == 1 ? (W + 7) / 8 : depth == 4 ? (W + 1) / 2 : W;
   const Integer bytesPerLine = (realBytes + 1) & ~1;
+  // The header holds a plane's line length in 16 bits (a line of 65535 pixels takes 65536 bytes at 8
+  // and 24 bits): a longer line is refused before anything is written, not cut to its low bits.
+  if (bytesPerLine > 65535) return Progress.Abort();
   Byte h[PcxHeaderSize] = {};
   h[0] = 10;
   h[1] = static_cast<Byte>(IOParams.PCX_Version);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "image/codecs/IECodecIO.h"
+#include "image/codecs/IEDataBounds.h"
 #include "image/codecs/png/PngCodec.h"
 #include "image/codecs/png/PngLibrary.h"
 #include "image/params/IOSettings.h"
@@ -246,12 +247,12 @@ void ReadPngStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   const Integer w = IOParams.Width, h = IOParams.Height;
   // The rows the image data can give before anything is allocated: every row takes its filter byte
   // and its bytes (an interlaced image at least all its pixels' bits), and they come inflated.
+  // Image data chunks that run past the end of the stream were cut.
   const Int64 rowBits = Int64(w) * IOParams.SamplesPerPixel * bitDepth;
   const Int64 needed = interlace == PNG_INTERLACE_NONE ? Int64(h) * (1 + (rowBits + 7) / 8) : (rowBits * h + 7) / 8;
   bool cut = false;
-  if (IEImageSizeAcceptable(w, h, IEBitCountOf(format)) && IEInflatedBound(source.ImageDataBytes(cut)) < needed) {
-    if (cut) Progress.Abort(TIEAbortKind::CutShort, source.End);
-    else Progress.Abort(TIEAbortKind::BadData);
+  const Int64 describable = IEInflatedBound(source.ImageDataBytes(cut));
+  if (!IEDeclaredSizeFits(Progress, needed, describable, cut ? source.End : -1, w, h, IEBitCountOf(format))) {
     *aborting = true;
     source.Finish();
     return;

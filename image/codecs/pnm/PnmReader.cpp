@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "image/codecs/IECodecIO.h"
+#include "image/codecs/IEDataBounds.h"
 #include "image/codecs/pnm/PnmCodec.h"
 #include "image/params/IOSettings.h"
 #include "image/params/TIOParamsVals.h"
@@ -152,9 +153,11 @@ void ReadPnmStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   }
   if (ParamsOnly) return;
 
-  // The size first: the header's numbers go up to 2^31 - 1, whose products below overflow.
-  if (!IEImageSizeAcceptable(w, h, 24)) return Progress.Abort(TIEAbortKind::TooLarge);
-  // The raster must fit in what remains: raw forms exactly, text forms at one byte per sample at least.
+  // Sides no image may have first: the header's numbers go up to 2^31 - 1, whose products below
+  // overflow.
+  if (w > IEMaxImageSide || h > IEMaxImageSide) return Progress.Abort(TIEAbortKind::TooLarge);
+  // The raster must fit in what remains (a PNM gives no account of its length): raw forms exactly,
+  // text forms at one byte per sample at least.
   const Int64 pixels = w * h;
   Int64 need;
   switch (kind) {
@@ -164,7 +167,7 @@ void ReadPnmStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
     case '5': need = pixels * (wide ? 2 : 1); break;
     default: need = pixels * 3 * (wide ? 2 : 1);
   }
-  if (need > r.Remaining()) return Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
+  if (!IEDeclaredSizeFits(Progress, need, IELargestDecoded(TIECoding::Plain, r.Remaining()), -1, w, h, 24)) return;
   const bool oneBit = kind == '1' || kind == '4';
   const TIEPixelFormat pf = oneBit ? ie1g : (kind == '6' && wide && IOParams.NativePixelFormat ? ieRGB48 : ie24RGB);
   if (!IEAllocateChecked(Bitmap, W, H, pf, Progress)) return;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "image/codecs/IECodecIO.h"
+#include "image/codecs/IEDataBounds.h"
 #include "image/codecs/pnm/PnmCodec.h"
 #include "image/params/IOSettings.h"
 #include "image/params/TIOParamsVals.h"
@@ -46,7 +47,9 @@ void ReadWbmpStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
   IOParams.FreeColorMap();
   if (ParamsOnly) return;
   const Int64 rowBytes = (w + 7) / 8;
-  if (rowBytes * h > IEStreamRemaining(Stream)) return Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
+  // Every row must be there; a WBMP gives no account of its data's length.
+  if (!IEDeclaredSizeFits(Progress, h, IELargestDecoded(TIECoding::Plain, IEStreamRemaining(Stream), rowBytes), -1, w, h, 1))
+    return;
   if (!IEAllocateChecked(Bitmap, W, H, ie1g, Progress)) return;
   IEProgressStart(Progress, H);
   for (Integer y = 0; y < H; ++y) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "image/codecs/IECodecIO.h"
+#include "image/codecs/IEDataBounds.h"
 #include "image/codecs/psd/PsdCodec.h"
 #include "image/codecs/psd/PsdResources.h"
 #include "image/codecs/psd/PsdRows.h"
@@ -40,10 +41,6 @@ struct TPsdRecord {
   Integer MaskTop = 0, MaskLeft = 0, MaskBottom = 0, MaskRight = 0;
   size_t Entry = 0;  // index of its layer in the list
 };
-
-// PackBits cannot pack a row into less than a 64th of its length, so rows announced as longer
-// than 64 times their counts cannot be there.
-constexpr Int64 PsdBestRatio = 64;
 
 class TPsdReader {
  public:
@@ -283,40 +280,44 @@ class TPsdReader {
     const Integer code = Get16();
     if (Width <= 0 || Height <= 0) return;
     TPsdRows rows;
-    if (!ReadRowCounts(rows, code, 1, Width, Height, Depth, Length - 2)) return;
+    if (!ReadRowCounts(rows, code, 1, Width, Height, Depth, Length - 2, true)) return;
     size_t row = 0;
     DecodeChannel(Bitmap, static_cast<Integer>(Width), static_cast<Integer>(Height), Mode, Depth, Id, rows, row);
   }
 
   // The count table of Channels channels of Height rows; a raw channel's counts are the row length.
-  // False when the coding is not decoded.
+  // Accounted: Available is a length the file gives (a layer channel's); the merged image runs to
+  // the end of the file, which gives no account of its length. False when the coding is not decoded.
   bool ReadRowCounts(TPsdRows& Rows, Integer Code, Integer Channels, Int64 Width, Int64 Height, Integer Depth,
-                     Int64 Available) {
+                     Int64 Available, bool Accounted) {
     Rows.Code = Code;
     // Sides no image can have are refused before the products below could overflow.
     if (Width > IEMaxImageSide || Height > IEMaxImageSide) throw EPsdRefused{TIEAbortKind::TooLarge};
-    // Rows that need more than Available: the file is cut when Available reaches its end, else the
-    // channel's own length is wrong.
-    auto missing = [&] {
-      if (Available >= Remaining()) CutShort();
-      throw EPsdRefused{};
+    // Data that cannot hold what the declared size takes: cut when their length runs past the end
+    // of the file, else the header declares more than they hold (the reason is given here).
+    const Int64 cutAt = Accounted && Available > Remaining() ? FSize : -1;
+    auto fill = [&](Int64 Needed, Int64 Describable, Int64 CutAt) {
+      if (!IEDataCanFill(FProgress, Needed, Describable, CutAt)) throw EPsdRefused{};
     };
     const Int64 n = Int64(Channels) * Height;
     const Int64 rowLength = (Width * Depth + 7) / 8;
     if (Code == 0) {
-      if (rowLength * n > Available) missing();
+      fill(rowLength * n, Available, cutAt);
       Rows.Counts.assign(static_cast<size_t>(n), static_cast<Integer>(rowLength));
       return true;
     }
     if (Code != 1) return false;
-    if (n * 2 > Available) missing();
+    fill(n * 2, Available, cutAt);
     std::vector<Byte> table(static_cast<size_t>(n * 2));
     Take(table.data(), n * 2);
     Rows.Counts.resize(static_cast<size_t>(n));
     Int64 total = 0;
     for (Int64 i = 0; i < n; ++i) total += Rows.Counts[i] = IEGetBE16(&table[i * 2]);
-    if (total > Available - n * 2) missing();
-    if (rowLength * n > total * PsdBestRatio) throw EPsdRefused{};  // counts too small for any packing
+    // The counts are the file's account of the rows' data: past the end of the file it was cut;
+    // past the channel's own length the two disagree.
+    if (total > Remaining()) CutShort();
+    if (total > Available - n * 2) throw EPsdRefused{};
+    fill(rowLength * n, IELargestDecoded(TIECoding::PackBits, total), -1);
     return true;
   }
 
@@ -374,7 +375,7 @@ class TPsdReader {
     const Integer code = Get16();
     if (FHeader.Width <= 0 || FHeader.Height <= 0) return;
     TPsdRows rows;
-    if (!ReadRowCounts(rows, code, FHeader.Channels, FHeader.Width, FHeader.Height, FHeader.Depth, Remaining()))
+    if (!ReadRowCounts(rows, code, FHeader.Channels, FHeader.Width, FHeader.Height, FHeader.Depth, Remaining(), false))
       return;
     size_t row = 0;
     for (Integer c = 0; c < FHeader.Channels; ++c)

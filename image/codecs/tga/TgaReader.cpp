@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "image/codecs/IECodecIO.h"
+#include "image/codecs/IEDataBounds.h"
 #include "image/codecs/tga/TgaCodec.h"
 #include "image/params/IOSettings.h"
 #include "image/params/TIOParamsVals.h"
@@ -217,14 +218,18 @@ void ReadTgaStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   // An image left unfilled is not a read.
   if (W == 0 || H == 0) return Progress.Abort(TIEAbortKind::BadHeader);
   if (depth == 4 || (depth == 1 && rle)) return Progress.Abort(TIEAbortKind::Unsupported);
-  // The header's size against what the data can describe, before anything is allocated: every
-  // raw row must be there, and no run-length packet (a count byte and one pixel) gives more than
-  // 128 pixels.
+  // The header's size against what the data can describe, before anything is allocated: every raw
+  // row must be there, and a run-length packet gives at most 128 pixels. A TGA gives no account of
+  // its data's length.
   const Int64 pixelBytes = depth == 1 ? 1 : depth / 8;
-  const Int64 describable = rle ? reader.Remaining() / (1 + pixelBytes) * 128
-                                : depth == 1 ? reader.Remaining() / ((W + 7) / 8) * W : reader.Remaining() / pixelBytes;
-  if (Int64(W) * H > describable) return Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
-  if (!IEAllocateChecked(Bitmap, W, H, depth == 1 ? ie1g : ie24RGB, Progress)) return;
+  const bool bilevel = depth == 1;
+  const Int64 needed = bilevel ? H : Int64(W) * H;
+  const Int64 left = reader.Remaining();
+  const Int64 describable = rle       ? IELargestDecoded(TIECoding::TgaRle, left, pixelBytes)
+                            : bilevel ? IELargestDecoded(TIECoding::Plain, left, (W + 7) / 8)
+                                      : IELargestDecoded(TIECoding::Plain, left, pixelBytes);
+  if (!IEDeclaredSizeFits(Progress, needed, describable, -1, W, H, bilevel ? 1 : 24)) return;
+  if (!IEAllocateChecked(Bitmap, W, H, bilevel ? ie1g : ie24RGB, Progress)) return;
 
   TIEMask* mask = nullptr;
   std::vector<Byte> alpha;

@@ -30,9 +30,6 @@ struct TTiffLayout {
 
 struct TTiffLzwDecoder;
 
-// Every 8 x 8 block of a JPEG takes at least one bit.
-constexpr Int64 TIFFJpegPixelsPerByte = 8 * 64;
-
 // Room for one inflated block, kept across the blocks of an image: a fresh megabyte per strip costs
 // more in page faults than the inflating itself. Not zero-filled: only the bytes inflated are read.
 class TTiffInflateBuffer {

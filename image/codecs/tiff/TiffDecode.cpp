@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "image/codecs/IECodecIO.h"
+#include "image/codecs/IEDataBounds.h"
 #include "image/codecs/tiff/TiffBlock.h"
 #include "image/codecs/tiff/TiffVars.h"
 #include "image/params/TIOParamsVals.h"
@@ -243,10 +244,13 @@ Int64 TileCount(const TTIFFVars& V) {
 Int64 RowsPerStrip(const TTIFFVars& V) { return V.RowsPerStrip > 0 ? V.RowsPerStrip : V.ImageLength; }
 
 // Whether the blocks can fill the image, judged from their sizes before anything is allocated, so
-// that a few bytes cannot claim gigabytes: every block the image needs is there and holds enough
-// data for its rows at its coding's largest ratio, in a layout the decoders read. False with the
-// reason of the first block that cannot: past the stream's end or cut by it, the file is cut short;
-// missing or too short for its rows, the data are damaged.
+// that a few bytes cannot claim gigabytes: every block the image needs is there, holds enough data
+// for its rows at its coding's largest ratio, in a layout the decoders read, and the bytes of all
+// of them, each counted once however many blocks share it, hold enough for all their rows. False
+// with the reason of the first block that cannot: past the stream's end or cut by it, the file is
+// cut short; missing from the arrays, too short for its rows, or sharing bytes that cannot give
+// every block's rows, the header declares more than the data describe; a plane's block without its
+// byte count is damaged.
 bool BlocksCanFill(const TTIFFVars& V, const TTiffLayout& Lay, TIEIOProgressRec& Progress) {
   const Integer spp = V.SamplesPerPixel;
   const bool planar = IsPlanar(V);
@@ -255,19 +259,27 @@ bool BlocksCanFill(const TTIFFVars& V, const TTiffLayout& Lay, TIEIOProgressRec&
     Progress.Abort(TIEAbortKind::Unsupported);
     return false;
   }
+  const Integer samples = planar ? 1 : spp;
+  const Integer width = IsTiled(V) ? V.TileWidth : V.ImageWidth;
   TBlockFailure failure;
-  // Block Index of Blocks blocks in each of the planes (one chunky plane), Rows rows of Width pixels.
+  std::vector<std::pair<Int64, Int64>> ranges;
+  Int64 rowsNeeded = 0;
+  // Block Index of Blocks blocks in each of the planes (one chunky plane), Rows rows.
   auto check = [&](const std::vector<Integer>& Offsets, const std::vector<Integer>& Counts, Int64 Index, Int64 Blocks,
-                   Integer Rows, Integer Width) {
+                   Integer Rows) {
     for (Integer s = 0; s < (planar ? spp : 1) && !failure.Failed(); ++s) {
       const Int64 at = s * Blocks + Index;
+      // Fewer blocks than the declared size needs: the header declares more than the data describe.
+      if (Index >= Blocks || at >= Int64(Offsets.size())) return failure.Note(TIEAbortKind::SizeBeyondData);
       // Each plane's blocks need their byte counts, or the planes cannot be told apart.
-      if (Index >= Blocks || at >= Int64(Offsets.size()) || (planar && at >= Int64(Counts.size())))
-        return failure.Note(TIEAbortKind::BadData);
+      if (planar && at >= Int64(Counts.size())) return failure.Note(TIEAbortKind::BadData);
       const TBlockExtent e = BlockExtent(V, Offsets, Counts, std::size_t(at));
-      const bool enough = e.Read != TBlockRead::Missing &&
-                          TTiffRowDecoder::RowsDescribable(V, Lay, e.Count, Width, planar ? 1 : spp) >= Rows;
-      failure.NoteBlock(e.Read, enough, Lay, V);
+      if (e.Read == TBlockRead::Missing) return failure.Note(TIEAbortKind::CutShort, V.Dir->Stream->Size());
+      if (TTiffRowDecoder::RowsDescribable(V, Lay, e.Count, width, samples) < Rows)
+        return failure.Note(e.Read == TBlockRead::Cut ? TIEAbortKind::CutShort : TIEAbortKind::SizeBeyondData,
+                            e.Read == TBlockRead::Cut ? V.Dir->Stream->Size() : -1);
+      ranges.emplace_back(e.At, e.Count);
+      rowsNeeded += Rows;
     }
   };
   if (IsTiled(V)) {
@@ -280,7 +292,7 @@ bool BlocksCanFill(const TTIFFVars& V, const TTiffLayout& Lay, TIEIOProgressRec&
     const Int64 tiles = failure.Failed() ? 0 : TileCount(V);
     const Int64 across = tiles > 0 ? (Int64(V.ImageWidth) + tw - 1) / tw : 1;
     for (Int64 i = 0; i < tiles && !failure.Failed(); ++i)
-      check(TileOffsets(V), TileByteCounts(V), i, tiles, std::min<Int64>(tl, V.ImageLength - i / across * tl), tw);
+      check(TileOffsets(V), TileByteCounts(V), i, tiles, std::min<Int64>(tl, V.ImageLength - i / across * tl));
   } else if (V.StripOffsets.empty()) {
     failure.Note(TIEAbortKind::BadData);
   } else {
@@ -288,31 +300,35 @@ bool BlocksCanFill(const TTIFFVars& V, const TTiffLayout& Lay, TIEIOProgressRec&
     const Int64 strips = (Int64(V.ImageLength) + perStrip - 1) / perStrip;
     const Int64 perPlane = planar ? Int64(V.StripOffsets.size()) / spp : strips;
     for (Int64 i = 0; i < strips && !failure.Failed(); ++i)
-      check(V.StripOffsets, V.StripByteCounts, i, perPlane, Integer(std::min<Int64>(perStrip, V.ImageLength - i * perStrip)),
-            V.ImageWidth);
+      check(V.StripOffsets, V.StripByteCounts, i, perPlane, Integer(std::min<Int64>(perStrip, V.ImageLength - i * perStrip)));
+  }
+  if (!failure.Failed()) {
+    const Int64 rows = IEDescribableOnce(ranges, [&](Int64 Bytes) {
+      return TTiffRowDecoder::RowsDescribable(V, Lay, Bytes, width, samples);
+    });
+    if (rows < rowsNeeded) failure.Note(TIEAbortKind::SizeBeyondData);
   }
   failure.Report(Progress);
   return !failure.Failed();
 }
 
 // Old-style JPEG strips continue one interchange stream: with its first block they must hold what
-// the image's blocks take at least.
+// the image's blocks take at least, each byte counted once.
 bool OldJpegCanFill(const TTIFFVars& V, TIEIOProgressRec& Progress) {
   const Int64 perStrip = RowsPerStrip(V);
   const std::size_t strips = std::min(V.StripOffsets.size(), V.StripByteCounts.size());
   // The interchange block's bytes, as far as the stream holds them.
   const Int64 size = V.Dir->Stream->Size(), first = V.Dir->Base + Int64(Cardinal(V.JpegIFOffset));
-  Int64 bytes = V.JpegIFLength > 0 ? std::clamp<Int64>(size - first, 0, V.JpegIFLength) : 0;
+  std::vector<std::pair<Int64, Int64>> ranges;
+  if (V.JpegIFLength > 0) ranges.emplace_back(first, std::clamp<Int64>(size - first, 0, V.JpegIFLength));
   TBlockRead worst = TBlockRead::Whole;
   for (std::size_t i = 0; i < strips && Int64(i) * perStrip < V.ImageLength; ++i) {
     const TBlockExtent e = BlockExtent(V, V.StripOffsets, V.StripByteCounts, i);
-    bytes += e.Count;
+    ranges.emplace_back(e.At, e.Count);
     worst = std::max(worst, e.Read);
   }
-  if (bytes * TIFFJpegPixelsPerByte >= Int64(V.ImageWidth) * V.ImageLength) return true;
-  if (worst == TBlockRead::Whole) Progress.Abort(TIEAbortKind::BadData);
-  else Progress.Abort(TIEAbortKind::CutShort, size);
-  return false;
+  const Int64 blocks = IEDescribableOnce(ranges, [](Int64 Bytes) { return IELargestDecoded(TIECoding::JpegHuffman, Bytes); });
+  return IEDataCanFill(Progress, (Int64(V.ImageWidth) * V.ImageLength + 63) / 64, blocks, worst == TBlockRead::Whole ? -1 : size);
 }
 
 void ReadStrips(const TTIFFVars& V, const TTiffLayout& Lay, TIEBitmap& Bitmap, TIEIOProgressRec& Progress) {
@@ -424,10 +440,10 @@ void TIFFDecodeImage(TTIFFVars& V, TIEBitmap& Bitmap, TIEIOProgressRec& Progress
   if (lay.Conv == TTiffConv::None || !KnownCompression(V.Compression)) return Progress.Abort(TIEAbortKind::Unsupported);
   // Fax data is bilevel only.
   if (IsCcitt(V.Compression) && lay.Conv != TTiffConv::Bilevel) return Progress.Abort(TIEAbortKind::Unsupported);
-  // A size no image may have is refused as such, before the data are looked at.
-  if (!IEImageSizeAcceptable(V.ImageWidth, V.ImageLength, IEBitCountOf(lay.Format)))
-    return Progress.Abort(TIEAbortKind::TooLarge);
-  if (!BlocksCanFill(V, lay, Progress)) return;
+  // The data first: a size they cannot fill is the header's fault, whatever the limits say; a
+  // size they could fill but no image may have is too large, refused before any decoding.
+  if (!BlocksCanFill(V, lay, Progress) || !IESizeWithinLimits(Progress, V.ImageWidth, V.ImageLength, IEBitCountOf(lay.Format)))
+    return;
   makeMask();
   if (!IEAllocateChecked(Bitmap, V.ImageWidth, V.ImageLength, lay.Format, Progress)) return;
   if (lay.Format == ie8p)

@@ -6,14 +6,11 @@
 #include <cstring>
 
 #include "image/codecs/IECodecIO.h"
+#include "image/codecs/IEDataBounds.h"
 #include "image/codecs/tiff/TiffBlock.h"
 #include "image/codecs/tiff/TiffCcitt.h"
 
 namespace {
-
-// LZW gives at most 1363 bytes per input byte: after a clear the n-th code gives at most n bytes,
-// and the 3839 codes that fill the table take 43270 bits for 7370880 bytes.
-constexpr Int64 LzwMaxRatio = 1363;
 
 bool UsesPredictor(Word Compression) { return Compression == 5 || Compression == 8 || Compression == 32946; }
 
@@ -58,15 +55,15 @@ Int64 TTiffRowDecoder::RowsDescribable(const TTIFFVars& V, const TTiffLayout& La
                                        Integer Samples) {
   const Int64 L = std::max<Int64>(RowBytes(V, Layout, Width, Samples), 1);
   switch (V.Compression) {
-    case 1: return Bytes / L;
-    case 32773: return Bytes / 2 * 128 / L;  // a run of 128 bytes in two
-    case 5: return (Bytes * LzwMaxRatio + 4096) / L;
+    case 1: return IELargestDecoded(TIECoding::Plain, Bytes, L);
+    case 32773: return IELargestDecoded(TIECoding::PackBits, Bytes) / L;
+    case 5: return IELargestDecoded(TIECoding::Lzw, Bytes) / L;
     case 8:
-    case 32946: return IEInflatedBound(Bytes) / L;
-    case 2: return Bytes;  // a modified Huffman row starts on a byte
+    case 32946: return IELargestDecoded(TIECoding::Deflate, Bytes) / L;
+    case 2: return IELargestDecoded(TIECoding::FaxMH, Bytes);
     case 3:
-    case 4: return Bytes * 8;  // a fax row takes at least one bit
-    case 7: return Bytes * TIFFJpegPixelsPerByte / std::max(Width, 1);
+    case 4: return IELargestDecoded(TIECoding::Fax, Bytes);
+    case 7: return IELargestDecoded(TIECoding::JpegHuffman, Bytes) * 64 / std::max(Width, 1);
     default: return 0;
   }
 }

@@ -263,6 +263,9 @@ class TIEBitmap : public TIEBaseBitmap {
   // 2 IEAutoAlloc. A block is always freed by the allocator that made it.
   Byte Allocator = 2;
   bool NeedsAllocation() const { return FNeedsAllocation; }
+  // True: the next Allocate makes new storage even for the same size and format, and NeedsAllocation
+  // turns False only then (the load guard learns so whether a reader began to fill the image).
+  void SetNeedsAllocation(bool Value) { FNeedsAllocation = Value; }
 
  private:
   void Init();

@@ -7,16 +7,21 @@ enum class TIEAbortKind : Byte {
   None,
   CutShort,       // the data end before the image does; At: the byte where they end
   TooLarge,       // the image is larger than memory allows (a refused size or a failed allocation)
+  SizeBeyondData,  // the header declares a size the file's data cannot fill at their coding's largest ratio
   BadHeader,      // the header is not one of the format's
   BadData,        // the image data are damaged (a value, an offset or a code out of place)
   Unsupported,    // a layout, depth or coding the reader does not decode
   NoImage,        // the file holds no image where one was asked for (an index past the images)
   DecoderFailed,  // the decoding library refused the data
   NoCodec,        // the program has no reader for the format
+  Empty,          // the file or stream holds no bytes
+  CannotOpen,     // the file cannot be opened for reading; SystemError: the system's error number
 };
 
 struct TIEAbortReason {
   TIEAbortKind Kind = TIEAbortKind::None;
   // A byte offset of the data (CutShort); -1 when none applies.
   Int64 At = -1;
+  // The system's error number (errno) of CannotOpen; 0 when none applies.
+  Integer SystemError = 0;
 };

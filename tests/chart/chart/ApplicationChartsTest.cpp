@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <set>
 
 #include "ChartFormSupport.h"
 #include "ChartTestSupport.h"
@@ -213,8 +214,8 @@ TEST_F(ChartFormTest, TheBitmapCopyIsTheScreenPictureAndThePaintStaysBuffered) {
   Clipboard()->AssignTo(&copy);
   ASSERT_EQ(copy.Width(), Korvex->ClientWidth());
   ASSERT_EQ(copy.Height(), Korvex->ClientHeight());
-  // The marks' shadows are blurred on the screen and drawn in fading bands in the unbuffered copy;
-  // everything else is the same picture.
+  // The copy is the screen's picture, the marks' soft shadows included (they are blurred into the
+  // copy as into the window's buffer).
   auto inShadow = [&](int X, int Y) {
     for (int i = 0; i < KorvexBar->PointCount(); ++i) {
       TSeriesMarkPosition* p = KorvexBar->Marks()->Positions().Get(i);
@@ -226,14 +227,18 @@ TEST_F(ChartFormTest, TheBitmapCopyIsTheScreenPictureAndThePaintStaysBuffered) {
     return false;
   };
   int differ = 0, inShadows = 0;
+  std::set<COLORREF> shades;
   for (int y = 0; y < copy.Height(); ++y)
     for (int x = 0; x < copy.Width(); ++x) {
-      if (Host().Pixel(wnd, dx + x, dy + y) == At(copy, x, y)) continue;
+      const COLORREF screen = Host().Pixel(wnd, dx + x, dy + y);
+      if (inShadow(x, y)) shades.insert(screen);
+      if (screen == At(copy, x, y)) continue;
       if (inShadow(x, y)) ++inShadows;
       else ++differ;
     }
   EXPECT_EQ(differ, 0);
-  EXPECT_GT(inShadows, 10 * 20) << "each shadow differs";
+  EXPECT_EQ(inShadows, 0) << "shadow pixels of the copy differ from the screen's";
+  EXPECT_GT(shades.size(), 6u) << "soft shadows on the screen";
   // The export keeps the window's off-screen buffer.
   auto* canvas = dynamic_cast<TPlotCanvas3D*>(Korvex->Canvas3D());
   ASSERT_TRUE(canvas);

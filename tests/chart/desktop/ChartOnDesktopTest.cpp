@@ -5,15 +5,23 @@
 // the screenshot there.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "chart/ChartUnits.h"
 #include "chart/chart/Chart.h"
 #include "chart/legend/ChartLegend.h"
 #include "chart/series/BarSeries.h"
+#include "chart/series/SeriesMarks.h"
 #include "platform/forms/Clipbrd.h"
 #include "platform/forms/Edit.h"
 #include "platform/forms/Forms.h"
@@ -126,14 +134,14 @@ class ChartOnDesktop : public ::testing::Test {
       return {p[0], p[1], p[2]};
     }
   };
-  TShot Shot() {
+  TShot Shot(const std::string& Name = "chart-on-desktop") {
     const TPoint o = Chart->ClientToScreen(TPoint{0, 0});
     TShot s{XScreenRGB(FServer.Display(), o.x, o.y, Chart->ClientWidth(), Chart->ClientHeight()),
             Chart->ClientWidth()};
     if (const char* dir = std::getenv("VLET_CHART_PNG"))
       Sh("import -display " + FServer.Display() + " -window root -crop " + std::to_string(Chart->ClientWidth()) +
          "x" + std::to_string(Chart->ClientHeight()) + "+" + std::to_string(o.x) + "+" + std::to_string(o.y) +
-         " +repage '" + dir + "/chart-on-desktop.png'");
+         " +repage '" + dir + "/" + Name + ".png'");
     return s;
   }
   TXvfb FServer;
@@ -172,6 +180,50 @@ TEST_F(ChartOnDesktop, TabAndAClickGiveTheChartTheKeyboardAndTheWheelScrollsIt) 
   EXPECT_TRUE(PumpApplicationUntil([&] { return Chart->LeftAxis->Minimum > 1; }));
   EXPECT_NEAR(Chart->LeftAxis->Minimum, 3, 1e-9);
   EXPECT_NEAR(Chart->LeftAxis->Maximum, 103, 1e-9);
+}
+
+// Tab to the chart: X shows the desktop's dotted focus frame just inside the chart's frame (every
+// other pixel of its outline inverted) and nothing else changes; back on the edit it is gone.
+TEST_F(ChartOnDesktop, TabShowsWhereTheKeyboardIsAndLeavingTakesTheMarkAway) {
+  const TPoint e = Edit->ClientToScreen(TPoint{10, 10});
+  const std::string toEdit = "xdotool mousemove " + std::to_string(e.x) + " " + std::to_string(e.y) + " click 1";
+  ASSERT_TRUE(Sh(toEdit));
+  ASSERT_TRUE(PumpApplicationUntil([&] { return GetFocus() == Edit->Handle(); }));
+  PumpApplication(200);
+  const TShot before = Shot();
+  ASSERT_TRUE(Sh("xdotool key Tab"));
+  ASSERT_TRUE(PumpApplicationUntil([&] { return GetFocus() == Chart->Handle(); }));
+  PumpApplication(300);
+  const TShot focused = Shot("chart-focused");
+  ASSERT_FALSE(before.Rgb.empty());
+  ASSERT_FALSE(focused.Rgb.empty());
+
+  const int w = Chart->ClientWidth(), h = Chart->ClientHeight(), f = Chart->FrameWidth();
+  const TRect mark{f, f, w - f, h - f};
+  auto onOutline = [&](int X, int Y) {
+    const bool inside = X >= mark.left && X < mark.right && Y >= mark.top && Y < mark.bottom;
+    return inside && (X == mark.left || X == mark.right - 1 || Y == mark.top || Y == mark.bottom - 1);
+  };
+  int inverted = 0, elsewhere = 0, other = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const auto a = before.At(x, y), b = focused.At(x, y);
+      if (a == b) continue;
+      if (!onOutline(x, y)) ++elsewhere;
+      else if (b == std::array<int, 3>{255 - a[0], 255 - a[1], 255 - a[2]}) ++inverted;
+      else ++other;
+    }
+  const int outline = 2 * (mark.right - mark.left) + 2 * (mark.bottom - mark.top) - 4;
+  EXPECT_GE(inverted, outline / 2 - 2) << "a dotted frame of inverted pixels";
+  EXPECT_LE(inverted, outline / 2 + 2);
+  EXPECT_EQ(other, 0);
+  EXPECT_EQ(elsewhere, 0) << "the chart itself unchanged";
+
+  ASSERT_TRUE(Sh(toEdit));
+  ASSERT_TRUE(PumpApplicationUntil([&] { return GetFocus() == Edit->Handle(); }));
+  PumpApplication(300);
+  const TShot left = Shot();
+  EXPECT_TRUE(left.Rgb == before.Rgb) << "the focus mark goes with the focus";
 }
 
 TEST_F(ChartOnDesktop, CylinderBarsAndLegendSymbolsLookAsTheyShould) {
@@ -243,6 +295,58 @@ TEST_F(ChartOnDesktop, TheBitmapCopyIsOnOfferAsABitmapHereAndAsAnImageToOtherPro
   // xclip, another program on the same display, finds an image there.
   const std::string xclip = "xclip -display " + FServer.Display() + " -selection clipboard -o -t TARGETS";
   EXPECT_TRUE(PumpApplicationUntil([&] { return ShOutput(xclip + " 2>/dev/null || true").find("image/png") != std::string::npos; }));
+}
+
+// The bitmap copy, as another program takes it (xclip) and ImageMagick reads it, is the picture X
+// shows: the marks' and the legend's soft shadows too, not pale hard-edged bands.
+TEST_F(ChartOnDesktop, TheBitmapCopyShowsTheShadowsAsTheScreenDoes) {
+  const TShot screen = Shot();
+  ASSERT_FALSE(screen.Rgb.empty());
+  Chart->CopyAsBitmap();
+  const std::string file = "/tmp/vlet-chart-copy-" + std::to_string(getpid());
+  const std::string paste = "xclip -display " + FServer.Display() + " -selection clipboard -o -t image/png > " +
+                            file + ".png 2>/dev/null && convert " + file + ".png -depth 8 rgb:" + file + ".rgb";
+  // xclip asks the program, whose loop must run to answer: the command runs beside it.
+  std::thread pasting([&] { std::system(paste.c_str()); });
+  const auto done = [&] { return std::ifstream(file + ".rgb").good(); };
+  PumpApplicationUntil(done, 10000);
+  pasting.join();
+  std::ifstream in(file + ".rgb", std::ios::binary);
+  std::vector<unsigned char> copy((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::remove((file + ".png").c_str());
+  std::remove((file + ".rgb").c_str());
+  ASSERT_EQ(copy.size(), screen.Rgb.size());
+
+  // The shadow bands: 8 pixels right of and below the legend and each mark.
+  std::vector<TRect> shadows{Chart->Legend()->ShapeBounds};
+  for (int s = 0; s < 2; ++s) {
+    TChartSeries* series = Chart->SeriesAt(s);
+    for (int i = 0; i < series->PointCount(); ++i)
+      if (TSeriesMarkPosition* p = series->Marks()->Positions().Get(i))
+        shadows.push_back(TRect{p->TopLeft.x, p->TopLeft.y, p->TopLeft.x + p->Width, p->TopLeft.y + p->Height});
+  }
+  auto inShadow = [&](int X, int Y) {
+    for (const TRect& r : shadows) {
+      const bool inside = X >= r.left && X < r.right && Y >= r.top && Y < r.bottom;
+      if (!inside && X >= r.left && X < r.right + 8 && Y >= r.top && Y < r.bottom + 8) return true;
+    }
+    return false;
+  };
+  int shadowPixels = 0, shadowDiffer = 0, elsewhere = 0;
+  for (int y = 0; y < Chart->ClientHeight(); ++y)
+    for (int x = 0; x < Chart->ClientWidth(); ++x) {
+      const size_t i = (size_t(y) * size_t(Chart->ClientWidth()) + size_t(x)) * 3;
+      const bool same = std::equal(&copy[i], &copy[i] + 3, &screen.Rgb[i]);
+      if (inShadow(x, y)) {
+        ++shadowPixels;
+        shadowDiffer += !same;
+      } else {
+        elsewhere += !same;
+      }
+    }
+  EXPECT_GT(shadowPixels, 1000);
+  EXPECT_EQ(shadowDiffer, 0) << "shadow pixels of the copy unlike the screen's";
+  EXPECT_EQ(elsewhere, 0);
 }
 
 }  // namespace

@@ -354,3 +354,58 @@ TEST_F(LegendTest, ASymbolInTheLegendsOwnColourKeepsItsOutline) {
     EXPECT_EQ(at(midX, midY), c.Inside);
   }
 }
+
+// A listed item given a text of its own: the item list turns custom, the chart is to be painted
+// again, and the legend draws that text where the series' title was (the picture of a series so
+// titled) and keeps it when the title changes; the same text again changes nothing. A second
+// column given to an item widens the legend for it as a titled second column would.
+TEST_F(LegendTest, ItemsGivenTextsOfTheirOwnAreDrawnWithThem) {
+  TColumnStandIn* first = AddSeries(3, clRed);
+  TColumnStandIn* second = AddSeries(3, clBlue);
+  // Reference pictures, drawn from the titles ("S9" is as wide as "S0": the layout stays).
+  first->SetTitle("S9");
+  const auto titled = Draw();
+  second->SetTitle(AnsiString("S1") + '\x06' + "5");
+  Draw();
+  const TRect twoColumns = Legend->ShapeBounds;
+  first->SetTitle("S0");
+  second->SetTitle("S1");
+  const auto plain = Draw();
+  const TRect oneColumn = Legend->ShapeBounds;
+  ASSERT_GT(twoColumns.right - twoColumns.left, oneColumn.right - oneColumn.left);
+
+  TLegendItems* items = Legend->Items();
+  ASSERT_EQ(items->Item(0)->GetText(), "S0");
+  ASSERT_FALSE(items->Custom);
+  items->Item(0)->SetText("S0");
+  items->Item(1)->SetText2("");
+  EXPECT_FALSE(items->Custom) << "the same texts again";
+
+  Form->Show();
+  Application->ProcessMessages();
+  auto* canvas = dynamic_cast<TPlotCanvas3D*>(Chart->Canvas3D());
+  ASSERT_TRUE(canvas);
+  ASSERT_FALSE(canvas->Dirty);
+  items->Item(0)->SetText("S9");
+  EXPECT_TRUE(items->Custom);
+  EXPECT_TRUE(canvas->Dirty) << "the chart is to be painted again";
+  auto count = [](TBitmap& A, TBitmap& B) {
+    int n = 0;
+    for (int y = 0; y < A.Height(); ++y)
+      for (int x = 0; x < A.Width(); ++x) n += A.Canvas()->Pixels(x, y) != B.Canvas()->Pixels(x, y);
+    return n;
+  };
+  ASSERT_GT(count(*plain, *titled), 0);
+  auto custom = Draw();
+  EXPECT_EQ(count(*custom, *titled), 0) << "the item's own text where the title was";
+  first->SetTitle("Wheat");
+  custom = Draw();
+  EXPECT_EQ(count(*custom, *titled), 0) << "kept when the title changes";
+
+  items->Item(1)->SetText2("5");
+  custom = Draw();
+  EXPECT_EQ(items->Item(1)->GetText2(), "5");
+  const TRect now = Legend->ShapeBounds;
+  EXPECT_NEAR(now.right - now.left, twoColumns.right - twoColumns.left, 1) << "room for the second column";
+  EXPECT_GT(count(*custom, *titled), 0);
+}

@@ -9,7 +9,9 @@
 #include "platform/rtl/ClassGroups.h"
 #include "chart/base/PlotConst.h"
 #include "chart/chart/Chart.h"
+#include "chart/series/BarSeries.h"
 #include "chart/series/ChartSeries.h"
+#include "chart/series/SeriesMarks.h"
 #include "support/HeadlessForms.h"
 
 namespace {
@@ -53,6 +55,73 @@ TEST_F(FunctionWithoutSource, RefreshFillsTheSeriesFromTheFunction) {
   T->AddPoint(1, 7);
   T->SetPlotFunction(NewSourcedFunction(T));
   EXPECT_EQ(Ys(T), (std::vector<double>{7}));
+}
+
+// A function moved to another series feeds that one (its points made anew); the series it left
+// keeps the points it has but no longer the function, and going away leaves the function to its
+// new series. Moving it to the series it already feeds changes nothing.
+TEST_F(FunctionWithoutSource, AFunctionAttachedToAnotherSeriesFeedsThatOne) {
+  PlotAssignMessages();
+  TChart Chart(nullptr);
+  auto* A = new TChartSeries(&Chart);
+  auto* B = new TChartSeries(&Chart);
+  Chart.AddSeries(A);
+  Chart.AddSeries(B);
+  B->AddPoint(1, 7);
+  int runs = 0;
+  TPlotFunction* f = NewSquaresFunction(nullptr, &runs);
+  A->SetPlotFunction(f);
+  ASSERT_EQ(runs, 1);
+  AttachFunction(f, A);
+  EXPECT_EQ(runs, 1) << "attached where it is";
+  EXPECT_EQ(A->PlotFunction(), f);
+
+  AttachFunction(f, B);
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(Ys(B), (std::vector<double>{0, 1, 4, 9})) << "the new series' own point is replaced";
+  EXPECT_EQ(B->PlotFunction(), f);
+  EXPECT_EQ(FunctionParent(f), B);
+  EXPECT_EQ(A->PlotFunction(), nullptr);
+  EXPECT_EQ(Ys(A), (std::vector<double>{0, 1, 4, 9})) << "the old series keeps its points";
+  Chart.RemoveSeries(A);
+  delete A;
+  Chart.RefreshSeriesData(B);
+  EXPECT_EQ(runs, 3) << "the function outlives the series it left";
+  EXPECT_EQ(Ys(B), (std::vector<double>{0, 1, 4, 9}));
+}
+
+// A function's gallery preview gives every series of the chart the gallery's look: four sample
+// points, marks hidden, a colour per point, the palette's first colour for the first series and its
+// fourth for the others; bars become gradient bars of 85 % width.
+TEST_F(FunctionWithoutSource, AGalleryPreviewGivesEverySeriesTheGalleryLook) {
+  PlotAssignMessages();
+  TChart Chart(nullptr);
+  auto* line = new TChartSeries(&Chart);
+  auto* bars = new TBarSeries(&Chart);
+  Chart.AddSeries(line);
+  Chart.AddSeries(bars);
+  for (TChartSeries* s : {line, static_cast<TChartSeries*>(bars)}) {
+    s->AddPoint(1, 2);
+    s->Marks()->SetVisible(true);
+    s->SetSeriesColor(clBlack);
+  }
+  Chart.ChartPalette = {clRed, clLime, clBlue, clYellow, clFuchsia};
+  int runs = 0;
+  TPlotFunction* f = NewSquaresFunction(nullptr, &runs);
+  PreviewFunctionGallery(f, &Chart);
+  const TColor colours[] = {clRed, clYellow};
+  int i = 0;
+  for (TChartSeries* s : {line, static_cast<TChartSeries*>(bars)}) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(s->PointCount(), 4);
+    EXPECT_FALSE(s->Marks()->GetVisible());
+    EXPECT_TRUE(s->ColorEachPoint());
+    EXPECT_EQ(s->SeriesColor(), colours[i++]);
+  }
+  EXPECT_EQ(bars->GetBarStyle(), bsRectGradient);
+  EXPECT_EQ(bars->GetBarWidthPercent(), 85);
+  EXPECT_EQ(runs, 0) << "the function itself is not run";
+  delete f;
 }
 
 }  // namespace

@@ -28,5 +28,8 @@ class TSourcedFunction : public TPlotFunction {
 
 TPlotFunction* NewSquaresFunction(TComponent* AOwner, int* ARuns) { return new TSquaresFunction(AOwner, ARuns); }
 TPlotFunction* NewSourcedFunction(TComponent* AOwner) { return new TSourcedFunction(AOwner); }
+void AttachFunction(TPlotFunction* AFunction, TChartSeries* ASeries) { AFunction->AttachToSeries(ASeries); }
+void PreviewFunctionGallery(TPlotFunction* AFunction, TCustomAxisPanel* AChart) { AFunction->GalleryPreview(AChart); }
+TChartSeries* FunctionParent(TPlotFunction* AFunction) { return AFunction->ParentSeries(); }
 TClass PlotFunctionClass() { return TPlotFunction::StaticClass(); }
 TClass PlotSeriesSourceClass() { return TPlotSeriesSource::StaticClass(); }

@@ -3,7 +3,7 @@
 // window manager (the test's parameter), and one form holding a combo box with a long editable
 // list, a fixed-list combo box whose list the user may size, a popup edit hosting a list box, and a
 // plain edit. Input goes through XTest (xdotool); what the user gets is read back from the X
-// server: the window that holds the X input focus, and the screen's pixels.
+// server: the window that holds the X input focus, the pointer's shape and the screen's pixels.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,6 +14,7 @@
 
 #include "EditViewFixture.h"
 #include "EditorsOnDesktop.h"
+#include "XCursorShape.h"
 #include "controls/editors/combo/ComboBox.h"
 #include "controls/editors/combo/ComboBoxUnit.h"
 #include "controls/editors/popupedit/PopupEdit.h"
@@ -98,6 +99,8 @@ class DropDownDesktopTest : public ::testing::TestWithParam<bool> {
     while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
     return s;
   }
+  // The shape of the pointer the X server shows (XCursorShape).
+  std::string PointerShape() { return XCursorShape(FServer->Display()); }
   // The screen's colour at P as 0xRRGGBB; -1 when it cannot be read.
   long ScreenColor(const TPoint& P) {
     const std::vector<unsigned char> rgb = XScreenRGB(FServer->Display(), P.x, P.y, 1, 1);

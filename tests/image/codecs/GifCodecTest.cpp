@@ -285,6 +285,42 @@ TEST_F(GifTest, BitDepthsAndBilevelImages) {
   }
 }
 
+// A two-colour image written at 1 bit (as a two-colour GIF reads back) keeps its two colours as the
+// table, darker first, and ImageMagick shows them, whether the image holds them in a palette
+// (entries past the two unused) or as 24-bit pixels.
+TEST_F(GifTest, TwoColourImagesKeepTheirColoursAtOneBit) {
+  RequireTools({"convert"});
+  TScratchDir dir;
+  // Blue, green, red: a red of grey 73 and a blue of grey 59, the darker.
+  const TIERGBTriple red{30, 40, 200}, blue{180, 60, 10};
+  for (TIEPixelFormat pf : {ie8p, ie24RGB}) {
+    SCOPED_TRACE(pf == ie8p ? "palette" : "24-bit");
+    TIEBitmap bmp(13, 7, pf);
+    if (pf == ie8p) {
+      for (Integer i = 0; i < 256; ++i) bmp.SetPaletteColor(i, TIERGBTriple{Byte(i), 255, Byte(255 - i)});
+      bmp.SetPaletteColor(3, red);
+      bmp.SetPaletteColor(9, blue);
+    }
+    for (Integer y = 0; y < 7; ++y)
+      for (Integer x = 0; x < 13; ++x) {
+        const bool first = (x + 2 * y) % 3 == 0;
+        if (pf == ie8p) bmp.GetScanline(y)[x] = first ? 3 : 9;
+        else bmp.SetPixel24(x, y, first ? red : blue);
+      }
+    TIOParamsVals params;
+    params.BitsPerSample = 1;
+    const TWriteResult w = RunWriter([&](TStream& s, TIEIOProgressRec& p) { WriteGifStream(s, bmp, params, p); });
+    ASSERT_FALSE(w.Aborted);
+    const std::string f = dir / "two.gif";
+    WriteFile(f, w.Data);
+    // The table itself: the darker colour first, the lighter second.
+    ASSERT_GE(w.Data.size(), 19u);
+    EXPECT_EQ(w.Data[10] & 7, 0);  // two entries
+    EXPECT_EQ(TBytes(w.Data.begin() + 13, w.Data.begin() + 19), (TBytes{10, 60, 180, 200, 40, 30}));
+    EXPECT_TRUE(SameRGB(ImageRGB(bmp), MagickRGB(f), 13));
+  }
+}
+
 // A GIF of one W x H image with a global table of TableBits and the given LZW data.
 TBytes MakeGif(Integer W, Integer H, Integer TableBits, const TBytes& Lzw) {
   TBytes g = {'G', 'I', 'F', '8', '9', 'a', Byte(W), Byte(W >> 8), Byte(H), Byte(H >> 8), Byte(0x80 | (TableBits - 1)), 0, 0};

@@ -208,8 +208,9 @@ TEST(PngReader, ParametersFromChunks) {
 }
 
 // Files written with python's zlib, all in one run for the test program: a 3 x 2 grey PNG with a
-// pHYs of each pixels-per-metre value of Ppms, and a 16-bit RGB file with a bKGD of (0x1234, 0x0056,
-// 0x0078) and two text chunks ahead of the data.
+// pHYs of each pixels-per-metre value of Ppms, a 16-bit RGB file with a bKGD of (0x1234, 0x0056,
+// 0x0078) and two text chunks ahead of the data, and the grey file with a text chunk whose check
+// sum is wrong between two sound ones.
 class PngFromPython : public ::testing::Test {
  protected:
   static constexpr unsigned Ppms[] = {2500, 7500, 3799, 3800, 11811, 0, 1};
@@ -237,6 +238,13 @@ class PngFromPython : public ::testing::Test {
                 "png += chunk(b'tEXt', b'Title\\0a title') + chunk(b'tEXt', b'Comment\\0')\n"
                 "png += chunk(b'IDAT', zlib.compress(raw)) + chunk(b'IEND', b'')\n"
                 "open('background.png', 'wb').write(png)\n"
+                "raw = b''.join(b'\\0' + bytes((x * 7 + y) & 255 for x in range(3)) for y in range(2))\n"
+                "bad = chunk(b'tEXt', b'Broken\\0text')\n"
+                "bad = bad[:-4] + struct.pack('>I', struct.unpack('>I', bad[-4:])[0] ^ 1)\n"
+                "png = sig + chunk(b'IHDR', struct.pack('>IIBBBBB', 3, 2, 8, 0, 0, 0, 0))\n"
+                "png += chunk(b'tEXt', b'Before\\0one') + bad + chunk(b'tEXt', b'After\\0two')\n"
+                "png += chunk(b'IDAT', zlib.compress(raw)) + chunk(b'IEND', b'')\n"
+                "open('badcrc.png', 'wb').write(png)\n"
                 "PY\n");
     }
     ASSERT_TRUE(Made) << "python3 did not write the files";
@@ -247,6 +255,7 @@ class PngFromPython : public ::testing::Test {
   }
   static TBytes WithPpm(unsigned Ppm) { return ReadFile(*Dir / ("ppm" + std::to_string(Ppm) + ".png")); }
   static TBytes WithBackground() { return ReadFile(*Dir / "background.png"); }
+  static TBytes WithBadTextCrc() { return ReadFile(*Dir / "badcrc.png"); }
 
  private:
   static inline TScratchDir* Dir = nullptr;
@@ -283,6 +292,31 @@ TEST_F(PngFromPython, BackgroundAndTexts) {
   EXPECT_EQ(params.PNG_TextValues.Strings(0), "a title");
   EXPECT_EQ(params.PNG_TextKeys.Strings(1), "Comment");
   EXPECT_EQ(params.PNG_TextValues.Strings(1), "");
+}
+
+// A check sum that does not match in a chunk the image does without makes libpng warn and drop
+// the chunk. The warning handler keeps the warning from the console and from the read: the image
+// reads whole, with the sound text chunks on either side.
+TEST_F(PngFromPython, AWarningDropsTheChunkAndTheReadGoesOn) {
+  TIEBitmap bmp;
+  TIOParamsVals params;
+  ::testing::internal::CaptureStderr();
+  const TReadResult run =
+      RunReader(WithBadTextCrc(), [&](TStream& s, TIEIOProgressRec& p) { ReadPngStream(s, bmp, params, p); });
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  ASSERT_FALSE(run.Aborted);
+  EXPECT_EQ(run.Reason.Kind, TIEAbortKind::None);
+  ASSERT_EQ(params.PNG_TextKeys.Count(), 2);
+  EXPECT_EQ(params.PNG_TextKeys.Strings(0), "Before");
+  EXPECT_EQ(params.PNG_TextKeys.Strings(1), "After");
+  EXPECT_EQ(params.PNG_TextValues.Strings(1), "two");
+  ASSERT_EQ(bmp.GetWidth(), 3);
+  ASSERT_EQ(bmp.GetHeight(), 2);
+  for (Integer y = 0; y < 2; ++y)
+    for (Integer x = 0; x < 3; ++x) {
+      const Byte grey = Byte(x * 7 + y);
+      EXPECT_EQ(bmp.GetPixelRGB(x, y), (TIERGBTriple{grey, grey, grey})) << x << "," << y;
+    }
 }
 
 TEST(PngReader, StopsRightAfterIendInsideALargerStream) {

@@ -346,12 +346,13 @@ TEST(PsdLayers, SizesTheFileCannotHoldAreRefusedBeforeAllocating) {
   TPsdTestFile wide = GreyFile();  // a width that overflows 32 bits
   wide.Records.push_back(GreyLayer(0, 0, 1, 1, 5));
   wide.Records[0].Left = -2073309171, wide.Records[0].Right = 2000000000;
-  // The merged image runs to the end of the file, so rows missing there are a cut file; a layer's
-  // channel holds what its record says, so rows missing there are damaged data.
-  TCase cases[] = {{"merged, packed", huge, TIEAbortKind::CutShort},
-                   {"merged, raw", raw, TIEAbortKind::CutShort},
-                   {"merged, counts", counts, TIEAbortKind::BadData},
-                   {"layer", layer, TIEAbortKind::BadData},
+  // Neither the merged image, which runs to the end of the file, nor a layer's channel, whose
+  // length its record gives inside the file, can hold such rows: the header declares more than the
+  // data describe.
+  TCase cases[] = {{"merged, packed", huge, TIEAbortKind::SizeBeyondData},
+                   {"merged, raw", raw, TIEAbortKind::SizeBeyondData},
+                   {"merged, counts", counts, TIEAbortKind::SizeBeyondData},
+                   {"layer", layer, TIEAbortKind::SizeBeyondData},
                    {"wide layer", wide, TIEAbortKind::TooLarge}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -380,15 +381,25 @@ TEST(PsdLayers, EveryCutOfAFileEndsCleanly) {
   TIOParamsVals params;
   const TWriteResult w = WritePsd(&merged, params, layers);
   ASSERT_FALSE(w.Aborted);
+  // The merged image's table of row counts, after the header, the colour data, the resources, the
+  // layers and the compression code: its length is given by the header's size alone.
+  const auto be32 = [&](size_t At) { return size_t(IEGetBE32(&w.Data[At])); };
+  size_t table = 26;
+  for (int section = 0; section < 3; ++section) table += 4 + be32(table);
+  table += 2;
+  const size_t tableEnd = table + 2 * size_t(IEGetBE16(&w.Data[12])) * size_t(be32(14));
   for (size_t n = 0; n < w.Data.size(); ++n) {
     const TBytes cut(w.Data.begin(), w.Data.begin() + long(n));
     TIOParamsVals p;
     TIEBitmap bmp;
-    // One layer: its records and the merged image are both read.
+    // One layer: its records and the merged image are both read. A cut inside the count table
+    // leaves data that cannot fill the header's size; anywhere else the file's own lengths and
+    // counts say where it was cut.
     const TPsdRead r = ReadPsd(cut, &bmp, p, false);
+    const bool inTable = n >= table && n < tableEnd;
     EXPECT_TRUE(r.Result.Aborted) << n;
-    EXPECT_EQ(r.Result.Reason.Kind, TIEAbortKind::CutShort) << n;
-    EXPECT_EQ(r.Result.Reason.At, Int64(n)) << n;
+    EXPECT_EQ(r.Result.Reason.Kind, inTable ? TIEAbortKind::SizeBeyondData : TIEAbortKind::CutShort) << n;
+    EXPECT_EQ(r.Result.Reason.At, inTable ? -1 : Int64(n)) << n;
   }
 }
 

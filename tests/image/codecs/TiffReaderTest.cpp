@@ -510,8 +510,9 @@ TEST_F(TiffTest, BilevelWithoutPhotometricIsWhiteIsZero) {
 
 TEST_F(TiffTest, ShortStripsLeaveBlackRowsAndFail) {
   // Rows the strip does not hold. Raw rows are counted before the image is sized: a strip short of
-  // them is refused with the image left as it was. Codings that could hold the rows are decoded,
-  // and the rows they do not give stay black.
+  // them, whole by its byte count, cannot fill the size and is refused with the image left as it
+  // was. Codings that could hold the rows are decoded, the rows they do not give stay black, and
+  // the data are damaged.
   const struct {
     Integer Compression;
     TBytes Data;
@@ -528,7 +529,7 @@ TEST_F(TiffTest, ShortStripsLeaveBlackRowsAndFail) {
     TIOParamsVals params;
     const TTiffRead r = ReadTiff(m.Bytes(), bmp, params);
     EXPECT_TRUE(r.Result.Aborted);
-    EXPECT_EQ(r.Result.Reason.Kind, TIEAbortKind::BadData);
+    EXPECT_EQ(r.Result.Reason.Kind, c.Sized ? TIEAbortKind::BadData : TIEAbortKind::SizeBeyondData);
     if (!c.Sized) {
       EXPECT_EQ(bmp.GetHeight(), 1);
       continue;
@@ -565,14 +566,15 @@ TEST_F(TiffTest, TileGridsAreBounded) {
   // A tile length of -1 with a width given never advances: refused.
   m.Raw(323, 4, 1, 0xFFFFFFFF);
   EXPECT_TRUE(ReadTiff(m.Bytes(), bmp, params).Result.Aborted);
-  // Too few tiles: refused before the image is sized again, which keeps the picture it had.
+  // Too few tiles for the size: refused before the image is sized again, which keeps the picture
+  // it had; the header declares more than the data describe.
   m.Long(323, 16);
   m.Longs(324, {a});
   m.Longs(325, {256});
   bmp.Fill(0x050505);
   const TTiffRead few = ReadTiff(m.Bytes(), bmp, params);
   EXPECT_TRUE(few.Result.Aborted);
-  EXPECT_EQ(few.Result.Reason.Kind, TIEAbortKind::BadData);
+  EXPECT_EQ(few.Result.Reason.Kind, TIEAbortKind::SizeBeyondData);
   EXPECT_EQ(bmp.GetPixelRGB(19, 0).rgbtRed, 5);
 }
 

@@ -2,8 +2,6 @@
 // shown and written back, the TIFF choices kept consistent, previews sized as the saved files.
 #include <cstring>
 #include <memory>
-#include <set>
-#include <tuple>
 
 #include "IOPreviewsFixture.h"
 #include "image/dialogs/TIOPreviewsSettings.h"
@@ -256,16 +254,7 @@ TEST_F(IOPreviewsTest, TheLockPreviewsEachChangeAndThePreviewButtonOtherwise) {
   IO->IOParams().FileType = ioPNG;
   IO->IOParams().BitsPerSample = 8;
   IO->IOParams().SamplesPerPixel = 3;
-  const auto colours = [](TfIOPreviews& d) {
-    std::set<std::tuple<Byte, Byte, Byte>> seen;
-    TIEBitmap* b = d.IEImage2->GetIEBitmap();
-    for (Integer y = 0; y < b->GetHeight(); ++y)
-      for (Integer x = 0; x < b->GetWidth(); ++x) {
-        const TIERGBTriple c = b->GetPixelRGB(x, y);
-        seen.emplace(c.rgbtRed, c.rgbtGreen, c.rgbtBlue);
-      }
-    return seen.size();
-  };
+  const auto colours = [](TfIOPreviews& d) { return ResultColours(d).size(); };
   Run(2, {[&](TfIOPreviews& d) {
             ASSERT_FALSE(d.chkLockPreview->GetChecked());
             EXPECT_TRUE(d.Button3->GetEnabled());
@@ -302,13 +291,6 @@ TEST_F(IOPreviewsTest, ATabClickedFillsItsPageFromTheSet) {
   IO->IOParams().FileType = ioJPEG;
   IO->IOParams().JPEG_Quality = 80;
   IO->IOParams().PNG_Filter = 2;
-  const auto clickTab = [](TfIOPreviews& d, TIOPreviewsPage Page) {
-    RECT r{};
-    const Integer tab = d.TabSheets[std::size_t(Page)]->TabIndex();
-    ASSERT_GE(tab, 0);
-    SendMessage(d.PageControl1->Handle(), TCM_GETITEMRECT, WPARAM(tab), reinterpret_cast<LPARAM>(&r));
-    ClickAt(d.PageControl1, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
-  };
   Run(1, {[&](TfIOPreviews& d) {
             ASSERT_EQ(Active(d), TIOPreviewsPage::JPEG1);
             int asked = 0;
@@ -322,14 +304,14 @@ TEST_F(IOPreviewsTest, ATabClickedFillsItsPageFromTheSet) {
             Type(d.Edit22, "30");
             EXPECT_EQ(d.Settings.JPEG_Quality, 30);
             EXPECT_TRUE(d.Button4->GetEnabled());
-            clickTab(d, TIOPreviewsPage::PNG1);
+            ClickTab(d, TIOPreviewsPage::PNG1);
             EXPECT_EQ(asked, 1);
             EXPECT_FALSE(readyWhileChanging);
             EXPECT_TRUE(d.Ready);
             ASSERT_EQ(Active(d), TIOPreviewsPage::PNG1);
             EXPECT_EQ(d.ComboBox11->GetText(), "Paeth");
             EXPECT_FALSE(d.Button4->GetEnabled());
-            clickTab(d, TIOPreviewsPage::JPEG1);
+            ClickTab(d, TIOPreviewsPage::JPEG1);
             EXPECT_EQ(asked, 2);
             ASSERT_EQ(Active(d), TIOPreviewsPage::JPEG1);
             EXPECT_EQ(d.Edit22->GetText(), "80");
@@ -396,5 +378,50 @@ TEST_F(IOPreviewsTest, SizesReadInTheDialogsLanguage) {
               EXPECT_EQ(compressed.substr(compressed.size() - unit.size()), unit);
               Click(d.Button2);
             }});
+  }
+}
+
+// A tab clicked with the lock off: without a preview the page shows at once the size its own
+// format takes, in the dialog's language, and the file written with the page's settings after OK
+// has that size. A 64 x 48 BMP of three bytes a pixel is worked by hand: headers of 14 and 40
+// bytes, rows of 192 bytes that need no padding, 54 + 9216 = 9270 bytes.
+TEST_F(IOPreviewsTest, ATabClickedShowsTheSizeOfItsFormat) {
+  RequireTools({"python3"});
+  TScratchDir dir;
+  IO->MsgLanguage = msRussian;
+  const AnsiString bytes = Cp1251(" байт");
+  struct Case {
+    TIOPreviewsPage Page;
+    const char* Ext;
+    const char* ByHand;
+  };
+  const Case cases[] = {{TIOPreviewsPage::BMP1, "bmp", "9270"},
+                        {TIOPreviewsPage::TIFF1, "tif", nullptr},
+                        {TIOPreviewsPage::PNG1, "png", nullptr},
+                        {TIOPreviewsPage::J20001, "j2k", nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Ext);
+    IO->IOParams().FileType = ioJPEG;
+    IO->IOParams().BitsPerSample = 8;
+    IO->IOParams().SamplesPerPixel = 3;
+    AnsiString shown, jpeg;
+    EXPECT_TRUE(Run(1, {[&](TfIOPreviews& d) {
+                          ASSERT_EQ(Active(d), TIOPreviewsPage::JPEG1);
+                          ASSERT_FALSE(d.chkLockPreview->GetChecked());
+                          jpeg = Compressed(d);
+                          ClickTab(d, c.Page);
+                          ASSERT_EQ(Active(d), c.Page);
+                          shown = Compressed(d);
+                          Click(d.Button1);
+                        }}));
+    const std::string file = dir / (std::string("after-ok.") + c.Ext);
+    IO->SaveToFile(file.c_str());
+    const std::string size =
+        ShOutput("python3 -c \"import os,sys; print(os.path.getsize(sys.argv[1]), end='')\" " + file);
+    EXPECT_EQ(shown, AnsiString(size) + bytes);
+    EXPECT_NE(shown, jpeg);
+    if (c.ByHand != nullptr) {
+      EXPECT_EQ(shown, AnsiString(c.ByHand) + bytes);
+    }
   }
 }

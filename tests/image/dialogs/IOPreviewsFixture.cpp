@@ -10,10 +10,13 @@
 #include "image/params/IOParamsUnit.h"
 #include "image/params/TIOParamsVals.h"
 #include "image/proc/ImageProcUnit.h"
+#include "image/view/TIEImageView.h"
 #include "image/view/ImageViewUnit.h"
 #include "platform/forms/Button.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/Edit.h"
+#include "platform/forms/PageControl.h"
+#include "platform/ui/controls/StandardControls.h"
 #include "platform/ui/HostInput.h"
 #include "support/SurfacePpm.h"
 #include "support/Tools.h"
@@ -156,6 +159,25 @@ void IOPreviewsTest::ClickAt(TControl* Control, int X, int Y) {
   const POINT p = ScreenOf(Control, X, Y);
   Host().Click(p.x, p.y);
   Application->ProcessMessages();
+}
+
+std::set<std::tuple<Byte, Byte, Byte>> IOPreviewsTest::ResultColours(TfIOPreviews& Dialog) {
+  std::set<std::tuple<Byte, Byte, Byte>> seen;
+  TIEBitmap* b = Dialog.IEImage2->GetIEBitmap();
+  for (Integer y = 0; y < b->GetHeight(); ++y)
+    for (Integer x = 0; x < b->GetWidth(); ++x) {
+      const TIERGBTriple c = b->GetPixelRGB(x, y);
+      seen.emplace(c.rgbtRed, c.rgbtGreen, c.rgbtBlue);
+    }
+  return seen;
+}
+
+void IOPreviewsTest::ClickTab(TfIOPreviews& Dialog, TIOPreviewsPage Page) {
+  const Integer tab = Dialog.TabSheets[std::size_t(Page)]->TabIndex();
+  ASSERT_GE(tab, 0);
+  RECT r{};
+  SendMessage(Dialog.PageControl1->Handle(), TCM_GETITEMRECT, WPARAM(tab), reinterpret_cast<LPARAM>(&r));
+  ClickAt(Dialog.PageControl1, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
 COLORREF IOPreviewsTest::ScreenColor(TControl* Control, int X, int Y) {

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "image/dialogs/TfIOPreviews.h"
@@ -43,6 +45,10 @@ class IOPreviewsTest : public HeadlessFormsTest {
   // A left click with the mouse at the middle of the control (or at a client point of it).
   static void ClickOn(TControl* Control);
   static void ClickAt(TControl* Control, int X, int Y);
+  // The colours of the result view's image.
+  static std::set<std::tuple<Byte, Byte, Byte>> ResultColours(TfIOPreviews& Dialog);
+  // A left click on the tab of a page.
+  static void ClickTab(TfIOPreviews& Dialog, TIOPreviewsPage Page);
   // The colour on the screen at a client point of the control.
   static COLORREF ScreenColor(TControl* Control, int X, int Y);
 

@@ -171,3 +171,75 @@ TEST_F(IOPreviewsTest, FilesWrittenAfterOkAreReadByIdentifyWithTheChosenColours)
     EXPECT_TRUE(Has(what.substr(bar + 1), c.Details));
   }
 }
+
+// The simplified GIF page's colours and the JPEG 2000 page's photometric, chosen in their lists
+// with the lock on: the preview follows each choice at once, Apply is offered, and the file
+// written after OK is what identify reads: a GIF of at most the chosen colours, a grey or a
+// coloured JPEG 2000 code stream.
+TEST_F(IOPreviewsTest, SimplifiedGifColoursAndJpeg2000PhotometricTakeEffect) {
+  RequireTools({"identify"});
+  TScratchDir dir;
+  IO->PreviewsParams = TIOPreviewsParams{ioppDefaultLockPreview, ioppApplyButton};
+  const auto colours = [](TfIOPreviews& d) { return ResultColours(d); };
+  const auto grey = [&](TfIOPreviews& d) {
+    for (const auto& [r, g, b] : colours(d))
+      if (r != g || g != b) return false;
+    return true;
+  };
+  const auto identify = [&](const char* Ext, const char* Format) {
+    const std::string path = dir / (std::string("after-ok.") + Ext);
+    IO->SaveToFile(path.c_str());
+    return ShOutput("identify -format '" + std::string(Format) + "' " + path);
+  };
+
+  // Simplified GIF: "B/W", then "16".
+  IO->SimplifiedParamsDialogs = true;
+  IO->IOParams().FileType = ioGIF;
+  IO->IOParams().BitsPerSample = 8;
+  EXPECT_TRUE(Run(2, {[&](TfIOPreviews& d) {
+                        ASSERT_EQ(d.ActivePageKind(), TIOPreviewsPage::GIF2);
+                        ASSERT_TRUE(d.chkLockPreview->GetChecked());
+                        EXPECT_GT(colours(d).size(), 16u);
+                        EXPECT_FALSE(d.Button4->GetEnabled());
+                        ChooseText(d.ComboBox18, "B/W");
+                        EXPECT_EQ(d.Settings.GIF_BitsPerSample, 1);
+                        EXPECT_LE(colours(d).size(), 2u);
+                        EXPECT_TRUE(d.Button4->GetEnabled());
+                        ChooseText(d.ComboBox18, "16");
+                        EXPECT_EQ(d.Settings.GIF_BitsPerSample, 4);
+                        EXPECT_GT(colours(d).size(), 2u);
+                        EXPECT_LE(colours(d).size(), 16u);
+                        Click(d.Button1);
+                      }}));
+  EXPECT_EQ(IO->IOParams().FileType, ioGIF);
+  EXPECT_EQ(IO->IOParams().BitsPerSample, 4);
+  const std::string gif = identify("gif", "%m %k");
+  ASSERT_EQ(gif.substr(0, 4), "GIF ") << gif;
+  EXPECT_LE(std::stoi(gif.substr(4)), 16) << gif;
+  EXPECT_GT(std::stoi(gif.substr(4)), 4) << gif;
+
+  // JPEG 2000: "GrayScale", then "RGB", then "GrayScale" kept.
+  IO->SimplifiedParamsDialogs = false;
+  IO->IOParams().FileType = ioJ2K;
+  IO->IOParams().JP2_ColorSpace = 1;
+  IO->IOParams().SamplesPerPixel = 3;
+  EXPECT_TRUE(Run(2, {[&](TfIOPreviews& d) {
+                        ASSERT_EQ(d.ActivePageKind(), TIOPreviewsPage::J20001);
+                        EXPECT_FALSE(grey(d));
+                        const AnsiString coloured = d.SizeLabels[std::size_t(TIOPreviewsPage::J20001)].Compressed->Caption();
+                        ChooseText(d.ComboBox15, "GrayScale");
+                        EXPECT_EQ(d.Settings.JP2_ColorSpace, 0);
+                        EXPECT_TRUE(grey(d));
+                        EXPECT_NE(d.SizeLabels[std::size_t(TIOPreviewsPage::J20001)].Compressed->Caption(), coloured);
+                        EXPECT_TRUE(d.Button4->GetEnabled());
+                        ChooseText(d.ComboBox15, "RGB");
+                        EXPECT_EQ(d.Settings.JP2_ColorSpace, 1);
+                        EXPECT_FALSE(grey(d));
+                        ChooseText(d.ComboBox15, "GrayScale");
+                        Click(d.Button1);
+                      }}));
+  EXPECT_EQ(IO->IOParams().FileType, ioJ2K);
+  EXPECT_EQ(IO->IOParams().JP2_ColorSpace, 0);
+  EXPECT_EQ(IO->IOParams().SamplesPerPixel, 1);
+  EXPECT_EQ(identify("j2k", "%m %[channels]"), "J2K gray");
+}

@@ -69,7 +69,6 @@ TOutcome CappedLoad(TIEFileFormatCode Format, TStream& s) {
 }
 
 TEST_F(CappedMemoryLoadTest, RunningOutOfMemoryRefusesTheLoadAndKeepsOrEmptiesTheImage) {
-  if (!CappedChildrenWork()) GTEST_SKIP() << "address-space caps do not work under AddressSanitizer";
   ASSERT_TRUE(Corpus.Run(
       "convert -size 2400x1800 gradient:red-blue -depth 8 src.ppm && "
       "convert -size 2400x1800 xc:red \\( xc:lime -fill none -draw 'rectangle 100,100 900,900' \\) "
@@ -89,7 +88,9 @@ TEST_F(CappedMemoryLoadTest, RunningOutOfMemoryRefusesTheLoadAndKeepsOrEmptiesTh
     for (Integer mb = 6; mb <= 90; mb += 12) {
       SCOPED_TRACE(std::string(f.Name) + " with " + std::to_string(mb) + " MB");
       data.SetPosition(0);
-      const int outcome = RunCapped(std::int64_t(mb) << 20, [&] { return int(CappedLoad(f.Format, data)); });
+      const int outcome = RunCapped({.Headroom = std::int64_t(mb) << 20, .CpuSeconds = 30, .WallSeconds = 120},
+                                    [&] { return int(CappedLoad(f.Format, data)); })
+                              .Code;
       EXPECT_TRUE(outcome == Loaded || outcome == RefusedAsItWas || outcome == RefusedEmpty) << outcome;
       seen.push_back(outcome);
     }

@@ -1,5 +1,6 @@
 // Video files through the component: each frame as it was written (uncompressed, palette, RLE with
-// delta frames), the frame delay, and damaged files failing cleanly.
+// delta frames), the frame delay, and damaged files failing cleanly with their reason, frame by
+// frame and in one call.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -244,6 +245,21 @@ TEST_F(ImageIOAviTest, DamagedFilesFailCleanly) {
     EXPECT_TRUE(io.Aborting);
     EXPECT_EQ(io.AbortReason.Kind, c.Frames == 9 ? K::BadData : K::NoImage);  // promised but not held: damaged
     io.CloseAVIFile();
+
+    // The one-call road (open, frame 0, close) ends with the same reason, reported finished once.
+    TIEImageIO one(nullptr);
+    FillTestImage(*one.TargetImage(), 5, 4, 0);
+    TFinishCount finished;
+    finished.Watch(one);
+    one.LoadFromFile(path);
+    EXPECT_EQ(one.Aborting, !c.FrameLoads);
+    EXPECT_EQ(one.AbortReason.Kind, c.Why);
+    EXPECT_EQ(one.AbortReason.At, c.Why == K::CutShort ? Int64(c.File.size()) : -1);
+    EXPECT_EQ(finished.Count, 1);
+    EXPECT_EQ(one.IOParams().FileType, ioAVI);
+    if (!c.FrameLoads) {
+      EXPECT_EQ(one.TargetImage()->GetWidth(), 5);
+    }
   }
 }
 

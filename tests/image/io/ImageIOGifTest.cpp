@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DetectionCorpus.h"
+#include "IOFileChecks.h"
 #include "image/codecs/gif/GifCodecUnit.h"
 #include "image/io/IEFormatDescriptor.h"
 #include "image/io/TIEImageIO.h"
@@ -394,20 +395,28 @@ TEST_F(ImageIOGifTest, NativePaletteFramesComeBackAsPaletteImages) {
   ExpectSameAs(*io.TargetImage(), Coalesced(gif, 3, 20, 16));
 }
 
-TEST_F(ImageIOGifTest, ReaderFailureKeepsTheLastFrameTaken) {
+// A frame that fails after earlier ones were composed fails the load: the image is left empty, as
+// every failed load leaves an image it made, not showing a frame that was not asked for; at the
+// size of the composed frames too.
+TEST_F(ImageIOGifTest, ReaderFailureLeavesTheComposedImageEmpty) {
   const std::string gif = Make(kAnimation);
-  TIEImageIO io(nullptr);
-  io.IOParams().GIF_ImageIndex = 4;
-  io.IOParams().GIF_LZWDecompress = DecodeFailingThird;
-  GDecodeCalls = 0;
-  std::vector<std::string> log;
-  WatchReports(io, log);
-  io.LoadFromFileGIF(gif);
-  EXPECT_TRUE(io.Aborting);
-  EXPECT_EQ(io.IOParams().GIF_ImageIndex, 4);
-  // Frames 0 and 1 were taken; frame 2 failed.
-  ExpectSameAs(*io.TargetImage(), Coalesced(gif, 1, 20, 16));
-  EXPECT_EQ(log.back(), "finish");
+  for (const bool sameSize : {false, true}) {
+    SCOPED_TRACE(sameSize);
+    TIEImageIO io(nullptr);
+    if (sameSize) FillTestImage(*io.TargetImage(), 20, 16, 2);
+    io.IOParams().GIF_ImageIndex = 4;
+    io.IOParams().GIF_LZWDecompress = DecodeFailingThird;
+    GDecodeCalls = 0;
+    std::vector<std::string> log;
+    WatchReports(io, log);
+    io.LoadFromFileGIF(gif);
+    EXPECT_TRUE(io.Aborting);
+    EXPECT_EQ(io.IOParams().GIF_ImageIndex, 4);
+    // Frames 0 and 1 were taken; frame 2 failed.
+    EXPECT_TRUE(io.TargetImage()->IsEmpty());
+    EXPECT_EQ(io.TargetImage()->GetWidth(), 0);
+    EXPECT_EQ(log.back(), "finish");
+  }
 }
 
 TEST_F(ImageIOGifTest, WantedFrameBeyondTheCountShowsTheLastFrame) {

@@ -15,6 +15,9 @@
 #include "image/model/bitmap/IEBitmap.h"
 #include "image/params/TIOParamsVals.h"
 #include "platform/rtl/MemoryStream.h"
+#include "support/FileBytes.h"
+#include "support/ScratchDir.h"
+#include "support/Tools.h"
 
 namespace {
 
@@ -113,7 +116,7 @@ TEST(ReaderReason, BmpSaysWhy) {
        TIEAbortKind::BadHeader},
       {"RLE data below the last row", load, rleDamaged, TIEAbortKind::BadData},
       {"RLE data cut", load, rleCut, TIEAbortKind::CutShort, Int64(rleCut.size())},
-      {"RLE size beyond any data", load, Bmp(60000, 60000, 8, 1, 2, {0, 1}), TIEAbortKind::TooLarge},
+      {"RLE size beyond any data", load, Bmp(60000, 60000, 8, 1, 2, {0, 1}), TIEAbortKind::SizeBeyondData},
       {"index past the palette", load, Bmp(4, 2, 8, 0, 2, {0, 1, 5, 0, 0, 0, 0, 0}), TIEAbortKind::BadData},
   });
 }
@@ -149,8 +152,7 @@ TEST(ReaderReason, GifSaysWhy) {
       {"cut in the header", load, Cut(early, 10), TIEAbortKind::CutShort, 10},
       {"cut in the colour table", load, Cut(early, 16), TIEAbortKind::CutShort, 16},
       {"nothing after the header", load, With32(header, 9, 0) /* no table */, TIEAbortKind::CutShort, 13},
-      {"far more pixels than data", load, Gif(60000, 60000, {2, 1, 0x44, 0}), TIEAbortKind::CutShort,
-       Int64(Gif(60000, 60000, {2, 1, 0x44, 0}).size())},
+      {"far more pixels than data", load, Gif(60000, 60000, {2, 1, 0x44, 0}), TIEAbortKind::SizeBeyondData},
       {"code size out of range", load, Gif(2, 2, {12, 2, 0x44, 0x01, 0}), TIEAbortKind::BadData},
       {"codes end before the pixels", load, early, TIEAbortKind::BadData},
       {"cut inside the codes", load, Gif(2, 2, {2, 3, 0x44}, {}), TIEAbortKind::CutShort,
@@ -249,7 +251,7 @@ TEST(ReaderReason, IcoSaysWhy) {
       {"depth of 40 bits", load, Ico(1, 64, 22, Dib(2, 2, 40) + TBytes(24, 0)), TIEAbortKind::Unsupported},
       {"depth of 7 bits", load, Ico(1, 40 + 512, 22, Dib(2, 2, 7) + TBytes(512, 0)), TIEAbortKind::Unsupported},
       {"palette past the entry", load, Ico(1, 48, 22, Dib(2, 2, 8) + TBytes(8, 0)), TIEAbortKind::BadData},
-      {"rows past the entry", load, Ico(1, 44, 22, Dib(2, 2, 24) + TBytes(4, 0)), TIEAbortKind::BadData},
+      {"rows past the entry", load, Ico(1, 44, 22, Dib(2, 2, 24) + TBytes(4, 0)), TIEAbortKind::SizeBeyondData},
   });
 }
 
@@ -267,14 +269,14 @@ TEST(ReaderReason, PnmAndWbmpSayWhy) {
       {"cut before the maximum", pnm, Text("P5\n2 2\n"), TIEAbortKind::CutShort, 7},
       {"maximum of 0", pnm, Text("P5\n2 2\n0\n") + TBytes(4, 0), TIEAbortKind::BadHeader},
       {"maximum above 65535", pnm, Text("P5\n2 2\n70000\n") + TBytes(8, 0), TIEAbortKind::BadHeader},
-      {"raster cut", pnm, Text("P5\n2 2\n255\n") + TBytes(2, 0), TIEAbortKind::CutShort, 13},
+      {"raster short of its size", pnm, Text("P5\n2 2\n255\n") + TBytes(2, 0), TIEAbortKind::SizeBeyondData},
       {"numbers missing", pnm, Text("P2\n2 2\n255\n1 2 3"), TIEAbortKind::CutShort, 16},
       {"type 1", wbmp, TBytes{1, 0, 8, 2, 0, 0}, TIEAbortKind::Unsupported},
       {"extended fixed header", wbmp, TBytes{0, 0x80, 8, 2, 0, 0}, TIEAbortKind::Unsupported},
       {"width of 0", wbmp, TBytes{0, 0, 0, 2, 0, 0}, TIEAbortKind::BadHeader},
       {"cut in the width", wbmp, TBytes{0, 0, 0x81}, TIEAbortKind::CutShort, 3},
       {"number of five bytes", wbmp, TBytes{0x80, 0x80, 0x80, 0x80, 0, 4, 4, 0xFF, 0xFF, 0xFF}, TIEAbortKind::BadHeader},
-      {"rows cut", wbmp, TBytes{0, 0, 8, 2, 0xFF}, TIEAbortKind::CutShort, 5},
+      {"rows short of the size", wbmp, TBytes{0, 0, 8, 2, 0xFF}, TIEAbortKind::SizeBeyondData},
   });
 }
 
@@ -296,10 +298,10 @@ TBytes Saved(void (TIEImageIO::*Save)(TStream&)) {
   return TBytes(p, p + s.Size());
 }
 
-// The start-of-frame marker's offset.
-std::size_t Sof(const TBytes& J) {
+// The offset of the start-of-frame marker Marker (baseline by default).
+std::size_t Sof(const TBytes& J, Byte Marker = 0xC0) {
   for (std::size_t i = 2; i + 1 < J.size(); ++i)
-    if (J[i] == 0xFF && J[i + 1] == 0xC0) return i;
+    if (J[i] == 0xFF && J[i + 1] == Marker) return i;
   return 0;
 }
 
@@ -330,11 +332,22 @@ TEST(ReaderReason, JpegAndCameraRawSayWhy) {
   TBytes huge = whole, empty = whole;
   huge[sof + 5] = huge[sof + 7] = 0xFE;  // 65000 x 65000 and more
   empty[sof + 5] = empty[sof + 6] = 0;   // a height of 0
+  // The same picture arithmetic-coded by jpegtran, which can spend far less than a bit on a block:
+  // its data can fill 65000 x 65000, the limits refuse it.
+  RequireTools({"jpegtran"});
+  TScratchDir dir;
+  WriteFile(dir / "whole.jpg", whole);
+  ASSERT_TRUE(Sh("jpegtran -arithmetic '" + dir / "whole.jpg" + "' > '" + dir / "arith.jpg" + "'"));
+  TBytes hugeArithmetic = ReadFile(dir / "arith.jpg");
+  const std::size_t sofArith = Sof(hugeArithmetic, 0xC9);
+  ASSERT_GT(sofArith, 0u);
+  hugeArithmetic[sofArith + 5] = hugeArithmetic[sofArith + 7] = 0xFE;
   ExpectReasons({
       {"not a JPEG", jpeg, Text("no image here at all"), TIEAbortKind::BadHeader},
       {"cut in the header", jpeg, Cut(whole, sof + 4), TIEAbortKind::CutShort, Int64(sof + 4)},
       {"cut in the data", jpeg, Cut(whole, whole.size() * 2 / 3), TIEAbortKind::CutShort, Int64(whole.size() * 2 / 3)},
-      {"size beyond memory", jpeg, huge, TIEAbortKind::TooLarge},
+      {"size beyond the data", jpeg, huge, TIEAbortKind::SizeBeyondData},
+      {"size beyond memory", jpeg, hugeArithmetic, TIEAbortKind::TooLarge},
       {"height of 0", jpeg, empty, TIEAbortKind::DecoderFailed},
       {"not a camera file", raw, Text("no raw data in here, only text") + TBytes(4096, 'x'), TIEAbortKind::DecoderFailed},
   });

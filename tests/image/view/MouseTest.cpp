@@ -217,15 +217,14 @@ TEST_F(MouseTest, AutoScrollStepsWhileTheButtonIsHeldPastTheEdgeAndStopsOnReleas
   Host().MouseUp(S(230, 100).x, S(230, 100).y);
   Host().ProcessMessages();
   const Integer released = V->GetViewX();
-  EXPECT_FALSE(V->AutoScrollTimer()->GetEnabled());
   Host().RunFor(200);
   EXPECT_EQ(V->GetViewX(), released);
   EXPECT_EQ(V->OwnOutline()->X1, 20);
   EXPECT_EQ(V->OwnOutline()->X2, 201 + released);
   // Back inside, a drag does not scroll.
   Drag(50, 50, 120, 100);
+  Host().RunFor(200);
   EXPECT_EQ(V->GetViewX(), released);
-  EXPECT_FALSE(V->AutoScrollTimer()->GetEnabled());
 }
 
 TEST_F(MouseTest, ANavigatorFramesTheVisiblePartAndScrollsTheView) {

@@ -2,13 +2,18 @@
 #include "VectFixture.h"
 #include "image/view/TIETextControl.h"
 #include <algorithm>
+#include <functional>
+#include <map>
+#include <sstream>
 
 #include "image/model/mask/TIEMask.h"
+#include "image/proc/TIEImageProc.h"
 #include "platform/forms/Messages.h"
 #include "platform/rtl/MemoryStream.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/VirtualKeys.h"
 #include "platform/ui/WinMessages.h"
+#include "support/ScratchDir.h"
 
 namespace {
 class VectMouseTest : public VectUnitsTest {
@@ -171,6 +176,8 @@ TEST_F(VectMouseTest, EachPutModeCreatesItsKindByDragAndByClick) {
                         {vmPutMemo, iekMEMO},   {vmPutLabelLine, iekLINELABEL}, {vmPutAttached, iekEXTENDED}};
   Make(vmPutLine);
   V->EditNewText = false;
+  // Without its editor a text is made only with letters to show.
+  V->Template().Text = AnsiString("T");
   Integer n = 0;
   for (const Case& c : cases) {
     V->SetMouseInteractVt(c.Mode);
@@ -501,6 +508,107 @@ TEST_F(VectMouseTest, EachUndoOfASessionTakesBackOneRealChange) {
     V->GetProc()->Undo();
     V->GetProc()->DropLastUndo();
     EXPECT_EQ(state(), states[k]);
+  }
+}
+
+// A text is its letters: one made by the mouse and left without any gives way as if the press had
+// not been, whichever way its editor closes: no object, no undo step (the step the limit pushed out
+// comes back), nothing in the saved file. Letters typed keep it, with its step.
+TEST_F(VectMouseTest, ATextLeftWithoutLettersLeavesNoObjectNoUndoStepAndNothingSaved) {
+  RequireTools({"python3"});
+  Make(vmPutBox);
+  V->SetObjAutoUndo(true);
+  V->ObjUndoLimit = 1;
+  V->GetProc()->UndoLimit = 1;
+  TScratchDir dir;
+  const std::string path = dir / "objects.korvex";
+  // The objects of the saved file, read by the independent parser: their count and the first's kind.
+  auto parsed = [&] {
+    std::map<std::string, std::string> f;
+    std::istringstream out(ShOutput("python3 " + Script("korvex_parse.py") + " " + path + " " + dir / "layer0.png"));
+    for (std::string line; std::getline(out, line);) f[line.substr(0, line.find('='))] = line.substr(line.find('=') + 1);
+    return f["object_count"] + " objects, first " + f["object0"];
+  };
+  auto newestUndo = [&]() -> const void* {
+    if (V->GetObjUndoMode() == ieumSeparated) return V->ObjUndoCount() > 0 ? V->ObjUndo(V->ObjUndoCount() - 1) : nullptr;
+    TIEImageProc* p = V->GetProc();
+    return p->UndoCount() > 0 ? p->UndoObjects(p->UndoCount() - 1) : nullptr;
+  };
+  auto undoCount = [&] {
+    return V->GetObjUndoMode() == ieumSeparated ? V->ObjUndoCount() : V->GetProc()->UndoCount();
+  };
+  auto key = [&](int Vk) {
+    Host().PressKey(Vk);
+    Host().ProcessMessages();
+  };
+  struct Case {
+    const char* Name;
+    std::function<void()> Gesture;
+  };
+  const Case cases[] = {
+      {"a click, then another mode", [&] { Click(60, 40); V->SetMouseInteractVt(vmSelectObject); }},
+      {"a click, then Esc", [&] { Click(60, 40); key(VK_ESCAPE); }},
+      {"a drag, then Enter", [&] { Drag(100, 20, 180, 40); key(VK_RETURN); }},
+      {"a click, a click elsewhere, then Esc", [&] { Click(60, 40); Click(120, 60); key(VK_ESCAPE); }},
+      {"letters typed and rubbed out, then Enter",
+       [&] {
+         Click(60, 40);
+         Host().TypeText("Ab");
+         key(VK_BACK);
+         key(VK_BACK);
+         key(VK_RETURN);
+       }},
+      {"no editor for new texts", [&] {
+         V->EditNewText = false;
+         Click(60, 40);
+         Drag(100, 20, 180, 40);
+         V->EditNewText = true;
+       }}};
+  for (const TIEVUndoMode mode : {ieumSeparated, ieumShared}) {
+    V->SetObjUndoMode(mode);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.Name) + (mode == ieumSeparated ? ", own undo" : ", shared undo"));
+      V->SetMouseInteractVt(vmPutBox);
+      V->RemoveAllObjects();
+      Click(10, 70);  // a box: a real step
+      ASSERT_EQ(V->ObjectsCount(), 1);
+      ASSERT_EQ(undoCount(), 1);
+      const void* step = newestUndo();
+      V->SetMouseInteractVt(vmPutText);
+      c.Gesture();
+      EXPECT_FALSE(V->IsEditingText());
+      ASSERT_EQ(V->ObjectsCount(), 1);
+      EXPECT_EQ(V->ObjRecord(0).Kind, iekBOX);
+      EXPECT_EQ(V->DrawingOrder(), std::vector<hobj>{0});
+      EXPECT_EQ(undoCount(), 1);
+      EXPECT_EQ(newestUndo(), step);
+      V->SaveAllToFile(path, 8);
+      if (mode == ieumSeparated && &c == &cases[0]) {
+        EXPECT_EQ(parsed(), "1 objects, first 0 2");
+      }
+      TCountingVect* back = MakeVect();
+      ASSERT_TRUE(back->LoadAllFromFile(path));
+      EXPECT_EQ(back->ObjectsCount(), 1);
+      delete back;
+    }
+    // Letters typed keep the text and its step.
+    SCOPED_TRACE(mode == ieumSeparated ? "typed, own undo" : "typed, shared undo");
+    const void* step = newestUndo();
+    Click(60, 40);
+    Host().TypeText("Ab");
+    key(VK_RETURN);
+    ASSERT_EQ(V->ObjectsCount(), 2);
+    EXPECT_EQ(*V->ObjRecord(1).Text, "Ab");
+    EXPECT_NE(newestUndo(), step);
+    V->SaveAllToFile(path, 8);
+    if (mode == ieumSeparated) {
+      EXPECT_EQ(parsed(), "2 objects, first 0 2");
+    }
+    TCountingVect* back = MakeVect();
+    ASSERT_TRUE(back->LoadAllFromFile(path));
+    ASSERT_EQ(back->ObjectsCount(), 2);
+    EXPECT_EQ(*back->ObjRecord(1).Text, "Ab");
+    delete back;
   }
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """An independent reader of the layers-and-objects file (".korvex"), written from its description:
 the leading offset, the layers block's 25-byte header and 57-byte records, the layer images, then
-the objects block with its deflated objects. Usage: korvex_parse.py FILE PNG_OUT
+the objects block with its deflated objects (polylines read whole; the first object of another kind
+gives its handle and kind and ends the reading). Usage: korvex_parse.py FILE PNG_OUT
 Prints key=value lines; the first layer's PNG is written to PNG_OUT."""
 import struct
 import sys
@@ -75,7 +76,11 @@ for i in range(n):
     r += name_len
     tag, pen, pen_style, pen_width, brush, brush_style, style, opacity, highlight, user = struct.unpack_from('<iiBiiBBiBi', objects, r)
     r += struct.calcsize('<iiBiiBBiBi') + user
-    assert kind == 8, kind
+    if kind != 8:
+        # Only polylines are read to their end: the objects after another kind are not looked at.
+        out[f'object{i}'] = f'{handle} {kind}'
+        r = len(objects)
+        break
     editable = objects[r]
     r += 1
     points, = struct.unpack_from('<i', objects, r)

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "EditorsFixture.h"
-#include "FakeTheme.h"
+#include "tests/controls/framework/FakeTheme.h"
 #include "tests/controls/framework/PainterSurface.h"
 #include "controls/editors/checkbox/CheckBoxPainting.h"
 #include "controls/framework/painters/PainterResources.h"

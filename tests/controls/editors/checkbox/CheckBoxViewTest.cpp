@@ -7,7 +7,7 @@
 
 #include "EditViewFixture.h"
 #include "FakeEditHost.h"
-#include "FakeTheme.h"
+#include "tests/controls/framework/FakeTheme.h"
 #include "controls/editors/checkbox/CheckBoxStyle.h"
 #include "controls/editors/checkbox/CheckBoxViewData.h"
 #include "controls/editors/checkbox/CheckBoxViewHost.h"

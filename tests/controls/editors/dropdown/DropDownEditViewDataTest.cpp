@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "EditViewFixture.h"
-#include "FakeTheme.h"
+#include "tests/controls/framework/FakeTheme.h"
 #include "controls/editors/dropdown/DropDownEditViewData.h"
 #include "controls/editors/text/TextEditViewInfo.h"
 

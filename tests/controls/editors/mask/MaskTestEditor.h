@@ -164,16 +164,14 @@ class TestMaskEditor : public IuiMaskModeEditor, public IuiMaskModeProperties {
   // text, the caret after the pasted part; a refused paste beeps and changes nothing.
   bool Paste(const AnsiString& AText) {
     AnsiString text;
-    Integer caret = 0;
-    if (!Mode->Paste(AText, text, caret)) {
+    if (!Mode->BeforePaste(AText, text)) {
       Mode->ErrorBeep();
       return false;
     }
     Text = Mode->FormatText(text, true);
     Anchor = Caret = 0;
     Mode->TextAssigned(Text);
-    Anchor = Caret = Clamp(caret);
-    Mode->CaretMoved();
+    Mode->PasteDone();
     return true;
   }
   // What {^V} pastes.

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "EditViewFixture.h"
-#include "FakeTheme.h"
+#include "tests/controls/framework/FakeTheme.h"
 #include "controls/editors/painting/EditPaintHelpers.h"
 #include "controls/framework/canvas/TextLayout.h"
 #include "controls/framework/painters/StandardPainters.h"

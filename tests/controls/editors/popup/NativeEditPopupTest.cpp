@@ -1,6 +1,6 @@
 // A natively drawn popup through the fake theme library: the list-box border under desktop
 // composition, the themed close button, no window region, and the class drop shadow it asks for.
-#include "../FakeTheme.h"
+#include "tests/controls/framework/FakeTheme.h"
 #include "PopupFixture.h"
 
 namespace {

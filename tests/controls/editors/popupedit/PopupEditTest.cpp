@@ -1,6 +1,6 @@
 // The popup edit hosting a control of the application: lifted into the popup and given back with
 // its parent, alignment, bounds and visibility, a form shown without its frame, the circular
-// reference refused, a freed or replaced control, the editor freed while open, properties changed
+// reference refused, a freed or replaced control, its home freed while open, the editor freed while open, properties changed
 // while open, a character typed into a closed editor reaching the hosted control, and the keys that
 // close the popup from a hosted control.
 #include <gtest/gtest.h>
@@ -173,6 +173,26 @@ TEST_F(PopupEditTest, DestroyingTheEditorWhileOpenGivesTheControlBack) {
   Edit = nullptr;
   ExpectPanelHome(home);
   Host().ProcessMessages();
+}
+
+// The control's home freed while the control is in the popup: closing leaves the control without a
+// parent, not in the freed one, and it opens and closes again from there.
+TEST_F(PopupEditTest, AHomeFreedWhileOpenLeavesTheControlWithoutAParent) {
+  Edit->GetProperties()->SetPopupControl(Panel);
+  Open();
+  ASSERT_TRUE(Shown());
+  delete Holder;
+  Holder = nullptr;
+  Close();
+  EXPECT_EQ(Panel->Parent(), nullptr);
+  EXPECT_EQ(Panel->GetAlign(), alBottom);
+  EXPECT_FALSE(Panel->GetVisible());
+  Open();
+  ASSERT_TRUE(Shown());
+  EXPECT_EQ(Panel->Parent(), Edit->PopupWindow());
+  Close();
+  EXPECT_EQ(Panel->Parent(), nullptr);
+  EXPECT_EQ(Reasons.size(), 2u);
 }
 
 // Properties changed while the popup is shown set it up again: the control still goes back to

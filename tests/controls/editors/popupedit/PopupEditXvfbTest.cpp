@@ -1,5 +1,6 @@
 // The popup edit on a real desktop: the keys that close a drop-down close its popup while the
-// hosted list has the keyboard, and a press on the popup's border sizes it, with and without a
+// hosted list has the keyboard, the list's own Enter handler runs first, the pointer shows the
+// sizing direction over the popup's border, and a press on the border sizes it, with and without a
 // window manager.
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "../DropDownDesktopFixture.h"
+#include "platform/ui/VirtualKeys.h"
 
 namespace {
 
@@ -43,6 +45,47 @@ TEST_P(PopupEditKeysXvfb, TheDropDownKeysCloseThePopupWhileTheHostedListHasTheKe
     EXPECT_EQ(reasons, std::vector<TuiPopupCloseReason>{c.Reason});
     EXPECT_TRUE(PumpUntil([&] { return Popup->Focused(); })) << "the keyboard goes back to the editor";
     EXPECT_TRUE(PumpUntil([&] { return XFocusName() == kCaption; }));
+  }
+}
+
+// A hosted list whose own Enter handler takes the highlighted item sees Enter before the popup
+// does: the popup closes afterwards when the handler leaves the key, and stays open when it takes it.
+TEST_P(PopupEditKeysXvfb, TheHostedListsOwnEnterHandlerRunsBeforeThePopupCloses) {
+  std::vector<TuiPopupCloseReason> reasons;
+  Popup->GetProperties()->OnPopupClosed = [&](TObject*, TuiPopupCloseReason AReason) { reasons.push_back(AReason); };
+  struct TCase {
+    const char* Name;
+    bool HandlerTakesTheKey;
+    bool Closes;
+  };
+  for (const TCase& c : {TCase{"the handler leaves Enter", false, true}, TCase{"the handler takes Enter", true, false}}) {
+    SCOPED_TRACE(c.Name);
+    reasons.clear();
+    std::vector<std::string> taken;
+    bool openInHandler = false;
+    List->OnKeyDown = [&](TObject*, Word& AKey, TShiftState) {
+      if (AKey != VK_RETURN) return;
+      openInHandler = Popup->HasOpenPopup();
+      if (List->GetItemIndex() >= 0) taken.push_back(List->Items()->Strings(List->GetItemIndex()));
+      if (c.HandlerTakesTheKey) AKey = 0;
+    };
+    List->SetItemIndex(3);
+    Popup->SetFocus();
+    Pump(100);
+    bool closed = true;
+    RunSteps({{Now, [&] { Key("F4"); }},
+              {[&] { return Popup->HasOpenPopup() && List->Focused(); }, [&] { Key("Down Return"); }},
+              {[&] { return !taken.empty(); },
+               [&] {
+                 closed = !Popup->HasOpenPopup();
+                 Popup->ChangeDropDownState(false);  // ends the popup's loop when Enter did not
+               }}});
+    List->OnKeyDown = nullptr;
+    EXPECT_EQ(taken, std::vector<std::string>{"Sample 4"}) << "the list's handler saw Enter once, on the item below 3";
+    EXPECT_TRUE(openInHandler) << "the popup was still open when the handler ran";
+    EXPECT_EQ(closed, c.Closes);
+    EXPECT_EQ(reasons, std::vector<TuiPopupCloseReason>{c.Closes ? pcrAccept : pcrOther});
+    EXPECT_TRUE(PumpUntil([&] { return Popup->Focused(); })) << "the keyboard goes back to the editor";
   }
 }
 
@@ -93,6 +136,48 @@ TEST_P(PopupEditXvfb, APressOnTheBorderSizesThePopup) {
   EXPECT_NE(endColorBefore, 0x000000);
   EXPECT_EQ(endColorAfter, 0x000000);
   EXPECT_EQ(listWidth, after.right - after.left - 2) << "the list fills the frame";
+}
+
+// Over the popup's sizing border the pointer shows the way a press there sizes before any press: a
+// vertical double arrow on the bottom edge, the arrow over the hosted list, a horizontal double
+// arrow on the right edge, a diagonal one at the corner (and still while the corner is held).
+TEST_P(PopupEditXvfb, ThePointerShowsTheSizingDirectionOverTheBorder) {
+  TuiCustomEditPopupWindow* popup = Popup->PopupWindow();
+  struct TSpot {
+    const char* Name;
+    TPoint (*At)(const TRect&);
+    std::string Shape;
+  };
+  const TSpot spots[] = {
+      {"bottom edge", [](const TRect& R) { return TPoint{(R.left + R.right) / 2, R.bottom - 1}; }, "ns"},
+      {"the hosted list", [](const TRect& R) { return TPoint{(R.left + R.right) / 2, (R.top + R.bottom) / 2}; }, "arrow"},
+      {"right edge", [](const TRect& R) { return TPoint{R.right - 1, (R.top + R.bottom) / 2}; }, "we"},
+      {"bottom right corner", [](const TRect& R) { return TPoint{R.right - 1, R.bottom - 1}; }, "nwse"},
+  };
+  std::vector<std::string> shapes;
+  std::string whilePressed;
+  TRect bounds{};
+  TPoint p{};
+  Popup->SetFocus();
+  Pump(100);
+  std::vector<TStep> steps{{Now, [&] { Key("F4"); }}, {[&] { return Popup->HasOpenPopup(); }, [&] { bounds = popup->BoundsRect(); }}};
+  for (const TSpot& spot : spots) {
+    steps.push_back({Now, [&] {
+                       p = spot.At(bounds);
+                       X("mousemove " + At(p));
+                     }});
+    // The shape is read once it is the one wanted, or when it has not become so within 5 seconds.
+    steps.push_back({[&] { return CursorAt(p) && PointerShape() == spot.Shape; }, [&] { shapes.push_back(PointerShape()); }});
+  }
+  steps.push_back({Now, [&] { X("mousedown 1"); }});
+  steps.push_back({[&] { return TuiCustomEditPopupWindow::Sizing(); }, [&] {
+                     whilePressed = PointerShape();
+                     X("mouseup 1");
+                   }});
+  steps.push_back({[&] { return !TuiCustomEditPopupWindow::Sizing(); }, [&] { Popup->ChangeDropDownState(false); }});
+  RunSteps(std::move(steps));
+  EXPECT_EQ(shapes, (std::vector<std::string>{"ns", "arrow", "we", "nwse"}));
+  EXPECT_EQ(whilePressed, "nwse");
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, PopupEditKeysXvfb, ::testing::Values(false), DropDownDesktopTest::ParamName);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -147,6 +148,33 @@ TEST_F(EditPropertiesTest, AlignmentShowsTheDefaultWithoutAssigningIt) {
   FProps->GetAlignment()->SetHorz(taCenter);
   EXPECT_TRUE(FProps->InnerAlignment()->IsHorzAssigned());
   EXPECT_EQ(FProps->GetAlignment()->GetHorz(), taCenter);
+}
+
+// Properties that show a number rounded to a whole one, but as it is while edited.
+class TRoundingProperties : public TTestEditProperties {
+ public:
+  using TTestEditProperties::TTestEditProperties;
+  void DeriveDisplayValue(const Variant& AEditValue, Variant& ADisplayValue, bool AEditFocused) override {
+    ADisplayValue = AEditFocused || VarIsNull(AEditValue) ? AEditValue : Variant(static_cast<Integer>(std::lround(VarToDouble(AEditValue))));
+  }
+};
+
+// Two values compare by what the editor shows for them when it is not being edited.
+TEST_F(EditPropertiesTest, DisplayValuesCompareAsShownOutsideEditing) {
+  TRoundingProperties rounding(nullptr);
+  const struct {
+    Variant A, B;
+    bool Plain, Rounded;
+  } kCases[] = {{Variant(5), Variant(5), true, true},
+                {Variant(1.2), Variant(1.4), false, true},
+                {Variant(1.2), Variant(1.6), false, false},
+                {Null(), Null(), true, true},
+                {Null(), Variant(0), false, false}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(VarToStr(c.A) + " ~ " + VarToStr(c.B));
+    EXPECT_EQ(FProps->CompareDisplayValues(c.A, c.B), c.Plain);
+    EXPECT_EQ(rounding.CompareDisplayValues(c.A, c.B), c.Rounded);
+  }
 }
 
 TEST_F(EditPropertiesTest, AssignCopiesSettingsAndOnValidateButNotOnPopupClosed) {

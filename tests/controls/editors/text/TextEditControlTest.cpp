@@ -375,3 +375,20 @@ TEST_F(TextEditTest, InPlaceTheActivatingKeyIsTypedAndEscRestoresTheValue) {
   EXPECT_FALSE(e->ValueModified());
   delete data;
 }
+
+// Asked to focus its inner control, the editor hands the focus to its inner edit, so that typing
+// reaches the editor; a disabled editor leaves the focus where it is, without a failure.
+TEST_F(TextEditTest, FocusingTheInnerControlFocusesTheInnerEditWhenItCanTakeIt) {
+  Focus(Before);
+  Edit->SetEnabled(false);
+  EXPECT_NO_THROW(Edit->FocusInnerControl());
+  Host().ProcessMessages();
+  EXPECT_EQ(GetFocus(), Before->Handle());
+  Edit->SetEnabled(true);
+  Edit->FocusInnerControl();
+  Host().ProcessMessages();
+  EXPECT_EQ(GetFocus(), Inner()->Handle());
+  EXPECT_TRUE(Edit->Focused());
+  Type("oat");
+  EXPECT_EQ(Edit->GetText(), "oat");
+}

@@ -221,3 +221,35 @@ TEST_F(TextEditTest, TheEditorAnswersTheBaselineOfItsPaintedText) {
   EXPECT_LE(lowestInk, baseline);
   EXPECT_GE(lowestInk, baseline - 2);
 }
+
+// A text button draws its caption in its own colour once one is set, in the editor's text colour
+// before; the change repaints the editor at once.
+TEST_F(TextEditTest, ATextButtonsCaptionTakesItsOwnColour) {
+  auto* buttons = Props()->Buttons();
+  buttons->Clear();
+  TuiEditButton* b = buttons->Add();
+  b->SetKind(bkText);
+  b->SetCaption("WWW");
+  b->SetWidth(30);
+  Host().ProcessMessages();
+  const TRect r = Edit->EditViewInfo()->ButtonInfos.at(0)->Bounds;
+  // Strongly red pixels inside the button.
+  auto red = [&] {
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) {
+        const COLORREF c = At(Edit, x, y);
+        if (GetRValue(c) > 180 && GetGValue(c) < 80 && GetBValue(c) < 80) ++n;
+      }
+    return n;
+  };
+  EXPECT_EQ(red(), 0);
+  EXPECT_GT(InkIn(Edit, r), 0) << "the caption in the editor's (black) text colour";
+  b->SetTextColor(clRed);
+  Host().ProcessMessages();
+  EXPECT_EQ(b->TextColor(), clRed);
+  EXPECT_GT(red(), 10);
+  b->SetTextColor(clDefault);
+  Host().ProcessMessages();
+  EXPECT_EQ(red(), 0);
+}

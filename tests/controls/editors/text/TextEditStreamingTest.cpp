@@ -63,4 +63,28 @@ TEST_F(TextEditStreamingTest, AnOlderDisplayFormatFlagIsReadAndNeverWritten) {
   EXPECT_EQ(Text(&holder).find("IsDisplayFormatAssigned"), std::string::npos);
 }
 
+// The form text reaches the alignment through the published Alignment object: each value read is one
+// change of the settings, and a change made through the object is written back.
+TEST_F(TextEditStreamingTest, TheAlignmentObjectReadsAndWritesThroughTheFormText) {
+  TTextPropertiesHolder holder(nullptr);
+  holder.SetName("Edit1");
+  EXPECT_EQ(Text(&holder).find("Alignment"), std::string::npos) << "the default is not written";
+  TuiTextEditProperties* p = holder.GetProperties();
+  int changes = 0;
+  p->OnPropertiesChanged = [&](TObject*) { ++changes; };
+  Read(&holder,
+       "object Edit1: TTextPropertiesHolder\n  Properties.Alignment.Horz = taRightJustify\n"
+       "  Properties.Alignment.Vert = taVCenter\nend\n");
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(p->InnerAlignment()->GetHorz(), taRightJustify);
+  EXPECT_EQ(p->InnerAlignment()->GetVert(), taVCenter);
+  changes = 0;
+  p->GetAlignment()->SetHorz(taCenter);
+  EXPECT_EQ(changes, 1);
+  p->OnPropertiesChanged = nullptr;
+  const std::string text = Text(&holder);
+  EXPECT_NE(text.find("Properties.Alignment.Horz = taCenter"), std::string::npos) << text;
+  EXPECT_NE(text.find("Properties.Alignment.Vert = taVCenter"), std::string::npos) << text;
+}
+
 }  // namespace

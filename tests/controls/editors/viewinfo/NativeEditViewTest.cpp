@@ -5,7 +5,7 @@
 
 #include "EditViewFixture.h"
 #include "FakeEditHost.h"
-#include "FakeTheme.h"
+#include "tests/controls/framework/FakeTheme.h"
 #include "controls/framework/lookandfeel/BrushCache.h"
 
 namespace {

@@ -30,6 +30,7 @@
 #include "platform/forms/Button.h"
 #include "platform/forms/Edit.h"
 #include "platform/forms/Label.h"
+#include "platform/forms/PageControl.h"
 #include "platform/forms/Panel.h"
 #include "platform/forms/CheckBox.h"
 #include "platform/forms/TrackBar.h"
@@ -322,4 +323,38 @@ TEST(IOPreviewsOnDesktop, TransparentColourPickedFromThePalette) {
   EXPECT_TRUE(io.IOParams().GIF_FlagTranspColor);
   const TIERGBTriple kept = io.IOParams().GIF_TranspColor;
   EXPECT_EQ((std::array<unsigned char, 3>{kept.rgbtRed, kept.rgbtGreen, kept.rgbtBlue}), cell);
+}
+
+// A Russian user clicks the BMP tab of the dialog opened on a JPEG, the lock off: the page shows at
+// once, in Russian, the size a BMP of the image takes, worked by hand for 320 x 240 pixels of three
+// bytes: headers of 14 and 40 bytes and rows of 960 bytes, 54 + 230400 = 230454 bytes.
+TEST(IOPreviewsOnDesktop, ATabClickedShowsTheSizeOfItsFormat) {
+  RequireTools({"Xvfb", "import", "convert", "xdotool"});
+  TScratchDir dir;
+  ASSERT_TRUE(Sh("convert -size 320x240 gradient:'#ff8000'-'#0040ff' -quality 75 " + dir / "in.jpg"));
+  TDesktopDialog desktop(dir / "in.jpg");
+  TIEImageIO& io = *desktop.IO;
+  io.MsgLanguage = msRussian;
+  AnsiString shown;
+  TDialogScript script;
+  script.Steps = {
+      OnDialog([&](TfIOPreviews& d) {
+        if (ViewScreenDifferences(desktop.Display(), d.IEImage1) != 0) return false;
+        EXPECT_FALSE(d.chkLockPreview->GetChecked());
+        RECT r{};
+        const Integer tab = d.TabSheets[std::size_t(TIOPreviewsPage::BMP1)]->TabIndex();
+        SendMessage(d.PageControl1->Handle(), TCM_GETITEMRECT, WPARAM(tab), reinterpret_cast<LPARAM>(&r));
+        EXPECT_TRUE(XClickAt(d.PageControl1, (r.left + r.right) / 2, (r.top + r.bottom) / 2));
+        return true;
+      }),
+      OnDialog([&](TfIOPreviews& d) {
+        if (d.ActivePageKind() != TIOPreviewsPage::BMP1) return false;
+        shown = d.SizeLabels[std::size_t(TIOPreviewsPage::BMP1)].Compressed->Caption();
+        SaveScreenPng(desktop.Display(), d, "ru-bmp-tab");
+        EXPECT_TRUE(XClick(d.Button2));
+        return true;
+      }),
+  };
+  script.Run(io, 1);
+  EXPECT_EQ(shown, "230454" + Cp1251(" байт"));
 }

@@ -1,7 +1,12 @@
 // Selecting with the mouse in a real window of a private X server, the pointer moved by xdotool: the
 // rubber band is on the screen while the button is still down, the selection's outline marches
-// after the release, and a drag held past the view's corner scrolls by steps and stops when let go.
+// after the release, and a drag held past the view's corner scrolls by steps, as the screen shows,
+// and stops when let go.
 #include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <set>
 
 #include "DesktopSession.h"
 #include "ViewScreen.h"
@@ -12,16 +17,45 @@ namespace {
 
 // A form with a borderless view of 400 x 300 at (10, 10) in a larger client, so that the pointer can
 // leave the view and stay over the window.
-TIEImageView* SelectingView(Integer ImageW, Integer ImageH) {
+TIEImageView* SelectingView(Integer ImageW, Integer ImageH, void (*Paint)(TIEBitmap&) = nullptr) {
   TIEImageView* v = PlainView(560, 460, 400, 300);
   v->SetCenter(false);
   v->SetMouseInteract(TIEMouseInteract{miSelect});
   TIEBitmap* b = v->GetIEBitmap();
   b->Allocate(ImageW, ImageH, ie24RGB);
   b->Fill(RGB(128, 128, 128));
+  if (Paint) Paint(*b);
   ShowViewForm(v);
   return v;
 }
+
+// Every pixel names its own column and row (up to 4095): red and green their low bytes, blue their
+// high bits (the column's in the high half).
+void PaintCoordinates(TIEBitmap& B) {
+  for (Integer y = 0; y < B.GetHeight(); ++y) {
+    auto* row = reinterpret_cast<TIERGBTriple*>(B.GetScanline(y));
+    for (Integer x = 0; x < B.GetWidth(); ++x)
+      row[x] = TIERGBTriple{static_cast<Byte>((x >> 8 << 4) | (y >> 8)), static_cast<Byte>(y), static_cast<Byte>(x)};
+  }
+}
+
+// The image point at the view's client corner as the X server shows it, read from pixels spread
+// over the view: the answer of at least three of five (a rubber band may cross the others).
+std::optional<TPoint> ShownCorner(const std::string& Display, TIEImageView* V) {
+  const TViewShot shot(Display, V);
+  if (shot.Rgb.empty()) return std::nullopt;
+  std::map<std::pair<Integer, Integer>, int> votes;
+  for (TPoint p : {TPoint{20, 20}, TPoint{380, 20}, TPoint{20, 280}, TPoint{200, 150}, TPoint{380, 280}}) {
+    const std::array<int, 3> c = shot.At(p.x, p.y);
+    const Integer x = (c[2] >> 4) << 8 | c[0], y = (c[2] & 15) << 8 | c[1];
+    ++votes[{x - p.x, y - p.y}];
+  }
+  for (const auto& [corner, n] : votes)
+    if (n >= 3) return TPoint{corner.first, corner.second};
+  return std::nullopt;
+}
+
+std::pair<Integer, Integer> Pt(TPoint P) { return {P.x, P.y}; }
 
 bool Grey(const std::array<int, 3>& C) { return C == std::array<int, 3>{128, 128, 128}; }
 bool BlackOrWhite(const std::array<int, 3>& C) {
@@ -89,12 +123,16 @@ TEST(SelectionOnDesktop, AHeldRubberBandIsOnTheScreenAndTheReleasedOutlineMarche
 TEST(SelectionOnDesktop, ADragHeldPastTheCornerScrollsByStepsAndStopsWhenLetGo) {
   RequireTools({"Xvfb", "import", "xdotool"});
   TDesktopSession session;
+  const std::string& display = session.Server.Display();
   {
-    TIEImageView* v = SelectingView(3000, 2000);
+    TIEImageView* v = SelectingView(3000, 2000, PaintCoordinates);
     // Not moveable: a click inside the selection starts a new one, which deselects.
     v->SetSelectionOptions(TIESelectionOptions{iesoAnimated, iesoSizeable, iesoCanScroll});
     int changes = 0;
     v->OnSelectionChange = [&](TObject*) { ++changes; };
+    const std::optional<TPoint> atRest = ShownCorner(display, v);
+    ASSERT_TRUE(atRest);
+    EXPECT_EQ(Pt(*atRest), Pt(TPoint{0, 0}));
     ASSERT_TRUE(PointerTo(v, 100, 100));
     PumpFor(100);
     ASSERT_TRUE(Sh("xdotool mousedown 1"));
@@ -103,25 +141,46 @@ TEST(SelectionOnDesktop, ADragHeldPastTheCornerScrollsByStepsAndStopsWhenLetGo) 
       ASSERT_TRUE(PointerTo(v, p.x, p.y));
       PumpFor(30);
     }
-    // Held 40 pixels past the corner for a moment.
-    PumpFor(600);
+    // Held past the corner, 440 - 399 = 41 pixels beyond the last visible column and row: the
+    // screen, looked at now and then, shows the view a step of 41 further on in both directions
+    // each time the drag is repeated, never leaping to the image's end.
+    std::vector<std::pair<Integer, Integer>> seen;
+    for (int i = 0; i < 6; ++i) {
+      PumpFor(120);
+      const std::optional<TPoint> c = ShownCorner(display, v);
+      ASSERT_TRUE(c) << "look " << i;
+      seen.push_back(Pt(*c));
+    }
     ASSERT_TRUE(Sh("xdotool mouseup 1"));
     ASSERT_TRUE(PumpUntil([&] { return changes == 1; }));
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_GT(seen[i].first, 0);
+      EXPECT_EQ(seen[i].first % 41, 0);
+      EXPECT_EQ(seen[i].second, seen[i].first);
+      if (i > 0) {
+        EXPECT_GE(seen[i].first, seen[i - 1].first);
+      }
+    }
+    const std::set<std::pair<Integer, Integer>> places(seen.begin(), seen.end());
+    EXPECT_GE(places.size(), 3u) << "the view went on in steps while the button was held";
+    EXPECT_LT(seen.back().first, 1300);
+    // Let go: the screen shows where the view stopped, and it stays there.
+    PumpFor(200);
     const Integer vx = v->GetViewX(), vy = v->GetViewY();
-    EXPECT_GT(vx, 0);
-    EXPECT_GT(vy, 0);
-    // Steps of about the pointer's distance past the edge: far from the image's end (2600, 1700).
-    EXPECT_LT(vx, 1300);
-    EXPECT_LT(vy, 850);
-    EXPECT_FALSE(v->AutoScrollTimer()->GetEnabled());
+    const std::optional<TPoint> released = ShownCorner(display, v);
+    ASSERT_TRUE(released);
+    EXPECT_EQ(Pt(*released), (std::pair<Integer, Integer>{vx, vy}));
+    EXPECT_GE(vx, seen.back().first);
     // The selection runs from the press to where the button came up, not to the image's corner.
     EXPECT_EQ(v->OwnOutline()->X1, 100);
     // The end is clamped to one past the view's last column and row.
     EXPECT_EQ(v->OwnOutline()->X2, 401 + vx);
     EXPECT_EQ(v->OwnOutline()->Y2, 301 + vy);
     PumpFor(400);
-    EXPECT_EQ(v->GetViewX(), vx);
-    EXPECT_EQ(v->GetViewY(), vy);
+    const std::optional<TPoint> later = ShownCorner(display, v);
+    ASSERT_TRUE(later);
+    EXPECT_EQ(Pt(*later), Pt(*released));
     // A click inside deselects, with the view where the release left it.
     ASSERT_TRUE(PointerTo(v, 200, 150));
     ASSERT_TRUE(Sh("xdotool click 1"));

@@ -1,7 +1,9 @@
 // A transition played by its own timer in a real window of a private X server: it runs to its end
 // by the clock, fires its stop event, and the screen then shows the new picture; while it runs, the
 // screen shows its frames.
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <set>
 
 #include "DesktopSession.h"
@@ -74,13 +76,22 @@ TEST(TransitionOnDesktop, TheFramesOfACrossFadeReachTheScreenWhileItRuns) {
     ShowViewForm(v);
     int stops = 0;
     v->SetOnTransitionStop([&](TObject*) { ++stops; });
+    const TPoint origin = v->ClientToScreen(TPoint{0, 0});
+    // A look at the screen takes an outside program, slower the busier the machine: the fade lasts
+    // for a dozen looks (4 to 30 s).
+    const auto t0 = std::chrono::steady_clock::now();
+    ASSERT_FALSE(XScreenRGB(server.Display(), origin.x, origin.y, 240, 160).empty());
+    const auto look = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0);
+    const Integer length = static_cast<Integer>(std::clamp<long long>(12 * look.count(), 4000, 30000));
     v->PrepareTransition();
     paint(v->GetIEBitmap(), after);
-    ASSERT_TRUE(v->RunTransition(1, 4000, 0, true));
-    const TPoint origin = v->ClientToScreen(TPoint{0, 0});
+    ASSERT_TRUE(v->RunTransition(1, length, 0, true));
     std::set<std::array<int, 3>> between;
     int outside = 0, grabs = 0;
-    while (stops == 0) {
+    // Five times the fade's own length: a transition that never stops fails here, not by hanging
+    // the run.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(5 * length);
+    while (stops == 0 && std::chrono::steady_clock::now() < deadline) {
       PumpFor(40);
       if (stops != 0) break;
       const std::vector<unsigned char> shot = XScreenRGB(server.Display(), origin.x, origin.y, 240, 160);
@@ -96,6 +107,7 @@ TEST(TransitionOnDesktop, TheFramesOfACrossFadeReachTheScreenWhileItRuns) {
       if (!inRange) ++outside;
       else if (c != before && c != after) between.insert(c);
     }
+    ASSERT_EQ(stops, 1) << "the transition of " << length << " ms did not stop within " << 5 * length << " ms";
     EXPECT_EQ(outside, 0);
     EXPECT_GE(between.size(), 3u) << "distinct frames between the pictures in " << grabs << " grabs";
   }

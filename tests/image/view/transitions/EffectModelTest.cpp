@@ -73,8 +73,8 @@ TEST_F(ImageViewTest, EffectExtentsFollowTheLongerSide) {
 
 TEST_F(ImageViewTest, EveryTableEffectMatchesTheModel) {
   RequireTools({"python3"});
-  // The cases the Parts name: 0, 50 and 100 percent on a wide and a tall frame, a frame under 45
-  // pixels (unit 0), and a few percentages between.
+  // Each effect at its start, middle and end (0, 50 and 100 percent) and a few percentages between,
+  // on a wide and a tall frame and on one under 45 pixels, where the effects' unit is 0.
   std::vector<TCase> cases;
   Integer seed = 1234567;
   for (auto [W, H] : {std::pair{160, 90}, std::pair{90, 160}, std::pair{40, 30}})

@@ -1,8 +1,9 @@
 #pragma once
-// A small theme library for the editors' native branches: every class opens, content rectangles are
-// the bounds less configurable margins, backgrounds are drawn as solid fills of a colour coded by
-// part and state (and recorded), fill colour 3802 is coded by part and state, and desktop
-// composition can be answered on.
+// A small theme library for the controls' native branches: every class opens, content rectangles
+// are the bounds less configurable margins, backgrounds are drawn as solid fills of a colour coded
+// by part and state (and recorded), fill colour 3802 is coded by part and state, border colour 3801
+// is answered once a test sets one, and desktop composition can be answered on.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ struct TFakeTheme {
   static inline RECT Margins{2, 2, 2, 2};  // left, top, right, bottom
   static inline bool Composition = false;
   static inline bool PartlyTransparent = false;
+  static inline std::optional<COLORREF> BorderColor;
   static inline std::vector<TFakeThemeCall> Backgrounds;
   static inline std::vector<std::u16string> Classes;  // by handle - 1
 
@@ -26,6 +28,7 @@ struct TFakeTheme {
     Margins = RECT{2, 2, 2, 2};
     Composition = false;
     PartlyTransparent = false;
+    BorderColor.reset();
     Backgrounds.clear();
     Classes.clear();
   }
@@ -62,6 +65,10 @@ struct TFakeTheme {
   static HRESULT Text(HTHEME, HDC, int, int, const char16_t*, int, DWORD, DWORD, const RECT*) { return E_FAIL; }
   static HRESULT ParentBackground(HWND, HDC, const RECT*) { return E_FAIL; }
   static HRESULT Color(HTHEME, int Part, int State, int Prop, COLORREF* C) {
+    if (Prop == 3801 && BorderColor) {
+      *C = *BorderColor;
+      return S_OK;
+    }
     if (Prop != 3802) return E_FAIL;
     *C = FillColor(Part, State);
     return S_OK;

@@ -1,0 +1,24 @@
+#pragma once
+// What the image data of a GIF hold, for the sizes the reader judges before it allocates anything:
+// the LZW bytes of one image, and the images of the whole file.
+#include "platform/rtl/Types.h"
+
+class TStream;
+
+// Skips data sub-blocks from the position up to their terminator; the bytes they hold. Cut: the
+// stream ends first (the position is then at its end).
+Int64 GifSkipSubBlocks(TStream& Stream, bool& Cut);
+
+// The LZW bytes of the image data at the position (its code-size byte first): the bytes of its
+// sub-blocks up to the terminator. Cut: the stream ends before the terminator. The position is kept.
+Int64 GifImageDataBytes(TStream& Stream, bool& Cut);
+
+// The images of the blocks from the position on (after the header and the global colour table), as
+// far as the stream holds them: how many, the widest and the tallest, and their LZW bytes together.
+// The position is kept.
+struct TGifImages {
+  Integer Count = 0;
+  Integer Width = 0, Height = 0;
+  Int64 DataBytes = 0;
+};
+TGifImages GifScanImages(TStream& Stream);

@@ -1,0 +1,103 @@
+// One rule for the image a failed load leaves, whatever the reader: as it was when the file is
+// refused before the image is made (a header cut short), empty once it was made (data cut short),
+// never a full-size image partly decoded. Every reader is given files that ImageMagick wrote and
+// then cut, in its header and in its data.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DetectionCorpus.h"
+#include "IOFileChecks.h"
+#include "image/codecs/gif/GifCodecUnit.h"
+#include "image/codecs/tiff/TiffCodecUnit.h"
+#include "image/io/IEFormatRegistry.h"
+#include "image/io/TIEImageIO.h"
+
+namespace {
+
+class FailedLoadTargetTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    TiffCodecUnit.Initialization();
+    GifCodecUnit.Initialization();
+    BuildFormatRegistry();
+  }
+  TDetectionCorpus Corpus;
+};
+
+// What a failed load left in its image.
+enum TLeft { AsItWas, Empty, Other };
+
+const char* Name(TLeft L) { return L == AsItWas ? "as it was" : L == Empty ? "empty" : "another image"; }
+
+// Loads Path into a 5 x 4 test image; Loaded tells whether the load succeeded, and Whole whether
+// the image is then the file's 40 x 30.
+TLeft LoadOver(const std::string& Path, bool& Loaded, bool* Whole = nullptr) {
+  TIEImageIO io(nullptr);
+  TIEBitmap& image = *io.TargetImage();
+  FillTestImage(image, 5, 4, 9);
+  io.LoadFromFile(Path);
+  Loaded = !io.Aborting;
+  if (Whole) *Whole = image.GetWidth() == 40 && image.GetHeight() == 30;
+  if (image.IsEmpty() && image.GetWidth() == 0 && image.GetHeight() == 0) return Empty;
+  TIEBitmap before;
+  FillTestImage(before, 5, 4, 9);
+  if (image.GetWidth() != 5 || image.GetHeight() != 4 || image.GetPixelFormat() != ie24RGB) return Other;
+  for (Integer y = 0; y < 4; ++y)
+    for (Integer x = 0; x < 5; ++x)
+      if (!(image.GetPixelRGB(x, y) == before.GetPixelRGB(x, y))) return Other;
+  return AsItWas;
+}
+
+TEST_F(FailedLoadTargetTest, CutFilesLeaveTheImageAsItWasOrEmpty) {
+  ASSERT_TRUE(Corpus.Run("convert -size 40x30 -seed 5 plasma: -depth 8 src.ppm"));
+  const struct {
+    const char* File;
+    const char* Convert;  // ImageMagick's output format and options
+    std::size_t HeaderCut;  // a length that ends inside the header
+  } cases[] = {
+      {"a.bmp", "BMP3:", 20},
+      {"a.gif", "GIF:", 8},
+      {"a.tif", "-compress none TIFF:", 6},
+      {"lzw.tif", "-compress lzw TIFF:", 6},
+      {"a.pcx", "PCX:", 40},
+      {"a.dcx", "DCX:", 6},
+      {"a.tga", "TGA:", 10},
+      {"rle.tga", "-compress rle TGA:", 10},
+      {"a.png", "PNG:", 20},
+      {"a.jpg", "JPEG:", 10},
+      {"a.ppm", "PPM:", 4},
+      {"a.psd", "PSD:", 14},
+      {"a.jp2", "JP2:", 20},
+      {"a.ico", "ICO:", 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.File);
+    ASSERT_TRUE(Corpus.Run(std::string("convert src.ppm ") + c.Convert + c.File));
+    const std::vector<Byte> whole = Corpus.ReadFile(c.File);
+    bool loaded = false;
+    ASSERT_EQ(LoadOver(Corpus.Path(c.File), loaded), Other);
+    ASSERT_TRUE(loaded);
+    // Cut in the header: nothing was made.
+    Corpus.WriteFile(c.File, std::vector<Byte>(whole.begin(), whole.begin() + std::ptrdiff_t(c.HeaderCut)));
+    EXPECT_STREQ(Name(LoadOver(Corpus.Path(c.File), loaded)), Name(AsItWas));
+    EXPECT_FALSE(loaded);
+    // Cut in the data, at a half and near the end: refused, and no part of a picture left. (A
+    // TIFF's directory comes last there: the end cut takes only its trailing values, and the whole
+    // image still loads.)
+    for (const std::size_t keep : {whole.size() / 2, whole.size() - 40}) {
+      SCOPED_TRACE(keep);
+      Corpus.WriteFile(c.File, std::vector<Byte>(whole.begin(), whole.begin() + std::ptrdiff_t(keep)));
+      bool wholeImage = false;
+      const TLeft left = LoadOver(Corpus.Path(c.File), loaded, &wholeImage);
+      if (loaded) {
+        EXPECT_TRUE(wholeImage);
+      } else {
+        EXPECT_NE(Name(left), Name(Other)) << "left " << Name(left);
+      }
+    }
+  }
+}
+
+}  // namespace
