@@ -182,17 +182,17 @@ TRect ScreenRect(TControl* C) {
 TEST_F(SmallWindowOnDesktop, ChartsWholeAfterAMeasurement) {
   RequireTools({"xdotool"});
   Form->SetWindowState(wsNormal);
-  Pump(300);
+  PumpFor(300);
   // The frame's lower right corner dragged far up and left: the window stops at its least size.
   const int cornerX = Form->GetLeft() + Form->GetWidth() - 3, cornerY = Form->GetTop() + Form->GetHeight() - 3;
   ASSERT_TRUE(XDo("mousemove " + Str(cornerX) + " " + Str(cornerY) + " mousedown 1"));
-  Pump(200);
+  PumpFor(200);
   for (int step = 1; step <= 3; ++step) {
     XDo("mousemove " + Str(cornerX - 150 * step) + " " + Str(cornerY - 120 * step));
-    Pump(150);
+    PumpFor(150);
   }
   ASSERT_TRUE(XDo("mouseup 1"));
-  Pump(500);
+  PumpFor(500);
   const std::string id = ShOutput("xdotool search --onlyvisible --pid " + Str(getpid()) + " | head -n 1");
   ASSERT_FALSE(id.empty());
   TScreenGrab screen;
@@ -211,7 +211,7 @@ TEST_F(SmallWindowOnDesktop, ChartsWholeAfterAMeasurement) {
   const POINT at = ScreenPoint(Form->Pages, (tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2);
   ASSERT_TRUE(XDo("mousemove " + Str(at.x) + " " + Str(at.y) + " click 1"));
   ASSERT_TRUE(PumpUntil([&] { return Form->Pages->ActivePageIndex() == 2; }, 5000));
-  Pump(500);
+  PumpFor(500);
   Screenshot("charts-in-the-smallest-window");
   screen.Rgb = XScreenRGB(Server->Display(), screen.X, screen.Y, screen.W, screen.H);
   ASSERT_EQ(screen.Rgb.size(), std::size_t(screen.W) * screen.H * 3);

@@ -71,7 +71,7 @@ TEST_P(PopupEditKeysXvfb, TheHostedListsOwnEnterHandlerRunsBeforeThePopupCloses)
     };
     List->SetItemIndex(3);
     Popup->SetFocus();
-    Pump(100);
+    PumpFor(100);
     bool closed = true;
     RunSteps({{Now, [&] { Key("F4"); }},
               {[&] { return Popup->HasOpenPopup() && List->Focused(); }, [&] { Key("Down Return"); }},
@@ -159,7 +159,7 @@ TEST_P(PopupEditXvfb, ThePointerShowsTheSizingDirectionOverTheBorder) {
   TRect bounds{};
   TPoint p{};
   Popup->SetFocus();
-  Pump(100);
+  PumpFor(100);
   std::vector<TStep> steps{{Now, [&] { Key("F4"); }}, {[&] { return Popup->HasOpenPopup(); }, [&] { bounds = popup->BoundsRect(); }}};
   for (const TSpot& spot : spots) {
     steps.push_back({Now, [&] {
