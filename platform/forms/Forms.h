@@ -81,7 +81,9 @@ class TCustomForm : public TWinControl {
   TWinControl* GetActiveControl() const { return FActiveControl; }
   void SetActiveControl(TWinControl* Control);
   void FocusControl(TWinControl* Control);
-  // The window of Control got the focus: moves the active control and sends CM_EXIT/CM_ENTER.
+  // The window of Control got the focus: moves the active control and sends CM_EXIT/CM_ENTER. False
+  // when a handler moved the focus on meanwhile (or took Control away): the window that got the
+  // focus then leaves its own focus handling out.
   bool SetFocusedControl(TWinControl* Control);
   // A child is going away or can no longer hold the focus.
   void ControlRemoving(TControl* Control);
@@ -187,6 +189,7 @@ class TCustomForm : public TWinControl {
   TMainMenu* FMenu = nullptr;
   TWinControl* FActiveControl = nullptr;
   TWinControl* FFocusedControl = nullptr;
+  unsigned FFocusChanges = 0;  // focus walks this form began: a handler's own walk ends the one it interrupts
   TModalResult FModalResult = mrNone;
   TFormBorderStyle FBorderStyle = bsSizeable;
   TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
