@@ -255,11 +255,20 @@ class TMessageForm : public TForm {
                const std::vector<TMessageButtonDef>& Buttons, int Default, int Cancel);
   const AnsiString& Message() const { return FMessage; }
   UINT IconKind() const { return FIconKind; }
+  // Places the box centred on the top-level window of Owner (on the screen without one), within
+  // the work area.
+  void CentreOn(HWND Owner);
+
+ protected:
+  // A box not placed otherwise opens centred on the window it opens over, as a window manager puts
+  // it; without one (a bare X server) nothing else would.
+  void DoShow() override;
 
  private:
   void Build(const std::vector<TMessageButtonDef>& Buttons, int Default, int Cancel);
   AnsiString FMessage;
   UINT FIconKind = 0;
+  bool FPlaced = false;
 };
 
 class THintWindow : public TCustomControl {
