@@ -197,6 +197,8 @@ class TCustomChart : public TCustomAxisPanel {
   void GetLegendText(TCustomChartLegend* Legend, int Index, AnsiString& Text);
   void StoreAxisScales();
   void RecallAxisScales();
+  // Saves the axes' scales for UndoZoom unless a zoom or pan since the last undo already did.
+  void SaveScalesForUndo();
   bool AnySeriesUsesAxes();
   bool WallVisible3D(TCustomChartWall* Wall);
   void SetWallPenBrush(TCustomChartWall* Wall);

@@ -175,10 +175,7 @@ void TCustomChart::MouseMove(TShiftState Shift, int X, int Y) {
       return;
     }
     if (X == pan->CornerX && Y == pan->CornerY) return;
-    if (ScalesRestorable) {
-      StoreAxisScales();
-      ScalesRestorable = false;
-    }
+    SaveScalesForUndo();
     // Each step pans by the mouse's move since the step before.
     const bool horizontal = PanAxes(true, X, pan->CornerX);
     const bool vertical = PanAxes(false, Y, pan->CornerY);
@@ -241,10 +238,7 @@ void TCustomChart::ZoomToRectangle() {
 }
 
 void TCustomChart::ZoomValues() {
-  if (ScalesRestorable) {
-    StoreAxisScales();
-    ScalesRestorable = false;
-  }
+  SaveScalesForUndo();
   TPlotZoom* zoom = Zoom();
   // Top and bottom share the horizontal targets, left and right the vertical ones, each axis taken
   // at its own pixels.
@@ -273,6 +267,12 @@ void TCustomChart::ZoomValues() {
   if (OnZoom) OnZoom(this);
 }
 
+void TCustomChart::SaveScalesForUndo() {
+  if (!ScalesRestorable) return;  // the view before the first zoom or pan is the one to keep
+  StoreAxisScales();
+  ScalesRestorable = false;
+}
+
 void TCustomChart::UndoZoom() {
   if (!ScalesRestorable) {
     RecallAxisScales();
@@ -293,7 +293,10 @@ bool TCustomChart::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
   return handled;
 }
 
+// A wheel click pans the vertical axes: like a drag pan it saves the view for UndoZoom before the
+// first axis moves, and reports itself through OnScroll once some axis has moved.
 void TCustomChart::ScrollVertical(bool Down) {
+  bool scrolled = false;
   for (int i = 0; i < FAxesList->Count(); ++i) {
     TChartAxis* a = (*FAxesList)[i];
     if (a->Horizontal) continue;
@@ -302,6 +305,10 @@ void TCustomChart::ScrollVertical(bool Down) {
     double newMin = a->Minimum + d, newMax = a->Maximum + d;
     bool allow = true;
     if (OnAllowScroll) OnAllowScroll(a, newMin, newMax, allow);
-    if (allow) a->ShiftRange(d, false);
+    if (!allow) continue;
+    SaveScalesForUndo();
+    a->ShiftRange(d, false);
+    scrolled = true;
   }
+  if (scrolled && OnScroll) OnScroll(this);
 }

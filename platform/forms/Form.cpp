@@ -8,11 +8,6 @@
 
 DEFINE_METACLASS(TCustomForm)
 
-namespace {
-// Counts the focus changes that forms take in (main thread only).
-unsigned gFocusChanges = 0;
-}  // namespace
-
 BEGIN_MESSAGE_TABLE(TCustomForm)
   MESSAGE_HANDLER(WM_PAINT, &TCustomForm::WMPaint)
   MESSAGE_HANDLER(WM_CLOSE, &TCustomForm::WMClose)
@@ -468,26 +463,35 @@ bool TCustomForm::SetFocusedControl(TWinControl* Control) {
     Screen->SetActiveForm(this);
     Screen->SetActiveControl(Control);
   }
-  const unsigned focusChange = ++gFocusChanges;
-  // An exit or entry handler that moves the focus on (an editor taking it back for a rejected
-  // value) has walked the chain to the new control itself: this walk ends there, so the control it
-  // was heading for sees neither an entry nor an exit.
+  const unsigned focusChange = ++FFocusChanges;
+  const HWND focus = GetFocus();
+  // An exit or entry handler that moved the focus (an edit taking it back for a rejected value, a
+  // window of another form or none taking it) ends the walk there: the control it was heading for
+  // sees neither an entry nor an exit, and its window skips its own focus handling (no caret, no
+  // focused look where the keys do not go). So does one that took the control out of this form or
+  // freed it; Control is not touched then.
   auto send = [&](TWinControl* C, UINT Msg) {
     C->Perform(Msg, 0, 0);
-    return gFocusChanges == focusChange;
+    return FFocusChanges == focusChange && GetFocus() == focus && (Control == this || FActiveControl == Control);
   };
   if (FFocusedControl == nullptr) FFocusedControl = this;
-  while (FFocusedControl != nullptr && !FFocusedControl->ContainsControl(Control)) {
+  while (!FFocusedControl->ContainsControl(Control)) {
     TWinControl* leaving = FFocusedControl;
     FFocusedControl = leaving->Parent();
-    if (!send(leaving, CM_EXIT)) return true;
+    if (!send(leaving, CM_EXIT)) return false;
+    if (FFocusedControl == nullptr) return false;  // Control is not on this form
   }
-  if (FFocusedControl == nullptr) FFocusedControl = this;
   while (FFocusedControl != Control) {
     TWinControl* entering = Control;
     while (entering->Parent() != FFocusedControl) entering = entering->Parent();
     FFocusedControl = entering;
-    if (!send(entering, CM_ENTER)) return true;
+    if (!send(entering, CM_ENTER)) return false;
+  }
+  // A walk of another form on the way (a control there told it has the focus) left the screen's
+  // marks on its own.
+  if (Screen != nullptr) {
+    Screen->SetActiveForm(this);
+    Screen->SetActiveControl(Control);
   }
   Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(Control));
   return true;

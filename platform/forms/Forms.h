@@ -81,7 +81,9 @@ class TCustomForm : public TWinControl {
   TWinControl* GetActiveControl() const { return FActiveControl; }
   void SetActiveControl(TWinControl* Control);
   void FocusControl(TWinControl* Control);
-  // The window of Control got the focus: moves the active control and sends CM_EXIT/CM_ENTER.
+  // The window of Control got the focus: moves the active control and sends CM_EXIT/CM_ENTER. False
+  // when a handler moved the focus on meanwhile (or took Control away): the window that got the
+  // focus then leaves its own focus handling out.
   bool SetFocusedControl(TWinControl* Control);
   // A child is going away or can no longer hold the focus.
   void ControlRemoving(TControl* Control);
@@ -187,6 +189,7 @@ class TCustomForm : public TWinControl {
   TMainMenu* FMenu = nullptr;
   TWinControl* FActiveControl = nullptr;
   TWinControl* FFocusedControl = nullptr;
+  unsigned FFocusChanges = 0;  // focus walks this form began: a handler's own walk ends the one it interrupts
   TModalResult FModalResult = mrNone;
   TFormBorderStyle FBorderStyle = bsSizeable;
   TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
@@ -252,11 +255,20 @@ class TMessageForm : public TForm {
                const std::vector<TMessageButtonDef>& Buttons, int Default, int Cancel);
   const AnsiString& Message() const { return FMessage; }
   UINT IconKind() const { return FIconKind; }
+  // Places the box centred on the top-level window of Owner (on the screen without one), within
+  // the work area.
+  void CentreOn(HWND Owner);
+
+ protected:
+  // A box not placed otherwise opens centred on the window it opens over, as a window manager puts
+  // it; without one (a bare X server) nothing else would.
+  void DoShow() override;
 
  private:
   void Build(const std::vector<TMessageButtonDef>& Buttons, int Default, int Cancel);
   AnsiString FMessage;
   UINT FIconKind = 0;
+  bool FPlaced = false;
 };
 
 class THintWindow : public TCustomControl {

@@ -99,7 +99,7 @@ TMessageForm::TMessageForm(TComponent* AOwner, const AnsiString& Text, const Ans
 
 void TMessageForm::Build(const std::vector<TMessageButtonDef>& Buttons, int Default, int Cancel) {
   SetBorderStyle(bsDialog);
-  SetPosition(poScreenCenter);
+  SetPosition(poDesigned);  // DoShow centres it
   KeyPreview = false;
 
   const bool icon = HasIcon(FIconKind);
@@ -148,19 +148,30 @@ void TMessageForm::Build(const std::vector<TMessageButtonDef>& Buttons, int Defa
   SetClientSize(clientWidth, top + kButtonHeight + kMargin);
 }
 
+void TMessageForm::CentreOn(HWND Owner) {
+  FPlaced = true;
+  const HWND window = Owner != nullptr && IsWindow(Owner) ? GetAncestor(Owner, GA_ROOT) : nullptr;
+  const TRect area = Screen != nullptr ? Screen->WorkAreaRect() : Rect(0, 0, 1280, 1024);
+  RECT r{area.left, area.top, area.right, area.bottom};
+  if (window != nullptr && IsWindowVisible(window)) GetWindowRect(window, &r);
+  const int w = GetWidth(), h = GetHeight();
+  const int left = std::clamp<int>((r.left + r.right - w) / 2, area.left, std::max<int>(area.left, area.right - w));
+  const int top = std::clamp<int>((r.top + r.bottom - h) / 2, area.top, std::max<int>(area.top, area.bottom - h));
+  SetBounds(left, top, w, h);
+}
+
+void TMessageForm::DoShow() {
+  // The window it opens over is still the active one: the box activates once shown.
+  if (!FPlaced && GetPosition() == poDesigned) CentreOn(GetActiveWindow());
+  TForm::DoShow();
+}
+
 int MessageBoxForWindow(HWND Owner, const char* Text, const char* Caption, UINT Type) {
   if (Application == nullptr) return 0;
   const AnsiString title = Caption != nullptr ? AnsiString(Caption) : UserLanguageIsRussian() ? "Ошибка"_cp1251 : "Error";
   std::unique_ptr<TMessageForm> box(new TMessageForm(Application, Text != nullptr ? Text : "", title, Type));
   HWND top = Owner != nullptr && IsWindow(Owner) ? GetAncestor(Owner, GA_ROOT) : nullptr;
-  if (top != nullptr) {
-    // Centred on the owner's window.
-    RECT r;
-    GetWindowRect(top, &r);
-    box->SetPosition(poDesigned);
-    box->SetBounds((r.left + r.right - box->GetWidth()) / 2, (r.top + r.bottom - box->GetHeight()) / 2, box->GetWidth(),
-                   box->GetHeight());
-  }
+  if (top != nullptr) box->CentreOn(top);
   // ShowModal holds the forms back; a window of another kind is held back here.
   const bool holdOwner = top != nullptr && dynamic_cast<TCustomForm*>(FindControl(top)) == nullptr && IsWindowEnabled(top);
   if (holdOwner) EnableWindow(top, FALSE);

@@ -39,8 +39,7 @@ bool Prepare(HDC hd, int x, int y, int w, int h, HDC hs, int xs, int ys, int ws,
   st.ay = MakeAxis(st.d->SY(y), h, sy, hsz);
   st.mx = NearestMap(st.ax);
   st.my = NearestMap(st.ay);
-  st.area = st.d->Clip() & Region::FromRect(st.ax.d0, st.ay.d0, st.ax.d0 + st.ax.dn, st.ay.d0 + st.ay.dn);
-  st.d->drawn = true;
+  st.area = st.d->DrawArea(Region::FromRect(st.ax.d0, st.ay.d0, st.ax.d0 + st.ax.dn, st.ay.d0 + st.ay.dn));
   return true;
 }
 
@@ -109,9 +108,9 @@ void FillGradientRect(DC& dc, const TRIVERTEX& v1, const TRIVERTEX& v2, bool ver
   // Colours run from the vertex with the smaller coordinate along the gradient's direction.
   if ((vertical ? y2 < y1 : x2 < x1)) std::swap(a, z);
   int l = std::min(x1, x2), r = std::max(x1, x2), t = std::min(y1, y2), bt = std::max(y1, y2);
-  Region area = dc.Clip() & Region::FromRect(l, t, r, bt);
   const int lo = vertical ? t : l, span = vertical ? bt - t : r - l;
   if (span <= 0) return;
+  const Region area = dc.DrawArea(Region::FromRect(l, t, r, bt));
   ForEachPixel(area, [&](int px, int py) {
     long long k = (vertical ? py : px) - lo;
     auto mix = [&](COLOR16 ca, COLOR16 cz) { return double(ca + (long long)(int(cz) - int(ca)) * k / span); };
@@ -124,9 +123,9 @@ void FillGradientTriangle(DC& dc, const TRIVERTEX& v0, const TRIVERTEX& v1, cons
   Bitmap* b = dc.Target();
   POINT p[3] = {{dc.SX(v0.x), dc.SY(v0.y)}, {dc.SX(v1.x), dc.SY(v1.y)}, {dc.SX(v2.x), dc.SY(v2.y)}};
   int counts[1] = {3};
-  Region area = dc.Clip() & ScanPolygons(p, counts, 1, false);
   double den = double(p[1].y - p[2].y) * (p[0].x - p[2].x) + double(p[2].x - p[1].x) * (p[0].y - p[2].y);
   if (den == 0) return;
+  const Region area = dc.DrawArea(ScanPolygons(p, counts, 1, false));
   ForEachPixel(area, [&](int px, int py) {
     double w0 = (double(p[1].y - p[2].y) * (px - p[2].x) + double(p[2].x - p[1].x) * (py - p[2].y)) / den;
     double w1 = (double(p[2].y - p[0].y) * (px - p[2].x) + double(p[0].x - p[2].x) * (py - p[2].y)) / den;
@@ -144,7 +143,6 @@ BOOL GradientFill(HDC h, const TRIVERTEX* vertices, ULONG nVertices, const void*
   DC* dc = DCOf(h);
   if (!dc || !dc->Target() || !vertices || !mesh || mode > GRADIENT_FILL_TRIANGLE) return FALSE;
   if (dc->recorder && mode != GRADIENT_FILL_TRIANGLE) MetaGradientRects(*dc, vertices, nVertices, mesh, nMesh, mode);
-  dc->drawn = true;
   if (mode == GRADIENT_FILL_TRIANGLE) {
     auto* tri = static_cast<const GRADIENT_TRIANGLE*>(mesh);
     for (ULONG i = 0; i < nMesh; ++i)

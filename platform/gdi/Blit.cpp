@@ -120,7 +120,6 @@ std::vector<Contrib> BoxWeights(const Axis& a) {
 void Transfer(DC& dst, const Axis& axIn, const Axis& ayIn, const TransferSource& srcIn, DWORD rop, bool halftone) {
   Bitmap* d = dst.Target();
   if (!d || axIn.dn <= 0 || ayIn.dn <= 0) return;
-  dst.drawn = true;
   const Byte code = Byte(rop >> 16);
   const bool useS = Rop3UsesSource(code), useP = Rop3UsesPattern(code);
   Ink pat;
@@ -167,7 +166,7 @@ void Transfer(DC& dst, const Axis& axIn, const Axis& ayIn, const TransferSource&
     // A source rectangle wholly outside the source leaves nothing (the box would come out inverted).
     if (cx0 >= cx1 || cy0 >= cy1) return;
   }
-  Region area = dst.Clip() & Region::FromRect(cx0, cy0, cx1, cy1);
+  Region area = dst.DrawArea(Region::FromRect(cx0, cy0, cx1, cy1));
   if (area.Empty()) return;
 
   const DWORD mask = d->NativeMask();
@@ -325,8 +324,7 @@ COLORREF SetPixel(HDC h, int x, int y, COLORREF color) {
   if (!dc->Clip().Contains(sx, sy)) return CLR_INVALID;
   Ink ink = SolidInk(*dc, color);
   ink.rop2 = R2_COPYPEN;
-  dc->drawn = true;
-  PaintSpan(*dc->Target(), sy, sx, sx + 1, ink);
+  PlotPixel(*dc, sx, sy, ink);
   Bitmap* b = dc->Target();
   return PixToColor(b->NativeToPix(b->ReadNative(sx, sy))) & 0xFFFFFF;
 }

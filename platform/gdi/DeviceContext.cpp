@@ -1,4 +1,5 @@
 // Device contexts: creation, selection, saved states, attributes and coordinate origins.
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <string>
@@ -78,6 +79,26 @@ const Region& DC::Clip() {
   return clipCache;
 }
 
+Region DC::DrawArea(const Region& shape) {
+  Region area = Clip() & shape;
+  Drew(area.Box());
+  return area;
+}
+
+bool DC::DrawsAt(int x, int y) {
+  if (!Clip().Contains(x, y)) return false;
+  Drew(RECT{x, y, x + 1, y + 1});
+  return true;
+}
+
+void DC::Drew(const RECT& r) {
+  if (r.left >= r.right || r.top >= r.bottom) return;
+  const RECT d{r.left - origin.x, r.top - origin.y, r.right - origin.x, r.bottom - origin.y};
+  drawn = drawn.left < drawn.right ? RECT{std::min(drawn.left, d.left), std::min(drawn.top, d.top),
+                                          std::max(drawn.right, d.right), std::max(drawn.bottom, d.bottom)}
+                                   : d;
+}
+
 }  // namespace gdi
 
 using namespace gdi;
@@ -121,10 +142,11 @@ HDC GdiCreateSurfaceDC(HBITMAP surface, POINT origin, HRGN visRgn) {
   return h;
 }
 
-BOOL GdiTakeDrawn(HDC h) {
+BOOL GdiTakeDrawn(HDC h, RECT* bounds) {
   DC* dc = DCOf(h);
-  if (!dc || !dc->drawn) return FALSE;
-  dc->drawn = false;
+  if (!dc || dc->drawn.left >= dc->drawn.right) return FALSE;
+  if (bounds) *bounds = dc->drawn;
+  dc->drawn = RECT{};
   return TRUE;
 }
 

@@ -56,10 +56,10 @@ int ReleaseScreenDC(HDC dc);
 // limited to VisRgn (surface coordinates, null = the whole surface). The window layer keeps the
 // bitmap alive while the DC lives.
 HDC GdiCreateSurfaceDC(HBITMAP surface, POINT origin, HRGN visRgn);
-// Whether drawing through the DC has written pixels since it was made or since the last call; the
-// mark is cleared. The window layer asks it of the window DCs it handed out, to show what was drawn
-// on them outside painting.
-BOOL GdiTakeDrawn(HDC dc);
+// Whether drawing through the DC has written pixels since it was made or since the last call, and
+// the bounds of those pixels in device coordinates (null: not wanted); the bounds are cleared. The
+// window layer asks it of the window DCs it handed out, to show only what was drawn on them.
+BOOL GdiTakeDrawn(HDC dc, RECT* bounds);
 // Sets the screen surface size (the host does this once at start; default 1024 x 768).
 void GdiSetScreenSize(int width, int height);
 

@@ -137,7 +137,7 @@ struct DC : Object {
   std::vector<Saved> saved;
 
   MetaRecorder* recorder = nullptr;  // set on enhanced-metafile DCs (owned by the metafile layer)
-  bool drawn = false;                // pixels were written since GdiTakeDrawn last asked
+  RECT drawn{};  // device coordinates: what was written since GdiTakeDrawn last asked (empty: nothing)
 
   Bitmap* Target() const { return surface ? surface : s.bitmap; }
   // Logical to surface coordinates.
@@ -149,6 +149,12 @@ struct DC : Object {
   // The pixels drawing may touch, in surface coordinates.
   const Region& Clip();
   void ClipChanged() { clipValid = false; }
+  // Where a call that writes pixels writes them: the clip within `shape` (surface coordinates).
+  // Every writer asks here or through the painting routines of Raster.h, so the bounds of what a
+  // DC drew are kept whatever drew it.
+  Region DrawArea(const Region& shape);
+  bool DrawsAt(int x, int y);  // whether the pixel may be written (surface coordinates)
+  void Drew(const RECT& surfaceBox);
 
  private:
   bool clipValid = false;

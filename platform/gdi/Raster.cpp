@@ -179,11 +179,14 @@ void PaintSpan(Bitmap& b, int y, int x1, int x2, const Ink& ink) {
 void PaintRegion(DC& dc, const Region& rgn, const Ink& ink) {
   Bitmap* b = dc.Target();
   if (!b || ink.none) return;
-  dc.drawn = true;
   const Region& clip = dc.Clip();
   if (clip.IsRect()) {
+    // One clip rectangle: the region's bands are cut to it on the way, without a new region.
     const auto& cb = clip.Bands()[0];
     int cl = cb.Xs[0], cr = cb.Xs[1];
+    const RECT box = rgn.Box();
+    dc.Drew(RECT{std::max<LONG>(box.left, cl), std::max<LONG>(box.top, cb.Top), std::min<LONG>(box.right, cr),
+                 std::min<LONG>(box.bottom, cb.Bottom)});
     for (const auto& band : rgn.Bands()) {
       int top = std::max(band.Top, cb.Top), bottom = std::min(band.Bottom, cb.Bottom);
       for (int y = top; y < bottom; ++y)
@@ -192,7 +195,7 @@ void PaintRegion(DC& dc, const Region& rgn, const Ink& ink) {
     }
     return;
   }
-  Region visible = rgn & clip;
+  const Region visible = dc.DrawArea(rgn);
   for (const auto& band : visible.Bands())
     for (int y = band.Top; y < band.Bottom; ++y)
       for (size_t i = 0; i < band.Xs.size(); i += 2) PaintSpan(*b, y, band.Xs[i], band.Xs[i + 1], ink);
@@ -204,8 +207,7 @@ void PaintRect(DC& dc, int left, int top, int right, int bottom, const Ink& ink)
 
 void PlotPixel(DC& dc, int x, int y, const Ink& ink) {
   Bitmap* b = dc.Target();
-  if (!b || ink.none || !dc.Clip().Contains(x, y)) return;
-  dc.drawn = true;
+  if (!b || ink.none || !dc.DrawsAt(x, y)) return;
   PaintSpan(*b, y, x, x + 1, ink);
 }
 

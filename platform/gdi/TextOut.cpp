@@ -159,7 +159,6 @@ BOOL DrawTextRun(DC& dc, int x, int y, UINT options, const RECT* rect, std::u16s
     PaintRegion(dc, Band(o, u, v, 0, width, -m.ascent, m.descent, visible) & clip, bk);
 
   Pix color = ColorToPix(dc.s.textColor);
-  dc.drawn = true;
   // The clip box from the pen's whole pixel, kept within int however far the pen lies.
   auto from = [](LONG edge, double pen) { return LONG(std::clamp(double(edge) - pen, -2e9, 2e9)); };
   double pos = 0;
@@ -169,7 +168,10 @@ BOOL DrawTextRun(DC& dc, int x, int y, UINT options, const RECT* rect, std::u16s
     double ix = std::floor(p.x), iy = std::floor(p.y);
     const RECT window{from(visible.left, ix), from(visible.top, iy), from(visible.right, ix), from(visible.bottom, iy)};
     GlyphImage g = f.Render(s[i], angle, p.x - ix, p.y - iy, window);
-    if (g.width > 0) BlendGlyph(*b, clip, g, int(ix) + g.left, int(iy) + g.top, color);
+    if (g.width <= 0) continue;
+    const int gx = int(ix) + g.left, gy = int(iy) + g.top;
+    const Region glyph = Region::FromRect(gx, gy, gx + g.width, gy + g.height);
+    BlendGlyph(*b, dc.DrawArea(box && (options & ETO_CLIPPED) ? glyph & *box : glyph), g, gx, gy, color);
   }
   Ink ink = SolidInk(dc, dc.s.textColor);
   ink.rop2 = R2_COPYPEN;

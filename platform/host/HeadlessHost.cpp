@@ -102,6 +102,7 @@ void THeadlessHost::Flush() {
       d = RECT{0, 0, v.Width, v.Height};
     }
     d = RECT{std::max<LONG>(d.left, 0), std::max<LONG>(d.top, 0), std::min<LONG>(d.right, v.Width), std::min<LONG>(d.bottom, v.Height)};
+    shown.Handed = d;
     for (LONG y = d.top; y < d.bottom; ++y) {
       const Cardinal* from = v.Pixels + static_cast<std::size_t>(y) * v.Stride;
       std::copy(from + d.left, from + d.right, shown.Pixels.data() + static_cast<std::size_t>(y) * v.Width + d.left);
@@ -111,6 +112,11 @@ void THeadlessHost::Flush() {
   if (!any) return;
   ++FPresentations;
   if (OnPresent) OnPresent();
+}
+
+RECT THeadlessHost::LastHanded(HWND topLevel) const {
+  auto it = FShown.find(topLevel);
+  return it == FShown.end() ? RECT{} : it->second.Handed;
 }
 
 COLORREF THeadlessHost::ShownPixel(HWND topLevel, int x, int y) const {

@@ -53,6 +53,9 @@ class THeadlessHost : public TUiHost {
   // What the display shows of a top-level window (window coordinates): its pixels as they were
   // handed over at the last Flush that included them; CLR_INVALID before the first.
   COLORREF ShownPixel(HWND topLevel, int x, int y) const;
+  // The part of a top-level window (window coordinates) handed over at the last Flush that handed
+  // any of it; empty before.
+  RECT LastHanded(HWND topLevel) const;
   // Flushes that handed over changed pixels, and an event after each of them.
   int Presentations() const { return FPresentations; }
   std::function<void()> OnPresent;
@@ -67,6 +70,7 @@ class THeadlessHost : public TUiHost {
     int Width = 0, Height = 0;
     std::vector<Cardinal> Pixels;
     RECT Pending{};  // changed since the last Flush
+    RECT Handed{};   // handed over at the last Flush that handed any
   };
   std::map<HWND, TShown> FShown;
   int FPresentations = 0;

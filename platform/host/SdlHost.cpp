@@ -8,12 +8,14 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string_view>
 
 #include "platform/gdi/Gdi.h"
 #include "platform/host/SizingCursors.h"
 #include "platform/host/DibFiles.h"
 #include "platform/host/X11Clipboard.h"
+#include "platform/host/X11Keys.h"
 #include "platform/host/X11ErrorFilter.h"
 #include "platform/host/X11Pointer.h"
 #include "platform/rtl/CodePage.h"
@@ -123,6 +125,8 @@ class TSdlHost : public TUiHost {
     FWakeEvent = SDL_RegisterEvents(1);
     const char* driver = SDL_GetCurrentVideoDriver();
     FAsksPointer = driver && std::string_view(driver) == "x11";
+    // The X server's own key events come along: they tell what the layout puts on right Alt.
+    if (FAsksPointer) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   }
 
   ~TSdlHost() override {
@@ -498,9 +502,19 @@ class TSdlHost : public TUiHost {
         if (e.wheel.x) HostInjectMouseWheel(e.wheel.x * WHEEL_DELTA, true, p);
         break;
       }
+      case SDL_SYSWMEVENT:
+        if (e.syswm.msg != nullptr && e.syswm.msg->subsystem == SDL_SYSWM_X11)
+          if (auto altGr = X11KeyPressIsAltGr(e.syswm.msg->msg.x11.event)) FPressIsAltGr = altGr;
+        break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         FKeyMods = e.key.keysym.mod;
+        // SDL calls right Alt right Alt whether the layout makes it Alt or AltGr. Without the X
+        // server's word on the key it is taken for AltGr, as most layouts but the US one have it.
+        if (e.type == SDL_KEYDOWN) {
+          if (e.key.keysym.sym == SDLK_RALT) FRightAltIsAltGr = FPressIsAltGr.value_or(true);
+          FPressIsAltGr.reset();
+        }
         int vk = VirtualKeyOf(e.key.keysym);
         if (!vk) break;
         // The generic modifier codes travel with the sided ones.
@@ -518,10 +532,10 @@ class TSdlHost : public TUiHost {
         break;
       case SDL_TEXTINPUT: {
         // Ctrl+key is a shortcut (its WM_CHAR comes from the key); AltGr combinations are text;
-        // Alt+key is an accelerator or a menu key, never typed.
-        const bool altGr = (FKeyMods & (KMOD_MODE | KMOD_RALT)) != 0;
+        // Alt+key, with either Alt, is an accelerator or a menu key, never typed.
+        const bool altGr = (FKeyMods & KMOD_MODE) || ((FKeyMods & KMOD_RALT) && FRightAltIsAltGr);
         if ((FKeyMods & KMOD_CTRL) && !altGr) break;
-        const bool alt = (FKeyMods & KMOD_LALT) && !altGr;
+        const bool alt = (FKeyMods & KMOD_ALT) && !altGr;
         for (char c : Utf8ToAnsi(e.text.text)) HostInjectChar(static_cast<Byte>(c), alt);
         break;
       }
@@ -587,7 +601,11 @@ class TSdlHost : public TUiHost {
   }
 
   Uint32 FWakeEvent = 0;
-  Uint16 FKeyMods = 0;
+  Uint16 FKeyMods = 0;  // modifiers as of the last key event: text events carry none
+  // The X server's word on the key pressed last (AltGr or not), until SDL's event for it; what right
+  // Alt was when it went down.
+  std::optional<bool> FPressIsAltGr;
+  bool FRightAltIsAltGr = true;
   // The buttons held and the pointer's place, as last given to the window layer; the buttons the X
   // server found up at FollowDrag's last look; whether there is an X server to ask.
   Uint32 FButtons = 0;
@@ -595,7 +613,7 @@ class TSdlHost : public TUiHost {
   Uint32 FReleasedOutside = 0;
   bool FAsksPointer = false;
   _XDisplay* FX11Display = nullptr;
-  HWND FFocusLost = nullptr;  // decided once the events at hand are taken in  // modifiers as of the last key event: text events carry none
+  HWND FFocusLost = nullptr;  // decided once the events at hand are taken in
   std::map<HWND, TWindow> FWindows;
   std::unique_ptr<TX11Clipboard> FX11Clipboard;
   std::map<Uint32, HWND> FIds;

@@ -25,7 +25,8 @@ struct TSurface {
 struct TDcInfo {
   HWND Wnd = nullptr;
   HWND Top = nullptr;
-  RECT Box{};  // surface coordinates drawn into at most
+  RECT Box{};      // surface coordinates drawn into at most
+  POINT Origin{};  // where the DC's device (0, 0) lies in the surface
 };
 
 std::map<HWND, TSurface>& Surfaces() {
@@ -145,8 +146,15 @@ HDC MakeDC(TWnd* w, bool window, bool clipChildren, HRGN extra, int extraMode) {
   HDC dc = GdiCreateSurfaceDC(s->Bitmap, origin, vis.get());
   RECT box;
   GetRgnBox(vis.get(), &box);
-  if (dc) Dcs()[dc] = TDcInfo{w->Handle, TopLevelOf(w)->Handle, box};
+  if (dc) Dcs()[dc] = TDcInfo{w->Handle, TopLevelOf(w)->Handle, box, origin};
   return dc;
+}
+
+// What was drawn through a window DC since it was last asked is to be shown, and only that.
+void MarkDrawn(HDC dc, const TDcInfo& info) {
+  RECT drawn;
+  if (info.Top && GdiTakeDrawn(dc, &drawn))
+    MarkDirty(info.Top, Intersect(Offset(drawn, info.Origin.x, info.Origin.y), info.Box));
 }
 
 // Marks windows under `w` whose window rectangles meet `r` (w's client coordinates) for repainting.
@@ -261,8 +269,7 @@ void SurfaceDestroyed(TWnd* top) {
 void FlushSurfaces() {
   // A DC kept out between paints (a control's canvas, a transition's frames, a rubber band) shows
   // what was drawn on it like any other change.
-  for (const auto& [dc, info] : Dcs())
-    if (info.Top && GdiTakeDrawn(dc)) MarkDirty(info.Top, info.Box);
+  for (const auto& [dc, info] : Dcs()) MarkDrawn(dc, info);
   TUiHost* host = State().Host;
   for (auto& [h, s] : Surfaces()) {
     if (Empty(s.Dirty)) continue;
@@ -494,10 +501,10 @@ int ReleaseDC(HWND, HDC dc) {
   auto& dcs = Dcs();
   auto it = dcs.find(dc);
   if (it == dcs.end()) return ReleaseScreenDC(dc);
-  TDcInfo info = it->second;
+  const TDcInfo info = it->second;
   dcs.erase(it);
+  MarkDrawn(dc, info);
   DeleteDC(dc);
-  if (info.Top) MarkDirty(info.Top, info.Box);
   return 1;
 }
 

@@ -103,7 +103,12 @@ class TEditCtl : public TControl {
         return 0;
       case WM_ENABLE: Redraw(); return 0;
       case WM_LBUTTONDOWN: {
-        if (GetFocus() != Wnd) SetFocus(Wnd);
+        // A click whose focus the old owner refuses (it takes it back) leaves this edit alone. The
+        // handle is kept aside: what runs on the focus change may destroy the window.
+        if (const HWND wnd = Wnd; GetFocus() != wnd) {
+          SetFocus(wnd);
+          if (GetFocus() != wnd) return 0;
+        }
         SetCapture(Wnd);
         FTracking = true;
         bool extend = (wParam & MK_SHIFT) != 0;

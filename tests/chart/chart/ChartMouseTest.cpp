@@ -1,7 +1,9 @@
 // The two charts of the results page under the mouse, driven through the headless host's input as a
 // user would: the histogram zooms by a left drag, undoes by a reverse drag, pans by a right drag and
 // scrolls by the wheel; the distribution chart ignores all of it. Clicks reach the chart's events.
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "ChartFormSupport.h"
@@ -151,6 +153,81 @@ TEST_F(ChartMouseTest, TheWheelScrollsTheHistogramsVerticalAxis) {
   Host().Wheel(at.x, at.y, -WHEEL_DELTA);
   Application->ProcessMessages();
   EXPECT_NEAR(c->LeftAxis->Minimum, 0, 1e-9);
+}
+
+// A wheel click is a pan of the vertical axes: it reports itself through OnScroll and the first
+// one of a series of wheel clicks, zooms and pans saves the view, which the reverse drag brings back.
+// Steps: 'd' wheel down, 'u' wheel up, 'z' a left-drag zoom.
+TEST_F(ChartMouseTest, AWheelScrollIsAPanThatTheReverseDragUndoes) {
+  enum TRefuse { kNone, kEvery, kLeft };  // the axes OnAllowScroll says no to
+  struct TCase {
+    const char* Steps;
+    TRefuse Refuse;
+    std::vector<double> ScrolledTo;  // the left axis' minimum at each OnScroll
+    double Min, Max;                 // the left axis after the steps
+    bool Restorable;
+  };
+  const double zoomed = std::nan("");  // a value the zoom gave, not checked
+  // 3 % of a range of 100 per click; the range keeps its size.
+  const TCase cases[] = {
+      {"dd", kNone, {3, 6}, 6, 106, false},
+      {"du", kNone, {3, 0}, 0, 100, false},
+      {"ud", kNone, {-3, 0}, 0, 100, false},
+      {"dz", kNone, {3}, zoomed, zoomed, false},
+      {"zd", kNone, {zoomed}, zoomed, zoomed, false},
+      {"d", kEvery, {}, 0, 100, true},
+      {"d", kLeft, {0}, 0, 100, false},  // the right axis still scrolls
+  };
+  TChart* c = Level;
+  const TPoint centre = PlotCentre(c);
+  const TPoint from{c->PlotRect.left + 40, c->PlotRect.top + 10}, to{c->PlotRect.left + 140, c->PlotRect.bottom - 10};
+  for (const TCase& k : cases) {
+    SCOPED_TRACE(std::string(k.Steps) + " refused " + std::to_string(k.Refuse));
+    c->LeftAxis->SetRange(0, 100);
+    c->RightAxis->SetRange(0, 50);
+    c->BottomAxis->SetRange(0, 200);
+    c->SetFocus();
+    Application->ProcessMessages();
+    std::vector<double> scrolledTo;
+    c->OnScroll = [&](TObject*) { scrolledTo.push_back(c->LeftAxis->Minimum); };
+    if (k.Refuse != kNone)
+      c->OnAllowScroll = [&](TChartAxis* A, double&, double&, bool& Allow) {
+        Allow = k.Refuse == kLeft && A != c->LeftAxis;
+      };
+    for (const char* step = k.Steps; *step; ++step) {
+      const POINT at = ScreenOf(c, centre.x, centre.y);
+      if (*step == 'z') Drag(c, from, to, mbLeft);
+      else Host().Wheel(at.x, at.y, *step == 'd' ? -WHEEL_DELTA : WHEEL_DELTA);
+      Application->ProcessMessages();
+    }
+    EXPECT_EQ(scrolledTo.size(), k.ScrolledTo.size());
+    for (size_t i = 0; i < std::min(scrolledTo.size(), k.ScrolledTo.size()); ++i) {
+      if (!std::isnan(k.ScrolledTo[i])) {
+        EXPECT_NEAR(scrolledTo[i], k.ScrolledTo[i], 1e-9) << i;
+      }
+    }
+    if (!std::isnan(k.Min)) {
+      EXPECT_NEAR(c->LeftAxis->Minimum, k.Min, 1e-9);
+      EXPECT_NEAR(c->LeftAxis->Maximum, k.Max, 1e-9);
+    }
+    EXPECT_EQ(c->ScalesRestorable, k.Restorable);
+    EXPECT_EQ(c->SavedScales.empty(), k.Restorable) << "the view is saved exactly when undo has something to do";
+    if (k.Refuse == kLeft) {
+      EXPECT_NEAR(c->RightAxis->Minimum, 1.5, 1e-9) << "3 % of the right axis' 50";
+    }
+
+    // The user's undo: a left drag up and to the left. The view before the first step comes back.
+    Drag(c, to, from, mbLeft);
+    EXPECT_TRUE(c->ScalesRestorable);
+    EXPECT_NEAR(c->LeftAxis->Minimum, 0, 1e-9);
+    EXPECT_NEAR(c->LeftAxis->Maximum, 100, 1e-9);
+    EXPECT_NEAR(c->BottomAxis->Minimum, 0, 1e-9);
+    EXPECT_NEAR(c->BottomAxis->Maximum, 200, 1e-9);
+    EXPECT_NEAR(c->RightAxis->Minimum, 0, 1e-9);
+    EXPECT_NEAR(c->RightAxis->Maximum, 50, 1e-9);
+    c->OnScroll = nullptr;
+    c->OnAllowScroll = nullptr;
+  }
 }
 
 // The wheel goes to the control with the keyboard: a chart gets it by a click, as every control

@@ -182,6 +182,82 @@ TEST_F(ChartOnDesktop, TabAndAClickGiveTheChartTheKeyboardAndTheWheelScrollsIt) 
   EXPECT_NEAR(Chart->LeftAxis->Maximum, 103, 1e-9);
 }
 
+// Wheel clicks from X pan the plot up and down, 3 % of the left axis' range a click, each one
+// reported by OnScroll; the user's undo gesture, a left drag up and to the left, brings back the
+// view from before the first click, as X shows it.
+TEST_F(ChartOnDesktop, WheelClicksPanThePlotAndALeftDragUpLeftUndoesThem) {
+  const TPoint centre{(Chart->PlotRect.left + Chart->PlotRect.right) / 2,
+                      (Chart->PlotRect.top + Chart->PlotRect.bottom) / 2};
+  ASSERT_TRUE(XClickAt(centre));  // the wheel goes to the control with the keyboard
+  ASSERT_TRUE(PumpApplicationUntil([&] { return GetFocus() == Chart->Handle(); }));
+  Chart->LeftAxis->SetRange(0, 100);
+  PumpApplication(300);
+  const TShot before = Shot("wheel-before");
+  ASSERT_FALSE(before.Rgb.empty());
+  std::vector<double> scrolledTo;
+  Chart->OnScroll = [&](TObject*) { scrolledTo.push_back(Chart->LeftAxis->Minimum); };
+  int undos = 0;
+  Chart->OnUndoZoom = [&](TObject*) { ++undos; };
+
+  // Where the red bars stand on the plot's floor, and the highest red pixel above each such column.
+  const TRect plot = Chart->PlotRect;
+  auto red = [](std::array<int, 3> C) { return C[0] >= 60 && C[1] < 40 && C[2] < 40; };
+  std::vector<int> columns;
+  for (int x = plot.left; x < plot.right; ++x)
+    if (red(before.At(x, plot.bottom - 20)) && red(before.At(x + 4, plot.bottom - 20)) &&
+        red(before.At(x - 4, plot.bottom - 20)))
+      columns.push_back(x);
+  ASSERT_GE(columns.size(), 12u * 2);
+  auto barTop = [&](const TShot& S, int X) {
+    int y = plot.bottom - 20;
+    while (y > plot.top && red(S.At(X, y - 1))) --y;
+    return y;
+  };
+
+  // Two clicks down: 0 .. 100 becomes 3 .. 103, then 6 .. 106; the bars sink by 6 % of the plot's
+  // height.
+  ASSERT_TRUE(XClickAt(centre, 5));
+  ASSERT_TRUE(PumpApplicationUntil([&] { return scrolledTo.size() == 1; }));
+  ASSERT_TRUE(XClickAt(centre, 5));
+  ASSERT_TRUE(PumpApplicationUntil([&] { return scrolledTo.size() == 2; }));
+  EXPECT_NEAR(scrolledTo[0], 3, 1e-9);
+  EXPECT_NEAR(scrolledTo[1], 6, 1e-9);
+  EXPECT_NEAR(Chart->LeftAxis->Minimum, 6, 1e-9);
+  EXPECT_NEAR(Chart->LeftAxis->Maximum, 106, 1e-9);
+  PumpApplication(300);
+  const TShot scrolled = Shot("wheel-scrolled");
+  ASSERT_FALSE(scrolled.Rgb.empty());
+  const double sink = 0.06 * (plot.bottom - plot.top);
+  int measured = 0;
+  for (int x : columns) {
+    const int top = barTop(before, x);
+    if (top <= plot.top + sink + 2) continue;  // a bar reaching up the plot's top has no top to see
+    ++measured;
+    EXPECT_NEAR(barTop(scrolled, x) - top, sink, 1.0) << "column " << x;
+  }
+  EXPECT_GE(measured, 12 * 2);
+
+  // One click up: 3 .. 103.
+  ASSERT_TRUE(XClickAt(centre, 4));
+  ASSERT_TRUE(PumpApplicationUntil([&] { return scrolledTo.size() == 3; }));
+  EXPECT_NEAR(Chart->LeftAxis->Minimum, 3, 1e-9);
+  EXPECT_NEAR(Chart->LeftAxis->Maximum, 103, 1e-9);
+
+  // A left drag from lower right to upper left undoes: the axis and the picture of before.
+  const TPoint a = Chart->ClientToScreen(TPoint{centre.x + 60, centre.y + 40});
+  const TPoint b = Chart->ClientToScreen(TPoint{centre.x - 60, centre.y - 40});
+  ASSERT_TRUE(Sh("xdotool mousemove " + std::to_string(a.x) + " " + std::to_string(a.y) + " mousedown 1 mousemove " +
+                 std::to_string((a.x + b.x) / 2) + " " + std::to_string((a.y + b.y) / 2) + " mousemove " +
+                 std::to_string(b.x) + " " + std::to_string(b.y) + " mouseup 1"));
+  ASSERT_TRUE(PumpApplicationUntil([&] { return undos == 1; }));
+  EXPECT_NEAR(Chart->LeftAxis->Minimum, 0, 1e-9);
+  EXPECT_NEAR(Chart->LeftAxis->Maximum, 100, 1e-9);
+  EXPECT_EQ(scrolledTo.size(), 3u);
+  PumpApplication(300);
+  const TShot undone = Shot("wheel-undone");
+  EXPECT_TRUE(undone.Rgb == before.Rgb) << "the picture from before the wheel";
+}
+
 // Tab to the chart: X shows the desktop's dotted focus frame just inside the chart's frame (every
 // other pixel of its outline inverted) and nothing else changes; back on the edit it is gone.
 TEST_F(ChartOnDesktop, TabShowsWhereTheKeyboardIsAndLeavingTakesTheMarkAway) {

@@ -309,6 +309,70 @@ TEST_F(ControlsTest, FocusWalksBothChainsAndAnExitHandlerOrAnotherWindowMovesNot
   EXPECT_EQ(log, std::vector<std::string>{});
 }
 
+// A move of the focus from A to B that an exit handler interrupts: it goes on past another form's
+// own focus walk (a control there told it has the focus, as a closing popup tells its anchor), and
+// stops, without touching B, where the handler freed B or took it off the form.
+TEST_F(ControlsTest, AFocusMoveStopsOnlyForItsOwnFormAndNeverFollowsAGoneTarget) {
+  enum class THandler { OtherFormWalks, FreesB, TakesBOff };
+  struct TCase {
+    const char* Name;
+    THandler Handler;
+    bool Real;  // the focus really moves to B; else B is only told it has it
+    std::vector<std::string> Log;
+  };
+  const TCase cases[] = {
+      {"another form walks", THandler::OtherFormWalks, true, {"-A", "-L", "+R", "+B"}},
+      {"B freed", THandler::FreesB, true, {"-A", "-L"}},
+      {"B off the form", THandler::TakesBOff, false, {"-A"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TForm* form = MakeForm();
+    auto* left = MakeChild<TPanel>(form, 0, 0, 150, 200);
+    auto* right = MakeChild<TPanel>(form, 200, 0, 150, 200);
+    auto* a = MakeChild<TKeyBox>(left, 10, 10, 50, 20);
+    auto* b = MakeChild<TKeyBox>(right, 10, 10, 50, 20);
+    TForm* other = MakeForm(100, 100);
+    auto* elsewhere = MakeChild<TKeyBox>(other, 10, 10, 50, 20);
+    std::vector<std::string> log;
+    const std::pair<TWinControl*, const char*> names[] = {{left, "L"}, {right, "R"}, {a, "A"}, {b, "B"}};
+    for (const auto& [control, name] : names) {
+      control->OnEnter = [&log, name](TObject*) { log.push_back(std::string("+") + name); };
+      control->OnExit = [&log, name](TObject*) { log.push_back(std::string("-") + name); };
+    }
+    other->Show();
+    form->Show();
+    a->SetFocus();
+    Application->ProcessMessages();
+    ASSERT_TRUE(a->Focused());
+    a->OnExit = [&](TObject*) {
+      log.push_back("-A");
+      switch (c.Handler) {
+        case THandler::OtherFormWalks: SendMessage(elsewhere->Handle(), WM_SETFOCUS, 0, 0); break;
+        case THandler::FreesB: delete std::exchange(b, nullptr); break;
+        case THandler::TakesBOff: b->SetParent(nullptr); break;
+      }
+    };
+    log.clear();
+    const HWND target = b->Handle();
+    if (c.Real) ::SetFocus(target);
+    else SendMessage(target, WM_SETFOCUS, 0, 0);
+    Application->ProcessMessages();
+    EXPECT_EQ(log, c.Log);
+    if (c.Log.back() == "+B") {
+      EXPECT_TRUE(b->Focused());
+      EXPECT_EQ(form->GetActiveControl(), b);
+      EXPECT_EQ(Screen->ActiveControl(), b);
+    } else {
+      EXPECT_EQ(form->GetActiveControl(), nullptr);
+    }
+    a->OnExit = nullptr;
+    delete b;
+    delete form;
+    delete other;
+  }
+}
+
 TEST_F(ControlsTest, AnOverriddenTabOrderListIsWhatFocusMovesAlong) {
   TForm* form = MakeForm();
   auto* first = MakeChild<TKeyBox>(form, 10, 10, 50, 20);

@@ -1,6 +1,7 @@
 // Alt with a letter on a real X keyboard (XTest through xdotool), with the Latin and the Russian
 // layout: the window gets the key as a system key and its character once, as a system character in
-// the layout's letter, never as a typed character. Without Alt the letter is typed as before.
+// the layout's letter, never as a typed character. Without Alt the letter is typed as before. Right
+// Alt is Alt or AltGr as the layout says.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -65,6 +66,43 @@ TEST_F(SdlAltKeys, AltLettersAreSystemCharactersInTheLayoutsLetter) {
     ASSERT_TRUE(Sh(std::string("xdotool key ") + c.Keys));
     for (int i = 0; i < 50 && gMessages.size() < c.Expected.size(); ++i) PumpFor(20);
     PumpFor(100);  // nothing more may follow
+    EXPECT_EQ(gMessages, c.Expected);
+  }
+  DestroyWindow(w);
+}
+
+// The physical right Alt key (X key code 108) held over a letter key: where the layout makes it Alt
+// (the US and the plain Russian layout) the letter is a system character, as with left Alt; where it
+// makes it AltGr (German; Russian with the third level on right Alt) the letter is typed in its third
+// level, "@" on the Q key in the German layout, for accelerators never see it.
+TEST_F(SdlAltKeys, RightAltIsAltOrAltGrAsTheLayoutSays) {
+  RequireTools({"xdotool", "setxkbmap"});
+  StartHost(AltProc, "SdlRightAlt");
+  HWND w = CreateWindowEx(0, "SdlRightAlt", "Right Alt", WS_POPUP | WS_VISIBLE, 100, 100, 200, 100, nullptr, nullptr,
+                          nullptr, nullptr);
+  ASSERT_TRUE(w);
+  SetFocus(w);
+  Pump(300);
+  struct TCase {
+    const char* Layout;
+    std::vector<std::string> Expected;
+  };
+  // The Q key (code 24); the key codes and "й" E9 in code page 1251 as python3's codec gives it.
+  const TCase cases[] = {
+      {"us", {"syskey 51 alt", "syschar 71 alt"}},
+      {"ru", {"syskey 51 alt", "syschar E9 alt"}},
+      {"de", {"syskey 51 alt", "char 40"}},
+      {"ru -option lv3:ralt_switch", {"syskey 51 alt", "char E9"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Layout);
+    ASSERT_TRUE(Sh("setxkbmap -display " + FServer.Display() + " -option"));
+    ASSERT_TRUE(Sh("setxkbmap -display " + FServer.Display() + " " + c.Layout));
+    Pump(300);
+    gMessages.clear();
+    ASSERT_TRUE(Sh("xdotool keydown 108 key 24 keyup 108"));
+    for (int i = 0; i < 50 && gMessages.size() < c.Expected.size(); ++i) Pump(20);
+    Pump(100);  // nothing more may follow
     EXPECT_EQ(gMessages, c.Expected);
   }
   DestroyWindow(w);

@@ -2,6 +2,7 @@
 // back from the headless surface.
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "UiTestSupport.h"
 
@@ -201,6 +202,40 @@ TEST_F(PaintTest, DrawingOnAKeptDcIsShownWithoutReleasingIt) {
   Host().ProcessMessages();
   EXPECT_EQ(Host().Presentations(), before + 2);
   ReleaseDC(w, dc);
+}
+
+// Drawing outside painting hands the display only what it drew: each step of a marching pixel on a
+// 1200 x 900 window, through a kept DC or one taken and released for the step, is one pixel; a
+// pixel put into the surface behind the window layer's back is never shown, for nothing told the
+// display about it.
+TEST_F(PaintTest, DrawingOutsidePaintingHandsOverOnlyWhatItDrew) {
+  HWND w = Make(WS_POPUP | WS_VISIBLE, 0, 0, 1200, 900, nullptr, Painter(kBlue));
+  Host().ProcessMessages();
+  ASSERT_EQ(Host().ShownPixel(w, 1100, 800), kBlue);
+  TSurfaceView view;
+  ASSERT_TRUE(Host().Surface(w, view));
+  const_cast<Cardinal*>(view.Pixels)[800 * view.Stride + 1100] = 0xFF0000;  // red behind the layer's back
+  auto handed = [&] {
+    const RECT r = Host().LastHanded(w);
+    return std::vector<LONG>{r.left, r.top, r.right, r.bottom};
+  };
+  HDC kept = GetDC(w);
+  for (int x = 100; x < 104; ++x) {
+    SCOPED_TRACE(x);
+    SetPixel(kept, x, 50, kYellow);
+    Host().ProcessMessages();
+    EXPECT_EQ(handed(), (std::vector<LONG>{x, 50, x + 1, 51}));
+    EXPECT_EQ(Host().ShownPixel(w, x, 50), kYellow);
+    HDC once = GetDC(w);
+    SetPixel(once, x, 60, kGreen);
+    ReleaseDC(w, once);
+    Host().ProcessMessages();
+    EXPECT_EQ(handed(), (std::vector<LONG>{x, 60, x + 1, 61}));
+    EXPECT_EQ(Host().ShownPixel(w, x, 60), kGreen);
+  }
+  ReleaseDC(w, kept);
+  Host().ProcessMessages();
+  EXPECT_EQ(Host().ShownPixel(w, 1100, 800), kBlue);
 }
 
 // A timer whose steps keep it due never lets the queue wait: each step's drawing is shown before

@@ -1,11 +1,15 @@
-// The mark a DC keeps of having written pixels, which the window layer reads to show drawing done on
-// a window DC outside painting: every call that changes pixels sets it, reading calls do not.
+// The bounds a DC keeps of the pixels it wrote, which the window layer reads to show drawing done on
+// a window DC outside painting, and only that part: every call that changes pixels widens them by
+// what it changed, reading calls leave them alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <vector>
 
 #include "GdiTestUtil.h"
+#include "TextTestUtil.h"  // RECT comparison
 
 namespace {
 
@@ -16,9 +20,20 @@ struct TDrawCall {
 
 std::vector<DWORD> PixelsOf(const Canvas& C) { return std::vector<DWORD>(C.bits, C.bits + C.w * C.h); }
 
+// The smallest rectangle holding every pixel that differs between two pictures of W pixels a row.
+RECT ChangedBox(const std::vector<DWORD>& A, const std::vector<DWORD>& B, int W) {
+  RECT box{W, static_cast<LONG>(A.size()), 0, 0};
+  for (std::size_t i = 0; i < A.size(); ++i) {
+    if (A[i] == B[i]) continue;
+    const LONG x = static_cast<LONG>(i % W), y = static_cast<LONG>(i / W);
+    box = RECT{std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1), std::max(box.bottom, y + 1)};
+  }
+  return box;
+}
+
 }  // namespace
 
-TEST(GdiDrawnMark, EveryCallThatChangesPixelsMarksTheDcAndTheMarkIsTakenOnce) {
+TEST(GdiDrawnBounds, EveryCallThatChangesPixelsWidensTheBoundsByWhatItChangedAndTheyAreTakenOnce) {
   const POINT tri[] = {{2, 2}, {28, 4}, {10, 20}};
   const POINT bez[] = {{1, 1}, {10, 30}, {20, -10}, {30, 20}};
   // A 2 x 2 picture of 32 bits: black, blue, green and red.
@@ -103,18 +118,30 @@ TEST(GdiDrawnMark, EveryCallThatChangesPixelsMarksTheDcAndTheMarkIsTakenOnce) {
     SCOPED_TRACE(c.Name);
     Canvas canvas(32, 24);
     Canvas other(32, 24, RGB(0, 0, 255));
-    EXPECT_FALSE(GdiTakeDrawn(canvas.dc));
+    EXPECT_FALSE(GdiTakeDrawn(canvas.dc, nullptr));
     const std::vector<DWORD> before = PixelsOf(canvas);
     c.Draw(canvas.dc, other.dc);
     ASSERT_NE(PixelsOf(canvas), before) << "the call draws nothing here";
-    EXPECT_TRUE(GdiTakeDrawn(canvas.dc));
-    EXPECT_FALSE(GdiTakeDrawn(canvas.dc));
+    const RECT changed = ChangedBox(before, PixelsOf(canvas), canvas.w);
+    RECT drawn{};
+    EXPECT_TRUE(GdiTakeDrawn(canvas.dc, &drawn));
+    // Every changed pixel lies inside; what lies inside beyond them is at most a pixel's margin
+    // (the edge of a glyph's cell, a pattern pixel that came out the same).
+    EXPECT_LE(drawn.left, changed.left);
+    EXPECT_LE(drawn.top, changed.top);
+    EXPECT_GE(drawn.right, changed.right);
+    EXPECT_GE(drawn.bottom, changed.bottom);
+    EXPECT_GE(drawn.left, changed.left - 1);
+    EXPECT_GE(drawn.top, changed.top - 1);
+    EXPECT_LE(drawn.right, changed.right + 1);
+    EXPECT_LE(drawn.bottom, changed.bottom + 1);
+    EXPECT_FALSE(GdiTakeDrawn(canvas.dc, nullptr));
     // The source of a transfer is only read.
-    EXPECT_FALSE(GdiTakeDrawn(other.dc));
+    EXPECT_FALSE(GdiTakeDrawn(other.dc, nullptr));
   }
 }
 
-TEST(GdiDrawnMark, ReadingAndSettingUpLeaveTheMarkAlone) {
+TEST(GdiDrawnBounds, ReadingAndSettingUpLeaveTheBoundsAlone) {
   Canvas canvas(16, 16);
   Canvas target(16, 16);
   SelectObject(canvas.dc, GetStockObject(BLACK_PEN));
@@ -127,6 +154,35 @@ TEST(GdiDrawnMark, ReadingAndSettingUpLeaveTheMarkAlone) {
   SIZE ext;
   GetTextExtentPoint32A(canvas.dc, "W", 1, &ext);
   BitBlt(target.dc, 0, 0, 16, 16, canvas.dc, 0, 0, SRCCOPY);
-  EXPECT_FALSE(GdiTakeDrawn(canvas.dc));
-  EXPECT_TRUE(GdiTakeDrawn(target.dc));
+  EXPECT_FALSE(GdiTakeDrawn(canvas.dc, nullptr));
+  EXPECT_TRUE(GdiTakeDrawn(target.dc, nullptr));
+}
+
+// The bounds are in the DC's device coordinates: a window's DC lies somewhere inside the window
+// surface it draws into, and a viewport origin moves the logical coordinates, not the device ones.
+// Drawings that add up widen the bounds to hold them all.
+TEST(GdiDrawnBounds, BoundsAreDeviceCoordinatesAndAddUp) {
+  Canvas surface(64, 48);
+  HDC dc = GdiCreateSurfaceDC(surface.bmp, POINT{10, 20}, nullptr);
+  ASSERT_NE(dc, nullptr);
+  SetPixel(dc, 3, 4, RGB(255, 0, 0));
+  EXPECT_EQ(surface.bits[(20 + 4) * 64 + 10 + 3], 0xFF0000u);
+  RECT drawn{};
+  ASSERT_TRUE(GdiTakeDrawn(dc, &drawn));
+  EXPECT_EQ(drawn, (RECT{3, 4, 4, 5}));
+
+  SetViewportOrgEx(dc, 5, 0, nullptr);
+  SetPixel(dc, 3, 4, RGB(0, 255, 0));
+  RECT r{0, 0, 2, 3};
+  FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  ASSERT_TRUE(GdiTakeDrawn(dc, &drawn));
+  EXPECT_EQ(drawn, (RECT{5, 0, 9, 5}));
+
+  // What the clip keeps out is not counted.
+  IntersectClipRect(dc, 0, 0, 10, 10);
+  RECT wide{-5, 2, 40, 30};
+  FillRect(dc, &wide, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  ASSERT_TRUE(GdiTakeDrawn(dc, &drawn));
+  EXPECT_EQ(drawn, (RECT{5, 2, 15, 10}));
+  DeleteDC(dc);
 }

@@ -1,0 +1,10 @@
+#pragma once
+// What the X server's keymap puts on a pressed key. SDL reports the right Alt key alike whether the
+// layout makes it Alt or AltGr; the key's own symbol tells them apart.
+#include <optional>
+
+union _XEvent;
+
+// For a key press: whether the key shifts to the third level or the other group (ISO_Level3_Shift,
+// Mode_switch: AltGr) rather than being a modifier of its own; nothing for other events.
+std::optional<bool> X11KeyPressIsAltGr(const _XEvent& AEvent);

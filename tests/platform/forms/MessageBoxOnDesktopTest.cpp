@@ -1,0 +1,88 @@
+// A message box on a bare X server (no window manager to place windows): the X server shows it
+// centred on the window it belongs to (the one it was opened over, or the main form where the
+// program asks for that), as xwininfo reads the two windows' places.
+#include <functional>
+#include <memory>
+#include <regex>
+#include <string>
+
+#include "FormsOnXvfb.h"
+#include "platform/forms/Dialogs.h"
+
+namespace {
+
+using MessageBoxOnDesktop = FormsOnXvfbTest;
+
+// The X server's rectangle of the top-level window titled ATitle (left, top, width, height).
+struct TXRect {
+  int Left = -1, Top = -1, Width = 0, Height = 0;
+};
+TXRect XWindowRect(const std::string& ATitle) {
+  const std::string info = ShOutput("xwininfo -name '" + ATitle + "'");
+  TXRect r;
+  auto field = [&](const char* AName, int& AValue) {
+    std::smatch m;
+    if (std::regex_search(info, m, std::regex(std::string(AName) + ":\\s+(-?\\d+)"))) AValue = std::stoi(m[1]);
+  };
+  field("Absolute upper-left X", r.Left);
+  field("Absolute upper-left Y", r.Top);
+  field("Width", r.Width);
+  field("Height", r.Height);
+  return r;
+}
+
+TEST_F(MessageBoxOnDesktop, TheBoxOpensCentredOnItsWindow) {
+  RequireTools({"xwininfo"});
+  TForm* form = nullptr;
+  Application->CreateForm(form);  // the main form
+  form->SetCaption("Tray");
+  form->SetBounds(60, 80, 700, 500);  // its middle is well away from the screen's
+  ASSERT_NO_FATAL_FAILURE(ShowOnDesktop(form));
+  const TXRect owner = XWindowRect("Tray");
+  ASSERT_EQ(owner.Left, 60);
+  ASSERT_EQ(owner.Width, 700);
+
+  struct TCase {
+    const char* Name;
+    std::function<void()> Open;
+  };
+  const TCase cases[] = {
+      {"the window's message box", [&] { MessageBox(form->Handle(), "Retry the scan?", "Scanner", MB_RETRYCANCEL | MB_ICONWARNING); }},
+      {"the application's message box", [] { Application->MessageBox("Retry the scan?", "Scanner", MB_RETRYCANCEL); }},
+      {"a message dialog", [] {
+         std::unique_ptr<TForm> dialog(CreateMessageDialog("Retry the scan?", mtWarning, TMsgDlgButtons{mbRetry, mbCancel}));
+         dialog->SetCaption("Scanner");
+         dialog->ShowModal();
+       }},
+      {"a message dialog on the main form", [] {
+         std::unique_ptr<TForm> dialog(CreateMessageDialog("Retry the scan?", mtWarning, TMsgDlgButtons{mbRetry, mbCancel}));
+         dialog->SetPosition(poMainFormCenter);
+         dialog->SetCaption("Scanner");
+         dialog->SetBorderStyle(bsDialog);
+         dialog->SetBorderIcons(TBorderIcons{});
+         dialog->ShowModal();
+       }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TXRect box;
+    bool looked = false;
+    Application->OnIdle = [&](TObject*, bool& Done) {
+      Done = false;
+      auto* shown = dynamic_cast<TCustomForm*>(Screen->ActiveForm());
+      if (looked || shown == nullptr || !shown->Modal()) return;
+      looked = true;
+      PumpApplication(400);  // the X server maps it
+      box = XWindowRect("Scanner");
+      shown->SetModalResult(mrCancel);
+    };
+    c.Open();
+    Application->OnIdle = nullptr;
+    ASSERT_TRUE(looked);
+    ASSERT_GT(box.Width, 0) << "the box never reached the X server";
+    EXPECT_NEAR(box.Left + box.Width / 2, owner.Left + owner.Width / 2, 1);
+    EXPECT_NEAR(box.Top + box.Height / 2, owner.Top + owner.Height / 2, 1);
+  }
+}
+
+}  // namespace
