@@ -108,7 +108,7 @@ struct TPublishedTable {
 
 #define BEGIN_PUBLISHED_TABLE(Cls)                \
   const TPublishedTable* Cls::PublishedTable() {  \
-    using Self = Cls;                             \
+    using Self [[maybe_unused]] = Cls;            \
     static const TPublishedTable table{{
 #define PUBLISHED_METHODS \
   }                       \

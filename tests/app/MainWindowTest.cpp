@@ -198,7 +198,7 @@ TEST_F(MainWindowTest, ShowsMaximizedWithGlyphsAndTheReportMargin) {
     if (!Host().Surface(Form->Handle(), view)) return -1;
     for (int y = at.y; y < at.y + c->GetHeight(); ++y)
       for (int x = at.x; x < at.x + c->GetWidth(); ++x)
-        n += (view.Pixels[y * view.Stride + x] & 0xFFFFFF) == ((GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour));
+        n += (view.Pixels[y * view.Stride + x] & 0xFFFFFFu) == static_cast<uint32_t>((GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour));
     return n;
   };
   EXPECT_GT(count(Form->BOpen, RGB(255, 224, 112)), 100);

@@ -12,6 +12,7 @@
 #include "chart/series/BarSeries.h"
 #include "chart/series/ChartSeries.h"
 #include "chart/series/SeriesMarks.h"
+#include "chart/series/SeriesSupport.h"
 #include "support/HeadlessForms.h"
 
 namespace {

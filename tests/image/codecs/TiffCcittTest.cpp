@@ -26,8 +26,6 @@ TBytes Bits(const std::string& Text) {
   return out;
 }
 
-bool White(const TBytes& Row, Integer X) { return IEGetBit(Row.data(), Cardinal(X)) != 0; }
-
 TEST(TiffCcitt, ModifiedHuffmanRowOfMakeUpAndTerminatingCodes) {
   // White 1728 (make-up) then white 0: a whole white fax row in 17 bits.
   TBytes row(216, 0);

@@ -40,14 +40,6 @@ std::string SaveFile(const TScratchDir& Dir, const std::string& Name, TIEBitmap&
   return path;
 }
 
-// The largest difference of one channel; 1000 when the sizes differ.
-Integer MaxDiff(const TBytes& A, const TBytes& B) {
-  if (A.size() != B.size()) return 1000;
-  Integer d = 0;
-  for (std::size_t i = 0; i < A.size(); ++i) d = std::max(d, std::abs(Integer(A[i]) - Integer(B[i])));
-  return d;
-}
-
 double MeanDiff(const TBytes& A, const TBytes& B) {
   if (A.size() != B.size() || A.empty()) return 1000;
   double sum = 0;

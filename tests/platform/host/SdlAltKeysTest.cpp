@@ -82,7 +82,7 @@ TEST_F(SdlAltKeys, RightAltIsAltOrAltGrAsTheLayoutSays) {
                           nullptr, nullptr);
   ASSERT_TRUE(w);
   SetFocus(w);
-  Pump(300);
+  PumpFor(300);
   struct TCase {
     const char* Layout;
     std::vector<std::string> Expected;
@@ -98,11 +98,11 @@ TEST_F(SdlAltKeys, RightAltIsAltOrAltGrAsTheLayoutSays) {
     SCOPED_TRACE(c.Layout);
     ASSERT_TRUE(Sh("setxkbmap -display " + FServer.Display() + " -option"));
     ASSERT_TRUE(Sh("setxkbmap -display " + FServer.Display() + " " + c.Layout));
-    Pump(300);
+    PumpFor(300);
     gMessages.clear();
     ASSERT_TRUE(Sh("xdotool keydown 108 key 24 keyup 108"));
-    for (int i = 0; i < 50 && gMessages.size() < c.Expected.size(); ++i) Pump(20);
-    Pump(100);  // nothing more may follow
+    for (int i = 0; i < 50 && gMessages.size() < c.Expected.size(); ++i) PumpFor(20);
+    PumpFor(100);  // nothing more may follow
     EXPECT_EQ(gMessages, c.Expected);
   }
   DestroyWindow(w);

@@ -208,7 +208,7 @@ TEST_F(InnerTextEditTest, CaretCharIndexFollowsTheEditsCaretAtEveryPosition) {
   TuiCustomInnerTextEdit* e = Host_->Inner();
   FocusInner();
   EXPECT_EQ(e->CaretCharIndex(), 0);
-  for (const AnsiString text : {AnsiString("w"), AnsiString("iW"), AnsiString("hello, wide World")}) {
+  for (const AnsiString& text : {AnsiString("w"), AnsiString("iW"), AnsiString("hello, wide World")}) {
     e->SetText(text);
     for (Integer i = 0; i <= static_cast<Integer>(text.size()); ++i) {
       e->SetSelStart(i);

@@ -66,7 +66,7 @@ struct TRecorder {
     return S_OK;
   }
   static HRESULT Edge(HTHEME T, HDC, int P, int S, const RECT* R, UINT E, UINT F, RECT*) {
-    Calls.push_back({"edge", ClassOf(T), P, S, *R, E * 100 + F});
+    Calls.push_back({"edge", ClassOf(T), P, S, *R, E * 100 + F, {}});
     return S_OK;
   }
   // Every part's content is its bounds less 3 at left and top and 4 at right and bottom.
