@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -134,10 +135,24 @@ class ChartOnDesktop : public ::testing::Test {
       return {p[0], p[1], p[2]};
     }
   };
+  // Taken once the picture has settled: painted (not the bare screen's black) and the same as a
+  // moment before, however slow the build draws; after 20 s the last picture is taken as it is.
   TShot Shot(const std::string& Name = "chart-on-desktop") {
     const TPoint o = Chart->ClientToScreen(TPoint{0, 0});
-    TShot s{XScreenRGB(FServer.Display(), o.x, o.y, Chart->ClientWidth(), Chart->ClientHeight()),
-            Chart->ClientWidth()};
+    auto grab = [&] { return XScreenRGB(FServer.Display(), o.x, o.y, Chart->ClientWidth(), Chart->ClientHeight()); };
+    auto painted = [](const std::vector<unsigned char>& Rgb) {
+      return std::any_of(Rgb.begin(), Rgb.end(), [](unsigned char c) { return c != 0; });
+    };
+    std::vector<unsigned char> last = grab();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
+      PumpApplication(150);
+      std::vector<unsigned char> now = grab();
+      const bool settled = now == last && painted(now);
+      last = std::move(now);
+      if (settled) break;
+    }
+    TShot s{std::move(last), Chart->ClientWidth()};
     if (const char* dir = std::getenv("VLET_CHART_PNG"))
       Sh("import -display " + FServer.Display() + " -window root -crop " + std::to_string(Chart->ClientWidth()) +
          "x" + std::to_string(Chart->ClientHeight()) + "+" + std::to_string(o.x) + "+" + std::to_string(o.y) +
