@@ -12,7 +12,7 @@
 #include "platform/host/DesktopHost.h"
 #include "platform/host/HeadlessHost.h"
 #include "support/DesktopHostScope.h"
-#include "support/PumpApplication.h"
+#include "support/DesktopInput.h"
 #include "support/Tools.h"
 #include "support/Xvfb.h"
 
@@ -38,25 +38,6 @@ class FormsOnXvfbTest : public testing::Test {
 
   const std::string& Display() const { return FServer->Display(); }
 
-  // Shows AForm and waits until the X server has mapped it.
-  static void ShowOnDesktop(TForm* AForm) {
-    AForm->Show();
-    ASSERT_TRUE(PumpApplicationUntil([&] { return AForm->HandleAllocated() && IsWindowVisible(AForm->Handle()); }));
-    PumpApplication(300);
-  }
-  // xdotool's keys (key names separated by spaces) on the X server's keyboard, then the loop runs.
-  static bool Keys(const std::string& AKeys) {
-    const bool done = Sh("xdotool key --delay 20 " + AKeys);
-    PumpApplication(300);
-    return done;
-  }
-  // A click of the X server's pointer in the middle of AControl, then the loop runs.
-  static bool ClickOn(TControl* AControl) {
-    const TPoint p = AControl->ClientToScreen(TPoint{AControl->GetWidth() / 2, AControl->GetHeight() / 2});
-    const bool done = Sh("xdotool mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) + " click 1");
-    PumpApplication(300);
-    return done;
-  }
   std::unique_ptr<TXvfb> FServer;
   std::unique_ptr<TDesktopHostScope> FScope;
   std::unique_ptr<TUiHost> FHost;
