@@ -7,11 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "DetectionCorpus.h"
+#include "EveryReaderFixture.h"
 #include "IOFileChecks.h"
-#include "image/codecs/gif/GifCodecUnit.h"
-#include "image/codecs/tiff/TiffCodecUnit.h"
-#include "image/io/IEFormatRegistry.h"
 #include "image/io/TIEImageIO.h"
 #include "image/model/bitmap/IEBitmap.h"
 #include "platform/rtl/MemoryStream.h"
@@ -19,15 +16,7 @@
 
 namespace {
 
-class CappedMemoryLoadTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    TiffCodecUnit.Initialization();
-    GifCodecUnit.Initialization();
-    BuildFormatRegistry();
-  }
-  TDetectionCorpus Corpus;
-};
+class CappedMemoryLoadTest : public TEveryReaderTest {};
 
 // What a capped load came to.
 enum TOutcome {

@@ -7,24 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "DetectionCorpus.h"
+#include "EveryReaderFixture.h"
 #include "IOFileChecks.h"
-#include "image/codecs/gif/GifCodecUnit.h"
-#include "image/codecs/tiff/TiffCodecUnit.h"
-#include "image/io/IEFormatRegistry.h"
 #include "image/io/TIEImageIO.h"
 
 namespace {
 
-class FailedLoadTargetTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    TiffCodecUnit.Initialization();
-    GifCodecUnit.Initialization();
-    BuildFormatRegistry();
-  }
-  TDetectionCorpus Corpus;
-};
+class FailedLoadTargetTest : public TEveryReaderTest {};
 
 // What a failed load left in its image.
 enum TLeft { AsItWas, Empty, Other };
