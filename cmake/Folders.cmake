@@ -8,6 +8,11 @@ function(vlet_warnings target)
   # concatenation of two strings draws one): known false positives of the 12 series, in many files of
   # every folder. Only there are they off; the bare configuration (RelWithDebInfo, -O2), which CI
   # builds, keeps all three.
+  # In a batch every file is an included one to g++, where this warning is meant for headers: it then
+  # reports each class of a file that holds a type of the file's own unnamed namespace.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_UNITY_BUILD)
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
      AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-Wno-restrict -Wno-array-bounds -Wno-stringop-overflow>)
@@ -63,6 +68,14 @@ function(vlet_folder_sources variable)
   foreach(list_file IN LISTS nested)
     get_filename_component(dir ${list_file} DIRECTORY)
     list(FILTER sources EXCLUDE REGEX "^${dir}/")
+  endforeach()
+  # The X11 headers define names of their own (BOOL, Status, None ...) that clash with the platform's:
+  # a file that includes them is compiled on its own, outside the batches.
+  foreach(source IN LISTS sources)
+    file(STRINGS ${source} x11 REGEX "^#include <X11/")
+    if(x11)
+      set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
   endforeach()
   set(${variable} ${sources} PARENT_SCOPE)
 endfunction()

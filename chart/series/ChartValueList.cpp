@@ -22,7 +22,7 @@ END_PUBLISHED_TABLE
 
 namespace {
 
-constexpr const char* EngineSource = "PlotEngine";
+constexpr const char* ValueListSource = "PlotEngine";
 constexpr int GrowBy = 1000;
 
 }  // namespace
@@ -92,7 +92,7 @@ int TChartValueList::InsertByOrder() {
 }
 
 void TChartValueList::DeleteRange(int Start, int Quantity) {
-  Assert(Start + Quantity - 1 < FCount, "Quantity of data to delete must be less than Count.", EngineSource);
+  Assert(Start + Quantity - 1 < FCount, "Quantity of data to delete must be less than Count.", ValueListSource);
   std::copy(FValues.begin() + Start + Quantity, FValues.begin() + FCount, FValues.begin() + Start);
   FCount -= Quantity;
   FModified = true;
@@ -133,13 +133,13 @@ int TChartValueList::Count() const {
   Assert(FCount <= int(FValues.size()),
          "ValueList Count (" + std::to_string(FCount) + ") greater than array length (" +
              std::to_string(FValues.size()) + ").",
-         EngineSource);
+         ValueListSource);
   return FCount;
 }
 
 void TChartValueList::SetCount(int Value) {
   // The new count is the one that must fit: not negative and within the storage.
-  Assert(Value >= 0, "ValueList Count must be greater than zero.", EngineSource);
+  Assert(Value >= 0, "ValueList Count must be greater than zero.", ValueListSource);
   Grow(Value);
   if (int(FValues.size()) < Value) FValues.resize(size_t(Value));
   FCount = Value;

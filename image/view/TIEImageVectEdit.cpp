@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "image/view/TIEEdit.h"
+#include "image/view/IEViewRound.h"
 #include "image/view/TIEImageVect.h"
 #include "image/view/TIETextControl.h"
 #include "platform/forms/Canvas.h"
@@ -16,7 +17,6 @@
 #include "platform/ui/WinMessages.h"
 
 namespace {
-Integer Near(double V) { return static_cast<Integer>(Round(V)); }
 constexpr LRESULT kWantArrowsAndChars = 129;  // DLGC_WANTARROWS | DLGC_WANTCHARS
 
 // Black or white, whichever stands out more against Color by relative luminance, the measure by
@@ -148,13 +148,13 @@ void TIEImageVect::CloseTextEditor() {
   if (r->Kind == iekTEXT) {
     TIEEdit* e = FTextEdit;
     r->Text = e->GetText();
-    if (!destroying && r->TextAutoSize) r->X2 = r->X1 + Near(DrawnTextWidth(*r, e->GetText()) / ZoomFactorX());
+    if (!destroying && r->TextAutoSize) r->X2 = r->X1 + IENear(DrawnTextWidth(*r, e->GetText()) / ZoomFactorX());
     e->OnKeyDown = nullptr;
     e->OnChange = nullptr;
     e->SetVisible(false);
   } else if (r->Kind == iekMEMO) {
     TIETextControl* m = FMemoEdit;
-    if (!destroying && r->TextAutoSize) r->Y2 = r->Y1 + Near(m->ClientHeight() / ZoomFactorY());
+    if (!destroying && r->TextAutoSize) r->Y2 = r->Y1 + IENear(m->ClientHeight() / ZoomFactorY());
     m->PurgeFormats();
     m->TakeData(r->Text, r->MemoCharFormats, r->MemoFormats);
     m->OnKeyDown = nullptr;
@@ -215,7 +215,7 @@ void TIEImageVect::TextEditChange(TObject*) {
   TIEVObjRecord* r = FEditing >= 0 ? GetObjRecord(FEditing) : nullptr;
   if (r == nullptr || !r->TextAutoSize) return;
   TIEEdit* e = FTextEdit;
-  r->X2 = r->X1 + Near((DrawnTextWidth(*r, e->GetText()) + DrawnTextWidth(*r, "M")) / ZoomFactorX());
+  r->X2 = r->X1 + IENear((DrawnTextWidth(*r, e->GetText()) + DrawnTextWidth(*r, "M")) / ZoomFactorX());
   UpdateTextEditor();
   ObjectsRepaint();
 }

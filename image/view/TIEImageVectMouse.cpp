@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "image/model/viewsupport/IEGeometry.h"
+#include "image/view/IEViewRound.h"
 #include "platform/rtl/Numbers.h"
 #include "image/view/IEVObjectGeometry.h"
 #include "image/view/TIEImageVect.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/WinUser.h"
 
 namespace {
-Integer Near(double V) { return static_cast<Integer>(Round(V)); }
 constexpr Integer kFar = 1000000;
 
 // Lines, rulers and labelled lines keep their two ends as given; they have no side grips.
@@ -593,8 +593,8 @@ void TIEImageVect::ReleaseEditPolyline(TShiftState Shift, Integer X, Integer Y) 
     PolylineScale(r, sx, sy);
     if (sx == 0) sx = 1;
     if (sy == 0) sy = 1;
-    const TPoint p{Near((XScr2Bmp(X) + r.PolyBox.left * sx - r.X1) / sx),
-                   Near((YScr2Bmp(Y) + r.PolyBox.top * sy - r.Y1) / sy)};
+    const TPoint p{IENear((XScr2Bmp(X) + r.PolyBox.left * sx - r.X1) / sx),
+                   IENear((YScr2Bmp(Y) + r.PolyBox.top * sy - r.Y1) / sy)};
     r.PolyPoints.insert(r.PolyPoints.begin() + FPolySegHit + 1, p);
     FPolySegHit = -1;
   }
@@ -721,8 +721,8 @@ void TIEImageVect::ResizeObjectBy(hobj Handle, Integer DX1, Integer DY1, Integer
   const double m = double(r.X2 - r.X1) * (r.MoveStart[3] - r.MoveStart[1]);
   const double n = r.MoveStart[2] - r.MoveStart[0];
   if (m == 0 || n == 0) return;
-  if (Grip == 1 || Grip == 4) r.Y1 = Near(r.Y2 - m / n);
-  if (Grip == 2 || Grip == 5) r.Y2 = Near(r.Y1 + m / n);
+  if (Grip == 1 || Grip == 4) r.Y1 = IENear(r.Y2 - m / n);
+  if (Grip == 2 || Grip == 5) r.Y2 = IENear(r.Y1 + m / n);
 }
 
 void TIEImageVect::MoveObjectBy(hobj Handle, Integer DX, Integer DY) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "image/model/bitmap/IEBitmap.h"
+#include "image/view/IEViewRound.h"
 #include "image/model/viewsupport/IEGeometry.h"
 #include "image/model/mask/TIEMask.h"
 #include "image/proc/IEMagicWand.h"
@@ -17,8 +18,6 @@
 namespace {
 constexpr TCursor crHand = 1782, crMoveSel = 1790, crWait = -11;
 constexpr Integer Sep = TIEMask::PolygonSeparator;
-Integer Near(double V) { return static_cast<Integer>(Round(V)); }
-Integer Cut(double V) { return static_cast<Integer>(Trunc(V)); }
 bool IsSep(const TPoint& P) { return P.x == Sep && P.y == Sep; }
 TCursor GripCursor(Integer Grip) {
   switch (Grip) {
@@ -166,7 +165,7 @@ void TIEImageView::DragRectSelection(Integer X, Integer Y, TShiftState Shift) {
   if (FSelectionAspectRatio == 0.0) {
     // The end is the box's outer edge (the rectangle's fill stops before it): the box spans the
     // fixed size itself, centred on the pointer.
-    const Integer w = Near(FFixedSelectionWidth * FZoomX / 100), h = Near(FFixedSelectionHeight * FZoomY / 100);
+    const Integer w = IENear(FFixedSelectionWidth * FZoomX / 100), h = IENear(FFixedSelectionHeight * FZoomY / 100);
     s = TPoint{X - w / 2, Y - h / 2};
     e = TPoint{s.x + w, s.y + h};
   }
@@ -185,7 +184,7 @@ void TIEImageView::BuildCircleSelection(Integer X, Integer Y, TShiftState Shift)
   AutoScrollToCursor();
   TPoint start = FStartPt;
   if (FSelectionAspectRatio == 0.0) {
-    const Integer hx = Near(FFixedSelectionWidth * FZoomX / 100) / 2, hy = Near(FFixedSelectionHeight * FZoomY / 100) / 2;
+    const Integer hx = IENear(FFixedSelectionWidth * FZoomX / 100) / 2, hy = IENear(FFixedSelectionHeight * FZoomY / 100) / 2;
     start = TPoint{X, Y};
     X += hx;
     Y += hy;
@@ -203,20 +202,20 @@ void TIEImageView::BuildCircleSelection(Integer X, Integer Y, TShiftState Shift)
     rx = ry = std::max(dx, dy);
   } else if (FSelectionAspectRatio > 0) {
     rx = std::max(dx, dy);
-    ry = Near(rx * FSelectionAspectRatio);
+    ry = IENear(rx * FSelectionAspectRatio);
   } else {
     rx = dx;
     ry = dy;
   }
-  const Integer ex = Cut(rx * 100 / FZoomX), ey = Cut(ry * 100 / FZoomY);
-  const Integer n = std::max<Integer>(50, Cut(std::min(ex, ey) * 2 * M_PI));
+  const Integer ex = IECut(rx * 100 / FZoomX), ey = IECut(ry * 100 / FZoomY);
+  const Integer n = std::max<Integer>(50, IECut(std::min(ex, ey) * 2 * M_PI));
   TIELayer* l = GetCurrentLayer();
   const Integer cx = l != nullptr ? l->ConvXScr2Bmp(start.x) : start.x;
   const Integer cy = l != nullptr ? l->ConvYScr2Bmp(start.y) : start.y;
   const Integer w = FIEBitmap->GetWidth(), h = FIEBitmap->GetHeight();
   for (Integer i = 0; i < n; ++i) {
     const double a = 2 * M_PI / n * i;
-    AddSelOutlinePoint(r, std::clamp(Near(std::cos(a) * ex + cx), 0, w), std::clamp(Near(std::sin(a) * ey + cy), 0, h));
+    AddSelOutlinePoint(r, std::clamp(IENear(std::cos(a) * ex + cx), 0, w), std::clamp(IENear(std::sin(a) * ey + cy), 0, h));
   }
   DrawSelOutlines(this, true);
   DoSelectionChanging();
@@ -256,10 +255,10 @@ Integer TIEImageView::SelMoveHitTest(Integer X, Integer Y, TShiftState Shift) {
 namespace {
 // Pulls a box back inside W x H keeping its ratio (C = height per width); only the first case that applies.
 void IEKeepRatioInside(Integer& X1, Integer& Y1, Integer& X2, Integer& Y2, double C, Integer W, Integer H) {
-  if (Y2 >= H) X2 = Near((C * X1 + H - Y1 - 1) / C);
-  else if (Y1 < 0) X1 = Near((C * X2 - Y2) / C);
-  else if (X2 >= W) Y2 = Near(C * (W - X1 - 1) + Y1);
-  else if (X1 < 0) Y1 = Near(Y2 - C * X2);
+  if (Y2 >= H) X2 = IENear((C * X1 + H - Y1 - 1) / C);
+  else if (Y1 < 0) X1 = IENear((C * X2 - Y2) / C);
+  else if (X2 >= W) Y2 = IENear(C * (W - X1 - 1) + Y1);
+  else if (X1 < 0) Y1 = IENear(Y2 - C * X2);
 }
 }  // namespace
 
@@ -278,36 +277,36 @@ Integer TIEImageView::DragSelectionGrip(Integer Grip, Integer X, Integer Y, bool
     switch (Grip) {
       case 1: case 5:
         for (Integer x = X;; ++x) {
-          ny = Near((s + by2 * s + x - bx2 - 1) / s);
+          ny = IENear((s + by2 * s + x - bx2 - 1) / s);
           if (ny >= 0) break;
         }
         Grip = 1;
         break;
       case 2:
         for (Integer x = X;; --x) {
-          ny = Near((by2 * s + bx1 - x - 1) / s);
+          ny = IENear((by2 * s + bx1 - x - 1) / s);
           if (ny >= 0) break;
         }
         break;
       case 3: case 6:
-        ny = Near((by1 * s + X - bx1 + 1 - s) / s);
+        ny = IENear((by1 * s + X - bx1 + 1 - s) / s);
         Grip = 3;
         break;
       case 4:
         for (Integer x = X;; ++x) {
-          ny = Near((s + by1 * s + bx2 - x + 1) / s);
+          ny = IENear((s + by1 * s + bx2 - x + 1) / s);
           if (ny <= h) break;
         }
         break;
       case 7:
         ny = Y;
-        while ((X = Near(-s * by2 + s * ny - s + bx2 + 1)) < 0) ++ny;
+        while ((X = IENear(-s * by2 + s * ny - s + bx2 + 1)) < 0) ++ny;
         --ny;
         Grip = 1;
         break;
       case 8:
         ny = Y;
-        while ((X = Near(s + ny * s - s * by1 + bx1 - 1)) > w) --ny;
+        while ((X = IENear(s + ny * s - s * by1 + bx1 - 1)) > w) --ny;
         ++ny;
         Grip = 3;
         break;
@@ -391,8 +390,8 @@ void TIEImageView::ZoomSelection(bool Uniform) {
     ApplyZoomX(GetWidth() / (w / 100.0));
     ApplyZoomY(GetHeight() / (h / 100.0));
   }
-  SetViewXY(Cut(x1 * FZoomX / 100) - (ClientWidth() - Cut(w * FZoomX / 100)) / 2,
-            Cut(y1 * FZoomY / 100) - (ClientHeight() - Cut(h * FZoomY / 100)) / 2);
+  SetViewXY(IECut(x1 * FZoomX / 100) - (ClientWidth() - IECut(w * FZoomX / 100)) / 2,
+            IECut(y1 * FZoomY / 100) - (ClientHeight() - IECut(h * FZoomY / 100)) / 2);
 }
 
 // ---- layers ----
@@ -411,10 +410,10 @@ void TIEImageView::ResizeLayerByGrip(Integer X, Integer Y, bool Constrain) {
   Integer grip = FLayerGrip;
   if (Constrain && r > 0) {
     switch (grip) {
-      case 2: fy = YScr2Bmp(Cut(r * (R - X)) + T); break;
-      case 4: case 5: fy = YScr2Bmp(Cut(r * (L - X)) + B); grip = 4; break;
-      case 1: case 3: case 6: fy = YScr2Bmp(Cut(r * (X - L)) + T); if (grip == 6) grip = 3; break;
-      case 7: case 8: fx = XScr2Bmp(Cut((Y - T) / r) + L); grip = grip == 7 ? 1 : 3; break;
+      case 2: fy = YScr2Bmp(IECut(r * (R - X)) + T); break;
+      case 4: case 5: fy = YScr2Bmp(IECut(r * (L - X)) + B); grip = 4; break;
+      case 1: case 3: case 6: fy = YScr2Bmp(IECut(r * (X - L)) + T); if (grip == 6) grip = 3; break;
+      case 7: case 8: fx = XScr2Bmp(IECut((Y - T) / r) + L); grip = grip == 7 ? 1 : 3; break;
       default: break;
     }
   }
@@ -525,8 +524,8 @@ void TIEImageView::MouseMove(TShiftState Shift, int X, int Y) {
   const bool alt = Shift.Contains(ssAlt) || FForceSquare;
   if (GetCaptureControl() == this) {
     if (mi.Contains(miScroll)) {
-      SetViewXY(FPressViewX - Cut((X - FStartPt.x) * FDragScrollFactor),
-                FPressViewY - Cut((Y - FStartPt.y) * FDragScrollFactor));
+      SetViewXY(FPressViewX - IECut((X - FStartPt.x) * FDragScrollFactor),
+                FPressViewY - IECut((Y - FStartPt.y) * FDragScrollFactor));
     } else if (FSelectionGrip != 0) {
       AutoScrollToCursor();
       FSelectionGrip = DragSelectionGrip(FSelectionGrip, p.x, p.y, alt || FSelectionAspectRatio > 0);
@@ -630,8 +629,8 @@ void TIEImageView::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
     if (z != FZoomX || z != FZoomY) ZoomAt(X, Y, z, false);
     FPolygonInProgress = false;
   } else if (left && mi.Contains(miScroll) && HasScrollRange()) {
-    SetViewXY(FPressViewX - Cut((X - FStartPt.x) * FDragScrollFactor),
-              FPressViewY - Cut((Y - FStartPt.y) * FDragScrollFactor));
+    SetViewXY(FPressViewX - IECut((X - FStartPt.x) * FDragScrollFactor),
+              FPressViewY - IECut((Y - FStartPt.y) * FDragScrollFactor));
     RestoreCursor();
   } else if (left && mi.Contains(miSelectZoom)) {
     ZoomSelection(FSelectZoomUniform);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "image/io/TIEDirectShow.h"
+#include "image/view/IEViewRound.h"
 #include "image/io/TIEImageIO.h"
 #include "image/model/bitmap/IEBitmap.h"
 #include "image/model/dib/IEDrawDib.h"
@@ -16,8 +17,6 @@
 #include "platform/rtl/Numbers.h"
 
 namespace {
-Integer Near(double V) { return static_cast<Integer>(Round(V)); }
-Integer Cut(double V) { return static_cast<Integer>(Trunc(V)); }
 bool Designing(const TComponent* C) { return C->ComponentState().Contains(TComponentStateFlag::csDesigning); }
 }  // namespace
 
@@ -190,12 +189,12 @@ class TMaskScope {
     for (Integer y = 0; y < bh; ++y) {
       const Byte* a = src->MapRow(y);
       Byte* o = copy->MapRow(y);
-      const Integer my = mdh ? Near((Layer->PosY + y * lsy - Mask->PosY) * mh / mdh) : -1;
+      const Integer my = mdh ? IENear((Layer->PosY + y * lsy - Mask->PosY) * mh / mdh) : -1;
       const Byte* mrow = my >= 0 && my < mh ? m->MapRow(my) : nullptr;
       for (Integer x = 0; x < bw; ++x) {
         Byte g = 0;
         if (mrow != nullptr) {
-          const Integer mx = mdw ? Near((Layer->PosX + x * lsx - Mask->PosX) * mw / mdw) : -1;
+          const Integer mx = mdw ? IENear((Layer->PosX + x * lsx - Mask->PosX) * mw / mdw) : -1;
           if (mx >= 0 && mx < mw) g = mrow[mx];
         }
         o[x] = std::min(a[x], g);
@@ -270,24 +269,24 @@ void TIEImageView::DrawLayersTo(TIEBitmap* Dest, void* RowCache, const TRect* Cl
         const Integer drawnW = w, drawnH = h;
         const Integer w0 = GetLayer(0)->Bitmap->GetWidth(), h0 = GetLayer(0)->Bitmap->GetHeight();
         if (XScr2Bmp(x) < 0 && lw != 0) {
-          src.x = -Cut(static_cast<double>(bw) / lw * l->PosX);
+          src.x = -IECut(static_cast<double>(bw) / lw * l->PosX);
           src.width = bw - src.x;
           x = XBmp2Scr(0);
           w = XBmp2Scr(l->PosX + lw) - x;
         }
         if (w0 < XScr2Bmp(x + w) && drawnW != 0) {
           w = XBmp2Scr(w0) - x;
-          src.width = Cut(static_cast<double>(bw) / drawnW * w);
+          src.width = IECut(static_cast<double>(bw) / drawnW * w);
         }
         if (YScr2Bmp(y) < 0 && lh != 0) {
-          src.y = -Cut(static_cast<double>(bh) / lh * l->PosY);
+          src.y = -IECut(static_cast<double>(bh) / lh * l->PosY);
           src.height = bh - src.y;
           y = YBmp2Scr(0);
           h = YBmp2Scr(l->PosY + lh) - y;
         }
         if (h0 < YScr2Bmp(y + h) && drawnH != 0) {
           h = YBmp2Scr(h0) - y;
-          src.height = Cut(static_cast<double>(bh) / drawnH * h);
+          src.height = IECut(static_cast<double>(bh) / drawnH * h);
         }
       }
       const TIELayerRect dst{x, y, w, h};
@@ -394,12 +393,12 @@ void TIEImageView::DrawPixelGrid(TIEBitmap* Dest) {
   TCanvas* c = Dest->GetCanvas();
   if (ImageViewUnitValues().XorPen != nullptr) c->SetPen(ImageViewUnitValues().XorPen);
   for (Integer g = 0; g <= s.width; ++g) {
-    const Integer x = Near(d.x + static_cast<double>(g) * d.width / s.width);
+    const Integer x = IENear(d.x + static_cast<double>(g) * d.width / s.width);
     c->MoveTo(x, d.y);
     c->LineTo(x, d.y + d.height);
   }
   for (Integer g = 0; g <= s.height; ++g) {
-    const Integer y = Near(d.y + static_cast<double>(g) * d.height / s.height);
+    const Integer y = IENear(d.y + static_cast<double>(g) * d.height / s.height);
     c->MoveTo(d.x, y);
     c->LineTo(d.x + d.width, y);
   }
@@ -412,10 +411,10 @@ void TIEImageView::MagnifyLayer(TIEBitmap* Dest, TIELayer* Layer, TResampleFilte
     b->Resize(Layer->Width, Layer->Height, GetBackground(), 255, 0, 0);
   const Integer w = b->GetWidth(), h = b->GetHeight();
   if (w == 0 || h == 0) return;
-  const Integer aw = Cut(w / (Layer->Magnify.Rate / FZoomD100X));
-  const Integer ah = Cut(h / (Layer->Magnify.Rate / FZoomD100Y));
-  const Integer cx = XBmp2Scr(Layer->PosX) + Cut(w * FZoomD100X / 2);
-  const Integer cy = YBmp2Scr(Layer->PosY) + Cut(h * FZoomD100Y / 2);
+  const Integer aw = IECut(w / (Layer->Magnify.Rate / FZoomD100X));
+  const Integer ah = IECut(h / (Layer->Magnify.Rate / FZoomD100Y));
+  const Integer cx = XBmp2Scr(Layer->PosX) + IECut(w * FZoomD100X / 2);
+  const Integer cy = YBmp2Scr(Layer->PosY) + IECut(h * FZoomD100Y / 2);
   const Integer ax = cx - aw / 2, ay = cy - ah / 2;
   if (Layer->Magnify.Source == 0) {
     b->SetPixelFormat(ie24RGB);
@@ -443,7 +442,7 @@ void TIEImageView::MagnifyLayer(TIEBitmap* Dest, TIELayer* Layer, TResampleFilte
       const double dy = ry > 0 ? (y - ry) / ry : 0;
       if (dy * dy > 1) continue;
       const double half = rx * std::sqrt(1 - dy * dy);
-      const Integer x0 = std::max(0, Near(rx - half)), x1 = std::min(w - 1, Near(rx + half));
+      const Integer x0 = std::max(0, IENear(rx - half)), x1 = std::min(w - 1, IENear(rx + half));
       Byte* row = alpha->GetScanline(y);
       for (Integer x = x0; x <= x1; ++x) row[x] = 255;
     }

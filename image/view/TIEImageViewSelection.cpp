@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "image/model/bitmap/IEBitmap.h"
+#include "image/view/IEViewRound.h"
 #include "image/model/mask/TIEMask.h"
 #include "image/view/TIEImageView.h"
 #include "platform/forms/Canvas.h"
@@ -14,7 +15,6 @@
 namespace {
 constexpr Integer Sep = TIEMask::PolygonSeparator;
 constexpr Integer PointBlock = 64;
-Integer Near(double V) { return static_cast<Integer>(Round(V)); }
 bool IsSep(const TIEPolyPoint& P) { return P.x == Sep && P.y == Sep; }
 
 // The mask fill reads X and Y members.
@@ -253,11 +253,11 @@ void TIEImageView::BuildRectSelection(Integer X1, Integer Y1, Integer X2, Intege
   if (Square && ratio == -1.0) {
     Y2 = X2 - X1 + Y1;
   } else if (ratio > 0) {
-    Y2 = Near((X2 - X1) * ratio) + Y1;
+    Y2 = IENear((X2 - X1) * ratio) + Y1;
     if (Y2 >= h)
-      X2 = Near((h - 1 - Y1 + X1 * ratio) / ratio);
+      X2 = IENear((h - 1 - Y1 + X1 * ratio) / ratio);
     else if (Y2 < 0)
-      X2 = Near((X1 * ratio - Y1) / ratio);
+      X2 = IENear((X1 * ratio - Y1) / ratio);
   }
   if (KeepInside) {
     if (X1 < 0) {

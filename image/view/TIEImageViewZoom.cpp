@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "image/model/bitmap/IEBitmap.h"
+#include "image/view/IEViewRound.h"
 #include "image/model/viewsupport/IEWindowRoutines.h"
 #include "image/model/mask/TIEMask.h"
 #include "image/view/ImageViewUnit.h"
@@ -14,8 +15,7 @@
 namespace {
 // Half to even in double precision: the same result as the runtime's Round for a double, without
 // its extended-precision call (the coordinate conversions run per drawn point).
-Integer Near(double V) { return static_cast<Integer>(std::llrint(V)); }
-Integer Cut(double V) { return static_cast<Integer>(Trunc(V)); }
+Integer NearEven(double V) { return static_cast<Integer>(std::llrint(V)); }
 }  // namespace
 
 void TIEImageView::RecomputeZoomRatios() {
@@ -71,7 +71,7 @@ void TIEImageView::NavigatorSelectionChanging(TObject*) {
   FNavigatorGuard = true;
   try {
     // ZoomX serves both directions.
-    SetViewXY(Near(FNavigator->SelX1() * FZoomX / 100), Near(FNavigator->SelY1() * FZoomX / 100));
+    SetViewXY(NearEven(FNavigator->SelX1() * FZoomX / 100), NearEven(FNavigator->SelY1() * FZoomX / 100));
   } catch (...) {
     FNavigatorGuard = false;
     throw;
@@ -122,10 +122,10 @@ void TIEImageView::SetZoomCore(double Value) {
   const double z = Value / 100;
   const Integer halfW = static_cast<Integer>(static_cast<Cardinal>(ClientWidth()) / 2);
   const Integer halfH = static_cast<Integer>(static_cast<Cardinal>(ClientHeight()) / 2);
-  const Integer cx = Near((halfW + FViewX - FOffsetX) * (100 / FZoomX));
-  const Integer cy = Near((halfH + FViewY - FOffsetY) * (100 / FZoomY));
-  Integer vx = Cut(cx * z - halfW);
-  Integer vy = Cut(cy * z - halfH);
+  const Integer cx = NearEven((halfW + FViewX - FOffsetX) * (100 / FZoomX));
+  const Integer cy = NearEven((halfH + FViewY - FOffsetY) * (100 / FZoomY));
+  Integer vx = IECut(cx * z - halfW);
+  Integer vy = IECut(cy * z - halfH);
   Integer maxX = 0, maxY = 0;
   GetMaxViewXY(maxX, maxY);
   FViewX = std::max(std::min(vx, maxX), 0);
@@ -138,10 +138,10 @@ void TIEImageView::SetZoomCore(double Value) {
 void TIEImageView::SetZoomX(double Value) {
   const double z = Value / 100;
   const Integer halfW = static_cast<Integer>(static_cast<Cardinal>(ClientWidth()) / 2);
-  const Integer cx = Near((halfW + FViewX - FOffsetX) * (100 / FZoomX));
+  const Integer cx = NearEven((halfW + FViewX - FOffsetX) * (100 / FZoomX));
   Integer maxX = 0, maxY = 0;
   GetMaxViewXY(maxX, maxY);
-  FViewX = std::max(std::min(Cut(cx * z - halfW), maxX), 0);
+  FViewX = std::max(std::min(IECut(cx * z - halfW), maxX), 0);
   FZoomX = Value;
   RecomputeZoomRatios();
 }
@@ -149,20 +149,20 @@ void TIEImageView::SetZoomX(double Value) {
 void TIEImageView::SetZoomY(double Value) {
   const double z = Value / 100;
   const Integer halfH = static_cast<Integer>(static_cast<Cardinal>(ClientHeight()) / 2);
-  const Integer cy = Near((halfH + FViewY - FOffsetY) * (100 / FZoomY));
+  const Integer cy = NearEven((halfH + FViewY - FOffsetY) * (100 / FZoomY));
   Integer maxX = 0, maxY = 0;
   GetMaxViewXY(maxX, maxY);
-  FViewY = std::max(std::min(Cut(cy * z - halfH), maxY), 0);
+  FViewY = std::max(std::min(IECut(cy * z - halfH), maxY), 0);
   FZoomY = Value;
   RecomputeZoomRatios();
 }
 
 void TIEImageView::GetMaxViewXY(Integer& MaxX, Integer& MaxY) {
   const Integer cw = ClientWidth(), ch = ClientHeight();
-  Integer w = Cut(FIEBitmapWidth * FZoomD100X);
-  Integer h = Cut(FIEBitmapHeight * FZoomD100Y);
-  const Integer wx = Cut((FIEBitmapWidth + 1) * FZoomD100X);
-  const Integer hx = Cut((FIEBitmapHeight + 1) * FZoomD100Y);
+  Integer w = IECut(FIEBitmapWidth * FZoomD100X);
+  Integer h = IECut(FIEBitmapHeight * FZoomD100Y);
+  const Integer wx = IECut((FIEBitmapWidth + 1) * FZoomD100X);
+  const Integer hx = IECut((FIEBitmapHeight + 1) * FZoomD100Y);
   if (FZoomX != FZoomY) {
     if (w > cw + 10) w = wx;
     if (h > ch + 10) h = hx;
@@ -215,9 +215,9 @@ void TIEImageView::SetViewXY(Integer X, Integer Y) {
   if (FSelected) DrawSelOutlines(FSelectionTimer.get(), true);
   if (!HandleAllocated()) return;
   if (changedX && (FScrollBars == ssHorizontal || FScrollBars == ssBoth))
-    IESetScrollPos(WindowHandle(), SB_HORZ, Cut(FViewX / FScrollFactorX), true, FFlatScrollBars);
+    IESetScrollPos(WindowHandle(), SB_HORZ, IECut(FViewX / FScrollFactorX), true, FFlatScrollBars);
   if (changedY && (FScrollBars == ssVertical || FScrollBars == ssBoth))
-    IESetScrollPos(WindowHandle(), SB_VERT, Cut(FViewY / FScrollFactorY), true, FFlatScrollBars);
+    IESetScrollPos(WindowHandle(), SB_VERT, IECut(FViewY / FScrollFactorY), true, FFlatScrollBars);
 }
 
 // ---- layout ----
@@ -341,8 +341,8 @@ void TIEImageView::LayoutScrollBars() {
       FHScrollBarShown = true;
       FScrollFactorX = (cw + maxX) / 65536.0;
       IESetScrollRange(wnd, SB_HORZ, 0, 65535, false, FFlatScrollBars);
-      IESetScrollPage(wnd, SB_HORZ, Cut(cw / FScrollFactorX), true, FFlatScrollBars);
-      IESetScrollPos(wnd, SB_HORZ, Cut(FViewX / FScrollFactorX), false, FFlatScrollBars);
+      IESetScrollPage(wnd, SB_HORZ, IECut(cw / FScrollFactorX), true, FFlatScrollBars);
+      IESetScrollPos(wnd, SB_HORZ, IECut(FViewX / FScrollFactorX), false, FFlatScrollBars);
       IEEnableScrollBar(wnd, SB_HORZ, ESB_ENABLE_BOTH, FFlatScrollBars);
       IEShowScrollBar(wnd, SB_HORZ, true, FFlatScrollBars);
     }
@@ -355,8 +355,8 @@ void TIEImageView::LayoutScrollBars() {
       FVScrollBarShown = true;
       FScrollFactorY = (ch + maxY) / 65536.0;
       IESetScrollRange(wnd, SB_VERT, 0, 65535, false, FFlatScrollBars);
-      IESetScrollPage(wnd, SB_VERT, Cut(ch / FScrollFactorY), true, FFlatScrollBars);
-      IESetScrollPos(wnd, SB_VERT, Cut(FViewY / FScrollFactorY), false, FFlatScrollBars);
+      IESetScrollPage(wnd, SB_VERT, IECut(ch / FScrollFactorY), true, FFlatScrollBars);
+      IESetScrollPos(wnd, SB_VERT, IECut(FViewY / FScrollFactorY), false, FFlatScrollBars);
       IEEnableScrollBar(wnd, SB_VERT, ESB_ENABLE_BOTH, FFlatScrollBars);
       IEShowScrollBar(wnd, SB_VERT, true, FFlatScrollBars);
     }
@@ -395,8 +395,8 @@ void TIEImageView::CalcExtents() {
   const bool designing = ComponentState().Contains(TComponentStateFlag::csDesigning);
   const Integer cw = designing ? GetWidth() : ClientWidth();
   const Integer ch = designing ? GetHeight() : ClientHeight();
-  FExtentX = Near(FIEBitmapWidth * FZoomD100X);
-  FExtentY = Near(FIEBitmapHeight * FZoomD100Y);
+  FExtentX = NearEven(FIEBitmapWidth * FZoomD100X);
+  FExtentY = NearEven(FIEBitmapHeight * FZoomD100Y);
   FOffsetX = FOffsetY = 0;
   FVisibleW = std::min(FExtentX, cw);
   FVisibleH = std::min(FExtentY, ch);
@@ -428,30 +428,30 @@ void TIEImageView::CalcVisibleRects() {
   FFirstBmpX = FFirstBmpY = FBmpVisW = FBmpVisH = FDispW = FDispH = 0;
   if (FExtentX != 0) {
     const double r = static_cast<double>(FIEBitmapWidth) / FExtentX;
-    FFirstBmpX = Near(SnapX(FViewX) * r);
-    FBmpVisW = Near(FVisibleW * r);
+    FFirstBmpX = NearEven(SnapX(FViewX) * r);
+    FBmpVisW = NearEven(FVisibleW * r);
     if (FFirstBmpX + FBmpVisW > FIEBitmapWidth) --FBmpVisW;
   }
   if (FExtentY != 0) {
     const double r = static_cast<double>(FIEBitmapHeight) / FExtentY;
-    FFirstBmpY = Near(SnapY(FViewY) * r);
-    FBmpVisH = Near(FVisibleH * r);
+    FFirstBmpY = NearEven(SnapY(FViewY) * r);
+    FBmpVisH = NearEven(FVisibleH * r);
     if (FFirstBmpY + FBmpVisH > FIEBitmapHeight) --FBmpVisH;
   }
   if (FZoomX > 100) {
-    FDispW = Cut(FBmpVisW * FZoomD100X);
+    FDispW = IECut(FBmpVisW * FZoomD100X);
     if (FDispW < FVisibleW && FFirstBmpX + FBmpVisW + 1 <= FIEBitmapWidth) {
       ++FBmpVisW;
-      FDispW = Cut(FBmpVisW * FZoomD100X);
+      FDispW = IECut(FBmpVisW * FZoomD100X);
     }
   } else {
     FDispW = FVisibleW;
   }
   if (FZoomY > 100) {
-    FDispH = Cut(FBmpVisH * FZoomD100Y);
+    FDispH = IECut(FBmpVisH * FZoomD100Y);
     if (FDispH < FVisibleH && FFirstBmpY + FBmpVisH + 1 <= FIEBitmapHeight) {
       ++FBmpVisH;
-      FDispH = Cut(FBmpVisH * FZoomD100Y);
+      FDispH = IECut(FBmpVisH * FZoomD100Y);
     }
   } else {
     FDispH = FVisibleH;
@@ -474,19 +474,19 @@ namespace {
 void BuildZoomTables(double Zoom, Integer Extent, Integer Disp, Integer ImageSize, std::vector<Integer>& ScrToBmp,
                      std::vector<Integer>& BmpToScr) {
   const Integer nScr = Extent + Disp + 1;
-  const Integer nBmp = Cut(nScr * (100 / Zoom)) + 1;
+  const Integer nBmp = IECut(nScr * (100 / Zoom)) + 1;
   ScrToBmp.assign(static_cast<std::size_t>(nScr) + 1, 0);
   BmpToScr.assign(static_cast<std::size_t>(nBmp) + 1, 0);
   const Integer last = std::max(ImageSize - 1, 0);
   if (Zoom > 100) {
     for (Integer s = nScr - 1; s >= 0; --s) {
-      const Integer b = Cut(s * (100 / Zoom));
+      const Integer b = IECut(s * (100 / Zoom));
       BmpToScr[static_cast<std::size_t>(b)] = s;
       ScrToBmp[static_cast<std::size_t>(s)] = std::min(b, last);
     }
   } else {
     for (Integer b = nBmp - 1; b >= 0; --b) {
-      const Integer s = Cut(b * (Zoom / 100));
+      const Integer s = IECut(b * (Zoom / 100));
       BmpToScr[static_cast<std::size_t>(b)] = s;
       ScrToBmp[static_cast<std::size_t>(s)] = std::min(b, last);
     }
@@ -503,8 +503,8 @@ void TIEImageView::UpdateZoomTables() {
     if (FDispW == 0 || FDispH == 0 || iw == 0 || ih == 0) return;
     FCountScrX = FDispW;
     FCountScrY = FDispH;
-    FCountBmpX = Cut(FDispW * (100 / FZoomX));
-    FCountBmpY = Cut(FDispH * (100 / FZoomY));
+    FCountBmpX = IECut(FDispW * (100 / FZoomX));
+    FCountBmpY = IECut(FDispH * (100 / FZoomY));
     BuildZoomTables(FZoomX, FExtentX, FDispW, FIEBitmapWidth, FScrToBmpX, FBmpToScrX);
     BuildZoomTables(FZoomY, FExtentY, FDispH, FIEBitmapHeight, FScrToBmpY, FBmpToScrY);
     FZoomTableKeyX = FZoomX;
@@ -545,25 +545,25 @@ bool InTable(const Integer* Base, Integer D, Integer Count, const std::vector<In
 Integer TIEImageView::XScr2Bmp(Integer X) {
   const Integer d = X - FOffsetX;
   if (InTable(FScrToBmpXBase, d, FCountScrX, FScrToBmpX)) return FScrToBmpXBase[d];
-  return Cut(d * (100 / FZoomX) + FFirstBmpX);
+  return IECut(d * (100 / FZoomX) + FFirstBmpX);
 }
 
 Integer TIEImageView::YScr2Bmp(Integer Y) {
   const Integer d = Y - FOffsetY;
   if (InTable(FScrToBmpYBase, d, FCountScrY, FScrToBmpY)) return FScrToBmpYBase[d];
-  return Cut(d * (100 / FZoomY) + FFirstBmpY);
+  return IECut(d * (100 / FZoomY) + FFirstBmpY);
 }
 
 Integer TIEImageView::XBmp2Scr(Integer X) {
   const Integer d = X - FFirstBmpX;
   if (InTable(FBmpToScrXBase, d, FCountBmpX, FBmpToScrX)) return FBmpToScrXBase[d] + FOffsetX;
-  return Near((X + Near(-SnapX(FViewX) * (100 / FZoomX))) * FZoomD100X + FOffsetX);
+  return NearEven((X + NearEven(-SnapX(FViewX) * (100 / FZoomX))) * FZoomD100X + FOffsetX);
 }
 
 Integer TIEImageView::YBmp2Scr(Integer Y) {
   const Integer d = Y - FFirstBmpY;
   if (InTable(FBmpToScrYBase, d, FCountBmpY, FBmpToScrY)) return FBmpToScrYBase[d] + FOffsetY;
-  return Near((Y + Near(-SnapY(FViewY) * (100 / FZoomY))) * FZoomD100Y + FOffsetY);
+  return NearEven((Y + NearEven(-SnapY(FViewY) * (100 / FZoomY))) * FZoomD100Y + FOffsetY);
 }
 
 // ---- fitting ----
@@ -632,9 +632,9 @@ void TIEImageView::ZoomAt(Integer X, Integer Y, double Zoom, bool Center) {
   SetZoom(Zoom);
   const double z = FZoomX / 100;
   if (Center)
-    SetViewXY(Cut(bx * z - ClientWidth() / 2), Cut(by * z - ClientHeight() / 2));
+    SetViewXY(IECut(bx * z - ClientWidth() / 2), IECut(by * z - ClientHeight() / 2));
   else
-    SetViewXY(Cut(bx * z - X + z), Cut(by * z - Y + z));
+    SetViewXY(IECut(bx * z - X + z), IECut(by * z - Y + z));
   UnlockUpdate();
   CalcVisibleRects();
   UpdateZoomTables();
@@ -655,7 +655,7 @@ void TIEImageView::WMVScroll(TMessage& M) {
 
 void TIEImageView::ScrollMessage(TMessage& M, bool Horizontal) {
   const TIEScrollBarParams& p = Horizontal ? *FHScrollBarParams : *FVScrollBarParams;
-  const Integer unit = std::max(Cut(Horizontal ? FZoomD100X : FZoomD100Y), 1);
+  const Integer unit = std::max(IECut(Horizontal ? FZoomD100X : FZoomD100Y), 1);
   const Integer step = p.LineStep == -1 ? unit : unit * p.LineStep;
   const Integer page = p.PageStep == -1 ? (Horizontal ? ClientWidth() : ClientHeight()) : unit * p.PageStep;
   const Integer offset = Horizontal ? FViewX : FViewY;
@@ -680,7 +680,7 @@ void TIEImageView::ScrollMessage(TMessage& M, bool Horizontal) {
       if (!p.Tracking) break;
       [[fallthrough]];
     case SB_THUMBPOSITION:
-      v = Cut(pos * factor);
+      v = IECut(pos * factor);
       break;
     case SB_TOP:
       v = 0;
@@ -718,9 +718,9 @@ void TIEImageView::WMMouseWheel(TMessage& M) {
     const Integer client = horizontal ? ClientWidth() : ClientHeight();
     Integer v;
     if (w.Variation == TIEMouseWheelParams::iemwAbsolute)
-      v = offset + d * w.Value * std::max(Cut(ratio), 1);
+      v = offset + d * w.Value * std::max(IECut(ratio), 1);
     else if (w.Variation == TIEMouseWheelParams::iemwPercentage)
-      v = offset + d * std::max(Near(client * w.Value / 100.0), 1);
+      v = offset + d * std::max(NearEven(client * w.Value / 100.0), 1);
     else
       return;
     if (horizontal)
@@ -732,7 +732,7 @@ void TIEImageView::WMMouseWheel(TMessage& M) {
     if (w.Variation == TIEMouseWheelParams::iemwAbsolute)
       z = z + w.Value * d;
     else if (w.Variation == TIEMouseWheelParams::iemwPercentage)
-      z = z + d * std::max(Near(w.Value * FZoomX / 100), 1);
+      z = z + d * std::max(NearEven(w.Value * FZoomX / 100), 1);
     if (z > FZoomX)
       DoZoomIn(z);
     else if (z < FZoomX)

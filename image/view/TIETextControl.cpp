@@ -1,4 +1,5 @@
 #include "image/view/TIETextControl.h"
+#include "image/view/IEViewRound.h"
 
 #include <algorithm>
 #include <cstring>
@@ -70,7 +71,6 @@ bool Same(const TIEMemoFormat& A, const TIEMemoFormat& B) {
 }  // namespace IEMemoFormat
 
 namespace {
-Integer Near(double V) { return static_cast<Integer>(Round(V)); }
 constexpr std::size_t kRecord = 280;
 UINT& TextMemoFormat() {
   static UINT id = 0;
@@ -584,7 +584,7 @@ void TIETextControl::LayoutAndDraw(TCanvas* C, Integer X0, Integer Y0, Integer W
   C->Pen()->SetMode(pmCopy);
   C->Brush()->SetColor(FBoxBrush->GetColor());
   C->Brush()->SetStyle(FBoxBrush->GetStyle());
-  C->Rectangle(X0, Y0, X0 + Near(W * Zoom), Y0 + Near(H * Zoom));
+  C->Rectangle(X0, Y0, X0 + IENear(W * Zoom), Y0 + IENear(H * Zoom));
   C->Pen()->SetStyle(psSolid);
 
   const Integer uw = static_cast<Integer>(Trunc(W - W * Margins[2] / 100 - W * Margins[0] / 100)) - 2;

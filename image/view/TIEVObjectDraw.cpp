@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "image/model/viewsupport/IEGeometry.h"
+#include "image/view/IEViewRound.h"
 #include "image/view/IEVLineEndShape.h"
 #include "image/view/IEVObjectGeometry.h"
 #include "image/view/TIETextControl.h"
@@ -14,7 +15,6 @@
 #include "platform/rtl/Numbers.h"
 
 namespace {
-Integer Near(double X) { return static_cast<Integer>(Round(X)); }
 
 // AND-s every pixel of the rectangle with the colour (a highlighter).
 void AndFillRect(TIEBitmap& Target, Integer x1, Integer y1, Integer x2, Integer y2, TColor Color) {
@@ -120,7 +120,7 @@ bool TIEVObjectStore::DrawObject(TIEVObjRecord& o, hobj h, bool DrawingAlpha, In
         c.Polygon({TPoint{x1, y1}, TPoint{x2, y2}});
         c.Brush()->SetColor(o.PenColor);
         c.Brush()->SetStyle(bsSolid);
-        const Integer sw = Near(o.ShapeWidth * zx), sl = Near(o.ShapeHeight * zy);
+        const Integer sw = IENear(o.ShapeWidth * zx), sl = IENear(o.ShapeHeight * zy);
         DrawLineEndShape(c, x1, y1, x2, y2, o.BeginShape, sw, sl, o.DrawnBox);
         DrawLineEndShape(c, x2, y2, x1, y1, o.EndShape, sw, sl, o.DrawnBox);
         if (o.Kind == iekLINELABEL) DrawLabel(o, c, x1, y1, x2, y2, zy);
@@ -136,8 +136,8 @@ bool TIEVObjectStore::DrawObject(TIEVObjRecord& o, hobj h, bool DrawingAlpha, In
       case iekELLIPSE: c.Ellipse(x1, y1, x2 + 1, y2 + 1); break;
       case iekARC: {
         const double rx = (x2 - x1) / 2.0, ry = (y2 - y1) / 2.0;
-        c.Arc(x1, y1, x2 + 1, y2 + 1, x1 + Near(rx + std::cos(o.ArcStart) * rx), y1 + Near(ry + std::sin(o.ArcStart) * ry),
-              x1 + Near(rx + std::cos(o.ArcEnd) * rx), y1 + Near(ry + std::sin(o.ArcEnd) * ry));
+        c.Arc(x1, y1, x2 + 1, y2 + 1, x1 + IENear(rx + std::cos(o.ArcStart) * rx), y1 + IENear(ry + std::sin(o.ArcStart) * ry),
+              x1 + IENear(rx + std::cos(o.ArcEnd) * rx), y1 + IENear(ry + std::sin(o.ArcEnd) * ry));
         break;
       }
       case iekBITMAP: DrawObjectBitmap(o, Target, AlphaTarget, c, x1, y1, x2, y2, w); break;

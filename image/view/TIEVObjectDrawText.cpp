@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "image/model/viewsupport/IEGeometry.h"
+#include "image/view/IEViewRound.h"
 #include "image/view/IEVObjectGeometry.h"
 #include "image/view/TIEVObjectStore.h"
 #include "platform/forms/Canvas.h"
@@ -13,7 +14,6 @@
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
-Integer Near(double X) { return static_cast<Integer>(Round(X)); }
 
 // The object's logical font selected into the canvas's DC for the scope, anti-aliased, at a height
 // and escapement of the caller's; the text is drawn transparent in Color.
@@ -48,11 +48,11 @@ class TFontScope {
 
 // Offsets of a text of tw x th inside a box of bw x bh turned by theta (plain text and labels).
 void TextOffsets(Integer bw, Integer bh, Integer tw, Integer th, double theta, Byte Align, Integer& hx, Integer& vy) {
-  vy = Near(bh - std::cos(theta) * th + std::sin(theta) * tw) / 2;
+  vy = IENear(bh - std::cos(theta) * th + std::sin(theta) * tw) / 2;
   switch (Align) {
-    case 0: hx = std::abs(Near(std::sin(theta) * th)); break;
-    case 1: hx = Near(bw - std::cos(theta) * tw); break;
-    default: hx = Near(bw - std::cos(theta) * tw - std::sin(theta) * th) / 2; break;
+    case 0: hx = std::abs(IENear(std::sin(theta) * th)); break;
+    case 1: hx = IENear(bw - std::cos(theta) * tw); break;
+    default: hx = IENear(bw - std::cos(theta) * tw - std::sin(theta) * th) / 2; break;
   }
 }
 
@@ -89,7 +89,7 @@ void TIEVObjectStore::DrawText(TIEVObjRecord& o, hobj h, TCanvas& c, Integer x1,
   double length = 0;
   for (size_t i = 1; i < p.size(); ++i) length += std::hypot(p[i].X - p[i - 1].X, p[i].Y - p[i - 1].Y);
   if (o.Text->empty() || p.size() < 2) return;
-  const Integer step = std::max(1, Near(length / o.Text->size()));
+  const Integer step = std::max(1, IENear(length / o.Text->size()));
   size_t seg = 1, ch = 0;
   double walked = 0, segStart = 0;
   TIEDPoint prev = p[0];
@@ -106,17 +106,17 @@ void TIEVObjectStore::DrawText(TIEVObjRecord& o, hobj h, TCanvas& c, Integer x1,
     Integer angle = o.CurveCharAngle;
     if (angle == -10) {
       const double dx = at.X - prev.X, dy = at.Y - prev.Y;
-      angle = dx == 0 ? (dy < 0 ? 900 : 2700) : Near(-std::atan2(dy, dx) * 1800 / kPi);
+      angle = dx == 0 ? (dy < 0 ? 900 : 2700) : IENear(-std::atan2(dy, dx) * 1800 / kPi);
     }
     LOGFONTA turned = lf;
     turned.lfEscapement = angle;
     {
       TFontScope glyph(c, turned, height, o.PenColor);
       const AnsiString one(1, (*o.Text)[ch]);
-      glyph.Out(Near(at.X), Near(at.Y), one);
+      glyph.Out(IENear(at.X), IENear(at.Y), one);
       const TSize s = glyph.Extent(one);
-      IERectIncludePoint(o.DrawnBox, Near(at.X) - s.cx, Near(at.Y) - s.cy);
-      IERectIncludePoint(o.DrawnBox, Near(at.X) + s.cx, Near(at.Y) + s.cy);
+      IERectIncludePoint(o.DrawnBox, IENear(at.X) - s.cx, IENear(at.Y) - s.cy);
+      IERectIncludePoint(o.DrawnBox, IENear(at.X) + s.cx, IENear(at.Y) + s.cy);
     }
     prev = at;
     ++ch;
@@ -133,7 +133,7 @@ void TIEVObjectStore::DrawLabel(TIEVObjRecord& o, TCanvas& c, Integer x1, Intege
   const double theta = lf.lfEscapement / 10.0 * kPi / 180;
   TSize s;
   {
-    TFontScope font(c, lf, Near(lf.lfHeight * ZoomY), o.PenColor);
+    TFontScope font(c, lf, IENear(lf.lfHeight * ZoomY), o.PenColor);
     s = font.Extent(*o.Text);
   }
   const Integer left = x1 < x2 ? x1 - s.cx : x1, top = y1 < y2 ? y1 - s.cy : y1;
@@ -144,7 +144,7 @@ void TIEVObjectStore::DrawLabel(TIEVObjRecord& o, TCanvas& c, Integer x1, Intege
   c.Rectangle(left, top, right + 1, bottom + 1);
   IERectIncludePoint(o.DrawnBox, left, top);
   IERectIncludePoint(o.DrawnBox, right + 1, bottom + 1);
-  TFontScope font(c, lf, Near(lf.lfHeight * ZoomY), o.PenColor);
+  TFontScope font(c, lf, IENear(lf.lfHeight * ZoomY), o.PenColor);
   Integer hx, vy;
   TextOffsets(right - left, bottom - top, s.cx, s.cy, theta, o.TextAlign, hx, vy);
   font.Out(left + hx, top + vy, *o.Text);
@@ -159,7 +159,7 @@ void TIEVObjectStore::DrawRuler(TIEVObjRecord& o, TCanvas& c, Integer x1, Intege
   c.Pen()->SetColor(o.PenColor);
   c.Brush()->SetStyle(bsClear);
   LOGFONTA lf = IEVObjectFont(o);
-  const Integer height = -MulDiv(std::max(3, Near(std::abs(lf.lfHeight) * Zoom)), 96, 72);
+  const Integer height = -MulDiv(std::max(3, IENear(std::abs(lf.lfHeight) * Zoom)), 96, 72);
   const double theta = x2 != x1 ? std::atan(static_cast<double>(y2 - y1) / (x2 - x1)) : (y2 > y1 ? kPi / 2 : -kPi / 2);
   const bool downRight = (x2 > x1 && y2 > y1) || (x2 < x1 && y2 < y1);
   const double phi = downRight ? 2 * kPi - theta + kPi / 2 : theta + kPi / 2;
@@ -172,8 +172,8 @@ void TIEVObjectStore::DrawRuler(TIEVObjRecord& o, TCanvas& c, Integer x1, Intege
   const double tx = -uy, ty = ux;
   (void)phi;
   auto tick = [&](double px, double py, double half) {
-    c.MoveTo(Near(px - tx * half), Near(py - ty * half));
-    c.LineTo(Near(px + tx * half), Near(py + ty * half));
+    c.MoveTo(IENear(px - tx * half), IENear(py - ty * half));
+    c.LineTo(IENear(px + tx * half), IENear(py + ty * half));
   };
   double fx, fy;
   ComputeUnitFactors(fx, fy, o.MeasureUnit);
@@ -186,12 +186,12 @@ void TIEVObjectStore::DrawRuler(TIEVObjRecord& o, TCanvas& c, Integer x1, Intege
     for (double d = 0; d < L && n < 100000; d += gradStep, ++n) {
       const double px = x1 + ux * d, py = y1 + uy * d;
       const double half = (n % 10 == 0 ? 12.0 : n % 5 == 0 ? 8.0 : 6.0) * Zoom;
-      if (!IEPtInBoxUnordered(Near(px), Near(py), x1, y1, x2, y2)) continue;
+      if (!IEPtInBoxUnordered(IENear(px), IENear(py), x1, y1, x2, y2)) continue;
       tick(px, py, half);
       if (n % 10 == 0) {
         const AnsiString text = std::to_string(n / 10);
         const TSize s = font.Extent(text);
-        const Integer lx = Near(px + tx * 2 * s.cy) - s.cx / 2, ly = Near(py + ty * 2 * s.cy) - s.cy / 2;
+        const Integer lx = IENear(px + tx * 2 * s.cy) - s.cx / 2, ly = IENear(py + ty * 2 * s.cy) - s.cy / 2;
         font.Out(lx, ly, text);
         IERectIncludePoint(o.DrawnBox, lx - 15, ly - 15);
         IERectIncludePoint(o.DrawnBox, lx + s.cx + 15, ly + s.cy + 15);
@@ -207,16 +207,16 @@ void TIEVObjectStore::DrawRuler(TIEVObjRecord& o, TCanvas& c, Integer x1, Intege
   if (o.RulerType == 1) text = " " + text;
   if (o.RulerType == 3) text += " ";
   LOGFONTA turned = lf;
-  turned.lfEscapement = Near(-std::atan2(y2 - y1, x2 - x1) * 1800 / kPi);
+  turned.lfEscapement = IENear(-std::atan2(y2 - y1, x2 - x1) * 1800 / kPi);
   TFontScope font(c, turned, height, o.PenColor);
   const TSize s = font.Extent(text);
   const double along = o.RulerType == 1 ? 0 : o.RulerType == 2 ? (L - s.cx) / 2 : L - s.cx;
-  const Integer lx = Near(x1 + ux * along), ly = Near(y1 + uy * along);
+  const Integer lx = IENear(x1 + ux * along), ly = IENear(y1 + uy * along);
   font.Out(lx, ly, text);
   for (const auto& corner : {TIEDPoint{0, 0}, TIEDPoint{1.0 * s.cx, 0}, TIEDPoint{0, 1.0 * s.cy}, TIEDPoint{1.0 * s.cx, 1.0 * s.cy}}) {
     const double cx = lx + corner.X * ux + corner.Y * tx, cy = ly + corner.X * uy + corner.Y * ty;
-    IERectIncludePoint(o.DrawnBox, Near(cx) - 15, Near(cy) - 15);
-    IERectIncludePoint(o.DrawnBox, Near(cx) + 15, Near(cy) + 15);
+    IERectIncludePoint(o.DrawnBox, IENear(cx) - 15, IENear(cy) - 15);
+    IERectIncludePoint(o.DrawnBox, IENear(cx) + 15, IENear(cy) + 15);
   }
 }
 
@@ -237,12 +237,12 @@ void TIEVObjectStore::DrawAngle(TIEVObjRecord& o, TCanvas& c, bool ToScreen, Int
   const double angle = AngleAtVertex(o.AnglePoints[0], o.AnglePoints[1], o.AnglePoints[2]);
   const AnsiString text = FixedText(angle * 180 / kPi, FloatPrecision, FloatDigits) + "\xB0";
   const LOGFONTA lf = IEVObjectFont(o);
-  TFontScope font(c, lf, -MulDiv(std::max(3, Near(std::abs(lf.lfHeight) * Zoom)), 96, 72), o.PenColor);
+  TFontScope font(c, lf, -MulDiv(std::max(3, IENear(std::abs(lf.lfHeight) * Zoom)), 96, 72), o.PenColor);
   const TSize s = font.Extent(text);
   font.Out(p[1].x, p[1].y, text);
   IERectIncludePoint(o.DrawnBox, p[1].x + s.cx, p[1].y + s.cy);
-  const Integer r = std::min(Near(std::hypot(p[1].x - p[0].x, p[1].y - p[0].y)),
-                             Near(std::hypot(p[1].x - p[2].x, p[1].y - p[2].y))) / 4;
+  const Integer r = std::min(IENear(std::hypot(p[1].x - p[0].x, p[1].y - p[0].y)),
+                             IENear(std::hypot(p[1].x - p[2].x, p[1].y - p[2].y))) / 4;
   c.Arc(p[1].x - r, p[1].y - r, p[1].x + r, p[1].y + r, p[0].x, p[0].y, p[2].x, p[2].y);
   IERectIncludePoint(o.DrawnBox, p[1].x - r, p[1].y - r);
   IERectIncludePoint(o.DrawnBox, p[1].x + r, p[1].y + r);

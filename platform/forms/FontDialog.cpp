@@ -27,7 +27,7 @@ const Integer FontDialogSizes[16] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 2
 
 namespace {
 
-constexpr TColor kColors[16] = {clBlack, clMaroon, clGreen, clOlive, clNavy, clPurple, clTeal,   clGray,
+constexpr TColor kFontColors[16] = {clBlack, clMaroon, clGreen, clOlive, clNavy, clPurple, clTeal,   clGray,
                                 clSilver, clRed,   clLime,  clYellow, clBlue, clFuchsia, clAqua, clWhite};
 
 struct TFontTexts {
@@ -316,11 +316,11 @@ TFontDialogForm::TFontDialogForm(TComponent* AOwner, TFontDialog& Dialog)
     AddLabel(FTexts.Color, effects, 10, 61, 132, FColor);
     for (int i = 0; i < 16; ++i) {
       FColor->Items()->Add(FTexts.Colors[i]);
-      FColor->Values.push_back(kColors[i]);
+      FColor->Values.push_back(kFontColors[i]);
     }
     const COLORREF rgb = ColorToRGB(font->GetColor());
     for (int i = 0; i < 16 && FInitialColorIndex < 0; ++i)
-      if (ColorToRGB(kColors[i]) == rgb) FInitialColorIndex = i;
+      if (ColorToRGB(kFontColors[i]) == rgb) FInitialColorIndex = i;
     if (FInitialColorIndex < 0) {
       // A colour outside the sixteen stays choosable as it was.
       FColor->Items()->Add(FTexts.Custom);

@@ -17,7 +17,6 @@
 #include "support/HeadlessForms.h"
 
 namespace {
-AnsiString Cp(const char* Utf8) { return Utf8ToAnsi(Utf8); }
 
 class Form8Test : public HeadlessFormsTest {
  protected:
@@ -83,9 +82,9 @@ class Form8Test : public HeadlessFormsTest {
     Form->ReadReportSettings(report);
     EXPECT_EQ(report.BackgroundFiltering, E.Filtering);
     EXPECT_EQ(report.MetaCorrection, E.Meta);
-    EXPECT_EQ(report.BackSize, Cp(E.BackText));
-    EXPECT_EQ(report.ObolSize, Cp(E.ObolText));
-    EXPECT_EQ(report.MetaSize, Cp(E.MetaText));
+    EXPECT_EQ(report.BackSize, Utf8ToAnsi(E.BackText));
+    EXPECT_EQ(report.ObolSize, Utf8ToAnsi(E.ObolText));
+    EXPECT_EQ(report.MetaSize, Utf8ToAnsi(E.MetaText));
   }
 
   TForm8* Form = nullptr;
@@ -94,7 +93,7 @@ class Form8Test : public HeadlessFormsTest {
 }  // namespace
 
 TEST_F(Form8Test, BuiltFromItsDescriptionInOrder) {
-  EXPECT_EQ(Form->Caption(), Cp("Параметры измерений"));
+  EXPECT_EQ(Form->Caption(), Utf8ToAnsi("Параметры измерений"));
   EXPECT_EQ(Form->GetBorderStyle(), bsDialog);
   EXPECT_EQ(Form->GetPosition(), poMainFormCenter);
   EXPECT_EQ(Form->ClientWidth(), 257);
@@ -141,7 +140,7 @@ TEST_F(Form8Test, BuiltFromItsDescriptionInOrder) {
       EXPECT_EQ((std::vector<LONG>{r.left, r.top, r.right, r.bottom}),
                 (std::vector<LONG>{e.Bounds.left, e.Bounds.top, e.Bounds.right, e.Bounds.bottom}));
     }
-    if (e.Caption != nullptr) { EXPECT_EQ(control->Caption(), Cp(e.Caption)); }
+    if (e.Caption != nullptr) { EXPECT_EQ(control->Caption(), Utf8ToAnsi(e.Caption)); }
     EXPECT_EQ(control->Font()->GetName(), "Tahoma");
     EXPECT_EQ(control->Font()->GetHeight(), -11);
     EXPECT_TRUE(control->GetEnabled());
@@ -172,7 +171,7 @@ TEST_F(Form8Test, BuiltFromItsDescriptionInOrder) {
     SCOPED_TRACE(list->Name().c_str());
     EXPECT_EQ(list->GetStyle(), csDropDownList);
     ASSERT_EQ(list->Items()->Count(), 3);
-    for (Integer i = 0; i < 3; ++i) EXPECT_EQ(list->Items()->Strings(i), Cp(items[static_cast<std::size_t>(i)]));
+    for (Integer i = 0; i < 3; ++i) EXPECT_EQ(list->Items()->Strings(i), Utf8ToAnsi(items[static_cast<std::size_t>(i)]));
     EXPECT_EQ(list->GetItemIndex(), 1);
   }
   EXPECT_TRUE(Form->BackgroundFiltering->GetChecked());
@@ -220,7 +219,7 @@ TEST_F(Form8Test, CheckBoxesGreyOutTheirListsAndSettingsPersist) {
   // First showing: both options switched off by the mouse, each list moved by the keyboard.
   EXPECT_EQ(RunModal([&] {
               Form->BackSize->SetFocus();
-              Host().TypeText(Cp("Б"));  // the item that starts with the letter typed: Большая
+              Host().TypeText(Utf8ToAnsi("Б"));  // the item that starts with the letter typed: Большая
               Application->ProcessMessages();
               Form->ObolSize->SetFocus();
               Host().PressKey(VK_UP);  // Средний -> Небольшой

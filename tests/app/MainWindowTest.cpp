@@ -16,11 +16,10 @@
 #include "platform/rtl/CodePage.h"
 
 namespace {
-AnsiString Cp(const char* Utf8) { return Utf8ToAnsi(Utf8); }
 }  // namespace
 
 TEST_F(MainWindowTest, BuiltFromItsDescription) {
-  EXPECT_EQ(Form->Caption(), Cp("ВЕЛТ: Вирельность"));
+  EXPECT_EQ(Form->Caption(), Utf8ToAnsi("ВЕЛТ: Вирельность"));
   EXPECT_EQ(Application->MainForm(), Form);
   EXPECT_EQ(Form->GetFormStyle(), fsMDIForm);
   EXPECT_TRUE(Form->KeyPreview);
@@ -62,8 +61,8 @@ TEST_F(MainWindowTest, BuiltFromItsDescription) {
       {Form->BitBtn1, "Сохранить", "Сохранить|Сохранить результаты измерений", Bounds(162, 0, 75, 56)}};
   for (const auto& [button, caption, hint, bounds] : buttons) {
     SCOPED_TRACE(caption);
-    EXPECT_EQ(button->Caption(), Cp(caption));
-    EXPECT_EQ(button->GetHint(), Cp(hint));
+    EXPECT_EQ(button->Caption(), Utf8ToAnsi(caption));
+    EXPECT_EQ(button->GetHint(), Utf8ToAnsi(hint));
     const TRect r = button->BoundsRect();
     EXPECT_EQ((std::vector<LONG>{r.left, r.top, r.right, r.bottom}),
               (std::vector<LONG>{bounds.left, bounds.top, bounds.right, bounds.bottom}));
@@ -74,7 +73,7 @@ TEST_F(MainWindowTest, BuiltFromItsDescription) {
   EXPECT_EQ(Form->ImageFileName, "");
   EXPECT_FALSE(Form->AbortFlag);
   EXPECT_EQ(Form->Pages->ActivePageIndex(), 0);
-  EXPECT_EQ(Form->BApply->Caption(), Cp("Применить"));
+  EXPECT_EQ(Form->BApply->Caption(), Utf8ToAnsi("Применить"));
   EXPECT_EQ(Form->MuchValue->GetText(), "30");
   EXPECT_EQ(Form->StekValue->GetText(), "70");
 
@@ -94,7 +93,7 @@ TEST_F(MainWindowTest, BuiltFromItsDescription) {
     SCOPED_TRACE(i.Name);
     auto* item = dynamic_cast<TMenuItem*>(Form->FindComponent(i.Name));
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->Caption(), Cp(i.Caption));
+    EXPECT_EQ(item->Caption(), Utf8ToAnsi(i.Caption));
     EXPECT_EQ(item->ShortCut(), i.Key);
     EXPECT_EQ(static_cast<bool>(item->OnClick), i.Caption[0] != '-');
   }
@@ -125,12 +124,12 @@ TEST_F(MainWindowTest, BuiltFromItsDescription) {
   EXPECT_FALSE(Form->SrcImage->GetAutoCursors());
   EXPECT_TRUE(Form->SrcImage->IsEmpty());
   EXPECT_EQ(Form->OpenImageDialog->Filter(),
-            Cp("Файлы изображений|*.tif;*.gif;*.jpg;*.bmp;*.png;*.jpeg;*.tiff;*.jpe;|Tagged Image Format "
+            Utf8ToAnsi("Файлы изображений|*.tif;*.gif;*.jpg;*.bmp;*.png;*.jpeg;*.tiff;*.jpe;|Tagged Image Format "
                "(TIF)|*.tif;*.tiff|Graphic Interchange Format (GIF)|*.gif|JPEG Image (JPG)|*.jpg;*.jpeg;*.jpe|"
                "Windows Bitmap (BMP)|*.bmp;*.dib;*.rle|Portable Network Graphics (PNG)|*.png|Все файлы|*.*"));
   EXPECT_EQ(Form->OpenImageDialog->Options(),
             (TOpenOptions{ofHideReadOnly, ofPathMustExist, ofFileMustExist, ofEnableSizing}));
-  EXPECT_EQ(Form->KorvexChart->Title()->Text()->Text(), Cp("Распределение вирельности\r\n"));
+  EXPECT_EQ(Form->KorvexChart->Title()->Text()->Text(), Utf8ToAnsi("Распределение вирельности\r\n"));
   // The two bar series: the brightness histogram green, stacked, full width, no marks, not in the
   // legend; the distribution grey at 90 % with its value marks.
   auto* level = dynamic_cast<TBarSeries*>(Form->LevelBar);

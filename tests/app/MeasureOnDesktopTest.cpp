@@ -28,7 +28,6 @@
 #include "support/Tools.h"
 
 namespace {
-AnsiString Cp(const char* Utf8) { return Utf8ToAnsi(Utf8); }
 std::string Str(int V) { return std::to_string(V); }
 }  // namespace
 
@@ -51,7 +50,7 @@ class MeasureOnDesktop : public DesktopMainWindowTest {
     bool atBackground = false, okClicked = false, ended = false;
     std::vector<AnsiString> messages;
     Application->OnMessage = [&](MSG&, bool&) {
-      if (!atBackground && Form->StatusLabel->Caption() == Cp("Фильтрация фона...")) {
+      if (!atBackground && Form->StatusLabel->Caption() == Utf8ToAnsi("Фильтрация фона...")) {
         atBackground = true;
         AtBackground();
       }
@@ -117,7 +116,7 @@ TEST_F(MeasureOnDesktop, EscClosingTheMenuDoesNotStopTheMeasurement) {
                                                    });
   Screenshot("after-menu-during-measurement");
   EXPECT_EQ(state, Closed) << "the menu opened and closed";
-  EXPECT_EQ(statusWithMenu, Cp("Фильтрация фона..."));
+  EXPECT_EQ(statusWithMenu, Utf8ToAnsi("Фильтрация фона..."));
   EXPECT_EQ(greyed, (std::vector<std::string>{"N3", "N5", "N7"})) << "copy and the objects file wait for the measurement";
   EXPECT_TRUE(applyGreyed) << "\"Применить\" waits for the measurement too";
   EXPECT_TRUE(messages.empty()) << "the measurement was stopped";
@@ -128,13 +127,13 @@ TEST_F(MeasureOnDesktop, EscClosingTheMenuDoesNotStopTheMeasurement) {
 
 TEST_F(MeasureOnDesktop, EscStopsTheMeasurementAndTheReportSaysSo) {
   const std::vector<AnsiString> messages = Measure([&] { XDo("key Escape"); }, [](TPopupMenuWindow*) {});
-  EXPECT_EQ(messages, std::vector<AnsiString>{Cp("Измерение остановлено клавишей Esc: результаты неполные.")});
+  EXPECT_EQ(messages, std::vector<AnsiString>{Utf8ToAnsi("Измерение остановлено клавишей Esc: результаты неполные.")});
   Form->Pages->SetActivePageIndex(2);
   PumpFor(500);
   Screenshot("report-after-esc");
   ASSERT_GT(Form->Memo1->Lines()->Count(), 2);
-  EXPECT_EQ(Form->Memo1->Lines()->Strings(0), Cp("Измерение остановлено клавишей Esc:"));
-  EXPECT_EQ(Form->Memo1->Lines()->Strings(1), Cp("результаты неполные."));
+  EXPECT_EQ(Form->Memo1->Lines()->Strings(0), Utf8ToAnsi("Измерение остановлено клавишей Esc:"));
+  EXPECT_EQ(Form->Memo1->Lines()->Strings(1), Utf8ToAnsi("результаты неполные."));
 }
 
 // The smallest window an operator can drag the frame to, under a window manager, after a

@@ -30,7 +30,6 @@
 #include "support/Tools.h"
 
 namespace {
-AnsiString Cp(const char* Utf8) { return Utf8ToAnsi(Utf8); }
 
 struct TRgb {
   int R, G, B;
@@ -129,8 +128,8 @@ TEST_F(MeasureRoadTest, TrayOpenedMeasuredAndReported) {
       "Схема классификации\t30-70", "Фильтрация фона\tДа", "Засорённость\tСредняя",
       "Размер оболочек\tСредний", "Удаление метадинии\tДа", "Уровень метадинии\tСредний"};
   for (std::size_t i = 0; i < expected.size(); ++i)
-    if (expected[i] != nullptr) { EXPECT_EQ(report[i], Cp(expected[i])) << "line " << i + 1; }
-  const AnsiString meanLabel = Cp("Вирельность,%\t");
+    if (expected[i] != nullptr) { EXPECT_EQ(report[i], Utf8ToAnsi(expected[i])) << "line " << i + 1; }
+  const AnsiString meanLabel = Utf8ToAnsi("Вирельность,%\t");
   ASSERT_EQ(report[2].substr(0, meanLabel.size()), meanLabel);
   AnsiString mean = report[2].substr(meanLabel.size());
   ASSERT_NE(mean.find(','), AnsiString::npos) << mean;  // not a whole number, in the separator set
@@ -264,9 +263,9 @@ TEST_F(MeasureRoadTest, OptionsOffInTheReport) {
   ASSERT_EQ(KernelLists().Count(), 5u);
   const std::vector<AnsiString> lines = MemoLines();
   ASSERT_EQ(lines.size(), 12u);
-  EXPECT_EQ(lines[9], Cp("Фильтрация фона\tНет"));
-  EXPECT_EQ(lines[10], Cp("Размер оболочек\tСредний"));
-  EXPECT_EQ(lines[11], Cp("Удаление метадинии\tНет"));
+  EXPECT_EQ(lines[9], Utf8ToAnsi("Фильтрация фона\tНет"));
+  EXPECT_EQ(lines[10], Utf8ToAnsi("Размер оболочек\tСредний"));
+  EXPECT_EQ(lines[11], Utf8ToAnsi("Удаление метадинии\tНет"));
   for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(KernelPercent(KernelLists().Squares[i]), 25 * int(i));
 }
 
@@ -282,11 +281,11 @@ TEST_F(MeasureRoadTest, LimitsChangedThenApplied) {
   std::vector<AnsiString> lines = MemoLines();
   ASSERT_EQ(lines.size(), 14u);
   // 0 floury, 25 and 50 partly, 75 and 100 vitreous: (2 div 2 + 2) / 5
-  EXPECT_EQ(lines[3], Cp("Общая вирельность по ГОСТ 10987-76,%\t60"));
-  EXPECT_EQ(lines[4], Cp("Количество мучнистых зерновок\t1"));
-  EXPECT_EQ(lines[5], Cp("Количество частично вирельных зерновок\t2"));
-  EXPECT_EQ(lines[6], Cp("Количество вирельных зерновок\t2"));
-  EXPECT_EQ(lines[8], Cp("Схема классификации\t20-60"));
+  EXPECT_EQ(lines[3], Utf8ToAnsi("Общая вирельность по ГОСТ 10987-76,%\t60"));
+  EXPECT_EQ(lines[4], Utf8ToAnsi("Количество мучнистых зерновок\t1"));
+  EXPECT_EQ(lines[5], Utf8ToAnsi("Количество частично вирельных зерновок\t2"));
+  EXPECT_EQ(lines[6], Utf8ToAnsi("Количество вирельных зерновок\t2"));
+  EXPECT_EQ(lines[8], Utf8ToAnsi("Схема классификации\t20-60"));
   EXPECT_EQ(Form->DstImage->GetObjName(1), "25%");
   EXPECT_EQ(Form->LastMeasurement().Distribution.Points.size(), bars.Points.size());
 
@@ -295,7 +294,7 @@ TEST_F(MeasureRoadTest, LimitsChangedThenApplied) {
   // The upper limit is read first for the 25 % kernel: the name and the count stand.
   lines = MemoLines();
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[1], Cp("Всего зерновок\t5"));
+  EXPECT_EQ(lines[1], Utf8ToAnsi("Всего зерновок\t5"));
 }
 
 // The outlines saved beside the image, loaded back after a new open, and double-clicked.
@@ -326,8 +325,8 @@ TEST_F(MeasureRoadTest, OutlinesSavedLoadedAndDoubleClicked) {
     Host().Click(at.x, at.y);
     Application->ProcessMessages();
   });
-  EXPECT_EQ(shown.Caption, Cp("Объект 4"));
-  EXPECT_EQ(shown.Text, Cp("Вирельность: 75%\n\rГруппа: вирельное\n\rСхема классификации: 30-70"));
+  EXPECT_EQ(shown.Caption, Utf8ToAnsi("Объект 4"));
+  EXPECT_EQ(shown.Text, Utf8ToAnsi("Вирельность: 75%\n\rГруппа: вирельное\n\rСхема классификации: 30-70"));
   EXPECT_EQ(shown.Icon, UINT(MB_ICONASTERISK));
 }
 
@@ -355,7 +354,7 @@ TEST_F(MeasureRoadTest, UnreadableObjectsFileIsReported) {
     EXPECT_EQ(Form->Pages->ActivePageIndex(), 1) << c.What;
     EXPECT_EQ(Form->DstImage->ObjectsCount(), 0) << c.What;
     EXPECT_EQ(shown.Icon, UINT(MB_ICONHAND)) << c.What;
-    EXPECT_NE(shown.Text.find(Cp("Не удалось загрузить объекты из файла")), AnsiString::npos) << c.What;
+    EXPECT_NE(shown.Text.find(Utf8ToAnsi("Не удалось загрузить объекты из файла")), AnsiString::npos) << c.What;
     EXPECT_NE(shown.Text.find("tray.korvex"), AnsiString::npos) << c.What;
   }
 }
@@ -369,7 +368,7 @@ TEST_F(MeasureRoadTest, EscDuringTheBackgroundMedian) {
   // the progress as the operator sees it.
   Host().OnPresent = [] { PostMessage(nullptr, WM_NULL, 0, 0); };
   Application->OnMessage = [&](MSG&, bool&) {
-    if (!pressed && Form->StatusLabel->Caption() == Cp("Фильтрация фона...") && Form->ProgressBar1->GetPosition() > 0) {
+    if (!pressed && Form->StatusLabel->Caption() == Utf8ToAnsi("Фильтрация фона...") && Form->ProgressBar1->GetPosition() > 0) {
       pressed = true;
       Host().PressKey(VK_ESCAPE);
     }
@@ -380,7 +379,7 @@ TEST_F(MeasureRoadTest, EscDuringTheBackgroundMedian) {
   EXPECT_TRUE(pressed);
   EXPECT_FALSE(Form->Busy());
   // The operator is told that the page shows a stopped measurement.
-  EXPECT_EQ(stopped.Text, Cp("Измерение остановлено клавишей Esc: результаты неполные."));
+  EXPECT_EQ(stopped.Text, Utf8ToAnsi("Измерение остановлено клавишей Esc: результаты неполные."));
   EXPECT_EQ(stopped.Caption, Form->Caption());
   EXPECT_EQ(stopped.Icon, UINT(MB_ICONEXCLAMATION));
   EXPECT_EQ(Form->LastMeasurement().ValleyLevel, 0);  // the thresholds after the abort give 0
@@ -391,9 +390,9 @@ TEST_F(MeasureRoadTest, EscDuringTheBackgroundMedian) {
 
   // The report says so above its lines, also when "Применить" writes it again, and so does its
   // text copied from the memo.
-  const AnsiString mark = Cp("Измерение остановлено клавишей Esc:\r\nрезультаты неполные.\r\n");
+  const AnsiString mark = Utf8ToAnsi("Измерение остановлено клавишей Esc:\r\nрезультаты неполные.\r\n");
   ASSERT_EQ(MemoLines().size(), 16u);
-  EXPECT_EQ(Form->Memo1->Lines()->Text().substr(0, mark.size() + 12), mark + Cp("Изображение\t"));
+  EXPECT_EQ(Form->Memo1->Lines()->Text().substr(0, mark.size() + 12), mark + Utf8ToAnsi("Изображение\t"));
   Form->Pages->SetActivePageIndex(2);
   ClickOn(Form->BApply);
   ASSERT_EQ(MemoLines().size(), 16u);
@@ -406,7 +405,7 @@ TEST_F(MeasureRoadTest, EscDuringTheBackgroundMedian) {
   MeasureWithEnter();
   const std::vector<AnsiString> lines = MemoLines();
   ASSERT_EQ(lines.size(), 14u);
-  EXPECT_EQ(lines[0], Cp("Изображение\ttray.png"));
+  EXPECT_EQ(lines[0], Utf8ToAnsi("Изображение\ttray.png"));
 }
 
 // "Сохранить объекты" after a stopped measurement asks before its outlines replace a saved file,
@@ -420,7 +419,7 @@ TEST_F(MeasureRoadTest, OutlinesOfAStoppedMeasurementReplaceASavedFileOnlyWhenAl
   Host().OnPresent = [] { PostMessage(nullptr, WM_NULL, 0, 0); };
   bool pressed = false;
   Application->OnMessage = [&](MSG&, bool&) {
-    if (!pressed && Form->StatusLabel->Caption() == Cp("Фильтрация фона...")) {
+    if (!pressed && Form->StatusLabel->Caption() == Utf8ToAnsi("Фильтрация фона...")) {
       pressed = true;
       Host().PressKey(VK_ESCAPE);
     }
@@ -432,7 +431,7 @@ TEST_F(MeasureRoadTest, OutlinesOfAStoppedMeasurementReplaceASavedFileOnlyWhenAl
 
   TShownMessage asked = MessageFrom([&] { Form->N5->Click(); });
   EXPECT_EQ(asked.Icon, UINT(MB_ICONQUESTION));
-  EXPECT_NE(asked.Text.find(Cp("контуры объектов неполные")), AnsiString::npos) << asked.Text;
+  EXPECT_NE(asked.Text.find(Utf8ToAnsi("контуры объектов неполные")), AnsiString::npos) << asked.Text;
   EXPECT_NE(asked.Text.find("tray.korvex"), AnsiString::npos) << asked.Text;
   EXPECT_EQ(ShOutput("md5sum < '" + korvex + "'"), complete) << "Enter answered No";
 
@@ -462,7 +461,7 @@ TEST_F(MeasureRoadTest, CommandsWhileMeasuring) {
     Action = caNone;
   };
   Application->OnMessage = [&](MSG&, bool&) {
-    if (tried || Form->StatusLabel->Caption() != Cp("Удаление боковых поверхностей...")) return;
+    if (tried || Form->StatusLabel->Caption() != Utf8ToAnsi("Удаление боковых поверхностей...")) return;
     tried = true;
     Form->BOpenImageClick(nullptr);  // would show the open dialog
     Form->OpenImage(Tray);
@@ -509,21 +508,21 @@ TEST_F(MeasureRoadTest, FailuresAnOperatorMeetsAreToldInRussian) {
 
   Form->MuchValue->SetText("30,5");
   TShownMessage shown = shownFrom([&] { Form->BApplyClick(nullptr); });
-  EXPECT_EQ(shown.Text, Cp("Граница классификации \"30,5\" должна быть целым числом."));
+  EXPECT_EQ(shown.Text, Utf8ToAnsi("Граница классификации \"30,5\" должна быть целым числом."));
   Form->MuchValue->SetText("30");
 
   std::filesystem::create_directory(folder + "tray.korvex");
   shown = MessageFrom([&] { Form->N5Click(nullptr); });
-  EXPECT_EQ(shown.Text, Cp(("Не удалось сохранить объекты в файл \"" + folder +
+  EXPECT_EQ(shown.Text, Utf8ToAnsi(("Не удалось сохранить объекты в файл \"" + folder +
                             "tray.korvex\": под этим именем находится папка.").c_str()));
   EXPECT_EQ(shown.Icon, UINT(MB_ICONHAND));
   std::filesystem::remove_all(folder);
   shown = MessageFrom([&] { Form->N5Click(nullptr); });
   EXPECT_EQ(shown.Text,
-            Cp(("Не удалось сохранить объекты в файл \"" + folder + "tray.korvex\": папка или файл не найдены.").c_str()));
+            Utf8ToAnsi(("Не удалось сохранить объекты в файл \"" + folder + "tray.korvex\": папка или файл не найдены.").c_str()));
 
   shown = shownFrom([] { throw std::bad_alloc(); });
-  EXPECT_EQ(shown.Text, Cp("Недостаточно памяти для этой операции."));
+  EXPECT_EQ(shown.Text, Utf8ToAnsi("Недостаточно памяти для этой операции."));
   EXPECT_EQ(shown.Caption, Application->Title());
 }
 
@@ -555,7 +554,7 @@ TEST_F(MeasureRoadTest, AFullDiskIsToldAndKeepsTheSavedOutlines) {
   const std::string dd = ShOutput("dd if=/dev/zero of='" + disk + "/filler' bs=4k 2>&1 || true");
   ASSERT_NE(dd.find("No space left on device"), std::string::npos) << dd;
   const TShownMessage shown = MessageFrom([&] { Form->N5->Click(); });
-  EXPECT_EQ(shown.Text, Cp(("Не удалось сохранить объекты в файл \"" + korvex +
+  EXPECT_EQ(shown.Text, Utf8ToAnsi(("Не удалось сохранить объекты в файл \"" + korvex +
                             "\": на диске недостаточно места.").c_str()));
   EXPECT_EQ(shown.Icon, UINT(MB_ICONHAND));
   EXPECT_EQ(ShOutput("md5sum < '" + korvex + "'"), saved);

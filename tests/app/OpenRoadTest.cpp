@@ -30,7 +30,6 @@
 #include "support/Tools.h"
 
 namespace {
-AnsiString Cp(const char* Utf8) { return Utf8ToAnsi(Utf8); }
 }  // namespace
 
 class OpenRoadTest : public MainWindowTest {
@@ -81,8 +80,8 @@ TEST_F(OpenRoadTest, RefusalsKeepThePreviousImageAndResults) {
     SCOPED_TRACE(c.File);
     const int beeps = Host().Beeps();
     const TShownMessage shown = MessageFrom([&] { Form->OpenImage(*Dir / c.File); });
-    EXPECT_EQ(shown.Caption, Cp("Фальтера"));
-    EXPECT_EQ(shown.Text, Cp(c.Message));
+    EXPECT_EQ(shown.Caption, Utf8ToAnsi("Фальтера"));
+    EXPECT_EQ(shown.Text, Utf8ToAnsi(c.Message));
     EXPECT_EQ(shown.Icon, UINT(MB_ICONHAND));
     EXPECT_TRUE(shown.DialogBorder);
     EXPECT_EQ(Host().Beeps(), beeps + 1);
@@ -109,8 +108,8 @@ TEST_F(OpenRoadTest, AnOpenEmptiesTheKernelLists) {
   EXPECT_EQ(Form->Memo1->Lines()->Count(), 0);
   Form->BApplyClick(nullptr);
   ASSERT_GE(Form->Memo1->Lines()->Count(), 2);
-  EXPECT_EQ(Form->Memo1->Lines()->Strings(0), Cp("Изображение\tother.png"));
-  EXPECT_EQ(Form->Memo1->Lines()->Strings(1), Cp("Всего зерновок\t0"));
+  EXPECT_EQ(Form->Memo1->Lines()->Strings(0), Utf8ToAnsi("Изображение\tother.png"));
+  EXPECT_EQ(Form->Memo1->Lines()->Strings(1), Utf8ToAnsi("Всего зерновок\t0"));
 }
 
 // Esc while a file loads cancels the open, as the status line offers: the I/O component stops and
@@ -126,7 +125,7 @@ TEST_F(OpenRoadTest, EscDuringALoad) {
   // the progress as the operator sees it.
   Host().OnPresent = [] { PostMessage(nullptr, WM_NULL, 0, 0); };
   Application->OnMessage = [&](MSG&, bool&) {
-    if (!pressed && Form->ProgressBar1 != nullptr && Form->StatusLabel->Caption().rfind(Cp("Открытие"), 0) == 0 &&
+    if (!pressed && Form->ProgressBar1 != nullptr && Form->StatusLabel->Caption().rfind(Utf8ToAnsi("Открытие"), 0) == 0 &&
         Form->ProgressBar1->GetPosition() > 0) {
       pressed = true;
       // The two commands say by their look that they do nothing now; a click on one does nothing.
@@ -165,8 +164,8 @@ TEST_F(OpenRoadTest, NothingToMeasureWithAnEmptySource) {
   ASSERT_TRUE(Sh("convert -size 1x1 xc:red PNG24:'" + dot + "'"));
   const int beeps = Host().Beeps();
   const TShownMessage shown = MessageFrom([&] { Form->OpenImage(dot); });
-  EXPECT_EQ(shown.Caption, Cp("Фальтера"));
-  EXPECT_EQ(shown.Text, Cp("Изображение слишком мало: в нём меньше двух точек."));
+  EXPECT_EQ(shown.Caption, Utf8ToAnsi("Фальтера"));
+  EXPECT_EQ(shown.Text, Utf8ToAnsi("Изображение слишком мало: в нём меньше двух точек."));
   EXPECT_EQ(shown.Icon, UINT(MB_ICONHAND));
   EXPECT_EQ(Host().Beeps(), beeps + 1);
   EXPECT_EQ(Form->ImageFileName, *Dir / "tray.png");
@@ -563,8 +562,8 @@ TEST_F(OpenRoadTest, DamagedFilesAreRefusedAndKeepThePreviousImageAndResults) {
     SCOPED_TRACE(file);
     const int beeps = Host().Beeps();
     const TShownMessage shown = MessageFrom([&] { Form->OpenImage(*Dir / file); });
-    EXPECT_EQ(shown.Caption, Cp("Фальтера"));
-    EXPECT_EQ(shown.Text, Cp(message.c_str()));
+    EXPECT_EQ(shown.Caption, Utf8ToAnsi("Фальтера"));
+    EXPECT_EQ(shown.Text, Utf8ToAnsi(message.c_str()));
     EXPECT_EQ(shown.Icon, UINT(MB_ICONHAND));
     EXPECT_EQ(Host().Beeps(), beeps + 1);
     EXPECT_EQ(Form->ImageFileName, tray);

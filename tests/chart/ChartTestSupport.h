@@ -17,6 +17,9 @@ inline void PrintTo(const RECT& R, std::ostream* Os) {
   *Os << "(" << R.left << ", " << R.top << ", " << R.right << ", " << R.bottom << ")";
 }
 
+// The colour of a bitmap's pixel.
+inline COLORREF At(TBitmap& B, int X, int Y) { return ColorToRGB(B.Canvas()->Pixels(X, Y)); }
+
 // Starts the message table and the canvas unit for each test; NoBindings clears the bound system
 // functions so the fallbacks run.
 class ChartCanvasTest : public ::testing::Test {

@@ -20,7 +20,6 @@ END_MESSAGE_TABLE
 
 namespace {
 
-bool IsEmpty(const TRect& R) { return R.right <= R.left || R.bottom <= R.top; }
 
 // Only one popup is sized at a time.
 struct TEditPopupSizingState {
@@ -59,7 +58,7 @@ TuiCustomEditPopupWindow::~TuiCustomEditPopupWindow() {
 }
 
 bool TuiCustomEditPopupWindow::Sizing() { return gState.Sizing; }
-bool TuiCustomEditPopupWindow::SizingFrameShown() { return !IsEmpty(gState.FrameOnScreen); }
+bool TuiCustomEditPopupWindow::SizingFrameShown() { return !IsRectEmpty(&gState.FrameOnScreen); }
 
 TRect TuiCustomEditPopupWindow::OwnerScreenBounds() {
   TRect o;
@@ -292,10 +291,10 @@ void TuiCustomEditPopupWindow::SetCloseButtonState(Integer AState) {
 // The frame is a window: it moves to R in place, and stays when R is where it is already, since
 // a window shown or hidden under the mouse brings a mouse move (and that move a new frame).
 void TuiCustomEditPopupWindow::DrawSizingFrame(const TRect& R) {
-  const bool shows = gState.Sizing && !IsEmpty(R);
+  const bool shows = gState.Sizing && !IsRectEmpty(&R);
   if (shows && EqualRect(&R, &gState.FrameOnScreen)) return;
   if (!shows) {
-    if (!IsEmpty(gState.FrameOnScreen) && FSizingFrame) FSizingFrame->HideFrame();
+    if (!IsRectEmpty(&gState.FrameOnScreen) && FSizingFrame) FSizingFrame->HideFrame();
     gState.FrameOnScreen = TRect{};
     return;
   }
@@ -353,7 +352,7 @@ void TuiCustomEditPopupWindow::MouseMove(TShiftState Shift, int X, int Y) {
   TuiCustomPopupWindow::MouseMove(Shift, X, Y);
   TuiCustomEditPopupWindowViewInfo* vi = EditViewInfo();
   if (!gState.Sizing || gState.Popup != this) {
-    if (!IsEmpty(vi->CloseButtonRect)) {
+    if (!IsRectEmpty(&vi->CloseButtonRect)) {
       const bool over = PtInRect(&vi->CloseButtonRect, TPoint{X, Y});
       if (!over && vi->CloseButtonState != uiCloseButtonNormal) SetCloseButtonState(uiCloseButtonNormal);
       else if (over && Shift.Empty() && vi->CloseButtonState == uiCloseButtonNormal) SetCloseButtonState(uiCloseButtonHot);
@@ -366,7 +365,7 @@ void TuiCustomEditPopupWindow::MouseMove(TShiftState Shift, int X, int Y) {
   const TPoint g{d.x == -1 ? gState.Grab.x : width - gState.Grab.x, d.y == -1 ? gState.Grab.y : height - gState.Grab.y};
   Integer dx = X - g.x, dy = Y - g.y;
   const TRect& grip = vi->SizeGripHitRect;
-  if (!IsEmpty(grip)) {
+  if (!IsRectEmpty(&grip)) {
     // Inside the window only a press on the grip follows the mouse outwards; the frame waits for
     // the mouse to pass the window's edge.
     const bool onGrip = PtInRect(&grip, g);
@@ -411,7 +410,7 @@ void TuiCustomEditPopupWindow::MouseUp(TMouseButton Button, TShiftState Shift, i
     gState.Sizing = false;
     DrawSizingFrame(TRect{});
     const TRect r = gState.LastFrame;
-    if (!IsEmpty(r)) SetBounds(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    if (!IsRectEmpty(&r)) SetBounds(r.left, r.top, r.right - r.left, r.bottom - r.top);
     Rebuild();
     ShowSizingCursor(X, Y);
     return;

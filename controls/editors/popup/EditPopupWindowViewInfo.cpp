@@ -20,7 +20,6 @@ constexpr int LBCP_POPUP_BORDER = 3, LBPSN_POPUP_STATE = 3;
 constexpr Integer kBorderWidths[4] = {0, 1, 4, 2};
 constexpr Integer kClientEdgeWidths[4] = {0, 2, 2, 1};
 
-bool IsEmpty(const TRect& R) { return R.right <= R.left || R.bottom <= R.top; }
 
 // The themed part's size, or (0, 0) without a theme.
 TSize ThemePartSize(TuxThemedObject AObject, int APart, int AState) {
@@ -241,7 +240,7 @@ void TuiCustomEditPopupWindowViewInfo::PaintBackground(TuiCanvas* ACanvas) {
       PaintSizeGrip(ACanvas);
       ACanvas->ExcludeClipRect(SizeGripRect);
     }
-    if (!IsEmpty(CloseButtonRect)) {
+    if (!IsRectEmpty(&CloseButtonRect)) {
       PaintCloseButton(ACanvas);
       ACanvas->ExcludeClipRect(CloseButtonRect);
     }

@@ -5,7 +5,7 @@
 
 namespace {
 
-bool IsListKind(TuiTextEditingKind K) { return K == tekEditFixedList || K == tekFixedList; }
+bool IsInputListKind(TuiTextEditingKind K) { return K == tekEditFixedList || K == tekFixedList; }
 
 }  // namespace
 
@@ -201,7 +201,7 @@ void TuiCustomTextEdit::ProcessKeyPress(char& Key) {
   WithFinally(
       [&] {
         const bool applies =
-            usesLookup && ((kind == tekEdit && p->GetIncrementalSearch()) || IsListKind(kind));
+            usesLookup && ((kind == tekEdit && p->GetIncrementalSearch()) || IsInputListKind(kind));
         const auto ch = static_cast<unsigned char>(Key);
         if (Key == 8 && applies) {
           const AnsiString text = InnerText();
@@ -220,7 +220,7 @@ void TuiCustomTextEdit::ProcessKeyPress(char& Key) {
         } else if (ch >= 32 && usesLookup) {
           const AnsiString text = InnerText();
           const Integer selStart = SelStart(), selLength = SelLength();
-          const bool mayStart = IsListKind(kind) || FFindSelection || selLength > 0 ||
+          const bool mayStart = IsInputListKind(kind) || FFindSelection || selLength > 0 ||
                                 selStart == static_cast<Integer>(text.size());
           if (applies && mayStart) {
             FSearchWroteText = true;
@@ -243,7 +243,7 @@ void TuiCustomTextEdit::ProcessKeyPress(char& Key) {
               found = SearchStep(s);
             }
           }
-          if (IsListKind(kind) && !found) {
+          if (IsInputListKind(kind) && !found) {
             // An unmatched character is not entered; the completion so far stays highlighted.
             Key = 0;
             if (kind == tekEditFixedList && !InnerText().empty()) FFindSelection = true;

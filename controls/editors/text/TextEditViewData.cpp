@@ -18,7 +18,7 @@ TuiCustomEditViewData* TuiCustomTextEditProperties::CreateViewDataFor(TuiCustomE
 namespace {
 constexpr Integer kVertBits = uitfCenterV | uitfBottom;
 
-bool IsListKind(TuiTextEditingKind AKind) { return AKind == tekFixedList || AKind == tekNoEdit; }
+bool IsViewListKind(TuiTextEditingKind AKind) { return AKind == tekFixedList || AKind == tekNoEdit; }
 }  // namespace
 
 TuiCustomTextEditViewData::TuiCustomTextEditViewData(TuiCustomEditProperties* AProperties, TuiCustomEditStyle* AStyle,
@@ -64,7 +64,7 @@ Integer TuiCustomTextEditViewData::GetTextFlags() {
 
 void TuiCustomTextEditViewData::GetTextMargins(TRect& R) {
   R = ContentParams.Offsets;
-  if (IsInplace() || !IsListKind(TextProperties()->GetEditingStyle())) return;
+  if (IsInplace() || !IsViewListKind(TextProperties()->GetEditingStyle())) return;
   // The fixed-list frame takes a pixel inside the text area.
   if (VertAlignment == taTopJustify) {
     ++R.top;
@@ -182,7 +182,7 @@ void TuiCustomTextEditViewData::GetEditContentSize(TuiCanvas* ACanvas, const Var
   TSize extras;
   GetTextExtras(extras);
   const Integer flags = GetTextFlags();
-  const bool adjust = !IsInplace() && IsListKind(TextProperties()->GetEditingStyle()) &&
+  const bool adjust = !IsInplace() && IsViewListKind(TextProperties()->GetEditingStyle()) &&
                       !(IsComboLook() && DrawsNatively(GetStyle()->GetLookAndFeel()));
   const bool multiLineAllowed = (PaintOptionBits() & 2) != 0 && (TextProperties()->GetOperationFlags() & 2) != 0;
   const Integer lineHeight = ACanvas->TextHeight("Zg");

@@ -9,7 +9,7 @@
 DEFINE_METACLASS(TuiCustomTextEditViewInfo)
 
 namespace {
-constexpr Integer kVertBits = uitfCenterV | uitfBottom;
+constexpr Integer kViewVertBits = uitfCenterV | uitfBottom;
 
 bool WordWrapped(Integer AFlags) { return (AFlags & uitfWordBreak) != 0 && (AFlags & uitfSingleLine) == 0; }
 }  // namespace
@@ -118,7 +118,7 @@ bool TuiCustomTextEditViewInfo::NeedsTextHint(TCanvas* ACanvas, const TPoint& P,
   if (!PtInRect(&area, at)) return false;
   if (Font) ACanvas->SetFont(Font);
   const bool wrapped = WordWrapped(TextFlags);
-  const DWORD flags = static_cast<DWORD>((TextFlags & ~kVertBits) | uitfFlag200000);
+  const DWORD flags = static_cast<DWORD>((TextFlags & ~kViewVertBits) | uitfFlag200000);
   TuiTextLayoutParams params = uiMeasureTextParamsOnCanvas(ACanvas, flags);
   const TRect layoutRect{area.left, area.top, wrapped ? area.right : INT_MAX / 2, INT_MAX / 2};
   TuiTextRows rows;

@@ -14,7 +14,6 @@ namespace {
 
 constexpr TuiTextFlags kCaptionFlags = tfAlignVCenter | tfSingleLine | tfShowPrefix | tfEndEllipsis;  // 0xA60
 
-bool IsEmpty(const TRect& R) { return R.right <= R.left || R.bottom <= R.top; }
 Integer WidthOf(const TRect& R) { return R.right - R.left; }
 Integer HeightOf(const TRect& R) { return R.bottom - R.top; }
 
@@ -60,7 +59,7 @@ void TuiCustomEditViewInfo::DrawButtons(TuiCanvas* ACanvas) {
 void TuiCustomEditViewInfo::DrawEditButton(TuiCanvas* ACanvas, Integer AIndex) {
   TuiEditButtonViewInfo* b = ButtonInfos[AIndex].get();
   b->BackgroundColor = InteriorColor;
-  if (IsEmpty(b->VisibleBounds)) return;
+  if (IsRectEmpty(&b->VisibleBounds)) return;
   const TRect& inside = InsideBorderRect;
   const bool sticksOut = b->Bounds.left < inside.left || b->Bounds.top < inside.top ||
                          b->Bounds.right > inside.right || b->Bounds.bottom > inside.bottom;
@@ -91,11 +90,11 @@ void TuiCustomEditViewInfo::PaintEditButtonFace(TuiCanvas* ACanvas, Integer AInd
   }
   TRect content{};
   DrawButtonBorderByStyle(canvas.get(), AIndex, background, textColor, content, r);
-  if (!IsEmpty(r) && !FireDrawButtonBackground(canvas.get(), r, AIndex)) {
+  if (!IsRectEmpty(&r) && !FireDrawButtonBackground(canvas.get(), r, AIndex)) {
     if (b->NativeWanted) DrawNativeButtonBackground(canvas.get(), b, r);
     else DrawButtonBackground(canvas.get(), b, background, r);
   }
-  if (!IsEmpty(content)) {
+  if (!IsRectEmpty(&content)) {
     const bool pressedShift = b->State == ebsPressed && (ContentFlags & 2) != 0;
     DrawButtonContent(canvas.get(), AIndex, pressedShift, background, textColor, content);
   }

@@ -40,7 +40,7 @@ struct TSupportUnit {
   std::function<TRect(const TPoint&)> WorkArea;
 };
 
-TSupportUnit& Unit() {
+TSupportUnit& SupportUnit() {
   static TSupportUnit u;
   return u;
 }
@@ -50,7 +50,7 @@ void TuiTimerWindow::WndProc(TMessage& Message) {
     TuiMessageWindow::WndProc(Message);
     return;
   }
-  auto& running = Unit().RunningTimers;
+  auto& running = SupportUnit().RunningTimers;
   auto it = running.find(static_cast<UINT_PTR>(Message.WParam));
   if (it != running.end()) it->second->DoTimer();  // an id no longer listed is dropped
 }
@@ -98,7 +98,7 @@ class TMouseTrackingTimer : public TuiTimer {
 };
 
 TMouseTrackingTimer* FindMouseTrackingTimer(IuiMouseTrackingCaller* ACaller) {
-  for (auto* t : Unit().TrackingTimers)
+  for (auto* t : SupportUnit().TrackingTimers)
     if (t->Caller == ACaller) return t;
   return nullptr;
 }
@@ -115,13 +115,13 @@ void TuiMessageWindow::WndProc(TMessage& Message) {
 }
 
 TuiMessageWindow* GetMessageWindow() {
-  auto& u = Unit();
+  auto& u = SupportUnit();
   if (!u.MessageWindow && !u.Finalizing) u.MessageWindow = std::make_unique<TuiMessageWindow>();
   return u.MessageWindow.get();
 }
 
 HWND uiTimerWindow() {
-  auto& u = Unit();
+  auto& u = SupportUnit();
   if (!u.TimerWindow && !u.Finalizing) u.TimerWindow = std::make_unique<TuiTimerWindow>();
   return u.TimerWindow ? u.TimerWindow->Handle() : nullptr;
 }
@@ -163,7 +163,7 @@ void TuiTimer::StartSystemTimer() {
 
 void TuiTimer::StopSystemTimer() {
   if (!FTimerOn) return;
-  if (HWND window = Unit().TimerWindow ? Unit().TimerWindow->Handle() : nullptr) KillTimer(window, FEventId);
+  if (HWND window = SupportUnit().TimerWindow ? SupportUnit().TimerWindow->Handle() : nullptr) KillTimer(window, FEventId);
   RecordTimerRunning(false);
 }
 
@@ -174,15 +174,15 @@ void TuiTimer::RestartTimer() {
 
 void TuiTimer::RecordTimerRunning(bool Value) {
   if (FTimerOn == Value) return;
-  if (Value) Unit().RunningTimers[FEventId] = this;
-  else Unit().RunningTimers.erase(FEventId);
+  if (Value) SupportUnit().RunningTimers[FEventId] = this;
+  else SupportUnit().RunningTimers.erase(FEventId);
   FTimerOn = Value;
 }
 
 // ---- mouse tracking ----
 
 void StartMouseTracking(TWinControl* AControl, const TRect& ABounds, IuiMouseTrackingCaller* ACaller) {
-  auto& u = Unit();
+  auto& u = SupportUnit();
   if (u.Finalizing || ACaller == nullptr || FindMouseTrackingTimer(ACaller) != nullptr) return;
   TRect bounds = ABounds;
   if (AControl != nullptr) {
@@ -196,15 +196,15 @@ void StartMouseTracking(TWinControl* AControl, const TRect& ABounds, IuiMouseTra
 void StopMouseTracking(IuiMouseTrackingCaller* ACaller) {
   TMouseTrackingTimer* t = FindMouseTrackingTimer(ACaller);
   if (t == nullptr) return;
-  std::erase(Unit().TrackingTimers, t);
+  std::erase(SupportUnit().TrackingTimers, t);
   delete t;
 }
 
 bool MouseTrackingActive(IuiMouseTrackingCaller* ACaller) {
-  return !Unit().Finalizing && FindMouseTrackingTimer(ACaller) != nullptr;
+  return !SupportUnit().Finalizing && FindMouseTrackingTimer(ACaller) != nullptr;
 }
 
-Integer MouseTrackingTimerCount() { return static_cast<Integer>(Unit().TrackingTimers.size()); }
+Integer MouseTrackingTimerCount() { return static_cast<Integer>(SupportUnit().TrackingTimers.size()); }
 
 // ---- TuiControlChildComponent ----
 
@@ -256,11 +256,11 @@ TRect GetWorkAreaOfMonitor(HANDLE) {
 }
 
 TRect GetWorkAreaAtPoint(const TPoint& P) {
-  if (Unit().WorkArea) return Unit().WorkArea(P);
+  if (SupportUnit().WorkArea) return SupportUnit().WorkArea(P);
   return GetWorkAreaOfMonitor(nullptr);
 }
 
-void SetWorkAreaProvider(std::function<TRect(const TPoint&)> AProvider) { Unit().WorkArea = std::move(AProvider); }
+void SetWorkAreaProvider(std::function<TRect(const TPoint&)> AProvider) { SupportUnit().WorkArea = std::move(AProvider); }
 
 void GetCursorPosSafe(TPoint& P) {
   if (!GetCursorPos(&P)) P = TPoint{-1, -1};
@@ -331,7 +331,7 @@ const struct {
 }  // namespace
 
 void InitControlSupportUnit() {
-  Unit().Finalizing = false;
+  SupportUnit().Finalizing = false;
   if (Screen == nullptr) throw Exception("The screen must exist before the control library's cursors load");
   auto load = [](TCursor id, const char* name) {
     HCURSOR c = LoadCursor(nullptr, name);
@@ -344,7 +344,7 @@ void InitControlSupportUnit() {
 }
 
 void DoneControlSupportUnit() {
-  auto& u = Unit();
+  auto& u = SupportUnit();
   u.Finalizing = true;
   const bool leftover = !u.TrackingTimers.empty();
   for (auto* t : u.TrackingTimers) delete t;

@@ -13,17 +13,17 @@ struct TEarlyThemeState {
   bool Loaded = false;
   std::array<void*, uxEarlyThemeEntryCount> Entries{};
 };
-TEarlyThemeState& St() {
+TEarlyThemeState& EarlyThemeState() {
   static TEarlyThemeState s;
   return s;
 }
 }  // namespace
 
-bool EarlyThemeLibraryLoaded() { return St().Loaded; }
-void* EarlyThemeEntry(TuxEarlyThemeEntry AEntry) { return St().Entries[AEntry]; }
+bool EarlyThemeLibraryLoaded() { return EarlyThemeState().Loaded; }
+void* EarlyThemeEntry(TuxEarlyThemeEntry AEntry) { return EarlyThemeState().Entries[AEntry]; }
 
 void InitEarlyThemeUnit() {
-  auto& s = St();
+  auto& s = EarlyThemeState();
   s.Entries.fill(nullptr);
   s.Loaded = ThemeLibraryAvailable();
   if (!s.Loaded) return;
@@ -32,6 +32,6 @@ void InitEarlyThemeUnit() {
 
 // The library stays loaded to the end of the process; the lookups go with the unit.
 void DoneEarlyThemeUnit() {
-  St().Entries.fill(nullptr);
-  St().Loaded = false;
+  EarlyThemeState().Entries.fill(nullptr);
+  EarlyThemeState().Loaded = false;
 }

@@ -45,14 +45,14 @@ struct TThemeState {
   TDwmIsCompositionEnabled CompositionEntry = nullptr;
 };
 
-TThemeState& St() {
+TThemeState& ThemeState() {
   static TThemeState s;
   return s;
 }
 
 template <typename F>
 F Entry(TuxThemeEntry e) {
-  return reinterpret_cast<F>(St().Entries[e]);
+  return reinterpret_cast<F>(ThemeState().Entries[e]);
 }
 
 // Calls an entry point the library may lack (an older library has fewer): a missing one answers
@@ -68,7 +68,7 @@ class TuxThemeChangedEventReceiver {
  public:
   TuxThemeChangedEventReceiver() : FWindow(AllocateHWnd([this](TMessage& M) { WndProc(M); })) {}
   ~TuxThemeChangedEventReceiver() {
-    St().ThemesActive = false;
+    ThemeState().ThemesActive = false;
     DeallocateHWnd(FWindow);
   }
   HWND Window() const { return FWindow; }
@@ -82,9 +82,9 @@ class TuxThemeChangedEventReceiver {
     try {
       ReleaseAllThemes();
       DefWindowProc(FWindow, M.Msg, M.WParam, M.LParam);
-      St().ThemesActive = IsThemeActive();
+      ThemeState().ThemesActive = IsThemeActive();
       M.Result = 0;
-      auto* list = St().Notificators.get();
+      auto* list = ThemeState().Notificators.get();
       const std::size_t count = list ? list->size() : 0;
       for (std::size_t i = 0; i < count && list && i < list->size(); ++i)
         if ((*list)[i]->OnThemeChanged) (*list)[i]->OnThemeChanged();
@@ -103,15 +103,15 @@ AnsiString UpperAnsi(const std::u16string& s) {
 
 }  // namespace
 
-void SetThemeLibraryBackend(TuxThemeLibraryLookup ALookup) { St().Backend = std::move(ALookup); }
-bool ThemeLibraryAvailable() { return static_cast<bool>(St().Backend); }
-void* LookUpThemeLibraryEntry(const char* AName) { return St().Backend ? St().Backend(AName) : nullptr; }
+void SetThemeLibraryBackend(TuxThemeLibraryLookup ALookup) { ThemeState().Backend = std::move(ALookup); }
+bool ThemeLibraryAvailable() { return static_cast<bool>(ThemeState().Backend); }
+void* LookUpThemeLibraryEntry(const char* AName) { return ThemeState().Backend ? ThemeState().Backend(AName) : nullptr; }
 
 TuxOSVersion uxOSVersion() { return TuxOSVersion{}; }
 
-bool ThemeLibraryLoaded() { return St().Loaded; }
-bool RunsOnXPOrLater() { return St().XPOrLater; }
-void* ThemeEntryPoint(TuxThemeEntry AEntry) { return St().Entries[AEntry]; }
+bool ThemeLibraryLoaded() { return ThemeState().Loaded; }
+bool RunsOnXPOrLater() { return ThemeState().XPOrLater; }
+void* ThemeEntryPoint(TuxThemeEntry AEntry) { return ThemeState().Entries[AEntry]; }
 
 HTHEME OpenThemeData(HWND Wnd, const char16_t* ClassList) {
   return CallEntry<TOpenThemeData>(teOpenThemeData, HTHEME{}, Wnd, ClassList);
@@ -181,11 +181,11 @@ BOOL IsThemeActive() {
 // ---- theme cache ----
 
 bool IsVisualStyleAvailable(TuxThemedObject AObject) {
-  return St().ThemesActive && St().Loaded && ThemeHandleFor(AObject) != nullptr;
+  return ThemeState().ThemesActive && ThemeState().Loaded && ThemeHandleFor(AObject) != nullptr;
 }
 
 bool ThemesUsableFor(TuxThemedObjects AObjects) {
-  if (!St().ThemesActive || !St().Loaded) return false;
+  if (!ThemeState().ThemesActive || !ThemeState().Loaded) return false;
   for (int i = 0; i < uxThemedObjectCount; ++i) {
     auto o = static_cast<TuxThemedObject>(i);
     if (AObjects.Contains(o) && ThemeHandleFor(o) == nullptr) return false;
@@ -194,7 +194,7 @@ bool ThemesUsableFor(TuxThemedObjects AObjects) {
 }
 
 HTHEME ThemeHandleFor(TuxThemedObject AObject, const std::u16string& AClassName) {
-  auto& s = St();
+  auto& s = ThemeState();
   if (!s.ThemesActive || !s.Loaded) return nullptr;
   TuxThemeData& d = s.Cache[AObject];
   if (d.Handle != nullptr) {
@@ -210,7 +210,7 @@ HTHEME ThemeHandleFor(TuxThemedObject AObject, const std::u16string& AClassName)
 
 HRESULT ReleaseTheme(TuxThemedObject AObject) {
   if (!ThemesUsableFor({})) return 1;
-  TuxThemeData& d = St().Cache[AObject];
+  TuxThemeData& d = ThemeState().Cache[AObject];
   if (d.Handle == nullptr) return 0;
   HRESULT r = CloseThemeData(d.Handle);
   d.Handle = nullptr;
@@ -219,29 +219,29 @@ HRESULT ReleaseTheme(TuxThemedObject AObject) {
 }
 
 void ReleaseAllThemes() {
-  for (auto& d : St().Cache) {
-    if (d.Handle != nullptr && St().Loaded) CloseThemeData(d.Handle);
+  for (auto& d : ThemeState().Cache) {
+    if (d.Handle != nullptr && ThemeState().Loaded) CloseThemeData(d.Handle);
     d.Handle = nullptr;
   }
 }
 
-const TuxThemeData& CachedTheme(TuxThemedObject AObject) { return St().Cache[AObject]; }
+const TuxThemeData& CachedTheme(TuxThemedObject AObject) { return ThemeState().Cache[AObject]; }
 
 TuxThemeChangedNotificator::TuxThemeChangedNotificator() {
-  if (St().Loaded && St().Notificators) St().Notificators->push_back(this);
+  if (ThemeState().Loaded && ThemeState().Notificators) ThemeState().Notificators->push_back(this);
 }
 
 TuxThemeChangedNotificator::~TuxThemeChangedNotificator() {
-  if (St().Loaded && St().Notificators) std::erase(*St().Notificators, this);
+  if (ThemeState().Loaded && ThemeState().Notificators) std::erase(*ThemeState().Notificators, this);
 }
 
-HWND ThemeChangeReceiverWindow() { return St().Receiver ? St().Receiver->Window() : nullptr; }
+HWND ThemeChangeReceiverWindow() { return ThemeState().Receiver ? ThemeState().Receiver->Window() : nullptr; }
 
 // ---- desktop composition ----
 
 bool BindDesktopComposition() {
   // A backend that answers the composition test stands for a newer system (tests use it).
-  auto& s = St();
+  auto& s = ThemeState();
   s.CompositionEntry = s.Backend ? reinterpret_cast<TDwmIsCompositionEnabled>(s.Backend("DwmIsCompositionEnabled"))
                                  : nullptr;
   if (s.CompositionEntry) return true;
@@ -250,9 +250,9 @@ bool BindDesktopComposition() {
   if (uxOSVersion().Major <= 5) return false;
   return false;
 }
-bool DesktopCompositionBound() { return St().CompositionBound; }
+bool DesktopCompositionBound() { return ThemeState().CompositionBound; }
 bool CompositionActive() {
-  auto& s = St();
+  auto& s = ThemeState();
   if (!s.CompositionBound || s.CompositionEntry == nullptr) return false;
   BOOL enabled = FALSE;
   return s.CompositionEntry(&enabled) == S_OK && enabled;
@@ -261,7 +261,7 @@ bool CompositionActive() {
 // ---- start-up ----
 
 void InitThemeBindingUnit() {
-  auto& s = St();
+  auto& s = ThemeState();
   const TuxOSVersion v = uxOSVersion();
   s.XPOrLater = v.Major > 5 || (v.Major == 5 && v.Minor != 0);
   // InitCommonControls has nothing to do here: the platform's controls are always registered.
@@ -271,13 +271,13 @@ void InitThemeBindingUnit() {
 }
 
 void DoneThemeBindingUnit() {
-  auto& s = St();
+  auto& s = ThemeState();
   s.Entries.fill(nullptr);
   s.Loaded = false;
 }
 
 void InitThemeManagerUnit() {
-  auto& s = St();
+  auto& s = ThemeState();
   for (auto& d : s.Cache) d = TuxThemeData{};
   if (!s.Loaded) return;
   s.ThemesActive = IsThemeActive();
@@ -286,7 +286,7 @@ void InitThemeManagerUnit() {
 }
 
 void DoneThemeManagerUnit() {
-  auto& s = St();
+  auto& s = ThemeState();
   if (s.Loaded) {
     s.Receiver.reset();
     ReleaseAllThemes();
@@ -296,8 +296,8 @@ void DoneThemeManagerUnit() {
   for (auto& d : s.Cache) d = TuxThemeData{};
 }
 
-void InitDesktopCompositionUnit() { St().CompositionBound = BindDesktopComposition(); }
+void InitDesktopCompositionUnit() { ThemeState().CompositionBound = BindDesktopComposition(); }
 void DoneDesktopCompositionUnit() {
-  St().CompositionBound = false;
-  St().CompositionEntry = nullptr;
+  ThemeState().CompositionBound = false;
+  ThemeState().CompositionEntry = nullptr;
 }

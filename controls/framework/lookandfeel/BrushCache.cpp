@@ -11,7 +11,7 @@ struct TBrushCacheUnit {
   std::unique_ptr<TuiSolidBrushCache> Cache;
   std::unique_ptr<std::array<HBRUSH, 31>> SystemBrushes;
 };
-TBrushCacheUnit& Unit() {
+TBrushCacheUnit& BrushCacheUnit() {
   static TBrushCacheUnit u;
   return u;
 }
@@ -44,7 +44,7 @@ Cardinal TuiSolidBrushCache::UseCount(TColor AColor) const {
 
 HBRUSH TuiSolidBrushCache::GetBrush(TColor AColor) {
   const auto key = static_cast<std::uint32_t>(AColor);
-  auto& system = Unit().SystemBrushes;
+  auto& system = BrushCacheUnit().SystemBrushes;
   // System colours 0 to 30 (the platform marks them with clSystemColor).
   const auto first = static_cast<std::uint32_t>(clSystemColor);
   if (system && key >= first && key <= first + 30) return (*system)[key - first];
@@ -97,18 +97,18 @@ HBRUSH TuiSolidBrushCache::GetBrush(TColor AColor) {
   return brush;
 }
 
-HBRUSH uiSharedSolidBrush(TColor AColor) { return Unit().Cache->GetBrush(AColor); }
-TuiSolidBrushCache* uiSharedSolidBrushCache() { return Unit().Cache.get(); }
+HBRUSH uiSharedSolidBrush(TColor AColor) { return BrushCacheUnit().Cache->GetBrush(AColor); }
+TuiSolidBrushCache* uiSharedSolidBrushCache() { return BrushCacheUnit().Cache.get(); }
 
 void InitBrushCacheUnit() {
-  auto& u = Unit();
+  auto& u = BrushCacheUnit();
   u.SystemBrushes = std::make_unique<std::array<HBRUSH, 31>>();
   for (int i = 0; i < 31; ++i) (*u.SystemBrushes)[static_cast<std::size_t>(i)] = GetSysColorBrush(i);
   u.Cache = std::make_unique<TuiSolidBrushCache>();
 }
 
 void DoneBrushCacheUnit() {
-  auto& u = Unit();
+  auto& u = BrushCacheUnit();
   u.Cache.reset();
   u.SystemBrushes.reset();
 }

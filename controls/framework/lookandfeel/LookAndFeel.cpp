@@ -42,7 +42,7 @@ struct TLookAndFeelUnit {
   TuiSkinPainterFinder SkinFinder;
 };
 
-TLookAndFeelUnit& Unit() {
+TLookAndFeelUnit& LookAndFeelUnit() {
   static TLookAndFeelUnit u;
   return u;
 }
@@ -86,11 +86,11 @@ std::unique_ptr<TuiSystemPaletteChangedListener>& PaletteListener() {
 
 }  // namespace
 
-void SetLookAndFeelPainters(const TuiLookAndFeelPainters& APainters) { Unit().Painters = APainters; }
-const TuiLookAndFeelPainters& LookAndFeelPainters() { return Unit().Painters; }
-void SetSkinPainterFinder(TuiSkinPainterFinder AFinder) { Unit().SkinFinder = std::move(AFinder); }
-TuiLookAndFeel* GetRootLookAndFeel() { return Unit().Root; }
-Integer LookAndFeelControllerCount() { return Unit().ControllerCount; }
+void SetLookAndFeelPainters(const TuiLookAndFeelPainters& APainters) { LookAndFeelUnit().Painters = APainters; }
+const TuiLookAndFeelPainters& LookAndFeelPainters() { return LookAndFeelUnit().Painters; }
+void SetSkinPainterFinder(TuiSkinPainterFinder AFinder) { LookAndFeelUnit().SkinFinder = std::move(AFinder); }
+TuiLookAndFeel* GetRootLookAndFeel() { return LookAndFeelUnit().Root; }
+Integer LookAndFeelControllerCount() { return LookAndFeelUnit().ControllerCount; }
 
 // ---- system colour notifiers ----
 
@@ -115,7 +115,7 @@ TuiLookAndFeel::TuiLookAndFeel(TPersistent* AOwner) : TuiInterfacedPersistent(AO
   FCurrentState = FAssignedData;
   FNotifier = std::make_unique<TuiSystemPaletteChangedNotifier>(false);
   FNotifier->OnSystemColorsChanged = [this](TObject* Sender) { SystemColorsChanged(Sender); };
-  if (TuiLookAndFeel* root = Unit().Root) {
+  if (TuiLookAndFeel* root = LookAndFeelUnit().Root) {
     root->RegisterListener(this);
     FCurrentState.Kind = ResolveKind();
     FCurrentState.NativeStyle = ResolveNativeStyle();
@@ -136,8 +136,8 @@ TuiLookAndFeel::~TuiLookAndFeel() {
   if (TuiLookAndFeel* master = GetEffectiveMaster()) master->UnregisterListener(this);
   if (FIsRoot) {
     // The controllers were its listeners: none is registered with the root that may come next.
-    Unit().Root = nullptr;
-    Unit().ControllerCount = 0;
+    LookAndFeelUnit().Root = nullptr;
+    LookAndFeelUnit().ControllerCount = 0;
   }
 }
 
@@ -158,7 +158,7 @@ void TuiLookAndFeel::Assign(TPersistent* Source) {
 
 TuiLookAndFeel* TuiLookAndFeel::GetEffectiveMaster() const {
   if (FIsRoot) return nullptr;
-  return FMasterLookAndFeel != nullptr ? FMasterLookAndFeel : Unit().Root;
+  return FMasterLookAndFeel != nullptr ? FMasterLookAndFeel : LookAndFeelUnit().Root;
 }
 
 void TuiLookAndFeel::SetFollowedLookAndFeel(TuiLookAndFeel* Value) {
@@ -222,23 +222,23 @@ TuiLookAndFeelPainterClass TuiLookAndFeel::ResolveSkinPainter() const {
 
 bool TuiLookAndFeel::FindSkinPainter(const TuxSkinName& ASkinName, TuiLookAndFeelPainterClass& APainter) const {
   APainter = nullptr;
-  if (ASkinName.empty() || !Unit().SkinFinder) return false;
-  APainter = Unit().SkinFinder(ASkinName);
+  if (ASkinName.empty() || !LookAndFeelUnit().SkinFinder) return false;
+  APainter = LookAndFeelUnit().SkinFinder(ASkinName);
   return APainter != nullptr;
 }
 
 void TuiLookAndFeel::SystemColorsChanged(TObject*) { PublishChanges({lfvNativeStyle}); }
 
 TuiLookAndFeelPainterClass TuiLookAndFeel::SelectPainter(TuxThemedObject AThemedObjectType) const {
-  if (FCurrentState.NativeStyle && IsVisualStyleAvailable(AThemedObjectType)) return Unit().Painters.WinXP;
+  if (FCurrentState.NativeStyle && IsVisualStyleAvailable(AThemedObjectType)) return LookAndFeelUnit().Painters.WinXP;
   if (FSkinPainter != nullptr) return FSkinPainter;
-  return Unit().Painters.ByKind[FCurrentState.Kind];
+  return LookAndFeelUnit().Painters.ByKind[FCurrentState.Kind];
 }
 
 TuiLookAndFeelPainterClass TuiLookAndFeel::SelectPainter(TuxThemedObjects AThemedObjectTypes) const {
-  if (FCurrentState.NativeStyle && ThemesUsableFor(AThemedObjectTypes)) return Unit().Painters.WinXP;
+  if (FCurrentState.NativeStyle && ThemesUsableFor(AThemedObjectTypes)) return LookAndFeelUnit().Painters.WinXP;
   if (FSkinPainter != nullptr) return FSkinPainter;
-  return Unit().Painters.ByKind[FCurrentState.Kind];
+  return LookAndFeelUnit().Painters.ByKind[FCurrentState.Kind];
 }
 
 void TuiLookAndFeel::SnapshotState() {
@@ -283,7 +283,7 @@ void TuiLookAndFeel::RegisterListener(IuiLookAndFeelChangeListener* AListener) {
   if (controller && !FIsRoot) return;
   if (std::find(FListeners.begin(), FListeners.end(), AListener) != FListeners.end()) return;
   FListeners.push_back(AListener);
-  if (controller) ++Unit().ControllerCount;
+  if (controller) ++LookAndFeelUnit().ControllerCount;
 }
 
 void TuiLookAndFeel::UnregisterListener(IuiLookAndFeelChangeListener* AListener) {
@@ -292,7 +292,7 @@ void TuiLookAndFeel::UnregisterListener(IuiLookAndFeelChangeListener* AListener)
   if (it == FListeners.end()) return;
   FListeners.erase(it);
   if (FIsRoot && dynamic_cast<TuiLookAndFeelController*>(AListener->GetListenerObject()) != nullptr)
-    if (--Unit().ControllerCount == 0) ResetAssignedValues();
+    if (--LookAndFeelUnit().ControllerCount == 0) ResetAssignedValues();
 }
 
 void TuiLookAndFeel::MasterChanged(TuiLookAndFeel*, TuiLookAndFeelValues AChangedValues) {
@@ -344,11 +344,11 @@ void InitLookAndFeelUnit() {
   RegisterClass(TuiLookAndFeelController::StaticClass());
   auto* root = new TuiLookAndFeel(nullptr);
   root->FIsRoot = true;
-  Unit().Root = root;
+  LookAndFeelUnit().Root = root;
 }
 
 void DoneLookAndFeelUnit() {
-  delete Unit().Root;
-  Unit().Root = nullptr;
+  delete LookAndFeelUnit().Root;
+  LookAndFeelUnit().Root = nullptr;
   UnRegisterClass(TuiLookAndFeelController::StaticClass());
 }

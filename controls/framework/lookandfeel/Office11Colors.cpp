@@ -37,7 +37,7 @@ struct TOffice11State {
   TGradientFillProc GradientFill = nullptr;
 };
 
-TOffice11State& St() {
+TOffice11State& Office11State() {
   static TOffice11State s;
   return s;
 }
@@ -65,7 +65,7 @@ TuxOffice11Scheme DetectOffice11Scheme() {
 }
 
 void BuildColors() {
-  auto& s = St();
+  auto& s = Office11State();
   s.Scheme = DetectOffice11Scheme();
   s.UsesThemeScheme = ThemesUsableFor({}) && s.Scheme != osNone;
   Office11Colors.fill(TColor(0));
@@ -117,7 +117,7 @@ std::unique_ptr<TBitmap> RecolouredSubmenuGlyph() {
 }
 
 void CreateTools() {
-  auto& s = St();
+  auto& s = Office11State();
   s.GripDark = CreateSolidBrush(ColorToRGB(Office11Colors[12]));
   s.GripLight = CreateSolidBrush(ColorToRGB(Office11Colors[13]));
   s.Minus = std::make_unique<TBitmap>();
@@ -130,7 +130,7 @@ void CreateTools() {
 }
 
 void FreeTools() {
-  auto& s = St();
+  auto& s = Office11State();
   if (s.GripDark != nullptr) DeleteObject(s.GripDark);
   if (s.GripLight != nullptr) DeleteObject(s.GripLight);
   s.GripDark = s.GripLight = nullptr;
@@ -145,40 +145,40 @@ void FreeTools() {
 }  // namespace
 
 void AddOffice11ColorsRef() {
-  if (St().RefCount++ == 0) {
+  if (Office11State().RefCount++ == 0) {
     BuildColors();
     try {
       CreateTools();
     } catch (...) {
       FreeTools();
-      --St().RefCount;
+      --Office11State().RefCount;
       throw;
     }
   }
 }
 
 void DropOffice11ColorsRef() {
-  if (St().RefCount == 0) return;
-  if (--St().RefCount == 0) FreeTools();
+  if (Office11State().RefCount == 0) return;
+  if (--Office11State().RefCount == 0) FreeTools();
 }
 
 void RebuildOffice11Colors() {
   BuildColors();
-  if (St().RefCount > 0) {
+  if (Office11State().RefCount > 0) {
     FreeTools();
     CreateTools();
   }
 }
 
-Integer Office11ColorsRefCount() { return St().RefCount; }
-TuxOffice11Scheme Office11SchemeKind() { return St().Scheme; }
-bool UsesThemeColorScheme() { return St().UsesThemeScheme; }
+Integer Office11ColorsRefCount() { return Office11State().RefCount; }
+TuxOffice11Scheme Office11SchemeKind() { return Office11State().Scheme; }
+bool UsesThemeColorScheme() { return Office11State().UsesThemeScheme; }
 TColor Office11StyleColor17() { return Office11Blend(Office11Colors[4], Office11Colors[11], 50); }
-TColor Office11StyleColor12() { return St().Scheme != osNone ? TColor(0xFFFFFF) : Rgb(clBtnHighlight); }
-TBitmap* Office11ExpandGlyph(bool APlus) { return APlus ? St().Plus.get() : St().Minus.get(); }
-HBRUSH Office11GripBrush(bool ALight) { return ALight ? St().GripLight : St().GripDark; }
-TBitmap* Office11SubmenuGlyph() { return St().SubmenuGlyph.get(); }
-HBRUSH Office11GradientBrush(bool ADark) { return ADark ? St().GradientDark : St().GradientLight; }
+TColor Office11StyleColor12() { return Office11State().Scheme != osNone ? TColor(0xFFFFFF) : Rgb(clBtnHighlight); }
+TBitmap* Office11ExpandGlyph(bool APlus) { return APlus ? Office11State().Plus.get() : Office11State().Minus.get(); }
+HBRUSH Office11GripBrush(bool ALight) { return ALight ? Office11State().GripLight : Office11State().GripDark; }
+TBitmap* Office11SubmenuGlyph() { return Office11State().SubmenuGlyph.get(); }
+HBRUSH Office11GradientBrush(bool ADark) { return ADark ? Office11State().GradientDark : Office11State().GradientLight; }
 
 TColor Office11Blend(TColor AColor1, TColor AColor2, Integer APercent) {
   const COLORREF c1 = ColorToRGB(AColor1), c2 = ColorToRGB(AColor2);
@@ -201,7 +201,7 @@ void FillTwoColorGradient(HDC DC, const TRect& R, TColor AColor1, TColor AColor2
     FillSolidRect(DC, R, AColor1);
     return;
   }
-  if (St().GradientFill != nullptr) {
+  if (Office11State().GradientFill != nullptr) {
     TRIVERTEX v[2];
     v[0].x = R.left;
     v[0].y = R.top;
@@ -214,7 +214,7 @@ void FillTwoColorGradient(HDC DC, const TRect& R, TColor AColor1, TColor AColor2
     v[1].Green = static_cast<COLOR16>(GetGValue(c2) << 8);
     v[1].Blue = static_cast<COLOR16>(GetBValue(c2) << 8);
     GRADIENT_RECT rect{0, 1};
-    St().GradientFill(DC, v, 2, &rect, 1, AHorizontal ? GRADIENT_FILL_RECT_H : GRADIENT_FILL_RECT_V);
+    Office11State().GradientFill(DC, v, 2, &rect, 1, AHorizontal ? GRADIENT_FILL_RECT_H : GRADIENT_FILL_RECT_V);
     return;
   }
   const int extent = AHorizontal ? R.right - R.left : R.bottom - R.top;
@@ -239,8 +239,8 @@ void FillTwoColorGradient(HDC DC, const TRect& R, TColor AColor1, TColor AColor2
 void DrawOffice11GripDots(HDC DC, const TRect& R, TColor AColor1, TColor AColor2) {
   HBRUSH ownDark = AColor1 == clDefault ? nullptr : CreateSolidBrush(ColorToRGB(AColor1));
   HBRUSH ownLight = AColor2 == clDefault ? nullptr : CreateSolidBrush(ColorToRGB(AColor2));
-  HBRUSH dark = ownDark != nullptr ? ownDark : St().GripDark;
-  HBRUSH light = ownLight != nullptr ? ownLight : St().GripLight;
+  HBRUSH dark = ownDark != nullptr ? ownDark : Office11State().GripDark;
+  HBRUSH light = ownLight != nullptr ? ownLight : Office11State().GripLight;
   TRect row{R.right - 12, R.bottom - 3, R.right, R.bottom};
   for (int k = 0; k < 3; ++k) {
     const int width = row.right - row.left;
@@ -256,8 +256,8 @@ void DrawOffice11GripDots(HDC DC, const TRect& R, TColor AColor1, TColor AColor2
   if (ownLight != nullptr) DeleteObject(ownLight);
 }
 
-TGradientFillProc Office11GradientFill() { return St().GradientFill; }
-void SetOffice11GradientFill(TGradientFillProc AProc) { St().GradientFill = AProc; }
+TGradientFillProc Office11GradientFill() { return Office11State().GradientFill; }
+void SetOffice11GradientFill(TGradientFillProc AProc) { Office11State().GradientFill = AProc; }
 
-void InitOffice11ColorsUnit() { St().GradientFill = &::GradientFill; }
-void DoneOffice11ColorsUnit() { St().GradientFill = nullptr; }
+void InitOffice11ColorsUnit() { Office11State().GradientFill = &::GradientFill; }
+void DoneOffice11ColorsUnit() { Office11State().GradientFill = nullptr; }

@@ -32,7 +32,7 @@ struct TPainterUnit {
   }
 };
 
-TPainterUnit& Unit() {
+TPainterUnit& PainterUnit() {
   static TPainterUnit u;
   return u;
 }
@@ -99,16 +99,16 @@ bool TuiExtendedStylePainters::FindPainter(const AnsiString& AName, TuiCustomLoo
 
 // ---- unit state ----
 
-TuiExtendedStylePainters* ExtendedStylePainterList() { return Unit().PainterList.get(); }
-TImageList* uiIndicatorImages() { return Unit().IndicatorImages.get(); }
-TBitmap* uiScrollBarTrackBitmap(Integer AIndex) { return Unit().TrackBitmaps[AIndex].get(); }
-TSize uiFixedCheckSize() { return Unit().CheckSize; }
-TuiSystemPaletteChangedNotifier* uiPainterColorNotifier() { return Unit().Notifier.get(); }
+TuiExtendedStylePainters* ExtendedStylePainterList() { return PainterUnit().PainterList.get(); }
+TImageList* uiIndicatorImages() { return PainterUnit().IndicatorImages.get(); }
+TBitmap* uiScrollBarTrackBitmap(Integer AIndex) { return PainterUnit().TrackBitmaps[AIndex].get(); }
+TSize uiFixedCheckSize() { return PainterUnit().CheckSize; }
+TuiSystemPaletteChangedNotifier* uiPainterColorNotifier() { return PainterUnit().Notifier.get(); }
 
 void RepaintTrackBitmaps() {
   static const TColor on[2] = {clBtnHighlight, cl3DDkShadow}, off[2] = {clBtnFace, clBlack};
   for (Integer i = 0; i < 2; ++i) {
-    auto& bitmap = Unit().TrackBitmaps[i];
+    auto& bitmap = PainterUnit().TrackBitmaps[i];
     if (!bitmap) {
       bitmap = std::make_unique<TBitmap>();
       bitmap->SetSize(8, 8);
@@ -121,7 +121,7 @@ void RepaintTrackBitmaps() {
 }
 
 void InitPaintersUnit() {
-  TPainterUnit& u = Unit();
+  TPainterUnit& u = PainterUnit();
   if (u.StartCount++ > 0) return;
   try {
     InstallPainters();
@@ -143,7 +143,7 @@ void InitPaintersUnit() {
 }
 
 void DonePaintersUnit() {
-  TPainterUnit& u = Unit();
+  TPainterUnit& u = PainterUnit();
   if (u.StartCount == 0 || --u.StartCount > 0) return;
   u.Free();
   SetLookAndFeelPainters({});

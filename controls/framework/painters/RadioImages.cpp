@@ -16,7 +16,7 @@ struct TRadioUnit {
   std::vector<Integer> IndexMap;
 };
 
-TRadioUnit& Unit() {
+TRadioUnit& RadioUnit() {
   static TRadioUnit u;
   return u;
 }
@@ -180,7 +180,7 @@ Integer uiRadioCombinationIndex(TuiButtonPaintState AState, bool AChecked, TuiLo
 }
 
 TuiRadioButtonImageList::TuiRadioButtonImageList() {
-  TRadioUnit& u = Unit();
+  TRadioUnit& u = RadioUnit();
   u.Geometry = MeasureGeometry();
   const Integer w = u.Geometry.Circle.right - u.Geometry.Circle.left;
   const Integer h = u.Geometry.Circle.bottom - u.Geometry.Circle.top;
@@ -204,7 +204,7 @@ TuiRadioButtonImageList::~TuiRadioButtonImageList() = default;
 
 void TuiRadioButtonImageList::FillImages() {
   if (FImages->Count() > 0) return;
-  TRadioUnit& u = Unit();
+  TRadioUnit& u = RadioUnit();
   const Integer w = FImages->GetWidth(), h = FImages->GetHeight();
   TBitmap image;
   image.SetPixelFormat(pf32bit);
@@ -235,7 +235,7 @@ void TuiRadioButtonImageList::FillImages() {
 
 void TuiRadioButtonImageList::Rebuild() {
   FImages->Clear();
-  Unit().IndexMap.clear();
+  RadioUnit().IndexMap.clear();
   FillImages();
 }
 
@@ -265,14 +265,14 @@ void TuiRadioButtonImageList::PaintImage(TuiCanvas* ACanvas, Integer X, Integer 
 TSize TuiRadioButtonImageList::ImageSize() const { return TSize{FImages->GetWidth(), FImages->GetHeight()}; }
 
 Integer TuiRadioButtonImageList::ImageIndexOf(Integer ACombinationIndex) const {
-  const auto& map = Unit().IndexMap;
+  const auto& map = RadioUnit().IndexMap;
   return ACombinationIndex >= 0 && static_cast<std::size_t>(ACombinationIndex) < map.size()
              ? map[static_cast<std::size_t>(ACombinationIndex)]
              : -1;
 }
 
 TuiRadioButtonImageList* SharedRadioImages() {
-  TRadioUnit& u = Unit();
+  TRadioUnit& u = RadioUnit();
   if (!u.List) {
     u.List = std::make_unique<TuiRadioButtonImageList>();
     u.List->FillImages();
@@ -280,12 +280,12 @@ TuiRadioButtonImageList* SharedRadioImages() {
   return u.List.get();
 }
 
-TuiRadioButtonImageList* SharedRadioImagesIfMade() { return Unit().List.get(); }
-const TuiRadioGeometry& uiRadioGeometry() { return Unit().Geometry; }
-const std::vector<std::vector<Integer>>& uiRadioPattern() { return Unit().Pattern; }
+TuiRadioButtonImageList* SharedRadioImagesIfMade() { return RadioUnit().List.get(); }
+const TuiRadioGeometry& uiRadioGeometry() { return RadioUnit().Geometry; }
+const std::vector<std::vector<Integer>>& uiRadioPattern() { return RadioUnit().Pattern; }
 
 void FreeSharedRadioImages() {
-  TRadioUnit& u = Unit();
+  TRadioUnit& u = RadioUnit();
   u.List.reset();
   u.IndexMap.clear();
   u.Pattern.clear();

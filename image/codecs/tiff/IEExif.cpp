@@ -15,7 +15,7 @@
 namespace {
 
 constexpr Integer ExifHeaderSize = 6;
-constexpr Integer MaxThumbnailSide = 400;
+constexpr Integer MaxExifThumbnailSide = 400;
 
 // Offsets count from Base; false when the header is not a TIFF one.
 bool ReadHeader(TStream& Stream, Int64 Base, bool& LittleEndian, Cardinal& FirstIFD) {
@@ -81,8 +81,8 @@ bool ReadThumbnail(TStream& Stream, Int64 Base, Integer Index, TIEBitmap& Image)
   } catch (const Exception&) {
     aborting = true;
   }
-  const bool ok = !aborting && !Image.IsEmpty() && Image.GetWidth() <= MaxThumbnailSide &&
-                  Image.GetHeight() <= MaxThumbnailSide;
+  const bool ok = !aborting && !Image.IsEmpty() && Image.GetWidth() <= MaxExifThumbnailSide &&
+                  Image.GetHeight() <= MaxExifThumbnailSide;
   if (!ok) Image.FreeImage(true);
   return ok;
 }

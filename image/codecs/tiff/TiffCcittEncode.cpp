@@ -76,7 +76,7 @@ class TBitWriter {
   std::vector<Byte> Bytes;
 };
 
-Integer Pixel(const Byte* Line, Integer X) { return (Line[X >> 3] >> (7 - (X & 7))) & 1; }
+Integer LinePixel(const Byte* Line, Integer X) { return (Line[X >> 3] >> (7 - (X & 7))) & 1; }
 
 // The first pixel from From on whose colour is not Colour; Width when there is none.
 Integer FindDiff(const Byte* Line, Integer From, Integer Width, Integer Colour) {
@@ -88,7 +88,7 @@ Integer FindDiff(const Byte* Line, Integer From, Integer Width, Integer Colour) 
       x += 8;
       continue;
     }
-    if (Pixel(Line, x) != Colour) return x;
+    if (LinePixel(Line, x) != Colour) return x;
     ++x;
   }
   return Width;
@@ -107,10 +107,10 @@ void EncodeRow1D(TBitWriter& Bits, const Byte* Row, Integer Width) {
 void EncodeRow2D(TBitWriter& Bits, const Byte* Row, const Byte* Ref, Integer Width) {
   // a0 starts on an imaginary white pixel before the row.
   Integer a0 = 0, colour = 0;
-  Integer a1 = Pixel(Row, 0) ? 0 : FindDiff(Row, 0, Width, 0);
-  Integer b1 = Pixel(Ref, 0) ? 0 : FindDiff(Ref, 0, Width, 0);
+  Integer a1 = LinePixel(Row, 0) ? 0 : FindDiff(Row, 0, Width, 0);
+  Integer b1 = LinePixel(Ref, 0) ? 0 : FindDiff(Ref, 0, Width, 0);
   for (;;) {
-    const Integer b2 = b1 < Width ? FindDiff(Ref, b1, Width, Pixel(Ref, b1)) : Width;
+    const Integer b2 = b1 < Width ? FindDiff(Ref, b1, Width, LinePixel(Ref, b1)) : Width;
     if (b2 < a1) {
       Bits.Put(kPass);
       a0 = b2;

@@ -7,9 +7,6 @@
 #include "image/params/IOSettings.h"
 
 namespace {
-constexpr Integer ClearCode = 256;
-constexpr Integer EndCode = 257;
-constexpr Integer FirstFree = 258;
 constexpr Integer TableSize = 4096;
 constexpr Integer LongestString = 4096;
 }  // namespace
@@ -25,7 +22,7 @@ struct TTiffLzwDecoder {
   Integer Given = 0;      // bytes at the start of Out returned by the last call
   Integer Width = 9;
   Integer Previous = -1;
-  Integer NextFree = FirstFree;
+  Integer NextFree = TiffLzwFirstFree;
   bool Ended = false;
   Word Prefix[TableSize];
   Byte Suffix[TableSize];
@@ -82,7 +79,7 @@ struct TTiffLzwDecoder {
   }
 
   void Reset() {
-    NextFree = FirstFree;
+    NextFree = TiffLzwFirstFree;
     Width = 9;
     Previous = -1;
   }
@@ -92,11 +89,11 @@ struct TTiffLzwDecoder {
     while (Valid < RowLength) {
       if (Ended) return false;
       const Integer c = ReadCode();
-      if (c < 0 || c == EndCode) {
+      if (c < 0 || c == TiffLzwEndCode) {
         Ended = true;
         return false;
       }
-      if (c == ClearCode) {
+      if (c == TiffLzwClearCode) {
         Reset();
         continue;
       }

@@ -5,9 +5,6 @@
 #include "platform/rtl/Stream.h"
 
 namespace {
-constexpr Integer ClearCode = 256;
-constexpr Integer EndCode = 257;
-constexpr Integer FirstFree = 258;
 // The last code a 12-bit table takes before the coder clears it (the reader adds one more).
 constexpr Integer TableFull = 4094;
 constexpr Integer HashSize = 8192;  // a power of two above the table size
@@ -18,7 +15,7 @@ struct TTiffLzwEncoder {
   std::vector<Integer> Keys = std::vector<Integer>(HashSize, -1);
   std::vector<Word> Codes = std::vector<Word>(HashSize, 0);
   Integer Prefix = -1;  // the string matched so far, -1 before the first byte
-  Integer NextCode = FirstFree;
+  Integer NextCode = TiffLzwFirstFree;
   Integer Width = 9;
   Cardinal BitBuffer = 0;
   Integer BitCount = 0;
@@ -38,9 +35,9 @@ struct TTiffLzwEncoder {
     if (NextCode > (1 << Width) - 1 && Width < 12) ++Width;
   }
   void Clear() {
-    Put(ClearCode);
+    Put(TiffLzwClearCode);
     std::fill(Keys.begin(), Keys.end(), -1);
-    NextCode = FirstFree;
+    NextCode = TiffLzwFirstFree;
     Width = 9;
   }
   static Integer Slot(Integer Key) { return Integer((Cardinal(Key) * 2654435761u) >> 19) & (HashSize - 1); }
@@ -73,7 +70,7 @@ struct TTiffLzwEncoder {
       // The reader adds a code for this string before it reads the end code.
       Grow();
     }
-    Put(EndCode);
+    Put(TiffLzwEndCode);
     if (BitCount > 0) Out.push_back(Byte(BitBuffer << (8 - BitCount)));
     BitCount = 0;
   }
@@ -82,7 +79,7 @@ struct TTiffLzwEncoder {
 void TiffLzwEncode(const Byte* Data, Integer Count, TStream& Stream, TTiffLzwEncoder*& State) {
   if (!State) {
     State = new TTiffLzwEncoder;
-    State->Put(ClearCode);
+    State->Put(TiffLzwClearCode);
   }
   if (Data) {
     State->Code(Data, Count);

@@ -4,6 +4,11 @@
 // growing one code early, and the end code at the finish.
 #include "platform/rtl/Types.h"
 
+// The codes of the two ends of the coding: a clear code, the end code, and the first string code.
+inline constexpr Integer TiffLzwClearCode = 256;
+inline constexpr Integer TiffLzwEndCode = 257;
+inline constexpr Integer TiffLzwFirstFree = 258;
+
 class TStream;
 struct TTiffLzwEncoder;
 

@@ -12,7 +12,6 @@
 #include "image/model/resample/IEResample.h"
 
 namespace {
-constexpr Integer OneToOne = 16384;
 constexpr Integer WideRect = 2147483646;
 
 Integer Trunc(double v) { return static_cast<Integer>(std::clamp(std::trunc(v), -2147483648.0, 2147483647.0)); }
@@ -103,8 +102,8 @@ void TIEBitmap::RenderToTIEBitmap(TIEBitmap& Dest, std::vector<Byte*>& RowCache,
     for (Integer y = 0; y < destHeight; ++y) RowCache[y] = Dest.GetScanline(y);
   }
   TIERenderJob job;
-  job.XStep = Trunc(static_cast<double>(SW) / DW * OneToOne);
-  job.YStep = Trunc(static_cast<double>(SH) / DH * OneToOne);
+  job.XStep = Trunc(static_cast<double>(SW) / DW * IEOneToOneStep);
+  job.YStep = Trunc(static_cast<double>(SH) / DH * IEOneToOneStep);
   const RECT wide{-WideRect, -WideRect, WideRect, WideRect};
   const RECT& update = UpdateRect ? *UpdateRect : wide;
   Integer left = std::max<Integer>(update.left, DX);
@@ -118,7 +117,7 @@ void TIEBitmap::RenderToTIEBitmap(TIEBitmap& Dest, std::vector<Byte*>& RowCache,
   top = std::clamp(top, 0, destHeight - 1);
   bottom = std::clamp(bottom, 0, destHeight - 1);
   TIEBitmap* alpha = EnableAlpha && FAlphaChannel && !FAlphaChannel->Full ? FAlphaChannel.get() : nullptr;
-  const bool needsMaps = !(job.XStep == OneToOne && job.YStep == OneToOne && FPixelFormat == ie24RGB &&
+  const bool needsMaps = !(job.XStep == IEOneToOneStep && job.YStep == IEOneToOneStep && FPixelFormat == ie24RGB &&
                            Transparency >= 255 && !alpha && !IERenderAdjusts(*this, Mode));
   if (!needsMaps) {
     // Block copies read source column x - DX + SX: a source rectangle past the image's edge stops there.

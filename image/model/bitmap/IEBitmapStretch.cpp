@@ -5,10 +5,10 @@
 
 #include "image/model/core/IEBitUtils.h"
 #include "image/model/bitmap/IEBitmap.h"
+#include "image/model/bitmap/IERenderRows.h"
 #include "image/model/resample/IEResample.h"
 
 namespace {
-constexpr Integer OneToOne = 16384;
 
 // Cuts the source span Src .. Src + Size to 0 .. Limit, the destination span by the same share.
 // False when nothing of the source remains.
@@ -80,9 +80,9 @@ void TIEBitmap::StretchRectTo(TIEBitmap& Dest, Integer DstX, Integer DstY, Integ
   const Integer bottom = static_cast<Integer>(std::min<Int64>(Int64(DstY) + DstHeight - 1, destHeight - 1));
   if (left > right || top > bottom) return;
   const bool useAlpha = FAlphaChannel && !FAlphaChannel->Full;
-  const Integer xStep = static_cast<Integer>(static_cast<double>(SrcWidth) / DstWidth * OneToOne);
-  const Integer yStep = static_cast<Integer>(static_cast<double>(SrcHeight) / DstHeight * OneToOne);
-  const bool mapped = xStep != OneToOne || yStep != OneToOne || FPixelFormat == ie1g || useAlpha;
+  const Integer xStep = static_cast<Integer>(static_cast<double>(SrcWidth) / DstWidth * IEOneToOneStep);
+  const Integer yStep = static_cast<Integer>(static_cast<double>(SrcHeight) / DstHeight * IEOneToOneStep);
+  const bool mapped = xStep != IEOneToOneStep || yStep != IEOneToOneStep || FPixelFormat == ie1g || useAlpha;
   auto sourceColumn = [&](Integer x) { return mapped ? SrcX + static_cast<Integer>((Int64(x - DstX) * xStep) >> 14) : x - DstX + SrcX; };
   auto sourceRow = [&](Integer y) { return mapped ? SrcY + static_cast<Integer>((Int64(y - DstY) * yStep) >> 14) : y - DstY + SrcY; };
 

@@ -15,7 +15,6 @@
 #include "image/simd/IEGather24.h"
 
 namespace {
-constexpr Integer OneToOne = 16384;
 
 template <class T>
 inline T Load(const Byte* row, Integer x) {
@@ -234,7 +233,7 @@ void RenderNearest24(const TIERenderJob& J) {
 template <bool AlphaVersion>
 void Render24(const TIERenderJob& J) {
   const bool adjusting = IERenderAdjusts(*J.Source, J.Mode);
-  if (!AlphaVersion && !adjusting && J.XStep == OneToOne && J.YStep == OneToOne) return DrawBlocks24(J);
+  if (!AlphaVersion && !adjusting && J.XStep == IEOneToOneStep && J.YStep == IEOneToOneStep) return DrawBlocks24(J);
   if (!adjusting) return AlphaVersion ? RenderBlend24(J) : RenderNearest24(J);
   const TAdjust24 adjust(*J.Source);
   DrawMapped<AlphaVersion, true>(

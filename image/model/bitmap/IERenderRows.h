@@ -6,6 +6,9 @@
 
 class TIEBitmap;
 
+// A source step of one pixel per destination pixel, in the renderers' fixed point (1/16384).
+inline constexpr Integer IEOneToOneStep = 16384;
+
 struct TIERenderJob {
   TIEBitmap* Source = nullptr;
   TIEBitmap* Alpha = nullptr;        // the source's alpha channel when its bytes give the opacity
@@ -16,7 +19,7 @@ struct TIERenderJob {
   const Integer* RowMap = nullptr;     // positioned at row Top
   Integer Left = 0, Top = 0, Right = -1, Bottom = -1;
   Integer DX = 0, DY = 0, SX = 0, SY = 0;
-  Integer XStep = 16384, YStep = 16384;
+  Integer XStep = IEOneToOneStep, YStep = IEOneToOneStep;
   Integer Transparency = 255;
   bool ReuseRows = false;
   Byte Mode = 0;

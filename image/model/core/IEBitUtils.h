@@ -30,6 +30,9 @@ inline double IEIfThenFloat(bool Condition, double TrueValue, double FalseValue)
   return Condition ? TrueValue : FalseValue;
 }
 
+// The bit of pixel X in its byte of a 1-bit row: IEBitMask[X & 7].
+inline constexpr Byte IEBitMask[8] = {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01};
+
 // Bit access of every 1-bit buffer: bit Index lies in byte Index div 8 under 0x80 shr (Index mod 8).
 inline Byte IEGetBit(const void* Buffer, Cardinal Index) {
   return static_cast<const Byte*>(Buffer)[Index >> 3] & static_cast<Byte>(0x80 >> (Index & 7));

@@ -1,4 +1,5 @@
 #include "image/model/mask/TIEMask.h"
+#include "image/model/core/IEBitUtils.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,7 +10,6 @@ DEFINE_METACLASS(TIEMask)
 
 namespace {
 
-constexpr Byte BitMask[8] = {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01};
 
 Integer MaskRowLen(Integer Width, Integer BitsPerPixel) {
   return Integer(((Int64(Width) * BitsPerPixel + 31) / 32) * 4);
@@ -113,9 +113,9 @@ void TIEMask::SetPixel(Integer X, Integer Y, Integer Value) {
   Byte* row = GetScanline(Y);
   if (FBitsPerPixel == 1) {
     if (Value != 0) {
-      row[X >> 3] |= BitMask[X & 7];
+      row[X >> 3] |= IEBitMask[X & 7];
     } else {
-      row[X >> 3] &= Byte(~BitMask[X & 7]);
+      row[X >> 3] &= Byte(~IEBitMask[X & 7]);
       Full = false;
     }
   } else {
@@ -127,7 +127,7 @@ void TIEMask::SetPixel(Integer X, Integer Y, Integer Value) {
 Integer TIEMask::GetPixel(Integer X, Integer Y) const {
   if (X < 0 || Y < 0 || X >= FWidth || Y >= FHeight) return 0;
   const Byte* row = GetScanline(Y);
-  if (FBitsPerPixel == 1) return row[X >> 3] & BitMask[X & 7];
+  if (FBitsPerPixel == 1) return row[X >> 3] & IEBitMask[X & 7];
   return row[X];
 }
 
@@ -160,13 +160,13 @@ void TIEMask::SyncRect() {
       for (Integer i = 0; i < bytes && first < 0; ++i) {
         if (!row[i]) continue;
         for (Integer x = i * 8; x < std::min(FWidth, i * 8 + 8); ++x)
-          if (row[x >> 3] & BitMask[x & 7]) { first = x; break; }
+          if (row[x >> 3] & IEBitMask[x & 7]) { first = x; break; }
       }
       if (first < 0) continue;
       for (Integer i = bytes - 1; i >= 0 && last < 0; --i) {
         if (!row[i]) continue;
         for (Integer x = std::min(FWidth, i * 8 + 8) - 1; x >= i * 8; --x)
-          if (row[x >> 3] & BitMask[x & 7]) { last = x; break; }
+          if (row[x >> 3] & IEBitMask[x & 7]) { last = x; break; }
       }
     } else if (FBitsPerPixel == 8) {
       for (Integer x = 0; x < FWidth; ++x)
@@ -338,7 +338,7 @@ void TIEMask::Translate(Integer& DX, Integer& DY, bool Clip) {
       Byte* dst = buf.data() + std::size_t(y) * bufRow;
       for (Integer x = 0; x < bw; ++x) {
         const Integer sx = bx1 + x;
-        if (row[sx >> 3] & BitMask[sx & 7]) dst[x >> 3] |= BitMask[x & 7];
+        if (row[sx >> 3] & IEBitMask[sx & 7]) dst[x >> 3] |= IEBitMask[x & 7];
       }
     }
     std::fill(FBits.begin(), FBits.end(), Byte(0));
@@ -346,9 +346,9 @@ void TIEMask::Translate(Integer& DX, Integer& DY, bool Clip) {
       Byte* row = GetScanline(by1 + y + DY);
       const Byte* src = buf.data() + std::size_t(y) * bufRow;
       for (Integer x = 0; x < bw; ++x) {
-        if (!(src[x >> 3] & BitMask[x & 7])) continue;
+        if (!(src[x >> 3] & IEBitMask[x & 7])) continue;
         const Integer tx = bx1 + x + DX;
-        row[tx >> 3] |= BitMask[tx & 7];
+        row[tx >> 3] |= IEBitMask[tx & 7];
       }
     }
   } else {

@@ -8,10 +8,10 @@
 #include "image/model/mask/IEMaskExchange.h"
 #include "image/model/core/IESettings.h"
 #include "image/model/mask/TIEMask.h"
+#include "image/model/core/IEBitUtils.h"
 
 namespace {
 
-constexpr Byte BitMask[8] = {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01};
 
 // A row that stays valid while another image's row is in use (file-backed images map one row at a
 // time through GetScanline).
@@ -69,12 +69,12 @@ void TIEMask::CopyBitmap(TIEBitmap* Dest, TIEBitmap* Source, bool DestCropped, b
       const Byte* src = *srcRow;
       if (!d || !src) continue;
       for (Integer x = s.X1; x <= s.X2; ++x) {
-        const Integer degree = blend ? m[x] : (m[x >> 3] & BitMask[x & 7]) ? 255 : 0;
+        const Integer degree = blend ? m[x] : (m[x >> 3] & IEBitMask[x & 7]) ? 255 : 0;
         if (degree == 0) continue;
         const Integer dx = x - s.DestDX, sx = x - s.SrcDX;
         if (format == ie1g) {
-          const Byte bit = src[sx >> 3] & BitMask[sx & 7];
-          d[dx >> 3] = bit ? Byte(d[dx >> 3] | BitMask[dx & 7]) : Byte(d[dx >> 3] & ~BitMask[dx & 7]);
+          const Byte bit = src[sx >> 3] & IEBitMask[sx & 7];
+          d[dx >> 3] = bit ? Byte(d[dx >> 3] | IEBitMask[dx & 7]) : Byte(d[dx >> 3] & ~IEBitMask[dx & 7]);
         } else if (blend) {
           for (Integer c = 0; c < pixelBytes; ++c) {
             Byte& t = d[std::size_t(dx) * pixelBytes + c];
@@ -107,7 +107,7 @@ void TIEMask::CopyAlpha(TIEBitmap* Dest, TIEBitmap* Source, bool DestCropped, bo
       const Byte* a = srcRow ? **srcRow : nullptr;
       if (!d) continue;
       for (Integer x = s.X1; x <= s.X2; ++x) {
-        const Integer degree = FBitsPerPixel == 8 ? m[x] : (m[x >> 3] & BitMask[x & 7]) ? 255 : 0;
+        const Integer degree = FBitsPerPixel == 8 ? m[x] : (m[x >> 3] & IEBitMask[x & 7]) ? 255 : 0;
         const Integer value = a ? a[x - s.SrcDX] : 255;
         d[x - s.DestDX] = degree == 0 ? 0 : Byte(std::min(value, degree));
       }

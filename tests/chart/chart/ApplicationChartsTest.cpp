@@ -40,7 +40,6 @@ void UseTestFace(TChart* C) {
   }
 }
 
-COLORREF At(TBitmap& B, int X, int Y) { return ColorToRGB(B.Canvas()->Pixels(X, Y)); }
 
 // The chart copied to the clipboard as an enhanced metafile, turned into SVG by emf2svg-conv.
 std::string MetafileCopyAsSvg(TChart* C, const std::string& Name, const TScratchDir& Dir) {

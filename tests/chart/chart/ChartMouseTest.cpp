@@ -12,14 +12,14 @@
 
 namespace {
 
-double Histogram(int i) { return 100 * std::exp(-(i - 90) * (i - 90) / 800.0) + 10; }
+double MouseHistogram(int i) { return 100 * std::exp(-(i - 90) * (i - 90) / 800.0) + 10; }
 
 class ChartMouseTest : public ChartFormTest {
  protected:
   void SetUp() override {
     ChartFormTest::SetUp();
     MakeForm();
-    FillLevel(LevelBar, 97, Histogram);
+    FillLevel(LevelBar, 97, MouseHistogram);
     const int counts[10] = {0, 1, 3, 7, 12, 9, 6, 4, 2, 1};
     FillKorvex(KorvexBar, counts);
     Form->Show();

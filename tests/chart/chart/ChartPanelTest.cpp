@@ -13,7 +13,6 @@ namespace {
 
 class ChartPanelTest : public PlainChartTest {};
 
-COLORREF At(TBitmap& B, int X, int Y) { return ColorToRGB(B.Canvas()->Pixels(X, Y)); }
 
 }  // namespace
 

@@ -145,7 +145,6 @@ TEST_F(ChartCanvasTest, ExactFiltersMatchImageMagick) {
 }
 
 namespace {
-COLORREF At(TBitmap& B, int X, int Y) { return ColorToRGB(B.Canvas()->Pixels(X, Y)); }
 
 // Row y of a picture whose pixels tell their row (blue) and column (green).
 void CoordinatePicture(TBitmap& B, int W, int H) {

@@ -11,7 +11,6 @@ namespace {
 
 using BarSeriesTest = BarChartTest;
 
-COLORREF At(TBitmap& B, int X, int Y) { return ColorToRGB(B.Canvas()->Pixels(X, Y)); }
 
 }  // namespace
 

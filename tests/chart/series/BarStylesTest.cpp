@@ -44,7 +44,6 @@ class BarStylesTest : public BarChartTest {
   TBarSeries* Bars = nullptr;
 };
 
-COLORREF At(TBitmap& B, int X, int Y) { return ColorToRGB(B.Canvas()->Pixels(X, Y)); }
 
 }  // namespace
 

@@ -267,9 +267,9 @@ TEST(JpegMarkers, SecondApp0IsKeptTheJfifOneIsNot) {
 namespace {
 
 // Takes at most Limit bytes, then refuses (a full disk); Throws: raises instead of refusing.
-class TShortStream : public TMemoryStream {
+class TJpegShortStream : public TMemoryStream {
  public:
-  TShortStream(Int64 Limit, bool Throws) : FLimit(Limit), FThrows(Throws) {}
+  TJpegShortStream(Int64 Limit, bool Throws) : FLimit(Limit), FThrows(Throws) {}
   Integer Write(const void* Buffer, Integer Count) override {
     if (Size() + Count > FLimit) {
       if (FThrows) throw EWriteError("disk full");
@@ -289,7 +289,7 @@ TEST(JpegWriter, ShortWritesSetTheFlagWithoutRaising) {
   for (bool throws : {false, true}) {
     TIOParamsVals params;
     params.JPEG_Quality = 100;
-    TShortStream s(1000, throws);
+    TJpegShortStream s(1000, throws);
     bool aborting = false;
     TIEIOProgressRec progress;
     progress.Aborting = &aborting;

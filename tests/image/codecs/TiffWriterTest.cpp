@@ -48,7 +48,7 @@ double MeanDiff(const TBytes& A, const TBytes& B) {
 }
 
 
-void Picture(TIEBitmap& B, Integer W, Integer H) {
+void TiffPicture(TIEBitmap& B, Integer W, Integer H) {
   B.Allocate(W, H, ie24RGB);
   for (Integer y = 0; y < H; ++y)
     for (Integer x = 0; x < W; ++x) B.SetPixel24(x, y, TIERGBTriple{Byte(x * 3 + y), Byte(y * 5), Byte(128 + x - y)});
@@ -98,7 +98,7 @@ TEST_F(TiffWriterTest, EveryCompressionAndPhotometricReadsBackThroughLibtiffAndI
   RequireTools({"tiffinfo", "tiffdump", "tiffcp", "tiff2rgba", "convert"});
   const auto rgb = [](Byte Compression) {
     return [Compression](TIEBitmap& B, TIOParamsVals& P) {
-      Picture(B, 61, 37);
+      TiffPicture(B, 61, 37);
       P.TIFF_Compression = Compression;
     };
   };
@@ -120,7 +120,7 @@ TEST_F(TiffWriterTest, EveryCompressionAndPhotometricReadsBackThroughLibtiffAndI
   };
   const auto jpeg = [](Byte Compression, Byte Space) {
     return [=](TIEBitmap& B, TIOParamsVals& P) {
-      Picture(B, 64, 48);
+      TiffPicture(B, 64, 48);
       if (Space == 1)
         for (Integer y = 0; y < 48; ++y)
           for (Integer x = 0; x < 64; ++x) {
@@ -183,16 +183,16 @@ TEST_F(TiffWriterTest, EveryCompressionAndPhotometricReadsBackThroughLibtiffAndI
          P.TIFF_Compression = 5;
        }, 5, 2, 0},
       {"cmyk", [](TIEBitmap& B, TIOParamsVals& P) {
-         Picture(B, 30, 20);
+         TiffPicture(B, 30, 20);
          B.ConvertTo(ieCMYK);
          P.TIFF_Compression = 9;
        }, 32946, 5, 2},
       {"separated", [](TIEBitmap& B, TIOParamsVals& P) {
-         Picture(B, 30, 20);
+         TiffPicture(B, 30, 20);
          P.TIFF_Photometric = 5, P.SamplesPerPixel = 4;
        }, 1, 5, 2},
       {"cielab", [](TIEBitmap& B, TIOParamsVals& P) {
-         Picture(B, 30, 20);
+         TiffPicture(B, 30, 20);
          P.TIFF_Photometric = 7;
        }, 1, 8, 3},
       {"jpeg-ycbcr", jpeg(7, 2), 7, 6, 4},

@@ -15,12 +15,12 @@
 
 namespace {
 
-using Bytes = AviBuilder::Bytes;
+using AviBytes = AviBuilder::Bytes;
 
 class ImageIOAviTest : public ::testing::Test {
  protected:
   void SetUp() override { BuildFormatRegistry(); }
-  std::string Write(const std::string& Name, const Bytes& File) {
+  std::string Write(const std::string& Name, const AviBytes& File) {
     WriteFile(Dir / Name, File);
     return Dir / Name;
   }
@@ -31,9 +31,9 @@ class ImageIOAviTest : public ::testing::Test {
 TIERGBTriple Colour(Integer X, Integer Y, Integer Seed) {
   return TIERGBTriple{Byte(X * 40 + Seed), Byte(Y * 70 + Seed * 3), Byte(200 - X * 10 - Seed)};
 }
-Bytes Frame24(Integer W, Integer H, Integer Seed, bool TopDown = false) {
+AviBytes Frame24(Integer W, Integer H, Integer Seed, bool TopDown = false) {
   const Integer stride = (W * 3 + 3) / 4 * 4;
-  Bytes f(std::size_t(stride * H), 0);
+  AviBytes f(std::size_t(stride * H), 0);
   for (Integer y = 0; y < H; ++y)
     for (Integer x = 0; x < W; ++x) {
       const TIERGBTriple c = Colour(x, y, Seed);
@@ -105,8 +105,8 @@ TEST_F(ImageIOAviTest, LoadFromFileTakesTheImageIndexFrame) {
 }
 
 // Palette entries: index i is (i * 3, 255 - i, i) in red, green, blue.
-Bytes Palette(Integer Count) {
-  Bytes p;
+AviBytes Palette(Integer Count) {
+  AviBytes p;
   for (Integer i = 0; i < Count; ++i) p.insert(p.end(), {Byte(i), Byte(255 - i), Byte(i * 3), 0});
   return p;
 }
@@ -169,17 +169,17 @@ TEST_F(ImageIOAviTest, PaletteAndRunLengthFrames) {
 TEST_F(ImageIOAviTest, DamagedFilesFailCleanly) {
   AviBuilder good;
   good.Frames = {Frame24(4, 2, 0), Frame24(4, 2, 1)};
-  const Bytes file = good.Build();
+  const AviBytes file = good.Build();
   struct Case {
     const char* Name;
-    Bytes File;
+    AviBytes File;
     Integer Frames;  // what the open answers
     bool FrameLoads;
     TIEAbortKind Why;  // the refused open's reason, or else frame 0's
   };
-  auto cut = [&](std::size_t n) { return Bytes(file.begin(), file.begin() + std::ptrdiff_t(n)); };
+  auto cut = [&](std::size_t n) { return AviBytes(file.begin(), file.begin() + std::ptrdiff_t(n)); };
   auto patched = [&](std::size_t at, std::uint32_t v) {
-    Bytes b = file;
+    AviBytes b = file;
     for (int k = 0; k < 4; ++k) b[at + std::size_t(k)] = Byte(v >> (8 * k));
     return b;
   };
@@ -312,7 +312,7 @@ TEST_F(ImageIOAviTest, MediaFileOpensAsAGraphAndClosesWithTheComponent) {
   const std::string other = Write("other.avi", b.Build());
   ASSERT_NE(io->OpenMedia(other), nullptr);
   EXPECT_EQ(OpenHandlesTo(path), 0);
-  WriteFile(Dir / "bad.avi", Bytes{'R', 'I', 'F', 'F', 0, 0, 0, 0});
+  WriteFile(Dir / "bad.avi", AviBytes{'R', 'I', 'F', 'F', 0, 0, 0, 0});
   EXPECT_EQ(io->OpenMedia(Dir / "bad.avi"), nullptr);
   EXPECT_TRUE(io->Aborting);
   EXPECT_EQ(io->OpenMediaFile(), nullptr);

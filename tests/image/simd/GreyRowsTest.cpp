@@ -22,14 +22,14 @@ const TGreyCase GreyCases[] = {
 
 using TGreyPath = TRowPath;
 
-std::vector<TGreyPath> Paths() { return RowPaths(); }
+std::vector<TGreyPath> GreyPaths() { return RowPaths(); }
 
 }  // namespace
 
 TEST(GreyRowsTest, EveryChannelValueGivesThePlainLevel) {
   constexpr int W = 65536;  // blue and green run through all their values, one red per row
   for (const TGreyCase& c : GreyCases)
-    for (const TGreyPath& path : Paths()) {
+    for (const TGreyPath& path : GreyPaths()) {
       SCOPED_TRACE(std::string(c.Name) + " " + path.Name);
       int wrong = 0;
       std::vector<Byte> row(3 * W);
@@ -53,7 +53,7 @@ TEST(GreyRowsTest, EveryWidthUpTo67StaysInsideItsRow) {
   constexpr int Guard = 64;
   unsigned s = 7;
   for (const TGreyCase& c : GreyCases)
-    for (const TGreyPath& path : Paths())
+    for (const TGreyPath& path : GreyPaths())
       for (int w = 1; w <= 67; ++w) {
         SCOPED_TRACE(std::string(c.Name) + " " + path.Name + " width " + std::to_string(w));
         std::vector<Byte> buffer(size_t(3 * w + 2 * Guard));

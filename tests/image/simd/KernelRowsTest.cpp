@@ -35,7 +35,7 @@ int Expected(const Byte* U, const Byte* M, const Byte* D, int I, const TKernelSc
 
 using TKernelPath = TRowPath;
 
-std::vector<TKernelPath> Paths() { return RowPaths(); }
+std::vector<TKernelPath> KernelPaths() { return RowPaths(); }
 
 // Three source rows of N bytes plus the 3 bytes each side that the kernel reads, and an output row
 // with guard bytes around it.
@@ -70,7 +70,7 @@ void Check(const TKernelPath& Path, const TKernelScale& K, TRows& T, int N) {
 TEST(KernelRowsTest, EveryLengthGivesThePlainValues) {
   unsigned s = 11;
   for (const TKernelCase& c : KernelCases)
-    for (const TKernelPath& path : Paths())
+    for (const TKernelPath& path : KernelPaths())
       for (int pixels = 1; pixels <= 67; ++pixels) {
         SCOPED_TRACE(std::string(c.Name) + " " + path.Name + " " + std::to_string(pixels) + " pixels");
         const int n = 3 * pixels;
@@ -86,7 +86,7 @@ TEST(KernelRowsTest, EveryLengthGivesThePlainValues) {
 TEST(KernelRowsTest, EveryValueOnEveryPlace) {
   constexpr int N = 256 * 9;
   for (const TKernelCase& c : KernelCases)
-    for (const TKernelPath& path : Paths()) {
+    for (const TKernelPath& path : KernelPaths()) {
       SCOPED_TRACE(std::string(c.Name) + " " + path.Name);
       for (int fill : {0, 255, -1}) {
         TRows rows(N);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -11,7 +12,6 @@
 #include "support/Tools.h"
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 
 class TCountingStore : public TIEVObjectStore {};
 
@@ -27,7 +27,7 @@ std::vector<TPoint> Contour(Integer N, Integer Seed) {
   std::uniform_real_distribution<double> wobble(-3, 3);
   std::vector<TPoint> p;
   for (Integer i = 0; i < N; ++i) {
-    const double a = 2 * kPi * i / N;
+    const double a = 2 * std::numbers::pi * i / N;
     p.push_back(TPoint{static_cast<LONG>(200 + 120 * std::cos(a) + wobble(rnd)),
                        static_cast<LONG>(150 + 70 * std::sin(a) + wobble(rnd))});
   }
@@ -165,14 +165,14 @@ TEST(VectGeometry, EqualDistancesFindTheUpperObjectAndTheLimitApplies) {
 }
 
 TEST(VectGeometry, Angles) {
-  EXPECT_DOUBLE_EQ(AngleAtVertex({10, 0}, {0, 0}, {0, 10}), 3 * kPi / 2);
-  EXPECT_DOUBLE_EQ(AngleAtVertex({0, 10}, {0, 0}, {10, 0}), kPi / 2);
+  EXPECT_DOUBLE_EQ(AngleAtVertex({10, 0}, {0, 0}, {0, 10}), 3 * std::numbers::pi / 2);
+  EXPECT_DOUBLE_EQ(AngleAtVertex({0, 10}, {0, 0}, {10, 0}), std::numbers::pi / 2);
   EXPECT_EQ(TurnDirection({0, 0}, {5, 0}, {10, 0}), 1);
   EXPECT_EQ(TurnDirection({0, 0}, {10, 0}, {5, 0}), 0);
   EXPECT_EQ(TurnDirection({0, 0}, {-5, 0}, {10, 0}), -1);
-  EXPECT_DOUBLE_EQ(LineDirection(0, 0, 0, -5), kPi / 2);
-  EXPECT_DOUBLE_EQ(LineDirection(0, 0, 0, 5), 3 * kPi / 2);
-  EXPECT_DOUBLE_EQ(LineDirection(0, 0, -5, 0), kPi);
+  EXPECT_DOUBLE_EQ(LineDirection(0, 0, 0, -5), std::numbers::pi / 2);
+  EXPECT_DOUBLE_EQ(LineDirection(0, 0, 0, 5), 3 * std::numbers::pi / 2);
+  EXPECT_DOUBLE_EQ(LineDirection(0, 0, -5, 0), std::numbers::pi);
   EXPECT_DOUBLE_EQ(LineDirection(3, 3, 3, 3), 0);
   EXPECT_NEAR(LineDirection(0, 0, 10, -1), std::atan(0.1), 1e-12);
   std::array<TPoint, 3> pts{TPoint{0, 0}, TPoint{IEV_UNPLACED, 0}, TPoint{5, 5}};

@@ -32,7 +32,7 @@ class TTestPanel : public TCustomControl {
 
 DEFINE_METACLASS(TTestPanel)
 
-std::vector<std::string>& Log() {
+std::vector<std::string>& ApplicationLog() {
   static std::vector<std::string> log;
   return log;
 }
@@ -43,14 +43,14 @@ class TTestForm : public TForm {
  public:
   explicit TTestForm(TComponent* AOwner) : TForm(AOwner) {}
   void FormCreate(TObject*) {
-    Log().push_back("create, button at " + std::to_string(static_cast<TControl*>(FindComponent("Button1"))->GetLeft()));
+    ApplicationLog().push_back("create, button at " + std::to_string(static_cast<TControl*>(FindComponent("Button1"))->GetLeft()));
   }
-  void Button1Click(TObject*) { Log().push_back("button1 click"); }
+  void Button1Click(TObject*) { ApplicationLog().push_back("button1 click"); }
 
  protected:
   void Loaded() override {
     TForm::Loaded();
-    Log().push_back("loaded");
+    ApplicationLog().push_back("loaded");
   }
 };
 
@@ -89,7 +89,7 @@ const char kTestFormText[] =
     "    TabOrder = 0\n"
     "  end\n"
     "end\n";
-const TResourceEntry kResources[] = {
+const TResourceEntry kApplicationResources[] = {
     {RT_RCDATA, "TTestForm", reinterpret_cast<const Byte*>(kTestFormText), sizeof(kTestFormText) - 1}};
 
 class ApplicationTest : public FormsTest {
@@ -97,11 +97,11 @@ class ApplicationTest : public FormsTest {
   void SetUp() override {
     FormsTest::SetUp();
     RegisterClasses({TTestButton::StaticClass(), TTestPanel::StaticClass(), TTestForm::StaticClass()});
-    RegisterResources(kResources, std::size(kResources));
-    Log().clear();
+    RegisterResources(kApplicationResources, std::size(kApplicationResources));
+    ApplicationLog().clear();
   }
   void TearDown() override {
-    UnregisterResources(kResources, std::size(kResources));
+    UnregisterResources(kApplicationResources, std::size(kApplicationResources));
     FormsTest::TearDown();
   }
 };
@@ -112,7 +112,7 @@ TEST_F(ApplicationTest, FormReadFromTextBindsEventsAndCreatesAfterLoaded) {
   Application->CreateForm(form);
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(Application->MainForm(), form);
-  EXPECT_EQ((std::vector<std::string>{"loaded", "create, button at 8"}), Log());
+  EXPECT_EQ((std::vector<std::string>{"loaded", "create, button at 8"}), ApplicationLog());
   EXPECT_EQ(form->Name(), "TestForm");
   EXPECT_EQ(form->Caption(), "Read form");
   EXPECT_TRUE(form->KeyPreview);
@@ -135,7 +135,7 @@ TEST_F(ApplicationTest, FormReadFromTextBindsEventsAndCreatesAfterLoaded) {
   const POINT p = ScreenOf(button, 5, 5);
   Host().Click(p.x, p.y);
   Application->ProcessMessages();
-  EXPECT_EQ(Log().back(), "button1 click");
+  EXPECT_EQ(ApplicationLog().back(), "button1 click");
 }
 
 TEST_F(ApplicationTest, ProcessMessagesNeverRunsTheIdleStep) {
@@ -242,7 +242,7 @@ TEST_F(ApplicationTest, ShowModalReturnsTheResultSetByAButton) {
 }
 
 TEST_F(ApplicationTest, ProgramEntryRunsUnitsFormsAndFinalizationsInOrder) {
-  static std::vector<std::string>* log = &Log();
+  static std::vector<std::string>* log = &ApplicationLog();
   TStartupList units{{"Lib", [] { log->push_back("lib init"); }, [] { log->push_back("lib done"); }}, FormsUnit()};
   const int rc = ProgramMain(units, [] {
     Application->Initialize();
@@ -261,7 +261,7 @@ TEST_F(ApplicationTest, ProgramEntryRunsUnitsFormsAndFinalizationsInOrder) {
   EXPECT_EQ(rc, 0);
   EXPECT_EQ(Application, nullptr);
   const std::vector<std::string> expected{"lib init", "idle", "run returned", "main form destroyed", "lib done"};
-  EXPECT_EQ(expected, Log());
+  EXPECT_EQ(expected, ApplicationLog());
 }
 
 TEST_F(ApplicationTest, ApplicationEventsRunBesideTheApplicationsOwn) {
@@ -338,7 +338,7 @@ class TMemberForm : public TForm {
   DECLARE_METACLASS(TMemberForm, TForm)
  public:
   explicit TMemberForm(TComponent* AOwner) : TForm(AOwner) {
-    OnDestroy = [this](TObject*) { Log().push_back("destroy " + FNote); };
+    OnDestroy = [this](TObject*) { ApplicationLog().push_back("destroy " + FNote); };
   }
   std::string FNote = "with members";
 };
@@ -352,11 +352,11 @@ TEST_F(ApplicationTest, OnDestroyRunsWhileTheWholeFormExists) {
   released->Show();
   Application->ProcessMessages();
   released->Release();
-  EXPECT_TRUE(Log().empty());  // freed when the posted release arrives
+  EXPECT_TRUE(ApplicationLog().empty());  // freed when the posted release arrives
   Application->ProcessMessages();
   CreateForm<TMemberForm>(Application);
   Application->DestroyForms();
-  EXPECT_EQ((std::vector<std::string>{"destroy released", "destroy with members"}), Log());
+  EXPECT_EQ((std::vector<std::string>{"destroy released", "destroy with members"}), ApplicationLog());
   EXPECT_EQ(Screen->FormCount(), 0);
 }
 

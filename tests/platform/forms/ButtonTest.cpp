@@ -49,7 +49,7 @@ const char kAskFormText[] =
     "    TabOrder = 2\n"
     "  end\n"
     "end\n";
-const TResourceEntry kResources[] = {
+const TResourceEntry kButtonResources[] = {
     {RT_RCDATA, "TAskForm", reinterpret_cast<const Byte*>(kAskFormText), sizeof(kAskFormText) - 1}};
 
 class ButtonTest : public FormsTest {
@@ -57,10 +57,10 @@ class ButtonTest : public FormsTest {
   void SetUp() override {
     FormsTest::SetUp();
     RegisterClasses({TAskForm::StaticClass()});
-    RegisterResources(kResources, std::size(kResources));
+    RegisterResources(kButtonResources, std::size(kButtonResources));
   }
   void TearDown() override {
-    UnregisterResources(kResources, std::size(kResources));
+    UnregisterResources(kButtonResources, std::size(kButtonResources));
     FormsTest::TearDown();
   }
   // Shows the form modally and runs Act once the form is up.

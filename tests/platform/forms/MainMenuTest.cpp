@@ -10,7 +10,7 @@
 #include "platform/rtl/Resources.h"
 
 namespace {
-std::vector<std::string>& Log() {
+std::vector<std::string>& MainMenuLog() {
   static std::vector<std::string> log;
   return log;
 }
@@ -20,11 +20,11 @@ class TMainMenuForm : public TForm {
   DECLARE_PUBLISHED_TABLE
  public:
   explicit TMainMenuForm(TComponent* AOwner) : TForm(AOwner) {}
-  void OpenClick(TObject*) { Log().push_back("open"); }
-  void ExitClick(TObject*) { Log().push_back("exit"); }
-  void CopyClick(TObject*) { Log().push_back("copy"); }
-  void PasteClick(TObject*) { Log().push_back("paste"); }
-  void HelpClick(TObject*) { Log().push_back("help"); }
+  void OpenClick(TObject*) { MainMenuLog().push_back("open"); }
+  void ExitClick(TObject*) { MainMenuLog().push_back("exit"); }
+  void CopyClick(TObject*) { MainMenuLog().push_back("copy"); }
+  void PasteClick(TObject*) { MainMenuLog().push_back("paste"); }
+  void HelpClick(TObject*) { MainMenuLog().push_back("help"); }
 };
 
 DEFINE_METACLASS(TMainMenuForm)
@@ -83,7 +83,7 @@ const char kFormText[] =
     "    end\n"
     "  end\n"
     "end\n";
-const TResourceEntry kResources[] = {
+const TResourceEntry kMainMenuResources[] = {
     {RT_RCDATA, "TMainMenuForm", reinterpret_cast<const Byte*>(kFormText), sizeof(kFormText) - 1}};
 
 constexpr int kDropDownItemHeight = 19;
@@ -93,8 +93,8 @@ class MainMenuTest : public FormsTest {
   void SetUp() override {
     FormsTest::SetUp();
     RegisterClasses({TMainMenuForm::StaticClass()});
-    RegisterResources(kResources, std::size(kResources));
-    Log().clear();
+    RegisterResources(kMainMenuResources, std::size(kMainMenuResources));
+    MainMenuLog().clear();
     form = CreateForm<TMainMenuForm>(Application);
     menu = static_cast<TMainMenu*>(form->FindComponent("MainMenu1"));
     form->Show();
@@ -102,7 +102,7 @@ class MainMenuTest : public FormsTest {
   }
   void TearDown() override {
     Application->OnIdle = nullptr;
-    UnregisterResources(kResources, std::size(kResources));
+    UnregisterResources(kMainMenuResources, std::size(kMainMenuResources));
     FormsTest::TearDown();
   }
   TMenuItem* Item(const char* Name) { return static_cast<TMenuItem*>(form->FindComponent(Name)); }
@@ -198,18 +198,18 @@ TEST_F(MainMenuTest, ClickOpensTheDropDownAndAClickChoosesAnItem) {
          GetWindowRect(menu->DropDownWindow()->WindowHandle(), &drop);
          EXPECT_EQ(drop.left, item.left);
          EXPECT_EQ(drop.top, item.bottom);
-         EXPECT_TRUE(Log().empty());
+         EXPECT_TRUE(MainMenuLog().empty());
          const POINT open = DropDownItem(0);
          Host().Click(open.x, open.y);
        }});
-  EXPECT_EQ(Log(), (std::vector<std::string>{"open"}));
+  EXPECT_EQ(MainMenuLog(), (std::vector<std::string>{"open"}));
   EXPECT_EQ(menu->SelectedIndex(), -1);
   EXPECT_EQ(menu->DropDownWindow(), nullptr);
   EXPECT_FALSE(GetMenuState(GetMenu(form->WindowHandle()), 0, MF_BYPOSITION) & MF_HILITE);
 
   // The open drop-down follows the mouse along the bar; a disabled item takes no click; a click
   // outside closes everything.
-  Log().clear();
+  MainMenuLog().clear();
   Run([&] { ClickBar(0); },
       {[&] {
          const RECT edit = BarItem(1);
@@ -225,12 +225,12 @@ TEST_F(MainMenuTest, ClickOpensTheDropDownAndAClickChoosesAnItem) {
          const TPoint outside = form->ClientToScreen(TPoint{300, 150});
          Host().Click(outside.x, outside.y);
        }});
-  EXPECT_TRUE(Log().empty());
+  EXPECT_TRUE(MainMenuLog().empty());
 
   // A bar item without sub-items runs on the click itself; a second click on an open item closes it.
   Run([&] { ClickBar(2); }, {});
   Run([&] { ClickBar(0); }, {[&] { ClickBar(0); }});
-  EXPECT_EQ(Log(), (std::vector<std::string>{"help"}));
+  EXPECT_EQ(MainMenuLog(), (std::vector<std::string>{"help"}));
 }
 
 TEST_F(MainMenuTest, KeysOpenMoveAndChoose) {
@@ -262,17 +262,17 @@ TEST_F(MainMenuTest, KeysOpenMoveAndChoose) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    Log().clear();
+    MainMenuLog().clear();
     std::vector<std::function<void()>> steps;
     for (int key : c.Keys) steps.push_back([key] { Host().PressKey(key); });
     Run(c.Start, steps);
-    EXPECT_EQ(Log(), c.Expected);
+    EXPECT_EQ(MainMenuLog(), c.Expected);
   }
   // Alt+H runs the bar item without sub-items at once.
-  Log().clear();
+  MainMenuLog().clear();
   altLetter('H')();
   Application->ProcessMessages();
-  EXPECT_EQ(Log(), (std::vector<std::string>{"help"}));
+  EXPECT_EQ(MainMenuLog(), (std::vector<std::string>{"help"}));
   EXPECT_FALSE(menu->Tracking());
 }
 
@@ -287,7 +287,7 @@ TEST_F(MainMenuTest, EscapeStepsBackFromTheDropDownToTheBar) {
          EXPECT_EQ(menu->SelectedIndex(), 1);
          Host().PressKey(VK_ESCAPE);
        }});
-  EXPECT_TRUE(Log().empty());
+  EXPECT_TRUE(MainMenuLog().empty());
 }
 
 TEST_F(MainMenuTest, ShortcutsAndKeysOutsideTheMenuStillReachTheForm) {
@@ -295,14 +295,14 @@ TEST_F(MainMenuTest, ShortcutsAndKeysOutsideTheMenuStillReachTheForm) {
   Host().PressKey('O');
   Host().KeyUp(VK_CONTROL);
   Application->ProcessMessages();
-  EXPECT_EQ(Log(), (std::vector<std::string>{"open"}));
+  EXPECT_EQ(MainMenuLog(), (std::vector<std::string>{"open"}));
   // Alt used with another key opens nothing.
   Host().KeyDown(VK_MENU);
   Host().PressKey('Q');
   Host().KeyUp(VK_MENU);
   Application->ProcessMessages();
   EXPECT_FALSE(menu->Tracking());
-  EXPECT_EQ(Log().size(), 1u);
+  EXPECT_EQ(MainMenuLog().size(), 1u);
 }
 
 TEST_F(MainMenuTest, MenuKeysWorkWhileAnEditHasTheFocus) {
@@ -318,7 +318,7 @@ TEST_F(MainMenuTest, MenuKeysWorkWhileAnEditHasTheFocus) {
         Host().KeyUp(VK_MENU);
       },
       {[] { Host().PressKey('C'); }});
-  EXPECT_EQ(Log(), (std::vector<std::string>{"copy"}));
+  EXPECT_EQ(MainMenuLog(), (std::vector<std::string>{"copy"}));
   // The letters went to the menu, not into the edit; the edit keeps the focus.
   EXPECT_EQ(edit->GetText(), "");
   EXPECT_TRUE(edit->Focused());

@@ -33,7 +33,7 @@ const char kNotesFormText[] =
     "    TabOrder = 0\n"
     "  end\n"
     "end\n";
-const TResourceEntry kResources[] = {
+const TResourceEntry kMemoResources[] = {
     {RT_RCDATA, "TNotesForm", reinterpret_cast<const Byte*>(kNotesFormText), sizeof(kNotesFormText) - 1}};
 
 class MemoTest : public FormsTest {
@@ -41,7 +41,7 @@ class MemoTest : public FormsTest {
   void SetUp() override {
     FormsTest::SetUp();
     RegisterClasses({TNotesForm::StaticClass()});
-    RegisterResources(kResources, std::size(kResources));
+    RegisterResources(kMemoResources, std::size(kMemoResources));
     form = CreateForm<TNotesForm>(Application);
     memo = static_cast<TMemo*>(form->FindComponent("Memo1"));
     ASSERT_NE(memo, nullptr);
@@ -51,7 +51,7 @@ class MemoTest : public FormsTest {
     Application->ProcessMessages();
   }
   void TearDown() override {
-    UnregisterResources(kResources, std::size(kResources));
+    UnregisterResources(kMemoResources, std::size(kMemoResources));
     FormsTest::TearDown();
   }
   // A point of the memo's window (not its client area), on the screen.

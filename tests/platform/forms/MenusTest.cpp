@@ -11,7 +11,7 @@
 #include "platform/rtl/Resources.h"
 
 namespace {
-std::vector<std::string>& Log() {
+std::vector<std::string>& MenusLog() {
   static std::vector<std::string> log;
   return log;
 }
@@ -21,8 +21,8 @@ class TMenuForm : public TForm {
   DECLARE_PUBLISHED_TABLE
  public:
   explicit TMenuForm(TComponent* AOwner) : TForm(AOwner) {}
-  void CopyClick(TObject*) { Log().push_back("copy"); }
-  void FindClick(TObject*) { Log().push_back("find"); }
+  void CopyClick(TObject*) { MenusLog().push_back("copy"); }
+  void FindClick(TObject*) { MenusLog().push_back("find"); }
 };
 
 DEFINE_METACLASS(TMenuForm)
@@ -66,7 +66,7 @@ const char kMenuFormText[] =
     "    end\n"
     "  end\n"
     "end\n";
-const TResourceEntry kResources[] = {
+const TResourceEntry kMenusResources[] = {
     {RT_RCDATA, "TMenuForm", reinterpret_cast<const Byte*>(kMenuFormText), sizeof(kMenuFormText) - 1}};
 
 class MenusTest : public FormsTest {
@@ -74,8 +74,8 @@ class MenusTest : public FormsTest {
   void SetUp() override {
     FormsTest::SetUp();
     RegisterClasses({TMenuForm::StaticClass()});
-    RegisterResources(kResources, std::size(kResources));
-    Log().clear();
+    RegisterResources(kMenusResources, std::size(kMenusResources));
+    MenusLog().clear();
     form = CreateForm<TMenuForm>(Application);
     panel = static_cast<TPanel*>(form->FindComponent("Panel1"));
     menu = static_cast<TPopupMenu*>(form->FindComponent("PopupMenu1"));
@@ -84,7 +84,7 @@ class MenusTest : public FormsTest {
   }
   void TearDown() override {
     Application->OnIdle = nullptr;
-    UnregisterResources(kResources, std::size(kResources));
+    UnregisterResources(kMenusResources, std::size(kMenusResources));
     FormsTest::TearDown();
   }
   // Right-clicks the panel; once the menu is up, Act runs (from the menu's own loop).
@@ -133,7 +133,7 @@ TEST_F(MenusTest, PopupItemFiredByClickAndKeys) {
     Host().Click(p.x, p.y);
   });
   EXPECT_EQ(menu->PopupComponent, panel);
-  EXPECT_EQ(Log(), (std::vector<std::string>{"copy"}));
+  EXPECT_EQ(MenusLog(), (std::vector<std::string>{"copy"}));
 
   // Down skips the separator; Up wraps; Enter fires.
   PopupAndThen([] {
@@ -141,14 +141,14 @@ TEST_F(MenusTest, PopupItemFiredByClickAndKeys) {
     Host().PressKey(VK_DOWN);
     Host().PressKey(VK_RETURN);
   });
-  EXPECT_EQ(Log().back(), "find");
+  EXPECT_EQ(MenusLog().back(), "find");
   // Escape and a click outside fire nothing.
   PopupAndThen([] { Host().PressKey(VK_ESCAPE); });
   PopupAndThen([&] {
     const POINT p = ScreenOf(panel, 190, 90);
     Host().Click(p.x + 300, p.y + 200);
   });
-  EXPECT_EQ(Log().size(), 2u);
+  EXPECT_EQ(MenusLog().size(), 2u);
 }
 
 TEST_F(MenusTest, ShortCutsGoThroughTheForm) {
@@ -158,13 +158,13 @@ TEST_F(MenusTest, ShortCutsGoThroughTheForm) {
   Host().PressKey('C');
   Host().KeyUp(VK_CONTROL);
   Application->ProcessMessages();
-  EXPECT_EQ(Log(), (std::vector<std::string>{"find", "copy"}));
+  EXPECT_EQ(MenusLog(), (std::vector<std::string>{"find", "copy"}));
   // A disabled item takes no key; a plain C is no shortcut.
   menu->Items()->Items(2)->SetEnabled(false);
   Host().PressKey(VK_F1 + 2);
   Host().PressKey('C');
   Application->ProcessMessages();
-  EXPECT_EQ(Log().size(), 2u);
+  EXPECT_EQ(MenusLog().size(), 2u);
 }
 
 // A context menu's keys act where its control (or a child of it) has the focus; elsewhere an edit
@@ -209,7 +209,7 @@ TEST_F(MenusTest, ContextMenuKeysBelongToTheirControl) {
   EXPECT_EQ(edit->SelLength(), 14);
   Host().PressKey(VK_F1 + 2);  // F3 is no key of an edit; the menu still is not asked
   Application->ProcessMessages();
-  EXPECT_TRUE(Log().empty());
+  EXPECT_TRUE(MenusLog().empty());
 
   inner->SetFocus();
   Application->ProcessMessages();
@@ -217,6 +217,6 @@ TEST_F(MenusTest, ContextMenuKeysBelongToTheirControl) {
   panel->SetFocus();
   Application->ProcessMessages();
   ctrl('C');
-  EXPECT_EQ(Log(), (std::vector<std::string>{"copy", "copy"}));
+  EXPECT_EQ(MenusLog(), (std::vector<std::string>{"copy", "copy"}));
   EXPECT_EQ(Clipboard()->AsText(), "kernels");  // the menu's item ran instead of a copy
 }

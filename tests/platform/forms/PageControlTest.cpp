@@ -46,7 +46,7 @@ const char kPagesFormText[] =
     "    end\n"
     "  end\n"
     "end\n";
-const TResourceEntry kResources[] = {
+const TResourceEntry kPageControlResources[] = {
     {RT_RCDATA, "TPagesForm", reinterpret_cast<const Byte*>(kPagesFormText), sizeof(kPagesFormText) - 1}};
 
 class PageControlTest : public FormsTest {
@@ -54,10 +54,10 @@ class PageControlTest : public FormsTest {
   void SetUp() override {
     FormsTest::SetUp();
     RegisterClasses({TPagesForm::StaticClass()});
-    RegisterResources(kResources, std::size(kResources));
+    RegisterResources(kPageControlResources, std::size(kPageControlResources));
   }
   void TearDown() override {
-    UnregisterResources(kResources, std::size(kResources));
+    UnregisterResources(kPageControlResources, std::size(kPageControlResources));
     FormsTest::TearDown();
   }
 };

@@ -26,7 +26,7 @@ namespace {
 
 using namespace gdi;  // record type numbers, EmfWriter
 
-constexpr int kW = 120, kH = 90;
+constexpr int kPointsW = 120, kPointsH = 90;
 constexpr COLORREF kPen = RGB(0, 0, 200), kBrush = RGB(200, 0, 0);
 
 using Prelude = std::function<void(HDC)>;
@@ -44,7 +44,7 @@ RECT PointsBox(const std::vector<POINT>& pts) {
   return b;
 }
 
-// A metafile of a kW x kH frame: what a set-up records, then the records built here, then EOF.
+// A metafile of a kPointsW x kPointsH frame: what a set-up records, then the records built here, then EOF.
 struct EmfFile {
   EmfWriter w;
   DWORD records = 0;
@@ -104,7 +104,7 @@ struct EmfFile {
   }
 
   std::vector<BYTE> Bytes(const Prelude& setup) const {
-    RECT frame{0, 0, LONG(kW * 2540 / 96), LONG(kH * 2540 / 96)};
+    RECT frame{0, 0, LONG(kPointsW * 2540 / 96), LONG(kPointsH * 2540 / 96)};
     HDC rec = CreateEnhMetaFileA(nullptr, nullptr, &frame, nullptr);
     const HGDIOBJ stock[3] = {GetCurrentObject(rec, OBJ_PEN), GetCurrentObject(rec, OBJ_BRUSH),
                               GetCurrentObject(rec, OBJ_FONT)};
@@ -137,11 +137,11 @@ struct EmfFile {
   }
 };
 
-// Plays the bytes onto a white kW x kH canvas.
+// Plays the bytes onto a white kPointsW x kPointsH canvas.
 void Play(const std::vector<BYTE>& bits, Canvas& c) {
   HENHMETAFILE mf = SetEnhMetaFileBits(UINT(bits.size()), bits.data());
   ASSERT_NE(mf, nullptr);
-  RECT r{0, 0, kW, kH};
+  RECT r{0, 0, kPointsW, kPointsH};
   EXPECT_TRUE(PlayEnhMetaFile(c.dc, mf, &r));
   DeleteEnhMetaFile(mf);
 }
@@ -251,7 +251,7 @@ TEST(EmfPointRecords, SixteenBitShapesDrawWhatTheCallsDraw) {
     SCOPED_TRACE(c.what);
     EmfFile f;
     c.records(f);
-    Canvas played(kW, kH), direct(kW, kH);
+    Canvas played(kPointsW, kPointsH), direct(kPointsW, kPointsH);
     Play(f.Bytes([](HDC dc) { SelectPenAndBrush(dc); }), played);
     Direct(direct, [](HDC dc) { SelectPenAndBrush(dc); }, c.calls);
     EXPECT_EQ(Differences(played, direct), 0);
@@ -261,7 +261,7 @@ TEST(EmfPointRecords, SixteenBitShapesDrawWhatTheCallsDraw) {
   // A filled polygon's interior is the brush's, its edge the pen's.
   EmfFile f;
   f.Poly16(EMR_POLYGON16, tri);
-  Canvas played(kW, kH);
+  Canvas played(kPointsW, kPointsH);
   Play(f.Bytes([](HDC dc) { SelectPenAndBrush(dc); }), played);
   EXPECT_EQ(played.At(36, 28), kBrush);
   EXPECT_EQ(played.At(10, 10), kPen);
@@ -295,7 +295,7 @@ TEST(EmfPointRecords, AnsiTextDrawsAsTheSystemCodePage) {
     SCOPED_TRACE(c.what);
     EmfFile f;
     f.TextA({20, 20}, c.bytes, c.options, c.box, c.fileDx);
-    Canvas played(kW, kH), direct(kW, kH);
+    Canvas played(kPointsW, kPointsH), direct(kPointsW, kPointsH);
     Play(f.Bytes(font), played);
     Direct(direct, font, [&](HDC dc) {
       ExtTextOutW(dc, 20, 20, c.options & ~UINT(ETO_PDY), c.box.right > c.box.left ? &c.box : nullptr,
@@ -313,7 +313,7 @@ TEST(EmfPointRecords, AnsiTextDrawsAsTheSystemCodePage) {
     }
   }
   // The code page matters: the same bytes read as Latin-1 draw other glyphs.
-  Canvas played(kW, kH), latin1(kW, kH);
+  Canvas played(kPointsW, kPointsH), latin1(kPointsW, kPointsH);
   EmfFile f;
   f.TextA({20, 20}, "\xD1\xEB\xEE\xE2\xEE");
   Play(f.Bytes(font), played);
@@ -391,7 +391,7 @@ TEST(EmfPointRecords, DamagedCountsAndOffsetsDrawNothing) {
     SelectPenAndBrush(dc);
     SelectObject(dc, MakeFont("Liberation Sans", -16));
   };
-  Canvas expected(kW, kH);
+  Canvas expected(kPointsW, kPointsH);
   {
     EmfFile f;
     marked(f, 5);
@@ -405,7 +405,7 @@ TEST(EmfPointRecords, DamagedCountsAndOffsetsDrawNothing) {
     marked(f, 5);
     damaged(f);
     marked(f, 70);
-    Canvas played(kW, kH);
+    Canvas played(kPointsW, kPointsH);
     Play(f.Bytes(setup), played);
     EXPECT_EQ(Differences(played, expected), 0);
   }
@@ -441,7 +441,7 @@ TEST(EmfPointRecords, Emf2svgPutsTheShapesWhereThePlayerDraws) {
   f.Rec(EMR_SETBKMODE, [&](EmfWriter& w) { w.U32(TRANSPARENT); });
   f.TextA({70, 50}, "Word");
   std::vector<BYTE> bits = f.Bytes([](HDC dc) { SelectObject(dc, MakeFont("Liberation Sans", -16)); });
-  Canvas played(kW, kH);
+  Canvas played(kPointsW, kPointsH);
   Play(bits, played);
 
   std::string base = "emf16-" + std::to_string(getpid());
@@ -470,9 +470,9 @@ TEST(EmfPointRecords, Emf2svgPutsTheShapesWhereThePlayerDraws) {
     EXPECT_DOUBLE_EQ(s->b, box.bottom);
     // The played pixels of this colour cover the same box, to a pixel (a polyline leaves out
     // its last point).
-    Canvas only(kW, kH);
-    for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x) only.Put(x, y, played.At(x, y) == color ? RGB(0, 0, 0) : RGB(255, 255, 255));
+    Canvas only(kPointsW, kPointsH);
+    for (int y = 0; y < kPointsH; ++y)
+      for (int x = 0; x < kPointsW; ++x) only.Put(x, y, played.At(x, y) == color ? RGB(0, 0, 0) : RGB(255, 255, 255));
     const RECT ink = InkBox(only);
     EXPECT_NEAR(ink.left, box.left, 1);
     EXPECT_NEAR(ink.top, box.top, 1);
@@ -493,9 +493,9 @@ TEST(EmfPointRecords, Emf2svgPutsTheShapesWhereThePlayerDraws) {
   std::vector<double> points;
   for (POINT p : curve) points.push_back(p.x), points.push_back(p.y);
   EXPECT_EQ(numbers, points) << d;
-  Canvas curveOnly(kW, kH);
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) curveOnly.Put(x, y, played.At(x, y) == purple ? RGB(0, 0, 0) : RGB(255, 255, 255));
+  Canvas curveOnly(kPointsW, kPointsH);
+  for (int y = 0; y < kPointsH; ++y)
+    for (int x = 0; x < kPointsW; ++x) curveOnly.Put(x, y, played.At(x, y) == purple ? RGB(0, 0, 0) : RGB(255, 255, 255));
   const RECT curveInk = InkBox(curveOnly);
   EXPECT_EQ(curveInk.left, 65);
   EXPECT_NEAR(curveInk.right, 115, 1);
@@ -512,9 +512,9 @@ TEST(EmfPointRecords, Emf2svgPutsTheShapesWhereThePlayerDraws) {
   EXPECT_DOUBLE_EQ(word->l, 70);
   // The text's ink starts where the SVG puts it, below the reference point (nothing else is drawn
   // right of x = 65 between y = 40 and 70).
-  Canvas only(kW, kH);
+  Canvas only(kPointsW, kPointsH);
   for (int y = 40; y < 70; ++y)
-    for (int x = 65; x < kW; ++x) only.Put(x, y, played.At(x, y));
+    for (int x = 65; x < kPointsW; ++x) only.Put(x, y, played.At(x, y));
   const RECT ink = InkBox(only);
   EXPECT_NEAR(ink.left, word->l, 2);
   EXPECT_GE(ink.top, 50);

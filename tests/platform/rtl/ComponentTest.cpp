@@ -39,7 +39,7 @@ class TWatcher : public TComponent {
 
 DEFINE_METACLASS(TWatcher)
 
-TWatcher* Make(TComponent* owner, const char* name, std::vector<AnsiString>* log = nullptr) {
+TWatcher* MakeWatcher(TComponent* owner, const char* name, std::vector<AnsiString>* log = nullptr) {
   auto* w = new TWatcher(owner);
   w->SetName(name);
   w->Log = log;
@@ -48,10 +48,10 @@ TWatcher* Make(TComponent* owner, const char* name, std::vector<AnsiString>* log
 
 TEST(Component, OwnerFreesWhatItOwnsLastFirst) {
   std::vector<AnsiString> log;
-  auto* form = Make(nullptr, "Form", &log);
-  Make(form, "A", &log);
-  auto* b = Make(form, "B", &log);
-  Make(b, "B1", &log);
+  auto* form = MakeWatcher(nullptr, "Form", &log);
+  MakeWatcher(form, "A", &log);
+  auto* b = MakeWatcher(form, "B", &log);
+  MakeWatcher(b, "B1", &log);
   EXPECT_EQ(form->ComponentCount(), 2);
   EXPECT_EQ(form->Components(1), b);
   EXPECT_EQ(b->ComponentIndex(), 1);
@@ -63,9 +63,9 @@ TEST(Component, OwnerFreesWhatItOwnsLastFirst) {
 
 TEST(Component, AFreedComponentLeavesItsOwnerAndTheOwnerIsTold) {
   std::vector<AnsiString> log;
-  std::unique_ptr<TWatcher> form(Make(nullptr, "Form", &log));
-  auto* a = Make(form.get(), "A", &log);
-  Make(form.get(), "B", &log);
+  std::unique_ptr<TWatcher> form(MakeWatcher(nullptr, "Form", &log));
+  auto* a = MakeWatcher(form.get(), "A", &log);
+  MakeWatcher(form.get(), "B", &log);
   EXPECT_EQ(log, (std::vector<AnsiString>{"Form hears insert ", "A hears insert ", "Form hears insert "}));
   log.clear();
   delete a;
@@ -81,26 +81,26 @@ TEST(Component, HoldersOfAReferenceLearnBeforeTheObjectGoes) {
   // freed together with its owner while a sibling watches it.
   std::vector<AnsiString> log;
   {
-    std::unique_ptr<TWatcher> holder(Make(nullptr, "Holder", &log));
-    auto* target = Make(nullptr, "Target");
+    std::unique_ptr<TWatcher> holder(MakeWatcher(nullptr, "Holder", &log));
+    auto* target = MakeWatcher(nullptr, "Target");
     holder->Watch(target);
     delete target;
     EXPECT_EQ(holder->Watched, nullptr);
     EXPECT_TRUE(holder->WatchedStateAtNotice.Contains(csDestroying));
   }
   {
-    std::unique_ptr<TWatcher> form(Make(nullptr, "Form"));
-    auto* holder = Make(form.get(), "Holder");
-    auto* target = Make(form.get(), "Target");
+    std::unique_ptr<TWatcher> form(MakeWatcher(nullptr, "Form"));
+    auto* holder = MakeWatcher(form.get(), "Holder");
+    auto* target = MakeWatcher(form.get(), "Target");
     holder->Watch(target);
     delete target;
     EXPECT_EQ(holder->Watched, nullptr);
   }
   {
     log.clear();
-    auto* form = Make(nullptr, "Form");
-    auto* holder = Make(form, "Holder", &log);
-    auto* target = Make(form, "Target", &log);
+    auto* form = MakeWatcher(nullptr, "Form");
+    auto* holder = MakeWatcher(form, "Holder", &log);
+    auto* target = MakeWatcher(form, "Target", &log);
     holder->Watch(target);
     log.clear();
     // Freed before the holder (last first); the owner removes it with the notice before freeing it.
@@ -110,15 +110,15 @@ TEST(Component, HoldersOfAReferenceLearnBeforeTheObjectGoes) {
   }
   {
     // The holder goes first: the target no longer tries to tell it anything.
-    auto* holder = Make(nullptr, "Holder");
-    std::unique_ptr<TWatcher> target(Make(nullptr, "Target"));
+    auto* holder = MakeWatcher(nullptr, "Holder");
+    std::unique_ptr<TWatcher> target(MakeWatcher(nullptr, "Target"));
     holder->Watch(target.get());
     delete holder;
   }
   {
     // RemoveFreeNotification cancels the notice.
-    std::unique_ptr<TWatcher> holder(Make(nullptr, "Holder"));
-    auto* target = Make(nullptr, "Target");
+    std::unique_ptr<TWatcher> holder(MakeWatcher(nullptr, "Holder"));
+    auto* target = MakeWatcher(nullptr, "Target");
     holder->Watch(target);
     target->RemoveFreeNotification(holder.get());
     delete target;
@@ -168,11 +168,11 @@ TEST(Component, NamesAreValidatedAndUniqueAmongTheOwnersComponents) {
 
 TEST(Component, InsertRemoveAndComponentIndex) {
   std::vector<AnsiString> log;
-  std::unique_ptr<TWatcher> first(Make(nullptr, "First", &log));
-  std::unique_ptr<TWatcher> second(Make(nullptr, "Second", &log));
-  auto* c = Make(first.get(), "C");
-  Make(first.get(), "D");
-  Make(first.get(), "E");
+  std::unique_ptr<TWatcher> first(MakeWatcher(nullptr, "First", &log));
+  std::unique_ptr<TWatcher> second(MakeWatcher(nullptr, "Second", &log));
+  auto* c = MakeWatcher(first.get(), "C");
+  MakeWatcher(first.get(), "D");
+  MakeWatcher(first.get(), "E");
   log.clear();
   // Moving to another owner leaves the first one.
   second->InsertComponent(c);

@@ -6,7 +6,7 @@
 
 namespace {
 
-TFormatSettings Russian() {
+TFormatSettings RussianFloatToText() {
   TFormatSettings fs;
   fs.DecimalSeparator = ',';
   fs.ThousandSeparator = '\xA0';
@@ -44,8 +44,8 @@ TEST(FloatToText, FloatToStrKeepsFifteenDigits) {
       {std::numeric_limits<double>::quiet_NaN(), "NAN"},
   };
   for (const auto& c : cases) EXPECT_EQ(FloatToStr(c.x, fs), c.want) << double(c.x);
-  EXPECT_EQ(FloatToStr(-1234.5, Russian()), "-1234,5");
-  EXPECT_EQ(FloatToStr(2.5e-7, Russian()), "2,5E-7");
+  EXPECT_EQ(FloatToStr(-1234.5, RussianFloatToText()), "-1234,5");
+  EXPECT_EQ(FloatToStr(2.5e-7, RussianFloatToText()), "2,5E-7");
 }
 
 TEST(FloatToText, FloatToStrFFormats) {
@@ -71,9 +71,9 @@ TEST(FloatToText, FloatToStrFFormats) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(FloatToStrF(c.x, c.f, c.precision, c.digits, fs), c.want) << double(c.x) << " " << c.f;
-  EXPECT_EQ(FloatToStrF(-1234.5, ffCurrency, 15, 2, Russian()), "-1\xA0" "234,50 \xF0.");
-  EXPECT_EQ(FloatToStrF(1234.5, ffCurrency, 15, 2, Russian()), "1\xA0" "234,50 \xF0.");
-  EXPECT_EQ(FloatToStrF(1234.5, ffNumber, 15, 1, Russian()), "1\xA0" "234,5");
+  EXPECT_EQ(FloatToStrF(-1234.5, ffCurrency, 15, 2, RussianFloatToText()), "-1\xA0" "234,50 \xF0.");
+  EXPECT_EQ(FloatToStrF(1234.5, ffCurrency, 15, 2, RussianFloatToText()), "1\xA0" "234,50 \xF0.");
+  EXPECT_EQ(FloatToStrF(1234.5, ffNumber, 15, 1, RussianFloatToText()), "1\xA0" "234,5");
 }
 
 TEST(FloatToText, DecimalDigitsAndExponent) {

@@ -6,7 +6,7 @@
 
 namespace {
 
-TFormatSettings Russian() {
+TFormatSettings RussianFormatDateTime() {
   TFormatSettings fs;
   fs.DateSeparator = '.';
   fs.ShortDateFormat = "dd/mm/yyyy";
@@ -53,7 +53,7 @@ TEST(FormatDateTime, Specifiers) {
 }
 
 TEST(FormatDateTime, UsesTheSettings) {
-  const TFormatSettings ru = Russian();
+  const TFormatSettings ru = RussianFormatDateTime();
   const TDateTime dt = EncodeDate(2024, 3, 5) + EncodeTime(14, 7, 9, 0);
   EXPECT_EQ(DateToStr(dt, ru), "05.03.2024");
   EXPECT_EQ(TimeToStr(dt, ru), "14:07:09");

@@ -6,7 +6,7 @@
 
 namespace {
 
-TFormatSettings Russian() {
+TFormatSettings RussianStrToDateTime() {
   TFormatSettings fs;
   fs.DateSeparator = '.';
   fs.ShortDateFormat = "dd/mm/yyyy";
@@ -24,7 +24,7 @@ Word ThisYear() {
 
 TEST(StrToDateTime, DatesFollowTheShortFormatOrder) {
   const TFormatSettings us;
-  const TFormatSettings ru = Russian();
+  const TFormatSettings ru = RussianStrToDateTime();
   TFormatSettings iso;
   iso.DateSeparator = '-';
   iso.ShortDateFormat = "yyyy/mm/dd";
@@ -58,7 +58,7 @@ TEST(StrToDateTime, DatesFollowTheShortFormatOrder) {
 
 TEST(StrToDateTime, Times) {
   const TFormatSettings us;
-  const TFormatSettings ru = Russian();
+  const TFormatSettings ru = RussianStrToDateTime();
   struct { const char* text; Word h, n, s, z; } cases[] = {
       {"14:07", 14, 7, 0, 0},   {"14:07:09", 14, 7, 9, 0}, {"2:07 PM", 14, 7, 0, 0},
       {"12:00 am", 0, 0, 0, 0}, {"12:30 PM", 12, 30, 0, 0}, {"AM 9:15", 9, 15, 0, 0},
@@ -80,7 +80,7 @@ TEST(StrToDateTime, Times) {
 }
 
 TEST(StrToDateTime, DateWithOptionalTime) {
-  const TFormatSettings ru = Russian();
+  const TFormatSettings ru = RussianStrToDateTime();
   EXPECT_EQ(StrToDateTime("05.03.2024 14:07:09", ru), EncodeDate(2024, 3, 5) + EncodeTime(14, 7, 9, 0));
   EXPECT_EQ(StrToDateTime("05.03.2024", ru), EncodeDate(2024, 3, 5));
   EXPECT_EQ(StrToDateTime("14:07", ru), EncodeTime(14, 7, 0, 0));

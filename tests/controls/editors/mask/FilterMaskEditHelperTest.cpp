@@ -49,7 +49,7 @@ class FilterMaskEditHelperTest : public EditorsTest {
   }
 };
 
-TClass FoundHelper(TClass AClass) {
+TClass FoundMaskHelper(TClass AClass) {
   Integer index = -1;
   if (!FilterEditsController()->Find(AClass, index)) return nullptr;
   return FilterEditsController()->Items(index).RegisteredClass;
@@ -59,10 +59,10 @@ TEST_F(FilterMaskEditHelperTest, EachFamilyFindsItsHelper) {
   const TClass text = TuiFilterTextEditHelper::StaticClass(), mask = TuiFilterMaskEditHelper::StaticClass();
   FilterEditsController()->Register(TuiTextEditProperties::StaticClass(), text);
   FilterEditsController()->Register(TPublishedMaskProperties::StaticClass(), mask);
-  EXPECT_EQ(FoundHelper(TuiTextEditProperties::StaticClass()), text);
-  EXPECT_EQ(FoundHelper(TDirectTextProperties::StaticClass()), text);
-  EXPECT_EQ(FoundHelper(TPublishedMaskProperties::StaticClass()), mask);
-  EXPECT_EQ(FoundHelper(TPopupLikeProperties::StaticClass()), mask);
+  EXPECT_EQ(FoundMaskHelper(TuiTextEditProperties::StaticClass()), text);
+  EXPECT_EQ(FoundMaskHelper(TDirectTextProperties::StaticClass()), text);
+  EXPECT_EQ(FoundMaskHelper(TPublishedMaskProperties::StaticClass()), mask);
+  EXPECT_EQ(FoundMaskHelper(TPopupLikeProperties::StaticClass()), mask);
   FilterEditsController()->Unregister(TuiTextEditProperties::StaticClass(), text);
   FilterEditsController()->Unregister(TPublishedMaskProperties::StaticClass(), mask);
   EXPECT_FALSE(FilterEditsControllerExists());
@@ -77,11 +77,11 @@ TEST_F(FilterMaskEditHelperTest, TheUnitsRegisterTheEditorsAndTheirPairsAndTakeT
   EXPECT_EQ(registry->DescriptionAt(index), "MaskEdit");
   EXPECT_EQ(registry->FindByClassName("TuiMaskEditProperties"), TuiMaskEditProperties::StaticClass());
   const TClass text = TuiFilterTextEditHelper::StaticClass(), mask = TuiFilterMaskEditHelper::StaticClass();
-  EXPECT_EQ(FoundHelper(TuiTextEditProperties::StaticClass()), text);
-  EXPECT_EQ(FoundHelper(TDirectTextProperties::StaticClass()), text);
-  EXPECT_EQ(FoundHelper(TuiMaskEditProperties::StaticClass()), mask);
-  EXPECT_EQ(FoundHelper(TPopupLikeProperties::StaticClass()), mask);
-  EXPECT_EQ(FoundHelper(TuiCustomEditProperties::StaticClass()), nullptr);
+  EXPECT_EQ(FoundMaskHelper(TuiTextEditProperties::StaticClass()), text);
+  EXPECT_EQ(FoundMaskHelper(TDirectTextProperties::StaticClass()), text);
+  EXPECT_EQ(FoundMaskHelper(TuiMaskEditProperties::StaticClass()), mask);
+  EXPECT_EQ(FoundMaskHelper(TPopupLikeProperties::StaticClass()), mask);
+  EXPECT_EQ(FoundMaskHelper(TuiCustomEditProperties::StaticClass()), nullptr);
   EXPECT_EQ(FilterEditsController()->GetCount(), 2);
   EXPECT_EQ(TuiFilterTextEditHelper::Instance()->FilterEditClass(), TuiTextEdit::StaticClass());
   EXPECT_EQ(TuiFilterMaskEditHelper::Instance()->FilterEditClass(), TuiMaskEdit::StaticClass());

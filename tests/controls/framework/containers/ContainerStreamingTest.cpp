@@ -39,7 +39,7 @@ namespace {
 
 using S = TuiContainerBorderStyle;
 
-std::string Str(const TRect& R) {
+std::string StreamingStr(const TRect& R) {
   return std::to_string(R.left) + "," + std::to_string(R.top) + "," + std::to_string(R.right) + "," +
          std::to_string(R.bottom);
 }
@@ -239,9 +239,9 @@ TEST_F(ContainerStreamingTest, ADescriptionReadAtAnotherPixelsPerInchScalesItsCo
   auto* plain = static_cast<TStyledBox*>(form->FindComponent("Plain"));
   auto* bar = static_cast<TuiScrollBar*>(form->FindComponent("Bar"));
   ASSERT_TRUE(box && plain && bar);
-  EXPECT_EQ(Str(box->BoundsRect()), "16,32,136,56");
-  EXPECT_EQ(Str(plain->BoundsRect()), "160,8,240,28");
-  EXPECT_EQ(Str(bar->BoundsRect()), "8,80,168,96");
+  EXPECT_EQ(StreamingStr(box->BoundsRect()), "16,32,136,56");
+  EXPECT_EQ(StreamingStr(plain->BoundsRect()), "160,8,240,28");
+  EXPECT_EQ(StreamingStr(bar->BoundsRect()), "8,80,168,96");
   EXPECT_EQ(box->Style()->ResolveFont()->GetHeight(), -16);
   EXPECT_EQ(box->Font()->GetHeight(), -16);
   EXPECT_EQ(form->ClientWidth(), 400);

@@ -13,7 +13,7 @@ namespace {
 using ContainerViewInfoTest = FrameworkTest;
 
 // A view info for a W x H control with a border of AStyle on the given edges.
-std::string Str(const TRect& R) {
+std::string ViewInfoStr(const TRect& R) {
   return std::to_string(R.left) + "," + std::to_string(R.top) + "," + std::to_string(R.right) + "," +
          std::to_string(R.bottom);
 }
@@ -56,7 +56,7 @@ TEST_F(ContainerViewInfoTest, SingleFrameOnLeftAndTopOnlyShowsThoseLines) {
   auto v = MakeViewInfo(TuiContainerBorderStyle::cbsSingle, 20, 12, TuiBorders{bLeft, bTop});
   v->PaintAll(s.Canvas.get());
   SaveForLooking(s, "container-single-left-top");
-  EXPECT_EQ(Str(s.BoundsOf(clRed)), Str(TRect{0, 0, 20, 12}));
+  EXPECT_EQ(ViewInfoStr(s.BoundsOf(clRed)), ViewInfoStr(TRect{0, 0, 20, 12}));
   EXPECT_EQ(s.Count(clRed), 20 + 11);
   EXPECT_EQ(s.At(19, 5), TColor(clWhite));
   EXPECT_EQ(s.At(5, 11), TColor(clWhite));
@@ -83,7 +83,7 @@ TEST_F(ContainerViewInfoTest, DropShadowLeavesTheCornersOpen) {
   v->PaintAll(s.Canvas.get());
   SaveForLooking(s, "container-shadow");
   const TColor shadow = TColor(ColorToRGB(clBtnShadow));
-  EXPECT_EQ(Str(s.BoundsOf(clRed)), Str(TRect{0, 0, 21, 13}));
+  EXPECT_EQ(ViewInfoStr(s.BoundsOf(clRed)), ViewInfoStr(TRect{0, 0, 21, 13}));
   EXPECT_EQ(s.At(3, 14), shadow);
   EXPECT_EQ(s.At(2, 14), kUntouched);
   EXPECT_EQ(s.At(22, 3), shadow);
@@ -105,7 +105,7 @@ TEST_F(ContainerViewInfoTest, FrameBandFillAndInvalidationCoverOnlyTheBand) {
   TPainterSurface s(12, 10);
   FillFrameBand(s.Canvas.get(), TRect{0, 0, 12, 10}, TRect{2, 3, 9, 8}, clBlue);
   EXPECT_EQ(s.Count(clBlue), 120 - 7 * 5);
-  EXPECT_EQ(Str(s.BoundsOf(kUntouched)), Str(TRect{2, 3, 9, 8}));
+  EXPECT_EQ(ViewInfoStr(s.BoundsOf(kUntouched)), ViewInfoStr(TRect{2, 3, 9, 8}));
   FillFrameBand(s.Canvas.get(), TRect{0, 0, 12, 10}, TRect{0, 0, 12, 10}, clGreen);
   EXPECT_EQ(s.Count(clGreen), 0);
 
@@ -117,7 +117,7 @@ TEST_F(ContainerViewInfoTest, FrameBandFillAndInvalidationCoverOnlyTheBand) {
   InvalidateFrameOnly(wnd, TRect{0, 0, 40, 30}, TRect{5, 5, 35, 25}, false);
   RECT update{};
   GetUpdateRect(wnd, &update, FALSE);
-  EXPECT_EQ(Str(TRect(update)), Str(TRect{0, 0, 40, 30}));
+  EXPECT_EQ(ViewInfoStr(TRect(update)), ViewInfoStr(TRect{0, 0, 40, 30}));
   TGdiObject<HRGN> rgn(CreateRectRgn(0, 0, 0, 0));
   GetUpdateRgn(wnd, rgn.get(), FALSE);
   EXPECT_FALSE(PtInRegion(rgn.get(), 20, 15));

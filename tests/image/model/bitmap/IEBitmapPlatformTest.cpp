@@ -18,7 +18,7 @@ std::unique_ptr<TIEBitmap> MakeTBitmapImage(Integer w, Integer h, TIEPixelFormat
   return b;
 }
 
-void FillPattern(TIEBitmap& b) {
+void FillPlatformPattern(TIEBitmap& b) {
   for (Integer y = 0; y < b.GetHeight(); ++y) {
     Byte* row = b.GetScanline(y);
     for (Integer i = 0; i < b.GetRowLen(); ++i) row[i] = PatternByte(i, y);
@@ -119,7 +119,7 @@ TEST(IEBitmapTBitmap, RoundTripsKeepPixelsPaletteAndAlpha) {
   for (TIEPixelFormat f : {ie1g, ie8p, ie8g, ie24RGB}) {
     SCOPED_TRACE(IEPixelFormatName(f));
     auto m = MakeAt(ieMemory, 29, 7, f);
-    FillPattern(*m);
+    FillPlatformPattern(*m);
     if (f == ie8p)
       for (Integer i = 0; i < 256; ++i) m->SetPaletteColor(i, TIERGBTriple{Byte(i), Byte(255 - i), Byte(i / 2)});
     m->SetAlpha(3, 4, 77);
