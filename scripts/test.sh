@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds in the configuration a bare cmake gives (RelWithDebInfo; the
-# product code admits no warning), runs every test, runs the program itself on a private X server
-# (open, measure, close, by mouse and keys), runs the tests of every folder again under
-# AddressSanitizer and UndefinedBehaviorSanitizer and the worker, web and median filter tests under
-# ThreadSanitizer, builds the product code and the reader fuzzers with clang in one tree (warnings
-# are errors there too), runs the fuzzers briefly, then a short smoke run of the benchmarks. Each
-# step prints its wall and CPU time, and a table of them ends the run; the first step that fails
-# ends the run with its status.
+# Installs what is missing, builds in the configuration a bare cmake gives (RelWithDebInfo, in batches;
+# the product code admits no warning) and runs the scripts' own checks there, runs the program itself
+# from that build on a private X server (open, measure, close, by mouse and keys), builds the product
+# code and the tests again instrumented with AddressSanitizer and UndefinedBehaviorSanitizer and runs
+# the tests of every folder there (once: the instrumented run finds what the plain one finds, and
+# more), runs the worker, web and median filter tests under ThreadSanitizer, builds the product code
+# and the reader fuzzers with clang in one tree (file by file; warnings are errors there too), runs the
+# fuzzers briefly, then a short smoke run of the benchmarks. Each step prints its wall and CPU time,
+# and a table of them ends the run; the first step that fails ends the run with its status.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # The set-up below installs every tool the tests call, so a test that finds one missing fails
@@ -19,8 +20,9 @@ source scripts/steps.sh
 
 step setup bash scripts/setup.sh
 step build bash scripts/build.sh
-# A test that hangs fails after 15 minutes instead of holding up the run.
-step tests ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 900
+# The checks of the scripts and of the build's own rules (no test programs: those run in the
+# sanitizer step).
+step script-checks ctest --test-dir build -L '^scripts$' --output-on-failure --parallel "$jobs" --timeout 900
 step desktop-road bash scripts/desktop-road.sh
 step sanitizers bash scripts/sanitize.sh
 step thread-sanitizer bash scripts/tsan.sh
