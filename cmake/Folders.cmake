@@ -160,8 +160,8 @@ function(vlet_check_test_folders)
 endfunction()
 
 # vlet_write_product_targets(<file>): each product target on a line of its own, for
-# scripts/check_includes.py: name, type, folder, the targets and libraries it links (directly), and
-# its sources, fields separated by a tab, lists by ";".
+# scripts/check_includes.py and scripts/check_own_names.py: name, type, folder, the targets and
+# libraries it links (directly), and its sources, fields separated by a tab, lists by ";".
 function(vlet_write_product_targets file)
   get_property(targets GLOBAL PROPERTY VLET_PRODUCT_TARGETS)
   set(text "")

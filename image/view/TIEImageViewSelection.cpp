@@ -13,9 +13,9 @@
 #include "platform/ui/SystemMetrics.h"
 
 namespace {
-constexpr Integer Sep = TIEMask::PolygonSeparator;
+constexpr Integer ImageViewSelectionSep = TIEMask::PolygonSeparator;
 constexpr Integer PointBlock = 64;
-bool IsSep(const TIEPolyPoint& P) { return P.x == Sep && P.y == Sep; }
+bool ImageViewSelectionIsSep(const TIEPolyPoint& P) { return P.x == ImageViewSelectionSep && P.y == ImageViewSelectionSep; }
 
 // The mask fill reads X and Y members.
 struct TFillPoint {
@@ -134,8 +134,8 @@ void TIEImageView::AddSelOutlinePointPaint(TIESelOutline* R, Integer X, Integer 
 }
 
 void TIEImageView::AddSelSeparator(TIESelOutline* R) {
-  if (R->Count > 0 && IsSep(R->Points[std::size_t(R->Count - 1)])) return;
-  AppendEntry(R, Sep, Sep);
+  if (R->Count > 0 && ImageViewSelectionIsSep(R->Points[std::size_t(R->Count - 1)])) return;
+  AppendEntry(R, ImageViewSelectionSep, ImageViewSelectionSep);
 }
 
 void TIEImageView::StartNewSelPolygon() {
@@ -145,7 +145,7 @@ void TIEImageView::StartNewSelPolygon() {
 void TIEImageView::RemoveLastSelPolygon(TIESelOutline* R) {
   if (R->Count == 0) return;
   Integer i = R->Count - 1;
-  while (i >= 0 && !IsSep(R->Points[std::size_t(i)])) --i;
+  while (i >= 0 && !ImageViewSelectionIsSep(R->Points[std::size_t(i)])) --i;
   R->Count = std::max<Integer>(i, 0);
   if (R->Count == 0)
     ClearSelOutline(R);
@@ -155,7 +155,7 @@ void TIEImageView::RemoveLastSelPolygon(TIESelOutline* R) {
 
 void TIEImageView::TrimSelOutline(TIESelOutline* R) {
   if (R->Count > 0) --R->Count;
-  while (R->Count >= 1 && IsSep(R->Points[std::size_t(R->Count - 1)])) --R->Count;
+  while (R->Count >= 1 && ImageViewSelectionIsSep(R->Points[std::size_t(R->Count - 1)])) --R->Count;
 }
 
 void TIEImageView::ShowSelOutline(bool Redraw) {
@@ -331,7 +331,7 @@ void TIEImageView::TranslateSelOutline(TIESelOutline* R, Integer DX, bool CutBor
   R->Y2 = std::clamp(R->Y2 + DY, 0, Height);
   for (Integer i = 0; i < R->Count; ++i) {
     TIEPolyPoint& p = R->Points[std::size_t(i)];
-    if (IsSep(p)) continue;
+    if (ImageViewSelectionIsSep(p)) continue;
     p.x = std::clamp(p.x + DX, 0, Width);
     p.y = std::clamp(p.y + DY, 0, Height);
   }
@@ -402,7 +402,7 @@ void TIEImageView::DrawSelGrips(TIESelOutline* R) {
   Integer minx = INT_MAX, miny = INT_MAX, maxx = INT_MIN, maxy = INT_MIN;
   for (Integer i = 0; i < R->Count; ++i) {
     const TIEPolyPoint& p = R->Points[std::size_t(i)];
-    if (IsSep(p)) continue;
+    if (ImageViewSelectionIsSep(p)) continue;
     const Integer px = cur->ConvXBmp2Scr(p.x), py = cur->ConvYBmp2Scr(p.y);
     c->Rectangle(px - s, py - s, px + s, py + s);
     minx = std::min(minx, px);
@@ -448,7 +448,7 @@ void TIEImageView::DrawSelPolygon(TIESelOutline* R, Integer Index) {
   for (Integer k = 1; k < R->Count; ++k) {
     if (k == first) continue;
     const TPoint a = client(p[k - 1]);
-    if (IsSep(p[k])) {
+    if (ImageViewSelectionIsSep(p[k])) {
       const TPoint b = client(p[first]);
       DrawSelLine(R, a.x, a.y, b.x, b.y);
       fire(k - 1, a.x, a.y);

@@ -11,7 +11,7 @@
 
 namespace {
 using TObjReader = TIEVBlockReader<EIEVObjectsError>;
-constexpr char kVersion = 'N';
+constexpr char kVObjectsBlockVersion = 'N';
 constexpr Integer kLogFontSize = 60;
 static_assert(sizeof(LOGFONTA) == kLogFontSize);
 static_assert(sizeof(TIEMemoFormat) == 280);
@@ -177,7 +177,7 @@ void TIEVObjectStore::SaveObjectsToStream(TStream& Stream) {
   {
     TIEVBlockWriter w(Stream);
     w.Bytes("IEV", 3);
-    w.U8(kVersion);
+    w.U8(kVObjectsBlockVersion);
     w.I32(0);
     w.F64(FScale);
     w.I32(static_cast<Integer>(FBitmaps.size()));

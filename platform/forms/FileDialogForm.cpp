@@ -26,7 +26,7 @@ struct TTexts {
       Up, FileNotFound, PathNotFound, CreatePrompt, ReadOnlyFile, Replace, FolderUnreadable;
 };
 
-const TTexts& Texts() {
+const TTexts& FileDialogTexts() {
   static const TTexts english{"Open", "Save As", "Look &in:", "Save &in:", "File &name:", "Files of &type:",
                               "Save as &type:", "&Open", "&Save", "Cancel", "Open as &read-only", "Up One Level",
                               "File not found.\nPlease verify the correct file name was given.",
@@ -130,7 +130,7 @@ void DrawEntryGlyph(HDC dc, int x, int y, bool Folder) {
   DeleteObject(brush);
 }
 
-constexpr int kMargin = 8, kButtonWidth = 75, kButtonHeight = 23, kEditLeft = 100, kRowHeight = 28;
+constexpr int kFileDialogFormMargin = 8, kButtonWidth = 75, kButtonHeight = 23, kEditLeft = 100, kRowHeight = 28;
 constexpr int kClientWidth = 440, kListTop = 40, kListHeight = 180;
 }  // namespace
 
@@ -143,7 +143,7 @@ TFileDialogForm::TFileDialogForm(TComponent* AOwner, TOpenDialog& Dialog)
   SetBorderIcons(TBorderIcons{biSystemMenu});
   SetPosition(poScreenCenter);
   const AnsiString title = Dialog.Title();
-  SetCaption(!title.empty() ? title : save ? Texts().SaveTitle : Texts().OpenTitle);
+  SetCaption(!title.empty() ? title : save ? FileDialogTexts().SaveTitle : FileDialogTexts().OpenTitle);
   BuildControls(save, !options.Contains(ofHideReadOnly));
   if (sizing) {
     Constraints()->SetMinWidth(GetWidth());
@@ -178,18 +178,18 @@ TFileDialogForm::TFileDialogForm(TComponent* AOwner, TOpenDialog& Dialog)
 }
 
 void TFileDialogForm::BuildControls(bool Save, bool ShowReadOnly) {
-  const TTexts& t = Texts();
+  const TTexts& t = FileDialogTexts();
   const int nameTop = kListTop + kListHeight + 10, typeTop = nameTop + kRowHeight;
   const int readOnlyTop = typeTop + kRowHeight;
   const int clientHeight = ShowReadOnly ? readOnlyTop + 17 + 10 : typeTop + 21 + 10;
   SetClientSize(kClientWidth, clientHeight);
-  const int editWidth = kClientWidth - kEditLeft - 2 * kMargin - kButtonWidth;
+  const int editWidth = kClientWidth - kEditLeft - 2 * kFileDialogFormMargin - kButtonWidth;
 
   auto label = [&](const AnsiString& Caption, int Top, TWinControl* Focus) {
     auto* l = new TLabel(this);
     l->SetParent(this);
     l->SetCaption(Caption);
-    l->SetLeft(kMargin);
+    l->SetLeft(kFileDialogFormMargin);
     l->SetTop(Top);
     l->SetFocusControl(Focus);
     FLabels.push_back(l);
@@ -199,7 +199,7 @@ void TFileDialogForm::BuildControls(bool Save, bool ShowReadOnly) {
   FLookIn->SetParent(this);
   FLookIn->SetStyle(csDropDownList);
   FLookIn->SetDropDownCount(12);
-  FLookIn->SetBounds(78, 9, kClientWidth - 78 - kMargin - 30, 21);
+  FLookIn->SetBounds(78, 9, kClientWidth - 78 - kFileDialogFormMargin - 30, 21);
   FLookIn->OnChange = [this](TObject*) {
     if (FFilling) return;
     const std::vector<std::string> chain = FolderChain(FFolder);
@@ -213,7 +213,7 @@ void TFileDialogForm::BuildControls(bool Save, bool ShowReadOnly) {
   auto* up = new TFolderUpButton(this);
   up->SetName("UpButton");
   up->SetParent(this);
-  up->SetBounds(kClientWidth - kMargin - 24, 8, 24, 23);
+  up->SetBounds(kClientWidth - kFileDialogFormMargin - 24, 8, 24, 23);
   up->SetHint(t.Up);
   up->SetShowHint(true);
   up->OnClick = [this](TObject*) { UpOneLevel(); };
@@ -222,7 +222,7 @@ void TFileDialogForm::BuildControls(bool Save, bool ShowReadOnly) {
   FList = new TFileListBox(this);
   FList->SetName("FileList");
   FList->SetParent(this);
-  FList->SetBounds(kMargin, kListTop, kClientWidth - 2 * kMargin, kListHeight);
+  FList->SetBounds(kFileDialogFormMargin, kListTop, kClientWidth - 2 * kFileDialogFormMargin, kListHeight);
   FList->OnClick = [this](TObject* Sender) { ListClick(Sender); };
   FList->OnDblClick = [this](TObject*) { OpenEntry(FList->GetItemIndex()); };
   FList->OnKeyDown = [this](TObject*, Word& Key, TShiftState) {
@@ -258,7 +258,7 @@ void TFileDialogForm::BuildControls(bool Save, bool ShowReadOnly) {
   FOkButton->SetParent(this);
   FOkButton->SetCaption(Save ? t.Save : t.Open);
   FOkButton->SetDefault(true);
-  FOkButton->SetBounds(kClientWidth - kMargin - kButtonWidth, nameTop - 1, kButtonWidth, kButtonHeight);
+  FOkButton->SetBounds(kClientWidth - kFileDialogFormMargin - kButtonWidth, nameTop - 1, kButtonWidth, kButtonHeight);
   FOkButton->OnClick = [this](TObject*) { OkClick(); };
 
   FCancelButton = new TButton(this);
@@ -267,7 +267,7 @@ void TFileDialogForm::BuildControls(bool Save, bool ShowReadOnly) {
   FCancelButton->SetCaption(t.Cancel);
   FCancelButton->SetCancel(true);
   FCancelButton->SetModalResult(mrCancel);
-  FCancelButton->SetBounds(kClientWidth - kMargin - kButtonWidth, typeTop - 1, kButtonWidth, kButtonHeight);
+  FCancelButton->SetBounds(kClientWidth - kFileDialogFormMargin - kButtonWidth, typeTop - 1, kButtonWidth, kButtonHeight);
 
   if (ShowReadOnly) {
     FReadOnlyCheck = new TCheckBox(this);
@@ -314,7 +314,7 @@ bool TFileDialogForm::ChangeFolder(const std::string& Folder, bool Report) {
   std::vector<TFolderEntry> entries;
   std::string error;
   if (!ListFolder(folder, CurrentPatterns(), FDialog.Options().Contains(ofForceShowHidden), entries, error)) {
-    if (Report) ShowError(Utf8ToAnsi(folder) + "\n" + Texts().FolderUnreadable + "\n" + Utf8ToAnsi(error));
+    if (Report) ShowError(Utf8ToAnsi(folder) + "\n" + FileDialogTexts().FolderUnreadable + "\n" + Utf8ToAnsi(error));
     return false;
   }
   // The first listing, while the window is being made, is no change.
@@ -427,7 +427,7 @@ void TFileDialogForm::AcceptText(const AnsiString& Text) {
   if (HasFileMaskChars(last)) {
     // A mask: list the files it matches (in the folder it names).
     if (!DirectoryExists(dir)) {
-      ShowError(Text + "\n" + Texts().PathNotFound);
+      ShowError(Text + "\n" + FileDialogTexts().PathNotFound);
       return;
     }
     const AnsiString previous = FMask;
@@ -445,7 +445,7 @@ void TFileDialogForm::AcceptText(const AnsiString& Text) {
 }
 
 void TFileDialogForm::AcceptFile(const std::string& FullName) {
-  const TTexts& t = Texts();
+  const TTexts& t = FileDialogTexts();
   const TOpenOptions options = FDialog.Options();
   const fs::path path(FullName);
   std::string last = path.filename().string();

@@ -37,7 +37,7 @@ struct TFontTexts {
   AnsiString Colors[16];
 };
 
-TFontTexts Texts() {
+TFontTexts FontDialogTexts() {
   if (UserLanguageIsRussian())
     return {"Шрифт"_cp1251,
             "&Шрифт:"_cp1251,
@@ -241,7 +241,7 @@ void TFontDialogForm::Pair(TEdit* Edit, TListBox* List) {
 }
 
 TFontDialogForm::TFontDialogForm(TComponent* AOwner, TFontDialog& Dialog)
-    : TForm(AOwner), FDialog(Dialog), FTexts(Texts()) {
+    : TForm(AOwner), FDialog(Dialog), FTexts(FontDialogTexts()) {
   const TFontDialogOptions options = Dialog.GetOptions();
   TFont* font = Dialog.Font();
   SetBorderStyle(bsDialog);

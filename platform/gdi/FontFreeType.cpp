@@ -33,7 +33,7 @@ FT_Library Library() {
   return lib;
 }
 
-std::string Lower(std::string s) {
+std::string FontFreeTypeLower(std::string s) {
   for (auto& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
   return s;
 }
@@ -334,9 +334,9 @@ const MappedFace kMapped[] = {
 }  // namespace
 
 std::string MappedFaceName(const std::string& face, BYTE pitchAndFamily) {
-  std::string key = Lower(face);
+  std::string key = FontFreeTypeLower(face);
   for (const auto& m : kMapped)
-    if (key == Lower(m.classic)) return m.installed;
+    if (key == FontFreeTypeLower(m.classic)) return m.installed;
   if (key.empty()) {
     if ((pitchAndFamily & 0xF0) == FF_ROMAN) return "Liberation Serif";
     if ((pitchAndFamily & 0xF0) == FF_MODERN || (pitchAndFamily & 3) == FIXED_PITCH) return "Liberation Mono";
@@ -381,7 +381,7 @@ std::shared_ptr<FontFace> MakeFreeTypeFace(const LOGFONTA& asked) {
   FoundFile file;
   if (family.empty() && asked.lfFaceName[0]) {
     file = Match(asked.lfFaceName, bold, italic);
-    if (Lower(file.family) != Lower(asked.lfFaceName)) file = FoundFile();
+    if (FontFreeTypeLower(file.family) != FontFreeTypeLower(asked.lfFaceName)) file = FoundFile();
   }
   if (file.path.empty()) {
     if (family.empty()) family = "Liberation Sans";
@@ -390,7 +390,7 @@ std::shared_ptr<FontFace> MakeFreeTypeFace(const LOGFONTA& asked) {
   if (file.path.empty()) file = Match("DejaVu Sans", bold, italic);
   FT_Face face = file.path.empty() ? nullptr : OpenFace(file.path, file.index);
   if (!face) return nullptr;
-  std::string lowerFamily = Lower(file.family);
+  std::string lowerFamily = FontFreeTypeLower(file.family);
   BYTE fam = lowerFamily.find("mono") != std::string::npos ? FF_MODERN
              : lowerFamily.find("serif") != std::string::npos && lowerFamily.find("sans") == std::string::npos
                  ? FF_ROMAN

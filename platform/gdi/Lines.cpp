@@ -314,7 +314,7 @@ using namespace gdi;
 
 namespace {
 
-std::vector<POINT> ToSurface(DC& dc, const POINT* p, size_t n) {
+std::vector<POINT> LinesToSurface(DC& dc, const POINT* p, size_t n) {
   std::vector<POINT> out(n);
   for (size_t i = 0; i < n; ++i) out[i] = {dc.SX(p[i].x), dc.SY(p[i].y)};
   return out;
@@ -330,7 +330,7 @@ BOOL LineTo(HDC h, int x, int y) {
     PathLineTo(*dc, {dc->DX(x), dc->DY(y)});
   } else {
     POINT pts[2] = {dc->s.current, {x, y}};
-    StrokePoints(*dc, ToSurface(*dc, pts, 2), false);
+    StrokePoints(*dc, LinesToSurface(*dc, pts, 2), false);
   }
   dc->s.current = {x, y};
   return TRUE;
@@ -346,7 +346,7 @@ BOOL Polyline(HDC h, const POINT* points, int count) {
     PathAddFigure(*dc, std::move(dev), false);
     return TRUE;
   }
-  StrokePoints(*dc, ToSurface(*dc, points, size_t(count)), false);
+  StrokePoints(*dc, LinesToSurface(*dc, points, size_t(count)), false);
   return TRUE;
 }
 
@@ -360,7 +360,7 @@ BOOL PolylineTo(HDC h, const POINT* points, DWORD count) {
   } else {
     std::vector<POINT> all{dc->s.current};
     all.insert(all.end(), points, points + count);
-    StrokePoints(*dc, ToSurface(*dc, all.data(), all.size()), false);
+    StrokePoints(*dc, LinesToSurface(*dc, all.data(), all.size()), false);
   }
   dc->s.current = points[count - 1];
   return TRUE;

@@ -39,22 +39,22 @@ std::vector<int> TextAdvances(DC& dc, FontFace& f, std::u16string_view s, const 
 
 namespace {
 
-struct Vec {
+struct TextOutVec {
   double x = 0, y = 0;
 };
 
-Vec At(Vec o, Vec u, Vec v, double a, double b) { return {o.x + a * u.x + b * v.x, o.y + a * u.y + b * v.y}; }
+TextOutVec At(TextOutVec o, TextOutVec u, TextOutVec v, double a, double b) { return {o.x + a * u.x + b * v.x, o.y + a * u.y + b * v.y}; }
 
 // The parallelogram o + [a0, a1] u + [b0, b1] v as a region (surface coordinates), scanned only
 // within the rows of limit: a huge font must not scan rows nobody sees.
-Region Band(Vec o, Vec u, Vec v, double a0, double a1, double b0, double b1, const RECT& limit) {
+Region Band(TextOutVec o, TextOutVec u, TextOutVec v, double a0, double a1, double b0, double b1, const RECT& limit) {
   if (u.y == 0 && v.x == 0) {
     auto r = [](double d) { return int(std::lround(d)); };
     return Region::FromRect(r(o.x + a0 * u.x), r(o.y + b0), r(o.x + a1 * u.x), r(o.y + b1));
   }
   std::vector<FixedPoint> pts;
   for (auto [a, b] : {std::pair{a0, b0}, {a1, b0}, {a1, b1}, {a0, b1}}) {
-    Vec p = At(o, u, v, a, b);
+    TextOutVec p = At(o, u, v, a, b);
     pts.push_back({std::llround(p.x * kSub), std::llround(p.y * kSub)});
   }
   return ScanPolygons(pts, {4}, false, limit.top, limit.bottom);
@@ -90,7 +90,7 @@ void BlendGlyph(Bitmap& b, const Region& clip, const GlyphImage& g, int gx, int 
   }
 }
 
-void AddToPath(DC& dc, const std::vector<Contour>& contours, Vec pen) {
+void AddToPath(DC& dc, const std::vector<Contour>& contours, TextOutVec pen) {
   for (const auto& c : contours) {
     std::vector<POINT> pts;
     for (auto [x, y] : c) pts.push_back({LONG(std::lround(pen.x + x)), LONG(std::lround(pen.y + y))});
@@ -98,10 +98,10 @@ void AddToPath(DC& dc, const std::vector<Contour>& contours, Vec pen) {
   }
 }
 
-void AddBandToPath(DC& dc, Vec o, Vec u, Vec v, double a0, double a1, double b0, double b1) {
+void AddBandToPath(DC& dc, TextOutVec o, TextOutVec u, TextOutVec v, double a0, double a1, double b0, double b1) {
   std::vector<POINT> pts;
   for (auto [a, b] : {std::pair{a0, b0}, {a1, b0}, {a1, b1}, {a0, b1}}) {
-    Vec p = At(o, u, v, a, b);
+    TextOutVec p = At(o, u, v, a, b);
     pts.push_back({LONG(std::lround(p.x)), LONG(std::lround(p.y))});
   }
   PathAddFigure(dc, std::move(pts), true);
@@ -120,14 +120,14 @@ BOOL DrawTextRun(DC& dc, int x, int y, UINT options, const RECT* rect, std::u16s
   UINT align = dc.s.textAlign;
   POINT ref = (align & TA_UPDATECP) ? dc.s.current : POINT{x, y};
   double angle = f.lf.lfEscapement / 10.0 * M_PI / 180.0;
-  Vec u{std::cos(angle), -std::sin(angle)}, v{std::sin(angle), std::cos(angle)};
+  TextOutVec u{std::cos(angle), -std::sin(angle)}, v{std::sin(angle), std::cos(angle)};
   if (f.lf.lfEscapement == 0) u = {1, 0}, v = {0, 1};
   double h = (align & TA_CENTER) == TA_CENTER ? width / 2 : (align & TA_CENTER) == TA_RIGHT ? width : 0;
   double vs = (align & TA_BASELINE) == TA_BASELINE ? 0 : (align & TA_BASELINE) == TA_BOTTOM ? -m.descent : m.ascent;
   const bool toPath = dc.pathOpen;
   // The baseline origin: surface coordinates when drawing, device coordinates into a path.
   double bx = toPath ? dc.DX(ref.x) : dc.SX(ref.x), by = toPath ? dc.DY(ref.y) : dc.SY(ref.y);
-  Vec o = At({bx, by}, u, v, -h, vs);
+  TextOutVec o = At({bx, by}, u, v, -h, vs);
 
   if (align & TA_UPDATECP) {
     double move = (align & TA_CENTER) == TA_CENTER ? 0 : (align & TA_CENTER) == TA_RIGHT ? -width : width;
@@ -163,7 +163,7 @@ BOOL DrawTextRun(DC& dc, int x, int y, UINT options, const RECT* rect, std::u16s
   auto from = [](LONG edge, double pen) { return LONG(std::clamp(double(edge) - pen, -2e9, 2e9)); };
   double pos = 0;
   for (size_t i = 0; i < s.size(); ++i) {
-    Vec p = At(o, u, v, pos, 0);
+    TextOutVec p = At(o, u, v, pos, 0);
     pos += adv[i];
     double ix = std::floor(p.x), iy = std::floor(p.y);
     const RECT window{from(visible.left, ix), from(visible.top, iy), from(visible.right, ix), from(visible.bottom, iy)};

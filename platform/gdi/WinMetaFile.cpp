@@ -13,8 +13,8 @@ constexpr WORD MetaEof = 0x0000;
 constexpr WORD MetaSetWindowOrg = 0x020B;
 constexpr WORD MetaSetWindowExt = 0x020C;
 
-WORD Le16(const BYTE* p) { return WORD(p[0] | p[1] << 8); }
-DWORD Le32(const BYTE* p) { return DWORD(Le16(p)) | DWORD(Le16(p + 2)) << 16; }
+WORD WmfLe16(const BYTE* p) { return WORD(p[0] | p[1] << 8); }
+DWORD WmfLe32(const BYTE* p) { return DWORD(WmfLe16(p)) | DWORD(WmfLe16(p + 2)) << 16; }
 
 }  // namespace
 
@@ -23,19 +23,19 @@ bool ParseWinMetaFile(const BYTE* data, std::size_t size, WmfFile& file) {
   if (data == nullptr) return false;
   std::size_t pos = 0;
   bool placeable = false;
-  if (size >= PlaceableSize && Le32(data) == PlaceableKey) {
+  if (size >= PlaceableSize && WmfLe32(data) == PlaceableKey) {
     placeable = true;
-    auto s16 = [&](std::size_t at) { return LONG(std::int16_t(Le16(data + at))); };
+    auto s16 = [&](std::size_t at) { return LONG(std::int16_t(WmfLe16(data + at))); };
     file.picture.frame = RECT{s16(6), s16(8), s16(10), s16(12)};
-    file.picture.inch = Le16(data + 14);
+    file.picture.inch = WmfLe16(data + 14);
     if (file.picture.inch == 0) return false;
     pos = PlaceableSize;
   }
   if (size - pos < HeaderSize) return false;
   const BYTE* h = data + pos;
-  const WORD type = Le16(h), headerWords = Le16(h + 2), version = Le16(h + 4);
+  const WORD type = WmfLe16(h), headerWords = WmfLe16(h + 2), version = WmfLe16(h + 4);
   if ((type != 1 && type != 2) || headerWords != 9 || (version != 0x100 && version != 0x300)) return false;
-  file.objects = Le16(h + 10);
+  file.objects = WmfLe16(h + 10);
   pos += HeaderSize;
 
   bool hasOrg = false, hasExt = false;
@@ -43,8 +43,8 @@ bool ParseWinMetaFile(const BYTE* data, std::size_t size, WmfFile& file) {
   for (;;) {
     // Every record, the end record too, lies wholly inside the data.
     if (size - pos < 6) return false;
-    const DWORD words = Le32(data + pos);
-    const WORD function = Le16(data + pos + 4);
+    const DWORD words = WmfLe32(data + pos);
+    const WORD function = WmfLe16(data + pos + 4);
     if (words < 3 || words > (size - pos) / 2) return false;
     if (function == MetaEof) break;
     WmfRecord r{function, data + pos + 6, std::size_t(words) - 3};

@@ -32,7 +32,7 @@ struct Mapping {
   POINT winOrg, winExt, vpOrg, vpExt;
 };
 
-struct Player {
+struct WinMetaPlayPlayer {
   HDC dc = nullptr;
   RECT frame{};
   double rx = 1, ry = 1;  // target pixels per frame unit
@@ -70,7 +70,7 @@ void SetExt(POINT& Ext, LONG X, LONG Y) {
 }
 
 // The packed DIB from parameter word dibAt: only uncompressed rows, whose size the record can hold.
-void Player::Blit(const WmfRecord& r, std::size_t dibAt, LONG xs, LONG ys, LONG ws, LONG hs, LONG xd, LONG yd, LONG wd,
+void WinMetaPlayPlayer::Blit(const WmfRecord& r, std::size_t dibAt, LONG xs, LONG ys, LONG ws, LONG hs, LONG xd, LONG yd, LONG wd,
                   LONG hd, DWORD rop, UINT usage) {
   const LONG X0 = X(xd), Y0 = Y(yd);
   const LONG dw = X(xd + wd) - X0, dh = Y(yd + hd) - Y0;
@@ -112,7 +112,7 @@ void Player::Blit(const WmfRecord& r, std::size_t dibAt, LONG xs, LONG ys, LONG 
                 reinterpret_cast<const BITMAPINFO*>(info.data()), usage, rop);
 }
 
-void Player::Play(const WmfRecord& r) {
+void WinMetaPlayPlayer::Play(const WmfRecord& r) {
   switch (r.function) {
     case MetaSetBkMode: SetBkMode(dc, r.U(0)); break;
     case MetaSetRop2: SetROP2(dc, r.U(0)); break;
@@ -308,7 +308,7 @@ void Player::Play(const WmfRecord& r) {
 BOOL PlayWinMetaFileBits(HDC dc, const BYTE* data, std::size_t size, const RECT* rect) {
   WmfFile file;
   if (dc == nullptr || rect == nullptr || !ParseWinMetaFile(data, size, file)) return FALSE;
-  Player p;
+  WinMetaPlayPlayer p;
   p.dc = dc;
   const RECT& f = file.picture.frame;
   const LONG fw = f.right - f.left, fh = f.bottom - f.top;

@@ -60,18 +60,18 @@ void TObject::InheritedDispatch(TClass from, void* message) {
 }
 
 namespace {
-struct Registry {
+struct ObjectRegistry {
   std::mutex lock;
   std::map<AnsiString, TClass> byName;  // keyed by upper-case name: class names are case-insensitive
 };
-Registry& TheRegistry() {
-  static Registry r;
+ObjectRegistry& ObjectTheRegistry() {
+  static ObjectRegistry r;
   return r;
 }
 }  // namespace
 
 void RegisterClass(TClass cls) {
-  Registry& r = TheRegistry();
+  ObjectRegistry& r = ObjectTheRegistry();
   std::lock_guard guard(r.lock);
   r.byName[UpperCase(cls->Name)] = cls;
 }
@@ -81,14 +81,14 @@ void RegisterClasses(std::initializer_list<TClass> classes) {
 }
 
 void UnRegisterClass(TClass cls) {
-  Registry& r = TheRegistry();
+  ObjectRegistry& r = ObjectTheRegistry();
   std::lock_guard guard(r.lock);
   auto it = r.byName.find(UpperCase(cls->Name));
   if (it != r.byName.end() && it->second == cls) r.byName.erase(it);
 }
 
 TClass GetClass(const AnsiString& name) {
-  Registry& r = TheRegistry();
+  ObjectRegistry& r = ObjectTheRegistry();
   std::lock_guard guard(r.lock);
   auto it = r.byName.find(UpperCase(name));
   return it == r.byName.end() ? nullptr : it->second;

@@ -21,7 +21,7 @@ std::string FloatText(F v) {
   return s;
 }
 
-std::string CurrencyText(Currency v) {
+std::string ObjectBinaryToTextCurrencyText(Currency v) {
   const bool negative = v < 0;
   const std::uint64_t a = negative ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
   std::string frac = std::to_string(a % 10000);
@@ -131,7 +131,7 @@ class TBinaryToText {
       case TValueType::vaDouble: O += FloatText(R.ReadDouble()); break;
       case TValueType::vaSingle: O += FloatText(R.ReadSingle()) + "s"; break;
       case TValueType::vaDate: O += FloatText(R.ReadDate()) + "d"; break;
-      case TValueType::vaCurrency: O += CurrencyText(R.ReadCurrency()); break;
+      case TValueType::vaCurrency: O += ObjectBinaryToTextCurrencyText(R.ReadCurrency()); break;
       case TValueType::vaString:
       case TValueType::vaLString:
       case TValueType::vaWString:

@@ -8,8 +8,8 @@
 namespace {
 bool IsIdentStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool IsIdentChar(char c) { return IsIdentStart(c) || (c >= '0' && c <= '9'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsHex(char c) { return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+bool ParserIsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsHex(char c) { return ParserIsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 
 void AppendCodePoint(WideString& w, std::uint32_t cp) {
   if (cp >= 0x10000) {
@@ -56,8 +56,8 @@ TTokenKind TParser::NextToken() {
     ScanString();
     return FToken = TTokenKind::toString;
   }
-  if (IsDigit(c) || c == '$' ||
-      (c == '-' && FPos + 1 < FSource.size() && (IsDigit(FSource[FPos + 1]) || FSource[FPos + 1] == '$'))) {
+  if (ParserIsDigit(c) || c == '$' ||
+      (c == '-' && FPos + 1 < FSource.size() && (ParserIsDigit(FSource[FPos + 1]) || FSource[FPos + 1] == '$'))) {
     ScanNumber();
     return FToken;
   }
@@ -96,12 +96,12 @@ void TParser::ScanString() {
         ++FPos;
         while (FPos < FSource.size() && IsHex(FSource[FPos])) {
           const char h = FSource[FPos++];
-          cp = cp * 16 + static_cast<std::uint32_t>(IsDigit(h) ? h - '0' : (h | 0x20) - 'a' + 10);
+          cp = cp * 16 + static_cast<std::uint32_t>(ParserIsDigit(h) ? h - '0' : (h | 0x20) - 'a' + 10);
           any = true;
           if (cp > 0x10FFFF) Error("Invalid character code");
         }
       } else {
-        while (FPos < FSource.size() && IsDigit(FSource[FPos])) {
+        while (FPos < FSource.size() && ParserIsDigit(FSource[FPos])) {
           cp = cp * 10 + static_cast<std::uint32_t>(FSource[FPos++] - '0');
           any = true;
           if (cp > 0x10FFFF) Error("Invalid character code");
@@ -136,19 +136,19 @@ void TParser::ScanNumber() {
     return;
   }
   bool isFloat = false;
-  while (FPos < FSource.size() && IsDigit(FSource[FPos])) ++FPos;
-  if (FPos < FSource.size() && FSource[FPos] == '.' && FPos + 1 < FSource.size() && IsDigit(FSource[FPos + 1])) {
+  while (FPos < FSource.size() && ParserIsDigit(FSource[FPos])) ++FPos;
+  if (FPos < FSource.size() && FSource[FPos] == '.' && FPos + 1 < FSource.size() && ParserIsDigit(FSource[FPos + 1])) {
     isFloat = true;
     ++FPos;
-    while (FPos < FSource.size() && IsDigit(FSource[FPos])) ++FPos;
+    while (FPos < FSource.size() && ParserIsDigit(FSource[FPos])) ++FPos;
   }
   if (FPos < FSource.size() && (FSource[FPos] == 'e' || FSource[FPos] == 'E')) {
     std::size_t p = FPos + 1;
     if (p < FSource.size() && (FSource[p] == '+' || FSource[p] == '-')) ++p;
-    if (p < FSource.size() && IsDigit(FSource[p])) {
+    if (p < FSource.size() && ParserIsDigit(FSource[p])) {
       isFloat = true;
       FPos = p;
-      while (FPos < FSource.size() && IsDigit(FSource[FPos])) ++FPos;
+      while (FPos < FSource.size() && ParserIsDigit(FSource[FPos])) ++FPos;
     }
   }
   FNumber = FSource.substr(start, FPos - start);
@@ -214,7 +214,7 @@ std::vector<Byte> TParser::ReadBinaryBody() {
     const char c = FSource[FPos++];
     if (c == '}') break;
     if (!IsHex(c)) Error("Invalid binary value");
-    const int d = IsDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10;
+    const int d = ParserIsDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10;
     if (high < 0) {
       high = d;
     } else {

@@ -25,7 +25,7 @@ struct CaseTables {
   std::array<int, 256> weight{};
 };
 
-const CaseTables& Tables() {
+const CaseTables& StrUtilsTables() {
   static const CaseTables t = [] {
     CaseTables r;
     std::array<char16_t, 256> wide{};
@@ -63,7 +63,7 @@ const CaseTables& Tables() {
   return t;
 }
 
-bool IsLowerLetter(unsigned char c) { return Tables().upper[c] != c; }
+bool IsLowerLetter(unsigned char c) { return StrUtilsTables().upper[c] != c; }
 
 }  // namespace
 
@@ -98,8 +98,8 @@ Integer CompareText(std::string_view a, std::string_view b) {
 
 bool SameText(std::string_view a, std::string_view b) { return CompareText(a, b) == 0; }
 
-char AnsiUpperChar(char c) { return static_cast<char>(Tables().upper[static_cast<unsigned char>(c)]); }
-char AnsiLowerChar(char c) { return static_cast<char>(Tables().lower[static_cast<unsigned char>(c)]); }
+char AnsiUpperChar(char c) { return static_cast<char>(StrUtilsTables().upper[static_cast<unsigned char>(c)]); }
+char AnsiLowerChar(char c) { return static_cast<char>(StrUtilsTables().lower[static_cast<unsigned char>(c)]); }
 
 AnsiString AnsiUpperCase(const AnsiString& s) {
   AnsiString r = s;
@@ -114,7 +114,7 @@ AnsiString AnsiLowerCase(const AnsiString& s) {
 }
 
 Integer AnsiCompareText(std::string_view a, std::string_view b) {
-  const auto& w = Tables().weight;
+  const auto& w = StrUtilsTables().weight;
   std::size_t n = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {
     int wa = w[static_cast<unsigned char>(a[i])], wb = w[static_cast<unsigned char>(b[i])];

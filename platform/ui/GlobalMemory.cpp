@@ -67,7 +67,7 @@ std::mutex gLock;  // clipboard data may be made on a worker thread
 std::map<HGLOBAL, TBlock> gBlocks;
 std::uintptr_t gNext = 0x20000;
 
-TBlock* Find(HGLOBAL mem) {
+TBlock* GlobalMemoryFind(HGLOBAL mem) {
   auto it = gBlocks.find(mem);
   return it == gBlocks.end() ? nullptr : &it->second;
 }
@@ -92,7 +92,7 @@ HGLOBAL GlobalAlloc(UINT flags, std::size_t bytes) {
 
 void* GlobalLock(HGLOBAL mem) {
   std::lock_guard lock(gLock);
-  TBlock* b = Find(mem);
+  TBlock* b = GlobalMemoryFind(mem);
   if (!b) return nullptr;
   ++b->LockCount;
   // A zero-size block still hands out a usable (empty) address.
@@ -102,7 +102,7 @@ void* GlobalLock(HGLOBAL mem) {
 
 BOOL GlobalUnlock(HGLOBAL mem) {
   std::lock_guard lock(gLock);
-  TBlock* b = Find(mem);
+  TBlock* b = GlobalMemoryFind(mem);
   if (!b || b->LockCount == 0) return FALSE;
   --b->LockCount;
   return b->LockCount > 0 ? TRUE : FALSE;
@@ -110,13 +110,13 @@ BOOL GlobalUnlock(HGLOBAL mem) {
 
 std::size_t GlobalSize(HGLOBAL mem) {
   std::lock_guard lock(gLock);
-  TBlock* b = Find(mem);
+  TBlock* b = GlobalMemoryFind(mem);
   return b ? b->Data.size() : 0;
 }
 
 HGLOBAL GlobalReAlloc(HGLOBAL mem, std::size_t bytes, UINT) {
   std::lock_guard lock(gLock);
-  TBlock* b = Find(mem);
+  TBlock* b = GlobalMemoryFind(mem);
   if (!b || b->LockCount > 0 || bytes > (std::size_t(1) << 31)) return nullptr;
   try {
     TBlockData grown(bytes);
@@ -136,6 +136,6 @@ HGLOBAL GlobalFree(HGLOBAL mem) {
 
 UINT GlobalFlags(HGLOBAL mem) {
   std::lock_guard lock(gLock);
-  TBlock* b = Find(mem);
+  TBlock* b = GlobalMemoryFind(mem);
   return b ? (b->LockCount & 0xFF) : 0x8000;  // GMEM_INVALID_HANDLE
 }

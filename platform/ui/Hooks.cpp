@@ -11,7 +11,7 @@ namespace {
 int gDepth = 0;                 // hook procedures running
 std::vector<HHOOK> gRunning;    // the hooks running, innermost last
 
-THook* Find(HHOOK h) {
+THook* HooksFind(HHOOK h) {
   for (THook& k : State().Hooks)
     if (k.Handle == h) return &k;
   return nullptr;
@@ -86,7 +86,7 @@ HHOOK SetWindowsHookEx(int idHook, HOOKPROC proc, HINSTANCE, DWORD threadId) {
 }
 
 BOOL UnhookWindowsHookEx(HHOOK hook) {
-  THook* k = Find(hook);
+  THook* k = HooksFind(hook);
   if (!k || k->Removed) return FALSE;
   // Marked now, dropped when no chain walks the list.
   k->Removed = true;

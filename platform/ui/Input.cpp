@@ -20,7 +20,7 @@ void Push(TInputEvent e) {
   st.Posted_cv.notify_all();
 }
 
-POINT Clip(POINT p) {
+POINT InputClip(POINT p) {
   auto& st = State();
   RECT s = st.Desktop->Window;
   RECT c = st.CursorClipped ? st.CursorClip : s;
@@ -277,7 +277,7 @@ Int64 HoverNextDue() {
 void HostInjectMouseMove(POINT screen) {
   TInputEvent e;
   e.kind = TInputEvent::MouseMove;
-  e.pt = Clip(screen);
+  e.pt = InputClip(screen);
   State().CursorPos = e.pt;
   if (State().Host) State().Host->CursorMoved(e.pt);
   Push(e);
@@ -287,7 +287,7 @@ void HostInjectMouseButton(TMouseButton button, bool down, POINT screen) {
   TInputEvent e;
   e.kind = down ? TInputEvent::MouseDown : TInputEvent::MouseUp;
   e.button = static_cast<int>(button);
-  e.pt = Clip(screen);
+  e.pt = InputClip(screen);
   auto& st = State();
   SetKey(st.AsyncKeys, kButtonVk[e.button], down);
   Push(e);
@@ -297,7 +297,7 @@ void HostInjectMouseWheel(int delta, bool horizontal, POINT screen) {
   TInputEvent e;
   e.kind = horizontal ? TInputEvent::HWheel : TInputEvent::Wheel;
   e.delta = delta;
-  e.pt = Clip(screen);
+  e.pt = InputClip(screen);
   Push(e);
 }
 

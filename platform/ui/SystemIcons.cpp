@@ -36,8 +36,8 @@ struct TBox {
 // Pen and brush selected for the lifetime of the object.
 class TTools {
  public:
-  TTools(const TBox& B, COLORREF Line, COLORREF Fill, int Width = 1)
-      : FDC(B.DC), FPen(CreatePen(PS_SOLID, B.Pen(Width), Line)), FBrush(CreateSolidBrush(Fill)) {
+  TTools(const TBox& B, COLORREF Line, COLORREF SystemIconsFill, int Width = 1)
+      : FDC(B.DC), FPen(CreatePen(PS_SOLID, B.Pen(Width), Line)), FBrush(CreateSolidBrush(SystemIconsFill)) {
     FOldPen = SelectObject(FDC, FPen);
     FOldBrush = SelectObject(FDC, FBrush);
   }
@@ -57,7 +57,7 @@ class TTools {
   HGDIOBJ FOldPen, FOldBrush;
 };
 
-void Fill(const TBox& B, int L, int T, int R, int Bt, COLORREF Color) {
+void SystemIconsFill(const TBox& B, int L, int T, int R, int Bt, COLORREF Color) {
   RECT r{B.Px(L), B.Py(T), B.Px(R), B.Py(Bt)};
   HBRUSH brush = CreateSolidBrush(Color);
   FillRect(B.DC, &r, brush);
@@ -82,13 +82,13 @@ void Shape(const TBox& B, std::initializer_list<POINT> Points, COLORREF Line, CO
 }
 
 void Application(const TBox& B) {
-  Fill(B, 4, 6, 31, 31, kShadow);
+  SystemIconsFill(B, 4, 6, 31, 31, kShadow);
   {
     TTools frame(B, kBlack, kWhite);
     Rectangle(B.DC, B.Px(1), B.Py(3), B.Px(28), B.Py(28));
   }
-  Fill(B, 2, 4, 27, 9, kNavy);
-  Fill(B, 22, 5, 26, 8, kSilver);
+  SystemIconsFill(B, 2, 4, 27, 9, kNavy);
+  SystemIconsFill(B, 22, 5, 26, 8, kSilver);
 }
 
 void Error(const TBox& B) {
@@ -100,16 +100,16 @@ void Error(const TBox& B) {
 void Warning(const TBox& B) {
   Shape(B, {{17, 3}, {31, 31}, {3, 31}}, kShadow, kShadow);
   Shape(B, {{15, 1}, {30, 29}, {1, 29}}, kBlack, kYellow);
-  Fill(B, 14, 10, 17, 21, kBlack);
-  Fill(B, 14, 23, 17, 26, kBlack);
+  SystemIconsFill(B, 14, 10, 17, 21, kBlack);
+  SystemIconsFill(B, 14, 23, 17, 26, kBlack);
 }
 
 void Information(const TBox& B) {
   Disc(B, kBlack, kWhite);
-  Fill(B, 14, 6, 18, 10, kBlue);
-  Fill(B, 12, 12, 18, 14, kBlue);
-  Fill(B, 14, 14, 18, 23, kBlue);
-  Fill(B, 12, 23, 20, 25, kBlue);
+  SystemIconsFill(B, 14, 6, 18, 10, kBlue);
+  SystemIconsFill(B, 12, 12, 18, 14, kBlue);
+  SystemIconsFill(B, 14, 14, 18, 23, kBlue);
+  SystemIconsFill(B, 12, 23, 20, 25, kBlue);
 }
 
 void Question(const TBox& B) {
@@ -119,8 +119,8 @@ void Question(const TBox& B) {
     // From the bottom of the bowl round the right and over the top to the left.
     Arc(B.DC, B.Px(10), B.Py(5), B.Px(22), B.Py(17), B.Px(16), B.Py(17), B.Px(10), B.Py(11));
   }
-  Fill(B, 14, 16, 17, 21, kBlue);
-  Fill(B, 14, 23, 17, 26, kBlue);
+  SystemIconsFill(B, 14, 16, 17, 21, kBlue);
+  SystemIconsFill(B, 14, 23, 17, 26, kBlue);
 }
 
 struct TIconName {

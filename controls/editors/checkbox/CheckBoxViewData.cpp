@@ -17,8 +17,8 @@ TuiCustomEditViewData* TuiCustomCheckBoxProperties::CreateViewDataFor(TuiCustomE
 }
 
 namespace {
-Integer W(const TRect& R) { return R.right - R.left; }
-Integer H(const TRect& R) { return R.bottom - R.top; }
+Integer RectW(const TRect& R) { return R.right - R.left; }
+Integer RectH(const TRect& R) { return R.bottom - R.top; }
 }  // namespace
 
 TuiTextFlags TuiCustomCheckBoxViewData::GetCaptionFlags() {
@@ -103,16 +103,16 @@ void TuiCustomCheckBoxViewData::LayOutBoxAndText(TuiCustomCheckBoxViewInfo* AVie
     T.top -= 1;
     InflateRect(&A, -2, -2);
   }
-  if (ABoxSize.cy < H(A)) {
-    A.top += (H(A) - ABoxSize.cy) / 2;
+  if (ABoxSize.cy < RectH(A)) {
+    A.top += (RectH(A) - ABoxSize.cy) / 2;
     A.bottom = A.top + ABoxSize.cy;
   }
-  if (ABoxSize.cx >= W(A)) {
+  if (ABoxSize.cx >= RectW(A)) {
     T.right = T.left;  // no room for a caption
   } else {
     switch (AViewInfo->BoxAlignment) {
       case taCenter:
-        A.left += (W(A) - ABoxSize.cx) / 2;
+        A.left += (RectW(A) - ABoxSize.cx) / 2;
         A.right = A.left + ABoxSize.cx;
         break;
       case taLeftJustify:
@@ -199,7 +199,7 @@ void TuiCustomCheckBoxViewData::MeasureButtonsArea(TuiCanvas* ACanvas, TuiCustom
                                                    TSize& ANonClientSize, TSize& AMinContentSize) {
   TuiCustomEditViewData::MeasureButtonsArea(ACanvas, AViewInfo, ANonClientSize, AMinContentSize);
   auto* vi = static_cast<TuiCustomCheckBoxViewInfo*>(AViewInfo);
-  TSize S{W(vi->BoxBounds), H(vi->BoxBounds)};
+  TSize S{RectW(vi->BoxBounds), RectH(vi->BoxBounds)};
   if (IsInplace()) {
     if (vi->BoxAlignment != taCenter && !vi->DisplayText.empty()) {
       ACanvas->SetFont(GetStyle()->ComposeVisibleFont());

@@ -4,7 +4,7 @@
 
 namespace {
 
-Variant* Cell(const void* ABuffer) { return static_cast<Variant*>(uiBufferGet<void*>(ABuffer)); }
+Variant* VariantValueTypesCell(const void* ABuffer) { return static_cast<Variant*>(uiBufferGet<void*>(ABuffer)); }
 
 }  // namespace
 
@@ -15,19 +15,19 @@ Integer TuiVariantValueType::CompareBuffers(const void* ABuffer1, const void* AB
 }
 
 void TuiVariantValueType::ReleaseBuffer(void* ABuffer) const {
-  delete Cell(ABuffer);
+  delete VariantValueTypesCell(ABuffer);
   uiBufferPut<void*>(ABuffer, nullptr);
 }
 
 Integer TuiVariantValueType::BufferSize() const { return sizeof(void*); }
 
 Variant TuiVariantValueType::LoadValue(const void* ABuffer) const {
-  const Variant* v = Cell(ABuffer);
+  const Variant* v = VariantValueTypesCell(ABuffer);
   return v ? *v : Null();
 }
 
 void TuiVariantValueType::StoreValue(void* ABuffer, const Variant& AValue) const {
-  Variant* v = Cell(ABuffer);
+  Variant* v = VariantValueTypesCell(ABuffer);
   // The cell belongs to the record; ReleaseBuffer frees it.
   if (!v) uiBufferPut<void*>(ABuffer, v = new Variant);
   *v = AValue;

@@ -3,7 +3,7 @@
 #include "controls/framework/painters/WinXPPainter.h"
 
 namespace {
-TColor Entry(Integer AIndex) { return Office11Colors[static_cast<std::size_t>(AIndex)]; }
+TColor Office11PainterEntry(Integer AIndex) { return Office11Colors[static_cast<std::size_t>(AIndex)]; }
 }  // namespace
 
 const TuiOffice11LookAndFeelPainter* TuiOffice11LookAndFeelPainter::Instance() {
@@ -20,7 +20,7 @@ void TuiOffice11LookAndFeelPainter::DrawTextArea(TuiCanvas* ACanvas, const TRect
                                                  bool AWholeFill) const {
   if (!AOnDrawBackground || !AOnDrawBackground(ACanvas, ABounds)) {
     const bool hot = AState == bpsHot;
-    const TColor A = hot ? Entry(0) : SchemeMidColor(), B = hot ? Entry(0) : SchemeDarkColor();
+    const TColor A = hot ? Office11PainterEntry(0) : SchemeMidColor(), B = hot ? Office11PainterEntry(0) : SchemeDarkColor();
     if (AWholeFill) {
       ACanvas->FillRect(ABounds, A);
     } else {
@@ -35,54 +35,54 @@ void TuiOffice11LookAndFeelPainter::DrawTextArea(TuiCanvas* ACanvas, const TRect
                                             [](TuiCanvas*, const TRect&) { return true; }, AWholeFill);
   if (AState == bpsHot)
     FillTwoColorGradient(ACanvas->Handle(),
-                         TRect{ABounds.left - 1, ABounds.bottom - 2, ABounds.right, ABounds.bottom + 1}, Entry(22),
-                         Entry(23), false);
+                         TRect{ABounds.left - 1, ABounds.bottom - 2, ABounds.right, ABounds.bottom + 1}, Office11PainterEntry(22),
+                         Office11PainterEntry(23), false);
 }
 
 void TuiOffice11LookAndFeelPainter::DrawStepButton(TuiCanvas* ACanvas, const TRect& R, const TRect& AGlyphBounds,
                                                    bool AIsNext, TuiButtonPaintState AState) const {
-  ACanvas->FillRect(R, AState == bpsHot ? Entry(22) : AState == bpsPressed ? Entry(24) : Entry(2));
+  ACanvas->FillRect(R, AState == bpsHot ? Office11PainterEntry(22) : AState == bpsPressed ? Office11PainterEntry(24) : Office11PainterEntry(2));
   const TuiBorders B = AIsNext ? TuiBorders{bLeft, bTop, bBottom} : TuiBorders{bTop, bRight, bBottom};
-  ACanvas->PaintTwoColorFrame(R, Entry(35), Entry(35), B, 1);
+  ACanvas->PaintTwoColorFrame(R, Office11PainterEntry(35), Office11PainterEntry(35), B, 1);
   DrawStepGlyph(ACanvas, AGlyphBounds, AIsNext, ButtonGlyphColor(AState, clDefault));
 }
 
 TuiPainterKind TuiOffice11LookAndFeelPainter::GetPainterKind() const { return pkOffice11; }
-TColor TuiOffice11LookAndFeelPainter::StyleColor11() const { return Entry(16); }
+TColor TuiOffice11LookAndFeelPainter::StyleColor11() const { return Office11PainterEntry(16); }
 TColor TuiOffice11LookAndFeelPainter::StyleColor12() const { return Office11StyleColor12(); }
-TColor TuiOffice11LookAndFeelPainter::StyleColor14() const { return Entry(2); }
+TColor TuiOffice11LookAndFeelPainter::StyleColor14() const { return Office11PainterEntry(2); }
 TColor TuiOffice11LookAndFeelPainter::StyleColor15() const { return StyleColor24(); }
 TColor TuiOffice11LookAndFeelPainter::StyleColor17() const { return Office11StyleColor17(); }
-TColor TuiOffice11LookAndFeelPainter::StyleColor18() const { return Entry(0); }
-TColor TuiOffice11LookAndFeelPainter::StyleColor19() const { return Entry(32); }
+TColor TuiOffice11LookAndFeelPainter::StyleColor18() const { return Office11PainterEntry(0); }
+TColor TuiOffice11LookAndFeelPainter::StyleColor19() const { return Office11PainterEntry(32); }
 TColor TuiOffice11LookAndFeelPainter::StyleColor21() const { return StyleColor17(); }
 TColor TuiOffice11LookAndFeelPainter::StyleColor23() const { return SchemeMidColor(); }
-TColor TuiOffice11LookAndFeelPainter::StyleColor35() const { return Entry(2); }
-TColor TuiOffice11LookAndFeelPainter::StyleColor36() const { return Entry(33); }
+TColor TuiOffice11LookAndFeelPainter::StyleColor35() const { return Office11PainterEntry(2); }
+TColor TuiOffice11LookAndFeelPainter::StyleColor36() const { return Office11PainterEntry(33); }
 TColor TuiOffice11LookAndFeelPainter::StyleColor37() const { return clWindowText; }
-TColor TuiOffice11LookAndFeelPainter::StyleColor40() const { return Entry(35); }
-TColor TuiOffice11LookAndFeelPainter::StyleColor41() const { return Entry(34); }
-TColor TuiOffice11LookAndFeelPainter::StyleColor48() const { return Entry(3); }
+TColor TuiOffice11LookAndFeelPainter::StyleColor40() const { return Office11PainterEntry(35); }
+TColor TuiOffice11LookAndFeelPainter::StyleColor41() const { return Office11PainterEntry(34); }
+TColor TuiOffice11LookAndFeelPainter::StyleColor48() const { return Office11PainterEntry(3); }
 TColor TuiOffice11LookAndFeelPainter::StyleColor50() const { return StyleColor48(); }
-TColor TuiOffice11LookAndFeelPainter::StyleColor53() const { return Entry(2); }
+TColor TuiOffice11LookAndFeelPainter::StyleColor53() const { return Office11PainterEntry(2); }
 TColor TuiOffice11LookAndFeelPainter::StyleColor55() const { return StyleColor41(); }
 
 void TuiOffice11LookAndFeelPainter::PaintControlBorder(TuiCanvas* ACanvas, const TRect& R) const {
-  ACanvas->FrameRect(R, Entry(18));
+  ACanvas->FrameRect(R, Office11PainterEntry(18));
 }
 
 TColor TuiOffice11LookAndFeelPainter::ButtonFaceColor(TuiButtonPaintState AState) const {
   switch (AState) {
-    case bpsHot: return Entry(22);
-    case bpsPressed: return Entry(24);
+    case bpsHot: return Office11PainterEntry(22);
+    case bpsPressed: return Office11PainterEntry(24);
     case bpsDisabled: return clBtnFace;
-    default: return Entry(2);
+    default: return Office11PainterEntry(2);
   }
 }
 
 TColor TuiOffice11LookAndFeelPainter::ButtonGlyphColor(TuiButtonPaintState AState, TColor) const {
   if (AState == bpsPressed && !UsesThemeColorScheme()) return clHighlightText;
-  return AState == bpsDisabled ? Entry(31) : Entry(30);
+  return AState == bpsDisabled ? Office11PainterEntry(31) : Office11PainterEntry(30);
 }
 
 void TuiOffice11LookAndFeelPainter::DrawButtonFrame(TuiCanvas* ACanvas, const TRect& R,
@@ -90,8 +90,8 @@ void TuiOffice11LookAndFeelPainter::DrawButtonFrame(TuiCanvas* ACanvas, const TR
   switch (AState) {
     case bpsDefault: TuiUltraFlatLookAndFeelPainter::DrawButtonFrame(ACanvas, R, AState); break;
     case bpsNormal: ACanvas->FrameRect(R, clBtnText); break;
-    case bpsDisabled: ACanvas->FrameRect(R, Entry(31)); break;
-    default: ACanvas->FrameRect(R, Entry(21)); break;
+    case bpsDisabled: ACanvas->FrameRect(R, Office11PainterEntry(31)); break;
+    default: ACanvas->FrameRect(R, Office11PainterEntry(21)); break;
   }
 }
 
@@ -227,12 +227,12 @@ void TuiOffice11LookAndFeelPainter::PaintToolButton(TuiCanvas* ACanvas, const TR
 }
 
 TColor TuiOffice11LookAndFeelPainter::StateFrameColor(TuiButtonPaintState AState) const {
-  return AState == bpsNormal ? SchemeFrameColor() : Entry(21);
+  return AState == bpsNormal ? SchemeFrameColor() : Office11PainterEntry(21);
 }
 
 TColor TuiOffice11LookAndFeelPainter::FrameLineColor() const { return SchemeFrameColor(); }
-TColor TuiOffice11LookAndFeelPainter::HighlightFrameColor() const { return Entry(21); }
-TColor TuiOffice11LookAndFeelPainter::SchemeDarkColor() const { return Entry(1); }
-TColor TuiOffice11LookAndFeelPainter::SchemeFrameColor() const { return Entry(14); }
-TColor TuiOffice11LookAndFeelPainter::SchemeLightColor() const { return Entry(15); }
-TColor TuiOffice11LookAndFeelPainter::SchemeMidColor() const { return Office11Blend(Entry(0), Entry(1), 50); }
+TColor TuiOffice11LookAndFeelPainter::HighlightFrameColor() const { return Office11PainterEntry(21); }
+TColor TuiOffice11LookAndFeelPainter::SchemeDarkColor() const { return Office11PainterEntry(1); }
+TColor TuiOffice11LookAndFeelPainter::SchemeFrameColor() const { return Office11PainterEntry(14); }
+TColor TuiOffice11LookAndFeelPainter::SchemeLightColor() const { return Office11PainterEntry(15); }
+TColor TuiOffice11LookAndFeelPainter::SchemeMidColor() const { return Office11Blend(Office11PainterEntry(0), Office11PainterEntry(1), 50); }

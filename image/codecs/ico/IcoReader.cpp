@@ -42,7 +42,7 @@ Integer BitsForColors(Integer Colors) {
   return Colors == 0 ? 0 : k;
 }
 
-Integer DpiFromPpm(Integer Ppm, Integer Default) {
+Integer IcoReaderDpiFromPpm(Integer Ppm, Integer Default) {
   const Integer dpi = static_cast<Integer>(std::nearbyint(Ppm / 100.0 * 2.54));
   return dpi < 1 ? Default : dpi;
 }
@@ -223,8 +223,8 @@ void ReadIconFile(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, T
   }
   if (data.size() < DibHeaderSize) return Progress.Abort(TIEAbortKind::BadData);
   const Byte* dib = data.data();
-  IOParams.DpiX = DpiFromPpm(static_cast<Integer>(IEGetLE32(dib + 24)), IEDefaultDpiX);
-  IOParams.DpiY = DpiFromPpm(static_cast<Integer>(IEGetLE32(dib + 28)), IEDefaultDpiY);
+  IOParams.DpiX = IcoReaderDpiFromPpm(static_cast<Integer>(IEGetLE32(dib + 24)), IEDefaultDpiX);
+  IOParams.DpiY = IcoReaderDpiFromPpm(static_cast<Integer>(IEGetLE32(dib + 28)), IEDefaultDpiY);
   Integer bits = IEGetLE16(dib + 14);
   if (bits == 0 && icon) bits = entry.BitCount;
   if (bits == 0) bits = BitsForColors(entry.Colors);

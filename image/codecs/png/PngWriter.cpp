@@ -65,7 +65,7 @@ bool MaskHasTransparency(const TIEMask* Mask) {
   return false;
 }
 
-png_uint_32 PixelsPerMetre(Integer Dpi) { return static_cast<png_uint_32>(std::max<Int64>(0, Round(Dpi * 100 / 2.54))); }
+png_uint_32 PngWriterPixelsPerMetre(Integer Dpi) { return static_cast<png_uint_32>(std::max<Int64>(0, Round(Dpi * 100 / 2.54))); }
 }  // namespace
 
 void WritePngStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
@@ -161,7 +161,7 @@ void WritePngStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
     texts[i].text_length = textStrings[2 * i + 1].size();
   }
   const bool interlaced = IOParams.PNG_Interlaced;
-  const png_uint_32 ppmX = PixelsPerMetre(IOParams.DpiX), ppmY = PixelsPerMetre(IOParams.DpiY);
+  const png_uint_32 ppmX = PngWriterPixelsPerMetre(IOParams.DpiX), ppmY = PngWriterPixelsPerMetre(IOParams.DpiY);
   const Byte filterCode = IOParams.PNG_Filter;
   const Integer level = IOParams.PNG_CompressionLevel;
   int passes = 1;

@@ -57,7 +57,7 @@ struct TPageData {
   std::function<std::size_t(TStream&)> WriteText;
 };
 
-void WriteBytes(TStream& Stream, const Byte* Data, std::size_t Count) {
+void PsWriterWriteBytes(TStream& Stream, const Byte* Data, std::size_t Count) {
   constexpr std::size_t Chunk = std::size_t(1) << 30;
   for (std::size_t at = 0; at < Count; at += Chunk) Stream.WriteBuffer(Data + at, Integer(std::min(Chunk, Count - at)));
 }
@@ -71,7 +71,7 @@ void SetBlock(TPageData& Page, const std::vector<Byte>& Data) {
   text->resize(std::size_t(IEASCII85Encode(source, Integer(Data.size()), dest, counter)));
   Page.TextLength = text->size();
   Page.WriteText = [text](TStream& Stream) {
-    WriteBytes(Stream, text->data(), text->size());
+    PsWriterWriteBytes(Stream, text->data(), text->size());
     return text->size();
   };
 }
@@ -132,7 +132,7 @@ void SetColourRunLength(TPageData& Page, TIEBitmap& Bitmap, TIEIOProgressRec& Pr
         Bitmap,
         [&](const Byte* Samples) {
           if (capacity - used < most) {
-            WriteBytes(Stream, buffer.get(), used);
+            PsWriterWriteBytes(Stream, buffer.get(), used);
             written += used;
             used = 0;
           }
@@ -142,7 +142,7 @@ void SetColourRunLength(TPageData& Page, TIEBitmap& Bitmap, TIEIOProgressRec& Pr
           used += std::size_t(IEASCII85Encode(source, IEPackBitsEncode(Samples, width, coded.get()), dest, counter));
         },
         [&] { IEReportPageRow(Progress); });
-    WriteBytes(Stream, buffer.get(), used);
+    PsWriterWriteBytes(Stream, buffer.get(), used);
     return written + used;
   };
 }

@@ -68,7 +68,7 @@ bool ReadFields(TStream& Stream, Int64 Base, TIOParamsVals& Params) {
 
 // The image of directory Index into Image through the TIFF reader in its thumbnail mode; false
 // (Image empty) when there is none, it is larger than a thumbnail or it cannot be decoded.
-bool ReadThumbnail(TStream& Stream, Int64 Base, Integer Index, TIEBitmap& Image) {
+bool ExifReadThumbnail(TStream& Stream, Int64 Base, Integer Index, TIEBitmap& Image) {
   Image.FreeImage(true);
   TIOParamsVals params;
   params.TIFF_ImageIndex = Index;
@@ -167,7 +167,7 @@ bool IELoadEXIFFromBuffer(const Byte* Data, Integer Length, TIOParamsVals& Param
   Params.SetEXIF_Orientation(read.EXIF_Orientation);
   Params.EXIF_MakerNote.Assign(read.EXIF_MakerNote);
   Params.EXIF_HasEXIFData = true;
-  if (ReadThumbnail(stream, 0, 1, thumbnail)) IEApplyExifOrientation(thumbnail, Params.EXIF_Orientation);
+  if (ExifReadThumbnail(stream, 0, 1, thumbnail)) IEApplyExifOrientation(thumbnail, Params.EXIF_Orientation);
   return true;
 }
 
@@ -180,8 +180,8 @@ bool IELoadEXIFFromStream(TStream& Stream, TIOParamsVals& Params) {
     Params.SetEXIF_Orientation(read.EXIF_Orientation);
     Params.EXIF_MakerNote.Assign(read.EXIF_MakerNote);
     Params.EXIF_HasEXIFData = true;
-    if (!ReadThumbnail(Stream, start, 0, thumbnail) || AllZero(thumbnail))
-      if (!ReadThumbnail(Stream, start, 1, thumbnail) || AllZero(thumbnail)) thumbnail.FreeImage(true);
+    if (!ExifReadThumbnail(Stream, start, 0, thumbnail) || AllZero(thumbnail))
+      if (!ExifReadThumbnail(Stream, start, 1, thumbnail) || AllZero(thumbnail)) thumbnail.FreeImage(true);
   }
   Stream.SetPosition(start);
   return true;

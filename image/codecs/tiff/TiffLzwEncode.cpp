@@ -7,13 +7,13 @@
 namespace {
 // The last code a 12-bit table takes before the coder clears it (the reader adds one more).
 constexpr Integer TableFull = 4094;
-constexpr Integer HashSize = 8192;  // a power of two above the table size
+constexpr Integer TiffLzwEncodeHashSize = 8192;  // a power of two above the table size
 }  // namespace
 
 struct TTiffLzwEncoder {
   // Open addressing from (prefix, byte) to code; Keys[i] -1 is free.
-  std::vector<Integer> Keys = std::vector<Integer>(HashSize, -1);
-  std::vector<Word> Codes = std::vector<Word>(HashSize, 0);
+  std::vector<Integer> Keys = std::vector<Integer>(TiffLzwEncodeHashSize, -1);
+  std::vector<Word> Codes = std::vector<Word>(TiffLzwEncodeHashSize, 0);
   Integer Prefix = -1;  // the string matched so far, -1 before the first byte
   Integer NextCode = TiffLzwFirstFree;
   Integer Width = 9;
@@ -40,7 +40,7 @@ struct TTiffLzwEncoder {
     NextCode = TiffLzwFirstFree;
     Width = 9;
   }
-  static Integer Slot(Integer Key) { return Integer((Cardinal(Key) * 2654435761u) >> 19) & (HashSize - 1); }
+  static Integer Slot(Integer Key) { return Integer((Cardinal(Key) * 2654435761u) >> 19) & (TiffLzwEncodeHashSize - 1); }
 
   void Code(const Byte* Data, Integer Count) {
     for (Integer i = 0; i < Count; ++i) {
@@ -51,7 +51,7 @@ struct TTiffLzwEncoder {
       }
       const Integer key = Prefix << 8 | c;
       Integer slot = Slot(key);
-      while (Keys[std::size_t(slot)] != -1 && Keys[std::size_t(slot)] != key) slot = (slot + 1) & (HashSize - 1);
+      while (Keys[std::size_t(slot)] != -1 && Keys[std::size_t(slot)] != key) slot = (slot + 1) & (TiffLzwEncodeHashSize - 1);
       if (Keys[std::size_t(slot)] == key) {
         Prefix = Codes[std::size_t(slot)];
         continue;

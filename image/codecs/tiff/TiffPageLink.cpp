@@ -5,7 +5,7 @@
 #include "image/codecs/IECodecIO.h"
 
 namespace {
-bool ReadAt(TStream& S, Int64 At, void* Buffer, Integer Count) {
+bool TiffPageLinkReadAt(TStream& S, Int64 At, void* Buffer, Integer Count) {
   S.SetPosition(At);
   return IEReadExact(S, Buffer, Count);
 }
@@ -15,7 +15,7 @@ bool TIFFFindPageLink(TStream& Stream, Int64 Base, Integer Index, TTiffPageLink&
   Link = {};
   const Int64 size = Stream.Size();
   Byte header[8];
-  if (!ReadAt(Stream, Base, header, 8) || header[0] != 'I' || header[1] != 'I' || IEGetLE16(header + 2) != 42)
+  if (!TiffPageLinkReadAt(Stream, Base, header, 8) || header[0] != 'I' || header[1] != 'I' || IEGetLE16(header + 2) != 42)
     return false;
   std::unordered_set<Cardinal> passed;
   bool found = false;
@@ -29,14 +29,14 @@ bool TIFFFindPageLink(TStream& Stream, Int64 Base, Integer Index, TTiffPageLink&
     }
     Byte count[2];
     const bool follows = next >= 8 && Base + Int64(next) + 2 <= size && !passed.contains(next) &&
-                         ReadAt(Stream, Base + next, count, 2) && IEGetLE16(count) > 0 &&
+                         TiffPageLinkReadAt(Stream, Base + next, count, 2) && IEGetLE16(count) > 0 &&
                          Base + Int64(next) + 2 + 12 * Int64(IEGetLE16(count)) + 4 <= size;
     if (!follows) break;
     passed.insert(next);
     ++Link.PageCount;
     linkAt = Int64(next) + 2 + 12 * Int64(IEGetLE16(count));
     Byte link[4];
-    ReadAt(Stream, Base + linkAt, link, 4);
+    TiffPageLinkReadAt(Stream, Base + linkAt, link, 4);
     next = IEGetLE32(link);
   }
   if (!found) {

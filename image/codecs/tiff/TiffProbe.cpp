@@ -33,7 +33,7 @@ struct TTiffProbeDirectory {
 };
 
 // Reads the 8-byte header at the position: byte order and the first directory's offset.
-bool ReadHeader(TStream& Stream, bool& LittleEndian, Cardinal& FirstOffset) {
+bool TiffProbeReadHeader(TStream& Stream, bool& LittleEndian, Cardinal& FirstOffset) {
   Byte h[8];
   if (!IEProbeReadExact(Stream, h, 8)) return false;
   if (h[0] == 'I' && h[1] == 'I') {
@@ -77,7 +77,7 @@ bool IsTiffStream(TStream& Stream) {
   TIEStreamPositionKeeper keep(Stream);
   TTiffProbeDirectory dir;
   Cardinal first = 0;
-  if (!ReadHeader(Stream, dir.LittleEndian, first)) return false;
+  if (!TiffProbeReadHeader(Stream, dir.LittleEndian, first)) return false;
   Stream.SetPosition(8);
   Byte atEight = 0;
   if (!IEProbeReadExact(Stream, &atEight, 1)) return false;
@@ -91,7 +91,7 @@ bool IsTiffCameraRawStream(TStream& Stream) {
   TIEStreamPositionKeeper keep(Stream);
   TTiffProbeDirectory dir;
   Cardinal first = 0;
-  if (!ReadHeader(Stream, dir.LittleEndian, first)) return false;
+  if (!TiffProbeReadHeader(Stream, dir.LittleEndian, first)) return false;
   if (!LoadDirectory(Stream, first, dir)) return false;
   const TTiffProbeEntry* dng = dir.Find(50706);
   if (dng && dng->Type == TiffTypeByte && dng->Count == 4) return true;

@@ -18,7 +18,7 @@ namespace {
 // Associated alpha (ExtraSamples 1) of 8-bit samples: the colours were stored multiplied by the
 // alpha; the image keeps them straight. Where the alpha is 0 nothing can be recovered and the
 // colours stay. Rows of 16-bit samples are divided as they are written, before they are cut.
-void Unpremultiply(TIEBitmap& Bitmap, TIEMask& Alpha) {
+void TiffReaderUnpremultiply(TIEBitmap& Bitmap, TIEMask& Alpha) {
   const TIEPixelFormat format = Bitmap.GetPixelFormat();
   if (format != ie24RGB && format != ie8g) return;
   const Integer channels = format == ie24RGB ? 3 : 1;
@@ -254,7 +254,7 @@ void ReadPage(TIEBitmap& Bitmap, TStream& Stream, Integer& ImageCount, TIOParams
     TIEAccessScope access(Bitmap, iebaWrite);
     TIFFDecodeImage(V, Bitmap, Progress, !IgnoreAlpha && alpha ? AlphaMask : nullptr);
   }
-  if (V.AlphaMask && V.ExtraSamples == 1 && V.BitsPerSample <= 8) Unpremultiply(Bitmap, *V.AlphaMask);
+  if (V.AlphaMask && V.ExtraSamples == 1 && V.BitsPerSample <= 8) TiffReaderUnpremultiply(Bitmap, *V.AlphaMask);
   if (P.TIFF_ApplyOrientation && !Bitmap.IsEmpty()) IEApplyExifOrientation(Bitmap, V.Orientation);
 }
 

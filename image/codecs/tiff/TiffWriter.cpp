@@ -21,14 +21,14 @@ namespace {
 
 enum : Byte { phWhiteIsZero = 0, phBlackIsZero = 1, phRGB = 2, phPalette = 3, phSeparated = 5, phYCbCr = 6, phCIELab = 7 };
 
-std::unique_ptr<TIEBitmap> ConvertedCopy(TIEBitmap& Image, TIEPixelFormat Format) {
+std::unique_ptr<TIEBitmap> TiffWriterConvertedCopy(TIEBitmap& Image, TIEPixelFormat Format) {
   auto out = std::make_unique<TIEBitmap>();
   out->Assign(Image);
   out->ConvertTo(Format);
   return out;
 }
 
-bool IsCcitt(Word Compression) { return Compression >= 2 && Compression <= 4; }
+bool TiffWriterIsCcitt(Word Compression) { return Compression >= 2 && Compression <= 4; }
 
 // The TIFF code of the parameter set's compression and its two-dimensional flag.
 Word CompressionOf(Byte Setting, bool& TwoD) {
@@ -78,7 +78,7 @@ void Reuse(TPlan& Plan, std::unique_ptr<TIEBitmap> Copy) {
 }
 
 // The image, photometric and samples: the parameter set's wishes made consistent with the image.
-void ChooseLayout(TIEBitmap& Bitmap, TIOParamsVals& Params, TPlan& Plan) {
+void ChooseWriteLayout(TIEBitmap& Bitmap, TIOParamsVals& Params, TPlan& Plan) {
   Plan.Image = &Bitmap;
   if (Params.SamplesPerPixel == 1 && Params.BitsPerSample != 1 &&
       !(Params.BitsPerSample >= 2 && Params.BitsPerSample <= 8) && Params.BitsPerSample != 16)
@@ -88,11 +88,11 @@ void ChooseLayout(TIEBitmap& Bitmap, TIOParamsVals& Params, TPlan& Plan) {
   if (bilevel && format != ie1g) {
     TIERGBTriple dark, light;
     std::unique_ptr<TIEBitmap> two = IETwoColorsTo1Bit(Bitmap, dark, light);
-    Reuse(Plan, two ? std::move(two) : ConvertedCopy(Bitmap, ie1g));
+    Reuse(Plan, two ? std::move(two) : TiffWriterConvertedCopy(Bitmap, ie1g));
   } else if (!bilevel && format == ie1g) {
-    Reuse(Plan, ConvertedCopy(Bitmap, ie24RGB));
+    Reuse(Plan, TiffWriterConvertedCopy(Bitmap, ie24RGB));
   } else if (format == ie32f || format == ieCIELab || format == ieNull) {
-    Reuse(Plan, ConvertedCopy(Bitmap, ie24RGB));
+    Reuse(Plan, TiffWriterConvertedCopy(Bitmap, ie24RGB));
   }
 
   // Palette or grey output.
@@ -142,7 +142,7 @@ void ChooseLayout(TIEBitmap& Bitmap, TIOParamsVals& Params, TPlan& Plan) {
   }
   // Grey, palette and 16-bit grey images are written as they are only as one-sample output.
   const bool oneSample = s.Photometric == TTiffPhotoChoice::Grey || s.Photometric == TTiffPhotoChoice::Palette;
-  if ((now == ie8p || now == ie8g || now == ie16g) && !oneSample) Reuse(Plan, ConvertedCopy(*Plan.Image, ie24RGB));
+  if ((now == ie8p || now == ie8g || now == ie16g) && !oneSample) Reuse(Plan, TiffWriterConvertedCopy(*Plan.Image, ie24RGB));
   s.BitsPerSample = bps;
   s.Quantizer = Plan.Quantizer.get();
   s.Palette = Plan.Palette.data();
@@ -158,7 +158,7 @@ void ChooseCompression(TIOParamsVals& Params, TPlan& Plan) {
   s.ZipLevel = Params.TIFF_ZIPCompression;
   s.JpegQuality = Params.TIFF_JPEGQuality;
   const TIEPixelFormat format = Plan.Image->GetPixelFormat();
-  if (IsCcitt(s.Compression) && format != ie1g) s.Compression = 1;
+  if (TiffWriterIsCcitt(s.Compression) && format != ie1g) s.Compression = 1;
   // JPEG data has 8-bit samples: other images go uncompressed.
   if ((s.Compression == 6 || s.Compression == 7) && format != ie24RGB && format != ieCMYK) s.Compression = 1;
   if (s.Compression == 5) {
@@ -169,8 +169,8 @@ void ChooseCompression(TIOParamsVals& Params, TPlan& Plan) {
             (s.Compression == 1 || s.Compression == 5 || s.Compression == 32773) && AlphaHasTransparency(*Plan.Image);
   // Only red, green, blue rows are differenced.
   s.Predictor = s.Compression == 5 && s.Photometric == TTiffPhotoChoice::RGB && format == ie24RGB && !s.Alpha ? 2 : 1;
-  if (IsCcitt(s.Compression)) {
-    Reuse(Plan, ConvertedCopy(*Plan.Image, ie1g));
+  if (TiffWriterIsCcitt(s.Compression)) {
+    Reuse(Plan, TiffWriterConvertedCopy(*Plan.Image, ie1g));
     IEInvertBitmap(*Plan.Image);
   }
 }
@@ -191,7 +191,7 @@ void ChooseTags(TPlan& Plan) {
   }
   switch (format) {
     case ie1g:
-      Plan.Photometric = IsCcitt(s.Compression) ? phWhiteIsZero : phBlackIsZero;
+      Plan.Photometric = TiffWriterIsCcitt(s.Compression) ? phWhiteIsZero : phBlackIsZero;
       Plan.Samples = 1;
       Plan.Bits = {1};
       return;
@@ -300,7 +300,7 @@ Integer WriteTiffPages(TStream& Stream, bool Append, TIEBitmap* Bitmap, TIOParam
   std::unique_ptr<TPlan> plan;
   if (Bitmap && !Bitmap->IsEmpty()) {
     plan = std::make_unique<TPlan>();
-    ChooseLayout(*Bitmap, Params, *plan);
+    ChooseWriteLayout(*Bitmap, Params, *plan);
     ChooseCompression(Params, *plan);
     plan->Strips.JpegColorSpace = JpegColorSpaceOf(Params.TIFF_JPEGColorSpace);
     ChooseTags(*plan);
@@ -339,7 +339,7 @@ Integer WriteTiffPages(TStream& Stream, bool Append, TIEBitmap* Bitmap, TIOParam
       tags.AddShortTag(259, s.Compression);
       tags.AddShortTag(262, plan->Photometric);
       tags.AddString(269, Params.TIFF_DocumentName);
-      if (IsCcitt(s.Compression)) {
+      if (TiffWriterIsCcitt(s.Compression)) {
         tags.AddShortTag(266, Word(s.FillOrder));
         tags.AddShortTag(284, 1);
         tags.AddShortTag(327, 0);

@@ -11,7 +11,7 @@
 #include "image/model/bitmap/IEBitmap.h"
 
 namespace {
-Integer BytesPerPixel(const TIEBitmap& b) { return IEBitCountOf(const_cast<TIEBitmap&>(b).GetPixelFormat()) / 8; }
+Integer GeometryKernelsBytesPerPixel(const TIEBitmap& b) { return IEBitCountOf(const_cast<TIEBitmap&>(b).GetPixelFormat()) / 8; }
 
 // Mirrors one row of Width pixels in place.
 void MirrorRow(Byte* row, TIEPixelFormat format, Integer width, std::vector<Byte>& scratch) {
@@ -60,7 +60,7 @@ void RotateQuarter(TIEBitmap& Source, TIEBitmap& Dest, bool clockwise) {
   work.Allocate(h, w, format);
   if (format == ie8p)
     for (Integer i = 0; i < 256; ++i) work.GetPalette()[i] = src->GetPalette()[i];
-  const Integer size = BytesPerPixel(*src);
+  const Integer size = GeometryKernelsBytesPerPixel(*src);
   for (Integer y = 0; y < w; ++y) {
     Byte* dst = work.GetScanline(y);
     for (Integer x = 0; x < h; ++x) {

@@ -15,10 +15,10 @@ namespace {
 
 // A row that stays valid while another image's row is in use (file-backed images map one row at a
 // time through GetScanline).
-class TRow {
+class TMaskCopyRow {
  public:
-  TRow(TIEBitmap& Bitmap, Integer Y) : FBitmap(Bitmap), FY(Y), FRow(Bitmap.MapRow(Y)) {}
-  ~TRow() { FBitmap.UnmapRow(FY); }
+  TMaskCopyRow(TIEBitmap& Bitmap, Integer Y) : FBitmap(Bitmap), FY(Y), FRow(Bitmap.MapRow(Y)) {}
+  ~TMaskCopyRow() { FBitmap.UnmapRow(FY); }
   Byte* operator*() const { return FRow; }
 
  private:
@@ -35,7 +35,7 @@ struct TSpan {
   bool Empty() const { return X2 < X1 || Y2 < Y1; }
 };
 
-TSpan Clip(const TIEMask& M, TIEBitmap& Dest, TIEBitmap& Source, bool DestCropped, bool SourceCropped) {
+TSpan MaskCopyClip(const TIEMask& M, TIEBitmap& Dest, TIEBitmap& Source, bool DestCropped, bool SourceCropped) {
   TSpan s{M.X1, M.Y1, std::min(M.X2, M.Width() - 1), std::min(M.Y2, M.Height() - 1),
           DestCropped ? M.X1 : 0, DestCropped ? M.Y1 : 0, SourceCropped ? M.X1 : 0, SourceCropped ? M.Y1 : 0};
   s.X1 = std::max({s.X1, 0, s.DestDX, s.SrcDX});
@@ -57,14 +57,14 @@ void TIEMask::CopyBitmap(TIEBitmap* Dest, TIEBitmap* Source, bool DestCropped, b
   const Integer pixelBytes = Dest->GetBitCount() / 8;
   const bool blend = FBitsPerPixel == 8;
   if (blend && format != ie24RGB && format != ie8g && format != ie8p && format != ie1g) return;
-  const TSpan s = Clip(*this, *Dest, *Source, DestCropped, SourceCropped);
+  const TSpan s = MaskCopyClip(*this, *Dest, *Source, DestCropped, SourceCropped);
   if (!s.Empty()) {
     std::optional<TIEAccessScope> readOnly;
     if (Source != Dest) readOnly.emplace(*Source, iebaRead);
     for (Integer y = s.Y1; y <= s.Y2; ++y) {
       const Byte* m = GetScanline(y);
-      TRow dstRow(*Dest, y - s.DestDY);
-      TRow srcRow(*Source, y - s.SrcDY);
+      TMaskCopyRow dstRow(*Dest, y - s.DestDY);
+      TMaskCopyRow srcRow(*Source, y - s.SrcDY);
       Byte* d = *dstRow;
       const Byte* src = *srcRow;
       if (!d || !src) continue;
@@ -94,15 +94,15 @@ void TIEMask::CopyAlpha(TIEBitmap* Dest, TIEBitmap* Source, bool DestCropped, bo
   TIEBitmap* dstAlpha = Dest->GetAlphaChannel();
   if (!dstAlpha) return;
   TIEBitmap* srcAlpha = Source->HasAlphaChannel() ? Source->GetAlphaChannel() : nullptr;
-  const TSpan s = Clip(*this, *Dest, *Source, DestCropped, SourceCropped);
+  const TSpan s = MaskCopyClip(*this, *Dest, *Source, DestCropped, SourceCropped);
   if (!s.Empty()) {
     std::optional<TIEAccessScope> readOnly;
     if (srcAlpha && srcAlpha != dstAlpha) readOnly.emplace(*srcAlpha, iebaRead);
     for (Integer y = s.Y1; y <= s.Y2; ++y) {
       const Byte* m = GetScanline(y);
-      TRow dstRow(*dstAlpha, y - s.DestDY);
-      std::unique_ptr<TRow> srcRow;
-      if (srcAlpha) srcRow = std::make_unique<TRow>(*srcAlpha, y - s.SrcDY);
+      TMaskCopyRow dstRow(*dstAlpha, y - s.DestDY);
+      std::unique_ptr<TMaskCopyRow> srcRow;
+      if (srcAlpha) srcRow = std::make_unique<TMaskCopyRow>(*srcAlpha, y - s.SrcDY);
       Byte* d = *dstRow;
       const Byte* a = srcRow ? **srcRow : nullptr;
       if (!d) continue;

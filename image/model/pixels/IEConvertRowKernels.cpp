@@ -11,7 +11,7 @@
 namespace {
 
 template <class T>
-T Load(const Byte* row, Integer x) {
+T ConvertRowKernelsLoad(const Byte* row, Integer x) {
   T v;
   std::memcpy(&v, row + sizeof(T) * static_cast<std::size_t>(x), sizeof(T));
   return v;
@@ -41,12 +41,12 @@ void Loop(const Byte* s, Byte* d, Integer w, const TIERGBTriple* pal) {
 
 using P = const TIERGBTriple*;
 // ie1g
-bool Bit(const Byte* s, Integer x) { return IEGetBit(s, static_cast<Cardinal>(x)) != 0; }
-Byte BitTo8(const Byte* s, Integer x, P) { return Bit(s, x) ? 255 : 0; }
-Word BitTo16(const Byte* s, Integer x, P) { return Bit(s, x) ? 65535 : 0; }
-TIERGBTriple BitTo24(const Byte* s, Integer x, P) { return Grey3(Bit(s, x) ? 255 : 0); }
-Single BitTo32f(const Byte* s, Integer x, P) { return Bit(s, x) ? 1.0f : 0.0f; }
-TRGB48 BitTo48(const Byte* s, Integer x, P) { return Grey48(Bit(s, x) ? 65535 : 0); }
+bool ConvertRowKernelsBit(const Byte* s, Integer x) { return IEGetBit(s, static_cast<Cardinal>(x)) != 0; }
+Byte BitTo8(const Byte* s, Integer x, P) { return ConvertRowKernelsBit(s, x) ? 255 : 0; }
+Word BitTo16(const Byte* s, Integer x, P) { return ConvertRowKernelsBit(s, x) ? 65535 : 0; }
+TIERGBTriple BitTo24(const Byte* s, Integer x, P) { return Grey3(ConvertRowKernelsBit(s, x) ? 255 : 0); }
+Single BitTo32f(const Byte* s, Integer x, P) { return ConvertRowKernelsBit(s, x) ? 1.0f : 0.0f; }
+TRGB48 BitTo48(const Byte* s, Integer x, P) { return Grey48(ConvertRowKernelsBit(s, x) ? 65535 : 0); }
 // ie8p
 TIERGBTriple Entry(const Byte* s, Integer x, P pal) { return pal[s[x]]; }
 Byte EntryTo8(const Byte* s, Integer x, P pal) { return IEGrey8(pal[s[x]]); }
@@ -59,14 +59,14 @@ TIERGBTriple G8To24(const Byte* s, Integer x, P) { return Grey3(s[x]); }
 Single G8To32f(const Byte* s, Integer x, P) { return static_cast<Single>(static_cast<long double>(s[x]) / 255); }
 TRGB48 G8To48(const Byte* s, Integer x, P) { return Grey48(static_cast<Word>(s[x] * 257)); }
 // ie16g
-Byte G16To8(const Byte* s, Integer x, P) { return static_cast<Byte>(Load<Word>(s, x) >> 8); }
-TIERGBTriple G16To24(const Byte* s, Integer x, P) { return Grey3(static_cast<Byte>(Load<Word>(s, x) >> 8)); }
+Byte G16To8(const Byte* s, Integer x, P) { return static_cast<Byte>(ConvertRowKernelsLoad<Word>(s, x) >> 8); }
+TIERGBTriple G16To24(const Byte* s, Integer x, P) { return Grey3(static_cast<Byte>(ConvertRowKernelsLoad<Word>(s, x) >> 8)); }
 Single G16To32f(const Byte* s, Integer x, P) {
-  return static_cast<Single>(static_cast<long double>(Load<Word>(s, x)) / 65535);
+  return static_cast<Single>(static_cast<long double>(ConvertRowKernelsLoad<Word>(s, x)) / 65535);
 }
-TRGB48 G16To48(const Byte* s, Integer x, P) { return Grey48(Load<Word>(s, x)); }
+TRGB48 G16To48(const Byte* s, Integer x, P) { return Grey48(ConvertRowKernelsLoad<Word>(s, x)); }
 // ie24RGB
-TIERGBTriple C24(const Byte* s, Integer x) { return Load<TIERGBTriple>(s, x); }
+TIERGBTriple C24(const Byte* s, Integer x) { return ConvertRowKernelsLoad<TIERGBTriple>(s, x); }
 Byte C24To8(const Byte* s, Integer x, P) { return IEGrey8(C24(s, x)); }
 Word C24To16(const Byte* s, Integer x, P) { return IEGrey16(C24(s, x)); }
 Single C24To32f(const Byte* s, Integer x, P) { return IEGreyF(C24(s, x)); }
@@ -77,22 +77,22 @@ Cardinal C24ToCMYK(const Byte* s, Integer x, P) {
 }
 TIERGBTriple C24ToLab(const Byte* s, Integer x, P) { return IERGB2CIELab(C24(s, x)); }
 // ie32f
-Byte FTo8(const Byte* s, Integer x, P) { return FloatByte(Load<Single>(s, x)); }
-Word FTo16(const Byte* s, Integer x, P) { return FloatWord(Load<Single>(s, x)); }
-TIERGBTriple FTo24(const Byte* s, Integer x, P) { return Grey3(FloatByte(Load<Single>(s, x))); }
-TRGB48 FTo48(const Byte* s, Integer x, P) { return Grey48(FloatWord(Load<Single>(s, x))); }
+Byte FTo8(const Byte* s, Integer x, P) { return FloatByte(ConvertRowKernelsLoad<Single>(s, x)); }
+Word FTo16(const Byte* s, Integer x, P) { return FloatWord(ConvertRowKernelsLoad<Single>(s, x)); }
+TIERGBTriple FTo24(const Byte* s, Integer x, P) { return Grey3(FloatByte(ConvertRowKernelsLoad<Single>(s, x))); }
+TRGB48 FTo48(const Byte* s, Integer x, P) { return Grey48(FloatWord(ConvertRowKernelsLoad<Single>(s, x))); }
 // ieCMYK, ieCIELab
 TIERGBTriple CMYKTo24(const Byte* s, Integer x, P) {
   TIERGBTriple t;
-  CMYKToRGB(Load<Cardinal>(s, x), t);
+  CMYKToRGB(ConvertRowKernelsLoad<Cardinal>(s, x), t);
   return t;
 }
 TIERGBTriple LabTo24(const Byte* s, Integer x, P) { return IECIELab2RGB(C24(s, x)); }
 // ieRGB48
-Byte W48To8(const Byte* s, Integer x, P) { return IEGrey8(High(Load<TRGB48>(s, x))); }
-Word W48To16(const Byte* s, Integer x, P) { return IEGrey16(Load<TRGB48>(s, x)); }
-TIERGBTriple W48To24(const Byte* s, Integer x, P) { return High(Load<TRGB48>(s, x)); }
-Single W48To32f(const Byte* s, Integer x, P) { return IEGreyF(Load<TRGB48>(s, x)); }
+Byte W48To8(const Byte* s, Integer x, P) { return IEGrey8(High(ConvertRowKernelsLoad<TRGB48>(s, x))); }
+Word W48To16(const Byte* s, Integer x, P) { return IEGrey16(ConvertRowKernelsLoad<TRGB48>(s, x)); }
+TIERGBTriple W48To24(const Byte* s, Integer x, P) { return High(ConvertRowKernelsLoad<TRGB48>(s, x)); }
+Single W48To32f(const Byte* s, Integer x, P) { return IEGreyF(ConvertRowKernelsLoad<TRGB48>(s, x)); }
 
 }  // namespace
 

@@ -37,7 +37,7 @@ double Mitchell(double x) {
   return 0;
 }
 double Box(double x) { return x > -0.5 && x <= 0.5 ? 1 : 0; }
-double Linear(double x) {
+double ResampleFiltersLinear(double x) {
   if (x >= 0 && x < 1) return 1 - x;
   if (x >= -1 && x < 0) return x + 1;
   return 0;
@@ -46,4 +46,4 @@ double Linear(double x) {
 
 const TIEResampleFilterEntry IEResampleFilters[14] = {
     {nullptr, 0},  {Triangle, 1}, {Hermite, 1},  {Bell, 1.5},   {BSpline, 2},  {Lanczos3, 3}, {Mitchell, 2},
-    {Box, 1},      {Linear, 1},   {nullptr, 0},  {nullptr, 0},  {nullptr, 0},  {nullptr, 0},  {nullptr, 0}};
+    {Box, 1},      {ResampleFiltersLinear, 1},   {nullptr, 0},  {nullptr, 0},  {nullptr, 0},  {nullptr, 0},  {nullptr, 0}};

@@ -11,7 +11,7 @@
 namespace ui_controls {
 namespace {
 
-constexpr UINT_PTR RepeatTimer = 1;
+constexpr UINT_PTR UpDownClassRepeatTimer = 1;
 constexpr UINT FirstDelay = 400;
 constexpr UINT RepeatDelay = 100;
 
@@ -42,12 +42,12 @@ class TUpDownCtl : public TControl {
         SetCapture(Wnd);
         Redraw();
         Step(FPressed == 1 ? 1 : -1);
-        SetTimer(Wnd, RepeatTimer, FirstDelay, nullptr);
+        SetTimer(Wnd, UpDownClassRepeatTimer, FirstDelay, nullptr);
         return 0;
       }
       case WM_TIMER:
-        if (wParam == RepeatTimer && FPressed) {
-          SetTimer(Wnd, RepeatTimer, RepeatDelay, nullptr);
+        if (wParam == UpDownClassRepeatTimer && FPressed) {
+          SetTimer(Wnd, UpDownClassRepeatTimer, RepeatDelay, nullptr);
           Step(FPressed == 1 ? 1 : -1);
         }
         return 0;
@@ -55,7 +55,7 @@ class TUpDownCtl : public TControl {
       case WM_CAPTURECHANGED:
         if (FPressed) {
           FPressed = 0;
-          KillTimer(Wnd, RepeatTimer);
+          KillTimer(Wnd, UpDownClassRepeatTimer);
           if (GetCapture() == Wnd) ReleaseCapture();
           Report(SB_ENDSCROLL);
           Redraw();

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# scripts/check_own_names.py on small targets of two files: a name both files keep of their own (in an
+# unnamed namespace or static, a routine, a constant or a type) fails the check whichever the
+# signatures; names that differ, names of named namespaces, class members and locals pass.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+passed=0 failed=0
+
+# check <case> <expected status> <first file's text> <second file's text>
+check() {
+  local name=$1 want=$2 status=0
+  printf '%s\n' "$3" > "$work/a.cpp"
+  printf '%s\n' "$4" > "$work/b.cpp"
+  printf 'lib\tSTATIC_LIBRARY\t%s\t\t%s;%s\n' "$work" "$work/a.cpp" "$work/b.cpp" > "$work/targets.txt"
+  python3 "$root/scripts/check_own_names.py" "$work/targets.txt" > "$work/out" 2>&1 || status=$?
+  if ((status == want)); then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "own_names_test: $name: exit status $status, not $want; the check printed:"
+    sed 's/^/    /' "$work/out"
+  fi
+}
+
+check "a routine, other signatures" 1 'namespace {
+int Near(double V) { return int(V + 0.5); }  // rounds
+}' '#include <cmath>
+namespace {
+long Near(float V, int Digits = 0) { return std::lround(V); }
+}
+int Use() { return Near(2.5f); }'
+check "a constant array" 1 'namespace { constexpr unsigned char BitMask[8] = {128, 64, 32, 16, 8, 4, 2, 1}; }' \
+  'namespace {
+const unsigned char BitMask[] = {1};
+}'
+check "a type and a static routine" 1 'namespace { struct TRow { int X; }; }
+static void Fill(int* P) { *P = 0; }' 'struct TRow;
+namespace {
+class TRow {};
+}
+static inline void Fill(int* P, int V) { *P = V; }'
+check "an alias" 1 'namespace { using Bytes = int; }' 'namespace { using Bytes = long; }'
+check "names that differ" 0 'namespace { int NearA(double V) { return int(V); } }' \
+  'namespace { int NearB(double V) { return int(V); } }'
+check "named namespaces, members, locals and out-of-class definitions" 0 'namespace one { int Near(double V) { return int(V); } }
+struct TA { static int Near(double V); };
+int TA::Near(double V) { int Near = int(V); return Near; }
+namespace { struct TB { int Near(double V) { return int(V); } }; }' 'namespace two { int Near(double V) { return int(V); } }
+struct TC { static int Near(double V); };
+int TC::Near(double V) { static int Near = 0; return Near + int(V); }
+namespace { void Run() { auto Near = [](double V) { return V; }; Near(1); } }'
+check "comments and strings" 0 'namespace { const char* Text = "namespace { int Near(); }"; }  // Near()' \
+  'namespace { /* int Text; */ const char* Words = "static int Text;"; }'
+
+echo "own_names_test: $passed passed, $failed failed"
+((failed == 0))
