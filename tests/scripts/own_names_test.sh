@@ -2,11 +2,7 @@
 # scripts/check_own_names.py on small targets of two files: a name both files keep of their own (in an
 # unnamed namespace or static, a routine, a constant or a type) fails the check whichever the
 # signatures; names that differ, names of named namespaces, class members and locals pass.
-set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-passed=0 failed=0
+source "$(dirname "$0")/case_tally.sh"
 
 # check <case> <expected status> <first file's text> <second file's text>
 check() {
@@ -15,13 +11,7 @@ check() {
   printf '%s\n' "$4" > "$work/b.cpp"
   printf 'lib\tSTATIC_LIBRARY\t%s\t\t%s;%s\n' "$work" "$work/a.cpp" "$work/b.cpp" > "$work/targets.txt"
   python3 "$root/scripts/check_own_names.py" "$work/targets.txt" > "$work/out" 2>&1 || status=$?
-  if ((status == want)); then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    echo "own_names_test: $name: exit status $status, not $want; the check printed:"
-    sed 's/^/    /' "$work/out"
-  fi
+  verdict own_names_test "$name" "$( ((status == want)) || echo "exit status $status, not $want")" "$work/out"
 }
 
 check "a routine, other signatures" 1 'namespace {
@@ -54,5 +44,4 @@ namespace { void Run() { auto Near = [](double V) { return V; }; Near(1); } }'
 check "comments and strings" 0 'namespace { const char* Text = "namespace { int Near(); }"; }  // Near()' \
   'namespace { /* int Text; */ const char* Words = "static int Text;"; }'
 
-echo "own_names_test: $passed passed, $failed failed"
-((failed == 0))
+tally own_names_test

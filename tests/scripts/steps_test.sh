@@ -3,11 +3,7 @@
 # fails the run as soon as any command in it fails, a function step too (a crashing program inside
 # it, a failing part of a pipeline, an unset variable), and a run whose steps all pass ends with 0
 # and the table of every step.
-set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-passed=0 failed=0
+source "$(dirname "$0")/case_tally.sh"
 
 # check <case> <expected status> <pattern a line of the output must match> <text it must not hold>
 # <steps...>:
@@ -20,13 +16,7 @@ check() {
   ((status == want)) || why="exit status $status, not $want"
   grep -qE -- "$has" "$work/out" || why+="${why:+; }no '$has' in the output"
   [[ -z $hasnt ]] || ! grep -qF -- "$hasnt" "$work/out" || why+="${why:+; }'$hasnt' in the output"
-  if [[ -z $why ]]; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    echo "steps_test: $name: $why; the run printed:"
-    sed 's/^/    /' "$work/out"
-  fi
+  verdict steps_test "$name" "$why" "$work/out"
 }
 
 # A program that dies of a signal, as a crashing benchmark does.
@@ -64,5 +54,4 @@ check "the table holds every step" 0 "^one +[0-9.]+ min wall +[0-9.]+ CPU-min$" 
 step one true
 step_table'
 
-echo "steps_test: $passed passed, $failed failed"
-((failed == 0))
+tally steps_test
