@@ -161,7 +161,8 @@ endfunction()
 
 # vlet_write_product_targets(<file>): each product target on a line of its own, for
 # scripts/check_includes.py and scripts/check_own_names.py: name, type, folder, the targets and
-# libraries it links (directly), and its sources, fields separated by a tab, lists by ";".
+# libraries it links (directly), its sources, and those of them compiled on their own, outside the
+# batches; fields separated by a tab, lists by ";".
 function(vlet_write_product_targets file)
   get_property(targets GLOBAL PROPERTY VLET_PRODUCT_TARGETS)
   set(text "")
@@ -171,11 +172,16 @@ function(vlet_write_product_targets file)
     get_target_property(links ${target} LINK_LIBRARIES)
     get_target_property(sources ${target} SOURCES)
     set(absolute "")
+    set(apart "")
     foreach(source IN LISTS sources)
       get_filename_component(source ${source} ABSOLUTE BASE_DIR ${folder})
       list(APPEND absolute ${source})
+      get_source_file_property(alone ${source} DIRECTORY ${folder} SKIP_UNITY_BUILD_INCLUSION)
+      if(alone)
+        list(APPEND apart ${source})
+      endif()
     endforeach()
-    string(APPEND text "${target}\t${type}\t${folder}\t${links}\t${absolute}\n")
+    string(APPEND text "${target}\t${type}\t${folder}\t${links}\t${absolute}\t${apart}\n")
   endforeach()
   file(WRITE ${file} "${text}")
 endfunction()

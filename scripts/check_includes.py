@@ -4,9 +4,10 @@ link, directly or through the libraries it links: such a header compiles, but th
 may be missing at link time, or the layering turns round unseen.
 
 The targets come from the file the configuration writes (build/product-targets.txt: name, type,
-folder, direct links, sources). A source belongs to the target that lists it; a header to the
-library of its folder (the deepest folder that has one). Includes are written from the top of the
-checkout ("image/model/core/IETypes.h"); those that name no file of a product folder are skipped.
+folder, direct links, sources, and the sources compiled on their own, which this check does not
+read). A source belongs to the target that lists it; a header to the library of its folder (the
+deepest folder that has one). Includes are written from the top of the checkout
+("image/model/core/IETypes.h"); those that name no file of a product folder are skipped.
 
 usage: check_includes.py <build>/product-targets.txt
 """
@@ -21,7 +22,7 @@ def read_targets(path):
     targets = {}
     with open(path, encoding='utf-8') as f:
         for line in f:
-            name, kind, folder, links, sources = line.rstrip('\n').split('\t')
+            name, kind, folder, links, sources, _apart = line.rstrip('\n').split('\t')
             targets[name] = {'kind': kind, 'folder': folder, 'links': [l for l in links.split(';') if l],
                              'sources': [s for s in sources.split(';') if s]}
     return targets

@@ -4,12 +4,13 @@ unnamed namespace, or a static routine or variable at file scope. The build comp
 files in batches, one compiler run each; two such names that meet in a batch either fail to build
 or, when their signatures differ, become overloads of each other, and a call may quietly take the
 other file's routine. Which files share a batch changes as files come and go, so every pair of the
-target counts, not only today's batches. Files that include the X11 headers compile on their own.
+target counts, not only today's batches; files compiled on their own (those that include the X11
+headers) are left out.
 
 The targets come from the file the configuration writes (build/product-targets.txt: name, type,
-folder, direct links, sources, tab-separated). The reading is a light one: comments, strings and
-preprocessor lines are dropped, braces followed, and the first name of each declaration or
-definition taken.
+folder, direct links, sources, the sources compiled on their own; tab-separated). The reading is a
+light one: comments, strings and preprocessor lines are dropped, braces followed, and the first
+name of each declaration or definition taken.
 
 usage: check_own_names.py <build>/product-targets.txt
 """
@@ -86,21 +87,17 @@ def own_names(path):
     return names
 
 
-def includes_x11(path):
-    with open(path, encoding='utf-8', errors='replace') as f:
-        return any(line.startswith('#include <X11/') for line in f)
-
-
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
     clashes = []
     with open(sys.argv[1], encoding='utf-8') as f:
         for line in f:
-            name, _kind, _folder, _links, sources = line.rstrip('\n').split('\t')
+            name, _kind, _folder, _links, sources, apart = line.rstrip('\n').split('\t')
+            alone = set(apart.split(';'))
             owners = collections.defaultdict(list)
             for source in sources.split(';'):
-                if source.endswith('.cpp') and os.path.exists(source) and not includes_x11(source):
+                if source.endswith('.cpp') and source not in alone and os.path.exists(source):
                     for own in own_names(source):
                         owners[own].append(source)
             for own, files in sorted(owners.items()):

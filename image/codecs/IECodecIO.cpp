@@ -112,6 +112,13 @@ bool SafeStreamWrite(TStream& Stream, TIEIOProgressRec& Progress, const void* Da
   return true;
 }
 
+std::unique_ptr<TIEBitmap> IEConvertedCopy(TIEBitmap& Image, TIEPixelFormat Format) {
+  auto out = std::make_unique<TIEBitmap>();
+  out->Assign(Image);
+  out->ConvertTo(Format);
+  return out;
+}
+
 void IEGetRowBGR(TIEBitmap& Bitmap, Integer Y, TIERGBTriple* Dest) {
   const Integer w = Bitmap.GetWidth();
   if (Bitmap.GetPixelFormat() == ie24RGB) {

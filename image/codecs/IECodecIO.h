@@ -3,6 +3,7 @@
 // progress rule, checked allocation, safe writes and rows of any image as blue-green-red bytes.
 // Readers never trust a size, count or offset from a file: they compare it with what remains and
 // fail by setting the aborting flag.
+#include <memory>
 #include <vector>
 
 #include "image/model/core/TIEIOProgressRec.h"
@@ -102,6 +103,9 @@ bool SafeStreamWrite(TStream& Stream, TIEIOProgressRec& Progress, const void* Da
 // Row Y of Bitmap as Width blue-green-red triples in Dest (ie24RGB rows are copied, other formats go
 // through the image's own colour of each pixel).
 void IEGetRowBGR(TIEBitmap& Bitmap, Integer Y, TIERGBTriple* Dest);
+
+// A copy of the image in another pixel format, for a writer that must not change the caller's image.
+std::unique_ptr<TIEBitmap> IEConvertedCopy(TIEBitmap& Image, TIEPixelFormat Format);
 
 // The palette index of every pixel of row Y for a palette writer: an ie8p image's own index, any
 // other image the quantizer's index of the pixel's colour. An index the Count entries of Palette do

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "image/model/viewsupport/IEGeometry.h"
 #include "platform/rtl/Numbers.h"
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 
 double SidesDistance(const TIEVObjRecord& r, Integer X, Integer Y) {
   return std::min({IEDistPointSegment(X, Y, r.X1, r.Y1, r.X2, r.Y1), IEDistPointSegment(X, Y, r.X2, r.Y1, r.X2, r.Y2),
@@ -18,14 +18,14 @@ double SidesDistance(const TIEVObjRecord& r, Integer X, Integer Y) {
 double IEDistPointEllipse(Integer PX, Integer PY, Integer X1, Integer Y1, Integer X2, Integer Y2, bool Filled) {
   const Integer rx = (X2 - X1) / 2, ry = (Y2 - Y1) / 2;
   const Integer px = PX - (X1 + rx), py = PY - (Y1 + ry);
-  Integer n = static_cast<Integer>(Trunc(std::min(rx, ry) * 2 * kPi));
+  Integer n = static_cast<Integer>(Trunc(std::min(rx, ry) * 2 * std::numbers::pi));
   if (!Filled) n /= 8;
   n = std::max(n, 2);
   double best = 0;
   bool first = true;
   Integer prevX = rx, prevY = 0;
   for (Integer k = 1; k < n; ++k) {
-    const double a = 2 * kPi * k / n;
+    const double a = 2 * std::numbers::pi * k / n;
     const Integer qx = static_cast<Integer>(Trunc(std::cos(a) * rx));
     const Integer qy = static_cast<Integer>(Trunc(ry * std::sin(a)));
     const double d = Filled ? static_cast<double>(Trunc(IEDistPointSegment(px, py, 0, 0, qx, qy)))
@@ -177,7 +177,7 @@ double AngleAtVertex(TPoint P0, TPoint P1, TPoint P2) {
   // Rounding may carry the cosine just past +-1.
   const double cosine = std::clamp((a * a + b * b - c * c) / (2 * a * b), -1.0, 1.0);
   double angle = static_cast<double>(IEArcCos(cosine));
-  if (TurnDirection(P0, P1, P2) == -1) angle = 2 * kPi - angle;
+  if (TurnDirection(P0, P1, P2) == -1) angle = 2 * std::numbers::pi - angle;
   return angle;
 }
 
@@ -196,13 +196,13 @@ void AngleBox(const std::array<TPoint, 3>& P, TRect& Rect) {
 double LineDirection(Integer X1, Integer Y1, Integer X2, Integer Y2) {
   const double dx = static_cast<double>(X2) - X1, dy = static_cast<double>(Y2) - Y1;
   if (dx == 0 && dy == 0) return 0;
-  if (dx == 0) return dy < 0 ? kPi / 2 : 3 * kPi / 2;
-  if (dy == 0) return dx > 0 ? 0 : kPi;
+  if (dx == 0) return dy < 0 ? std::numbers::pi / 2 : 3 * std::numbers::pi / 2;
+  if (dy == 0) return dx > 0 ? 0 : std::numbers::pi;
   const double a = std::atan(std::fabs(dy) / std::fabs(dx));
   if (dx > 0 && dy < 0) return a;
-  if (dx < 0 && dy < 0) return kPi - a;
-  if (dx < 0) return kPi + a;
-  return 2 * kPi - a;
+  if (dx < 0 && dy < 0) return std::numbers::pi - a;
+  if (dx < 0) return std::numbers::pi + a;
+  return 2 * std::numbers::pi - a;
 }
 
 double SelectionLength(const TIEVPolygonSelection& Sel, double FactorX, double FactorY) {

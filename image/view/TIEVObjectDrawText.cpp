@@ -1,6 +1,7 @@
 // Texts, labels, rulers and angles of the vector objects.
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "image/model/viewsupport/IEGeometry.h"
 #include "image/view/IEViewRound.h"
@@ -13,7 +14,6 @@
 #include "platform/rtl/Numbers.h"
 
 namespace {
-constexpr double kVObjectDrawTextPi = 3.14159265358979323846;
 
 // The object's logical font selected into the canvas's DC for the scope, anti-aliased, at a height
 // and escapement of the caller's; the text is drawn transparent in Color.
@@ -73,7 +73,7 @@ void TIEVObjectStore::DrawText(TIEVObjRecord& o, hobj h, TCanvas& c, Integer x1,
   c.Rectangle(x1, y1, x2 + 1, y2 + 1);
   const Integer height = IEVTextHeight(lf, ZoomY, y2 - y1);
   TFontScope font(c, lf, height, o.PenColor);
-  const double theta = lf.lfEscapement / 10.0 * kVObjectDrawTextPi / 180;
+  const double theta = lf.lfEscapement / 10.0 * std::numbers::pi / 180;
   if (o.CurvePoints.empty()) {
     const TSize s = font.Extent(*o.Text);
     Integer hx, vy;
@@ -106,7 +106,7 @@ void TIEVObjectStore::DrawText(TIEVObjRecord& o, hobj h, TCanvas& c, Integer x1,
     Integer angle = o.CurveCharAngle;
     if (angle == -10) {
       const double dx = at.X - prev.X, dy = at.Y - prev.Y;
-      angle = dx == 0 ? (dy < 0 ? 900 : 2700) : IENear(-std::atan2(dy, dx) * 1800 / kVObjectDrawTextPi);
+      angle = dx == 0 ? (dy < 0 ? 900 : 2700) : IENear(-std::atan2(dy, dx) * 1800 / std::numbers::pi);
     }
     LOGFONTA turned = lf;
     turned.lfEscapement = angle;
@@ -130,7 +130,7 @@ void TIEVObjectStore::DrawLabel(TIEVObjRecord& o, TCanvas& c, Integer x1, Intege
   if (!o.Text || o.Text->empty()) return;
   if (o.LabelPosition == 1) std::swap(x1, x2), std::swap(y1, y2);
   const LOGFONTA lf = IEVObjectFont(o);
-  const double theta = lf.lfEscapement / 10.0 * kVObjectDrawTextPi / 180;
+  const double theta = lf.lfEscapement / 10.0 * std::numbers::pi / 180;
   TSize s;
   {
     TFontScope font(c, lf, IENear(lf.lfHeight * ZoomY), o.PenColor);
@@ -160,9 +160,9 @@ void TIEVObjectStore::DrawRuler(TIEVObjRecord& o, TCanvas& c, Integer x1, Intege
   c.Brush()->SetStyle(bsClear);
   LOGFONTA lf = IEVObjectFont(o);
   const Integer height = -MulDiv(std::max(3, IENear(std::abs(lf.lfHeight) * Zoom)), 96, 72);
-  const double theta = x2 != x1 ? std::atan(static_cast<double>(y2 - y1) / (x2 - x1)) : (y2 > y1 ? kVObjectDrawTextPi / 2 : -kVObjectDrawTextPi / 2);
+  const double theta = x2 != x1 ? std::atan(static_cast<double>(y2 - y1) / (x2 - x1)) : (y2 > y1 ? std::numbers::pi / 2 : -std::numbers::pi / 2);
   const bool downRight = (x2 > x1 && y2 > y1) || (x2 < x1 && y2 < y1);
-  const double phi = downRight ? 2 * kVObjectDrawTextPi - theta + kVObjectDrawTextPi / 2 : theta + kVObjectDrawTextPi / 2;
+  const double phi = downRight ? 2 * std::numbers::pi - theta + std::numbers::pi / 2 : theta + std::numbers::pi / 2;
   c.Polygon({TPoint{x1, y1}, TPoint{x2, y2}});
   IERectIncludePoint(o.DrawnBox, x1, y1);
   IERectIncludePoint(o.DrawnBox, x2, y2);
@@ -207,7 +207,7 @@ void TIEVObjectStore::DrawRuler(TIEVObjRecord& o, TCanvas& c, Integer x1, Intege
   if (o.RulerType == 1) text = " " + text;
   if (o.RulerType == 3) text += " ";
   LOGFONTA turned = lf;
-  turned.lfEscapement = IENear(-std::atan2(y2 - y1, x2 - x1) * 1800 / kVObjectDrawTextPi);
+  turned.lfEscapement = IENear(-std::atan2(y2 - y1, x2 - x1) * 1800 / std::numbers::pi);
   TFontScope font(c, turned, height, o.PenColor);
   const TSize s = font.Extent(text);
   const double along = o.RulerType == 1 ? 0 : o.RulerType == 2 ? (L - s.cx) / 2 : L - s.cx;
@@ -235,7 +235,7 @@ void TIEVObjectStore::DrawAngle(TIEVObjRecord& o, TCanvas& c, bool ToScreen, Int
   if (n >= 2) c.Polyline(p);
   if (n < 3) return;
   const double angle = AngleAtVertex(o.AnglePoints[0], o.AnglePoints[1], o.AnglePoints[2]);
-  const AnsiString text = FixedText(angle * 180 / kVObjectDrawTextPi, FloatPrecision, FloatDigits) + "\xB0";
+  const AnsiString text = FixedText(angle * 180 / std::numbers::pi, FloatPrecision, FloatDigits) + "\xB0";
   const LOGFONTA lf = IEVObjectFont(o);
   TFontScope font(c, lf, -MulDiv(std::max(3, IENear(std::abs(lf.lfHeight) * Zoom)), 96, 72), o.PenColor);
   const TSize s = font.Extent(text);

@@ -9,7 +9,7 @@ check() {
   local name=$1 want=$2 status=0
   printf '%s\n' "$3" > "$work/a.cpp"
   printf '%s\n' "$4" > "$work/b.cpp"
-  printf 'lib\tSTATIC_LIBRARY\t%s\t\t%s;%s\n' "$work" "$work/a.cpp" "$work/b.cpp" > "$work/targets.txt"
+  printf 'lib\tSTATIC_LIBRARY\t%s\t\t%s;%s\t\n' "$work" "$work/a.cpp" "$work/b.cpp" > "$work/targets.txt"
   python3 "$root/scripts/check_own_names.py" "$work/targets.txt" > "$work/out" 2>&1 || status=$?
   verdict own_names_test "$name" "$( ((status == want)) || echo "exit status $status, not $want")" "$work/out"
 }

@@ -14,6 +14,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/ui/Rects.h"
 #include "platform/ui/WinUser.h"
+#include "controls/framework/base/Geometry.h"
 
 namespace {
 constexpr int BP_CHECKBOX = 3;
@@ -21,8 +22,6 @@ constexpr DWORD MarkThroughMaskRop = 0xB8074A;  // brush where the source is bla
 
 std::unique_ptr<TBitmap> CheckMarkMask;
 
-Integer W(const TRect& R) { return R.right - R.left; }
-Integer H(const TRect& R) { return R.bottom - R.top; }
 
 bool IsFlatFace(TuiEditBorderStyle AStyle) { return AStyle == ebsUltraFlat || AStyle == ebsOffice11; }
 
@@ -42,10 +41,10 @@ void PaintBoxGlyph(TuiCanvas* ACanvas, const TRect& R, TuiCheckBoxState ACheckSt
   const Integer cellWidth = AGlyph->Width() / AGlyphCount;
   TBitmap part;
   part.Assign(AGlyph);
-  part.SetSize(W(R), H(R));
-  const Integer top = (AGlyph->Height() - H(R)) / 2;
-  part.Canvas()->CopyRect(Rect(0, 0, W(R), H(R)), AGlyph->Canvas(),
-                          Rect(cell * cellWidth, top, cell * cellWidth + W(R), top + H(R)));
+  part.SetSize(uiRectGetWidth(R), uiRectGetHeight(R));
+  const Integer top = (AGlyph->Height() - uiRectGetHeight(R)) / 2;
+  part.Canvas()->CopyRect(Rect(0, 0, uiRectGetWidth(R), uiRectGetHeight(R)), AGlyph->Canvas(),
+                          Rect(cell * cellWidth, top, cell * cellWidth + uiRectGetWidth(R), top + uiRectGetHeight(R)));
   const TColor background = ABackgroundColor == clNone ? clNone : static_cast<TColor>(ColorToRGB(ABackgroundColor));
   DrawEditGlyphCx(ACanvas, R.left, R.top, &part, AButtonState != cbbsDisabled, background);
 }

@@ -7,6 +7,7 @@
 #include "controls/framework/base/ControlSupport.h"
 #include "controls/framework/canvas/TextLayout.h"
 #include "platform/ui/Rects.h"
+#include "controls/framework/base/Geometry.h"
 
 DEFINE_METACLASS(TuiCustomCheckBoxViewData)
 
@@ -17,8 +18,6 @@ TuiCustomEditViewData* TuiCustomCheckBoxProperties::CreateViewDataFor(TuiCustomE
 }
 
 namespace {
-Integer RectW(const TRect& R) { return R.right - R.left; }
-Integer RectH(const TRect& R) { return R.bottom - R.top; }
 }  // namespace
 
 TuiTextFlags TuiCustomCheckBoxViewData::GetCaptionFlags() {
@@ -103,16 +102,16 @@ void TuiCustomCheckBoxViewData::LayOutBoxAndText(TuiCustomCheckBoxViewInfo* AVie
     T.top -= 1;
     InflateRect(&A, -2, -2);
   }
-  if (ABoxSize.cy < RectH(A)) {
-    A.top += (RectH(A) - ABoxSize.cy) / 2;
+  if (ABoxSize.cy < uiRectGetHeight(A)) {
+    A.top += (uiRectGetHeight(A) - ABoxSize.cy) / 2;
     A.bottom = A.top + ABoxSize.cy;
   }
-  if (ABoxSize.cx >= RectW(A)) {
+  if (ABoxSize.cx >= uiRectGetWidth(A)) {
     T.right = T.left;  // no room for a caption
   } else {
     switch (AViewInfo->BoxAlignment) {
       case taCenter:
-        A.left += (RectW(A) - ABoxSize.cx) / 2;
+        A.left += (uiRectGetWidth(A) - ABoxSize.cx) / 2;
         A.right = A.left + ABoxSize.cx;
         break;
       case taLeftJustify:
@@ -199,7 +198,7 @@ void TuiCustomCheckBoxViewData::MeasureButtonsArea(TuiCanvas* ACanvas, TuiCustom
                                                    TSize& ANonClientSize, TSize& AMinContentSize) {
   TuiCustomEditViewData::MeasureButtonsArea(ACanvas, AViewInfo, ANonClientSize, AMinContentSize);
   auto* vi = static_cast<TuiCustomCheckBoxViewInfo*>(AViewInfo);
-  TSize S{RectW(vi->BoxBounds), RectH(vi->BoxBounds)};
+  TSize S{uiRectGetWidth(vi->BoxBounds), uiRectGetHeight(vi->BoxBounds)};
   if (IsInplace()) {
     if (vi->BoxAlignment != taCenter && !vi->DisplayText.empty()) {
       ACanvas->SetFont(GetStyle()->ComposeVisibleFont());

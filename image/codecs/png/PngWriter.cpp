@@ -37,20 +37,12 @@ void PngFlushData(png_structp) {}
 
 [[noreturn]] void CreatingFailed() { throw EInvalidGraphic("Error on creating PNG"); }
 
-// A copy of the image in another pixel format.
-std::unique_ptr<TIEBitmap> ConvertedCopy(TIEBitmap& Image, TIEPixelFormat Format) {
-  auto out = std::make_unique<TIEBitmap>();
-  out->Assign(Image);
-  out->ConvertTo(Format);
-  return out;
-}
-
 // Two colours become the 1-bit image of the darker and the lighter, Palette receiving both unless
 // they are black and white; more are reduced to 1 bit.
 std::unique_ptr<TIEBitmap> ToBilevel(TIEBitmap& Image, std::vector<TIERGBTriple>& Palette) {
   TIERGBTriple dark, light;
   std::unique_ptr<TIEBitmap> out = IETwoColorsTo1Bit(Image, dark, light);
-  if (!out) return ConvertedCopy(Image, ie1g);
+  if (!out) return IEConvertedCopy(Image, ie1g);
   if (!(dark == TIERGBTriple{0, 0, 0} && light == TIERGBTriple{255, 255, 255})) Palette = {dark, light};
   return out;
 }
@@ -94,7 +86,7 @@ void WritePngStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
   if (bps == 1) {
     if (Bitmap.GetPixelFormat() != ie1g) image = (copy = ToBilevel(Bitmap, palette)).get();
   } else if (Bitmap.GetPixelFormat() == ie1g) {
-    image = (copy = ConvertedCopy(Bitmap, ie24RGB)).get();
+    image = (copy = IEConvertedCopy(Bitmap, ie24RGB)).get();
   }
   const Integer w = image->GetWidth(), h = image->GetHeight();
   const bool bilevel = image->GetPixelFormat() == ie1g;

@@ -4,6 +4,9 @@
 // from Data only: past its end they count as zeros, so no decoder reads beyond DataLength.
 #include "platform/rtl/Types.h"
 
+// The TIFF compressions that are CCITT codings: 2 (modified Huffman), 3 (Group 3) and 4 (Group 4).
+inline bool TiffIsCcitt(Word Compression) { return Compression >= 2 && Compression <= 4; }
+
 // Builds the white and black decoding trees from the code tables (once; the codec's start-up step
 // calls it, the decoders make sure of it).
 void CcittBuildTrees();

@@ -15,13 +15,12 @@
 #include "image/model/core/IEBitUtils.h"
 #include "image/model/bitmap/IEBitmap.h"
 #include "image/model/mask/TIEMask.h"
+#include "image/codecs/tiff/TiffCcitt.h"
 
 namespace {
 
 constexpr Integer MaxSamples = 64;
 constexpr Integer MaxThumbnailSide = 400;
-
-bool IsCcitt(Word Compression) { return Compression >= 2 && Compression <= 4; }
 
 // Pixel format and row conversion of the image; Conv None: a layout the reader cannot show.
 TTiffLayout ChooseLayout(const TTIFFVars& V) {
@@ -121,7 +120,7 @@ TBlockRead ReadBlock(const TTIFFVars& V, const std::vector<Integer>& Offsets, co
   const Integer got = s.Read(Out.data(), Integer(e.Count));
   Out.resize(std::size_t(std::max(got, 0)));
   // Fill order 2 holds the bits of every byte reversed (the CCITT and JPEG decoders take it as is).
-  if (V.FillOrder == 2 && !IsCcitt(V.Compression) && V.Compression != 6 && V.Compression != 7)
+  if (V.FillOrder == 2 && !TiffIsCcitt(V.Compression) && V.Compression != 6 && V.Compression != 7)
     for (Byte& b : Out) IEReverseBitsByte(b);
   if (Out.empty()) return TBlockRead::Missing;
   return got < e.Count ? TBlockRead::Cut : e.Read;
@@ -439,7 +438,7 @@ void TIFFDecodeImage(TTIFFVars& V, TIEBitmap& Bitmap, TIEIOProgressRec& Progress
   const TTiffLayout lay = ChooseLayout(V);
   if (lay.Conv == TTiffConv::None || !KnownCompression(V.Compression)) return Progress.Abort(TIEAbortKind::Unsupported);
   // Fax data is bilevel only.
-  if (IsCcitt(V.Compression) && lay.Conv != TTiffConv::Bilevel) return Progress.Abort(TIEAbortKind::Unsupported);
+  if (TiffIsCcitt(V.Compression) && lay.Conv != TTiffConv::Bilevel) return Progress.Abort(TIEAbortKind::Unsupported);
   // The data first: a size they cannot fill is the header's fault, whatever the limits say; a
   // size they could fill but no image may have is too large, refused before any decoding.
   if (!BlocksCanFill(V, lay, Progress) || !IESizeWithinLimits(Progress, V.ImageWidth, V.ImageLength, IEBitCountOf(lay.Format)))

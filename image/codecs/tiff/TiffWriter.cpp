@@ -16,19 +16,12 @@
 #include "image/model/metadata/TIEImagingAnnot.h"
 #include "image/model/quantize/TIEQuantizer.h"
 #include "image/model/streams/ZLibStreams.h"
+#include "image/codecs/IECodecIO.h"
+#include "image/codecs/tiff/TiffCcitt.h"
 
 namespace {
 
 enum : Byte { phWhiteIsZero = 0, phBlackIsZero = 1, phRGB = 2, phPalette = 3, phSeparated = 5, phYCbCr = 6, phCIELab = 7 };
-
-std::unique_ptr<TIEBitmap> TiffWriterConvertedCopy(TIEBitmap& Image, TIEPixelFormat Format) {
-  auto out = std::make_unique<TIEBitmap>();
-  out->Assign(Image);
-  out->ConvertTo(Format);
-  return out;
-}
-
-bool TiffWriterIsCcitt(Word Compression) { return Compression >= 2 && Compression <= 4; }
 
 // The TIFF code of the parameter set's compression and its two-dimensional flag.
 Word CompressionOf(Byte Setting, bool& TwoD) {
@@ -88,11 +81,11 @@ void ChooseWriteLayout(TIEBitmap& Bitmap, TIOParamsVals& Params, TPlan& Plan) {
   if (bilevel && format != ie1g) {
     TIERGBTriple dark, light;
     std::unique_ptr<TIEBitmap> two = IETwoColorsTo1Bit(Bitmap, dark, light);
-    Reuse(Plan, two ? std::move(two) : TiffWriterConvertedCopy(Bitmap, ie1g));
+    Reuse(Plan, two ? std::move(two) : IEConvertedCopy(Bitmap, ie1g));
   } else if (!bilevel && format == ie1g) {
-    Reuse(Plan, TiffWriterConvertedCopy(Bitmap, ie24RGB));
+    Reuse(Plan, IEConvertedCopy(Bitmap, ie24RGB));
   } else if (format == ie32f || format == ieCIELab || format == ieNull) {
-    Reuse(Plan, TiffWriterConvertedCopy(Bitmap, ie24RGB));
+    Reuse(Plan, IEConvertedCopy(Bitmap, ie24RGB));
   }
 
   // Palette or grey output.
@@ -142,7 +135,7 @@ void ChooseWriteLayout(TIEBitmap& Bitmap, TIOParamsVals& Params, TPlan& Plan) {
   }
   // Grey, palette and 16-bit grey images are written as they are only as one-sample output.
   const bool oneSample = s.Photometric == TTiffPhotoChoice::Grey || s.Photometric == TTiffPhotoChoice::Palette;
-  if ((now == ie8p || now == ie8g || now == ie16g) && !oneSample) Reuse(Plan, TiffWriterConvertedCopy(*Plan.Image, ie24RGB));
+  if ((now == ie8p || now == ie8g || now == ie16g) && !oneSample) Reuse(Plan, IEConvertedCopy(*Plan.Image, ie24RGB));
   s.BitsPerSample = bps;
   s.Quantizer = Plan.Quantizer.get();
   s.Palette = Plan.Palette.data();
@@ -158,7 +151,7 @@ void ChooseCompression(TIOParamsVals& Params, TPlan& Plan) {
   s.ZipLevel = Params.TIFF_ZIPCompression;
   s.JpegQuality = Params.TIFF_JPEGQuality;
   const TIEPixelFormat format = Plan.Image->GetPixelFormat();
-  if (TiffWriterIsCcitt(s.Compression) && format != ie1g) s.Compression = 1;
+  if (TiffIsCcitt(s.Compression) && format != ie1g) s.Compression = 1;
   // JPEG data has 8-bit samples: other images go uncompressed.
   if ((s.Compression == 6 || s.Compression == 7) && format != ie24RGB && format != ieCMYK) s.Compression = 1;
   if (s.Compression == 5) {
@@ -169,8 +162,8 @@ void ChooseCompression(TIOParamsVals& Params, TPlan& Plan) {
             (s.Compression == 1 || s.Compression == 5 || s.Compression == 32773) && AlphaHasTransparency(*Plan.Image);
   // Only red, green, blue rows are differenced.
   s.Predictor = s.Compression == 5 && s.Photometric == TTiffPhotoChoice::RGB && format == ie24RGB && !s.Alpha ? 2 : 1;
-  if (TiffWriterIsCcitt(s.Compression)) {
-    Reuse(Plan, TiffWriterConvertedCopy(*Plan.Image, ie1g));
+  if (TiffIsCcitt(s.Compression)) {
+    Reuse(Plan, IEConvertedCopy(*Plan.Image, ie1g));
     IEInvertBitmap(*Plan.Image);
   }
 }
@@ -191,7 +184,7 @@ void ChooseTags(TPlan& Plan) {
   }
   switch (format) {
     case ie1g:
-      Plan.Photometric = TiffWriterIsCcitt(s.Compression) ? phWhiteIsZero : phBlackIsZero;
+      Plan.Photometric = TiffIsCcitt(s.Compression) ? phWhiteIsZero : phBlackIsZero;
       Plan.Samples = 1;
       Plan.Bits = {1};
       return;
@@ -339,7 +332,7 @@ Integer WriteTiffPages(TStream& Stream, bool Append, TIEBitmap* Bitmap, TIOParam
       tags.AddShortTag(259, s.Compression);
       tags.AddShortTag(262, plan->Photometric);
       tags.AddString(269, Params.TIFF_DocumentName);
-      if (TiffWriterIsCcitt(s.Compression)) {
+      if (TiffIsCcitt(s.Compression)) {
         tags.AddShortTag(266, Word(s.FillOrder));
         tags.AddShortTag(284, 1);
         tags.AddShortTag(327, 0);
