@@ -15,28 +15,14 @@ namespace {
 
 class FailedLoadTargetTest : public TEveryReaderTest {};
 
-// What a failed load left in its image.
-enum TLeft { AsItWas, Empty, Other };
-
-const char* Name(TLeft L) { return L == AsItWas ? "as it was" : L == Empty ? "empty" : "another image"; }
-
 // Loads Path into a 5 x 4 test image; Loaded tells whether the load succeeded, and Whole whether
 // the image is then the file's 40 x 30.
-TLeft LoadOver(const std::string& Path, bool& Loaded, bool* Whole = nullptr) {
+TLoadLeft LoadOver(const std::string& Path, bool& Loaded, bool* Whole = nullptr) {
   TIEImageIO io(nullptr);
-  TIEBitmap& image = *io.TargetImage();
-  FillTestImage(image, 5, 4, 9);
-  io.LoadFromFile(Path);
+  const TLoadLeft left = LoadOverTestImage(io, Path, 9);
   Loaded = !io.Aborting;
-  if (Whole) *Whole = image.GetWidth() == 40 && image.GetHeight() == 30;
-  if (image.IsEmpty() && image.GetWidth() == 0 && image.GetHeight() == 0) return Empty;
-  TIEBitmap before;
-  FillTestImage(before, 5, 4, 9);
-  if (image.GetWidth() != 5 || image.GetHeight() != 4 || image.GetPixelFormat() != ie24RGB) return Other;
-  for (Integer y = 0; y < 4; ++y)
-    for (Integer x = 0; x < 5; ++x)
-      if (!(image.GetPixelRGB(x, y) == before.GetPixelRGB(x, y))) return Other;
-  return AsItWas;
+  if (Whole) *Whole = io.TargetImage()->GetWidth() == 40 && io.TargetImage()->GetHeight() == 30;
+  return left;
 }
 
 TEST_F(FailedLoadTargetTest, CutFilesLeaveTheImageAsItWasOrEmpty) {
@@ -66,11 +52,11 @@ TEST_F(FailedLoadTargetTest, CutFilesLeaveTheImageAsItWasOrEmpty) {
     ASSERT_TRUE(Corpus.Run(std::string("convert src.ppm ") + c.Convert + c.File));
     const std::vector<Byte> whole = Corpus.ReadFile(c.File);
     bool loaded = false;
-    ASSERT_EQ(LoadOver(Corpus.Path(c.File), loaded), Other);
+    ASSERT_EQ(LoadOver(Corpus.Path(c.File), loaded), TLoadLeft::Other);
     ASSERT_TRUE(loaded);
     // Cut in the header: nothing was made.
     Corpus.WriteFile(c.File, std::vector<Byte>(whole.begin(), whole.begin() + std::ptrdiff_t(c.HeaderCut)));
-    EXPECT_STREQ(Name(LoadOver(Corpus.Path(c.File), loaded)), Name(AsItWas));
+    EXPECT_STREQ(LoadLeftName(LoadOver(Corpus.Path(c.File), loaded)), LoadLeftName(TLoadLeft::AsItWas));
     EXPECT_FALSE(loaded);
     // Cut in the data, at a half and near the end: refused, and no part of a picture left. (A
     // TIFF's directory comes last there: the end cut takes only its trailing values, and the whole
@@ -79,11 +65,11 @@ TEST_F(FailedLoadTargetTest, CutFilesLeaveTheImageAsItWasOrEmpty) {
       SCOPED_TRACE(keep);
       Corpus.WriteFile(c.File, std::vector<Byte>(whole.begin(), whole.begin() + std::ptrdiff_t(keep)));
       bool wholeImage = false;
-      const TLeft left = LoadOver(Corpus.Path(c.File), loaded, &wholeImage);
+      const TLoadLeft left = LoadOver(Corpus.Path(c.File), loaded, &wholeImage);
       if (loaded) {
         EXPECT_TRUE(wholeImage);
       } else {
-        EXPECT_NE(Name(left), Name(Other)) << "left " << Name(left);
+        EXPECT_NE(LoadLeftName(left), LoadLeftName(TLoadLeft::Other)) << "left " << LoadLeftName(left);
       }
     }
   }

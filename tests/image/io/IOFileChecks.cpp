@@ -14,6 +14,24 @@ void FillTestImage(TIEBitmap& Bitmap, Integer Width, Integer Height, Integer See
   }
 }
 
+const char* LoadLeftName(TLoadLeft Left) {
+  return Left == TLoadLeft::AsItWas ? "as it was" : Left == TLoadLeft::Empty ? "empty" : "another image";
+}
+
+TLoadLeft LoadOverTestImage(TIEImageIO& IO, const std::string& Path, Integer Seed) {
+  TIEBitmap& image = *IO.TargetImage();
+  FillTestImage(image, 5, 4, Seed);
+  IO.LoadFromFile(Path);
+  if (image.IsEmpty() && image.GetWidth() == 0 && image.GetHeight() == 0) return TLoadLeft::Empty;
+  TIEBitmap before;
+  FillTestImage(before, 5, 4, Seed);
+  if (image.GetWidth() != 5 || image.GetHeight() != 4 || image.GetPixelFormat() != ie24RGB) return TLoadLeft::Other;
+  for (Integer y = 0; y < 4; ++y)
+    for (Integer x = 0; x < 5; ++x)
+      if (!(image.GetPixelRGB(x, y) == before.GetPixelRGB(x, y))) return TLoadLeft::Other;
+  return TLoadLeft::AsItWas;
+}
+
 void ExpectLoadedFromFile(TIEImageIO& IO, const std::string& Path, TIEFileFormatCode Type) {
   TFinishCount finish;
   finish.Watch(IO);

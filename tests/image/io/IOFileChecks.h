@@ -21,3 +21,10 @@ void ExpectLoadedFromFile(TIEImageIO& IO, const std::string& Path, TIEFileFormat
 
 // An ie24RGB image of distinct colours per row and column; Seed changes them.
 void FillTestImage(TIEBitmap& Bitmap, Integer Width, Integer Height, Integer Seed);
+
+// What a load left in its image: the 5 x 4 test image of Seed it was loaded over, an empty image,
+// or another (the file's, or part of it).
+enum class TLoadLeft { AsItWas, Empty, Other };
+const char* LoadLeftName(TLoadLeft Left);
+// Loads Path through IO over the 5 x 4 test image of Seed; what the load left there.
+TLoadLeft LoadOverTestImage(TIEImageIO& IO, const std::string& Path, Integer Seed);

@@ -1,0 +1,99 @@
+// The JPEG reader's refusals on the program's road: a load from a file ends aborted with the
+// reason the program shows, and leaves its image by the load guard's rule. An arithmetic-coded
+// stream of a few hundred bytes that declares 46000 x 31000 is refused at once, before anything is
+// made for it, while a real near-blank arithmetic picture of 6000 x 4000 still loads.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "IOFileChecks.h"
+#include "image/io/TIEImageIO.h"
+#include "image/model/core/IETempFile.h"
+#include "support/ScratchDir.h"
+#include "support/Tools.h"
+
+namespace {
+
+using TBytes = std::vector<Byte>;
+
+// Writes Width x Height into the frame header (SOF0 to SOF2, SOF9, SOF10).
+void SetFrame(TBytes& J, Word Width, Word Height) {
+  for (std::size_t at = 2; at + 9 < J.size() && J[at] == 0xFF; at += 2 + ((J[at + 2] << 8) | J[at + 3]))
+    if ((J[at + 1] >= 0xC0 && J[at + 1] <= 0xC2) || J[at + 1] == 0xC9 || J[at + 1] == 0xCA) {
+      J[at + 5] = Byte(Height >> 8), J[at + 6] = Byte(Height), J[at + 7] = Byte(Width >> 8), J[at + 8] = Byte(Width);
+      return;
+    }
+  ADD_FAILURE() << "no frame header";
+}
+
+TLoadLeft LoadOver(TIEImageIO& IO, const std::string& Path) { return LoadOverTestImage(IO, Path, 3); }
+
+TEST(JpegLoadReason, DataThatDoNotFillTheImageFailTheLoadAndLeaveItEmpty) {
+  TScratchDir dir;
+  ASSERT_TRUE(Sh("convert -size 200x400 -seed 3 plasma: -depth 8 '" + dir / "src.ppm" + "'"));
+  ASSERT_TRUE(Sh("convert -size 200x200 -seed 3 plasma: -depth 8 '" + dir / "top.ppm" + "'"));
+  ASSERT_TRUE(Sh("cjpeg -outfile '" + dir / "h.jpg" + "' '" + dir / "top.ppm" + "'"));
+  ASSERT_TRUE(Sh("cjpeg -arithmetic -outfile '" + dir / "a.jpg" + "' '" + dir / "src.ppm" + "'"));
+  // The frame says 400 rows, the data hold 200 and end with the end marker.
+  TBytes tall = ReadFile(dir / "h.jpg");
+  SetFrame(tall, 200, 400);
+  WriteFile(dir / "tall.jpg", tall);
+  const TBytes whole = ReadFile(dir / "a.jpg");
+  WriteFile(dir / "cut.jpg", TBytes(whole.begin(), whole.begin() + std::ptrdiff_t(whole.size() / 2)));
+
+  TIEImageIO io(nullptr);
+  EXPECT_EQ(LoadOver(io, dir / "tall.jpg"), TLoadLeft::Empty);
+  EXPECT_TRUE(io.Aborting);
+  EXPECT_EQ(int(io.AbortReason.Kind), int(TIEAbortKind::BadData));
+
+  EXPECT_EQ(LoadOver(io, dir / "cut.jpg"), TLoadLeft::Empty);
+  EXPECT_TRUE(io.Aborting);
+  EXPECT_EQ(int(io.AbortReason.Kind), int(TIEAbortKind::CutShort));
+  EXPECT_EQ(io.AbortReason.At, Int64(whole.size() / 2));
+
+  EXPECT_EQ(LoadOver(io, dir / "a.jpg"), TLoadLeft::Other);
+  EXPECT_FALSE(io.Aborting);
+  EXPECT_EQ(io.TargetImage()->GetHeight(), 400);
+}
+
+TEST(JpegLoadReason, ArithmeticSizeBeyondItsDataIsRefusedAtOnce) {
+  TScratchDir dir;
+  ASSERT_TRUE(Sh("convert -size 16x16 xc:white '" + dir / "blank.ppm" + "'"));
+  ASSERT_TRUE(Sh("cjpeg -arithmetic -outfile '" + dir / "blank.jpg" + "' '" + dir / "blank.ppm" + "'"));
+  TBytes huge = ReadFile(dir / "blank.jpg");
+  ASSERT_LT(huge.size(), 300u);
+  SetFrame(huge, 46000, 31000);
+  WriteFile(dir / "huge.jpg", huge);
+  // djpeg takes it for a whole image of that size.
+  EXPECT_EQ(ShOutput("djpeg -verbose -outfile /dev/null '" + dir / "huge.jpg" + "' 2>&1 | grep -c 'width=46000, height=31000'"),
+            "1\n");
+
+  // A temporary file for the image could not be made there: the refusal comes first.
+  const AnsiString savedFolder = IETempFolder;
+  IETempFolder = "/nonexistent-folder-of-vlet/";
+  TIEImageIO io(nullptr);
+  const auto start = std::chrono::steady_clock::now();
+  const TLoadLeft left = LoadOver(io, dir / "huge.jpg");
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  IETempFolder = savedFolder;
+  EXPECT_LT(seconds, 1.0);
+  EXPECT_TRUE(io.Aborting);
+  EXPECT_EQ(int(io.AbortReason.Kind), int(TIEAbortKind::SizeBeyondData));
+  EXPECT_EQ(left, TLoadLeft::AsItWas);
+
+  // A real picture of that kind: white with a few marks, 24 megapixels in a few kilobytes.
+  ASSERT_TRUE(Sh("convert -size 6000x4000 xc:white -fill black -draw 'rectangle 100,100 400,300' "
+                 "-draw 'circle 3000,2000 3100,2100' -draw 'rectangle 5500,3700 5900,3900' ppm:- | "
+                 "cjpeg -arithmetic -outfile '" + dir / "tray.jpg" + "'"));
+  EXPECT_LT(ReadFile(dir / "tray.jpg").size(), 65536u);
+  EXPECT_EQ(LoadOver(io, dir / "tray.jpg"), TLoadLeft::Other);
+  EXPECT_FALSE(io.Aborting);
+  EXPECT_EQ(io.TargetImage()->GetWidth(), 6000);
+  EXPECT_EQ(io.TargetImage()->GetHeight(), 4000);
+  EXPECT_EQ(io.TargetImage()->GetPixelRGB(3000, 2000).rgbtRed, 0);
+  EXPECT_EQ(io.TargetImage()->GetPixelRGB(10, 3990).rgbtRed, 255);
+}
+
+}  // namespace
