@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "EveryReaderFixture.h"
 #include "IOFileChecks.h"
 #include "image/io/TIEImageIO.h"
 #include "image/model/core/IETempFile.h"
@@ -30,7 +31,10 @@ void SetFrame(TBytes& J, Word Width, Word Height) {
 
 TLoadLeft LoadOver(TIEImageIO& IO, const std::string& Path) { return LoadOverTestImage(IO, Path, 3); }
 
-TEST(JpegLoadReason, DataThatDoNotFillTheImageFailTheLoadAndLeaveItEmpty) {
+// The program's loads, every reader registered.
+class JpegLoadReason : public TEveryReaderTest {};
+
+TEST_F(JpegLoadReason, DataThatDoNotFillTheImageFailTheLoadAndLeaveItEmpty) {
   TScratchDir dir;
   ASSERT_TRUE(Sh("convert -size 200x400 -seed 3 plasma: -depth 8 '" + dir / "src.ppm" + "'"));
   ASSERT_TRUE(Sh("convert -size 200x200 -seed 3 plasma: -depth 8 '" + dir / "top.ppm" + "'"));
@@ -58,7 +62,7 @@ TEST(JpegLoadReason, DataThatDoNotFillTheImageFailTheLoadAndLeaveItEmpty) {
   EXPECT_EQ(io.TargetImage()->GetHeight(), 400);
 }
 
-TEST(JpegLoadReason, ArithmeticSizeBeyondItsDataIsRefusedAtOnce) {
+TEST_F(JpegLoadReason, ArithmeticSizeBeyondItsDataIsRefusedAtOnce) {
   TScratchDir dir;
   ASSERT_TRUE(Sh("convert -size 16x16 xc:white '" + dir / "blank.ppm" + "'"));
   ASSERT_TRUE(Sh("cjpeg -arithmetic -outfile '" + dir / "blank.jpg" + "' '" + dir / "blank.ppm" + "'"));
