@@ -132,7 +132,8 @@ TEST(ProgramStart, WithoutADesktopToShowItsWindowItSaysWhyAndFails) {
       ADD_FAILURE() << c.What << ": still running 10 s after its start; standard error: " << program.Errors();
       continue;
     }
-    EXPECT_EQ(program.ExitCode(), 1) << c.What << "; standard error: " << program.Errors();
+    // A failed status of its own, not a signal (a sanitizer's run may change which).
+    EXPECT_GT(program.ExitCode(), 0) << c.What << "; standard error: " << program.Errors();
     EXPECT_NE(program.Errors().find("vlet: " + c.Says), std::string::npos)
         << c.What << "; standard error: " << program.Errors();
   }
