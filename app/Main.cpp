@@ -5,8 +5,15 @@
 #include "platform/rtl/CodePage.h"
 
 int main() {
-  // A real window when a display exists; the host outlives every window.
-  const auto host = CreateDesktopHost();
+  // The window on the desktop the program was started on, or a word why not and a failed start:
+  // never a run on without a window. The host outlives every window.
+  std::unique_ptr<TUiHost> host;
+  try {
+    host = CreateDesktopHost();
+  } catch (const EDesktopUnavailable& e) {
+    ReportStartFailure("vlet", e.Message());
+    return 1;
+  }
   TStartupList units = ProgramUnits();
   return ProgramMain(units, [] {
     Application->Initialize();

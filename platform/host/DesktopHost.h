@@ -1,9 +1,18 @@
 #pragma once
-// The host the program runs on: SDL2 when a display is available, else the headless host.
+// The host the program runs on: SDL2 on the desktop it was started on (see VideoDriver.h). A desktop
+// program that cannot show its windows does not start: the headless host is for tests only.
 #include <memory>
 
+#include "platform/rtl/Exceptions.h"
 #include "platform/ui/Host.h"
 
-// Creates the host and installs it (SetUiHost). The caller keeps it alive while windows exist.
+// No desktop is named in the environment, or the one named cannot be opened.
+DECLARE_EXCEPTION(EDesktopUnavailable, Exception)
+
+// Creates the SDL2 host and installs it (SetUiHost); raises EDesktopUnavailable when it cannot. The
+// caller keeps it alive while windows exist.
 std::unique_ptr<TUiHost> CreateDesktopHost();
-bool DisplayAvailable();  // an X11 or Wayland display is named in the environment
+
+// Tells the user why the program does not start: on standard error, after the program's name, and in
+// a message box where the desktop can still show one (it waits for the user to close it).
+void ReportStartFailure(const char* Program, const AnsiString& Reason);

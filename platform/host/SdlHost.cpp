@@ -14,8 +14,10 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/host/SizingCursors.h"
 #include "platform/host/DibFiles.h"
+#include "platform/host/DesktopHost.h"
 #include "platform/host/X11Clipboard.h"
 #include "platform/host/X11Keys.h"
+#include "platform/host/X11DisplayHold.h"
 #include "platform/host/X11ErrorFilter.h"
 #include "platform/host/X11Pointer.h"
 #include "platform/rtl/CodePage.h"
@@ -622,7 +624,10 @@ class TSdlHost : public TUiHost {
 
 }  // namespace
 
-std::unique_ptr<TUiHost> CreateSdlHost() {
+std::unique_ptr<TUiHost> CreateSdlHost(const TVideoDriverChoice& Choice) {
+  // Only the desktop's own driver: left to choose, SDL goes on to drivers that show nothing when it
+  // fails. An override, so that SDL_VIDEODRIVER in the environment cannot name another either.
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, Choice.Driver.c_str(), SDL_HINT_OVERRIDE);
   // The host copies its own pixels into the window surface: 3-D acceleration would only load a
   // software OpenGL (slower start, more memory and threads, slower popups).
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -635,9 +640,26 @@ std::unique_ptr<TUiHost> CreateSdlHost() {
   // thread may be destroying at that moment. Installed before SDL opens its connections, so that it
   // stays in place until they are closed; without an X11 connection it is never called.
   FilterVanishedWindowErrors();
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return nullptr;
+  std::optional<TX11DisplayHold> hold;
+  if (Choice.Driver == "x11" && !hold.emplace(Choice.Display, 3.0).Held())
+    throw EDesktopUnavailable("cannot open the X display \"" + Choice.Display +
+                              "\": is an X server running there, and may this user connect to it?");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 ||
+      SDL_GetCurrentVideoDriver() == nullptr || Choice.Driver != SDL_GetCurrentVideoDriver()) {
+    const std::string why = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    const std::string where = Choice.Driver == "x11" ? "the X display \"" + Choice.Display + "\""
+                                                     : "the Wayland display \"" + Choice.Display + "\"";
+    throw EDesktopUnavailable(AnsiString("cannot open " + where + " (" + why +
+                                         "): is its server running, and may this user connect to it?"));
+  }
   SDL_StartTextInput();
   auto host = std::make_unique<TSdlHost>();
   GdiSetScreenSize(host->ScreenSize().cx, host->ScreenSize().cy);
   return host;
+}
+
+void ShowSdlFailureBox(const char* Title, const AnsiString& Text) {
+  // SDL opens a connection of its own for the box; without a desktop this fails at once.
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, AnsiToUtf8(Title).c_str(), AnsiToUtf8(Text).c_str(), nullptr);
 }

@@ -14,7 +14,7 @@
 #include <fstream>
 #include <thread>
 
-TXvfb::TXvfb() {
+TXvfb::TXvfb(TReset Reset) {
   // The server picks a free display itself and tells its number: tests running in parallel never
   // race for one. It does not reset when its last client goes (-noreset): a test that closes one
   // connection and opens the next would otherwise meet a server in the middle of its reset.
@@ -22,7 +22,7 @@ TXvfb::TXvfb() {
   if (pipe(fds) != 0) return;
   const std::string fd = std::to_string(fds[1]);
   const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                        "-noreset", nullptr};
+                        Reset == TReset::Never ? "-noreset" : nullptr, nullptr};
   // The server goes when the test's process goes, however it ends: killed or crashed, the process
   // runs no destructor, and a server left running would hold the test's output open, so that
   // ctest waits for it to the timeout and reports a hang instead of the crash.

@@ -8,9 +8,11 @@
 
 class TXvfb {
  public:
+  // Whether the server resets when its last client goes, as a bare X server does by default.
+  enum class TReset { Never, WhenIdle };
   // Starts Xvfb (1280 x 1024 x 24) on a free display number; Display() is empty when it could not.
   // The server is stopped with the object, and also when the thread that made it ends.
-  TXvfb();
+  explicit TXvfb(TReset Reset = TReset::Never);
   ~TXvfb();
   TXvfb(const TXvfb&) = delete;
   TXvfb& operator=(const TXvfb&) = delete;
