@@ -2,6 +2,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "platform/forms/ControlGuard.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/DragDrop.h"
 #include "platform/forms/Forms.h"
@@ -260,6 +261,7 @@ void TControl::SetAlignWithMargins(bool Value) {
 }
 
 TControl::~TControl() {
+  TControlGuard::ControlDestroyed(this);
   DragControlDestroyed(this);
   if (gCaptureControl == this) SetCaptureControl(nullptr);
   if (gMouseControl == this) gMouseControl = nullptr;
@@ -675,7 +677,10 @@ static void SendCancelMode(TControl* Sender) {
 
 void TControl::WMLButtonDown(TMessage& M) {
   SendCancelMode(this);
+  // The window's handling focuses it: an exit handler on the way may free this control.
+  const TControlGuard guard(this);
   Inherited(TControl::StaticClass(), M);
+  if (!guard.Alive()) return;
   if (ControlStyle.Contains(csClickEvents)) ControlState.Include(csClicked);
   DoMouseDown(M, mbLeft, {});
 }
@@ -690,7 +695,9 @@ void TControl::WMMButtonDown(TMessage& M) {
 }
 void TControl::WMLButtonDblClk(TMessage& M) {
   SendCancelMode(this);
+  const TControlGuard guard(this);
   Inherited(TControl::StaticClass(), M);
+  if (!guard.Alive()) return;
   if (ControlStyle.Contains(csClickEvents)) DblClick();
   DoMouseDown(M, mbLeft, {ssDouble});
 }

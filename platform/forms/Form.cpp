@@ -454,10 +454,18 @@ void TCustomForm::FocusControl(TWinControl* Control) {
   if (!wasActive || (Control != nullptr && !Control->Focused())) SetWindowFocus();
 }
 
+bool TCustomForm::IsFocusing(const TWinControl* Control) const {
+  return std::ranges::any_of(FFocusWalks, [&](const TFocusWalk& W) { return W.Target == Control; });
+}
+
 bool TCustomForm::SetFocusedControl(TWinControl* Control) {
   // The focus rests on the form only while the focused control's window is remade.
   if (Control == this && FFocusedControl != nullptr && FFocusedControl->ControlState.Contains(csRecreating))
     return true;
+  // The focus came back to a control a walk is heading for (the form, once a box of an exit handler
+  // closed, gives it to its active control): that walk goes on, or ends where its handler put the
+  // focus. A second walk would enter the control before the handler's own refusal leaves it again.
+  if (IsFocusing(Control)) return false;
   if (Control != this) FActiveControl = Control;
   if (Screen != nullptr) {
     Screen->SetActiveForm(this);
@@ -475,6 +483,11 @@ bool TCustomForm::SetFocusedControl(TWinControl* Control) {
     return FFocusChanges == focusChange && GetFocus() == focus && (Control == this || FActiveControl == Control);
   };
   if (FFocusedControl == nullptr) FFocusedControl = this;
+  FFocusWalks.push_back(TFocusWalk{Control, FFocusedControl});
+  struct TWalkEnd {
+    std::vector<TFocusWalk>& Walks;
+    ~TWalkEnd() { Walks.pop_back(); }
+  } walkEnd{FFocusWalks};
   while (!FFocusedControl->ContainsControl(Control)) {
     TWinControl* leaving = FFocusedControl;
     FFocusedControl = leaving->Parent();
@@ -501,11 +514,23 @@ void TCustomForm::ControlRemoving(TControl* Control) {
   auto* w = dynamic_cast<TWinControl*>(Control);
   if (w == nullptr) return;
   if (FFocusedControl != nullptr && w->ContainsControl(FFocusedControl)) FFocusedControl = nullptr;
+  // A walk to a control going away gives the focus back to the control it came from: the user's
+  // move did not happen, and the keys stay on a control of the form.
+  TWinControl* back = nullptr;
+  for (TFocusWalk& walk : FFocusWalks) {
+    if (walk.Origin != nullptr && w->ContainsControl(walk.Origin)) walk.Origin = nullptr;
+    if (walk.Target != nullptr && w->ContainsControl(walk.Target)) {
+      walk.Target = nullptr;
+      if (walk.Origin != this) back = walk.Origin;
+    }
+  }
   if (FActiveControl != nullptr && w->ContainsControl(FActiveControl)) {
     const bool hadFocus = FActiveControl->Focused();
     FActiveControl = nullptr;
-    if (hadFocus && FHandle != nullptr && !FComponentState.Contains(TComponentStateFlag::csDestroying))
-      ::SetFocus(FHandle);
+    if (hadFocus && FHandle != nullptr && !FComponentState.Contains(TComponentStateFlag::csDestroying)) {
+      if (back != nullptr && back->CanFocus()) ::SetFocus(back->Handle());
+      else ::SetFocus(FHandle);
+    }
   }
   if (Screen != nullptr) Screen->ControlDestroyed(Control);
 }

@@ -85,6 +85,9 @@ class TCustomForm : public TWinControl {
   // when a handler moved the focus on meanwhile (or took Control away): the window that got the
   // focus then leaves its own focus handling out.
   bool SetFocusedControl(TWinControl* Control);
+  // Control is the target of a focus walk under way: the focus coming back to it meanwhile (a box
+  // of an exit handler closing) begins no walk of its own, and its window hears of neither.
+  bool IsFocusing(const TWinControl* Control) const;
   // A child is going away or can no longer hold the focus.
   void ControlRemoving(TControl* Control);
   virtual bool IsShortCut(TWMKey& Message);
@@ -190,6 +193,13 @@ class TCustomForm : public TWinControl {
   TWinControl* FActiveControl = nullptr;
   TWinControl* FFocusedControl = nullptr;
   unsigned FFocusChanges = 0;  // focus walks this form began: a handler's own walk ends the one it interrupts
+  // The walks under way, innermost last: the control each heads for and the one it comes from
+  // (null once taken off the form).
+  struct TFocusWalk {
+    TWinControl* Target;
+    TWinControl* Origin;
+  };
+  std::vector<TFocusWalk> FFocusWalks;
   TModalResult FModalResult = mrNone;
   TFormBorderStyle FBorderStyle = bsSizeable;
   TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};

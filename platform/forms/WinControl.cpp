@@ -720,7 +720,8 @@ void TWinControl::WndProc(TMessage& Message) {
       if (auto* form = GetParentForm(this); form != nullptr && !form->SetFocusedControl(this)) return;
       break;
     case WM_KILLFOCUS:
-      if (ControlState.Contains(csFocusing)) return;
+      // A walk heading here has not told the window of the focus yet.
+      if (auto* form = GetParentForm(this); form != nullptr && form->IsFocusing(this)) return;
       break;
     default:
       if (Message.Msg >= WM_MOUSEFIRST && Message.Msg <= WM_MOUSELAST && Message.Msg != WM_MOUSEWHEEL &&

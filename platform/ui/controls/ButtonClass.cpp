@@ -30,6 +30,11 @@ class TButtonCtl : public TControl {
         return 0;
       case WM_KILLFOCUS:
         FFocus = false;
+        // A button that loses the focus while pressed drops the click.
+        if (FTracking) {
+          FTracking = false;
+          if (GetCapture() == Wnd) ReleaseCapture();
+        }
         if (FPushed) SetPushed(false);
         Redraw();
         if (Style() & BS_NOTIFY) Command(BN_KILLFOCUS);
@@ -41,7 +46,13 @@ class TButtonCtl : public TControl {
         [[fallthrough]];
       case WM_LBUTTONDOWN:
         if (Type() == BS_GROUPBOX) return 0;
-        if (GetFocus() != Wnd) SetFocus(Wnd);
+        // A press whose focus the control left refuses (it takes the focus back) is no press: a
+        // form's field validation holds the button's action back. The handle is kept aside: what
+        // runs on the focus change may destroy the window.
+        if (const HWND wnd = Wnd; GetFocus() != wnd) {
+          SetFocus(wnd);
+          if (GetFocus() != wnd) return 0;
+        }
         SetCapture(Wnd);
         FTracking = true;
         SetPushed(true);

@@ -311,7 +311,8 @@ TEST_F(ControlsTest, FocusWalksBothChainsAndAnExitHandlerOrAnotherWindowMovesNot
 
 // A move of the focus from A to B that an exit handler interrupts: it goes on past another form's
 // own focus walk (a control there told it has the focus, as a closing popup tells its anchor), and
-// stops, without touching B, where the handler freed B or took it off the form.
+// stops, without touching B, where the handler freed B or took it off the form; the keys B really
+// had go back to A.
 TEST_F(ControlsTest, AFocusMoveStopsOnlyForItsOwnFormAndNeverFollowsAGoneTarget) {
   enum class THandler { OtherFormWalks, FreesB, TakesBOff };
   struct TCase {
@@ -322,7 +323,7 @@ TEST_F(ControlsTest, AFocusMoveStopsOnlyForItsOwnFormAndNeverFollowsAGoneTarget)
   };
   const TCase cases[] = {
       {"another form walks", THandler::OtherFormWalks, true, {"-A", "-L", "+R", "+B"}},
-      {"B freed", THandler::FreesB, true, {"-A", "-L"}},
+      {"B freed", THandler::FreesB, true, {"-A", "+A"}},
       {"B off the form", THandler::TakesBOff, false, {"-A"}},
   };
   for (const TCase& c : cases) {
@@ -363,6 +364,9 @@ TEST_F(ControlsTest, AFocusMoveStopsOnlyForItsOwnFormAndNeverFollowsAGoneTarget)
       EXPECT_TRUE(b->Focused());
       EXPECT_EQ(form->GetActiveControl(), b);
       EXPECT_EQ(Screen->ActiveControl(), b);
+    } else if (c.Log.back() == "+A") {
+      EXPECT_TRUE(a->Focused());
+      EXPECT_EQ(form->GetActiveControl(), a);
     } else {
       EXPECT_EQ(form->GetActiveControl(), nullptr);
     }
