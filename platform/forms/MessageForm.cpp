@@ -159,8 +159,7 @@ void TMessageForm::CentreOn(HWND Owner) {
   HWND window = Owner != nullptr && IsWindow(Owner) ? GetAncestor(Owner, GA_ROOT) : nullptr;
   if (window != nullptr && !IsWindowVisible(window)) window = nullptr;
   // The box stays on the monitor of the window it belongs to.
-  HMONITOR monitor = window != nullptr ? MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST)
-                                       : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+  HMONITOR monitor = window != nullptr ? MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST) : DisplayMonitors().front();
   MONITORINFO info;
   if (!GetMonitorInfo(monitor, &info)) SystemParametersInfo(SPI_GETWORKAREA, 0, &info.rcWork, 0);
   const TRect area = info.rcWork;

@@ -2,11 +2,15 @@
 // the primary (1280 x 1024, a 30-pixel panel along its bottom) and a second one to its right. The
 // expected places are worked out from the monitors' edges and the forms' rectangles; the size of each
 // box or dialog is its own.
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "FormsTestSupport.h"
 #include "platform/forms/Dialogs.h"
+#include "support/Tools.h"
 
 namespace {
 
@@ -36,8 +40,26 @@ class FormPositionTest : public FormsTest {
   }
 };
 
+// The desktop of both monitors as the headless host composes it, saved as a PNG file under
+// VLET_RENDER_DIR when it is set, to be looked at.
+void SaveDesktop(const std::string& Name) {
+  const char* dir = std::getenv("VLET_RENDER_DIR");
+  if (dir == nullptr) return;
+  const std::string ppm = std::string(dir) + "/" + Name + ".ppm";
+  std::ofstream out(ppm, std::ios::binary);
+  out << "P6\n" << kSecond.right << " " << kSecond.bottom << "\n255\n";
+  for (int y = 0; y < kSecond.bottom; ++y)
+    for (int x = 0; x < kSecond.right; ++x) {
+      const COLORREF c = TestHost().ScreenPixel(x, y);
+      const char rgb[] = {static_cast<char>(GetRValue(c)), static_cast<char>(GetGValue(c)), static_cast<char>(GetBValue(c))};
+      out.write(rgb, 3);
+    }
+  out.close();
+  ShOutput("convert " + ppm + " " + std::string(dir) + "/" + Name + ".png && rm " + ppm);
+}
+
 // The window rectangle of the modal form Open shows, as it was while up; it then answers Cancel.
-RECT OpenedAt(const std::function<void()>& Open) {
+RECT OpenedAt(const std::function<void()>& Open, const std::string& Shot = "") {
   RECT at{};
   bool seen = false;
   Application->OnIdle = [&](TObject*, bool& Done) {
@@ -46,6 +68,7 @@ RECT OpenedAt(const std::function<void()>& Open) {
     if (seen || shown == nullptr || !shown->Modal()) return;
     seen = true;
     GetWindowRect(shown->WindowHandle(), &at);
+    if (!Shot.empty()) SaveDesktop(Shot);
     shown->SetModalResult(mrCancel);
   };
   Open();
@@ -74,7 +97,7 @@ TEST_F(FormPositionTest, ABoxStaysOnTheMonitorOfItsForm) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     form->SetBounds(c.Form.left, c.Form.top, c.Form.right - c.Form.left, c.Form.bottom - c.Form.top);
-    const RECT box = OpenedAt(OpenBox);
+    const RECT box = OpenedAt(OpenBox, std::string("box-") + std::to_string(&c - cases));
     const int w = box.right - box.left, h = box.bottom - box.top;
     EXPECT_EQ(box.left, c.KeptRight ? 2560 - w : (2 * c.Left - w) / 2);
     EXPECT_EQ(box.top, c.KeptBottom ? 994 - h : (2 * c.Top - h) / 2);
