@@ -496,5 +496,6 @@ void DoneFormsUnit();
 
 // The program entry: initializes the units in order, runs Body (Application->Initialize(), the
 // title, CreateForm in order, Run()), frees the forms, then finalizes the units in reverse.
-// Returns 0, or 1 when an exception escaped (after showing it).
+// Returns 0, or 1 when an exception escaped (after showing it). While it runs, SIGTERM, SIGHUP and
+// SIGINT close the main form as its user would (TerminationSignals.h), the open boxes first.
 int ProgramMain(TStartupList& Units, const std::function<void()>& Body);
