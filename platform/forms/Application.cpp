@@ -80,10 +80,26 @@ void TApplication::Run() {
 }
 
 // Asked to end from outside (a signal): the main form closes as if its user closed it, so
-// OnCloseQuery may refuse.
+// OnCloseQuery may refuse. Inside a modal loop the boxes and modal forms answer Cancel first, as
+// their user would close them before the main window, so that no routine that asked a question
+// goes on to save on an answer nobody gave; the main form closes once the last of them is gone.
 void TApplication::QuitRequested() {
+  if (FModalLevel > 0) {
+    FQuitPending = true;
+    return;
+  }
   if (FMainForm != nullptr) FMainForm->Close();
   else Terminate();
+}
+
+void TApplication::ModalLoopEnded() {
+  --FModalLevel;
+  if (!FQuitPending) return;
+  FQuitPending = false;
+  // The request goes on to the loop below, which may be waiting: the modal form under this one, or
+  // once none is left, whichever loop runs next closes the main form, outside the routine that
+  // showed the box.
+  if (FUtilWindow != nullptr) PostMessage(FUtilWindow, WM_CLOSE, 0, 0);
 }
 
 void TApplication::Terminate() {

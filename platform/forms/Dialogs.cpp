@@ -49,8 +49,18 @@ TForm* CreateMessageDialog(const AnsiString& Msg, TMsgDlgType DlgType, TMsgDlgBu
   return form;
 }
 
-int MessageDlg(const AnsiString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, Integer) {
+int MessageDlg(const AnsiString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, Integer HelpCtx) {
+  return MessageDlgPos(Msg, DlgType, Buttons, HelpCtx, -1, -1);
+}
+
+int MessageDlgPos(const AnsiString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, Integer, Integer X,
+                  Integer Y) {
   std::unique_ptr<TForm> form(CreateMessageDialog(Msg, DlgType, Buttons));
+  if (X >= 0 || Y >= 0) {
+    auto* box = static_cast<TMessageForm*>(form.get());
+    box->CentreOn(GetActiveWindow());
+    box->SetBounds(X >= 0 ? X : box->GetLeft(), Y >= 0 ? Y : box->GetTop(), box->GetWidth(), box->GetHeight());
+  }
   MessageBeep(kIcons[DlgType]);
   return form->ShowModal();
 }

@@ -16,8 +16,13 @@ TForm* CreateMessageDialog(const AnsiString& Msg, TMsgDlgType DlgType, TMsgDlgBu
 // The same with another default button, one of Buttons: No for a question whose Yes loses data.
 TForm* CreateMessageDialog(const AnsiString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
                            TMsgDlgBtn DefaultButton);
-// Shows the dialog modally (with the sound of its type) and gives the button's modal result.
+// Shows the dialog modally (with the sound of its type) and gives the button's modal result. It
+// opens centred on the active window, kept on that window's monitor.
 int MessageDlg(const AnsiString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, Integer HelpCtx = 0);
+// The same with the dialog's top-left corner at X, Y on the screen; a negative X or Y keeps that
+// coordinate of the centred place.
+int MessageDlgPos(const AnsiString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, Integer HelpCtx, Integer X,
+                  Integer Y);
 
 // Draws the 32 by 32 icon of a message box kind (MB_ICONHAND, MB_ICONEXCLAMATION,
 // MB_ICONASTERISK, MB_ICONQUESTION; anything else draws nothing) with its top-left at X, Y.

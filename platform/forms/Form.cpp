@@ -45,6 +45,7 @@ BEGIN_PUBLISHED_TABLE(TForm)
   Prop("ParentFont", &Self::GetParentFont, &Self::SetParentFont).Default(false),
   Prop("PixelsPerInch", &Self::FPixelsPerInch).NoDefault(),
   Prop("Position", &Self::GetPosition, &Self::SetPosition).Default(poDesigned),
+  Prop("DefaultMonitor", &Self::GetDefaultMonitor, &Self::SetDefaultMonitor).Default(dmActiveForm),
   Prop("Scaled", &Self::FScaled).Default(true),
   Prop("TextHeight", &Self::FTextHeight).NoDefault(),
   Prop("Visible", &Self::GetVisible, &Self::SetVisible).Default(false),
@@ -359,34 +360,6 @@ void TCustomForm::CMTextChanged(TMessage&) {}
 
 // ---- showing ----
 
-void TCustomForm::ApplyPosition() {
-  if (FPositioned) return;
-  FPositioned = true;
-  TRect area = Screen != nullptr ? Screen->WorkAreaRect() : Rect(0, 0, 1280, 1024);
-  switch (FPosition) {
-    case poScreenCenter:
-    case poDesktopCenter: {
-      const int sw = Screen != nullptr ? Screen->Width() : 1280, sh = Screen != nullptr ? Screen->Height() : 1024;
-      SetBounds((sw - FWidth) / 2, (sh - FHeight) / 2, FWidth, FHeight);
-      break;
-    }
-    case poMainFormCenter:
-    case poOwnerFormCenter: {
-      TCustomForm* center = FPosition == poOwnerFormCenter ? dynamic_cast<TCustomForm*>(Owner()) : nullptr;
-      if (center == nullptr && Application != nullptr) center = Application->MainForm();
-      if (center != nullptr && center != this) {
-        SetBounds(center->GetLeft() + (center->GetWidth() - FWidth) / 2,
-                  center->GetTop() + (center->GetHeight() - FHeight) / 2, FWidth, FHeight);
-      } else {
-        SetBounds(area.left + (area.right - area.left - FWidth) / 2, area.top + (area.bottom - area.top - FHeight) / 2,
-                  FWidth, FHeight);
-      }
-      break;
-    }
-    default: break;
-  }
-}
-
 void TCustomForm::CMShowingChanged(TMessage&) {
   if (FCreating) return;
   if (FShowing) {
@@ -694,21 +667,33 @@ TModalResult TCustomForm::ShowModal() {
           if (Screen->Forms(i) == f && f->HandleAllocated()) EnableWindow(f->WindowHandle(), TRUE);
     if (previousActive != nullptr && IsWindow(previousActive)) SetActiveWindow(previousActive);
   };
+  Application->ModalLoopBegun();
   try {
     Show();
     Perform(CM_ACTIVATE, 0, 0);
     do {
       Application->HandleMessage();
-      if (Application->Terminated()) FModalResult = mrCancel;
-      else if (FModalResult != mrNone) CloseModal();
+      if (Application->Terminated()) {
+        FModalResult = mrCancel;
+      } else if (Application->QuitPending() && FModalResult == mrNone) {
+        // The program is asked to end: this form closes as its user would close it. One that
+        // refuses keeps the program going, as a main form that refuses does.
+        FModalResult = mrCancel;
+        CloseModal();
+        if (FModalResult == mrNone) Application->DropQuitRequest();
+      } else if (FModalResult != mrNone) {
+        CloseModal();
+      }
     } while (FModalResult == mrNone);
     Perform(CM_DEACTIVATE, 0, 0);
     Hide();
   } catch (...) {
     Hide();
     restore();
+    Application->ModalLoopEnded();
     throw;
   }
   restore();
+  Application->ModalLoopEnded();
   return FModalResult;
 }

@@ -12,6 +12,7 @@
 #include "platform/forms/Menus.h"
 #include "platform/forms/Metafile.h"
 #include "platform/rtl/Startup.h"
+#include "platform/ui/Monitors.h"
 
 class TApplication;
 class TScreen;
@@ -31,6 +32,10 @@ enum TPosition {
 };
 DECLARE_ENUM_NAMES(TPosition, "poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter",
                    "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter")
+// The monitor a form centred on the screen opens on: the whole desktop, the primary monitor, the
+// main form's or the active form's.
+enum TDefaultMonitor { dmDesktop, dmPrimary, dmMainForm, dmActiveForm };
+DECLARE_ENUM_NAMES(TDefaultMonitor, "dmDesktop", "dmPrimary", "dmMainForm", "dmActiveForm")
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 DECLARE_ENUM_NAMES(TWindowState, "wsNormal", "wsMinimized", "wsMaximized")
 enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
@@ -47,6 +52,27 @@ using TExceptionEvent = std::function<void(TObject* Sender, Exception& E)>;
 // Which window owns a form's window: none, the active form (pmAuto) or PopupParent (pmExplicit).
 enum class TPopupMode : Byte { pmNone, pmAuto, pmExplicit };
 DECLARE_ENUM_NAMES(TPopupMode, "pmNone", "pmAuto", "pmExplicit")
+
+// One monitor of the desktop (a value: its place as the host lists it when asked).
+class TMonitor {
+ public:
+  TMonitor(HMONITOR AHandle, Integer ANum);
+  HMONITOR Handle() const { return FHandle; }
+  Integer MonitorNum() const { return FNum; }
+  TRect BoundsRect() const { return FBounds; }
+  // The part left to windows (without panels and docks).
+  TRect WorkareaRect() const { return FWork; }
+  Integer Left() const { return FBounds.left; }
+  Integer Top() const { return FBounds.top; }
+  Integer Width() const { return FBounds.right - FBounds.left; }
+  Integer Height() const { return FBounds.bottom - FBounds.top; }
+  bool Primary() const { return FNum == 0; }
+
+ private:
+  HMONITOR FHandle;
+  Integer FNum;
+  TRect FBounds, FWork;
+};
 
 class TCustomForm : public TWinControl {
   DECLARE_METACLASS(TCustomForm, TWinControl)
@@ -96,8 +122,16 @@ class TCustomForm : public TWinControl {
   void SetBorderStyle(TFormBorderStyle Value);
   TBorderIcons GetBorderIcons() const { return FBorderIcons; }
   void SetBorderIcons(TBorderIcons Value);
+  // Where the form opens when it first shows (FormPosition.cpp): where it was put (poDesigned), the
+  // window layer's default place (poDefault, poDefaultPosOnly), the middle of a monitor
+  // (poScreenCenter, by DefaultMonitor) or of the desktop, or over the main form or its owner; a
+  // form centred on another is kept on that one's monitor.
   TPosition GetPosition() const { return FPosition; }
   void SetPosition(TPosition Value) { FPosition = Value; }
+  TDefaultMonitor GetDefaultMonitor() const { return FDefaultMonitor; }
+  void SetDefaultMonitor(TDefaultMonitor Value) { FDefaultMonitor = Value; }
+  // The monitor that holds the most of the form (the nearest when none does).
+  TMonitor Monitor();
   TWindowState GetWindowState() const { return FWindowState; }
   void SetWindowState(TWindowState Value);
   TFormStyle GetFormStyle() const { return FFormStyle; }
@@ -204,6 +238,7 @@ class TCustomForm : public TWinControl {
   TFormBorderStyle FBorderStyle = bsSizeable;
   TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
   TPosition FPosition = poDesigned;
+  TDefaultMonitor FDefaultMonitor = dmActiveForm;
   TWindowState FWindowState = wsNormal;
   TFormStyle FFormStyle = fsNormal;
   TPopupMode FPopupMode = TPopupMode::pmNone;
@@ -265,9 +300,11 @@ class TMessageForm : public TForm {
                const std::vector<TMessageButtonDef>& Buttons, int Default, int Cancel);
   const AnsiString& Message() const { return FMessage; }
   UINT IconKind() const { return FIconKind; }
-  // Places the box centred on the top-level window of Owner (on the screen without one), within
-  // the work area.
+  // Places the box centred on the top-level window of Owner (on the primary monitor without one),
+  // within the work area of that window's monitor.
   void CentreOn(HWND Owner);
+  // A caller that moves the box (Left, Top, SetBounds) has placed it: it opens there.
+  void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
 
  protected:
   // A box not placed otherwise opens centred on the window it opens over, as a window manager puts
@@ -278,6 +315,7 @@ class TMessageForm : public TForm {
   void Build(const std::vector<TMessageButtonDef>& Buttons, int Default, int Cancel);
   AnsiString FMessage;
   UINT FIconKind = 0;
+  bool FBuilt = false;
   bool FPlaced = false;
 };
 
@@ -371,12 +409,19 @@ class TApplication : public TComponent {
   void DoShowHint();
   void HintTimer(TMessage& M);
   void QuitRequested();
+  // ShowModal's loops: a quit request waits until the last of them has ended.
+  void ModalLoopBegun() { ++FModalLevel; }
+  void ModalLoopEnded();
+  bool QuitPending() const { return FQuitPending; }
+  void DropQuitRequest() { FQuitPending = false; }
 
   AnsiString FTitle;
   AnsiString FHint;
   TCustomForm* FMainForm = nullptr;
   bool FTerminated = false;
   bool FRunning = false;
+  int FModalLevel = 0;
+  bool FQuitPending = false;
   THintWindow* FHintWindow = nullptr;
   TControl* FHintControl = nullptr;
   bool FHintShown = false;
@@ -420,6 +465,16 @@ class TScreen : public TComponent {
   TRect WorkAreaRect() const;
   Integer WorkAreaWidth() const { return WorkAreaRect().right - WorkAreaRect().left; }
   Integer WorkAreaHeight() const { return WorkAreaRect().bottom - WorkAreaRect().top; }
+  // The desktop's monitors (ScreenMonitors.cpp), the primary first; the one a window, rectangle or
+  // point is on, the nearest when it is on none.
+  Integer MonitorCount() const;
+  TMonitor Monitors(Integer Index) const;
+  TMonitor PrimaryMonitor() const { return Monitors(0); }
+  TMonitor MonitorFromWindow(HWND Wnd) const;
+  TMonitor MonitorFromRect(const TRect& Rect) const;
+  TMonitor MonitorFromPoint(const TPoint& Point) const;
+  // The rectangle around every monitor.
+  TRect DesktopRect() const;
 
   TNotifyEvent OnActiveControlChange;
   TNotifyEvent OnActiveFormChange;
@@ -451,5 +506,6 @@ void DoneFormsUnit();
 
 // The program entry: initializes the units in order, runs Body (Application->Initialize(), the
 // title, CreateForm in order, Run()), frees the forms, then finalizes the units in reverse.
-// Returns 0, or 1 when an exception escaped (after showing it).
+// Returns 0, or 1 when an exception escaped (after showing it). While it runs, SIGTERM, SIGHUP and
+// SIGINT close the main form as its user would (TerminationSignals.h), the open boxes first.
 int ProgramMain(TStartupList& Units, const std::function<void()>& Body);

@@ -9,6 +9,7 @@
 #include "platform/forms/Mouse.h"
 #include "platform/forms/StdCtrls.h"
 #include "platform/forms/actions/CustomAction.h"
+#include "platform/ui/TerminationSignals.h"
 
 void InitFormsUnit() {
   if (Application != nullptr) return;
@@ -40,6 +41,8 @@ void DoneFormsUnit() {
 TUnitStep FormsUnit() { return TUnitStep{"Forms", InitFormsUnit, DoneFormsUnit}; }
 
 int ProgramMain(TStartupList& Units, const std::function<void()>& Body) {
+  // A logout, `kill` or Ctrl+C closes the main form as its user would, from any loop.
+  TTerminationSignals signals;
   Units.Initialize();
   int result = 0;
   try {

@@ -146,14 +146,25 @@ void TMessageForm::Build(const std::vector<TMessageButtonDef>& Buttons, int Defa
     if (auto* button = dynamic_cast<TButton*>(Components(i)); button != nullptr && button->GetDefault())
       button->SetTabOrder(0);
   SetClientSize(clientWidth, top + kButtonHeight + kMargin);
+  FBuilt = true;
+}
+
+void TMessageForm::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
+  if (FBuilt && (ALeft != GetLeft() || ATop != GetTop())) FPlaced = true;
+  TForm::SetBounds(ALeft, ATop, AWidth, AHeight);
 }
 
 void TMessageForm::CentreOn(HWND Owner) {
   FPlaced = true;
-  const HWND window = Owner != nullptr && IsWindow(Owner) ? GetAncestor(Owner, GA_ROOT) : nullptr;
-  const TRect area = Screen != nullptr ? Screen->WorkAreaRect() : Rect(0, 0, 1280, 1024);
+  HWND window = Owner != nullptr && IsWindow(Owner) ? GetAncestor(Owner, GA_ROOT) : nullptr;
+  if (window != nullptr && !IsWindowVisible(window)) window = nullptr;
+  // The box stays on the monitor of the window it belongs to.
+  HMONITOR monitor = window != nullptr ? MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST) : DisplayMonitors().front();
+  MONITORINFO info;
+  if (!GetMonitorInfo(monitor, &info)) SystemParametersInfo(SPI_GETWORKAREA, 0, &info.rcWork, 0);
+  const TRect area = info.rcWork;
   RECT r{area.left, area.top, area.right, area.bottom};
-  if (window != nullptr && IsWindowVisible(window)) GetWindowRect(window, &r);
+  if (window != nullptr) GetWindowRect(window, &r);
   const int w = GetWidth(), h = GetHeight();
   const int left = std::clamp<int>((r.left + r.right - w) / 2, area.left, std::max<int>(area.left, area.right - w));
   const int top = std::clamp<int>((r.top + r.bottom - h) / 2, area.top, std::max<int>(area.top, area.bottom - h));

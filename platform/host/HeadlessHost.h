@@ -4,6 +4,7 @@
 // It also keeps what a display would show: each surface as of the window layer's last Flush.
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/Host.h"
@@ -16,6 +17,10 @@ class THeadlessHost : public TUiHost {
   ~THeadlessHost() override;
 
   SIZE ScreenSize() const override { return SIZE{1280, 1024}; }
+  // One 1280 x 1024 monitor, unless a test lays out others (the primary first; its size stays the
+  // screen's).
+  std::vector<TMonitorArea> Monitors() const override { return FMonitors.empty() ? TUiHost::Monitors() : FMonitors; }
+  void SetMonitors(std::vector<TMonitorArea> List) { FMonitors = std::move(List); }
   void CursorChanged(HCURSOR cursor) override { FCursor = cursor; }
   void Beep(UINT type) override {
     ++FBeeps;
@@ -74,6 +79,7 @@ class THeadlessHost : public TUiHost {
   };
   std::map<HWND, TShown> FShown;
   int FPresentations = 0;
+  std::vector<TMonitorArea> FMonitors;
   HCURSOR FCursor = nullptr;
   int FBeeps = 0;
   UINT FLastBeep = 0;

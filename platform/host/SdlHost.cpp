@@ -145,6 +145,19 @@ class TSdlHost : public TUiHost {
     return SIZE{1280, 1024};
   }
 
+  // SDL's displays, display 0 first as the primary.
+  std::vector<TMonitorArea> Monitors() const override {
+    std::vector<TMonitorArea> list;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+      SDL_Rect b, u;
+      if (SDL_GetDisplayBounds(i, &b) != 0 || b.w <= 0 || b.h <= 0) continue;
+      if (SDL_GetDisplayUsableBounds(i, &u) != 0 || u.w <= 0 || u.h <= 0) u = b;
+      list.push_back(TMonitorArea{RECT{b.x, b.y, b.x + b.w, b.y + b.h}, RECT{u.x, u.y, u.x + u.w, u.y + u.h}});
+    }
+    if (list.empty()) return TUiHost::Monitors();
+    return list;
+  }
+
   void TopLevelShown(HWND wnd, const RECT& r) override {
     TWindow& w = Ensure(wnd, r);
     SDL_SetWindowPosition(w.Window, r.left, r.top);

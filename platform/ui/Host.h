@@ -10,8 +10,19 @@ class TUiHost {
  public:
   virtual ~TUiHost() = default;
 
-  // The screen the host offers, in pixels.
+  // The screen the host offers, in pixels: its first monitor's.
   virtual SIZE ScreenSize() const { return SIZE{1280, 1024}; }
+  // The monitors of the desktop, the primary first: each one's place in screen coordinates and the
+  // part of it left to windows (without panels and docks).
+  struct TMonitorArea {
+    RECT Bounds{};
+    RECT Work{};
+  };
+  virtual std::vector<TMonitorArea> Monitors() const {
+    const SIZE s = ScreenSize();
+    const RECT all{0, 0, s.cx, s.cy};
+    return {TMonitorArea{all, all}};
+  }
 
   // A top-level window appeared, changed place or size, was hidden or went away. Rectangles are
   // screen coordinates of the whole window.

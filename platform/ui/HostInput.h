@@ -19,7 +19,7 @@ void HostInjectChar(Byte ch, bool system = false);
 void HostActivate(HWND wnd, bool active);
 // The user asked to close the host's window (sends WM_SYSCOMMAND SC_CLOSE).
 void HostCloseRequest(HWND wnd);
-// The desktop asked the program to end (a signal): see QuitRequest.h.
+// The desktop asked the program to end (a signal): see QuitRequest.h. Any thread may call it.
 void HostQuitRequest();
 // The user moved or resized the host's window (screen rectangle of the whole window).
 void HostWindowMoved(HWND wnd, const RECT& rect);

@@ -1,4 +1,5 @@
 // The fixed classic table of system metrics and parameters (96 dpi, classic frames and fonts).
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -11,6 +12,28 @@ namespace {
 SIZE Screen() {
   TUiHost* h = State().Host;
   return h ? h->ScreenSize() : SIZE{1280, 1024};
+}
+
+// The primary monitor's area left to windows; the screen without a host list.
+RECT PrimaryWorkArea() {
+  if (TUiHost* h = State().Host)
+    if (const auto list = h->Monitors(); !list.empty()) return list.front().Work;
+  const SIZE s = Screen();
+  return RECT{0, 0, s.cx, s.cy};
+}
+
+// The rectangle around every monitor.
+RECT VirtualScreen() {
+  const SIZE s = Screen();
+  RECT all{0, 0, s.cx, s.cy};
+  if (TUiHost* h = State().Host)
+    for (const auto& m : h->Monitors()) {
+      all.left = std::min(all.left, m.Bounds.left);
+      all.top = std::min(all.top, m.Bounds.top);
+      all.right = std::max(all.right, m.Bounds.right);
+      all.bottom = std::max(all.bottom, m.Bounds.bottom);
+    }
+  return all;
 }
 
 // The classic interface font: 8 points at 96 dpi.
@@ -28,10 +51,13 @@ LOGFONTA ClassicFont(LONG weight) {
 int GetSystemMetrics(int index) {
   SIZE s = Screen();
   switch (index) {
-    case SM_CXSCREEN: case SM_CXVIRTUALSCREEN: case SM_CXFULLSCREEN: return s.cx;
-    case SM_CYSCREEN: case SM_CYVIRTUALSCREEN: return s.cy;
+    case SM_CXSCREEN: case SM_CXFULLSCREEN: return s.cx;
+    case SM_CYSCREEN: return s.cy;
     case SM_CYFULLSCREEN: return s.cy - 19;
-    case SM_XVIRTUALSCREEN: case SM_YVIRTUALSCREEN: return 0;
+    case SM_XVIRTUALSCREEN: return VirtualScreen().left;
+    case SM_YVIRTUALSCREEN: return VirtualScreen().top;
+    case SM_CXVIRTUALSCREEN: return VirtualScreen().right - VirtualScreen().left;
+    case SM_CYVIRTUALSCREEN: return VirtualScreen().bottom - VirtualScreen().top;
     case SM_CXVSCROLL: case SM_CYHSCROLL: case SM_CYVSCROLL: case SM_CXHSCROLL: return 16;
     case SM_CYVTHUMB: case SM_CXHTHUMB: return 16;
     case SM_CYCAPTION: return 19;
@@ -77,11 +103,9 @@ BOOL SystemParametersInfo(UINT action, UINT, void* pv, UINT) {
     return TRUE;
   };
   switch (action) {
-    case SPI_GETWORKAREA: {
-      SIZE s = Screen();
-      *static_cast<RECT*>(pv) = RECT{0, 0, s.cx, s.cy};
+    case SPI_GETWORKAREA:
+      *static_cast<RECT*>(pv) = PrimaryWorkArea();
       return TRUE;
-    }
     case SPI_GETNONCLIENTMETRICS: {
       auto* m = static_cast<NONCLIENTMETRICS*>(pv);
       m->iBorderWidth = 1;

@@ -3,7 +3,6 @@
 // program asks for that), as xwininfo reads the two windows' places.
 #include <functional>
 #include <memory>
-#include <regex>
 #include <string>
 
 #include "FormsOnXvfb.h"
@@ -12,24 +11,6 @@
 namespace {
 
 using MessageBoxOnDesktop = FormsOnXvfbTest;
-
-// The X server's rectangle of the top-level window titled ATitle (left, top, width, height).
-struct TXRect {
-  int Left = -1, Top = -1, Width = 0, Height = 0;
-};
-TXRect XWindowRect(const std::string& ATitle) {
-  const std::string info = ShOutput("xwininfo -name '" + ATitle + "'");
-  TXRect r;
-  auto field = [&](const char* AName, int& AValue) {
-    std::smatch m;
-    if (std::regex_search(info, m, std::regex(std::string(AName) + ":\\s+(-?\\d+)"))) AValue = std::stoi(m[1]);
-  };
-  field("Absolute upper-left X", r.Left);
-  field("Absolute upper-left Y", r.Top);
-  field("Width", r.Width);
-  field("Height", r.Height);
-  return r;
-}
 
 TEST_F(MessageBoxOnDesktop, TheBoxOpensCentredOnItsWindow) {
   RequireTools({"xwininfo"});
