@@ -1,5 +1,6 @@
 #include "image/dialogs/TfIOPreviews.h"
 
+#include "image/dialogs/TIOPreviewsSizeJob.h"
 #include "image/dialogs/TIOPreviewsTiff.h"
 #include "image/io/IEFormatRegistry.h"
 #include "image/io/TIEImageIO.h"
@@ -27,6 +28,19 @@
 #include "platform/rtl/PropInfo.h"
 
 DEFINE_METACLASS(TfIOPreviews)
+
+BEGIN_MESSAGE_TABLE(TfIOPreviews)
+  MESSAGE_HANDLER(IEM_PREVIEWSIZEPROGRESS, &TfIOPreviews::IEMPreviewSizeProgress)
+  MESSAGE_HANDLER(IEM_PREVIEWSIZEDONE, &TfIOPreviews::IEMPreviewSizeDone)
+END_MESSAGE_TABLE
+
+TfIOPreviews::TfIOPreviews(TComponent* AOwner) : TForm(AOwner) {}
+
+TfIOPreviews::~TfIOPreviews() {
+  BeforeDestruction();
+  FSizeJob.reset();
+  FStaleSizeJobs.clear();
+}
 
 BEGIN_PUBLISHED_TABLE(TfIOPreviews)
 PUBLISHED_METHODS

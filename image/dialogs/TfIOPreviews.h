@@ -4,6 +4,8 @@
 // by OK and Apply. Built from its embedded description; labels, group boxes and check boxes name
 // the word of the library's word table they show in their Tag.
 #include <array>
+#include <memory>
+#include <vector>
 
 #include "image/dialogs/TIOPreviewsSettings.h"
 #include "image/model/core/IEMsgLanguage.h"
@@ -27,14 +29,17 @@ class TGroupBox;
 class TColorDialog;
 class TImage;
 class TStream;
+class TIOPreviewsSizeJob;
 
 class TfIOPreviews : public TForm {
   DECLARE_METACLASS(TfIOPreviews, TForm)
   DECLARE_PUBLISHED_TABLE
+  DECLARE_MESSAGE_TABLE
  public:
-  explicit TfIOPreviews(TComponent* AOwner) : TForm(AOwner) {}
+  explicit TfIOPreviews(TComponent* AOwner);
   // OnDestroy runs its handler while this form is still whole, not from the base's destructor.
-  ~TfIOPreviews() override { BeforeDestruction(); }
+  // A size still being written is cancelled and its worker waited for.
+  ~TfIOPreviews() override;
 
   // Bit 0 all pages, 1 the page of the edited set's FileType, 2 JPEG, 3 TIFF, 4 GIF, 5 BMP, 6 PCX,
   // 7 PNG, 8 TGA, 9 JPEG 2000. False when nothing but bit 1 remains: no page to show.
@@ -48,6 +53,10 @@ class TfIOPreviews : public TForm {
   void ShowSettings();
   void MakePreview();
   TIOPreviewsPage ActivePageKind() const;
+  // The active page's size is being written on a worker; its labels show no figure meanwhile.
+  bool PageSizePending() const { return FSizeJob != nullptr; }
+  // Any size worker, the active page's or a cancelled one not yet ended.
+  bool SizeWorkersRunning() const { return FSizeJob != nullptr || !FStaleSizeJobs.empty(); }
   static Integer TIFFCompressionToIndex(Byte Compression, bool HasLZW);
   static Byte IndexToTIFFCompression(Integer Index, bool HasLZW);
   bool HasTIFFLZW() const;
@@ -152,14 +161,23 @@ class TfIOPreviews : public TForm {
   // After a change handler stored a differing value: a preview with the lock on; Apply enabled.
   void Changed(bool Differs);
   void WriteToParams();
+  // The active page's settings written into P, with what its save adds (JPEG 2000 8-bit RGB, GIF
+  // one sample).
+  void WritePageParams(TIOParamsVals& P);
   // The source image written with the active page's settings (into the source view's own
   // parameter set, not the edited one) into Into.
   void SaveActivePage(TStream& Into);
   // The active page's compressed size without a preview: a page reached with the lock off shows
-  // the size of its own format, not of the last preview's.
+  // the size of its own format, not of the last preview's. It is written on a worker: the page
+  // shows at once, without a figure until the size is known, and the dialog keeps its input.
   void ShowPageSize();
+  // A size being written is no longer wanted: its figure will not show.
+  void CancelPageSize();
+  void IEMPreviewSizeProgress(TMessage& M);
+  void IEMPreviewSizeDone(TMessage& M);
   void ShowSize(TLabel* Label, Int64 Bytes);
   void ShowCompressedSize(Int64 Bytes);
+  void ShowCompressedCaption(const AnsiString& Text);
   // The colour panels: the picker on the result's palette, or the colour dialog without one.
   bool PickFromPalette(Integer Entries, TColor& Color);
   void PickPanelColor(TPanel* Panel, TIERGBTriple& Target, bool PaletteOnly, Integer Entries);
@@ -167,6 +185,10 @@ class TfIOPreviews : public TForm {
   bool FSuspended = false;
   // What follows the figures of the size labels, in the dialog's language.
   AnsiString FBytesUnit = " bytes";
+  // The size job of the active page, and those cancelled whose workers have not ended yet.
+  std::unique_ptr<TIOPreviewsSizeJob> FSizeJob;
+  std::vector<std::unique_ptr<TIOPreviewsSizeJob>> FStaleSizeJobs;
+  Cardinal FSizeJobNumber = 0;
 };
 
 // Registers the dialog's class and description and installs it as the I/O component's

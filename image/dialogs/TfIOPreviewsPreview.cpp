@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "image/dialogs/TIEImagePaletteDialog.h"
+#include "image/dialogs/TIOPreviewsSizeJob.h"
 #include "image/dialogs/TIOPreviewsTiff.h"
 #include "image/dialogs/TfIOPreviews.h"
 #include "image/io/TIEImageIO.h"
@@ -18,6 +19,7 @@
 #include "platform/forms/ProgressBar.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/MemoryStream.h"
+#include "platform/rtl/NumberText.h"
 
 namespace {
 // Restores the cursor however the preview ends.
@@ -51,12 +53,14 @@ void ReduceToPalette(TIEImageView& View, TIOParamsVals& P, bool Dither) {
 }
 }  // namespace
 
-void TfIOPreviews::ShowCompressedSize(Int64 Bytes) {
+void TfIOPreviews::ShowCompressedSize(Int64 Bytes) { ShowCompressedCaption(IntToStr(Bytes) + FBytesUnit); }
+
+void TfIOPreviews::ShowCompressedCaption(const AnsiString& Text) {
   // Both variants of the family show it, so that switching layouts keeps the figure.
   const std::size_t page = std::size_t(ActivePageKind());
-  ShowSize(SizeLabels[page].Compressed, Bytes);
+  SizeLabels[page].Compressed->SetCaption(Text);
   const bool paired = page <= std::size_t(TIOPreviewsPage::GIF2);
-  if (paired) ShowSize(SizeLabels[page ^ 1].Compressed, Bytes);
+  if (paired) SizeLabels[page ^ 1].Compressed->SetCaption(Text);
 }
 
 namespace {
@@ -64,51 +68,89 @@ namespace {
 bool KeepsBytes(TIOPreviewsPage Page) {
   return Page == TIOPreviewsPage::JPEG1 || Page == TIOPreviewsPage::JPEG2 || Page == TIOPreviewsPage::J20001;
 }
+
+TIOPreviewsSizeJob::TSaveMethod PageSave(TIOPreviewsPage Page) {
+  switch (Page) {
+    case TIOPreviewsPage::JPEG1:
+    case TIOPreviewsPage::JPEG2: return &TIEImageIO::SaveToStreamJpeg;
+    case TIOPreviewsPage::J20001: return &TIEImageIO::SaveToStreamJ2K;
+    case TIOPreviewsPage::TIFF1:
+    case TIOPreviewsPage::TIFF2: return &TIEImageIO::SaveToStreamTIFF;
+    case TIOPreviewsPage::GIF1:
+    case TIOPreviewsPage::GIF2: return &TIEImageIO::SaveToStreamGIF;
+    case TIOPreviewsPage::BMP1: return &TIEImageIO::SaveToStreamBMP;
+    case TIOPreviewsPage::PCX1: return &TIEImageIO::SaveToStreamPCX;
+    case TIOPreviewsPage::PNG1: return &TIEImageIO::SaveToStreamPNG;
+    case TIOPreviewsPage::TGA1: break;
+  }
+  return &TIEImageIO::SaveToStreamTGA;
+}
 }  // namespace
+
+void TfIOPreviews::WritePageParams(TIOParamsVals& P) {
+  const TIOPreviewsPage page = ActivePageKind();
+  WritePreviewsPage(Settings, page, P);
+  if (page == TIOPreviewsPage::J20001) {
+    P.BitsPerSample = 8;
+    P.SamplesPerPixel = 3;
+  } else if (page == TIOPreviewsPage::GIF1 || page == TIOPreviewsPage::GIF2) {
+    P.SamplesPerPixel = 1;
+  }
+}
 
 void TfIOPreviews::SaveActivePage(TStream& Into) {
   TIEImageIO* io = IEImage1->GetIO();
   io->DitherMethod = DitherMethod;
-  TIOParamsVals& p = io->IOParams();
-  const TIOPreviewsPage page = ActivePageKind();
-  WritePreviewsPage(Settings, page, p);
-  switch (page) {
-    case TIOPreviewsPage::JPEG1:
-    case TIOPreviewsPage::JPEG2: io->SaveToStreamJpeg(Into); break;
-    case TIOPreviewsPage::J20001:
-      p.BitsPerSample = 8;
-      p.SamplesPerPixel = 3;
-      io->SaveToStreamJ2K(Into);
-      break;
-    case TIOPreviewsPage::TIFF1:
-    case TIOPreviewsPage::TIFF2: io->SaveToStreamTIFF(Into); break;
-    case TIOPreviewsPage::GIF1:
-    case TIOPreviewsPage::GIF2:
-      p.SamplesPerPixel = 1;
-      io->SaveToStreamGIF(Into);
-      break;
-    case TIOPreviewsPage::BMP1: io->SaveToStreamBMP(Into); break;
-    case TIOPreviewsPage::PCX1: io->SaveToStreamPCX(Into); break;
-    case TIOPreviewsPage::PNG1: io->SaveToStreamPNG(Into); break;
-    case TIOPreviewsPage::TGA1: io->SaveToStreamTGA(Into); break;
-  }
+  WritePageParams(io->IOParams());
+  (io->*PageSave(ActivePageKind()))(Into);
 }
 
 void TfIOPreviews::ShowPageSize() {
   if (!PreviewsEnabled) return;
-  TWaitCursor wait;
+  CancelPageSize();
+  // No figure of another page or setting stands meanwhile.
+  ShowCompressedCaption("");
   ProgressDivisor = 1;
   ProgressOffset = 0;
-  TMemoryStream kept;
-  TNulStream counter;
-  TStream& into = KeepsBytes(ActivePageKind()) ? static_cast<TStream&>(kept) : counter;
-  TBarReset reset{ProgressBar1};
-  SaveActivePage(into);
-  ShowCompressedSize(into.Size());
+  const TIOPreviewsPage page = ActivePageKind();
+  TIEImageIO* io = IEImage1->GetIO();
+  io->DitherMethod = DitherMethod;
+  // The source view's set takes the page's settings as a preview's save would.
+  WritePageParams(io->IOParams());
+  auto job = std::make_unique<TIOPreviewsSizeJob>(Handle(), ++FSizeJobNumber, *IEImage1->GetIEBitmap(), KeepsBytes(page));
+  job->Params().Assign(io->IOParams());
+  job->IO().DitherMethod = DitherMethod;
+  FSizeJob = std::move(job);
+  FSizeJob->Start(PageSave(page));
+}
+
+void TfIOPreviews::CancelPageSize() {
+  if (!FSizeJob) return;
+  FSizeJob->Cancel();
+  FStaleSizeJobs.push_back(std::move(FSizeJob));
+  ProgressBar1->SetPosition(0);
+}
+
+void TfIOPreviews::IEMPreviewSizeProgress(TMessage& M) {
+  if (FSizeJob && FSizeJob->Number() == Cardinal(M.WParam)) IEImage1Progress(this, Integer(M.LParam));
+}
+
+void TfIOPreviews::IEMPreviewSizeDone(TMessage& M) {
+  const Cardinal number = Cardinal(M.WParam);
+  if (FSizeJob && FSizeJob->Number() == number) {
+    Int64 bytes = 0;
+    if (FSizeJob->Result(bytes)) ShowCompressedSize(bytes);
+    FSizeJob.reset();
+    ProgressBar1->SetPosition(0);
+    return;
+  }
+  std::erase_if(FStaleSizeJobs, [&](const std::unique_ptr<TIOPreviewsSizeJob>& J) { return J->Number() == number; });
 }
 
 void TfIOPreviews::MakePreview() {
   if (!PreviewsEnabled) return;
+  // The preview shows the size itself.
+  CancelPageSize();
   TWaitCursor wait;
   TIOParamsVals& p = IEImage1->GetIO()->IOParams();
   const TIOPreviewsPage page = ActivePageKind();

@@ -132,10 +132,13 @@ void TfIOPreviews::ShowSettings() {
 
 void TfIOPreviews::ShowSize(TLabel* Label, Int64 Bytes) { Label->SetCaption(IntToStr(Bytes) + FBytesUnit); }
 
+// A size being written with the settings before the change would come stale: it starts again.
 void TfIOPreviews::Changed(bool Differs) {
   if (Differs && chkLockPreview->GetChecked()) {
     MakePreview();
     IEImage2->Repaint();
+  } else if (Differs && PageSizePending()) {
+    ShowPageSize();
   }
   Button4->SetEnabled(true);
 }

@@ -82,7 +82,25 @@ void TuiCustomEditPopupWindowViewInfo::CalculateClientExtents(TRect& R) {
   } else {
     SysPanelHeight = 0;
   }
+  // Along the edges that size, the content keeps off the desktop's sizing border: the mouse meets
+  // the popup there, not its content, however thin the frame is drawn.
+  if (Sizeable) {
+    const Integer s = Shadow ? uiContainerShadowWidth : 0;
+    const Integer cx = GetSystemMetrics(SM_CXFRAME), cy = GetSystemMetrics(SM_CYFRAME);
+    if (IsLeftGripCorner(SizeGripCorner)) R.left = std::max(R.left, cx);
+    else R.right = std::max(R.right, s + cx);
+    if (IsTopGripCorner(SizeGripCorner)) R.top = std::max(R.top, cy);
+    else R.bottom = std::max(R.bottom, s + cy);
+  }
   SizingBandWidth = std::max(GetSystemMetrics(SM_CYHSCROLL), GetSystemMetrics(SM_CYSIZE));
+}
+
+bool TuiCustomEditPopupWindowViewInfo::InSizingBorder(const TPoint& P) const {
+  const Integer s = Shadow ? uiContainerShadowWidth : 0;
+  const Integer cx = GetSystemMetrics(SM_CXFRAME), cy = GetSystemMetrics(SM_CYFRAME);
+  const bool x = IsLeftGripCorner(SizeGripCorner) ? P.x < OuterRect.left + cx : P.x >= OuterRect.right - s - cx;
+  const bool y = IsTopGripCorner(SizeGripCorner) ? P.y < OuterRect.top + cy : P.y >= OuterRect.bottom - s - cy;
+  return x || y;
 }
 
 void TuiCustomEditPopupWindowViewInfo::Calculate() {
@@ -166,7 +184,8 @@ bool TuiCustomEditPopupWindowViewInfo::GetSizingHitTest(Integer X, Integer Y, TP
     ADirections = GripSizingDirections(SizeGripCorner);
     return true;
   }
-  if (PtInRect(&FrameInnerRect, p)) return false;
+  if (PtInRect(&CloseButtonRect, p)) return false;
+  if (PtInRect(&FrameInnerRect, p) && !InSizingBorder(p)) return false;
   const bool left = IsLeftGripCorner(SizeGripCorner), top = IsTopGripCorner(SizeGripCorner);
   if (left && X < SizingBandWidth) ADirections.x = -1;
   else if (!left && X >= OuterRect.right - SizingBandWidth) ADirections.x = 1;
@@ -216,6 +235,8 @@ void TuiCustomEditPopupWindowViewInfo::PaintBackground(TuiCanvas* ACanvas) {
     PaintDropShadow(ACanvas, r);
   }
   PaintPopupFrame(ACanvas, r);
+  // The sizing border beyond a thin frame.
+  if (Sizeable) ACanvas->FillRect(r, clBtnFace);
   const bool top = IsTopGripCorner(SizeGripCorner);
   if (SysPanelStyle && (PopupBorderStyle == epbsSingle || CloseButtonThemeState != 0)) {
     const Integer ce = HasClientEdge ? GetClientEdgeWidth() : 0;
@@ -223,12 +244,9 @@ void TuiCustomEditPopupWindowViewInfo::PaintBackground(TuiCanvas* ACanvas) {
     ACanvas->FillRect(TRect{InnerArea.left - ce, y, InnerArea.right + ce, y + 1}, clBtnText);
   }
   if (HasClientEdge) {
-    TRect edge = r;
-    if (SysPanelStyle) {
-      const Integer h = SysPanelHeight + (NativeStyle || PopupBorderStyle == epbsSingle ? 1 : 0);
-      if (top) edge.top += h;
-      else edge.bottom -= h;
-    }
+    // Round the content, inside the sizing border.
+    TRect edge = InnerArea;
+    InflateRect(&edge, GetClientEdgeWidth(), GetClientEdgeWidth());
     ACanvas->DrawEdge(edge, true, true);
     if (NativeStyle || PopupBorderStyle != epbsFlat) {
       Shrink(edge, 1);

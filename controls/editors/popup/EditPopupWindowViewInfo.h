@@ -50,6 +50,8 @@ class TuiCustomEditPopupWindowViewInfo : public TuiContainerViewInfo {
   virtual bool GetSizingHitTest(Integer X, Integer Y, TPoint& ADirections);
   void PaintBackground(TuiCanvas* ACanvas) override;
 
+  // P lies within the desktop's sizing border (SM_CXFRAME, SM_CYFRAME) of an edge that sizes.
+  bool InSizingBorder(const TPoint& P) const;
   Integer GetBorderWidth(bool AWithClientEdge) const;
   Integer GetClientEdgeWidth() const;
   Integer GetSysPanelHeightBase();

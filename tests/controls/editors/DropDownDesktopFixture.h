@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -98,6 +99,20 @@ class DropDownDesktopTest : public ::testing::TestWithParam<bool> {
     std::string s = ShOutput("DISPLAY=" + FServer->Display() + " timeout 10 xdotool getwindowfocus getwindowname 2>/dev/null");
     while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
     return s;
+  }
+  // Where the X server shows the top-level window under the pointer, as xdotool reads it; empty
+  // when none can be read.
+  TRect XWindowUnderPointer() {
+    const std::string d = "DISPLAY=" + FServer->Display() + " timeout 10 xdotool ";
+    const std::string id = ShOutput(d + "getmouselocation --shell 2>/dev/null | sed -n 's/^WINDOW=//p'");
+    if (id.empty()) return TRect{};
+    const std::string g = "\n" + ShOutput(d + "getwindowgeometry --shell " + id.substr(0, id.find('\n')) + " 2>/dev/null");
+    auto value = [&](const std::string& AName) {
+      const std::size_t at = g.find("\n" + AName + "=");
+      return at == std::string::npos ? 0 : std::atoi(g.c_str() + at + AName.size() + 2);
+    };
+    const int x = value("X"), y = value("Y");
+    return TRect{x, y, x + value("WIDTH"), y + value("HEIGHT")};
   }
   // The shape of the pointer the X server shows (XCursorShape).
   std::string PointerShape() { return XCursorShape(FServer->Display()); }

@@ -21,6 +21,7 @@
 #include "platform/rtl/NumberText.h"
 #include "platform/ui/controls/StandardControls.h"
 #include "support/ImagePixels.h"
+#include "support/PumpMessages.h"
 #include "support/ScratchDir.h"
 #include "support/Tools.h"
 
@@ -381,8 +382,8 @@ TEST_F(IOPreviewsTest, SizesReadInTheDialogsLanguage) {
   }
 }
 
-// A tab clicked with the lock off: without a preview the page shows at once the size its own
-// format takes, in the dialog's language, and the file written with the page's settings after OK
+// A tab clicked with the lock off: without a preview the page shows the size its own format
+// takes, in the dialog's language, and the file written with the page's settings after OK
 // has that size. A 64 x 48 BMP of three bytes a pixel is worked by hand: headers of 14 and 40
 // bytes, rows of 192 bytes that need no padding, 54 + 9216 = 9270 bytes.
 TEST_F(IOPreviewsTest, ATabClickedShowsTheSizeOfItsFormat) {
@@ -411,6 +412,8 @@ TEST_F(IOPreviewsTest, ATabClickedShowsTheSizeOfItsFormat) {
                           jpeg = Compressed(d);
                           ClickTab(d, c.Page);
                           ASSERT_EQ(Active(d), c.Page);
+                          // Written on a worker: the figure comes when the size is known.
+                          EXPECT_TRUE(PumpUntil([&] { return !d.PageSizePending(); }, 60000));
                           shown = Compressed(d);
                           Click(d.Button1);
                         }}));

@@ -76,7 +76,8 @@ TEST_F(EditPopupMouseTest, SizingStopsAtTheMinimumWidth) {
   auto* p = OpenSizeable();
   const TRect grip = VI()->SizeGripHitRect;
   Drag(grip.left + 8, grip.top + 8, grip.left + 8 - 500, grip.top + 8);
-  EXPECT_EQ(p->GetWidth(), 1 + 1 + 14 + 16 + 10);
+  // The frame at the left, the sizing border (SM_CXFRAME) at the right, the close button, the grip.
+  EXPECT_EQ(p->GetWidth(), 1 + 4 + 14 + 16 + 10);
   p->PopupMinWidth = 150;
   Drag(VI()->SizeGripHitRect.left + 8, VI()->SizeGripHitRect.top + 8, VI()->SizeGripHitRect.left + 208,
        VI()->SizeGripHitRect.top + 8);

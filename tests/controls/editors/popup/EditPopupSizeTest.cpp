@@ -4,6 +4,9 @@ namespace {
 
 // The frame of a single border with a client edge: 1 + 2 on every side.
 constexpr int kExtent = 3;
+// A sizeable popup's content keeps off the sizing border (SM_CXFRAME, SM_CYFRAME) at the edges
+// that size, the right and the bottom here: 4 pixels there instead of the frame's 3.
+constexpr int kSizingBorder = 4;
 
 struct SizeCase {
   bool AutoSize, Sizeable, Stored;
@@ -31,7 +34,7 @@ TEST_F(EditPopupTest, ThePopupEditSizeRule) {
       {false, false, false, 0, 0, 0, 50, 150, 50},                                // the minimum height
       {false, false, false, 90, 70, 200, 100, 90, 70},                            // minima only when sizeable
       {false, true, false, 90, 70, 200, 100, 200, 100},
-      {true, true, false, 0, 0, 300, 0, 300, 80 + 2 * kExtent},
+      {true, true, false, 0, 0, 300, 0, 300, 80 + kExtent + kSizingBorder},
   };
   for (const SizeCase& c : cases) {
     auto* p = Make();
@@ -50,7 +53,7 @@ TEST_F(EditPopupTest, TheComboBoxSizeRule) {
       {true, false, false, 90, 70, 0, 0, 150, 80 + 2 * kExtent},       // autosize ignores the set size
       {false, true, true, 210, 140, 0, 0, 210, 140},                   // the user's stored size
       {true, true, true, 210, 140, 0, 0, 210, 140},
-      {true, true, false, 0, 0, 0, 0, 150, 80 + 2 * kExtent},
+      {true, true, false, 0, 0, 0, 0, 150, 80 + kExtent + kSizingBorder},
       {false, true, false, 0, 0, 180, 120, 180, 120},                  // the minima
   };
   for (const SizeCase& c : cases) {
@@ -80,7 +83,8 @@ TEST_F(EditPopupTest, TheMinimumSizeLeavesRoomForTheCloseButtonAndTheGrip) {
   EXPECT_EQ(m.cy, 2 + 2 + 3 + 18);
   p->SetPopupSizeable(true);
   p->GetMinSize(m);
-  EXPECT_EQ(m.cx, 2 + 2 + 3 + 14 + 16 + 10);
+  // At the right the shadow and the sizing border (SM_CXFRAME) instead of the frame.
+  EXPECT_EQ(m.cx, 2 + 3 + 4 + 14 + 16 + 10);
   // Asked for less, the popup stops at its minimum or PopupMinWidth, whichever is larger.
   p->SetBounds(0, 0, 200, 200);
   Integer w = 10, h = 10;
@@ -104,22 +108,24 @@ TEST_F(EditPopupTest, ListsSizeInWholeRows) {
   p->SetPopupBorderStyle(epbsSingle);
   p->SetPopupSizeable(true);
   Edit->LookupData = true;
-  p->SetBounds(0, 0, 150, 2 + 5 * 16);
-  Integer w = 150, h = 2 + 7 * 16 + 9;
+  // The frame above the rows, the sizing border (SM_CYFRAME) below them.
+  constexpr int kRowsFrame = 1 + 4;
+  p->SetBounds(0, 0, 150, kRowsFrame + 5 * 16);
+  Integer w = 150, h = kRowsFrame + 7 * 16 + 9;
   p->CanResize(w, h);
-  EXPECT_EQ(h, 2 + 7 * 16);
-  w = 150, h = 2 + 2 * 16 - 1;
+  EXPECT_EQ(h, kRowsFrame + 7 * 16);
+  w = 150, h = kRowsFrame + 2 * 16 - 1;
   p->CanResize(w, h);
-  EXPECT_EQ(h, 2 + 16);
+  EXPECT_EQ(h, kRowsFrame + 16);
   Edit->RowCount = 3;  // no more rows than the list holds
-  w = 150, h = 2 + 20 * 16;
+  w = 150, h = kRowsFrame + 20 * 16;
   p->CanResize(w, h);
-  EXPECT_EQ(h, 2 + 3 * 16);
+  EXPECT_EQ(h, kRowsFrame + 3 * 16);
   Edit->RefuseResize = true;
   w = 170, h = 300;
   p->CanResize(w, h);
   EXPECT_EQ(w, 150);
-  EXPECT_EQ(h, 2 + 5 * 16);
+  EXPECT_EQ(h, kRowsFrame + 5 * 16);
 }
 
 // The largest content beside the editor: the work area's width, and the larger room below or above.

@@ -135,7 +135,8 @@ TEST_P(PopupEditXvfb, APressOnTheBorderSizesThePopup) {
   // The X server shows the popup's frame, a black line, where the mouse was let go.
   EXPECT_NE(endColorBefore, 0x000000);
   EXPECT_EQ(endColorAfter, 0x000000);
-  EXPECT_EQ(listWidth, after.right - after.left - 2) << "the list fills the frame";
+  // 1 pixel of frame at the left; at the right the 4 of the sizing border (SM_CXFRAME).
+  EXPECT_EQ(listWidth, after.right - after.left - 1 - 4) << "the list fills the frame, off the sizing border";
 }
 
 // Over the popup's sizing border the pointer shows the way a press there sizes before any press: a
@@ -178,6 +179,105 @@ TEST_P(PopupEditXvfb, ThePointerShowsTheSizingDirectionOverTheBorder) {
   RunSteps(std::move(steps));
   EXPECT_EQ(shapes, (std::vector<std::string>{"ns", "arrow", "we", "nwse"}));
   EXPECT_EQ(whilePressed, "nwse");
+}
+
+// The sizing border is as wide as the desktop's (4 pixels, the classic SM_CXFRAME and SM_CYFRAME),
+// however thin the frame is drawn: 1, 2 and 3 pixels in from the outermost one the pointer shows the
+// double arrow of that edge, and the pixel after the border belongs to the hosted list again.
+TEST_P(PopupEditXvfb, ThePointerShowsTheSizingDirectionAcrossTheWholeSizingBorder) {
+  TuiCustomEditPopupWindow* popup = Popup->PopupWindow();
+  struct TSpot {
+    std::string Name;
+    TPoint At;
+    std::string Shape;
+  };
+  std::vector<TSpot> spots;
+  std::vector<std::string> shapes, wanted;
+  TPoint p{};
+  Popup->SetFocus();
+  PumpFor(100);
+  std::vector<TStep> steps{{Now, [&] { Key("F4"); }},
+                           {[&] { return Popup->HasOpenPopup(); },
+                            [&] {
+                              const TRect r = popup->BoundsRect();
+                              const Integer midX = (r.left + r.right) / 2, midY = (r.top + r.bottom) / 2;
+                              for (int in = 1; in <= 3; ++in) {
+                                const std::string n = std::to_string(in) + " in";
+                                spots.push_back({"bottom edge, " + n, {midX, r.bottom - 1 - in}, "ns"});
+                                spots.push_back({"right edge, " + n, {r.right - 1 - in, midY}, "we"});
+                                spots.push_back({"corner, " + n, {r.right - 1 - in, r.bottom - 1 - in}, "nwse"});
+                                // Between two double arrows the list's own arrow, off the border.
+                                spots.push_back({"the list beside the right edge", {r.right - 1 - 4, midY}, "arrow"});
+                              }
+                              spots.push_back({"the list above the bottom edge", {midX, r.bottom - 1 - 4}, "arrow"});
+                              for (const TSpot& s : spots) wanted.push_back(s.Name + ": " + s.Shape);
+                            }}};
+  constexpr std::size_t kSpots = 3 * 4 + 1;
+  for (std::size_t i = 0; i < kSpots; ++i) {
+    steps.push_back({Now, [&, i] {
+                       p = spots.at(i).At;
+                       X("mousemove " + At(p));
+                     }});
+    steps.push_back({[&, i] { return CursorAt(p) && PointerShape() == spots.at(i).Shape; },
+                     [&, i] { shapes.push_back(spots.at(i).Name + ": " + PointerShape()); }});
+  }
+  steps.push_back({Now, [&] { Popup->ChangeDropDownState(false); }});
+  RunSteps(std::move(steps));
+  EXPECT_EQ(shapes, wanted);
+}
+
+// A press 1, 2 or 3 pixels in from the outermost pixel of the right edge, the bottom edge or the
+// corner sizes the popup: the window the X server shows grows by the way the mouse went.
+TEST_P(PopupEditXvfb, APressAnywhereOnTheSizingBorderSizesThePopup) {
+  TuiCustomEditPopupWindow* popup = Popup->PopupWindow();
+  struct TCase {
+    const char* Edge;
+    int In;
+    TPoint Move;
+  };
+  const TCase cases[] = {{"right", 1, {24, 0}}, {"right", 2, {24, 0}},    {"right", 3, {24, 0}},
+                         {"bottom", 1, {0, 16}}, {"bottom", 2, {0, 16}},  {"bottom", 3, {0, 16}},
+                         {"corner", 1, {12, 8}}, {"corner", 2, {12, 8}},  {"corner", 3, {12, 8}}};
+  struct TResult {
+    TRect Before, After;
+  };
+  std::vector<TResult> results;
+  TPoint start{}, end{};
+  Popup->SetFocus();
+  PumpFor(100);
+  std::vector<TStep> steps{{Now, [&] { Key("F4"); }}, {[&] { return Popup->HasOpenPopup(); }, [] {}}};
+  for (const TCase& c : cases) {
+    steps.push_back({Now, [&] {
+                       const TRect r = popup->BoundsRect();
+                       const std::string edge = c.Edge;
+                       start = TPoint{edge == "bottom" ? (r.left + r.right) / 2 : r.right - 1 - c.In,
+                                      edge == "right" ? (r.top + r.bottom) / 2 : r.bottom - 1 - c.In};
+                       end = TPoint{start.x + c.Move.x, start.y + c.Move.y};
+                       X("mousemove " + At(start));
+                     }});
+    steps.push_back({[&] { return CursorAt(start); },
+                     [&] {
+                       results.push_back({XWindowUnderPointer(), {}});
+                       X("mousedown 1");
+                     }});
+    steps.push_back({[&] { return TuiCustomEditPopupWindow::Sizing(); },
+                     [&] { X("mousemove " + At(TPoint{(start.x + end.x) / 2, (start.y + end.y) / 2}) + " mousemove " + At(end)); }});
+    steps.push_back({[&] { return CursorAt(end); }, [&] { X("mouseup 1"); }});
+    steps.push_back({[&] {
+                       return !TuiCustomEditPopupWindow::Sizing() && XWindowUnderPointer() != results.back().Before;
+                     },
+                     [&] { results.back().After = XWindowUnderPointer(); }});
+  }
+  steps.push_back({Now, [&] { Popup->ChangeDropDownState(false); }});
+  RunSteps(std::move(steps));
+  ASSERT_EQ(results.size(), std::size(cases));
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    const TCase& c = cases[i];
+    SCOPED_TRACE(std::string(c.Edge) + ", " + std::to_string(c.In) + " in");
+    const TRect& b = results[i].Before;
+    EXPECT_GT(b.right - b.left, 0) << "the X server shows the popup under the pointer";
+    EXPECT_EQ(results[i].After, (TRect{b.left, b.top, b.right + c.Move.x, b.bottom + c.Move.y}));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, PopupEditKeysXvfb, ::testing::Values(false), DropDownDesktopTest::ParamName);

@@ -325,8 +325,8 @@ TEST(IOPreviewsOnDesktop, TransparentColourPickedFromThePalette) {
   EXPECT_EQ((std::array<unsigned char, 3>{kept.rgbtRed, kept.rgbtGreen, kept.rgbtBlue}), cell);
 }
 
-// A Russian user clicks the BMP tab of the dialog opened on a JPEG, the lock off: the page shows at
-// once, in Russian, the size a BMP of the image takes, worked by hand for 320 x 240 pixels of three
+// A Russian user clicks the BMP tab of the dialog opened on a JPEG, the lock off: the page shows,
+// in Russian, the size a BMP of the image takes, worked by hand for 320 x 240 pixels of three
 // bytes: headers of 14 and 40 bytes and rows of 960 bytes, 54 + 230400 = 230454 bytes.
 TEST(IOPreviewsOnDesktop, ATabClickedShowsTheSizeOfItsFormat) {
   RequireTools({"Xvfb", "import", "convert", "xdotool"});
@@ -349,7 +349,9 @@ TEST(IOPreviewsOnDesktop, ATabClickedShowsTheSizeOfItsFormat) {
       }),
       OnDialog([&](TfIOPreviews& d) {
         if (d.ActivePageKind() != TIOPreviewsPage::BMP1) return false;
+        // The size is written on a worker: its figure follows.
         shown = d.SizeLabels[std::size_t(TIOPreviewsPage::BMP1)].Compressed->Caption();
+        if (shown.empty()) return false;
         SaveScreenPng(desktop.Display(), d, "ru-bmp-tab");
         EXPECT_TRUE(XClick(d.Button2));
         return true;
@@ -357,4 +359,64 @@ TEST(IOPreviewsOnDesktop, ATabClickedShowsTheSizeOfItsFormat) {
   };
   script.Run(io, 1);
   EXPECT_EQ(shown, "230454" + Cp1251(" байт"));
+}
+
+// A user clicks the JPEG 2000 tab of the dialog opened on a photograph of two megapixels, the lock
+// off, then the rate edit on that page. On the screen the page is there, and the click taken, while
+// the page still shows no size; the size follows, the one of the file the page's settings write.
+TEST(IOPreviewsOnDesktop, ALargeImagesPageShowsAndTakesInputBeforeItsSize) {
+  RequireTools({"Xvfb", "import", "convert", "xdotool", "python3"});
+  TScratchDir dir;
+  ASSERT_TRUE(Sh("convert -size 1632x1224 plasma:fractal -seed 7 -quality 90 " + dir / "photo.jpg"));
+  TDesktopDialog desktop(dir / "photo.jpg");
+  TIEImageIO& io = *desktop.IO;
+  std::vector<std::string> events;
+  AnsiString shown;
+  const auto size = [](TfIOPreviews& d) { return d.SizeLabels[std::size_t(TIOPreviewsPage::J20001)].Compressed->Caption(); };
+  const auto sizeShown = [&](TfIOPreviews& d) {
+    if (!size(d).empty() && std::find(events.begin(), events.end(), "size shown") == events.end())
+      events.push_back("size shown");
+  };
+  TDialogScript script;
+  script.Steps = {
+      OnDialog([&](TfIOPreviews& d) {
+        if (ViewScreenDifferences(desktop.Display(), d.IEImage1) != 0) return false;
+        RECT r{};
+        const Integer tab = d.TabSheets[std::size_t(TIOPreviewsPage::J20001)]->TabIndex();
+        SendMessage(d.PageControl1->Handle(), TCM_GETITEMRECT, WPARAM(tab), reinterpret_cast<LPARAM>(&r));
+        EXPECT_TRUE(XClickAt(d.PageControl1, (r.left + r.right) / 2, (r.top + r.bottom) / 2));
+        return true;
+      }),
+      OnDialog([&](TfIOPreviews& d) {
+        sizeShown(d);
+        // The rate edit, white inside, on the screen where the JPEG page had none.
+        if (d.ActivePageKind() != TIOPreviewsPage::J20001 ||
+            XColor(desktop.Display(), d.Edit15, 2, 2) != std::array<unsigned char, 3>{255, 255, 255})
+          return false;
+        events.push_back("page on the screen");
+        SaveScreenPng(desktop.Display(), d, "j2000-tab-clicked");
+        if (const char* out = std::getenv("VLET_TEST_OUTPUT"))
+          Sh("import -display " + desktop.Display() + " -window root " + std::string(out) + "/j2000-tab-clicked-root.png");
+        EXPECT_TRUE(XClick(d.Edit15));
+        return true;
+      }),
+      OnDialog([&](TfIOPreviews& d) {
+        sizeShown(d);
+        if (!d.Edit15->Focused()) return false;
+        events.push_back("click taken");
+        return true;
+      }),
+      OnDialog([&](TfIOPreviews& d) {
+        sizeShown(d);
+        if (size(d).empty()) return false;
+        shown = size(d);
+        EXPECT_TRUE(XClick(d.Button1));
+        return true;
+      }),
+  };
+  EXPECT_TRUE(script.Run(io, 1));
+  EXPECT_EQ(events, (std::vector<std::string>{"page on the screen", "click taken", "size shown"}));
+  io.SaveToFile(dir / "out.j2k");
+  const std::string bytes = ShOutput("python3 -c \"import os,sys; print(os.path.getsize(sys.argv[1]), end='')\" " + dir / "out.j2k");
+  EXPECT_EQ(shown, AnsiString(bytes) + " bytes");
 }
