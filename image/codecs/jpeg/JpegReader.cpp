@@ -306,7 +306,8 @@ void ReadJpegStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
       return close(false);
     }
     if (!IEDataCanFill(Progress, JpegBlocksNeeded(cinfo, MaxRows),
-                       IELargestDecoded(TIECoding::JpegHuffman, JpegSourceRemaining(&cinfo))))
+                       IELargestDecoded(TIECoding::JpegHuffman, JpegSourceRemaining(&cinfo)), -1,
+                       Int64(cinfo.image_width) * cinfo.image_height))
       return close(false);
     if (!JpegDecodeFits(cinfo, format == ieNull ? 24 : IEBitCountOf(format))) {
       Progress.Abort(TIEAbortKind::TooLarge);
