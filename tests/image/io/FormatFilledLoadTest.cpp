@@ -114,7 +114,13 @@ TEST_F(FormatFilledLoadTest, TiffBlocksSharingOneBlocksBytesLoad) {
     SCOPED_TRACE(name);
     const std::string file = std::string("shared-") + name + "64.tif";
     ASSERT_TRUE(Corpus.Run("tiffcp -c none " + file + " out-" + file));
-    const std::string expected = MagickPixels("out-" + file, "", {{0, 0}, {63, 63}, {17, 40}});
+    // ImageMagick prints a grey image's pixels as gray(v).
+    std::string expected = MagickPixels("out-" + file, "", {{0, 0}, {63, 63}, {17, 40}});
+    for (std::size_t at; (at = expected.find("gray(")) != std::string::npos;) {
+      const std::size_t end = expected.find(')', at);
+      const std::string v = expected.substr(at + 5, end - at - 5);
+      expected.replace(at, end - at + 1, "srgb(" + v + "," + v + "," + v + ")");
+    }
     ASSERT_FALSE(expected.empty());
     TIEImageIO io(nullptr);
     TIEBitmap& image = *io.TargetImage();
