@@ -227,8 +227,9 @@ TEST_F(HeaderSizeRefusalTest, DataThatCannotFillTheHeadersSizeAreRefusedAtOnce) 
   const TBytes jpeg = Corpus.ReadFile("jpeg.jpg");
   ASSERT_LT(jpeg.size(), 2048u);
   cases.push_back({"jpeg of a kilobyte", ioJPEG, HugeJpeg(jpeg)});
-  cases.push_back({"rle psd", ioPSD, HugePsd(Corpus.ReadFile("psd.psd"))});
-  cases.push_back({"raw psd", ioPSD, HugePsd(Corpus.ReadFile("raw.psd"))});
+  // The merged image's count table and raw rows run to the end of the file: it was cut there.
+  cases.push_back({"rle psd", ioPSD, HugePsd(Corpus.ReadFile("psd.psd")), TIEAbortKind::CutShort});
+  cases.push_back({"raw psd", ioPSD, HugePsd(Corpus.ReadFile("raw.psd")), TIEAbortKind::CutShort});
   ExpectRefusedAtOnce(cases);
 }
 
