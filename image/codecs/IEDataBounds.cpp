@@ -41,9 +41,8 @@ Int64 IELargestDecoded(TIECoding Coding, Int64 Coded, Int64 Unit) {
     case TIECoding::PackBits: return Coded / 2 * 128;
     case TIECoding::PcxRle: return Coded / 2 * 63 + Coded % 2;
     case TIECoding::TgaRle: return Coded / (1 + Unit) * 128;
-    // The row the data start in, and 255 more for each delta; an end of line (two bytes) moves
-    // only one.
-    case TIECoding::BmpRle: return 1 + Coded / 4 * 255;
+    // A run of at most 255 pixels in two bytes; an absolute run of 255 takes more.
+    case TIECoding::BmpRle: return Coded / 2 * 255;
     case TIECoding::Lzw: return (Coded * 8 * LzwLongestString + LzwWidestCode - 1) / LzwWidestCode;
     // A length of 258 coded with its distance in two bits; the constant covers a stream's first
     // bytes.
@@ -72,10 +71,21 @@ Int64 IEDescribableOnce(std::vector<std::pair<Int64, Int64>> Ranges, const std::
   return total;
 }
 
-bool IEDataCanFill(const TIEIOProgressRec& Progress, Int64 Needed, Int64 Describable, Int64 CutAt) {
+bool IEDataCanFill(const TIEIOProgressRec& Progress, Int64 Needed, Int64 Describable, Int64 CutAt, Int64 Pixels) {
   if (Needed <= Describable) return true;
+  if (CutAt >= 0) {
+    Progress.Abort(TIEAbortKind::CutShort, CutAt);
+    return false;
+  }
+  if (!IEDataMustFill(Pixels)) return true;
+  Progress.Abort(TIEAbortKind::SizeBeyondData);
+  return false;
+}
+
+bool IEDataHold(const TIEIOProgressRec& Progress, Int64 Needed, Int64 Held, Int64 CutAt, Int64 Pixels) {
+  if (Needed <= Held) return true;
   if (CutAt >= 0) Progress.Abort(TIEAbortKind::CutShort, CutAt);
-  else Progress.Abort(TIEAbortKind::SizeBeyondData);
+  else Progress.Abort(IEDataMustFill(Pixels) ? TIEAbortKind::SizeBeyondData : TIEAbortKind::BadData);
   return false;
 }
 

@@ -1,13 +1,19 @@
 #pragma once
 // What the data of an image can describe, and the one check every reader runs on a declared size
-// before it allocates anything, so that a few bytes cannot claim gigabytes. One cause, one reason:
-// - the file ends before the end its own structure announces (a chunk, strip or entry length, a
-//   file size field past the end of the data): the file is cut short there;
-// - the data the file holds for the image, whole by the file's own account or with no account of
-//   their length, cannot fill the declared size even at their coding's largest ratio: the header
-//   declares more than the data describe (SizeBeyondData);
+// before it allocates anything, so that a few bytes cannot claim gigabytes. Many formats fill an
+// image without data (a GIF canvas's background, a run-length BMP's deltas and end of bitmap, TIFF
+// strips that share their bytes), so the data are judged only above a floor of declared pixels
+// (IEDataBoundFloor): below it no file is refused for its data, and the decoder finds a file whose
+// data end early. One cause, one reason:
+// - the file ends inside the data the image needs (a chunk, strip or entry length, a file size
+//   field past the end of the data, raw data whose length the header fixes running to the end of
+//   the file): the file is cut short where they end (CutAt), whatever the size;
+// - above the floor, the data cannot fill the declared size even at what they can really cover
+//   (their coding's largest ratio, the pixels its runs and frames cover, not what the format fills
+//   by itself): the header declares more than the data describe (SizeBeyondData);
 // - the data could fill it, but the size is beyond what the readers take: too large.
-// A file whose data pass and then end early while decoding is cut short where they end.
+// Data that pass and then end by their own structure before the image is filled while the file
+// goes on are damaged; data that meet the end of the file are cut short where they end.
 #include <functional>
 #include <utility>
 #include <vector>
@@ -20,7 +26,8 @@ enum class TIECoding : Byte {
   PackBits,     // TIFF and PSD runs: a header byte and a value give 128 bytes
   PcxRle,       // a run byte (0xC0 + at most 63) and a value give 63 bytes
   TgaRle,       // a count byte and one pixel of Unit bytes give 128 pixels
-  BmpRle,       // rows: a delta (four bytes) moves up at most 255 rows
+  BmpRle,       // pixels: a run (two bytes) or an absolute run gives at most 255; deltas and ends give
+                // none (what they skip is the format's background, not the data's)
   Lzw,          // GIF and TIFF codes: bytes (TIFF) or pixels (GIF)
   Deflate,      // one zlib stream: bytes
   FaxMH,        // rows: a modified Huffman row starts on a byte
@@ -37,11 +44,28 @@ Int64 IELargestDecoded(TIECoding Coding, Int64 Coded, Int64 Unit = 1);
 // stay apart (each a coded stream of its own). Describable: what one range of so many bytes gives.
 Int64 IEDescribableOnce(std::vector<std::pair<Int64, Int64>> Ranges, const std::function<Int64(Int64)>& Describable);
 
+// Declared pixels from which on a file must hold data that can fill its size: 2^28, ten times a
+// 24-megapixel tray and a gigabyte at four bytes a pixel. Below it the format's own filling (a
+// background, a skip, a shared block) is taken at its word; what a few bytes can then claim stays
+// within what the program handles anyway.
+constexpr Int64 IEDataBoundFloor = Int64(1) << 28;
+
+// Whether a size of so many pixels must be filled by its data (it is at or above the floor).
+inline bool IEDataMustFill(Int64 Pixels) { return Pixels >= IEDataBoundFloor; }
+
 // Needed (what the declared size takes) against Describable (IELargestDecoded of the data there,
-// in the same units). CutAt: where the data end when the file announces more than it holds, -1
-// when it is whole by its own account or gives none. False, with the aborting flag and the
-// reason, when the data cannot fill the size.
-bool IEDataCanFill(const TIEIOProgressRec& Progress, Int64 Needed, Int64 Describable, Int64 CutAt = -1);
+// in the same units). CutAt: where the data end when the file announces more than it holds (or
+// raw data of a fixed length run to the end of the file), -1 when it is whole by its own account
+// or gives none. Pixels: the declared size's pixels, against the floor. False, with the aborting
+// flag and the reason, when the data cannot fill the size: cut short at CutAt at any size,
+// otherwise "size beyond data" only at or above the floor.
+bool IEDataCanFill(const TIEIOProgressRec& Progress, Int64 Needed, Int64 Describable, Int64 CutAt, Int64 Pixels);
+
+// Data of a length the file gives that the reader takes as they are (an icon's entry, a channel's
+// raw rows): they must hold what the size takes at any size. False, with the aborting flag and the
+// reason, when they do not: cut short at CutAt (>= 0), else "size beyond data" at or above the
+// floor and damaged below it.
+bool IEDataHold(const TIEIOProgressRec& Progress, Int64 Needed, Int64 Held, Int64 CutAt, Int64 Pixels);
 
 // Width x Height at BitsPerPixel against the readers' limits (IEImageSizeAcceptable); False, with
 // the aborting flag and "too large", when they refuse it.
@@ -50,7 +74,8 @@ bool IESizeWithinLimits(const TIEIOProgressRec& Progress, Int64 Width, Int64 Hei
 // Both checks in their order: the data first, then the limits.
 inline bool IEDeclaredSizeFits(const TIEIOProgressRec& Progress, Int64 Needed, Int64 Describable, Int64 CutAt,
                                Int64 Width, Int64 Height, Integer BitsPerPixel) {
-  return IEDataCanFill(Progress, Needed, Describable, CutAt) && IESizeWithinLimits(Progress, Width, Height, BitsPerPixel);
+  return IEDataCanFill(Progress, Needed, Describable, CutAt, Width * Height) &&
+         IESizeWithinLimits(Progress, Width, Height, BitsPerPixel);
 }
 
 // Deflate gives at most 1032 bytes for one byte of input (a length of 258 coded with its distance in

@@ -65,7 +65,6 @@ std::unique_ptr<TFileStream> TIEImageIO::OpenToRead(const AnsiString& FileName) 
 void TIEImageIO::RunLoad(TStream& Stream, const AnsiString& FileName, TIEFileFormatCode Format,
                          const TIEReaderProc& Reader) {
   TIEIOProgressRec rec = MakeProgressRec();
-  FTargetImage->RemoveAlphaChannel(false);
   std::unique_ptr<TIEMask> alpha;
   // An empty file is said as such, not as a header of another format.
   if (!FileName.empty() && IEStreamRemaining(Stream) == 0)

@@ -1,14 +1,17 @@
 // GIF loads. Every frame up to the wanted one is drawn in order onto a canvas of the logical screen,
-// so the image shows the animation as it stands once that frame has been drawn.
+// so the image shows the animation as it stands once that frame has been drawn. Each frame's read
+// goes through the file from its start, so a stream that is not in memory is read into memory once.
 #include <algorithm>
 #include <memory>
 
+#include "image/codecs/IECodecIO.h"
 #include "image/codecs/gif/GifCodec.h"
 #include "image/io/IEGuardedRead.h"
 #include "image/io/TIEImageIO.h"
 #include "image/model/mask/IEMaskExchange.h"
 #include "image/model/core/IEUtils.h"
 #include "image/model/mask/TIEMask.h"
+#include "platform/rtl/MemoryStream.h"
 
 namespace {
 
@@ -69,7 +72,6 @@ Integer ComposeFrames(TIEImageIO& IO, TStream& Stream) {
   TIEBitmap& target = *IO.TargetImage();
   TIOParamsVals& params = IO.IOParams();
   params.ResetInfo();
-  target.RemoveAlphaChannel(false);
   const Int64 start = Stream.Position();
   const Integer want = params.GIF_ImageIndex;
   TIEBitmap canvas;
@@ -156,7 +158,18 @@ Integer TIEImageIO::LoadFromStreamGIF(TStream& Stream) {
       DoFinishWork();
       return 0;
     }
-    IEGuardedRead(MakeProgressRec(), FTargetImage, [&] { count = ComposeFrames(*this, Stream); });
+    IEGuardedRead(MakeProgressRec(), FTargetImage, [&] {
+      if (dynamic_cast<TCustomMemoryStream*>(&Stream)) {
+        count = ComposeFrames(*this, Stream);
+        return;
+      }
+      const Int64 start = Stream.Position(), length = IEStreamRemaining(Stream);
+      TMemoryStream copy;
+      if (length > 0) copy.CopyFrom(&Stream, length);
+      copy.SetPosition(0);
+      count = ComposeFrames(*this, copy);
+      Stream.SetPosition(start + copy.Position());
+    });
     if (AutoAdjustDPI) AdjustDpiBySize();
     SetBackground(IEColorSwapRB(FIOParams->GIF_FlagTranspColor ? FIOParams->GIF_TranspColor : FIOParams->GIF_Background));
     FIOParams->FileType = ioGIF;

@@ -113,7 +113,6 @@ void TIEImageIO::LoadFromStreamPSD(TStream& Stream) {
     // Layers are asked of the reader only where they can go: without a view the merged image is read.
     const bool toView = FIOParams->PSD_LoadLayers && view != nullptr;
     if (toView && FIOParams->PSD_ReplaceLayers) view->LayersClear();
-    FTargetImage->RemoveAlphaChannel(false);
     TIEPsdLayerList layers;
     IEGuardedRead(rec, FTargetImage, [&] {
       ReadPsdStream(Stream, *FTargetImage, *FIOParams, rec, {.LoadLayers = toView, .Layers = &layers});

@@ -203,18 +203,21 @@ void ReadBmpStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   if (!supported) return Progress.Abort(TIEAbortKind::Unsupported);
 
   const Int64 rowLen = (Int64(bi.Width) * bi.BitCount + 31) / 32 * 4;
-  // The rows the data can give, before anything is allocated: raw, every row (the last may miss its
-  // padding); run-length, the rows its deltas can reach. The file size (or the image size) is the
-  // file's account of its data: one beyond the stream's end means the file was cut.
-  Int64 rows = 0;
+  // What the data can give, before anything is allocated: raw, every row (the last may miss its
+  // padding), their length fixed by the header, so that rows missing at the end of the file are
+  // cut there; run-length, the pixels its runs can cover (what deltas and the end of the bitmap
+  // skip is background, not data). The file size (or the image size) is the file's account of its
+  // data: one beyond the stream's end means the file was cut.
+  const Int64 pixels = Int64(bi.Width) * bi.Height;
   if (rle) {
-    rows = IELargestDecoded(TIECoding::BmpRle, dataSize);
+    if (!IEDeclaredSizeFits(Progress, pixels, IELargestDecoded(TIECoding::BmpRle, dataSize), cut ? streamSize : -1,
+                            bi.Width, bi.Height, IEBitCountOf(pf)))
+      return;
   } else {
     const Int64 lastRow = (Int64(bi.Width) * bi.BitCount + 7) / 8;
-    if (remaining >= lastRow) rows = 1 + IELargestDecoded(TIECoding::Plain, remaining - lastRow, rowLen);
+    const Int64 rows = remaining >= lastRow ? 1 + IELargestDecoded(TIECoding::Plain, remaining - lastRow, rowLen) : 0;
+    if (!IEDeclaredSizeFits(Progress, bi.Height, rows, streamSize, bi.Width, bi.Height, IEBitCountOf(pf))) return;
   }
-  if (!IEDeclaredSizeFits(Progress, bi.Height, rows, cut ? streamSize : -1, bi.Width, bi.Height, IEBitCountOf(pf)))
-    return;
   if (!IEAllocateChecked(Bitmap, bi.Width, bi.Height, pf, Progress)) return;
   if (pf == ie8p) {
     for (Integer i = 0; i < bi.ColorCount; ++i) Bitmap.SetPaletteColor(i, bi.Palette[i]);
@@ -227,6 +230,12 @@ void ReadBmpStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   if (rle) {
     std::vector<Byte> data(static_cast<size_t>(dataSize));
     if (!IEReadExact(Stream, data.data(), dataSize)) return IEAbortCutShort(Progress, Stream);
+    // What deltas and an early end of the bitmap skip is the background: the palette's first colour.
+    if (pf != ie8p && bi.ColorCount > 0)
+      for (Integer y = 0; y < H; ++y) {
+        TIERGBTriple* row = reinterpret_cast<TIERGBTriple*>(Bitmap.GetScanline(y));
+        std::fill(row, row + W, bi.Palette[0]);
+      }
     const bool ok = bi.BitCount == 8
                         ? DecodeBmpRle8(Bitmap, data.data(), static_cast<Integer>(dataSize), bi.Palette.data(),
                                         bi.ColorCount, Progress, bi.TopRow)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "image/codecs/IECodecIO.h"
+#include "image/codecs/IEDataBounds.h"
 #include "image/codecs/IEProbeRead.h"
 #include "platform/rtl/Stream.h"
 
@@ -56,7 +57,8 @@ TGifImages GifScanImages(TStream& Stream) {
       ++images.Count;
       images.Width = std::max<Integer>(images.Width, IEGetLE16(desc + 4));
       images.Height = std::max<Integer>(images.Height, IEGetLE16(desc + 6));
-      images.DataBytes += GifSkipSubBlocks(Stream, cut);
+      const Int64 area = Int64(IEGetLE16(desc + 4)) * IEGetLE16(desc + 6);
+      images.Covered += std::min(area, IELargestDecoded(TIECoding::Lzw, GifSkipSubBlocks(Stream, cut)));
     }
     // any other byte is ignored, as the reader does
   }

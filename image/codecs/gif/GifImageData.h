@@ -14,11 +14,12 @@ Int64 GifSkipSubBlocks(TStream& Stream, bool& Cut);
 Int64 GifImageDataBytes(TStream& Stream, bool& Cut);
 
 // The images of the blocks from the position on (after the header and the global colour table), as
-// far as the stream holds them: how many, the widest and the tallest, and their LZW bytes together.
-// The position is kept.
+// far as the stream holds them: how many, the widest and the tallest, and the pixels they can cover
+// together: each image its rectangle at most, and no more than its LZW bytes can give (bytes it
+// cannot use, after its end code, cover nothing). The position is kept.
 struct TGifImages {
   Integer Count = 0;
   Integer Width = 0, Height = 0;
-  Int64 DataBytes = 0;
+  Int64 Covered = 0;
 };
 TGifImages GifScanImages(TStream& Stream);

@@ -59,13 +59,14 @@ bool SkipSubBlocks(TStream& Stream) {
 }
 
 // An animation is drawn on a canvas of its logical screen, or of its largest image where that is
-// larger: a size from the header like any other, which the images' data together must be able to
-// fill and the readers' limits must take (with its alpha channel), judged before any image is read.
+// larger: a size from the header like any other, judged before any image is read. The background
+// fills what the frames leave, so only above the floor must the frames' rectangles (as far as
+// their data reach) cover it; the readers' limits must take it with its alpha channel.
 bool CanvasFits(TStream& Stream, const TIOParamsVals& IOParams, const TIEIOProgressRec& Progress) {
   const TGifImages images = GifScanImages(Stream);
   if (images.Count < 2) return true;
   const Int64 w = std::max(IOParams.GIF_WinWidth, images.Width), h = std::max(IOParams.GIF_WinHeight, images.Height);
-  return IEDeclaredSizeFits(Progress, w * h, IELargestDecoded(TIECoding::Lzw, images.DataBytes), -1, w, h, 32);
+  return IEDeclaredSizeFits(Progress, w * h, images.Covered, -1, w, h, 32);
 }
 }  // namespace
 

@@ -73,8 +73,9 @@ struct TIconRows {
 
 // Whether Image can be decoded, judged before anything is allocated: a bit count with a decoding
 // (else unsupported), the colour rows inside the entry's data, the AND rows too except where they
-// are optional (else the header declares more than the data hold; the entry's length, inside the
-// file, is its account of them), a size within the readers' limits. False with the reason.
+// are optional (the entry's length, inside the file, is its account of them: rows beyond it are
+// damaged, or above the floor a size beyond the data), a size within the readers' limits. False
+// with the reason.
 bool IconImageFits(const TIconImage& Image, const TIEIOProgressRec& Progress) {
   const Integer bits = Image.BitCount;
   if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) {
@@ -83,7 +84,8 @@ bool IconImageFits(const TIconImage& Image, const TIEIOProgressRec& Progress) {
   }
   const TIconRows rows(Image);
   const Int64 needed = rows.AndPresent || bits == 24 || bits == 32 ? rows.Ands : rows.Ands + rows.AndLen * Image.Height;
-  return IEDeclaredSizeFits(Progress, needed, Image.Size, -1, Image.Width, Image.Height, 24);
+  return IEDataHold(Progress, needed, Image.Size, -1, Int64(Image.Width) * Image.Height) &&
+         IESizeWithinLimits(Progress, Image.Width, Image.Height, 24);
 }
 
 // Decodes the colour rows and the AND mask of Image, which IconImageFits accepted, into Bitmap

@@ -336,7 +336,8 @@ void ReadJpegStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
       return close(false);
     }
     if (!IEDataCanFill(Progress, JpegUnitsNeeded(cinfo, MaxRows),
-                       IELargestDecoded(JpegCoding(cinfo), JpegSourceRemaining(&cinfo))))
+                       IELargestDecoded(JpegCoding(cinfo), JpegSourceRemaining(&cinfo)), -1,
+                       Int64(cinfo.image_width) * cinfo.image_height))
       return close(false);
     if (!JpegDecodeFits(cinfo, format == ieNull ? 24 : IEBitCountOf(format))) {
       Progress.Abort(TIEAbortKind::TooLarge);

@@ -308,6 +308,14 @@ void ReadPngStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
       }
     if (!*aborting) png_read_end(png, nullptr);
   });
-  if (!rowsOk) return refused();
+  // Rows the library refused: the file ends inside them (or a chunk claims more than is left), or
+  // their data end early (the zlib stream ends before the last row while the file goes on) or hold
+  // what cannot be decoded.
+  if (!rowsOk) {
+    source.Finish();
+    if (source.RanShort || source.ChunkTooLong) Progress.Abort(TIEAbortKind::CutShort, source.End);
+    else Progress.Abort(TIEAbortKind::BadData);
+    return;
+  }
   source.Finish();
 }

@@ -157,7 +157,8 @@ void ReadPnmStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   // overflow.
   if (w > IEMaxImageSide || h > IEMaxImageSide) return Progress.Abort(TIEAbortKind::TooLarge);
   // The raster must fit in what remains (a PNM gives no account of its length): raw forms exactly,
-  // text forms at one byte per sample at least.
+  // text forms at one byte per sample at least. It runs to the end of the file, so one that does not
+  // fit was cut there.
   const Int64 pixels = w * h;
   Int64 need;
   switch (kind) {
@@ -167,7 +168,8 @@ void ReadPnmStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
     case '5': need = pixels * (wide ? 2 : 1); break;
     default: need = pixels * 3 * (wide ? 2 : 1);
   }
-  if (!IEDeclaredSizeFits(Progress, need, IELargestDecoded(TIECoding::Plain, r.Remaining()), -1, w, h, 24)) return;
+  if (!IEDeclaredSizeFits(Progress, need, IELargestDecoded(TIECoding::Plain, r.Remaining()), Stream.Size(), w, h, 24))
+    return;
   const bool oneBit = kind == '1' || kind == '4';
   const TIEPixelFormat pf = oneBit ? ie1g : (kind == '6' && wide && IOParams.NativePixelFormat ? ieRGB48 : ie24RGB);
   if (!IEAllocateChecked(Bitmap, W, H, pf, Progress)) return;

@@ -294,20 +294,22 @@ class TPsdReader {
     // Sides no image can have are refused before the products below could overflow.
     if (Width > IEMaxImageSide || Height > IEMaxImageSide) throw EPsdRefused{TIEAbortKind::TooLarge};
     // Data that cannot hold what the declared size takes: cut when their length runs past the end
-    // of the file, else the header declares more than they hold (the reason is given here).
-    const Int64 cutAt = Accounted && Available > Remaining() ? FSize : -1;
-    auto fill = [&](Int64 Needed, Int64 Describable, Int64 CutAt) {
-      if (!IEDataCanFill(FProgress, Needed, Describable, CutAt)) throw EPsdRefused{};
+    // of the file or, the merged image's, they run to it; else the header declares more than they
+    // hold (the reason is given here). Raw rows and the count table are taken as they are, at any
+    // size; packed rows only above the floor must be able to fill it.
+    const Int64 cutAt = !Accounted || Available > Remaining() ? FSize : -1;
+    auto hold = [&](Int64 Needed) {
+      if (!IEDataHold(FProgress, Needed, Available, cutAt, Width * Height)) throw EPsdRefused{};
     };
     const Int64 n = Int64(Channels) * Height;
     const Int64 rowLength = (Width * Depth + 7) / 8;
     if (Code == 0) {
-      fill(rowLength * n, Available, cutAt);
+      hold(rowLength * n);
       Rows.Counts.assign(static_cast<size_t>(n), static_cast<Integer>(rowLength));
       return true;
     }
     if (Code != 1) return false;
-    fill(n * 2, Available, cutAt);
+    hold(n * 2);
     std::vector<Byte> table(static_cast<size_t>(n * 2));
     Take(table.data(), n * 2);
     Rows.Counts.resize(static_cast<size_t>(n));
@@ -317,7 +319,8 @@ class TPsdReader {
     // past the channel's own length the two disagree.
     if (total > Remaining()) CutShort();
     if (total > Available - n * 2) throw EPsdRefused{};
-    fill(rowLength * n, IELargestDecoded(TIECoding::PackBits, total), -1);
+    if (!IEDataCanFill(FProgress, rowLength * n, IELargestDecoded(TIECoding::PackBits, total), -1, Width * Height))
+      throw EPsdRefused{};
     return true;
   }
 
@@ -341,8 +344,9 @@ class TPsdReader {
       } else {
         packed.resize(count);
         Take(packed.data(), count);
-        const Integer got = PsdUnpackBits(packed.data(), count, line.data(), rowLength);
-        std::fill(line.begin() + got, line.end(), 0);
+        // Runs that end before the row does leave pixels no data gave.
+        if (PsdUnpackBits(packed.data(), count, line.data(), rowLength) < rowLength)
+          throw EPsdRefused{TIEAbortKind::BadData};
       }
       PsdStoreRow(Bitmap, y, line.data(), Depth, place);
       if (indexed && FTransparentIndex >= 0) {

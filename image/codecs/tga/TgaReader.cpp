@@ -220,7 +220,8 @@ void ReadTgaStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   if (depth == 4 || (depth == 1 && rle)) return Progress.Abort(TIEAbortKind::Unsupported);
   // The header's size against what the data can describe, before anything is allocated: every raw
   // row must be there, and a run-length packet gives at most 128 pixels. A TGA gives no account of
-  // its data's length.
+  // its data's length: raw rows, whose length the header fixes, that the rest of the file cannot
+  // hold were cut there.
   const Int64 pixelBytes = depth == 1 ? 1 : depth / 8;
   const bool bilevel = depth == 1;
   const Int64 needed = bilevel ? H : Int64(W) * H;
@@ -228,7 +229,8 @@ void ReadTgaStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   const Int64 describable = rle       ? IELargestDecoded(TIECoding::TgaRle, left, pixelBytes)
                             : bilevel ? IELargestDecoded(TIECoding::Plain, left, (W + 7) / 8)
                                       : IELargestDecoded(TIECoding::Plain, left, pixelBytes);
-  if (!IEDeclaredSizeFits(Progress, needed, describable, -1, W, H, bilevel ? 1 : 24)) return;
+  if (!IEDeclaredSizeFits(Progress, needed, describable, rle ? -1 : Stream.Size(), W, H, bilevel ? 1 : 24))
+    return;
   if (!IEAllocateChecked(Bitmap, W, H, bilevel ? ie1g : ie24RGB, Progress)) return;
 
   TIEMask* mask = nullptr;

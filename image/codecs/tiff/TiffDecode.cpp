@@ -247,9 +247,10 @@ Int64 RowsPerStrip(const TTIFFVars& V) { return V.RowsPerStrip > 0 ? V.RowsPerSt
 // for its rows at its coding's largest ratio, in a layout the decoders read, and the bytes of all
 // of them, each counted once however many blocks share it, hold enough for all their rows. False
 // with the reason of the first block that cannot: past the stream's end or cut by it, the file is
-// cut short; missing from the arrays, too short for its rows, or sharing bytes that cannot give
-// every block's rows, the header declares more than the data describe; a plane's block without its
-// byte count is damaged.
+// cut short; missing from the arrays, damaged below the floor of declared pixels, above it the
+// header declares more than the data describe, as it does when blocks too short for their rows or
+// sharing bytes cannot give every block's rows (below the floor the decoder finds those); a
+// plane's block without its byte count is damaged.
 bool BlocksCanFill(const TTIFFVars& V, const TTiffLayout& Lay, TIEIOProgressRec& Progress) {
   const Integer spp = V.SamplesPerPixel;
   const bool planar = IsPlanar(V);
@@ -263,20 +264,23 @@ bool BlocksCanFill(const TTIFFVars& V, const TTiffLayout& Lay, TIEIOProgressRec&
   TBlockFailure failure;
   std::vector<std::pair<Int64, Int64>> ranges;
   Int64 rowsNeeded = 0;
+  const bool mustFill = IEDataMustFill(Int64(V.ImageWidth) * V.ImageLength);
   // Block Index of Blocks blocks in each of the planes (one chunky plane), Rows rows.
   auto check = [&](const std::vector<Integer>& Offsets, const std::vector<Integer>& Counts, Int64 Index, Int64 Blocks,
                    Integer Rows) {
     for (Integer s = 0; s < (planar ? spp : 1) && !failure.Failed(); ++s) {
       const Int64 at = s * Blocks + Index;
       // Fewer blocks than the declared size needs: the header declares more than the data describe.
-      if (Index >= Blocks || at >= Int64(Offsets.size())) return failure.Note(TIEAbortKind::SizeBeyondData);
+      if (Index >= Blocks || at >= Int64(Offsets.size()))
+        return failure.Note(mustFill ? TIEAbortKind::SizeBeyondData : TIEAbortKind::BadData);
       // Each plane's blocks need their byte counts, or the planes cannot be told apart.
       if (planar && at >= Int64(Counts.size())) return failure.Note(TIEAbortKind::BadData);
       const TBlockExtent e = BlockExtent(V, Offsets, Counts, std::size_t(at));
       if (e.Read == TBlockRead::Missing) return failure.Note(TIEAbortKind::CutShort, V.Dir->Stream->Size());
-      if (TTiffRowDecoder::RowsDescribable(V, Lay, e.Count, width, samples) < Rows)
-        return failure.Note(e.Read == TBlockRead::Cut ? TIEAbortKind::CutShort : TIEAbortKind::SizeBeyondData,
-                            e.Read == TBlockRead::Cut ? V.Dir->Stream->Size() : -1);
+      if (TTiffRowDecoder::RowsDescribable(V, Lay, e.Count, width, samples) < Rows) {
+        if (e.Read == TBlockRead::Cut) return failure.Note(TIEAbortKind::CutShort, V.Dir->Stream->Size());
+        if (mustFill) return failure.Note(TIEAbortKind::SizeBeyondData);
+      }
       ranges.emplace_back(e.At, e.Count);
       rowsNeeded += Rows;
     }
@@ -305,7 +309,7 @@ bool BlocksCanFill(const TTIFFVars& V, const TTiffLayout& Lay, TIEIOProgressRec&
     const Int64 rows = IEDescribableOnce(ranges, [&](Int64 Bytes) {
       return TTiffRowDecoder::RowsDescribable(V, Lay, Bytes, width, samples);
     });
-    if (rows < rowsNeeded) failure.Note(TIEAbortKind::SizeBeyondData);
+    if (rows < rowsNeeded && mustFill) failure.Note(TIEAbortKind::SizeBeyondData);
   }
   failure.Report(Progress);
   return !failure.Failed();
@@ -327,7 +331,8 @@ bool OldJpegCanFill(const TTIFFVars& V, TIEIOProgressRec& Progress) {
     worst = std::max(worst, e.Read);
   }
   const Int64 blocks = IEDescribableOnce(ranges, [](Int64 Bytes) { return IELargestDecoded(TIECoding::JpegHuffman, Bytes); });
-  return IEDataCanFill(Progress, (Int64(V.ImageWidth) * V.ImageLength + 63) / 64, blocks, worst == TBlockRead::Whole ? -1 : size);
+  return IEDataCanFill(Progress, (Int64(V.ImageWidth) * V.ImageLength + 63) / 64, blocks,
+                       worst == TBlockRead::Whole ? -1 : size, Int64(V.ImageWidth) * V.ImageLength);
 }
 
 void ReadStrips(const TTIFFVars& V, const TTiffLayout& Lay, TIEBitmap& Bitmap, TIEIOProgressRec& Progress) {

@@ -346,12 +346,13 @@ TEST(PsdLayers, SizesTheFileCannotHoldAreRefusedBeforeAllocating) {
   TPsdTestFile wide = GreyFile();  // a width that overflows 32 bits
   wide.Records.push_back(GreyLayer(0, 0, 1, 1, 5));
   wide.Records[0].Left = -2073309171, wide.Records[0].Right = 2000000000;
-  // Neither the merged image, which runs to the end of the file, nor a layer's channel, whose
-  // length its record gives inside the file, can hold such rows: the header declares more than the
-  // data describe.
-  TCase cases[] = {{"merged, packed", huge, TIEAbortKind::SizeBeyondData},
-                   {"merged, raw", raw, TIEAbortKind::SizeBeyondData},
-                   {"merged, counts", counts, TIEAbortKind::SizeBeyondData},
+  // The merged image runs to the end of the file: a count table or raw rows it cannot hold were
+  // cut there. A layer's channel, whose length its record gives inside the file, cannot hold such
+  // rows: above the floor the header declares more than the data describe. Counts too few for a
+  // size below the floor are found while decoding: the rows they leave are damaged.
+  TCase cases[] = {{"merged, packed", huge, TIEAbortKind::CutShort},
+                   {"merged, raw", raw, TIEAbortKind::CutShort},
+                   {"merged, counts", counts, TIEAbortKind::BadData},
                    {"layer", layer, TIEAbortKind::SizeBeyondData},
                    {"wide layer", wide, TIEAbortKind::TooLarge}};
   for (const TCase& c : cases) {
@@ -364,7 +365,10 @@ TEST(PsdLayers, SizesTheFileCannotHoldAreRefusedBeforeAllocating) {
     EXPECT_EQ(r.Result.Reason.Kind, c.Kind);
     EXPECT_EQ(r.Result.Reason.At, c.Kind == TIEAbortKind::CutShort ? Int64(file.size()) : -1);
     for (const TIEPsdLayer& l : r.Layers) EXPECT_LE(l.Bitmap->GetImageSize(), 16);
-    EXPECT_LE(bmp.GetImageSize(), 16);
+    // Damaged rows are found after the image was made (the load guard then empties it).
+    if (c.Kind != TIEAbortKind::BadData) {
+      EXPECT_LE(bmp.GetImageSize(), 16);
+    }
   }
 }
 
@@ -381,25 +385,16 @@ TEST(PsdLayers, EveryCutOfAFileEndsCleanly) {
   TIOParamsVals params;
   const TWriteResult w = WritePsd(&merged, params, layers);
   ASSERT_FALSE(w.Aborted);
-  // The merged image's table of row counts, after the header, the colour data, the resources, the
-  // layers and the compression code: its length is given by the header's size alone.
-  const auto be32 = [&](size_t At) { return size_t(IEGetBE32(&w.Data[At])); };
-  size_t table = 26;
-  for (int section = 0; section < 3; ++section) table += 4 + be32(table);
-  table += 2;
-  const size_t tableEnd = table + 2 * size_t(IEGetBE16(&w.Data[12])) * size_t(be32(14));
   for (size_t n = 0; n < w.Data.size(); ++n) {
     const TBytes cut(w.Data.begin(), w.Data.begin() + long(n));
     TIOParamsVals p;
     TIEBitmap bmp;
-    // One layer: its records and the merged image are both read. A cut inside the count table
-    // leaves data that cannot fill the header's size; anywhere else the file's own lengths and
-    // counts say where it was cut.
+    // One layer: its records and the merged image are both read. Wherever the cut, the file's own
+    // lengths and counts, or the merged image's table running to the end, say where it was cut.
     const TPsdRead r = ReadPsd(cut, &bmp, p, false);
-    const bool inTable = n >= table && n < tableEnd;
     EXPECT_TRUE(r.Result.Aborted) << n;
-    EXPECT_EQ(r.Result.Reason.Kind, inTable ? TIEAbortKind::SizeBeyondData : TIEAbortKind::CutShort) << n;
-    EXPECT_EQ(r.Result.Reason.At, inTable ? -1 : Int64(n)) << n;
+    EXPECT_EQ(r.Result.Reason.Kind, TIEAbortKind::CutShort) << n;
+    EXPECT_EQ(r.Result.Reason.At, Int64(n)) << n;
   }
 }
 

@@ -443,15 +443,15 @@ TEST(TgaReader, DamagedFilesFailWithTheirReason) {
   ReadTga(cases[std::size(cases) - 1].Data, b, p);
   EXPECT_EQ(p.TGA_Gamma, 2.2);  // the area is ignored, the image read
   // Every cut of a good file fails, never read past its data: inside the header it is cut short
-  // where it ends; inside the pixels, whose length a TGA gives no account of, what is left cannot
-  // fill the header's size.
+  // where it ends; inside the pixels, whose length the header fixes, they run to the end of the
+  // file and are cut there.
   TBytes raw = Cat(Header(2, 32, 5, 3), TBytes(60, 9));
   for (size_t n = 0; n < raw.size(); n += 3) {
     SCOPED_TRACE(n);
     const TTgaRead r = ReadTga(TBytes(raw.begin(), raw.begin() + long(n)), b, p);
     const bool header = n < TgaHeaderSize;
-    EXPECT_EQ(r.Result.Reason.Kind, header ? TIEAbortKind::CutShort : TIEAbortKind::SizeBeyondData);
-    EXPECT_EQ(r.Result.Reason.At, header ? Int64(n) : -1);
+    EXPECT_EQ(r.Result.Reason.Kind, TIEAbortKind::CutShort);
+    EXPECT_EQ(r.Result.Reason.At, Int64(n));
   }
 }
 
@@ -507,9 +507,11 @@ TEST(TgaReader, SizesTheDataCannotDescribeAreRefusedBeforeAllocating) {
     const TTgaRead r = ReadTga(c.Data, b, p);
     EXPECT_EQ(r.Result.Aborted, !c.Reads);
     if (!c.Reads) {
+      // Raw rows run to the end of the file: cut there; runs cannot fill the size.
+      const bool rle = c.Data[2] == 10;
       EXPECT_EQ(b.GetWidth(), 0);  // nothing was allocated
-      EXPECT_EQ(r.Result.Reason.Kind, TIEAbortKind::SizeBeyondData);
-      EXPECT_EQ(r.Result.Reason.At, -1);
+      EXPECT_EQ(r.Result.Reason.Kind, rle ? TIEAbortKind::SizeBeyondData : TIEAbortKind::CutShort);
+      EXPECT_EQ(r.Result.Reason.At, rle ? -1 : Int64(c.Data.size()));
     }
   }
 }

@@ -509,16 +509,14 @@ TEST_F(TiffTest, BilevelWithoutPhotometricIsWhiteIsZero) {
 }
 
 TEST_F(TiffTest, ShortStripsLeaveBlackRowsAndFail) {
-  // Rows the strip does not hold. Raw rows are counted before the image is sized: a strip short of
-  // them, whole by its byte count, cannot fill the size and is refused with the image left as it
-  // was. Codings that could hold the rows are decoded, the rows they do not give stay black, and
-  // the data are damaged.
+  // Rows the strip does not hold, below the floor of declared pixels: raw or coded, the strip is
+  // decoded, the rows it does not give stay black, and the data are damaged.
   const struct {
     Integer Compression;
     TBytes Data;
     bool Sized;
   } cases[] = {
-      {1, TBytes(12, 200), false},                          // 2 of 4 rows of 6 bytes
+      {1, TBytes(12, 200), true},                           // 2 of 4 rows of 6 bytes
       {32773, {0xFB, 200}, true},                           // a run of 6: one row
       {32946, {0x78, 0x9C, 0x63, 0x00, 0x00, 0x00}, true},  // cut deflate data
   };
@@ -567,14 +565,14 @@ TEST_F(TiffTest, TileGridsAreBounded) {
   m.Raw(323, 4, 1, 0xFFFFFFFF);
   EXPECT_TRUE(ReadTiff(m.Bytes(), bmp, params).Result.Aborted);
   // Too few tiles for the size: refused before the image is sized again, which keeps the picture
-  // it had; the header declares more than the data describe.
+  // it had; below the floor of declared pixels the data are damaged.
   m.Long(323, 16);
   m.Longs(324, {a});
   m.Longs(325, {256});
   bmp.Fill(0x050505);
   const TTiffRead few = ReadTiff(m.Bytes(), bmp, params);
   EXPECT_TRUE(few.Result.Aborted);
-  EXPECT_EQ(few.Result.Reason.Kind, TIEAbortKind::SizeBeyondData);
+  EXPECT_EQ(few.Result.Reason.Kind, TIEAbortKind::BadData);
   EXPECT_EQ(bmp.GetPixelRGB(19, 0).rgbtRed, 5);
 }
 

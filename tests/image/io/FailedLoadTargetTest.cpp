@@ -4,12 +4,14 @@
 // then cut, in its header and in its data.
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
 #include "EveryReaderFixture.h"
 #include "IOFileChecks.h"
 #include "image/io/TIEImageIO.h"
+#include "platform/rtl/MemoryStream.h"
 
 namespace {
 
@@ -72,6 +74,63 @@ TEST_F(FailedLoadTargetTest, CutFilesLeaveTheImageAsItWasOrEmpty) {
         EXPECT_NE(LoadLeftName(left), LoadLeftName(TLoadLeft::Other)) << "left " << LoadLeftName(left);
       }
     }
+  }
+}
+
+// The image keeps its alpha channel too until the reader makes the image: a header refused, or
+// memory that ran out before the reader allocated anything, leave it whole; memory that ran out
+// after it leaves it empty.
+TEST_F(FailedLoadTargetTest, AnImageTheReaderNeverMadeKeepsItsAlpha) {
+  ASSERT_TRUE(Corpus.Run("convert -size 40x30 -seed 5 plasma: -depth 8 src.ppm"));
+  auto withAlpha = [](TIEImageIO& IO) {
+    TIEBitmap& image = *IO.TargetImage();
+    FillTestImage(image, 5, 4, 9);
+    image.GetAlphaChannel()->Fill(77);
+    image.GetAlphaChannel()->SetAlpha(0, 0, 0);  // not Full
+  };
+  auto keptWithAlpha = [](TIEImageIO& IO) {
+    TIEBitmap& image = *IO.TargetImage();
+    TIEBitmap before;
+    FillTestImage(before, 5, 4, 9);
+    if (image.GetWidth() != 5 || image.GetHeight() != 4 || !image.HasAlphaChannel()) return false;
+    for (Integer y = 0; y < 4; ++y)
+      for (Integer x = 0; x < 5; ++x)
+        if (!(image.GetPixelRGB(x, y) == before.GetPixelRGB(x, y)) || image.GetAlpha(x, y) != (x + y == 0 ? 0 : 77))
+          return false;
+    return true;
+  };
+  const struct {
+    const char* File;
+    const char* Convert;
+    std::ptrdiff_t HeaderCut;
+  } headers[] = {{"a.bmp", "BMP3:", 20}, {"a.png", "PNG:", 20}, {"a.gif", "GIF:", 8}, {"a.tif", "TIFF:", 6},
+                 {"a.psd", "PSD:", 14}};
+  for (const auto& [file, convert, cut] : headers) {
+    SCOPED_TRACE(file);
+    ASSERT_TRUE(Corpus.Run(std::string("convert src.ppm ") + convert + file));
+    const std::vector<Byte> whole = Corpus.ReadFile(file);
+    Corpus.WriteFile(file, std::vector<Byte>(whole.begin(), whole.begin() + cut));
+    TIEImageIO io(nullptr);
+    withAlpha(io);
+    io.LoadFromFile(Corpus.Path(file));
+    EXPECT_TRUE(io.Aborting);
+    EXPECT_TRUE(keptWithAlpha(io));
+  }
+  // A reader whose memory runs out before it allocates the image, and one whose runs out after.
+  for (const bool allocated : {false, true}) {
+    SCOPED_TRACE(allocated ? "after the image" : "before the image");
+    TIEImageIO io(nullptr);
+    withAlpha(io);
+    TMemoryStream none;
+    io.LoadFromStreamFrame(none, ioBMP, [allocated](TStream&, TIEBitmap& Bitmap, TIOParamsVals&, TIEIOProgressRec&,
+                                                    const TIEReadOptions&) {
+      if (allocated) Bitmap.Allocate(40, 30, ie24RGB);
+      throw std::bad_alloc();
+    });
+    EXPECT_TRUE(io.Aborting);
+    EXPECT_EQ(int(io.AbortReason.Kind), int(TIEAbortKind::TooLarge));
+    if (allocated) EXPECT_TRUE(io.TargetImage()->IsEmpty());
+    else EXPECT_TRUE(keptWithAlpha(io));
   }
 }
 

@@ -1,8 +1,8 @@
-// Headers that declare far more pixels than their data can fill: small valid files of every reader
-// that sizes images from a header, patched to 30000 x 30000, and files written field by field
-// (tests/image/io/data/oversized.py) whose data are all valid but describe too little: animations
-// of one-pixel frames on a huge screen, a GIF frame of runs too few for its size, TIFF strips and
-// tiles that all share their bytes. Each load runs in a child whose address space may grow by 48 MB,
+// Headers that declare far more pixels than their data can fill, above the floor from which data
+// must fill their size: small valid files of every reader that sizes images from a header, patched
+// to 30000 x 30000, and files written field by field (tests/image/io/data/oversized.py) whose data
+// are all valid but describe too little: animations of one-pixel frames on a huge screen, a GIF
+// frame of runs too few for its size, TIFF strips and tiles that all share their bytes. Each load runs in a child whose address space may grow by 48 MB,
 // whose temporary folder holds 16 MB and which has one second of processor time: it is refused at
 // once, with the image left as it was and the one reason for its cause, where a reader that took
 // what the header claims would spin, fill the disk or fail as "too large". Valid files that their
@@ -220,21 +220,23 @@ TEST_F(HeaderSizeRefusalTest, DataThatCannotFillTheHeadersSizeAreRefusedAtOnce) 
   const TBytes ico = Corpus.ReadFile("ico.ico");
   ASSERT_EQ(Get32(ico, 22 + 0), 40u);  // ImageMagick writes a small icon as a DIB
   cases.push_back({"ico with a dib", ioICO, HugeDibIcon(ico)});
-  cases.push_back({"tga", ioTGA, HugeTga(Corpus.ReadFile("tga.tga"))});
+  // Raw rows, whose length the header fixes, run to the end of the file: it was cut there.
+  cases.push_back({"tga", ioTGA, HugeTga(Corpus.ReadFile("tga.tga")), TIEAbortKind::CutShort});
   cases.push_back({"rle tga", ioTGA, HugeTga(Corpus.ReadFile("rle.tga"))});
   cases.push_back({"rle bmp of six bytes", ioBMP, HugeRleBmp()});
   const TBytes jpeg = Corpus.ReadFile("jpeg.jpg");
   ASSERT_LT(jpeg.size(), 2048u);
   cases.push_back({"jpeg of a kilobyte", ioJPEG, HugeJpeg(jpeg)});
-  cases.push_back({"rle psd", ioPSD, HugePsd(Corpus.ReadFile("psd.psd"))});
-  cases.push_back({"raw psd", ioPSD, HugePsd(Corpus.ReadFile("raw.psd"))});
+  // The merged image's count table and raw rows run to the end of the file: it was cut there.
+  cases.push_back({"rle psd", ioPSD, HugePsd(Corpus.ReadFile("psd.psd")), TIEAbortKind::CutShort});
+  cases.push_back({"raw psd", ioPSD, HugePsd(Corpus.ReadFile("raw.psd")), TIEAbortKind::CutShort});
   ExpectRefusedAtOnce(cases);
 }
 
 // Files whose every block or frame is valid, but whose data together describe far less than the
 // size: bytes that several strips or tiles share count once, a GIF's LZW gives at most 2727 pixels
-// for a byte, and an animation's canvas must be one its frames can fill. libtiff decodes the same
-// layouts at 64 x 64, giflib and ImageMagick read the GIFs.
+// for a byte, and an animation's canvas above the floor must be one its frames' rectangles can fill.
+// libtiff decodes the same layouts at 64 x 64, giflib and ImageMagick read the GIFs.
 TEST_F(HeaderSizeRefusalTest, ValidBlocksThatDescribeTooLittleAreRefusedAtOnce) {
   RequireTools({"python3", "tiffinfo", "tiffcp", "giftext"});
   WriteOversized();
@@ -244,14 +246,14 @@ TEST_F(HeaderSizeRefusalTest, ValidBlocksThatDescribeTooLittleAreRefusedAtOnce) 
     EXPECT_EQ(ShOutput("cd '" + Corpus.Dir() + "' && convert out-" + small + " -format '%[fx:mean*255]' info:"), "128");
     EXPECT_TRUE(Corpus.Run(std::string("tiffinfo shared-") + name + "30000.tif | grep -q 'Image Width: 30000'"));
   }
-  for (const char* name : {"screen65535", "screen30000", "screen105", "runs30000"})
+  for (const char* name : {"screen65535", "screen30000", "screen105", "runs30000", "padded30000"})
     EXPECT_TRUE(Corpus.Run(std::string("giftext ") + name + ".gif | grep -q 'Screen Size'")) << name;
   EXPECT_EQ(ShOutput("cd '" + Corpus.Dir() + "' && identify -ping -format '%n %W\\n' screen65535.gif | head -1"),
             "3 65535\n");
   std::vector<TCase> cases;
   for (const char* name : {"shared-raw30000.tif", "shared-deflate30000.tif", "shared-tiles30000.tif"})
     cases.push_back({name, ioTIFF, Corpus.ReadFile(name)});
-  for (const char* name : {"runs30000.gif", "screen65535.gif", "screen30000.gif", "screen105.gif"})
+  for (const char* name : {"runs30000.gif", "screen65535.gif", "screen30000.gif", "padded30000.gif"})
     cases.push_back({name, ioGIF, Corpus.ReadFile(name)});
   ExpectRefusedAtOnce(cases);
 }
@@ -268,9 +270,9 @@ TEST_F(HeaderSizeRefusalTest, SizesBeyondTheLimitsAreRefusedBeforeDecoding) {
 }
 
 // Files of one flat colour come close to each coding's largest ratio (an all-white fax row takes
-// one bit, a GIF whose table stays full gives 4091 pixels for each 12-bit code); an animation of
-// two one-pixel frames sits on the largest screen their four bytes of codes can fill. They load,
-// in a child with room for them, as they were made.
+// one bit, a GIF whose table stays full gives 4091 pixels for each 12-bit code); animations of two
+// one-pixel frames on screens below the floor are the background around them. They load, in a
+// child with room for them, as they were made.
 TEST_F(HeaderSizeRefusalTest, FilesAtTheCodingsLargestRatiosStillLoad) {
   RequireTools({"python3", "tiffcp", "convert"});
   WriteOversized();
@@ -303,7 +305,9 @@ TEST_F(HeaderSizeRefusalTest, FilesAtTheCodingsLargestRatiosStillLoad) {
   files.push_back({"rle psd", ioPSD, Corpus.ReadFile("psd.psd")});
   files.push_back({"gif", ioGIF, Corpus.ReadFile("gif.gif")});
   files.push_back({"gif with a full table", ioGIF, Corpus.ReadFile("deferred6000.gif"), 6000, 6000, {0, 0, 0}});
-  files.push_back({"animation on the largest screen", ioGIF, Corpus.ReadFile("screen104.gif"), 104, 104, {0, 0, 0}});
+  for (const Integer side : {104, 105})
+    files.push_back({"animation of one-pixel frames", ioGIF, Corpus.ReadFile("screen" + std::to_string(side) + ".gif"),
+                     side, side, {0, 0, 0}});
   for (const TValid& f : files) {
     SCOPED_TRACE(f.Name);
     TMemoryStream data;

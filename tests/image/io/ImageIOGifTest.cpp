@@ -496,3 +496,51 @@ TEST_F(ImageIOGifTest, FileSaveGoesThroughTheCodecsFileEntry) {
   EXPECT_TRUE(io.Aborting);
   EXPECT_EQ(log.back(), "finish");
 }
+
+namespace {
+// A stream over bytes in memory that is not a memory stream, and counts its reads.
+class TCountingStream : public TStream {
+ public:
+  explicit TCountingStream(const TBytes& Data) { FData.Write(Data.data(), Integer(Data.size())), FData.SetPosition(0); }
+  Integer Read(void* Buffer, Integer Count) override {
+    ++Reads;
+    return FData.Read(Buffer, Count);
+  }
+  Integer Write(const void*, Integer) override { return 0; }
+  Int64 Seek(Int64 Offset, TSeekOrigin Origin) override { return FData.Seek(Offset, Origin); }
+  Integer Reads = 0;
+
+ private:
+  TMemoryStream FData;
+};
+}  // namespace
+
+// The last of 1000 frames read from a stream outside memory: every frame's pass goes through the
+// file from its start, which must be read once, not once or twice a frame in single bytes.
+TEST_F(ImageIOGifTest, AFrameFarIntoAFileReadsTheFileOnce) {
+  // 1000 frames of one white pixel on a 40 x 25 screen, each at its own place.
+  TBytes gif = {'G', 'I', 'F', '8', '9', 'a', 40, 0, 25, 0, 0x80, 0, 0, 0, 0, 0, 255, 255, 255};
+  for (Integer i = 0; i < 1000; ++i) {
+    const TBytes frame = {0x2C, Byte(i % 40), 0, Byte(i / 40), 0, 1, 0, 1, 0, 0, 2, 2, 0x4C, 0x01, 0};
+    gif.insert(gif.end(), frame.begin(), frame.end());
+  }
+  gif.push_back(0x3B);
+  Corpus.WriteFile("many.gif", gif);
+  EXPECT_EQ(ShOutput("cd '" + Corpus.Dir() + "' && identify -format '%n %W %H\\n' many.gif | head -1"), "1000 40 25\n");
+  EXPECT_EQ(ShOutput("cd '" + Corpus.Dir() + "' && convert many.gif -coalesce -delete 0--2 -format "
+                     "'%[pixel:p{39,24}] %[pixel:p{0,0}]' info:"),
+            "srgb(255,255,255) srgb(255,255,255)");
+
+  TCountingStream stream(gif);
+  TIEImageIO io(nullptr);
+  TIEBitmap& image = *io.TargetImage();
+  io.IOParams().GIF_ImageIndex = 999;
+  io.LoadFromStreamGIF(stream);
+  ASSERT_FALSE(io.Aborting);
+  EXPECT_EQ(image.GetWidth(), 40);
+  EXPECT_EQ(image.GetHeight(), 25);
+  EXPECT_EQ(image.GetPixelRGB(39, 24), (TIERGBTriple{255, 255, 255}));
+  EXPECT_EQ(image.GetPixelRGB(0, 0), (TIERGBTriple{255, 255, 255}));
+  // The file is 15 KB: a few reads take it whole.
+  EXPECT_LE(stream.Reads, 16);
+}

@@ -251,7 +251,8 @@ TEST(ReaderReason, IcoSaysWhy) {
       {"depth of 40 bits", load, Ico(1, 64, 22, Dib(2, 2, 40) + TBytes(24, 0)), TIEAbortKind::Unsupported},
       {"depth of 7 bits", load, Ico(1, 40 + 512, 22, Dib(2, 2, 7) + TBytes(512, 0)), TIEAbortKind::Unsupported},
       {"palette past the entry", load, Ico(1, 48, 22, Dib(2, 2, 8) + TBytes(8, 0)), TIEAbortKind::BadData},
-      {"rows past the entry", load, Ico(1, 44, 22, Dib(2, 2, 24) + TBytes(4, 0)), TIEAbortKind::SizeBeyondData},
+      // The entry's length is the file's account of its rows: rows beyond it are damaged.
+      {"rows past the entry", load, Ico(1, 44, 22, Dib(2, 2, 24) + TBytes(4, 0)), TIEAbortKind::BadData},
   });
 }
 
@@ -269,14 +270,15 @@ TEST(ReaderReason, PnmAndWbmpSayWhy) {
       {"cut before the maximum", pnm, Text("P5\n2 2\n"), TIEAbortKind::CutShort, 7},
       {"maximum of 0", pnm, Text("P5\n2 2\n0\n") + TBytes(4, 0), TIEAbortKind::BadHeader},
       {"maximum above 65535", pnm, Text("P5\n2 2\n70000\n") + TBytes(8, 0), TIEAbortKind::BadHeader},
-      {"raster short of its size", pnm, Text("P5\n2 2\n255\n") + TBytes(2, 0), TIEAbortKind::SizeBeyondData},
+      // A raster runs to the end of the file: one short of its size was cut there.
+      {"raster short of its size", pnm, Text("P5\n2 2\n255\n") + TBytes(2, 0), TIEAbortKind::CutShort, 13},
       {"numbers missing", pnm, Text("P2\n2 2\n255\n1 2 3"), TIEAbortKind::CutShort, 16},
       {"type 1", wbmp, TBytes{1, 0, 8, 2, 0, 0}, TIEAbortKind::Unsupported},
       {"extended fixed header", wbmp, TBytes{0, 0x80, 8, 2, 0, 0}, TIEAbortKind::Unsupported},
       {"width of 0", wbmp, TBytes{0, 0, 0, 2, 0, 0}, TIEAbortKind::BadHeader},
       {"cut in the width", wbmp, TBytes{0, 0, 0x81}, TIEAbortKind::CutShort, 3},
       {"number of five bytes", wbmp, TBytes{0x80, 0x80, 0x80, 0x80, 0, 4, 4, 0xFF, 0xFF, 0xFF}, TIEAbortKind::BadHeader},
-      {"rows short of the size", wbmp, TBytes{0, 0, 8, 2, 0xFF}, TIEAbortKind::SizeBeyondData},
+      {"rows short of the size", wbmp, TBytes{0, 0, 8, 2, 0xFF}, TIEAbortKind::CutShort, 5},
   });
 }
 

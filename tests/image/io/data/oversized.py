@@ -106,9 +106,14 @@ one_pixel = flat_frame(1, False)
 write('screen65535.gif', gif(65535, 65535, [(0, 0, 1, 1, one_pixel)] * 3))
 write('screen30000.gif', gif(30000, 30000, [(0, 0, 1, 1, one_pixel)] * 3, colours=256))
 # Two frames of a pixel, two bytes of codes each, on the largest screen four bytes can fill (10909
-# pixels) and on the next.
+# pixels) and on the next: the background fills the rest.
 for side in (104, 105):
     write(f'screen{side}.gif', gif(side, side, [(0, 0, 1, 1, one_pixel), (side - 1, side - 1, 1, 1, one_pixel)]))
+# Two frames of a pixel on 30000 x 30000, each padded after its end code with 165 KB of sub-blocks
+# its pixel cannot use.
+padding = b'\xff' + b'\0' * 255
+padded_pixel = one_pixel[:-1] + padding * 650 + b'\0'
+write('padded30000.gif', gif(30000, 30000, [(0, 0, 1, 1, padded_pixel), (29999, 29999, 1, 1, padded_pixel)]))
 # A frame of 30000 x 30000 whose codes, runs cleared whenever the table fills, end after 101 KB.
 write('runs30000.gif', gif(30000, 30000, [(0, 0, 30000, 30000, flat_frame(30000 * 30000, False, stop_at=101000))]))
 # The coding's largest ratio: 6000 x 6000 of one colour, the full table kept.
