@@ -20,9 +20,10 @@ source scripts/steps.sh
 
 step setup bash scripts/setup.sh
 step build bash scripts/build.sh
-# The checks of the scripts and of the build's own rules (no test programs: those run in the
-# sanitizer step).
-step script-checks ctest --test-dir build -L '^scripts$' --output-on-failure --parallel "$jobs" --timeout 900
+# The checks of the scripts and of the build's own rules. A label that no test carries fails the step
+# (ctest itself passes on "No tests were found").
+step script-checks ctest --test-dir build -L '^scripts$' --no-tests=error --output-on-failure --parallel "$jobs" \
+  --timeout 900
 step desktop-road bash scripts/desktop-road.sh
 step sanitizers bash scripts/sanitize.sh
 step thread-sanitizer bash scripts/tsan.sh
