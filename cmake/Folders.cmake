@@ -33,6 +33,42 @@ function(vlet_precompiled target owner)
   endif()
 endfunction()
 
+# vlet_batches(<target>): in a tree of batches (CMAKE_UNITY_BUILD) the target's files are batched by
+# the folder they sit in, eight to a batch in the order of their names: a new file moves only the
+# later batches of its own folder (each moved batch a miss in the compiler cache), not every later
+# batch of the target. Files kept out of the batches (SKIP_UNITY_BUILD_INCLUSION) compile on their own.
+function(vlet_batches target)
+  if(NOT CMAKE_UNITY_BUILD)
+    return()
+  endif()
+  set_property(TARGET ${target} PROPERTY UNITY_BUILD_MODE GROUP)
+  get_target_property(sources ${target} SOURCES)
+  set(absolute "")
+  foreach(source IN LISTS sources)
+    if(source MATCHES "\\.(cpp|c)$")
+      get_filename_component(source ${source} ABSOLUTE)
+      list(APPEND absolute ${source})
+    endif()
+  endforeach()
+  list(SORT absolute)
+  set(folders "")
+  foreach(source IN LISTS absolute)
+    get_source_file_property(alone ${source} SKIP_UNITY_BUILD_INCLUSION)
+    if(alone)
+      continue()
+    endif()
+    get_filename_component(dir ${source} DIRECTORY)
+    file(RELATIVE_PATH dir ${PROJECT_SOURCE_DIR} ${dir})
+    string(MAKE_C_IDENTIFIER "${dir}" key)
+    if(NOT DEFINED count_${key})
+      set(count_${key} 0)
+    endif()
+    math(EXPR batch "${count_${key}} / 8")
+    math(EXPR count_${key} "${count_${key}} + 1")
+    set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${key}_${batch})
+  endforeach()
+endfunction()
+
 # The product code (libraries and the program; not tests or benchmarks) admits no warning, from g++
 # or clang. Under g++ the standard headers that most product files include are precompiled
 # (platform_rtl carries them); the clang build compiles every file on its own, so a file that relies
@@ -41,6 +77,7 @@ function(vlet_product_code target)
   set_property(GLOBAL APPEND PROPERTY VLET_PRODUCT_TARGETS ${target})
   set_property(TARGET ${target} PROPERTY VLET_FOLDER ${CMAKE_CURRENT_SOURCE_DIR})
   vlet_warnings(${target})
+  vlet_batches(${target})
   if(VLET_WARNINGS_AS_ERRORS)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
@@ -56,7 +93,10 @@ endfunction()
 # most of the tests' build. GoogleTest's headers, the bulk of every test file, are precompiled once
 # per build tree (test_support carries them).
 function(vlet_test_code target)
+  set_property(GLOBAL APPEND PROPERTY VLET_TEST_TARGETS ${target})
+  set_property(TARGET ${target} PROPERTY VLET_FOLDER ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_options(${target} PRIVATE -O0)
+  vlet_batches(${target})
   vlet_precompiled(${target} test_support <gtest/gtest.h> <gmock/gmock.h>)
 endfunction()
 
@@ -159,12 +199,13 @@ function(vlet_check_test_folders)
   endforeach()
 endfunction()
 
-# vlet_write_product_targets(<file>): each product target on a line of its own, for
-# scripts/check_includes.py and scripts/check_own_names.py: name, type, folder, the targets and
-# libraries it links (directly), its sources, and those of them compiled on their own, outside the
-# batches; fields separated by a tab, lists by ";".
-function(vlet_write_product_targets file)
-  get_property(targets GLOBAL PROPERTY VLET_PRODUCT_TARGETS)
+# vlet_write_targets(<file> <kind>): each target of the kind (PRODUCT: the product code, TEST: the
+# test programs and their support) on a line of its own, for scripts/check_includes.py and
+# scripts/check_own_names.py: name, type, folder, the targets and libraries it links (directly), its
+# sources, and those of them compiled on their own, outside the batches; fields separated by a tab,
+# lists by ";".
+function(vlet_write_targets file kind)
+  get_property(targets GLOBAL PROPERTY VLET_${kind}_TARGETS)
   set(text "")
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)

@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
-# Configures and builds the project into build/ (Ninja, ccache) in the configuration a bare cmake
-# gives (RelWithDebInfo, -O2): CI builds what a developer's first build makes, and the product code
-# admits no warning, so a warning cannot pass CI and then fail that build.
+# Configures and builds the project into build/ (Ninja, ccache): RelWithDebInfo (-O2), the build type a
+# bare cmake gives, compiled in batches (CMAKE_UNITY_BUILD; a bare cmake compiles file by file); the
+# product code admits no warning, so a warning cannot pass CI and then fail a developer's first build.
+# It builds what the steps of scripts/test.sh run from this tree and nothing more: every product target
+# (the program among them), the benchmarks, the application's tests and the capped-child load tests
+# (scripts/plain-tests.sh); the other test programs run in the instrumented tree (scripts/sanitize.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
-# The bare configuration, not one left in build/ by an earlier run; without debug information, which
-# CI has no use for: g++ makes the same code, and so the same warnings, with it or without.
-cmake -S . -B build -G Ninja -UCMAKE_BUILD_TYPE -UCMAKE_UNITY_BUILD -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
+# The bare build type, not one left in build/ by an earlier run; without debug information, which CI has
+# no use for: g++ makes the same code, and so the same warnings, with it or without.
+cmake -S . -B build -G Ninja -UCMAKE_BUILD_TYPE -DCMAKE_UNITY_BUILD=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG"
-cmake --build build --parallel "$jobs"
+# The product targets as the configuration lists them (name first on each line).
+mapfile -t product < <(cut -f1 build/product-targets.txt)
+cmake --build build --parallel "$jobs" --target "${product[@]}" vlet-bench test-app test-image-io-capped

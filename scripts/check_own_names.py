@@ -21,7 +21,13 @@ import sys
 
 # Macros that expand to declarations of names the expansion makes unique, or to no name at all.
 SKIPPED = {'static_assert', '__attribute__', 'DEFINE_METACLASS', 'DECLARE_METACLASS', 'BEGIN_MESSAGE_TABLE',
-           'END_MESSAGE_TABLE', 'MESSAGE_HANDLER'}
+           'END_MESSAGE_TABLE', 'MESSAGE_HANDLER',
+           # GoogleTest's
+           'TEST', 'TEST_F', 'TEST_P', 'TYPED_TEST', 'TYPED_TEST_P', 'TYPED_TEST_SUITE', 'TYPED_TEST_SUITE_P',
+           'REGISTER_TYPED_TEST_SUITE_P', 'INSTANTIATE_TEST_SUITE_P', 'INSTANTIATE_TYPED_TEST_SUITE_P',
+           'GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST', 'MATCHER', 'MATCHER_P', 'MATCHER_P2', 'ACTION', 'ACTION_P',
+           # GoogleTest's printers, one overload per type by design
+           'PrintTo'}
 
 
 def strip(src):
@@ -52,14 +58,15 @@ def declared_name(head):
             return None  # a member defined out of its class, or an operator
         name = m.group(1)
         return None if name in ('operator', 'decltype', 'alignas', 'sizeof', 'noexcept') else name
-    m = re.search(r'(\w+) ?(\[[^\]]*\] ?)*$', left.strip())
-    return m.group(1) if m else None
+    m = re.search(r'(::)?(\w+) ?(\[[^\]]*\] ?)*$', left.strip())
+    return m.group(2) if m and not m.group(1) else None  # not a member defined out of its class
 
 
-def own_names(path):
-    """Names path defines in its unnamed namespaces, and static names at file scope."""
+def declarations(path):
+    """Each name path declares at namespace scope: (name, whether it is the file's own (an unnamed
+    namespace, or static), whether it is a routine)."""
     text = strip(open(path, encoding='utf-8', errors='replace').read())
-    names = set()
+    found = []
     scopes = []  # 'unnamed', 'named' namespace, or 'other' (a class, function or initialiser body)
     head = ''
     for c in text:
@@ -69,46 +76,93 @@ def own_names(path):
         statement = head.strip()
         head = ''
         namespaces_only = all(s != 'other' for s in scopes)
-        own = namespaces_only and ('unnamed' in scopes or re.match(r'(?:inline |constexpr )*static ', statement))
+        # A static routine may come after its template head or attributes.
+        bare = re.sub(r'^(?:template\s*<[^{;]*?>\s*|\[\[.*?\]\]\s*)+', '', statement)
+        own = 'unnamed' in scopes or re.match(r'(?:(?:inline|constexpr|\[\[.*?\]\])\s+)*static\s', bare) is not None
         if c == '{' and re.fullmatch(r'(inline\s+)?namespace', statement):
             scopes.append('unnamed')
             continue
         if c == '{' and re.fullmatch(r'(inline\s+)?namespace\s+[\w:]+', statement):
             scopes.append('named')
             continue
-        if c in '{;' and own:
+        if c in '{;' and namespaces_only:
             name = declared_name(statement)
             if name and name not in SKIPPED:
-                names.add(name)
+                kind = re.sub(r'\s+', ' ', statement.split('=')[0])
+                routine = '(' in kind and not re.search(r'\b(struct|class|union|enum|using)\b', kind.split('(')[0])
+                found.append((name, own, routine))
         if c == '{':
             scopes.append('other')
         elif c == '}' and scopes:
             scopes.pop()
-    return names
+    return found
+
+
+def own_names(path):
+    """Names path defines in its unnamed namespaces, and static names at file scope."""
+    return {name for name, own, _ in declarations(path) if own}
+
+
+INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"([^"]+)"', re.M)
+
+
+def included_headers(path, roots, seen):
+    """The headers path includes with quotes, and those they include, found beside the including file
+    or under one of roots; added to seen."""
+    text = open(path, encoding='utf-8', errors='replace').read()
+    for name in INCLUDE.findall(text):
+        for base in [os.path.dirname(path)] + roots:
+            header = os.path.normpath(os.path.join(base, name))
+            if os.path.isfile(header):
+                if header not in seen:
+                    seen.add(header)
+                    included_headers(header, roots, seen)
+                break
+    return seen
 
 
 def main():
-    if len(sys.argv) != 2:
+    if len(sys.argv) < 2:
         sys.exit(__doc__)
     clashes = []
-    with open(sys.argv[1], encoding='utf-8') as f:
-        for line in f:
-            name, _kind, _folder, _links, sources, apart = line.rstrip('\n').split('\t')
+    root = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+    roots = [root, os.path.join(root, 'tests')]
+    header_routines = {}  # header: the routines it declares
+    for list_file in sys.argv[1:]:
+        with open(list_file, encoding='utf-8') as f:
+            lines = f.read().splitlines()
+        for line in lines:
+            name, _kind, folder, _links, sources, apart = line.split('\t')
             alone = set(apart.split(';'))
+            batched = [s for s in sources.split(';') if s.endswith('.cpp') and s not in alone and os.path.exists(s)]
             owners = collections.defaultdict(list)
-            for source in sources.split(';'):
-                if source.endswith('.cpp') and source not in alone and os.path.exists(source):
-                    for own in own_names(source):
-                        owners[own].append(source)
+            for source in batched:
+                for own in own_names(source):
+                    owners[own].append(source)
             for own, files in sorted(owners.items()):
                 if len(files) > 1:
                     shown = ', '.join(os.path.relpath(p) for p in sorted(files))
                     clashes.append(f'{name}: "{own}" is a name of its own in {shown}')
-    for clash in clashes:
+            # A routine of a file's own named as one that a header of the batch declares: in a batch, a
+            # later file's call meant for the header's routine may take the file's own.
+            declared = collections.defaultdict(set)
+            for source in batched:
+                for header in included_headers(source, roots, set()):
+                    if header not in header_routines:
+                        header_routines[header] = {n for n, own, routine in declarations(header) if routine and not own}
+                    for routine in header_routines[header]:
+                        declared[routine].add(header)
+            for source in batched:
+                for own, is_own, routine in declarations(source):
+                    if is_own and routine and own in declared:
+                        headers = ', '.join(sorted(os.path.relpath(h) for h in declared[own]))
+                        clashes.append(f'{name}: "{own}" is a routine of its own in {os.path.relpath(source)} and '
+                                       f'one that {headers} declares')
+    for clash in sorted(set(clashes)):
         print(clash)
     if clashes:
-        print(f'{len(clashes)} names of a file\'s own defined again in another file of the target: rename one, or '
-              'share it from a header')
+        print(f'{len(set(clashes))} names of a file\'s own defined again in another file of the target or declared by '
+              'a header its batch may include: rename one, or share it from a header')
         sys.exit(1)
 
 

@@ -2,7 +2,9 @@
 # The program as a user meets it on a real (virtual) desktop: started by the README's run command
 # on a private X server, a tray of kernels opened through the open dialog, measured with the
 # parameters dialog's defaults, the result page checked on a screenshot for red, yellow and blue,
-# and the window closed by its close box; the program must end with status 0.
+# the report's figures (kernels, mean and general vitreousness, classes) read back through the
+# clipboard and compared with those of the tray as this script draws it, a large tray measured with
+# the screen followed, and the window closed by its close box; the program must end with status 0.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 work=$(mktemp -d)
@@ -52,11 +54,14 @@ await "the X server" 30 test -s "$work/display"
 export DISPLAY=":$(cat "$work/display")"
 
 # The tray: five discs, the translucent parts (green 70) of none to all four quadrants, the rest
-# green 170, red and blue alike; drawn without smoothing, stored at 600 dpi.
+# green 170, red and blue alike; drawn without smoothing, stored at 600 dpi. Each disc's share of
+# translucent area, in percent, is its truth.
 tray="$work/tray.png"
 draw=""
+truth=()
 for disc in "130 130 0" "330 130 1" "530 130 2" "230 350 3" "430 350 4"; do
   set -- $disc
+  truth+=($(($3 * 25)))
   x=$1 y=$2 r=75
   draw+=" fill rgb(200,170,120) circle $x,$y $((x + r)),$y fill rgb(200,70,120)"
   case $3 in
@@ -142,6 +147,29 @@ if ! await "the measured kernels on the result page" 600 measured; then
   exit 1
 fi
 echo "result page: red $red, yellow $yellow, blue $blue pixels"
+
+# The report as the user copies it: the results page's tab, a click into the report, Ctrl+A, Ctrl+C;
+# the text read back from the desktop's clipboard (clicked and copied again until it is there).
+copy_report() {
+  xdotool mousemove --window "$main" 366 104 click 1
+  sleep 0.3
+  xdotool mousemove --window "$main" 60 300 click 1 key ctrl+a ctrl+c
+  sleep 0.3
+  xclip -o -selection clipboard > "$work/report.txt" 2>/dev/null && grep -q "Всего зерновок" "$work/report.txt"
+}
+await "the report on the clipboard" 30 copy_report
+# The report's figures against the tray's truth: the number of discs; by the limits 30 and 70 the
+# floury (up to 30), partly vitreous (below 70) and vitreous ones; the general vitreousness after the
+# standard, (partly div 2 + vitreous) / kernels x 100; the mean of the shares within a point (the
+# rims the measurement removes and the drawn arcs move a kernel's share a little).
+floury=0 partly=0 vitreous=0 sum=0
+for p in "${truth[@]}"; do
+  sum=$((sum + p))
+  if ((p <= 30)); then floury=$((floury + 1)); elif ((p < 70)); then partly=$((partly + 1)); else vitreous=$((vitreous + 1)); fi
+done
+kernels=${#truth[@]}
+python3 scripts/road_report.py "$work/report.txt" "$kernels" "$(awk -v s="$sum" -v n="$kernels" 'BEGIN { print s / n }')" \
+  "$(awk -v p="$partly" -v v="$vitreous" -v n="$kernels" 'BEGIN { print (int(p / 2) + v) / n * 100 }')" "$floury" "$partly" "$vitreous"
 
 # A 24-megapixel tray (the small one tiled). The program never goes idle while it measures, yet
 # the screen must follow the work: the parameters dialog gone, one step's text after another in

@@ -13,10 +13,12 @@ import math
 import os
 import subprocess
 import sys
+import time
 from concurrent.futures import ThreadPoolExecutor
 
-# A shard that runs longer than this has hung (a test that hangs fails instead of holding up CI).
-SHARD_TIMEOUT = 1800
+# A shard that runs longer than this has hung (a test that hangs fails instead of holding up CI): about
+# three times what the slowest shard takes. The run prints its slowest shards, for this figure to follow.
+SHARD_TIMEOUT = 600
 # Tests per shard, about: small enough to spread the slow programs over every core.
 TESTS_PER_SHARD = 30
 
@@ -42,13 +44,14 @@ def run_shard(exe, info, index, count):
     env = dict(os.environ, **info['env'], GTEST_TOTAL_SHARDS=str(count), GTEST_SHARD_INDEX=str(index))
     # Only the tests ctest lists; a program holds tests of one label.
     args = [exe, '--gtest_filter=' + ':'.join(info['tests']), '--gtest_brief=1']
+    start = time.monotonic()
     try:
         done = subprocess.run(args, cwd=info['dir'], env=env, capture_output=True, text=True, errors='replace',
                               timeout=SHARD_TIMEOUT)
-        return exe, index, count, done.returncode, done.stdout + done.stderr
+        return exe, index, count, done.returncode, done.stdout + done.stderr, time.monotonic() - start
     except subprocess.TimeoutExpired as e:
         out = (e.stdout or b'').decode(errors='replace') + (e.stderr or b'').decode(errors='replace')
-        return exe, index, count, 'timeout', out
+        return exe, index, count, f'stopped after {SHARD_TIMEOUT} s', out, time.monotonic() - start
 
 
 def main():
@@ -66,12 +69,15 @@ def main():
     total = sum(len(info['tests']) for info in found.values())
     print(f'{total} tests of {len(found)} programs in {len(shards)} shards, {jobs} at a time', flush=True)
     failed = []
+    times = []
     with ThreadPoolExecutor(jobs) as pool:
-        for exe, index, count, status, out in pool.map(lambda s: run_shard(*s), shards):
+        for exe, index, count, status, out, seconds in pool.map(lambda s: run_shard(*s), shards):
             name = f'{os.path.basename(exe)} shard {index + 1}/{count}'
+            times.append((seconds, name))
             if status != 0:
                 failed.append(name)
                 print(f'---- {name} failed ({status}) ----\n{out}', flush=True)
+    print('slowest shards: ' + ', '.join(f'{n} {s:.0f} s' for s, n in sorted(times, reverse=True)[:3]))
     if failed:
         print('failed: ' + ', '.join(failed))
         sys.exit(1)

@@ -13,7 +13,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 left_out='^scripts$'
 # The instrumented code draws flow warnings of its own from g++; the main build keeps them errors.
 cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" \
-  -DVLET_SANITIZE=ON -DVLET_WARNINGS_AS_ERRORS=OFF -DVLET_BUILD_BENCH=OFF > /dev/null
+  -DVLET_SANITIZE=ON -DVLET_WARNINGS_AS_ERRORS=OFF -DVLET_BUILD_BENCH=OFF -DCMAKE_UNITY_BUILD=ON > /dev/null
 # The test programs and what they link; the benchmarks and the fuzzers are left out.
 mapfile -t targets < <(cmake --build build-san --target help | sed -n 's/^\(test-[a-z-]*\): phony$/\1/p')
 cmake --build build-san --parallel "$jobs" --target "${targets[@]}"

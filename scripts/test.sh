@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds in the configuration a bare cmake gives (RelWithDebInfo, in batches;
-# the product code admits no warning) and runs the scripts' own checks there, runs the program itself
-# from that build on a private X server (open, measure, close, by mouse and keys), builds the product
-# code and the tests again instrumented with AddressSanitizer and UndefinedBehaviorSanitizer and runs
-# the tests of every folder there (once: the instrumented run finds what the plain one finds, and
-# more), runs the worker, web and median filter tests under ThreadSanitizer, builds the product code
+# Installs what is missing, builds the product code, the benchmarks and the tests run there in the build
+# type a bare cmake gives (RelWithDebInfo, -O2; in batches; the product code admits no warning) and runs
+# the scripts' own checks, the application's tests and the capped-child loads there, runs the program
+# itself from that build on a private X server (open, measure, read the report's figures back, close, by
+# mouse and keys) and compares the figures with the tray's own, builds the product code and the tests
+# again instrumented with AddressSanitizer and UndefinedBehaviorSanitizer and runs the tests of every
+# folder there, runs the worker, web and median filter tests under ThreadSanitizer, builds the product code
 # and the reader fuzzers with clang in one tree (file by file; warnings are errors there too), runs the
 # fuzzers briefly, then a short smoke run of the benchmarks. Each step prints its wall and CPU time,
 # and a table of them ends the run; the first step that fails ends the run with its status.
@@ -20,9 +21,11 @@ source scripts/steps.sh
 
 step setup bash scripts/setup.sh
 step build bash scripts/build.sh
-# The checks of the scripts and of the build's own rules (no test programs: those run in the
-# sanitizer step).
-step script-checks ctest --test-dir build -L '^scripts$' --output-on-failure --parallel "$jobs" --timeout 900
+# The checks of the scripts and of the build's own rules. A label that no test carries fails the step
+# (ctest itself passes on "No tests were found").
+step script-checks ctest --test-dir build -L '^scripts$' --no-tests=error --output-on-failure --parallel "$jobs" \
+  --timeout 900
+step plain-tests bash scripts/plain-tests.sh
 step desktop-road bash scripts/desktop-road.sh
 step sanitizers bash scripts/sanitize.sh
 step thread-sanitizer bash scripts/tsan.sh

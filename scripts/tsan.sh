@@ -11,6 +11,7 @@ jobs=${VLET_JOBS:-$(nproc 2>/dev/null || echo 2)}
 # model when they use them under -fsanitize=thread.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" \
   -DVLET_SANITIZE_THREAD=ON -DVLET_WARNINGS_AS_ERRORS=OFF -DVLET_BUILD_BENCH=OFF -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON \
+  -DCMAKE_UNITY_BUILD=ON \
   -DVLET_TEST_LABELS='^(image-io|app)$' > /dev/null
 programs=(tests/image/io/test-image-io-threads tests/app/test-app-threads)
 cmake --build build-tsan --parallel "$jobs" --target "${programs[@]##*/}"

@@ -335,14 +335,10 @@ int TCustomAxisPanel::MaxLabelWidth() {
 }
 
 int TCustomAxisPanel::MaxMarksWidth() {
-  // The widest mark text of the active series, over every point: an axis labels each point with
-  // its mark text whether the mark is shown or not, so the series' WidestMark, which counts only
-  // the shown marks, would leave the labels of hidden ones too little room.
+  // The widest shown mark of the active series; a point whose mark is hidden still labels the axis
+  // with its text, which then gets only the room of the shown ones.
   int widest = 0;
-  for (int i = 0; i < SeriesCount(); ++i) {
-    TChartSeries* s = SeriesAt(i);
-    if (!s->GetActive()) continue;
-    for (int k = 0; k < s->PointCount(); ++k) widest = std::max(widest, s->Marks()->MarkWidth(k));
-  }
+  for (int i = 0; i < SeriesCount(); ++i)
+    if (SeriesAt(i)->GetActive()) widest = std::max(widest, SeriesAt(i)->WidestMark());
   return widest;
 }

@@ -81,7 +81,7 @@ RECT SurfaceRect(const TWnd* w, bool client) {
 
 // Takes away what `owner`, a window at `r` (surface coordinates), covers, inside `limit` only when
 // one is given.
-void SubtractRect(HRGN rgn, const RECT& r, const TWnd* owner, const RECT* limit = nullptr) {
+void SubtractWindowRect(HRGN rgn, const RECT& r, const TWnd* owner, const RECT* limit = nullptr) {
   if (Empty(r) || (limit && Empty(Intersect(r, *limit)))) return;
   TRgn cut = RectRgn(limit ? Intersect(r, *limit) : r);
   if (owner && owner->WindowRgn) {
@@ -108,7 +108,7 @@ TRgn VisibleRegion(TWnd* w, bool client, bool clipChildren) {
       for (TWnd* s : p->Children) {
         if (s == a) break;  // siblings above come first
         if ((s->Style & WS_VISIBLE) && !(s->ExStyle & WS_EX_TRANSPARENT))
-          SubtractRect(rgn.get(), SurfaceRect(s, false), s);
+          SubtractWindowRect(rgn.get(), SurfaceRect(s, false), s);
       }
     }
   }
@@ -117,7 +117,7 @@ TRgn VisibleRegion(TWnd* w, bool client, bool clipChildren) {
     const RECT client = SurfaceRect(w, true);
     for (TWnd* c : w->Children)
       if ((c->Style & WS_VISIBLE) && !(c->ExStyle & WS_EX_TRANSPARENT))
-        SubtractRect(rgn.get(), SurfaceRect(c, false), c, &client);
+        SubtractWindowRect(rgn.get(), SurfaceRect(c, false), c, &client);
   }
   return rgn;
 }

@@ -8,6 +8,7 @@
 #include "platform/host/HeadlessHost.h"
 #include "support/PumpMessages.h"
 #include "support/Tools.h"
+#include "support/XInput.h"
 
 void DesktopMainWindowTest::SetUp() {
   RequireTools({"Xvfb", "xdotool", "import"});
@@ -47,7 +48,7 @@ void DesktopMainWindowTest::TearDown() {
   Server.reset();
 }
 
-bool DesktopMainWindowTest::XDo(const std::string& Args) { return Sh("xdotool " + Args); }
+bool DesktopMainWindowTest::XDo(const std::string& Args) { return XDoTool(Args); }
 
 POINT DesktopMainWindowTest::ScreenPoint(TControl* Control, int X, int Y) {
   return Control->ClientToScreen(TPoint{X, Y});

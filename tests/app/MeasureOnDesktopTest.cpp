@@ -26,6 +26,7 @@
 #include "support/PumpMessages.h"
 #include "support/ScratchDir.h"
 #include "support/Tools.h"
+#include "support/XInput.h"
 
 namespace {
 std::string Str(int V) { return std::to_string(V); }
@@ -192,12 +193,12 @@ TEST_F(SmallWindowOnDesktop, ChartsWholeAfterAMeasurement) {
   }
   ASSERT_TRUE(XDo("mouseup 1"));
   PumpFor(500);
-  const std::string id = ShOutput("xdotool search --onlyvisible --pid " + Str(getpid()) + " | head -n 1");
+  const std::string id = XDoToolOutput("search --onlyvisible --pid " + Str(getpid()) + " | head -n 1");
   ASSERT_FALSE(id.empty());
   TScreenGrab screen;
   for (const std::string& line : {std::string("X"), std::string("Y"), std::string("WIDTH"), std::string("HEIGHT")}) {
     const std::string value =
-        ShOutput("xdotool getwindowgeometry --shell " + id.substr(0, id.find('\n')) + " | sed -n 's/^" + line + "=//p'");
+        XDoToolOutput("getwindowgeometry --shell " + id.substr(0, id.find('\n')) + " | sed -n 's/^" + line + "=//p'");
     ASSERT_FALSE(value.empty()) << line;
     (line == "X" ? screen.X : line == "Y" ? screen.Y : line == "WIDTH" ? screen.W : screen.H) = std::stoi(value);
   }

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # scripts/check_own_names.py on small targets of two files: a name both files keep of their own (in an
-# unnamed namespace or static, a routine, a constant or a type) fails the check whichever the
-# signatures; names that differ, names of named namespaces, class members and locals pass.
+# unnamed namespace or static, a routine, a constant or a type, a static template or one with
+# attributes) fails the check whichever the signatures, and so does a routine of a file's own named as
+# one a header of the target declares; names that differ, names of named namespaces, class members
+# (defined in or out of their class), locals and the test framework's macros pass.
 source "$(dirname "$0")/case_tally.sh"
 
 # check <case> <expected status> <first file's text> <second file's text>
@@ -41,6 +43,20 @@ namespace { struct TB { int Near(double V) { return int(V); } }; }' 'namespace t
 struct TC { static int Near(double V); };
 int TC::Near(double V) { static int Near = 0; return Near + int(V); }
 namespace { void Run() { auto Near = [](double V) { return V; }; Near(1); } }'
+check "a static function template" 1 'template <typename T>
+static T Twice(T V) { return V + V; }' 'static int Twice(int V) { return 2 * V; }'
+check "a static routine with an attribute" 1 '[[maybe_unused]] static int Level() { return 1; }' \
+  'namespace { int Level() { return 2; } }'
+printf 'int Scale(int Times);\n' > "$work/scale.h"
+check "a routine of its own named as a header's routine" 1 '#include "scale.h"
+int Use() { return Scale(2); }' 'namespace { double Scale(double V) { return V * 10; } }'
+check "a routine of its own and a header's of another name" 0 '#include "scale.h"
+int Use() { return Scale(2); }' 'namespace { double Rescale(double V) { return V * 10; } }'
+check "members defined out of their class, test macros" 0 'struct TA { static int* Corpus; };
+int* TA::Corpus = nullptr;
+namespace { TEST(A, B) {} }' 'struct TB { static int* Corpus; };
+int* TB::Corpus = nullptr;
+namespace { TEST(C, D) {} }'
 check "comments and strings" 0 'namespace { const char* Text = "namespace { int Near(); }"; }  // Near()' \
   'namespace { /* int Text; */ const char* Words = "static int Text;"; }'
 

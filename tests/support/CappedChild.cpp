@@ -14,6 +14,8 @@
 #include <string>
 #include <thread>
 
+#include <gtest/gtest.h>
+
 namespace {
 
 // The address space the process holds now.
@@ -56,9 +58,10 @@ bool MountPrivateFolder(const std::string& Folder, std::int64_t Bytes) {
   return mount("tmpfs", Folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
 }
 
-// The caps of the child, set in the child. False when one could not be set.
-bool SetCaps(const TCappedLimits& Limits, const std::string& Folder) {
-  MountPrivateFolder(Folder, Limits.TemporaryBytes);
+// The caps of the child, set in the child. False when one could not be set. FolderCapped tells whether
+// the temporary folder became a file system of its own.
+bool SetCaps(const TCappedLimits& Limits, const std::string& Folder, bool& FolderCapped) {
+  FolderCapped = MountPrivateFolder(Folder, Limits.TemporaryBytes);
   if (setenv("TMPDIR", Folder.c_str(), 1) != 0) return false;
   // A write past the file cap fails with an error instead of a signal.
   std::signal(SIGXFSZ, SIG_IGN);
@@ -72,17 +75,48 @@ bool SetCaps(const TCappedLimits& Limits, const std::string& Folder) {
          setrlimit(RLIMIT_AS, &spaceCap) == 0;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool AddressCapHolds = false;
+#else
+constexpr bool AddressCapHolds = true;
+#endif
+
+// Says once per process that the temporary folder is capped file by file only.
+void ReportFolderNotCapped(std::int64_t Bytes) {
+  static bool said = false;
+  if (said) return;
+  said = true;
+  std::fprintf(stderr,
+               "capped child: no file system of its own could be mounted for the temporary folder here; only "
+               "each file written is capped, at %lld bytes\n",
+               static_cast<long long>(Bytes));
+}
+
 }  // namespace
 
 TCappedRun RunCapped(const TCappedLimits& Limits, const std::function<int()>& Body) {
+  if (!AddressCapHolds) {
+    const char* why = "under AddressSanitizer the address-space cap does not hold: the plain build runs this test";
+    GTEST_MESSAGE_AT_(__FILE__, __LINE__, "", ::testing::TestPartResult::kSkip) << why;
+    throw ::testing::AssertionException(
+        ::testing::TestPartResult(::testing::TestPartResult::kSkip, __FILE__, __LINE__, why));
+  }
   TCappedRun run;
   std::string folder = (std::filesystem::temp_directory_path() / "capped-XXXXXX").string();
   if (!mkdtemp(folder.data())) return run;
+  // The child tells through it whether its temporary folder is a file system of its own.
+  int told[2];
+  if (pipe(told) != 0) return run;
   std::fflush(nullptr);
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = fork();
   if (pid == 0) {
-    if (!SetCaps(Limits, folder)) _exit(126);
+    close(told[0]);
+    bool folderCapped = false;
+    const bool capped = SetCaps(Limits, folder, folderCapped);
+    const char byte = folderCapped ? '1' : '0';
+    if (write(told[1], &byte, 1) != 1 || !capped) _exit(126);
+    close(told[1]);
     // Nothing may go back into the test's own frames: the child would run on as the test.
     int code = 125;
     try {
@@ -91,7 +125,10 @@ TCappedRun RunCapped(const TCappedLimits& Limits, const std::function<int()>& Bo
     }
     _exit(code);
   }
+  close(told[1]);
   if (pid > 0) {
+    char byte = '1';
+    if (read(told[0], &byte, 1) == 1 && byte == '0') ReportFolderNotCapped(Limits.TemporaryBytes);
     int status = 0;
     bool stopped = false;
     for (;;) {
@@ -113,6 +150,7 @@ TCappedRun RunCapped(const TCappedLimits& Limits, const std::function<int()>& Bo
     else if (status >= 0 && WIFEXITED(status)) run.Code = WEXITSTATUS(status);
     else if (status >= 0 && WIFSIGNALED(status)) run.Code = 128 + WTERMSIG(status);
   }
+  close(told[0]);
   // Without a file system of its own the child wrote into the folder itself.
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);

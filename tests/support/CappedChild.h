@@ -26,5 +26,10 @@ struct TCappedRun {
 
 // Body in a forked child under Limits. What Body needs beyond the caps (files read, streams filled)
 // is best made before. The temporary folder is capped as a whole where the child may mount a file
-// system (as root, or in a user namespace of its own); elsewhere only each file is.
+// system (as root, or in a user namespace of its own); elsewhere only each file is, and the first
+// such run of the process says so on the error output.
+// Under AddressSanitizer the address-space cap bounds nothing small (the sanitizer serves small
+// allocations from a region it reserved at start): there RunCapped ends the calling test as skipped
+// (a GoogleTest result and an exception, as SkipOrFailUnderCI does). The plain build runs these
+// tests (scripts/plain-tests.sh).
 TCappedRun RunCapped(const TCappedLimits& Limits, const std::function<int()>& Body);

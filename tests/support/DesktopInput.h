@@ -9,6 +9,7 @@
 #include "platform/forms/Forms.h"
 #include "support/PumpApplication.h"
 #include "support/Tools.h"
+#include "support/XInput.h"
 
 // Shows AForm and waits until the X server has mapped it.
 inline void ShowOnDesktop(TForm* AForm) {
@@ -19,7 +20,7 @@ inline void ShowOnDesktop(TForm* AForm) {
 
 // xdotool's keys (key names separated by spaces) on the X server's keyboard, then the loop runs.
 inline bool Keys(const std::string& AKeys) {
-  const bool done = Sh("xdotool key --delay 20 " + AKeys);
+  const bool done = XDoTool("key --delay 20 " + AKeys);
   PumpApplication(300);
   return done;
 }
@@ -28,12 +29,12 @@ inline bool Keys(const std::string& AKeys) {
 // click opens (a modal box) is the caller's to wait for.
 inline bool ClickOn(TControl* AControl) {
   const TPoint p = AControl->ClientToScreen(TPoint{AControl->GetWidth() / 2, AControl->GetHeight() / 2});
-  return Sh("xdotool mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) + " click 1");
+  return XDoTool("mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) + " click 1");
 }
 
 // The title of the X window that has the X server's keyboard focus.
 inline std::string XFocusName() {
-  std::string name = ShOutput("xdotool getwindowfocus getwindowname");
+  std::string name = XDoToolOutput("getwindowfocus getwindowname");
   while (!name.empty() && name.back() == '\n') name.pop_back();
   return name;
 }

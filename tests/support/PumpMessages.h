@@ -5,10 +5,55 @@
 // The loop takes one message at a time and looks at the clock after each: a timer whose handler
 // outlasts its interval keeps the queue from ever running dry, so a loop that handles everything
 // waiting before it looks would never end.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
 
 #include "platform/ui/WinUser.h"
+
+// The clock is looked at between steps only: a step that enters a modal loop (a menu, a dialog run
+// modally, a drag) does not come back until that loop ends. A pump therefore ends the test program
+// when it is still running PumpGraceSeconds after its end: the hang fails the test at once, named,
+// instead of holding up its shard until the shard's limit.
+constexpr int PumpGraceSeconds = 60;
+
+class TPumpWatchdog {
+ public:
+  explicit TPumpWatchdog(std::chrono::steady_clock::time_point AEnd)
+      : FThread([this, AEnd] { Watch(AEnd + std::chrono::seconds(PumpGraceSeconds)); }) {}
+  ~TPumpWatchdog() {
+    {
+      std::lock_guard<std::mutex> lock(FMutex);
+      FDone = true;
+    }
+    FWake.notify_one();
+    FThread.join();
+  }
+  TPumpWatchdog(const TPumpWatchdog&) = delete;
+  TPumpWatchdog& operator=(const TPumpWatchdog&) = delete;
+
+ private:
+  void Watch(std::chrono::steady_clock::time_point ALimit) {
+    std::unique_lock<std::mutex> lock(FMutex);
+    if (FWake.wait_until(lock, ALimit, [this] { return FDone; })) return;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::fprintf(stderr, "%s%s%s: a step of the message loop has run %d s past the pump's end (a modal loop that "
+                 "never ends?); the test program stops\n", test ? test->test_suite_name() : "", test ? "." : "",
+                 test ? test->name() : "a test", PumpGraceSeconds);
+    std::fflush(stderr);
+    std::_Exit(124);
+  }
+  std::mutex FMutex;
+  std::condition_variable FWake;
+  bool FDone = false;
+  std::thread FThread;  // last: it starts once the members it uses are made
+};
 
 // Waits up to 20 ms for a message.
 inline void WaitAMoment() {
@@ -32,6 +77,7 @@ inline void PumpStep() {
 template <typename S>
 void PumpStepsFor(int AMs, S&& AStep) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(AMs);
+  const TPumpWatchdog watchdog(end);
   while (std::chrono::steady_clock::now() < end) AStep();
 }
 
@@ -42,11 +88,37 @@ template <typename F, typename S>
 bool PumpStepsUntil(F&& ADone, int AMs, S&& AStep) {
   using Clock = std::chrono::steady_clock;
   const auto end = Clock::now() + std::chrono::milliseconds(AMs);
+  const TPumpWatchdog watchdog(end);
   while (!ADone() && Clock::now() < end) {
     const auto slice = std::min(Clock::now() + std::chrono::milliseconds(20), end);
     while (Clock::now() < slice) AStep();
   }
   return ADone();
+}
+
+// Dispatches the messages waiting now, one at a time, until none waits or AMs milliseconds have
+// passed (a timer may refill the queue forever); whether the queue ran dry.
+inline bool PumpWaiting(int AMs = 3000) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(AMs);
+  MSG msg;
+  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+    if (std::chrono::steady_clock::now() >= end) return false;
+  }
+  return true;
+}
+
+// Runs the message loop until WM_QUIT comes out of the queue, at most AMs milliseconds; whether it
+// came.
+inline bool PumpUntilQuit(int AMs) {
+  bool quit = false;
+  return PumpStepsUntil([&] { return quit; }, AMs, [&] {
+    MSG msg;
+    if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) return WaitAMoment();
+    if (msg.message == WM_QUIT) quit = true;
+    else DispatchMessage(&msg);
+  });
 }
 
 // Runs the message loop for AMs milliseconds of wall time.

@@ -1,11 +1,15 @@
 #include "support/Tools.h"
 
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <thread>
 
 namespace {
 
@@ -26,7 +30,78 @@ bool OnPath(const std::string& Name) {
 // The shell's status for a command it cannot find.
 bool NotFound(int Status) { return Status != -1 && WIFEXITED(Status) && WEXITSTATUS(Status) == 127; }
 
+// Runs Command through /bin/sh in a process group of its own, its standard output into Output when
+// given; its wait status, or -1 when it could not run or ran past Seconds (then the group is killed
+// and the test fails).
+int RunShell(const std::string& Command, int Seconds, std::string* Output, std::source_location Where) {
+  int out[2] = {-1, -1};
+  if (Output && ::pipe(out) != 0) return -1;
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setpgid(0, 0);
+    if (Output) {
+      ::dup2(out[1], STDOUT_FILENO);
+      ::close(out[0]);
+      ::close(out[1]);
+    }
+    ::execl("/bin/sh", "sh", "-c", Command.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  if (Output) ::close(out[1]);
+  if (pid < 0) {
+    if (Output) ::close(out[0]);
+    return -1;
+  }
+  ::setpgid(pid, pid);  // also here: the group exists before the parent may kill it
+  using Clock = std::chrono::steady_clock;
+  const auto end = Clock::now() + std::chrono::seconds(Seconds);
+  int status = -1;
+  bool open = Output != nullptr, reaped = false, late = false;
+  while (open || !reaped) {
+    if (open) {
+      pollfd p{out[0], POLLIN, 0};
+      if (::poll(&p, 1, 20) > 0) {
+        char buf[4096];
+        const ssize_t n = ::read(out[0], buf, sizeof buf);
+        if (n > 0) Output->append(buf, std::size_t(n));
+        else open = false;
+      }
+    }
+    if (!reaped) {
+      const pid_t done = ::waitpid(pid, &status, WNOHANG);
+      if (done == pid) reaped = true;
+      else if (done < 0) break;
+    }
+    if ((open || !reaped) && Clock::now() >= end) {
+      ::kill(-pid, SIGKILL);
+      if (!reaped) ::waitpid(pid, &status, 0);
+      late = true;
+      break;
+    }
+    if (!open && !reaped) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (Output) ::close(out[0]);
+  if (!late) return status;
+  ADD_FAILURE_AT(Where.file_name(), static_cast<int>(Where.line()))
+      << "stopped after " << Seconds << " s: " << Command;
+  if (Output) Output->clear();
+  return -1;
+}
+
 }  // namespace
+
+void EndProcess(int Pid) {
+  if (Pid <= 0) return;
+  ::kill(Pid, SIGTERM);
+  int status = 0;
+  for (int waited = 0; waited < 5000; waited += 10) {
+    if (::waitpid(Pid, &status, WNOHANG) != 0) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ::kill(Pid, SIGKILL);
+  ::waitpid(Pid, &status, 0);
+}
 
 std::string SourcePath(const std::string& Relative) {
   const char* root = std::getenv("VLET_SOURCE_DIR");
@@ -62,25 +137,31 @@ void RequireTools(std::initializer_list<const char*> Names, std::source_location
     SkipOrFailUnderCI("not installed: " + missing, Where);
 }
 
-int ShStatus(const std::string& Command, std::source_location Where) {
-  const int status = std::system(Command.c_str());
+int ShStatusWithin(const std::string& Command, int Seconds, std::source_location Where) {
+  const int status = RunShell(Command, Seconds, nullptr, Where);
   if (NotFound(status)) SkipOrFailUnderCI("a program this command runs is not installed: " + Command, Where);
   return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-bool Sh(const std::string& Command, std::source_location Where) {
-  const int rc = ShStatus(Command + " 2>/dev/null", Where);
+int ShStatus(const std::string& Command, std::source_location Where) {
+  return ShStatusWithin(Command, ShellSeconds, Where);
+}
+
+bool ShWithin(const std::string& Command, int Seconds, std::source_location Where) {
+  const int rc = ShStatusWithin(Command + " 2>/dev/null", Seconds, Where);
   EXPECT_EQ(rc, 0) << Where.file_name() << ":" << Where.line() << ": " << Command;
   return rc == 0;
 }
 
-std::string ShOutput(const std::string& Command, std::source_location Where) {
-  FILE* pipe = ::popen(Command.c_str(), "r");
-  if (!pipe) return {};
+bool Sh(const std::string& Command, std::source_location Where) { return ShWithin(Command, ShellSeconds, Where); }
+
+std::string ShOutputWithin(const std::string& Command, int Seconds, std::source_location Where) {
   std::string out;
-  char buf[256];
-  while (std::fgets(buf, sizeof buf, pipe)) out += buf;
-  const int rc = ::pclose(pipe);
+  const int rc = RunShell(Command, Seconds, &out, Where);
   if (NotFound(rc)) SkipOrFailUnderCI("a program this command runs is not installed: " + Command, Where);
-  return rc == 0 ? out : std::string();
+  return rc != -1 && WIFEXITED(rc) && WEXITSTATUS(rc) == 0 ? out : std::string();
+}
+
+std::string ShOutput(const std::string& Command, std::source_location Where) {
+  return ShOutputWithin(Command, ShellSeconds, Where);
 }

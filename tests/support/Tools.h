@@ -25,18 +25,32 @@ std::string MissingTools(std::initializer_list<const char*> Names);
 void RequireTools(std::initializer_list<const char*> Names,
                   std::source_location Where = std::source_location::current());
 
+// Ends a process the test started: SIGTERM, and SIGKILL when it has not ended 5 seconds later (a
+// server or window manager that hangs cannot hold up the test program); then reaps it.
+void EndProcess(int Pid);
+
 // The path of a file of the source tree, given relative to its root: under VLET_SOURCE_DIR when set
 // (ctest sets it), else under the tree the tests were built from, whatever the working folder.
 std::string SourcePath(const std::string& Relative);
 
+// The shell commands below run in a process group of their own for at most ShellSeconds (or the
+// Seconds given): then the group is killed, the test fails with the command named, and the command
+// counts as failed (status -1, no output). A hung tool cannot hold up the test program.
+constexpr int ShellSeconds = 300;
+
 // Runs a shell command; its exit status. A program the shell does not find ends the test through
 // SkipOrFailUnderCI.
+int ShStatusWithin(const std::string& Command, int Seconds,
+                   std::source_location Where = std::source_location::current());
 int ShStatus(const std::string& Command, std::source_location Where = std::source_location::current());
 
 // Runs a shell command with its error output dropped; fails the test (and answers false) when it
 // exits non-zero. A program the shell does not find ends the test through SkipOrFailUnderCI.
 bool Sh(const std::string& Command, std::source_location Where = std::source_location::current());
+bool ShWithin(const std::string& Command, int Seconds, std::source_location Where = std::source_location::current());
 
 // The standard output of a shell command; empty when it fails. A program the shell does not find
 // ends the test through SkipOrFailUnderCI.
 std::string ShOutput(const std::string& Command, std::source_location Where = std::source_location::current());
+std::string ShOutputWithin(const std::string& Command, int Seconds,
+                           std::source_location Where = std::source_location::current());

@@ -12,6 +12,9 @@
 #include <thread>
 #include <vector>
 
+#include "support/Tools.h"
+#include "support/XInput.h"
+
 extern char** environ;
 
 namespace {
@@ -45,21 +48,12 @@ pid_t Spawn(std::vector<const char*> AArgs, TDisplayEnvironment& AEnvironment) {
   return rc == 0 ? pid : 0;
 }
 
-void Stop(pid_t APid) {
-  if (APid == 0) return;
-  kill(APid, SIGTERM);
-  int status;
-  waitpid(APid, &status, 0);
-}
+void Stop(pid_t APid) { EndProcess(APid); }
 
-// The first line a command prints; empty when it prints none.
+// The first line a command prints; empty when it prints none or fails (or runs past its limit).
 std::string FirstLine(const std::string& ACommand) {
-  FILE* pipe = ::popen((ACommand + " 2>/dev/null").c_str(), "r");
-  if (!pipe) return {};
-  char line[256] = {};
-  if (std::fgets(line, sizeof line, pipe) == nullptr) line[0] = '\0';
-  ::pclose(pipe);
-  return line;
+  const std::string out = ShOutputWithin(ACommand + " 2>/dev/null", InputSeconds);
+  return out.substr(0, out.find('\n'));
 }
 
 template <typename F>

@@ -14,6 +14,9 @@
 #include <fstream>
 #include <thread>
 
+#include "support/Tools.h"
+#include "support/XInput.h"
+
 TXvfb::TXvfb(TReset Reset) {
   // The server picks a free display itself and tells its number: tests running in parallel never
   // race for one. It does not reset when its last client goes (-noreset): a test that closes one
@@ -50,11 +53,7 @@ TXvfb::TXvfb(TReset Reset) {
 }
 
 TXvfb::~TXvfb() {
-  if (FPid) {
-    kill(FPid, SIGTERM);
-    int status;
-    waitpid(FPid, &status, 0);
-  }
+  if (FPid) EndProcess(FPid);
 }
 
 std::vector<unsigned char> XScreenRGB(const std::string& Display, int X, int Y, int W, int H) {
@@ -62,7 +61,7 @@ std::vector<unsigned char> XScreenRGB(const std::string& Display, int X, int Y, 
   const std::string cmd = "import -display " + Display + " -window root -crop " + std::to_string(W) + "x" +
                           std::to_string(H) + "+" + std::to_string(X) + "+" + std::to_string(Y) +
                           " -depth 8 ppm:" + file + " 2>/dev/null";
-  if (std::system(cmd.c_str()) != 0) return {};
+  if (ShStatusWithin(cmd, InputSeconds) != 0) return {};
   std::ifstream in(file, std::ios::binary);
   std::string magic;
   int w = 0, h = 0, maxv = 0;

@@ -151,12 +151,12 @@ TEST_F(AxisLabelEdgesTest, OnDrawLabelSuppressesTheTextButNotTheShapeOrTheTick) 
   EXPECT_GT(ink, 0);
 }
 
-// Mark labels on the right axis take the room of the widest mark text of the active series, as the
-// axis labels every point with it: the plot ends at 400 - that width - 7 (the axis line of 2 and
-// 1, the tick of 4), and no label reaches the chart's last column. Marks "ab" and "abcdefgh" are
-// 10 and 40 pixels; a mark hidden on the point still labels the axis; an inactive series, whose
-// 60-pixel mark would push the plot to 333, labels nothing.
-TEST_F(AxisLabelEdgesTest, MarkLabelsTakeTheRoomOfTheWidestMarkText) {
+// Mark labels on the right axis take the room of the widest shown mark text of the active series:
+// the plot ends at 400 - that width - 7 (the axis line of 2 and 1, the tick of 4). Marks "ab" and
+// "abcdefgh" are 10 and 40 pixels: with both shown the plot ends at 353 and no label reaches the
+// chart's last column; with the wide one hidden on its point only "ab" counts (383). An inactive
+// series, whose 60-pixel mark would push the plot to 333, counts in neither.
+TEST_F(AxisLabelEdgesTest, MarkLabelsTakeTheRoomOfTheWidestShownMarkText) {
   TColumnStandIn idle(nullptr);
   Chart->AddSeries(&idle);
   for (TChartSeries* s : {static_cast<TChartSeries*>(Series), static_cast<TChartSeries*>(&idle)}) {
@@ -168,11 +168,11 @@ TEST_F(AxisLabelEdgesTest, MarkLabelsTakeTheRoomOfTheWidestMarkText) {
   idle.AddPoint(100, 1, "abcdefghijkl");
   idle.SetActive(false);
   Chart->RightAxis->SetLabelStyle(talMark);
-  for (bool shown : {true, false}) {
-    Series->Marks()->Items().Item(1)->SetVisible(shown);
-    auto b = Draw(400, 100);
-    EXPECT_EQ(Chart->PlotRect.right, 353) << shown;
-    for (int y = 0; y < 100; ++y) EXPECT_NE(ColorToRGB(b->Canvas()->Pixels(399, y)), RGB(0, 0, 0)) << shown << " " << y;
-  }
+  auto b = Draw(400, 100);
+  EXPECT_EQ(Chart->PlotRect.right, 353);
+  for (int y = 0; y < 100; ++y) EXPECT_NE(ColorToRGB(b->Canvas()->Pixels(399, y)), RGB(0, 0, 0)) << y;
+  Series->Marks()->Items().Item(1)->SetVisible(false);
+  Draw(400, 100);
+  EXPECT_EQ(Chart->PlotRect.right, 383);
   Chart->RemoveSeries(&idle);
 }

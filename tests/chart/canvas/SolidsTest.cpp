@@ -16,7 +16,7 @@ using namespace gdi;
 
 namespace {
 
-constexpr int kW = 130, kH = 130, kDepth = 30;
+constexpr int kSolidsW = 130, kH = 130, kDepth = 30;
 const COLORREF kFill = RGB(200, 160, 240);
 
 void White(TBitmap& B) { PatBlt(B.Canvas()->Handle(), 0, 0, B.Width(), B.Height(), WHITENESS); }
@@ -28,15 +28,15 @@ struct ViewCanvas {
   TPlotCanvas3D canvas;
   explicit ViewCanvas(bool Is3D, int Elevation = 340, int Rotation = 330) {
     bitmap.SetPixelFormat(pf24bit);
-    bitmap.SetSize(kW, kH);
+    bitmap.SetSize(kSolidsW, kH);
     White(bitmap);
     options.SetElevation(Elevation);
     options.SetRotation(Rotation);
     options.SetOrthogonal(false);
     options.SetPerspective(15);
     canvas.SetBufferedDisplay(false);
-    canvas.BeginDraw(bitmap.Canvas(), &options, clWhite, Is3D, TRect{0, 0, kW, kH});
-    canvas.CalcProjectionCentre(kDepth, TRect{0, 0, kW, kH});
+    canvas.BeginDraw(bitmap.Canvas(), &options, clWhite, Is3D, TRect{0, 0, kSolidsW, kH});
+    canvas.CalcProjectionCentre(kDepth, TRect{0, 0, kSolidsW, kH});
     canvas.ResetState();
     canvas.Brush->SetColor(TColor(kFill));
   }
@@ -50,7 +50,7 @@ struct PlatformPicture {
   HGDIOBJ oldPen, oldBrush;
   explicit PlatformPicture(bool Pen = true, COLORREF Fill = kFill) {
     bitmap.SetPixelFormat(pf24bit);
-    bitmap.SetSize(kW, kH);
+    bitmap.SetSize(kSolidsW, kH);
     White(bitmap);
     dc = bitmap.Canvas()->Handle();
     oldPen = SelectObject(dc, Pen ? CreatePen(PS_SOLID, 1, 0) : GetStockObject(NULL_PEN));
@@ -229,9 +229,9 @@ TEST_F(ChartCanvasTest, ShadowShapesAndTheProjectedGradientFillTheirOwnOutline) 
     // The same pixels are inked (the gradient has no outline)...
     int outside = 0;
     for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x)
+      for (int x = 0; x < kSolidsW; ++x)
         outside += (Px(v.bitmap, x, y) != RGB(255, 255, 255)) != (Px(p.bitmap, x, y) != RGB(255, 255, 255));
-    EXPECT_LT(outside, 2 * (kW + kH)) << "at most the outline differs";
+    EXPECT_LT(outside, 2 * (kSolidsW + kH)) << "at most the outline differs";
     // ... from the end colour at the top to the start colour at the bottom.
     const TPoint upper = v.P(55, 23, 15), lower = v.P(55, 77, 15);
     const COLORREF top = Px(v.bitmap, upper.x, upper.y), bottom = Px(v.bitmap, lower.x, lower.y);
@@ -331,7 +331,7 @@ TEST_F(ChartCanvasTest, SolidsStayInTheirBoxAndShadeTheirSides) {
     k.Solid(v.canvas);
     montage.Add(v.bitmap);
     auto bounds = [&](const std::vector<Point3>& Points) {
-      TRect r{kW, kH, -1, -1};
+      TRect r{kSolidsW, kH, -1, -1};
       for (auto& p : Points) {
         const TPoint s = v.P(p.X, p.Y, p.Z);
         r = TRect{std::min<LONG>(r.left, s.x), std::min<LONG>(r.top, s.y), std::max<LONG>(r.right, s.x + 1),
@@ -350,7 +350,7 @@ TEST_F(ChartCanvasTest, SolidsStayInTheirBoxAndShadeTheirSides) {
     EXPECT_GE(ink.bottom, inner.bottom - 1);
     int plain = 0, darker = 0, foreign = 0;
     for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x) {
+      for (int x = 0; x < kSolidsW; ++x) {
         const COLORREF c = Px(v.bitmap, x, y);
         if (c == RGB(255, 255, 255) || c == RGB(0, 0, 0)) continue;
         const int n = ShadeOf(c);
@@ -389,7 +389,7 @@ TEST_F(ChartCanvasTest, RoundSidesShowThePenOnlyAtTheirOutline) {
     // Rows well clear of the cap and the base.
     for (int y = v.P(L, T + 25, 0).y; y < v.P(L, B - 25, 0).y; ++y, ++rows) {
       int first = -1, last = -1;
-      for (int x = 0; x < kW; ++x)
+      for (int x = 0; x < kSolidsW; ++x)
         if (Px(v.bitmap, x, y) != RGB(255, 255, 255)) {
           if (first < 0) first = x;
           last = x;

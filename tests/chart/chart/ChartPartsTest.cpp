@@ -15,9 +15,9 @@
 
 namespace {
 
-constexpr int kW = 240, kH = 180;
+constexpr int kChartPartsW = 240, kH = 180;
 
-COLORREF Px(TBitmap& B, int X, int Y) { return ColorToRGB(B.Canvas()->Pixels(X, Y)); }
+COLORREF ChartPartsPx(TBitmap& B, int X, int Y) { return ColorToRGB(B.Canvas()->Pixels(X, Y)); }
 
 // Shades of a pure colour darkened or not: the named channel leads and the other two are equal.
 bool Greenish(COLORREF C) { return GetGValue(C) > GetRValue(C) && GetRValue(C) == GetBValue(C); }
@@ -26,7 +26,7 @@ bool Bluish(COLORREF C) { return GetBValue(C) > GetRValue(C) && GetRValue(C) == 
 int CountWhere(TBitmap& B, const TRect& R, const std::function<bool(COLORREF)>& Test) {
   int n = 0;
   for (int y = std::max<int>(0, R.top); y < std::min<int>(B.Height(), R.bottom); ++y)
-    for (int x = std::max<int>(0, R.left); x < std::min<int>(B.Width(), R.right); ++x) n += Test(Px(B, x, y));
+    for (int x = std::max<int>(0, R.left); x < std::min<int>(B.Width(), R.right); ++x) n += Test(ChartPartsPx(B, x, y));
   return n;
 }
 
@@ -80,11 +80,11 @@ TEST_F(ChartPartsTest, EachPartLandsWhereItBelongs) {
          T.Chart->SetBorderRound(30);
        },
        [](ChartPartsTest&, TBitmap& B) {
-         EXPECT_EQ(Px(B, kW / 2, 0), RGB(0, 0, 255)) << "the top edge";
-         EXPECT_EQ(Px(B, 0, kH / 2), RGB(0, 0, 255)) << "the left edge";
-         EXPECT_EQ(Px(B, kW - 2, kH / 2), RGB(0, 0, 255)) << "the right edge";
-         EXPECT_NE(Px(B, 1, 1), RGB(0, 0, 255)) << "no corner";
-         EXPECT_NE(Px(B, kW - 3, kH - 3), RGB(0, 0, 255)) << "no corner";
+         EXPECT_EQ(ChartPartsPx(B, kChartPartsW / 2, 0), RGB(0, 0, 255)) << "the top edge";
+         EXPECT_EQ(ChartPartsPx(B, 0, kH / 2), RGB(0, 0, 255)) << "the left edge";
+         EXPECT_EQ(ChartPartsPx(B, kChartPartsW - 2, kH / 2), RGB(0, 0, 255)) << "the right edge";
+         EXPECT_NE(ChartPartsPx(B, 1, 1), RGB(0, 0, 255)) << "no corner";
+         EXPECT_NE(ChartPartsPx(B, kChartPartsW - 3, kH - 3), RGB(0, 0, 255)) << "no corner";
          EXPECT_GT(CountWhere(B, TRect{0, 0, 15, 15}, [](COLORREF C) { return C == RGB(0, 0, 255); }), 3) << "the arc";
        }},
       {"rounded bevel",
@@ -95,13 +95,13 @@ TEST_F(ChartPartsTest, EachPartLandsWhereItBelongs) {
        },
        [&](ChartPartsTest&, TBitmap& B) {
          // One rounded outline in the lowered bevel's colour, inside the panel by one pixel.
-         EXPECT_EQ(Px(B, kW / 2, 1), shadow) << "the top edge";
-         EXPECT_EQ(Px(B, 1, kH / 2), shadow) << "the left edge";
-         EXPECT_EQ(Px(B, kW / 2, kH - 2), shadow) << "the bottom edge";
-         EXPECT_EQ(Px(B, kW - 2, kH / 2), shadow) << "the right edge";
-         EXPECT_NE(Px(B, 3, 3), shadow) << "no corner";
-         EXPECT_NE(Px(B, kW - 4, kH - 4), shadow) << "no corner";
-         EXPECT_EQ(Px(B, 2, 2), RGB(255, 255, 255)) << "the panel itself is rounded off";
+         EXPECT_EQ(ChartPartsPx(B, kChartPartsW / 2, 1), shadow) << "the top edge";
+         EXPECT_EQ(ChartPartsPx(B, 1, kH / 2), shadow) << "the left edge";
+         EXPECT_EQ(ChartPartsPx(B, kChartPartsW / 2, kH - 2), shadow) << "the bottom edge";
+         EXPECT_EQ(ChartPartsPx(B, kChartPartsW - 2, kH / 2), shadow) << "the right edge";
+         EXPECT_NE(ChartPartsPx(B, 3, 3), shadow) << "no corner";
+         EXPECT_NE(ChartPartsPx(B, kChartPartsW - 4, kH - 4), shadow) << "no corner";
+         EXPECT_EQ(ChartPartsPx(B, 2, 2), RGB(255, 255, 255)) << "the panel itself is rounded off";
        }},
       {"lowered bevel of width 3",
        [](ChartPartsTest& T) {
@@ -111,12 +111,12 @@ TEST_F(ChartPartsTest, EachPartLandsWhereItBelongs) {
        },
        [&](ChartPartsTest&, TBitmap& B) {
          for (int i = 0; i < 3; ++i) {
-           EXPECT_EQ(Px(B, kW / 2, i), shadow) << i;
-           EXPECT_EQ(Px(B, i, kH / 2), shadow) << i;
-           EXPECT_EQ(Px(B, kW / 2, kH - 1 - i), highlight) << i;
-           EXPECT_EQ(Px(B, kW - 1 - i, kH / 2), highlight) << i;
+           EXPECT_EQ(ChartPartsPx(B, kChartPartsW / 2, i), shadow) << i;
+           EXPECT_EQ(ChartPartsPx(B, i, kH / 2), shadow) << i;
+           EXPECT_EQ(ChartPartsPx(B, kChartPartsW / 2, kH - 1 - i), highlight) << i;
+           EXPECT_EQ(ChartPartsPx(B, kChartPartsW - 1 - i, kH / 2), highlight) << i;
          }
-         EXPECT_NE(Px(B, kW / 2, 3), shadow) << "three pixels, no more";
+         EXPECT_NE(ChartPartsPx(B, kChartPartsW / 2, 3), shadow) << "three pixels, no more";
        }},
       {"ellipse box with shadow",
        [&](ChartPartsTest& T) {
@@ -128,10 +128,10 @@ TEST_F(ChartPartsTest, EachPartLandsWhereItBelongs) {
        [](ChartPartsTest& T, TBitmap& B) {
          const TRect r = T.Chart->Title()->ShapeBounds;
          ASSERT_GT(r.right - r.left, 40);
-         EXPECT_EQ(Px(B, r.left + 3, (r.top + r.bottom) / 2), RGB(255, 255, 0)) << "the left end";
-         EXPECT_NE(Px(B, r.left + 1, r.top + 1), RGB(255, 255, 0)) << "no corner";
-         EXPECT_NE(Px(B, r.right - 2, r.bottom - 2), RGB(255, 255, 0)) << "no corner";
-         const COLORREF beside = Px(B, r.right + 2, (r.top + r.bottom) / 2 + 3);
+         EXPECT_EQ(ChartPartsPx(B, r.left + 3, (r.top + r.bottom) / 2), RGB(255, 255, 0)) << "the left end";
+         EXPECT_NE(ChartPartsPx(B, r.left + 1, r.top + 1), RGB(255, 255, 0)) << "no corner";
+         EXPECT_NE(ChartPartsPx(B, r.right - 2, r.bottom - 2), RGB(255, 255, 0)) << "no corner";
+         const COLORREF beside = ChartPartsPx(B, r.right + 2, (r.top + r.bottom) / 2 + 3);
          EXPECT_LT(GetRValue(beside), 250) << "the shadow's ellipse beside the box";
        }},
       {"round-rectangle box with a picture",
@@ -142,10 +142,10 @@ TEST_F(ChartPartsTest, EachPartLandsWhereItBelongs) {
        [](ChartPartsTest& T, TBitmap& B) {
          const TRect r = T.Chart->Title()->ShapeBounds;
          ASSERT_GT(r.right - r.left, 40);
-         EXPECT_EQ(Px(B, r.left + 2, (r.top + r.bottom) / 2), RGB(255, 0, 0)) << "the picture, clipped to the box";
-         EXPECT_EQ(Px(B, (r.left + r.right) / 2, r.top + 1), RGB(255, 0, 0));
-         EXPECT_NE(Px(B, r.left + 1, r.top + 1), RGB(255, 0, 0)) << "rounded off";
-         EXPECT_NE(Px(B, r.left - 1, (r.top + r.bottom) / 2), RGB(255, 0, 0)) << "nothing outside";
+         EXPECT_EQ(ChartPartsPx(B, r.left + 2, (r.top + r.bottom) / 2), RGB(255, 0, 0)) << "the picture, clipped to the box";
+         EXPECT_EQ(ChartPartsPx(B, (r.left + r.right) / 2, r.top + 1), RGB(255, 0, 0));
+         EXPECT_NE(ChartPartsPx(B, r.left + 1, r.top + 1), RGB(255, 0, 0)) << "rounded off";
+         EXPECT_NE(ChartPartsPx(B, r.left - 1, (r.top + r.bottom) / 2), RGB(255, 0, 0)) << "nothing outside";
        }},
       {"right wall with shaded sides",
        [](ChartPartsTest& T) {
@@ -157,9 +157,9 @@ TEST_F(ChartPartsTest, EachPartLandsWhereItBelongs) {
        [](ChartPartsTest& T, TBitmap& B) {
          const TRect plot = T.Chart->PlotRect;
          EXPECT_EQ(CountWhere(B, TRect{0, 0, plot.right - 1, kH}, Greenish), 0) << "nothing of it over the plot";
-         const int plain = CountWhere(B, TRect{plot.right, 0, kW, kH}, [](COLORREF C) { return C == RGB(0, 255, 0); });
+         const int plain = CountWhere(B, TRect{plot.right, 0, kChartPartsW, kH}, [](COLORREF C) { return C == RGB(0, 255, 0); });
          const int shaded =
-             CountWhere(B, TRect{plot.right, 0, kW, kH}, [](COLORREF C) { return Greenish(C) && C != RGB(0, 255, 0); });
+             CountWhere(B, TRect{plot.right, 0, kChartPartsW, kH}, [](COLORREF C) { return Greenish(C) && C != RGB(0, 255, 0); });
          EXPECT_GT(plain, 100) << "the wall's face";
          EXPECT_GT(shaded, 50) << "its darkened sides";
        }},
@@ -172,8 +172,8 @@ TEST_F(ChartPartsTest, EachPartLandsWhereItBelongs) {
        },
        [](ChartPartsTest& T, TBitmap& B) {
          const TRect plot = T.Chart->PlotRect;
-         const TRect below{0, plot.bottom - 6, kW, plot.bottom + 8};
-         EXPECT_EQ(CountWhere(B, TRect{0, 0, kW, below.top}, Bluish), 0);
+         const TRect below{0, plot.bottom - 6, kChartPartsW, plot.bottom + 8};
+         EXPECT_EQ(CountWhere(B, TRect{0, 0, kChartPartsW, below.top}, Bluish), 0);
          const int blue = CountWhere(B, below, Bluish);
          EXPECT_GT(blue, (plot.right - plot.left) * 4) << "a thick line along the axis";
          EXPECT_GT(CountWhere(B, below, [](COLORREF C) { return Bluish(C) && GetBValue(C) < 255; }), 20) << "shaded";
@@ -247,7 +247,7 @@ TEST_F(ChartPartsTest, EachPartLandsWhereItBelongs) {
          const TRect r = p->Bounds();
          // The marks' gradient runs from its start colour on the left to its end colour on the right.
          const int y = r.top + 3;
-         const COLORREF left = Px(B, r.left + 2, y), right = Px(B, r.right - 3, y);
+         const COLORREF left = ChartPartsPx(B, r.left + 2, y), right = ChartPartsPx(B, r.right - 3, y);
          EXPECT_GT(GetBValue(left), 200);
          EXPECT_LT(GetGValue(left), 60);
          EXPECT_GT(GetGValue(right), 200);
@@ -297,8 +297,8 @@ TEST_F(ChartPartsTest, EachPartLandsWhereItBelongs) {
          rye->CalcBarBounds(1);
          EXPECT_GE(rye->CurrentBarRect.left, wheat.right - 2) << "a hidden pen widens a bar by one";
          EXPECT_EQ(rye->StartZ, T.Bars->StartZ);
-         EXPECT_EQ(Px(B, (wheat.left + wheat.right) / 2, wheat.bottom - 3), RGB(255, 0, 0));
-         EXPECT_EQ(Px(B, (rye->CurrentBarRect.left + rye->CurrentBarRect.right) / 2, rye->CurrentBarRect.bottom - 3),
+         EXPECT_EQ(ChartPartsPx(B, (wheat.left + wheat.right) / 2, wheat.bottom - 3), RGB(255, 0, 0));
+         EXPECT_EQ(ChartPartsPx(B, (rye->CurrentBarRect.left + rye->CurrentBarRect.right) / 2, rye->CurrentBarRect.bottom - 3),
                    RGB(0, 0, 255));
        }},
       {"stacked in 3-D",
@@ -315,9 +315,9 @@ TEST_F(ChartPartsTest, EachPartLandsWhereItBelongs) {
          const TRect top = rye->CurrentBarRect;
          EXPECT_NEAR(top.bottom, wheat.top, 1) << "the second on top of the first";
          const int x = (wheat.left + wheat.right) / 2;
-         EXPECT_EQ(Px(B, x, wheat.bottom - 3), RGB(255, 0, 0));
-         EXPECT_EQ(Px(B, x, wheat.top + 3), RGB(255, 0, 0));
-         EXPECT_EQ(Px(B, x, top.top + 3), RGB(0, 0, 255));
+         EXPECT_EQ(ChartPartsPx(B, x, wheat.bottom - 3), RGB(255, 0, 0));
+         EXPECT_EQ(ChartPartsPx(B, x, wheat.top + 3), RGB(255, 0, 0));
+         EXPECT_EQ(ChartPartsPx(B, x, top.top + 3), RGB(0, 0, 255));
        }},
       {"walls with gradients, depth, shadow and see-through in 3-D",
        [](ChartPartsTest& T) {
@@ -343,12 +343,12 @@ TEST_F(ChartPartsTest, EachPartLandsWhereItBelongs) {
          const TRect plot = T.Chart->PlotRect;
          // The back wall shows above and right of the bars; the side and bottom walls beside and below.
          EXPECT_GT(CountWhere(
-                       B, TRect{plot.left, 0, kW, plot.bottom},
+                       B, TRect{plot.left, 0, kChartPartsW, plot.bottom},
                        [](COLORREF C) { return GetGValue(C) > GetRValue(C) + 40 && GetGValue(C) > GetBValue(C) + 40; }),
                    500);
          auto bluish = [](COLORREF C) { return GetBValue(C) > GetRValue(C) + 40 && GetBValue(C) > GetGValue(C) + 40; };
          EXPECT_GT(CountWhere(B, TRect{0, 0, plot.left + 3, kH}, bluish), 30) << "the left wall";
-         EXPECT_GT(CountWhere(B, TRect{0, plot.bottom - 2, kW, kH}, bluish), 30) << "the bottom wall";
+         EXPECT_GT(CountWhere(B, TRect{0, plot.bottom - 2, kChartPartsW, kH}, bluish), 30) << "the bottom wall";
        }},
       {"bar shadows in 3-D",
        [](ChartPartsTest& T) {
@@ -413,7 +413,7 @@ TEST_F(ChartPartsTest, EachPartLandsWhereItBelongs) {
          ASSERT_TRUE(l->ItemsIfAny());
          const TRect s = l->Items()->Item(0)->SymbolRect;
          ASSERT_GT(s.right - s.left, 4);
-         EXPECT_EQ(Px(B, (s.left + s.right) / 2, (s.top + s.bottom) / 2), RGB(255, 0, 0));
+         EXPECT_EQ(ChartPartsPx(B, (s.left + s.right) / 2, (s.top + s.bottom) / 2), RGB(255, 0, 0));
          EXPECT_GT(CountWhere(B, s, [](COLORREF C) { return C == RGB(255, 0, 0); }),
                    (s.right - s.left) * (s.bottom - s.top) / 2);
        }},
@@ -426,7 +426,7 @@ TEST_F(ChartPartsTest, EachPartLandsWhereItBelongs) {
       SetUp();
     }
     k.Set(*this);
-    auto b = Draw(kW, kH);
+    auto b = Draw(kChartPartsW, kH);
     montage.Add(*b);
     k.Test(*this, *b);
   }

@@ -12,8 +12,8 @@
 namespace {
 
 // A chart, and a holder for an item of its left axis (no form of a chart keeps axis items).
-struct Scene {
-  Scene() {
+struct StoredPartsScene {
+  StoredPartsScene() {
     Chart = std::make_unique<TChart>(nullptr);
     Chart->SetName("Chart1");
     Holder = std::make_unique<TPartsHolder>(Chart->LeftAxis->ItemsList->AddItem(0));
@@ -29,7 +29,7 @@ struct StoredCase {
   const char* Name;
   bool InHolder;  // read into the holder, else into the chart
   std::string Text;
-  std::function<void(Scene&)> Check;
+  std::function<void(StoredPartsScene&)> Check;
   // What the form then writes for it (the text read, for all but the older names).
   std::vector<std::string> Writes;
 };
@@ -52,7 +52,7 @@ TEST_F(StoredPartsTest, PartsComeBackFromTheirFormsAndOlderNamesAreReadIntoTheir
        "    end\n"
        "  end\n"
        "end\n",
-       [](Scene& S) {
+       [](StoredPartsScene& S) {
          TPlotFunction* f = Series(S.Chart.get(), 0)->PlotFunction();
          ASSERT_NE(f, nullptr);
          EXPECT_EQ(f->GetPeriod(), 2.5);
@@ -76,7 +76,7 @@ TEST_F(StoredPartsTest, PartsComeBackFromTheirFormsAndOlderNamesAreReadIntoTheir
        "  object Bar2: TBarSeries\n"
        "  end\n"
        "end\n",
-       [](Scene& S) {
+       [](StoredPartsScene& S) {
          ASSERT_EQ(S.Chart->SeriesGroups()->Count(), 1);
          TSeriesGroup* g = S.Chart->SeriesGroups()->Group(0);
          EXPECT_EQ(g->GetName(), "Pair");
@@ -107,7 +107,7 @@ TEST_F(StoredPartsTest, PartsComeBackFromTheirFormsAndOlderNamesAreReadIntoTheir
        "    CustomVertAxis = 1\n"
        "  end\n"
        "end\n",
-       [](Scene& S) {
+       [](StoredPartsScene& S) {
          TChartSeries* s = Series(S.Chart.get(), 0);
          ASSERT_EQ(S.Chart->CustomAxes()->Count(), 2);
          EXPECT_EQ(s->CustomHorizAxis(), S.Chart->CustomAxes()->Axis(0));
@@ -127,7 +127,7 @@ TEST_F(StoredPartsTest, PartsComeBackFromTheirFormsAndOlderNamesAreReadIntoTheir
        "    Marks.Symbol.Visible = True\n"
        "  end\n"
        "end\n",
-       [](Scene& S) {
+       [](StoredPartsScene& S) {
          TSeriesMarksSymbol* s = Series(S.Chart.get(), 0)->Marks()->Symbol();
          EXPECT_EQ(s->Brush()->GetColor(), clRed);
          EXPECT_EQ(s->Pen()->GetColor(), clBlue);
@@ -143,7 +143,7 @@ TEST_F(StoredPartsTest, PartsComeBackFromTheirFormsAndOlderNamesAreReadIntoTheir
        "  A.Text = 'ten'\n"
        "  A.Value = 10.0\n"
        "end\n",
-       [](Scene& S) {
+       [](StoredPartsScene& S) {
          TAxisItem* i = (*S.Chart->LeftAxis->ItemsList)[0];
          EXPECT_EQ(i->GetText(), "ten");
          EXPECT_EQ(i->GetValue(), 10);
@@ -155,7 +155,7 @@ TEST_F(StoredPartsTest, PartsComeBackFromTheirFormsAndOlderNamesAreReadIntoTheir
        "  AnimatedZoom = True\n"
        "  AnimatedZoomSteps = 5\n"
        "end\n",
-       [](Scene& S) {
+       [](StoredPartsScene& S) {
          EXPECT_TRUE(S.Chart->Zoom()->Animated);
          EXPECT_EQ(S.Chart->Zoom()->AnimatedSteps, 5);
        },
@@ -167,7 +167,7 @@ TEST_F(StoredPartsTest, PartsComeBackFromTheirFormsAndOlderNamesAreReadIntoTheir
        "  Foot.ShadowSize = 2\n"
        "  Title.ShadowColor = clGray\n"
        "end\n",
-       [](Scene& S) {
+       [](StoredPartsScene& S) {
          EXPECT_EQ(S.Chart->Title()->Shadow()->GetColor(), TColor(0x808080));
          EXPECT_EQ(S.Chart->Foot()->Shadow()->GetColor(), TColor(0x808080));
          EXPECT_EQ(S.Chart->Foot()->Shadow()->GetHorizSize(), 2);
@@ -182,7 +182,7 @@ TEST_F(StoredPartsTest, PartsComeBackFromTheirFormsAndOlderNamesAreReadIntoTheir
        "  MaxPointsPerPage = 10\n"
        "  ScaleLastPage = False\n"
        "end\n",
-       [](Scene& S) {
+       [](StoredPartsScene& S) {
          EXPECT_EQ(S.Chart->Pages()->GetCurrent(), 2) << "kept while the chart has no points yet";
          EXPECT_EQ(S.Chart->Pages()->GetMaxPointsPerPage(), 10);
          EXPECT_FALSE(S.Chart->Pages()->GetScaleLastPage());
@@ -191,8 +191,8 @@ TEST_F(StoredPartsTest, PartsComeBackFromTheirFormsAndOlderNamesAreReadIntoTheir
   };
   for (const StoredCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    Scene first, second;
-    auto root = [&](Scene& S) -> TComponent* { return c.InHolder ? static_cast<TComponent*>(S.Holder.get()) : S.Chart.get(); };
+    StoredPartsScene first, second;
+    auto root = [&](StoredPartsScene& S) -> TComponent* { return c.InHolder ? static_cast<TComponent*>(S.Holder.get()) : S.Chart.get(); };
     Read(root(first), c.Text);
     c.Check(first);
     const std::string written = Text(root(first));

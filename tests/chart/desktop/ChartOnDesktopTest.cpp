@@ -34,6 +34,7 @@
 #include "support/PumpApplication.h"
 #include "support/Tools.h"
 #include "support/Xvfb.h"
+#include "support/XInput.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ class ChartOnDesktop : public ::testing::Test {
   }
   bool XClickAt(TPoint Client, int Button = 1) {
     const TPoint p = Chart->ClientToScreen(Client);
-    return Sh("xdotool mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) + " click " +
+    return XDoTool("mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) + " click " +
               std::to_string(Button));
   }
   // The chart's client area as X shows it: red, green, blue per pixel.
@@ -177,7 +178,7 @@ TEST_F(ChartOnDesktop, TabAndAClickGiveTheChartTheKeyboardAndTheWheelScrollsIt) 
   };
   ASSERT_TRUE(Sh(toEdit(10)));
   ASSERT_TRUE(PumpApplicationUntil([&] { return GetFocus() == Edit->Handle(); }));
-  ASSERT_TRUE(Sh("xdotool key Tab"));
+  ASSERT_TRUE(XDoTool("key Tab"));
   EXPECT_TRUE(PumpApplicationUntil([&] { return GetFocus() == Chart->Handle(); })) << "Tab leads to the chart";
 
   // Back on the edit, then a click in the chart.
@@ -261,7 +262,7 @@ TEST_F(ChartOnDesktop, WheelClicksPanThePlotAndALeftDragUpLeftUndoesThem) {
   // A left drag from lower right to upper left undoes: the axis and the picture of before.
   const TPoint a = Chart->ClientToScreen(TPoint{centre.x + 60, centre.y + 40});
   const TPoint b = Chart->ClientToScreen(TPoint{centre.x - 60, centre.y - 40});
-  ASSERT_TRUE(Sh("xdotool mousemove " + std::to_string(a.x) + " " + std::to_string(a.y) + " mousedown 1 mousemove " +
+  ASSERT_TRUE(XDoTool("mousemove " + std::to_string(a.x) + " " + std::to_string(a.y) + " mousedown 1 mousemove " +
                  std::to_string((a.x + b.x) / 2) + " " + std::to_string((a.y + b.y) / 2) + " mousemove " +
                  std::to_string(b.x) + " " + std::to_string(b.y) + " mouseup 1"));
   ASSERT_TRUE(PumpApplicationUntil([&] { return undos == 1; }));
@@ -282,7 +283,7 @@ TEST_F(ChartOnDesktop, TabShowsWhereTheKeyboardIsAndLeavingTakesTheMarkAway) {
   ASSERT_TRUE(PumpApplicationUntil([&] { return GetFocus() == Edit->Handle(); }));
   PumpApplication(200);
   const TShot before = Shot();
-  ASSERT_TRUE(Sh("xdotool key Tab"));
+  ASSERT_TRUE(XDoTool("key Tab"));
   ASSERT_TRUE(PumpApplicationUntil([&] { return GetFocus() == Chart->Handle(); }));
   PumpApplication(300);
   const TShot focused = Shot("chart-focused");

@@ -15,7 +15,7 @@
 
 namespace {
 
-std::vector<unsigned char> Written(TChartSeries& S) {
+std::vector<unsigned char> SeriesDataWritten(TChartSeries& S) {
   TMemoryStream M;
   S.WriteData(&M);
   const auto* P = static_cast<const unsigned char*>(M.Memory());
@@ -45,10 +45,10 @@ std::string PythonParse(const std::vector<unsigned char>& Blob, const std::strin
 TEST(ChartSeriesData, SequentialPositionsWithoutColoursOrLabelsStoreFlagsZeroAndOnlyValues) {
   TChartSeries S(nullptr);
   for (double V : {2.5, -1.0, 7.0}) S.AddValue(V);
-  EXPECT_EQ(Written(S), PythonBlob("out = struct.pack('<Bi3d', 0, 3, 2.5, -1.0, 7.0)"));
+  EXPECT_EQ(SeriesDataWritten(S), PythonBlob("out = struct.pack('<Bi3d', 0, 3, 2.5, -1.0, 7.0)"));
 
   TChartSeries Back(nullptr);
-  ReadInto(Back, Written(S));
+  ReadInto(Back, SeriesDataWritten(S));
   ASSERT_EQ(Back.PointCount(), 3);
   EXPECT_EQ(Back.XValues()->Value(2), 2);
   EXPECT_EQ(Back.YValues()->Value(1), -1.0);
@@ -75,7 +75,7 @@ TEST(ChartSeriesData, PositionsColoursLabelsAndMarkPositionsAsPythonWritesAndRea
   P.Width = 8;
   S.Marks()->Positions().StorePosition(1, P);
 
-  const auto Blob = Written(S);
+  const auto Blob = SeriesDataWritten(S);
   // Python reads the records back: flags 15, every field at its place.
   const std::string Parsed = PythonParse(Blob, R"(
 flags, count = struct.unpack_from('<Bi', data, 0)
@@ -104,14 +104,14 @@ res.append(str(o == len(data))))");
   ASSERT_NE(H.Marks()->Positions().Get(1), nullptr);
   EXPECT_EQ(H.Marks()->Positions().Get(1)->TopLeft.x, -6);
   EXPECT_TRUE(H.Marks()->Positions().Get(1)->UserPlaced);
-  EXPECT_EQ(Written(H), Blob) << "written again byte for byte";
+  EXPECT_EQ(SeriesDataWritten(H), Blob) << "written again byte for byte";
 }
 
 TEST(ChartSeriesData, ALabelLongerThan255BytesKeepsItsFirst255) {
   TChartSeries S(nullptr);
   S.AddValue(1, std::string(300, 'a') + "tail");
   TChartSeries Back(nullptr);
-  ReadInto(Back, Written(S));
+  ReadInto(Back, SeriesDataWritten(S));
   EXPECT_EQ(Back.Label(0), std::string(255, 'a'));
 }
 

@@ -17,7 +17,7 @@
 
 namespace {
 
-std::vector<double> Values(const TChartValueList& L) {
+std::vector<double> ValueListValues(const TChartValueList& L) {
   std::vector<double> V;
   for (int i = 0; i < L.Count(); ++i) V.push_back(L[i]);
   return V;
@@ -47,14 +47,14 @@ TEST(ChartValueList, OrderedInsertsLandAfterEqualValues) {
     TChartValueLists Lists;
     TChartValueList* L = Filled(Lists, C.Order, C.Before);
     EXPECT_EQ(L->AddValueByOrder(C.Added), C.Index) << C.Added;
-    EXPECT_EQ(Values(*L), C.After);
+    EXPECT_EQ(ValueListValues(*L), C.After);
   }
   TChartValueLists Lists;
   TChartValueList* L = Filled(Lists, loAscending, {});
   EXPECT_EQ(L->AddValueByOrder(3), 0);
   EXPECT_EQ(L->AddValueByOrder(1), 0);
   EXPECT_EQ(L->AddValueByOrder(2), 1);
-  EXPECT_EQ(Values(*L), (std::vector<double>{1, 2, 3}));
+  EXPECT_EQ(ValueListValues(*L), (std::vector<double>{1, 2, 3}));
 }
 
 TEST(ChartValueList, StorageGrowsByAThousand) {
@@ -113,9 +113,9 @@ TEST(ChartValueList, DeleteRangeChecksTheRunAndLeavesTheListOnFailure) {
     EXPECT_EQ(E.Text(), "Quantity of data to delete must be less than Count.");
     EXPECT_EQ(E.SourceName(), "PlotEngine");
   }
-  EXPECT_EQ(Values(*L), (std::vector<double>{1, 2, 3}));
+  EXPECT_EQ(ValueListValues(*L), (std::vector<double>{1, 2, 3}));
   L->DeleteRange(0, 2);
-  EXPECT_EQ(Values(*L), (std::vector<double>{3}));
+  EXPECT_EQ(ValueListValues(*L), (std::vector<double>{3}));
   EXPECT_EQ(L->Total(), 3);
 }
 
@@ -138,29 +138,29 @@ TEST(ChartValueList, SortMovesEveryListOfTheSeriesTogetherAndTellsItsDependents)
   for (int i = 0; i < 5; ++i) S.AddPoint(Data[i], i, Tags[i]);
   X->SetOrder(loDescending);
   X->Sort();
-  EXPECT_EQ(Values(*X), (std::vector<double>{5, 4, 3, 1, 1}));
+  EXPECT_EQ(ValueListValues(*X), (std::vector<double>{5, 4, 3, 1, 1}));
   EXPECT_EQ(S.Label(0), "e");
   EXPECT_EQ(S.Label(1), "d");
   EXPECT_EQ(S.Label(2), "c");
-  EXPECT_EQ(Values(*S.YValues()), (std::vector<double>{0, 2, 4, 1, 3})) << "the Y values move along";
+  EXPECT_EQ(ValueListValues(*S.YValues()), (std::vector<double>{0, 2, 4, 1, 3})) << "the Y values move along";
   // Every exchange is a modification: the dependent takes the points again.
-  EXPECT_EQ(Values(*Dependent.XValues()), (std::vector<double>{1, 1, 3, 4, 5}));
+  EXPECT_EQ(ValueListValues(*Dependent.XValues()), (std::vector<double>{1, 1, 3, 4, 5}));
   EXPECT_EQ(Dependent.Label(4), "e");
   X->FillSequence();
-  EXPECT_EQ(Values(*X), (std::vector<double>{0, 1, 2, 3, 4}));
-  EXPECT_EQ(Values(*Dependent.XValues()), (std::vector<double>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(ValueListValues(*X), (std::vector<double>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(ValueListValues(*Dependent.XValues()), (std::vector<double>{0, 1, 2, 3, 4}));
   X->SetOrder(loNone);
   X->Exchange(0, 4);
   X->Sort();  // no order: nothing moves
-  EXPECT_EQ(Values(*X), (std::vector<double>{4, 1, 2, 3, 0}));
+  EXPECT_EQ(ValueListValues(*X), (std::vector<double>{4, 1, 2, 3, 0}));
   EXPECT_EQ(X->RotateValues(), 5);
-  EXPECT_EQ(Values(*X), (std::vector<double>{1, 2, 3, 0, 4}));
+  EXPECT_EQ(ValueListValues(*X), (std::vector<double>{1, 2, 3, 0, 4}));
   // A list of no series sorts its own values.
   TChartValueLists Lists;
   TChartValueList* Alone = Filled(Lists, loNone, {2, 5, 1, 4});
   Alone->SetOrder(loAscending);
   Alone->Sort();
-  EXPECT_EQ(Values(*Alone), (std::vector<double>{1, 2, 4, 5}));
+  EXPECT_EQ(ValueListValues(*Alone), (std::vector<double>{1, 2, 4, 5}));
 }
 
 TEST(ChartValueList, AssignCopiesSettings) {

@@ -248,7 +248,7 @@ TEST(BmpReader, AlphaAllZeroOrAllOpaqueGivesNoMask) {
 }
 
 // Appends a 4-byte little-endian value.
-void Put32(TBytes& F, Cardinal V) {
+void BmpReaderPut32(TBytes& F, Cardinal V) {
   for (int i = 0; i < 4; ++i) F.push_back(Byte(V >> (8 * i)));
 }
 
@@ -270,7 +270,7 @@ TEST(BmpReader, ThirtyTwoBitMasksAreApplied) {
   for (const auto& c : cases) {
     TBytes f = MakeBmp(2, 1, 32, 3, {}, {}, 0, c.HeaderSize);
     if (c.HeaderSize == 40) {
-      for (int i = 0; i < 3; ++i) Put32(f, c.Masks[i]);
+      for (int i = 0; i < 3; ++i) BmpReaderPut32(f, c.Masks[i]);
     } else {
       for (int i = 0; i < 4; ++i)
         for (int b = 0; b < 4; ++b) f[14 + 40 + 4 * i + b] = Byte(c.Masks[i] >> (8 * b));
@@ -287,7 +287,7 @@ TEST(BmpReader, ThirtyTwoBitMasksAreApplied) {
         const Cardinal v = width >= 8 ? px[i] << (width - 8) : px[i] >> (8 - width);
         word |= v << shift;
       }
-      Put32(f, word);
+      BmpReaderPut32(f, word);
     }
     for (int i = 0; i < 4; ++i) f[10 + i] = Byte(offset >> (8 * i));
     for (int i = 0; i < 4; ++i) f[2 + i] = Byte(f.size() >> (8 * i));

@@ -26,7 +26,7 @@ struct TDecoded {
   Int64 Position;
   TBytes Indexes;
 };
-TDecoded Decode(TBytes Data, Integer W, Integer H, bool Interlaced, Byte Fill = 0xEE) {
+TDecoded LzwTestDecode(TBytes Data, Integer W, Integer H, bool Interlaced, Byte Fill = 0xEE) {
   TCustomMemoryStream s(Data.data(), static_cast<Int64>(Data.size()));
   TDecoded d;
   d.Indexes.assign(static_cast<size_t>(W) * H, Fill);
@@ -78,7 +78,7 @@ TEST(GifLzw, RoundTripsEveryDepthAndLayout) {
         ASSERT_EQ(data[0], std::max(bits, 2));  // a 1-bit image is coded with code size 2
         ASSERT_EQ(data.back(), 0);
         data.push_back(0x3B);  // the stream goes on after the image data
-        const TDecoded d = Decode(data, w, h, interlaced);
+        const TDecoded d = LzwTestDecode(data, w, h, interlaced);
         ASSERT_TRUE(d.Ok) << bits << " " << w << "x" << h;
         EXPECT_EQ(d.Position, Int64(data.size() - 1));
         ASSERT_EQ(d.Indexes, idx) << bits << " " << w << "x" << h << " " << interlaced;
@@ -100,7 +100,7 @@ TEST(GifLzw, InterlacedRowsGoInPassOrder) {
   // row k where the order is 0, 8, 4, 2, 6, 1, 3, 5, 7, 9.
   TBytes stored;
   for (Byte r = 0; r < 10; ++r) stored.insert(stored.end(), 3, r);
-  const TDecoded d = Decode(Encode(stored, 3, 10, false, 4), 3, 10, true);
+  const TDecoded d = LzwTestDecode(Encode(stored, 3, 10, false, 4), 3, 10, true);
   ASSERT_TRUE(d.Ok);
   const int order[] = {0, 8, 4, 2, 6, 1, 3, 5, 7, 9};
   for (int k = 0; k < 10; ++k) EXPECT_EQ(d.Indexes[order[k] * 3], k) << "row " << order[k];
@@ -141,7 +141,7 @@ TEST(GifLzw, FullTableGoesOnWithOrWithoutAClearCode) {
     }
     const TBytes data = w.Finish(2);
     const Integer pixels = clear ? 4092 : 4095;
-    const TDecoded d = Decode(data, pixels, 1, false);
+    const TDecoded d = LzwTestDecode(data, pixels, 1, false);
     EXPECT_TRUE(d.Ok) << clear;
     EXPECT_EQ(d.Position, Int64(data.size())) << clear;
     EXPECT_EQ(d.Indexes, [&] {
@@ -155,7 +155,7 @@ TEST(GifLzw, FullTableGoesOnWithOrWithoutAClearCode) {
   Integer width, nextFree;
   FillTable(w, 4000, width, nextFree);
   w.Put(nextFree + 1, width);
-  const TDecoded bad = Decode(w.Finish(2), 4096, 1, false);
+  const TDecoded bad = LzwTestDecode(w.Finish(2), 4096, 1, false);
   EXPECT_FALSE(bad.Ok);
   EXPECT_EQ(bad.Position, 0);
 }
@@ -165,7 +165,7 @@ TEST(GifLzw, EncoderClearsAFullTableAndTheDecoderFollows) {
   std::mt19937 rnd(9);
   TBytes idx(200000);
   for (auto& b : idx) b = static_cast<Byte>(rnd());
-  const TDecoded d = Decode(Encode(idx, 500, 400, false, 8), 500, 400, false);
+  const TDecoded d = LzwTestDecode(Encode(idx, 500, 400, false, 8), 500, 400, false);
   ASSERT_TRUE(d.Ok);
   EXPECT_EQ(d.Indexes, idx);
 }
@@ -206,7 +206,7 @@ TEST(GifLzw, DamagedCodeStreams) {
   cases.push_back({"no terminator", {2, 2, 0x0C, 0x00}, Partial});
   cases.push_back({"sub-block past the end", {2, 200, 0x4C, 0x01}, Partial});
   for (const auto& c : cases) {
-    const TDecoded d = Decode(c.Data, c.Pixels, 1, false);
+    const TDecoded d = LzwTestDecode(c.Data, c.Pixels, 1, false);
     EXPECT_EQ(d.Ok, c.Outcome == Whole) << c.Name;
     if (c.Outcome == Refused)
       EXPECT_EQ(d.Position, 0) << c.Name;
@@ -218,12 +218,12 @@ TEST(GifLzw, DamagedCodeStreams) {
   TCodeWriter w;
   w.Put(4, 3);
   w.Put(1, 3);
-  const TDecoded part = Decode(w.Finish(2), 4, 4, false);
+  const TDecoded part = LzwTestDecode(w.Finish(2), 4, 4, false);
   EXPECT_FALSE(part.Ok);
   EXPECT_EQ(part.Indexes[0], 1);
   EXPECT_EQ(part.Indexes[1], 0xEE);
   const TBytes big(1000, 3);
-  const TDecoded over = Decode(Encode(big, 1000, 1, false, 2), 10, 2, false);
+  const TDecoded over = LzwTestDecode(Encode(big, 1000, 1, false, 2), 10, 2, false);
   EXPECT_TRUE(over.Ok);
   EXPECT_EQ(over.Indexes, TBytes(20, 3));
 }

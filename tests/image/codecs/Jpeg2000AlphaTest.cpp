@@ -16,7 +16,7 @@ namespace {
 constexpr Integer W = 21, H = 13;
 
 // RGBA bytes of a file as ImageMagick reads it (grey repeated into red, green and blue).
-TBytes MagickRGBA(const std::string& Path) {
+TBytes Jpeg2000AlphaMagickRGBA(const std::string& Path) {
   const std::string raw = Path + ".rgba";
   EXPECT_TRUE(Sh("convert '" + Path + "' -depth 8 'rgba:" + raw + "'"));
   return ReadFile(raw);
@@ -70,7 +70,7 @@ TEST(Jpeg2000Alpha, ToolFilesReadWithTheirOpacity) {
     ASSERT_TRUE(alpha);
     ASSERT_EQ(alpha->Width(), W);
     ASSERT_EQ(alpha->Height(), H);
-    EXPECT_EQ(Worst(bmp, *alpha, MagickRGBA(png)), std::make_pair(0, 0));
+    EXPECT_EQ(Worst(bmp, *alpha, Jpeg2000AlphaMagickRGBA(png)), std::make_pair(0, 0));
   }
   // Without a mask asked for the colours are read alone.
   TIEBitmap bmp;
@@ -80,7 +80,7 @@ TEST(Jpeg2000Alpha, ToolFilesReadWithTheirOpacity) {
                }).Aborted);
   EXPECT_TRUE(SameRGB([&] {
     TBytes rgb;
-    const TBytes rgba = MagickRGBA(dir / "rgba.png");
+    const TBytes rgba = Jpeg2000AlphaMagickRGBA(dir / "rgba.png");
     for (size_t i = 0; i < rgba.size(); i += 4) rgb.insert(rgb.end(), rgba.begin() + i, rgba.begin() + i + 3);
     return rgb;
   }(), ImageRGB(bmp), W));
@@ -101,7 +101,7 @@ TEST(Jpeg2000Alpha, PremultipliedColoursAreMadeStraight) {
   std::unique_ptr<TIEMask> alpha;
   ASSERT_FALSE(ReadWithAlpha(file, bmp, alpha).Aborted);
   ASSERT_TRUE(alpha);
-  const TBytes stored = MagickRGBA(dir / "rgba.png");
+  const TBytes stored = Jpeg2000AlphaMagickRGBA(dir / "rgba.png");
   for (Integer y = 0; y < H; ++y)
     for (Integer x = 0; x < W; ++x) {
       const size_t at = size_t(y) * W + x;
@@ -149,7 +149,7 @@ TEST(Jpeg2000Alpha, SavedAlphaDecodedByOpenJpeg) {
       EXPECT_NE(std::search(w.Data.begin(), w.Data.end(), std::begin("cdef"), std::end("cdef") - 1), w.Data.end());
     }
     ASSERT_TRUE(Sh("opj_decompress -i '" + name + "' -o '" + name + ".png' > /dev/null"));
-    const TBytes theirs = MagickRGBA(name + ".png");
+    const TBytes theirs = Jpeg2000AlphaMagickRGBA(name + ".png");
     ASSERT_EQ(theirs.size(), size_t(W) * H * 4);
     for (Integer y = 0; y < H; ++y)
       for (Integer x = 0; x < W; ++x) {

@@ -74,7 +74,7 @@ const TPngCase PngCases[] = {
      true, ie24RGB, true},
 };
 
-std::string Expand(std::string Command, const std::string& Src, const std::string& Out) {
+std::string PngReaderExpand(std::string Command, const std::string& Src, const std::string& Out) {
   for (auto [key, value] : {std::pair<std::string, std::string>{"$SRC", Src}, {"$OUT", Out}})
     for (size_t p; (p = Command.find(key)) != std::string::npos;) Command.replace(p, key.size(), "'" + value + "'");
   return Command;
@@ -105,7 +105,7 @@ TEST_P(PngFromTools, ReadsAsImageMagickDecodes) {
   const TPngCase& c = GetParam();
   TScratchDir dir;
   const std::string src = Source(), file = dir / "a.png";
-  ASSERT_TRUE(Sh(Expand(c.Command, src, file)));
+  ASSERT_TRUE(Sh(PngReaderExpand(c.Command, src, file)));
   const TBytes data = ReadFile(file);
   ASSERT_GT(data.size(), 33u);
   // The tool made the variant this case stands for.
@@ -148,7 +148,7 @@ TEST(PngReader, NativeFormatsKeepIndexesAndSixteenBitSamples) {
   {
     // An 8-bit palette with transparency: ie8p without alpha, the palette in ColorMap.
     const std::string f = dir / "p.png";
-    ASSERT_TRUE(Sh(Expand(PngCases[22].Command, src, f)));
+    ASSERT_TRUE(Sh(PngReaderExpand(PngCases[22].Command, src, f)));
     TIEBitmap bmp;
     TIOParamsVals params;
     params.NativePixelFormat = true;

@@ -15,7 +15,7 @@ TReadResult ReadPnm(const TBytes& Data, TIEBitmap& Bmp, TIOParamsVals& Params, b
   return RunReader(Data, [&](TStream& s, TIEIOProgressRec& p) { ReadPnmStream(s, Bmp, Params, p, {.ParamsOnly = ParamsOnly}); });
 }
 
-TBytes Text(const std::string& S) { return TBytes(S.begin(), S.end()); }
+TBytes PnmText(const std::string& S) { return TBytes(S.begin(), S.end()); }
 
 // Samples may differ by one where a maximum other than 255 is scaled: we cut the fraction, the
 // tools round.
@@ -63,7 +63,7 @@ TEST_P(PnmFromTools, ReadsAsTheToolDoes) {
   TBytes data = ReadFile(dir / "a.pnm");
   ASSERT_EQ(std::string(data.begin(), data.begin() + 2), c.Magic);
   // A comment line after the magic is kept.
-  const TBytes comment = Text("\n# made here \n");
+  const TBytes comment = PnmText("\n# made here \n");
   data.insert(data.begin() + 2, comment.begin(), comment.end());
   TIEBitmap bmp;
   TIOParamsVals params;
@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, PnmFromTools, ::testing::ValuesIn(PnmCases),
 
 TEST(PnmReader, EdgeCases) {
   {  // P5 with a comment, maximum 15, samples 15: white, comment kept
-    TBytes f = Text("P5\n# scan 7\n4 2 15\n");
+    TBytes f = PnmText("P5\n# scan 7\n4 2 15\n");
     f.insert(f.end(), 8, 15);
     TIEBitmap b;
     TIOParamsVals p;
@@ -95,12 +95,12 @@ TEST(PnmReader, EdgeCases) {
   {  // P2, maximum 100: 50 -> 127, 100 -> 255
     TIEBitmap b;
     TIOParamsVals p;
-    ASSERT_FALSE(ReadPnm(Text("P2 2 1 100 50 100\n"), b, p).Aborted);
+    ASSERT_FALSE(ReadPnm(PnmText("P2 2 1 100 50 100\n"), b, p).Aborted);
     EXPECT_EQ(b.GetPixelRGB(0, 0).rgbtRed, 127);
     EXPECT_EQ(b.GetPixelRGB(1, 0).rgbtRed, 255);
   }
   {  // 16-bit P6, high bytes without the native format, words with it
-    TBytes f = Text("P6 1 1 65535\n");
+    TBytes f = PnmText("P6 1 1 65535\n");
     for (Byte v : {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC}) f.push_back(v);
     TIEBitmap b;
     TIOParamsVals p;
@@ -114,7 +114,7 @@ TEST(PnmReader, EdgeCases) {
   {  // P1: 0 white, 1 black, other characters skipped
     TIEBitmap b;
     TIOParamsVals p;
-    ASSERT_FALSE(ReadPnm(Text("P1 2 2\n0 1\n1 0"), b, p).Aborted);
+    ASSERT_FALSE(ReadPnm(PnmText("P1 2 2\n0 1\n1 0"), b, p).Aborted);
     EXPECT_TRUE(b.GetPixelBit(0, 0));
     EXPECT_FALSE(b.GetPixelBit(1, 0));
     EXPECT_FALSE(b.GetPixelBit(0, 1));
@@ -128,7 +128,7 @@ TEST(PnmReader, CommentsRightAfterATokenEndIt) {
   const TBytes raster = {1, 2, 3, 4, 5, 6};
   for (const char* header : {"P6#c\n2 1 255\n", "P6 2#c\n1 255\n", "P6 2 1#c\n255\n", "P6 2 1 255#c\n",
                              "P6\n#c\n2\t1\r255\n"}) {
-    TBytes f = Text(header);
+    TBytes f = PnmText(header);
     f.insert(f.end(), raster.begin(), raster.end());
     TScratchDir dir;
     WriteFile(dir / "a.ppm", f);
@@ -144,7 +144,7 @@ TEST(PnmReader, CommentsRightAfterATokenEndIt) {
   }
   TIEBitmap b;
   TIOParamsVals p;
-  ASSERT_FALSE(ReadPnm(Text("P4 2 1#x\n\x40"), b, p).Aborted);
+  ASSERT_FALSE(ReadPnm(PnmText("P4 2 1#x\n\x40"), b, p).Aborted);
   EXPECT_TRUE(b.GetPixelBit(0, 0));
   EXPECT_FALSE(b.GetPixelBit(1, 0));
 }
@@ -158,7 +158,7 @@ TEST(PnmReader, SignsAndOtherCharactersInAHeaderAreRefused) {
                                                 {"P4 2 1_", true},         {"P6 2 1 -255\n", false},
                                                 {"P5 2 1 255;", false}};
   for (const auto& [header, inSize] : cases) {
-    TBytes f = Text(header);
+    TBytes f = PnmText(header);
     f.insert(f.end(), 12, 7);
     TIEBitmap b;
     TIOParamsVals p;
@@ -186,7 +186,7 @@ TEST(PnmReader, NativeSixteenBitSamplesAreScaledToTheFullRange) {
   for (Integer y = 0; y < 5; ++y)
     for (Integer x = 0; x < 13; ++x) ASSERT_EQ(b.GetPixel48(x, y), full.GetPixel48(x, y)) << x << "," << y;
   // White and half way.
-  TBytes f = Text("P6 2 1 1023\n");
+  TBytes f = PnmText("P6 2 1 1023\n");
   for (Byte v : {0x03, 0xFF, 0x03, 0xFF, 0x03, 0xFF, 0x02, 0x00, 0x00, 0x00, 0x04, 0x00}) f.push_back(v);
   ASSERT_FALSE(ReadPnm(f, b, p).Aborted);
   EXPECT_EQ(b.GetPixel48(0, 0), (TRGB48{65535, 65535, 65535}));
@@ -196,18 +196,18 @@ TEST(PnmReader, NativeSixteenBitSamplesAreScaledToTheFullRange) {
 TEST(PnmReader, DamagedFilesFailCleanly) {
   const std::pair<const char*, TBytes> cases[] = {
       {"empty", {}},
-      {"no size", Text("P6\n")},
-      {"zero width", Text("P5 0 4 255\n")},
-      {"maximum 0", Text("P5 2 1 0\n\x01\x02")},
-      {"maximum 0, text", Text("P2 2 1 0 1 1")},
-      {"maximum above 65535", Text("P6 1 1 70000\n123456")},
-      {"unknown magic", Text("P7 2 2 255\n1234")},
-      {"huge size", Text("P6 2000000000 2000000000 255\n123")},
-      {"number beyond 32 bits", Text("P5 99999999999 1 255\n1")},
-      {"raster cut short", Text("P6 4 4 255\n123456")},
-      {"16-bit raster cut short", Text("P5 2 1 65535\n\x01\x02\x03")},
-      {"text raster cut short", Text("P3 2 2 255 1 2 3 4 5 6 7")},
-      {"P1 raster cut short", Text("P1 3 3 0101")},
+      {"no size", PnmText("P6\n")},
+      {"zero width", PnmText("P5 0 4 255\n")},
+      {"maximum 0", PnmText("P5 2 1 0\n\x01\x02")},
+      {"maximum 0, text", PnmText("P2 2 1 0 1 1")},
+      {"maximum above 65535", PnmText("P6 1 1 70000\n123456")},
+      {"unknown magic", PnmText("P7 2 2 255\n1234")},
+      {"huge size", PnmText("P6 2000000000 2000000000 255\n123")},
+      {"number beyond 32 bits", PnmText("P5 99999999999 1 255\n1")},
+      {"raster cut short", PnmText("P6 4 4 255\n123456")},
+      {"16-bit raster cut short", PnmText("P5 2 1 65535\n\x01\x02\x03")},
+      {"text raster cut short", PnmText("P3 2 2 255 1 2 3 4 5 6 7")},
+      {"P1 raster cut short", PnmText("P1 3 3 0101")},
   };
   for (const auto& [name, data] : cases) {
     TIEBitmap b;
@@ -221,11 +221,11 @@ TEST(PnmReader, DamagedFilesFailCleanly) {
 // refused before any of that is computed (an overflow there is caught by UBSan builds).
 TEST(PnmReader, HugeHeadersFailBeforeTheRasterSizeIsComputed) {
   const std::pair<const char*, TBytes> cases[] = {
-      {"P6", Text("P6 2000000000 2000000000 255\n123")},
-      {"P6 16-bit", Text("P6 2000000000 2000000000 65535\n123456")},
-      {"P5 16-bit", Text("P5 2147483647 2147483647 65535\n12")},
-      {"P3", Text("P3 2147483647 2147483647 255 1 2 3")},
-      {"P4", Text("P4 2147483647 2147483647\n1")},
+      {"P6", PnmText("P6 2000000000 2000000000 255\n123")},
+      {"P6 16-bit", PnmText("P6 2000000000 2000000000 65535\n123456")},
+      {"P5 16-bit", PnmText("P5 2147483647 2147483647 65535\n12")},
+      {"P3", PnmText("P3 2147483647 2147483647 255 1 2 3")},
+      {"P4", PnmText("P4 2147483647 2147483647\n1")},
   };
   for (const auto& [name, data] : cases) {
     TIEBitmap b;
@@ -244,7 +244,7 @@ TEST(PnmProbe, RecognisesHeadersAndKeepsPosition) {
       {"P6\n# c\n3 4 255\n", true}, {"P1 1 1", true}, {"P7 3 4", false}, {"P5 0 4 255", false},
       {"P5 x 4", false},           {"BM", false},    {"", false}};
   for (const auto& [text, expected] : cases) {
-    TBytes d = Text(text);
+    TBytes d = PnmText(text);
     TCustomMemoryStream s(d.data(), Int64(d.size()));
     EXPECT_EQ(IsPnmStream(s), expected) << text;
     EXPECT_EQ(s.Position(), 0);

@@ -19,7 +19,7 @@
 
 namespace {
 
-std::string Text(const TMemoryStream& S) {
+std::string PsWriterText(const TMemoryStream& S) {
   return std::string(static_cast<const char*>(S.Memory()), std::size_t(S.Size()));
 }
 
@@ -27,7 +27,7 @@ std::string Ps(TIEBitmap& Bitmap, TIOParamsVals& Params) {
   TIEIOProgressRec progress;
   TMemoryStream s;
   WritePostScriptStream(s, Bitmap, Params, progress);
-  return Text(s);
+  return PsWriterText(s);
 }
 
 // The text after the "%%BeginData:" line up to "%%EndData", and the count that line declares.
@@ -44,11 +44,11 @@ TDataBlock DataBlock(const std::string& Doc) {
 }
 
 // ASCII85 text up to its "~>" as bytes.
-TBytes FromASCII85(std::string_view Text) {
+TBytes FromASCII85(std::string_view PsWriterText) {
   TBytes out;
   unsigned long group = 0;
   int count = 0;
-  for (const char c : Text.substr(0, Text.find("~>"))) {
+  for (const char c : PsWriterText.substr(0, PsWriterText.find("~>"))) {
     if (c == 'z' && count == 0) {
       out.insert(out.end(), 4, 0);
       continue;
@@ -95,7 +95,7 @@ TEST_F(PsWriterTest, ThreePagesInOneDocument) {
   TIOParamsVals params;
   TMemoryStream s;
   TPsDocumentPtr document = BeginPostScriptDocument(s, params);
-  const std::string begun = Text(s);
+  const std::string begun = PsWriterText(s);
   const std::size_t pagesAt = begun.find("%%Pages: 0     \r\n%%BoundingBox: 0 0 594 841\r\n");
   ASSERT_NE(pagesAt, std::string::npos) << begun;
   EXPECT_EQ(begun.rfind("%!PS-Adobe-3.0\r\n%%Creator: ", 0), 0u);
@@ -112,7 +112,7 @@ TEST_F(PsWriterTest, ThreePagesInOneDocument) {
   ClosePostScriptDocument(nullptr, s);  // a nil document writes nothing
   EXPECT_EQ(s.Size(), size);
 
-  const std::string doc = Text(s);
+  const std::string doc = PsWriterText(s);
   // The count grew in place: the line keeps its length and its place.
   EXPECT_EQ(doc.find("%%Pages: 3     \r\n%%BoundingBox:"), pagesAt);
   std::size_t at = 0;
@@ -306,7 +306,7 @@ TEST_F(PsWriterTest, ColourRunLengthCountMendedAfterTheText) {
     EXPECT_EQ(progress.Counter, height);  // each row once, written again or not
   }
   ClosePostScriptDocument(std::move(document), s);
-  const std::string doc = Text(s);
+  const std::string doc = PsWriterText(s);
   std::size_t at = 0;
   for (auto& bitmap : pages) {
     std::string expected = "colorimage\r\n";

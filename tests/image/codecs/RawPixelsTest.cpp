@@ -10,7 +10,7 @@
 
 namespace {
 
-TReadResult ReadRaw(const TBytes& Data, TIEBitmap& Bmp, TIOParamsVals& Params) {
+TReadResult RawPixelsReadRaw(const TBytes& Data, TIEBitmap& Bmp, TIOParamsVals& Params) {
   return RunReader(Data, [&](TStream& s, TIEIOProgressRec& p) { ReadRawPixelsStream(s, Bmp, Params, p); });
 }
 
@@ -28,7 +28,7 @@ TEST(RawPixels, InterleavedRowsWithAlignmentHeaderAndSwap) {
     p.RAWDATA_RowAlign = 32;
     p.RAWDATA_HeaderSize = 5;
     p.RAWDATA_BGROrder = bgr;
-    ASSERT_FALSE(ReadRaw(d, b, p).Aborted);
+    ASSERT_FALSE(RawPixelsReadRaw(d, b, p).Aborted);
     const Byte* px = b.GetScanline(1) + 2 * 3;  // pixel (2, 1): bytes 120 121 122 in the data
     EXPECT_EQ(px[0], bgr ? 120 : 122);
     EXPECT_EQ(px[2], bgr ? 122 : 120);  // red-green-blue data: red lands in the third byte
@@ -43,7 +43,7 @@ TEST(RawPixels, PlanarRgbReportsPerPlane) {
   TIOParamsVals p;
   p.RAWDATA_RowAlign = 8;
   p.RAWDATA_Planar = 1;
-  const TReadResult r = ReadRaw(d, b, p);
+  const TReadResult r = RawPixelsReadRaw(d, b, p);
   ASSERT_FALSE(r.Aborted);
   EXPECT_EQ(r.Reports, (std::vector<Integer>{0, 33, 66, 100}));
   EXPECT_EQ(b.GetPixelRGB(1, 1), (TIERGBTriple{103, 53, 3}));  // red plane first, swapped into place
@@ -54,16 +54,16 @@ TEST(RawPixels, KeepsBytesBeyondTheDataRowAndFailsOnShortData) {
   std::memset(b.GetScanline(0), 0x77, size_t(b.GetRowLen()));
   TIOParamsVals p;
   p.RAWDATA_RowAlign = 8;
-  ASSERT_FALSE(ReadRaw({1, 2, 3}, b, p).Aborted);
+  ASSERT_FALSE(RawPixelsReadRaw({1, 2, 3}, b, p).Aborted);
   EXPECT_EQ(b.GetScanline(0)[3], 0x77);
 
   TIEBitmap c(3, 4, ie8g);
-  EXPECT_TRUE(ReadRaw({1, 2, 3, 4}, c, p).Aborted);
+  EXPECT_TRUE(RawPixelsReadRaw({1, 2, 3, 4}, c, p).Aborted);
   p.RAWDATA_RowAlign = 0;
-  EXPECT_TRUE(ReadRaw({1, 2, 3}, c, p).Aborted);
+  EXPECT_TRUE(RawPixelsReadRaw({1, 2, 3}, c, p).Aborted);
   p.RAWDATA_RowAlign = 8;
   p.RAWDATA_HeaderSize = 1000;
-  EXPECT_TRUE(ReadRaw({1, 2, 3}, c, p).Aborted);
+  EXPECT_TRUE(RawPixelsReadRaw({1, 2, 3}, c, p).Aborted);
 }
 
 TEST(MetafileProbes, TellEmfFromWmf) {

@@ -33,7 +33,7 @@ TWriteResult WriteTga(TIEBitmap& Bmp, TIOParamsVals& Params, const TIEMask* Alph
   return RunWriter([&](TStream& s, TIEIOProgressRec& p) { WriteTgaStream(s, Bmp, Params, p, {.AlphaMask = Alpha}); });
 }
 
-TBytes Header(Integer Type, Integer Depth, Integer Width, Integer Height, Integer Descriptor = 0x20) {
+TBytes TgaHeader(Integer Type, Integer Depth, Integer Width, Integer Height, Integer Descriptor = 0x20) {
   TBytes h(TgaHeaderSize, 0);
   h[2] = static_cast<Byte>(Type);
   IEPutLE16(&h[12], Width);
@@ -43,12 +43,12 @@ TBytes Header(Integer Type, Integer Depth, Integer Width, Integer Height, Intege
   return h;
 }
 
-TBytes Cat(TBytes A, const TBytes& B) {
+TBytes TgaCat(TBytes A, const TBytes& B) {
   A.insert(A.end(), B.begin(), B.end());
   return A;
 }
 
-TBytes MaskBytes(const TIEMask& Mask) {
+TBytes TgaMaskBytes(const TIEMask& Mask) {
   TBytes out;
   for (Integer y = 0; y < Mask.Height(); ++y) {
     const Byte* row = Mask.GetScanline(y);
@@ -124,11 +124,11 @@ TEST(TgaReader, AlphaOfThirtyTwoBitFilesBecomesTheMask) {
   ASSERT_FALSE(r.Result.Aborted);
   EXPECT_EQ(params.SamplesPerPixel, 4);
   ASSERT_NE(r.Mask, nullptr);
-  EXPECT_EQ(MaskBytes(*r.Mask), ReadFile(dir / "alpha.raw"));
+  EXPECT_EQ(TgaMaskBytes(*r.Mask), ReadFile(dir / "alpha.raw"));
   EXPECT_TRUE(SameRGB(MagickRGB(dir / "turned.ppm"), ImageRGB(bmp), 23));
 
   // Alpha 0 everywhere: no mask at all.
-  TBytes clear = Cat(Header(2, 32, 2, 1), {1, 2, 3, 0, 4, 5, 6, 0});
+  TBytes clear = TgaCat(TgaHeader(2, 32, 2, 1), {1, 2, 3, 0, 4, 5, 6, 0});
   const TTgaRead none = ReadTga(clear, bmp, params);
   ASSERT_FALSE(none.Result.Aborted);
   EXPECT_EQ(none.Mask, nullptr);
@@ -141,14 +141,14 @@ TEST(TgaReader, RightToLeftRowsAreMirroredAndBottomUpRowsTurned) {
                          4, 4, 4, 40, 5, 5, 5, 50, 6, 6, 6, 60};
   TIEBitmap bmp;
   TIOParamsVals params;
-  const TTgaRead r = ReadTga(Cat(Header(2, 32, 3, 2, 0x10 | 8), pixels), bmp, params);
+  const TTgaRead r = ReadTga(TgaCat(TgaHeader(2, 32, 3, 2, 0x10 | 8), pixels), bmp, params);
   ASSERT_FALSE(r.Result.Aborted);
   // Bottom-up: the file's first row is the image's last, read right to left.
   EXPECT_EQ(bmp.GetPixelRGB(0, 1), (TIERGBTriple{3, 3, 3}));
   EXPECT_EQ(bmp.GetPixelRGB(2, 1), (TIERGBTriple{1, 1, 1}));
   EXPECT_EQ(bmp.GetPixelRGB(0, 0), (TIERGBTriple{6, 6, 6}));
   ASSERT_NE(r.Mask, nullptr);
-  EXPECT_EQ(MaskBytes(*r.Mask), (TBytes{60, 50, 40, 30, 20, 10}));
+  EXPECT_EQ(TgaMaskBytes(*r.Mask), (TBytes{60, 50, 40, 30, 20, 10}));
 }
 
 // A run packet longer than the row's room goes on in the next row with the same value, and raw
@@ -158,14 +158,14 @@ TEST(TgaReader, PacketsCarryAcrossRows) {
                        0x03, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4};  // 4 raw pixels: one in row 1, three in row 2
   TIEBitmap bmp;
   TIOParamsVals params;
-  ASSERT_FALSE(ReadTga(Cat(Header(10, 24, 3, 3), data), bmp, params).Result.Aborted);
+  ASSERT_FALSE(ReadTga(TgaCat(TgaHeader(10, 24, 3, 3), data), bmp, params).Result.Aborted);
   const TBytes expected = {7, 8, 9, 7, 8, 9, 7, 8, 9, 7, 8, 9, 7, 8, 9, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4};
   EXPECT_TRUE(SameRGB(expected, ImageRGB(bmp), 3));
 }
 
 TEST(TgaReader, ColourMapsOutsideThePaletteAreDropped) {
   // 8-bit mapped image, map from entry 250, 10 entries of 24 bits: 250..255 land, the rest drop.
-  TBytes h = Header(1, 8, 2, 1);
+  TBytes h = TgaHeader(1, 8, 2, 1);
   h[1] = 1;
   IEPutLE16(&h[3], 250);
   IEPutLE16(&h[5], 10);
@@ -174,7 +174,7 @@ TEST(TgaReader, ColourMapsOutsideThePaletteAreDropped) {
   for (Byte i = 0; i < 10; ++i) map.insert(map.end(), {i, Byte(i + 100), 200});
   TIEBitmap bmp;
   TIOParamsVals params;
-  const TTgaRead r = ReadTga(Cat(Cat(h, map), {255, 251}), bmp, params);
+  const TTgaRead r = ReadTga(TgaCat(TgaCat(h, map), {255, 251}), bmp, params);
   ASSERT_FALSE(r.Result.Aborted);
   EXPECT_EQ(bmp.GetPixelRGB(0, 0), (TIERGBTriple{5, 105, 200}));
   EXPECT_EQ(bmp.GetPixelRGB(1, 0), (TIERGBTriple{1, 101, 200}));
@@ -185,21 +185,21 @@ TEST(TgaReader, ColourMapsOutsideThePaletteAreDropped) {
   wide[7] = 96;
   IEPutLE16(&wide[3], 0);
   IEPutLE16(&wide[5], 2);
-  EXPECT_FALSE(ReadTga(Cat(Cat(wide, TBytes(24, 7)), {0, 255}), bmp, params).Result.Aborted);
+  EXPECT_FALSE(ReadTga(TgaCat(TgaCat(wide, TBytes(24, 7)), {0, 255}), bmp, params).Result.Aborted);
   EXPECT_EQ(bmp.GetPixelRGB(1, 0), (TIERGBTriple{252, 252, 252}));
   // Entries of 8 bits are skipped by their size; the default 3-3-2 palette stays.
   h[7] = 8;
   IEPutLE16(&h[3], 0);
   IEPutLE16(&h[5], 3);
-  const TTgaRead skipped = ReadTga(Cat(Cat(h, {9, 9, 9}), {0, 255}), bmp, params);
+  const TTgaRead skipped = ReadTga(TgaCat(TgaCat(h, {9, 9, 9}), {0, 255}), bmp, params);
   ASSERT_FALSE(skipped.Result.Aborted);
   EXPECT_EQ(bmp.GetPixelRGB(0, 0), (TIERGBTriple{60, 28, 28}));
   EXPECT_EQ(bmp.GetPixelRGB(1, 0), (TIERGBTriple{252, 252, 252}));
 
   // 16-bit map entries and pixels: five bits shifted by three, the top bit ignored.
-  TBytes h16 = Header(1, 8, 1, 1);
+  TBytes h16 = TgaHeader(1, 8, 1, 1);
   h16[1] = 1, h16[5] = 1, h16[7] = 16;
-  ASSERT_FALSE(ReadTga(Cat(h16, {0x1F, 0xFC, 0}), bmp, params).Result.Aborted);
+  ASSERT_FALSE(ReadTga(TgaCat(h16, {0x1F, 0xFC, 0}), bmp, params).Result.Aborted);
   EXPECT_EQ(bmp.GetPixelRGB(0, 0), (TIERGBTriple{248, 0, 248}));
 }
 
@@ -210,7 +210,7 @@ TEST(TgaReader, WithoutAFooterTheDefaultsStay) {
   TIEBitmap bmp;
   TIOParamsVals params;
   params.TGA_Author = "old", params.TGA_Gamma = 1.0, params.TGA_KeyColor = TIERGBTriple{1, 2, 3};
-  ASSERT_FALSE(ReadTga(Cat(Header(2, 24, 1, 1), {1, 2, 3}), bmp, params).Result.Aborted);
+  ASSERT_FALSE(ReadTga(TgaCat(TgaHeader(2, 24, 1, 1), {1, 2, 3}), bmp, params).Result.Aborted);
   SetClock(nullptr);
   EXPECT_EQ(params.TGA_Author, "");
   EXPECT_EQ(params.TGA_JobName, "");
@@ -339,7 +339,7 @@ TEST(TgaWriter, AlphaGivesThirtyTwoBitsAndOtherFormatsAreRefused) {
   TIOParamsVals rp;
   const TTgaRead r = ReadTga(w.Data, back, rp);
   ASSERT_NE(r.Mask, nullptr);
-  EXPECT_EQ(MaskBytes(*r.Mask), (TBytes{255, 255, 255, 7}));
+  EXPECT_EQ(TgaMaskBytes(*r.Mask), (TBytes{255, 255, 255, 7}));
 
   for (TIEPixelFormat pf : {ie8g, ie8p, ie16g}) {
     TIEBitmap other;
@@ -394,13 +394,13 @@ TEST(TgaRle, PacketsOfOneRow) {
 
 // Each damaged file is refused with its reason; a file cut short says where its data end.
 TEST(TgaReader, DamagedFilesFailWithTheirReason) {
-  TBytes good = Cat(Header(10, 24, 4, 4), {0x8F, 1, 2, 3});
+  TBytes good = TgaCat(TgaHeader(10, 24, 4, 4), {0x8F, 1, 2, 3});
   auto with = [&](auto Change) {
     TBytes f = good;
     Change(f);
     return f;
   };
-  TBytes bigMap = Header(1, 8, 2, 2);
+  TBytes bigMap = TgaHeader(1, 8, 2, 2);
   bigMap[1] = 1, bigMap[7] = 24;
   IEPutLE16(&bigMap[5], 65535);
   struct TCase {
@@ -422,7 +422,7 @@ TEST(TgaReader, DamagedFilesFailWithTheirReason) {
       {"pixels cut", with([](TBytes& f) { f[18] = 0x87; }), TIEAbortKind::CutShort, 22},
       {"4 bits", with([](TBytes& f) { f[16] = 4; }), TIEAbortKind::Unsupported, -1},
       {"run-length 1 bit", with([](TBytes& f) { f[16] = 1, f[2] = 11; }), TIEAbortKind::Unsupported, -1},
-      {"footer pointing outside", Cat(good, [] {
+      {"footer pointing outside", TgaCat(good, [] {
          TBytes footer(TgaFooterSize, 0);
          IEPutLE32(&footer[0], 0x7FFFFFF0);
          std::memcpy(&footer[8], TgaSignature, 18);
@@ -445,7 +445,7 @@ TEST(TgaReader, DamagedFilesFailWithTheirReason) {
   // Every cut of a good file fails, never read past its data: inside the header it is cut short
   // where it ends; inside the pixels, whose length the header fixes, they run to the end of the
   // file and are cut there.
-  TBytes raw = Cat(Header(2, 32, 5, 3), TBytes(60, 9));
+  TBytes raw = TgaCat(TgaHeader(2, 32, 5, 3), TBytes(60, 9));
   for (size_t n = 0; n < raw.size(); n += 3) {
     SCOPED_TRACE(n);
     const TTgaRead r = ReadTga(TBytes(raw.begin(), raw.begin() + long(n)), b, p);
@@ -470,7 +470,7 @@ TEST(TgaReader, SixteenBitGreyCarriesAlpha) {
     SCOPED_TRACE(type);
     TIEBitmap b;
     TIOParamsVals p;
-    const TTgaRead r = ReadTga(Cat(Header(type, 16, 4, 2), data), b, p);
+    const TTgaRead r = ReadTga(TgaCat(TgaHeader(type, 16, 4, 2), data), b, p);
     ASSERT_FALSE(r.Result.Aborted);
     EXPECT_EQ(p.BitsPerSample, 8);
     EXPECT_EQ(p.SamplesPerPixel, 2);
@@ -480,7 +480,7 @@ TEST(TgaReader, SixteenBitGreyCarriesAlpha) {
       EXPECT_EQ(b.GetPixelRGB(i % 4, i / 4), (TIERGBTriple{g, g, g})) << i;
     }
     ASSERT_NE(r.Mask, nullptr);
-    EXPECT_EQ(MaskBytes(*r.Mask), alpha);
+    EXPECT_EQ(TgaMaskBytes(*r.Mask), alpha);
   }
 }
 
@@ -494,11 +494,11 @@ TEST(TgaReader, SizesTheDataCannotDescribeAreRefusedBeforeAllocating) {
     bool Reads;
   };
   const TCase cases[] = {
-      {"raw 30000 x 30000 in 21 bytes", Cat(Header(2, 24, 30000, 30000), {1, 2, 3}), false},
-      {"run-length 22627 x 26435 in 69 bytes", Cat(Header(10, 24, 22627, 26435), TBytes(51, 0xFF)), false},
-      {"grey 1 bit, one row short", Cat(Header(3, 1, 16, 3), TBytes(4, 0xAA)), false},
-      {"raw 4 x 4, every pixel there", Cat(Header(2, 24, 4, 4), TBytes(48, 7)), true},
-      {"one packet of 128 pixels", Cat(Header(10, 24, 16, 8), {0xFF, 1, 2, 3}), true},
+      {"raw 30000 x 30000 in 21 bytes", TgaCat(TgaHeader(2, 24, 30000, 30000), {1, 2, 3}), false},
+      {"run-length 22627 x 26435 in 69 bytes", TgaCat(TgaHeader(10, 24, 22627, 26435), TBytes(51, 0xFF)), false},
+      {"grey 1 bit, one row short", TgaCat(TgaHeader(3, 1, 16, 3), TBytes(4, 0xAA)), false},
+      {"raw 4 x 4, every pixel there", TgaCat(TgaHeader(2, 24, 4, 4), TBytes(48, 7)), true},
+      {"one packet of 128 pixels", TgaCat(TgaHeader(10, 24, 16, 8), {0xFF, 1, 2, 3}), true},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);

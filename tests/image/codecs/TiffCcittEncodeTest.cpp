@@ -48,7 +48,7 @@ std::vector<TBytes> Page(Integer Width, Integer Height, Cardinal Seed) {
 
 enum class TKind { G4, G3TwoD };
 
-TBytes Encode(const std::vector<TBytes>& Rows, Integer Width, TKind Kind, Integer FillOrder) {
+TBytes TiffCcittEncodeEncode(const std::vector<TBytes>& Rows, Integer Width, TKind Kind, Integer FillOrder) {
   TMemoryStream s;
   TCcittEncoderState state;
   bool aborting = false;
@@ -96,8 +96,8 @@ TEST(TiffCcittEncode, RowsDecodeToTheSameImageInBothFillOrders) {
     const Integer height = 23, stride = (width + 7) / 8;
     const std::vector<TBytes> rows = Page(width, height, Cardinal(width));
     for (const TKind kind : {TKind::G4, TKind::G3TwoD}) {
-      const TBytes one = Encode(rows, width, kind, 1);
-      TBytes two = Encode(rows, width, kind, 2);
+      const TBytes one = TiffCcittEncodeEncode(rows, width, kind, 1);
+      TBytes two = TiffCcittEncodeEncode(rows, width, kind, 2);
       for (Byte& b : two) IEReverseBitsByte(b);
       EXPECT_EQ(one, two) << width;
       // Our decoder gives 1 for white: every row comes back inverted.
@@ -178,7 +178,7 @@ TEST(TiffCcittEncode, PopplerRendersTheCodedRows) {
   const Integer width = 203, height = 61;
   const std::vector<TBytes> rows = Page(width, height, 7);
   for (const TKind kind : {TKind::G4, TKind::G3TwoD}) {
-    std::ofstream(dir / "fax.pdf", std::ios::binary) << FaxPdf(Encode(rows, width, kind, 1), width, height, kind);
+    std::ofstream(dir / "fax.pdf", std::ios::binary) << FaxPdf(TiffCcittEncodeEncode(rows, width, kind, 1), width, height, kind);
     ASSERT_TRUE(Sh("pdftoppm -r 720 -gray -singlefile '" + dir / "fax.pdf" + "' '" + dir / "fax" + "'"));
     std::ifstream pgm(dir / "fax.pgm", std::ios::binary);
     std::string magic;

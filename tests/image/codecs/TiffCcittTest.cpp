@@ -11,11 +11,11 @@
 
 namespace {
 
-using TBytes = std::vector<Byte>;
+using TTiffCcittBytes = std::vector<Byte>;
 
 // "0101 1..." as bytes, most significant bit first, padded with zeros.
-TBytes Bits(const std::string& Text) {
-  TBytes out;
+TTiffCcittBytes Bits(const std::string& Text) {
+  TTiffCcittBytes out;
   Integer n = 0;
   for (char c : Text) {
     if (c != '0' && c != '1') continue;
@@ -28,33 +28,33 @@ TBytes Bits(const std::string& Text) {
 
 TEST(TiffCcitt, ModifiedHuffmanRowOfMakeUpAndTerminatingCodes) {
   // White 1728 (make-up) then white 0: a whole white fax row in 17 bits.
-  TBytes row(216, 0);
-  const TBytes data = Bits("010011011 00110101");
+  TTiffCcittBytes row(216, 0);
+  const TTiffCcittBytes data = Bits("010011011 00110101");
   EXPECT_EQ(CcittDecodeMHRow(row.data(), data.data(), Integer(data.size()), 1728, 1), 3);
   for (Byte b : row) EXPECT_EQ(b, 0xFF);
   // White 3, black 2, white 3: 1000 11 1000.
-  TBytes small(1, 0);
-  const TBytes runs = Bits("1000 11 1000");
+  TTiffCcittBytes small(1, 0);
+  const TTiffCcittBytes runs = Bits("1000 11 1000");
   CcittDecodeMHRow(small.data(), runs.data(), Integer(runs.size()), 8, 1);
   EXPECT_EQ(small[0], 0xE7);
 }
 
 TEST(TiffCcitt, EndOfLineBeforeTheRowIsSkippedAndInsideItEndsIt) {
-  TBytes row(1, 0);
+  TTiffCcittBytes row(1, 0);
   // EOL, white 2, then EOL where the black run is due: the rest of the row is black.
-  const TBytes data = Bits("000000000001 0111 000000000001");
+  const TTiffCcittBytes data = Bits("000000000001 0111 000000000001");
   const Cardinal end = CcittDecodeRow1D(row.data(), data.data(), Integer(data.size()), 8, 0, 1);
   EXPECT_EQ(row[0], 0xC0);
   EXPECT_EQ(end, 12u + 4);  // the second end of line is left for the next row
   // White 2, black 3, then an EOL in the white run: the rest stays white.
-  const TBytes white = Bits("0111 10 000000000001");
+  const TTiffCcittBytes white = Bits("0111 10 000000000001");
   CcittDecodeRow1D(row.data(), white.data(), Integer(white.size()), 8, 0, 1);
   EXPECT_EQ(row[0], 0xC7);
 }
 
 TEST(TiffCcitt, DataOfZerosLeavesTheRowWhite) {
-  TBytes row(4, 0);
-  const TBytes zeros(6, 0);
+  TTiffCcittBytes row(4, 0);
+  const TTiffCcittBytes zeros(6, 0);
   EXPECT_EQ(CcittDecodeRow1D(row.data(), zeros.data(), 6, 32, 0, 1), 48u);
   for (Byte b : row) EXPECT_EQ(b, 0xFF);
   EXPECT_EQ(CcittDecodeCode(zeros.data(), 6, 0, 1, 0), 128);
@@ -62,9 +62,9 @@ TEST(TiffCcitt, DataOfZerosLeavesTheRowWhite) {
 }
 
 TEST(TiffCcitt, FillOrderTwoReadsReversedBytes) {
-  TBytes data = Bits("1000 11 1000"), reversed = data;
+  TTiffCcittBytes data = Bits("1000 11 1000"), reversed = data;
   for (Byte& b : reversed) IEReverseBitsByte(b);
-  TBytes a(1, 0), b(1, 0);
+  TTiffCcittBytes a(1, 0), b(1, 0);
   CcittDecodeRow1D(a.data(), data.data(), Integer(data.size()), 8, 0, 1);
   CcittDecodeRow1D(b.data(), reversed.data(), Integer(reversed.size()), 8, 0, 2);
   EXPECT_EQ(a, b);
@@ -94,9 +94,9 @@ TEST(TiffCcitt, TwoDimensionalRowsAndTheirDamage) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    TBytes reference = {Byte(c.WhiteReference ? 0xFF : 0xE0)};
-    TBytes row = {0, 0x5A};  // the second byte guards the row
-    const TBytes data = Bits(c.Bits);
+    TTiffCcittBytes reference = {Byte(c.WhiteReference ? 0xFF : 0xE0)};
+    TTiffCcittBytes row = {0, 0x5A};  // the second byte guards the row
+    const TTiffCcittBytes data = Bits(c.Bits);
     bool damaged = !c.Damaged;
     CcittDecodeRow2D(row.data(), data.data(), Integer(data.size()), 8, reference.data(), 0, 1, c.EolAware, &damaged);
     EXPECT_EQ(damaged, c.Damaged);

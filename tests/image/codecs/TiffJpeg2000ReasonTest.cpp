@@ -36,7 +36,7 @@ void ReadTiffPlain(TStream& S, TIEBitmap& B, TIOParamsVals& P, TIEIOProgressRec&
 void ReadTiffThumbnail(TStream& S, TIEBitmap& B, TIOParamsVals& P, TIEIOProgressRec& R) {
   ReadTiffStream(S, B, P, R, {.ThumbnailMode = true});
 }
-void ReadJ2k(TStream& S, TIEBitmap& B, TIOParamsVals& P, TIEIOProgressRec& R) { ReadJpeg2000Stream(S, B, P, R); }
+void TiffJpeg2000ReasonReadJ2k(TStream& S, TIEBitmap& B, TIOParamsVals& P, TIEIOProgressRec& R) { ReadJpeg2000Stream(S, B, P, R); }
 
 struct TCase {
   std::string Name;
@@ -155,8 +155,8 @@ TEST(ReaderReasons, Jpeg2000RefusalsSayWhy) {
                  "opj_compress -i s.ppm -o s.jp2 && opj_compress -i s.ppm -o s.j2k && "
                  "head -c 15360 /dev/urandom > five.raw && opj_compress -F 48,64,5,8,u -i five.raw -o five.j2k > /dev/null"));
   const TBytes jp2 = ReadFile(dir / "s.jp2"), j2k = ReadFile(dir / "s.j2k");
-  ASSERT_FALSE(Refusal(jp2, ReadJ2k).Aborted);
-  ASSERT_FALSE(Refusal(j2k, ReadJ2k).Aborted);
+  ASSERT_FALSE(Refusal(jp2, TiffJpeg2000ReasonReadJ2k).Aborted);
+  ASSERT_FALSE(Refusal(j2k, TiffJpeg2000ReasonReadJ2k).Aborted);
   TBytes huge = j2k;
   SetGrid(huge, 0x10000, 0x10000);
   TBytes damaged = j2k;
@@ -172,7 +172,7 @@ TEST(ReaderReasons, Jpeg2000RefusalsSayWhy) {
       {"size segment damaged", damaged, TIEAbortKind::DecoderFailed},
       {"five components", ReadFile(dir / "five.j2k"), TIEAbortKind::Unsupported},
   };
-  for (TCase& c : cases) c.Read = ReadJ2k;
+  for (TCase& c : cases) c.Read = TiffJpeg2000ReasonReadJ2k;
   Check(cases);
 }
 

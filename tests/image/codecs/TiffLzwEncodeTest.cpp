@@ -10,10 +10,10 @@
 
 namespace {
 
-using TBytes = std::vector<Byte>;
+using TTiffLzwEncodeBytes = std::vector<Byte>;
 
-TBytes Noise(std::size_t N, Cardinal Seed, Cardinal Alphabet) {
-  TBytes d(N);
+TTiffLzwEncodeBytes Noise(std::size_t N, Cardinal Seed, Cardinal Alphabet) {
+  TTiffLzwEncodeBytes d(N);
   for (std::size_t i = 0; i < N; ++i) {
     Seed = Seed * 1103515245 + 12345;
     d[i] = Byte((Seed >> 16) % Alphabet);
@@ -21,7 +21,7 @@ TBytes Noise(std::size_t N, Cardinal Seed, Cardinal Alphabet) {
   return d;
 }
 
-TBytes Encode(const TBytes& Data, std::size_t RowLength) {
+TTiffLzwEncodeBytes TiffLzwEncodeEncode(const TTiffLzwEncodeBytes& Data, std::size_t RowLength) {
   TMemoryStream s;
   TTiffLzwEncoder* state = nullptr;
   for (std::size_t at = 0; at < Data.size(); at += RowLength)
@@ -29,13 +29,13 @@ TBytes Encode(const TBytes& Data, std::size_t RowLength) {
   TiffLzwEncode(nullptr, 0, s, state);
   EXPECT_EQ(state, nullptr);
   const Byte* p = static_cast<const Byte*>(s.Memory());
-  return TBytes(p, p + s.Size());
+  return TTiffLzwEncodeBytes(p, p + s.Size());
 }
 
-TBytes Decode(const TBytes& Coded, Integer Length) {
+TTiffLzwEncodeBytes TiffLzwEncodeDecode(const TTiffLzwEncodeBytes& Coded, Integer Length) {
   TTiffLzwDecoder* state = nullptr;
   const Byte* out = TiffLzwDecode(Coded.data(), Integer(Coded.size()), Length, state);
-  TBytes result = out ? TBytes(out, out + Length) : TBytes();
+  TTiffLzwEncodeBytes result = out ? TTiffLzwEncodeBytes(out, out + Length) : TTiffLzwEncodeBytes();
   TiffLzwDecode(nullptr, 0, 0, state);
   return result;
 }
@@ -43,21 +43,21 @@ TBytes Decode(const TBytes& Coded, Integer Length) {
 TEST(TiffLzwEncode, DecodesToTheSameBytes) {
   // Lengths that end the data right at and around the steps to 10, 11 and 12 bits.
   for (std::size_t n = 1; n < 1200; n += (n < 600 ? 1 : 7)) {
-    const TBytes data = Noise(n, Cardinal(n), 256);
-    ASSERT_EQ(Decode(Encode(data, n), Integer(n)), data) << n;
+    const TTiffLzwEncodeBytes data = Noise(n, Cardinal(n), 256);
+    ASSERT_EQ(TiffLzwEncodeDecode(TiffLzwEncodeEncode(data, n), Integer(n)), data) << n;
   }
   // Long data clears the table several times; small alphabets make long strings.
   for (const Cardinal alphabet : {2u, 5u, 256u}) {
-    const TBytes data = Noise(60000, alphabet, alphabet);
-    const TBytes coded = Encode(data, 301);
-    EXPECT_EQ(Decode(coded, Integer(data.size())), data) << alphabet;
+    const TTiffLzwEncodeBytes data = Noise(60000, alphabet, alphabet);
+    const TTiffLzwEncodeBytes coded = TiffLzwEncodeEncode(data, 301);
+    EXPECT_EQ(TiffLzwEncodeDecode(coded, Integer(data.size())), data) << alphabet;
     if (alphabet == 2) {
       EXPECT_LT(coded.size(), data.size() / 4);
     }
   }
   // The code stream starts with a clear code and ends with the end code.
-  const TBytes coded = Encode({7}, 1);
-  EXPECT_EQ(coded, (TBytes{0x80, 0x01, 0xE0, 0x20}));  // 256, 7, 257 in 9 bits each
+  const TTiffLzwEncodeBytes coded = TiffLzwEncodeEncode({7}, 1);
+  EXPECT_EQ(coded, (TTiffLzwEncodeBytes{0x80, 0x01, 0xE0, 0x20}));  // 256, 7, 257 in 9 bits each
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 
 namespace {
 
-TBytes Pack(const TBytes& Row) {
+TBytes TiffPackBitsPack(const TBytes& Row) {
   TBytes out;
   TIFFPackBitsRow(Row.data(), Integer(Row.size()), out);
   return out;
@@ -43,7 +43,7 @@ TEST(TiffPackBits, RunsAndLiteralGroupsAtTheirLimits) {
       {"one byte", {42}, {0, 42}},
       {"empty", {}, {}},
   };
-  for (const auto& c : cases) EXPECT_EQ(Pack(c.Row), c.Coded) << c.Name;
+  for (const auto& c : cases) EXPECT_EQ(TiffPackBitsPack(c.Row), c.Coded) << c.Name;
 }
 
 TEST(TiffPackBits, LibtiffDecodesOurStrip) {

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr Integer W = 37, H = 23;
+constexpr Integer TiffPlanarTilesW = 37, H = 23;
 
 TEST(TiffPlanarTiles, ReadAsTheirInterleavedSource) {
   RequireTools({"convert", "tiffcp", "tiffinfo"});
@@ -43,7 +43,7 @@ TEST(TiffPlanarTiles, ReadAsTheirInterleavedSource) {
     TIOParamsVals params;
     const TTiffRead r = ReadTiff(ReadFile(file), bmp, params);
     ASSERT_FALSE(r.Result.Aborted);
-    ASSERT_EQ(bmp.GetWidth(), W);
+    ASSERT_EQ(bmp.GetWidth(), TiffPlanarTilesW);
     ASSERT_EQ(bmp.GetHeight(), H);
     const std::string source = dir / c.Source;
     const TBytes expected = MagickRGB(source), got = ImageRGB(bmp);
@@ -55,9 +55,9 @@ TEST(TiffPlanarTiles, ReadAsTheirInterleavedSource) {
     if (!c.Alpha) continue;
     ASSERT_TRUE(Sh("convert '" + source + "' -alpha extract -depth 8 'gray:" + (dir / "alpha.gray") + "'"));
     const TBytes alpha = ReadFile(dir / "alpha.gray");
-    ASSERT_EQ(alpha.size(), size_t(W) * H);
+    ASSERT_EQ(alpha.size(), size_t(TiffPlanarTilesW) * H);
     for (Integer y = 0; y < H; ++y)
-      for (Integer x = 0; x < W; ++x) ASSERT_EQ(r.Mask->GetPixel(x, y), alpha[size_t(y) * W + x]) << x << "," << y;
+      for (Integer x = 0; x < TiffPlanarTilesW; ++x) ASSERT_EQ(r.Mask->GetPixel(x, y), alpha[size_t(y) * TiffPlanarTilesW + x]) << x << "," << y;
   }
 }
 

@@ -25,7 +25,7 @@ struct TTiffCase {
 };
 void PrintTo(const TTiffCase& Case, std::ostream* Out) { *Out << Case.Name; }
 
-std::string Expand(std::string Command, const std::string& Src, const std::string& Out) {
+std::string TiffReaderExpand(std::string Command, const std::string& Src, const std::string& Out) {
   for (auto [key, value] : {std::pair<std::string, std::string>{"$SRC", Src}, {"$OUT", Out}})
     for (size_t p; (p = Command.find(key)) != std::string::npos;) Command.replace(p, key.size(), "'" + value + "'");
   return Command;
@@ -119,7 +119,7 @@ TEST_P(TiffFromTools, ReadsAsImageMagickDecodes) {
   TScratchDir dir;
   const std::string src = dir / "src.ppm", file = dir / "a.tif";
   ASSERT_TRUE(Sh("convert -size 37x23 -seed 7 plasma: -depth 8 '" + src + "'"));
-  ASSERT_TRUE(Sh(Expand(c.Command, src, file)));
+  ASSERT_TRUE(Sh(TiffReaderExpand(c.Command, src, file)));
   const TBytes expected = MagickRGB(file);
   for (bool native : {false, true}) {
     TIEBitmap bmp;
@@ -409,14 +409,14 @@ TEST_F(TiffTest, TagsIntoTheParameters) {
 
 // ---- hand-made files
 
-TBytes Ramp(Integer Count, Integer Step = 1) {
+TBytes TiffReaderRamp(Integer Count, Integer Step = 1) {
   TBytes b(static_cast<size_t>(Count));
   for (Integer i = 0; i < Count; ++i) b[std::size_t(i)] = Byte(i * Step);
   return b;
 }
 
 TEST_F(TiffTest, NoResolutionGivesTheDefault) {
-  TTiffMaker m = StripImage(4, 2, 1, 8, 1, 1, Ramp(8));
+  TTiffMaker m = StripImage(4, 2, 1, 8, 1, 1, TiffReaderRamp(8));
   TIEBitmap bmp;
   TIOParamsVals params;
   const TTiffRead r = ReadTiff(m.Bytes(), bmp, params);

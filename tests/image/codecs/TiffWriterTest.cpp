@@ -24,7 +24,7 @@ class TiffWriterTest : public ::testing::Test {
   TScratchDir Dir;
 };
 
-TWriteResult Write(TIEBitmap& Bmp, TIOParamsVals& Params) {
+TWriteResult TiffWriterWrite(TIEBitmap& Bmp, TIOParamsVals& Params) {
   return RunWriter([&](TStream& s, TIEIOProgressRec& p) {
     Integer pages = 0;
     WriteTiffStream(s, Bmp, Params, p, {.PageCount = &pages});
@@ -33,7 +33,7 @@ TWriteResult Write(TIEBitmap& Bmp, TIOParamsVals& Params) {
 }
 
 std::string SaveFile(const TScratchDir& Dir, const std::string& Name, TIEBitmap& Bmp, TIOParamsVals& Params) {
-  const TWriteResult w = Write(Bmp, Params);
+  const TWriteResult w = TiffWriterWrite(Bmp, Params);
   EXPECT_FALSE(w.Aborted);
   const std::string path = Dir / Name;
   WriteFile(path, w.Data);
@@ -86,7 +86,7 @@ void FewColours(TIEBitmap& B, Integer W, Integer H) {
     }
 }
 
-struct TCase {
+struct TTiffWriterCase {
   const char* Name;
   std::function<void(TIEBitmap&, TIOParamsVals&)> Make;
   Word Compression;   // as tiffdump shows it
@@ -132,7 +132,7 @@ TEST_F(TiffWriterTest, EveryCompressionAndPhotometricReadsBackThroughLibtiffAndI
       P.TIFF_JPEGQuality = 95;
     };
   };
-  const TCase cases[] = {
+  const TTiffWriterCase cases[] = {
       {"rgb-none", rgb(0), 1, 2, 0},
       {"rgb-lzw", rgb(5), 5, 2, 0},
       {"rgb-packbits", rgb(8), 32773, 2, 0},
@@ -201,7 +201,7 @@ TEST_F(TiffWriterTest, EveryCompressionAndPhotometricReadsBackThroughLibtiffAndI
       {"jpeg-cmyk", jpeg(7, 3), 7, 5, 4},
       {"old-jpeg", jpeg(6, 2), 6, 6, 4},
   };
-  for (const TCase& c : cases) {
+  for (const TTiffWriterCase& c : cases) {
     SCOPED_TRACE(c.Name);
     TIOParamsVals params;
     TIEBitmap source;

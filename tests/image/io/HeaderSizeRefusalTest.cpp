@@ -2,11 +2,12 @@
 // must fill their size: small valid files of every reader that sizes images from a header, patched
 // to 30000 x 30000, and files written field by field (tests/image/io/data/oversized.py) whose data
 // are all valid but describe too little: animations of one-pixel frames on a huge screen, a GIF
-// frame of runs too few for its size, TIFF strips and tiles that all share their bytes. Each load runs in a child whose address space may grow by 48 MB,
-// whose temporary folder holds 16 MB and which has one second of processor time: it is refused at
-// once, with the image left as it was and the one reason for its cause, where a reader that took
-// what the header claims would spin, fill the disk or fail as "too large". Valid files that their
-// codings fill at the largest ratios still load, under caps that fit them.
+// frame of runs too few for its size, TIFF strips and tiles that all share their bytes. Each load
+// runs in a child whose address space may grow by 48 MB, whose temporary folder holds 16 MB and
+// which has one second of processor time and two on the clock: it is refused at once, with the
+// image left as it was and the one reason for its cause, where a reader that took what the header
+// claims would spin, fill the disk or fail as "too large". Valid files that their codings fill at
+// the largest ratios still load, under caps that fit them.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -150,7 +151,7 @@ struct TCase {
 
 // The refusals' caps: a reader that sizes anything from the header alone runs into one of them.
 constexpr TCappedLimits RefusalLimits{.Headroom = std::int64_t(48) << 20, .TemporaryBytes = std::int64_t(16) << 20,
-                                      .CpuSeconds = 1, .WallSeconds = 10};
+                                      .CpuSeconds = 1, .WallSeconds = 2};
 
 class HeaderSizeRefusalTest : public ::testing::Test {
  protected:

@@ -18,7 +18,7 @@
 
 namespace {
 
-void PutLE32(Byte* P, uint32_t V) {
+void ImageIOMetafilePutLE32(Byte* P, uint32_t V) {
   for (int i = 0; i < 4; ++i) P[i] = static_cast<Byte>(V >> (8 * i));
 }
 
@@ -186,8 +186,8 @@ TEST_F(ImageIOMetafileTest, AnExtremeFrameGivesItsSizeWithoutWrapping) {
   RecordShapes(recorded);
   std::vector<Byte> bits = recorded.Bits();
   ASSERT_GE(bits.size(), 40u);
-  for (size_t at : {24, 28}) PutLE32(&bits[at], 0x80000000u);
-  for (size_t at : {32, 36}) PutLE32(&bits[at], 0x7FFFFFFFu);
+  for (size_t at : {24, 28}) ImageIOMetafilePutLE32(&bits[at], 0x80000000u);
+  for (size_t at : {32, 36}) ImageIOMetafilePutLE32(&bits[at], 0x7FFFFFFFu);
   TMetafile mf;
   mf.LoadFromBits(bits);
   // (2^32 - 1) x 0.01 mm at 96 dots per inch, rounded: 162329472.57.

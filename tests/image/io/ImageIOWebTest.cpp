@@ -17,7 +17,7 @@
 
 namespace {
 
-std::string ReadText(const std::string& Path) {
+std::string WebReadText(const std::string& Path) {
   std::ifstream f(Path);
   std::stringstream s;
   s << f.rdbuf();
@@ -56,8 +56,8 @@ class ImageIOWebTest : public ::testing::Test {
     EXPECT_FALSE(disk.Aborting);
     return ImageRGB(*disk.TargetImage());
   }
-  std::string DebugLog() const { return ReadText(Log / "debug.log"); }
-  static std::string Requests() { return ReadText(Corpus->Path("requests.log")); }
+  std::string DebugLog() const { return WebReadText(Log / "debug.log"); }
+  static std::string Requests() { return WebReadText(Corpus->Path("requests.log")); }
 
   static TDetectionCorpus* Corpus;
   static TWebServer* Server;

@@ -33,8 +33,8 @@ void Tools(WmfBuilder& B, COLORREF BrushColor, COLORREF PenColor, int BrushStyle
   B.RecColor(0x02FA, PenColor, {PS_SOLID, 1, 0}, {}).Rec(0x012D, {1});
 }
 void Release(WmfBuilder& B) { B.Rec(0x01F0, {0}).Rec(0x01F0, {1}); }
-void Rectangle(WmfBuilder& B, int L, int T, int R, int Bottom) { B.Rec(0x041B, {Bottom, R, T, L}); }
-void Ellipse(WmfBuilder& B, int L, int T, int R, int Bottom) { B.Rec(0x0418, {Bottom, R, T, L}); }
+void ImageIOWmfOracleRectangle(WmfBuilder& B, int L, int T, int R, int Bottom) { B.Rec(0x041B, {Bottom, R, T, L}); }
+void ImageIOWmfOracleEllipse(WmfBuilder& B, int L, int T, int R, int Bottom) { B.Rec(0x0418, {Bottom, R, T, L}); }
 void Line(WmfBuilder& B, int X1, int Y1, int X2, int Y2) { B.Rec(0x0214, {Y1, X1}).Rec(0x0213, {Y2, X2}); }
 
 struct WmfCase {
@@ -56,22 +56,22 @@ const COLORREF Red = RGB(255, 0, 0), Green = RGB(0, 160, 0), Blue = RGB(0, 0, 25
 const WmfCase WmfCases[] = {
     {"filled rectangle", true, 0, 0, 160, 100,
      [](WmfBuilder& b) {
-       Tools(b, Red, Red), Rectangle(b, 10, 10, 50, 60), Release(b);
+       Tools(b, Red, Red), ImageIOWmfOracleRectangle(b, 10, 10, 50, 60), Release(b);
      },
      {Red}},
     {"rectangle with an outline of another colour", true, 0, 0, 160, 100,
      [](WmfBuilder& b) {
-       Tools(b, Yellow, Black), Rectangle(b, 30, 20, 130, 80), Release(b);
+       Tools(b, Yellow, Black), ImageIOWmfOracleRectangle(b, 30, 20, 130, 80), Release(b);
      },
      {Yellow, Black}},
     {"filled ellipse", true, 0, 0, 160, 100,
      [](WmfBuilder& b) {
-       Tools(b, Blue, Blue), Ellipse(b, 70, 30, 150, 90), Release(b);
+       Tools(b, Blue, Blue), ImageIOWmfOracleEllipse(b, 70, 30, 150, 90), Release(b);
      },
      {Blue}, 2, true},
     {"hollow ellipse", true, 0, 0, 160, 100,
      [](WmfBuilder& b) {
-       Tools(b, 0, Purple, BS_NULL), Ellipse(b, 20, 10, 100, 90), Release(b);
+       Tools(b, 0, Purple, BS_NULL), ImageIOWmfOracleEllipse(b, 20, 10, 100, 90), Release(b);
      },
      {Purple}, 2},
     {"polygon", true, 0, 0, 160, 100,
@@ -90,7 +90,7 @@ const WmfCase WmfCases[] = {
      {Black, Red}},
     {"shapes in a file without the placeable header", false, 0, 0, 160, 100,
      [](WmfBuilder& b) {
-       Tools(b, Red, Red), Rectangle(b, 10, 10, 50, 60), Release(b);
+       Tools(b, Red, Red), ImageIOWmfOracleRectangle(b, 10, 10, 50, 60), Release(b);
        Tools(b, 0, Black, BS_NULL), Line(b, 60, 95, 150, 95), Release(b);
        Tools(b, Green, Green), b.Rec(0x0324, {3, 70, 80, 110, 10, 150, 80}), Release(b);
      },
@@ -98,7 +98,7 @@ const WmfCase WmfCases[] = {
     // Window units twice the pixel, from an origin away from (0, 0).
     {"window origin and extent", true, 1000, -500, 320, 200,
      [](WmfBuilder& b) {
-       Tools(b, Red, Red), Rectangle(b, 1020, -480, 1100, -380), Release(b);
+       Tools(b, Red, Red), ImageIOWmfOracleRectangle(b, 1020, -480, 1100, -380), Release(b);
        Tools(b, Blue, Blue), b.Rec(0x0324, {3, 1140, -320, 1300, -320, 1220, -460}), Release(b);
      },
      {Red, Blue}},
@@ -155,7 +155,7 @@ TEST_P(ImageIOWmfOracleTest, ShapesLandWhereWmf2GdDrawsThem) {
   // wmf2gd sizes its picture to the drawing's bounds: a white frame over the whole window makes them
   // the window's.
   Tools(b, RGB(255, 255, 255), RGB(255, 255, 255));
-  Rectangle(b, c.OrgX, c.OrgY, c.OrgX + c.ExtX, c.OrgY + c.ExtY), Release(b);
+  ImageIOWmfOracleRectangle(b, c.OrgX, c.OrgY, c.OrgX + c.ExtX, c.OrgY + c.ExtY), Release(b);
   c.Draw(b);
   const std::string wmf = Dir / "shapes.wmf";
   WriteFile(wmf, c.Placeable ? b.Build(true, {c.OrgX, c.OrgY, c.OrgX + c.ExtX, c.OrgY + c.ExtY},

@@ -100,7 +100,7 @@ testing::AssertionResult SameFile(const TBytes& A, const TBytes& B) {
   return testing::AssertionFailure() << A.size() << " and " << B.size() << " bytes, first difference at " << at;
 }
 
-TBytes Bytes(const TMemoryStream& S) {
+TBytes RegistryWriteHandlersBytes(const TMemoryStream& S) {
   return TBytes(static_cast<const Byte*>(S.Memory()), static_cast<const Byte*>(S.Memory()) + S.Size());
 }
 
@@ -199,7 +199,7 @@ TEST_P(RegistryWriteHandler, WritesThePictureAsTheComponentsSave) {
   ASSERT_FALSE(aborting);
   EXPECT_EQ(ImageRGB(picture), source);  // the caller's image is left as it was
   const std::string path = dir / (std::string("h.") + c.Extension);
-  WriteFile(path, Bytes(handled));
+  WriteFile(path, RegistryWriteHandlersBytes(handled));
 
   TBytes theirs = Decoded(c, dir, path), ours = source;
   ASSERT_EQ(theirs.size(), source.size()) << "decoded by the tool";
@@ -225,7 +225,7 @@ TEST_P(RegistryWriteHandler, WritesThePictureAsTheComponentsSave) {
   TMemoryStream direct;
   io.SaveToStream(direct, c.Code);
   ASSERT_FALSE(io.Aborting);
-  EXPECT_TRUE(SameFile(WithoutDate(Bytes(handled)), WithoutDate(Bytes(direct))));
+  EXPECT_TRUE(SameFile(WithoutDate(RegistryWriteHandlersBytes(handled)), WithoutDate(RegistryWriteHandlersBytes(direct))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, RegistryWriteHandler, testing::ValuesIn(kHandlerCases),

@@ -34,7 +34,7 @@ struct TSaved {
   bool Aborting = true;
   std::vector<Byte> Bytes;
 };
-TSaved Save(const std::string& Path, Integer W, Integer H, const std::function<void(TIOParamsVals&)>& Setup) {
+TSaved SaveSizeLimitSave(const std::string& Path, Integer W, Integer H, const std::function<void(TIOParamsVals&)>& Setup) {
   TIEImageIO io(nullptr);
   TIEBitmap& image = *io.TargetImage();
   image.Allocate(W, H, ie24RGB);
@@ -88,7 +88,7 @@ TEST_F(SaveSizeLimitTest, SidesBeyondAHeaderFieldAreRefusedAndTheFileKept) {
       SCOPED_TRACE(tall ? "tall" : "wide");
       const Integer largest = tall ? c.Tallest : c.Widest;
       const Integer w = tall ? 1 : largest, h = tall ? largest : 1;
-      const TSaved fits = Save(path, w, h, c.Setup);
+      const TSaved fits = SaveSizeLimitSave(path, w, h, c.Setup);
       ASSERT_FALSE(fits.Aborting);
       // PCX names its last column and row, the others their sizes.
       const Integer shownSide = std::string(c.Name) == "a.pcx" ? largest - 1 : largest;
@@ -101,7 +101,7 @@ TEST_F(SaveSizeLimitTest, SidesBeyondAHeaderFieldAreRefusedAndTheFileKept) {
       // One pixel more, and far more: refused, the file written before left as it was.
       for (const Integer over : {largest + 1, 70000}) {
         SCOPED_TRACE(over);
-        const TSaved refused = Save(path, tall ? 1 : over, tall ? over : 1, c.Setup);
+        const TSaved refused = SaveSizeLimitSave(path, tall ? 1 : over, tall ? over : 1, c.Setup);
         EXPECT_TRUE(refused.Aborting);
         EXPECT_EQ(refused.Bytes, fits.Bytes);
       }
@@ -119,14 +119,14 @@ TEST_F(SaveSizeLimitTest, IconEntriesStopAt256) {
       P.ICO_ImageBitCounts[0] = 24;
     };
   };
-  const TSaved fits = Save(path, 40, 30, sizes(256, 256));
+  const TSaved fits = SaveSizeLimitSave(path, 40, 30, sizes(256, 256));
   ASSERT_FALSE(fits.Aborting);
   const std::string words = ShOutput("file -b '" + path + "'");
   EXPECT_NE(words.find("1 icon, 256x256"), std::string::npos) << words;
   EXPECT_EQ(ReadSize(path), std::make_pair(256, 256));
   for (const auto& [w, h] : {std::pair{257, 16}, std::pair{16, 257}, std::pair{300, 300}}) {
     SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
-    const TSaved refused = Save(path, 40, 30, sizes(w, h));
+    const TSaved refused = SaveSizeLimitSave(path, 40, 30, sizes(w, h));
     EXPECT_TRUE(refused.Aborting);
     EXPECT_EQ(refused.Bytes, fits.Bytes);
   }
@@ -144,7 +144,7 @@ TEST_F(SaveSizeLimitTest, FormatsWithWideFieldsWriteA70000PixelSide) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     const std::string path = Dir / c.Name;
-    ASSERT_FALSE(Save(path, 70000, 1, nullptr).Aborting);
+    ASSERT_FALSE(SaveSizeLimitSave(path, 70000, 1, nullptr).Aborting);
     const std::string words =
         c.Shown ? ShOutput("file -b '" + path + "'") : ShOutput("tiffinfo '" + path + "' 2>/dev/null");
     EXPECT_NE(words.find(c.Shown ? c.Shown : "Image Width: 70000 Image Length: 1"), std::string::npos) << words;

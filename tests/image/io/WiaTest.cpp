@@ -11,7 +11,7 @@
 
 namespace {
 
-using TCalls = std::vector<std::string>;
+using TWiaCalls = std::vector<std::string>;
 
 std::string EventName(const GUID* G) {
   if (G == nullptr) return "none";
@@ -23,10 +23,10 @@ std::string EventName(const GUID* G) {
 
 // A registration: holds its receiver until it is released.
 struct TFakeRegistration : IEUnknown {
-  TCalls* Calls;
+  TWiaCalls* Calls;
   std::string Name;
   IWiaEventCallback* Callback;
-  TFakeRegistration(TCalls* C, std::string N, IWiaEventCallback* CB) : Calls(C), Name(std::move(N)), Callback(CB) {
+  TFakeRegistration(TWiaCalls* C, std::string N, IWiaEventCallback* CB) : Calls(C), Name(std::move(N)), Callback(CB) {
     Callback->AddRef();
   }
   void AddRef() override {}
@@ -38,7 +38,7 @@ struct TFakeRegistration : IEUnknown {
 };
 
 struct TFakeManager : IWiaDevMgr {
-  TCalls Calls;
+  TWiaCalls Calls;
   std::vector<IWiaEventCallback*> Callbacks;
   bool Live = false;
   void AddRef() override {}
@@ -87,10 +87,10 @@ TEST_F(WiaTest, RegistersTheThreeEventsInOrderAndEndsThemBeforeTheManager) {
     EXPECT_EQ(wia->Owner, &io);
     EXPECT_EQ(wia->DeviceManager, &Manager);
     for (IEUnknown* r : wia->DeviceEvents) EXPECT_NE(r, nullptr);
-    EXPECT_EQ(Manager.Calls, (TCalls{"register created", "register deleted", "register tree"}));
+    EXPECT_EQ(Manager.Calls, (TWiaCalls{"register created", "register deleted", "register tree"}));
     Manager.Calls.clear();
   }
-  EXPECT_EQ(Manager.Calls, (TCalls{"end created", "end deleted", "end tree", "release manager"}));
+  EXPECT_EQ(Manager.Calls, (TWiaCalls{"end created", "end deleted", "end tree", "release manager"}));
   EXPECT_FALSE(Manager.Live);
 }
 

@@ -8,7 +8,7 @@
 #include "support/Tools.h"
 
 namespace {
-struct TReports {
+struct TProcGeometryReports {
   int Finishes = 0;
   int Saves = 0;
   void Attach(TIEImageProc& Proc) {
@@ -26,7 +26,7 @@ TEST(ProcGeometryTest, ImageResizePlacesTheContentByAlignmentInBackground) {
   TIEBitmap image;
   Paint24(image, 100, 100, Pattern);
   proc.AttachBitmap(&image);
-  TReports reports;
+  TProcGeometryReports reports;
   reports.Attach(proc);
   proc.ImageResize(0, 50, 1, 1);
   proc.ImageResize(50, -3, 1, 1);
@@ -51,7 +51,7 @@ TEST(ProcGeometryTest, ImageResizeOfAOnePixelImageClearsItFirst) {
   TIEBitmap image;
   Paint24(image, 1, 1, [](Integer, Integer) { return Rgb(1, 2, 3); });
   proc.AttachBitmap(&image);
-  TReports reports;
+  TProcGeometryReports reports;
   reports.Attach(proc);
   proc.ImageResize(3, 2, 0, 0);
   EXPECT_EQ(image.GetPixel24(0, 0), Rgb(255, 255, 255));
@@ -131,7 +131,7 @@ TEST(ProcGeometryTest, ResampleReportsTwiceAndARefusedSizeOnceAfterItsSnapshot) 
   TIEBitmap image;
   Paint24(image, 20, 10, Pattern);
   proc.AttachBitmap(&image);
-  TReports reports;
+  TProcGeometryReports reports;
   reports.Attach(proc);
   proc.Resample(10, 5, rfNone);
   EXPECT_EQ(reports.Finishes, 2);
@@ -184,7 +184,7 @@ TEST(ProcGeometryTest, ClearAndFillInBackgroundAndInAPackedColour) {
   TIEBitmap image;
   Paint24(image, 5, 4, Pattern);
   proc.AttachBitmap(&image);
-  TReports reports;
+  TProcGeometryReports reports;
   reports.Attach(proc);
   proc.Clear();
   EXPECT_EQ(image.GetPixel24(4, 3), Rgb(0, 0, 255));  // a TColor
@@ -224,7 +224,7 @@ TEST(ProcGeometryTest, WithoutAWorkingBitmapNoOperationReportsAnything) {
   TIEImageProc proc(nullptr);
   proc.AttachBitmap(nullptr);
   ASSERT_EQ(proc.GetBitmap(), nullptr);
-  TReports reports;
+  TProcGeometryReports reports;
   reports.Attach(proc);
   std::vector<TIERGBTriple> palette;
   TIEBitmap dest;

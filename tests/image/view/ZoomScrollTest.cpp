@@ -4,7 +4,7 @@
 #include "platform/ui/VirtualKeys.h"
 
 namespace {
-TIEImageView* WithImage(TIEImageView* V, Integer W, Integer H) {
+TIEImageView* ZoomScrollWithImage(TIEImageView* V, Integer W, Integer H) {
   V->GetIEBitmap()->Allocate(W, H, ie24RGB);
   V->GetIEBitmap()->Fill(0x808080);
   V->Update();
@@ -13,7 +13,7 @@ TIEImageView* WithImage(TIEImageView* V, Integer W, Integer H) {
 }  // namespace
 
 TEST_F(ImageViewTest, ZoomSettersIgnoreNonPositiveAndUnchangedValues) {
-  TIEImageView* v = WithImage(MakeView(200, 200), 300, 300);
+  TIEImageView* v = ZoomScrollWithImage(MakeView(200, 200), 300, 300);
   int changes = 0, paints = 0;
   v->OnViewChange = [&](TObject*, Integer) { ++changes; };
   v->OnDrawBackBuffer = [&](TObject*) { ++paints; };
@@ -33,7 +33,7 @@ TEST_F(ImageViewTest, ZoomSettersIgnoreNonPositiveAndUnchangedValues) {
 
 TEST_F(ImageViewTest, ScrollRangeCountsTheExtraColumn) {
   // 1000 > 200 + 10: one more column counts, so ViewX runs to 1001 - 200.
-  TIEImageView* v = WithImage(MakeView(200, 300), 1000, 10);
+  TIEImageView* v = ZoomScrollWithImage(MakeView(200, 300), 1000, 10);
   Integer mx = -1, my = -1;
   v->GetMaxViewXY(mx, my);
   EXPECT_EQ(mx, 801 + (200 - v->ClientWidth()));
@@ -45,7 +45,7 @@ TEST_F(ImageViewTest, ScrollRangeCountsTheExtraColumn) {
 }
 
 TEST_F(ImageViewTest, SmallImageIsCentredWithoutScrollBars) {
-  TIEImageView* v = WithImage(MakeView(200, 200), 150, 150);
+  TIEImageView* v = ZoomScrollWithImage(MakeView(200, 200), 150, 150);
   EXPECT_EQ(v->OffsetX(), 25);
   EXPECT_EQ(v->OffsetY(), 25);
   EXPECT_FALSE(v->HScrollBarShown());
@@ -62,17 +62,17 @@ TEST_F(ImageViewTest, SmallImageIsCentredWithoutScrollBars) {
 TEST_F(ImageViewTest, AutoFitShowsTinyImagesAtFullSizeAndNeverBelowOnePercent) {
   TIEImageView* v = MakeView(200, 200);
   v->SetAutoFit(true);
-  WithImage(v, 1, 1);
+  ZoomScrollWithImage(v, 1, 1);
   EXPECT_EQ(v->GetZoomX(), 100.0);
-  WithImage(v, 40000, 20);
+  ZoomScrollWithImage(v, 40000, 20);
   EXPECT_EQ(v->GetZoomX(), 1.0);
   EXPECT_EQ(v->GetZoomY(), 1.0);
-  WithImage(v, 50, 25);
+  ZoomScrollWithImage(v, 50, 25);
   EXPECT_DOUBLE_EQ(v->GetZoomX(), 400.0);
 }
 
 TEST_F(ImageViewTest, FitChoosesTheSmallerRatio) {
-  TIEImageView* v = WithImage(MakeView(300, 200), 600, 100);
+  TIEImageView* v = ZoomScrollWithImage(MakeView(300, 200), 600, 100);
   v->Fit();
   EXPECT_DOUBLE_EQ(v->GetZoomX(), 50.0);
   EXPECT_DOUBLE_EQ(v->GetOptimalZoom(600, 100, 300, 200, false, true), 50.0);
@@ -83,7 +83,7 @@ TEST_F(ImageViewTest, FitChoosesTheSmallerRatio) {
 // Fit from a zoom that shows both scroll bars: the bars go and the whole image shows, whether the
 // zoom changes or not; a view bordered like the application's.
 TEST_F(ImageViewTest, FitTakesTheScrollBarsAway) {
-  TIEImageView* v = WithImage(MakeView(420, 300), 800, 500);
+  TIEImageView* v = ZoomScrollWithImage(MakeView(420, 300), 800, 500);
   v->SetBorderStyle(bsSingle);
   for (double start : {300.0, 100.0, 52.0}) {
     SCOPED_TRACE(start);
@@ -100,7 +100,7 @@ TEST_F(ImageViewTest, FitTakesTheScrollBarsAway) {
 }
 
 TEST_F(ImageViewTest, ZoomKeepsTheClientCentreOverTheSameImagePoint) {
-  TIEImageView* v = WithImage(MakeView(200, 200), 1000, 1000);
+  TIEImageView* v = ZoomScrollWithImage(MakeView(200, 200), 1000, 1000);
   // The new position is clamped to the old zoom's range: kept inside it here.
   v->SetViewXY(300, 350);
   const Integer cx = v->ClientWidth() / 2, cy = v->ClientHeight() / 2;
@@ -115,7 +115,7 @@ TEST_F(ImageViewTest, ZoomKeepsTheClientCentreOverTheSameImagePoint) {
 }
 
 TEST_F(ImageViewTest, WheelZoomsByEightPercentPerNotch) {
-  TIEImageView* v = WithImage(MakeView(200, 200), 400, 400);
+  TIEImageView* v = ZoomScrollWithImage(MakeView(200, 200), 400, 400);
   v->SetFocus();
   const POINT p = ScreenOf(v, 100, 100);
   Host().MoveMouse(p.x, p.y);
@@ -134,7 +134,7 @@ TEST_F(ImageViewTest, WheelZoomsByEightPercentPerNotch) {
 }
 
 TEST_F(ImageViewTest, WheelScrollsVerticallyAndWithCtrlHorizontally) {
-  TIEImageView* v = WithImage(MakeView(200, 200), 1000, 1000);
+  TIEImageView* v = ZoomScrollWithImage(MakeView(200, 200), 1000, 1000);
   v->MouseWheelParams()->Action = TIEMouseWheelParams::iemwScroll;
   v->SetFocus();
   const POINT p = ScreenOf(v, 50, 50);
@@ -161,7 +161,7 @@ TEST_F(ImageViewTest, WheelScrollsVerticallyAndWithCtrlHorizontally) {
 }
 
 TEST_F(ImageViewTest, ScrollBarArrowsAndThumbMoveTheView) {
-  TIEImageView* v = WithImage(MakeView(300, 200), 2000, 150);
+  TIEImageView* v = ZoomScrollWithImage(MakeView(300, 200), 2000, 150);
   ASSERT_TRUE(v->HScrollBarShown());
   ASSERT_FALSE(v->VScrollBarShown());
   const Integer cw = v->ClientWidth(), ch = v->ClientHeight();
@@ -199,7 +199,7 @@ TEST_F(ImageViewTest, ScrollBarArrowsAndThumbMoveTheView) {
 }
 
 TEST_F(ImageViewTest, ThumbTrackingCanBeTurnedOff) {
-  TIEImageView* v = WithImage(MakeView(300, 200), 2000, 150);
+  TIEImageView* v = ZoomScrollWithImage(MakeView(300, 200), 2000, 150);
   v->HScrollBarParams()->Tracking = false;
   v->Perform(WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, 30000), 0);
   EXPECT_EQ(v->GetViewX(), 0);
@@ -215,12 +215,12 @@ TEST_F(ImageViewTest, ThumbTrackingCanBeTurnedOff) {
 
 TEST_F(ImageViewTest, TwoViewsKeptInStepDoNotExchangeEndlessly) {
   MakeForm(700, 300);
-  TIEImageView* a = WithImage(MakeView(200, 200), 1000, 1000);
+  TIEImageView* a = ZoomScrollWithImage(MakeView(200, 200), 1000, 1000);
   TIEImageView* b = new TIEImageView(Form);
   b->SetBorderStyle(bsNone);
   b->SetBounds(300, 0, 200, 200);
   b->SetParent(Form);
-  WithImage(b, 1000, 1000);
+  ZoomScrollWithImage(b, 1000, 1000);
   int calls = 0;
   auto follow = [&](TIEImageView* from, TIEImageView* to) {
     return [&calls, from, to](TObject*, Integer change) {
@@ -241,7 +241,7 @@ TEST_F(ImageViewTest, TwoViewsKeptInStepDoNotExchangeEndlessly) {
 }
 
 TEST_F(ImageViewTest, DelayedZoomFilterReturnsAfterTheCountdown) {
-  TIEImageView* v = WithImage(MakeView(200, 200), 300, 300);
+  TIEImageView* v = ZoomScrollWithImage(MakeView(200, 200), 300, 300);
   v->SetZoomFilter(rfBilinear);
   v->SetDelayZoomFilter(true);
   v->SetZoom(150);

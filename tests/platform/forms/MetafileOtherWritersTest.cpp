@@ -11,7 +11,7 @@
 using MetafileOtherWritersTest = FormsTest;
 
 namespace {
-COLORREF At(TBitmap& B, int X, int Y) { return ColorToRGB(B.Canvas()->Pixels(X, Y)); }
+COLORREF MetafileOtherWritersAt(TBitmap& B, int X, int Y) { return ColorToRGB(B.Canvas()->Pixels(X, Y)); }
 }  // namespace
 
 TEST_F(MetafileOtherWritersTest, PstoeditShapesAndTextAllDraw) {
@@ -44,20 +44,20 @@ TEST_F(MetafileOtherWritersTest, PstoeditShapesAndTextAllDraw) {
   // Page points to pixels of the frame.
   auto px = [](double x) { return int(std::lround((x - 20) * 2)); };
   auto py = [](double y) { return int(std::lround((180 - y) * 2)); };
-  EXPECT_EQ(At(bmp, px(55), py(40)), RGB(255, 0, 0)) << "the triangle's inside";
-  EXPECT_EQ(At(bmp, px(30), py(70)), RGB(255, 255, 255)) << "outside the triangle";
-  EXPECT_EQ(At(bmp, px(150), py(150)), RGB(0, 255, 0)) << "the circle's centre";
-  EXPECT_EQ(At(bmp, px(150), py(175)), RGB(0, 255, 0)) << "inside the circle near its top";
-  EXPECT_EQ(At(bmp, px(125), py(125)), RGB(255, 255, 255)) << "outside the circle";
-  EXPECT_EQ(At(bmp, px(150), py(50)), RGB(0, 0, 255)) << "the line's middle";
+  EXPECT_EQ(MetafileOtherWritersAt(bmp, px(55), py(40)), RGB(255, 0, 0)) << "the triangle's inside";
+  EXPECT_EQ(MetafileOtherWritersAt(bmp, px(30), py(70)), RGB(255, 255, 255)) << "outside the triangle";
+  EXPECT_EQ(MetafileOtherWritersAt(bmp, px(150), py(150)), RGB(0, 255, 0)) << "the circle's centre";
+  EXPECT_EQ(MetafileOtherWritersAt(bmp, px(150), py(175)), RGB(0, 255, 0)) << "inside the circle near its top";
+  EXPECT_EQ(MetafileOtherWritersAt(bmp, px(125), py(125)), RGB(255, 255, 255)) << "outside the circle";
+  EXPECT_EQ(MetafileOtherWritersAt(bmp, px(150), py(50)), RGB(0, 0, 255)) << "the line's middle";
   // The word: dark ink right of its start and above its baseline, nothing below the baseline
   // farther than a descent.
   int dark = 0;
   for (int y = py(180); y <= py(160); ++y)
     for (int x = px(20); x <= px(90); ++x) {
-      const COLORREF c = At(bmp, x, y);
+      const COLORREF c = MetafileOtherWritersAt(bmp, x, y);
       dark += GetRValue(c) < 128 && GetGValue(c) < 128 && GetBValue(c) < 128;
     }
   EXPECT_GT(dark, 200) << "the word";
-  for (int x = 0; x < px(20) - 2; ++x) EXPECT_EQ(At(bmp, x, py(165)), RGB(255, 255, 255)) << x;
+  for (int x = 0; x < px(20) - 2; ++x) EXPECT_EQ(MetafileOtherWritersAt(bmp, x, py(165)), RGB(255, 255, 255)) << x;
 }

@@ -6,6 +6,7 @@
 #include "FormsOnXvfb.h"
 #include "platform/forms/CheckBox.h"
 #include "platform/forms/StdCtrls.h"
+#include "support/XInput.h"
 
 namespace {
 
@@ -38,13 +39,14 @@ TEST_F(RightAltOnDesktop, RightAltIsAnAcceleratorKeyOnlyWhereTheLayoutMakesItAlt
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::string(c.Layout) + ": " + c.Keys);
-    ASSERT_TRUE(Sh("setxkbmap " + std::string(c.Layout)));
+    ASSERT_TRUE(SetXkbMap(c.Layout));
     edit->SetText("");
     edit->SetFocus();
     quartz->SetChecked(false);
     PumpApplication(200);
-    ASSERT_TRUE(Sh(std::string("xdotool ") + c.Keys));
-    PumpApplication(300);
+    ASSERT_TRUE(XDoTool(c.Keys));
+    // Each case has an effect to wait for: the box ticked, or the character typed.
+    PumpApplicationUntil([&] { return quartz->GetChecked() == c.Ticked && edit->GetText() == c.Typed; });
     EXPECT_EQ(quartz->GetChecked(), c.Ticked);
     EXPECT_EQ(edit->GetText(), c.Typed);
   }

@@ -19,9 +19,9 @@ namespace {
 
 using namespace gdi;  // the record type numbers
 
-constexpr int kW = 160, kH = 120;
+constexpr int kEnhMetaFileW = 160, kH = 120;
 
-void Picture(HDC dc) {
+void EnhMetaFilePicture(HDC dc) {
   SetBkMode(dc, TRANSPARENT);
   SetBkColor(dc, RGB(255, 255, 0));
   SetPolyFillMode(dc, WINDING);
@@ -157,36 +157,36 @@ void Picture(HDC dc) {
 }
 
 RECT Frame() {  // the canvas in 0.01 mm at 96 pixels per inch
-  return {0, 0, LONG(kW * 2540 / 96), LONG(kH * 2540 / 96)};
+  return {0, 0, LONG(kEnhMetaFileW * 2540 / 96), LONG(kH * 2540 / 96)};
 }
 
 HENHMETAFILE Record() {
   RECT frame = Frame();
   HDC dc = CreateEnhMetaFileA(nullptr, nullptr, &frame, "test\0picture\0");
-  Picture(dc);
+  EnhMetaFilePicture(dc);
   return CloseEnhMetaFile(dc);
 }
 
-std::vector<BYTE> Bits(HENHMETAFILE mf) {
+std::vector<BYTE> EnhMetaFileBits(HENHMETAFILE mf) {
   std::vector<BYTE> b(GetEnhMetaFileBits(mf, 0, nullptr));
   EXPECT_EQ(GetEnhMetaFileBits(mf, UINT(b.size()), b.data()), b.size());
   return b;
 }
 
-DWORD U32(const std::vector<BYTE>& b, size_t at) {
+DWORD EnhMetaFileU32(const std::vector<BYTE>& b, size_t at) {
   return DWORD(b[at]) | DWORD(b[at + 1]) << 8 | DWORD(b[at + 2]) << 16 | DWORD(b[at + 3]) << 24;
 }
 
 std::multiset<DWORD> RecordTypes(const std::vector<BYTE>& b) {
   std::multiset<DWORD> types;
-  for (size_t pos = 0; pos + 8 <= b.size(); pos += U32(b, pos + 4)) {
-    types.insert(U32(b, pos));
-    if (U32(b, pos + 4) < 8) break;
+  for (size_t pos = 0; pos + 8 <= b.size(); pos += EnhMetaFileU32(b, pos + 4)) {
+    types.insert(EnhMetaFileU32(b, pos));
+    if (EnhMetaFileU32(b, pos + 4) < 8) break;
   }
   return types;
 }
 
-int Differences(const Canvas& a, const Canvas& b) {
+int EnhMetaFileDifferences(const Canvas& a, const Canvas& b) {
   int n = 0;
   for (int y = 0; y < a.h; ++y)
     for (int x = 0; x < a.w; ++x) n += a.At(x, y) != b.At(x, y);
@@ -196,13 +196,13 @@ int Differences(const Canvas& a, const Canvas& b) {
 TEST(EnhMetaFile, EveryRecordTypeIsWritten) {
   HENHMETAFILE mf = Record();
   ASSERT_NE(mf, nullptr);
-  std::vector<BYTE> b = Bits(mf);
+  std::vector<BYTE> b = EnhMetaFileBits(mf);
   if (const char* dump = std::getenv("EMF_DUMP")) std::ofstream(dump, std::ios::binary).write((const char*)b.data(), b.size());
   ASSERT_GE(b.size(), 108u);
-  EXPECT_EQ(U32(b, 40), 0x464D4520u);  // " EMF"
-  EXPECT_EQ(U32(b, 48), b.size());      // total bytes
+  EXPECT_EQ(EnhMetaFileU32(b, 40), 0x464D4520u);  // " EMF"
+  EXPECT_EQ(EnhMetaFileU32(b, 48), b.size());      // total bytes
   std::multiset<DWORD> types = RecordTypes(b);
-  EXPECT_EQ(U32(b, 52), types.size());  // record count
+  EXPECT_EQ(EnhMetaFileU32(b, 52), types.size());  // record count
   for (DWORD t : {EMR_HEADER, EMR_POLYBEZIER, EMR_POLYBEZIERTO, EMR_POLYGON, EMR_POLYLINE, EMR_POLYLINETO, EMR_POLYPOLYGON, EMR_SETWINDOWORGEX,
                   EMR_SETVIEWPORTORGEX, EMR_SETBRUSHORGEX, EMR_EOF, EMR_SETPIXELV, EMR_SETBKMODE,
                   EMR_SETPOLYFILLMODE, EMR_SETROP2, EMR_SETSTRETCHBLTMODE, EMR_SETTEXTALIGN, EMR_SETTEXTCOLOR,
@@ -239,14 +239,14 @@ std::string Emf2SvgListing(const std::vector<BYTE>& b) {
 
 TEST(EnhMetaFile, Emf2svgReadsEveryRecordAsWritten) {
   HENHMETAFILE mf = Record();
-  std::vector<BYTE> b = Bits(mf);
+  std::vector<BYTE> b = EnhMetaFileBits(mf);
   DeleteEnhMetaFile(mf);
   std::string listing = Emf2SvgListing(b);
   ASSERT_NE(listing.find("U_EMR_HEADER"), std::string::npos) << "emf2svg-conv (scripts/setup.sh installs it)";
   // The same records at the same offsets with the same sizes, in the same order.
   std::vector<std::tuple<DWORD, size_t, DWORD>> ours, theirs;
-  for (size_t pos = 0; pos + 8 <= b.size() && U32(b, pos + 4) >= 8; pos += U32(b, pos + 4))
-    ours.emplace_back(U32(b, pos), pos, U32(b, pos + 4));
+  for (size_t pos = 0; pos + 8 <= b.size() && EnhMetaFileU32(b, pos + 4) >= 8; pos += EnhMetaFileU32(b, pos + 4))
+    ours.emplace_back(EnhMetaFileU32(b, pos), pos, EnhMetaFileU32(b, pos + 4));
   std::regex rec(R"(U_EMR_\w+ +record: +\d+ type:(\d+) +offset: +(\d+) rsize: +(\d+))");
   for (auto it = std::sregex_iterator(listing.begin(), listing.end(), rec); it != std::sregex_iterator(); ++it)
     theirs.emplace_back(DWORD(std::stoul((*it)[1])), size_t(std::stoul((*it)[2])), DWORD(std::stoul((*it)[3])));
@@ -261,16 +261,16 @@ TEST(EnhMetaFile, Emf2svgReadsEveryRecordAsWritten) {
 }
 
 TEST(EnhMetaFile, PlayingDrawsWhatTheCallsDrew) {
-  Canvas direct(kW, kH), played(kW, kH);
-  Picture(direct.dc);
+  Canvas direct(kEnhMetaFileW, kH), played(kEnhMetaFileW, kH);
+  EnhMetaFilePicture(direct.dc);
   HENHMETAFILE mf = Record();
-  RECT r{0, 0, kW, kH};
+  RECT r{0, 0, kEnhMetaFileW, kH};
   ASSERT_TRUE(PlayEnhMetaFile(played.dc, mf, &r));
-  EXPECT_EQ(Differences(direct, played), 0);
+  EXPECT_EQ(EnhMetaFileDifferences(direct, played), 0);
   // A copy plays the same, and so does one written to a file; the bits round-trip through
   // SetEnhMetaFileBits.
   HENHMETAFILE copy = CopyEnhMetaFileA(mf, nullptr);
-  std::vector<BYTE> b = Bits(mf);
+  std::vector<BYTE> b = EnhMetaFileBits(mf);
   std::string file = "emf-copy-" + std::to_string(getpid()) + ".emf";
   HENHMETAFILE onDisk = CopyEnhMetaFileA(mf, file.c_str());
   ASSERT_NE(onDisk, nullptr);
@@ -282,9 +282,9 @@ TEST(EnhMetaFile, PlayingDrawsWhatTheCallsDrew) {
   HENHMETAFILE again = SetEnhMetaFileBits(UINT(b.size()), b.data());
   DeleteEnhMetaFile(mf);
   for (HENHMETAFILE h : {copy, again}) {
-    Canvas c(kW, kH);
+    Canvas c(kEnhMetaFileW, kH);
     ASSERT_TRUE(PlayEnhMetaFile(c.dc, h, &r));
-    EXPECT_EQ(Differences(direct, c), 0);
+    EXPECT_EQ(EnhMetaFileDifferences(direct, c), 0);
     DeleteEnhMetaFile(h);
   }
 }
@@ -296,8 +296,8 @@ TEST(EnhMetaFile, PlayingScalesTheFrameOntoTheRectangle) {
   Rectangle(rec, 10, 10, 50, 30);
   SelectObject(rec, old);
   HENHMETAFILE mf = CloseEnhMetaFile(rec);
-  Canvas c(2 * kW, 2 * kH);
-  RECT r{0, 0, 2 * kW, 2 * kH};
+  Canvas c(2 * kEnhMetaFileW, 2 * kH);
+  RECT r{0, 0, 2 * kEnhMetaFileW, 2 * kH};
   ASSERT_TRUE(PlayEnhMetaFile(c.dc, mf, &r));
   EXPECT_EQ(InkBox(c), (RECT{20, 20, 100, 60}));
   DeleteEnhMetaFile(mf);
@@ -312,11 +312,11 @@ TEST(EnhMetaFile, BoundsWithoutAFrameAndDamagedData) {
   EXPECT_EQ(box.right, GetDeviceCaps(rec, HORZRES));
   Rectangle(rec, 10, 20, 50, 40);
   HENHMETAFILE mf = CloseEnhMetaFile(rec);
-  std::vector<BYTE> b = Bits(mf);
-  EXPECT_EQ(LONG(U32(b, 8)), 10);  // the drawn pixels, inclusive
-  EXPECT_EQ(LONG(U32(b, 12)), 20);
-  EXPECT_EQ(LONG(U32(b, 16)), 49);
-  EXPECT_EQ(LONG(U32(b, 20)), 39);
+  std::vector<BYTE> b = EnhMetaFileBits(mf);
+  EXPECT_EQ(LONG(EnhMetaFileU32(b, 8)), 10);  // the drawn pixels, inclusive
+  EXPECT_EQ(LONG(EnhMetaFileU32(b, 12)), 20);
+  EXPECT_EQ(LONG(EnhMetaFileU32(b, 16)), 49);
+  EXPECT_EQ(LONG(EnhMetaFileU32(b, 20)), 39);
   DeleteEnhMetaFile(mf);
   // Damaged: a record size past the end, a wrong signature, a truncated file.
   std::vector<BYTE> bad = b;
@@ -331,11 +331,11 @@ TEST(EnhMetaFile, BoundsWithoutAFrameAndDamagedData) {
   SaveDC(saving);
   RestoreDC(saving, -1);
   HENHMETAFILE restoring = CloseEnhMetaFile(saving);
-  std::vector<BYTE> deep = Bits(restoring);
+  std::vector<BYTE> deep = EnhMetaFileBits(restoring);
   DeleteEnhMetaFile(restoring);
   bool patched = false;
-  for (size_t at = U32(deep, 4); at + 12 <= deep.size(); at += U32(deep, at + 4))
-    if (U32(deep, at) == EMR_RESTOREDC) deep[at + 8] = 0, deep[at + 9] = 0, deep[at + 10] = 0, deep[at + 11] = 0x80, patched = true;
+  for (size_t at = EnhMetaFileU32(deep, 4); at + 12 <= deep.size(); at += EnhMetaFileU32(deep, at + 4))
+    if (EnhMetaFileU32(deep, at) == EMR_RESTOREDC) deep[at + 8] = 0, deep[at + 9] = 0, deep[at + 10] = 0, deep[at + 11] = 0x80, patched = true;
   ASSERT_TRUE(patched);
   HENHMETAFILE damaged = SetEnhMetaFileBits(UINT(deep.size()), deep.data());
   ASSERT_NE(damaged, nullptr);

@@ -10,6 +10,7 @@
 
 #include "platform/ui/WinUser.h"
 #include "SdlTestLoop.h"
+#include "support/XInput.h"
 
 namespace {
 
@@ -58,12 +59,12 @@ TEST_F(SdlAltKeys, AltLettersAreSystemCharactersInTheLayoutsLetter) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::string(c.Layout) + " " + c.Keys);
     if (layout != c.Layout) {
-      ASSERT_TRUE(Sh("setxkbmap -display " + FServer.Display() + " " + c.Layout));
+      ASSERT_TRUE(SetXkbMap("-display " + FServer.Display() + " " + c.Layout));
       layout = c.Layout;
       PumpFor(300);
     }
     gMessages.clear();
-    ASSERT_TRUE(Sh(std::string("xdotool key ") + c.Keys));
+    ASSERT_TRUE(XDoTool(std::string("key ") + c.Keys));
     for (int i = 0; i < 50 && gMessages.size() < c.Expected.size(); ++i) PumpFor(20);
     PumpFor(100);  // nothing more may follow
     EXPECT_EQ(gMessages, c.Expected);
@@ -96,11 +97,11 @@ TEST_F(SdlAltKeys, RightAltIsAltOrAltGrAsTheLayoutSays) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Layout);
-    ASSERT_TRUE(Sh("setxkbmap -display " + FServer.Display() + " -option"));
-    ASSERT_TRUE(Sh("setxkbmap -display " + FServer.Display() + " " + c.Layout));
+    ASSERT_TRUE(SetXkbMap("-display " + FServer.Display() + " -option"));
+    ASSERT_TRUE(SetXkbMap("-display " + FServer.Display() + " " + c.Layout));
     PumpFor(300);
     gMessages.clear();
-    ASSERT_TRUE(Sh("xdotool keydown 108 key 24 keyup 108"));
+    ASSERT_TRUE(XDoTool("keydown 108 key 24 keyup 108"));
     for (int i = 0; i < 50 && gMessages.size() < c.Expected.size(); ++i) PumpFor(20);
     PumpFor(100);  // nothing more may follow
     EXPECT_EQ(gMessages, c.Expected);

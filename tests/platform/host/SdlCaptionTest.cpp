@@ -6,12 +6,13 @@
 #include <string>
 
 #include "SdlTestLoop.h"
+#include "support/XInput.h"
 
 namespace {
 
 // The X window's place and size as xdotool reads them: "x y width height".
 std::string XGeometry(const std::string& Title) {
-  const std::string out = ShOutput("xdotool search --name '^" + Title + "$' getwindowgeometry --shell | tr '\\n' ' '");
+  const std::string out = XDoToolOutput("search --name '^" + Title + "$' getwindowgeometry --shell | tr '\\n' ' '");
   std::istringstream in(out);
   std::string field, x, y, w, h;
   while (in >> field) {
@@ -51,7 +52,7 @@ TEST_F(SdlCaption, DoubleClickOnTheCaptionMaximizesAndRestores) {
   EXPECT_TRUE(PumpUntil([&] { return XGeometry("captioned") == zoomed; }, 3000)) << XGeometry("captioned");
 
   const int y2 = r.top + GetSystemMetrics(SM_CYCAPTION) / 2;
-  ASSERT_TRUE(Sh("xdotool mousemove 400 " + std::to_string(y2) + " click --repeat 2 --delay 80 1"));
+  ASSERT_TRUE(XDoTool("mousemove 400 " + std::to_string(y2) + " click --repeat 2 --delay 80 1"));
   EXPECT_TRUE(PumpUntil([&] { return IsZoomed(w) == FALSE; }, 3000));
   EXPECT_TRUE(PumpUntil([] { return XGeometry("captioned") == "100 120 300 200"; }, 3000)) << XGeometry("captioned");
   DestroyWindow(w);

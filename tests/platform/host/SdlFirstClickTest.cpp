@@ -6,6 +6,7 @@
 
 #include "SdlTestLoop.h"
 #include "support/WindowManager.h"
+#include "support/XInput.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ TEST_F(SdlFirstClick, TheClickThatTakesTheFocusBackActs) {
   for (int round = 1; round <= 3; ++round) {
     SCOPED_TRACE(round);
     // The other window takes the focus by a click, as its user would give it.
-    ASSERT_TRUE(Sh("xdotool mousemove --window " + std::to_string(theirs) + " 150 100 click 1"));
+    ASSERT_TRUE(XDoTool("mousemove --window " + std::to_string(theirs) + " 150 100 click 1"));
     ASSERT_TRUE(PumpUntil(
         [&] {
           Window focus = 0;
@@ -49,7 +50,7 @@ TEST_F(SdlFirstClick, TheClickThatTakesTheFocusBackActs) {
         },
         3000))
         << "the other window has the focus";
-    ASSERT_TRUE(Sh("xdotool mousemove --window $(xdotool search --name '^ours$' | head -n 1) 150 100 click 1"));
+    ASSERT_TRUE(XDoTool("mousemove --window $(xdotool search --name '^ours$' | head -n 1) 150 100 click 1"));
     EXPECT_TRUE(PumpUntil([&] { return gPresses == round; }, 3000)) << "presses seen: " << gPresses;
     PumpFor(100);
   }

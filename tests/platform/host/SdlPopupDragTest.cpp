@@ -10,6 +10,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/ui/WinUser.h"
 #include "SdlTestLoop.h"
+#include "support/XInput.h"
 
 namespace {
 
@@ -97,15 +98,15 @@ TEST_F(SdlPopupDrag, AListStaysAboveTheActiveWindowWhenAnotherPopupShows) {
 }
 
 TEST_F(SdlPopupDrag, ADragFromAListEndsBeyondEveryWindow) {
-  ASSERT_TRUE(Sh("xdotool mousemove 200 200 mousedown 1"));
+  ASSERT_TRUE(XDoTool("mousemove 200 200 mousedown 1"));
   PumpFor(200);
   // What a drag's frame does: a window that takes no focus shows under the mouse.
   HWND frame = Popup("F", 180, 180);
   for (POINT p : {POINT{300, 300}, POINT{600, 450}, POINT{700, 600}}) {
-    ASSERT_TRUE(Sh("xdotool mousemove " + std::to_string(p.x) + " " + std::to_string(p.y)));
+    ASSERT_TRUE(XDoTool("mousemove " + std::to_string(p.x) + " " + std::to_string(p.y)));
     PumpFor(100);
   }
-  ASSERT_TRUE(Sh("xdotool mouseup 1"));
+  ASSERT_TRUE(XDoTool("mouseup 1"));
   for (int i = 0; i < 25 && (gMouse.empty() || gMouse.back().Msg != WM_LBUTTONUP); ++i) PumpFor(20);
   ASSERT_GE(gMouse.size(), 2u);
   EXPECT_EQ(gMouse.front().Msg, static_cast<UINT>(WM_LBUTTONDOWN));
@@ -117,9 +118,9 @@ TEST_F(SdlPopupDrag, ADragFromAListEndsBeyondEveryWindow) {
   PumpFor(100);
   // The next drag goes as it should: pressed where it starts, let go where it ends.
   gMouse.clear();
-  ASSERT_TRUE(Sh("xdotool mousemove 200 200 mousedown 1"));
+  ASSERT_TRUE(XDoTool("mousemove 200 200 mousedown 1"));
   for (int i = 0; i < 25 && gMouse.empty(); ++i) PumpFor(20);
-  ASSERT_TRUE(Sh("xdotool mousemove 220 230 mouseup 1"));
+  ASSERT_TRUE(XDoTool("mousemove 220 230 mouseup 1"));
   for (int i = 0; i < 25 && (gMouse.empty() || gMouse.back().Msg != WM_LBUTTONUP); ++i) PumpFor(20);
   ASSERT_GE(gMouse.size(), 2u);
   EXPECT_EQ(gMouse.front().Msg, static_cast<UINT>(WM_LBUTTONDOWN));

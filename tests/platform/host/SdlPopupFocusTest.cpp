@@ -8,6 +8,7 @@
 #include "platform/ui/WinUser.h"
 #include "support/Tools.h"
 #include "SdlTestLoop.h"
+#include "support/XInput.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ class SdlPopupFocus : public SdlOnXvfbTest {
   // Types `keys` on the X server's keyboard and waits until they arrive somewhere (or not).
   std::string Type(const char* keys) {
     gTyped.clear();
-    EXPECT_TRUE(Sh("xdotool type --delay 20 " + std::string(keys)));
+    EXPECT_TRUE(XDoTool("type --delay 20 " + std::string(keys)));
     for (int i = 0; i < 25 && gTyped.size() < 2 * std::string(keys).size(); ++i) PumpFor(20);
     return gTyped;
   }
@@ -83,7 +84,7 @@ TEST_F(SdlPopupFocus, ClickGivesTheKeyboard) {
   ShowWindow(b, SW_SHOW);
   PumpFor(400);
   EXPECT_EQ(Type("x"), "Bx");
-  ASSERT_TRUE(Sh("xdotool mousemove 150 150 click 1"));
+  ASSERT_TRUE(XDoTool("mousemove 150 150 click 1"));
   PumpFor(400);
   EXPECT_EQ(GetActiveWindow(), a);
   EXPECT_EQ(Type("y"), "Ay");

@@ -21,22 +21,6 @@ LRESULT QuitProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 
 using SdlQuitRequest = SdlOnXvfbTest;
 
-// Pumps until WM_QUIT comes out of the queue or the time is up.
-bool QuitArrives(int ms) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  MSG msg;
-  while (std::chrono::steady_clock::now() < end) {
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (msg.message == WM_QUIT) return true;
-      DispatchMessage(&msg);
-    }
-    UINT_PTR t = SetTimer(nullptr, 0, 20, nullptr);
-    WaitMessage();
-    KillTimer(nullptr, t);
-  }
-  return false;
-}
-
 TEST_F(SdlQuitRequest, SignalsAreCloseRequests) {
   StartHost(QuitProc, "SdlQuit");
   HWND main = CreateWindowEx(0, "SdlQuit", "main", WS_POPUP, 100, 100, 150, 100, nullptr, nullptr, nullptr, nullptr);
@@ -56,7 +40,7 @@ TEST_F(SdlQuitRequest, SignalsAreCloseRequests) {
   // Nobody named to hear it: the message loop ends.
   SetQuitRequestWindow(nullptr);
   std::raise(SIGINT);
-  EXPECT_TRUE(QuitArrives(5000));
+  EXPECT_TRUE(PumpUntilQuit(5000));
   EXPECT_EQ(gCloses, 2);
   DestroyWindow(main);
 }

@@ -9,6 +9,7 @@
 
 #include "platform/ui/WinUser.h"
 #include "SdlTestLoop.h"
+#include "support/XInput.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ TEST_F(SdlSizingCursor, DiagonalCornersShowDoubleArrowsAlongTheirDiagonal) {
                   {"top-right", r.right - 2, r.top + 1, false}, {"bottom-left", r.left + 1, r.bottom - 2, false}};
   for (const auto& c : kCorners) {
     SCOPED_TRACE(c.Corner);
-    ASSERT_TRUE(Sh("xdotool mousemove " + std::to_string(c.X) + " " + std::to_string(c.Y)));
+    ASSERT_TRUE(XDoTool("mousemove " + std::to_string(c.X) + " " + std::to_string(c.Y)));
     PumpFor(200);
     const TQuadrants q = CursorQuadrants(d);
     const int along = c.Nwse ? std::min(q.NW, q.SE) : std::min(q.NE, q.SW);

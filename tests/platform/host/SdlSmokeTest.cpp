@@ -34,9 +34,9 @@ bool ScreenPixel(const std::string& display, int x, int y, int& r, int& g, int& 
 }
 
 int gClicks = 0;
-std::vector<WPARAM> gChars;
+std::vector<WPARAM> gSdlSmokeChars;
 LRESULT SmokeProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
-  if (m == WM_CHAR) gChars.push_back(wp);
+  if (m == WM_CHAR) gSdlSmokeChars.push_back(wp);
   if (m == WM_PAINT) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(w, &ps);
@@ -134,8 +134,8 @@ TEST(SdlSmoke, RealWindowClickedAndReadBack) {
   e.key.state = SDL_PRESSED;
   e.key.keysym.sym = SDLK_RETURN;
   SDL_PushEvent(&e);
-  for (int i = 0; i < 50 && gChars.size() < 3; ++i) PumpFor(20);
-  EXPECT_EQ(gChars, (std::vector<WPARAM>{0xC4, 0xE0, 13}));
+  for (int i = 0; i < 50 && gSdlSmokeChars.size() < 3; ++i) PumpFor(20);
+  EXPECT_EQ(gSdlSmokeChars, (std::vector<WPARAM>{0xC4, 0xE0, 13}));
 
   // Text set on the clipboard reaches the desktop clipboard as UTF-8.
   ASSERT_TRUE(OpenClipboard(w));

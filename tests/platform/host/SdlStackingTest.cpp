@@ -9,11 +9,12 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/ui/WinUser.h"
 #include "SdlTestLoop.h"
+#include "support/XInput.h"
 
 namespace {
 
 COLORREF gMainColor = RGB(0, 0, 255);
-std::string gTyped;  // "<window letter><char>" per WM_CHAR
+std::string gSdlStackingTyped;  // "<window letter><char>" per WM_CHAR
 
 // "M" windows paint themselves in gMainColor, every other one red.
 LRESULT StackingProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
@@ -32,8 +33,8 @@ LRESULT StackingProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     return 0;
   }
   if (m == WM_CHAR) {
-    gTyped += title[0];
-    gTyped += static_cast<char>(wp);
+    gSdlStackingTyped += title[0];
+    gSdlStackingTyped += static_cast<char>(wp);
   }
   return DefWindowProc(w, m, wp, lp);
 }
@@ -44,7 +45,7 @@ class SdlStacking : public SdlOnXvfbTest {
     RequireTools({"xdotool", "import"});
     StartHost(StackingProc, "SdlStacking");
     gMainColor = RGB(0, 0, 255);
-    gTyped.clear();
+    gSdlStackingTyped.clear();
   }
   // The screen's colour at a point, as 0xRRGGBB; -1 when it cannot be read.
   long ScreenColor(int x, int y) const {
@@ -70,8 +71,7 @@ TEST_F(SdlStacking, RepaintDuringWorkReachesTheScreenAtOnce) {
   // Messages processed while working, until none waits.
   gMainColor = RGB(0, 160, 0);
   InvalidateRect(main, nullptr, TRUE);
-  MSG msg;
-  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+  EXPECT_TRUE(PumpWaiting());
   EXPECT_EQ(ScreenColor(200, 200), 0x00A000);
   DestroyWindow(main);
 }
@@ -85,13 +85,13 @@ TEST_F(SdlStacking, ClickOnTheDisabledOwnerKeepsTheModalDialogOnTop) {
   ShowWindow(dialog, SW_SHOW);
   PumpFor(400);
   ASSERT_EQ(ScreenColor(275, 200), 0xFF0000);
-  ASSERT_TRUE(Sh("xdotool mousemove 120 120 click 1"));
+  ASSERT_TRUE(XDoTool("mousemove 120 120 click 1"));
   PumpFor(400);
   EXPECT_EQ(ScreenColor(275, 200), 0xFF0000) << "the owner came above its dialog";
   EXPECT_EQ(GetActiveWindow(), dialog);
-  ASSERT_TRUE(Sh("xdotool type --delay 20 k"));
-  for (int i = 0; i < 25 && gTyped.empty(); ++i) PumpFor(20);
-  EXPECT_EQ(gTyped, "Dk");
+  ASSERT_TRUE(XDoTool("type --delay 20 k"));
+  for (int i = 0; i < 25 && gSdlStackingTyped.empty(); ++i) PumpFor(20);
+  EXPECT_EQ(gSdlStackingTyped, "Dk");
   EnableWindow(main, TRUE);
   DestroyWindow(dialog);
   DestroyWindow(main);

@@ -8,7 +8,7 @@
 
 namespace {
 
-std::string ToBinary(const std::string& text) {
+std::string BinaryOf(const std::string& text) {
   TMemoryStream in, out;
   in.WriteBuffer(text.data(), static_cast<Integer>(text.size()));
   in.SetPosition(0);
@@ -76,13 +76,13 @@ const char* const Sample =
 }  // namespace
 
 TEST(ObjectText, TextSurvivesBinaryAndBack) {
-  const std::string binary = ToBinary(Sample);
+  const std::string binary = BinaryOf(Sample);
   ASSERT_EQ(binary.substr(0, 4), "TPF0");
   EXPECT_EQ(ToText(binary), Sample);
 }
 
 TEST(ObjectText, BinaryHasTheFormatsBytes) {
-  const std::string binary = ToBinary(
+  const std::string binary = BinaryOf(
       "object A: TB [5]\n"
       "  X = 300\n"
       "  S = 'hi'\n"
@@ -106,14 +106,14 @@ TEST(ObjectText, BinaryHasTheFormatsBytes) {
 TEST(ObjectText, LongTextsAreWrappedAndJoinedAgain) {
   const std::string longValue(150, 'a');
   const std::string text = "object A: TB\n  S = '" + longValue + "'\nend\n";
-  const std::string back = ToText(ToBinary(text));
+  const std::string back = ToText(BinaryOf(text));
   EXPECT_NE(back.find("' +\n"), std::string::npos);
-  EXPECT_EQ(ToBinary(back), ToBinary(text));
+  EXPECT_EQ(BinaryOf(back), BinaryOf(text));
 }
 
 TEST(ObjectText, WideOnlyCharactersStayWide) {
   // The euro sign is in code page 1251, the infinity sign is not.
-  const std::string binary = ToBinary("object A: TB\n  E = '\xE2\x82\xAC'\n  I = '\xE2\x88\x9E'\nend\n");
+  const std::string binary = BinaryOf("object A: TB\n  E = '\xE2\x82\xAC'\n  I = '\xE2\x88\x9E'\nend\n");
   TMemoryStream s;
   s.WriteBuffer(binary.data(), static_cast<Integer>(binary.size()));
   s.SetPosition(0);
@@ -150,7 +150,7 @@ TEST(ObjectText, BadTextNamesTheLine) {
   };
   for (const Case& c : cases) {
     try {
-      ToBinary(c.text);
+      BinaryOf(c.text);
       ADD_FAILURE() << "accepted: " << c.text;
     } catch (const EParserError& e) {
       EXPECT_NE(e.Message().find(c.message), std::string::npos) << e.Message();

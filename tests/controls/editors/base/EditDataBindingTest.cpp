@@ -8,7 +8,7 @@
 
 namespace {
 
-using TCalls = std::vector<std::string>;
+using TEditDataBindingCalls = std::vector<std::string>;
 
 // A provider whose source has no data and which refuses editing.
 class TNoDataProvider : public TuiCustomEditDefaultValuesProvider {
@@ -61,7 +61,7 @@ TEST_F(EditDataBindingTest, WithoutASourceEveryStepAnswersFromTheEditor) {
   binding->SynchronizeEditor();
   binding->PutValue(Variant(1));
   binding->RefreshBinding();
-  EXPECT_EQ(FEditor->Calls, (TCalls{"reset", "rebuild"}));
+  EXPECT_EQ(FEditor->Calls, (TEditDataBindingCalls{"reset", "rebuild"}));
   EXPECT_FALSE(binding->ExecuteAction(nullptr));
   EXPECT_FALSE(binding->UpdateAction(nullptr));
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-using TCalls = std::vector<std::string>;
+using TEditDataCalls = std::vector<std::string>;
 
 class EditDataTest : public EditorsTest {};
 
@@ -25,7 +25,7 @@ TEST_F(EditDataTest, ClearingTheEditorsCurrentDataLetsTheEditorReactAndTakesTheM
   editor.CurrentData = data.get();
   data->Clear();
   EXPECT_FALSE(data->Cleared());
-  EXPECT_EQ(editor.Calls, (TCalls{"edit data cleared"}));
+  EXPECT_EQ(editor.Calls, (TEditDataCalls{"edit data cleared"}));
   // Data the editor is not using now stays marked until it is used.
   other->SetCleared(false);
   other->Clear();

@@ -11,6 +11,7 @@
 #include "controls/editors/checkbox/CheckBoxUnit.h"
 #include "controls/editors/text/TextEdit.h"
 #include "platform/forms/CheckBox.h"
+#include "support/XInput.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ TEST_F(CheckBoxAcceleratorXvfb, AltWithACaptionsLetterTogglesItsBoxOnceOnEitherL
   EXPECT_EQ(gridClicks, 1);
   EXPECT_EQ(text->GetText(), "");
 
-  ASSERT_TRUE(Sh("setxkbmap -display " + FServer->Display() + " ru"));
+  ASSERT_TRUE(SetXkbMap("-display " + FServer->Display() + " ru"));
   PumpApplication(300);
   typeInText("alt+Cyrillic_u");
   EXPECT_TRUE(count->Focused());

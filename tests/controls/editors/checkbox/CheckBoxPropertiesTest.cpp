@@ -35,14 +35,14 @@ BEGIN_PUBLISHED_TABLE(TCheckPropertiesHolder)
 END_PUBLISHED_TABLE
 
 using CheckBoxPropertiesTest = EditorsTest;
-using S = TuiCheckBoxState;
+using CheckBoxPropertiesS = TuiCheckBoxState;
 
 TEST_F(CheckBoxPropertiesTest, DefaultsMapTheThreeValuesToStatesAndTexts) {
   TuiCheckBoxProperties p(nullptr);
-  EXPECT_EQ(p.CheckStateOf(true), S::cbsChecked);
-  EXPECT_EQ(p.CheckStateOf(false), S::cbsUnchecked);
-  EXPECT_EQ(p.CheckStateOf(Null()), S::cbsGrayed);
-  EXPECT_EQ(p.CheckStateOf(Variant(7)), S::cbsGrayed);  // matches neither
+  EXPECT_EQ(p.CheckStateOf(true), CheckBoxPropertiesS::cbsChecked);
+  EXPECT_EQ(p.CheckStateOf(false), CheckBoxPropertiesS::cbsUnchecked);
+  EXPECT_EQ(p.CheckStateOf(Null()), CheckBoxPropertiesS::cbsGrayed);
+  EXPECT_EQ(p.CheckStateOf(Variant(7)), CheckBoxPropertiesS::cbsGrayed);  // matches neither
   WideString t;
   p.BuildDisplayText(true, false, false, t);
   EXPECT_EQ(t, UTF8Decode("Да"));
@@ -65,7 +65,7 @@ TEST_F(CheckBoxPropertiesTest, DefaultsMapTheThreeValuesToStatesAndTexts) {
 TEST_F(CheckBoxPropertiesTest, TheWordForTrueShowsCheckedButIsNoValidEditValue) {
   TuiCheckBoxProperties p(nullptr);
   const Variant word(AnsiString("True"));
-  EXPECT_EQ(p.CheckStateOf(word), S::cbsChecked);
+  EXPECT_EQ(p.CheckStateOf(word), CheckBoxPropertiesS::cbsChecked);
   EXPECT_FALSE(p.EditValueIsValid(word, false));
   EXPECT_TRUE(p.EditValueIsValid(true, false));
   EXPECT_TRUE(p.EditValueIsValid(Null(), false));
@@ -108,7 +108,7 @@ TEST_F(CheckBoxPropertiesTest, WritesThatBreakTheInvariantAreIgnoredOutsideLoadi
   p.SetCheckValues(Variant(5), Null(), Null());
   EXPECT_TRUE(IsVariantEqualExact(p.GetValueChecked(), Variant(1)));
   p.SetCheckValues(AnsiString("Y"), AnsiString("?"), AnsiString("N"));
-  EXPECT_EQ(p.CheckStateOf(AnsiString("N")), S::cbsUnchecked);
+  EXPECT_EQ(p.CheckStateOf(AnsiString("N")), CheckBoxPropertiesS::cbsUnchecked);
 }
 
 TEST_F(CheckBoxPropertiesTest, WhileTheOwnerLoadsEveryValueIsTaken) {

@@ -9,6 +9,7 @@
 
 #include "../EditorsXvfbFixture.h"
 #include "controls/editors/combo/ComboBox.h"
+#include "support/XInput.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ TEST_F(ComboBoxInPlaceXvfb, TheClickThatStartsTheEditorOpensTheListOnlyWhereItSh
 
     // The cell's text at its left, the drop-down button at its right edge.
     const TPoint press = form->ClientToScreen(TPoint{c.OnButton ? cell.right - 6 : cell.left + 30, cell.top + 10});
-    ASSERT_TRUE(Sh("xdotool mousemove " + std::to_string(press.x) + " " + std::to_string(press.y) + " click 1"));
+    ASSERT_TRUE(XDoTool("mousemove " + std::to_string(press.x) + " " + std::to_string(press.y) + " click 1"));
     PumpApplicationUntil([&] { return starts == 1 && (combo->HasOpenPopup() || !c.OpenAtStart); });
     PumpApplication(300);
     EXPECT_EQ(starts, 1);
@@ -76,7 +77,7 @@ TEST_F(ComboBoxInPlaceXvfb, TheClickThatStartsTheEditorOpensTheListOnlyWhereItSh
     }
     PumpApplication(600);
     const TPoint text = form->ClientToScreen(TPoint{cell.left + 30, cell.top + 10});
-    ASSERT_TRUE(Sh("xdotool mousemove " + std::to_string(text.x) + " " + std::to_string(text.y) + " click 1"));
+    ASSERT_TRUE(XDoTool("mousemove " + std::to_string(text.x) + " " + std::to_string(text.y) + " click 1"));
     PumpApplicationUntil([&] { return combo->HasOpenPopup(); }, c.OpenByNextClick ? 3000 : 600);
     EXPECT_EQ(combo->HasOpenPopup(), c.OpenByNextClick);
     EXPECT_EQ(starts, 1);

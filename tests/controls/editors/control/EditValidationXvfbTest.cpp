@@ -11,6 +11,7 @@
 #include "../EditorsXvfbFixture.h"
 #include "controls/editors/mask/MaskEdit.h"
 #include "platform/forms/Edit.h"
+#include "support/XInput.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ TEST_F(EditValidationXvfb, ARejectedValueShowsOneBoxAndTheUserCorrectsIt) {
       letPass = ++boxes >= 3;
       PumpApplication(100);
       EXPECT_EQ(XFocusName(), "Box") << "the box has the keyboard";
-      Sh(std::string("xdotool key ") + c.CloseKey);
+      XDoTool(std::string("key ") + c.CloseKey);
     };
     // The handlers go before what they use, also when an assertion ends the case early.
     struct TUnhook {
@@ -80,13 +81,13 @@ TEST_F(EditValidationXvfb, ARejectedValueShowsOneBoxAndTheUserCorrectsIt) {
     edit->SetFocus();
     PumpApplication(100);
     ASSERT_TRUE(edit->Focused());
-    ASSERT_TRUE(Sh(std::string("xdotool type --delay 20 ") + c.Typed));
+    ASSERT_TRUE(XDoTool(std::string("type --delay 20 ") + c.Typed));
     PumpApplication(300);
 
     // Leaving with the incomplete value.
     afterEntries = afterExits = 0;
     if (c.LeaveByClick) ASSERT_TRUE(ClickOn(after));
-    else ASSERT_TRUE(Sh("xdotool key Tab"));
+    else ASSERT_TRUE(XDoTool("key Tab"));
     PumpApplicationUntil([&] { return boxes > 0; });
     PumpApplication(800);
     EXPECT_EQ(boxes, 1);
@@ -105,7 +106,7 @@ TEST_F(EditValidationXvfb, ARejectedValueShowsOneBoxAndTheUserCorrectsIt) {
     ASSERT_TRUE(Keys(c.Correction));
     EXPECT_EQ(edit->GetText(), c.Corrected);
     if (c.LeaveByClick) ASSERT_TRUE(ClickOn(after));
-    else ASSERT_TRUE(Sh("xdotool key Tab"));
+    else ASSERT_TRUE(XDoTool("key Tab"));
     EXPECT_TRUE(PumpApplicationUntil([&] { return after->Focused(); }));
     PumpApplication(300);
     EXPECT_EQ(boxes, 1);

@@ -13,6 +13,7 @@
 #include "support/PumpMessages.h"
 #include "support/Tools.h"
 #include "support/Xvfb.h"
+#include "support/XInput.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ TEST(MaskEditXvfb, APastedNumberTakesTheMaskAndAFocusedDateShowsItsBlanks) {
     ASSERT_TRUE(Sh("printf '%s' '9165554433' | xclip -selection clipboard"));
     // xclip takes the selection from a process of its own; reading it back once proves it serves it.
     ASSERT_TRUE(PumpUntil([] { return ShOutput("xclip -selection clipboard -o") == "9165554433"; }, 10000));
-    ASSERT_TRUE(Sh("xdotool key ctrl+v"));
+    ASSERT_TRUE(XDoTool("key ctrl+v"));
     // The paste is a round trip to xclip, slow on a busy machine. A half-pasted number must end the
     // test here: leaving the editor with it would raise the invalid-value box, which waits for a user.
     PumpUntil([&] { return phone->GetText() == "+7 (916) 555-44-33"; }, 10000);
@@ -76,7 +77,7 @@ TEST(MaskEditXvfb, APastedNumberTakesTheMaskAndAFocusedDateShowsItsBlanks) {
 
     // The focused date mask shows every blank whole, as the platform's edit shows the same text.
     date->SetFocus();
-    ASSERT_TRUE(Sh("xdotool key End"));
+    ASSERT_TRUE(XDoTool("key End"));
     PumpFor(300);
     TWinControl* inner = date->InnerTextEdit()->HostedControl();
     const AnsiString blanks = inner->GetText();

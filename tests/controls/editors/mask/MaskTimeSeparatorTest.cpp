@@ -19,7 +19,7 @@ struct TTimeSeparatorCase {
 
 // Worked by hand: every ':' lexem needs the locale's time separator and every '/' its date
 // separator ('-' here), forced in the extended mode.
-const TTimeSeparatorCase kCases[] = {
+const TTimeSeparatorCase kMaskTimeSeparatorCases[] = {
     {emkRegExprEx, "\\d\\d:\\d\\d", '.', "1230", "12.30", 0},
     {emkRegExprEx, "\\d\\d:\\d\\d", '-', "1230", "12-30", 0},
     {emkRegExprEx, "\\d\\d:\\d\\d", ':', "1230", "12:30", 0},
@@ -40,7 +40,7 @@ const TTimeSeparatorCase kCases[] = {
 
 TEST_F(MaskEditTest, ARegularExpressionsTimeSeparatorIsTheLocalesWhenTheUserTypes) {
   const TFormatSettings saved = FormatSettings();
-  for (const TTimeSeparatorCase& c : kCases) {
+  for (const TTimeSeparatorCase& c : kMaskTimeSeparatorCases) {
     SCOPED_TRACE(std::string(c.Mask) + " with '" + c.TimeSeparator + "' typed " + c.Keys);
     TFormatSettings fs = saved;
     fs.TimeSeparator = ':';

@@ -17,7 +17,7 @@
 
 namespace {
 
-const char* const kText = "a_b_c gjpq";
+const char* const kEditorLineText = "a_b_c gjpq";
 
 class EditorLineTest : public EditorsTest {
  protected:
@@ -39,7 +39,7 @@ class EditorLineTest : public EditorsTest {
     Mask->GetProperties()->SetEditMask("!00/00/0000;1;_");
     Combo = Add<TuiComboBox>(90);
     Popup = Add<TuiPopupEdit>(130);
-    for (TuiCustomTextEdit* e : std::initializer_list<TuiCustomTextEdit*>{Text, Combo, Popup}) e->SetText(kText);
+    for (TuiCustomTextEdit* e : std::initializer_list<TuiCustomTextEdit*>{Text, Combo, Popup}) e->SetText(kEditorLineText);
     // The pointer off the form: a hot editor draws otherwise.
     Host().MoveMouse(0, 0);
     Form->Show();
@@ -110,7 +110,7 @@ class EditorLineTest : public EditorsTest {
 TEST_F(EditorLineTest, EveryEditorShowsItsWholeLineFocusedOrNot) {
   ASSERT_EQ(Text->InnerTextEdit()->HostedControl()->Font()->GetName(), Reference->Font()->GetName());
   ASSERT_EQ(Text->InnerTextEdit()->HostedControl()->Font()->GetHeight(), Reference->Font()->GetHeight());
-  const std::vector<int> line = ReferenceLine(kText);
+  const std::vector<int> line = ReferenceLine(kEditorLineText);
   ASSERT_GT(line.size(), 6u);
   const struct {
     const char* Name;

@@ -327,7 +327,7 @@ struct TSelectionCase {
   const char* EditorCall;  // what reached the editor, null: nothing
 };
 
-void Apply(IuiInnerTextEdit* F, TSelectionOp AOp) {
+void InnerTextEditApply(IuiInnerTextEdit* F, TSelectionOp AOp) {
   switch (AOp) {
     case TSelectionOp::Replace: F->SetSelText("oats"); break;
     case TSelectionOp::Delete: F->DeleteSelection(); break;
@@ -357,7 +357,7 @@ TEST_F(InnerTextEditTest, SelectionOperationsWorkOnThePlatformEdit) {
     SendMessage(h, EM_SETSEL, 6, 11);
     ASSERT_EQ(f->GetSelText(), "grain");
     Host_->Calls.clear();
-    Apply(f, c.Op);
+    InnerTextEditApply(f, c.Op);
     char text[32] = {};
     GetWindowText(h, text, sizeof text);
     EXPECT_EQ(std::string(text), c.Text);

@@ -16,7 +16,7 @@
 
 namespace {
 
-Variant ValueOf(TuiCustomEdit* E) {
+Variant TextEditControlValueOf(TuiCustomEdit* E) {
   Variant v;
   E->GetEditValue(v);
   return v;
@@ -46,12 +46,12 @@ TEST_F(TextEditTest, TheEditValueTheShownTextAndTheInnerTextStayInStep) {
   Edit->GetCurrentValue(current);
   EXPECT_EQ(VarToStr(current), "rye");
   Focus(Before);
-  EXPECT_EQ(VarToStr(ValueOf(Edit)), "rye");
+  EXPECT_EQ(VarToStr(TextEditControlValueOf(Edit)), "rye");
   EXPECT_FALSE(Edit->ValueModified());
   // Text set through the control goes the same way.
   Edit->SetText("oats");
   EXPECT_EQ(Inner()->GetText(), "oats");
-  EXPECT_EQ(VarToStr(ValueOf(Edit)), "oats");
+  EXPECT_EQ(VarToStr(TextEditControlValueOf(Edit)), "oats");
 }
 
 TEST_F(TextEditTest, WindowTextMessagesAnswerTheShownText) {
@@ -73,7 +73,7 @@ TEST_F(TextEditTest, WindowTextMessagesAnswerTheShownText) {
   // WM_SETTEXT answers whether the text was taken.
   EXPECT_EQ(SendMessage(Edit->Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("millet")), 1);
   EXPECT_EQ(Inner()->GetText(), "millet");
-  EXPECT_EQ(VarToStr(ValueOf(Edit)), "millet");
+  EXPECT_EQ(VarToStr(TextEditControlValueOf(Edit)), "millet");
 }
 
 TEST_F(TextEditTest, AListKindRefusesATextOutsideTheListThroughSetText) {
@@ -139,7 +139,7 @@ TEST_F(TextEditTest, AValueLongerThanMaxLengthIsKeptWhole) {
   Edit->ChangeEditValue(Variant(AnsiString("abcdefgh")));
   EXPECT_EQ(Inner()->GetText(), "abcdefgh");
   Edit->SetText("stuvwxyz");
-  EXPECT_EQ(VarToStr(ValueOf(Edit)), "stuvwxyz");
+  EXPECT_EQ(VarToStr(TextEditControlValueOf(Edit)), "stuvwxyz");
   FocusEdit();
   Inner()->SetSelStart(7);
   Inner()->SetSelLength(0);
@@ -166,7 +166,7 @@ TEST_F(TextEditTest, ItemIndexShowsTheItemAndClicksOnceAChange) {
   EXPECT_EQ(Edit->ItemObject(), nullptr);
   Edit->SetItemIndex(2);
   EXPECT_EQ(Edit->GetText(), "Banana");
-  EXPECT_EQ(VarToStr(ValueOf(Edit)), "Banana");
+  EXPECT_EQ(VarToStr(TextEditControlValueOf(Edit)), "Banana");
   EXPECT_EQ(Edit->ItemIndex(), 2);
   EXPECT_EQ(clicks, 1);
   Edit->SetItemIndex(2);

@@ -15,7 +15,7 @@
 
 namespace {
 
-using S = TuiContainerBorderStyle;
+using ContainerS = TuiContainerBorderStyle;
 
 std::string Str(const TRect& R) {
   return std::to_string(R.left) + "," + std::to_string(R.top) + "," + std::to_string(R.right) + "," +
@@ -88,13 +88,13 @@ class ContainerTest : public FrameworkTest {
 
 TEST_F(ContainerTest, InnerControlSitsInsideTheTransparentBandEvenWithoutBorder) {
   EXPECT_EQ(Str(Inner->BoundsRect()), Str(TRect{2, 2, 118, 28}));
-  Container->Style()->WriteBorderStyle(S::cbsNone);
+  Container->Style()->WriteBorderStyle(ContainerS::cbsNone);
   Host().ProcessMessages();
   EXPECT_EQ(Str(Inner->BoundsRect()), Str(TRect{2, 2, 118, 28}));
   Container->Style()->WriteTransparentBorder(false);
-  Container->Style()->WriteBorderStyle(S::cbs3D);
+  Container->Style()->WriteBorderStyle(ContainerS::cbs3D);
   EXPECT_EQ(Str(Inner->BoundsRect()), Str(TRect{2, 2, 118, 28}));
-  Container->Style()->WriteBorderStyle(S::cbsSingle);
+  Container->Style()->WriteBorderStyle(ContainerS::cbsSingle);
   EXPECT_EQ(Str(Inner->BoundsRect()), Str(TRect{1, 1, 119, 29}));
   Container->Style()->WriteEdges({bLeft, bTop});
   EXPECT_EQ(Str(Inner->BoundsRect()), Str(TRect{1, 1, 120, 30}));
@@ -123,10 +123,10 @@ TEST_F(ContainerTest, FocusGoesToTheInnerControlAndTheFocusedStyleApplies) {
 }
 
 TEST_F(ContainerTest, Office11BorderHighlightsInTheSchemeColour) {
-  Container->Style()->WriteBorderStyle(S::cbsOffice11);
+  Container->Style()->WriteBorderStyle(ContainerS::cbsOffice11);
   Container->SetFocus();
   Host().ProcessMessages();
-  EXPECT_EQ(Container->ViewInfo()->BorderStyle, S::cbsSingle);
+  EXPECT_EQ(Container->ViewInfo()->BorderStyle, ContainerS::cbsSingle);
   EXPECT_EQ(Container->ViewInfo()->BorderColor, Office11Colors[21]);
 }
 

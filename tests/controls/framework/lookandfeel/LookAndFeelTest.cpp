@@ -11,7 +11,7 @@
 
 namespace {
 
-struct TRecord {
+struct TLookAndFeelRecord {
   TuiLookAndFeel* Sender;
   TuiLookAndFeelValues Values;
 };
@@ -19,7 +19,7 @@ struct TRecord {
 // Records what a look-and-feel is told; may remove itself from its master while being told.
 class TRecordingListener : public TObject, public IuiLookAndFeelChangeListener {
  public:
-  std::vector<TRecord> Changes;
+  std::vector<TLookAndFeelRecord> Changes;
   int Freeing = 0;
   TuiLookAndFeel* RemoveFrom = nullptr;
   TObject* GetListenerObject() override { return this; }

@@ -16,7 +16,7 @@ std::string RectText(const TRect& R) {
          std::to_string(R.bottom);
 }
 
-std::string WrittenText(TComponent* C) {
+std::string SplitterWrittenText(TComponent* C) {
   TMemoryStream bin, text;
   WriteComponent(&bin, C);
   bin.SetPosition(0);
@@ -67,7 +67,7 @@ TEST_F(SplitterFormTest, ReadFromTheDescriptionWithControlsAndBuiltInParts) {
   }
   EXPECT_TRUE(IsWindow(uiSettingsControllerWindow()));
   // Written back: the splitter's own alignment and its control, never Align.
-  const std::string text = WrittenText(Form);
+  const std::string text = SplitterWrittenText(Form);
   EXPECT_NE(text.find("AlignSplitter = salTop"), std::string::npos);
   EXPECT_NE(text.find("Control = LevelChart"), std::string::npos);
   EXPECT_NE(text.find("Control = Panel2"), std::string::npos);

@@ -38,6 +38,7 @@
 #include "platform/rtl/CodePage.h"
 #include "support/FileBytes.h"
 #include "support/ScratchDir.h"
+#include "support/XInput.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ int ThumbHeightOnScreen(const std::string& Display, TTrackBar* Track) {
 
 bool XClickAt(TControl* C, int X, int Y) {
   const TPoint p = C->ClientToScreen(TPoint{X, Y});
-  return Sh("xdotool mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) + " click 1");
+  return XDoTool("mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) + " click 1");
 }
 bool XClick(TControl* C) { return XClickAt(C, C->GetWidth() / 2, C->GetHeight() / 2); }
 
@@ -239,7 +240,7 @@ TEST(IOPreviewsOnDesktop, QualityTypedByARussianUser) {
         if (!d.chkLockPreview->GetChecked()) return false;
         EXPECT_FALSE(Button3Enabled(d));
         EXPECT_TRUE(XClick(d.Edit22));
-        EXPECT_TRUE(Sh("xdotool key ctrl+a type abc"));
+        EXPECT_TRUE(XDoTool("key ctrl+a type abc"));
         return true;
       }),
       OnDialog([&](TfIOPreviews& d) {
@@ -248,7 +249,7 @@ TEST(IOPreviewsOnDesktop, QualityTypedByARussianUser) {
         EXPECT_EQ(d.TrackBar13->GetPosition(), 50);
         EXPECT_EQ(d.Settings.JPEG_Quality, 50);
         SaveScreenPng(desktop.Display(), d, "ru-letters");
-        EXPECT_TRUE(Sh("xdotool key ctrl+a type 0"));
+        EXPECT_TRUE(XDoTool("key ctrl+a type 0"));
         return true;
       }),
       OnDialog([&](TfIOPreviews& d) {

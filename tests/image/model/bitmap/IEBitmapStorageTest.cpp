@@ -10,7 +10,7 @@
 
 namespace {
 // An image of the given location: memory (threshold above any test size) or file (threshold 0).
-std::unique_ptr<TIEBitmap> MakeImage(TIELocation location, Integer w, Integer h, TIEPixelFormat f) {
+std::unique_ptr<TIEBitmap> BitmapStorageMakeImage(TIELocation location, Integer w, Integer h, TIEPixelFormat f) {
   auto b = std::make_unique<TIEBitmap>();
   b->MemoryThreshold = location == ieFile ? 0 : (Int64(1) << 40);
   b->Allocate(w, h, f);
@@ -89,7 +89,7 @@ TEST(IEBitmapStorage, LocationChosenBySizeAgainstThreshold) {
 
 TEST(IEBitmapStorage, AllocateTwiceKeepsPixelsUnlessNeedsAllocation) {
   for (TIELocation loc : {ieMemory, ieFile}) {
-    auto b = MakeImage(loc, 4, 3, ie8g);
+    auto b = BitmapStorageMakeImage(loc, 4, 3, ie8g);
     b->Fill(77);
     b->Allocate(4, 3, ie8g);
     EXPECT_EQ(b->GetPixel8(2, 1), 77);
@@ -100,7 +100,7 @@ TEST(IEBitmapStorage, AllocateTwiceKeepsPixelsUnlessNeedsAllocation) {
 }
 
 TEST(IEBitmapStorage, MemoryRowsBottomUpAligned) {
-  auto b = MakeImage(ieMemory, 3, 4, ie24RGB);
+  auto b = BitmapStorageMakeImage(ieMemory, 3, 4, ie24RGB);
   ASSERT_EQ(b->GetLocation(), ieMemory);
   EXPECT_EQ(b->GetRowLen(), 12);
   Byte* bottom = b->GetScanline(3);
@@ -109,7 +109,7 @@ TEST(IEBitmapStorage, MemoryRowsBottomUpAligned) {
 }
 
 TEST(IEBitmapStorage, FileRowsTopDownAndOnlyLatestScanlineHeld) {
-  auto b = MakeImage(ieFile, 5, 3, ie8g);  // row 8 bytes
+  auto b = BitmapStorageMakeImage(ieFile, 5, 3, ie8g);  // row 8 bytes
   ASSERT_EQ(b->GetLocation(), ieFile);
   for (Integer y = 0; y < 3; ++y) std::memset(b->GetScanline(y), 10 + y, 8);
   Byte back[24];
@@ -127,7 +127,7 @@ TEST(IEBitmapStorage, FileRowsTopDownAndOnlyLatestScanlineHeld) {
 }
 
 TEST(IEBitmapStorage, FileRowWithoutWriteBitNeverReachesFile) {
-  auto b = MakeImage(ieFile, 4, 2, ie8g);
+  auto b = BitmapStorageMakeImage(ieFile, 4, 2, ie8g);
   b->Fill(5);
   b->Access = iebaRead;
   b->GetScanline(0)[0] = 99;
@@ -143,7 +143,7 @@ TEST(IEBitmapStorage, FileRowWithoutWriteBitNeverReachesFile) {
 // Per-pixel accessors keep the file row while they stay in it: the row goes back to the file when
 // another row (or another access) is asked for, not at every pixel.
 TEST(IEBitmapStorage, PixelAccessorsKeepTheFileRowWhileInIt) {
-  auto b = MakeImage(ieFile, 4, 3, ie24RGB);  // row 12 bytes
+  auto b = BitmapStorageMakeImage(ieFile, 4, 3, ie24RGB);  // row 12 bytes
   ASSERT_EQ(b->GetLocation(), ieFile);
   b->Fill(0);
   auto fileByte = [&](Int64 At) {
@@ -179,7 +179,7 @@ TEST(IEBitmapStorage, PixelAccessorsKeepTheFileRowWhileInIt) {
 }
 
 TEST(IEBitmapStorage, MapRowKeepsSeveralFileRowsValid) {
-  auto b = MakeImage(ieFile, 4, 3, ie8g);
+  auto b = BitmapStorageMakeImage(ieFile, 4, 3, ie8g);
   Byte* r0 = b->MapRow(0);
   Byte* r2 = b->MapRow(2);
   std::memset(r0, 1, 4);
@@ -197,7 +197,7 @@ TEST(IEBitmapStorage, MapRowKeepsSeveralFileRowsValid) {
 }
 
 TEST(IEBitmapStorage, FreeImageEmptiesButKeepsFormatAndLocation) {
-  auto b = MakeImage(ieFile, 4, 3, ie8p);
+  auto b = BitmapStorageMakeImage(ieFile, 4, 3, ie8p);
   b->FreeImage(true);
   EXPECT_TRUE(b->IsEmpty());
   EXPECT_EQ(b->GetPixelFormat(), ie8p);
@@ -209,7 +209,7 @@ TEST(IEBitmapStorage, FreeImageEmptiesButKeepsFormatAndLocation) {
 
 // A size whose storage cannot be had leaves the image empty, not holding that size without rows.
 TEST(IEBitmapStorage, StorageThatCannotBeHadLeavesTheImageEmpty) {
-  auto b = MakeImage(ieMemory, 4, 3, ie8g);
+  auto b = BitmapStorageMakeImage(ieMemory, 4, 3, ie8g);
   b->GetAlphaChannel();
   EXPECT_THROW(b->Allocate(0x7FFFFF00, 2, ie24RGB), EOutOfMemory);  // a row past what a row length holds
   EXPECT_TRUE(b->IsEmpty());

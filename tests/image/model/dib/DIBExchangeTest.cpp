@@ -30,7 +30,7 @@ struct TBlock {
   std::vector<Byte> Bytes;
 };
 
-void Random24(TIEBitmap& B, Integer W, Integer H, unsigned Seed) {
+void DIBExchangeRandom24(TIEBitmap& B, Integer W, Integer H, unsigned Seed) {
   std::mt19937 rng(Seed);
   B.Allocate(W, H, ie24RGB);
   for (Integer y = 0; y < H; ++y)
@@ -57,7 +57,7 @@ constexpr DWORD FourCC(const char (&S)[5]) {
 
 TEST(DIBWriterTest, ThreeByTwoColourImageLayout) {
   TIEBitmap b;
-  Random24(b, 3, 2, 1);
+  DIBExchangeRandom24(b, 3, 2, 1);
   TBlock dib(_CopyBitmaptoDIBEx(b, 0, 0, 0, 0, 300, 300));
   ASSERT_EQ(dib.Bytes.size(), 40u + 24 + 4);
   const BITMAPINFOHEADER h = dib.Header();
@@ -126,7 +126,7 @@ TEST(DIBWriterTest, ImageMagickReadsOurDIBBehindAFileHeader) {
   RequireTools({"convert", "identify"});
   TScratchDir dir;
   TIEBitmap b;
-  Random24(b, 7, 5, 3);
+  DIBExchangeRandom24(b, 7, 5, 3);
   TIEBitmap p(6, 4, ie8p);
   for (Integer i = 0; i < 256; ++i) p.SetPaletteColor(i, TIERGBTriple{Byte(i), Byte(255 - i), Byte(i * 7)});
   for (Integer y = 0; y < 4; ++y)
@@ -152,7 +152,7 @@ TEST(DIBWriterTest, ImageMagickReadsOurDIBBehindAFileHeader) {
 
 TEST(DIBReaderTest, OurDIBsReadBackAndTablesAreApplied) {
   TIEBitmap colour;
-  Random24(colour, 9, 4, 5);
+  DIBExchangeRandom24(colour, 9, 4, 5);
   TIEBitmap bits(13, 3, ie1g);
   for (Integer x = 0; x < 13; ++x) bits.SetPixelBit(x, 1, x % 3 == 0);
   for (TIEBitmap* source : {&colour, &bits}) {
@@ -310,7 +310,7 @@ TEST(DIBReaderTest, VideoFramesFollowIEYUVToRGB) {
 
 TEST(DIBReaderTest, DrawingIntoADibbitmap) {
   TIEBitmap colour;
-  Random24(colour, 6, 3, 8);
+  DIBExchangeRandom24(colour, 6, 3, 8);
   HGLOBAL mem = _CopyBitmaptoDIBEx(colour, 0, 0, 0, 0, 0, 0);
   const void* p = GlobalLock(mem);
   TIEDibbitmap dib;

@@ -10,7 +10,7 @@
 
 namespace {
 
-void Noise(TIEBitmap& b, unsigned seed) {
+void MaskCopyNoise(TIEBitmap& b, unsigned seed) {
   std::mt19937 rng(seed);
   for (Integer y = 0; y < b.GetHeight(); ++y) {
     Byte* row = b.GetScanline(y);
@@ -37,8 +37,8 @@ TEST(TIEMaskCopy, OneBitMaskCopiesPixelsOfEveryFormat) {
       if (inFile) dst.MemoryThreshold = src.MemoryThreshold = 0;
       dst.Allocate(10, 8, f);
       src.Allocate(10, 8, f);
-      Noise(dst, 1);
-      Noise(src, 2);
+      MaskCopyNoise(dst, 1);
+      MaskCopyNoise(src, 2);
       TIEBitmap before;
       before.Assign(dst);
       TIEMask m;
@@ -108,7 +108,7 @@ TEST(TIEMaskCopy, CroppedBitmapsHoldOnlyTheBox) {
   SampleMask(m, 1);  // box (2, 3) - (7, 6)
   TIEBitmap full(10, 8, ie24RGB), crop(6, 4, ie24RGB);
   full.Fill(0);
-  Noise(crop, 3);
+  MaskCopyNoise(crop, 3);
   m.CopyBitmap(&full, &crop, false, true, false);
   EXPECT_EQ(full.GetPixel24(2, 3), crop.GetPixel24(0, 0));
   EXPECT_EQ(full.GetPixel24(7, 6), crop.GetPixel24(5, 3));
@@ -127,7 +127,7 @@ TEST(TIEMaskCopy, BitmapsSmallerThanTheBoxAreNotOverrun) {
   SampleMask(m, 1);
   TIEBitmap small(3, 4, ie24RGB), src(10, 8, ie24RGB);
   small.Fill(0);
-  Noise(src, 4);
+  MaskCopyNoise(src, 4);
   m.CopyBitmap(&small, &src, true, false, true);  // the box is 6 x 4, the target 3 x 4
   EXPECT_EQ(small.GetPixel24(0, 0), src.GetPixel24(2, 3));
   EXPECT_EQ(small.GetPixel24(2, 1), src.GetPixel24(4, 4));

@@ -56,7 +56,7 @@ bool ExactFull(const TIEMask& m) {
   return true;
 }
 
-std::vector<std::vector<int>> Pixels(const TIEMask& m) {
+std::vector<std::vector<int>> MaskPixels(const TIEMask& m) {
   std::vector<std::vector<int>> p(m.Height(), std::vector<int>(m.Width()));
   for (Integer y = 0; y < m.Height(); ++y)
     for (Integer x = 0; x < m.Width(); ++x) p[y][x] = m.GetPixel(x, y) ? 1 : 0;
@@ -239,7 +239,7 @@ TEST(TIEMask, FillSpanClampsAndCounts) {
   EXPECT_EQ(m.FillSpan(1, 5, 3, 17), 13);  // spans three bytes
   EXPECT_EQ(m.FillSpan(1, 9, 9, 9), 1);    // row clamped to the last one
   EXPECT_TRUE(m.IsEmpty());                // FillSpan leaves the box alone
-  const auto p = Pixels(m);
+  const auto p = MaskPixels(m);
   for (Integer x = 0; x < 20; ++x) {
     EXPECT_EQ(p[0][x], 0);
     EXPECT_EQ(p[1][x], x <= 3);
@@ -370,11 +370,11 @@ TEST(TIEMask, TranslateWithoutClipReducesTheMove) {
   m.AllocateBits(10, 10, 1);
   m.SetPixel(9, 3, 1);
   m.SetPixel(6, 5, 1);
-  const auto before = Pixels(m);
+  const auto before = MaskPixels(m);
   Integer dx = 5, dy = 0;
   m.Translate(dx, dy, false);
   EXPECT_EQ(dx, 0);
-  EXPECT_EQ(Pixels(m), before);
+  EXPECT_EQ(MaskPixels(m), before);
   dx = -20;
   dy = 7;
   m.Translate(dx, dy, false);

@@ -9,7 +9,7 @@
 
 namespace {
 
-std::vector<Byte> Bytes(const std::string& S) { return {S.begin(), S.end()}; }
+std::vector<Byte> IPTCInfoListBytes(const std::string& S) { return {S.begin(), S.end()}; }
 
 std::string Text(const TIEIPTCInfoList& L, Integer I) {
   const std::vector<Byte>& b = L.GetBuffer(I);
@@ -145,7 +145,7 @@ TEST(TIEIPTCInfoList, ForeignLeadingBytesAndHeaderWithoutResource) {
   EXPECT_EQ(Text(list, 0), "abc");
 
   // A Photoshop block without an IPTC resource gives nothing, even with dataset-like bytes in it.
-  std::vector<Byte> ps = Bytes(std::string("Photoshop 3.0\0008BIM\x04\x05\0\0\0\0\0\x06", 26));
+  std::vector<Byte> ps = IPTCInfoListBytes(std::string("Photoshop 3.0\0008BIM\x04\x05\0\0\0\0\0\x06", 26));
   ps.insert(ps.end(), {0x1C, 2, 5, 0, 1, 'z'});
   list.LoadFromBuffer(ps.data(), Integer(ps.size()));
   EXPECT_EQ(list.Count(), 0);

@@ -17,12 +17,12 @@
 
 namespace {
 
-std::string Text(TMemoryStream& S) { return std::string(static_cast<const char*>(S.Memory()), std::size_t(S.Size())); }
+std::string PDFText(TMemoryStream& S) { return std::string(static_cast<const char*>(S.Memory()), std::size_t(S.Size())); }
 
 std::string Written(TIEPDFObject&& Obj) {
   TMemoryStream s;
   Obj.Write(s);
-  return Text(s);
+  return PDFText(s);
 }
 
 TIEPDFArrayObject* Numbers(std::initializer_list<double> Values) {
@@ -53,7 +53,7 @@ TEST(IEPDFObjects, ValuesWriteTheirText) {
 TEST(IEPDFObjects, NumbersHaveAPointAndNoExponentInAnyLocale) {
   struct Case {
     double Value;
-    const char* Text;
+    const char* PDFText;
   };
   const Case cases[] = {
       {0.5, "0.5"},       {612, "612"},
@@ -142,7 +142,7 @@ TEST(IEPDFDocument, ObjectsAndTrailer) {
   IEPDFWriteObjects(s, objects);
   const Integer xref = Integer(s.Size());
   IEPDFWriteTrailer(s, objects, *info);
-  const std::string text = Text(s);
+  const std::string text = PDFText(s);
   EXPECT_EQ(text.substr(9, 57), "1 0 obj\n<< /Type /Catalog\n/Pages 4 0 R\n>>\nendobj\n2 0 obj\n");
   EXPECT_EQ(catalog->Position, 9);
   EXPECT_EQ(info->Position, 9 + 49);
@@ -174,10 +174,10 @@ TEST(IEPDFDocument, PagesLinkPagesAndCatalog) {
   EXPECT_EQ(pages[1]->IndexOf("Resources"), -1);
   TMemoryStream s;
   tree->Write(s);
-  EXPECT_EQ(Text(s), "<< /Type /Pages\n/Kids [3 0 R 4 0 R ]\n/Count 2\n>>");
+  EXPECT_EQ(PDFText(s), "<< /Type /Pages\n/Kids [3 0 R 4 0 R ]\n/Count 2\n>>");
   TMemoryStream c;
   objects[0]->Write(c);
-  EXPECT_EQ(Text(c), "<< /Type /Catalog\n/Pages 5 0 R\n>>");
+  EXPECT_EQ(PDFText(c), "<< /Type /Catalog\n/Pages 5 0 R\n>>");
 
   TIEPDFObjectList none;
   EXPECT_THROW(IEPDFCreatePages(none, pages), Exception);
@@ -226,7 +226,7 @@ std::string OnePageDocument() {
   IEPDFWriteHeader(s);
   IEPDFWriteObjects(s, objects);
   IEPDFWriteTrailer(s, objects, *info);
-  return Text(s);
+  return PDFText(s);
 }
 
 TEST(IEPDFDocument, OnePageDocumentPassesQpdfAndPoppler) {

@@ -10,15 +10,15 @@
 
 namespace {
 
-Byte Pat(Integer x, Integer y, Integer c) { return static_cast<Byte>((x * 53 + y * 29 + c * 71) * 7 + x * y); }
+Byte ResamplePat(Integer x, Integer y, Integer c) { return static_cast<Byte>((x * 53 + y * 29 + c * 71) * 7 + x * y); }
 
 std::unique_ptr<TIEBitmap> Patterned(TIELocation loc, Integer w, Integer h, TIEPixelFormat f) {
   auto b = MakeAt(loc, w, h, f);
   for (Integer y = 0; y < h; ++y)
     for (Integer x = 0; x < w; ++x) {
-      if (f == ie24RGB) b->SetPixel24(x, y, TIERGBTriple{Pat(x, y, 0), Pat(x, y, 1), Pat(x, y, 2)});
-      else if (f == ie8g) b->SetPixel8(x, y, Pat(x, y, 0));
-      else b->SetPixelBit(x, y, (Pat(x, y, 0) & 4) != 0);
+      if (f == ie24RGB) b->SetPixel24(x, y, TIERGBTriple{ResamplePat(x, y, 0), ResamplePat(x, y, 1), ResamplePat(x, y, 2)});
+      else if (f == ie8g) b->SetPixel8(x, y, ResamplePat(x, y, 0));
+      else b->SetPixelBit(x, y, (ResamplePat(x, y, 0) & 4) != 0);
     }
   return b;
 }

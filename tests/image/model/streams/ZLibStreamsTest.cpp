@@ -13,26 +13,26 @@
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using ZLibStreamsBytes = std::vector<unsigned char>;
 
 // Text-like data that compresses, with a random tail that does not.
-Bytes SampleData(std::size_t size, unsigned seed = 1) {
+ZLibStreamsBytes SampleData(std::size_t size, unsigned seed = 1) {
   std::mt19937 rng(seed);
-  Bytes d(size);
+  ZLibStreamsBytes d(size);
   for (std::size_t i = 0; i < size; ++i) d[i] = i < size / 2 ? Byte("grain kernel "[i % 13] + (i / 997) % 3) : Byte(rng());
   return d;
 }
 
-Bytes StreamBytes(TMemoryStream& s) {
+ZLibStreamsBytes StreamBytes(TMemoryStream& s) {
   const Byte* p = static_cast<const Byte*>(s.Memory());
-  return Bytes(p, p + s.Size());
+  return ZLibStreamsBytes(p, p + s.Size());
 }
 
-void WriteBytes(TStream& s, const Bytes& b) { s.WriteBuffer(b.data(), Integer(b.size())); }
+void WriteBytes(TStream& s, const ZLibStreamsBytes& b) { s.WriteBuffer(b.data(), Integer(b.size())); }
 
-Bytes ReadAll(TStream& s, Integer piece = 4096) {
-  Bytes out;
-  Bytes buf(static_cast<std::size_t>(piece));
+ZLibStreamsBytes ReadAll(TStream& s, Integer piece = 4096) {
+  ZLibStreamsBytes out;
+  ZLibStreamsBytes buf(static_cast<std::size_t>(piece));
   for (;;) {
     const Integer n = s.Read(buf.data(), piece);
     out.insert(out.end(), buf.begin(), buf.begin() + n);
@@ -40,8 +40,8 @@ Bytes ReadAll(TStream& s, Integer piece = 4096) {
   }
 }
 
-const Bytes Head{'H', 'E', 'A', 'D'};
-const Bytes Tail{'T', 'A', 'I', 'L', '-', 'a', 'f', 't', 'e', 'r'};
+const ZLibStreamsBytes Head{'H', 'E', 'A', 'D'};
+const ZLibStreamsBytes Tail{'T', 'A', 'I', 'L', '-', 'a', 'f', 't', 'e', 'r'};
 
 // python's decoder of the block that starts at offset 4: prints the data and the bytes after it.
 const char* const DecodeAfterHead =
@@ -69,7 +69,7 @@ TEST(ZLibStreams, EveryLevelRoundTripsWithDataAroundTheBlock) {
   const TZCompressionLevel levels[] = {TZCompressionLevel::zcNone, TZCompressionLevel::zcFastest,
                                        TZCompressionLevel::zcDefault, TZCompressionLevel::zcMax};
   for (std::size_t size : {std::size_t(0), std::size_t(1), std::size_t(1000), std::size_t(300000)}) {
-    const Bytes data = SampleData(size);
+    const ZLibStreamsBytes data = SampleData(size);
     for (auto level : levels) {
       SCOPED_TRACE("size " + std::to_string(size) + " level " + std::to_string(int(level)));
       TMemoryStream file;
@@ -83,19 +83,19 @@ TEST(ZLibStreams, EveryLevelRoundTripsWithDataAroundTheBlock) {
       WriteBytes(file, Tail);
 
       // python's zlib reads it and finds exactly our tail after the block
-      const Bytes decoded = RunPython(DecodeAfterHead, StreamBytes(file));
+      const ZLibStreamsBytes decoded = RunPython(DecodeAfterHead, StreamBytes(file));
       ASSERT_GE(decoded.size(), 4u);
       std::uint32_t n;
       std::memcpy(&n, decoded.data(), 4);
       ASSERT_EQ(n, size);
       EXPECT_TRUE(std::equal(data.begin(), data.end(), decoded.begin() + 4));
-      EXPECT_EQ(Bytes(decoded.begin() + 4 + n, decoded.end()), Tail);
+      EXPECT_EQ(ZLibStreamsBytes(decoded.begin() + 4 + n, decoded.end()), Tail);
 
       // and so do we, leaving the file on the first byte after the block
       file.SetPosition(4);
       TZDecompressionStream u(&file);
       EXPECT_EQ(ReadAll(u), data);
-      Bytes after(Tail.size());
+      ZLibStreamsBytes after(Tail.size());
       file.ReadBuffer(after.data(), Integer(after.size()));
       EXPECT_EQ(after, Tail);
       EXPECT_EQ(file.Position(), file.Size());
@@ -104,23 +104,23 @@ TEST(ZLibStreams, EveryLevelRoundTripsWithDataAroundTheBlock) {
 }
 
 TEST(ZLibStreams, ReadsStreamsMadeByPythonAtEveryLevel) {
-  const Bytes data = SampleData(150000, 3);
+  const ZLibStreamsBytes data = SampleData(150000, 3);
   for (int level : {0, 1, 6, 9}) {
-    const Bytes made = RunPython("open(sys.argv[2], 'wb').write(zlib.compress(data, " + std::to_string(level) +
+    const ZLibStreamsBytes made = RunPython("open(sys.argv[2], 'wb').write(zlib.compress(data, " + std::to_string(level) +
                                      ") + b'NEXT')",
                                  data);
     TMemoryStream file;
     WriteBytes(file, made);
     file.SetPosition(0);
     TZDecompressionStream u(&file);
-    Bytes got(data.size());
+    ZLibStreamsBytes got(data.size());
     u.ReadBuffer(got.data(), Integer(got.size()));
     EXPECT_EQ(got, data) << level;
     Byte extra;
     EXPECT_EQ(u.Read(&extra, 1), 0);  // a read after the end gives nothing and moves back again
-    Bytes next(4);
+    ZLibStreamsBytes next(4);
     file.ReadBuffer(next.data(), 4);
-    EXPECT_EQ(next, (Bytes{'N', 'E', 'X', 'T'})) << level;
+    EXPECT_EQ(next, (ZLibStreamsBytes{'N', 'E', 'X', 'T'})) << level;
   }
 }
 
@@ -129,13 +129,13 @@ TEST(ZLibStreams, EmptyStreamIsCompleteAtEveryLevel) {
     TMemoryStream file;
     { TZCompressionStream z(&file, TZCompressionLevel(level)); }  // finished by the destructor
     ASSERT_GT(file.Size(), 0);
-    const Bytes decoded = RunPython("open(sys.argv[2], 'wb').write(b'ok' + zlib.decompress(data))", StreamBytes(file));
-    EXPECT_EQ(decoded, (Bytes{'o', 'k'})) << level;
+    const ZLibStreamsBytes decoded = RunPython("open(sys.argv[2], 'wb').write(b'ok' + zlib.decompress(data))", StreamBytes(file));
+    EXPECT_EQ(decoded, (ZLibStreamsBytes{'o', 'k'})) << level;
   }
 }
 
 TEST(ZLibStreams, SmallPiecesEqualOnePieceAndOutputMovesInWholeBlocks) {
-  const Bytes data = SampleData(200000, 5);
+  const ZLibStreamsBytes data = SampleData(200000, 5);
   TMemoryStream one, many;
   {
     TZCompressionStream z(&one, TZCompressionLevel::zcNone);
@@ -166,7 +166,7 @@ TEST(ZLibStreams, SmallPiecesEqualOnePieceAndOutputMovesInWholeBlocks) {
 TEST(ZLibStreams, WrongDirectionAndSeeksRaise) {
   TMemoryStream file;
   TZCompressionStream z(&file, TZCompressionLevel::zcDefault);
-  const Bytes data = SampleData(100);
+  const ZLibStreamsBytes data = SampleData(100);
   WriteBytes(z, data);
   EXPECT_EQ(z.Position(), 100);
   Byte b = 0;
@@ -187,7 +187,7 @@ TEST(ZLibStreams, WrongDirectionAndSeeksRaise) {
 }
 
 TEST(ZLibStreams, DecompressionSeekRules) {
-  const Bytes data = SampleData(100000, 9);
+  const ZLibStreamsBytes data = SampleData(100000, 9);
   TMemoryStream file;
   {
     TZCompressionStream z(&file, TZCompressionLevel::zcDefault);
@@ -195,7 +195,7 @@ TEST(ZLibStreams, DecompressionSeekRules) {
   }
   file.SetPosition(0);
   TZDecompressionStream u(&file);
-  Bytes buf(100);
+  ZLibStreamsBytes buf(100);
   u.ReadBuffer(buf.data(), 100);
   EXPECT_EQ(u.Seek(20000, soCurrent), 20100);
   u.ReadBuffer(buf.data(), 100);
@@ -217,7 +217,7 @@ TEST(ZLibStreams, DecompressionSeekRules) {
 }
 
 TEST(ZLibStreams, UnderlyingStreamMayBeMovedBetweenCalls) {
-  const Bytes data = SampleData(400000, 11);
+  const ZLibStreamsBytes data = SampleData(400000, 11);
   TMemoryStream file;
   WriteBytes(file, Head);
   {
@@ -229,8 +229,8 @@ TEST(ZLibStreams, UnderlyingStreamMayBeMovedBetweenCalls) {
   }
   file.SetPosition(4);
   TZDecompressionStream u(&file);
-  Bytes got;
-  Bytes buf(30000);
+  ZLibStreamsBytes got;
+  ZLibStreamsBytes buf(30000);
   for (;;) {
     const Integer n = u.Read(buf.data(), Integer(buf.size()));
     got.insert(got.end(), buf.begin(), buf.begin() + n);
@@ -241,15 +241,15 @@ TEST(ZLibStreams, UnderlyingStreamMayBeMovedBetweenCalls) {
 }
 
 TEST(ZLibStreams, DamagedAndTruncatedStreams) {
-  const Bytes data = SampleData(50000, 13);
+  const ZLibStreamsBytes data = SampleData(50000, 13);
   TMemoryStream good;
   {
     TZCompressionStream z(&good, TZCompressionLevel::zcMax);
     WriteBytes(z, data);
   }
-  Bytes packed = StreamBytes(good);
+  ZLibStreamsBytes packed = StreamBytes(good);
 
-  Bytes damaged = packed;
+  ZLibStreamsBytes damaged = packed;
   damaged[0] = 0x78;
   damaged[1] = 0x9C;
   damaged[2] ^= 0xFF;
@@ -266,13 +266,13 @@ TEST(ZLibStreams, DamagedAndTruncatedStreams) {
       EXPECT_EQ(e.Message(), "data error");
     }
   }
-  const Bytes truncated(packed.begin(), packed.begin() + Integer(packed.size()) / 2);
+  const ZLibStreamsBytes truncated(packed.begin(), packed.begin() + Integer(packed.size()) / 2);
   {
     TMemoryStream s;
     WriteBytes(s, truncated);
     s.SetPosition(0);
     TZDecompressionStream u(&s);
-    Bytes buf(data.size());
+    ZLibStreamsBytes buf(data.size());
     EXPECT_LT(u.Read(buf.data(), Integer(buf.size())), Integer(data.size()));
     EXPECT_THROW(u.ReadBuffer(buf.data(), 1), EReadError);
   }
@@ -292,7 +292,7 @@ TEST(ZLibStreams, DamagedAndTruncatedStreams) {
 
 // A stream that asks for a preset dictionary cannot be read here: it must fail, not spin.
 TEST(ZLibStreams, PresetDictionaryFailsInsteadOfHanging) {
-  const Bytes dictStream = RunPython(
+  const ZLibStreamsBytes dictStream = RunPython(
       "c = zlib.compressobj(zdict=b'kernel grain')\n"
       "open(sys.argv[2], 'wb').write(c.compress(data) + c.flush())",
       SampleData(2000));
@@ -300,24 +300,24 @@ TEST(ZLibStreams, PresetDictionaryFailsInsteadOfHanging) {
   WriteBytes(s, dictStream);
   s.SetPosition(0);
   TZDecompressionStream u(&s);
-  Bytes buf(100);
+  ZLibStreamsBytes buf(100);
   EXPECT_THROW(u.Read(buf.data(), 100), EZDecompressionError);
   EXPECT_THROW(ZDecompressBuffer(dictStream.data(), Integer(dictStream.size())), EZDecompressionError);
 }
 
 TEST(ZLibStreams, DecompressBufferGrowsOrUsesTheEstimate) {
-  const Bytes one = RunPython("open(sys.argv[2], 'wb').write(zlib.compress(b'x' * 10000))", {});
-  EXPECT_EQ(ZDecompressBuffer(one.data(), Integer(one.size())), Bytes(10000, 'x'));
-  EXPECT_EQ(ZDecompressBuffer(one.data(), Integer(one.size()), 10000), Bytes(10000, 'x'));
-  EXPECT_EQ(ZDecompressBuffer(one.data(), Integer(one.size()), 3), Bytes(10000, 'x'));
-  const Bytes empty = RunPython("open(sys.argv[2], 'wb').write(zlib.compress(b''))", {});
+  const ZLibStreamsBytes one = RunPython("open(sys.argv[2], 'wb').write(zlib.compress(b'x' * 10000))", {});
+  EXPECT_EQ(ZDecompressBuffer(one.data(), Integer(one.size())), ZLibStreamsBytes(10000, 'x'));
+  EXPECT_EQ(ZDecompressBuffer(one.data(), Integer(one.size()), 10000), ZLibStreamsBytes(10000, 'x'));
+  EXPECT_EQ(ZDecompressBuffer(one.data(), Integer(one.size()), 3), ZLibStreamsBytes(10000, 'x'));
+  const ZLibStreamsBytes empty = RunPython("open(sys.argv[2], 'wb').write(zlib.compress(b''))", {});
   EXPECT_TRUE(ZDecompressBuffer(empty.data(), Integer(empty.size())).empty());
   EXPECT_THROW(ZDecompressBuffer(empty.data(), 1), EZDecompressionError);
   EXPECT_THROW(ZDecompressBuffer(nullptr, 0), EZDecompressionError);
 }
 
 TEST(ZLibStreams, FinishErrorsReachTheCaller) {
-  const Bytes data = SampleData(100000, 17);
+  const ZLibStreamsBytes data = SampleData(100000, 17);
   {
     TLimitedStream dest(10);
     auto z = std::make_unique<TZCompressionStream>(&dest, TZCompressionLevel::zcFastest);

@@ -12,6 +12,7 @@
 #include "ViewScreen.h"
 #include "image/model/mask/TIEMask.h"
 #include "platform/forms/ExtCtrls.h"
+#include "support/XInput.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ TEST(SelectionOnDesktop, AHeldRubberBandIsOnTheScreenAndTheReleasedOutlineMarche
     TIEImageView* v = SelectingView(400, 300);
     ASSERT_TRUE(PointerTo(v, 100, 100));
     PumpFor(100);
-    ASSERT_TRUE(Sh("xdotool mousedown 1"));
+    ASSERT_TRUE(XDoTool("mousedown 1"));
     for (int k = 1; k <= 8; ++k) {
       ASSERT_TRUE(PointerTo(v, 100 + 25 * k, 100 + 15 * k));
       PumpFor(30);
@@ -100,7 +101,7 @@ TEST(SelectionOnDesktop, AHeldRubberBandIsOnTheScreenAndTheReleasedOutlineMarche
       EXPECT_TRUE(Grey(shot.At(50, 50)));
       EXPECT_TRUE(Grey(shot.At(350, 260)));
     }
-    ASSERT_TRUE(Sh("xdotool mouseup 1"));
+    ASSERT_TRUE(XDoTool("mouseup 1"));
     ASSERT_TRUE(PumpUntil([&] { return !v->SelectionMask()->IsEmpty(); }));
     PumpFor(300);
     // Released: the mask's border marches with the selection timer; three looks at the top edge
@@ -135,7 +136,7 @@ TEST(SelectionOnDesktop, ADragHeldPastTheCornerScrollsByStepsAndStopsWhenLetGo) 
     EXPECT_EQ(Pt(*atRest), Pt(TPoint{0, 0}));
     ASSERT_TRUE(PointerTo(v, 100, 100));
     PumpFor(100);
-    ASSERT_TRUE(Sh("xdotool mousedown 1"));
+    ASSERT_TRUE(XDoTool("mousedown 1"));
     PumpFor(50);
     for (TPoint p : {TPoint{250, 200}, TPoint{390, 290}, TPoint{440, 340}}) {
       ASSERT_TRUE(PointerTo(v, p.x, p.y));
@@ -151,7 +152,7 @@ TEST(SelectionOnDesktop, ADragHeldPastTheCornerScrollsByStepsAndStopsWhenLetGo) 
       ASSERT_TRUE(c) << "look " << i;
       seen.push_back(Pt(*c));
     }
-    ASSERT_TRUE(Sh("xdotool mouseup 1"));
+    ASSERT_TRUE(XDoTool("mouseup 1"));
     ASSERT_TRUE(PumpUntil([&] { return changes == 1; }));
     for (std::size_t i = 0; i < seen.size(); ++i) {
       SCOPED_TRACE(i);
@@ -183,7 +184,7 @@ TEST(SelectionOnDesktop, ADragHeldPastTheCornerScrollsByStepsAndStopsWhenLetGo) 
     EXPECT_EQ(Pt(*later), Pt(*released));
     // A click inside deselects, with the view where the release left it.
     ASSERT_TRUE(PointerTo(v, 200, 150));
-    ASSERT_TRUE(Sh("xdotool click 1"));
+    ASSERT_TRUE(XDoTool("click 1"));
     ASSERT_TRUE(PumpUntil([&] { return changes == 2; }));
     EXPECT_FALSE(v->Selected());
     EXPECT_EQ(v->GetViewX(), vx);

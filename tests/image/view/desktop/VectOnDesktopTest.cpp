@@ -13,6 +13,7 @@
 #include "ViewScreen.h"
 #include "image/view/TIEEdit.h"
 #include "image/view/TIEImageVect.h"
+#include "support/XInput.h"
 
 TEST(VectOnDesktop, AHeldBoxRubberBandFollowsThePointerOnTheScreen) {
   RequireTools({"Xvfb", "import", "xdotool"});
@@ -27,7 +28,7 @@ TEST(VectOnDesktop, AHeldBoxRubberBandFollowsThePointerOnTheScreen) {
     ShowViewForm(v);
     ASSERT_TRUE(PointerTo(v, 100, 100));
     PumpFor(100);
-    ASSERT_TRUE(Sh("xdotool mousedown 1"));
+    ASSERT_TRUE(XDoTool("mousedown 1"));
     PumpFor(50);
     for (int k = 1; k <= 4; ++k) {
       ASSERT_TRUE(PointerTo(v, 100 + 50 * k, 100 + 30 * k));
@@ -49,7 +50,7 @@ TEST(VectOnDesktop, AHeldBoxRubberBandFollowsThePointerOnTheScreen) {
     EXPECT_EQ(banded, 2 * pixels + 2 * 199);
     EXPECT_EQ(cleared, pixels);
     EXPECT_EQ(shot.At(200, 190), white);
-    ASSERT_TRUE(Sh("xdotool mouseup 1"));
+    ASSERT_TRUE(XDoTool("mouseup 1"));
     ASSERT_TRUE(PumpUntil([&] { return v->ObjectsCount() == 1; }));
   }
 }
@@ -57,13 +58,13 @@ TEST(VectOnDesktop, AHeldBoxRubberBandFollowsThePointerOnTheScreen) {
 namespace {
 // A drag by X's own pointer events, in client points of the view.
 bool XDrag(TIEImageVect* V, TPoint From, TPoint To) {
-  if (!PointerTo(V, From.x, From.y) || !Sh("xdotool mousedown 1")) return false;
+  if (!PointerTo(V, From.x, From.y) || !XDoTool("mousedown 1")) return false;
   PumpFor(50);
   for (int k = 1; k <= 4; ++k) {
     if (!PointerTo(V, From.x + (To.x - From.x) * k / 4, From.y + (To.y - From.y) * k / 4)) return false;
     PumpFor(30);
   }
-  const bool up = Sh("xdotool mouseup 1");
+  const bool up = XDoTool("mouseup 1");
   PumpFor(100);
   return up;
 }
@@ -141,11 +142,11 @@ TEST(VectOnDesktop, TextBeingTypedIsReadableAndStaysWhereItIsDrawn) {
     ASSERT_TRUE(XDrag(v, {40, 180}, {300, 240}));
     ASSERT_TRUE(PumpUntil([&] { return v->IsEditingText(); }));
     ASSERT_EQ(v->ObjectsCount(), 3);
-    ASSERT_TRUE(Sh("xdotool type Ab"));
+    ASSERT_TRUE(XDoTool("type Ab"));
     TIEEdit* e = v->TextEditor();
     ASSERT_TRUE(PumpUntil([&] { return e->GetText() == "Ab"; }));
     // The caret goes to the text's first column, on the box's outline, which is left out below.
-    ASSERT_TRUE(Sh("xdotool key Home"));
+    ASSERT_TRUE(XDoTool("key Home"));
     PumpFor(300);
     const TIEVObjRecord& r = v->ObjRecord(2);
     // Inside the object's box, off its outline.
@@ -159,7 +160,7 @@ TEST(VectOnDesktop, TextBeingTypedIsReadableAndStaysWhereItIsDrawn) {
     ASSERT_LT(typed.Box.left, typed.Box.right) << "the typed text shows";
     EXPECT_GE(Contrast(typed.Text, typed.Back), 4.5);
 
-    ASSERT_TRUE(Sh("xdotool key Return"));
+    ASSERT_TRUE(XDoTool("key Return"));
     ASSERT_TRUE(PumpUntil([&] { return !v->IsEditingText(); }));
     ASSERT_EQ(r.Text.value_or(""), "Ab");
     // Without the selection's grips, which lie on the box's sides.

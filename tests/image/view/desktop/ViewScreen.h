@@ -8,6 +8,7 @@
 #include "image/view/TIEImageView.h"
 #include "support/Tools.h"
 #include "support/Xvfb.h"
+#include "support/XInput.h"
 
 // How many client pixels of the view differ between the screen and the view's back buffer; -1 when
 // the screen could not be read.
@@ -43,5 +44,5 @@ struct TViewShot {
 // The X pointer moved to a client point of the view (xdotool's own events).
 inline bool PointerTo(TIEImageView* V, Integer X, Integer Y) {
   const TPoint p = V->ClientToScreen(TPoint{X, Y});
-  return Sh("xdotool mousemove " + std::to_string(p.x) + " " + std::to_string(p.y));
+  return XDoTool("mousemove " + std::to_string(p.x) + " " + std::to_string(p.y));
 }

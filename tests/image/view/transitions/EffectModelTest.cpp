@@ -17,7 +17,7 @@
 
 namespace {
 
-std::unique_ptr<TBitmap> Solid(Integer W, Integer H, TColor C) {
+std::unique_ptr<TBitmap> EffectModelSolid(Integer W, Integer H, TColor C) {
   auto b = std::make_unique<TBitmap>();
   b->SetPixelFormat(pf24bit);
   b->SetSize(W, H);
@@ -128,7 +128,7 @@ TEST_F(ImageViewTest, EveryTableEffectMatchesTheModel) {
       std::string bits;
       s >> bits;
       ASSERT_EQ(bits.size(), static_cast<std::size_t>(w * h));
-      auto from = Solid(w, h, clBlack), to = Solid(w, h, clWhite);
+      auto from = EffectModelSolid(w, h, clBlack), to = EffectModelSolid(w, h, clWhite);
       auto frame = std::make_unique<TBitmap>();
       frame->Assign(from.get());
       RandSeed = c.Seed;
