@@ -20,6 +20,17 @@ namespace {
 // but one figure serves both: it only makes TIFF's bound looser.
 constexpr Int64 LzwLongestString = 4091, LzwWidestCode = 12;
 
+// JPEG's arithmetic coder keeps an interval A below 2^16 (0x10000 only at the start) and at least
+// 0x8000 after each renormalization, which doubles A and puts out one bit. A decision keeps one of
+// its two parts, Qe or A - Qe, each at least 1 (the smallest Qe of the estimator, reached from its
+// initial state after 13 renormalizing decisions, is 1), so it keeps at most (1 - 2^-16) of A.
+// S renormalizations then take at most (S + 1) / log2(65536 / 65535) decisions, 45426 for each bit
+// (a context's first decisions, at larger Qe, cost more: that only loosens the bound). The coder
+// drops the zero bytes its data end with, so a blank tail costs nothing stored: the bound is for
+// the bytes the file holds. A sequential block takes two decisions at least (its DC difference is
+// zero or not, its first AC position ends the block or not), a progressive block one (its DC).
+constexpr Int64 ArithDecisionsPerBit = 45426;
+
 }  // namespace
 
 Int64 IELargestDecoded(TIECoding Coding, Int64 Coded, Int64 Unit) {
@@ -40,6 +51,7 @@ Int64 IELargestDecoded(TIECoding Coding, Int64 Coded, Int64 Unit) {
     case TIECoding::FaxMH: return Coded;
     case TIECoding::Fax: return Coded * 8;
     case TIECoding::JpegHuffman: return Coded * 8;
+    case TIECoding::JpegArithmetic: return (Coded * 8 + 1) * ArithDecisionsPerBit;
   }
   return 0;
 }

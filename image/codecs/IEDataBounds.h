@@ -26,6 +26,7 @@ enum class TIECoding : Byte {
   FaxMH,        // rows: a modified Huffman row starts on a byte
   Fax,          // rows: a Group 3 or 4 row takes at least one bit
   JpegHuffman,  // 8 x 8 blocks: a Huffman-coded block takes at least one bit
+  JpegArithmetic,  // binary decisions of JPEG's arithmetic coder (a block takes one or two at least)
 };
 
 // The most that Coded bytes of Coding can give, in the units the coding's line names.

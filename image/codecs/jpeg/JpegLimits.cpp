@@ -22,13 +22,17 @@ bool JpegDecodeFits(const jpeg_decompress_struct& Info, Integer BitsPerPixel) {
          JpegCoefficientBufferBytes(Info) <= IEJpegMaxCoefficientBytes;
 }
 
-Int64 JpegBlocksNeeded(const jpeg_decompress_struct& Info, Integer Rows) {
-  if (Info.arith_code) return 0;  // arithmetic coding can spend far less than a bit on a block
+TIECoding JpegCoding(const jpeg_decompress_struct& Info) {
+  return Info.arith_code ? TIECoding::JpegArithmetic : TIECoding::JpegHuffman;
+}
+
+Int64 JpegUnitsNeeded(const jpeg_decompress_struct& Info, Integer Rows) {
   Int64 blocks = 0;
   for (int ci = 0; ci < Info.num_components; ++ci)
     blocks += Int64(Info.comp_info[ci].width_in_blocks) * Info.comp_info[ci].height_in_blocks;
   // A caller that wants only the first rows needs only their share of the data.
   if (Rows >= 0 && Int64(Rows) < Int64(Info.output_height))
     blocks = (blocks * Rows + Info.output_height - 1) / Info.output_height;
-  return blocks;
+  if (!Info.arith_code) return blocks;
+  return blocks * (Info.progressive_mode ? 1 : 2);
 }

@@ -8,6 +8,7 @@
 #include <jpeglib.h>
 
 #include "image/codecs/IECodecIO.h"
+#include "image/codecs/IEDataBounds.h"
 
 // The most the library's whole-image buffers may take, and the limit it is given for them.
 constexpr Int64 IEJpegMaxCoefficientBytes = IEMaxImageBytes;
@@ -20,6 +21,8 @@ Int64 JpegCoefficientBufferBytes(const jpeg_decompress_struct& Info);
 // True when the output image of BitsPerPixel of the stream whose header is read (and whose output
 // size is computed) fits the readers' limits, and the library's coefficient buffers too.
 bool JpegDecodeFits(const jpeg_decompress_struct& Info, Integer BitsPerPixel);
-// The 8 x 8 blocks that the data must code for the first Rows output rows (negative: all), each of
-// which a Huffman coder spends one bit on at least; 0 for arithmetic coding, which can spend far less.
-Int64 JpegBlocksNeeded(const jpeg_decompress_struct& Info, Integer Rows);
+// What the data must code for the first Rows output rows (negative: all), in the units of the
+// stream's coding (JpegCoding): 8 x 8 blocks for Huffman coding, binary decisions for arithmetic
+// coding, which takes two for a block of a sequential stream and one for a progressive one.
+Int64 JpegUnitsNeeded(const jpeg_decompress_struct& Info, Integer Rows);
+TIECoding JpegCoding(const jpeg_decompress_struct& Info);

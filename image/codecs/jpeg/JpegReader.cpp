@@ -6,6 +6,7 @@
 #include "image/codecs/IECodecIO.h"
 #include "image/codecs/IEDataBounds.h"
 #include "image/codecs/jpeg/JpegCodec.h"
+#include "image/codecs/jpeg/JpegDataLoss.h"
 #include "image/codecs/jpeg/JpegLimits.h"
 #include "image/codecs/jpeg/JpegMetadata.h"
 #include "image/codecs/jpeg/JpegShim.h"
@@ -143,10 +144,43 @@ void ReadJpegStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
     if (source && source->RanDry) Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
     else Progress.Abort(TIEAbortKind::DecoderFailed);
   };
+  // Pixels the library made up instead of decoding them fail the read: where the data end inside
+  // a scan (a Huffman scan then warns, an arithmetic one takes zero bits without a word, a
+  // progressive stream lacks scans), or where a marker or a code stops a scan in a file that goes
+  // on. Without its end marker, a stream whose data were all decoded still reads whole; so does
+  // one with warnings that lose nothing. AtEnd: the read is over, so a stream that ran dry over
+  // zeros is judged even when nothing else was lost.
+  auto madeUp = [&](bool AtEnd) {
+    j_decompress_ptr info = &session->Info;
+    const auto* source = reinterpret_cast<const TIEJpegSource*>(info->src);
+    const bool dry = source->RanDry;
+    // An arithmetic scan also takes zero bits for the blank tail its coder leaves out: only an end
+    // marker met with rows left, in a file that goes on after it, tells a scan stopped short.
+    const bool endedEarly = info->arith_code && !info->progressive_mode && info->unread_marker == JPEG_EOI &&
+                            info->input_iMCU_row + 1 < info->total_iMCU_rows && JpegSourceRemaining(info) > 0;
+    const bool lost = session->Err.LostPixels > 0 || JpegProgressionIncomplete(*info) || endedEarly ||
+                      (dry && info->arith_code && source->DryInScan);
+    // A file whose data give way to zeros is whole by its length but lost its data: damaged.
+    const bool zeros = dry && (lost || AtEnd) && JpegEndsInZeros(Stream);
+    if (!lost && !zeros) return false;
+    if (dry && !zeros) Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
+    else Progress.Abort(TIEAbortKind::BadData);
+    return true;
+  };
   jpeg_decompress_struct& cinfo = session->Info;
   JpegInitErrorMgr(session->Err, Progress.Aborting);
   cinfo.err = &session->Err.Pub;
   cinfo.client_data = session.get();
+
+  // The library's finish reads up to the end marker; its errors are of no interest now.
+  bool finished = false;
+  auto finish = [&] {
+    if (finished) return;
+    finished = true;
+    session->Err.Aborting = nullptr;
+    bool result = false;
+    JpegGuardFinishDecompress(&cinfo, &result);
+  };
 
   // The closing steps: markers into the parameter set, finish, warnings, metadata.
   bool closed = false;
@@ -167,11 +201,7 @@ void ReadJpegStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
       for (Integer i = IOParams.JPEG_Markers.Count() - 1; i >= 0; --i)
         if (IOParams.JPEG_Markers.GetMarkerType(i) == JPEG_APP0 + 2) IOParams.JPEG_Markers.DeleteMarker(i);
     }
-    if (session->Created && Decoded && !Progress.IsAborting()) {
-      session->Err.Aborting = nullptr;
-      bool finished = false;
-      JpegGuardFinishDecompress(&cinfo, &finished);  // its errors are of no interest now
-    }
+    if (session->Created && Decoded && !Progress.IsAborting()) finish();
     if (session->Err.Pub.num_warnings != 0) IOParams.JPEG_WarningTotal = session->Err.Pub.num_warnings;
     IOParams.JPEG_WarningCode = session->Err.Pub.msg_code;
     session.reset();
@@ -305,8 +335,8 @@ void ReadJpegStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
       Progress.Abort(TIEAbortKind::TooLarge);
       return close(false);
     }
-    if (!IEDataCanFill(Progress, JpegBlocksNeeded(cinfo, MaxRows),
-                       IELargestDecoded(TIECoding::JpegHuffman, JpegSourceRemaining(&cinfo))))
+    if (!IEDataCanFill(Progress, JpegUnitsNeeded(cinfo, MaxRows),
+                       IELargestDecoded(JpegCoding(cinfo), JpegSourceRemaining(&cinfo))))
       return close(false);
     if (!JpegDecodeFits(cinfo, format == ieNull ? 24 : IEBitCountOf(format))) {
       Progress.Abort(TIEAbortKind::TooLarge);
@@ -317,6 +347,8 @@ void ReadJpegStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
       refused();
       return close(false);
     }
+    // A stream of several scans is read whole here.
+    if (madeUp(false)) return close(false);
     const Integer width = static_cast<Integer>(cinfo.output_width);
     const Integer height = static_cast<Integer>(cinfo.output_height);
     IOParams.Width = width;
@@ -325,7 +357,6 @@ void ReadJpegStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
     std::vector<Byte> buffer(static_cast<size_t>(width) * 4 + 16);
     if (MaxRows < 0) MaxRows = format != ieNull ? Bitmap.GetHeight() : height;
     IEProgressStart(Progress, height);
-    auto* source = reinterpret_cast<TIEJpegSource*>(cinfo.src);
     const bool toRGB = format == ie24RGB;
     Integer stored = 0;
     while (cinfo.output_scanline < cinfo.output_height && stored < MaxRows) {
@@ -353,13 +384,17 @@ void ReadJpegStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
         }
       }
       stored += static_cast<Integer>(got);
-      // The data ended and the library missed some of it (it warns): what was decoded stays, the
-      // read reports the failure. A stream that only lacks its end-of-image marker reads whole.
-      if (source->RanDry && cinfo.err->num_warnings > 0) Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
+      madeUp(false);
       if (!IEProgressAt(Progress, Progress.Counter + static_cast<Integer>(got))) break;
     }
     // Rows missing while nothing stopped the read (a stop from the progress event gives no reason).
     if (stored < MaxRows && !Progress.IsAborting()) refused();
+    // The rest of a whole image's data up to the end marker: a scan that ends early tells only
+    // there.
+    if (!Progress.IsAborting() && cinfo.output_scanline >= cinfo.output_height) {
+      finish();
+      madeUp(true);
+    }
     close(true);
   } catch (...) {
     close(false);

@@ -6,6 +6,7 @@
 
 #include <jerror.h>
 
+#include "image/codecs/jpeg/JpegDataLoss.h"
 #include "image/codecs/jpeg/JpegLimits.h"
 #include "platform/rtl/Stream.h"
 
@@ -29,7 +30,9 @@ void JpegErrorExit(j_common_ptr cinfo) {
 }
 
 void JpegEmitMessage(j_common_ptr cinfo, int Level) {
-  if (Level == -1) ++cinfo->err->num_warnings;
+  if (Level != -1) return;
+  ++cinfo->err->num_warnings;
+  if (JpegWarningLosesPixels(cinfo)) ++ErrOf(cinfo)->LostPixels;
 }
 
 void JpegOutputMessage(j_common_ptr) {}
@@ -40,6 +43,7 @@ void JpegFormatMessage(j_common_ptr cinfo, char* Buffer) {
 }
 
 void JpegResetErrorMgr(j_common_ptr cinfo) {
+  ErrOf(cinfo)->LostPixels = 0;
   cinfo->err->num_warnings = 0;
   cinfo->err->msg_code = 0;
 }
@@ -60,6 +64,8 @@ boolean JpegFillInputBuffer(j_decompress_ptr cinfo) {
   }
   if (count <= 0) {
     if (src->StartOfFile && src->Aborting) *src->Aborting = true;
+    // Before the first scan the rows still to come are 0 of 0; after a scan all of them are read.
+    if (!src->RanDry) src->DryInScan = cinfo->input_iMCU_row < cinfo->total_iMCU_rows;
     src->RanDry = true;
     src->Buffer[0] = 0xFF;
     src->Buffer[1] = JPEG_EOI;
@@ -157,6 +163,7 @@ void JpegAttachStreamSource(j_decompress_ptr cinfo, TStream* Stream, bool* Abort
   src->Pub.next_input_byte = nullptr;
   src->Pub.bytes_in_buffer = 0;
   src->RanDry = false;
+  src->DryInScan = false;
   src->Aborting = Aborting;
 }
 

@@ -19,6 +19,8 @@ struct TIEJpegErrorMgr {
   bool* Aborting;
   std::jmp_buf Jump;
   int Armed;
+  // Warnings after which some pixels are not the data's (JpegWarningLosesPixels).
+  int LostPixels;
 };
 
 // Installs the five handlers with zero counts and attaches Aborting.
@@ -35,6 +37,8 @@ struct TIEJpegSource {
   bool StartOfFile;
   // Set when the data ended before the library was done and an end-of-image marker stood in.
   bool RanDry;
+  // Set when that happened while a scan's coded data were being read (not between segments).
+  bool DryInScan;
   bool* Aborting;
   JOCTET Buffer[65536];
 };

@@ -222,23 +222,6 @@ TEST(JpegReader, DamagedStreamsAbortCleanly) {
   }
 }
 
-// Writes Side x Side into the frame header (SOF0 to SOF2) of a whole JPEG file.
-void SetFrameSize(TBytes& Data, Word Side) {
-  size_t pos = 2;
-  while (pos + 9 < Data.size() && Data[pos] == 0xFF) {
-    const Byte marker = Data[pos + 1];
-    if (marker >= 0xC0 && marker <= 0xC2) {
-      for (size_t at : {pos + 5, pos + 7}) {
-        Data[at] = static_cast<Byte>(Side >> 8);
-        Data[at + 1] = static_cast<Byte>(Side);
-      }
-      return;
-    }
-    pos += 2 + ((Data[pos + 2] << 8) | Data[pos + 3]);
-  }
-  FAIL() << "no frame header";
-}
-
 // A few hundred bytes that declare 64250 x 64250 pixels: a progressive stream would make the
 // library reserve its whole-image coefficients (25 GB) when decoding starts. Such a header is
 // refused before the library or the image take memory for it; its parameters still read.
@@ -252,7 +235,7 @@ TEST(JpegReader, DeclaredSizeBeyondItsDataIsRefusedBeforeMemoryIsTaken) {
   for (const auto& c : cases) {
     ASSERT_TRUE(Sh(std::string("cjpeg ") + c.Options + " -outfile '" + dir / "a.jpg" + "' '" + dir / "src.ppm" + "'"));
     TBytes data = ReadFile(dir / "a.jpg");
-    SetFrameSize(data, c.Side);
+    SetJpegFrameSize(data, c.Side, c.Side);
     TIEBitmap bmp;
     TIOParamsVals header;
     EXPECT_FALSE(ReadJpeg(data, bmp, header, true).Aborted) << c.Options;

@@ -45,7 +45,10 @@ TBytes ReadPNM(const std::string& Path, int* Width, int* Height) {
 
 TBytes DjpegRGB(const std::string& Path, const std::string& Options, int* Width, int* Height) {
   const std::string out = Path + ".djpeg.pnm";
-  if (!Sh("djpeg -pnm " + Options + " -outfile '" + out + "' '" + Path + "'")) return {};
+  // Status 2: djpeg warned, and wrote its pixels all the same.
+  const int status = ShStatus("djpeg -pnm " + Options + " -outfile '" + out + "' '" + Path + "' 2>/dev/null");
+  EXPECT_TRUE(status == 0 || status == 2) << status;
+  if (status != 0 && status != 2) return {};
   return ReadPNM(out, Width, Height);
 }
 
@@ -56,8 +59,23 @@ TJpegRead ReadJpeg(const TBytes& Data, TIEBitmap& Bitmap, TIOParamsVals& Params,
     r.Counter = p.Counter;
   });
   r.Aborted = rr.Aborted;
+  r.Reason = rr.Reason;
   if (!rr.Reports.empty()) r.LastReport = rr.Reports.back();
   return r;
+}
+
+void SetJpegFrameSize(TBytes& Data, Word Width, Word Height) {
+  size_t pos = 2;
+  while (pos + 9 < Data.size() && Data[pos] == 0xFF) {
+    const Byte marker = Data[pos + 1];
+    if ((marker >= 0xC0 && marker <= 0xC2) || marker == 0xC9 || marker == 0xCA) {
+      Data[pos + 5] = static_cast<Byte>(Height >> 8), Data[pos + 6] = static_cast<Byte>(Height);
+      Data[pos + 7] = static_cast<Byte>(Width >> 8), Data[pos + 8] = static_cast<Byte>(Width);
+      return;
+    }
+    pos += 2 + ((Data[pos + 2] << 8) | Data[pos + 3]);
+  }
+  FAIL() << "no frame header";
 }
 
 TBytes WriteJpeg(TIEBitmap& Bitmap, TIOParamsVals& Params, bool* Aborted) {

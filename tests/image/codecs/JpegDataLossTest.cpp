@@ -1,0 +1,162 @@
+// A JPEG whose pixels did not all come from its data is never a successful read: files made by
+// cjpeg, then damaged, with djpeg's own messages on the same file saying what the damage is. Each
+// cause has one reason; warnings that lose no pixel still open, with djpeg's pixels.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "JpegTestKit.h"
+#include "image/codecs/jpeg/JpegCodec.h"
+
+namespace {
+
+enum class TDamage {
+  None,
+  TwiceTheRows,       // the frame header says twice the rows the data hold, the end marker after them
+  Zeroed4K,           // 4 KB zeroed at 40 % of the file
+  ZeroSecondHalf,     // everything from the middle on zeroed
+  EndMarkerMidScan,   // an end marker written over the middle of the data, the rest after it
+  Cut,                // the file cut at Percent of its length
+  CutAfterFirstScan,  // the file cut where the first scan's data end
+  NoEndMarker,        // the end marker alone missing
+  BytesBeforeTables,  // three stray bytes before the quantization tables
+  UnknownSegment,     // an APP9 segment no one reads
+  BytesBeforeEnd,     // three stray bytes between the data and the end marker
+};
+
+struct TLossCase {
+  const char* Name;
+  const char* Cjpeg;  // cjpeg's options
+  TDamage Damage;
+  Integer Percent;    // where a cut falls
+  const char* Djpeg;  // what djpeg says of the damaged file ("": nothing)
+  TIEAbortKind Kind;  // None: the file opens, with djpeg's pixels
+};
+
+void PrintTo(const TLossCase& Case, std::ostream* Out) { *Out << Case.Name; }
+
+size_t FindMarker(const TBytes& Data, Byte Marker, size_t From = 2) {
+  for (size_t i = From; i + 1 < Data.size(); ++i)
+    if (Data[i] == 0xFF && Data[i + 1] == Marker) return i;
+  ADD_FAILURE() << "no marker " << int(Marker);
+  return Data.size();
+}
+
+// Where the first scan's coded data end: the first marker after its header that is neither a
+// stuffed byte nor a restart.
+size_t FirstScanEnd(const TBytes& Data) {
+  const size_t sos = FindMarker(Data, 0xDA);
+  for (size_t i = sos + 2 + ((Data[sos + 2] << 8) | Data[sos + 3]); i + 1 < Data.size(); ++i)
+    if (Data[i] == 0xFF && Data[i + 1] != 0 && (Data[i + 1] < 0xD0 || Data[i + 1] > 0xD7)) return i;
+  return Data.size();
+}
+
+TBytes Spoilt(TBytes Data, const TLossCase& Case) {
+  const size_t size = Data.size();
+  switch (Case.Damage) {
+    case TDamage::None: break;
+    case TDamage::TwiceTheRows: SetJpegFrameSize(Data, 300, 1200); break;
+    case TDamage::Zeroed4K: std::fill_n(Data.begin() + size * 4 / 10, 4096, 0); break;
+    case TDamage::ZeroSecondHalf: std::fill(Data.begin() + size / 2, Data.end(), 0); break;
+    case TDamage::EndMarkerMidScan: Data[size / 2] = 0xFF, Data[size / 2 + 1] = 0xD9; break;
+    case TDamage::Cut: Data.resize(size * Case.Percent / 100); break;
+    case TDamage::CutAfterFirstScan: Data.resize(FirstScanEnd(Data)); break;
+    case TDamage::NoEndMarker: Data.resize(size - 2); break;
+    case TDamage::BytesBeforeTables: Data.insert(Data.begin() + FindMarker(Data, 0xDB), {1, 2, 3}); break;
+    case TDamage::UnknownSegment: Data.insert(Data.begin() + 2, {0xFF, 0xE9, 0, 6, 'g', 'r', 'a', 'n'}); break;
+    case TDamage::BytesBeforeEnd: Data.insert(Data.end() - 2, {0x55, 0x55, 0x55}); break;
+  }
+  return Data;
+}
+
+class JpegDataLossTest : public ::testing::TestWithParam<TLossCase> {};
+
+TEST_P(JpegDataLossTest, ReadFailsWithItsReasonOrOpensWhole) {
+  const TLossCase& c = GetParam();
+  TScratchDir dir;
+  // A frame that says twice the rows is made from a picture of half the height.
+  WritePatternPPM(dir / "src.ppm", 300, c.Damage == TDamage::TwiceTheRows ? 600 : 1200);
+  ASSERT_TRUE(Sh(std::string("cjpeg ") + c.Cjpeg + " -outfile '" + dir / "a.jpg" + "' '" + dir / "src.ppm" + "'"));
+  const TBytes data = Spoilt(ReadFile(dir / "a.jpg"), c);
+  WriteFile(dir / "d.jpg", data);
+  // djpeg prints its first warning only.
+  const std::string said = ShOutput("djpeg -outfile /dev/null '" + dir / "d.jpg" + "' 2>&1; true");
+  if (*c.Djpeg) {
+    EXPECT_NE(said.find(c.Djpeg), std::string::npos) << said;
+  } else {
+    EXPECT_EQ(said, "");
+  }
+
+  TIEBitmap bmp;
+  TIOParamsVals params;
+  const TJpegRead r = ReadJpeg(data, bmp, params);
+  EXPECT_EQ(int(r.Reason.Kind), int(c.Kind));
+  EXPECT_EQ(r.Aborted, c.Kind != TIEAbortKind::None);
+  EXPECT_EQ(r.Reason.At, c.Kind == TIEAbortKind::CutShort ? Int64(data.size()) : -1);
+  if (c.Kind == TIEAbortKind::None) {
+    int w = 0;
+    EXPECT_TRUE(SameRGB(DjpegRGB(dir / "d.jpg", "", &w), ImageRGB(bmp), 300));
+    EXPECT_EQ(bmp.GetWidth(), w);
+    // The library's warning stays a warning (the end of the file is djpeg's own).
+    if (std::string(c.Djpeg).find("extraneous") != std::string::npos) {
+      EXPECT_GT(params.JPEG_WarningTotal, 0);
+    }
+  }
+}
+
+constexpr TIEAbortKind Opens = TIEAbortKind::None, Cut = TIEAbortKind::CutShort, Damaged = TIEAbortKind::BadData;
+constexpr const char* EarlyEnd = "premature end of data segment";
+constexpr const char* EndOfFile = "Premature end of JPEG file";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cjpeg, JpegDataLossTest,
+    ::testing::Values(
+        // Huffman coding: the library warns where it made pixels up.
+        TLossCase{"twiceTheRows", "", TDamage::TwiceTheRows, 0, EarlyEnd, Damaged},
+        TLossCase{"zeroed4K", "", TDamage::Zeroed4K, 0, EarlyEnd, Damaged},
+        TLossCase{"zeroSecondHalf", "", TDamage::ZeroSecondHalf, 0, EndOfFile, Damaged},
+        TLossCase{"endMarkerMidScan", "", TDamage::EndMarkerMidScan, 0, EarlyEnd, Damaged},
+        TLossCase{"cut", "", TDamage::Cut, 50, EndOfFile, Cut},
+        TLossCase{"progressiveTwiceTheRows", "-progressive", TDamage::TwiceTheRows, 0, EarlyEnd, Damaged},
+        TLossCase{"progressiveZeroed4K", "-progressive", TDamage::Zeroed4K, 0, "extraneous bytes", Damaged},
+        TLossCase{"progressiveZeroSecondHalf", "-progressive", TDamage::ZeroSecondHalf, 0, EndOfFile, Damaged},
+        TLossCase{"progressiveEndMarkerMidScan", "-progressive", TDamage::EndMarkerMidScan, 0, EarlyEnd, Damaged},
+        TLossCase{"progressiveCut", "-progressive", TDamage::Cut, 50, EndOfFile, Cut},
+        // No warning at all: the later scans are simply missing.
+        TLossCase{"progressiveCutAfterFirstScan", "-progressive", TDamage::CutAfterFirstScan, 0, EndOfFile, Cut},
+        // Arithmetic coding: a scan that meets the end takes zero bits without a warning.
+        TLossCase{"arithmeticCut10", "-arithmetic", TDamage::Cut, 10, EndOfFile, Cut},
+        TLossCase{"arithmeticCut30", "-arithmetic", TDamage::Cut, 30, EndOfFile, Cut},
+        TLossCase{"arithmeticCut50", "-arithmetic", TDamage::Cut, 50, EndOfFile, Cut},
+        TLossCase{"arithmeticCut70", "-arithmetic", TDamage::Cut, 70, EndOfFile, Cut},
+        TLossCase{"arithmeticCut90", "-arithmetic", TDamage::Cut, 90, EndOfFile, Cut},
+        TLossCase{"arithmeticProgressiveCut10", "-arithmetic -progressive", TDamage::Cut, 10, EndOfFile, Cut},
+        TLossCase{"arithmeticProgressiveCut50", "-arithmetic -progressive", TDamage::Cut, 50, EndOfFile, Cut},
+        TLossCase{"arithmeticProgressiveCut90", "-arithmetic -progressive", TDamage::Cut, 90, EndOfFile, Cut},
+        TLossCase{"arithmeticRestartsCut50", "-arithmetic -restart 1", TDamage::Cut, 50, EndOfFile, Cut},
+        // The scan ends long before its data: they no longer describe the picture.
+        TLossCase{"arithmeticZeroed4K", "-arithmetic", TDamage::Zeroed4K, 0, "extraneous bytes", Damaged},
+        TLossCase{"arithmeticZeroSecondHalf", "-arithmetic", TDamage::ZeroSecondHalf, 0, EndOfFile, Damaged},
+        TLossCase{"arithmeticEndMarkerMidScan", "-arithmetic", TDamage::EndMarkerMidScan, 0, "", Damaged},
+        TLossCase{"arithmeticProgressiveEndMarkerMidScan", "-arithmetic -progressive", TDamage::EndMarkerMidScan, 0,
+                  "", Damaged},
+        // An arithmetic coder leaves out the zero bytes its data end with, so a blank tail takes
+        // no data: rows past the data, with the file ending at its end marker, are such a tail.
+        TLossCase{"arithmeticTwiceTheRows", "-arithmetic", TDamage::TwiceTheRows, 0, "", Opens},
+        // Without its end marker an arithmetic scan cannot tell its end from a cut.
+        TLossCase{"arithmeticNoEndMarker", "-arithmetic", TDamage::NoEndMarker, 0, EndOfFile, Cut},
+        // Whole files, and warnings that lose no pixel.
+        TLossCase{"arithmetic", "-arithmetic", TDamage::None, 0, "", Opens},
+        TLossCase{"arithmeticProgressive", "-arithmetic -progressive", TDamage::None, 0, "", Opens},
+        TLossCase{"arithmeticRestarts", "-arithmetic -restart 1", TDamage::None, 0, "", Opens},
+        TLossCase{"noEndMarker", "", TDamage::NoEndMarker, 0, EndOfFile, Opens},
+        TLossCase{"progressiveNoEndMarker", "-progressive", TDamage::NoEndMarker, 0, EndOfFile, Opens},
+        TLossCase{"bytesBeforeTables", "", TDamage::BytesBeforeTables, 0, "3 extraneous bytes before marker 0xdb",
+                  Opens},
+        TLossCase{"arithmeticBytesBeforeTables", "-arithmetic", TDamage::BytesBeforeTables, 0,
+                  "3 extraneous bytes before marker 0xdb", Opens},
+        TLossCase{"unknownSegment", "", TDamage::UnknownSegment, 0, "", Opens},
+        TLossCase{"bytesBeforeEnd", "", TDamage::BytesBeforeEnd, 0, "extraneous bytes before marker 0xd9", Opens}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace
