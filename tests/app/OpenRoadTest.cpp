@@ -520,20 +520,20 @@ TEST_F(OpenRoadTest, DamagedFilesAreRefusedAndKeepThePreviousImageAndResults) {
                      *Dir / "cutlast.tif" + "'"),
             "True\n");
   ASSERT_TRUE(Sh("convert '" + tray + "' -compress none TIFF:'" + *Dir / "whole.tif" + "'"));
-  // Declared sizes far beyond the data: a PNG of 100000 x 100000, a BMP of 60000 x 60000, a JPEG
-  // of 65000 x 65000.
+  // Declared sizes far beyond the data, yet below the largest image the views take: a PNG of
+  // 26000 x 26000, a BMP of 25000 x 25000, a JPEG of 24000 x 24000.
   ASSERT_TRUE(Sh("python3 - '" + *Dir / "huge.png" + "' <<'EOF'\n"
                  "import struct, sys, zlib\n"
                  "def chunk(kind, data):\n"
                  "    return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))\n"
-                 "w = h = 100000\n"
+                 "w = h = 26000\n"
                  "rows = (b'\\0' + b'\\x80' * 3 * w) * 4\n"
                  "open(sys.argv[1], 'wb').write(b'\\x89PNG\\r\\n\\x1a\\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 2, 0, 0, 0))\n"
                  "    + chunk(b'IDAT', zlib.compress(rows)) + chunk(b'IEND', b''))\n"
                  "EOF\n"));
   ASSERT_TRUE(Sh("python3 - '" + *Dir / "huge.bmp" + "' <<'EOF'\n"
                  "import struct, sys\n"
-                 "w = h = 60000\n"
+                 "w = h = 25000\n"
                  "data = b'\\x80' * 3 * w * 2\n"
                  "info = struct.pack('<IiiHHIIiiII', 40, w, h, 1, 24, 0, len(data), 2835, 2835, 0, 0)\n"
                  "open(sys.argv[1], 'wb').write(b'BM' + struct.pack('<IHHI', 54 + len(data), 0, 0, 54) + info + data)\n"
@@ -543,7 +543,7 @@ TEST_F(OpenRoadTest, DamagedFilesAreRefusedAndKeepThePreviousImageAndResults) {
                  "import struct, sys\n"
                  "data = bytearray(open(sys.argv[1], 'rb').read())\n"
                  "sof = data.index(b'\\xff\\xc0')\n"
-                 "data[sof + 5:sof + 9] = struct.pack('>HH', 65000, 65000)\n"
+                 "data[sof + 5:sof + 9] = struct.pack('>HH', 24000, 24000)\n"
                  "open(sys.argv[2], 'wb').write(data)\n"
                  "EOF\n"));
   OpenAndMeasure();
@@ -747,3 +747,4 @@ TEST_F(OpenRoadTest, AFileInAFolderTheUserMayNotEnterIsToldAsNotReadable) {
   EXPECT_EQ(Form->Memo1->Lines()->Text(), report);
   EXPECT_EQ(KernelLists().Count(), 5u);
 }
+
