@@ -17,8 +17,10 @@
 #include <vector>
 
 #include "KernelTrayFile.h"
+#include "app/measure/KernelReport.h"
 #include "chart/chart/Chart.h"
 #include "chart/axes/ChartAxis.h"
+#include "chart/series/ChartSeries.h"
 #include "MainWindowFixture.h"
 #include "image/io/TIEImageIO.h"
 #include "image/model/bitmap/IEBitmap.h"
@@ -748,3 +750,62 @@ TEST_F(OpenRoadTest, AFileInAFolderTheUserMayNotEnterIsToldAsNotReadable) {
   EXPECT_EQ(KernelLists().Count(), 5u);
 }
 
+// A damaged JPEG of the measured tray, made by cjpeg: its data stopped short by an end marker
+// half-way (the file whole by its own account, so damaged rather than cut), or 4 KB of its data
+// zeroed at 40 % of the file. Its pixels would not all come from its data: the open's box names
+// the reason, and the tray, its report, both charts and the kernels with their figures (0, 25, 50,
+// 75 and 100 percent) stay as measured. (A JPEG cut short is in the test of damaged files above.)
+TEST_F(OpenRoadTest, ADamagedJpegIsRefusedAndTheMeasuredTrayStays) {
+  RequireTools({"convert", "cjpeg", "python3"});
+  const std::string tray = *Dir / "tray.png";
+  ASSERT_TRUE(Sh("convert '" + tray + "' PPM:- | cjpeg -quality 90 > '" + *Dir / "good.jpg" + "'"));
+  // Python finds the scan's data after the start-of-scan header and damages them.
+  const std::string made = ShOutput("python3 - '" + *Dir / "good.jpg" + "' '" + *Dir / "stopped.jpg" + "' '" +
+                                  *Dir / "zeroed.jpg" + "' <<'EOF'\n"
+                                  "import struct, sys\n"
+                                  "data = open(sys.argv[1], 'rb').read()\n"
+                                  "sos = data.index(b'\\xff\\xda')\n"
+                                  "start = sos + 2 + struct.unpack('>H', data[sos + 2:sos + 4])[0]\n"
+                                  "end = data.rindex(b'\\xff\\xd9')\n"
+                                  "cut = (start + end) // 2\n"
+                                  "while data[cut - 1] == 0xff: cut -= 1\n"
+                                  "open(sys.argv[2], 'wb').write(data[:cut] + b'\\xff\\xd9')\n"
+                                  "z = len(data) * 40 // 100\n"
+                                  "assert start < z and z + 4096 < end\n"
+                                  "open(sys.argv[3], 'wb').write(data[:z] + b'\\0' * 4096 + data[z + 4096:])\n"
+                                  "print('made')\n"
+                                  "EOF\n");
+  ASSERT_EQ(made, "made\n");
+  OpenAndMeasure();
+  const AnsiString report = Form->Memo1->Lines()->Text();
+  const auto points = [](TChartSeries* Series) {
+    std::vector<double> values;
+    for (int i = 0; i < Series->PointCount(); ++i) values.push_back(Series->GetYValue(i));
+    return values;
+  };
+  const std::vector<double> levels = points(Form->LevelBar), classes = points(Form->KorvexBar);
+  ASSERT_FALSE(levels.empty());
+  ASSERT_FALSE(classes.empty());
+  const std::string unreadable = "Не удалось прочитать изображение из файла: файл повреждён или слишком велик. Причина: ";
+  const std::pair<const char*, std::string> cases[] = {
+      {"stopped.jpg", unreadable + "данные изображения повреждены."},
+      {"zeroed.jpg", unreadable + "данные изображения повреждены."}};
+  for (const auto& [file, message] : cases) {
+    SCOPED_TRACE(file);
+    const TShownMessage shown = MessageFrom([&] { Form->OpenImage(*Dir / file); });
+    EXPECT_EQ(shown.Caption, Utf8ToAnsi("Фальтера"));
+    EXPECT_EQ(shown.Text, Utf8ToAnsi(message.c_str()));
+    EXPECT_EQ(shown.Icon, UINT(MB_ICONHAND));
+    EXPECT_EQ(Form->ImageFileName, tray);
+    EXPECT_EQ(Form->SrcImage->GetIEBitmap()->GetWidth(), 800);
+    EXPECT_EQ(Form->Memo1->Lines()->Text(), report);
+    EXPECT_EQ(points(Form->LevelBar), levels);
+    EXPECT_EQ(points(Form->KorvexBar), classes);
+    ASSERT_EQ(KernelLists().Count(), 5u);
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(KernelPercent(KernelLists().Squares[i]), 25 * static_cast<int>(i));
+    EXPECT_EQ(Form->DstImage->ObjectsCount(), 5);
+  }
+  // The whole JPEG opens.
+  OpenThroughDialog(*Dir / "good.jpg");
+  EXPECT_EQ(Form->ImageFileName, *Dir / "good.jpg");
+}
