@@ -64,6 +64,21 @@ class OpenRoadTest : public MainWindowTest {
     MeasureWithEnter();
     ASSERT_EQ(KernelLists().Count(), 5u);
   }
+  // Opens File, which is refused with Message in the open's box; the tray measured before stays:
+  // its name, image, outlines, report (as Report) and kernels, and "Измерить" is offered.
+  void ExpectRefusedKeepingTheTray(const std::string& File, const std::string& Message, const AnsiString& Report) {
+    const TShownMessage shown = MessageFrom([&] { Form->OpenImage(*Dir / File); });
+    EXPECT_EQ(shown.Caption, Utf8ToAnsi("Фальтера"));
+    EXPECT_EQ(shown.Text, Utf8ToAnsi(Message.c_str()));
+    EXPECT_EQ(shown.Icon, UINT(MB_ICONHAND));
+    EXPECT_EQ(Form->ImageFileName, *Dir / "tray.png");
+    EXPECT_EQ(Form->SrcImage->GetIEBitmap()->GetWidth(), 800);
+    EXPECT_EQ(Form->DstImage->ObjectsCount(), 5);
+    EXPECT_EQ(Form->Memo1->Lines()->Text(), Report);
+    EXPECT_EQ(KernelLists().Count(), 5u);
+    EXPECT_TRUE(Form->BStart->GetEnabled());
+    EXPECT_FALSE(Form->Busy());
+  }
   static TScratchDir* Dir;
   static bool TrayMade;
 };
@@ -639,7 +654,6 @@ TEST_F(OpenRoadTest, ImagesLargerThanTheViewsTakeAreRefusedBeforeAnythingIsClear
                  "EOF\n"));
   OpenAndMeasure();
   const AnsiString report = Form->Memo1->Lines()->Text();
-  const std::string tray = *Dir / "tray.png";
   const auto tooLarge = [](int W, int H) {
     return "Изображение " + std::to_string(W) + " x " + std::to_string(H) +
            " точек слишком велико: программа принимает изображения, которые в цвете занимают не более 2 Гбайт.";
@@ -653,17 +667,7 @@ TEST_F(OpenRoadTest, ImagesLargerThanTheViewsTakeAreRefusedBeforeAnythingIsClear
                                                        {"fits.png", beyond}};
   for (const auto& [file, message] : cases) {
     SCOPED_TRACE(file);
-    const TShownMessage shown = MessageFrom([&] { Form->OpenImage(*Dir / file); });
-    EXPECT_EQ(shown.Caption, Utf8ToAnsi("Фальтера"));
-    EXPECT_EQ(shown.Text, Utf8ToAnsi(message.c_str()));
-    EXPECT_EQ(shown.Icon, UINT(MB_ICONHAND));
-    EXPECT_EQ(Form->ImageFileName, tray);
-    EXPECT_EQ(Form->SrcImage->GetIEBitmap()->GetWidth(), 800);
-    EXPECT_EQ(Form->DstImage->ObjectsCount(), 5);
-    EXPECT_EQ(Form->Memo1->Lines()->Text(), report);
-    EXPECT_EQ(KernelLists().Count(), 5u);
-    EXPECT_TRUE(Form->BStart->GetEnabled());
-    EXPECT_FALSE(Form->Busy());
+    ExpectRefusedKeepingTheTray(file, message, report);
   }
 }
 
@@ -792,18 +796,11 @@ TEST_F(OpenRoadTest, ADamagedJpegIsRefusedAndTheMeasuredTrayStays) {
       {"zeroed.jpg", unreadable + "данные изображения повреждены."}};
   for (const auto& [file, message] : cases) {
     SCOPED_TRACE(file);
-    const TShownMessage shown = MessageFrom([&] { Form->OpenImage(*Dir / file); });
-    EXPECT_EQ(shown.Caption, Utf8ToAnsi("Фальтера"));
-    EXPECT_EQ(shown.Text, Utf8ToAnsi(message.c_str()));
-    EXPECT_EQ(shown.Icon, UINT(MB_ICONHAND));
-    EXPECT_EQ(Form->ImageFileName, tray);
-    EXPECT_EQ(Form->SrcImage->GetIEBitmap()->GetWidth(), 800);
-    EXPECT_EQ(Form->Memo1->Lines()->Text(), report);
+    ExpectRefusedKeepingTheTray(file, message, report);
     EXPECT_EQ(points(Form->LevelBar), levels);
     EXPECT_EQ(points(Form->KorvexBar), classes);
     ASSERT_EQ(KernelLists().Count(), 5u);
     for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(KernelPercent(KernelLists().Squares[i]), 25 * static_cast<int>(i));
-    EXPECT_EQ(Form->DstImage->ObjectsCount(), 5);
   }
   // The whole JPEG opens.
   OpenThroughDialog(*Dir / "good.jpg");
