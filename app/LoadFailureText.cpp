@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/FileErrorText.h"
+#include "platform/gdi/BitmapLimits.h"
 #include "platform/rtl/CodePage.h"
 
 namespace {
@@ -49,4 +50,10 @@ AnsiString LoadFailureText(const TIEAbortReason& Reason) {
   const AnsiString reason = ReasonText(Reason);
   if (!reason.empty()) text += " Причина: "_cp1251 + reason + ".";
   return text;
+}
+
+AnsiString ImageTooLargeText(Integer Width, Integer Height) {
+  return "Изображение "_cp1251 + std::to_string(Width) + " x " + std::to_string(Height) +
+         " точек слишком велико: программа принимает изображения, которые в цвете занимают не более "_cp1251 +
+         std::to_string(MaxBitmapBytes >> 30) + " Гбайт."_cp1251;
 }

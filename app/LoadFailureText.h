@@ -6,3 +6,6 @@
 // "Не удалось прочитать изображение из файла: файл повреждён или слишком велик.", followed by the
 // reason when the reader gave one; a file that cannot be opened and an empty one are said as such.
 AnsiString LoadFailureText(const TIEAbortReason& Reason);
+
+// The refusal of an image larger than the program's views can hold (ViewsCanHold), naming its size.
+AnsiString ImageTooLargeText(Integer Width, Integer Height);

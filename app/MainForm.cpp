@@ -204,6 +204,7 @@ void TForm1::BusyEnd() {
   Screen->SetCursor(crDefault);
   FBusy = false;
   UpdateCommands();
+  FocusShownImage();
   // A close asked for during the routine happens now that its views are free.
   if (FCloseWhenIdle) {
     FCloseWhenIdle = false;
@@ -216,12 +217,24 @@ void TForm1::BusyEnd() {
 void TForm1::UpdateCommands() {
   const bool idle = !FBusy;
   BOpen->SetEnabled(idle);
-  // "Измерить" is offered from the first successful open on.
-  BStart->SetEnabled(idle && !ImageFileName.empty());
+  // "Измерить" is offered while the source view holds an opened image to measure.
+  BStart->SetEnabled(idle && !ImageFileName.empty() && !SrcImage->IsEmpty());
   BApply->SetEnabled(idle);
   for (TMenuItem* item : {N3, N5, N7}) item->SetEnabled(idle);
   for (TPopupMenu* menu : {PopupMenu2, PopupMenu3})
     for (Integer i = 0; i < menu->Items()->Count(); ++i) menu->Items()->Items(i)->SetEnabled(idle);
+}
+
+// Greying the command that started the routine took the focus from it, and nothing has it then:
+// the view of the page shown takes it, so that its keys (zoom, copy) act without a click first.
+void TForm1::FocusShownImage() {
+  if (Screen->ActiveForm() != this) return;
+  const HWND focus = GetFocus();
+  if (focus != nullptr && focus != Handle() && IsChild(Handle(), focus)) return;
+  TIEImageView* view = nullptr;
+  if (Pages->ActivePageIndex() == 0) view = SrcImage;
+  else if (Pages->ActivePageIndex() == 1) view = DstImage;
+  if (view != nullptr && view->CanFocus()) view->SetFocus();
 }
 
 void TForm1::SaveUndo(const AnsiString& Caption) {

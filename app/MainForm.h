@@ -151,6 +151,8 @@ class TForm1 : public TForm {
   void CMDialogKey(TMessage& M);
   // Greys what waits for a running routine and offers it again afterwards.
   void UpdateCommands();
+  // Gives the shown page's view the focus when no control of the window has it.
+  void FocusShownImage();
   // The brightness chart gives way when the results panel gets lower, so that the distribution
   // chart below keeps its least height inside the page (its splitter cannot push it lower either),
   // and takes back the height the operator gave it when there is room again.

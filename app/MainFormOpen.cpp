@@ -1,8 +1,9 @@
-// The open road: three refusals, the file read aside (a file that cannot be read whole is refused
-// too), then the views, the objects, the charts, the report, the undo lists and the kernel lists
-// are emptied and the image goes into the source view. The resolution read with it is kept for the
-// measurement.
+// The open road: the refusals (format, depth, a size the views cannot hold), the file read aside
+// (a file that cannot be read whole is refused too), then the views, the objects, the charts, the
+// report, the undo lists and the kernel lists are emptied and the image goes into the source view.
+// The resolution read with it is kept for the measurement.
 #include "app/BusyScope.h"
+#include "app/ImageSizeLimit.h"
 #include "app/LoadFailureText.h"
 #include "app/MainForm.h"
 #include "chart/chart/Chart.h"
@@ -35,6 +36,9 @@ AnsiString Refusal(const AnsiString& FileName, TIEImageIO& IO) {
     default: return "Данный формат не поддерживается."_cp1251;
   }
   if (IO.IOParams().BitsPerSample != 8) return "Неверный формат файла."_cp1251;
+  // An image the views cannot take is refused before it is read and before anything is cleared.
+  if (!ViewsCanHold(IO.IOParams().Width, IO.IOParams().Height))
+    return ImageTooLargeText(IO.IOParams().Width, IO.IOParams().Height);
   return AnsiString();
 }
 }  // namespace

@@ -1,8 +1,11 @@
 #pragma once
 // The file a command saves: written beside the target and put in its place only when whole (as the
-// replacing stream does), keeping the system's reason when a write moves fewer bytes than asked (a
-// full disk). The writers above may take such a failure for an abort and go on, or raise their
-// own error without the reason: the stream still knows it, and never commits after it.
+// replacing stream does: flushed to the disk and closed without an error first), keeping the
+// system's reason when a write moves fewer bytes than asked (a full disk). The writers above may
+// take such a failure for an abort and go on, or raise their own error without the reason: the
+// stream still knows it, and never commits after it.
+#include <functional>
+
 #include "platform/rtl/ReplacingFileStream.h"
 
 class TSaveFileStream : public TReplacingFileStream {
@@ -11,10 +14,17 @@ class TSaveFileStream : public TReplacingFileStream {
 
   Integer Write(const void* Buffer, Integer Count) override;
   // Puts the file in the target's place; raises EWriteError with the reason of the first failed
-  // write instead when one failed.
+  // write instead when one failed, or with the reason of a failed flush or close.
   void CommitWhole();
   // The system's error number of the first write that failed; 0 while none has.
   int WriteError() const { return FWriteError; }
+
+  // Stands for the flush and close of every save stream while set: a test makes them fail as a
+  // network or user-space file system may, at the close only. Returns 0 or an error number.
+  static std::function<int(int Handle)> FlushAndCloseSeam;
+
+ protected:
+  int FlushAndClose(int Handle) override;
 
  private:
   int FWriteError = 0;

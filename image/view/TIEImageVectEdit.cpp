@@ -162,12 +162,15 @@ void TIEImageVect::CloseTextEditor() {
   }
   if (OnDeactivateTextEdit) OnDeactivateTextEdit(this);
   if (!destroying && CanFocus()) SetFocus();
-  if (newText && r->Kind == iekTEXT && r->Text->empty() && !destroying) {
-    // Nothing was typed into the text just made: it goes as if it had never been made, and so does
-    // the undo step of its making while that is still the newest.
+  if (r->Kind == iekTEXT && r->Text->empty() && !destroying) {
+    // A text without letters shows nothing: the edited object goes, whether its letters were rubbed
+    // out or none were typed into it (by its handle: a handler may have added objects meanwhile).
+    // One just made goes as if it had never been made, and so does the undo step of its making
+    // while that is still the newest.
+    const hobj edited = FEditing;
     FEditing = -1;
-    RemoveNewestObject();
-    if (FNewTextSnapshot != nullptr && FNewTextSnapshot == NewestObjUndo()) DropNewestObjUndo();
+    RemoveObject(edited);
+    if (newText && FNewTextSnapshot != nullptr && FNewTextSnapshot == NewestObjUndo()) DropNewestObjUndo();
   }
   FNewTextSnapshot = nullptr;
   DoVectorialChanged();

@@ -170,13 +170,22 @@ void TIEVObjectStore::FreeAllObjectData() {
   FSelected.clear();
 }
 
-void TIEVObjectStore::RemoveNewestObject() {
-  if (FObjects.empty()) return;
-  const hobj h = ObjectsCount() - 1;
-  ReleaseBitmapRef(FObjects.back());
-  FObjects.pop_back();
-  std::erase(FDrawOrder, h);
-  std::erase(FSelected, h);
+void TIEVObjectStore::RemoveObject(hobj Handle) {
+  if (Handle < 0 || Handle >= ObjectsCount()) return;
+  ReleaseBitmapRef(FObjects[static_cast<std::size_t>(Handle)]);
+  FObjects.erase(FObjects.begin() + Handle);
+  const auto renumber = [Handle](std::vector<hobj>& List) {
+    std::erase(List, Handle);
+    for (hobj& h : List)
+      if (h > Handle) --h;
+  };
+  renumber(FDrawOrder);
+  renumber(FSelected);
+  for (std::size_t i = static_cast<std::size_t>(Handle); i < FObjects.size(); ++i)
+    if (FObjects[i].Attached) {
+      FObjects[i].Attached->Record = &FObjects[i];
+      FObjects[i].Attached->SetIndex(static_cast<hobj>(i));
+    }
   ObjectsRepaint();
 }
 

@@ -43,9 +43,9 @@ class TIEVObjectStore {
   hobj AddNewObject();
   hobj AddObjectFromRecord(const TIEVObjRecord& Record);
   void RemoveAllObjects();
-  // Takes back the object added last, as if it had never been added: its record, its place in the
-  // drawing order and in the selection. Handles are indexes, so no other object's handle changes.
-  void RemoveNewestObject();
+  // Takes one object out: its record, its place in the drawing order and in the selection. Handles
+  // are indexes: those of the objects after it go down by one, as in a list.
+  void RemoveObject(hobj hobj);
   // Nil for handles that name no record (-3, -4, out of range).
   TIEVObjRecord* GetObjRecord(hobj hobj);
   const TIEVObjRecord* GetObjRecord(hobj hobj) const;

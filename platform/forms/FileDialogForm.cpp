@@ -1,8 +1,10 @@
 #include "platform/forms/FileDialogForm.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 
@@ -44,6 +46,14 @@ const TTexts& FileDialogTexts() {
                               "Этот файл доступен только для чтения.\nВведите другое имя файла."_cp1251,
                               "уже существует.\nЗаменить его?"_cp1251, "Не удается открыть папку."_cp1251};
   return UserLanguageIsRussian() ? russian : english;
+}
+
+// True when the system refuses to look the name up for this user (it lies in a folder the user may
+// not enter): it may well exist, and the program that opens it tells why it cannot be read, where
+// "not found" would mislead.
+bool RefusedToUser(const std::string& Name) {
+  struct stat st;
+  return ::stat(Name.c_str(), &st) != 0 && (errno == EACCES || errno == EPERM);
 }
 
 // The folder-up tool button: a push button face with a folder and an arrow, no tab stop.
@@ -462,11 +472,12 @@ void TFileDialogForm::AcceptFile(const std::string& FullName) {
   const std::string name = dir == "/" ? "/" + last : dir + "/" + last;
   const AnsiString shown = Utf8ToAnsi(last);
   const bool exists = FileExists(name);
-  if ((options.Contains(ofPathMustExist) || options.Contains(ofFileMustExist)) && !DirectoryExists(dir)) {
+  if ((options.Contains(ofPathMustExist) || options.Contains(ofFileMustExist)) && !DirectoryExists(dir) &&
+      !RefusedToUser(dir)) {
     ShowError(shown + "\n" + t.PathNotFound);
     return;
   }
-  if (options.Contains(ofFileMustExist) && !exists) {
+  if (options.Contains(ofFileMustExist) && !exists && !RefusedToUser(name)) {
     ShowError(shown + "\n" + t.FileNotFound);
     return;
   }

@@ -2,6 +2,7 @@
 #include <bit>
 #include <cstring>
 
+#include "platform/gdi/BitmapLimits.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiObjects.h"
 
@@ -113,7 +114,7 @@ DWORD Bitmap::PixToNative(Pix p) const {
 std::unique_ptr<Bitmap> NewBitmap(int width, int height, int bpp, bool topDown) {
   if (width <= 0 || height <= 0) return nullptr;
   long long stride = ((long long)width * bpp + 31) / 32 * 4;
-  if (stride * height > (1LL << 31)) return nullptr;
+  if (stride * height > MaxBitmapBytes) return nullptr;
   auto b = std::make_unique<Bitmap>();
   b->width = width;
   b->height = height;

@@ -59,10 +59,21 @@ TReplacingFileStream::~TReplacingFileStream() {
   if (!FCommitted) ::unlink(FTempName.c_str());
 }
 
+int TReplacingFileStream::FlushAndClose(int Handle) {
+  int error = ::fsync(Handle) != 0 ? errno : 0;
+  if (::close(Handle) != 0 && error == 0) error = errno;
+  return error;
+}
+
 void TReplacingFileStream::Commit() {
   if (FCommitted) return;
   struct stat st;
   if (::stat(FTarget.c_str(), &st) == 0) ::fchmod(FHandle, st.st_mode & 07777);
+  // The descriptor is gone after a close, failed or not.
+  const int handle = FHandle;
+  FHandle = -1;
+  if (const int error = FlushAndClose(handle); error != 0)
+    throw EWriteError("Cannot write file \"" + FFileName + "\". " + SysErrorMessage(error), error);
   if (::rename(FTempName.c_str(), FTarget.c_str()) != 0) CannotCreate(FFileName, errno);
   FCommitted = true;
 }

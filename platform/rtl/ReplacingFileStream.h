@@ -1,7 +1,9 @@
 #pragma once
 // A stream that writes the new contents of a file beside it, under a temporary name in the same
 // folder, and puts them in the file's place only when Commit is called. A save that fails or is
-// abandoned leaves an existing file as it was; the temporary file goes with the stream.
+// abandoned leaves an existing file as it was; the temporary file goes with the stream. The data
+// are on the disk before the rename, so a stop of the machine right after it does not leave a
+// short or empty file in the old one's place.
 #include "platform/rtl/HandleStream.h"
 
 class TReplacingFileStream : public THandleStream {
@@ -12,10 +14,17 @@ class TReplacingFileStream : public THandleStream {
   explicit TReplacingFileStream(const AnsiString& FileName);
   ~TReplacingFileStream() override;
 
-  // Renames the written file over the target, which takes the permission bits of the file it
-  // replaces; raises EFCreateError when it cannot. Further calls do nothing.
+  // Puts the written data on the disk, closes the file and renames it over the target, which takes
+  // the permission bits of the file it replaces. Raises EWriteError (with the system's error
+  // number) when the data cannot be flushed or the close fails, and EFCreateError when the rename
+  // fails: the target then stays as it was. Further calls do nothing.
   void Commit();
   const AnsiString& FileName() const { return FFileName; }
+
+ protected:
+  // Flushes the written file to the disk and closes it: 0, or the error number of the step that
+  // failed. Some file systems (network, user-space ones) report a failed write only here.
+  virtual int FlushAndClose(int Handle);
 
  private:
   AnsiString FFileName, FTarget, FTempName;

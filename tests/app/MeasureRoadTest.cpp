@@ -1,6 +1,8 @@
 // The whole road as an operator takes it: the tray opened through the open dialog, measured with
 // the parameters dialog's defaults (Enter), and the report, the charts, the outlines and the
 // result image checked against the figures of the tray's design.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -575,4 +577,40 @@ TEST_F(MeasureRoadTest, AFullDiskIsToldAndKeepsTheSavedOutlines) {
   }
   EXPECT_EQ(ShOutput("md5sum < '" + korvex + "'"), saved);
   EXPECT_EQ(ShOutput("ls -A '" + disk + "' | tr '\\n' ' '"), "filler tray.korvex tray.png ");
+}
+
+// A file system that reports a failed write only when the file is closed (some network and
+// user-space ones do; the save stream's close stands for it here, closing the file and answering
+// EIO): the outlines saved before stay byte for byte, the same file, with nothing left beside it,
+// and the operator reads the save's failure.
+TEST_F(MeasureRoadTest, AFailedCloseIsToldAndKeepsTheSavedOutlines) {
+  TScratchDir dir;
+  const std::string image = dir / "tray.png", korvex = dir / "tray.korvex";
+  std::filesystem::copy_file(Tray, image);
+  OpenThroughDialog(image);
+  ASSERT_EQ(Form->ImageFileName, image);
+  MeasureWithEnter();
+  ASSERT_EQ(KernelLists().Count(), 5u);
+  Form->N5->Click();
+  ASSERT_TRUE(FileExists(korvex));
+  const std::string saved = ShOutput("md5sum < '" + korvex + "'"), inode = ShOutput("stat -c %i '" + korvex + "'");
+  // Outlines that differ from the saved ones: a save that got through would show.
+  Form->DstImage->SetObjName(0, "changed");
+  struct TFailingClose {
+    TFailingClose() {
+      TSaveFileStream::FlushAndCloseSeam = [](int Handle) {
+        ::close(Handle);
+        return EIO;
+      };
+    }
+    ~TFailingClose() { TSaveFileStream::FlushAndCloseSeam = nullptr; }
+  } failing;
+  const TShownMessage shown = MessageFrom([&] { Form->N5->Click(); });
+  EXPECT_EQ(shown.Text, Utf8ToAnsi(("Не удалось сохранить объекты в файл \"" + korvex +
+                                    "\": ошибка ввода-вывода на диске.").c_str()));
+  EXPECT_EQ(shown.Caption, Form->Caption());
+  EXPECT_EQ(shown.Icon, UINT(MB_ICONHAND));
+  EXPECT_EQ(ShOutput("md5sum < '" + korvex + "'"), saved);
+  EXPECT_EQ(ShOutput("stat -c %i '" + korvex + "'"), inode);
+  EXPECT_EQ(ShOutput("ls -A '" + dir.Path() + "' | tr '\\n' ' '"), "tray.korvex tray.png ");
 }

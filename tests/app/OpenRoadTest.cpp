@@ -2,14 +2,25 @@
 // of the open road mended (measuring an empty source, kernels of the previous image, the objects
 // file before any open), the views in step, copying per page, the image menu's shortcut keys and
 // the level chart's right button.
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "KernelTrayFile.h"
+#include "app/measure/KernelReport.h"
 #include "chart/chart/Chart.h"
 #include "chart/axes/ChartAxis.h"
+#include "chart/series/ChartSeries.h"
 #include "MainWindowFixture.h"
 #include "image/io/TIEImageIO.h"
 #include "image/model/bitmap/IEBitmap.h"
@@ -52,6 +63,21 @@ class OpenRoadTest : public MainWindowTest {
     OpenThroughDialog(*Dir / "tray.png");
     MeasureWithEnter();
     ASSERT_EQ(KernelLists().Count(), 5u);
+  }
+  // Opens File, which is refused with Message in the open's box; the tray measured before stays:
+  // its name, image, outlines, report (as Report) and kernels, and "Измерить" is offered.
+  void ExpectRefusedKeepingTheTray(const std::string& File, const std::string& Message, const AnsiString& Report) {
+    const TShownMessage shown = MessageFrom([&] { Form->OpenImage(*Dir / File); });
+    EXPECT_EQ(shown.Caption, Utf8ToAnsi("Фальтера"));
+    EXPECT_EQ(shown.Text, Utf8ToAnsi(Message.c_str()));
+    EXPECT_EQ(shown.Icon, UINT(MB_ICONHAND));
+    EXPECT_EQ(Form->ImageFileName, *Dir / "tray.png");
+    EXPECT_EQ(Form->SrcImage->GetIEBitmap()->GetWidth(), 800);
+    EXPECT_EQ(Form->DstImage->ObjectsCount(), 5);
+    EXPECT_EQ(Form->Memo1->Lines()->Text(), Report);
+    EXPECT_EQ(KernelLists().Count(), 5u);
+    EXPECT_TRUE(Form->BStart->GetEnabled());
+    EXPECT_FALSE(Form->Busy());
   }
   static TScratchDir* Dir;
   static bool TrayMade;
@@ -511,20 +537,20 @@ TEST_F(OpenRoadTest, DamagedFilesAreRefusedAndKeepThePreviousImageAndResults) {
                      *Dir / "cutlast.tif" + "'"),
             "True\n");
   ASSERT_TRUE(Sh("convert '" + tray + "' -compress none TIFF:'" + *Dir / "whole.tif" + "'"));
-  // Declared sizes far beyond the data: a PNG of 100000 x 100000, a BMP of 60000 x 60000, a JPEG
-  // of 65000 x 65000.
+  // Declared sizes far beyond the data, yet below the largest image the views take: a PNG of
+  // 26000 x 26000, a BMP of 25000 x 25000, a JPEG of 24000 x 24000.
   ASSERT_TRUE(Sh("python3 - '" + *Dir / "huge.png" + "' <<'EOF'\n"
                  "import struct, sys, zlib\n"
                  "def chunk(kind, data):\n"
                  "    return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))\n"
-                 "w = h = 100000\n"
+                 "w = h = 26000\n"
                  "rows = (b'\\0' + b'\\x80' * 3 * w) * 4\n"
                  "open(sys.argv[1], 'wb').write(b'\\x89PNG\\r\\n\\x1a\\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 2, 0, 0, 0))\n"
                  "    + chunk(b'IDAT', zlib.compress(rows)) + chunk(b'IEND', b''))\n"
                  "EOF\n"));
   ASSERT_TRUE(Sh("python3 - '" + *Dir / "huge.bmp" + "' <<'EOF'\n"
                  "import struct, sys\n"
-                 "w = h = 60000\n"
+                 "w = h = 25000\n"
                  "data = b'\\x80' * 3 * w * 2\n"
                  "info = struct.pack('<IiiHHIIiiII', 40, w, h, 1, 24, 0, len(data), 2835, 2835, 0, 0)\n"
                  "open(sys.argv[1], 'wb').write(b'BM' + struct.pack('<IHHI', 54 + len(data), 0, 0, 54) + info + data)\n"
@@ -534,7 +560,7 @@ TEST_F(OpenRoadTest, DamagedFilesAreRefusedAndKeepThePreviousImageAndResults) {
                  "import struct, sys\n"
                  "data = bytearray(open(sys.argv[1], 'rb').read())\n"
                  "sof = data.index(b'\\xff\\xc0')\n"
-                 "data[sof + 5:sof + 9] = struct.pack('>HH', 65000, 65000)\n"
+                 "data[sof + 5:sof + 9] = struct.pack('>HH', 24000, 24000)\n"
                  "open(sys.argv[2], 'wb').write(data)\n"
                  "EOF\n"));
   OpenAndMeasure();
@@ -584,4 +610,199 @@ TEST_F(OpenRoadTest, DamagedFilesAreRefusedAndKeepThePreviousImageAndResults) {
   EXPECT_EQ(Form->SrcImage->GetIEBitmap()->GetWidth(), 800);
   EXPECT_EQ(KernelLists().Count(), 0u);
   EXPECT_EQ(Form->Memo1->Lines()->Count(), 0);
+}
+
+// An image larger than the views can take is refused by its header, before it is read and before
+// anything is cleared, in the open's own box naming its size: a valid grey PNG of 27000 x 27000
+// (700 KB of zeros), a run-length BMP of 4 KB whose header says 30000 x 30000, and the squares on
+// either side of the edge. Python finds the edge from the views' storage: a 24-bit bitmap, its rows
+// padded to 4 bytes, of at most 2^31 bytes. Below it the size is no reason: the small data is.
+TEST_F(OpenRoadTest, ImagesLargerThanTheViewsTakeAreRefusedBeforeAnythingIsCleared) {
+  RequireTools({"python3"});
+  const std::string side = ShOutput(
+      "python3 -c \"print(max(n for n in range(26000, 27000) if (n * 3 + 3) // 4 * 4 * n <= 2 ** 31))\"");
+  ASSERT_FALSE(side.empty());
+  const int fits = std::stoi(side);
+  // A grey PNG of W x H: its rows of zeros whole (Whole) or four of them only.
+  const auto png = [&](const std::string& Name, int W, int H, bool Whole) {
+    ASSERT_TRUE(Sh("python3 - '" + *Dir / Name + "' " + std::to_string(W) + " " + std::to_string(H) + " " +
+                   (Whole ? "1" : "0") + " <<'EOF'\n"
+                   "import struct, sys, zlib\n"
+                   "def chunk(kind, data):\n"
+                   "    return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))\n"
+                   "w, h, whole = int(sys.argv[2]), int(sys.argv[3]), sys.argv[4] == '1'\n"
+                   "z = zlib.compressobj(9)\n"
+                   "rows = b'\\0' * (w + 1) * 1000\n"
+                   "data = b''.join(z.compress(rows) for _ in range(h // 1000)) if whole else z.compress(rows[:4 * (w + 1)])\n"
+                   "data += z.compress(b'\\0' * (w + 1) * (h % 1000 if whole else 0)) + z.flush()\n"
+                   "open(sys.argv[1], 'wb').write(b'\\x89PNG\\r\\n\\x1a\\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 0, 0, 0, 0))\n"
+                   "    + chunk(b'IDAT', data) + chunk(b'IEND', b''))\n"
+                   "EOF\n"));
+  };
+  png("grey27000.png", 27000, 27000, true);
+  png("fits.png", fits, fits, false);
+  png("over.png", fits + 1, fits + 1, false);
+  // 8-bit run-length coded: a few rows of runs, then the end of the bitmap.
+  ASSERT_TRUE(Sh("python3 - '" + *Dir / "rle.bmp" + "' <<'EOF'\n"
+                 "import struct, sys\n"
+                 "w = h = 30000\n"
+                 "data = (b'\\xff\\x80' * 100 + b'\\0\\0') * 15 + b'\\0\\1'\n"
+                 "palette = b''.join(struct.pack('<BBBB', i, i, i, 0) for i in range(256))\n"
+                 "info = struct.pack('<IiiHHIIiiII', 40, w, h, 1, 8, 1, len(data), 2835, 2835, 256, 0)\n"
+                 "off = 14 + 40 + len(palette)\n"
+                 "open(sys.argv[1], 'wb').write(b'BM' + struct.pack('<IHHI', off + len(data), 0, 0, off) + info + palette + data)\n"
+                 "EOF\n"));
+  OpenAndMeasure();
+  const AnsiString report = Form->Memo1->Lines()->Text();
+  const auto tooLarge = [](int W, int H) {
+    return "Изображение " + std::to_string(W) + " x " + std::to_string(H) +
+           " точек слишком велико: программа принимает изображения, которые в цвете занимают не более 2 Гбайт.";
+  };
+  const std::string beyond =
+      "Не удалось прочитать изображение из файла: файл повреждён или слишком велик. Причина: размер изображения в "
+      "заголовке больше, чем могут описать данные файла.";
+  const std::pair<const char*, std::string> cases[] = {{"grey27000.png", tooLarge(27000, 27000)},
+                                                       {"rle.bmp", tooLarge(30000, 30000)},
+                                                       {"over.png", tooLarge(fits + 1, fits + 1)},
+                                                       {"fits.png", beyond}};
+  for (const auto& [file, message] : cases) {
+    SCOPED_TRACE(file);
+    ExpectRefusedKeepingTheTray(file, message, report);
+  }
+}
+
+namespace {
+// The permissions of an ordinary user for this thread while it lives: root leaves reading and
+// searching past them (CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH) out of its effective capabilities
+// and takes them back at the end. For an ordinary user it changes nothing.
+class TOrdinaryUserScope {
+ public:
+  TOrdinaryUserScope() {
+    if (::syscall(SYS_capget, &FHeader, FSaved) != 0) return;
+    __user_cap_data_struct dropped[2] = {FSaved[0], FSaved[1]};
+    dropped[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    FDropped = ::syscall(SYS_capset, &FHeader, dropped) == 0;
+  }
+  ~TOrdinaryUserScope() {
+    if (FDropped) ::syscall(SYS_capset, &FHeader, FSaved);
+  }
+  TOrdinaryUserScope(const TOrdinaryUserScope&) = delete;
+  TOrdinaryUserScope& operator=(const TOrdinaryUserScope&) = delete;
+
+ private:
+  __user_cap_header_struct FHeader{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct FSaved[2]{};
+  bool FDropped = false;
+};
+}  // namespace
+
+// A file inside a folder the user may not enter, typed into the open dialog: the dialog cannot
+// tell whether it exists and does not call it missing; the open says that there is no right to
+// read it, as for a file the user may not read, and the image and results shown before stay. The
+// system's own answer (EACCES to open(2)) shows the user's rights are in force.
+TEST_F(OpenRoadTest, AFileInAFolderTheUserMayNotEnterIsToldAsNotReadable) {
+  OpenAndMeasure();
+  const AnsiString report = Form->Memo1->Lines()->Text();
+  const std::string locked = *Dir / "locked", inside = locked + "/tray.png";
+  std::filesystem::create_directory(locked);
+  std::filesystem::copy_file(*Dir / "tray.png", inside);
+  ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
+  struct TUnlock {
+    std::string Path;
+    ~TUnlock() { ::chmod(Path.c_str(), 0755); }
+  } unlock{locked};
+  std::vector<TShownMessage> boxes;
+  {
+    TOrdinaryUserScope user;
+    const int probe = ::open(inside.c_str(), O_RDONLY);
+    const int error = errno;
+    if (probe >= 0) ::close(probe);
+    ASSERT_LT(probe, 0) << "this user reads past permissions";
+    ASSERT_EQ(error, EACCES);
+    // The dialog gets the name and Enter; each box that comes is read and closed with Enter, and
+    // the dialog, should it stay, is left with Esc.
+    bool typed = false;
+    Application->OnIdle = [&](TObject*, bool& Done) {
+      Done = false;
+      TCustomForm* active = Screen->ActiveForm();
+      if (active != nullptr && active != Form && active->Showing() && active->ModalResult() == mrNone) {
+        Application->ProcessMessages();
+        if (auto* box = dynamic_cast<TMessageForm*>(active)) {
+          boxes.push_back({box->Caption(), box->Message(), box->IconKind()});
+          Host().PressKey(VK_RETURN);
+        } else if (!typed) {
+          typed = true;
+          Host().TypeText(inside);
+          Host().PressKey(VK_RETURN);
+        } else {
+          Host().PressKey(VK_ESCAPE);
+        }
+        Application->ProcessMessages();
+      }
+      PostMessage(Form->Handle(), WM_NULL, 0, 0);
+    };
+    ClickOn(Form->BOpen);
+    Application->OnIdle = nullptr;
+    Application->ProcessMessages();
+  }
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].Caption, Utf8ToAnsi("Фальтера"));
+  EXPECT_EQ(boxes[0].Text, Utf8ToAnsi("Не удалось открыть файл. Причина: нет прав доступа к файлу или папке."));
+  EXPECT_EQ(boxes[0].Icon, UINT(MB_ICONHAND));
+  EXPECT_EQ(Form->ImageFileName, *Dir / "tray.png");
+  EXPECT_EQ(Form->Memo1->Lines()->Text(), report);
+  EXPECT_EQ(KernelLists().Count(), 5u);
+}
+
+// A damaged JPEG of the measured tray, made by cjpeg: its data stopped short by an end marker
+// half-way (the file whole by its own account, so damaged rather than cut), or 4 KB of its data
+// zeroed at 40 % of the file. Its pixels would not all come from its data: the open's box names
+// the reason, and the tray, its report, both charts and the kernels with their figures (0, 25, 50,
+// 75 and 100 percent) stay as measured. (A JPEG cut short is in the test of damaged files above.)
+TEST_F(OpenRoadTest, ADamagedJpegIsRefusedAndTheMeasuredTrayStays) {
+  RequireTools({"convert", "cjpeg", "python3"});
+  const std::string tray = *Dir / "tray.png";
+  ASSERT_TRUE(Sh("convert '" + tray + "' PPM:- | cjpeg -quality 90 > '" + *Dir / "good.jpg" + "'"));
+  // Python finds the scan's data after the start-of-scan header and damages them.
+  const std::string made = ShOutput("python3 - '" + *Dir / "good.jpg" + "' '" + *Dir / "stopped.jpg" + "' '" +
+                                  *Dir / "zeroed.jpg" + "' <<'EOF'\n"
+                                  "import struct, sys\n"
+                                  "data = open(sys.argv[1], 'rb').read()\n"
+                                  "sos = data.index(b'\\xff\\xda')\n"
+                                  "start = sos + 2 + struct.unpack('>H', data[sos + 2:sos + 4])[0]\n"
+                                  "end = data.rindex(b'\\xff\\xd9')\n"
+                                  "cut = (start + end) // 2\n"
+                                  "while data[cut - 1] == 0xff: cut -= 1\n"
+                                  "open(sys.argv[2], 'wb').write(data[:cut] + b'\\xff\\xd9')\n"
+                                  "z = len(data) * 40 // 100\n"
+                                  "assert start < z and z + 4096 < end\n"
+                                  "open(sys.argv[3], 'wb').write(data[:z] + b'\\0' * 4096 + data[z + 4096:])\n"
+                                  "print('made')\n"
+                                  "EOF\n");
+  ASSERT_EQ(made, "made\n");
+  OpenAndMeasure();
+  const AnsiString report = Form->Memo1->Lines()->Text();
+  const auto points = [](TChartSeries* Series) {
+    std::vector<double> values;
+    for (int i = 0; i < Series->PointCount(); ++i) values.push_back(Series->GetYValue(i));
+    return values;
+  };
+  const std::vector<double> levels = points(Form->LevelBar), classes = points(Form->KorvexBar);
+  ASSERT_FALSE(levels.empty());
+  ASSERT_FALSE(classes.empty());
+  const std::string unreadable = "Не удалось прочитать изображение из файла: файл повреждён или слишком велик. Причина: ";
+  const std::pair<const char*, std::string> cases[] = {
+      {"stopped.jpg", unreadable + "данные изображения повреждены."},
+      {"zeroed.jpg", unreadable + "данные изображения повреждены."}};
+  for (const auto& [file, message] : cases) {
+    SCOPED_TRACE(file);
+    ExpectRefusedKeepingTheTray(file, message, report);
+    EXPECT_EQ(points(Form->LevelBar), levels);
+    EXPECT_EQ(points(Form->KorvexBar), classes);
+    ASSERT_EQ(KernelLists().Count(), 5u);
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(KernelPercent(KernelLists().Squares[i]), 25 * static_cast<int>(i));
+  }
+  // The whole JPEG opens.
+  OpenThroughDialog(*Dir / "good.jpg");
+  EXPECT_EQ(Form->ImageFileName, *Dir / "good.jpg");
 }

@@ -612,6 +612,74 @@ TEST_F(VectMouseTest, ATextLeftWithoutLettersLeavesNoObjectNoUndoStepAndNothingS
   }
 }
 
+// A text whose letters are all rubbed out in its editor shows nothing, so it goes like one left
+// without letters when made: typed "AB", double-clicked, Ctrl+A, Delete, Enter. The one dropped is
+// the text edited, not the newest object: a handler of new objects may have added one meanwhile,
+// which stays. The saved file, read by the independent parser, holds only what remains.
+TEST_F(VectMouseTest, ATextRubbedOutInItsEditorGoesAndOnlyIt) {
+  RequireTools({"python3"});
+  Make(vmPutText);
+  TScratchDir dir;
+  const std::string path = dir / "objects.korvex";
+  const auto objectsSaved = [&] {
+    V->SaveAllToFile(path, 8);
+    const std::string out = ShOutput("python3 " + Script("korvex_parse.py") + " " + path + " " + dir / "layer0.png");
+    const auto at = out.find("object_count=");
+    return at == std::string::npos ? -1 : std::stoi(out.substr(at + 13));
+  };
+  const auto key = [&](int Vk, bool Ctrl = false) {
+    if (Ctrl) Host().KeyDown(VK_CONTROL);
+    Host().PressKey(Vk);
+    if (Ctrl) Host().KeyUp(VK_CONTROL);
+    Host().ProcessMessages();
+  };
+  AddBox(150, 70, 190, 110);
+  Click(30, 40);
+  ASSERT_TRUE(V->IsEditingText());
+  Host().TypeText("AB");
+  key(VK_RETURN);
+  ASSERT_EQ(V->ObjectsCount(), 2);
+  ASSERT_EQ(*V->ObjRecord(1).Text, "AB");
+  ASSERT_EQ(objectsSaved(), 2);
+
+  V->SetMouseInteractVt(vmSelectObject);
+  const TIEVObjRecord& text = V->ObjRecord(1);
+  DblClick((text.X1 + text.X2) / 2, (text.Y1 + text.Y2) / 2);
+  ASSERT_TRUE(V->IsEditingText());
+  key('A', true);
+  key(VK_DELETE);
+  key(VK_RETURN);
+  EXPECT_FALSE(V->IsEditingText());
+  ASSERT_EQ(V->ObjectsCount(), 1);
+  EXPECT_EQ(V->ObjRecord(0).Kind, iekBOX);
+  EXPECT_EQ(V->DrawingOrder(), std::vector<hobj>{0});
+  EXPECT_TRUE(V->SelectedObjects().empty());
+  EXPECT_EQ(objectsSaved(), 1);
+
+  // A handler that puts a box beside each new object: the new text left without letters goes,
+  // the handler's box stays, its handle one lower.
+  V->SetMouseInteractVt(vmPutText);
+  bool adding = false;
+  V->OnNewObject = [&](TObject*, hobj) {
+    if (adding) return;
+    adding = true;
+    V->SetObjKind(IEV_TEMPLATE, iekBOX);
+    TIEVObjRecord& box = V->ObjRecord(V->AddNewObject());
+    box.X1 = 10, box.Y1 = 90, box.X2 = 40, box.Y2 = 110;
+    adding = false;
+  };
+  Click(30, 40);
+  ASSERT_TRUE(V->IsEditingText());
+  ASSERT_EQ(V->ObjectsCount(), 3);
+  key(VK_RETURN);
+  ASSERT_EQ(V->ObjectsCount(), 2);
+  EXPECT_EQ(V->ObjRecord(0).Kind, iekBOX);
+  EXPECT_EQ(V->ObjRecord(1).Kind, iekBOX);
+  EXPECT_EQ(V->ObjRecord(1).X1, 10);
+  EXPECT_EQ(V->DrawingOrder(), (std::vector<hobj>{0, 1}));
+  EXPECT_EQ(objectsSaved(), 2);
+}
+
 // ---- attached objects, hover and keep-aspect ----
 
 namespace {
