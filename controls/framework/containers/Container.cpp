@@ -569,8 +569,18 @@ void TuiContainer::KeyDown(Word& Key, TShiftState Shift) {
 void TuiContainer::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TuiObjectLinkGuard link(this);
   TuiControl::MouseDown(Button, Shift, X, Y);
-  if (link.Alive())
-    RecalcContainer(TPoint{X, Y}, Button == mbLeft ? 1 : Button == mbRight ? 2 : 3, Shift, true);
+  if (!link.Alive()) return;
+  // A press the focus refused presses no part (an editor's button would click on release): the
+  // parts are recalculated as under a pointer without buttons.
+  if (MouseDownRefused()) {
+    Shift.Exclude(ssLeft);
+    Shift.Exclude(ssRight);
+    Shift.Exclude(ssMiddle);
+    Shift.Exclude(ssDouble);
+    RecalcContainer(TPoint{X, Y}, 0, Shift, true);
+    return;
+  }
+  RecalcContainer(TPoint{X, Y}, Button == mbLeft ? 1 : Button == mbRight ? 2 : 3, Shift, true);
 }
 
 void TuiContainer::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {

@@ -284,6 +284,7 @@ void TuiControl::WndProc(TMessage& Message) {
 
 void TuiControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   FMouseDownPos = TPoint{X, Y};
+  FMouseDownRefused = false;
   TLinkGuard link(this);
   if (ClickMayFocusAt(X, Y) && !Shift.Contains(ssDouble)) {
     const TRect before = BoundsRect();
@@ -292,6 +293,7 @@ void TuiControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
     if (TCustomForm* form = GetParentForm(this); form != nullptr && form->GetActiveControl() == this && !Focused())
       ::SetFocus(Handle());
     if (!Focused() && !AllowMouseDownWithoutFocus()) {
+      FMouseDownRefused = true;
       if (GetCaptureControl() == this) SetCaptureControl(nullptr);
       return;
     }

@@ -70,6 +70,9 @@ class TuiControl : public TCustomControl, public IuiChildComponentHost, public I
   void SetMouseCaptureObject(TObject* AObject);
   TPoint MouseDownPos() const { return FMouseDownPos; }
   bool MouseButtonPressed() const { return FMouseButtonPressed; }
+  // The last press asked for the focus and did not get it (the control left refused it): it went no
+  // further, and is no press of anything the control shows.
+  bool MouseDownRefused() const { return FMouseDownRefused; }
   TCursor DefaultCursor() const { return FDefaultCursor; }
 
   void AddFontListener(IuiFontListener* AListener);
@@ -247,6 +250,7 @@ class TuiControl : public TCustomControl, public IuiChildComponentHost, public I
   TuiKeys FKeys;
   std::unique_ptr<TuiLookAndFeel> FLookAndFeel;
   bool FMouseButtonPressed = false;
+  bool FMouseDownRefused = false;
   TObject* FMouseCaptureObject = nullptr;
   TPoint FMouseDownPos{-1, -1};
   TScrollStyle FScrollBars = ssBoth;
