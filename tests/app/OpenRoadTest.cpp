@@ -571,8 +571,9 @@ TEST_F(OpenRoadTest, DamagedFilesAreRefusedAndKeepThePreviousImageAndResults) {
   const std::string cutAt = unreadable + " Причина: файл обрывается на байте ";
   const std::string beyond = unreadable + " Причина: размер изображения в заголовке больше, чем могут описать данные файла.";
   // The GIF's parameters already stop at the cut, before its colour table says its depth. The huge
-  // files are whole by their own account (the BMP's file size is its length), their data far too
-  // few for their headers' sizes. The PNG's and JPEG's data end with their files.
+  // PNG and JPEG are whole by their own account, their data far too few for their headers' sizes;
+  // the huge BMP's raw rows, whose length its header fixes, run to the end of the file and are cut
+  // there. The cut PNG's and JPEG's data end with their files.
   const auto endOf = [&](const char* Name) { return std::to_string(std::filesystem::file_size(*Dir / Name)) + "."; };
   const std::pair<const char*, std::string> cases[] = {
       {"cut.png", cutAt + endOf("cut.png")}, {"cut.bmp", cutAt + "800036."}, {"cut.jpg", cutAt + endOf("cut.jpg")},
@@ -583,7 +584,7 @@ TEST_F(OpenRoadTest, DamagedFilesAreRefusedAndKeepThePreviousImageAndResults) {
       {"folder.tif", "Не удалось открыть файл. Причина: под этим именем находится папка."},
       {"empty.png", "Не удалось прочитать изображение из файла: файл пуст."},
       {"empty.tif", "Не удалось прочитать изображение из файла: файл пуст."}, {"huge.png", beyond},
-      {"huge.bmp", beyond}, {"huge.jpg", beyond}};
+      {"huge.bmp", cutAt + endOf("huge.bmp")}, {"huge.jpg", beyond}};
   for (const auto& [file, message] : cases) {
     SCOPED_TRACE(file);
     const int beeps = Host().Beeps();

@@ -10,7 +10,7 @@
 
 namespace {
 
-enum class TDamage {
+enum class TJpegDamage {
   None,
   TwiceTheRows,       // the frame header says twice the rows the data hold, the end marker after them
   Zeroed4K,           // 4 KB zeroed at 40 % of the file
@@ -27,7 +27,7 @@ enum class TDamage {
 struct TLossCase {
   const char* Name;
   const char* Cjpeg;  // cjpeg's options
-  TDamage Damage;
+  TJpegDamage Damage;
   Integer Percent;    // where a cut falls
   const char* Djpeg;  // what djpeg says of the damaged file ("": nothing)
   TIEAbortKind Kind;  // None: the file opens, with djpeg's pixels
@@ -54,17 +54,17 @@ size_t FirstScanEnd(const TBytes& Data) {
 TBytes Spoilt(TBytes Data, const TLossCase& Case) {
   const size_t size = Data.size();
   switch (Case.Damage) {
-    case TDamage::None: break;
-    case TDamage::TwiceTheRows: SetJpegFrameSize(Data, 300, 1200); break;
-    case TDamage::Zeroed4K: std::fill_n(Data.begin() + size * 4 / 10, 4096, 0); break;
-    case TDamage::ZeroSecondHalf: std::fill(Data.begin() + size / 2, Data.end(), 0); break;
-    case TDamage::EndMarkerMidScan: Data[size / 2] = 0xFF, Data[size / 2 + 1] = 0xD9; break;
-    case TDamage::Cut: Data.resize(size * Case.Percent / 100); break;
-    case TDamage::CutAfterFirstScan: Data.resize(FirstScanEnd(Data)); break;
-    case TDamage::NoEndMarker: Data.resize(size - 2); break;
-    case TDamage::BytesBeforeTables: Data.insert(Data.begin() + FindMarker(Data, 0xDB), {1, 2, 3}); break;
-    case TDamage::UnknownSegment: Data.insert(Data.begin() + 2, {0xFF, 0xE9, 0, 6, 'g', 'r', 'a', 'n'}); break;
-    case TDamage::BytesBeforeEnd: Data.insert(Data.end() - 2, {0x55, 0x55, 0x55}); break;
+    case TJpegDamage::None: break;
+    case TJpegDamage::TwiceTheRows: SetJpegFrameSize(Data, 300, 1200); break;
+    case TJpegDamage::Zeroed4K: std::fill_n(Data.begin() + size * 4 / 10, 4096, 0); break;
+    case TJpegDamage::ZeroSecondHalf: std::fill(Data.begin() + size / 2, Data.end(), 0); break;
+    case TJpegDamage::EndMarkerMidScan: Data[size / 2] = 0xFF, Data[size / 2 + 1] = 0xD9; break;
+    case TJpegDamage::Cut: Data.resize(size * Case.Percent / 100); break;
+    case TJpegDamage::CutAfterFirstScan: Data.resize(FirstScanEnd(Data)); break;
+    case TJpegDamage::NoEndMarker: Data.resize(size - 2); break;
+    case TJpegDamage::BytesBeforeTables: Data.insert(Data.begin() + FindMarker(Data, 0xDB), {1, 2, 3}); break;
+    case TJpegDamage::UnknownSegment: Data.insert(Data.begin() + 2, {0xFF, 0xE9, 0, 6, 'g', 'r', 'a', 'n'}); break;
+    case TJpegDamage::BytesBeforeEnd: Data.insert(Data.end() - 2, {0x55, 0x55, 0x55}); break;
   }
   return Data;
 }
@@ -75,7 +75,7 @@ TEST_P(JpegDataLossTest, ReadFailsWithItsReasonOrOpensWhole) {
   const TLossCase& c = GetParam();
   TScratchDir dir;
   // A frame that says twice the rows is made from a picture of half the height.
-  WritePatternPPM(dir / "src.ppm", 300, c.Damage == TDamage::TwiceTheRows ? 600 : 1200);
+  WritePatternPPM(dir / "src.ppm", 300, c.Damage == TJpegDamage::TwiceTheRows ? 600 : 1200);
   ASSERT_TRUE(Sh(std::string("cjpeg ") + c.Cjpeg + " -outfile '" + dir / "a.jpg" + "' '" + dir / "src.ppm" + "'"));
   const TBytes data = Spoilt(ReadFile(dir / "a.jpg"), c);
   WriteFile(dir / "d.jpg", data);
@@ -112,51 +112,51 @@ INSTANTIATE_TEST_SUITE_P(
     Cjpeg, JpegDataLossTest,
     ::testing::Values(
         // Huffman coding: the library warns where it made pixels up.
-        TLossCase{"twiceTheRows", "", TDamage::TwiceTheRows, 0, EarlyEnd, Damaged},
-        TLossCase{"zeroed4K", "", TDamage::Zeroed4K, 0, EarlyEnd, Damaged},
-        TLossCase{"zeroSecondHalf", "", TDamage::ZeroSecondHalf, 0, EndOfFile, Damaged},
-        TLossCase{"endMarkerMidScan", "", TDamage::EndMarkerMidScan, 0, EarlyEnd, Damaged},
-        TLossCase{"cut", "", TDamage::Cut, 50, EndOfFile, Cut},
-        TLossCase{"progressiveTwiceTheRows", "-progressive", TDamage::TwiceTheRows, 0, EarlyEnd, Damaged},
-        TLossCase{"progressiveZeroed4K", "-progressive", TDamage::Zeroed4K, 0, "extraneous bytes", Damaged},
-        TLossCase{"progressiveZeroSecondHalf", "-progressive", TDamage::ZeroSecondHalf, 0, EndOfFile, Damaged},
-        TLossCase{"progressiveEndMarkerMidScan", "-progressive", TDamage::EndMarkerMidScan, 0, EarlyEnd, Damaged},
-        TLossCase{"progressiveCut", "-progressive", TDamage::Cut, 50, EndOfFile, Cut},
+        TLossCase{"twiceTheRows", "", TJpegDamage::TwiceTheRows, 0, EarlyEnd, Damaged},
+        TLossCase{"zeroed4K", "", TJpegDamage::Zeroed4K, 0, EarlyEnd, Damaged},
+        TLossCase{"zeroSecondHalf", "", TJpegDamage::ZeroSecondHalf, 0, EndOfFile, Damaged},
+        TLossCase{"endMarkerMidScan", "", TJpegDamage::EndMarkerMidScan, 0, EarlyEnd, Damaged},
+        TLossCase{"cut", "", TJpegDamage::Cut, 50, EndOfFile, Cut},
+        TLossCase{"progressiveTwiceTheRows", "-progressive", TJpegDamage::TwiceTheRows, 0, EarlyEnd, Damaged},
+        TLossCase{"progressiveZeroed4K", "-progressive", TJpegDamage::Zeroed4K, 0, "extraneous bytes", Damaged},
+        TLossCase{"progressiveZeroSecondHalf", "-progressive", TJpegDamage::ZeroSecondHalf, 0, EndOfFile, Damaged},
+        TLossCase{"progressiveEndMarkerMidScan", "-progressive", TJpegDamage::EndMarkerMidScan, 0, EarlyEnd, Damaged},
+        TLossCase{"progressiveCut", "-progressive", TJpegDamage::Cut, 50, EndOfFile, Cut},
         // No warning at all: the later scans are simply missing.
-        TLossCase{"progressiveCutAfterFirstScan", "-progressive", TDamage::CutAfterFirstScan, 0, EndOfFile, Cut},
+        TLossCase{"progressiveCutAfterFirstScan", "-progressive", TJpegDamage::CutAfterFirstScan, 0, EndOfFile, Cut},
         // Arithmetic coding: a scan that meets the end takes zero bits without a warning.
-        TLossCase{"arithmeticCut10", "-arithmetic", TDamage::Cut, 10, EndOfFile, Cut},
-        TLossCase{"arithmeticCut30", "-arithmetic", TDamage::Cut, 30, EndOfFile, Cut},
-        TLossCase{"arithmeticCut50", "-arithmetic", TDamage::Cut, 50, EndOfFile, Cut},
-        TLossCase{"arithmeticCut70", "-arithmetic", TDamage::Cut, 70, EndOfFile, Cut},
-        TLossCase{"arithmeticCut90", "-arithmetic", TDamage::Cut, 90, EndOfFile, Cut},
-        TLossCase{"arithmeticProgressiveCut10", "-arithmetic -progressive", TDamage::Cut, 10, EndOfFile, Cut},
-        TLossCase{"arithmeticProgressiveCut50", "-arithmetic -progressive", TDamage::Cut, 50, EndOfFile, Cut},
-        TLossCase{"arithmeticProgressiveCut90", "-arithmetic -progressive", TDamage::Cut, 90, EndOfFile, Cut},
-        TLossCase{"arithmeticRestartsCut50", "-arithmetic -restart 1", TDamage::Cut, 50, EndOfFile, Cut},
+        TLossCase{"arithmeticCut10", "-arithmetic", TJpegDamage::Cut, 10, EndOfFile, Cut},
+        TLossCase{"arithmeticCut30", "-arithmetic", TJpegDamage::Cut, 30, EndOfFile, Cut},
+        TLossCase{"arithmeticCut50", "-arithmetic", TJpegDamage::Cut, 50, EndOfFile, Cut},
+        TLossCase{"arithmeticCut70", "-arithmetic", TJpegDamage::Cut, 70, EndOfFile, Cut},
+        TLossCase{"arithmeticCut90", "-arithmetic", TJpegDamage::Cut, 90, EndOfFile, Cut},
+        TLossCase{"arithmeticProgressiveCut10", "-arithmetic -progressive", TJpegDamage::Cut, 10, EndOfFile, Cut},
+        TLossCase{"arithmeticProgressiveCut50", "-arithmetic -progressive", TJpegDamage::Cut, 50, EndOfFile, Cut},
+        TLossCase{"arithmeticProgressiveCut90", "-arithmetic -progressive", TJpegDamage::Cut, 90, EndOfFile, Cut},
+        TLossCase{"arithmeticRestartsCut50", "-arithmetic -restart 1", TJpegDamage::Cut, 50, EndOfFile, Cut},
         // The scan ends long before its data: they no longer describe the picture.
-        TLossCase{"arithmeticZeroed4K", "-arithmetic", TDamage::Zeroed4K, 0, "extraneous bytes", Damaged},
-        TLossCase{"arithmeticZeroSecondHalf", "-arithmetic", TDamage::ZeroSecondHalf, 0, EndOfFile, Damaged},
-        TLossCase{"arithmeticEndMarkerMidScan", "-arithmetic", TDamage::EndMarkerMidScan, 0, "", Damaged},
-        TLossCase{"arithmeticProgressiveEndMarkerMidScan", "-arithmetic -progressive", TDamage::EndMarkerMidScan, 0,
+        TLossCase{"arithmeticZeroed4K", "-arithmetic", TJpegDamage::Zeroed4K, 0, "extraneous bytes", Damaged},
+        TLossCase{"arithmeticZeroSecondHalf", "-arithmetic", TJpegDamage::ZeroSecondHalf, 0, EndOfFile, Damaged},
+        TLossCase{"arithmeticEndMarkerMidScan", "-arithmetic", TJpegDamage::EndMarkerMidScan, 0, "", Damaged},
+        TLossCase{"arithmeticProgressiveEndMarkerMidScan", "-arithmetic -progressive", TJpegDamage::EndMarkerMidScan, 0,
                   "", Damaged},
         // An arithmetic coder leaves out the zero bytes its data end with, so a blank tail takes
         // no data: rows past the data, with the file ending at its end marker, are such a tail.
-        TLossCase{"arithmeticTwiceTheRows", "-arithmetic", TDamage::TwiceTheRows, 0, "", Opens},
+        TLossCase{"arithmeticTwiceTheRows", "-arithmetic", TJpegDamage::TwiceTheRows, 0, "", Opens},
         // Without its end marker an arithmetic scan cannot tell its end from a cut.
-        TLossCase{"arithmeticNoEndMarker", "-arithmetic", TDamage::NoEndMarker, 0, EndOfFile, Cut},
+        TLossCase{"arithmeticNoEndMarker", "-arithmetic", TJpegDamage::NoEndMarker, 0, EndOfFile, Cut},
         // Whole files, and warnings that lose no pixel.
-        TLossCase{"arithmetic", "-arithmetic", TDamage::None, 0, "", Opens},
-        TLossCase{"arithmeticProgressive", "-arithmetic -progressive", TDamage::None, 0, "", Opens},
-        TLossCase{"arithmeticRestarts", "-arithmetic -restart 1", TDamage::None, 0, "", Opens},
-        TLossCase{"noEndMarker", "", TDamage::NoEndMarker, 0, EndOfFile, Opens},
-        TLossCase{"progressiveNoEndMarker", "-progressive", TDamage::NoEndMarker, 0, EndOfFile, Opens},
-        TLossCase{"bytesBeforeTables", "", TDamage::BytesBeforeTables, 0, "3 extraneous bytes before marker 0xdb",
+        TLossCase{"arithmetic", "-arithmetic", TJpegDamage::None, 0, "", Opens},
+        TLossCase{"arithmeticProgressive", "-arithmetic -progressive", TJpegDamage::None, 0, "", Opens},
+        TLossCase{"arithmeticRestarts", "-arithmetic -restart 1", TJpegDamage::None, 0, "", Opens},
+        TLossCase{"noEndMarker", "", TJpegDamage::NoEndMarker, 0, EndOfFile, Opens},
+        TLossCase{"progressiveNoEndMarker", "-progressive", TJpegDamage::NoEndMarker, 0, EndOfFile, Opens},
+        TLossCase{"bytesBeforeTables", "", TJpegDamage::BytesBeforeTables, 0, "3 extraneous bytes before marker 0xdb",
                   Opens},
-        TLossCase{"arithmeticBytesBeforeTables", "-arithmetic", TDamage::BytesBeforeTables, 0,
+        TLossCase{"arithmeticBytesBeforeTables", "-arithmetic", TJpegDamage::BytesBeforeTables, 0,
                   "3 extraneous bytes before marker 0xdb", Opens},
-        TLossCase{"unknownSegment", "", TDamage::UnknownSegment, 0, "", Opens},
-        TLossCase{"bytesBeforeEnd", "", TDamage::BytesBeforeEnd, 0, "extraneous bytes before marker 0xd9", Opens}),
+        TLossCase{"unknownSegment", "", TJpegDamage::UnknownSegment, 0, "", Opens},
+        TLossCase{"bytesBeforeEnd", "", TJpegDamage::BytesBeforeEnd, 0, "extraneous bytes before marker 0xd9", Opens}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

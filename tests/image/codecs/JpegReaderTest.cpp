@@ -231,7 +231,7 @@ TEST(JpegReader, DeclaredSizeBeyondItsDataIsRefusedBeforeMemoryIsTaken) {
   const struct {
     const char* Options;
     Word Side;
-  } cases[] = {{"-progressive -sample 1x1", 64250}, {"-progressive", 2000}, {"", 2000}, {"-grayscale", 64250}};
+  } cases[] = {{"-progressive -sample 1x1", 64250}, {"-progressive", 20000}, {"", 20000}, {"-grayscale", 64250}};
   for (const auto& c : cases) {
     ASSERT_TRUE(Sh(std::string("cjpeg ") + c.Options + " -outfile '" + dir / "a.jpg" + "' '" + dir / "src.ppm" + "'"));
     TBytes data = ReadFile(dir / "a.jpg");

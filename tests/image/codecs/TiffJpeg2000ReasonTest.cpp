@@ -122,7 +122,7 @@ TEST(ReaderReasons, TiffRefusalsSayWhy) {
        ReadTiffThumbnail},
       {"directory without entries", noEntries, TIEAbortKind::BadData},
       {"width 0", Changed([](TTiffMaker& m) { m.Long(256, 0); }), TIEAbortKind::BadData},
-      {"strips short of the image", Changed([](TTiffMaker& m) { m.Long(257, 5); }), TIEAbortKind::SizeBeyondData},
+      {"strips short of the image", Changed([](TTiffMaker& m) { m.Long(257, 5); }), TIEAbortKind::BadData},
       {"lzw codes damaged", lzwDamaged, TIEAbortKind::BadData},
       {"tile length -1", Changed([](TTiffMaker& m) { m.Long(322, 16), m.Raw(323, 4, 1, 0xFFFFFFFF); }),
        TIEAbortKind::BadData},

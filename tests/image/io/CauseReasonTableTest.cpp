@@ -18,37 +18,37 @@
 
 namespace {
 
-using TBytes = std::vector<Byte>;
+using TCauseBytes = std::vector<Byte>;
 
-Cardinal Le16(const TBytes& B, std::size_t At) { return Cardinal(B[At] | (B[At + 1] << 8)); }
-Cardinal Le32(const TBytes& B, std::size_t At) { return Le16(B, At) | (Le16(B, At + 2) << 16); }
-void PutLe16(TBytes& B, std::size_t At, Cardinal V) { B[At] = Byte(V), B[At + 1] = Byte(V >> 8); }
-void PutLe32(TBytes& B, std::size_t At, Cardinal V) { PutLe16(B, At, V & 0xFFFF), PutLe16(B, At + 2, V >> 16); }
-void PutBe32(TBytes& B, std::size_t At, Cardinal V) {
+Cardinal Le16(const TCauseBytes& B, std::size_t At) { return Cardinal(B[At] | (B[At + 1] << 8)); }
+Cardinal Le32(const TCauseBytes& B, std::size_t At) { return Le16(B, At) | (Le16(B, At + 2) << 16); }
+void PutLe16(TCauseBytes& B, std::size_t At, Cardinal V) { B[At] = Byte(V), B[At + 1] = Byte(V >> 8); }
+void PutLe32(TCauseBytes& B, std::size_t At, Cardinal V) { PutLe16(B, At, V & 0xFFFF), PutLe16(B, At + 2, V >> 16); }
+void PutBe32(TCauseBytes& B, std::size_t At, Cardinal V) {
   for (int i = 0; i < 4; ++i) B[At + i] = Byte(V >> (24 - 8 * i));
 }
 
 // The files' heights doubled where each format keeps them.
-TBytes TwicePpm(TBytes B) {
+TCauseBytes TwicePpm(TCauseBytes B) {
   const std::string text(B.begin(), B.begin() + 16);
   const std::size_t at = text.find(" 30\n");
   B[at + 1] = '6';
   return B;
 }
-TBytes TwiceTga(TBytes B) {
+TCauseBytes TwiceTga(TCauseBytes B) {
   PutLe16(B, 14, 2 * Le16(B, 14));
   return B;
 }
-TBytes TwiceBmp(TBytes B) {
+TCauseBytes TwiceBmp(TCauseBytes B) {
   PutLe32(B, 22, 2 * Le32(B, 22));
   return B;
 }
-TBytes TwicePcx(TBytes B) {
+TCauseBytes TwicePcx(TCauseBytes B) {
   PutLe16(B, 10, 2 * (Le16(B, 10) + 1) - 1);
   return B;
 }
 // The screen and every image descriptor.
-TBytes TwiceGif(TBytes B) {
+TCauseBytes TwiceGif(TCauseBytes B) {
   PutLe16(B, 8, 2 * Le16(B, 8));
   std::size_t at = 13 + ((B[10] & 0x80) ? 3u << ((B[10] & 7) + 1) : 0);
   auto skipBlocks = [&] {
@@ -68,14 +68,14 @@ TBytes TwiceGif(TBytes B) {
   }
   return B;
 }
-TBytes TwicePng(TBytes B) {
+TCauseBytes TwicePng(TCauseBytes B) {
   const Cardinal h = Cardinal(B[20] << 24 | B[21] << 16 | B[22] << 8 | B[23]);
   PutBe32(B, 20, 2 * h);
   PutBe32(B, 29, Cardinal(crc32(0, B.data() + 12, 17)));
   return B;
 }
 // ImageLength of a little-endian TIFF's first directory.
-TBytes TwiceTiff(TBytes B) {
+TCauseBytes TwiceTiff(TCauseBytes B) {
   const std::size_t ifd = Le32(B, 4);
   for (Cardinal i = 0; i < Le16(B, ifd); ++i) {
     const std::size_t e = ifd + 2 + 12 * i;
@@ -86,11 +86,24 @@ TBytes TwiceTiff(TBytes B) {
   return B;
 }
 
+// The frame header's height (baseline or progressive).
+TCauseBytes TwiceJpeg(TCauseBytes B) {
+  for (std::size_t at = 2; at + 9 < B.size(); at += 2 + (B[at + 2] << 8 | B[at + 3])) {
+    if (B[at] != 0xFF) break;
+    if (B[at + 1] == 0xC0 || B[at + 1] == 0xC2) {
+      const Cardinal h = Cardinal(B[at + 5] << 8 | B[at + 6]);
+      B[at + 5] = Byte((2 * h) >> 8), B[at + 6] = Byte(2 * h);
+      break;
+    }
+  }
+  return B;
+}
+
 struct TFormat {
   const char* File;
   TIEFileFormatCode Format;
   const char* Convert;  // ImageMagick's options and output format
-  TBytes (*Twice)(TBytes);
+  TCauseBytes (*Twice)(TCauseBytes);
   // The reasons for a cut at half, twice the rows and damaged codes (None: the file opens; for
   // damage, no case: the coding has no code that cannot be decoded). At: CutShort where the data end.
   TIEAbortKind Half, TwiceRows, Damaged;
@@ -99,7 +112,7 @@ struct TFormat {
 class CauseReasonTableTest : public TEveryReaderTest {
  protected:
   // The reason a load of Data gave (None: loaded), and At.
-  static TIEAbortReason ReasonOf(const TBytes& Data, TIEFileFormatCode Format) {
+  static TIEAbortReason ReasonOf(const TCauseBytes& Data, TIEFileFormatCode Format) {
     TIEImageIO io(nullptr);
     TMemoryStream s;
     s.Write(Data.data(), Integer(Data.size()));
@@ -127,15 +140,17 @@ TEST_F(CauseReasonTableTest, EachCauseGivesOneReasonInEveryReader) {
       {"a.png", ioPNG, "PNG:", TwicePng, Cut, Bad, Bad},
       {"a.tif", ioTIFF, "-compress none TIFF:", TwiceTiff, Cut, Bad, Opens},
       {"lzw.tif", ioTIFF, "-compress lzw TIFF:", TwiceTiff, Cut, Bad, Bad},
-      // JPEG's row comes with its reader's own change.
+      // Scans that end at the end marker before the doubled rows are damaged; 0xFF bytes in a scan
+      // make a marker there.
+      {"a.jpg", ioJPEG, "-quality 90 JPEG:", TwiceJpeg, Cut, Bad, Bad},
   };
   for (const TFormat& f : formats) {
     SCOPED_TRACE(f.File);
     ASSERT_TRUE(Corpus.Run(std::string("convert src.ppm ") + f.Convert + f.File));
-    const TBytes whole = Corpus.ReadFile(f.File);
+    const TCauseBytes whole = Corpus.ReadFile(f.File);
     ASSERT_EQ(int(ReasonOf(whole, f.Format).Kind), int(Opens));
 
-    const TBytes half(whole.begin(), whole.begin() + std::ptrdiff_t(whole.size() / 2));
+    const TCauseBytes half(whole.begin(), whole.begin() + std::ptrdiff_t(whole.size() / 2));
     const TIEAbortReason cut = ReasonOf(half, f.Format);
     EXPECT_EQ(int(cut.Kind), int(f.Half)) << "cut at half";
     if (f.Half == Cut) {
@@ -149,7 +164,7 @@ TEST_F(CauseReasonTableTest, EachCauseGivesOneReasonInEveryReader) {
     }
 
     if (f.Damaged != Opens) {
-      TBytes damaged = whole;
+      TCauseBytes damaged = whole;
       std::fill_n(damaged.begin() + std::ptrdiff_t(whole.size() / 2), 24, Byte(0xFF));
       EXPECT_EQ(int(ReasonOf(damaged, f.Format).Kind), int(f.Damaged)) << "damaged codes";
     }

@@ -17,10 +17,10 @@
 
 namespace {
 
-using TBytes = std::vector<Byte>;
+using TJpegLoadBytes = std::vector<Byte>;
 
 // Writes Width x Height into the frame header (SOF0 to SOF2, SOF9, SOF10).
-void SetFrame(TBytes& J, Word Width, Word Height) {
+void SetFrame(TJpegLoadBytes& J, Word Width, Word Height) {
   for (std::size_t at = 2; at + 9 < J.size() && J[at] == 0xFF; at += 2 + ((J[at + 2] << 8) | J[at + 3]))
     if ((J[at + 1] >= 0xC0 && J[at + 1] <= 0xC2) || J[at + 1] == 0xC9 || J[at + 1] == 0xCA) {
       J[at + 5] = Byte(Height >> 8), J[at + 6] = Byte(Height), J[at + 7] = Byte(Width >> 8), J[at + 8] = Byte(Width);
@@ -29,7 +29,7 @@ void SetFrame(TBytes& J, Word Width, Word Height) {
   ADD_FAILURE() << "no frame header";
 }
 
-TLoadLeft LoadOver(TIEImageIO& IO, const std::string& Path) { return LoadOverTestImage(IO, Path, 3); }
+TLoadLeft JpegLoadOver(TIEImageIO& IO, const std::string& Path) { return LoadOverTestImage(IO, Path, 3); }
 
 // The program's loads, every reader registered.
 class JpegLoadReason : public TEveryReaderTest {};
@@ -41,23 +41,23 @@ TEST_F(JpegLoadReason, DataThatDoNotFillTheImageFailTheLoadAndLeaveItEmpty) {
   ASSERT_TRUE(Sh("cjpeg -outfile '" + dir / "h.jpg" + "' '" + dir / "top.ppm" + "'"));
   ASSERT_TRUE(Sh("cjpeg -arithmetic -outfile '" + dir / "a.jpg" + "' '" + dir / "src.ppm" + "'"));
   // The frame says 400 rows, the data hold 200 and end with the end marker.
-  TBytes tall = ReadFile(dir / "h.jpg");
+  TJpegLoadBytes tall = ReadFile(dir / "h.jpg");
   SetFrame(tall, 200, 400);
   WriteFile(dir / "tall.jpg", tall);
-  const TBytes whole = ReadFile(dir / "a.jpg");
-  WriteFile(dir / "cut.jpg", TBytes(whole.begin(), whole.begin() + std::ptrdiff_t(whole.size() / 2)));
+  const TJpegLoadBytes whole = ReadFile(dir / "a.jpg");
+  WriteFile(dir / "cut.jpg", TJpegLoadBytes(whole.begin(), whole.begin() + std::ptrdiff_t(whole.size() / 2)));
 
   TIEImageIO io(nullptr);
-  EXPECT_EQ(LoadOver(io, dir / "tall.jpg"), TLoadLeft::Empty);
+  EXPECT_EQ(JpegLoadOver(io, dir / "tall.jpg"), TLoadLeft::Empty);
   EXPECT_TRUE(io.Aborting);
   EXPECT_EQ(int(io.AbortReason.Kind), int(TIEAbortKind::BadData));
 
-  EXPECT_EQ(LoadOver(io, dir / "cut.jpg"), TLoadLeft::Empty);
+  EXPECT_EQ(JpegLoadOver(io, dir / "cut.jpg"), TLoadLeft::Empty);
   EXPECT_TRUE(io.Aborting);
   EXPECT_EQ(int(io.AbortReason.Kind), int(TIEAbortKind::CutShort));
   EXPECT_EQ(io.AbortReason.At, Int64(whole.size() / 2));
 
-  EXPECT_EQ(LoadOver(io, dir / "a.jpg"), TLoadLeft::Other);
+  EXPECT_EQ(JpegLoadOver(io, dir / "a.jpg"), TLoadLeft::Other);
   EXPECT_FALSE(io.Aborting);
   EXPECT_EQ(io.TargetImage()->GetHeight(), 400);
 }
@@ -66,7 +66,7 @@ TEST_F(JpegLoadReason, ArithmeticSizeBeyondItsDataIsRefusedAtOnce) {
   TScratchDir dir;
   ASSERT_TRUE(Sh("convert -size 16x16 xc:white '" + dir / "blank.ppm" + "'"));
   ASSERT_TRUE(Sh("cjpeg -arithmetic -outfile '" + dir / "blank.jpg" + "' '" + dir / "blank.ppm" + "'"));
-  TBytes huge = ReadFile(dir / "blank.jpg");
+  TJpegLoadBytes huge = ReadFile(dir / "blank.jpg");
   ASSERT_LT(huge.size(), 300u);
   SetFrame(huge, 46000, 31000);
   WriteFile(dir / "huge.jpg", huge);
@@ -79,7 +79,7 @@ TEST_F(JpegLoadReason, ArithmeticSizeBeyondItsDataIsRefusedAtOnce) {
   IETempFolder = "/nonexistent-folder-of-vlet/";
   TIEImageIO io(nullptr);
   const auto start = std::chrono::steady_clock::now();
-  const TLoadLeft left = LoadOver(io, dir / "huge.jpg");
+  const TLoadLeft left = JpegLoadOver(io, dir / "huge.jpg");
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   IETempFolder = savedFolder;
   EXPECT_LT(seconds, 1.0);
@@ -92,7 +92,7 @@ TEST_F(JpegLoadReason, ArithmeticSizeBeyondItsDataIsRefusedAtOnce) {
                  "-draw 'circle 3000,2000 3100,2100' -draw 'rectangle 5500,3700 5900,3900' ppm:- | "
                  "cjpeg -arithmetic -outfile '" + dir / "tray.jpg" + "'"));
   EXPECT_LT(ReadFile(dir / "tray.jpg").size(), 65536u);
-  EXPECT_EQ(LoadOver(io, dir / "tray.jpg"), TLoadLeft::Other);
+  EXPECT_EQ(JpegLoadOver(io, dir / "tray.jpg"), TLoadLeft::Other);
   EXPECT_FALSE(io.Aborting);
   EXPECT_EQ(io.TargetImage()->GetWidth(), 6000);
   EXPECT_EQ(io.TargetImage()->GetHeight(), 4000);

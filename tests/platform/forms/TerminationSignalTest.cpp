@@ -21,6 +21,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Forms.h"
 #include "platform/host/DesktopHost.h"
+#include "platform/host/HeadlessHost.h"
 #include "support/Tools.h"
 #include "support/Xvfb.h"
 
@@ -36,7 +37,10 @@ void Note(int Fd, const std::string& Line) {
 
 // The program: a main form whose close handlers report, and what Up asks for shown from the loop.
 int SamplerProgram(int Fd, TUp Up) {
-  const auto host = CreateDesktopHost();
+  // The desktop host where a display is named; the headless one, which the desktop host never falls
+  // back to, where none is.
+  const std::unique_ptr<TUiHost> host =
+      std::getenv("DISPLAY") != nullptr ? CreateDesktopHost() : std::make_unique<THeadlessHost>();
   TStartupList units{FormsUnit()};
   return ProgramMain(units, [&] {
     TForm* main = nullptr;

@@ -53,7 +53,7 @@ TEST(IEPDFObjects, ValuesWriteTheirText) {
 TEST(IEPDFObjects, NumbersHaveAPointAndNoExponentInAnyLocale) {
   struct Case {
     double Value;
-    const char* PDFText;
+    const char* Text;
   };
   const Case cases[] = {
       {0.5, "0.5"},       {612, "612"},
