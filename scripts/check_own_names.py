@@ -62,6 +62,31 @@ def declared_name(head):
     return m.group(2) if m and not m.group(1) else None  # not a member defined out of its class
 
 
+def later_declarators(statement):
+    """The names after the first of a variable declaration that declares several (`int a = 1, b = 2`):
+    the pieces after its commas outside brackets of any kind."""
+    if re.match(r'\s*(using|typedef|enum|struct|class|union|template)\b', statement):
+        return []
+    pieces, depth, piece = [], 0, ''
+    for c in statement:
+        if c in '([{<':
+            depth += 1
+        elif c in ')]}>':
+            depth -= 1
+        elif c == ',' and depth == 0:
+            pieces.append(piece)
+            piece = ''
+            continue
+        piece += c
+    pieces.append(piece)
+    names = []
+    for p in pieces[1:]:
+        m = re.match(r'\s*\*?\s*(\w+)\s*(=|\[|$)', p)
+        if m:
+            names.append(m.group(1))
+    return names
+
+
 def declarations(path):
     """Each name path declares at namespace scope: (name, whether it is the file's own (an unnamed
     namespace, or static), whether it is a routine)."""
@@ -91,6 +116,8 @@ def declarations(path):
                 kind = re.sub(r'\s+', ' ', statement.split('=')[0])
                 routine = '(' in kind and not re.search(r'\b(struct|class|union|enum|using)\b', kind.split('(')[0])
                 found.append((name, own, routine))
+                if not routine:
+                    found.extend((more, own, False) for more in later_declarators(statement) if more not in SKIPPED)
         if c == '{':
             scopes.append('other')
         elif c == '}' and scopes:

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # scripts/check_own_names.py on small targets of two files: a name both files keep of their own (in an
-# unnamed namespace or static, a routine, a constant or a type, a static template or one with
+# unnamed namespace or static, a routine, a constant (the first or a later one of a declaration of
+# several) or a type, a static template or one with
 # attributes) fails the check whichever the signatures, and so does a routine of a file's own named as
 # one a header of the target declares; names that differ, names of named namespaces, class members
 # (defined in or out of their class), locals and the test framework's macros pass.
@@ -33,6 +34,10 @@ namespace {
 class TRow {};
 }
 static inline void Fill(int* P, int V) { *P = V; }'
+check "a later name of a declaration of several" 1 'namespace { constexpr int kW = 240, kH = 160; }' \
+  'namespace { constexpr int kSolidsW = 130, kH = 130, kDepth = 30; }'
+check "several names that differ, and a routine's parameters" 0 'namespace { constexpr int kW = 240, kH = 160; int Area(int W, int H) { return W * H; } }' \
+  'namespace { constexpr int kSolidsW = 130, kSolidsH = 130; int Volume(int W, int H, int D) { return W * H * D; } }'
 check "an alias" 1 'namespace { using Bytes = int; }' 'namespace { using Bytes = long; }'
 check "names that differ" 0 'namespace { int NearA(double V) { return int(V); } }' \
   'namespace { int NearB(double V) { return int(V); } }'

@@ -16,7 +16,7 @@ using namespace gdi;
 
 namespace {
 
-constexpr int kSolidsW = 130, kH = 130, kDepth = 30;
+constexpr int kSolidsW = 130, kSolidsH = 130, kSolidsDepth = 30;
 const COLORREF kFill = RGB(200, 160, 240);
 
 void White(TBitmap& B) { PatBlt(B.Canvas()->Handle(), 0, 0, B.Width(), B.Height(), WHITENESS); }
@@ -28,15 +28,15 @@ struct ViewCanvas {
   TPlotCanvas3D canvas;
   explicit ViewCanvas(bool Is3D, int Elevation = 340, int Rotation = 330) {
     bitmap.SetPixelFormat(pf24bit);
-    bitmap.SetSize(kSolidsW, kH);
+    bitmap.SetSize(kSolidsW, kSolidsH);
     White(bitmap);
     options.SetElevation(Elevation);
     options.SetRotation(Rotation);
     options.SetOrthogonal(false);
     options.SetPerspective(15);
     canvas.SetBufferedDisplay(false);
-    canvas.BeginDraw(bitmap.Canvas(), &options, clWhite, Is3D, TRect{0, 0, kSolidsW, kH});
-    canvas.CalcProjectionCentre(kDepth, TRect{0, 0, kSolidsW, kH});
+    canvas.BeginDraw(bitmap.Canvas(), &options, clWhite, Is3D, TRect{0, 0, kSolidsW, kSolidsH});
+    canvas.CalcProjectionCentre(kSolidsDepth, TRect{0, 0, kSolidsW, kSolidsH});
     canvas.ResetState();
     canvas.Brush->SetColor(TColor(kFill));
   }
@@ -50,7 +50,7 @@ struct PlatformPicture {
   HGDIOBJ oldPen, oldBrush;
   explicit PlatformPicture(bool Pen = true, COLORREF Fill = kFill) {
     bitmap.SetPixelFormat(pf24bit);
-    bitmap.SetSize(kSolidsW, kH);
+    bitmap.SetSize(kSolidsW, kSolidsH);
     White(bitmap);
     dc = bitmap.Canvas()->Handle();
     oldPen = SelectObject(dc, Pen ? CreatePen(PS_SOLID, 1, 0) : GetStockObject(NULL_PEN));
@@ -88,17 +88,17 @@ TEST_F(ChartCanvasTest, PlanesPolygonsAndFlatShapesAreThePlatformsOwn) {
     Oracle Platform;
     bool NoPen = false;
   } cases[] = {
-      {"Plane3D", true, [&](ViewCanvas& V) { V.canvas.Plane3D(a, b, 0, kDepth); },
+      {"Plane3D", true, [&](ViewCanvas& V) { V.canvas.Plane3D(a, b, 0, kSolidsDepth); },
        [&](ViewCanvas& V, HDC Dc) {
-         polygon(Dc, {V.P(a.x, a.y, 0), V.P(b.x, b.y, 0), V.P(b.x, b.y, kDepth), V.P(a.x, a.y, kDepth)});
+         polygon(Dc, {V.P(a.x, a.y, 0), V.P(b.x, b.y, 0), V.P(b.x, b.y, kSolidsDepth), V.P(a.x, a.y, kSolidsDepth)});
        }},
       {"PlaneWithZ", true, [&](ViewCanvas& V) { V.canvas.PlaneWithZ(a, b, c, d, 10); },
        [&](ViewCanvas& V, HDC Dc) {
          polygon(Dc, {V.P(a.x, a.y, 10), V.P(b.x, b.y, 10), V.P(c.x, c.y, 10), V.P(d.x, d.y, 10)});
        }},
-      {"Quad3D", true, [&](ViewCanvas& V) { V.canvas.Quad3D(a, b, c, d, 0, kDepth); },
+      {"Quad3D", true, [&](ViewCanvas& V) { V.canvas.Quad3D(a, b, c, d, 0, kSolidsDepth); },
        [&](ViewCanvas& V, HDC Dc) {
-         polygon(Dc, {V.P(a.x, a.y, 0), V.P(b.x, b.y, 0), V.P(c.x, c.y, kDepth), V.P(d.x, d.y, kDepth)});
+         polygon(Dc, {V.P(a.x, a.y, 0), V.P(b.x, b.y, 0), V.P(c.x, c.y, kSolidsDepth), V.P(d.x, d.y, kSolidsDepth)});
        }},
       {"Polygon3D", true,
        [&](ViewCanvas& V) {
@@ -119,13 +119,13 @@ TEST_F(ChartCanvasTest, PlanesPolygonsAndFlatShapesAreThePlatformsOwn) {
          const POINT p[4] = {V.P(a.x, a.y, 20), V.P(b.x, b.y, 20), V.P(c.x, c.y, 20), V.P(d.x, d.y, 20)};
          Polyline(Dc, p, 4);
        }},
-      {"HorizPlane", true, [&](ViewCanvas& V) { V.canvas.HorizPlane(20, 60, 90, 0, kDepth); },
+      {"HorizPlane", true, [&](ViewCanvas& V) { V.canvas.HorizPlane(20, 60, 90, 0, kSolidsDepth); },
        [&](ViewCanvas& V, HDC Dc) {
-         polygon(Dc, {V.P(20, 60, 0), V.P(90, 60, 0), V.P(90, 60, kDepth), V.P(20, 60, kDepth)});
+         polygon(Dc, {V.P(20, 60, 0), V.P(90, 60, 0), V.P(90, 60, kSolidsDepth), V.P(20, 60, kSolidsDepth)});
        }},
-      {"VertPlane", true, [&](ViewCanvas& V) { V.canvas.VertPlane(60, 20, 80, 0, kDepth); },
+      {"VertPlane", true, [&](ViewCanvas& V) { V.canvas.VertPlane(60, 20, 80, 0, kSolidsDepth); },
        [&](ViewCanvas& V, HDC Dc) {
-         polygon(Dc, {V.P(60, 20, 0), V.P(60, 20, kDepth), V.P(60, 80, kDepth), V.P(60, 80, 0)});
+         polygon(Dc, {V.P(60, 20, 0), V.P(60, 20, kSolidsDepth), V.P(60, 80, kSolidsDepth), V.P(60, 80, 0)});
        }},
       {"Pie", false, [](ViewCanvas& V) { V.canvas.Pie(10, 10, 100, 80, 100, 45, 55, 10); },
        [](ViewCanvas&, HDC Dc) { Pie(Dc, 10, 10, 100, 80, 100, 45, 55, 10); }},
@@ -138,7 +138,7 @@ TEST_F(ChartCanvasTest, PlanesPolygonsAndFlatShapesAreThePlatformsOwn) {
        [](ViewCanvas&, HDC Dc) { RoundRect(Dc, 10, 10, 100, 80, 12, 12); }},
       {"EllipseWithZ flat", false, [](ViewCanvas& V) { V.canvas.EllipseWithZ(10, 10, 100, 80, 0); },
        [](ViewCanvas&, HDC Dc) { Ellipse(Dc, 10, 10, 101, 81); }},
-      {"flat Pyramid", false, [](ViewCanvas& V) { V.canvas.Pyramid(true, 20, 10, 90, 80, 0, kDepth, false); },
+      {"flat Pyramid", false, [](ViewCanvas& V) { V.canvas.Pyramid(true, 20, 10, 90, 80, 0, kSolidsDepth, false); },
        [&](ViewCanvas&, HDC Dc) {
          polygon(Dc, {{20, 80}, {90, 80}, {55, 10}});
        }},
@@ -150,12 +150,12 @@ TEST_F(ChartCanvasTest, PlanesPolygonsAndFlatShapesAreThePlatformsOwn) {
          polygon(Dc, {{20, 80}, {90, 80}, {70, 10}, {40, 10}});
        }},
       // Without outlines: the side triangles of a flat cone fill the triangle of its outline.
-      {"flat Cone", false, [](ViewCanvas& V) { V.canvas.Cone(true, 20, 10, 90, 80, 0, kDepth, false, 0); },
+      {"flat Cone", false, [](ViewCanvas& V) { V.canvas.Cone(true, 20, 10, 90, 80, 0, kSolidsDepth, false, 0); },
        [&](ViewCanvas&, HDC Dc) {
          polygon(Dc, {{20, 80}, {90, 80}, {55, 10}});
        },
        true},
-      {"flat Cylinder", false, [](ViewCanvas& V) { V.canvas.Cylinder(true, 20, 10, 90, 80, 0, kDepth, false); },
+      {"flat Cylinder", false, [](ViewCanvas& V) { V.canvas.Cylinder(true, 20, 10, 90, 80, 0, kSolidsDepth, false); },
        [&](ViewCanvas&, HDC Dc) {
          polygon(Dc, {{20, 80}, {90, 80}, {90, 10}, {20, 10}});
        },
@@ -228,10 +228,10 @@ TEST_F(ChartCanvasTest, ShadowShapesAndTheProjectedGradientFillTheirOwnOutline) 
     montage.Add(v.bitmap);
     // The same pixels are inked (the gradient has no outline)...
     int outside = 0;
-    for (int y = 0; y < kH; ++y)
+    for (int y = 0; y < kSolidsH; ++y)
       for (int x = 0; x < kSolidsW; ++x)
         outside += (Px(v.bitmap, x, y) != RGB(255, 255, 255)) != (Px(p.bitmap, x, y) != RGB(255, 255, 255));
-    EXPECT_LT(outside, 2 * (kSolidsW + kH)) << "at most the outline differs";
+    EXPECT_LT(outside, 2 * (kSolidsW + kSolidsH)) << "at most the outline differs";
     // ... from the end colour at the top to the start colour at the bottom.
     const TPoint upper = v.P(55, 23, 15), lower = v.P(55, 77, 15);
     const COLORREF top = Px(v.bitmap, upper.x, upper.y), bottom = Px(v.bitmap, lower.x, lower.y);
@@ -262,7 +262,7 @@ int ShadeOf(COLORREF C) {
 // fill, with the darkened sides (and the undarkened front where the solid has one) among them.
 TEST_F(ChartCanvasTest, SolidsStayInTheirBoxAndShadeTheirSides) {
   using Draw = std::function<void(TPlotCanvas3D&)>;
-  const int L = 30, T = 40, R = 80, B = 110, z0 = 0, z1 = kDepth, xc = 55, yc = 75, zc = 15;
+  const int L = 30, T = 40, R = 80, B = 110, z0 = 0, z1 = kSolidsDepth, xc = 55, yc = 75, zc = 15;
   const std::vector<Point3> box = {{L, T, z0}, {R, T, z0}, {L, B, z0}, {R, B, z0},
                                    {L, T, z1}, {R, T, z1}, {L, B, z1}, {R, B, z1}};
   const struct {
@@ -331,7 +331,7 @@ TEST_F(ChartCanvasTest, SolidsStayInTheirBoxAndShadeTheirSides) {
     k.Solid(v.canvas);
     montage.Add(v.bitmap);
     auto bounds = [&](const std::vector<Point3>& Points) {
-      TRect r{kSolidsW, kH, -1, -1};
+      TRect r{kSolidsW, kSolidsH, -1, -1};
       for (auto& p : Points) {
         const TPoint s = v.P(p.X, p.Y, p.Z);
         r = TRect{std::min<LONG>(r.left, s.x), std::min<LONG>(r.top, s.y), std::max<LONG>(r.right, s.x + 1),
@@ -349,7 +349,7 @@ TEST_F(ChartCanvasTest, SolidsStayInTheirBoxAndShadeTheirSides) {
     EXPECT_GE(ink.right, inner.right - 1);
     EXPECT_GE(ink.bottom, inner.bottom - 1);
     int plain = 0, darker = 0, foreign = 0;
-    for (int y = 0; y < kH; ++y)
+    for (int y = 0; y < kSolidsH; ++y)
       for (int x = 0; x < kSolidsW; ++x) {
         const COLORREF c = Px(v.bitmap, x, y);
         if (c == RGB(255, 255, 255) || c == RGB(0, 0, 0)) continue;
@@ -369,7 +369,7 @@ TEST_F(ChartCanvasTest, SolidsStayInTheirBoxAndShadeTheirSides) {
 // only at the two ends of each row, where the side turns away, and nowhere between them.
 TEST_F(ChartCanvasTest, RoundSidesShowThePenOnlyAtTheirOutline) {
   using Draw = std::function<void(TPlotCanvas3D&)>;
-  const int L = 30, T = 30, R = 90, B = 110, z0 = 0, z1 = kDepth;
+  const int L = 30, T = 30, R = 90, B = 110, z0 = 0, z1 = kSolidsDepth;
   const struct {
     const char* Name;
     Draw Solid;
@@ -408,7 +408,7 @@ TEST_F(ChartCanvasTest, RoundSidesShowThePenOnlyAtTheirOutline) {
 // Seen from the right a solid lying along X shows its right end and hides its left one, and from the
 // left the reverse: the shade at the middle of each end tells which end was drawn on top.
 TEST_F(ChartCanvasTest, LyingSolidsShowTheEndThatFacesTheViewer) {
-  const int L = 40, T = 40, R = 90, B = 100, z0 = 0, z1 = kDepth, yc = 70, zc = 15;
+  const int L = 40, T = 40, R = 90, B = 100, z0 = 0, z1 = kSolidsDepth, yc = 70, zc = 15;
   using Draw = std::function<void(TPlotCanvas3D&)>;
   const struct {
     const char* Name;
@@ -459,13 +459,13 @@ TEST_F(ChartCanvasTest, ABoxShowsTheFacesThatTurnTowardsTheViewer) {
       {"front from above", 340, 330, {xc, yc, 0}, 0},
       {"top from above", 340, 330, {xc, T, zc}, DarkTopAmount},
       {"bottom from below", 30, 330, {xc, B, zc}, DarkTopAmount},
-      {"back from behind", 340, 160, {xc, yc, kDepth}, 0},
+      {"back from behind", 340, 160, {xc, yc, kSolidsDepth}, 0},
   };
   Montage montage(4);
   for (auto& k : cases) {
     SCOPED_TRACE(k.Name);
     ViewCanvas v(true, k.Elevation, k.Rotation);
-    v.canvas.Box(L, R, T, B, 0, kDepth, true);
+    v.canvas.Box(L, R, T, B, 0, kSolidsDepth, true);
     montage.Add(v.bitmap);
     const TPoint p = v.P(k.Probe.X, k.Probe.Y, k.Probe.Z);
     const TPoint inward = v.P(xc, yc, zc);  // a pixel inside the face, not on its outline

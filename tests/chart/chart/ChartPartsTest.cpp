@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kChartPartsW = 240, kH = 180;
+constexpr int kChartPartsW = 240, kChartPartsH = 180;
 
 COLORREF ChartPartsPx(TBitmap& B, int X, int Y) { return ColorToRGB(B.Canvas()->Pixels(X, Y)); }
 
@@ -81,10 +81,10 @@ TEST_F(ChartPartsTest, EachPartLandsWhereItBelongs) {
        },
        [](ChartPartsTest&, TBitmap& B) {
          EXPECT_EQ(ChartPartsPx(B, kChartPartsW / 2, 0), RGB(0, 0, 255)) << "the top edge";
-         EXPECT_EQ(ChartPartsPx(B, 0, kH / 2), RGB(0, 0, 255)) << "the left edge";
-         EXPECT_EQ(ChartPartsPx(B, kChartPartsW - 2, kH / 2), RGB(0, 0, 255)) << "the right edge";
+         EXPECT_EQ(ChartPartsPx(B, 0, kChartPartsH / 2), RGB(0, 0, 255)) << "the left edge";
+         EXPECT_EQ(ChartPartsPx(B, kChartPartsW - 2, kChartPartsH / 2), RGB(0, 0, 255)) << "the right edge";
          EXPECT_NE(ChartPartsPx(B, 1, 1), RGB(0, 0, 255)) << "no corner";
-         EXPECT_NE(ChartPartsPx(B, kChartPartsW - 3, kH - 3), RGB(0, 0, 255)) << "no corner";
+         EXPECT_NE(ChartPartsPx(B, kChartPartsW - 3, kChartPartsH - 3), RGB(0, 0, 255)) << "no corner";
          EXPECT_GT(CountWhere(B, TRect{0, 0, 15, 15}, [](COLORREF C) { return C == RGB(0, 0, 255); }), 3) << "the arc";
        }},
       {"rounded bevel",
@@ -96,11 +96,11 @@ TEST_F(ChartPartsTest, EachPartLandsWhereItBelongs) {
        [&](ChartPartsTest&, TBitmap& B) {
          // One rounded outline in the lowered bevel's colour, inside the panel by one pixel.
          EXPECT_EQ(ChartPartsPx(B, kChartPartsW / 2, 1), shadow) << "the top edge";
-         EXPECT_EQ(ChartPartsPx(B, 1, kH / 2), shadow) << "the left edge";
-         EXPECT_EQ(ChartPartsPx(B, kChartPartsW / 2, kH - 2), shadow) << "the bottom edge";
-         EXPECT_EQ(ChartPartsPx(B, kChartPartsW - 2, kH / 2), shadow) << "the right edge";
+         EXPECT_EQ(ChartPartsPx(B, 1, kChartPartsH / 2), shadow) << "the left edge";
+         EXPECT_EQ(ChartPartsPx(B, kChartPartsW / 2, kChartPartsH - 2), shadow) << "the bottom edge";
+         EXPECT_EQ(ChartPartsPx(B, kChartPartsW - 2, kChartPartsH / 2), shadow) << "the right edge";
          EXPECT_NE(ChartPartsPx(B, 3, 3), shadow) << "no corner";
-         EXPECT_NE(ChartPartsPx(B, kChartPartsW - 4, kH - 4), shadow) << "no corner";
+         EXPECT_NE(ChartPartsPx(B, kChartPartsW - 4, kChartPartsH - 4), shadow) << "no corner";
          EXPECT_EQ(ChartPartsPx(B, 2, 2), RGB(255, 255, 255)) << "the panel itself is rounded off";
        }},
       {"lowered bevel of width 3",
@@ -112,9 +112,9 @@ TEST_F(ChartPartsTest, EachPartLandsWhereItBelongs) {
        [&](ChartPartsTest&, TBitmap& B) {
          for (int i = 0; i < 3; ++i) {
            EXPECT_EQ(ChartPartsPx(B, kChartPartsW / 2, i), shadow) << i;
-           EXPECT_EQ(ChartPartsPx(B, i, kH / 2), shadow) << i;
-           EXPECT_EQ(ChartPartsPx(B, kChartPartsW / 2, kH - 1 - i), highlight) << i;
-           EXPECT_EQ(ChartPartsPx(B, kChartPartsW - 1 - i, kH / 2), highlight) << i;
+           EXPECT_EQ(ChartPartsPx(B, i, kChartPartsH / 2), shadow) << i;
+           EXPECT_EQ(ChartPartsPx(B, kChartPartsW / 2, kChartPartsH - 1 - i), highlight) << i;
+           EXPECT_EQ(ChartPartsPx(B, kChartPartsW - 1 - i, kChartPartsH / 2), highlight) << i;
          }
          EXPECT_NE(ChartPartsPx(B, kChartPartsW / 2, 3), shadow) << "three pixels, no more";
        }},
@@ -156,10 +156,10 @@ TEST_F(ChartPartsTest, EachPartLandsWhereItBelongs) {
        },
        [](ChartPartsTest& T, TBitmap& B) {
          const TRect plot = T.Chart->PlotRect;
-         EXPECT_EQ(CountWhere(B, TRect{0, 0, plot.right - 1, kH}, Greenish), 0) << "nothing of it over the plot";
-         const int plain = CountWhere(B, TRect{plot.right, 0, kChartPartsW, kH}, [](COLORREF C) { return C == RGB(0, 255, 0); });
+         EXPECT_EQ(CountWhere(B, TRect{0, 0, plot.right - 1, kChartPartsH}, Greenish), 0) << "nothing of it over the plot";
+         const int plain = CountWhere(B, TRect{plot.right, 0, kChartPartsW, kChartPartsH}, [](COLORREF C) { return C == RGB(0, 255, 0); });
          const int shaded =
-             CountWhere(B, TRect{plot.right, 0, kChartPartsW, kH}, [](COLORREF C) { return Greenish(C) && C != RGB(0, 255, 0); });
+             CountWhere(B, TRect{plot.right, 0, kChartPartsW, kChartPartsH}, [](COLORREF C) { return Greenish(C) && C != RGB(0, 255, 0); });
          EXPECT_GT(plain, 100) << "the wall's face";
          EXPECT_GT(shaded, 50) << "its darkened sides";
        }},
@@ -347,8 +347,8 @@ TEST_F(ChartPartsTest, EachPartLandsWhereItBelongs) {
                        [](COLORREF C) { return GetGValue(C) > GetRValue(C) + 40 && GetGValue(C) > GetBValue(C) + 40; }),
                    500);
          auto bluish = [](COLORREF C) { return GetBValue(C) > GetRValue(C) + 40 && GetBValue(C) > GetGValue(C) + 40; };
-         EXPECT_GT(CountWhere(B, TRect{0, 0, plot.left + 3, kH}, bluish), 30) << "the left wall";
-         EXPECT_GT(CountWhere(B, TRect{0, plot.bottom - 2, kChartPartsW, kH}, bluish), 30) << "the bottom wall";
+         EXPECT_GT(CountWhere(B, TRect{0, 0, plot.left + 3, kChartPartsH}, bluish), 30) << "the left wall";
+         EXPECT_GT(CountWhere(B, TRect{0, plot.bottom - 2, kChartPartsW, kChartPartsH}, bluish), 30) << "the bottom wall";
        }},
       {"bar shadows in 3-D",
        [](ChartPartsTest& T) {
@@ -401,7 +401,7 @@ TEST_F(ChartPartsTest, EachPartLandsWhereItBelongs) {
              T.Chart->Canvas3D()->ProjectPoint(plot.left, (plot.top + plot.bottom) / 2, T.Chart->ChartDepth).x;
          ASSERT_GT(back, plot.left + 4);
          EXPECT_GT(magentaIn(TRect{plot.left + 1, plot.top + 10, back - 1, plot.bottom - 10}), 50) << "the left wall";
-         EXPECT_GT(magentaIn(TRect{plot.left, plot.bottom - 2, plot.right, kH}), 50) << "the bottom wall";
+         EXPECT_GT(magentaIn(TRect{plot.left, plot.bottom - 2, plot.right, kChartPartsH}), 50) << "the bottom wall";
        }},
       {"bar symbol in the legend",
        [](ChartPartsTest& T) {
@@ -426,7 +426,7 @@ TEST_F(ChartPartsTest, EachPartLandsWhereItBelongs) {
       SetUp();
     }
     k.Set(*this);
-    auto b = Draw(kChartPartsW, kH);
+    auto b = Draw(kChartPartsW, kChartPartsH);
     montage.Add(*b);
     k.Test(*this, *b);
   }

@@ -104,7 +104,7 @@ TEST_P(JpegDataLossTest, ReadFailsWithItsReasonOrOpensWhole) {
   }
 }
 
-constexpr TIEAbortKind Opens = TIEAbortKind::None, Cut = TIEAbortKind::CutShort, Damaged = TIEAbortKind::BadData;
+constexpr TIEAbortKind Opens = TIEAbortKind::None, CutAtEnd = TIEAbortKind::CutShort, Damaged = TIEAbortKind::BadData;
 constexpr const char* EarlyEnd = "premature end of data segment";
 constexpr const char* EndOfFile = "Premature end of JPEG file";
 
@@ -116,24 +116,24 @@ INSTANTIATE_TEST_SUITE_P(
         TLossCase{"zeroed4K", "", TJpegDamage::Zeroed4K, 0, EarlyEnd, Damaged},
         TLossCase{"zeroSecondHalf", "", TJpegDamage::ZeroSecondHalf, 0, EndOfFile, Damaged},
         TLossCase{"endMarkerMidScan", "", TJpegDamage::EndMarkerMidScan, 0, EarlyEnd, Damaged},
-        TLossCase{"cut", "", TJpegDamage::Cut, 50, EndOfFile, Cut},
+        TLossCase{"cut", "", TJpegDamage::Cut, 50, EndOfFile, CutAtEnd},
         TLossCase{"progressiveTwiceTheRows", "-progressive", TJpegDamage::TwiceTheRows, 0, EarlyEnd, Damaged},
         TLossCase{"progressiveZeroed4K", "-progressive", TJpegDamage::Zeroed4K, 0, "extraneous bytes", Damaged},
         TLossCase{"progressiveZeroSecondHalf", "-progressive", TJpegDamage::ZeroSecondHalf, 0, EndOfFile, Damaged},
         TLossCase{"progressiveEndMarkerMidScan", "-progressive", TJpegDamage::EndMarkerMidScan, 0, EarlyEnd, Damaged},
-        TLossCase{"progressiveCut", "-progressive", TJpegDamage::Cut, 50, EndOfFile, Cut},
+        TLossCase{"progressiveCut", "-progressive", TJpegDamage::Cut, 50, EndOfFile, CutAtEnd},
         // No warning at all: the later scans are simply missing.
-        TLossCase{"progressiveCutAfterFirstScan", "-progressive", TJpegDamage::CutAfterFirstScan, 0, EndOfFile, Cut},
+        TLossCase{"progressiveCutAfterFirstScan", "-progressive", TJpegDamage::CutAfterFirstScan, 0, EndOfFile, CutAtEnd},
         // Arithmetic coding: a scan that meets the end takes zero bits without a warning.
-        TLossCase{"arithmeticCut10", "-arithmetic", TJpegDamage::Cut, 10, EndOfFile, Cut},
-        TLossCase{"arithmeticCut30", "-arithmetic", TJpegDamage::Cut, 30, EndOfFile, Cut},
-        TLossCase{"arithmeticCut50", "-arithmetic", TJpegDamage::Cut, 50, EndOfFile, Cut},
-        TLossCase{"arithmeticCut70", "-arithmetic", TJpegDamage::Cut, 70, EndOfFile, Cut},
-        TLossCase{"arithmeticCut90", "-arithmetic", TJpegDamage::Cut, 90, EndOfFile, Cut},
-        TLossCase{"arithmeticProgressiveCut10", "-arithmetic -progressive", TJpegDamage::Cut, 10, EndOfFile, Cut},
-        TLossCase{"arithmeticProgressiveCut50", "-arithmetic -progressive", TJpegDamage::Cut, 50, EndOfFile, Cut},
-        TLossCase{"arithmeticProgressiveCut90", "-arithmetic -progressive", TJpegDamage::Cut, 90, EndOfFile, Cut},
-        TLossCase{"arithmeticRestartsCut50", "-arithmetic -restart 1", TJpegDamage::Cut, 50, EndOfFile, Cut},
+        TLossCase{"arithmeticCut10", "-arithmetic", TJpegDamage::Cut, 10, EndOfFile, CutAtEnd},
+        TLossCase{"arithmeticCut30", "-arithmetic", TJpegDamage::Cut, 30, EndOfFile, CutAtEnd},
+        TLossCase{"arithmeticCut50", "-arithmetic", TJpegDamage::Cut, 50, EndOfFile, CutAtEnd},
+        TLossCase{"arithmeticCut70", "-arithmetic", TJpegDamage::Cut, 70, EndOfFile, CutAtEnd},
+        TLossCase{"arithmeticCut90", "-arithmetic", TJpegDamage::Cut, 90, EndOfFile, CutAtEnd},
+        TLossCase{"arithmeticProgressiveCut10", "-arithmetic -progressive", TJpegDamage::Cut, 10, EndOfFile, CutAtEnd},
+        TLossCase{"arithmeticProgressiveCut50", "-arithmetic -progressive", TJpegDamage::Cut, 50, EndOfFile, CutAtEnd},
+        TLossCase{"arithmeticProgressiveCut90", "-arithmetic -progressive", TJpegDamage::Cut, 90, EndOfFile, CutAtEnd},
+        TLossCase{"arithmeticRestartsCut50", "-arithmetic -restart 1", TJpegDamage::Cut, 50, EndOfFile, CutAtEnd},
         // The scan ends long before its data: they no longer describe the picture.
         TLossCase{"arithmeticZeroed4K", "-arithmetic", TJpegDamage::Zeroed4K, 0, "extraneous bytes", Damaged},
         TLossCase{"arithmeticZeroSecondHalf", "-arithmetic", TJpegDamage::ZeroSecondHalf, 0, EndOfFile, Damaged},
@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
         // no data: rows past the data, with the file ending at its end marker, are such a tail.
         TLossCase{"arithmeticTwiceTheRows", "-arithmetic", TJpegDamage::TwiceTheRows, 0, "", Opens},
         // Without its end marker an arithmetic scan cannot tell its end from a cut.
-        TLossCase{"arithmeticNoEndMarker", "-arithmetic", TJpegDamage::NoEndMarker, 0, EndOfFile, Cut},
+        TLossCase{"arithmeticNoEndMarker", "-arithmetic", TJpegDamage::NoEndMarker, 0, EndOfFile, CutAtEnd},
         // Whole files, and warnings that lose no pixel.
         TLossCase{"arithmetic", "-arithmetic", TJpegDamage::None, 0, "", Opens},
         TLossCase{"arithmeticProgressive", "-arithmetic -progressive", TJpegDamage::None, 0, "", Opens},

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr Integer TiffPlanarTilesW = 37, H = 23;
+constexpr Integer TiffPlanarTilesW = 37, TiffPlanarTilesH = 23;
 
 TEST(TiffPlanarTiles, ReadAsTheirInterleavedSource) {
   RequireTools({"convert", "tiffcp", "tiffinfo"});
@@ -44,7 +44,7 @@ TEST(TiffPlanarTiles, ReadAsTheirInterleavedSource) {
     const TTiffRead r = ReadTiff(ReadFile(file), bmp, params);
     ASSERT_FALSE(r.Result.Aborted);
     ASSERT_EQ(bmp.GetWidth(), TiffPlanarTilesW);
-    ASSERT_EQ(bmp.GetHeight(), H);
+    ASSERT_EQ(bmp.GetHeight(), TiffPlanarTilesH);
     const std::string source = dir / c.Source;
     const TBytes expected = MagickRGB(source), got = ImageRGB(bmp);
     ASSERT_EQ(expected.size(), got.size());
@@ -55,8 +55,8 @@ TEST(TiffPlanarTiles, ReadAsTheirInterleavedSource) {
     if (!c.Alpha) continue;
     ASSERT_TRUE(Sh("convert '" + source + "' -alpha extract -depth 8 'gray:" + (dir / "alpha.gray") + "'"));
     const TBytes alpha = ReadFile(dir / "alpha.gray");
-    ASSERT_EQ(alpha.size(), size_t(TiffPlanarTilesW) * H);
-    for (Integer y = 0; y < H; ++y)
+    ASSERT_EQ(alpha.size(), size_t(TiffPlanarTilesW) * TiffPlanarTilesH);
+    for (Integer y = 0; y < TiffPlanarTilesH; ++y)
       for (Integer x = 0; x < TiffPlanarTilesW; ++x) ASSERT_EQ(r.Mask->GetPixel(x, y), alpha[size_t(y) * TiffPlanarTilesW + x]) << x << "," << y;
   }
 }

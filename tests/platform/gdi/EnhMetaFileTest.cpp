@@ -19,7 +19,7 @@ namespace {
 
 using namespace gdi;  // the record type numbers
 
-constexpr int kEnhMetaFileW = 160, kH = 120;
+constexpr int kEnhMetaFileW = 160, kEnhMetaFileH = 120;
 
 void EnhMetaFilePicture(HDC dc) {
   SetBkMode(dc, TRANSPARENT);
@@ -157,7 +157,7 @@ void EnhMetaFilePicture(HDC dc) {
 }
 
 RECT Frame() {  // the canvas in 0.01 mm at 96 pixels per inch
-  return {0, 0, LONG(kEnhMetaFileW * 2540 / 96), LONG(kH * 2540 / 96)};
+  return {0, 0, LONG(kEnhMetaFileW * 2540 / 96), LONG(kEnhMetaFileH * 2540 / 96)};
 }
 
 HENHMETAFILE Record() {
@@ -261,10 +261,10 @@ TEST(EnhMetaFile, Emf2svgReadsEveryRecordAsWritten) {
 }
 
 TEST(EnhMetaFile, PlayingDrawsWhatTheCallsDrew) {
-  Canvas direct(kEnhMetaFileW, kH), played(kEnhMetaFileW, kH);
+  Canvas direct(kEnhMetaFileW, kEnhMetaFileH), played(kEnhMetaFileW, kEnhMetaFileH);
   EnhMetaFilePicture(direct.dc);
   HENHMETAFILE mf = Record();
-  RECT r{0, 0, kEnhMetaFileW, kH};
+  RECT r{0, 0, kEnhMetaFileW, kEnhMetaFileH};
   ASSERT_TRUE(PlayEnhMetaFile(played.dc, mf, &r));
   EXPECT_EQ(EnhMetaFileDifferences(direct, played), 0);
   // A copy plays the same, and so does one written to a file; the bits round-trip through
@@ -282,7 +282,7 @@ TEST(EnhMetaFile, PlayingDrawsWhatTheCallsDrew) {
   HENHMETAFILE again = SetEnhMetaFileBits(UINT(b.size()), b.data());
   DeleteEnhMetaFile(mf);
   for (HENHMETAFILE h : {copy, again}) {
-    Canvas c(kEnhMetaFileW, kH);
+    Canvas c(kEnhMetaFileW, kEnhMetaFileH);
     ASSERT_TRUE(PlayEnhMetaFile(c.dc, h, &r));
     EXPECT_EQ(EnhMetaFileDifferences(direct, c), 0);
     DeleteEnhMetaFile(h);
@@ -296,8 +296,8 @@ TEST(EnhMetaFile, PlayingScalesTheFrameOntoTheRectangle) {
   Rectangle(rec, 10, 10, 50, 30);
   SelectObject(rec, old);
   HENHMETAFILE mf = CloseEnhMetaFile(rec);
-  Canvas c(2 * kEnhMetaFileW, 2 * kH);
-  RECT r{0, 0, 2 * kEnhMetaFileW, 2 * kH};
+  Canvas c(2 * kEnhMetaFileW, 2 * kEnhMetaFileH);
+  RECT r{0, 0, 2 * kEnhMetaFileW, 2 * kEnhMetaFileH};
   ASSERT_TRUE(PlayEnhMetaFile(c.dc, mf, &r));
   EXPECT_EQ(InkBox(c), (RECT{20, 20, 100, 60}));
   DeleteEnhMetaFile(mf);

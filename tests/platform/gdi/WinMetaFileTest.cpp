@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kWinMetaFileW = 120, kH = 80;
+constexpr int kWinMetaFileW = 120, kWinMetaFileH = 80;
 
 bool SameBits(const Canvas& A, const Canvas& B) { return std::memcmp(A.bits, B.bits, size_t(A.w) * A.h * 4) == 0; }
 
@@ -32,7 +32,7 @@ std::vector<std::uint8_t> SmallDib() {
 
 TEST(WinMetaFileTest, RecordsDrawAsTheirCallsDo) {
   WmfBuilder b;
-  b.Rec(0x020B, {0, 0}).Rec(0x020C, {kH, kWinMetaFileW});  // window origin and extent (y, x)
+  b.Rec(0x020B, {0, 0}).Rec(0x020C, {kWinMetaFileH, kWinMetaFileW});  // window origin and extent (y, x)
   b.RecColor(0x02FA, RGB(255, 0, 0), {PS_SOLID, 1, 0}, {}).Rec(0x012D, {0});
   b.RecColor(0x02FC, RGB(0, 200, 0), {BS_SOLID}, {0}).Rec(0x012D, {1});
   b.Rec(0x041B, {20, 30, 5, 5});                // rectangle: bottom, right, top, left
@@ -67,8 +67,8 @@ TEST(WinMetaFileTest, RecordsDrawAsTheirCallsDo) {
   b.Rec(0x0213, {5, 115});
   const auto file = b.Build();
 
-  Canvas played(kWinMetaFileW, kH), drawn(kWinMetaFileW, kH);
-  RECT r{0, 0, kWinMetaFileW, kH};
+  Canvas played(kWinMetaFileW, kWinMetaFileH), drawn(kWinMetaFileW, kWinMetaFileH);
+  RECT r{0, 0, kWinMetaFileW, kWinMetaFileH};
   ASSERT_TRUE(PlayWinMetaFileBits(played.dc, file.data(), file.size(), &r));
 
   HDC dc = drawn.dc;
