@@ -150,6 +150,8 @@ void ReadJpegStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
   // on. Without its end marker, a stream whose data were all decoded still reads whole; so does
   // one with warnings that lose nothing. AtEnd: the read is over, so a stream that ran dry over
   // zeros is judged even when nothing else was lost.
+  // The library's finish frees the record of the coefficients' bits: it is read before.
+  bool finished = false, progressionIncomplete = false;
   auto madeUp = [&](bool AtEnd) {
     j_decompress_ptr info = &session->Info;
     const auto* source = reinterpret_cast<const TIEJpegSource*>(info->src);
@@ -158,7 +160,8 @@ void ReadJpegStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
     // marker met with rows left, in a file that goes on after it, tells a scan stopped short.
     const bool endedEarly = info->arith_code && !info->progressive_mode && info->unread_marker == JPEG_EOI &&
                             info->input_iMCU_row + 1 < info->total_iMCU_rows && JpegSourceRemaining(info) > 0;
-    const bool lost = session->Err.LostPixels > 0 || JpegProgressionIncomplete(*info) || endedEarly ||
+    const bool incomplete = finished ? progressionIncomplete : JpegProgressionIncomplete(*info);
+    const bool lost = session->Err.LostPixels > 0 || incomplete || endedEarly ||
                       (dry && info->arith_code && source->DryInScan);
     // A file whose data give way to zeros is whole by its length but lost its data: damaged.
     const bool zeros = dry && (lost || AtEnd) && JpegEndsInZeros(Stream);
@@ -173,9 +176,9 @@ void ReadJpegStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
   cinfo.client_data = session.get();
 
   // The library's finish reads up to the end marker; its errors are of no interest now.
-  bool finished = false;
   auto finish = [&] {
     if (finished) return;
+    progressionIncomplete = JpegProgressionIncomplete(cinfo);
     finished = true;
     session->Err.Aborting = nullptr;
     bool result = false;

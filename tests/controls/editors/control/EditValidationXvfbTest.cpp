@@ -104,6 +104,8 @@ TEST_F(EditValidationXvfb, ARejectedValueShowsOneBoxAndTheUserCorrectsIt) {
 
     // The user corrects the value and leaves.
     ASSERT_TRUE(Keys(c.Correction));
+    // A loaded machine may still be handing on the last keys.
+    PumpApplicationUntil([&] { return edit->GetText() == c.Corrected; });
     EXPECT_EQ(edit->GetText(), c.Corrected);
     if (c.LeaveByClick) ASSERT_TRUE(ClickOn(after));
     else ASSERT_TRUE(XDoTool("key Tab"));
