@@ -19,6 +19,7 @@
 #include "platform/host/X11Keys.h"
 #include "platform/host/X11DisplayHold.h"
 #include "platform/host/X11ErrorFilter.h"
+#include "platform/host/X11LostServer.h"
 #include "platform/host/X11Pointer.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/ui/HostInput.h"
@@ -666,6 +667,7 @@ std::unique_ptr<TUiHost> CreateSdlHost(const TVideoDriverChoice& Choice) {
     throw EDesktopUnavailable(AnsiString("cannot open " + where + " (" + why +
                                          "): is its server running, and may this user connect to it?"));
   }
+  if (Choice.Driver == "x11") EndProgramOnLostXServer();
   SDL_StartTextInput();
   auto host = std::make_unique<TSdlHost>();
   GdiSetScreenSize(host->ScreenSize().cx, host->ScreenSize().cy);

@@ -1,6 +1,6 @@
 // The program as it is started from outside: on the desktop it was started on it shows its window;
 // where it cannot show one it says why on standard error and ends with a failed status at once,
-// never running on without a window.
+// never running on without a window. When its X server goes, it ends saying so.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -12,6 +12,7 @@
 #include <chrono>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -145,6 +146,19 @@ std::string ShownTitles(const std::string& Display) {
                   Display + " xdotool getwindowname $id 2>/dev/null; done");
 }
 
+// Waits up to a minute for the program's main window on the display; true when the X server shows it.
+bool MainWindowShown(TStartedProgram& AProgram, const std::string& ADisplay) {
+  const std::string title = "ВЕЛТ: Вирельность";
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  bool shown = false;
+  while (!shown && std::chrono::steady_clock::now() < deadline && !AProgram.Ended(0.2))
+    shown = ("\n" + ShownTitles(ADisplay)).find("\n" + title + "\n") != std::string::npos;
+  EXPECT_TRUE(shown) << "no window named " << title << " shown; the program "
+                     << (AProgram.Ended(0) ? "ended with status " + std::to_string(AProgram.ExitCode()) : "runs on")
+                     << "; standard error: " << AProgram.Errors();
+  return shown;
+}
+
 TEST(ProgramStart, OnAnXServerItShowsItsMainWindow) {
   RequireTools({"Xvfb", "xdotool"});
   TXvfb server;
@@ -154,14 +168,29 @@ TEST(ProgramStart, OnAnXServerItShowsItsMainWindow) {
   TStartedProgram program({{"DISPLAY", server.Display()}, {"WAYLAND_DISPLAY", "wayland-none"},
                            {"SDL_VIDEODRIVER", "offscreen"}});
   ASSERT_TRUE(program.Started());
-  const std::string title = "ВЕЛТ: Вирельность";
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  bool shown = false;
-  while (!shown && std::chrono::steady_clock::now() < deadline && !program.Ended(0.2))
-    shown = ("\n" + ShownTitles(server.Display())).find("\n" + title + "\n") != std::string::npos;
-  EXPECT_TRUE(shown) << "no window named " << title << " shown; the program "
-                     << (program.Ended(0) ? "ended with status " + std::to_string(program.ExitCode()) : "runs on")
-                     << "; standard error: " << program.Errors();
+  MainWindowShown(program, server.Display());
+}
+
+// The X server stops under the running program (a session that ends, a forwarded connection that
+// drops): the program says so and ends with a failed status of its own, not a crash in its exit.
+TEST(ProgramStart, WhenItsXServerGoesItSaysSoAndEnds) {
+  RequireTools({"Xvfb", "xdotool"});
+  auto server = std::make_unique<TXvfb>();
+  if (server->Display().empty()) SkipOrFailUnderCI("Xvfb could not be started");
+  const std::string display = server->Display();
+  TStartedProgram program({{"DISPLAY", display}});
+  ASSERT_TRUE(program.Started());
+  ASSERT_TRUE(MainWindowShown(program, display));
+  server.reset();
+  ASSERT_TRUE(program.Ended(10)) << "still running 10 s after its X server stopped; standard error: "
+                                 << program.Errors();
+  EXPECT_EQ(program.ExitCode(), 1) << "standard error: " << program.Errors();
+  const std::string errors = program.Errors();
+  EXPECT_NE(errors.find("vlet: the connection to the X server \"" + display + "\" was lost; the program ends\n"),
+            std::string::npos)
+      << errors;
+  EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
+  EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <mutex>
 #include <thread>
+#include <tuple>
+#include <utility>
 
 #include "platform/ui/WinUser.h"
 
@@ -81,19 +83,28 @@ void PumpStepsFor(int AMs, S&& AStep) {
   while (std::chrono::steady_clock::now() < end) AStep();
 }
 
-// Runs AStep until ADone holds, at most AMs milliseconds of wall time; whether it came to hold.
-// ADone is asked every 20 ms, not after every message: it may be slow (a look at the screen), and
-// what waits meanwhile (the painting it looks for) is handled in between.
+// Runs AStep until ADone holds, at most about AMs milliseconds of wall time; whether it came to hold.
+// ADone may be slow (a look at the screen through another program takes a second on a loaded
+// machine), so between two looks the loop runs at least as long as the last look took, and at least
+// 20 ms: however slow the look, the painting it looks for gets its turn. The last look follows a
+// turn of the loop, never the deadline alone.
 template <typename F, typename S>
 bool PumpStepsUntil(F&& ADone, int AMs, S&& AStep) {
   using Clock = std::chrono::steady_clock;
   const auto end = Clock::now() + std::chrono::milliseconds(AMs);
   const TPumpWatchdog watchdog(end);
-  while (!ADone() && Clock::now() < end) {
-    const auto slice = std::min(Clock::now() + std::chrono::milliseconds(20), end);
+  auto look = [&] {
+    const auto start = Clock::now();
+    const bool done = ADone();
+    return std::pair{done, std::max<Clock::duration>(Clock::now() - start, std::chrono::milliseconds(20))};
+  };
+  auto [done, turn] = look();
+  while (!done && Clock::now() < end) {
+    const auto slice = Clock::now() + turn;
     while (Clock::now() < slice) AStep();
+    std::tie(done, turn) = look();
   }
-  return ADone();
+  return done;
 }
 
 // Dispatches the messages waiting now, one at a time, until none waits or AMs milliseconds have
