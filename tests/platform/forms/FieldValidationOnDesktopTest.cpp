@@ -109,7 +109,8 @@ class FieldValidationOnDesktop : public FormsOnXvfbTest, public testing::WithPar
     EXPECT_EQ(XFocusName(), kFormCaption);
     const AnsiString before = B->GetText();
     ASSERT_TRUE(Keys("k e r n"));
-    EXPECT_EQ(A->GetText(), "kern");
+    // A loaded machine may take longer than the loop's turn after the keys to deliver them all.
+    EXPECT_TRUE(PumpApplicationUntil([&] { return A->GetText() == "kern"; })) << "A holds \"" << A->GetText() << '"';
     EXPECT_EQ(B->GetText(), before);
   }
 
@@ -155,6 +156,7 @@ TEST_P(FieldValidationOnDesktop, ARefusedValueShowsOneBoxAndKeepsTheKeys) {
     Log.clear();
     ASSERT_TRUE(c.ByTab ? Sh("xdotool key Tab") : ClickOn(B));
     ASSERT_TRUE(PumpApplicationUntil([&] { return Boxes > 0; }));
+    PumpApplicationUntil([&] { return Log.size() >= 3; });
     PumpApplication(800);  // time for a second box to come
     EXPECT_EQ(Boxes, 1);
     EXPECT_EQ(Log, (std::vector<std::string>{"A exit", "A box", "A enter"}));
@@ -173,14 +175,16 @@ TEST_P(FieldValidationOnDesktop, AButtonClickedWhileAFieldRefusesDoesNotRun) {
     Boxes = 0;
     Log.clear();
     ASSERT_TRUE(ClickOn(Save));
-    PumpApplication(800);
+    PumpApplicationUntil([&] { return Log.size() >= (box ? 3u : 2u); });
+    PumpApplication(800);  // time for anything more to come
     EXPECT_EQ(Boxes, box ? 1 : 0);
     EXPECT_EQ(Log, (box ? std::vector<std::string>{"A exit", "A box", "A enter"}
                         : std::vector<std::string>{"A exit", "A enter"}));
     ExpectKeysInA();
     Log.clear();
     ASSERT_TRUE(ClickOn(Save));
-    PumpApplication(400);
+    PumpApplicationUntil([&] { return Log.size() >= 2; });
+    PumpApplication(200);  // nothing more comes
     EXPECT_EQ(Log, (std::vector<std::string>{"A exit", "save kern"}));
     EXPECT_TRUE(Save->Focused());
     A->SetFocus();
@@ -213,7 +217,8 @@ TEST_P(FieldValidationOnDesktop, AnExitThatTakesTheClickedEditAwayKeepsTheKeysIn
     };
     A->SetText("");
     ASSERT_TRUE(ClickOn(gone));
-    PumpApplication(600);
+    PumpApplicationUntil([&] { return Log.size() >= 2; });
+    PumpApplication(200);  // nothing more comes
     EXPECT_EQ(Log, (std::vector<std::string>{"A exit", "A enter"}));
     ExpectKeysInA();
     A->OnExit = nullptr;

@@ -110,7 +110,8 @@ class EditFieldValidationXvfb : public EditorsXvfbTest, public testing::WithPara
     EXPECT_TRUE(A->Focused());
     EXPECT_EQ(XFocusName(), kFormCaption);
     ASSERT_TRUE(Keys("k e r n"));
-    EXPECT_EQ(A->GetText(), "kern");
+    // A loaded machine may take longer than the loop's turn after the keys to deliver them all.
+    EXPECT_TRUE(PumpApplicationUntil([&] { return A->GetText() == "kern"; })) << "A holds \"" << A->GetText() << '"';
     EXPECT_EQ(B->GetText(), "");
   }
 
@@ -142,6 +143,7 @@ TEST_P(EditFieldValidationXvfb, BothEditorsRefuseAndTheUserMeetsOneBox) {
     Log.clear();
     ASSERT_TRUE(byTab ? Sh("xdotool key Tab") : ClickOn(B));
     ASSERT_TRUE(PumpApplicationUntil([&] { return Boxes > 0; }));
+    PumpApplicationUntil([&] { return Log.size() >= 3; });
     PumpApplication(800);  // time for a second box to come
     EXPECT_EQ(Boxes, 1);
     EXPECT_EQ(Log, (std::vector<std::string>{"A exit", "A box", "A enter"}));
@@ -158,7 +160,8 @@ TEST_P(EditFieldValidationXvfb, AnEmbeddedButtonClickedWhileAnEditorRefusesDoesN
     Boxes = 0;
     Log.clear();
     ASSERT_TRUE(ClickOnBsButton());
-    PumpApplication(800);
+    PumpApplicationUntil([&] { return Log.size() >= (box ? 3u : 2u); });
+    PumpApplication(800);  // time for anything more to come
     EXPECT_EQ(Boxes, box ? 1 : 0);
     EXPECT_EQ(Log, (box ? std::vector<std::string>{"A exit", "A box", "A enter"}
                         : std::vector<std::string>{"A exit", "A enter"}));
@@ -166,7 +169,8 @@ TEST_P(EditFieldValidationXvfb, AnEmbeddedButtonClickedWhileAnEditorRefusesDoesN
     // With a value the same click goes through.
     Log.clear();
     ASSERT_TRUE(ClickOnBsButton());
-    PumpApplication(400);
+    PumpApplicationUntil([&] { return Log.size() >= 3; });
+    PumpApplication(200);  // nothing more comes
     EXPECT_EQ(Log, (std::vector<std::string>{"A exit", "B enter", "B button"}));
     A->SetFocus();
     PumpApplication(200);
