@@ -1,9 +1,20 @@
 #pragma once
-// A small theme library for the controls' native branches: every class opens, content rectangles
-// are the bounds less configurable margins, backgrounds are drawn as solid fills of a colour coded
-// by part and state (and recorded), fill colour 3802 is coded by part and state, border colour 3801
-// is answered once a test sets one, and desktop composition can be answered on.
+// A small theme library for the controls' native branches: every class opens (but those a test
+// names missing), content rectangles are the bounds less configurable margins, backgrounds are
+// drawn as solid fills of a colour coded by part and state (and recorded), fill colour 3802 is
+// coded by part and state, border colour 3801 is answered once a test sets one, and desktop
+// composition can be answered on.
+//
+// Out of the box the library refuses what a plain themed control can do without: text and edges
+// (the caller draws them), part sizes, regions and the theme's name. A test that looks at the
+// themed painter itself switches those on: it gives part sizes, a theme name, a colour answer,
+// lets text and edges be drawn, and reads every drawing call in order from Calls. Entry points a
+// test names unbound stand for an older library that lacks them.
+#include <algorithm>
+#include <functional>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +25,12 @@ struct TFakeThemeCall {
   std::u16string Class;
   int Part, State;
   RECT Rect;
+  // Only in Calls: which drawing entry point, its flags (an edge's are edge * 100 + flags), its
+  // text, and its clip rectangle (empty when there was none).
+  std::string Op{};
+  DWORD Flags = 0;
+  std::u16string Text{};
+  RECT Clip{};
 };
 
 struct TFakeTheme {
@@ -21,7 +38,17 @@ struct TFakeTheme {
   static inline bool Composition = false;
   static inline bool PartlyTransparent = false;
   static inline std::optional<COLORREF> BorderColor;
+  // When set, answers every colour instead of the coded ones; no answer is a failed call.
+  static inline std::function<std::optional<COLORREF>(int Part, int State, int Prop)> Colors;
+  static inline bool FillsBackgrounds = true;  // off: backgrounds are only recorded
+  static inline bool DrawsText = false, DrawsEdges = false;
+  static inline bool RoundRegions = false;  // a part's region is the ellipse in its bounds
+  static inline std::map<int, SIZE> TrueSizes, MinSizes;  // by part; a part not here has no size
+  static inline std::u16string ThemeFile, ColorName;
+  static inline std::set<std::u16string> Missing;  // classes that have no theme
+  static inline std::set<std::string> Unbound;     // entry points the library lacks
   static inline std::vector<TFakeThemeCall> Backgrounds;
+  static inline std::vector<TFakeThemeCall> Calls;  // backgrounds, text and edges, in order
   static inline std::vector<std::u16string> Classes;  // by handle - 1
 
   static void Reset() {
@@ -29,7 +56,18 @@ struct TFakeTheme {
     Composition = false;
     PartlyTransparent = false;
     BorderColor.reset();
+    Colors = nullptr;
+    FillsBackgrounds = true;
+    DrawsText = DrawsEdges = false;
+    RoundRegions = false;
+    TrueSizes.clear();
+    MinSizes.clear();
+    ThemeFile.clear();
+    ColorName.clear();
+    Missing.clear();
+    Unbound.clear();
     Backgrounds.clear();
+    Calls.clear();
     Classes.clear();
   }
   // The colour a background of part and state is drawn in.
@@ -37,6 +75,7 @@ struct TFakeTheme {
   static COLORREF FillColor(int Part, int State) { return RGB(Part, State, 201); }
 
   static HTHEME Open(HWND, const char16_t* C) {
+    if (Missing.count(C)) return nullptr;
     Classes.push_back(C);
     return reinterpret_cast<HTHEME>(Classes.size());
   }
@@ -44,27 +83,55 @@ struct TFakeTheme {
   static HRESULT Close(HTHEME) { return S_OK; }
   static BOOL IsActive() { return TRUE; }
   static HRESULT Name(char16_t* file, int, char16_t* color, int, char16_t*, int) {
-    file[0] = color[0] = 0;
+    *std::copy(ThemeFile.begin(), ThemeFile.end(), file) = 0;
+    *std::copy(ColorName.begin(), ColorName.end(), color) = 0;
     return S_OK;
   }
   static HRESULT Content(HTHEME, HDC, int, int, const RECT* R, RECT* C) {
     *C = RECT{R->left + Margins.left, R->top + Margins.top, R->right - Margins.right, R->bottom - Margins.bottom};
     return S_OK;
   }
-  static HRESULT PartSize(HTHEME, HDC, int, int, const RECT*, int, SIZE*) { return E_FAIL; }
-  static HRESULT Background(HTHEME T, HDC DC, int Part, int State, const RECT* R, const RECT*) {
+  // Kind 0 asks for the least size, any other for the true one.
+  static HRESULT PartSize(HTHEME, HDC, int Part, int, const RECT*, int Kind, SIZE* S) {
+    const auto& sizes = Kind == 0 ? MinSizes : TrueSizes;
+    const auto it = sizes.find(Part);
+    if (it == sizes.end()) return E_FAIL;
+    *S = it->second;
+    return S_OK;
+  }
+  static HRESULT Background(HTHEME T, HDC DC, int Part, int State, const RECT* R, const RECT* Clip) {
     Backgrounds.push_back({ClassOf(T), Part, State, *R});
+    Calls.push_back({ClassOf(T), Part, State, *R, "background", 0, {}, Clip ? *Clip : RECT{}});
+    if (!FillsBackgrounds) return S_OK;
     HBRUSH b = CreateSolidBrush(PartColor(Part, State));
     FillRect(DC, R, b);
     DeleteObject(b);
     return S_OK;
   }
-  static HRESULT Edge(HTHEME, HDC, int, int, const RECT*, UINT, UINT, RECT*) { return E_FAIL; }
-  static HRESULT Region(HTHEME, HDC, int, int, const RECT*, HRGN*) { return E_FAIL; }
+  static HRESULT Edge(HTHEME T, HDC, int Part, int State, const RECT* R, UINT E, UINT F, RECT*) {
+    if (!DrawsEdges) return E_FAIL;
+    Calls.push_back({ClassOf(T), Part, State, *R, "edge", E * 100 + F});
+    return S_OK;
+  }
+  static HRESULT Region(HTHEME, HDC, int, int, const RECT* R, HRGN* Rgn) {
+    if (!RoundRegions) return E_FAIL;
+    *Rgn = CreateEllipticRgn(R->left, R->top, R->right, R->bottom);
+    return S_OK;
+  }
   static BOOL IsPartlyTransparent(HTHEME, int, int) { return PartlyTransparent; }
-  static HRESULT Text(HTHEME, HDC, int, int, const char16_t*, int, DWORD, DWORD, const RECT*) { return E_FAIL; }
+  static HRESULT Text(HTHEME T, HDC, int Part, int State, const char16_t* S, int, DWORD Flags, DWORD, const RECT* R) {
+    if (!DrawsText) return E_FAIL;
+    Calls.push_back({ClassOf(T), Part, State, *R, "text", Flags, S});
+    return S_OK;
+  }
   static HRESULT ParentBackground(HWND, HDC, const RECT*) { return E_FAIL; }
   static HRESULT Color(HTHEME, int Part, int State, int Prop, COLORREF* C) {
+    if (Colors) {
+      const std::optional<COLORREF> answer = Colors(Part, State, Prop);
+      if (!answer) return E_FAIL;
+      *C = *answer;
+      return S_OK;
+    }
     if (Prop == 3801 && BorderColor) {
       *C = *BorderColor;
       return S_OK;
@@ -78,27 +145,30 @@ struct TFakeTheme {
     return S_OK;
   }
 
-  // Install before the theme units start.
+  static void* Lookup(const char* name) {
+    const std::string n(name);
+    if (Unbound.count(n)) return nullptr;
+    if (n == "OpenThemeData") return reinterpret_cast<void*>(&Open);
+    if (n == "CloseThemeData") return reinterpret_cast<void*>(&Close);
+    if (n == "IsThemeActive") return reinterpret_cast<void*>(&IsActive);
+    if (n == "GetCurrentThemeName") return reinterpret_cast<void*>(&Name);
+    if (n == "GetThemeBackgroundContentRect") return reinterpret_cast<void*>(&Content);
+    if (n == "GetThemeColor") return reinterpret_cast<void*>(&Color);
+    if (n == "GetThemePartSize") return reinterpret_cast<void*>(&PartSize);
+    if (n == "DrawThemeBackground") return reinterpret_cast<void*>(&Background);
+    if (n == "DrawThemeEdge") return reinterpret_cast<void*>(&Edge);
+    if (n == "GetThemeBackgroundRegion") return reinterpret_cast<void*>(&Region);
+    if (n == "IsThemeBackgroundPartiallyTransparent") return reinterpret_cast<void*>(&IsPartlyTransparent);
+    if (n == "DrawThemeText") return reinterpret_cast<void*>(&Text);
+    if (n == "DrawThemeParentBackground") return reinterpret_cast<void*>(&ParentBackground);
+    if (n == "DwmIsCompositionEnabled") return reinterpret_cast<void*>(&DwmEnabled);
+    return nullptr;
+  }
+  // Install before the theme units start; settings made after it and before they start (Unbound
+  // among them) apply to the binding.
   static void Install() {
     Reset();
-    SetThemeLibraryBackend([](const char* name) -> void* {
-      const std::string n(name);
-      if (n == "OpenThemeData") return reinterpret_cast<void*>(&Open);
-      if (n == "CloseThemeData") return reinterpret_cast<void*>(&Close);
-      if (n == "IsThemeActive") return reinterpret_cast<void*>(&IsActive);
-      if (n == "GetCurrentThemeName") return reinterpret_cast<void*>(&Name);
-      if (n == "GetThemeBackgroundContentRect") return reinterpret_cast<void*>(&Content);
-      if (n == "GetThemeColor") return reinterpret_cast<void*>(&Color);
-      if (n == "GetThemePartSize") return reinterpret_cast<void*>(&PartSize);
-      if (n == "DrawThemeBackground") return reinterpret_cast<void*>(&Background);
-      if (n == "DrawThemeEdge") return reinterpret_cast<void*>(&Edge);
-      if (n == "GetThemeBackgroundRegion") return reinterpret_cast<void*>(&Region);
-      if (n == "IsThemeBackgroundPartiallyTransparent") return reinterpret_cast<void*>(&IsPartlyTransparent);
-      if (n == "DrawThemeText") return reinterpret_cast<void*>(&Text);
-      if (n == "DrawThemeParentBackground") return reinterpret_cast<void*>(&ParentBackground);
-      if (n == "DwmIsCompositionEnabled") return reinterpret_cast<void*>(&DwmEnabled);
-      return nullptr;
-    });
+    SetThemeLibraryBackend(&Lookup);
   }
   static void Uninstall() {
     SetThemeLibraryBackend(nullptr);

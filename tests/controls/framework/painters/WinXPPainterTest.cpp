@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "FakeTheme.h"
 #include "FrameworkFixture.h"
 #include "PainterSurface.h"
 #include "controls/framework/lookandfeel/Office11Colors.h"
@@ -17,128 +19,51 @@
 
 namespace {
 
-struct TCall {
-  std::string Op, Class;
-  int Part = 0, State = 0;
-  TRect Rect{};
-  DWORD Flags = 0;
-  std::u16string Text;
-  TRect Clip{};  // empty when the call had no clip rectangle
-};
-
-// A theme library that opens a handle per class name (except the missing ones), answers
-// measurements from its settings and records what it is asked to draw.
-struct TRecorder {
-  static inline std::vector<std::u16string> Classes;
-  static inline std::set<std::string> Missing;
-  static inline std::vector<TCall> Calls;
-  static inline bool ColorsFail = false;
-  static inline bool Transparent = false;
-  static inline std::map<int, SIZE> TrueSizes, MinSizes;  // by part
-  static inline std::set<std::string> Unbound;  // entry points the library lacks
-
-  static std::string ClassOf(HTHEME T) {
-    const auto i = reinterpret_cast<std::uintptr_t>(T) - 1;
-    return std::string(Classes[i].begin(), Classes[i].end());
-  }
-  static HTHEME Open(HWND, const char16_t* AClass) {
-    const std::u16string name(AClass);
-    if (Missing.count(std::string(name.begin(), name.end()))) return nullptr;
-    Classes.push_back(name);
-    return reinterpret_cast<HTHEME>(Classes.size());
-  }
-  static HRESULT Close(HTHEME) { return S_OK; }
-  static BOOL IsActive() { return TRUE; }
-  static HRESULT Name(char16_t* file, int, char16_t* color, int, char16_t*, int) {
-    const std::u16string f = u"C:\\WINDOWS\\Resources\\Themes\\Luna\\Luna.msstyles", c = u"NormalColor";
-    std::copy(f.begin(), f.end(), file);
-    file[f.size()] = 0;
-    std::copy(c.begin(), c.end(), color);
-    color[c.size()] = 0;
-    return S_OK;
-  }
-  static HRESULT Background(HTHEME T, HDC, int P, int S, const RECT* R, const RECT* AClip) {
-    Calls.push_back({"background", ClassOf(T), P, S, *R, 0, {}, AClip ? *AClip : TRect{}});
-    return S_OK;
-  }
-  static HRESULT Text(HTHEME T, HDC, int P, int S, const char16_t* Str, int, DWORD Flags, DWORD, const RECT* R) {
-    Calls.push_back({"text", ClassOf(T), P, S, *R, Flags, Str});
-    return S_OK;
-  }
-  static HRESULT Edge(HTHEME T, HDC, int P, int S, const RECT* R, UINT E, UINT F, RECT*) {
-    Calls.push_back({"edge", ClassOf(T), P, S, *R, E * 100 + F, {}});
-    return S_OK;
-  }
-  // Every part's content is its bounds less 3 at left and top and 4 at right and bottom.
-  static HRESULT Content(HTHEME, HDC, int, int, const RECT* R, RECT* C) {
-    *C = RECT{R->left + 3, R->top + 3, R->right - 4, R->bottom - 4};
-    return S_OK;
-  }
-  static HRESULT PartSize(HTHEME, HDC, int P, int, const RECT*, int Kind, SIZE* S) {
-    const auto& sizes = Kind == 0 ? MinSizes : TrueSizes;
-    auto it = sizes.find(P);
-    if (it == sizes.end()) return E_FAIL;
-    *S = it->second;
-    return S_OK;
-  }
-  static HRESULT Region(HTHEME, HDC, int, int, const RECT* R, HRGN* Rgn) {
-    *Rgn = CreateEllipticRgn(R->left, R->top, R->right, R->bottom);
-    return S_OK;
-  }
-  static BOOL PartlyTransparent(HTHEME, int, int) { return Transparent; }
-  static HRESULT Color(HTHEME, int, int, int Prop, COLORREF* C) {
-    if (ColorsFail) return E_FAIL;
-    *C = RGB(Prop % 256, 1, 2);
-    return S_OK;
-  }
-};
-
+// The shared theme library set up as the painter's: part sizes for the check, radio, close and
+// gripper parts, a Luna theme name, every colour answered from its property, round regions, and
+// backgrounds, text and edges recorded (backgrounds without filling) in the order drawn.
 class WinXPPainterTest : public FrameworkTest {
  protected:
   void SetUp() override {
-    TRecorder::Classes.clear();
-    TRecorder::Missing.clear();
-    TRecorder::Calls.clear();
-    TRecorder::ColorsFail = false;
-    TRecorder::Transparent = false;
-    TRecorder::TrueSizes = {{2, SIZE{13, 13}}, {3, SIZE{13, 13}}, {19, SIZE{12, 10}}, {8, SIZE{17, 9}}, {9, SIZE{9, 17}}};
-    TRecorder::MinSizes = {{8, SIZE{17, 9}}, {9, SIZE{9, 11}}};
-    SetThemeLibraryBackend([](const char* name) -> void* {
-      static const std::map<std::string, void*> entries = {
-          {"OpenThemeData", reinterpret_cast<void*>(&TRecorder::Open)},
-          {"CloseThemeData", reinterpret_cast<void*>(&TRecorder::Close)},
-          {"IsThemeActive", reinterpret_cast<void*>(&TRecorder::IsActive)},
-          {"GetCurrentThemeName", reinterpret_cast<void*>(&TRecorder::Name)},
-          {"DrawThemeBackground", reinterpret_cast<void*>(&TRecorder::Background)},
-          {"DrawThemeText", reinterpret_cast<void*>(&TRecorder::Text)},
-          {"DrawThemeEdge", reinterpret_cast<void*>(&TRecorder::Edge)},
-          {"GetThemeBackgroundContentRect", reinterpret_cast<void*>(&TRecorder::Content)},
-          {"GetThemePartSize", reinterpret_cast<void*>(&TRecorder::PartSize)},
-          {"GetThemeBackgroundRegion", reinterpret_cast<void*>(&TRecorder::Region)},
-          {"IsThemeBackgroundPartiallyTransparent", reinterpret_cast<void*>(&TRecorder::PartlyTransparent)},
-          {"GetThemeColor", reinterpret_cast<void*>(&TRecorder::Color)},
-      };
-      auto it = entries.find(name);
-      return it == entries.end() || TRecorder::Unbound.count(name) ? nullptr : it->second;
-    });
+    TFakeTheme::Install();
+    TFakeTheme::Unbound = FUnbound;
+    // Every part's content is its bounds less 3 at left and top and 4 at right and bottom.
+    TFakeTheme::Margins = RECT{3, 3, 4, 4};
+    TFakeTheme::FillsBackgrounds = false;
+    TFakeTheme::DrawsText = TFakeTheme::DrawsEdges = true;
+    TFakeTheme::RoundRegions = true;
+    TFakeTheme::ThemeFile = u"C:\\WINDOWS\\Resources\\Themes\\Luna\\Luna.msstyles";
+    TFakeTheme::ColorName = u"NormalColor";
+    ColorsFail(false);
+    TFakeTheme::TrueSizes = {{2, SIZE{13, 13}}, {3, SIZE{13, 13}}, {19, SIZE{12, 10}}, {8, SIZE{17, 9}}, {9, SIZE{9, 17}}};
+    TFakeTheme::MinSizes = {{8, SIZE{17, 9}}, {9, SIZE{9, 11}}};
     FrameworkTest::SetUp();
   }
   void TearDown() override {
     FrameworkTest::TearDown();
-    SetThemeLibraryBackend(nullptr);
+    TFakeTheme::Uninstall();
   }
   static const TuiWinXPLookAndFeelPainter* XP() { return TuiWinXPLookAndFeelPainter::Instance(); }
   // Forgets the cached handles so that a changed set of missing classes applies.
-  static void Missing(std::set<std::string> AClasses) {
-    TRecorder::Missing = std::move(AClasses);
+  static void Missing(std::set<std::u16string> AClasses) {
+    TFakeTheme::Missing = std::move(AClasses);
     ReleaseAllThemes();
   }
-  static std::vector<TCall> Take() { return std::exchange(TRecorder::Calls, {}); }
+  // Every colour is its property's low byte in red, or no colour call succeeds.
+  static void ColorsFail(bool AFail) {
+    TFakeTheme::Colors = [AFail](int, int, int Prop) -> std::optional<COLORREF> {
+      if (AFail) return std::nullopt;
+      return RGB(Prop % 256, 1, 2);
+    };
+  }
+  static std::vector<TFakeThemeCall> Take() { return std::exchange(TFakeTheme::Calls, {}); }
+
+  std::set<std::string> FUnbound;  // entry points the library lacks, bound as the units start
 };
 
-void ExpectCall(const TCall& C, const char* AOp, const char* AClass, int APart, int AState) {
+void ExpectCall(const TFakeThemeCall& C, const char* AOp, const char* AClass, int APart, int AState) {
   EXPECT_EQ(C.Op, AOp);
-  EXPECT_EQ(C.Class, AClass);
+  EXPECT_EQ(std::string(C.Class.begin(), C.Class.end()), AClass);
   EXPECT_EQ(C.Part, APart) << AClass;
   EXPECT_EQ(C.State, AState) << AClass << " part " << APart;
 }
@@ -263,12 +188,12 @@ TEST_F(WinXPPainterTest, MeasurementsComeFromTheTheme) {
   // true size: max(8, 9, 9 + 4); horizontal bars: max(8, 9, 9 + 4).
   EXPECT_EQ(XP()->MinThumbLength(false), 13);
   EXPECT_EQ(XP()->MinThumbLength(true), 13);
-  TRecorder::TrueSizes.erase(9);
+  TFakeTheme::TrueSizes.erase(9);
   EXPECT_EQ(XP()->MinThumbLength(false), 9);
   const TRect widths = XP()->GroupButtonBorderWidths(3, 0);
   EXPECT_EQ(widths.left, 3);
   EXPECT_EQ(widths.right, 4);
-  TRecorder::Transparent = true;
+  TFakeTheme::PartlyTransparent = true;
   const TRect less = XP()->GroupButtonBorderWidths(3, 0), grown = XP()->GroupButtonDisplayBounds(TRect{5, 5, 9, 9}, 3, 0);
   EXPECT_EQ(less.left, 2);
   EXPECT_EQ(less.bottom, 3);
@@ -281,7 +206,7 @@ TEST_F(WinXPPainterTest, MeasurementsComeFromTheTheme) {
 }
 
 TEST_F(WinXPPainterTest, WithoutAThemeItDrawsAsTheStandardPainter) {
-  Missing({"Button", "ListView", "ScrollBar", "Header", "ComboBox", "Tab"});
+  Missing({u"Button", u"ListView", u"ScrollBar", u"Header", u"ComboBox", u"Tab"});
   EXPECT_EQ(XP()->BorderThickness(), 2);
   EXPECT_EQ(XP()->ButtonBorderWidth(bpsDefault), 2);
   EXPECT_EQ(XP()->CheckBoxFrameWidth(), 2);
@@ -309,7 +234,7 @@ TEST_F(WinXPPainterTest, WithoutAThemeItDrawsAsTheStandardPainter) {
 
 TEST_F(WinXPPainterTest, FailedThemeCallsAnswerAsTheStandardPainter) {
   // Mended: these answers were left unset when the theme had nothing to say.
-  TRecorder::ColorsFail = true;
+  ColorsFail(true);
   EXPECT_EQ(XP()->ButtonFaceColor(bpsHot), clBtnFace);
   EXPECT_EQ(XP()->StyleColor40(), TColor(RGB(161, 157, 157)));
   EXPECT_EQ(XP()->ButtonGlyphColor(bpsDisabled, clDefault), clBtnShadow);
@@ -321,7 +246,7 @@ TEST_F(WinXPPainterTest, FailedThemeCallsAnswerAsTheStandardPainter) {
   EXPECT_EQ(themed.Picture(TRect{0, 0, 30, 12}, key), standard.Picture(TRect{0, 0, 30, 12}, key));
 
   // The radio part without a size: the shared radio images of the standard look.
-  TRecorder::TrueSizes.erase(2);
+  TFakeTheme::TrueSizes.erase(2);
   const TSize extent = XP()->RadioButtonExtent();
   EXPECT_EQ(extent.cx, SharedRadioImages()->ImageSize().cx);
   TPainterSurface radio(extent.cx, extent.cy), expected(extent.cx, extent.cy);
@@ -340,12 +265,8 @@ TEST_F(WinXPPainterTest, FailedThemeCallsAnswerAsTheStandardPainter) {
 class WinXPPainterOlderLibraryTest : public WinXPPainterTest {
  protected:
   void SetUp() override {
-    TRecorder::Unbound = {"GetThemePartSize", "GetThemeBackgroundContentRect", "GetThemeColor"};
+    FUnbound = {"GetThemePartSize", "GetThemeBackgroundContentRect", "GetThemeColor"};
     WinXPPainterTest::SetUp();
-  }
-  void TearDown() override {
-    WinXPPainterTest::TearDown();
-    TRecorder::Unbound.clear();
   }
 };
 
@@ -372,7 +293,7 @@ TEST_F(WinXPPainterTest, TheOffice2003PainterHandsScrollBarPartsToTheThemedOrThe
   auto calls = Take();
   ASSERT_EQ(calls.size(), 2u);
   ExpectCall(calls[0], "background", "ScrollBar", 3, 1);
-  Missing({"ScrollBar"});
+  Missing({u"ScrollBar"});
   office->PaintScrollBarPart(s.Canvas.get(), false, TRect{0, 0, 17, 17}, sbaThumb, bpsNormal);
   EXPECT_TRUE(Take().empty());
   EXPECT_GT(s.Count(cl3DDkShadow), 0) << "the standard thumb's frame";
@@ -431,7 +352,7 @@ TEST_F(WinXPPainterTest, TheTabStripIsTheThemesPaneClippedToTheStrip) {
   EXPECT_TRUE(Take().empty());
   EXPECT_EQ(s.Count(kUntouched), 140 * 140);
 
-  Missing({"Tab"});
+  Missing({u"Tab"});
   EXPECT_FALSE(XP()->HotTrackedTabs(false));
   XP()->DrawTabStrip(c, TRect{10, 10, 110, 40}, uiBordersAll, false);
   EXPECT_TRUE(Take().empty());
@@ -459,7 +380,7 @@ TEST_F(WinXPPainterTest, SectionContentFocusBoundsArrowsAndInversion) {
   XP()->InvertArea(a.Canvas.get(), TRect{0, 0, 16, 16});
   EXPECT_EQ(a.Count(clWhite), 16 * 16);
   EXPECT_TRUE(Take().empty());
-  Missing({"Header", "Button"});
+  Missing({u"Header", u"Button"});
   // The base's bounds with the themed section border, the standard header border of one pixel.
   const TRect plain = XP()->SectionContentBounds(r, bpsNormal), byOne{1, 1, 39, 19};
   EXPECT_TRUE(EqualRect(&plain, &byOne));
