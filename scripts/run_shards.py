@@ -11,14 +11,17 @@ usage: run_shards.py <build dir> <regex of the labels left out> [jobs]
 import json
 import math
 import os
+import signal
 import subprocess
 import sys
 import time
 from concurrent.futures import ThreadPoolExecutor
 
 # A shard that runs longer than this has hung (a test that hangs fails instead of holding up CI): about
-# three times what the slowest shard takes. The run prints its slowest shards, for this figure to follow.
-SHARD_TIMEOUT = 600
+# three times the slowest shard, 142 s (test-platform-host under the sanitizers on eight cores). A cold
+# two-core machine takes about twice as long, 285 s, still well inside; a hung X tool or modal loop ends
+# its test far sooner (20 s, a minute). The run prints its slowest shards, for this figure to follow.
+SHARD_TIMEOUT = 430
 # Tests per shard, about: small enough to spread the slow programs over every core.
 TESTS_PER_SHARD = 30
 
@@ -45,13 +48,21 @@ def run_shard(exe, info, index, count):
     # Only the tests ctest lists; a program holds tests of one label.
     args = [exe, '--gtest_filter=' + ':'.join(info['tests']), '--gtest_brief=1']
     start = time.monotonic()
+    # A group of its own: at the limit the servers and tools the tests started go with the program, and
+    # none of them keeps the output pipes open (reading them to their end would wait for it).
+    shard = subprocess.Popen(args, cwd=info['dir'], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                             text=True, errors='replace', start_new_session=True)
     try:
-        done = subprocess.run(args, cwd=info['dir'], env=env, capture_output=True, text=True, errors='replace',
-                              timeout=SHARD_TIMEOUT)
-        return exe, index, count, done.returncode, done.stdout + done.stderr, time.monotonic() - start
-    except subprocess.TimeoutExpired as e:
-        out = (e.stdout or b'').decode(errors='replace') + (e.stderr or b'').decode(errors='replace')
-        return exe, index, count, f'stopped after {SHARD_TIMEOUT} s', out, time.monotonic() - start
+        out, _ = shard.communicate(timeout=SHARD_TIMEOUT)
+        return exe, index, count, shard.returncode, out, time.monotonic() - start
+    except subprocess.TimeoutExpired:
+        try:
+            os.killpg(shard.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        out, _ = shard.communicate()
+        status = f'hung: stopped at the shard limit of {SHARD_TIMEOUT} s'
+        return exe, index, count, status, out or '', time.monotonic() - start
 
 
 def main():

@@ -57,5 +57,5 @@ POINT DesktopMainWindowTest::ScreenPoint(TControl* Control, int X, int Y) {
 void DesktopMainWindowTest::Screenshot(const char* Name) {
   const char* dir = std::getenv("VLET_RENDER_DIR");
   if (dir == nullptr) return;
-  Sh(std::string("import -window root '") + dir + "/" + Name + ".png'");
+  XScreenToFile(Server->Display(), std::string(dir) + "/" + Name + ".png");
 }

@@ -20,6 +20,7 @@
 
 #include "support/ScratchDir.h"
 #include "support/Tools.h"
+#include "support/XInput.h"
 #include "support/Xvfb.h"
 
 extern char** environ;
@@ -142,8 +143,8 @@ TEST(ProgramStart, WithoutADesktopToShowItsWindowItSaysWhyAndFails) {
 
 // The titles of the windows the X server shows (viewable ones), one a line.
 std::string ShownTitles(const std::string& Display) {
-  return ShOutput("for id in $(DISPLAY=" + Display + " xdotool search --onlyvisible --name . 2>/dev/null); do DISPLAY=" +
-                  Display + " xdotool getwindowname $id 2>/dev/null; done");
+  return XDoToolOutputOn(Display, "search --onlyvisible --name . 2>/dev/null | while read id; do DISPLAY=" + Display +
+                                      " xdotool getwindowname $id 2>/dev/null; done");
 }
 
 // Waits up to a minute for the program's main window on the display; true when the X server shows it.

@@ -56,9 +56,27 @@ TXvfb::~TXvfb() {
   if (FPid) EndProcess(FPid);
 }
 
+namespace {
+
+// import's command for the server Display names, or DISPLAY's when it is empty.
+std::string ImportOn(const std::string& Display) {
+  return Display.empty() ? "import" : "import -display " + Display;
+}
+
+}  // namespace
+
+bool XScreenToFile(const std::string& Display, const std::string& Path) {
+  return XTool(ImportOn(Display) + " -window root '" + Path + "'");
+}
+
+bool XScreenToFile(const std::string& Display, const std::string& Path, int X, int Y, int W, int H) {
+  return XTool(ImportOn(Display) + " -window root -crop " + std::to_string(W) + "x" + std::to_string(H) + "+" +
+               std::to_string(X) + "+" + std::to_string(Y) + " +repage '" + Path + "'");
+}
+
 std::vector<unsigned char> XScreenRGB(const std::string& Display, int X, int Y, int W, int H) {
   const std::string file = "/tmp/vlet-xshot-" + std::to_string(getpid()) + ".ppm";
-  const std::string cmd = "import -display " + Display + " -window root -crop " + std::to_string(W) + "x" +
+  const std::string cmd = ImportOn(Display) + " -window root -crop " + std::to_string(W) + "x" +
                           std::to_string(H) + "+" + std::to_string(X) + "+" + std::to_string(Y) +
                           " -depth 8 ppm:" + file + " 2>/dev/null";
   if (ShStatusWithin(cmd, InputSeconds) != 0) return {};

@@ -26,3 +26,9 @@ class TXvfb {
 // Red, green, blue bytes of the W x H screen area at (X, Y), rows top-down, as the X server has it;
 // empty when import fails.
 std::vector<unsigned char> XScreenRGB(const std::string& Display, int X, int Y, int W, int H);
+
+// The whole screen, or the W x H area at (X, Y), written by import to the image file Path (its
+// extension picks the format), from the server Display names (DISPLAY's when Display is empty),
+// within the input tools' time limit; true when the file was written.
+bool XScreenToFile(const std::string& Display, const std::string& Path);
+bool XScreenToFile(const std::string& Display, const std::string& Path, int X, int Y, int W, int H);

@@ -155,9 +155,8 @@ class ChartOnDesktop : public ::testing::Test {
     }
     TShot s{std::move(last), Chart->ClientWidth()};
     if (const char* dir = std::getenv("VLET_CHART_PNG"))
-      Sh("import -display " + FServer.Display() + " -window root -crop " + std::to_string(Chart->ClientWidth()) +
-         "x" + std::to_string(Chart->ClientHeight()) + "+" + std::to_string(o.x) + "+" + std::to_string(o.y) +
-         " +repage '" + dir + "/" + Name + ".png'");
+      XScreenToFile(FServer.Display(), std::string(dir) + "/" + Name + ".png", o.x, o.y, Chart->ClientWidth(),
+                    Chart->ClientHeight());
     return s;
   }
   TXvfb FServer;
@@ -174,15 +173,15 @@ TEST_F(ChartOnDesktop, TabAndAClickGiveTheChartTheKeyboardAndTheWheelScrollsIt) 
   // Clicks on the edit at different places, so that the second is no double click.
   auto toEdit = [&](int X) {
     const TPoint p = Edit->ClientToScreen(TPoint{X, 10});
-    return "xdotool mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) + " click 1";
+    return "mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) + " click 1";
   };
-  ASSERT_TRUE(Sh(toEdit(10)));
+  ASSERT_TRUE(XDoTool(toEdit(10)));
   ASSERT_TRUE(PumpApplicationUntil([&] { return GetFocus() == Edit->Handle(); }));
   ASSERT_TRUE(XDoTool("key Tab"));
   EXPECT_TRUE(PumpApplicationUntil([&] { return GetFocus() == Chart->Handle(); })) << "Tab leads to the chart";
 
   // Back on the edit, then a click in the chart.
-  ASSERT_TRUE(Sh(toEdit(40)));
+  ASSERT_TRUE(XDoTool(toEdit(40)));
   ASSERT_TRUE(PumpApplicationUntil([&] { return GetFocus() == Edit->Handle(); }));
   const TPoint centre{(Chart->PlotRect.left + Chart->PlotRect.right) / 2,
                       (Chart->PlotRect.top + Chart->PlotRect.bottom) / 2};
@@ -278,8 +277,8 @@ TEST_F(ChartOnDesktop, WheelClicksPanThePlotAndALeftDragUpLeftUndoesThem) {
 // other pixel of its outline inverted) and nothing else changes; back on the edit it is gone.
 TEST_F(ChartOnDesktop, TabShowsWhereTheKeyboardIsAndLeavingTakesTheMarkAway) {
   const TPoint e = Edit->ClientToScreen(TPoint{10, 10});
-  const std::string toEdit = "xdotool mousemove " + std::to_string(e.x) + " " + std::to_string(e.y) + " click 1";
-  ASSERT_TRUE(Sh(toEdit));
+  const std::string toEdit = "mousemove " + std::to_string(e.x) + " " + std::to_string(e.y) + " click 1";
+  ASSERT_TRUE(XDoTool(toEdit));
   ASSERT_TRUE(PumpApplicationUntil([&] { return GetFocus() == Edit->Handle(); }));
   PumpApplication(200);
   const TShot before = Shot();
@@ -311,7 +310,7 @@ TEST_F(ChartOnDesktop, TabShowsWhereTheKeyboardIsAndLeavingTakesTheMarkAway) {
   EXPECT_EQ(other, 0);
   EXPECT_EQ(elsewhere, 0) << "the chart itself unchanged";
 
-  ASSERT_TRUE(Sh(toEdit));
+  ASSERT_TRUE(XDoTool(toEdit));
   ASSERT_TRUE(PumpApplicationUntil([&] { return GetFocus() == Edit->Handle(); }));
   PumpApplication(300);
   const TShot left = Shot();
@@ -386,7 +385,7 @@ TEST_F(ChartOnDesktop, TheBitmapCopyIsOnOfferAsABitmapHereAndAsAnImageToOtherPro
   EXPECT_EQ(info.bmHeight, Chart->ClientHeight());
   // xclip, another program on the same display, finds an image there.
   const std::string xclip = "xclip -display " + FServer.Display() + " -selection clipboard -o -t TARGETS";
-  EXPECT_TRUE(PumpApplicationUntil([&] { return ShOutput(xclip + " 2>/dev/null || true").find("image/png") != std::string::npos; }));
+  EXPECT_TRUE(PumpApplicationUntil([&] { return XToolOutput(xclip + " 2>/dev/null || true").find("image/png") != std::string::npos; }));
 }
 
 // The bitmap copy, as another program takes it (xclip) and ImageMagick reads it, is the picture X
@@ -399,7 +398,7 @@ TEST_F(ChartOnDesktop, TheBitmapCopyShowsTheShadowsAsTheScreenDoes) {
   const std::string paste = "xclip -display " + FServer.Display() + " -selection clipboard -o -t image/png > " +
                             file + ".png 2>/dev/null && convert " + file + ".png -depth 8 rgb:" + file + ".rgb";
   // xclip asks the program, whose loop must run to answer: the command runs beside it.
-  std::thread pasting([&] { std::system(paste.c_str()); });
+  std::thread pasting([&] { XTool(paste); });
   const auto done = [&] { return std::ifstream(file + ".rgb").good(); };
   PumpApplicationUntil(done, 10000);
   pasting.join();

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "support/PumpMessages.h"
 #include "support/Tools.h"
 #include "support/WindowManager.h"
+#include "support/XInput.h"
 #include "support/Xvfb.h"
 
 class DropDownDesktopTest : public ::testing::TestWithParam<bool> {
@@ -78,7 +80,9 @@ class DropDownDesktopTest : public ::testing::TestWithParam<bool> {
   }
 
   // xdotool on the test's display.
-  bool X(const std::string& AArgs) { return Sh("DISPLAY=" + FServer->Display() + " timeout 10 xdotool " + AArgs); }
+  bool X(const std::string& AArgs, std::source_location AWhere = std::source_location::current()) {
+    return XDoToolOn(FServer->Display(), AArgs, AWhere);
+  }
   bool Key(const std::string& AKeys) { return X("key --delay 30 " + AKeys); }
   static std::string At(const TPoint& P) { return std::to_string(P.x) + " " + std::to_string(P.y); }
   bool ClickAt(const TPoint& P) { return X("mousemove " + At(P) + " click 1"); }
@@ -96,17 +100,18 @@ class DropDownDesktopTest : public ::testing::TestWithParam<bool> {
 
   // The name of the X window that holds the input focus; empty when none does.
   std::string XFocusName() {
-    std::string s = ShOutput("DISPLAY=" + FServer->Display() + " timeout 10 xdotool getwindowfocus getwindowname 2>/dev/null");
+    std::string s = XDoToolOutputOn(FServer->Display(), "getwindowfocus getwindowname 2>/dev/null");
     while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
     return s;
   }
   // Where the X server shows the top-level window under the pointer, as xdotool reads it; empty
   // when none can be read.
   TRect XWindowUnderPointer() {
-    const std::string d = "DISPLAY=" + FServer->Display() + " timeout 10 xdotool ";
-    const std::string id = ShOutput(d + "getmouselocation --shell 2>/dev/null | sed -n 's/^WINDOW=//p'");
+    const std::string& d = FServer->Display();
+    const std::string id = XDoToolOutputOn(d, "getmouselocation --shell 2>/dev/null | sed -n 's/^WINDOW=//p'");
     if (id.empty()) return TRect{};
-    const std::string g = "\n" + ShOutput(d + "getwindowgeometry --shell " + id.substr(0, id.find('\n')) + " 2>/dev/null");
+    const std::string g =
+        "\n" + XDoToolOutputOn(d, "getwindowgeometry --shell " + id.substr(0, id.find('\n')) + " 2>/dev/null");
     auto value = [&](const std::string& AName) {
       const std::size_t at = g.find("\n" + AName + "=");
       return at == std::string::npos ? 0 : std::atoi(g.c_str() + at + AName.size() + 2);

@@ -43,7 +43,7 @@ class FieldValidationOnDesktop : public FormsOnXvfbTest, public testing::WithPar
       if (dynamic_cast<TMessageForm*>(Screen->ActiveForm()) == nullptr) return;
       ++Boxes;
       EXPECT_TRUE(PumpApplicationUntil([] { return XFocusName() == kBoxCaption; })) << "the box has the keys";
-      Sh("xdotool key Return");
+      XDoTool("key Return");
     };
     Form = new TForm(Application);
     Form->SetCaption(kFormCaption);
@@ -154,7 +154,7 @@ TEST_P(FieldValidationOnDesktop, ARefusedValueShowsOneBoxAndKeepsTheKeys) {
     B->SetText("");
     Boxes = 0;
     Log.clear();
-    ASSERT_TRUE(c.ByTab ? Sh("xdotool key Tab") : ClickOn(B));
+    ASSERT_TRUE(c.ByTab ? XDoTool("key Tab") : ClickOn(B));
     ASSERT_TRUE(PumpApplicationUntil([&] { return Boxes > 0; }));
     PumpApplicationUntil([&] { return Log.size() >= 3; });
     PumpApplication(800);  // time for a second box to come

@@ -24,7 +24,7 @@ struct TXRect {
   int Left = -1, Top = -1, Width = 0, Height = 0;
 };
 inline TXRect XWindowRect(const std::string& ATitle) {
-  const std::string info = ShOutput("xwininfo -name '" + ATitle + "' 2>/dev/null");
+  const std::string info = XToolOutput("xwininfo -name '" + ATitle + "' 2>/dev/null");
   TXRect r;
   auto field = [&](const char* AName, int& AValue) {
     std::smatch m;

@@ -21,6 +21,7 @@
 #include "support/HeadlessTestHost.h"
 #include "support/PumpApplication.h"
 #include "support/Tools.h"
+#include "support/XInput.h"
 #include "support/Xvfb.h"
 
 namespace {
@@ -60,7 +61,7 @@ void PushCtrlLetter(Uint32 Window, SDL_Keycode Sym, SDL_Scancode Scan, const cha
 // What another program reads from the desktop clipboard. SDL answers it from this thread's event
 // loop, so the reader runs aside while the loop goes on.
 std::string DesktopText(const std::string& Xclip) {
-  auto reader = std::async(std::launch::async, [&] { return ShOutput(Xclip); });
+  auto reader = std::async(std::launch::async, [&] { return XToolOutput(Xclip); });
   while (reader.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) PumpApplication(20);
   return reader.get();
 }

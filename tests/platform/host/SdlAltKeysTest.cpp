@@ -65,7 +65,7 @@ TEST_F(SdlAltKeys, AltLettersAreSystemCharactersInTheLayoutsLetter) {
     }
     gMessages.clear();
     ASSERT_TRUE(XDoTool(std::string("key ") + c.Keys));
-    for (int i = 0; i < 50 && gMessages.size() < c.Expected.size(); ++i) PumpFor(20);
+    PumpUntil([&] { return gMessages.size() >= c.Expected.size(); }, 5000);
     PumpFor(100);  // nothing more may follow
     EXPECT_EQ(gMessages, c.Expected);
   }
@@ -102,7 +102,7 @@ TEST_F(SdlAltKeys, RightAltIsAltOrAltGrAsTheLayoutSays) {
     PumpFor(300);
     gMessages.clear();
     ASSERT_TRUE(XDoTool("keydown 108 key 24 keyup 108"));
-    for (int i = 0; i < 50 && gMessages.size() < c.Expected.size(); ++i) PumpFor(20);
+    PumpUntil([&] { return gMessages.size() >= c.Expected.size(); }, 5000);
     PumpFor(100);  // nothing more may follow
     EXPECT_EQ(gMessages, c.Expected);
   }

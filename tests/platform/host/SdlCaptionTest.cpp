@@ -40,9 +40,7 @@ TEST_F(SdlCaption, DoubleClickOnTheCaptionMaximizesAndRestores) {
   RECT r;
   GetWindowRect(w, &r);
   const int x = (r.left + r.right) / 2 - 40, y = r.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
-  const std::string doubleClick = "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click --repeat 2 --delay 80 1";
-
-  ASSERT_TRUE(Sh(doubleClick));
+  ASSERT_TRUE(XDoTool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click --repeat 2 --delay 80 1"));
   EXPECT_TRUE(PumpUntil([&] { return IsZoomed(w) != FALSE; }, 3000));
   // The whole screen, the frame just beyond its edges, as the desktop maximizes.
   GetWindowRect(w, &r);

@@ -37,11 +37,12 @@ class SdlPopupFocus : public SdlOnXvfbTest {
     gTyped.clear();
     gDeactivations = 0;
   }
-  // Types `keys` on the X server's keyboard and waits until they arrive somewhere (or not).
+  // Types `keys` on the X server's keyboard and waits until they arrive somewhere (each as the
+  // window's title and the letter), for at most 5 seconds.
   std::string Type(const char* keys) {
     gTyped.clear();
     EXPECT_TRUE(XDoTool("type --delay 20 " + std::string(keys)));
-    for (int i = 0; i < 25 && gTyped.size() < 2 * std::string(keys).size(); ++i) PumpFor(20);
+    PumpUntil([&] { return gTyped.size() >= 2 * std::string(keys).size(); }, 5000);
     return gTyped;
   }
 };
@@ -49,8 +50,7 @@ class SdlPopupFocus : public SdlOnXvfbTest {
 TEST_F(SdlPopupFocus, PopupsLeaveTheKeyboardWithTheirOwner) {
   HWND main = Make("M", 0, 100, nullptr);
   ShowWindow(main, SW_SHOW);
-  PumpFor(400);
-  ASSERT_EQ(GetActiveWindow(), main);
+  ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == main; }));
   EXPECT_EQ(Type("a"), "Ma");
 
   // A list or menu shown without activating: the owner stays active and keeps the keyboard.
@@ -67,11 +67,10 @@ TEST_F(SdlPopupFocus, PopupsLeaveTheKeyboardWithTheirOwner) {
   // A dialog takes the keyboard; when it goes, the keyboard goes back to its owner.
   HWND dialog = Make("D", 0, 300, main);
   ShowWindow(dialog, SW_SHOW);
-  PumpFor(400);
+  EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == dialog; }));
   EXPECT_EQ(Type("d"), "Dd");
   DestroyWindow(dialog);
-  PumpFor(400);
-  EXPECT_EQ(GetActiveWindow(), main);
+  EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == main; }));
   EXPECT_EQ(Type("e"), "Me");
   DestroyWindow(main);
 }
@@ -82,11 +81,10 @@ TEST_F(SdlPopupFocus, ClickGivesTheKeyboard) {
   PumpFor(300);
   HWND b = Make("B", 0, 400, nullptr);
   ShowWindow(b, SW_SHOW);
-  PumpFor(400);
+  EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == b; }));
   EXPECT_EQ(Type("x"), "Bx");
   ASSERT_TRUE(XDoTool("mousemove 150 150 click 1"));
-  PumpFor(400);
-  EXPECT_EQ(GetActiveWindow(), a);
+  EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == a; }));
   EXPECT_EQ(Type("y"), "Ay");
   DestroyWindow(a);
   DestroyWindow(b);

@@ -20,6 +20,7 @@
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/WinUser.h"
 #include "support/Tools.h"
+#include "support/XInput.h"
 #include "support/Xvfb.h"
 #include "SdlTestLoop.h"
 
@@ -171,11 +172,11 @@ TEST(SdlSmoke, RealWindowClickedAndReadBack) {
   }
   CloseClipboard();
   const std::string xclip = "xclip -display " + server.Display() + " -selection clipboard -o -t ";
-  const std::string targets = ShOutput(xclip + "TARGETS");
+  const std::string targets = XToolOutput(xclip + "TARGETS");
   for (const char* t : {"TARGETS", "image/png", "image/bmp", "image/emf", "image/x-emf"})
     EXPECT_NE(targets.find(t), std::string::npos) << t << " in\n" << targets;
   auto bytesOf = [&](const char* type) {
-    const std::string out = ShOutput(xclip + type + " | od -An -v -tu1");
+    const std::string out = XToolOutput(xclip + type + " | od -An -v -tu1");
     std::vector<Byte> v;
     std::istringstream in(out);
     for (int x; in >> x;) v.push_back(Byte(x));
@@ -187,7 +188,7 @@ TEST(SdlSmoke, RealWindowClickedAndReadBack) {
   EXPECT_EQ(bytesOf("image/png"), PngOfDib(dib));
   // The PNG holds the pixels, top row first, as an independent reader sees them.
   if (MissingTools({"convert"}).empty()) {
-    const std::string txt = ShOutput(xclip + "image/png | convert png:- -depth 8 txt:-");
+    const std::string txt = XToolOutput(xclip + "image/png | convert png:- -depth 8 txt:-");
     EXPECT_NE(txt.find("0,0: (255,0,0)"), std::string::npos) << txt;
     EXPECT_NE(txt.find("2,0: (0,0,255)"), std::string::npos) << txt;
     EXPECT_NE(txt.find("2,1: (128,128,128)"), std::string::npos) << txt;

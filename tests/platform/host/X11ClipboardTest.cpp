@@ -20,6 +20,7 @@
 #include "support/FileBytes.h"
 #include "support/ScratchDir.h"
 #include "support/Tools.h"
+#include "support/XInput.h"
 #include "SdlTestLoop.h"
 
 namespace {
@@ -67,7 +68,7 @@ std::vector<Byte> PpmPixels(const std::string& File, int& W, int& H) {
 // back as `Text`.
 bool Reads(const std::string& Xclip, const char* Type, const std::string& Text) {
   for (int i = 0; i < 100; ++i) {
-    if (ShOutput(Xclip + Type + " 2>/dev/null || true") == Text) return true;
+    if (XToolOutput(Xclip + Type + " 2>/dev/null || true") == Text) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return false;
@@ -100,7 +101,7 @@ TEST_F(X11Clipboard, A24MegapixelCopyReachesXclipWhole) {
   TScratchDir dir;
   const std::string xclip = "xclip -display " + FServer.Display() + " -selection clipboard -o -t ";
   ASSERT_TRUE(Reads(xclip, "UTF8_STRING", "scan"));
-  const std::string targets = ShOutput(xclip + "TARGETS");
+  const std::string targets = XToolOutput(xclip + "TARGETS");
   for (const char* t : {"image/png", "image/bmp"}) EXPECT_NE(targets.find(t), std::string::npos) << targets;
 
   // A reader that quits in the middle leaves the clipboard serving the next one.

@@ -26,8 +26,7 @@ TEST_P(ComboBoxXvfb, AMouseOpensTheListAClickTakesAnItemAndTheEditorKeepsTheKeyb
   // The first click into the first list opened in this program.
   ASSERT_TRUE(ClickAt(Middle(list, list->ItemRect(3))));
   ASSERT_TRUE(PumpUntil([&] { return !Combo->HasOpenPopup(); })) << "the list closes";
-  PumpFor(200);
-  EXPECT_EQ(Combo->ItemIndex(), 3);
+  EXPECT_TRUE(PumpUntil([&] { return Combo->ItemIndex() == 3; })) << "the clicked item is taken";
   EXPECT_EQ(Combo->GetText(), "Item 3");
   EXPECT_EQ(closes, 1);
   // The keyboard stays with the editor: its inner edit holds the focus, and its form the X focus.

@@ -44,7 +44,7 @@ class EditFieldValidationXvfb : public EditorsXvfbTest, public testing::WithPara
       if (dynamic_cast<TMessageForm*>(Screen->ActiveForm()) == nullptr) return;
       ++Boxes;
       EXPECT_TRUE(PumpApplicationUntil([] { return XFocusName() == kBoxCaption; })) << "the box has the keys";
-      Sh("xdotool key Return");
+      XDoTool("key Return");
     };
     Form = std::make_unique<TForm>(nullptr);
     Form->SetCaption(kFormCaption);
@@ -102,7 +102,7 @@ class EditFieldValidationXvfb : public EditorsXvfbTest, public testing::WithPara
   bool ClickOnBsButton() {
     const TRect r = B->EditViewInfo()->ButtonInfos.at(0)->Bounds;
     const TPoint p = B->ClientToScreen(TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-    return Sh("xdotool mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) + " click 1");
+    return XDoTool("mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) + " click 1");
   }
 
   // The keys are in A, for the window layer, the form and the X server, and typed text arrives there.
@@ -141,7 +141,7 @@ TEST_P(EditFieldValidationXvfb, BothEditorsRefuseAndTheUserMeetsOneBox) {
     B->SetText("");
     Boxes = 0;
     Log.clear();
-    ASSERT_TRUE(byTab ? Sh("xdotool key Tab") : ClickOn(B));
+    ASSERT_TRUE(byTab ? XDoTool("key Tab") : ClickOn(B));
     ASSERT_TRUE(PumpApplicationUntil([&] { return Boxes > 0; }));
     PumpApplicationUntil([&] { return Log.size() >= 3; });
     PumpApplication(800);  // time for a second box to come

@@ -66,9 +66,9 @@ TEST(MaskEditXvfb, APastedNumberTakesTheMaskAndAFocusedDateShowsItsBlanks) {
     ASSERT_TRUE(phone->Focused());
 
     // The number as people copy it, from another program.
-    ASSERT_TRUE(Sh("printf '%s' '9165554433' | xclip -selection clipboard"));
+    ASSERT_TRUE(XTool("printf '%s' '9165554433' | xclip -selection clipboard"));
     // xclip takes the selection from a process of its own; reading it back once proves it serves it.
-    ASSERT_TRUE(PumpUntil([] { return ShOutput("xclip -selection clipboard -o") == "9165554433"; }, 10000));
+    ASSERT_TRUE(PumpUntil([] { return XToolOutput("xclip -selection clipboard -o") == "9165554433"; }, 10000));
     ASSERT_TRUE(XDoTool("key ctrl+v"));
     // The paste is a round trip to xclip, slow on a busy machine. A half-pasted number must end the
     // test here: leaving the editor with it would raise the invalid-value box, which waits for a user.

@@ -397,7 +397,7 @@ TEST(IOPreviewsOnDesktop, ALargeImagesPageShowsAndTakesInputBeforeItsSize) {
         events.push_back("page on the screen");
         SaveScreenPng(desktop.Display(), d, "j2000-tab-clicked");
         if (const char* out = std::getenv("VLET_TEST_OUTPUT"))
-          Sh("import -display " + desktop.Display() + " -window root " + std::string(out) + "/j2000-tab-clicked-root.png");
+          XScreenToFile(desktop.Display(), std::string(out) + "/j2000-tab-clicked-root.png");
         EXPECT_TRUE(XClick(d.Edit15));
         return true;
       }),

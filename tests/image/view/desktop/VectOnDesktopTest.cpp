@@ -112,9 +112,7 @@ void KeepShot(const std::string& Display, TIEImageView* V, const std::string& Na
   const char* dir = std::getenv("VLET_VECT_PNG");
   if (dir == nullptr) return;
   const TPoint o = V->ClientToScreen(TPoint{0, 0});
-  Sh("import -display " + Display + " -window root -crop " + std::to_string(V->ClientWidth()) + "x" +
-     std::to_string(V->ClientHeight()) + "+" + std::to_string(o.x) + "+" + std::to_string(o.y) + " +repage '" + dir +
-     "/" + Name + ".png'");
+  XScreenToFile(Display, std::string(dir) + "/" + Name + ".png", o.x, o.y, V->ClientWidth(), V->ClientHeight());
 }
 }  // namespace
 
