@@ -585,7 +585,8 @@ TEST_F(OpenRoadTest, DamagedFilesAreRefusedAndKeepThePreviousImageAndResults) {
       {"empty.png", "Не удалось прочитать изображение из файла: файл пуст."},
       {"empty.tif", "Не удалось прочитать изображение из файла: файл пуст."}, {"huge.png", beyond},
       {"huge.bmp", cutAt + endOf("huge.bmp")}, {"huge.jpg", beyond}};
-  for (const auto& [file, message] : cases) {
+  for (const auto& [name, message] : cases) {
+    const char* file = name;  // a copy the open's lambda captures: clang 14 captures no structured binding
     SCOPED_TRACE(file);
     const int beeps = Host().Beeps();
     const TShownMessage shown = MessageFrom([&] { Form->OpenImage(*Dir / file); });
@@ -666,7 +667,8 @@ TEST_F(OpenRoadTest, ImagesLargerThanTheViewsTakeAreRefusedBeforeAnythingIsClear
                                                        {"rle.bmp", tooLarge(30000, 30000)},
                                                        {"over.png", tooLarge(fits + 1, fits + 1)},
                                                        {"fits.png", beyond}};
-  for (const auto& [file, message] : cases) {
+  for (const auto& [name, message] : cases) {
+    const char* file = name;  // a copy the open's lambda captures: clang 14 captures no structured binding
     SCOPED_TRACE(file);
     ExpectRefusedKeepingTheTray(file, message, report);
   }
@@ -795,7 +797,8 @@ TEST_F(OpenRoadTest, ADamagedJpegIsRefusedAndTheMeasuredTrayStays) {
   const std::pair<const char*, std::string> cases[] = {
       {"stopped.jpg", unreadable + "данные изображения повреждены."},
       {"zeroed.jpg", unreadable + "данные изображения повреждены."}};
-  for (const auto& [file, message] : cases) {
+  for (const auto& [name, message] : cases) {
+    const char* file = name;  // a copy the open's lambda captures: clang 14 captures no structured binding
     SCOPED_TRACE(file);
     ExpectRefusedKeepingTheTray(file, message, report);
     EXPECT_EQ(points(Form->LevelBar), levels);

@@ -33,7 +33,7 @@ bool NotFound(int Status) { return Status != -1 && WIFEXITED(Status) && WEXITSTA
 // Runs Command through /bin/sh in a process group of its own, its standard output into Output when
 // given; its wait status, or -1 when it could not run or ran past Seconds (then the group is killed
 // and the test fails).
-int RunShell(const std::string& Command, int Seconds, std::string* Output, std::source_location Where) {
+int RunShell(const std::string& Command, int Seconds, std::string* Output, TCallSite Where) {
   int out[2] = {-1, -1};
   if (Output && ::pipe(out) != 0) return -1;
   std::fflush(nullptr);
@@ -115,7 +115,7 @@ bool RunningUnderCI() {
   return !v.empty() && v != "0" && v != "false";
 }
 
-void SkipOrFailUnderCI(const std::string& Reason, std::source_location Where) {
+void SkipOrFailUnderCI(const std::string& Reason, TCallSite Where) {
   const bool ci = RunningUnderCI();
   const auto type = ci ? ::testing::TestPartResult::kFatalFailure : ::testing::TestPartResult::kSkip;
   const std::string message =
@@ -132,36 +132,36 @@ std::string MissingTools(std::initializer_list<const char*> Names) {
   return missing;
 }
 
-void RequireTools(std::initializer_list<const char*> Names, std::source_location Where) {
+void RequireTools(std::initializer_list<const char*> Names, TCallSite Where) {
   if (const std::string missing = MissingTools(Names); !missing.empty())
     SkipOrFailUnderCI("not installed: " + missing, Where);
 }
 
-int ShStatusWithin(const std::string& Command, int Seconds, std::source_location Where) {
+int ShStatusWithin(const std::string& Command, int Seconds, TCallSite Where) {
   const int status = RunShell(Command, Seconds, nullptr, Where);
   if (NotFound(status)) SkipOrFailUnderCI("a program this command runs is not installed: " + Command, Where);
   return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-int ShStatus(const std::string& Command, std::source_location Where) {
+int ShStatus(const std::string& Command, TCallSite Where) {
   return ShStatusWithin(Command, ShellSeconds, Where);
 }
 
-bool ShWithin(const std::string& Command, int Seconds, std::source_location Where) {
+bool ShWithin(const std::string& Command, int Seconds, TCallSite Where) {
   const int rc = ShStatusWithin(Command + " 2>/dev/null", Seconds, Where);
   EXPECT_EQ(rc, 0) << Where.file_name() << ":" << Where.line() << ": " << Command;
   return rc == 0;
 }
 
-bool Sh(const std::string& Command, std::source_location Where) { return ShWithin(Command, ShellSeconds, Where); }
+bool Sh(const std::string& Command, TCallSite Where) { return ShWithin(Command, ShellSeconds, Where); }
 
-std::string ShOutputWithin(const std::string& Command, int Seconds, std::source_location Where) {
+std::string ShOutputWithin(const std::string& Command, int Seconds, TCallSite Where) {
   std::string out;
   const int rc = RunShell(Command, Seconds, &out, Where);
   if (NotFound(rc)) SkipOrFailUnderCI("a program this command runs is not installed: " + Command, Where);
   return rc != -1 && WIFEXITED(rc) && WEXITSTATUS(rc) == 0 ? out : std::string();
 }
 
-std::string ShOutput(const std::string& Command, std::source_location Where) {
+std::string ShOutput(const std::string& Command, TCallSite Where) {
   return ShOutputWithin(Command, ShellSeconds, Where);
 }

@@ -6,8 +6,23 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
-#include <source_location>
 #include <string>
+
+// Where a helper was called from, for the failures it reports at its caller's line. Made from the
+// compilers' own built-ins: std::source_location needs one that clang 14 lacks.
+class TCallSite {
+ public:
+  static constexpr TCallSite current(const char* AFile = __builtin_FILE(), unsigned ALine = __builtin_LINE()) {
+    return TCallSite(AFile, ALine);
+  }
+  constexpr const char* file_name() const { return FFile; }
+  constexpr unsigned line() const { return FLine; }
+
+ private:
+  constexpr TCallSite(const char* AFile, unsigned ALine) : FFile(AFile), FLine(ALine) {}
+  const char* FFile;
+  unsigned FLine;
+};
 
 // True when the CI variable is set to anything but empty, "0" or "false".
 bool RunningUnderCI();
@@ -19,11 +34,11 @@ std::string MissingTools(std::initializer_list<const char*> Names);
 // test body, a fixture's SetUp or a constructor they run calls: it records the result and throws
 // testing::AssertionException, which GoogleTest takes as a result already reported.
 [[noreturn]] void SkipOrFailUnderCI(const std::string& Reason,
-                                    std::source_location Where = std::source_location::current());
+                                    TCallSite Where = TCallSite::current());
 
 // SkipOrFailUnderCI unless every named program is on PATH.
 void RequireTools(std::initializer_list<const char*> Names,
-                  std::source_location Where = std::source_location::current());
+                  TCallSite Where = TCallSite::current());
 
 // Ends a process the test started: SIGTERM, and SIGKILL when it has not ended 5 seconds later (a
 // server or window manager that hangs cannot hold up the test program); then reaps it.
@@ -41,16 +56,16 @@ constexpr int ShellSeconds = 300;
 // Runs a shell command; its exit status. A program the shell does not find ends the test through
 // SkipOrFailUnderCI.
 int ShStatusWithin(const std::string& Command, int Seconds,
-                   std::source_location Where = std::source_location::current());
-int ShStatus(const std::string& Command, std::source_location Where = std::source_location::current());
+                   TCallSite Where = TCallSite::current());
+int ShStatus(const std::string& Command, TCallSite Where = TCallSite::current());
 
 // Runs a shell command with its error output dropped; fails the test (and answers false) when it
 // exits non-zero. A program the shell does not find ends the test through SkipOrFailUnderCI.
-bool Sh(const std::string& Command, std::source_location Where = std::source_location::current());
-bool ShWithin(const std::string& Command, int Seconds, std::source_location Where = std::source_location::current());
+bool Sh(const std::string& Command, TCallSite Where = TCallSite::current());
+bool ShWithin(const std::string& Command, int Seconds, TCallSite Where = TCallSite::current());
 
 // The standard output of a shell command; empty when it fails. A program the shell does not find
 // ends the test through SkipOrFailUnderCI.
-std::string ShOutput(const std::string& Command, std::source_location Where = std::source_location::current());
+std::string ShOutput(const std::string& Command, TCallSite Where = TCallSite::current());
 std::string ShOutputWithin(const std::string& Command, int Seconds,
-                           std::source_location Where = std::source_location::current());
+                           TCallSite Where = TCallSite::current());

@@ -46,7 +46,7 @@ TEST_F(SeriesScreenTest, APointsScreenPositionIsWhereItIsDrawn) {
     auto picture = Draw();
     int x = 0, y = 0;
     s->GetPointScreenXY(0, x, y);
-    EXPECT_EQ(TPoint(x, y), TPoint(130, 160));
+    EXPECT_EQ((TPoint{x, y}), (TPoint{130, 160}));
     EXPECT_EQ(s->ValueToPixel(5), 160) << "a vertical series' values go up its vertical axis";
     EXPECT_EQ(s->GetXValue(0), 30);
     const TRect ink = Ink(*picture);

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
-#include <source_location>
 #include <string>
 #include <vector>
 
@@ -80,7 +79,7 @@ class DropDownDesktopTest : public ::testing::TestWithParam<bool> {
   }
 
   // xdotool on the test's display.
-  bool X(const std::string& AArgs, std::source_location AWhere = std::source_location::current()) {
+  bool X(const std::string& AArgs, TCallSite AWhere = TCallSite::current()) {
     return XDoToolOn(FServer->Display(), AArgs, AWhere);
   }
   bool Key(const std::string& AKeys) { return X("key --delay 30 " + AKeys); }

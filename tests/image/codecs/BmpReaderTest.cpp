@@ -312,7 +312,8 @@ TEST(BmpReader, ThirtyTwoBitMasksAreApplied) {
 
 TEST(BmpReader, ParamsOnlyAndEmptySizesAllocateNothing) {
   std::vector<Cardinal> pal(2, 0);
-  for (auto [w, h, paramsOnly] : {std::tuple{3, 2, true}, {0, 2, false}, {3, 0, false}}) {
+  for (auto [w, h, onlyParams] : {std::tuple{3, 2, true}, {0, 2, false}, {3, 0, false}}) {
+    const bool paramsOnly = onlyParams;  // a copy the reader's lambda captures: clang 14 captures no structured binding
     TIEBitmap bmp;
     TIOParamsVals params;
     ASSERT_FALSE(RunReader(MakeBmp(w, h, 24, 0, {}, TBytes(24), 0), [&](TStream& s, TIEIOProgressRec& p) {
