@@ -9,9 +9,15 @@ function(vlet_warnings target)
   # every folder. Only there are they off; the bare configuration (RelWithDebInfo, -O2), which CI
   # builds, keeps all three.
   # In a batch every file is an included one to g++, where this warning is meant for headers: it then
-  # reports each class of a file that holds a type of the file's own unnamed namespace.
+  # reports each class of a file that holds a type of the file's own unnamed namespace. Compiled file by
+  # file (a bare configuration, the developers' trees) it reports only a class of a header that holds a
+  # type of a header's unnamed namespace, a different class in each file that includes it: an error
+  # there, for the product code and the tests alike. CI's trees are batched or clang's, so
+  # scripts/check_header_namespaces.py refuses such a namespace in a header.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_UNITY_BUILD)
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  elseif(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Werror=subobject-linkage)
   endif()
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
      AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)

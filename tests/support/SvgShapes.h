@@ -11,7 +11,9 @@
 
 #include "platform/gdi/GdiTypes.h"
 
-namespace {
+// A named namespace, not an unnamed one: a test header's class may hold a Shape, and a type of the
+// includer's own would make that class differ from one file to the next.
+namespace svg_shapes {
 
 struct Shape {
   std::string tag;
@@ -22,7 +24,7 @@ struct Shape {
   void Add(double x, double y) { l = std::min(l, x), r = std::max(r, x), t = std::min(t, y), b = std::max(b, y); }
 };
 
-COLORREF ParseColor(const std::string& s) {
+inline COLORREF ParseColor(const std::string& s) {
   if (s.size() != 7 || s[0] != '#') return CLR_INVALID;
   unsigned v = unsigned(std::stoul(s.substr(1), nullptr, 16));
   return RGB(v >> 16, (v >> 8) & 0xFF, v & 0xFF);
@@ -30,7 +32,7 @@ COLORREF ParseColor(const std::string& s) {
 
 // M/L take a point, A takes seven numbers ending with a point, Z none. A move counts only when
 // something is drawn from it.
-void PathPoints(const std::string& d, Shape& s) {
+inline void PathPoints(const std::string& d, Shape& s) {
   std::regex token(R"([MLAZmlaz]|-?[0-9.]+)");
   std::vector<std::string> t;
   for (auto it = std::sregex_iterator(d.begin(), d.end(), token); it != std::sregex_iterator(); ++it) t.push_back(it->str());
@@ -55,7 +57,7 @@ void PathPoints(const std::string& d, Shape& s) {
   }
 }
 
-std::vector<Shape> ParseSvg(const std::string& svg, std::map<std::string, Shape>& clips) {
+inline std::vector<Shape> ParseSvg(const std::string& svg, std::map<std::string, Shape>& clips) {
   std::vector<Shape> out;
   // The SVG keeps the file's logical coordinates (its outer group only moves the bounds to the
   // corner), the same as the played canvas, whose frame starts at 0.
@@ -91,4 +93,4 @@ std::vector<Shape> ParseSvg(const std::string& svg, std::map<std::string, Shape>
   return out;
 }
 
-}  // namespace
+}  // namespace svg_shapes

@@ -73,8 +73,8 @@ TBitmap* DrawBuffered(TPlotCanvas3D& C, TBitmap& Window) {
 }
 
 // Bounds of the pixels of one colour.
-Shape InkShape(TBitmap& B, COLORREF Colour) {
-  Shape s;
+svg_shapes::Shape InkShape(TBitmap& B, COLORREF Colour) {
+  svg_shapes::Shape s;
   for (int y = 0; y < B.Height(); ++y)
     for (int x = 0; x < B.Width(); ++x)
       if (ColorToRGB(B.Canvas()->Pixels(x, y)) == Colour) s.Add(x, y), s.Add(x + 1, y + 1);
@@ -107,13 +107,13 @@ TEST_F(ChartCanvasTest, TheSceneInAMetafileLiesWhereTheBufferDrawsIt) {
   ASSERT_TRUE(Sh("emf2svg-conv -i '" + emf + "' -o '" + svg + "' 2>/dev/null"));
   std::stringstream text;
   text << std::ifstream(svg).rdbuf();
-  std::map<std::string, Shape> clips;
-  std::vector<Shape> shapes = ParseSvg(text.str(), clips);
+  std::map<std::string, svg_shapes::Shape> clips;
+  std::vector<svg_shapes::Shape> shapes = svg_shapes::ParseSvg(text.str(), clips);
   for (COLORREF colour : {COLORREF(kBar1), COLORREF(kBar2), COLORREF(kBar3), COLORREF(kAxis), COLORREF(kBox)}) {
-    Shape svgBounds;
+    svg_shapes::Shape svgBounds;
     for (auto& s : shapes)
       if (s.color == colour) svgBounds.Add(s.l, s.t), svgBounds.Add(s.r, s.b);
-    const Shape pixels = InkShape(window, colour);
+    const svg_shapes::Shape pixels = InkShape(window, colour);
     ASSERT_LT(pixels.l, pixels.r) << std::hex << colour;
     EXPECT_NEAR(svgBounds.l, pixels.l, 1.01) << std::hex << colour;
     EXPECT_NEAR(svgBounds.t, pixels.t, 1.01) << std::hex << colour;

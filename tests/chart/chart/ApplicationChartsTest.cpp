@@ -278,10 +278,10 @@ TEST_F(ChartFormTest, TheMetafileCopyHoldsTheShapesAndTheRussianTitles) {
   EXPECT_NE(text.find("50-60%"), std::string::npos);
   // The columns where the bitmap copy has them, within a pixel.
   auto bitmap = Picture(Korvex);
-  std::map<std::string, Shape> clips;
-  const auto shapes = ParseSvg(text, clips);
+  std::map<std::string, svg_shapes::Shape> clips;
+  const auto shapes = svg_shapes::ParseSvg(text, clips);
   int columns = 0;
-  for (const Shape& s : shapes) {
+  for (const svg_shapes::Shape& s : shapes) {
     if (s.tag != "rect" || s.color != RGB(128, 128, 128)) continue;
     ++columns;
     // The recording keeps what the clip cuts off in the bitmap: compare inside the plot.
@@ -301,7 +301,7 @@ TEST_F(ChartFormTest, TheMetafileCopyHoldsTheShapesAndTheRussianTitles) {
   // the info colour with its frame, the value in it, and the shadow in three fading bands.
   int boxes = 0, arrows = 0, bands[3] = {0, 0, 0};
   std::vector<std::string> values;
-  for (const Shape& s : shapes) {
+  for (const svg_shapes::Shape& s : shapes) {
     if (s.tag == "rect" && s.color == RGB(255, 255, 225)) ++boxes;
     if (s.tag == "path" && s.color == RGB(255, 255, 255) && s.l == s.r && s.b - s.t == 20) ++arrows;
     if (s.tag == "text" && s.l > Korvex->PlotRect.left && s.t > Korvex->PlotRect.top && s.t < Korvex->PlotRect.bottom)
@@ -325,10 +325,10 @@ TEST_F(ChartFormTest, TheHistogramsMetafileCopyHoldsOneBarPerLevelInItsThreshold
   const TScratchDir dir;
   const std::string text = MetafileCopyAsSvg(Level, "level", dir);
   auto bitmap = Picture(Level);
-  std::map<std::string, Shape> clips;
+  std::map<std::string, svg_shapes::Shape> clips;
   int red = 0, yellow = 0;
   double firstYellow = 1e9, lastRedRight = -1;
-  for (const Shape& s : ParseSvg(text, clips)) {
+  for (const svg_shapes::Shape& s : svg_shapes::ParseSvg(text, clips)) {
     if (s.tag != "rect") continue;
     if (s.color == RGB(255, 0, 0)) ++red, lastRedRight = std::max(lastRedRight, s.r);
     if (s.color == RGB(255, 255, 0)) ++yellow, firstYellow = std::min(firstYellow, s.l);

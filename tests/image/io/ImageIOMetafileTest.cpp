@@ -64,8 +64,8 @@ TEST_F(ImageIOMetafileTest, EnhancedMetafileLandsWhereEmf2SvgReadsIt) {
     m.SaveToFile(path);
   }
   ASSERT_TRUE(Sh("emf2svg-conv -i " + path + " -o " + Dir / "shapes.svg"));
-  std::map<std::string, Shape> clips;
-  const std::vector<Shape> shapes = ParseSvg(ReadText(Dir / "shapes.svg"), clips);
+  std::map<std::string, svg_shapes::Shape> clips;
+  const std::vector<svg_shapes::Shape> shapes = svg_shapes::ParseSvg(ReadText(Dir / "shapes.svg"), clips);
 
   TIEImageIO io(nullptr);
   io.SetBackground(clWhite);
@@ -77,8 +77,8 @@ TEST_F(ImageIOMetafileTest, EnhancedMetafileLandsWhereEmf2SvgReadsIt) {
 
   for (COLORREF color : {RGB(255, 0, 0), RGB(0, 160, 0)}) {
     SCOPED_TRACE(color);
-    const Shape* shape = nullptr;
-    for (const Shape& s : shapes)
+    const svg_shapes::Shape* shape = nullptr;
+    for (const svg_shapes::Shape& s : shapes)
       if (s.color == color) shape = &s;
     ASSERT_NE(shape, nullptr);
     const TRect ink = ColourBox(image, TIERGBTriple{GetBValue(color), GetGValue(color), GetRValue(color)});

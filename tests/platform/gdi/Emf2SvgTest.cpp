@@ -130,17 +130,17 @@ TEST(Emf2Svg, ShowsTheShapesWhereThePlayerDrawsThem) {
   svg << std::ifstream(base + ".svg").rdbuf();
   if (!std::getenv("EMF_KEEP")) std::remove((base + ".emf").c_str());
   if (!std::getenv("EMF_KEEP")) std::remove((base + ".svg").c_str());
-  std::map<std::string, Shape> clips;
-  std::vector<Shape> shapes = ParseSvg(svg.str(), clips);
+  std::map<std::string, svg_shapes::Shape> clips;
+  std::vector<svg_shapes::Shape> shapes = svg_shapes::ParseSvg(svg.str(), clips);
 
-  auto find = [&](const Colored& c) -> const Shape* {
-    for (const Shape& s : shapes)
+  auto find = [&](const Colored& c) -> const svg_shapes::Shape* {
+    for (const svg_shapes::Shape& s : shapes)
       if (s.color == c.color) return &s;
     return nullptr;
   };
   for (const Colored& c : {kRect, kEllipse, kRound, kTriangle, kSquares, kZig, kLine, kLineTo, kFill, kClipped, kText,
                            kPath, kWide}) {
-    const Shape* s = find(c);
+    const svg_shapes::Shape* s = find(c);
     ASSERT_NE(s, nullptr) << c.what;
     // The played pixels of this colour only.
     Canvas only(kW, kH);
@@ -153,7 +153,7 @@ TEST(Emf2Svg, ShowsTheShapesWhereThePlayerDrawsThem) {
     double l = s->l, t = s->t, rr = s->r, b = s->b;
     if (!s->clip.empty()) {
       ASSERT_TRUE(clips.count(s->clip)) << c.what;
-      const Shape& k = clips[s->clip];
+      const svg_shapes::Shape& k = clips[s->clip];
       l = std::max(l, k.l), t = std::max(t, k.t), rr = std::min(rr, k.r), b = std::min(b, k.b);
     }
     if (s->tag == "text") {
@@ -169,7 +169,7 @@ TEST(Emf2Svg, ShowsTheShapesWhereThePlayerDrawsThem) {
   }
   // Arcs: the SVG keeps their end points, which lie on the played curve's left and right.
   for (const Colored& c : {kChord, kArc}) {
-    const Shape* s = find(c);
+    const svg_shapes::Shape* s = find(c);
     ASSERT_NE(s, nullptr) << c.what;
     EXPECT_TRUE(s->arc) << c.what;
     int left = c.color == kChord.color ? 40 : 75;
@@ -179,14 +179,14 @@ TEST(Emf2Svg, ShowsTheShapesWhereThePlayerDrawsThem) {
     EXPECT_EQ(played.At(left + 15, 80), c.color) << c.what;  // the top of the upper half
   }
   // The pie: an arc whose points lie on the played wedge's bounds.
-  const Shape* pie = find(kPie);
+  const svg_shapes::Shape* pie = find(kPie);
   ASSERT_NE(pie, nullptr);
   EXPECT_TRUE(pie->arc);
   EXPECT_NEAR(pie->r, 150, 1);
   EXPECT_NEAR(pie->t, 5, 1);
   // The bitmap lands where the player put its pixels.
-  const Shape* image = nullptr;
-  for (const Shape& s : shapes)
+  const svg_shapes::Shape* image = nullptr;
+  for (const svg_shapes::Shape& s : shapes)
     if (s.tag == "image") image = &s;
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(played.At(130, 85), kImage.color);

@@ -451,16 +451,16 @@ TEST(EmfPointRecords, Emf2svgPutsTheShapesWhereThePlayerDraws) {
   svg << std::ifstream(base + ".svg").rdbuf();
   std::remove((base + ".emf").c_str());
   std::remove((base + ".svg").c_str());
-  std::map<std::string, Shape> clips;
-  std::vector<Shape> shapes = ParseSvg(svg.str(), clips);
+  std::map<std::string, svg_shapes::Shape> clips;
+  std::vector<svg_shapes::Shape> shapes = svg_shapes::ParseSvg(svg.str(), clips);
 
   std::vector<POINT> both = squares[0];
   both.insert(both.end(), squares[1].begin(), squares[1].end());
   const std::pair<COLORREF, RECT> expected[] = {{red, PointsBox(tri)}, {blue, PointsBox(zig)}, {green, PointsBox(both)}};
   for (const auto& [color, box] : expected) {
     SCOPED_TRACE(color);
-    const Shape* s = nullptr;
-    for (const Shape& k : shapes)
+    const svg_shapes::Shape* s = nullptr;
+    for (const svg_shapes::Shape& k : shapes)
       if (k.color == color && k.tag != "text") s = &k;
     ASSERT_NE(s, nullptr);
     // The SVG's points are the file's.
@@ -504,8 +504,8 @@ TEST(EmfPointRecords, Emf2svgPutsTheShapesWhereThePlayerDraws) {
   EXPECT_TRUE(InkNear(curveOnly, 90, 80));
   EXPECT_TRUE(InkNear(curveOnly, 65, 86));
 
-  const Shape* word = nullptr;
-  for (const Shape& k : shapes)
+  const svg_shapes::Shape* word = nullptr;
+  for (const svg_shapes::Shape& k : shapes)
     if (k.tag == "text") word = &k;
   ASSERT_NE(word, nullptr);
   EXPECT_EQ(word->text, "Word");
