@@ -58,15 +58,20 @@ TEST(VectOnDesktop, AHeldBoxRubberBandFollowsThePointerOnTheScreen) {
 namespace {
 // A drag by X's own pointer events, in client points of the view.
 bool XDrag(TIEImageVect* V, TPoint From, TPoint To) {
-  if (!PointerTo(V, From.x, From.y) || !XDoTool("mousedown 1")) return false;
-  PumpFor(50);
+  // Each step waits until the program has taken it in: a loaded machine delivers later than a fixed
+  // turn of the loop, and the next tool must not be chosen before the release has been handled.
+  auto reached = [](const TPoint& AAt) {
+    POINT c;
+    return GetCursorPos(&c) && c.x == AAt.x && c.y == AAt.y;
+  };
+  auto held = [] { return GetKeyState(VK_LBUTTON) < 0; };
+  if (!PointerTo(V, From.x, From.y) || !PumpUntil([&] { return reached(V->ClientToScreen(From)); })) return false;
+  if (!XDoTool("mousedown 1") || !PumpUntil(held)) return false;
   for (int k = 1; k <= 4; ++k) {
-    if (!PointerTo(V, From.x + (To.x - From.x) * k / 4, From.y + (To.y - From.y) * k / 4)) return false;
-    PumpFor(30);
+    const TPoint p{From.x + (To.x - From.x) * k / 4, From.y + (To.y - From.y) * k / 4};
+    if (!PointerTo(V, p.x, p.y) || !PumpUntil([&] { return reached(V->ClientToScreen(p)); })) return false;
   }
-  const bool up = XDoTool("mouseup 1");
-  PumpFor(100);
-  return up;
+  return XDoTool("mouseup 1") && PumpUntil([&] { return !held(); });
 }
 
 // Relative luminance of a colour as X shows it, and the contrast of two (1 to 21).
@@ -133,9 +138,13 @@ TEST(VectOnDesktop, TextBeingTypedIsReadableAndStaysWhereItIsDrawn) {
     v->SetZoom(zoom);
     ShowViewForm(v);
     v->SetMouseInteractVt(vmPutBox);
+    // Each drag's object is made before the next tool is chosen: a loaded machine may deliver the
+    // release later than the drag's own turns of the loop.
     ASSERT_TRUE(XDrag(v, {30, 30}, {150, 110}));
+    ASSERT_TRUE(PumpUntil([&] { return v->ObjectsCount() == 1; }));
     v->SetMouseInteractVt(vmPutLine);
     ASSERT_TRUE(XDrag(v, {200, 30}, {360, 120}));
+    ASSERT_TRUE(PumpUntil([&] { return v->ObjectsCount() == 2; }));
     v->SetMouseInteractVt(vmPutText);
     ASSERT_TRUE(XDrag(v, {40, 180}, {300, 240}));
     ASSERT_TRUE(PumpUntil([&] { return v->IsEditingText(); }));
