@@ -9,7 +9,13 @@
 // (the caller draws them), part sizes, regions and the theme's name. A test that looks at the
 // themed painter itself switches those on: it gives part sizes, a theme name, a colour answer,
 // lets text and edges be drawn, and reads every drawing call in order from Calls. Entry points a
-// test names unbound stand for an older library that lacks them.
+// test names unbound stand for an older library that lacks them; BindOnly names the few a library
+// has, for a test that must see everything else missing.
+//
+// Buffered painting is missing out of the box, and the parent background is refused: a plain
+// control then paints straight onto its window and fills behind itself. A test of those roads
+// switches them on and finds the calls in Calls beside the drawing. Themes are switched on by the
+// user unless a test clears Active; opens are counted by Classes, closes by Closes.
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -22,18 +28,26 @@
 #include "platform/gdi/Gdi.h"
 
 struct TFakeThemeCall {
-  std::u16string Class;
-  int Part, State;
-  RECT Rect;
+  std::u16string Class{};
+  int Part = 0, State = 0;
+  RECT Rect{};
   // Only in Calls: which drawing entry point, its flags (an edge's are edge * 100 + flags), its
   // text, and its clip rectangle (empty when there was none).
   std::string Op{};
   DWORD Flags = 0;
   std::u16string Text{};
   RECT Clip{};
+  // Only for the parent background and buffered painting, which name no theme: the window, the
+  // device context handed over, the buffer's parameters and the buffer itself. Flags holds a
+  // buffer's format, the alpha set, or whether the end updates the target.
+  HWND Wnd = nullptr;
+  HDC DC = nullptr;
+  void* Params = nullptr;
+  HPAINTBUFFER Buffer = nullptr;
 };
 
 struct TFakeTheme {
+  static inline bool Active = true;  // off: the user has switched themes off
   static inline RECT Margins{2, 2, 2, 2};  // left, top, right, bottom
   static inline bool Composition = false;
   static inline bool PartlyTransparent = false;
@@ -44,14 +58,22 @@ struct TFakeTheme {
   static inline bool DrawsText = false, DrawsEdges = false;
   static inline bool RoundRegions = false;  // a part's region is the ellipse in its bounds
   static inline std::map<int, SIZE> TrueSizes, MinSizes;  // by part; a part not here has no size
+  // When set, the parent background is drawn in it, and another font is left selected in the
+  // device context, as a library may; unset, it is refused.
+  static inline std::optional<COLORREF> ParentColor;
+  // On: buffered painting is bound, and paints straight onto the target under the one buffer Buffer.
+  static inline bool BufferedPaint = false;
+  static inline const HPAINTBUFFER Buffer = reinterpret_cast<HPAINTBUFFER>(7);
   static inline std::u16string ThemeFile, ColorName;
   static inline std::set<std::u16string> Missing;  // classes that have no theme
   static inline std::set<std::string> Unbound;     // entry points the library lacks
   static inline std::vector<TFakeThemeCall> Backgrounds;
   static inline std::vector<TFakeThemeCall> Calls;  // backgrounds, text and edges, in order
-  static inline std::vector<std::u16string> Classes;  // by handle - 1
+  static inline std::vector<std::u16string> Classes;  // by handle - 1, one for every open
+  static inline int Closes = 0;
 
   static void Reset() {
+    Active = true;
     Margins = RECT{2, 2, 2, 2};
     Composition = false;
     PartlyTransparent = false;
@@ -62,6 +84,8 @@ struct TFakeTheme {
     RoundRegions = false;
     TrueSizes.clear();
     MinSizes.clear();
+    ParentColor.reset();
+    BufferedPaint = false;
     ThemeFile.clear();
     ColorName.clear();
     Missing.clear();
@@ -69,6 +93,14 @@ struct TFakeTheme {
     Backgrounds.clear();
     Calls.clear();
     Classes.clear();
+    Closes = 0;
+  }
+  // A library that has only the named entry points.
+  static void BindOnly(const std::set<std::string>& Names) {
+    Unbound.clear();
+    for (const char* n : uxThemeEntryNames)
+      if (!Names.count(n)) Unbound.insert(n);
+    if (!Names.count("DwmIsCompositionEnabled")) Unbound.insert("DwmIsCompositionEnabled");
   }
   // The colour a background of part and state is drawn in.
   static COLORREF PartColor(int Part, int State) { return RGB(10 * Part, 20 * State, 99); }
@@ -80,8 +112,11 @@ struct TFakeTheme {
     return reinterpret_cast<HTHEME>(Classes.size());
   }
   static std::u16string ClassOf(HTHEME T) { return Classes.at(reinterpret_cast<std::size_t>(T) - 1); }
-  static HRESULT Close(HTHEME) { return S_OK; }
-  static BOOL IsActive() { return TRUE; }
+  static HRESULT Close(HTHEME) {
+    ++Closes;
+    return S_OK;
+  }
+  static BOOL IsActive() { return Active; }
   static HRESULT Name(char16_t* file, int, char16_t* color, int, char16_t*, int) {
     *std::copy(ThemeFile.begin(), ThemeFile.end(), file) = 0;
     *std::copy(ColorName.begin(), ColorName.end(), color) = 0;
@@ -124,7 +159,29 @@ struct TFakeTheme {
     Calls.push_back({ClassOf(T), Part, State, *R, "text", Flags, S});
     return S_OK;
   }
-  static HRESULT ParentBackground(HWND, HDC, const RECT*) { return E_FAIL; }
+  static HRESULT ParentBackground(HWND W, HDC DC, const RECT* R) {
+    if (!ParentColor) return E_FAIL;
+    Calls.push_back({.Rect = *R, .Op = "parent background", .Wnd = W, .DC = DC});
+    HBRUSH b = CreateSolidBrush(*ParentColor);
+    FillRect(DC, R, b);
+    DeleteObject(b);
+    SelectObject(DC, GetStockObject(SYSTEM_FONT));
+    return S_OK;
+  }
+  static HPAINTBUFFER BeginBuffered(HDC Target, const RECT* R, int Format, void* Params, HDC* PaintDC) {
+    Calls.push_back({.Rect = *R, .Op = "begin buffered paint", .Flags = static_cast<DWORD>(Format), .DC = Target,
+                     .Params = Params});
+    *PaintDC = Target;
+    return Buffer;
+  }
+  static HRESULT EndBuffered(HPAINTBUFFER B, BOOL Update) {
+    Calls.push_back({.Op = "end buffered paint", .Flags = static_cast<DWORD>(Update), .Buffer = B});
+    return S_OK;
+  }
+  static HRESULT SetBufferAlpha(HPAINTBUFFER B, const RECT* R, Byte Alpha) {
+    Calls.push_back({.Rect = R ? *R : RECT{}, .Op = "buffer alpha", .Flags = Alpha, .Buffer = B});
+    return S_OK;
+  }
   static HRESULT Color(HTHEME, int Part, int State, int Prop, COLORREF* C) {
     if (Colors) {
       const std::optional<COLORREF> answer = Colors(Part, State, Prop);
@@ -162,6 +219,10 @@ struct TFakeTheme {
     if (n == "DrawThemeText") return reinterpret_cast<void*>(&Text);
     if (n == "DrawThemeParentBackground") return reinterpret_cast<void*>(&ParentBackground);
     if (n == "DwmIsCompositionEnabled") return reinterpret_cast<void*>(&DwmEnabled);
+    if (!BufferedPaint) return nullptr;
+    if (n == "BeginBufferedPaint") return reinterpret_cast<void*>(&BeginBuffered);
+    if (n == "EndBufferedPaint") return reinterpret_cast<void*>(&EndBuffered);
+    if (n == "BufferedPaintSetAlpha") return reinterpret_cast<void*>(&SetBufferAlpha);
     return nullptr;
   }
   // Install before the theme units start; settings made after it and before they start (Unbound

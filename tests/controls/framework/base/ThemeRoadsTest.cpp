@@ -3,10 +3,12 @@
 // a theme change reaching a scroll bar.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "FakeTheme.h"
 #include "FrameworkFixture.h"
 #include "controls/framework/base/Theme.h"
 #include "controls/framework/control/ScrollBar.h"
@@ -17,83 +19,44 @@ namespace {
 
 constexpr COLORREF kThemeGreen = RGB(10, 200, 30);
 
-struct TLibrary {
-  static inline bool Active = true;
-  static inline std::set<std::string> Unbound;  // entry points the library lacks
-  static inline std::vector<std::string> Calls;
-  static inline HWND LastWnd = nullptr;
-  static inline HDC LastDC = nullptr;
-  static inline RECT LastRect{};
-  static inline int LastFormat = 0;
-  static inline void* LastParams = nullptr;
-  static inline BOOL LastUpdate = FALSE;
-  static inline Byte LastAlpha = 0;
-  static inline HPAINTBUFFER LastBuffer = nullptr;
-
-  static HTHEME Open(HWND, const char16_t*) { return reinterpret_cast<HTHEME>(1); }
-  static HRESULT Close(HTHEME) { return S_OK; }
-  static BOOL IsActive() { return Active; }
-  // The scroll bar's gripper: at least 20 long, 25 as drawn.
-  static HRESULT PartSize(HTHEME, HDC, int Part, int, const RECT*, int Kind, SIZE* S) {
-    if (Part != 8 && Part != 9) return E_FAIL;
-    *S = Kind == 0 ? SIZE{20, 20} : SIZE{25, 25};
-    return S_OK;
-  }
-  // Paints the rectangle green and leaves another font selected.
-  static HRESULT ParentBackground(HWND W, HDC DC, const RECT* R) {
-    Calls.push_back("ParentBackground");
-    LastWnd = W, LastDC = DC, LastRect = *R;
-    HBRUSH green = CreateSolidBrush(kThemeGreen);
-    FillRect(DC, R, green);
-    DeleteObject(green);
-    SelectObject(DC, GetStockObject(SYSTEM_FONT));
-    return S_OK;
-  }
-  static HPAINTBUFFER Begin(HDC Target, const RECT* R, int Format, void* Params, HDC* PaintDC) {
-    Calls.push_back("Begin");
-    LastDC = Target, LastRect = *R, LastFormat = Format, LastParams = Params;
-    *PaintDC = Target;
-    return reinterpret_cast<HPAINTBUFFER>(7);
-  }
-  static HRESULT End(HPAINTBUFFER B, BOOL Update) {
-    Calls.push_back("End");
-    LastBuffer = B, LastUpdate = Update;
-    return S_OK;
-  }
-  static HRESULT SetAlpha(HPAINTBUFFER B, const RECT* R, Byte Alpha) {
-    Calls.push_back("SetAlpha");
-    LastBuffer = B, LastRect = *R, LastAlpha = Alpha;
-    return S_OK;
-  }
-  static void* Lookup(const char* AName) {
-    const std::string n(AName);
-    if (Unbound.count(n)) return nullptr;
-    if (n == "OpenThemeData") return reinterpret_cast<void*>(&Open);
-    if (n == "CloseThemeData") return reinterpret_cast<void*>(&Close);
-    if (n == "IsThemeActive") return reinterpret_cast<void*>(&IsActive);
-    if (n == "GetThemePartSize") return reinterpret_cast<void*>(&PartSize);
-    if (n == "DrawThemeParentBackground") return reinterpret_cast<void*>(&ParentBackground);
-    if (n == "BeginBufferedPaint") return reinterpret_cast<void*>(&Begin);
-    if (n == "EndBufferedPaint") return reinterpret_cast<void*>(&End);
-    if (n == "BufferedPaintSetAlpha") return reinterpret_cast<void*>(&SetAlpha);
-    return nullptr;
-  }
-};
-
 class ThemeRoadsTest : public FrameworkTest {
  protected:
-  // The library as it stands when the units start.
-  void Start(bool AActive, std::set<std::string> AUnbound = {}) {
-    TLibrary::Active = AActive;
-    TLibrary::Unbound = std::move(AUnbound);
-    TLibrary::Calls.clear();
-    SetThemeLibraryBackend(&TLibrary::Lookup);
+  // The library as it stands when the units start: no drawing entry points but the parent
+  // background (drawn green) and buffered painting, and of the sizes only the scroll bar's gripper,
+  // at least 20 long and 25 as drawn. AUnbound takes entry points away from that.
+  void Start(bool AActive, const std::set<std::string>& AUnbound = {}) {
+    TFakeTheme::Install();
+    std::set<std::string> bound{"OpenThemeData", "CloseThemeData", "IsThemeActive", "GetThemePartSize",
+                                "DrawThemeParentBackground", "BeginBufferedPaint", "EndBufferedPaint",
+                                "BufferedPaintSetAlpha"};
+    for (const std::string& n : AUnbound) bound.erase(n);
+    TFakeTheme::BindOnly(bound);
+    TFakeTheme::Active = AActive;
+    TFakeTheme::BufferedPaint = true;
+    TFakeTheme::ParentColor = kThemeGreen;
+    for (int part : {8, 9}) {
+      TFakeTheme::MinSizes[part] = SIZE{20, 20};
+      TFakeTheme::TrueSizes[part] = SIZE{25, 25};
+    }
     FrameworkTest::SetUp();
   }
   void SetUp() override {}
   void TearDown() override {
     if (FUnits) FrameworkTest::TearDown();
-    SetThemeLibraryBackend(nullptr);
+    TFakeTheme::Uninstall();
+  }
+  // The last call the library recorded (an empty one when there is none).
+  static TFakeThemeCall Last() { return TFakeTheme::Calls.empty() ? TFakeThemeCall{} : TFakeTheme::Calls.back(); }
+  static std::vector<std::string> Ops() {
+    std::vector<std::string> ops;
+    for (const TFakeThemeCall& c : TFakeTheme::Calls) ops.push_back(c.Op);
+    return ops;
+  }
+  // The last parent background drawn, or nullptr.
+  static const TFakeThemeCall* LastParentBackground() {
+    const auto it = std::find_if(TFakeTheme::Calls.rbegin(), TFakeTheme::Calls.rend(),
+                                 [](const TFakeThemeCall& c) { return c.Op == "parent background"; });
+    return it == TFakeTheme::Calls.rend() ? nullptr : &*it;
   }
 };
 
@@ -129,18 +92,19 @@ TEST_F(ThemeRoadsTest, WrappersPassCallsThroughOrFail) {
   HPAINTBUFFER buffer = BeginBufferedPaint(dc, r, 2, &params, paintDC);
   EXPECT_EQ(buffer, reinterpret_cast<HPAINTBUFFER>(7));
   EXPECT_EQ(paintDC, dc);
-  EXPECT_TRUE(TLibrary::LastDC == dc && EqualRect(&TLibrary::LastRect, &r) && TLibrary::LastFormat == 2 &&
-              TLibrary::LastParams == &params);
+  const TFakeThemeCall begun = Last();
+  EXPECT_TRUE(begun.DC == dc && EqualRect(&begun.Rect, &r) && begun.Flags == 2 && begun.Params == &params);
   EXPECT_EQ(BufferedPaintSetAlpha(buffer, &r, 200), S_OK);
-  EXPECT_EQ(TLibrary::LastAlpha, 200);
+  EXPECT_EQ(Last().Flags, 200u);
   EXPECT_EQ(EndBufferedPaint(buffer, TRUE), S_OK);
-  EXPECT_TRUE(TLibrary::LastBuffer == buffer && TLibrary::LastUpdate == TRUE);
+  EXPECT_TRUE(Last().Buffer == buffer && Last().Flags == TRUE);
   HWND wnd = reinterpret_cast<HWND>(0x1234);
   EXPECT_EQ(DrawThemeParentBackground(wnd, dc, &r), S_OK);
-  EXPECT_EQ(TLibrary::LastWnd, wnd);
+  EXPECT_EQ(Last().Wnd, wnd);
   EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), font);
   EXPECT_EQ(bitmap.Canvas()->Pixels(3, 4), TColor(kThemeGreen));
-  EXPECT_EQ(TLibrary::Calls, (std::vector<std::string>{"Begin", "SetAlpha", "End", "ParentBackground"}));
+  EXPECT_EQ(Ops(), (std::vector<std::string>{"begin buffered paint", "buffer alpha", "end buffered paint",
+                                             "parent background"}));
   SelectObject(dc, before);
   DeleteObject(font);
   TearDown();
@@ -151,7 +115,7 @@ TEST_F(ThemeRoadsTest, WrappersPassCallsThroughOrFail) {
   EXPECT_EQ(EndBufferedPaint(reinterpret_cast<HPAINTBUFFER>(7), TRUE), E_FAIL);
   EXPECT_EQ(BufferedPaintSetAlpha(reinterpret_cast<HPAINTBUFFER>(7), nullptr, 255), E_FAIL);
   EXPECT_EQ(DrawThemeParentBackground(wnd, dc, &r), E_FAIL);
-  EXPECT_TRUE(TLibrary::Calls.empty());
+  EXPECT_TRUE(TFakeTheme::Calls.empty());
 }
 
 // A splitter with a native background shows the theme's parent background while themes are on; a
@@ -184,12 +148,14 @@ TEST_F(ThemeRoadsTest, ASplittersNativeBackgroundComesFromTheThemeOrTheParent) {
       Host().ProcessMessages();
       const TPoint p = splitter->ClientToScreen(TPoint{3, 40});
       EXPECT_EQ(Host().Pixel(form.Handle(), p.x - 50, p.y - 50), c.Shown);
-      const bool asked = !TLibrary::Calls.empty();
+      const bool asked = !TFakeTheme::Calls.empty();
       EXPECT_EQ(asked, c.AsksTheTheme);
       if (asked) {
-        EXPECT_EQ(TLibrary::LastWnd, splitter->Handle());
+        const TFakeThemeCall* drawn = LastParentBackground();
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_EQ(drawn->Wnd, splitter->Handle());
         const RECT client = splitter->GetClientRect();
-        EXPECT_TRUE(EqualRect(&TLibrary::LastRect, &client));
+        EXPECT_TRUE(EqualRect(&drawn->Rect, &client));
       }
     }
     TearDown();
@@ -217,7 +183,7 @@ TEST_F(ThemeRoadsTest, AThemeChangeRemeasuresAScrollBarAndRealignsItsParent) {
   EXPECT_EQ(thumb(), 8);  // the plain painters' minimum
   const int alignments = panel->Alignments;
 
-  TLibrary::Active = true;
+  TFakeTheme::Active = true;
   SendMessage(ThemeChangeReceiverWindow(), WM_THEMECHANGED, 0, 0);
   EXPECT_EQ(thumb(), 29);
   EXPECT_GT(panel->Alignments, alignments);

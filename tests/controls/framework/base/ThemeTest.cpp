@@ -3,52 +3,37 @@
 #include <map>
 #include <string>
 
+#include "FakeTheme.h"
 #include "controls/framework/base/EarlyTheme.h"
 #include "controls/framework/base/Theme.h"
 #include "support/HeadlessForms.h"
 
 namespace {
 
-// A fake theme library: themes open for every class but "Clock", handles are numbered.
-struct TFakeThemes {
-  static inline bool Active = false;
-  static inline int Opened = 0, Closed = 0;
-  static inline std::u16string LastClass;
-  static HTHEME Open(HWND, const char16_t* cls) {
-    if (std::u16string(cls) == u"Clock") return nullptr;
-    LastClass = cls;
-    return reinterpret_cast<HTHEME>(static_cast<std::uintptr_t>(++Opened));
-  }
-  static HRESULT Close(HTHEME) {
-    ++Closed;
-    return S_OK;
-  }
-  static BOOL IsActive() { return Active; }
-};
-
+// The library, when there is one, has only the three entry points the manager cannot do without,
+// starts with themes switched off by the user, and has no theme for "Clock"; handles are numbered
+// by opening.
 class ThemeTest : public HeadlessFormsTest {
  protected:
   void Start(bool withLibrary) {
-    TFakeThemes::Active = false;
-    TFakeThemes::Opened = TFakeThemes::Closed = 0;
-    if (withLibrary)
-      SetThemeLibraryBackend([](const char* name) -> void* {
-        const std::string n = name;
-        if (n == "OpenThemeData") return reinterpret_cast<void*>(&TFakeThemes::Open);
-        if (n == "CloseThemeData") return reinterpret_cast<void*>(&TFakeThemes::Close);
-        if (n == "IsThemeActive") return reinterpret_cast<void*>(&TFakeThemes::IsActive);
-        return nullptr;
-      });
-    else SetThemeLibraryBackend(nullptr);
+    if (withLibrary) {
+      TFakeTheme::Install();
+      TFakeTheme::BindOnly({"OpenThemeData", "CloseThemeData", "IsThemeActive"});
+      TFakeTheme::Active = false;
+      TFakeTheme::Missing = {u"Clock"};
+    } else {
+      TFakeTheme::Uninstall();
+    }
     InitThemeBindingUnit();
     InitThemeManagerUnit();
   }
   void TearDown() override {
     DoneThemeManagerUnit();
     DoneThemeBindingUnit();
-    SetThemeLibraryBackend(nullptr);
+    TFakeTheme::Uninstall();
     HeadlessFormsTest::TearDown();
   }
+  static int Opened() { return static_cast<int>(TFakeTheme::Classes.size()); }
 };
 
 TEST_F(ThemeTest, WithoutTheLibraryNothingIsThemed) {
@@ -82,9 +67,9 @@ TEST_F(ThemeTest, EarlyLookupsFollowTheLibrary) {
   Start(true);
   InitEarlyThemeUnit();
   EXPECT_TRUE(EarlyThemeLibraryLoaded());
-  EXPECT_EQ(EarlyThemeEntry(eteOpenThemeData), reinterpret_cast<void*>(&TFakeThemes::Open));
-  EXPECT_EQ(EarlyThemeEntry(eteCloseThemeData), reinterpret_cast<void*>(&TFakeThemes::Close));
-  EXPECT_EQ(EarlyThemeEntry(eteIsThemeActive), reinterpret_cast<void*>(&TFakeThemes::IsActive));
+  EXPECT_EQ(EarlyThemeEntry(eteOpenThemeData), reinterpret_cast<void*>(&TFakeTheme::Open));
+  EXPECT_EQ(EarlyThemeEntry(eteCloseThemeData), reinterpret_cast<void*>(&TFakeTheme::Close));
+  EXPECT_EQ(EarlyThemeEntry(eteIsThemeActive), reinterpret_cast<void*>(&TFakeTheme::IsActive));
   for (auto e : {eteDrawThemeBackground, eteDrawThemeEdge, eteGetThemeSysSize, eteIsAppThemed})
     EXPECT_EQ(EarlyThemeEntry(e), nullptr) << uxEarlyThemeEntryNames[e];
   DoneEarlyThemeUnit();
@@ -104,7 +89,7 @@ TEST_F(ThemeTest, ThemeChangeSwitchesThemesOnAndTellsEveryListenerOnce) {
   auto b = std::make_unique<TuxThemeChangedNotificator>();
   a->OnThemeChanged = [&] { ++first; };
   b->OnThemeChanged = [&] { ++second; };
-  TFakeThemes::Active = true;
+  TFakeTheme::Active = true;
   EXPECT_EQ(SendMessage(ThemeChangeReceiverWindow(), WM_THEMECHANGED, 0, 0), 0);
   EXPECT_EQ(first, 1);
   EXPECT_EQ(second, 1);
@@ -116,25 +101,25 @@ TEST_F(ThemeTest, ThemeChangeSwitchesThemesOnAndTellsEveryListenerOnce) {
 
 TEST_F(ThemeTest, HandlesAreCachedPerObjectAndReopenedAfterAChange) {
   Start(true);
-  TFakeThemes::Active = true;
+  TFakeTheme::Active = true;
   SendMessage(ThemeChangeReceiverWindow(), WM_THEMECHANGED, 0, 0);
   HTHEME h = ThemeHandleFor(toButton);
   ASSERT_NE(h, nullptr);
   EXPECT_EQ(ThemeHandleFor(toButton), h);
   EXPECT_EQ(ThemeHandleFor(toButton, u"BUTTON"), h);  // same name in other letter case
-  EXPECT_EQ(TFakeThemes::Opened, 1);
+  EXPECT_EQ(Opened(), 1);
   HTHEME other = ThemeHandleFor(toButton, u"Edit");
   EXPECT_NE(other, h);
-  EXPECT_EQ(TFakeThemes::Closed, 1);
+  EXPECT_EQ(TFakeTheme::Closes, 1);
   SendMessage(ThemeChangeReceiverWindow(), WM_THEMECHANGED, 0, 0);
-  EXPECT_EQ(TFakeThemes::Closed, 2);
+  EXPECT_EQ(TFakeTheme::Closes, 2);
   EXPECT_EQ(CachedTheme(toButton).Handle, nullptr);
   ThemeHandleFor(toButton);
-  EXPECT_EQ(TFakeThemes::LastClass, u"Edit");  // the class name last used for it
+  EXPECT_EQ(TFakeTheme::Classes.back(), u"Edit");  // the class name last used for it
   // A set stops at the first type whose theme cannot be opened.
-  const int opened = TFakeThemes::Opened;
+  const int opened = Opened();
   EXPECT_FALSE(ThemesUsableFor({toClock, toEdit}));
-  EXPECT_EQ(TFakeThemes::Opened, opened);
+  EXPECT_EQ(Opened(), opened);
   EXPECT_TRUE(ThemesUsableFor({toEdit, toHeader}));
   EXPECT_EQ(ReleaseTheme(toClock), 0);
   EXPECT_EQ(ReleaseTheme(toEdit), S_OK);
