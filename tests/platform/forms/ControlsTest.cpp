@@ -338,7 +338,8 @@ TEST_F(ControlsTest, AFocusMoveStopsOnlyForItsOwnFormAndNeverFollowsAGoneTarget)
     auto* elsewhere = MakeChild<TKeyBox>(other, 10, 10, 50, 20);
     std::vector<std::string> log;
     const std::pair<TWinControl*, const char*> names[] = {{left, "L"}, {right, "R"}, {a, "A"}, {b, "B"}};
-    for (const auto& [control, name] : names) {
+    for (const auto& [control, key] : names) {
+      const char* name = key;  // a copy the handlers capture: clang 14 captures no structured binding
       control->OnEnter = [&log, name](TObject*) { log.push_back(std::string("+") + name); };
       control->OnExit = [&log, name](TObject*) { log.push_back(std::string("-") + name); };
     }
