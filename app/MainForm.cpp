@@ -1,6 +1,7 @@
 #include "app/MainForm.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "app/AppResources.h"
 #include "app/BindComponent.h"
@@ -205,11 +206,14 @@ void TForm1::BusyEnd() {
   FBusy = false;
   UpdateCommands();
   FocusShownImage();
-  // A close asked for during the routine happens now that its views are free.
-  if (FCloseWhenIdle) {
-    FCloseWhenIdle = false;
-    PostMessage(Handle(), WM_CLOSE, 0, 0);
-  }
+  // A close asked for during the routine happens now that its views are free; Closing holds until
+  // then, so that the rest of the command asks and shows nothing.
+  if (FCloseWhenIdle) PostMessage(Handle(), WM_CLOSE, 0, 0);
+}
+
+void TForm1::TellFailure(const AnsiString& Text, const AnsiString& Caption) {
+  if (FCloseWhenIdle) std::fprintf(stderr, "vlet: %s\n", AnsiToUtf8(Text).c_str());
+  else ShowMessageDialog(Text, Caption, mtError);
 }
 
 // The commands that do nothing while a routine runs say so by their look. The zoom commands work
@@ -319,12 +323,15 @@ void TForm1::AppEventsMessage(MSG& Msg, bool& Handled) {
 void TForm1::FormCloseQuery(TObject*, bool& CanClose) {
   AbortFlag = true;
   if (FBusy) {
-    // The running routine still uses the views: it stops at its next test of the flag, and the
-    // window closes once it has returned.
+    // The running routine still uses the views: a load or a measurement stops at its next test of
+    // its flag and skips what is left, a save or load of outlines runs to its end, so that the file
+    // or the view is whole; the window closes once the routine has returned.
+    IO1->Aborting = true;
     FCloseWhenIdle = true;
     CanClose = false;
     return;
   }
+  FCloseWhenIdle = false;
   SetStatus("Удаление данных операций отмены преобразований..."_cp1251);
   DstProc->ClearRedoList();
   DstProc->ClearUndoList();

@@ -3,6 +3,9 @@
 // outlines, the report with the classification limits, the brightness and distribution charts,
 // the status line and progress bar of the long routines. Built from its embedded description;
 // everything the operator does starts in one of its handlers.
+#include <functional>
+#include <memory>
+
 #include "app/measure/Measurement.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Forms.h"
@@ -30,6 +33,7 @@ class TIEImageProc;
 class TChart;
 class TChartSeries;
 class TuiSplitter;
+class TSaveFileStream;
 
 class TForm1 : public TForm {
   DECLARE_METACLASS(TForm1, TForm)
@@ -84,6 +88,9 @@ class TForm1 : public TForm {
 
   // The file last opened successfully (host file name); empty until then.
   AnsiString ImageFileName;
+  // Makes the stream "Сохранить объекты" writes the file through; unset, the save stream of the
+  // file itself. A test stands a disk that fails in for it.
+  std::function<std::unique_ptr<TSaveFileStream>(const AnsiString& FileName)> MakeOutlinesStream;
   // A request to stop the running long routine: Esc and closing raise it, the idle step clears it.
   // Only an Esc that nothing else takes is the window's: one that closes a menu, or that a dialog
   // or an edit takes, stops nothing.
@@ -96,6 +103,9 @@ class TForm1 : public TForm {
   void SaveUndo(const AnsiString& Caption);
   // True between BusyBegin and BusyEnd: the commands that would touch the views in use do nothing.
   bool Busy() const { return FBusy; }
+  // A close was asked for while a routine ran: it stops as soon as it safely can, and the window
+  // closes once it has returned. Nothing is asked or shown meanwhile.
+  bool Closing() const { return FCloseWhenIdle; }
 
   // ---- the roads
   void OpenImage(const AnsiString& FileName);
@@ -167,16 +177,22 @@ class TForm1 : public TForm {
   void ShowReport(const std::vector<AnsiString>& Lines);
   // The objects file beside the opened image.
   AnsiString ObjectsFileName() const;
-  // Tells the operator that What (a message's start, up to the quote before the name) failed on
-  // FileName, and why.
-  void FileFailed(const AnsiString& What, const AnsiString& FileName, const Exception& E);
+  // Saves the outlines as FileName; what failed, told as FileFailed tells it, or an empty text.
+  AnsiString SaveOutlines(const AnsiString& FileName);
+  // Loads the outlines from FileName; what failed, or an empty text.
+  AnsiString LoadOutlines(const AnsiString& FileName);
+  // What (a message's start, up to the quote before the name) failed on FileName, and why.
+  static AnsiString FileFailureText(const AnsiString& What, const AnsiString& FileName, const Exception& E);
+  // An error message under Caption; once a close is asked for, nobody is there to answer a box,
+  // and the text goes to standard error instead.
+  void TellFailure(const AnsiString& Text, const AnsiString& Caption);
   void ViewChanged(TIEImageView* From, TIEImageView* To);
   // Fills a chart's bar series with the points of a measurement and its title with the data's.
   void ShowChart(TChart* Chart, TChartSeries* Series, const TChartData& Data);
 
   friend class TMainFormHost;
   bool FBusy = false;
-  bool FCloseWhenIdle = false;  // a close asked for while busy, done once the routine returns
+  bool FCloseWhenIdle = false;  // a close asked for while busy, done once the routine returns (Closing)
   TMeasurement FResults;
   // The opened file's resolution, from the header read when it was opened: the measurement takes it
   // from here instead of reading the file again.

@@ -1,4 +1,5 @@
 // The views in step, the zoom and copy commands of the pop-up menus, and the objects file.
+#include "app/BusyScope.h"
 #include "app/FileErrorText.h"
 #include "app/MainForm.h"
 #include "app/SaveFileStream.h"
@@ -45,12 +46,47 @@ void TForm1::MenuItem2Click(TObject*) {
 
 AnsiString TForm1::ObjectsFileName() const { return ChangeFileExt(ImageFileName, ".korvex"); }
 
-void TForm1::FileFailed(const AnsiString& What, const AnsiString& FileName, const Exception& E) {
+AnsiString TForm1::FileFailureText(const AnsiString& What, const AnsiString& FileName, const Exception& E) {
   const AnsiString reason = FileErrorText(E);
-  ShowMessageDialog(What + Utf8ToAnsi(FileName) + "\"" + (reason.empty() ? AnsiString() : ": " + reason) + ".",
-                    Caption(), mtError);
+  return What + Utf8ToAnsi(FileName) + "\"" + (reason.empty() ? AnsiString() : ": " + reason) + ".";
 }
 
+AnsiString TForm1::SaveOutlines(const AnsiString& FileName) {
+  // The layers and objects file with its images as PNG (format 8), as SaveAllToFile writes it,
+  // through a stream that keeps the reason of a write the disk refused: the writers above do not.
+  int refused = 0;
+  try {
+    const std::unique_ptr<TSaveFileStream> file =
+        MakeOutlinesStream ? MakeOutlinesStream(FileName) : std::make_unique<TSaveFileStream>(FileName);
+    try {
+      DstImage->SaveAllToStream(*file, 8);
+    } catch (const Exception&) {
+      refused = file->WriteError();
+      throw;
+    }
+    file->CommitWhole();
+  } catch (const Exception& E) {
+    const AnsiString what = "Не удалось сохранить объекты в файл \""_cp1251;
+    if (refused != 0) return FileFailureText(what, FileName, EWriteError(E.Message(), refused));
+    return FileFailureText(what, FileName, E);
+  }
+  return AnsiString();
+}
+
+AnsiString TForm1::LoadOutlines(const AnsiString& FileName) {
+  const AnsiString what = "Не удалось загрузить объекты из файла \""_cp1251;
+  try {
+    if (DstImage->LoadAllFromFile(FileName)) return AnsiString();
+  } catch (const Exception& E) {
+    return FileFailureText(what, FileName, E);
+  }
+  // A file that is not an objects file, or is cut short, loads nothing: the operator is told so
+  // instead of meeting an unchanged page.
+  return what + Utf8ToAnsi(FileName) + "\": файл повреждён или не является файлом объектов."_cp1251;
+}
+
+// Saving and loading the outlines are long routines like an open: the views' progress processes
+// messages, and a close meanwhile must not blank the view whose image is being written or filled.
 void TForm1::N5Click(TObject*) {
   // Without an opened image there is no name to save under, and without a result there is nothing
   // to save: a saved file is never replaced by a blank one.
@@ -63,23 +99,13 @@ void TForm1::N5Click(TObject*) {
                             Utf8ToAnsi(ExtractFileName(name)) + "\"?"_cp1251,
                         Caption(), mtConfirmation, TMsgDlgButtons{mbYes, mbNo}, mbNo) != mrYes)
     return;
-  // The layers and objects file with its images as PNG (format 8), as SaveAllToFile writes it,
-  // through a stream that keeps the reason of a write the disk refused: the writers above do not.
-  int refused = 0;
-  try {
-    TSaveFileStream file(name);
-    try {
-      DstImage->SaveAllToStream(file, 8);
-    } catch (const Exception&) {
-      refused = file.WriteError();
-      throw;
-    }
-    file.CommitWhole();
-  } catch (const Exception& E) {
-    const AnsiString what = "Не удалось сохранить объекты в файл \""_cp1251;
-    if (refused != 0) FileFailed(what, name, EWriteError(E.Message(), refused));
-    else FileFailed(what, name, E);
+  AnsiString failure;
+  {
+    TBusyScope busy(*this);
+    SetStatus("Сохранение объектов в файл \""_cp1251 + Utf8ToAnsi(name) + "\"..."_cp1251);
+    failure = SaveOutlines(name);
   }
+  if (!failure.empty()) TellFailure(failure, Caption());
 }
 
 void TForm1::N7Click(TObject*) {
@@ -88,15 +114,11 @@ void TForm1::N7Click(TObject*) {
   if (ImageFileName.empty()) return;
   const AnsiString name = ObjectsFileName();
   if (!FileExists(name)) return;
-  try {
-    if (DstImage->LoadAllFromFile(name)) return;
-  } catch (const Exception& E) {
-    FileFailed("Не удалось загрузить объекты из файла \""_cp1251, name, E);
-    return;
+  AnsiString failure;
+  {
+    TBusyScope busy(*this);
+    SetStatus("Загрузка объектов из файла \""_cp1251 + Utf8ToAnsi(name) + "\"..."_cp1251);
+    failure = LoadOutlines(name);
   }
-  // A file that is not an objects file, or is cut short, loads nothing: the operator is told so
-  // instead of meeting an unchanged page.
-  ShowMessageDialog("Не удалось загрузить объекты из файла \""_cp1251 + Utf8ToAnsi(name) +
-                        "\": файл повреждён или не является файлом объектов."_cp1251,
-                    Caption(), mtError);
+  if (!failure.empty()) TellFailure(failure, Caption());
 }

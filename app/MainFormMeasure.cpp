@@ -22,6 +22,7 @@ class TMainFormHost : public TMeasureHost {
   void Progress(int Percent) override { F.ProgressBar1->SetPosition(Percent); }
   void ProcessMessages() override { Application->ProcessMessages(); }
   bool AbortFlag() const override { return F.AbortFlag; }
+  bool Abandoned() const override { return F.Closing(); }
   void SetStatus(const AnsiString& Text) override { F.SetStatus(Text); }
   void ClearResults() override {
     F.ShowChart(F.KorvexChart, F.KorvexBar, TChartData{});

@@ -54,9 +54,11 @@ void TForm1::OpenImage(const AnsiString& FileName) {
   Pages->SetActivePageIndex(0);
   IO1->ParamsFromFile(FileName);
   if (const AnsiString refusal = Refusal(FileName, *IO1); !refusal.empty()) {
-    ShowMessageDialog(refusal, "Фальтера"_cp1251, mtError);
+    TellFailure(refusal, "Фальтера"_cp1251);
     return;
   }
+  // A close asked for while the header was read: the load would only be dropped.
+  if (FCloseWhenIdle) return;
   // The file is read aside first: one that cannot be read whole (cut, damaged, sized beyond what
   // it holds or what memory allows) is refused and the shown image and results stay.
   TIEBitmap loaded;
@@ -74,17 +76,17 @@ void TForm1::OpenImage(const AnsiString& FileName) {
     IO1->SetAttachedIEImage(view);
   }
   // Esc cancels the open, as the status line offers: the rows read so far would pass for a whole
-  // image, so the image and results shown before stay. Anything else that stopped the read is a
-  // fault of the file.
+  // image, so the image and results shown before stay; so does a close. Anything else that stopped
+  // the read is a fault of the file.
   if (AbortFlag) return;
   if (IO1->Aborting) {
-    ShowMessageDialog(LoadFailureText(IO1->AbortReason), "Фальтера"_cp1251, mtError);
+    TellFailure(LoadFailureText(IO1->AbortReason), "Фальтера"_cp1251);
     return;
   }
   // Nothing to show or measure (a file of one pixel): the open is refused like the others, so the
   // shown image and results are not traded for a blank view.
   if (loaded.GetWidth() < 2 && loaded.GetHeight() < 2) {
-    ShowMessageDialog("Изображение слишком мало: в нём меньше двух точек."_cp1251, "Фальтера"_cp1251, mtError);
+    TellFailure("Изображение слишком мало: в нём меньше двух точек."_cp1251, "Фальтера"_cp1251);
     return;
   }
   const Integer dpiX = IO1->IOParams().DpiX, dpiY = IO1->IOParams().DpiY;

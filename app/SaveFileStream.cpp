@@ -4,18 +4,12 @@
 
 #include "platform/rtl/FileUtils.h"
 
-std::function<int(int Handle)> TSaveFileStream::FlushAndCloseSeam;
-
 Integer TSaveFileStream::Write(const void* Buffer, Integer Count) {
   errno = 0;
   const Integer done = TReplacingFileStream::Write(Buffer, Count);
   // A short write without an error number is still a failure of the device.
   if (done < Count && FWriteError == 0) FWriteError = errno != 0 ? errno : EIO;
   return done;
-}
-
-int TSaveFileStream::FlushAndClose(int Handle) {
-  return FlushAndCloseSeam ? FlushAndCloseSeam(Handle) : TReplacingFileStream::FlushAndClose(Handle);
 }
 
 void TSaveFileStream::CommitWhole() {

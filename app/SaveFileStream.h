@@ -4,8 +4,6 @@
 // system's reason when a write moves fewer bytes than asked (a full disk). The writers above may
 // take such a failure for an abort and go on, or raise their own error without the reason: the
 // stream still knows it, and never commits after it.
-#include <functional>
-
 #include "platform/rtl/ReplacingFileStream.h"
 
 class TSaveFileStream : public TReplacingFileStream {
@@ -18,13 +16,6 @@ class TSaveFileStream : public TReplacingFileStream {
   void CommitWhole();
   // The system's error number of the first write that failed; 0 while none has.
   int WriteError() const { return FWriteError; }
-
-  // Stands for the flush and close of every save stream while set: a test makes them fail as a
-  // network or user-space file system may, at the close only. Returns 0 or an error number.
-  static std::function<int(int Handle)> FlushAndCloseSeam;
-
- protected:
-  int FlushAndClose(int Handle) override;
 
  private:
   int FWriteError = 0;

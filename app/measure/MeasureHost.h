@@ -19,6 +19,10 @@ class TMeasureHost {
   virtual void Progress(int Percent) = 0;
   virtual void ProcessMessages() = 0;
   virtual bool AbortFlag() const = 0;
+  // The window closes: no result is wanted any more. The measurement stops once the routine that
+  // runs has returned (the abort flag stops those that test it) and skips the steps left. Default:
+  // never.
+  virtual bool Abandoned() const { return false; }
 
   // The measurement's steps. Each default is what a run without a window does.
 

@@ -15,6 +15,9 @@ namespace {
 // The gamma of the side-surface and shell steps.
 constexpr double kGamma = 1.5;
 
+// Thrown between two routines once the host abandons the measurement.
+struct TMeasureAbandoned {};
+
 class TSequence {
  public:
   TSequence(const TMeasureSettings& Settings, TResultView& View, TMeasureUndo& Undo, TMeasureHost& Host,
@@ -29,6 +32,15 @@ class TSequence {
   }
 
  private:
+  // Before each routine: an abandoned measurement goes no further.
+  void GoOn() {
+    if (H.Abandoned()) throw TMeasureAbandoned();
+  }
+  // Each step starts by naming itself.
+  void Status(const AnsiString& Text) {
+    GoOn();
+    H.SetStatus(Text);
+  }
   TIEBitmap& Image() { return V.Image(); }
   TIEMask& Mask() { return V.SelectionMask(); }
 
@@ -42,10 +54,11 @@ class TSequence {
     V.UnlockUpdate();
   }
   void SaveUndo(const AnsiString& Caption) {
-    H.SetStatus("Сохранение данных для отмены преобразования..."_cp1251);
+    Status("Сохранение данных для отмены преобразования..."_cp1251);
     U.SaveUndo(Caption);
   }
   void Median(const TMedianWindow& Window) {
+    GoOn();
     if (Window.Kind == TMedianKind::Histogram)
       HistogramMedian(Window.N, Image(), H);
     else
@@ -53,19 +66,24 @@ class TSequence {
   }
   // Every pixel brighter than T joins the mask, which becomes the selection.
   void MaskPass(int T) {
+    GoOn();
     ::MaskPass(Image(), Mask(), T, H);
     V.EndSelect();
   }
   void ClearOutsideMask() {
+    GoOn();
     ::ClearOutsideMask(Image(), Mask(), H);
     V.Update();
   }
   // Gamma and blue as grey: the kernels stand out bright from their dark side surfaces and shells.
   void Brighten() {
+    GoOn();
     ApplyGammaLut(Image(), kGamma, H);
+    GoOn();
     BlueGreyPass(Image(), H);
   }
   void LoadSelection(TMemoryStream& Stream) {
+    GoOn();
     V.Deselect();
     Stream.SetPosition(0);
     V.LoadSelectionFromStream(Stream);
@@ -94,12 +112,13 @@ void TSequence::Run(TIEBitmap& Source) {
   Background();
   SideSurfaces();
   Shells();
+  GoOn();
   R.RecognitionLevel = EntropyThreshold(Image(), Mask(), H, [this](const TChartData& Chart) {
     R.LevelChart = Chart;
     H.ShowLevelChart(Chart);
   });
   if (S.MetaCorrection) {
-    H.SetStatus("Удаление областей метадинии..."_cp1251);
+    Status("Удаление областей метадинии..."_cp1251);
     LockUpdate();
     Median(W.Metadinia);
   }
@@ -107,6 +126,7 @@ void TSequence::Run(TIEBitmap& Source) {
   MeasureAndReport();
   // Removed areas: what the valley mask held but the kernels lost turns blue.
   LoadSelection(FSelA);
+  GoOn();
   PaintRemovedAreas(Image(), Mask(), H);
   V.Update();
   R.Distribution = DistributionChartData(R.Kernels.Squares);
@@ -115,7 +135,7 @@ void TSequence::Run(TIEBitmap& Source) {
 }
 
 void TSequence::Copy(TIEBitmap& Source) {
-  H.SetStatus("Копирование исходного изображения в результирующее..."_cp1251);
+  Status("Копирование исходного изображения в результирующее..."_cp1251);
   V.Clear();
   H.ClearResults();
   V.Assign(Source);
@@ -127,13 +147,15 @@ void TSequence::Copy(TIEBitmap& Source) {
 // The kernels against the background, with and without what lies between them (the valley and the
 // iterative threshold); then the image as it came, black outside the iterative mask.
 void TSequence::Background() {
-  H.SetStatus("Фильтрация фона..."_cp1251);
+  Status("Фильтрация фона..."_cp1251);
   LockUpdate();
   if (S.BackgroundFiltering) Median(W.Background);
+  GoOn();
   R.ValleyLevel = ValleyThreshold(Image(), H);
   MaskPass(R.ValleyLevel);
   V.SaveSelectionToStream(FSelA);
   V.Deselect();
+  GoOn();
   R.BackgroundLevel = IterativeThreshold(Image(), H);
   MaskPass(R.BackgroundLevel);
   V.SaveSelectionToStream(FSelB);
@@ -144,10 +166,11 @@ void TSequence::Background() {
 }
 
 void TSequence::SideSurfaces() {
-  H.SetStatus("Удаление боковых поверхностей..."_cp1251);
+  Status("Удаление боковых поверхностей..."_cp1251);
   LockUpdate();
   Brighten();
   Median(W.SideSurfaces);
+  GoOn();
   R.SideSurfacesLevel = IterativeThreshold(Image(), H);
   MaskPass(R.SideSurfacesLevel);
   U.Undo();
@@ -160,11 +183,13 @@ void TSequence::SideSurfaces() {
 // The shells mask stays the selection for the recognition threshold, the metadinia filter and the
 // split, on the image without side surfaces restored.
 void TSequence::Shells() {
-  H.SetStatus("Удаление оболочек и бороздки..."_cp1251);
+  Status("Удаление оболочек и бороздки..."_cp1251);
   LockUpdate();
   Brighten();
+  GoOn();
   H.Minimum(Image(), W.ShellsMinimum);
   Median(W.Shells);
+  GoOn();
   R.ShellsLevel = IterativeThreshold(Image(), H);
   MaskPass(R.ShellsLevel);
   U.Undo();
@@ -172,15 +197,17 @@ void TSequence::Shells() {
 }
 
 void TSequence::Segmentation() {
-  H.SetStatus("Сeгментация..."_cp1251);  // the second letter is the Latin e
+  Status("Сeгментация..."_cp1251);  // the second letter is the Latin e
   ClearOutsideMask();
   UnlockUpdate();
+  GoOn();
   SplitKernels(Image(), Mask(), R.RecognitionLevel, H);
   LoadSelection(FSelB);
 }
 
 void TSequence::MeasureAndReport() {
-  H.SetStatus("Распознавание и измерение объектов..."_cp1251);
+  Status("Распознавание и измерение объектов..."_cp1251);
+  GoOn();
   MeasureObjects(Image(), Mask(), R.Kernels, H);
   // Every step that tests the flag has run by now.
   R.Stopped = H.AbortFlag();
@@ -205,6 +232,9 @@ void RunMeasurement(TIEBitmap& Source, const TMeasureSettings& Settings, TResult
   TSequence sequence(Settings, View, Undo, Host, Results);
   try {
     sequence.Run(Source);
+  } catch (const TMeasureAbandoned&) {
+    sequence.Unlock();
+    Results.Stopped = true;
   } catch (...) {
     sequence.Unlock();
     View.Deselect();

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,18 +46,43 @@ mode_t CurrentUmask() {
 TReplacingFileStream::TReplacingFileStream(const AnsiString& FileName)
     : THandleStream(-1), FFileName(FileName), FTarget(ResolvedTarget(FileName)) {
   struct stat st;
-  if (::stat(FTarget.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) CannotCreate(FileName, EISDIR);
-  // A dot name beside the target: same file system, so the rename is atomic.
-  FTempName = ExtractFilePath(FTarget) + "." + ExtractFileName(FTarget) + ".XXXXXX";
+  if (::stat(FTarget.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) CannotCreate(FileName, EISDIR);
+    // The rights of the caller's effective ids, as an ordinary open for writing would meet them.
+    if (::faccessat(AT_FDCWD, FTarget.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES)
+      CannotCreate(FileName, EACCES);
+  }
+  const AnsiString folder = ExtractFilePath(FTarget);
+  // Beside the target: same file system, so the rename is atomic.
+  FTempName = folder + "." + ExtractFileName(FTarget) + ".XXXXXX";
+  FHandle = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+  if (FHandle >= 0) return;
+  // File systems without unnamed files (and kernels that take the flag for a folder's) get a named one.
+  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) CannotCreate(FileName, errno);
   FHandle = ::mkostemp(FTempName.data(), O_CLOEXEC);
   if (FHandle < 0) CannotCreate(FileName, errno);
+  FNamed = true;
   // mkostemp makes the file private; a new file gets the rights an ordinary create gives.
   ::fchmod(FHandle, 0666 & ~CurrentUmask());
 }
 
 TReplacingFileStream::~TReplacingFileStream() {
   if (FHandle >= 0) ::close(FHandle);
-  if (!FCommitted) ::unlink(FTempName.c_str());
+  if (FNamed && !FCommitted) ::unlink(FTempName.c_str());
+}
+
+int TReplacingFileStream::NameNewFile() {
+  const AnsiString open = "/proc/self/fd/" + std::to_string(FHandle);
+  const AnsiString pattern = FTempName.substr(0, FTempName.size() - 6);
+  for (unsigned attempt = 0; attempt < 100; ++attempt) {
+    FTempName = pattern + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+    if (::linkat(AT_FDCWD, open.c_str(), AT_FDCWD, FTempName.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      FNamed = true;
+      return 0;
+    }
+    if (errno != EEXIST) return errno;
+  }
+  return EEXIST;
 }
 
 int TReplacingFileStream::FlushAndClose(int Handle) {
@@ -69,9 +95,16 @@ void TReplacingFileStream::Commit() {
   if (FCommitted) return;
   struct stat st;
   if (::stat(FTarget.c_str(), &st) == 0) ::fchmod(FHandle, st.st_mode & 07777);
+  // The name is given while the file is open, and taken in the same step as the rename below:
+  // no message is handled between them.
+  const int named = FNamed ? 0 : NameNewFile();
   // The descriptor is gone after a close, failed or not.
   const int handle = FHandle;
   FHandle = -1;
+  if (named != 0) {
+    ::close(handle);
+    CannotCreate(FFileName, named);
+  }
   if (const int error = FlushAndClose(handle); error != 0)
     throw EWriteError("Cannot write file \"" + FFileName + "\". " + SysErrorMessage(error), error);
   if (::rename(FTempName.c_str(), FTarget.c_str()) != 0) CannotCreate(FFileName, errno);

@@ -1,16 +1,19 @@
 #pragma once
-// A stream that writes the new contents of a file beside it, under a temporary name in the same
-// folder, and puts them in the file's place only when Commit is called. A save that fails or is
-// abandoned leaves an existing file as it was; the temporary file goes with the stream. The data
-// are on the disk before the rename, so a stop of the machine right after it does not leave a
-// short or empty file in the old one's place.
+// A stream that writes the new contents of a file beside it, in the same folder, and puts them in
+// the file's place only when Commit is called. A save that fails or is abandoned leaves an existing
+// file as it was; the new contents go with the stream. The data are on the disk before the rename,
+// so a stop of the machine right after it does not leave a short or empty file in the old one's
+// place. Where the file system allows, the new contents have no name until Commit: a program that
+// ends at once in the middle of a save (its X server gone) leaves nothing behind in the folder.
 #include "platform/rtl/HandleStream.h"
 
 class TReplacingFileStream : public THandleStream {
   DECLARE_METACLASS(TReplacingFileStream, THandleStream)
  public:
-  // Creates the temporary file (readable and writable, empty) in FileName's folder; raises
-  // EFCreateError. A symbolic link is followed: the file it names is the one replaced.
+  // Creates the new file (readable and writable, empty) in FileName's folder; raises EFCreateError,
+  // also with EACCES for an existing file the caller may not write: replacing needs only the
+  // folder's permission, which would pass over the file's read-only mark. A symbolic link is
+  // followed: the file it names is the one replaced.
   explicit TReplacingFileStream(const AnsiString& FileName);
   ~TReplacingFileStream() override;
 
@@ -27,6 +30,10 @@ class TReplacingFileStream : public THandleStream {
   virtual int FlushAndClose(int Handle);
 
  private:
+  // Gives the unnamed new file a name beside the target; 0 or the error number.
+  int NameNewFile();
+
   AnsiString FFileName, FTarget, FTempName;
+  bool FNamed = false;  // the new file has a name in the folder (FTempName)
   bool FCommitted = false;
 };

@@ -9,10 +9,11 @@
 #include <filesystem>
 #include <functional>
 #include <new>
+#include <set>
 
 #include "KernelTrayFile.h"
 #include "app/SaveFileStream.h"
-#include "MainWindowFixture.h"
+#include "TrayWindowFixture.h"
 #include "chart/chart/Chart.h"
 #include "chart/series/ChartSeries.h"
 #include "image/io/TIEImageIO.h"
@@ -44,60 +45,8 @@ TRgb PixelOf(TIEImageView* View, int X, int Y) {
 void PrintTo(const TRgb& C, std::ostream* Os) { *Os << "(" << C.R << "," << C.G << "," << C.B << ")"; }
 }  // namespace
 
-class MeasureRoadTest : public MainWindowTest {
- protected:
-  // The tray is drawn once for the suite.
-  static void SetUpTestSuite() {
-    MainWindowTest::SetUpTestSuite();
-    TrayDir = new TScratchDir;
-    Tray = *TrayDir / "tray.png";
-    TrayMade = WriteKernelTray(Tray);
-  }
-  static void TearDownTestSuite() {
-    delete TrayDir;
-    TrayDir = nullptr;
-    MainWindowTest::TearDownTestSuite();
-  }
-  void SetUp() override {
-    if (!TrayMade) GTEST_SKIP() << "no tray";
-    MainWindowTest::SetUp();
-    TFormatSettings comma = FormatSettings();
-    comma.DecimalSeparator = ',';
-    Separator = std::make_unique<TFormatSettingsGuard>(comma);
-  }
-  void TearDown() override {
-    Separator.reset();
-    MainWindowTest::TearDown();
-  }
-  // Opens the tray and measures it with the dialog as it stands.
-  void OpenAndMeasure() {
-    OpenThroughDialog(Tray);
-    ASSERT_EQ(Form->ImageFileName, Tray);
-    MeasureWithEnter();
-    ASSERT_EQ(KernelLists().Count(), 5u);
-  }
-  // Opens and measures the tray and saves its outlines afresh as Korvex ("Сохранить объекты").
-  void MeasureAndSaveOutlines(const std::string& Korvex) {
-    OpenAndMeasure();
-    std::remove(Korvex.c_str());
-    Form->N5->Click();
-    ASSERT_TRUE(FileExists(Korvex));
-  }
-  std::vector<AnsiString> MemoLines() const {
-    std::vector<AnsiString> lines;
-    for (Integer i = 0; i < Form->Memo1->Lines()->Count(); ++i) lines.push_back(Form->Memo1->Lines()->Strings(i));
-    return lines;
-  }
-
-  std::unique_ptr<TFormatSettingsGuard> Separator;
-  static TScratchDir* TrayDir;
-  static std::string Tray;
-  static bool TrayMade;
-};
-
-TScratchDir* MeasureRoadTest::TrayDir = nullptr;
-std::string MeasureRoadTest::Tray;
-bool MeasureRoadTest::TrayMade = false;
+// The tray's road: opened, measured, reported, its outlines saved and loaded.
+class MeasureRoadTest : public TrayWindowTest {};
 
 TEST_F(MeasureRoadTest, TrayOpenedMeasuredAndReported) {
   OpenThroughDialog(Tray);
@@ -451,19 +400,26 @@ TEST_F(MeasureRoadTest, OutlinesOfAStoppedMeasurementReplaceASavedFileOnlyWhenAl
   EXPECT_FALSE(AnswerModal([&] { Form->N5->Click(); }, [](TCustomForm*) {}));
 }
 
-// Commands given while the measurement runs do nothing, and closing waits for it.
+// Commands given while the measurement runs do nothing; a close stops it: the running routine
+// stops at its next test of the flag, the steps left are skipped (no later step is named, nothing
+// is reported or outlined), and then the window closes.
 TEST_F(MeasureRoadTest, CommandsWhileMeasuring) {
   OpenThroughDialog(Tray);
   const std::string korvex = TrayDir->Path() + "tray.korvex";
   std::remove(korvex.c_str());
   bool tried = false, closedAfterwards = false;
+  std::set<AnsiString> namedAfterwards;
   // The close is kept from ending the test program's application; that it comes is what counts.
   Form->OnClose = [&](TObject*, TCloseAction& Action) {
     closedAfterwards = !Form->Busy() && Form->SrcImage->IsEmpty();
     Action = caNone;
   };
+  // Each screen update posts a tick, so that the hook below sees every step's name.
+  Host().OnPresent = [] { PostMessage(nullptr, WM_NULL, 0, 0); };
+  const AnsiString sides = Utf8ToAnsi("Удаление боковых поверхностей...");
   Application->OnMessage = [&](MSG&, bool&) {
-    if (tried || Form->StatusLabel->Caption() != Utf8ToAnsi("Удаление боковых поверхностей...")) return;
+    if (tried) namedAfterwards.insert(Form->StatusLabel->Caption());
+    if (tried || Form->StatusLabel->Caption() != sides) return;
     tried = true;
     Form->BOpenImageClick(nullptr);  // would show the open dialog
     Form->OpenImage(Tray);
@@ -476,12 +432,18 @@ TEST_F(MeasureRoadTest, CommandsWhileMeasuring) {
     EXPECT_TRUE(Form->AbortFlag);
   };
   MeasureWithEnter();
+  Host().OnPresent = nullptr;
   Application->OnMessage = nullptr;
   EXPECT_TRUE(tried);
   EXPECT_FALSE(FileExists(korvex));
-  // The routine ran to its end on the image it had, stopped by the close (its report says so);
-  // then the close happened.
-  EXPECT_EQ(MemoLines().size(), 16u);
+  // What the close itself names, once the measurement has returned, is no step.
+  for (const char* name : {"Удаление боковых поверхностей...", "", "Удаление данных операций отмены преобразований...",
+                           "Закрытие изображение и освобождение памяти..."})
+    namedAfterwards.erase(Utf8ToAnsi(name));
+  EXPECT_TRUE(namedAfterwards.empty()) << "a later step ran: " << AnsiToUtf8(*namedAfterwards.begin());
+  EXPECT_TRUE(MemoLines().empty());
+  EXPECT_EQ(KernelLists().Count(), 0u);
+  EXPECT_EQ(Form->DstImage->ObjectsCount(), 0);
   EXPECT_TRUE(Form->LastMeasurement().Stopped);
   Application->ProcessMessages();
   EXPECT_TRUE(closedAfterwards);
@@ -596,15 +558,18 @@ TEST_F(MeasureRoadTest, AFailedCloseIsToldAndKeepsTheSavedOutlines) {
   const std::string saved = ShOutput("md5sum < '" + korvex + "'"), inode = ShOutput("stat -c %i '" + korvex + "'");
   // Outlines that differ from the saved ones: a save that got through would show.
   Form->DstImage->SetObjName(0, "changed");
-  struct TFailingClose {
-    TFailingClose() {
-      TSaveFileStream::FlushAndCloseSeam = [](int Handle) {
-        ::close(Handle);
-        return EIO;
-      };
+  // The window's save stream, its close failing.
+  class TFailingClose : public TSaveFileStream {
+   public:
+    using TSaveFileStream::TSaveFileStream;
+
+   protected:
+    int FlushAndClose(int Handle) override {
+      ::close(Handle);
+      return EIO;
     }
-    ~TFailingClose() { TSaveFileStream::FlushAndCloseSeam = nullptr; }
-  } failing;
+  };
+  Form->MakeOutlinesStream = [](const AnsiString& FileName) { return std::make_unique<TFailingClose>(FileName); };
   const TShownMessage shown = MessageFrom([&] { Form->N5->Click(); });
   EXPECT_EQ(shown.Text, Utf8ToAnsi(("Не удалось сохранить объекты в файл \"" + korvex +
                                     "\": ошибка ввода-вывода на диске.").c_str()));

@@ -3,9 +3,7 @@
 // file before any open), the views in step, copying per page, the image menu's shortcut keys and
 // the level chart's right button.
 #include <fcntl.h>
-#include <linux/capability.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -37,6 +35,7 @@
 #include "platform/rtl/FileUtils.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/VirtualKeys.h"
+#include "support/OrdinaryUserScope.h"
 #include "support/ScratchDir.h"
 #include "support/Tools.h"
 
@@ -674,30 +673,6 @@ TEST_F(OpenRoadTest, ImagesLargerThanTheViewsTakeAreRefusedBeforeAnythingIsClear
   }
 }
 
-namespace {
-// The permissions of an ordinary user for this thread while it lives: root leaves reading and
-// searching past them (CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH) out of its effective capabilities
-// and takes them back at the end. For an ordinary user it changes nothing.
-class TOrdinaryUserScope {
- public:
-  TOrdinaryUserScope() {
-    if (::syscall(SYS_capget, &FHeader, FSaved) != 0) return;
-    __user_cap_data_struct dropped[2] = {FSaved[0], FSaved[1]};
-    dropped[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-    FDropped = ::syscall(SYS_capset, &FHeader, dropped) == 0;
-  }
-  ~TOrdinaryUserScope() {
-    if (FDropped) ::syscall(SYS_capset, &FHeader, FSaved);
-  }
-  TOrdinaryUserScope(const TOrdinaryUserScope&) = delete;
-  TOrdinaryUserScope& operator=(const TOrdinaryUserScope&) = delete;
-
- private:
-  __user_cap_header_struct FHeader{_LINUX_CAPABILITY_VERSION_3, 0};
-  __user_cap_data_struct FSaved[2]{};
-  bool FDropped = false;
-};
-}  // namespace
 
 // A file inside a folder the user may not enter, typed into the open dialog: the dialog cannot
 // tell whether it exists and does not call it missing; the open says that there is no right to

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <iterator>
@@ -9,6 +12,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ReplacingFileStream.h"
 #include "support/FileBytes.h"
+#include "support/OrdinaryUserScope.h"
 #include "support/ScratchDir.h"
 
 namespace {
@@ -17,6 +21,14 @@ void Put(const std::string& Path, const std::string& Text) { WriteFile(Path, Tex
 
 size_t Entries(const TScratchDir& Dir) {
   return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(Dir.Path()), {}));
+}
+
+// The folder's file system gives files without a name (O_TMPFILE).
+bool UnnamedFilesIn(const TScratchDir& Dir) {
+  const int fd = ::open(Dir.Path().c_str(), O_TMPFILE | O_RDWR, 0600);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
 }
 
 mode_t Mode(const std::string& Path) {
@@ -33,8 +45,8 @@ TEST(ReplacingFileStream, TheTargetChangesOnlyOnCommit) {
   {
     TReplacingFileStream s(target);
     s.Write("new", 3);
-    EXPECT_EQ(ReadText(target), "old contents");  // written beside it
-    EXPECT_EQ(Entries(dir), 2u);
+    EXPECT_EQ(ReadText(target), "old contents");  // written beside it, without a name where it can be
+    EXPECT_EQ(Entries(dir), UnnamedFilesIn(dir) ? 1u : 2u);
   }
   EXPECT_EQ(ReadText(target), "old contents");  // no commit: the temporary file went
   EXPECT_EQ(Entries(dir), 1u);
@@ -84,6 +96,52 @@ TEST(ReplacingFileStream, NewFilesLinksAndPlacesThatCannotTakeAFile) {
     }
   }
   EXPECT_TRUE(std::filesystem::is_directory(dir / "real"));
+}
+
+// A file the user may not write (chmod 444) is not replaced, though the folder would allow the
+// rename: the refusal is EACCES, as an ordinary open for writing meets it, and the file stays.
+TEST(ReplacingFileStream, AReadOnlyFileIsNotReplaced) {
+  TScratchDir dir;
+  const std::string target = dir / "outlines.korvex";
+  Put(target, "kept");
+  ::chmod(target.c_str(), 0444);
+  TOrdinaryUserScope user;
+  const int probe = ::open(target.c_str(), O_WRONLY);
+  const int refused = errno;
+  if (probe >= 0) ::close(probe);
+  ASSERT_LT(probe, 0) << "this user writes past permissions";
+  ASSERT_EQ(refused, EACCES);
+  try {
+    TReplacingFileStream s(target);
+    s.Write("new", 3);
+    s.Commit();
+    ADD_FAILURE() << "replaced";
+  } catch (const EFCreateError& e) {
+    EXPECT_EQ(e.ErrorCode(), EACCES);
+  }
+  EXPECT_EQ(ReadText(target), "kept");
+  EXPECT_EQ(Mode(target), 0444u);
+  EXPECT_EQ(Entries(dir), 1u);
+}
+
+// A program that ends at once in the middle of a save (its X server gone, _exit without any
+// destructor) leaves the old file and nothing beside it, where the file system gives unnamed files.
+TEST(ReplacingFileStream, AnEndInTheMiddleOfASaveLeavesNothingBehind) {
+  TScratchDir dir;
+  if (!UnnamedFilesIn(dir)) GTEST_SKIP() << "the scratch folder's file system names every file";
+  const std::string target = dir / "outlines.korvex";
+  Put(target, "old");
+  const pid_t child = ::fork();
+  if (child == 0) {
+    auto* s = new TReplacingFileStream(target);
+    s->Write("half", 4);
+    ::_exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+  EXPECT_EQ(ReadText(target), "old");
+  EXPECT_EQ(Entries(dir), 1u);
 }
 
 }  // namespace

@@ -1,0 +1,183 @@
+// The outlines file as the operator meets it: "Сохранить объекты" and "Загрузить объекы" are long
+// routines like an open, so a close asked for while one runs (a logout's quit request, the window's
+// close box) waits for it; the file on the disk is then the old one or the new one, whole, as a
+// reader of its own (korvex_file.py) finds it. A file the operator may not write is kept.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "TrayWindowFixture.h"
+#include "image/view/TIEImageVect.h"
+#include "platform/forms/Menus.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/FileUtils.h"
+#include "platform/ui/HostInput.h"
+#include "platform/ui/WinUser.h"
+#include "support/OrdinaryUserScope.h"
+#include "support/ScratchDir.h"
+#include "support/Tools.h"
+
+namespace {
+
+// What the independent reader makes of a saved outlines file.
+std::string ReadOutlinesFile(const std::string& FileName) {
+  return ShOutput("python3 '" + SourcePath("tests/app/korvex_file.py") + "' '" + FileName + "' 2>&1 || true");
+}
+
+// The md5 of a view's image as RGB rows, top row first, as the reader above reports a layer.
+std::string ImageRgbMd5(TIEImageView& View, const std::string& Scratch) {
+  TIEBitmap& image = *View.GetIEBitmap();
+  {
+    std::ofstream out(Scratch, std::ios::binary);
+    std::string row(static_cast<std::size_t>(image.GetWidth()) * 3, '\0');
+    for (Integer y = 0; y < image.GetHeight(); ++y) {
+      const Byte* bgr = image.GetScanline(y);
+      for (Integer x = 0; x < image.GetWidth(); ++x)
+        for (int c = 0; c < 3; ++c) row[std::size_t(3 * x + c)] = static_cast<char>(bgr[3 * x + 2 - c]);
+      out.write(row.data(), std::streamsize(row.size()));
+    }
+  }
+  return ShOutput("md5sum < '" + Scratch + "' | cut -c1-32 | tr -d '\\n'");
+}
+
+// The two ways a close reaches the window.
+struct TCloseRoad {
+  const char* What;
+  std::function<void(TForm1&)> Ask;
+};
+const TCloseRoad kCloseRoads[] = {
+    {"a quit request (a logout, SIGTERM)", [](TForm1&) { HostQuitRequest(); }},
+    {"the close box", [](TForm1& F) { HostCloseRequest(F.Handle()); }},
+};
+
+}  // namespace
+
+class OutlinesFileRoadTest : public TrayWindowTest {
+ protected:
+  // Runs Command with a close asked for through Road at the first progress report of the result
+  // view (the outlines file's images go through it); true when the window closed, and only after
+  // Command had returned. The close is kept from ending the test program's application.
+  bool CloseWaitsFor(const TCloseRoad& Road, const std::function<void()>& Command) {
+    bool running = false, asked = false, closed = false, closedWhileRunning = false;
+    Form->OnClose = [&](TObject*, TCloseAction& Action) {
+      closed = true;
+      closedWhileRunning = closedWhileRunning || running;
+      Action = caNone;
+    };
+    const TIEProgressEvent progress = Form->DstImage->OnProgress;
+    Form->DstImage->SetOnProgress([&](TObject* Sender, Integer Percent) {
+      if (!asked) {
+        asked = true;
+        Road.Ask(*Form);
+      }
+      progress(Sender, Percent);
+    });
+    running = true;
+    Command();
+    running = false;
+    Form->DstImage->SetOnProgress(progress);
+    Application->ProcessMessages();
+    Form->OnClose = nullptr;
+    EXPECT_TRUE(asked) << "no progress report came";
+    EXPECT_FALSE(closedWhileRunning) << "the window closed under the running command";
+    return closed && !closedWhileRunning;
+  }
+};
+
+// A close during the save: the save completes, the new file is whole, nothing is left beside it,
+// and the window closes afterwards.
+TEST_F(OutlinesFileRoadTest, ACloseDuringTheSaveWaitsForAWholeFile) {
+  RequireTools({"python3", "md5sum"});
+  for (const TCloseRoad& road : kCloseRoads) {
+    SCOPED_TRACE(road.What);
+    TScratchDir dir;
+    const std::string image = dir / "tray.png", korvex = dir / "tray.korvex";
+    std::filesystem::copy_file(Tray, image);
+    OpenThroughDialog(image);
+    MeasureWithEnter();
+    ASSERT_EQ(KernelLists().Count(), 5u);
+    Form->N5->Click();
+    const std::string old = ShOutput("md5sum < '" + korvex + "'");
+    // The outlines to save differ from the saved ones.
+    Form->DstImage->SetObjName(0, "changed");
+    const std::string rgb = ImageRgbMd5(*Form->DstImage, dir / "result.rgb");
+    std::filesystem::remove(dir / "result.rgb");
+
+    EXPECT_TRUE(CloseWaitsFor(road, [&] { Form->N5->Click(); }));
+    EXPECT_NE(ShOutput("md5sum < '" + korvex + "'"), old);
+    const std::string read = ReadOutlinesFile(korvex);
+    EXPECT_NE(read.find("layer 0 800x500 rgb " + rgb + "\n"), std::string::npos) << read;
+    EXPECT_NE(read.find("object 0 kind 8 name changed tag 0 pen FF0000 style 9 "), std::string::npos) << read;
+    EXPECT_NE(read.find("object 4 kind 8 name 100% tag 100 pen FF0000 style 9 "), std::string::npos) << read;
+    EXPECT_EQ(read.substr(read.size() - 6), "whole\n") << read;
+    EXPECT_EQ(ShOutput("ls -A '" + dir.Path() + "' | tr '\\n' ' '"), "tray.korvex tray.png ");
+  }
+}
+
+// A close during the load: the outlines are all in the view before the window closes.
+TEST_F(OutlinesFileRoadTest, ACloseDuringTheLoadWaitsForIt) {
+  const std::string korvex = TrayDir->Path() + "tray.korvex";
+  for (const TCloseRoad& road : kCloseRoads) {
+    SCOPED_TRACE(road.What);
+    ASSERT_NO_FATAL_FAILURE(MeasureAndSaveOutlines(korvex));
+    OpenThroughDialog(Tray);
+    ASSERT_EQ(Form->DstImage->ObjectsCount(), 0);
+    Integer loaded = -1;
+    EXPECT_TRUE(CloseWaitsFor(road, [&] {
+      Form->N7->Click();
+      loaded = Form->DstImage->ObjectsCount();
+    }));
+    EXPECT_EQ(loaded, 5);
+  }
+}
+
+// As an ordinary user: outlines saved, then the file marked read-only (chmod 444), or its folder
+// closed to writing (chmod 555). A second save is refused with the same box either way, naming the
+// file and the missing right, and the saved file stays as it was, with nothing beside it.
+TEST_F(OutlinesFileRoadTest, AReadOnlyOutlinesFileIsKept) {
+  RequireTools({"md5sum", "stat"});
+  struct TCase {
+    const char* What;
+    bool LockFolder;  // else the file
+  };
+  for (const TCase& c : {TCase{"a read-only file", false}, TCase{"a folder without the right to write", true}}) {
+    SCOPED_TRACE(c.What);
+    TScratchDir dir;
+    const std::string image = dir / "tray.png", korvex = dir / "tray.korvex";
+    std::filesystem::copy_file(Tray, image);
+    OpenThroughDialog(image);
+    MeasureWithEnter();
+    ASSERT_EQ(KernelLists().Count(), 5u);
+    Form->N5->Click();
+    const std::string saved = ShOutput("md5sum < '" + korvex + "'");
+    const std::string locked = c.LockFolder ? dir.Path() : korvex;
+    ASSERT_EQ(::chmod(locked.c_str(), c.LockFolder ? 0555 : 0444), 0);
+    const std::string mode = ShOutput("stat -c %a '" + korvex + "'");
+    Form->DstImage->SetObjName(0, "changed");
+    TShownMessage shown;
+    {
+      TOrdinaryUserScope user;
+      // The system's own answer shows the user's rights are in force.
+      const int probe = ::open(c.LockFolder ? (dir / "probe").c_str() : korvex.c_str(), O_WRONLY | O_CREAT, 0644);
+      const int error = errno;
+      if (probe >= 0) ::close(probe);
+      ASSERT_LT(probe, 0) << "this user writes past permissions";
+      ASSERT_EQ(error, EACCES);
+      shown = MessageFrom([&] { Form->N5->Click(); });
+    }
+    ::chmod(dir.Path().c_str(), 0755);
+    EXPECT_EQ(shown.Text, Utf8ToAnsi(("Не удалось сохранить объекты в файл \"" + korvex +
+                                      "\": нет прав доступа к файлу или папке.").c_str()));
+    EXPECT_EQ(shown.Caption, Form->Caption());
+    EXPECT_EQ(shown.Icon, UINT(MB_ICONHAND));
+    EXPECT_EQ(ShOutput("md5sum < '" + korvex + "'"), saved);
+    EXPECT_EQ(ShOutput("stat -c %a '" + korvex + "'"), mode);
+    EXPECT_EQ(ShOutput("ls -A '" + dir.Path() + "' | tr '\\n' ' '"), "tray.korvex tray.png ");
+  }
+}

@@ -1,0 +1,59 @@
+#include "TrayWindowFixture.h"
+
+#include <cstdio>
+
+#include "KernelTrayFile.h"
+#include "platform/forms/Memo.h"
+#include "platform/forms/Menus.h"
+#include "platform/rtl/FileUtils.h"
+#include "support/ScratchDir.h"
+
+TScratchDir* TrayWindowTest::TrayDir = nullptr;
+std::string TrayWindowTest::Tray;
+bool TrayWindowTest::TrayMade = false;
+
+void TrayWindowTest::SetUpTestSuite() {
+  MainWindowTest::SetUpTestSuite();
+  TrayDir = new TScratchDir;
+  Tray = *TrayDir / "tray.png";
+  TrayMade = WriteKernelTray(Tray);
+}
+
+void TrayWindowTest::TearDownTestSuite() {
+  delete TrayDir;
+  TrayDir = nullptr;
+  MainWindowTest::TearDownTestSuite();
+}
+
+void TrayWindowTest::SetUp() {
+  if (!TrayMade) GTEST_SKIP() << "no tray";
+  MainWindowTest::SetUp();
+  TFormatSettings comma = FormatSettings();
+  comma.DecimalSeparator = ',';
+  Separator = std::make_unique<TFormatSettingsGuard>(comma);
+}
+
+void TrayWindowTest::TearDown() {
+  Separator.reset();
+  MainWindowTest::TearDown();
+}
+
+void TrayWindowTest::OpenAndMeasure() {
+  OpenThroughDialog(Tray);
+  ASSERT_EQ(Form->ImageFileName, Tray);
+  MeasureWithEnter();
+  ASSERT_EQ(KernelLists().Count(), 5u);
+}
+
+void TrayWindowTest::MeasureAndSaveOutlines(const std::string& Korvex) {
+  OpenAndMeasure();
+  std::remove(Korvex.c_str());
+  Form->N5->Click();
+  ASSERT_TRUE(FileExists(Korvex));
+}
+
+std::vector<AnsiString> TrayWindowTest::MemoLines() const {
+  std::vector<AnsiString> lines;
+  for (Integer i = 0; i < Form->Memo1->Lines()->Count(); ++i) lines.push_back(Form->Memo1->Lines()->Strings(i));
+  return lines;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The main window with the kernel tray (KernelTrayFile.h), drawn once for the suite, and the steps
+// the road tests share: open it, measure it, save its outlines. Numbers show with a decimal comma.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "MainWindowFixture.h"
+#include "platform/rtl/FormatSettings.h"
+
+class TScratchDir;
+
+class TrayWindowTest : public MainWindowTest {
+ protected:
+  static void SetUpTestSuite();
+  static void TearDownTestSuite();
+  void SetUp() override;
+  void TearDown() override;
+  // Opens the tray and measures it with the dialog as it stands.
+  void OpenAndMeasure();
+  // Opens and measures the tray and saves its outlines afresh as Korvex ("Сохранить объекты").
+  void MeasureAndSaveOutlines(const std::string& Korvex);
+  std::vector<AnsiString> MemoLines() const;
+
+  std::unique_ptr<TFormatSettingsGuard> Separator;
+  static TScratchDir* TrayDir;
+  static std::string Tray;
+  static bool TrayMade;
+};
