@@ -13,6 +13,7 @@
 
 #include "KernelTrayFile.h"
 #include "app/SaveFileStream.h"
+#include "FailingCloseStream.h"
 #include "TrayWindowFixture.h"
 #include "chart/chart/Chart.h"
 #include "chart/series/ChartSeries.h"
@@ -400,26 +401,19 @@ TEST_F(MeasureRoadTest, OutlinesOfAStoppedMeasurementReplaceASavedFileOnlyWhenAl
   EXPECT_FALSE(AnswerModal([&] { Form->N5->Click(); }, [](TCustomForm*) {}));
 }
 
-// Commands given while the measurement runs do nothing; a close stops it: the running routine
-// stops at its next test of the flag, the steps left are skipped (no later step is named, nothing
-// is reported or outlined), and then the window closes.
+// Commands given while the measurement runs do nothing, and closing waits for it.
 TEST_F(MeasureRoadTest, CommandsWhileMeasuring) {
   OpenThroughDialog(Tray);
   const std::string korvex = TrayDir->Path() + "tray.korvex";
   std::remove(korvex.c_str());
   bool tried = false, closedAfterwards = false;
-  std::set<AnsiString> namedAfterwards;
   // The close is kept from ending the test program's application; that it comes is what counts.
   Form->OnClose = [&](TObject*, TCloseAction& Action) {
     closedAfterwards = !Form->Busy() && Form->SrcImage->IsEmpty();
     Action = caNone;
   };
-  // Each screen update posts a tick, so that the hook below sees every step's name.
-  Host().OnPresent = [] { PostMessage(nullptr, WM_NULL, 0, 0); };
-  const AnsiString sides = Utf8ToAnsi("Удаление боковых поверхностей...");
   Application->OnMessage = [&](MSG&, bool&) {
-    if (tried) namedAfterwards.insert(Form->StatusLabel->Caption());
-    if (tried || Form->StatusLabel->Caption() != sides) return;
+    if (tried || Form->StatusLabel->Caption() != Utf8ToAnsi("Удаление боковых поверхностей...")) return;
     tried = true;
     Form->BOpenImageClick(nullptr);  // would show the open dialog
     Form->OpenImage(Tray);
@@ -432,21 +426,60 @@ TEST_F(MeasureRoadTest, CommandsWhileMeasuring) {
     EXPECT_TRUE(Form->AbortFlag);
   };
   MeasureWithEnter();
-  Host().OnPresent = nullptr;
   Application->OnMessage = nullptr;
   EXPECT_TRUE(tried);
   EXPECT_FALSE(FileExists(korvex));
-  // What the close itself names, once the measurement has returned, is no step.
-  for (const char* name : {"Удаление боковых поверхностей...", "", "Удаление данных операций отмены преобразований...",
-                           "Закрытие изображение и освобождение памяти..."})
-    namedAfterwards.erase(Utf8ToAnsi(name));
-  EXPECT_TRUE(namedAfterwards.empty()) << "a later step ran: " << AnsiToUtf8(*namedAfterwards.begin());
-  EXPECT_TRUE(MemoLines().empty());
-  EXPECT_EQ(KernelLists().Count(), 0u);
-  EXPECT_EQ(Form->DstImage->ObjectsCount(), 0);
   EXPECT_TRUE(Form->LastMeasurement().Stopped);
   Application->ProcessMessages();
   EXPECT_TRUE(closedAfterwards);
+}
+
+// A close during a step (a logout's quit request, the close box) stops the routine that runs and
+// skips the steps left, unlike Esc: no later step is named, nothing is reported or outlined, and the
+// window closes once the measurement has returned. Steps of each kind: one whose routine tests the
+// flag (the background median), one whose routine does not (the shells' minimum), the last ones.
+TEST_F(MeasureRoadTest, ACloseSkipsTheStepsLeft) {
+  const char* const steps[] = {"Фильтрация фона...", "Удаление оболочек и бороздки...", "Сeгментация...",
+                               "Распознавание и измерение объектов..."};
+  // What the close itself names, once the measurement has returned, is no step.
+  const std::set<AnsiString> closing = {"", Utf8ToAnsi("Удаление данных операций отмены преобразований..."),
+                                        Utf8ToAnsi("Закрытие изображение и освобождение памяти...")};
+  for (const TCloseRoad& road : CloseRoads())
+    for (const char* step : steps) {
+      SCOPED_TRACE(std::string(road.What) + ", " + step);
+      OpenThroughDialog(Tray);
+      ASSERT_EQ(Form->ImageFileName, Tray);
+      const AnsiString asked = Utf8ToAnsi(step);
+      bool closeAsked = false, closedWhileBusy = false, closed = false;
+      std::set<AnsiString> namedAfter;
+      Form->OnClose = [&](TObject*, TCloseAction& Action) {
+        closed = true;
+        closedWhileBusy = closedWhileBusy || Form->Busy();
+        Action = caNone;
+      };
+      // Each screen update posts a tick, so that the hook below sees every step's name.
+      Host().OnPresent = [] { PostMessage(nullptr, WM_NULL, 0, 0); };
+      Application->OnMessage = [&](MSG&, bool&) {
+        const AnsiString status = Form->StatusLabel->Caption();
+        if (closeAsked && status != asked && closing.count(status) == 0) namedAfter.insert(status);
+        if (!closeAsked && status == asked) {
+          closeAsked = true;
+          road.Ask(*Form);
+        }
+      };
+      MeasureWithEnter();
+      Host().OnPresent = nullptr;
+      Application->OnMessage = nullptr;
+      Application->ProcessMessages();
+      Form->OnClose = nullptr;
+      ASSERT_TRUE(closeAsked);
+      EXPECT_TRUE(namedAfter.empty()) << "a later step ran: " << AnsiToUtf8(*namedAfter.begin());
+      EXPECT_TRUE(MemoLines().empty());
+      EXPECT_EQ(KernelLists().Count(), 0u);
+      EXPECT_EQ(Form->DstImage->ObjectsCount(), 0);
+      EXPECT_TRUE(closed);
+      EXPECT_FALSE(closedWhileBusy);
+    }
 }
 
 // The failures an operator can meet speak Russian like the rest of the program: a limit typed with
@@ -558,18 +591,7 @@ TEST_F(MeasureRoadTest, AFailedCloseIsToldAndKeepsTheSavedOutlines) {
   const std::string saved = ShOutput("md5sum < '" + korvex + "'"), inode = ShOutput("stat -c %i '" + korvex + "'");
   // Outlines that differ from the saved ones: a save that got through would show.
   Form->DstImage->SetObjName(0, "changed");
-  // The window's save stream, its close failing.
-  class TFailingClose : public TSaveFileStream {
-   public:
-    using TSaveFileStream::TSaveFileStream;
-
-   protected:
-    int FlushAndClose(int Handle) override {
-      ::close(Handle);
-      return EIO;
-    }
-  };
-  Form->MakeOutlinesStream = [](const AnsiString& FileName) { return std::make_unique<TFailingClose>(FileName); };
+  TFailingCloseStream::Into(*Form);
   const TShownMessage shown = MessageFrom([&] { Form->N5->Click(); });
   EXPECT_EQ(shown.Text, Utf8ToAnsi(("Не удалось сохранить объекты в файл \"" + korvex +
                                     "\": ошибка ввода-вывода на диске.").c_str()));

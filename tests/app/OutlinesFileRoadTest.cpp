@@ -12,12 +12,13 @@
 #include <functional>
 #include <string>
 
+#include "FailingCloseStream.h"
 #include "TrayWindowFixture.h"
 #include "image/view/TIEImageVect.h"
 #include "platform/forms/Menus.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/FileUtils.h"
-#include "platform/ui/HostInput.h"
+#include "platform/forms/Dialogs.h"
 #include "platform/ui/WinUser.h"
 #include "support/OrdinaryUserScope.h"
 #include "support/ScratchDir.h"
@@ -45,16 +46,6 @@ std::string ImageRgbMd5(TIEImageView& View, const std::string& Scratch) {
   }
   return ShOutput("md5sum < '" + Scratch + "' | cut -c1-32 | tr -d '\\n'");
 }
-
-// The two ways a close reaches the window.
-struct TCloseRoad {
-  const char* What;
-  std::function<void(TForm1&)> Ask;
-};
-const TCloseRoad kCloseRoads[] = {
-    {"a quit request (a logout, SIGTERM)", [](TForm1&) { HostQuitRequest(); }},
-    {"the close box", [](TForm1& F) { HostCloseRequest(F.Handle()); }},
-};
 
 }  // namespace
 
@@ -94,7 +85,7 @@ class OutlinesFileRoadTest : public TrayWindowTest {
 // and the window closes afterwards.
 TEST_F(OutlinesFileRoadTest, ACloseDuringTheSaveWaitsForAWholeFile) {
   RequireTools({"python3", "md5sum"});
-  for (const TCloseRoad& road : kCloseRoads) {
+  for (const TCloseRoad& road : CloseRoads()) {
     SCOPED_TRACE(road.What);
     TScratchDir dir;
     const std::string image = dir / "tray.png", korvex = dir / "tray.korvex";
@@ -120,10 +111,45 @@ TEST_F(OutlinesFileRoadTest, ACloseDuringTheSaveWaitsForAWholeFile) {
   }
 }
 
+// A save that fails while a close waits for it (the disk reports a failed write at the file's
+// close): no box waits for an answer nobody is there to give, the failure goes to standard error,
+// the old file stays, and the window closes.
+TEST_F(OutlinesFileRoadTest, ASaveThatFailsWhileTheWindowClosesIsToldOnStandardError) {
+  TScratchDir dir;
+  const std::string image = dir / "tray.png", korvex = dir / "tray.korvex";
+  std::filesystem::copy_file(Tray, image);
+  OpenThroughDialog(image);
+  MeasureWithEnter();
+  Form->N5->Click();
+  const std::string old = ShOutput("md5sum < '" + korvex + "'");
+  Form->DstImage->SetObjName(0, "changed");
+  TFailingCloseStream::Into(*Form);
+  bool boxShown = false;
+  Application->OnIdle = [&](TObject*, bool& Done) {
+    Done = false;
+    if (auto* box = dynamic_cast<TMessageForm*>(Screen->ActiveForm()); box != nullptr && !boxShown) {
+      boxShown = true;
+      box->SetModalResult(mrOk);
+    }
+    PostMessage(Form->Handle(), WM_NULL, 0, 0);
+  };
+  testing::internal::CaptureStderr();
+  const bool closed = CloseWaitsFor(CloseRoads()[0], [&] { Form->N5->Click(); });
+  const std::string errors = testing::internal::GetCapturedStderr();
+  Application->OnIdle = nullptr;
+  EXPECT_TRUE(closed);
+  EXPECT_FALSE(boxShown);
+  EXPECT_NE(errors.find("vlet: Не удалось сохранить объекты в файл \"" + korvex + "\": ошибка ввода-вывода на диске.\n"),
+            std::string::npos)
+      << errors;
+  EXPECT_EQ(ShOutput("md5sum < '" + korvex + "'"), old);
+  EXPECT_EQ(ShOutput("ls -A '" + dir.Path() + "' | tr '\\n' ' '"), "tray.korvex tray.png ");
+}
+
 // A close during the load: the outlines are all in the view before the window closes.
 TEST_F(OutlinesFileRoadTest, ACloseDuringTheLoadWaitsForIt) {
   const std::string korvex = TrayDir->Path() + "tray.korvex";
-  for (const TCloseRoad& road : kCloseRoads) {
+  for (const TCloseRoad& road : CloseRoads()) {
     SCOPED_TRACE(road.What);
     ASSERT_NO_FATAL_FAILURE(MeasureAndSaveOutlines(korvex));
     OpenThroughDialog(Tray);

@@ -6,7 +6,16 @@
 #include "platform/forms/Memo.h"
 #include "platform/forms/Menus.h"
 #include "platform/rtl/FileUtils.h"
+#include "platform/ui/HostInput.h"
 #include "support/ScratchDir.h"
+
+const std::vector<TCloseRoad>& CloseRoads() {
+  static const std::vector<TCloseRoad> roads = {
+      {"a quit request", [](TForm1&) { HostQuitRequest(); }},
+      {"the close box", [](TForm1& F) { HostCloseRequest(F.Handle()); }},
+  };
+  return roads;
+}
 
 TScratchDir* TrayWindowTest::TrayDir = nullptr;
 std::string TrayWindowTest::Tray;

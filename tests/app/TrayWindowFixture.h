@@ -1,6 +1,7 @@
 #pragma once
 // The main window with the kernel tray (KernelTrayFile.h), drawn once for the suite, and the steps
 // the road tests share: open it, measure it, save its outlines. Numbers show with a decimal comma.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,14 @@
 #include "platform/rtl/FormatSettings.h"
 
 class TScratchDir;
+
+// The two ways a close reaches the window: a quit request (what a logout's SIGTERM, a lost
+// terminal's SIGHUP or Ctrl+C become) and the window's close box.
+struct TCloseRoad {
+  const char* What;
+  std::function<void(TForm1&)> Ask;
+};
+const std::vector<TCloseRoad>& CloseRoads();
 
 class TrayWindowTest : public MainWindowTest {
  protected:
