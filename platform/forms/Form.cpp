@@ -590,10 +590,22 @@ void TCustomForm::Close() {
     FModalResult = mrCancel;
     return;
   }
-  if (!CloseQuery()) return;
+  // A close asked for while one runs (a second signal, the close box clicked while the close
+  // handlers process messages) is that close: the handlers run once.
+  if (FClosing) return;
+  FClosing = true;
+  TCloseAction action = caNone;
   const bool isMain = Application != nullptr && Application->MainForm() == this;
-  TCloseAction action = isMain ? caFree : caHide;
-  DoClose(action);
+  try {
+    if (CloseQuery()) {
+      action = isMain ? caFree : caHide;
+      DoClose(action);
+    }
+  } catch (...) {
+    FClosing = false;
+    throw;
+  }
+  FClosing = false;
   if (action == caNone) return;
   if (isMain) {
     Application->Terminate();

@@ -248,6 +248,7 @@ class TCustomForm : public TWinControl {
   Integer FClientWidth = 0, FClientHeight = 0;  // read before the window exists
   bool FActive = false;
   bool FModal = false;
+  bool FClosing = false;  // Close runs (its handlers may process messages)
   bool FCreating = false;
   bool FShowAfterCreate = false;
   bool FPositioned = false;
@@ -402,6 +403,7 @@ class TApplication : public TComponent {
 
  private:
   friend class TCustomForm;
+  friend class TOwnModalLoop;
   bool ProcessMessage(MSG& Msg);
   void Idle(const MSG& Msg);
   bool IsKeyMsg(MSG& Msg);
@@ -427,6 +429,27 @@ class TApplication : public TComponent {
   bool FHintShown = false;
   HWND FUtilWindow = nullptr;
   std::vector<TApplicationEvents*> FAppEvents;
+};
+
+// A loop of its own that waits for its user (a popup menu, a menu bar's drop-down, an editor's
+// drop-down) counts as a modal loop while the scope lives: a quit request waits for it as for a
+// dialog, and goes on to the loop below once it has ended. The loop closes as its user's Esc would
+// when QuitAsked is true.
+class TOwnModalLoop {
+ public:
+  TOwnModalLoop() {
+    if (Application != nullptr) Application->ModalLoopBegun();
+  }
+  ~TOwnModalLoop() {
+    if (Application != nullptr) Application->ModalLoopEnded();
+  }
+  TOwnModalLoop(const TOwnModalLoop&) = delete;
+  TOwnModalLoop& operator=(const TOwnModalLoop&) = delete;
+  bool QuitAsked() const { return Application != nullptr && Application->QuitPending(); }
+  // The loop refused to close: the program goes on, as when a main form refuses.
+  void Refused() {
+    if (Application != nullptr) Application->DropQuitRequest();
+  }
 };
 
 // Application events as a component a form can hold; they run beside the application's own.

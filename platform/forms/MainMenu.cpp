@@ -323,7 +323,11 @@ void TMainMenu::RunLoop(int Index, bool Open, bool ByMouse) {
         // An item without sub-items chosen by its letter runs at once.
         tracker.Finish(BarItem(Index) != nullptr && BarItem(Index)->Enabled() ? BarItem(Index) : nullptr);
       }
-      while (!tracker.Done && !Application->Terminated()) Application->HandleMessage();
+      {
+        TOwnModalLoop loop;
+        while (!tracker.Done && !Application->Terminated() && !loop.QuitAsked()) Application->HandleMessage();
+        if (!tracker.Done) tracker.Chosen = nullptr;
+      }
       tracker.Finish(tracker.Chosen);
     } catch (...) {
       tracker.Finish(nullptr);

@@ -178,7 +178,9 @@ void TPopupMenu::Popup(int X, int Y) {
   window.ShowAt(X, Y);
   FWindow = &window;
   try {
-    while (!window.Closed && !Application->Terminated()) Application->HandleMessage();
+    TOwnModalLoop loop;
+    while (!window.Closed && !Application->Terminated() && !loop.QuitAsked()) Application->HandleMessage();
+    if (!window.Closed) window.Chosen = nullptr;
   } catch (...) {
     FWindow = nullptr;
     throw;

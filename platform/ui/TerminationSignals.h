@@ -4,6 +4,8 @@
 // closes as its user would close it, from whatever loop it is in. The handler only notes the signal
 // and wakes a watcher thread, which posts the request to the message queue: nothing else is safe
 // inside a handler. Caught while the object lives; the handlers found before are put back after.
+// Both ends of the handler's pipe are non-blocking: a handler never waits, whatever the watcher
+// does.
 #include <csignal>
 #include <thread>
 
@@ -17,5 +19,6 @@ class TTerminationSignals {
  private:
   static constexpr int kCount = 3;
   struct sigaction FPrevious[kCount];
+  int FReadFd = -1;
   std::thread FWatcher;
 };

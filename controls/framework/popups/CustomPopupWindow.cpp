@@ -164,14 +164,22 @@ void TuiCustomPopupWindow::Popup(TWinControl* AFocusedControl) {
   SetModalResult(mrNone);
   DoShowed();
   if (!FTakesFocus || !RunsModal) return;
+  TOwnModalLoop loop;
   while (GetVisible() && !Application->Terminated()) {
     MSG msg;
     if (PeekMessage(&msg, nullptr, WM_SYSKEYDOWN, WM_SYSKEYDOWN, PM_NOREMOVE) &&
         (msg.wParam == VK_RETURN || msg.wParam == VK_MENU || msg.wParam == VK_SPACE))
       PeekMessage(&msg, nullptr, WM_SYSKEYDOWN, WM_SYSKEYDOWN, PM_REMOVE);
+    // The program is asked to end: the drop-down closes as its user's Esc would close it.
+    const bool quit = loop.QuitAsked() && ModalResult() == mrNone;
+    if (quit) SetModalResult(mrCancel);
     if (ModalResult() != mrNone) {
-      if (CloseQuery()) ModalCloseUp();
-      else SetModalResult(mrNone);
+      if (CloseQuery()) {
+        ModalCloseUp();
+      } else {
+        SetModalResult(mrNone);
+        if (quit) loop.Refused();
+      }
     }
     if (!GetVisible()) break;
     Application->HandleMessage();

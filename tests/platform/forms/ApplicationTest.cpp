@@ -384,6 +384,81 @@ TEST_F(ApplicationTest, QuitRequestClosesTheMainForm) {
   EXPECT_TRUE(Application->Terminated());
 }
 
+// A second quit request, or a click on the close box, while the close handlers process messages
+// (a status line painted, a view blanked) is the close already under way: the handlers run once.
+TEST_F(ApplicationTest, ACloseAskedForDuringTheCloseIsThatClose) {
+  TForm* main = nullptr;
+  Application->CreateForm(main);
+  main->Show();
+  std::vector<std::string> log;
+  main->OnCloseQuery = [&](TObject*, bool&) {
+    log.push_back("query");
+    if (log.size() > 1) return;
+    HostQuitRequest();
+    HostCloseRequest(main->Handle());
+    Application->ProcessMessages();
+  };
+  main->OnClose = [&](TObject*, TCloseAction&) { log.push_back("close"); };
+  HostQuitRequest();
+  Application->ProcessMessages();
+  EXPECT_EQ(log, (std::vector<std::string>{"query", "close"}));
+  EXPECT_TRUE(Application->Terminated());
+}
+
+namespace {
+// The popup menu of the quit-in-a-menu test, closed by a timer should the quit request not close it.
+TPopupMenu* gMenuInDialog = nullptr;
+bool gMenuOutlived = false;
+void CloseMenuLeftOpen(HWND, UINT, UINT_PTR, DWORD) {
+  if (gMenuInDialog != nullptr && gMenuInDialog->PopupWindow() != nullptr) {
+    gMenuOutlived = true;
+    gMenuInDialog->PopupWindow()->Perform(CN_KEYDOWN, VK_ESCAPE, 0);
+  }
+}
+}  // namespace
+
+// A quit request while a popup menu runs its own loop inside a dialog: the menu closes as Esc would
+// close it (its item does not run), then the dialog answers Cancel, then the main form closes.
+TEST_F(ApplicationTest, AQuitRequestClosesAMenuInADialogFirst) {
+  TForm* main = nullptr;
+  Application->CreateForm(main);
+  main->Show();
+  std::vector<std::string> log;
+  main->OnClose = [&](TObject*, TCloseAction&) { log.push_back("main form closes"); };
+  auto* dialog = new TForm(Application);
+  auto* menu = new TPopupMenu(dialog);
+  auto* item = new TMenuItem(menu);
+  item->SetCaption("Discard");
+  item->OnClick = [&](TObject*) { log.push_back("item"); };
+  menu->Items()->Add(item);
+  menu->OnPopup = [&](TObject*) {
+    log.push_back("menu up");
+    HostQuitRequest();
+  };
+  gMenuInDialog = menu;
+  gMenuOutlived = false;
+  // Keeps the loops turning, and closes a menu that outlives the request a while.
+  const UINT_PTR tick = SetTimer(nullptr, 0, 20, nullptr);
+  const UINT_PTR guard = SetTimer(nullptr, 0, 3000, &CloseMenuLeftOpen);
+  bool popped = false;
+  Application->OnIdle = [&](TObject*, bool&) {
+    if (popped || Screen->ActiveForm() != dialog) return;
+    popped = true;
+    menu->Popup(150, 150);
+    log.push_back("menu closed");
+  };
+  dialog->SetBounds(100, 100, 300, 200);
+  log.push_back("dialog " + std::to_string(dialog->ShowModal()));
+  while (!Application->Terminated()) Application->HandleMessage();
+  KillTimer(nullptr, guard);
+  KillTimer(nullptr, tick);
+  Application->OnIdle = nullptr;
+  gMenuInDialog = nullptr;
+  EXPECT_FALSE(gMenuOutlived) << "the menu stayed open after the quit request";
+  EXPECT_EQ(log, (std::vector<std::string>{"menu up", "menu closed", "dialog " + std::to_string(mrCancel),
+                                           "main form closes"}));
+}
+
 // A form freed while one of its controls has the focus leaves the screen's list for good: the focus
 // that falls back on its window as the controls go must not list it again.
 TEST_F(ApplicationTest, AFormFreedWithAFocusedControlLeavesTheScreensList) {

@@ -9,6 +9,7 @@
 #include "controls/framework/popups/CustomPopupWindow.h"
 #include "platform/forms/Edit.h"
 #include "platform/forms/Panel.h"
+#include "platform/ui/HostInput.h"
 
 namespace {
 
@@ -221,6 +222,30 @@ TEST_F(CustomPopupWindowTest, ModalPopupRunsUntilItsModalResultClosesIt) {
   EXPECT_FALSE(PopupIsShown(Popup.get()));
   EXPECT_EQ(queries, 2);
   EXPECT_GE(step, 3);
+}
+
+// A quit request while a modal popup runs its own loop: the popup closes with Cancel, as Esc would
+// close it, and only then does the request go on and end the program.
+TEST_F(CustomPopupWindowTest, AQuitRequestClosesAModalPopupFirst) {
+  Popup->RunsModal = true;
+  Popup->SetTakesFocus(true);
+  std::vector<bool> endedAtQuery;
+  Popup->OnCloseQuery = [&](TObject*, bool&) { endedAtQuery.push_back(Application->Terminated()); };
+  TuiTimer timer(nullptr);
+  timer.SetInterval(10);
+  int ticks = 0;
+  timer.SetOnTimer([&](TObject*) {
+    if (++ticks == 1) HostQuitRequest();
+    // A popup the request left open is closed a while later.
+    if (ticks == 300 && Popup->GetVisible()) Popup->SetModalResult(mrOk);
+  });
+  Popup->Popup(nullptr);  // returns when the popup hides
+  timer.SetEnabled(false);
+  EXPECT_FALSE(PopupIsShown(Popup.get()));
+  EXPECT_EQ(Popup->ModalResult(), mrCancel);
+  EXPECT_EQ(endedAtQuery, std::vector<bool>{false});
+  Application->ProcessMessages();
+  EXPECT_TRUE(Application->Terminated());
 }
 
 TEST_F(CustomPopupWindowTest, EscReleasesTheCaptureWithoutClosing) {
