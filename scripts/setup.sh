@@ -26,6 +26,8 @@ packages=(
   openbox x11-utils
   # setxkbmap: the keyboard tests switch the private server to the Russian layout.
   x11-xkb-utils
+  # xrestop: the X server's count of a client's resources, which windows that went must not leave.
+  xrestop
   clang libclang-rt-14-dev
 )
 

@@ -18,6 +18,7 @@
 #include "platform/host/X11Clipboard.h"
 #include "platform/host/X11Keys.h"
 #include "platform/host/X11DisplayHold.h"
+#include "platform/host/X11Colormap.h"
 #include "platform/host/X11ErrorFilter.h"
 #include "platform/host/X11LostServer.h"
 #include "platform/host/X11Pointer.h"
@@ -207,7 +208,18 @@ class TSdlHost : public TUiHost {
   void TopLevelDestroyed(HWND wnd) override {
     auto it = FWindows.find(wnd);
     if (it == FWindows.end()) return;
-    SDL_DestroyWindow(it->second.Window);
+    SDL_Window* window = it->second.Window;
+    _XDisplay* display = nullptr;
+    unsigned long colormap = 0;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+      display = info.info.x11.display;
+      colormap = X11OwnColormap(display, info.info.x11.window);
+    }
+    FIds.erase(SDL_GetWindowID(window));
+    SDL_DestroyWindow(window);
+    X11FreeColormap(display, colormap);
     FWindows.erase(it);
   }
 

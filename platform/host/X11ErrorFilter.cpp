@@ -10,6 +10,8 @@ XErrorHandler gPrevious = nullptr;
 std::atomic<Display*> gClipboard{nullptr};
 
 bool Vanished(Display* D, const XErrorEvent* E) {
+  // A window's colormap that SDL freed already when the host frees it too (X11Colormap.h).
+  if (E->error_code == BadColor && E->request_code == X_FreeColormap) return true;
   if (E->error_code != BadWindow) return false;
   if (E->request_code == X_SendEvent) return true;
   return D == gClipboard && (E->request_code == X_ChangeProperty || E->request_code == X_ChangeWindowAttributes);

@@ -1,5 +1,5 @@
-// An event sent to a window that has gone must not end the program; every other protocol error
-// still reaches the handler that was there before.
+// An event sent to a window that has gone, or a colormap freed twice, must not end the program;
+// every other protocol error still reaches the handler that was there before.
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
@@ -43,6 +43,14 @@ TEST_F(X11ErrorFilter, DropsEventsToVanishedWindowsAndPassesTheRestOn) {
   e.xclient.message_type = XInternAtom(d, "_TEST_WAKEUP", False);
   e.xclient.format = 32;
   XSendEvent(d, gone, False, NoEventMask, &e);
+  XSync(d, False);
+  EXPECT_TRUE(gSeen.empty());
+
+  // A colormap freed twice (SDL's own of a window, which the host frees after SDL destroyed the
+  // window, and a release of SDL that freed it itself).
+  const Colormap map = XCreateColormap(d, DefaultRootWindow(d), DefaultVisual(d, DefaultScreen(d)), AllocNone);
+  XFreeColormap(d, map);
+  XFreeColormap(d, map);
   XSync(d, False);
   EXPECT_TRUE(gSeen.empty());
 
