@@ -177,7 +177,13 @@ void TForm1::AddKernelOutlines(const TKernels& Kernels) {
 }
 
 void TForm1::DstImageObjectDblClick(TObject*, Integer hobj) {
+  // Only a kernel's outline, named after its percentage, has a kernel's figures: an objects file may
+  // hold other objects too (a text, a box) put there by another program.
+  const Integer percent = DstImage->GetObjTag(hobj);
+  if (DstImage->GetObjKind(hobj) != iekPOLYLINE || percent < 0 || percent > 100 ||
+      DstImage->GetObjName(hobj) != KernelOutlineName(percent))
+    return;
   const AnsiString text =
-      KernelMessageText(DstImage->GetObjName(hobj), DstImage->GetObjTag(hobj), MuchValue->GetText(), StekValue->GetText());
+      KernelMessageText(DstImage->GetObjName(hobj), percent, MuchValue->GetText(), StekValue->GetText());
   ShowMessageDialog(text, KernelMessageCaption(hobj), mtInformation);
 }

@@ -1,13 +1,18 @@
-// The open road: the refusals (format, depth, a size the views cannot hold), the file read aside
+// The open road: the file's format (its contents' where they are of another format than its name
+// says), the refusals (format, depth, a size the views cannot hold), the file read aside
 // (a file that cannot be read whole is refused too), then the views, the objects, the charts, the
 // report, the undo lists and the kernel lists are emptied and the image goes into the source view.
 // The resolution read with it is kept for the measurement.
+#include <cstring>
+#include <fstream>
+
 #include "app/BusyScope.h"
 #include "app/ImageSizeLimit.h"
 #include "app/LoadFailureText.h"
 #include "app/MainForm.h"
 #include "chart/chart/Chart.h"
 #include "chart/series/ChartSeries.h"
+#include "image/io/IEFormatDetection.h"
 #include "image/io/IEFormatRegistry.h"
 #include "image/io/TIEImageIO.h"
 #include "image/model/bitmap/IEBitmap.h"
@@ -18,24 +23,48 @@
 #include "platform/forms/Memo.h"
 #include "platform/forms/PageControl.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/FileUtils.h"
 
 namespace {
+bool AcceptedFormat(TIEFileFormatCode Format) {
+  switch (Format) {
+    case ioTIFF: case ioGIF: case ioJPEG: case ioBMP: case ioPNG: return true;
+    default: return false;
+  }
+}
+
+// The format the file is read in. Its extension names it, as the registry says; contents of
+// another format the library knows (a PNG saved under .jpg) are read as what they are, and refused
+// only when the open does not accept that format. Contents of no known format go to the
+// extension's reader, which tells what is wrong with them.
+TIEFileFormatCode FormatToRead(const AnsiString& FileName) {
+  const TIEFileFormatCode byContents = FindFileFormat(FileName, false);
+  return byContents != ioUnknown ? byContents : FormatFromExtension(ExtractFileExt(FileName));
+}
+
+// A TIFF of the 64-bit kind, which the TIFF reader does not read: its first four bytes.
+bool IsBigTiff(const AnsiString& FileName) {
+  char head[4] = {};
+  std::ifstream file(FileName, std::ios::binary);
+  return file.read(head, 4) && (std::memcmp(head, "II\x2B\0", 4) == 0 || std::memcmp(head, "MM\0\x2B", 4) == 0);
+}
+
 // The reason the file is refused (CP1251), or an empty text.
 AnsiString Refusal(const AnsiString& FileName, TIEImageIO& IO) {
   if (!IsReadableFileExtension(FileName)) return "Неизвестный формат файла."_cp1251;
-  // A file cut short before the header says all (a TIFF whose directory was to come last), one
-  // that cannot be opened (no right to read it, a folder) and an empty one are neither of another
+  if (IsBigTiff(FileName))
+    return "Данный формат не поддерживается: файл записан как BigTIFF. Программа измеряет изображения TIFF, GIF, "
+           "JPEG, BMP и PNG с 8 битами на канал."_cp1251;
+  // A header that could not be read (cut short before it says all, as a TIFF whose directory was to
+  // come last; damaged; a file that cannot be opened, or an empty one) is neither of another
   // format nor of another depth: the reason is told.
   switch (IO.Aborting ? IO.AbortReason.Kind : TIEAbortKind::None) {
-    case TIEAbortKind::CutShort: case TIEAbortKind::CannotOpen: case TIEAbortKind::Empty:
-      return LoadFailureText(IO.AbortReason);
-    default: break;
+    case TIEAbortKind::None: case TIEAbortKind::NoCodec: case TIEAbortKind::Unsupported: break;
+    default: return LoadFailureText(IO.AbortReason);
   }
-  switch (IO.IOParams().FileType) {
-    case ioTIFF: case ioGIF: case ioJPEG: case ioBMP: case ioPNG: break;
-    default: return "Данный формат не поддерживается."_cp1251;
-  }
-  if (IO.IOParams().BitsPerSample != 8) return "Неверный формат файла."_cp1251;
+  if (!AcceptedFormat(IO.IOParams().FileType)) return "Данный формат не поддерживается."_cp1251;
+  if (IO.IOParams().BitsPerSample != 8)
+    return "Неверный формат файла: программа измеряет изображения с 8 битами на канал."_cp1251;
   // An image the views cannot take is refused before it is read and before anything is cleared.
   if (!ViewsCanHold(IO.IOParams().Width, IO.IOParams().Height))
     return ImageTooLargeText(IO.IOParams().Width, IO.IOParams().Height);
@@ -52,7 +81,8 @@ void TForm1::OpenImage(const AnsiString& FileName) {
   if (FBusy) return;
   TBusyScope busy(*this);
   Pages->SetActivePageIndex(0);
-  IO1->ParamsFromFile(FileName);
+  const TIEFileFormatCode format = FormatToRead(FileName);
+  IO1->ParamsFromFileFormat(FileName, format);
   if (const AnsiString refusal = Refusal(FileName, *IO1); !refusal.empty()) {
     TellFailure(refusal, "Фальтера"_cp1251);
     return;
@@ -68,7 +98,7 @@ void TForm1::OpenImage(const AnsiString& FileName) {
     TIEView* view = IO1->AttachedIEImage();
     IO1->SetAttachedIEBitmap(&loaded);
     try {
-      IO1->LoadFromFile(FileName);
+      IO1->LoadFromFileFormat(FileName, format);
     } catch (...) {
       IO1->SetAttachedIEImage(view);
       throw;
@@ -104,6 +134,8 @@ void TForm1::OpenImage(const AnsiString& FileName) {
   // new name.
   KernelLists().Clear();
   FResults.Clear();
+  // Putting a large image in the view takes a while too: the status line names the open again.
+  SetStatus("Открытие изображения из файла \""_cp1251 + Utf8ToAnsi(FileName) + "\"..."_cp1251);
   SrcImage->GetIEBitmap()->Assign(loaded);
   loaded.FreeImage(true);
   SrcImage->SetDpi(dpiX, dpiY);

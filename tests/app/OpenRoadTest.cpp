@@ -35,6 +35,7 @@
 #include "platform/rtl/FileUtils.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/VirtualKeys.h"
+#include "support/ImagePixels.h"
 #include "support/OrdinaryUserScope.h"
 #include "support/ScratchDir.h"
 #include "support/Tools.h"
@@ -89,18 +90,35 @@ bool OpenRoadTest::TrayMade = false;
 TEST_F(OpenRoadTest, RefusalsKeepThePreviousImageAndResults) {
   RequireTools({"convert"});
   const std::string tray = *Dir / "tray.png";
-  ASSERT_TRUE(Sh("convert '" + tray + "' -depth 16 PNG48:'" + *Dir / "deep.png" + "'"));
-  ASSERT_TRUE(Sh("convert '" + tray + "' '" + *Dir / "tray.ppm" + "'"));
-  ASSERT_TRUE(Sh("convert '" + tray + "' BMP3:'" + *Dir / "tray.xyz" + "'"));
+  const auto made = [&](const std::string& As, const std::string& Name) {
+    return Sh("convert '" + tray + "' " + As + ":'" + *Dir / Name + "'");
+  };
+  ASSERT_TRUE(made("-depth 16 PNG48", "deep.png"));
+  ASSERT_TRUE(made("-colorspace gray -depth 16 PNG", "grey16.png"));
+  ASSERT_TRUE(made("-depth 16 TIFF", "deep.tif"));
+  ASSERT_TRUE(made("-define bmp:subtype=RGB565 BMP", "deep.bmp"));
+  ASSERT_TRUE(made("TIFF64", "big.tif"));
+  ASSERT_TRUE(made("PPM", "tray.ppm"));
+  ASSERT_TRUE(made("PCX", "pcx.png"));
+  ASSERT_TRUE(made("BMP3", "tray.xyz"));
+  ASSERT_TRUE(Sh("head -c 4000 /dev/urandom > '" + *Dir / "noise.png" + "'"));
   OpenAndMeasure();
   const AnsiString report = Form->Memo1->Lines()->Text();
   struct TCase {
     const char* File;
     const char* Message;
   };
-  const TCase cases[] = {{"deep.png", "Неверный формат файла."},
-                         {"tray.ppm", "Данный формат не поддерживается."},
-                         {"tray.xyz", "Неизвестный формат файла."}};
+  const char* const depth = "Неверный формат файла: программа измеряет изображения с 8 битами на канал.";
+  // The contents decide where they are of a format the library knows (a PCX named .png is a PCX);
+  // contents of none go to the extension's reader, which finds no header of its format.
+  const TCase cases[] = {
+      {"deep.png", depth}, {"grey16.png", depth}, {"deep.tif", depth}, {"deep.bmp", depth},
+      {"big.tif", "Данный формат не поддерживается: файл записан как BigTIFF. Программа измеряет изображения TIFF, "
+                  "GIF, JPEG, BMP и PNG с 8 битами на канал."},
+      {"tray.ppm", "Данный формат не поддерживается."}, {"pcx.png", "Данный формат не поддерживается."},
+      {"noise.png", "Не удалось прочитать изображение из файла: файл повреждён или слишком велик. Причина: заголовок "
+                    "файла не соответствует его формату."},
+      {"tray.xyz", "Неизвестный формат файла."}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.File);
     const int beeps = Host().Beeps();
@@ -116,6 +134,26 @@ TEST_F(OpenRoadTest, RefusalsKeepThePreviousImageAndResults) {
     EXPECT_EQ(Form->Memo1->Lines()->Text(), report);
     EXPECT_EQ(KernelLists().Count(), 5u);
     EXPECT_FALSE(Form->Busy());
+  }
+}
+
+// A scan whose name's extension does not say what it holds (a PNG saved as .jpg, a JPEG as .png, a
+// BMP as .tif, a TIFF as .bmp) opens by its contents, without a word: the image shown is the one
+// ImageMagick reads from the file, and it is measured.
+TEST_F(OpenRoadTest, AFileOpensByItsContentsWhateverItsExtension) {
+  RequireTools({"convert"});
+  const std::pair<const char*, const char*> cases[] = {
+      {"PNG24", "png.jpg"}, {"JPEG", "jpg.png"}, {"BMP3", "bmp.tif"}, {"TIFF", "tif.bmp"}};
+  for (const auto& [format, name] : cases) {
+    const std::string file = *Dir / name;
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(Sh("convert '" + *Dir / "tray.png" + "' " + format + ":'" + file + "'"));
+    const TShownMessage shown = MessageFrom([&] { Form->OpenImage(file); });
+    EXPECT_EQ(shown.Text, "");
+    ASSERT_EQ(Form->ImageFileName, file);
+    EXPECT_TRUE(SameRGB(MagickRGB(file), ImageRGB(*Form->SrcImage->GetIEBitmap()), 800));
+    MeasureWithEnter();
+    EXPECT_EQ(KernelLists().Count(), 5u);
   }
 }
 
@@ -175,6 +213,60 @@ TEST_F(OpenRoadTest, EscDuringALoad) {
   EXPECT_EQ(KernelLists().Count(), 5u);
   EXPECT_EQ(Form->DstImage->ObjectsCount(), 5);
   EXPECT_EQ(Form->Memo1->Lines()->Text(), report);
+}
+
+// A file cut while it loads (its writer not yet done, a disk that let go of it): the refusal names
+// the byte where its data ended, the file's size once cut as stat reports it, not the size it had
+// when the load began; the image and results shown before stay.
+TEST_F(OpenRoadTest, AFileCutWhileItLoadsIsToldWhereItsDataEnd) {
+  RequireTools({"convert", "stat"});
+  OpenAndMeasure();
+  const AnsiString report = Form->Memo1->Lines()->Text();
+  for (const char* name : {"loading.png", "loading.jpg", "loading.bmp", "loading.tif"}) {
+    SCOPED_TRACE(name);
+    const std::string file = *Dir / name;
+    ASSERT_TRUE(Sh("convert -size 1500x1000 -seed 7 plasma:fractal -depth 8 '" + file + "'"));
+    const auto whole = std::filesystem::file_size(file);
+    bool cut = false;
+    const TIEProgressEvent progress = Form->IO1->OnProgress;
+    Form->IO1->OnProgress = [&](TObject* Sender, Integer Percent) {
+      if (!cut && Percent > 30 && Percent < 100) {
+        cut = true;
+        std::filesystem::resize_file(file, whole / 2);
+      }
+      progress(Sender, Percent);
+    };
+    const TShownMessage shown = MessageFrom([&] { Form->OpenImage(file); });
+    Form->IO1->OnProgress = progress;
+    ASSERT_TRUE(cut);
+    const std::string size = ShOutput("stat -c %s '" + file + "' | tr -d '\\n'");
+    EXPECT_EQ(shown.Text, Utf8ToAnsi(("Не удалось прочитать изображение из файла: файл повреждён или слишком велик. "
+                                      "Причина: файл обрывается на байте " + size + ".").c_str()));
+    EXPECT_EQ(Form->ImageFileName, *Dir / "tray.png");
+    EXPECT_EQ(Form->Memo1->Lines()->Text(), report);
+  }
+}
+
+// While the image read goes into the view, which takes a while for a large one, the status line
+// names the open, not the clearing of the results before it.
+TEST_F(OpenRoadTest, TheStatusLineNamesTheOpenUntilTheImageIsIn) {
+  RequireTools({"convert"});
+  OpenAndMeasure();
+  const std::string big = *Dir / "status.png";
+  ASSERT_TRUE(Sh("convert -size 3000x2000 gradient:black-gray40 -type TrueColor PNG24:'" + big + "'"));
+  std::vector<AnsiString> named;
+  // Each screen update posts a tick so that the hook below sees the status line as it is shown.
+  Host().OnPresent = [] { PostMessage(nullptr, WM_NULL, 0, 0); };
+  Application->OnMessage = [&](MSG&, bool&) {
+    const AnsiString status = Form->StatusLabel->Caption();
+    if (Form->Busy() && !status.empty() && (named.empty() || named.back() != status)) named.push_back(status);
+  };
+  Form->OpenImage(big);
+  Host().OnPresent = nullptr;
+  Application->OnMessage = nullptr;
+  ASSERT_EQ(Form->ImageFileName, big);
+  ASSERT_FALSE(named.empty());
+  EXPECT_EQ(AnsiToUtf8(named.back()), "Открытие изображения из файла \"" + big + "\"...");
 }
 
 // Measuring does nothing while the source view is empty (before any open). A file of one pixel
@@ -569,14 +661,16 @@ TEST_F(OpenRoadTest, DamagedFilesAreRefusedAndKeepThePreviousImageAndResults) {
   const std::string unreadable = "Не удалось прочитать изображение из файла: файл повреждён или слишком велик.";
   const std::string cutAt = unreadable + " Причина: файл обрывается на байте ";
   const std::string beyond = unreadable + " Причина: размер изображения в заголовке больше, чем могут описать данные файла.";
-  // The GIF's parameters already stop at the cut, before its colour table says its depth. The huge
+  // The cut GIF's header and colour table are whole: its table of 32 colours is not 8 bits a sample,
+  // which is refused before anything is read past them. The huge
   // PNG and JPEG are whole by their own account, their data far too few for their headers' sizes;
   // the huge BMP's raw rows, whose length its header fixes, run to the end of the file and are cut
   // there. The cut PNG's and JPEG's data end with their files.
   const auto endOf = [&](const char* Name) { return std::to_string(std::filesystem::file_size(*Dir / Name)) + "."; };
   const std::pair<const char*, std::string> cases[] = {
       {"cut.png", cutAt + endOf("cut.png")}, {"cut.bmp", cutAt + "800036."}, {"cut.jpg", cutAt + endOf("cut.jpg")},
-      {"cut.gif", "Неверный формат файла."}, {"cut.tif", cutAt + "133455."},
+      {"cut.gif", "Неверный формат файла: программа измеряет изображения с 8 битами на канал."},
+      {"cut.tif", cutAt + "133455."},
       {"cutlast.tif", cutAt + endOf("cutlast.tif")},
       // A folder under an image's name, and empty files: what they are, not a format without a
       // reader (nor the reason of the cut file before).

@@ -15,6 +15,7 @@
 #include "FailingCloseStream.h"
 #include "TrayWindowFixture.h"
 #include "image/view/TIEImageVect.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/Menus.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/FileUtils.h"
@@ -206,4 +207,46 @@ TEST_F(OutlinesFileRoadTest, AReadOnlyOutlinesFileIsKept) {
     EXPECT_EQ(ShOutput("stat -c %a '" + korvex + "'"), mode);
     EXPECT_EQ(ShOutput("ls -A '" + dir.Path() + "' | tr '\\n' ' '"), "tray.korvex tray.png ");
   }
+}
+
+// An outlines file that holds other objects besides the kernels' outlines (a text "Надпись" and a
+// box, as another program may add them): a double click describes a kernel's outline, and nothing
+// else as a kernel.
+TEST_F(OutlinesFileRoadTest, ADoubleClickDescribesKernelsOnly) {
+  const std::string korvex = TrayDir->Path() + "tray.korvex";
+  OpenAndMeasure();
+  TIEImageVect& view = *Form->DstImage;
+  const auto added = [&](TIEVObjectKind Kind, const TRect& Box) {
+    const hobj h = view.AddNewObject();
+    view.SetObjKind(h, Kind);
+    TIEVObjRecord& rec = *view.GetObjRecord(h);
+    rec.X1 = Box.left, rec.Y1 = Box.top, rec.X2 = Box.right, rec.Y2 = Box.bottom;
+    rec.BrushStyle = bsSolid;
+    if (Kind == iekTEXT) rec.Text = Utf8ToAnsi("Надпись");
+    view.SetObjName(h, Utf8ToAnsi("Надпись"));
+    view.SetObjTag(h, 50);
+  };
+  added(iekTEXT, TRect{20, 20, 120, 60});
+  added(iekBOX, TRect{20, 420, 120, 480});
+  std::remove(korvex.c_str());
+  Form->N5->Click();
+  OpenThroughDialog(Tray);
+  Form->N7->Click();
+  ASSERT_EQ(view.ObjectsCount(), 7);
+  view.SetZoom(100);
+  view.SetViewXY(0, 0);
+  Application->ProcessMessages();
+  const auto doubleClicked = [&](int X, int Y) {
+    const POINT at = view.ClientToScreen(TPoint{view.XBmp2Scr(X), view.YBmp2Scr(Y)});
+    return MessageFrom([&] {
+      Host().Click(at.x, at.y);
+      Host().Click(at.x, at.y);
+      Application->ProcessMessages();
+    });
+  };
+  EXPECT_EQ(doubleClicked(70, 40).Text, "") << "the text";
+  EXPECT_EQ(doubleClicked(70, 450).Text, "") << "the box";
+  const TPoint onOutline = view.ObjRecord(2).PolyPoints.at(0);
+  EXPECT_EQ(doubleClicked(onOutline.x, onOutline.y).Text,
+            Utf8ToAnsi("Вирельность: 50%\n\rГруппа: частично вирельное\n\rСхема классификации: 30-70"));
 }

@@ -36,6 +36,9 @@ struct TPngSource {
   bool RanShort = false;  // the data ended before libpng had what it asked for
 
   void Finish() { Stream->Seek(BufferStart + static_cast<Int64>(Pos), soBeginning); }
+  // Where the data ended: where the stream gave no more when it ran short (a file cut while it was
+  // read ends before the size it had at the start), else the stream's end.
+  Int64 DataEnd() const { return RanShort ? BufferStart + static_cast<Int64>(Len) : End; }
   Int64 Taken() const { return BufferStart + static_cast<Int64>(Pos) - Start; }
 
   // Follows the chunks through Count bytes that were just handed to libpng, ending at Taken().
@@ -151,7 +154,7 @@ void ReadPngStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   // left), they are no PNG, or they are not what it decodes.
   auto refused = [&] {
     source.Finish();
-    if (source.RanShort || source.ChunkTooLong) Progress.Abort(TIEAbortKind::CutShort, source.End);
+    if (source.RanShort || source.ChunkTooLong) Progress.Abort(TIEAbortKind::CutShort, source.DataEnd());
     else if (!signedPng) Progress.Abort(TIEAbortKind::BadHeader);
     else Progress.Abort(TIEAbortKind::DecoderFailed);
   };
@@ -313,7 +316,7 @@ void ReadPngStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   // what cannot be decoded.
   if (!rowsOk) {
     source.Finish();
-    if (source.RanShort || source.ChunkTooLong) Progress.Abort(TIEAbortKind::CutShort, source.End);
+    if (source.RanShort || source.ChunkTooLong) Progress.Abort(TIEAbortKind::CutShort, source.DataEnd());
     else Progress.Abort(TIEAbortKind::BadData);
     return;
   }
