@@ -580,17 +580,9 @@ TEST_F(MeasureRoadTest, AFullDiskIsToldAndKeepsTheSavedOutlines) {
 // and the operator reads the save's failure.
 TEST_F(MeasureRoadTest, AFailedCloseIsToldAndKeepsTheSavedOutlines) {
   TScratchDir dir;
-  const std::string image = dir / "tray.png", korvex = dir / "tray.korvex";
-  std::filesystem::copy_file(Tray, image);
-  OpenThroughDialog(image);
-  ASSERT_EQ(Form->ImageFileName, image);
-  MeasureWithEnter();
-  ASSERT_EQ(KernelLists().Count(), 5u);
-  Form->N5->Click();
-  ASSERT_TRUE(FileExists(korvex));
-  const std::string saved = ShOutput("md5sum < '" + korvex + "'"), inode = ShOutput("stat -c %i '" + korvex + "'");
-  // Outlines that differ from the saved ones: a save that got through would show.
-  Form->DstImage->SetObjName(0, "changed");
+  const std::string korvex = dir / "tray.korvex";
+  const std::string saved = SaveOutlinesInThenChange(dir), inode = ShOutput("stat -c %i '" + korvex + "'");
+  ASSERT_FALSE(HasFailure());
   TFailingCloseStream::Into(*Form);
   const TShownMessage shown = MessageFrom([&] { Form->N5->Click(); });
   EXPECT_EQ(shown.Text, Utf8ToAnsi(("Не удалось сохранить объекты в файл \"" + korvex +

@@ -786,11 +786,7 @@ TEST_F(OpenRoadTest, AFileInAFolderTheUserMayNotEnterIsToldAsNotReadable) {
   std::vector<TShownMessage> boxes;
   {
     TOrdinaryUserScope user;
-    const int probe = ::open(inside.c_str(), O_RDONLY);
-    const int error = errno;
-    if (probe >= 0) ::close(probe);
-    ASSERT_LT(probe, 0) << "this user reads past permissions";
-    ASSERT_EQ(error, EACCES);
+    ASSERT_EQ(TOrdinaryUserScope::OpenError(inside, O_RDONLY), EACCES) << "this user reads past permissions";
     // The dialog gets the name and Enter; each box that comes is read and closed with Enter, and
     // the dialog, should it stay, is left with Esc.
     bool typed = false;

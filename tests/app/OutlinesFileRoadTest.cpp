@@ -89,15 +89,9 @@ TEST_F(OutlinesFileRoadTest, ACloseDuringTheSaveWaitsForAWholeFile) {
   for (const TCloseRoad& road : CloseRoads()) {
     SCOPED_TRACE(road.What);
     TScratchDir dir;
-    const std::string image = dir / "tray.png", korvex = dir / "tray.korvex";
-    std::filesystem::copy_file(Tray, image);
-    OpenThroughDialog(image);
-    MeasureWithEnter();
-    ASSERT_EQ(KernelLists().Count(), 5u);
-    Form->N5->Click();
-    const std::string old = ShOutput("md5sum < '" + korvex + "'");
-    // The outlines to save differ from the saved ones.
-    Form->DstImage->SetObjName(0, "changed");
+    const std::string korvex = dir / "tray.korvex";
+    const std::string old = SaveOutlinesInThenChange(dir);
+    ASSERT_FALSE(HasFailure());
     const std::string rgb = ImageRgbMd5(*Form->DstImage, dir / "result.rgb");
     std::filesystem::remove(dir / "result.rgb");
 
@@ -117,13 +111,9 @@ TEST_F(OutlinesFileRoadTest, ACloseDuringTheSaveWaitsForAWholeFile) {
 // the old file stays, and the window closes.
 TEST_F(OutlinesFileRoadTest, ASaveThatFailsWhileTheWindowClosesIsToldOnStandardError) {
   TScratchDir dir;
-  const std::string image = dir / "tray.png", korvex = dir / "tray.korvex";
-  std::filesystem::copy_file(Tray, image);
-  OpenThroughDialog(image);
-  MeasureWithEnter();
-  Form->N5->Click();
-  const std::string old = ShOutput("md5sum < '" + korvex + "'");
-  Form->DstImage->SetObjName(0, "changed");
+  const std::string korvex = dir / "tray.korvex";
+  const std::string old = SaveOutlinesInThenChange(dir);
+  ASSERT_FALSE(HasFailure());
   TFailingCloseStream::Into(*Form);
   bool boxShown = false;
   Application->OnIdle = [&](TObject*, bool& Done) {
@@ -176,26 +166,17 @@ TEST_F(OutlinesFileRoadTest, AReadOnlyOutlinesFileIsKept) {
   for (const TCase& c : {TCase{"a read-only file", false}, TCase{"a folder without the right to write", true}}) {
     SCOPED_TRACE(c.What);
     TScratchDir dir;
-    const std::string image = dir / "tray.png", korvex = dir / "tray.korvex";
-    std::filesystem::copy_file(Tray, image);
-    OpenThroughDialog(image);
-    MeasureWithEnter();
-    ASSERT_EQ(KernelLists().Count(), 5u);
-    Form->N5->Click();
-    const std::string saved = ShOutput("md5sum < '" + korvex + "'");
+    const std::string korvex = dir / "tray.korvex";
+    const std::string saved = SaveOutlinesInThenChange(dir);
+    ASSERT_FALSE(HasFailure());
     const std::string locked = c.LockFolder ? dir.Path() : korvex;
     ASSERT_EQ(::chmod(locked.c_str(), c.LockFolder ? 0555 : 0444), 0);
     const std::string mode = ShOutput("stat -c %a '" + korvex + "'");
-    Form->DstImage->SetObjName(0, "changed");
     TShownMessage shown;
     {
       TOrdinaryUserScope user;
-      // The system's own answer shows the user's rights are in force.
-      const int probe = ::open(c.LockFolder ? (dir / "probe").c_str() : korvex.c_str(), O_WRONLY | O_CREAT, 0644);
-      const int error = errno;
-      if (probe >= 0) ::close(probe);
-      ASSERT_LT(probe, 0) << "this user writes past permissions";
-      ASSERT_EQ(error, EACCES);
+      ASSERT_EQ(TOrdinaryUserScope::OpenError(c.LockFolder ? dir / "probe" : korvex, O_WRONLY | O_CREAT), EACCES)
+          << "this user writes past permissions";
       shown = MessageFrom([&] { Form->N5->Click(); });
     }
     ::chmod(dir.Path().c_str(), 0755);

@@ -1,13 +1,16 @@
 #include "TrayWindowFixture.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "KernelTrayFile.h"
+#include "image/view/TIEImageVect.h"
 #include "platform/forms/Memo.h"
 #include "platform/forms/Menus.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/ui/HostInput.h"
 #include "support/ScratchDir.h"
+#include "support/Tools.h"
 
 const std::vector<TCloseRoad>& CloseRoads() {
   static const std::vector<TCloseRoad> roads = {
@@ -59,6 +62,19 @@ void TrayWindowTest::MeasureAndSaveOutlines(const std::string& Korvex) {
   std::remove(Korvex.c_str());
   Form->N5->Click();
   ASSERT_TRUE(FileExists(Korvex));
+}
+
+std::string TrayWindowTest::SaveOutlinesInThenChange(const TScratchDir& Dir) {
+  const std::string image = Dir / "tray.png", korvex = Dir / "tray.korvex";
+  std::filesystem::copy_file(Tray, image);
+  OpenThroughDialog(image);
+  EXPECT_EQ(Form->ImageFileName, image);
+  MeasureWithEnter();
+  EXPECT_EQ(KernelLists().Count(), 5u);
+  Form->N5->Click();
+  EXPECT_TRUE(FileExists(korvex));
+  Form->DstImage->SetObjName(0, "changed");
+  return ShOutput("md5sum < '" + korvex + "'");
 }
 
 std::vector<AnsiString> TrayWindowTest::MemoLines() const {

@@ -29,6 +29,10 @@ class TrayWindowTest : public MainWindowTest {
   void OpenAndMeasure();
   // Opens and measures the tray and saves its outlines afresh as Korvex ("Сохранить объекты").
   void MeasureAndSaveOutlines(const std::string& Korvex);
+  // The same for a copy of the tray in Dir, its outlines saved beside it as tray.korvex, then
+  // changed (the first outline renamed "changed"), so that a save that gets through shows; the md5
+  // of the saved file as md5sum prints it.
+  std::string SaveOutlinesInThenChange(const TScratchDir& Dir);
   std::vector<AnsiString> MemoLines() const;
 
   std::unique_ptr<TFormatSettingsGuard> Separator;

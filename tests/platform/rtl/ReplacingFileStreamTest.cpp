@@ -106,11 +106,7 @@ TEST(ReplacingFileStream, AReadOnlyFileIsNotReplaced) {
   Put(target, "kept");
   ::chmod(target.c_str(), 0444);
   TOrdinaryUserScope user;
-  const int probe = ::open(target.c_str(), O_WRONLY);
-  const int refused = errno;
-  if (probe >= 0) ::close(probe);
-  ASSERT_LT(probe, 0) << "this user writes past permissions";
-  ASSERT_EQ(refused, EACCES);
+  ASSERT_EQ(TOrdinaryUserScope::OpenError(target, O_WRONLY), EACCES) << "this user writes past permissions";
   try {
     TReplacingFileStream s(target);
     s.Write("new", 3);
