@@ -5,6 +5,8 @@
 #include <new>
 
 #include <jerror.h>
+// The marker reader's entry, which CreateDecompress wraps.
+#include <jpegint.h>
 
 #include "image/codecs/jpeg/JpegDataLoss.h"
 #include "image/codecs/jpeg/JpegLimits.h"
@@ -32,7 +34,11 @@ void JpegErrorExit(j_common_ptr cinfo) {
 void JpegEmitMessage(j_common_ptr cinfo, int Level) {
   if (Level != -1) return;
   ++cinfo->err->num_warnings;
-  if (JpegWarningLosesPixels(cinfo)) ++ErrOf(cinfo)->LostPixels;
+  TIEJpegErrorMgr* err = ErrOf(cinfo);
+  // Stray bytes while a scan's data are read (before a restart marker, or where they end) are not
+  // the coder's: its data stop at a marker or at the last block. Between segments they lose nothing.
+  const bool strayInScan = cinfo->err->msg_code == JWRN_EXTRANEOUS_DATA && err->ScanDataNext;
+  if (strayInScan || JpegWarningLosesPixels(cinfo)) ++err->LostPixels;
 }
 
 void JpegOutputMessage(j_common_ptr) {}
@@ -91,6 +97,45 @@ void JpegSkipInputData(j_decompress_ptr cinfo, long Count) {
 }
 
 void JpegTermSource(j_decompress_ptr) {}
+
+int SourceByte(j_decompress_ptr cinfo) {
+  jpeg_source_mgr* src = cinfo->src;
+  if (src->bytes_in_buffer == 0) (*src->fill_input_buffer)(cinfo);
+  --src->bytes_in_buffer;
+  return *src->next_input_byte++;
+}
+
+// The library's marker reader, first told what follows the coded data of the scan just read. The
+// library itself counts bytes before that marker only past the few its decoder read ahead, and
+// not at all when the decoder met the marker; they are skipped here by its rule (fill bytes 0xFF
+// before a marker, a stuffed 0xFF 0x00 counted) and reported as its warning, while the scan is
+// still the current one.
+int ReadMarkersAfterScans(j_decompress_ptr cinfo) {
+  TIEJpegErrorMgr* err = ErrOf(reinterpret_cast<j_common_ptr>(cinfo));
+  if (err->ScanDataNext && cinfo->unread_marker == 0) {
+    long stray = 0;
+    int c = 0;
+    for (;;) {
+      c = SourceByte(cinfo);
+      for (; c != 0xFF; c = SourceByte(cinfo)) ++stray;
+      do c = SourceByte(cinfo);
+      while (c == 0xFF);
+      if (c != 0) break;
+      stray += 2;
+    }
+    cinfo->unread_marker = c;
+    if (stray > 0) {
+      err->Pub.msg_code = JWRN_EXTRANEOUS_DATA;
+      err->Pub.msg_parm.i[0] = static_cast<int>(stray);
+      err->Pub.msg_parm.i[1] = c;
+      (*err->Pub.emit_message)(reinterpret_cast<j_common_ptr>(cinfo), -1);
+    }
+  }
+  err->ScanDataNext = false;
+  const int result = (*err->ReadMarkers)(cinfo);
+  err->ScanDataNext = result == JPEG_REACHED_SOS;
+  return result;
+}
 
 // ---- destination
 
@@ -217,6 +262,10 @@ void JpegFreeStreamDest(j_compress_ptr cinfo) {
 
 static void CreateDecompress(j_decompress_ptr cinfo) {
   jpeg_CreateDecompress(cinfo, JPEG_LIB_VERSION, sizeof(jpeg_decompress_struct));
+  TIEJpegErrorMgr* err = reinterpret_cast<TIEJpegErrorMgr*>(cinfo->err);
+  err->ReadMarkers = cinfo->marker->read_markers;
+  err->ScanDataNext = false;
+  cinfo->marker->read_markers = ReadMarkersAfterScans;
   // Whole-image buffers beyond this fail in the library instead of taking the machine's memory.
   cinfo->mem->max_memory_to_use = static_cast<long>(IEJpegMaxLibraryMemory);
 }
