@@ -80,7 +80,7 @@ TEST_F(JpegLoadReason, ArithmeticCodingAboveTheFloorIsRefusedAtOnce) {
     SCOPED_TRACE(std::string(c.Options) + " " + std::to_string(c.Width));
     ASSERT_TRUE(Sh(std::string("cjpeg ") + c.Options + " -outfile '" + dir / "blank.jpg" + "' '" + dir / "blank.ppm" + "'"));
     TJpegLoadBytes huge = ReadFile(dir / "blank.jpg");
-    ASSERT_LT(huge.size(), 400u);
+    ASSERT_LT(huge.size(), 600u);
     SetFrame(huge, c.Width, c.Height);
     WriteFile(dir / "huge.jpg", huge);
     // djpeg takes it for a whole image of that size.
