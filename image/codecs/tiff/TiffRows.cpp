@@ -78,11 +78,23 @@ bool TTiffRowDecoder::Inflate() {
   z.avail_in = uInt(FLength);
   z.next_out = FInflated;
   z.avail_out = uInt(wanted);
-  // Until the end, damaged data, the end of the input or a full buffer; what came stays.
-  while (z.avail_out > 0 && inflate(&z, Z_NO_FLUSH) == Z_OK) {
+  // The rows come first; the rest of the stream is inflated into scratch room only to reach its
+  // end, where zlib checks its sum: bit flips inflate into rows of the right length otherwise.
+  Byte scratch[4096];
+  bool full = false;
+  int result = Z_OK;
+  while (result == Z_OK) {
+    if (z.avail_out == 0) {
+      full = true;
+      z.next_out = scratch;
+      z.avail_out = sizeof(scratch);
+    }
+    result = inflate(&z, Z_NO_FLUSH);
   }
-  FInflatedSize = wanted - z.avail_out;
   inflateEnd(&z);
+  // A stream that does not end with its sum (damaged, or cut inside the block) gives no row.
+  if (result != Z_STREAM_END) return false;
+  FInflatedSize = full ? wanted : wanted - z.avail_out;
   return true;
 }
 
