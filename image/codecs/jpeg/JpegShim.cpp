@@ -10,6 +10,7 @@
 
 #include "image/codecs/jpeg/JpegDataLoss.h"
 #include "image/codecs/jpeg/JpegLimits.h"
+#include "image/model/core/IEAbortFlag.h"
 #include "platform/rtl/Stream.h"
 
 namespace {
@@ -20,7 +21,7 @@ TIEJpegErrorMgr* ErrOf(j_common_ptr cinfo) { return reinterpret_cast<TIEJpegErro
 
 void JpegErrorExit(j_common_ptr cinfo) {
   TIEJpegErrorMgr* err = ErrOf(cinfo);
-  if (err->Aborting) *err->Aborting = true;
+  IESetAbortFlag(err->Aborting);
   // Too few rows handed over: the library may carry on.
   if (err->Pub.msg_code == CodeTooFewScanlines) return;
   if (err->Armed) {
@@ -69,7 +70,7 @@ boolean JpegFillInputBuffer(j_decompress_ptr cinfo) {
     count = 0;  // a failing stream ends the data; nothing may leave through the library
   }
   if (count <= 0) {
-    if (src->StartOfFile && src->Aborting) *src->Aborting = true;
+    if (src->StartOfFile) IESetAbortFlag(src->Aborting);
     // Before the first scan the rows still to come are 0 of 0; after a scan all of them are read.
     if (!src->RanDry) src->DryInScan = cinfo->input_iMCU_row < cinfo->total_iMCU_rows;
     src->RanDry = true;
@@ -149,7 +150,7 @@ void WriteBlock(TIEJpegDest* dest, size_t Count) {
   } catch (...) {
     written = 0;
   }
-  if (static_cast<size_t>(written) < Count && dest->Aborting) *dest->Aborting = true;
+  if (static_cast<size_t>(written) < Count) IESetAbortFlag(dest->Aborting);
 }
 
 void JpegInitDestination(j_compress_ptr cinfo) {
