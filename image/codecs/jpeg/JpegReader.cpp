@@ -138,11 +138,14 @@ void ReadJpegStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
 
   auto session = std::make_unique<TJpegReadSession>();
   // The library refused the data: the data ended (the source ran dry first), or they are not what
-  // the library decodes.
-  auto refused = [&] {
+  // the library decodes: in the header a stream it does not take, past it damaged data (tables or
+  // scans that contradict the frame, zeros in place of segments).
+  // Data that ran dry over a tail of zeros were zeroed, not cut.
+  auto refused = [&](bool PastHeader) {
     const auto* source = reinterpret_cast<const TIEJpegSource*>(session->Info.src);
-    if (source && source->RanDry) Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
-    else Progress.Abort(TIEAbortKind::DecoderFailed);
+    if (source && source->RanDry && !JpegEndsInZeros(Stream)) Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
+    else if (source && source->RanDry) Progress.Abort(TIEAbortKind::BadData);
+    else Progress.Abort(PastHeader ? TIEAbortKind::BadData : TIEAbortKind::DecoderFailed);
   };
   // Pixels the library made up instead of decoding them fail the read: where the data end inside
   // a scan (a Huffman scan then warns, an arithmetic one takes zero bits without a word), or where
@@ -232,7 +235,7 @@ void ReadJpegStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
     session->Markers.clear();
     int headerResult = 0;
     if (!ok || !JpegGuardReadHeader(&cinfo, true, &headerResult)) {
-      refused();
+      refused(false);
       return close(false);
     }
     if (Progress.IsAborting()) return close(false);
@@ -348,7 +351,7 @@ void ReadJpegStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
     }
     bool started = false;
     if (!JpegGuardStartDecompress(&cinfo, &started)) {
-      refused();
+      refused(true);
       return close(false);
     }
     // A stream of several scans is read whole here.
@@ -371,7 +374,7 @@ void ReadJpegStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
                             kind == TOutKind::YCbCr || (kind == TOutKind::CMYK && !toRGB);
         JSAMPROW target = direct ? row : buffer.data();
         if (!JpegGuardReadScanlines(&cinfo, &target, 1, &got)) {
-          refused();
+          refused(true);
           break;
         }
         if (got == 0) break;
@@ -392,7 +395,7 @@ void ReadJpegStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
       if (!IEProgressAt(Progress, Progress.Counter + static_cast<Integer>(got))) break;
     }
     // Rows missing while nothing stopped the read (a stop from the progress event gives no reason).
-    if (stored < MaxRows && !Progress.IsAborting()) refused();
+    if (stored < MaxRows && !Progress.IsAborting()) refused(true);
     // The rest of a whole image's data up to the end marker: a scan that ends early tells only
     // there.
     if (!Progress.IsAborting() && cinfo.output_scanline >= cinfo.output_height) {
