@@ -101,23 +101,31 @@ bool TTiffRowDecoder::Inflate() {
 bool TTiffRowDecoder::PackBits(Byte* Out) {
   Int64 n = 0;
   while (n < FL) {
-    if (FPos >= FLength) return false;
-    const Integer h = FData[FPos++];
-    if (h < 128) {
-      const Integer count = h + 1;
-      if (FPos + count > FLength) return false;
-      const Int64 take = std::min<Int64>(count, FL - n);
-      std::memcpy(Out + n, FData + FPos, std::size_t(take));
-      FPos += count;
-      n += take;
-    } else if (h > 128) {
+    if (FRunLeft == 0) {
       if (FPos >= FLength) return false;
-      const Int64 take = std::min<Int64>(257 - h, FL - n);
-      std::memset(Out + n, FData[FPos++], std::size_t(take));
-      n += take;
+      const Integer h = FData[FPos++];
+      if (h == 128) continue;
+      FRunLiteral = h < 128;
+      FRunLeft = FRunLiteral ? h + 1 : 257 - h;
+      if (!FRunLiteral) {
+        if (FPos >= FLength) return false;
+        FRunValue = FData[FPos++];
+      }
     }
+    // A run longer than the row goes on in the next one, as the strip is one sequence of runs.
+    const Int64 take = std::min<Int64>(FRunLeft, FL - n);
+    if (FRunLiteral) {
+      if (FPos + take > FLength) return false;
+      std::memcpy(Out + n, FData + FPos, std::size_t(take));
+      FPos += Integer(take);
+    } else {
+      std::memset(Out + n, FRunValue, std::size_t(take));
+    }
+    n += take;
+    FRunLeft -= take;
   }
-  return true;
+  // A run that goes on past the block's last row overruns the block: its runs are damaged.
+  return FRow + 1 < FRows || FRunLeft == 0;
 }
 
 Byte* TTiffRowDecoder::Raw() {
