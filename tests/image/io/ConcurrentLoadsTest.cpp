@@ -35,15 +35,15 @@ class ConcurrentLoadsTest : public TEveryReaderTest {
       if (std::string(name) == "lzw.tif") args += " -compress lzw";
       if (std::string(name) == "zip.tif") args += " -compress zip";
       if (std::string(name) == "prog.jpg") args += " -interlace plane";
-      Files.push_back({Corpus.Convert(args, name)});
+      Add(Corpus.Convert(args, name));
     }
     ASSERT_TRUE(Corpus.Run("convert src.ppm -depth 8 src.tif && opj_compress -n 3 -i src.tif -o a.jp2 && "
                            "opj_compress -n 3 -i src.tif -o a.j2k"));
-    Files.push_back({Corpus.Path("a.jp2")});
-    Files.push_back({Corpus.Path("a.j2k")});
+    Add(Corpus.Path("a.jp2"));
+    Add(Corpus.Path("a.j2k"));
     // A profile in the file: its load opens the profile.
     const std::string profile = "/usr/share/color/icc/sRGB.icc";
-    if (std::filesystem::exists(profile)) Files.push_back({Corpus.Convert("-profile '" + profile + "'", "icc.jpg")});
+    if (std::filesystem::exists(profile)) Add(Corpus.Convert("-profile '" + profile + "'", "icc.jpg"));
     for (TRaceFile& f : Files) {
       TIEImageIO io(nullptr);
       io.LoadFromFile(f.Path);
@@ -53,6 +53,11 @@ class ConcurrentLoadsTest : public TEveryReaderTest {
       f.Pixels = ImageRGB(*io.TargetImage());
       ASSERT_GT(f.Width, 0) << f.Path;
     }
+  }
+
+  void Add(const std::string& Path) {
+    Files.emplace_back();
+    Files.back().Path = Path;
   }
 
   // Threads loads of every file, Rounds times each, every thread through its own component; the

@@ -11,6 +11,7 @@
 #include "EveryReaderFixture.h"
 #include "image/codecs/IECodecIO.h"
 #include "image/io/TIEImageIO.h"
+#include "support/FileBytes.h"
 
 namespace {
 
