@@ -242,11 +242,11 @@ TEST_F(TiffTest, DamagedGroup4DataFailsAsDamaged) {
   }
 }
 
-// Deflate and PackBits strips, tiles and planes from tiffcp with eight bits flipped in their data,
-// which tiffcp writes between the header and the directory. ImageMagick (through libtiff) refuses
-// or warns of each copy whose deflate streams no longer inflate to their end and sum, or whose
-// runs overrun their block, and the reader fails each as damaged; the copies it reads without a
-// word open with its pixels.
+// Deflate, PackBits and LZW strips, tiles and planes from tiffcp with eight bits flipped in their
+// data, which tiffcp writes between the header and the directory. ImageMagick (through libtiff)
+// refuses or warns of each copy whose deflate streams no longer inflate to their end and sum, whose
+// runs overrun their block or whose codes break, and the reader fails each as damaged; the copies
+// it reads without a word open with its pixels.
 TEST_F(TiffTest, FlippedBitsInCodedBlocksFailWhereLibtiffComplains) {
   RequireTools({"convert", "tiffcp"});
   TScratchDir dir;
@@ -258,7 +258,8 @@ TEST_F(TiffTest, FlippedBitsInCodedBlocksFailWhereLibtiffComplains) {
   };
   int refused = 0, opened = 0;
   for (const char* options : {"-c zip -r 16", "-c zip:2 -r 16", "-c zip -t -w 64 -l 64", "-c zip -p separate -r 32",
-                              "-c packbits -r 16", "-c packbits -t -w 64 -l 64", "-c packbits -p separate -r 32"}) {
+                              "-c packbits -r 16", "-c packbits -t -w 64 -l 64", "-c packbits -p separate -r 32",
+                              "-c lzw -r 16", "-c lzw:2 -t -w 64 -l 64"}) {
     ASSERT_TRUE(Sh(std::string("tiffcp ") + options + " '" + dir / "src.tif" + "' '" + dir / "a.tif" + "'"));
     const TBytes whole = ReadFile(dir / "a.tif");
     ASSERT_EQ(whole[0], 'I');
