@@ -14,6 +14,8 @@ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEB
   -DCMAKE_UNITY_BUILD=ON \
   -DVLET_TEST_LABELS='^(image-io|app)$' > /dev/null
 programs=(tests/image/io/test-image-io-threads tests/app/test-app-threads)
+# Loads of every format on several threads at once, with a registry change and a cancel among them.
+programs+=(tests/image/io/test-image-io-races)
 cmake --build build-tsan --parallel "$jobs" --target "${programs[@]##*/}"
 for program in "${programs[@]}"; do
   TSAN_OPTIONS="halt_on_error=1 exitcode=66 second_deadlock_stack=1" setarch "$(uname -m)" -R "./build-tsan/$program"

@@ -1,6 +1,7 @@
 #include "image/io/IEFormatRegistry.h"
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "image/io/IEFormatCodecs.h"
@@ -10,8 +11,22 @@
 
 namespace {
 
-std::vector<std::unique_ptr<TIEFormatRecord>>& Registry() {
-  static std::vector<std::unique_ptr<TIEFormatRecord>> records;
+using TFormatRecords = std::vector<std::unique_ptr<TIEFormatRecord>>;
+
+// Loads on several threads look formats up while another thread may register or remove one.
+std::mutex& RegistryLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+TFormatRecords& Registry() {
+  static TFormatRecords records;
+  return records;
+}
+
+// Records taken out by UnregisterFormat: a load that found one still holds it.
+TFormatRecords& Retired() {
+  static TFormatRecords records;
   return records;
 }
 
@@ -49,16 +64,30 @@ void BuildFormatRegistry() {
   }
 }
 
-void FreeFormatRegistry() { Registry().clear(); }
+void FreeFormatRegistry() {
+  const std::lock_guard<std::mutex> guard(RegistryLock());
+  Registry().clear();
+  Retired().clear();
+}
 
-Integer FormatRecordCount() { return static_cast<Integer>(Registry().size()); }
+void FreeRetiredFormats() {
+  const std::lock_guard<std::mutex> guard(RegistryLock());
+  Retired().clear();
+}
+
+Integer FormatRecordCount() {
+  const std::lock_guard<std::mutex> guard(RegistryLock());
+  return static_cast<Integer>(Registry().size());
+}
 
 TIEFormatRecord* FormatRecordAt(Integer Index) {
-  if (Index < 0 || Index >= FormatRecordCount()) return nullptr;
+  const std::lock_guard<std::mutex> guard(RegistryLock());
+  if (Index < 0 || Index >= static_cast<Integer>(Registry().size())) return nullptr;
   return Registry()[Index].get();
 }
 
 TIEFormatRecord* FindFormatRecord(TIEFileFormatCode Code) {
+  const std::lock_guard<std::mutex> guard(RegistryLock());
   for (auto& r : Registry())
     if (r->FileType == Code) return r.get();
   return nullptr;
@@ -80,6 +109,7 @@ TIEFormatRecord* FindFormatByExtension(const AnsiString& Ext) {
   AnsiString wanted = LowerCase(Ext);
   if (!wanted.empty() && wanted[0] == '.') wanted.erase(0, 1);
   if (wanted.empty()) return nullptr;
+  const std::lock_guard<std::mutex> guard(RegistryLock());
   for (auto& r : Registry())
     for (const AnsiString& e : SplitExtensions(r->Extensions))
       if (LowerCase(e) == wanted) return r.get();
@@ -95,14 +125,17 @@ Integer RegisterFormat(const TIEFormatRecord& Record) {
   auto copy = std::make_unique<TIEFormatRecord>(Record);
   if (copy->FullName.size() > IEFormatTextMax) copy->FullName.resize(IEFormatTextMax);
   if (copy->Extensions.size() > IEFormatTextMax) copy->Extensions.resize(IEFormatTextMax);
+  const std::lock_guard<std::mutex> guard(RegistryLock());
   Registry().push_back(std::move(copy));
-  return FormatRecordCount() - 1;
+  return static_cast<Integer>(Registry().size()) - 1;
 }
 
 void UnregisterFormat(TIEFileFormatCode Code) {
+  const std::lock_guard<std::mutex> guard(RegistryLock());
   auto& records = Registry();
   for (auto it = records.begin(); it != records.end(); ++it)
     if ((*it)->FileType == Code) {
+      Retired().push_back(std::move(*it));
       records.erase(it);
       return;
     }

@@ -1,6 +1,8 @@
 #pragma once
 // The process-wide registry of image file formats: one record per format with its code,
-// description, extensions and handlers, built once at start-up in a fixed order.
+// description, extensions and handlers, built once at start-up in a fixed order. Its routines may
+// be called on any thread; a record they answer stays valid until the registry is freed or built
+// again, also when it is unregistered meanwhile (a load holds it while another thread removes it).
 #include "image/params/IECodecTypes.h"
 #include "image/params/IEFileFormatCode.h"
 #include "platform/rtl/Types.h"
@@ -38,8 +40,11 @@ TIEFormatRecord* FindFormatByExtension(const AnsiString& Ext);
 TIEFileFormatCode FormatFromExtension(const AnsiString& Ext);
 // Appends a copy of the record; returns its index.
 Integer RegisterFormat(const TIEFormatRecord& Record);
-// Removes the first record with that code; nothing when there is none.
+// Removes the first record with that code; nothing when there is none. The record itself stays
+// until FreeRetiredFormats or FreeFormatRegistry.
 void UnregisterFormat(TIEFileFormatCode Code);
+// Frees the records taken out, when no load can hold one (before the module of their handlers goes).
+void FreeRetiredFormats();
 // The number of records and the record at an index, in registry order.
 Integer FormatRecordCount();
 TIEFormatRecord* FormatRecordAt(Integer Index);

@@ -62,8 +62,10 @@ Integer IEIOPluginCount() { return static_cast<Integer>(Plugins().size()); }
 const TIEIOPlugin& IEIOPluginAt(Integer Index) { return Plugins().at(static_cast<std::size_t>(Index)); }
 
 void FreeIOPlugins() {
+  // The records hold code of the modules: they go before the modules may be unloaded.
+  for (TIEIOPlugin& p : Plugins()) UnregisterFormat(p.FileType);
+  FreeRetiredFormats();
   for (TIEIOPlugin& p : Plugins()) {
-    UnregisterFormat(p.FileType);
     p.Lock.reset();
     FreeLibrary(p.Module);
     p.Module = nullptr;

@@ -12,6 +12,7 @@
 #include "image/io/TIEDirectShow.h"
 #include "image/io/TIETWainParams.h"
 #include "image/io/TIEWia.h"
+#include "image/model/core/IEAbortFlag.h"
 #include "image/params/IECodecTypes.h"
 #include "image/model/core/IEMsgLanguage.h"
 #include "platform/rtl/EnumInfo.h"
@@ -275,7 +276,7 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
   void SaveToFileAsSource(const AnsiString& FileName, TIEFileFormatCode Format, Integer Kind);
 
   // ---- settings
-  bool Aborting = false;
+  TIEAbortFlag Aborting;
   // Why the last load stopped, beside Aborting (Kind None when it did not, or no reason was given).
   TIEAbortReason AbortReason;
   // Aborting cleared with its reason; Aborting set with a reason (the first one given stands).

@@ -24,7 +24,7 @@ TIEIOProgressRec TIEImageIO::MakeProgressRec() {
   TIEIOProgressRec rec;
   rec.ProgressMethod = ProgressMethod;
   rec.Sender = this;
-  rec.Aborting = &Aborting;
+  rec.Aborting = Aborting.Flag();
   rec.Reason = &AbortReason;
   return rec;
 }

@@ -13,7 +13,7 @@
 void TIEImageIO::ReadParams(TStream& Stream, TIEFileFormatCode Format) {
   TIEIOProgressRec rec;  // no progress method: nothing is reported
   rec.Sender = this;
-  rec.Aborting = &Aborting;
+  rec.Aborting = Aborting.Flag();
   rec.Reason = &AbortReason;
   TIEBitmap scratch;
   TIEBitmap& bitmap = FTargetImage != nullptr ? *FTargetImage : scratch;

@@ -59,8 +59,11 @@ TGifImages GifScanImages(TStream& Stream) {
       images.Height = std::max<Integer>(images.Height, IEGetLE16(desc + 6));
       const Int64 area = Int64(IEGetLE16(desc + 4)) * IEGetLE16(desc + 6);
       images.Covered += std::min(area, IELargestDecoded(TIECoding::Lzw, GifSkipSubBlocks(Stream, cut)));
+    } else {
+      // The blocks' structure ends here: what follows (the rest of data cut short by a zero, say)
+      // holds no frame whose size could be judged, though a descriptor's byte may stand in it.
+      break;
     }
-    // any other byte is ignored, as the reader does
   }
   return images;
 }

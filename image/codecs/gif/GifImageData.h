@@ -14,7 +14,8 @@ Int64 GifSkipSubBlocks(TStream& Stream, bool& Cut);
 Int64 GifImageDataBytes(TStream& Stream, bool& Cut);
 
 // The images of the blocks from the position on (after the header and the global colour table), as
-// far as the stream holds them: how many, the widest and the tallest, and the pixels they can cover
+// far as the stream and the blocks' structure hold them (up to a byte that opens no block): how
+// many, the widest and the tallest, and the pixels they can cover
 // together: each image its rectangle at most, and no more than its LZW bytes can give (bytes it
 // cannot use, after its end code, cover nothing). The position is kept.
 struct TGifImages {

@@ -149,7 +149,7 @@ void WriteGifStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
 void WriteGifFile(const AnsiString& FileName, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress) {
   TReplacingFileStream file(FileName);
   WriteGifStream(file, Bitmap, IOParams, Progress);
-  if (!Progress.Aborting || !*Progress.Aborting) file.Commit();
+  if (!Progress.IsAborting()) file.Commit();
 }
 
 void GifWriteHandler(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress) {

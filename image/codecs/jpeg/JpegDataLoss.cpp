@@ -10,8 +10,6 @@ namespace {
 // 2048 zero bits: Huffman data that blank blocks fill with their all-zero codes come close to it
 // only over a blank area, and then end in an end marker; this is the tail the read met instead.
 constexpr Integer ZeroTailBytes = 256;
-// Bytes after a scan's data that a coder's padding explains.
-constexpr int ScanPaddingBytes = 64;
 }  // namespace
 
 bool JpegWarningLosesPixels(j_common_ptr cinfo) {
@@ -23,22 +21,9 @@ bool JpegWarningLosesPixels(j_common_ptr cinfo) {
     case JWRN_BOGUS_PROGRESSION:
     case JWRN_JPEG_EOF:
       return true;
-    // Encoders pad a scan with a byte or two, and a Huffman decoder reads a few ahead.
-    case JWRN_EXTRANEOUS_DATA:
-      return cinfo->is_decompressor && reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > 0 &&
-             cinfo->err->msg_parm.i[0] > ScanPaddingBytes;
     default:
       return false;
   }
-}
-
-bool JpegProgressionIncomplete(const jpeg_decompress_struct& Info) {
-  if (!Info.progressive_mode || !Info.coef_bits) return false;
-  // Per component and coefficient: -1 before any scan sent it, else the bits still to come.
-  for (int ci = 0; ci < Info.num_components; ++ci)
-    for (int k = 0; k < DCTSIZE2; ++k)
-      if (Info.coef_bits[ci][k] != 0) return true;
-  return false;
 }
 
 bool JpegEndsInZeros(TStream& Stream) {

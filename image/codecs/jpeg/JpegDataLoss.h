@@ -13,14 +13,10 @@ class TStream;
 
 // True for the library warning just given (cinfo's message code and values) when pixels are made
 // up after it: a scan that met a marker or the end before its last block, a code it cannot
-// decode, a restart marker out of its place, a progression that refines what it never sent, or a
-// scan whose decoder was done long before its data (they no longer describe the picture). Bytes
-// between segments, or a few after a scan, lose nothing.
+// decode, a restart marker out of its place, or a progression that refines what it never sent.
+// Stray bytes are judged by where they stand (JpegShim): in or after a scan's data they are
+// damage, between segments they lose nothing.
 bool JpegWarningLosesPixels(j_common_ptr cinfo);
-
-// True when a progressive stream's scans left a coefficient of some component unsent or without
-// its last bits (after the library read its scans).
-bool JpegProgressionIncomplete(const jpeg_decompress_struct& Info);
 
 // True when the stream ends in a run of zero bytes that no coded data would hold, as a copy that
 // failed leaves a file whose length is whole. The position is kept.

@@ -138,35 +138,32 @@ void ReadJpegStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
 
   auto session = std::make_unique<TJpegReadSession>();
   // The library refused the data: the data ended (the source ran dry first), or they are not what
-  // the library decodes.
-  auto refused = [&] {
+  // the library decodes: in the header a stream it does not take, past it damaged data (tables or
+  // scans that contradict the frame, zeros in place of segments).
+  // Data that ran dry over a tail of zeros were zeroed, not cut.
+  auto refused = [&](bool PastHeader) {
     const auto* source = reinterpret_cast<const TIEJpegSource*>(session->Info.src);
-    if (source && source->RanDry) Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
-    else Progress.Abort(TIEAbortKind::DecoderFailed);
+    if (source && source->RanDry && !JpegEndsInZeros(Stream)) Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
+    else if (source && source->RanDry) Progress.Abort(TIEAbortKind::BadData);
+    else Progress.Abort(PastHeader ? TIEAbortKind::BadData : TIEAbortKind::DecoderFailed);
   };
   // Pixels the library made up instead of decoding them fail the read: where the data end inside
-  // a scan (a Huffman scan then warns, an arithmetic one takes zero bits without a word, a
-  // progressive stream lacks scans), or where a marker or a code stops a scan in a file that goes
-  // on. Without its end marker, a stream whose data were all decoded still reads whole; so does
-  // one with warnings that lose nothing. AtEnd: the read is over, so a stream that ran dry over
-  // zeros is judged even when nothing else was lost.
-  // The library's finish frees the record of the coefficients' bits: it is read before.
-  bool finished = false, progressionIncomplete = false;
-  auto madeUp = [&](bool AtEnd) {
+  // a scan (a Huffman scan then warns, an arithmetic one takes zero bits without a word), or where
+  // a marker, a code or stray bytes stop a scan or follow its data. A progression may leave
+  // coefficients or their last bits unsent; only a scan begun and not finished loses pixels. A
+  // stream without its end marker reads whole when its scans finished; an arithmetic scan that
+  // meets the end of the file cannot tell (its coder leaves out the zero bits it ends with), so
+  // it is cut short. Bytes after the end marker are never read. An arithmetic scan that meets an
+  // end marker with blocks left takes zero bits for them, which is how its coder stores a blank
+  // tail; a scan stopped short by a marker over its data cannot be told from one, and reads whole.
+  auto madeUp = [&] {
     j_decompress_ptr info = &session->Info;
     const auto* source = reinterpret_cast<const TIEJpegSource*>(info->src);
     const bool dry = source->RanDry;
-    // An arithmetic scan also takes zero bits for the blank tail its coder leaves out: only an end
-    // marker met with rows left, in a file that goes on after it, tells a scan stopped short.
-    const bool endedEarly = info->arith_code && !info->progressive_mode && info->unread_marker == JPEG_EOI &&
-                            info->input_iMCU_row + 1 < info->total_iMCU_rows && JpegSourceRemaining(info) > 0;
-    const bool incomplete = finished ? progressionIncomplete : JpegProgressionIncomplete(*info);
-    const bool lost = session->Err.LostPixels > 0 || incomplete || endedEarly ||
-                      (dry && info->arith_code && source->DryInScan);
+    const bool lost = session->Err.LostPixels > 0 || (dry && info->arith_code && source->DryInScan);
+    if (!lost) return false;
     // A file whose data give way to zeros is whole by its length but lost its data: damaged.
-    const bool zeros = dry && (lost || AtEnd) && JpegEndsInZeros(Stream);
-    if (!lost && !zeros) return false;
-    if (dry && !zeros) Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
+    if (dry && !JpegEndsInZeros(Stream)) Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
     else Progress.Abort(TIEAbortKind::BadData);
     return true;
   };
@@ -176,9 +173,9 @@ void ReadJpegStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
   cinfo.client_data = session.get();
 
   // The library's finish reads up to the end marker; its errors are of no interest now.
+  bool finished = false;
   auto finish = [&] {
     if (finished) return;
-    progressionIncomplete = JpegProgressionIncomplete(cinfo);
     finished = true;
     session->Err.Aborting = nullptr;
     bool result = false;
@@ -238,7 +235,7 @@ void ReadJpegStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
     session->Markers.clear();
     int headerResult = 0;
     if (!ok || !JpegGuardReadHeader(&cinfo, true, &headerResult)) {
-      refused();
+      refused(false);
       return close(false);
     }
     if (Progress.IsAborting()) return close(false);
@@ -338,6 +335,12 @@ void ReadJpegStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
       Progress.Abort(TIEAbortKind::TooLarge);
       return close(false);
     }
+    // An arithmetic coder stores a blank picture in almost nothing, so no count of bytes bounds
+    // what its data describe: above the data floor such a size is refused for its coding.
+    if (cinfo.arith_code && IEDataMustFill(Int64(cinfo.image_width) * cinfo.image_height)) {
+      Progress.Abort(TIEAbortKind::Unsupported);
+      return close(false);
+    }
     if (!IEDataCanFill(Progress, JpegUnitsNeeded(cinfo, MaxRows),
                        IELargestDecoded(JpegCoding(cinfo), JpegSourceRemaining(&cinfo)), -1,
                        Int64(cinfo.image_width) * cinfo.image_height))
@@ -348,11 +351,11 @@ void ReadJpegStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
     }
     bool started = false;
     if (!JpegGuardStartDecompress(&cinfo, &started)) {
-      refused();
+      refused(true);
       return close(false);
     }
     // A stream of several scans is read whole here.
-    if (madeUp(false)) return close(false);
+    if (madeUp()) return close(false);
     const Integer width = static_cast<Integer>(cinfo.output_width);
     const Integer height = static_cast<Integer>(cinfo.output_height);
     IOParams.Width = width;
@@ -371,7 +374,7 @@ void ReadJpegStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
                             kind == TOutKind::YCbCr || (kind == TOutKind::CMYK && !toRGB);
         JSAMPROW target = direct ? row : buffer.data();
         if (!JpegGuardReadScanlines(&cinfo, &target, 1, &got)) {
-          refused();
+          refused(true);
           break;
         }
         if (got == 0) break;
@@ -388,16 +391,16 @@ void ReadJpegStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
         }
       }
       stored += static_cast<Integer>(got);
-      madeUp(false);
+      madeUp();
       if (!IEProgressAt(Progress, Progress.Counter + static_cast<Integer>(got))) break;
     }
     // Rows missing while nothing stopped the read (a stop from the progress event gives no reason).
-    if (stored < MaxRows && !Progress.IsAborting()) refused();
+    if (stored < MaxRows && !Progress.IsAborting()) refused(true);
     // The rest of a whole image's data up to the end marker: a scan that ends early tells only
     // there.
     if (!Progress.IsAborting() && cinfo.output_scanline >= cinfo.output_height) {
       finish();
-      madeUp(true);
+      madeUp();
     }
     close(true);
   } catch (...) {

@@ -5,9 +5,12 @@
 #include <new>
 
 #include <jerror.h>
+// The marker reader's entry, which CreateDecompress wraps.
+#include <jpegint.h>
 
 #include "image/codecs/jpeg/JpegDataLoss.h"
 #include "image/codecs/jpeg/JpegLimits.h"
+#include "image/model/core/IEAbortFlag.h"
 #include "platform/rtl/Stream.h"
 
 namespace {
@@ -18,7 +21,7 @@ TIEJpegErrorMgr* ErrOf(j_common_ptr cinfo) { return reinterpret_cast<TIEJpegErro
 
 void JpegErrorExit(j_common_ptr cinfo) {
   TIEJpegErrorMgr* err = ErrOf(cinfo);
-  if (err->Aborting) *err->Aborting = true;
+  IESetAbortFlag(err->Aborting);
   // Too few rows handed over: the library may carry on.
   if (err->Pub.msg_code == CodeTooFewScanlines) return;
   if (err->Armed) {
@@ -32,7 +35,11 @@ void JpegErrorExit(j_common_ptr cinfo) {
 void JpegEmitMessage(j_common_ptr cinfo, int Level) {
   if (Level != -1) return;
   ++cinfo->err->num_warnings;
-  if (JpegWarningLosesPixels(cinfo)) ++ErrOf(cinfo)->LostPixels;
+  TIEJpegErrorMgr* err = ErrOf(cinfo);
+  // Stray bytes while a scan's data are read (before a restart marker, or where they end) are not
+  // the coder's: its data stop at a marker or at the last block. Between segments they lose nothing.
+  const bool strayInScan = cinfo->err->msg_code == JWRN_EXTRANEOUS_DATA && err->ScanDataNext;
+  if (strayInScan || JpegWarningLosesPixels(cinfo)) ++err->LostPixels;
 }
 
 void JpegOutputMessage(j_common_ptr) {}
@@ -63,7 +70,7 @@ boolean JpegFillInputBuffer(j_decompress_ptr cinfo) {
     count = 0;  // a failing stream ends the data; nothing may leave through the library
   }
   if (count <= 0) {
-    if (src->StartOfFile && src->Aborting) *src->Aborting = true;
+    if (src->StartOfFile) IESetAbortFlag(src->Aborting);
     // Before the first scan the rows still to come are 0 of 0; after a scan all of them are read.
     if (!src->RanDry) src->DryInScan = cinfo->input_iMCU_row < cinfo->total_iMCU_rows;
     src->RanDry = true;
@@ -92,6 +99,45 @@ void JpegSkipInputData(j_decompress_ptr cinfo, long Count) {
 
 void JpegTermSource(j_decompress_ptr) {}
 
+int SourceByte(j_decompress_ptr cinfo) {
+  jpeg_source_mgr* src = cinfo->src;
+  if (src->bytes_in_buffer == 0) (*src->fill_input_buffer)(cinfo);
+  --src->bytes_in_buffer;
+  return *src->next_input_byte++;
+}
+
+// The library's marker reader, first told what follows the coded data of the scan just read. The
+// library itself counts bytes before that marker only past the few its decoder read ahead, and
+// not at all when the decoder met the marker; they are skipped here by its rule (fill bytes 0xFF
+// before a marker, a stuffed 0xFF 0x00 counted) and reported as its warning, while the scan is
+// still the current one.
+int ReadMarkersAfterScans(j_decompress_ptr cinfo) {
+  TIEJpegErrorMgr* err = ErrOf(reinterpret_cast<j_common_ptr>(cinfo));
+  if (err->ScanDataNext && cinfo->unread_marker == 0) {
+    long stray = 0;
+    int c = 0;
+    for (;;) {
+      c = SourceByte(cinfo);
+      for (; c != 0xFF; c = SourceByte(cinfo)) ++stray;
+      do c = SourceByte(cinfo);
+      while (c == 0xFF);
+      if (c != 0) break;
+      stray += 2;
+    }
+    cinfo->unread_marker = c;
+    if (stray > 0) {
+      err->Pub.msg_code = JWRN_EXTRANEOUS_DATA;
+      err->Pub.msg_parm.i[0] = static_cast<int>(stray);
+      err->Pub.msg_parm.i[1] = c;
+      (*err->Pub.emit_message)(reinterpret_cast<j_common_ptr>(cinfo), -1);
+    }
+  }
+  err->ScanDataNext = false;
+  const int result = (*err->ReadMarkers)(cinfo);
+  err->ScanDataNext = result == JPEG_REACHED_SOS;
+  return result;
+}
+
 // ---- destination
 
 TIEJpegDest* DestOf(j_compress_ptr cinfo) { return reinterpret_cast<TIEJpegDest*>(cinfo->dest); }
@@ -104,7 +150,7 @@ void WriteBlock(TIEJpegDest* dest, size_t Count) {
   } catch (...) {
     written = 0;
   }
-  if (static_cast<size_t>(written) < Count && dest->Aborting) *dest->Aborting = true;
+  if (static_cast<size_t>(written) < Count) IESetAbortFlag(dest->Aborting);
 }
 
 void JpegInitDestination(j_compress_ptr cinfo) {
@@ -217,6 +263,10 @@ void JpegFreeStreamDest(j_compress_ptr cinfo) {
 
 static void CreateDecompress(j_decompress_ptr cinfo) {
   jpeg_CreateDecompress(cinfo, JPEG_LIB_VERSION, sizeof(jpeg_decompress_struct));
+  TIEJpegErrorMgr* err = reinterpret_cast<TIEJpegErrorMgr*>(cinfo->err);
+  err->ReadMarkers = cinfo->marker->read_markers;
+  err->ScanDataNext = false;
+  cinfo->marker->read_markers = ReadMarkersAfterScans;
   // Whole-image buffers beyond this fail in the library instead of taking the machine's memory.
   cinfo->mem->max_memory_to_use = static_cast<long>(IEJpegMaxLibraryMemory);
 }

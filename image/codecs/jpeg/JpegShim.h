@@ -21,6 +21,10 @@ struct TIEJpegErrorMgr {
   int Armed;
   // Warnings after which some pixels are not the data's (JpegWarningLosesPixels).
   int LostPixels;
+  // The library's marker reader, which JpegGuardCreateDecompress wraps to see what follows a
+  // scan's coded data, and whether the last call of it ended at a scan (its data come next).
+  int (*ReadMarkers)(j_decompress_ptr cinfo);
+  bool ScanDataNext;
 };
 
 // Installs the five handlers with zero counts and attaches Aborting.

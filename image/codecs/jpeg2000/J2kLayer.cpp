@@ -49,6 +49,8 @@ struct TShiftedStream {
   TStream* Stream;
   Int64 Base;
   bool RanDry = false;
+  // The library warned that the code stream does not end with its end marker.
+  bool NoEnd = false;
 };
 OPJ_SIZE_T ShiftedRead(void* B, OPJ_SIZE_T C, void* U) {
   auto* s = static_cast<TShiftedStream*>(U);
@@ -97,6 +99,13 @@ void NoteCutShort(const char* Message, void* User) {
     if (text.find(cut) != std::string_view::npos) static_cast<TShiftedStream*>(User)->RanDry = true;
 }
 
+// The warning that the tile parts gave out before the code stream's end marker: what follows the
+// last one whole is not the stream (zeros, or bytes of another kind), and its tiles lack data.
+void NoteNoEnd(const char* Message, void* User) {
+  if (std::string_view(Message).find("does not end with EOC") != std::string_view::npos)
+    static_cast<TShiftedStream*>(User)->NoEnd = true;
+}
+
 }  // namespace
 
 TJ2kDecodeResult J2kDecode(TStream& Stream, TJ2kFormat Format, TJ2kImage& Image, TJ2kSizeCheck SizeAllowed) {
@@ -107,6 +116,7 @@ TJ2kDecodeResult J2kDecode(TStream& Stream, TJ2kFormat Format, TJ2kImage& Image,
   if (!codec || !stream) return Failed;
   Silence(codec.get());
   opj_set_error_handler(codec.get(), NoteCutShort, &shifted);
+  opj_set_warning_handler(codec.get(), NoteNoEnd, &shifted);
   opj_dparameters_t params;
   opj_set_default_decoder_parameters(&params);
   if (!opj_setup_decoder(codec.get(), &params)) return Failed;
@@ -118,11 +128,11 @@ TJ2kDecodeResult J2kDecode(TStream& Stream, TJ2kFormat Format, TJ2kImage& Image,
     return TooLarge;
   if (!header || !opj_decode(codec.get(), stream.get(), image.get()) || !opj_end_decompress(codec.get(), stream.get()))
     return shifted.RanDry ? CutShort : Failed;
+  if (shifted.NoEnd) return Damaged;
 
   // The planes stay in the library's image, which the result keeps alive.
   struct THeld {
     std::unique_ptr<opj_image_t, TImageFree> Image;
-    std::vector<std::vector<Integer>> Blank;  // for a component the library left without data
   };
   static_assert(sizeof(OPJ_INT32) == sizeof(Integer));
   auto held = std::make_shared<THeld>();
@@ -155,12 +165,9 @@ TJ2kDecodeResult J2kDecode(TStream& Stream, TJ2kFormat Format, TJ2kImage& Image,
                : c.alpha == 1 ? TJ2kRole::Opacity
                : c.alpha == 2 ? TJ2kRole::PremultipliedOpacity
                               : TJ2kRole::Other;
-    if (c.data) {
-      out.Samples = reinterpret_cast<const Integer*>(c.data);
-    } else {
-      held->Blank.emplace_back(size_t(c.w) * c.h, 0);
-      out.Samples = held->Blank.back().data();
-    }
+    // A component the library left without data would show zeros the file never held.
+    if (!c.data) return Damaged;
+    out.Samples = reinterpret_cast<const Integer*>(c.data);
     Image.Components.push_back(out);
   }
   Image.Storage = std::move(held);

@@ -153,6 +153,7 @@ void ReadJpeg2000Stream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOPar
   const TJ2kDecodeResult decoded = J2kDecode(Stream, format, image, DecodableSize);
   if (decoded == TJ2kDecodeResult::TooLarge) return Progress.Abort(TIEAbortKind::TooLarge);
   if (decoded == TJ2kDecodeResult::CutShort) return Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
+  if (decoded == TJ2kDecodeResult::Damaged) return Progress.Abort(TIEAbortKind::BadData);
   if (decoded != TJ2kDecodeResult::Decoded) return Progress.Abort(TIEAbortKind::DecoderFailed);
   const Integer W = image.Right - image.Left, H = image.Bottom - image.Top;
   const bool grey = image.ColorSpace == TJ2kColorSpace::Grey;

@@ -100,7 +100,7 @@ struct TPngSource {
 };
 
 void PngReadError(png_structp Png, png_const_charp) {
-  if (bool* aborting = static_cast<bool*>(png_get_error_ptr(Png))) *aborting = true;
+  IESetAbortFlag(static_cast<bool*>(png_get_error_ptr(Png)));
   png_longjmp(Png, 1);
 }
 
@@ -139,7 +139,7 @@ void ReadPngStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   TPngStructs lib(false, aborting, &PngReadError, &PngReadWarning);
   if (!lib.Ok()) {
     Progress.Abort(TIEAbortKind::DecoderFailed);
-    *aborting = true;
+    IESetAbortFlag(aborting);
     return;
   }
   png_structp png = lib.Png;
@@ -256,12 +256,12 @@ void ReadPngStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   bool cut = false;
   const Int64 describable = IEInflatedBound(source.ImageDataBytes(cut));
   if (!IEDeclaredSizeFits(Progress, needed, describable, cut ? source.End : -1, w, h, IEBitCountOf(format))) {
-    *aborting = true;
+    IESetAbortFlag(aborting);
     source.Finish();
     return;
   }
   if (!IEAllocateChecked(Bitmap, w, h, format, Progress)) {
-    *aborting = true;
+    IESetAbortFlag(aborting);
     source.Finish();
     return;
   }
@@ -281,7 +281,7 @@ void ReadPngStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
     const bool whole = passes > 1;
     if (whole && !IEImageSizeAcceptable(w, h, 32)) {
       Progress.Abort(TIEAbortKind::TooLarge);
-      *aborting = true;
+      IESetAbortFlag(aborting);
       source.Finish();
       return;
     }
@@ -289,7 +289,7 @@ void ReadPngStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   }
   Byte* const rgba = buffer.data();
   const bool rowsOk = PngProtected(png, [&] {
-    for (int pass = 0; pass < passes && !*aborting; ++pass)
+    for (int pass = 0; pass < passes && !IEAbortFlagIsSet(aborting); ++pass)
       for (Integer y = 0; y < h; ++y) {
         if (withAlpha) {
           Byte* src = rgba + (passes > 1 ? static_cast<size_t>(y) * w * 4 : 0);
@@ -307,9 +307,9 @@ void ReadPngStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
         }
         ++Progress.Counter;
         Progress.ReportRows();
-        if (*aborting) break;
+        if (IEAbortFlagIsSet(aborting)) break;
       }
-    if (!*aborting) png_read_end(png, nullptr);
+    if (!IEAbortFlagIsSet(aborting)) png_read_end(png, nullptr);
   });
   // Rows the library refused: the file ends inside them (or a chunk claims more than is left), or
   // their data end early (the zlib stream ends before the last row while the file goes on) or hold

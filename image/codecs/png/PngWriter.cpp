@@ -237,14 +237,14 @@ void WritePngStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
   IEProgressStart(progress, h * passes);
   bool* aborting = progress.Aborting;
   if (!PngProtected(png, [&] {
-        for (int pass = 0; pass < passes && !*aborting; ++pass)
+        for (int pass = 0; pass < passes && !IEAbortFlagIsSet(aborting); ++pass)
           for (Integer y = 0; y < h; ++y) {
             png_write_row(png, prepareRow(y));
             ++progress.Counter;
             progress.ReportRows();
-            if (*aborting) break;
+            if (IEAbortFlagIsSet(aborting)) break;
           }
-        if (!*aborting) png_write_end(png, info);
+        if (!IEAbortFlagIsSet(aborting)) png_write_end(png, info);
       }))
     CreatingFailed();
   Progress.Counter = progress.Counter;

@@ -87,6 +87,13 @@ void WriteTgaStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
     }
     image = bilevel.get();
   }
+  // The depth comes from the parameters, which may be another image's (a fresh component's, the
+  // file loaded before): true-colour rows are taken from a 24-bit copy of any other image.
+  std::unique_ptr<TIEBitmap> trueColour;
+  if ((depth == 24 || depth == 32) && pf != ie24RGB) {
+    trueColour = IEConvertedCopy(Bitmap, ie24RGB);
+    image = trueColour.get();
+  }
   TIERGBTriple palette[256] = {};
   std::unique_ptr<TIEQuantizer> quantizer;
   const Integer colours = sixteen ? 16 : 256;

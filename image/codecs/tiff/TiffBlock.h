@@ -81,6 +81,10 @@ class TTiffRowDecoder {
   Byte* FInflated = nullptr;
   Int64 FInflatedSize = 0;
   bool FInflateDone = false;
+  // The PackBits run the last row left unfinished: bytes still to give, literal or repeated.
+  Int64 FRunLeft = 0;
+  bool FRunLiteral = false;
+  Byte FRunValue = 0;
   TTiffLzwDecoder* FLzw = nullptr;
   Cardinal FCcittPos = 0;
   std::vector<Byte> FReference;  // the row above, for two-dimensional fax rows

@@ -133,10 +133,10 @@ class TBlockFailure {
     if (FReason.Kind == TIEAbortKind::None) FReason = TIEAbortReason{Kind, At};
   }
   // A block past the stream's end, or cut by it and short of rows, is a file cut short at its end;
-  // a whole block that does not decode is damaged (or refused by the JPEG decoder).
-  void NoteBlock(TBlockRead Read, bool Decoded, const TTiffLayout& Lay, const TTIFFVars& V) {
+  // a whole block that does not decode is damaged, JPEG blocks too (their bytes are the image's).
+  void NoteBlock(TBlockRead Read, bool Decoded, const TTiffLayout&, const TTIFFVars& V) {
     if (Read == TBlockRead::Missing || (!Decoded && Read == TBlockRead::Cut)) Note(TIEAbortKind::CutShort, V.Dir->Stream->Size());
-    else if (!Decoded) Note(Lay.Conv == TTiffConv::Jpeg ? TIEAbortKind::DecoderFailed : TIEAbortKind::BadData);
+    else if (!Decoded) Note(TIEAbortKind::BadData);
   }
   bool Failed() const { return FReason.Kind != TIEAbortKind::None; }
   // A read the user stopped is no failure of the data: its rows missing say nothing.
@@ -162,7 +162,8 @@ bool RowWritten(std::vector<char>* Done, Integer Row, TIEIOProgressRec& Progress
 }
 
 // Decodes Rows rows of a block Width pixels wide into the image rows FirstRow.. from pixel X, keeping
-// Visible pixels of each row. False when the data stops before the last row.
+// Visible pixels of each row; rows below the image (an edge tile's) are decoded, not kept. False
+// when the data stops before the last row.
 bool DecodeBlock(const TTIFFVars& V, const TTiffLayout& Lay, TIEBitmap& Bitmap, const std::vector<Byte>& Data,
                  Integer FirstRow, Integer Rows, Integer Width, Integer X, Integer Visible, TIEIOProgressRec& Progress,
                  std::vector<char>* Done, TTiffInflateBuffer& Inflated) {
@@ -179,6 +180,7 @@ bool DecodeBlock(const TTIFFVars& V, const TTiffLayout& Lay, TIEBitmap& Bitmap, 
   for (Integer r = 0; r < Rows; ++r) {
     const Byte* row = rows.Next();
     if (!row) return false;
+    if (FirstRow + r >= V.ImageLength) continue;
     writer.Write(row, FirstRow + r, X, Visible);
     if (!RowWritten(Done, FirstRow + r, Progress)) return true;
   }
@@ -219,9 +221,11 @@ bool DecodePlanarBlock(const TTIFFVars& V, const TTiffLayout& Lay, TTiffRowWrite
     for (Integer s = 0; s < spp; ++s) {
       const Byte* plane = rows[std::size_t(s)]->Next();
       if (!plane) return false;
+      if (FirstRow + r >= V.ImageLength) continue;
       Byte* d = chunky.data() + std::size_t(s) * bytes;
       for (Integer x = 0; x < Visible; ++x, d += step, plane += bytes) std::memcpy(d, plane, bytes);
     }
+    if (FirstRow + r >= V.ImageLength) continue;
     Writer.Write(chunky.data(), FirstRow + r, X, Visible);
     if (!RowWritten(Done, FirstRow + r, Progress)) return true;
   }
@@ -405,7 +409,9 @@ void ReadTiles(const TTIFFVars& V, const TTiffLayout& Lay, TIEBitmap& Bitmap, TI
   for (Int64 i = 0; i < tiles && i < Int64(offsets.size()) && !Progress.IsAborting(); ++i) {
     const Integer x = Integer((i % across) * tw);
     const Integer y = Integer((i / across) * tl);
-    const Integer rows = std::min(tl, V.ImageLength - y);
+    // An edge tile is coded whole: its rows below the image are decoded too, so that data short of
+    // them or running past them are found. JPEG tiles are decoded as far as the image goes.
+    const Integer rows = Lay.Conv == TTiffConv::Jpeg ? std::min(tl, V.ImageLength - y) : tl;
     const Integer visible = std::min(tw, V.ImageWidth - x);
     const TBlockRead read = planar ? planes->Read(V, offsets, counts, std::size_t(i), std::size_t(tiles))
                                    : ReadBlock(V, offsets, counts, std::size_t(i), block);
@@ -440,6 +446,9 @@ void TIFFDecodeImage(TTIFFVars& V, TIEBitmap& Bitmap, TIEIOProgressRec& Progress
     return;
   }
   if (V.ImageWidth <= 0 || V.ImageLength <= 0) return Progress.Abort(TIEAbortKind::BadData);
+  // Fax codes give one bit a pixel: a depth or samples beside them contradict the coding.
+  if (TiffIsCcitt(V.Compression) && (V.BitsPerSample != 1 || V.SamplesPerPixel != 1))
+    return Progress.Abort(TIEAbortKind::BadData);
   const TTiffLayout lay = ChooseLayout(V);
   if (lay.Conv == TTiffConv::None || !KnownCompression(V.Compression)) return Progress.Abort(TIEAbortKind::Unsupported);
   // Fax data is bilevel only.

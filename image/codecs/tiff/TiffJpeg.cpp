@@ -107,7 +107,8 @@ void TIFFReadOldJpeg(const TTIFFVars& V, TIEBitmap& Bitmap, TIEIOProgressRec& Pr
       if (s.Read(head.data(), 4) == 4) segment = ((head[2] << 8) | head[3]) + 2;
     }
     const std::size_t strips = std::min(V.StripOffsets.size(), V.StripByteCounts.size());
-    // The first failure's reason: data the stream's end cut, or data the JPEG decoder refused.
+    // The first failure's reason: data the stream's end cut, or data the JPEG decoder refused
+    // (damaged: they are the image's).
     TIEAbortReason failure;
     for (std::size_t i = 0; i < strips && !Progress.IsAborting(); ++i) {
       const Int64 top = Int64(i) * perStrip;
@@ -123,7 +124,7 @@ void TIFFReadOldJpeg(const TTIFFVars& V, TIEBitmap& Bitmap, TIEIOProgressRec& Pr
       if ((!DecodeJpeg(jpeg, nullptr, image, false, false, rows, raw) ||
            !CopyInto(image, Bitmap, 0, Integer(top), V.ImageWidth, rows) || image.GetHeight() < rows) &&
           failure.Kind == TIEAbortKind::None)
-        failure = whole ? TIEAbortReason{TIEAbortKind::DecoderFailed} : TIEAbortReason{TIEAbortKind::CutShort, s.Size()};
+        failure = whole ? TIEAbortReason{TIEAbortKind::BadData} : TIEAbortReason{TIEAbortKind::CutShort, s.Size()};
       Progress.Report(Integer((i + 1) * 100 / strips));
     }
     // Strips that do not cover the image.
@@ -149,6 +150,6 @@ void TIFFReadOldJpeg(const TTIFFVars& V, TIEBitmap& Bitmap, TIEIOProgressRec& Pr
   jpeg.SetPosition(0);
   if (!DecodeJpeg(jpeg, nullptr, Bitmap, false, false, -1, raw)) {
     if (cut) Progress.Abort(TIEAbortKind::CutShort, s.Size());
-    else Progress.Abort(TIEAbortKind::DecoderFailed);
+    else Progress.Abort(TIEAbortKind::BadData);
   }
 }

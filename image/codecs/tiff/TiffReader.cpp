@@ -177,6 +177,22 @@ bool LoadLinked(const TTIFFDirectory& Main, Word Tag, TTIFFDirectory& Dir) {
   return at > 0 && TIFFLoadDirectory(Dir, 0, Cardinal(at), count);
 }
 
+// Whether a value the image needs (bits per sample, the blocks' offsets and counts, the colour map,
+// the JPEG tables) runs past the stream's end: the file is cut inside its directory's values, which
+// writers put after the entries at the end of the file.
+bool NeededValuesCut(const TTIFFDirectory& Dir) {
+  const Int64 size = Dir.Stream->Size();
+  for (const TTIFFEntry& e : Dir.Entries) {
+    switch (e.Tag) {
+      case 258: case 273: case 279: case 320: case 324: case 325: case 347: break;
+      default: continue;
+    }
+    const Int64 bytes = Int64(e.DataNum) * TIFFTypeSize(e.DataType), at = Dir.Base + Int64(e.DataPos);
+    if (bytes > 4 && at + bytes > size) return true;
+  }
+  return false;
+}
+
 // Why the first directory cannot be read: it starts or ends past the stream's end, or holds no
 // entries.
 void AbortFirstDirectory(const TTIFFDirectory& Dir, Cardinal First, TIEIOProgressRec& Progress) {
@@ -243,6 +259,7 @@ void ReadPage(TIEBitmap& Bitmap, TStream& Stream, Integer& ImageCount, TIOParams
     if (!V.LzwDecompress) return Progress.Abort(TIEAbortKind::Unsupported);  // no LZW decoder installed
   }
   if (ParamsOnly) return;
+  if (NeededValuesCut(main)) return Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
 
   V.Dir = &main;
   V.Params = &P;

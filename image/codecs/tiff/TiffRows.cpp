@@ -78,34 +78,54 @@ bool TTiffRowDecoder::Inflate() {
   z.avail_in = uInt(FLength);
   z.next_out = FInflated;
   z.avail_out = uInt(wanted);
-  // Until the end, damaged data, the end of the input or a full buffer; what came stays.
-  while (z.avail_out > 0 && inflate(&z, Z_NO_FLUSH) == Z_OK) {
+  // The rows come first; the rest of the stream is inflated into scratch room only to reach its
+  // end, where zlib checks its sum: bit flips inflate into rows of the right length otherwise.
+  Byte scratch[4096];
+  bool full = false;
+  int result = Z_OK;
+  while (result == Z_OK) {
+    if (z.avail_out == 0) {
+      full = true;
+      z.next_out = scratch;
+      z.avail_out = sizeof(scratch);
+    }
+    result = inflate(&z, Z_NO_FLUSH);
   }
-  FInflatedSize = wanted - z.avail_out;
   inflateEnd(&z);
+  // A stream that does not end with its sum (damaged, or cut inside the block) gives no row.
+  if (result != Z_STREAM_END) return false;
+  FInflatedSize = full ? wanted : wanted - z.avail_out;
   return true;
 }
 
 bool TTiffRowDecoder::PackBits(Byte* Out) {
   Int64 n = 0;
   while (n < FL) {
-    if (FPos >= FLength) return false;
-    const Integer h = FData[FPos++];
-    if (h < 128) {
-      const Integer count = h + 1;
-      if (FPos + count > FLength) return false;
-      const Int64 take = std::min<Int64>(count, FL - n);
-      std::memcpy(Out + n, FData + FPos, std::size_t(take));
-      FPos += count;
-      n += take;
-    } else if (h > 128) {
+    if (FRunLeft == 0) {
       if (FPos >= FLength) return false;
-      const Int64 take = std::min<Int64>(257 - h, FL - n);
-      std::memset(Out + n, FData[FPos++], std::size_t(take));
-      n += take;
+      const Integer h = FData[FPos++];
+      if (h == 128) continue;
+      FRunLiteral = h < 128;
+      FRunLeft = FRunLiteral ? h + 1 : 257 - h;
+      if (!FRunLiteral) {
+        if (FPos >= FLength) return false;
+        FRunValue = FData[FPos++];
+      }
     }
+    // A run longer than the row goes on in the next one, as the strip is one sequence of runs.
+    const Int64 take = std::min<Int64>(FRunLeft, FL - n);
+    if (FRunLiteral) {
+      if (FPos + take > FLength) return false;
+      std::memcpy(Out + n, FData + FPos, std::size_t(take));
+      FPos += Integer(take);
+    } else {
+      std::memset(Out + n, FRunValue, std::size_t(take));
+    }
+    n += take;
+    FRunLeft -= take;
   }
-  return true;
+  // A run that goes on past the block's last row overruns the block: its runs are damaged.
+  return FRow + 1 < FRows || FRunLeft == 0;
 }
 
 Byte* TTiffRowDecoder::Raw() {

@@ -4,6 +4,7 @@
 // sets the counter and the step it uses before its first report.
 // A codec reports with the method when it is set, stops as soon as the flag is set, and reports a
 // failure by setting the flag with its reason.
+#include "image/model/core/IEAbortFlag.h"
 #include "image/model/core/IETypes.h"
 #include "image/model/core/TIEAbortReason.h"
 
@@ -17,7 +18,8 @@ struct TIEIOProgressRec {
   double RowStep = 0;
   // 100 / blocks, for codecs that report per strip or tile.
   double BlockStep = 0;
-  // The component's Aborting flag, and where the reason of a failure goes (nil: nowhere).
+  // The component's Aborting flag (read and set atomically: a cancel may come from another
+  // thread), and where the reason of a failure goes (nil: nowhere).
   bool* Aborting = nullptr;
   TIEAbortReason* Reason = nullptr;
 
@@ -26,14 +28,12 @@ struct TIEIOProgressRec {
   }
   // Reports Trunc(Counter x RowStep).
   void ReportRows() const { Report(static_cast<Integer>(Counter * RowStep)); }
-  bool IsAborting() const { return Aborting && *Aborting; }
+  bool IsAborting() const { return IEAbortFlagIsSet(Aborting); }
   // Sets the flag; the reason is kept unless an earlier one is there.
   void Abort(TIEAbortKind Kind, Int64 At = -1) const {
     if (Reason && Reason->Kind == TIEAbortKind::None) *Reason = TIEAbortReason{Kind, At};
-    if (Aborting) *Aborting = true;
+    IESetAbortFlag(Aborting);
   }
   // Sets the flag alone (a write that failed: no load's reason).
-  void Abort() const {
-    if (Aborting) *Aborting = true;
-  }
+  void Abort() const { IESetAbortFlag(Aborting); }
 };

@@ -1,6 +1,7 @@
 #include "image/model/metadata/TIEICC.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "platform/rtl/Stream.h"
@@ -8,8 +9,8 @@
 DEFINE_METACLASS(TIEICC)
 
 namespace {
-// Written on the thread of a load or save, once per run of the unit.
-bool ColorManagementBound = false;
+// Set by every profile opened, on the thread of its load or save: loads run on several threads.
+std::atomic<bool> ColorManagementBound{false};
 
 // Colour type of each row layout, as the transform is given it.
 COLORTYPE LayoutColorType(Integer Layout) {

@@ -324,4 +324,29 @@ TEST(Jpeg2000, RefusalsAndDamagedFiles) {
   }
 }
 
+// Files of opj_compress whose tail is zeroed, as a copy that failed leaves them: opj_decompress
+// warns that the stream does not end with its end marker, and the reader fails them as damaged
+// instead of showing the tiles' missing data as a picture.
+TEST(Jpeg2000Reader, AZeroedTailIsDamaged) {
+  RequireTools({"convert", "opj_compress", "opj_decompress"});
+  TScratchDir dir;
+  ASSERT_TRUE(Sh("cd '" + dir.Path() + "' && convert -size 120x90 -seed 4 plasma: -depth 8 src.tif && "
+                 "opj_compress -i src.tif -o a.jp2 >/dev/null && opj_compress -i src.tif -o a.j2k >/dev/null"));
+  for (const char* file : {"a.jp2", "a.j2k"})
+    for (const int percent : {50, 75}) {
+      SCOPED_TRACE(std::string(file) + " zeroed from " + std::to_string(percent) + " %");
+      TBytes data = ReadFile(dir / file);
+      std::fill(data.begin() + std::ptrdiff_t(data.size() * percent / 100), data.end(), Byte(0));
+      const std::string damaged = dir / (std::string("z") + file);
+      WriteFile(damaged, data);
+      EXPECT_NE(ShOutput("opj_decompress -i '" + damaged + "' -o '" + dir / "z.ppm" + "' 2>&1").find("does not end with EOC"),
+                std::string::npos);
+      TIEBitmap bmp;
+      TIOParamsVals params;
+      const TReadResult r = ReadJ2k(data, bmp, params);
+      EXPECT_TRUE(r.Aborted);
+      EXPECT_EQ(r.Reason.Kind, TIEAbortKind::BadData);
+    }
+}
+
 }  // namespace

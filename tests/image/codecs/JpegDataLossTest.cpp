@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
 #include "JpegTestKit.h"
 #include "image/codecs/jpeg/JpegCodec.h"
@@ -22,6 +23,11 @@ enum class TJpegDamage {
   BytesBeforeTables,  // three stray bytes before the quantization tables
   UnknownSegment,     // an APP9 segment no one reads
   BytesBeforeEnd,     // three stray bytes between the data and the end marker
+  HundredBeforeEnd,   // a hundred stray bytes there
+  NewlineAfterEnd,    // a line feed after the end marker
+  ZerosAfterEnd,      // 4 KB of zeros after it
+  TextAfterEnd,       // a line of text after it
+  TwiceTheRowsText,   // TwiceTheRows, then a line of text after the end marker
 };
 
 struct TLossCase {
@@ -31,6 +37,7 @@ struct TLossCase {
   Integer Percent;    // where a cut falls
   const char* Djpeg;  // what djpeg says of the damaged file ("": nothing)
   TIEAbortKind Kind;  // None: the file opens, with djpeg's pixels
+  bool Flat = false;  // a picture of one grey instead of the pattern
 };
 
 void PrintTo(const TLossCase& Case, std::ostream* Out) { *Out << Case.Name; }
@@ -65,6 +72,15 @@ TBytes Spoilt(TBytes Data, const TLossCase& Case) {
     case TJpegDamage::BytesBeforeTables: Data.insert(Data.begin() + FindMarker(Data, 0xDB), {1, 2, 3}); break;
     case TJpegDamage::UnknownSegment: Data.insert(Data.begin() + 2, {0xFF, 0xE9, 0, 6, 'g', 'r', 'a', 'n'}); break;
     case TJpegDamage::BytesBeforeEnd: Data.insert(Data.end() - 2, {0x55, 0x55, 0x55}); break;
+    case TJpegDamage::HundredBeforeEnd: Data.insert(Data.end() - 2, 100, 0x55); break;
+    case TJpegDamage::NewlineAfterEnd: Data.push_back('\n'); break;
+    case TJpegDamage::ZerosAfterEnd: Data.insert(Data.end(), 4096, 0); break;
+    case TJpegDamage::TwiceTheRowsText:
+      SetJpegFrameSize(Data, 300, 1200);
+      [[fallthrough]];
+    case TJpegDamage::TextAfterEnd:
+      for (char c : std::string("written by the scanner station 4\n")) Data.push_back(Byte(c));
+      break;
   }
   return Data;
 }
@@ -75,7 +91,10 @@ TEST_P(JpegDataLossTest, ReadFailsWithItsReasonOrOpensWhole) {
   const TLossCase& c = GetParam();
   TScratchDir dir;
   // A frame that says twice the rows is made from a picture of half the height.
-  WritePatternPPM(dir / "src.ppm", 300, c.Damage == TJpegDamage::TwiceTheRows ? 600 : 1200);
+  const bool half = c.Damage == TJpegDamage::TwiceTheRows || c.Damage == TJpegDamage::TwiceTheRowsText;
+  // 320 x 1200: an optimised flat picture's data of two 0 bits a block fill whole bytes of zeros.
+  if (c.Flat) ASSERT_TRUE(Sh("convert -size 320x1200 xc:'#808080' -depth 8 '" + dir / "src.ppm" + "'"));
+  else WritePatternPPM(dir / "src.ppm", 300, half ? 600 : 1200);
   ASSERT_TRUE(Sh(std::string("cjpeg ") + c.Cjpeg + " -outfile '" + dir / "a.jpg" + "' '" + dir / "src.ppm" + "'"));
   const TBytes data = Spoilt(ReadFile(dir / "a.jpg"), c);
   WriteFile(dir / "d.jpg", data);
@@ -95,8 +114,9 @@ TEST_P(JpegDataLossTest, ReadFailsWithItsReasonOrOpensWhole) {
   EXPECT_EQ(r.Reason.At, c.Kind == TIEAbortKind::CutShort ? Int64(data.size()) : -1);
   if (c.Kind == TIEAbortKind::None) {
     int w = 0;
-    EXPECT_TRUE(SameRGB(DjpegRGB(dir / "d.jpg", "", &w), ImageRGB(bmp), 300));
+    const TBytes theirs = DjpegRGB(dir / "d.jpg", "", &w);
     EXPECT_EQ(bmp.GetWidth(), w);
+    EXPECT_TRUE(SameRGB(theirs, ImageRGB(bmp), w));
     // The library's warning stays a warning (the end of the file is djpeg's own).
     if (std::string(c.Djpeg).find("extraneous") != std::string::npos) {
       EXPECT_GT(params.JPEG_WarningTotal, 0);
@@ -122,8 +142,9 @@ INSTANTIATE_TEST_SUITE_P(
         TLossCase{"progressiveZeroSecondHalf", "-progressive", TJpegDamage::ZeroSecondHalf, 0, EndOfFile, Damaged},
         TLossCase{"progressiveEndMarkerMidScan", "-progressive", TJpegDamage::EndMarkerMidScan, 0, EarlyEnd, Damaged},
         TLossCase{"progressiveCut", "-progressive", TJpegDamage::Cut, 50, EndOfFile, CutAtEnd},
-        // No warning at all: the later scans are simply missing.
-        TLossCase{"progressiveCutAfterFirstScan", "-progressive", TJpegDamage::CutAfterFirstScan, 0, EndOfFile, CutAtEnd},
+        // A stream cut where a scan ends is a whole stream of fewer scans without its end marker:
+        // each scan it began was finished.
+        TLossCase{"progressiveCutAfterFirstScan", "-progressive", TJpegDamage::CutAfterFirstScan, 0, EndOfFile, Opens},
         // Arithmetic coding: a scan that meets the end takes zero bits without a warning.
         TLossCase{"arithmeticCut10", "-arithmetic", TJpegDamage::Cut, 10, EndOfFile, CutAtEnd},
         TLossCase{"arithmeticCut30", "-arithmetic", TJpegDamage::Cut, 30, EndOfFile, CutAtEnd},
@@ -137,12 +158,14 @@ INSTANTIATE_TEST_SUITE_P(
         // The scan ends long before its data: they no longer describe the picture.
         TLossCase{"arithmeticZeroed4K", "-arithmetic", TJpegDamage::Zeroed4K, 0, "extraneous bytes", Damaged},
         TLossCase{"arithmeticZeroSecondHalf", "-arithmetic", TJpegDamage::ZeroSecondHalf, 0, EndOfFile, Damaged},
-        TLossCase{"arithmeticEndMarkerMidScan", "-arithmetic", TJpegDamage::EndMarkerMidScan, 0, "", Damaged},
-        TLossCase{"arithmeticProgressiveEndMarkerMidScan", "-arithmetic -progressive", TJpegDamage::EndMarkerMidScan, 0,
-                  "", Damaged},
         // An arithmetic coder leaves out the zero bytes its data end with, so a blank tail takes
-        // no data: rows past the data, with the file ending at its end marker, are such a tail.
+        // no data: rows past the data, up to an end marker, are such a tail, whatever follows the
+        // marker. An end marker written over the data cannot be told from it (nor can djpeg).
         TLossCase{"arithmeticTwiceTheRows", "-arithmetic", TJpegDamage::TwiceTheRows, 0, "", Opens},
+        TLossCase{"arithmeticTwiceTheRowsText", "-arithmetic", TJpegDamage::TwiceTheRowsText, 0, "", Opens},
+        TLossCase{"arithmeticEndMarkerMidScan", "-arithmetic", TJpegDamage::EndMarkerMidScan, 0, "", Opens},
+        TLossCase{"arithmeticProgressiveEndMarkerMidScan", "-arithmetic -progressive", TJpegDamage::EndMarkerMidScan, 0,
+                  "", Opens},
         // Without its end marker an arithmetic scan cannot tell its end from a cut.
         TLossCase{"arithmeticNoEndMarker", "-arithmetic", TJpegDamage::NoEndMarker, 0, EndOfFile, CutAtEnd},
         // Whole files, and warnings that lose no pixel.
@@ -151,12 +174,69 @@ INSTANTIATE_TEST_SUITE_P(
         TLossCase{"arithmeticRestarts", "-arithmetic -restart 1", TJpegDamage::None, 0, "", Opens},
         TLossCase{"noEndMarker", "", TJpegDamage::NoEndMarker, 0, EndOfFile, Opens},
         TLossCase{"progressiveNoEndMarker", "-progressive", TJpegDamage::NoEndMarker, 0, EndOfFile, Opens},
+        // Its coded data are long runs of zero bytes, and still the picture's.
+        TLossCase{"flatOptimisedNoEndMarker", "-optimize", TJpegDamage::NoEndMarker, 0, EndOfFile, Opens, true},
+        TLossCase{"flatNoEndMarker", "", TJpegDamage::NoEndMarker, 0, EndOfFile, Opens, true},
+        TLossCase{"flatOptimised", "-optimize", TJpegDamage::None, 0, "", Opens, true},
+        // Bytes after the end marker are not the image's.
+        TLossCase{"newlineAfterEnd", "", TJpegDamage::NewlineAfterEnd, 0, "", Opens},
+        TLossCase{"arithmeticNewlineAfterEnd", "-arithmetic", TJpegDamage::NewlineAfterEnd, 0, "", Opens},
+        TLossCase{"arithmeticZerosAfterEnd", "-arithmetic", TJpegDamage::ZerosAfterEnd, 0, "", Opens},
+        TLossCase{"arithmeticTextAfterEnd", "-arithmetic", TJpegDamage::TextAfterEnd, 0, "", Opens},
+        TLossCase{"arithmeticProgressiveTextAfterEnd", "-arithmetic -progressive", TJpegDamage::TextAfterEnd, 0, "",
+                  Opens},
         TLossCase{"bytesBeforeTables", "", TJpegDamage::BytesBeforeTables, 0, "3 extraneous bytes before marker 0xdb",
                   Opens},
         TLossCase{"arithmeticBytesBeforeTables", "-arithmetic", TJpegDamage::BytesBeforeTables, 0,
                   "3 extraneous bytes before marker 0xdb", Opens},
         TLossCase{"unknownSegment", "", TJpegDamage::UnknownSegment, 0, "", Opens},
-        TLossCase{"bytesBeforeEnd", "", TJpegDamage::BytesBeforeEnd, 0, "extraneous bytes before marker 0xd9", Opens}),
+        // Stray bytes after a scan's data: its decoder may have lost its place in them.
+        TLossCase{"bytesBeforeEnd", "", TJpegDamage::BytesBeforeEnd, 0, "extraneous bytes before marker 0xd9", Damaged},
+        TLossCase{"hundredBeforeEnd", "", TJpegDamage::HundredBeforeEnd, 0, "extraneous bytes before marker 0xd9",
+                  Damaged},
+        TLossCase{"arithmeticHundredBeforeEnd", "-arithmetic", TJpegDamage::HundredBeforeEnd, 0,
+                  "extraneous bytes before marker 0xd9", Damaged},
+        TLossCase{"progressiveHundredBeforeEnd", "-progressive", TJpegDamage::HundredBeforeEnd, 0,
+                  "extraneous bytes before marker 0xd9", Damaged}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// Random flips of one to four bits in the coded data of two ordinary baseline files, a smooth
+// picture and noise, with djpeg's verdict on each copy as the oracle: where it warns, the scan
+// lost its place (most often its blocks end a few bytes before the end marker) and the read fails
+// as damaged; where it says nothing, the copy opens with its pixels.
+TEST(JpegBitFlips, FailWhereDjpegWarnsAndOpenWithItsPixelsElsewhere) {
+  TScratchDir dir;
+  ASSERT_TRUE(Sh("convert -size 320x240 -seed 3 plasma: -depth 8 '" + dir / "plasma.ppm" + "'"));
+  ASSERT_TRUE(Sh("convert -size 320x240 -seed 5 xc: +noise Random -depth 8 '" + dir / "noise.ppm" + "'"));
+  std::mt19937 flip(103);
+  int refused = 0, opened = 0;
+  for (const char* source : {"plasma.ppm", "noise.ppm"}) {
+    ASSERT_TRUE(Sh("cjpeg -outfile '" + dir / "a.jpg" + "' '" + dir / source + "'"));
+    const TBytes good = ReadFile(dir / "a.jpg");
+    const size_t sos = FindMarker(good, 0xDA);
+    const size_t from = sos + 2 + ((good[sos + 2] << 8) | good[sos + 3]), to = good.size() - 2;
+    for (int trial = 0; trial < 60; ++trial) {
+      TBytes data = good;
+      for (unsigned f = 0, flips = 1 + flip() % 4; f < flips; ++f) data[from + flip() % (to - from)] ^= Byte(1 << flip() % 8);
+      WriteFile(dir / "d.jpg", data);
+      const std::string said = ShOutput("djpeg -outfile /dev/null '" + dir / "d.jpg" + "' 2>&1; true");
+      SCOPED_TRACE(std::string(source) + " trial " + std::to_string(trial) + ": " + said);
+      TIEBitmap bmp;
+      TIOParamsVals params;
+      const TJpegRead r = ReadJpeg(data, bmp, params);
+      if (said.empty()) {
+        ++opened;
+        EXPECT_FALSE(r.Aborted);
+        EXPECT_TRUE(SameRGB(DjpegRGB(dir / "d.jpg"), ImageRGB(bmp), 320));
+      } else {
+        ++refused;
+        EXPECT_EQ(int(r.Reason.Kind), int(Damaged));
+      }
+    }
+  }
+  // Both verdicts come up, so the comparison tells them apart.
+  EXPECT_GT(refused, 10);
+  EXPECT_GT(opened, 10);
+}
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The JPEG reader against djpeg and ImageMagick on files they made.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "JpegTestKit.h"
 #include "image/codecs/jpeg/JpegCodec.h"
 #include "platform/rtl/MemoryStream.h"
@@ -199,6 +201,38 @@ TEST(JpegReader, MissingEndOfImageStillReadsWhole) {
     TIOParamsVals params;
     EXPECT_FALSE(ReadJpeg(data, bmp, params).Aborted) << options;
     EXPECT_TRUE(SameRGB(DjpegRGB(dir / "a.jpg"), ImageRGB(bmp), 120)) << options;
+  }
+}
+
+// Progressions that leave coefficients or their last bits unsent, as jpegtran writes them: each
+// scan the stream begins it finishes, so they read whole, equal to djpeg's decoding, which warns
+// of nothing.
+TEST(JpegReader, ScanScriptsThatLeaveCoefficientsUnsentReadWhole) {
+  TScratchDir dir;
+  WritePatternPPM(dir / "src.ppm", 200, 120);
+  ASSERT_TRUE(Sh("cjpeg -outfile '" + dir / "a.jpg" + "' '" + dir / "src.ppm" + "'"));
+  const struct {
+    const char* Name;
+    const char* Script;
+  } scripts[] = {
+      {"DC only", "0,1,2: 0-0, 0, 0;"},
+      {"DC and AC 1-5", "0,1,2: 0-0, 0, 0; 0: 1-5, 0, 0; 1: 1-5, 0, 0; 2: 1-5, 0, 0;"},
+      {"all but the final refinement",
+       "0,1,2: 0-0, 0, 1; 0: 1-5, 0, 2; 2: 1-63, 0, 1; 1: 1-63, 0, 1; 0: 6-63, 0, 2; 0: 1-63, 2, 1;"
+       " 0,1,2: 0-0, 1, 0; 2: 1-63, 1, 0; 1: 1-63, 1, 0;"},
+      {"luma complete and chroma DC only", "0,1,2: 0-0, 0, 0; 0: 1-63, 0, 0;"},
+  };
+  for (const auto& s : scripts) {
+    SCOPED_TRACE(s.Name);
+    WriteFile(dir / "scans.txt", TBytes(s.Script, s.Script + std::strlen(s.Script)));
+    ASSERT_TRUE(Sh("jpegtran -scans '" + dir / "scans.txt" + "' -outfile '" + dir / "p.jpg" + "' '" + dir / "a.jpg" + "'"));
+    EXPECT_EQ(ShOutput("djpeg -outfile /dev/null '" + dir / "p.jpg" + "' 2>&1"), "");
+    TIEBitmap bmp;
+    TIOParamsVals params;
+    const TJpegRead r = ReadJpeg(ReadFile(dir / "p.jpg"), bmp, params);
+    EXPECT_FALSE(r.Aborted);
+    EXPECT_TRUE(params.JPEG_Progressive);
+    EXPECT_TRUE(SameRGB(DjpegRGB(dir / "p.jpg"), ImageRGB(bmp), 200));
   }
 }
 

@@ -350,6 +350,38 @@ TEST(TgaWriter, AlphaGivesThirtyTwoBitsAndOtherFormatsAreRefused) {
   }
 }
 
+// A 1-bit image whose parameters still say 8 bits x 3 samples (a fresh component's, or those of
+// the colour file loaded before): the file holds the image's pixels at the parameters' depth, as
+// ImageMagick reads them, and two saves give the same bytes.
+TEST(TgaWriter, TrueColourDepthsOfABilevelImageHoldItsPixels) {
+  TScratchDir dir;
+  TIEBitmap bilevel;
+  bilevel.Allocate(37, 5, ie1g);
+  for (Integer y = 0; y < 5; ++y)
+    for (Integer x = 0; x < 37; ++x) bilevel.SetPixelBit(x, y, (x + 2 * y) % 3 != 0);
+  TIEMask alpha;
+  alpha.AllocateBits(37, 5, 8);
+  alpha.Fill(200);
+  alpha.Full = false;
+  const struct {
+    const char* Name;
+    bool Rle;
+    const TIEMask* Alpha;
+    Integer Depth;
+  } cases[] = {{"24 bits raw", false, nullptr, 24}, {"24 bits rle", true, nullptr, 24}, {"32 bits", false, &alpha, 32}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TIOParamsVals p;
+    p.BitsPerSample = 8, p.SamplesPerPixel = 3, p.TGA_Compressed = c.Rle;
+    const TWriteResult w = WriteTga(bilevel, p, c.Alpha);
+    ASSERT_FALSE(w.Aborted);
+    EXPECT_EQ(w.Data[16], c.Depth);
+    EXPECT_EQ(WriteTga(bilevel, p, c.Alpha).Data, w.Data);
+    WriteFile(dir / "o.tga", w.Data);
+    EXPECT_TRUE(SameRGB(MagickRGB(dir / "o.tga"), ImageRGB(bilevel), 37));
+  }
+}
+
 TEST(TgaRle, PacketsOfOneRow) {
   struct TCase {
     TBytes Pixels;

@@ -130,11 +130,13 @@ TEST(ReaderReasons, TiffRefusalsSayWhy) {
       {"unknown compression", Changed([](TTiffMaker& m) { m.Short(259, 34676); }), TIEAbortKind::Unsupported},
       {"samples of differing bits", Changed([](TTiffMaker& m) { m.Shorts(258, {8, 8, 16}); }), TIEAbortKind::Unsupported},
       {"separated colour of one sample", StripImage(3, 2, 1, 8, 5, 1, TBytes(6, 9)).Bytes(), TIEAbortKind::Unsupported},
-      {"fax-coded colour", StripImage(3, 2, 3, 8, 2, 4, TBytes(18, 9)).Bytes(), TIEAbortKind::Unsupported},
+      // Fax codes give one bit a pixel: tags that say more contradict the coding.
+      {"fax-coded colour", StripImage(3, 2, 3, 8, 2, 4, TBytes(18, 9)).Bytes(), TIEAbortKind::BadData},
       {"planes of JPEG tiles", Changed([](TTiffMaker& m) { m.Short(259, 7); }, tiles), TIEAbortKind::Unsupported},
       {"old-style jpeg cut", oldJpegCut, TIEAbortKind::CutShort, Int64(oldJpegCut.size())},
-      {"jpeg strip damaged", jpegDamaged, TIEAbortKind::DecoderFailed},
-      {"old-style jpeg not jpeg", oldJpeg(TBytes(64, 0x55)), TIEAbortKind::DecoderFailed},
+      // A whole block the JPEG decoder refuses holds damaged data.
+      {"jpeg strip damaged", jpegDamaged, TIEAbortKind::BadData},
+      {"old-style jpeg not jpeg", oldJpeg(TBytes(64, 0x55)), TIEAbortKind::BadData},
   });
   // The JPEG file these damaged strips stand beside reads whole.
   EXPECT_FALSE(Refusal(jpeg, ReadTiffPlain).Aborted);

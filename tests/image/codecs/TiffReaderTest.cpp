@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "TiffTestKit.h"
+#include "image/codecs/IECodecIO.h"
 #include "image/codecs/tiff/TiffCodec.h"
 #include "image/codecs/tiff/TiffLzw.h"
 #include "image/params/IOSettings.h"
@@ -239,6 +240,51 @@ TEST_F(TiffTest, DamagedGroup4DataFailsAsDamaged) {
       EXPECT_EQ(r.Result.Reason.Kind, TIEAbortKind::BadData);
     }
   }
+}
+
+// Deflate, PackBits and LZW strips, tiles and planes from tiffcp with eight bits flipped in their
+// data, which tiffcp writes between the header and the directory. ImageMagick (through libtiff)
+// refuses or warns of each copy whose deflate streams no longer inflate to their end and sum, whose
+// runs overrun their block or whose codes break, and the reader fails each as damaged; the copies
+// it reads without a word open with its pixels.
+TEST_F(TiffTest, FlippedBitsInCodedBlocksFailWhereLibtiffComplains) {
+  RequireTools({"convert", "tiffcp"});
+  TScratchDir dir;
+  ASSERT_TRUE(Sh("convert -size 200x150 -seed 3 plasma: -depth 8 '" + dir / "src.tif" + "'"));
+  Cardinal seed = 103;
+  auto next = [&seed](Cardinal Below) {
+    seed = seed * 1103515245 + 12345;
+    return (seed >> 8) % Below;
+  };
+  int refused = 0, opened = 0;
+  for (const char* options : {"-c zip -r 16", "-c zip:2 -r 16", "-c zip -t -w 64 -l 64", "-c zip -p separate -r 32",
+                              "-c packbits -r 16", "-c packbits -t -w 64 -l 64", "-c packbits -p separate -r 32",
+                              "-c lzw -r 16", "-c lzw:2 -t -w 64 -l 64"}) {
+    ASSERT_TRUE(Sh(std::string("tiffcp ") + options + " '" + dir / "src.tif" + "' '" + dir / "a.tif" + "'"));
+    const TBytes whole = ReadFile(dir / "a.tif");
+    ASSERT_EQ(whole[0], 'I');
+    const Cardinal directory = IEGetLE32(&whole[4]);
+    for (int trial = 0; trial < 8; ++trial) {
+      TBytes damaged = whole;
+      for (int k = 0; k < 8; ++k) damaged[8 + next(directory - 8)] ^= Byte(1 << next(8));
+      WriteFile(dir / "d.tif", damaged);
+      const std::string said = ShOutput("convert '" + dir / "d.tif" + "' '" + dir / "d.ppm" + "' 2>&1; true");
+      SCOPED_TRACE(std::string(options) + " trial " + std::to_string(trial) + ": " + said);
+      TIEBitmap bmp;
+      TIOParamsVals params;
+      const TTiffRead r = ReadTiff(damaged, bmp, params);
+      if (said.empty()) {
+        ++opened;
+        EXPECT_FALSE(r.Result.Aborted);
+        EXPECT_TRUE(SameRGB(MagickRGB(dir / "d.ppm"), ImageRGB(bmp), 200));
+      } else {
+        ++refused;
+        EXPECT_EQ(r.Result.Reason.Kind, TIEAbortKind::BadData);
+      }
+    }
+  }
+  EXPECT_GT(refused, 20);
+  EXPECT_GT(opened, 8);
 }
 
 // A file of associated (premultiplied) alpha, as ImageMagick writes it on request, reads with

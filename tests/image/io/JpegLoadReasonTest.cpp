@@ -1,7 +1,8 @@
 // The JPEG reader's refusals on the program's road: a load from a file ends aborted with the
 // reason the program shows, and leaves its image by the load guard's rule. An arithmetic-coded
-// stream of a few hundred bytes that declares 46000 x 31000 is refused at once, before anything is
-// made for it, while a real near-blank arithmetic picture of 6000 x 4000 still loads.
+// stream of a few hundred bytes that declares 46000 x 31000 is refused for its coding at once,
+// before anything is made for it, while a real near-blank arithmetic picture of 6000 x 4000 still
+// loads.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -62,30 +63,43 @@ TEST_F(JpegLoadReason, DataThatDoNotFillTheImageFailTheLoadAndLeaveItEmpty) {
   EXPECT_EQ(io.TargetImage()->GetHeight(), 400);
 }
 
-TEST_F(JpegLoadReason, ArithmeticSizeBeyondItsDataIsRefusedAtOnce) {
+TEST_F(JpegLoadReason, ArithmeticCodingAboveTheFloorIsRefusedAtOnce) {
   TScratchDir dir;
   ASSERT_TRUE(Sh("convert -size 16x16 xc:white '" + dir / "blank.ppm" + "'"));
-  ASSERT_TRUE(Sh("cjpeg -arithmetic -outfile '" + dir / "blank.jpg" + "' '" + dir / "blank.ppm" + "'"));
-  TJpegLoadBytes huge = ReadFile(dir / "blank.jpg");
-  ASSERT_LT(huge.size(), 300u);
-  SetFrame(huge, 46000, 31000);
-  WriteFile(dir / "huge.jpg", huge);
-  // djpeg takes it for a whole image of that size.
-  EXPECT_EQ(ShOutput("djpeg -verbose -outfile /dev/null '" + dir / "huge.jpg" + "' 2>&1 | grep -c 'width=46000, height=31000'"),
-            "1\n");
-
-  // A temporary file for the image could not be made there: the refusal comes first.
-  const AnsiString savedFolder = IETempFolder;
-  IETempFolder = "/nonexistent-folder-of-vlet/";
   TIEImageIO io(nullptr);
-  const auto start = std::chrono::steady_clock::now();
-  const TLoadLeft left = JpegLoadOver(io, dir / "huge.jpg");
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  IETempFolder = savedFolder;
-  EXPECT_LT(seconds, 1.0);
-  EXPECT_TRUE(io.Aborting);
-  EXPECT_EQ(int(io.AbortReason.Kind), int(TIEAbortKind::SizeBeyondData));
-  EXPECT_EQ(left, TLoadLeft::AsItWas);
+  // 16385 x 16385 is the first square at the floor of 2^28 pixels.
+  const struct {
+    const char* Options;
+    Word Width, Height;
+    TIEAbortKind Kind;
+  } cases[] = {{"-arithmetic", 46000, 31000, TIEAbortKind::Unsupported},
+               {"-arithmetic -progressive", 46000, 31000, TIEAbortKind::Unsupported},
+               {"-arithmetic", 16385, 16385, TIEAbortKind::Unsupported},
+               {"-progressive", 46000, 31000, TIEAbortKind::SizeBeyondData}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Options) + " " + std::to_string(c.Width));
+    ASSERT_TRUE(Sh(std::string("cjpeg ") + c.Options + " -outfile '" + dir / "blank.jpg" + "' '" + dir / "blank.ppm" + "'"));
+    TJpegLoadBytes huge = ReadFile(dir / "blank.jpg");
+    ASSERT_LT(huge.size(), 600u);
+    SetFrame(huge, c.Width, c.Height);
+    WriteFile(dir / "huge.jpg", huge);
+    // djpeg takes it for a whole image of that size.
+    EXPECT_EQ(ShOutput("djpeg -verbose -outfile /dev/null '" + dir / "huge.jpg" + "' 2>&1 | grep -c 'width=" +
+                       std::to_string(c.Width) + ", height=" + std::to_string(c.Height) + "'"),
+              "1\n");
+
+    // A temporary file for the image could not be made there: the refusal comes first.
+    const AnsiString savedFolder = IETempFolder;
+    IETempFolder = "/nonexistent-folder-of-vlet/";
+    const auto start = std::chrono::steady_clock::now();
+    const TLoadLeft left = JpegLoadOver(io, dir / "huge.jpg");
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    IETempFolder = savedFolder;
+    EXPECT_LT(seconds, 1.0);
+    EXPECT_TRUE(io.Aborting);
+    EXPECT_EQ(int(io.AbortReason.Kind), int(c.Kind));
+    EXPECT_EQ(left, TLoadLeft::AsItWas);
+  }
 
   // A real picture of that kind: white with a few marks, 24 megapixels in a few kilobytes.
   ASSERT_TRUE(Sh("convert -size 6000x4000 xc:white -fill black -draw 'rectangle 100,100 400,300' "

@@ -334,8 +334,8 @@ TEST(ReaderReason, JpegAndCameraRawSayWhy) {
   TReaderReasonBytes huge = whole, empty = whole;
   huge[sof + 5] = huge[sof + 7] = 0xFE;  // 65000 x 65000 and more
   empty[sof + 5] = empty[sof + 6] = 0;   // a height of 0
-  // The same picture arithmetic-coded by jpegtran, which can spend far less than a bit on a block:
-  // its data can fill 65000 x 65000, the limits refuse it.
+  // The same picture arithmetic-coded by jpegtran, which can spend far less than a bit on a block,
+  // so no count of its bytes bounds its size: above the data floor its coding is refused.
   RequireTools({"jpegtran"});
   TScratchDir dir;
   WriteFile(dir / "whole.jpg", whole);
@@ -349,7 +349,7 @@ TEST(ReaderReason, JpegAndCameraRawSayWhy) {
       {"cut in the header", jpeg, Cut(whole, sof + 4), TIEAbortKind::CutShort, Int64(sof + 4)},
       {"cut in the data", jpeg, Cut(whole, whole.size() * 2 / 3), TIEAbortKind::CutShort, Int64(whole.size() * 2 / 3)},
       {"size beyond the data", jpeg, huge, TIEAbortKind::SizeBeyondData},
-      {"size beyond memory", jpeg, hugeArithmetic, TIEAbortKind::TooLarge},
+      {"arithmetic above the floor", jpeg, hugeArithmetic, TIEAbortKind::Unsupported},
       {"height of 0", jpeg, empty, TIEAbortKind::DecoderFailed},
       {"not a camera file", raw, Text("no raw data in here, only text") + TReaderReasonBytes(4096, 'x'), TIEAbortKind::DecoderFailed},
   });

@@ -1,0 +1,135 @@
+// Loads on several threads at once, each through a component of its own: every format's file gives
+// what one thread alone gets from it, while another thread registers and removes a format and a
+// worker's load is cancelled from the thread that started it. The ThreadSanitizer build runs these
+// (scripts/tsan.sh), where a data race fails them.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "EveryReaderFixture.h"
+#include "image/io/TIEImageIO.h"
+#include "support/ImagePixels.h"
+
+namespace {
+
+// One file of every format the program reads by extension, and what a load of it gives alone.
+struct TRaceFile {
+  std::string Path;
+  Integer Width = 0, Height = 0;
+  TBytes Pixels;
+};
+
+class ConcurrentLoadsTest : public TEveryReaderTest {
+ protected:
+  void SetUp() override {
+    RequireTools({"convert", "opj_compress"});
+    const char* formats[] = {"lzw.tif", "a.gif", "a.jpg", "a.pcx", "a.bmp", "a.ico", "a.png", "a.tga",
+                             "a.ppm", "a.psd", "a.dcx", "prog.jpg", "zip.tif"};
+    for (const char* name : formats) {
+      std::string args = "-depth 8";
+      if (std::string(name) == "lzw.tif") args += " -compress lzw";
+      if (std::string(name) == "zip.tif") args += " -compress zip";
+      if (std::string(name) == "prog.jpg") args += " -interlace plane";
+      Add(Corpus.Convert(args, name));
+    }
+    ASSERT_TRUE(Corpus.Run("convert src.ppm -depth 8 src.tif && opj_compress -n 3 -i src.tif -o a.jp2 && "
+                           "opj_compress -n 3 -i src.tif -o a.j2k"));
+    Add(Corpus.Path("a.jp2"));
+    Add(Corpus.Path("a.j2k"));
+    // A profile in the file: its load opens the profile.
+    const std::string profile = "/usr/share/color/icc/sRGB.icc";
+    if (std::filesystem::exists(profile)) Add(Corpus.Convert("-profile '" + profile + "'", "icc.jpg"));
+    for (TRaceFile& f : Files) {
+      TIEImageIO io(nullptr);
+      io.LoadFromFile(f.Path);
+      ASSERT_FALSE(io.Aborting) << f.Path;
+      f.Width = io.TargetImage()->GetWidth();
+      f.Height = io.TargetImage()->GetHeight();
+      f.Pixels = ImageRGB(*io.TargetImage());
+      ASSERT_GT(f.Width, 0) << f.Path;
+    }
+  }
+
+  void Add(const std::string& Path) {
+    Files.emplace_back();
+    Files.back().Path = Path;
+  }
+
+  // Threads loads of every file, Rounds times each, every thread through its own component; the
+  // loads that did not give what one thread alone got.
+  int LoadOnThreads(int Threads, int Rounds) {
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> loaders;
+    for (int t = 0; t < Threads; ++t)
+      loaders.emplace_back([&, t] {
+        TIEImageIO io(nullptr);
+        for (int round = 0; round < Rounds; ++round)
+          for (std::size_t i = 0; i < Files.size(); ++i) {
+            const TRaceFile& f = Files[(i + std::size_t(t)) % Files.size()];
+            io.LoadFromFile(f.Path);
+            TIEBitmap& image = *io.TargetImage();
+            if (io.Aborting || image.GetWidth() != f.Width || image.GetHeight() != f.Height || ImageRGB(image) != f.Pixels)
+              ++wrong;
+          }
+      });
+    for (std::thread& t : loaders) t.join();
+    return wrong;
+  }
+
+  std::vector<TRaceFile> Files;
+};
+
+TEST_F(ConcurrentLoadsTest, EveryFormatLoadsOnSeveralThreadsAsOnOne) { EXPECT_EQ(LoadOnThreads(4, 2), 0); }
+
+// A format registered and removed over and over while the loads look theirs up.
+TEST_F(ConcurrentLoadsTest, ARegistryChangeDuringLoadsLeavesThemWhole) {
+  std::atomic<bool> loading{true};
+  std::atomic<int> found{0};
+  std::thread registrar([&] {
+    for (int i = 0; loading || i < 50; ++i) {
+      TIEFormatRecord record;
+      record.FileType = 950 + i % 7;
+      record.FullName = "passing";
+      record.Extensions = "PASS;BY";
+      record.ReadFunction = [](TStream&, TIEBitmap&, TIOParamsVals&, bool, TIEIOProgressRec&) {};
+      RegisterFormat(record);
+      if (const TIEFormatRecord* r = FindFormatByExtension(".by"); r && r->ReadFunction) ++found;
+      UnregisterFormat(record.FileType);
+    }
+  });
+  const int wrong = LoadOnThreads(3, 2);
+  loading = false;
+  registrar.join();
+  EXPECT_EQ(wrong, 0);
+  EXPECT_GE(found, 50);
+  for (TIEFileFormatCode code = 950; code < 957; ++code) EXPECT_EQ(FindFormatRecord(code), nullptr);
+  FreeRetiredFormats();
+}
+
+// A worker's load of a large file, cancelled from the thread that started it once the rows come:
+// the worker stops at its next look at the flag, and the image it was filling is left empty.
+TEST_F(ConcurrentLoadsTest, AWorkerLoadCancelledMidwayLeavesNoPartialImage) {
+  ASSERT_TRUE(Corpus.Run("convert -size 1200x900 gradient:red-blue -depth 8 -compress none big.tif"));
+  TIEBitmap target;
+  TIEImageIO io(nullptr);
+  io.SetAttachedIEBitmap(&target);
+  io.RunInWorker = true;
+  std::atomic<int> reports{0};
+  io.OnProgress = [&](TObject*, Integer) { ++reports; };
+  io.LoadFromFile(Corpus.Path("big.tif"));
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (reports == 0 && io.WorkerCount() > 0 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+  ASSERT_GT(reports, 0);
+  io.WaitWorkers(true);
+  EXPECT_EQ(io.WorkerCount(), 0);
+  EXPECT_TRUE(io.Aborting);
+  // Had the load ended before the cancel, the whole image would be there.
+  EXPECT_TRUE(target.IsEmpty() || (target.GetWidth() == 1200 && target.GetHeight() == 900));
+}
+
+}  // namespace
