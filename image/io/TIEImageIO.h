@@ -2,6 +2,7 @@
 // The component through which images enter and leave the program. It works on the current image of
 // an attached view, on a TImage's bitmap, on an external TIEBitmap or on an image of its own, and owns
 // the parameter set that describes the last image read or the next one written.
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -157,8 +158,9 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
   virtual void SaveToFile(const AnsiString& FileName);
   virtual void SaveToStream(TStream& Stream, TIEFileFormatCode Format);
   // An "http://" or "https://" address: the answer's body, its format by contents. A transfer that
-  // fails sets Aborting (the reason goes to the debug log); one stopped through Aborting from the
-  // progress event loads nothing and reports no completion.
+  // fails sets Aborting with its reason (CannotConnect, TimedOut, CutShort, TooLarge, Empty), writes
+  // one line to the debug log and reports completion; one stopped through Aborting (the progress
+  // event, WaitWorkers) loads nothing and reports no completion.
   void LoadFromURL(const AnsiString& URL);
 
   // The TIFF loads answer the number of images in the file.
@@ -280,12 +282,12 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
   TIEAbortReason AbortReason;
   // Aborting cleared with its reason; Aborting set with a reason (the first one given stands).
   void ResetAbort() {
-    Aborting = false;
+    AbortFlag().store(false);
     AbortReason = {};
   }
   void AbortWith(TIEAbortKind Kind, Int64 At = -1) {
     if (AbortReason.Kind == TIEAbortKind::None) AbortReason = TIEAbortReason{Kind, At};
-    Aborting = true;
+    AbortFlag().store(true);
   }
   bool StreamHeaders = false;
   bool AutoAdjustDPI = false;
@@ -317,6 +319,8 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
+  // Aborting as WaitWorkers writes it from another thread while a load runs: read and written whole.
+  std::atomic_ref<bool> AbortFlag() { return std::atomic_ref<bool>(Aborting); }
   void LeaveView();
   void ClosePostScriptDocument();
   void FinishPdfDocument();
