@@ -3,6 +3,7 @@
 // an attached view, on a TImage's bitmap, on an external TIEBitmap or on an image of its own, and owns
 // the parameter set that describes the last image read or the next one written.
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -116,7 +117,9 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
   // not the component's own, returns at once and runs on a thread of its own.
   // True on a worker thread of this component.
   bool IsInWorker() const;
-  // Returns once no worker runs; with Abort the running ones are asked to stop.
+  // Returns once no worker runs; with Abort the running ones are asked to stop (a web transfer
+  // within a fraction of a second, even while no byte arrives). Waits asleep. Workers of one
+  // component run one at a time, in the order they were started.
   void WaitWorkers(bool Abort);
   Integer WorkerCount() const;
   // The workers' own book-keeping.
@@ -404,6 +407,8 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
   };
   std::vector<TWorkerEntry> FWorkers;
   mutable TCriticalSection FWorkersLock;
+  // Told under FWorkersLock whenever a worker leaves FWorkers.
+  std::condition_variable_any FWorkersChanged;
   // Set while LoadFromBuffer runs: the caller's memory does not outlive the call.
   bool FNoHandOver = false;
 };
