@@ -71,6 +71,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         elif kind == "halfhead":
             self.wfile.write(b"HTTP/1.1 200 OK\r\nContent-Le")
             self.hold()
+        elif kind == "halfclose":
+            self.wfile.write(b"HTTP/1.1 200 OK\r\nContent-Le")
+            self.close_connection = True
         elif kind == "headers":
             self.head([("Content-Length", str(len(self.file(name))))])
             self.hold()

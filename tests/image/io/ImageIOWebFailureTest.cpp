@@ -59,7 +59,8 @@ TEST_F(ImageIOWebFailureTest, EachCauseHasItsReasonOnBothThreads) {
       {Server->Address("/headers/a.png"), TIEAbortKind::TimedOut},   // headers, then nothing
       {Server->Address("/midbody/a.tif"), TIEAbortKind::TimedOut},   // stops inside a chunk
       {Server->Address("/longer/a.tif"), TIEAbortKind::TimedOut},    // its whole body, 100 bytes short of its length
-      {Server->Address("/cut/a.tif"), TIEAbortKind::CutShort, half},  // closes inside the body
+      {Server->Address("/halfclose/a.png"), TIEAbortKind::CutShort, 0},  // closes inside its headers
+      {Server->Address("/cut/a.tif"), TIEAbortKind::CutShort, half},     // closes inside the body
       // 1 TiB announced, then silence: refused from the header, or the wait for the body times out.
       {Server->Address("/huge/a.png"), TIEAbortKind::TooLarge},
       {Server->Address("/bighead/a.png"), TIEAbortKind::TooLarge},  // 400 KB of headers
