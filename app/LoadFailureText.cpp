@@ -32,6 +32,8 @@ AnsiString ReasonText(const TIEAbortReason& Reason) {
     case TIEAbortKind::None:
     case TIEAbortKind::Empty:
     case TIEAbortKind::CannotOpen:
+    case TIEAbortKind::CannotConnect:  // web addresses: the program opens files only
+    case TIEAbortKind::TimedOut:
       break;
   }
   return AnsiString();

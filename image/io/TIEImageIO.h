@@ -2,6 +2,8 @@
 // The component through which images enter and leave the program. It works on the current image of
 // an attached view, on a TImage's bitmap, on an external TIEBitmap or on an image of its own, and owns
 // the parameter set that describes the last image read or the next one written.
+#include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -116,7 +118,9 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
   // not the component's own, returns at once and runs on a thread of its own.
   // True on a worker thread of this component.
   bool IsInWorker() const;
-  // Returns once no worker runs; with Abort the running ones are asked to stop.
+  // Returns once no worker runs; with Abort the running ones are asked to stop (a web transfer
+  // within a fraction of a second, even while no byte arrives). Waits asleep. Workers of one
+  // component run one at a time, in the order they were started.
   void WaitWorkers(bool Abort);
   Integer WorkerCount() const;
   // The workers' own book-keeping.
@@ -158,8 +162,9 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
   virtual void SaveToFile(const AnsiString& FileName);
   virtual void SaveToStream(TStream& Stream, TIEFileFormatCode Format);
   // An "http://" or "https://" address: the answer's body, its format by contents. A transfer that
-  // fails sets Aborting (the reason goes to the debug log); one stopped through Aborting from the
-  // progress event loads nothing and reports no completion.
+  // fails sets Aborting with its reason (CannotConnect, TimedOut, CutShort, TooLarge, Empty), writes
+  // one line to the debug log and reports completion; one stopped through Aborting (the progress
+  // event, WaitWorkers) loads nothing and reports no completion.
   void LoadFromURL(const AnsiString& URL);
 
   // The TIFF loads answer the number of images in the file.
@@ -281,12 +286,12 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
   TIEAbortReason AbortReason;
   // Aborting cleared with its reason; Aborting set with a reason (the first one given stands).
   void ResetAbort() {
-    Aborting = false;
+    AbortFlag().store(false);
     AbortReason = {};
   }
   void AbortWith(TIEAbortKind Kind, Int64 At = -1) {
     if (AbortReason.Kind == TIEAbortKind::None) AbortReason = TIEAbortReason{Kind, At};
-    Aborting = true;
+    AbortFlag().store(true);
   }
   bool StreamHeaders = false;
   bool AutoAdjustDPI = false;
@@ -318,6 +323,8 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
+  // Aborting as WaitWorkers writes it from another thread while a load runs: read and written whole.
+  std::atomic_ref<bool> AbortFlag() { return std::atomic_ref<bool>(*Aborting.Flag()); }
   void LeaveView();
   void ClosePostScriptDocument();
   void FinishPdfDocument();
@@ -401,6 +408,8 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
   };
   std::vector<TWorkerEntry> FWorkers;
   mutable TCriticalSection FWorkersLock;
+  // Told under FWorkersLock whenever a worker leaves FWorkers.
+  std::condition_variable_any FWorkersChanged;
   // Set while LoadFromBuffer runs: the caller's memory does not outlive the call.
   bool FNoHandOver = false;
 };

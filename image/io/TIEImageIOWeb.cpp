@@ -16,8 +16,8 @@ namespace {
 constexpr char Agent[] = "Mozilla/4.*";
 constexpr DWORD RequestFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_KEEP_CONNECTION;
 constexpr DWORD ReadSize = 65536;
-constexpr DWORD SmallReadSize = 1024;
-// A body larger than this is refused: nothing the program loads comes near it.
+// A body larger than this is refused, an announced one before it is read: nothing the program
+// loads comes near it.
 constexpr Int64 MaxBody = Int64(1) << 30;
 
 // The scheme's length when the address is http or https (any case), else 0.
@@ -39,6 +39,20 @@ struct TWebHandles {
     Request = Connection = Internet = nullptr;
   }
 };
+
+// The reason of a transfer that failed, by its cause.
+TIEAbortKind WebAbortKind(TInternetFailure Failure) {
+  switch (Failure) {
+    case TInternetFailure::TimedOut:
+      return TIEAbortKind::TimedOut;
+    case TInternetFailure::CutShort:
+      return TIEAbortKind::CutShort;
+    case TInternetFailure::TooLarge:
+      return TIEAbortKind::TooLarge;
+    default:
+      return TIEAbortKind::CannotConnect;
+  }
+}
 
 }  // namespace
 
@@ -66,6 +80,20 @@ void TIEImageIO::LoadFromURL(const AnsiString& URL) {
     host = host.substr(0, colon);
   }
 
+  // A failure: its reason, one line in the debug log and the completion report.
+  const auto fail = [&](TIEAbortKind Kind, const AnsiString& Why, Int64 At = -1) {
+    WriteDebugLog("LoadFromURL: " + URL + " : " + Why);
+    AbortWith(Kind, At);
+    DoFinishWork();
+  };
+  // A call of the transfer that failed after Received bytes of the body; a cancel loads nothing and
+  // reports no completion.
+  const auto transferFailed = [&](Int64 Received) {
+    if (InternetLastFailure() == TInternetFailure::Cancelled) return;
+    const TIEAbortKind kind = WebAbortKind(InternetLastFailure());
+    fail(kind, InternetLastError(), kind == TIEAbortKind::CutShort ? Received : -1);
+  };
+
   TWebHandles h;
   if (WebProxy.empty()) {
     h.Internet = InternetOpenA(Agent, INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
@@ -78,53 +106,33 @@ void TIEImageIO::LoadFromURL(const AnsiString& URL) {
   if (h.Connection != nullptr)
     h.Request = HttpOpenRequestA(h.Connection, "GET", path.c_str(), "HTTP/1.1", nullptr, nullptr,
                                  RequestFlags | (secure ? INTERNET_FLAG_SECURE : 0), 0);
-  if (h.Request == nullptr) {
-    WriteDebugLog("LoadFromURL: " + URL + " : " + InternetLastError());
-    return Fail(true);
-  }
+  if (h.Request == nullptr) return transferFailed(0);
+  // Esc from the progress event, or WaitWorkers from another thread, while the server is silent.
+  InternetSetCancelCheck(h.Request, [this] { return AbortFlag().load(); });
+  if (!HttpSendRequestA(h.Request, nullptr, 0, nullptr, 0)) return transferFailed(0);
 
   std::vector<Byte> buffer(ReadSize);
-  TMemoryStream stream;
-  if (!HttpSendRequestA(h.Request, nullptr, 0, nullptr, 0))
-    WriteDebugLog("LoadFromURL: " + URL + " : " + InternetLastError());
   DWORD textLength = ReadSize;
   const Int64 length = HttpQueryInfoA(h.Request, HTTP_QUERY_CONTENT_LENGTH, buffer.data(), &textLength, nullptr)
                            ? StrToInt64Def(reinterpret_cast<const char*>(buffer.data()), 0)
                            : 0;
-  bool failed = false;
-  if (length > 0) {
-    do {
-      INTERNET_BUFFERSA record;
-      record.lpvBuffer = buffer.data();
-      record.dwBufferLength = ReadSize;
-      if (!InternetReadFileExA(h.Request, &record, IRF_NO_WAIT, 0)) {
-        failed = true;
-        break;
-      }
-      if (record.dwBufferLength == 0) break;
-      stream.Write(buffer.data(), record.dwBufferLength);
-      if (ProgressMethod) ProgressMethod(this, Trunc(stream.Size() * (100.0 / length)));
-    } while (stream.Size() < length && stream.Size() < MaxBody && !Aborting);
-  } else {
-    DWORD read = 0;
-    do {
-      if (!InternetReadFile(h.Request, buffer.data(), SmallReadSize, &read)) {
-        failed = true;
-        break;
-      }
-      stream.Write(buffer.data(), read);
-    } while (read > 0 && stream.Size() < MaxBody && !Aborting);
+  if (length > MaxBody) return fail(TIEAbortKind::TooLarge, "the answer announces " + IntToStr(length) + " bytes");
+  TMemoryStream stream;
+  // Each read brings what has arrived, so that the progress event comes while a slow body flows.
+  while (length == 0 || stream.Size() < length) {
+    INTERNET_BUFFERSA record;
+    record.lpvBuffer = buffer.data();
+    record.dwBufferLength = ReadSize;
+    if (!InternetReadFileExA(h.Request, &record, IRF_NO_WAIT, 0)) return transferFailed(stream.Size());
+    if (record.dwBufferLength == 0) break;
+    if (stream.Size() + record.dwBufferLength > MaxBody)
+      return fail(TIEAbortKind::TooLarge, "the answer is larger than " + IntToStr(MaxBody) + " bytes");
+    stream.Write(buffer.data(), record.dwBufferLength);
+    // Without a length there is no share to tell; the event still lets its handler stop the load.
+    if (ProgressMethod) ProgressMethod(this, length > 0 ? Trunc(stream.Size() * (100.0 / length)) : 0);
+    if (AbortFlag().load()) return;  // stopped: nothing loaded, no completion
   }
-  if (failed) {
-    // A transfer that broke off (or a certificate refused) is a failed load, not a shorter image.
-    WriteDebugLog("LoadFromURL: " + URL + " : " + InternetLastError());
-    return Fail(true);
-  }
-  if (stream.Size() >= MaxBody && !Aborting) {
-    WriteDebugLog("LoadFromURL: " + URL + " : the answer is too large");
-    return Fail(true);
-  }
-  if (Aborting) return;  // stopped by the user: nothing loaded, no completion
+  if (stream.Size() == 0) return fail(TIEAbortKind::Empty, "the answer has no body");
   h.Close();
   stream.SetPosition(0);
   LoadFromStream(stream);

@@ -1,18 +1,24 @@
-// The component's worker threads: the list they join, the hand-over of a public call, and the
-// wait before the component goes.
+// The component's worker threads: the list they join, their turns, the hand-over of a public call,
+// and the wait before the component goes.
 #include <algorithm>
+#include <chrono>
 #include <mutex>
 
 #include "image/io/TIEIOThread.h"
 #include "image/io/TIEImageIO.h"
 
 namespace {
-// Holds the workers' lock for one scope.
+// Holds the workers' lock for one scope; a condition variable leaves and takes it around its sleep.
 struct TWorkersGuard {
-  explicit TWorkersGuard(TCriticalSection& Lock) : Lock(Lock) { Lock.Enter(); }
-  ~TWorkersGuard() { Lock.Leave(); }
+  explicit TWorkersGuard(TCriticalSection& Lock) : Lock(Lock) { lock(); }
+  ~TWorkersGuard() { unlock(); }
+  void lock() { Lock.Enter(); }
+  void unlock() { Lock.Leave(); }
   TCriticalSection& Lock;
 };
+
+// How often a wait that aborts asks again: a worker that started meanwhile cleared the request.
+constexpr std::chrono::milliseconds AbortAgainEvery{20};
 }  // namespace
 
 bool TIEImageIO::IsInWorker() const {
@@ -27,13 +33,14 @@ Integer TIEImageIO::WorkerCount() const {
 }
 
 void TIEImageIO::WaitWorkers(bool Abort) {
+  TWorkersGuard guard(FWorkersLock);
   for (;;) {
-    {
-      TWorkersGuard guard(FWorkersLock);
-      if (Abort) Aborting = true;
-      if (FWorkers.empty()) return;
-    }
-    std::this_thread::yield();
+    if (Abort) AbortFlag().store(true);
+    if (FWorkers.empty()) return;
+    if (Abort)
+      FWorkersChanged.wait_for(guard, AbortAgainEvery);
+    else
+      FWorkersChanged.wait(guard);
   }
 }
 
@@ -46,11 +53,16 @@ void TIEImageIO::WorkerStarted(TIEIOThread* Worker) {
   TWorkersGuard guard(FWorkersLock);
   for (TWorkerEntry& w : FWorkers)
     if (w.Thread == Worker) w.Id = std::this_thread::get_id();
+  // Two loads at once would fill one image and one parameter set together: the first started
+  // goes first.
+  FWorkersChanged.wait(guard, [&] { return FWorkers.front().Thread == Worker; });
 }
 
 void TIEImageIO::RemoveWorker(TIEIOThread* Worker) {
   TWorkersGuard guard(FWorkersLock);
   std::erase_if(FWorkers, [&](const TWorkerEntry& w) { return w.Thread == Worker; });
+  // Under the lock: once it is left, the component may be gone.
+  FWorkersChanged.notify_all();
 }
 
 HWND TIEImageIO::WorkerViewWindow() const {

@@ -3,6 +3,8 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -16,14 +18,31 @@ struct TInternetHandle {
 
 namespace {
 
+using TNetClock = std::chrono::steady_clock;
+
 thread_local AnsiString LastError;
+thread_local TInternetFailure LastFailure = TInternetFailure::None;
 
 std::mutex CAFileLock;
 AnsiString CAFile;
 
-bool Fail(const AnsiString& Reason) {
+std::atomic<DWORD> ConnectTimeout{INTERNET_DEFAULT_CONNECT_TIMEOUT};
+std::atomic<DWORD> ReceiveTimeout{INTERNET_DEFAULT_RECEIVE_TIMEOUT};
+
+// More header bytes than this in one answer are refused (libcurl's own limit lies above).
+constexpr std::size_t MaxHeaderBytes = 256 * 1024;
+// The longest a wait for the server sleeps before it looks at the cancel check again.
+constexpr long PollMs = 100;
+
+bool Fail(const AnsiString& Reason, TInternetFailure Failure = TInternetFailure::CannotConnect) {
   LastError = Reason;
+  LastFailure = Failure;
   return false;
+}
+
+void Succeed() {
+  LastError.clear();
+  LastFailure = TInternetFailure::None;
 }
 
 void InitCurlOnce() {
@@ -52,15 +71,26 @@ struct TRequest : TInternetHandle {
     if (Multi != nullptr && Easy != nullptr) curl_multi_remove_handle(Multi, Easy);
     if (Easy != nullptr) curl_easy_cleanup(Easy);
     if (Multi != nullptr) curl_multi_cleanup(Multi);
+    curl_slist_free_all(Headers);
   }
   CURLM* Multi = nullptr;
   CURL* Easy = nullptr;
+  curl_slist* Headers = nullptr;
   bool Sent = false;
   bool HeadersDone = false;
   bool SawLocation = false;
   bool Done = false;
   bool Paused = false;
   CURLcode Result = CURLE_OK;
+  // Set when this side ended the transfer (quiet too long, cancelled, headers too large).
+  TInternetFailure Stopped = TInternetFailure::None;
+  AnsiString StopText;
+  std::function<bool()> Cancelled;
+  std::chrono::milliseconds Receive{INTERNET_DEFAULT_RECEIVE_TIMEOUT};
+  // The connection is open and the request on its way: from then on the server must not go quiet.
+  bool Connected = false;
+  TNetClock::time_point LastActivity;
+  std::size_t HeaderBytes = 0;
   // Body bytes that arrived and were not read yet; the transfer pauses once Want of them are here.
   std::string Pending;
   std::size_t Want = 0;
@@ -72,13 +102,36 @@ T* As(HINTERNET Handle, TInternetHandle::TKind Kind) {
   return Handle != nullptr && Handle->Kind == Kind ? static_cast<T*>(Handle) : nullptr;
 }
 
+void StopTransfer(TRequest& R, TInternetFailure Failure, const AnsiString& Text) {
+  R.Done = true;
+  R.Stopped = Failure;
+  R.StopText = Text;
+}
+
+int OnConnected(void* User, char*, char*, int, int) {
+  auto& r = *static_cast<TRequest*>(User);
+  r.Connected = true;
+  r.LastActivity = TNetClock::now();
+  return CURL_PREREQFUNC_OK;
+}
+
 std::size_t OnHeader(char* Data, std::size_t Size, std::size_t Count, void* User) {
   auto& r = *static_cast<TRequest*>(User);
   const std::size_t n = Size * Count;
+  r.LastActivity = TNetClock::now();
   const std::string line(Data, n);
-  if (line.rfind("HTTP/", 0) == 0) {
+  const bool statusLine = line.rfind("HTTP/", 0) == 0;
+  if (statusLine) {
     r.SawLocation = false;
-  } else if (line.size() > 9 && strncasecmp(line.c_str(), "location:", 9) == 0) {
+    r.HeaderBytes = 0;
+  }
+  r.HeaderBytes += n;
+  if (r.HeaderBytes > MaxHeaderBytes) {
+    StopTransfer(r, TInternetFailure::TooLarge,
+                 "the answer's headers are larger than " + std::to_string(MaxHeaderBytes) + " bytes");
+    return 0;  // ends the transfer
+  }
+  if (!statusLine && line.size() > 9 && strncasecmp(line.c_str(), "location:", 9) == 0) {
     r.SawLocation = true;
   } else if (line == "\r\n" || line == "\n") {
     long code = 0;
@@ -92,6 +145,7 @@ std::size_t OnHeader(char* Data, std::size_t Size, std::size_t Count, void* User
 
 std::size_t OnBody(char* Data, std::size_t Size, std::size_t Count, void* User) {
   auto& r = *static_cast<TRequest*>(User);
+  r.LastActivity = TNetClock::now();
   if (r.Pending.size() >= r.Want) {
     r.Paused = true;
     return CURL_WRITEFUNC_PAUSE;  // libcurl keeps these bytes until the next read
@@ -101,10 +155,17 @@ std::size_t OnBody(char* Data, std::size_t Size, std::size_t Count, void* User) 
   return Size * Count;
 }
 
-// Drives the transfer until Ready() or the transfer's end; false when libcurl itself failed.
+// Drives the transfer until Ready() or the transfer's end, sleeping while nothing comes; false
+// when libcurl itself failed. A cancel or a server quiet for the receive timeout ends the transfer.
 template <class F>
 bool Drive(TRequest& R, F Ready) {
+  // Time spent before this call (a caller that did not read) is not the server's silence.
+  R.LastActivity = TNetClock::now();
   while (!Ready() && !R.Done) {
+    if (R.Cancelled && R.Cancelled()) {
+      StopTransfer(R, TInternetFailure::Cancelled, "the transfer was cancelled");
+      break;
+    }
     int running = 0;
     if (curl_multi_perform(R.Multi, &running) != CURLM_OK) return Fail("the transfer could not go on");
     int queued = 0;
@@ -115,13 +176,56 @@ bool Drive(TRequest& R, F Ready) {
       }
     }
     if (Ready() || R.Done) break;
-    if (curl_multi_poll(R.Multi, nullptr, 0, 100, nullptr) != CURLM_OK) return Fail("the transfer could not wait");
+    long wait = PollMs;
+    if (R.Connected) {
+      const auto quiet = std::chrono::duration_cast<std::chrono::milliseconds>(TNetClock::now() - R.LastActivity);
+      if (quiet >= R.Receive) {
+        StopTransfer(R, TInternetFailure::TimedOut,
+                     "no data from the server for " + std::to_string(R.Receive.count()) + " ms");
+        break;
+      }
+      wait = std::min<long>(wait, static_cast<long>((R.Receive - quiet).count()));
+    }
+    if (curl_multi_poll(R.Multi, nullptr, 0, static_cast<int>(wait), nullptr) != CURLM_OK)
+      return Fail("the transfer could not wait");
   }
   return true;
 }
 
-AnsiString TransferError(const TRequest& R) {
-  return R.ErrorText[0] != '\0' ? AnsiString(R.ErrorText) : AnsiString(curl_easy_strerror(R.Result));
+TInternetFailure FailureOf(CURLcode Code) {
+  switch (Code) {
+    case CURLE_OPERATION_TIMEDOUT:
+      return TInternetFailure::TimedOut;
+    case CURLE_PARTIAL_FILE:
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+      return TInternetFailure::CutShort;
+    case CURLE_OUT_OF_MEMORY:  // also a header line longer than libcurl takes
+      return TInternetFailure::TooLarge;
+    default:
+      return TInternetFailure::CannotConnect;
+  }
+}
+
+bool TransferFailed(const TRequest& R) {
+  return R.Stopped != TInternetFailure::None || (R.Done && R.Result != CURLE_OK);
+}
+
+// Fails with what ended the transfer.
+bool FailTransfer(const TRequest& R) {
+  if (R.Stopped != TInternetFailure::None) return Fail(R.StopText, R.Stopped);
+  const AnsiString text = R.ErrorText[0] != '\0' ? AnsiString(R.ErrorText) : AnsiString(curl_easy_strerror(R.Result));
+  return Fail(text, FailureOf(R.Result));
+}
+
+// A process-wide timeout in milliseconds, 0 for its default.
+bool SetTimeout(std::atomic<DWORD>& Timeout, DWORD Default, const void* Buffer, DWORD BufferLength) {
+  if (Buffer == nullptr || BufferLength != sizeof(DWORD)) return Fail("the option takes a DWORD");
+  DWORD ms = 0;
+  std::memcpy(&ms, Buffer, sizeof ms);
+  Timeout = ms != 0 ? ms : Default;
+  Succeed();
+  return true;
 }
 
 }  // namespace
@@ -132,7 +236,7 @@ HINTERNET InternetOpenA(const char* Agent, DWORD AccessType, const char* Proxy, 
   s->Agent = Agent != nullptr ? Agent : "";
   s->UseProxy = AccessType == INTERNET_OPEN_TYPE_PROXY && Proxy != nullptr && *Proxy != '\0';
   if (s->UseProxy) s->Proxy = Proxy;
-  LastError.clear();
+  Succeed();
   return s.release();
 }
 
@@ -149,7 +253,7 @@ HINTERNET InternetConnectA(HINTERNET Internet, const char* ServerName, Integer P
   c->Port = Port;
   if (UserName != nullptr) c->User = UserName;
   if (Password != nullptr) c->Password = Password;
-  LastError.clear();
+  Succeed();
   return c.release();
 }
 
@@ -190,12 +294,19 @@ HINTERNET HttpOpenRequestA(HINTERNET Connect, const char* Verb, const char* Obje
     std::lock_guard<std::mutex> guard(CAFileLock);
     if (!CAFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, CAFile.c_str());
   }
+  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(ConnectTimeout.load()));
+  r->Receive = std::chrono::milliseconds(ReceiveTimeout.load());
+  curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, OnConnected);
+  curl_easy_setopt(e, CURLOPT_PREREQDATA, r.get());
+  // Without it a server may compress the body, which nobody here decodes.
+  r->Headers = curl_slist_append(nullptr, "Accept-Encoding: identity");
+  curl_easy_setopt(e, CURLOPT_HTTPHEADER, r->Headers);
   curl_easy_setopt(e, CURLOPT_ERRORBUFFER, r->ErrorText);
   curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader);
   curl_easy_setopt(e, CURLOPT_HEADERDATA, r.get());
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
   curl_easy_setopt(e, CURLOPT_WRITEDATA, r.get());
-  LastError.clear();
+  Succeed();
   return r.release();
 }
 
@@ -206,8 +317,9 @@ bool HttpSendRequestA(HINTERNET Request, const char*, DWORD, void*, DWORD) {
   if (curl_multi_add_handle(r->Multi, r->Easy) != CURLM_OK) return Fail("the request could not start");
   r->Sent = true;
   if (!Drive(*r, [r] { return r->HeadersDone; })) return false;
-  if (!r->HeadersDone && r->Done && r->Result != CURLE_OK) return Fail(TransferError(*r));
-  LastError.clear();
+  if (!r->HeadersDone && TransferFailed(*r)) return FailTransfer(*r);
+  if (!r->HeadersDone) return Fail("the answer ended inside its headers", TInternetFailure::CutShort);
+  Succeed();
   return true;
 }
 
@@ -235,34 +347,46 @@ bool HttpQueryInfoA(HINTERNET Request, DWORD InfoLevel, void* Buffer, DWORD* Buf
   }
   std::memcpy(Buffer, value.c_str(), needed);
   *BufferLength = needed - 1;
-  LastError.clear();
+  Succeed();
   return true;
 }
 
-bool InternetReadFile(HINTERNET File, void* Buffer, DWORD NumberOfBytesToRead, DWORD* NumberOfBytesRead) {
-  if (NumberOfBytesRead != nullptr) *NumberOfBytesRead = 0;
+namespace {
+
+// Reads up to Count bytes: once that many are there, or with NoWait once any are.
+bool ReadBody(HINTERNET File, void* Buffer, DWORD Count, DWORD* Read, bool NoWait) {
+  if (Read != nullptr) *Read = 0;
   auto* r = As<TRequest>(File, TInternetHandle::Request);
   if (r == nullptr || !r->Sent) return Fail("not a sent request");
-  if (NumberOfBytesRead == nullptr || (Buffer == nullptr && NumberOfBytesToRead > 0)) return Fail("no buffer");
-  r->Want = NumberOfBytesToRead;
+  if (Read == nullptr || (Buffer == nullptr && Count > 0)) return Fail("no buffer");
+  r->Want = Count;
   if (r->Paused && r->Pending.size() < r->Want) {
     r->Paused = false;
     curl_easy_pause(r->Easy, CURLPAUSE_CONT);  // may hand over the held bytes at once
   }
-  if (!Drive(*r, [r] { return r->Pending.size() >= r->Want || r->Paused; })) return false;
-  const std::size_t n = std::min<std::size_t>(NumberOfBytesToRead, r->Pending.size());
-  if (n == 0 && r->Done && r->Result != CURLE_OK) return Fail(TransferError(*r));
+  const auto ready = [r, NoWait] {
+    return r->Pending.size() >= r->Want || r->Paused || (NoWait && !r->Pending.empty());
+  };
+  if (!Drive(*r, ready)) return false;
+  const std::size_t n = std::min<std::size_t>(Count, r->Pending.size());
+  if (n == 0 && TransferFailed(*r)) return FailTransfer(*r);
   std::memcpy(Buffer, r->Pending.data(), n);
   r->Pending.erase(0, n);
-  *NumberOfBytesRead = static_cast<DWORD>(n);
-  LastError.clear();
+  *Read = static_cast<DWORD>(n);
+  Succeed();
   return true;
 }
 
-bool InternetReadFileExA(HINTERNET File, INTERNET_BUFFERSA* BuffersOut, DWORD, std::uintptr_t) {
+}  // namespace
+
+bool InternetReadFile(HINTERNET File, void* Buffer, DWORD NumberOfBytesToRead, DWORD* NumberOfBytesRead) {
+  return ReadBody(File, Buffer, NumberOfBytesToRead, NumberOfBytesRead, false);
+}
+
+bool InternetReadFileExA(HINTERNET File, INTERNET_BUFFERSA* BuffersOut, DWORD Flags, std::uintptr_t) {
   if (BuffersOut == nullptr || BuffersOut->dwStructSize != sizeof(INTERNET_BUFFERSA)) return Fail("no buffers record");
   DWORD read = 0;
-  const bool ok = InternetReadFile(File, BuffersOut->lpvBuffer, BuffersOut->dwBufferLength, &read);
+  const bool ok = ReadBody(File, BuffersOut->lpvBuffer, BuffersOut->dwBufferLength, &read, (Flags & IRF_NO_WAIT) != 0);
   BuffersOut->dwBufferLength = read;
   return ok;
 }
@@ -270,11 +394,30 @@ bool InternetReadFileExA(HINTERNET File, INTERNET_BUFFERSA* BuffersOut, DWORD, s
 bool InternetCloseHandle(HINTERNET Internet) {
   if (Internet == nullptr) return Fail("no handle");
   delete Internet;
-  LastError.clear();
+  Succeed();
+  return true;
+}
+
+bool InternetSetOptionA(HINTERNET Internet, DWORD Option, void* Buffer, DWORD BufferLength) {
+  if (Internet != nullptr) return Fail("only the process-wide options are offered");
+  if (Option == INTERNET_OPTION_CONNECT_TIMEOUT)
+    return SetTimeout(ConnectTimeout, INTERNET_DEFAULT_CONNECT_TIMEOUT, Buffer, BufferLength);
+  if (Option == INTERNET_OPTION_RECEIVE_TIMEOUT)
+    return SetTimeout(ReceiveTimeout, INTERNET_DEFAULT_RECEIVE_TIMEOUT, Buffer, BufferLength);
+  return Fail("that option is not offered");
+}
+
+bool InternetSetCancelCheck(HINTERNET Request, std::function<bool()> Check) {
+  auto* r = As<TRequest>(Request, TInternetHandle::Request);
+  if (r == nullptr) return Fail("not a request");
+  r->Cancelled = std::move(Check);
+  Succeed();
   return true;
 }
 
 AnsiString InternetLastError() { return LastError; }
+
+TInternetFailure InternetLastFailure() { return LastFailure; }
 
 void InternetSetCAFile(const AnsiString& Path) {
   std::lock_guard<std::mutex> guard(CAFileLock);

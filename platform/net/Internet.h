@@ -4,8 +4,15 @@
 // through libcurl; a read drives the transfer only until the bytes asked for have arrived, so a
 // caller that stops reading stops the download.
 //
-// Failures answer nullptr or false; InternetLastError tells the reason on the calling thread.
+// No call waits for ever: a connection must open within the connect timeout, and a call that waits
+// for the server fails once no byte has arrived for the receive timeout (both process-wide,
+// InternetSetOptionA). The request asks for the body as it is stored (the identity encoding):
+// nothing here decodes another.
+//
+// Failures answer nullptr or false; InternetLastError tells the reason on the calling thread and
+// InternetLastFailure its cause.
 #include <cstdint>
+#include <functional>
 
 #include "platform/rtl/Types.h"
 
@@ -26,7 +33,26 @@ constexpr DWORD INTERNET_FLAG_SECURE = 0x00800000;
 constexpr DWORD HTTP_QUERY_CONTENT_LENGTH = 5;
 constexpr DWORD HTTP_QUERY_STATUS_CODE = 19;
 
+// A read with this flag returns as soon as some of the body has arrived, with what has arrived.
 constexpr DWORD IRF_NO_WAIT = 8;
+
+// Options of InternetSetOptionA, in milliseconds; 0 restores the default.
+constexpr DWORD INTERNET_OPTION_CONNECT_TIMEOUT = 2;
+constexpr DWORD INTERNET_OPTION_RECEIVE_TIMEOUT = 6;
+constexpr DWORD INTERNET_DEFAULT_CONNECT_TIMEOUT = 30000;
+constexpr DWORD INTERNET_DEFAULT_RECEIVE_TIMEOUT = 30000;
+
+// Why a call failed.
+enum class TInternetFailure : Byte {
+  None,
+  // The server cannot be reached (refused, unknown host), or its answer cannot be followed (a
+  // redirect loop, a redirect to another scheme, a certificate not trusted), or the call was wrong.
+  CannotConnect,
+  TimedOut,  // the connection did not open within the connect timeout, or the server went quiet
+  CutShort,  // the connection ended before the answer did
+  TooLarge,  // the answer's headers are larger than any server sends
+  Cancelled,  // the request's cancel check said stop
+};
 
 struct INTERNET_BUFFERSA {
   DWORD dwStructSize = sizeof(INTERNET_BUFFERSA);
@@ -61,12 +87,23 @@ bool HttpQueryInfoA(HINTERNET Request, DWORD InfoLevel, void* Buffer, DWORD* Buf
 // Reads up to NumberOfBytesToRead bytes of the body, waiting until that many have arrived or the
 // body ended; 0 bytes read with true is the end. False when the transfer failed.
 bool InternetReadFile(HINTERNET File, void* Buffer, DWORD NumberOfBytesToRead, DWORD* NumberOfBytesRead);
-// As InternetReadFile into BuffersOut's buffer; its dwBufferLength becomes the count read.
+// As InternetReadFile into BuffersOut's buffer; its dwBufferLength becomes the count read. With
+// IRF_NO_WAIT it returns once at least one byte is there.
 bool InternetReadFileExA(HINTERNET File, INTERNET_BUFFERSA* BuffersOut, DWORD Flags, std::uintptr_t Context);
 bool InternetCloseHandle(HINTERNET Internet);
 
+// Only the process-wide timeouts (Internet nullptr, Buffer a DWORD); they hold for the requests
+// opened afterwards.
+bool InternetSetOptionA(HINTERNET Internet, DWORD Option, void* Buffer, DWORD BufferLength);
+// While a call on Request waits for the server, Check is asked on the calling thread at least every
+// tenth of a second; true ends the transfer, and the call fails (Cancelled). Another thread stops a
+// transfer through what Check reads.
+bool InternetSetCancelCheck(HINTERNET Request, std::function<bool()> Check);
+
 // Why the last call on this thread failed; empty after a success.
 AnsiString InternetLastError();
+// Its cause; None after a success.
+TInternetFailure InternetLastFailure();
 // Certificates of this file are trusted instead of the system's store; empty returns to the store.
 // For tests that serve https with a certificate of their own.
 void InternetSetCAFile(const AnsiString& Path);

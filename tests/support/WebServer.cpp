@@ -1,17 +1,23 @@
 #include "support/WebServer.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <thread>
 #include <vector>
 
 extern char** environ;
 
 TWebServer::TWebServer(const std::string& Root, const std::string& Cert, const std::string& Key)
-    : FSecure(!Cert.empty()) {
+    : FRoot(Root), FSecure(!Cert.empty()) {
   int in[2], out[2];
   if (pipe(in) != 0) return;
   if (pipe(out) != 0) {
@@ -65,4 +71,46 @@ TWebServer::~TWebServer() {
 
 std::string TWebServer::Address(const std::string& Path) const {
   return std::string(FSecure ? "https" : "http") + "://127.0.0.1:" + std::to_string(FPort) + Path;
+}
+
+int TWebServer::Requests(const std::string& Path) const {
+  std::ifstream log(FRoot + "/requests.log");
+  int count = 0;
+  for (std::string line; std::getline(log, line);)
+    if (line.rfind(Path + " ", 0) == 0) ++count;
+  return count;
+}
+
+bool TWebServer::WaitForRequest(const std::string& Path, int Times, int Seconds) const {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(Seconds);
+  while (Requests(Path) < Times) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+TUnacceptingPort::TUnacceptingPort() {
+  FListener = socket(AF_INET, SOCK_STREAM, 0);
+  if (FListener < 0) return;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  // The smallest queue, never accepted from: once it is full the kernel drops further SYNs.
+  if (bind(FListener, reinterpret_cast<sockaddr*>(&address), size) != 0 || listen(FListener, 0) != 0 ||
+      getsockname(FListener, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+    return;
+  for (int i = 0; i < 3; ++i) {
+    const int filler = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    if (filler < 0) return;
+    FFillers.push_back(filler);
+    connect(filler, reinterpret_cast<sockaddr*>(&address), size);  // in progress or queued
+  }
+  FPort = ntohs(address.sin_port);
+}
+
+TUnacceptingPort::~TUnacceptingPort() {
+  for (const int filler : FFillers) close(filler);
+  if (FListener >= 0) close(FListener);
 }

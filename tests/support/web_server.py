@@ -1,23 +1,28 @@
 #!/usr/bin/env python3
 """The web tests' server on 127.0.0.1 (a free port, printed first on standard output).
 
-Serves the files of ROOT in the ways a web server answers, logs every request line and the agent to
-ROOT/requests.log, and stops when its standard input closes, after 200 requests or after 120
-seconds, whichever comes first. With CERT and KEY it speaks https.
+Serves the files of ROOT in the ways a web server answers, and misbehaves as servers do (stalls,
+drips, cuts, loops, compresses unasked), logs every request line and the agent to ROOT/requests.log,
+and stops when its standard input closes, after 200 requests or after 120 seconds, whichever comes
+first. A stalled answer keeps its connection for HOLD seconds at most. With CERT and KEY it speaks
+https.
 
   web_server.py ROOT [CERT KEY]
 """
 import base64
+import gzip
 import http.server
 import os
 import ssl
 import sys
 import threading
+import time
 
 ROOT = sys.argv[1]
 LOG_LOCK = threading.Lock()
 COUNT = [0]
 PROXY_AUTH = "Basic " + base64.b64encode(b"grain:secret").decode()
+HOLD = 30
 
 
 def stop():
@@ -41,6 +46,81 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def file(self, name):
         with open(os.path.join(ROOT, os.path.basename(name)), "rb") as f:
             return f.read()
+
+    def head(self, headers):
+        self.send_response(200)
+        for name, value in headers:
+            self.send_header(name, value)
+        self.end_headers()
+
+    def hold(self):
+        """Keeps the connection open and silent until the client hangs up (HOLD seconds at most)."""
+        self.wfile.flush()
+        self.connection.settimeout(HOLD)
+        try:
+            while self.connection.recv(65536):
+                pass
+        except OSError:
+            pass
+        self.close_connection = True
+
+    def misbehave(self, kind, name):
+        """The answers of servers that stall, drip, loop or compress; False for another kind."""
+        if kind == "silent":
+            self.hold()
+        elif kind == "halfhead":
+            self.wfile.write(b"HTTP/1.1 200 OK\r\nContent-Le")
+            self.hold()
+        elif kind == "halfclose":
+            self.wfile.write(b"HTTP/1.1 200 OK\r\nContent-Le")
+            self.close_connection = True
+        elif kind == "headers":
+            self.head([("Content-Length", str(len(self.file(name))))])
+            self.hold()
+        elif kind == "midbody":
+            body = self.file(name)
+            self.head([("Transfer-Encoding", "chunked")])
+            self.wfile.write(b"%x\r\n%s" % (len(body), body[: len(body) // 2]))
+            self.hold()
+        elif kind == "longer":
+            body = self.file(name)
+            self.head([("Content-Length", str(len(body) + 100))])
+            self.wfile.write(body)
+            self.hold()
+        elif kind == "drip":
+            # A byte a second.
+            body = self.file(name)
+            self.head([("Content-Length", str(len(body)))])
+            for i in range(min(len(body), HOLD)):
+                if i:
+                    time.sleep(1)
+                self.wfile.write(body[i:i + 1])
+                self.wfile.flush()
+            self.close_connection = True
+        elif kind == "huge":
+            self.head([("Content-Length", str(1 << 40))])
+            self.hold()
+        elif kind == "late":
+            time.sleep(1)
+            self.answer(200, self.file(name))
+        elif kind == "gzip":
+            # Compressed unless the request asks for the body as it is.
+            body = self.file(name)
+            if "identity" in self.headers.get("Accept-Encoding", "gzip"):
+                self.answer(200, body)
+            else:
+                self.answer(200, gzip.compress(body), [("Content-Encoding", "gzip")])
+        elif kind == "empty":
+            self.answer(200, b"")
+        elif kind == "loop":
+            self.answer(302, b"", [("Location", "/loop/" + name)])
+        elif kind == "ftp":
+            self.answer(302, b"", [("Location", "ftp://127.0.0.1/" + name)])
+        elif kind == "bighead":
+            self.answer(200, self.file(name), [("X-Filler-%d" % i, "g" * 1000) for i in range(400)])
+        else:
+            return False
+        return True
 
     def do_GET(self):
         with LOG_LOCK:
@@ -77,6 +157,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                     piece = body[i:i + 1000]
                     self.wfile.write(b"%x\r\n%s\r\n" % (len(piece), piece))
                 self.wfile.write(b"0\r\n\r\n")
+                return
+            if self.misbehave(kind, name):
                 return
             if kind == "redirect":
                 return self.answer(302, b"", [("Location", "/len/" + name)])

@@ -16,11 +16,13 @@ enum class TIEAbortKind : Byte {
   NoCodec,        // the program has no reader for the format
   Empty,          // the file or stream holds no bytes
   CannotOpen,     // the file cannot be opened for reading; SystemError: the system's error number
+  CannotConnect,  // a web address's server cannot be reached, or its answer cannot be followed
+  TimedOut,       // a web address's server did not connect, or went quiet, for longer than the limit
 };
 
 struct TIEAbortReason {
   TIEAbortKind Kind = TIEAbortKind::None;
-  // A byte offset of the data (CutShort); -1 when none applies.
+  // A byte offset of the data (CutShort; of a web answer's body, the bytes that came); -1 when none applies.
   Int64 At = -1;
   // The system's error number (errno) of CannotOpen; 0 when none applies.
   Integer SystemError = 0;

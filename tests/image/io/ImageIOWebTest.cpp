@@ -1,74 +1,16 @@
 // Loading images from web addresses, against Python's http.server on 127.0.0.1: answers with and
-// without a length, chunked, redirected, missing, cut short, aborted, through a proxy and over
-// https with a certificate the test makes.
-#include <gtest/gtest.h>
-
-#include <fstream>
-#include <sstream>
+// without a length, chunked, redirected, compressed unless asked otherwise, their progress, aborted
+// from the progress event, through a proxy and over https with a certificate the test makes.
+#include <algorithm>
+#include <string>
 #include <vector>
 
-#include "DetectionCorpus.h"
-#include "support/WebServer.h"
-#include "image/io/IEFormatRegistry.h"
-#include "image/io/TIEImageIO.h"
-#include "image/model/core/IEDebugLog.h"
-#include "platform/net/Internet.h"
-#include "support/ImagePixels.h"
+#include "WebLoadTest.h"
+#include "platform/rtl/MemoryStream.h"
 
 namespace {
 
-std::string WebReadText(const std::string& Path) {
-  std::ifstream f(Path);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-class ImageIOWebTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    RequireTools({"python3", "convert"});
-    Corpus = new TDetectionCorpus();
-    // Big enough for several 64 KB reads; uncompressed, so its size is known in advance.
-    Corpus->Run("convert -size 300x200 gradient:red-blue -depth 8 -compress none a.tif && "
-                "convert -size 37x23 gradient:lime-navy a.png");
-    Server = new TWebServer(Corpus->Dir());
-  }
-  static void TearDownTestSuite() {
-    delete Server;
-    delete Corpus;
-    Server = nullptr;
-    Corpus = nullptr;
-  }
-  void SetUp() override {
-    if (Corpus == nullptr || Server == nullptr || Server->Port() == 0) SkipOrFailUnderCI("the test server did not start");
-    BuildFormatRegistry();
-    IEDebugLogFileName = Log / "debug.log";
-    IO.OnFinishWork = [this](TObject*) { ++Finishes; };
-    IO.OnProgress = [this](TObject*, Integer Percent) { Percents.push_back(Percent); };
-  }
-  void TearDown() override { IEDebugLogFileName.clear(); }
-
-  // The same file loaded from disk, as RGB bytes.
-  static TBytes FromDisk(const std::string& Name) {
-    TIEImageIO disk(nullptr);
-    disk.LoadFromFile(Corpus->Path(Name));
-    EXPECT_FALSE(disk.Aborting);
-    return ImageRGB(*disk.TargetImage());
-  }
-  std::string DebugLog() const { return WebReadText(Log / "debug.log"); }
-  static std::string Requests() { return WebReadText(Corpus->Path("requests.log")); }
-
-  static TDetectionCorpus* Corpus;
-  static TWebServer* Server;
-  TScratchDir Log;
-  TIEImageIO IO{nullptr};
-  int Finishes = 0;
-  std::vector<Integer> Percents;
-};
-
-TDetectionCorpus* ImageIOWebTest::Corpus = nullptr;
-TWebServer* ImageIOWebTest::Server = nullptr;
+class ImageIOWebTest : public TWebLoadTest {};
 
 TEST_F(ImageIOWebTest, AnswersOfEveryShapeLoadTheSameImageAsTheFile) {
   struct TCase {
@@ -78,6 +20,7 @@ TEST_F(ImageIOWebTest, AnswersOfEveryShapeLoadTheSameImageAsTheFile) {
   const TCase cases[] = {
       {"/len/a.png", "a.png"},     {"/len/a.tif", "a.tif"},     {"/close/a.png", "a.png"},
       {"/chunked/a.tif", "a.tif"}, {"/redirect/a.png", "a.png"},
+      {"/gzip/a.png", "a.png"},  // compressed when the request names no encoding
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Path);
@@ -94,43 +37,45 @@ TEST_F(ImageIOWebTest, AnswersOfEveryShapeLoadTheSameImageAsTheFile) {
   EXPECT_NE(Requests().find("/len/a.png Mozilla/4.*\n"), std::string::npos);
 }
 
-TEST_F(ImageIOWebTest, ProgressFollowsTheBytesWhenTheLengthIsKnown) {
-  const Int64 length = static_cast<Int64>(Corpus->ReadFile("a.tif").size());
-  ASSERT_GT(length, 2 * 65536);
-  IO.LoadFromURL(Server->Address("/len/a.tif"));
-  ASSERT_FALSE(IO.Aborting);
-  // Every read but the last brings a whole 64 KB; the reader's own reports follow.
-  std::vector<Integer> expected;
-  for (Int64 got = 65536;; got += 65536) {
-    if (got >= length) {
-      expected.push_back(100);
-      break;
-    }
-    expected.push_back(static_cast<Integer>(got * (100.0 / length)));
-  }
-  ASSERT_GE(Percents.size(), expected.size());
-  EXPECT_EQ(std::vector<Integer>(Percents.begin(), Percents.begin() + expected.size()), expected);
-  EXPECT_EQ(Finishes, 1);
-}
-
-TEST_F(ImageIOWebTest, FailuresSetAbortingAndReportCompletion) {
-  const std::string cases[] = {
-      Server->Address("/missing/a.png"),                     // an error page is no image
-      Server->Address("/cut/a.tif"),                         // the body ends before its length
-      Server->Address(""),                                   // no path: nothing to ask for
-      "http://127.0.0.1:70000/len/a.png",                    // no such port
-      "ftp://127.0.0.1/a.png",                               // not a web address
-  };
-  for (const std::string& url : cases) {
-    SCOPED_TRACE(url);
+// The transfer reports while the body arrives (the share of its length, or 0 without one), and then
+// the reader reports as it does for the same bytes from memory.
+TEST_F(ImageIOWebTest, ProgressComesWhileTheBodyArrives) {
+  TIEImageIO local(nullptr);
+  std::vector<Integer> reader;
+  local.OnProgress = [&](TObject*, Integer Percent) { reader.push_back(Percent); };
+  TMemoryStream stream;
+  FillStream(stream, Corpus->ReadFile("a.tif"));
+  local.LoadFromStream(stream);
+  ASSERT_FALSE(local.Aborting);
+  for (const bool known : {true, false}) {
+    SCOPED_TRACE(known ? "with a length" : "chunked");
+    Percents.clear();
     Finishes = 0;
-    IO.LoadFromURL(url);
-    EXPECT_TRUE(IO.Aborting);
+    IO.LoadFromURL(Server->Address(known ? "/len/a.tif" : "/chunked/a.tif"));
+    ASSERT_FALSE(IO.Aborting) << DebugLog();
+    ASSERT_GT(Percents.size(), reader.size());
+    const std::vector<Integer> transfer(Percents.begin(), Percents.end() - static_cast<ptrdiff_t>(reader.size()));
+    EXPECT_EQ(std::vector<Integer>(Percents.begin() + static_cast<ptrdiff_t>(transfer.size()), Percents.end()), reader);
+    if (known) {
+      EXPECT_TRUE(std::is_sorted(transfer.begin(), transfer.end()));
+      EXPECT_EQ(transfer.back(), 100);
+    } else {
+      EXPECT_EQ(transfer, std::vector<Integer>(transfer.size(), 0));
+    }
     EXPECT_EQ(Finishes, 1);
   }
-  const std::string log = DebugLog();
-  EXPECT_NE(log.find("LoadFromURL: " + Server->Address("/cut/a.tif") + " : "), std::string::npos) << log;
-  EXPECT_NE(log.find("port 70000 is out of range"), std::string::npos) << log;
+}
+
+// "abcd" at a byte a second: each read brings the byte that came, so the event can stop the load.
+TEST_F(ImageIOWebTest, TheProgressEventStopsADrippingBody) {
+  IO.OnProgress = [&](TObject*, Integer Percent) {
+    Percents.push_back(Percent);
+    if (Percents.size() == 2) IO.Aborting = true;  // as Esc does
+  };
+  IO.LoadFromURL(Server->Address("/drip/four.bin"));
+  EXPECT_TRUE(IO.Aborting);
+  EXPECT_EQ(Percents, (std::vector<Integer>{25, 50}));
+  EXPECT_EQ(Finishes, 0);
 }
 
 TEST_F(ImageIOWebTest, AbortFromTheProgressEventStopsALargeDownload) {

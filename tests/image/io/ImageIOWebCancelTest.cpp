@@ -1,0 +1,113 @@
+// Stopping web loads from another thread: the wait for the workers with cancel ends a transfer within
+// a second even while no byte arrives, on a worker and on the calling thread; one such wait stops two
+// loads started on one component, which run in turn; the destructor returns once a stalled transfer
+// times out, and waits asleep. ThreadSanitizer runs these (scripts/tsan.sh).
+#include <sys/resource.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "WebLoadTest.h"
+
+namespace {
+
+using TCancelClock = std::chrono::steady_clock;
+
+class ImageIOWebCancelTest : public TWebLoadTest {
+ protected:
+  // A component that loads on a worker into Shown (1 x 1 to begin with).
+  std::unique_ptr<TIEImageIO> WorkerIO() {
+    auto io = std::make_unique<TIEImageIO>(nullptr);
+    Shown.Allocate(1, 1, ie24RGB);
+    io->SetAttachedIEBitmap(&Shown);
+    io->RunInWorker = true;
+    Count(*io);
+    return io;
+  }
+  TIEBitmap Shown;
+};
+
+// User and system time of the whole process, in seconds.
+double ProcessCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+TEST_F(ImageIOWebCancelTest, TheWaitWithCancelStopsASilentOrDrippingTransfer) {
+  // The default limits stand: only the cancel can end these loads this soon.
+  for (const char* path : {"/silent/a.png", "/drip/a.png"}) {
+    for (const bool onWorker : {false, true}) {
+      SCOPED_TRACE(std::string(onWorker ? "worker " : "caller ") + path);
+      const std::unique_ptr<TIEImageIO> io = WorkerIO();
+      io->RunInWorker = onWorker;
+      Finishes = 0;
+      const int asked = Server->Requests(path);
+      TCancelClock::time_point cancelledAt;
+      std::thread canceller([&] {
+        ASSERT_TRUE(Server->WaitForRequest(path, asked + 1));
+        cancelledAt = TCancelClock::now();
+        io->WaitWorkers(true);
+      });
+      io->LoadFromURL(Server->Address(path));
+      io->WaitWorkers(false);
+      const TCancelClock::time_point endedAt = TCancelClock::now();
+      canceller.join();
+      // A second is asked for; the rest is room for a loaded machine.
+      EXPECT_LT(endedAt - cancelledAt, std::chrono::seconds(3));
+      EXPECT_TRUE(io->Aborting);
+      EXPECT_EQ(static_cast<int>(io->AbortReason.Kind), static_cast<int>(TIEAbortKind::None));
+      EXPECT_EQ(Finishes, 0);  // nothing loaded, no completion
+      EXPECT_EQ(Shown.GetWidth(), 1);
+    }
+  }
+}
+
+TEST_F(ImageIOWebCancelTest, OneWaitStopsTwoStalledLoadsOfOneComponent) {
+  const std::unique_ptr<TIEImageIO> io = WorkerIO();
+  const int asked = Server->Requests("/silent/a.png");
+  io->LoadFromURL(Server->Address("/silent/a.png"));
+  io->LoadFromURL(Server->Address("/silent/a.png"));
+  ASSERT_TRUE(Server->WaitForRequest("/silent/a.png", asked + 1));
+  const TCancelClock::time_point start = TCancelClock::now();
+  io->WaitWorkers(true);
+  EXPECT_LT(TCancelClock::now() - start, std::chrono::seconds(3));
+  EXPECT_EQ(io->WorkerCount(), 0);
+  EXPECT_TRUE(io->Aborting);
+  EXPECT_EQ(Finishes, 0);
+}
+
+TEST_F(ImageIOWebCancelTest, TwoLoadsOfOneComponentRunInTurn) {
+  const std::unique_ptr<TIEImageIO> io = WorkerIO();
+  // The first answers after a second; run together, the second would end first and be overwritten.
+  io->LoadFromURL(Server->Address("/late/a.tif"));
+  io->LoadFromURL(Server->Address("/len/a.png"));
+  io->WaitWorkers(false);
+  EXPECT_FALSE(io->Aborting) << DebugLog();
+  EXPECT_EQ(Finishes, 2);
+  EXPECT_TRUE(SameRGB(FromDisk("a.png"), ImageRGB(Shown), Shown.GetWidth()));
+}
+
+TEST_F(ImageIOWebCancelTest, TheDestructorReturnsOnceAStalledTransferTimesOutAndWaitsAsleep) {
+  const TWebTimeouts limits(1000, 2000);
+  std::unique_ptr<TIEImageIO> io = WorkerIO();
+  const int asked = Server->Requests("/silent/a.png");
+  io->LoadFromURL(Server->Address("/silent/a.png"));
+  ASSERT_TRUE(Server->WaitForRequest("/silent/a.png", asked + 1));
+  const TCancelClock::time_point start = TCancelClock::now();
+  const double cpuBefore = ProcessCpuSeconds();
+  io.reset();
+  const double wall = std::chrono::duration<double>(TCancelClock::now() - start).count();
+  const double cpu = ProcessCpuSeconds() - cpuBefore;
+  EXPECT_LT(wall, 10.0);
+  // The worker ended as a load that timed out does.
+  EXPECT_EQ(Finishes, 1);
+  EXPECT_EQ(Shown.GetWidth(), 1);
+  // A wait that spins burns a whole core for as long as it waits.
+  EXPECT_LT(cpu, 0.25 * wall) << cpu << " s of processor time in " << wall << " s";
+}
+
+}  // namespace
