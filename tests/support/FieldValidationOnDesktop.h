@@ -116,11 +116,12 @@ class TFieldValidationOnDesktop : public TDesktop, public testing::WithParamInte
     TWinControl* active = Form->GetActiveControl();
     EXPECT_TRUE(active != nullptr && AEdit->ContainsControl(active)) << "the form's active control";
     EXPECT_EQ(XFocusName(), kFormCaption);
-    const AnsiString was = AEdit->GetText();
+    // Empty first: an edit entered from the keyboard selects its text, which typing would replace.
+    AEdit->SetText("");
     const AnsiString before = AOther != nullptr ? AOther->GetText() : AnsiString();
     ASSERT_TRUE(Keys("k e r n"));
     // A loaded machine may take longer than the loop's turn after the keys to deliver them all.
-    EXPECT_TRUE(PumpApplicationUntil([&] { return AEdit->GetText() == was + "kern"; }))
+    EXPECT_TRUE(PumpApplicationUntil([&] { return AEdit->GetText() == "kern"; }))
         << "the edit holds \"" << AEdit->GetText() << '"';
     if (AOther != nullptr) {
       EXPECT_EQ(AOther->GetText(), before);

@@ -166,6 +166,15 @@ struct TDesktopDialog {
   }
   const std::string& Display() const { return Session.Server.Display(); }
 };
+
+// The first step of a user who clicks a page's tab once the source view is on the screen.
+TDialogScript::Step ClickTabOnceShown(TDesktopDialog& Desktop, TIOPreviewsPage Page) {
+  return OnDialog([&Desktop, Page](TfIOPreviews& d) {
+    if (ViewScreenDifferences(Desktop.Display(), d.IEImage1) != 0) return false;
+    EXPECT_TRUE(XClickTab(d, Page));
+    return true;
+  });
+}
 }  // namespace
 
 TEST(IOPreviewsOnDesktop, BothLayoutsShowTheirViewsOnScreen) {
@@ -388,11 +397,7 @@ TEST(IOPreviewsOnDesktop, ALargeImagesPageShowsAndTakesInputBeforeItsSize) {
   };
   TDialogScript script;
   script.Steps = {
-      OnDialog([&](TfIOPreviews& d) {
-        if (ViewScreenDifferences(desktop.Display(), d.IEImage1) != 0) return false;
-        EXPECT_TRUE(XClickTab(d, TIOPreviewsPage::J20001));
-        return true;
-      }),
+      ClickTabOnceShown(desktop, TIOPreviewsPage::J20001),
       OnDialog([&](TfIOPreviews& d) {
         sizeShown(d);
         // The rate edit, white inside, on the screen where the JPEG page had none.
@@ -446,11 +451,7 @@ TEST(IOPreviewsOnDesktop, OkOrCancelWhileASizeIsEncodedClosesAtOnce) {
     io.IOParams().FileType = ioJPEG;
     TDialogScript script;
     script.Steps = {
-        OnDialog([&](TfIOPreviews& d) {
-          if (ViewScreenDifferences(desktop.Display(), d.IEImage1) != 0) return false;
-          EXPECT_TRUE(XClickTab(d, TIOPreviewsPage::J20001));
-          return true;
-        }),
+        ClickTabOnceShown(desktop, TIOPreviewsPage::J20001),
         OnDialog([&](TfIOPreviews& d) {
           // The last row reported: what is left is the encoder's, which reports nothing.
           if (d.ActivePageKind() != TIOPreviewsPage::J20001 || d.ProgressBar1->GetPosition() < 99) return false;
