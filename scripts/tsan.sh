@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the code that runs on threads of its own with ThreadSanitizer (VLET_SANITIZE_THREAD, g++,
 # light optimisation) into build-tsan/, with the tests that drive it and only what they need, and
-# runs them: the image I/O tests that hand loads to worker threads or fetch from the web, and the
+# runs them: the image I/O tests that hand loads to worker threads or fetch from the web, the
+# preview dialog's page sizes written on threads of their own that post to its window, and the
 # measurement's median filter, whose colour channels run on three threads while the window's
 # progress is polled. A data race fails the run.
 set -euo pipefail
@@ -12,12 +13,12 @@ jobs=${VLET_JOBS:-$(nproc 2>/dev/null || echo 2)}
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" \
   -DVLET_SANITIZE_THREAD=ON -DVLET_WARNINGS_AS_ERRORS=OFF -DVLET_BUILD_BENCH=OFF -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON \
   -DCMAKE_UNITY_BUILD=ON \
-  -DVLET_TEST_LABELS='^(image-io|app)$' > /dev/null
-programs=(tests/image/io/test-image-io-threads tests/app/test-app-threads)
+  -DVLET_TEST_LABELS='^(image-io|image-dialogs|app)$' > /dev/null
+programs=(tests/image/io/test-image-io-threads tests/image/dialogs/test-image-dialogs-threads tests/app/test-app-threads)
 # Loads of every format on several threads at once, with a registry change and a cancel among them.
 programs+=(tests/image/io/test-image-io-races)
 cmake --build build-tsan --parallel "$jobs" --target "${programs[@]##*/}"
 for program in "${programs[@]}"; do
   TSAN_OPTIONS="halt_on_error=1 exitcode=66 second_deadlock_stack=1" setarch "$(uname -m)" -R "./build-tsan/$program"
 done
-echo "thread sanitizer: the worker, web and median filter tests ran without a data race"
+echo "thread sanitizer: the worker, web, page size and median filter tests ran without a data race"

@@ -5,77 +5,21 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <limits>
-#include <memory>
 #include <vector>
 
 #include <jpeglib.h>
 
 #include "bench/BenchSize.h"
-#include "image/codecs/gif/GifCodecUnit.h"
-#include "image/codecs/jpeg2000/Jpeg2000Codec.h"
-#include "image/codecs/tiff/TiffCodecUnit.h"
-#include "image/dialogs/TfIOPreviews.h"
-#include "image/io/ImageIOUnit.h"
-#include "image/model/ImageModelUnit.h"
-#include "image/model/bitmap/IEBitmap.h"
-#include "image/params/IOParamsUnit.h"
-#include "image/params/TIOParamsVals.h"
-#include "image/proc/ImageProcUnit.h"
-#include "image/view/ImageViewUnit.h"
-#include "image/view/TIEImageView.h"
-#include "platform/forms/Forms.h"
-#include "platform/forms/PageControl.h"
-#include "platform/host/HeadlessHost.h"
+#include "bench/image/BenchPreviewsDialog.h"
 
 namespace {
 const Integer PreviewWidth = BenchSide(6000), PreviewHeight = BenchSide(4000);
 
-// A camera-like picture: smooth gradients with texture.
-void FillPicture(TIEBitmap& B) {
-  B.MemoryThreshold = std::numeric_limits<Int64>::max();
-  B.Allocate(PreviewWidth, PreviewHeight, ie24RGB);
-  for (Integer y = 0; y < PreviewHeight; ++y) {
-    Byte* row = B.GetScanline(y);
-    for (Integer x = 0; x < PreviewWidth; ++x) {
-      row[3 * x] = Byte(x / 24 + ((x * y) & 15));
-      row[3 * x + 1] = Byte(y / 16 + ((x ^ y) & 7));
-      row[3 * x + 2] = Byte((x + y) / 40);
-    }
-  }
-}
-
-// The dialog made from its description on a headless host, as DoPreviews makes it, on the JPEG
-// page with quality 75; it is not shown, its previews are made directly.
-struct TBenchPreviews {
-  std::unique_ptr<THeadlessHost> Host;
-  std::unique_ptr<TStartupList> Units;
-  TIEBitmap Image;
-  TIOParamsVals Params;
-  std::unique_ptr<TfIOPreviews> Form;
-  TBenchPreviews() {
-    if (GetUiHost() == nullptr) Host = std::make_unique<THeadlessHost>();
-    InitFormsUnit();
-    Units.reset(new TStartupList{ImageModelUnit, IOParamsUnit, GifCodecUnit, TiffCodecUnit, Jpeg2000CodecUnit,
-                                 ImageIOUnit, ImageProcUnit, ImageViewUnit, IOPreviewsUnit});
-    Units->Initialize();
-    FillPicture(Image);
-    Params.FileType = ioJPEG;
+// The dialog on the JPEG page with quality 75.
+struct TBenchPreviews : TBenchPreviewsDialog {
+  TBenchPreviews() : TBenchPreviewsDialog(PreviewWidth, PreviewHeight, 4) {
     Params.JPEG_Quality = 75;
-    Form.reset(CreateForm<TfIOPreviews>(nullptr));
-    Form->SetParams(&Params);
-    Form->IEImage1->SetIEBitmap(&Image);
-    Form->IEImage2->Clear();
-    Form->SetPages(4);
-    Form->PageControl1->SetActivePage(Form->TabSheets[std::size_t(TIOPreviewsPage::JPEG1)]);
-    Form->LoadSettings();
-    Form->PreviewsEnabled = true;
-  }
-  ~TBenchPreviews() {
-    Form->BeforeDestruction();
-    Form.reset();
-    Units.reset();
-    DoneFormsUnit();
+    ChoosePage(TIOPreviewsPage::JPEG1);
   }
 };
 }  // namespace
@@ -92,7 +36,7 @@ BENCHMARK(BM_PreviewsJpegQ75_24Mpx)->Unit(benchmark::kMillisecond);
 // a reused buffer.
 static void BM_LibjpegRoundTripQ75_24Mpx(benchmark::State& state) {
   TIEBitmap image;
-  FillPicture(image);
+  FillPreviewsPicture(image, PreviewWidth, PreviewHeight);
   std::vector<Byte> pixels(std::size_t(PreviewWidth) * 3 * PreviewHeight);
   for (auto _ : state) {
     unsigned char* data = nullptr;

@@ -1,6 +1,7 @@
 // Start-up of the preview dialog's unit: its class and description, and the I/O component's hook.
 #include <memory>
 
+#include "image/dialogs/TIOPreviewsSizeJob.h"
 #include "image/dialogs/TfIOPreviews.h"
 #include "image/io/TIEImageIO.h"
 #include "image/params/TIOParamsVals.h"
@@ -43,6 +44,8 @@ void InitIOPreviewsUnit() {
 
 void DoneIOPreviewsUnit() {
   IEShowPreviewsDialog = nullptr;
+  // A size left to end on its own still uses the codecs and the image model.
+  TIOPreviewsSizeJob::WaitForWorkers();
   UnRegisterClass(TfIOPreviews::StaticClass());
 }
 }  // namespace

@@ -39,7 +39,6 @@ TfIOPreviews::TfIOPreviews(TComponent* AOwner) : TForm(AOwner) {}
 TfIOPreviews::~TfIOPreviews() {
   BeforeDestruction();
   FSizeJob.reset();
-  FStaleSizeJobs.clear();
 }
 
 BEGIN_PUBLISHED_TABLE(TfIOPreviews)

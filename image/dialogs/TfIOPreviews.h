@@ -5,7 +5,6 @@
 // the word of the library's word table they show in their Tag.
 #include <array>
 #include <memory>
-#include <vector>
 
 #include "image/dialogs/TIOPreviewsSettings.h"
 #include "image/model/core/IEMsgLanguage.h"
@@ -30,6 +29,7 @@ class TColorDialog;
 class TImage;
 class TStream;
 class TIOPreviewsSizeJob;
+class TIOPreviewsSource;
 
 class TfIOPreviews : public TForm {
   DECLARE_METACLASS(TfIOPreviews, TForm)
@@ -38,7 +38,7 @@ class TfIOPreviews : public TForm {
  public:
   explicit TfIOPreviews(TComponent* AOwner);
   // OnDestroy runs its handler while this form is still whole, not from the base's destructor.
-  // A size still being written is cancelled and its worker waited for.
+  // A size still being written is cancelled and left to end on its own: closing never waits.
   ~TfIOPreviews() override;
 
   // Bit 0 all pages, 1 the page of the edited set's FileType, 2 JPEG, 3 TIFF, 4 GIF, 5 BMP, 6 PCX,
@@ -55,8 +55,6 @@ class TfIOPreviews : public TForm {
   TIOPreviewsPage ActivePageKind() const;
   // The active page's size is being written on a worker; its labels show no figure meanwhile.
   bool PageSizePending() const { return FSizeJob != nullptr; }
-  // Any size worker, the active page's or a cancelled one not yet ended.
-  bool SizeWorkersRunning() const { return FSizeJob != nullptr || !FStaleSizeJobs.empty(); }
   static Integer TIFFCompressionToIndex(Byte Compression, bool HasLZW);
   static Byte IndexToTIFFCompression(Integer Index, bool HasLZW);
   bool HasTIFFLZW() const;
@@ -185,9 +183,10 @@ class TfIOPreviews : public TForm {
   bool FSuspended = false;
   // What follows the figures of the size labels, in the dialog's language.
   AnsiString FBytesUnit = " bytes";
-  // The size job of the active page, and those cancelled whose workers have not ended yet.
+  // The size job of the active page (a cancelled one is left to its worker), and the copy of the
+  // source image the jobs read, made at the first.
   std::unique_ptr<TIOPreviewsSizeJob> FSizeJob;
-  std::vector<std::unique_ptr<TIOPreviewsSizeJob>> FStaleSizeJobs;
+  std::shared_ptr<const TIOPreviewsSource> FSizeSource;
   Cardinal FSizeJobNumber = 0;
 };
 

@@ -117,17 +117,15 @@ void TfIOPreviews::ShowPageSize() {
   io->DitherMethod = DitherMethod;
   // The source view's set takes the page's settings as a preview's save would.
   WritePageParams(io->IOParams());
-  auto job = std::make_unique<TIOPreviewsSizeJob>(Handle(), ++FSizeJobNumber, *IEImage1->GetIEBitmap(), KeepsBytes(page));
-  job->Params().Assign(io->IOParams());
-  job->IO().DitherMethod = DitherMethod;
-  FSizeJob = std::move(job);
+  if (!FSizeSource) FSizeSource = std::make_shared<const TIOPreviewsSource>(*IEImage1->GetIEBitmap());
+  FSizeJob = std::make_unique<TIOPreviewsSizeJob>(Handle(), ++FSizeJobNumber, FSizeSource, io->IOParams(), DitherMethod,
+                                                  KeepsBytes(page));
   FSizeJob->Start(PageSave(page));
 }
 
 void TfIOPreviews::CancelPageSize() {
   if (!FSizeJob) return;
-  FSizeJob->Cancel();
-  FStaleSizeJobs.push_back(std::move(FSizeJob));
+  FSizeJob.reset();
   ProgressBar1->SetPosition(0);
 }
 
@@ -136,15 +134,12 @@ void TfIOPreviews::IEMPreviewSizeProgress(TMessage& M) {
 }
 
 void TfIOPreviews::IEMPreviewSizeDone(TMessage& M) {
-  const Cardinal number = Cardinal(M.WParam);
-  if (FSizeJob && FSizeJob->Number() == number) {
-    Int64 bytes = 0;
-    if (FSizeJob->Result(bytes)) ShowCompressedSize(bytes);
-    FSizeJob.reset();
-    ProgressBar1->SetPosition(0);
-    return;
-  }
-  std::erase_if(FStaleSizeJobs, [&](const std::unique_ptr<TIOPreviewsSizeJob>& J) { return J->Number() == number; });
+  // A cancelled job's answer that was already on its way finds no job of its number.
+  if (!FSizeJob || FSizeJob->Number() != Cardinal(M.WParam)) return;
+  Int64 bytes = 0;
+  if (FSizeJob->Result(bytes)) ShowCompressedSize(bytes);
+  FSizeJob.reset();
+  ProgressBar1->SetPosition(0);
 }
 
 void TfIOPreviews::MakePreview() {

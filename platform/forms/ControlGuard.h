@@ -1,7 +1,7 @@
 #pragma once
 // Whether a control is still there after code that may free it has run: a window's own handling of
-// a press focuses the window, and an exit handler on that focus walk may free the control pressed.
-// Main thread only.
+// a press focuses the window, and an exit handler on that focus walk may free the control pressed,
+// or the one the keys move to. Main thread only.
 class TControl;
 
 class TControlGuard {

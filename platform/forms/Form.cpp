@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "platform/forms/ControlGuard.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Menus.h"
 #include "platform/rtl/ComponentRes.h"
@@ -423,7 +424,10 @@ void TCustomForm::SetActiveControl(TWinControl* Control) {
 
 void TCustomForm::FocusControl(TWinControl* Control) {
   const bool wasActive = FActive;
+  // An exit handler on the way (Tab to Control, say) may free it.
+  const TControlGuard guard(Control);
   SetActiveControl(Control);
+  if (Control != nullptr && !guard.Alive()) return;
   if (!wasActive || (Control != nullptr && !Control->Focused())) SetWindowFocus();
 }
 

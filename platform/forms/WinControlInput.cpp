@@ -1,6 +1,7 @@
 // Keyboard, focus and tab order of windowed controls.
 #include <algorithm>
 
+#include "platform/forms/ControlGuard.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Menus.h"
@@ -134,36 +135,43 @@ void TWinControl::KeyPress(char& Key) {
   if (OnKeyPress) OnKeyPress(this, Key);
 }
 
-// The form sees the key first when it previews keys; a key set to 0 goes no further.
+// The form sees the key first when it previews keys; a key set to 0 goes no further. A handler that
+// freed the control took the key with it: nothing more is done with it.
 bool TWinControl::DoKeyDown(TMessage& Message) {
+  const TControlGuard guard(this);
   TCustomForm* form = GetParentForm(this);
   if (form != nullptr && form != this && form->KeyPreview && static_cast<TWinControl*>(form)->DoKeyDown(Message)) return true;
+  if (!guard.Alive()) return true;
   Word key = static_cast<Word>(Message.WParam);
   if (!ControlStyle.Contains(csNoStdEvents)) {
     KeyDown(key, KeyDataToShiftState(Message.LParam));
-    if (key == 0) return true;
+    if (key == 0 || !guard.Alive()) return true;
     Message.WParam = key;
   }
   return false;
 }
 bool TWinControl::DoKeyUp(TMessage& Message) {
+  const TControlGuard guard(this);
   TCustomForm* form = GetParentForm(this);
   if (form != nullptr && form != this && form->KeyPreview && static_cast<TWinControl*>(form)->DoKeyUp(Message)) return true;
+  if (!guard.Alive()) return true;
   Word key = static_cast<Word>(Message.WParam);
   if (!ControlStyle.Contains(csNoStdEvents)) {
     KeyUp(key, KeyDataToShiftState(Message.LParam));
-    if (key == 0) return true;
+    if (key == 0 || !guard.Alive()) return true;
     Message.WParam = key;
   }
   return false;
 }
 bool TWinControl::DoKeyPress(TMessage& Message) {
+  const TControlGuard guard(this);
   TCustomForm* form = GetParentForm(this);
   if (form != nullptr && form != this && form->KeyPreview && static_cast<TWinControl*>(form)->DoKeyPress(Message)) return true;
+  if (!guard.Alive()) return true;
   char ch = static_cast<char>(Message.WParam);
   if (!ControlStyle.Contains(csNoStdEvents)) {
     KeyPress(ch);
-    if (ch == 0) return true;
+    if (ch == 0 || !guard.Alive()) return true;
     Message.WParam = static_cast<Byte>(ch);
   }
   return false;

@@ -367,7 +367,8 @@ UINT_PTR SetTimer(HWND wnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
 BOOL KillTimer(HWND wnd, UINT_PTR id) {
   auto& st = State();
   auto n = std::erase_if(st.Timers, [&](const TTimer& t) { return t.Wnd == wnd && t.Id == id; });
-  // A WM_TIMER already waiting for it goes too.
+  // A WM_TIMER already waiting for it goes too; under the queue's lock, which workers post under.
+  std::lock_guard lock(st.Lock);
   std::erase_if(st.Posted, [&](const MSG& m) { return m.message == WM_TIMER && m.hwnd == wnd && m.wParam == id; });
   return n ? TRUE : FALSE;
 }

@@ -23,7 +23,10 @@ void TuiCustomCheckBox::WMLButtonUp(TMessage& M) {
 }
 
 void TuiCustomCheckBox::ProcessKeyDown(Word& Key, TShiftState Shift) {
+  // Tab's OnExit on the way may free the box.
+  TuiObjectLinkGuard link(this);
   TuiCustomEdit::ProcessKeyDown(Key, Shift);
+  if (!link.Alive()) return;
   const Byte state = CheckViewInfo()->BoxButtonState;
   if (Key == VK_SPACE && (state == cbbsNormal || state == cbbsHot)) {
     FSpaceHeld = true;

@@ -41,11 +41,19 @@ char UpperAnsi(char C) {
 
 // ---- keys ----
 
+// A key handler (OnKeyDown, OnKeyPress, OnKeyUp) may free the editor: the key then goes no further.
+
 void TuiCustomEdit::KeyDown(Word& Key, TShiftState Shift) {
   FEscapeHandled = false;
+  TuiObjectLinkGuard link(this);
   if (!IsButtonClickShortCut(Key, Shift)) TuiControl::KeyDown(Key, Shift);
+  if (!link.Alive()) {
+    Key = 0;
+    return;
+  }
   if (Key != 0) ProcessKeyDown(Key, Shift);
-  if (Key != 0 && NeedsAfterKeyDown(Key, Shift) && OnAfterKeyDown) TKeyEvent(this->OnAfterKeyDown)(this, Key, Shift);
+  if (link.Alive() && Key != 0 && NeedsAfterKeyDown(Key, Shift) && OnAfterKeyDown)
+    TKeyEvent(this->OnAfterKeyDown)(this, Key, Shift);
 }
 
 void TuiCustomEdit::KeyPress(char& Key) {
@@ -54,12 +62,16 @@ void TuiCustomEdit::KeyPress(char& Key) {
     Key = 0;
     return;
   }
+  TuiObjectLinkGuard link(this);
   TuiContainer::KeyPress(Key);
+  if (!link.Alive()) Key = 0;
   if (Key != 0) ProcessKeyPress(Key);
 }
 
 void TuiCustomEdit::KeyUp(Word& Key, TShiftState Shift) {
+  TuiObjectLinkGuard link(this);
   TuiContainer::KeyUp(Key, Shift);
+  if (!link.Alive()) Key = 0;
   if (Key != 0) ProcessKeyUp(Key, Shift);
 }
 
@@ -106,9 +118,12 @@ void TuiCustomEdit::ProcessKeyDown(Word& Key, TShiftState Shift) {
         afterKeyDown();
         if (Key != 0) {
           Key = 0;
+          // The editor's own OnExit on the way may free it.
+          TuiObjectLinkGuard link(this);
           if (TCustomForm* form = GetParentForm(this))
             form->SelectNext(form->GetActiveControl(), !Shift.Contains(ssShift), true);
-          if (HandleAllocated() && GetFocus() == WindowHandle() && FInnerEdit != nullptr) FInnerEdit->SafeSetFocus();
+          if (link.Alive() && HandleAllocated() && GetFocus() == WindowHandle() && FInnerEdit != nullptr)
+            FInnerEdit->SafeSetFocus();
         }
         return;
       }

@@ -4,6 +4,7 @@
 #include "controls/editors/control/CustomEdit.h"
 #include "controls/editors/control/EditFinally.h"
 #include "controls/editors/values/VariantRoutines.h"
+#include "controls/framework/base/RegisteredClasses.h"
 #include "platform/forms/Forms.h"
 #include "platform/ui/SystemMetrics.h"
 
@@ -287,7 +288,11 @@ void TuiCustomEdit::EnterEdit() {
 void TuiCustomEdit::DoExit() {
   const bool user = FUserValueChange;
   FUserValueChange = false;
-  WithFinally([&] { ExitEdit(true); }, [&] { FUserValueChange = user; });
+  // OnExit may free the editor: then nothing of it is touched.
+  TuiObjectLinkGuard link(this);
+  WithFinally([&] { ExitEdit(true); }, [&] {
+    if (link.Alive()) FUserValueChange = user;
+  });
 }
 
 void TuiCustomEdit::ExitEdit(bool AFireExit) {
@@ -316,12 +321,14 @@ void TuiCustomEdit::ExitEdit(bool AFireExit) {
     flagsPushed = false;
     PopModifiedFlags();
     if (AFireExit) {
+      TuiObjectLinkGuard link(this);
       try {
         TuiContainer::DoExit();
       } catch (...) {
-        FValueModified = false;
+        if (link.Alive()) FValueModified = false;
         throw;
       }
+      if (!link.Alive()) return;
     }
     SetValueModified(false);
     PushModifiedFlags();

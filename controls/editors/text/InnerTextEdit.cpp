@@ -1,6 +1,7 @@
 #include "controls/editors/text/InnerTextEdit.h"
 
 #include "controls/editors/control/CustomEdit.h"
+#include "platform/forms/ControlGuard.h"
 #include "platform/forms/Messages.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/ui/controls/StandardControls.h"
@@ -240,14 +241,21 @@ void TuiCustomInnerTextEdit::CMMouseLeave(TMessage& M) {
   if (FEditor != nullptr) FEditor->QuickRecalcContainer(true);
 }
 
+// The editor's key handlers may free it, and this edit with it: the key then goes no further.
+
 void TuiCustomInnerTextEdit::KeyDown(Word& Key, TShiftState Shift) {
   FKeyHandled = false;
+  const TControlGuard guard(this);
   if (FEditor != nullptr) {
     try {
       FEditor->KeyDown(Key, Shift);
     } catch (...) {
-      if (Key == 0) FKeyHandled = true;
+      if (Key == 0 && guard.Alive()) FKeyHandled = true;
       throw;
+    }
+    if (!guard.Alive()) {
+      Key = 0;
+      return;
     }
   }
   if (Key == 0) FKeyHandled = true;
@@ -258,7 +266,12 @@ void TuiCustomInnerTextEdit::KeyPress(char& Key) {
   FKeyHandled = false;
   if (Key == '\t') Key = 0;
   if (FEditor != nullptr) {
+    const TControlGuard guard(this);
     FEditor->KeyPress(Key);
+    if (!guard.Alive()) {
+      Key = 0;
+      return;
+    }
     IuiInnerTextEditHost* host = TextHost();
     const bool skip = host != nullptr && host->SkipEnterEscape();
     if ((Key == '\r' || Key == '\x1b') &&
@@ -275,11 +288,16 @@ void TuiCustomInnerTextEdit::KeyUp(Word& Key, TShiftState Shift) {
   FKeyHandled = false;
   if (Key == VK_TAB) Key = 0;
   if (FEditor != nullptr) {
+    const TControlGuard guard(this);
     try {
       FEditor->KeyUp(Key, Shift);
     } catch (...) {
-      if (Key == 0) FKeyHandled = true;
+      if (Key == 0 && guard.Alive()) FKeyHandled = true;
       throw;
+    }
+    if (!guard.Alive()) {
+      Key = 0;
+      return;
     }
   }
   if (Key == 0) FKeyHandled = true;
@@ -320,7 +338,9 @@ void TuiCustomInnerTextEdit::WMKeyDown(TMessage& M) {
   TuiCustomInnerTextEditPrevState before;
   SaveState(before);
   FKeyHandled = false;
+  const TControlGuard guard(this);
   Inherited(TuiCustomInnerTextEdit::StaticClass(), M);
+  if (!guard.Alive()) return;
   if (!internal && !FKeyHandled && !ChangedSince(before) && M.WParam != 0 && FEditor != nullptr &&
       FEditor->OnAfterKeyDown) {
     Word key = static_cast<Word>(M.WParam);
@@ -333,7 +353,9 @@ void TuiCustomInnerTextEdit::WMChar(TMessage& M) {
   TuiCustomInnerTextEditPrevState before;
   SaveState(before);
   FKeyHandled = false;
+  const TControlGuard guard(this);
   Inherited(TuiCustomInnerTextEdit::StaticClass(), M);
+  if (!guard.Alive()) return;
   IuiInnerTextEditHost* host = TextHost();
   if (FImeCharCount > 0) {
     const Integer was = FImeCharCount--;

@@ -26,8 +26,10 @@ void TuiCustomTextEdit::KeyPress(char& Key) {
 }
 
 void TuiCustomTextEdit::DoExit() {
+  // OnExit may free the editor.
+  TuiObjectLinkGuard link(this);
   TuiCustomEdit::DoExit();
-  SetFindSelection(false);
+  if (link.Alive()) SetFindSelection(false);
 }
 
 // ---- keys ----
@@ -47,7 +49,10 @@ void TuiCustomTextEdit::ProcessKeyDown(Word& Key, TShiftState Shift) {
   if (FInnerText != nullptr) FInnerText->SetKeyHandled(true);
   const Word pressed = Key;
   const bool found = FFindSelection;
+  // Tab's OnExit on the way may free the editor.
+  TuiObjectLinkGuard link(this);
   TuiCustomEdit::ProcessKeyDown(Key, Shift);
+  if (!link.Alive()) return;
   if (pressed == VK_RETURN && found) SelectWholeValue();
   if (Key != 0) {
     switch (Key) {

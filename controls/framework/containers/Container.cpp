@@ -515,7 +515,10 @@ void TuiContainer::SetFocus() {
   // Already focused means the focus is where it belongs: on the inner control when it can take it.
   const bool toInner = FInnerControl && FInnerControl->HandleAllocated() && FInnerControl->CanFocus();
   if (toInner ? GetFocus() == FInnerControl->WindowHandle() : Focused()) return;
+  // An exit handler on the way may free the container.
+  TuiObjectLinkGuard link(this);
   TuiControl::SetFocus();
+  if (!link.Alive()) return;
   if (FInnerControl && FInnerControl->HandleAllocated() && HandleAllocated() && GetFocus() == WindowHandle()) {
     FocusInnerControl();
     if (TCustomForm* form = GetParentForm(this)) form->FocusControl(FInnerControl);
@@ -552,7 +555,13 @@ void TuiContainer::CursorChanged() {
 }
 
 void TuiContainer::KeyDown(Word& Key, TShiftState Shift) {
+  // OnKeyDown, or an OnExit on the way Tab moves the focus, may free the container.
+  TuiObjectLinkGuard link(this);
   TuiControl::KeyDown(Key, Shift);
+  if (!link.Alive()) {
+    Key = 0;
+    return;
+  }
   if (Key != VK_TAB || !Focused() || Shift.Contains(ssCtrl) || Shift.Contains(ssAlt) || !MovesFocusOnTab()) return;
   Key = 0;
   if (TCustomForm* form = GetParentForm(this)) {
@@ -563,7 +572,7 @@ void TuiContainer::KeyDown(Word& Key, TShiftState Shift) {
     if (from == FInnerControl && FInnerControl != nullptr && !forward && CanFocus()) from = this;
     form->SelectNext(from, forward, true);
   }
-  if (HandleAllocated() && GetFocus() == WindowHandle() && FInnerControl) FInnerControl->SetFocus();
+  if (link.Alive() && HandleAllocated() && GetFocus() == WindowHandle() && FInnerControl) FInnerControl->SetFocus();
 }
 
 void TuiContainer::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {

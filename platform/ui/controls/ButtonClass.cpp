@@ -46,13 +46,9 @@ class TButtonCtl : public TControl {
         [[fallthrough]];
       case WM_LBUTTONDOWN:
         if (Type() == BS_GROUPBOX) return 0;
-        // A press whose focus the control left refuses (it takes the focus back) is no press: a
-        // form's field validation holds the button's action back. The handle is kept aside: what
-        // runs on the focus change may destroy the window.
-        if (const HWND wnd = Wnd; GetFocus() != wnd) {
-          SetFocus(wnd);
-          if (GetFocus() != wnd) return 0;
-        }
+        // A press whose focus was refused is no press: a form's field validation holds the
+        // button's action back.
+        if (!FocusForPress(Wnd)) return 0;
         SetCapture(Wnd);
         FTracking = true;
         SetPushed(true);

@@ -72,8 +72,12 @@ class TComboBoxCtl : public TControl {
       case WM_ENABLE: Redraw(); if (FEdit) EnableWindow(FEdit, wParam != 0); return 0;
       case WM_LBUTTONDOWN:
       case WM_LBUTTONDBLCLK: {
-        if (!FEdit && GetFocus() != Wnd) SetFocus(Wnd);
-        if (FEdit && GetFocus() != FEdit) SetFocus(FEdit);
+        // The field takes the focus where there is one, through this window's own focus, which the
+        // form hears of and passes on to the field; a press whose focus was refused opens no list.
+        if (const HWND field = FEdit ? FEdit : Wnd; GetFocus() != field) {
+          SetFocus(Wnd);
+          if (GetFocus() != field) return 0;
+        }
         POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         RECT b = ButtonRect();
         if (FEdit && !PtInRect(&b, p)) return 0;

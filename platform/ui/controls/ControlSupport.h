@@ -34,6 +34,14 @@ class TControl {
   void Redraw() const { InvalidateRect(Wnd, nullptr, TRUE); }
   int LineHeight() const;  // height of a line of the control's font
   AnsiString Text() const;
+  // The focus for a press, given to Target (this window, or its field). False when the press is
+  // off: the control the focus left took it back (a form's field refusing its value), or what ran
+  // on the way destroyed this window, and this object with it; the caller then returns at once,
+  // touching no member. Static for that reason: Target is a copy taken before.
+  static bool FocusForPress(HWND Target) {
+    if (GetFocus() != Target) SetFocus(Target);
+    return GetFocus() == Target;
+  }
   // Font messages and the common defaults.
   LRESULT Default(UINT msg, WPARAM wParam, LPARAM lParam);
 };

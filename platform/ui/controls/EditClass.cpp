@@ -103,12 +103,8 @@ class TEditCtl : public TControl {
         return 0;
       case WM_ENABLE: Redraw(); return 0;
       case WM_LBUTTONDOWN: {
-        // A click whose focus the old owner refuses (it takes it back) leaves this edit alone. The
-        // handle is kept aside: what runs on the focus change may destroy the window.
-        if (const HWND wnd = Wnd; GetFocus() != wnd) {
-          SetFocus(wnd);
-          if (GetFocus() != wnd) return 0;
-        }
+        // A click whose focus the old owner refuses (it takes it back) leaves this edit alone.
+        if (!FocusForPress(Wnd)) return 0;
         SetCapture(Wnd);
         FTracking = true;
         bool extend = (wParam & MK_SHIFT) != 0;
@@ -535,7 +531,7 @@ class TEditCtl : public TControl {
 
   // From the keyboard the point is (-1, -1): the menu opens at the middle of the control.
   void ContextMenu(POINT p) {
-    if (GetFocus() != Wnd) SetFocus(Wnd);
+    if (!FocusForPress(Wnd)) return;
     if (p.x == -1 && p.y == -1) {
       RECT c;
       GetClientRect(Wnd, &c);

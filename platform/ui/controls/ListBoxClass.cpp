@@ -77,8 +77,9 @@ class TListBoxCtl : public TControl {
           return 0;
         }
         // As the desktop's list box: it takes the focus when it does not think it has it, so a list told
-        // WM_SETFOCUS to look focused (a drop-down list) leaves the keyboard where it is.
-        if (!FComboList && !FFocus) SetFocus(Wnd);
+        // WM_SETFOCUS to look focused (a drop-down list) leaves the keyboard where it is. A press whose
+        // focus was refused chooses nothing.
+        if (!FFocus && !FocusForPress(Wnd)) return 0;
         SetCapture(Wnd);
         FTracking = true;
         int i = ItemAt(p.y);

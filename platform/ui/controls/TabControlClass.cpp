@@ -30,7 +30,8 @@ class TTabCtl : public TControl {
       case WM_LBUTTONDOWN: {
         int i = HitTest(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         if (i >= 0) {
-          if (!(Style() & TCS_FOCUSNEVER)) SetFocus(Wnd);
+          // A press whose focus was refused shows no other page.
+          if (!(Style() & TCS_FOCUSNEVER) && !FocusForPress(Wnd)) return 0;
           Choose(i);
         }
         return 0;

@@ -28,7 +28,8 @@ class TTrackBarCtl : public TControl {
         return 0;
       case WM_KEYDOWN: Key(static_cast<int>(wParam)); return 0;
       case WM_LBUTTONDOWN: {
-        SetFocus(Wnd);
+        // A press whose focus was refused moves nothing.
+        if (!FocusForPress(Wnd)) return 0;
         POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         RECT t = ThumbRect();
         SetCapture(Wnd);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "IOPreviewsFixture.h"
+#include "image/dialogs/TIOPreviewsSizeJob.h"
 #include "image/params/TIOParamsVals.h"
 #include "platform/forms/CheckBox.h"
 #include "platform/forms/Edit.h"
@@ -103,7 +104,7 @@ TEST_F(IOPreviewsPageSizeTest, AChangeDuringAnEncodeLeavesNoStaleSize) {
                           else ClickTab(d, c.Last);
                           ASSERT_EQ(d.ActivePageKind(), c.Last);
                           // Every worker ended, the stale one's answer come and gone.
-                          EXPECT_TRUE(PumpUntil([&] { return !d.SizeWorkersRunning(); }, kEncodeLimitMs));
+                          EXPECT_TRUE(PumpUntil([&] { return TIOPreviewsSizeJob::RunningWorkers() == 0; }, kEncodeLimitMs));
                           PumpFor(100);
                           last = CompressedOn(d, c.Last);
                           j2000 = CompressedOn(d, TIOPreviewsPage::J20001);

@@ -1,168 +1,57 @@
 // A form that validates its fields the classic way, on a real desktop (bare X and under openbox):
 // an edit's OnExit that refuses an empty value shows a message box and takes the focus back. The
 // user meets one box, closes it with Enter, and types on in the refused edit; the edit the user was
-// heading for sees no entry or exit; a button clicked meanwhile does not run its action; an OnExit
-// that frees or takes off the control the user clicked leaves the keys on the form's edit.
+// heading for sees no entry or exit; a control of any window class pressed meanwhile does not act;
+// an OnExit that frees or takes off the control the user moves to, or an edit freed by its own
+// handlers, leaves the form working.
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FormsOnXvfb.h"
 #include "platform/forms/Button.h"
-#include "platform/forms/Dialogs.h"
+#include "platform/forms/ComboBox.h"
+#include "platform/forms/ListBox.h"
+#include "platform/forms/PageControl.h"
 #include "platform/forms/StdCtrls.h"
-#include "support/WindowManager.h"
+#include "platform/forms/TrackBar.h"
+#include "support/FieldValidationOnDesktop.h"
 
 namespace {
 
-constexpr const char* kFormCaption = "Validation";
-constexpr const char* kBoxCaption = "Check";
 // "Сохранить" in code page 1251.
 constexpr const char* kSave = "\xD1\xEE\xF5\xF0\xE0\xED\xE8\xF2\xFC";
 
-class FieldValidationOnDesktop : public FormsOnXvfbTest, public testing::WithParamInterface<bool> {
- public:
-  static std::string ParamName(const testing::TestParamInfo<bool>& AInfo) {
-    return AInfo.param ? "UnderAWindowManager" : "WithoutAWindowManager";
-  }
-
+class FieldValidationOnDesktop : public TFieldValidationOnDesktop<FormsOnXvfbTest, TEdit> {
  protected:
   void SetUp() override {
-    if (GetParam()) RequireTools({"openbox", "xprop", "xmessage"});
-    ASSERT_NO_FATAL_FAILURE(FormsOnXvfbTest::SetUp());
+    ASSERT_NO_FATAL_FAILURE(TFieldValidationOnDesktop::SetUp());
     if (IsSkipped()) return;
-    if (GetParam()) {
-      FManager = std::make_unique<TWindowManager>(Display());
-      if (!FManager->Running()) SkipOrFailUnderCI("openbox did not take the screen");
-    }
-    Application->SetTitle(kBoxCaption);
-    // Each box is closed with Enter on the X server's keyboard once it has the keys; from the third
-    // on, the fields refuse no more, so that a chain of boxes ends the case instead of the test.
-    Screen->OnActiveFormChange = [this](TObject*) {
-      if (dynamic_cast<TMessageForm*>(Screen->ActiveForm()) == nullptr) return;
-      ++Boxes;
-      EXPECT_TRUE(PumpApplicationUntil([] { return XFocusName() == kBoxCaption; })) << "the box has the keys";
-      XDoTool("key Return");
-    };
-    Form = new TForm(Application);
-    Form->SetCaption(kFormCaption);
-    Form->SetBounds(100, 100, 440, 130);
-    A = AddEdit("A", 10);
-    B = AddEdit("B", 230);
     Save = new TButton(Form);
     Save->SetCaption(kSave);
     Save->SetBounds(300, 60, 110, 28);
     Save->SetParent(Form);
     Save->OnClick = [this](TObject*) { Log.push_back("save " + A->GetText()); };
   }
-  void TearDown() override {
-    if (Screen != nullptr) Screen->OnActiveFormChange = nullptr;
-    // The form goes with its windows: nothing to refuse then.
-    if (A != nullptr) A->OnExit = nullptr;
-    if (B != nullptr) B->OnExit = nullptr;
-    FManager.reset();
-    FormsOnXvfbTest::TearDown();
-  }
 
-  TEdit* AddEdit(const std::string& AName, int ALeft) {
-    auto* e = new TEdit(Form);
-    e->SetBounds(ALeft, 10, 180, 24);
-    e->SetParent(Form);
-    e->OnEnter = [this, AName](TObject*) { Log.push_back(AName + " enter"); };
-    Accept(e, AName);
-    return e;
-  }
-
-  void Accept(TEdit* AEdit, const std::string& AName) {
-    AEdit->OnExit = [this, AName](TObject*) { Log.push_back(AName + " exit"); };
-  }
-
-  // AEdit refuses an empty value: a box (when ABox) and the focus taken back.
-  void Refuse(TEdit* AEdit, const std::string& AName, bool ABox) {
-    AEdit->OnExit = [this, AEdit, AName, ABox](TObject*) {
-      Log.push_back(AName + " exit");
-      if (!AEdit->GetText().empty() || Boxes >= 3) return;
-      if (ABox) {
-        Log.push_back(AName + " box");
-        MessageDlg("Enter a value", mtCustom, TMsgDlgButtons{mbOK});
-      }
-      AEdit->SetFocus();
+  // A's OnExit, the first time it runs, frees AGone or takes it off the form; A accepts afterwards.
+  void TakeAwayInAsExit(TWinControl* AGone, bool AFree) {
+    A->OnExit = [this, AGone, AFree, pending = true](TObject*) mutable {
+      Log.push_back("A exit");
+      if (!std::exchange(pending, false)) return;
+      if (AFree) delete AGone;
+      else AGone->SetParent(nullptr);
     };
   }
 
-  // Shows the form with the keys in A, the log empty.
-  void StartInA() {
-    ASSERT_NO_FATAL_FAILURE(ShowOnDesktop(Form));
-    ASSERT_TRUE(PumpApplicationUntil([] { return XFocusName() == kFormCaption; }));
-    A->SetFocus();
-    PumpApplication(200);
-    ASSERT_TRUE(A->Focused());
-    Log.clear();
-  }
-
-  // The keys are in A, for the window layer, the form and the X server, and what the user types
-  // arrives there.
-  void ExpectKeysInA() {
-    EXPECT_TRUE(A->Focused());
-    EXPECT_EQ(Form->GetActiveControl(), A);
-    EXPECT_EQ(XFocusName(), kFormCaption);
-    const AnsiString before = B->GetText();
-    ASSERT_TRUE(Keys("k e r n"));
-    // A loaded machine may take longer than the loop's turn after the keys to deliver them all.
-    EXPECT_TRUE(PumpApplicationUntil([&] { return A->GetText() == "kern"; })) << "A holds \"" << A->GetText() << '"';
-    EXPECT_EQ(B->GetText(), before);
-  }
-
-  std::unique_ptr<TWindowManager> FManager;
-  TForm* Form = nullptr;
-  TEdit* A = nullptr;
-  TEdit* B = nullptr;
   TButton* Save = nullptr;
-  int Boxes = 0;
-  std::vector<std::string> Log;
 };
 
 INSTANTIATE_TEST_SUITE_P(Desktops, FieldValidationOnDesktop, testing::Bool(), FieldValidationOnDesktop::ParamName);
 
-// A's box once, then A entered again (the walk to B had left A); B neither entered nor left, also
-// when B refuses an empty value of its own.
-TEST_P(FieldValidationOnDesktop, ARefusedValueShowsOneBoxAndKeepsTheKeys) {
-  struct TCase {
-    const char* Name;
-    bool BValidates;
-    bool ByTab;
-  };
-  const TCase cases[] = {
-      {"A validates, a click on B", false, false},
-      {"A validates, Tab", false, true},
-      {"both validate, a click on B", true, false},
-      {"both validate, Tab", true, true},
-  };
-  ASSERT_NO_FATAL_FAILURE(StartInA());
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.Name);
-    // Each case starts in A, whatever the one before left.
-    Accept(A, "A");
-    Accept(B, "B");
-    A->SetFocus();
-    PumpApplication(200);
-    ASSERT_TRUE(A->Focused());
-    Refuse(A, "A", true);
-    if (c.BValidates) Refuse(B, "B", true);
-    A->SetText("");
-    B->SetText("");
-    Boxes = 0;
-    Log.clear();
-    ASSERT_TRUE(c.ByTab ? XDoTool("key Tab") : ClickOn(B));
-    ASSERT_TRUE(PumpApplicationUntil([&] { return Boxes > 0; }));
-    PumpApplicationUntil([&] { return Log.size() >= 3; });
-    PumpApplication(800);  // time for a second box to come
-    EXPECT_EQ(Boxes, 1);
-    EXPECT_EQ(Log, (std::vector<std::string>{"A exit", "A box", "A enter"}));
-    ExpectKeysInA();
-  }
-}
+TEST_P(FieldValidationOnDesktop, ARefusedValueShowsOneBoxAndKeepsTheKeys) { ExpectOneBoxAndTheKeysInA(); }
 
 // A button pressed while A refuses its value drops the click: the value is not saved. Once A holds
 // a value, the same click saves it.
@@ -192,38 +81,185 @@ TEST_P(FieldValidationOnDesktop, AButtonClickedWhileAFieldRefusesDoesNotRun) {
   }
 }
 
-// An OnExit that frees the edit the user clicked, or takes it off the form: no freed memory is
-// read (the instrumented build reports it), the keys stay in A and typed text arrives there.
-TEST_P(FieldValidationOnDesktop, AnExitThatTakesTheClickedEditAwayKeepsTheKeysInTheForm) {
-  struct TCase {
-    const char* Name;
-    bool Free;  // else taken off the form
+// One control of each window class that takes the focus on a press, below the edits, with what a
+// press on it does when the focus comes: a drop-down list opens, a list box selects the item under
+// the mouse and runs OnClick, a track bar moves its thumb towards the mouse and runs OnChange, a
+// tab shows its page, an edit takes the keys.
+struct TPressed {
+  const char* Name;
+  std::function<TWinControl*(TForm* Form, std::vector<std::string>& Log)> Make;
+  // Where the press lands, in the control's client coordinates.
+  std::function<TPoint(TWinControl* Control)> At;
+  // What the press did, "" for nothing.
+  std::function<std::string(TWinControl* Control)> Acted;
+};
+
+TWinControl* Placed(TWinControl* Control, TForm* Form, int Width, int Height) {
+  Control->SetParent(Form);
+  Control->SetBounds(10, 60, Width, Height);
+  return Control;
+}
+
+const std::vector<TPressed>& PressedControls() {
+  static const std::vector<TPressed> controls = {
+      {"a drop-down list",
+       [](TForm* Form, std::vector<std::string>&) {
+         auto* c = new TComboBox(Form);
+         c->SetStyle(csDropDownList);
+         Placed(c, Form, 180, 24);
+         c->Items()->Add("one");
+         c->Items()->Add("two");
+         return c;
+       },
+       [](TWinControl* C) { return TPoint{C->GetWidth() - 8, C->GetHeight() / 2}; },
+       [](TWinControl* C) { return std::string(static_cast<TComboBox*>(C)->DroppedDown() ? "dropped" : ""); }},
+      {"a drop-down combo box's button",
+       [](TForm* Form, std::vector<std::string>&) {
+         auto* c = new TComboBox(Form);
+         Placed(c, Form, 180, 24);
+         c->Items()->Add("one");
+         return c;
+       },
+       [](TWinControl* C) { return TPoint{C->GetWidth() - 8, C->GetHeight() / 2}; },
+       [](TWinControl* C) { return std::string(static_cast<TComboBox*>(C)->DroppedDown() ? "dropped" : ""); }},
+      {"a list box",
+       [](TForm* Form, std::vector<std::string>& Log) {
+         auto* c = new TListBox(Form);
+         Placed(c, Form, 180, 60);
+         for (const char* item : {"one", "two", "three"}) c->Items()->Add(item);
+         c->OnClick = [&Log](TObject*) { Log.push_back("list click"); };
+         return c;
+       },
+       [](TWinControl*) { return TPoint{20, 5}; },
+       [](TWinControl* C) {
+         const Integer i = static_cast<TListBox*>(C)->GetItemIndex();
+         return i < 0 ? std::string() : "item " + std::to_string(i);
+       }},
+      {"a track bar",
+       [](TForm* Form, std::vector<std::string>& Log) {
+         auto* c = new TTrackBar(Form);
+         Placed(c, Form, 200, 32);
+         c->SetMax(10);
+         c->OnChange = [&Log](TObject*) { Log.push_back("track change"); };
+         return c;
+       },
+       [](TWinControl* C) { return TPoint{C->GetWidth() - 12, C->GetHeight() / 2}; },
+       [](TWinControl* C) {
+         const Integer p = static_cast<TTrackBar*>(C)->GetPosition();
+         return p == 0 ? std::string() : "position " + std::to_string(p);
+       }},
+      {"a page control's tab",
+       [](TForm* Form, std::vector<std::string>&) {
+         auto* c = new TPageControl(Form);
+         Placed(c, Form, 200, 60);
+         for (const char* caption : {"one", "two"}) {
+           auto* sheet = new TTabSheet(c);
+           sheet->SetPageControl(c);
+           sheet->SetCaption(caption);
+         }
+         c->SetActivePageIndex(0);
+         return c;
+       },
+       [](TWinControl* C) {
+         RECT r{};
+         SendMessage(C->Handle(), TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&r));
+         return TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+       },
+       [](TWinControl* C) {
+         return std::string(static_cast<TPageControl*>(C)->ActivePageIndex() == 1 ? "page two" : "");
+       }},
+      {"an edit",
+       [](TForm* Form, std::vector<std::string>&) { return Placed(new TEdit(Form), Form, 180, 24); },
+       [](TWinControl* C) { return TPoint{C->GetWidth() / 2, C->GetHeight() / 2}; },
+       [](TWinControl* C) { return std::string(C->Focused() ? "focused" : ""); }},
   };
-  const TCase cases[] = {{"freed", true}, {"taken off the form", false}};
+  return controls;
+}
+
+bool PressOn(const TPressed& APressed, TWinControl* AControl) {
+  const TPoint p = AControl->ClientToScreen(APressed.At(AControl));
+  return XDoTool("mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) + " click 1");
+}
+
+// A press on a control of each window class while A refuses its value (with a box and without) does
+// nothing: no list opens, no item is chosen, no thumb moves, no page shows, no handler runs, and the
+// keys stay in A. Once A holds a value, the same press acts.
+TEST_P(FieldValidationOnDesktop, APressWhileAFieldRefusesDoesNothingInAnyWindowClass) {
   ASSERT_NO_FATAL_FAILURE(StartInA());
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.Name);
-    TEdit* gone = AddEdit("C", 10);
-    gone->SetBounds(10, 60, 180, 24);
+  for (const TPressed& pressed : PressedControls()) {
+    SCOPED_TRACE(pressed.Name);
+    Save->SetVisible(false);
+    TWinControl* control = pressed.Make(Form, Log);
     PumpApplication(200);
+    for (const bool box : {false, true}) {
+      SCOPED_TRACE(box ? "with a box" : "without a box");
+      ASSERT_NO_FATAL_FAILURE(FocusA());
+      Refuse(A, "A", box);
+      A->SetText("");
+      Boxes = 0;
+      ASSERT_TRUE(PressOn(pressed, control));
+      PumpApplicationUntil([&] { return Log.size() >= (box ? 3u : 2u); });
+      PumpApplication(800);  // time for anything more to come
+      EXPECT_EQ(Log, (box ? std::vector<std::string>{"A exit", "A box", "A enter"}
+                          : std::vector<std::string>{"A exit", "A enter"}));
+      EXPECT_EQ(pressed.Acted(control), "");
+      ExpectKeysInA();
+    }
     Log.clear();
-    bool takeAway = true;
-    A->OnExit = [&](TObject*) {
-      Log.push_back("A exit");
-      if (!takeAway) return;
-      takeAway = false;
-      if (c.Free) delete gone;
-      else gone->SetParent(nullptr);
-    };
-    A->SetText("");
-    ASSERT_TRUE(ClickOn(gone));
+    ASSERT_TRUE(PressOn(pressed, control));
+    EXPECT_TRUE(PumpApplicationUntil([&] { return !pressed.Acted(control).empty(); }));
+    Accept(A, "A");
+    delete control;
+    Save->SetVisible(true);
+    PumpApplication(100);
+  }
+}
+
+// A's OnExit frees the control of each window class that the user presses, or takes it off the
+// form: no freed memory is read (the instrumented build reports it), and the keys stay in A.
+TEST_P(FieldValidationOnDesktop, AnExitThatTakesThePressedControlAwayKeepsTheKeysInTheForm) {
+  ASSERT_NO_FATAL_FAILURE(StartInA());
+  for (const TPressed& pressed : PressedControls()) {
+    for (const bool free : {true, false}) {
+      SCOPED_TRACE(std::string(pressed.Name) + (free ? ", freed" : ", taken off the form"));
+      Save->SetVisible(false);
+      TWinControl* gone = pressed.Make(Form, Log);
+      PumpApplication(200);
+      ASSERT_NO_FATAL_FAILURE(FocusA());
+      TakeAwayInAsExit(gone, free);
+      ASSERT_TRUE(PressOn(pressed, gone));
+      PumpApplicationUntil([&] { return Log.size() >= 2; });
+      PumpApplication(200);  // nothing more comes
+      EXPECT_EQ(Log, (std::vector<std::string>{"A exit", "A enter"}));
+      ExpectKeysInA();
+      Accept(A, "A");
+      if (!free) delete gone;
+      Save->SetVisible(true);
+    }
+  }
+}
+
+// Tab from A to the next edit when A's OnExit frees that edit, or takes it off the form: the keys
+// stay in A.
+TEST_P(FieldValidationOnDesktop, AnExitThatTakesTheNextControlAwayOnTabKeepsTheKeysInTheForm) {
+  ASSERT_NO_FATAL_FAILURE(StartInA());
+  for (const bool free : {true, false}) {
+    SCOPED_TRACE(free ? "freed" : "taken off the form");
+    TEdit* next = AddEdit("C", 10, 100);
+    next->SetTabOrder(A->GetTabOrder() + 1);
+    PumpApplication(200);
+    ASSERT_NO_FATAL_FAILURE(FocusA());
+    TakeAwayInAsExit(next, free);
+    ASSERT_TRUE(XDoTool("key Tab"));
     PumpApplicationUntil([&] { return Log.size() >= 2; });
     PumpApplication(200);  // nothing more comes
     EXPECT_EQ(Log, (std::vector<std::string>{"A exit", "A enter"}));
     ExpectKeysInA();
-    A->OnExit = nullptr;
-    if (!c.Free) delete gone;
+    Accept(A, "A");
+    if (!free) delete next;
   }
 }
+
+TEST_P(FieldValidationOnDesktop, EditsFreedOnTheWayLeaveTheFormWorking) { ExpectEditsFreedOnTheWayLeaveTheFormWorking(); }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "FakeTheme.h"
 #include "FrameworkFixture.h"
 #include "controls/framework/lookandfeel/LookAndFeel.h"
 #include "controls/framework/lookandfeel/Office11Colors.h"
@@ -11,40 +12,20 @@
 
 namespace {
 
-// A fake theme library whose current theme file and colour name the test chooses.
-struct TFakeTheme {
-  static inline std::u16string File = u"C:\\WINDOWS\\Resources\\Themes\\Luna\\Luna.msstyles";
-  static inline std::u16string Color = u"NormalColor";
-  static HTHEME Open(HWND, const char16_t*) { return reinterpret_cast<HTHEME>(1); }
-  static HRESULT Close(HTHEME) { return S_OK; }
-  static BOOL IsActive() { return TRUE; }
-  static HRESULT Name(char16_t* file, int, char16_t* color, int, char16_t*, int) {
-    std::copy(File.begin(), File.end(), file);
-    file[File.size()] = 0;
-    std::copy(Color.begin(), Color.end(), color);
-    color[Color.size()] = 0;
-    return S_OK;
-  }
-};
-
+// The shared theme library with only the four entry points the colour scheme needs bound, on the
+// Luna theme unless a test chooses another file or colour name.
 class ThemedSchemeTest : public FrameworkTest {
  protected:
   void SetUp() override {
-    TFakeTheme::File = u"C:\\WINDOWS\\Resources\\Themes\\Luna\\Luna.msstyles";
-    TFakeTheme::Color = u"NormalColor";
-    SetThemeLibraryBackend([](const char* name) -> void* {
-      const std::string n = name;
-      if (n == "OpenThemeData") return reinterpret_cast<void*>(&TFakeTheme::Open);
-      if (n == "CloseThemeData") return reinterpret_cast<void*>(&TFakeTheme::Close);
-      if (n == "IsThemeActive") return reinterpret_cast<void*>(&TFakeTheme::IsActive);
-      if (n == "GetCurrentThemeName") return reinterpret_cast<void*>(&TFakeTheme::Name);
-      return nullptr;
-    });
+    TFakeTheme::Install();
+    TFakeTheme::BindOnly({"OpenThemeData", "CloseThemeData", "IsThemeActive", "GetCurrentThemeName"});
+    TFakeTheme::ThemeFile = u"C:\\WINDOWS\\Resources\\Themes\\Luna\\Luna.msstyles";
+    TFakeTheme::ColorName = u"NormalColor";
     FrameworkTest::SetUp();
   }
   void TearDown() override {
     FrameworkTest::TearDown();
-    SetThemeLibraryBackend(nullptr);
+    TFakeTheme::Uninstall();
   }
 };
 
@@ -52,13 +33,13 @@ TEST_F(ThemedSchemeTest, SchemeFollowsTheLunaColourAndAColourChangeRebuildsIt) {
   EXPECT_EQ(Office11SchemeKind(), osBlue);
   EXPECT_TRUE(UsesThemeColorScheme());
   EXPECT_EQ(Office11Colors[2], TColor(0xF5BE9E));
-  TFakeTheme::Color = u"Metallic";
+  TFakeTheme::ColorName = u"Metallic";
   SendMessage(SystemPaletteChangedWindow(), WM_SYSCOLORCHANGE, 0, 0);
   EXPECT_EQ(Office11SchemeKind(), osSilver);
   EXPECT_EQ(Office11Colors[2], TColor(0xE5D7D7));
   // On this system's version a theme other than Luna is not read, whatever its colour name.
-  TFakeTheme::File = u"C:\\Themes\\Royale.msstyles";
-  TFakeTheme::Color = u"NormalColor";
+  TFakeTheme::ThemeFile = u"C:\\Themes\\Royale.msstyles";
+  TFakeTheme::ColorName = u"NormalColor";
   SendMessage(SystemPaletteChangedWindow(), WM_SYSCOLORCHANGE, 0, 0);
   EXPECT_EQ(Office11SchemeKind(), osNone);
   EXPECT_FALSE(UsesThemeColorScheme());
@@ -89,7 +70,7 @@ TEST_F(ThemedSchemeTest, SubmenuGlyphAndGradientBrushesFollowTheScheme) {
                          {u"HomeStead", RGB(0xF4, 0xF7, 0xDE), RGB(0xB7, 0xC6, 0x91)}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.Color, c.Color + std::char_traits<char16_t>::length(c.Color)));
-    TFakeTheme::Color = c.Color;
+    TFakeTheme::ColorName = c.Color;
     SendMessage(SystemPaletteChangedWindow(), WM_SYSCOLORCHANGE, 0, 0);
     TBitmap* glyph = Office11SubmenuGlyph();
     ASSERT_NE(glyph, nullptr);

@@ -16,6 +16,7 @@
 #include "image/codecs/tiff/TiffCodecUnit.h"
 #include "image/dialogs/TIEImagePaletteDialog.h"
 #include "image/dialogs/TIOPreviewsSettings.h"
+#include "image/dialogs/TIOPreviewsSizeJob.h"
 #include "image/dialogs/TfIOPreviews.h"
 #include "image/io/ImageIOUnit.h"
 #include "image/io/TIEImageIO.h"
@@ -32,11 +33,13 @@
 #include "platform/forms/Label.h"
 #include "platform/forms/PageControl.h"
 #include "platform/forms/Panel.h"
+#include "platform/forms/ProgressBar.h"
 #include "platform/forms/CheckBox.h"
 #include "platform/forms/TrackBar.h"
 #include "platform/ui/controls/StandardControls.h"
 #include "platform/rtl/CodePage.h"
 #include "support/FileBytes.h"
+#include "support/PumpMessages.h"
 #include "support/ScratchDir.h"
 #include "support/XInput.h"
 
@@ -130,6 +133,14 @@ bool XClickAt(TControl* C, int X, int Y) {
 }
 bool XClick(TControl* C) { return XClickAt(C, C->GetWidth() / 2, C->GetHeight() / 2); }
 
+// A click on the middle of a page's tab.
+bool XClickTab(TfIOPreviews& D, TIOPreviewsPage Page) {
+  RECT r{};
+  const Integer tab = D.TabSheets[std::size_t(Page)]->TabIndex();
+  SendMessage(D.PageControl1->Handle(), TCM_GETITEMRECT, WPARAM(tab), reinterpret_cast<LPARAM>(&r));
+  return XClickAt(D.PageControl1, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
 // The colour the X server shows at a client point of the control.
 std::array<unsigned char, 3> XColor(const std::string& Display, TControl* C, int X, int Y) {
   const TPoint p = C->ClientToScreen(TPoint{X, Y});
@@ -155,6 +166,15 @@ struct TDesktopDialog {
   }
   const std::string& Display() const { return Session.Server.Display(); }
 };
+
+// The first step of a user who clicks a page's tab once the source view is on the screen.
+TDialogScript::Step ClickTabOnceShown(TDesktopDialog& Desktop, TIOPreviewsPage Page) {
+  return OnDialog([&Desktop, Page](TfIOPreviews& d) {
+    if (ViewScreenDifferences(Desktop.Display(), d.IEImage1) != 0) return false;
+    EXPECT_TRUE(XClickTab(d, Page));
+    return true;
+  });
+}
 }  // namespace
 
 TEST(IOPreviewsOnDesktop, BothLayoutsShowTheirViewsOnScreen) {
@@ -342,10 +362,7 @@ TEST(IOPreviewsOnDesktop, ATabClickedShowsTheSizeOfItsFormat) {
       OnDialog([&](TfIOPreviews& d) {
         if (ViewScreenDifferences(desktop.Display(), d.IEImage1) != 0) return false;
         EXPECT_FALSE(d.chkLockPreview->GetChecked());
-        RECT r{};
-        const Integer tab = d.TabSheets[std::size_t(TIOPreviewsPage::BMP1)]->TabIndex();
-        SendMessage(d.PageControl1->Handle(), TCM_GETITEMRECT, WPARAM(tab), reinterpret_cast<LPARAM>(&r));
-        EXPECT_TRUE(XClickAt(d.PageControl1, (r.left + r.right) / 2, (r.top + r.bottom) / 2));
+        EXPECT_TRUE(XClickTab(d, TIOPreviewsPage::BMP1));
         return true;
       }),
       OnDialog([&](TfIOPreviews& d) {
@@ -380,14 +397,7 @@ TEST(IOPreviewsOnDesktop, ALargeImagesPageShowsAndTakesInputBeforeItsSize) {
   };
   TDialogScript script;
   script.Steps = {
-      OnDialog([&](TfIOPreviews& d) {
-        if (ViewScreenDifferences(desktop.Display(), d.IEImage1) != 0) return false;
-        RECT r{};
-        const Integer tab = d.TabSheets[std::size_t(TIOPreviewsPage::J20001)]->TabIndex();
-        SendMessage(d.PageControl1->Handle(), TCM_GETITEMRECT, WPARAM(tab), reinterpret_cast<LPARAM>(&r));
-        EXPECT_TRUE(XClickAt(d.PageControl1, (r.left + r.right) / 2, (r.top + r.bottom) / 2));
-        return true;
-      }),
+      ClickTabOnceShown(desktop, TIOPreviewsPage::J20001),
       OnDialog([&](TfIOPreviews& d) {
         sizeShown(d);
         // The rate edit, white inside, on the screen where the JPEG page had none.
@@ -420,4 +430,39 @@ TEST(IOPreviewsOnDesktop, ALargeImagesPageShowsAndTakesInputBeforeItsSize) {
   io.SaveToFile(dir / "out.j2k");
   const std::string bytes = ShOutput("python3 -c \"import os,sys; print(os.path.getsize(sys.argv[1]), end='')\" " + dir / "out.j2k");
   EXPECT_EQ(shown, AnsiString(bytes) + " bytes");
+}
+
+// A user clicks the JPEG 2000 tab of the dialog opened on a photograph of four megapixels, the lock
+// off, and once the page's size is being encoded (every row read, the bar at its end) closes the
+// dialog with OK or Cancel. The dialog is gone while that encode still runs: closing does not wait
+// for it; OK has written the page's settings, Cancel none. The encode ends on its own afterwards.
+TEST(IOPreviewsOnDesktop, OkOrCancelWhileASizeIsEncodedClosesAtOnce) {
+  RequireTools({"Xvfb", "import", "convert", "xdotool"});
+  TScratchDir dir;
+  ASSERT_TRUE(Sh("convert -size 2400x1800 plasma:fractal -seed 11 -quality 90 " + dir / "photo.jpg"));
+  TDesktopDialog desktop(dir / "photo.jpg");
+  TIEImageIO& io = *desktop.IO;
+  struct TCase {
+    const char* Name;
+    bool Ok;
+  };
+  for (const TCase c : {TCase{"OK", true}, TCase{"Cancel", false}}) {
+    SCOPED_TRACE(c.Name);
+    io.IOParams().FileType = ioJPEG;
+    TDialogScript script;
+    script.Steps = {
+        ClickTabOnceShown(desktop, TIOPreviewsPage::J20001),
+        OnDialog([&](TfIOPreviews& d) {
+          // The last row reported: what is left is the encoder's, which reports nothing.
+          if (d.ActivePageKind() != TIOPreviewsPage::J20001 || d.ProgressBar1->GetPosition() < 99) return false;
+          EXPECT_TRUE(d.PageSizePending());
+          EXPECT_TRUE(XClick(c.Ok ? d.Button1 : d.Button2));
+          return true;
+        }),
+    };
+    EXPECT_EQ(script.Run(io, 1), c.Ok);
+    EXPECT_GT(TIOPreviewsSizeJob::RunningWorkers(), 0) << "the dialog closed before the encode ended";
+    EXPECT_EQ(io.IOParams().FileType, c.Ok ? ioJ2K : ioJPEG);
+    EXPECT_TRUE(PumpUntil([] { return TIOPreviewsSizeJob::RunningWorkers() == 0; }, 120000)) << "the encode ended";
+  }
 }
