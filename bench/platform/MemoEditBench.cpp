@@ -49,6 +49,11 @@ struct TMemoSession {
   }
 };
 
+// 1 MB wrapping and scrolling, 10 MB wrapping.
+void MemoSizes(benchmark::internal::Benchmark* Bench) {
+  Bench->ArgNames({"bytes", "wrap"})->Args({1 << 20, 1})->Args({1 << 20, 0})->Args({10 << 20, 1})->Unit(benchmark::kMillisecond);
+}
+
 Integer MemoBytes(const benchmark::State& State) { return BenchSmokeRun() ? 64 * 1024 : static_cast<Integer>(State.range(0)); }
 
 void BM_MemoTypedCharacterShows(benchmark::State& State) {
@@ -60,12 +65,7 @@ void BM_MemoTypedCharacterShows(benchmark::State& State) {
     UpdateWindow(wnd);
   }
 }
-BENCHMARK(BM_MemoTypedCharacterShows)
-    ->ArgNames({"bytes", "wrap"})
-    ->Args({1 << 20, 1})
-    ->Args({1 << 20, 0})
-    ->Args({10 << 20, 1})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoTypedCharacterShows)->Apply(MemoSizes);
 
 void BM_MemoLinesAdd(benchmark::State& State) {
   TMemoSession session(MemoBytes(State), State.range(1) != 0);
@@ -76,11 +76,6 @@ void BM_MemoLinesAdd(benchmark::State& State) {
     UpdateWindow(wnd);
   }
 }
-BENCHMARK(BM_MemoLinesAdd)
-    ->ArgNames({"bytes", "wrap"})
-    ->Args({1 << 20, 1})
-    ->Args({1 << 20, 0})
-    ->Args({10 << 20, 1})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoLinesAdd)->Apply(MemoSizes);
 
 }  // namespace
