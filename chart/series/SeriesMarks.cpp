@@ -145,11 +145,13 @@ TSeriesMarkPosition* TSeriesMarksPositions::Get(int Index) const {
 
 void TSeriesMarksPositions::Delete(int Index) {
   if (Index >= 0 && Index < Count()) FItems.erase(FItems.begin() + Index);
+  Changed(Index);
 }
 
 void TSeriesMarksPositions::DeleteRange(int Start, int Quantity) {
   const int End = std::min(Count(), Start + Quantity);
   if (Start >= 0 && Start < End) FItems.erase(FItems.begin() + Start, FItems.begin() + End);
+  Changed(Start);
 }
 
 void TSeriesMarksPositions::Exchange(int Index1, int Index2) {
@@ -157,6 +159,7 @@ void TSeriesMarksPositions::Exchange(int Index1, int Index2) {
   if (std::min(Index1, Index2) >= Count()) return;  // neither has a position
   if (Count() < Need) FItems.resize(size_t(Need));
   std::swap(FItems[size_t(Index1)], FItems[size_t(Index2)]);
+  Changed(std::min(Index1, Index2));
 }
 
 bool TSeriesMarksPositions::AnyUserPlaced() const {
@@ -167,6 +170,7 @@ bool TSeriesMarksPositions::AnyUserPlaced() const {
 
 void TSeriesMarksPositions::StorePosition(int Index, TSeriesMarkPosition& P) {
   if (Count() <= Index) FItems.resize(size_t(Index) + 1);
+  Changed(Index);
   auto& Stored = FItems[size_t(Index)];
   if (!Stored) Stored = std::make_unique<TSeriesMarkPosition>();
   if (!Stored->UserPlaced) {

@@ -1,10 +1,13 @@
 #pragma once
 // The point labels (marks) of a series: their look, where each one was placed (kept with the form
 // in the series' "Data"), per-point overrides, margins, callout and colour symbol.
+#include <algorithm>
+#include <climits>
 #include <memory>
 #include <vector>
 
 #include "chart/panel/PlotShape.h"
+#include "chart/series/MarkBoxIndex.h"
 #include "chart/series/SeriesPointer.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/Types.h"
@@ -50,8 +53,14 @@ class TSeriesMarksPositions {
   // None beyond the end or for an empty entry.
   TSeriesMarkPosition* Get(int Index) const;
   int Count() const { return int(FItems.size()); }
-  void Clear() { FItems.clear(); }
-  void Append(std::unique_ptr<TSeriesMarkPosition> Position) { FItems.push_back(std::move(Position)); }
+  void Clear() {
+    FItems.clear();
+    Changed(0);
+  }
+  void Append(std::unique_ptr<TSeriesMarkPosition> Position) {
+    FItems.push_back(std::move(Position));
+    Changed(Count() - 1);
+  }
   void Delete(int Index);
   void DeleteRange(int Start, int Quantity);
   void Exchange(int Index1, int Index2);
@@ -59,9 +68,15 @@ class TSeriesMarksPositions {
   // Keeps a user-placed entry (P takes it, except a freshly computed ArrowStart that P keeps);
   // otherwise the entry takes a copy of P.
   void StorePosition(int Index, TSeriesMarkPosition& P);
+  // The first entry stored, removed or moved since the last Seen (changes through Get's pointer
+  // are not counted).
+  int ChangedFrom() const { return FChangedFrom; }
+  void Seen() { FChangedFrom = INT_MAX; }
 
  private:
+  void Changed(int Index) { FChangedFrom = std::min(FChangedFrom, Index); }
   std::vector<std::unique_ptr<TSeriesMarkPosition>> FItems;
+  int FChangedFrom = 0;
 };
 
 class TMargins : public TPersistent {
@@ -268,6 +283,9 @@ class TSeriesMarks : public TPlotCustomShape {
   void DrawMarkText(TPlotCustomShape* Item, const TRect& R, const AnsiString& Text);
   // A position's box with the item's pen and shadow, where it shows.
   TRect OverlapBounds(TSeriesMarkPosition* P, TPlotCustomShape* Item);
+  // The bounds of the marks before the last one that avoided overlaps (the marks of one drawing
+  // come in order: each asks about the ones before it).
+  TMarkBoxIndex FPlaced;
   void ReadItems(TStream* Stream);
   void WriteItems(TStream* Stream);
 

@@ -311,15 +311,19 @@ TRect TSeriesMarks::OverlapBounds(TSeriesMarkPosition* P, TPlotCustomShape* Item
 
 void TSeriesMarks::AvoidOverlap(int FromIndex, int ToIndex, TSeriesMarkPosition& P) {
   const TRect mine = OverlapBounds(&P, ItemFor(ToIndex));
-  for (int i = std::max(0, FromIndex); i < ToIndex; ++i) {
-    TSeriesMarkPosition* other = FPositions.Get(i);
-    if (!other) continue;
-    const TRect theirs = OverlapBounds(other, ItemFor(i));
-    TRect both;
-    if (!IntersectRect(&both, &mine, &theirs)) continue;
+  // The bounds of the marks from FromIndex up to ToIndex, kept from the calls before while they asked
+  // about fewer of the same marks and none of those changed since (a new drawing starts again).
+  const int from = std::max(0, FromIndex);
+  if (from != FPlaced.From() || ToIndex < FPlaced.To() || FPositions.ChangedFrom() < FPlaced.To()) FPlaced.Reset(from);
+  for (int i = FPlaced.To(); i < ToIndex; ++i)
+    if (TSeriesMarkPosition* other = FPositions.Get(i)) FPlaced.Add(OverlapBounds(other, ItemFor(i)));
+  FPlaced.SetTo(std::max(FPlaced.To(), ToIndex));
+  FPositions.Seen();
+  // Each mark met moves this one clear of it, as measured from where this one stood first.
+  FPlaced.ForEachMeeting(mine, [&](const TRect& theirs) {
     const int delta = mine.top < theirs.top ? mine.bottom - theirs.top : mine.top - theirs.bottom;
     P.TopLeft.y -= delta;
     P.ArrowEnd.y -= delta;
     if (P.HasMidPoint) P.MidPoint.y -= delta;
-  }
+  });
 }

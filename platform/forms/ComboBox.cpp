@@ -32,7 +32,7 @@ BEGIN_PUBLISHED_TABLE(TComboBox)
 END_PUBLISHED_TABLE
 
 TComboBox::TComboBox(TComponent* AOwner)
-    : TWinControl(AOwner), FItems(std::make_unique<TStringList>()), FCanvas(std::make_unique<TControlCanvas>()) {
+    : TWinControl(AOwner), FItems(std::make_unique<TItemStrings>()), FCanvas(std::make_unique<TControlCanvas>()) {
   FCanvas->SetControl(this);
   ControlStyle = TControlStyle{csSetCaption, csDoubleClicks, csFixedHeight};
   SetBounds(0, 0, 145, 21);
@@ -79,6 +79,12 @@ void TComboBox::Loaded() {
 
 void TComboBox::ItemsChanged(TObject*) {
   if (!HandleAllocated()) return;
+  if (const std::optional<Integer> added = FItems->InsertedItem()) {
+    // The list takes the one item; the choice stays with its item and the field keeps its text.
+    SendMessage(WindowHandle(), CB_INSERTSTRING, static_cast<WPARAM>(*added),
+                reinterpret_cast<LPARAM>(FItems->Strings(*added).c_str()));
+    return;
+  }
   // The window's list follows the items; the selection stays on the same index when it can.
   const Integer index = GetItemIndex();
   SendMessage(WindowHandle(), CB_RESETCONTENT, 0, 0);

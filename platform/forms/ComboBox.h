@@ -1,9 +1,10 @@
 #pragma once
 // The combo box over the window layer's COMBOBOX class: a drop-down (with an edit field) or a
-// drop-down list. Items live in a string list of the control and are copied into the window.
+// drop-down list. Items live in a string list of the control and are copied into the window (an
+// added item alone, any other change by filling it again).
 // The owner-drawn styles are drop-down lists whose items (and field) DrawItem paints.
+#include "platform/forms/ItemStrings.h"
 #include "platform/forms/OwnerDraw.h"
-#include "platform/rtl/StringList.h"
 
 enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
 DECLARE_ENUM_NAMES(TComboBoxStyle, "csDropDown", "csSimple", "csDropDownList", "csOwnerDrawFixed",
@@ -58,7 +59,7 @@ class TComboBox : public TWinControl {
   void CNMeasureItem(TMessage& M);
   void ItemsChanged(TObject* Sender);
   void AdjustDropDown();
-  std::unique_ptr<TStringList> FItems;
+  std::unique_ptr<TItemStrings> FItems;
   std::unique_ptr<TControlCanvas> FCanvas;
   TComboBoxStyle FStyle = csDropDown;
   Integer FDropDownCount = 8;

@@ -34,7 +34,7 @@ BEGIN_PUBLISHED_TABLE(TListBox)
 END_PUBLISHED_TABLE
 
 TListBox::TListBox(TComponent* AOwner)
-    : TWinControl(AOwner), FItems(std::make_unique<TStringList>()), FCanvas(std::make_unique<TControlCanvas>()) {
+    : TWinControl(AOwner), FItems(std::make_unique<TItemStrings>()), FCanvas(std::make_unique<TControlCanvas>()) {
   FCanvas->SetControl(this);
   ControlStyle = TControlStyle{csSetCaption, csDoubleClicks};
   SetBounds(0, 0, 121, 97);
@@ -144,6 +144,12 @@ Integer TListBox::DoFindData(const AnsiString& Data) { return OnDataFind ? OnDat
 
 void TListBox::ItemsChanged(TObject*) {
   if (!HandleAllocated() || IsVirtual()) return;
+  if (const std::optional<Integer> added = FItems->InsertedItem()) {
+    // The window takes the one item; the others keep their place, selection and scroll.
+    SendMessage(WindowHandle(), LB_INSERTSTRING, static_cast<WPARAM>(*added),
+                reinterpret_cast<LPARAM>(FItems->Strings(*added).c_str()));
+    return;
+  }
   const Integer index = GetItemIndex();
   const Integer top = TopIndex();
   FillWindow();

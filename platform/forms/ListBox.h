@@ -1,6 +1,6 @@
 #pragma once
 // The list box over the window layer's LISTBOX class. Items live in a string list of the
-// control and are copied into the window. Owner-drawn styles draw items through DrawItem
+// control and are copied into the window (an added item alone, any other change by filling it again). Owner-drawn styles draw items through DrawItem
 // (OnDrawItem), all of ItemHeight or each measured by MeasureItem (OnMeasureItem). The virtual
 // styles hold no items: the window only counts them (Count), OnData names an item for drawing
 // and OnDataFind finds one by its text. MultiSelect lets the user choose several items, in
@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/forms/ControlTypes.h"
+#include "platform/forms/ItemStrings.h"
 #include "platform/forms/OwnerDraw.h"
-#include "platform/rtl/StringList.h"
 
 enum TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable, lbVirtual, lbVirtualOwnerDraw };
 DECLARE_ENUM_NAMES(TListBoxStyle, "lbStandard", "lbOwnerDrawFixed", "lbOwnerDrawVariable", "lbVirtual",
@@ -105,7 +105,7 @@ class TListBox : public TWinControl {
   void ItemsChanged(TObject* Sender);
   void FillWindow();
   UINT SelectionStyle() const;
-  std::unique_ptr<TStringList> FItems;
+  std::unique_ptr<TItemStrings> FItems;
   std::unique_ptr<TControlCanvas> FCanvas;
   TListBoxStyle FStyle = lbStandard;
   TFormBorderStyle FBorderStyle = bsSingle;

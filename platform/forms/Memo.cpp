@@ -1,5 +1,6 @@
 #include "platform/forms/Memo.h"
 
+#include "platform/forms/MemoLines.h"
 #include "platform/rtl/PropInfo.h"
 
 
@@ -27,80 +28,7 @@ BEGIN_PUBLISHED_TABLE(TMemo)
   Prop("OnChange", &Self::OnChange),
 END_PUBLISHED_TABLE
 
-namespace {
-// The memo's lines as a string list over the control's text.
-class TMemoStrings : public TStrings {
-  DECLARE_METACLASS(TMemoStrings, TStrings)
- public:
-  explicit TMemoStrings(TCustomMemo* Memo) : FMemo(Memo) {}
-  void Clear() override { FMemo->SetText(""); }
-  void Delete(Integer Index) override {
-    std::vector<AnsiString> lines = Split();
-    Check(Index, static_cast<Integer>(lines.size()) - 1);
-    lines.erase(lines.begin() + Index);
-    Join(lines);
-  }
-  void Insert(Integer Index, const AnsiString& S) override {
-    std::vector<AnsiString> lines = Split();
-    Check(Index, static_cast<Integer>(lines.size()));
-    lines.insert(lines.begin() + Index, S);
-    Join(lines);
-  }
-  void SetText(const AnsiString& Value) override { FMemo->SetText(Value); }
-  AnsiString Text() const override {
-    AnsiString text = FMemo->GetText();
-    if (!text.empty() && text.back() != '\n') text += "\r\n";
-    return text;
-  }
-
- protected:
-  AnsiString Get(Integer Index) const override {
-    const std::vector<AnsiString> lines = Split();
-    Check(Index, static_cast<Integer>(lines.size()) - 1);
-    return lines[static_cast<std::size_t>(Index)];
-  }
-  Integer GetCount() const override { return static_cast<Integer>(Split().size()); }
-  void Put(Integer Index, const AnsiString& S) override {
-    std::vector<AnsiString> lines = Split();
-    Check(Index, static_cast<Integer>(lines.size()) - 1);
-    lines[static_cast<std::size_t>(Index)] = S;
-    Join(lines);
-  }
-
- private:
-  static void Check(Integer Index, Integer Last) {
-    if (Index < 0 || Index > Last) Error("List index out of bounds (%d)", Index);
-  }
-  // A trailing line break ends the last line; it does not start an empty one.
-  std::vector<AnsiString> Split() const {
-    const AnsiString text = FMemo->GetText();
-    std::vector<AnsiString> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-      std::size_t end = text.find('\n', start);
-      if (end == AnsiString::npos) end = text.size();
-      std::size_t stop = end;
-      if (stop > start && text[stop - 1] == '\r') --stop;
-      lines.push_back(text.substr(start, stop - start));
-      start = end + 1;
-    }
-    return lines;
-  }
-  void Join(const std::vector<AnsiString>& lines) {
-    AnsiString text;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      if (i != 0) text += "\r\n";
-      text += lines[i];
-    }
-    FMemo->SetText(text);
-  }
-  TCustomMemo* FMemo;
-};
-
-DEFINE_METACLASS(TMemoStrings)
-}  // namespace
-
-TCustomMemo::TCustomMemo(TComponent* AOwner) : TCustomEdit(AOwner), FLines(std::make_unique<TMemoStrings>(this)) {
+TCustomMemo::TCustomMemo(TComponent* AOwner) : TCustomEdit(AOwner), FLines(std::make_unique<TMemoLines>(this)) {
   SetBounds(0, 0, 185, 89);
   SetAutoSelect(false);
   ControlStyle.Exclude(csFixedHeight);

@@ -1,7 +1,6 @@
 #pragma once
-// The multi-line edit. Lines are the text's lines (split at line breaks), read from and written
-// to the window's text; scroll bars and word wrap are window styles, so changing them recreates
-// the window.
+// The multi-line edit. Lines are the text's lines (split at line feeds, TMemoLines), each read and
+// written alone; scroll bars and word wrap are window styles, so changing them recreates the window.
 #include "platform/forms/Edit.h"
 #include "platform/rtl/Strings.h"
 
@@ -11,6 +10,8 @@ DECLARE_ENUM_NAMES(TScrollStyle, "ssNone", "ssHorizontal", "ssVertical", "ssBoth
 class TCustomMemo : public TCustomEdit {
   DECLARE_METACLASS(TCustomMemo, TCustomEdit)
   DECLARE_MESSAGE_TABLE
+  friend class TMemoLines;  // edits the kept text in place while there is no window
+
  public:
   explicit TCustomMemo(TComponent* AOwner);
   ~TCustomMemo() override;

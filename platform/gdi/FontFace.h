@@ -1,6 +1,7 @@
 #pragma once
 // A font realized at a pixel size: metrics, advances, coverage images and outlines of glyphs. Two
 // kinds: FreeType faces found through fontconfig, and the built-in test face.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +65,10 @@ class FontFace {
 std::shared_ptr<FontFace> RealizeFont(const LOGFONTA& lf);
 std::shared_ptr<FontFace> MakeTestFace(const LOGFONTA& lf);
 std::shared_ptr<FontFace> MakeFreeTypeFace(const LOGFONTA& lf);
+// The bytes the glyphs rendered by FreeType may keep for later runs of text (the least recently
+// used go first); 0 keeps none.
+void SetGlyphCacheLimit(std::size_t bytes);
+std::size_t GlyphCacheLimit();
 // The installed face a classic face name maps to ("Arial" -> "Liberation Sans" ...).
 std::string MappedFaceName(const std::string& face, BYTE pitchAndFamily);
 // The classic face names the mapping knows, as they are usually written.

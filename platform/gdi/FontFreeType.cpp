@@ -16,6 +16,7 @@
 #include <unordered_map>
 
 #include "platform/gdi/FontFace.h"
+#include "platform/gdi/GlyphCache.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace gdi {
@@ -23,6 +24,18 @@ namespace gdi {
 namespace {
 
 std::mutex ftLock;
+
+// Glyphs up to this many pixels render whole; larger ones only where the window lets them show.
+constexpr Int64 kWholeGlyphPixels = Int64{1} << 20;
+// The rendered glyphs kept for every font, and the largest one kept: those of text sizes, not the
+// huge ones a drawing may ask for once.
+constexpr std::size_t kGlyphCacheBytes = 8u << 20;
+constexpr std::size_t kKeptGlyphBytes = 64 * 1024;
+
+GlyphCache& RenderedGlyphs() {
+  static GlyphCache cache(kGlyphCacheBytes);
+  return cache;
+}
 
 FT_Library Library() {
   static FT_Library lib = [] {
@@ -102,10 +115,16 @@ class FreeTypeFace : public FontFace {
   FT_Size size = nullptr;
   bool synthBold = false, synthItalic = false;
   std::unordered_map<char16_t, GlyphBox> boxes;
-  std::unordered_map<char16_t, GlyphImage> upright;  // unrotated glyphs on whole pixels, the usual case
+  const std::uint64_t serial;  // this font's glyphs in the cache
 };
 
-FreeTypeFace::FreeTypeFace(FT_Face f, const LOGFONTA& asked, const FoundFile& file, BYTE family) : face(f) {
+std::uint64_t NextFontSerial() {
+  static std::uint64_t last = 0;
+  return ++last;  // under ftLock
+}
+
+FreeTypeFace::FreeTypeFace(FT_Face f, const LOGFONTA& asked, const FoundFile& file, BYTE family)
+    : face(f), serial(NextFontSerial()) {
   lf = asked;
   faceName = file.family;
   antialiased = asked.lfQuality != NONANTIALIASED_QUALITY;
@@ -160,7 +179,7 @@ bool FreeTypeFace::Load(char16_t c, double angle, double fx, double fy, FT_Int32
   double shear = synthItalic ? 0.2 : 0.0;
   // FreeType's y points up: rotation then the italic shear, applied as one matrix.
   FT_Matrix m{Fx(cs), Fx(cs * shear - sn), Fx(sn), Fx(sn * shear + cs)};
-  FT_Vector d{FT_Pos(std::lround(fx * 64)), FT_Pos(std::lround(-fy * 64))};
+  FT_Vector d{FT_Pos(std::lround(fx * 64)), FT_Pos(std::lround(-fy * 64))};  // as the glyph cache's key
   FT_Set_Transform(face, &m, &d);
   FT_UInt index = FT_Get_Char_Index(face, c);
   if (!antialiased) flags |= FT_LOAD_TARGET_MONO;
@@ -215,19 +234,13 @@ GlyphImage CoverageOf(const FT_Bitmap& bm, int Left, int Top) {
   return img;
 }
 
-// Glyphs up to this many pixels render whole (and upright ones are kept); larger ones only where
-// the window lets them show.
-constexpr Int64 kWholeGlyphPixels = Int64{1} << 20;
-// Upright glyphs kept per face: those of text sizes, not the huge ones a drawing may ask for once.
-constexpr std::size_t kKeptGlyphBytes = 64 * 1024;
-
 GlyphImage FreeTypeFace::Render(char16_t c, double angle, double fx, double fy, const RECT& window) {
   std::lock_guard<std::mutex> g(ftLock);
   GlyphImage img;
   bool rotated = std::fabs(angle) > 1e-9;
-  bool plain = !rotated && fx == 0 && fy == 0;
-  if (plain)
-    if (auto it = upright.find(c); it != upright.end()) return it->second;
+  // FreeType takes the pen's fraction in 64ths (Load): fractions alike to a 64th share one image.
+  const GlyphKey key{serial, c, angle, std::lround(fx * 64), std::lround(-fy * 64)};
+  if (const GlyphImage* kept = RenderedGlyphs().Find(key)) return *kept;
   if (!Load(c, angle, fx, fy, rotated ? FT_LOAD_NO_HINTING : FT_LOAD_DEFAULT)) return img;
   FT_GlyphSlot s = face->glyph;
   if (s->format == FT_GLYPH_FORMAT_OUTLINE) {
@@ -235,11 +248,11 @@ GlyphImage FreeTypeFace::Render(char16_t c, double angle, double fx, double fy, 
     FT_Outline_Get_CBox(&s->outline, &box);
     // Whole pixels, y down, right and bottom excluded.
     const Int64 l = box.xMin >> 6, r = (box.xMax + 63) >> 6, t = -((box.yMax + 63) >> 6), b = -(box.yMin >> 6);
-    if ((r - l) * (b - t) > kWholeGlyphPixels) return RenderWindow(l, t, r, b, window);
+    if ((r - l) * (b - t) > kWholeGlyphPixels) return RenderWindow(l, t, r, b, window);  // depends on the window
   }
   if (FT_Render_Glyph(s, antialiased ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0) return img;
   img = CoverageOf(s->bitmap, s->bitmap_left, -s->bitmap_top);
-  if (plain && img.cov.size() <= kKeptGlyphBytes) upright[c] = img;
+  if (img.cov.size() <= kKeptGlyphBytes) RenderedGlyphs().Add(key, img);
   return img;
 }
 
@@ -371,6 +384,16 @@ std::vector<std::string> InstalledFamilies() {
   std::sort(families.begin(), families.end());
   families.erase(std::unique(families.begin(), families.end()), families.end());
   return families;
+}
+
+void SetGlyphCacheLimit(std::size_t bytes) {
+  std::lock_guard<std::mutex> g(ftLock);
+  RenderedGlyphs().SetLimit(bytes);
+}
+
+std::size_t GlyphCacheLimit() {
+  std::lock_guard<std::mutex> g(ftLock);
+  return RenderedGlyphs().Limit();
 }
 
 std::shared_ptr<FontFace> MakeFreeTypeFace(const LOGFONTA& asked) {

@@ -2,9 +2,10 @@
 // clipboard, one level of undo, password characters, letter case, margins, (multi-line) tab stops and
 // scroll bars.
 // Lines of a multi-line edit end with "\r\n"; without ES_AUTOHSCROLL and WS_HSCROLL they also
-// wrap at word boundaries to the width of the control.
+// wrap at word boundaries to the width of the control. A change lays out only the lines it touched.
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "platform/rtl/CodePage.h"
@@ -13,6 +14,8 @@
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/controls/ControlSupport.h"
 #include "platform/ui/controls/EditContextMenu.h"
+#include "platform/ui/controls/EditLines.h"
+#include "platform/ui/controls/EditTextLines.h"
 
 namespace ui_controls {
 namespace {
@@ -178,17 +181,17 @@ class TEditCtl : public TControl {
       case EM_SCROLLCARET: ScrollCaret(); Redraw(); UpdateCaret(); return TRUE;
       case EM_GETMODIFY: return FModified;
       case EM_SETMODIFY: FModified = wParam != 0; return 0;
-      case EM_GETLINECOUNT: return static_cast<LRESULT>(FLines.size());
+      case EM_GETLINECOUNT: return static_cast<LRESULT>(FLayout.Count());
       case EM_LINEINDEX: {
         int line = static_cast<int>(static_cast<std::intptr_t>(wParam));
         if (line == -1) line = LineFromChar(FCaret);
-        return line >= 0 && line < LineCount() ? FLines[static_cast<size_t>(line)].Start : -1;
+        return line >= 0 && line < LineCount() ? FLayout[line].Start : -1;
       }
       case EM_LINELENGTH: {
         int ch = static_cast<int>(static_cast<std::intptr_t>(wParam));
         if (ch < 0) ch = FCaret;
         if (ch > static_cast<int>(FText.size())) return 0;
-        return FLines[static_cast<size_t>(LineFromChar(ch))].Length;
+        return FLayout[LineFromChar(ch)].Length;
       }
       case EM_GETLINE: {
         int line = static_cast<int>(wParam);
@@ -196,7 +199,7 @@ class TEditCtl : public TControl {
         auto* buffer = reinterpret_cast<char*>(lParam);
         WORD size;
         std::memcpy(&size, buffer, sizeof size);
-        const TLine& l = FLines[static_cast<size_t>(line)];
+        const TEditLine& l = FLayout[line];
         int n = std::min<int>(l.Length, size);
         std::memcpy(buffer, FText.data() + l.Start, static_cast<size_t>(n));
         return n;
@@ -274,20 +277,34 @@ class TEditCtl : public TControl {
         int ch = CharFromPos(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
         return MAKELRESULT(ch, LineFromChar(ch));
       }
+      case EM_GETTEXTLINECOUNT: return FLayout.TextLineCount(FText);
+      case EM_GETTEXTLINE: {
+        auto* range = reinterpret_cast<TEditCharRange*>(lParam);
+        return range && FLayout.TextLine(FText, static_cast<int>(wParam), range->Start, range->End);
+      }
+      case EM_GETTEXTRANGE: {
+        const auto* range = reinterpret_cast<const TEditCharRange*>(wParam);
+        if (!range || !lParam || !InText(*range)) return -1;
+        const auto n = static_cast<size_t>(range->End - range->Start);
+        std::memcpy(reinterpret_cast<char*>(lParam), FText.data() + range->Start, n);
+        reinterpret_cast<char*>(lParam)[n] = '\0';
+        return static_cast<LRESULT>(n);
+      }
+      case EM_SETTEXTRANGE: {
+        const auto* range = reinterpret_cast<const TEditCharRange*>(wParam);
+        if (!Multi() || !range || !InText(*range)) return FALSE;
+        SetTextRange(*range, lParam ? reinterpret_cast<const char*>(lParam) : "");
+        return TRUE;
+      }
     }
     return Default(msg, wParam, lParam);
   }
 
  private:
-  struct TLine {
-    int Start = 0;
-    int Length = 0;  // without the line break
-  };
-
   bool Multi() const { return (Style() & ES_MULTILINE) != 0; }
   bool ReadOnly() const { return (Style() & ES_READONLY) != 0; }
   bool Wraps() const { return Multi() && !(Style() & (ES_AUTOHSCROLL | WS_HSCROLL)); }
-  int LineCount() const { return static_cast<int>(FLines.size()); }
+  int LineCount() const { return FLayout.Count(); }
   std::pair<int, int> Sel() const { return {std::min(FAnchor, FCaret), std::max(FAnchor, FCaret)}; }
 
   static AnsiString FirstLine(const AnsiString& s) {
@@ -328,55 +345,35 @@ class TEditCtl : public TControl {
     return s.cx;
   }
 
+  TEditLines::TFormat LayoutFormat(HDC dc) const {
+    RECT fr = FormatRect();
+    return TEditLines::TFormat{Wraps(), std::max(1, static_cast<int>(fr.right - fr.left)),
+                               [this, dc](int start, int n) { return Width(dc, start, n); }};
+  }
+
+  // The font's line height, and the whole text laid out.
   void Relayout() {
     TMeasureDC m(Wnd, UseFont());
     TEXTMETRICA tm{};
     GetTextMetrics(m.DC(), &tm);
     FLineHeight = std::max<int>(1, tm.tmHeight);
     if (FPassword && !Multi()) FMask.assign(FText.size(), FPassword);
-    FLines.clear();
-    int len = static_cast<int>(FText.size());
-    if (!Multi()) {
-      FLines.push_back(TLine{0, len});
-    } else {
-      RECT fr = FormatRect();
-      int avail = std::max(1, static_cast<int>(fr.right - fr.left));
-      bool wrap = Wraps();
-      int start = 0;
-      while (true) {
-        int end = start;
-        while (end < len && FText[static_cast<size_t>(end)] != '\r' && FText[static_cast<size_t>(end)] != '\n') ++end;
-        int s = start;
-        while (wrap && end - s > 1 && Width(m.DC(), s, end - s) > avail) {
-          int fit = 1;  // longest prefix that fits, at least one character
-          while (fit < end - s && Width(m.DC(), s, fit + 1) <= avail) ++fit;
-          int brk = fit;
-          for (int i = fit; i > 0; --i)
-            if (FText[static_cast<size_t>(s + i - 1)] == ' ') {
-              brk = i;
-              break;
-            }
-          while (s + brk < end && FText[static_cast<size_t>(s + brk)] == ' ') ++brk;  // spaces stay at the end
-          FLines.push_back(TLine{s, brk});
-          s += brk;
-        }
-        FLines.push_back(TLine{s, end - s});
-        if (end >= len) break;
-        start = end + 1;
-        if (FText[static_cast<size_t>(end)] == '\r' && start < len && FText[static_cast<size_t>(start)] == '\n') ++start;
-      }
-      FMaxWidth = 0;
-      for (const TLine& l : FLines) FMaxWidth = std::max(FMaxWidth, Width(m.DC(), l.Start, l.Length));
-    }
+    if (Multi()) FLayout.LayOut(FText, LayoutFormat(m.DC()));
+    else FLayout.SetSingle(static_cast<int>(FText.size()));
     UpdateScrollBars();
   }
 
-  int LineFromChar(int ch) const {
-    auto it = std::upper_bound(FLines.begin(), FLines.end(), ch, [](int c, const TLine& l) { return c < l.Start; });
-    return std::max(0, static_cast<int>(it - FLines.begin()) - 1);
+  // The characters from `from` to `oldEnd` became those to `newEnd`: only their lines are laid out.
+  void RelayoutRange(int from, int oldEnd, int newEnd) {
+    if (!Multi()) return Relayout();
+    TMeasureDC m(Wnd, UseFont());
+    FLayout.Replaced(FText, from, oldEnd, newEnd, LayoutFormat(m.DC()));
+    UpdateScrollBars();
   }
 
-  int AlignOffset(HDC dc, const TLine& l) const {
+  int LineFromChar(int ch) const { return FLayout.LineFromChar(ch); }
+
+  int AlignOffset(HDC dc, const TEditLine& l) const {
     DWORD align = Style() & (ES_CENTER | ES_RIGHT);
     if (!align || (!Multi() && FXOffset) || (Multi() && !Wraps())) return 0;
     RECT fr = FormatRect();
@@ -388,7 +385,7 @@ class TEditCtl : public TControl {
   POINT PosFromChar(int ch) const {
     TMeasureDC m(Wnd, UseFont());
     int line = LineFromChar(ch);
-    const TLine& l = FLines[static_cast<size_t>(line)];
+    const TEditLine& l = FLayout[line];
     RECT fr = FormatRect();
     int x = fr.left + AlignOffset(m.DC(), l) + Width(m.DC(), l.Start, std::min(ch - l.Start, l.Length)) - FXOffset;
     int y = fr.top + (line - FTopLine) * FLineHeight;
@@ -399,7 +396,7 @@ class TEditCtl : public TControl {
     RECT fr = FormatRect();
     int line = Multi() ? FTopLine + (y >= fr.top ? (y - fr.top) / FLineHeight : -1 - (fr.top - y - 1) / FLineHeight) : 0;
     line = std::clamp(line, 0, LineCount() - 1);
-    const TLine& l = FLines[static_cast<size_t>(line)];
+    const TEditLine& l = FLayout[line];
     TMeasureDC m(Wnd, UseFont());
     int target = x - fr.left - AlignOffset(m.DC(), l) + FXOffset;
     int prev = 0;
@@ -425,7 +422,7 @@ class TEditCtl : public TControl {
     }
     if (!Wraps()) {
       TMeasureDC m(Wnd, UseFont());
-      const TLine& l = FLines[static_cast<size_t>(line)];
+      const TEditLine& l = FLayout[line];
       int x = Width(m.DC(), l.Start, FCaret - l.Start);
       RECT fr = FormatRect();
       int w = std::max(1, static_cast<int>(fr.right - fr.left));
@@ -457,7 +454,7 @@ class TEditCtl : public TControl {
       RECT fr = FormatRect();
       SCROLLINFO si;
       si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
-      si.nMax = FMaxWidth + 1;
+      si.nMax = FLayout.MaxWidth() + 1;
       si.nPage = static_cast<UINT>(std::max<LONG>(1, fr.right - fr.left));
       si.nPos = FXOffset;
       SetScrollInfo(Wnd, SB_HORZ, &si, TRUE);
@@ -465,7 +462,7 @@ class TEditCtl : public TControl {
   }
 
   void UpdateCaret() {
-    if (!FFocus || FLines.empty()) return;
+    if (!FFocus || LineCount() == 0) return;
     POINT p = PosFromChar(FCaret);
     SetCaretPos(p.x, p.y);
   }
@@ -483,9 +480,17 @@ class TEditCtl : public TControl {
     AfterMove();
   }
 
-  // The text changed: lay it out again and tell the parent.
+  // The text changed: lay it out again (from `from`, where the characters to `oldEnd` became those to
+  // `newEnd`, or whole) and tell the parent.
   void Changed() {
     Relayout();
+    AfterChange();
+  }
+  void Changed(int from, int oldEnd, int newEnd) {
+    RelayoutRange(from, oldEnd, newEnd);
+    AfterChange();
+  }
+  void AfterChange() {
     ClampScroll();
     ScrollCaret();
     AfterMove();
@@ -512,7 +517,21 @@ class TEditCtl : public TControl {
     FText.replace(static_cast<size_t>(a), static_cast<size_t>(b - a), s);
     FAnchor = FCaret = a + static_cast<int>(s.size());
     FModified = true;
-    Changed();
+    Changed(a, b, FCaret);
+  }
+
+  bool InText(const TEditCharRange& r) const { return r.Start >= 0 && r.Start <= r.End && r.End <= static_cast<int>(FText.size()); }
+
+  // The program replaces some characters as it sets the whole text (WM_SETTEXT).
+  void SetTextRange(const TEditCharRange& r, std::string_view s) {
+    const auto start = static_cast<size_t>(r.Start), n = static_cast<size_t>(r.End - r.Start);
+    if (FText.compare(start, n, s) == 0) return;
+    FText.replace(start, n, s);
+    FAnchor = FCaret = 0;
+    FTopLine = FXOffset = 0;
+    FCanUndo = FModified = false;
+    FTyping = false;
+    Changed(r.Start, r.End, r.Start + static_cast<int>(s.size()));
   }
 
   LRESULT Undo() {
@@ -525,7 +544,12 @@ class TEditCtl : public TControl {
     FUndoCaret = caret;
     FTyping = false;
     FModified = true;
-    Changed();
+    // What differs between the two texts is laid out again.
+    const auto& was = FUndoText;
+    const size_t shorter = std::min(was.size(), FText.size());
+    const auto head = static_cast<size_t>(std::mismatch(was.begin(), was.begin() + static_cast<std::ptrdiff_t>(shorter), FText.begin()).first - was.begin());
+    const auto tail = static_cast<size_t>(std::mismatch(was.rbegin(), was.rbegin() + static_cast<std::ptrdiff_t>(shorter - head), FText.rbegin()).first - was.rbegin());
+    Changed(static_cast<int>(head), static_cast<int>(was.size() - tail), static_cast<int>(FText.size() - tail));
     return TRUE;
   }
 
@@ -635,7 +659,7 @@ class TEditCtl : public TControl {
     bool shift = GetKeyState(VK_SHIFT) < 0, ctrl = GetKeyState(VK_CONTROL) < 0;
     auto [a, b] = Sel();
     int line = LineFromChar(FCaret);
-    const TLine& l = FLines[static_cast<size_t>(line)];
+    const TEditLine& l = FLayout[line];
     switch (vk) {
       case VK_LEFT:
         SetCaret(ctrl ? WordLeft(FCaret) : (a != b && !shift ? a : PrevPos(FCaret)), shift);
@@ -763,7 +787,7 @@ class TEditCtl : public TControl {
       case SB_PAGELEFT: ScrollX(-page); break;
       case SB_PAGERIGHT: ScrollX(page); break;
       case SB_LEFT: ScrollX(-FXOffset); break;
-      case SB_RIGHT: ScrollX(FMaxWidth); break;
+      case SB_RIGHT: ScrollX(FLayout.MaxWidth()); break;
       case SB_THUMBTRACK:
       case SB_THUMBPOSITION: {
         SCROLLINFO si;
@@ -787,7 +811,7 @@ class TEditCtl : public TControl {
   void ScrollX(int delta) {
     if (Wraps()) return;
     RECT fr = FormatRect();
-    int maxOffset = std::max(0, FMaxWidth + 1 - static_cast<int>(fr.right - fr.left));
+    int maxOffset = std::max(0, FLayout.MaxWidth() + 1 - static_cast<int>(fr.right - fr.left));
     int x = std::clamp(FXOffset + delta, 0, maxOffset);
     if (x == FXOffset) return;
     FXOffset = x;
@@ -815,7 +839,7 @@ class TEditCtl : public TControl {
     bool showSel = a != b && (FFocus || (Style() & ES_NOHIDESEL));
     int last = std::min(LineCount(), FTopLine + VisibleLines() + 1);
     for (int i = std::max(0, FTopLine); i < last; ++i) {
-      const TLine& l = FLines[static_cast<size_t>(i)];
+      const TEditLine& l = FLayout[i];
       int x0 = fr.left + AlignOffset(dc, l) - FXOffset;
       int y = fr.top + (i - FTopLine) * FLineHeight;
       int s0 = showSel ? std::clamp(a - l.Start, 0, l.Length) : l.Length;
@@ -842,7 +866,7 @@ class TEditCtl : public TControl {
   }
 
   AnsiString FText, FMask, FUndoText;
-  std::vector<TLine> FLines;
+  TEditLines FLayout;
   int FAnchor = 0, FCaret = 0;
   int FUndoAnchor = 0, FUndoCaret = 0;
   bool FCanUndo = false, FModified = false, FTyping = false;
@@ -851,7 +875,7 @@ class TEditCtl : public TControl {
   int FLimit = 30000;
   int FLeftMargin = 1, FRightMargin = 1;
   std::vector<INT> FTabStops;  // pixels; empty: every eight average characters
-  int FLineHeight = 1, FMaxWidth = 0;
+  int FLineHeight = 1;
   int FTopLine = 0, FXOffset = 0;
 };
 

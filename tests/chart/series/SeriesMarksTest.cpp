@@ -1,5 +1,6 @@
 // Series marks: texts by style, the box size from the text and margins, where a bar's mark goes,
 // which points get one, the hit test, overlap avoidance and positions placed by the user.
+#include <random>
 #include <vector>
 
 #include "ChartFormSupport.h"
@@ -210,6 +211,74 @@ TEST_F(SeriesMarksTest, OverlappingMarksMoveApartAndUserPlacedOnesStay) {
   Series->Marks()->Positions().StorePosition(0, p);
   EXPECT_EQ(p.TopLeft, (TPoint{10, 10}));
   EXPECT_EQ(p.ArrowStart, (TPoint{77, 88}));
+}
+
+// Thousands of marks, each moved clear of every stored mark before it from the first index asked
+// for, as one look at each of them at a time would: new drawings, another first index, a position
+// stored or deleted in between, marks too large for the index's cells.
+TEST_F(SeriesMarksTest, EveryMarkMovesClearOfEachStoredOneBeforeIt) {
+  TSeriesMarks* marks = Series->Marks();
+  TSeriesMarksPositions& stored = marks->Positions();
+  TPlotCustomShape* item = marks->ItemFor(0);
+  const int pen = item->Pen()->GetWidth();
+  const int shadowX = item->Shadow()->GetHorizSize(), shadowY = item->Shadow()->GetVertSize();
+  // A box with the frame's width on its right and bottom and the shadow on the side it falls.
+  auto bounds = [&](const TSeriesMarkPosition& P) {
+    TRect r{P.TopLeft.x, P.TopLeft.y, P.TopLeft.x + P.Width + pen, P.TopLeft.y + P.Height + pen};
+    (shadowX > 0 ? r.right : r.left) += shadowX;
+    (shadowY > 0 ? r.bottom : r.top) += shadowY;
+    return r;
+  };
+  std::mt19937 random(105);
+  auto pick = [&](int Low, int High) { return std::uniform_int_distribution<int>(Low, High)(random); };
+  auto box = [&](int MaxSide) {
+    TSeriesMarkPosition p;
+    p.Width = pick(0, MaxSide);
+    p.Height = pick(8, std::max(30, MaxSide));
+    p.TopLeft = TPoint{pick(-150, 450), pick(-100, 300)};
+    return p;
+  };
+  // Marks First onwards, each asking about the ones from From on.
+  auto place = [&](int From, int First, int Marks) {
+    for (int k = First; k < First + Marks; ++k) {
+      TSeriesMarkPosition p = box(80);
+      p.ArrowEnd = TPoint{p.TopLeft.x + p.Width / 2, p.TopLeft.y + p.Height - 1};
+      p.HasMidPoint = k % 3 == 0;
+      p.MidPoint = TPoint{p.ArrowEnd.x, p.ArrowEnd.y + 5};
+      TSeriesMarkPosition expected = p;
+      const TRect mine = bounds(p);
+      for (int i = std::max(0, From); i < k; ++i) {
+        const TSeriesMarkPosition* other = stored.Get(i);
+        TRect theirs, both;
+        if (!other || !IntersectRect(&both, &mine, &(theirs = bounds(*other)))) continue;
+        const int delta = mine.top < theirs.top ? mine.bottom - theirs.top : mine.top - theirs.bottom;
+        expected.TopLeft.y -= delta;
+        expected.ArrowEnd.y -= delta;
+        if (expected.HasMidPoint) expected.MidPoint.y -= delta;
+      }
+      marks->AvoidOverlap(From, k, p);
+      ASSERT_EQ(p.TopLeft, expected.TopLeft) << "mark " << k << " from " << From;
+      ASSERT_EQ(p.ArrowEnd, expected.ArrowEnd) << k;
+      ASSERT_EQ(p.MidPoint, expected.MidPoint) << k;
+      if (k % 7 != 3) stored.StorePosition(k, p);  // some points get no mark
+      if (k == First + Marks / 2) {
+        TSeriesMarkPosition moved = p;
+        moved.TopLeft.y += 40;
+        stored.StorePosition(From + 1, moved);  // a mark already asked about changes
+      }
+    }
+  };
+  place(0, 0, 1500);
+  place(0, 0, 1500);  // the next drawing
+  place(200, 200, 800);
+  stored.Delete(300);
+  place(200, 200, 800);
+  for (int i = 0; i < 20; ++i) {
+    TSeriesMarkPosition large = box(6000);
+    if (i % 5 == 0) large.Width = large.Height = 5000;  // over thousands of cells
+    stored.StorePosition(i, large);
+  }
+  place(0, 20, 300);
 }
 
 TEST_F(SeriesMarksTest, ClearingKeepsItemsThatCameWithTheForm) {

@@ -191,3 +191,30 @@ TEST_F(ComboBoxTest, ListOpensDropDownCountItemsTall) {
     Application->ProcessMessages();
   }
 }
+
+// An item added to a shown combo box goes alone into its list: the choice stays with its item, the
+// list holds the items in their order, and a drop-down keeps the text typed into its field.
+TEST_F(ComboBoxTest, ItemAddedToTheShownListKeepsChoiceAndField) {
+  combo->Items()->Insert(0, "aqua");
+  EXPECT_EQ(combo->GetItemIndex(), 2);
+  EXPECT_EQ(combo->GetText(), "green");
+  combo->SetSorted(true);  // aqua, black, blue, green, red
+  combo->SetItemIndex(3);
+  combo->Items()->Add("brown");
+  EXPECT_EQ(combo->GetItemIndex(), 4);
+  char text[16] = {};
+  for (int i = 0; i < 6; ++i) {
+    combo->Perform(CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+    EXPECT_EQ(AnsiString(text), combo->Items()->Strings(i)) << i;
+  }
+  EXPECT_EQ(combo->Items()->Strings(3), "brown");
+
+  combo->SetStyle(csDropDown);
+  combo->SetFocus();
+  Host().TypeText("teal");
+  Application->ProcessMessages();
+  ASSERT_EQ(combo->GetText(), "teal");
+  combo->Items()->Add("white");
+  EXPECT_EQ(combo->GetText(), "teal");
+  EXPECT_EQ(combo->Perform(CB_GETCOUNT, 0, 0), 7);
+}

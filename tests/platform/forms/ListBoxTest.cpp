@@ -1,4 +1,8 @@
+#include <string>
+#include <vector>
+
 #include "FormsTestSupport.h"
+#include "PixelScan.h"
 #include "platform/forms/StdCtrls.h"
 
 using ListBoxTest = FormsTest;
@@ -124,4 +128,57 @@ TEST_F(ListBoxTest, VirtualItemsComeFromTheDataEvents) {
   EXPECT_EQ(list->DoFindData("row 8"), -1);
   list->Items()->Add("ignored");  // the string list plays no part
   EXPECT_EQ(list->Count(), 50000);
+}
+
+// A shown list filled one Add at a time takes each item into its window alone: sorted items go to
+// their places, what shows equals a list filled at once, and the choice and the selection stay
+// with their items when one is inserted before them.
+TEST_F(ListBoxTest, ItemsAddedOneByOneShowAsAListFilledAtOnce) {
+  auto* form = ShownBareForm(300, 160);
+  auto makeList = [&](int Left) {
+    auto* list = new TListBox(form);
+    list->SetBounds(Left, 10, 130, 140);
+    list->SetSorted(true);
+    list->SetParent(form);
+    return list;
+  };
+  TListBox* atOnce = makeList(10);
+  TListBox* oneByOne = makeList(150);
+  Application->ProcessMessages();
+  std::vector<AnsiString> texts;
+  for (int i = 0; i < 40; ++i) texts.push_back("item " + std::to_string(i * 17 % 40));  // out of order
+  atOnce->Items()->BeginUpdate();
+  for (const AnsiString& t : texts) atOnce->Items()->Add(t);
+  atOnce->Items()->EndUpdate();
+  for (const AnsiString& t : texts) oneByOne->Items()->Add(t);
+  Application->ProcessMessages();
+
+  char text[32] = {};
+  ASSERT_EQ(oneByOne->Perform(LB_GETCOUNT, 0, 0), 40);
+  oneByOne->Perform(LB_GETTEXT, 2, reinterpret_cast<LPARAM>(text));
+  EXPECT_STREQ(text, "item 10");  // item 0, item 1, item 10 ...
+  int differing = 0, inked = 0;
+  for (int y = 0; y < 140; ++y)
+    for (int x = 0; x < 130; ++x) {
+      const COLORREF a = Host().Pixel(form->Handle(), 10 + x, 10 + y), b = Host().Pixel(form->Handle(), 150 + x, 10 + y);
+      differing += a != b;
+      inked += IsInk(b);
+    }
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(inked, 200);
+
+  oneByOne->SetItemIndex(3);
+  oneByOne->Items()->Add("a first");
+  EXPECT_EQ(oneByOne->GetItemIndex(), 4);
+  EXPECT_EQ(oneByOne->ItemText(4), "item 11");
+
+  oneByOne->SetSorted(false);
+  oneByOne->SetMultiSelect(true);
+  oneByOne->ClearSelection();
+  oneByOne->SetSelected(2, true);
+  oneByOne->SetSelected(5, true);
+  oneByOne->Items()->Insert(3, "between");
+  EXPECT_EQ(oneByOne->SelCount(), 2);
+  EXPECT_TRUE(oneByOne->Selected(2));
+  EXPECT_TRUE(oneByOne->Selected(6));
 }

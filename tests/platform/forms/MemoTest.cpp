@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 
 #include "FormsTestSupport.h"
@@ -137,4 +138,108 @@ TEST_F(MemoTest, ScrolledByItsBars) {
   ClickAt(WindowPoint(memo->GetWidth() - edge - bar - bar / 2, memo->GetHeight() - edge - bar / 2));
   GetScrollInfo(memo->Handle(), SB_HORZ, &si);
   EXPECT_GT(si.nPos, 0);
+}
+
+namespace {
+
+// A memo edited through Lines() or not shown at all, with its text set first.
+struct TLinesCase {
+  const char* Text;
+  std::function<void(TStrings*)> Edit;
+  const char* Expected;
+};
+
+}  // namespace
+
+// One line read or written through Lines(): the breaks it adds are CR LF, the other lines keep theirs,
+// a break at the end of the text belongs to the last line; with a window and without one alike.
+TEST_F(MemoTest, LinesChangeOneLineInPlace) {
+  const TLinesCase kCases[] = {
+      {"a\r\nb", [](TStrings* L) { L->Add("c"); }, "a\r\nb\r\nc"},
+      {"a\r\nb\r\n", [](TStrings* L) { L->Add("c"); }, "a\r\nb\r\nc"},
+      {"a\r", [](TStrings* L) { L->Add("c"); }, "a\r\nc"},
+      {"", [](TStrings* L) { L->Add("c"); }, "c"},
+      {"", [](TStrings* L) { L->Add(""); }, ""},
+      {"a\r\nb\r\nc", [](TStrings* L) { L->Delete(2); }, "a\r\nb"},
+      {"a\r\nb\r\nc", [](TStrings* L) { L->Delete(0); }, "b\r\nc"},
+      {"a\r\nb\r\n", [](TStrings* L) { L->Delete(1); }, "a"},
+      {"a", [](TStrings* L) { L->Delete(0); }, ""},
+      {"a\nb", [](TStrings* L) { L->Insert(1, "z"); }, "a\nz\r\nb"},
+      {"a\nb", [](TStrings* L) { L->Insert(0, "z"); }, "z\r\na\nb"},
+      {"a\r\nbb\r\nc", [](TStrings* L) { L->SetStrings(1, "x\r\ny"); }, "a\r\nx\r\ny\r\nc"},
+      {"a\rb\r\n\r\nc", [](TStrings* L) { L->SetStrings(1, L->Strings(0) + L->Strings(2)); }, "a\rb\r\na\rbc\r\nc"},
+  };
+  auto* hidden = new TMemo(form);  // never given a window
+  for (const TLinesCase& c : kCases) {
+    SCOPED_TRACE(c.Text);
+    for (TMemo* m : {memo, hidden}) {
+      m->SetText(c.Text);
+      c.Edit(m->Lines());
+      EXPECT_EQ(m->GetText(), c.Expected) << (m == memo ? "shown" : "hidden");
+    }
+  }
+  EXPECT_FALSE(hidden->HandleAllocated());
+  for (TMemo* m : {memo, hidden}) {
+    m->SetText("a\r\nb");
+    EXPECT_THROW(m->Lines()->Insert(3, "x"), EStringListError);
+    EXPECT_THROW(m->Lines()->Delete(-1), EStringListError);
+    EXPECT_THROW(m->Lines()->SetStrings(2, "x"), EStringListError);
+    EXPECT_EQ(m->GetText(), "a\r\nb");
+  }
+  // A shown memo tells each change once, and none for a line set to what it was.
+  int changes = 0;
+  memo->OnChange = [&](TObject*) { ++changes; };
+  memo->Lines()->Add("c");
+  memo->Lines()->SetStrings(0, "a");
+  EXPECT_EQ(changes, 1);
+}
+
+// A memo changed line by line, typed into and undone shows what a memo given the same text whole
+// shows, to the pixel and line by line.
+TEST_F(MemoTest, EditedTextShowsAsTheSameTextSetWhole) {
+  for (bool wrap : {true, false}) {
+    SCOPED_TRACE(wrap ? "wrapping" : "scrolling");
+    auto* edited = new TMemo(form);
+    auto* whole = new TMemo(form);
+    for (TMemo* m : {edited, whole}) {
+      m->SetBounds(m == edited ? 5 : 150, 115, 140, 80);
+      m->SetScrollBars(wrap ? ssVertical : ssBoth);
+      m->SetWordWrap(wrap);
+      m->SetParent(form);
+    }
+    edited->SetText("first line, long enough to wrap twice in the memo\r\nsecond\tline\r\n\r\nfourth\rstill fourth\nfifth");
+    edited->Lines()->Add("added at the end");
+    edited->Lines()->Insert(1, "inserted, long enough to wrap once");
+    edited->Lines()->Delete(3);
+    edited->Lines()->SetStrings(0, "replaced");
+    edited->SetFocus();
+    edited->SetSelStart(4);
+    Host().TypeText("typed into the first line");
+    Host().PressKey(VK_RETURN);
+    Host().PressKey(VK_BACK);
+    Host().PressKey(VK_BACK);
+    edited->SetSelStart(12);
+    edited->SetSelLength(30);
+    Host().TypeText("over a break");
+    edited->Undo();
+    Application->ProcessMessages();
+    whole->SetText(edited->GetText());
+    memo->SetFocus();  // neither shows a caret or a selection
+    for (TMemo* m : {edited, whole}) {
+      m->SetSelStart(0);
+      m->Perform(EM_SCROLLCARET, 0, 0);
+    }
+    Application->ProcessMessages();
+    const int lines = static_cast<int>(whole->Perform(EM_GETLINECOUNT, 0, 0));
+    ASSERT_EQ(edited->Perform(EM_GETLINECOUNT, 0, 0), lines);
+    for (int i = 0; i < lines; ++i)
+      EXPECT_EQ(edited->Perform(EM_LINEINDEX, static_cast<WPARAM>(i), 0), whole->Perform(EM_LINEINDEX, static_cast<WPARAM>(i), 0)) << i;
+    int differing = 0;
+    for (int y = 0; y < 80; ++y)
+      for (int x = 0; x < 140; ++x)
+        differing += Host().Pixel(form->Handle(), 5 + x, 115 + y) != Host().Pixel(form->Handle(), 150 + x, 115 + y);
+    EXPECT_EQ(differing, 0);
+    delete edited;
+    delete whole;
+  }
 }
