@@ -27,6 +27,8 @@ packages=(
   # setxkbmap: the keyboard tests switch the private server to the Russian layout.
   x11-xkb-utils
   clang libclang-rt-14-dev
+  # lld: every tree links with it (CMakeLists.txt), a few times faster than the default linker.
+  lld
 )
 
 # One query for every package: a query per package reads the whole status database each time and
