@@ -149,6 +149,12 @@ def main():
                 failed.append(name)
                 print(f'---- {name} failed ({status}) ----\n{out}', flush=True)
     print('slowest shards: ' + ', '.join(f'{n} {s:.0f} s' for s, n in sorted(times, reverse=True)[:3]))
+    by_program = {}
+    for seconds, name in times:
+        program = name.split(' shard ')[0]
+        by_program[program] = by_program.get(program, 0) + seconds
+    print('programs by their shards\' time: ' +
+          ', '.join(f'{p} {s:.0f} s' for p, s in sorted(by_program.items(), key=lambda i: -i[1])))
     if failed:
         print('failed: ' + ', '.join(failed))
         sys.exit(1)
