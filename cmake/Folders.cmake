@@ -14,8 +14,7 @@ function(vlet_warnings target)
   # type of a header's unnamed namespace, a different class in each file that includes it: an error
   # there, for the product code and the tests alike. CI's trees are batched or clang's, so
   # scripts/check_header_namespaces.py refuses such a namespace in a header.
-  get_target_property(batched ${target} UNITY_BUILD)
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND batched)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_UNITY_BUILD)
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   elseif(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Werror=subobject-linkage)
@@ -40,14 +39,12 @@ function(vlet_precompiled target owner)
   endif()
 endfunction()
 
-# vlet_batches(<target>): in a tree of batches (CMAKE_UNITY_BUILD, or VLET_PRODUCT_BATCHES for the
-# product code) the target's files are batched by the folder they sit in, eight to a batch in the order
-# of their names: a new file moves only the later batches of its own folder (each moved batch a miss in
-# the compiler cache), not every later batch of the target. Files kept out of the batches
-# (SKIP_UNITY_BUILD_INCLUSION) compile on their own.
+# vlet_batches(<target>): in a tree of batches (CMAKE_UNITY_BUILD) the target's files are batched by
+# the folder they sit in, eight to a batch in the order of their names: a new file moves only the
+# later batches of its own folder (each moved batch a miss in the compiler cache), not every later
+# batch of the target. Files kept out of the batches (SKIP_UNITY_BUILD_INCLUSION) compile on their own.
 function(vlet_batches target)
-  get_target_property(batched ${target} UNITY_BUILD)
-  if(NOT batched)
+  if(NOT CMAKE_UNITY_BUILD)
     return()
   endif()
   set_property(TARGET ${target} PROPERTY UNITY_BUILD_MODE GROUP)
@@ -80,13 +77,10 @@ endfunction()
 
 # The product code (libraries and the program; not tests or benchmarks) admits no warning, from g++
 # or clang. Under g++ the standard headers that most product files include are precompiled
-# (platform_rtl carries them); the clang tree compiles every file on its own without them (syntax only,
-# scripts/syntax_pass.py), so a file that relies on them without including them still fails there.
+# (platform_rtl carries them); the clang build compiles every file on its own, so a file that relies
+# on them without including them still fails there.
 function(vlet_product_code target)
   set_property(GLOBAL APPEND PROPERTY VLET_PRODUCT_TARGETS ${target})
-  if(VLET_PRODUCT_BATCHES)
-    set_property(TARGET ${target} PROPERTY UNITY_BUILD ON)
-  endif()
   set_property(TARGET ${target} PROPERTY VLET_FOLDER ${CMAKE_CURRENT_SOURCE_DIR})
   vlet_warnings(${target})
   vlet_batches(${target})

@@ -7,13 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-5}
 jobs=$(nproc 2>/dev/null || echo 2)
-# The fuzzers alone when the clang tree is there (CI's clang step made it and checked every file);
-# the whole of scripts/clang-build.sh when it is not.
-if [[ -f build-clang/build.ninja ]]; then
-  cmake --build build-clang --parallel "$jobs"
-else
-  bash scripts/clang-build.sh
-fi
+bash scripts/clang-build.sh
 out=build-clang/fuzz
 
 seeds=$out/seeds

@@ -6,10 +6,10 @@
 # mouse and keys) and compares the figures with the tray's own, builds the product code and the tests
 # again instrumented with AddressSanitizer and UndefinedBehaviorSanitizer and runs the tests of every
 # folder there, runs the worker, web and median filter tests under ThreadSanitizer, builds the product code,
-# the test programs and the reader fuzzers with clang in one tree (every file compiled on its own, the
-# product code's syntax only; warnings in product code are errors there too), runs the fuzzers briefly,
-# then a short smoke run of the benchmarks. Each step prints its wall and CPU time, and a table of them
-# ends the run; the first step that fails ends the run with its status.
+# the test programs and the reader fuzzers with clang in one tree (file by file; warnings in product code
+# are errors there too), runs the
+# fuzzers briefly, then a short smoke run of the benchmarks. Each step prints its wall and CPU time,
+# and a table of them ends the run; the first step that fails ends the run with its status.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # The set-up below installs every tool the tests call, so a test that finds one missing fails
