@@ -159,9 +159,11 @@ copy_report() {
 }
 await "the report on the clipboard" 30 copy_report
 # The report's figures against the tray's truth: the number of discs; by the limits 30 and 70 the
-# floury (up to 30), partly vitreous (below 70) and vitreous ones; the general vitreousness after the
-# standard, (partly div 2 + vitreous) / kernels x 100; the mean of the shares within a point (the
-# rims the measurement removes and the drawn arcs move a kernel's share a little).
+# floury (up to 30), partly vitreous (below 70) and vitreous ones; the general vitreousness by the
+# program's own rule restated, (partly div 2 + vitreous) / kernels x 100, half the partly vitreous
+# kernels rounded down (so it checks that the tray's classes reach the figure, not the rule itself);
+# the mean of the shares within a point (the rims the measurement removes and the drawn arcs move a
+# kernel's share a little).
 floury=0 partly=0 vitreous=0 sum=0
 for p in "${truth[@]}"; do
   sum=$((sum + p))

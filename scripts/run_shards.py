@@ -11,6 +11,7 @@ usage: run_shards.py <build dir> <regex of the labels left out> [jobs]
 import json
 import math
 import os
+import selectors
 import signal
 import subprocess
 import sys
@@ -22,6 +23,9 @@ from concurrent.futures import ThreadPoolExecutor
 # two-core machine takes about twice as long, 285 s, still well inside; a hung X tool or modal loop ends
 # its test far sooner (20 s, a minute). The run prints its slowest shards, for this figure to follow.
 SHARD_TIMEOUT = 430
+# After the kill, the shard's output is read for at most this long: something it started that left its
+# session still holding the pipe (a daemon) cannot hold up the run.
+DRAIN_SECONDS = 5
 # Tests per shard, about: small enough to spread the slow programs over every core.
 TESTS_PER_SHARD = 30
 
@@ -43,26 +47,82 @@ def programs(build, left_out):
     return found
 
 
+def session_left(session):
+    """The processes of a session that are not yet gone (zombies are)."""
+    left = []
+    for entry in os.listdir('/proc'):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f'/proc/{entry}/stat') as f:
+                stat = f.read()
+        except OSError:
+            continue
+        # After the name in brackets: state, parent, group, session.
+        state, _, _, sid = stat[stat.rindex(')') + 2:].split()[:4]
+        if int(sid) == session and state != 'Z':
+            left.append(int(entry))
+    return left
+
+
+def stop_session(session):
+    """Kills every process of the shard's session: its group, and the groups its tests gave the commands
+    they started (the tests' shell helper runs each in one of its own)."""
+    for _ in range(10):
+        left = session_left(session)
+        if not left:
+            return
+        for pid in left:
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        time.sleep(0.05)
+
+
+def read_until(pipe, deadline, chunks):
+    """Reads the pipe into chunks until its end (True) or the deadline (False)."""
+    with selectors.DefaultSelector() as selector:
+        selector.register(pipe, selectors.EVENT_READ)
+        while True:
+            left = deadline - time.monotonic()
+            if left <= 0 or not selector.select(left):
+                return False
+            data = os.read(pipe.fileno(), 65536)
+            if not data:
+                return True
+            chunks.append(data)
+
+
 def run_shard(exe, info, index, count):
     env = dict(os.environ, **info['env'], GTEST_TOTAL_SHARDS=str(count), GTEST_SHARD_INDEX=str(index))
     # Only the tests ctest lists; a program holds tests of one label.
     args = [exe, '--gtest_filter=' + ':'.join(info['tests']), '--gtest_brief=1']
     start = time.monotonic()
-    # A group of its own: at the limit the servers and tools the tests started go with the program, and
-    # none of them keeps the output pipes open (reading them to their end would wait for it).
+    # A session of its own: at the limit the servers and tools the tests started go with the program,
+    # those in groups of their own too.
     shard = subprocess.Popen(args, cwd=info['dir'], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                             text=True, errors='replace', start_new_session=True)
-    try:
-        out, _ = shard.communicate(timeout=SHARD_TIMEOUT)
-        return exe, index, count, shard.returncode, out, time.monotonic() - start
-    except subprocess.TimeoutExpired:
+                             start_new_session=True)
+    chunks = []
+    deadline = start + SHARD_TIMEOUT
+    done = read_until(shard.stdout, deadline, chunks)
+    if done:
         try:
-            os.killpg(shard.pid, signal.SIGKILL)
-        except ProcessLookupError:
-            pass
-        out, _ = shard.communicate()
+            shard.wait(timeout=max(0.0, deadline - time.monotonic()))
+        except subprocess.TimeoutExpired:
+            done = False
+    if done:
+        status = shard.returncode
+    else:
+        stop_session(shard.pid)
+        # Whatever holds the output now left the session (a daemon): the run does not wait for it.
+        drained = read_until(shard.stdout, time.monotonic() + DRAIN_SECONDS, chunks)
+        shard.wait()
         status = f'hung: stopped at the shard limit of {SHARD_TIMEOUT} s'
-        return exe, index, count, status, out or '', time.monotonic() - start
+        if not drained:
+            status += f'; its output was still held open {DRAIN_SECONDS} s after'
+    shard.stdout.close()
+    return exe, index, count, status, b''.join(chunks).decode(errors='replace'), time.monotonic() - start
 
 
 def main():
@@ -89,6 +149,12 @@ def main():
                 failed.append(name)
                 print(f'---- {name} failed ({status}) ----\n{out}', flush=True)
     print('slowest shards: ' + ', '.join(f'{n} {s:.0f} s' for s, n in sorted(times, reverse=True)[:3]))
+    by_program = {}
+    for seconds, name in times:
+        program = name.split(' shard ')[0]
+        by_program[program] = by_program.get(program, 0) + seconds
+    print('programs by their shards\' time: ' +
+          ', '.join(f'{p} {s:.0f} s' for p, s in sorted(by_program.items(), key=lambda i: -i[1])))
     if failed:
         print('failed: ' + ', '.join(failed))
         sys.exit(1)

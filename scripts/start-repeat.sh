@@ -3,6 +3,8 @@
 # last client leaves), watched the way a person's script watches it (xdotool, a client that comes and
 # goes), and counts how each start went: its window shown, the start refused with a message, or the
 # program running on without a window. Run as root: it makes the user when there is none.
+# Run by hand, not by CI: a start-up fault that a bare server's reset brings shows in about one start
+# of dozens, which one start in a test cannot show; it takes minutes and a user of its own.
 #   scripts/start-repeat.sh [starts] [program] [user]
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,17 +1,25 @@
 #!/usr/bin/env bash
 # scripts/run_shards.py on a stand-in test program whose tests pass, fail or hang: a run whose shards
 # all pass ends with 0; a failing shard, or one that outlasts the shard limit (here 3 s) with a server
-# it started still holding the output open, fails the run with the shard named and why, and the run
-# itself ends soon after the limit.
+# or command it started still holding the output open, fails the run with the shard named and why, and
+# the run itself ends soon after the limit: what the shard started in its session goes with it, and
+# what left the session is read from for a bounded time only.
 source "$(dirname "$0")/case_tally.sh"
 
 # The stand-in: runs the tests its filter names. "hangs" starts a child that holds the output open, as
-# an X server a test started would, and waits for ever.
+# an X server a test started would, and waits for ever; "lingers" starts it in a process group of its
+# own, as the tests' shell helper runs a command, "escapes" in a session of its own, as a daemon; both
+# leave its process number beside the stand-in.
 cat > "$work/fake_tests" <<'FAKE'
 #!/usr/bin/env bash
 filter=${1#--gtest_filter=}
+here=$(dirname "$0")
 case $filter in
   *hangs*) echo "hanging now"; sleep 1000 & sleep 1000 ;;
+  *lingers*)
+    python3 -c 'import os; os.setpgid(0, 0); os.execvp("sleep", ["sleep", "1000"])' &
+    echo $! > "$here/pid-lingers"; sleep 1000 ;;
+  *escapes*) setsid sleep 1000 & echo $! > "$here/pid-escapes"; sleep 1000 ;;
   *fails*) echo "Failure: expected 1, got 2"; exit 1 ;;
   *) echo "ok" ;;
 esac
@@ -48,4 +56,17 @@ check "a failing shard's output is shown" 1 "expected 1, got 2" fails
 check "a hung shard fails the run" 1 "^failed: fake_tests shard 1/1" hangs
 check "a hung shard says why" 1 "failed \\(hung: stopped at the shard limit of 3 s\\)" hangs
 check "a hung shard's output is shown" 1 "^hanging now" hangs
+check "a hung shard's command in a group of its own does not hold the run" 1 \
+  "failed \\(hung: stopped at the shard limit of 3 s\\) ----" lingers
+# Gone, or a zombie its new parent has not reaped yet.
+pid=$(cat "$work/pid-lingers")
+why=""
+if [[ $(sed 's/.*) //' "/proc/$pid/stat" 2> /dev/null | cut -d' ' -f1) =~ ^[^Z]$ ]]; then
+  why="the command (pid $pid) still runs"
+  kill -KILL "$pid"
+fi
+verdict run_shards_test "a hung shard's command in a group of its own goes with it" "$why" "$work/out"
+check "a command that left the shard's session holds the run only a few seconds" 1 \
+  "failed \\(hung: stopped at the shard limit of 3 s; its output was still held open 5 s after\\)" escapes
+kill -KILL "$(cat "$work/pid-escapes")" 2> /dev/null || true
 tally run_shards_test

@@ -1,6 +1,8 @@
 #include "support/Tools.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +12,8 @@
 #include <cstdlib>
 #include <string_view>
 #include <thread>
+
+extern char** environ;
 
 namespace {
 
@@ -32,28 +36,32 @@ bool NotFound(int Status) { return Status != -1 && WIFEXITED(Status) && WEXITSTA
 
 // Runs Command through /bin/sh in a process group of its own, its standard output into Output when
 // given; its wait status, or -1 when it could not run or ran past Seconds (then the group is killed
-// and the test fails).
+// and the test fails). Spawned, not forked: a fork of an instrumented test program with a large heap
+// costs seconds (every page of it copied on write or faulted back), and the desktop tests run hundreds
+// of commands.
 int RunShell(const std::string& Command, int Seconds, std::string* Output, TCallSite Where) {
   int out[2] = {-1, -1};
-  if (Output && ::pipe(out) != 0) return -1;
+  if (Output && ::pipe2(out, O_CLOEXEC) != 0) return -1;
   std::fflush(nullptr);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::setpgid(0, 0);
-    if (Output) {
-      ::dup2(out[1], STDOUT_FILENO);
-      ::close(out[0]);
-      ::close(out[1]);
-    }
-    ::execl("/bin/sh", "sh", "-c", Command.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (Output) posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  // A group of its own (0: the child's number), made before the command runs.
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  const char* argv[] = {"sh", "-c", Command.c_str(), nullptr};
+  pid_t pid = -1;
+  const int spawned =
+      ::posix_spawn(&pid, "/bin/sh", &actions, &attributes, const_cast<char**>(argv), environ);
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
   if (Output) ::close(out[1]);
-  if (pid < 0) {
+  if (spawned != 0) {
     if (Output) ::close(out[0]);
     return -1;
   }
-  ::setpgid(pid, pid);  // also here: the group exists before the parent may kill it
   using Clock = std::chrono::steady_clock;
   const auto end = Clock::now() + std::chrono::seconds(Seconds);
   int status = -1;

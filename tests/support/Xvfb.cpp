@@ -2,8 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,28 +16,28 @@
 #include "support/Tools.h"
 #include "support/XInput.h"
 
+extern char** environ;
+
 TXvfb::TXvfb(TReset Reset) {
   // The server picks a free display itself and tells its number: tests running in parallel never
   // race for one. It does not reset when its last client goes (-noreset): a test that closes one
   // connection and opens the next would otherwise meet a server in the middle of its reset.
   int fds[2];
-  if (pipe(fds) != 0) return;
-  const std::string fd = std::to_string(fds[1]);
-  const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                        Reset == TReset::Never ? "-noreset" : nullptr, nullptr};
-  // The server goes when the test's process goes, however it ends: killed or crashed, the process
-  // runs no destructor, and a server left running would hold the test's output open, so that
-  // ctest waits for it to the timeout and reports a hang instead of the crash.
-  const pid_t parent = getpid();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    if (getppid() != parent) _exit(127);
-    close(fds[0]);
-    execvp("Xvfb", const_cast<char**>(argv));
-    _exit(127);
-  }
-  const bool spawned = pid > 0;
+  if (pipe2(fds, O_CLOEXEC) != 0) return;
+  // The number goes to descriptor 3 of the server, the pipe's end put there at its start.
+  // The server goes when the thread that started it goes, however the test's process ends (setpriv
+  // asks the kernel for that before it runs the server): killed or crashed, the process runs no
+  // destructor, and a server left running would hold the test's output open, so that ctest waits
+  // for it to the timeout and reports a hang instead of the crash. Spawned, not forked: a fork of an
+  // instrumented test program with a large heap costs seconds.
+  const char* argv[] = {"setpriv", "--pdeathsig", "TERM", "--", "Xvfb", "-displayfd", "3", "-screen", "0",
+                        "1280x1024x24", "-nolisten", "tcp", Reset == TReset::Never ? "-noreset" : nullptr, nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+  pid_t pid = 0;
+  const bool spawned = posix_spawnp(&pid, "setpriv", &actions, nullptr, const_cast<char**>(argv), environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
   close(fds[1]);
   std::string number;
   if (spawned) {
