@@ -29,6 +29,8 @@ AnsiString ReasonText(const TIEAbortReason& Reason) {
       return "декодер не смог разобрать данные изображения"_cp1251;
     case TIEAbortKind::NoCodec:
       return "формат файла не поддерживается"_cp1251;
+    case TIEAbortKind::LargeArithmetic:
+      return "изображения JPEG с арифметическим кодированием от 268 435 456 точек не читаются"_cp1251;
     case TIEAbortKind::None:
     case TIEAbortKind::Empty:
     case TIEAbortKind::CannotOpen:

@@ -595,7 +595,7 @@ TEST_F(OpenRoadTest, LevelChartRightClickAndDrag) {
 // A file that cannot be read whole, cut short or declaring a size its data (or memory) cannot
 // hold, is refused with a message; the previous image, name, report, outlines and kernels stay.
 TEST_F(OpenRoadTest, DamagedFilesAreRefusedAndKeepThePreviousImageAndResults) {
-  RequireTools({"convert", "python3"});
+  RequireTools({"convert", "python3", "cjpeg"});
   const std::string tray = *Dir / "tray.png";
   const auto cut = [&](const char* Format, const std::string& Name) {
     const std::string whole = *Dir / ("whole." + Name.substr(Name.rfind('.') + 1));
@@ -654,6 +654,16 @@ TEST_F(OpenRoadTest, DamagedFilesAreRefusedAndKeepThePreviousImageAndResults) {
                  "data[sof + 5:sof + 9] = struct.pack('>HH', 24000, 24000)\n"
                  "open(sys.argv[2], 'wb').write(data)\n"
                  "EOF\n"));
+  // An arithmetic-coded JPEG (its frame marker SOF9) under a header of 20000 x 20000, above the size
+  // where no length of data bounds what that coding describes.
+  ASSERT_TRUE(Sh("convert -size 64x48 xc:gray40 ppm:- | cjpeg -arithmetic -outfile '" + *Dir / "small-arith.jpg" + "'"));
+  ASSERT_TRUE(Sh("python3 - '" + *Dir / "small-arith.jpg" + "' '" + *Dir / "huge-arith.jpg" + "' <<'EOF'\n"
+                 "import struct, sys\n"
+                 "data = bytearray(open(sys.argv[1], 'rb').read())\n"
+                 "sof = data.index(b'\\xff\\xc9')\n"
+                 "data[sof + 5:sof + 9] = struct.pack('>HH', 20000, 20000)\n"
+                 "open(sys.argv[2], 'wb').write(data)\n"
+                 "EOF\n"));
   OpenAndMeasure();
   const AnsiString report = Form->Memo1->Lines()->Text();
   const Byte* before = Form->SrcImage->GetIEBitmap()->GetScanline(250);
@@ -677,7 +687,8 @@ TEST_F(OpenRoadTest, DamagedFilesAreRefusedAndKeepThePreviousImageAndResults) {
       {"folder.tif", "Не удалось открыть файл. Причина: под этим именем находится папка."},
       {"empty.png", "Не удалось прочитать изображение из файла: файл пуст."},
       {"empty.tif", "Не удалось прочитать изображение из файла: файл пуст."}, {"huge.png", beyond},
-      {"huge.bmp", cutAt + endOf("huge.bmp")}, {"huge.jpg", beyond}};
+      {"huge.bmp", cutAt + endOf("huge.bmp")}, {"huge.jpg", beyond},
+      {"huge-arith.jpg", unreadable + " Причина: изображения JPEG с арифметическим кодированием от 268 435 456 точек не читаются."}};
   for (const auto& [name, message] : cases) {
     const char* file = name;  // a copy the open's lambda captures: clang 14 captures no structured binding
     SCOPED_TRACE(file);

@@ -338,7 +338,7 @@ void ReadJpegStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
     // An arithmetic coder stores a blank picture in almost nothing, so no count of bytes bounds
     // what its data describe: above the data floor such a size is refused for its coding.
     if (cinfo.arith_code && IEDataMustFill(Int64(cinfo.image_width) * cinfo.image_height)) {
-      Progress.Abort(TIEAbortKind::Unsupported);
+      Progress.Abort(TIEAbortKind::LargeArithmetic);
       return close(false);
     }
     if (!IEDataCanFill(Progress, JpegUnitsNeeded(cinfo, MaxRows),
