@@ -8,6 +8,7 @@
 #include "image/codecs/tiff/TiffCodec.h"
 #include "image/codecs/tiff/TiffExifTags.h"
 #include "image/params/TIOParamsVals.h"
+#include "image/model/core/IEAbortFlag.h"
 #include "image/model/bitmap/IEBitmap.h"
 #include "image/model/metadata/IEExifBlock.h"
 #include "platform/rtl/MemoryStream.h"
@@ -124,7 +125,7 @@ void WriteThumbnail(TStream& Stream, bool& Aborting, TIEBitmap& Thumbnail, Integ
   progress.Aborting = &jpegAborting;
   WriteJpegStream(jpeg, *image, params, progress);
   if (jpegAborting) {
-    Aborting = true;
+    IESetAbortFlag(&Aborting);
     return;
   }
   const Byte* bytes = static_cast<const Byte*>(jpeg.Memory());

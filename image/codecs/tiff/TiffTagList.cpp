@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "image/model/core/IEAbortFlag.h"
+
 void TIFFDoubleToRational(double Value, Integer& Numerator, Integer& Denominator) {
   Integer den = 1000000;
   while (den > 1 && std::fabs(Value * den) > 2147483640.0) den /= 10;
@@ -15,8 +17,8 @@ void TIFFDoubleToRational(double Value, Integer& Numerator, Integer& Denominator
 Cardinal TTIFFTagList::Offset() { return Cardinal(FStream.Position() - FBase); }
 
 void TTIFFTagList::Write(const void* Data, Integer Count) {
-  if (Count <= 0 || FAborting) return;
-  if (FStream.Write(Data, Count) != Count) FAborting = true;
+  if (Count <= 0 || IEAbortFlagIsSet(&FAborting)) return;
+  if (FStream.Write(Data, Count) != Count) IESetAbortFlag(&FAborting);
 }
 
 void TTIFFTagList::Align() {

@@ -8,6 +8,7 @@
 #include "image/codecs/tiff/TiffPageLink.h"
 #include "image/codecs/tiff/TiffStripWriter.h"
 #include "image/params/TIOParamsVals.h"
+#include "image/model/core/IEAbortFlag.h"
 #include "image/model/bitmap/IEBitmap.h"
 #include "image/model/kernels/IEColorKernels.h"
 #include "image/model/kernels/IEOneBit.h"
@@ -304,7 +305,7 @@ Integer WriteTiffPages(TStream& Stream, bool Append, TIEBitmap* Bitmap, TIOParam
   TTiffPageLink link;
   if (Append) {
     if (!TIFFFindPageLink(Stream, base, Params.TIFF_ImageIndex, link)) {
-      aborting = true;
+      IESetAbortFlag(&aborting);
       return 0;
     }
     pages = link.PageCount + 1;
@@ -342,7 +343,7 @@ Integer WriteTiffPages(TStream& Stream, bool Append, TIEBitmap* Bitmap, TIOParam
         if (s.Compression == 6) TIFFWriteOldJpeg(image, tags, progress, s);
         else TIFFWriteStrips(image, tags, progress, s);
       }
-      if (aborting) return pages;
+      if (IEAbortFlagIsSet(&aborting)) return pages;
       tags.AddShortTag(277, Word(plan->Samples));
       if (s.Alpha) tags.AddShortTag(338, 2);  // unassociated: the colours are written straight
       if (s.Predictor == 2) tags.AddShortTag(317, 2);
@@ -358,15 +359,15 @@ Integer WriteTiffPages(TStream& Stream, bool Append, TIEBitmap* Bitmap, TIOParam
     }
     WriteBlocks(tags, Params, plan.get());
   } catch (const EStreamError&) {
-    aborting = true;
+    IESetAbortFlag(&aborting);
   } catch (const EZLibError&) {
-    aborting = true;
+    IESetAbortFlag(&aborting);
   }
-  if (aborting) return pages;
+  if (IEAbortFlagIsSet(&aborting)) return pages;
 
   // The directory first: a file whose directory did not go out completely is never linked to it.
   const Cardinal ifd = tags.WriteIFD(Append ? link.Held : 0);
-  if (aborting) return pages;
+  if (IEAbortFlagIsSet(&aborting)) return pages;
   const Int64 end = Stream.Position();
   if (Append) {
     Stream.SetPosition(base + link.LinkAt);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "image/model/core/IEAbortFlag.h"
 #include "image/model/core/IESettings.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/rtl/Exceptions.h"
@@ -41,5 +42,5 @@ void IEOrderRect(Integer& X1, Integer& Y1, Integer& X2, Integer& Y2) {
 }
 
 void SafeStreamWrite(TStream* Stream, bool& Aborting, const void* Data, Integer Count) {
-  if (Stream->Write(Data, Count) < Count) Aborting = true;
+  if (Stream->Write(Data, Count) < Count) IESetAbortFlag(&Aborting);
 }
