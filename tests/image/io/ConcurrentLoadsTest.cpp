@@ -1,6 +1,6 @@
 // Loads on several threads at once, each through a component of its own: every format's file gives
 // what one thread alone gets from it, while another thread registers and removes a format and a
-// worker's load is cancelled from the thread that started it. The ThreadSanitizer build runs these
+// worker's load and a fax-coded save are cancelled from the thread that started them. The ThreadSanitizer build runs these
 // (scripts/tsan.sh), where a data race fails them.
 #include <gtest/gtest.h>
 
@@ -130,6 +130,34 @@ TEST_F(ConcurrentLoadsTest, AWorkerLoadCancelledMidwayLeavesNoPartialImage) {
   EXPECT_TRUE(io.Aborting);
   // Had the load ended before the cancel, the whole image would be there.
   EXPECT_TRUE(target.IsEmpty() || (target.GetWidth() == 1200 && target.GetHeight() == 900));
+}
+
+// A worker's save of a fax-coded TIFF, cancelled from the thread that started it at points from
+// its first rows to its last ones, where the writer and its tag list look at the flag between rows
+// and at the end.
+TEST_F(ConcurrentLoadsTest, AWorkerSaveCancelledMidwayStops) {
+  TIEBitmap source;
+  source.Allocate(2400, 1800, ie1g);
+  for (Integer y = 0; y < source.GetHeight(); ++y) {
+    Byte* row = static_cast<Byte*>(source.GetScanline(y));
+    for (Integer x = 0; x < source.GetRowLen(); ++x) row[x] = Byte(x * 37 + y * 11);
+  }
+  for (const int percent : {1, 50, 97, 99, 100}) {
+    SCOPED_TRACE(percent);
+    TIEImageIO io(nullptr);
+    io.SetAttachedIEBitmap(&source);
+    io.RunInWorker = true;
+    io.IOParams().TIFF_Compression = 4;
+    std::atomic<int> reached{-1};
+    io.OnProgress = [&](TObject*, Integer Percent) { reached = Percent; };
+    io.SaveToFile(Corpus.Path("fax.tif"));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (reached < percent && io.WorkerCount() > 0 && std::chrono::steady_clock::now() < until)
+      std::this_thread::yield();
+    io.WaitWorkers(true);
+    EXPECT_EQ(io.WorkerCount(), 0);
+    EXPECT_TRUE(io.Aborting);
+  }
 }
 
 }  // namespace
