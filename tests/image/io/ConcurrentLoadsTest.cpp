@@ -1,7 +1,7 @@
 // Loads on several threads at once, each through a component of its own: every format's file gives
 // what one thread alone gets from it, while another thread registers and removes a format and a
-// worker's load and a fax-coded save are cancelled from the thread that started them. The ThreadSanitizer build runs these
-// (scripts/tsan.sh), where a data race fails them.
+// worker's load and a fax-coded save are cancelled from the thread that started them. The
+// ThreadSanitizer build runs these (scripts/tsan.sh), where a data race fails them.
 #include <gtest/gtest.h>
 
 #include <atomic>
