@@ -349,7 +349,7 @@ TEST(ReaderReason, JpegAndCameraRawSayWhy) {
       {"cut in the header", jpeg, Cut(whole, sof + 4), TIEAbortKind::CutShort, Int64(sof + 4)},
       {"cut in the data", jpeg, Cut(whole, whole.size() * 2 / 3), TIEAbortKind::CutShort, Int64(whole.size() * 2 / 3)},
       {"size beyond the data", jpeg, huge, TIEAbortKind::SizeBeyondData},
-      {"arithmetic above the floor", jpeg, hugeArithmetic, TIEAbortKind::Unsupported},
+      {"arithmetic above the floor", jpeg, hugeArithmetic, TIEAbortKind::LargeArithmetic},
       {"height of 0", jpeg, empty, TIEAbortKind::DecoderFailed},
       {"not a camera file", raw, Text("no raw data in here, only text") + TReaderReasonBytes(4096, 'x'), TIEAbortKind::DecoderFailed},
   });
