@@ -22,6 +22,9 @@ LRESULT QuitProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 using SdlQuitRequest = SdlOnXvfbTest;
 
 TEST_F(SdlQuitRequest, SignalsAreCloseRequests) {
+  // SDL takes only signals nobody has claimed, and a background job of a shell starts with SIGINT
+  // ignored: the test owes its outcome to the host, not to how it was started.
+  for (int sig : {SIGINT, SIGTERM}) std::signal(sig, SIG_DFL);
   StartHost(QuitProc, "SdlQuit");
   HWND main = CreateWindowEx(0, "SdlQuit", "main", WS_POPUP, 100, 100, 150, 100, nullptr, nullptr, nullptr, nullptr);
   ShowWindow(main, SW_SHOW);
