@@ -646,24 +646,22 @@ TEST_F(OpenRoadTest, DamagedFilesAreRefusedAndKeepThePreviousImageAndResults) {
                  "info = struct.pack('<IiiHHIIiiII', 40, w, h, 1, 24, 0, len(data), 2835, 2835, 0, 0)\n"
                  "open(sys.argv[1], 'wb').write(b'BM' + struct.pack('<IHHI', 54 + len(data), 0, 0, 54) + info + data)\n"
                  "EOF\n"));
-  ASSERT_TRUE(Sh("convert -size 64x48 xc:gray40 JPEG:'" + *Dir / "small.jpg" + "'"));
-  ASSERT_TRUE(Sh("python3 - '" + *Dir / "small.jpg" + "' '" + *Dir / "huge.jpg" + "' <<'EOF'\n"
-                 "import struct, sys\n"
-                 "data = bytearray(open(sys.argv[1], 'rb').read())\n"
-                 "sof = data.index(b'\\xff\\xc0')\n"
-                 "data[sof + 5:sof + 9] = struct.pack('>HH', 24000, 24000)\n"
-                 "open(sys.argv[2], 'wb').write(data)\n"
-                 "EOF\n"));
-  // An arithmetic-coded JPEG (its frame marker SOF9) under a header of 20000 x 20000, above the size
-  // where no length of data bounds what that coding describes.
-  ASSERT_TRUE(Sh("convert -size 64x48 xc:gray40 ppm:- | cjpeg -arithmetic -outfile '" + *Dir / "small-arith.jpg" + "'"));
-  ASSERT_TRUE(Sh("python3 - '" + *Dir / "small-arith.jpg" + "' '" + *Dir / "huge-arith.jpg" + "' <<'EOF'\n"
-                 "import struct, sys\n"
-                 "data = bytearray(open(sys.argv[1], 'rb').read())\n"
-                 "sof = data.index(b'\\xff\\xc9')\n"
-                 "data[sof + 5:sof + 9] = struct.pack('>HH', 20000, 20000)\n"
-                 "open(sys.argv[2], 'wb').write(data)\n"
-                 "EOF\n"));
+  // A small JPEG whose frame header (the marker given) is made to declare Size x Size.
+  const auto jpegOfSize = [&](const std::string& encode, const char* marker, int size, const std::string& name) {
+    const std::string small = *Dir / ("small-" + name);
+    ASSERT_TRUE(Sh("convert -size 64x48 xc:gray40 " + encode + "'" + small + "'"));
+    ASSERT_TRUE(Sh("python3 - '" + small + "' '" + *Dir / name + "' " + marker + " " + std::to_string(size) + " <<'EOF'\n"
+                   "import struct, sys\n"
+                   "data = bytearray(open(sys.argv[1], 'rb').read())\n"
+                   "sof = data.index(bytes.fromhex(sys.argv[3]))\n"
+                   "data[sof + 5:sof + 9] = struct.pack('>HH', int(sys.argv[4]), int(sys.argv[4]))\n"
+                   "open(sys.argv[2], 'wb').write(data)\n"
+                   "EOF\n"));
+  };
+  jpegOfSize("JPEG:", "ffc0", 24000, "huge.jpg");
+  // Arithmetic-coded (its frame marker SOF9) under a header of 20000 x 20000, above the size where no
+  // length of data bounds what that coding describes.
+  jpegOfSize("ppm:- | cjpeg -arithmetic -outfile ", "ffc9", 20000, "huge-arith.jpg");
   OpenAndMeasure();
   const AnsiString report = Form->Memo1->Lines()->Text();
   const Byte* before = Form->SrcImage->GetIEBitmap()->GetScanline(250);
