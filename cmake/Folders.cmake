@@ -40,9 +40,10 @@ function(vlet_precompiled target owner)
 endfunction()
 
 # vlet_batches(<target>): in a tree of batches (CMAKE_UNITY_BUILD) the target's files are batched by
-# the folder they sit in, eight to a batch in the order of their names: a new file moves only the
+# the folder they sit in, sixteen to a batch in the order of their names: a new file moves only the
 # later batches of its own folder (each moved batch a miss in the compiler cache), not every later
-# batch of the target. Files kept out of the batches (SKIP_UNITY_BUILD_INCLUSION) compile on their own.
+# batch of the target. Sixteen, not eight: the headers a batch parses once are most of a file's
+# compile, and a cold two-core CI run spends a third of its time in these trees. Files kept out of the batches (SKIP_UNITY_BUILD_INCLUSION) compile on their own.
 function(vlet_batches target)
   if(NOT CMAKE_UNITY_BUILD)
     return()
@@ -69,16 +70,20 @@ function(vlet_batches target)
     if(NOT DEFINED count_${key})
       set(count_${key} 0)
     endif()
-    math(EXPR batch "${count_${key}} / 8")
+    math(EXPR batch "${count_${key}} / 16")
     math(EXPR count_${key} "${count_${key}} + 1")
     set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${key}_${batch})
   endforeach()
 endfunction()
 
 # The product code (libraries and the program; not tests or benchmarks) admits no warning, from g++
-# or clang. Under g++ the standard headers that most product files include are precompiled
-# (platform_rtl carries them); the clang build compiles every file on its own, so a file that relies
-# on them without including them still fails there.
+# or clang. The standard headers that most product files include are precompiled: under g++ once
+# (platform_rtl carries them), under clang once per target, as the fuzz build compiles some targets
+# with options of their own. Parsing them was most of a file's compile in the clang tree, which
+# compiles every file on its own. A file that uses a standard name without including its header would
+# still build there; scripts/check_std_includes.py (label scripts) refuses it instead.
+set(VLET_PRECOMPILED_STD <algorithm> <array> <cmath> <cstring> <functional> <iterator> <limits> <map> <memory>
+  <mutex> <ostream> <stdexcept> <string> <system_error> <tuple> <unordered_map> <vector>)
 function(vlet_product_code target)
   set_property(GLOBAL APPEND PROPERTY VLET_PRODUCT_TARGETS ${target})
   set_property(TARGET ${target} PROPERTY VLET_FOLDER ${CMAKE_CURRENT_SOURCE_DIR})
@@ -88,9 +93,9 @@ function(vlet_product_code target)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    vlet_precompiled(${target} platform_rtl <algorithm> <array> <cmath> <cstring> <functional> <iterator>
-      <limits> <map> <memory> <mutex> <ostream> <stdexcept> <string> <system_error> <tuple> <unordered_map>
-      <vector>)
+    vlet_precompiled(${target} platform_rtl ${VLET_PRECOMPILED_STD})
+  elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_precompile_headers(${target} PRIVATE ${VLET_PRECOMPILED_STD})
   endif()
 endfunction()
 

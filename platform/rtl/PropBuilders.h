@@ -1,6 +1,7 @@
 #pragma once
 // The templates behind Prop(...) and Method(...) of PropInfo.h: they read the C++ types of the
 // accessors and fill the metadata with small functions that call them.
+#include <functional>
 #include <memory>
 
 #include "platform/rtl/Exceptions.h"

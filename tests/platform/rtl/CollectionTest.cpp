@@ -4,13 +4,13 @@
 
 namespace {
 
-class TColumn : public TCollectionItem {
-  DECLARE_METACLASS(TColumn, TCollectionItem)
+class TRowColumn : public TCollectionItem {
+  DECLARE_METACLASS(TRowColumn, TCollectionItem)
  public:
-  explicit TColumn(TCollection* collection) : TCollectionItem(collection) {}
+  explicit TRowColumn(TCollection* collection) : TCollectionItem(collection) {}
   AnsiString Caption;
   void Assign(TPersistent* Source) override {
-    if (auto* c = dynamic_cast<TColumn*>(Source)) {
+    if (auto* c = dynamic_cast<TRowColumn*>(Source)) {
       Caption = c->Caption;
       Changed(false);
     } else {
@@ -22,16 +22,16 @@ class TColumn : public TCollectionItem {
   AnsiString GetDisplayName() const override { return Caption.empty() ? TCollectionItem::GetDisplayName() : Caption; }
 };
 
-DEFINE_METACLASS(TColumn)
+DEFINE_METACLASS(TRowColumn)
 
 // Records what the collection hears.
-class TColumns : public TOwnedCollection {
-  DECLARE_METACLASS(TColumns, TOwnedCollection)
+class TRowColumns : public TOwnedCollection {
+  DECLARE_METACLASS(TRowColumns, TOwnedCollection)
  public:
-  explicit TColumns(TPersistent* owner) : TOwnedCollection(owner, TColumn::StaticClass()) { SetPropName("Columns"); }
-  ~TColumns() override { Clear(); }
+  explicit TRowColumns(TPersistent* owner) : TOwnedCollection(owner, TRowColumn::StaticClass()) { SetPropName("Columns"); }
+  ~TRowColumns() override { Clear(); }
   std::vector<AnsiString> Log;
-  TColumn* Col(Integer i) { return static_cast<TColumn*>(Items(i)); }
+  TRowColumn* Col(Integer i) { return static_cast<TRowColumn*>(Items(i)); }
   AnsiString Captions() {
     AnsiString r;
     for (Integer i = 0; i < Count(); ++i) r += Col(i)->Caption;
@@ -45,7 +45,7 @@ class TColumns : public TOwnedCollection {
   }
 };
 
-DEFINE_METACLASS(TColumns)
+DEFINE_METACLASS(TRowColumns)
 
 class TGrid : public TPersistent {
   DECLARE_METACLASS(TGrid, TPersistent)
@@ -53,9 +53,9 @@ class TGrid : public TPersistent {
 
 DEFINE_METACLASS(TGrid)
 
-TColumns* Make(TPersistent* owner, const char* captions) {
-  auto* c = new TColumns(owner);
-  for (const char* p = captions; *p; ++p) static_cast<TColumn*>(c->Add())->Caption = AnsiString(1, *p);
+TRowColumns* Make(TPersistent* owner, const char* captions) {
+  auto* c = new TRowColumns(owner);
+  for (const char* p = captions; *p; ++p) static_cast<TRowColumn*>(c->Add())->Caption = AnsiString(1, *p);
   c->Log.clear();
   return c;
 }
@@ -69,14 +69,14 @@ TEST(Collection, SettingAnItemIndexMovesIt) {
   TGrid grid;
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.From << "->" << c.To);
-    std::unique_ptr<TColumns> cols(Make(&grid, "ABCD"));
-    TColumn* moved = cols->Col(c.From);
+    std::unique_ptr<TRowColumns> cols(Make(&grid, "ABCD"));
+    TRowColumn* moved = cols->Col(c.From);
     moved->SetIndex(c.To);
     EXPECT_EQ(cols->Captions(), c.Expected);
     EXPECT_EQ(moved->Index(), c.To);
     EXPECT_EQ(cols->Log, c.From == c.To ? std::vector<AnsiString>{} : std::vector<AnsiString>{"update all"});
   }
-  std::unique_ptr<TColumns> cols(Make(&grid, "AB"));
+  std::unique_ptr<TRowColumns> cols(Make(&grid, "AB"));
   try {
     cols->Col(0)->SetIndex(2);
     ADD_FAILURE() << "no exception";
@@ -88,8 +88,8 @@ TEST(Collection, SettingAnItemIndexMovesIt) {
 
 TEST(Collection, AddInsertDeleteNotifyAndUpdate) {
   TGrid grid;
-  std::unique_ptr<TColumns> cols(Make(&grid, "AB"));
-  auto* c = static_cast<TColumn*>(cols->Insert(1));
+  std::unique_ptr<TRowColumns> cols(Make(&grid, "AB"));
+  auto* c = static_cast<TRowColumn*>(cols->Insert(1));
   c->Caption = "X";
   EXPECT_EQ(cols->Captions(), "AXB");
   EXPECT_EQ(c->ID(), 2);
@@ -110,7 +110,7 @@ TEST(Collection, AddInsertDeleteNotifyAndUpdate) {
 
 TEST(Collection, UpdatesInsideBeginEndUpdateComeOnceAtTheEnd) {
   TGrid grid;
-  std::unique_ptr<TColumns> cols(Make(&grid, "ABC"));
+  std::unique_ptr<TRowColumns> cols(Make(&grid, "ABC"));
   cols->Col(1)->SetDisplayName("ignored");
   EXPECT_EQ(cols->Log, (std::vector<AnsiString>{"update B"}));
   cols->Log.clear();
@@ -124,19 +124,19 @@ TEST(Collection, UpdatesInsideBeginEndUpdateComeOnceAtTheEnd) {
 
 TEST(Collection, AssignNamePathAndOwnership) {
   TGrid grid;
-  std::unique_ptr<TColumns> a(Make(&grid, "PQ"));
-  std::unique_ptr<TColumns> b(Make(&grid, "XYZ"));
+  std::unique_ptr<TRowColumns> a(Make(&grid, "PQ"));
+  std::unique_ptr<TRowColumns> b(Make(&grid, "XYZ"));
   b->Assign(a.get());
   EXPECT_EQ(b->Captions(), "PQ");
   EXPECT_EQ(b->Col(1)->GetNamePath(), "TGrid.Columns[1]");
   EXPECT_EQ(b->Col(1)->DisplayName(), "Q");
   EXPECT_EQ(b->Owner(), &grid);
   EXPECT_EQ(b->Col(0)->GetOwner(), b.get());
-  TCollection plain(TColumn::StaticClass());
+  TCollection plain(TRowColumn::StaticClass());
   EXPECT_EQ(plain.Add()->GetNamePath(), "TCollection[0]");
-  EXPECT_EQ(plain.Items(0)->DisplayName(), "TColumn");
+  EXPECT_EQ(plain.Items(0)->DisplayName(), "TRowColumn");
   // Moving an item between collections.
-  TColumn* moved = a->Col(0);
+  TRowColumn* moved = a->Col(0);
   moved->SetCollection(b.get());
   EXPECT_EQ(a->Captions(), "Q");
   EXPECT_EQ(b->Captions(), "PQP");
