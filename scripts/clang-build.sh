@@ -5,7 +5,9 @@
 # libFuzzer targets (fuzz/) that scripts/fuzz.sh runs: the code they reach is instrumented and lightly
 # optimised, the rest unoptimised and without debug information. Here every file, tests included, is
 # compiled on its own, not in the g++ trees' batches: a file that builds only beside the others of its
-# batch (an include it lacks, a name or an overload it takes from another file) fails here.
+# batch (an include it lacks, a name or an overload it takes from another file) fails here. The common
+# standard headers come precompiled, once per product target (cmake/Folders.cmake); a file that lacks
+# one of them is refused by scripts/check_std_includes.py instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
