@@ -7,8 +7,7 @@
 # again instrumented with AddressSanitizer and UndefinedBehaviorSanitizer and runs the tests of every
 # folder there, runs the worker, web and median filter tests under ThreadSanitizer, builds the product code,
 # the test programs and the reader fuzzers with clang in one tree (file by file; warnings in product code
-# are errors there too; it builds in the background from the start, on the processors the other
-# steps leave idle), runs the
+# are errors there too), runs the
 # fuzzers briefly, then a short smoke run of the benchmarks. Each step prints its wall and CPU time,
 # and a table of them ends the run; the first step that fails ends the run with its status.
 set -euo pipefail
@@ -22,9 +21,6 @@ jobs=$(nproc 2>/dev/null || echo 2)
 source scripts/steps.sh
 
 step setup bash scripts/setup.sh
-# The clang tree builds from here on the processors the steps before its own leave idle (see
-# background in scripts/steps.sh); its step waits for what is left of it.
-background clang bash scripts/clang-build.sh
 step build bash scripts/build.sh
 # The checks of the scripts and of the build's own rules. A label that no test carries fails the step
 # (ctest itself passes on "No tests were found").
@@ -34,7 +30,7 @@ step plain-tests bash scripts/plain-tests.sh
 step desktop-road bash scripts/desktop-road.sh
 step sanitizers bash scripts/sanitize.sh
 step thread-sanitizer bash scripts/tsan.sh
-step clang collect clang
+step clang bash scripts/clang-build.sh
 step fuzz bash scripts/fuzz.sh
 bench_smoke() {
   VLET_BENCH_SMOKE=1 ./build/bench/vlet-bench --benchmark_min_time=0.001 > build/bench-smoke.txt

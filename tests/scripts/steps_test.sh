@@ -2,9 +2,7 @@
 # The step machinery of scripts/test.sh (scripts/steps.sh) run on small scripts of steps: a step
 # fails the run as soon as any command in it fails, a function step too (a crashing program inside
 # it, a failing part of a pipeline, an unset variable), and a run whose steps all pass ends with 0
-# and the table of every step. A command started in the background fails the step that collects it
-# with its own status and output, counts its CPU time there, and ends, with all it started, when the
-# run ends before it is collected.
+# and the table of every step.
 source "$(dirname "$0")/case_tally.sh"
 
 # check <case> <expected status> <pattern a line of the output must match> <text it must not hold>
@@ -55,38 +53,5 @@ step_table'
 check "the table holds every step" 0 "^one +[0-9.]+ min wall +[0-9.]+ CPU-min$" "" '
 step one true
 step_table'
-
-# A background command that spends 4 s of CPU (the idle class gets the processor while the step before
-# the collect sleeps): 0.07 CPU-minutes, printed as 0.1.
-spend='bash -c '\''hz=$(getconf CLK_TCK); while read -r _ _ _ _ _ _ _ _ _ _ _ _ _ u s _ < /proc/$$/stat; ((u + s < 4 * hz)); do :; done'\'''
-check "a background failure fails the step that collects it" 4 "^==== late +[0-9.]+ min wall.*failed \\(4\\)" "run ended" '
-background late bash -c "echo said-in-background; exit 4"
-step one echo one-ran
-step late collect late'
-check "the collecting step prints the background output" 4 "^said-in-background$" "run ended" '
-background late bash -c "echo said-in-background; exit 4"
-step late collect late'
-check "background CPU time counts where it is collected" 0 "^late +[0-9.]+ min wall +0\\.1 CPU-min$" "" "
-background late $spend
-step one sleep 1
-step late collect late
-step_table"
-check "nothing of the background counts before it is collected" 0 "^one +[0-9.]+ min wall +0\\.0 CPU-min$" "" "
-background late $spend
-step one sleep 1
-step late collect late
-step_table"
-
-# A run that fails before it collects a background command ends that command and what it started, at
-# once: no process holding the marker lives on.
-marker="sleep 31.$$"
-check "a run that ends early ends its background" 1 "failed \\(1\\)" "run ended" "
-background late bash -c '$marker & $marker; echo never'
-step one bash -c 'sleep 0.5; exit 1'"
-sleep 0.3
-left=$(pgrep -f "$marker" || true)
-why=""
-[[ -z $left ]] || { why="processes of the background live on: $left"; pkill -f "$marker" || true; }
-verdict steps_test "the background's processes end with the run" "$why" "$work/out"
 
 tally steps_test
