@@ -29,6 +29,8 @@ using FunctionWithoutSource = HeadlessFormsTest;
 // one change; a function that needs a source leaves a series without one as it is.
 TEST_F(FunctionWithoutSource, RefreshFillsTheSeriesFromTheFunction) {
   PlotAssignMessages();
+  // Declared before the chart: freeing its series clears the follower's points.
+  int refreshes = 0, runs = 0;
   TChart Chart(nullptr);
   auto* S = new TChartSeries(&Chart);
   Chart.AddSeries(S);
@@ -37,10 +39,8 @@ TEST_F(FunctionWithoutSource, RefreshFillsTheSeriesFromTheFunction) {
   auto* Follower = new TChartSeries(&Chart);
   Chart.AddSeries(Follower);
   Follower->SetDataSource(S);
-  int refreshes = 0;
   Follower->OnClearValues = [&](TChartSeries*) { ++refreshes; };
 
-  int runs = 0;
   S->SetPlotFunction(NewSquaresFunction(S, &runs));
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(Ys(S), (std::vector<double>{0, 1, 4, 9})) << "the old points are cleared first";

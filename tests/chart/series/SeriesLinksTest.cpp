@@ -57,12 +57,13 @@ TEST_F(SeriesLinks, LabelsPadWithEmptyEntries) {
 }
 
 TEST_F(SeriesLinks, DependentsFollowInsertsClearsDeletesAndOneRefreshPerBatch) {
+  // Declared first, so that it outlives the follower, whose destruction clears its points.
+  int Refreshes = 0;
   TChartSeries Source(nullptr), Follower(nullptr), Computed(nullptr);
   Follower.SetDataSource(&Source);
   Computed.SetDataSource(&Source);
   auto* F = new TCountFunction(&Computed);
   Computed.SetPlotFunction(F);
-  int Refreshes = 0;
   Follower.OnClearValues = [&](TChartSeries*) { ++Refreshes; };
 
   Source.AddPoint(1, 10, "a", 0x0000FF);

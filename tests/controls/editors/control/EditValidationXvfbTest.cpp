@@ -38,6 +38,8 @@ TEST_F(EditValidationXvfb, ARejectedValueShowsOneBoxAndTheUserCorrectsIt) {
   Application->SetTitle("Box");
   for (const TRejectCase& c : cases) {
     SCOPED_TRACE(c.Name);
+    // The counters outlive the form: closing it moves the focus, which runs the exit handlers.
+    int afterEntries = 0, afterExits = 0;
     auto form = std::make_unique<TForm>(nullptr);
     form->SetCaption("Validation");
     form->SetBounds(100, 100, 360, 200);
@@ -49,7 +51,6 @@ TEST_F(EditValidationXvfb, ARejectedValueShowsOneBoxAndTheUserCorrectsIt) {
     auto* after = new TEdit(form.get());
     after->SetParent(form.get());
     after->SetBounds(20, 100, 160, 21);
-    int afterEntries = 0, afterExits = 0;
     after->OnEnter = [&](TObject*) { ++afterEntries; };
     after->OnExit = [&](TObject*) { ++afterExits; };
     // Each box is closed by a key typed on the X server's keyboard; should boxes keep coming, the

@@ -109,18 +109,20 @@ TEST(UiBitmaps, FormDataPlainOrCompressed) {
     SCOPED_TRACE(compress);
     source.CompressData = compress;
     TMemoryStream data;
+    // The protected routines through member pointers named in a class that makes them public: the
+    // bitmap is no TAccess, and a cast to one would be undefined.
     struct TAccess : TuiCustomBitmap {
       using TuiCustomBitmap::ReadData;
       using TuiCustomBitmap::WriteData;
     };
-    static_cast<TAccess&>(static_cast<TuiCustomBitmap&>(source)).WriteData(&data);
+    (source.*&TAccess::WriteData)(&data);
     const auto* bytes = static_cast<const Byte*>(data.Memory());
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes) + 4, 4) == "XDBM", compress);
     if (compress) EXPECT_LT(data.Size(), plainSize / 2);
     else plainSize = data.Size();
     data.SetPosition(0);
     TuiCustomBitmap copy;
-    static_cast<TAccess&>(static_cast<TuiCustomBitmap&>(copy)).ReadData(&data);
+    (copy.*&TAccess::ReadData)(&data);
     EXPECT_EQ(copy.Width(), 20);
     EXPECT_EQ(copy.Canvas()->Canvas()->Pixels(5, 5), clRed);
     EXPECT_EQ(copy.Canvas()->Canvas()->Pixels(15, 5), clGray);
@@ -134,7 +136,7 @@ TEST(UiBitmaps, FormDataPlainOrCompressed) {
     using TuiCustomBitmap::ReadData;
   };
   TuiCustomBitmap target;
-  EXPECT_THROW(static_cast<TAccess&>(static_cast<TuiCustomBitmap&>(target)).ReadData(&tiny), Exception);
+  EXPECT_THROW((target.*&TAccess::ReadData)(&tiny), Exception);
 }
 
 TEST(UiBitmaps, EffectsSkipTransparentPixels) {
