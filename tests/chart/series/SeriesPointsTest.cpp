@@ -109,8 +109,9 @@ TEST(ChartSeriesPoints, AfterAddFiresOutsideUpdatesOnly) {
 }
 
 TEST(ChartSeriesPoints, ClearResetsEverythingAndFiresEvenWhenEmpty) {
-  TChartSeries S(nullptr);
+  // Declared first, so that it outlives the series, whose destruction clears its points once more.
   int Cleared = 0;
+  TChartSeries S(nullptr);
   S.OnClearValues = [&](TChartSeries*) { ++Cleared; };
   S.ClearPoints();
   EXPECT_EQ(Cleared, 1);
