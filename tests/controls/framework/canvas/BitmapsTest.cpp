@@ -101,6 +101,12 @@ TEST(UiBitmaps, QuarterTurnsAndMirrors) {
 }
 
 TEST(UiBitmaps, FormDataPlainOrCompressed) {
+  // The protected routines through member pointers named in a class that makes them public: the
+  // bitmaps are no TAccess, and a cast to one would be undefined.
+  struct TAccess : TuiCustomBitmap {
+    using TuiCustomBitmap::ReadData;
+    using TuiCustomBitmap::WriteData;
+  };
   TuiCustomBitmap source(20, 10);
   source.Canvas()->FillRect(TRect{0, 0, 20, 10}, clGray);  // equal bytes: runs
   source.Canvas()->FillRect(TRect{3, 2, 9, 7}, clRed);
@@ -109,12 +115,6 @@ TEST(UiBitmaps, FormDataPlainOrCompressed) {
     SCOPED_TRACE(compress);
     source.CompressData = compress;
     TMemoryStream data;
-    // The protected routines through member pointers named in a class that makes them public: the
-    // bitmap is no TAccess, and a cast to one would be undefined.
-    struct TAccess : TuiCustomBitmap {
-      using TuiCustomBitmap::ReadData;
-      using TuiCustomBitmap::WriteData;
-    };
     (source.*&TAccess::WriteData)(&data);
     const auto* bytes = static_cast<const Byte*>(data.Memory());
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes) + 4, 4) == "XDBM", compress);
@@ -132,9 +132,6 @@ TEST(UiBitmaps, FormDataPlainOrCompressed) {
   const Byte few[3] = {1, 2, 3};
   tiny.WriteBuffer(few, 3);
   tiny.SetPosition(0);
-  struct TAccess : TuiCustomBitmap {
-    using TuiCustomBitmap::ReadData;
-  };
   TuiCustomBitmap target;
   EXPECT_THROW((target.*&TAccess::ReadData)(&tiny), Exception);
 }
