@@ -11,9 +11,11 @@ struct IcmProfile {
   cmsHPROFILE Handle = nullptr;
 };
 
+// The colour spaces are kept as the 32 bits a profile's header holds: a damaged profile may hold any
+// value there, and the library's enumeration of spaces cannot hold most of them.
 struct IcmTransform {
   cmsHTRANSFORM Handle = nullptr;
-  cmsColorSpaceSignature InputSpace{}, OutputSpace{};
+  cmsUInt32Number InputSpace = 0, OutputSpace = 0;
 };
 
 namespace {
@@ -24,15 +26,15 @@ void SilenceLog() {
   std::call_once(once, [] { cmsSetLogErrorHandler([](cmsContext, cmsUInt32Number, const char*) {}); });
 }
 
-cmsUInt32Number Format16(cmsColorSpaceSignature Space) {
-  const cmsUInt32Number channels = cmsChannelsOf(Space);
+cmsUInt32Number Format16(cmsUInt32Number Space) {
+  const cmsUInt32Number channels = cmsChannelsOf(static_cast<cmsColorSpaceSignature>(Space));
   if (channels < 1 || channels > 4) return 0;
   // Every colour is four words: the channels the space has, the rest passed over.
   return COLORSPACE_SH(PT_ANY) | CHANNELS_SH(channels) | BYTES_SH(2) | EXTRA_SH(4 - channels);
 }
 
 // Whether a colour type names a profile's colour space.
-bool Fits(COLORTYPE Type, cmsColorSpaceSignature Space) {
+bool Fits(COLORTYPE Type, cmsUInt32Number Space) {
   switch (Type) {
     case COLOR_GRAY:
       return Space == cmsSigGrayData;
@@ -47,7 +49,7 @@ bool Fits(COLORTYPE Type, cmsColorSpaceSignature Space) {
     case COLOR_CMYK:
       return Space == cmsSigCmykData;
     case COLOR_3_CHANNEL:
-      return cmsChannelsOf(Space) == 3;
+      return cmsChannelsOf(static_cast<cmsColorSpaceSignature>(Space)) == 3;
   }
   return false;
 }
@@ -85,10 +87,9 @@ HTRANSFORM CreateMultiProfileTransform(const HPROFILE* Profiles, DWORD ProfileCo
     if (Profiles[i] == nullptr) return nullptr;
     chain.push_back(Profiles[i]->Handle);
   }
-  const cmsColorSpaceSignature in = cmsGetColorSpace(chain.front());
+  const cmsUInt32Number in = cmsGetColorSpace(chain.front());
   // The last profile is met from its connection side.
-  const cmsColorSpaceSignature out =
-      ProfileCount == 1 ? cmsGetPCS(chain.back()) : cmsGetColorSpace(chain.back());
+  const cmsUInt32Number out = ProfileCount == 1 ? cmsGetPCS(chain.back()) : cmsGetColorSpace(chain.back());
   const cmsUInt32Number inFormat = Format16(in), outFormat = Format16(out);
   if (inFormat == 0 || outFormat == 0) return nullptr;
   const cmsUInt32Number intent = (Intents != nullptr && IntentCount > 0 && Intents[0] <= 3) ? Intents[0] : 0;

@@ -2,6 +2,8 @@
 // chained through two profiles, colours translated only in types that fit the profiles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "platform/gdi/Icm.h"
@@ -52,4 +54,26 @@ TEST(Icm, ProfilesOpenFromMemoryAndByNameAndRefuseOtherBytes) {
   EXPECT_FALSE(TranslateColors(t, in, 1, COLOR_RGB, out, COLOR_GRAY));
   EXPECT_TRUE(DeleteColorTransform(t));
   EXPECT_EQ(CreateMultiProfileTransform(nullptr, 0, intents, 2, 0, 0), nullptr);
+}
+
+// A damaged profile may name its colour space by any 32 bits: such a profile opens, as its tags are
+// whole, but makes no transform, and nothing reads the value as one of the library's own spaces (the
+// sanitizers' build aborts on such a read).
+TEST(Icm, AProfileOfAnUnknownColourSpaceMakesNoTransform) {
+  std::vector<std::uint8_t> odd = ReadFile("/usr/share/color/icc/compatibleWithAdobeRGB1998.icc");
+  ASSERT_GE(odd.size(), 20u) << "package icc-profiles-free";
+  // The header's colour space, bytes 16 to 19, big-endian.
+  const std::uint8_t unknown[4] = {0xAE, 0xB9, 0xA7, 0xE0};
+  std::copy(unknown, unknown + 4, odd.begin() + 16);
+  const PROFILE mem{PROFILE_MEMBUFFER, odd.data(), DWORD(odd.size())};
+  HPROFILE p = OpenColorProfileA(&mem, PROFILE_READ, FILE_SHARE_READ, OPEN_EXISTING);
+  ASSERT_NE(p, nullptr);
+  HPROFILE srgb = OpenNamed(kSRGBProfileName);
+  const HPROFILE chain[2] = {p, srgb};
+  const DWORD intents[2] = {INTENT_PERCEPTUAL, INTENT_PERCEPTUAL};
+  EXPECT_EQ(CreateMultiProfileTransform(chain, 2, intents, 2, 0, 0), nullptr);
+  const HPROFILE alone[1] = {p};
+  EXPECT_EQ(CreateMultiProfileTransform(alone, 1, intents, 1, 0, 0), nullptr);
+  CloseColorProfile(p);
+  CloseColorProfile(srgb);
 }
