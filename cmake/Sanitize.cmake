@@ -5,7 +5,8 @@
 # it; and the tests' own memory errors show. Undefined behaviour aborts at the first finding, as a
 # memory error does, so a test run cannot pass over one. float-cast-overflow is named apart: neither
 # compiler counts it in "undefined", and the numeric code casts doubles to integers a lot.
-# scripts/sanitize.sh builds this configuration into build-san/ and runs the tests of every folder.
+# scripts/clang-build.sh builds this configuration into build-clang/, where scripts/sanitize.sh runs the
+# tests of every folder.
 if(VLET_SANITIZE)
   set(VLET_SANITIZE_FLAGS
     -fsanitize=address,undefined,float-cast-overflow

@@ -2,9 +2,9 @@
 # Configures and builds the project into build/ (Ninja, ccache): RelWithDebInfo (-O2), the build type a
 # bare cmake gives, compiled in batches (CMAKE_UNITY_BUILD; a bare cmake compiles file by file); the
 # product code admits no warning, so a warning cannot pass CI and then fail a developer's first build.
-# It builds what the steps of scripts/test.sh run from this tree and nothing more: every product target
-# (the program among them), the benchmarks, the application's tests and the capped-child load tests
-# (scripts/plain-tests.sh); the other test programs run in the instrumented tree (scripts/sanitize.sh).
+# It builds everything, the tests included, so that g++ compiles every file; of the test programs only
+# the application's tests and the capped-child load tests run from this tree (scripts/plain-tests.sh),
+# the others in the instrumented clang tree (scripts/sanitize.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -12,6 +12,4 @@ jobs=$(nproc 2>/dev/null || echo 2)
 # no use for: g++ makes the same code, and so the same warnings, with it or without.
 cmake -S . -B build -G Ninja -UCMAKE_BUILD_TYPE -DCMAKE_UNITY_BUILD=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG"
-# The product targets as the configuration lists them (name first on each line).
-mapfile -t product < <(cut -f1 build/product-targets.txt)
-cmake --build build --parallel "$jobs" --target "${product[@]}" vlet-bench test-app test-image-io-capped
+cmake --build build --parallel "$jobs"

@@ -1,15 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the product code, the benchmarks and the tests run there in the build
-# type a bare cmake gives (RelWithDebInfo, -O2; in batches; the product code admits no warning) and runs
-# the scripts' own checks, the application's tests and the capped-child loads there, runs the program
-# itself from that build on a private X server (open, measure, read the report's figures back, close, by
-# mouse and keys) and compares the figures with the tray's own, builds the product code and the tests
-# again instrumented with AddressSanitizer and UndefinedBehaviorSanitizer and runs the tests of every
-# folder there, runs the worker, web and median filter tests under ThreadSanitizer, builds the product code,
-# the test programs and the reader fuzzers with clang in one tree (file by file; warnings in product code
-# are errors there too), runs the
-# fuzzers briefly, then a short smoke run of the benchmarks. Each step prints its wall and CPU time,
-# and a table of them ends the run; the first step that fails ends the run with its status.
+# Installs what is missing, builds everything (the product code, the benchmarks and the tests) in the
+# build type a bare cmake gives (RelWithDebInfo, -O2; in batches; the product code admits no warning)
+# and runs the scripts' own checks, the application's tests and the capped-child loads there, runs the
+# program itself from that build on a private X server (open, measure, read the report's figures back,
+# close, by mouse and keys) and compares the figures with the tray's own, builds everything again with
+# clang, file by file (warnings in product code are errors there too), instrumented with
+# AddressSanitizer and UndefinedBehaviorSanitizer, and runs the tests of every folder there, runs the
+# worker, web and median filter tests under ThreadSanitizer (g++), runs the reader fuzzers of the clang
+# tree briefly, then a short smoke run of the benchmarks. Each step prints its wall and CPU time, and a
+# table of them ends the run; the first step that fails ends the run with its status.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # The set-up below installs every tool the tests call, so a test that finds one missing fails
@@ -28,9 +27,9 @@ step script-checks ctest --test-dir build -L '^scripts$' --no-tests=error --outp
   --timeout 900
 step plain-tests bash scripts/plain-tests.sh
 step desktop-road bash scripts/desktop-road.sh
+step clang bash scripts/clang-build.sh
 step sanitizers bash scripts/sanitize.sh
 step thread-sanitizer bash scripts/tsan.sh
-step clang bash scripts/clang-build.sh
 step fuzz bash scripts/fuzz.sh
 bench_smoke() {
   VLET_BENCH_SMOKE=1 ./build/bench/vlet-bench --benchmark_min_time=0.001 > build/bench-smoke.txt

@@ -75,7 +75,13 @@ bool SetCaps(const TCappedLimits& Limits, const std::string& Folder, bool& Folde
          setrlimit(RLIMIT_AS, &spaceCap) == 0;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+// g++ says AddressSanitizer by a macro, clang by a feature test.
+#if defined(__has_feature)
+#define VLET_HAS_FEATURE(x) __has_feature(x)
+#else
+#define VLET_HAS_FEATURE(x) 0
+#endif
+#if defined(__SANITIZE_ADDRESS__) || VLET_HAS_FEATURE(address_sanitizer)
 constexpr bool AddressCapHolds = false;
 #else
 constexpr bool AddressCapHolds = true;
