@@ -18,10 +18,11 @@ import sys
 import time
 from concurrent.futures import ThreadPoolExecutor
 
-# A shard that runs longer than this has hung (a test that hangs fails instead of holding up CI): about
-# three times the slowest shard, 142 s (test-platform-host under the sanitizers on eight cores). A cold
-# two-core machine takes about twice as long, 285 s, still well inside; a hung X tool or modal loop ends
-# its test far sooner (20 s, a minute). The run prints its slowest shards, for this figure to follow.
+# A shard that runs longer than this has hung (a test that hangs fails instead of holding up CI). The
+# slowest shard, one of test-app's under the sanitizers, took 100 s on a cold two-core run, and 285 s
+# (test-platform-host's) on a two-core machine about two and a half times slower: this leaves room for
+# such a machine; a hung X tool or modal loop ends its test far sooner (20 s, a minute). The run prints
+# its slowest shards, for this figure to follow.
 SHARD_TIMEOUT = 430
 # After the kill, the shard's output is read for at most this long: something it started that left its
 # session still holding the pipe (a daemon) cannot hold up the run.
