@@ -26,8 +26,11 @@ void SilenceLog() {
   std::call_once(once, [] { cmsSetLogErrorHandler([](cmsContext, cmsUInt32Number, const char*) {}); });
 }
 
+// The channels of a space as LittleCMS counts them (three for a space it does not know).
+cmsUInt32Number ChannelsOf(cmsUInt32Number Space) { return cmsChannelsOf(static_cast<cmsColorSpaceSignature>(Space)); }
+
 cmsUInt32Number Format16(cmsUInt32Number Space) {
-  const cmsUInt32Number channels = cmsChannelsOf(static_cast<cmsColorSpaceSignature>(Space));
+  const cmsUInt32Number channels = ChannelsOf(Space);
   if (channels < 1 || channels > 4) return 0;
   // Every colour is four words: the channels the space has, the rest passed over.
   return COLORSPACE_SH(PT_ANY) | CHANNELS_SH(channels) | BYTES_SH(2) | EXTRA_SH(4 - channels);
@@ -49,7 +52,7 @@ bool Fits(COLORTYPE Type, cmsUInt32Number Space) {
     case COLOR_CMYK:
       return Space == cmsSigCmykData;
     case COLOR_3_CHANNEL:
-      return cmsChannelsOf(static_cast<cmsColorSpaceSignature>(Space)) == 3;
+      return ChannelsOf(Space) == 3;
   }
   return false;
 }
