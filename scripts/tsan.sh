@@ -18,6 +18,8 @@ programs=(tests/image/io/test-image-io-threads tests/image/dialogs/test-image-di
 # Loads of every format on several threads at once, with a registry change and a cancel among them.
 programs+=(tests/image/io/test-image-io-races)
 cmake --build build-tsan --parallel "$jobs" --target "${programs[@]##*/}"
+# Linked as the plain g++ tree is: no empty unwind entry may hide a real one here either.
+python3 scripts/check_unwind_table.py "${programs[@]/#/build-tsan/}"
 for program in "${programs[@]}"; do
   TSAN_OPTIONS="halt_on_error=1 exitcode=66 second_deadlock_stack=1" setarch "$(uname -m)" -R "./build-tsan/$program"
 done
