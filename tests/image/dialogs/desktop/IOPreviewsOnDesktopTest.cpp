@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -59,26 +60,33 @@ void SaveScreenPng(const std::string& Display, TCustomForm& D, const std::string
 
 // Runs steps on the modal window showing (the dialog, or a picker over it), one per idle turn; a
 // step answers false to be asked again next turn (it waits for the keys and clicks it sent to
-// arrive, or for its window). After MaxTurns the window is cancelled.
+// arrive, for its window, or for a size being encoded). A step that has not finished a minute after
+// the one before it cancels the window: a deadline in time, which a loaded machine meets, not a
+// count of turns, which it reaches sooner.
 struct TDialogScript {
   using Step = std::function<bool(TCustomForm& Active)>;
+  using TClock = std::chrono::steady_clock;
+  static constexpr auto StepLimit = std::chrono::seconds(60);
   std::vector<Step> Steps;
   std::size_t Next = 0;
-  int Turns = 0;
-  static constexpr int MaxTurns = 1500;
+  TClock::time_point StepBegan = TClock::now();
   // The dialog of IO for Pages with the steps run while it shows; its answer.
   bool Run(TIEImageIO& IO, Word Pages) {
+    StepBegan = TClock::now();
     Application->OnIdle = [this](TObject*, bool& Done) {
       Done = false;
       PumpStep();
       TCustomForm* active = Screen->ActiveForm();
       if (active == nullptr || !active->Modal() || !active->Showing()) return;
-      if (++Turns > MaxTurns) {
-        ADD_FAILURE() << "step " << Next << " never finished";
+      if (TClock::now() - StepBegan > StepLimit) {
+        ADD_FAILURE() << "step " << Next << " did not finish within " << StepLimit.count() << " s";
         active->SetModalResult(mrCancel);
         return;
       }
-      if (Next < Steps.size() && Steps[Next](*active)) ++Next;
+      if (Next < Steps.size() && Steps[Next](*active)) {
+        ++Next;
+        StepBegan = TClock::now();
+      }
     };
     const bool ok = IO.DoPreviews(Pages);
     Application->OnIdle = nullptr;
