@@ -2,9 +2,12 @@
 #include "app/MainForm.h"
 #include "app/Units.h"
 #include "platform/host/DesktopHost.h"
+#include "platform/rtl/BrokenPipes.h"
 #include "platform/rtl/CodePage.h"
 
 int main() {
+  // Before the first connection: an X server that drops one makes a failed write, not a silent end.
+  const TBrokenPipes brokenPipes;
   // The window on the desktop the program was started on, or a word why not and a failed start:
   // never a run on without a window. The host outlives every window.
   std::unique_ptr<TUiHost> host;
