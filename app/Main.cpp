@@ -18,12 +18,16 @@ int main() {
     return 1;
   }
   TStartupList units = ProgramUnits();
-  return ProgramMain(units, [] {
+  int status = 0;
+  const int ended = ProgramMain(units, [&status] {
     Application->Initialize();
     Application->SetTitle("ВЛЕТ: Вирельность"_cp1251);
     TForm1* form1 = nullptr;
     Application->CreateForm(form1);
     Application->CreateForm(Form8);
     Application->Run();
+    // A failure nobody could read (told on standard error as the program ended) fails its status.
+    status = form1->ExitStatus();
   });
+  return ended != 0 ? ended : status;
 }
