@@ -145,8 +145,9 @@ void TfIOPreviews::ShowResult(TIOPreviewsPage Page, TIOPreviewsOutcome& Made) {
   bool shown = Made.Image != nullptr;
   try {
     if (shown) {
+      // As the view's Assign of the source view takes it, without the copy.
       Made.Image->MoveStorageTo(*IEImage2->GetIEBitmap());
-      IEImage2->SetBackground(IEImage1->GetBackground());
+      IEImage2->TIEView::SetBackground(IEImage1->GetBackground());
       IEImage2->SetDpi(IEImage1->DpiX(), IEImage1->DpiY());
       IEImage2->Update();
       IEImage2->ImageChange();

@@ -50,11 +50,11 @@ void Paint(TIEBitmap& B, Integer W, Integer H) {
 }
 
 // The bar runs 0-50 while a JPEG 2000 preview's file is written (0-100 for PNG), and stands at
-// its last row's place while the encoder works.
+// its last row's place (99 %) while the encoder works.
 bool AtStage(TfIOPreviews& D, bool Encoder) {
   if (!D.PreviewPending() || D.ProgressOffset != 0) return false;
   const Integer bar = D.ProgressBar1->GetPosition();
-  return Encoder ? bar >= 100 / D.ProgressDivisor - 1 : bar >= 1 && bar <= 40;
+  return Encoder ? bar == 99 / D.ProgressDivisor : bar >= 1 && bar <= 40;
 }
 }  // namespace
 
