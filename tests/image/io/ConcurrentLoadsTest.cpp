@@ -1,18 +1,22 @@
 // Loads on several threads at once, each through a component of its own: every format's file gives
-// what one thread alone gets from it, while another thread registers and removes a format and a
-// worker's load and a fax-coded save are cancelled from the thread that started them. The
-// ThreadSanitizer build runs these (scripts/tsan.sh), where a data race fails them.
+// what one thread alone gets from it, while another thread registers and removes a format (loads by
+// extension and detection by content alike) and a worker's load and a fax-coded save are cancelled
+// from the thread that started them. The ThreadSanitizer build runs these (scripts/tsan.sh), where a
+// data race fails them.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "EveryReaderFixture.h"
+#include "image/io/IEFormatDetection.h"
 #include "image/io/TIEImageIO.h"
+#include "platform/rtl/MemoryStream.h"
 #include "support/ImagePixels.h"
 
 namespace {
@@ -109,6 +113,78 @@ TEST_F(ConcurrentLoadsTest, ARegistryChangeDuringLoadsLeavesThemWhole) {
   EXPECT_GE(found, 50);
   for (TIEFileFormatCode code = 950; code < 957; ++code) EXPECT_EQ(FindFormatRecord(code), nullptr);
   FreeRetiredFormats();
+}
+
+class ConcurrentDetectionTest : public TEveryReaderTest {};
+
+// Bytes that no built-in test knows send the detection through the registry's probes, while formats
+// with probes of their own come and go after one that stays: each detection finds the one that stays
+// and sees the others whole or not at all.
+TEST_F(ConcurrentDetectionTest, ARegistryChangeDuringDetectionByContentLeavesItWhole) {
+  const auto marked = [](const char* Mark) {
+    std::vector<Byte> data(256, 'Q');
+    std::memcpy(data.data(), Mark, 5);
+    return data;
+  };
+  const std::vector<Byte> grain = marked("GRAIN"), chaff = marked("CHAFF"), unknown(256, 'Q');
+  const auto probe = [](const char* Mark) {
+    return [Mark](TStream& Stream, TIEFileFormatCode) {
+      char head[5] = {};
+      return Stream.Read(head, 5) == 5 && std::memcmp(head, Mark, 5) == 0;
+    };
+  };
+  const auto detect = [](const std::vector<Byte>& Data) {
+    TMemoryStream stream;
+    FillStream(stream, Data);
+    return FindStreamFormat(stream);
+  };
+  ASSERT_EQ(detect(unknown), ioUnknown);
+  ASSERT_EQ(detect(chaff), ioUnknown);
+  TIEFormatRecord staying;
+  staying.FileType = 967;
+  staying.FullName = "staying";
+  staying.TryFunction = probe("GRAIN");
+  RegisterFormat(staying);
+  std::atomic<bool> detecting{true};
+  std::atomic<int> changes{0};
+  std::thread registrar([&] {
+    for (int i = 0; detecting || i < 50; ++i) {
+      TIEFormatRecord record;
+      record.FileType = 960 + i % 7;
+      record.FullName = "passing";
+      record.TryFunction = probe("CHAFF");
+      RegisterFormat(record);
+      UnregisterFormat(record.FileType);
+      ++changes;
+    }
+  });
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> detectors;
+  for (int t = 0; t < 3; ++t)
+    detectors.emplace_back([&] {
+      TIEImageIO io(nullptr);
+      for (int round = 0; round < 2000; ++round) {
+        if (detect(grain) != 967) ++wrong;
+        const TIEFileFormatCode found = detect(chaff);
+        if (found != ioUnknown && (found < 960 || found > 966)) ++wrong;
+        if (detect(unknown) != ioUnknown) ++wrong;
+        // A load by content reaches the same walk: no reader for these bytes.
+        if (round % 50 == 0) {
+          TMemoryStream stream;
+          FillStream(stream, unknown);
+          io.LoadFromStream(stream);
+          if (!io.Aborting) ++wrong;
+        }
+      }
+    });
+  for (std::thread& t : detectors) t.join();
+  detecting = false;
+  registrar.join();
+  UnregisterFormat(967);
+  FreeRetiredFormats();
+  EXPECT_EQ(wrong, 0);
+  EXPECT_GE(changes, 50);
+  EXPECT_EQ(detect(grain), ioUnknown);
 }
 
 // A worker's load of a large file, cancelled from the thread that started it once the rows come:
