@@ -118,14 +118,17 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
   // not the component's own, returns at once and runs on a thread of its own.
   // True on a worker thread of this component.
   bool IsInWorker() const;
-  // Returns once no worker runs; with Abort the running ones are asked to stop (a web transfer
-  // within a fraction of a second, even while no byte arrives). Waits asleep. Workers of one
-  // component run one at a time, in the order they were started.
+  // Returns once no worker runs; with Abort the running one is asked to stop (a web transfer
+  // within a fraction of a second, even while no byte arrives or a name's lookup does not answer)
+  // and those waiting for their turn end without starting. Waits asleep. Workers of one component
+  // run one at a time, in the order they were started. The component's end stops its web
+  // transfers and waits for the other workers.
   void WaitWorkers(bool Abort);
   Integer WorkerCount() const;
   // The workers' own book-keeping.
   void AddWorker(TIEIOThread* Worker);
-  void WorkerStarted(TIEIOThread* Worker);
+  // Waits for the worker's turn; False when a cancel came first: the worker then makes no call.
+  bool WorkerStarted(TIEIOThread* Worker);
   void RemoveWorker(TIEIOThread* Worker);
 
   // ---- the frames every per-format load and save runs
@@ -164,7 +167,10 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
   // An "http://" or "https://" address: the answer's body, its format by contents. A transfer that
   // fails sets Aborting with its reason (CannotConnect, TimedOut, CutShort, TooLarge, Empty), writes
   // one line to the debug log and reports completion; one stopped through Aborting (the progress
-  // event, WaitWorkers) loads nothing and reports no completion.
+  // event, WaitWorkers) or by the component's end loads nothing and reports no completion. The
+  // progress event comes as the body arrives, and as headers arrive a line at a time. A body is
+  // read into memory whole, up to 1 GiB (a larger one fails as TooLarge), and stays there while
+  // its image is decoded: a load may hold the body and the image at once, 2 GiB for the largest.
   void LoadFromURL(const AnsiString& URL);
 
   // The TIFF loads answer the number of images in the file.
@@ -405,6 +411,7 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
   struct TWorkerEntry {
     TIEIOThread* Thread;
     std::thread::id Id;
+    bool Cancelled = false;  // by a WaitWorkers with Abort
   };
   std::vector<TWorkerEntry> FWorkers;
   mutable TCriticalSection FWorkersLock;
@@ -412,4 +419,6 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
   std::condition_variable_any FWorkersChanged;
   // Set while LoadFromBuffer runs: the caller's memory does not outlive the call.
   bool FNoHandOver = false;
+  // Set when the component starts to go: its web transfers stop, read by their workers.
+  std::atomic<bool> FClosing{false};
 };
