@@ -187,30 +187,61 @@ TEST_F(ConcurrentDetectionTest, ARegistryChangeDuringDetectionByContentLeavesItW
   EXPECT_EQ(detect(grain), ioUnknown);
 }
 
-// A worker's load of a large file, cancelled from the thread that started it once the rows come:
-// the worker stops at its next look at the flag, and the image it was filling is left empty.
+// Holds a worker's progress event, once it reports At percent or more, until a cancel has come:
+// the cancel then lands inside the work, at the share the event saw.
+class TCancelGate {
+ public:
+  TCancelGate(TIEImageIO& IO, Integer At) : FIO(IO), FAt(At) {
+    IO.OnProgress = [this](TObject*, Integer Percent) { Hold(Percent); };
+  }
+  // True once the worker waits at the gate; false when it ended first or after 60 s.
+  bool WaitForWorker() const {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!FHeld && FIO.WorkerCount() > 0 && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return FHeld;
+  }
+  // The share reported when the cancel came.
+  Integer HeldAt() const { return FHeldAt; }
+
+ private:
+  void Hold(Integer Percent) {
+    if (FHeld || Percent < FAt) return;
+    FHeldAt = Percent;
+    FHeld = true;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!FIO.Aborting && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  TIEImageIO& FIO;
+  const Integer FAt;
+  std::atomic<bool> FHeld{false};
+  std::atomic<Integer> FHeldAt{-1};
+};
+
+// A worker's load of a large file, cancelled from the thread that started it once rows have come:
+// the worker stops at its next look at the flag, and the image it had made is left empty.
 TEST_F(ConcurrentLoadsTest, AWorkerLoadCancelledMidwayLeavesNoPartialImage) {
   ASSERT_TRUE(Corpus.Run("convert -size 1200x900 gradient:red-blue -depth 8 -compress none big.tif"));
   TIEBitmap target;
+  target.Allocate(5, 5, ie24RGB);
   TIEImageIO io(nullptr);
   io.SetAttachedIEBitmap(&target);
   io.RunInWorker = true;
-  std::atomic<int> reports{0};
-  io.OnProgress = [&](TObject*, Integer) { ++reports; };
+  // 1 %: nine rows are in the image.
+  const TCancelGate gate(io, 1);
   io.LoadFromFile(Corpus.Path("big.tif"));
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (reports == 0 && io.WorkerCount() > 0 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
-  ASSERT_GT(reports, 0);
+  ASSERT_TRUE(gate.WaitForWorker());
   io.WaitWorkers(true);
   EXPECT_EQ(io.WorkerCount(), 0);
+  EXPECT_LT(gate.HeldAt(), 100);
   EXPECT_TRUE(io.Aborting);
-  // Had the load ended before the cancel, the whole image would be there.
-  EXPECT_TRUE(target.IsEmpty() || (target.GetWidth() == 1200 && target.GetHeight() == 900));
+  EXPECT_TRUE(target.IsEmpty()) << target.GetWidth() << " x " << target.GetHeight();
 }
 
 // A worker's save of a fax-coded TIFF, cancelled from the thread that started it at points from
 // its first rows to its last ones, where the writer and its tag list look at the flag between rows
-// and at the end.
+// and at the end: the file that was there stays.
 TEST_F(ConcurrentLoadsTest, AWorkerSaveCancelledMidwayStops) {
   TIEBitmap source;
   source.Allocate(2400, 1800, ie1g);
@@ -218,21 +249,22 @@ TEST_F(ConcurrentLoadsTest, AWorkerSaveCancelledMidwayStops) {
     Byte* row = static_cast<Byte*>(source.GetScanline(y));
     for (Integer x = 0; x < source.GetRowLen(); ++x) row[x] = Byte(x * 37 + y * 11);
   }
-  for (const int percent : {1, 50, 97, 99, 100}) {
+  const std::vector<Byte> before = Bytes("the file that was there");
+  // The writer reports up to 99 (its last row); 100 comes with the completion, once the file is there.
+  for (const int percent : {1, 50, 97, 99}) {
     SCOPED_TRACE(percent);
+    Corpus.WriteFile("fax.tif", before);
     TIEImageIO io(nullptr);
     io.SetAttachedIEBitmap(&source);
     io.RunInWorker = true;
     io.IOParams().TIFF_Compression = 4;
-    std::atomic<int> reached{-1};
-    io.OnProgress = [&](TObject*, Integer Percent) { reached = Percent; };
+    const TCancelGate gate(io, percent);
     io.SaveToFile(Corpus.Path("fax.tif"));
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (reached < percent && io.WorkerCount() > 0 && std::chrono::steady_clock::now() < until)
-      std::this_thread::yield();
+    ASSERT_TRUE(gate.WaitForWorker());
     io.WaitWorkers(true);
     EXPECT_EQ(io.WorkerCount(), 0);
     EXPECT_TRUE(io.Aborting);
+    EXPECT_EQ(Corpus.ReadFile("fax.tif"), before);
   }
 }
 
