@@ -292,12 +292,12 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
   TIEAbortReason AbortReason;
   // Aborting cleared with its reason; Aborting set with a reason (the first one given stands).
   void ResetAbort() {
-    AbortFlag().store(false);
+    Aborting = false;
     AbortReason = {};
   }
   void AbortWith(TIEAbortKind Kind, Int64 At = -1) {
     if (AbortReason.Kind == TIEAbortKind::None) AbortReason = TIEAbortReason{Kind, At};
-    AbortFlag().store(true);
+    Aborting = true;
   }
   bool StreamHeaders = false;
   bool AutoAdjustDPI = false;
@@ -329,8 +329,6 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
-  // Aborting as WaitWorkers writes it from another thread while a load runs: read and written whole.
-  std::atomic_ref<bool> AbortFlag() { return std::atomic_ref<bool>(*Aborting.Flag()); }
   void LeaveView();
   void ClosePostScriptDocument();
   void FinishPdfDocument();

@@ -65,7 +65,10 @@ void TIEImageIO::LoadFromURL(const AnsiString& URL) {
   if (HandsOver()) return TIEIOThread::Create9(this, URL, &TIEImageIO::LoadFromURL);
   ResetAbort();
   // A load that starts while the component goes is stopped before it asks anything.
-  if (FClosing.load()) return AbortFlag().store(true);
+  if (FClosing) {
+    Aborting = true;
+    return;
+  }
   bool secure = false;
   const size_t scheme = SchemeLength(URL, secure);
   if (scheme == 0) return Fail(true);
@@ -92,7 +95,10 @@ void TIEImageIO::LoadFromURL(const AnsiString& URL) {
   // A call of the transfer that failed after Received bytes of the body; a cancel loads nothing and
   // reports no completion.
   const auto transferFailed = [&](Int64 Received) {
-    if (InternetLastFailure() == TInternetFailure::Cancelled) return AbortFlag().store(true);
+    if (InternetLastFailure() == TInternetFailure::Cancelled) {
+      Aborting = true;
+      return;
+    }
     const TIEAbortKind kind = WebAbortKind(InternetLastFailure());
     fail(kind, InternetLastError(), kind == TIEAbortKind::CutShort ? Received : -1);
   };
@@ -112,7 +118,7 @@ void TIEImageIO::LoadFromURL(const AnsiString& URL) {
   if (h.Request == nullptr) return transferFailed(0);
   // Esc from the progress event, WaitWorkers from another thread or the component's end, while the
   // server is silent or sends a little now and then.
-  const auto stopped = [this] { return AbortFlag().load() || FClosing.load(); };
+  const auto stopped = [this] { return Aborting || FClosing; };
   InternetSetCancelCheck(h.Request, stopped);
   // Headers that come a line at a time give the progress event its turns, where Esc can act.
   InternetSetArrivalEvent(h.Request, [this] {
@@ -139,7 +145,10 @@ void TIEImageIO::LoadFromURL(const AnsiString& URL) {
     stream.Write(buffer.data(), record.dwBufferLength);
     // Without a length there is no share to tell; the event still lets its handler stop the load.
     if (ProgressMethod) ProgressMethod(this, length > 0 ? Trunc(stream.Size() * (100.0 / length)) : 0);
-    if (stopped()) return AbortFlag().store(true);  // stopped: nothing loaded, no completion
+    if (stopped()) {
+      Aborting = true;  // stopped: nothing loaded, no completion
+      return;
+    }
   }
   if (stream.Size() == 0) return fail(TIEAbortKind::Empty, "the answer has no body");
   h.Close();

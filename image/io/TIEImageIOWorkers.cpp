@@ -36,7 +36,7 @@ void TIEImageIO::WaitWorkers(bool Abort) {
   TWorkersGuard guard(FWorkersLock);
   for (;;) {
     if (Abort) {
-      AbortFlag().store(true);
+      Aborting = true;
       // The workers waiting for their turn would clear the flag as their loads start.
       for (TWorkerEntry& w : FWorkers) w.Cancelled = true;
     }
