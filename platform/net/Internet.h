@@ -7,8 +7,9 @@
 // No call waits for ever: a connection must open within the connect timeout (the name's lookup
 // included), and a call that waits for the server fails once no byte has arrived for the receive
 // timeout (both process-wide, InternetSetOptionA). Closing a request returns at once, also during a
-// lookup that does not answer (the lookup then ends on its own, holding nothing of the caller's). The request asks for the body as it is stored (the identity encoding):
-// nothing here decodes another.
+// lookup that does not answer (the lookup then ends on its own, holding nothing of the caller's).
+// The request asks for the body as it is stored (the identity encoding): nothing here decodes
+// another.
 //
 // Failures answer nullptr or false; InternetLastError tells the reason on the calling thread and
 // InternetLastFailure its cause.

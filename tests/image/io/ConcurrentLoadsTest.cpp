@@ -145,45 +145,43 @@ TEST_F(ConcurrentDetectionTest, ARegistryChangeDuringDetectionByContentLeavesItW
   staying.FullName = "staying";
   staying.TryFunction = probe("GRAIN");
   RegisterFormat(staying);
-  std::atomic<bool> detecting{true};
-  std::atomic<int> changes{0};
+  // Seven formats come and go, a fixed number of times (each record removed stays until the end),
+  // while the detections go on; the registrar lets them have the lock between two changes.
+  constexpr int Changes = 2000;
+  std::atomic<bool> changing{true};
   std::thread registrar([&] {
-    for (int i = 0; detecting || i < 50; ++i) {
-      TIEFormatRecord record;
-      record.FileType = 960 + i % 7;
-      record.FullName = "passing";
-      record.TryFunction = probe("CHAFF");
-      RegisterFormat(record);
-      UnregisterFormat(record.FileType);
-      ++changes;
+    TIEFormatRecord record;
+    record.FullName = "passing";
+    record.TryFunction = probe("CHAFF");
+    for (int i = 0; i < Changes; ++i) {
+      for (record.FileType = 960; record.FileType < 967; ++record.FileType) RegisterFormat(record);
+      for (TIEFileFormatCode code = 960; code < 967; ++code) UnregisterFormat(code);
+      std::this_thread::yield();
     }
+    changing = false;
   });
-  std::atomic<int> wrong{0};
+  std::atomic<int> wrong{0}, rounds{0};
   std::vector<std::thread> detectors;
   for (int t = 0; t < 3; ++t)
     detectors.emplace_back([&] {
       TIEImageIO io(nullptr);
-      for (int round = 0; round < 2000; ++round) {
+      for (int round = 0; changing || round < 5; ++round, ++rounds) {
         if (detect(grain) != 967) ++wrong;
         const TIEFileFormatCode found = detect(chaff);
         if (found != ioUnknown && (found < 960 || found > 966)) ++wrong;
-        if (detect(unknown) != ioUnknown) ++wrong;
         // A load by content reaches the same walk: no reader for these bytes.
-        if (round % 50 == 0) {
-          TMemoryStream stream;
-          FillStream(stream, unknown);
-          io.LoadFromStream(stream);
-          if (!io.Aborting) ++wrong;
-        }
+        TMemoryStream stream;
+        FillStream(stream, unknown);
+        io.LoadFromStream(stream);
+        if (!io.Aborting) ++wrong;
       }
     });
   for (std::thread& t : detectors) t.join();
-  detecting = false;
   registrar.join();
   UnregisterFormat(967);
   FreeRetiredFormats();
   EXPECT_EQ(wrong, 0);
-  EXPECT_GE(changes, 50);
+  EXPECT_GE(rounds, 15);
   EXPECT_EQ(detect(grain), ioUnknown);
 }
 
