@@ -26,6 +26,8 @@ class TUpDown : public TWinControl {
   void SetWrap(bool Value);
   TUDOrientation GetOrientation() const { return FOrientation; }
   void SetOrientation(TUDOrientation Value);
+  // A step by an arrow or a key may free the up-down in its OnClick; not its form, its parent or
+  // its buddy.
   TUDClickEvent OnClick;
 
  protected:
