@@ -154,7 +154,8 @@ class TUpDownCtl : public TControl {
 
   bool ReadBuddy() {
     if (!FBuddy || !(Style() & UDS_SETBUDDYINT)) return true;
-    char buf[64];
+    // Empty unless the buddy writes into it: one already destroyed (its form closing) writes nothing.
+    char buf[64] = {};
     GetWindowText(FBuddy, buf, sizeof buf);
     std::string s;
     for (const char* p = buf; *p; ++p)
