@@ -67,7 +67,7 @@ TEST_F(SdlAltKeys, AltLettersAreSystemCharactersInTheLayoutsLetter) {
     gMessages.clear();
     ASSERT_TRUE(XDoTool(std::string("key ") + c.Keys));
     PumpUntil([&] { return gMessages.size() >= c.Expected.size(); });
-    // All the keys made is in: xdotool has returned, so their events are on their way.
+    // All that the keys made is in: xdotool has returned, so their events are on their way.
     PumpUntil(QueueIdle);  // nothing more may follow
     EXPECT_EQ(gMessages, c.Expected);
   }
@@ -106,7 +106,7 @@ TEST_F(SdlAltKeys, RightAltIsAltOrAltGrAsTheLayoutSays) {
     gMessages.clear();
     ASSERT_TRUE(XDoTool("keydown 108 key 24 keyup 108"));
     PumpUntil([&] { return gMessages.size() >= c.Expected.size(); });
-    // All the keys made is in: xdotool has returned, so their events are on their way.
+    // All that the keys made is in: xdotool has returned, so their events are on their way.
     PumpUntil(QueueIdle);  // nothing more may follow
     EXPECT_EQ(gMessages, c.Expected);
   }
