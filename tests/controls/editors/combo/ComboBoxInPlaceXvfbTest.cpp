@@ -77,7 +77,7 @@ TEST_F(ComboBoxInPlaceXvfb, TheClickThatStartsTheEditorOpensTheListOnlyWhereItSh
       ASSERT_TRUE(Keys("Escape"));
       ASSERT_FALSE(combo->HasOpenPopup());
     }
-    PumpApplication(600);
+    PumpApplication(static_cast<int>(GetDoubleClickTime()) + 50);
     const TPoint text = form->ClientToScreen(TPoint{cell.left + 30, cell.top + 10});
     ASSERT_TRUE(XDoTool("mousemove " + std::to_string(text.x) + " " + std::to_string(text.y) + " click 1"));
     // Where the list is not to open, time for it to open all the same.
