@@ -6,6 +6,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/host/HeadlessHost.h"
+#include "support/DesktopInput.h"
 #include "support/PumpMessages.h"
 #include "support/Tools.h"
 #include "support/XInput.h"
@@ -28,8 +29,8 @@ void DesktopMainWindowTest::SetUp() {
   Application->CreateForm(Form);
   Application->CreateForm(Form8);
   Form->Show();
-  ASSERT_TRUE(PumpUntil([&] { return Form->HandleAllocated() && IsWindowVisible(Form->Handle()); }, 5000));
-  PumpFor(300);
+  ASSERT_TRUE(PumpUntil([&] { return Form->HandleAllocated() && IsWindowVisible(Form->Handle()); }));
+  PumpUntil([&] { return ShownOnDesktop(Form); });
 }
 
 void DesktopMainWindowTest::TearDown() {

@@ -10,10 +10,12 @@
 #include "platform/forms/BitBtn.h"
 #include "platform/forms/PageControl.h"
 #include "platform/rtl/CodePage.h"
+#include "support/DesktopInput.h"
 #include "support/PumpApplication.h"
 #include "support/PumpMessages.h"
 #include "support/ScratchDir.h"
 #include "support/Tools.h"
+#include "support/XInput.h"
 
 class OpenOnDesktop : public DesktopMainWindowTest {
  protected:
@@ -33,7 +35,8 @@ class OpenOnDesktop : public DesktopMainWindowTest {
         boxes.push_back(box->Message());
         Screenshot("box-after-open");
         box->SetModalResult(mrOk);
-      } else if (!typed && active->Showing()) {
+      } else if (!typed && active->Showing() && XFocusName() == AnsiToUtf8(active->Caption())) {
+        // Typed once the window manager has given the dialog the keyboard.
         typed = true;
         XDo("type --delay 5 '" + Name + "'");
         XDo("key Return");
@@ -43,8 +46,9 @@ class OpenOnDesktop : public DesktopMainWindowTest {
     const UINT_PTR tick = SetTimer(nullptr, 0, 50, nullptr);
     const POINT p = ScreenPoint(Form->BOpen, Form->BOpen->GetWidth() / 2, Form->BOpen->GetHeight() / 2);
     XDo("mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) + " click 1");
-    EXPECT_TRUE(PumpApplicationUntil([&] { return typed && !Form->Busy() && Screen->ActiveForm() == Form; }, 20000));
-    PumpApplication(200);
+    EXPECT_TRUE(PumpApplicationUntil([&] { return typed && !Form->Busy() && Screen->ActiveForm() == Form; }));
+    // The window manager gives the keyboard back to the main window a moment after the dialog goes.
+    PumpApplicationUntil([&] { return ShownOnDesktop(Form); });
     KillTimer(nullptr, tick);
     Application->OnIdle = nullptr;
     return boxes;
@@ -70,9 +74,9 @@ TEST_F(OpenOnDesktop, TheImageKeysActRightAfterAnOpen) {
   EXPECT_TRUE(Form->SrcImage->Focused());
   // F3 fits the image to the window: the view takes it only with the focus.
   Form->SrcImage->SetZoom(300);
-  PumpApplication(100);
+  PumpApplicationUntil(QueueIdle);
   XDo("key F3");
-  EXPECT_TRUE(PumpApplicationUntil([&] { return Form->SrcImage->GetZoom() != 300; }, 3000)) << "F3 fitted the image";
+  EXPECT_TRUE(PumpApplicationUntil([&] { return Form->SrcImage->GetZoom() != 300; })) << "F3 fitted the image";
 
   const std::vector<AnsiString> boxes = OpenThroughTheDialog(Dir / "huge.bmp");
   ASSERT_EQ(boxes.size(), 1u);
@@ -82,6 +86,6 @@ TEST_F(OpenOnDesktop, TheImageKeysActRightAfterAnOpen) {
   EXPECT_TRUE(Form->SrcImage->Focused());
   // F4 shows it at 100 %.
   XDo("key F4");
-  EXPECT_TRUE(PumpApplicationUntil([&] { return Form->SrcImage->GetZoom() == 100; }, 3000)) << "F4 zoomed to 100 %";
+  EXPECT_TRUE(PumpApplicationUntil([&] { return Form->SrcImage->GetZoom() == 100; })) << "F4 zoomed to 100 %";
   Screenshot("after-refused-open");
 }

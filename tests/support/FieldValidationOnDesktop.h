@@ -205,13 +205,13 @@ class TFieldValidationOnDesktop : public TDesktop, public testing::WithParamInte
           freeIt();
         };
       }
-      PumpApplication(200);
+      PumpApplicationUntil(QueueIdle);
       first->SetFocus();
       ASSERT_TRUE(PumpApplicationUntil([&] { return first->Focused(); }));
       Log.clear();
       ASSERT_TRUE(c.Keys != nullptr ? XDoTool(std::string("key ") + c.Keys) : ClickOn(next));
       ASSERT_TRUE(PumpApplicationUntil([&] { return !pending && Log.size() >= c.Log.size(); }));
-      PumpApplication(300);  // nothing more comes
+      PumpApplicationUntil(QueueIdle);  // nothing more comes of the input: it is all taken in
       EXPECT_EQ(Log, c.Log);
       TFieldEdit* left = c.Freed == NextOnExit ? first : next;
       if (c.Freed == OwnKeyDown) {
@@ -224,7 +224,7 @@ class TFieldValidationOnDesktop : public TDesktop, public testing::WithParamInte
       ExpectKeysIn(left, nullptr);
       left->OnExit = nullptr;
       delete left;
-      PumpApplication(100);
+      PumpApplicationUntil(QueueIdle);
       ASSERT_NO_FATAL_FAILURE(FocusA());
     }
   }

@@ -132,11 +132,27 @@ inline bool PumpUntilQuit(int AMs) {
   });
 }
 
+// Whether the loop has nothing left to do but wait for its timers: no message or input waits and no
+// window waits to be painted. A look that finds nothing hands what was painted to the host, which
+// puts it on the X server and waits for the server's answer; the second look takes in what the
+// server sent meanwhile (the focus moved by a window shown). A test that changed its windows waits
+// for this before it reads the screen, and a test that fed input waits for it before it checks that
+// nothing more came of the input.
+inline bool QueueIdle() {
+  MSG msg;
+  return !PeekMessage(&msg, nullptr, WM_TIMER + 1, WM_TIMER - 1, PM_NOREMOVE) &&
+         !PeekMessage(&msg, nullptr, WM_TIMER + 1, WM_TIMER - 1, PM_NOREMOVE);
+}
+
+// How long a test waits for an event that comes at once in the normal case: far more than a loaded
+// machine takes, far less than a shard may run.
+constexpr int EventWaitMs = 20000;
+
 // Runs the message loop for AMs milliseconds of wall time.
 inline void PumpFor(int AMs) { PumpStepsFor(AMs, PumpStep); }
 
 // Runs the message loop until ADone holds, at most AMs milliseconds; whether it came to hold.
 template <typename F>
-bool PumpUntil(F&& ADone, int AMs = 3000) {
+bool PumpUntil(F&& ADone, int AMs = EventWaitMs) {
   return PumpStepsUntil(ADone, AMs, PumpStep);
 }

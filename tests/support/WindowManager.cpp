@@ -81,10 +81,13 @@ TWindowManager::TWindowManager(const std::string& ADisplay) {
   // in fifteen), and SDL waits for its window to show: a window of its own shows first.
   const std::string shown =
       "DISPLAY=" + ADisplay + " xdotool search --onlyvisible --name '^" + std::string(kProbeTitle) + "$'";
-  for (int attempt = 0; attempt < 5 && !FRunning; ++attempt) {
+  // A probe not shown within 5 s (far more than a loaded machine takes) met that fault: another
+  // one is tried, for 30 s in all.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!FRunning && std::chrono::steady_clock::now() < end) {
     const pid_t probe = Spawn({"xmessage", "-title", kProbeTitle, "probe"}, environment);
     if (probe == 0) return;
-    FRunning = WaitFor([&] { return !FirstLine(shown).empty(); }, 1000);
+    FRunning = WaitFor([&] { return !FirstLine(shown).empty(); }, 5000);
     Stop(probe);
   }
 }

@@ -5,6 +5,7 @@
 // tool that hangs (a server that stopped answering, a clipboard owner that never replies) fails its
 // test within InputSeconds instead of holding up the test program. A failure is reported at the
 // caller's line.
+#include <cstdlib>
 #include <string>
 
 #include "support/Tools.h"
@@ -43,6 +44,37 @@ inline bool XDoToolOn(const std::string& ADisplay, const std::string& AArgs,
 inline std::string XDoToolOutputOn(const std::string& ADisplay, const std::string& AArgs,
                                    TCallSite AWhere = TCallSite::current()) {
   return XToolOutput("DISPLAY=" + ADisplay + " xdotool " + AArgs, AWhere);
+}
+// The title of the X window that has the X server's keyboard focus (DISPLAY's server); empty when
+// none has it or it has no title.
+inline std::string XFocusName(TCallSite AWhere = TCallSite::current()) {
+  std::string name = XDoToolOutput("getwindowfocus getwindowname 2>/dev/null", AWhere);
+  while (!name.empty() && name.back() == '\n') name.pop_back();
+  return name;
+}
+// The X window that has the keyboard focus: its title, and where the X server shows it; Left -1
+// when none has the focus.
+struct TXFocus {
+  std::string Name;
+  int Left = -1, Top = -1, Width = 0, Height = 0;
+};
+inline TXFocus XFocusWindow(TCallSite AWhere = TCallSite::current()) {
+  // The title on the first line, then the geometry in NAME=value lines.
+  const std::string out = XDoToolOutput("getwindowfocus getwindowname getwindowgeometry --shell 2>/dev/null", AWhere);
+  TXFocus f;
+  const std::size_t end = out.find('\n');
+  if (end == std::string::npos) return f;
+  f.Name = out.substr(0, end);
+  const auto value = [&](const char* AName, int& AValue) {
+    const std::string key = std::string("\n") + AName + "=";
+    const std::size_t at = out.find(key, end);
+    if (at != std::string::npos) AValue = std::atoi(out.c_str() + at + key.size());
+  };
+  value("X", f.Left);
+  value("Y", f.Top);
+  value("WIDTH", f.Width);
+  value("HEIGHT", f.Height);
+  return f;
 }
 // setxkbmap with these arguments (a layout, options, a display).
 inline bool SetXkbMap(const std::string& AArgs, TCallSite AWhere = TCallSite::current()) {

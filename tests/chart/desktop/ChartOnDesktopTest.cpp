@@ -31,6 +31,7 @@
 #include "platform/rtl/Resources.h"
 #include "platform/ui/WinUser.h"
 #include "support/DesktopHostScope.h"
+#include "support/DesktopInput.h"
 #include "support/PumpApplication.h"
 #include "support/Tools.h"
 #include "support/Xvfb.h"
@@ -55,6 +56,7 @@ const char kFormText[] =
     "  Left = 40\n"
     "  Top = 40\n"
     "  BorderStyle = bsNone\n"
+    "  Caption = 'Bars'\n"
     "  ClientHeight = 440\n"
     "  ClientWidth = 640\n"
     "  object Edit1: TEdit\n"
@@ -113,7 +115,7 @@ class ChartOnDesktop : public ::testing::Test {
     }
     Form->Show();
     ASSERT_TRUE(PumpApplicationUntil([&] { return IsWindowVisible(Form->Handle()) != FALSE; }));
-    PumpApplication(500);
+    PumpApplicationUntil([&] { return ShownOnDesktop(Form); });
   }
   void TearDown() override {
     delete Form;
@@ -136,9 +138,11 @@ class ChartOnDesktop : public ::testing::Test {
       return {p[0], p[1], p[2]};
     }
   };
-  // Taken once the picture has settled: painted (not the bare screen's black) and the same as a
-  // moment before, however slow the build draws; after 20 s the last picture is taken as it is.
+  // Taken once the loop has painted what waited and the picture has settled: painted (not the bare
+  // screen's black) and the same as a look 150 ms before, however slow the build draws; after 20 s
+  // the last picture is taken as it is.
   TShot Shot(const std::string& Name = "chart-on-desktop") {
+    PumpApplicationUntil(QueueIdle);
     const TPoint o = Chart->ClientToScreen(TPoint{0, 0});
     auto grab = [&] { return XScreenRGB(FServer.Display(), o.x, o.y, Chart->ClientWidth(), Chart->ClientHeight()); };
     auto painted = [](const std::vector<unsigned char>& Rgb) {
@@ -190,7 +194,7 @@ TEST_F(ChartOnDesktop, TabAndAClickGiveTheChartTheKeyboardAndTheWheelScrollsIt) 
 
   // X's wheel down (button 5) moves the left axis 3 % of its range up: 0 .. 100 becomes 3 .. 103.
   Chart->LeftAxis->SetRange(0, 100);
-  PumpApplication(100);
+  PumpApplicationUntil(QueueIdle);
   ASSERT_TRUE(XClickAt(centre, 5));
   EXPECT_TRUE(PumpApplicationUntil([&] { return Chart->LeftAxis->Minimum > 1; }));
   EXPECT_NEAR(Chart->LeftAxis->Minimum, 3, 1e-9);
@@ -206,7 +210,6 @@ TEST_F(ChartOnDesktop, WheelClicksPanThePlotAndALeftDragUpLeftUndoesThem) {
   ASSERT_TRUE(XClickAt(centre));  // the wheel goes to the control with the keyboard
   ASSERT_TRUE(PumpApplicationUntil([&] { return GetFocus() == Chart->Handle(); }));
   Chart->LeftAxis->SetRange(0, 100);
-  PumpApplication(300);
   const TShot before = Shot("wheel-before");
   ASSERT_FALSE(before.Rgb.empty());
   std::vector<double> scrolledTo;
@@ -239,7 +242,6 @@ TEST_F(ChartOnDesktop, WheelClicksPanThePlotAndALeftDragUpLeftUndoesThem) {
   EXPECT_NEAR(scrolledTo[1], 6, 1e-9);
   EXPECT_NEAR(Chart->LeftAxis->Minimum, 6, 1e-9);
   EXPECT_NEAR(Chart->LeftAxis->Maximum, 106, 1e-9);
-  PumpApplication(300);
   const TShot scrolled = Shot("wheel-scrolled");
   ASSERT_FALSE(scrolled.Rgb.empty());
   const double sink = 0.06 * (plot.bottom - plot.top);
@@ -268,7 +270,6 @@ TEST_F(ChartOnDesktop, WheelClicksPanThePlotAndALeftDragUpLeftUndoesThem) {
   EXPECT_NEAR(Chart->LeftAxis->Minimum, 0, 1e-9);
   EXPECT_NEAR(Chart->LeftAxis->Maximum, 100, 1e-9);
   EXPECT_EQ(scrolledTo.size(), 3u);
-  PumpApplication(300);
   const TShot undone = Shot("wheel-undone");
   EXPECT_TRUE(undone.Rgb == before.Rgb) << "the picture from before the wheel";
 }
@@ -280,11 +281,9 @@ TEST_F(ChartOnDesktop, TabShowsWhereTheKeyboardIsAndLeavingTakesTheMarkAway) {
   const std::string toEdit = "mousemove " + std::to_string(e.x) + " " + std::to_string(e.y) + " click 1";
   ASSERT_TRUE(XDoTool(toEdit));
   ASSERT_TRUE(PumpApplicationUntil([&] { return GetFocus() == Edit->Handle(); }));
-  PumpApplication(200);
   const TShot before = Shot();
   ASSERT_TRUE(XDoTool("key Tab"));
   ASSERT_TRUE(PumpApplicationUntil([&] { return GetFocus() == Chart->Handle(); }));
-  PumpApplication(300);
   const TShot focused = Shot("chart-focused");
   ASSERT_FALSE(before.Rgb.empty());
   ASSERT_FALSE(focused.Rgb.empty());
@@ -312,7 +311,6 @@ TEST_F(ChartOnDesktop, TabShowsWhereTheKeyboardIsAndLeavingTakesTheMarkAway) {
 
   ASSERT_TRUE(XDoTool(toEdit));
   ASSERT_TRUE(PumpApplicationUntil([&] { return GetFocus() == Edit->Handle(); }));
-  PumpApplication(300);
   const TShot left = Shot();
   EXPECT_TRUE(left.Rgb == before.Rgb) << "the focus mark goes with the focus";
 }
@@ -400,7 +398,7 @@ TEST_F(ChartOnDesktop, TheBitmapCopyShowsTheShadowsAsTheScreenDoes) {
   // xclip asks the program, whose loop must run to answer: the command runs beside it.
   std::thread pasting([&] { XTool(paste); });
   const auto done = [&] { return std::ifstream(file + ".rgb").good(); };
-  PumpApplicationUntil(done, 10000);
+  PumpApplicationUntil(done, (InputSeconds + 10) * 1000);  // the command ends within its own limit
   pasting.join();
   std::ifstream in(file + ".rgb", std::ios::binary);
   std::vector<unsigned char> copy((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -22,6 +22,7 @@
 #include "controls/editors/popupedit/PopupEditUnit.h"
 #include "platform/forms/Edit.h"
 #include "platform/forms/ListBox.h"
+#include "support/DesktopInput.h"
 #include "support/PumpMessages.h"
 #include "support/Tools.h"
 #include "support/WindowManager.h"
@@ -64,15 +65,15 @@ class DropDownDesktopTest : public ::testing::TestWithParam<bool> {
   };
   static bool Now() { return true; }
   // Runs the steps one after another from the message loop, wherever it runs (the popup edit's
-  // popup runs a loop of its own), each once it is ready or, when it never gets so, 5 seconds after
-  // the one before: a fault shows as failed expectations, not as a test that hangs.
+  // popup runs a loop of its own), each once it is ready or, when it never gets so, EventWaitMs
+  // after the one before: a fault shows as failed expectations, not as a test that hangs.
   void RunSteps(std::vector<TStep> ASteps) {
     FSteps = std::move(ASteps);
     FNextStep = 0;
     FStepTime = std::chrono::steady_clock::now();
     gRunner = this;
     const UINT_PTR timer = SetTimer(nullptr, 0, 20, &DropDownDesktopTest::StepTimer);
-    EXPECT_TRUE(PumpUntil([&] { return FNextStep >= FSteps.size(); }, 5000 * static_cast<int>(FSteps.size() + 1)))
+    EXPECT_TRUE(PumpUntil([&] { return FNextStep >= FSteps.size(); }, EventWaitMs * static_cast<int>(FSteps.size() + 1)))
         << "the steps ran";
     KillTimer(nullptr, timer);
     gRunner = nullptr;
@@ -162,7 +163,7 @@ class DropDownDesktopTest : public ::testing::TestWithParam<bool> {
     Plain->SetBounds(200, 200, 160, 21);
     Form->Show();
     ASSERT_TRUE(PumpUntil([&] { return Form->HandleAllocated() && IsWindowVisible(Form->Handle()); }));
-    PumpFor(300);
+    PumpUntil([&] { return ShownOnDesktop(Form.get()); });
   }
 
   static void StepTimer(HWND, UINT, UINT_PTR, DWORD) {
@@ -170,7 +171,7 @@ class DropDownDesktopTest : public ::testing::TestWithParam<bool> {
     if (self == nullptr || self->FNextStep >= self->FSteps.size()) return;
     TStep& step = self->FSteps[self->FNextStep];
     const auto now = std::chrono::steady_clock::now();
-    if (!step.Ready() && now - self->FStepTime < std::chrono::seconds(5)) return;
+    if (!step.Ready() && now - self->FStepTime < std::chrono::milliseconds(EventWaitMs)) return;
     // Counted before it runs: a step may enter a modal loop in which the next ones fire.
     ++self->FNextStep;
     self->FStepTime = now;

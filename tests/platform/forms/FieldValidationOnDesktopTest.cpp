@@ -73,11 +73,12 @@ TEST_P(FieldValidationOnDesktop, AButtonClickedWhileAFieldRefusesDoesNotRun) {
     Log.clear();
     ASSERT_TRUE(ClickOn(Save));
     PumpApplicationUntil([&] { return Log.size() >= 2; });
-    PumpApplication(200);  // nothing more comes
+    PumpApplicationUntil(QueueIdle);  // nothing more comes of the input: it is all taken in
     EXPECT_EQ(Log, (std::vector<std::string>{"A exit", "save kern"}));
     EXPECT_TRUE(Save->Focused());
     A->SetFocus();
-    PumpApplication(200);
+    // The next case's click on Save is a click of its own, not the second of a double click.
+    PumpApplication(static_cast<int>(GetDoubleClickTime()) + 50);
   }
 }
 
@@ -190,7 +191,7 @@ TEST_P(FieldValidationOnDesktop, APressWhileAFieldRefusesDoesNothingInAnyWindowC
     SCOPED_TRACE(pressed.Name);
     Save->SetVisible(false);
     TWinControl* control = pressed.Make(Form, Log);
-    PumpApplication(200);
+    PumpApplicationUntil(QueueIdle);
     for (const bool box : {false, true}) {
       SCOPED_TRACE(box ? "with a box" : "without a box");
       ASSERT_NO_FATAL_FAILURE(FocusA());
@@ -211,7 +212,7 @@ TEST_P(FieldValidationOnDesktop, APressWhileAFieldRefusesDoesNothingInAnyWindowC
     Accept(A, "A");
     delete control;
     Save->SetVisible(true);
-    PumpApplication(100);
+    PumpApplicationUntil(QueueIdle);
   }
 }
 
@@ -224,12 +225,12 @@ TEST_P(FieldValidationOnDesktop, AnExitThatTakesThePressedControlAwayKeepsTheKey
       SCOPED_TRACE(std::string(pressed.Name) + (free ? ", freed" : ", taken off the form"));
       Save->SetVisible(false);
       TWinControl* gone = pressed.Make(Form, Log);
-      PumpApplication(200);
+      PumpApplicationUntil(QueueIdle);
       ASSERT_NO_FATAL_FAILURE(FocusA());
       TakeAwayInAsExit(gone, free);
       ASSERT_TRUE(PressOn(pressed, gone));
       PumpApplicationUntil([&] { return Log.size() >= 2; });
-      PumpApplication(200);  // nothing more comes
+      PumpApplicationUntil(QueueIdle);  // nothing more comes of the input: it is all taken in
       EXPECT_EQ(Log, (std::vector<std::string>{"A exit", "A enter"}));
       ExpectKeysInA();
       Accept(A, "A");
@@ -247,12 +248,12 @@ TEST_P(FieldValidationOnDesktop, AnExitThatTakesTheNextControlAwayOnTabKeepsTheK
     SCOPED_TRACE(free ? "freed" : "taken off the form");
     TEdit* next = AddEdit("C", 10, 100);
     next->SetTabOrder(A->GetTabOrder() + 1);
-    PumpApplication(200);
+    PumpApplicationUntil(QueueIdle);
     ASSERT_NO_FATAL_FAILURE(FocusA());
     TakeAwayInAsExit(next, free);
     ASSERT_TRUE(XDoTool("key Tab"));
     PumpApplicationUntil([&] { return Log.size() >= 2; });
-    PumpApplication(200);  // nothing more comes
+    PumpApplicationUntil(QueueIdle);  // nothing more comes of the input: it is all taken in
     EXPECT_EQ(Log, (std::vector<std::string>{"A exit", "A enter"}));
     ExpectKeysInA();
     Accept(A, "A");

@@ -33,7 +33,7 @@ std::pair<std::set<std::vector<unsigned char>>, std::set<std::vector<unsigned ch
   };
   std::pair<std::set<std::vector<unsigned char>>, std::set<std::vector<unsigned char>>> frames;
   for (int i = 0; i < 4; ++i) {
-    PumpApplication(150);
+    PumpApplication(150);  // a caret blinks on its own time
     const std::vector<unsigned char> strip = XScreenRGB(ADisplay, from.x, from.y, w, h);
     if (strip.empty()) {
       ADD_FAILURE() << "the screen could not be read";
@@ -62,7 +62,7 @@ TEST_F(FocusRefusedOnDesktop, KeysAndCaretStayInTheEditThatTakesTheFocusBack) {
   };
   ASSERT_NO_FATAL_FAILURE(ShowOnDesktop(form));
   a->SetFocus();
-  PumpApplication(200);
+  PumpApplicationUntil([&] { return a->Focused(); });
   ASSERT_TRUE(a->Focused());
 
   struct TCase {

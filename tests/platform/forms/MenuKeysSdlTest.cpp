@@ -55,14 +55,17 @@ void PushCtrlLetter(Uint32 Window, SDL_Keycode Sym, SDL_Scancode Scan, const cha
   SDL_PushEvent(&e);
   PushKey(Window, false, Sym, Scan, KMOD_LCTRL);
   PushKey(Window, false, SDLK_LCTRL, SDL_SCANCODE_LCTRL, 0);
-  PumpApplication(100);
+  // The loop takes the events from SDL's queue at its next look and handles what they make.
+  PumpApplicationUntil(QueueIdle);
 }
 
 // What another program reads from the desktop clipboard. SDL answers it from this thread's event
 // loop, so the reader runs aside while the loop goes on.
 std::string DesktopText(const std::string& Xclip) {
   auto reader = std::async(std::launch::async, [&] { return XToolOutput(Xclip); });
-  while (reader.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) PumpApplication(20);
+  // The tool ends within its own time limit.
+  PumpApplicationUntil([&] { return reader.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; },
+                       (InputSeconds + 10) * 1000);
   return reader.get();
 }
 
@@ -112,7 +115,7 @@ TEST(MenuKeysSdl, CopyKeysFollowTheFocusOnBothLayouts) {
       const std::string text = std::string("kernels, ") + l.Name;
       memo->Lines()->SetText(text);
       memo->SetFocus();
-      PumpApplication(50);
+      PumpApplicationUntil([&] { return memo->Focused(); });
       ASSERT_TRUE(memo->Focused());
       PushCtrlLetter(id, l.A, SDL_SCANCODE_A, l.TextA);
       PushCtrlLetter(id, l.C, SDL_SCANCODE_C, l.TextC);
@@ -120,7 +123,7 @@ TEST(MenuKeysSdl, CopyKeysFollowTheFocusOnBothLayouts) {
       EXPECT_EQ(copied, 0);
 
       panel->SetFocus();
-      PumpApplication(50);
+      PumpApplicationUntil([&] { return panel->Focused(); });
       ASSERT_TRUE(panel->Focused());
       PushCtrlLetter(id, l.C, SDL_SCANCODE_C, l.TextC);
       EXPECT_EQ(copied, 1);

@@ -1,6 +1,7 @@
 // A message box on a bare X server (no window manager to place windows): the X server shows it
 // centred on the window it belongs to (the one it was opened over, or the main form where the
 // program asks for that), as xwininfo reads the two windows' places.
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -53,8 +54,12 @@ TEST_F(MessageBoxOnDesktop, TheBoxOpensCentredOnItsWindow) {
       auto* shown = dynamic_cast<TCustomForm*>(Screen->ActiveForm());
       if (looked || shown == nullptr || !shown->Modal()) return;
       looked = true;
-      PumpApplication(400);  // the X server maps it
-      box = XWindowRect("Scanner");
+      // Read from the X server until it is where expected, or the time is up.
+      PumpApplicationUntil([&] {
+        box = XWindowRect("Scanner");
+        return box.Width > 0 && std::abs(box.Left + box.Width / 2 - (owner.Left + owner.Width / 2)) <= 1 &&
+               std::abs(box.Top + box.Height / 2 - (owner.Top + owner.Height / 2)) <= 1;
+      });
       shown->SetModalResult(mrCancel);
     };
     c.Open();

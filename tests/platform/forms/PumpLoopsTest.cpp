@@ -69,3 +69,25 @@ TEST_F(PumpLoops, UntilReturnsOnceTheConditionHolds) {
     EXPECT_FALSE(until([] { return false; }, 50));
   }
 }
+
+// QueueIdle holds once the loop has done what waits: a posted message, a window to paint; a timer
+// that is due is no work left, for a timer may fire forever.
+TEST_F(PumpLoops, QueueIdleWaitsForMessagesAndPaintsButNotForTimers) {
+  auto* form = new TForm(Application);
+  form->SetBounds(0, 0, 120, 80);
+  form->Show();
+  EXPECT_TRUE(PumpUntil(QueueIdle, 5000));
+  PostMessage(form->Handle(), WM_NULL, 0, 0);
+  EXPECT_FALSE(QueueIdle()) << "a posted message";
+  EXPECT_TRUE(PumpUntil(QueueIdle, 5000));
+  InvalidateRect(form->Handle(), nullptr, FALSE);
+  EXPECT_FALSE(QueueIdle()) << "a window to paint";
+  EXPECT_TRUE(PumpUntil(QueueIdle, 5000));
+  const UINT_PTR timer = SetTimer(nullptr, 0, 10, nullptr);
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  MSG msg;
+  EXPECT_TRUE(PeekMessage(&msg, nullptr, WM_TIMER, WM_TIMER, PM_NOREMOVE)) << "the timer is due";
+  EXPECT_TRUE(QueueIdle());
+  KillTimer(nullptr, timer);
+  delete form;
+}

@@ -43,7 +43,8 @@ TEST_F(RightAltOnDesktop, RightAltIsAnAcceleratorKeyOnlyWhereTheLayoutMakesItAlt
     edit->SetText("");
     edit->SetFocus();
     quartz->SetChecked(false);
-    PumpApplication(200);
+    // The X server tells the program of the new keymap before the keys typed after it.
+    PumpApplicationUntil(QueueIdle);
     ASSERT_TRUE(XDoTool(c.Keys));
     // Each case has an effect to wait for: the box ticked, or the character typed.
     PumpApplicationUntil([&] { return quartz->GetChecked() == c.Ticked && edit->GetText() == c.Typed; });

@@ -41,7 +41,7 @@ TEST_F(SdlAltKeys, AltLettersAreSystemCharactersInTheLayoutsLetter) {
                           nullptr);
   ASSERT_TRUE(w);
   SetFocus(w);
-  PumpFor(300);
+  PumpUntil([] { return XFocusName() == "Alt" && QueueIdle(); });
   struct TCase {
     const char* Layout;
     const char* Keys;
@@ -61,12 +61,14 @@ TEST_F(SdlAltKeys, AltLettersAreSystemCharactersInTheLayoutsLetter) {
     if (layout != c.Layout) {
       ASSERT_TRUE(SetXkbMap("-display " + FServer.Display() + " " + c.Layout));
       layout = c.Layout;
-      PumpFor(300);
+      // The X server tells the program of the new keymap before the keys typed after it.
+      PumpUntil(QueueIdle);
     }
     gMessages.clear();
     ASSERT_TRUE(XDoTool(std::string("key ") + c.Keys));
-    PumpUntil([&] { return gMessages.size() >= c.Expected.size(); }, 5000);
-    PumpFor(100);  // nothing more may follow
+    PumpUntil([&] { return gMessages.size() >= c.Expected.size(); });
+    // All that the keys made is in: xdotool has returned, so their events are on their way.
+    PumpUntil(QueueIdle);  // nothing more may follow
     EXPECT_EQ(gMessages, c.Expected);
   }
   DestroyWindow(w);
@@ -83,7 +85,7 @@ TEST_F(SdlAltKeys, RightAltIsAltOrAltGrAsTheLayoutSays) {
                           nullptr, nullptr);
   ASSERT_TRUE(w);
   SetFocus(w);
-  PumpFor(300);
+  PumpUntil([] { return XFocusName() == "Right Alt" && QueueIdle(); });
   struct TCase {
     const char* Layout;
     std::vector<std::string> Expected;
@@ -99,11 +101,13 @@ TEST_F(SdlAltKeys, RightAltIsAltOrAltGrAsTheLayoutSays) {
     SCOPED_TRACE(c.Layout);
     ASSERT_TRUE(SetXkbMap("-display " + FServer.Display() + " -option"));
     ASSERT_TRUE(SetXkbMap("-display " + FServer.Display() + " " + c.Layout));
-    PumpFor(300);
+    // The X server tells the program of the new keymap before the keys typed after it.
+    PumpUntil(QueueIdle);
     gMessages.clear();
     ASSERT_TRUE(XDoTool("keydown 108 key 24 keyup 108"));
-    PumpUntil([&] { return gMessages.size() >= c.Expected.size(); }, 5000);
-    PumpFor(100);  // nothing more may follow
+    PumpUntil([&] { return gMessages.size() >= c.Expected.size(); });
+    // All that the keys made is in: xdotool has returned, so their events are on their way.
+    PumpUntil(QueueIdle);  // nothing more may follow
     EXPECT_EQ(gMessages, c.Expected);
   }
   DestroyWindow(w);

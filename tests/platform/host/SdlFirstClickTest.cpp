@@ -11,9 +11,11 @@
 namespace {
 
 int gPresses = 0;
+int gReleases = 0;
 
 LRESULT CountingProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
   if (m == WM_LBUTTONDOWN) ++gPresses;
+  if (m == WM_LBUTTONUP) ++gReleases;
   return DefWindowProc(w, m, wp, lp);
 }
 
@@ -26,7 +28,8 @@ TEST_F(SdlFirstClick, TheClickThatTakesTheFocusBackActs) {
   ASSERT_TRUE(wm.Running()) << "openbox did not start";
   HWND ours = CreateWindowEx(0, "SdlFirstClick", "ours", WS_POPUP, 100, 100, 300, 200, nullptr, nullptr, nullptr, nullptr);
   ShowWindow(ours, SW_SHOW);
-  PumpFor(300);
+  // The window manager has taken the window and given it the keyboard.
+  PumpUntil([] { return XFocusName() == "ours" && QueueIdle(); });
 
   // Another program's window beside ours.
   Display* other = XOpenDisplay(FServer.Display().c_str());
@@ -34,9 +37,14 @@ TEST_F(SdlFirstClick, TheClickThatTakesTheFocusBackActs) {
   const Window theirs = XCreateSimpleWindow(other, DefaultRootWindow(other), 600, 100, 300, 200, 0, 0, 0xFFFFFF);
   XMapWindow(other, theirs);
   XSync(other, False);
-  PumpFor(300);
+  // The window manager maps it once it has framed it.
+  PumpUntil([&] {
+    XWindowAttributes a{};
+    return XGetWindowAttributes(other, theirs, &a) && a.map_state == IsViewable;
+  });
 
   gPresses = 0;
+  gReleases = 0;
   for (int round = 1; round <= 3; ++round) {
     SCOPED_TRACE(round);
     // The other window takes the focus by a click, as its user would give it.
@@ -47,12 +55,11 @@ TEST_F(SdlFirstClick, TheClickThatTakesTheFocusBackActs) {
           int revert;
           XGetInputFocus(other, &focus, &revert);
           return focus == theirs;
-        },
-        3000))
+        }))
         << "the other window has the focus";
     ASSERT_TRUE(XDoTool("mousemove --window $(xdotool search --name '^ours$' | head -n 1) 150 100 click 1"));
-    EXPECT_TRUE(PumpUntil([&] { return gPresses == round; }, 3000)) << "presses seen: " << gPresses;
-    PumpFor(100);
+    EXPECT_TRUE(PumpUntil([&] { return gPresses == round; })) << "presses seen: " << gPresses;
+    PumpUntil([&] { return gReleases == round; });
   }
   XDestroyWindow(other, theirs);
   XCloseDisplay(other);

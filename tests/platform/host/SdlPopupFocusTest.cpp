@@ -38,11 +38,11 @@ class SdlPopupFocus : public SdlOnXvfbTest {
     gDeactivations = 0;
   }
   // Types `keys` on the X server's keyboard and waits until they arrive somewhere (each as the
-  // window's title and the letter), for at most 5 seconds.
+  // window's title and the letter), for at most EventWaitMs.
   std::string Type(const char* keys) {
     gTyped.clear();
     EXPECT_TRUE(XDoTool("type --delay 20 " + std::string(keys)));
-    PumpUntil([&] { return gTyped.size() >= 2 * std::string(keys).size(); }, 5000);
+    PumpUntil([&] { return gTyped.size() >= 2 * std::string(keys).size(); });
     return gTyped;
   }
 };
@@ -56,12 +56,13 @@ TEST_F(SdlPopupFocus, PopupsLeaveTheKeyboardWithTheirOwner) {
   // A list or menu shown without activating: the owner stays active and keeps the keyboard.
   HWND popup = Make("P", WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, 200, main);
   ShowWindow(popup, SW_SHOWNA);
-  PumpFor(400);
+  // Shown, the focus SDL gives it handed back, and what the X server said of that taken in.
+  PumpUntil([] { return XFocusName() == "M" && QueueIdle(); });
   EXPECT_EQ(GetActiveWindow(), main);
   EXPECT_EQ(gDeactivations, 0);
   EXPECT_EQ(Type("b"), "Mb");
   DestroyWindow(popup);
-  PumpFor(300);
+  PumpUntil([] { return XFocusName() == "M" && QueueIdle(); });
   EXPECT_EQ(Type("c"), "Mc");
 
   // A dialog takes the keyboard; when it goes, the keyboard goes back to its owner.
@@ -78,7 +79,8 @@ TEST_F(SdlPopupFocus, PopupsLeaveTheKeyboardWithTheirOwner) {
 TEST_F(SdlPopupFocus, ClickGivesTheKeyboard) {
   HWND a = Make("A", 0, 100, nullptr);
   ShowWindow(a, SW_SHOW);
-  PumpFor(300);
+  // Its activation by the X server's focus taken in before the next window shows.
+  PumpUntil([&] { return GetActiveWindow() == a && XFocusName() == "A" && QueueIdle(); });
   HWND b = Make("B", 0, 400, nullptr);
   ShowWindow(b, SW_SHOW);
   EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == b; }));

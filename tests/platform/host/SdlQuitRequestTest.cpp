@@ -28,7 +28,7 @@ TEST_F(SdlQuitRequest, SignalsAreCloseRequests) {
   StartHost(QuitProc, "SdlQuit");
   HWND main = CreateWindowEx(0, "SdlQuit", "main", WS_POPUP, 100, 100, 150, 100, nullptr, nullptr, nullptr, nullptr);
   ShowWindow(main, SW_SHOW);
-  PumpFor(200);
+  PumpUntil(QueueIdle);
   gCloses = 0;
   SetQuitRequestWindow(main);
   for (int sig : {SIGINT, SIGTERM}) {

@@ -48,7 +48,7 @@ TEST_F(SdlSizingCursor, DiagonalCornersShowDoubleArrowsAlongTheirDiagonal) {
   HWND w = CreateWindowEx(0, "SdlSizing", "sizing", WS_OVERLAPPEDWINDOW, 100, 100, 200, 150, nullptr, nullptr,
                           nullptr, nullptr);
   ShowWindow(w, SW_SHOW);
-  PumpFor(300);
+  PumpUntil(QueueIdle);
   Display* d = XOpenDisplay(FServer.Display().c_str());
   ASSERT_TRUE(d);
   int event = 0, error = 0;
@@ -64,10 +64,15 @@ TEST_F(SdlSizingCursor, DiagonalCornersShowDoubleArrowsAlongTheirDiagonal) {
   for (const auto& c : kCorners) {
     SCOPED_TRACE(c.Corner);
     ASSERT_TRUE(XDoTool("mousemove " + std::to_string(c.X) + " " + std::to_string(c.Y)));
-    PumpFor(200);
-    const TQuadrants q = CursorQuadrants(d);
-    const int along = c.Nwse ? std::min(q.NW, q.SE) : std::min(q.NE, q.SW);
-    const int across = c.Nwse ? q.NE + q.SW : q.NW + q.SE;
+    // The X server shows the shape a moment after the program has taken in the move.
+    TQuadrants q;
+    int along = 0, across = 0;
+    PumpUntil([&] {
+      q = CursorQuadrants(d);
+      along = c.Nwse ? std::min(q.NW, q.SE) : std::min(q.NE, q.SW);
+      across = c.Nwse ? q.NE + q.SW : q.NW + q.SE;
+      return along > 10 && across == 0;
+    });
     EXPECT_GT(along, 10);  // a head at each end of the diagonal
     EXPECT_EQ(across, 0);
   }

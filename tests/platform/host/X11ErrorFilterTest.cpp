@@ -107,7 +107,7 @@ TEST(X11ErrorFilterAtClose, TheFilterOutlivesTheHostsConnections) {
     RegisterClassEx(&wc);
     HWND w = CreateWindowEx(0, "AtClose", "w", WS_POPUP, 10, 10, 50, 50, nullptr, nullptr, nullptr, nullptr);
     ShowWindow(w, SW_SHOW);
-    PumpFor(200);
+    PumpFor(200);  // the window lives a moment, as in a program; nothing is waited for
     DestroyWindow(w);
     host.reset();
     Display* d = XOpenDisplay(server.Display().c_str());

@@ -34,7 +34,7 @@ TEST(Thread, SuspendedUntilStartedAndWaitForReturnsTheValue) {
     ran = true;
     return 42;
   }));
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));  // time for a thread that runs too soon
   EXPECT_FALSE(ran);
   EXPECT_TRUE(t->Suspended());
   t->Start();
@@ -65,7 +65,9 @@ TEST(Thread, TerminateEndsALoopAndTheDestructorWaits) {
     return -1;
   });
   t->Destroyed = &destroyed;
-  while (t->Loops < 3) std::this_thread::yield();
+  const auto looped = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (t->Loops < 3 && std::chrono::steady_clock::now() < looped) std::this_thread::yield();
+  EXPECT_GE(t->Loops.load(), 3) << "the thread runs its loop";
   t->Terminate();
   EXPECT_EQ(t->WaitFor(), -1);
   // The destructor of one still running terminates it and waits.

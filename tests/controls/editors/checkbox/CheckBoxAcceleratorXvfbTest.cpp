@@ -50,7 +50,7 @@ TEST_F(CheckBoxAcceleratorXvfb, AltWithACaptionsLetterTogglesItsBoxOnceOnEitherL
   ASSERT_NO_FATAL_FAILURE(ShowOnDesktop(form.get()));
   auto typeInText = [&](const char* AKeys) {
     text->SetFocus();
-    PumpApplication(100);
+    PumpApplicationUntil(QueueIdle);
     EXPECT_TRUE(Keys(AKeys));
   };
 
@@ -64,8 +64,9 @@ TEST_F(CheckBoxAcceleratorXvfb, AltWithACaptionsLetterTogglesItsBoxOnceOnEitherL
   EXPECT_EQ(gridClicks, 1);
   EXPECT_EQ(text->GetText(), "");
 
+  // The X server tells the program of the new keymap before any key typed after it.
   ASSERT_TRUE(SetXkbMap("-display " + FServer->Display() + " ru"));
-  PumpApplication(300);
+  PumpApplicationUntil(QueueIdle);
   typeInText("alt+Cyrillic_u");
   EXPECT_TRUE(count->Focused());
   EXPECT_EQ(count->GetState(), TuiCheckBoxState::cbsGrayed) << "one step from unchecked";

@@ -59,8 +59,10 @@ TEST_F(ComboBoxInPlaceXvfb, TheClickThatStartsTheEditorOpensTheListOnlyWhereItSh
     // The cell's text at its left, the drop-down button at its right edge.
     const TPoint press = form->ClientToScreen(TPoint{c.OnButton ? cell.right - 6 : cell.left + 30, cell.top + 10});
     ASSERT_TRUE(XDoTool("mousemove " + std::to_string(press.x) + " " + std::to_string(press.y) + " click 1"));
-    PumpApplicationUntil([&] { return starts == 1 && (combo->HasOpenPopup() || !c.OpenAtStart); });
-    PumpApplication(300);
+    // The click's release taken in, and what the click made done: a list that opens has opened.
+    PumpApplicationUntil([&] {
+      return starts == 1 && (combo->HasOpenPopup() || !c.OpenAtStart) && GetKeyState(VK_LBUTTON) >= 0 && QueueIdle();
+    });
     EXPECT_EQ(starts, 1);
     EXPECT_TRUE(combo->GetVisible());
     EXPECT_TRUE(combo->Focused());
@@ -75,10 +77,11 @@ TEST_F(ComboBoxInPlaceXvfb, TheClickThatStartsTheEditorOpensTheListOnlyWhereItSh
       ASSERT_TRUE(Keys("Escape"));
       ASSERT_FALSE(combo->HasOpenPopup());
     }
-    PumpApplication(600);
+    PumpApplication(static_cast<int>(GetDoubleClickTime()) + 50);
     const TPoint text = form->ClientToScreen(TPoint{cell.left + 30, cell.top + 10});
     ASSERT_TRUE(XDoTool("mousemove " + std::to_string(text.x) + " " + std::to_string(text.y) + " click 1"));
-    PumpApplicationUntil([&] { return combo->HasOpenPopup(); }, c.OpenByNextClick ? 3000 : 600);
+    // Where the list is not to open, time for it to open all the same.
+    PumpApplicationUntil([&] { return combo->HasOpenPopup(); }, c.OpenByNextClick ? EventWaitMs : 600);
     EXPECT_EQ(combo->HasOpenPopup(), c.OpenByNextClick);
     EXPECT_EQ(starts, 1);
     EXPECT_TRUE(combo->EndInplaceEditing());

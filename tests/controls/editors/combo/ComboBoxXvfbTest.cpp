@@ -21,7 +21,9 @@ TEST_P(ComboBoxXvfb, AMouseOpensTheListAClickTakesAnItemAndTheEditorKeepsTheKeyb
   auto* list = static_cast<TListBox*>(Combo->LookupData()->ListControl());
   ASSERT_NE(list, nullptr);
   ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(list->Handle()); }));
-  PumpFor(200);
+  // Once the list is painted the X server has done what showing it asked: where the focus went is
+  // settled.
+  PumpUntil(QueueIdle);
   EXPECT_EQ(XFocusName(), kCaption) << "the open list leaves the X input focus with the form";
   // The first click into the first list opened in this program.
   ASSERT_TRUE(ClickAt(Middle(list, list->ItemRect(3))));
@@ -55,23 +57,23 @@ TEST_P(ComboBoxXvfb, NoWayOfClosingTheListTakesTheKeyboardFromTheForm) {
   for (const TWay& way : ways) {
     SCOPED_TRACE(way.Name);
     Combo->SetFocus();
-    PumpFor(100);
+    PumpUntil(QueueIdle);
     way.Open();
     ASSERT_TRUE(PumpUntil([&] { return Combo->HasOpenPopup(); })) << "the list opens";
-    PumpFor(200);
+    PumpUntil(QueueIdle);
     EXPECT_EQ(XFocusName(), kCaption) << "while the list is open";
     way.Close();
     ASSERT_TRUE(PumpUntil([&] { return !Combo->HasOpenPopup(); })) << "the list closes";
     EXPECT_TRUE(PumpUntil([&] { return XFocusName() == kCaption; })) << "once the list has closed";
     // The next key reaches the program: Tab moves on to the next editor.
     Key("Tab");
-    EXPECT_TRUE(PumpUntil([&] { return Fixed->Focused(); }, 1000)) << "Tab reached the form";
+    EXPECT_TRUE(PumpUntil([&] { return Fixed->Focused(); })) << "Tab reached the form";
   }
 }
 
 TEST_P(ComboBoxXvfb, TheGripSizesTheListBeyondTheFormAndTheListKeepsItsSize) {
   Fixed->SetFocus();
-  PumpFor(100);
+  PumpUntil(QueueIdle);
   Key("F4");
   ASSERT_TRUE(PumpUntil([&] { return Fixed->HasOpenPopup(); }));
   TuiCustomEditPopupWindow* popup = Fixed->PopupWindow();
@@ -92,7 +94,8 @@ TEST_P(ComboBoxXvfb, TheGripSizesTheListBeyondTheFormAndTheListKeepsItsSize) {
     X("mousemove " + At(p));
     EXPECT_TRUE(PumpUntil([&] { return CursorAt(p); })) << "the move to " << At(p) << " reached the program";
   }
-  PumpFor(100);
+  // What the moves made is done and on the screen.
+  PumpUntil(QueueIdle);
   EXPECT_TRUE(Fixed->HasOpenPopup()) << "sizing leaves the list open";
   EXPECT_EQ(ScreenColor(inList), 0xFFFFFF) << "the list stays on the screen while it is sized";
   X("mouseup 1");
@@ -107,7 +110,7 @@ TEST_P(ComboBoxXvfb, TheGripSizesTheListBeyondTheFormAndTheListKeepsItsSize) {
   EXPECT_GT(after.bottom, before.bottom);
   // The X server shows the popup's frame (a black line) at its new right edge.
   const TPoint edge{after.right - 1, (after.top + after.bottom) / 2};
-  EXPECT_TRUE(PumpUntil([&] { return ScreenColor(edge) == 0x000000; }, 3000));
+  EXPECT_TRUE(PumpUntil([&] { return ScreenColor(edge) == 0x000000; }));
 
   Key("Escape");
   ASSERT_TRUE(PumpUntil([&] { return !Fixed->HasOpenPopup(); }));

@@ -58,10 +58,11 @@ TEST_P(EditFieldValidationXvfb, AnEmbeddedButtonClickedWhileAnEditorRefusesDoesN
     Log.clear();
     ASSERT_TRUE(ClickOnBsButton());
     PumpApplicationUntil([&] { return Log.size() >= 3; });
-    PumpApplication(200);  // nothing more comes
+    PumpApplicationUntil(QueueIdle);  // nothing more comes of the input: it is all taken in
     EXPECT_EQ(Log, (std::vector<std::string>{"A exit", "B enter", "B button"}));
     A->SetFocus();
-    PumpApplication(200);
+    // The next case's click on B's button is a click of its own, not the second of a double click.
+    PumpApplication(static_cast<int>(GetDoubleClickTime()) + 50);
   }
 }
 

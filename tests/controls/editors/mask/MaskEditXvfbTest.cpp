@@ -10,6 +10,7 @@
 #include "../EditorsOnDesktop.h"
 #include "controls/editors/mask/MaskEdit.h"
 #include "platform/forms/Edit.h"
+#include "support/DesktopInput.h"
 #include "support/PumpMessages.h"
 #include "support/Tools.h"
 #include "support/Xvfb.h"
@@ -46,6 +47,7 @@ TEST(MaskEditXvfb, APastedNumberTakesTheMaskAndAFocusedDateShowsItsBlanks) {
   ASSERT_NO_FATAL_FAILURE(desktop.Start(server.Display()));
   {
     auto form = std::make_unique<TForm>(nullptr);
+    form->SetCaption("Masks");
     form->SetBounds(100, 100, 400, 200);
     auto* phone = new TuiMaskEdit(form.get());
     phone->SetParent(form.get());
@@ -62,29 +64,32 @@ TEST(MaskEditXvfb, APastedNumberTakesTheMaskAndAFocusedDateShowsItsBlanks) {
     phone->SetTabOrder(0);
     form->Show();
     ASSERT_TRUE(PumpUntil([&] { return form->HandleAllocated() && IsWindowVisible(form->Handle()); }));
-    PumpFor(300);
+    PumpUntil([&] { return ShownOnDesktop(form.get()); });
     ASSERT_TRUE(phone->Focused());
 
     // The number as people copy it, from another program.
     ASSERT_TRUE(XTool("printf '%s' '9165554433' | xclip -selection clipboard"));
     // xclip takes the selection from a process of its own; reading it back once proves it serves it.
-    ASSERT_TRUE(PumpUntil([] { return XToolOutput("xclip -selection clipboard -o") == "9165554433"; }, 10000));
+    ASSERT_TRUE(PumpUntil([] { return XToolOutput("xclip -selection clipboard -o") == "9165554433"; }));
     ASSERT_TRUE(XDoTool("key ctrl+v"));
     // The paste is a round trip to xclip, slow on a busy machine. A half-pasted number must end the
     // test here: leaving the editor with it would raise the invalid-value box, which waits for a user.
-    PumpUntil([&] { return phone->GetText() == "+7 (916) 555-44-33"; }, 10000);
+    PumpUntil([&] { return phone->GetText() == "+7 (916) 555-44-33"; });
     ASSERT_EQ(phone->GetText(), "+7 (916) 555-44-33");
 
     // The focused date mask shows every blank whole, as the platform's edit shows the same text.
     date->SetFocus();
-    ASSERT_TRUE(XDoTool("key End"));
-    PumpFor(300);
+    {
+      const TKeyReleases releases;
+      ASSERT_TRUE(XDoTool("key End"));
+      PumpUntil([&] { return releases.Count() >= 1; });
+    }
     TWinControl* inner = date->InnerTextEdit()->HostedControl();
     const AnsiString blanks = inner->GetText();
     ASSERT_EQ(blanks.find('_'), 0u) << blanks;
     reference->SetText(blanks);
     HideCaret(inner->Handle());
-    PumpFor(300);
+    PumpUntil(QueueIdle);
     const TRect area = date->ViewInfo()->InnerArea;
     const std::vector<int> shown = ScreenInkRows(server.Display(), date,
                                                  TRect{area.left, area.top, area.right, area.bottom});

@@ -27,7 +27,7 @@ TEST_P(PopupEditKeysXvfb, TheDropDownKeysCloseThePopupWhileTheHostedListHasTheKe
     SCOPED_TRACE(c.Keys);
     reasons.clear();
     Popup->SetFocus();
-    PumpFor(100);
+    PumpUntil(QueueIdle);
     bool listHadTheKeyboard = false, closedByTheKey = false;
     RunSteps({{Now, [&] { Key("F4"); }},
               {[&] { return Popup->HasOpenPopup() && List->Focused(); },
@@ -71,7 +71,7 @@ TEST_P(PopupEditKeysXvfb, TheHostedListsOwnEnterHandlerRunsBeforeThePopupCloses)
     };
     List->SetItemIndex(3);
     Popup->SetFocus();
-    PumpFor(100);
+    PumpUntil(QueueIdle);
     bool closed = true;
     RunSteps({{Now, [&] { Key("F4"); }},
               {[&] { return Popup->HasOpenPopup() && List->Focused(); }, [&] { Key("Down Return"); }},
@@ -97,7 +97,7 @@ TEST_P(PopupEditXvfb, APressOnTheBorderSizesThePopup) {
   bool openWhileSizing = false;
   Integer listWidth = 0;
   Popup->SetFocus();
-  PumpFor(100);
+  PumpUntil(QueueIdle);
   RunSteps({{Now, [&] { Key("F4"); }},
             {[&] { return Popup->HasOpenPopup(); },
              [&] {
@@ -160,14 +160,14 @@ TEST_P(PopupEditXvfb, ThePointerShowsTheSizingDirectionOverTheBorder) {
   TRect bounds{};
   TPoint p{};
   Popup->SetFocus();
-  PumpFor(100);
+  PumpUntil(QueueIdle);
   std::vector<TStep> steps{{Now, [&] { Key("F4"); }}, {[&] { return Popup->HasOpenPopup(); }, [&] { bounds = popup->BoundsRect(); }}};
   for (const TSpot& spot : spots) {
     steps.push_back({Now, [&] {
                        p = spot.At(bounds);
                        X("mousemove " + At(p));
                      }});
-    // The shape is read once it is the one wanted, or when it has not become so within 5 seconds.
+    // The shape is read once it is the one wanted, or when it has not become so within EventWaitMs.
     steps.push_back({[&] { return CursorAt(p) && PointerShape() == spot.Shape; }, [&] { shapes.push_back(PointerShape()); }});
   }
   steps.push_back({Now, [&] { X("mousedown 1"); }});
@@ -195,7 +195,7 @@ TEST_P(PopupEditXvfb, ThePointerShowsTheSizingDirectionAcrossTheWholeSizingBorde
   std::vector<std::string> shapes, wanted;
   TPoint p{};
   Popup->SetFocus();
-  PumpFor(100);
+  PumpUntil(QueueIdle);
   std::vector<TStep> steps{{Now, [&] { Key("F4"); }},
                            {[&] { return Popup->HasOpenPopup(); },
                             [&] {
@@ -244,7 +244,7 @@ TEST_P(PopupEditXvfb, APressAnywhereOnTheSizingBorderSizesThePopup) {
   std::vector<TResult> results;
   TPoint start{}, end{};
   Popup->SetFocus();
-  PumpFor(100);
+  PumpUntil(QueueIdle);
   std::vector<TStep> steps{{Now, [&] { Key("F4"); }}, {[&] { return Popup->HasOpenPopup(); }, [] {}}};
   for (const TCase& c : cases) {
     steps.push_back({Now, [&] {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "ViewScreen.h"
 #include "image/view/ImageViewUnit.h"
 #include "image/view/TIEImageView.h"
 #include "platform/forms/Forms.h"
@@ -40,7 +41,8 @@ struct TDesktopSession {
 };
 
 // A borderless view of W x H without scroll bars at (10, 10) of a form of FormW x FormH at (60, 50);
-// the form is shown by ShowViewForm once the view holds its picture.
+// the form is shown by ShowViewForm once the view holds its picture, which waits until the X server
+// shows the view as it painted it.
 template <class TView = TIEImageView>
 TView* PlainView(Integer FormW, Integer FormH, Integer W, Integer H) {
   auto* form = new TForm(Application);
@@ -56,5 +58,5 @@ TView* PlainView(Integer FormW, Integer FormH, Integer W, Integer H) {
 inline void ShowViewForm(TIEImageView* V) {
   V->Update();
   GetParentForm(V)->Show();
-  PumpFor(300);
+  PumpUntil([&] { return QueueIdle() && ViewScreenDifferences("", V) == 0; });
 }

@@ -72,14 +72,15 @@ TEST(SelectionOnDesktop, AHeldRubberBandIsOnTheScreenAndTheReleasedOutlineMarche
   {
     TIEImageView* v = SelectingView(400, 300);
     ASSERT_TRUE(PointerTo(v, 100, 100));
-    PumpFor(100);
+    PumpUntil([&] { return PointerIsAt(v, 100, 100); });
     ASSERT_TRUE(XDoTool("mousedown 1"));
     for (int k = 1; k <= 8; ++k) {
       ASSERT_TRUE(PointerTo(v, 100 + 25 * k, 100 + 15 * k));
-      PumpFor(30);
+      PumpUntil([&] { return PointerIsAt(v, 100 + 25 * k, 100 + 15 * k); });
     }
     ASSERT_TRUE(PumpUntil([&] { return v->OwnOutline()->X2 == 300 && v->OwnOutline()->Y2 == 220; }));
-    PumpFor(400);
+    // The band of the last move drawn and on the X server.
+    PumpUntil(QueueIdle);
     // Held: the band from (100, 100) to (299, 219) in dashes of black and white; the rest grey.
     {
       const TViewShot shot(display, v);
@@ -103,13 +104,13 @@ TEST(SelectionOnDesktop, AHeldRubberBandIsOnTheScreenAndTheReleasedOutlineMarche
     }
     ASSERT_TRUE(XDoTool("mouseup 1"));
     ASSERT_TRUE(PumpUntil([&] { return !v->SelectionMask()->IsEmpty(); }));
-    PumpFor(300);
+    PumpUntil(QueueIdle);
     // Released: the mask's border marches with the selection timer; three looks at the top edge
     // some 230 ms apart are not all alike, and each shows the border.
     std::vector<std::vector<unsigned char>> looks;
     const TPoint o = v->ClientToScreen(TPoint{0, 0});
     for (int i = 0; i < 3; ++i) {
-      PumpFor(230);
+      PumpFor(230);  // a step of the marching
       looks.push_back(XScreenRGB(display, o.x + 90, o.y + 98, 220, 5));
       ASSERT_FALSE(looks.back().empty());
       int bw = 0;
@@ -135,19 +136,19 @@ TEST(SelectionOnDesktop, ADragHeldPastTheCornerScrollsByStepsAndStopsWhenLetGo) 
     ASSERT_TRUE(atRest);
     EXPECT_EQ(Pt(*atRest), Pt(TPoint{0, 0}));
     ASSERT_TRUE(PointerTo(v, 100, 100));
-    PumpFor(100);
+    PumpUntil([&] { return PointerIsAt(v, 100, 100); });
     ASSERT_TRUE(XDoTool("mousedown 1"));
-    PumpFor(50);
+    PumpUntil(LeftButtonHeld);
     for (TPoint p : {TPoint{250, 200}, TPoint{390, 290}, TPoint{440, 340}}) {
       ASSERT_TRUE(PointerTo(v, p.x, p.y));
-      PumpFor(30);
+      PumpUntil([&] { return PointerIsAt(v, p.x, p.y); });
     }
     // Held past the corner, 440 - 399 = 41 pixels beyond the last visible column and row: the
     // screen, looked at now and then, shows the view a step of 41 further on in both directions
     // each time the drag is repeated, never leaping to the image's end.
     std::vector<std::pair<Integer, Integer>> seen;
     for (int i = 0; i < 6; ++i) {
-      PumpFor(120);
+      PumpFor(120);  // steps of the held drag between two looks
       const std::optional<TPoint> c = ShownCorner(display, v);
       ASSERT_TRUE(c) << "look " << i;
       seen.push_back(Pt(*c));
@@ -167,7 +168,10 @@ TEST(SelectionOnDesktop, ADragHeldPastTheCornerScrollsByStepsAndStopsWhenLetGo) 
     EXPECT_GE(places.size(), 3u) << "the view went on in steps while the button was held";
     EXPECT_LT(seen.back().first, 1300);
     // Let go: the screen shows where the view stopped, and it stays there.
-    PumpFor(200);
+    PumpUntil([&] {
+      const std::optional<TPoint> c = ShownCorner(display, v);
+      return c && Pt(*c) == std::pair<Integer, Integer>{v->GetViewX(), v->GetViewY()};
+    });
     const Integer vx = v->GetViewX(), vy = v->GetViewY();
     const std::optional<TPoint> released = ShownCorner(display, v);
     ASSERT_TRUE(released);
@@ -178,7 +182,7 @@ TEST(SelectionOnDesktop, ADragHeldPastTheCornerScrollsByStepsAndStopsWhenLetGo) 
     // The end is clamped to one past the view's last column and row.
     EXPECT_EQ(v->OwnOutline()->X2, 401 + vx);
     EXPECT_EQ(v->OwnOutline()->Y2, 301 + vy);
-    PumpFor(400);
+    PumpFor(400);  // time for a move, which must not come
     const std::optional<TPoint> later = ShownCorner(display, v);
     ASSERT_TRUE(later);
     EXPECT_EQ(Pt(*later), Pt(*released));

@@ -94,7 +94,7 @@ TEST(TransitionOnDesktop, TheFramesOfACrossFadeReachTheScreenWhileItRuns) {
     // the run.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(5 * length);
     while (stops == 0 && std::chrono::steady_clock::now() < deadline) {
-      PumpFor(40);
+      PumpFor(40);  // the fade goes on between two looks
       if (stops != 0) break;
       const std::vector<unsigned char> shot = XScreenRGB(server.Display(), origin.x, origin.y, 240, 160);
       ASSERT_FALSE(shot.empty());

@@ -13,6 +13,7 @@
 #include "ViewScreen.h"
 #include "image/view/TIEEdit.h"
 #include "image/view/TIEImageVect.h"
+#include "support/DesktopInput.h"
 #include "support/XInput.h"
 
 TEST(VectOnDesktop, AHeldBoxRubberBandFollowsThePointerOnTheScreen) {
@@ -27,15 +28,16 @@ TEST(VectOnDesktop, AHeldBoxRubberBandFollowsThePointerOnTheScreen) {
     v->SetMouseInteractVt(vmPutBox);
     ShowViewForm(v);
     ASSERT_TRUE(PointerTo(v, 100, 100));
-    PumpFor(100);
+    PumpUntil([&] { return PointerIsAt(v, 100, 100); });
     ASSERT_TRUE(XDoTool("mousedown 1"));
-    PumpFor(50);
+    PumpUntil(LeftButtonHeld);
     for (int k = 1; k <= 4; ++k) {
       ASSERT_TRUE(PointerTo(v, 100 + 50 * k, 100 + 30 * k));
-      PumpFor(30);
+      PumpUntil([&] { return PointerIsAt(v, 100 + 50 * k, 100 + 30 * k); });
     }
     ASSERT_TRUE(PumpUntil([&] { return v->CurrentPoint().x == 300 && v->CurrentPoint().y == 220; }));
-    PumpFor(300);
+    // The band of the last move drawn and on the X server.
+    PumpUntil(QueueIdle);
     // The band of the last move: white inverted to black on its edges (100 and 300, 100 and 220);
     // the bands of the moves before were inverted back.
     const TViewShot shot(session.Server.Display(), v);
@@ -153,8 +155,11 @@ TEST(VectOnDesktop, TextBeingTypedIsReadableAndStaysWhereItIsDrawn) {
     TIEEdit* e = v->TextEditor();
     ASSERT_TRUE(PumpUntil([&] { return e->GetText() == "Ab"; }));
     // The caret goes to the text's first column, on the box's outline, which is left out below.
-    ASSERT_TRUE(XDoTool("key Home"));
-    PumpFor(300);
+    {
+      const TKeyReleases releases;
+      ASSERT_TRUE(XDoTool("key Home"));
+      PumpUntil([&] { return releases.Count() >= 1 && QueueIdle(); });
+    }
     const TIEVObjRecord& r = v->ObjRecord(2);
     // Inside the object's box, off its outline.
     const TRect box{v->XBmp2Scr(r.X1) + 2, v->YBmp2Scr(r.Y1) + 2, v->XBmp2Scr(r.X2) - 1, v->YBmp2Scr(r.Y2) - 1};
@@ -173,7 +178,7 @@ TEST(VectOnDesktop, TextBeingTypedIsReadableAndStaysWhereItIsDrawn) {
     // Without the selection's grips, which lie on the box's sides.
     v->UnselectAllObjs();
     v->Update();
-    PumpFor(300);
+    PumpUntil(QueueIdle);
     const TViewShot drawn(session.Server.Display(), v);
     KeepShot(session.Server.Display(), v, "vect-drawn-" + std::to_string(zoom));
     const TInk ink = InkIn(drawn, box);
@@ -191,6 +196,6 @@ TEST(VectOnDesktop, TextBeingTypedIsReadableAndStaysWhereItIsDrawn) {
       EXPECT_LT(ink.Box.bottom - ink.Box.top, typed.Box.bottom - typed.Box.top);
     }
     delete GetParentForm(v);
-    PumpFor(100);
+    PumpUntil(QueueIdle);
   }
 }

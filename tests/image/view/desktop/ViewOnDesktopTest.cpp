@@ -30,7 +30,7 @@ TEST(ViewOnDesktop, ZoomedAndScrolledViewOnScreenEqualsItsPixels) {
     }
     v->Update();
     form->Show();
-    PumpFor(300);
+    PumpUntil([&] { return QueueIdle() && ViewScreenDifferences(server.Display(), v) == 0; });
     v->SetZoom(250);
     v->SetViewXY(900, 600);
     int diff = -1;

@@ -41,6 +41,16 @@ struct TViewShot {
   }
 };
 
+// The window layer has taken in the X pointer's move to a client point of the view.
+inline bool PointerIsAt(TIEImageView* V, Integer X, Integer Y) {
+  const TPoint p = V->ClientToScreen(TPoint{X, Y});
+  POINT c;
+  return GetCursorPos(&c) && c.x == p.x && c.y == p.y;
+}
+
+// The window layer has taken in the press of the left button (and not yet its release).
+inline bool LeftButtonHeld() { return GetKeyState(VK_LBUTTON) < 0; }
+
 // The X pointer moved to a client point of the view (xdotool's own events).
 inline bool PointerTo(TIEImageView* V, Integer X, Integer Y) {
   const TPoint p = V->ClientToScreen(TPoint{X, Y});
