@@ -110,7 +110,7 @@ TEST_F(IOPreviewsPageSizeTest, AChangeDuringAnEncodeLeavesNoStaleSize) {
                           ASSERT_EQ(d.ActivePageKind(), c.Last);
                           // Every worker ended, the stale one's answer come and gone.
                           EXPECT_TRUE(PumpUntil([&] { return TIOPreviewsJob::RunningWorkers() == 0; }, kEncodeLimitMs));
-                          PumpFor(100);
+                          EXPECT_TRUE(PumpUntil(QueueIdle));
                           last = CompressedOn(d, c.Last);
                           j2000 = CompressedOn(d, TIOPreviewsPage::J20001);
                           Click(d.Button1);
