@@ -1,6 +1,7 @@
 // The menu bar of a top-level window: layout in rows, hit testing, painting, and the commands
 // a press on it and the menu keys send.
 #include "UiTestSupport.h"
+#include "platform/ui/HostInput.h"
 
 namespace {
 
@@ -113,22 +114,38 @@ TEST_F(MenuBarTest, PressAndMenuKeysSendMenuCommands) {
   ASSERT_EQ(MenuCommands(w).size(), 1u);
   EXPECT_EQ(MenuCommands(w)[0], (std::pair<WPARAM, LPARAM>{SC_MOUSEMENU, MAKELPARAM(edit.left + 3, edit.top + 4)}));
 
+  // A keystroke (k), a key the host found held or let go as the desktop's focus moved (s), a
+  // character typed with Alt from a key the host could not name (c).
+  struct TInput {
+    char How;
+    int Key;
+    bool Down;
+  };
   struct Case {
     const char* Name;
-    std::vector<std::pair<int, bool>> Keys;  // key, down
-    std::vector<LPARAM> Commands;            // SC_KEYMENU lParams
+    std::vector<TInput> Keys;
+    std::vector<LPARAM> Commands;  // SC_KEYMENU lParams
   };
   const Case cases[] = {
-      {"Alt alone", {{VK_MENU, true}, {VK_MENU, false}}, {0}},
-      {"F10 alone", {{VK_F1 + 9, true}, {VK_F1 + 9, false}}, {0}},
-      {"Alt+E", {{VK_MENU, true}, {'E', true}, {'E', false}, {VK_MENU, false}}, {'e'}},
-      {"Alt+Shift", {{VK_MENU, true}, {VK_SHIFT, true}, {VK_SHIFT, false}, {VK_MENU, false}}, {}},
-      {"plain E", {{'E', true}, {'E', false}}, {}},
+      {"Alt alone", {{'k', VK_MENU, true}, {'k', VK_MENU, false}}, {0}},
+      {"F10 alone", {{'k', VK_F1 + 9, true}, {'k', VK_F1 + 9, false}}, {0}},
+      {"Alt+E", {{'k', VK_MENU, true}, {'k', 'E', true}, {'k', 'E', false}, {'k', VK_MENU, false}}, {'e'}},
+      {"Alt+Shift", {{'k', VK_MENU, true}, {'k', VK_SHIFT, true}, {'k', VK_SHIFT, false}, {'k', VK_MENU, false}}, {}},
+      {"plain E", {{'k', 'E', true}, {'k', 'E', false}}, {}},
+      // Alt pressed in another window, found held as this one gets the focus, then let go.
+      {"Alt found held", {{'s', VK_MENU, true}, {'k', VK_MENU, false}}, {}},
+      // Alt pressed here, let go while another window had the focus, pressed alone again.
+      {"Alt let go away", {{'k', VK_MENU, true}, {'s', VK_MENU, false}, {'k', VK_MENU, true}, {'k', VK_MENU, false}}, {0}},
+      {"Alt with a character only", {{'k', VK_MENU, true}, {'c', 'e', true}, {'k', VK_MENU, false}}, {'e'}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     Log().clear();
-    for (auto [key, down] : c.Keys) down ? Host().KeyDown(key) : Host().KeyUp(key);
+    for (const TInput& in : c.Keys) {
+      if (in.How == 'c') HostInjectChar(static_cast<Byte>(in.Key), true);
+      else if (in.How == 's') HostSyncKey(in.Key, in.Down);
+      else in.Down ? Host().KeyDown(in.Key) : Host().KeyUp(in.Key);
+    }
     Host().ProcessMessages();
     std::vector<LPARAM> got;
     for (auto [command, lParam] : MenuCommands(w)) {
@@ -137,6 +154,16 @@ TEST_F(MenuBarTest, PressAndMenuKeysSendMenuCommands) {
     }
     EXPECT_EQ(got, c.Commands);
   }
+  // A key found held reaches no window, but the key state has it.
+  Log().clear();
+  HostSyncKey(VK_MENU, true);
+  Host().ProcessMessages();
+  EXPECT_LT(GetKeyState(VK_MENU), 0);
+  EXPECT_TRUE(EntriesOf(w, WM_SYSKEYDOWN).empty());
+  HostSyncKey(VK_MENU, false);
+  Host().ProcessMessages();
+  EXPECT_GE(GetKeyState(VK_MENU), 0);
+  EXPECT_TRUE(EntriesOf(w, WM_SYSKEYUP).empty());
   // Alt with a click in between opens nothing.
   Log().clear();
   Host().KeyDown(VK_MENU);
