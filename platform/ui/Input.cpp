@@ -200,8 +200,10 @@ bool CookKey(const TInputEvent& e, MSG& out) {
     st.MenuKeyPending = 0;
     return false;
   }
-  // Alt or F10 pressed and released with nothing in between opens the menu bar.
-  if (e.down && !wasDown) st.MenuKeyPending = (e.vk == VK_MENU || e.vk == VK_F1 + 9) ? e.vk : 0;
+  // Alt or F10 pressed and released with nothing in between opens the menu bar; Shift+F10 is the
+  // context menu's key.
+  const bool menuKey = e.vk == VK_MENU || (e.vk == VK_F1 + 9 && !(st.Keys[VK_SHIFT] & 0x80));
+  if (e.down && !wasDown) st.MenuKeyPending = menuKey ? e.vk : 0;
   bool alt = (st.Keys[VK_MENU] & 0x80) != 0;
   bool ctrl = (st.Keys[VK_CONTROL] & 0x80) != 0;
   TWnd* target = FromHandle(st.Focus);
