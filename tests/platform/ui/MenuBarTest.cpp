@@ -1,5 +1,9 @@
 // The menu bar of a top-level window: layout in rows, hit testing, painting, and the commands
 // a press on it and the menu keys send.
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "UiTestSupport.h"
 #include "platform/ui/HostInput.h"
 
@@ -172,6 +176,44 @@ TEST_F(MenuBarTest, PressAndMenuKeysSendMenuCommands) {
   Host().KeyUp(VK_MENU);
   Host().ProcessMessages();
   EXPECT_TRUE(MenuCommands(w).empty());
+}
+
+// Shift+F10 (on its press) and the Menu key (on its release) ask the window with the focus for its
+// context menu at no point, (-1, -1); unhandled, the request goes up to the parent. Neither opens
+// the menu bar.
+TEST_F(MenuBarTest, ContextMenuKeysAskTheFocusedWindowForItsMenu) {
+  HWND top = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200);
+  SetMenu(top, MakeMenu({"&File"}));
+  HWND child = Make(WS_CHILD | WS_VISIBLE, 10, 10, 100, 50, top);
+  SetFocus(child);
+  Host().ProcessMessages();
+  const LPARAM none = MAKELPARAM(-1, -1);
+  struct Case {
+    const char* Name;
+    std::vector<std::pair<int, bool>> Keys;
+    std::size_t Requests;
+  };
+  const Case cases[] = {
+      {"Shift+F10", {{VK_SHIFT, true}, {VK_F1 + 9, true}, {VK_F1 + 9, false}, {VK_SHIFT, false}}, 1},
+      {"Menu", {{VK_APPS, true}, {VK_APPS, false}}, 1},
+      {"F10", {{VK_F1 + 9, true}, {VK_F1 + 9, false}}, 0},
+      {"Ctrl+Shift+F10", {{VK_CONTROL, true}, {VK_SHIFT, true}, {VK_F1 + 9, true}, {VK_F1 + 9, false},
+                          {VK_SHIFT, false}, {VK_CONTROL, false}}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Log().clear();
+    for (auto [key, down] : c.Keys) down ? Host().KeyDown(key) : Host().KeyUp(key);
+    Host().ProcessMessages();
+    const std::vector<TLogged> asked = EntriesOf(child, WM_CONTEXTMENU);
+    ASSERT_EQ(asked.size(), c.Requests);
+    ASSERT_EQ(EntriesOf(top, WM_CONTEXTMENU).size(), c.Requests) << "unhandled, it goes up";
+    for (const TLogged& e : asked) {
+      EXPECT_EQ(e.WParam, reinterpret_cast<WPARAM>(child));
+      EXPECT_EQ(e.LParam, none);
+    }
+    EXPECT_EQ(MenuCommands(top).size(), c.Name == std::string("F10") ? 1u : 0u);
+  }
 }
 
 TEST_F(MenuBarTest, WindowTakesItsMenuAlong) {
