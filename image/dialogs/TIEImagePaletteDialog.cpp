@@ -93,13 +93,21 @@ void TIEImagePaletteDialog::FocusCells() {
 // The keys of the grid; the others (Esc, Enter on the button) go on to the button.
 void TIEImagePaletteDialog::CMDialogKey(TMessage& M) {
   if (PaletteCount > 0 && GetKeyState(VK_MENU) >= 0 && GetKeyState(VK_CONTROL) >= 0) {
-    const Integer at = SelectedIndex;
-    Integer to = -1;
     switch (M.WParam) {
-      case VK_LEFT: to = at - 1; break;
-      case VK_RIGHT: to = at + 1; break;
-      case VK_UP: to = at - kColumns; break;
-      case VK_DOWN: to = at + kColumns; break;
+      case VK_LEFT:
+      case VK_RIGHT:
+      case VK_UP:
+      case VK_DOWN: {
+        const Integer step = M.WParam == VK_LEFT    ? -1
+                             : M.WParam == VK_RIGHT ? 1
+                             : M.WParam == VK_UP    ? -kColumns
+                                                    : kColumns;
+        // The first arrow outlines the first cell (FocusCells); off the grid's edge the outline stays.
+        if (SelectedIndex >= 0) Select(SelectedIndex + step);
+        FocusCells();
+        M.Result = 1;
+        return;
+      }
       case VK_TAB:
         // Two stops, the grid and the button: either way Tab goes to the other.
         if (CellsFocused()) CancelButton->SetFocus();
@@ -112,13 +120,6 @@ void TIEImagePaletteDialog::CMDialogKey(TMessage& M) {
         M.Result = 1;
         return;
       default: break;
-    }
-    if (M.WParam >= VK_LEFT && M.WParam <= VK_DOWN) {
-      // Off the grid's edge the outline stays.
-      if (at >= 0) Select(to);
-      FocusCells();
-      M.Result = 1;
-      return;
     }
   }
   Inherited(TIEImagePaletteDialog::StaticClass(), M);
