@@ -3,8 +3,14 @@
 #include "image/model/core/IEUtils.h"
 #include "platform/forms/Button.h"
 #include "platform/forms/Canvas.h"
+#include "platform/forms/Messages.h"
+#include "platform/ui/VirtualKeys.h"
 
 DEFINE_METACLASS(TIEImagePaletteDialog)
+
+BEGIN_MESSAGE_TABLE(TIEImagePaletteDialog)
+  MESSAGE_HANDLER(CM_DIALOGKEY, &TIEImagePaletteDialog::CMDialogKey)
+END_MESSAGE_TABLE
 
 namespace {
 constexpr Integer kCell = 16;
@@ -58,16 +64,63 @@ void TIEImagePaletteDialog::PaintCells(TObject*) {
   }
 }
 
-void TIEImagePaletteDialog::CellsMouseMove(TObject* Sender, TShiftState, int X, int Y) {
-  const Integer index = EntryAt(X, Y);
-  if (index < 0 || index == SelectedIndex) return;
-  SelectedIndex = index;
-  PaintCells(Sender);
+void TIEImagePaletteDialog::CellsMouseMove(TObject*, TShiftState, int X, int Y) { Select(EntryAt(X, Y)); }
+
+void TIEImagePaletteDialog::Select(Integer Index) {
+  if (Index < 0 || Index >= PaletteCount || Index == SelectedIndex) return;
+  SelectedIndex = Index;
+  PaintCells(this);
 }
 
-void TIEImagePaletteDialog::CellsClick(TObject*) {
+void TIEImagePaletteDialog::CellsClick(TObject*) { PickSelected(); }
+
+void TIEImagePaletteDialog::PickSelected() {
   // A click before the mouse touched any cell picks nothing.
   if (SelectedIndex < 0 || SelectedIndex >= PaletteCount) return;
   ChosenColor = IEColorSwapRB(Palette[SelectedIndex]);
   SetModalResult(mrOk);
+}
+
+bool TIEImagePaletteDialog::CellsFocused() { return GetActiveControl() == nullptr && Focused(); }
+
+void TIEImagePaletteDialog::FocusCells() {
+  SetActiveControl(nullptr);
+  if (HandleAllocated()) ::SetFocus(WindowHandle());
+  // The grid shows where the keys act: its first cell when none is outlined yet.
+  if (SelectedIndex < 0) Select(0);
+}
+
+// The keys of the grid; the others (Esc, Enter on the button) go on to the button.
+void TIEImagePaletteDialog::CMDialogKey(TMessage& M) {
+  if (PaletteCount > 0 && GetKeyState(VK_MENU) >= 0 && GetKeyState(VK_CONTROL) >= 0) {
+    switch (M.WParam) {
+      case VK_LEFT:
+      case VK_RIGHT:
+      case VK_UP:
+      case VK_DOWN: {
+        const Integer step = M.WParam == VK_LEFT    ? -1
+                             : M.WParam == VK_RIGHT ? 1
+                             : M.WParam == VK_UP    ? -kColumns
+                                                    : kColumns;
+        // The first arrow outlines the first cell (FocusCells); off the grid's edge the outline stays.
+        if (SelectedIndex >= 0) Select(SelectedIndex + step);
+        FocusCells();
+        M.Result = 1;
+        return;
+      }
+      case VK_TAB:
+        // Two stops, the grid and the button: either way Tab goes to the other.
+        if (CellsFocused()) CancelButton->SetFocus();
+        else FocusCells();
+        M.Result = 1;
+        return;
+      case VK_RETURN:
+        if (!CellsFocused()) break;
+        PickSelected();
+        M.Result = 1;
+        return;
+      default: break;
+    }
+  }
+  Inherited(TIEImagePaletteDialog::StaticClass(), M);
 }

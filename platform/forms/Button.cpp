@@ -1,6 +1,7 @@
 #include "platform/forms/Button.h"
 
 #include "platform/forms/Forms.h"
+#include "platform/forms/Label.h"
 #include "platform/rtl/PropInfo.h"
 
 DEFINE_METACLASS(TButton)
@@ -8,6 +9,7 @@ DEFINE_METACLASS(TButton)
 BEGIN_MESSAGE_TABLE(TButton)
   MESSAGE_HANDLER(CN_COMMAND, &TButton::CNCommand)
   MESSAGE_HANDLER(CM_DIALOGKEY, &TButton::CMDialogKey)
+  MESSAGE_HANDLER(CM_DIALOGCHAR, &TButton::CMDialogChar)
   MESSAGE_HANDLER(CM_FOCUSCHANGED, &TButton::CMFocusChanged)
 END_MESSAGE_TABLE
 
@@ -54,6 +56,17 @@ void TButton::CMDialogKey(TMessage& M) {
   const bool enter = M.WParam == VK_RETURN && FActive;
   const bool escape = M.WParam == VK_ESCAPE && FCancel;
   if ((enter || escape) && GetVisible() && GetEnabled() && GetKeyState(VK_MENU) >= 0) {
+    Click();
+    M.Result = 1;
+    return;
+  }
+  Inherited(TButton::StaticClass(), M);
+}
+
+// The caption's '&' letter (with Alt, or alone where the focused control takes no characters)
+// presses the button.
+void TButton::CMDialogChar(TMessage& M) {
+  if (IsAccel(static_cast<Word>(M.WParam), Caption()) && CanFocus()) {
     Click();
     M.Result = 1;
     return;

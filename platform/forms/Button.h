@@ -1,6 +1,7 @@
 #pragma once
 // The push button over the window layer's BUTTON class. Enter presses the default button and
-// Escape the cancel button from anywhere on the form; a click sets the form's ModalResult.
+// Escape the cancel button from anywhere on the form, Alt with the caption's '&' letter the button
+// itself; a click sets the form's ModalResult.
 #include "platform/forms/ControlTypes.h"
 #include "platform/forms/Controls.h"
 
@@ -26,6 +27,7 @@ class TButton : public TWinControl {
  private:
   void CNCommand(TMessage& M);
   void CMDialogKey(TMessage& M);
+  void CMDialogChar(TMessage& M);
   void CMFocusChanged(TMessage& M);
   bool FDefault = false;
   bool FCancel = false;

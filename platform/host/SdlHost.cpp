@@ -505,6 +505,11 @@ class TSdlHost : public TUiHost {
   }
 
   void Handle(const SDL_Event& e) {
+    // SDL's key events about a focus change follow its focus events at once; any other event ends
+    // the run.
+    if (e.type != SDL_KEYDOWN && e.type != SDL_KEYUP)
+      FAfterFocusEvent = e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                                                       e.window.event == SDL_WINDOWEVENT_FOCUS_LOST);
     switch (e.type) {
       case SDL_MOUSEMOTION:
         InjectMove(ToScreen(e.motion.windowID, e.motion.x, e.motion.y));
@@ -531,15 +536,23 @@ class TSdlHost : public TUiHost {
         break;
       }
       case SDL_SYSWMEVENT:
-        if (e.syswm.msg != nullptr && e.syswm.msg->subsystem == SDL_SYSWM_X11)
+        if (e.syswm.msg != nullptr && e.syswm.msg->subsystem == SDL_SYSWM_X11) {
           if (auto altGr = X11KeyPressIsAltGr(e.syswm.msg->msg.x11.event)) FPressIsAltGr = altGr;
+          FAfterFocusEvent = X11IsFocusEvent(e.syswm.msg->msg.x11.event);
+        }
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         FKeyMods = e.key.keysym.mod;
+        const bool down = e.type == SDL_KEYDOWN;
+        // Where the X server's events come along, a keystroke follows the server's key event; a
+        // key event right after a focus event is SDL's account of the keys as the focus moved (Alt
+        // still held as a window of ours gets it after an accelerator's dialog, every key let go as
+        // one loses it), no keystroke.
+        const bool keystroke = !(FAsksPointer && FAfterFocusEvent);
         // SDL calls right Alt right Alt whether the layout makes it Alt or AltGr. Without the X
         // server's word on the key it is taken for AltGr, as most layouts but the US one have it.
-        if (e.type == SDL_KEYDOWN) {
+        if (down) {
           if (e.key.keysym.sym == SDLK_RALT) FRightAltIsAltGr = FPressIsAltGr.value_or(true);
           FPressIsAltGr.reset();
         }
@@ -549,9 +562,13 @@ class TSdlHost : public TUiHost {
         if (vk == VK_LSHIFT || vk == VK_RSHIFT) vk = VK_SHIFT;
         if (vk == VK_LCONTROL || vk == VK_RCONTROL) vk = VK_CONTROL;
         if (vk == VK_LMENU || vk == VK_RMENU) vk = VK_MENU;
+        if (!keystroke) {
+          HostSyncKey(vk, down);
+          break;
+        }
         bool extended = e.key.keysym.sym == SDLK_RCTRL || e.key.keysym.sym == SDLK_RALT ||
                         (vk >= VK_PRIOR && vk <= VK_DOWN) || vk == VK_INSERT || vk == VK_DELETE;
-        HostInjectKey(vk, e.type == SDL_KEYDOWN, static_cast<int>(MapVirtualKey(static_cast<UINT>(vk), 0)), extended);
+        HostInjectKey(vk, down, static_cast<int>(MapVirtualKey(static_cast<UINT>(vk), 0)), extended);
         break;
       }
       case SDL_QUIT:
@@ -634,6 +651,8 @@ class TSdlHost : public TUiHost {
   // Alt was when it went down.
   std::optional<bool> FPressIsAltGr;
   bool FRightAltIsAltGr = true;
+  // The events since the last that was neither a key event nor a focus event were all of these.
+  bool FAfterFocusEvent = false;
   // The buttons held and the pointer's place, as last given to the window layer; the buttons the X
   // server found up at FollowDrag's last look; whether there is an X server to ask.
   Uint32 FButtons = 0;

@@ -12,3 +12,5 @@ std::optional<bool> X11KeyPressIsAltGr(const _XEvent& AEvent) {
                                         static_cast<int>(XkbGroupForCoreState(key.state)), 0);
   return sym == XK_ISO_Level3_Shift || sym == XK_ISO_Level3_Latch || sym == XK_ISO_Level3_Lock || sym == XK_Mode_switch;
 }
+
+bool X11IsFocusEvent(const _XEvent& AEvent) { return AEvent.type == FocusIn || AEvent.type == FocusOut; }

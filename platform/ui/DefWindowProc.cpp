@@ -172,6 +172,14 @@ LRESULT DefWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SYSKEYDOWN:
       if (wParam == VK_F1 + 3 && (HIWORD(static_cast<DWORD>(lParam)) & 0x2000))  // Alt+F4
         PostMessage(TopLevelOf(w)->Handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+      // Shift+F10 asks the focused window for its context menu, at no point of the mouse's.
+      if (wParam == VK_F1 + 9 && (st.Keys[VK_SHIFT] & 0x80) && !(st.Keys[VK_CONTROL] & 0x80) &&
+          !(HIWORD(static_cast<DWORD>(lParam)) & 0x4000))
+        SendMessage(wnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(wnd), MAKELPARAM(-1, -1));
+      return 0;
+    case WM_KEYUP:
+      // So does the Menu key, pressed and released.
+      if (wParam == VK_APPS) SendMessage(wnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(wnd), MAKELPARAM(-1, -1));
       return 0;
     case WM_SYSKEYUP:
       if ((wParam == VK_MENU || wParam == VK_F1 + 9) && st.MenuKeyPending == static_cast<int>(wParam)) {

@@ -11,6 +11,10 @@ void HostInjectMouseButton(TMouseButton button, bool down, POINT screen);
 void HostInjectMouseWheel(int delta, bool horizontal, POINT screen);
 // A key by virtual-key code; `scanCode` and `extended` go into lParam.
 void HostInjectKey(int vk, bool down, int scanCode = 0, bool extended = false);
+// A key the host found held or released while no keystroke of it reached the program (the desktop's
+// focus moved from or to one of its windows meanwhile): the key state follows, in its turn among
+// the input, but no window hears of it, and Alt or F10 is no key pressed alone.
+void HostSyncKey(int vk, bool down);
 // A typed character in CP1251, delivered as WM_CHAR to the focus window; one typed with Alt held
 // (`system`) as WM_SYSCHAR, which accelerators and the menu bar take.
 void HostInjectChar(Byte ch, bool system = false);

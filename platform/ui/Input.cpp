@@ -193,8 +193,17 @@ bool CookKey(const TInputEvent& e, MSG& out) {
   auto& st = State();
   bool wasDown = (st.Keys[e.vk] & 0x80) != 0;
   SetKeyBoth(st.Keys, e.vk, e.down);
-  // Alt or F10 pressed and released with nothing in between opens the menu bar.
-  if (e.down && !wasDown) st.MenuKeyPending = (e.vk == VK_MENU || e.vk == VK_F1 + 9) ? e.vk : 0;
+  if (e.synced) {
+    // A key found held or let go as the desktop's focus moved is no keystroke: no window hears of
+    // it, and Alt still held as a window of ours gets the focus back (an accelerator's dialog
+    // closed) was pressed for another key, not alone: its release opens no menu.
+    st.MenuKeyPending = 0;
+    return false;
+  }
+  // Alt or F10 pressed and released with nothing in between opens the menu bar; Shift+F10 is the
+  // context menu's key.
+  const bool menuKey = e.vk == VK_MENU || (e.vk == VK_F1 + 9 && !(st.Keys[VK_SHIFT] & 0x80));
+  if (e.down && !wasDown) st.MenuKeyPending = menuKey ? e.vk : 0;
   bool alt = (st.Keys[VK_MENU] & 0x80) != 0;
   bool ctrl = (st.Keys[VK_CONTROL] & 0x80) != 0;
   TWnd* target = FromHandle(st.Focus);
@@ -232,6 +241,9 @@ bool CookInput(const TInputEvent& e, MSG& out) {
     case TInputEvent::Char:
     case TInputEvent::SysChar: {
       const bool sys = e.kind == TInputEvent::SysChar;
+      // A character typed with Alt held is something in between, even from a key the host could
+      // not name: Alt's release opens no menu.
+      st.MenuKeyPending = 0;
       // Without a focus window the active window gets a system character, as it gets the keys.
       TWnd* f = FromHandle(st.Focus);
       if (!f && sys) f = FromHandle(st.Active);
@@ -309,6 +321,17 @@ void HostInjectKey(int vk, bool down, int scanCode, bool extended) {
   e.down = down;
   e.scan = scanCode ? scanCode : static_cast<int>(MapVirtualKey(static_cast<UINT>(vk), 0));
   e.extended = extended;
+  SetKeyBoth(State().AsyncKeys, vk, down);
+  Push(e);
+}
+
+void HostSyncKey(int vk, bool down) {
+  if (vk <= 0 || vk > 0xFE) return;
+  TInputEvent e;
+  e.kind = TInputEvent::Key;
+  e.vk = vk;
+  e.down = down;
+  e.synced = true;
   SetKeyBoth(State().AsyncKeys, vk, down);
   Push(e);
 }

@@ -98,6 +98,7 @@ struct TInputEvent {
   bool down = false;
   int scan = 0;
   bool extended = false;
+  bool synced = false;  // a key's state taken over from the desktop, not a keystroke
   int delta = 0;
   Byte ch = 0;
   DWORD time = 0;

@@ -208,7 +208,9 @@ TMessageBoxProc SetMessageBoxProc(TMessageBoxProc Proc);
 // Menus. A window's menu bar lies under its caption; the window layer lays it out, paints it,
 // answers HTMENU over it and turns a press on it into WM_SYSCOMMAND SC_MOUSEMENU. Alt or F10
 // pressed alone and Alt with a character send SC_KEYMENU to the top-level window; the drop-downs
-// are the business of whoever handles those commands. Items are addressed by position
+// are the business of whoever handles those commands. A right click's release, Shift+F10 and the
+// Menu key send WM_CONTEXTMENU to the window under the mouse or with the focus, the keys with the
+// point (-1, -1); unhandled it goes up to the parent. Items are addressed by position
 // (MF_BYPOSITION) or by identifier (MF_BYCOMMAND).
 HMENU CreateMenu();
 BOOL DestroyMenu(HMENU menu);  // also takes it off the window showing it

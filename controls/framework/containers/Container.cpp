@@ -1,5 +1,8 @@
 #include "controls/framework/containers/Container.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "controls/framework/containers/ContainerUnit.h"
 #include "controls/framework/control/ControlScrollBars.h"
 #include "controls/framework/lookandfeel/Office11Colors.h"
@@ -554,6 +557,18 @@ void TuiContainer::CursorChanged() {
   if (FInnerControl) FInnerControl->SetCursor(GetCursor());
 }
 
+void TuiContainer::GetTabOrderList(std::vector<TWinControl*>& AList) {
+  TuiControl::GetTabOrderList(AList);
+  if (PlainChildHandling() || FInnerControl == nullptr || !CanFocus()) return;
+  TCustomForm* form = GetParentForm(this);
+  if (form == nullptr || form->GetActiveControl() != FInnerControl) return;
+  const auto self = std::find(AList.begin(), AList.end(), static_cast<TWinControl*>(this));
+  const auto inner = std::find(AList.begin(), AList.end(), FInnerControl);
+  if (self == AList.end() || inner == AList.end() || inner < self) return;
+  *self = FInnerControl;
+  AList.erase(inner);
+}
+
 void TuiContainer::KeyDown(Word& Key, TShiftState Shift) {
   // OnKeyDown, or an OnExit on the way Tab moves the focus, may free the container.
   TuiObjectLinkGuard link(this);
@@ -564,14 +579,9 @@ void TuiContainer::KeyDown(Word& Key, TShiftState Shift) {
   }
   if (Key != VK_TAB || !Focused() || Shift.Contains(ssCtrl) || Shift.Contains(ssAlt) || !MovesFocusOnTab()) return;
   Key = 0;
-  if (TCustomForm* form = GetParentForm(this)) {
-    // The inner control stands in the container's place in the tab order: going back from it
-    // starts at the container, going on from it starts at the inner control itself.
-    const bool forward = !Shift.Contains(ssShift);
-    TWinControl* from = form->GetActiveControl();
-    if (from == FInnerControl && FInnerControl != nullptr && !forward && CanFocus()) from = this;
-    form->SelectNext(from, forward, true);
-  }
+  // The inner control stands in the container's place in the tab order (GetTabOrderList).
+  if (TCustomForm* form = GetParentForm(this))
+    form->SelectNext(form->GetActiveControl(), !Shift.Contains(ssShift), true);
   if (link.Alive() && HandleAllocated() && GetFocus() == WindowHandle() && FInnerControl) FInnerControl->SetFocus();
 }
 

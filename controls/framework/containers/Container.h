@@ -5,6 +5,7 @@
 // focus change, resize, style or system change; painting only draws what the view info holds.
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "controls/framework/control/Control.h"
 #include "controls/framework/containers/ContainerStyle.h"
@@ -105,6 +106,11 @@ class TuiContainer : public TuiControl, public IuiStyledContainer {
   virtual bool FilterInnerKey(TMessage& Message);
   bool IsInPlaceEditor() override { return false; }
   virtual void UpdateMirroredScrollBars(bool AIsScrolling);
+  // While the inner control is the form's active control it takes the container's place in the
+  // tab order, so that Shift+Tab from it goes back past the container, which would give it the
+  // focus again.
+  using TuiControl::GetTabOrderList;
+  void GetTabOrderList(std::vector<TWinControl*>& AList) override;
 
   // IuiStyledContainer
   bool StyledParentColor() override { return GetParentColor(); }

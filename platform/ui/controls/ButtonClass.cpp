@@ -78,8 +78,9 @@ class TButtonCtl : public TControl {
         if (wParam == VK_SPACE && FPushed) {
           SetPushed(false);
           Clicked();
+          return 0;
         }
-        return 0;
+        return Default(msg, wParam, lParam);  // the Menu key asks for the context menu
       case WM_CHAR: return 0;
       case BM_GETCHECK: return FCheck;
       case BM_SETCHECK:

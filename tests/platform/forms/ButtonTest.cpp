@@ -138,3 +138,55 @@ TEST_F(ButtonTest, ButtonWithoutModalResultOnlyClicks) {
   EXPECT_EQ(RunModal(form, [] { Host().PressKey(VK_RETURN); }), mrCancel);
   EXPECT_EQ(clicks, 1);
 }
+
+// Alt with a caption's '&' letter presses its button wherever the focus is; the letter alone only
+// where the focused control takes no characters (a button, not an edit). A disabled button and a
+// doubled ampersand take no letter.
+TEST_F(ButtonTest, TheCaptionsLetterPressesTheButton) {
+  TForm* form = ShownBareForm(300, 120);
+  auto* edit = new TEdit(form);
+  edit->SetBounds(8, 8, 200, 21);
+  edit->SetParent(form);
+  auto* keep = new TButton(form);
+  keep->SetCaption("&Keep");
+  keep->SetBounds(8, 40, 75, 25);
+  keep->SetParent(form);
+  auto* drop = new TButton(form);
+  drop->SetCaption("&Drop");
+  drop->SetEnabled(false);
+  drop->SetBounds(90, 40, 75, 25);
+  drop->SetParent(form);
+  auto* exit = new TButton(form);
+  exit->SetCaption("Save && &Exit");
+  exit->SetBounds(170, 40, 100, 25);
+  exit->SetParent(form);
+  std::string pressed;
+  keep->OnClick = [&](TObject*) { pressed += "keep "; };
+  drop->OnClick = [&](TObject*) { pressed += "drop "; };
+  exit->OnClick = [&](TObject*) { pressed += "exit "; };
+  struct Case {
+    TWinControl* Focus;
+    bool Alt;
+    int Key;
+    const char* Pressed;
+    const char* Typed;
+  };
+  const Case cases[] = {
+      {edit, true, 'K', "keep ", ""},    {edit, false, 'K', "", "k"},     {keep, false, 'E', "exit ", ""},
+      {keep, true, 'K', "keep ", ""},    {edit, true, 'D', "", ""},       {edit, true, 'S', "", ""},
+      {edit, true, 'E', "exit ", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Alt ? "Alt+" : "") + char(c.Key) + (c.Focus == edit ? " in the edit" : " on a button"));
+    pressed.clear();
+    edit->SetText("");
+    c.Focus->SetFocus();
+    Application->ProcessMessages();
+    if (c.Alt) Host().KeyDown(VK_MENU);
+    Host().PressKey(c.Key);
+    if (c.Alt) Host().KeyUp(VK_MENU);
+    Application->ProcessMessages();
+    EXPECT_EQ(pressed, c.Pressed);
+    EXPECT_EQ(edit->GetText(), c.Typed);
+  }
+}

@@ -1,6 +1,11 @@
 // The menu bar of a top-level window: layout in rows, hit testing, painting, and the commands
 // a press on it and the menu keys send.
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "UiTestSupport.h"
+#include "platform/ui/HostInput.h"
 
 namespace {
 
@@ -113,22 +118,38 @@ TEST_F(MenuBarTest, PressAndMenuKeysSendMenuCommands) {
   ASSERT_EQ(MenuCommands(w).size(), 1u);
   EXPECT_EQ(MenuCommands(w)[0], (std::pair<WPARAM, LPARAM>{SC_MOUSEMENU, MAKELPARAM(edit.left + 3, edit.top + 4)}));
 
+  // A keystroke (k), a key the host found held or let go as the desktop's focus moved (s), a
+  // character typed with Alt from a key the host could not name (c).
+  struct TInput {
+    char How;
+    int Key;
+    bool Down;
+  };
   struct Case {
     const char* Name;
-    std::vector<std::pair<int, bool>> Keys;  // key, down
-    std::vector<LPARAM> Commands;            // SC_KEYMENU lParams
+    std::vector<TInput> Keys;
+    std::vector<LPARAM> Commands;  // SC_KEYMENU lParams
   };
   const Case cases[] = {
-      {"Alt alone", {{VK_MENU, true}, {VK_MENU, false}}, {0}},
-      {"F10 alone", {{VK_F1 + 9, true}, {VK_F1 + 9, false}}, {0}},
-      {"Alt+E", {{VK_MENU, true}, {'E', true}, {'E', false}, {VK_MENU, false}}, {'e'}},
-      {"Alt+Shift", {{VK_MENU, true}, {VK_SHIFT, true}, {VK_SHIFT, false}, {VK_MENU, false}}, {}},
-      {"plain E", {{'E', true}, {'E', false}}, {}},
+      {"Alt alone", {{'k', VK_MENU, true}, {'k', VK_MENU, false}}, {0}},
+      {"F10 alone", {{'k', VK_F1 + 9, true}, {'k', VK_F1 + 9, false}}, {0}},
+      {"Alt+E", {{'k', VK_MENU, true}, {'k', 'E', true}, {'k', 'E', false}, {'k', VK_MENU, false}}, {'e'}},
+      {"Alt+Shift", {{'k', VK_MENU, true}, {'k', VK_SHIFT, true}, {'k', VK_SHIFT, false}, {'k', VK_MENU, false}}, {}},
+      {"plain E", {{'k', 'E', true}, {'k', 'E', false}}, {}},
+      // Alt pressed in another window, found held as this one gets the focus, then let go.
+      {"Alt found held", {{'s', VK_MENU, true}, {'k', VK_MENU, false}}, {}},
+      // Alt pressed here, let go while another window had the focus, pressed alone again.
+      {"Alt let go away", {{'k', VK_MENU, true}, {'s', VK_MENU, false}, {'k', VK_MENU, true}, {'k', VK_MENU, false}}, {0}},
+      {"Alt with a character only", {{'k', VK_MENU, true}, {'c', 'e', true}, {'k', VK_MENU, false}}, {'e'}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     Log().clear();
-    for (auto [key, down] : c.Keys) down ? Host().KeyDown(key) : Host().KeyUp(key);
+    for (const TInput& in : c.Keys) {
+      if (in.How == 'c') HostInjectChar(static_cast<Byte>(in.Key), true);
+      else if (in.How == 's') HostSyncKey(in.Key, in.Down);
+      else in.Down ? Host().KeyDown(in.Key) : Host().KeyUp(in.Key);
+    }
     Host().ProcessMessages();
     std::vector<LPARAM> got;
     for (auto [command, lParam] : MenuCommands(w)) {
@@ -137,6 +158,16 @@ TEST_F(MenuBarTest, PressAndMenuKeysSendMenuCommands) {
     }
     EXPECT_EQ(got, c.Commands);
   }
+  // A key found held reaches no window, but the key state has it.
+  Log().clear();
+  HostSyncKey(VK_MENU, true);
+  Host().ProcessMessages();
+  EXPECT_LT(GetKeyState(VK_MENU), 0);
+  EXPECT_TRUE(EntriesOf(w, WM_SYSKEYDOWN).empty());
+  HostSyncKey(VK_MENU, false);
+  Host().ProcessMessages();
+  EXPECT_GE(GetKeyState(VK_MENU), 0);
+  EXPECT_TRUE(EntriesOf(w, WM_SYSKEYUP).empty());
   // Alt with a click in between opens nothing.
   Log().clear();
   Host().KeyDown(VK_MENU);
@@ -145,6 +176,44 @@ TEST_F(MenuBarTest, PressAndMenuKeysSendMenuCommands) {
   Host().KeyUp(VK_MENU);
   Host().ProcessMessages();
   EXPECT_TRUE(MenuCommands(w).empty());
+}
+
+// Shift+F10 (on its press) and the Menu key (on its release) ask the window with the focus for its
+// context menu at no point, (-1, -1); unhandled, the request goes up to the parent. Neither opens
+// the menu bar.
+TEST_F(MenuBarTest, ContextMenuKeysAskTheFocusedWindowForItsMenu) {
+  HWND top = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200);
+  SetMenu(top, MakeMenu({"&File"}));
+  HWND child = Make(WS_CHILD | WS_VISIBLE, 10, 10, 100, 50, top);
+  SetFocus(child);
+  Host().ProcessMessages();
+  const LPARAM none = MAKELPARAM(-1, -1);
+  struct Case {
+    const char* Name;
+    std::vector<std::pair<int, bool>> Keys;
+    std::size_t Requests;
+  };
+  const Case cases[] = {
+      {"Shift+F10", {{VK_SHIFT, true}, {VK_F1 + 9, true}, {VK_F1 + 9, false}, {VK_SHIFT, false}}, 1},
+      {"Menu", {{VK_APPS, true}, {VK_APPS, false}}, 1},
+      {"F10", {{VK_F1 + 9, true}, {VK_F1 + 9, false}}, 0},
+      {"Ctrl+Shift+F10", {{VK_CONTROL, true}, {VK_SHIFT, true}, {VK_F1 + 9, true}, {VK_F1 + 9, false},
+                          {VK_SHIFT, false}, {VK_CONTROL, false}}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Log().clear();
+    for (auto [key, down] : c.Keys) down ? Host().KeyDown(key) : Host().KeyUp(key);
+    Host().ProcessMessages();
+    const std::vector<TLogged> asked = EntriesOf(child, WM_CONTEXTMENU);
+    ASSERT_EQ(asked.size(), c.Requests);
+    ASSERT_EQ(EntriesOf(top, WM_CONTEXTMENU).size(), c.Requests) << "unhandled, it goes up";
+    for (const TLogged& e : asked) {
+      EXPECT_EQ(e.WParam, reinterpret_cast<WPARAM>(child));
+      EXPECT_EQ(e.LParam, none);
+    }
+    EXPECT_EQ(MenuCommands(top).size(), c.Name == std::string("F10") ? 1u : 0u);
+  }
 }
 
 TEST_F(MenuBarTest, WindowTakesItsMenuAlong) {

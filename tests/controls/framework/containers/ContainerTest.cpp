@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "FrameworkFixture.h"
 #include "controls/framework/containers/Container.h"
@@ -146,6 +147,23 @@ TEST_F(ContainerTest, TabMovesToTheNextControlOfTheFormAndShiftTabBack) {
   Container->KeyDownForTest(key, {ssCtrl});
   EXPECT_EQ(key, VK_TAB);
   EXPECT_EQ(GetFocus(), Inner->Handle());
+}
+
+// The form's own Tab handling (the inner control leaves the key to the form) walks the tab order
+// list: while the inner control is active it stands in the container's place there, so Shift+Tab
+// from it reaches the control before; otherwise the container keeps its place.
+TEST_F(ContainerTest, TheActiveInnerControlTakesTheContainersPlaceInTheTabOrder) {
+  Container->SetFocus();
+  Host().ProcessMessages();
+  ASSERT_EQ(Form->GetActiveControl(), Inner);
+  EXPECT_EQ(Form->GetTabOrderList(), (std::vector<TWinControl*>{Before, Inner, After}));
+  Form->SelectNext(Form->GetActiveControl(), false, true);
+  EXPECT_EQ(GetFocus(), Before->Handle());
+  EXPECT_EQ(Form->GetTabOrderList(), (std::vector<TWinControl*>{Before, Container, Inner, After}));
+  Form->SelectNext(Form->GetActiveControl(), true, true);
+  EXPECT_EQ(GetFocus(), Inner->Handle());
+  Form->SelectNext(Form->GetActiveControl(), true, true);
+  EXPECT_EQ(GetFocus(), After->Handle());
 }
 
 TEST_F(ContainerTest, KeysSentToTheContainerReachTheInnerControl) {
