@@ -832,12 +832,15 @@ TEST_F(OpenRoadTest, AFileInAFolderTheUserMayNotEnterIsToldAsNotReadable) {
 }
 
 // A damaged JPEG of the measured tray, made by cjpeg: its data stopped short by an end marker
-// half-way (the file whole by its own account, so damaged rather than cut), or 4 KB of its data
-// zeroed at 40 % of the file. Its pixels would not all come from its data: the open's box names
-// the reason, and the tray, its report, both charts and the kernels with their figures (0, 25, 50,
-// 75 and 100 percent) stay as measured. (A JPEG cut short is in the test of damaged files above.)
+// half-way (the file whole by its own account, so damaged rather than cut), 4 KB of its data
+// zeroed at 40 % of the file, or one byte of its data replaced where djpeg finds only codes that
+// decode to nothing (the scan finding its way back after them; djpeg on its careful path, which a
+// restart interval longer than the picture sets). Its pixels would not all come from its data:
+// the open's box names the reason, and the tray, its report, both charts and the kernels with
+// their figures (0, 25, 50, 75 and 100 percent) stay as measured. (A JPEG cut short is in the test
+// of damaged files above.)
 TEST_F(OpenRoadTest, ADamagedJpegIsRefusedAndTheMeasuredTrayStays) {
-  RequireTools({"convert", "cjpeg", "python3"});
+  RequireTools({"convert", "cjpeg", "djpeg", "python3"});
   const std::string tray = *Dir / "tray.png";
   ASSERT_TRUE(Sh("convert '" + tray + "' PPM:- | cjpeg -quality 90 > '" + *Dir / "good.jpg" + "'"));
   // Python finds the scan's data after the start-of-scan header and damages them.
@@ -857,6 +860,26 @@ TEST_F(OpenRoadTest, ADamagedJpegIsRefusedAndTheMeasuredTrayStays) {
                                   "print('made')\n"
                                   "EOF\n");
   ASSERT_EQ(made, "made\n");
+  const std::string found = ShOutput("python3 - '" + *Dir / "good.jpg" + "' '" + *Dir / "badcode.jpg" + "' <<'EOF'\n"
+                                   "import random, struct, subprocess, sys\n"
+                                   "data = open(sys.argv[1], 'rb').read()\n"
+                                   "sos = data.index(b'\\xff\\xda')\n"
+                                   "start = sos + 2 + struct.unpack('>H', data[sos + 2:sos + 4])[0]\n"
+                                   "end = data.rindex(b'\\xff\\xd9')\n"
+                                   "rnd = random.Random(7)\n"
+                                   "for _ in range(400):\n"
+                                   "    at, by = rnd.randrange(start, end), rnd.randrange(256)\n"
+                                   "    copy = data[:at] + bytes([by]) + data[at + 1:]\n"
+                                   "    open(sys.argv[2], 'wb').write(copy[:2] + b'\\xff\\xdd\\0\\4\\xff\\xff' + copy[2:])\n"
+                                   "    said = subprocess.run(['djpeg', '-verbose', '-verbose', '-verbose', '-outfile', '/dev/null',\n"
+                                   "                          sys.argv[2]], capture_output=True, text=True).stderr.splitlines()\n"
+                                   "    said = [l for l in said if 'Corrupt' in l or 'Unsupported' in l or 'Bogus' in l]\n"
+                                   "    if said and all(l.endswith('bad Huffman code') for l in said):\n"
+                                   "        open(sys.argv[2], 'wb').write(copy)\n"
+                                   "        print('found')\n"
+                                   "        break\n"
+                                   "EOF\n");
+  ASSERT_EQ(found, "found\n");
   OpenAndMeasure();
   const AnsiString report = Form->Memo1->Lines()->Text();
   const auto points = [](TChartSeries* Series) {
@@ -870,7 +893,8 @@ TEST_F(OpenRoadTest, ADamagedJpegIsRefusedAndTheMeasuredTrayStays) {
   const std::string unreadable = "Не удалось прочитать изображение из файла: файл повреждён или слишком велик. Причина: ";
   const std::pair<const char*, std::string> cases[] = {
       {"stopped.jpg", unreadable + "данные изображения повреждены."},
-      {"zeroed.jpg", unreadable + "данные изображения повреждены."}};
+      {"zeroed.jpg", unreadable + "данные изображения повреждены."},
+      {"badcode.jpg", unreadable + "данные изображения повреждены."}};
   for (const auto& [name, message] : cases) {
     const char* file = name;  // a copy the open's lambda captures: clang 14 captures no structured binding
     SCOPED_TRACE(file);
