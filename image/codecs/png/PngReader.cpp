@@ -288,6 +288,8 @@ void ReadPngStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
     buffer.assign(static_cast<size_t>(w) * 4 * (whole ? h : 1), 0);
   }
   Byte* const rgba = buffer.data();
+  const bool bitRows = format == ie1g;
+  const Integer rowLength = Bitmap.GetRowLen();
   const bool rowsOk = PngProtected(png, [&] {
     for (int pass = 0; pass < passes && !IEAbortFlagIsSet(aborting); ++pass)
       for (Integer y = 0; y < h; ++y) {
@@ -303,7 +305,9 @@ void ReadPngStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
             a[x] = src[3];
           }
         } else {
-          png_read_row(png, Bitmap.GetScanline(y), nullptr);
+          Byte* row = Bitmap.GetScanline(y);
+          png_read_row(png, row, nullptr);
+          if (bitRows) IEClearBitRowPadding(row, w, rowLength);
         }
         ++Progress.Counter;
         Progress.ReportRows();
