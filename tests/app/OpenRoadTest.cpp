@@ -215,36 +215,38 @@ TEST_F(OpenRoadTest, EscDuringALoad) {
   EXPECT_EQ(Form->Memo1->Lines()->Text(), report);
 }
 
-// A file cut while it loads (its writer not yet done, a disk that let go of it): the refusal names
-// the byte where its data ended, the file's size once cut as stat reports it, not the size it had
-// when the load began; the image and results shown before stay.
+// A file cut while it loads (its writer not yet done, a disk that let go of it), to half its size
+// or to a tenth, below the bytes already read: the refusal names the byte where its data ended, the
+// file's size once cut as stat reports it, not the size it had when the load began nor where the
+// reader had come to; the image and results shown before stay.
 TEST_F(OpenRoadTest, AFileCutWhileItLoadsIsToldWhereItsDataEnd) {
   RequireTools({"convert", "stat"});
   OpenAndMeasure();
   const AnsiString report = Form->Memo1->Lines()->Text();
-  for (const char* name : {"loading.png", "loading.jpg", "loading.bmp", "loading.tif"}) {
-    SCOPED_TRACE(name);
-    const std::string file = *Dir / name;
-    ASSERT_TRUE(Sh("convert -size 1500x1000 -seed 7 plasma:fractal -depth 8 '" + file + "'"));
-    const auto whole = std::filesystem::file_size(file);
-    bool cut = false;
-    const TIEProgressEvent progress = Form->IO1->OnProgress;
-    Form->IO1->OnProgress = [&](TObject* Sender, Integer Percent) {
-      if (!cut && Percent > 30 && Percent < 100) {
-        cut = true;
-        std::filesystem::resize_file(file, whole / 2);
-      }
-      progress(Sender, Percent);
-    };
-    const TShownMessage shown = MessageFrom([&] { Form->OpenImage(file); });
-    Form->IO1->OnProgress = progress;
-    ASSERT_TRUE(cut);
-    const std::string size = ShOutput("stat -c %s '" + file + "' | tr -d '\\n'");
-    EXPECT_EQ(shown.Text, Utf8ToAnsi(("Не удалось прочитать изображение из файла: файл повреждён или слишком велик. "
-                                      "Причина: файл обрывается на байте " + size + ".").c_str()));
-    EXPECT_EQ(Form->ImageFileName, *Dir / "tray.png");
-    EXPECT_EQ(Form->Memo1->Lines()->Text(), report);
-  }
+  for (const char* name : {"loading.png", "loading.jpg", "loading.bmp", "loading.tif"})
+    for (const int part : {2, 10}) {
+      SCOPED_TRACE(std::string(name) + " cut to 1/" + std::to_string(part));
+      const std::string file = *Dir / name;
+      ASSERT_TRUE(Sh("convert -size 1500x1000 -seed 7 plasma:fractal -depth 8 '" + file + "'"));
+      const auto whole = std::filesystem::file_size(file);
+      bool cut = false;
+      const TIEProgressEvent progress = Form->IO1->OnProgress;
+      Form->IO1->OnProgress = [&](TObject* Sender, Integer Percent) {
+        if (!cut && Percent > 30 && Percent < 100) {
+          cut = true;
+          std::filesystem::resize_file(file, whole / part);
+        }
+        progress(Sender, Percent);
+      };
+      const TShownMessage shown = MessageFrom([&] { Form->OpenImage(file); });
+      Form->IO1->OnProgress = progress;
+      ASSERT_TRUE(cut);
+      const std::string size = ShOutput("stat -c %s '" + file + "' | tr -d '\\n'");
+      EXPECT_EQ(shown.Text, Utf8ToAnsi(("Не удалось прочитать изображение из файла: файл повреждён или слишком велик. "
+                                        "Причина: файл обрывается на байте " + size + ".").c_str()));
+      EXPECT_EQ(Form->ImageFileName, *Dir / "tray.png");
+      EXPECT_EQ(Form->Memo1->Lines()->Text(), report);
+    }
 }
 
 // While the image read goes into the view, which takes a while for a large one, the status line

@@ -37,8 +37,9 @@ struct TPngSource {
 
   void Finish() { Stream->Seek(BufferStart + static_cast<Int64>(Pos), soBeginning); }
   // Where the data ended: where the stream gave no more when it ran short (a file cut while it was
-  // read ends before the size it had at the start), else the stream's end.
-  Int64 DataEnd() const { return RanShort ? BufferStart + static_cast<Int64>(Len) : End; }
+  // read ends before the size it had at the start, even before the bytes already read), else the
+  // stream's end.
+  Int64 DataEnd() const { return RanShort ? std::min(BufferStart + static_cast<Int64>(Len), Stream->Size()) : End; }
   Int64 Taken() const { return BufferStart + static_cast<Int64>(Pos) - Start; }
 
   // Follows the chunks through Count bytes that were just handed to libpng, ending at Taken().
