@@ -100,8 +100,9 @@ TEST_F(OpenRoadTest, RefusalsKeepThePreviousImageAndResults) {
   ASSERT_TRUE(made("TIFF64", "big.tif"));
   ASSERT_TRUE(made("PPM", "tray.ppm"));
   ASSERT_TRUE(made("PCX", "pcx.png"));
-  ASSERT_TRUE(made("BMP3", "tray.xyz"));
   ASSERT_TRUE(Sh("head -c 4000 /dev/urandom > '" + *Dir / "noise.png" + "'"));
+  ASSERT_TRUE(Sh("printf 'tray 4, sample 17: 312 kernels\n' > '" + *Dir / "text.png" + "'"));
+  ASSERT_TRUE(Sh("printf 'tray 4, sample 17: 312 kernels\n' > '" + *Dir / "notes.xyz" + "'"));
   OpenAndMeasure();
   const AnsiString report = Form->Memo1->Lines()->Text();
   struct TCase {
@@ -110,15 +111,14 @@ TEST_F(OpenRoadTest, RefusalsKeepThePreviousImageAndResults) {
   };
   const char* const depth = "Неверный формат файла: программа измеряет изображения с 8 битами на канал.";
   // The contents decide where they are of a format the library knows (a PCX named .png is a PCX);
-  // contents of none go to the extension's reader, which finds no header of its format.
+  // contents of none (noise, a line of text) hold no image the program knows, whatever the name.
   const TCase cases[] = {
       {"deep.png", depth}, {"grey16.png", depth}, {"deep.tif", depth}, {"deep.bmp", depth},
       {"big.tif", "Данный формат не поддерживается: файл записан как BigTIFF. Программа измеряет изображения TIFF, "
                   "GIF, JPEG, BMP и PNG с 8 битами на канал."},
       {"tray.ppm", "Данный формат не поддерживается."}, {"pcx.png", "Данный формат не поддерживается."},
-      {"noise.png", "Не удалось прочитать изображение из файла: файл повреждён или слишком велик. Причина: заголовок "
-                    "файла не соответствует его формату."},
-      {"tray.xyz", "Неизвестный формат файла."}};
+      {"noise.png", "Неизвестный формат файла."}, {"text.png", "Неизвестный формат файла."},
+      {"notes.xyz", "Неизвестный формат файла."}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.File);
     const int beeps = Host().Beeps();
@@ -137,13 +137,13 @@ TEST_F(OpenRoadTest, RefusalsKeepThePreviousImageAndResults) {
   }
 }
 
-// A scan whose name's extension does not say what it holds (a PNG saved as .jpg, a JPEG as .png, a
-// BMP as .tif, a TIFF as .bmp) opens by its contents, without a word: the image shown is the one
-// ImageMagick reads from the file, and it is measured.
+// A scan whose name's extension does not say what it holds (a PNG saved as .jpg or .txt, a JPEG as
+// .png, a BMP as .tif or under an extension no format has, a TIFF as .bmp) opens by its contents,
+// without a word: the image shown is the one ImageMagick reads from the file, and it is measured.
 TEST_F(OpenRoadTest, AFileOpensByItsContentsWhateverItsExtension) {
   RequireTools({"convert"});
-  const std::pair<const char*, const char*> cases[] = {
-      {"PNG24", "png.jpg"}, {"JPEG", "jpg.png"}, {"BMP3", "bmp.tif"}, {"TIFF", "tif.bmp"}};
+  const std::pair<const char*, const char*> cases[] = {{"PNG24", "png.jpg"}, {"PNG24", "png.txt"}, {"JPEG", "jpg.png"},
+                                                       {"BMP3", "bmp.tif"}, {"BMP3", "bmp.xyz"}, {"TIFF", "tif.bmp"}};
   for (const auto& [format, name] : cases) {
     const std::string file = *Dir / name;
     SCOPED_TRACE(name);
