@@ -1,7 +1,9 @@
 #include "app/FileErrorText.h"
 
 #include <cerrno>
+#include <string>
 
+#include "image/view/IEVObjectsFileError.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/NumberText.h"
 
@@ -29,6 +31,11 @@ AnsiString SystemErrorText(int Code) {
 }
 
 AnsiString FileErrorText(const Exception& E) {
+  if (const auto* objects = dynamic_cast<const EIEVObjectsFileError*>(&E)) {
+    if (objects->Reason().Kind == TIEAbortKind::CutShort)
+      return "файл обрывается на байте "_cp1251 + std::to_string(objects->Reason().At);
+    return "данные файла повреждены"_cp1251;
+  }
   if (const auto* stream = dynamic_cast<const EStreamError*>(&E); stream != nullptr && stream->ErrorCode() != 0)
     return SystemErrorText(stream->ErrorCode());
   if (dynamic_cast<const EWriteError*>(&E) != nullptr) return "данные не удалось записать на диск"_cp1251;

@@ -2,9 +2,12 @@
 #include "app/MainForm.h"
 #include "app/Units.h"
 #include "platform/host/DesktopHost.h"
+#include "platform/rtl/BrokenPipes.h"
 #include "platform/rtl/CodePage.h"
 
 int main() {
+  // Before the first connection: an X server that drops one makes a failed write, not a silent end.
+  const TBrokenPipes brokenPipes;
   // The window on the desktop the program was started on, or a word why not and a failed start:
   // never a run on without a window. The host outlives every window.
   std::unique_ptr<TUiHost> host;
@@ -15,12 +18,16 @@ int main() {
     return 1;
   }
   TStartupList units = ProgramUnits();
-  return ProgramMain(units, [] {
+  int status = 0;
+  const int ended = ProgramMain(units, [&status] {
     Application->Initialize();
     Application->SetTitle("ВЛЕТ: Вирельность"_cp1251);
     TForm1* form1 = nullptr;
     Application->CreateForm(form1);
     Application->CreateForm(Form8);
     Application->Run();
+    // A failure nobody could read (told on standard error as the program ended) fails its status.
+    status = form1->ExitStatus();
   });
+  return ended != 0 ? ended : status;
 }

@@ -168,8 +168,11 @@ void TForm1::FormCreate(TObject*) {
 // ---- the conventions of the long routines
 
 Integer ShowMessageDialog(const AnsiString& Msg, const AnsiString& Caption, TMsgDlgType DlgType,
-                          TMsgDlgButtons Buttons, TMsgDlgBtn DefaultButton) {
+                          TMsgDlgButtons Buttons, TMsgDlgBtn DefaultButton, bool* EndAsked) {
   TForm* dialog = CreateMessageDialog(Msg, DlgType, Buttons, DefaultButton);
+  bool quit = false;
+  // A request to end the program is still pending while it closes the box.
+  dialog->OnClose = [&quit](TObject*, TCloseAction&) { quit = Application->QuitPending(); };
   dialog->SetPosition(poMainFormCenter);
   dialog->SetCaption(Caption);
   dialog->SetBorderStyle(bsDialog);
@@ -183,6 +186,7 @@ Integer ShowMessageDialog(const AnsiString& Msg, const AnsiString& Caption, TMsg
     throw;
   }
   delete dialog;
+  if (EndAsked != nullptr) *EndAsked = quit || Application->Terminated();
   return result;
 }
 
@@ -212,8 +216,12 @@ void TForm1::BusyEnd() {
 }
 
 void TForm1::TellFailure(const AnsiString& Text, const AnsiString& Caption) {
-  if (FCloseWhenIdle) std::fprintf(stderr, "vlet: %s\n", AnsiToUtf8(Text).c_str());
-  else ShowMessageDialog(Text, Caption, mtError);
+  bool unread = FCloseWhenIdle;
+  if (!unread) ShowMessageDialog(Text, Caption, mtError, TMsgDlgButtons{mbOK}, mbOK, &unread);
+  if (!unread) return;
+  // Whoever ends the program (a logout, a service manager, a script) learns of the failure.
+  std::fprintf(stderr, "vlet: %s\n", AnsiToUtf8(Text).c_str());
+  FFailureUnread = true;
 }
 
 // The commands that do nothing while a routine runs say so by their look. The zoom commands work

@@ -106,6 +106,9 @@ class TForm1 : public TForm {
   // A close was asked for while a routine ran: it stops as soon as it safely can, and the window
   // closes once it has returned. Nothing is asked or shown meanwhile.
   bool Closing() const { return FCloseWhenIdle; }
+  // The status the program ends with: 1 once a failure went to standard error because nobody was
+  // there to read its box (the program was asked to end), else 0.
+  int ExitStatus() const { return FFailureUnread ? 1 : 0; }
 
   // ---- the roads
   void OpenImage(const AnsiString& FileName);
@@ -184,7 +187,8 @@ class TForm1 : public TForm {
   // What (a message's start, up to the quote before the name) failed on FileName, and why.
   static AnsiString FileFailureText(const AnsiString& What, const AnsiString& FileName, const Exception& E);
   // An error message under Caption; once a close is asked for, nobody is there to answer a box,
-  // and the text goes to standard error instead.
+  // and the text goes to standard error instead, as it does when a request to end the program
+  // closes the box; the program then ends with a failed status (ExitStatus).
   void TellFailure(const AnsiString& Text, const AnsiString& Caption);
   void ViewChanged(TIEImageView* From, TIEImageView* To);
   // Fills a chart's bar series with the points of a measurement and its title with the data's.
@@ -193,6 +197,7 @@ class TForm1 : public TForm {
   friend class TMainFormHost;
   bool FBusy = false;
   bool FCloseWhenIdle = false;  // a close asked for while busy, done once the routine returns (Closing)
+  bool FFailureUnread = false;  // a failure was told on standard error only (ExitStatus)
   TMeasurement FResults;
   // The opened file's resolution, from the header read when it was opened: the measurement takes it
   // from here instead of reading the file again.
@@ -203,9 +208,11 @@ class TForm1 : public TForm {
 
 // The application's message box: the platform's message dialog centred on the main form with the
 // dialog border, no border icons and Caption; an error sounds the default beep first. Its buttons
-// are OK alone unless a question asks for others.
+// are OK alone unless a question asks for others. EndAsked, when given, tells whether a request to
+// end the program closed the box rather than its user.
 Integer ShowMessageDialog(const AnsiString& Msg, const AnsiString& Caption, TMsgDlgType DlgType,
-                          TMsgDlgButtons Buttons = TMsgDlgButtons{mbOK}, TMsgDlgBtn DefaultButton = mbOK);
+                          TMsgDlgButtons Buttons = TMsgDlgButtons{mbOK}, TMsgDlgBtn DefaultButton = mbOK,
+                          bool* EndAsked = nullptr);
 
 // The measured kernels of the last measurement, entry i of both lists describing kernel i: the
 // report and the outlines read them. Emptied by every measurement, every open and at program end.

@@ -3,9 +3,8 @@
 # bare cmake gives, compiled in batches (CMAKE_UNITY_BUILD; a bare cmake compiles file by file); the
 # product code admits no warning, so a warning cannot pass CI and then fail a developer's first build.
 # Given target names it builds those (scripts/run.sh: the program); without, everything, the tests
-# included, so that g++ compiles every file (scripts/test.sh): of the test programs only the
-# application's tests and the capped-child load tests run from this tree (scripts/plain-tests.sh), the
-# others in the instrumented clang tree (scripts/sanitize.sh).
+# included (scripts/test.sh), and every test program runs from this tree (scripts/plain-tests.sh) as well
+# as from the instrumented clang tree (scripts/sanitize.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)

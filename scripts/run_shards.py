@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs the tests of a build folder a program at a time, each program split into a few shards that run
-in parallel, instead of a process per test. For the instrumented build, where starting a process
-costs more than most tests. The tests are every test ctest lists but those whose label matches the
+in parallel, instead of a process per test: in the instrumented build starting a process costs more than
+most tests, and in every build a shard that hangs or dies is stopped and named with the test it was in. The tests are every test ctest lists but those whose label matches the
 regex given (so that a new folder's tests run without being named here), with the same working
 folder and environment. A test that is no GoogleTest case cannot be sharded and fails the run: its
 label belongs in the regex.
@@ -95,10 +95,44 @@ def read_until(pipe, deadline, chunks):
             chunks.append(data)
 
 
+RUN, PASSED, ENDED = '[ RUN      ] ', '[       OK ] ', ('[       OK ] ', '[  FAILED  ] ', '[  SKIPPED ] ')
+
+
+def unfinished_test(out):
+    """The test a shard's output shows begun and not ended, if any."""
+    running = None
+    for line in out.splitlines():
+        if line.startswith(RUN):
+            running = line[len(RUN):].strip()
+        elif line.startswith(ENDED):
+            running = None
+    return running
+
+
+def shown(out):
+    """A shard's output without the lines of the tests that passed (their start, their own output and
+    their end), so that a failing shard shows the failures and what came between the tests."""
+    kept, test = [], None
+    for line in out.splitlines(keepends=True):
+        if line.startswith(RUN):
+            kept += test or []
+            test = [line]
+        elif test is not None:
+            test.append(line)
+            if line.startswith(ENDED):
+                kept += [] if line.startswith(PASSED) else test
+                test = None
+        else:
+            kept.append(line)
+    return ''.join(kept + (test or []))
+
+
 def run_shard(exe, info, index, count):
     env = dict(os.environ, **info['env'], GTEST_TOTAL_SHARDS=str(count), GTEST_SHARD_INDEX=str(index))
     # Only the tests ctest lists; a program holds tests of one label.
-    args = [exe, '--gtest_filter=' + ':'.join(info['tests']), '--gtest_brief=1']
+    # Not brief: a shard that dies names the test it was in by the last test it began (shown() keeps
+    # only what the tests that passed leave out).
+    args = [exe, '--gtest_filter=' + ':'.join(info['tests'])]
     start = time.monotonic()
     # A session of its own: at the limit the servers and tools the tests started go with the program,
     # those in groups of their own too.
@@ -112,18 +146,27 @@ def run_shard(exe, info, index, count):
             shard.wait(timeout=max(0.0, deadline - time.monotonic()))
         except subprocess.TimeoutExpired:
             done = False
+    out = b''.join(chunks).decode(errors='replace')
     if done:
         status = shard.returncode
+        if status < 0:
+            running = unfinished_test(out)
+            status = f'died by {signal.Signals(-status).name}' + (f' while running {running}' if running else
+                                                                    ' outside every test')
     else:
         stop_session(shard.pid)
         # Whatever holds the output now left the session (a daemon): the run does not wait for it.
         drained = read_until(shard.stdout, time.monotonic() + DRAIN_SECONDS, chunks)
         shard.wait()
+        out = b''.join(chunks).decode(errors='replace')
         status = f'hung: stopped at the shard limit of {SHARD_TIMEOUT} s'
+        running = unfinished_test(out)
+        if running:
+            status += f' while running {running}'
         if not drained:
             status += f'; its output was still held open {DRAIN_SECONDS} s after'
     shard.stdout.close()
-    return exe, index, count, status, b''.join(chunks).decode(errors='replace'), time.monotonic() - start
+    return exe, index, count, status, shown(out), time.monotonic() - start
 
 
 def main():

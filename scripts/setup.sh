@@ -29,7 +29,8 @@ packages=(
   # xrestop: the X server's count of a client's resources, which windows that went must not leave.
   xrestop
   clang libclang-rt-14-dev
-  # lld: every tree links with it (CMakeLists.txt), a few times faster than the default linker.
+  # lld: the clang tree links with it (CMakeLists.txt), a few times faster than the default linker; the
+  # g++ trees link with gold, which comes with g++.
   lld
 )
 

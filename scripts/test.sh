@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything (the product code, the benchmarks and the tests) in the
 # build type a bare cmake gives (RelWithDebInfo, -O2; in batches; the product code admits no warning)
-# and runs the scripts' own checks, the application's tests and the capped-child loads there, runs the
-# program itself from that build on a private X server (open, measure, read the report's figures back,
-# close, by mouse and keys) and compares the figures with the tray's own, builds everything again with
+# and runs the scripts' own checks (among them that no program of the tree hides an unwind entry) and
+# every test program there, runs the program itself from that build on a private X server (open,
+# measure, read the report's figures back, close, by mouse and keys) and compares the figures with the tray's own, builds everything again with
 # clang, file by file (warnings in product code are errors there too), instrumented with
 # AddressSanitizer and UndefinedBehaviorSanitizer, and runs the tests of every folder there, runs the
 # worker, web and median filter tests under ThreadSanitizer (g++), runs the reader fuzzers of the clang

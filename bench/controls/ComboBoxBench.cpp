@@ -1,6 +1,9 @@
 // A list a user opens must not lag: a combo box of 10,000 items opened by F4 until its list is
 // shown and painted, against filling and showing a platform list box with the same strings. A combo
 // box makes its list with its own window; its first opening is measured apart from the later ones.
+// A program that fills a shown combo box one item at a time must not wait on it either: the fill is
+// measured at sizes that show how it grows (the platform's combo box filled the same way:
+// bench/platform/ListFillBench.cpp).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -111,6 +114,53 @@ void BM_ComboBoxFirstOpeningByF4(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ComboBoxFirstOpeningByF4)->Unit(benchmark::kMillisecond);
+
+// The sizes a fill one item at a time is measured at (a sixteenth in a smoke run).
+Integer FillCount(const benchmark::State& state) {
+  const auto n = static_cast<Integer>(state.range(0));
+  return BenchSmokeRun() ? n / 16 : n;
+}
+
+std::vector<AnsiString> FillTexts(Integer ACount) {
+  std::vector<AnsiString> texts;
+  for (Integer i = 0; i < ACount; ++i) texts.push_back("Measurement " + std::to_string(i));
+  return texts;
+}
+
+// Items added one by one to a shown, focused combo box, as a program fills it without BeginUpdate;
+// the combo box empty, or showing a text that no item starts with.
+void FillComboOneByOne(benchmark::State& state, const AnsiString& AText) {
+  TComboSession session;
+  const Integer count = FillCount(state);
+  const std::vector<AnsiString> texts = FillTexts(count);
+  for (auto _ : state) {
+    state.PauseTiming();
+    TuiComboBox* combo = session.MakeCombo({});
+    combo->SetText(AText);
+    state.ResumeTiming();
+    TStrings* items = combo->GetProperties()->GetLookupItems();
+    for (const AnsiString& t : texts) items->Add(t);
+    state.PauseTiming();
+    const bool whole = items->Count() == count && combo->GetText() == AText;
+    delete combo;
+    if (!whole) {
+      state.SkipWithError("the items or the text changed");
+      break;
+    }
+    state.ResumeTiming();
+  }
+  state.SetComplexityN(count);
+}
+
+void BM_ComboBoxFillsOneByOne(benchmark::State& state) { FillComboOneByOne(state, AnsiString()); }
+BENCHMARK(BM_ComboBoxFillsOneByOne)->RangeMultiplier(2)->Range(1024, 16384)->Unit(benchmark::kMillisecond)->Complexity();
+
+void BM_ComboBoxShowingATextFillsOneByOne(benchmark::State& state) { FillComboOneByOne(state, "Sample"); }
+BENCHMARK(BM_ComboBoxShowingATextFillsOneByOne)
+    ->RangeMultiplier(2)
+    ->Range(1024, 16384)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 // The yardstick: the platform list box filled with the same strings and shown.
 void BM_PlatformListBoxFillsAndShows(benchmark::State& state) {

@@ -40,7 +40,7 @@ inline void BenchCodecRead(benchmark::State& State, const std::string& Name, con
   for (auto _ : State) {
     TFileStream f(Name, fmOpenRead);
     TIOParamsVals params;
-    bool aborting = false;
+    TIEAbortFlag aborting;
     TIEIOProgressRec progress;
     progress.Aborting = &aborting;
     Read(f, img, params, progress);

@@ -2,8 +2,10 @@
 // The save-parameters preview dialog for its benchmarks: the dialog's units on a headless host, a
 // camera-like picture, and the dialog made from its description over that picture as DoPreviews
 // makes it, not shown: its handlers are called directly.
+#include <chrono>
 #include <limits>
 #include <memory>
+#include <thread>
 
 #include "image/codecs/gif/GifCodecUnit.h"
 #include "image/codecs/jpeg2000/Jpeg2000Codec.h"
@@ -70,6 +72,15 @@ struct TBenchPreviewsDialog {
     Form->PageControl1->SetActivePage(Form->TabSheets[std::size_t(Page)]);
     Form->LoadSettings();
     Form->PreviewsEnabled = true;
+  }
+  // A preview made and shown, as a user waits for it: started, then the window's messages handled
+  // until the worker's result is in the result view.
+  void Preview() {
+    Form->MakePreview();
+    while (Form->PreviewPending()) {
+      Application->ProcessMessages();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
   }
   ~TBenchPreviewsDialog() {
     if (Form) Close();

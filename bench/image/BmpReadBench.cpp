@@ -34,7 +34,7 @@ const std::string& BenchFile() {
     TIOParamsVals params;
     params.BitsPerSample = 8;
     params.SamplesPerPixel = 3;
-    bool aborting = false;
+    TIEAbortFlag aborting;
     TIEIOProgressRec progress;
     progress.Aborting = &aborting;
     TFileStream f(n, fmCreate);

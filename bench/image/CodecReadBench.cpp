@@ -54,7 +54,7 @@ std::string MakeFile(const char* Extension, const TWriter& Write) {
   TIOParamsVals params;
   params.BitsPerSample = 8;
   params.SamplesPerPixel = 3;
-  bool aborting = false;
+  TIEAbortFlag aborting;
   TIEIOProgressRec progress;
   progress.Aborting = &aborting;
   TFileStream f(name, fmCreate);

@@ -28,7 +28,7 @@ const std::vector<Byte>& BenchGifData(Integer Width, Integer Height) {
   GifInstallLzwCoders();
   TIOParamsVals params;
   params.BitsPerSample = 8;
-  bool aborting = false;
+  TIEAbortFlag aborting;
   TIEIOProgressRec progress;
   progress.Aborting = &aborting;
   TMemoryStream s;

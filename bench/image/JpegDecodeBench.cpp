@@ -42,7 +42,7 @@ const std::vector<Byte>& BenchJpeg() {
     params.JPEG_Quality = 90;
     params.JPEG_ColorSpace = 2;
     TMemoryStream s;
-    bool aborting = false;
+    TIEAbortFlag aborting;
     TIEIOProgressRec progress;
     progress.Aborting = &aborting;
     WriteJpegStream(s, b, params, progress);
@@ -104,7 +104,7 @@ const std::string& BenchJpegFile() {
 static bool DecodeInto(const std::vector<Byte>& Data, TIEBitmap& B) {
   TCustomMemoryStream s(const_cast<Byte*>(Data.data()), static_cast<Int64>(Data.size()));
   TIOParamsVals params;
-  bool aborting = false;
+  TIEAbortFlag aborting;
   TIEIOProgressRec progress;
   progress.Aborting = &aborting;
   ReadJpegStream(s, B, params, progress);

@@ -37,7 +37,7 @@ const std::vector<Byte>& BenchPng() {
     TIOParamsVals params;
     params.SamplesPerPixel = 3;
     params.BitsPerSample = 8;
-    bool aborting = false;
+    TIEAbortFlag aborting;
     TIEIOProgressRec progress;
     progress.Aborting = &aborting;
     TMemoryStream s;
@@ -94,7 +94,7 @@ void BM_ReadPngStream24Mpx(benchmark::State& State) {
   for (auto _ : State) {
     TCustomMemoryStream s(data.data(), static_cast<Int64>(data.size()));
     TIOParamsVals params;
-    bool aborting = false;
+    TIEAbortFlag aborting;
     TIEIOProgressRec progress;
     progress.Aborting = &aborting;
     ReadPngStream(s, img, params, progress);

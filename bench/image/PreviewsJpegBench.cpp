@@ -1,7 +1,7 @@
 // The preview dialog's JPEG preview of a 24-megapixel image at quality 75 (saved, sized, reloaded
-// into the result view) against libjpeg-turbo compressing and decompressing the same pixels in
-// memory. With the lock on a user waits for one preview per change: it should stay within 1.3
-// times libjpeg-turbo's own round trip.
+// on a worker, shown in the result view) against libjpeg-turbo compressing and decompressing the
+// same pixels in memory. With the lock on a user waits for one preview per change: it should stay
+// within 1.3 times libjpeg-turbo's own round trip.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -26,9 +26,9 @@ struct TBenchPreviews : TBenchPreviewsDialog {
 
 static void BM_PreviewsJpegQ75_24Mpx(benchmark::State& state) {
   TBenchPreviews bench;
-  bench.Form->MakePreview();  // the result view's memory allocated and touched once
+  bench.Preview();  // the result view's memory allocated and touched once
   if (bench.Form->IEImage2->GetIEBitmap()->GetWidth() != PreviewWidth) state.SkipWithError("no preview");
-  for (auto _ : state) bench.Form->MakePreview();
+  for (auto _ : state) bench.Preview();
 }
 BENCHMARK(BM_PreviewsJpegQ75_24Mpx)->Unit(benchmark::kMillisecond);
 

@@ -1,8 +1,9 @@
-// The preview dialog's window while a page's size is written on a worker: what a tab click costs
-// the window's thread on a 24-megapixel image (the page shown and its size job started; the first
-// click of a dialog also copies the image once, for all its jobs), and what closing the dialog
-// costs while a JPEG 2000 size is being encoded. Both should stay a matter of milliseconds beside
-// the encodes themselves: the window neither copies the image per job nor waits for an encoder.
+// The preview dialog's window while a page's size or preview is made on a worker: what opening the
+// dialog on the JPEG 2000 page of a 24-megapixel image costs the window's thread (its first preview
+// started), what a tab click costs it (the page shown and its size job started; the first click
+// of a dialog also copies the image once, for all its jobs), and what closing the dialog costs
+// while a JPEG 2000 size is being encoded. All should stay a matter of milliseconds beside the
+// encodes themselves: the window neither copies the image per job nor waits for an encoder.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -10,7 +11,7 @@
 
 #include "bench/BenchSize.h"
 #include "bench/image/BenchPreviewsDialog.h"
-#include "image/dialogs/TIOPreviewsSizeJob.h"
+#include "image/dialogs/TIOPreviewsJob.h"
 #include "platform/forms/CheckBox.h"
 #include "platform/forms/ProgressBar.h"
 
@@ -33,6 +34,26 @@ struct TSizeBenchDialog : TBenchPreviewsDialog {
 };
 }  // namespace
 
+// The dialog opened on the JPEG 2000 page: its activation shows the page and starts the first
+// preview, which a worker makes. A round's preview, left when its dialog closes, is dropped while
+// it waits behind the one encode of the format still running.
+static void BM_PreviewsOpenOnJpeg2000Page_24Mpx(benchmark::State& state) {
+  TSizeBenchDialog bench(BenchSide(6000), BenchSide(4000));
+  bench.Params.FileType = ioJ2K;
+  bench.Close();
+  for (auto _ : state) {
+    state.PauseTiming();
+    bench.Open();
+    state.ResumeTiming();
+    bench.Form->FormActivate(bench.Form.get());
+    state.PauseTiming();
+    bench.Close();
+    state.ResumeTiming();
+  }
+  TIOPreviewsJob::WaitForWorkers();
+}
+BENCHMARK(BM_PreviewsOpenOnJpeg2000Page_24Mpx)->Unit(benchmark::kMillisecond)->Iterations(10);
+
 // The first tab click of a dialog: it also makes the one copy of the image that the jobs share.
 static void BM_PreviewsFirstTabClick_24Mpx(benchmark::State& state) {
   TSizeBenchDialog bench(BenchSide(6000), BenchSide(4000));
@@ -43,7 +64,7 @@ static void BM_PreviewsFirstTabClick_24Mpx(benchmark::State& state) {
     bench.ShowPage(TIOPreviewsPage::PNG1);
     state.PauseTiming();
     bench.Close();
-    TIOPreviewsSizeJob::WaitForWorkers();
+    TIOPreviewsJob::WaitForWorkers();
     state.ResumeTiming();
   }
 }
@@ -60,7 +81,7 @@ static void BM_PreviewsTabClick_24Mpx(benchmark::State& state) {
     png = !png;
   }
   bench.Close();
-  TIOPreviewsSizeJob::WaitForWorkers();
+  TIOPreviewsJob::WaitForWorkers();
 }
 // Bounded: every click leaves a worker behind that ends on its own.
 BENCHMARK(BM_PreviewsTabClick_24Mpx)->Unit(benchmark::kMillisecond)->Iterations(100);
@@ -76,7 +97,7 @@ static void BM_PreviewsCloseWhileEncoding_4Mpx(benchmark::State& state) {
     state.ResumeTiming();
     bench.Close();
     state.PauseTiming();
-    TIOPreviewsSizeJob::WaitForWorkers();
+    TIOPreviewsJob::WaitForWorkers();
     state.ResumeTiming();
   }
 }

@@ -95,7 +95,7 @@ void BM_TiffLzwStrips(benchmark::State& State) {
   Presize(s);
   for (auto _ : State) {
     Reuse(s);
-    bool aborting = false;
+    TIEAbortFlag aborting;
     TIEIOProgressRec progress;
     progress.Aborting = &aborting;
     TTIFFTagList tags(s, 0, aborting);
@@ -113,7 +113,7 @@ void BM_TiffFileLzwPredictor(benchmark::State& State) {
   TiffInstallLzwCoders();
   RunPageWriter(State, [](TStream& S, TIEBitmap& B, TIOParamsVals& P, TIEIOProgressRec& R) {
     P.TIFF_Compression = 5;
-    bool aborting = false;
+    TIEAbortFlag aborting;
     R.Aborting = &aborting;
     WriteTiffStream(S, B, P, R);
   });

@@ -80,7 +80,7 @@ void ReadOurs(benchmark::State& State, int Compression, bool FromFile) {
     bmp.MemoryThreshold = std::numeric_limits<Int64>::max();
     bmp.SetLocation(ieMemory);
     TIOParamsVals params;
-    bool aborting = false;
+    TIEAbortFlag aborting;
     TIEIOProgressRec progress;
     progress.Aborting = &aborting;
     Integer count = 0;

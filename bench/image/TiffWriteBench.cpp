@@ -71,7 +71,7 @@ void WriteOurs(benchmark::State& State, Byte Compression, const char* Name) {
     TFileStream s(path, fmCreate);
     TIOParamsVals params;
     params.TIFF_Compression = Compression;
-    bool aborting = false;
+    TIEAbortFlag aborting;
     TIEIOProgressRec progress;
     progress.Aborting = &aborting;
     WriteTiffStream(s, bmp, params, progress);

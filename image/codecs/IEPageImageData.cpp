@@ -64,7 +64,7 @@ std::vector<Byte> IEFaxPageData(TIEBitmap& Bitmap, TIEPageFax Kind, TIEIOProgres
   std::vector<Byte> data;
   TIEVectorStream s(data);
   TCcittEncoderState state;
-  bool aborting = false;
+  TIEAbortFlag aborting;
   const Integer width = Bitmap.GetWidth();
   auto code = Kind == TIEPageFax::G4 ? &CcittEncodeG4Row : &CcittEncodeG3Row2D;
   for (Integer y = 0; y < Bitmap.GetHeight(); ++y) {

@@ -1,7 +1,8 @@
 // Start-up of the preview dialog's unit: its class and description, and the I/O component's hook.
+#include <chrono>
 #include <memory>
 
-#include "image/dialogs/TIOPreviewsSizeJob.h"
+#include "image/dialogs/TIOPreviewsWorkers.h"
 #include "image/dialogs/TfIOPreviews.h"
 #include "image/io/TIEImageIO.h"
 #include "image/params/TIOParamsVals.h"
@@ -44,8 +45,9 @@ void InitIOPreviewsUnit() {
 
 void DoneIOPreviewsUnit() {
   IEShowPreviewsDialog = nullptr;
-  // A size left to end on its own still uses the codecs and the image model.
-  TIOPreviewsSizeJob::WaitForWorkers();
+  // Nobody reads what a job still makes: it is stopped, and given the time a write takes to stop
+  // at its next row. An encoder that cannot be stopped is left to end on its own.
+  TIOPreviewsWorkers::Abandon(std::chrono::milliseconds(250));
   UnRegisterClass(TfIOPreviews::StaticClass());
 }
 }  // namespace

@@ -1,6 +1,6 @@
 #include "image/dialogs/TfIOPreviews.h"
 
-#include "image/dialogs/TIOPreviewsSizeJob.h"
+#include "image/dialogs/TIOPreviewsJob.h"
 #include "image/dialogs/TIOPreviewsTiff.h"
 #include "image/io/IEFormatRegistry.h"
 #include "image/io/TIEImageIO.h"
@@ -38,7 +38,9 @@ TfIOPreviews::TfIOPreviews(TComponent* AOwner) : TForm(AOwner) {}
 
 TfIOPreviews::~TfIOPreviews() {
   BeforeDestruction();
-  FSizeJob.reset();
+  FAfterPreview = nullptr;
+  ShowWaitCursor(false);
+  FJob.reset();
 }
 
 BEGIN_PUBLISHED_TABLE(TfIOPreviews)

@@ -4,6 +4,7 @@
 // by OK and Apply. Built from its embedded description; labels, group boxes and check boxes name
 // the word of the library's word table they show in their Tag.
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "image/dialogs/TIOPreviewsSettings.h"
@@ -27,9 +28,9 @@ class TProgressBar;
 class TGroupBox;
 class TColorDialog;
 class TImage;
-class TStream;
-class TIOPreviewsSizeJob;
+class TIOPreviewsJob;
 class TIOPreviewsSource;
+struct TIOPreviewsOutcome;
 
 class TfIOPreviews : public TForm {
   DECLARE_METACLASS(TfIOPreviews, TForm)
@@ -38,7 +39,8 @@ class TfIOPreviews : public TForm {
  public:
   explicit TfIOPreviews(TComponent* AOwner);
   // OnDestroy runs its handler while this form is still whole, not from the base's destructor.
-  // A size still being written is cancelled and left to end on its own: closing never waits.
+  // A size or preview still being made is cancelled and left to end on its own: closing never
+  // waits.
   ~TfIOPreviews() override;
 
   // Bit 0 all pages, 1 the page of the edited set's FileType, 2 JPEG, 3 TIFF, 4 GIF, 5 BMP, 6 PCX,
@@ -51,10 +53,14 @@ class TfIOPreviews : public TForm {
 
   void LoadSettings();
   void ShowSettings();
+  // Starts the preview of the active page, made on a worker: the size and the result view follow
+  // when it ends, the wait cursor showing meanwhile.
   void MakePreview();
   TIOPreviewsPage ActivePageKind() const;
-  // The active page's size is being written on a worker; its labels show no figure meanwhile.
-  bool PageSizePending() const { return FSizeJob != nullptr; }
+  // The active page's size alone is being written on a worker; its labels show no figure meanwhile.
+  bool PageSizePending() const;
+  // A preview is being made on a worker.
+  bool PreviewPending() const;
   static Integer TIFFCompressionToIndex(Byte Compression, bool HasLZW);
   static Byte IndexToTIFFCompression(Integer Index, bool HasLZW);
   bool HasTIFFLZW() const;
@@ -162,17 +168,21 @@ class TfIOPreviews : public TForm {
   // The active page's settings written into P, with what its save adds (JPEG 2000 8-bit RGB, GIF
   // one sample).
   void WritePageParams(TIOParamsVals& P);
-  // The source image written with the active page's settings (into the source view's own
-  // parameter set, not the edited one) into Into.
-  void SaveActivePage(TStream& Into);
   // The active page's compressed size without a preview: a page reached with the lock off shows
   // the size of its own format, not of the last preview's. It is written on a worker: the page
   // shows at once, without a figure until the size is known, and the dialog keeps its input.
   void ShowPageSize();
-  // A size being written is no longer wanted: its figure will not show.
-  void CancelPageSize();
+  // A job for the active page, its size alone or a preview, in place of the one before.
+  void StartJob(bool WithResult);
+  // A job being run is no longer wanted: nothing of it will show.
+  void CancelJob();
+  void ShowWaitCursor(bool Show);
   void IEMPreviewSizeProgress(TMessage& M);
   void IEMPreviewSizeDone(TMessage& M);
+  // The preview's result in the result view, or the caption that says it cannot be shown.
+  void ShowResult(TIOPreviewsPage Page, TIOPreviewsOutcome& Made);
+  // Pick at once, or once the preview being made has come (a colour from the palette it makes).
+  void WhenPreviewed(std::function<void()> Pick);
   void ShowSize(TLabel* Label, Int64 Bytes);
   void ShowCompressedSize(Int64 Bytes);
   void ShowCompressedCaption(const AnsiString& Text);
@@ -183,11 +193,14 @@ class TfIOPreviews : public TForm {
   bool FSuspended = false;
   // What follows the figures of the size labels, in the dialog's language.
   AnsiString FBytesUnit = " bytes";
-  // The size job of the active page (a cancelled one is left to its worker), and the copy of the
+  // The job of the active page (a cancelled one is left to its worker), and the copy of the
   // source image the jobs read, made at the first.
-  std::unique_ptr<TIOPreviewsSizeJob> FSizeJob;
+  std::unique_ptr<TIOPreviewsJob> FJob;
   std::shared_ptr<const TIOPreviewsSource> FSizeSource;
   Cardinal FSizeJobNumber = 0;
+  std::function<void()> FAfterPreview;
+  bool FWaitCursorShown = false;
+  TCursor FSavedCursor = 0;
 };
 
 // Registers the dialog's class and description and installs it as the I/O component's

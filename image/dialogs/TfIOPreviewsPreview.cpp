@@ -1,16 +1,18 @@
 // The preview of the active page: the source image saved with the page's settings, the size shown,
-// and the result view showing what the saved file would hold.
+// and the result view showing what the saved file would hold. The work is a job's, on a worker:
+// the window starts it and shows what it made when it ends.
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "image/dialogs/TIEImagePaletteDialog.h"
-#include "image/dialogs/TIOPreviewsSizeJob.h"
+#include "image/dialogs/TIOPreviewsJob.h"
 #include "image/dialogs/TIOPreviewsTiff.h"
 #include "image/dialogs/TfIOPreviews.h"
 #include "image/io/TIEImageIO.h"
 #include "image/model/core/IEUtils.h"
-#include "image/model/streams/TNulStream.h"
 #include "image/params/TIOParamsVals.h"
-#include "image/proc/TIEImageProc.h"
 #include "image/view/TIEImageView.h"
 #include "platform/forms/Button.h"
 #include "platform/forms/ColorDialog.h"
@@ -18,40 +20,7 @@
 #include "platform/forms/Panel.h"
 #include "platform/forms/ProgressBar.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/rtl/MemoryStream.h"
 #include "platform/rtl/NumberText.h"
-
-namespace {
-// Restores the cursor however the preview ends.
-struct TWaitCursor {
-  TCursor Saved;
-  TWaitCursor() : Saved(Screen->Cursor()) { Screen->SetCursor(crHourGlass); }
-  ~TWaitCursor() { Screen->SetCursor(Saved); }
-};
-
-// The progress bar back at 0 however the save ends.
-struct TBarReset {
-  TProgressBar* Bar;
-  ~TBarReset() { Bar->SetPosition(0); }
-};
-
-// 2^(bits x samples), held at 2^25 so that deep images compare as "more than 256".
-Int64 ColorCount(const TIOParamsVals& P) {
-  const Integer bits = P.BitsPerSample * P.SamplesPerPixel;
-  return bits <= 0 ? 1 : Int64(1) << std::min(bits, 25);
-}
-
-// The palette reduction of GIF, PNG and TGA (and TIFF below CMYK), the palette kept in the set.
-void ReduceToPalette(TIEImageView& View, TIOParamsVals& P, bool Dither) {
-  const Int64 n = ColorCount(P);
-  if (n > 256) {
-    P.FreeColorMap();
-    return;
-  }
-  View.GetProc()->ConvertToPalette(Integer(n), P.ColorMap, Dither);
-  P.ColorMapCount = Integer(P.ColorMap.size());
-}
-}  // namespace
 
 void TfIOPreviews::ShowCompressedSize(Int64 Bytes) { ShowCompressedCaption(IntToStr(Bytes) + FBytesUnit); }
 
@@ -64,26 +33,9 @@ void TfIOPreviews::ShowCompressedCaption(const AnsiString& Text) {
 }
 
 namespace {
-// JPEG and JPEG 2000 previews load the saved bytes back; the other formats only count them.
-bool KeepsBytes(TIOPreviewsPage Page) {
+// JPEG and JPEG 2000 previews save and reload: the bar shows each half.
+bool PreviewReloads(TIOPreviewsPage Page) {
   return Page == TIOPreviewsPage::JPEG1 || Page == TIOPreviewsPage::JPEG2 || Page == TIOPreviewsPage::J20001;
-}
-
-TIOPreviewsSizeJob::TSaveMethod PageSave(TIOPreviewsPage Page) {
-  switch (Page) {
-    case TIOPreviewsPage::JPEG1:
-    case TIOPreviewsPage::JPEG2: return &TIEImageIO::SaveToStreamJpeg;
-    case TIOPreviewsPage::J20001: return &TIEImageIO::SaveToStreamJ2K;
-    case TIOPreviewsPage::TIFF1:
-    case TIOPreviewsPage::TIFF2: return &TIEImageIO::SaveToStreamTIFF;
-    case TIOPreviewsPage::GIF1:
-    case TIOPreviewsPage::GIF2: return &TIEImageIO::SaveToStreamGIF;
-    case TIOPreviewsPage::BMP1: return &TIEImageIO::SaveToStreamBMP;
-    case TIOPreviewsPage::PCX1: return &TIEImageIO::SaveToStreamPCX;
-    case TIOPreviewsPage::PNG1: return &TIEImageIO::SaveToStreamPNG;
-    case TIOPreviewsPage::TGA1: break;
-  }
-  return &TIEImageIO::SaveToStreamTGA;
 }
 }  // namespace
 
@@ -98,111 +50,121 @@ void TfIOPreviews::WritePageParams(TIOParamsVals& P) {
   }
 }
 
-void TfIOPreviews::SaveActivePage(TStream& Into) {
+bool TfIOPreviews::PageSizePending() const { return FJob != nullptr && !FJob->WithResult(); }
+
+bool TfIOPreviews::PreviewPending() const { return FJob != nullptr && FJob->WithResult(); }
+
+void TfIOPreviews::StartJob(bool WithResult) {
+  CancelJob();
+  // No figure of another page or setting stands meanwhile.
+  ShowCompressedCaption("");
+  const TIOPreviewsPage page = ActivePageKind();
+  ProgressDivisor = WithResult && PreviewReloads(page) ? 2 : 1;
+  ProgressOffset = 0;
   TIEImageIO* io = IEImage1->GetIO();
   io->DitherMethod = DitherMethod;
+  // The source view's set takes the page's settings, not the edited one.
   WritePageParams(io->IOParams());
-  (io->*PageSave(ActivePageKind()))(Into);
+  if (!FSizeSource) FSizeSource = std::make_shared<const TIOPreviewsSource>(*IEImage1->GetIEBitmap());
+  auto job = std::make_unique<TIOPreviewsJob>(Handle(), ++FSizeJobNumber, page, WithResult, FSizeSource,
+                                              io->IOParams(), DitherMethod);
+  job->Start();
+  FJob = std::move(job);
+  if (WithResult) ShowWaitCursor(true);
 }
 
 void TfIOPreviews::ShowPageSize() {
   if (!PreviewsEnabled) return;
-  CancelPageSize();
-  // No figure of another page or setting stands meanwhile.
-  ShowCompressedCaption("");
-  ProgressDivisor = 1;
-  ProgressOffset = 0;
-  const TIOPreviewsPage page = ActivePageKind();
-  TIEImageIO* io = IEImage1->GetIO();
-  io->DitherMethod = DitherMethod;
-  // The source view's set takes the page's settings as a preview's save would.
-  WritePageParams(io->IOParams());
-  if (!FSizeSource) FSizeSource = std::make_shared<const TIOPreviewsSource>(*IEImage1->GetIEBitmap());
-  FSizeJob = std::make_unique<TIOPreviewsSizeJob>(Handle(), ++FSizeJobNumber, FSizeSource, io->IOParams(), DitherMethod,
-                                                  KeepsBytes(page));
-  FSizeJob->Start(PageSave(page));
+  StartJob(false);
 }
 
-void TfIOPreviews::CancelPageSize() {
-  if (!FSizeJob) return;
-  FSizeJob.reset();
+void TfIOPreviews::CancelJob() {
+  FAfterPreview = nullptr;
+  ShowWaitCursor(false);
+  if (!FJob) return;
+  FJob.reset();
   ProgressBar1->SetPosition(0);
 }
 
+void TfIOPreviews::ShowWaitCursor(bool Show) {
+  if (Show == FWaitCursorShown || Screen == nullptr) return;
+  if (Show) {
+    FSavedCursor = Screen->Cursor();
+    Screen->SetCursor(crHourGlass);
+  } else {
+    Screen->SetCursor(FSavedCursor);
+  }
+  FWaitCursorShown = Show;
+}
+
 void TfIOPreviews::IEMPreviewSizeProgress(TMessage& M) {
-  if (FSizeJob && FSizeJob->Number() == Cardinal(M.WParam)) IEImage1Progress(this, Integer(M.LParam));
+  if (!FJob || FJob->Number() != Cardinal(M.WParam)) return;
+  // The save reports as the source view, the result's reload or reduction as the result view.
+  const TIOPreviewsPhase phase = PreviewsProgressPhase(M.LParam);
+  if (phase == TIOPreviewsPhase::Reload) ProgressOffset = 50;
+  TIEImageView* view = phase == TIOPreviewsPhase::Save ? IEImage1 : IEImage2;
+  if (TIEProgressEvent report = view->GetOnProgress()) report(view, PreviewsProgressPercent(M.LParam));
 }
 
 void TfIOPreviews::IEMPreviewSizeDone(TMessage& M) {
   // A cancelled job's answer that was already on its way finds no job of its number.
-  if (!FSizeJob || FSizeJob->Number() != Cardinal(M.WParam)) return;
-  Int64 bytes = 0;
-  if (FSizeJob->Result(bytes)) ShowCompressedSize(bytes);
-  FSizeJob.reset();
+  if (!FJob || FJob->Number() != Cardinal(M.WParam)) return;
+  const std::unique_ptr<TIOPreviewsJob> job = std::move(FJob);
+  TIOPreviewsOutcome made = job->TakeOutcome();
   ProgressBar1->SetPosition(0);
-}
-
-void TfIOPreviews::MakePreview() {
-  if (!PreviewsEnabled) return;
-  // The preview shows the size itself.
-  CancelPageSize();
-  TWaitCursor wait;
-  TIOParamsVals& p = IEImage1->GetIO()->IOParams();
-  const TIOPreviewsPage page = ActivePageKind();
-  const bool dither = DitherMethod != 0;
-  ProgressDivisor = 1;
-  ProgressOffset = 0;
-  {
-    TBarReset reset{ProgressBar1};
-    if (KeepsBytes(page)) {
-      TMemoryStream stream;
-      ProgressDivisor = 2;
-      SaveActivePage(stream);
-      ShowCompressedSize(stream.Size());
-      stream.Seek(0, soBeginning);
-      ProgressOffset = 50;
-      if (page != TIOPreviewsPage::J20001) IEImage2->GetIO()->LoadFromStreamJpeg(stream);
-      else IEImage2->GetIO()->LoadFromStreamJ2K(stream);
-    } else {
-      TNulStream counter;
-      SaveActivePage(counter);
-      ShowCompressedSize(counter.Size());
-      bool copied = true;
-      try {
-        IEImage2->Assign(IEImage1);
-      } catch (Exception&) {
-        copied = false;
-        SetCaption("Result can not be shown but parameters may be entered");
-      }
-      if (copied) {
-        TIOParamsVals& rp = IEImage2->GetIO()->IOParams();
-        rp.Assign(p);
-        switch (page) {
-          case TIOPreviewsPage::GIF1:
-          case TIOPreviewsPage::GIF2:
-          case TIOPreviewsPage::PNG1:
-          case TIOPreviewsPage::TGA1: ReduceToPalette(*IEImage2, rp, dither); break;
-          case TIOPreviewsPage::BMP1:
-          case TIOPreviewsPage::PCX1:
-            if (ColorCount(rp) <= 256) IEImage2->GetProc()->ConvertTo(Integer(ColorCount(rp)), dither);
-            break;
-          default:
-            if ((rp.TIFF_Photometric == tpWhiteIsZero || rp.TIFF_Photometric == tpBlackIsZero) &&
-                rp.BitsPerSample == 8 && rp.SamplesPerPixel == 1) {
-              IEImage2->GetProc()->ConvertToGray();
-              rp.FreeColorMap();
-            } else if (rp.TIFF_Photometric < tpCMYK) {
-              ReduceToPalette(*IEImage2, rp, dither);
-            }
-            break;
-        }
-      }
-    }
+  ShowWaitCursor(false);
+  if (!job->WithResult()) {
+    if (made.Written) ShowCompressedSize(made.Bytes);
+    return;
   }
+  if (made.Saved) ShowCompressedSize(made.Bytes);
+  ShowResult(job->Page(), made);
   IEImage2->LockUpdate();
   IEImage2->SetZoom(IEImage1->GetZoom());
   IEImage2->SetViewXY(IEImage1->GetViewX(), IEImage1->GetViewY());
   IEImage2->UnlockUpdate();
+  if (const std::function<void()> after = std::move(FAfterPreview)) {
+    FAfterPreview = nullptr;
+    after();
+  }
+}
+
+void TfIOPreviews::ShowResult(TIOPreviewsPage Page, TIOPreviewsOutcome& Made) {
+  if (PreviewReloads(Page)) {
+    // What the result view's component would hold having read the written bytes itself.
+    if (!Made.Image) return;
+    TIOParamsVals& rp = IEImage2->GetIO()->IOParams();
+    rp.Assign(*Made.Params);
+    Made.Image->MoveStorageTo(*IEImage2->GetIEBitmap());
+    IEImage2->SetDpi(rp.DpiX, rp.DpiY);
+    IEImage2->Update();
+    IEImage2->ImageChange();
+    return;
+  }
+  // A copy of the source view, reduced to the colours the file keeps.
+  bool shown = Made.Image != nullptr;
+  try {
+    if (shown) {
+      // As the view's Assign of the source view takes it, without the copy.
+      Made.Image->MoveStorageTo(*IEImage2->GetIEBitmap());
+      IEImage2->TIEView::SetBackground(IEImage1->GetBackground());
+      IEImage2->SetDpi(IEImage1->DpiX(), IEImage1->DpiY());
+      IEImage2->Update();
+      IEImage2->ImageChange();
+    }
+  } catch (Exception&) {
+    shown = false;
+  }
+  if (!shown) {
+    SetCaption("Result can not be shown but parameters may be entered");
+    return;
+  }
+  IEImage2->GetIO()->IOParams().Assign(*Made.Params);
+}
+
+void TfIOPreviews::MakePreview() {
+  if (!PreviewsEnabled) return;
+  StartJob(true);
 }
 
 bool TfIOPreviews::PickFromPalette(Integer Entries, TColor& Color) {
@@ -242,24 +204,37 @@ namespace {
 Integer PaletteEntries(Integer Bits) { return Integer(1) << std::clamp(Bits, 0, 8); }
 }  // namespace
 
+void TfIOPreviews::WhenPreviewed(std::function<void()> Pick) {
+  if (PreviewPending()) FAfterPreview = std::move(Pick);
+  else Pick();
+}
+
 void TfIOPreviews::Panel3Click(TObject*) {
   if (!Ready) return;
-  if (IEImage2->GetIO()->IOParams().ColorMap.empty()) MakePreview();
-  PickPanelColor(Panel3, Settings.GIF_TranspColor, true, PaletteEntries(Settings.GIF_BitsPerSample));
+  if (!PreviewPending() && IEImage2->GetIO()->IOParams().ColorMap.empty()) MakePreview();
+  WhenPreviewed([this] {
+    PickPanelColor(Panel3, Settings.GIF_TranspColor, true, PaletteEntries(Settings.GIF_BitsPerSample));
+  });
 }
 
 void TfIOPreviews::Panel4Click(TObject*) {
   if (!Ready) return;
-  if (IEImage2->GetIO()->IOParams().ColorMap.empty()) MakePreview();
-  PickPanelColor(Panel4, Settings.GIF_Background, true, PaletteEntries(Settings.GIF_BitsPerSample));
+  if (!PreviewPending() && IEImage2->GetIO()->IOParams().ColorMap.empty()) MakePreview();
+  WhenPreviewed([this] {
+    PickPanelColor(Panel4, Settings.GIF_Background, true, PaletteEntries(Settings.GIF_BitsPerSample));
+  });
 }
 
 void TfIOPreviews::Panel1Click(TObject*) {
-  const TIOParamsVals& rp = IEImage2->GetIO()->IOParams();
-  PickPanelColor(Panel1, Settings.PNG_Background, false, PaletteEntries(rp.BitsPerSample * rp.SamplesPerPixel));
+  WhenPreviewed([this] {
+    const TIOParamsVals& rp = IEImage2->GetIO()->IOParams();
+    PickPanelColor(Panel1, Settings.PNG_Background, false, PaletteEntries(rp.BitsPerSample * rp.SamplesPerPixel));
+  });
 }
 
 void TfIOPreviews::Panel5Click(TObject*) {
-  const TIOParamsVals& rp = IEImage2->GetIO()->IOParams();
-  PickPanelColor(Panel5, Settings.TGA_KeyColor, false, PaletteEntries(rp.BitsPerSample * rp.SamplesPerPixel));
+  WhenPreviewed([this] {
+    const TIOParamsVals& rp = IEImage2->GetIO()->IOParams();
+    PickPanelColor(Panel5, Settings.TGA_KeyColor, false, PaletteEntries(rp.BitsPerSample * rp.SamplesPerPixel));
+  });
 }

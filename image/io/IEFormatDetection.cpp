@@ -66,10 +66,10 @@ TIEFileFormatCode DetectContent(TStream& Stream) {
   if (IsAllStream(Stream)) return ioALL;
 
   // Registered probes may leave the stream anywhere: each starts at the position, and the
-  // position is put back whatever they answer.
+  // position is put back whatever they answer. The records are taken at once: another thread may
+  // register or remove a format meanwhile, and a record removed stays valid.
   TIEStreamPositionKeeper keep(Stream);
-  for (Integer i = 0; i < FormatRecordCount(); ++i) {
-    const TIEFormatRecord* r = FormatRecordAt(i);
+  for (const TIEFormatRecord* r : FormatRecords()) {
     if (!r->TryFunction) continue;
     Stream.SetPosition(keep.Start());
     if (r->TryFunction(Stream, r->FileType)) return r->FileType;

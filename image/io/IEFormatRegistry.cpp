@@ -86,6 +86,14 @@ TIEFormatRecord* FormatRecordAt(Integer Index) {
   return Registry()[Index].get();
 }
 
+std::vector<const TIEFormatRecord*> FormatRecords() {
+  const std::lock_guard<std::mutex> guard(RegistryLock());
+  std::vector<const TIEFormatRecord*> records;
+  records.reserve(Registry().size());
+  for (const auto& r : Registry()) records.push_back(r.get());
+  return records;
+}
+
 TIEFormatRecord* FindFormatRecord(TIEFileFormatCode Code) {
   const std::lock_guard<std::mutex> guard(RegistryLock());
   for (auto& r : Registry())

@@ -3,6 +3,8 @@
 // description, extensions and handlers, built once at start-up in a fixed order. Its routines may
 // be called on any thread; a record they answer stays valid until the registry is freed or built
 // again, also when it is unregistered meanwhile (a load holds it while another thread removes it).
+#include <vector>
+
 #include "image/params/IECodecTypes.h"
 #include "image/params/IEFileFormatCode.h"
 #include "platform/rtl/Types.h"
@@ -45,8 +47,12 @@ Integer RegisterFormat(const TIEFormatRecord& Record);
 void UnregisterFormat(TIEFileFormatCode Code);
 // Frees the records taken out, when no load can hold one (before the module of their handlers goes).
 void FreeRetiredFormats();
-// The number of records and the record at an index, in registry order.
+// The number of records and the record at an index, in registry order. Each call takes the registry
+// as it is then: a walk over them while another thread may register or remove a format takes
+// FormatRecords instead.
 Integer FormatRecordCount();
 TIEFormatRecord* FormatRecordAt(Integer Index);
+// The records in registry order, all taken at one moment.
+std::vector<const TIEFormatRecord*> FormatRecords();
 // True when the record of the file name's extension can read. The file is not opened.
 bool IsReadableFileExtension(const AnsiString& FileName);

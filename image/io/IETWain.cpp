@@ -68,6 +68,8 @@ bool IETW_UnloadSourceManager(TIETWainContext& Context, bool Unload) {
 }
 
 void IETW_Shutdown(TIETWainLink& Link, HWND Window) {
+  // Nothing open, nothing to ask the windows: a component freed on a worker thread comes here too.
+  if (Link.ProxyWindow == nullptr && Link.LibraryHandle == nullptr) return;
   TIETWainContext context;
   IETW_InitContext(context);
   context.Window = Window;

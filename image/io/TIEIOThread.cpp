@@ -116,9 +116,8 @@ void TIEIOThread::Call() {
 }
 
 void TIEIOThread::Execute() {
-  FIO->WorkerStarted(this);
   try {
-    Call();
+    if (FIO->WorkerStarted(this)) Call();
   } catch (...) {
     // Nobody waits for a worker's result: the failure becomes the component's abort state.
     OutputDebugStringA("Exception in TIEIOThread.Execute");

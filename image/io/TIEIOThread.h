@@ -2,7 +2,7 @@
 // A load or save of an I/O component run away from the calling thread. Each constructor stores the
 // call's arguments, joins the component's worker list and starts; the worker waits for the workers
 // started before it, makes the same call again (it then finds itself in the list and runs the
-// frame), leaves the list and frees itself.
+// frame) unless a cancel came while it waited, leaves the list and frees itself.
 #include "image/params/IEFileFormatCode.h"
 #include "platform/rtl/Thread.h"
 #include "platform/rtl/Types.h"

@@ -44,6 +44,9 @@ TIEImageIO::TIEImageIO(TComponent* AOwner) : TComponent(AOwner) {
 }
 
 TIEImageIO::~TIEImageIO() {
+  // A web transfer is bounded only while the server is quiet: stop it. A load from a file ends
+  // with the file.
+  FClosing = true;
   WaitWorkers(false);
   CloseMediaFile();
   CloseAVIFile();

@@ -118,14 +118,17 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
   // not the component's own, returns at once and runs on a thread of its own.
   // True on a worker thread of this component.
   bool IsInWorker() const;
-  // Returns once no worker runs; with Abort the running ones are asked to stop (a web transfer
-  // within a fraction of a second, even while no byte arrives). Waits asleep. Workers of one
-  // component run one at a time, in the order they were started.
+  // Returns once no worker runs; with Abort the running one is asked to stop (a web transfer
+  // within a fraction of a second, even while no byte arrives or a name's lookup does not answer)
+  // and those waiting for their turn end without starting. Waits asleep. Workers of one component
+  // run one at a time, in the order they were started. The component's end stops its web
+  // transfers and waits for the other workers.
   void WaitWorkers(bool Abort);
   Integer WorkerCount() const;
   // The workers' own book-keeping.
   void AddWorker(TIEIOThread* Worker);
-  void WorkerStarted(TIEIOThread* Worker);
+  // Waits for the worker's turn; False when a cancel came first: the worker then makes no call.
+  bool WorkerStarted(TIEIOThread* Worker);
   void RemoveWorker(TIEIOThread* Worker);
 
   // ---- the frames every per-format load and save runs
@@ -164,7 +167,10 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
   // An "http://" or "https://" address: the answer's body, its format by contents. A transfer that
   // fails sets Aborting with its reason (CannotConnect, TimedOut, CutShort, TooLarge, Empty), writes
   // one line to the debug log and reports completion; one stopped through Aborting (the progress
-  // event, WaitWorkers) loads nothing and reports no completion.
+  // event, WaitWorkers) or by the component's end loads nothing and reports no completion. The
+  // progress event comes as the body arrives, and as headers arrive a line at a time. A body is
+  // read into memory whole, up to 1 GiB (a larger one fails as TooLarge), and stays there while
+  // its image is decoded: a load may hold the body and the image at once, 2 GiB for the largest.
   void LoadFromURL(const AnsiString& URL);
 
   // The TIFF loads answer the number of images in the file.
@@ -286,12 +292,12 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
   TIEAbortReason AbortReason;
   // Aborting cleared with its reason; Aborting set with a reason (the first one given stands).
   void ResetAbort() {
-    AbortFlag().store(false);
+    Aborting = false;
     AbortReason = {};
   }
   void AbortWith(TIEAbortKind Kind, Int64 At = -1) {
     if (AbortReason.Kind == TIEAbortKind::None) AbortReason = TIEAbortReason{Kind, At};
-    AbortFlag().store(true);
+    Aborting = true;
   }
   bool StreamHeaders = false;
   bool AutoAdjustDPI = false;
@@ -323,8 +329,6 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
-  // Aborting as WaitWorkers writes it from another thread while a load runs: read and written whole.
-  std::atomic_ref<bool> AbortFlag() { return std::atomic_ref<bool>(*Aborting.Flag()); }
   void LeaveView();
   void ClosePostScriptDocument();
   void FinishPdfDocument();
@@ -405,6 +409,7 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
   struct TWorkerEntry {
     TIEIOThread* Thread;
     std::thread::id Id;
+    bool Cancelled = false;  // by a WaitWorkers with Abort
   };
   std::vector<TWorkerEntry> FWorkers;
   mutable TCriticalSection FWorkersLock;
@@ -412,4 +417,6 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
   std::condition_variable_any FWorkersChanged;
   // Set while LoadFromBuffer runs: the caller's memory does not outlive the call.
   bool FNoHandOver = false;
+  // Set when the component starts to go: its web transfers stop, read by their workers.
+  std::atomic<bool> FClosing{false};
 };

@@ -24,7 +24,7 @@ TIEIOProgressRec TIEImageIO::MakeProgressRec() {
   TIEIOProgressRec rec;
   rec.ProgressMethod = ProgressMethod;
   rec.Sender = this;
-  rec.Aborting = Aborting.Flag();
+  rec.Aborting = &Aborting;
   rec.Reason = &AbortReason;
   return rec;
 }

@@ -13,7 +13,7 @@
 void TIEImageIO::ReadParams(TStream& Stream, TIEFileFormatCode Format) {
   TIEIOProgressRec rec;  // no progress method: nothing is reported
   rec.Sender = this;
-  rec.Aborting = Aborting.Flag();
+  rec.Aborting = &Aborting;
   rec.Reason = &AbortReason;
   TIEBitmap scratch;
   TIEBitmap& bitmap = FTargetImage != nullptr ? *FTargetImage : scratch;

@@ -17,7 +17,7 @@ constexpr char Agent[] = "Mozilla/4.*";
 constexpr DWORD RequestFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_KEEP_CONNECTION;
 constexpr DWORD ReadSize = 65536;
 // A body larger than this is refused, an announced one before it is read: nothing the program
-// loads comes near it.
+// loads comes near it. The body is held whole while its image is decoded beside it.
 constexpr Int64 MaxBody = Int64(1) << 30;
 
 // The scheme's length when the address is http or https (any case), else 0.
@@ -64,13 +64,25 @@ bool IsWebAddress(const AnsiString& FileName) {
 void TIEImageIO::LoadFromURL(const AnsiString& URL) {
   if (HandsOver()) return TIEIOThread::Create9(this, URL, &TIEImageIO::LoadFromURL);
   ResetAbort();
+  // A load that starts while the component goes is stopped before it asks anything.
+  if (FClosing) {
+    Aborting = true;
+    return;
+  }
   bool secure = false;
   const size_t scheme = SchemeLength(URL, secure);
   if (scheme == 0) return Fail(true);
+
+  // A failure: its reason, one line in the debug log and the completion report.
+  const auto fail = [&](TIEAbortKind Kind, const AnsiString& Why, Int64 At = -1) {
+    WriteDebugLog("LoadFromURL: " + URL + " : " + Why);
+    AbortWith(Kind, At);
+    DoFinishWork();
+  };
   const AnsiString rest = URL.substr(scheme);
   const size_t slash = rest.find('/');
-  // Without a path there is nothing to load.
-  if (slash == AnsiString::npos) return Fail(true);
+  // Without a path the address names no file.
+  if (slash == AnsiString::npos) return fail(TIEAbortKind::CannotConnect, "the address has no path");
   AnsiString host = rest.substr(0, slash);
   const AnsiString path = rest.substr(slash);
   Integer port = INTERNET_DEFAULT_PORT;
@@ -80,16 +92,13 @@ void TIEImageIO::LoadFromURL(const AnsiString& URL) {
     host = host.substr(0, colon);
   }
 
-  // A failure: its reason, one line in the debug log and the completion report.
-  const auto fail = [&](TIEAbortKind Kind, const AnsiString& Why, Int64 At = -1) {
-    WriteDebugLog("LoadFromURL: " + URL + " : " + Why);
-    AbortWith(Kind, At);
-    DoFinishWork();
-  };
   // A call of the transfer that failed after Received bytes of the body; a cancel loads nothing and
   // reports no completion.
   const auto transferFailed = [&](Int64 Received) {
-    if (InternetLastFailure() == TInternetFailure::Cancelled) return;
+    if (InternetLastFailure() == TInternetFailure::Cancelled) {
+      Aborting = true;
+      return;
+    }
     const TIEAbortKind kind = WebAbortKind(InternetLastFailure());
     fail(kind, InternetLastError(), kind == TIEAbortKind::CutShort ? Received : -1);
   };
@@ -107,8 +116,14 @@ void TIEImageIO::LoadFromURL(const AnsiString& URL) {
     h.Request = HttpOpenRequestA(h.Connection, "GET", path.c_str(), "HTTP/1.1", nullptr, nullptr,
                                  RequestFlags | (secure ? INTERNET_FLAG_SECURE : 0), 0);
   if (h.Request == nullptr) return transferFailed(0);
-  // Esc from the progress event, or WaitWorkers from another thread, while the server is silent.
-  InternetSetCancelCheck(h.Request, [this] { return AbortFlag().load(); });
+  // Esc from the progress event, WaitWorkers from another thread or the component's end, while the
+  // server is silent or sends a little now and then.
+  const auto stopped = [this] { return Aborting || FClosing; };
+  InternetSetCancelCheck(h.Request, stopped);
+  // Headers that come a line at a time give the progress event its turns, where Esc can act.
+  InternetSetArrivalEvent(h.Request, [this] {
+    if (ProgressMethod) ProgressMethod(this, 0);
+  });
   if (!HttpSendRequestA(h.Request, nullptr, 0, nullptr, 0)) return transferFailed(0);
 
   std::vector<Byte> buffer(ReadSize);
@@ -130,7 +145,10 @@ void TIEImageIO::LoadFromURL(const AnsiString& URL) {
     stream.Write(buffer.data(), record.dwBufferLength);
     // Without a length there is no share to tell; the event still lets its handler stop the load.
     if (ProgressMethod) ProgressMethod(this, length > 0 ? Trunc(stream.Size() * (100.0 / length)) : 0);
-    if (AbortFlag().load()) return;  // stopped: nothing loaded, no completion
+    if (stopped()) {
+      Aborting = true;  // stopped: nothing loaded, no completion
+      return;
+    }
   }
   if (stream.Size() == 0) return fail(TIEAbortKind::Empty, "the answer has no body");
   h.Close();

@@ -35,7 +35,11 @@ Integer TIEImageIO::WorkerCount() const {
 void TIEImageIO::WaitWorkers(bool Abort) {
   TWorkersGuard guard(FWorkersLock);
   for (;;) {
-    if (Abort) AbortFlag().store(true);
+    if (Abort) {
+      Aborting = true;
+      // The workers waiting for their turn would clear the flag as their loads start.
+      for (TWorkerEntry& w : FWorkers) w.Cancelled = true;
+    }
     if (FWorkers.empty()) return;
     if (Abort)
       FWorkersChanged.wait_for(guard, AbortAgainEvery);
@@ -49,13 +53,14 @@ void TIEImageIO::AddWorker(TIEIOThread* Worker) {
   FWorkers.push_back({Worker, std::thread::id()});
 }
 
-void TIEImageIO::WorkerStarted(TIEIOThread* Worker) {
+bool TIEImageIO::WorkerStarted(TIEIOThread* Worker) {
   TWorkersGuard guard(FWorkersLock);
   for (TWorkerEntry& w : FWorkers)
     if (w.Thread == Worker) w.Id = std::this_thread::get_id();
   // Two loads at once would fill one image and one parameter set together: the first started
   // goes first.
   FWorkersChanged.wait(guard, [&] { return FWorkers.front().Thread == Worker; });
+  return !FWorkers.front().Cancelled;
 }
 
 void TIEImageIO::RemoveWorker(TIEIOThread* Worker) {

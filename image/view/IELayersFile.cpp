@@ -117,21 +117,20 @@ bool ReadRawLayerImage(TStream& Stream, TIEBitmap& Bitmap) {
   }
 }
 
-// Reads one layer image in a file format through the view's own I/O component into the current
-// layer; false when the component could not read it.
-bool ReadLayerImage(TIEImageView& View, TStream& Stream, Integer Format, bool IsMask) {
-  TIEImageIO& io = *View.GetIO();
-  const bool native = io.GetNativePixelFormat();
-  if (IsMask) io.SetNativePixelFormat(true);
-  bool ok = true;
+// Reads one layer image in a file format into Image, with the view's choice of pixel formats and
+// its progress events; false when it could not be read.
+bool ReadLayerImage(TIEImageView& View, TStream& Stream, Integer Format, bool IsMask, TIEBitmap& Image) {
+  TIEImageIO io(nullptr);
+  io.SetAttachedIEBitmap(&Image);
+  io.SetNativePixelFormat(IsMask || View.GetIO()->GetNativePixelFormat());
+  io.OnProgress = View.GetOnProgress();
+  io.OnFinishWork = View.GetOnFinishWork();
   try {
     io.LoadFromStreamFormat(Stream, Format);
-    ok = !io.Aborting;
   } catch (const Exception&) {
-    ok = false;
+    return false;
   }
-  io.SetNativePixelFormat(native);
-  return ok && !View.GetLayer(View.LayersCurrent())->Bitmap->IsEmpty();
+  return !io.Aborting && !Image.IsEmpty();
 }
 
 // Bits per sample and samples per pixel that describe a layer image of this pixel format.
@@ -213,60 +212,71 @@ void IELayersSaveToStream(TIEImageView& View, TStream& Stream, Integer Format) {
   View.SetLayersCurrentForIO(wasCurrent);
 }
 
-bool IELayersLoadFromStream(TIEImageView& View, TStream& Stream) {
+struct TIELayersBlock::TLayer {
+  TLayerRecord Record;
+  TIEBitmap Image;
+};
+
+TIELayersBlock::TIELayersBlock() = default;
+TIELayersBlock::~TIELayersBlock() = default;
+
+bool TIELayersBlock::Read(TIEImageView& View, TStream& Stream) {
+  FLayers.clear();
   const Int64 start = Stream.Position();
   Byte head[25];
   if (Stream.Read(head, 25) != 25 || std::memcmp(head, kMagic, 13) != 0) {
     Stream.SetPosition(start);
     return false;
   }
-  Integer version, format, count;
-  std::memcpy(&version, head + 13, 4);
+  Integer format, count;
+  std::memcpy(&FVersion, head + 13, 4);
   std::memcpy(&format, head + 17, 4);
   std::memcpy(&count, head + 21, 4);
-  if (version <= 0) {
+  if (FVersion <= 0) {
     FinishLoad(View);
     return false;
   }
-  // Everything the block claims is checked before a layer changes.
+  // Everything the block claims is checked before an image is read.
   const Int64 size = Stream.Size();
   TLayersReader r(Stream, "Damaged layers block", size - Stream.Position());
-  if (count < 1 || static_cast<Int64>(count) * MinRecordSize(version) > size - Stream.Position())
+  if (count < 1 || static_cast<Int64>(count) * MinRecordSize(FVersion) > size - Stream.Position())
     r.Fail("a layer count beyond its data");
-  std::vector<TLayerRecord> records;
-  for (Integer i = 0; i < count; ++i) {
-    records.push_back(ReadRecord(r, version));
-    if (records.back().Offset < Stream.Position() || records.back().Offset >= size) r.Fail("an image offset outside the block");
+  std::vector<TLayer> layers(static_cast<std::size_t>(count));
+  for (TLayer& layer : layers) {
+    layer.Record = ReadRecord(r, FVersion);
+    if (layer.Record.Offset < Stream.Position() || layer.Record.Offset >= size) r.Fail("an image offset outside the block");
   }
-  for (Integer i = View.GetLayersCount() - 1; i >= 1; --i) View.LayersRemove(i);
-  bool result = true;
   Int64 imagesEnd = 0;
-  for (Integer i = 0; i < count && result; ++i) {
-    const TLayerRecord& rec = records[i];
+  for (TLayer& layer : layers) {
     // Each image lies after the one before it: two layers never read the same bytes.
-    if (rec.Offset < imagesEnd) r.Fail("image offsets that overlap");
-    Stream.SetPosition(rec.Offset);
-    if (format == -1) {
-      TIEBitmap image;
-      if (!ReadRawLayerImage(Stream, image)) {
-        result = false;
-        break;
-      }
-      if (i > 0) View.LayersAdd();
-      ApplyRecord(rec, *View.GetLayer(i), version);
-      View.SetLayersCurrentForIO(i);
-      // The read pixels move into the layer: no copy of a large image.
-      image.MoveStorageTo(*View.GetLayer(i)->Bitmap);
-    } else {
-      if (i > 0) View.LayersAdd();
-      ApplyRecord(rec, *View.GetLayer(i), version);
-      // The layer is read as the current image even when it is not selectable: it must not land
-      // in the layer below.
-      View.SetLayersCurrentForIO(i);
-      result = ReadLayerImage(View, Stream, format, rec.IsMask);
-    }
+    if (layer.Record.Offset < imagesEnd) r.Fail("image offsets that overlap");
+    Stream.SetPosition(layer.Record.Offset);
+    const bool read = format == -1 ? ReadRawLayerImage(Stream, layer.Image)
+                                   : ReadLayerImage(View, Stream, format, layer.Record.IsMask, layer.Image);
+    if (!read) return false;
     imagesEnd = Stream.Position();
   }
+  FLayers = std::move(layers);
+  return true;
+}
+
+void TIELayersBlock::PutInto(TIEImageView& View) {
+  for (Integer i = View.GetLayersCount() - 1; i >= 1; --i) View.LayersRemove(i);
+  for (std::size_t i = 0; i < FLayers.size(); ++i) {
+    const Integer index = static_cast<Integer>(i);
+    if (index > 0) View.LayersAdd();
+    ApplyRecord(FLayers[i].Record, *View.GetLayer(index), FVersion);
+    // A layer that is not selectable gets its image too: it must not land in the layer below.
+    View.SetLayersCurrentForIO(index);
+    FLayers[i].Image.MoveStorageTo(*View.GetLayer(index)->Bitmap);
+  }
+  FLayers.clear();
   FinishLoad(View);
-  return result;
+}
+
+bool IELayersLoadFromStream(TIEImageView& View, TStream& Stream) {
+  TIELayersBlock block;
+  if (!block.Read(View, Stream)) return false;
+  block.PutInto(View);
+  return true;
 }

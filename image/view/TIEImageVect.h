@@ -5,6 +5,7 @@
 #include <string>
 
 #include "image/view/IEVObjectGeometry.h"
+#include "image/view/IEVObjectsFileError.h"
 #include "image/view/TIEImageView.h"
 #include "image/view/TIEVObjectStore.h"
 #include "image/viewbase/IEViewServices.h"
@@ -137,8 +138,10 @@ class TIEImageVect : public TIEImageView, public TIEVObjectStore, public TIEVect
   // layers' image format (8: PNG).
   void SaveAllToStream(TStream& Stream, Integer Format);
   bool IsAllStream(TStream& Stream);
-  // False when the layers block is refused or a layer image cannot be read (no objects are read
-  // then); a damaged stream raises.
+  // False when the stream holds no layers block after its offset (nothing changed). A stream that
+  // ends before its objects block does, or whose layers or objects cannot be read whole, raises
+  // EIEVObjectsFileError and leaves the layers and objects as they were: both are read aside and
+  // put in place together. The stream starts at position 0.
   bool LoadAllFromStream(TStream& Stream) override;
   // Written to a new file beside the target, renamed over it only when complete.
   void SaveAllToFile(const AnsiString& FileName, Integer Format);

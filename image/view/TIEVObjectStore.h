@@ -154,8 +154,9 @@ class TIEVObjectStore {
 
   // ---- the objects block ("IEV" and a version, the slots' images, the objects deflated)
   void SaveObjectsToStream(TStream& Stream);
-  // False for a wrong magic or version (nothing changed); a damaged block raises EIEVObjectsError
-  // (or the inflater's error) with the objects read so far kept.
+  // False for a wrong magic or version; a damaged block raises EIEVObjectsError (or the
+  // inflater's error). Either way the objects stay as they were: the block's are read beside them
+  // and replace them only once read whole, the deflated data to their end and check value.
   bool LoadObjectsFromStream(TStream& Stream);
   bool LoadObjectsFromFile(const AnsiString& FileName);
   // IEV_ALL_OBJECTS writes every object in drawing order; the template and -2 write nothing.
@@ -244,6 +245,19 @@ class TIEVObjectStore {
   std::unique_ptr<TPicture> FGripImage;
   hobj Resolve(hobj hobj) const;
   hobj LoadObjectAt(TStream& Stream, char Version, bool KeepBitmapIndex, Integer Depth);
+  // Reads an objects block after its magic and version into the store, which holds no object.
+  void ReadObjectsBlock(TStream& Stream, char Version);
+  // What a load replaces, kept aside while the new objects are read.
+  struct TObjectsAside {
+    std::vector<TIEVObjRecord> Objects;
+    std::vector<hobj> DrawOrder, Selected;
+    std::vector<TSharedBitmap> Bitmaps;
+    Integer Capacity = 0;
+    double Scale = 1.0;
+    Integer TemplateBitmap = -1;
+  };
+  TObjectsAside SetObjectsAside();
+  void PutObjectsBack(TObjectsAside&& Aside);
   void ReleaseBitmapRef(TIEVObjRecord& Rec);
   void FreeAllObjectData();
   std::vector<TIEVObjRecord> FObjects;

@@ -35,25 +35,6 @@ std::optional<LOGFONTA> ReadOptionalFont(TObjReader& r) {
   return ReadFont(r);
 }
 
-// Restores what the reader changes for its duration, on every way out.
-class TLoadScope {
- public:
-  explicit TLoadScope(TIEVObjectStore& Store) : FStore(Store), FShare(Store.ShareBitmaps) {
-    Store.ShareBitmaps = true;
-    FTemplateBitmap = Store.CopyTemplateBitmap();
-    if (FTemplateBitmap) Store.SetObjBitmap(IEV_TEMPLATE, nullptr);
-  }
-  ~TLoadScope() {
-    FStore.ShareBitmaps = FShare;
-    if (FTemplateBitmap) FStore.SetObjBitmap(IEV_TEMPLATE, FTemplateBitmap.get());
-  }
-
- private:
-  TIEVObjectStore& FStore;
-  bool FShare;
-  std::unique_ptr<TIEBitmap> FTemplateBitmap;
-};
-
 void ReadAlphaStream(TObjReader& r, TStream& Source, TIEBitmap& Bitmap) {
   const Integer length = r.I32();
   r.Check(length, 1);
@@ -209,16 +190,49 @@ void TIEVObjectStore::SaveObjectsToStream(TStream& Stream) {
 
 // ---------------------------------------------------------------- reading
 
+TIEVObjectStore::TObjectsAside TIEVObjectStore::SetObjectsAside() {
+  TObjectsAside aside{std::move(FObjects), std::move(FDrawOrder), std::move(FSelected), std::move(FBitmaps),
+                      FCapacity, FScale, FTemplate.BitmapIndex};
+  FObjects.clear(), FDrawOrder.clear(), FSelected.clear(), FBitmaps.clear();
+  FCapacity = 0;
+  FTemplate.BitmapIndex = -1;
+  return aside;
+}
+
+void TIEVObjectStore::PutObjectsBack(TObjectsAside&& Aside) {
+  FreeAllObjectData();
+  // Moved vectors keep their elements in place: attached objects still point at their records.
+  FObjects = std::move(Aside.Objects), FDrawOrder = std::move(Aside.DrawOrder);
+  FSelected = std::move(Aside.Selected), FBitmaps = std::move(Aside.Bitmaps);
+  FCapacity = Aside.Capacity;
+  FScale = Aside.Scale;
+  FTemplate.BitmapIndex = Aside.TemplateBitmap;
+}
+
 bool TIEVObjectStore::LoadObjectsFromStream(TStream& Stream) {
   char head[4];
   if (Stream.Read(head, 4) != 4 || std::memcmp(head, "IEV", 3) != 0 || head[3] < '1' || head[3] > 'N') return false;
-  const char version = head[3];
-  TLoadScope scope(*this);
-  const bool autoUndo = ObjAutoUndo;
-  ObjAutoUndo = false;
-  RemoveAllObjects();
-  ObjAutoUndo = autoUndo;
+  CancelInteraction();
+  // The template keeps its bitmap: a copy goes back once the block's slots are in place.
+  std::unique_ptr<TIEBitmap> templateBitmap = CopyTemplateBitmap();
+  TObjectsAside previous = SetObjectsAside();
+  const bool share = ShareBitmaps;
+  ShareBitmaps = true;
+  try {
+    ReadObjectsBlock(Stream, head[3]);
+  } catch (...) {
+    ShareBitmaps = share;
+    PutObjectsBack(std::move(previous));
+    throw;
+  }
+  ShareBitmaps = share;
+  if (templateBitmap) SetObjBitmap(IEV_TEMPLATE, templateBitmap.get());
+  DoVectorialChanged();
+  ObjectsRepaint();
+  return true;
+}
 
+void TIEVObjectStore::ReadObjectsBlock(TStream& Stream, char version) {
   TObjReader r(Stream, "Damaged vector objects block", Stream.Size() - Stream.Position());
   r.I32();  // the block size: the deflated objects end the block
   StoreScale(version == '1' ? static_cast<double>(r.I32()) : r.F64());
@@ -259,8 +273,10 @@ bool TIEVObjectStore::LoadObjectsFromStream(TStream& Stream) {
   const Integer count = zr.I32();
   if (count < 0) zr.Fail("a negative object count");
   for (Integer i = 0; i < count; ++i) LoadObjectAt(z, version, true, 0);
-  ObjectsRepaint();
-  return true;
+  // The last object ends the deflated data, whose check value tells damage the fields cannot.
+  Byte more;
+  if (z.Read(&more, 1) != 0) zr.Fail("data after the last object");
+  if (!z.Ended()) zr.Fail("data that ends early");
 }
 
 bool TIEVObjectStore::LoadObjectsFromFile(const AnsiString& FileName) {

@@ -35,6 +35,8 @@ class TComboBox : public TWinControl {
   // The canvas owner drawing paints on (it holds the item's DC while an item is drawn).
   TCanvas* Canvas() const { return FCanvas.get(); }
 
+  // A change the user makes (typing, an item chosen by a key or from the list) may free the combo
+  // box in its OnChange; not its form or parent.
   TNotifyEvent OnChange;
   TNotifyEvent OnCloseUp;
   TNotifyEvent OnDropDown;

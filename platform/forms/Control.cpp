@@ -313,9 +313,11 @@ void TControl::DefaultHandler(void* Message) {
 void TControl::WMSetText(TMessage& M) {
   const char* text = reinterpret_cast<const char*>(M.LParam);
   FText = text != nullptr ? text : "";
+  // An edit's window tells its change on the way, and OnChange may free this control.
+  const TControlGuard guard(this);
   Inherited(TControl::StaticClass(), M);
   M.Result = 1;
-  Perform(CM_TEXTCHANGED, 0, 0);
+  if (guard.Alive()) Perform(CM_TEXTCHANGED, 0, 0);
 }
 AnsiString TControl::GetText() const {
   auto* w = dynamic_cast<const TWinControl*>(this);
@@ -710,13 +712,17 @@ void TControl::WMMButtonDblClk(TMessage& M) {
   DoMouseDown(M, mbMiddle, {ssDouble});
 }
 void TControl::WMLButtonUp(TMessage& M) {
+  // The window's handling of the release clicks a button, and OnClick may free this control.
+  const TControlGuard guard(this);
   Inherited(TControl::StaticClass(), M);
+  if (!guard.Alive()) return;
   if (ControlStyle.Contains(csCaptureMouse) && GetCaptureControl() == this) SetCaptureControl(nullptr);
   if (ControlState.Contains(csClicked)) {
     ControlState.Exclude(csClicked);
     const TRect r = GetClientRect();
     const int x = XPos(M), y = YPos(M);
     if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) Click();
+    if (!guard.Alive()) return;
   }
   DoMouseUp(M, mbLeft);
 }

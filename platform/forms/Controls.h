@@ -255,6 +255,10 @@ class TControl : public TComponent {
   TStartDragEvent OnStartDrag;
   TEndDragEvent OnEndDrag;
 
+  // A button, check box or radio button clicked by the user (the mouse released on it, Space, an
+  // arrow key that checks a radio button) may be freed by its own OnClick: the code after asks
+  // whether it is still there. A click a program makes (Click, SetChecked) comes back to that
+  // program with the control, and no handler may free the control's form or parent.
   TNotifyEvent OnClick;
   TNotifyEvent OnDblClick;
   TMouseEvent OnMouseDown;

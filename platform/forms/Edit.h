@@ -54,6 +54,8 @@ class TCustomEdit : public TWinControl {
   bool CanUndo();
   void Undo();
 
+  // A change the user types may free the edit in its OnChange; a text a program sets comes back to
+  // that program with the edit. No handler may free the form or parent.
   TNotifyEvent OnChange;
 
  protected:

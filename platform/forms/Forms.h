@@ -398,6 +398,10 @@ class TApplication : public TComponent {
   TShortCutEvent OnShortCut;
   TExceptionEvent OnException;
 
+  // A request to end the program waits for the modal loops, which close for it: one that closes
+  // now closes for it, not for its user.
+  bool QuitPending() const { return FQuitPending; }
+
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
@@ -414,7 +418,6 @@ class TApplication : public TComponent {
   // ShowModal's loops: a quit request waits until the last of them has ended.
   void ModalLoopBegun() { ++FModalLevel; }
   void ModalLoopEnded();
-  bool QuitPending() const { return FQuitPending; }
   void DropQuitRequest() { FQuitPending = false; }
 
   AnsiString FTitle;

@@ -1,5 +1,6 @@
 #include "platform/forms/RadioButton.h"
 
+#include "platform/forms/ControlGuard.h"
 #include "platform/forms/Label.h"  // IsAccel
 #include "platform/rtl/PropInfo.h"
 
@@ -70,6 +71,8 @@ void TRadioButton::CMDialogChar(TMessage& M) {
 
 // Arrow keys move the focus between the buttons of a group; the focused one becomes checked.
 void TRadioButton::CMEnter(TMessage& M) {
+  // Checking it runs OnClick, which may free it.
+  const TControlGuard guard(this);
   if (!ControlState.Contains(csLButtonDown)) SetChecked(true);
-  Inherited(TRadioButton::StaticClass(), M);
+  if (guard.Alive()) Inherited(TRadioButton::StaticClass(), M);
 }

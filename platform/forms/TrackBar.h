@@ -29,6 +29,7 @@ class TTrackBar : public TWinControl {
   // The thumb's length across the channel, in pixels, as far as the control has room for it.
   Integer GetThumbLength() const { return FThumbLength; }
   void SetThumbLength(Integer Value);
+  // A move by a key or the mouse may free the track bar in its OnChange; not its form or parent.
   TNotifyEvent OnChange;
 
  protected:

@@ -35,7 +35,20 @@ void TUpDown::CreateWnd() {
   TWinControl::CreateWnd();
   SendMessage(WindowHandle(), UDM_SETRANGE32, static_cast<WPARAM>(FMin), FMax);
   SendMessage(WindowHandle(), UDM_SETPOS32, 0, FPosition);
-  if (FAssociate != nullptr) SendMessage(WindowHandle(), UDM_SETBUDDY, reinterpret_cast<WPARAM>(FAssociate->Handle()), 0);
+  if (FAssociate != nullptr) TakeBuddy();
+}
+
+// The window takes the buddy and sits against its right edge, as high as the buddy: an up-down
+// associated before it had a parent, or before its form showed, moves there once it has a window.
+void TUpDown::TakeBuddy() {
+  TWinControl* buddyParent = FAssociate->Parent();
+  if (buddyParent != nullptr) {
+    const TRect b = FAssociate->BoundsRect();
+    TPoint at{b.right, b.top};
+    if (buddyParent != Parent()) at = Parent()->ScreenToClient(buddyParent->ClientToScreen(at));
+    SetBounds(at.x, at.y, GetWidth(), b.bottom - b.top);
+  }
+  SendMessage(WindowHandle(), UDM_SETBUDDY, reinterpret_cast<WPARAM>(FAssociate->Handle()), 0);
 }
 
 void TUpDown::DestroyWnd() {
@@ -59,7 +72,7 @@ void TUpDown::SetAssociate(TWinControl* Value) {
     return;
   }
   Value->FreeNotification(this);
-  if (HandleAllocated()) SendMessage(WindowHandle(), UDM_SETBUDDY, reinterpret_cast<WPARAM>(Value->Handle()), 0);
+  if (HandleAllocated()) TakeBuddy();
   // The buddy shows the position at once.
   if (!FComponentState.Contains(TComponentStateFlag::csLoading)) Value->SetText(std::to_string(GetPosition()));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The up-down arrows over the window layer's up-down class, optionally writing their position
-// into an associated control (the buddy) as a number.
+// into an associated control (the buddy) as a number; once it has a window, an up-down with a
+// buddy sits against the buddy's right edge, as high as the buddy.
 #include "platform/forms/Controls.h"
 
 enum TUDBtnType { btNext, btPrev };
@@ -26,6 +27,8 @@ class TUpDown : public TWinControl {
   void SetWrap(bool Value);
   TUDOrientation GetOrientation() const { return FOrientation; }
   void SetOrientation(TUDOrientation Value);
+  // A step by an arrow or a key may free the up-down in its OnClick; not its form, its parent or
+  // its buddy.
   TUDClickEvent OnClick;
 
  protected:
@@ -36,6 +39,7 @@ class TUpDown : public TWinControl {
 
  private:
   void CNScroll(TMessage& M);
+  void TakeBuddy();
   TWinControl* FAssociate = nullptr;
   Integer FMin = 0, FMax = 100, FPosition = 0;
   bool FWrap = false;

@@ -86,11 +86,17 @@ struct TRequest : TInternetHandle {
   TInternetFailure Stopped = TInternetFailure::None;
   AnsiString StopText;
   std::function<bool()> Cancelled;
+  std::function<void()> Arrived;
+  // Bytes of the answer (headers and body) that came in, for the arrival event.
+  std::size_t Received = 0;
   std::chrono::milliseconds Receive{INTERNET_DEFAULT_RECEIVE_TIMEOUT};
   // The connection is open and the request on its way: from then on the server must not go quiet.
   bool Connected = false;
   TNetClock::time_point LastActivity;
+  // Header bytes of the answers since the request went out, interim ones included; a followed
+  // redirect is a new request.
   std::size_t HeaderBytes = 0;
+  bool Redirected = false;
   // Body bytes that arrived and were not read yet; the transfer pauses once Want of them are here.
   std::string Pending;
   std::size_t Want = 0;
@@ -119,11 +125,14 @@ std::size_t OnHeader(char* Data, std::size_t Size, std::size_t Count, void* User
   auto& r = *static_cast<TRequest*>(User);
   const std::size_t n = Size * Count;
   r.LastActivity = TNetClock::now();
+  r.Received += n;
   const std::string line(Data, n);
   const bool statusLine = line.rfind("HTTP/", 0) == 0;
   if (statusLine) {
     r.SawLocation = false;
-    r.HeaderBytes = 0;
+    // Interim answers ("100 Continue") count with the answer they precede: endless ones are too large.
+    if (r.Redirected) r.HeaderBytes = 0;
+    r.Redirected = false;
   }
   r.HeaderBytes += n;
   if (r.HeaderBytes > MaxHeaderBytes) {
@@ -139,6 +148,7 @@ std::size_t OnHeader(char* Data, std::size_t Size, std::size_t Count, void* User
     // An interim answer or a redirect that is followed is not the answer yet.
     const bool followed = code >= 300 && code < 400 && r.SawLocation;
     if (code >= 200 && !followed) r.HeadersDone = true;
+    r.Redirected = followed;
   }
   return n;
 }
@@ -152,15 +162,18 @@ std::size_t OnBody(char* Data, std::size_t Size, std::size_t Count, void* User) 
   }
   r.HeadersDone = true;
   r.Pending.append(Data, Size * Count);
+  r.Received += Size * Count;
   return Size * Count;
 }
 
 // Drives the transfer until Ready() or the transfer's end, sleeping while nothing comes; false
-// when libcurl itself failed. A cancel or a server quiet for the receive timeout ends the transfer.
+// when libcurl itself failed. A cancel or a server quiet for the receive timeout ends the transfer;
+// bytes that came without making it ready are told to the arrival event.
 template <class F>
 bool Drive(TRequest& R, F Ready) {
   // Time spent before this call (a caller that did not read) is not the server's silence.
   R.LastActivity = TNetClock::now();
+  std::size_t told = R.Received;
   while (!Ready() && !R.Done) {
     if (R.Cancelled && R.Cancelled()) {
       StopTransfer(R, TInternetFailure::Cancelled, "the transfer was cancelled");
@@ -176,6 +189,11 @@ bool Drive(TRequest& R, F Ready) {
       }
     }
     if (Ready() || R.Done) break;
+    if (R.Received != told) {
+      told = R.Received;
+      if (R.Arrived) R.Arrived();
+      continue;  // the event may have asked to cancel
+    }
     long wait = PollMs;
     if (R.Connected) {
       const auto quiet = std::chrono::duration_cast<std::chrono::milliseconds>(TNetClock::now() - R.LastActivity);
@@ -275,6 +293,9 @@ HINTERNET HttpOpenRequestA(HINTERNET Connect, const char* Verb, const char* Obje
   CURL* e = r->Easy;
   curl_easy_setopt(e, CURLOPT_URL, url.c_str());
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  // Closing the request leaves a name lookup that has not answered to end on its own: else the
+  // close waits for it, whatever the cancel or the connect timeout said.
+  curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
   curl_easy_setopt(e, CURLOPT_USERAGENT, c->Settings.Agent.c_str());
   curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
@@ -411,6 +432,14 @@ bool InternetSetCancelCheck(HINTERNET Request, std::function<bool()> Check) {
   auto* r = As<TRequest>(Request, TInternetHandle::Request);
   if (r == nullptr) return Fail("not a request");
   r->Cancelled = std::move(Check);
+  Succeed();
+  return true;
+}
+
+bool InternetSetArrivalEvent(HINTERNET Request, std::function<void()> Arrived) {
+  auto* r = As<TRequest>(Request, TInternetHandle::Request);
+  if (r == nullptr) return Fail("not a request");
+  r->Arrived = std::move(Arrived);
   Succeed();
   return true;
 }

@@ -4,10 +4,12 @@
 // through libcurl; a read drives the transfer only until the bytes asked for have arrived, so a
 // caller that stops reading stops the download.
 //
-// No call waits for ever: a connection must open within the connect timeout, and a call that waits
-// for the server fails once no byte has arrived for the receive timeout (both process-wide,
-// InternetSetOptionA). The request asks for the body as it is stored (the identity encoding):
-// nothing here decodes another.
+// No call waits for ever: a connection must open within the connect timeout (the name's lookup
+// included), and a call that waits for the server fails once no byte has arrived for the receive
+// timeout (both process-wide, InternetSetOptionA). Closing a request returns at once, also during a
+// lookup that does not answer (the lookup then ends on its own, holding nothing of the caller's).
+// The request asks for the body as it is stored (the identity encoding): nothing here decodes
+// another.
 //
 // Failures answer nullptr or false; InternetLastError tells the reason on the calling thread and
 // InternetLastFailure its cause.
@@ -50,7 +52,7 @@ enum class TInternetFailure : Byte {
   CannotConnect,
   TimedOut,  // the connection did not open within the connect timeout, or the server went quiet
   CutShort,  // the connection ended before the answer did
-  TooLarge,  // the answer's headers are larger than any server sends
+  TooLarge,  // the answer's headers (its interim answers included) are larger than any server sends
   Cancelled,  // the request's cancel check said stop
 };
 
@@ -99,6 +101,11 @@ bool InternetSetOptionA(HINTERNET Internet, DWORD Option, void* Buffer, DWORD Bu
 // tenth of a second; true ends the transfer, and the call fails (Cancelled). Another thread stops a
 // transfer through what Check reads.
 bool InternetSetCancelCheck(HINTERNET Request, std::function<bool()> Check);
+
+// While a call on Request waits for the server, Arrived is called on the calling thread after bytes
+// of the answer came that did not end the wait (headers a line at a time, interim answers): the
+// caller can show that the transfer lives and stop it through the cancel check.
+bool InternetSetArrivalEvent(HINTERNET Request, std::function<void()> Arrived);
 
 // Why the last call on this thread failed; empty after a success.
 AnsiString InternetLastError();

@@ -38,6 +38,14 @@ mode_t CurrentUmask() {
   return mask;
 }
 
+// The new file takes the replaced one's owner and group where the saver may give them (root), else
+// at least its group (the saver a member of it), so that a shared file stays its owner's and its
+// group's; then its permission bits, which a change of owner may have cleared of the set-id ones.
+void KeepOwnerAndRights(int Handle, const struct stat& Target) {
+  if (::fchown(Handle, Target.st_uid, Target.st_gid) != 0) (void)!::fchown(Handle, static_cast<uid_t>(-1), Target.st_gid);
+  ::fchmod(Handle, Target.st_mode & 07777);
+}
+
 [[noreturn]] void CannotCreate(const AnsiString& FileName, int Error) {
   throw EFCreateError("Cannot create file \"" + FileName + "\". " + SysErrorMessage(Error), Error);
 }
@@ -71,8 +79,8 @@ TReplacingFileStream::~TReplacingFileStream() {
   if (FNamed && !FCommitted) ::unlink(FTempName.c_str());
 }
 
-int TReplacingFileStream::NameNewFile() {
-  const AnsiString open = "/proc/self/fd/" + std::to_string(FHandle);
+int TReplacingFileStream::NameNewFile(int Handle) {
+  const AnsiString open = "/proc/self/fd/" + std::to_string(Handle);
   const AnsiString pattern = FTempName.substr(0, FTempName.size() - 6);
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
     FTempName = pattern + std::to_string(::getpid()) + "-" + std::to_string(attempt);
@@ -85,28 +93,39 @@ int TReplacingFileStream::NameNewFile() {
   return EEXIST;
 }
 
-int TReplacingFileStream::FlushAndClose(int Handle) {
-  int error = ::fsync(Handle) != 0 ? errno : 0;
-  if (::close(Handle) != 0 && error == 0) error = errno;
-  return error;
-}
+int TReplacingFileStream::FlushNewFile(int Handle) { return ::fsync(Handle) != 0 ? errno : 0; }
+
+int TReplacingFileStream::CloseNewFile(int Handle) { return ::close(Handle) != 0 ? errno : 0; }
 
 void TReplacingFileStream::Commit() {
   if (FCommitted) return;
   struct stat st;
-  if (::stat(FTarget.c_str(), &st) == 0) ::fchmod(FHandle, st.st_mode & 07777);
-  // The name is given while the file is open, and taken in the same step as the rename below:
-  // no message is handled between them.
-  const int named = FNamed ? 0 : NameNewFile();
+  if (::stat(FTarget.c_str(), &st) == 0) KeepOwnerAndRights(FHandle, st);
   // The descriptor is gone after a close, failed or not.
   const int handle = FHandle;
   FHandle = -1;
-  if (named != 0) {
+  // The data are on the disk before the new file gets a name: a program stopped while a slow disk
+  // flushes leaves nothing beside the target.
+  if (const int error = FlushNewFile(handle); error != 0) {
+    ::close(handle);
+    throw EWriteError("Cannot write file \"" + FFileName + "\". " + SysErrorMessage(error), error);
+  }
+  // Named, closed and renamed in one step: no message is handled between them. A failure leaves the
+  // name to the destructor.
+  if (const int named = FNamed ? 0 : NameNewFile(handle); named != 0) {
     ::close(handle);
     CannotCreate(FFileName, named);
   }
-  if (const int error = FlushAndClose(handle); error != 0)
+  if (const int error = CloseNewFile(handle); error != 0)
     throw EWriteError("Cannot write file \"" + FFileName + "\". " + SysErrorMessage(error), error);
   if (::rename(FTempName.c_str(), FTarget.c_str()) != 0) CannotCreate(FFileName, errno);
   FCommitted = true;
+  // The rename itself reaches the disk with its folder. The new contents are in place by now: a
+  // folder that cannot be flushed fails nothing.
+  const AnsiString folder = ExtractFilePath(FTarget);
+  const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    (void)::fsync(dir);
+    ::close(dir);
+  }
 }

@@ -18,7 +18,7 @@ class TFailingCloseStream : public TSaveFileStream {
   }
 
  protected:
-  int FlushAndClose(int Handle) override {
+  int CloseNewFile(int Handle) override {
     ::close(Handle);
     return EIO;
   }

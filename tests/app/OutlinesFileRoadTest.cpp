@@ -1,12 +1,17 @@
 // The outlines file as the operator meets it: "Сохранить объекты" and "Загрузить объекы" are long
 // routines like an open, so a close asked for while one runs (a logout's quit request, the window's
 // close box) waits for it; the file on the disk is then the old one or the new one, whole, as a
-// reader of its own (korvex_file.py) finds it. A file the operator may not write is kept.
+// reader of its own (korvex_file.py) finds it. A file the operator may not write is kept; a file
+// that cannot be loaded whole changes nothing on the screen; a failure nobody was there to read
+// goes to standard error and fails the program's status.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -20,6 +25,7 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/ui/TerminationSignals.h"
 #include "platform/ui/WinUser.h"
 #include "support/OrdinaryUserScope.h"
 #include "support/ScratchDir.h"
@@ -103,6 +109,7 @@ TEST_F(OutlinesFileRoadTest, ACloseDuringTheSaveWaitsForAWholeFile) {
     EXPECT_NE(read.find("object 4 kind 8 name 100% tag 100 pen FF0000 style 9 "), std::string::npos) << read;
     EXPECT_EQ(read.substr(read.size() - 6), "whole\n") << read;
     EXPECT_EQ(ShOutput("ls -A '" + dir.Path() + "' | tr '\\n' ' '"), "tray.korvex tray.png ");
+    EXPECT_EQ(Form->ExitStatus(), 0);
   }
 }
 
@@ -130,6 +137,7 @@ TEST_F(OutlinesFileRoadTest, ASaveThatFailsWhileTheWindowClosesIsToldOnStandardE
   Application->OnIdle = nullptr;
   EXPECT_TRUE(closed);
   EXPECT_FALSE(boxShown);
+  EXPECT_EQ(Form->ExitStatus(), 1);
   EXPECT_NE(errors.find("vlet: Не удалось сохранить объекты в файл \"" + korvex + "\": ошибка ввода-вывода на диске.\n"),
             std::string::npos)
       << errors;
@@ -184,6 +192,7 @@ TEST_F(OutlinesFileRoadTest, AReadOnlyOutlinesFileIsKept) {
                                       "\": нет прав доступа к файлу или папке.").c_str()));
     EXPECT_EQ(shown.Caption, Form->Caption());
     EXPECT_EQ(shown.Icon, UINT(MB_ICONHAND));
+    EXPECT_EQ(Form->ExitStatus(), 0) << "the operator read the box";
     EXPECT_EQ(ShOutput("md5sum < '" + korvex + "'"), saved);
     EXPECT_EQ(ShOutput("stat -c %a '" + korvex + "'"), mode);
     EXPECT_EQ(ShOutput("ls -A '" + dir.Path() + "' | tr '\\n' ' '"), "tray.korvex tray.png ");
@@ -230,4 +239,129 @@ TEST_F(OutlinesFileRoadTest, ADoubleClickDescribesKernelsOnly) {
   const TPoint onOutline = view.ObjRecord(2).PolyPoints.at(0);
   EXPECT_EQ(doubleClicked(onOutline.x, onOutline.y).Text,
             Utf8ToAnsi("Вирельность: 50%\n\rГруппа: частично вирельное\n\rСхема классификации: 30-70"));
+}
+
+// "Загрузить объекты" over outlines just measured, from a file another program still copies (cut
+// at 3,000 bytes, in its image; at its half, at 90 %, one byte short) or with 4 KB zeroed at its half: the box
+// names the cause (where the file ends, as stat gives its size; damaged data), and the view keeps
+// the outlines it showed, none of the file's, so that "Сохранить объекты" afterwards writes them
+// whole, as korvex_file.py reads the file.
+TEST_F(OutlinesFileRoadTest, AFailedLoadKeepsTheOutlinesShownAndSaysWhy) {
+  RequireTools({"python3", "md5sum", "stat", "head", "dd", "cp"});
+  TScratchDir dir;
+  const std::string korvex = dir / "tray.korvex", whole = dir / "whole.korvex";
+  SaveOutlinesInThenChange(dir);
+  ASSERT_FALSE(HasFailure());
+  std::filesystem::copy_file(korvex, whole);
+  const long long size = std::stoll(ShOutput("stat -c %s '" + whole + "'"));
+  ASSERT_GE(size, 2 * 4096) << "the tray's outlines file is smaller than the 4 KB zeroed at its half need";
+  const std::string rgb = ImageRgbMd5(*Form->DstImage, dir / "result.rgb");
+  std::filesystem::remove(dir / "result.rgb");
+  struct TCase {
+    std::string What, Make, Cause;
+  };
+  const auto cut = [&](long long At) {
+    return TCase{"cut at " + std::to_string(At) + " of " + std::to_string(size),
+                 "head -c " + std::to_string(At) + " '" + whole + "' > '" + korvex + "'",
+                 "файл обрывается на байте " + std::to_string(At)};
+  };
+  const std::vector<TCase> cases{
+      cut(3000), cut(size / 2), cut(size * 9 / 10), cut(size - 1),
+      {"4 KB zeroed at the half",
+       "cp '" + whole + "' '" + korvex + "' && dd if=/dev/zero of='" + korvex + "' bs=1 seek=" +
+           std::to_string(size / 2) + " count=4096 conv=notrunc 2>/dev/null",
+       "данные файла повреждены"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    ASSERT_TRUE(Sh(c.Make));
+    const TShownMessage shown = MessageFrom([&] { Form->N7->Click(); });
+    EXPECT_EQ(shown.Text, Utf8ToAnsi(("Не удалось загрузить объекты из файла \"" + korvex + "\": " + c.Cause + ".").c_str()));
+    EXPECT_EQ(shown.Icon, UINT(MB_ICONHAND));
+    ASSERT_EQ(Form->DstImage->ObjectsCount(), 5);
+    EXPECT_EQ(Form->DstImage->GetObjName(0), "changed");
+    EXPECT_EQ(ImageRgbMd5(*Form->DstImage, dir / "result.rgb"), rgb);
+    std::filesystem::remove(dir / "result.rgb");
+
+    Form->N5->Click();
+    const std::string read = ReadOutlinesFile(korvex);
+    EXPECT_NE(read.find("layer 0 800x500 rgb " + rgb + "\n"), std::string::npos) << read;
+    EXPECT_NE(read.find("object 0 kind 8 name changed tag 0 pen FF0000 style 9 "), std::string::npos) << read;
+    EXPECT_NE(read.find("object 4 kind 8 name 100% tag 100 pen FF0000 style 9 "), std::string::npos) << read;
+    EXPECT_EQ(read.find("object 5 "), std::string::npos) << read;
+    EXPECT_EQ(read.substr(read.size() - 6), "whole\n") << read;
+  }
+  // The whole file loads.
+  std::filesystem::copy_file(whole, korvex, std::filesystem::copy_options::overwrite_existing);
+  EXPECT_EQ(MessageFrom([&] { Form->N7->Click(); }).Text, "");
+  ASSERT_EQ(Form->DstImage->ObjectsCount(), 5);
+  EXPECT_EQ(Form->DstImage->GetObjName(0), "0%");
+}
+
+// On a full disk the save fails, and a request to end the program (a logout's SIGTERM) comes while
+// its box tells so: nobody reads the box, which closes for the request; the failure goes to
+// standard error, the window closes, and the program's status is a failure. The outlines saved
+// before stay whole, with nothing beside them.
+TEST_F(OutlinesFileRoadTest, ASigtermOverAFailedSaveIsToldOnStandardErrorAndFailsTheStatus) {
+  RequireTools({"mount", "umount", "dd", "md5sum"});
+  TScratchDir dir;
+  const std::string disk = dir / "disk";
+  std::filesystem::create_directory(disk);
+  if (ShStatus("mount -t tmpfs -o size=1m tmpfs '" + disk + "' 2>/dev/null") != 0)
+    SkipOrFailUnderCI("a memory disk cannot be mounted here");
+  struct TUnmount {
+    std::string Path;
+    ~TUnmount() { std::system(("umount -l '" + Path + "'").c_str()); }
+  } unmount{disk};
+  std::filesystem::copy_file(Tray, disk + "/tray.png");
+  OpenThroughDialog(disk + "/tray.png");
+  ASSERT_EQ(Form->ImageFileName, disk + "/tray.png");
+  MeasureWithEnter();
+  ASSERT_EQ(KernelLists().Count(), 5u);
+  const std::string korvex = disk + "/tray.korvex";
+  Form->N5->Click();
+  ASSERT_TRUE(FileExists(korvex));
+  const std::string saved = ShOutput("md5sum < '" + korvex + "'");
+  const std::string dd = ShOutput("dd if=/dev/zero of='" + disk + "/filler' bs=4k 2>&1 || true");
+  ASSERT_NE(dd.find("No space left on device"), std::string::npos) << dd;
+
+  // The program's own handlers, as its entry holds them.
+  TTerminationSignals signals;
+  AnsiString boxText;
+  bool closed = false;
+  auto signalled = std::chrono::steady_clock::time_point{};
+  Application->OnIdle = [&](TObject*, bool& Done) {
+    Done = false;
+    if (auto* box = dynamic_cast<TMessageForm*>(Screen->ActiveForm()); box != nullptr) {
+      if (boxText.empty()) {
+        boxText = box->Message();
+        signalled = std::chrono::steady_clock::now();
+        ::kill(::getpid(), SIGTERM);
+      } else if (std::chrono::steady_clock::now() - signalled > std::chrono::seconds(20)) {
+        box->SetModalResult(mrOk);  // the signal never came through: the test fails below
+      }
+    }
+    PostMessage(Form->Handle(), WM_NULL, 0, 0);
+  };
+  Form->OnClose = [&](TObject*, TCloseAction& Action) {
+    closed = true;
+    Action = caNone;
+  };
+  testing::internal::CaptureStderr();
+  Form->N5->Click();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!closed && std::chrono::steady_clock::now() < deadline) {
+    Application->ProcessMessages();
+    ::usleep(10000);
+  }
+  const std::string errors = testing::internal::GetCapturedStderr();
+  Application->OnIdle = nullptr;
+  Form->OnClose = nullptr;
+  const std::string failure = "Не удалось сохранить объекты в файл \"" + korvex + "\": на диске недостаточно места.";
+  EXPECT_EQ(boxText, Utf8ToAnsi(failure.c_str())) << "the box the signal came over";
+  EXPECT_TRUE(closed) << "the window did not close for the signal";
+  EXPECT_NE(errors.find("vlet: " + failure + "\n"), std::string::npos) << errors;
+  EXPECT_EQ(Form->ExitStatus(), 1);
+  EXPECT_EQ(ShOutput("md5sum < '" + korvex + "'"), saved);
+  EXPECT_EQ(ShOutput("ls -A '" + disk + "' | tr '\\n' ' '"), "filler tray.korvex tray.png ");
 }

@@ -21,6 +21,10 @@ case $filter in
     echo $! > "$here/pid-lingers"; sleep 1000 ;;
   *escapes*) setsid sleep 1000 & echo $! > "$here/pid-escapes"; sleep 1000 ;;
   *fails*) echo "Failure: expected 1, got 2"; exit 1 ;;
+  # As a test program that dies in its second test: the first one's lines are left out of what is shown.
+  *dies*)
+    printf '[ RUN      ] Fake.first\nfirst said\n[       OK ] Fake.first (0 ms)\n[ RUN      ] Fake.dies\n'
+    echo "Xvfb said something"; kill -PIPE $$ ;;
   *) echo "ok" ;;
 esac
 FAKE
@@ -53,6 +57,13 @@ run_shards.main()" > "$work/out" 2>&1 || status=$?
 check "every shard passes" 0 "^2 tests passed" quick other
 check "a failing shard fails the run" 1 "^failed: fake_tests shard 1/1" quick fails
 check "a failing shard's output is shown" 1 "expected 1, got 2" fails
+check "a shard that dies by a signal names it and the test it was running" 1 \
+  "^---- fake_tests shard 1/1 failed \\(died by SIGPIPE while running Fake.dies\\) ----" dies
+check "a shard that dies shows what its running test printed" 1 "^Xvfb said something" dies
+status=0
+grep -q "first said" "$work/out" && status=1
+verdict run_shards_test "a shard that dies leaves out what the tests that passed printed" \
+  "$( ((status == 0)) || echo "the first test's output is shown")" "$work/out"
 check "a hung shard fails the run" 1 "^failed: fake_tests shard 1/1" hangs
 check "a hung shard says why" 1 "failed \\(hung: stopped at the shard limit of 3 s\\)" hangs
 check "a hung shard's output is shown" 1 "^hanging now" hangs

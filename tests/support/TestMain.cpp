@@ -2,10 +2,13 @@
 // so that face lists and pixels do not depend on what else the machine has installed, whether the
 // program runs under CTest or by hand. Built with the sanitizers (VLET_SANITIZE), the program also
 // carries their options, so a run by hand reports as CTest's does; the variables ASAN_OPTIONS,
-// LSAN_OPTIONS and UBSAN_OPTIONS still override them.
+// LSAN_OPTIONS and UBSAN_OPTIONS still override them. A test program, as the program itself, does not
+// end silently by SIGPIPE when a server or tool it writes to goes away: the write fails instead.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+
+#include "platform/rtl/BrokenPipes.h"
 
 extern "C" {
 // The runtimes ask for these at start-up; an uninstrumented build never calls them.
@@ -20,6 +23,7 @@ const char* __ubsan_default_options() { return "print_stacktrace=1"; }
 }
 
 int main(int argc, char** argv) {
+  const TBrokenPipes brokenPipes;
   // Before anything starts fontconfig.
   ::setenv("FONTCONFIG_FILE", VLET_TEST_FONTCONFIG, 1);
   ::testing::InitGoogleTest(&argc, argv);

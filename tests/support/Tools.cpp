@@ -103,7 +103,8 @@ void EndProcess(int Pid) {
   if (Pid <= 0) return;
   ::kill(Pid, SIGTERM);
   int status = 0;
-  for (int waited = 0; waited < 5000; waited += 10) {
+  for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+       std::chrono::steady_clock::now() < end;) {
     if (::waitpid(Pid, &status, WNOHANG) != 0) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }

@@ -58,7 +58,8 @@ std::string FirstLine(const std::string& ACommand) {
 
 template <typename F>
 bool WaitFor(F&& ADone, int AMs) {
-  for (int waited = 0; waited < AMs; waited += 50) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(AMs);
+  while (std::chrono::steady_clock::now() < deadline) {
     if (ADone()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }

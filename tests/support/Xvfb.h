@@ -17,6 +17,8 @@ class TXvfb {
   TXvfb(const TXvfb&) = delete;
   TXvfb& operator=(const TXvfb&) = delete;
   const std::string& Display() const { return FDisplay; }
+  // The server's process (0 when it could not be started): for a test that stops it for a while.
+  pid_t Pid() const { return FPid; }
 
  private:
   pid_t FPid = 0;

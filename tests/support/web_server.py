@@ -2,10 +2,10 @@
 """The web tests' server on 127.0.0.1 (a free port, printed first on standard output).
 
 Serves the files of ROOT in the ways a web server answers, and misbehaves as servers do (stalls,
-drips, cuts, loops, compresses unasked), logs every request line and the agent to ROOT/requests.log,
-and stops when its standard input closes, after 200 requests or after 120 seconds, whichever comes
-first. A stalled answer keeps its connection for HOLD seconds at most. With CERT and KEY it speaks
-https.
+drips a body or headers, cuts, loops, sends interim answers without end, compresses unasked),
+logs every request line and the agent to ROOT/requests.log, and stops when its standard input
+closes, after 200 requests or after 120 seconds, whichever comes first. A stalled answer keeps its
+connection for HOLD seconds at most. With CERT and KEY it speaks https.
 
   web_server.py ROOT [CERT KEY]
 """
@@ -96,6 +96,20 @@ class Handler(http.server.BaseHTTPRequestHandler):
                     time.sleep(1)
                 self.wfile.write(body[i:i + 1])
                 self.wfile.flush()
+            self.close_connection = True
+        elif kind == "headdrip":
+            # A header line a second, the headers never ending.
+            self.wfile.write(b"HTTP/1.1 200 OK\r\n")
+            for i in range(HOLD):
+                self.wfile.write(b"X-Drip-%d: %d\r\n" % (i, i))
+                self.wfile.flush()
+                time.sleep(1)
+            self.close_connection = True
+        elif kind == "continues":
+            # Interim answers without end (up to 8 MB, or until the client hangs up).
+            block = b"HTTP/1.1 100 Continue\r\n\r\n" * 1000
+            for _ in range((8 << 20) // len(block)):
+                self.wfile.write(block)
             self.close_connection = True
         elif kind == "huge":
             self.head([("Content-Length", str(1 << 40))])

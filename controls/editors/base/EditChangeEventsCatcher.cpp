@@ -1,5 +1,7 @@
 #include "controls/editors/base/EditChangeEventsCatcher.h"
 
+#include "controls/framework/base/RegisteredClasses.h"
+
 DEFINE_METACLASS(TuiEditChangeEventsCatcher)
 
 TuiEditChangeEventsCatcher::TuiEditChangeEventsCatcher(TComponent* AEdit)
@@ -24,6 +26,9 @@ void TuiEditChangeEventsCatcher::Lock(bool ALock, bool AInvokeOnUnlock) {
     TuiCustomEditProperties* effective = FEdit->EffectiveProperties();
     return (own != nullptr && own->*AEvent) || (effective != nullptr && effective->*AEvent);
   };
+  // OnChange may free the editor, and this catcher with it.
+  const TuiObjectLinkGuard link(FEditComponent);
   if (change && assigned(&TuiCustomEditProperties::OnChange)) FEdit->FireChange();
+  if (!link.Alive()) return;
   if (editValueChanged && assigned(&TuiCustomEditProperties::OnEditValueChanged)) FEdit->FireEditValueChanged();
 }

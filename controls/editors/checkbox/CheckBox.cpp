@@ -3,6 +3,7 @@
 
 #include "controls/editors/checkbox/CheckBoxActionLink.h"
 #include "controls/editors/control/EditFinally.h"
+#include "controls/framework/base/RegisteredClasses.h"
 #include "platform/forms/actions/CustomAction.h"
 #include "platform/forms/Messages.h"
 #include "platform/rtl/PropInfo.h"
@@ -119,6 +120,8 @@ void TuiCustomCheckBox::ApplyActionChecked(bool Value) {
 }
 
 void TuiCustomCheckBox::CycleState() {
+  // OnChange, fired as the events are let go, may free the box.
+  const TuiObjectLinkGuard link(this);
   HoldChangeEvents(true, true);
   SetUserValueChange(true);
   WithFinally(
@@ -139,6 +142,7 @@ void TuiCustomCheckBox::CycleState() {
         SetUserValueChange(false);
         HoldChangeEvents(false, true);
       });
+  if (!link.Alive()) return;
   if (CheckProperties()->ImmediatePost && CanPostEditValue() && ValidatePendingValue(true)) WriteEditValue(false);
 }
 

@@ -125,6 +125,8 @@ void TuiCustomComboBox::LocateText() {
 
 void TuiCustomComboBox::InnerEditChanged() {
   const Integer oldKey = ItemIndex();
+  // OnChange, fired as the events are let go, may free the editor.
+  const TuiObjectLinkGuard link(this);
   HoldChangeEvents(true);
   HoldClick(true);
   WithFinally(
@@ -135,7 +137,7 @@ void TuiCustomComboBox::InnerEditChanged() {
       [&] {
         HoldClick(false);
         HoldChangeEvents(false);
-        if (ItemIndex() != oldKey) SetModifiedByUser();
+        if (link.Alive() && ItemIndex() != oldKey) SetModifiedByUser();
       });
 }
 

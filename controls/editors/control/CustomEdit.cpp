@@ -2,6 +2,7 @@
 
 #include "controls/editors/EditErrors.h"
 #include "controls/editors/base/EditorTexts.h"
+#include "controls/framework/base/RegisteredClasses.h"
 #include "controls/framework/popups/CustomPopupWindow.h"
 #include "platform/forms/Forms.h"
 #include "platform/rtl/PropInfo.h"
@@ -293,14 +294,18 @@ TuiEditButtonStyle TuiCustomEdit::CalculatedButtonStyle(Integer AIndex) {
   return EditViewInfo()->ButtonInfos.at(static_cast<std::size_t>(AIndex))->Style;
 }
 
+// A handler may free the editor: the second one is not looked for then.
 void TuiCustomEdit::FireChange() {
+  const TuiObjectLinkGuard link(this);
   if (FProperties->OnChange) TNotifyEvent(FProperties->OnChange)(this);
-  if (FRepositoryItem != nullptr && EffectiveProperties()->OnChange) TNotifyEvent(EffectiveProperties()->OnChange)(this);
+  if (link.Alive() && FRepositoryItem != nullptr && EffectiveProperties()->OnChange)
+    TNotifyEvent(EffectiveProperties()->OnChange)(this);
 }
 
 void TuiCustomEdit::FireEditValueChanged() {
+  const TuiObjectLinkGuard link(this);
   if (FProperties->OnEditValueChanged) TNotifyEvent(FProperties->OnEditValueChanged)(this);
-  if (FRepositoryItem != nullptr && EffectiveProperties()->OnEditValueChanged)
+  if (link.Alive() && FRepositoryItem != nullptr && EffectiveProperties()->OnEditValueChanged)
     TNotifyEvent(EffectiveProperties()->OnEditValueChanged)(this);
 }
 

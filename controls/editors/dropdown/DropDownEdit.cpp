@@ -218,7 +218,9 @@ void TuiCustomDropDownEdit::PositionPopupContent(const TRect& R) {
 void TuiCustomDropDownEdit::CloseUp(TuiPopupCloseReason AReason) {
   if (!HasOpenPopup()) return;
   // The change events come out also when the value is refused: the popup then stays open and
-  // the error goes on, but the editor keeps reporting its changes.
+  // the error goes on, but the editor keeps reporting its changes. OnChange may free the editor,
+  // and its popup with it.
+  const TuiObjectLinkGuard link(this);
   HoldChangeEvents(true);
   WithFinally(
       [&] {
@@ -230,6 +232,7 @@ void TuiCustomDropDownEdit::CloseUp(TuiPopupCloseReason AReason) {
         if (DropDownProperties()->ImmediatePost && CanPostEditValue()) WriteEditValue(true);
       },
       [&] { HoldChangeEvents(false); });
+  if (!link.Alive()) return;
   FCloseUpReason = AReason;
   FPopupWindow->ClosePopup();
 }

@@ -29,6 +29,11 @@ void TuiCustomDropDownEdit::ProcessPopupKey(Word& Key, TShiftState Shift) {
       TUserValueChangeScope change(this);
       if (Key == VK_RETURN) CloseUp(StartEditing() ? pcrAccept : pcrCancel);
       else CloseUp(pcrCancel);
+      // OnChange of the item taken may free the editor: the key goes with it.
+      if (!change.EditAlive()) {
+        Key = 0;
+        return;
+      }
     }
     if (!HasOpenPopup()) {
       if (Key == VK_ESCAPE && GetCapture() != nullptr) ReleaseCapture();

@@ -6,6 +6,7 @@
 #include "controls/editors/mask/MaskStandardMode.h"
 #include "controls/editors/mask/MaskKeyRouting.h"
 #include "controls/editors/text/TextEditorPublished.h"
+#include "controls/framework/base/RegisteredClasses.h"
 #include "platform/rtl/PropInfo.h"
 #include "platform/forms/Clipbrd.h"
 #include "platform/ui/VirtualKeys.h"
@@ -151,9 +152,9 @@ void TuiCustomMaskEdit::ProcessKeyDown(Word& Key, TShiftState Shift) {
   // Up and Down go on to the text editor, which fires OnAfterKeyDown and drops them unless its
   // lookup navigation takes them.
   TuiMaskKeyDownRoute route;
-  {
-    TFlagScope editing(FUserEditing, true);
-    route = RouteMaskKeyDown(*FMode, *this, Key, Shift);
+  if (!RouteUserKey([&] { route = RouteMaskKeyDown(*FMode, *this, Key, Shift); })) {
+    Key = 0;
+    return;
   }
   if (route.AtEdge) afterKeyDown();
   if (!route.Pass) {
@@ -175,15 +176,27 @@ void TuiCustomMaskEdit::ProcessKeyPress(char& Key) {
     return;
   }
   TuiMaskKeyPressRoute route;
-  {
-    TFlagScope editing(FUserEditing, true);
-    route = RouteMaskKeyPress(*FMode, Key);
+  if (!RouteUserKey([&] { route = RouteMaskKeyPress(*FMode, Key); })) {
+    Key = 0;
+    return;
   }
   switch (route) {
     case TuiMaskKeyPressRoute::Drop: Key = 0; break;
     case TuiMaskKeyPressRoute::InnerEdit: break;
     case TuiMaskKeyPressRoute::Inherited: TuiCustomTextEdit::ProcessKeyPress(Key); break;
   }
+}
+
+bool TuiCustomMaskEdit::RouteUserKey(const std::function<void()>& ARoute) {
+  const TuiObjectLinkGuard link(this);
+  HoldChangeEvents(true);
+  WithFinally(
+      [&] {
+        TFlagScope editing(FUserEditing, true);
+        ARoute();
+      },
+      [&] { HoldChangeEvents(false, true); });
+  return link.Alive();
 }
 
 // ---- mouse, selection and focus ----

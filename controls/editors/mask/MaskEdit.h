@@ -4,6 +4,7 @@
 // is refused; without a mask the editor is the text editor. The keys and characters the mode sends
 // to the inner edit itself are sent to its window at once with InternalKey set, so that no user key
 // event fires for them.
+#include <functional>
 #include <memory>
 
 #include "controls/editors/mask/MaskEditProperties.h"
@@ -105,6 +106,9 @@ class TuiCustomMaskEdit : public TuiCustomTextEdit, public IuiMaskModeEditor, pu
   // The text the mask shows for AText: formatted with blanks and literals while focused, with a
   // regular expression or when the Properties ask for it; else as the unfocused display.
   AnsiString MaskedText(const AnsiString& AText, bool AWithLiterals);
+  // Runs ARoute, the mode answering a user's key. The changes it makes fire OnChange once it is
+  // done, so that a handler that frees the editor leaves no mode code running; false then.
+  bool RouteUserKey(const std::function<void()>& ARoute);
 
   bool FInternalSelChange = false;
   std::unique_ptr<TuiMaskEditCustomMode> FMode;

@@ -171,6 +171,11 @@ class TuiCustomEditProperties : public TuiInterfacedPersistent {
   bool MouseWheel = true;
   bool ValidateOnEnter = false;
   TuiEditButtonClickEvent OnEditButtonClick;
+  // A change the user makes (a key typed or Delete, an item taken from the list by a key, a click
+  // or Enter, a check box toggled by Space or the mouse) may free the editor in OnChange: the
+  // editor's code asks afterwards whether it is still there. A change made while the editor is
+  // entered or by a program's own call comes back to its caller with the editor, and no handler
+  // may free the editor's form or parent, or its repository item.
   TNotifyEvent OnChange;
   TuiEditClosePopupEvent OnPopupClosed;
   TNotifyEvent OnEditValueChanged;

@@ -47,9 +47,14 @@ bool TuiCustomEditListBox::DrawsFocusRect() {
 void TuiCustomEditListBox::SetItemCount(Integer ACount) {
   TStrings* items = Items();
   if (items->Count() == ACount) return;
+  // Items added one at a time each go into the window alone; held back by BeginUpdate, they would
+  // make it fill again from the first, and a list filled one Add at a time would grow quadratically.
+  if (items->Count() < ACount) {
+    while (items->Count() < ACount) items->Add("");
+    return;
+  }
   items->BeginUpdate();
   try {
-    while (items->Count() < ACount) items->Add("");
     while (items->Count() > ACount) items->Delete(items->Count() - 1);
   } catch (...) {
     items->EndUpdate();

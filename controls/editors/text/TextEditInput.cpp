@@ -2,6 +2,7 @@
 // completed selection, incremental search while typing, and moving through the lookup texts.
 #include "controls/editors/control/EditFinally.h"
 #include "controls/editors/text/TextEdit.h"
+#include "controls/framework/base/RegisteredClasses.h"
 
 namespace {
 
@@ -202,7 +203,11 @@ void TuiCustomTextEdit::ProcessKeyPress(char& Key) {
   const Integer oldKey = FLookupData ? FLookupData->CurrentKey() : -1;
   const bool oldFind = FFindSelection;
   const bool usesLookup = p->UsesLookupData() && FLookupData;
+  // The search writes the text: its change events fire once the search is done, where a handler
+  // that frees the editor leaves nothing of it running.
+  const TuiObjectLinkGuard link(this);
   HoldClick(true);
+  HoldChangeEvents(true);
   WithFinally(
       [&] {
         const bool applies =
@@ -257,10 +262,16 @@ void TuiCustomTextEdit::ProcessKeyPress(char& Key) {
         }
       },
       [&] {
+        HoldChangeEvents(false, true);
+        if (!link.Alive()) return;
         HoldClick(false);
         SetUserValueChange(false);
         if (usesLookup && FLookupData->CurrentKey() != oldKey) SetModifiedByUser();
       });
+  if (!link.Alive()) {
+    Key = 0;
+    return;
+  }
   if (found) Key = 0;
   if (Key != 0 && FInnerText != nullptr) FInnerText->SetKeyHandled(false);
 }

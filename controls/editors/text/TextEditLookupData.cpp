@@ -1,6 +1,8 @@
 #include "controls/editors/text/TextEditLookupData.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <optional>
 
 #include "controls/editors/EditErrors.h"
 #include "controls/editors/styles/EditStyle.h"
@@ -44,6 +46,17 @@ void TuiCustomTextEditLookupData::ListItemIndexChanged(TObject*) {
   if (FList) FListItemIndex = FList->GetItemIndex();
 }
 
+namespace {
+// Whether AItem starts with the upper-case APrefix, without regard to case; compared a character at
+// a time.
+bool LookupItemStartsWith(const AnsiString& AItem, const AnsiString& APrefix) {
+  if (AItem.size() < APrefix.size()) return false;
+  for (std::size_t k = 0; k < APrefix.size(); ++k)
+    if (AnsiUpperChar(AItem[k]) != APrefix[k]) return false;
+  return true;
+}
+}  // namespace
+
 Integer TuiCustomTextEditLookupData::IndexOfText(const AnsiString& AText) {
   const AnsiString upper = AnsiUpperCase(AText);
   AnsiString item;
@@ -65,17 +78,11 @@ bool TuiCustomTextEditLookupData::LocateText(AnsiString& AText, AnsiString& ATai
   const std::size_t length = AText.size();
   if (count > 0 && length > 0) {
     const AnsiString prefix = AnsiUpperCase(AText);
-    // Compared a character at a time: every typed character walks the whole list.
-    auto startsWithPrefix = [&](const AnsiString& AItem) {
-      if (AItem.size() < length) return false;
-      for (std::size_t k = 0; k < length; ++k)
-        if (AnsiUpperChar(AItem[k]) != prefix[k]) return false;
-      return true;
-    };
+    // Every typed character walks the whole list.
     AnsiString item;
     for (Integer i = ANext ? FListItemIndex + 1 : 0; i < count; ++i) {
       GetItemText(i, item);
-      if (!startsWithPrefix(item)) continue;
+      if (!LookupItemStartsWith(item, prefix)) continue;
       AText = item.substr(0, length);
       ATail = item.substr(length);
       SetCurrentKeyIndex(i);
@@ -161,8 +168,38 @@ void TuiCustomTextEditLookupData::TextChanged() {
     KeyDisplayText(Variant(FListItemIndex), shown);
     if (AnsiUpperCase(shown) == AnsiUpperCase(text)) return;
   }
+  if (StillNoMatch(text)) {
+    // What a search that finds nothing does.
+    SetCurrentKeyIndex(-1);
+    return;
+  }
   AnsiString search = text, tail;
-  LocateText(search, tail, false, true);
+  if (LocateText(search, tail, false, true)) {
+    FMissed.Count = -1;
+    return;
+  }
+  TuiCustomTextEditProperties* p = Properties();
+  FMissed = TMissedSearch{text, LookupItemCount(), p->LookupItemsChanges(), p};
+}
+
+// A program filling a list one Add at a time while the editor shows a text that is in none of its
+// items would otherwise search the whole list again for every item: a fill in quadratic time.
+bool TuiCustomTextEditLookupData::StillNoMatch(const AnsiString& AText) {
+  TuiCustomTextEditProperties* p = Properties();
+  const std::optional<Integer> inserted = p->LookupItemInserted();
+  const Integer count = LookupItemCount();
+  if (!inserted || FMissed.Count < 0 || p != FMissed.Properties || count != FMissed.Count + 1 ||
+      p->LookupItemsChanges() != FMissed.Changes + 1 || AText != FMissed.Text || FCurrentKey != -1 ||
+      FListItemIndex != -1 || *inserted >= count)
+    return false;
+  AnsiString item;
+  GetItemText(*inserted, item);
+  const bool match = p->GetExactLookupMatch() ? AnsiUpperCase(item) == AnsiUpperCase(AText)
+                                              : !AText.empty() && LookupItemStartsWith(item, AnsiUpperCase(AText));
+  if (match) return false;
+  FMissed.Count = count;
+  FMissed.Changes = p->LookupItemsChanges();
+  return true;
 }
 
 void TuiCustomTextEditLookupData::StepCurrentKey(TuiLookupStep ADirection, bool ACycle) {

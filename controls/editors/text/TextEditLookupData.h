@@ -114,6 +114,19 @@ class TuiCustomTextEditLookupData : public TuiInterfacedPersistent, public IuiTe
  private:
   TuiCustomTextEditProperties* Properties() { return FEditor->LookupProperties(); }
   void FireItemChosen();
+  // Whether TextChanged's search would find nothing again: the one change since its last search
+  // found nothing for AText inserted a text, and that text does not match either.
+  bool StillNoMatch(const AnsiString& AText);
+
+  // TextChanged's last search that found nothing: its text, the texts it searched and whose, and
+  // how many changes of theirs had been announced.
+  struct TMissedSearch {
+    AnsiString Text;
+    Integer Count = -1;
+    Integer Changes = -1;
+    TuiCustomTextEditProperties* Properties = nullptr;
+  };
+  TMissedSearch FMissed;
 
   Integer FCurrentKey = -1;
   Integer FListItemIndex = -1;

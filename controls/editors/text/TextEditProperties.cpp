@@ -73,9 +73,12 @@ bool TuiTextEditPropertiesValues::IsEditFormatStored() {
 // ---- TuiCustomTextEditProperties ----
 
 TuiCustomTextEditProperties::TuiCustomTextEditProperties(TPersistent* AOwner) : TuiCustomEditProperties(AOwner) {
-  FLookupItems = std::make_unique<TStringList>();
+  FLookupItems = std::make_unique<TItemStrings>();
   FLookupItems->SetDuplicates(dupAccept);
-  FLookupItems->OnChange = [this](TObject*) { Changed(); };
+  FLookupItems->OnChange = [this](TObject*) {
+    ++FLookupItemsChanges;
+    Changed();
+  };
   uiFormatController()->AddFormatListener(this);
 }
 

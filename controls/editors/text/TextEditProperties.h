@@ -3,11 +3,13 @@
 // and the rules that turn an edit value into the text shown. Usable with no editor control: the
 // view data and the in-place hosts paint through them alone.
 #include <memory>
+#include <optional>
 
 #include "controls/editors/formats/FormatController.h"
 #include "controls/editors/properties/EditProperties.h"
 #include "platform/forms/Edit.h"
 #include "platform/forms/ImeMode.h"
+#include "platform/forms/ItemStrings.h"
 #include "platform/rtl/StringList.h"
 
 class TuiCustomTextEditProperties;
@@ -147,6 +149,10 @@ class TuiCustomTextEditProperties : public TuiCustomEditProperties, public IuiFo
   void SetLookupItems(TStrings* Value) { FLookupItems->Assign(Value); }
   bool GetLookupItemsSorted() const { return FLookupItems->Sorted(); }
   void SetLookupItemsSorted(bool Value) { FLookupItems->SetSorted(Value); }
+  // While a change of the lookup texts is announced: the index of the one text it inserted.
+  std::optional<Integer> LookupItemInserted() const { return FLookupItems->InsertedItem(); }
+  // How many changes of the lookup texts were announced so far.
+  Integer LookupItemsChanges() const { return FLookupItemsChanges; }
   Integer GetMaxLength();
   void SetMaxLength(Integer Value);
   bool IsMaxLengthStored() { return AssignedValues()->MaxLength(); }
@@ -188,7 +194,8 @@ class TuiCustomTextEditProperties : public TuiCustomEditProperties, public IuiFo
   AnsiString FImeName;
   bool FImmediateUpdateText = false;
   bool FIncrementalSearch = true;
-  std::unique_ptr<TStringList> FLookupItems;
+  std::unique_ptr<TItemStrings> FLookupItems;
+  Integer FLookupItemsChanges = 0;
   Integer FMaxLength = 0;
   bool FExactLookupMatch = false;
   bool FOEMConvert = false;

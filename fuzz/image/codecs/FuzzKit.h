@@ -27,7 +27,7 @@ struct TFuzzRun {
   }
 
   TCustomMemoryStream Stream;
-  bool Aborting = false;
+  TIEAbortFlag Aborting;
   TIEIOProgressRec Progress;
   TIEBitmap Bitmap;
   TIOParamsVals Params;

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const Byte compressions[] = {0, 5, 8, 9};
   params.TIFF_Compression = compressions[(Data[0] >> 2) & 3];
   params.TIFF_LZWCompress = &TiffLzwEncode;
-  bool aborting = false;
+  TIEAbortFlag aborting;
   TIEIOProgressRec progress;
   progress.Aborting = &aborting;
   Integer pages = 0;

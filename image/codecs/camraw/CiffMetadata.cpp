@@ -30,7 +30,7 @@ constexpr Int64 CiffMaxText = 65536;
 // A JPEG image from its bytes (ParamsOnly: its parameters); False when it is none.
 bool ReadEmbeddedJpeg(const std::vector<Byte>& Data, TIEBitmap& Bitmap, TIOParamsVals& Params, bool ParamsOnly) {
   TCustomMemoryStream s(const_cast<Byte*>(Data.data()), Int64(Data.size()));
-  bool aborting = false;
+  TIEAbortFlag aborting;
   TIEIOProgressRec progress;
   progress.Aborting = &aborting;
   try {

@@ -193,7 +193,7 @@ void JpegTermDestination(j_compress_ptr cinfo) {
 
 }  // namespace
 
-void JpegInitErrorMgr(TIEJpegErrorMgr& Err, bool* Aborting) {
+void JpegInitErrorMgr(TIEJpegErrorMgr& Err, TIEAbortFlag* Aborting) {
   std::memset(&Err, 0, sizeof(Err));
   jpeg_std_error(&Err.Pub);
   Err.Pub.error_exit = JpegErrorExit;
@@ -209,7 +209,7 @@ void JpegInitErrorMgr(TIEJpegErrorMgr& Err, bool* Aborting) {
 
 const char* JpegLastErrorText(const TIEJpegErrorMgr& Err) { return JpegMessageText(Err.Pub.msg_code); }
 
-void JpegAttachStreamSource(j_decompress_ptr cinfo, TStream* Stream, bool* Aborting) {
+void JpegAttachStreamSource(j_decompress_ptr cinfo, TStream* Stream, TIEAbortFlag* Aborting) {
   if (!cinfo->src) {
     auto* src = static_cast<TIEJpegSource*>(std::calloc(1, sizeof(TIEJpegSource)));
     if (!src) throw std::bad_alloc();
@@ -248,7 +248,7 @@ Int64 JpegSourceRemaining(j_decompress_ptr cinfo) {
   return static_cast<Int64>(src->Pub.bytes_in_buffer + src->HeldCount) + (rest > 0 ? rest : 0);
 }
 
-void JpegSetStreamDest(j_compress_ptr cinfo, TStream* Stream, bool* Aborting) {
+void JpegSetStreamDest(j_compress_ptr cinfo, TStream* Stream, TIEAbortFlag* Aborting) {
   if (!cinfo->dest) {
     auto* dest = static_cast<TIEJpegDest*>(std::calloc(1, sizeof(TIEJpegDest)));
     if (!dest) throw std::bad_alloc();

@@ -8,6 +8,7 @@
 
 #include <jpeglib.h>
 
+#include "image/model/core/IEAbortFlag.h"
 #include "platform/rtl/Types.h"
 
 class TStream;
@@ -16,7 +17,7 @@ class TStream;
 // current progress record (nil when none) and the way back into the guard.
 struct TIEJpegErrorMgr {
   jpeg_error_mgr Pub;
-  bool* Aborting;
+  TIEAbortFlag* Aborting;
   std::jmp_buf Jump;
   int Armed;
   // Warnings after which some pixels are not the data's (JpegWarningLosesPixels).
@@ -28,7 +29,7 @@ struct TIEJpegErrorMgr {
 };
 
 // Installs the five handlers with zero counts and attaches Aborting.
-void JpegInitErrorMgr(TIEJpegErrorMgr& Err, bool* Aborting);
+void JpegInitErrorMgr(TIEJpegErrorMgr& Err, TIEAbortFlag* Aborting);
 // The text of a library message code ("Corrupted" for codes without one).
 const char* JpegMessageText(int Code);
 // The text of the last error reported to Err.
@@ -49,11 +50,11 @@ struct TIEJpegSource {
   bool RanDry;
   // Set when that happened while a scan's coded data were being read (not between segments).
   bool DryInScan;
-  bool* Aborting;
+  TIEAbortFlag* Aborting;
   JOCTET Buffer[65536];
 };
 // Creates the source manager when cinfo has none yet, then points it at Stream.
-void JpegAttachStreamSource(j_decompress_ptr cinfo, TStream* Stream, bool* Aborting);
+void JpegAttachStreamSource(j_decompress_ptr cinfo, TStream* Stream, TIEAbortFlag* Aborting);
 void JpegFreeStreamSource(j_decompress_ptr cinfo);
 // Real bytes still available to the library: the buffer plus the rest of the stream.
 Int64 JpegSourceRemaining(j_decompress_ptr cinfo);
@@ -62,10 +63,10 @@ Int64 JpegSourceRemaining(j_decompress_ptr cinfo);
 struct TIEJpegDest {
   jpeg_destination_mgr Pub;
   TStream* Stream;
-  bool* Aborting;
+  TIEAbortFlag* Aborting;
   JOCTET* Buffer;
 };
-void JpegSetStreamDest(j_compress_ptr cinfo, TStream* Stream, bool* Aborting);
+void JpegSetStreamDest(j_compress_ptr cinfo, TStream* Stream, TIEAbortFlag* Aborting);
 void JpegFreeStreamDest(j_compress_ptr cinfo);
 
 // Guards: one library step each. A decompress structure is created with a memory limit for the

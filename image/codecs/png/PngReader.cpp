@@ -23,7 +23,7 @@ namespace {
 // may be cut: the rows before the cut are kept.
 struct TPngSource {
   TStream* Stream;
-  bool* Aborting;
+  TIEAbortFlag* Aborting;
   std::vector<Byte> Buffer = std::vector<Byte>(65536);
   size_t Pos = 0, Len = 0;
   Int64 BufferStart = 0;
@@ -101,7 +101,7 @@ struct TPngSource {
 };
 
 void PngReadError(png_structp Png, png_const_charp) {
-  IESetAbortFlag(static_cast<bool*>(png_get_error_ptr(Png)));
+  IESetAbortFlag(static_cast<TIEAbortFlag*>(png_get_error_ptr(Png)));
   png_longjmp(Png, 1);
 }
 
@@ -135,8 +135,8 @@ Integer DpiFromPixelsPerMetre(png_uint_32 Ppm, Integer Default) {
 void ReadPngStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
                    const TIEReadOptions& Options) {
   const bool ParamsOnly = Options.ParamsOnly;
-  bool localAborting = false;
-  bool* aborting = Progress.Aborting ? Progress.Aborting : &localAborting;
+  TIEAbortFlag localAborting;
+  TIEAbortFlag* aborting = Progress.Aborting ? Progress.Aborting : &localAborting;
   TPngStructs lib(false, aborting, &PngReadError, &PngReadWarning);
   if (!lib.Ok()) {
     Progress.Abort(TIEAbortKind::DecoderFailed);

@@ -63,7 +63,7 @@ png_uint_32 PngWriterPixelsPerMetre(Integer Dpi) { return static_cast<png_uint_3
 void WritePngStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, TIEIOProgressRec& Progress,
                     const TIEWriteOptions& Options) {
   const TIEMask* const AlphaMask = Options.AlphaMask;
-  bool localAborting = false;
+  TIEAbortFlag localAborting;
   TIEIOProgressRec progress = Progress;
   if (!progress.Aborting) progress.Aborting = &localAborting;
   TPngStructs lib(true, nullptr, &PngWriteError, &PngWriteWarning);
@@ -235,7 +235,7 @@ void WritePngStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
   };
 
   IEProgressStart(progress, h * passes);
-  bool* aborting = progress.Aborting;
+  TIEAbortFlag* aborting = progress.Aborting;
   if (!PngProtected(png, [&] {
         for (int pass = 0; pass < passes && !IEAbortFlagIsSet(aborting); ++pass)
           for (Integer y = 0; y < h; ++y) {

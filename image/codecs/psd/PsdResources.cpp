@@ -25,7 +25,7 @@ void ReadThumbnail(const std::vector<Byte>& Data, TPsdResourceContext& C) {
   TCustomMemoryStream jpeg(const_cast<Byte*>(Data.data()) + ThumbnailHeader,
                            static_cast<Int64>(Data.size()) - ThumbnailHeader);
   TIOParamsVals params;
-  bool aborting = false;
+  TIEAbortFlag aborting;
   TIEIOProgressRec progress;
   progress.Aborting = &aborting;
   try {
@@ -83,7 +83,7 @@ void PutBlock(TPsdOutput& W, Int64 Start, Integer Id, const void* Data, Integer 
 std::vector<Byte> ThumbnailBlock(TIEBitmap& Thumbnail) {
   TMemoryStream jpeg;
   TIOParamsVals params;
-  bool aborting = false;
+  TIEAbortFlag aborting;
   TIEIOProgressRec progress;
   progress.Aborting = &aborting;
   WriteJpegStream(jpeg, Thumbnail, params, progress);

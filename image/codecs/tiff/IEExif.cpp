@@ -73,7 +73,7 @@ bool ExifReadThumbnail(TStream& Stream, Int64 Base, Integer Index, TIEBitmap& Im
   Image.FreeImage(true);
   TIOParamsVals params;
   params.TIFF_ImageIndex = Index;
-  bool aborting = false;
+  TIEAbortFlag aborting;
   TIEIOProgressRec progress;
   progress.Aborting = &aborting;
   Stream.SetPosition(Base);
@@ -110,7 +110,7 @@ Integer InverseOrientation(Integer Orientation) {
   return Orientation == 6 ? 8 : Orientation == 8 ? 6 : Orientation;
 }
 
-void WriteThumbnail(TStream& Stream, bool& Aborting, TIEBitmap& Thumbnail, Integer Orientation, TTIFFTagList& Tags) {
+void WriteThumbnail(TStream& Stream, TIEAbortFlag& Aborting, TIEBitmap& Thumbnail, Integer Orientation, TTIFFTagList& Tags) {
   auto image = std::make_unique<TIEBitmap>();
   image->Allocate(Thumbnail.GetWidth(), Thumbnail.GetHeight(), ie24RGB);
   for (Integer y = 0; y < image->GetHeight(); ++y)
@@ -120,7 +120,7 @@ void WriteThumbnail(TStream& Stream, bool& Aborting, TIEBitmap& Thumbnail, Integ
   TIOParamsVals params;
   params.JPEG_Quality = params.TIFF_JPEGQuality;
   TMemoryStream jpeg;
-  bool jpegAborting = false;
+  TIEAbortFlag jpegAborting;
   TIEIOProgressRec progress;
   progress.Aborting = &jpegAborting;
   WriteJpegStream(jpeg, *image, params, progress);
@@ -190,7 +190,7 @@ bool IELoadEXIFFromStream(TStream& Stream, TIOParamsVals& Params) {
 
 void IESaveEXIFToBuffer(TIOParamsVals& Params, std::vector<Byte>& Buffer) {
   TMemoryStream stream;
-  bool aborting = false;
+  TIEAbortFlag aborting;
   const Byte placeholder[8] = {};
   stream.WriteBuffer(placeholder, 8);
   TTIFFTagList main(stream, 0, aborting);

@@ -27,7 +27,7 @@ Byte Reversed(Byte B) {
 // stream at the end; the rest stays pending for the next call.
 class TBitWriter {
  public:
-  TBitWriter(TCcittEncoderState& AState, TStream& AStream, bool& AAborting, Integer AFillOrder)
+  TBitWriter(TCcittEncoderState& AState, TStream& AStream, TIEAbortFlag& AAborting, Integer AFillOrder)
       : State(AState), Stream(AStream), Aborting(AAborting), FillOrder(AFillOrder),
         Current(AState.PendingByte), Count(AState.PendingCount) {}
 
@@ -69,7 +69,7 @@ class TBitWriter {
  private:
   TCcittEncoderState& State;
   TStream& Stream;
-  bool& Aborting;
+  TIEAbortFlag& Aborting;
   Integer FillOrder;
   Byte Current;
   Integer Count;
@@ -150,7 +150,7 @@ void Finish(TBitWriter& Bits, TCcittEncoderState& State, Integer Eols) {
 
 }  // namespace
 
-void CcittEncodeMHRow(const Byte* Row, Integer Width, TStream& Stream, bool& Aborting, Integer FillOrder) {
+void CcittEncodeMHRow(const Byte* Row, Integer Width, TStream& Stream, TIEAbortFlag& Aborting, Integer FillOrder) {
   if (!Row) return;
   TCcittEncoderState state;
   TBitWriter bits(state, Stream, Aborting, FillOrder);
@@ -159,7 +159,7 @@ void CcittEncodeMHRow(const Byte* Row, Integer Width, TStream& Stream, bool& Abo
   bits.Flush();
 }
 
-void CcittEncodeG3Row(const Byte* Row, Integer Width, TStream& Stream, TCcittEncoderState& State, bool& Aborting,
+void CcittEncodeG3Row(const Byte* Row, Integer Width, TStream& Stream, TCcittEncoderState& State, TIEAbortFlag& Aborting,
                       Integer FillOrder) {
   TBitWriter bits(State, Stream, Aborting, FillOrder);
   if (Row) {
@@ -173,7 +173,7 @@ void CcittEncodeG3Row(const Byte* Row, Integer Width, TStream& Stream, TCcittEnc
 }
 
 void CcittEncodeG3Row2D(const Byte* Row, Integer Width, TStream& Stream, TCcittEncoderState& State,
-                        bool& Aborting, Integer FillOrder) {
+                        TIEAbortFlag& Aborting, Integer FillOrder) {
   TBitWriter bits(State, Stream, Aborting, FillOrder);
   if (!Row) return Finish(bits, State, 1);
   bits.Put(kEol);
@@ -188,7 +188,7 @@ void CcittEncodeG3Row2D(const Byte* Row, Integer Width, TStream& Stream, TCcittE
   bits.Flush();
 }
 
-void CcittEncodeG4Row(const Byte* Row, Integer Width, TStream& Stream, TCcittEncoderState& State, bool& Aborting,
+void CcittEncodeG4Row(const Byte* Row, Integer Width, TStream& Stream, TCcittEncoderState& State, TIEAbortFlag& Aborting,
                       Integer FillOrder) {
   TBitWriter bits(State, Stream, Aborting, FillOrder);
   if (!Row) return Finish(bits, State, 2);

@@ -4,6 +4,7 @@
 // bits as black runs. Output goes through SafeStreamWrite: a short write sets Aborting.
 #include <vector>
 
+#include "image/model/core/IEAbortFlag.h"
 #include "platform/rtl/Types.h"
 
 class TStream;
@@ -17,17 +18,17 @@ struct TCcittEncoderState {
 };
 
 // One modified Huffman row (TIFF compression 2): one-dimensional, padded to a whole byte.
-void CcittEncodeMHRow(const Byte* Row, Integer Width, TStream& Stream, bool& Aborting, Integer FillOrder);
+void CcittEncodeMHRow(const Byte* Row, Integer Width, TStream& Stream, TIEAbortFlag& Aborting, Integer FillOrder);
 // One Group 3 one-dimensional row after its end of line, not byte-aligned. Row nil finishes: the
 // last bits padded with zeros to a whole byte.
-void CcittEncodeG3Row(const Byte* Row, Integer Width, TStream& Stream, TCcittEncoderState& State, bool& Aborting,
+void CcittEncodeG3Row(const Byte* Row, Integer Width, TStream& Stream, TCcittEncoderState& State, TIEAbortFlag& Aborting,
                       Integer FillOrder);
 // The first row: EOL, tag bit 1 and the row one-dimensionally; every later row: EOL, tag bit 0 and
 // the row two-dimensionally against the one before. Row nil finishes: an EOL, the last bits padded
 // with zeros to a whole byte, and the reference line dropped.
 void CcittEncodeG3Row2D(const Byte* Row, Integer Width, TStream& Stream, TCcittEncoderState& State,
-                        bool& Aborting, Integer FillOrder);
+                        TIEAbortFlag& Aborting, Integer FillOrder);
 // Every row two-dimensionally against the one before (an all-white line before the first). Row nil
 // finishes: the end of block (two EOLs), zeros up to a byte boundary, and the reference line dropped.
-void CcittEncodeG4Row(const Byte* Row, Integer Width, TStream& Stream, TCcittEncoderState& State, bool& Aborting,
+void CcittEncodeG4Row(const Byte* Row, Integer Width, TStream& Stream, TCcittEncoderState& State, TIEAbortFlag& Aborting,
                       Integer FillOrder);

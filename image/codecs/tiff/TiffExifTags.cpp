@@ -81,7 +81,7 @@ std::vector<Byte> MakerNoteBlock(const TIETagsHandler& Handler, Cardinal At, Int
   return block;
 }
 
-void WriteExifDirectory(TTIFFTagList& Main, TStream& Stream, Int64 Base, bool& Aborting, const TIOParamsVals& P) {
+void WriteExifDirectory(TTIFFTagList& Main, TStream& Stream, Int64 Base, TIEAbortFlag& Aborting, const TIOParamsVals& P) {
   TTIFFTagList L(Stream, Base, Aborting);
   AddRationalIf(L, 33434, P.EXIF_ExposureTime, 0);
   AddRationalIf(L, 33437, P.EXIF_FNumber, 0);
@@ -145,7 +145,7 @@ void WriteExifDirectory(TTIFFTagList& Main, TStream& Stream, Int64 Base, bool& A
   Main.AddLongTag(TagExifIFD, L.WriteIFD(0));
 }
 
-void WriteGpsDirectory(TTIFFTagList& Main, TStream& Stream, Int64 Base, bool& Aborting, const TIOParamsVals& P) {
+void WriteGpsDirectory(TTIFFTagList& Main, TStream& Stream, Int64 Base, TIEAbortFlag& Aborting, const TIOParamsVals& P) {
   TTIFFTagList L(Stream, Base, Aborting);
   L.AddShortString(0, TIFFStringToVersion(P.EXIF_GPSVersionID));
   const auto ref = [&L](Word Tag, const AnsiString& Text) {
@@ -188,7 +188,7 @@ void Rationals(const TTIFFDirectory& D, Word Tag, std::array<double, N>& Out) {
 
 }  // namespace
 
-void TIFFWriteExifTags(TTIFFTagList& Main, TStream& Stream, Int64 Base, bool& Aborting, const TIOParamsVals& P,
+void TIFFWriteExifTags(TTIFFTagList& Main, TStream& Stream, Int64 Base, TIEAbortFlag& Aborting, const TIOParamsVals& P,
                        bool Resolution) {
   Main.AddString(270, P.EXIF_ImageDescription);
   // The resolution keeps its unit and its fraction: a centimetre value written as inches, or cut to

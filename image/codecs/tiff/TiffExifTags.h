@@ -8,7 +8,7 @@ class TIOParamsVals;
 // Adds the first-directory tags to Main and writes the EXIF and GPS directories (their values first),
 // adding their pointers to Main. Without Resolution the caller writes XResolution, YResolution and
 // ResolutionUnit itself.
-void TIFFWriteExifTags(TTIFFTagList& Main, TStream& Stream, Int64 Base, bool& Aborting, const TIOParamsVals& Params,
+void TIFFWriteExifTags(TTIFFTagList& Main, TStream& Stream, Int64 Base, TIEAbortFlag& Aborting, const TIOParamsVals& Params,
                        bool Resolution = true);
 
 // Every field of the set from the three directories (Exif and Gps may be empty). An absent tag gives

@@ -19,7 +19,7 @@ bool DecodeJpeg(TStream& Data, TStream* Tables, TIEBitmap& Image, bool Native, b
                 bool& WasRaw) {
   TIOParamsVals params;
   params.NativePixelFormat = Native;
-  bool aborting = false;
+  TIEAbortFlag aborting;
   TIEIOProgressRec progress;
   progress.Aborting = &aborting;
   try {

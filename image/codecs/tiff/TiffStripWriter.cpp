@@ -112,7 +112,7 @@ class TStripCoder {
   }
 
  private:
-  bool& Aborting() { return *FProgress.Aborting; }
+  TIEAbortFlag& Aborting() { return *FProgress.Aborting; }
   TStream& FStream;
   TIEIOProgressRec& FProgress;
   const TTiffStripParams& P;

@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "image/codecs/tiff/TiffDirectory.h"
+#include "image/model/core/IEAbortFlag.h"
 
 class TTIFFTagList {
  public:
-  TTIFFTagList(TStream& Stream, Int64 Base, bool& Aborting) : FStream(Stream), FBase(Base), FAborting(Aborting) {}
+  TTIFFTagList(TStream& Stream, Int64 Base, TIEAbortFlag& Aborting) : FStream(Stream), FBase(Base), FAborting(Aborting) {}
 
   void AddLongTag(Word Tag, Cardinal Value);
   void AddShortTag(Word Tag, Word Value);
@@ -40,7 +41,7 @@ class TTIFFTagList {
   Cardinal WriteData(const void* Data, Integer Count);
   TStream& FStream;
   Int64 FBase;
-  bool& FAborting;
+  TIEAbortFlag& FAborting;
   std::vector<TTIFFEntry> FEntries;
 };
 

@@ -286,10 +286,10 @@ void WriteBlocks(TTIFFTagList& Tags, TIOParamsVals& Params, const TPlan* Plan) {
 // The pages afterwards. Bitmap nil writes only the metadata.
 Integer WriteTiffPages(TStream& Stream, bool Append, TIEBitmap* Bitmap, TIOParamsVals& Params,
                        TIEIOProgressRec& Progress) {
-  bool localAborting = false;
+  TIEAbortFlag localAborting;
   TIEIOProgressRec progress = Progress;
   if (!progress.Aborting) progress.Aborting = &localAborting;
-  bool& aborting = *progress.Aborting;
+  TIEAbortFlag& aborting = *progress.Aborting;
 
   std::unique_ptr<TPlan> plan;
   if (Bitmap && !Bitmap->IsEmpty()) {

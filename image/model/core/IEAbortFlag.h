@@ -1,16 +1,9 @@
 #pragma once
 // The aborting flag of an operation, which another thread may set while a codec reads it (a cancel
-// from the caller's thread while a worker loads). Codecs keep a plain pointer to it in their
-// progress record; every access, through the flag or the pointer, is atomic.
+// from the caller's thread while a worker loads). Codecs keep a pointer to it in their progress
+// record. It holds no plain bool: every read and write, through the flag or a pointer to it, is
+// atomic.
 #include <atomic>
-
-// Whether the flag behind Flag is set, and setting it; nil reads as not set and takes nothing.
-inline bool IEAbortFlagIsSet(const bool* Flag) {
-  return Flag && std::atomic_ref<bool>(*const_cast<bool*>(Flag)).load(std::memory_order_acquire);
-}
-inline void IESetAbortFlag(bool* Flag, bool Value = true) {
-  if (Flag) std::atomic_ref<bool>(*Flag).store(Value, std::memory_order_release);
-}
 
 // Reads and assigns as a bool.
 class TIEAbortFlag {
@@ -19,13 +12,17 @@ class TIEAbortFlag {
   TIEAbortFlag(const TIEAbortFlag&) = delete;
   TIEAbortFlag& operator=(const TIEAbortFlag&) = delete;
   TIEAbortFlag& operator=(bool Value) {
-    IESetAbortFlag(&FValue, Value);
+    FValue.store(Value, std::memory_order_release);
     return *this;
   }
-  operator bool() const { return IEAbortFlagIsSet(&FValue); }
-  // For a progress record.
-  bool* Flag() { return &FValue; }
+  operator bool() const { return FValue.load(std::memory_order_acquire); }
 
  private:
-  alignas(std::atomic_ref<bool>::required_alignment) bool FValue = false;
+  std::atomic<bool> FValue{false};
 };
+
+// Whether the flag behind Flag is set, and setting it; nil reads as not set and takes nothing.
+inline bool IEAbortFlagIsSet(const TIEAbortFlag* Flag) { return Flag && *Flag; }
+inline void IESetAbortFlag(TIEAbortFlag* Flag, bool Value = true) {
+  if (Flag) *Flag = Value;
+}

@@ -41,6 +41,6 @@ void IEOrderRect(Integer& X1, Integer& Y1, Integer& X2, Integer& Y2) {
   if (Y2 < Y1) IESwapInt(Y1, Y2);
 }
 
-void SafeStreamWrite(TStream* Stream, bool& Aborting, const void* Data, Integer Count) {
+void SafeStreamWrite(TStream* Stream, TIEAbortFlag& Aborting, const void* Data, Integer Count) {
   if (Stream->Write(Data, Count) < Count) IESetAbortFlag(&Aborting);
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Small numeric and colour routines that the whole image library shares.
+#include "image/model/core/IEAbortFlag.h"
 #include "image/model/core/IETypes.h"
 
 class TStream;
@@ -41,4 +42,4 @@ void IEOrderRect(Integer& X1, Integer& Y1, Integer& X2, Integer& Y2);
 
 // Writes Count bytes of Data to Stream; a short write sets Aborting (never cleared here), so a
 // writer whose stream is full can finish its loop and report the failure once.
-void SafeStreamWrite(TStream* Stream, bool& Aborting, const void* Data, Integer Count);
+void SafeStreamWrite(TStream* Stream, TIEAbortFlag& Aborting, const void* Data, Integer Count);

@@ -20,7 +20,7 @@ struct TIEIOProgressRec {
   double BlockStep = 0;
   // The component's Aborting flag (read and set atomically: a cancel may come from another
   // thread), and where the reason of a failure goes (nil: nowhere).
-  bool* Aborting = nullptr;
+  TIEAbortFlag* Aborting = nullptr;
   TIEAbortReason* Reason = nullptr;
 
   void Report(Integer Percent) const {

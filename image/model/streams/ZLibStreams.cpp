@@ -156,6 +156,7 @@ Integer TZDecompressionStream::Read(void* Buffer, Integer Count) {
     }
     result = CheckInflateProgress(inflate(&FZRec, Z_NO_FLUSH));
   }
+  if (result == Z_STREAM_END) FEnded = true;
   if (result == Z_STREAM_END && FZRec.avail_in > 0) {
     // Give back what follows the compressed block.
     FStrmPos -= FZRec.avail_in;
@@ -172,6 +173,7 @@ Int64 TZDecompressionStream::Seek(Int64 Offset, TSeekOrigin Origin) {
   std::array<Byte, 8192> scratch;
   if (Offset == 0 && Origin == soBeginning) {
     CheckInflateResult(inflateReset(&FZRec));
+    FEnded = false;
     FZRec.next_in = FBuffer.data();
     FZRec.avail_in = 0;
     FStrm->SetPosition(0);

@@ -78,6 +78,12 @@ class TZDecompressionStream : public TCustomZStream {
   // Forward moves read and discard; (0, soBeginning) restarts with the data at the source's start;
   // (0, soEnd) reads to the end. Any other backward move raises.
   Int64 Seek(Int64 Offset, TSeekOrigin Origin) override;
+  // The compressed data have ended by their own structure, their check value (Adler-32) matched;
+  // false while a source that ran out first left them unfinished.
+  bool Ended() const { return FEnded; }
+
+ private:
+  bool FEnded = false;
 };
 
 // Inflates a whole zlib stream held in memory. The output grows in steps of InBytes rounded up to

@@ -98,7 +98,7 @@ class TComboBoxCtl : public TControl {
         if (!FEdit && wParam >= 0x20) {
           char s[2] = {static_cast<char>(wParam), 0};
           int i = static_cast<int>(SendMessage(FList, LB_FINDSTRING, static_cast<WPARAM>(Cur()), reinterpret_cast<LPARAM>(s)));
-          if (i >= 0) ChooseByKey(i);
+          if (i >= 0 && !ChooseByKey(i)) return 0;
         }
         if (wParam == VK_RETURN && FDropped) CloseUp(true);
         if (wParam == VK_ESCAPE && FDropped) CloseUp(false);
@@ -297,15 +297,16 @@ class TComboBoxCtl : public TControl {
     Redraw();
   }
 
-  void ChooseByKey(int i) {
-    if (i == Cur() || i < 0) return;
+  // False when the parent's handler destroyed this window (see Command).
+  bool ChooseByKey(int i) {
+    if (i == Cur() || i < 0) return true;
     SetCur(i);
-    SelChange();
+    return SelChange();
   }
 
-  void SelChange() {
+  bool SelChange() {
     FNotified = Cur();
-    Command(CBN_SELCHANGE);
+    return Command(CBN_SELCHANGE);
   }
 
   // Up, Down, Home, End and the page keys move the choice; F4 opens and closes the list.
@@ -369,9 +370,9 @@ class TComboBoxCtl : public TControl {
       cur = FSaved;
     }
     ShowChoice();
-    if (cur != FNotified) SelChange();  // once for what the mouse picked, or for the choice put back
-    Command(accept ? CBN_SELENDOK : CBN_SELENDCANCEL);
-    Command(CBN_CLOSEUP);
+    // Once for what the mouse picked, or for the choice put back; a handler may free the control.
+    if (cur != FNotified && !SelChange()) return;
+    if (Command(accept ? CBN_SELENDOK : CBN_SELENDCANCEL)) Command(CBN_CLOSEUP);
   }
 
   // A mouse message of the open list, moved into the list's client coordinates.

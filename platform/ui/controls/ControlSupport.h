@@ -26,7 +26,10 @@ class TControl {
   DWORD Style() const { return static_cast<DWORD>(GetWindowLongPtr(Wnd, GWL_STYLE)); }
   int Id() const { return GetDlgCtrlID(Wnd); }
   HWND Parent() const { return GetParent(Wnd); }
-  void Command(WORD code) const;        // WM_COMMAND to the parent
+  // WM_COMMAND to the parent. False when its handler destroyed this window, and this object with
+  // it (a control freed by its OnChange or OnClick): the caller then returns at once, touching no
+  // member.
+  bool Command(WORD code) const;
   LRESULT Notify(NMHDR& hdr) const;     // WM_NOTIFY to the parent; fills the header
   HFONT UseFont() const { return Font ? Font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
   // Asks the parent for the background brush (WM_CTLCOLOR...); the default when it gives none.

@@ -481,33 +481,34 @@ class TEditCtl : public TControl {
   }
 
   // The text changed: lay it out again (from `from`, where the characters to `oldEnd` became those to
-  // `newEnd`, or whole) and tell the parent.
-  void Changed() {
+  // `newEnd`, or whole) and tell the parent. False when the parent's handler destroyed this window
+  // (see Command).
+  bool Changed() {
     Relayout();
-    AfterChange();
+    return AfterChange();
   }
-  void Changed(int from, int oldEnd, int newEnd) {
+  bool Changed(int from, int oldEnd, int newEnd) {
     RelayoutRange(from, oldEnd, newEnd);
-    AfterChange();
+    return AfterChange();
   }
-  void AfterChange() {
+  bool AfterChange() {
     ClampScroll();
     ScrollCaret();
     AfterMove();
-    Command(EN_UPDATE);
-    Command(EN_CHANGE);
+    return Command(EN_UPDATE) && Command(EN_CHANGE);
   }
 
-  void ReplaceSel(AnsiString s, bool undoable) {
+  // False when the parent's handler destroyed this window (see Command).
+  bool ReplaceSel(AnsiString s, bool undoable) {
     if (!Multi()) s = FirstLine(s);
     auto [a, b] = Sel();
     int room = FLimit - (static_cast<int>(FText.size()) - (b - a));
     if (static_cast<int>(s.size()) > room) {
       s.resize(static_cast<size_t>(std::max(0, room)));
-      Command(EN_MAXTEXT);
-      if (s.empty() && a == b) return;
+      if (!Command(EN_MAXTEXT)) return false;
+      if (s.empty() && a == b) return true;
     }
-    if (s.empty() && a == b) return;
+    if (s.empty() && a == b) return true;
     if (!FTyping) {
       FUndoText = FText;
       FUndoAnchor = FAnchor;
@@ -517,7 +518,7 @@ class TEditCtl : public TControl {
     FText.replace(static_cast<size_t>(a), static_cast<size_t>(b - a), s);
     FAnchor = FCaret = a + static_cast<int>(s.size());
     FModified = true;
-    Changed(a, b, FCaret);
+    return Changed(a, b, FCaret);
   }
 
   bool InText(const TEditCharRange& r) const { return r.Start >= 0 && r.Start <= r.End && r.End <= static_cast<int>(FText.size()); }
@@ -752,7 +753,7 @@ class TEditCtl : public TControl {
     }
     auto [a, b] = Sel();
     if (a != b) FTyping = false;  // replacing a selection starts a new undo step
-    ReplaceSel(s, true);
+    if (!ReplaceSel(s, true)) return;
     FTyping = true;  // the characters typed next belong to the same undo step
   }
 

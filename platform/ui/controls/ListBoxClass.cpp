@@ -65,6 +65,8 @@ class TListBoxCtl : public TControl {
       case WM_ENABLE: Redraw(); return 0;
       case WM_LBUTTONDOWN: {
         POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        // A combo box's drop-down list: a press outside it closes it; inside, the item under the pointer
+        // is followed, and chosen on the release. It never takes the focus from its combo box.
         if (FComboList) {
           RECT c;
           GetClientRect(Wnd, &c);
@@ -76,9 +78,9 @@ class TListBoxCtl : public TControl {
           Select(ItemAt(p.y), false);
           return 0;
         }
-        // As the desktop's list box: it takes the focus when it does not think it has it, so a list told
-        // WM_SETFOCUS to look focused (a drop-down list) leaves the keyboard where it is. A press whose
-        // focus was refused chooses nothing.
+        // Any other list box takes the focus on a press when it does not think it has it, as the
+        // desktop's does: one told WM_SETFOCUS only to look focused (the list an editor drops down)
+        // leaves the keyboard where it is. A press whose focus was refused chooses nothing.
         if (!FFocus && !FocusForPress(Wnd)) return 0;
         SetCapture(Wnd);
         FTracking = true;

@@ -3,9 +3,11 @@
 
 namespace ui_controls {
 
-void TControl::Command(WORD code) const {
+bool TControl::Command(WORD code) const {
+  const HWND wnd = Wnd;
   HWND parent = Parent();
-  if (parent) SendMessage(parent, WM_COMMAND, MAKEWPARAM(Id(), code), reinterpret_cast<LPARAM>(Wnd));
+  if (parent) SendMessage(parent, WM_COMMAND, MAKEWPARAM(Id(), code), reinterpret_cast<LPARAM>(wnd));
+  return IsWindow(wnd) != FALSE;
 }
 
 LRESULT TControl::Notify(NMHDR& hdr) const {

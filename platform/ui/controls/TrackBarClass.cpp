@@ -38,8 +38,7 @@ class TTrackBarCtl : public TControl {
           FDragOffset = Along(p) - Centre(FPos);
         } else {
           bool before = Along(p) < Centre(FPos);
-          Move(FPos + (before ? -FPage : FPage), before ? TB_PAGEUP : TB_PAGEDOWN);
-          Report(TB_ENDTRACK);
+          if (Move(FPos + (before ? -FPage : FPage), before ? TB_PAGEUP : TB_PAGEDOWN)) Report(TB_ENDTRACK);
         }
         return 0;
       }
@@ -56,10 +55,7 @@ class TTrackBarCtl : public TControl {
         bool dragged = FDragging;
         FDragging = false;
         if (GetCapture() == Wnd) ReleaseCapture();
-        if (dragged) {
-          Report(TB_THUMBPOSITION);
-          Report(TB_ENDTRACK);
-        }
+        if (dragged && Report(TB_THUMBPOSITION)) Report(TB_ENDTRACK);
         return 0;
       }
       case WM_CAPTURECHANGED: FDragging = false; return 0;
@@ -142,28 +138,33 @@ class TTrackBarCtl : public TControl {
     FPos = pos;
     Redraw();
   }
-  void Report(WORD code) {
+  // False when the parent's handler destroyed this window, and this object with it (a track bar
+  // freed by its OnChange): the caller then returns at once, touching no member.
+  bool Report(WORD code) {
+    const HWND wnd = Wnd;
     if (HWND parent = Parent())
       SendMessage(parent, Vertical() ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(code, code == TB_THUMBTRACK || code == TB_THUMBPOSITION ? FPos : 0),
-                  reinterpret_cast<LPARAM>(Wnd));
+                  reinterpret_cast<LPARAM>(wnd));
+    return IsWindow(wnd) != FALSE;
   }
-  void Move(int pos, WORD code) {
+  bool Move(int pos, WORD code) {
     SetPos(pos);
-    Report(code);
+    return Report(code);
   }
   void Key(int vk) {
+    bool stays = true;
     switch (vk) {
       case VK_LEFT:
-      case VK_UP: Move(FPos - FLine, TB_LINEUP); break;
+      case VK_UP: stays = Move(FPos - FLine, TB_LINEUP); break;
       case VK_RIGHT:
-      case VK_DOWN: Move(FPos + FLine, TB_LINEDOWN); break;
-      case VK_PRIOR: Move(FPos - FPage, TB_PAGEUP); break;
-      case VK_NEXT: Move(FPos + FPage, TB_PAGEDOWN); break;
-      case VK_HOME: Move(FMin, TB_TOP); break;
-      case VK_END: Move(FMax, TB_BOTTOM); break;
+      case VK_DOWN: stays = Move(FPos + FLine, TB_LINEDOWN); break;
+      case VK_PRIOR: stays = Move(FPos - FPage, TB_PAGEUP); break;
+      case VK_NEXT: stays = Move(FPos + FPage, TB_PAGEDOWN); break;
+      case VK_HOME: stays = Move(FMin, TB_TOP); break;
+      case VK_END: stays = Move(FMax, TB_BOTTOM); break;
       default: return;
     }
-    Report(TB_ENDTRACK);
+    if (stays) Report(TB_ENDTRACK);
   }
 
   void Paint() {

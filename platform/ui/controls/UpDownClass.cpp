@@ -41,7 +41,7 @@ class TUpDownCtl : public TControl {
         FPressed = InFirstHalf(p) ? 1 : 2;  // 1: up (or left), 2: down (or right)
         SetCapture(Wnd);
         Redraw();
-        Step(FPressed == 1 ? 1 : -1);
+        if (!Step(FPressed == 1 ? 1 : -1)) return 0;
         SetTimer(Wnd, UpDownClassRepeatTimer, FirstDelay, nullptr);
         return 0;
       }
@@ -57,8 +57,7 @@ class TUpDownCtl : public TControl {
           FPressed = 0;
           KillTimer(Wnd, UpDownClassRepeatTimer);
           if (GetCapture() == Wnd) ReleaseCapture();
-          Report(SB_ENDSCROLL);
-          Redraw();
+          if (Report(SB_ENDSCROLL)) Redraw();
         }
         return 0;
       case WM_KEYDOWN: Key(static_cast<int>(wParam)); return 0;
@@ -120,38 +119,43 @@ class TUpDownCtl : public TControl {
     if (vk == (Horizontal() ? VK_RIGHT : VK_UP)) delta = 1;
     else if (vk == (Horizontal() ? VK_LEFT : VK_DOWN)) delta = -1;
     else return false;
-    Step(delta);
-    Report(SB_ENDSCROLL);
+    if (Step(delta)) Report(SB_ENDSCROLL);
     return true;
   }
 
-  // One step toward the upper end (delta 1) or the lower end (-1), as the parent allows.
-  void Step(int delta) {
+  // One step toward the upper end (delta 1) or the lower end (-1), as the parent allows. False when
+  // the parent's handler destroyed this window (see Report).
+  bool Step(int delta) {
     ReadBuddy();
     if (FUpper < FLower) delta = -delta;
     NMUPDOWN nm;
     nm.hdr.code = UDN_DELTAPOS;
     nm.iPos = FPos;
     nm.iDelta = delta;
-    if (Notify(nm.hdr)) return;  // the parent refused
+    if (Notify(nm.hdr)) return true;  // the parent refused
     int pos = FPos + nm.iDelta;
     int lo = std::min(FLower, FUpper), hi = std::max(FLower, FUpper);
     if (pos > hi) pos = (Style() & UDS_WRAP) ? lo : hi;
     if (pos < lo) pos = (Style() & UDS_WRAP) ? hi : lo;
-    if (pos == FPos) return;
+    if (pos == FPos) return true;
     FPos = pos;
     WriteBuddy();
-    Report(SB_THUMBPOSITION);
+    return Report(SB_THUMBPOSITION);
   }
 
-  void Report(WORD code) {
+  // False when the parent's handler destroyed this window, and this object with it (an up-down
+  // freed by its OnClick): the caller then returns at once, touching no member.
+  bool Report(WORD code) {
+    const HWND wnd = Wnd;
     if (HWND parent = Parent())
-      SendMessage(parent, Horizontal() ? WM_HSCROLL : WM_VSCROLL, MAKEWPARAM(code, FPos), reinterpret_cast<LPARAM>(Wnd));
+      SendMessage(parent, Horizontal() ? WM_HSCROLL : WM_VSCROLL, MAKEWPARAM(code, FPos), reinterpret_cast<LPARAM>(wnd));
+    return IsWindow(wnd) != FALSE;
   }
 
   bool ReadBuddy() {
     if (!FBuddy || !(Style() & UDS_SETBUDDYINT)) return true;
-    char buf[64];
+    // Empty unless the buddy writes into it: one already destroyed (its form closing) writes nothing.
+    char buf[64] = {};
     GetWindowText(FBuddy, buf, sizeof buf);
     std::string s;
     for (const char* p = buf; *p; ++p)

@@ -92,7 +92,8 @@ TEST(PrivateXServer, GoesWithATestProcessThatIsKilled) {
   close(out[0]);
   EXPECT_TRUE(ended) << "the output of the dead test stays open";
   bool running = true;
-  for (int waited = 0; waited < 5000 && running; waited += 50) {
+  for (const auto gone = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+       running && std::chrono::steady_clock::now() < gone;) {
     running = Running(server);
     if (running) usleep(50000);
   }

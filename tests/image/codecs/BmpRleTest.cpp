@@ -20,7 +20,7 @@ bool Decode(bool Four, int W, int H, const TBytes& Data, TIEBitmap& Bmp, int Top
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x) Bmp.SetPixel8(x, y, 99);
   TIERGBTriple pal[256] = {};
-  bool aborting = false;
+  TIEAbortFlag aborting;
   TIEIOProgressRec p;
   p.Aborting = &aborting;
   return Four ? DecodeBmpRle4(Bmp, Data.data(), Integer(Data.size()), pal, PaletteCount, p, TopRow)

@@ -180,7 +180,7 @@ TEST(BmpWriter, ShortWriteSetsAbortingAndLeavesHeadersUnpatched) {
   params.SamplesPerPixel = 3;
   Byte block[200] = {};
   TCustomMemoryStream s(block, sizeof block);  // too small for the image
-  bool aborting = false;
+  TIEAbortFlag aborting;
   TIEIOProgressRec p;
   p.Aborting = &aborting;
   WriteBmpStream(s, src, params, p);

@@ -10,7 +10,7 @@
 TReadResult RunReader(const TBytes& Data, const TReaderCall& Call) {
   TBytes copy = Data;
   TCustomMemoryStream s(copy.data(), static_cast<Int64>(copy.size()));
-  bool aborting = false;
+  TIEAbortFlag aborting;
   TReadResult r;
   TIEIOProgressRec p;
   p.Aborting = &aborting;
@@ -23,7 +23,7 @@ TReadResult RunReader(const TBytes& Data, const TReaderCall& Call) {
 
 TWriteResult RunWriter(const TWriterCall& Call) {
   TMemoryStream s;
-  bool aborting = false;
+  TIEAbortFlag aborting;
   TIEIOProgressRec p;
   p.Aborting = &aborting;
   Call(s, p);

@@ -31,7 +31,7 @@ TEST(IEDataBounds, TheFloorDecidesWhetherDataMustFillTheSize) {
   };
   for (const TFill& c : cases) {
     SCOPED_TRACE(c.Name);
-    bool aborting = false;
+    TIEAbortFlag aborting;
     TIEAbortReason reason;
     TIEIOProgressRec progress;
     progress.Aborting = &aborting, progress.Reason = &reason;

@@ -290,7 +290,7 @@ TEST(JpegWriter, ShortWritesSetTheFlagWithoutRaising) {
     TIOParamsVals params;
     params.JPEG_Quality = 100;
     TJpegShortStream s(1000, throws);
-    bool aborting = false;
+    TIEAbortFlag aborting;
     TIEIOProgressRec progress;
     progress.Aborting = &aborting;
     EXPECT_NO_THROW(WriteJpegStream(s, bmp, params, progress));
@@ -306,7 +306,7 @@ TEST(JpegWriter, LibraryErrorsRaiseWithTheLibraryText) {
   const TBytes tooLong(65535, 'x');  // the format allows 65533 bytes of marker data
   params.JPEG_Markers.AddMarker(0xFE, tooLong.data(), 65535);
   TMemoryStream s;
-  bool aborting = false;
+  TIEAbortFlag aborting;
   TIEIOProgressRec progress;
   progress.Aborting = &aborting;
   try {

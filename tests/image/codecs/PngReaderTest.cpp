@@ -332,7 +332,7 @@ TEST(PngReader, StopsRightAfterIendInsideALargerStream) {
   all.insert(all.end(), pb.begin(), pb.end());
   all.insert(all.end(), 100000, 0x5A);
   TCustomMemoryStream s(all.data(), static_cast<Int64>(all.size()));
-  bool aborting = false;
+  TIEAbortFlag aborting;
   TIEIOProgressRec p;
   p.Aborting = &aborting;
   TIEBitmap first, second;
@@ -457,7 +457,7 @@ TEST(PngReader, AStopRequestEndsTheRowLoop) {
   TIOParamsVals params;
   TBytes data = ReadFile(f);
   TCustomMemoryStream s(data.data(), static_cast<Int64>(data.size()));
-  bool aborting = false;
+  TIEAbortFlag aborting;
   int reports = 0;
   TIEIOProgressRec p;
   p.Aborting = &aborting;

@@ -284,7 +284,7 @@ TEST(PngWriter, FailuresRaiseOrSetTheFlag) {
   {
     // A short write sets the aborting flag and stops the rows: no IEND.
     TShortStream s(1000);
-    bool aborting = false;
+    TIEAbortFlag aborting;
     TIEIOProgressRec p;
     p.Aborting = &aborting;
     int reports = 0;
@@ -300,7 +300,7 @@ TEST(PngWriter, FailuresRaiseOrSetTheFlag) {
     bad.PNG_TextKeys.Add("");
     bad.PNG_TextValues.Add("x");
     TMemoryStream s;
-    bool aborting = false;
+    TIEAbortFlag aborting;
     TIEIOProgressRec p;
     p.Aborting = &aborting;
     try {
@@ -323,7 +323,7 @@ TEST(PngWriter, ProgressPerRowAndPass) {
   params.BitsPerSample = 8;
   params.PNG_Interlaced = true;
   TMemoryStream s;
-  bool aborting = false;
+  TIEAbortFlag aborting;
   TIEIOProgressRec p;
   p.Aborting = &aborting;
   std::vector<Integer> reports;

@@ -318,7 +318,7 @@ TEST(PnmWriter, FailureIsReported) {
   params.SamplesPerPixel = 3;
   Byte small[100];
   TCustomMemoryStream s(small, sizeof small);
-  bool aborting = false;
+  TIEAbortFlag aborting;
   TIEIOProgressRec p;
   p.Aborting = &aborting;
   WritePnmStream(s, img, params, p);

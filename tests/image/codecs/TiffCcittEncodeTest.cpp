@@ -51,7 +51,7 @@ enum class TKind { G4, G3TwoD };
 TBytes TiffCcittEncodeEncode(const std::vector<TBytes>& Rows, Integer Width, TKind Kind, Integer FillOrder) {
   TMemoryStream s;
   TCcittEncoderState state;
-  bool aborting = false;
+  TIEAbortFlag aborting;
   auto code = Kind == TKind::G4 ? &CcittEncodeG4Row : &CcittEncodeG3Row2D;
   for (const TBytes& row : Rows) code(row.data(), Width, s, state, aborting, FillOrder);
   code(nullptr, Width, s, state, aborting, FillOrder);
@@ -82,7 +82,7 @@ TEST(TiffCcittEncode, RunsOfMakeUpAndTerminatingCodes) {
     for (Integer x = c.White; x < c.Width; ++x) row[std::size_t(x / 8)] |= Byte(0x80 >> (x % 8));
     TMemoryStream s;
     TCcittEncoderState state;
-    bool aborting = false;
+    TIEAbortFlag aborting;
     CcittEncodeG3Row(row.data(), c.Width, s, state, aborting, 1);
     const std::string pending = BitText({state.PendingByte}).substr(8 - std::size_t(state.PendingCount));
     const std::string bits = BitText(Written(s)) + pending;

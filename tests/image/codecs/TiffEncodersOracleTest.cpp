@@ -63,7 +63,7 @@ enum class TFax { MH, G3, G3TwoD, G4 };
 // Rows (set bits black) coded one call each, then the finishing call.
 TBytes Fax(TFax Kind, const std::vector<TBytes>& Rows, Integer Width, Integer FillOrder) {
   TMemoryStream s;
-  bool aborting = false;
+  TIEAbortFlag aborting;
   TCcittEncoderState state;
   for (const TBytes& r : Rows) switch (Kind) {
       case TFax::MH: CcittEncodeMHRow(r.data(), Width, s, aborting, FillOrder); break;

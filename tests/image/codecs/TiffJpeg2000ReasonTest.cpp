@@ -23,12 +23,14 @@ TRefusal Refusal(const TBytes& Data, const TReader& Read) {
   TBytes copy = Data;
   TCustomMemoryStream s(copy.data(), static_cast<Int64>(copy.size()));
   TRefusal r;
+  TIEAbortFlag aborting;
   TIEIOProgressRec p;
-  p.Aborting = &r.Aborted;
+  p.Aborting = &aborting;
   p.Reason = &r.Reason;
   TIEBitmap bmp;
   TIOParamsVals params;
   Read(s, bmp, params, p);
+  r.Aborted = aborting;
   return r;
 }
 

@@ -35,7 +35,7 @@ TAppended Append(const TBytes& File, Integer Index, Integer Width, Byte Compress
   TIOParamsVals params;
   params.TIFF_ImageIndex = Index;
   params.TIFF_Compression = Compression;
-  bool aborting = false;
+  TIEAbortFlag aborting;
   TIEIOProgressRec progress;
   progress.Aborting = &aborting;
   TAppended r;

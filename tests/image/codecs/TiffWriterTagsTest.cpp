@@ -343,7 +343,7 @@ TEST_F(TiffWriterTagsTest, ShortWritesSetTheFlagAndLeaveNoDirectory) {
       TIOParamsVals params;
       params.TIFF_Compression = compression;
       TShortStream s(limit);
-      bool aborting = false;
+      TIEAbortFlag aborting;
       TIEIOProgressRec progress;
       progress.Aborting = &aborting;
       try {

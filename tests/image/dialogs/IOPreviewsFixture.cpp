@@ -18,10 +18,23 @@
 #include "platform/forms/PageControl.h"
 #include "platform/ui/controls/StandardControls.h"
 #include "platform/ui/HostInput.h"
+#include "support/PumpMessages.h"
 #include "support/SurfacePpm.h"
 #include "support/Tools.h"
 
 TStartupList* IOPreviewsTest::Units = nullptr;
+
+namespace {
+// A preview is made on a worker; the largest image of these tests takes well under a second.
+constexpr int kPreviewLimitMs = 120000;
+
+// Until the preview of the dialog that holds Control has come.
+void AwaitPreviewOf(TControl* Control) {
+  auto* dialog = dynamic_cast<TfIOPreviews*>(GetParentForm(Control));
+  if (dialog == nullptr || !dialog->PreviewPending()) return;
+  EXPECT_TRUE(PumpUntil([&] { return !dialog->PreviewPending(); }, kPreviewLimitMs)) << "the preview never came";
+}
+}  // namespace
 
 void IOPreviewsTest::SetUpTestSuite() {
   Units = new TStartupList{ImageModelUnit, IOParamsUnit,  GifCodecUnit,   TiffCodecUnit,
@@ -104,6 +117,14 @@ bool IOPreviewsTest::Run(Word Pages, std::vector<Step> Steps) {
     }
     if (dialog == nullptr || !dialog->Modal() || !dialog->Showing()) return;
     Shown = true;
+    // Each step finds the preview it caused, and the first one of the dialog, made.
+    if (dialog->PreviewPending()) {
+      if (!PumpUntil([&] { return !dialog->PreviewPending(); }, kPreviewLimitMs)) {
+        ADD_FAILURE() << "the preview never came";
+        dialog->SetModalResult(mrCancel);
+      }
+      return;
+    }
     if (next < Steps.size()) {
       Steps[next++](*dialog);
       return;
@@ -135,6 +156,7 @@ void IOPreviewsTest::Choose(TComboBox* Combo, Integer Index) {
   Combo->SetItemIndex(Index);
   if (Combo->OnChange) Combo->OnChange(Combo);
   Application->ProcessMessages();
+  AwaitPreviewOf(Combo);
 }
 
 void IOPreviewsTest::ChooseText(TComboBox* Combo, const char* Text) {
@@ -146,11 +168,13 @@ void IOPreviewsTest::ChooseText(TComboBox* Combo, const char* Text) {
 void IOPreviewsTest::Type(TEdit* Edit, const AnsiString& Text) {
   Edit->SetText(Text);
   Application->ProcessMessages();
+  AwaitPreviewOf(Edit);
 }
 
 void IOPreviewsTest::Click(TButton* Button) {
   Button->Click();
   Application->ProcessMessages();
+  AwaitPreviewOf(Button);
 }
 
 void IOPreviewsTest::ClickOn(TControl* Control) { ClickAt(Control, Control->GetWidth() / 2, Control->GetHeight() / 2); }
@@ -159,6 +183,7 @@ void IOPreviewsTest::ClickAt(TControl* Control, int X, int Y) {
   const POINT p = ScreenOf(Control, X, Y);
   Host().Click(p.x, p.y);
   Application->ProcessMessages();
+  AwaitPreviewOf(Control);
 }
 
 std::set<std::tuple<Byte, Byte, Byte>> IOPreviewsTest::ResultColours(TfIOPreviews& Dialog) {

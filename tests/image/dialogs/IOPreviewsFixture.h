@@ -1,6 +1,9 @@
 #pragma once
 // The save-parameters preview dialog run as a caller runs it: an I/O component with an image of its
-// own calls DoPreviews, and the steps act on the dialog one per idle turn while it shows.
+// own calls DoPreviews, and the steps act on the dialog one per idle turn while it shows. A step
+// runs once the preview being made has come (the first one, made as the dialog opens, too), and the
+// user's actions below return once the preview they caused has come; a page's size alone, made
+// with the lock off, is not waited for.
 #include <gtest/gtest.h>
 
 #include <functional>

@@ -1,15 +1,20 @@
 // A tab clicked with the lock off on a large image: the page shows and the dialog takes input at
 // once, its size follows when the worker has written it, and a tab or setting changed meanwhile
 // leaves no figure of the encode it made stale. The figures are checked against the files the
-// same settings write after OK.
+// same settings write after OK. The work left behind holds no more than a worker per format, and
+// a worker whose thread cannot start is not counted.
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "IOPreviewsFixture.h"
-#include "image/dialogs/TIOPreviewsSizeJob.h"
+#include "image/dialogs/TIOPreviewsJob.h"
+#include "image/dialogs/TIOPreviewsWorkers.h"
 #include "image/params/TIOParamsVals.h"
 #include "platform/forms/CheckBox.h"
+#include "platform/forms/Button.h"
 #include "platform/forms/Edit.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/ProgressBar.h"
@@ -104,7 +109,7 @@ TEST_F(IOPreviewsPageSizeTest, AChangeDuringAnEncodeLeavesNoStaleSize) {
                           else ClickTab(d, c.Last);
                           ASSERT_EQ(d.ActivePageKind(), c.Last);
                           // Every worker ended, the stale one's answer come and gone.
-                          EXPECT_TRUE(PumpUntil([&] { return TIOPreviewsSizeJob::RunningWorkers() == 0; }, kEncodeLimitMs));
+                          EXPECT_TRUE(PumpUntil([&] { return TIOPreviewsJob::RunningWorkers() == 0; }, kEncodeLimitMs));
                           PumpFor(100);
                           last = CompressedOn(d, c.Last);
                           j2000 = CompressedOn(d, TIOPreviewsPage::J20001);
@@ -119,6 +124,81 @@ TEST_F(IOPreviewsPageSizeTest, AChangeDuringAnEncodeLeavesNoStaleSize) {
       EXPECT_EQ(j2000, "") << "no figure of the JPEG 2000 encode the tab left";
     }
   }
+}
+
+// The JPEG 2000 and PNG tabs clicked in turn, each JPEG 2000 size left once its encoder runs, and
+// dialogs opened, sent to the JPEG 2000 tab and closed once its encoder runs: however many encodes
+// are left behind, one worker at most runs for each format (two formats here). A JPEG 2000 size
+// waits for the encode of the one before, which cannot be stopped; a PNG size left stops at its
+// next row. The last tab's figure still comes, and every worker ends.
+TEST_F(IOPreviewsPageSizeTest, WorkLeftBehindHoldsOneWorkerPerFormat) {
+  int most = 0;
+  const auto note = [&] { most = std::max(most, TIOPreviewsJob::RunningWorkers()); };
+  const auto inTheEncoder = [&](TfIOPreviews& d) {
+    return PumpUntil([&] { note(); return d.ProgressBar1->GetPosition() >= 99; }, kEncodeLimitMs);
+  };
+  EXPECT_TRUE(PumpUntil([] { return TIOPreviewsJob::RunningWorkers() == 0; }, kEncodeLimitMs));
+  EXPECT_FALSE(Run(1, {[&](TfIOPreviews& d) {
+                         // The first preview's worker gone too.
+                         EXPECT_TRUE(PumpUntil([] { return TIOPreviewsJob::RunningWorkers() == 0; }, kEncodeLimitMs));
+                         for (int round = 0; round < 4; ++round) {
+                           ClickTab(d, TIOPreviewsPage::J20001);
+                           note();
+                           EXPECT_TRUE(inTheEncoder(d)) << round;
+                           ClickTab(d, TIOPreviewsPage::PNG1);
+                           note();
+                         }
+                         EXPECT_TRUE(PumpUntil([&] { note(); return !CompressedOn(d, TIOPreviewsPage::PNG1).empty(); },
+                                               kEncodeLimitMs));
+                         Click(d.Button2);
+                       }}));
+  for (int dialog = 0; dialog < 4; ++dialog) {
+    SCOPED_TRACE(dialog);
+    EXPECT_FALSE(Run(1, {[&](TfIOPreviews& d) {
+                           ClickTab(d, TIOPreviewsPage::J20001);
+                           note();
+                           EXPECT_TRUE(inTheEncoder(d));
+                           Click(d.Button2);
+                           note();
+                         }}));
+  }
+  EXPECT_LE(most, 2);
+  EXPECT_TRUE(PumpUntil([] { return TIOPreviewsJob::RunningWorkers() == 0; }, kEncodeLimitMs));
+}
+
+// A worker's thread that cannot be started (the system has no thread to give): the tab click that
+// asked for it reports the failure as any other, the page waits for no figure, and nothing counts
+// the worker that never ran, which would keep the program's end waiting for ever. The next click
+// gets its figure.
+TEST_F(IOPreviewsPageSizeTest, AWorkerThatCannotStartIsNotCounted) {
+  std::vector<AnsiString> reported;
+  AnsiString bmp;
+  Application->OnException = [&](TObject*, Exception& E) { reported.push_back(E.Message()); };
+  EXPECT_TRUE(Run(1, {[&](TfIOPreviews& d) {
+                        ASSERT_TRUE(PumpUntil([] { return TIOPreviewsJob::RunningWorkers() == 0; }, kEncodeLimitMs));
+                        TIOPreviewsWorkers::SetStarter([](std::function<void()>) {
+                          throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
+                                                  "no thread");
+                        });
+                        ClickTab(d, TIOPreviewsPage::PNG1);
+                        TIOPreviewsWorkers::SetStarter(nullptr);
+                        ASSERT_EQ(d.ActivePageKind(), TIOPreviewsPage::PNG1);
+                        EXPECT_EQ(reported.size(), 1u);
+                        EXPECT_FALSE(d.PageSizePending());
+                        EXPECT_EQ(TIOPreviewsJob::RunningWorkers(), 0);
+                        EXPECT_EQ(CompressedOn(d, TIOPreviewsPage::PNG1), "");
+                        ClickTab(d, TIOPreviewsPage::BMP1);
+                        EXPECT_TRUE(PumpUntil([&] { return !CompressedOn(d, TIOPreviewsPage::BMP1).empty(); },
+                                              kEncodeLimitMs));
+                        bmp = CompressedOn(d, TIOPreviewsPage::BMP1);
+                        Click(d.Button1);
+                      }}));
+  Application->OnException = nullptr;
+  TIOPreviewsWorkers::SetStarter(nullptr);
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_NE(reported[0].find("no thread"), AnsiString::npos) << reported[0];
+  // 1632 x 1224 pixels of three bytes in rows of 4896 bytes, with headers of 14 and 40 bytes.
+  EXPECT_EQ(bmp, "5992758 bytes");
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ TEST_F(CameraRawLoadTest, TheRegistryRecordReads) {
   TCustomMemoryStream s(dng.data(), Int64(dng.size()));
   TIEBitmap bmp;
   TIOParamsVals params;
-  bool aborting = false;
+  TIEAbortFlag aborting;
   TIEIOProgressRec progress;
   progress.Aborting = &aborting;
   record->ReadFunction(s, bmp, params, false, progress);

@@ -146,7 +146,7 @@ TEST_F(FormatDescriptorTest, TheRegistryReaderKeepsAlphaAsTheFormatSays) {
     SCOPED_TRACE(c.Code);
     TMemoryStream file;
     TIEIOProgressRec progress;
-    bool aborting = false;
+    TIEAbortFlag aborting;
     progress.Aborting = &aborting;
     params.BMP_UseAlpha = true;
     std::unique_ptr<TIEMask> mask = std::make_unique<TIEMask>();

@@ -129,7 +129,7 @@ TEST_P(IcoSave, EntriesAsIcotoolListsAndExtractsThem) {
   // the formats the component hands over unconverted.
   if (c.Format == ie8g) return;
   TMemoryStream h;
-  bool aborting = false;
+  TIEAbortFlag aborting;
   TIEIOProgressRec progress;
   progress.Aborting = &aborting;
   FindFormatRecord(ioICO)->WriteFunction(h, *io.TargetImage(), p, progress);

@@ -64,7 +64,9 @@ TEST_F(ImageIOWebFailureTest, EachCauseHasItsReasonOnBothThreads) {
       // 1 TiB announced, then silence: refused from the header, or the wait for the body times out.
       {Server->Address("/huge/a.png"), TIEAbortKind::TooLarge},
       {Server->Address("/bighead/a.png"), TIEAbortKind::TooLarge},  // 400 KB of headers
+      {Server->Address("/continues/a.png"), TIEAbortKind::TooLarge},  // "100 Continue" without end
       {Server->Address("/empty/a.png"), TIEAbortKind::Empty},
+      {local(Server->Port(), ""), TIEAbortKind::CannotConnect},  // no path: the address names no file
       // The answer is loaded whatever its status, and an error page is no image.
       {Server->Address("/missing/a.png"), TIEAbortKind::NoCodec, -1, false},
       {"ftp://127.0.0.1/a.png", TIEAbortKind::NoCodec, -1, false},  // not a web address

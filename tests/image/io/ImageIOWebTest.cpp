@@ -1,7 +1,9 @@
 // Loading images from web addresses, against Python's http.server on 127.0.0.1: answers with and
-// without a length, chunked, redirected, compressed unless asked otherwise, their progress, aborted
-// from the progress event, through a proxy and over https with a certificate the test makes.
+// without a length, chunked, redirected, compressed unless asked otherwise, their progress (while the
+// body arrives, and while headers do), aborted from the progress event, through a proxy and over
+// https with a certificate the test makes.
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,22 @@ TEST_F(ImageIOWebTest, TheProgressEventStopsADrippingBody) {
   IO.LoadFromURL(Server->Address("/drip/four.bin"));
   EXPECT_TRUE(IO.Aborting);
   EXPECT_EQ(Percents, (std::vector<Integer>{25, 50}));
+  EXPECT_EQ(Finishes, 0);
+}
+
+// Headers a line a second, without end: each line gives the event its turn (no share of a body to
+// tell yet), so Esc stops the load long before the server would.
+TEST_F(ImageIOWebTest, TheProgressEventComesWhileHeadersDripAndStopsTheLoad) {
+  IO.OnProgress = [&](TObject*, Integer Percent) {
+    Percents.push_back(Percent);
+    IO.Aborting = true;  // as Esc does
+  };
+  const auto start = std::chrono::steady_clock::now();
+  IO.LoadFromURL(Server->Address("/headdrip/a.png"));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_TRUE(IO.Aborting);
+  EXPECT_EQ(static_cast<int>(IO.AbortReason.Kind), static_cast<int>(TIEAbortKind::None));
+  EXPECT_EQ(Percents, std::vector<Integer>{0});
   EXPECT_EQ(Finishes, 0);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <thread>
@@ -48,9 +49,11 @@ class ImageIOWorkerTest : public ViewHostTest {
     IO.reset();
     ViewHostTest::TearDown();
   }
-  // Keeps the main thread's messages flowing until every worker has ended and its messages are in.
+  // Keeps the main thread's messages flowing until every worker has ended and its messages are in,
+  // at most a minute.
   void PumpUntilWorkersEnd() {
-    for (int i = 0; i < 1000000 && IO->WorkerCount() > 0; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (IO->WorkerCount() > 0 && std::chrono::steady_clock::now() < deadline) {
       Application->ProcessMessages();
       std::this_thread::yield();
     }

@@ -72,7 +72,7 @@ TEST(JpegMetadataEndToEnd, ToolsSeeWhatWasPrepared) {
 
   IEPrepareJpegMarkers(params);
   TMemoryStream out;
-  bool aborting = false;
+  TIEAbortFlag aborting;
   TIEIOProgressRec progress;
   progress.Aborting = &aborting;
   WriteJpegStream(out, image, params, progress);
@@ -110,7 +110,7 @@ TEST(JpegMetadataEndToEnd, ToolsSeeWhatWasPrepared) {
   TMemoryStream in;
   in.WriteBuffer(out.Memory(), Integer(out.Size()));
   in.SetPosition(0);
-  bool readAborting = false;
+  TIEAbortFlag readAborting;
   TIEIOProgressRec readProgress;
   readProgress.Aborting = &readAborting;
   ReadJpegStream(in, back, read, readProgress, {.DropAppliedICC = false, .ReadICC = false});
@@ -146,7 +146,7 @@ std::vector<Byte> AspectOnlyJpeg(double Resolution, Integer Unit, Integer Orient
   params.SetEXIF_Orientation(Orientation);
   IEPrepareJpegMarkers(params);
   TMemoryStream out;
-  bool aborting = false;
+  TIEAbortFlag aborting;
   TIEIOProgressRec progress;
   progress.Aborting = &aborting;
   WriteJpegStream(out, *image, params, progress);
@@ -173,7 +173,7 @@ TEST(JpegMetadataEndToEnd, ReaderTakesTheExifResolutionAndOrientation) {
     in.SetPosition(0);
     TIEBitmap back;
     TIOParamsVals read;
-    bool aborting = false;
+    TIEAbortFlag aborting;
     TIEIOProgressRec progress;
     progress.Aborting = &aborting;
     ReadJpegStream(in, back, read, progress, {.DropAppliedICC = false, .ReadICC = false});
@@ -191,7 +191,7 @@ TEST(JpegMetadataEndToEnd, ReaderTakesTheExifResolutionAndOrientation) {
     TIEBitmap back;
     TIOParamsVals read;
     read.JPEG_ApplyOrientation = apply;
-    bool aborting = false;
+    TIEAbortFlag aborting;
     TIEIOProgressRec progress;
     progress.Aborting = &aborting;
     ReadJpegStream(in, back, read, progress, {.DropAppliedICC = false, .ReadICC = false});
@@ -218,7 +218,7 @@ std::vector<Byte> JpegWithThumbnail(bool Thumbnail) {
   }
   IEPrepareJpegMarkers(params);
   TMemoryStream out;
-  bool aborting = false;
+  TIEAbortFlag aborting;
   TIEIOProgressRec progress;
   progress.Aborting = &aborting;
   WriteJpegStream(out, image, params, progress);
@@ -239,7 +239,7 @@ TEST(JpegMetadataEndToEnd, ThumbnailModeReadsOnlyTheExifThumbnail) {
       TIEBitmap back;
       TIOParamsVals read;
       read.SetGetExifThumbnail(true);
-      bool aborting = false;
+      TIEAbortFlag aborting;
       TIEIOProgressRec progress;
       progress.Aborting = &aborting;
       ReadJpegStream(in, back, read, progress, {.DropAppliedICC = false, .ReadICC = false});

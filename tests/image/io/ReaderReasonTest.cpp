@@ -378,7 +378,7 @@ TEST(ReaderReason, RawPixelsSayWhy) {
     params.RAWDATA_RowAlign = c.RowAlign;
     TReaderReasonBytes data(std::size_t(c.Bytes), 0);
     TCustomMemoryStream s(data.data(), Int64(data.size()));
-    bool aborting = false;
+    TIEAbortFlag aborting;
     TIEAbortReason reason;
     TIEIOProgressRec progress;
     progress.Aborting = &aborting;

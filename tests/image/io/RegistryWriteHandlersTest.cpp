@@ -192,7 +192,7 @@ TEST_P(RegistryWriteHandler, WritesThePictureAsTheComponentsSave) {
   const TIEFormatRecord* record = FindFormatRecord(c.Code);
   ASSERT_TRUE(record && record->WriteFunction);
   TMemoryStream handled;
-  bool aborting = false;
+  TIEAbortFlag aborting;
   TIEIOProgressRec progress;
   progress.Aborting = &aborting;
   record->WriteFunction(handled, picture, params, progress);

@@ -305,6 +305,18 @@ TEST(VectObjectsBlock, DamagedBlocksFailCleanly) {
   std::vector<Case> cases;
   cases.push_back({"cut in the header", std::vector<Byte>(valid.begin(), valid.begin() + 10)});
   cases.push_back({"cut in the objects", std::vector<Byte>(valid.begin(), valid.end() - 20)});
+  // The objects read whole, their deflated data's end cut off or its check value (Adler-32) wrong.
+  cases.push_back({"cut in the check value", std::vector<Byte>(valid.begin(), valid.end() - 1)});
+  {
+    auto b = valid;
+    b.back() ^= 0x55;
+    cases.push_back({"a wrong check value", b});
+  }
+  {
+    auto o = objects;
+    o.insert(o.end(), {1, 2, 3});
+    cases.push_back({"data after the last object", WithObjects(o)});
+  }
   {
     auto b = header;
     PutI32(b, 16, 0x7FFFFFFF);  // slot count
@@ -373,16 +385,37 @@ TEST(VectObjectsBlock, DamagedBlocksFailCleanly) {
     o.insert(o.end(), {3, 0, 0, 0, 'F', 'o', 'o'});
     cases.push_back({"unregistered attached class", WithObjects(o)});
   }
+  // The store's own objects before each load, as the writer writes them.
+  TStore before;
+  AddOutlines(before, 3);
+  before.SetObjKind(IEV_TEMPLATE, iekBITMAP);
+  before.SetObjBitmapIndex(before.AddNewObject(), before.ObjRecord(IEV_TEMPLATE).BitmapIndex);
+  before.SelectObj(1);
+  TMemoryStream bm;
+  before.SaveObjectsToStream(bm);
+  const auto kept = Bytes(bm);
   for (const auto& c : cases) {
     TStore s;
+    LoadBytes(s, kept);
+    s.SelectObj(2);
+    std::vector<Integer> refs;
+    for (const auto& slot : s.SharedBitmaps()) refs.push_back(slot.RefCount);
     s.ShareBitmaps = false;
     TMemoryStream in;
     in.WriteBuffer(c.Data.data(), static_cast<Integer>(c.Data.size()));
     in.SetPosition(0);
     EXPECT_THROW(s.LoadObjectsFromStream(in), Exception) << c.What;
-    // What the reader switched for its run is back.
+    // What the reader switched for its run is back, and the objects are those of before, none of
+    // the block's read before its damage among them.
     EXPECT_FALSE(s.ShareBitmaps) << c.What;
     ASSERT_NE(s.GetObjBitmap(IEV_TEMPLATE), nullptr) << c.What;
     EXPECT_EQ(s.GetObjBitmap(IEV_TEMPLATE)->GetWidth(), 64) << c.What;
+    EXPECT_EQ(s.SelectedObjects(), std::vector<hobj>{2}) << c.What;
+    std::vector<Integer> refsAfter;
+    for (const auto& slot : s.SharedBitmaps()) refsAfter.push_back(slot.RefCount);
+    EXPECT_EQ(refsAfter, refs) << c.What;
+    TMemoryStream after;
+    s.SaveObjectsToStream(after);
+    EXPECT_EQ(Bytes(after), kept) << c.What;
   }
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -252,11 +253,15 @@ TEST_F(VectViewTest, AFailedSaveKeepsTheEarlierFile) {
   EXPECT_EQ(ReadFile(path), before);
 }
 
+// A stream that is no layers-and-objects stream is refused; one cut short, or damaged in its layers
+// or its objects, raises with the cause (cut short where the data end: the stream's size) and
+// leaves the view as it was, image, layers and objects alike, whatever it read before the damage.
 TEST_F(VectViewTest, DamagedLayersAndFilesFailCleanly) {
   TCountingVect* v = MakeVect();
   ResultImage(v, 30, 20);
   v->LayersAdd();
   AddKernel(v, 10, 10, 5, 20);
+  AddKernel(v, 20, 10, 4, 30);
   TMemoryStream m;
   v->SaveAllToStream(m, 8);
   std::vector<Byte> good(static_cast<const Byte*>(m.Memory()), static_cast<const Byte*>(m.Memory()) + m.Size());
@@ -264,46 +269,79 @@ TEST_F(VectViewTest, DamagedLayersAndFilesFailCleanly) {
     std::memcpy(&b[At], &V, 4);
     return b;
   };
+  auto cut = [&](size_t Size) { return std::vector<Byte>(good.begin(), good.begin() + Size); };
+  auto zeroed = [&](size_t From, size_t Count) {
+    std::vector<Byte> b = good;
+    std::fill(b.begin() + From, b.begin() + std::min(b.size(), From + Count), 0);
+    return b;
+  };
   Integer objectsAt;
   std::memcpy(&objectsAt, good.data(), 4);
   const size_t rec0 = 4 + 25, nameAt = rec0 + 38;  // the name length of layer 0
   Integer image0;
   std::memcpy(&image0, &good[rec0 + 49], 4);
+  // The deflated objects follow the block's head (24 bytes with the template's empty slot).
+  const size_t deflatedAt = objectsAt + 24;
+  enum TEnd { Refused, CutShort, Damaged };
   struct Case {
     const char* What;
     std::vector<Byte> Data;
-    bool Raises;
+    TEnd End;
   };
   const std::vector<Case> cases{
-      {"layer count beyond the data", put(good, 4 + 21, 100000), true},
-      {"no layers", put(good, 4 + 21, 0), true},
-      {"name length beyond the data", put(good, nameAt, 0x7FFFFFF0), true},
-      {"negative user data length", put(good, nameAt + 4, -7), true},
-      {"image offset outside the stream", put(good, rec0 + 49, 0x7FFFFFF0), true},
-      {"image offsets that overlap", put(good, rec0 + 57 + 49, image0), true},
-      {"image that cannot be read", put(good, image0 + 12, 0x01020304), false},  // its IHDR
-      {"negative objects offset", put(good, 0, -5), false},
-      {"objects offset past the end", put(good, 0, static_cast<Integer>(good.size()) + 10), false},
-      {"cut short", std::vector<Byte>(good.begin(), good.begin() + objectsAt + 30), true},
+      {"no offset", cut(3), Refused},
+      {"no layers block after the offset", put(good, 4, 0x4D494A41), Refused},
+      {"layer count beyond the data", put(good, 4 + 21, 100000), Damaged},
+      {"no layers", put(good, 4 + 21, 0), Damaged},
+      {"name length beyond the data", put(good, nameAt, 0x7FFFFFF0), Damaged},
+      {"negative user data length", put(good, nameAt + 4, -7), Damaged},
+      {"image offset outside the stream", put(good, rec0 + 49, 0x7FFFFFF0), Damaged},
+      {"image offsets that overlap", put(good, rec0 + 57 + 49, image0), Damaged},
+      {"a layer image that cannot be read", put(good, image0 + 12, 0x01020304), Damaged},  // its IHDR
+      {"negative objects offset", put(good, 0, -5), Damaged},
+      {"objects offset past the end", put(good, 0, static_cast<Integer>(good.size()) + 10), CutShort},
+      {"cut in the layers", cut(image0 + 40), CutShort},
+      {"cut in the objects", cut(objectsAt + 30), CutShort},
+      {"cut at the half", cut(good.size() / 2), CutShort},
+      {"one byte short", cut(good.size() - 1), CutShort},
+      {"the objects' check value", put(good, good.size() - 4, 0x01020304), Damaged},
+      {"the deflated objects zeroed from their middle", zeroed((deflatedAt + good.size()) / 2, 4096), Damaged},
+      {"the first layer's image zeroed", zeroed(image0 + 60, 64), Damaged},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
     TCountingVect* w = MakeVect();
     ResultImage(w, 8, 8);
     AddKernel(w, 4, 4, 2, 9, 20);
+    const TBytes image = ImageRGB(*w->GetIEBitmap());
+    const Integer points = w->ObjRecord(0).PolyCount();
     TMemoryStream in;
     in.WriteBuffer(c.Data.data(), static_cast<Integer>(c.Data.size()));
     in.SetPosition(0);
-    if (c.Raises) {
-      EXPECT_ANY_THROW(w->LoadAllFromStream(in)) << c.What;
-    } else {
-      EXPECT_FALSE(w->LoadAllFromStream(in)) << c.What;
-      // No objects are read over a refused or half-read layers block.
-      EXPECT_EQ(w->ObjectsCount(), 1) << c.What;
-      EXPECT_EQ(w->GetObjTag(0), 9) << c.What;
+    try {
+      EXPECT_FALSE(w->LoadAllFromStream(in));
+      EXPECT_EQ(c.End, Refused);
+    } catch (const EIEVObjectsFileError& E) {
+      EXPECT_EQ(E.Reason().Kind, c.End == CutShort ? TIEAbortKind::CutShort : TIEAbortKind::BadData) << E.Message();
+      EXPECT_EQ(E.Reason().At, c.End == CutShort ? static_cast<Int64>(c.Data.size()) : -1) << E.Message();
+      EXPECT_NE(c.End, Refused) << E.Message();
     }
-    EXPECT_GE(w->GetLayersCount(), 1) << c.What;
+    EXPECT_EQ(w->GetLayersCount(), 1);
+    EXPECT_EQ(ImageRGB(*w->GetIEBitmap()), image);
+    ASSERT_EQ(w->ObjectsCount(), 1);
+    EXPECT_EQ(w->GetObjTag(0), 9);
+    EXPECT_EQ(w->ObjRecord(0).PolyCount(), points);
     delete w;
   }
+  // The whole stream still loads.
+  TCountingVect* w = MakeVect();
+  TMemoryStream in;
+  in.WriteBuffer(good.data(), static_cast<Integer>(good.size()));
+  in.SetPosition(0);
+  EXPECT_TRUE(w->LoadAllFromStream(in));
+  EXPECT_EQ(w->GetLayersCount(), 2);
+  EXPECT_EQ(w->ObjectsCount(), 2);
+  delete w;
   EXPECT_FALSE(v->IsAllStream(*std::make_unique<TMemoryStream>()));
 }
 

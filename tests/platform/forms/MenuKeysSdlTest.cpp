@@ -101,10 +101,7 @@ TEST(MenuKeysSdl, CopyKeysFollowTheFocusOnBothLayouts) {
     panel->SetPopupMenu(menu);
     form->Show();
     Uint32 id = 0;
-    for (int i = 0; i < 50 && id == 0; ++i) {
-      PumpApplication(50);
-      id = FirstSdlWindowId();
-    }
+    PumpApplicationUntil([&] { return (id = FirstSdlWindowId()) != 0; }, 20000);
     ASSERT_NE(id, 0u);
     const std::string xclip = "xclip -display " + server.Display() + " -selection clipboard -o -t UTF8_STRING";
 

@@ -1,3 +1,4 @@
+#include <array>
 #include <vector>
 
 #include "FormsTestSupport.h"
@@ -93,4 +94,61 @@ TEST_F(ScrollBarTest, UpDownArrowsStepTheBuddysNumber) {
   EXPECT_EQ(clicks, (std::vector<TUDBtnType>{btNext, btNext, btNext, btPrev}));
   delete edit;  // the up-down lets go of a buddy that goes away
   EXPECT_EQ(updown->GetAssociate(), nullptr);
+}
+
+// An up-down sits against its buddy's right edge, as high as the buddy, however the program orders
+// the parent and the association; the user finds its arrows there: a click on the upper one beside
+// the edit steps the number.
+TEST_F(ScrollBarTest, AnUpDownSitsBesideItsBuddy) {
+  enum TOrder { BeforeAParent, BeforeTheFormShows, OnAShownForm };
+  for (const TOrder order : {BeforeAParent, BeforeTheFormShows, OnAShownForm}) {
+    SCOPED_TRACE(order == BeforeAParent ? "associated before it has a parent"
+                 : order == BeforeTheFormShows ? "associated before the form shows"
+                                              : "associated on a shown form");
+    auto* form = new TForm(Application);
+    form->SetBorderStyle(bsNone);
+    form->SetBounds(50, 50, 300, 100);
+    auto* edit = new TEdit(form);
+    edit->SetBounds(10, 10, 60, 24);
+    edit->SetParent(form);
+    auto* updown = new TUpDown(form);
+    if (order == BeforeAParent) updown->SetAssociate(edit);
+    updown->SetParent(form);
+    if (order == BeforeTheFormShows) updown->SetAssociate(edit);
+    form->Show();
+    Application->ProcessMessages();
+    if (order == OnAShownForm) updown->SetAssociate(edit);
+    // Worked by hand: the edit's right edge is 10 + 60, the up-down keeps its width of 17.
+    EXPECT_EQ(Edges(updown), (std::array<int, 4>{70, 10, 87, 34}));
+    const POINT p = ScreenOf(edit, 60 + 8, 4);
+    Host().Click(p.x, p.y);
+    Application->ProcessMessages();
+    EXPECT_EQ(edit->GetText(), "1");
+    delete form;
+  }
+}
+
+// The buddy's window goes before the up-down's as their parent's windows are remade (or its form
+// closes): the up-down keeps the position its buddy showed, and shows it again.
+TEST_F(ScrollBarTest, AnUpDownKeepsItsPositionWhenItsBuddyGoesFirst) {
+  TForm* form = ShownBareForm(300, 100);
+  auto* panel = new TPanel(form);
+  panel->SetBounds(0, 0, 300, 100);
+  panel->SetParent(form);
+  auto* edit = new TEdit(form);
+  edit->SetBounds(10, 10, 60, 24);
+  edit->SetParent(panel);
+  auto* updown = new TUpDown(form);
+  updown->SetParent(panel);
+  updown->SetAssociate(edit);
+  Application->ProcessMessages();
+  edit->SetText("7");
+  const POINT p = ScreenOf(updown, 8, 4);
+  Host().Click(p.x, p.y);
+  Application->ProcessMessages();
+  ASSERT_EQ(edit->GetText(), "8");
+  panel->RecreateWnd();
+  Application->ProcessMessages();
+  EXPECT_EQ(updown->GetPosition(), 8);
+  EXPECT_EQ(edit->GetText(), "8");
 }

@@ -20,6 +20,9 @@ struct TMouseEvent {
 };
 std::vector<TMouseEvent> gMouse;  // what the "P" window heard
 
+// The "P" window heard the button's release last.
+bool Released() { return !gMouse.empty() && gMouse.back().Msg == WM_LBUTTONUP; }
+
 // "M" windows paint themselves blue, "P" red, the others green; "P" takes the mouse while a button
 // is down on it.
 LRESULT DragProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
@@ -107,7 +110,7 @@ TEST_F(SdlPopupDrag, ADragFromAListEndsBeyondEveryWindow) {
     PumpFor(100);
   }
   ASSERT_TRUE(XDoTool("mouseup 1"));
-  for (int i = 0; i < 25 && (gMouse.empty() || gMouse.back().Msg != WM_LBUTTONUP); ++i) PumpFor(20);
+  PumpUntil(Released, 20000);
   ASSERT_GE(gMouse.size(), 2u);
   EXPECT_EQ(gMouse.front().Msg, static_cast<UINT>(WM_LBUTTONDOWN));
   EXPECT_EQ(gMouse.back().Msg, static_cast<UINT>(WM_LBUTTONUP)) << "the release reached the window holding the mouse";
@@ -119,9 +122,9 @@ TEST_F(SdlPopupDrag, ADragFromAListEndsBeyondEveryWindow) {
   // The next drag goes as it should: pressed where it starts, let go where it ends.
   gMouse.clear();
   ASSERT_TRUE(XDoTool("mousemove 200 200 mousedown 1"));
-  for (int i = 0; i < 25 && gMouse.empty(); ++i) PumpFor(20);
+  PumpUntil([] { return !gMouse.empty(); }, 20000);
   ASSERT_TRUE(XDoTool("mousemove 220 230 mouseup 1"));
-  for (int i = 0; i < 25 && (gMouse.empty() || gMouse.back().Msg != WM_LBUTTONUP); ++i) PumpFor(20);
+  PumpUntil(Released, 20000);
   ASSERT_GE(gMouse.size(), 2u);
   EXPECT_EQ(gMouse.front().Msg, static_cast<UINT>(WM_LBUTTONDOWN));
   EXPECT_EQ(gMouse.front().Screen.x, 200);

@@ -36,7 +36,7 @@ TEST_F(SdlQuitRequest, SignalsAreCloseRequests) {
     const int before = gCloses;
     std::raise(sig);
     // Bounded generously: under the sanitizers on a busy machine the signal's event comes late.
-    for (int i = 0; i < 250 && gCloses == before; ++i) PumpFor(20);
+    PumpUntil([&] { return gCloses != before; }, 20000);
     EXPECT_EQ(gCloses, before + 1);
     EXPECT_TRUE(IsWindow(main));  // the window refused, the program goes on
   }

@@ -90,7 +90,7 @@ TEST_F(SdlStacking, ClickOnTheDisabledOwnerKeepsTheModalDialogOnTop) {
   EXPECT_EQ(ScreenColor(275, 200), 0xFF0000) << "the owner came above its dialog";
   EXPECT_EQ(GetActiveWindow(), dialog);
   ASSERT_TRUE(XDoTool("type --delay 20 k"));
-  for (int i = 0; i < 25 && gSdlStackingTyped.empty(); ++i) PumpFor(20);
+  PumpUntil([] { return gSdlStackingTyped.size() >= 2; }, 20000);
   EXPECT_EQ(gSdlStackingTyped, "Dk");
   EnableWindow(main, TRUE);
   DestroyWindow(dialog);

@@ -65,9 +65,10 @@ std::vector<Byte> PpmPixels(const std::string& File, int& W, int& H) {
 }
 
 // The clipboard's thread takes the selection a moment after the offer: asks until `Type` reads
-// back as `Text`.
+// back as `Text`, at most 20 s.
 bool Reads(const std::string& Xclip, const char* Type, const std::string& Text) {
-  for (int i = 0; i < 100; ++i) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < deadline) {
     if (XToolOutput(Xclip + Type + " 2>/dev/null || true") == Text) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }

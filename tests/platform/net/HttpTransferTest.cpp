@@ -1,6 +1,6 @@
 // How the body is waited for, against the local test server's slow and silent answers: a read with the
-// no-wait flag returns what has arrived, a plain read what it asked for, and the cancel check ends a
-// wait that no byte would end.
+// no-wait flag returns what has arrived, a plain read what it asked for, the cancel check ends a wait
+// that no byte would end, and the arrival event tells of headers that come a line at a time.
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -60,6 +60,31 @@ TEST_F(HttpTransferTest, TheCancelCheckEndsAWaitForASilentServer) {
   DWORD read = 0;
   EXPECT_FALSE(InternetReadFile(Request, buffer, sizeof buffer, &read));
   EXPECT_EQ(InternetLastFailure(), TInternetFailure::Cancelled);
+}
+
+TEST_F(HttpTransferTest, TheArrivalEventTellsOfHeadersThatTrickle) {
+  // A header line a second, without end: nothing but the caller can end the wait this soon.
+  Open("/headdrip/four.bin", false);
+  const std::thread::id caller = std::this_thread::get_id();
+  int arrivals = 0;
+  bool elsewhere = false;
+  ASSERT_TRUE(InternetSetCancelCheck(Request, [&] { return arrivals >= 2; }));
+  ASSERT_TRUE(InternetSetArrivalEvent(Request, [&] {
+    elsewhere |= std::this_thread::get_id() != caller;
+    ++arrivals;
+  }));
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(HttpSendRequestA(Request, nullptr, 0, nullptr, 0));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_EQ(InternetLastFailure(), TInternetFailure::Cancelled) << InternetLastError();
+  EXPECT_EQ(arrivals, 2);
+  EXPECT_FALSE(elsewhere);
+  // An answer whose headers come whole ends the wait without the event.
+  Close();
+  Open("/len/four.bin", false);
+  ASSERT_TRUE(InternetSetArrivalEvent(Request, [&] { ++arrivals; }));
+  EXPECT_TRUE(HttpSendRequestA(Request, nullptr, 0, nullptr, 0)) << InternetLastError();
+  EXPECT_EQ(arrivals, 2);
 }
 
 }  // namespace

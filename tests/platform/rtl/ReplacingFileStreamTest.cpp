@@ -2,18 +2,23 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <iterator>
+#include <string>
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ReplacingFileStream.h"
 #include "support/FileBytes.h"
 #include "support/OrdinaryUserScope.h"
 #include "support/ScratchDir.h"
+#include "support/Tools.h"
 
 namespace {
 
@@ -138,6 +143,110 @@ TEST(ReplacingFileStream, AnEndInTheMiddleOfASaveLeavesNothingBehind) {
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
   EXPECT_EQ(ReadText(target), "old");
   EXPECT_EQ(Entries(dir), 1u);
+}
+
+// The owner and group of a file, as stat prints them ("uid:gid").
+std::string OwnerOf(const std::string& Path) { return ShOutput("stat -c %u:%g '" + Path + "' | tr -d '\\n'"); }
+
+// Saves "new" over Target in a child process that runs as the ordinary user nobody (65534), a
+// member of the group users (100) only; true when the save succeeded.
+bool SavedAsNobody(const std::string& Target) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const gid_t groups[] = {100};
+    if (::setgroups(1, groups) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+    try {
+      TReplacingFileStream s(Target);
+      s.Write("new", 3);
+      s.Commit();
+    } catch (...) {
+      ::_exit(2);
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A file of an ordinary user that root saves stays that user's, group included, so that its owner
+// may save it again; in a folder a group shares, a member who saves another member's file keeps
+// its group (the owner cannot be given away but by root).
+TEST(ReplacingFileStream, TheReplacedFilesOwnerAndGroupStay) {
+  if (::geteuid() != 0) GTEST_SKIP() << "files of other users are made by root";
+  RequireTools({"stat"});
+  TScratchDir dir;
+  ::chmod(dir.Path().c_str(), 0777);
+  const std::string target = dir / "tray.korvex";
+  Put(target, "old");
+  ASSERT_EQ(::chown(target.c_str(), 65534, 100), 0);
+  ::chmod(target.c_str(), 0664);
+  {
+    TReplacingFileStream s(target);
+    s.Write("root's", 6);
+    s.Commit();
+  }
+  EXPECT_EQ(ReadText(target), "root's");
+  EXPECT_EQ(OwnerOf(target), "65534:100") << "root's save";
+  EXPECT_EQ(Mode(target), 0664u);
+
+  // Root's file of the group users, written by nobody as a member of users.
+  ASSERT_EQ(::chown(target.c_str(), 0, 100), 0);
+  ASSERT_TRUE(SavedAsNobody(target));
+  EXPECT_EQ(ReadText(target), "new");
+  EXPECT_EQ(OwnerOf(target), "65534:100") << "a group member's save";
+  EXPECT_EQ(Mode(target), 0664u);
+  EXPECT_EQ(Entries(dir), 1u);
+}
+
+// Seams into the save's flush: the flush tells the parent through a pipe and then waits, as a slow
+// or stalled disk makes it wait.
+class TStalledFlushStream : public TReplacingFileStream {
+ public:
+  TStalledFlushStream(const AnsiString& FileName, int Told) : TReplacingFileStream(FileName), FTold(Told) {}
+
+ protected:
+  int FlushNewFile(int Handle) override {
+    (void)!::write(FTold, "f", 1);
+    ::sleep(60);
+    return TReplacingFileStream::FlushNewFile(Handle);
+  }
+
+ private:
+  int FTold;
+};
+
+// A program killed while its save waits for the disk to take the data leaves the old file and
+// nothing beside it: the new file gets its name only once the data are on the disk.
+TEST(ReplacingFileStream, AKillWhileTheDataAreFlushedLeavesNothingBehind) {
+  TScratchDir dir;
+  if (!UnnamedFilesIn(dir)) GTEST_SKIP() << "the scratch folder's file system names every file";
+  RequireTools({"ls"});
+  const std::string target = dir / "outlines.korvex";
+  Put(target, "old");
+  int told[2];
+  ASSERT_EQ(::pipe(told), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(told[0]);
+    TStalledFlushStream s(target, told[1]);
+    s.Write("new", 3);
+    s.Commit();
+    ::_exit(0);
+  }
+  ::close(told[1]);
+  pollfd p{told[0], POLLIN, 0};
+  char note = 0;
+  const bool flushing = ::poll(&p, 1, 20000) == 1 && ::read(told[0], &note, 1) == 1;
+  const std::string during = ShOutput("ls -A '" + dir.Path() + "' | tr '\\n' ' '");
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ::close(told[0]);
+  ASSERT_TRUE(flushing) << "the save never reached its flush";
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  EXPECT_EQ(during, "outlines.korvex ") << "a name beside the target while the data were flushed";
+  EXPECT_EQ(ShOutput("ls -A '" + dir.Path() + "' | tr '\\n' ' '"), "outlines.korvex ");
+  EXPECT_EQ(ReadText(target), "old");
 }
 
 }  // namespace

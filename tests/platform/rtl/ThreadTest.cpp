@@ -110,7 +110,9 @@ TEST(Thread, FreeOnTerminateDeletesTheThread) {
   t->SetFreeOnTerminate(true);
   EXPECT_THROW(t->WaitFor(), EThread);
   t->Start();
-  for (int i = 0; i < 5000 && !destroyed; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!destroyed && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   EXPECT_TRUE(destroyed);
 }
 

@@ -12,6 +12,7 @@
 #include "support/DesktopHostScope.h"
 #include "support/PumpMessages.h"
 #include "support/Tools.h"
+#include "support/XInput.h"
 #include "support/Xvfb.h"
 
 namespace {
@@ -76,31 +77,35 @@ TEST(SplitterSdl, ADragThroughARealDesktopWindow) {
     auto* panel = static_cast<TControl*>(form->FindComponent("Panel2"));
     form->Show();
     Uint32 formId = 0;
-    for (int i = 0; i < 50 && formId == 0; ++i) {
-      PumpFor(50);
-      formId = SdlWindowOf(form->Handle());
-    }
+    PumpUntil([&] { return (formId = SdlWindowOf(form->Handle())) != 0; }, 20000);
     ASSERT_NE(formId, 0u);
+    // Each event of the drag is pushed to SDL with the real pointer moved to the same place first:
+    // while the mouse is captured SDL reports where X has the pointer as it goes, and that must be
+    // where the drag is.
+    const auto drag = [&](Uint32 AType, HWND AWindow, Uint32 AId, int X, int Y) {
+      POINT p{X, Y};
+      ClientToScreen(AWindow, &p);
+      ASSERT_TRUE(XDoTool("mousemove " + std::to_string(p.x) + " " + std::to_string(p.y)));
+      PushMouse(AType, AId, X, Y);
+    };
     const TPoint origin = form->ScreenToClient(splitter->ClientToScreen(TPoint{4, 100}));
-    PushMouse(SDL_MOUSEMOTION, formId, origin.x, origin.y);
-    PushMouse(SDL_MOUSEBUTTONDOWN, formId, origin.x, origin.y);
-    PushMouse(SDL_MOUSEMOTION, formId, origin.x + 60, origin.y);
-    for (int i = 0; i < 50 && (splitter->LineImage() == nullptr || splitter->LineImage()->GetLeft() != 100 + 314); ++i)
-      PumpFor(20);
+    drag(SDL_MOUSEMOTION, form->Handle(), formId, origin.x, origin.y);
+    drag(SDL_MOUSEBUTTONDOWN, form->Handle(), formId, origin.x, origin.y);
+    drag(SDL_MOUSEMOTION, form->Handle(), formId, origin.x + 60, origin.y);
+    PumpUntil([&] { return splitter->LineImage() != nullptr && splitter->LineImage()->GetLeft() == 100 + 314; },
+              20000);
     ASSERT_NE(splitter->LineImage(), nullptr);
+    EXPECT_EQ(splitter->LineImage()->GetLeft(), 100 + 314);
     HWND line = splitter->LineImage()->Handle();
     EXPECT_EQ(GetWindowLongPtr(line, GWL_STYLE) & WS_CHILD, 0);  // a top-level window of its own
     Uint32 lineId = 0;
-    for (int i = 0; i < 50 && lineId == 0; ++i) {
-      PumpFor(20);
-      lineId = SdlWindowOf(line);
-    }
+    PumpUntil([&] { return (lineId = SdlWindowOf(line)) != 0; }, 20000);
     ASSERT_NE(lineId, 0u);
     // The pointer is over the line window now: its events still reach the splitter.
-    PushMouse(SDL_MOUSEMOTION, lineId, 3, 100);
-    PushMouse(SDL_MOUSEMOTION, lineId, 23, 100);
-    PushMouse(SDL_MOUSEBUTTONUP, lineId, 23, 100);
-    for (int i = 0; i < 50 && splitter->Sizing(); ++i) PumpFor(20);
+    drag(SDL_MOUSEMOTION, line, lineId, 3, 100);
+    drag(SDL_MOUSEMOTION, line, lineId, 23, 100);
+    drag(SDL_MOUSEBUTTONUP, line, lineId, 23, 100);
+    PumpUntil([&] { return !splitter->Sizing(); }, 20000);
     EXPECT_FALSE(splitter->Sizing());
     EXPECT_EQ(splitter->LineImage(), nullptr);
     EXPECT_EQ(panel->GetWidth(), 253 + 80);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -16,7 +17,7 @@
 #include "image/codecs/tiff/TiffCodecUnit.h"
 #include "image/dialogs/TIEImagePaletteDialog.h"
 #include "image/dialogs/TIOPreviewsSettings.h"
-#include "image/dialogs/TIOPreviewsSizeJob.h"
+#include "image/dialogs/TIOPreviewsJob.h"
 #include "image/dialogs/TfIOPreviews.h"
 #include "image/io/ImageIOUnit.h"
 #include "image/io/TIEImageIO.h"
@@ -59,26 +60,33 @@ void SaveScreenPng(const std::string& Display, TCustomForm& D, const std::string
 
 // Runs steps on the modal window showing (the dialog, or a picker over it), one per idle turn; a
 // step answers false to be asked again next turn (it waits for the keys and clicks it sent to
-// arrive, or for its window). After MaxTurns the window is cancelled.
+// arrive, for its window, or for a preview a worker makes). A step still unfinished StepLimit after
+// the one before is a failure, and the window is cancelled.
 struct TDialogScript {
+  using Clock = std::chrono::steady_clock;
   using Step = std::function<bool(TCustomForm& Active)>;
   std::vector<Step> Steps;
   std::size_t Next = 0;
-  int Turns = 0;
-  static constexpr int MaxTurns = 1500;
+  // A JPEG 2000 preview of four megapixels takes several seconds under the sanitizers.
+  static constexpr std::chrono::seconds StepLimit{120};
   // The dialog of IO for Pages with the steps run while it shows; its answer.
   bool Run(TIEImageIO& IO, Word Pages) {
-    Application->OnIdle = [this](TObject*, bool& Done) {
+    Clock::time_point stepFrom{};
+    Application->OnIdle = [this, &stepFrom](TObject*, bool& Done) {
       Done = false;
       PumpStep();
       TCustomForm* active = Screen->ActiveForm();
       if (active == nullptr || !active->Modal() || !active->Showing()) return;
-      if (++Turns > MaxTurns) {
+      if (stepFrom == Clock::time_point{}) stepFrom = Clock::now();
+      if (Clock::now() - stepFrom > StepLimit) {
         ADD_FAILURE() << "step " << Next << " never finished";
         active->SetModalResult(mrCancel);
         return;
       }
-      if (Next < Steps.size() && Steps[Next](*active)) ++Next;
+      if (Next < Steps.size() && Steps[Next](*active)) {
+        ++Next;
+        stepFrom = Clock::now();
+      }
     };
     const bool ok = IO.DoPreviews(Pages);
     Application->OnIdle = nullptr;
@@ -197,20 +205,26 @@ TEST(IOPreviewsOnDesktop, BothLayoutsShowTheirViewsOnScreen) {
     for (bool simplified : {false, true}) {
       SCOPED_TRACE(simplified ? "simplified" : "full");
       io.SimplifiedParamsDialogs = simplified;
-      int turns = 0;
+      using Clock = std::chrono::steady_clock;
+      Clock::time_point shownAt{}, nextLook{};
       int source = -1, result = -1;
       bool shown = false;
       Application->OnIdle = [&](TObject*, bool& Done) {
         Done = false;
         auto* d = dynamic_cast<TfIOPreviews*>(Screen->ActiveForm());
         if (d == nullptr || !d->Modal() || !d->Showing()) return;
+        const Clock::time_point now = Clock::now();
+        if (!shown) shownAt = now;
         shown = true;
-        // One look per 20 ms turn of idle time until both views are on screen as painted.
+        // A look every 200 ms, once the first preview has come, until both views are on screen as
+        // painted.
         PumpStep();
-        if (++turns % 10 != 0) return;
+        const bool late = now - shownAt > std::chrono::seconds(60);
+        if (!late && (now < nextLook || d->PreviewPending())) return;
+        nextLook = now + std::chrono::milliseconds(200);
         source = ViewScreenDifferences(session.Server.Display(), d->IEImage1);
         result = ViewScreenDifferences(session.Server.Display(), d->IEImage2);
-        if ((source == 0 && result == 0) || turns > 400) {
+        if ((source == 0 && result == 0) || late) {
           EXPECT_EQ(d->ClientWidth(), 527);
           if (!simplified) {
             EXPECT_EQ(d->ClientHeight(), 425);
@@ -273,7 +287,8 @@ TEST(IOPreviewsOnDesktop, QualityTypedByARussianUser) {
         return true;
       }),
       OnDialog([&](TfIOPreviews& d) {
-        if (d.Edit22->GetText() == "abc") return false;
+        // With the lock on, the preview of the quality typed follows from its worker.
+        if (d.Edit22->GetText() == "abc" || d.PreviewPending()) return false;
         EXPECT_EQ(d.Edit22->GetText(), "1");
         EXPECT_EQ(d.TrackBar13->GetPosition(), 1);
         EXPECT_EQ(d.Settings.JPEG_Quality, 1);
@@ -313,7 +328,7 @@ TEST(IOPreviewsOnDesktop, TransparentColourPickedFromThePalette) {
   TDialogScript script;
   script.Steps = {
       OnDialog([&](TfIOPreviews& d) {
-        if (ViewScreenDifferences(desktop.Display(), d.IEImage2) != 0) return false;
+        if (d.PreviewPending() || ViewScreenDifferences(desktop.Display(), d.IEImage2) != 0) return false;
         EXPECT_TRUE(XClick(d.CheckBox4));
         return true;
       }),
@@ -432,6 +447,57 @@ TEST(IOPreviewsOnDesktop, ALargeImagesPageShowsAndTakesInputBeforeItsSize) {
   EXPECT_EQ(shown, AnsiString(bytes) + " bytes");
 }
 
+// A user saves a photograph of four megapixels as JPEG 2000: the dialog opens on that page and
+// makes its first preview. On the screen the page is there, and a click on its rate edit taken,
+// while the page shows no size and the result view no image yet; the preview follows: the size of
+// the file the page's settings write after OK, and the result view showing what it painted.
+TEST(IOPreviewsOnDesktop, ADialogOpenedOnAJpeg2000PageTakesInputWhileItsFirstPreviewIsMade) {
+  RequireTools({"Xvfb", "import", "convert", "xdotool", "python3"});
+  TScratchDir dir;
+  ASSERT_TRUE(Sh("convert -size 2400x1800 plasma:fractal -seed 5 -quality 90 " + dir / "photo.jpg"));
+  TDesktopDialog desktop(dir / "photo.jpg");
+  TIEImageIO& io = *desktop.IO;
+  io.IOParams().FileType = ioJ2K;
+  std::vector<std::string> events;
+  AnsiString shown;
+  const auto size = [](TfIOPreviews& d) { return d.SizeLabels[std::size_t(TIOPreviewsPage::J20001)].Compressed->Caption(); };
+  const auto previewShown = [&](TfIOPreviews& d) {
+    if (size(d).empty() || d.IEImage2->GetIEBitmap()->GetWidth() == 0) return;
+    if (std::find(events.begin(), events.end(), "preview shown") == events.end()) events.push_back("preview shown");
+  };
+  TDialogScript script;
+  script.Steps = {
+      OnDialog([&](TfIOPreviews& d) {
+        previewShown(d);
+        if (ViewScreenDifferences(desktop.Display(), d.IEImage1) != 0) return false;
+        EXPECT_EQ(d.ActivePageKind(), TIOPreviewsPage::J20001);
+        SaveScreenPng(desktop.Display(), d, "j2000-opened");
+        EXPECT_TRUE(XClick(d.Edit15));
+        return true;
+      }),
+      OnDialog([&](TfIOPreviews& d) {
+        previewShown(d);
+        if (!d.Edit15->Focused()) return false;
+        events.push_back("click taken");
+        return true;
+      }),
+      OnDialog([&](TfIOPreviews& d) {
+        previewShown(d);
+        if (size(d).empty() || ViewScreenDifferences(desktop.Display(), d.IEImage2) != 0) return false;
+        EXPECT_GT(d.IEImage2->GetIEBitmap()->GetWidth(), 0);
+        shown = size(d);
+        SaveScreenPng(desktop.Display(), d, "j2000-first-preview");
+        EXPECT_TRUE(XClick(d.Button1));
+        return true;
+      }),
+  };
+  EXPECT_TRUE(script.Run(io, 2));
+  EXPECT_EQ(events, (std::vector<std::string>{"click taken", "preview shown"}));
+  io.SaveToFile(dir / "out.j2k");
+  const std::string bytes = ShOutput("python3 -c \"import os,sys; print(os.path.getsize(sys.argv[1]), end='')\" " + dir / "out.j2k");
+  EXPECT_EQ(shown, AnsiString(bytes) + " bytes");
+}
+
 // A user clicks the JPEG 2000 tab of the dialog opened on a photograph of four megapixels, the lock
 // off, and once the page's size is being encoded (every row read, the bar at its end) closes the
 // dialog with OK or Cancel. The dialog is gone while that encode still runs: closing does not wait
@@ -461,8 +527,8 @@ TEST(IOPreviewsOnDesktop, OkOrCancelWhileASizeIsEncodedClosesAtOnce) {
         }),
     };
     EXPECT_EQ(script.Run(io, 1), c.Ok);
-    EXPECT_GT(TIOPreviewsSizeJob::RunningWorkers(), 0) << "the dialog closed before the encode ended";
+    EXPECT_GT(TIOPreviewsJob::RunningWorkers(), 0) << "the dialog closed before the encode ended";
     EXPECT_EQ(io.IOParams().FileType, c.Ok ? ioJ2K : ioJPEG);
-    EXPECT_TRUE(PumpUntil([] { return TIOPreviewsSizeJob::RunningWorkers() == 0; }, 120000)) << "the encode ended";
+    EXPECT_TRUE(PumpUntil([] { return TIOPreviewsJob::RunningWorkers() == 0; }, 120000)) << "the encode ended";
   }
 }

@@ -179,7 +179,7 @@ TEST(IEColorSpaces, CMYKAndLab) {
 TEST(IESharedRoutines, SafeStreamWriteFlagsAShortWriteAndKeepsTheFlag) {
   Byte block[4] = {};
   TCustomMemoryStream full(block, 4);
-  bool aborting = false;
+  TIEAbortFlag aborting;
   const Byte data[3] = {1, 2, 3};
   SafeStreamWrite(&full, aborting, data, 3);
   EXPECT_FALSE(aborting);

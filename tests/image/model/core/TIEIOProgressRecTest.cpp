@@ -11,7 +11,7 @@
 TEST(IEIOProgressRec, ReportsTruncatedPercentsAndSharesTheFlag) {
   TObject sender;
   std::vector<std::pair<TObject*, Integer>> calls;
-  bool aborting = false;
+  TIEAbortFlag aborting;
   TIEIOProgressRec rec;
   rec.Report(5);  // no method: nothing happens
   EXPECT_FALSE(rec.IsAborting());

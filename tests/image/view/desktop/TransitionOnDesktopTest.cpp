@@ -44,17 +44,19 @@ TEST(TransitionOnDesktop, ACrossFadeRunsByItsTimerToTheNewPicture) {
     // The screen settles on the new picture.
     const TPoint origin = v->ClientToScreen(TPoint{0, 0});
     int diff = -1;
-    for (int i = 0; i < 100 && diff != 0; ++i) {
-      PumpFor(20);
-      const std::vector<unsigned char> shot = XScreenRGB(server.Display(), origin.x, origin.y, 300, 200);
-      if (shot.empty()) continue;
-      diff = 0;
-      for (Integer y = 0; y < 200; ++y)
-        for (Integer x = 0; x < 300; ++x) {
-          const unsigned char* s = &shot[(static_cast<std::size_t>(y) * 300 + x) * 3];
-          diff += s[0] != 10 || s[1] != 60 || s[2] != Byte(x);
-        }
-    }
+    PumpUntil(
+        [&] {
+          const std::vector<unsigned char> shot = XScreenRGB(server.Display(), origin.x, origin.y, 300, 200);
+          if (shot.empty()) return false;
+          diff = 0;
+          for (Integer y = 0; y < 200; ++y)
+            for (Integer x = 0; x < 300; ++x) {
+              const unsigned char* s = &shot[(static_cast<std::size_t>(y) * 300 + x) * 3];
+              diff += s[0] != 10 || s[1] != 60 || s[2] != Byte(x);
+            }
+          return diff == 0;
+        },
+        20000);
     EXPECT_EQ(diff, 0);
   }
 }

@@ -34,20 +34,14 @@ TEST(ViewOnDesktop, ZoomedAndScrolledViewOnScreenEqualsItsPixels) {
     v->SetZoom(250);
     v->SetViewXY(900, 600);
     int diff = -1;
-    for (int i = 0; i < 100 && diff != 0; ++i) {
-      PumpFor(100);
-      diff = ViewScreenDifferences(server.Display(), v);
-    }
+    PumpUntil([&] { return (diff = ViewScreenDifferences(server.Display(), v)) == 0; }, 20000);
     EXPECT_EQ(diff, 0);
     EXPECT_EQ(v->GetViewX(), 900);
     // Zoomed out below the client size: centred in the photo-like frame.
     v->SetZoom(37.5);
     EXPECT_GT(v->OffsetX(), 0);
     diff = -1;
-    for (int i = 0; i < 100 && diff != 0; ++i) {
-      PumpFor(100);
-      diff = ViewScreenDifferences(server.Display(), v);
-    }
+    PumpUntil([&] { return (diff = ViewScreenDifferences(server.Display(), v)) == 0; }, 20000);
     EXPECT_EQ(diff, 0);
   }
 }
