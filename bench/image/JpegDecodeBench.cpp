@@ -76,7 +76,7 @@ const std::vector<Byte>& BenchTrayScanJpeg() {
     params.JPEG_Quality = 90;
     params.JPEG_ColorSpace = 2;
     TMemoryStream s;
-    bool aborting = false;
+    TIEAbortFlag aborting;
     TIEIOProgressRec progress;
     progress.Aborting = &aborting;
     WriteJpegStream(s, b, params, progress);
