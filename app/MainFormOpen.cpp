@@ -1,8 +1,8 @@
-// The open road: the file's format (its contents' where they are of another format than its name
-// says), the refusals (format, depth, a size the views cannot hold), the file read aside
-// (a file that cannot be read whole is refused too), then the views, the objects, the charts, the
-// report, the undo lists and the kernel lists are emptied and the image goes into the source view.
-// The resolution read with it is kept for the measurement.
+// The open road: the file's format (its contents' where they are of a format the library knows,
+// whatever its name says), the refusals (no image of a known format, format, depth, a size the
+// views cannot hold), the file read aside (a file that cannot be read whole is refused too), then
+// the views, the objects, the charts, the report, the undo lists and the kernel lists are emptied
+// and the image goes into the source view. The resolution read with it is kept for the measurement.
 #include <cstring>
 #include <fstream>
 
@@ -33,13 +33,14 @@ bool AcceptedFormat(TIEFileFormatCode Format) {
   }
 }
 
-// The format the file is read in. Its extension names it, as the registry says; contents of
-// another format the library knows (a PNG saved under .jpg) are read as what they are, and refused
-// only when the open does not accept that format. Contents of no known format go to the
-// extension's reader, which tells what is wrong with them.
-TIEFileFormatCode FormatToRead(const AnsiString& FileName) {
+// The format the file is read in. Contents of a format the library knows (a PNG saved under .jpg
+// or .txt) are read as what they are, and refused only when the open does not accept that format.
+// Contents of no known format go to the reader the extension names, as the registry says, which
+// tells what is wrong with them (ioUnknown when none reads it).
+TIEFileFormatCode FormatToRead(const AnsiString& FileName, bool& ByContents) {
   const TIEFileFormatCode byContents = FindFileFormat(FileName, false);
-  return byContents != ioUnknown ? byContents : FormatFromExtension(ExtractFileExt(FileName));
+  ByContents = byContents != ioUnknown;
+  return ByContents ? byContents : FormatFromExtension(ExtractFileExt(FileName));
 }
 
 // A TIFF of the 64-bit kind, which the TIFF reader does not read: its first four bytes.
@@ -49,17 +50,23 @@ bool IsBigTiff(const AnsiString& FileName) {
   return file.read(head, 4) && (std::memcmp(head, "II\x2B\0", 4) == 0 || std::memcmp(head, "MM\0\x2B", 4) == 0);
 }
 
-// The reason the file is refused (CP1251), or an empty text.
-AnsiString Refusal(const AnsiString& FileName, TIEImageIO& IO) {
-  if (!IsReadableFileExtension(FileName)) return "Неизвестный формат файла."_cp1251;
+// The reason the file is refused (CP1251), or an empty text. ByContents: the contents told the
+// format.
+AnsiString Refusal(const AnsiString& FileName, TIEImageIO& IO, bool ByContents) {
+  const AnsiString unknown = "Неизвестный формат файла."_cp1251;
   if (IsBigTiff(FileName))
     return "Данный формат не поддерживается: файл записан как BigTIFF. Программа измеряет изображения TIFF, GIF, "
            "JPEG, BMP и PNG с 8 битами на канал."_cp1251;
+  if (!ByContents && !IsReadableFileExtension(FileName)) return unknown;
   // A header that could not be read (cut short before it says all, as a TIFF whose directory was to
   // come last; damaged; a file that cannot be opened, or an empty one) is neither of another
-  // format nor of another depth: the reason is told.
+  // format nor of another depth: the reason is told. Contents of no known format that the
+  // extension's reader does not find its header in hold no image the program knows (a text file).
   switch (IO.Aborting ? IO.AbortReason.Kind : TIEAbortKind::None) {
     case TIEAbortKind::None: case TIEAbortKind::NoCodec: case TIEAbortKind::Unsupported: break;
+    case TIEAbortKind::BadHeader:
+      if (!ByContents) return unknown;
+      return LoadFailureText(IO.AbortReason);
     default: return LoadFailureText(IO.AbortReason);
   }
   if (!AcceptedFormat(IO.IOParams().FileType)) return "Данный формат не поддерживается."_cp1251;
@@ -81,9 +88,10 @@ void TForm1::OpenImage(const AnsiString& FileName) {
   if (FBusy) return;
   TBusyScope busy(*this);
   Pages->SetActivePageIndex(0);
-  const TIEFileFormatCode format = FormatToRead(FileName);
+  bool byContents = false;
+  const TIEFileFormatCode format = FormatToRead(FileName, byContents);
   IO1->ParamsFromFileFormat(FileName, format);
-  if (const AnsiString refusal = Refusal(FileName, *IO1); !refusal.empty()) {
+  if (const AnsiString refusal = Refusal(FileName, *IO1, byContents); !refusal.empty()) {
     TellFailure(refusal, "Фальтера"_cp1251);
     return;
   }

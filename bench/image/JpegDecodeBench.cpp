@@ -1,8 +1,12 @@
 // Decoding a 24-megapixel JPEG: our reader against libjpeg alone in this process (same library,
-// the rows into one buffer) and against the djpeg program on the same file (process start and a
-// PPM written to /dev/null included). The reader should stay within 1.2 times libjpeg alone.
+// the rows into one buffer, its whole file in the buffer, so that Huffman codes decode on its fast
+// path) and against the djpeg program on the same file (process start and a PPM written to
+// /dev/null included). The reader should stay within 1.2 times libjpeg alone. A tray scan (pale
+// kernels on a dark ground, with the scanner's noise) weighs the Huffman decoding more: the
+// reader decodes every code on libjpeg's careful path, which judges each one.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -32,6 +36,40 @@ const std::vector<Byte>& BenchJpeg() {
         row[3 * x] = static_cast<Byte>(x / 24 + ((x * y) & 15));
         row[3 * x + 1] = static_cast<Byte>(y / 16 + ((x ^ y) & 7));
         row[3 * x + 2] = static_cast<Byte>((x + y) / 40);
+      }
+    }
+    TIOParamsVals params;
+    params.JPEG_Quality = 90;
+    params.JPEG_ColorSpace = 2;
+    TMemoryStream s;
+    TIEAbortFlag aborting;
+    TIEIOProgressRec progress;
+    progress.Aborting = &aborting;
+    WriteJpegStream(s, b, params, progress);
+    const Byte* m = static_cast<const Byte*>(s.Memory());
+    return std::vector<Byte>(m, m + s.Size());
+  }();
+  return data;
+}
+
+// A tray scan: pale kernels of 300 x 200 pixels in rows on a dark ground, every pixel with noise
+// of -8..7 from a fixed sequence, encoded once at quality 90, 4:2:0.
+const std::vector<Byte>& BenchTrayScanJpeg() {
+  static const std::vector<Byte> data = [] {
+    TIEBitmap b;
+    b.MemoryThreshold = std::numeric_limits<Int64>::max();
+    b.Allocate(BenchWidth, BenchHeight, ie24RGB);
+    Cardinal noise = 12345;
+    for (Integer y = 0; y < BenchHeight; ++y) {
+      Byte* row = b.GetScanline(y);
+      const Integer dy = y % 260 - 130;
+      for (Integer x = 0; x < BenchWidth; ++x) {
+        const Integer dx = x % 380 - 190;
+        const bool kernel = dx * dx * 4 + dy * dy * 9 < 150 * 150 * 4;
+        noise = noise * 1103515245 + 12345;
+        const Integer n = Integer((noise >> 16) & 15) - 8;
+        const Integer base[3] = {kernel ? 120 : 22, kernel ? 170 : 20, kernel ? 200 : 18};
+        for (Integer c = 0; c < 3; ++c) row[3 * x + c] = static_cast<Byte>(std::clamp(base[c] + n, 0, 255));
       }
     }
     TIOParamsVals params;
@@ -95,8 +133,19 @@ static void BM_JpegReadStreamNewImage24Mpx(benchmark::State& state) {
 }
 BENCHMARK(BM_JpegReadStreamNewImage24Mpx)->Unit(benchmark::kMillisecond);
 
-static void BM_LibjpegAlone24Mpx(benchmark::State& state) {
-  const std::vector<Byte>& data = BenchJpeg();
+static void BM_JpegReadStreamTrayScan24Mpx(benchmark::State& state) {
+  std::vector<Byte> data = BenchTrayScanJpeg();
+  TIEBitmap b;
+  b.MemoryThreshold = std::numeric_limits<Int64>::max();
+  DecodeInto(data, b);
+  for (auto _ : state)
+    if (!DecodeInto(data, b)) state.SkipWithError("read failed");
+  state.counters["MB"] = double(data.size()) / 1e6;
+}
+BENCHMARK(BM_JpegReadStreamTrayScan24Mpx)->Unit(benchmark::kMillisecond);
+
+// libjpeg alone over a JPEG in memory (its fast path).
+static void LibjpegAlone(benchmark::State& state, const std::vector<Byte>& data) {
   std::vector<Byte> pixels(static_cast<size_t>(BenchWidth) * 3 * BenchHeight);
   for (auto _ : state) {
     jpeg_decompress_struct cinfo;
@@ -116,7 +165,12 @@ static void BM_LibjpegAlone24Mpx(benchmark::State& state) {
     benchmark::DoNotOptimize(pixels.data());
   }
 }
+
+static void BM_LibjpegAlone24Mpx(benchmark::State& state) { LibjpegAlone(state, BenchJpeg()); }
 BENCHMARK(BM_LibjpegAlone24Mpx)->Unit(benchmark::kMillisecond);
+
+static void BM_LibjpegAloneTrayScan24Mpx(benchmark::State& state) { LibjpegAlone(state, BenchTrayScanJpeg()); }
+BENCHMARK(BM_LibjpegAloneTrayScan24Mpx)->Unit(benchmark::kMillisecond);
 
 static void BM_DjpegProgram24Mpx(benchmark::State& state) {
   const std::string cmd = "djpeg -outfile /dev/null '" + BenchJpegFile() + "'";

@@ -99,6 +99,14 @@ bool IEAllocateChecked(TIEBitmap& Bitmap, Integer Width, Integer Height, TIEPixe
   return true;
 }
 
+void IEClearBitRowPadding(Byte* Row, Integer Width, Integer RowLength) {
+  const Integer used = Width / 8;
+  if (used >= RowLength) return;
+  Integer from = used;
+  if (Width % 8 != 0) Row[from++] &= static_cast<Byte>(0xFF00 >> (Width % 8));
+  if (from < RowLength) std::memset(Row + from, 0, static_cast<size_t>(RowLength - from));
+}
+
 void IEAbortCutShort(TIEIOProgressRec& Progress, TStream& Stream) {
   Progress.Abort(TIEAbortKind::CutShort, std::min(Stream.Position(), Stream.Size()));
 }

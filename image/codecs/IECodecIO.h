@@ -95,6 +95,10 @@ bool IEImageSizeAcceptable(Int64 Width, Int64 Height, Integer BitsPerPixel);
 bool IEAllocateChecked(TIEBitmap& Bitmap, Integer Width, Integer Height, TIEPixelFormat Format,
                        TIEIOProgressRec& Progress);
 
+// Clears the bits of a 1-bit row past its Width pixels, to the row's length: what a decoder leaves
+// there would otherwise differ from one read of a file to the next.
+void IEClearBitRowPadding(Byte* Row, Integer Width, Integer RowLength);
+
 // ---- writing
 // Writes Count bytes; a short write sets the aborting flag and answers False.
 bool SafeStreamWrite(TStream& Stream, TIEIOProgressRec& Progress, const void* Data, Integer Count);

@@ -100,8 +100,9 @@ TEST_F(OpenRoadTest, RefusalsKeepThePreviousImageAndResults) {
   ASSERT_TRUE(made("TIFF64", "big.tif"));
   ASSERT_TRUE(made("PPM", "tray.ppm"));
   ASSERT_TRUE(made("PCX", "pcx.png"));
-  ASSERT_TRUE(made("BMP3", "tray.xyz"));
   ASSERT_TRUE(Sh("head -c 4000 /dev/urandom > '" + *Dir / "noise.png" + "'"));
+  ASSERT_TRUE(Sh("printf 'tray 4, sample 17: 312 kernels\n' > '" + *Dir / "text.png" + "'"));
+  ASSERT_TRUE(Sh("printf 'tray 4, sample 17: 312 kernels\n' > '" + *Dir / "notes.xyz" + "'"));
   OpenAndMeasure();
   const AnsiString report = Form->Memo1->Lines()->Text();
   struct TCase {
@@ -110,15 +111,14 @@ TEST_F(OpenRoadTest, RefusalsKeepThePreviousImageAndResults) {
   };
   const char* const depth = "Неверный формат файла: программа измеряет изображения с 8 битами на канал.";
   // The contents decide where they are of a format the library knows (a PCX named .png is a PCX);
-  // contents of none go to the extension's reader, which finds no header of its format.
+  // contents of none (noise, a line of text) hold no image the program knows, whatever the name.
   const TCase cases[] = {
       {"deep.png", depth}, {"grey16.png", depth}, {"deep.tif", depth}, {"deep.bmp", depth},
       {"big.tif", "Данный формат не поддерживается: файл записан как BigTIFF. Программа измеряет изображения TIFF, "
                   "GIF, JPEG, BMP и PNG с 8 битами на канал."},
       {"tray.ppm", "Данный формат не поддерживается."}, {"pcx.png", "Данный формат не поддерживается."},
-      {"noise.png", "Не удалось прочитать изображение из файла: файл повреждён или слишком велик. Причина: заголовок "
-                    "файла не соответствует его формату."},
-      {"tray.xyz", "Неизвестный формат файла."}};
+      {"noise.png", "Неизвестный формат файла."}, {"text.png", "Неизвестный формат файла."},
+      {"notes.xyz", "Неизвестный формат файла."}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.File);
     const int beeps = Host().Beeps();
@@ -137,13 +137,13 @@ TEST_F(OpenRoadTest, RefusalsKeepThePreviousImageAndResults) {
   }
 }
 
-// A scan whose name's extension does not say what it holds (a PNG saved as .jpg, a JPEG as .png, a
-// BMP as .tif, a TIFF as .bmp) opens by its contents, without a word: the image shown is the one
-// ImageMagick reads from the file, and it is measured.
+// A scan whose name's extension does not say what it holds (a PNG saved as .jpg or .txt, a JPEG as
+// .png, a BMP as .tif or under an extension no format has, a TIFF as .bmp) opens by its contents,
+// without a word: the image shown is the one ImageMagick reads from the file, and it is measured.
 TEST_F(OpenRoadTest, AFileOpensByItsContentsWhateverItsExtension) {
   RequireTools({"convert"});
-  const std::pair<const char*, const char*> cases[] = {
-      {"PNG24", "png.jpg"}, {"JPEG", "jpg.png"}, {"BMP3", "bmp.tif"}, {"TIFF", "tif.bmp"}};
+  const std::pair<const char*, const char*> cases[] = {{"PNG24", "png.jpg"}, {"PNG24", "png.txt"}, {"JPEG", "jpg.png"},
+                                                       {"BMP3", "bmp.tif"}, {"BMP3", "bmp.xyz"}, {"TIFF", "tif.bmp"}};
   for (const auto& [format, name] : cases) {
     const std::string file = *Dir / name;
     SCOPED_TRACE(name);
@@ -215,36 +215,38 @@ TEST_F(OpenRoadTest, EscDuringALoad) {
   EXPECT_EQ(Form->Memo1->Lines()->Text(), report);
 }
 
-// A file cut while it loads (its writer not yet done, a disk that let go of it): the refusal names
-// the byte where its data ended, the file's size once cut as stat reports it, not the size it had
-// when the load began; the image and results shown before stay.
+// A file cut while it loads (its writer not yet done, a disk that let go of it), to half its size
+// or to a tenth, below the bytes already read: the refusal names the byte where its data ended, the
+// file's size once cut as stat reports it, not the size it had when the load began nor where the
+// reader had come to; the image and results shown before stay.
 TEST_F(OpenRoadTest, AFileCutWhileItLoadsIsToldWhereItsDataEnd) {
   RequireTools({"convert", "stat"});
   OpenAndMeasure();
   const AnsiString report = Form->Memo1->Lines()->Text();
-  for (const char* name : {"loading.png", "loading.jpg", "loading.bmp", "loading.tif"}) {
-    SCOPED_TRACE(name);
-    const std::string file = *Dir / name;
-    ASSERT_TRUE(Sh("convert -size 1500x1000 -seed 7 plasma:fractal -depth 8 '" + file + "'"));
-    const auto whole = std::filesystem::file_size(file);
-    bool cut = false;
-    const TIEProgressEvent progress = Form->IO1->OnProgress;
-    Form->IO1->OnProgress = [&](TObject* Sender, Integer Percent) {
-      if (!cut && Percent > 30 && Percent < 100) {
-        cut = true;
-        std::filesystem::resize_file(file, whole / 2);
-      }
-      progress(Sender, Percent);
-    };
-    const TShownMessage shown = MessageFrom([&] { Form->OpenImage(file); });
-    Form->IO1->OnProgress = progress;
-    ASSERT_TRUE(cut);
-    const std::string size = ShOutput("stat -c %s '" + file + "' | tr -d '\\n'");
-    EXPECT_EQ(shown.Text, Utf8ToAnsi(("Не удалось прочитать изображение из файла: файл повреждён или слишком велик. "
-                                      "Причина: файл обрывается на байте " + size + ".").c_str()));
-    EXPECT_EQ(Form->ImageFileName, *Dir / "tray.png");
-    EXPECT_EQ(Form->Memo1->Lines()->Text(), report);
-  }
+  for (const char* name : {"loading.png", "loading.jpg", "loading.bmp", "loading.tif"})
+    for (const int part : {2, 10}) {
+      SCOPED_TRACE(std::string(name) + " cut to 1/" + std::to_string(part));
+      const std::string file = *Dir / name;
+      ASSERT_TRUE(Sh("convert -size 1500x1000 -seed 7 plasma:fractal -depth 8 '" + file + "'"));
+      const auto whole = std::filesystem::file_size(file);
+      bool cut = false;
+      const TIEProgressEvent progress = Form->IO1->OnProgress;
+      Form->IO1->OnProgress = [&](TObject* Sender, Integer Percent) {
+        if (!cut && Percent > 30 && Percent < 100) {
+          cut = true;
+          std::filesystem::resize_file(file, whole / part);
+        }
+        progress(Sender, Percent);
+      };
+      const TShownMessage shown = MessageFrom([&] { Form->OpenImage(file); });
+      Form->IO1->OnProgress = progress;
+      ASSERT_TRUE(cut);
+      const std::string size = ShOutput("stat -c %s '" + file + "' | tr -d '\\n'");
+      EXPECT_EQ(shown.Text, Utf8ToAnsi(("Не удалось прочитать изображение из файла: файл повреждён или слишком велик. "
+                                        "Причина: файл обрывается на байте " + size + ".").c_str()));
+      EXPECT_EQ(Form->ImageFileName, *Dir / "tray.png");
+      EXPECT_EQ(Form->Memo1->Lines()->Text(), report);
+    }
 }
 
 // While the image read goes into the view, which takes a while for a large one, the status line
@@ -832,12 +834,15 @@ TEST_F(OpenRoadTest, AFileInAFolderTheUserMayNotEnterIsToldAsNotReadable) {
 }
 
 // A damaged JPEG of the measured tray, made by cjpeg: its data stopped short by an end marker
-// half-way (the file whole by its own account, so damaged rather than cut), or 4 KB of its data
-// zeroed at 40 % of the file. Its pixels would not all come from its data: the open's box names
-// the reason, and the tray, its report, both charts and the kernels with their figures (0, 25, 50,
-// 75 and 100 percent) stay as measured. (A JPEG cut short is in the test of damaged files above.)
+// half-way (the file whole by its own account, so damaged rather than cut), 4 KB of its data
+// zeroed at 40 % of the file, or one byte of its data replaced where djpeg finds only codes that
+// decode to nothing (the scan finding its way back after them; djpeg on its careful path, which a
+// restart interval longer than the picture sets). Its pixels would not all come from its data:
+// the open's box names the reason, and the tray, its report, both charts and the kernels with
+// their figures (0, 25, 50, 75 and 100 percent) stay as measured. (A JPEG cut short is in the test
+// of damaged files above.)
 TEST_F(OpenRoadTest, ADamagedJpegIsRefusedAndTheMeasuredTrayStays) {
-  RequireTools({"convert", "cjpeg", "python3"});
+  RequireTools({"convert", "cjpeg", "djpeg", "python3"});
   const std::string tray = *Dir / "tray.png";
   ASSERT_TRUE(Sh("convert '" + tray + "' PPM:- | cjpeg -quality 90 > '" + *Dir / "good.jpg" + "'"));
   // Python finds the scan's data after the start-of-scan header and damages them.
@@ -857,6 +862,26 @@ TEST_F(OpenRoadTest, ADamagedJpegIsRefusedAndTheMeasuredTrayStays) {
                                   "print('made')\n"
                                   "EOF\n");
   ASSERT_EQ(made, "made\n");
+  const std::string found = ShOutput("python3 - '" + *Dir / "good.jpg" + "' '" + *Dir / "badcode.jpg" + "' <<'EOF'\n"
+                                   "import random, struct, subprocess, sys\n"
+                                   "data = open(sys.argv[1], 'rb').read()\n"
+                                   "sos = data.index(b'\\xff\\xda')\n"
+                                   "start = sos + 2 + struct.unpack('>H', data[sos + 2:sos + 4])[0]\n"
+                                   "end = data.rindex(b'\\xff\\xd9')\n"
+                                   "rnd = random.Random(7)\n"
+                                   "for _ in range(400):\n"
+                                   "    at, by = rnd.randrange(start, end), rnd.randrange(256)\n"
+                                   "    copy = data[:at] + bytes([by]) + data[at + 1:]\n"
+                                   "    open(sys.argv[2], 'wb').write(copy[:2] + b'\\xff\\xdd\\0\\4\\xff\\xff' + copy[2:])\n"
+                                   "    said = subprocess.run(['djpeg', '-verbose', '-verbose', '-verbose', '-outfile', '/dev/null',\n"
+                                   "                          sys.argv[2]], capture_output=True, text=True).stderr.splitlines()\n"
+                                   "    said = [l for l in said if 'Corrupt' in l or 'Unsupported' in l or 'Bogus' in l]\n"
+                                   "    if said and all(l.endswith('bad Huffman code') for l in said):\n"
+                                   "        open(sys.argv[2], 'wb').write(copy)\n"
+                                   "        print('found')\n"
+                                   "        break\n"
+                                   "EOF\n");
+  ASSERT_EQ(found, "found\n");
   OpenAndMeasure();
   const AnsiString report = Form->Memo1->Lines()->Text();
   const auto points = [](TChartSeries* Series) {
@@ -870,7 +895,8 @@ TEST_F(OpenRoadTest, ADamagedJpegIsRefusedAndTheMeasuredTrayStays) {
   const std::string unreadable = "Не удалось прочитать изображение из файла: файл повреждён или слишком велик. Причина: ";
   const std::pair<const char*, std::string> cases[] = {
       {"stopped.jpg", unreadable + "данные изображения повреждены."},
-      {"zeroed.jpg", unreadable + "данные изображения повреждены."}};
+      {"zeroed.jpg", unreadable + "данные изображения повреждены."},
+      {"badcode.jpg", unreadable + "данные изображения повреждены."}};
   for (const auto& [name, message] : cases) {
     const char* file = name;  // a copy the open's lambda captures: clang 14 captures no structured binding
     SCOPED_TRACE(file);

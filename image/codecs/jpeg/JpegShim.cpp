@@ -61,8 +61,23 @@ TIEJpegSource* SrcOf(j_decompress_ptr cinfo) { return reinterpret_cast<TIEJpegSo
 
 void JpegInitSource(j_decompress_ptr cinfo) { SrcOf(cinfo)->StartOfFile = true; }
 
+// Fewer bytes than the fast path needs for an MCU of one block.
+constexpr size_t CarefulWindow = 511;
+
+// The next window of the bytes held, none when none are.
+bool HandOnHeld(TIEJpegSource* src) {
+  if (src->HeldCount == 0) return false;
+  const size_t count = src->HeldCount < CarefulWindow ? src->HeldCount : CarefulWindow;
+  src->Pub.next_input_byte = src->Held;
+  src->Pub.bytes_in_buffer = count;
+  src->Held += count;
+  src->HeldCount -= count;
+  return true;
+}
+
 boolean JpegFillInputBuffer(j_decompress_ptr cinfo) {
   TIEJpegSource* src = SrcOf(cinfo);
+  if (HandOnHeld(src)) return TRUE;
   Integer count = 0;
   try {
     count = src->Stream->Read(src->Buffer, sizeof(src->Buffer));
@@ -78,9 +93,10 @@ boolean JpegFillInputBuffer(j_decompress_ptr cinfo) {
     src->Buffer[1] = JPEG_EOI;
     count = 2;
   }
-  src->Pub.next_input_byte = src->Buffer;
-  src->Pub.bytes_in_buffer = static_cast<size_t>(count);
+  src->Held = src->Buffer;
+  src->HeldCount = static_cast<size_t>(count);
   src->StartOfFile = false;
+  HandOnHeld(src);
   return TRUE;
 }
 
@@ -208,6 +224,8 @@ void JpegAttachStreamSource(j_decompress_ptr cinfo, TStream* Stream, TIEAbortFla
   src->Stream = Stream;
   src->Pub.next_input_byte = nullptr;
   src->Pub.bytes_in_buffer = 0;
+  src->Held = nullptr;
+  src->HeldCount = 0;
   src->RanDry = false;
   src->DryInScan = false;
   src->Aborting = Aborting;
@@ -227,7 +245,7 @@ Int64 JpegSourceRemaining(j_decompress_ptr cinfo) {
   } catch (...) {
     rest = 0;
   }
-  return static_cast<Int64>(src->Pub.bytes_in_buffer) + (rest > 0 ? rest : 0);
+  return static_cast<Int64>(src->Pub.bytes_in_buffer + src->HeldCount) + (rest > 0 ? rest : 0);
 }
 
 void JpegSetStreamDest(j_compress_ptr cinfo, TStream* Stream, TIEAbortFlag* Aborting) {

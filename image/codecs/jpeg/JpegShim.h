@@ -35,10 +35,16 @@ const char* JpegMessageText(int Code);
 // The text of the last error reported to Err.
 const char* JpegLastErrorText(const TIEJpegErrorMgr& Err);
 
-// Source manager over a stream, with a 64 KiB buffer.
+// Source manager over a stream, with a 64 KiB buffer handed to the library a few hundred bytes at
+// a time: libjpeg-turbo decodes a Huffman scan on a fast path while its buffer holds 512 bytes for
+// each block of an MCU, and that path takes a code it cannot decode as zero without a warning. Given
+// less, it always decodes on the path that warns (JpegDataLoss).
 struct TIEJpegSource {
   jpeg_source_mgr Pub;
   TStream* Stream;
+  // The buffer's bytes read from the stream and not yet handed to the library, from Held.
+  const JOCTET* Held;
+  size_t HeldCount;
   bool StartOfFile;
   // Set when the data ended before the library was done and an end-of-image marker stood in.
   bool RanDry;

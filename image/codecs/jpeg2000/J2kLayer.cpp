@@ -49,8 +49,8 @@ struct TShiftedStream {
   TStream* Stream;
   Int64 Base;
   bool RanDry = false;
-  // The library warned that the code stream does not end with its end marker.
-  bool NoEnd = false;
+  // The library warned of data that are not the code stream's (NoteLostData).
+  bool LostData = false;
 };
 OPJ_SIZE_T ShiftedRead(void* B, OPJ_SIZE_T C, void* U) {
   auto* s = static_cast<TShiftedStream*>(U);
@@ -99,11 +99,14 @@ void NoteCutShort(const char* Message, void* User) {
     if (text.find(cut) != std::string_view::npos) static_cast<TShiftedStream*>(User)->RanDry = true;
 }
 
-// The warning that the tile parts gave out before the code stream's end marker: what follows the
-// last one whole is not the stream (zeros, or bytes of another kind), and its tiles lack data.
-void NoteNoEnd(const char* Message, void* User) {
-  if (std::string_view(Message).find("does not end with EOC") != std::string_view::npos)
-    static_cast<TShiftedStream*>(User)->NoEnd = true;
+// The warnings after which the library goes on with data it did not decode: the tile parts gave
+// out before the code stream's end marker (what follows the last one whole is not the stream:
+// zeros, or bytes of another kind, and its tiles lack data), or a packet of a stream that marks
+// its packets does not start with its marker (the library skips it).
+void NoteLostData(const char* Message, void* User) {
+  const std::string_view text(Message);
+  for (const std::string_view lost : {"does not end with EOC", "Expected SOP marker"})
+    if (text.find(lost) != std::string_view::npos) static_cast<TShiftedStream*>(User)->LostData = true;
 }
 
 }  // namespace
@@ -116,7 +119,7 @@ TJ2kDecodeResult J2kDecode(TStream& Stream, TJ2kFormat Format, TJ2kImage& Image,
   if (!codec || !stream) return Failed;
   Silence(codec.get());
   opj_set_error_handler(codec.get(), NoteCutShort, &shifted);
-  opj_set_warning_handler(codec.get(), NoteNoEnd, &shifted);
+  opj_set_warning_handler(codec.get(), NoteLostData, &shifted);
   opj_dparameters_t params;
   opj_set_default_decoder_parameters(&params);
   if (!opj_setup_decoder(codec.get(), &params)) return Failed;
@@ -128,7 +131,7 @@ TJ2kDecodeResult J2kDecode(TStream& Stream, TJ2kFormat Format, TJ2kImage& Image,
     return TooLarge;
   if (!header || !opj_decode(codec.get(), stream.get(), image.get()) || !opj_end_decompress(codec.get(), stream.get()))
     return shifted.RanDry ? CutShort : Failed;
-  if (shifted.NoEnd) return Damaged;
+  if (shifted.LostData) return Damaged;
 
   // The planes stay in the library's image, which the result keeps alive.
   struct THeld {

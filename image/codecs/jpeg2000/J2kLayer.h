@@ -44,7 +44,8 @@ enum class TJ2kDecodeResult {
   Failed,    // the library refused the data
   CutShort,  // the library refused the data as ending too soon
   Damaged,   // the library decoded, but the code stream does not end where its data end (a tail
-             // of zeros or other bytes in place of its end), or left a component without data
+             // of zeros or other bytes in place of its end), a packet lacks its start marker, or
+             // a component was left without data
   TooLarge,  // SizeAllowed refused the header's size
 };
 using TJ2kSizeCheck = bool (*)(Int64 Width, Int64 Height, Integer Components);

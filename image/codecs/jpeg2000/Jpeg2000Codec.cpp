@@ -199,6 +199,7 @@ void ReadJpeg2000Stream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOPar
   Byte* const c2 = c0 + (needed > 2 ? 2 * W : 0);
   const TIEYCbCrTables& t = IEYCbCrTables();
   const bool rgb = image.ColorSpace == TJ2kColorSpace::RGB;
+  const Integer rowLength = Bitmap.GetRowLen();
   IEProgressStart(Progress, H);
   for (Integer y = 0; y < H; ++y) {
     Byte* row = Bitmap.GetScanline(y);
@@ -215,6 +216,7 @@ void ReadJpeg2000Stream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOPar
       Byte* px = row;
       if (bilevel) {
         for (Integer x = 0; x < W; ++x) IESetBit(row, static_cast<Cardinal>(x), c0[x] != 0);
+        IEClearBitRowPadding(row, W, rowLength);
       } else if (grey) {
         for (Integer x = 0; x < W; ++x, px += 3) px[0] = px[1] = px[2] = c0[x];
       } else if (rgb) {

@@ -78,13 +78,17 @@ void ReadPcxStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   std::array<TIERGBTriple, 16> headerPalette;
   ReadPalette(h + 16, 16, headerPalette.data());
   std::array<TIERGBTriple, 256> palette{};
+  // Where the image data end: at the palette's marker where there is one.
+  Int64 dataEnd = DataLength;
   if (layout == TPcxLayout::Indexed) {
-    // Files rely on the palette being the last 768 bytes; the 12 before them is not tested.
+    // Files rely on the palette being the last 768 bytes; the 12 before them is not required.
     if (DataLength < PcxHeaderSize + 768) return Progress.Abort(TIEAbortKind::CutShort, start + DataLength);
-    Byte rgb[768];
-    Stream.SetPosition(start + DataLength - 768);
-    if (!IEReadExact(Stream, rgb, 768)) return IEAbortCutShort(Progress, Stream);
-    ReadPalette(rgb, 256, palette.data());
+    Byte rgb[769];
+    const bool marked = DataLength >= PcxHeaderSize + 769;
+    Stream.SetPosition(start + DataLength - (marked ? 769 : 768));
+    if (!IEReadExact(Stream, rgb, marked ? 769 : 768)) return IEAbortCutShort(Progress, Stream);
+    if (marked && rgb[0] == 12) dataEnd = DataLength - 769;
+    ReadPalette(rgb + (marked ? 1 : 0), 256, palette.data());
     Stream.SetPosition(start + PcxHeaderSize);
   }
 
@@ -111,7 +115,7 @@ void ReadPcxStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   if (layout == TPcxLayout::Undecoded) return Progress.Abort(TIEAbortKind::Unsupported);
   // The lines the data can give, before anything is allocated. A PCX (or a DCX page, whose length
   // the page table gives) has no other account of its length.
-  const Int64 coded = DataLength - PcxHeaderSize;
+  const Int64 coded = dataEnd - PcxHeaderSize;
   if (!IEDeclaredSizeFits(Progress, Int64(height) * planes * bytesPerLine,
                           IELargestDecoded(encoding == 1 ? TIECoding::PcxRle : TIECoding::Plain, coded), -1, width,
                           height, bilevel ? 1 : 24))
@@ -123,7 +127,7 @@ void ReadPcxStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   const Integer rowBytes = bytesPerLine * planes;
   const Integer window = std::max(2 * rowBytes + 2, 1 << 20);
   std::unique_ptr<Byte[]> data(new Byte[static_cast<size_t>(window)]);
-  Int64 unread = DataLength - PcxHeaderSize;
+  Int64 unread = dataEnd - PcxHeaderSize;
   Integer pos = 0, size = 0;
   auto refill = [&] {
     if (size - pos >= 2 * rowBytes + 2 || unread == 0) return true;
@@ -182,6 +186,8 @@ void ReadPcxStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
     }
   }
   IEProgressAt(Progress, height);
-  // A file cut short keeps the rows it had, but is not a good read.
-  if (!complete) Progress.Abort(TIEAbortKind::CutShort, start + DataLength);
+  // A file cut short keeps the rows it had, but is not a good read; data that run into the
+  // palette's marker are damaged.
+  if (!complete && dataEnd < DataLength) Progress.Abort(TIEAbortKind::BadData);
+  else if (!complete) Progress.Abort(TIEAbortKind::CutShort, start + DataLength);
 }

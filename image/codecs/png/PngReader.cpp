@@ -37,8 +37,9 @@ struct TPngSource {
 
   void Finish() { Stream->Seek(BufferStart + static_cast<Int64>(Pos), soBeginning); }
   // Where the data ended: where the stream gave no more when it ran short (a file cut while it was
-  // read ends before the size it had at the start), else the stream's end.
-  Int64 DataEnd() const { return RanShort ? BufferStart + static_cast<Int64>(Len) : End; }
+  // read ends before the size it had at the start, even before the bytes already read), else the
+  // stream's end.
+  Int64 DataEnd() const { return RanShort ? std::min(BufferStart + static_cast<Int64>(Len), Stream->Size()) : End; }
   Int64 Taken() const { return BufferStart + static_cast<Int64>(Pos) - Start; }
 
   // Follows the chunks through Count bytes that were just handed to libpng, ending at Taken().
@@ -288,6 +289,8 @@ void ReadPngStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
     buffer.assign(static_cast<size_t>(w) * 4 * (whole ? h : 1), 0);
   }
   Byte* const rgba = buffer.data();
+  const bool bitRows = format == ie1g;
+  const Integer rowLength = Bitmap.GetRowLen();
   const bool rowsOk = PngProtected(png, [&] {
     for (int pass = 0; pass < passes && !IEAbortFlagIsSet(aborting); ++pass)
       for (Integer y = 0; y < h; ++y) {
@@ -303,7 +306,9 @@ void ReadPngStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
             a[x] = src[3];
           }
         } else {
-          png_read_row(png, Bitmap.GetScanline(y), nullptr);
+          Byte* row = Bitmap.GetScanline(y);
+          png_read_row(png, row, nullptr);
+          if (bitRows) IEClearBitRowPadding(row, w, rowLength);
         }
         ++Progress.Counter;
         Progress.ReportRows();

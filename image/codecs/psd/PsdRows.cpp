@@ -1,6 +1,7 @@
 // File rows to pixel rows and back.
 #include "image/codecs/psd/PsdRows.h"
 
+#include "image/codecs/IECodecIO.h"
 #include "image/model/core/IEBitUtils.h"
 #include "image/model/bitmap/IEBitmap.h"
 
@@ -42,6 +43,7 @@ void PsdStoreRow(TIEBitmap& Bitmap, Integer Y, const Byte* Row, Integer Depth, T
   Byte* d = Bitmap.GetScanline(Y);
   if (format == ie1g) {
     for (Integer i = 0, n = (width + 7) / 8; i < n; ++i) d[i] = static_cast<Byte>(~Row[i]);
+    IEClearBitRowPadding(d, width, Bitmap.GetRowLen());
     return;
   }
   const Integer channels = Bitmap.GetChannelCount();

@@ -143,7 +143,7 @@ void ReadTgaStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   Stream.SetPosition(start);
   TIEByteReader reader(Stream, 8192);
   Byte h[TgaHeaderSize];
-  if (reader.Read(h, TgaHeaderSize) != TgaHeaderSize) return Progress.Abort(TIEAbortKind::CutShort, reader.Position());
+  if (reader.Read(h, TgaHeaderSize) != TgaHeaderSize) return IEAbortCutShort(Progress, Stream);
   IOParams.TGA_OriginX = IEGetLE16(h + 8);
   IOParams.TGA_OriginY = IEGetLE16(h + 10);
   const Integer mapType = h[1], imageType = h[2], depth = h[16], descriptor = h[17];
@@ -154,7 +154,7 @@ void ReadTgaStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
 
   Byte id[255];
   const Integer idLength = h[0];
-  if (reader.Read(id, idLength) != idLength) return Progress.Abort(TIEAbortKind::CutShort, reader.Position());
+  if (reader.Read(id, idLength) != idLength) return IEAbortCutShort(Progress, Stream);
   IOParams.TGA_ImageID = TextField(id, idLength);
 
   std::array<TIERGBTriple, 256> palette;
@@ -170,7 +170,7 @@ void ReadTgaStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
     const bool readable = entryBits == 15 || entryBits == 16 || entryBits == 24 || entryBits == 32;
     Byte e[32];  // entries of up to 255 bits are read to be skipped
     for (Integer n = 0; n < length; ++n) {
-      if (reader.Read(e, entryBytes) != entryBytes) return Progress.Abort(TIEAbortKind::CutShort, reader.Position());
+      if (reader.Read(e, entryBytes) != entryBytes) return IEAbortCutShort(Progress, Stream);
       // Entries past the 256 the palette holds, and entries of sizes it does not read, are skipped.
       const Integer at = first + n;
       if (!readable || at > 255) continue;
@@ -271,5 +271,6 @@ void ReadTgaStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
     if (mask->IsEmpty()) AlphaMask->reset();
   }
   // A file cut short keeps the rows it had, but is not a good read.
-  if (!complete) Progress.Abort(TIEAbortKind::CutShort, reader.Position());
+  // The file's end, also where it was cut below the bytes already read.
+  if (!complete) IEAbortCutShort(Progress, Stream);
 }

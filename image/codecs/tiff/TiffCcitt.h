@@ -14,12 +14,16 @@ void CcittBuildTrees();
 // The code table index at BitPosition for Colour (0 white, 1 black): 127 at or past the end of the
 // data, 128 when no code matches within 32 bits.
 Integer CcittDecodeCode(const Byte* Data, Integer DataLength, Cardinal BitPosition, Integer FillOrder, Integer Colour);
-// One one-dimensional row from BitPosition (an end of line before the row is skipped); the new bit
-// position. Runs never reach past Width.
+// One one-dimensional row from BitPosition (fill and one end of line before the row are skipped);
+// the new bit position. Runs never reach past Width. Damaged (when given) tells whether the row
+// could not be made: bits that start no code, runs past Width, an end of line before the row is
+// whole, or data that end inside it.
 Cardinal CcittDecodeRow1D(Byte* Row, const Byte* Data, Integer DataLength, Integer Width, Cardinal BitPosition,
-                          Integer FillOrder);
-// One modified Huffman row from bit 0; the bytes it used.
-Integer CcittDecodeMHRow(Byte* Row, const Byte* Data, Integer DataLength, Integer Width, Integer FillOrder);
+                          Integer FillOrder, bool* Damaged = nullptr);
+// One modified Huffman row from bit 0; the bytes it used. Damaged as for CcittDecodeRow1D, and any
+// end of line: these rows hold none.
+Integer CcittDecodeMHRow(Byte* Row, const Byte* Data, Integer DataLength, Integer Width, Integer FillOrder,
+                         bool* Damaged = nullptr);
 // One two-dimensional row against ReferenceLine, which receives the row; the new bit position. An
 // end of line at the row's start is followed by its tag bit when EolAware (Group 3): 1 codes the
 // row one-dimensionally. Damaged (when given) tells whether the row could not be made: bits that

@@ -147,33 +147,49 @@ bool TakeEol(const TBits& Bits, Cardinal& Position) {
   return true;
 }
 
-Cardinal Row1D(Byte* Row, const TBits& Bits, Integer Width, Cardinal Position) {
+// How a one-dimensional row begins: after fill and one end of line (Group 3), after the end of line
+// and tag bit already read (the 1-D rows of Group 3 2-D data), or at its first code (modified
+// Huffman, whose rows hold no end of line).
+enum class TRowStart { AfterEol, AfterTag, AtCode };
+
+// One row of runs. Damaged: bits that start no code, runs past Width, an end of line before the
+// row is whole (or a second one before it, or any in modified Huffman rows), or data that end
+// inside the row.
+Cardinal Row1D(Byte* Row, const TBits& Bits, Integer Width, Cardinal Position, TRowStart Start, bool& Damaged) {
   std::memset(Row, 0xFF, std::size_t((Width + 7) / 8));
   Integer colour = 0, x = 0;
-  bool pending = false;
+  bool pending = false, eolSeen = Start != TRowStart::AfterEol;
   Cardinal rowStart = Position;
   while (x < Width || pending) {
     const Integer index = DecodeCode(Bits, Position, colour);
-    if (index == EndOfData) break;
-    if (index == InnerNode) {
-      ++Position;
-      rowStart = Position;
-      continue;
+    const bool begun = Position != rowStart;
+    if (index == EndOfData) {
+      Damaged = Damaged || begun;
+      break;
     }
-    if (IsEol(index)) {
-      if (Position == rowStart) {
-        Position += Cardinal(Trees[colour].Length[index]);
+    const bool eol = index != InnerNode && IsEol(index);
+    const bool noCode = !eol && index >= FirstIgnored;
+    if (noCode || eol) {
+      // Before a Group 3 row: fill bits, then its end of line.
+      if (!begun && !eolSeen) {
+        eolSeen = eol;
+        Position += noCode ? 1 : Cardinal(Trees[colour].Length[index]);
         rowStart = Position;
         continue;
       }
-      if (colour == 1) Black(Row, x, Width);
-      break;  // left for the next row
+      Damaged = true;
+      if (eol && colour == 1) Black(Row, x, Width);
+      break;  // an end of line is left for the next row
     }
     Position += Cardinal(Trees[colour].Length[index]);
-    if (index >= FirstIgnored) continue;
     const Integer run = Trees[colour].Run[index];
-    if (colour == 1) Black(Row, x, std::min(x + run, Width));
-    x = std::min(x + run, Width);
+    if (run > Width - x) {
+      Damaged = true;  // the runs overrun the row
+      if (colour == 1) Black(Row, x, Width);
+      break;
+    }
+    if (colour == 1) Black(Row, x, x + run);
+    x += run;
     pending = index >= 64;
     if (!pending) colour ^= 1;
   }
@@ -218,13 +234,20 @@ Integer CcittDecodeCode(const Byte* Data, Integer DataLength, Cardinal BitPositi
 }
 
 Cardinal CcittDecodeRow1D(Byte* Row, const Byte* Data, Integer DataLength, Integer Width, Cardinal BitPosition,
-                          Integer FillOrder) {
+                          Integer FillOrder, bool* Damaged) {
   CcittBuildTrees();
-  return Row1D(Row, TBits(Data, DataLength, FillOrder), Width, BitPosition);
+  bool damaged = false;
+  const Cardinal end = Row1D(Row, TBits(Data, DataLength, FillOrder), Width, BitPosition, TRowStart::AfterEol, damaged);
+  if (Damaged) *Damaged = damaged;
+  return end;
 }
 
-Integer CcittDecodeMHRow(Byte* Row, const Byte* Data, Integer DataLength, Integer Width, Integer FillOrder) {
-  const Cardinal end = CcittDecodeRow1D(Row, Data, DataLength, Width, 0, FillOrder);
+Integer CcittDecodeMHRow(Byte* Row, const Byte* Data, Integer DataLength, Integer Width, Integer FillOrder,
+                         bool* Damaged) {
+  CcittBuildTrees();
+  bool damaged = false;
+  const Cardinal end = Row1D(Row, TBits(Data, DataLength, FillOrder), Width, 0, TRowStart::AtCode, damaged);
+  if (Damaged) *Damaged = damaged;
   return Integer((end + 7) / 8);
 }
 
@@ -245,7 +268,8 @@ Cardinal CcittDecodeRow2D(Byte* Row, const Byte* Data, Integer DataLength, Integ
       const Integer tag = bits.Bit(pos);
       ++pos;
       if (tag == 1) {
-        pos = Row1D(Row, bits, Width, pos);
+        pos = Row1D(Row, bits, Width, pos, TRowStart::AfterTag, damaged);
+        if (Damaged) *Damaged = damaged;
         std::memcpy(ReferenceLine, Row, bytes);
         return pos;
       }
@@ -258,23 +282,29 @@ Cardinal CcittDecodeRow2D(Byte* Row, const Byte* Data, Integer DataLength, Integ
     const TMode mode = ReadMode(bits, pos, offset);
     const Integer start = a0 < 0 ? 0 : a0;
     if (mode == mNone || mode == mEol) {
-      pos = modeAt;  // an end of line ends a Group 3 row and is left for the next one
-      Cardinal eol = modeAt;
-      damaged = !(EolAware && TakeEol(bits, eol));  // anything else is no code at all
+      // No code, or an end of line before the row is whole (left for the next row).
+      pos = modeAt;
+      damaged = true;
       if (colour == 0) Black(Row, start, Width);
       break;
     }
     const Integer b1 = NextChange(ReferenceLine, Width, a0, colour);
     const Integer b2 = AnyChange(ReferenceLine, Width, b1);
     if (mode == mPass) {
+      // A pass ends before the change it passes, which is inside the row.
+      if (b2 >= Width) {
+        damaged = true;
+        break;
+      }
       if (colour == 0) Black(Row, start, b2);
       a0 = b2;
     } else if (mode == mVertical) {
-      if (b1 + offset > Width) {
-        damaged = true;  // a change past the row's end
+      // A change past the row's end, or before the last one.
+      if (b1 + offset > Width || b1 + offset < start) {
+        damaged = true;
         break;
       }
-      const Integer a1 = std::max(start, b1 + offset);
+      const Integer a1 = b1 + offset;
       if (colour == 0) Black(Row, start, a1);
       a0 = a1;
       colour ^= 1;
@@ -309,6 +339,8 @@ Cardinal CcittDecodeRow2D(Byte* Row, const Byte* Data, Integer DataLength, Integ
       }
     }
   }
+  // The data ended inside the row.
+  if (a0 < Width) damaged = true;
   if (Damaged) *Damaged = damaged;
   std::memcpy(ReferenceLine, Row, bytes);
   return pos;

@@ -149,8 +149,9 @@ Byte* TTiffRowDecoder::Raw() {
       return PackBits(FBuffer.data()) ? FBuffer.data() : nullptr;
     case 2: {
       if (FPos >= FLength) return nullptr;
-      FPos += CcittDecodeMHRow(FBuffer.data(), FData + FPos, FLength - FPos, FWidth, V.FillOrder);
-      return FBuffer.data();
+      bool damaged = false;
+      FPos += CcittDecodeMHRow(FBuffer.data(), FData + FPos, FLength - FPos, FWidth, V.FillOrder, &damaged);
+      return damaged ? nullptr : FBuffer.data();
     }
     case 3:
     case 4: {
@@ -158,7 +159,7 @@ Byte* TTiffRowDecoder::Raw() {
       if (Int64(FCcittPos) >= Int64(FLength) * 8) return nullptr;
       bool damaged = false;
       if (V.Compression == 3 && !(V.T4Options & 1))
-        FCcittPos = CcittDecodeRow1D(FBuffer.data(), FData, FLength, FWidth, FCcittPos, V.FillOrder);
+        FCcittPos = CcittDecodeRow1D(FBuffer.data(), FData, FLength, FWidth, FCcittPos, V.FillOrder, &damaged);
       else
         FCcittPos = CcittDecodeRow2D(FBuffer.data(), FData, FLength, FWidth, FReference.data(), FCcittPos, V.FillOrder,
                                      V.Compression == 3 || (V.T4Options & 4) != 0, &damaged);

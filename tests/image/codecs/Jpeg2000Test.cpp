@@ -349,4 +349,33 @@ TEST(Jpeg2000Reader, AZeroedTailIsDamaged) {
     }
 }
 
+// Code streams of opj_compress that mark each packet (SOP), in three layers of 64 x 64 precincts,
+// with a band of 300 bytes zeroed at 40 % of the file: opj_decompress warns that a packet lacks its
+// marker and goes on without it, and the reader fails them as damaged; the whole files read as
+// OpenJPEG decodes them.
+TEST(Jpeg2000Reader, APacketWithoutItsMarkerIsDamaged) {
+  RequireTools({"convert", "opj_compress", "opj_decompress"});
+  TScratchDir dir;
+  const std::string options = " -SOP -r 40,20,10 -c '[64,64],[64,64],[64,64],[64,64],[64,64],[64,64]' >/dev/null";
+  ASSERT_TRUE(Sh("cd '" + dir.Path() + "' && convert -size 400x300 -seed 3 plasma: -depth 8 src.ppm && "
+                 "opj_compress -i src.ppm -o a.jp2" + options + " && opj_compress -i src.ppm -o a.j2k" + options));
+  for (const char* file : {"a.jp2", "a.j2k"}) {
+    SCOPED_TRACE(file);
+    TBytes data = ReadFile(dir / file);
+    TIEBitmap bmp;
+    TIOParamsVals params;
+    ASSERT_FALSE(ReadJ2k(data, bmp, params).Aborted);
+    // ImageMagick decodes through OpenJPEG.
+    EXPECT_TRUE(SameRGB(MagickRGB(dir / file), ImageRGB(bmp), 400));
+    std::fill_n(data.begin() + std::ptrdiff_t(data.size() * 40 / 100), 300, Byte(0));
+    const std::string damaged = dir / (std::string("z") + file);
+    WriteFile(damaged, data);
+    EXPECT_NE(ShOutput("opj_decompress -i '" + damaged + "' -o '" + dir / "z.ppm" + "' 2>&1").find("Expected SOP marker"),
+              std::string::npos);
+    const TReadResult r = ReadJ2k(data, bmp, params);
+    EXPECT_TRUE(r.Aborted);
+    EXPECT_EQ(r.Reason.Kind, TIEAbortKind::BadData);
+  }
+}
+
 }  // namespace

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "JpegTestKit.h"
 #include "image/codecs/jpeg/JpegCodec.h"
@@ -56,6 +59,17 @@ size_t FirstScanEnd(const TBytes& Data) {
   for (size_t i = sos + 2 + ((Data[sos + 2] << 8) | Data[sos + 3]); i + 1 < Data.size(); ++i)
     if (Data[i] == 0xFF && Data[i + 1] != 0 && (Data[i + 1] < 0xD0 || Data[i + 1] > 0xD7)) return i;
   return Data.size();
+}
+
+// The copy of a JPEG that djpeg decodes on its careful path: libjpeg-turbo checks a Huffman code
+// only there, and leaves it for a fast path that takes a code it cannot decode as zero without a
+// word while its buffer holds 512 bytes for each block of an MCU, and no restart interval is set.
+// An interval of 65535 MCUs, longer than the picture, sets one and changes nothing else.
+TBytes CarefulDjpegCopy(const TBytes& Data) {
+  TBytes copy(Data.begin(), Data.begin() + 2);
+  copy.insert(copy.end(), {0xFF, 0xDD, 0, 4, 0xFF, 0xFF});
+  copy.insert(copy.end(), Data.begin() + 2, Data.end());
+  return copy;
 }
 
 TBytes Spoilt(TBytes Data, const TLossCase& Case) {
@@ -201,9 +215,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Name); });
 
 // Random flips of one to four bits in the coded data of two ordinary baseline files, a smooth
-// picture and noise, with djpeg's verdict on each copy as the oracle: where it warns, the scan
-// lost its place (most often its blocks end a few bytes before the end marker) and the read fails
-// as damaged; where it says nothing, the copy opens with its pixels.
+// picture and noise, with djpeg's verdict on each copy (on its careful path) as the oracle: where
+// it warns, the scan lost its place (most often its blocks end a few bytes before the end marker,
+// or a code decodes to nothing) and the read fails as damaged; where it says nothing, the copy
+// opens with its pixels.
 TEST(JpegBitFlips, FailWhereDjpegWarnsAndOpenWithItsPixelsElsewhere) {
   TScratchDir dir;
   ASSERT_TRUE(Sh("convert -size 320x240 -seed 3 plasma: -depth 8 '" + dir / "plasma.ppm" + "'"));
@@ -218,7 +233,7 @@ TEST(JpegBitFlips, FailWhereDjpegWarnsAndOpenWithItsPixelsElsewhere) {
     for (int trial = 0; trial < 60; ++trial) {
       TBytes data = good;
       for (unsigned f = 0, flips = 1 + flip() % 4; f < flips; ++f) data[from + flip() % (to - from)] ^= Byte(1 << flip() % 8);
-      WriteFile(dir / "d.jpg", data);
+      WriteFile(dir / "d.jpg", CarefulDjpegCopy(data));
       const std::string said = ShOutput("djpeg -outfile /dev/null '" + dir / "d.jpg" + "' 2>&1; true");
       SCOPED_TRACE(std::string(source) + " trial " + std::to_string(trial) + ": " + said);
       TIEBitmap bmp;
@@ -237,6 +252,81 @@ TEST(JpegBitFlips, FailWhereDjpegWarnsAndOpenWithItsPixelsElsewhere) {
   // Both verdicts come up, so the comparison tells them apart.
   EXPECT_GT(refused, 10);
   EXPECT_GT(opened, 10);
+}
+
+// A tray of pale kernels on a dark ground, 800 x 600, ImageMagick's JPEG (4:2:0, its own tables).
+// Each copy has one byte of its scan replaced, and djpeg's verdict on its careful path (every
+// warning asked for) is the oracle: the read fails exactly where it warns, whatever our buffer
+// holds, and opens with its pixels elsewhere. Among the copies are some whose only fault is a code
+// that decodes to nothing, the scan then finding its way back, which only the careful path tells.
+TEST(JpegBadCodes, FailExactlyWhereDjpegWarns) {
+  RequireTools({"convert", "djpeg"});
+  TScratchDir dir;
+  std::string kernels;
+  for (int i = 0; i < 20; ++i)
+    kernels += " fill rgb(" + std::to_string(180 + i % 3 * 10) + "," + std::to_string(150 + i % 5 * 8) + ",110) ellipse " +
+               std::to_string(80 + i % 5 * 160) + "," + std::to_string(80 + i / 5 * 150) + " 60,40 0,360";
+  ASSERT_TRUE(Sh("convert -size 800x600 'xc:rgb(20,20,24)' -draw '" + kernels +
+                 "' -seed 11 -attenuate 0.15 +noise Gaussian -quality 85 '" + dir / "tray.jpg" + "'"));
+  const TBytes good = ReadFile(dir / "tray.jpg");
+  const size_t sos = FindMarker(good, 0xDA);
+  const size_t from = sos + 2 + ((good[sos + 2] << 8) | good[sos + 3]), to = good.size() - 2;
+  constexpr int Copies = 80;
+  std::mt19937 pick(2);
+  std::vector<TBytes> copies;
+  std::vector<std::string> what;
+  for (int copy = 0; copy < Copies; ++copy) {
+    TBytes data = good;
+    const size_t at = from + pick() % (to - from);
+    data[at] = Byte(data[at] + 1 + pick() % 255);
+    what.push_back("copy " + std::to_string(copy) + ", byte " + std::to_string(at) + " := " + std::to_string(data[at]));
+    WriteFile(dir / (std::to_string(copy) + ".jpg"), CarefulDjpegCopy(data));
+    copies.push_back(std::move(data));
+  }
+  // Three times verbose: every warning, not only the first; the pixels in the same run.
+  const std::string said = ShOutput("cd '" + dir.Path() + "' && for i in $(seq 0 " + std::to_string(Copies - 1) +
+                                    "); do echo \"=$i\"; djpeg -verbose -verbose -verbose -pnm -outfile $i.ppm $i.jpg 2>&1 "
+                                    "| grep -e 'Corrupt JPEG data' -e Unsupported -e Bogus; done; true");
+  int warned = 0, badCodesAlone = 0, opened = 0;
+  for (int copy = 0; copy < Copies; ++copy) {
+    const size_t at = said.find("=" + std::to_string(copy) + "\n");
+    ASSERT_NE(at, std::string::npos);
+    const size_t start = said.find('\n', at) + 1, next = said.find("\n=", start - 1);
+    const std::string warnings = said.substr(start, next == std::string::npos ? std::string::npos : next + 1 - start);
+    SCOPED_TRACE(what[std::size_t(copy)] + ": " + warnings);
+    TIEBitmap bmp;
+    TIOParamsVals params;
+    const TJpegRead r = ReadJpeg(copies[std::size_t(copy)], bmp, params);
+    if (warnings.empty()) {
+      ++opened;
+      ASSERT_FALSE(r.Aborted);
+      // djpeg's red, green, blue against the image's rows of blue, green, red.
+      int w = 0, h = 0;
+      const TBytes theirs = ReadPNM(dir / (std::to_string(copy) + ".ppm"), &w, &h);
+      ASSERT_EQ(std::make_pair(w, h), std::make_pair(int(bmp.GetWidth()), int(bmp.GetHeight())));
+      int differ = 0;
+      for (int y = 0; y < h; ++y) {
+        const Byte* row = bmp.GetScanline(y);
+        for (int x = 0; x < w; ++x) {
+          const Byte* p = &theirs[std::size_t(y * w + x) * 3];
+          differ += row[3 * x] != p[2] || row[3 * x + 1] != p[1] || row[3 * x + 2] != p[0];
+        }
+      }
+      EXPECT_EQ(differ, 0);
+      continue;
+    }
+    ++warned;
+    std::string others = warnings;
+    for (const std::string bad = "Corrupt JPEG data: bad Huffman code\n"; others.find(bad) != std::string::npos;)
+      others.erase(others.find(bad), bad.size());
+    if (others.empty()) ++badCodesAlone;
+    EXPECT_TRUE(r.Aborted);
+    EXPECT_EQ(int(r.Reason.Kind), int(Damaged));
+  }
+  // Both verdicts come up, and codes that only the careful path tells.
+  EXPECT_GT(opened, 20);
+  EXPECT_GT(warned, 20);
+  EXPECT_GE(badCodesAlone, 3);
 }
 
 }  // namespace

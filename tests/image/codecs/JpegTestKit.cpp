@@ -20,7 +20,11 @@ void WritePatternPPM(const std::string& Path, int Width, int Height) {
 }
 
 TBytes ReadPNM(const std::string& Path, int* Width, int* Height) {
-  TBytes f = ReadFile(Path);
+  // Read whole at once: the tests read many large files.
+  std::ifstream in(Path, std::ios::binary | std::ios::ate);
+  TBytes f(in ? static_cast<size_t>(in.tellg()) : 0);
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(f.data()), static_cast<std::streamsize>(f.size()));
   size_t pos = 0;
   auto token = [&]() {
     while (pos < f.size() && isspace(f[pos])) ++pos;

@@ -314,6 +314,28 @@ TEST(PcxReader, DamagedFilesFailCleanly) {
   }
 }
 
+// A 256-colour PCX of ImageMagick whose image data do not reach the palette's marker, then the
+// same file whose header says ten rows more (its data then run into the marker and the palette):
+// ImageMagick reads the first and refuses the second (an unexpected end of file), and so does the
+// reader, which fails it as damaged: the file goes on after the data, with its palette.
+TEST(PcxReader, DataThatRunIntoThePaletteAreDamaged) {
+  RequireTools({"convert"});
+  TScratchDir dir;
+  ASSERT_TRUE(Sh("convert -size 200x100 -seed 3 plasma: -colors 200 -type Palette PCX:'" + dir / "a.pcx" + "'"));
+  TBytes data = ReadFile(dir / "a.pcx");
+  ASSERT_EQ(data[data.size() - 769], 12);
+  TIEBitmap b;
+  TIOParamsVals p;
+  ASSERT_FALSE(ReadPcx(data, b, p).Aborted);
+  EXPECT_TRUE(SameRGB(MagickRGB(dir / "a.pcx"), ImageRGB(b), 200));
+  IEPutLE16(&data[10], 109);
+  WriteFile(dir / "tall.pcx", data);
+  EXPECT_NE(ShStatus("convert '" + dir / "tall.pcx" + "' null: 2>/dev/null"), 0);
+  const TReadResult r = ReadPcx(data, b, p);
+  EXPECT_TRUE(r.Aborted);
+  EXPECT_EQ(int(r.Reason.Kind), int(TIEAbortKind::BadData));
+}
+
 TEST(PcxWriter, DepthsWithoutALayoutAreRefused) {
   TIEBitmap b;
   b.Allocate(4, 4, ie24RGB);
