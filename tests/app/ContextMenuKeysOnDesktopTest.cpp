@@ -4,7 +4,6 @@
 // and Enter then run an item. What the user gets is read from outside: the menu on the screen where
 // the control is, the zoom the item set, the copied chart offered on the X clipboard.
 #include <chrono>
-#include <functional>
 #include <future>
 #include <string>
 
@@ -14,11 +13,10 @@
 #include "image/view/TIEImageView.h"
 #include "platform/forms/Menus.h"
 #include "platform/forms/PageControl.h"
-#include "platform/forms/PopupMenuWindow.h"
+#include "support/MenuByKey.h"
 #include "support/PumpApplication.h"
 #include "support/PumpMessages.h"
 #include "support/ScratchDir.h"
-#include "support/WindowOnScreen.h"
 #include "support/XInput.h"
 
 class ContextMenuKeysOnDesktop : public DesktopMainWindowTest {
@@ -28,33 +26,8 @@ class ContextMenuKeysOnDesktop : public DesktopMainWindowTest {
   // Types AKey with AControl focused and, once the menu that opened shows on the screen, AThen;
   // the menu's top-left corner on the screen (left -1 when no menu showed within the time).
   POINT OpenAndChoose(TWinControl* AControl, const std::string& AKey, const std::string& AThen) {
-    POINT corner{-1, -1};
-    bool typed = false;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    Application->OnIdle = [&](TObject*, bool& Done) {
-      Done = false;
-      WaitAMoment();
-      auto* menu = dynamic_cast<TPopupMenuWindow*>(FindControl(GetCapture()));
-      if (menu == nullptr || !IsWindowVisible(menu->Handle()) || typed) return;
-      if (std::chrono::steady_clock::now() > end) {
-        typed = true;
-        XDo("key Escape");
-        return;
-      }
-      if (!WindowShownOnScreen(Server->Display(), menu->Handle())) return;  // not on the screen yet
-      RECT r{};
-      GetWindowRect(menu->Handle(), &r);
-      corner = POINT{r.left, r.top};
-      Screenshot(("menu-by-" + AKey).c_str());
-      typed = true;
-      XDo("key " + AThen);
-    };
     EXPECT_TRUE(AControl->Focused());
-    XDo("key " + AKey);
-    PumpApplicationUntil([&] { return typed && GetCapture() == nullptr; }, 15000);
-    PumpApplication(200);
-    Application->OnIdle = nullptr;
-    return corner;
+    return OpenMenuByKey(Server->Display(), AKey, AThen, [&] { Screenshot(("menu-by-" + AKey).c_str()); });
   }
   // The targets the X clipboard offers, as another program reads them.
   std::string ClipboardTargets() {

@@ -3,7 +3,6 @@
 // click opens it under the mouse; a control without a menu of its own opens its parent's. The X
 // server shows the menu there (its pixels on the screen are the ones it painted); Enter on its
 // first item runs that item, and F10 alone still opens the menu bar, not the context menu.
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -12,7 +11,7 @@
 #include "platform/forms/Menus.h"
 #include "platform/forms/Panel.h"
 #include "platform/forms/StdCtrls.h"
-#include "support/WindowOnScreen.h"
+#include "support/MenuByKey.h"
 #include "support/XInput.h"
 
 namespace {
@@ -21,17 +20,6 @@ class ContextMenuKeysOnDesktop : public FormsOnXvfbTest, public testing::WithPar
  protected:
   bool UnderWindowManager() const override { return GetParam(); }
 };
-
-TPopupMenu* MenuOf(TForm* AForm, const char* AItem, std::vector<std::string>& AClicked) {
-  auto* menu = new TPopupMenu(AForm);
-  for (const char* caption : {AItem, "Other"}) {
-    auto* item = new TMenuItem(menu);
-    item->SetCaption(caption);
-    item->OnClick = [&AClicked, caption](TObject*) { AClicked.emplace_back(caption); };
-    menu->Items()->Add(item);
-  }
-  return menu;
-}
 
 TEST_P(ContextMenuKeysOnDesktop, ShiftF10AndTheMenuKeyOpenTheFocusedControlsMenuAtIt) {
   auto* form = new TForm(Application);
@@ -49,16 +37,16 @@ TEST_P(ContextMenuKeysOnDesktop, ShiftF10AndTheMenuKeyOpenTheFocusedControlsMenu
   auto* panel = new TPanel(form);
   panel->SetBounds(10, 10, 390, 190);
   panel->SetParent(form);
-  panel->SetPopupMenu(MenuOf(form, "Panel", clicked));
+  panel->SetPopupMenu(TwoItemMenu(form, "Panel", clicked));
   auto* list = new TListBox(form);
   list->SetBounds(20, 20, 150, 80);
   list->SetParent(panel);
   list->Items()->Add("wheat");
-  list->SetPopupMenu(MenuOf(form, "List", clicked));
+  list->SetPopupMenu(TwoItemMenu(form, "List", clicked));
   auto* edit = new TEdit(form);
   edit->SetBounds(200, 30, 150, 24);
   edit->SetParent(panel);
-  edit->SetPopupMenu(MenuOf(form, "Edit", clicked));
+  edit->SetPopupMenu(TwoItemMenu(form, "Edit", clicked));
   auto* button = new TButton(form);  // no menu of its own: the panel's
   button->SetBounds(200, 120, 100, 25);
   button->SetParent(panel);
@@ -76,39 +64,14 @@ TEST_P(ContextMenuKeysOnDesktop, ShiftF10AndTheMenuKeyOpenTheFocusedControlsMenu
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::string(c.Key) + " for " + c.Item);
     c.Focus->SetFocus();
-    PumpApplication(100);
-    ASSERT_TRUE(c.Focus->Focused());
+    ASSERT_TRUE(PumpApplicationUntil([&] { return c.Focus->Focused(); }));
     clicked.clear();
-    TPopupMenu* shown = nullptr;
-    RECT at{};
-    bool gaveUp = false;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(8);
-    Application->OnIdle = [&](TObject*, bool& Done) {
-      Done = false;
-      WaitAMoment();
-      if (shown != nullptr || gaveUp) return;
-      if (std::chrono::steady_clock::now() > end) {
-        gaveUp = true;
-        XDoTool("key Escape");  // a menu that never showed where it should is closed
-        return;
-      }
-      for (Integer i = 0; i < form->ComponentCount(); ++i) {
-        auto* menu = dynamic_cast<TPopupMenu*>(form->Components(i));
-        if (menu == nullptr || menu->PopupWindow() == nullptr || !IsWindowVisible(menu->PopupWindow()->Handle())) continue;
-        if (!WindowShownOnScreen(Display(), menu->PopupWindow()->Handle())) return;  // not on the screen yet
-        shown = menu;
-        GetWindowRect(menu->PopupWindow()->Handle(), &at);
-        XDoTool("key Down Return");
-      }
-    };
-    ASSERT_TRUE(XDoTool("key " + std::string(c.Key)));
-    PumpApplicationUntil([&] { return !clicked.empty() || gaveUp; }, 12000);
-    PumpApplication(200);
-    Application->OnIdle = nullptr;
-    ASSERT_NE(shown, nullptr) << "no menu showed on the screen";
+    const POINT at = OpenMenuByKey(Display(), c.Key, "Down Return");
+    ASSERT_NE(at.x, -1) << "no menu showed on the screen";
+    PumpApplicationUntil([&] { return !clicked.empty(); });
     const TPoint corner = c.Focus->ClientToScreen(TPoint{0, 0});
-    EXPECT_EQ(at.left, corner.x);
-    EXPECT_EQ(at.top, corner.y);
+    EXPECT_EQ(at.x, corner.x);
+    EXPECT_EQ(at.y, corner.y);
     EXPECT_EQ(clicked, std::vector<std::string>{c.Item});
     EXPECT_FALSE(bar->Tracking());
   }
