@@ -527,29 +527,10 @@ TEST_F(MeasureRoadTest, FailuresAnOperatorMeetsAreToldInRussian) {
 // the system's "No space left on device"): the operator reads that the disk is full, and the
 // outlines saved there before are still whole, with nothing left beside them.
 TEST_F(MeasureRoadTest, AFullDiskIsToldAndKeepsTheSavedOutlines) {
-  RequireTools({"mount", "umount", "dd", "md5sum"});
   TScratchDir dir;
-  const std::string disk = dir / "disk";
-  std::filesystem::create_directory(disk);
-  if (ShStatus("mount -t tmpfs -o size=1m tmpfs '" + disk + "' 2>/dev/null") != 0)
-    SkipOrFailUnderCI("a memory disk cannot be mounted here");
-  struct TUnmount {
-    std::string Path;
-    ~TUnmount() { std::system(("umount -l '" + Path + "'").c_str()); }
-  } unmount{disk};
-  std::filesystem::copy_file(Tray, disk + "/tray.png");
-  OpenThroughDialog(disk + "/tray.png");
-  ASSERT_EQ(Form->ImageFileName, disk + "/tray.png");
-  MeasureWithEnter();
-  ASSERT_EQ(KernelLists().Count(), 5u);
-  const std::string korvex = disk + "/tray.korvex";
-  Form->N5->Click();
-  ASSERT_TRUE(FileExists(korvex));
-  const std::string saved = ShOutput("md5sum < '" + korvex + "'");
-
-  // The rest of the disk taken: dd stops where the system says it is full.
-  const std::string dd = ShOutput("dd if=/dev/zero of='" + disk + "/filler' bs=4k 2>&1 || true");
-  ASSERT_NE(dd.find("No space left on device"), std::string::npos) << dd;
+  std::unique_ptr<TFullDisk> full;
+  ASSERT_NO_FATAL_FAILURE(MeasureSaveAndFill(dir, full));
+  const std::string &disk = full->Path, &korvex = full->Korvex, &saved = full->SavedMd5;
   const TShownMessage shown = MessageFrom([&] { Form->N5->Click(); });
   EXPECT_EQ(shown.Text, Utf8ToAnsi(("Не удалось сохранить объекты в файл \"" + korvex +
                             "\": на диске недостаточно места.").c_str()));

@@ -303,27 +303,10 @@ TEST_F(OutlinesFileRoadTest, AFailedLoadKeepsTheOutlinesShownAndSaysWhy) {
 // standard error, the window closes, and the program's status is a failure. The outlines saved
 // before stay whole, with nothing beside them.
 TEST_F(OutlinesFileRoadTest, ASigtermOverAFailedSaveIsToldOnStandardErrorAndFailsTheStatus) {
-  RequireTools({"mount", "umount", "dd", "md5sum"});
   TScratchDir dir;
-  const std::string disk = dir / "disk";
-  std::filesystem::create_directory(disk);
-  if (ShStatus("mount -t tmpfs -o size=1m tmpfs '" + disk + "' 2>/dev/null") != 0)
-    SkipOrFailUnderCI("a memory disk cannot be mounted here");
-  struct TUnmount {
-    std::string Path;
-    ~TUnmount() { std::system(("umount -l '" + Path + "'").c_str()); }
-  } unmount{disk};
-  std::filesystem::copy_file(Tray, disk + "/tray.png");
-  OpenThroughDialog(disk + "/tray.png");
-  ASSERT_EQ(Form->ImageFileName, disk + "/tray.png");
-  MeasureWithEnter();
-  ASSERT_EQ(KernelLists().Count(), 5u);
-  const std::string korvex = disk + "/tray.korvex";
-  Form->N5->Click();
-  ASSERT_TRUE(FileExists(korvex));
-  const std::string saved = ShOutput("md5sum < '" + korvex + "'");
-  const std::string dd = ShOutput("dd if=/dev/zero of='" + disk + "/filler' bs=4k 2>&1 || true");
-  ASSERT_NE(dd.find("No space left on device"), std::string::npos) << dd;
+  std::unique_ptr<TFullDisk> full;
+  ASSERT_NO_FATAL_FAILURE(MeasureSaveAndFill(dir, full));
+  const std::string &disk = full->Path, &korvex = full->Korvex, &saved = full->SavedMd5;
 
   // The program's own handlers, as its entry holds them.
   TTerminationSignals signals;

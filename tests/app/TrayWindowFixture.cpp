@@ -1,6 +1,7 @@
 #include "TrayWindowFixture.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "KernelTrayFile.h"
@@ -75,6 +76,27 @@ std::string TrayWindowTest::SaveOutlinesInThenChange(const TScratchDir& Dir) {
   EXPECT_TRUE(FileExists(korvex));
   Form->DstImage->SetObjName(0, "changed");
   return ShOutput("md5sum < '" + korvex + "'");
+}
+
+TrayWindowTest::TFullDisk::~TFullDisk() { std::system(("umount -l '" + Path + "'").c_str()); }
+
+void TrayWindowTest::MeasureSaveAndFill(const TScratchDir& ADir, std::unique_ptr<TFullDisk>& ADisk) {
+  RequireTools({"mount", "umount", "dd", "md5sum"});
+  const std::string disk = ADir / "disk";
+  std::filesystem::create_directory(disk);
+  if (ShStatus("mount -t tmpfs -o size=1m tmpfs '" + disk + "' 2>/dev/null") != 0)
+    SkipOrFailUnderCI("a memory disk cannot be mounted here");
+  ADisk.reset(new TFullDisk{disk, disk + "/tray.korvex", ""});
+  std::filesystem::copy_file(Tray, disk + "/tray.png");
+  OpenThroughDialog(disk + "/tray.png");
+  ASSERT_EQ(Form->ImageFileName, disk + "/tray.png");
+  MeasureWithEnter();
+  ASSERT_EQ(KernelLists().Count(), 5u);
+  Form->N5->Click();
+  ASSERT_TRUE(FileExists(ADisk->Korvex));
+  ADisk->SavedMd5 = ShOutput("md5sum < '" + ADisk->Korvex + "'");
+  const std::string dd = ShOutput("dd if=/dev/zero of='" + disk + "/filler' bs=4k 2>&1 || true");
+  ASSERT_NE(dd.find("No space left on device"), std::string::npos) << dd;
 }
 
 std::vector<AnsiString> TrayWindowTest::MemoLines() const {

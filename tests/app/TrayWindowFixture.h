@@ -35,6 +35,16 @@ class TrayWindowTest : public MainWindowTest {
   std::string SaveOutlinesInThenChange(const TScratchDir& Dir);
   std::vector<AnsiString> MemoLines() const;
 
+  // A full disk holding the measured tray's outlines: a 1 MB memory disk mounted in a folder, a copy
+  // of the tray on it opened and measured, its outlines saved as tray.korvex (their md5 as md5sum
+  // prints it), then the rest of the disk taken by dd up to the system's "No space left on device".
+  // The disk is unmounted with the object; a test where no disk can be mounted is skipped.
+  struct TFullDisk {
+    std::string Path, Korvex, SavedMd5;
+    ~TFullDisk();
+  };
+  void MeasureSaveAndFill(const TScratchDir& ADir, std::unique_ptr<TFullDisk>& ADisk);
+
   std::unique_ptr<TFormatSettingsGuard> Separator;
   static TScratchDir* TrayDir;
   static std::string Tray;
