@@ -24,6 +24,20 @@
 namespace {
 const Integer BenchWidth = BenchSide(6000), BenchHeight = BenchSide(4000);
 
+// A picture's JPEG at quality 90, 4:2:0, as the program writes it.
+std::vector<Byte> EncodedAt90(TIEBitmap& b) {
+    TIOParamsVals params;
+    params.JPEG_Quality = 90;
+    params.JPEG_ColorSpace = 2;
+    TMemoryStream s;
+    TIEAbortFlag aborting;
+    TIEIOProgressRec progress;
+    progress.Aborting = &aborting;
+    WriteJpegStream(s, b, params, progress);
+    const Byte* m = static_cast<const Byte*>(s.Memory());
+    return std::vector<Byte>(m, m + s.Size());
+}
+
 // A camera-like picture (smooth gradients with texture) encoded once at quality 90, 4:2:0.
 const std::vector<Byte>& BenchJpeg() {
   static const std::vector<Byte> data = [] {
@@ -38,16 +52,7 @@ const std::vector<Byte>& BenchJpeg() {
         row[3 * x + 2] = static_cast<Byte>((x + y) / 40);
       }
     }
-    TIOParamsVals params;
-    params.JPEG_Quality = 90;
-    params.JPEG_ColorSpace = 2;
-    TMemoryStream s;
-    TIEAbortFlag aborting;
-    TIEIOProgressRec progress;
-    progress.Aborting = &aborting;
-    WriteJpegStream(s, b, params, progress);
-    const Byte* m = static_cast<const Byte*>(s.Memory());
-    return std::vector<Byte>(m, m + s.Size());
+    return EncodedAt90(b);
   }();
   return data;
 }
@@ -72,16 +77,7 @@ const std::vector<Byte>& BenchTrayScanJpeg() {
         for (Integer c = 0; c < 3; ++c) row[3 * x + c] = static_cast<Byte>(std::clamp(base[c] + n, 0, 255));
       }
     }
-    TIOParamsVals params;
-    params.JPEG_Quality = 90;
-    params.JPEG_ColorSpace = 2;
-    TMemoryStream s;
-    TIEAbortFlag aborting;
-    TIEIOProgressRec progress;
-    progress.Aborting = &aborting;
-    WriteJpegStream(s, b, params, progress);
-    const Byte* m = static_cast<const Byte*>(s.Memory());
-    return std::vector<Byte>(m, m + s.Size());
+    return EncodedAt90(b);
   }();
   return data;
 }
