@@ -23,7 +23,7 @@ DEFINE_METACLASS(TTimer)
 BEGIN_PUBLISHED_TABLE(TTimer)
   Prop("Enabled", &Self::GetEnabled, &Self::SetEnabled).Default(true),
   Prop("Interval", &Self::GetInterval, &Self::SetInterval).Default(Cardinal(1000)),
-  Prop("OnTimer", &Self::OnTimer, &Self::SetOnTimer),
+  Prop("OnTimer", &Self::OnTimer),
 END_PUBLISHED_TABLE
 
 // ---- TPicture ----
@@ -185,8 +185,11 @@ void TImage::Paint() {
 
 // ---- TTimer ----
 
+// A new timer is enabled at its interval already, so it runs from here: no setter need change a
+// value to start it, and OnTimer is a plain field set at any time.
 TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) {
   FWindowHandle = AllocateHWnd([this](TMessage& M) { WndProc(M); });
+  UpdateTimer();
 }
 TTimer::~TTimer() {
   FEnabled = false;
@@ -213,10 +216,6 @@ void TTimer::SetEnabled(bool Value) {
 void TTimer::SetInterval(Cardinal Value) {
   if (Value == FInterval) return;
   FInterval = Value;
-  UpdateTimer();
-}
-void TTimer::SetOnTimer(TNotifyEvent Value) {
-  OnTimer = std::move(Value);
   UpdateTimer();
 }
 

@@ -75,7 +75,7 @@ class TTimer : public TComponent {
   void SetEnabled(bool Value);
   Cardinal GetInterval() const { return FInterval; }
   void SetInterval(Cardinal Value);
-  void SetOnTimer(TNotifyEvent Value);
+  // Ticks while enabled with a non-zero interval, whatever the order these were set in.
   TNotifyEvent OnTimer;
 
  protected:

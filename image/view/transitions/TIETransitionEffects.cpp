@@ -37,7 +37,7 @@ TIETransitionEffects::TIETransitionEffects(TIEView* Owner) : FView(Owner) {
   FTimer = std::make_unique<TTimer>(nullptr);
   FTimer->SetEnabled(false);
   FTimer->SetInterval(1);
-  FTimer->SetOnTimer([this](TObject* Sender) { TimerStep(Sender); });
+  FTimer->OnTimer = [this](TObject* Sender) { TimerStep(Sender); };
 }
 
 TIETransitionEffects::~TIETransitionEffects() {
