@@ -2,7 +2,10 @@
 // surface clipped to what a window shows (parents, siblings and children as the styles say), and
 // scrolling of window contents.
 #include <algorithm>
+#include <cstddef>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiOwner.h"
@@ -79,46 +82,66 @@ RECT SurfaceRect(const TWnd* w, bool client) {
   return RECT{o.x, o.y, o.x + (src.right - src.left), o.y + (src.bottom - src.top)};
 }
 
-// Takes away what `owner`, a window at `r` (surface coordinates), covers, inside `limit` only when
-// one is given.
-void SubtractWindowRect(HRGN rgn, const RECT& r, const TWnd* owner, const RECT* limit = nullptr) {
-  if (Empty(r) || (limit && Empty(Intersect(r, *limit)))) return;
-  TRgn cut = RectRgn(limit ? Intersect(r, *limit) : r);
-  if (owner && owner->WindowRgn) {
+// What `owner`, a window at `r` (surface coordinates), covers inside `limit`; none when nothing.
+TRgn Cover(const RECT& r, const TWnd* owner, const RECT& limit) {
+  const RECT cut = Intersect(r, limit);
+  if (Empty(cut)) return {};
+  TRgn rgn = RectRgn(cut);
+  if (owner->WindowRgn) {
     // A shaped window covers only its shape.
     TRgn shape = OffsetCopy(owner->WindowRgn, r.left, r.top);
-    CombineRgn(cut.get(), cut.get(), shape.get(), RGN_AND);
+    CombineRgn(rgn.get(), rgn.get(), shape.get(), RGN_AND);
   }
-  CombineRgn(rgn, rgn, cut.get(), RGN_DIFF);
+  return rgn;
 }
 
-// What `w` shows of its client (or whole window) inside the surface.
+// One region of all the parts, merged in pairs: a span of the result is merged about log(n) times,
+// not once for every part after it.
+TRgn UnionOf(std::vector<TRgn>& parts) {
+  for (std::size_t step = 1; step < parts.size(); step *= 2)
+    for (std::size_t i = 0; i + step < parts.size(); i += 2 * step)
+      CombineRgn(parts[i].get(), parts[i].get(), parts[i + step].get(), RGN_OR);
+  return parts.empty() ? TRgn() : std::move(parts[0]);
+}
+
+// What `w` shows of its client (or whole window) inside the surface. Only the windows that meet
+// what is left of it make regions: among thousands of siblings a window pays for its neighbours.
 TRgn VisibleRegion(TWnd* w, bool client, bool clipChildren) {
-  TRgn rgn = RectRgn(SurfaceRect(w, client));
+  RECT bound = SurfaceRect(w, client);
+  TRgn rgn = RectRgn(bound);
   if (w->WindowRgn) {
     POINT o = SurfaceWindowOrigin(w);
     TRgn shape = OffsetCopy(w->WindowRgn, o.x, o.y);
     CombineRgn(rgn.get(), rgn.get(), shape.get(), RGN_AND);
   }
+  std::vector<TRgn> covers;
   TWnd* desktop = State().Desktop;
-  for (TWnd* a = w; a->Parent && a->Parent != desktop; a = a->Parent) {
+  for (TWnd* a = w; a->Parent && a->Parent != desktop && !Empty(bound); a = a->Parent) {
     TWnd* p = a->Parent;
-    CombineRgn(rgn.get(), rgn.get(), RectRgn(SurfaceRect(p, true)).get(), RGN_AND);
+    const RECT inside = SurfaceRect(p, true);
+    const RECT kept = Intersect(bound, inside);
+    // A parent that holds all that is left cuts nothing.
+    if (kept.left != bound.left || kept.top != bound.top || kept.right != bound.right || kept.bottom != bound.bottom)
+      CombineRgn(rgn.get(), rgn.get(), RectRgn(inside).get(), RGN_AND);
+    bound = kept;
     if (a->Style & WS_CLIPSIBLINGS) {
       for (TWnd* s : p->Children) {
         if (s == a) break;  // siblings above come first
         if ((s->Style & WS_VISIBLE) && !(s->ExStyle & WS_EX_TRANSPARENT))
-          SubtractWindowRect(rgn.get(), SurfaceRect(s, false), s);
+          if (TRgn c = Cover(Offset(s->Window, inside.left, inside.top), s, bound)) covers.push_back(std::move(c));
       }
     }
   }
+  if (Empty(bound)) return EmptyRgn();
   if (clipChildren) {
     // Children show only inside the client area, however far they reach past it.
-    const RECT client = SurfaceRect(w, true);
+    const RECT inside = SurfaceRect(w, true);
+    const RECT limit = Intersect(bound, inside);
     for (TWnd* c : w->Children)
       if ((c->Style & WS_VISIBLE) && !(c->ExStyle & WS_EX_TRANSPARENT))
-        SubtractWindowRect(rgn.get(), SurfaceRect(c, false), c, &client);
+        if (TRgn cut = Cover(Offset(c->Window, inside.left, inside.top), c, limit)) covers.push_back(std::move(cut));
   }
+  if (TRgn cut = UnionOf(covers)) CombineRgn(rgn.get(), rgn.get(), cut.get(), RGN_DIFF);
   return rgn;
 }
 

@@ -59,6 +59,7 @@ struct TWnd {
   AnsiString Text;
   TWnd* Parent = nullptr;  // the desktop for top-level windows
   TWnd* Owner = nullptr;
+  bool Owns = false;  // some window has had it for its owner: only then is the list searched for them
   std::vector<TWnd*> Children;  // z-order, topmost first
   RECT Window;                  // parent's client coordinates (screen for top-level windows)
   RECT Client;                  // window coordinates (relative to Window's top-left)

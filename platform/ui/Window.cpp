@@ -115,19 +115,22 @@ void SendDestroy(TWnd* w) {
     if (!c->Destroying) SendDestroy(c);
 }
 
-void SendNcDestroy(TWnd* w) {
+// A parent going too takes its list of children down once, not a child at a time.
+void SendNcDestroy(TWnd* w, bool parentGoing = false) {
   auto& st = State();
   std::vector<TWnd*> children = w->Children;
   for (TWnd* c : children)
-    if (!c->Dead) SendNcDestroy(c);
+    if (!c->Dead) SendNcDestroy(c, true);
+  std::erase_if(w->Children, [](const TWnd* c) { return c->Dead; });
   CallProc(w, WM_NCDESTROY, 0, 0);
   w->Dead = true;
   if (IsTopLevel(w)) SurfaceDestroyed(w);
   if (w->UpdateRgn) DeleteObject(w->UpdateRgn), w->UpdateRgn = nullptr;
   if (w->WindowRgn) DeleteObject(w->WindowRgn), w->WindowRgn = nullptr;
-  if (w->Parent) std::erase(w->Parent->Children, w);
-  for (auto& [h, other] : st.Windows)
-    if (other->Owner == w) other->Owner = nullptr;
+  if (w->Parent && !parentGoing) std::erase(w->Parent->Children, w);
+  if (w->Owns)
+    for (auto& [h, other] : st.Windows)
+      if (other->Owner == w) other->Owner = nullptr;
   auto it = st.Windows.find(w->Handle);
   if (it != st.Windows.end()) {
     st.Graveyard.push_back(std::move(it->second));
@@ -199,6 +202,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
   w->Text = windowName ? windowName : "";
   w->Parent = parent;
   w->Owner = owner;
+  if (owner) owner->Owns = true;
   w->Id = menu;
   w->Instance = instance;
   w->Extra.assign(cls->WndExtraBytes, 0);
@@ -263,8 +267,9 @@ BOOL DestroyWindow(HWND wnd) {
   if (!w || w == st.Desktop || w->Destroying) return FALSE;
   // Owned windows go first.
   std::vector<HWND> owned;
-  for (auto& [h, other] : st.Windows)
-    if (other->Owner == w && !other->Dead) owned.push_back(h);
+  if (w->Owns)
+    for (auto& [h, other] : st.Windows)
+      if (other->Owner == w && !other->Dead) owned.push_back(h);
   for (HWND h : owned) DestroyWindow(h);
   if (!FromHandle(wnd)) return TRUE;
   if (w->Style & WS_VISIBLE) {
@@ -566,6 +571,7 @@ LONG_PTR SetWindowLongPtr(HWND wnd, int index, LONG_PTR value) {
     case GWLP_HWNDPARENT: {
       TWnd* o = FromHandle(reinterpret_cast<HWND>(value));
       if (!(w->Style & WS_CHILD)) w->Owner = o ? TopLevelOf(o) : nullptr;
+      if (w->Owner) w->Owner->Owns = true;
       return old;
     }
     case GWLP_USERDATA: w->UserData = value; return old;
