@@ -55,8 +55,13 @@ int EdgeKey(TControl* C, TAlign Align) {
 }
 }  // namespace
 
+void TWinControl::NoteChildAlign(const TControl* AControl) {
+  if (AControl->GetAlign() != alNone || !(AControl->GetAnchors() == TAnchors{akLeft, akTop})) FChildrenAlign = true;
+}
+
 void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
   AdjustClientRect(Rect);
+  if (!FChildrenAlign) return;
   const TRect client = Rect;
 
   auto place = [&](TControl* c, TAlign align) {

@@ -473,12 +473,14 @@ void TControl::SetAlign(TAlign Value) {
     case alClient: FAnchors = {akLeft, akTop, akRight, akBottom}; break;
     default: break;
   }
+  if (FParent != nullptr) FParent->NoteChildAlign(this);
   RequestAlign();
 }
 
 void TControl::SetAnchors(TAnchors Value) {
   if (FAnchors == Value) return;
   FAnchors = Value;
+  if (FParent != nullptr) FParent->NoteChildAlign(this);
   UpdateAnchorRules();
 }
 

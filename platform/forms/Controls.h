@@ -526,6 +526,10 @@ class TWinControl : public TControl {
   std::vector<TWinControl*> FWinControls;  // windowed children, bottom to top
   std::vector<TWinControl*> FTabList;
   Integer FAlignLevel = 0;
+  // A child has had an alignment or anchors of its own: until then aligning places nothing, and a
+  // parent of thousands of plain children does not look at them all on each one added or removed.
+  bool FChildrenAlign = false;
+  void NoteChildAlign(const TControl* AControl);
   bool FSettingBounds = false;
   bool FCtl3D = true;
   bool FParentCtl3D = true;

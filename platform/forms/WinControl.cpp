@@ -315,6 +315,7 @@ TControl* TWinControl::Controls(Integer Index) const {
 
 void TWinControl::InsertControl(TControl* AControl) {
   AControl->FParent = this;
+  NoteChildAlign(AControl);
   if (auto* w = dynamic_cast<TWinControl*>(AControl)) {
     FWinControls.push_back(w);
     FTabList.push_back(w);

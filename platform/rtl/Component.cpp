@@ -1,6 +1,7 @@
 #include "platform/rtl/Component.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/rtl/BasicAction.h"
 #include "platform/rtl/List.h"
@@ -12,11 +13,18 @@ DEFINE_METACLASS(TComponent)
 using enum TComponentStateFlag;
 
 namespace {
+// From the end: the newest go first, and an owner frees its components from the last.
 void Erase(std::vector<TComponent*>& list, TComponent* item) {
-  auto it = std::find(list.begin(), list.end(), item);
-  if (it != list.end()) list.erase(it);
+  auto it = std::find(list.rbegin(), list.rend(), item);
+  if (it != list.rend()) list.erase(std::next(it).base());
 }
 }  // namespace
+
+// A component others watch through its owner is removed with the notice.
+bool TComponent::QuietRemovalRefused(const TComponent* AOwner, const TComponent* AComponent) {
+  return AComponent->FComponentState.Contains(csFreeNotification) ||
+         (AOwner->FComponentState.Contains(csDesigning) && AOwner->FComponentState.Contains(csInline));
+}
 
 TComponent::TComponent(TComponent* AOwner) {
   if (AOwner != nullptr) AOwner->InsertComponent(this);
@@ -32,7 +40,12 @@ TComponent::~TComponent() {
     other->Notification(this, opRemove);
   }
   DestroyComponents();
-  if (FOwner != nullptr) FOwner->RemoveComponent(this);
+  if (FOwner != nullptr) {
+    // Freed while its owner goes (a control by its parent, before the owner's own round): the rule of
+    // DestroyComponents, so that the owner does not tell each of thousands what the rest will not need.
+    if (FOwner->FComponentState.Contains(csDestroying) && !QuietRemovalRefused(FOwner, this)) FOwner->Remove(this);
+    else FOwner->RemoveComponent(this);
+  }
 }
 
 void TComponent::Destroying() {
@@ -45,8 +58,7 @@ void TComponent::DestroyComponents() {
   while (!FComponents.empty()) {
     TComponent* instance = FComponents.back();
     // One that others watch through this owner is removed with the notice; the rest quietly.
-    if (instance->FComponentState.Contains(csFreeNotification) ||
-        (FComponentState.Contains(csDesigning) && FComponentState.Contains(csInline)))
+    if (QuietRemovalRefused(this, instance))
       RemoveComponent(instance);
     else
       Remove(instance);

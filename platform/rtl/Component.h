@@ -114,6 +114,7 @@ class TComponent : public TPersistent {
   friend class TWriter;
   void Insert(TComponent* AComponent);
   void Remove(TComponent* AComponent);
+  static bool QuietRemovalRefused(const TComponent* AOwner, const TComponent* AComponent);
 
   TComponent* FOwner = nullptr;
   AnsiString FName;
