@@ -152,12 +152,12 @@ TIEImageView::TIEImageView(TComponent* AOwner) : TIEView(AOwner) {
   FSelectionTimer = std::make_unique<TTimer>(nullptr);
   FSelectionTimer->SetEnabled(false);
   FSelectionTimer->SetInterval(210);
-  FSelectionTimer->SetOnTimer([this](TObject* Sender) { SelTimerTick(Sender); });
+  FSelectionTimer->OnTimer = [this](TObject* Sender) { SelTimerTick(Sender); };
   // As often as a held scroll arrow repeats.
   FAutoScrollTimer = std::make_unique<TTimer>(nullptr);
   FAutoScrollTimer->SetEnabled(false);
   FAutoScrollTimer->SetInterval(50);
-  FAutoScrollTimer->SetOnTimer([this](TObject*) { AutoScrollTick(); });
+  FAutoScrollTimer->OnTimer = [this](TObject*) { AutoScrollTick(); };
 
   if (!ComponentState().Contains(TComponentStateFlag::csDesigning)) {
     FBackBuffer = std::make_unique<TIEBitmap>(10, 10, ie24RGB);
