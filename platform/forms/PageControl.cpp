@@ -126,7 +126,15 @@ void TPageControl::AdjustClientRect(TRect& Rect) {
 
 void TPageControl::InsertPage(TTabSheet* Page) {
   FPages.push_back(Page);
-  UpdateTabs();
+  // The new last page's tab goes after the others: a thousand pages are not a thousand rebuilds.
+  const auto tabs = HandleAllocated() ? static_cast<Integer>(SendMessage(WindowHandle(), TCM_GETITEMCOUNT, 0, 0)) : 0;
+  if (HandleAllocated() && Page->GetTabVisible() && tabs == static_cast<Integer>(FPages.size()) - 1) {
+    InsertTab(tabs, Page);
+    SendMessage(WindowHandle(), TCM_SETCURSEL, static_cast<WPARAM>(FActivePage != nullptr ? FActivePage->TabIndex() : -1), 0);
+    Realign();
+  } else {
+    UpdateTabs();
+  }
   if (FActivePage == nullptr) SetActivePage(Page);
 }
 
@@ -139,19 +147,21 @@ void TPageControl::RemovePage(TTabSheet* Page) {
   SetActivePage(next);
 }
 
+void TPageControl::InsertTab(Integer Index, TTabSheet* Page) {
+  AnsiString text = Page->Caption();
+  TCITEM item;
+  item.mask = TCIF_TEXT | TCIF_IMAGE;
+  item.pszText = text.data();
+  item.iImage = Page->GetImageIndex();
+  SendMessage(WindowHandle(), TCM_INSERTITEM, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(&item));
+}
+
 void TPageControl::UpdateTabs() {
   if (!HandleAllocated()) return;
   SendMessage(WindowHandle(), TCM_DELETEALLITEMS, 0, 0);
   Integer index = 0;
-  for (TTabSheet* page : FPages) {
-    if (!page->GetTabVisible()) continue;
-    AnsiString text = page->Caption();
-    TCITEM item;
-    item.mask = TCIF_TEXT | TCIF_IMAGE;
-    item.pszText = text.data();
-    item.iImage = page->GetImageIndex();
-    SendMessage(WindowHandle(), TCM_INSERTITEM, static_cast<WPARAM>(index++), reinterpret_cast<LPARAM>(&item));
-  }
+  for (TTabSheet* page : FPages)
+    if (page->GetTabVisible()) InsertTab(index++, page);
   const Integer tab = FActivePage != nullptr ? FActivePage->TabIndex() : -1;
   SendMessage(WindowHandle(), TCM_SETCURSEL, static_cast<WPARAM>(tab), 0);
   Realign();
@@ -241,8 +251,10 @@ void TPageControl::CNNotify(TMessage& M) {
     M.Result = CanChange() ? 0 : 1;
   } else if (hdr->code == TCN_SELCHANGE) {
     const auto tab = static_cast<Integer>(SendMessage(WindowHandle(), TCM_GETCURSEL, 0, 0));
+    Integer index = 0;
     for (TTabSheet* page : FPages) {
-      if (page->TabIndex() == tab) {
+      if (!page->GetTabVisible()) continue;
+      if (index++ == tab) {
         SetActivePage(page);
         break;
       }

@@ -72,6 +72,7 @@ class TPageControl : public TWinControl {
   virtual bool CanChange();
   void InsertPage(TTabSheet* Page);
   void RemovePage(TTabSheet* Page);
+  void InsertTab(Integer Index, TTabSheet* Page);
   void UpdateTabs();
 
  private:

@@ -91,7 +91,7 @@ class TTabCtl : public TControl {
       case TCM_GETITEMRECT: {
         int i = static_cast<int>(wParam);
         if (i < 0 || i >= Count()) return FALSE;
-        *reinterpret_cast<RECT*>(lParam) = TabRect(i);
+        *reinterpret_cast<RECT*>(lParam) = TabRects()[static_cast<size_t>(i)];
         return TRUE;
       }
       case TCM_GETCURSEL: return FCur;
@@ -175,19 +175,28 @@ class TTabCtl : public TControl {
     const int image = HasImage(i) ? FImages->ImageSize().cx + ImageGap : 0;
     return std::max<int>(FFixedWidth, sz.cx + image + 2 * Padding);
   }
-  // Rectangle of a tab in its unchosen state (the chosen one is drawn larger).
-  RECT TabRect(int i) const {
-    const TWindowDC window(Wnd);
-    HDC dc = window.DC();
-    const TSelectObject font(dc, UseFont());
+  // Rectangles of the tabs in their unchosen state (the chosen one is drawn larger), each tab
+  // measured once: a tab stands where the widths of those before it end.
+  std::vector<RECT> TabRects(HDC dc) const {
+    std::vector<RECT> rects;
+    rects.reserve(FItems.size());
     int x = Lift;
-    for (int k = 0; k < i; ++k) x += TabWidth(dc, k);
-    RECT r{x, Lift, x + TabWidth(dc, i), Lift + TabHeight()};
-    return r;
+    for (int i = 0; i < Count(); ++i) {
+      const int w = TabWidth(dc, i);
+      rects.push_back(RECT{x, Lift, x + w, Lift + TabHeight()});
+      x += w;
+    }
+    return rects;
+  }
+  std::vector<RECT> TabRects() const {
+    const TWindowDC window(Wnd);
+    const TSelectObject font(window.DC(), UseFont());
+    return TabRects(window.DC());
   }
   int HitTest(POINT p) const {
+    const std::vector<RECT> rects = TabRects();
     for (int i = 0; i < Count(); ++i) {
-      RECT r = TabRect(i);
+      RECT r = rects[static_cast<size_t>(i)];
       if (i == FCur) InflateRect(&r, Lift, 0), r.top -= Lift;
       if (PtInRect(&r, p)) return i;
     }
@@ -220,11 +229,14 @@ class TTabCtl : public TControl {
     DrawEdge(dc, &page, EDGE_RAISED, BF_RECT | BF_SOFT);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(IsWindowEnabled(Wnd) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+    const std::vector<RECT> rects = TabRects(dc);
     for (int pass = 0; pass < 2; ++pass)  // the chosen tab last, over its neighbours
       for (int i = 0; i < Count(); ++i) {
         bool chosen = i == FCur;
         if (chosen != (pass == 1)) continue;
-        RECT r = TabRect(i);
+        RECT r = rects[static_cast<size_t>(i)];
+        // Tabs past the right edge draw nothing; the chosen one reaches Lift further left.
+        if (r.left - Lift >= c.right) continue;
         if (chosen) {
           InflateRect(&r, Lift, 0);
           r.top -= Lift;
