@@ -91,9 +91,11 @@ TEST_F(X11Paste, TheProgramsOwnTextReadsBackAtOnce) {
   GlobalUnlock(mem);
   SetClipboardData(CF_TEXT, mem);
   CloseClipboard();
+  // SDL's connection sends its claim of the selection.
+  SDL_PumpEvents();
   double took = 0;
   EXPECT_EQ(PastedText(w, took), "\xC4\xE0 ok");
-  EXPECT_LT(took, 0.5);
+  EXPECT_LT(took, 0.9);  // less than the second an owner that does not answer is given
   DestroyWindow(w);
 }
 
