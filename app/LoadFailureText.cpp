@@ -36,6 +36,7 @@ AnsiString ReasonText(const TIEAbortReason& Reason) {
     case TIEAbortKind::CannotOpen:
     case TIEAbortKind::CannotConnect:  // web addresses: the program opens files only
     case TIEAbortKind::TimedOut:
+    case TIEAbortKind::Untrusted:
       break;
   }
   return AnsiString();

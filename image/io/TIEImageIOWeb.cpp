@@ -6,10 +6,10 @@
 #include "image/io/TIEImageIO.h"
 #include "image/model/core/IEDebugLog.h"
 #include "platform/net/Internet.h"
+#include "platform/net/WebAddress.h"
 #include "platform/rtl/MemoryStream.h"
 #include "platform/rtl/NumberText.h"
 #include "platform/rtl/Numbers.h"
-#include "platform/rtl/StrUtils.h"
 
 namespace {
 
@@ -19,14 +19,6 @@ constexpr DWORD ReadSize = 65536;
 // A body larger than this is refused, an announced one before it is read: nothing the program
 // loads comes near it. The body is held whole while its image is decoded beside it.
 constexpr Int64 MaxBody = Int64(1) << 30;
-
-// The scheme's length when the address is http or https (any case), else 0.
-size_t SchemeLength(const AnsiString& URL, bool& Secure) {
-  const AnsiString lower = LowerCase(URL.substr(0, 8));
-  Secure = lower == "https://";
-  if (Secure) return 8;
-  return lower.substr(0, 7) == "http://" ? 7 : 0;
-}
 
 // The handles of one load, closed request first.
 struct TWebHandles {
@@ -49,6 +41,10 @@ TIEAbortKind WebAbortKind(TInternetFailure Failure) {
       return TIEAbortKind::CutShort;
     case TInternetFailure::TooLarge:
       return TIEAbortKind::TooLarge;
+    case TInternetFailure::Untrusted:
+      return TIEAbortKind::Untrusted;
+    case TInternetFailure::Unsupported:
+      return TIEAbortKind::Unsupported;
     default:
       return TIEAbortKind::CannotConnect;
   }
@@ -57,8 +53,8 @@ TIEAbortKind WebAbortKind(TInternetFailure Failure) {
 }  // namespace
 
 bool IsWebAddress(const AnsiString& FileName) {
-  bool secure = false;
-  return SchemeLength(FileName, secure) != 0;
+  TWebAddress address;
+  return ParseWebAddress(FileName, address);
 }
 
 void TIEImageIO::LoadFromURL(const AnsiString& URL) {
@@ -69,28 +65,22 @@ void TIEImageIO::LoadFromURL(const AnsiString& URL) {
     Aborting = true;
     return;
   }
-  bool secure = false;
-  const size_t scheme = SchemeLength(URL, secure);
-  if (scheme == 0) return Fail(true);
+  TWebAddress address;
+  if (!ParseWebAddress(URL, address)) return Fail(true);
 
-  // A failure: its reason, one line in the debug log and the completion report.
+  // A failure: its reason, one line in the debug log (without the address's password) and the
+  // completion report.
   const auto fail = [&](TIEAbortKind Kind, const AnsiString& Why, Int64 At = -1) {
-    WriteDebugLog("LoadFromURL: " + URL + " : " + Why);
+    WriteDebugLog("LoadFromURL: " + MaskedWebAddress(URL) + " : " + Why);
     AbortWith(Kind, At);
     DoFinishWork();
   };
-  const AnsiString rest = URL.substr(scheme);
-  const size_t slash = rest.find('/');
   // Without a path the address names no file.
-  if (slash == AnsiString::npos) return fail(TIEAbortKind::CannotConnect, "the address has no path");
-  AnsiString host = rest.substr(0, slash);
-  const AnsiString path = rest.substr(slash);
-  Integer port = INTERNET_DEFAULT_PORT;
-  const size_t colon = host.find(':');
-  if (colon != AnsiString::npos) {
-    port = StrToIntDef(host.substr(colon + 1), INTERNET_DEFAULT_PORT);
-    host = host.substr(0, colon);
-  }
+  if (address.Path.empty()) return fail(TIEAbortKind::CannotConnect, "the address has no path");
+  const AnsiString& host = address.Host;
+  const AnsiString& path = address.Path;
+  const Integer port = address.Port;
+  const bool secure = address.Secure;
 
   // A call of the transfer that failed after Received bytes of the body; a cancel loads nothing and
   // reports no completion.

@@ -17,6 +17,7 @@
 #include "platform/host/DesktopHost.h"
 #include "platform/host/X11Clipboard.h"
 #include "platform/host/X11Keys.h"
+#include "platform/host/X11Paste.h"
 #include "platform/host/X11DisplayHold.h"
 #include "platform/host/X11Colormap.h"
 #include "platform/host/X11ErrorFilter.h"
@@ -304,8 +305,7 @@ class TSdlHost : public TUiHost {
       if (contents.HasText) SetDesktopText(contents.Text);
       return;
     }
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || std::string_view(driver) != "x11") return;
+    if (!OnX11()) return;
     if (!FX11Clipboard) FX11Clipboard = TX11Clipboard::Open();
     if (!FX11Clipboard) return;
     // Encoded on the first request from another program, in the clipboard's thread: the copy
@@ -332,6 +332,14 @@ class TSdlHost : public TUiHost {
     FX11Clipboard->Offer(std::move(targets));
   }
   bool GetDesktopText(AnsiString& text) override {
+    // SDL reads a selection in one piece only: a large paste from another program would come empty.
+    if (OnX11()) {
+      std::string utf8, why;
+      const TX11PasteResult read = ReadX11ClipboardText(utf8, why, [] { SDL_PumpEvents(); });
+      if (read != TX11PasteResult::Text) return false;
+      text = Utf8ToAnsi(utf8);
+      return true;
+    }
     if (!SDL_HasClipboardText()) return false;
     char* utf8 = SDL_GetClipboardText();
     if (!utf8) return false;
@@ -341,6 +349,10 @@ class TSdlHost : public TUiHost {
   }
 
  private:
+  static bool OnX11() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::string_view(driver) == "x11";
+  }
   struct TWindow {
     SDL_Window* Window = nullptr;
     RECT Rect;

@@ -1,14 +1,18 @@
 #include "platform/net/Internet.h"
 
 #include <curl/curl.h>
+#include <locale.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 
 struct TInternetHandle {
   enum TKind { Session, Connection, Request } Kind;
@@ -23,8 +27,10 @@ using TNetClock = std::chrono::steady_clock;
 thread_local AnsiString LastError;
 thread_local TInternetFailure LastFailure = TInternetFailure::None;
 
-std::mutex CAFileLock;
+// The tests' seams: certificates to trust, and names found without the name server.
+std::mutex SeamLock;
 AnsiString CAFile;
+std::map<std::pair<AnsiString, Integer>, AnsiString> NameAddresses;
 
 std::atomic<DWORD> ConnectTimeout{INTERNET_DEFAULT_CONNECT_TIMEOUT};
 std::atomic<DWORD> ReceiveTimeout{INTERNET_DEFAULT_RECEIVE_TIMEOUT};
@@ -33,6 +39,8 @@ std::atomic<DWORD> ReceiveTimeout{INTERNET_DEFAULT_RECEIVE_TIMEOUT};
 constexpr std::size_t MaxHeaderBytes = 256 * 1024;
 // The longest a wait for the server sleeps before it looks at the cancel check again.
 constexpr long PollMs = 100;
+// A followed redirect's body is dropped; more of it than this ends the transfer.
+constexpr curl_off_t MaxRedirectBody = 1 << 20;
 
 bool Fail(const AnsiString& Reason, TInternetFailure Failure = TInternetFailure::CannotConnect) {
   LastError = Reason;
@@ -72,10 +80,12 @@ struct TRequest : TInternetHandle {
     if (Easy != nullptr) curl_easy_cleanup(Easy);
     if (Multi != nullptr) curl_multi_cleanup(Multi);
     curl_slist_free_all(Headers);
+    curl_slist_free_all(Resolve);
   }
   CURLM* Multi = nullptr;
   CURL* Easy = nullptr;
   curl_slist* Headers = nullptr;
+  curl_slist* Resolve = nullptr;
   bool Sent = false;
   bool HeadersDone = false;
   bool SawLocation = false;
@@ -121,6 +131,25 @@ int OnConnected(void* User, char*, char*, int, int) {
   return CURL_PREREQFUNC_OK;
 }
 
+// The first coding of a Transfer-Encoding value that is not chunked, empty when there is none.
+// libcurl would decode gzip or deflate whatever the request asked, and a small answer can hold a
+// body thousands of times larger.
+AnsiString OtherTransferCoding(const std::string& Value) {
+  std::size_t at = 0;
+  while (at < Value.size()) {
+    std::size_t end = Value.find(',', at);
+    if (end == std::string::npos) end = Value.size();
+    std::string coding = Value.substr(at, end - at);
+    while (!coding.empty() && std::isspace(static_cast<unsigned char>(coding.back()))) coding.pop_back();
+    std::size_t first = 0;
+    while (first < coding.size() && std::isspace(static_cast<unsigned char>(coding[first]))) ++first;
+    coding.erase(0, first);
+    if (!coding.empty() && strcasecmp(coding.c_str(), "chunked") != 0) return coding;
+    at = end + 1;
+  }
+  return AnsiString();
+}
+
 std::size_t OnHeader(char* Data, std::size_t Size, std::size_t Count, void* User) {
   auto& r = *static_cast<TRequest*>(User);
   const std::size_t n = Size * Count;
@@ -142,6 +171,12 @@ std::size_t OnHeader(char* Data, std::size_t Size, std::size_t Count, void* User
   }
   if (!statusLine && line.size() > 9 && strncasecmp(line.c_str(), "location:", 9) == 0) {
     r.SawLocation = true;
+  } else if (!statusLine && line.size() > 18 && strncasecmp(line.c_str(), "transfer-encoding:", 18) == 0) {
+    const AnsiString other = OtherTransferCoding(line.substr(18));
+    if (!other.empty()) {
+      StopTransfer(r, TInternetFailure::Unsupported, "the answer comes in the transfer coding \"" + other + "\"");
+      return 0;
+    }
   } else if (line == "\r\n" || line == "\n") {
     long code = 0;
     curl_easy_getinfo(r.Easy, CURLINFO_RESPONSE_CODE, &code);
@@ -166,6 +201,40 @@ std::size_t OnBody(char* Data, std::size_t Size, std::size_t Count, void* User) 
   return Size * Count;
 }
 
+// A followed redirect's body is read and dropped by libcurl, outside the reader's limits: bounded here.
+int OnProgress(void* User, curl_off_t, curl_off_t Now, curl_off_t, curl_off_t) {
+  auto& r = *static_cast<TRequest*>(User);
+  if (!r.Redirected || Now <= MaxRedirectBody) return 0;
+  StopTransfer(r, TInternetFailure::TooLarge,
+               "a redirect's body is larger than " + std::to_string(MaxRedirectBody) + " bytes");
+  return 1;  // ends the transfer
+}
+
+// libcurl turns a name with other letters than ASCII into its ASCII form through the character type
+// of the thread's locale, which a program that never sets it has as plain ASCII: while libcurl
+// works, this thread's character type is UTF-8, and nothing else of the locale changes.
+class TUtf8Names {
+ public:
+  TUtf8Names() {
+    static const locale_t utf8 = [] {
+      const locale_t global = duplocale(LC_GLOBAL_LOCALE);
+      if (global == static_cast<locale_t>(nullptr)) return global;
+      const locale_t mixed = newlocale(LC_CTYPE_MASK, "C.UTF-8", global);
+      if (mixed == static_cast<locale_t>(nullptr)) freelocale(global);
+      return mixed;
+    }();
+    if (utf8 != static_cast<locale_t>(nullptr)) FEarlier = uselocale(utf8);
+  }
+  ~TUtf8Names() {
+    if (FEarlier != static_cast<locale_t>(nullptr)) uselocale(FEarlier);
+  }
+  TUtf8Names(const TUtf8Names&) = delete;
+  TUtf8Names& operator=(const TUtf8Names&) = delete;
+
+ private:
+  locale_t FEarlier = static_cast<locale_t>(nullptr);
+};
+
 // Drives the transfer until Ready() or the transfer's end, sleeping while nothing comes; false
 // when libcurl itself failed. A cancel or a server quiet for the receive timeout ends the transfer;
 // bytes that came without making it ready are told to the arrival event.
@@ -180,7 +249,12 @@ bool Drive(TRequest& R, F Ready) {
       break;
     }
     int running = 0;
-    if (curl_multi_perform(R.Multi, &running) != CURLM_OK) return Fail("the transfer could not go on");
+    CURLMcode performed = CURLM_OK;
+    {
+      const TUtf8Names names;
+      performed = curl_multi_perform(R.Multi, &running);
+    }
+    if (performed != CURLM_OK) return Fail("the transfer could not go on");
     int queued = 0;
     while (CURLMsg* m = curl_multi_info_read(R.Multi, &queued)) {
       if (m->msg == CURLMSG_DONE) {
@@ -220,6 +294,11 @@ TInternetFailure FailureOf(CURLcode Code) {
       return TInternetFailure::CutShort;
     case CURLE_OUT_OF_MEMORY:  // also a header line longer than libcurl takes
       return TInternetFailure::TooLarge;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+      return TInternetFailure::Untrusted;
     default:
       return TInternetFailure::CannotConnect;
   }
@@ -268,6 +347,8 @@ HINTERNET InternetConnectA(HINTERNET Internet, const char* ServerName, Integer P
   auto c = std::make_unique<TConnection>();
   c->Settings = *s;
   c->Host = ServerName;
+  // An IPv6 address goes into the request's address in brackets.
+  if (c->Host.find(':') != AnsiString::npos && c->Host.front() != '[') c->Host = "[" + c->Host + "]";
   c->Port = Port;
   if (UserName != nullptr) c->User = UserName;
   if (Password != nullptr) c->Password = Password;
@@ -305,15 +386,22 @@ HINTERNET HttpOpenRequestA(HINTERNET Connect, const char* Verb, const char* Obje
     curl_easy_setopt(e, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
   else if (std::strcmp(Version, "HTTP/1.0") == 0)
     curl_easy_setopt(e, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
-  // An empty proxy keeps libcurl from taking one from the environment.
+  // An empty proxy keeps libcurl from taking one from the environment, an empty list of exceptions
+  // from taking no_proxy's.
   curl_easy_setopt(e, CURLOPT_PROXY, c->Settings.UseProxy ? c->Settings.Proxy.c_str() : "");
+  curl_easy_setopt(e, CURLOPT_NOPROXY, "");
   if (c->Settings.UseProxy && !c->User.empty()) {
     curl_easy_setopt(e, CURLOPT_PROXYUSERNAME, c->User.c_str());
     curl_easy_setopt(e, CURLOPT_PROXYPASSWORD, c->Password.c_str());
   }
   {
-    std::lock_guard<std::mutex> guard(CAFileLock);
+    std::lock_guard<std::mutex> guard(SeamLock);
     if (!CAFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, CAFile.c_str());
+    for (const auto& [name, address] : NameAddresses) {
+      const AnsiString entry = name.first + ":" + std::to_string(name.second) + ":" + address;
+      r->Resolve = curl_slist_append(r->Resolve, entry.c_str());
+    }
+    if (r->Resolve != nullptr) curl_easy_setopt(e, CURLOPT_RESOLVE, r->Resolve);
   }
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(ConnectTimeout.load()));
   r->Receive = std::chrono::milliseconds(ReceiveTimeout.load());
@@ -327,6 +415,9 @@ HINTERNET HttpOpenRequestA(HINTERNET Connect, const char* Verb, const char* Obje
   curl_easy_setopt(e, CURLOPT_HEADERDATA, r.get());
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
   curl_easy_setopt(e, CURLOPT_WRITEDATA, r.get());
+  curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, OnProgress);
+  curl_easy_setopt(e, CURLOPT_XFERINFODATA, r.get());
   Succeed();
   return r.release();
 }
@@ -449,6 +540,14 @@ AnsiString InternetLastError() { return LastError; }
 TInternetFailure InternetLastFailure() { return LastFailure; }
 
 void InternetSetCAFile(const AnsiString& Path) {
-  std::lock_guard<std::mutex> guard(CAFileLock);
+  std::lock_guard<std::mutex> guard(SeamLock);
   CAFile = Path;
+}
+
+void InternetSetNameAddress(const AnsiString& Name, Integer Port, const AnsiString& Address) {
+  std::lock_guard<std::mutex> guard(SeamLock);
+  if (Address.empty())
+    NameAddresses.erase({Name, Port});
+  else
+    NameAddresses[{Name, Port}] = Address;
 }

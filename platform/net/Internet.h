@@ -8,8 +8,19 @@
 // included), and a call that waits for the server fails once no byte has arrived for the receive
 // timeout (both process-wide, InternetSetOptionA). Closing a request returns at once, also during a
 // lookup that does not answer (the lookup then ends on its own, holding nothing of the caller's).
-// The request asks for the body as it is stored (the identity encoding): nothing here decodes
-// another.
+// Such a lookup left behind still holds a thread (its stack's address space, some 8 MB) and two
+// descriptors until the system's resolver gives up (resolv.conf's timeout times its attempts, 10 s
+// to 30 s): a caller that starts and closes loads faster than that against a name server that does
+// not answer should wait between them, or it runs out of threads.
+// The request asks for the body as it is stored (the identity encoding), and an answer sent in a
+// transfer coding other than chunked (gzip, deflate ...) is refused: nothing here decodes another,
+// so a small answer cannot grow into a large body. A followed redirect's own body is read and
+// dropped up to 1 MiB; a longer one ends the transfer (TooLarge).
+//
+// A server name with letters outside ASCII (bücher.example, пример.рф) is UTF-8 and goes to the
+// name server in its ASCII form (xn--...), also when a redirect names it; the program's locale is
+// not changed for that. The environment's proxy variables (http_proxy, https_proxy, no_proxy ...)
+// are ignored: the session's access type and proxy alone decide.
 //
 // Failures answer nullptr or false; InternetLastError tells the reason on the calling thread and
 // InternetLastFailure its cause.
@@ -48,11 +59,15 @@ constexpr DWORD INTERNET_DEFAULT_RECEIVE_TIMEOUT = 30000;
 enum class TInternetFailure : Byte {
   None,
   // The server cannot be reached (refused, unknown host), or its answer cannot be followed (a
-  // redirect loop, a redirect to another scheme, a certificate not trusted), or the call was wrong.
+  // redirect loop, a redirect to another scheme), or the call was wrong.
   CannotConnect,
+  Untrusted,  // the server's certificate is not trusted (unknown issuer, expired, another name)
   TimedOut,  // the connection did not open within the connect timeout, or the server went quiet
   CutShort,  // the connection ended before the answer did
-  TooLarge,  // the answer's headers (its interim answers included) are larger than any server sends
+  // The answer's headers (its interim answers included) are larger than any server sends, or a
+  // followed redirect's body is.
+  TooLarge,
+  Unsupported,  // the answer comes in a transfer coding other than chunked
   Cancelled,  // the request's cancel check said stop
 };
 
@@ -72,8 +87,9 @@ struct INTERNET_BUFFERSA {
 // Proxy is used with INTERNET_OPEN_TYPE_PROXY ("host:port"); direct access ignores any proxy the
 // environment names.
 HINTERNET InternetOpenA(const char* Agent, DWORD AccessType, const char* Proxy, const char* ProxyBypass, DWORD Flags);
-// Port 0 is the scheme's default; a port outside 0..65535 is refused. Through a proxy, UserName and
-// Password authenticate with the proxy.
+// Port 0 is the scheme's default; a port outside 0..65535 is refused. ServerName is a name (UTF-8),
+// an IPv4 address or an IPv6 one, bracketed or not. Through a proxy, UserName and Password
+// authenticate with the proxy.
 HINTERNET InternetConnectA(HINTERNET Internet, const char* ServerName, Integer Port, const char* UserName,
                            const char* Password, DWORD Service, DWORD Flags, std::uintptr_t Context);
 // Only GET. INTERNET_FLAG_SECURE makes the request https (certificates checked against the
@@ -114,3 +130,6 @@ TInternetFailure InternetLastFailure();
 // Certificates of this file are trusted instead of the system's store; empty returns to the store.
 // For tests that serve https with a certificate of their own.
 void InternetSetCAFile(const AnsiString& Path);
+// Name (in the ASCII form the name server is asked for) at Port is found at Address without asking
+// the name server; an empty Address forgets the name. For tests of names no name server knows.
+void InternetSetNameAddress(const AnsiString& Name, Integer Port, const AnsiString& Address);

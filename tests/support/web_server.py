@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""The web tests' server on 127.0.0.1 (a free port, printed first on standard output).
+"""The web tests' server on 127.0.0.1, and on ::1 at the same port where it is free (the port
+printed first on standard output).
 
 Serves the files of ROOT in the ways a web server answers, and misbehaves as servers do (stalls,
-drips a body or headers, cuts, loops, sends interim answers without end, compresses unasked),
+drips a body or headers, cuts, loops, sends interim answers without end, compresses unasked, in a
+transfer coding, or behind a redirect with a long body),
 logs every request line and the agent to ROOT/requests.log, and stops when its standard input
 closes, after 200 requests or after 120 seconds, whichever comes first. A stalled answer keeps its
 connection for HOLD seconds at most. With CERT and KEY it speaks https.
@@ -13,6 +15,7 @@ import base64
 import gzip
 import http.server
 import os
+import socket
 import ssl
 import sys
 import threading
@@ -124,6 +127,25 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.answer(200, body)
             else:
                 self.answer(200, gzip.compress(body), [("Content-Encoding", "gzip")])
+        elif kind == "tegzip":
+            # Compressed as a transfer coding, which no request asks for.
+            packed = gzip.compress(self.file(name))
+            self.head([("Transfer-Encoding", "gzip, chunked")])
+            self.wfile.write(b"%x\r\n%s\r\n0\r\n\r\n" % (len(packed), packed))
+        elif kind == "heavyredirect":
+            # A redirect whose body of 4 GiB the client drops.
+            size = 4 << 30
+            self.send_response(302)
+            self.send_header("Location", "/len/" + name)
+            self.send_header("Content-Length", str(size))
+            self.end_headers()
+            block = bytes(1 << 20)
+            for _ in range(size // len(block)):
+                self.wfile.write(block)
+        elif kind == "idn":
+            # To the server's own port under a name of other letters than ASCII, as UTF-8 bytes.
+            where = "http://b\u00fccher.test:%d/len/%s" % (self.server.server_address[1], name)
+            self.wfile.write(b"HTTP/1.1 302 Found\r\nLocation: %s\r\nContent-Length: 0\r\n\r\n" % where.encode())
         elif kind == "empty":
             self.answer(200, b"")
         elif kind == "loop":
@@ -204,14 +226,25 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.answer(404, b"<html><body>Not found</body></html>", [("Content-Type", "text/html")])
 
 
+class Server6(http.server.ThreadingHTTPServer):
+    address_family = socket.AF_INET6
+
+
 server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-server.daemon_threads = True
-if len(sys.argv) > 3:
-    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-    context.load_cert_chain(sys.argv[2], sys.argv[3])
-    server.socket = context.wrap_socket(server.socket, server_side=True)
+servers = [server]
+try:
+    servers.append(Server6(("::1", server.server_address[1]), Handler))
+except OSError:
+    pass
+for each in servers:
+    each.daemon_threads = True
+    if len(sys.argv) > 3:
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(sys.argv[2], sys.argv[3])
+        each.socket = context.wrap_socket(each.socket, server_side=True)
 print(server.server_address[1], flush=True)
 threading.Timer(120, stop).start()
-threading.Thread(target=server.serve_forever, daemon=True).start()
+for each in servers:
+    threading.Thread(target=each.serve_forever, daemon=True).start()
 sys.stdin.read()
 stop()

@@ -65,6 +65,8 @@ TEST_F(ImageIOWebFailureTest, EachCauseHasItsReasonOnBothThreads) {
       {Server->Address("/huge/a.png"), TIEAbortKind::TooLarge},
       {Server->Address("/bighead/a.png"), TIEAbortKind::TooLarge},  // 400 KB of headers
       {Server->Address("/continues/a.png"), TIEAbortKind::TooLarge},  // "100 Continue" without end
+      {Server->Address("/heavyredirect/a.png"), TIEAbortKind::TooLarge},  // a redirect with a body of 4 GiB
+      {Server->Address("/tegzip/a.png"), TIEAbortKind::Unsupported},  // gzip as a transfer coding
       {Server->Address("/empty/a.png"), TIEAbortKind::Empty},
       {local(Server->Port(), ""), TIEAbortKind::CannotConnect},  // no path: the address names no file
       // The answer is loaded whatever its status, and an error page is no image.
@@ -94,6 +96,19 @@ TEST_F(ImageIOWebFailureTest, EachCauseHasItsReasonOnBothThreads) {
       EXPECT_EQ(Occurrences(DebugLog(), "LoadFromURL: " + c.URL + " : "), c.Logged ? 1u : 0u) << DebugLog();
     }
   }
+}
+
+// The password of an address's credentials never reaches the log; the rest of the address does.
+TEST_F(ImageIOWebFailureTest, TheLogMasksTheAddresssPassword) {
+  const int closed = ClosedLoopbackPort();
+  ASSERT_NE(closed, 0);
+  const std::string port = std::to_string(closed);
+  IO.LoadFromURL("http://grain:s3cr%3At@127.0.0.1:" + port + "/len/a.png");
+  EXPECT_TRUE(IO.Aborting);
+  EXPECT_EQ(static_cast<int>(IO.AbortReason.Kind), static_cast<int>(TIEAbortKind::CannotConnect));
+  const std::string log = DebugLog();
+  EXPECT_EQ(log.find("s3cr"), std::string::npos) << log;
+  EXPECT_NE(log.find("LoadFromURL: http://grain:***@127.0.0.1:" + port + "/len/a.png : "), std::string::npos) << log;
 }
 
 }  // namespace

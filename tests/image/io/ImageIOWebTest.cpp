@@ -1,9 +1,16 @@
 // Loading images from web addresses, against Python's http.server on 127.0.0.1: answers with and
 // without a length, chunked, redirected, compressed unless asked otherwise, their progress (while the
 // body arrives, and while headers do), aborted from the progress event, through a proxy and over
-// https with a certificate the test makes.
+// https with a certificate the test makes; typed IPv6 addresses and names of other letters than ASCII.
+#include <locale.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +20,39 @@
 namespace {
 
 class ImageIOWebTest : public TWebLoadTest {};
+
+// An environment variable set for one scope.
+class TEnvironmentValue {
+ public:
+  TEnvironmentValue(const char* Name, const char* Value) : FName(Name) {
+    if (const char* earlier = std::getenv(Name)) FEarlier = earlier;
+    setenv(Name, Value, 1);
+  }
+  ~TEnvironmentValue() {
+    if (FEarlier)
+      setenv(FName.c_str(), FEarlier->c_str(), 1);
+    else
+      unsetenv(FName.c_str());
+  }
+  TEnvironmentValue(const TEnvironmentValue&) = delete;
+  TEnvironmentValue& operator=(const TEnvironmentValue&) = delete;
+
+ private:
+  std::string FName;
+  std::optional<std::string> FEarlier;
+};
+
+// Whether this machine has an IPv6 loopback address.
+bool HasIPv6Loopback() {
+  const int s = socket(AF_INET6, SOCK_STREAM, 0);
+  if (s < 0) return false;
+  sockaddr_in6 address{};
+  address.sin6_family = AF_INET6;
+  address.sin6_addr = in6addr_loopback;
+  const bool ok = bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  close(s);
+  return ok;
+}
 
 TEST_F(ImageIOWebTest, AnswersOfEveryShapeLoadTheSameImageAsTheFile) {
   struct TCase {
@@ -37,6 +77,34 @@ TEST_F(ImageIOWebTest, AnswersOfEveryShapeLoadTheSameImageAsTheFile) {
   EXPECT_FALSE(IO.Aborting);
   EXPECT_EQ(IO.TargetImage()->GetWidth(), 37);
   EXPECT_NE(Requests().find("/len/a.png Mozilla/4.*\n"), std::string::npos);
+}
+
+TEST_F(ImageIOWebTest, ATypedIPv6AddressLoads) {
+  if (!HasIPv6Loopback()) SkipOrFailUnderCI("no IPv6 loopback address");
+  IO.LoadFromFile("http://[::1]:" + std::to_string(Server->Port()) + "/len/a.png");
+  ASSERT_FALSE(IO.Aborting) << DebugLog();
+  EXPECT_TRUE(SameRGB(FromDisk("a.png"), ImageRGB(*IO.TargetImage()), 37));
+}
+
+// A name of other letters than ASCII, typed or named by a redirect, is asked for in its ASCII form
+// (Python's idna codec gives these), whatever the program's locale, which stays as it was.
+TEST_F(ImageIOWebTest, NamesOfOtherLettersThanAsciiAreAskedForInTheirAsciiForm) {
+  const int port = Server->Port();
+  const char* const ascii[] = {"xn--bcher-kva.test", "xn--e1afmkfd.xn--p1ai"};
+  for (const char* name : ascii) InternetSetNameAddress(name, port, "127.0.0.1");
+  const std::string localeBefore = setlocale(LC_ALL, nullptr);
+  const std::string at = ":" + std::to_string(port);
+  for (const std::string& url : {"http://bücher.test" + at + "/len/a.png", "http://пример.рф" + at + "/len/a.png",
+                                 "http://ПРИМЕР.РФ" + at + "/len/a.png", Server->Address("/idn/a.png")}) {
+    SCOPED_TRACE(url);
+    TIEImageIO io(nullptr);
+    io.LoadFromFile(url);
+    EXPECT_FALSE(io.Aborting) << DebugLog();
+    EXPECT_TRUE(SameRGB(FromDisk("a.png"), ImageRGB(*io.TargetImage()), 37));
+  }
+  for (const char* name : ascii) InternetSetNameAddress(name, port, "");
+  EXPECT_EQ(setlocale(LC_ALL, nullptr), localeBefore);
+  EXPECT_EQ(uselocale(static_cast<locale_t>(nullptr)), LC_GLOBAL_LOCALE);
 }
 
 // The transfer reports while the body arrives (the share of its length, or 0 without one), and then
@@ -109,7 +177,12 @@ TEST_F(ImageIOWebTest, AbortFromTheProgressEventStopsALargeDownload) {
   EXPECT_TRUE(IO.TargetImage()->IsEmpty());
 }
 
+// The environment's proxy variables change nothing: the component's proxy alone decides.
 TEST_F(ImageIOWebTest, AProxyIsAskedForTheWholeAddressWithItsCredentials) {
+  const TEnvironmentValue noProxy("no_proxy", "*");
+  const TEnvironmentValue httpProxy("http_proxy", "http://127.0.0.1:1");
+  IO.LoadFromFile(Server->Address("/len/a.png"));
+  ASSERT_FALSE(IO.Aborting) << DebugLog();
   IO.WebProxy = "127.0.0.1:" + std::to_string(Server->Port());
   IO.WebProxyUser = "grain";
   IO.WebProxyPassword = "secret";
@@ -144,9 +217,17 @@ TEST_F(ImageIOWebTest, HttpsChecksTheCertificate) {
   // Not in the system's store: refused, with the reason in the debug log.
   IO.LoadFromFile(secure.Address("/len/a.png"));
   EXPECT_TRUE(IO.Aborting);
+  EXPECT_EQ(static_cast<int>(IO.AbortReason.Kind), static_cast<int>(TIEAbortKind::Untrusted));
   EXPECT_EQ(Finishes, 1);
   EXPECT_NE(DebugLog().find("certificate"), std::string::npos) << DebugLog();
   InternetSetCAFile(keys / "cert.pem");
+  // Trusted, but made out to another name.
+  InternetSetNameAddress("grain.test", secure.Port(), "127.0.0.1");
+  TIEImageIO other(nullptr);
+  other.LoadFromFile("https://grain.test:" + std::to_string(secure.Port()) + "/len/a.png");
+  InternetSetNameAddress("grain.test", secure.Port(), "");
+  EXPECT_TRUE(other.Aborting);
+  EXPECT_EQ(static_cast<int>(other.AbortReason.Kind), static_cast<int>(TIEAbortKind::Untrusted));
   IO.LoadFromFile(secure.Address("/len/a.png"));
   InternetSetCAFile("");
   EXPECT_FALSE(IO.Aborting) << DebugLog();

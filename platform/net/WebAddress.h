@@ -1,0 +1,16 @@
+#pragma once
+// A web address taken apart for the internet calls, and shown without its password.
+#include "platform/rtl/Types.h"
+
+struct TWebAddress {
+  bool Secure = false;  // https
+  AnsiString User, Password;
+  AnsiString Host;  // an IPv6 address without its brackets
+  Integer Port = 0;  // 0: the scheme's; -1: not a number
+  AnsiString Path;  // from its '/' on; empty when the address has none
+};
+
+// False when Text is not an http or https address (the scheme in any case).
+bool ParseWebAddress(const AnsiString& Text, TWebAddress& Address);
+// Text with the password of its credentials (http://user:password@host/) as "***", for logs.
+AnsiString MaskedWebAddress(const AnsiString& Text);
