@@ -1,6 +1,10 @@
+#include <cstdio>
+#include <memory>
+
 #include "app/Form8.h"
 #include "app/MainForm.h"
 #include "app/Units.h"
+#include "platform/gdi/FontFound.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/rtl/BrokenPipes.h"
 #include "platform/rtl/CodePage.h"
@@ -14,9 +18,13 @@ int main() {
   try {
     host = CreateDesktopHost();
   } catch (const EDesktopUnavailable& e) {
-    ReportStartFailure("vlet", e.Message());
+    ReportStartFailure("vlet", e);
     return 1;
   }
+  // The program runs on, but whoever started it learns why every letter is a box.
+  if (!GdiFontFound())
+    std::fprintf(stderr, "vlet: no font can be found (fontconfig names no font file that can be read): "
+                         "every letter shows as a box\n");
   TStartupList units = ProgramUnits();
   int status = 0;
   const int ended = ProgramMain(units, [&status] {

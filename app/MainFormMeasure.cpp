@@ -118,6 +118,13 @@ bool TForm1::Measure() {
   TWindowResultView view(*DstImage, *SrcImage);
   TProcUndo undo(*DstProc);
   TMainFormHost host(*this);
+  // The result view is drawn once, as the measurement ends: drawn at each of its steps, the view,
+  // as large as the screen the window is maximised on, would cost the steps more than the image.
+  struct TDrawnAtTheEnd {
+    TIEImageVect& V;
+    ~TDrawnAtTheEnd() { V.UnlockUpdate(); }
+  } drawn{*DstImage};
+  DstImage->LockUpdate();
   struct TKeepKernels {
     TMeasurement& R;
     ~TKeepKernels() {

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/gdi/FontFace.h"
+#include "platform/gdi/FontFound.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/TextLayout.h"
@@ -28,6 +29,12 @@ std::shared_ptr<FontFace> RealizeFont(const LOGFONTA& asked) {
   std::lock_guard<std::mutex> g(lock);
   return cache.emplace(key, f).first->second;
 }
+
+}  // namespace gdi
+
+bool GdiFontFound() { return gdi::MakeFreeTypeFace(LOGFONTA{}) != nullptr; }
+
+namespace gdi {
 
 FontFace* FaceOf(DC& dc) {
   static const LOGFONTA fallback{};

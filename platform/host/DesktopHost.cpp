@@ -16,8 +16,8 @@ std::unique_ptr<TUiHost> CreateDesktopHost() {
   return sdl;
 }
 
-void ReportStartFailure(const char* Program, const AnsiString& Reason) {
-  std::fprintf(stderr, "%s: %s\n", Program, AnsiToUtf8(Reason).c_str());
+void ReportStartFailure(const char* Program, const EDesktopUnavailable& Failure) {
+  std::fprintf(stderr, "%s: %s\n", Program, AnsiToUtf8(Failure.Message()).c_str());
   std::fflush(stderr);
-  ShowSdlFailureBox(Program, Reason);
+  if (dynamic_cast<const EDesktopUnsuitable*>(&Failure) == nullptr) ShowSdlFailureBox(Program, Failure.Message());
 }

@@ -8,11 +8,14 @@
 
 // No desktop is named in the environment, or the one named cannot be opened.
 DECLARE_EXCEPTION(EDesktopUnavailable, Exception)
+// The desktop opens but the program cannot draw on it (a colour-mapped 8-bit screen).
+DECLARE_EXCEPTION(EDesktopUnsuitable, EDesktopUnavailable)
 
 // Creates the SDL2 host and installs it (SetUiHost); raises EDesktopUnavailable when it cannot. The
 // caller keeps it alive while windows exist.
 std::unique_ptr<TUiHost> CreateDesktopHost();
 
 // Tells the user why the program does not start: on standard error, after the program's name, and in
-// a message box where the desktop can still show one (it waits for the user to close it).
-void ReportStartFailure(const char* Program, const AnsiString& Reason);
+// a message box where the desktop can still show one (it waits for the user to close it), but on a
+// desktop it cannot draw on, where the program ends at once.
+void ReportStartFailure(const char* Program, const EDesktopUnavailable& Failure);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/gdi/Gdi.h"
@@ -23,6 +24,7 @@
 #include "platform/host/X11ErrorFilter.h"
 #include "platform/host/X11LostServer.h"
 #include "platform/host/X11Pointer.h"
+#include "platform/host/X11Screen.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/ui/HostInput.h"
 #include "platform/ui/WinUser.h"
@@ -698,9 +700,19 @@ std::unique_ptr<TUiHost> CreateSdlHost(const TVideoDriverChoice& Choice) {
   // stays in place until they are closed; without an X11 connection it is never called.
   FilterVanishedWindowErrors();
   std::optional<TX11DisplayHold> hold;
-  if (Choice.Driver == "x11" && !hold.emplace(Choice.Display, 3.0).Held())
-    throw EDesktopUnavailable("cannot open the X display \"" + Choice.Display +
-                              "\": is an X server running there, and may this user connect to it?");
+  if (Choice.Driver == "x11") {
+    if (!hold.emplace(Choice.Display, 3.0).Held())
+      throw EDesktopUnavailable("cannot open the X display \"" + Choice.Display +
+                                "\": is an X server running there, and may this user connect to it?");
+    // SDL's window surface has no pixel format for a colour-mapped screen: every window would show
+    // black, and SDL's own box comes in colours it cannot map.
+    const TX11ScreenKind kind = X11DefaultScreenKind(hold->Display());
+    if (!kind.TrueColour || kind.Depth < 15)
+      throw EDesktopUnsuitable("the X display \"" + Choice.Display + "\" has a screen of " +
+                               std::to_string(kind.Depth) + " bits per pixel" +
+                               (kind.TrueColour ? "" : " in a colour map") +
+                               ": the program draws only on a true-colour screen of 15 bits per pixel or more");
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 ||
       SDL_GetCurrentVideoDriver() == nullptr || Choice.Driver != SDL_GetCurrentVideoDriver()) {
     const std::string why = SDL_GetError();

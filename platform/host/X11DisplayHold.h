@@ -16,6 +16,7 @@ class TX11DisplayHold {
   TX11DisplayHold(const TX11DisplayHold&) = delete;
   TX11DisplayHold& operator=(const TX11DisplayHold&) = delete;
   bool Held() const { return FDisplay != nullptr; }
+  _XDisplay* Display() const { return FDisplay; }
 
  private:
   _XDisplay* FDisplay = nullptr;

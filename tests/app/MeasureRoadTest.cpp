@@ -185,6 +185,21 @@ TEST_F(MeasureRoadTest, MeasuringAgainKeepsTheResultStorageAndTheResult) {
   EXPECT_EQ(Form->DstImage->ObjectsCount(), 5);
 }
 
+// The result view, as large as the screen the window is maximised on, is drawn once for the whole
+// measurement, when it ends: its steps cost what the image costs, whatever the screen.
+TEST_F(MeasureRoadTest, TheResultViewIsDrawnOnceAMeasurement) {
+  OpenThroughDialog(Tray);
+  ASSERT_EQ(Form->ImageFileName, Tray);
+  int drawn = 0;
+  Form->DstImage->OnDrawBackBuffer = [&](TObject*) { ++drawn; };
+  MeasureWithEnter();
+  // The view painted as the queue comes to rest.
+  Application->ProcessMessages();
+  Form->DstImage->OnDrawBackBuffer = nullptr;
+  EXPECT_EQ(KernelLists().Count(), 5u);
+  EXPECT_EQ(drawn, 1);
+}
+
 TEST_F(MeasureRoadTest, CancelledDialogChangesNothing) {
   OpenAndMeasure();
   const std::vector<AnsiString> before = MemoLines();

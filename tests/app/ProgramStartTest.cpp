@@ -18,82 +18,13 @@
 #include <thread>
 #include <vector>
 
+#include "StartedProgram.h"
 #include "support/ScratchDir.h"
 #include "support/Tools.h"
 #include "support/XInput.h"
 #include "support/Xvfb.h"
 
-extern char** environ;
-
 namespace {
-
-// The built program, started with this test's environment less every word on a desktop, plus
-// `Desktop`; its standard error goes to a file.
-class TStartedProgram {
- public:
-  explicit TStartedProgram(const std::map<std::string, std::string>& Desktop) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-      const std::string var(*e);
-      const std::string name = var.substr(0, var.find('='));
-      if (name != "DISPLAY" && name != "WAYLAND_DISPLAY" && name != "SDL_VIDEODRIVER" && name != "XDG_RUNTIME_DIR")
-        env.push_back(var);
-    }
-    for (const auto& [name, value] : Desktop) env.push_back(name + "=" + value);
-    std::vector<char*> envp;
-    for (std::string& s : env) envp.push_back(s.data());
-    envp.push_back(nullptr);
-    FErrors = FScratch / "stderr";
-    const int err = open(FErrors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int none = open("/dev/null", O_RDWR);
-    char program[] = VLET_PROGRAM;
-    char* argv[] = {program, nullptr};
-    FPid = fork();
-    if (FPid == 0) {
-      dup2(none, 0);
-      dup2(none, 1);
-      dup2(err, 2);
-      execve(program, argv, envp.data());
-      _exit(127);
-    }
-    close(err);
-    close(none);
-  }
-  ~TStartedProgram() {
-    if (FPid > 0 && !FEnded) {
-      kill(FPid, SIGKILL);
-      waitpid(FPid, nullptr, 0);
-    }
-  }
-  TStartedProgram(const TStartedProgram&) = delete;
-  TStartedProgram& operator=(const TStartedProgram&) = delete;
-
-  bool Started() const { return FPid > 0; }
-  // Waits at most `Seconds` for the program to end; true when it has.
-  bool Ended(double Seconds) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(Seconds);
-    while (!FEnded) {
-      if (waitpid(FPid, &FStatus, WNOHANG) == FPid) FEnded = true;
-      else if (std::chrono::steady_clock::now() >= deadline) break;
-      else std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return FEnded;
-  }
-  int ExitCode() const { return FEnded && WIFEXITED(FStatus) ? WEXITSTATUS(FStatus) : -1; }
-  std::string Errors() const {
-    std::ifstream in(FErrors);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-
- private:
-  TScratchDir FScratch;
-  std::string FErrors;
-  pid_t FPid = -1;
-  bool FEnded = false;
-  int FStatus = 0;
-};
 
 // An X display number that no server has taken.
 std::string DisplayWithoutServer() {
@@ -170,6 +101,71 @@ TEST(ProgramStart, OnAnXServerItShowsItsMainWindow) {
                            {"SDL_VIDEODRIVER", "offscreen"}});
   ASSERT_TRUE(program.Started());
   MainWindowShown(program, server.Display());
+  // The test's fonts are there: nothing to say about them.
+  EXPECT_EQ(program.Errors().find("font"), std::string::npos) << program.Errors();
+}
+
+// The share of the W x H area at the screen's top left that is neither black nor white: the
+// window's grey faces, its caption's colour, its pictures.
+double ColouredShare(const std::string& Display, int W, int H) {
+  const std::vector<unsigned char> rgb = XScreenRGB(Display, 0, 0, W, H);
+  if (rgb.empty()) return 0;
+  std::size_t coloured = 0;
+  for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
+    const int sum = rgb[i] + rgb[i + 1] + rgb[i + 2];
+    if (sum != 0 && sum != 3 * 255) ++coloured;
+  }
+  return static_cast<double>(coloured) / (rgb.size() / 3);
+}
+
+// A screen the program can draw on shows the window drawn (grey faces, not black); on a colour-
+// mapped 8-bit screen, where every pixel would be black, it says why and ends at once with a failed
+// status, as where no display opens.
+TEST(ProgramStart, ItDrawsOnTrueColourScreensAndRefusesAColourMappedOne) {
+  RequireTools({"Xvfb", "xdotool", "import"});
+  for (const char* depth : {"8", "16", "24"}) {
+    SCOPED_TRACE(std::string("a screen of ") + depth + " bits");
+    TXvfb server(std::vector<std::string>{std::string("1280x1024x") + depth});
+    if (server.Display().empty()) SkipOrFailUnderCI("Xvfb could not be started");
+    TStartedProgram program({{"DISPLAY", server.Display()}});
+    ASSERT_TRUE(program.Started());
+    if (std::string(depth) == "8") {
+      ASSERT_TRUE(program.Ended(10)) << "still running 10 s after its start; standard error: " << program.Errors();
+      EXPECT_EQ(program.ExitCode(), 1) << program.Errors();
+      EXPECT_NE(program.Errors().find("vlet: the X display \"" + server.Display() +
+                                      "\" has a screen of 8 bits per pixel in a colour map: the program draws only "
+                                      "on a true-colour screen of 15 bits per pixel or more\n"),
+                std::string::npos)
+          << program.Errors();
+      continue;
+    }
+    ASSERT_TRUE(MainWindowShown(program, server.Display()));
+    // The maximised window's top: caption, menu and buttons are drawn within seconds of showing.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    double share = 0;
+    while ((share = ColouredShare(server.Display(), 400, 120)) < 0.5 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_GE(share, 0.5) << "the window's top is black or white";
+  }
+}
+
+// Without any font (a fontconfig configuration that names no font folder) every letter is a box:
+// the program says so on standard error, and runs on.
+TEST(ProgramStart, WithoutAnyFontItSaysSo) {
+  RequireTools({"Xvfb", "xdotool"});
+  TScratchDir dir;
+  const std::string conf = dir / "fonts.conf";
+  std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+                         "<fontconfig><cachedir>" << dir.Path() << "cache</cachedir></fontconfig>\n";
+  TXvfb server;
+  if (server.Display().empty()) SkipOrFailUnderCI("Xvfb could not be started");
+  TStartedProgram program({{"DISPLAY", server.Display()}, {"FONTCONFIG_FILE", conf}});
+  ASSERT_TRUE(program.Started());
+  ASSERT_TRUE(MainWindowShown(program, server.Display()));
+  EXPECT_NE(program.Errors().find("vlet: no font can be found (fontconfig names no font file that can be read): "
+                                  "every letter shows as a box\n"),
+            std::string::npos)
+      << program.Errors();
 }
 
 // The X server stops under the running program (a session that ends, a forwarded connection that

@@ -11,14 +11,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "support/Tools.h"
 #include "support/XInput.h"
 
 extern char** environ;
 
-TXvfb::TXvfb(TReset Reset) {
+TXvfb::TXvfb(TReset Reset) : TXvfb(Reset, {"1280x1024x24"}) {}
+
+TXvfb::TXvfb(const std::vector<std::string>& Screens) : TXvfb(TReset::Never, Screens) {}
+
+TXvfb::TXvfb(TReset Reset, const std::vector<std::string>& Screens) {
   // The server picks a free display itself and tells its number: tests running in parallel never
   // race for one. It does not reset when its last client goes (-noreset): a test that closes one
   // connection and opens the next would otherwise meet a server in the middle of its reset.
@@ -30,13 +36,18 @@ TXvfb::TXvfb(TReset Reset) {
   // destructor, and a server left running would hold the test's output open, so that ctest waits
   // for it to the timeout and reports a hang instead of the crash. Spawned, not forked: a fork of an
   // instrumented test program with a large heap costs seconds.
-  const char* argv[] = {"setpriv", "--pdeathsig", "TERM", "--", "Xvfb", "-displayfd", "3", "-screen", "0",
-                        "1280x1024x24", "-nolisten", "tcp", Reset == TReset::Never ? "-noreset" : nullptr, nullptr};
+  std::vector<std::string> args{"setpriv", "--pdeathsig", "TERM", "--", "Xvfb", "-displayfd", "3"};
+  for (std::size_t i = 0; i < Screens.size(); ++i) args.insert(args.end(), {"-screen", std::to_string(i), Screens[i]});
+  args.insert(args.end(), {"-nolisten", "tcp"});
+  if (Reset == TReset::Never) args.push_back("-noreset");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
   pid_t pid = 0;
-  const bool spawned = posix_spawnp(&pid, "setpriv", &actions, nullptr, const_cast<char**>(argv), environ) == 0;
+  const bool spawned = posix_spawnp(&pid, "setpriv", &actions, nullptr, argv.data(), environ) == 0;
   posix_spawn_file_actions_destroy(&actions);
   close(fds[1]);
   std::string number;

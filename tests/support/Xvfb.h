@@ -13,6 +13,8 @@ class TXvfb {
   // Starts Xvfb (1280 x 1024 x 24) on a free display number; Display() is empty when it could not.
   // The server is stopped with the object, and also when the thread that made it ends.
   explicit TXvfb(TReset Reset = TReset::Never);
+  // The same with the screens given, in order, as Xvfb's -screen takes them ("1280x1024x8").
+  explicit TXvfb(const std::vector<std::string>& Screens);
   ~TXvfb();
   TXvfb(const TXvfb&) = delete;
   TXvfb& operator=(const TXvfb&) = delete;
@@ -21,6 +23,7 @@ class TXvfb {
   pid_t Pid() const { return FPid; }
 
  private:
+  TXvfb(TReset Reset, const std::vector<std::string>& Screens);
   pid_t FPid = 0;
   std::string FDisplay;
 };
