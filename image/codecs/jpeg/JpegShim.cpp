@@ -122,31 +122,55 @@ int SourceByte(j_decompress_ptr cinfo) {
   return *src->next_input_byte++;
 }
 
+// Reports Count stray bytes before Marker as the library's warning, while the scan is the current one.
+void WarnStray(j_decompress_ptr cinfo, long Count, int Marker) {
+  jpeg_error_mgr* err = cinfo->err;
+  err->msg_code = JWRN_EXTRANEOUS_DATA;
+  err->msg_parm.i[0] = static_cast<int>(Count);
+  err->msg_parm.i[1] = Marker;
+  (*err->emit_message)(reinterpret_cast<j_common_ptr>(cinfo), -1);
+}
+
+// Whole bytes the decoder read past a restart interval's last block. The library keeps their count
+// and reports it only when it next skips bytes before a marker, which a marker its decoder already
+// met, or the marker search here, never does: taken here, they are reported where they stand.
+long TakeDiscarded(j_decompress_ptr cinfo) {
+  const long count = static_cast<long>(cinfo->marker->discarded_bytes);
+  cinfo->marker->discarded_bytes = 0;
+  return count;
+}
+
+// The library's restart marker reader, first told of the bytes the decoder read past before a
+// marker it met; where it meets none, the library's own search counts them with the rest.
+boolean ReadRestartMarker(j_decompress_ptr cinfo) {
+  TIEJpegErrorMgr* err = ErrOf(reinterpret_cast<j_common_ptr>(cinfo));
+  if (cinfo->unread_marker != 0 && cinfo->marker->discarded_bytes != 0)
+    WarnStray(cinfo, TakeDiscarded(cinfo), cinfo->unread_marker);
+  return (*err->ReadRestartMarker)(cinfo);
+}
+
 // The library's marker reader, first told what follows the coded data of the scan just read. The
 // library itself counts bytes before that marker only past the few its decoder read ahead, and
 // not at all when the decoder met the marker; they are skipped here by its rule (fill bytes 0xFF
-// before a marker, a stuffed 0xFF 0x00 counted) and reported as its warning, while the scan is
-// still the current one.
+// before a marker, a stuffed 0xFF 0x00 counted) and reported as its warning, with those the
+// decoder read past at a restart, while the scan is still the current one.
 int ReadMarkersAfterScans(j_decompress_ptr cinfo) {
   TIEJpegErrorMgr* err = ErrOf(reinterpret_cast<j_common_ptr>(cinfo));
-  if (err->ScanDataNext && cinfo->unread_marker == 0) {
-    long stray = 0;
-    int c = 0;
-    for (;;) {
-      c = SourceByte(cinfo);
-      for (; c != 0xFF; c = SourceByte(cinfo)) ++stray;
-      do c = SourceByte(cinfo);
-      while (c == 0xFF);
-      if (c != 0) break;
-      stray += 2;
+  if (err->ScanDataNext) {
+    long stray = TakeDiscarded(cinfo);
+    if (cinfo->unread_marker == 0) {
+      int c = 0;
+      for (;;) {
+        c = SourceByte(cinfo);
+        for (; c != 0xFF; c = SourceByte(cinfo)) ++stray;
+        do c = SourceByte(cinfo);
+        while (c == 0xFF);
+        if (c != 0) break;
+        stray += 2;
+      }
+      cinfo->unread_marker = c;
     }
-    cinfo->unread_marker = c;
-    if (stray > 0) {
-      err->Pub.msg_code = JWRN_EXTRANEOUS_DATA;
-      err->Pub.msg_parm.i[0] = static_cast<int>(stray);
-      err->Pub.msg_parm.i[1] = c;
-      (*err->Pub.emit_message)(reinterpret_cast<j_common_ptr>(cinfo), -1);
-    }
+    if (stray > 0) WarnStray(cinfo, stray, cinfo->unread_marker);
   }
   err->ScanDataNext = false;
   const int result = (*err->ReadMarkers)(cinfo);
@@ -285,6 +309,8 @@ static void CreateDecompress(j_decompress_ptr cinfo) {
   err->ReadMarkers = cinfo->marker->read_markers;
   err->ScanDataNext = false;
   cinfo->marker->read_markers = ReadMarkersAfterScans;
+  err->ReadRestartMarker = cinfo->marker->read_restart_marker;
+  cinfo->marker->read_restart_marker = ReadRestartMarker;
   // Whole-image buffers beyond this fail in the library instead of taking the machine's memory.
   cinfo->mem->max_memory_to_use = static_cast<long>(IEJpegMaxLibraryMemory);
 }

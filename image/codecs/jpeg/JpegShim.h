@@ -26,6 +26,8 @@ struct TIEJpegErrorMgr {
   // scan's coded data, and whether the last call of it ended at a scan (its data come next).
   int (*ReadMarkers)(j_decompress_ptr cinfo);
   bool ScanDataNext;
+  // The library's restart marker reader, wrapped to report the bytes its decoder read past.
+  boolean (*ReadRestartMarker)(j_decompress_ptr cinfo);
 };
 
 // Installs the five handlers with zero counts and attaches Aborting.

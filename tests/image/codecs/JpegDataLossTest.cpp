@@ -4,13 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <map>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <jpeglib.h>
+#include <jerror.h>
+
 #include "JpegTestKit.h"
 #include "image/codecs/jpeg/JpegCodec.h"
+#include "image/codecs/jpeg/JpegDataLoss.h"
 
 namespace {
 
@@ -213,6 +222,71 @@ INSTANTIATE_TEST_SUITE_P(
         TLossCase{"progressiveHundredBeforeEnd", "-progressive", TJpegDamage::HundredBeforeEnd, 0,
                   "extraneous bytes before marker 0xd9", Damaged}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// Every warning of the library is judged, by the names its own header lists: one a later library
+// adds fails here until it is. Stray bytes are judged by where they stand, not by their code.
+TEST(JpegWarnings, EachOfTheLibraryIsJudged) {
+  const std::map<std::string, bool> losesPixels = {
+      {"JWRN_ARITH_BAD_CODE", true},   // a decision it cannot decode: the block stays flat
+      {"JWRN_BOGUS_PROGRESSION", true},  // refines bits it never had
+      {"JWRN_HIT_MARKER", true},       // a scan's blocks past its data take zero bits
+      {"JWRN_HUFF_BAD_CODE", true},    // a code it cannot decode: the block stays flat
+      {"JWRN_JPEG_EOF", true},         // the data ended: an end marker stands in
+      {"JWRN_MUST_RESYNC", true},      // blocks up to the restart marker it looks for are skipped
+      {"JWRN_EXTRANEOUS_DATA", false},  // between segments nothing; in or after a scan's data, the shim
+      {"JWRN_ADOBE_XFORM", false},     // an unknown colour transform: the components are the data's
+      {"JWRN_JFIF_MAJOR", false},      // a JFIF version it does not know
+      {"JWRN_NOT_SEQUENTIAL", false},  // a sequential scan header with odd spectral fields, decoded all the same
+      {"JWRN_TOO_MUCH_DATA", false},   // a caller's rows past the end
+      {"JWRN_BOGUS_ICC", false},       // a colour profile's pieces, not pixels
+  };
+  static const char* const codes[] = {
+#define JMESSAGE(code, string) #code,
+#include <jerror.h>
+  };
+  jpeg_decompress_struct info;
+  jpeg_error_mgr err;
+  std::memset(&info, 0, sizeof(info));
+  info.err = jpeg_std_error(&err);
+  int warnings = 0;
+  for (int code = 0; code < int(std::size(codes)); ++code) {
+    if (std::strncmp(codes[code], "JWRN_", 5) != 0) continue;
+    ++warnings;
+    SCOPED_TRACE(codes[code]);
+    const auto judged = losesPixels.find(codes[code]);
+    ASSERT_NE(judged, losesPixels.end()) << "a warning no one judged";
+    err.msg_code = code;
+    EXPECT_EQ(JpegWarningLosesPixels(reinterpret_cast<j_common_ptr>(&info)), judged->second);
+  }
+  EXPECT_EQ(warnings, int(losesPixels.size()));
+}
+
+// A stray byte before a restart marker, in turn before each of them, in a baseline and a
+// progressive file with a restart interval per row. The decoder reads a few bytes ahead, so it
+// often reads into that byte and meets the marker; the library then keeps their count and tells
+// of it only when it next skips bytes before a marker, or never (the last scan meets the end
+// marker). Every copy fails as damaged.
+TEST(JpegStrayBytes, BeforeAnyRestartMarkerTheReadFails) {
+  TScratchDir dir;
+  WritePatternPPM(dir / "src.ppm", 300, 400);
+  for (const char* options : {"-restart 1", "-progressive -restart 1"}) {
+    ASSERT_TRUE(Sh(std::string("cjpeg ") + options + " -outfile '" + dir / "a.jpg" + "' '" + dir / "src.ppm" + "'"));
+    const TBytes good = ReadFile(dir / "a.jpg");
+    int copies = 0;
+    for (size_t at = FindMarker(good, 0xDA); at + 1 < good.size(); ++at) {
+      if (good[at] != 0xFF || good[at + 1] < 0xD0 || good[at + 1] > 0xD7) continue;
+      TBytes data = good;
+      data.insert(data.begin() + std::ptrdiff_t(at), 0x55);
+      SCOPED_TRACE(std::string(options) + ": a byte before the restart marker at " + std::to_string(at));
+      TIEBitmap bmp;
+      TIOParamsVals params;
+      const TJpegRead r = ReadJpeg(data, bmp, params);
+      EXPECT_EQ(int(r.Reason.Kind), int(TIEAbortKind::BadData));
+      ++copies;
+    }
+    EXPECT_GE(copies, 24);  // a marker after each row of 16 but the last
+  }
+}
 
 // Random flips of one to four bits in the coded data of two ordinary baseline files, a smooth
 // picture and noise, with djpeg's verdict on each copy (on its careful path) as the oracle: where
