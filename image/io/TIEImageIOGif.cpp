@@ -1,6 +1,7 @@
 // GIF loads. Every frame up to the wanted one is drawn in order onto a canvas of the logical screen,
 // so the image shows the animation as it stands once that frame has been drawn. Each frame's read
-// goes through the file from its start, so a stream that is not in memory is read into memory once.
+// starts at the header and goes on from where the frame before it ended, so a stream that is not in
+// memory is read into memory once, and frame N costs what the file up to it holds.
 #include <algorithm>
 #include <memory>
 
@@ -81,16 +82,17 @@ Integer ComposeFrames(TIEImageIO& IO, TStream& Stream) {
   if (want >= 1) progress.ProgressMethod = nullptr;
 
   Integer count = 0;
+  TIEReadOptions::TGifCursor cursor;
   TFrameRect previous;
   Byte previousAction = 0;
   for (Integer i = 0;; ++i) {
     TIEBitmap frame;
     Stream.SetPosition(start);
     params.SetImageIndex(i);
-    // Each pass reads the whole file again, comments included.
-    params.GIF_Comments.Clear();
+    // The first pass reads the comments of the whole file.
+    if (i == 0) params.GIF_Comments.Clear();
     std::unique_ptr<TIEMask> mask;
-    ReadGifStream(Stream, frame, params, progress, {.AlphaMask = &mask, .ImageCount = &count});
+    ReadGifStream(Stream, frame, params, progress, {.AlphaMask = &mask, .ImageCount = &count, .GifCursor = &cursor});
     // A failed frame ends the load; the load guard empties an image already made of earlier frames.
     if (IO.Aborting) break;
     const TIEPixelFormat format = frame.GetPixelFormat();
@@ -127,7 +129,11 @@ Integer ComposeFrames(TIEImageIO& IO, TStream& Stream) {
       params.GIF_YPos = 0;
       shown = &canvas;
     }
-    if (count >= 1) {
+    // The image is made from the last frame drawn; one failing after an earlier frame leaves it
+    // empty, even at its old size.
+    const bool last = i + 1 >= count || i == want;
+    if (count >= 1 && !last) target.SetNeedsAllocation(false);
+    if (count >= 1 && last) {
       const TIEPixelFormat resultFormat = shown == &canvas ? ResultFormat(canvas, format) : format;
       if (shown->GetPixelFormat() == resultFormat) {
         target.Assign(*shown);

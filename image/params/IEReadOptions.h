@@ -48,6 +48,21 @@ struct TIEReadOptions {
   // Rows to decode; below 0 for all.
   Integer MaxRows = -1;
 
+  // ---- GIF
+  // nil, or where a reading of the frames one after another stands: the reader starts at At (when
+  // it is past the header and the wanted image is not before it) counting Passed images before
+  // it, and leaves there, past the image it read, with the images counted. Once Count is known (0 or
+  // more) the reader stops after the wanted image, gives Count for the file's and leaves the stream
+  // at End, where the first read ended; the canvas check and the comments are those of the first
+  // read, which starts at the header.
+  struct TGifCursor {
+    Int64 At = 0;
+    Integer Passed = 0;
+    Integer Count = -1;
+    Int64 End = 0;
+  };
+  TGifCursor* GifCursor = nullptr;
+
   // ---- PSD
   // The layers are asked for: the merged image is read only when none came.
   bool LoadLayers = false;

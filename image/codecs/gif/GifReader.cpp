@@ -96,7 +96,14 @@ void ReadGifStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   if (!ReadTable(Stream, header[10], global)) return IEAbortCutShort(Progress, Stream);
   if (global.Present) IOParams.GIF_Background = global.Colors[header[11]];
   if (IEStreamRemaining(Stream) == 0) return Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
-  if (!ParamsOnly && !CanvasFits(Stream, IOParams, Progress)) return;
+  // A reading of the frames in order starts where the last one ended, not at the first frame again.
+  TIEReadOptions::TGifCursor* const cursor = Options.GifCursor;
+  const bool resumed = cursor && cursor->At > Stream.Position() && cursor->Passed <= IOParams.GIF_ImageIndex;
+  if (resumed) {
+    Stream.SetPosition(cursor->At);
+    ImageCount = cursor->Passed;
+  }
+  if (!ParamsOnly && !resumed && !CanvasFits(Stream, IOParams, Progress)) return;
 
   Byte control[4] = {0, 0, 0, 0};  // graphic control of the chosen image
   // A file cut before the chosen image is complete fails; one cut after it (the later blocks and
@@ -134,7 +141,7 @@ void ReadGifStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
           char text[256];
           const Integer got = Stream.Read(text, len);
           const AnsiString line(text, static_cast<size_t>(std::find(text, text + got, '\0') - text));
-          if (!line.empty()) IOParams.GIF_Comments.Add(line);
+          if (!line.empty() && !resumed) IOParams.GIF_Comments.Add(line);
           if (got < len) {
             cut = true;
             break;
@@ -266,9 +273,20 @@ void ReadGifStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
         break;
       }
       chosenDone = true;
+      if (cursor) {
+        cursor->At = Stream.Position();
+        cursor->Passed = ImageCount;
+        // The rest of the file was counted by an earlier read.
+        if (cursor->Count >= 0) {
+          ImageCount = cursor->Count;
+          Stream.SetPosition(cursor->End);
+          break;
+        }
+      }
     }
     // any other byte is ignored
   }
+  if (cursor && cursor->Count < 0 && !Progress.IsAborting()) cursor->Count = ImageCount, cursor->End = Stream.Position();
   if (cut && !chosenDone) Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
   IOParams.SetImageCount(ImageCount);
   if (!Progress.IsAborting()) Progress.Report(100);

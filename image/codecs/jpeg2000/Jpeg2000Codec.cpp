@@ -306,6 +306,8 @@ void WriteJpeg2000Stream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOPa
     }
     IEProgressAt(Progress, y);
   }
+  // A cancelled save encodes nothing more and writes nothing.
+  if (Progress.IsAborting()) return;
   // An alpha channel that hides nothing is not written.
   if (withAlpha && !hides) image.Components.pop_back();
   // A failed encode leaves a cut file: it must not pass for a saved one.

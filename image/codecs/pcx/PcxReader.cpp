@@ -127,8 +127,17 @@ void ReadPcxStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   const Integer rowBytes = bytesPerLine * planes;
   const Integer window = std::max(2 * rowBytes + 2, 1 << 20);
   std::unique_ptr<Byte[]> data(new Byte[static_cast<size_t>(window)]);
-  Int64 unread = dataEnd - PcxHeaderSize;
+  const bool rle = encoding == 1;
+  std::vector<Byte> lines(static_cast<size_t>(rowBytes));
+  // Decodes the rows from the data up to End: 1 when they are whole, 0 when the data end first, -1
+  // when the load stopped (cancelled or cut short).
+  auto decode = [&](Int64 End) -> int {
+  Stream.SetPosition(start + PcxHeaderSize);
+  Int64 unread = End - PcxHeaderSize;
   Integer pos = 0, size = 0;
+  TPcxRunState run;
+  bool complete = true;
+  IEProgressStart(Progress, height);
   auto refill = [&] {
     if (size - pos >= 2 * rowBytes + 2 || unread == 0) return true;
     std::memmove(data.get(), data.get() + pos, static_cast<size_t>(size - pos));
@@ -139,14 +148,9 @@ void ReadPcxStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
     return true;
   };
 
-  const bool rle = encoding == 1;
-  std::vector<Byte> lines(static_cast<size_t>(rowBytes));
-  TPcxRunState run;
-  bool complete = true;
-  IEProgressStart(Progress, height);
   for (Integer y = 0; y < height; ++y) {
-    if (!IEProgressAt(Progress, y)) return;
-    if (!refill()) return IEAbortCutShort(Progress, Stream);
+    if (!IEProgressAt(Progress, y)) return -1;
+    if (!refill()) return IEAbortCutShort(Progress, Stream), -1;
     for (Integer p = 0; p < planes; ++p)
       complete &= DecodePcxLine(lines.data() + p * bytesPerLine, bytesPerLine, data.get(), size, pos, rle, run);
     Byte* row = Bitmap.GetScanline(y);
@@ -185,9 +189,18 @@ void ReadPcxStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
       case TPcxLayout::Undecoded: break;
     }
   }
+  return complete ? 1 : 0;
+  };
+  Int64 decodedEnd = dataEnd;
+  int decoded = decode(dataEnd);
+  // A last data byte of 12 in a file without the marker looks like one: rows that are not whole at
+  // it are read again up to the palette itself before the file counts as damaged.
+  if (decoded == 0 && dataEnd < DataLength) decoded = decode(decodedEnd = DataLength - 768);
+  if (decoded < 0) return;
+  const bool complete = decoded == 1;
   IEProgressAt(Progress, height);
   // A file cut short keeps the rows it had, but is not a good read; data that run into the
   // palette's marker are damaged.
-  if (!complete && dataEnd < DataLength) Progress.Abort(TIEAbortKind::BadData);
+  if (!complete && decodedEnd < DataLength) Progress.Abort(TIEAbortKind::BadData);
   else if (!complete) Progress.Abort(TIEAbortKind::CutShort, start + DataLength);
 }

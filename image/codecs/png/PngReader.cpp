@@ -1,11 +1,13 @@
 #include <algorithm>
 #include <cstring>
 #include <vector>
+#include <zlib.h>
 
 #include "image/codecs/IECodecIO.h"
 #include "image/codecs/IEDataBounds.h"
 #include "image/codecs/png/PngCodec.h"
 #include "image/codecs/png/PngLibrary.h"
+#include "image/codecs/png/PngText.h"
 #include "image/params/IOSettings.h"
 #include "image/params/TIOParamsVals.h"
 #include "image/model/bitmap/IEBitmap.h"
@@ -13,6 +15,10 @@
 #include "platform/rtl/Stream.h"
 
 namespace {
+bool PngIsTextChunk(const Byte* Type) {
+  return std::memcmp(Type, "tEXt", 4) == 0 || std::memcmp(Type, "zTXt", 4) == 0 || std::memcmp(Type, "iTXt", 4) == 0;
+}
+
 // The stream as libpng's source, read through a block buffer; Finish puts the stream exactly after
 // the last byte libpng took, so that whatever follows IEND can be read next.
 //
@@ -48,6 +54,7 @@ struct TPngSource {
     while (Count > 0) {
       if (at < NextHeader) {
         const Int64 skip = std::min<Int64>(static_cast<Int64>(Count), NextHeader - at);
+        if (TextChunk) CheckText(at, Data, skip);
         at += skip, Data += skip, Count -= static_cast<size_t>(skip);
         continue;
       }
@@ -60,7 +67,22 @@ struct TPngSource {
       NextHeader += 12 + length;
       const Int64 rest = End - (Start + at);  // after the header: the data and the CRC
       if (std::memcmp(Header + 4, "IDAT", 4) != 0 && length + 4 > rest) ChunkTooLong = true;
+      TextChunk = PngIsTextChunk(Header + 4);
+      if (TextChunk) TextCrc = crc32(0, Header + 4, 4), TextDataEnd = at + length;
     }
+  }
+
+  // The text chunks go to the reader's handler, past libpng's check of their sum: it is made here as
+  // their bytes go by. Sound once the whole chunk went by.
+  bool TextChunk = false;
+  uLong TextCrc = 0;
+  Int64 TextDataEnd = 0;
+  Byte TextStoredCrc[4] = {};
+  bool TextSound() const { return TextChunk && TextCrc == IEGetBE32(TextStoredCrc); }
+  void CheckText(Int64 At, const Byte* Data, Int64 Count) {
+    const Int64 data = std::clamp<Int64>(TextDataEnd - At, 0, Count);
+    TextCrc = crc32(TextCrc, Data, static_cast<uInt>(data));
+    for (Int64 i = data; i < Count; ++i) TextStoredCrc[At + i - TextDataEnd] = Data[i];
   }
   // The image data's bytes, once libpng has taken the header of the first IDAT chunk: that chunk
   // and those that follow it, as far as the stream holds them. Cut tells whether the stream ends
@@ -126,6 +148,21 @@ void PngReadData(png_structp Png, png_bytep Data, size_t Length) {
 constexpr png_alloc_size_t PngChunkMemoryLimit = 8 << 20;
 constexpr png_uint_32 PngChunkCountLimit = 1000;
 
+// The text chunks come here instead of to libpng (PngText.h), those whose sum does not match
+// dropped as libpng drops them; nothing may leave by an exception.
+struct TPngTextRead {
+  TPngSource* Source;
+  TPngText Texts;
+};
+int PngReadTextChunk(png_structp Png, png_unknown_chunkp Chunk) {
+  auto* read = static_cast<TPngTextRead*>(png_get_user_chunk_ptr(Png));
+  try {
+    if (read->Source->TextSound()) read->Texts.Add(reinterpret_cast<const char*>(Chunk->name), Chunk->data, Chunk->size);
+  } catch (...) {
+  }
+  return 1;
+}
+
 Integer DpiFromPixelsPerMetre(png_uint_32 Ppm, Integer Default) {
   const Integer dpi = static_cast<Integer>(Round(static_cast<double>(Ppm) / 100 * 2.54));
   return dpi == 0 ? Default : dpi;
@@ -165,6 +202,11 @@ void ReadPngStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   png_set_chunk_malloc_max(png, PngChunkMemoryLimit);
   png_set_user_limits(png, IEMaxImageSide, IEMaxImageSide);
   png_set_chunk_cache_max(png, PngChunkCountLimit);
+  // All the texts of a file together inflate to no more than one chunk may take.
+  TPngTextRead texts{&source, TPngText(PngChunkMemoryLimit)};
+  static constexpr png_byte textChunks[] = "tEXt\0zTXt\0iTXt";
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_ALWAYS, textChunks, 3);
+  png_set_read_user_chunk_fn(png, &texts, &PngReadTextChunk);
 
   png_uint_32 width = 0, height = 0;
   int bitDepth = 0, colorType = 0, interlace = 0;
@@ -176,13 +218,10 @@ void ReadPngStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
 
   IOParams.PNG_TextKeys.Clear();
   IOParams.PNG_TextValues.Clear();
-  png_textp text = nullptr;
-  int textCount = 0;
-  if (png_get_text(png, info, &text, &textCount) > 0)
-    for (int i = 0; i < textCount; ++i) {
-      IOParams.PNG_TextKeys.Add(text[i].key ? AnsiString(text[i].key) : AnsiString());
-      IOParams.PNG_TextValues.Add(text[i].text ? AnsiString(text[i].text, text[i].text_length) : AnsiString());
-    }
+  for (const auto& [key, value] : texts.Texts.Texts()) {
+    IOParams.PNG_TextKeys.Add(AnsiString(key));
+    IOParams.PNG_TextValues.Add(AnsiString(value));
+  }
   png_color_16p background = nullptr;
   if (png_get_bKGD(png, info, &background) && background)
     IOParams.PNG_Background = TIERGBTriple{static_cast<Byte>(background->blue), static_cast<Byte>(background->green),

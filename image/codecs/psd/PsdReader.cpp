@@ -61,6 +61,7 @@ class TPsdReader {
     ReadColorModeData();
     ReadResources();
     ReadLayerSection();
+    if (FProgress.IsAborting()) return;
     if ((!FLoadLayers || !FLayers || FLayers->empty()) && FTarget && !(FParams.GetExifThumbnail && FThumbnailTaken))
       ReadMergedImage();
   }
@@ -144,14 +145,29 @@ class TPsdReader {
     const Int64 p = FStream.Position();
     Need(sectionLength);
     const Int64 infoLength = Get32();
+    const Int64 infoEnd = p + 4 + infoLength;
+    if (infoEnd > p + sectionLength) throw EPsdRefused{};
     Integer count = 0;
     if (infoLength >= 2) count = std::abs(static_cast<SmallInt>(Get16()));
-    if ((count > 1 && !FLoadLayers) || !FLayers) {
+    // The records are read even when their layers are not: bytes added to or lost from the layer
+    // section show only in their lengths, and the merged image after it would be read from the
+    // wrong place.
+    const bool load = FLayers && (count <= 1 || FLoadLayers);
+    std::vector<TPsdRecord> records;
+    for (Integer i = 0; i < count; ++i) {
+      records.push_back(ReadRecord(load));
+      if (FProgress.IsAborting()) return;
+    }
+    // The records and their channels' data fill the layer info; writers pad it by a byte or two
+    // (ImageMagick counts a pad byte it does not write).
+    Int64 dataEnd = FStream.Position();
+    for (const TPsdRecord& r : records)
+      for (const auto& channel : r.Channels) dataEnd += channel.second;
+    if (dataEnd > infoEnd || dataEnd < infoEnd - 3) throw EPsdRefused{};
+    if (!load) {
       SeekTo(p + sectionLength);
       return;
     }
-    std::vector<TPsdRecord> records;
-    for (Integer i = 0; i < count; ++i) records.push_back(ReadRecord());
     size_t masks = 0;  // entries inserted before the later records' layers
     for (size_t i = 0; i < records.size(); ++i) {
       ReadLayerChannels(records[i], masks);
@@ -162,7 +178,8 @@ class TPsdReader {
     DropEmptyLayers();
   }
 
-  TPsdRecord ReadRecord() {
+  // Keep: the record's layer goes into the list (else only the record is read).
+  TPsdRecord ReadRecord(bool Keep) {
     TPsdRecord r;
     r.Top = static_cast<Integer>(Get32());
     r.Left = static_cast<Integer>(Get32());
@@ -176,8 +193,9 @@ class TPsdReader {
     }
     Byte blend[12];
     Take(blend, 12);  // "8BIM", blend mode key, opacity, clipping, flags, filler
+    if (std::memcmp(blend, "8BIM", 4) != 0) throw EPsdRefused{};
     TIEPsdLayer layer;
-    layer.OwnedBitmap = std::make_unique<TIEBitmap>();
+    if (Keep) layer.OwnedBitmap = std::make_unique<TIEBitmap>();
     layer.Bitmap = layer.OwnedBitmap.get();
     layer.PosX = r.Left;
     layer.PosY = r.Top;
@@ -210,6 +228,7 @@ class TPsdReader {
     ReadAdditionalInfo(extraEnd, layer);
     FStream.SetPosition(extraEnd);
 
+    if (!Keep) return r;
     r.Entry = FLayers->size();
     FLayers->push_back(std::move(layer));
     return r;
@@ -278,6 +297,8 @@ class TPsdReader {
                         Int64 Length) {
     if (Length < 2) return;
     const Integer code = Get16();
+    // Raw, packed, or ZIP (passed over); any other code is no coding at all.
+    if (code > 3) throw EPsdRefused{};
     if (Width <= 0 || Height <= 0) return;
     TPsdRows rows;
     if (!ReadRowCounts(rows, code, 1, Width, Height, Depth, Length - 2, true)) return;
@@ -377,10 +398,13 @@ class TPsdReader {
 
   void ReadMergedImage() {
     const Integer code = Get16();
-    if (FHeader.Width <= 0 || FHeader.Height <= 0) return;
+    // A load that makes no image is no success: ZIP is not decoded, other codes are damage.
+    if (code > 3) throw EPsdRefused{};
+    if (FHeader.Width <= 0 || FHeader.Height <= 0) throw EPsdRefused{TIEAbortKind::NoImage};
+    if (PsdPixelFormat(FHeader.Mode, FHeader.Depth) == ieNull) throw EPsdRefused{TIEAbortKind::Unsupported};
     TPsdRows rows;
     if (!ReadRowCounts(rows, code, FHeader.Channels, FHeader.Width, FHeader.Height, FHeader.Depth, Remaining(), false))
-      return;
+      throw EPsdRefused{TIEAbortKind::Unsupported};
     size_t row = 0;
     for (Integer c = 0; c < FHeader.Channels; ++c)
       DecodeChannel(*FTarget, FHeader.Width, FHeader.Height, FHeader.Mode, FHeader.Depth, c, rows, row);

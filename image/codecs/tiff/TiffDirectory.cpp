@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 
 #include "image/model/core/IEBitUtils.h"
 #include "image/model/metadata/TIETagsHandler.h"
@@ -68,7 +69,9 @@ bool TIFFLoadDirectory(TTIFFDirectory& Dir, Integer WantedIndex, Int64 FirstOffs
   const Int64 size = Dir.Stream->Size();
   Int64 offset = FirstOffset;
   bool loaded = false;
-  while (offset != 0) {
+  // A chain that comes back to a directory already passed ends there, whatever the loop's length.
+  std::unordered_set<Int64> passed;
+  while (offset != 0 && passed.insert(offset).second) {
     Word n = 0;
     if (!ReadAt(Dir, offset, &n, 2)) break;
     n = Order16(Dir, n);
@@ -98,10 +101,7 @@ bool TIFFLoadDirectory(TTIFFDirectory& Dir, Integer WantedIndex, Int64 FirstOffs
     if (!ReadAt(Dir, nextAt, &next, 4)) next = 0;
     next = Order32(Dir, next);
     ++Count;
-    if (Int64(next) == offset || Integer(next) < 0 || next < 8 || Dir.Base + Int64(next) >= size) next = 0;
-    // A chain that comes back to an earlier directory would never end: at most one pass per
-    // possible directory position.
-    if (Count > size / 14) next = 0;
+    if (Integer(next) < 0 || next < 8 || Dir.Base + Int64(next) >= size) next = 0;
     offset = next;
   }
   return loaded;

@@ -258,6 +258,12 @@ void ReadPage(TIEBitmap& Bitmap, TStream& Stream, Integer& ImageCount, TIOParams
     V.LzwDecompress = P.TIFF_LZWDecompress ? P.TIFF_LZWDecompress : IEDefTIFFLZWDecompress;
     if (!V.LzwDecompress) return Progress.Abort(TIEAbortKind::Unsupported);  // no LZW decoder installed
   }
+  // Floating-point and complex samples (SampleFormat 3, 5, 6) and the floating-point predictor have
+  // no decoder here: read as integers they would give wrong pixels.
+  for (const Integer format : TIFFGetArray(main, 339))
+    if (format == 3 || format == 5 || format == 6) return Progress.Abort(TIEAbortKind::Unsupported);
+  if (V.Predictor == 3 && (V.Compression == 5 || V.Compression == 8 || V.Compression == 32946))
+    return Progress.Abort(TIEAbortKind::Unsupported);
   if (ParamsOnly) return;
   if (NeededValuesCut(main)) return Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
 

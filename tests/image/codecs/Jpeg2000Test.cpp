@@ -8,6 +8,7 @@
 #include <cstring>
 #include <sstream>
 #include <string_view>
+#include <vector>
 
 #include "CodecTestKit.h"
 #include "image/codecs/IECodecIO.h"
@@ -321,6 +322,30 @@ TEST(Jpeg2000, RefusalsAndDamagedFiles) {
     TIEBitmap c;
     TIOParamsVals q;
     ReadJ2k(TBytes(good.Data.begin(), good.Data.begin() + n), c, q);
+  }
+}
+
+// A save cancelled at 90 % of its rows encodes nothing more: nothing is written to the stream and
+// nothing more is reported; the same save without the cancel writes a file.
+TEST(Jpeg2000Writer, ACancelledSaveWritesNothing) {
+  const std::unique_ptr<TIEBitmap> picture = PagePicture(300, 200, ie24RGB);
+  for (const Integer format : {0, 1}) {
+    for (const bool cancel : {true, false}) {
+      TIOParamsVals params;
+      params.BitsPerSample = 8, params.JP2_ColorSpace = 1;
+      std::vector<Integer> afterCancel;
+      bool cancelled = false;
+      const TWriteResult w = RunWriter([&](TStream& s, TIEIOProgressRec& p) {
+        p.ProgressMethod = [&](TObject*, Integer Percent) {
+          if (cancelled) afterCancel.push_back(Percent);
+          if (cancel && Percent >= 90 && !cancelled) cancelled = true, p.Abort();
+        };
+        WriteJpeg2000Stream(s, *picture, params, p, {.CodeStream = format == 1});
+      });
+      EXPECT_EQ(w.Aborted, cancel) << format;
+      EXPECT_EQ(w.Data.empty(), cancel) << format << " " << w.Data.size() << " bytes";
+      EXPECT_TRUE(afterCancel.empty()) << format << ": " << afterCancel.size() << " reports after the cancel";
+    }
   }
 }
 

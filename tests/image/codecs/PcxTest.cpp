@@ -336,6 +336,26 @@ TEST(PcxReader, DataThatRunIntoThePaletteAreDamaged) {
   EXPECT_EQ(int(r.Reason.Kind), int(TIEAbortKind::BadData));
 }
 
+// A 256-colour PCX without the palette's marker, whose last data byte happens to be 12: the byte is
+// data, not the marker. It reads, to the pixels worked out by hand, as the same file with another
+// last byte does.
+TEST(PcxReader, ALastDataByteOfTwelveIsNotTheMarker) {
+  TBytes palette;
+  for (int i = 0; i < 256; ++i) palette.insert(palette.end(), {Byte(i), Byte(255 - i), Byte(i / 2)});
+  for (const Byte last : {Byte(12), Byte(13)}) {
+    // Rows 1 2 3 3 and 5 6 7 last.
+    const TBytes file = Cat(Cat(Header(4, 2, 8, 1, 4), {1, 2, 0xC2, 3, 5, 6, 7, last}), palette);
+    TIEBitmap b;
+    TIOParamsVals p;
+    const TReadResult r = ReadPcx(file, b, p);
+    ASSERT_FALSE(r.Aborted) << int(last);
+    EXPECT_EQ(b.GetPixelRGB(3, 1), (TIERGBTriple{Byte(last / 2), Byte(255 - last), last}));
+    EXPECT_EQ(b.GetPixelRGB(2, 0), (TIERGBTriple{1, 252, 3}));
+    EXPECT_EQ(b.GetPixelRGB(3, 0), (TIERGBTriple{1, 252, 3}));
+    EXPECT_EQ(b.GetPixelRGB(0, 1), (TIERGBTriple{2, 250, 5}));
+  }
+}
+
 TEST(PcxWriter, DepthsWithoutALayoutAreRefused) {
   TIEBitmap b;
   b.Allocate(4, 4, ie24RGB);

@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "TiffTestKit.h"
 #include "image/codecs/IECodecIO.h"
@@ -399,6 +401,84 @@ TEST_F(TiffTest, DirectoryChainThatLoopsEnds) {
     EXPECT_EQ(r.Count, 1) << page;
     EXPECT_EQ(bmp.IsEmpty(), page == 1) << page;
   }
+}
+
+// Loops of any length in a three-page chain (the last page's link back to the first or the second,
+// the second's back to the first): as many pages as libtiff's tiffinfo lists, and a page past them
+// is not found.
+TEST_F(TiffTest, DirectoryChainsThatLoopBackEndAtTheLoop) {
+  RequireTools({"convert", "tiffcp", "tiffinfo"});
+  TScratchDir dir;
+  const std::string a = dir / "a.tif", b = dir / "b.tif", c = dir / "c.tif", all = dir / "all.tif";
+  ASSERT_TRUE(Sh("convert -size 8x6 xc:red '" + a + "' && convert -size 9x5 xc:lime '" + b +
+                 "' && convert -size 7x4 xc:blue '" + c + "' && tiffcp '" + a + "' '" + b + "' '" + c + "' '" + all +
+                 "'"));
+  const TBytes good = ReadFile(all);
+  ASSERT_EQ(std::string(good.begin(), good.begin() + 2), "II");
+  // The offsets of the directories and of their next-directory links.
+  std::vector<Cardinal> ifds, links;
+  for (Cardinal at = IEGetLE32(&good[4]); at != 0; at = IEGetLE32(&good[links.back()])) {
+    ifds.push_back(at);
+    links.push_back(at + 2 + 12 * IEGetLE16(&good[at]));
+  }
+  ASSERT_EQ(ifds.size(), 3u);
+  const struct {
+    int From, To, Pages;
+  } loops[] = {{2, 0, 3}, {2, 1, 3}, {1, 0, 2}};
+  for (const auto& loop : loops) {
+    TBytes data = good;
+    IEPutLE32(&data[links[size_t(loop.From)]], ifds[size_t(loop.To)]);
+    WriteFile(dir / "loop.tif", data);
+    const std::string listed = ShOutput("tiffinfo '" + dir / "loop.tif" + "' 2>/dev/null | grep -c '^TIFF Directory'");
+    EXPECT_EQ(std::stoi(listed), loop.Pages) << loop.From << "->" << loop.To;
+    for (Integer page = 0; page <= loop.Pages; ++page) {
+      TIEBitmap bmp;
+      TIOParamsVals params;
+      params.TIFF_ImageIndex = page;
+      const TTiffRead r = ReadTiff(data, bmp, params);
+      EXPECT_FALSE(r.Result.Aborted) << page;
+      EXPECT_EQ(r.Count, loop.Pages) << loop.From << "->" << loop.To;
+      EXPECT_EQ(bmp.IsEmpty(), page == loop.Pages) << page;
+    }
+  }
+}
+
+// Floating-point samples have no decoder: a half-float ramp 0, 0.5, 1 (read as integers it gave 0, 56,
+// 60), the same with LZW and the floating-point predictor, and 32-bit floats of ImageMagick are
+// refused as unsupported, never read as integers; tiffinfo confirms each is a float file. The same
+// ramp as 16-bit integers loads.
+TEST_F(TiffTest, FloatingPointSamplesAreRefused) {
+  RequireTools({"convert", "tiffcp", "tiffinfo"});
+  TScratchDir dir;
+  TTiffMaker ints = StripImage(3, 1, 1, 16, 1, 1, {0x00, 0x00, 0x00, 0x38, 0x00, 0x3C});
+  TTiffMaker halves = ints;
+  halves.Short(339, 3);
+  WriteFile(dir / "half.tif", halves.Bytes());
+  ASSERT_TRUE(Sh("tiffcp -c lzw:3 '" + dir / "half.tif" + "' '" + dir / "half-lzw3.tif" + "'"));
+  // ImageMagick complains of the predictor tag it cannot set, and writes the file.
+  ASSERT_TRUE(Sh("convert -size 5x3 gradient: -depth 32 -define quantum:format=floating-point -compress none '" +
+                 dir / "f32.tif" + "' 2>/dev/null; test -s '" + dir / "f32.tif" + "'"));
+  for (const char* name : {"half.tif", "half-lzw3.tif", "f32.tif"}) {
+    const std::string info = ShOutput("tiffinfo '" + dir / name + "' 2>/dev/null");
+    EXPECT_NE(info.find("Sample Format: IEEE floating point"), std::string::npos) << name;
+    TIEBitmap bmp;
+    TIOParamsVals params;
+    const TTiffRead r = ReadTiff(ReadFile(dir / name), bmp, params);
+    EXPECT_TRUE(r.Result.Aborted) << name;
+    EXPECT_EQ(int(r.Result.Reason.Kind), int(TIEAbortKind::Unsupported)) << name;
+  }
+  EXPECT_NE(ShOutput("tiffinfo '" + dir / "half-lzw3.tif" + "' 2>/dev/null").find("Predictor: floating point"),
+            std::string::npos);
+  // The floating-point predictor on integer samples is refused as well.
+  TTiffMaker predicted = ints;
+  predicted.Short(317, 3);
+  predicted.Short(259, 8);
+  TIEBitmap bmp;
+  TIOParamsVals params;
+  EXPECT_EQ(int(ReadTiff(predicted.Bytes(), bmp, params).Result.Reason.Kind), int(TIEAbortKind::Unsupported));
+  const TTiffRead plain = ReadTiff(ints.Bytes(), bmp, params);
+  ASSERT_FALSE(plain.Result.Aborted);
+  EXPECT_EQ(bmp.GetWidth(), 3);
 }
 
 TEST_F(TiffTest, AnnotationsReplaceThoseOfAnEarlierRead) {

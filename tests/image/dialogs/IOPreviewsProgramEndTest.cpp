@@ -1,5 +1,6 @@
 // A program with the preview dialog open, ended by a signal as a logout ends it while the dialog's
-// first preview is being made: the dialog closes, and the program ends at once, with status 0. It
+// first preview is being made: the dialog closes, and the program ends at once, with status 0. A
+// write stopped in its rows stops there (its worker has ended by the units' end); the program
 // does not wait for an encode whose result nobody reads (the units' end returns while it still
 // runs), and a job stopped as the dialog goes touches nothing of the windows (under
 // ThreadSanitizer, where this test also runs, a data race would end the program with its own status).
@@ -126,6 +127,10 @@ TEST(IOPreviewsProgramEnd, ASignalWhileAPreviewIsMadeEndsTheProgramAtOnce) {
     EXPECT_EQ(end.Lines[0], "closed 0");
     if (c.EncoderLeft) {
       EXPECT_NE(end.Lines[1], "end 0") << "the program's end waited for the encode";
+    } else {
+      // A write stopped in its rows encodes nothing more: its worker has ended within the units'
+      // grace.
+      EXPECT_EQ(end.Lines[1], "end 0") << "a write stopped in its rows went on";
     }
   }
 }

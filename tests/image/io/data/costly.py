@@ -1,0 +1,191 @@
+#!/usr/bin/env python3
+"""Writes files whose structure costs a reader the most for their size (many frames, chunks, strips,
+tiles, layers, pages, palettes, runs at their largest ratio) into the folder given, and lists them
+on the output, a line each: file, reader, what it holds, the image index to load (-1: the default)."""
+import os
+import struct
+import sys
+import zlib
+
+out = sys.argv[1]
+listed = []
+
+
+def put(name, reader, what, data, index=-1):
+    with open(os.path.join(out, name), "wb") as f:
+        f.write(data)
+    listed.append(f"{name}\t{reader}\t{what}\t{index}")
+
+
+# ---- GIF: 10,000 frames of one pixel on a 64 x 64 screen, and 2,000 frames each with a palette
+def gif(frames, palette):
+    b = bytearray(b"GIF89a" + struct.pack("<HH", 64, 64) + bytes([0x80, 0, 0]) + bytes([0, 0, 0, 255, 255, 255]))
+    for i in range(frames):
+        b += bytes([0x21, 0xF9, 4, 0, 0, 0, 0, 0])
+        b += bytes([0x2C]) + struct.pack("<HHHH", i % 64, (i // 64) % 64, 1, 1)
+        if palette:
+            b += bytes([0x87]) + bytes((j * 7 + i) & 255 for j in range(768))
+        else:
+            b += bytes([0])
+        # Codes clear, 0, end in 3 bits each.
+        b += bytes([2, 2, 0x44, 0x01, 0])
+    return bytes(b + b";")
+
+
+put("frames.gif", "GIF", "10,000 frames of 1x1 on 64x64, the last", gif(10000, False), 9999)
+put("palettes.gif", "GIF", "2,000 frames, a 256-colour palette each, the last", gif(2000, True), 1999)
+
+
+# ---- PNG: 8 x 8 with 500 zTXt chunks of 8 MB of text each, and with 60,000 empty private chunks
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+
+def png(extra):
+    ihdr = chunk(b"IHDR", struct.pack(">IIBBBBB", 8, 8, 8, 0, 0, 0, 0))
+    idat = chunk(b"IDAT", zlib.compress(b"".join(b"\0" + bytes(range(8)) for _ in range(8))))
+    return b"\x89PNG\r\n\x1a\n" + ihdr + extra + idat + chunk(b"IEND", b"")
+
+
+text = chunk(b"zTXt", b"Comment\0\0" + zlib.compress(bytes(8 << 20), 9))
+put("texts.png", "PNG", "8x8, 500 zTXt chunks of 8 MB text", png(text * 500))
+put("chunks.png", "PNG", "8x8, 60,000 empty private chunks", png(chunk(b"prIv", b"") * 60000))
+
+
+# ---- TIFF (little-endian): pages, a chain that loops, strips, tiles
+def ifd(entries, next_at):
+    b = struct.pack("<H", len(entries))
+    for tag, kind, count, value in sorted(entries):
+        b += struct.pack("<HHI", tag, kind, count) + value.ljust(4, b"\0")
+    return b + struct.pack("<I", next_at)
+
+
+def short(v):
+    return struct.pack("<H", v)
+
+
+def long_(v):
+    return struct.pack("<I", v)
+
+
+def grey_entries(width, height, count, offsets, counts, rows=None, tiles=None):
+    e = [(256, 4, 1, long_(width)), (257, 4, 1, long_(height)), (258, 3, 1, short(8)), (259, 3, 1, short(1)),
+         (262, 3, 1, short(1)), (277, 3, 1, short(1))]
+    if tiles:
+        e += [(322, 3, 1, short(tiles)), (323, 3, 1, short(tiles)), (324, 4, count, offsets), (325, 4, count, counts)]
+    else:
+        e += [(273, 4, count, offsets), (278, 4, 1, long_(rows or height)), (279, 4, count, counts)]
+    return e
+
+
+def tiff_pages(pages, loop):
+    # Each page: a 12-entry directory of 1 x 1 with its one byte in the offset field's place.
+    b = bytearray(b"II*\0" + long_(8))
+    size = 2 + 9 * 12 + 4
+    for i in range(pages):
+        at = 8 + i * size
+        nxt = 0 if i == pages - 1 else at + size
+        if loop and i == pages - 1:
+            nxt = 8
+        data_at = at + 2 + 9 * 12  # reads the next-directory field's first byte as the pixel
+        b += ifd([(256, 4, 1, long_(1)), (257, 4, 1, long_(1)), (258, 3, 1, short(8)), (259, 3, 1, short(1)),
+                  (262, 3, 1, short(1)), (273, 4, 1, long_(data_at)), (277, 3, 1, short(1)), (278, 4, 1, long_(1)),
+                  (279, 4, 1, long_(1))], nxt)
+    return bytes(b)
+
+
+put("pages.tif", "TIFF", "10,000 pages of 1x1, the last", tiff_pages(10000, False), 9999)
+put("loop.tif", "TIFF", "10,000 pages, the last linking back to the first; a page past them",
+    tiff_pages(10000, True), 10000)
+
+
+def tiff_blocks(width, height, count, tiles):
+    # Every strip or tile shares one block of data.
+    block = bytes(range(256)) * ((tiles * tiles if tiles else width) // 256 + 1)
+    block = block[: tiles * tiles if tiles else width]
+    data_at = 8
+    offsets_at = data_at + len(block)
+    counts_at = offsets_at + 4 * count
+    dir_at = counts_at + 4 * count
+    offsets = struct.pack(f"<{count}I", *([data_at] * count))
+    counts = struct.pack(f"<{count}I", *([len(block)] * count))
+    entries = grey_entries(width, height, count, long_(offsets_at), long_(counts_at), rows=1 if not tiles else None,
+                           tiles=tiles)
+    return b"II*\0" + long_(dir_at) + block + offsets + counts + ifd(entries, 0)
+
+
+put("strips.tif", "TIFF", "8x30,000, 30,000 strips of a row", tiff_blocks(8, 30000, 30000, 0))
+put("tiles.tif", "TIFF", "2048x2048, 16,384 tiles of 16x16", tiff_blocks(2048, 2048, 16384, 16))
+
+
+# ---- PSD: 8 x 8 RGB, 20,000 layers of 1 x 1 (the merged image is what the file road reads)
+def psd(layers):
+    records, channels = bytearray(), bytearray()
+    for i in range(layers):
+        records += struct.pack(">iiiiH", 0, 0, 1, 1, 3)
+        for c in range(3):
+            records += struct.pack(">hI", c, 3)
+            channels += b"\0\0" + bytes([i & 255])
+        records += b"8BIMnorm" + bytes([255, 0, 0, 0])
+        records += struct.pack(">I", 12) + struct.pack(">I", 0) + struct.pack(">I", 0) + b"\x03abc"
+    info = struct.pack(">h", layers) + records + channels
+    if len(info) % 2:
+        info += b"\0"
+    section = struct.pack(">I", len(info)) + info + struct.pack(">I", 0)
+    head = b"8BPS" + struct.pack(">H", 1) + bytes(6) + struct.pack(">HIIHH", 3, 8, 8, 8, 3)
+    return head + struct.pack(">I", 0) + struct.pack(">I", 0) + struct.pack(">I", len(section)) + section + \
+        struct.pack(">H", 0) + bytes(3 * 64)
+
+
+put("layers.psd", "PSD", "8x8, 20,000 layer records of 1x1", psd(20000))
+
+
+# ---- PCX and DCX: runs at their largest ratio; 1,023 pages on one
+def pcx(width, height, row):
+    h = bytearray(128)
+    h[0:4] = bytes([10, 5, 1, 8])
+    h[8:12] = struct.pack("<HH", width - 1, height - 1)
+    h[12:16] = struct.pack("<HH", 72, 72)
+    h[65] = 1
+    h[66:68] = struct.pack("<H", width)
+    return bytes(h) + row * height + b"\x0c" + bytes(range(256)) * 3
+
+
+run_row = b"\xff\x07" * 63 + bytes([0xC0 + 4000 - 63 * 63, 7])
+put("runs.pcx", "PCX", "4000x4000 of 63-pixel runs", pcx(4000, 4000, run_row))
+page = pcx(4, 4, b"\xc4\x01")
+put("pages.dcx", "DCX", "1,023 pages on one, the last",
+    struct.pack("<I", 987654321) + struct.pack("<I", 4 + 4 * 1024) * 1023 + long_(0) + page, 1022)
+
+
+# ---- TGA: 4000 x 4000 grey of 128-pixel runs
+tga_head = bytes([0, 0, 11]) + bytes(9) + struct.pack("<HHBB", 4000, 4000, 8, 0x20)
+put("runs.tga", "TGA", "4000x4000 of 128-pixel runs", tga_head + b"\xff\x40" * (4000 * 4000 // 128))
+
+
+# ---- BMP: 4000 x 4000 RLE8 of 255-pixel runs; and one of 1-pixel deltas
+def bmp_rle(width, height, body):
+    palette = b"".join(bytes([i, i, i, 0]) for i in range(256))
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 8, 1, len(body), 2835, 2835, 256, 0)
+    off = 14 + 40 + len(palette)
+    return b"BM" + struct.pack("<IHHI", off + len(body), 0, 0, off) + info + palette + body
+
+
+row = b"\xff\x05" * 15 + bytes([4000 - 255 * 15, 5]) + b"\x00\x00"
+put("runs.bmp", "BMP", "4000x4000 RLE8 of 255-pixel runs", bmp_rle(4000, 4000, row * 4000 + b"\x00\x01"))
+put("deltas.bmp", "BMP", "2000x2000 RLE8 of 1-pixel deltas",
+    bmp_rle(2000, 2000, (b"\x00\x02\x01\x00" * 1999 + b"\x00\x00") * 100 + b"\x00\x01"))
+
+
+# ---- ICO: 4,096 directory entries on one 16 x 16 image
+dib = struct.pack("<IiiHHIIiiII", 40, 16, 32, 1, 32, 0, 0, 0, 0, 0, 0) + bytes(16 * 16 * 4) + bytes(16 * 4)
+entries = 4096
+entry = bytes([16, 16, 0, 0]) + struct.pack("<HHII", 1, 32, len(dib), 6 + 16 * entries)
+put("entries.ico", "ICO", "4,096 entries on one 16x16", struct.pack("<HHH", 0, 1, entries) + entry * entries + dib)
+
+
+# ---- PNM: comments between every sample
+put("comments.pgm", "PNM", "P2 64x64, a comment line between samples",
+    b"P2\n64 64\n255\n" + b"".join(b"# a comment line of text\n7\n" for _ in range(64 * 64)))
+
+print("\n".join(listed))
