@@ -23,8 +23,10 @@ int NextStop(int pos, int origin, int count, const INT* stops, int aveWidth) {
   return origin + last + ((rel - last) / step + 1) * step;
 }
 
-// Draws (when draw is set) or measures; returns MAKELONG(width, height).
-LONG Tabbed(HDC h, int x, int y, std::u16string_view s, int count, const INT* stops, int origin, bool draw) {
+// Draws (when draw is set) or measures; returns MAKELONG(width, height). Ends, when given, takes the
+// extent of each prefix from x: the first character's, the first two's ...
+LONG Tabbed(HDC h, int x, int y, std::u16string_view s, int count, const INT* stops, int origin, bool draw,
+            INT* ends = nullptr) {
   DC* dc = DCOf(h);
   if (!dc) return 0;
   FontFace& f = *FaceOf(*dc);
@@ -38,11 +40,15 @@ LONG Tabbed(HDC h, int x, int y, std::u16string_view s, int count, const INT* st
     std::u16string_view seg = s.substr(start, (tab == std::u16string_view::npos ? s.size() : tab) - start);
     std::vector<int> adv = TextAdvances(*dc, f, seg, nullptr);
     int w = 0;
-    for (int a : adv) w += a;
+    for (size_t i = 0; i < adv.size(); ++i) {
+      w += adv[i];
+      if (ends) ends[start + i] = pos + w - x;
+    }
     if (draw) DrawTextRun(*dc, pos, y, 0, nullptr, seg, adv.data());
     pos += w;
     if (tab == std::u16string_view::npos) break;
     int next = NextStop(pos, origin, count, stops, f.Metrics().aveWidth);
+    if (ends) ends[tab] = next - x;
     if (draw && dc->s.bkMode == OPAQUE) {
       RECT gap{pos, y, next, y + height};
       DrawTextRun(*dc, pos, y, ETO_OPAQUE, &gap, u"", nullptr);
@@ -74,4 +80,11 @@ DWORD GetTabbedTextExtentW(HDC h, const WCHAR* s, int n, int tabs, const INT* po
 DWORD GetTabbedTextExtentA(HDC h, const char* s, int n, int tabs, const INT* positions) {
   if (n < 0 || (n > 0 && !s)) return 0;
   return DWORD(Tabbed(h, 0, 0, Widen(s, n), tabs, positions, 0, false));
+}
+
+BOOL GetTabbedTextExtentExPointA(HDC h, const char* s, int n, int tabs, const INT* positions, INT* dx) {
+  if (n < 0 || (n > 0 && (!s || !dx))) return FALSE;
+  if (!DCOf(h)) return FALSE;
+  Tabbed(h, 0, 0, Widen(s, n), tabs, positions, 0, false, dx);
+  return TRUE;
 }

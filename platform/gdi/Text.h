@@ -51,6 +51,9 @@ LONG TabbedTextOutA(HDC dc, int x, int y, const char* s, int n, int tabs, const 
 LONG TabbedTextOutW(HDC dc, int x, int y, const WCHAR* s, int n, int tabs, const INT* positions, int origin);
 DWORD GetTabbedTextExtentA(HDC dc, const char* s, int n, int tabs, const INT* positions);
 DWORD GetTabbedTextExtentW(HDC dc, const WCHAR* s, int n, int tabs, const INT* positions);
+// The extent of each prefix of the text into dx (dx[i]: the first i + 1 characters), tabs expanded as
+// GetTabbedTextExtent does, in one pass over the text.
+BOOL GetTabbedTextExtentExPointA(HDC dc, const char* s, int n, int tabs, const INT* positions, INT* dx);
 BOOL GetTextExtentPoint32A(HDC dc, const char* s, int n, SIZE* size);
 BOOL GetTextExtentPoint32W(HDC dc, const WCHAR* s, int n, SIZE* size);
 inline BOOL GetTextExtentPoint32(HDC dc, const char* s, int n, SIZE* size) { return GetTextExtentPoint32A(dc, s, n, size); }

@@ -2,7 +2,9 @@
 // paths, and the attribute calls. Positions along a rotated baseline are kept in floating point so
 // rotated text does not drift.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "platform/gdi/Gdi.h"
@@ -10,6 +12,7 @@
 #include "platform/gdi/Paths.h"
 #include "platform/gdi/Raster.h"
 #include "platform/gdi/TextLayout.h"
+#include "platform/gdi/TextWork.h"
 #include "platform/rtl/CodePage.h"
 
 namespace gdi {
@@ -19,7 +22,15 @@ std::u16string Widen(const char* s, int n) {
   return AnsiToWide(std::string_view(s, size_t(n)));
 }
 
+namespace {
+
+std::atomic<std::uint64_t> TextRunsLaidOut{0}, TextCharsLaidOut{0};
+
+}  // namespace
+
 std::vector<int> TextAdvances(DC& dc, FontFace& f, std::u16string_view s, const INT* dx) {
+  TextRunsLaidOut.fetch_add(1, std::memory_order_relaxed);
+  TextCharsLaidOut.fetch_add(s.size(), std::memory_order_relaxed);
   std::vector<int> adv(s.size());
   int breaks = 0;
   for (size_t i = 0; i < s.size(); ++i) {
@@ -185,6 +196,10 @@ BOOL DrawTextRun(DC& dc, int x, int y, UINT options, const RECT* rect, std::u16s
 }  // namespace gdi
 
 using namespace gdi;
+
+TGdiTextWork GdiTextWork() {
+  return TGdiTextWork{TextRunsLaidOut.load(std::memory_order_relaxed), TextCharsLaidOut.load(std::memory_order_relaxed)};
+}
 
 UINT SetTextAlign(HDC h, UINT align) {
   DC* dc = DCOf(h);

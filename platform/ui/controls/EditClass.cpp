@@ -345,10 +345,19 @@ class TEditCtl : public TControl {
     return s.cx;
   }
 
+  // The widths of the n prefixes from start (ends[i]: the first i + 1 characters), in one pass.
+  void Ends(HDC dc, int start, int n, std::vector<int>& ends) const {
+    ends.resize(static_cast<std::size_t>(std::max(0, n)));
+    if (n <= 0) return;
+    if (Multi()) GetTabbedTextExtentExPointA(dc, FText.data() + start, n, TabCount(), TabData(), ends.data());
+    else GetTextExtentExPointA(dc, Shown(start), n, 0, nullptr, ends.data(), nullptr);
+  }
+
   TEditLines::TFormat LayoutFormat(HDC dc) const {
     RECT fr = FormatRect();
     return TEditLines::TFormat{Wraps(), std::max(1, static_cast<int>(fr.right - fr.left)),
-                               [this, dc](int start, int n) { return Width(dc, start, n); }};
+                               [this, dc](int start, int n) { return Width(dc, start, n); },
+                               [this, dc](int start, int n, std::vector<int>& ends) { Ends(dc, start, n, ends); }};
   }
 
   // The font's line height, and the whole text laid out.
@@ -373,11 +382,14 @@ class TEditCtl : public TControl {
 
   int LineFromChar(int ch) const { return FLayout.LineFromChar(ch); }
 
-  int AlignOffset(HDC dc, const TEditLine& l) const {
+  int AlignOffset(HDC dc, const TEditLine& l) const { return AlignOffset(dc, l, {}); }
+  // Ends: the line's prefix widths when already measured, or none.
+  int AlignOffset(HDC dc, const TEditLine& l, const std::vector<int>& ends) const {
     DWORD align = Style() & (ES_CENTER | ES_RIGHT);
     if (!align || (!Multi() && FXOffset) || (Multi() && !Wraps())) return 0;
     RECT fr = FormatRect();
-    int free = static_cast<int>(fr.right - fr.left) - Width(dc, l.Start, l.Length);
+    const int width = !ends.empty() ? ends.back() : Width(dc, l.Start, l.Length);
+    int free = static_cast<int>(fr.right - fr.left) - width;
     if (free <= 0) return 0;
     return align == ES_CENTER ? free / 2 : free;
   }
@@ -399,9 +411,12 @@ class TEditCtl : public TControl {
     const TEditLine& l = FLayout[line];
     TMeasureDC m(Wnd, UseFont());
     int target = x - fr.left - AlignOffset(m.DC(), l) + FXOffset;
+    // The line measured once: a click, a drag and a double click in a long line cost its length.
+    std::vector<int> ends;
+    Ends(m.DC(), l.Start, l.Length, ends);
     int prev = 0;
     for (int n = 1; n <= l.Length; ++n) {
-      int w = Width(m.DC(), l.Start, n);
+      int w = ends[static_cast<std::size_t>(n - 1)];
       if (target < (prev + w + 1) / 2) return l.Start + n - 1;
       prev = w;
     }
@@ -839,31 +854,50 @@ class TEditCtl : public TControl {
     auto [a, b] = Sel();
     bool showSel = a != b && (FFocus || (Style() & ES_NOHIDESEL));
     int last = std::min(LineCount(), FTopLine + VisibleLines() + 1);
+    std::vector<int> ends;
     for (int i = std::max(0, FTopLine); i < last; ++i) {
       const TEditLine& l = FLayout[i];
-      int x0 = fr.left + AlignOffset(dc, l) - FXOffset;
-      int y = fr.top + (i - FTopLine) * FLineHeight;
+      // The line measured once; only its characters within the format rectangle are drawn (one more
+      // on each side for a glyph reaching past its advance).
+      Ends(dc, l.Start, l.Length, ends);
+      TLineRun run{l.Start, fr.left + AlignOffset(dc, l, ends) - FXOffset, fr.top + (i - FTopLine) * FLineHeight, ends};
+      const auto from = static_cast<int>(std::upper_bound(ends.begin(), ends.end(), fr.left - run.X0) - ends.begin());
+      const auto to = static_cast<int>(std::lower_bound(ends.begin(), ends.end(), fr.right - run.X0) - ends.begin()) + 1;
+      run.First = std::max(0, from - 1);
+      run.Last = std::min(l.Length, to + 1);
       int s0 = showSel ? std::clamp(a - l.Start, 0, l.Length) : l.Length;
       int s1 = showSel ? std::clamp(b - l.Start, 0, l.Length) : l.Length;
-      DrawRun(dc, l.Start, 0, s0, x0, y, textColor);
+      DrawRun(dc, run, 0, s0, textColor);
       if (s1 > s0) {
-        RECT hl{x0 + Width(dc, l.Start, s0), y, x0 + Width(dc, l.Start, s1), y + FLineHeight};
+        RECT hl{run.X0 + run.At(s0), run.Y, run.X0 + run.At(s1), run.Y + FLineHeight};
         FillRect(dc, &hl, GetSysColorBrush(COLOR_HIGHLIGHT));
-        DrawRun(dc, l.Start, s0, s1, x0, y, GetSysColor(COLOR_HIGHLIGHTTEXT));
+        DrawRun(dc, run, s0, s1, GetSysColor(COLOR_HIGHLIGHTTEXT));
       }
-      DrawRun(dc, l.Start, s1, l.Length, x0, y, textColor);
+      DrawRun(dc, run, s1, l.Length, textColor);
     }
     RestoreDC(dc, -1);
   }
 
-  void DrawRun(HDC dc, int lineStart, int from, int to, int x0, int y, COLORREF color) {
+  // A line being painted: where it starts and is drawn, its prefix widths, the characters shown.
+  struct TLineRun {
+    int Start = 0, X0 = 0, Y = 0;
+    const std::vector<int>& Ends;
+    int First = 0, Last = 0;
+    int At(int k) const { return k <= 0 ? 0 : Ends[static_cast<std::size_t>(k - 1)]; }
+  };
+
+  void DrawRun(HDC dc, const TLineRun& run, int from, int to, COLORREF color) {
+    from = std::max(from, run.First);
+    to = std::min(to, run.Last);
     if (to <= from) return;
     SetTextColor(dc, color);
-    int x = x0 + Width(dc, lineStart, from);
-    if (Multi())
-      TabbedTextOutA(dc, x, y, FText.data() + lineStart + from, to - from, TabCount(), TabData(), x0);
-    else
-      TextOut(dc, x, y, Shown(lineStart + from), to - from);
+    int x = run.X0 + run.At(from);
+    if (Multi()) {
+      // Tab stops count from the line's start, which may lie left of the first character drawn.
+      TabbedTextOutA(dc, x, run.Y, FText.data() + run.Start + from, to - from, TabCount(), TabData(), run.X0);
+    } else {
+      TextOut(dc, x, run.Y, Shown(run.Start + from), to - from);
+    }
   }
 
   AnsiString FText, FMask, FUndoText;

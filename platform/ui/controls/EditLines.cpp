@@ -38,18 +38,9 @@ int TEditLines::LayOutFrom(const AnsiString& Text, int Start, int Through, const
   while (true) {
     int end = Start;
     while (end < len && !IsLineBreak(at(end))) ++end;
-    int s = Start;
-    while (Format.Wrap && end - s > 1 && Format.Measure(s, end - s) > Format.Avail) {
-      int fit = 1;  // longest prefix that fits, at least one character
-      while (fit < end - s && Format.Measure(s, fit + 1) <= Format.Avail) ++fit;
-      int brk = fit;
-      for (int i = fit; i > 0; --i)
-        if (at(s + i - 1) == ' ') {
-          brk = i;
-          break;
-        }
-      while (s + brk < end && at(s + brk) == ' ') ++brk;  // spaces stay at the end
-      Out.push_back(TEditLine{s, brk, Format.Measure(s, brk)});
+    int s = Start, brk = 0, width = 0;
+    while (Format.Wrap && end - s > 1 && WrapPoint(Text, s, end, Format, brk, width)) {
+      Out.push_back(TEditLine{s, brk, width});
       s += brk;
     }
     Out.push_back(TEditLine{s, end - s, Format.Measure(s, end - s)});
@@ -58,6 +49,32 @@ int TEditLines::LayOutFrom(const AnsiString& Text, int Start, int Through, const
     if (at(end) == '\r' && Start < len && at(Start) == '\n') ++Start;
     if (Start > Through) return Start;
   }
+}
+
+bool TEditLines::WrapPoint(const AnsiString& Text, int Start, int End, const TFormat& Format, int& Break, int& Width) {
+  auto at = [&Text](int i) { return Text[static_cast<std::size_t>(i)]; };
+  // Measured from Start only as far as a line can reach: a piece that doubles until it is wider than
+  // the room or holds the rest, so that a long line costs in proportion to its length.
+  std::vector<int> ends;
+  int fit = 0;  // the longest prefix that fits
+  for (int piece = 64;; piece *= 2) {
+    const int n = std::min(piece, End - Start);
+    ends.resize(static_cast<std::size_t>(n));
+    Format.MeasureEnds(Start, n, ends);
+    fit = static_cast<int>(std::find_if(ends.begin(), ends.end(), [&Format](int w) { return w > Format.Avail; }) - ends.begin());
+    if (fit < n) break;
+    if (n == End - Start) return false;
+  }
+  fit = std::max(fit, 1);
+  Break = fit;
+  for (int i = fit; i > 0; --i)
+    if (at(Start + i - 1) == ' ') {
+      Break = i;
+      break;
+    }
+  while (Start + Break < End && at(Start + Break) == ' ') ++Break;  // spaces stay at the end
+  Width = Break <= static_cast<int>(ends.size()) ? ends[static_cast<std::size_t>(Break - 1)] : Format.Measure(Start, Break);
+  return true;
 }
 
 bool TEditLines::StartsTextLine(const AnsiString& Text, int Line) const {

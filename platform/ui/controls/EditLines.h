@@ -20,11 +20,15 @@ class TEditLines {
  public:
   // The width in pixels of Count characters of the text from Start, shown on one line.
   using TMeasure = std::function<int(int Start, int Count)>;
+  // The widths of the Count prefixes of the text from Start, shown on one line, into Ends (its size
+  // at least Count): Ends[i] of the first i + 1 characters, in one pass.
+  using TMeasureEnds = std::function<void(int Start, int Count, std::vector<int>& Ends)>;
   // Lines wrap to Avail pixels when Wrap holds.
   struct TFormat {
     bool Wrap = false;
     int Avail = 1;
     TMeasure Measure;
+    TMeasureEnds MeasureEnds;
   };
 
   // One line of Length characters: a single-line edit's.
@@ -52,6 +56,9 @@ class TEditLines {
   // Lays out the text's lines from Start (where one begins) until a line begins after Through, or to
   // the end of the text; answers where the next line begins, or -1 at the end.
   int LayOutFrom(const AnsiString& Text, int Start, int Through, const TFormat& Format, std::vector<TEditLine>& Out) const;
+  // Where a line from Start that ends at End wraps (its first characters that fit, at least one),
+  // and its width; False when all of it fits.
+  static bool WrapPoint(const AnsiString& Text, int Start, int End, const TFormat& Format, int& Break, int& Width);
   bool StartsTextLine(const AnsiString& Text, int Line) const;
   void FeedsReplaced(const AnsiString& Text, int From, int OldEnd, int NewEnd);
   void FindMaxWidth();

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "TextTestUtil.h"
+#include "platform/gdi/TextWork.h"
 #include "platform/rtl/CodePage.h"
 
 namespace {
@@ -139,6 +140,32 @@ TEST(TextOut, TabbedText) {
   LONG r = TabbedTextOutA(c.dc, 10, 10, "aa\tb", 4, 1, cases[1].stops, 10);
   EXPECT_EQ(LOWORD(DWORD(r)), 35);
   EXPECT_EQ(InkBox(c), (RECT{10, 14, 44, 26}));
+}
+
+TEST(TextOut, TabbedPrefixExtentsInOnePass) {
+  TestFaceCanvas c;
+  // Worked by hand: 10 a character, stops every 25 from the start.
+  const char* s = "aa\tb\t\tc";
+  const INT spacing[1] = {25};
+  INT dx[7] = {};
+  ASSERT_TRUE(GetTabbedTextExtentExPointA(c.dc, s, 7, 1, spacing, dx));
+  const INT expected[7] = {10, 20, 25, 35, 50, 75, 85};
+  for (int i = 0; i < 7; ++i) {
+    EXPECT_EQ(dx[i], expected[i]) << i;
+    EXPECT_EQ(dx[i], LOWORD(GetTabbedTextExtentA(c.dc, s, i + 1, 1, spacing))) << i;
+  }
+  EXPECT_FALSE(GetTabbedTextExtentExPointA(c.dc, s, 7, 1, spacing, nullptr));
+}
+
+TEST(TextOut, TheWorkDoneIsCounted) {
+  TestFaceCanvas c;
+  const TGdiTextWork before = GdiTextWork();
+  SIZE sz;
+  GetTextExtentPoint32A(c.dc, "abcd", 4, &sz);
+  TextOutA(c.dc, 0, 0, "xyz", 3);
+  const TGdiTextWork after = GdiTextWork();
+  EXPECT_EQ(after.Runs - before.Runs, 2u);
+  EXPECT_EQ(after.Characters - before.Characters, 7u);
 }
 
 TEST(TextOut, UnderlineAndStrikeOutAddRows) {

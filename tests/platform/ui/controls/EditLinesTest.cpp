@@ -13,15 +13,19 @@ namespace {
 using ui_controls::TEditLine;
 using ui_controls::TEditLines;
 
-// Widths made up per character (a space 3, a tab 20, others 5 to 8 pixels), summed over the run.
+// Widths made up per character (a space 3, a tab 20, others 5 to 8 pixels), summed over the run;
+// the prefixes' widths summed character by character.
 TEditLines::TFormat MadeUpFormat(const AnsiString& Text, bool Wrap, int Avail) {
-  return TEditLines::TFormat{Wrap, Avail, [&Text](int Start, int Count) {
-                               int w = 0;
-                               for (int i = Start; i < Start + Count; ++i) {
-                                 const char c = Text[static_cast<std::size_t>(i)];
-                                 w += c == ' ' ? 3 : c == '\t' ? 20 : 5 + c % 4;
-                               }
-                               return w;
+  const TEditLines::TMeasure measure = [&Text](int Start, int Count) {
+    int w = 0;
+    for (int i = Start; i < Start + Count; ++i) {
+      const char c = Text[static_cast<std::size_t>(i)];
+      w += c == ' ' ? 3 : c == '\t' ? 20 : 5 + c % 4;
+    }
+    return w;
+  };
+  return TEditLines::TFormat{Wrap, Avail, measure, [measure](int Start, int Count, std::vector<int>& Ends) {
+                               for (int i = 0, w = 0; i < Count; ++i) Ends[static_cast<std::size_t>(i)] = w += measure(Start + i, 1);
                              }};
 }
 
@@ -81,6 +85,45 @@ TEST(EditLines, ChangesLaidOutWhereTheyTouchedMatchAWholeLayout) {
 }
 
 // The text's lines split at line feeds, worked by hand.
+// Where a line wraps, found the plain way: the longest prefix that fits (at least a character),
+// cut after its last space, the spaces that follow kept on the line.
+std::string PlainWrap(const AnsiString& Text, int Avail) {
+  const TEditLines::TFormat f = MadeUpFormat(Text, true, Avail);
+  const int end = static_cast<int>(Text.size());
+  std::string s;
+  int start = 0;
+  while (end - start > 1 && f.Measure(start, end - start) > Avail) {
+    int fit = 1;
+    while (fit < end - start && f.Measure(start, fit + 1) <= Avail) ++fit;
+    int brk = fit;
+    for (int i = fit; i > 0; --i)
+      if (Text[static_cast<std::size_t>(start + i - 1)] == ' ') {
+        brk = i;
+        break;
+      }
+    while (start + brk < end && Text[static_cast<std::size_t>(start + brk)] == ' ') ++brk;
+    s += std::to_string(start) + "+" + std::to_string(brk) + "/" + std::to_string(f.Measure(start, brk)) + " ";
+    start += brk;
+  }
+  return s + std::to_string(start) + "+" + std::to_string(end - start) + "/" + std::to_string(f.Measure(start, end - start));
+}
+
+TEST(EditLines, ALongLineWrapsWhereThePlainWayWraps) {
+  // Words, runs of spaces, and a word longer than any room; rooms narrower and wider than the pieces
+  // a line is measured in.
+  AnsiString text;
+  for (int i = 0; i < 40; ++i) text += AnsiString(static_cast<std::size_t>(1 + i % 9), static_cast<char>('a' + i % 26)) + (i % 7 ? " " : "    ");
+  text += AnsiString(300, 'w') + " tail";
+  for (int avail : {4, 90, 700, 3000}) {
+    SCOPED_TRACE(avail);
+    TEditLines lines;
+    lines.LayOut(text, MadeUpFormat(text, true, avail));
+    std::string laid = LinesOf(lines);
+    laid = laid.substr(0, laid.rfind(" max "));
+    EXPECT_EQ(laid, PlainWrap(text, avail));
+  }
+}
+
 TEST(EditLines, TheTextsLinesEndAtLineFeeds) {
   const struct {
     const char* Text;
