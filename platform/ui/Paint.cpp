@@ -13,6 +13,7 @@
 #include "platform/gdi/GdiOwner.h"
 #include "platform/ui/DCScope.h"
 #include "platform/ui/HostInput.h"
+#include "platform/ui/PaintWork.h"
 #include "platform/ui/UiState.h"
 
 using namespace ui_detail;
@@ -106,6 +107,8 @@ TRgn UnionOf(std::vector<TRgn>& parts) {
   return parts.empty() ? TRgn() : std::move(parts[0]);
 }
 
+std::uint64_t gPaintWork = 0;
+
 bool Covers(const TWnd* w) { return (w->Style & WS_VISIBLE) && !(w->ExStyle & WS_EX_TRANSPARENT) && !w->Dead; }
 
 // Whether no two of `p`'s shown children overlap: then none of them takes anything from another.
@@ -158,6 +161,7 @@ TRgn VisibleRegion(TWnd* w, bool client, bool clipChildren) {
     bound = kept;
     if ((a->Style & WS_CLIPSIBLINGS) && !(Covers(a) && ChildrenApart(p))) {
       for (TWnd* s : p->Children) {
+        ++gPaintWork;
         if (s == a) break;  // siblings above come first
         if (Covers(s))
           if (TRgn c = Cover(Offset(s->Window, inside.left, inside.top), s, bound)) covers.push_back(std::move(c));
@@ -274,6 +278,7 @@ namespace {
 // painting thousands of children one after another looks at each about once. A frame that alone
 // changed is drawn on the way; `restart` tells that the window drawing it went meanwhile.
 TWnd* FindBelow(TWnd* w, bool& restart) {
+  ++gPaintWork;
   if (!w->PaintBelow || !(w->Style & WS_VISIBLE) || w->Iconic || w->Dead) return nullptr;  // a hidden one keeps its mark
   if (w->NeedNcPaint && !w->UpdateRgn && !w->InternalPaint) {
     // Only the frame changed: it is drawn now, without a WM_PAINT.
@@ -387,6 +392,8 @@ void PresentSurfaces(bool midPaint) {
 void NcPaint(TWnd* w, HRGN rgn);
 
 }  // namespace ui_detail
+
+std::uint64_t UiPaintWork() { return gPaintWork; }
 
 bool HostGetSurface(HWND wnd, TSurfaceView& view) {
   auto it = Surfaces().find(wnd);

@@ -1,6 +1,7 @@
 // A form of thousands of controls costs work in proportion to them: the work each phase does is
-// counted (region bands combined, children looked at by aligning, notices sent to components) at
-// two sizes, and twice the controls may cost little more than twice the work, never four times.
+// counted (region bands combined, windows looked at by painting, children looked at by aligning,
+// notices sent to components) at two sizes, and twice the controls may cost little more than twice
+// the work, never four times.
 #include <cstdint>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "platform/forms/Edit.h"
 #include "platform/forms/PageControl.h"
 #include "platform/gdi/RegionWork.h"
+#include "platform/ui/PaintWork.h"
 
 namespace {
 
@@ -32,6 +34,8 @@ struct TPhaseWork {
   std::uint64_t MadeAligning = 0;     // children looked at by aligning while the controls were made
   std::uint64_t FirstPaintBands = 0;  // region bands combined by the first paint
   std::uint64_t RepaintBands = 0;     // ... by a repaint of the form and every control
+  std::uint64_t FirstPaintLooks = 0;  // windows looked at by the first paint
+  std::uint64_t RepaintLooks = 0;     // ... by the repaint
   std::uint64_t FreedNotices = 0;     // notices to the form's other components while it was freed
 };
 
@@ -54,12 +58,14 @@ TPhaseWork WorkFor(int Count) {
     c->SetParent(form);
   }
   work.MadeAligning = TWinControl::AlignWork() - aligned;
-  std::uint64_t bands = GdiRegionWork().Bands;
+  std::uint64_t bands = GdiRegionWork().Bands, looks = UiPaintWork();
   Application->ProcessMessages();
   work.FirstPaintBands = GdiRegionWork().Bands - bands;
-  bands = GdiRegionWork().Bands;
+  work.FirstPaintLooks = UiPaintWork() - looks;
+  bands = GdiRegionWork().Bands, looks = UiPaintWork();
   RedrawWindow(form->WindowHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   work.RepaintBands = GdiRegionWork().Bands - bands;
+  work.RepaintLooks = UiPaintWork() - looks;
   work.FreedNotices = 0;
   delete form;
   return work;
@@ -77,9 +83,12 @@ TEST_F(ManyControlsWork, GrowsWithTheControlsNotTheirSquare) {
   ExpectNearLinear("children looked at by aligning while made", small.MadeAligning, large.MadeAligning);
   ExpectNearLinear("region bands of the first paint", small.FirstPaintBands, large.FirstPaintBands);
   ExpectNearLinear("region bands of a repaint", small.RepaintBands, large.RepaintBands);
+  ExpectNearLinear("windows looked at by the first paint", small.FirstPaintLooks, large.FirstPaintLooks);
+  ExpectNearLinear("windows looked at by a repaint", small.RepaintLooks, large.RepaintLooks);
   ExpectNearLinear("notices while freed", small.FreedNotices, large.FreedNotices);
   // The paints did clip: the count is no count of nothing.
   EXPECT_GT(small.RepaintBands, 400u);
+  EXPECT_GT(small.RepaintLooks, 400u);
 }
 
 // Region bands combined by one Ctrl+Tab (the new page shown, the tabs painted) in a page control
