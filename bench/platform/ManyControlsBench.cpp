@@ -8,12 +8,10 @@
 #include <string>
 
 #include "bench/BenchSize.h"
-#include "platform/forms/Button.h"
-#include "platform/forms/CheckBox.h"
-#include "platform/forms/Edit.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/PageControl.h"
 #include "platform/host/HeadlessHost.h"
+#include "support/ManyControls.h"
 
 namespace {
 
@@ -38,57 +36,40 @@ Integer ManyCount(const benchmark::State& State) {
   return BenchSmokeRun() ? 64 : static_cast<Integer>(State.range(0));
 }
 
-// Edits, buttons and check boxes in turn, 25 x 10 pixels each in rows of 50: 5,000 fill the form.
-void MakeControls(TForm* Form, Integer Count) {
-  for (Integer i = 0; i < Count; ++i) {
-    TWinControl* c = nullptr;
-    switch (i % 3) {
-      case 0: c = new TEdit(Form); break;
-      case 1: c = new TButton(Form); break;
-      default: c = new TCheckBox(Form); break;
-    }
-    c->SetBounds((i % 50) * 25, (i / 50) * 10, 25, 10);
-    c->SetParent(Form);
-  }
-}
-
-void BM_ManyControlsMade(benchmark::State& State) {
+// Times one phase on a fresh form: Before brings the form to where the phase starts, untimed.
+template <class TBefore, class TPhase>
+void TimeFreshPhase(benchmark::State& State, TBefore Before, TPhase Phase) {
   const Integer count = ManyCount(State);
   for (auto _ : State) {
     State.PauseTiming();
     {
       TManyControlsSession session;
+      Before(session, count);
       State.ResumeTiming();
-      MakeControls(session.Form.get(), count);
+      Phase(session, count);
       State.PauseTiming();
     }
     State.ResumeTiming();
   }
   State.SetComplexityN(count);
+}
+
+void BM_ManyControlsMade(benchmark::State& State) {
+  TimeFreshPhase(State, [](TManyControlsSession&, Integer) {},
+                 [](TManyControlsSession& S, Integer Count) { MakeManyControls(S.Form.get(), Count); });
 }
 BENCHMARK(BM_ManyControlsMade)->Arg(2500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 void BM_ManyControlsFirstPaint(benchmark::State& State) {
-  const Integer count = ManyCount(State);
-  for (auto _ : State) {
-    State.PauseTiming();
-    {
-      TManyControlsSession session;
-      MakeControls(session.Form.get(), count);
-      State.ResumeTiming();
-      session.Host.ProcessMessages();
-      State.PauseTiming();
-    }
-    State.ResumeTiming();
-  }
-  State.SetComplexityN(count);
+  TimeFreshPhase(State, [](TManyControlsSession& S, Integer Count) { MakeManyControls(S.Form.get(), Count); },
+                 [](TManyControlsSession& S, Integer) { S.Host.ProcessMessages(); });
 }
 BENCHMARK(BM_ManyControlsFirstPaint)->Arg(2500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 void BM_ManyControlsRepainted(benchmark::State& State) {
   const Integer count = ManyCount(State);
   TManyControlsSession session;
-  MakeControls(session.Form.get(), count);
+  MakeManyControls(session.Form.get(), count);
   session.Host.ProcessMessages();
   for (auto _ : State)
     RedrawWindow(session.Form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
@@ -100,7 +81,7 @@ BENCHMARK(BM_ManyControlsRepainted)->Arg(2500)->Arg(5000)->Unit(benchmark::kMill
 void BM_ManyControlsTabWalk(benchmark::State& State) {
   const Integer count = ManyCount(State);
   TManyControlsSession session;
-  MakeControls(session.Form.get(), count);
+  MakeManyControls(session.Form.get(), count);
   session.Host.ProcessMessages();
   for (auto _ : State) {
     TWinControl* c = nullptr;
@@ -112,20 +93,12 @@ void BM_ManyControlsTabWalk(benchmark::State& State) {
 BENCHMARK(BM_ManyControlsTabWalk)->Arg(2500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 void BM_ManyControlsFreed(benchmark::State& State) {
-  const Integer count = ManyCount(State);
-  for (auto _ : State) {
-    State.PauseTiming();
-    {
-      TManyControlsSession session;
-      MakeControls(session.Form.get(), count);
-      session.Host.ProcessMessages();
-      State.ResumeTiming();
-      session.Form.reset();
-      State.PauseTiming();
-    }
-    State.ResumeTiming();
-  }
-  State.SetComplexityN(count);
+  TimeFreshPhase(State,
+                 [](TManyControlsSession& S, Integer Count) {
+                   MakeManyControls(S.Form.get(), Count);
+                   S.Host.ProcessMessages();
+                 },
+                 [](TManyControlsSession& S, Integer) { S.Form.reset(); });
 }
 BENCHMARK(BM_ManyControlsFreed)->Arg(2500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
@@ -141,6 +114,8 @@ void BM_PageControlCtrlTab(benchmark::State& State) {
     sheet->SetCaption("Sample " + std::to_string(i));
     sheet->SetPageControl(pages);
   }
+  int turns = 0;
+  pages->OnChange = [&turns](TObject*) { ++turns; };
   Application->ProcessMessages();
   pages->SetFocus();
   Application->ProcessMessages();
@@ -150,7 +125,7 @@ void BM_PageControlCtrlTab(benchmark::State& State) {
     session.Host.KeyUp(VK_CONTROL);
     Application->ProcessMessages();
   }
-  if (pages->ActivePageIndex() == 0) State.SkipWithError("Ctrl+Tab turned no page");
+  if (turns == 0) State.SkipWithError("Ctrl+Tab turned no page");
   State.SetComplexityN(count);
 }
 BENCHMARK(BM_PageControlCtrlTab)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);

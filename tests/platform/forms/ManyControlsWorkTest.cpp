@@ -6,12 +6,10 @@
 #include <string>
 
 #include "FormsTestSupport.h"
-#include "platform/forms/Button.h"
-#include "platform/forms/CheckBox.h"
-#include "platform/forms/Edit.h"
 #include "platform/forms/PageControl.h"
 #include "platform/gdi/RegionWork.h"
 #include "platform/ui/PaintWork.h"
+#include "support/ManyControls.h"
 
 namespace {
 
@@ -39,24 +37,14 @@ struct TPhaseWork {
   std::uint64_t FreedNotices = 0;     // notices to the form's other components while it was freed
 };
 
-// Edits, buttons and check boxes in turn, 25 x 10 pixels each in rows of 50, all in sight, and one
-// plain component for every 20 controls.
+// The many controls all in sight, and one plain component for every 20 controls.
 TPhaseWork WorkFor(int Count) {
   TPhaseWork work;
   TForm* form = ShownBareForm(1250, 1000);
   Application->ProcessMessages();
   for (int i = 0; i < Count / 20; ++i) new TNoticeCounter(form, work.FreedNotices);
   const std::uint64_t aligned = TWinControl::AlignWork();
-  for (int i = 0; i < Count; ++i) {
-    TWinControl* c = nullptr;
-    switch (i % 3) {
-      case 0: c = new TEdit(form); break;
-      case 1: c = new TButton(form); break;
-      default: c = new TCheckBox(form); break;
-    }
-    c->SetBounds((i % 50) * 25, (i / 50) * 10, 25, 10);
-    c->SetParent(form);
-  }
+  MakeManyControls(form, Count);
   work.MadeAligning = TWinControl::AlignWork() - aligned;
   std::uint64_t bands = GdiRegionWork().Bands, looks = UiPaintWork();
   Application->ProcessMessages();
