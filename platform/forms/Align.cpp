@@ -1,6 +1,8 @@
 // Alignment: edges first (top, bottom, left, right, each in its order of position), then the
 // client, each within what the earlier ones left; unaligned controls follow their anchors.
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 
 #include "platform/forms/Controls.h"
 
@@ -55,6 +57,12 @@ int EdgeKey(TControl* C, TAlign Align) {
 }
 }  // namespace
 
+namespace {
+std::atomic<std::uint64_t> gAlignWork{0};
+}  // namespace
+
+std::uint64_t TWinControl::AlignWork() { return gAlignWork.load(std::memory_order_relaxed); }
+
 void TWinControl::NoteChildAlign(const TControl* AControl) {
   if (AControl->GetAlign() != alNone || !(AControl->GetAnchors() == TAnchors{akLeft, akTop})) FChildrenAlign = true;
 }
@@ -62,6 +70,7 @@ void TWinControl::NoteChildAlign(const TControl* AControl) {
 void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
   AdjustClientRect(Rect);
   if (!FChildrenAlign) return;
+  gAlignWork.fetch_add(static_cast<std::uint64_t>(ControlCount()), std::memory_order_relaxed);
   const TRect client = Rect;
 
   auto place = [&](TControl* c, TAlign align) {

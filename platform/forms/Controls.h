@@ -4,6 +4,7 @@
 // dispatches them by number to the message handlers of its class chain. TWinControl owns a window
 // of the window layer and holds child controls, the tab order and the focus logic.
 // TCustomControl adds a canvas and Paint; TGraphicControl is drawn on its parent's window.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -530,6 +531,12 @@ class TWinControl : public TControl {
   // parent of thousands of plain children does not look at them all on each one added or removed.
   bool FChildrenAlign = false;
   void NoteChildAlign(const TControl* AControl);
+
+ public:
+  // The children every parent's aligning has looked at so far; tests count it where its growth matters.
+  static std::uint64_t AlignWork();
+
+ protected:
   bool FSettingBounds = false;
   bool FCtl3D = true;
   bool FParentCtl3D = true;

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/forms/Controls.h"
 #include "platform/forms/Forms.h"
@@ -334,16 +336,25 @@ void TWinControl::InsertControl(TControl* AControl) {
   AControl->RequestAlign();
 }
 
+namespace {
+// A parent going frees its children from the last: each is found at once.
+template <class T>
+void EraseFromEnd(std::vector<T*>& List, T* Item) {
+  const auto it = std::find(List.rbegin(), List.rend(), Item);
+  if (it != List.rend()) List.erase(std::next(it).base());
+}
+}  // namespace
+
 void TWinControl::RemoveControl(TControl* AControl) {
   if (AControl->FParent != this) return;
   if (auto* form = GetParentForm(this)) form->ControlRemoving(AControl);
   if (auto* w = dynamic_cast<TWinControl*>(AControl)) {
     w->DestroyHandle();
-    std::erase(FWinControls, w);
-    std::erase(FTabList, w);
+    EraseFromEnd(FWinControls, w);
+    EraseFromEnd(FTabList, w);
   } else {
     AControl->Invalidate();
-    std::erase(FControls, AControl);
+    EraseFromEnd(FControls, AControl);
   }
   AControl->FParent = nullptr;
   if (!FComponentState.Contains(TComponentStateFlag::csDestroying)) Realign();

@@ -1,11 +1,17 @@
 #include "platform/gdi/Region.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
+#include <cstdint>
+
+#include "platform/gdi/RegionWork.h"
 
 namespace gdi {
 
 namespace {
+
+std::atomic<std::uint64_t> RegionCombines{0}, RegionBandsRead{0};
 
 // Sorts span pairs and merges overlapping or touching ones; drops empty spans.
 void NormalizeSpans(std::vector<int>& xs) {
@@ -90,6 +96,8 @@ Region Region::FromRows(int top, std::vector<std::vector<int>>& rows) {
 
 Region Region::Combine(const Region& a, const Region& b, int mode) {
   if (mode == RGN_COPY) return a;
+  RegionCombines.fetch_add(1, std::memory_order_relaxed);
+  RegionBandsRead.fetch_add(a.FBands.size() + b.FBands.size(), std::memory_order_relaxed);
   Region r;
   std::vector<int> ys;
   ys.reserve((a.FBands.size() + b.FBands.size()) * 2);
@@ -252,3 +260,8 @@ Region ScanPolygons(const POINT* points, const int* counts, int polygons, bool w
 }
 
 }  // namespace gdi
+
+TGdiRegionWork GdiRegionWork() {
+  return TGdiRegionWork{gdi::RegionCombines.load(std::memory_order_relaxed),
+                        gdi::RegionBandsRead.load(std::memory_order_relaxed)};
+}

@@ -117,6 +117,7 @@ LRESULT DefWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       // Redrawing off: the window counts as hidden for painting, without any message.
       if (wParam) w->Style |= WS_VISIBLE;
       else w->Style &= ~WS_VISIBLE;
+      LayoutChanged();
       return 0;
     case WM_SYSCOMMAND:
       switch (wParam & 0xFFF0) {

@@ -3,6 +3,8 @@
 // scrolling of window contents.
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <iterator>
 #include <map>
 #include <utility>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "platform/gdi/GdiOwner.h"
 #include "platform/ui/DCScope.h"
 #include "platform/ui/HostInput.h"
+#include "platform/ui/PaintWork.h"
 #include "platform/ui/UiState.h"
 
 using namespace ui_detail;
@@ -104,6 +107,38 @@ TRgn UnionOf(std::vector<TRgn>& parts) {
   return parts.empty() ? TRgn() : std::move(parts[0]);
 }
 
+std::uint64_t gPaintWork = 0;
+
+bool Covers(const TWnd* w) { return (w->Style & WS_VISIBLE) && !(w->ExStyle & WS_EX_TRANSPARENT) && !w->Dead; }
+
+// Whether no two of `p`'s shown children overlap: then none of them takes anything from another.
+// Worked out once for each layout by a sweep from the top: the children crossing the sweep's row
+// must lie apart along it, so a new one need only be held against its neighbours there.
+bool ChildrenApart(TWnd* p) {
+  const std::uint64_t layout = State().Layout;
+  if (p->ApartLayout == layout) return p->ChildrenApart;
+  std::vector<RECT> rects;
+  for (const TWnd* c : p->Children)
+    if (Covers(c) && !Empty(c->Window)) rects.push_back(c->Window);
+  std::sort(rects.begin(), rects.end(), [](const RECT& a, const RECT& b) { return a.top < b.top; });
+  std::map<int, int> across;  // left to right of those crossing the row
+  std::multimap<int, int> ends;  // bottom to left
+  bool apart = true;
+  for (const RECT& r : rects) {
+    for (auto e = ends.begin(); e != ends.end() && e->first <= r.top; e = ends.erase(e)) across.erase(e->second);
+    auto next = across.lower_bound(r.right);
+    if (next != across.begin() && std::prev(next)->second > r.left) {
+      apart = false;
+      break;
+    }
+    across.emplace(r.left, r.right);
+    ends.emplace(r.bottom, r.left);
+  }
+  p->ChildrenApart = apart;
+  p->ApartLayout = layout;
+  return apart;
+}
+
 // What `w` shows of its client (or whole window) inside the surface. Only the windows that meet
 // what is left of it make regions: among thousands of siblings a window pays for its neighbours.
 TRgn VisibleRegion(TWnd* w, bool client, bool clipChildren) {
@@ -124,10 +159,11 @@ TRgn VisibleRegion(TWnd* w, bool client, bool clipChildren) {
     if (kept.left != bound.left || kept.top != bound.top || kept.right != bound.right || kept.bottom != bound.bottom)
       CombineRgn(rgn.get(), rgn.get(), RectRgn(inside).get(), RGN_AND);
     bound = kept;
-    if (a->Style & WS_CLIPSIBLINGS) {
+    if ((a->Style & WS_CLIPSIBLINGS) && !(Covers(a) && ChildrenApart(p))) {
       for (TWnd* s : p->Children) {
+        ++gPaintWork;
         if (s == a) break;  // siblings above come first
-        if ((s->Style & WS_VISIBLE) && !(s->ExStyle & WS_EX_TRANSPARENT))
+        if (Covers(s))
           if (TRgn c = Cover(Offset(s->Window, inside.left, inside.top), s, bound)) covers.push_back(std::move(c));
       }
     }
@@ -138,7 +174,7 @@ TRgn VisibleRegion(TWnd* w, bool client, bool clipChildren) {
     const RECT inside = SurfaceRect(w, true);
     const RECT limit = Intersect(bound, inside);
     for (TWnd* c : w->Children)
-      if ((c->Style & WS_VISIBLE) && !(c->ExStyle & WS_EX_TRANSPARENT))
+      if (Covers(c))
         if (TRgn cut = Cover(Offset(c->Window, inside.left, inside.top), c, limit)) covers.push_back(std::move(cut));
   }
   if (TRgn cut = UnionOf(covers)) CombineRgn(rgn.get(), rgn.get(), cut.get(), RGN_DIFF);
@@ -189,6 +225,7 @@ void InvalidateChildren(TWnd* w, const RECT& r, bool erase) {
     // Child client coordinates.
     RECT inChild = Offset(cr, -c->Window.left - c->Client.left, -c->Window.top - c->Client.top);
     c->NeedNcPaint = true;
+    MarkToPaint(c);
     InvalidateClient(c, &inChild, erase, true);
   }
 }
@@ -206,6 +243,7 @@ void InvalidateClient(TWnd* w, const RECT* rect, bool erase, bool children) {
     if (!w->UpdateRgn) w->UpdateRgn = add.release();
     else CombineRgn(w->UpdateRgn, w->UpdateRgn, add.get(), RGN_OR);
     if (erase) w->NeedErase = true;
+    MarkToPaint(w);
   }
   // Children are painted over by a parent that does not clip them, so they repaint after it.
   if (children && !Empty(r) && !(w->Style & WS_CLIPCHILDREN)) InvalidateChildren(w, r, erase);
@@ -214,6 +252,15 @@ void InvalidateClient(TWnd* w, const RECT* rect, bool erase, bool children) {
 void InvalidateFrame(TWnd* w) {
   if (!w) return;
   w->NeedNcPaint = true;
+  MarkToPaint(w);
+}
+
+void MarkToPaint(TWnd* w) {
+  w->PaintBelow = true;
+  for (TWnd* c = w; c->Parent; c = c->Parent) {
+    c->Parent->PaintBelow = true;
+    c->Parent->PaintFrom = 0;
+  }
 }
 
 void ValidateAll(TWnd* w) {
@@ -222,28 +269,59 @@ void ValidateAll(TWnd* w) {
   w->InternalPaint = false;
 }
 
-TWnd* FindWindowToPaint(TWnd* within) {
-  auto& st = State();
-  // Parents before their children, so a child paints over what its parent drew.
-  std::vector<TWnd*> stack;
-  if (within) stack.push_back(within);
-  else
-    for (auto it = st.Desktop->Children.rbegin(); it != st.Desktop->Children.rend(); ++it) stack.push_back(*it);
-  while (!stack.empty()) {
-    TWnd* w = stack.back();
-    stack.pop_back();
-    if (!(w->Style & WS_VISIBLE) || w->Iconic) continue;
-    if (w->NeedNcPaint && !w->UpdateRgn && !w->InternalPaint) {
-      // Only the frame changed: it is drawn now, without a WM_PAINT.
-      w->NeedNcPaint = false;
-      HWND h = w->Handle;
-      CallProc(w, WM_NCPAINT, 1, 0);
-      if (!FromHandle(h)) return FindWindowToPaint(nullptr);
+}  // namespace ui_detail
+
+namespace {
+
+// The first window from `w` down, parents before their children, with something to paint. A
+// subtree found to hold nothing loses its mark, and its parent starts after it the next time, so
+// painting thousands of children one after another looks at each about once. A frame that alone
+// changed is drawn on the way; `restart` tells that the window drawing it went meanwhile.
+TWnd* FindBelow(TWnd* w, bool& restart) {
+  ++gPaintWork;
+  if (!w->PaintBelow || !(w->Style & WS_VISIBLE) || w->Iconic || w->Dead) return nullptr;  // a hidden one keeps its mark
+  if (w->NeedNcPaint && !w->UpdateRgn && !w->InternalPaint) {
+    // Only the frame changed: it is drawn now, without a WM_PAINT.
+    w->NeedNcPaint = false;
+    HWND h = w->Handle;
+    CallProc(w, WM_NCPAINT, 1, 0);
+    if (!FromHandle(h)) {
+      restart = true;
+      return nullptr;
     }
-    if (w->UpdateRgn || w->InternalPaint) return w;
-    for (auto it = w->Children.rbegin(); it != w->Children.rend(); ++it) stack.push_back(*it);
   }
+  if (w->UpdateRgn || w->InternalPaint) return w;
+  const std::uint64_t layout = State().Layout;
+  if (w->PaintFromLayout != layout) w->PaintFrom = 0, w->PaintFromLayout = layout;
+  bool kept = false;  // a child still marked (hidden) before the ones looked at
+  for (std::size_t i = w->PaintFrom; i < w->Children.size(); ++i) {
+    TWnd* c = w->Children[i];
+    if (TWnd* found = FindBelow(c, restart)) return found;
+    if (restart) return nullptr;
+    if (c->PaintBelow) kept = true;
+    else if (!kept && w->PaintFromLayout == State().Layout) w->PaintFrom = i + 1;
+  }
+  if (!kept && !w->NeedNcPaint) w->PaintBelow = false;
   return nullptr;
+}
+
+}  // namespace
+
+namespace ui_detail {
+
+TWnd* FindWindowToPaint(TWnd* within) {
+  for (;;) {
+    bool restart = false;
+    TWnd* found = nullptr;
+    if (within) {
+      found = FindBelow(within, restart);
+    } else {
+      const auto& tops = State().Desktop->Children;
+      for (std::size_t i = 0; i < tops.size() && !found && !restart; ++i) found = FindBelow(tops[i], restart);
+    }
+    if (!restart) return found;
+    within = nullptr;
+  }
 }
 
 void SurfaceResized(TWnd* top) {
@@ -315,6 +393,8 @@ void NcPaint(TWnd* w, HRGN rgn);
 
 }  // namespace ui_detail
 
+std::uint64_t UiPaintWork() { return gPaintWork; }
+
 bool HostGetSurface(HWND wnd, TSurfaceView& view) {
   auto it = Surfaces().find(wnd);
   if (it == Surfaces().end()) return false;
@@ -350,6 +430,7 @@ BOOL InvalidateRgn(HWND wnd, HRGN rgn, BOOL erase) {
   if (!w->UpdateRgn) w->UpdateRgn = add.release();
   else CombineRgn(w->UpdateRgn, w->UpdateRgn, add.get(), RGN_OR);
   if (erase) w->NeedErase = true;
+  MarkToPaint(w);
   if (!(w->Style & WS_CLIPCHILDREN)) InvalidateChildren(w, box, erase != FALSE);
   return TRUE;
 }
@@ -433,9 +514,9 @@ BOOL RedrawWindow(HWND wnd, const RECT* update, HRGN updateRgn, UINT flags) {
       RECT r = update ? *update : RECT{0, 0, w->Client.right - w->Client.left, w->Client.bottom - w->Client.top};
       InvalidateChildren(w, r, (flags & RDW_ERASE) != 0);
     }
-    if (flags & RDW_FRAME) w->NeedNcPaint = true;
+    if (flags & RDW_FRAME) w->NeedNcPaint = true, MarkToPaint(w);
   }
-  if (flags & RDW_INTERNALPAINT) w->InternalPaint = true;
+  if (flags & RDW_INTERNALPAINT) w->InternalPaint = true, MarkToPaint(w);
   if (flags & RDW_VALIDATE) {
     if (updateRgn) ValidateRgn(wnd, updateRgn);
     else ValidateRect(wnd, update);

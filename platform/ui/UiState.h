@@ -2,6 +2,8 @@
 // Internal to the window layer: the window records, the queue and the shared state. Not for other
 // folders.
 #include <condition_variable>
+#include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
@@ -59,6 +61,14 @@ struct TWnd {
   AnsiString Text;
   TWnd* Parent = nullptr;  // the desktop for top-level windows
   TWnd* Owner = nullptr;
+  // It or a window under it may have something to paint; the children before PaintFrom have
+  // nothing, while the layout stays PaintFromLayout.
+  bool PaintBelow = false;
+  std::size_t PaintFrom = 0;
+  std::uint64_t PaintFromLayout = 0;
+  // Whether no two of its shown children overlap, as worked out at layout ApartLayout.
+  bool ChildrenApart = false;
+  std::uint64_t ApartLayout = 0;
   bool Owns = false;  // some window has had it for its owner: only then is the list searched for them
   std::vector<TWnd*> Children;  // z-order, topmost first
   RECT Window;                  // parent's client coordinates (screen for top-level windows)
@@ -148,6 +158,9 @@ struct TUiState {
   std::vector<std::unique_ptr<TWnd>> Graveyard;  // freed when no window procedure runs
   std::uintptr_t NextHandle = 0x10000;
   TWnd* Desktop = nullptr;
+  // Counts the changes to where windows stand, their order and what shows: what is worked out from
+  // the layout holds while this stays.
+  std::uint64_t Layout = 1;
   std::vector<std::shared_ptr<TWndClass>> Classes;
   ATOM NextAtom = 0xC000;
   std::map<AnsiString, UINT> RegisteredMessages;
@@ -263,6 +276,9 @@ void NcPaint(TWnd* w, HRGN rgn);
 // Painting.
 void InvalidateClient(TWnd* w, const RECT* rect, bool erase, bool children);
 void InvalidateFrame(TWnd* w);
+inline void LayoutChanged() { ++State().Layout; }
+// Something under w is to be painted: the search for it goes down this way.
+void MarkToPaint(TWnd* w);
 TWnd* FindWindowToPaint(TWnd* within);
 void ValidateAll(TWnd* w);
 void SurfaceResized(TWnd* top);

@@ -84,6 +84,7 @@ namespace {
 bool InsideRect(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
 void InsertChild(TWnd* parent, TWnd* w, bool atBottom) {
+  LayoutChanged();
   auto& c = parent->Children;
   if (atBottom) {
     c.push_back(w);
@@ -118,16 +119,18 @@ void SendDestroy(TWnd* w) {
 // A parent going too takes its list of children down once, not a child at a time.
 void SendNcDestroy(TWnd* w, bool parentGoing = false) {
   auto& st = State();
+  LayoutChanged();
   std::vector<TWnd*> children = w->Children;
   for (TWnd* c : children)
     if (!c->Dead) SendNcDestroy(c, true);
   std::erase_if(w->Children, [](const TWnd* c) { return c->Dead; });
+  LayoutChanged();
   CallProc(w, WM_NCDESTROY, 0, 0);
   w->Dead = true;
   if (IsTopLevel(w)) SurfaceDestroyed(w);
   if (w->UpdateRgn) DeleteObject(w->UpdateRgn), w->UpdateRgn = nullptr;
   if (w->WindowRgn) DeleteObject(w->WindowRgn), w->WindowRgn = nullptr;
-  if (w->Parent && !parentGoing) std::erase(w->Parent->Children, w);
+  if (w->Parent && !parentGoing) std::erase(w->Parent->Children, w), LayoutChanged();
   if (w->Owns)
     for (auto& [h, other] : st.Windows)
       if (other->Owner == w) other->Owner = nullptr;
@@ -217,6 +220,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
   }
   w->Window = RECT{x, y, x + std::max(0, width), y + std::max(0, height)};
   w->Client = RECT{0, 0, w->Window.right - w->Window.left, w->Window.bottom - w->Window.top};
+  LayoutChanged();
   if (topLevel) SurfaceResized(w);
 
   CREATESTRUCT cs;
@@ -374,6 +378,8 @@ HWND SetParent(HWND wnd, HWND newParent) {
   POINT po = p == st.Desktop ? POINT{0, 0} : ClientOrigin(p);
   int cx = w->Window.right - w->Window.left, cy = w->Window.bottom - w->Window.top;
   w->Window = RECT{o.x - po.x, o.y - po.y, o.x - po.x + cx, o.y - po.y + cy};
+  LayoutChanged();
+  if (w->PaintBelow) MarkToPaint(w);
   if (wasTop && !IsTopLevel(w)) SurfaceDestroyed(w);
   if (IsTopLevel(w)) SurfaceResized(w);
   if (visible) ShowWindow(wnd, SW_SHOWNA);
@@ -588,6 +594,7 @@ LONG_PTR SetWindowLongPtr(HWND wnd, int index, LONG_PTR value) {
       } else {
         w->ExStyle = ss.styleNew;
       }
+      LayoutChanged();
       CallProc(w, WM_STYLECHANGED, which, reinterpret_cast<LPARAM>(&ss));
       return old;
     }

@@ -14,6 +14,7 @@ constexpr UINT SWP_NOCLIENTSIZE = 0x0800;
 constexpr UINT SWP_NOCLIENTMOVE = 0x1000;
 
 void Reorder(TWnd* w, HWND insertAfter) {
+  LayoutChanged();
   auto& sib = w->Parent->Children;
   std::erase(sib, w);
   if (insertAfter == HWND_TOPMOST) w->ExStyle |= WS_EX_TOPMOST, insertAfter = HWND_TOP;
@@ -116,6 +117,7 @@ BOOL SetWindowPos(HWND wnd, HWND insertAfter, int x, int y, int cx, int cy, UINT
   bool moved = !(flags & SWP_NOMOVE) && (wp.x != oldRel.left || wp.y != oldRel.top);
   if (!(flags & SWP_NOMOVE) || !(flags & SWP_NOSIZE))
     w->Window = RECT{wp.x, wp.y, wp.x + wp.cx, wp.y + wp.cy};
+  LayoutChanged();
   if (sizeChanged || (flags & SWP_FRAMECHANGED)) {
     NcCalcSize(w, true);
     if (!FromHandle(wnd)) return FALSE;
@@ -126,6 +128,7 @@ BOOL SetWindowPos(HWND wnd, HWND insertAfter, int x, int y, int cx, int cy, UINT
   }
   if (flags & SWP_SHOWWINDOW) w->Style |= WS_VISIBLE;
   if (flags & SWP_HIDEWINDOW) w->Style &= ~WS_VISIBLE;
+  if (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) LayoutChanged();
   bool nowVisible = IsVisibleChain(w);
 
   if (topLevel && (sizeChanged || (flags & SWP_FRAMECHANGED))) SurfaceResized(w);
