@@ -164,9 +164,11 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
   virtual void LoadFromBuffer(const void* Buffer, Integer Size, TIEFileFormatCode Format);
   virtual void SaveToFile(const AnsiString& FileName);
   virtual void SaveToStream(TStream& Stream, TIEFileFormatCode Format);
-  // An "http://" or "https://" address: the answer's body, its format by contents. A transfer that
-  // fails sets Aborting with its reason (CannotConnect, TimedOut, CutShort, TooLarge, Empty), writes
-  // one line to the debug log and reports completion; one stopped through Aborting (the progress
+  // An "http://" or "https://" address (a host string: a name of other letters than ASCII is UTF-8;
+  // an IPv6 address in brackets): the answer's body, its format by contents. A transfer that fails
+  // sets Aborting with its reason (CannotConnect, Untrusted, TimedOut, CutShort, TooLarge, Empty;
+  // Unsupported for a transfer coding other than chunked), writes one line to the debug log (the
+  // address without its password) and reports completion; one stopped through Aborting (the progress
   // event, WaitWorkers) or by the component's end loads nothing and reports no completion. The
   // progress event comes as the body arrives, and as headers arrive a line at a time. A body is
   // read into memory whole, up to 1 GiB (a larger one fails as TooLarge), and stays there while

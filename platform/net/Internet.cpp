@@ -1,5 +1,7 @@
 #include "platform/net/Internet.h"
 
+#include "platform/net/LookupsLeftBehind.h"
+
 #include <curl/curl.h>
 #include <locale.h>
 
@@ -76,12 +78,18 @@ struct TConnection : TInternetHandle {
 struct TRequest : TInternetHandle {
   TRequest() : TInternetHandle(Request) {}
   ~TRequest() override {
-    if (Multi != nullptr && Easy != nullptr) curl_multi_remove_handle(Multi, Easy);
-    if (Easy != nullptr) curl_easy_cleanup(Easy);
-    if (Multi != nullptr) curl_multi_cleanup(Multi);
-    curl_slist_free_all(Headers);
-    curl_slist_free_all(Resolve);
+    const TCurlHandles handles{Multi, Easy, Headers, Resolve};
+    // Before the connection opened the name may still be looked up: freeing the handles would wait
+    // for the lookup, which another thread does instead.
+    if (!Sent || Connected) {
+      FreeCurlHandles(handles);
+    } else {
+      Forget(Easy);
+      LeaveLookupBehind(handles);
+    }
   }
+  // Nothing of this request is reached from the easy handle any more.
+  static void Forget(CURL* E);
   CURLM* Multi = nullptr;
   CURL* Easy = nullptr;
   curl_slist* Headers = nullptr;
@@ -112,6 +120,17 @@ struct TRequest : TInternetHandle {
   std::size_t Want = 0;
   char ErrorText[CURL_ERROR_SIZE] = {};
 };
+
+std::size_t Discard(char*, std::size_t Size, std::size_t Count, void*) { return Size * Count; }
+
+void TRequest::Forget(CURL* E) {
+  curl_easy_setopt(E, CURLOPT_QUICK_EXIT, 0L);  // the thread that frees the handles waits for the lookup
+  curl_easy_setopt(E, CURLOPT_NOPROGRESS, 1L);
+  curl_easy_setopt(E, CURLOPT_PREREQFUNCTION, nullptr);
+  curl_easy_setopt(E, CURLOPT_HEADERFUNCTION, Discard);
+  curl_easy_setopt(E, CURLOPT_WRITEFUNCTION, Discard);
+  curl_easy_setopt(E, CURLOPT_ERRORBUFFER, nullptr);
+}
 
 template <class T>
 T* As(HINTERNET Handle, TInternetHandle::TKind Kind) {
@@ -374,8 +393,8 @@ HINTERNET HttpOpenRequestA(HINTERNET Connect, const char* Verb, const char* Obje
   CURL* e = r->Easy;
   curl_easy_setopt(e, CURLOPT_URL, url.c_str());
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  // Closing the request leaves a name lookup that has not answered to end on its own: else the
-  // close waits for it, whatever the cancel or the connect timeout said.
+  // libcurl never waits for a name's lookup that has not answered (else a close or a timeout would
+  // wait for it): a request closed during its lookup goes to a thread that waits for it instead.
   curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
   curl_easy_setopt(e, CURLOPT_USERAGENT, c->Settings.Agent.c_str());
   curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
@@ -426,6 +445,9 @@ bool HttpSendRequestA(HINTERNET Request, const char*, DWORD, void*, DWORD) {
   auto* r = As<TRequest>(Request, TInternetHandle::Request);
   if (r == nullptr) return Fail("not a request");
   if (r->Sent) return Fail("the request was sent already");
+  const int left = LookupsLeftBehind();
+  if (left >= MaxLookupsLeftBehind)
+    return Fail(std::to_string(left) + " name lookups of closed requests still wait for the name server");
   if (curl_multi_add_handle(r->Multi, r->Easy) != CURLM_OK) return Fail("the request could not start");
   r->Sent = true;
   if (!Drive(*r, [r] { return r->HeadersDone; })) return false;

@@ -10,8 +10,7 @@
 // lookup that does not answer (the lookup then ends on its own, holding nothing of the caller's).
 // Such a lookup left behind still holds a thread (its stack's address space, some 8 MB) and two
 // descriptors until the system's resolver gives up (resolv.conf's timeout times its attempts, 10 s
-// to 30 s): a caller that starts and closes loads faster than that against a name server that does
-// not answer should wait between them, or it runs out of threads.
+// to 30 s); while 16 are out, a request fails at once when it is sent (CannotConnect).
 // The request asks for the body as it is stored (the identity encoding), and an answer sent in a
 // transfer coding other than chunked (gzip, deflate ...) is refused: nothing here decodes another,
 // so a small answer cannot grow into a large body. A followed redirect's own body is read and

@@ -18,8 +18,8 @@ enum class TIEAbortKind : Byte {
   CannotOpen,     // the file cannot be opened for reading; SystemError: the system's error number
   CannotConnect,  // a web address's server cannot be reached, or its answer cannot be followed
   TimedOut,       // a web address's server did not connect, or went quiet, for longer than the limit
-  Untrusted,      // a web address's server shows a certificate that is not trusted
   LargeArithmetic,  // arithmetic-coded JPEG of the data floor's size or more: no data length bounds it
+  Untrusted,      // a web address's server shows a certificate that is not trusted
 };
 
 struct TIEAbortReason {

@@ -6,6 +6,7 @@
 
 #include <X11/Xlib.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -112,6 +113,57 @@ TEST_F(X11Paste, AnOwnerThatNeverAnswersCostsOneSecond) {
   XSync(silent.get(), False);
   double took = 0;
   PastedText(w, took);
+  EXPECT_GE(took, 0.9);
+  // A second is asked for; the rest is room for a loaded machine.
+  EXPECT_LT(took, 3.0);
+  DestroyWindow(w);
+}
+
+// An owner that starts the piecewise transfer and sends no piece costs one wait of a second too.
+TEST_F(X11Paste, AnOwnerThatStopsAfterAnnouncingPiecesCostsOneSecond) {
+  StartHost(PastePlainProc, "PasteStalled");
+  HWND w = CreateWindowEx(0, "PasteStalled", "Paste", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
+                          nullptr, nullptr);
+  ASSERT_TRUE(w);
+  std::unique_ptr<Display, int (*)(Display*)> owner(XOpenDisplay(FServer.Display().c_str()), XCloseDisplay);
+  ASSERT_TRUE(owner);
+  Display* d = owner.get();
+  const Window window = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+  XSetSelectionOwner(d, XInternAtom(d, "CLIPBOARD", False), window, CurrentTime);
+  const Atom incr = XInternAtom(d, "INCR", False);
+  XSync(d, False);
+  // Answers each request with the start of a transfer of 4 MB, and then nothing.
+  std::atomic<bool> done{false};
+  std::atomic<int> answered{0};
+  std::thread serve([&] {
+    while (!done) {
+      while (XPending(d)) {
+        XEvent e;
+        XNextEvent(d, &e);
+        if (e.type != SelectionRequest) continue;
+        const XSelectionRequestEvent& r = e.xselectionrequest;
+        const long size = 4 << 20;
+        XChangeProperty(d, r.requestor, r.property, incr, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&size), 1);
+        XSelectionEvent reply{};
+        reply.type = SelectionNotify;
+        reply.requestor = r.requestor;
+        reply.selection = r.selection;
+        reply.target = r.target;
+        reply.property = r.property;
+        reply.time = r.time;
+        XSendEvent(d, r.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
+        XFlush(d);
+        ++answered;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+  double took = 0;
+  PastedText(w, took);
+  done = true;
+  serve.join();
+  EXPECT_GE(answered, 1);
   EXPECT_GE(took, 0.9);
   // A second is asked for; the rest is room for a loaded machine.
   EXPECT_LT(took, 3.0);
