@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/types.h>
 #include <sys/statvfs.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <system_error>
 #include <string>
 #include <thread>
 
@@ -60,6 +62,18 @@ std::string SaveSignalClickUntil(const std::string& Display, const std::string& 
   });
   if (!id.empty() && !SaveSignalAwait(20, [&] { return SaveSignalFocused(Display, id); })) id.clear();
   return id;
+}
+
+// Whether the process holds a file open in Folder other than Except: the outlines being written
+// beside their file (unnamed until whole).
+bool SaveSignalWritesInto(pid_t Pid, const std::string& Folder, const std::string& Except) {
+  std::error_code error;
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(Pid) + "/fd", error)) {
+    std::error_code unreadable;
+    const std::string target = std::filesystem::read_symlink(fd.path(), unreadable).string();
+    if (!unreadable && target.rfind(Folder + "/", 0) == 0 && target != Except) return true;
+  }
+  return false;
 }
 
 // The bytes free on the file system that holds Path.
@@ -122,9 +136,14 @@ TEST(SaveSignalOnDesktop, OneSigtermDuringAFailingSaveEndsTheProgramWithTheFailu
   const unsigned long long fill = (SaveSignalFreeBytes(disk) - size / 2) / 4096;
   ASSERT_TRUE(Sh("dd if=/dev/zero of='" + disk + "/filler' bs=4096 count=" + std::to_string(fill) + " 2>/dev/null"));
 
+  // The signal as soon as the new outlines are being written: while the save runs.
   save();
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  bool writing = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!(writing = SaveSignalWritesInto(program.Pid(), disk, tray)) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
   ASSERT_EQ(::kill(program.Pid(), SIGTERM), 0);
+  EXPECT_TRUE(writing) << "the save was not seen writing: the signal came after it";
   ASSERT_TRUE(program.Ended(60)) << "the program still runs 60 s after one SIGTERM (a box waits?); standard error: "
                                  << program.Errors();
   EXPECT_EQ(program.ExitCode(), 1) << program.Errors();
