@@ -62,12 +62,17 @@ struct TBenchWindow {
   }
 };
 
+// At two window sizes, a screen of 1280 x 1024 and a 4K one: the measurement's time is the
+// image's, whatever the size of the window's views.
 void BM_MeasurementThroughWindow(benchmark::State& state) {
   static TBenchWindow window;
+  window.Form->SetWindowState(wsNormal);
+  window.Form->SetBounds(0, 0, static_cast<Integer>(state.range(0)), static_cast<Integer>(state.range(1)));
+  Application->ProcessMessages();
   for (auto _ : state) window.Measure();
   state.counters["kernels"] = double(KernelLists().Count());
 }
 
 }  // namespace
 
-BENCHMARK(BM_MeasurementThroughWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MeasurementThroughWindow)->Args({1280, 1024})->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -146,6 +146,11 @@ void FillWhite(Bitmap& b) {
     std::memset(b.bits, v, size_t(b.stride) * b.height);
     return;
   }
+  if (b.bpp == 24) {
+    // White is every colour byte at 255; the rows' padding stays zero.
+    for (int y = 0; y < b.height; ++y) std::memset(b.Row(y), 0xFF, size_t(b.width) * 3);
+    return;
+  }
   for (int y = 0; y < b.height; ++y)
     for (int x = 0; x < b.width; ++x) b.WriteNative(x, y, white);
 }

@@ -3,6 +3,7 @@
 #include "platform/gdi/Blit.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <functional>
 
@@ -234,6 +235,7 @@ void Transfer(DC& dst, const Axis& axIn, const Axis& ayIn, const TransferSource&
   }
 
   const bool straight = !ax.mirror && ax.sn == ax.dn;
+  const bool trueColour = (s->Is32() && d->bpp == 24) || (s->bpp == 24 && d->Is32());
   for (auto& band : area.Bands()) {
     for (int y = band.Top; y < band.Bottom; ++y) {
       const int sy = my[size_t(y - ay.d0)];
@@ -251,6 +253,22 @@ void Transfer(DC& dst, const Axis& axIn, const Axis& ayIn, const TransferSource&
             drow[x] = Rop3(code, useP ? InkAt(pat, x, y) : 0, sv, drow[x]);
           }
         }
+        continue;
+      }
+      if (code == 0xCC && trueColour) {
+        // 24 and 32 bits hold the same colour bytes: moved byte by byte, the 32-bit top byte zero.
+        const Byte* srow = s->Row(sy);
+        Byte* drow = d->Row(y);
+        const int sb = s->bpp / 8, db = d->bpp / 8;
+        for (size_t i = 0; i < band.Xs.size(); i += 2)
+          for (int x = band.Xs[i]; x < band.Xs[i + 1]; ++x) {
+            const Byte* sp = srow + std::ptrdiff_t(mx[size_t(x - ax.d0)]) * sb;
+            Byte* dp = drow + std::ptrdiff_t(x) * db;
+            dp[0] = sp[0];
+            dp[1] = sp[1];
+            dp[2] = sp[2];
+            if (db == 4) dp[3] = 0;
+          }
         continue;
       }
       if (code == 0xCC && straight && conv.identity && s->bpp >= 8) {

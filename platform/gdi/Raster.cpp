@@ -1,6 +1,7 @@
 #include "platform/gdi/Raster.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace gdi {
 
@@ -165,6 +166,23 @@ void PaintSpan(Bitmap& b, int y, int x1, int x2, const Ink& ink) {
     return;
   }
   const DWORD mask = b.NativeMask();
+  if (b.bpp == 24) {
+    Byte* row = b.Row(y) + std::ptrdiff_t(x1) * 3;
+    const bool copySolid = !ink.HasPattern() && ink.rop2 == R2_COPYPEN;
+    for (int x = x1; x < x2; ++x, row += 3) {
+      DWORD p = ink.solid;
+      if (ink.HasPattern()) {
+        size_t i = size_t(Mod(y - ink.oy, ink.ph) * ink.pw + Mod(x - ink.ox, ink.pw));
+        if (!ink.draw.empty() && !ink.draw[i]) continue;
+        p = ink.pat[i];
+      }
+      if (!copySolid) p = Rop2(ink.rop2, p, DWORD(row[0]) | DWORD(row[1]) << 8 | DWORD(row[2]) << 16);
+      row[0] = Byte(p);
+      row[1] = Byte(p >> 8);
+      row[2] = Byte(p >> 16);
+    }
+    return;
+  }
   for (int x = x1; x < x2; ++x) {
     DWORD p = ink.solid;
     if (ink.HasPattern()) {

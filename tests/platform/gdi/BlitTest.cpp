@@ -1,6 +1,9 @@
 // Transfers: ternary raster operations, mirroring, stretching, blending and gradients.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 #include "GdiTestUtil.h"
 
 TEST(GdiBlit, EveryTernaryOperationActsAsItsTruthTable) {
@@ -221,4 +224,104 @@ TEST(GdiBlit, BothDCsMapTheirOwnOriginsAndTheDestinationClips) {
   SelectClipRgn(dst.dc, nullptr);
   BitBlt(dst.dc, 0, 0, 5, 1, src.dc, 0, 0, SRCCOPY);  // device 2..6 of a 4-pixel source
   EXPECT_EQ(dst.Picture(), Rows({"gr.ggg"}));
+}
+
+namespace {
+
+// A one-row DIB section of 24 or 32 bits on its own memory DC, with its bytes at hand.
+struct TrueColourRow {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bmp = nullptr;
+  HGDIOBJ old = nullptr;
+  Byte* bytes = nullptr;
+  TrueColourRow(int width, int bpp) {
+    BITMAPINFO bi{};
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -1;
+    bi.bmiHeader.biBitCount = WORD(bpp);
+    void* p = nullptr;
+    bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &p, nullptr, 0);
+    bytes = static_cast<Byte*>(p);
+    old = SelectObject(dc, bmp);
+  }
+  ~TrueColourRow() {
+    SelectObject(dc, old);
+    DeleteObject(bmp);
+    DeleteDC(dc);
+  }
+};
+
+}  // namespace
+
+TEST(GdiBlit, CopiesBetween24And32BitsMoveTheColourBytes) {
+  // Source pixel i holds the bytes (blue, green, red) = (10i+1, 10i+2, 10i+3), alpha 0x77 at
+  // 32 bits; the destination starts at 0xEE in every byte. A 32-bit destination pixel gets the
+  // three bytes and a zero fourth; a 24-bit one the three bytes, whatever the source alpha.
+  struct Case {
+    const char* name;
+    int srcBpp, dstBpp;
+    int x, w, xs, ws;           // StretchBlt's horizontal arguments
+    std::vector<int> expected;  // source pixel per destination pixel, -1 untouched
+  };
+  const Case cases[] = {
+      {"24 to 32", 24, 32, 1, 3, 2, 3, {-1, 2, 3, 4, -1}},
+      {"32 to 24", 32, 24, 1, 3, 2, 3, {-1, 2, 3, 4, -1}},
+      {"24 to 32 mirrored", 24, 32, 3, -3, 2, 3, {-1, 4, 3, 2, -1}},
+      {"32 to 24 mirrored", 32, 24, 3, -3, 2, 3, {-1, 4, 3, 2, -1}},
+      {"24 to 32 doubled", 24, 32, 0, 4, 1, 2, {1, 1, 2, 2, -1}},
+      {"32 to 24 doubled", 32, 24, 0, 4, 1, 2, {1, 1, 2, 2, -1}},
+  };
+  for (const Case& c : cases) {
+    TrueColourRow src(5, c.srcBpp), dst(5, c.dstBpp);
+    const int sn = c.srcBpp / 8, dn = c.dstBpp / 8;
+    for (int i = 0; i < 5; ++i) {
+      for (int k = 0; k < 3; ++k) src.bytes[i * sn + k] = Byte(10 * i + k + 1);
+      if (sn == 4) src.bytes[i * sn + 3] = 0x77;
+    }
+    std::memset(dst.bytes, 0xEE, size_t(5 * dn));
+    StretchBlt(dst.dc, c.x, 0, c.w, 1, src.dc, c.xs, 0, c.ws, 1, SRCCOPY);
+    for (int x = 0; x < 5; ++x) {
+      const int from = c.expected[size_t(x)];
+      for (int k = 0; k < dn; ++k) {
+        const int want = from < 0 ? 0xEE : k == 3 ? 0 : 10 * from + k + 1;
+        EXPECT_EQ(dst.bytes[x * dn + k], want) << c.name << ": pixel " << x << " byte " << k;
+      }
+    }
+  }
+}
+
+TEST(GdiBlit, FillsOf24BitSurfacesWriteTheColourBytesOnly) {
+  // A 3-pixel row: 9 colour bytes and 3 of padding, which no drawing touches.
+  TrueColourRow row(3, 24);
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(row.bytes[i], i < 9 ? 0xFF : 0) << "a new section is white, byte " << i;
+  RECT r{0, 0, 3, 1};
+  HBRUSH solid = CreateSolidBrush(RGB(0x30, 0x20, 0x10));
+  FillRect(row.dc, &r, solid);
+  const Byte filled[12] = {0x10, 0x20, 0x30, 0x10, 0x20, 0x30, 0x10, 0x20, 0x30, 0, 0, 0};
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(row.bytes[i], filled[i]) << "solid fill, byte " << i;
+  // XOR with the brush: 0x10 ^ 0x0F and so on, on pixel 1 only.
+  HBRUSH xorBrush = CreateSolidBrush(RGB(0xF0, 0xFF, 0x0F));
+  HGDIOBJ oldBrush = SelectObject(row.dc, xorBrush);
+  PatBlt(row.dc, 1, 0, 1, 1, PATINVERT);
+  const Byte xored[12] = {0x10, 0x20, 0x30, 0x1F, 0xDF, 0xC0, 0x10, 0x20, 0x30, 0, 0, 0};
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(row.bytes[i], xored[i]) << "xor, byte " << i;
+  // A transparent hatch of vertical lines draws black on one column in eight and leaves the rest.
+  HBRUSH hatch = CreateHatchBrush(HS_VERTICAL, RGB(0, 0, 0));
+  SelectObject(row.dc, hatch);
+  SetBkMode(row.dc, TRANSPARENT);
+  FillRect(row.dc, &r, hatch);
+  int black = 0, kept = 0;
+  for (int x = 0; x < 3; ++x) {
+    const bool isBlack = row.bytes[3 * x] == 0 && row.bytes[3 * x + 1] == 0 && row.bytes[3 * x + 2] == 0;
+    const bool isKept = std::memcmp(row.bytes + 3 * x, xored + 3 * x, 3) == 0;
+    black += isBlack;
+    kept += isKept;
+  }
+  EXPECT_EQ(black, 1) << "one hatch column in the three pixels";
+  EXPECT_EQ(kept, 2) << "the transparent background leaves the others";
+  for (int i = 9; i < 12; ++i) EXPECT_EQ(row.bytes[i], 0) << "padding byte " << i;
+  SelectObject(row.dc, oldBrush);
+  DeleteObject(solid);
+  DeleteObject(xorBrush);
+  DeleteObject(hatch);
 }

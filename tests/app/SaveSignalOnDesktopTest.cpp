@@ -1,0 +1,158 @@
+// The real program on a private X server, ended by one SIGTERM (a logout) while it saves the
+// outlines onto a disk without room for them: the save fails, nobody is there to read a box, so the
+// program ends by itself with the failure on standard error and a failed status, the outlines saved
+// before kept whole.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/types.h>
+#include <sys/statvfs.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <system_error>
+#include <string>
+#include <thread>
+
+#include "KernelTrayFile.h"
+#include "StartedProgram.h"
+#include "support/ScratchDir.h"
+#include "support/Tools.h"
+#include "support/XInput.h"
+#include "support/Xvfb.h"
+
+namespace {
+
+// Asks Condition every 0.2 s until it holds or Seconds have passed; true when it held.
+bool SaveSignalAwait(double Seconds, const std::function<bool()>& Condition) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(Seconds);
+  for (;;) {
+    if (Condition()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+}
+
+// The program's window of this exact title that the X server shows; empty when none.
+std::string SaveSignalWindow(const std::string& Display, const std::string& Title) {
+  // Titles compared whole, as bytes: xdotool's patterns are not sure to take UTF-8.
+  std::string id = XDoToolOutputOn(Display, "search --onlyvisible --name . 2>/dev/null | while read id; do "
+                                            "[ \"$(DISPLAY=" + Display + " xdotool getwindowname $id 2>/dev/null)\" = '" +
+                                                Title + "' ] && echo $id; done | head -n 1");
+  while (!id.empty() && id.back() == '\n') id.pop_back();
+  return id;
+}
+
+bool SaveSignalFocused(const std::string& Display, const std::string& Id) {
+  std::string focus = XDoToolOutputOn(Display, "getwindowfocus 2>/dev/null");
+  while (!focus.empty() && focus.back() == '\n') focus.pop_back();
+  return focus == Id;
+}
+
+// Clicks the main window at (X, Y) until a window titled Title shows and has the keyboard (a click
+// that comes while the program is still busy does nothing); its id, or empty.
+std::string SaveSignalClickUntil(const std::string& Display, const std::string& Main, int X, int Y,
+                                 const std::string& Title) {
+  std::string id;
+  SaveSignalAwait(120, [&] {
+    XDoToolOn(Display, "mousemove --window " + Main + " " + std::to_string(X) + " " + std::to_string(Y) + " click 1");
+    return SaveSignalAwait(2, [&] { return !(id = SaveSignalWindow(Display, Title)).empty(); });
+  });
+  if (!id.empty() && !SaveSignalAwait(20, [&] { return SaveSignalFocused(Display, id); })) id.clear();
+  return id;
+}
+
+// Whether the process holds a file open in Folder other than Except: the outlines being written
+// beside their file (unnamed until whole).
+bool SaveSignalWritesInto(pid_t Pid, const std::string& Folder, const std::string& Except) {
+  std::error_code error;
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(Pid) + "/fd", error)) {
+    std::error_code unreadable;
+    const std::string target = std::filesystem::read_symlink(fd.path(), unreadable).string();
+    if (!unreadable && target.rfind(Folder + "/", 0) == 0 && target != Except) return true;
+  }
+  return false;
+}
+
+// The bytes free on the file system that holds Path.
+unsigned long long SaveSignalFreeBytes(const std::string& Path) {
+  struct statvfs s {};
+  return statvfs(Path.c_str(), &s) == 0 ? static_cast<unsigned long long>(s.f_bavail) * s.f_frsize : 0;
+}
+
+TEST(SaveSignalOnDesktop, OneSigtermDuringAFailingSaveEndsTheProgramWithTheFailureOnStandardError) {
+  RequireTools({"Xvfb", "xdotool", "convert", "mount", "umount", "dd", "md5sum"});
+  TScratchDir dir;
+  const std::string disk = dir / "disk", tray = disk + "/tray.png", korvex = disk + "/tray.korvex";
+  std::filesystem::create_directory(disk);
+  if (ShStatus("mount -t tmpfs -o size=64m tmpfs '" + disk + "' 2>/dev/null") != 0)
+    SkipOrFailUnderCI("a memory disk cannot be mounted here");
+  struct TUnmount {
+    std::string Path;
+    ~TUnmount() { std::system(("umount -l '" + Path + "'").c_str()); }
+  } unmount{disk};
+  // The tray tiled to 4800 x 3200, as large as a laboratory's scan: its outlines take a while to
+  // write, and the signal comes while they are written.
+  ASSERT_TRUE(WriteKernelTray(dir / "small.png"));
+  ASSERT_TRUE(Sh("convert '" + dir / "small.png" + "' -write mpr:tile +delete -size 4800x3200 tile:mpr:tile "
+                 "-units PixelsPerInch -density 600 PNG24:'" + tray + "'"));
+
+  TXvfb server;
+  if (server.Display().empty()) SkipOrFailUnderCI("Xvfb could not be started");
+  const std::string display = server.Display();
+  TStartedProgram program({{"DISPLAY", display}});
+  ASSERT_TRUE(program.Started());
+  std::string main;
+  ASSERT_TRUE(SaveSignalAwait(60, [&] { return !(main = SaveSignalWindow(display, "ВЕЛТ: Вирельность")).empty(); }))
+      << program.Errors();
+
+  // "Открыть", the tray's name typed into the dialog; "Измерить", Enter on its dialog.
+  const std::string open = SaveSignalClickUntil(display, main, 40, 60, "Open");
+  ASSERT_FALSE(open.empty()) << "no open dialog";
+  XDoToolOn(display, "mousemove --window " + open + " 200 255 click 1 key Home shift+End");
+  XDoToolOn(display, "type --delay 10 '" + tray + "'");
+  XDoToolOn(display, "key Return");
+  ASSERT_TRUE(SaveSignalAwait(60, [&] { return SaveSignalWindow(display, "Open").empty(); }));
+  const std::string params = SaveSignalClickUntil(display, main, 118, 60, "Параметры измерений");
+  ASSERT_FALSE(params.empty()) << "no parameters dialog";
+  XDoToolOn(display, "key Return");
+  ASSERT_TRUE(SaveSignalAwait(60, [&] { return SaveSignalWindow(display, "Параметры измерений").empty(); }));
+  ASSERT_TRUE(program.Idle(2, 300)) << "the measurement did not end";
+
+  // "Сохранить объекты" from the image's menu: the fourth item, under the zooms and "Копировать".
+  const auto save = [&] {
+    XDoToolOn(display, "mousemove --window " + main + " 640 600 click 3");
+    ASSERT_TRUE(program.Idle(1, 20));
+    XDoToolOn(display, "key Down Down Down Down Return");
+  };
+  save();
+  ASSERT_TRUE(SaveSignalAwait(60, [&] { return std::filesystem::exists(korvex); }));
+  ASSERT_TRUE(program.Idle(2, 120)) << "the first save did not end";
+  const std::string saved = ShOutput("md5sum < '" + korvex + "'");
+  const auto size = std::filesystem::file_size(korvex);
+  // The room left is half of what the outlines take.
+  const unsigned long long fill = (SaveSignalFreeBytes(disk) - size / 2) / 4096;
+  ASSERT_TRUE(Sh("dd if=/dev/zero of='" + disk + "/filler' bs=4096 count=" + std::to_string(fill) + " 2>/dev/null"));
+
+  // The signal as soon as the new outlines are being written: while the save runs.
+  save();
+  bool writing = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!(writing = SaveSignalWritesInto(program.Pid(), disk, tray)) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  ASSERT_EQ(::kill(program.Pid(), SIGTERM), 0);
+  EXPECT_TRUE(writing) << "the save was not seen writing: the signal came after it";
+  ASSERT_TRUE(program.Ended(60)) << "the program still runs 60 s after one SIGTERM (a box waits?); standard error: "
+                                 << program.Errors();
+  EXPECT_EQ(program.ExitCode(), 1) << program.Errors();
+  EXPECT_NE(program.Errors().find("vlet: Не удалось сохранить объекты в файл \"" + korvex +
+                                  "\": на диске недостаточно места.\n"),
+            std::string::npos)
+      << program.Errors();
+  EXPECT_EQ(ShOutput("md5sum < '" + korvex + "'"), saved);
+  EXPECT_EQ(ShOutput("ls -A '" + disk + "' | tr '\\n' ' '"), "filler tray.korvex tray.png ");
+}
+
+}  // namespace
