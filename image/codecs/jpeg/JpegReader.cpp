@@ -9,6 +9,7 @@
 #include "image/codecs/jpeg/JpegDataLoss.h"
 #include "image/codecs/jpeg/JpegLimits.h"
 #include "image/codecs/jpeg/JpegMetadata.h"
+#include "image/codecs/jpeg/JpegRefusal.h"
 #include "image/codecs/jpeg/JpegShim.h"
 #include "image/params/IOSettings.h"
 #include "image/params/TIOParamsVals.h"
@@ -138,13 +139,16 @@ void ReadJpegStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
 
   auto session = std::make_unique<TJpegReadSession>();
   // The library refused the data: the data ended (the source ran dry first), or they are not what
-  // the library decodes: in the header a stream it does not take, past it damaged data (tables or
-  // scans that contradict the frame, zeros in place of segments).
+  // the library decodes: a process, precision or size it does not take (JpegRefusalKind), else in
+  // the header a stream it does not take, past it damaged data (tables or scans that contradict the
+  // frame, zeros in place of segments).
   // Data that ran dry over a tail of zeros were zeroed, not cut.
   auto refused = [&](bool PastHeader) {
     const auto* source = reinterpret_cast<const TIEJpegSource*>(session->Info.src);
+    const TIEAbortKind kind = JpegRefusalKind(session->Info);
     if (source && source->RanDry && !JpegEndsInZeros(Stream)) Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
     else if (source && source->RanDry) Progress.Abort(TIEAbortKind::BadData);
+    else if (kind != TIEAbortKind::None) Progress.Abort(kind);
     else Progress.Abort(PastHeader ? TIEAbortKind::BadData : TIEAbortKind::DecoderFailed);
   };
   // Pixels the library made up instead of decoding them fail the read: where the data end inside
