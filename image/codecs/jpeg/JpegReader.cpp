@@ -143,10 +143,14 @@ void ReadJpegStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
   // the header a stream it does not take, past it damaged data (tables or scans that contradict the
   // frame, zeros in place of segments).
   // Data that ran dry over a tail of zeros were zeroed, not cut.
+  // A cancel stops the library with no reason of the file's; a stream of more scans than any
+  // real one is refused for its layout.
   auto refused = [&](bool PastHeader) {
     const auto* source = reinterpret_cast<const TIEJpegSource*>(session->Info.src);
     const TIEAbortKind kind = JpegRefusalKind(session->Info);
-    if (source && source->RanDry && !JpegEndsInZeros(Stream)) Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
+    if (session->Err.Stop == TIEJpegStop::Cancelled) Progress.Abort();
+    else if (session->Err.Stop == TIEJpegStop::TooManyScans) Progress.Abort(TIEAbortKind::Unsupported);
+    else if (source && source->RanDry && !JpegEndsInZeros(Stream)) Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
     else if (source && source->RanDry) Progress.Abort(TIEAbortKind::BadData);
     else if (kind != TIEAbortKind::None) Progress.Abort(kind);
     else Progress.Abort(PastHeader ? TIEAbortKind::BadData : TIEAbortKind::DecoderFailed);
