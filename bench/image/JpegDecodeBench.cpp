@@ -82,6 +82,44 @@ const std::vector<Byte>& BenchTrayScanJpeg() {
   return data;
 }
 
+// The tray scan's pixels encoded by libjpeg at quality 90, 4:2:0, with optimized Huffman tables
+// or a restart marker after each row of blocks, as the scanner stations write them.
+std::vector<Byte> TrayScanBy(bool Optimize, int RestartRows) {
+  TIEBitmap b;
+  b.MemoryThreshold = std::numeric_limits<Int64>::max();
+  TCustomMemoryStream s(const_cast<Byte*>(BenchTrayScanJpeg().data()), static_cast<Int64>(BenchTrayScanJpeg().size()));
+  TIOParamsVals params;
+  TIEAbortFlag aborting;
+  TIEIOProgressRec progress;
+  progress.Aborting = &aborting;
+  ReadJpegStream(s, b, params, progress);
+  jpeg_compress_struct cinfo;
+  jpeg_error_mgr err;
+  cinfo.err = jpeg_std_error(&err);
+  jpeg_create_compress(&cinfo);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&cinfo, &out, &size);
+  cinfo.image_width = static_cast<JDIMENSION>(b.GetWidth());
+  cinfo.image_height = static_cast<JDIMENSION>(b.GetHeight());
+  cinfo.input_components = 3;
+  cinfo.in_color_space = JCS_EXT_BGR;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, 90, TRUE);
+  cinfo.optimize_coding = Optimize ? TRUE : FALSE;
+  cinfo.restart_in_rows = RestartRows;
+  jpeg_start_compress(&cinfo, TRUE);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    JSAMPROW row = b.GetScanline(static_cast<Integer>(cinfo.next_scanline));
+    jpeg_write_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  std::vector<Byte> data(out, out + size);
+  std::free(out);
+  return data;
+}
+
 const std::string& BenchJpegFile() {
   static const std::string path = [] {
     const std::string p = "/tmp/vlet-bench-24mpx.jpg";
@@ -129,8 +167,8 @@ static void BM_JpegReadStreamNewImage24Mpx(benchmark::State& state) {
 }
 BENCHMARK(BM_JpegReadStreamNewImage24Mpx)->Unit(benchmark::kMillisecond);
 
-static void BM_JpegReadStreamTrayScan24Mpx(benchmark::State& state) {
-  std::vector<Byte> data = BenchTrayScanJpeg();
+// Decodes of Data into reused storage, its size in MB beside the time.
+static void DecodeRepeatedly(benchmark::State& state, const std::vector<Byte>& data) {
   TIEBitmap b;
   b.MemoryThreshold = std::numeric_limits<Int64>::max();
   DecodeInto(data, b);
@@ -138,7 +176,30 @@ static void BM_JpegReadStreamTrayScan24Mpx(benchmark::State& state) {
     if (!DecodeInto(data, b)) state.SkipWithError("read failed");
   state.counters["MB"] = double(data.size()) / 1e6;
 }
+
+static void BM_JpegReadStreamTrayScan24Mpx(benchmark::State& state) { DecodeRepeatedly(state, BenchTrayScanJpeg()); }
 BENCHMARK(BM_JpegReadStreamTrayScan24Mpx)->Unit(benchmark::kMillisecond);
+
+// The reader over tray scans as the stations write them: baseline, optimized, a restart per row.
+// The source hands libjpeg fewer than 512 bytes at a time, so that it judges every Huffman code
+// (on its careful path). The old window, the whole 64 KB buffer at once, took bad codes as zero
+// without a word; the same reader with it, CPU time, median of 5, against the careful window, in
+// one sitting on a busy shared machine (8 cores, 8 builds):
+//   baseline  101 ms, careful 119 ms;  optimized 105 ms, careful 113 ms;
+//   restart per row 131 ms, careful 133 ms.
+// An earlier sitting of 3 gave 103/108, 107/98.6 and 126/134: the spread between sittings is as
+// large as the difference. The profile of the careful load puts its time in libjpeg's own decoder
+// (its bit buffer refill and careful MCU decoding), none in this source manager's refill.
+static void ReadTrayScan(benchmark::State& state, bool Optimize, int RestartRows) {
+  DecodeRepeatedly(state, TrayScanBy(Optimize, RestartRows));
+}
+
+static void BM_JpegReadTrayScanBaseline24Mpx(benchmark::State& state) { ReadTrayScan(state, false, 0); }
+BENCHMARK(BM_JpegReadTrayScanBaseline24Mpx)->Unit(benchmark::kMillisecond);
+static void BM_JpegReadTrayScanOptimized24Mpx(benchmark::State& state) { ReadTrayScan(state, true, 0); }
+BENCHMARK(BM_JpegReadTrayScanOptimized24Mpx)->Unit(benchmark::kMillisecond);
+static void BM_JpegReadTrayScanRestartPerRow24Mpx(benchmark::State& state) { ReadTrayScan(state, false, 1); }
+BENCHMARK(BM_JpegReadTrayScanRestartPerRow24Mpx)->Unit(benchmark::kMillisecond);
 
 // libjpeg alone over a JPEG in memory (its fast path).
 static void LibjpegAlone(benchmark::State& state, const std::vector<Byte>& data) {

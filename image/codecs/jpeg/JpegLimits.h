@@ -10,6 +10,14 @@
 #include "image/codecs/IECodecIO.h"
 #include "image/codecs/IEDataBounds.h"
 
+// The most scans a stream may have. A real progressive stream sends each band of coefficients once,
+// then one more bit of it per scan: libjpeg's own progression takes 10 scans for colour and 6 for
+// grey, and the scan scripts that encoders choose stay within a few dozen. A stream of more
+// repeats what it sent (the library takes a band sent again without a word), and each scan costs a
+// pass over its components' blocks however few bytes it holds: at 100 a crafted stream costs
+// about ten decodes of its size.
+constexpr int IEJpegMaxScans = 100;
+
 // The most the library's whole-image buffers may take, and the limit it is given for them.
 constexpr Int64 IEJpegMaxCoefficientBytes = IEMaxImageBytes;
 constexpr Int64 IEJpegMaxLibraryMemory = IEJpegMaxCoefficientBytes + (Int64(256) << 20);

@@ -9,6 +9,7 @@
 #include "image/codecs/jpeg/JpegDataLoss.h"
 #include "image/codecs/jpeg/JpegLimits.h"
 #include "image/codecs/jpeg/JpegMetadata.h"
+#include "image/codecs/jpeg/JpegRefusal.h"
 #include "image/codecs/jpeg/JpegShim.h"
 #include "image/params/IOSettings.h"
 #include "image/params/TIOParamsVals.h"
@@ -138,13 +139,20 @@ void ReadJpegStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
 
   auto session = std::make_unique<TJpegReadSession>();
   // The library refused the data: the data ended (the source ran dry first), or they are not what
-  // the library decodes: in the header a stream it does not take, past it damaged data (tables or
-  // scans that contradict the frame, zeros in place of segments).
+  // the library decodes: a process, precision or size it does not take (JpegRefusalKind), else in
+  // the header a stream it does not take, past it damaged data (tables or scans that contradict the
+  // frame, zeros in place of segments).
   // Data that ran dry over a tail of zeros were zeroed, not cut.
+  // A cancel stops the library with no reason of the file's; a stream of more scans than any
+  // real one is refused for its layout.
   auto refused = [&](bool PastHeader) {
     const auto* source = reinterpret_cast<const TIEJpegSource*>(session->Info.src);
-    if (source && source->RanDry && !JpegEndsInZeros(Stream)) Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
+    const TIEAbortKind kind = JpegRefusalKind(session->Info);
+    if (session->Err.Stop == TIEJpegStop::Cancelled) Progress.Abort();
+    else if (session->Err.Stop == TIEJpegStop::TooManyScans) Progress.Abort(TIEAbortKind::Unsupported);
+    else if (source && source->RanDry && !JpegEndsInZeros(Stream)) Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
     else if (source && source->RanDry) Progress.Abort(TIEAbortKind::BadData);
+    else if (kind != TIEAbortKind::None) Progress.Abort(kind);
     else Progress.Abort(PastHeader ? TIEAbortKind::BadData : TIEAbortKind::DecoderFailed);
   };
   // Pixels the library made up instead of decoding them fail the read: where the data end inside

@@ -44,6 +44,18 @@ void JpegEmitMessage(j_common_ptr cinfo, int Level) {
 
 void JpegOutputMessage(j_common_ptr) {}
 
+// Leaves the library through its exit, as an error of its own would.
+void StopLibrary(j_common_ptr cinfo, TIEJpegStop Why) {
+  ErrOf(cinfo)->Stop = Why;
+  cinfo->err->msg_code = 0;
+  (*cinfo->err->error_exit)(cinfo);
+}
+
+// A cancel stops a stream of many scans between two rows of one, as it stops the rows read.
+void JpegProgressMonitor(j_common_ptr cinfo) {
+  if (IEAbortFlagIsSet(ErrOf(cinfo)->Aborting)) StopLibrary(cinfo, TIEJpegStop::Cancelled);
+}
+
 void JpegFormatMessage(j_common_ptr cinfo, char* Buffer) {
   std::strncpy(Buffer, JpegMessageText(cinfo->err->msg_code), JMSG_LENGTH_MAX - 1);
   Buffer[JMSG_LENGTH_MAX - 1] = 0;
@@ -175,6 +187,8 @@ int ReadMarkersAfterScans(j_decompress_ptr cinfo) {
   err->ScanDataNext = false;
   const int result = (*err->ReadMarkers)(cinfo);
   err->ScanDataNext = result == JPEG_REACHED_SOS;
+  if (err->ScanDataNext && cinfo->input_scan_number > IEJpegMaxScans)
+    StopLibrary(reinterpret_cast<j_common_ptr>(cinfo), TIEJpegStop::TooManyScans);
   return result;
 }
 
@@ -231,7 +245,11 @@ void JpegInitErrorMgr(TIEJpegErrorMgr& Err, TIEAbortFlag* Aborting) {
   Err.Armed = 0;
 }
 
-const char* JpegLastErrorText(const TIEJpegErrorMgr& Err) { return JpegMessageText(Err.Pub.msg_code); }
+const char* JpegLastErrorText(const TIEJpegErrorMgr& Err) {
+  if (Err.Stop == TIEJpegStop::Cancelled) return "Cancelled";
+  if (Err.Stop == TIEJpegStop::TooManyScans) return "Too many scans";
+  return JpegMessageText(Err.Pub.msg_code);
+}
 
 void JpegAttachStreamSource(j_decompress_ptr cinfo, TStream* Stream, TIEAbortFlag* Aborting) {
   if (!cinfo->src) {
@@ -311,6 +329,9 @@ static void CreateDecompress(j_decompress_ptr cinfo) {
   cinfo->marker->read_markers = ReadMarkersAfterScans;
   err->ReadRestartMarker = cinfo->marker->read_restart_marker;
   cinfo->marker->read_restart_marker = ReadRestartMarker;
+  err->Stop = TIEJpegStop::None;
+  err->Monitor.progress_monitor = JpegProgressMonitor;
+  cinfo->progress = &err->Monitor;
   // Whole-image buffers beyond this fail in the library instead of taking the machine's memory.
   cinfo->mem->max_memory_to_use = static_cast<long>(IEJpegMaxLibraryMemory);
 }

@@ -13,6 +13,10 @@
 
 class TStream;
 
+// Why the library was stopped from outside its own errors: a cancel (the aborting flag set while
+// it reads scans or rows), or more scans than IEJpegMaxScans.
+enum class TIEJpegStop : Byte { None, Cancelled, TooManyScans };
+
 // The error manager of one read or write: the library's record, then the aborting flag of the
 // current progress record (nil when none) and the way back into the guard.
 struct TIEJpegErrorMgr {
@@ -28,6 +32,9 @@ struct TIEJpegErrorMgr {
   bool ScanDataNext;
   // The library's restart marker reader, wrapped to report the bytes its decoder read past.
   boolean (*ReadRestartMarker)(j_decompress_ptr cinfo);
+  TIEJpegStop Stop;
+  // Called by the library for each row of each scan it reads, and for each call for rows.
+  jpeg_progress_mgr Monitor;
 };
 
 // Installs the five handlers with zero counts and attaches Aborting.

@@ -1,0 +1,156 @@
+// What a crafted costly JPEG may cost: the CPU time of its load per kilobyte of the file, and the
+// time from a cancel to the return. The files are progressive streams of one DC scan and a first
+// AC scan repeated, which the library takes without a word: each repeat holds a few bytes of
+// end-of-band runs and costs a pass over every block. Each row prints its figures in the shape
+// of the other readers' rows. The bounds sit far from both sides: refused at its scan limit the
+// load cost 0.3 to 1.5 ms a kilobyte on a busy machine, read whole 10 to 50.
+#include <gtest/gtest.h>
+
+#include <pthread.h>
+#include <time.h>
+
+#include <chrono>
+#include <cstddef>
+#include <cstdio>
+#include <ostream>
+#include <string>
+#include <thread>
+
+#include "JpegTestKit.h"
+#include "image/codecs/jpeg/JpegCodec.h"
+#include "image/codecs/jpeg/JpegLimits.h"
+
+namespace {
+
+// A flat grey Side x Side picture as a progressive JPEG of one DC scan and its first AC scan
+// written Scans - 1 times: cjpeg, then jpegtran with a script of those two scans, then the AC
+// scan copied.
+TBytes RepeatedScans(TScratchDir& Dir, int Side, int Scans) {
+  const std::string head = "P5\n" + std::to_string(Side) + " " + std::to_string(Side) + "\n255\n";
+  TBytes pgm(head.begin(), head.end());
+  pgm.resize(pgm.size() + std::size_t(Side) * Side, 128);
+  WriteFile(Dir / "flat.pgm", pgm);
+  WriteFile(Dir / "scans.txt", TBytes{'0', ':', '0', ' ', '0', ' ', '0', ' ', '0', ';', '\n',
+                                      '0', ':', '1', ' ', '6', '3', ' ', '0', ' ', '0', ';', '\n'});
+  EXPECT_TRUE(Sh("cjpeg -outfile '" + Dir / "flat.jpg" + "' '" + Dir / "flat.pgm" + "' && jpegtran -scans '" +
+                 Dir / "scans.txt" + "' -outfile '" + Dir / "two.jpg" + "' '" + Dir / "flat.jpg" + "'"));
+  const TBytes two = ReadFile(Dir / "two.jpg");
+  std::size_t lastScan = 0;
+  for (std::size_t i = 0; i + 1 < two.size(); ++i)
+    if (two[i] == 0xFF && two[i + 1] == 0xDA) lastScan = i;
+  const std::size_t end = two.size() - 2;  // the end marker
+  TBytes data(two.begin(), two.begin() + std::ptrdiff_t(lastScan));
+  for (int s = 1; s < Scans; ++s) data.insert(data.end(), two.begin() + std::ptrdiff_t(lastScan), two.begin() + std::ptrdiff_t(end));
+  data.insert(data.end(), {0xFF, 0xD9});
+  return data;
+}
+
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+struct TLoad {
+  bool Aborted = false;
+  TIEAbortReason Reason;
+  double CpuMs = 0;
+};
+
+// One load of Data with its CPU time; Aborting may be set from another thread.
+TLoad Load(const TBytes& Data, TIEAbortFlag& Aborting) {
+  TLoad l;
+  TCustomMemoryStream s(const_cast<Byte*>(Data.data()), Int64(Data.size()));
+  TIEBitmap bmp;
+  TIOParamsVals params;
+  TIEIOProgressRec progress;
+  progress.Aborting = &Aborting;
+  progress.Reason = &l.Reason;
+  const double start = ThreadCpuMs();
+  ReadJpegStream(s, bmp, params, progress, {});
+  l.CpuMs = ThreadCpuMs() - start;
+  l.Aborted = Aborting;
+  return l;
+}
+
+void PrintRow(const char* Name, const TBytes& Data, double CpuMs, double CancelMs) {
+  const double kb = double(Data.size()) / 1024;
+  std::printf("cost | jpeg | %s | %.0f KB | %.1f ms CPU | %.3f ms/KB | cancel to return %s\n", Name, kb, CpuMs,
+              CpuMs / kb, CancelMs < 0 ? "-" : (std::to_string(int(CancelMs)) + " ms").c_str());
+}
+
+struct TCostCase {
+  const char* Name;
+  int Side, Scans;
+  double MaxCpuMsPerKB;
+};
+
+void PrintTo(const TCostCase& Case, std::ostream* Out) { *Out << Case.Name; }
+
+class JpegCostTest : public ::testing::TestWithParam<TCostCase> {};
+
+// The load stops at the scan limit, refused for its layout, at a CPU cost per kilobyte within
+// the bound.
+TEST_P(JpegCostTest, RepeatedScansCostBoundedCpuPerKilobyte) {
+  const TCostCase& c = GetParam();
+  RequireTools({"cjpeg", "jpegtran"});
+  TScratchDir dir;
+  const TBytes data = RepeatedScans(dir, c.Side, c.Scans);
+  TIEAbortFlag aborting;
+  const TLoad l = Load(data, aborting);
+  PrintRow(c.Name, data, l.CpuMs, -1);
+  EXPECT_TRUE(l.Aborted);
+  EXPECT_EQ(int(l.Reason.Kind), int(TIEAbortKind::Unsupported));
+  EXPECT_LT(l.CpuMs / (double(data.size()) / 1024), c.MaxCpuMsPerKB);
+}
+
+INSTANTIATE_TEST_SUITE_P(Crafted, JpegCostTest,
+                         ::testing::Values(TCostCase{"scans10000Side4096", 4096, 10000, 8.0},
+                                           TCostCase{"scans10000Side1024", 1024, 10000, 2.0}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// The scan limit counts scans: a stream of as many as the limit opens with djpeg's pixels, one
+// more is refused for its layout.
+TEST(JpegScanLimit, OpensAtTheLimitAndRefusesPastIt) {
+  RequireTools({"cjpeg", "jpegtran", "djpeg"});
+  TScratchDir dir;
+  const TBytes atLimit = RepeatedScans(dir, 64, IEJpegMaxScans);
+  WriteFile(dir / "limit.jpg", atLimit);
+  TIEBitmap bmp;
+  TIOParamsVals params;
+  const TJpegRead opened = ReadJpeg(atLimit, bmp, params);
+  EXPECT_FALSE(opened.Aborted);
+  int w = 0;
+  const TBytes theirs = DjpegRGB(dir / "limit.jpg", "", &w);
+  EXPECT_EQ(w, 64);
+  EXPECT_TRUE(SameRGB(theirs, ImageRGB(bmp), w));
+  const TJpegRead refused = ReadJpeg(RepeatedScans(dir, 64, IEJpegMaxScans + 1), bmp, params);
+  EXPECT_TRUE(refused.Aborted);
+  EXPECT_EQ(int(refused.Reason.Kind), int(TIEAbortKind::Unsupported));
+}
+
+// A cancel while the library reads the scans of a large stream under the limit (a pass over a
+// million blocks each) returns within a fraction of a second; without it the rest of the scans
+// take a good part of a second more. The cancel comes once the load has run for 50 ms.
+TEST(JpegCancel, AmidScansReturnsSoon) {
+  RequireTools({"cjpeg", "jpegtran"});
+  TScratchDir dir;
+  const TBytes data = RepeatedScans(dir, 8192, IEJpegMaxScans - 1);
+  TIEAbortFlag aborting;
+  std::chrono::steady_clock::time_point cancelled;
+  std::thread cancel([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    cancelled = std::chrono::steady_clock::now();
+    aborting = true;
+  });
+  const TLoad l = Load(data, aborting);
+  const auto returned = std::chrono::steady_clock::now();
+  cancel.join();
+  const double cancelToReturn = std::chrono::duration<double, std::milli>(returned - cancelled).count();
+  PrintRow("cancelAmidScans99Side8192", data, l.CpuMs, cancelToReturn);
+  EXPECT_TRUE(l.Aborted);
+  EXPECT_EQ(int(l.Reason.Kind), int(TIEAbortKind::None));
+  EXPECT_LT(cancelToReturn, 150);
+}
+
+}  // namespace
