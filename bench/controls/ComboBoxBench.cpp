@@ -3,11 +3,14 @@
 // box makes its list with its own window; its first opening is measured apart from the later ones.
 // A program that fills a shown combo box one item at a time must not wait on it either: the fill is
 // measured at sizes that show how it grows (the platform's combo box filled the same way:
-// bench/platform/ListFillBench.cpp).
+// bench/platform/ListFillBench.cpp), headless and on a real X display (the program's SDL2 host: run
+// the benchmark where DISPLAY names a server, e.g. under xvfb-run; elsewhere that variant is skipped).
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/BenchSize.h"
@@ -19,6 +22,7 @@
 #include "controls/framework/popups/CustomPopupWindow.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/ListBox.h"
+#include "platform/host/DesktopHost.h"
 #include "platform/host/HeadlessHost.h"
 
 namespace {
@@ -31,16 +35,19 @@ std::vector<AnsiString> ItemTexts() {
   return texts;
 }
 
-// A headless application with the control library's units up to the combo box started.
+// An application with the control library's units up to the combo box started, headless or, given
+// a desktop host, on the desktop.
 struct TComboSession {
   THeadlessHost Host;
+  std::unique_ptr<TUiHost> Desktop;  // installed over the headless host while it lives
   bool BeganForms = Application == nullptr;
   TStartupList Units{uiRegisteredClassesUnit, uiGeometryUnit, uxThemeBindingUnit, uxThemeManagerUnit,
                      uiOffice11ColorsUnit, uiCanvasUnit, uiPaintersUnit, uiLookAndFeelUnit, uiBaseControlUnit,
                      uxDesktopCompositionUnit, uiContainerUnit, uiValueTypesUnit, uiBrushCacheUnit, uiEditUnit,
                      uiComboBoxUnit};
   std::unique_ptr<TForm> Form;
-  TComboSession() {
+  explicit TComboSession(std::unique_ptr<TUiHost> ADesktop = nullptr) : Desktop(std::move(ADesktop)) {
+    if (Desktop) SetUiHost(Desktop.get());
     InitFormsUnit();
     Units.Initialize();
     Form = std::make_unique<TForm>(nullptr);
@@ -51,6 +58,11 @@ struct TComboSession {
     Form.reset();
     Units.Finalize();
     if (BeganForms) DoneFormsUnit();
+    Desktop.reset();
+  }
+  void Pump() {
+    if (Desktop) Application->ProcessMessages();
+    else Host.ProcessMessages();
   }
   TuiComboBox* MakeCombo(const std::vector<AnsiString>& ATexts) {
     auto* combo = new TuiComboBox(Form.get());
@@ -61,7 +73,7 @@ struct TComboSession {
     for (const AnsiString& t : ATexts) items->Add(t);
     items->EndUpdate();
     combo->SetFocus();
-    Host.ProcessMessages();
+    Pump();
     return combo;
   }
   // F4 on the focused editor; the list is shown and painted when this answers True.
@@ -129,8 +141,8 @@ std::vector<AnsiString> FillTexts(Integer ACount) {
 
 // Items added one by one to a shown, focused combo box, as a program fills it without BeginUpdate;
 // the combo box empty, or showing a text that no item starts with.
-void FillComboOneByOne(benchmark::State& state, const AnsiString& AText) {
-  TComboSession session;
+void FillComboOneByOne(benchmark::State& state, const AnsiString& AText, std::unique_ptr<TUiHost> ADesktop = nullptr) {
+  TComboSession session(std::move(ADesktop));
   const Integer count = FillCount(state);
   const std::vector<AnsiString> texts = FillTexts(count);
   for (auto _ : state) {
@@ -156,6 +168,24 @@ void BM_ComboBoxFillsOneByOne(benchmark::State& state) { FillComboOneByOne(state
 BENCHMARK(BM_ComboBoxFillsOneByOne)->RangeMultiplier(2)->Range(1024, 16384)->Unit(benchmark::kMillisecond)->Complexity();
 
 void BM_ComboBoxShowingATextFillsOneByOne(benchmark::State& state) { FillComboOneByOne(state, "Sample"); }
+
+// The empty combo box's fill with its window on an X server.
+void BM_ComboBoxFillsOneByOneOnX(benchmark::State& state) {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || *display == '\0') {
+    state.SkipWithError("no X display: run where DISPLAY names one (xvfb-run)");
+    return;
+  }
+  std::unique_ptr<TUiHost> desktop;
+  try {
+    desktop = CreateDesktopHost();
+  } catch (const EDesktopUnavailable& e) {
+    state.SkipWithError(e.Message().c_str());
+    return;
+  }
+  FillComboOneByOne(state, AnsiString(), std::move(desktop));
+}
+BENCHMARK(BM_ComboBoxFillsOneByOneOnX)->RangeMultiplier(2)->Range(1024, 8192)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_ComboBoxShowingATextFillsOneByOne)
     ->RangeMultiplier(2)
     ->Range(1024, 16384)

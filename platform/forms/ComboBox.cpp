@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/forms/ControlGuard.h"
 #include "platform/rtl/PropInfo.h"
 
 DEFINE_METACLASS(TComboBox)
@@ -173,10 +174,12 @@ void TComboBox::CNCommand(TMessage& M) {
   switch (HIWORD(static_cast<DWORD>(M.WParam))) {
     case CBN_SELCHANGE:
     case CBN_EDITCHANGE: Change(); break;
-    case CBN_DROPDOWN:
+    case CBN_DROPDOWN: {
+      const TControlGuard guard(this);
       if (OnDropDown) OnDropDown(this);
-      AdjustDropDown();
+      if (guard.Alive()) AdjustDropDown();
       break;
+    }
     case CBN_CLOSEUP:
       if (OnCloseUp) OnCloseUp(this);
       break;

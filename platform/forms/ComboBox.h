@@ -36,7 +36,8 @@ class TComboBox : public TWinControl {
   TCanvas* Canvas() const { return FCanvas.get(); }
 
   // A change the user makes (typing, an item chosen by a key or from the list) may free the combo
-  // box in its OnChange; not its form or parent.
+  // box in its OnChange, and its list opening in OnDropDown (the list then stays closed); not its
+  // form or parent. OnCloseUp may not free it.
   TNotifyEvent OnChange;
   TNotifyEvent OnCloseUp;
   TNotifyEvent OnDropDown;

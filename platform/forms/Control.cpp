@@ -703,6 +703,7 @@ void TControl::WMLButtonDblClk(TMessage& M) {
   Inherited(TControl::StaticClass(), M);
   if (!guard.Alive()) return;
   if (ControlStyle.Contains(csClickEvents)) DblClick();
+  if (!guard.Alive()) return;  // freed by its OnDblClick
   DoMouseDown(M, mbLeft, {ssDouble});
 }
 void TControl::WMRButtonDblClk(TMessage& M) {

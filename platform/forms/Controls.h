@@ -259,7 +259,9 @@ class TControl : public TComponent {
   // A button, check box or radio button clicked by the user (the mouse released on it, Space, an
   // arrow key that checks a radio button) may be freed by its own OnClick: the code after asks
   // whether it is still there. A click a program makes (Click, SetChecked) comes back to that
-  // program with the control, and no handler may free the control's form or parent.
+  // program with the control, and no handler may free the control's form or parent. A control
+  // double-clicked by the user may be freed by its OnDblClick; the mouse events free their control
+  // only where its class says so.
   TNotifyEvent OnClick;
   TNotifyEvent OnDblClick;
   TMouseEvent OnMouseDown;

@@ -54,8 +54,9 @@ class TCustomEdit : public TWinControl {
   bool CanUndo();
   void Undo();
 
-  // A change the user types may free the edit in its OnChange; a text a program sets comes back to
-  // that program with the edit. No handler may free the form or parent.
+  // A change the user types may free the edit in its OnChange, and a double click in its OnDblClick;
+  // a text a program sets comes back to that program with the edit. No handler may free the form or
+  // parent.
   TNotifyEvent OnChange;
 
  protected:

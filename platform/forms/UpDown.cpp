@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/forms/ControlGuard.h"
 #include "platform/rtl/PropInfo.h"
 
 DEFINE_METACLASS(TUpDown)
@@ -72,9 +73,11 @@ void TUpDown::SetAssociate(TWinControl* Value) {
     return;
   }
   Value->FreeNotification(this);
+  const TControlGuard guard(this);  // the buddy's OnChange may free this up-down
   if (HandleAllocated()) TakeBuddy();
   // The buddy shows the position at once.
-  if (!FComponentState.Contains(TComponentStateFlag::csLoading)) Value->SetText(std::to_string(GetPosition()));
+  if (guard.Alive() && !FComponentState.Contains(TComponentStateFlag::csLoading))
+    Value->SetText(std::to_string(GetPosition()));
 }
 
 void TUpDown::SetMin(Integer Value) {
@@ -93,8 +96,9 @@ Integer TUpDown::GetPosition() const {
 
 void TUpDown::SetPosition(Integer Value) {
   FPosition = std::clamp(Value, std::min(FMin, FMax), std::max(FMin, FMax));
+  const TControlGuard guard(this);  // the buddy's OnChange may free this up-down
   if (HandleAllocated()) SendMessage(WindowHandle(), UDM_SETPOS32, 0, FPosition);
-  if (FAssociate != nullptr && !FComponentState.Contains(TComponentStateFlag::csLoading))
+  if (guard.Alive() && FAssociate != nullptr && !FComponentState.Contains(TComponentStateFlag::csLoading))
     FAssociate->SetText(std::to_string(FPosition));
 }
 

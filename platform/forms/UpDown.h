@@ -27,8 +27,10 @@ class TUpDown : public TWinControl {
   void SetWrap(bool Value);
   TUDOrientation GetOrientation() const { return FOrientation; }
   void SetOrientation(TUDOrientation Value);
-  // A step by an arrow or a key may free the up-down in its OnClick; not its form, its parent or
-  // its buddy.
+  // A step by an arrow or a key may free the up-down in its OnClick, and so may the buddy's
+  // OnChange as a step, SetPosition or SetAssociate writes the position there; neither may free
+  // its form, its parent or its buddy. The buddy's OnChange must not free the up-down while its
+  // window is being made (as its form shows, the position goes into a buddy showing another text).
   TUDClickEvent OnClick;
 
  protected:

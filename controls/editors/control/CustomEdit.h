@@ -35,6 +35,10 @@ struct TuiEditContentParamsCache {
   bool Valid = false;
 };
 
+// Besides OnChange (see its Properties), an editor of text (the text, mask, combo and popup editors)
+// may be freed by its OnDblClick, its OnMouseDown and its OnEnter as a click brings the focus: the
+// editor's code asks afterwards whether it is still there. No popup event may free it (see the
+// drop-down Properties), and no handler its form or parent.
 class TuiCustomEdit : public TuiContainer,
                       public IuiEditHost,
                       public IuiEditViewHost,

@@ -197,11 +197,14 @@ void TuiCustomEdit::CMDialogChar(TMessage& M) {
 // ---- mouse ----
 
 void TuiCustomEdit::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  const TuiObjectLinkGuard link(this);  // OnDblClick and OnMouseDown may free the editor
   if (Button == mbLeft && FDoubleClickTimer->GetEnabled()) {
     FDoubleClickTimer->SetEnabled(false);
     if (GetButtonAtPoint(TPoint{X, Y}) == -1) DblClick();
+    if (!link.Alive()) return;
   }
   TuiContainer::MouseDown(Button, Shift, X, Y);
+  if (!link.Alive()) return;
   if (Button == mbLeft && HoldsMouseCapture()) {
     const Integer index = GetButtonAtPoint(TPoint{X, Y});
     if (index != -1 && EditViewInfo()->ButtonInfos[static_cast<std::size_t>(index)]->State == ebsPressed)

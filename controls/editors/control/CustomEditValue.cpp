@@ -266,20 +266,24 @@ void TuiCustomEdit::ReportValidationError(const AnsiString& AErrorText, bool ACa
 // ---- entering and leaving ----
 
 void TuiCustomEdit::DoEnter() {
+  const TuiObjectLinkGuard link(this);  // OnEnter may free the editor
   if (!IsBeingDestroyed() && !FFocusingForValidation) EnterEdit();
-  QuickRecalcContainer(false);
+  if (link.Alive()) QuickRecalcContainer(false);
 }
 
 void TuiCustomEdit::EnterEdit() {
+  const TuiObjectLinkGuard link(this);
   PushModifiedFlags();
   WithFinally(
       [&] {
         TuiContainer::DoEnter();
+        if (!link.Alive()) return;
         if (SynchronizeOnFocus()) FDataBinding->SynchronizeEditor();
         if (EffectiveProperties()->CanRestoreValue()) GetEditValue(FSavedEditValue);
         if (SynchronizeOnFocus()) RebuildDisplayValue();
       },
       [&] {
+        if (!link.Alive()) return;
         PopModifiedFlags();
         FValueModified = false;
       });

@@ -75,6 +75,8 @@ class TuiCustomDropDownEditProperties : public TuiCustomMaskEditProperties {
   bool GetPostPopupValueOnTab() const { return FPostPopupValueOnTab; }
   void SetPostPopupValueOnTab(bool Value) { FPostPopupValueOnTab = Value; }
 
+  // No popup event may free the editor: OnCloseUp runs inside the closing of its popup, which the
+  // editor owns, and the code that closes it goes on.
   TCloseQueryEvent OnCloseQuery;
   TNotifyEvent OnCloseUp;
   TNotifyEvent OnReleasePopup;

@@ -219,9 +219,13 @@ void TuiCustomInnerTextEdit::MouseDown(TMouseButton Button, TShiftState Shift, i
   TCustomEdit::MouseDown(Button, Shift, X, Y);
   if (FEditor == nullptr) return;
   FEditor->SetInnerMouseDown(true);
+  // The editor's OnMouseDown may free it, and this edit with it.
   struct TDone {
     TuiCustomEdit* E;
-    ~TDone() { E->SetInnerMouseDown(false); }
+    TuiObjectLinkGuard Link{E};
+    ~TDone() {
+      if (Link.Alive()) E->SetInnerMouseDown(false);
+    }
   } done{FEditor};
   FEditor->MouseDown(Button, Shift, X + GetLeft(), Y + GetTop());
 }

@@ -342,7 +342,7 @@ class TComboBoxCtl : public TControl {
       if (!Count()) Command(CBN_DROPDOWN);
       return;
     }
-    Command(CBN_DROPDOWN);
+    if (!Command(CBN_DROPDOWN)) return;  // its handler destroyed this window
     FSaved = FNotified = Cur();
     RECT r;
     GetWindowRect(Wnd, &r);

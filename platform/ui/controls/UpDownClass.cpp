@@ -139,7 +139,7 @@ class TUpDownCtl : public TControl {
     if (pos < lo) pos = (Style() & UDS_WRAP) ? hi : lo;
     if (pos == FPos) return true;
     FPos = pos;
-    WriteBuddy();
+    if (!WriteBuddy()) return false;
     return Report(SB_THUMBPOSITION);
   }
 
@@ -166,8 +166,17 @@ class TUpDownCtl : public TControl {
     FPos = Clamp(static_cast<int>(v));
     return true;
   }
-  void WriteBuddy() {
-    if (FBuddy && (Style() & UDS_SETBUDDYINT)) SetWindowText(FBuddy, std::to_string(FPos).c_str());
+  // A buddy that already shows the position is left alone: its change handler runs only for a
+  // change (not as this window is made for a form showing). False when the buddy's handler
+  // destroyed this window, and this object with it.
+  bool WriteBuddy() {
+    if (!FBuddy || !(Style() & UDS_SETBUDDYINT)) return true;
+    const std::string pos = std::to_string(FPos);
+    char shown[64] = {};
+    if (GetWindowText(FBuddy, shown, sizeof shown) == static_cast<int>(pos.size()) && pos == shown) return true;
+    const HWND wnd = Wnd;
+    SetWindowText(FBuddy, pos.c_str());
+    return IsWindow(wnd) != FALSE;
   }
 
   void Attach() {

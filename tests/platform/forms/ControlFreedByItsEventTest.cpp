@@ -1,9 +1,12 @@
-// A standard control freed by its own OnClick or OnChange as the user works it: a button, a check
-// box and a radio button clicked with a press and a release of the mouse, a radio button entered by
-// an arrow key from the one before (which checks it), text typed into an edit, a combo box and a memo, a drop-down list stepped
-// by Down, a track bar moved by a key and by a press, an up-down's arrow clicked. The handler runs
-// once and nothing of the control or its window runs after it (the instrumented build reports freed
-// memory read or written); the form goes on: a click and keys reach the edit beside it.
+// A standard control freed by its own event as the user works it: by OnClick or OnChange a button,
+// a check box and a radio button clicked with a press and a release of the mouse, a radio button
+// entered by an arrow key from the one before (which checks it), text typed into an edit, a combo
+// box and a memo, a drop-down list stepped by Down, a track bar moved by a key and by a press, an
+// up-down's arrow clicked; an edit by its OnDblClick, a combo box by its OnDropDown as F4 opens its
+// list; an up-down by its buddy's OnChange as its arrow writes the position there. The handler
+// runs once and nothing of the control or its window runs after it (the instrumented build reports
+// freed memory read or written); the form goes on: a click and keys reach the edit beside it. An
+// up-down whose window is made as its form shows leaves a buddy already showing its position alone.
 #include <functional>
 #include <utility>
 
@@ -96,6 +99,42 @@ TEST_F(ControlFreedByItsEvent, TheFormGoesOnWithoutIt) {
          return m;
        },
        [](TWinControl*) { Press('S'); }},
+      {"an edit, a double click", InTheControl,
+       [](TForm* AForm, const TFired& AFired) {
+         auto* e = new TEdit(AForm);
+         e->SetText("durum wheat");
+         e->OnDblClick = [AFired](TObject*) { AFired(); };
+         return e;
+       },
+       [](TWinControl* AControl) {
+         ClickAt(AControl, 30, AControl->GetHeight() / 2);
+         ClickAt(AControl, 30, AControl->GetHeight() / 2);
+       }},
+      {"a combo box, F4 opening its list", InTheControl,
+       [&](TForm* AForm, const TFired& AFired) {
+         TComboBox* c = comboBox(AForm, csDropDown, [] {});
+         c->OnDropDown = [AFired](TObject*) { AFired(); };
+         return c;
+       },
+       [](TWinControl*) { Press(VK_F4); }},
+      {"a drop-down list, F4 opening its list", InTheControl,
+       [&](TForm* AForm, const TFired& AFired) {
+         TComboBox* c = comboBox(AForm, csDropDownList, [] {});
+         c->OnDropDown = [AFired](TObject*) { AFired(); };
+         return c;
+       },
+       [](TWinControl*) { Press(VK_F4); }},
+      {"an up-down, its buddy's OnChange as its arrow writes the position", InTheControl,
+       [](TForm* AForm, const TFired& AFired) {
+         auto* u = new TUpDown(AForm);
+         auto* buddy = new TEdit(AForm);
+         buddy->SetParent(AForm);
+         buddy->SetBounds(240, 10, 60, 24);
+         u->SetAssociate(buddy);
+         buddy->OnChange = [AFired](TObject*) { AFired(); };
+         return u;
+       },
+       [](TWinControl* AControl) { ClickAt(AControl, AControl->GetWidth() / 2, 3); }},
       {"a track bar, Right", InTheControl,
        [](TForm* AForm, const TFired& AFired) {
          auto* t = new TTrackBar(AForm);
@@ -133,7 +172,10 @@ TEST_F(ControlFreedByItsEvent, TheFormGoesOnWithoutIt) {
       if (std::exchange(pending, false)) delete control;
     });
     control->SetParent(form);
-    if (dynamic_cast<TUpDown*>(control) != nullptr) control->SetBounds(10, 10, 17, 24);
+    if (auto* u = dynamic_cast<TUpDown*>(control); u != nullptr) {
+      control->SetBounds(10, 10, 17, 24);
+      if (u->GetAssociate() != nullptr) control->SetBounds(210, 10, 17, 24);
+    }
     else control->SetBounds(10, 10, 200, dynamic_cast<TMemo*>(control) != nullptr ? 60 : 24);
     TWinControl* start = c.Start == InTheEdit ? rest : c.Start == InTheRadioBefore ? radioBefore : control;
     start->SetFocus();
@@ -157,6 +199,30 @@ TEST_F(ControlFreedByItsEvent, TheFormGoesOnWithoutIt) {
     for (Integer i = form->ComponentCount() - 1; i >= 0; --i)
       if (form->Components(i) != rest) delete form->Components(i);
   }
+}
+
+TEST_F(ControlFreedByItsEvent, AnUpDownMadeAsItsFormShowsLeavesItsBuddyAlone) {
+  auto* form = new TForm(Application);
+  form->SetBorderStyle(bsNone);
+  form->SetBounds(100, 100, 200, 100);
+  auto* buddy = new TEdit(form);
+  buddy->SetParent(form);
+  buddy->SetBounds(10, 10, 60, 24);
+  auto* upDown = new TUpDown(form);
+  upDown->SetParent(form);
+  upDown->SetPosition(7);
+  upDown->SetAssociate(buddy);
+  ASSERT_EQ(buddy->GetText(), "7");
+  int changes = 0;
+  buddy->OnChange = [&changes, upDown](TObject*) {
+    if (++changes == 1) delete upDown;
+  };
+  form->Show();
+  Application->ProcessMessages();
+  EXPECT_EQ(changes, 0);
+  ASSERT_TRUE(upDown->HandleAllocated());
+  EXPECT_EQ(upDown->GetPosition(), 7);
+  EXPECT_EQ(buddy->GetText(), "7");
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
-// A library editor freed by its own OnChange as the user changes it: a character typed into a mask
-// edit and a combo box, Delete in a mask edit, a combo box's next item taken from its list by F4,
-// Down and Enter, a check box toggled by Space and by a click. The handler runs once and nothing of
-// the editor runs after it (the instrumented build reports a read of freed memory); the form goes
-// on: a click and keys reach the edit beside it.
+// A library editor freed by its own event as the user works it: by OnChange a character typed into
+// a mask edit and a combo box, Delete in a mask edit, a combo box's next item taken from its list by
+// F4, Down and Enter, a check box toggled by Space and by a click; a text editor by its OnDblClick,
+// by its OnMouseDown and by its OnEnter as a click brings the focus. The handler runs once and
+// nothing of the editor runs after it (the instrumented build reports a read of freed memory); the
+// form goes on: a click and keys reach the edit beside it.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -56,10 +57,19 @@ class EditorFreedByItsChange : public EditorsTest {
 };
 
 TEST_F(EditorFreedByItsChange, TheFormGoesOnWithoutIt) {
+  using TFired = std::function<void()>;
   struct TCase {
     const char* Name;
     std::function<TuiCustomEdit*(TForm*)> Make;
     std::function<void(TuiCustomEdit*)> Change;  // as the user does it, the editor focused
+    // The event that frees the editor: OnChange when not set.
+    std::function<void(TuiCustomEdit*, const TFired&)> Event;
+    bool StartsInTheEditBeside = false;
+  };
+  const auto textEdit = [](TForm* AForm) -> TuiCustomEdit* {
+    auto* e = new TuiTextEdit(AForm);
+    e->SetText("durum wheat");
+    return e;
   };
   const auto combo = [](TForm* AForm) {
     auto* c = new TuiComboBox(AForm);
@@ -93,6 +103,20 @@ TEST_F(EditorFreedByItsChange, TheFormGoesOnWithoutIt) {
        [](TuiCustomEdit*) { Press(VK_SPACE); }},
       {"a check box, a click", [](TForm* AForm) { return new TuiCheckBox(AForm); },
        [](TuiCustomEdit* AEditor) { ClickMiddleOf(AEditor); }},
+      {"a text editor, a double click", textEdit,
+       [](TuiCustomEdit* AEditor) {
+         ClickAt(AEditor, 30, AEditor->GetHeight() / 2);
+         ClickAt(AEditor, 30, AEditor->GetHeight() / 2);
+       },
+       [](TuiCustomEdit* AEditor, const TFired& AFired) { AEditor->OnDblClick = [AFired](TObject*) { AFired(); }; }},
+      {"a text editor, a press", textEdit, [](TuiCustomEdit* AEditor) { ClickAt(AEditor, 30, AEditor->GetHeight() / 2); },
+       [](TuiCustomEdit* AEditor, const TFired& AFired) {
+         AEditor->OnMouseDown = [AFired](TObject*, TMouseButton, TShiftState, int, int) { AFired(); };
+       }},
+      {"a text editor, entered by a click", textEdit,
+       [](TuiCustomEdit* AEditor) { ClickAt(AEditor, 30, AEditor->GetHeight() / 2); },
+       [](TuiCustomEdit* AEditor, const TFired& AFired) { AEditor->OnEnter = [AFired](TObject*) { AFired(); }; },
+       true},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -101,14 +125,17 @@ TEST_F(EditorFreedByItsChange, TheFormGoesOnWithoutIt) {
     editor->SetBounds(10, 10, 150, 21);
     int changes = 0;
     bool armed = false, pending = true;
-    editor->Properties()->OnChange = [&changes, &armed, &pending, editor](TObject*) {
+    const TFired fired = [&changes, &armed, &pending, editor] {
       if (!armed) return;  // a mask edit entered shows its blanks
       ++changes;
       if (std::exchange(pending, false)) delete editor;
     };
-    editor->SetFocus();
+    if (c.Event) c.Event(editor, fired);
+    else editor->Properties()->OnChange = [fired](TObject*) { fired(); };
+    TWinControl* start = c.StartsInTheEditBeside ? static_cast<TWinControl*>(Rest) : editor;
+    start->SetFocus();
     Host().ProcessMessages();
-    ASSERT_TRUE(editor->Focused());
+    ASSERT_TRUE(start->Focused());
     armed = true;
     const int before = Form->ComponentCount();
     c.Change(editor);
