@@ -306,6 +306,9 @@ void WriteJpeg2000Stream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOPa
     }
     IEProgressAt(Progress, y);
   }
+  // A write stopped among its rows encodes nothing: the encoder, which cannot be stopped, would hold the
+  // writer long after its caller gave it up.
+  if (Progress.IsAborting()) return;
   // An alpha channel that hides nothing is not written.
   if (withAlpha && !hides) image.Components.pop_back();
   // A failed encode leaves a cut file: it must not pass for a saved one.

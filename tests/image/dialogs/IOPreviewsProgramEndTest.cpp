@@ -1,7 +1,8 @@
 // A program with the preview dialog open, ended by a signal as a logout ends it while the dialog's
 // first preview is being made: the dialog closes, and the program ends at once, with status 0. It
 // does not wait for an encode whose result nobody reads (the units' end returns while it still
-// runs), and a job stopped as the dialog goes touches nothing of the windows (under
+// runs), a job writing rows stops at its next row and is gone when the units' end returns, and a
+// job stopped as the dialog goes touches nothing of the windows (under
 // ThreadSanitizer, where this test also runs, a data race would end the program with its own status).
 #include <gtest/gtest.h>
 
@@ -126,6 +127,9 @@ TEST(IOPreviewsProgramEnd, ASignalWhileAPreviewIsMadeEndsTheProgramAtOnce) {
     EXPECT_EQ(end.Lines[0], "closed 0");
     if (c.EncoderLeft) {
       EXPECT_NE(end.Lines[1], "end 0") << "the program's end waited for the encode";
+    } else {
+      // The job, stopped at its next row, ended within the units' grace.
+      EXPECT_EQ(end.Lines[1], "end 0") << "the job writing rows ran on past the program's end";
     }
   }
 }
