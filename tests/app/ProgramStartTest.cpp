@@ -28,10 +28,10 @@ extern char** environ;
 namespace {
 
 // The built program, started with this test's environment less every word on a desktop, plus
-// `Desktop`; its standard error goes to a file.
+// `Desktop`; its standard error goes to a file, or with `ErrorsUnread` to a pipe whose reader is gone.
 class TStartedProgram {
  public:
-  explicit TStartedProgram(const std::map<std::string, std::string>& Desktop) {
+  explicit TStartedProgram(const std::map<std::string, std::string>& Desktop, bool ErrorsUnread = false) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
       const std::string var(*e);
@@ -44,7 +44,13 @@ class TStartedProgram {
     for (std::string& s : env) envp.push_back(s.data());
     envp.push_back(nullptr);
     FErrors = FScratch / "stderr";
-    const int err = open(FErrors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int err = open(FErrors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int unread[2];
+    if (ErrorsUnread && pipe(unread) == 0) {
+      close(unread[0]);
+      close(err);
+      err = unread[1];
+    }
     const int none = open("/dev/null", O_RDWR);
     char program[] = VLET_PROGRAM;
     char* argv[] = {program, nullptr};
@@ -80,6 +86,7 @@ class TStartedProgram {
     return FEnded;
   }
   int ExitCode() const { return FEnded && WIFEXITED(FStatus) ? WEXITSTATUS(FStatus) : -1; }
+  int Signal() const { return FEnded && WIFSIGNALED(FStatus) ? WTERMSIG(FStatus) : 0; }
   std::string Errors() const {
     std::ifstream in(FErrors);
     std::stringstream s;
@@ -139,6 +146,16 @@ TEST(ProgramStart, WithoutADesktopToShowItsWindowItSaysWhyAndFails) {
     EXPECT_NE(program.Errors().find("vlet: " + c.Says), std::string::npos)
         << c.What << "; standard error: " << program.Errors();
   }
+}
+
+// Its standard error a pipe nobody reads (a launcher that went): the word why it cannot start fails to
+// be written, and it still ends with its own failed status, not silently by SIGPIPE.
+TEST(ProgramStart, AStartFailureToldToAPipeNobodyReadsStillFails) {
+  TStartedProgram program({}, true);
+  ASSERT_TRUE(program.Started());
+  ASSERT_TRUE(program.Ended(10)) << "still running 10 s after its start";
+  EXPECT_EQ(program.Signal(), 0) << "ended by signal " << program.Signal();
+  EXPECT_GT(program.ExitCode(), 0);
 }
 
 // The titles of the windows the X server shows (viewable ones), one a line.
