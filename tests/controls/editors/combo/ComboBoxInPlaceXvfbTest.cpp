@@ -81,7 +81,8 @@ TEST_F(ComboBoxInPlaceXvfb, TheClickThatStartsTheEditorOpensTheListOnlyWhereItSh
     const TPoint text = form->ClientToScreen(TPoint{cell.left + 30, cell.top + 10});
     ASSERT_TRUE(XDoTool("mousemove " + std::to_string(text.x) + " " + std::to_string(text.y) + " click 1"));
     // Where the list is not to open, time for it to open all the same.
-    EXPECT_TRUE(PumpApplicationUntil([&] { return combo->HasOpenPopup(); }, c.OpenByNextClick ? EventWaitMs : 600));
+    EXPECT_EQ(PumpApplicationUntil([&] { return combo->HasOpenPopup(); }, c.OpenByNextClick ? EventWaitMs : 600),
+              c.OpenByNextClick);
     EXPECT_EQ(combo->HasOpenPopup(), c.OpenByNextClick);
     EXPECT_EQ(starts, 1);
     EXPECT_TRUE(combo->EndInplaceEditing());
