@@ -14,7 +14,8 @@ function(vlet_warnings target)
   # type of a header's unnamed namespace, a different class in each file that includes it: an error
   # there, for the product code and the tests alike. CI's trees are batched or clang's, so
   # scripts/check_header_namespaces.py refuses such a namespace in a header.
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_UNITY_BUILD)
+  get_target_property(batched ${target} UNITY_BUILD)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND batched)
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   elseif(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Werror=subobject-linkage)
@@ -39,13 +40,15 @@ function(vlet_precompiled target owner)
   endif()
 endfunction()
 
-# vlet_batches(<target>): in a tree of batches (CMAKE_UNITY_BUILD) the target's files are batched by
+# vlet_batches(<target>): in a target built in batches (its UNITY_BUILD, which CMAKE_UNITY_BUILD gives
+# every target, and VLET_BATCH_TESTS the tests' own) the target's files are batched by
 # the folder they sit in, sixteen to a batch in the order of their names: a new file moves only the
 # later batches of its own folder (each moved batch a miss in the compiler cache), not every later
 # batch of the target. Sixteen, not eight: the headers a batch parses once are most of a file's
 # compile, and a cold two-core CI run spends a third of its time in these trees. Files kept out of the batches (SKIP_UNITY_BUILD_INCLUSION) compile on their own.
 function(vlet_batches target)
-  if(NOT CMAKE_UNITY_BUILD)
+  get_target_property(batched ${target} UNITY_BUILD)
+  if(NOT batched)
     return()
   endif()
   set_property(TARGET ${target} PROPERTY UNITY_BUILD_MODE GROUP)
@@ -102,11 +105,19 @@ endfunction()
 # The tests' own code (the test programs and their support libraries) is compiled unoptimised: it runs
 # little next to the library code it calls, and optimising what GoogleTest's macros expand to took
 # most of the tests' build. GoogleTest's headers, the bulk of every test file, are precompiled once
-# per build tree (test_support carries them).
+# per build tree (test_support carries them). VLET_BATCH_TESTS batches them in a tree that compiles the
+# product code file by file (the clang tree): a test file that builds only beside the others of its
+# batch still fails the g++ tree's build or scripts/check_own_names.py, and batching halves that tree's
+# build.
 function(vlet_test_code target)
+  if(VLET_BATCH_TESTS)
+    set_property(TARGET ${target} PROPERTY UNITY_BUILD ON)
+  endif()
   set_property(GLOBAL APPEND PROPERTY VLET_TEST_TARGETS ${target})
   set_property(TARGET ${target} PROPERTY VLET_FOLDER ${CMAKE_CURRENT_SOURCE_DIR})
-  target_compile_options(${target} PRIVATE -O0)
+  # A wait that answers whether its event came ([[nodiscard]], tests/support/PumpMessages.h) is never
+  # left unread: a test that drops it would pass on the timeout.
+  target_compile_options(${target} PRIVATE -O0 -Werror=unused-result)
   vlet_batches(${target})
   vlet_precompiled(${target} test_support <gtest/gtest.h> <gmock/gmock.h>)
 endfunction()
@@ -150,8 +161,8 @@ function(vlet_test_program exe)
   add_executable(${exe} ${ARG_UNPARSED_ARGUMENTS})
   target_link_libraries(${exe} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gmock)
   target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-  vlet_warnings(${exe})
   vlet_test_code(${exe})
+  vlet_warnings(${exe})
   # An unbraced if around an EXPECT macro (an if-else itself) draws g++'s dangling-else warning; the
   # tests fail to build on it (the product code fails on every warning already).
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")

@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
 """Runs the tests of a build folder a program at a time, each program split into a few shards that run
 in parallel, instead of a process per test: in the instrumented build starting a process costs more than
-most tests, and in every build a shard that hangs or dies is stopped and named with the test it was in. The tests are every test ctest lists but those whose label matches the
+most tests, and in every build a shard that hangs or dies is stopped and named with the test it was in.
+A program is cut into shards by its tests' count and their measured times (shard_times.txt), so that a
+few slow tests get shards of their own. The tests are every test ctest lists but those whose label matches the
 regex given (so that a new folder's tests run without being named here), with the same working
 folder and environment. A test that is no GoogleTest case cannot be sharded and fails the run: its
 label belongs in the regex.
 
 usage: run_shards.py <build dir> <regex of the labels left out> [jobs]
 """
+import fnmatch
 import json
 import math
 import os
@@ -18,17 +21,62 @@ import sys
 import time
 from concurrent.futures import ThreadPoolExecutor
 
-# A shard that runs longer than this has hung (a test that hangs fails instead of holding up CI). The
-# slowest shard, one of test-app's under the sanitizers, took 100 s on a cold two-core run, and 285 s
-# (test-platform-host's) on a two-core machine about two and a half times slower: this leaves room for
-# such a machine; a hung X tool or modal loop ends its test far sooner (20 s, a minute). The run prints
-# its slowest shards, for this figure to follow.
+# A shard that runs longer than this has hung (a test that hangs fails instead of holding up CI). A hung
+# X tool or modal loop ends its test far sooner (20 s, a minute). Shards are cut by the tests' measured
+# times (shard_times.txt) to at most SHARD_BUDGET seconds on a quiet machine, a third of this limit and
+# less, so that a machine at half speed and slower still passes; the run prints its slowest shards with
+# their share of the limit, for the margin to be followed, and the slow tests the table does not list.
 SHARD_TIMEOUT = 430
+SHARD_BUDGET = 60
 # After the kill, the shard's output is read for at most this long: something it started that left its
 # session still holding the pipe (a daemon) cannot hold up the run.
 DRAIN_SECONDS = 5
-# Tests per shard, about: small enough to spread the slow programs over every core.
+# Tests per shard at most: small enough to spread the slow programs over every core.
 TESTS_PER_SHARD = 30
+# What a test the table does not list is taken to take, and the time above which the run names such a
+# test (its place is in the table).
+DEFAULT_SECONDS = 1.0
+UNLISTED_SLOW_SECONDS = 10.0
+TIMES_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'shard_times.txt')
+
+
+def measured_times(path):
+    """The table's patterns (fnmatch, of GoogleTest names) and their seconds, in the table's order."""
+    table = []
+    with open(path) as f:
+        for number, line in enumerate(f, 1):
+            line = line.split('#', 1)[0].strip()
+            if not line:
+                continue
+            fields = line.split()
+            try:
+                table.append((fields[0], float(fields[1])))
+            except (IndexError, ValueError):
+                sys.exit(f'{path}:{number}: not "<test pattern> <seconds>": {line}')
+    return table
+
+
+def test_seconds(table, test):
+    """The measured seconds of the table's first pattern that matches the test, or None."""
+    return next((seconds for pattern, seconds in table if fnmatch.fnmatchcase(test, pattern)), None)
+
+
+def cut_shards(tests, table):
+    """A program's tests in shards of at most TESTS_PER_SHARD tests and, where one test alone does not
+    outlast it, SHARD_BUDGET measured seconds: the longest test first into the shard with the least
+    time so far. Each shard's tests in the program's order, and its measured seconds."""
+    seconds = {t: test_seconds(table, t) or DEFAULT_SECONDS for t in tests}
+    # A test beyond the budget fills a shard alone.
+    filled = sum(min(s, SHARD_BUDGET) for s in seconds.values())
+    count = max(1, math.ceil(len(tests) / TESTS_PER_SHARD), math.ceil(filled / SHARD_BUDGET))
+    shards = [[0.0, []] for _ in range(count)]
+    for test in sorted(tests, key=lambda t: -seconds[t]):
+        open_shards = [s for s in shards if len(s[1]) < TESTS_PER_SHARD] or shards
+        shard = min(open_shards, key=lambda s: s[0])
+        shard[0] += seconds[test]
+        shard[1].append(test)
+    order = {t: i for i, t in enumerate(tests)}
+    return [(sorted(names, key=order.get), time) for time, names in shards if names]
 
 
 def programs(build, left_out):
@@ -109,6 +157,19 @@ def unfinished_test(out):
     return running
 
 
+def test_times(out):
+    """The seconds each test that ended took, as GoogleTest gives them."""
+    took = {}
+    for line in out.splitlines():
+        if line.startswith(ENDED) and line.endswith(' ms)'):
+            name, _, ms = line[len(PASSED):].rpartition(' (')
+            try:
+                took[name.strip()] = int(ms[:-len(' ms)')]) / 1000
+            except ValueError:
+                pass
+    return took
+
+
 def shown(out):
     """A shard's output without the lines of the tests that passed (their start, their own output and
     their end), so that a failing shard shows the failures and what came between the tests."""
@@ -127,12 +188,12 @@ def shown(out):
     return ''.join(kept + (test or []))
 
 
-def run_shard(exe, info, index, count):
-    env = dict(os.environ, **info['env'], GTEST_TOTAL_SHARDS=str(count), GTEST_SHARD_INDEX=str(index))
-    # Only the tests ctest lists; a program holds tests of one label.
+def run_shard(exe, info, tests, index, count):
+    env = dict(os.environ, **info['env'])
+    # Only the shard's tests; a program holds tests of one label.
     # Not brief: a shard that dies names the test it was in by the last test it began (shown() keeps
     # only what the tests that passed leave out).
-    args = [exe, '--gtest_filter=' + ':'.join(info['tests'])]
+    args = [exe, '--gtest_filter=' + ':'.join(tests)]
     start = time.monotonic()
     # A session of its own: at the limit the servers and tools the tests started go with the program,
     # those in groups of their own too.
@@ -166,7 +227,7 @@ def run_shard(exe, info, index, count):
         if not drained:
             status += f'; its output was still held open {DRAIN_SECONDS} s after'
     shard.stdout.close()
-    return exe, index, count, status, shown(out), time.monotonic() - start
+    return exe, index, count, status, shown(out), time.monotonic() - start, test_times(out)
 
 
 def main():
@@ -175,26 +236,35 @@ def main():
     found = programs(build, left_out)
     if not found:
         sys.exit(f'no test in {build}')
+    table = measured_times(TIMES_FILE)
     shards = []
     for exe, info in found.items():
-        count = max(1, math.ceil(len(info['tests']) / TESTS_PER_SHARD))
-        shards += [(exe, info, i, count) for i in range(count)]
-    # The largest programs first, so that the last shards to finish are short ones.
-    shards.sort(key=lambda s: -len(s[1]['tests']) / s[3])
+        cut = cut_shards(info['tests'], table)
+        shards += [(exe, info, tests, i, len(cut), seconds) for i, (tests, seconds) in enumerate(cut)]
+    # The longest shards first, so that the last shards to finish are short ones.
+    shards.sort(key=lambda s: -s[5])
     total = sum(len(info['tests']) for info in found.values())
     print(f'{total} tests of {len(found)} programs in {len(shards)} shards, {jobs} at a time', flush=True)
     failed = []
     times = []
+    unlisted = []
     with ThreadPoolExecutor(jobs) as pool:
-        for exe, index, count, status, out, seconds in pool.map(lambda s: run_shard(*s), shards):
+        for shard, result in zip(shards, pool.map(lambda s: run_shard(*s[:5]), shards)):
+            exe, index, count, status, out, seconds, took = result
             name = f'{os.path.basename(exe)} shard {index + 1}/{count}'
-            times.append((seconds, name))
+            times.append((seconds, name, shard[5]))
+            unlisted += [(s, t) for t, s in took.items() if s > UNLISTED_SLOW_SECONDS and test_seconds(table, t) is None]
             if status != 0:
                 failed.append(name)
                 print(f'---- {name} failed ({status}) ----\n{out}', flush=True)
-    print('slowest shards: ' + ', '.join(f'{n} {s:.0f} s' for s, n in sorted(times, reverse=True)[:3]))
+    print(f'slowest shards (of the {SHARD_TIMEOUT} s limit): ' +
+          ', '.join(f'{n} {s:.0f} s ({100 * s / SHARD_TIMEOUT:.0f}%; measured {m:.0f} s quiet)'
+                    for s, n, m in sorted(times, reverse=True)[:5]))
+    if unlisted:
+        print(f'tests over {UNLISTED_SLOW_SECONDS:.0f} s that {os.path.basename(TIMES_FILE)} does not list: ' +
+              ', '.join(f'{t} {s:.0f} s' for s, t in sorted(unlisted, reverse=True)[:10]))
     by_program = {}
-    for seconds, name in times:
+    for seconds, name, _ in times:
         program = name.split(' shard ')[0]
         by_program[program] = by_program.get(program, 0) + seconds
     print('programs by their shards\' time: ' +

@@ -10,6 +10,9 @@
 
 namespace {
 struct TPreviewsFormatLine {
+  // A worker holds the line from its start until it counts itself out, in one step with freeing the
+  // line: a job submitted while the worker ends waits for it, never starts a second worker beside it.
+  bool Held = false;
   // Alive while listed here: its worker drops it only after it is taken off, under the lock.
   TIOPreviewsWork* Running = nullptr;
   std::deque<std::shared_ptr<TIOPreviewsWork>> Waiting;
@@ -38,26 +41,30 @@ class TPreviewsWorkerTicket {
   TPreviewsWorkerTicket& operator=(const TPreviewsWorkerTicket&) = delete;
   // Under the table's lock.
   void Count(TPreviewsWorkerTable& T) {
-    T.Lines[FFormat].Running = FFirst.get();
+    TPreviewsFormatLine& line = T.Lines[FFormat];
+    line.Held = true;
+    line.Running = FFirst.get();
     ++T.Count;
     FCounted = true;
   }
+  // A thread that never started frees its line; what waited behind it is dropped.
   ~TPreviewsWorkerTicket() {
     if (!FCounted) return;
     TPreviewsWorkerTable& t = PreviewsWorkerTable();
     std::lock_guard<std::mutex> guard(t.Lock);
-    // A thread that never started leaves its line free; what waited behind it is dropped.
-    if (FHoldsLine) {
-      TPreviewsFormatLine& line = t.Lines[FFormat];
-      line.Running = nullptr;
-      for (const auto& w : line.Waiting) w->Stop();
-      line.Waiting.clear();
-    }
-    --t.Count;
-    t.Ended.notify_all();
+    TPreviewsFormatLine& line = t.Lines[FFormat];
+    for (const auto& w : line.Waiting) w->Stop();
+    line.Waiting.clear();
+    CountOut(t, line);
   }
   std::shared_ptr<TIOPreviewsWork> TakeFirst() { return std::move(FFirst); }
-  // The job that waits longest for the format after Done, or null with the line left free.
+  // The job Done ran is off the line (nothing can stop it any more), the line still held.
+  void Done() {
+    TPreviewsWorkerTable& t = PreviewsWorkerTable();
+    std::lock_guard<std::mutex> guard(t.Lock);
+    t.Lines[FFormat].Running = nullptr;
+  }
+  // The job that waits longest for the format, or null with the line freed and the worker counted out.
   std::shared_ptr<TIOPreviewsWork> Next() {
     TPreviewsWorkerTable& t = PreviewsWorkerTable();
     std::lock_guard<std::mutex> guard(t.Lock);
@@ -69,15 +76,22 @@ class TPreviewsWorkerTicket {
       if (next->Stopped()) next.reset();
     }
     line.Running = next.get();
-    FHoldsLine = next != nullptr;
+    if (!next) CountOut(t, line);
     return next;
   }
 
  private:
+  void CountOut(TPreviewsWorkerTable& T, TPreviewsFormatLine& Line) {
+    Line.Held = false;
+    Line.Running = nullptr;
+    --T.Count;
+    FCounted = false;
+    T.Ended.notify_all();
+  }
+
   int FFormat;
   std::shared_ptr<TIOPreviewsWork> FFirst;
   bool FCounted = false;
-  bool FHoldsLine = true;
 };
 
 void RunPreviewsWorker(std::shared_ptr<TPreviewsWorkerTicket> Ticket) {
@@ -85,9 +99,10 @@ void RunPreviewsWorker(std::shared_ptr<TPreviewsWorkerTicket> Ticket) {
   while (work) {
     work->Run();
     // The job's memory goes here, outside the lock, once it is off the line.
+    Ticket->Done();
+    work.reset();
     work = Ticket->Next();
   }
-  Ticket.reset();
 }
 }  // namespace
 
@@ -98,7 +113,7 @@ void TIOPreviewsWorkers::Submit(int Format, std::shared_ptr<TIOPreviewsWork> Wor
   {
     std::lock_guard<std::mutex> guard(t.Lock);
     TPreviewsFormatLine& line = t.Lines[Format];
-    if (line.Running != nullptr) {
+    if (line.Held) {
       line.Waiting.push_back(std::move(Work));
       return;
     }

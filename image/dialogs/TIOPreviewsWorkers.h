@@ -7,7 +7,9 @@
 // thread, once its job ends, runs the next one waiting for its format, or ends.
 //
 // The count of workers lives in the worker's own lifetime: it is raised when its thread is asked
-// for and falls as the last thing its thread does, or when the thread could not be started.
+// for and falls as the last thing its thread does, or when the thread could not be started. A worker
+// holds its format's line until then: the count falls in one step with freeing the line, so that a
+// job submitted while a worker ends waits for it rather than running beside it.
 #include <chrono>
 #include <functional>
 #include <memory>

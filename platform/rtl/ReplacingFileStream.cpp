@@ -97,6 +97,8 @@ int TReplacingFileStream::FlushNewFile(int Handle) { return ::fsync(Handle) != 0
 
 int TReplacingFileStream::CloseNewFile(int Handle) { return ::close(Handle) != 0 ? errno : 0; }
 
+int TReplacingFileStream::FlushFolder(int Folder) { return ::fsync(Folder) != 0 ? errno : 0; }
+
 void TReplacingFileStream::Commit() {
   if (FCommitted) return;
   struct stat st;
@@ -125,7 +127,7 @@ void TReplacingFileStream::Commit() {
   const AnsiString folder = ExtractFilePath(FTarget);
   const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
-    (void)::fsync(dir);
+    (void)FlushFolder(dir);
     ::close(dir);
   }
 }

@@ -33,6 +33,9 @@ class TReplacingFileStream : public THandleStream {
   // Closes the flushed file: 0, or the error number; the descriptor is gone either way. Some file
   // systems (network, user-space ones) report a failed write only here.
   virtual int CloseNewFile(int Handle);
+  // Flushes the target's folder (Folder, a descriptor of it, open for reading) once the rename is
+  // done, so that the rename itself reaches the disk: 0, or the error number.
+  virtual int FlushFolder(int Folder);
 
  private:
   // Gives the unnamed new file a name beside the target; 0 or the error number.

@@ -30,7 +30,7 @@ void DesktopMainWindowTest::SetUp() {
   Application->CreateForm(Form8);
   Form->Show();
   ASSERT_TRUE(PumpUntil([&] { return Form->HandleAllocated() && IsWindowVisible(Form->Handle()); }));
-  PumpUntil([&] { return ShownOnDesktop(Form); });
+  EXPECT_TRUE(PumpUntil([&] { return ShownOnDesktop(Form); }));
 }
 
 void DesktopMainWindowTest::TearDown() {

@@ -41,7 +41,7 @@ class MeasureOnDesktop : public DesktopMainWindowTest {
     ASSERT_TRUE(WriteKernelTray(Dir / "tray.png"));
     Form->OpenImage(Dir / "tray.png");
     ASSERT_EQ(Form->ImageFileName, Dir / "tray.png");
-    PumpUntil(QueueIdle);
+    EXPECT_TRUE(PumpUntil(QueueIdle));
   }
   // Clicks "Измерить" and OK, and pumps until the measurement has ended. AtBackground runs once,
   // inside the measurement, when the background step has begun; WhileMenu runs whenever the
@@ -76,7 +76,7 @@ class MeasureOnDesktop : public DesktopMainWindowTest {
     const UINT_PTR tick = SetTimer(nullptr, 0, 50, nullptr);
     ClickAt(Form->BStart);
     ended = PumpUntil([&] { return atBackground && !Form->Busy() && Screen->ActiveForm() == Form; }, 60000);
-    PumpUntil(QueueIdle);
+    EXPECT_TRUE(PumpUntil(QueueIdle));
     KillTimer(nullptr, tick);
     Application->OnIdle = nullptr;
     Application->OnMessage = nullptr;
@@ -131,7 +131,7 @@ TEST_F(MeasureOnDesktop, EscStopsTheMeasurementAndTheReportSaysSo) {
   const std::vector<AnsiString> messages = Measure([&] { XDo("key Escape"); }, [](TPopupMenuWindow*) {});
   EXPECT_EQ(messages, std::vector<AnsiString>{Utf8ToAnsi("Измерение остановлено клавишей Esc: результаты неполные.")});
   Form->Pages->SetActivePageIndex(2);
-  PumpUntil(QueueIdle);
+  EXPECT_TRUE(PumpUntil(QueueIdle));
   Screenshot("report-after-esc");
   ASSERT_GT(Form->Memo1->Lines()->Count(), 2);
   EXPECT_EQ(Form->Memo1->Lines()->Strings(0), Utf8ToAnsi("Измерение остановлено клавишей Esc:"));
@@ -183,7 +183,7 @@ TRect ScreenRect(TControl* C) {
 TEST_F(SmallWindowOnDesktop, ChartsWholeAfterAMeasurement) {
   RequireTools({"xdotool"});
   Form->SetWindowState(wsNormal);
-  PumpUntil([&] { return ShownOnDesktop(Form); });
+  EXPECT_TRUE(PumpUntil([&] { return ShownOnDesktop(Form); }));
   // The frame's lower right corner dragged far up and left: the window stops at its least size.
   // Each step waits until the window layer has taken it in.
   const int cornerX = Form->GetLeft() + Form->GetWidth() - 3, cornerY = Form->GetTop() + Form->GetHeight() - 3;
@@ -193,13 +193,13 @@ TEST_F(SmallWindowOnDesktop, ChartsWholeAfterAMeasurement) {
   };
   const auto held = [] { return GetKeyState(VK_LBUTTON) < 0; };
   ASSERT_TRUE(XDo("mousemove " + Str(cornerX) + " " + Str(cornerY) + " mousedown 1"));
-  PumpUntil([&] { return pointerAt(cornerX, cornerY) && held(); });
+  EXPECT_TRUE(PumpUntil([&] { return pointerAt(cornerX, cornerY) && held(); }));
   for (int step = 1; step <= 3; ++step) {
     XDo("mousemove " + Str(cornerX - 150 * step) + " " + Str(cornerY - 120 * step));
-    PumpUntil([&] { return pointerAt(cornerX - 150 * step, cornerY - 120 * step); });
+    EXPECT_TRUE(PumpUntil([&] { return pointerAt(cornerX - 150 * step, cornerY - 120 * step); }));
   }
   ASSERT_TRUE(XDo("mouseup 1"));
-  PumpUntil([&] { return !held(); });
+  EXPECT_TRUE(PumpUntil([&] { return !held(); }));
   // The size is read from the X server once it shows the window as the window layer has it (a
   // window manager applies a size some time after it is asked).
   const std::string id = XDoToolOutput("search --onlyvisible --pid " + Str(getpid()) + " | head -n 1");
@@ -214,7 +214,7 @@ TEST_F(SmallWindowOnDesktop, ChartsWholeAfterAMeasurement) {
     }
     return true;
   };
-  PumpUntil([&] { return readGeometry() && screen.W == Form->GetWidth() && screen.H == Form->GetHeight(); });
+  EXPECT_TRUE(PumpUntil([&] { return readGeometry() && screen.W == Form->GetWidth() && screen.H == Form->GetHeight(); }));
   ASSERT_TRUE(readGeometry());
   ASSERT_EQ(screen.W, 600);
   ASSERT_EQ(screen.H, 450);
@@ -225,7 +225,7 @@ TEST_F(SmallWindowOnDesktop, ChartsWholeAfterAMeasurement) {
   const POINT at = ScreenPoint(Form->Pages, (tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2);
   ASSERT_TRUE(XDo("mousemove " + Str(at.x) + " " + Str(at.y) + " click 1"));
   ASSERT_TRUE(PumpUntil([&] { return Form->Pages->ActivePageIndex() == 2; }));
-  PumpUntil(QueueIdle);
+  EXPECT_TRUE(PumpUntil(QueueIdle));
   Screenshot("charts-in-the-smallest-window");
   screen.Rgb = XScreenRGB(Server->Display(), screen.X, screen.Y, screen.W, screen.H);
   ASSERT_EQ(screen.Rgb.size(), std::size_t(screen.W) * screen.H * 3);

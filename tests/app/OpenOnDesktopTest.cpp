@@ -48,7 +48,7 @@ class OpenOnDesktop : public DesktopMainWindowTest {
     XDo("mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) + " click 1");
     EXPECT_TRUE(PumpApplicationUntil([&] { return typed && !Form->Busy() && Screen->ActiveForm() == Form; }));
     // The window manager gives the keyboard back to the main window a moment after the dialog goes.
-    PumpApplicationUntil([&] { return ShownOnDesktop(Form); });
+    EXPECT_TRUE(PumpApplicationUntil([&] { return ShownOnDesktop(Form); }));
     KillTimer(nullptr, tick);
     Application->OnIdle = nullptr;
     return boxes;
@@ -74,7 +74,7 @@ TEST_F(OpenOnDesktop, TheImageKeysActRightAfterAnOpen) {
   EXPECT_TRUE(Form->SrcImage->Focused());
   // F3 fits the image to the window: the view takes it only with the focus.
   Form->SrcImage->SetZoom(300);
-  PumpApplicationUntil(QueueIdle);
+  EXPECT_TRUE(PumpApplicationUntil(QueueIdle));
   XDo("key F3");
   EXPECT_TRUE(PumpApplicationUntil([&] { return Form->SrcImage->GetZoom() != 300; })) << "F3 fitted the image";
 

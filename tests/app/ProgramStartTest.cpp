@@ -72,6 +72,16 @@ TEST(ProgramStart, WithoutADesktopToShowItsWindowItSaysWhyAndFails) {
   }
 }
 
+// Its standard error a pipe nobody reads (a launcher that went): the word why it cannot start fails to
+// be written, and it still ends with its own failed status, not silently by SIGPIPE.
+TEST(ProgramStart, AStartFailureToldToAPipeNobodyReadsStillFails) {
+  TStartedProgram program({}, true);
+  ASSERT_TRUE(program.Started());
+  ASSERT_TRUE(program.Ended(10)) << "still running 10 s after its start";
+  EXPECT_EQ(program.Signal(), 0) << "ended by signal " << program.Signal();
+  EXPECT_GT(program.ExitCode(), 0);
+}
+
 // The titles of the windows the X server shows (viewable ones), one a line.
 std::string ShownTitles(const std::string& Display) {
   return XDoToolOutputOn(Display, "search --onlyvisible --name . 2>/dev/null | while read id; do DISPLAY=" + Display +

@@ -15,7 +15,7 @@
 
 extern char** environ;
 
-TStartedProgram::TStartedProgram(const std::map<std::string, std::string>& Desktop) {
+TStartedProgram::TStartedProgram(const std::map<std::string, std::string>& Desktop, bool ErrorsUnread) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     const std::string var(*e);
@@ -29,7 +29,13 @@ TStartedProgram::TStartedProgram(const std::map<std::string, std::string>& Deskt
   for (std::string& s : env) envp.push_back(s.data());
   envp.push_back(nullptr);
   FErrors = FScratch / "stderr";
-  const int err = open(FErrors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  int err = open(FErrors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  int unread[2];
+  if (ErrorsUnread && pipe(unread) == 0) {
+    close(unread[0]);
+    close(err);
+    err = unread[1];
+  }
   const int none = open("/dev/null", O_RDWR);
   char program[] = VLET_PROGRAM;
   char* argv[] = {program, nullptr};
@@ -63,6 +69,8 @@ bool TStartedProgram::Ended(double Seconds) {
 }
 
 int TStartedProgram::ExitCode() const { return FEnded && WIFEXITED(FStatus) ? WEXITSTATUS(FStatus) : -1; }
+
+int TStartedProgram::Signal() const { return FEnded && WIFSIGNALED(FStatus) ? WTERMSIG(FStatus) : 0; }
 
 std::string TStartedProgram::Errors() const {
   std::ifstream in(FErrors);

@@ -9,10 +9,11 @@
 #include "support/ScratchDir.h"
 
 // The program, started with this test's environment less every word on a desktop, plus `Desktop`;
-// its standard error goes to a file. Killed with the object when it still runs.
+// its standard error goes to a file, or with `ErrorsUnread` to a pipe whose reader is gone. Killed
+// with the object when it still runs.
 class TStartedProgram {
  public:
-  explicit TStartedProgram(const std::map<std::string, std::string>& Desktop);
+  explicit TStartedProgram(const std::map<std::string, std::string>& Desktop, bool ErrorsUnread = false);
   ~TStartedProgram();
   TStartedProgram(const TStartedProgram&) = delete;
   TStartedProgram& operator=(const TStartedProgram&) = delete;
@@ -22,6 +23,8 @@ class TStartedProgram {
   // Waits at most `Seconds` for the program to end; true when it has.
   bool Ended(double Seconds);
   int ExitCode() const;
+  // The signal that ended the program; 0 when it exited or still runs.
+  int Signal() const;
   std::string Errors() const;
   // Waits at most `Seconds` for the program to use no processor time for `Still` seconds (a
   // routine it ran has ended and it waits for input); true when it did.

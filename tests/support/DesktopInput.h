@@ -30,7 +30,7 @@ inline bool ShownOnDesktop(TCustomForm* AForm) { return QueueIdle() && XShowsFoc
 inline void ShowOnDesktop(TForm* AForm) {
   AForm->Show();
   ASSERT_TRUE(PumpApplicationUntil([&] { return AForm->HandleAllocated() && IsWindowVisible(AForm->Handle()); }));
-  PumpApplicationUntil([&] { return ShownOnDesktop(AForm); });
+  EXPECT_TRUE(PumpApplicationUntil([&] { return ShownOnDesktop(AForm); }));
 }
 
 // The number of keys that xdotool's key command AKeys presses: key names separated by spaces, each
@@ -66,12 +66,12 @@ class TKeyReleases {
 };
 
 // xdotool's keys (key names separated by spaces) on the X server's keyboard; the loop runs until
-// the program has taken in the release of each of them. True when xdotool typed them.
+// the program has taken in the release of each of them. True when xdotool typed them and the program
+// took in every release.
 inline bool Keys(const std::string& AKeys) {
   const TKeyReleases releases;
-  const bool done = XDoTool("key --delay 20 " + AKeys);
-  if (done) PumpApplicationUntil([&] { return releases.Count() >= KeysPressed(AKeys); });
-  return done;
+  return XDoTool("key --delay 20 " + AKeys) &&
+         PumpApplicationUntil([&] { return releases.Count() >= KeysPressed(AKeys); });
 }
 
 // A click of the X server's pointer in the middle of AControl. The loop does not run: what the

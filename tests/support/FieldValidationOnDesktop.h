@@ -157,7 +157,7 @@ class TFieldValidationOnDesktop : public TDesktop, public testing::WithParamInte
       Log.clear();
       ASSERT_TRUE(c.ByTab ? XDoTool("key Tab") : ClickOn(B));
       ASSERT_TRUE(PumpApplicationUntil([&] { return Boxes > 0; }));
-      PumpApplicationUntil([&] { return Log.size() >= 3; });
+      EXPECT_TRUE(PumpApplicationUntil([&] { return Log.size() >= 3; }));
       PumpApplication(800);  // time for a second box to come
       EXPECT_EQ(Boxes, 1);
       EXPECT_EQ(Log, (std::vector<std::string>{"A exit", "A box", "A enter"}));
@@ -205,13 +205,13 @@ class TFieldValidationOnDesktop : public TDesktop, public testing::WithParamInte
           freeIt();
         };
       }
-      PumpApplicationUntil(QueueIdle);
+      EXPECT_TRUE(PumpApplicationUntil(QueueIdle));
       first->SetFocus();
       ASSERT_TRUE(PumpApplicationUntil([&] { return first->Focused(); }));
       Log.clear();
       ASSERT_TRUE(c.Keys != nullptr ? XDoTool(std::string("key ") + c.Keys) : ClickOn(next));
       ASSERT_TRUE(PumpApplicationUntil([&] { return !pending && Log.size() >= c.Log.size(); }));
-      PumpApplicationUntil(QueueIdle);  // nothing more comes of the input: it is all taken in
+      EXPECT_TRUE(PumpApplicationUntil(QueueIdle));  // nothing more comes of the input: it is all taken in
       EXPECT_EQ(Log, c.Log);
       TFieldEdit* left = c.Freed == NextOnExit ? first : next;
       if (c.Freed == OwnKeyDown) {
@@ -224,7 +224,7 @@ class TFieldValidationOnDesktop : public TDesktop, public testing::WithParamInte
       ExpectKeysIn(left, nullptr);
       left->OnExit = nullptr;
       delete left;
-      PumpApplicationUntil(QueueIdle);
+      EXPECT_TRUE(PumpApplicationUntil(QueueIdle));
       ASSERT_NO_FATAL_FAILURE(FocusA());
     }
   }

@@ -54,7 +54,7 @@ inline POINT OpenMenuByKey(const std::string& ADisplay, const std::string& AKey,
     XDoTool("key " + AThen);
   };
   XDoTool("key " + AKey);
-  PumpApplicationUntil([&] { return typed && GetCapture() == nullptr; }, 2 * EventWaitMs);
+  EXPECT_TRUE(PumpApplicationUntil([&] { return typed && GetCapture() == nullptr; }, 2 * EventWaitMs));
   Application->OnIdle = nullptr;
   return corner;
 }

@@ -18,6 +18,6 @@ inline void PumpApplication(int AMs) { PumpStepsFor(AMs, PumpApplicationStep); }
 
 // Runs the application's loop until ADone holds, at most AMs milliseconds; whether it came to hold.
 template <typename F>
-bool PumpApplicationUntil(F&& ADone, int AMs = EventWaitMs) {
+[[nodiscard]] bool PumpApplicationUntil(F&& ADone, int AMs = EventWaitMs) {
   return PumpStepsUntil(ADone, AMs, PumpApplicationStep);
 }

@@ -89,7 +89,7 @@ void PumpStepsFor(int AMs, S&& AStep) {
 // 20 ms: however slow the look, the painting it looks for gets its turn. The last look follows a
 // turn of the loop, never the deadline alone.
 template <typename F, typename S>
-bool PumpStepsUntil(F&& ADone, int AMs, S&& AStep) {
+[[nodiscard]] bool PumpStepsUntil(F&& ADone, int AMs, S&& AStep) {
   using Clock = std::chrono::steady_clock;
   const auto end = Clock::now() + std::chrono::milliseconds(AMs);
   const TPumpWatchdog watchdog(end);
@@ -109,7 +109,7 @@ bool PumpStepsUntil(F&& ADone, int AMs, S&& AStep) {
 
 // Dispatches the messages waiting now, one at a time, until none waits or AMs milliseconds have
 // passed (a timer may refill the queue forever); whether the queue ran dry.
-inline bool PumpWaiting(int AMs = 3000) {
+[[nodiscard]] inline bool PumpWaiting(int AMs = 3000) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(AMs);
   MSG msg;
   while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -122,7 +122,7 @@ inline bool PumpWaiting(int AMs = 3000) {
 
 // Runs the message loop until WM_QUIT comes out of the queue, at most AMs milliseconds; whether it
 // came.
-inline bool PumpUntilQuit(int AMs) {
+[[nodiscard]] inline bool PumpUntilQuit(int AMs) {
   bool quit = false;
   return PumpStepsUntil([&] { return quit; }, AMs, [&] {
     MSG msg;
@@ -151,8 +151,11 @@ constexpr int EventWaitMs = 20000;
 // Runs the message loop for AMs milliseconds of wall time.
 inline void PumpFor(int AMs) { PumpStepsFor(AMs, PumpStep); }
 
-// Runs the message loop until ADone holds, at most AMs milliseconds; whether it came to hold.
+// Runs the message loop until ADone holds, at most AMs milliseconds; whether it came to hold. Every
+// wait of this kind answers whether it came to hold, and a test that drops the answer fails to build
+// (test code is built with -Werror=unused-result): a loop that never goes idle would pass it on the
+// timeout.
 template <typename F>
-bool PumpUntil(F&& ADone, int AMs = EventWaitMs) {
+[[nodiscard]] bool PumpUntil(F&& ADone, int AMs = EventWaitMs) {
   return PumpStepsUntil(ADone, AMs, PumpStep);
 }

@@ -115,7 +115,7 @@ class ChartOnDesktop : public ::testing::Test {
     }
     Form->Show();
     ASSERT_TRUE(PumpApplicationUntil([&] { return IsWindowVisible(Form->Handle()) != FALSE; }));
-    PumpApplicationUntil([&] { return ShownOnDesktop(Form); });
+    EXPECT_TRUE(PumpApplicationUntil([&] { return ShownOnDesktop(Form); }));
   }
   void TearDown() override {
     delete Form;
@@ -142,7 +142,7 @@ class ChartOnDesktop : public ::testing::Test {
   // screen's black) and the same as a look 150 ms before, however slow the build draws; after 20 s
   // the last picture is taken as it is.
   TShot Shot(const std::string& Name = "chart-on-desktop") {
-    PumpApplicationUntil(QueueIdle);
+    EXPECT_TRUE(PumpApplicationUntil(QueueIdle));
     const TPoint o = Chart->ClientToScreen(TPoint{0, 0});
     auto grab = [&] { return XScreenRGB(FServer.Display(), o.x, o.y, Chart->ClientWidth(), Chart->ClientHeight()); };
     auto painted = [](const std::vector<unsigned char>& Rgb) {
@@ -194,7 +194,7 @@ TEST_F(ChartOnDesktop, TabAndAClickGiveTheChartTheKeyboardAndTheWheelScrollsIt) 
 
   // X's wheel down (button 5) moves the left axis 3 % of its range up: 0 .. 100 becomes 3 .. 103.
   Chart->LeftAxis->SetRange(0, 100);
-  PumpApplicationUntil(QueueIdle);
+  EXPECT_TRUE(PumpApplicationUntil(QueueIdle));
   ASSERT_TRUE(XClickAt(centre, 5));
   EXPECT_TRUE(PumpApplicationUntil([&] { return Chart->LeftAxis->Minimum > 1; }));
   EXPECT_NEAR(Chart->LeftAxis->Minimum, 3, 1e-9);
@@ -398,7 +398,7 @@ TEST_F(ChartOnDesktop, TheBitmapCopyShowsTheShadowsAsTheScreenDoes) {
   // xclip asks the program, whose loop must run to answer: the command runs beside it.
   std::thread pasting([&] { XTool(paste); });
   const auto done = [&] { return std::ifstream(file + ".rgb").good(); };
-  PumpApplicationUntil(done, (InputSeconds + 10) * 1000);  // the command ends within its own limit
+  EXPECT_TRUE(PumpApplicationUntil(done, (InputSeconds + 10) * 1000));  // the command ends within its own limit
   pasting.join();
   std::ifstream in(file + ".rgb", std::ios::binary);
   std::vector<unsigned char> copy((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -163,7 +163,7 @@ class DropDownDesktopTest : public ::testing::TestWithParam<bool> {
     Plain->SetBounds(200, 200, 160, 21);
     Form->Show();
     ASSERT_TRUE(PumpUntil([&] { return Form->HandleAllocated() && IsWindowVisible(Form->Handle()); }));
-    PumpUntil([&] { return ShownOnDesktop(Form.get()); });
+    EXPECT_TRUE(PumpUntil([&] { return ShownOnDesktop(Form.get()); }));
   }
 
   static void StepTimer(HWND, UINT, UINT_PTR, DWORD) {

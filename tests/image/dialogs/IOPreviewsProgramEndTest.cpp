@@ -2,7 +2,8 @@
 // first preview is being made: the dialog closes, and the program ends at once, with status 0. A
 // write stopped in its rows stops there (its worker has ended by the units' end); the program
 // does not wait for an encode whose result nobody reads (the units' end returns while it still
-// runs), and a job stopped as the dialog goes touches nothing of the windows (under
+// runs), a job writing rows stops at its next row and is gone when the units' end returns, and a
+// job stopped as the dialog goes touches nothing of the windows (under
 // ThreadSanitizer, where this test also runs, a data race would end the program with its own status).
 #include <gtest/gtest.h>
 

@@ -45,7 +45,7 @@ class AcceleratorKeysOnDesktop : public FormsOnXvfbTest, public testing::WithPar
         modal->SetModalResult(mrCancel);
       XDoTool("keyup alt key Escape Escape");
     };
-    PumpApplicationUntil([&] { return next >= ASteps.size() || late; }, AMs + 2000);
+    EXPECT_TRUE(PumpApplicationUntil([&] { return next >= ASteps.size() || late; }, AMs + 2000));
     Application->OnIdle = nullptr;
     return next >= ASteps.size() && !late;
   }

@@ -50,10 +50,10 @@ class BoxPlacement : public FormsOnXvfbTest {
     FTray->SetBounds(Left, Top, Width, Height);
     if (!FTray->Showing()) ShowOnDesktop(FTray);
     TXRect at;
-    PumpApplicationUntil([&] {
+    EXPECT_TRUE(PumpApplicationUntil([&] {
       at = XWindowRect("Tray");
       return at.Left == Left && at.Top == Top && at.Width == Width;
-    });
+    }));
     return at;
   }
 
@@ -70,11 +70,11 @@ class BoxPlacement : public FormsOnXvfbTest {
         auto* shown = dynamic_cast<TCustomForm*>(Screen->ActiveForm());
         if (looked || shown == nullptr || !shown->Modal()) return;
         looked = true;
-        PumpApplicationUntil([&] {
+        EXPECT_TRUE(PumpApplicationUntil([&] {
           box = XWindowRect(c.Title);
           expected = c.Expected(box.Width, box.Height);
           return box.Width > 0 && box.Left == expected.first && box.Top == expected.second;
-        });
+        }));
         shown->SetModalResult(mrCancel);
       };
       c.Open();

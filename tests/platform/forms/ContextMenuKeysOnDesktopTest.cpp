@@ -68,7 +68,7 @@ TEST_P(ContextMenuKeysOnDesktop, ShiftF10AndTheMenuKeyOpenTheFocusedControlsMenu
     clicked.clear();
     const POINT at = OpenMenuByKey(Display(), c.Key, "Down Return");
     ASSERT_NE(at.x, -1) << "no menu showed on the screen";
-    PumpApplicationUntil([&] { return !clicked.empty(); });
+    EXPECT_TRUE(PumpApplicationUntil([&] { return !clicked.empty(); }));
     const TPoint corner = c.Focus->ClientToScreen(TPoint{0, 0});
     EXPECT_EQ(at.x, corner.x);
     EXPECT_EQ(at.y, corner.y);
@@ -92,7 +92,7 @@ TEST_P(ContextMenuKeysOnDesktop, ShiftF10AndTheMenuKeyOpenTheFocusedControlsMenu
     }
   };
   ASSERT_TRUE(XDoTool("key F10"));
-  PumpApplicationUntil([&] { return tracked && !bar->Tracking(); }, 10000);
+  EXPECT_TRUE(PumpApplicationUntil([&] { return tracked && !bar->Tracking(); }, 10000));
   Application->OnIdle = nullptr;
   EXPECT_TRUE(tracked);
   EXPECT_FALSE(popped);

@@ -1,12 +1,13 @@
 // A standard control freed by its own event as the user works it: by OnClick or OnChange a button,
 // a check box and a radio button clicked with a press and a release of the mouse, a radio button
 // entered by an arrow key from the one before (which checks it), text typed into an edit, a combo
-// box and a memo, a drop-down list stepped by Down, a track bar moved by a key and by a press, an
-// up-down's arrow clicked; an edit by its OnDblClick, a combo box by its OnDropDown as F4 opens its
-// list; an up-down by its buddy's OnChange as its arrow writes the position there. The handler
-// runs once and nothing of the control or its window runs after it (the instrumented build reports
-// freed memory read or written); the form goes on: a click and keys reach the edit beside it. An
-// up-down whose window is made as its form shows leaves a buddy already showing its position alone.
+// box and a memo, a drop-down list stepped by Down and one whose item is chosen by its first letter,
+// a track bar moved by a key and by a press, an up-down's arrow clicked; an edit by its OnDblClick, a
+// combo box by its OnDropDown as F4 opens its list; an up-down by its buddy's OnChange as its arrow
+// writes the position there. The handler runs once and nothing of the control or its window runs
+// after it (the instrumented build reports freed memory read or written); the form goes on: a click
+// and keys reach the edit beside it. An up-down whose window is made as its form shows leaves a buddy
+// already showing its position alone.
 #include <functional>
 #include <utility>
 
@@ -92,6 +93,9 @@ TEST_F(ControlFreedByItsEvent, TheFormGoesOnWithoutIt) {
       {"a drop-down list, Down", InTheControl,
        [&](TForm* AForm, const TFired& AFired) { return comboBox(AForm, csDropDownList, AFired); },
        [](TWinControl*) { Press(VK_DOWN); }},
+      {"a drop-down list, a letter that chooses", InTheControl,
+       [&](TForm* AForm, const TFired& AFired) { return comboBox(AForm, csDropDownList, AFired); },
+       [](TWinControl*) { Press('S'); }},
       {"a memo, a letter typed", InTheControl,
        [](TForm* AForm, const TFired& AFired) {
          auto* m = new TMemo(AForm);

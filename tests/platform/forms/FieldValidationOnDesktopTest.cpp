@@ -64,7 +64,7 @@ TEST_P(FieldValidationOnDesktop, AButtonClickedWhileAFieldRefusesDoesNotRun) {
     Boxes = 0;
     Log.clear();
     ASSERT_TRUE(ClickOn(Save));
-    PumpApplicationUntil([&] { return Log.size() >= (box ? 3u : 2u); });
+    EXPECT_TRUE(PumpApplicationUntil([&] { return Log.size() >= (box ? 3u : 2u); }));
     PumpApplication(800);  // time for anything more to come
     EXPECT_EQ(Boxes, box ? 1 : 0);
     EXPECT_EQ(Log, (box ? std::vector<std::string>{"A exit", "A box", "A enter"}
@@ -72,8 +72,8 @@ TEST_P(FieldValidationOnDesktop, AButtonClickedWhileAFieldRefusesDoesNotRun) {
     ExpectKeysInA();
     Log.clear();
     ASSERT_TRUE(ClickOn(Save));
-    PumpApplicationUntil([&] { return Log.size() >= 2; });
-    PumpApplicationUntil(QueueIdle);  // nothing more comes of the input: it is all taken in
+    EXPECT_TRUE(PumpApplicationUntil([&] { return Log.size() >= 2; }));
+    EXPECT_TRUE(PumpApplicationUntil(QueueIdle));  // nothing more comes of the input: it is all taken in
     EXPECT_EQ(Log, (std::vector<std::string>{"A exit", "save kern"}));
     EXPECT_TRUE(Save->Focused());
     A->SetFocus();
@@ -191,7 +191,7 @@ TEST_P(FieldValidationOnDesktop, APressWhileAFieldRefusesDoesNothingInAnyWindowC
     SCOPED_TRACE(pressed.Name);
     Save->SetVisible(false);
     TWinControl* control = pressed.Make(Form, Log);
-    PumpApplicationUntil(QueueIdle);
+    EXPECT_TRUE(PumpApplicationUntil(QueueIdle));
     for (const bool box : {false, true}) {
       SCOPED_TRACE(box ? "with a box" : "without a box");
       ASSERT_NO_FATAL_FAILURE(FocusA());
@@ -199,7 +199,7 @@ TEST_P(FieldValidationOnDesktop, APressWhileAFieldRefusesDoesNothingInAnyWindowC
       A->SetText("");
       Boxes = 0;
       ASSERT_TRUE(PressOn(pressed, control));
-      PumpApplicationUntil([&] { return Log.size() >= (box ? 3u : 2u); });
+      EXPECT_TRUE(PumpApplicationUntil([&] { return Log.size() >= (box ? 3u : 2u); }));
       PumpApplication(800);  // time for anything more to come
       EXPECT_EQ(Log, (box ? std::vector<std::string>{"A exit", "A box", "A enter"}
                           : std::vector<std::string>{"A exit", "A enter"}));
@@ -212,7 +212,7 @@ TEST_P(FieldValidationOnDesktop, APressWhileAFieldRefusesDoesNothingInAnyWindowC
     Accept(A, "A");
     delete control;
     Save->SetVisible(true);
-    PumpApplicationUntil(QueueIdle);
+    EXPECT_TRUE(PumpApplicationUntil(QueueIdle));
   }
 }
 
@@ -225,12 +225,12 @@ TEST_P(FieldValidationOnDesktop, AnExitThatTakesThePressedControlAwayKeepsTheKey
       SCOPED_TRACE(std::string(pressed.Name) + (free ? ", freed" : ", taken off the form"));
       Save->SetVisible(false);
       TWinControl* gone = pressed.Make(Form, Log);
-      PumpApplicationUntil(QueueIdle);
+      EXPECT_TRUE(PumpApplicationUntil(QueueIdle));
       ASSERT_NO_FATAL_FAILURE(FocusA());
       TakeAwayInAsExit(gone, free);
       ASSERT_TRUE(PressOn(pressed, gone));
-      PumpApplicationUntil([&] { return Log.size() >= 2; });
-      PumpApplicationUntil(QueueIdle);  // nothing more comes of the input: it is all taken in
+      EXPECT_TRUE(PumpApplicationUntil([&] { return Log.size() >= 2; }));
+      EXPECT_TRUE(PumpApplicationUntil(QueueIdle));  // nothing more comes of the input: it is all taken in
       EXPECT_EQ(Log, (std::vector<std::string>{"A exit", "A enter"}));
       ExpectKeysInA();
       Accept(A, "A");
@@ -248,12 +248,12 @@ TEST_P(FieldValidationOnDesktop, AnExitThatTakesTheNextControlAwayOnTabKeepsTheK
     SCOPED_TRACE(free ? "freed" : "taken off the form");
     TEdit* next = AddEdit("C", 10, 100);
     next->SetTabOrder(A->GetTabOrder() + 1);
-    PumpApplicationUntil(QueueIdle);
+    EXPECT_TRUE(PumpApplicationUntil(QueueIdle));
     ASSERT_NO_FATAL_FAILURE(FocusA());
     TakeAwayInAsExit(next, free);
     ASSERT_TRUE(XDoTool("key Tab"));
-    PumpApplicationUntil([&] { return Log.size() >= 2; });
-    PumpApplicationUntil(QueueIdle);  // nothing more comes of the input: it is all taken in
+    EXPECT_TRUE(PumpApplicationUntil([&] { return Log.size() >= 2; }));
+    EXPECT_TRUE(PumpApplicationUntil(QueueIdle));  // nothing more comes of the input: it is all taken in
     EXPECT_EQ(Log, (std::vector<std::string>{"A exit", "A enter"}));
     ExpectKeysInA();
     Accept(A, "A");

@@ -62,7 +62,7 @@ TEST_F(FocusRefusedOnDesktop, KeysAndCaretStayInTheEditThatTakesTheFocusBack) {
   };
   ASSERT_NO_FATAL_FAILURE(ShowOnDesktop(form));
   a->SetFocus();
-  PumpApplicationUntil([&] { return a->Focused(); });
+  EXPECT_TRUE(PumpApplicationUntil([&] { return a->Focused(); }));
   ASSERT_TRUE(a->Focused());
 
   struct TCase {
@@ -80,7 +80,7 @@ TEST_F(FocusRefusedOnDesktop, KeysAndCaretStayInTheEditThatTakesTheFocusBack) {
     b->SetText("");
     exits = 0;
     c.MoveOn();
-    PumpApplicationUntil([&] { return exits == 1 && a->Focused(); });
+    EXPECT_TRUE(PumpApplicationUntil([&] { return exits == 1 && a->Focused(); }));
     EXPECT_EQ(exits, 1);
     EXPECT_TRUE(a->Focused());
     EXPECT_EQ(form->GetActiveControl(), a);
@@ -89,7 +89,7 @@ TEST_F(FocusRefusedOnDesktop, KeysAndCaretStayInTheEditThatTakesTheFocusBack) {
     EXPECT_GE(framesA.size(), 2u) << "no caret blinks in the focused edit";
     EXPECT_EQ(framesB.size(), 1u) << "a caret blinks in the edit without the focus";
     ASSERT_TRUE(Keys("k e r n"));
-    PumpApplicationUntil([&] { return a->GetText() == "kern"; });
+    EXPECT_TRUE(PumpApplicationUntil([&] { return a->GetText() == "kern"; }));
     EXPECT_EQ(a->GetText(), "kern");
     EXPECT_EQ(b->GetText(), "");
   }

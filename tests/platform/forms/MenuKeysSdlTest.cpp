@@ -56,7 +56,7 @@ void PushCtrlLetter(Uint32 Window, SDL_Keycode Sym, SDL_Scancode Scan, const cha
   PushKey(Window, false, Sym, Scan, KMOD_LCTRL);
   PushKey(Window, false, SDLK_LCTRL, SDL_SCANCODE_LCTRL, 0);
   // The loop takes the events from SDL's queue at its next look and handles what they make.
-  PumpApplicationUntil(QueueIdle);
+  EXPECT_TRUE(PumpApplicationUntil(QueueIdle));
 }
 
 // What another program reads from the desktop clipboard. SDL answers it from this thread's event
@@ -64,8 +64,8 @@ void PushCtrlLetter(Uint32 Window, SDL_Keycode Sym, SDL_Scancode Scan, const cha
 std::string DesktopText(const std::string& Xclip) {
   auto reader = std::async(std::launch::async, [&] { return XToolOutput(Xclip); });
   // The tool ends within its own time limit.
-  PumpApplicationUntil([&] { return reader.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; },
-                       (InputSeconds + 10) * 1000);
+  EXPECT_TRUE(PumpApplicationUntil([&] { return reader.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; },
+                       (InputSeconds + 10) * 1000));
   return reader.get();
 }
 
@@ -104,7 +104,7 @@ TEST(MenuKeysSdl, CopyKeysFollowTheFocusOnBothLayouts) {
     panel->SetPopupMenu(menu);
     form->Show();
     Uint32 id = 0;
-    PumpApplicationUntil([&] { return (id = FirstSdlWindowId()) != 0; }, 20000);
+    EXPECT_TRUE(PumpApplicationUntil([&] { return (id = FirstSdlWindowId()) != 0; }, 20000));
     ASSERT_NE(id, 0u);
     const std::string xclip = "xclip -display " + server.Display() + " -selection clipboard -o -t UTF8_STRING";
 
@@ -115,7 +115,7 @@ TEST(MenuKeysSdl, CopyKeysFollowTheFocusOnBothLayouts) {
       const std::string text = std::string("kernels, ") + l.Name;
       memo->Lines()->SetText(text);
       memo->SetFocus();
-      PumpApplicationUntil([&] { return memo->Focused(); });
+      EXPECT_TRUE(PumpApplicationUntil([&] { return memo->Focused(); }));
       ASSERT_TRUE(memo->Focused());
       PushCtrlLetter(id, l.A, SDL_SCANCODE_A, l.TextA);
       PushCtrlLetter(id, l.C, SDL_SCANCODE_C, l.TextC);
@@ -123,7 +123,7 @@ TEST(MenuKeysSdl, CopyKeysFollowTheFocusOnBothLayouts) {
       EXPECT_EQ(copied, 0);
 
       panel->SetFocus();
-      PumpApplicationUntil([&] { return panel->Focused(); });
+      EXPECT_TRUE(PumpApplicationUntil([&] { return panel->Focused(); }));
       ASSERT_TRUE(panel->Focused());
       PushCtrlLetter(id, l.C, SDL_SCANCODE_C, l.TextC);
       EXPECT_EQ(copied, 1);

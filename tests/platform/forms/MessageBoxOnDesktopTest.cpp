@@ -55,11 +55,11 @@ TEST_F(MessageBoxOnDesktop, TheBoxOpensCentredOnItsWindow) {
       if (looked || shown == nullptr || !shown->Modal()) return;
       looked = true;
       // Read from the X server until it is where expected, or the time is up.
-      PumpApplicationUntil([&] {
+      EXPECT_TRUE(PumpApplicationUntil([&] {
         box = XWindowRect("Scanner");
         return box.Width > 0 && std::abs(box.Left + box.Width / 2 - (owner.Left + owner.Width / 2)) <= 1 &&
                std::abs(box.Top + box.Height / 2 - (owner.Top + owner.Height / 2)) <= 1;
-      });
+      }));
       shown->SetModalResult(mrCancel);
     };
     c.Open();

@@ -28,9 +28,9 @@ struct TPumpCase {
 
 const TPumpCase kPumps[] = {
     {"PumpFor", [](int Ms) { PumpFor(Ms); }},
-    {"PumpUntil", [](int Ms) { PumpUntil([] { return false; }, Ms); }},
+    {"PumpUntil", [](int Ms) { EXPECT_FALSE(PumpUntil([] { return false; }, Ms)); }},
     {"PumpApplication", [](int Ms) { PumpApplication(Ms); }},
-    {"PumpApplicationUntil", [](int Ms) { PumpApplicationUntil([] { return false; }, Ms); }},
+    {"PumpApplicationUntil", [](int Ms) { EXPECT_FALSE(PumpApplicationUntil([] { return false; }, Ms)); }},
 };
 
 class PumpLoops : public HeadlessFormsTest {};

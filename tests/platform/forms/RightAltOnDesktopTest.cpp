@@ -44,10 +44,10 @@ TEST_F(RightAltOnDesktop, RightAltIsAnAcceleratorKeyOnlyWhereTheLayoutMakesItAlt
     edit->SetFocus();
     quartz->SetChecked(false);
     // The X server tells the program of the new keymap before the keys typed after it.
-    PumpApplicationUntil(QueueIdle);
+    EXPECT_TRUE(PumpApplicationUntil(QueueIdle));
     ASSERT_TRUE(XDoTool(c.Keys));
     // Each case has an effect to wait for: the box ticked, or the character typed.
-    PumpApplicationUntil([&] { return quartz->GetChecked() == c.Ticked && edit->GetText() == c.Typed; });
+    EXPECT_TRUE(PumpApplicationUntil([&] { return quartz->GetChecked() == c.Ticked && edit->GetText() == c.Typed; }));
     EXPECT_EQ(quartz->GetChecked(), c.Ticked);
     EXPECT_EQ(edit->GetText(), c.Typed);
   }

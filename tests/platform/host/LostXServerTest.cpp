@@ -37,7 +37,7 @@ LRESULT LostProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProc(w,
   RegisterClassEx(&wc);
   HWND w = CreateWindowEx(0, "LostXServer", "lost", WS_POPUP | WS_VISIBLE, 100, 100, 120, 80, nullptr, nullptr,
                           nullptr, nullptr);
-  PumpUntil([] { return FirstSdlWindowId() != 0; }, 20000);
+  EXPECT_TRUE(PumpUntil([] { return FirstSdlWindowId() != 0; }, 20000));
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (w == nullptr || !SDL_GetWindowWMInfo(SDL_GetWindowFromID(FirstSdlWindowId()), &info)) _exit(3);

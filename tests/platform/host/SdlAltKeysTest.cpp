@@ -41,7 +41,7 @@ TEST_F(SdlAltKeys, AltLettersAreSystemCharactersInTheLayoutsLetter) {
                           nullptr);
   ASSERT_TRUE(w);
   SetFocus(w);
-  PumpUntil([] { return XFocusName() == "Alt" && QueueIdle(); });
+  EXPECT_TRUE(PumpUntil([] { return XFocusName() == "Alt" && QueueIdle(); }));
   struct TCase {
     const char* Layout;
     const char* Keys;
@@ -62,13 +62,13 @@ TEST_F(SdlAltKeys, AltLettersAreSystemCharactersInTheLayoutsLetter) {
       ASSERT_TRUE(SetXkbMap("-display " + FServer.Display() + " " + c.Layout));
       layout = c.Layout;
       // The X server tells the program of the new keymap before the keys typed after it.
-      PumpUntil(QueueIdle);
+      EXPECT_TRUE(PumpUntil(QueueIdle));
     }
     gMessages.clear();
     ASSERT_TRUE(XDoTool(std::string("key ") + c.Keys));
-    PumpUntil([&] { return gMessages.size() >= c.Expected.size(); });
+    EXPECT_TRUE(PumpUntil([&] { return gMessages.size() >= c.Expected.size(); }));
     // All that the keys made is in: xdotool has returned, so their events are on their way.
-    PumpUntil(QueueIdle);  // nothing more may follow
+    EXPECT_TRUE(PumpUntil(QueueIdle));  // nothing more may follow
     EXPECT_EQ(gMessages, c.Expected);
   }
   DestroyWindow(w);
@@ -85,7 +85,7 @@ TEST_F(SdlAltKeys, RightAltIsAltOrAltGrAsTheLayoutSays) {
                           nullptr, nullptr);
   ASSERT_TRUE(w);
   SetFocus(w);
-  PumpUntil([] { return XFocusName() == "Right Alt" && QueueIdle(); });
+  EXPECT_TRUE(PumpUntil([] { return XFocusName() == "Right Alt" && QueueIdle(); }));
   struct TCase {
     const char* Layout;
     std::vector<std::string> Expected;
@@ -102,12 +102,12 @@ TEST_F(SdlAltKeys, RightAltIsAltOrAltGrAsTheLayoutSays) {
     ASSERT_TRUE(SetXkbMap("-display " + FServer.Display() + " -option"));
     ASSERT_TRUE(SetXkbMap("-display " + FServer.Display() + " " + c.Layout));
     // The X server tells the program of the new keymap before the keys typed after it.
-    PumpUntil(QueueIdle);
+    EXPECT_TRUE(PumpUntil(QueueIdle));
     gMessages.clear();
     ASSERT_TRUE(XDoTool("keydown 108 key 24 keyup 108"));
-    PumpUntil([&] { return gMessages.size() >= c.Expected.size(); });
+    EXPECT_TRUE(PumpUntil([&] { return gMessages.size() >= c.Expected.size(); }));
     // All that the keys made is in: xdotool has returned, so their events are on their way.
-    PumpUntil(QueueIdle);  // nothing more may follow
+    EXPECT_TRUE(PumpUntil(QueueIdle));  // nothing more may follow
     EXPECT_EQ(gMessages, c.Expected);
   }
   DestroyWindow(w);

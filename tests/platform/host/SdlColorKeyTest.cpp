@@ -29,8 +29,8 @@ TEST_F(SdlColorKeyTest, AColourKeyedWindowShowsOpaque) {
   ASSERT_TRUE(SetLayeredWindowAttributes(w, RGB(255, 0, 0), 255, LWA_COLORKEY));
   ShowWindow(w, SW_SHOW);
   std::vector<unsigned char> px;
-  PumpUntil([&] { return (px = XScreenRGB(FServer.Display(), 150, 170, 1, 1)) == std::vector<unsigned char>{255, 0, 0}; },
-            20000);
+  EXPECT_TRUE(PumpUntil([&] { return (px = XScreenRGB(FServer.Display(), 150, 170, 1, 1)) == std::vector<unsigned char>{255, 0, 0}; },
+            20000));
   EXPECT_EQ(px, (std::vector<unsigned char>{255, 0, 0}));
   DestroyWindow(w);
 }

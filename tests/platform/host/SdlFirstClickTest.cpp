@@ -29,7 +29,7 @@ TEST_F(SdlFirstClick, TheClickThatTakesTheFocusBackActs) {
   HWND ours = CreateWindowEx(0, "SdlFirstClick", "ours", WS_POPUP, 100, 100, 300, 200, nullptr, nullptr, nullptr, nullptr);
   ShowWindow(ours, SW_SHOW);
   // The window manager has taken the window and given it the keyboard.
-  PumpUntil([] { return XFocusName() == "ours" && QueueIdle(); });
+  EXPECT_TRUE(PumpUntil([] { return XFocusName() == "ours" && QueueIdle(); }));
 
   // Another program's window beside ours.
   Display* other = XOpenDisplay(FServer.Display().c_str());
@@ -38,10 +38,10 @@ TEST_F(SdlFirstClick, TheClickThatTakesTheFocusBackActs) {
   XMapWindow(other, theirs);
   XSync(other, False);
   // The window manager maps it once it has framed it.
-  PumpUntil([&] {
+  EXPECT_TRUE(PumpUntil([&] {
     XWindowAttributes a{};
     return XGetWindowAttributes(other, theirs, &a) && a.map_state == IsViewable;
-  });
+  }));
 
   gPresses = 0;
   gReleases = 0;
@@ -59,7 +59,7 @@ TEST_F(SdlFirstClick, TheClickThatTakesTheFocusBackActs) {
         << "the other window has the focus";
     ASSERT_TRUE(XDoTool("mousemove --window $(xdotool search --name '^ours$' | head -n 1) 150 100 click 1"));
     EXPECT_TRUE(PumpUntil([&] { return gPresses == round; })) << "presses seen: " << gPresses;
-    PumpUntil([&] { return gReleases == round; });
+    EXPECT_TRUE(PumpUntil([&] { return gReleases == round; }));
   }
   XDestroyWindow(other, theirs);
   XCloseDisplay(other);

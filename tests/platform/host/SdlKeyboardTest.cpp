@@ -54,7 +54,7 @@ TEST_F(SdlKeyboard, RussianLayoutShortcutsFollowThePhysicalKeyAndTextStaysCp1251
                           nullptr, nullptr);
   ASSERT_TRUE(w);
   SetFocus(w);
-  PumpUntil(QueueIdle);
+  EXPECT_TRUE(PumpUntil(QueueIdle));
   const TKeyboardFeed feed{FirstSdlWindowId()};
   ASSERT_NE(feed.Window, 0u);
   gKeys.clear();
@@ -69,9 +69,9 @@ TEST_F(SdlKeyboard, RussianLayoutShortcutsFollowThePhysicalKeyAndTextStaysCp1251
   feed.Letter(0x431, SDL_SCANCODE_COMMA, 0, "\xD0\xB1");                 // "б" sits on the comma key
   feed.Letter(SDLK_1, SDL_SCANCODE_1, 0, "1");
   feed.Letter(0x20AC, SDL_SCANCODE_E, KMOD_LCTRL | KMOD_MODE, "\xE2\x82\xAC");  // Ctrl+AltGr is text: "€"
-  PumpUntil([] { return gChars.size() >= 7; });
+  EXPECT_TRUE(PumpUntil([] { return gChars.size() >= 7; }));
   // Every event fed is taken from SDL's queue at the loop's next look.
-  PumpUntil(QueueIdle);  // nothing more may follow
+  EXPECT_TRUE(PumpUntil(QueueIdle));  // nothing more may follow
 
   EXPECT_EQ(gChars, (std::vector<WPARAM>{3, 22, 0xF1, 0xC2, 0xE1, '1', 0x88}));
   std::vector<WPARAM> keys;

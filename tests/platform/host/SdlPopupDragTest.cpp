@@ -65,7 +65,7 @@ class SdlPopupDrag : public SdlOnXvfbTest {
     gMouse.clear();
     Main = CreateWindowEx(0, "SdlPopupDrag", "M", WS_POPUP, 100, 100, 400, 300, nullptr, nullptr, nullptr, nullptr);
     ShowWindow(Main, SW_SHOW);
-    PumpUntil([&] { return GetActiveWindow() == Main && QueueIdle(); });
+    EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == Main && QueueIdle(); }));
     // A list beside the active window, as a drop-down shows it.
     List = Popup("P", 150, 150);
   }
@@ -78,7 +78,7 @@ class SdlPopupDrag : public SdlOnXvfbTest {
     HWND p = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, "SdlPopupDrag", ATitle, WS_POPUP, X, Y, 100, 100,
                             nullptr, nullptr, nullptr, nullptr);
     ShowWindow(p, SW_SHOWNA);
-    PumpUntil(QueueIdle);
+    EXPECT_TRUE(PumpUntil(QueueIdle));
     return p;
   }
   // The screen's colour at a point, as 0xRRGGBB; -1 when it cannot be read.
@@ -102,18 +102,18 @@ TEST_F(SdlPopupDrag, AListStaysAboveTheActiveWindowWhenAnotherPopupShows) {
 
 TEST_F(SdlPopupDrag, ADragFromAListEndsBeyondEveryWindow) {
   ASSERT_TRUE(XDoTool("mousemove 200 200 mousedown 1"));
-  PumpUntil([] { return !gMouse.empty(); });
+  EXPECT_TRUE(PumpUntil([] { return !gMouse.empty(); }));
   // What a drag's frame does: a window that takes no focus shows under the mouse.
   HWND frame = Popup("F", 180, 180);
   for (POINT p : {POINT{300, 300}, POINT{600, 450}, POINT{700, 600}}) {
     ASSERT_TRUE(XDoTool("mousemove " + std::to_string(p.x) + " " + std::to_string(p.y)));
-    PumpUntil([&] {
+    EXPECT_TRUE(PumpUntil([&] {
       POINT c;
       return GetCursorPos(&c) && c.x == p.x && c.y == p.y;
-    });
+    }));
   }
   ASSERT_TRUE(XDoTool("mouseup 1"));
-  PumpUntil(Released, 20000);
+  EXPECT_TRUE(PumpUntil(Released, 20000));
   ASSERT_GE(gMouse.size(), 2u);
   EXPECT_EQ(gMouse.front().Msg, static_cast<UINT>(WM_LBUTTONDOWN));
   EXPECT_EQ(gMouse.back().Msg, static_cast<UINT>(WM_LBUTTONUP)) << "the release reached the window holding the mouse";
@@ -121,13 +121,13 @@ TEST_F(SdlPopupDrag, ADragFromAListEndsBeyondEveryWindow) {
   EXPECT_EQ(gMouse.back().Screen.y, 600);
   EXPECT_EQ(GetCapture(), nullptr);
   DestroyWindow(frame);
-  PumpUntil(QueueIdle);
+  EXPECT_TRUE(PumpUntil(QueueIdle));
   // The next drag goes as it should: pressed where it starts, let go where it ends.
   gMouse.clear();
   ASSERT_TRUE(XDoTool("mousemove 200 200 mousedown 1"));
-  PumpUntil([] { return !gMouse.empty(); }, 20000);
+  EXPECT_TRUE(PumpUntil([] { return !gMouse.empty(); }, 20000));
   ASSERT_TRUE(XDoTool("mousemove 220 230 mouseup 1"));
-  PumpUntil(Released, 20000);
+  EXPECT_TRUE(PumpUntil(Released, 20000));
   ASSERT_GE(gMouse.size(), 2u);
   EXPECT_EQ(gMouse.front().Msg, static_cast<UINT>(WM_LBUTTONDOWN));
   EXPECT_EQ(gMouse.front().Screen.x, 200);

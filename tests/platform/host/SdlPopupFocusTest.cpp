@@ -42,7 +42,7 @@ class SdlPopupFocus : public SdlOnXvfbTest {
   std::string Type(const char* keys) {
     gTyped.clear();
     EXPECT_TRUE(XDoTool("type --delay 20 " + std::string(keys)));
-    PumpUntil([&] { return gTyped.size() >= 2 * std::string(keys).size(); });
+    EXPECT_TRUE(PumpUntil([&] { return gTyped.size() >= 2 * std::string(keys).size(); }));
     return gTyped;
   }
 };
@@ -57,12 +57,12 @@ TEST_F(SdlPopupFocus, PopupsLeaveTheKeyboardWithTheirOwner) {
   HWND popup = Make("P", WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, 200, main);
   ShowWindow(popup, SW_SHOWNA);
   // Shown, the focus SDL gives it handed back, and what the X server said of that taken in.
-  PumpUntil([] { return XFocusName() == "M" && QueueIdle(); });
+  EXPECT_TRUE(PumpUntil([] { return XFocusName() == "M" && QueueIdle(); }));
   EXPECT_EQ(GetActiveWindow(), main);
   EXPECT_EQ(gDeactivations, 0);
   EXPECT_EQ(Type("b"), "Mb");
   DestroyWindow(popup);
-  PumpUntil([] { return XFocusName() == "M" && QueueIdle(); });
+  EXPECT_TRUE(PumpUntil([] { return XFocusName() == "M" && QueueIdle(); }));
   EXPECT_EQ(Type("c"), "Mc");
 
   // A dialog takes the keyboard; when it goes, the keyboard goes back to its owner.
@@ -80,7 +80,7 @@ TEST_F(SdlPopupFocus, ClickGivesTheKeyboard) {
   HWND a = Make("A", 0, 100, nullptr);
   ShowWindow(a, SW_SHOW);
   // Its activation by the X server's focus taken in before the next window shows.
-  PumpUntil([&] { return GetActiveWindow() == a && XFocusName() == "A" && QueueIdle(); });
+  EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == a && XFocusName() == "A" && QueueIdle(); }));
   HWND b = Make("B", 0, 400, nullptr);
   ShowWindow(b, SW_SHOW);
   EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == b; }));

@@ -42,7 +42,7 @@ TEST_F(SdlPresent, AMarchingPixelOnAKeptDcReachesTheScreenAndNothingElseIsSent) 
                           nullptr, nullptr);
   ASSERT_TRUE(w);
   ASSERT_TRUE(PumpUntil([&] { return XScreenRGB(FServer.Display(), 1100, 800, 1, 1) == Rgb(0, 0, 255, 1); }));
-  PumpUntil(QueueIdle);  // the X server's exposures are in
+  EXPECT_TRUE(PumpUntil(QueueIdle));  // the X server's exposures are in
 
   TSurfaceView view;
   ASSERT_TRUE(HostGetSurface(w, view));
@@ -56,7 +56,7 @@ TEST_F(SdlPresent, AMarchingPixelOnAKeptDcReachesTheScreenAndNothingElseIsSent) 
     DispatchMessage(&msg);
   }
   KillTimer(w, 1);
-  PumpUntil(QueueIdle);
+  EXPECT_TRUE(PumpUntil(QueueIdle));
   EXPECT_EQ(XScreenRGB(FServer.Display(), 100, 50, 8, 1), Rgb(255, 255, 0, 8));
   EXPECT_EQ(XScreenRGB(FServer.Display(), 1100, 800, 1, 1), Rgb(0, 0, 255, 1));
   ReleaseDC(w, dc);

@@ -28,7 +28,7 @@ TEST_F(SdlQuitRequest, SignalsAreCloseRequests) {
   StartHost(QuitProc, "SdlQuit");
   HWND main = CreateWindowEx(0, "SdlQuit", "main", WS_POPUP, 100, 100, 150, 100, nullptr, nullptr, nullptr, nullptr);
   ShowWindow(main, SW_SHOW);
-  PumpUntil(QueueIdle);
+  EXPECT_TRUE(PumpUntil(QueueIdle));
   gCloses = 0;
   SetQuitRequestWindow(main);
   for (int sig : {SIGINT, SIGTERM}) {
@@ -36,7 +36,7 @@ TEST_F(SdlQuitRequest, SignalsAreCloseRequests) {
     const int before = gCloses;
     std::raise(sig);
     // Bounded generously: under the sanitizers on a busy machine the signal's event comes late.
-    PumpUntil([&] { return gCloses != before; }, 20000);
+    EXPECT_TRUE(PumpUntil([&] { return gCloses != before; }, 20000));
     EXPECT_EQ(gCloses, before + 1);
     EXPECT_TRUE(IsWindow(main));  // the window refused, the program goes on
   }

@@ -48,7 +48,7 @@ TEST_F(SdlSizingCursor, DiagonalCornersShowDoubleArrowsAlongTheirDiagonal) {
   HWND w = CreateWindowEx(0, "SdlSizing", "sizing", WS_OVERLAPPEDWINDOW, 100, 100, 200, 150, nullptr, nullptr,
                           nullptr, nullptr);
   ShowWindow(w, SW_SHOW);
-  PumpUntil(QueueIdle);
+  EXPECT_TRUE(PumpUntil(QueueIdle));
   Display* d = XOpenDisplay(FServer.Display().c_str());
   ASSERT_TRUE(d);
   int event = 0, error = 0;
@@ -67,12 +67,12 @@ TEST_F(SdlSizingCursor, DiagonalCornersShowDoubleArrowsAlongTheirDiagonal) {
     // The X server shows the shape a moment after the program has taken in the move.
     TQuadrants q;
     int along = 0, across = 0;
-    PumpUntil([&] {
+    EXPECT_TRUE(PumpUntil([&] {
       q = CursorQuadrants(d);
       along = c.Nwse ? std::min(q.NW, q.SE) : std::min(q.NE, q.SW);
       across = c.Nwse ? q.NE + q.SW : q.NW + q.SE;
       return along > 10 && across == 0;
-    });
+    }));
     EXPECT_GT(along, 10);  // a head at each end of the diagonal
     EXPECT_EQ(across, 0);
   }

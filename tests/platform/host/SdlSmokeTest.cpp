@@ -76,8 +76,8 @@ TEST(SdlSmoke, RealWindowClickedAndReadBack) {
   ASSERT_TRUE(w);
   int r = 0, g = 0, b = 0;
   // The X server shows the window a little later: poll, with a generous limit.
-  PumpUntil([&] { return ScreenPixel(server.Display(), 150, 170, r, g, b) && r == 255 && g == 0 && b == 0; },
-            20000);
+  EXPECT_TRUE(PumpUntil([&] { return ScreenPixel(server.Display(), 150, 170, r, g, b) && r == 255 && g == 0 && b == 0; },
+            20000));
   EXPECT_EQ(r, 255);
   EXPECT_EQ(g, 0);
   EXPECT_EQ(b, 0);
@@ -102,8 +102,8 @@ TEST(SdlSmoke, RealWindowClickedAndReadBack) {
   e.type = SDL_MOUSEBUTTONUP;
   e.button.state = SDL_RELEASED;
   SDL_PushEvent(&e);
-  PumpUntil([&] { return ScreenPixel(server.Display(), 150, 170, r, g, b) && r == 0 && g == 0 && b == 255; },
-            20000);
+  EXPECT_TRUE(PumpUntil([&] { return ScreenPixel(server.Display(), 150, 170, r, g, b) && r == 0 && g == 0 && b == 255; },
+            20000));
   EXPECT_EQ(gClicks, 1);
   {
     // The host copies its own pixels: no 3-D driver (software OpenGL) is loaded for that.
@@ -131,7 +131,7 @@ TEST(SdlSmoke, RealWindowClickedAndReadBack) {
   e.key.state = SDL_PRESSED;
   e.key.keysym.sym = SDLK_RETURN;
   SDL_PushEvent(&e);
-  PumpUntil([&] { return gSdlSmokeChars.size() >= 3; }, 20000);
+  EXPECT_TRUE(PumpUntil([&] { return gSdlSmokeChars.size() >= 3; }, 20000));
   EXPECT_EQ(gSdlSmokeChars, (std::vector<WPARAM>{0xC4, 0xE0, 13}));
 
   // Text set on the clipboard reaches the desktop clipboard as UTF-8.

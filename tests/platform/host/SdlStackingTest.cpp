@@ -61,7 +61,7 @@ class SdlStacking : public SdlOnXvfbTest {
 TEST_F(SdlStacking, RepaintDuringWorkReachesTheScreenAtOnce) {
   HWND main = Make("M", 100, 100, 200, 200, nullptr);
   ShowWindow(main, SW_SHOW);
-  PumpUntil([&] { return ScreenColor(200, 200) == 0x0000FF; });
+  EXPECT_TRUE(PumpUntil([&] { return ScreenColor(200, 200) == 0x0000FF; }));
   ASSERT_EQ(ScreenColor(200, 200), 0x0000FF);
   // An update while the program works: no message is processed afterwards.
   gMainColor = RGB(255, 255, 0);
@@ -79,20 +79,20 @@ TEST_F(SdlStacking, RepaintDuringWorkReachesTheScreenAtOnce) {
 TEST_F(SdlStacking, ClickOnTheDisabledOwnerKeepsTheModalDialogOnTop) {
   HWND main = Make("M", 100, 100, 400, 300, nullptr);
   ShowWindow(main, SW_SHOW);
-  PumpUntil([&] { return GetActiveWindow() == main && QueueIdle(); });
+  EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == main && QueueIdle(); }));
   HWND dialog = Make("D", 200, 150, 150, 100, main);
   EnableWindow(main, FALSE);
   ShowWindow(dialog, SW_SHOW);
-  PumpUntil([&] { return QueueIdle() && ScreenColor(275, 200) == 0xFF0000; });
+  EXPECT_TRUE(PumpUntil([&] { return QueueIdle() && ScreenColor(275, 200) == 0xFF0000; }));
   ASSERT_EQ(ScreenColor(275, 200), 0xFF0000);
   ASSERT_TRUE(XDoTool("mousemove 120 120 click 1"));
   // The click is on its way once xdotool has returned: the loop takes it in, and what it raised is
   // on the X server.
-  PumpUntil(QueueIdle);
+  EXPECT_TRUE(PumpUntil(QueueIdle));
   EXPECT_EQ(ScreenColor(275, 200), 0xFF0000) << "the owner came above its dialog";
   EXPECT_EQ(GetActiveWindow(), dialog);
   ASSERT_TRUE(XDoTool("type --delay 20 k"));
-  PumpUntil([] { return gSdlStackingTyped.size() >= 2; }, 20000);
+  EXPECT_TRUE(PumpUntil([] { return gSdlStackingTyped.size() >= 2; }, 20000));
   EXPECT_EQ(gSdlStackingTyped, "Dk");
   EnableWindow(main, TRUE);
   DestroyWindow(dialog);

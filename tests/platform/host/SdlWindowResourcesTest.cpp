@@ -39,7 +39,7 @@ TEST_F(SdlWindowResources, AWindowThatGoesLeavesNothingOnTheServer) {
   // The program's own window names its process to xrestop.
   HWND main = CreateWindowEx(0, "SdlResources", "main", WS_POPUP, 100, 100, 300, 200, nullptr, nullptr, nullptr, nullptr);
   ShowWindow(main, SW_SHOW);
-  PumpUntil(QueueIdle);
+  EXPECT_TRUE(PumpUntil(QueueIdle));
   const std::string before = ServerResources();
   ASSERT_NE(before, "") << "xrestop lists no client of this process";
   for (int i = 0; i < 5; ++i) {
@@ -47,12 +47,12 @@ TEST_F(SdlWindowResources, AWindowThatGoesLeavesNothingOnTheServer) {
     const DWORD ex = i % 2 == 0 ? WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW : 0;
     HWND shown = CreateWindowEx(ex, "SdlResources", "shown", WS_POPUP, 150, 150, 120, 80, nullptr, nullptr, nullptr, nullptr);
     ShowWindow(shown, SW_SHOW);
-    PumpUntil(QueueIdle);
+    EXPECT_TRUE(PumpUntil(QueueIdle));
     DestroyWindow(shown);
-    PumpUntil(QueueIdle);
+    EXPECT_TRUE(PumpUntil(QueueIdle));
   }
   // The X server frees what a window held once it has the requests that free it.
-  PumpUntil([&] { return ServerResources() == before; });
+  EXPECT_TRUE(PumpUntil([&] { return ServerResources() == before; }));
   EXPECT_EQ(ServerResources(), before);
   DestroyWindow(main);
 }

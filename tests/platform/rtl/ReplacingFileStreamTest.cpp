@@ -129,7 +129,7 @@ TEST(ReplacingFileStream, AReadOnlyFileIsNotReplaced) {
 // destructor) leaves the old file and nothing beside it, where the file system gives unnamed files.
 TEST(ReplacingFileStream, AnEndInTheMiddleOfASaveLeavesNothingBehind) {
   TScratchDir dir;
-  if (!UnnamedFilesIn(dir)) GTEST_SKIP() << "the scratch folder's file system names every file";
+  if (!UnnamedFilesIn(dir)) SkipOrFailUnderCI("the scratch folder's file system names every file");
   const std::string target = dir / "outlines.korvex";
   Put(target, "old");
   const pid_t child = ::fork();
@@ -198,6 +198,44 @@ TEST(ReplacingFileStream, TheReplacedFilesOwnerAndGroupStay) {
   EXPECT_EQ(Entries(dir), 1u);
 }
 
+// The folder's flush seen: what the target holds then, and which folder it is given.
+class TFolderFlushStream : public TReplacingFileStream {
+ public:
+  using TReplacingFileStream::TReplacingFileStream;
+  int Flushes = 0;
+  std::string TargetThen;
+  ino_t Folder = 0;
+
+ protected:
+  int FlushFolder(int Dir) override {
+    ++Flushes;
+    TargetThen = ReadText(FileName().c_str());
+    struct stat st {};
+    if (::fstat(Dir, &st) == 0 && S_ISDIR(st.st_mode)) Folder = st.st_ino;
+    return TReplacingFileStream::FlushFolder(Dir);
+  }
+};
+
+// The rename reaches the disk: the target's folder is flushed once, after the new contents took the
+// target's name.
+TEST(ReplacingFileStream, TheFolderIsFlushedAfterTheRename) {
+  TScratchDir dir;
+  const std::string target = dir / "outlines.korvex";
+  Put(target, "old");
+  TFolderFlushStream s(target);
+  s.Write("new", 3);
+  EXPECT_EQ(s.Flushes, 0);
+  s.Commit();
+  EXPECT_EQ(s.Flushes, 1);
+  EXPECT_EQ(s.TargetThen, "new") << "the folder was flushed before the rename";
+  struct stat st {};
+  ASSERT_EQ(::stat(dir.Path().c_str(), &st), 0);
+  EXPECT_EQ(s.Folder, st.st_ino) << "another descriptor than the target's folder";
+  s.Commit();
+  EXPECT_EQ(s.Flushes, 1) << "a second Commit does nothing";
+  EXPECT_EQ(ReadText(target), "new");
+}
+
 // Seams into the save's flush: the flush tells the parent through a pipe and then waits, as a slow
 // or stalled disk makes it wait.
 class TStalledFlushStream : public TReplacingFileStream {
@@ -219,7 +257,7 @@ class TStalledFlushStream : public TReplacingFileStream {
 // nothing beside it: the new file gets its name only once the data are on the disk.
 TEST(ReplacingFileStream, AKillWhileTheDataAreFlushedLeavesNothingBehind) {
   TScratchDir dir;
-  if (!UnnamedFilesIn(dir)) GTEST_SKIP() << "the scratch folder's file system names every file";
+  if (!UnnamedFilesIn(dir)) SkipOrFailUnderCI("the scratch folder's file system names every file");
   RequireTools({"ls"});
   const std::string target = dir / "outlines.korvex";
   Put(target, "old");

@@ -50,7 +50,7 @@ TEST_F(CheckBoxAcceleratorXvfb, AltWithACaptionsLetterTogglesItsBoxOnceOnEitherL
   ASSERT_NO_FATAL_FAILURE(ShowOnDesktop(form.get()));
   auto typeInText = [&](const char* AKeys) {
     text->SetFocus();
-    PumpApplicationUntil(QueueIdle);
+    EXPECT_TRUE(PumpApplicationUntil(QueueIdle));
     EXPECT_TRUE(Keys(AKeys));
   };
 
@@ -66,7 +66,7 @@ TEST_F(CheckBoxAcceleratorXvfb, AltWithACaptionsLetterTogglesItsBoxOnceOnEitherL
 
   // The X server tells the program of the new keymap before any key typed after it.
   ASSERT_TRUE(SetXkbMap("-display " + FServer->Display() + " ru"));
-  PumpApplicationUntil(QueueIdle);
+  EXPECT_TRUE(PumpApplicationUntil(QueueIdle));
   typeInText("alt+Cyrillic_u");
   EXPECT_TRUE(count->Focused());
   EXPECT_EQ(count->GetState(), TuiCheckBoxState::cbsGrayed) << "one step from unchecked";

@@ -60,9 +60,9 @@ TEST_F(ComboBoxInPlaceXvfb, TheClickThatStartsTheEditorOpensTheListOnlyWhereItSh
     const TPoint press = form->ClientToScreen(TPoint{c.OnButton ? cell.right - 6 : cell.left + 30, cell.top + 10});
     ASSERT_TRUE(XDoTool("mousemove " + std::to_string(press.x) + " " + std::to_string(press.y) + " click 1"));
     // The click's release taken in, and what the click made done: a list that opens has opened.
-    PumpApplicationUntil([&] {
+    EXPECT_TRUE(PumpApplicationUntil([&] {
       return starts == 1 && (combo->HasOpenPopup() || !c.OpenAtStart) && GetKeyState(VK_LBUTTON) >= 0 && QueueIdle();
-    });
+    }));
     EXPECT_EQ(starts, 1);
     EXPECT_TRUE(combo->GetVisible());
     EXPECT_TRUE(combo->Focused());
@@ -81,7 +81,8 @@ TEST_F(ComboBoxInPlaceXvfb, TheClickThatStartsTheEditorOpensTheListOnlyWhereItSh
     const TPoint text = form->ClientToScreen(TPoint{cell.left + 30, cell.top + 10});
     ASSERT_TRUE(XDoTool("mousemove " + std::to_string(text.x) + " " + std::to_string(text.y) + " click 1"));
     // Where the list is not to open, time for it to open all the same.
-    PumpApplicationUntil([&] { return combo->HasOpenPopup(); }, c.OpenByNextClick ? EventWaitMs : 600);
+    EXPECT_EQ(PumpApplicationUntil([&] { return combo->HasOpenPopup(); }, c.OpenByNextClick ? EventWaitMs : 600),
+              c.OpenByNextClick);
     EXPECT_EQ(combo->HasOpenPopup(), c.OpenByNextClick);
     EXPECT_EQ(starts, 1);
     EXPECT_TRUE(combo->EndInplaceEditing());

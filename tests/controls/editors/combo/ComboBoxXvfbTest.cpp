@@ -23,7 +23,7 @@ TEST_P(ComboBoxXvfb, AMouseOpensTheListAClickTakesAnItemAndTheEditorKeepsTheKeyb
   ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(list->Handle()); }));
   // Once the list is painted the X server has done what showing it asked: where the focus went is
   // settled.
-  PumpUntil(QueueIdle);
+  EXPECT_TRUE(PumpUntil(QueueIdle));
   EXPECT_EQ(XFocusName(), kCaption) << "the open list leaves the X input focus with the form";
   // The first click into the first list opened in this program.
   ASSERT_TRUE(ClickAt(Middle(list, list->ItemRect(3))));
@@ -57,10 +57,10 @@ TEST_P(ComboBoxXvfb, NoWayOfClosingTheListTakesTheKeyboardFromTheForm) {
   for (const TWay& way : ways) {
     SCOPED_TRACE(way.Name);
     Combo->SetFocus();
-    PumpUntil(QueueIdle);
+    EXPECT_TRUE(PumpUntil(QueueIdle));
     way.Open();
     ASSERT_TRUE(PumpUntil([&] { return Combo->HasOpenPopup(); })) << "the list opens";
-    PumpUntil(QueueIdle);
+    EXPECT_TRUE(PumpUntil(QueueIdle));
     EXPECT_EQ(XFocusName(), kCaption) << "while the list is open";
     way.Close();
     ASSERT_TRUE(PumpUntil([&] { return !Combo->HasOpenPopup(); })) << "the list closes";
@@ -73,7 +73,7 @@ TEST_P(ComboBoxXvfb, NoWayOfClosingTheListTakesTheKeyboardFromTheForm) {
 
 TEST_P(ComboBoxXvfb, TheGripSizesTheListBeyondTheFormAndTheListKeepsItsSize) {
   Fixed->SetFocus();
-  PumpUntil(QueueIdle);
+  EXPECT_TRUE(PumpUntil(QueueIdle));
   Key("F4");
   ASSERT_TRUE(PumpUntil([&] { return Fixed->HasOpenPopup(); }));
   TuiCustomEditPopupWindow* popup = Fixed->PopupWindow();
@@ -95,7 +95,7 @@ TEST_P(ComboBoxXvfb, TheGripSizesTheListBeyondTheFormAndTheListKeepsItsSize) {
     EXPECT_TRUE(PumpUntil([&] { return CursorAt(p); })) << "the move to " << At(p) << " reached the program";
   }
   // What the moves made is done and on the screen.
-  PumpUntil(QueueIdle);
+  EXPECT_TRUE(PumpUntil(QueueIdle));
   EXPECT_TRUE(Fixed->HasOpenPopup()) << "sizing leaves the list open";
   EXPECT_EQ(ScreenColor(inList), 0xFFFFFF) << "the list stays on the screen while it is sized";
   X("mouseup 1");
@@ -118,7 +118,7 @@ TEST_P(ComboBoxXvfb, TheGripSizesTheListBeyondTheFormAndTheListKeepsItsSize) {
   ASSERT_TRUE(PumpUntil([&] { return Fixed->HasOpenPopup(); }));
   EXPECT_EQ(popup->BoundsRect(), after) << "opened again at the user's size";
   Key("Escape");
-  PumpUntil([&] { return !Fixed->HasOpenPopup(); });
+  EXPECT_TRUE(PumpUntil([&] { return !Fixed->HasOpenPopup(); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, ComboBoxXvfb, ::testing::Bool(), DropDownDesktopTest::ParamName);

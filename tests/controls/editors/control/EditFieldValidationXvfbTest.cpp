@@ -48,7 +48,7 @@ TEST_P(EditFieldValidationXvfb, AnEmbeddedButtonClickedWhileAnEditorRefusesDoesN
     Boxes = 0;
     Log.clear();
     ASSERT_TRUE(ClickOnBsButton());
-    PumpApplicationUntil([&] { return Log.size() >= (box ? 3u : 2u); });
+    EXPECT_TRUE(PumpApplicationUntil([&] { return Log.size() >= (box ? 3u : 2u); }));
     PumpApplication(800);  // time for anything more to come
     EXPECT_EQ(Boxes, box ? 1 : 0);
     EXPECT_EQ(Log, (box ? std::vector<std::string>{"A exit", "A box", "A enter"}
@@ -57,8 +57,8 @@ TEST_P(EditFieldValidationXvfb, AnEmbeddedButtonClickedWhileAnEditorRefusesDoesN
     // With a value the same click goes through.
     Log.clear();
     ASSERT_TRUE(ClickOnBsButton());
-    PumpApplicationUntil([&] { return Log.size() >= 3; });
-    PumpApplicationUntil(QueueIdle);  // nothing more comes of the input: it is all taken in
+    EXPECT_TRUE(PumpApplicationUntil([&] { return Log.size() >= 3; }));
+    EXPECT_TRUE(PumpApplicationUntil(QueueIdle));  // nothing more comes of the input: it is all taken in
     EXPECT_EQ(Log, (std::vector<std::string>{"A exit", "B enter", "B button"}));
     A->SetFocus();
     // The next case's click on B's button is a click of its own, not the second of a double click.

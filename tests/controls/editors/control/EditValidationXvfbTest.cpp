@@ -67,7 +67,7 @@ TEST_F(EditValidationXvfb, ARejectedValueShowsOneBoxAndTheUserCorrectsIt) {
       if (box == nullptr) return;
       boxText = box->Message();
       letPass = ++boxes >= 3;
-      PumpApplicationUntil([] { return XFocusName() == "Box"; });
+      EXPECT_TRUE(PumpApplicationUntil([] { return XFocusName() == "Box"; }));
       EXPECT_EQ(XFocusName(), "Box") << "the box has the keyboard";
       XDoTool(std::string("key ") + c.CloseKey);
     };
@@ -81,22 +81,22 @@ TEST_F(EditValidationXvfb, ARejectedValueShowsOneBoxAndTheUserCorrectsIt) {
     } unhook{edit};
     ASSERT_NO_FATAL_FAILURE(ShowOnDesktop(form.get()));
     edit->SetFocus();
-    PumpApplicationUntil([&] { return edit->Focused(); });
+    EXPECT_TRUE(PumpApplicationUntil([&] { return edit->Focused(); }));
     ASSERT_TRUE(edit->Focused());
     {
       const TKeyReleases releases;
       ASSERT_TRUE(XDoTool(std::string("type --delay 20 ") + c.Typed));
-      PumpApplicationUntil([&] { return releases.Count() >= static_cast<int>(std::strlen(c.Typed)); });
+      EXPECT_TRUE(PumpApplicationUntil([&] { return releases.Count() >= static_cast<int>(std::strlen(c.Typed)); }));
     }
 
     // Leaving with the incomplete value.
     afterEntries = afterExits = 0;
     if (c.LeaveByClick) ASSERT_TRUE(ClickOn(after));
     else ASSERT_TRUE(XDoTool("key Tab"));
-    PumpApplicationUntil([&] { return boxes > 0; });
+    EXPECT_TRUE(PumpApplicationUntil([&] { return boxes > 0; }));
     PumpApplication(800);  // time for a second box to come
     // The box gone, the X server gives the keyboard back to the form a moment later.
-    PumpApplicationUntil([] { return XFocusName() == "Validation"; });
+    EXPECT_TRUE(PumpApplicationUntil([] { return XFocusName() == "Validation"; }));
     EXPECT_EQ(boxes, 1);
     // "Редактируемое значение неправильное." in code page 1251, as python3's codec writes it.
     EXPECT_EQ(boxText, "\xD0\xE5\xE4\xE0\xEA\xF2\xE8\xF0\xF3\xE5\xEC\xEE\xE5 \xE7\xED\xE0\xF7\xE5\xED\xE8\xE5 "
@@ -112,12 +112,12 @@ TEST_F(EditValidationXvfb, ARejectedValueShowsOneBoxAndTheUserCorrectsIt) {
     // The user corrects the value and leaves.
     ASSERT_TRUE(Keys(c.Correction));
     // A loaded machine may still be handing on the last keys.
-    PumpApplicationUntil([&] { return edit->GetText() == c.Corrected; });
+    EXPECT_TRUE(PumpApplicationUntil([&] { return edit->GetText() == c.Corrected; }));
     EXPECT_EQ(edit->GetText(), c.Corrected);
     if (c.LeaveByClick) ASSERT_TRUE(ClickOn(after));
     else ASSERT_TRUE(XDoTool("key Tab"));
     EXPECT_TRUE(PumpApplicationUntil([&] { return after->Focused(); }));
-    PumpApplicationUntil(QueueIdle);  // no box comes of the input: it is all taken in
+    EXPECT_TRUE(PumpApplicationUntil(QueueIdle));  // no box comes of the input: it is all taken in
     EXPECT_EQ(boxes, 1);
     EXPECT_EQ(afterEntries, 1);
     EXPECT_EQ(afterExits, 0);

@@ -60,7 +60,7 @@ TEST_F(EditorContextMenuKeysXvfb, ShiftF10AndTheMenuKeyOpenTheEditorsMenuAtIt) {
         XScreenToFile(FServer->Display(), std::string(dir) + "/editor-menu-" + c.Item + ".png");
     });
     ASSERT_NE(at.x, -1) << "no menu showed on the screen";
-    PumpApplicationUntil([&] { return !clicked.empty(); });
+    EXPECT_TRUE(PumpApplicationUntil([&] { return !clicked.empty(); }));
     const TPoint corner = c.Editor->ClientToScreen(TPoint{0, 0});
     EXPECT_EQ(at.x, corner.x);
     EXPECT_EQ(at.y, corner.y);

@@ -50,7 +50,7 @@ TEST_F(EditorTabKeysXvfb, TabAndShiftTabLeaveEachEditorForItsNeighbours) {
       PumpApplication(100);
       ASSERT_EQ(focused(), i);
       ASSERT_TRUE(Keys(back ? "shift+Tab" : "Tab"));
-      PumpApplicationUntil([&] { return focused() != i; });
+      EXPECT_TRUE(PumpApplicationUntil([&] { return focused() != i; }));
       EXPECT_EQ(focused(), back ? i - 1 : i + 1);
     }
   }

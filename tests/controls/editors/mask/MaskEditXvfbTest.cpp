@@ -64,7 +64,7 @@ TEST(MaskEditXvfb, APastedNumberTakesTheMaskAndAFocusedDateShowsItsBlanks) {
     phone->SetTabOrder(0);
     form->Show();
     ASSERT_TRUE(PumpUntil([&] { return form->HandleAllocated() && IsWindowVisible(form->Handle()); }));
-    PumpUntil([&] { return ShownOnDesktop(form.get()); });
+    EXPECT_TRUE(PumpUntil([&] { return ShownOnDesktop(form.get()); }));
     ASSERT_TRUE(phone->Focused());
 
     // The number as people copy it, from another program.
@@ -74,7 +74,7 @@ TEST(MaskEditXvfb, APastedNumberTakesTheMaskAndAFocusedDateShowsItsBlanks) {
     ASSERT_TRUE(XDoTool("key ctrl+v"));
     // The paste is a round trip to xclip, slow on a busy machine. A half-pasted number must end the
     // test here: leaving the editor with it would raise the invalid-value box, which waits for a user.
-    PumpUntil([&] { return phone->GetText() == "+7 (916) 555-44-33"; });
+    EXPECT_TRUE(PumpUntil([&] { return phone->GetText() == "+7 (916) 555-44-33"; }));
     ASSERT_EQ(phone->GetText(), "+7 (916) 555-44-33");
 
     // The focused date mask shows every blank whole, as the platform's edit shows the same text.
@@ -82,14 +82,14 @@ TEST(MaskEditXvfb, APastedNumberTakesTheMaskAndAFocusedDateShowsItsBlanks) {
     {
       const TKeyReleases releases;
       ASSERT_TRUE(XDoTool("key End"));
-      PumpUntil([&] { return releases.Count() >= 1; });
+      EXPECT_TRUE(PumpUntil([&] { return releases.Count() >= 1; }));
     }
     TWinControl* inner = date->InnerTextEdit()->HostedControl();
     const AnsiString blanks = inner->GetText();
     ASSERT_EQ(blanks.find('_'), 0u) << blanks;
     reference->SetText(blanks);
     HideCaret(inner->Handle());
-    PumpUntil(QueueIdle);
+    EXPECT_TRUE(PumpUntil(QueueIdle));
     const TRect area = date->ViewInfo()->InnerArea;
     const std::vector<int> shown = ScreenInkRows(server.Display(), date,
                                                  TRect{area.left, area.top, area.right, area.bottom});

@@ -27,7 +27,7 @@ TEST_P(PopupEditKeysXvfb, TheDropDownKeysCloseThePopupWhileTheHostedListHasTheKe
     SCOPED_TRACE(c.Keys);
     reasons.clear();
     Popup->SetFocus();
-    PumpUntil(QueueIdle);
+    EXPECT_TRUE(PumpUntil(QueueIdle));
     bool listHadTheKeyboard = false, closedByTheKey = false;
     RunSteps({{Now, [&] { Key("F4"); }},
               {[&] { return Popup->HasOpenPopup() && List->Focused(); },
@@ -71,7 +71,7 @@ TEST_P(PopupEditKeysXvfb, TheHostedListsOwnEnterHandlerRunsBeforeThePopupCloses)
     };
     List->SetItemIndex(3);
     Popup->SetFocus();
-    PumpUntil(QueueIdle);
+    EXPECT_TRUE(PumpUntil(QueueIdle));
     bool closed = true;
     RunSteps({{Now, [&] { Key("F4"); }},
               {[&] { return Popup->HasOpenPopup() && List->Focused(); }, [&] { Key("Down Return"); }},
@@ -97,7 +97,7 @@ TEST_P(PopupEditXvfb, APressOnTheBorderSizesThePopup) {
   bool openWhileSizing = false;
   Integer listWidth = 0;
   Popup->SetFocus();
-  PumpUntil(QueueIdle);
+  EXPECT_TRUE(PumpUntil(QueueIdle));
   RunSteps({{Now, [&] { Key("F4"); }},
             {[&] { return Popup->HasOpenPopup(); },
              [&] {
@@ -160,7 +160,7 @@ TEST_P(PopupEditXvfb, ThePointerShowsTheSizingDirectionOverTheBorder) {
   TRect bounds{};
   TPoint p{};
   Popup->SetFocus();
-  PumpUntil(QueueIdle);
+  EXPECT_TRUE(PumpUntil(QueueIdle));
   std::vector<TStep> steps{{Now, [&] { Key("F4"); }}, {[&] { return Popup->HasOpenPopup(); }, [&] { bounds = popup->BoundsRect(); }}};
   for (const TSpot& spot : spots) {
     steps.push_back({Now, [&] {
@@ -195,7 +195,7 @@ TEST_P(PopupEditXvfb, ThePointerShowsTheSizingDirectionAcrossTheWholeSizingBorde
   std::vector<std::string> shapes, wanted;
   TPoint p{};
   Popup->SetFocus();
-  PumpUntil(QueueIdle);
+  EXPECT_TRUE(PumpUntil(QueueIdle));
   std::vector<TStep> steps{{Now, [&] { Key("F4"); }},
                            {[&] { return Popup->HasOpenPopup(); },
                             [&] {
@@ -244,7 +244,7 @@ TEST_P(PopupEditXvfb, APressAnywhereOnTheSizingBorderSizesThePopup) {
   std::vector<TResult> results;
   TPoint start{}, end{};
   Popup->SetFocus();
-  PumpUntil(QueueIdle);
+  EXPECT_TRUE(PumpUntil(QueueIdle));
   std::vector<TStep> steps{{Now, [&] { Key("F4"); }}, {[&] { return Popup->HasOpenPopup(); }, [] {}}};
   for (const TCase& c : cases) {
     steps.push_back({Now, [&] {

@@ -77,7 +77,7 @@ TEST(SplitterSdl, ADragThroughARealDesktopWindow) {
     auto* panel = static_cast<TControl*>(form->FindComponent("Panel2"));
     form->Show();
     Uint32 formId = 0;
-    PumpUntil([&] { return (formId = SdlWindowOf(form->Handle())) != 0; }, 20000);
+    EXPECT_TRUE(PumpUntil([&] { return (formId = SdlWindowOf(form->Handle())) != 0; }, 20000));
     ASSERT_NE(formId, 0u);
     // Each event of the drag is pushed to SDL with the real pointer moved to the same place first:
     // while the mouse is captured SDL reports where X has the pointer as it goes, and that must be
@@ -92,20 +92,20 @@ TEST(SplitterSdl, ADragThroughARealDesktopWindow) {
     drag(SDL_MOUSEMOTION, form->Handle(), formId, origin.x, origin.y);
     drag(SDL_MOUSEBUTTONDOWN, form->Handle(), formId, origin.x, origin.y);
     drag(SDL_MOUSEMOTION, form->Handle(), formId, origin.x + 60, origin.y);
-    PumpUntil([&] { return splitter->LineImage() != nullptr && splitter->LineImage()->GetLeft() == 100 + 314; },
-              20000);
+    EXPECT_TRUE(PumpUntil([&] { return splitter->LineImage() != nullptr && splitter->LineImage()->GetLeft() == 100 + 314; },
+              20000));
     ASSERT_NE(splitter->LineImage(), nullptr);
     EXPECT_EQ(splitter->LineImage()->GetLeft(), 100 + 314);
     HWND line = splitter->LineImage()->Handle();
     EXPECT_EQ(GetWindowLongPtr(line, GWL_STYLE) & WS_CHILD, 0);  // a top-level window of its own
     Uint32 lineId = 0;
-    PumpUntil([&] { return (lineId = SdlWindowOf(line)) != 0; }, 20000);
+    EXPECT_TRUE(PumpUntil([&] { return (lineId = SdlWindowOf(line)) != 0; }, 20000));
     ASSERT_NE(lineId, 0u);
     // The pointer is over the line window now: its events still reach the splitter.
     drag(SDL_MOUSEMOTION, line, lineId, 3, 100);
     drag(SDL_MOUSEMOTION, line, lineId, 23, 100);
     drag(SDL_MOUSEBUTTONUP, line, lineId, 23, 100);
-    PumpUntil([&] { return !splitter->Sizing(); }, 20000);
+    EXPECT_TRUE(PumpUntil([&] { return !splitter->Sizing(); }, 20000));
     EXPECT_FALSE(splitter->Sizing());
     EXPECT_EQ(splitter->LineImage(), nullptr);
     EXPECT_EQ(panel->GetWidth(), 253 + 80);

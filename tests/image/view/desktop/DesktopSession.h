@@ -58,5 +58,5 @@ TView* PlainView(Integer FormW, Integer FormH, Integer W, Integer H) {
 inline void ShowViewForm(TIEImageView* V) {
   V->Update();
   GetParentForm(V)->Show();
-  PumpUntil([&] { return QueueIdle() && ViewScreenDifferences("", V) == 0; });
+  EXPECT_TRUE(PumpUntil([&] { return QueueIdle() && ViewScreenDifferences("", V) == 0; }));
 }

@@ -72,15 +72,15 @@ TEST(SelectionOnDesktop, AHeldRubberBandIsOnTheScreenAndTheReleasedOutlineMarche
   {
     TIEImageView* v = SelectingView(400, 300);
     ASSERT_TRUE(PointerTo(v, 100, 100));
-    PumpUntil([&] { return PointerIsAt(v, 100, 100); });
+    EXPECT_TRUE(PumpUntil([&] { return PointerIsAt(v, 100, 100); }));
     ASSERT_TRUE(XDoTool("mousedown 1"));
     for (int k = 1; k <= 8; ++k) {
       ASSERT_TRUE(PointerTo(v, 100 + 25 * k, 100 + 15 * k));
-      PumpUntil([&] { return PointerIsAt(v, 100 + 25 * k, 100 + 15 * k); });
+      EXPECT_TRUE(PumpUntil([&] { return PointerIsAt(v, 100 + 25 * k, 100 + 15 * k); }));
     }
     ASSERT_TRUE(PumpUntil([&] { return v->OwnOutline()->X2 == 300 && v->OwnOutline()->Y2 == 220; }));
     // The band of the last move drawn and on the X server.
-    PumpUntil(QueueIdle);
+    EXPECT_TRUE(PumpUntil(QueueIdle));
     // Held: the band from (100, 100) to (299, 219) in dashes of black and white; the rest grey.
     {
       const TViewShot shot(display, v);
@@ -104,7 +104,7 @@ TEST(SelectionOnDesktop, AHeldRubberBandIsOnTheScreenAndTheReleasedOutlineMarche
     }
     ASSERT_TRUE(XDoTool("mouseup 1"));
     ASSERT_TRUE(PumpUntil([&] { return !v->SelectionMask()->IsEmpty(); }));
-    PumpUntil(QueueIdle);
+    EXPECT_TRUE(PumpUntil(QueueIdle));
     // Released: the mask's border marches with the selection timer; three looks at the top edge
     // some 230 ms apart are not all alike, and each shows the border.
     std::vector<std::vector<unsigned char>> looks;
@@ -136,12 +136,12 @@ TEST(SelectionOnDesktop, ADragHeldPastTheCornerScrollsByStepsAndStopsWhenLetGo) 
     ASSERT_TRUE(atRest);
     EXPECT_EQ(Pt(*atRest), Pt(TPoint{0, 0}));
     ASSERT_TRUE(PointerTo(v, 100, 100));
-    PumpUntil([&] { return PointerIsAt(v, 100, 100); });
+    EXPECT_TRUE(PumpUntil([&] { return PointerIsAt(v, 100, 100); }));
     ASSERT_TRUE(XDoTool("mousedown 1"));
-    PumpUntil(LeftButtonHeld);
+    EXPECT_TRUE(PumpUntil(LeftButtonHeld));
     for (TPoint p : {TPoint{250, 200}, TPoint{390, 290}, TPoint{440, 340}}) {
       ASSERT_TRUE(PointerTo(v, p.x, p.y));
-      PumpUntil([&] { return PointerIsAt(v, p.x, p.y); });
+      EXPECT_TRUE(PumpUntil([&] { return PointerIsAt(v, p.x, p.y); }));
     }
     // Held past the corner, 440 - 399 = 41 pixels beyond the last visible column and row: the
     // screen, looked at now and then, shows the view a step of 41 further on in both directions
@@ -168,10 +168,10 @@ TEST(SelectionOnDesktop, ADragHeldPastTheCornerScrollsByStepsAndStopsWhenLetGo) 
     EXPECT_GE(places.size(), 3u) << "the view went on in steps while the button was held";
     EXPECT_LT(seen.back().first, 1300);
     // Let go: the screen shows where the view stopped, and it stays there.
-    PumpUntil([&] {
+    EXPECT_TRUE(PumpUntil([&] {
       const std::optional<TPoint> c = ShownCorner(display, v);
       return c && Pt(*c) == std::pair<Integer, Integer>{v->GetViewX(), v->GetViewY()};
-    });
+    }));
     const Integer vx = v->GetViewX(), vy = v->GetViewY();
     const std::optional<TPoint> released = ShownCorner(display, v);
     ASSERT_TRUE(released);

@@ -38,13 +38,13 @@ TEST(TransitionOnDesktop, ACrossFadeRunsByItsTimerToTheNewPicture) {
     v->PrepareTransition();
     Fill(v->GetIEBitmap(), false);
     ASSERT_TRUE(v->RunTransition(1, 300, 0, true));
-    PumpUntil([&] { return stops != 0; }, 20000);
+    EXPECT_TRUE(PumpUntil([&] { return stops != 0; }, 20000));
     ASSERT_EQ(stops, 1);
     EXPECT_GT(steps, 1);
     // The screen settles on the new picture.
     const TPoint origin = v->ClientToScreen(TPoint{0, 0});
     int diff = -1;
-    PumpUntil(
+    EXPECT_TRUE(PumpUntil(
         [&] {
           const std::vector<unsigned char> shot = XScreenRGB(server.Display(), origin.x, origin.y, 300, 200);
           if (shot.empty()) return false;
@@ -56,7 +56,7 @@ TEST(TransitionOnDesktop, ACrossFadeRunsByItsTimerToTheNewPicture) {
             }
           return diff == 0;
         },
-        20000);
+        20000));
     EXPECT_EQ(diff, 0);
   }
 }

@@ -28,16 +28,16 @@ TEST(VectOnDesktop, AHeldBoxRubberBandFollowsThePointerOnTheScreen) {
     v->SetMouseInteractVt(vmPutBox);
     ShowViewForm(v);
     ASSERT_TRUE(PointerTo(v, 100, 100));
-    PumpUntil([&] { return PointerIsAt(v, 100, 100); });
+    EXPECT_TRUE(PumpUntil([&] { return PointerIsAt(v, 100, 100); }));
     ASSERT_TRUE(XDoTool("mousedown 1"));
-    PumpUntil(LeftButtonHeld);
+    EXPECT_TRUE(PumpUntil(LeftButtonHeld));
     for (int k = 1; k <= 4; ++k) {
       ASSERT_TRUE(PointerTo(v, 100 + 50 * k, 100 + 30 * k));
-      PumpUntil([&] { return PointerIsAt(v, 100 + 50 * k, 100 + 30 * k); });
+      EXPECT_TRUE(PumpUntil([&] { return PointerIsAt(v, 100 + 50 * k, 100 + 30 * k); }));
     }
     ASSERT_TRUE(PumpUntil([&] { return v->CurrentPoint().x == 300 && v->CurrentPoint().y == 220; }));
     // The band of the last move drawn and on the X server.
-    PumpUntil(QueueIdle);
+    EXPECT_TRUE(PumpUntil(QueueIdle));
     // The band of the last move: white inverted to black on its edges (100 and 300, 100 and 220);
     // the bands of the moves before were inverted back.
     const TViewShot shot(session.Server.Display(), v);
@@ -158,7 +158,7 @@ TEST(VectOnDesktop, TextBeingTypedIsReadableAndStaysWhereItIsDrawn) {
     {
       const TKeyReleases releases;
       ASSERT_TRUE(XDoTool("key Home"));
-      PumpUntil([&] { return releases.Count() >= 1 && QueueIdle(); });
+      EXPECT_TRUE(PumpUntil([&] { return releases.Count() >= 1 && QueueIdle(); }));
     }
     const TIEVObjRecord& r = v->ObjRecord(2);
     // Inside the object's box, off its outline.
@@ -178,7 +178,7 @@ TEST(VectOnDesktop, TextBeingTypedIsReadableAndStaysWhereItIsDrawn) {
     // Without the selection's grips, which lie on the box's sides.
     v->UnselectAllObjs();
     v->Update();
-    PumpUntil(QueueIdle);
+    EXPECT_TRUE(PumpUntil(QueueIdle));
     const TViewShot drawn(session.Server.Display(), v);
     KeepShot(session.Server.Display(), v, "vect-drawn-" + std::to_string(zoom));
     const TInk ink = InkIn(drawn, box);
@@ -196,6 +196,6 @@ TEST(VectOnDesktop, TextBeingTypedIsReadableAndStaysWhereItIsDrawn) {
       EXPECT_LT(ink.Box.bottom - ink.Box.top, typed.Box.bottom - typed.Box.top);
     }
     delete GetParentForm(v);
-    PumpUntil(QueueIdle);
+    EXPECT_TRUE(PumpUntil(QueueIdle));
   }
 }

@@ -30,18 +30,18 @@ TEST(ViewOnDesktop, ZoomedAndScrolledViewOnScreenEqualsItsPixels) {
     }
     v->Update();
     form->Show();
-    PumpUntil([&] { return QueueIdle() && ViewScreenDifferences(server.Display(), v) == 0; });
+    EXPECT_TRUE(PumpUntil([&] { return QueueIdle() && ViewScreenDifferences(server.Display(), v) == 0; }));
     v->SetZoom(250);
     v->SetViewXY(900, 600);
     int diff = -1;
-    PumpUntil([&] { return (diff = ViewScreenDifferences(server.Display(), v)) == 0; }, 20000);
+    EXPECT_TRUE(PumpUntil([&] { return (diff = ViewScreenDifferences(server.Display(), v)) == 0; }, 20000));
     EXPECT_EQ(diff, 0);
     EXPECT_EQ(v->GetViewX(), 900);
     // Zoomed out below the client size: centred in the photo-like frame.
     v->SetZoom(37.5);
     EXPECT_GT(v->OffsetX(), 0);
     diff = -1;
-    PumpUntil([&] { return (diff = ViewScreenDifferences(server.Display(), v)) == 0; }, 20000);
+    EXPECT_TRUE(PumpUntil([&] { return (diff = ViewScreenDifferences(server.Display(), v)) == 0; }, 20000));
     EXPECT_EQ(diff, 0);
   }
 }
