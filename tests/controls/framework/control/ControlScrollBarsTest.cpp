@@ -274,10 +274,10 @@ class TScript {
   TScript(TComponent* AOwner, std::vector<std::function<void()>> ASteps) : FSteps(std::move(ASteps)) {
     FTimer = new TTimer(AOwner);
     FTimer->SetInterval(150);
-    FTimer->SetOnTimer([this](TObject*) {
+    FTimer->OnTimer = [this](TObject*) {
       if (FNext < FSteps.size()) FSteps[FNext++]();
       else if (FNext++ == FSteps.size()) TestHost().PressKey(VK_ESCAPE);
-    });
+    };
   }
   std::size_t Done() const { return FNext; }
 
