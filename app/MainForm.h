@@ -176,6 +176,8 @@ class TForm1 : public TForm {
   void FitReportPanel();
   // The measurement with the dialog's settings, in the busy state; true when Esc stopped a step.
   bool Measure();
+  // Empties the results of a measurement that failed part way, and the result page.
+  void DropResults();
   // The report's lines in the memo, below a mark when they come from a stopped measurement.
   void ShowReport(const std::vector<AnsiString>& Lines);
   // The objects file beside the opened image.
