@@ -1,7 +1,4 @@
 // The views in step, the zoom and copy commands of the pop-up menus, and the objects file.
-#include <memory>
-#include <new>
-
 #include "app/BusyScope.h"
 #include "app/FileErrorText.h"
 #include "app/MainForm.h"
@@ -72,8 +69,6 @@ AnsiString TForm1::SaveOutlines(const AnsiString& FileName) {
     const AnsiString what = "Не удалось сохранить объекты в файл \""_cp1251;
     if (refused != 0) return FileFailureText(what, FileName, EWriteError(E.Message(), refused));
     return FileFailureText(what, FileName, E);
-  } catch (const std::bad_alloc&) {
-    return FileFailureText("Не удалось сохранить объекты в файл \""_cp1251, FileName, EOutOfMemory("Out of memory"));
   }
   return AnsiString();
 }
@@ -84,8 +79,6 @@ AnsiString TForm1::LoadOutlines(const AnsiString& FileName) {
     if (DstImage->LoadAllFromFile(FileName)) return AnsiString();
   } catch (const Exception& E) {
     return FileFailureText(what, FileName, E);
-  } catch (const std::bad_alloc&) {
-    return FileFailureText(what, FileName, EOutOfMemory("Out of memory"));
   }
   // A file that is not an objects file, or is cut short, loads nothing: the operator is told so
   // instead of meeting an unchanged page.

@@ -140,7 +140,8 @@ bool TForm1::Measure() {
 }
 
 // What a failed measurement (memory that ran out) left is no measurement of the image: nothing of it
-// is reported, copied as a result or saved, and the result page is empty as before the first one.
+// is reported, copied as a result or saved, and the result page is empty as before the first one;
+// an open empties them for its new image alike.
 void TForm1::DropResults() {
   FResults.Clear();
   KernelLists().Clear();

@@ -151,18 +151,11 @@ void TForm1::OpenImage(const AnsiString& FileName) {
   loaded.FreeImage(true);
   SetStatus("Удаление данных для отмены преобразований..."_cp1251);
   DstProc->ClearRedoList();
-  DstProc->ClearUndoList();
   if (SrcImage->Selected()) SrcImage->Deselect();
   SrcImage->Blank();
-  DstImage->Blank();
-  DstImage->RemoveAllObjects();
-  ShowChart(LevelChart, LevelBar, TChartData{});
-  ShowChart(KorvexChart, KorvexBar, TChartData{});
-  Memo1->Lines()->Clear();
   // The previous image's kernels go with its report, so "Применить" cannot report them under the
   // new name.
-  KernelLists().Clear();
-  FResults.Clear();
+  DropResults();
   // Putting a large image in the view takes a while too: the status line names the open again.
   SetStatus("Открытие изображения из файла \""_cp1251 + Utf8ToAnsi(FileName) + "\"..."_cp1251);
   // The picture's pixels change hands, so nothing here needs memory the image would: the name goes

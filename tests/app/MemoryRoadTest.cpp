@@ -267,10 +267,13 @@ TEST_F(MemoryRoadTest, Copies) {
       {"distribution chart as a bitmap", [](TForm1& F) { F.MenuItem1Click(nullptr); }},
       {"distribution chart as a metafile", [](TForm1& F) { F.MenuItem2Click(nullptr); }},
   };
-  for (const TCopy& c : copies)
+  for (const TCopy& c : copies) {
+    // The first copy also shows the page and registers the clipboard's formats: the second is the road.
+    RunFailing(0, [&] { c.Copy(*Form); });
     StepRoad(c.What, RunFailing(0, [&] { c.Copy(*Form); }).Allocations, [&] { c.Copy(*Form); }, [&](const TRun&) {
       EXPECT_EQ(State(), measured);
     });
+  }
 }
 
 // "Сохранить объекты" over a saved file: the file is the old one, whole, and the operator told, or
