@@ -1,10 +1,10 @@
-// The operator's roads with memory running out at every step in turn: each road (open, measure,
-// copy, the charts' copies, save and load the outlines) is run again and again with its first, its
-// second, ... allocation failing (FailingAllocations.h), until a run meets no failure. After each
-// run nothing has crashed, what the window shows is what it showed before or what the road makes
-// when nothing fails (a failed measurement: an empty result page), the operator was told in the
-// program's own words when the road did not get through, and every command still works on what is
-// shown. The steps of each road are printed, as "[ steps ] road: N".
+// The operator's roads with memory running out: each road (open, measure, copy, the charts' copies,
+// save and load the outlines) is run again and again with one of its allocations failing
+// (FailingAllocations.h), at steps spread over the whole road, until a run meets no failure. After
+// each run nothing has crashed, what the window shows is what it showed before or what the road
+// makes when nothing fails (a failed measurement: an empty result page), the operator was told in
+// the program's own words when the road did not get through, and every command still works on what
+// is shown. The steps of each road are printed, as "[ steps    ] road: ...".
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
