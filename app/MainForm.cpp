@@ -204,10 +204,10 @@ void TForm1::BusyBegin() {
 }
 
 void TForm1::BusyEnd() {
+  FBusy = false;
   ProgressBar1->SetPosition(0);
   StatusLabel->SetCaption("");
   Screen->SetCursor(crDefault);
-  FBusy = false;
   UpdateCommands();
   FocusShownImage();
   // A close asked for during the routine happens now that its views are free; Closing holds until

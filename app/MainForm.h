@@ -176,6 +176,9 @@ class TForm1 : public TForm {
   void FitReportPanel();
   // The measurement with the dialog's settings, in the busy state; true when Esc stopped a step.
   bool Measure();
+  // Empties the results and the result page (its image, outlines and undo list), the charts and
+  // the report: for a new image, and after a measurement that failed part way.
+  void DropResults();
   // The report's lines in the memo, below a mark when they come from a stopped measurement.
   void ShowReport(const std::vector<AnsiString>& Lines);
   // The objects file beside the opened image.

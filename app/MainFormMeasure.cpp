@@ -14,6 +14,7 @@
 #include "platform/forms/PageControl.h"
 #include "platform/forms/ProgressBar.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/Exceptions.h"
 
 // The window as the measurement's host.
 class TMainFormHost : public TMeasureHost {
@@ -133,9 +134,30 @@ bool TForm1::Measure() {
       R.Kernels.Clear();
     }
   } keep{FResults};
-  RunMeasurement(*SrcImage->GetIEBitmap(), settings, view, undo, host, FResults);
+  try {
+    RunMeasurement(*SrcImage->GetIEBitmap(), settings, view, undo, host, FResults);
+  } catch (const EConvertError&) {
+    throw;  // a limit typed wrong: the kernels are measured, the report stops where it is read
+  } catch (...) {
+    DropResults();
+    throw;
+  }
   // A close asked for meanwhile raised the flag too; the window just closes then.
   return FResults.Stopped && !FCloseWhenIdle;
+}
+
+// What a failed measurement (memory that ran out) left is no measurement of the image: nothing of it
+// is reported, copied as a result or saved, and the result page is empty as before the first one;
+// an open empties them for its new image alike.
+void TForm1::DropResults() {
+  FResults.Clear();
+  KernelLists().Clear();
+  DstImage->RemoveAllObjects();
+  DstProc->ClearUndoList();
+  DstImage->Blank();
+  ShowChart(LevelChart, LevelBar, TChartData{});
+  ShowChart(KorvexChart, KorvexBar, TChartData{});
+  Memo1->Lines()->Clear();
 }
 
 // The mark goes with the report wherever its text goes: shown, rewritten by "Применить", copied.

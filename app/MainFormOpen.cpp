@@ -5,6 +5,8 @@
 // and the image goes into the source view. The resolution read with it is kept for the measurement.
 #include <cstring>
 #include <fstream>
+#include <memory>
+#include <new>
 
 #include "app/BusyScope.h"
 #include "app/ImageSizeLimit.h"
@@ -19,6 +21,7 @@
 #include "image/proc/TIEImageProc.h"
 #include "image/view/TIEImageVect.h"
 #include "platform/forms/BitBtn.h"
+#include "platform/forms/Bitmap.h"
 #include "platform/forms/FileDialogs.h"
 #include "platform/forms/Memo.h"
 #include "platform/forms/PageControl.h"
@@ -128,34 +131,45 @@ void TForm1::OpenImage(const AnsiString& FileName) {
     return;
   }
   const Integer dpiX = IO1->IOParams().DpiX, dpiY = IO1->IOParams().DpiY;
+  // The view's picture is made aside too, as the platform bitmap the view shows: memory that does
+  // not suffice for it refuses the open like a load that ran out, before anything shown is cleared.
+  TBitmap picture;
+  std::unique_ptr<TIEBitmap> alpha;
+  const AnsiString hint = Utf8ToAnsi(FileName);
+  try {
+    TIEBitmap shown;
+    shown.EncapsulateTBitmap(&picture, false);
+    shown.Assign(loaded);
+    alpha = shown.SetAlphaChannelRef(nullptr);
+  } catch (const std::bad_alloc&) {
+    TellFailure(LoadFailureText(TIEAbortReason{TIEAbortKind::TooLarge}), "Фальтера"_cp1251);
+    return;
+  } catch (const EOutOfMemory&) {
+    TellFailure(LoadFailureText(TIEAbortReason{TIEAbortKind::TooLarge}), "Фальтера"_cp1251);
+    return;
+  }
+  loaded.FreeImage(true);
   SetStatus("Удаление данных для отмены преобразований..."_cp1251);
   DstProc->ClearRedoList();
-  DstProc->ClearUndoList();
   if (SrcImage->Selected()) SrcImage->Deselect();
   SrcImage->Blank();
-  DstImage->Blank();
-  DstImage->RemoveAllObjects();
-  ShowChart(LevelChart, LevelBar, TChartData{});
-  ShowChart(KorvexChart, KorvexBar, TChartData{});
-  Memo1->Lines()->Clear();
   // The previous image's kernels go with its report, so "Применить" cannot report them under the
   // new name.
-  KernelLists().Clear();
-  FResults.Clear();
+  DropResults();
   // Putting a large image in the view takes a while too: the status line names the open again.
   SetStatus("Открытие изображения из файла \""_cp1251 + Utf8ToAnsi(FileName) + "\"..."_cp1251);
-  SrcImage->GetIEBitmap()->Assign(loaded);
-  loaded.FreeImage(true);
+  // The picture's pixels change hands, so nothing here needs memory the image would: the name goes
+  // with them at once, and what fails after (a paint) leaves a measurable image under its own name.
+  TIEBitmap& image = *SrcImage->GetIEBitmap();
+  image.GetTBitmap()->SetHandle(picture.ReleaseHandle());
+  image.SetAlphaChannelRef(std::move(alpha));
+  ImageFileName = FileName;
+  FImageDpiX = dpiX;
   SrcImage->SetDpi(dpiX, dpiY);
+  SrcImage->SetHint(hint);
+  DstImage->SetHint(hint);
   SrcImage->Update();
   SrcImage->ImageChange();
-  // "Измерить" follows the name when the busy state ends.
-  if (!SrcImage->IsEmpty()) {
-    ImageFileName = FileName;
-    FImageDpiX = dpiX;
-    SrcImage->SetHint(Utf8ToAnsi(FileName));
-    DstImage->SetHint(Utf8ToAnsi(FileName));
-  }
 }
 
 void TForm1::ShowChart(TChart* Chart, TChartSeries* Series, const TChartData& Data) {

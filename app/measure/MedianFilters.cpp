@@ -4,9 +4,13 @@
 #include <atomic>
 #include <cstring>
 #include <exception>
+#include <functional>
+#include <new>
 #include <memory>
 #include <optional>
+#include <system_error>
 #include <thread>
+#include <vector>
 
 #include "platform/rtl/Exceptions.h"
 
@@ -15,15 +19,41 @@ namespace {
 // Below this size threads cost more than they save.
 constexpr std::size_t kParallelPixels = 1 << 14;
 
+// Starts Fn(Channel) on a thread of its own; empty where the system gives no thread (memory or
+// threads that ran out), and the caller runs it itself.
+template <class Fn>
+std::optional<std::jthread> StartChannel(Fn& fn, int Channel) {
+  std::optional<std::jthread> thread;
+  try {
+    thread.emplace(std::ref(fn), Channel);
+  } catch (const std::system_error&) {
+  } catch (const std::bad_alloc&) {
+  }
+  return thread;
+}
+
+// Fn for channels 0, 1 and 2, the last two on threads of their own when Parallel; what one of them
+// raised is raised here once all have ended.
 template <class Fn>
 void ForEachChannel(bool Parallel, Fn&& fn) {
-  if (!Parallel) {
-    for (int c = 0; c < 3; ++c) fn(c);
-    return;
+  std::array<std::exception_ptr, 3> failed;
+  auto guarded = [&](int c) {
+    try {
+      fn(c);
+    } catch (...) {
+      failed[c] = std::current_exception();
+    }
+  };
+  {
+    std::array<std::optional<std::jthread>, 3> threads;
+    if (Parallel)
+      for (int c = 1; c < 3; ++c) threads[c] = StartChannel(guarded, c);
+    guarded(0);
+    for (int c = 1; c < 3; ++c)
+      if (!threads[c]) guarded(c);
   }
-  std::jthread t1([&] { fn(1); });
-  std::jthread t2([&] { fn(2); });
-  fn(0);
+  for (const std::exception_ptr& f : failed)
+    if (f) std::rethrow_exception(f);
 }
 
 }  // namespace
@@ -67,7 +97,7 @@ void MedianFilterRows(int N, const TRgbRowSource& Row, int Width, int Height, TM
   };
   std::exception_ptr failure;
   const int rows = passes[0]->RowCount();
-  if (!parallel) {
+  auto serial = [&] {
     try {
       for (int y0 = 0; y0 < rows; ++y0) {
         for (auto& p : passes) p->Row(y0);
@@ -76,20 +106,24 @@ void MedianFilterRows(int N, const TRgbRowSource& Row, int Width, int Height, TM
     } catch (...) {
       failure = std::current_exception();
     }
-  } else if (rows > 0) {
+  };
+  bool threaded = parallel && rows > 0;
+  if (threaded) {
     // Channels 1 and 2 run on their own threads, up to kAhead rows ahead of the last row this
     // thread polled; this thread filters channel 0 and polls after each row once all three have
     // done it. A row of window tops writes only its centre row, so each worker keeps the centre
     // rows as they were before it filtered them: after an abort at row k the rows it did beyond k
-    // are put back, and every channel ends as if it had stopped after row k.
+    // are put back, and every channel ends as if it had stopped after row k. A worker that cannot
+    // be started stops the one that was, as an abort before the first row, and the rows are
+    // filtered here instead. The workers allocate nothing.
     constexpr int kAhead = 32;
     const int half = N / 2;
     std::atomic<int> acked{-1};         // the last row polled that let the filter go on
     std::atomic<int> stopAt{rows - 1};  // the last row to keep
     std::atomic<int> done[3] = {-1, -1, -1};
     std::vector<Byte> saved[3];
+    for (int c = 1; c < 3; ++c) saved[c].resize(static_cast<std::size_t>(kAhead) * w);
     auto worker = [&](int c) {
-      saved[c].resize(static_cast<std::size_t>(kAhead) * w);
       for (int y0 = 0; y0 < rows; ++y0) {
         for (int a = acked.load(); y0 > a + kAhead; a = acked.load()) acked.wait(a);
         if (y0 > stopAt.load()) break;
@@ -99,23 +133,28 @@ void MedianFilterRows(int N, const TRgbRowSource& Row, int Width, int Height, TM
         done[c].notify_all();
       }
     };
+    auto stop = [&](int Row) {
+      stopAt.store(Row);
+      acked.store(rows);  // release workers that wait, so that they see the stop
+      acked.notify_all();
+    };
     {
-      std::jthread t1(worker, 1);
-      std::jthread t2(worker, 2);
-      for (int y0 = 0; y0 < rows; ++y0) {
+      std::optional<std::jthread> t1 = StartChannel(worker, 1), t2;
+      if (t1) t2 = StartChannel(worker, 2);
+      threaded = t1 && t2;
+      if (!threaded) stop(-1);
+      for (int y0 = 0; threaded && y0 < rows; ++y0) {
         passes[0]->Row(y0);
         for (int c = 1; c < 3; ++c)
           for (int d = done[c].load(); d < y0; d = done[c].load()) done[c].wait(d);
-        bool stop = true;
+        bool stopHere = true;
         try {
-          stop = poll(y0);
+          stopHere = poll(y0);
         } catch (...) {
           failure = std::current_exception();
         }
-        if (stop) {
-          stopAt.store(y0);
-          acked.store(rows);  // release workers that wait, so that they see the stop
-          acked.notify_all();
+        if (stopHere) {
+          stop(y0);
           break;
         }
         acked.store(y0);
@@ -126,7 +165,12 @@ void MedianFilterRows(int N, const TRgbRowSource& Row, int Width, int Height, TM
     for (int c = 1; c < 3; ++c)
       for (int y0 = keep + 1; y0 <= done[c].load(); ++y0)
         std::memcpy(planes[c].Row(y0 + half), saved[c].data() + static_cast<std::size_t>(y0 % kAhead) * w, w);
+    // The planes are as before the first row again; a pass that went ahead starts anew.
+    if (!threaded)
+      for (int c = 1; c < 3; ++c)
+        if (done[c].load() >= 0) passes[c].emplace(planes[c], N);
   }
+  if (!threaded) serial();
 
   for (int y = 0; y < h; ++y) {
     Byte* dst = Row(y);

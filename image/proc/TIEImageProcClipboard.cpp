@@ -31,9 +31,12 @@ HGLOBAL RawBlock(TIEBitmap& Bitmap) {
 bool TIEImageProc::CopyImageToClipboard(bool WithRawFormat) {
   if (!CanProcess({})) return false;
   if (!OpenClipboard(nullptr)) return false;
+  // Closed on every way out: a copy that ran out of memory leaves the clipboard to the next one.
+  struct TClipboardOpen {
+    ~TClipboardOpen() { CloseClipboard(); }
+  } open;
   EmptyClipboard();
   bool placed = IEPlaceClipboardBlock(CF_DIB, _CopyBitmaptoDIBEx(*FBitmap, 0, 0, 0, 0, GetDpiX(), GetDpiY()));
   if (WithRawFormat) placed = IEPlaceClipboardBlock(IERAWCLIPFORMAT(), RawBlock(*FBitmap)) && placed;
-  CloseClipboard();
   return placed;
 }

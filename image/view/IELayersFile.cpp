@@ -8,6 +8,7 @@
 #include "image/model/streams/ZLibStreams.h"
 #include "image/view/IEVBlockIO.h"
 #include "image/view/TIELayer.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/MemoryStream.h"
 
 namespace {
@@ -127,9 +128,13 @@ bool ReadLayerImage(TIEImageView& View, TStream& Stream, Integer Format, bool Is
   io.OnFinishWork = View.GetOnFinishWork();
   try {
     io.LoadFromStreamFormat(Stream, Format);
+  } catch (const EOutOfMemory&) {
+    throw;
   } catch (const Exception&) {
     return false;
   }
+  // Memory that ran out is no fault of the file.
+  if (io.Aborting && io.AbortReason.Kind == TIEAbortKind::TooLarge) throw EOutOfMemory("Out of memory");
   return !io.Aborting && !Image.IsEmpty();
 }
 

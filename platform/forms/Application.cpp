@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <new>
+#include <system_error>
 
 #include "platform/forms/Forms.h"
 #include "platform/rtl/PropInfo.h"
@@ -199,6 +200,16 @@ void TApplication::HandleException(TObject* Sender) {
     // Memory that ran out keeps its family, so that a handler can tell it.
     EOutOfMemory wrapped("Out of memory");
     deliver(wrapped);
+  } catch (std::system_error& e) {
+    // So does a thread or a resource the system had no memory for.
+    const std::error_condition why = e.code().default_error_condition();
+    if (why == std::errc::resource_unavailable_try_again || why == std::errc::not_enough_memory) {
+      EOutOfMemory wrapped(e.what());
+      deliver(wrapped);
+    } else {
+      Exception wrapped(e.what());
+      deliver(wrapped);
+    }
   } catch (std::exception& e) {
     Exception wrapped(e.what());
     deliver(wrapped);

@@ -130,9 +130,14 @@ TMetafileCanvas::TMetafileCanvas(TMetafile* AMetafile, HDC ReferenceDevice) : FM
 TMetafileCanvas::~TMetafileCanvas() {
   HDC dc = Handle();
   SetHandle(nullptr);
-  HENHMETAFILE mf = CloseEnhMetaFile(dc);
   const Integer w = FMetafile->Width(), h = FMetafile->Height();
-  FMetafile->SetHandle(mf);
+  // Nothing may leave a destructor: memory that runs out while the recording is closed or its size
+  // read leaves the metafile without it, or with the size it was given.
+  try {
+    HENHMETAFILE mf = CloseEnhMetaFile(dc);
+    FMetafile->SetHandle(mf);
+  } catch (...) {
+  }
   if (w > 0 && h > 0) {
     FMetafile->SetWidth(w);
     FMetafile->SetHeight(h);

@@ -56,8 +56,11 @@ TReplacingFileStream::TReplacingFileStream(const AnsiString& FileName)
   struct stat st;
   if (::stat(FTarget.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) CannotCreate(FileName, EISDIR);
-    // The rights of the caller's effective ids, as an ordinary open for writing would meet them.
-    if (::faccessat(AT_FDCWD, FTarget.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES)
+    // The rights of the caller's effective ids, as an ordinary open for writing would meet them;
+    // and a file marked read-only for everyone is kept from root too, whom the system lets write
+    // anything: its owner marked it so that nobody replaces it.
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+        (::faccessat(AT_FDCWD, FTarget.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES))
       CannotCreate(FileName, EACCES);
   }
   const AnsiString folder = ExtractFilePath(FTarget);

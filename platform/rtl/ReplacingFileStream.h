@@ -13,8 +13,9 @@ class TReplacingFileStream : public THandleStream {
   DECLARE_METACLASS(TReplacingFileStream, THandleStream)
  public:
   // Creates the new file (readable and writable, empty) in FileName's folder; raises EFCreateError,
-  // also with EACCES for an existing file the caller may not write: replacing needs only the
-  // folder's permission, which would pass over the file's read-only mark. A symbolic link is
+  // also with EACCES for an existing file the caller may not write, or that nobody may (no write
+  // bit), root included: replacing needs only the folder's permission, which would pass over the
+  // file's read-only mark. A symbolic link is
   // followed: the file it names is the one replaced.
   explicit TReplacingFileStream(const AnsiString& FileName);
   ~TReplacingFileStream() override;

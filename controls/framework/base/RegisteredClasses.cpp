@@ -151,14 +151,17 @@ std::unique_ptr<std::vector<TuiObjectLink*>>& LinkController() {
 Integer LinkReferences = 0;
 }  // namespace
 
+// A link is counted only once it is listed: memory that runs out on the way leaves the count and
+// the list as they were.
 TuiObjectLink* CreateObjectLink(TObject* AObject) {
   if (AObject == nullptr) return nullptr;
   auto& controller = LinkController();
-  if (LinkReferences++ == 0) controller = std::make_unique<std::vector<TuiObjectLink*>>();
-  auto* link = new TuiObjectLink;
+  if (!controller) controller = std::make_unique<std::vector<TuiObjectLink*>>();
+  auto link = std::make_unique<TuiObjectLink>();
   link->Target = AObject;
-  controller->push_back(link);
-  return link;
+  controller->push_back(link.get());
+  ++LinkReferences;
+  return link.release();
 }
 
 void FreeObjectLink(TuiObjectLink*& ALink) {

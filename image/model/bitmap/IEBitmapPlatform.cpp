@@ -57,23 +57,37 @@ void TIEBitmap::AllocateTBitmapStorage() {
   RefuseTBitmap(FPixelFormat);
   EnsureTBitmap();
   const TPixelFormat format = PlatformFormatOf(FPixelFormat);
-  if (FTBitmap->PixelFormat() != format || FTBitmap->Width() != FWidth || FTBitmap->Height() != FHeight) {
-    FTBitmap->SetSize(1, 1);
-    FTBitmap->SetPixelFormat(format);
-    FTBitmap->SetSize(FWidth, FHeight);
-  }
-  if (FPixelFormat == ie8g) IESetGrayPalette(*FTBitmap);
-  if (FPixelFormat == ie8p) {
-    if (!FPalette) FPalette = std::make_unique<std::array<TIERGBTriple, 256>>();
-    FPaletteLength = 256;
-  } else {
+  // A bitmap whose pixels or row table cannot be had leaves the image empty, not with a size and
+  // no rows for the next reader to copy.
+  try {
+    if (FTBitmap->PixelFormat() != format || FTBitmap->Width() != FWidth || FTBitmap->Height() != FHeight) {
+      FTBitmap->SetSize(1, 1);
+      FTBitmap->SetPixelFormat(format);
+      FTBitmap->SetSize(FWidth, FHeight);
+    }
+    if (FPixelFormat == ie8g) IESetGrayPalette(*FTBitmap);
+    if (FPixelFormat == ie8p) {
+      if (!FPalette) FPalette = std::make_unique<std::array<TIERGBTriple, 256>>();
+      FPaletteLength = 256;
+    } else {
+      FPalette.reset();
+      FPaletteLength = 0;
+    }
+    FBitCount = IEBitCountOf(FPixelFormat);
+    FChannelCount = IEChannelCountOf(FPixelFormat);
+    FRowLength = IEBitmapRowLen(FWidth, FBitCount, 32);
+    BuildRowTable();
+  } catch (...) {
+    FTBitmap->SetHandle(nullptr);  // frees the pixels without making anything
+    FRowTable.clear();
     FPalette.reset();
     FPaletteLength = 0;
+    FWidth = FHeight = FRowLength = FBitCount = FChannelCount = 0;
+    FSyncedGeneration = FTBitmap->Generation();
+    FSynced = true;
+    Full = false;
+    throw;
   }
-  FBitCount = IEBitCountOf(FPixelFormat);
-  FChannelCount = IEChannelCountOf(FPixelFormat);
-  FRowLength = IEBitmapRowLen(FWidth, FBitCount, 32);
-  BuildRowTable();
   FSyncedGeneration = FTBitmap->Generation();
   FSynced = true;
   Full = false;
@@ -126,10 +140,21 @@ void TIEBitmap::SyncFromTBitmap() {
     FBitCount = IEBitCountOf(format);
     FChannelCount = IEChannelCountOf(format);
     FRowLength = IEBitmapRowLen(FWidth, FBitCount, 32);
+  }
+  // Rows that cannot be listed leave the image empty (until the platform bitmap changes again), not
+  // with a size and no rows.
+  try {
+    BuildRowTable();
     if (FAlphaChannel && (FAlphaChannel->FWidth != FWidth || FAlphaChannel->FHeight != FHeight))
       FAlphaChannel->Allocate(FWidth, FHeight, ie8g);
+  } catch (...) {
+    FRowTable.clear();
+    FAlphaChannel.reset();
+    FWidth = FHeight = FRowLength = 0;
+    FSyncedGeneration = bitmap.Generation();
+    FSynced = true;
+    throw;
   }
-  BuildRowTable();
   if (format == ie8p) {
     if (!FPalette) FPalette = std::make_unique<std::array<TIERGBTriple, 256>>();
     FPaletteLength = 256;

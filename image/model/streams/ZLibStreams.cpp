@@ -1,4 +1,5 @@
 #include "image/model/streams/ZLibStreams.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <climits>
 
@@ -43,11 +44,13 @@ int CheckInflateProgress(int Code) {
 }  // namespace
 
 int CheckDeflateResult(int Code) {
+  if (Code == Z_MEM_ERROR) throw EOutOfMemory(ZErrorText(Code));  // memory, not the data
   if (Code < 0) throw EZCompressionError(ZErrorText(Code));
   return Code;
 }
 
 int CheckInflateResult(int Code) {
+  if (Code == Z_MEM_ERROR) throw EOutOfMemory(ZErrorText(Code));  // memory, not the data
   if (Code < 0) throw EZDecompressionError(ZErrorText(Code));
   return Code;
 }

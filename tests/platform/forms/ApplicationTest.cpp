@@ -1,7 +1,9 @@
+#include <cerrno>
 #include <functional>
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "FormsTestSupport.h"
@@ -297,22 +299,32 @@ TEST_F(ApplicationTest, ApplicationEventsRunBesideTheApplicationsOwn) {
 }
 
 // What escapes a handler reaches the exception event as the platform's exception: a standard one
-// with its text, memory that ran out as EOutOfMemory, so that a handler can tell it.
+// with its text, memory that ran out as EOutOfMemory, so that a handler can tell it; so does a
+// thread the system could not start (EAGAIN, as pthread_create fails under an address-space limit)
+// or had no memory for.
 TEST_F(ApplicationTest, StandardExceptionsReachTheEventInTheirFamily) {
   std::vector<std::string> log;
-  Application->OnException = [&](TObject*, Exception& E) {
-    log.push_back(E.ClassName() + " " + E.Message());
-  };
+  Application->OnException = [&](TObject*, Exception& E) { log.push_back(E.ClassName()); };
   for (const std::function<void()>& raise : std::initializer_list<std::function<void()>>{
-           [] { throw std::bad_alloc(); }, [] { throw std::runtime_error("disk"); }}) {
+           [] { throw std::bad_alloc(); }, [] { throw std::runtime_error("disk"); },
+           [] { throw std::system_error(EAGAIN, std::generic_category(), "thread"); },
+           [] { throw std::system_error(ENOMEM, std::system_category(), "thread"); },
+           [] { throw std::system_error(EINVAL, std::generic_category(), "thread"); }}) {
     try {
       raise();
     } catch (...) {
       Application->HandleException(nullptr);
     }
   }
+  Application->OnException = [&](TObject*, Exception& E) { log.push_back(E.Message()); };
+  try {
+    throw std::runtime_error("disk");
+  } catch (...) {
+    Application->HandleException(nullptr);
+  }
   Application->OnException = nullptr;
-  EXPECT_EQ(log, (std::vector<std::string>{"EOutOfMemory Out of memory", "Exception disk"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"EOutOfMemory", "Exception", "EOutOfMemory", "EOutOfMemory", "Exception",
+                                           "disk"}));
 }
 
 TEST_F(ApplicationTest, ClosingTheMainFormEndsRun) {

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "platform/rtl/Exceptions.h"
@@ -104,25 +105,54 @@ TEST(ReplacingFileStream, NewFilesLinksAndPlacesThatCannotTakeAFile) {
 }
 
 // A file the user may not write (chmod 444) is not replaced, though the folder would allow the
-// rename: the refusal is EACCES, as an ordinary open for writing meets it, and the file stays.
+// rename: the refusal is EACCES, as an ordinary open for writing meets it, and the file stays. Root,
+// whom the system lets write it, keeps it too (its owner marked it read-only for everyone, r-x
+// included), yet replaces a file of another owner that its owner may write.
 TEST(ReplacingFileStream, AReadOnlyFileIsNotReplaced) {
+  struct TCase {
+    const char* What;
+    mode_t Mode;
+    bool OrdinaryUser;
+  };
+  for (const TCase& c : {TCase{"an ordinary user, r--r--r--", 0444, true},
+                         TCase{"root with its rights, r--r--r--", 0444, false},
+                         TCase{"root with its rights, r-xr-xr-x", 0555, false}}) {
+    SCOPED_TRACE(c.What);
+    TScratchDir dir;
+    const std::string target = dir / "outlines.korvex";
+    Put(target, "kept");
+    ::chmod(target.c_str(), c.Mode);
+    std::optional<TOrdinaryUserScope> user;
+    if (c.OrdinaryUser) {
+      user.emplace();
+      ASSERT_EQ(TOrdinaryUserScope::OpenError(target, O_WRONLY), EACCES) << "this user writes past permissions";
+    }
+    try {
+      TReplacingFileStream s(target);
+      s.Write("new", 3);
+      s.Commit();
+      ADD_FAILURE() << "replaced";
+    } catch (const EFCreateError& e) {
+      EXPECT_EQ(e.ErrorCode(), EACCES);
+    }
+    EXPECT_EQ(ReadText(target), "kept");
+    EXPECT_EQ(Mode(target), c.Mode);
+    EXPECT_EQ(Entries(dir), 1u);
+  }
+  if (::geteuid() != 0) GTEST_SKIP() << "root's rights are tried as root";
   TScratchDir dir;
   const std::string target = dir / "outlines.korvex";
-  Put(target, "kept");
-  ::chmod(target.c_str(), 0444);
-  TOrdinaryUserScope user;
-  ASSERT_EQ(TOrdinaryUserScope::OpenError(target, O_WRONLY), EACCES) << "this user writes past permissions";
-  try {
+  Put(target, "old");
+  ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
+  ::chmod(target.c_str(), 0644);
+  ASSERT_EQ(TOrdinaryUserScope::OpenError(target, O_WRONLY), 0) << "root writes what its owner may";
+  {
     TReplacingFileStream s(target);
     s.Write("new", 3);
     s.Commit();
-    ADD_FAILURE() << "replaced";
-  } catch (const EFCreateError& e) {
-    EXPECT_EQ(e.ErrorCode(), EACCES);
   }
-  EXPECT_EQ(ReadText(target), "kept");
-  EXPECT_EQ(Mode(target), 0444u);
-  EXPECT_EQ(Entries(dir), 1u);
+  EXPECT_EQ(ReadText(target), "new");
+  EXPECT_EQ(Mode(target), 0644u);
 }
 
 // A program that ends at once in the middle of a save (its X server gone, _exit without any

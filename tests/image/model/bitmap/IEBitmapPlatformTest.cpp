@@ -9,6 +9,7 @@
 #include "image/model/bitmap/IEBitmap.h"
 #include "image/model/bitmap/IEPlatformBitmaps.h"
 #include "platform/forms/Bitmap.h"
+#include "platform/rtl/Exceptions.h"
 
 namespace {
 std::unique_ptr<TIEBitmap> MakeTBitmapImage(Integer w, Integer h, TIEPixelFormat f) {
@@ -230,6 +231,33 @@ TEST(IEBitmapTBitmap, EncapsulatedBitmapIsFollowedAndSurvives) {
   // Destroyed with the image still bound: the bitmap lives on.
   ASSERT_EQ(platform->Width(), 3);
   EXPECT_EQ(static_cast<Byte*>(platform->ScanLine(2))[1], 9);
+}
+
+// A size whose platform bitmap cannot be had (more than a bitmap may take) leaves the image empty,
+// its own bitmap or one it is bound to (a view's), not holding that size without rows for a copy
+// to read; the image takes a size again afterwards.
+TEST(IEBitmapTBitmap, ABitmapThatCannotBeHadLeavesTheImageEmpty) {
+  for (const bool bound : {false, true}) {
+    SCOPED_TRACE(bound ? "a bound bitmap" : "its own bitmap");
+    TBitmap platform;
+    platform.SetPixelFormat(pf24bit);
+    platform.SetSize(6, 4);
+    auto b = MakeTBitmapImage(4, 3, ie8g);
+    if (bound) b->EncapsulateTBitmap(&platform, true);
+    EXPECT_THROW(b->Allocate(40000, 30000, ie24RGB), EOutOfMemory);
+    EXPECT_TRUE(b->IsEmpty());
+    EXPECT_EQ(b->GetWidth(), 0);
+    EXPECT_EQ(b->GetHeight(), 0);
+    TIEBitmap copy;
+    copy.Assign(*b);
+    EXPECT_EQ(copy.GetWidth(), 0);
+    b->Allocate(2, 2, ie24RGB);
+    b->Fill(0x00000007);
+    EXPECT_EQ(b->GetPixel24(1, 1), (TIERGBTriple{0, 0, 7}));
+    if (bound) {
+      EXPECT_EQ(platform.Width(), 2);
+    }
+  }
 }
 
 TEST(IEBitmapTBitmap, EncapsulatedPalettedBitmapGivesIe8p) {

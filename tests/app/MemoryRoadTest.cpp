@@ -1,0 +1,359 @@
+// The operator's roads with memory running out: each road (open, measure, copy, the charts' copies,
+// save and load the outlines) is run again and again with one of its allocations failing
+// (FailingAllocations.h), at steps spread over the whole road, until a run meets no failure. After
+// each run nothing has crashed, what the window shows is what it showed before or what the road
+// makes when nothing fails (a failed measurement: an empty result page), the operator was told in
+// the program's own words when the road did not get through, and every command still works on what
+// is shown. The steps of each road are printed, as "[ steps    ] road: ...".
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <new>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "FailingAllocations.h"
+#include "MedianReference.h"
+#include "RgbBuffer.h"
+#include "TestHost.h"
+#include "TrayWindowFixture.h"
+#include "app/measure/MedianFilters.h"
+#include "image/view/TIEImageVect.h"
+#include "platform/forms/BitBtn.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Memo.h"
+#include "platform/forms/Menus.h"
+#include "platform/forms/PageControl.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FileUtils.h"
+#include "platform/ui/VirtualKeys.h"
+#include "support/FileBytes.h"
+#include "support/ScratchDir.h"
+#include "support/Tools.h"
+
+namespace {
+
+// What the window shows and its commands act on.
+struct TShownState {
+  AnsiString FileName;
+  Integer SourceWidth = 0, SourceHeight = 0;
+  std::size_t SourceRows = 0;
+  Integer ResultWidth = 0, ResultHeight = 0;
+  std::size_t ResultRows = 0;
+  std::vector<AnsiString> Report;
+  std::size_t Kernels = 0;
+  std::vector<AnsiString> Outlines;
+  bool operator==(const TShownState&) const = default;
+};
+
+std::size_t RowsHash(TIEImageView& View) {
+  TIEBitmap& image = *View.GetIEBitmap();
+  std::size_t hash = 0;
+  const std::size_t rowBytes = static_cast<std::size_t>(image.GetWidth()) * image.GetBitCount() / 8;
+  for (Integer y = 0; y < image.GetHeight(); ++y)
+    hash = hash * 31 + std::hash<std::string_view>()(
+                           std::string_view(reinterpret_cast<const char*>(image.GetScanline(y)), rowBytes));
+  return hash;
+}
+
+// The out-of-memory texts the program words itself: "недостаточно памяти", "больше, чем позволяет
+// память".
+bool SaysMemoryRanOut(const AnsiString& Text) { return Text.find(Utf8ToAnsi("памят")) != AnsiString::npos; }
+
+}  // namespace
+
+class MemoryRoadTest : public TrayWindowTest {
+ protected:
+  void SetUp() override {
+    TrayWindowTest::SetUp();
+    if (IsSkipped()) return;
+    if (!FailingAllocations::Available()) GTEST_SKIP() << "the sanitizers keep the allocator for themselves";
+  }
+
+  TShownState State() const {
+    TShownState s;
+    s.FileName = Form->ImageFileName;
+    s.SourceWidth = Form->SrcImage->GetIEBitmap()->GetWidth();
+    s.SourceHeight = Form->SrcImage->GetIEBitmap()->GetHeight();
+    s.SourceRows = RowsHash(*Form->SrcImage);
+    s.ResultWidth = Form->DstImage->GetIEBitmap()->GetWidth();
+    s.ResultHeight = Form->DstImage->GetIEBitmap()->GetHeight();
+    s.ResultRows = RowsHash(*Form->DstImage);
+    s.Report = MemoLines();
+    s.Kernels = KernelLists().Count();
+    for (Integer i = 0; i < Form->DstImage->ObjectsCount(); ++i) s.Outlines.push_back(Form->DstImage->GetObjName(i));
+    return s;
+  }
+
+  // The state a failed measurement leaves after Measured: the source as it was, the results and
+  // the result page empty.
+  static bool Dropped(const TShownState& Now, const TShownState& Measured) {
+    return Now.FileName == Measured.FileName && Now.SourceWidth == Measured.SourceWidth &&
+           Now.SourceHeight == Measured.SourceHeight && Now.SourceRows == Measured.SourceRows &&
+           Now.ResultWidth <= 1 && Now.ResultHeight <= 1 && Now.Report.empty() && Now.Kernels == 0 &&
+           Now.Outlines.empty();
+  }
+
+  // Road run with its Nth allocation failing (0: none), every modal form answered with Enter and
+  // the texts of the boxes kept; what escapes it handled as the message loop handles it.
+  struct TRun {
+    bool Failed = false;
+    std::int64_t Allocations = 0;
+    std::vector<AnsiString> Boxes;
+  };
+  TRun RunFailing(std::int64_t N, const std::function<void()>& Road) {
+    TRun run;
+    run.Boxes.reserve(64);
+    Application->OnIdle = [&](TObject*, bool& Done) {
+      Done = false;
+      TCustomForm* active = Screen->ActiveForm();
+      if (active != nullptr && active != Form && active->Showing() && active->ModalResult() == mrNone) {
+        if (auto* box = dynamic_cast<TMessageForm*>(active)) {
+          FailingAllocations::TPause own;
+          run.Boxes.push_back(box->Message());
+        }
+        Host().PressKey(VK_RETURN);
+        Application->ProcessMessages();
+      }
+      PostMessage(Form->Handle(), WM_NULL, 0, 0);
+    };
+    FailingAllocations::Arm(N);
+    // The messages the road left are part of it.
+    try {
+      Road();
+      Application->ProcessMessages();
+    } catch (...) {
+      Application->HandleException(Form);
+    }
+    FailingAllocations::Disarm();
+    Application->ProcessMessages();
+    run.Failed = FailingAllocations::Failed();
+    run.Allocations = FailingAllocations::Counted();
+    Application->OnIdle = nullptr;
+    return run;
+  }
+
+  // Runs Road with its 1st, 2nd, ... allocation failing until a run meets no failure, Check(run)
+  // after each, and every command tried on what is shown after a run that told of a failure or
+  // changed it. A road of Allocations allocations when nothing fails (a run of its own) is failed
+  // at some 100 points spread over all its steps, at every step with VLET_EVERY_ALLOCATION set.
+  void StepRoad(const char* What, std::int64_t Allocations, const std::function<void()>& Road,
+                const std::function<void(const TRun&)>& Check) {
+    const std::int64_t stride =
+        std::getenv("VLET_EVERY_ALLOCATION") != nullptr ? 1 : std::max<std::int64_t>(1, Allocations / 100);
+    const TShownState before = State();
+    std::int64_t n = 1, runs = 0;
+    for (;; n += stride) {
+      const TRun run = RunFailing(n, Road);
+      if (!run.Failed) break;
+      ++runs;
+      SCOPED_TRACE(std::string(What) + ", allocation " + std::to_string(n) + " failed");
+      for (const AnsiString& box : run.Boxes)
+        EXPECT_TRUE(SaysMemoryRanOut(box)) << "a box not in the program's words: " << AnsiToUtf8(box);
+      if (!run.Boxes.empty() || State() != before) EveryCommandWorks();
+      Check(run);
+      if (HasFailure()) break;
+    }
+    std::printf("[ steps    ] %s: %lld allocations, failed at %lld of them\n", What,
+                static_cast<long long>(Allocations), static_cast<long long>(runs));
+    RecordProperty(What, std::to_string(runs) + " of " + std::to_string(Allocations));
+    EXPECT_GT(runs, 0) << What << " allocated nothing";
+  }
+
+  // Every command on what is shown, with memory enough: none fails or says anything, and none
+  // saves a result that is not shown.
+  void EveryCommandWorks() {
+    const std::string korvex = ChangeFileExt(Form->ImageFileName, ".korvex");
+    const bool saved = FileExists(korvex);
+    const std::vector<std::uint8_t> before = saved ? ReadFile(korvex) : std::vector<std::uint8_t>{};
+    const TRun run = RunFailing(0, [&] {
+      Form->Pages->SetActivePageIndex(0);
+      Form->N3Click(nullptr);
+      Form->Pages->SetActivePageIndex(1);
+      Form->N3Click(nullptr);
+      Form->N4Click(nullptr);
+      Form->EMF1Click(nullptr);
+      Form->MenuItem1Click(nullptr);
+      Form->MenuItem2Click(nullptr);
+      if (Form->DstImage->IsEmpty()) Form->N5Click(nullptr);
+    });
+    EXPECT_FALSE(Form->Busy()) << "the window stayed busy";
+    EXPECT_TRUE(Form->BOpen->GetEnabled());
+    for (const AnsiString& box : run.Boxes) ADD_FAILURE() << "a command failed: " << AnsiToUtf8(box);
+    if (Form->DstImage->IsEmpty()) {
+      EXPECT_EQ(FileExists(korvex), saved) << "a result never measured was saved";
+      if (saved) {
+        EXPECT_EQ(ReadFile(korvex), before) << "a result never measured was saved";
+      }
+    }
+  }
+
+  // The tray copied into Dir, opened, measured and its outlines saved beside it as tray.korvex,
+  // then the first outline renamed "changed", as SaveOutlinesInThenChange leaves it.
+  void MeasuredTrayIn(const TScratchDir& Dir) {
+    SaveOutlinesInThenChange(Dir);
+    ASSERT_FALSE(HasFailure());
+  }
+};
+
+// Another image opened over the measured tray: the tray and its results stay, or the other image
+// is shown with no results, whole.
+TEST_F(MemoryRoadTest, Open) {
+  RequireTools({"convert"});
+  TScratchDir dir;
+  MeasuredTrayIn(dir);
+  const std::string other = dir / "other.png";
+  ASSERT_EQ(ShStatus("convert '" + Tray + "' -flip -resize 50% -depth 8 'PNG24:" + other + "'"), 0);
+  const std::string tray = dir / "tray.png";
+  auto reset = [&] {
+    Form->OpenImage(tray);
+    MeasureWithEnter();
+    Form->DstImage->SetObjName(0, "changed");
+  };
+  const TShownState before = State();
+  const std::int64_t allocations = RunFailing(0, [&] { Form->OpenImage(other); }).Allocations;
+  const TShownState opened = State();
+  ASSERT_EQ(opened.FileName, other);
+  ASSERT_EQ(opened.Kernels, 0u);
+  reset();
+  ASSERT_EQ(State(), before);
+  StepRoad("open", allocations, [&] { Form->OpenImage(other); }, [&](const TRun& Run) {
+    const TShownState now = State();
+    if (now == before) {
+      EXPECT_FALSE(Run.Boxes.empty()) << "the open did not get through and nobody was told";
+    } else {
+      EXPECT_EQ(now, opened) << "neither the tray nor the other image";
+    }
+    if (now != before) reset();
+  });
+}
+
+// The tray measured again: the same results, or none (an empty result page) with a box.
+TEST_F(MemoryRoadTest, Measure) {
+  TScratchDir dir;
+  MeasuredTrayIn(dir);
+  const std::int64_t allocations = RunFailing(0, [&] { ClickOn(Form->BStart); }).Allocations;
+  const TShownState measured = State();
+  ASSERT_EQ(measured.Kernels, 5u);
+  StepRoad("measure", allocations, [&] { ClickOn(Form->BStart); }, [&](const TRun& Run) {
+    const TShownState now = State();
+    if (Dropped(now, measured)) {
+      EXPECT_FALSE(Run.Boxes.empty()) << "the measurement did not get through and nobody was told";
+    } else {
+      EXPECT_EQ(now, measured) << "a result neither whole nor dropped";
+    }
+  });
+}
+
+// The copies of the views and of the charts change nothing shown.
+TEST_F(MemoryRoadTest, Copies) {
+  TScratchDir dir;
+  MeasuredTrayIn(dir);
+  const TShownState measured = State();
+  struct TCopy {
+    const char* What;
+    std::function<void(TForm1&)> Copy;
+  };
+  const TCopy copies[] = {
+      {"copy of the source", [](TForm1& F) { F.Pages->SetActivePageIndex(0); F.N3Click(nullptr); }},
+      {"copy of the result", [](TForm1& F) { F.Pages->SetActivePageIndex(1); F.N3Click(nullptr); }},
+      {"brightness chart as a bitmap", [](TForm1& F) { F.N4Click(nullptr); }},
+      {"brightness chart as a metafile", [](TForm1& F) { F.EMF1Click(nullptr); }},
+      {"distribution chart as a bitmap", [](TForm1& F) { F.MenuItem1Click(nullptr); }},
+      {"distribution chart as a metafile", [](TForm1& F) { F.MenuItem2Click(nullptr); }},
+  };
+  for (const TCopy& c : copies) {
+    // The first copy also shows the page and registers the clipboard's formats: the second is the road.
+    RunFailing(0, [&] { c.Copy(*Form); });
+    StepRoad(c.What, RunFailing(0, [&] { c.Copy(*Form); }).Allocations, [&] { c.Copy(*Form); }, [&](const TRun&) {
+      EXPECT_EQ(State(), measured);
+    });
+  }
+}
+
+// "Сохранить объекты" over a saved file: the file is the old one, whole, and the operator told, or
+// the new one, whole; nothing is left beside it.
+TEST_F(MemoryRoadTest, SaveOutlines) {
+  TScratchDir dir;
+  MeasuredTrayIn(dir);
+  const std::string korvex = dir / "tray.korvex";
+  const std::vector<std::uint8_t> old = ReadFile(korvex);
+  const TShownState shown = State();
+  const std::int64_t allocations = RunFailing(0, [&] { Form->N5Click(nullptr); }).Allocations;
+  const std::vector<std::uint8_t> fresh = ReadFile(korvex);
+  ASSERT_NE(fresh, old);
+  WriteFile(korvex, old);
+  StepRoad("save outlines", allocations, [&] { Form->N5Click(nullptr); }, [&](const TRun& Run) {
+    EXPECT_EQ(State(), shown);
+    const std::vector<std::uint8_t> now = ReadFile(korvex);
+    if (now == old) {
+      EXPECT_FALSE(Run.Boxes.empty()) << "the save did not get through and nobody was told";
+    } else {
+      EXPECT_EQ(now, fresh) << "a file neither old nor new";
+    }
+    EXPECT_EQ(ShOutput("ls -A '" + dir.Path() + "' | tr '\\n' ' '"), "tray.korvex tray.png ");
+    WriteFile(korvex, old);
+  });
+}
+
+// "Загрузить объекты": the outlines shown stay (the first renamed) and the operator is told, or the
+// file's are shown, all of them.
+TEST_F(MemoryRoadTest, LoadOutlines) {
+  TScratchDir dir;
+  MeasuredTrayIn(dir);
+  const TShownState shown = State();
+  const std::int64_t allocations = RunFailing(0, [&] { Form->N7Click(nullptr); }).Allocations;
+  const TShownState loaded = State();
+  ASSERT_EQ(loaded.Outlines.size(), 5u);
+  ASSERT_NE(loaded, shown);
+  Form->DstImage->SetObjName(0, "changed");
+  StepRoad("load outlines", allocations, [&] { Form->N7Click(nullptr); }, [&](const TRun& Run) {
+    const TShownState now = State();
+    if (now == shown) {
+      EXPECT_FALSE(Run.Boxes.empty()) << "the load did not get through and nobody was told";
+    } else {
+      EXPECT_EQ(now, loaded) << "outlines neither shown before nor the file's";
+    }
+    Form->DstImage->SetObjName(0, "changed");
+  });
+}
+
+// The median filter on an image large enough for its channels to run on threads, with each of its
+// allocations failing in turn, the threads' own among them (a thread that cannot be started, what
+// a channel allocates on its thread): the filter fails with the failure, or filters whole, as the
+// window-by-window reference does; it never ends the program nor waits for ever.
+TEST(MemoryInTheMedianFilter, EveryAllocationFailingInTurn) {
+  if (!FailingAllocations::Available()) GTEST_SKIP() << "the sanitizers keep the allocator for themselves";
+  const TRgbBuffer source = TRgbBuffer::Random(160, 120, 31, 16);
+  TRgbBuffer reference = source;
+  TTestHost referenceHost;
+  ReferenceMedian(9, reference.RowSource(), reference.Width, reference.Height, TMedianVisit::Histogram,
+                  referenceHost);
+  std::int64_t n = 1;
+  for (;; ++n) {
+    TRgbBuffer image = source;
+    TTestHost host;
+    host.ProgressLog.reserve(4096);
+    bool threw = false;
+    FailingAllocations::Arm(n);
+    try {
+      MedianFilterRows(9, image.RowSource(), image.Width, image.Height, TMedianVisit::Histogram, host);
+    } catch (const std::bad_alloc&) {
+      threw = true;
+    } catch (const EOutOfMemory&) {
+      threw = true;
+    }
+    FailingAllocations::Disarm();
+    if (!FailingAllocations::Failed()) break;
+    if (!threw) {
+      ASSERT_EQ(image.Data, reference.Data) << "allocation " << n << " failed";
+    }
+  }
+  std::printf("[ steps    ] median filter: %lld\n", static_cast<long long>(n - 1));
+  EXPECT_GT(n, 3) << "the filter and its two threads allocate";
+}
