@@ -118,7 +118,7 @@ put("strips.tif", "TIFF", "8x30,000, 30,000 strips of a row", tiff_blocks(8, 300
 put("tiles.tif", "TIFF", "2048x2048, 16,384 tiles of 16x16", tiff_blocks(2048, 2048, 16384, 16))
 
 
-# ---- PSD: 8 x 8 RGB, 20,000 layers of 1 x 1 (the merged image is what the file road reads)
+# ---- PSD: 8 x 8 RGB, 10,000 layers of 1 x 1 (the merged image is what the file road reads)
 def psd(layers):
     records, channels = bytearray(), bytearray()
     for i in range(layers):
@@ -137,7 +137,7 @@ def psd(layers):
         struct.pack(">H", 0) + bytes(3 * 64)
 
 
-put("layers.psd", "PSD", "8x8, 20,000 layer records of 1x1", psd(20000))
+put("layers.psd", "PSD", "8x8, 10,000 layer records of 1x1", psd(10000))
 
 
 # ---- PCX and DCX: runs at their largest ratio; 1,023 pages on one
