@@ -284,8 +284,9 @@ void TIEImageIO::DoProgress(TObject* Sender, Integer Percent) {
 }
 
 void TIEImageIO::DoFinishWork() {
-  // OnProgress always sees 100 before OnFinishWork.
-  if (ProgressMethod) ProgressMethod(this, 100);
+  // OnProgress sees 100 before OnFinishWork only for work that ran to its end: after a cancel or a
+  // failure nothing is complete, and the caller tells which by Aborting.
+  if (ProgressMethod && !Aborting) ProgressMethod(this, 100);
   if (!OnFinishWork) return;
   HWND wnd = IsInWorker() ? WorkerViewWindow() : nullptr;
   if (wnd != nullptr)

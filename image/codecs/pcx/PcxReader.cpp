@@ -132,64 +132,63 @@ void ReadPcxStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   // Decodes the rows from the data up to End: 1 when they are whole, 0 when the data end first, -1
   // when the load stopped (cancelled or cut short).
   auto decode = [&](Int64 End) -> int {
-  Stream.SetPosition(start + PcxHeaderSize);
-  Int64 unread = End - PcxHeaderSize;
-  Integer pos = 0, size = 0;
-  TPcxRunState run;
-  bool complete = true;
-  IEProgressStart(Progress, height);
-  auto refill = [&] {
-    if (size - pos >= 2 * rowBytes + 2 || unread == 0) return true;
-    std::memmove(data.get(), data.get() + pos, static_cast<size_t>(size - pos));
-    size -= pos, pos = 0;
-    const Integer take = static_cast<Integer>(std::min<Int64>(unread, window - size));
-    if (!IEReadExact(Stream, data.get() + size, take)) return false;
-    size += take, unread -= take;
-    return true;
-  };
-
-  for (Integer y = 0; y < height; ++y) {
-    if (!IEProgressAt(Progress, y)) return -1;
-    if (!refill()) return IEAbortCutShort(Progress, Stream), -1;
-    for (Integer p = 0; p < planes; ++p)
-      complete &= DecodePcxLine(lines.data() + p * bytesPerLine, bytesPerLine, data.get(), size, pos, rle, run);
-    Byte* row = Bitmap.GetScanline(y);
-    const Byte* line = lines.data();
-    switch (layout) {
-      case TPcxLayout::Bilevel: std::memcpy(row, line, static_cast<size_t>((width + 7) / 8)); break;
-      case TPcxLayout::Crumbs:
-        for (Integer x = 0; x < width; ++x) {
-          PutColor(row, x, headerPalette[(line[x >> 2] >> (6 - 2 * (x & 3))) & 3]);
+    Stream.SetPosition(start + PcxHeaderSize);
+    Int64 unread = End - PcxHeaderSize;
+    Integer pos = 0, size = 0;
+    TPcxRunState run;
+    bool complete = true;
+    IEProgressStart(Progress, height);
+    auto refill = [&] {
+      if (size - pos >= 2 * rowBytes + 2 || unread == 0) return true;
+      std::memmove(data.get(), data.get() + pos, static_cast<size_t>(size - pos));
+      size -= pos, pos = 0;
+      const Integer take = static_cast<Integer>(std::min<Int64>(unread, window - size));
+      if (!IEReadExact(Stream, data.get() + size, take)) return false;
+      size += take, unread -= take;
+      return true;
+    };
+    for (Integer y = 0; y < height; ++y) {
+      if (!IEProgressAt(Progress, y)) return -1;
+      if (!refill()) return IEAbortCutShort(Progress, Stream), -1;
+      for (Integer p = 0; p < planes; ++p)
+        complete &= DecodePcxLine(lines.data() + p * bytesPerLine, bytesPerLine, data.get(), size, pos, rle, run);
+      Byte* row = Bitmap.GetScanline(y);
+      const Byte* line = lines.data();
+      switch (layout) {
+        case TPcxLayout::Bilevel: std::memcpy(row, line, static_cast<size_t>((width + 7) / 8)); break;
+        case TPcxLayout::Crumbs:
+          for (Integer x = 0; x < width; ++x) {
+            PutColor(row, x, headerPalette[(line[x >> 2] >> (6 - 2 * (x & 3))) & 3]);
+          }
+          break;
+        case TPcxLayout::Nibbles:
+          for (Integer x = 0; x < width; ++x) {
+            const Byte b = line[x >> 1];
+            PutColor(row, x, headerPalette[(x & 1) ? (b & 15) : (b >> 4)]);
+          }
+          break;
+        case TPcxLayout::Indexed:
+          for (Integer x = 0; x < width; ++x) {
+            PutColor(row, x, palette[line[x]]);
+          }
+          break;
+        case TPcxLayout::Planar24: {
+          const Byte *r = line, *g = line + bytesPerLine, *b = line + 2 * bytesPerLine;
+          for (Integer x = 0; x < width; ++x) row[x * 3] = b[x], row[x * 3 + 1] = g[x], row[x * 3 + 2] = r[x];
+          break;
         }
-        break;
-      case TPcxLayout::Nibbles:
-        for (Integer x = 0; x < width; ++x) {
-          const Byte b = line[x >> 1];
-          PutColor(row, x, headerPalette[(x & 1) ? (b & 15) : (b >> 4)]);
-        }
-        break;
-      case TPcxLayout::Indexed:
-        for (Integer x = 0; x < width; ++x) {
-          PutColor(row, x, palette[line[x]]);
-        }
-        break;
-      case TPcxLayout::Planar24: {
-        const Byte *r = line, *g = line + bytesPerLine, *b = line + 2 * bytesPerLine;
-        for (Integer x = 0; x < width; ++x) row[x * 3] = b[x], row[x * 3 + 1] = g[x], row[x * 3 + 2] = r[x];
-        break;
+        case TPcxLayout::Planar4:
+          for (Integer x = 0; x < width; ++x) {
+            const Integer byte = x >> 3, shift = 7 - (x & 7);
+            Integer index = 0;
+            for (Integer p = 0; p < 4; ++p) index |= ((line[p * bytesPerLine + byte] >> shift) & 1) << p;
+            PutColor(row, x, headerPalette[index]);
+          }
+          break;
+        case TPcxLayout::Undecoded: break;
       }
-      case TPcxLayout::Planar4:
-        for (Integer x = 0; x < width; ++x) {
-          const Integer byte = x >> 3, shift = 7 - (x & 7);
-          Integer index = 0;
-          for (Integer p = 0; p < 4; ++p) index |= ((line[p * bytesPerLine + byte] >> shift) & 1) << p;
-          PutColor(row, x, headerPalette[index]);
-        }
-        break;
-      case TPcxLayout::Undecoded: break;
     }
-  }
-  return complete ? 1 : 0;
+    return complete ? 1 : 0;
   };
   Int64 decodedEnd = dataEnd;
   int decoded = decode(dataEnd);

@@ -40,6 +40,7 @@ struct TPngSource {
   Int64 LastLength = 0;  // the data length of the last chunk whose header went by
   bool ChunkTooLong = false;
   bool RanShort = false;  // the data ended before libpng had what it asked for
+  bool Cancelled = false;  // the aborting flag was set while libpng read its chunks
 
   void Finish() { Stream->Seek(BufferStart + static_cast<Int64>(Pos), soBeginning); }
   // Where the data ended: where the stream gave no more when it ran short (a file cut while it was
@@ -140,8 +141,13 @@ void PngReadData(png_structp Png, png_bytep Data, size_t Length) {
   } catch (...) {
     failed = true;  // the exception must not cross libpng's frames
   }
-  // A file cut short is a failure too, reported like any other library error.
+  // A file cut short is a failure too, reported like any other library error. A cancel acts at
+  // libpng's next read, also among the chunks before the image data.
   if (failed) png_error(Png, "short read");
+  if (IEAbortFlagIsSet(source->Aborting)) {
+    source->Cancelled = true;
+    png_error(Png, "cancelled");
+  }
   if (source->ChunkTooLong) png_error(Png, "chunk longer than the data");
 }
 
@@ -192,6 +198,7 @@ void ReadPngStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   // left), they are no PNG, or they are not what it decodes.
   auto refused = [&] {
     source.Finish();
+    if (source.Cancelled) return;
     if (source.RanShort || source.ChunkTooLong) Progress.Abort(TIEAbortKind::CutShort, source.DataEnd());
     else if (!signedPng) Progress.Abort(TIEAbortKind::BadHeader);
     else Progress.Abort(TIEAbortKind::DecoderFailed);
@@ -360,6 +367,7 @@ void ReadPngStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   // what cannot be decoded.
   if (!rowsOk) {
     source.Finish();
+    if (source.Cancelled) return;
     if (source.RanShort || source.ChunkTooLong) Progress.Abort(TIEAbortKind::CutShort, source.DataEnd());
     else Progress.Abort(TIEAbortKind::BadData);
     return;

@@ -15,8 +15,6 @@ class TPngText {
   // One chunk's data (Type "tEXt", "zTXt" or "iTXt"); a malformed or over-budget text is dropped.
   void Add(const char* Type, const Byte* Data, size_t Size);
   const std::vector<std::pair<std::string, std::string>>& Texts() const { return FTexts; }
-  // Inflated bytes the texts have used so far, kept or dropped.
-  Int64 Inflated() const { return FInflated; }
 
  private:
   bool Inflate(const Byte* Data, size_t Size, std::string& Out);

@@ -23,8 +23,9 @@ struct TIEIOProgressRec {
   TIEAbortFlag* Aborting = nullptr;
   TIEAbortReason* Reason = nullptr;
 
+  // Nothing is reported once the flag is set: a cancelled or failed work makes no more progress.
   void Report(Integer Percent) const {
-    if (ProgressMethod) ProgressMethod(Sender, Percent);
+    if (ProgressMethod && !IsAborting()) ProgressMethod(Sender, Percent);
   }
   // Reports Trunc(Counter x RowStep).
   void ReportRows() const { Report(static_cast<Integer>(Counter * RowStep)); }

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <zlib.h>
 
@@ -292,6 +294,43 @@ TEST_F(PngFromPython, BackgroundAndTexts) {
   EXPECT_EQ(params.PNG_TextValues.Strings(0), "a title");
   EXPECT_EQ(params.PNG_TextKeys.Strings(1), "Comment");
   EXPECT_EQ(params.PNG_TextValues.Strings(1), "");
+}
+
+// Texts of every kind, as Python's zlib packs them: plain, compressed, international plain and
+// compressed, in file order. The texts of a file share 8 MB of inflated text: one that would pass
+// it is dropped and the rest of the budget is gone with it; a plain text after it still comes.
+TEST(PngReaderTexts, EveryKindInOrderAndOneBudget) {
+  RequireTools({"python3"});
+  TScratchDir dir;
+  ASSERT_TRUE(Sh("cd '" + dir.Path() + "' && python3 - <<'PY'\n"
+                 "import struct, zlib\n"
+                 "def chunk(t, d): return struct.pack('>I', len(d)) + t + d + struct.pack('>I', zlib.crc32(t + d))\n"
+                 "raw = b''.join(b'\\0' + bytes(3) for y in range(2))\n"
+                 "png = b'\\x89PNG\\r\\n\\x1a\\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', 3, 2, 8, 0, 0, 0, 0))\n"
+                 "png += chunk(b'tEXt', b'Title\\0plain')\n"
+                 "png += chunk(b'zTXt', b'Comment\\0\\0' + zlib.compress(b'packed ' * 1000))\n"
+                 "png += chunk(b'iTXt', b'Author\\0\\0\\0ru\\0\\0' + 'Зерно'.encode())\n"
+                 "png += chunk(b'iTXt', b'Source\\0\\1\\0\\0\\0' + zlib.compress('Лаборатория'.encode()))\n"
+                 "png += chunk(b'zTXt', b'Big\\0\\0' + zlib.compress(bytes((8 << 20) + 1)))\n"
+                 "png += chunk(b'zTXt', b'Small\\0\\0' + zlib.compress(b'late'))\n"
+                 "png += chunk(b'tEXt', b'Last\\0kept')\n"
+                 "png += chunk(b'IDAT', zlib.compress(raw)) + chunk(b'IEND', b'')\n"
+                 "open('texts.png', 'wb').write(png)\n"
+                 "PY\n"));
+  TIEBitmap bmp;
+  TIOParamsVals params;
+  const TReadResult r =
+      RunReader(ReadFile(dir / "texts.png"), [&](TStream& s, TIEIOProgressRec& p) { ReadPngStream(s, bmp, params, p); });
+  ASSERT_FALSE(r.Aborted);
+  std::string packed;
+  for (int i = 0; i < 1000; ++i) packed += "packed ";
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"Title", "plain"}, {"Comment", packed}, {"Author", "Зерно"}, {"Source", "Лаборатория"}, {"Last", "kept"}};
+  ASSERT_EQ(params.PNG_TextKeys.Count(), Integer(expected.size()));
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(params.PNG_TextKeys.Strings(Integer(i)), expected[i].first);
+    EXPECT_EQ(params.PNG_TextValues.Strings(Integer(i)), expected[i].second);
+  }
 }
 
 // A check sum that does not match in a chunk the image does without makes libpng warn and drop

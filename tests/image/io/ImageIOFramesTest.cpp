@@ -78,8 +78,9 @@ TEST(ImageIOFramesTest, FileLoadOutcomes) {
     EXPECT_EQ(io.IOParams().FileName, expectName);
     EXPECT_EQ(io.IOParams().DpiX, c.Throws ? 1 : IEDefaultDpiX);
     EXPECT_EQ(io.IOParams().DpiY, 2);
+    // 100 % only for a load that ran to its end.
     ASSERT_GE(log.Lines.size(), 2u);
-    EXPECT_EQ(log.Lines[log.Lines.size() - 2], "p100");
+    EXPECT_EQ(log.Lines[log.Lines.size() - 2] == "p100", !c.Aborting);
     EXPECT_EQ(log.Lines.back(), "finish");
   }
   std::filesystem::remove(path);
@@ -95,7 +96,7 @@ TEST(ImageIOFramesTest, MissingFileFinishesThenRaisesAndStaysAborting) {
   EXPECT_ANY_THROW(io.LoadFromFileFrame(TempPath("missing.none"), ioPXM, codec.Reader()));
   EXPECT_TRUE(io.Aborting);
   EXPECT_TRUE(calls.empty());
-  EXPECT_EQ(log.Lines, (std::vector<std::string>{"p100", "finish"}));
+  EXPECT_EQ(log.Lines, (std::vector<std::string>{"finish"}));
 }
 
 // A save writes beside the file and replaces it only when it succeeds: an abort or an exception
@@ -158,7 +159,7 @@ TEST(ImageIOFramesTest, SaveToAFolderThatIsNotThereFinishesAndRaises) {
   TTestCodec codec;
   EXPECT_ANY_THROW(io.SaveToFileFrame(TempPath("no-such-dir/x.bin"), ioBMP, codec.Writer()));
   EXPECT_TRUE(io.Aborting);
-  EXPECT_EQ(log.Lines, (std::vector<std::string>{"p100", "finish"}));
+  EXPECT_EQ(log.Lines, (std::vector<std::string>{"finish"}));
 }
 
 TEST(ImageIOFramesTest, NoImageSkipsTheWorkButStillFinishes) {

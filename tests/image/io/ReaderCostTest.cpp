@@ -1,5 +1,6 @@
 // Files whose structure costs a reader the most for their size (tests/image/io/data/costly.py: many
-// frames, chunks, strips, tiles, layers, pages, palettes, runs at their largest ratio) loaded by the
+// frames, chunks, strips, tiles, layers, pages, palettes, runs at their largest ratio; JPEG's are
+// the JPEG tests' own) loaded by the
 // file road: each load costs no more CPU time than a bound of its size allows, and a cancel set
 // while it runs is back within a fraction of a second. The bounds are wide enough for an
 // instrumented build on a loaded machine (CPU time, not the clock, for the cost) and narrow enough
@@ -102,11 +103,11 @@ double CancelToReturn(const std::string& Path, Integer Index) {
 class ReaderCostTest : public TEveryReaderTest {};
 
 TEST_F(ReaderCostTest, CostlyFilesCostWhatTheirSizeAllowsAndStopAtACancel) {
-  RequireTools({"python3"});
+  RequireTools({"python3", "opj_compress"});
   const std::string listing = ShOutput("cd '" + Corpus.Dir() + "' && python3 '" +
                                        SourcePath("tests/image/io/data/costly.py") + "' .");
   const std::vector<TCostly> files = ReaderCostList(listing);
-  ASSERT_GE(files.size(), 16u) << listing;
+  ASSERT_GE(files.size(), 17u) << listing;
   std::string table = "reader | crafted file | size KB | CPU s | CPU ms per KB | cancel->return s | load\n";
   for (const TCostly& c : files) {
     SCOPED_TRACE(c.File + ": " + c.What);

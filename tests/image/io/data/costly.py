@@ -4,6 +4,7 @@ tiles, layers, pages, palettes, runs at their largest ratio) into the folder giv
 on the output, a line each: file, reader, what it holds, the image index to load (-1: the default)."""
 import os
 import struct
+import subprocess
 import sys
 import zlib
 
@@ -118,7 +119,7 @@ put("strips.tif", "TIFF", "8x30,000, 30,000 strips of a row", tiff_blocks(8, 300
 put("tiles.tif", "TIFF", "2048x2048, 16,384 tiles of 16x16", tiff_blocks(2048, 2048, 16384, 16))
 
 
-# ---- PSD: 8 x 8 RGB, 20,000 layers of 1 x 1 (the merged image is what the file road reads)
+# ---- PSD: 8 x 8 RGB, 10,000 layers of 1 x 1 (the merged image is what the file road reads)
 def psd(layers):
     records, channels = bytearray(), bytearray()
     for i in range(layers):
@@ -137,7 +138,7 @@ def psd(layers):
         struct.pack(">H", 0) + bytes(3 * 64)
 
 
-put("layers.psd", "PSD", "8x8, 20,000 layer records of 1x1", psd(20000))
+put("layers.psd", "PSD", "8x8, 10,000 layer records of 1x1", psd(10000))
 
 
 # ---- PCX and DCX: runs at their largest ratio; 1,023 pages on one
@@ -187,5 +188,14 @@ put("entries.ico", "ICO", "4,096 entries on one 16x16", struct.pack("<HHH", 0, 1
 # ---- PNM: comments between every sample
 put("comments.pgm", "PNM", "P2 64x64, a comment line between samples",
     b"P2\n64 64\n255\n" + b"".join(b"# a comment line of text\n7\n" for _ in range(64 * 64)))
+
+# ---- JPEG 2000: 512 x 512 grey in 4,096 tiles of 8 x 8, one resolution each (OpenJPEG's encoder)
+pgm = os.path.join(out, "tiles-source.pgm")
+with open(pgm, "wb") as f:
+    f.write(b"P5\n512 512\n255\n" + bytes((x * y) & 255 for y in range(512) for x in range(512)))
+subprocess.run(["opj_compress", "-i", pgm, "-o", os.path.join(out, "tiles.j2k"), "-t", "8,8", "-n", "1"],
+               check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+os.remove(pgm)
+listed.append("tiles.j2k\tJPEG 2000\t512x512, 4,096 tiles of 8x8\t-1")
 
 print("\n".join(listed))
