@@ -150,12 +150,25 @@ void TForm1::OpenImage(const AnsiString& FileName) {
   }
   loaded.FreeImage(true);
   SetStatus("Удаление данных для отмены преобразований..."_cp1251);
-  DstProc->ClearRedoList();
-  if (SrcImage->Selected()) SrcImage->Deselect();
-  SrcImage->Blank();
   // The previous image's kernels go with its report, so "Применить" cannot report them under the
   // new name.
-  DropResults();
+  auto clearShown = [this] {
+    DstProc->ClearRedoList();
+    if (SrcImage->Selected()) SrcImage->Deselect();
+    SrcImage->Blank();
+    DropResults();
+  };
+  // Past this point the previous image cannot come back, so the clearing must get through: it needs
+  // next to no memory (blanks of one point), and the loaded copy was just freed. Memory that ran out
+  // in it all the same is asked for once more rather than leaving half the old results beside the
+  // new image.
+  try {
+    clearShown();
+  } catch (const std::bad_alloc&) {
+    clearShown();
+  } catch (const EOutOfMemory&) {
+    clearShown();
+  }
   // Putting a large image in the view takes a while too: the status line names the open again.
   SetStatus("Открытие изображения из файла \""_cp1251 + Utf8ToAnsi(FileName) + "\"..."_cp1251);
   // The picture's pixels change hands, so nothing here needs memory the image would: the name goes
