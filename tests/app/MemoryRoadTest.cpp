@@ -141,11 +141,12 @@ class MemoryRoadTest : public TrayWindowTest {
   // Runs Road with its 1st, 2nd, ... allocation failing until a run meets no failure, Check(run)
   // after each, and every command tried on what is shown after a run that told of a failure or
   // changed it. A road of Allocations allocations when nothing fails (a run of its own) is failed
-  // at some 100 points spread over all its steps, at every step with VLET_EVERY_ALLOCATION set.
-  void StepRoad(const char* What, std::int64_t Allocations, const std::function<void()>& Road,
+  // at some Points points spread over all its steps (few enough for the test to take seconds, not
+  // minutes, in the plain build), at every step with VLET_EVERY_ALLOCATION set.
+  void StepRoad(const char* What, std::int64_t Allocations, std::int64_t Points, const std::function<void()>& Road,
                 const std::function<void(const TRun&)>& Check) {
     const std::int64_t stride =
-        std::getenv("VLET_EVERY_ALLOCATION") != nullptr ? 1 : std::max<std::int64_t>(1, Allocations / 100);
+        std::getenv("VLET_EVERY_ALLOCATION") != nullptr ? 1 : std::max<std::int64_t>(1, Allocations / Points);
     const TShownState before = State();
     std::int64_t n = 1, runs = 0;
     for (;; n += stride) {
@@ -222,7 +223,7 @@ TEST_F(MemoryRoadTest, Open) {
   ASSERT_EQ(opened.Kernels, 0u);
   reset();
   ASSERT_EQ(State(), before);
-  StepRoad("open", allocations, [&] { Form->OpenImage(other); }, [&](const TRun& Run) {
+  StepRoad("open", allocations, 24, [&] { Form->OpenImage(other); }, [&](const TRun& Run) {
     const TShownState now = State();
     if (now == before) {
       EXPECT_FALSE(Run.Boxes.empty()) << "the open did not get through and nobody was told";
@@ -240,7 +241,7 @@ TEST_F(MemoryRoadTest, Measure) {
   const std::int64_t allocations = RunFailing(0, [&] { ClickOn(Form->BStart); }).Allocations;
   const TShownState measured = State();
   ASSERT_EQ(measured.Kernels, 5u);
-  StepRoad("measure", allocations, [&] { ClickOn(Form->BStart); }, [&](const TRun& Run) {
+  StepRoad("measure", allocations, 24, [&] { ClickOn(Form->BStart); }, [&](const TRun& Run) {
     const TShownState now = State();
     if (Dropped(now, measured)) {
       EXPECT_FALSE(Run.Boxes.empty()) << "the measurement did not get through and nobody was told";
@@ -270,7 +271,7 @@ TEST_F(MemoryRoadTest, Copies) {
   for (const TCopy& c : copies) {
     // The first copy also shows the page and registers the clipboard's formats: the second is the road.
     RunFailing(0, [&] { c.Copy(*Form); });
-    StepRoad(c.What, RunFailing(0, [&] { c.Copy(*Form); }).Allocations, [&] { c.Copy(*Form); }, [&](const TRun&) {
+    StepRoad(c.What, RunFailing(0, [&] { c.Copy(*Form); }).Allocations, 40, [&] { c.Copy(*Form); }, [&](const TRun&) {
       EXPECT_EQ(State(), measured);
     });
   }
@@ -288,7 +289,7 @@ TEST_F(MemoryRoadTest, SaveOutlines) {
   const std::vector<std::uint8_t> fresh = ReadFile(korvex);
   ASSERT_NE(fresh, old);
   WriteFile(korvex, old);
-  StepRoad("save outlines", allocations, [&] { Form->N5Click(nullptr); }, [&](const TRun& Run) {
+  StepRoad("save outlines", allocations, 50, [&] { Form->N5Click(nullptr); }, [&](const TRun& Run) {
     EXPECT_EQ(State(), shown);
     const std::vector<std::uint8_t> now = ReadFile(korvex);
     if (now == old) {
@@ -312,7 +313,7 @@ TEST_F(MemoryRoadTest, LoadOutlines) {
   ASSERT_EQ(loaded.Outlines.size(), 5u);
   ASSERT_NE(loaded, shown);
   Form->DstImage->SetObjName(0, "changed");
-  StepRoad("load outlines", allocations, [&] { Form->N7Click(nullptr); }, [&](const TRun& Run) {
+  StepRoad("load outlines", allocations, 50, [&] { Form->N7Click(nullptr); }, [&](const TRun& Run) {
     const TShownState now = State();
     if (now == shown) {
       EXPECT_FALSE(Run.Boxes.empty()) << "the load did not get through and nobody was told";
