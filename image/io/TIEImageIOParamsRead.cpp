@@ -1,5 +1,7 @@
-// The parameter reads: only the header of an image into IOParams. They never raise.
+// The parameter reads: only the header of an image into IOParams. They never raise: memory that
+// runs out is told as the load tells it (TooLarge), not taken for a file of no known format.
 #include <memory>
+#include <new>
 
 #include "image/codecs/IECodecIO.h"
 #include "image/io/IEFormatCodecs.h"
@@ -8,6 +10,7 @@
 #include "image/io/IEFormatRegistry.h"
 #include "image/io/TIEImageIO.h"
 #include "image/model/mask/TIEMask.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileStream.h"
 
 void TIEImageIO::ReadParams(TStream& Stream, TIEFileFormatCode Format) {
@@ -41,6 +44,10 @@ void TIEImageIO::ParamsFromFileFormat(const AnsiString& FileName, TIEFileFormatC
     ResetAbort();
     file = OpenToRead(FileName);  // one that cannot be opened says why
     ReadParams(*file, Format);
+  } catch (const std::bad_alloc&) {
+    AbortWith(TIEAbortKind::TooLarge);
+  } catch (const EOutOfMemory&) {
+    AbortWith(TIEAbortKind::TooLarge);
   } catch (...) {
     FIOParams->FileType = ioUnknown;
   }
@@ -56,6 +63,10 @@ void TIEImageIO::ParamsFromStreamFormat(TStream& Stream, TIEFileFormatCode Forma
     FIOParams->ResetInfo();
     ResetAbort();
     ReadParams(Stream, Format);
+  } catch (const std::bad_alloc&) {
+    AbortWith(TIEAbortKind::TooLarge);
+  } catch (const EOutOfMemory&) {
+    AbortWith(TIEAbortKind::TooLarge);
   } catch (...) {
     FIOParams->FileType = ioUnknown;
   }

@@ -21,12 +21,13 @@ namespace {
 std::atomic<bool> gArmed{false};
 std::atomic<std::int64_t> gCount{0};
 std::atomic<std::int64_t> gFailAt{0};
+std::atomic<std::size_t> gMinSize{0};
 std::atomic<bool> gFailed{false};
 thread_local int gPaused = 0;
 
 // One allocation more; true when it is the one to fail.
-bool FailThisAllocation() {
-  if (!gArmed.load(std::memory_order_relaxed) || gPaused > 0) return false;
+bool FailThisAllocation(std::size_t Size) {
+  if (!gArmed.load(std::memory_order_relaxed) || gPaused > 0 || Size < gMinSize.load()) return false;
   const std::int64_t n = gCount.fetch_add(1) + 1;
   if (n != gFailAt.load()) return false;
   gFailed.store(true);
@@ -36,8 +37,9 @@ bool FailThisAllocation() {
 
 namespace FailingAllocations {
 bool Available() { return VLET_FAILING_ALLOCATIONS != 0; }
-void Arm(std::int64_t N) {
+void Arm(std::int64_t N, std::size_t MinSize) {
   gCount.store(0);
+  gMinSize.store(MinSize);
   gFailed.store(false);
   gFailAt.store(N);
   gArmed.store(true);
@@ -58,21 +60,21 @@ void* __libc_memalign(std::size_t, std::size_t);
 
 // glibc's own functions stand behind these, and free stays glibc's.
 void* malloc(std::size_t Size) noexcept {
-  if (FailThisAllocation()) {
+  if (FailThisAllocation(Size)) {
     errno = ENOMEM;
     return nullptr;
   }
   return __libc_malloc(Size);
 }
 void* calloc(std::size_t Count, std::size_t Size) noexcept {
-  if (FailThisAllocation()) {
+  if (FailThisAllocation(Count * Size)) {
     errno = ENOMEM;
     return nullptr;
   }
   return __libc_calloc(Count, Size);
 }
 void* realloc(void* Block, std::size_t Size) noexcept {
-  if (FailThisAllocation()) {
+  if (FailThisAllocation(Size)) {
     errno = ENOMEM;
     return nullptr;
   }
@@ -82,7 +84,7 @@ void* realloc(void* Block, std::size_t Size) noexcept {
 
 namespace {
 void* NewBlock(std::size_t Size, std::size_t Alignment) {
-  if (FailThisAllocation()) return nullptr;
+  if (FailThisAllocation(Size)) return nullptr;
   if (Size == 0) Size = 1;
   return Alignment > alignof(std::max_align_t) ? __libc_memalign(Alignment, Size) : __libc_malloc(Size);
 }

@@ -3,13 +3,15 @@
 // malloc, calloc, realloc) made on any thread after Arm, as memory that runs out at that point
 // would. A road run with N = 1, 2, ... until no failure comes meets a failed allocation at every
 // step it takes. The sanitizers keep the allocator for themselves: there the seam is absent.
+#include <cstddef>
 #include <cstdint>
 
 namespace FailingAllocations {
 // The seam is in this build.
 bool Available();
-// Counts allocations from now and fails the Nth (1-based); 0 counts without failing.
-void Arm(std::int64_t N);
+// Counts allocations of at least MinSize bytes from now and fails the Nth (1-based); 0 counts
+// without failing.
+void Arm(std::int64_t N, std::size_t MinSize = 0);
 // Stops counting; what Counted and Failed tell stays until the next Arm.
 void Disarm();
 std::int64_t Counted();

@@ -1,11 +1,13 @@
 // The operator's roads with memory running out: each road (open, measure, copy, the charts' copies,
 // save and load the outlines) is run again and again with one of its allocations failing
-// (FailingAllocations.h), at steps spread over the whole road, until a run meets no failure. After
+// (FailingAllocations.h), at steps spread over the whole road (the open also over its large
+// allocations alone), until a run meets no failure. After
 // each run nothing has crashed, what the window shows is what it showed before or what the road
 // makes when nothing fails (a failed measurement: an empty result page), the operator was told in
 // the program's own words when the road did not get through, and every command still works on what
 // is shown. The steps of each road are printed, as "[ steps    ] road: ...".
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -106,7 +108,7 @@ class MemoryRoadTest : public TrayWindowTest {
     std::int64_t Allocations = 0;
     std::vector<AnsiString> Boxes;
   };
-  TRun RunFailing(std::int64_t N, const std::function<void()>& Road) {
+  TRun RunFailing(std::int64_t N, const std::function<void()>& Road, std::size_t MinSize = 0) {
     TRun run;
     run.Boxes.reserve(64);
     Application->OnIdle = [&](TObject*, bool& Done) {
@@ -122,7 +124,7 @@ class MemoryRoadTest : public TrayWindowTest {
       }
       PostMessage(Form->Handle(), WM_NULL, 0, 0);
     };
-    FailingAllocations::Arm(N);
+    FailingAllocations::Arm(N, MinSize);
     // The messages the road left are part of it.
     try {
       Road();
@@ -138,31 +140,43 @@ class MemoryRoadTest : public TrayWindowTest {
     return run;
   }
 
-  // Runs Road with its 1st, 2nd, ... allocation failing until a run meets no failure, Check(run)
+  // Runs Road with one allocation failing at a time until a run meets no failure, Check(run)
   // after each, and every command tried on what is shown after a run that told of a failure or
-  // changed it. A road of Allocations allocations when nothing fails (a run of its own) is failed
-  // at some 100 points spread over all its steps, at every step with VLET_EVERY_ALLOCATION set.
-  void StepRoad(const char* What, std::int64_t Allocations, const std::function<void()>& Road,
-                const std::function<void(const TRun&)>& Check) {
+  // changed it: first at some Points steps spread over a road of Allocations allocations when
+  // nothing fails (a run of its own; few enough for the test to take seconds, not minutes, in the
+  // plain build), at every step with VLET_EVERY_ALLOCATION set; then, with Large, the same over its
+  // large ones alone (64 KB or more: pixels, what memory that runs out refuses first), the first
+  // among them.
+  void StepRoad(const char* What, std::int64_t Allocations, std::int64_t Points, const std::function<void()>& Road,
+                const std::function<void(const TRun&)>& Check, bool Large = false) {
     const std::int64_t stride =
-        std::getenv("VLET_EVERY_ALLOCATION") != nullptr ? 1 : std::max<std::int64_t>(1, Allocations / 100);
+        std::getenv("VLET_EVERY_ALLOCATION") != nullptr ? 1 : std::max<std::int64_t>(1, Allocations / Points);
     const TShownState before = State();
-    std::int64_t n = 1, runs = 0;
-    for (;; n += stride) {
-      const TRun run = RunFailing(n, Road);
-      if (!run.Failed) break;
-      ++runs;
-      SCOPED_TRACE(std::string(What) + ", allocation " + std::to_string(n) + " failed");
-      for (const AnsiString& box : run.Boxes)
-        EXPECT_TRUE(SaysMemoryRanOut(box)) << "a box not in the program's words: " << AnsiToUtf8(box);
-      if (!run.Boxes.empty() || State() != before) EveryCommandWorks();
-      Check(run);
-      if (HasFailure()) break;
+    std::int64_t runs[2] = {0, 0};
+    for (const std::size_t minSize : {std::size_t(0), std::size_t(64 * 1024)}) {
+      if (minSize > 0 && !Large) break;
+      const std::int64_t step =
+          minSize == 0 || stride == 1 ? stride
+                                      : std::max<std::int64_t>(1, RunFailing(0, Road, minSize).Allocations / Points);
+      for (std::int64_t n = 1;; n += step) {
+        const TRun run = RunFailing(n, Road, minSize);
+        if (!run.Failed) break;
+        ++runs[minSize == 0 ? 0 : 1];
+        SCOPED_TRACE(std::string(What) + ", allocation " + std::to_string(n) + (minSize == 0 ? "" : " of the large") +
+                     " failed");
+        for (const AnsiString& box : run.Boxes)
+          EXPECT_TRUE(SaysMemoryRanOut(box)) << "a box not in the program's words: " << AnsiToUtf8(box);
+        if (!run.Boxes.empty() || State() != before) EveryCommandWorks();
+        Check(run);
+        if (HasFailure()) break;
+      }
     }
-    std::printf("[ steps    ] %s: %lld allocations, failed at %lld of them\n", What,
-                static_cast<long long>(Allocations), static_cast<long long>(runs));
-    RecordProperty(What, std::to_string(runs) + " of " + std::to_string(Allocations));
-    EXPECT_GT(runs, 0) << What << " allocated nothing";
+    std::printf("[ steps    ] %s: %lld allocations, failed at %lld of them and at %lld of its large ones\n",
+                What, static_cast<long long>(Allocations), static_cast<long long>(runs[0]),
+                static_cast<long long>(runs[1]));
+    RecordProperty(What, std::to_string(runs[0]) + " of " + std::to_string(Allocations) + ", " +
+                             std::to_string(runs[1]) + " large");
+    EXPECT_GT(runs[0], 0) << What << " allocated nothing";
   }
 
   // Every command on what is shown, with memory enough: none fails or says anything, and none
@@ -222,7 +236,7 @@ TEST_F(MemoryRoadTest, Open) {
   ASSERT_EQ(opened.Kernels, 0u);
   reset();
   ASSERT_EQ(State(), before);
-  StepRoad("open", allocations, [&] { Form->OpenImage(other); }, [&](const TRun& Run) {
+  StepRoad("open", allocations, 24, [&] { Form->OpenImage(other); }, [&](const TRun& Run) {
     const TShownState now = State();
     if (now == before) {
       EXPECT_FALSE(Run.Boxes.empty()) << "the open did not get through and nobody was told";
@@ -230,7 +244,7 @@ TEST_F(MemoryRoadTest, Open) {
       EXPECT_EQ(now, opened) << "neither the tray nor the other image";
     }
     if (now != before) reset();
-  });
+  }, true);
 }
 
 // The tray measured again: the same results, or none (an empty result page) with a box.
@@ -240,7 +254,7 @@ TEST_F(MemoryRoadTest, Measure) {
   const std::int64_t allocations = RunFailing(0, [&] { ClickOn(Form->BStart); }).Allocations;
   const TShownState measured = State();
   ASSERT_EQ(measured.Kernels, 5u);
-  StepRoad("measure", allocations, [&] { ClickOn(Form->BStart); }, [&](const TRun& Run) {
+  StepRoad("measure", allocations, 24, [&] { ClickOn(Form->BStart); }, [&](const TRun& Run) {
     const TShownState now = State();
     if (Dropped(now, measured)) {
       EXPECT_FALSE(Run.Boxes.empty()) << "the measurement did not get through and nobody was told";
@@ -270,7 +284,7 @@ TEST_F(MemoryRoadTest, Copies) {
   for (const TCopy& c : copies) {
     // The first copy also shows the page and registers the clipboard's formats: the second is the road.
     RunFailing(0, [&] { c.Copy(*Form); });
-    StepRoad(c.What, RunFailing(0, [&] { c.Copy(*Form); }).Allocations, [&] { c.Copy(*Form); }, [&](const TRun&) {
+    StepRoad(c.What, RunFailing(0, [&] { c.Copy(*Form); }).Allocations, 40, [&] { c.Copy(*Form); }, [&](const TRun&) {
       EXPECT_EQ(State(), measured);
     });
   }
@@ -288,7 +302,7 @@ TEST_F(MemoryRoadTest, SaveOutlines) {
   const std::vector<std::uint8_t> fresh = ReadFile(korvex);
   ASSERT_NE(fresh, old);
   WriteFile(korvex, old);
-  StepRoad("save outlines", allocations, [&] { Form->N5Click(nullptr); }, [&](const TRun& Run) {
+  StepRoad("save outlines", allocations, 50, [&] { Form->N5Click(nullptr); }, [&](const TRun& Run) {
     EXPECT_EQ(State(), shown);
     const std::vector<std::uint8_t> now = ReadFile(korvex);
     if (now == old) {
@@ -312,7 +326,7 @@ TEST_F(MemoryRoadTest, LoadOutlines) {
   ASSERT_EQ(loaded.Outlines.size(), 5u);
   ASSERT_NE(loaded, shown);
   Form->DstImage->SetObjName(0, "changed");
-  StepRoad("load outlines", allocations, [&] { Form->N7Click(nullptr); }, [&](const TRun& Run) {
+  StepRoad("load outlines", allocations, 50, [&] { Form->N7Click(nullptr); }, [&](const TRun& Run) {
     const TShownState now = State();
     if (now == shown) {
       EXPECT_FALSE(Run.Boxes.empty()) << "the load did not get through and nobody was told";
