@@ -19,6 +19,7 @@
 #include "JpegTestKit.h"
 #include "image/codecs/jpeg/JpegCodec.h"
 #include "image/codecs/jpeg/JpegLimits.h"
+#include "support/Instrumented.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ TEST_P(JpegCostTest, RepeatedScansCostBoundedCpuPerKilobyte) {
   PrintRow(c.Name, data, l.CpuMs, -1);
   EXPECT_TRUE(l.Aborted);
   EXPECT_EQ(int(l.Reason.Kind), int(TIEAbortKind::Unsupported));
-  EXPECT_LT(l.CpuMs / (double(data.size()) / 1024), c.MaxCpuMsPerKB);
+  EXPECT_LT(l.CpuMs / (double(data.size()) / 1024), c.MaxCpuMsPerKB * InstrumentedSlowdown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Crafted, JpegCostTest,
@@ -150,7 +151,7 @@ TEST(JpegCancel, AmidScansReturnsSoon) {
   PrintRow("cancelAmidScans99Side8192", data, l.CpuMs, cancelToReturn);
   EXPECT_TRUE(l.Aborted);
   EXPECT_EQ(int(l.Reason.Kind), int(TIEAbortKind::None));
-  EXPECT_LT(cancelToReturn, 150);
+  EXPECT_LT(cancelToReturn, 150 * InstrumentedSlowdown);
 }
 
 }  // namespace

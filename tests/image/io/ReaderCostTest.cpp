@@ -22,6 +22,7 @@
 
 #include "EveryReaderFixture.h"
 #include "image/io/TIEImageIO.h"
+#include "support/Instrumented.h"
 
 namespace {
 
@@ -116,8 +117,8 @@ TEST_F(ReaderCostTest, CostlyFilesCostWhatTheirSizeAllowsAndStopAtACancel) {
     bool failed = false;
     const double cpu = CostOfLoad(path, c.Index, failed);
     const double cancel = CancelToReturn(path, c.Index);
-    EXPECT_LE(cpu, kCostStartSeconds + kCostPerKilobyte * kb);
-    EXPECT_LE(cancel, kCancelSeconds);
+    EXPECT_LE(cpu, (kCostStartSeconds + kCostPerKilobyte * kb) * InstrumentedSlowdown);
+    EXPECT_LE(cancel, kCancelSeconds * InstrumentedSlowdown);
     char row[400];
     std::snprintf(row, sizeof row, "%s | %s (%s) | %.0f | %.3f | %.3f | %s | %s\n", c.Reader.c_str(), c.What.c_str(),
                   c.File.c_str(), kb, cpu, cpu * 1000 / kb,
