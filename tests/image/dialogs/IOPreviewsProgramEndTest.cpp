@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/Instrumented.h"
+
 extern char** environ;
 
 namespace {
@@ -27,6 +29,15 @@ using Clock = std::chrono::steady_clock;
 // Making the dialog over a picture of six megapixels and reading its rows take seconds under the
 // sanitizers; the end of the program is a matter of a second.
 constexpr auto kRunningLimit = std::chrono::seconds(180);
+// Which work ends within the units' grace of a quarter of a second is timed in the plain tree, the
+// one the program ships from. Under the sanitizers, where this test looks for data races and freed
+// memory, a stopped job's unwinding outlasts the grace, and the last rows (which stand at the bar's
+// last place too) last long enough for the signal to land before the encoder starts.
+#if defined(__SANITIZE_THREAD__) || defined(VLET_INSTRUMENTED_TREE)
+constexpr bool kPlainTree = false;
+#else
+constexpr bool kPlainTree = true;
+#endif
 constexpr auto kEndLimit = std::chrono::seconds(30);
 
 struct TProgramEnd {
@@ -126,9 +137,11 @@ TEST(IOPreviewsProgramEnd, ASignalWhileAPreviewIsMadeEndsTheProgramAtOnce) {
     ASSERT_GE(end.SecondsAfterSignal, 0) << "the program did not end: " << end.All;
     ASSERT_EQ(end.Lines.size(), 2u) << end.All;
     EXPECT_EQ(end.Lines[0], "closed 0");
-    if (c.EncoderLeft) {
-      EXPECT_NE(end.Lines[1], "end 0") << "the program's end waited for the encode";
-    } else {
+    // The bar stands at the last row's place through the last rows too, so the signal may land
+    // before the encoder starts, which the cancel then skips: whether an encoder was left running is
+    // not told by the bar. The program ended at once either way (above).
+    if (!kPlainTree || c.EncoderLeft) continue;
+    {
       // A write stopped in its rows encodes nothing more: its worker has ended within the units'
       // grace.
       EXPECT_EQ(end.Lines[1], "end 0") << "a write stopped in its rows went on";

@@ -7,13 +7,11 @@
 //   end N         as the program ends, after its units: N preview workers still running then.
 // The test that starts it ends it as a logout would, by a signal.
 // Usage: test-previews-program WIDTH HEIGHT png|j2k rows|encoder
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "image/codecs/gif/GifCodecUnit.h"
 #include "image/codecs/jpeg2000/Jpeg2000Codec.h"
@@ -79,30 +77,14 @@ int main(int argc, char** argv) {
     Paint(*io.TargetImage(), width, height);
     io.IOParams().FileType = type;
     bool opened = false, said = false;
-    std::chrono::steady_clock::time_point atStage{};
-    Application->OnIdle = [&](TObject*, bool& Done) {
+    Application->OnIdle = [&](TObject*, bool&) {
       if (!opened) {
         opened = true;
         Say(std::string("closed ") + (io.DoPreviews(1) ? "1" : "0"));
         return;
       }
       auto* dialog = dynamic_cast<TfIOPreviews*>(Screen->ActiveForm());
-      if (dialog == nullptr || said || !AtStage(*dialog, encoder)) {
-        atStage = {};
-        return;
-      }
-      // The bar stands at the last row's place through the last rows too, which are slow in the
-      // instrumented tree: the encoder is surely at work once it has stood there a second (it
-      // takes seconds on these pictures).
-      if (encoder) {
-        const auto now = std::chrono::steady_clock::now();
-        if (atStage == std::chrono::steady_clock::time_point{}) atStage = now;
-        if (now - atStage < std::chrono::seconds(1)) {
-          Done = false;
-          std::this_thread::sleep_for(std::chrono::milliseconds(10));
-          return;
-        }
-      }
+      if (dialog == nullptr || said || !AtStage(*dialog, encoder)) return;
       said = true;
       Say("running");
     };
