@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything (the product code, the benchmarks and the tests) in the
 # build type a bare cmake gives (RelWithDebInfo, -O2; in batches; the product code admits no warning)
-# and runs the scripts' own checks (among them that no program of the tree hides an unwind entry) and
-# every test program there, runs the program itself from that build on a private X server (open,
-# measure, read the report's figures back, close, by mouse and keys) and compares the figures with the tray's own, builds everything again with
+# and runs the scripts' own checks (among them that no program of the tree hides an unwind entry), a
+# short smoke run of the benchmarks (an error in one fails it) and every test program there, runs the
+# program itself from that build on a private X server (open, measure, read the report's figures back,
+# close, by mouse and keys) and compares the figures with the tray's own, builds everything again with
 # clang, file by file (warnings in product code are errors there too), instrumented with
 # AddressSanitizer and UndefinedBehaviorSanitizer, and runs the tests of every folder there, runs the
-# worker, web and median filter tests under ThreadSanitizer (g++), runs the reader fuzzers of the clang
-# tree briefly, then a short smoke run of the benchmarks. Each step prints its wall and CPU time, and a
-# table of them ends the run; the first step that fails ends the run with its status.
+# worker, web and median filter tests under ThreadSanitizer (g++) and runs the reader fuzzers of the
+# clang tree briefly. Each step prints its wall and CPU time, and a table of them ends the run; the
+# first step that fails ends the run with its status.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # The set-up below installs every tool the tests call, so a test that finds one missing fails
@@ -25,16 +26,13 @@ step build bash scripts/build.sh
 # (ctest itself passes on "No tests were found").
 step script-checks ctest --test-dir build -L '^scripts$' --no-tests=error --output-on-failure --parallel "$jobs" \
   --timeout 900
+# The benchmarks' short run early: it takes seconds, and a crash there should not wait for the sanitizers.
+step bench-smoke bash scripts/bench-smoke.sh
 step plain-tests bash scripts/plain-tests.sh
 step desktop-road bash scripts/desktop-road.sh
 step clang bash scripts/clang-build.sh
 step sanitizers bash scripts/sanitize.sh
 step thread-sanitizer bash scripts/tsan.sh
 step fuzz bash scripts/fuzz.sh
-bench_smoke() {
-  VLET_BENCH_SMOKE=1 ./build/bench/vlet-bench --benchmark_min_time=0.001 > build/bench-smoke.txt
-  echo "benchmarks: smoke run done"
-}
-step bench-smoke bench_smoke
 echo "==== steps"
 step_table

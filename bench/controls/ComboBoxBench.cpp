@@ -170,9 +170,13 @@ BENCHMARK(BM_ComboBoxFillsOneByOne)->RangeMultiplier(2)->Range(1024, 16384)->Uni
 void BM_ComboBoxShowingATextFillsOneByOne(benchmark::State& state) { FillComboOneByOne(state, "Sample"); }
 
 // The empty combo box's fill with its window on an X server.
-void BM_ComboBoxFillsOneByOneOnX(benchmark::State& state) {
+bool DisplayNamed() {
   const char* display = std::getenv("DISPLAY");
-  if (display == nullptr || *display == '\0') {
+  return display != nullptr && *display != '\0';
+}
+
+void BM_ComboBoxFillsOneByOneOnX(benchmark::State& state) {
+  if (!DisplayNamed()) {
     state.SkipWithError("no X display: run where DISPLAY names one (xvfb-run)");
     return;
   }
@@ -185,7 +189,14 @@ void BM_ComboBoxFillsOneByOneOnX(benchmark::State& state) {
   }
   FillComboOneByOne(state, AnsiString(), std::move(desktop));
 }
-BENCHMARK(BM_ComboBoxFillsOneByOneOnX)->RangeMultiplier(2)->Range(1024, 8192)->Unit(benchmark::kMillisecond)->Complexity();
+// The curve is fitted only where a display is named: libbenchmark fitting one to sizes whose runs all
+// failed dies of it, and takes every benchmark after it along.
+benchmark::internal::Benchmark* const FillsOneByOneOnX = [] {
+  auto* b = benchmark::RegisterBenchmark("BM_ComboBoxFillsOneByOneOnX", BM_ComboBoxFillsOneByOneOnX);
+  b->RangeMultiplier(2)->Range(1024, 8192)->Unit(benchmark::kMillisecond);
+  if (DisplayNamed()) b->Complexity();
+  return b;
+}();
 BENCHMARK(BM_ComboBoxShowingATextFillsOneByOne)
     ->RangeMultiplier(2)
     ->Range(1024, 16384)
