@@ -1,7 +1,9 @@
 #include "controls/editors/text/TextEditLookupData.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 #include "controls/editors/EditErrors.h"
@@ -36,7 +38,14 @@ TuiCustomTextEditLookupData::~TuiCustomTextEditLookupData() {
   if (FList) FListWatch->UnwatchComponent(FList);
 }
 
+namespace {
+std::atomic<std::uint64_t> gLookupItemsRead{0};
+}  // namespace
+
+std::uint64_t TuiCustomTextEditLookupData::ItemsRead() { return gLookupItemsRead.load(std::memory_order_relaxed); }
+
 void TuiCustomTextEditLookupData::GetItemText(Integer AIndex, AnsiString& AText) {
+  gLookupItemsRead.fetch_add(1, std::memory_order_relaxed);
   AText = Properties()->GetLookupItems()->Strings(AIndex);
 }
 

@@ -2,6 +2,7 @@
 // The lookup texts of a text editor as a list to search and move through: the current item (the
 // key), the item highlighted in a shown list, finding an item by a typed prefix, and the list box a
 // drop-down editor shows.
+#include <cstdint>
 #include <memory>
 
 #include "controls/editors/text/EditListBox.h"
@@ -110,6 +111,9 @@ class TuiCustomTextEditLookupData : public TuiInterfacedPersistent, public IuiTe
   Integer IndexOfText(const AnsiString& AText);
   void SetCurrentKeyIndex(Integer AIndex);
   void SetListItemIndex(Integer AIndex);
+  // The lookup texts every lookup data has read so far (searches read them one by one); tests count
+  // it where its growth matters.
+  static std::uint64_t ItemsRead();
 
  private:
   TuiCustomTextEditProperties* Properties() { return FEditor->LookupProperties(); }

@@ -1,16 +1,61 @@
 // A shown combo box filled one item at a time ends as one filled in a single update: the same items,
 // the same item found for the text it shows (also when that item comes late, sorts in between or
-// must match whole), the same text, the same list dropped down and the same pixels.
+// must match whole), the same text, the same list dropped down and the same pixels; and the work of
+// such a fill grows with the items, not with their square.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "ComboBoxFixture.h"
+#include "controls/editors/text/TextEditLookupData.h"
+#include "platform/gdi/TextWork.h"
+#include "platform/ui/controls/StandardControls.h"
 
 namespace {
 
-using ComboBoxFillTest = ComboBoxTest;
+// The work of a fill: the lookup texts the combo box's searches read, the items its list's window
+// took (each added or inserted there), and the characters the text calls laid out.
+struct TFillWork {
+  std::uint64_t ItemsRead = 0;
+  std::uint64_t ItemsTaken = 0;
+  std::uint64_t LaidOut = 0;
+};
+
+class ComboBoxFillTest : public ComboBoxTest {
+ protected:
+  // The shown, focused combo box showing AText filled with ACount items one Add at a time, its list
+  // dropped down once before, so that the list's window exists.
+  TFillWork FillOneByOne(int ACount, const AnsiString& AText) {
+    TStrings* items = Props()->GetLookupItems();
+    items->Clear();
+    items->Add("Measurement");
+    OpenByF4();
+    EXPECT_TRUE(Shown()) << "the list did not drop down";
+    Press(VK_ESCAPE);
+    items->Clear();
+    Combo->SetText(AText);
+    Focus();
+    TFillWork work;
+    TWinControl* list = List();
+    const TWndMethod listProc = list->WindowProc;
+    list->WindowProc = [&work, listProc](TMessage& M) {
+      if (M.Msg == LB_ADDSTRING || M.Msg == LB_INSERTSTRING) ++work.ItemsTaken;
+      listProc(M);
+    };
+    const std::uint64_t read = TuiCustomTextEditLookupData::ItemsRead();
+    const std::uint64_t laidOut = GdiTextWork().Characters;
+    for (int i = 0; i < ACount; ++i) items->Add("Measurement " + std::to_string(i));
+    work.ItemsRead = TuiCustomTextEditLookupData::ItemsRead() - read;
+    work.LaidOut = GdiTextWork().Characters - laidOut;
+    list->WindowProc = listProc;
+    EXPECT_EQ(List()->Items()->Count(), ACount) << "the list's window did not take the items";
+    EXPECT_EQ(Combo->GetText(), AText);
+    EXPECT_EQ(Combo->ItemIndex(), -1);
+    return work;
+  }
+};
 
 TEST_F(ComboBoxFillTest, OneAtATimeEndsAsFilledAtOnce) {
   struct TCase {
@@ -80,6 +125,26 @@ TEST_F(ComboBoxFillTest, OneAtATimeEndsAsFilledAtOnce) {
     EXPECT_TRUE(filledOneByOne == filledAtOnce) << "the editor and its list look different";
     EXPECT_EQ(Combo->ComboData()->ComboList()->Items()->Count(), static_cast<Integer>(c.Items.size()));
   }
+}
+
+// Twice the items, at most 2.2 times the work: a search of the whole list for every item added, or
+// the list's window filled again from the first, makes it four times (worked by hand: n(n+1)/2
+// items for n added one at a time).
+TEST_F(ComboBoxFillTest, OneAtATimeWorkGrowsWithTheItemsNotTheirSquare) {
+  // A text no item starts with: every search finds nothing.
+  const AnsiString text = "Sample";
+  const TFillWork small = FillOneByOne(1000, text);
+  const TFillWork large = FillOneByOne(2000, text);
+  EXPECT_LE(large.ItemsRead, small.ItemsRead * 22 / 10)
+      << "lookup texts read: " << small.ItemsRead << " for 1,000 items, " << large.ItemsRead << " for 2,000";
+  EXPECT_LE(large.ItemsTaken, small.ItemsTaken * 22 / 10)
+      << "items the list's window took: " << small.ItemsTaken << " for 1,000 items, " << large.ItemsTaken
+      << " for 2,000";
+  EXPECT_LE(large.LaidOut, small.LaidOut * 22 / 10)
+      << "characters laid out: " << small.LaidOut << " for 1,000 items, " << large.LaidOut << " for 2,000";
+  // Each item read and taken at least once: the counts count this fill.
+  EXPECT_GE(small.ItemsRead, 1000u);
+  EXPECT_GE(small.ItemsTaken, 1000u);
 }
 
 }  // namespace
