@@ -1,10 +1,10 @@
 // A program with the preview dialog open, ended by a signal as a logout ends it while the dialog's
 // first preview is being made: the dialog closes, and the program ends at once, with status 0. A
-// write stopped in its rows stops there (its worker has ended by the units' end); the program
-// does not wait for an encode whose result nobody reads (the units' end returns while it still
-// runs), a job writing rows stops at its next row and is gone when the units' end returns, and a
-// job stopped as the dialog goes touches nothing of the windows (under
-// ThreadSanitizer, where this test also runs, a data race would end the program with its own status).
+// job writing rows stops at its next row and is gone when the units' end returns; the program
+// does not wait for an encode whose result nobody reads (the signal goes once the encoder has
+// begun, and the units' end returns while it still runs); a job stopped as the dialog goes touches
+// nothing of the windows (under ThreadSanitizer, where this test also runs, a data race would end
+// the program with its own status).
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -31,8 +31,8 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kRunningLimit = std::chrono::seconds(180);
 // Which work ends within the units' grace of a quarter of a second is timed in the plain tree, the
 // one the program ships from. Under the sanitizers, where this test looks for data races and freed
-// memory, a stopped job's unwinding outlasts the grace, and the last rows (which stand at the bar's
-// last place too) last long enough for the signal to land before the encoder starts.
+// memory, a stopped job's unwinding outlasts the grace, and the program's own end may outlast an
+// encoder the instrumentation does not slow.
 #if defined(__SANITIZE_THREAD__) || defined(VLET_INSTRUMENTED_TREE)
 constexpr bool kPlainTree = false;
 #else
@@ -127,7 +127,9 @@ TEST(IOPreviewsProgramEnd, ASignalWhileAPreviewIsMadeEndsTheProgramAtOnce) {
   const TCase cases[] = {
       {"PNG, its rows being written", {"2400", "1800", "png", "rows"}, false},
       {"JPEG 2000, its rows being read", {"2400", "1800", "j2k", "rows"}, false},
-      {"JPEG 2000, in the encoder", {"3000", "2000", "j2k", "encoder"}, true},
+      // As wide as the others are large, and low, so that the encoder is seen to begin (see the
+      // program).
+      {"JPEG 2000, in the encoder", {"120000", "50", "j2k", "encoder"}, true},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -137,11 +139,12 @@ TEST(IOPreviewsProgramEnd, ASignalWhileAPreviewIsMadeEndsTheProgramAtOnce) {
     ASSERT_GE(end.SecondsAfterSignal, 0) << "the program did not end: " << end.All;
     ASSERT_EQ(end.Lines.size(), 2u) << end.All;
     EXPECT_EQ(end.Lines[0], "closed 0");
-    // The bar stands at the last row's place through the last rows too, so the signal may land
-    // before the encoder starts, which the cancel then skips: whether an encoder was left running is
-    // not told by the bar. The program ended at once either way (above).
-    if (!kPlainTree || c.EncoderLeft) continue;
-    {
+    if (!kPlainTree) continue;
+    if (c.EncoderLeft) {
+      // The encoder was running as the signal went and cannot be stopped: the program ended
+      // without waiting for it.
+      EXPECT_EQ(end.Lines[1], "end 1") << "the program waited for an encode nobody reads";
+    } else {
       // A write stopped in its rows encodes nothing more: its worker has ended within the units'
       // grace.
       EXPECT_EQ(end.Lines[1], "end 0") << "a write stopped in its rows went on";

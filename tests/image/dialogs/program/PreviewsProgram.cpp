@@ -2,11 +2,11 @@
 // the dialog over a picture of the size asked, opened on the page of the file type asked, whose
 // first preview is then made. It says on its output, a line each:
 //   running       once that preview's job is at the stage asked: "rows" (the rows being written)
-//                 or "encoder" (every row written, the encoder's own work left);
+//                 or "encoder" (every row written and reported, the encoder's own work begun);
 //   closed 0|1    when the dialog has gone, and what it answered;
 //   end N         as the program ends, after its units: N preview workers still running then.
 // The test that starts it ends it as a logout would, by a signal.
-// Usage: test-previews-program WIDTH HEIGHT png|j2k rows|encoder
+// Usage: test-previews-program WIDTH HEIGHT png|j2k rows|encoder (the encoder: at most 50 rows)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -49,12 +49,19 @@ void Paint(TIEBitmap& B, Integer W, Integer H) {
   }
 }
 
+// A picture of this many rows or fewer moves the bar at every row's report, so that only the
+// last row's report puts it at the last place: a write reports after each row and not between its
+// last row and its encoder, so once the bar stands there, the encoder has begun and no report can
+// pass a cancel to the write any more. With more rows the last rows share that place, and a signal
+// landing among them stops the write before its encoder.
+constexpr Integer kEncoderRowsAtMost = 50;
+
 // The bar runs 0-50 while a JPEG 2000 preview's file is written (0-100 for PNG), and stands at
-// its last row's place (99 %) while the encoder works.
-bool AtStage(TfIOPreviews& D, bool Encoder) {
+// its last row's place while the encoder works.
+bool AtStage(TfIOPreviews& D, Integer Height, bool Encoder) {
   if (!D.PreviewPending() || D.ProgressOffset != 0) return false;
   const Integer bar = D.ProgressBar1->GetPosition();
-  return Encoder ? bar == 99 / D.ProgressDivisor : bar >= 1 && bar <= 40;
+  return Encoder ? bar == (Height - 1) * 100 / Height / D.ProgressDivisor : bar >= 1 && bar <= 40;
 }
 }  // namespace
 
@@ -66,6 +73,11 @@ int main(int argc, char** argv) {
   const Integer width = std::atoi(argv[1]), height = std::atoi(argv[2]);
   const TIEFileFormatCode type = std::strcmp(argv[3], "j2k") == 0 ? ioJ2K : ioPNG;
   const bool encoder = std::strcmp(argv[4], "encoder") == 0;
+  if (width < 1 || height < 1 || (encoder && height > kEncoderRowsAtMost)) {
+    std::fprintf(stderr, "%s: a size of at least 1x1, and at most %d rows for the encoder\n", argv[0],
+                 int(kEncoderRowsAtMost));
+    return 2;
+  }
   THeadlessHost host;
   TStartupList units{ImageModelUnit, IOParamsUnit, GifCodecUnit, TiffCodecUnit, Jpeg2000CodecUnit, ImageIOUnit,
                      ImageProcUnit, FormsUnit(), ImageViewUnit, IOPreviewsUnit};
@@ -84,7 +96,7 @@ int main(int argc, char** argv) {
         return;
       }
       auto* dialog = dynamic_cast<TfIOPreviews*>(Screen->ActiveForm());
-      if (dialog == nullptr || said || !AtStage(*dialog, encoder)) return;
+      if (dialog == nullptr || said || !AtStage(*dialog, height, encoder)) return;
       said = true;
       Say("running");
     };
