@@ -14,11 +14,9 @@
 #include <vector>
 
 #include "bench/BenchSize.h"
-#include "controls/editors/base/EditUnit.h"
+#include "bench/controls/EditorBenchUnits.h"
 #include "controls/editors/combo/ComboBox.h"
 #include "controls/editors/combo/ComboBoxUnit.h"
-#include "controls/editors/values/ValueTypeClassList.h"
-#include "controls/framework/FrameworkUnits.h"
 #include "controls/framework/popups/CustomPopupWindow.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/ListBox.h"
@@ -41,14 +39,12 @@ struct TComboSession {
   THeadlessHost Host;
   std::unique_ptr<TUiHost> Desktop;  // installed over the headless host while it lives
   bool BeganForms = Application == nullptr;
-  TStartupList Units{uiRegisteredClassesUnit, uiGeometryUnit, uxThemeBindingUnit, uxThemeManagerUnit,
-                     uiOffice11ColorsUnit, uiCanvasUnit, uiPaintersUnit, uiLookAndFeelUnit, uiBaseControlUnit,
-                     uxDesktopCompositionUnit, uiContainerUnit, uiValueTypesUnit, uiBrushCacheUnit, uiEditUnit,
-                     uiComboBoxUnit};
+  TStartupList Units = EditorBenchUnits();
   std::unique_ptr<TForm> Form;
   explicit TComboSession(std::unique_ptr<TUiHost> ADesktop = nullptr) : Desktop(std::move(ADesktop)) {
     if (Desktop) SetUiHost(Desktop.get());
     InitFormsUnit();
+    Units.Add(uiComboBoxUnit);
     Units.Initialize();
     Form = std::make_unique<TForm>(nullptr);
     Form->SetBounds(0, 0, 400, 300);

@@ -7,12 +7,10 @@
 
 #include <memory>
 
+#include "bench/controls/EditorBenchUnits.h"
 #include "controls/editors/EditorResources.h"
-#include "controls/editors/base/EditUnit.h"
 #include "controls/editors/formats/FormatController.h"
 #include "controls/editors/mask/MaskEdit.h"
-#include "controls/editors/values/ValueTypeClassList.h"
-#include "controls/framework/FrameworkUnits.h"
 #include "platform/forms/Edit.h"
 #include "platform/forms/Forms.h"
 #include "platform/host/HeadlessHost.h"
@@ -27,10 +25,7 @@ class TTypingBench {
   TTypingBench(bool AMasked, TuiEditMaskKind AKind, const AnsiString& AMask) {
     FBeganForms = Application == nullptr;
     InitFormsUnit();
-    FUnits = std::make_unique<TStartupList>(TStartupList{
-        uiRegisteredClassesUnit, uiGeometryUnit, uxThemeBindingUnit, uxThemeManagerUnit, uiOffice11ColorsUnit,
-        uiCanvasUnit, uiPaintersUnit, uiLookAndFeelUnit, uiBaseControlUnit, uxDesktopCompositionUnit, uiContainerUnit,
-        uiValueTypesUnit, uiBrushCacheUnit, uiEditUnit});
+    FUnits = std::make_unique<TStartupList>(EditorBenchUnits());
     FUnits->Initialize();
     EnsureEditorsResources();
     FForm = std::make_unique<TForm>(nullptr);

@@ -12,16 +12,14 @@
 #include <vector>
 
 #include "bench/BenchSize.h"
-#include "controls/editors/base/EditUnit.h"
+#include "bench/controls/EditorBenchUnits.h"
 #include "controls/editors/combo/ComboBoxUnit.h"
 #include "controls/editors/mask/MaskEditUnit.h"
 #include "controls/editors/popupedit/PopupEditUnit.h"
+#include "controls/editors/text/EditorTextControlKinds.h"
 #include "controls/editors/text/TextEditUnit.h"
-#include "controls/editors/values/ValueTypeClassList.h"
-#include "controls/framework/FrameworkUnits.h"
 #include "platform/forms/Forms.h"
 #include "platform/host/HeadlessHost.h"
-#include "controls/editors/text/EditorTextControlKinds.h"
 #include "support/TextControlWork.h"
 
 namespace {
@@ -36,11 +34,8 @@ void BM_TextControlInALongLine(benchmark::State& state) {
   THeadlessHost host;
   const bool beganForms = Application == nullptr;
   InitFormsUnit();
-  TStartupList units{uiRegisteredClassesUnit, uiGeometryUnit,  uxThemeBindingUnit, uxThemeManagerUnit,
-                     uiOffice11ColorsUnit,    uiCanvasUnit,    uiPaintersUnit,     uiLookAndFeelUnit,
-                     uiBaseControlUnit,       uxDesktopCompositionUnit, uiContainerUnit, uiValueTypesUnit,
-                     uiBrushCacheUnit,        uiEditUnit,      uiTextEditUnit,     uiMaskEditUnit,
-                     uiComboBoxUnit,          uiPopupEditUnit};
+  TStartupList units = EditorBenchUnits();
+  for (const TUnitStep& unit : {uiTextEditUnit, uiMaskEditUnit, uiComboBoxUnit, uiPopupEditUnit}) units.Add(unit);
   units.Initialize();
   {
     const std::vector<TTextControlKind> kinds = AllTextControlKinds();

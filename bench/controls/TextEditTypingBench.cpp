@@ -6,10 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "controls/editors/base/EditUnit.h"
+#include "bench/controls/EditorBenchUnits.h"
 #include "controls/editors/text/TextEdit.h"
-#include "controls/editors/values/ValueTypeClassList.h"
-#include "controls/framework/FrameworkUnits.h"
 #include "platform/forms/Edit.h"
 #include "platform/forms/Forms.h"
 #include "platform/host/HeadlessHost.h"
@@ -32,10 +30,7 @@ void BM_TypeTwoHundredCharacters(benchmark::State& state) {
   THeadlessHost host;
   const bool beganForms = Application == nullptr;
   InitFormsUnit();
-  TStartupList units{uiRegisteredClassesUnit, uiGeometryUnit,  uxThemeBindingUnit, uxThemeManagerUnit,
-                     uiOffice11ColorsUnit,    uiCanvasUnit,    uiPaintersUnit,     uiLookAndFeelUnit,
-                     uiBaseControlUnit,       uxDesktopCompositionUnit, uiContainerUnit, uiValueTypesUnit,
-                     uiBrushCacheUnit,        uiEditUnit};
+  TStartupList units = EditorBenchUnits();
   units.Initialize();
   {
     auto form = std::make_unique<TForm>(nullptr);
