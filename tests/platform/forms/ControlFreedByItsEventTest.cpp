@@ -6,8 +6,10 @@
 // combo box by its OnDropDown as F4 opens its list; an up-down by its buddy's OnChange as its arrow
 // writes the position there. The handler runs once and nothing of the control or its window runs
 // after it (the instrumented build reports freed memory read or written); the form goes on: a click
-// and keys reach the edit beside it. An up-down whose window is made as its form shows leaves a buddy
-// already showing its position alone.
+// and keys reach the edit beside it. The drop-down list's window reads nothing of itself after
+// telling of the item a letter chose, with or without its check that it is still there: the letter's
+// row holds the handler to one run and the form going on, not that check. An up-down whose window is
+// made as its form shows leaves a buddy already showing its position alone.
 #include <functional>
 #include <utility>
 
