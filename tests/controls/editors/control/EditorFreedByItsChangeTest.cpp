@@ -1,9 +1,10 @@
 // A library editor freed by its own event as the user works it: by OnChange a character typed into
-// a mask edit and a combo box, Delete in a mask edit, a combo box's next item taken from its list by
-// F4, Down and Enter, a check box toggled by Space and by a click; a text editor by its OnDblClick,
-// by its OnMouseDown and by its OnEnter as a click brings the focus. The handler runs once and
-// nothing of the editor runs after it (the instrumented build reports a read of freed memory); the
-// form goes on: a click and keys reach the edit beside it.
+// a mask edit and a combo box, a letter choosing an item of a combo box of a fixed list, Delete in a
+// mask edit, a combo box's next item taken from its list by F4, Down and Enter, a check box toggled
+// by Space and by a click; a text editor by its OnDblClick, by its OnMouseDown and by its OnEnter as
+// a click brings the focus. The handler runs once and nothing of the editor runs after it (the
+// instrumented build reports a read of freed memory); the form goes on: a click and keys reach the
+// edit beside it.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -93,6 +94,13 @@ TEST_F(EditorFreedByItsChange, TheFormGoesOnWithoutIt) {
        },
        [](TuiCustomEdit*) { Press(VK_DELETE); }},
       {"a combo box, a letter typed", combo, [](TuiCustomEdit*) { Press('S'); }},
+      {"a combo box of a fixed list, a letter that chooses",
+       [combo](TForm* AForm) {
+         TuiComboBox* c = combo(AForm);
+         c->GetProperties()->SetDropDownListStyle(lsFixedList);
+         return c;
+       },
+       [](TuiCustomEdit*) { Press('S'); }},
       {"a combo box, F4, Down and Enter", combo,
        [](TuiCustomEdit*) {
          Press(VK_F4);
