@@ -32,13 +32,17 @@ class ComboBoxFillTest : public ComboBoxTest {
     items->Clear();
     items->Add("Measurement");
     OpenByF4();
-    EXPECT_TRUE(Shown()) << "the list did not drop down";
+    const bool dropped = Shown();
     Press(VK_ESCAPE);
     items->Clear();
+    TWinControl* list = List();
+    if (!dropped || list == nullptr) {
+      ADD_FAILURE() << "the list did not drop down";
+      return TFillWork{};
+    }
     Combo->SetText(AText);
     Focus();
     TFillWork work;
-    TWinControl* list = List();
     const TWndMethod listProc = list->WindowProc;
     list->WindowProc = [&work, listProc](TMessage& M) {
       if (M.Msg == LB_ADDSTRING || M.Msg == LB_INSERTSTRING) ++work.ItemsTaken;
