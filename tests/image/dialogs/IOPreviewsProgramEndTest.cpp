@@ -127,8 +127,7 @@ TEST(IOPreviewsProgramEnd, ASignalWhileAPreviewIsMadeEndsTheProgramAtOnce) {
   const TCase cases[] = {
       {"PNG, its rows being written", {"2400", "1800", "png", "rows"}, false},
       {"JPEG 2000, its rows being read", {"2400", "1800", "j2k", "rows"}, false},
-      // As wide as the others are large, and low, so that the encoder is seen to begin (see the
-      // program).
+      // Six megapixels in 50 rows: an encode of seconds, seen to begin (see the program).
       {"JPEG 2000, in the encoder", {"120000", "50", "j2k", "encoder"}, true},
   };
   for (const TCase& c : cases) {
