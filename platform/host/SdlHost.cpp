@@ -712,6 +712,15 @@ std::unique_ptr<TUiHost> CreateSdlHost(const TVideoDriverChoice& Choice) {
                                std::to_string(kind.Depth) + " bits per pixel" +
                                (kind.TrueColour ? "" : " in a colour map") +
                                ": the program draws only on a true-colour screen of 15 bits per pixel or more");
+    // SDL takes its displays from XRandR, whose monitors of every screen of the server start at
+    // (0, 0), and makes a window on the screen of the first display holding its place: every window
+    // would go to screen 0 whatever DISPLAY names, and one placed past screen 0's edge to another.
+    // Without XRandR SDL has one display, the screen DISPLAY names. A server of one screen keeps
+    // XRandR, which tells that screen's monitors apart.
+    if (X11ScreenCount(hold->Display()) > 1)
+      SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_XRANDR, "0", SDL_HINT_OVERRIDE);
+    else
+      SDL_ResetHint(SDL_HINT_VIDEO_X11_XRANDR);
   }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 ||
       SDL_GetCurrentVideoDriver() == nullptr || Choice.Driver != SDL_GetCurrentVideoDriver()) {

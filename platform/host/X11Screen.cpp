@@ -10,3 +10,5 @@ TX11ScreenKind X11DefaultScreenKind(_XDisplay* ADisplay) {
   kind.TrueColour = visual != nullptr && visual->c_class == TrueColor;
   return kind;
 }
+
+int X11ScreenCount(_XDisplay* ADisplay) { return ScreenCount(ADisplay); }

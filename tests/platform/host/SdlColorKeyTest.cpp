@@ -5,17 +5,7 @@
 namespace {
 
 LRESULT KeyedProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
-  if (m == WM_PAINT) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(w, &ps);
-    RECT r;
-    GetClientRect(w, &r);
-    HBRUSH brush = CreateSolidBrush(RGB(255, 0, 0));
-    FillRect(dc, &r, brush);
-    DeleteObject(brush);
-    EndPaint(w, &ps);
-    return 0;
-  }
+  if (PaintsRed(w, m)) return 0;
   return DefWindowProc(w, m, wp, lp);
 }
 

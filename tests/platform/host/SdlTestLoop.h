@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/gdi/Gdi.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/ui/WinUser.h"
@@ -21,6 +22,20 @@ inline Uint32 FirstSdlWindowId() {
   for (Uint32 i = 1; i < 16; ++i)
     if (SDL_GetWindowFromID(i)) return i;
   return 0;
+}
+
+// For a test window's procedure: on WM_PAINT paints the whole client area red and says true.
+inline bool PaintsRed(HWND w, UINT m) {
+  if (m != WM_PAINT) return false;
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(w, &ps);
+  RECT r;
+  GetClientRect(w, &r);
+  HBRUSH brush = CreateSolidBrush(RGB(255, 0, 0));
+  FillRect(dc, &r, brush);
+  DeleteObject(brush);
+  EndPaint(w, &ps);
+  return true;
 }
 
 // The SDL host on a private X server of its own, with a window class whose procedure is `Proc`.
