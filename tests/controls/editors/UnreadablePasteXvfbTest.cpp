@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "EditorsOnDesktop.h"
+#include "EditorsXvfbFixture.h"
 #include "controls/editors/combo/ComboBox.h"
 #include "controls/editors/combo/ComboBoxUnit.h"
 #include "controls/editors/mask/MaskEdit.h"
@@ -25,60 +25,52 @@
 #include "support/FailingClipboardOwner.h"
 #include "support/Tools.h"
 #include "support/XInput.h"
-#include "support/Xvfb.h"
 
 namespace {
 
 using TOwnerKind = TFailingClipboardOwner::TKind;
 
 // A text control on the form, and how its text is read and set.
-struct TTextControl {
+struct TPastedTextControl {
   TWinControl* Control;
   std::function<AnsiString()> Text;
   std::function<void(const AnsiString&)> SetText;
 };
 
 template <class T>
-TTextControl Make(TForm* AForm) {
+TPastedTextControl Make(TForm* AForm) {
   auto* c = new T(AForm);
   c->SetParent(AForm);
   c->SetBounds(20, 20, 200, 24);
   return {c, [c] { return c->GetText(); }, [c](const AnsiString& S) { c->SetText(S); }};
 }
 
-TTextControl MakeMaskEdit(TForm* AForm) {
-  TTextControl t = Make<TuiMaskEdit>(AForm);
+TPastedTextControl MakeMaskEdit(TForm* AForm) {
+  TPastedTextControl t = Make<TuiMaskEdit>(AForm);
   auto* c = static_cast<TuiMaskEdit*>(t.Control);
   c->GetProperties()->SetMaskKind(emkRegExpr);
   c->GetProperties()->SetEditMask("[a-z]*");
   return t;
 }
 
-struct TPasteCase {
+struct TUnreadablePasteCase {
   const char* Name;
-  TTextControl (*Build)(TForm*);
+  TPastedTextControl (*Build)(TForm*);
   TOwnerKind Owner;
 };
 
-class UnreadablePasteXvfb : public testing::Test {
+class UnreadablePasteXvfb : public EditorsXvfbTest {
  protected:
   void SetUp() override {
-    RequireTools({"Xvfb", "xdotool"});
-    FServer = std::make_unique<TXvfb>();
-    if (FServer->Display().empty()) SkipOrFailUnderCI("Xvfb could not be started");
-    ASSERT_NO_FATAL_FAILURE(FDesktop.Start(FServer->Display(), {&uiComboBoxUnit, &uiPopupEditUnit}));
+    ASSERT_NO_FATAL_FAILURE(EditorsXvfbTest::SetUp());
+    if (IsSkipped()) return;
+    FDesktop.StartUnit(uiComboBoxUnit);
+    FDesktop.StartUnit(uiPopupEditUnit);
   }
-  void TearDown() override {
-    FDesktop.Stop();
-    FServer.reset();
-  }
-
-  std::unique_ptr<TXvfb> FServer;
-  TEditorsOnDesktop FDesktop;
 };
 
 TEST_F(UnreadablePasteXvfb, TheTextStaysAndTheUserIsTold) {
-  const TPasteCase cases[] = {
+  const TUnreadablePasteCase cases[] = {
       {"TEdit, silent owner", Make<TEdit>, TOwnerKind::Silent},
       {"TEdit, owner stopping after INCR", Make<TEdit>, TOwnerKind::StopsAfterAnnouncingPieces},
       {"TMemo", Make<TMemo>, TOwnerKind::Silent},
@@ -90,12 +82,12 @@ TEST_F(UnreadablePasteXvfb, TheTextStaysAndTheUserIsTold) {
       {"TuiPopupEdit", Make<TuiPopupEdit>, TOwnerKind::Silent},
   };
   const TUserLanguageGuard russian(TUserLanguage::Russian);
-  for (const TPasteCase& c : cases) {
+  for (const TUnreadablePasteCase& c : cases) {
     SCOPED_TRACE(c.Name);
     auto form = std::make_unique<TForm>(nullptr);
     form->SetCaption("Paste");
     form->SetBounds(100, 100, 300, 120);
-    const TTextControl edit = c.Build(form.get());
+    const TPastedTextControl edit = c.Build(form.get());
     int boxes = 0;
     AnsiString boxText;
     Screen->OnActiveFormChange = [&](TObject*) {
