@@ -330,12 +330,22 @@ Integer TIEImageView::UnlockPaint() {
 
 // ---- components ----
 
+// The own components fire the view's handlers as they stand when the work reports, however they
+// were set: by their setters, by their public fields, before or after the component was made.
+void TIEImageView::ForwardWorkEvents(TIEProgressEvent& Progress, TNotifyEvent& FinishWork) {
+  Progress = [this](TObject* Sender, Integer Percent) {
+    if (OnProgress) OnProgress(Sender, Percent);
+  };
+  FinishWork = [this](TObject* Sender) {
+    if (OnFinishWork) OnFinishWork(Sender);
+  };
+}
+
 TIEImageIO* TIEImageView::GetIO() {
   if (FImageIO == nullptr) {
     FImageIO = new TIEImageIO(this);
     FImageIO->SetAttachedIEImage(this);
-    FImageIO->OnProgress = OnProgress;
-    FImageIO->OnFinishWork = OnFinishWork;
+    ForwardWorkEvents(FImageIO->OnProgress, FImageIO->OnFinishWork);
   }
   return FImageIO;
 }
@@ -344,29 +354,17 @@ TIEImageProc* TIEImageView::GetProc() {
   if (FImageProc == nullptr) {
     FImageProc = new TIEImageProc(this);
     FImageProc->SetAttachedIEImage(this);
-    FImageProc->OnProgress = OnProgress;
-    FImageProc->OnFinishWork = OnFinishWork;
-    FImageProc->OnSaveUndo = FOnSaveUndo;
+    ForwardWorkEvents(FImageProc->OnProgress, FImageProc->OnFinishWork);
+    FImageProc->OnSaveUndo = [this](TObject* Sender, TIEUndoSource Source) {
+      if (FOnSaveUndo) FOnSaveUndo(Sender, Source);
+    };
   }
   return FImageProc;
 }
 
-void TIEImageView::SetOnProgress(TIEProgressEvent Value) {
-  OnProgress = std::move(Value);
-  if (FImageIO != nullptr) FImageIO->OnProgress = OnProgress;
-  if (FImageProc != nullptr) FImageProc->OnProgress = OnProgress;
-}
-
-void TIEImageView::SetOnFinishWork(TNotifyEvent Value) {
-  OnFinishWork = std::move(Value);
-  if (FImageIO != nullptr) FImageIO->OnFinishWork = OnFinishWork;
-  if (FImageProc != nullptr) FImageProc->OnFinishWork = OnFinishWork;
-}
-
-void TIEImageView::SetOnSaveUndo(TIESaveUndoEvent Value) {
-  FOnSaveUndo = std::move(Value);
-  if (FImageProc != nullptr) FImageProc->OnSaveUndo = FOnSaveUndo;
-}
+void TIEImageView::SetOnProgress(TIEProgressEvent Value) { OnProgress = std::move(Value); }
+void TIEImageView::SetOnFinishWork(TNotifyEvent Value) { OnFinishWork = std::move(Value); }
+void TIEImageView::SetOnSaveUndo(TIESaveUndoEvent Value) { FOnSaveUndo = std::move(Value); }
 
 TIEProgressEvent TIEImageView::GetOnProgress() { return OnProgress; }
 TNotifyEvent TIEImageView::GetOnFinishWork() { return OnFinishWork; }

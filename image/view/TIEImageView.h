@@ -417,6 +417,7 @@ class TIEImageView : public TIEView, public TIEImageViewServices {
   TPoint& CurrentPointRef() { return FCurPt; }
 
  private:
+  void ForwardWorkEvents(TIEProgressEvent& Progress, TNotifyEvent& FinishWork);
   // ---- messages
   void WMSize(TMessage& M);
   void WMSetFocus(TMessage& M);

@@ -333,21 +333,22 @@ class TSdlHost : public TUiHost {
     }
     FX11Clipboard->Offer(std::move(targets));
   }
-  bool GetDesktopText(AnsiString& text) override {
+  TDesktopText GetDesktopText(AnsiString& text) override {
     // SDL reads a selection in one piece only: a large paste from another program would come empty.
     if (OnX11()) {
       std::string utf8, why;
       const TX11PasteResult read = ReadX11ClipboardText(utf8, why, [] { SDL_PumpEvents(); });
-      if (read != TX11PasteResult::Text) return false;
+      if (read == TX11PasteResult::Failed) return TDesktopText::Unreadable;
+      if (read != TX11PasteResult::Text) return TDesktopText::Empty;
       text = Utf8ToAnsi(utf8);
-      return true;
+      return TDesktopText::Text;
     }
-    if (!SDL_HasClipboardText()) return false;
+    if (!SDL_HasClipboardText()) return TDesktopText::Empty;
     char* utf8 = SDL_GetClipboardText();
-    if (!utf8) return false;
+    if (!utf8) return TDesktopText::Empty;
     text = Utf8ToAnsi(utf8);
     SDL_free(utf8);
-    return true;
+    return TDesktopText::Text;
   }
 
  private:

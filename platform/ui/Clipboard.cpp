@@ -8,7 +8,9 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/rtl/UserLanguage.h"
 #include "platform/ui/UiState.h"
+#include "platform/ui/WinUser.h"
 
 using namespace ui_detail;
 
@@ -23,6 +25,7 @@ struct TClipboard {
   HBITMAP DibBitmap = nullptr;                    // CF_BITMAP made from CF_DIB on request
   AnsiString ExportedText;                        // what we last gave the desktop
   std::vector<Byte> ExportedImage;
+  bool TextUnreadable = false;  // the desktop's text did not arrive at the last look
 };
 
 TClipboard& Clip() {
@@ -98,9 +101,13 @@ void ImportFromDesktop() {
   auto& c = Clip();
   AnsiString text;
   std::vector<Byte> image;
-  bool hasText = host->GetDesktopText(text);
+  const TUiHost::TDesktopText read = host->GetDesktopText(text);
+  const bool hasText = read == TUiHost::TDesktopText::Text;
   bool hasImage = host->GetDesktopImage(image);
-  bool foreign = (hasText && text != c.ExportedText) || (hasImage && image != c.ExportedImage);
+  // Text that did not arrive is another program's all the same: what we hold is no longer the
+  // clipboard's, and a paste must not take it.
+  c.TextUnreadable = read == TUiHost::TDesktopText::Unreadable;
+  bool foreign = c.TextUnreadable || (hasText && text != c.ExportedText) || (hasImage && image != c.ExportedImage);
   if (!foreign) return;
   FreeAll();
   c.Owner = nullptr;
@@ -176,6 +183,7 @@ BOOL EmptyClipboard() {
   FreeAll();
   c.Owner = c.OpenWnd;
   c.Changed = true;
+  c.TextUnreadable = false;
   return TRUE;
 }
 
@@ -280,3 +288,11 @@ int GetClipboardFormatName(UINT format, char* buffer, int size) {
 
 HWND GetClipboardOwner() { return FromHandle(Clip().Owner) ? Clip().Owner : nullptr; }
 HWND GetOpenClipboardWindow() { return Clip().Open ? Clip().OpenWnd : nullptr; }
+
+BOOL ReportUnreadableClipboardText(HWND owner) {
+  if (!Clip().TextUnreadable) return FALSE;
+  const AnsiString text = UserLanguageIsRussian() ? "Не удалось прочитать текст из буфера обмена."_cp1251
+                                                  : AnsiString("The clipboard's text could not be read.");
+  MessageBox(owner, text.c_str(), nullptr, MB_OK | MB_ICONERROR);
+  return TRUE;
+}

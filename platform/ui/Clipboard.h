@@ -27,3 +27,7 @@ UINT RegisterClipboardFormat(const char* name);  // same name, same number (from
 int GetClipboardFormatName(UINT format, char* buffer, int size);
 HWND GetClipboardOwner();
 HWND GetOpenClipboardWindow();
+// After a paste found no text: when the desktop's clipboard held text that did not arrive at the
+// last look (its owner did not answer, stopped sending it, or offered more than the program takes),
+// tells the user so in a message box owned by `owner`'s window and returns TRUE; else FALSE.
+BOOL ReportUnreadableClipboardText(HWND owner);

@@ -60,7 +60,10 @@ class TUiHost {
   // The desktop clipboard. Text is CP1251; images are packed DIBs (header, colours, bits).
   virtual bool HasDesktopClipboard() const { return false; }
   virtual void SetDesktopText(const AnsiString& text) {}
-  virtual bool GetDesktopText(AnsiString& text) { return false; }
+  // Unreadable: the desktop holds text that did not arrive (its owner did not answer, stopped
+  // sending it, or offered more than the program takes).
+  enum class TDesktopText { Empty, Text, Unreadable };
+  virtual TDesktopText GetDesktopText(AnsiString& text) { return TDesktopText::Empty; }
   virtual void SetDesktopImage(const std::vector<Byte>& packedDib) {}
   // Everything one clipboard session leaves for the desktop, at once (empty parts are absent); by
   // default the text and the image are passed on one by one and a metafile stays in the program.

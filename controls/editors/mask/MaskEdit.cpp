@@ -235,7 +235,7 @@ void TuiCustomMaskEdit::DoEnter() {
 
 void TuiCustomMaskEdit::PasteValueFromClipboard() {
   if (!HasMask()) return TuiCustomTextEdit::PasteValueFromClipboard();
-  if (!Clipboard()->HasFormat(CF_TEXT)) return;
+  if (!Clipboard()->HasFormat(CF_TEXT)) return ReportUnreadableText();
   TFlagScope editing(FUserEditing, true);
   ReplaceSelection(Clipboard()->AsText());
 }

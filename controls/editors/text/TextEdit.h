@@ -142,6 +142,8 @@ class TuiCustomTextEdit : public TuiCustomEdit,
 
  protected:
   TuiCustomTextEdit(TComponent* AOwner, bool AIsInplace, const TuiCustomEditClasses& AClasses);
+  // A paste that found no text: the user hears when the desktop's text did not arrive.
+  void ReportUnreadableText();
 
   // New virtual operations, in their slot order (FormatChanged above is the first).
   virtual void UpdateInnerEditColors();

@@ -79,13 +79,18 @@ void TuiCustomTextEdit::CutValueToClipboard() {
 }
 
 void TuiCustomTextEdit::PasteValueFromClipboard() {
-  if (FInnerText == nullptr || !Clipboard()->HasFormat(CF_TEXT)) return;
+  if (FInnerText == nullptr) return;
+  if (!Clipboard()->HasFormat(CF_TEXT)) return ReportUnreadableText();
   const AnsiString pasted = Clipboard()->AsText();
   if (!Focused()) return ReplaceSelection(pasted);
   TUserValueChangeScope user(this, true);
   AnsiString text;
   Integer caret = 0;
   if (CanReplaceSelection(pasted, text, caret)) FInnerText->CallDefaultWndProc(WM_PASTE, 0, 0);
+}
+
+void TuiCustomTextEdit::ReportUnreadableText() {
+  ReportUnreadableClipboardText(HandleAllocated() ? Handle() : nullptr);
 }
 
 void TuiCustomTextEdit::ClearSelectedText() {

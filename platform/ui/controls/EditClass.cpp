@@ -614,7 +614,8 @@ class TEditCtl : public TControl {
     if (ReadOnly()) return;
     if (!OpenClipboard(Wnd)) return;
     AnsiString s;
-    if (HANDLE h = GetClipboardData(CF_TEXT)) {
+    HANDLE h = GetClipboardData(CF_TEXT);
+    if (h) {
       auto mem = static_cast<HGLOBAL>(h);
       const char* p = static_cast<const char*>(GlobalLock(mem));
       size_t n = GlobalSize(mem);
@@ -622,6 +623,8 @@ class TEditCtl : public TControl {
       GlobalUnlock(mem);
     }
     CloseClipboard();
+    // Text that did not arrive leaves the edit as it was, and the user is told.
+    if (!h && ReportUnreadableClipboardText(Wnd)) return;
     FTyping = false;
     ReplaceSel(InCase(s), true);
   }

@@ -246,6 +246,52 @@ TEST_F(ImageViewTest, OwnComponentsTakeTheEventsAtCreationAndWhenSet) {
   EXPECT_EQ(undos, 1);
 }
 
+// Each handler the view hands its own components fires when the component does its work, whether
+// it was set through the view's public field or its setter, before or after the component was made.
+TEST_F(ImageViewTest, OwnComponentsFireTheViewsHandlersHoweverAndWheneverSet) {
+  enum TEvent { Progress, FinishWork, SaveUndo };
+  const struct {
+    const char* Name;
+    TEvent Event;
+    bool Io;  // else the processing component
+  } events[] = {{"I/O OnProgress", Progress, true},
+                {"I/O OnFinishWork", FinishWork, true},
+                {"processing OnProgress", Progress, false},
+                {"processing OnFinishWork", FinishWork, false},
+                {"processing OnSaveUndo", SaveUndo, false}};
+  for (const auto& e : events)
+    for (const bool byField : {true, false})
+      for (const bool componentFirst : {true, false}) {
+        SCOPED_TRACE(std::string(e.Name) + (byField ? ", field" : ", setter") +
+                     (componentFirst ? ", component made first" : ", handler set first"));
+        TIEImageView* v = MakeView();
+        v->GetIEBitmap()->Allocate(16, 16, ie24RGB);
+        int fired = 0;
+        if (componentFirst) {
+          if (e.Io) v->GetIO();
+          else v->GetProc();
+        }
+        const TIEProgressEvent progress = [&](TObject*, Integer) { ++fired; };
+        const TNotifyEvent finished = [&](TObject*) { ++fired; };
+        const TIESaveUndoEvent saved = [&](TObject*, TIEUndoSource) { ++fired; };
+        switch (e.Event) {
+          case Progress: byField ? void(v->OnProgress = progress) : v->SetOnProgress(progress); break;
+          case FinishWork: byField ? void(v->OnFinishWork = finished) : v->SetOnFinishWork(finished); break;
+          case SaveUndo: byField ? void(v->OnSaveUndo() = saved) : v->SetOnSaveUndo(saved); break;
+        }
+        if (e.Io) {
+          TIEImageIO* io = v->GetIO();
+          if (e.Event == Progress) io->DoProgress(io, 40);
+          else io->DoFinishWork();
+        } else {
+          TIEImageProc* proc = v->GetProc();
+          if (e.Event == SaveUndo) proc->SaveUndo(ieuImage);
+          else proc->Minimum(3);
+        }
+        EXPECT_GE(fired, 1);
+      }
+}
+
 TEST_F(ImageViewTest, LayerListOperations) {
   TIEImageView* v = MakeView();
   v->GetIEBitmap()->Allocate(50, 40, ie24RGB);

@@ -4,9 +4,6 @@
 // wait of a second.
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +15,7 @@
 
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/WinUser.h"
+#include "support/FailingClipboardOwner.h"
 #include "support/FileBytes.h"
 #include "support/ScratchDir.h"
 #include "support/Tools.h"
@@ -100,74 +98,33 @@ TEST_F(X11Paste, TheProgramsOwnTextReadsBackAtOnce) {
   DestroyWindow(w);
 }
 
-TEST_F(X11Paste, AnOwnerThatNeverAnswersCostsOneSecond) {
-  StartHost(PastePlainProc, "PasteSilent");
-  HWND w = CreateWindowEx(0, "PasteSilent", "Paste", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
+// An owner that never answers, or starts the piecewise transfer and sends no piece, costs one wait of
+// a second.
+void PasteFromAFailingOwner(const std::string& ADisplay, TFailingClipboardOwner::TKind AKind) {
+  HWND w = CreateWindowEx(0, "PasteFailing", "Paste", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
                           nullptr, nullptr);
   ASSERT_TRUE(w);
-  // A client that takes the selection and then reads none of its requests.
-  std::unique_ptr<Display, int (*)(Display*)> silent(XOpenDisplay(FServer.Display().c_str()), XCloseDisplay);
-  ASSERT_TRUE(silent);
-  const Window owner = XCreateSimpleWindow(silent.get(), DefaultRootWindow(silent.get()), 0, 0, 1, 1, 0, 0, 0);
-  XSetSelectionOwner(silent.get(), XInternAtom(silent.get(), "CLIPBOARD", False), owner, CurrentTime);
-  XSync(silent.get(), False);
+  const TFailingClipboardOwner owner(ADisplay, AKind);
+  ASSERT_TRUE(owner.Holds());
   double took = 0;
-  PastedText(w, took);
+  EXPECT_EQ(PastedText(w, took), "");
+  if (AKind == TFailingClipboardOwner::TKind::StopsAfterAnnouncingPieces) {
+    EXPECT_GE(owner.Answered(), 1);
+  }
   EXPECT_GE(took, 0.9);
   // A second is asked for; the rest is room for a loaded machine.
   EXPECT_LT(took, 3.0);
   DestroyWindow(w);
 }
 
-// An owner that starts the piecewise transfer and sends no piece costs one wait of a second too.
+TEST_F(X11Paste, AnOwnerThatNeverAnswersCostsOneSecond) {
+  StartHost(PastePlainProc, "PasteFailing");
+  PasteFromAFailingOwner(FServer.Display(), TFailingClipboardOwner::TKind::Silent);
+}
+
 TEST_F(X11Paste, AnOwnerThatStopsAfterAnnouncingPiecesCostsOneSecond) {
-  StartHost(PastePlainProc, "PasteStalled");
-  HWND w = CreateWindowEx(0, "PasteStalled", "Paste", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
-                          nullptr, nullptr);
-  ASSERT_TRUE(w);
-  std::unique_ptr<Display, int (*)(Display*)> owner(XOpenDisplay(FServer.Display().c_str()), XCloseDisplay);
-  ASSERT_TRUE(owner);
-  Display* d = owner.get();
-  const Window window = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
-  XSetSelectionOwner(d, XInternAtom(d, "CLIPBOARD", False), window, CurrentTime);
-  const Atom incr = XInternAtom(d, "INCR", False);
-  XSync(d, False);
-  // Answers each request with the start of a transfer of 4 MB, and then nothing.
-  std::atomic<bool> done{false};
-  std::atomic<int> answered{0};
-  std::thread serve([&] {
-    while (!done) {
-      while (XPending(d)) {
-        XEvent e;
-        XNextEvent(d, &e);
-        if (e.type != SelectionRequest) continue;
-        const XSelectionRequestEvent& r = e.xselectionrequest;
-        const long size = 4 << 20;
-        XChangeProperty(d, r.requestor, r.property, incr, 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(&size), 1);
-        XSelectionEvent reply{};
-        reply.type = SelectionNotify;
-        reply.requestor = r.requestor;
-        reply.selection = r.selection;
-        reply.target = r.target;
-        reply.property = r.property;
-        reply.time = r.time;
-        XSendEvent(d, r.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
-        XFlush(d);
-        ++answered;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-  });
-  double took = 0;
-  PastedText(w, took);
-  done = true;
-  serve.join();
-  EXPECT_GE(answered, 1);
-  EXPECT_GE(took, 0.9);
-  // A second is asked for; the rest is room for a loaded machine.
-  EXPECT_LT(took, 3.0);
-  DestroyWindow(w);
+  StartHost(PastePlainProc, "PasteFailing");
+  PasteFromAFailingOwner(FServer.Display(), TFailingClipboardOwner::TKind::StopsAfterAnnouncingPieces);
 }
 
 }  // namespace
