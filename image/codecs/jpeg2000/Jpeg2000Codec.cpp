@@ -150,7 +150,8 @@ void ReadJpeg2000Stream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOPar
   else if (IsJ2kStream(Stream)) format = TJ2kFormat::CodeStream;
   else return Progress.Abort(TIEAbortKind::BadHeader);
   TJ2kImage image;
-  const TJ2kDecodeResult decoded = J2kDecode(Stream, format, image, DecodableSize);
+  const TJ2kDecodeResult decoded = J2kDecode(Stream, format, image, DecodableSize, Progress.Aborting);
+  if (decoded == TJ2kDecodeResult::Cancelled) return;
   if (decoded == TJ2kDecodeResult::TooLarge) return Progress.Abort(TIEAbortKind::TooLarge);
   if (decoded == TJ2kDecodeResult::CutShort) return Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
   if (decoded == TJ2kDecodeResult::Damaged) return Progress.Abort(TIEAbortKind::BadData);
