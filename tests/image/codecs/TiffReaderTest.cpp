@@ -443,6 +443,48 @@ TEST_F(TiffTest, DirectoryChainsThatLoopBackEndAtTheLoop) {
   }
 }
 
+// The walk reads directories through a window of the file: directories far apart, one behind the
+// one before it, are each read and counted (tiffinfo's count the check), and each page is its own.
+TEST_F(TiffTest, DirectoriesFarApartAndBackwardAreAllWalked) {
+  RequireTools({"convert", "tiffcp", "tiffinfo"});
+  TScratchDir dir;
+  const std::string a = dir / "a.tif", b = dir / "b.tif", c = dir / "c.tif", all = dir / "all.tif";
+  ASSERT_TRUE(Sh("convert -size 8x6 xc:red '" + a + "' && convert -size 9x5 xc:lime '" + b +
+                 "' && convert -size 7x4 xc:blue '" + c + "' && tiffcp '" + a + "' '" + b + "' '" + c + "' '" + all +
+                 "'"));
+  TBytes data = ReadFile(all);
+  std::vector<TBytes> ifds;
+  for (Cardinal at = IEGetLE32(&data[4]); at != 0;) {
+    const Cardinal size = 2 + 12 * IEGetLE16(&data[at]) + 4;
+    ifds.emplace_back(data.begin() + at, data.begin() + at + size);
+    at = IEGetLE32(&data[at + size - 4]);
+  }
+  ASSERT_EQ(ifds.size(), 3u);
+  // Their values stay where they were (offsets count from the header): the copies go 10 KB apart
+  // in the order 3, 1, 2, so the walk goes forward 20 KB and back 30 KB.
+  std::vector<Cardinal> at(3);
+  for (const int page : {2, 0, 1}) {
+    data.resize(data.size() + 10000 + (data.size() & 1), 0);
+    at[size_t(page)] = Cardinal(data.size());
+    data.insert(data.end(), ifds[size_t(page)].begin(), ifds[size_t(page)].end());
+  }
+  IEPutLE32(&data[4], at[0]);
+  for (size_t page = 0; page < 3; ++page)
+    IEPutLE32(&data[at[page] + ifds[page].size() - 4], page == 2 ? 0 : at[page + 1]);
+  WriteFile(dir / "apart.tif", data);
+  EXPECT_EQ(ShOutput("tiffinfo '" + dir / "apart.tif" + "' 2>/dev/null | grep -c '^TIFF Directory'"), "3\n");
+  const Integer widths[] = {8, 9, 7};
+  for (Integer page = 0; page < 3; ++page) {
+    TIEBitmap bmp;
+    TIOParamsVals params;
+    params.TIFF_ImageIndex = page;
+    const TTiffRead r = ReadTiff(data, bmp, params);
+    EXPECT_FALSE(r.Result.Aborted) << page;
+    EXPECT_EQ(r.Count, 3) << page;
+    EXPECT_EQ(bmp.GetWidth(), widths[page]) << page;
+  }
+}
+
 // Floating-point samples have no decoder: a half-float ramp 0, 0.5, 1 (read as integers it gave 0, 56,
 // 60), the same with LZW and the floating-point predictor, and 32-bit floats of ImageMagick are
 // refused as unsupported, never read as integers; tiffinfo confirms each is a float file. The same
