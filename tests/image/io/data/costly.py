@@ -272,6 +272,14 @@ subprocess.run(["opj_compress", "-i", pgm, "-o", os.path.join(out, "tiles.j2k"),
 os.remove(pgm)
 listed.append("tiles.j2k\tJPEG 2000\t512x512, 4,096 tiles of 8x8\t-1")
 
+# ---- JPEG 2000: that file's main header made to declare 255 x 257 tiles of 8 x 8 (65,535, the
+# most there can be), and no tile after it
+with open(os.path.join(out, "tiles.j2k"), "rb") as f:
+    stream = f.read()
+head = bytearray(stream[: stream.find(b"\xff\x90")])
+head[8:16] = struct.pack(">II", 8 * 255, 8 * 257)
+put("header.j2k", "JPEG 2000", "a main header of 65,535 tiles of 8x8, no tile", bytes(head) + b"\xff\xd9")
+
 # ---- JPEG 2000: 3072 x 3072 grey noise in 2,304 lossless tiles of 64 x 64, seconds to decode
 with open(pgm, "wb") as f:
     f.write(b"P5\n3072 3072\n255\n" + random.Random(1).randbytes(3072 * 3072))
