@@ -403,24 +403,37 @@ TEST_F(TiffTest, DirectoryChainThatLoopsEnds) {
   }
 }
 
+// Three pages (8 x 6 red, 9 x 5 lime, 7 x 4 blue) that tiffcp joined, the offsets of their
+// directories and of their next-directory links; no directories when the tools failed.
+struct TThreePages {
+  TBytes Data;
+  std::vector<Cardinal> Ifds, Links;
+};
+TThreePages ThreePagesOfTiffcp(const TScratchDir& Dir) {
+  TThreePages p;
+  const std::string a = Dir / "a.tif", b = Dir / "b.tif", c = Dir / "c.tif", all = Dir / "all.tif";
+  if (!Sh("convert -size 8x6 xc:red '" + a + "' && convert -size 9x5 xc:lime '" + b + "' && convert -size 7x4 xc:blue '" +
+          c + "' && tiffcp '" + a + "' '" + b + "' '" + c + "' '" + all + "'"))
+    return p;
+  p.Data = ReadFile(all);
+  if (p.Data.size() < 8 || p.Data[0] != 'I' || p.Data[1] != 'I') return p;
+  for (Cardinal at = IEGetLE32(&p.Data[4]); at != 0 && p.Ifds.size() < 3; at = IEGetLE32(&p.Data[p.Links.back()])) {
+    p.Ifds.push_back(at);
+    p.Links.push_back(at + 2 + 12 * IEGetLE16(&p.Data[at]));
+  }
+  return p;
+}
+
 // Loops of any length in a three-page chain (the last page's link back to the first or the second,
 // the second's back to the first): as many pages as libtiff's tiffinfo lists, and a page past them
 // is not found.
 TEST_F(TiffTest, DirectoryChainsThatLoopBackEndAtTheLoop) {
   RequireTools({"convert", "tiffcp", "tiffinfo"});
   TScratchDir dir;
-  const std::string a = dir / "a.tif", b = dir / "b.tif", c = dir / "c.tif", all = dir / "all.tif";
-  ASSERT_TRUE(Sh("convert -size 8x6 xc:red '" + a + "' && convert -size 9x5 xc:lime '" + b +
-                 "' && convert -size 7x4 xc:blue '" + c + "' && tiffcp '" + a + "' '" + b + "' '" + c + "' '" + all +
-                 "'"));
-  const TBytes good = ReadFile(all);
-  ASSERT_EQ(std::string(good.begin(), good.begin() + 2), "II");
-  // The offsets of the directories and of their next-directory links.
-  std::vector<Cardinal> ifds, links;
-  for (Cardinal at = IEGetLE32(&good[4]); at != 0; at = IEGetLE32(&good[links.back()])) {
-    ifds.push_back(at);
-    links.push_back(at + 2 + 12 * IEGetLE16(&good[at]));
-  }
+  const TThreePages pages = ThreePagesOfTiffcp(dir);
+  const TBytes& good = pages.Data;
+  const std::vector<Cardinal>& ifds = pages.Ifds;
+  const std::vector<Cardinal>& links = pages.Links;
   ASSERT_EQ(ifds.size(), 3u);
   const struct {
     int From, To, Pages;
@@ -448,18 +461,12 @@ TEST_F(TiffTest, DirectoryChainsThatLoopBackEndAtTheLoop) {
 TEST_F(TiffTest, DirectoriesFarApartAndBackwardAreAllWalked) {
   RequireTools({"convert", "tiffcp", "tiffinfo"});
   TScratchDir dir;
-  const std::string a = dir / "a.tif", b = dir / "b.tif", c = dir / "c.tif", all = dir / "all.tif";
-  ASSERT_TRUE(Sh("convert -size 8x6 xc:red '" + a + "' && convert -size 9x5 xc:lime '" + b +
-                 "' && convert -size 7x4 xc:blue '" + c + "' && tiffcp '" + a + "' '" + b + "' '" + c + "' '" + all +
-                 "'"));
-  TBytes data = ReadFile(all);
+  const TThreePages pages = ThreePagesOfTiffcp(dir);
+  ASSERT_EQ(pages.Ifds.size(), 3u);
+  TBytes data = pages.Data;
   std::vector<TBytes> ifds;
-  for (Cardinal at = IEGetLE32(&data[4]); at != 0;) {
-    const Cardinal size = 2 + 12 * IEGetLE16(&data[at]) + 4;
-    ifds.emplace_back(data.begin() + at, data.begin() + at + size);
-    at = IEGetLE32(&data[at + size - 4]);
-  }
-  ASSERT_EQ(ifds.size(), 3u);
+  for (size_t page = 0; page < 3; ++page)
+    ifds.emplace_back(data.begin() + pages.Ifds[page], data.begin() + pages.Links[page] + 4);
   // Their values stay where they were (offsets count from the header): the copies go 10 KB apart
   // in the order 3, 1, 2, so the walk goes forward 20 KB and back 30 KB.
   std::vector<Cardinal> at(3);
