@@ -349,20 +349,15 @@ TEST_F(TiffTest, AlphaSampleBecomesTheMask) {
   EXPECT_TRUE(SameRGB(ImageRGB(bmp), ImageRGB(plain), 20));
 }
 
-TEST_F(TiffTest, PagesOfAMultiPageFile) {
-  RequireTools({"convert", "tiffcp"});
-  TScratchDir dir;
-  const std::string a = dir / "a.tif", b = dir / "b.tif", c = dir / "c.tif", all = dir / "all.tif";
-  ASSERT_TRUE(Sh("convert -size 8x6 xc:red '" + a + "' && convert -size 9x5 xc:lime -compress lzw '" + b +
-                 "' && convert -size 7x4 xc:blue -compress zip '" + c + "'"));
-  ASSERT_TRUE(Sh("tiffcp '" + a + "' '" + b + "' '" + c + "' '" + all + "'"));
-  const TBytes data = ReadFile(all);
+// Three pages, 8 x 6 red, 9 x 5 lime and 7 x 4 blue, each read by its index with the count.
+void ExpectRedLimeBluePages(const TBytes& Data) {
   const Integer widths[] = {8, 9, 7};
   for (Integer page = 0; page < 3; ++page) {
+    SCOPED_TRACE("page " + std::to_string(page));
     TIEBitmap bmp;
     TIOParamsVals params;
     params.TIFF_ImageIndex = page;
-    const TTiffRead r = ReadTiff(data, bmp, params);
+    const TTiffRead r = ReadTiff(Data, bmp, params);
     ASSERT_FALSE(r.Result.Aborted);
     EXPECT_EQ(r.Count, 3);
     EXPECT_EQ(params.ImageCount, 3);
@@ -372,6 +367,17 @@ TEST_F(TiffTest, PagesOfAMultiPageFile) {
     EXPECT_EQ(p.rgbtGreen, page == 1 ? 255 : 0);
     EXPECT_EQ(p.rgbtBlue, page == 2 ? 255 : 0);
   }
+}
+
+TEST_F(TiffTest, PagesOfAMultiPageFile) {
+  RequireTools({"convert", "tiffcp"});
+  TScratchDir dir;
+  const std::string a = dir / "a.tif", b = dir / "b.tif", c = dir / "c.tif", all = dir / "all.tif";
+  ASSERT_TRUE(Sh("convert -size 8x6 xc:red '" + a + "' && convert -size 9x5 xc:lime -compress lzw '" + b +
+                 "' && convert -size 7x4 xc:blue -compress zip '" + c + "'"));
+  ASSERT_TRUE(Sh("tiffcp '" + a + "' '" + b + "' '" + c + "' '" + all + "'"));
+  const TBytes data = ReadFile(all);
+  ExpectRedLimeBluePages(data);
   // A page beyond the chain: the count, no failure, nothing else touched.
   TIEBitmap bmp;
   TIOParamsVals params;
@@ -480,16 +486,7 @@ TEST_F(TiffTest, DirectoriesFarApartAndBackwardAreAllWalked) {
     IEPutLE32(&data[at[page] + ifds[page].size() - 4], page == 2 ? 0 : at[page + 1]);
   WriteFile(dir / "apart.tif", data);
   EXPECT_EQ(ShOutput("tiffinfo '" + dir / "apart.tif" + "' 2>/dev/null | grep -c '^TIFF Directory'"), "3\n");
-  const Integer widths[] = {8, 9, 7};
-  for (Integer page = 0; page < 3; ++page) {
-    TIEBitmap bmp;
-    TIOParamsVals params;
-    params.TIFF_ImageIndex = page;
-    const TTiffRead r = ReadTiff(data, bmp, params);
-    EXPECT_FALSE(r.Result.Aborted) << page;
-    EXPECT_EQ(r.Count, 3) << page;
-    EXPECT_EQ(bmp.GetWidth(), widths[page]) << page;
-  }
+  ExpectRedLimeBluePages(data);
 }
 
 // Floating-point samples have no decoder: a half-float ramp 0, 0.5, 1 (read as integers it gave 0, 56,
