@@ -188,8 +188,17 @@ BENCHMARK(BM_JpegReadStreamTrayScan24Mpx)->Unit(benchmark::kMillisecond);
 //   baseline  101 ms, careful 119 ms;  optimized 105 ms, careful 113 ms;
 //   restart per row 131 ms, careful 133 ms.
 // An earlier sitting of 3 gave 103/108, 107/98.6 and 126/134: the spread between sittings is as
-// large as the difference. The profile of the careful load puts its time in libjpeg's own decoder
-// (its bit buffer refill and careful MCU decoding), none in this source manager's refill.
+// large as the difference. Instructions do not vary between runs: valgrind --tool=callgrind, one
+// read through ReadJpegStream of the same 6000 x 4000 tray scan made by cjpeg -quality 90 (4:2:0),
+// the old window (a local build with the whole buffer handed on) / the careful window:
+//   baseline  887.5 M / 952.9 M (1.074);  optimized (-optimize) 870.4 M / 924.4 M (1.062);
+//   restart per row (-restart 1) 953.7 M / 953.5 M (1.000).
+// The difference lies whole in libjpeg-turbo (baseline): its careful decoder with the calls it makes
+// (633 M, jpeg_fill_bit_buffer 108 M of it) in place of its fast one (562 M); it takes the careful
+// one for any file with restart markers whatever the window (hence 1.000). This source manager's
+// refill, its stream's read included, is 6.5 M with the careful window and 6.2 M with the old one:
+// no refill cost of ours is left to cut, and a window large enough for the fast decoder lets bad
+// codes through as zeros. The 5 % asked of the careful window is not met: 7.4 % and 6.2 %.
 static void ReadTrayScan(benchmark::State& state, bool Optimize, int RestartRows) {
   DecodeRepeatedly(state, TrayScanBy(Optimize, RestartRows));
 }

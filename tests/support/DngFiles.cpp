@@ -94,8 +94,8 @@ void CameraTags(TIfd& D, const TDngContent& S) {
 }  // namespace
 
 std::vector<std::uint8_t> MakeDng(const TDngContent& S) {
-  TBytes raw;
-  for (int y = 0; y < S.Height; ++y)
+  TBytes raw = S.Coded;
+  for (int y = 0; S.Compression == 1 && y < S.Height; ++y)
     for (int x = 0; x < S.Width; ++x)
       Put16(raw, S.Samples.empty() ? std::uint32_t(400 + 40 * x + 10 * y) : S.Samples[std::size_t(y) * S.Width + x]);
   const bool thumb = S.ThumbWidth > 0 && S.ThumbHeight > 0;
@@ -112,7 +112,7 @@ std::vector<std::uint8_t> MakeDng(const TDngContent& S) {
   rawIfd.Long(256, std::uint32_t(S.Width));
   rawIfd.Long(257, std::uint32_t(S.Height));
   rawIfd.Shorts(258, {16});
-  rawIfd.Shorts(259, {1});
+  rawIfd.Shorts(259, {S.Compression});
   rawIfd.Shorts(262, {32803});
   rawIfd.Long(273, rawAt);
   rawIfd.Shorts(277, {1});

@@ -9,6 +9,10 @@ struct TDngContent {
   int Width = 32, Height = 24;
   // Width x Height 12-bit samples in a red-green / green-blue pattern; empty: a gentle ramp.
   std::vector<std::uint16_t> Samples;
+  // When Compression is not 1: the raw image's data as they are, in that TIFF compression (7: a
+  // lossless JPEG), in place of the samples.
+  std::uint16_t Compression = 1;
+  std::vector<std::uint8_t> Coded;
   std::string Make = "Testmaker", Model = "Sensor One";
   // Resolution tags when XResolution is not 0 (unit 2 inches, 3 centimetres).
   std::uint32_t XResolution = 0, YResolution = 0;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "image/codecs/IECodecIO.h"
+#include "image/codecs/IEDataBounds.h"
 #include "image/codecs/camraw/CameraRawCodec.h"
 #include "image/codecs/camraw/CameraRawTone.h"
 #include "image/codecs/camraw/RawDecoder.h"
@@ -81,6 +82,14 @@ void ReadCameraRawStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOPa
   IOParams.Width = decoder.Width - 2, IOParams.Height = decoder.Height - 2;
   if (ParamsOnly) return Progress.Report(100);
 
+  // The most any decoder makes of the file: a JPEG-coded block of 8 x 8 samples in one bit. A few
+  // bytes that declare a large sensor would cost the decoders seconds of samples made up.
+  const Int64 sensor = Int64(decoder.RawWidth) * decoder.RawHeight;
+  if (!IEDataHold(Progress, sensor, IELargestDecoded(TIECoding::JpegHuffman, decoder.DataBytes) * 64, -1, sensor))
+    return;
+  // The decoders hold four 16-bit values a pixel of it.
+  if (!IESizeWithinLimits(Progress, decoder.RawWidth, decoder.RawHeight, 64)) return;
+
   TRawSettings settings;
   settings.HalfSize = IOParams.RAW_HalfSize;
   settings.FourColorRGB = IOParams.RAW_FourColorRGB;
@@ -90,7 +99,7 @@ void ReadCameraRawStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOPa
   TRawImage image;
   const bool processed = decoder.Process(settings, Progress, image);
   if (Progress.IsAborting()) return;  // stopped from the progress event, or with its reason given
-  if (!processed) return Progress.Abort(TIEAbortKind::DecoderFailed);
+  if (!processed) return Progress.Abort(decoder.DataDamaged ? TIEAbortKind::BadData : TIEAbortKind::DecoderFailed);
 
   TRawHistogram histogram;
   RawMeasureBrightness(image.Pixels, std::size_t(image.Width) * image.Height, histogram);

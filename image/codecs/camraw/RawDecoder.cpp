@@ -25,6 +25,8 @@ int OnStage(void* Data, LibRaw_progress Stage, int, int) {
   return r.Progress->IsAborting() ? 1 : 0;
 }
 
+void OnDataError(void* Data, const char*, int) { *static_cast<bool*>(Data) = true; }
+
 AnsiString Text(const char* Field, std::size_t Size) {
   std::size_t n = 0;
   while (n < Size && Field[n]) ++n;
@@ -49,6 +51,8 @@ bool TRawDecoder::Identify(TStream& Stream) {
   Make = Text(d.idata.make, sizeof d.idata.make);
   Model = Text(d.idata.model, sizeof d.idata.model);
   Width = d.sizes.width, Height = d.sizes.height;
+  RawWidth = d.sizes.raw_width, RawHeight = d.sizes.raw_height;
+  DataBytes = size;
   HasFilters = d.idata.filters != 0;
   IsFoveon = d.idata.is_foveon != 0;
   SuperCCD = FRaw->is_fuji_rotated() != 0;
@@ -71,7 +75,8 @@ bool TRawDecoder::Process(const TRawSettings& Settings, TIEIOProgressRec& Progre
   o.no_auto_bright = 1;
   TStageReports reports{&Progress};
   FRaw->set_progress_handler(&OnStage, &reports);
-  if (FRaw->unpack() != LIBRAW_SUCCESS || FRaw->dcraw_process() != LIBRAW_SUCCESS) return false;
+  FRaw->set_dataerror_handler(&OnDataError, &DataDamaged);
+  if (FRaw->unpack() != LIBRAW_SUCCESS || DataDamaged || FRaw->dcraw_process() != LIBRAW_SUCCESS) return false;
   if (Settings.RedScale != 1 || Settings.BlueScale != 1) {
     // The multipliers the white balance chose are known only after a pass; the scaled ones
     // replace them for a second.

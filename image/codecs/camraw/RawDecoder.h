@@ -45,10 +45,15 @@ class TRawDecoder {
   bool IsFoveon = false;
   bool SuperCCD = false;          // laid out turned by 45 degrees
   Integer XMag = 1, YMag = 1;     // pixel repeats that square the sensor's pixels
+  Integer RawWidth = 0, RawHeight = 0;  // what the decoders decode: the sensor with its margins
+  Int64 DataBytes = 0;                  // the file's length
+  // The decoders met data they could not decode (and made up the samples there) while Process ran.
+  bool DataDamaged = false;
 
   // Loads and processes the identified data: white balance (or the Foveon processing), the quick
   // interpolation of the pattern and the conversion to RGB, reporting 70 and 85. False on a
-  // decoder error or when the aborting flag is set while the decoders look at it.
+  // decoder error, on data the decoders could not decode (DataDamaged), or when the aborting flag
+  // is set while the decoders look at it.
   bool Process(const TRawSettings& Settings, TIEIOProgressRec& Progress, TRawImage& Image);
 
  private:

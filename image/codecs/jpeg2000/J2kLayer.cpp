@@ -51,9 +51,16 @@ struct TShiftedStream {
   bool RanDry = false;
   // The library warned of data that are not the code stream's (NoteLostData).
   bool LostData = false;
+  // A read refused because the flag was set: the library stops with an error of its own.
+  const TIEAbortFlag* Aborting = nullptr;
+  bool Stopped = false;
 };
 OPJ_SIZE_T ShiftedRead(void* B, OPJ_SIZE_T C, void* U) {
   auto* s = static_cast<TShiftedStream*>(U);
+  if (IEAbortFlagIsSet(s->Aborting)) {
+    s->Stopped = true;
+    return static_cast<OPJ_SIZE_T>(-1);
+  }
   const OPJ_SIZE_T n = ReadBytes(B, C, s->Stream);
   if (n == static_cast<OPJ_SIZE_T>(-1)) s->RanDry = true;
   return n;
@@ -70,8 +77,15 @@ OPJ_BOOL ShiftedSeek(OPJ_OFF_T P, void* U) {
   return SeekTo(P + s->Base, s->Stream);
 }
 
+// The library reads a tile's data of this size or more straight from the stream, and smaller reads
+// (markers, headers, small tiles) through a buffer it fills this much at a time. Small, so that a
+// cancel, seen at the next read, stops a stream of thousands of small tiles within a few of them
+// and not once the library's default megabyte is decoded.
+constexpr OPJ_SIZE_T ReadChunk = 1024;
+
 std::unique_ptr<opj_stream_t, TStreamFree> MakeStream(TShiftedStream& Shifted, bool Input) {
-  std::unique_ptr<opj_stream_t, TStreamFree> s(opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, Input ? OPJ_TRUE : OPJ_FALSE));
+  std::unique_ptr<opj_stream_t, TStreamFree> s(
+      opj_stream_create(Input ? ReadChunk : OPJ_J2K_STREAM_CHUNK_SIZE, Input ? OPJ_TRUE : OPJ_FALSE));
   if (!s) return s;
   opj_stream_set_user_data(s.get(), &Shifted, nullptr);
   if (Input) {
@@ -111,8 +125,10 @@ void NoteLostData(const char* Message, void* User) {
 
 }  // namespace
 
-TJ2kDecodeResult J2kDecode(TStream& Stream, TJ2kFormat Format, TJ2kImage& Image, TJ2kSizeCheck SizeAllowed) {
+TJ2kDecodeResult J2kDecode(TStream& Stream, TJ2kFormat Format, TJ2kImage& Image, TJ2kSizeCheck SizeAllowed,
+                           const TIEAbortFlag* Aborting) {
   TShiftedStream shifted{&Stream, Stream.Position()};
+  shifted.Aborting = Aborting;
   std::unique_ptr<opj_codec_t, TCodecFree> codec(opj_create_decompress(Format == TJ2kFormat::Jp2 ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K));
   auto stream = MakeStream(shifted, true);
   using enum TJ2kDecodeResult;
@@ -129,8 +145,11 @@ TJ2kDecodeResult J2kDecode(TStream& Stream, TJ2kFormat Format, TJ2kImage& Image,
   if (header && SizeAllowed &&
       !SizeAllowed(Int64(raw->x1) - raw->x0, Int64(raw->y1) - raw->y0, static_cast<Integer>(raw->numcomps)))
     return TooLarge;
-  if (!header || !opj_decode(codec.get(), stream.get(), image.get()) || !opj_end_decompress(codec.get(), stream.get()))
-    return shifted.RanDry ? CutShort : Failed;
+  const bool whole =
+      header && opj_decode(codec.get(), stream.get(), image.get()) && opj_end_decompress(codec.get(), stream.get());
+  // A stopped read may also end the decoding as though the data had ended.
+  if (shifted.Stopped) return Cancelled;
+  if (!whole) return shifted.RanDry ? CutShort : Failed;
   if (shifted.LostData) return Damaged;
 
   // The planes stay in the library's image, which the result keeps alive.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "image/model/core/IEAbortFlag.h"
 #include "platform/rtl/Stream.h"
 
 enum class TJ2kFormat { Jp2 = 0, CodeStream = 1 };
@@ -38,7 +39,8 @@ struct TJ2kImage {
 // Decodes the whole image at the stream's position. A raw code stream names no colour space: 1 or 2
 // components are grey, 3 or 4 are RGB.
 // SizeAllowed judges the image's grid and component count from the header before the library
-// allocates anything for the samples.
+// allocates anything for the samples. Aborting (nil: never) stops the decoding at the library's
+// next read, which comes between tiles and at least every ReadChunk bytes.
 enum class TJ2kDecodeResult {
   Decoded,
   Failed,    // the library refused the data
@@ -47,9 +49,11 @@ enum class TJ2kDecodeResult {
              // of zeros or other bytes in place of its end), a packet lacks its start marker, or
              // a component was left without data
   TooLarge,  // SizeAllowed refused the header's size
+  Cancelled, // the aborting flag was set
 };
 using TJ2kSizeCheck = bool (*)(Int64 Width, Int64 Height, Integer Components);
-TJ2kDecodeResult J2kDecode(TStream& Stream, TJ2kFormat Format, TJ2kImage& Image, TJ2kSizeCheck SizeAllowed = nullptr);
+TJ2kDecodeResult J2kDecode(TStream& Stream, TJ2kFormat Format, TJ2kImage& Image, TJ2kSizeCheck SizeAllowed = nullptr,
+                           const TIEAbortFlag* Aborting = nullptr);
 // Encodes Image (unsigned components at Left = Top = 0) at the stream's position, an opacity
 // component (after the colours) marked as such in a JP2 header; False when the library fails. Options: "rate=r" keeps the fraction r of the uncompressed size (1 or more:
 // lossless), "prg=lrcp" or "prg=rlcp" the progression order.

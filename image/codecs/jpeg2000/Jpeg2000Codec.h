@@ -16,6 +16,9 @@ class TIOParamsVals;
 bool IsJp2Stream(TStream& Stream);
 // A raw code stream: the start-of-code-stream marker followed by the image and tile size marker.
 bool IsJ2kStream(TStream& Stream);
+// The tiles the code stream's image and tile size marker declares, the stream at a raw code stream
+// or (Jp2) a JP2 file; -1 when no such marker is found where it belongs. The position stays.
+Int64 J2kDeclaredTiles(TStream& Stream, bool Jp2);
 
 // Grey, RGB and YCbCr images of any precision reduced to their top 8 bits (signed components offset
 // by half their range first): 1-bit grey as ie1g, the rest as ie24RGB. An opacity component goes

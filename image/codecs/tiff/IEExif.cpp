@@ -47,8 +47,7 @@ TTIFFDirectory NewDirectory(TStream& Stream, Int64 Base, bool LittleEndian) {
 TTIFFDirectory SubDirectory(const TTIFFDirectory& Main, Word Tag) {
   TTIFFDirectory d = NewDirectory(*Main.Stream, Main.Base, Main.LittleEndian);
   const Integer at = TIFFGetValue(Main, Tag, 0);
-  Integer count = 0;
-  if (at > 0) TIFFLoadDirectory(d, 0, at, count);
+  if (at > 0) TIFFLoadDirectory(d, 0, at);
   return d;
 }
 
@@ -58,8 +57,7 @@ bool ReadFields(TStream& Stream, Int64 Base, TIOParamsVals& Params) {
   Cardinal first;
   if (!ReadHeader(Stream, Base, little, first) || first == 0) return false;
   TTIFFDirectory main = NewDirectory(Stream, Base, little);
-  Integer count = 0;
-  if (!TIFFLoadDirectory(main, 0, first, count)) return false;
+  if (!TIFFLoadDirectory(main, 0, first)) return false;
   const TTIFFDirectory exif = SubDirectory(main, 34665);
   const TTIFFDirectory gps = SubDirectory(main, 34853);
   TIFFReadExifTags(main, exif, gps, Params);

@@ -62,18 +62,54 @@ Integer TIFFTypeSize(Word DataType) {
   return DataType < 13 ? sizes[DataType] : 0;
 }
 
-bool TIFFLoadDirectory(TTIFFDirectory& Dir, Integer WantedIndex, Int64 FirstOffset, Integer& Count) {
+namespace {
+
+// The small reads of a walk (entry counts and links) through a window of the stream: a chain whose
+// directories lie close together costs a read of the stream per window, not two per directory.
+class TTiffWalkWindow {
+ public:
+  TTiffWalkWindow(const TTIFFDirectory& Dir, Int64 Size) : FDir(Dir), FSize(Size) {}
+
+  bool Read(Int64 Offset, void* Buffer, Int64 Count) {
+    const Int64 at = FDir.Base + Offset;
+    if (Offset < 0 || at < 0 || at + Count > FSize) return false;
+    if (at < FAt || at + Count > FAt + Int64(FBytes.size())) {
+      FBytes.resize(std::size_t(std::min<Int64>(WindowBytes, FSize - at)));
+      FDir.Stream->SetPosition(at);
+      if (FDir.Stream->Read(FBytes.data(), Integer(FBytes.size())) != Integer(FBytes.size())) {
+        FBytes.clear();
+        return false;
+      }
+      FAt = at;
+    }
+    std::memcpy(Buffer, FBytes.data() + (at - FAt), std::size_t(Count));
+    return true;
+  }
+
+ private:
+  static constexpr Int64 WindowBytes = 4096;
+  const TTIFFDirectory& FDir;
+  const Int64 FSize;
+  Int64 FAt = 0;
+  std::vector<Byte> FBytes;
+};
+
+// The walk of the chain; with CountAll it goes on past the wanted directory to the chain's end.
+bool WalkDirectories(TTIFFDirectory& Dir, Integer WantedIndex, Int64 FirstOffset, Integer& Count, bool CountAll) {
   Count = 0;
   Dir.Entries.clear();
   if (!Dir.Stream) return false;
   const Int64 size = Dir.Stream->Size();
+  TTiffWalkWindow window(Dir, size);
   Int64 offset = FirstOffset;
   bool loaded = false;
   // A chain that comes back to a directory already passed ends there, whatever the loop's length.
   std::unordered_set<Int64> passed;
   while (offset != 0 && passed.insert(offset).second) {
+    // A chain of a hundred thousand pages takes seconds to walk: a cancel stops it.
+    if (IEAbortFlagIsSet(Dir.Aborting)) return false;
     Word n = 0;
-    if (!ReadAt(Dir, offset, &n, 2)) break;
+    if (!window.Read(offset, &n, 2)) break;
     n = Order16(Dir, n);
     if (n == 0) break;
     const Int64 entriesAt = offset + 2;
@@ -94,17 +130,29 @@ bool TIFFLoadDirectory(TTIFFDirectory& Dir, Integer WantedIndex, Int64 FirstOffs
         e.DataPos = Order32(Dir, e.DataPos);
       }
       loaded = true;
+      if (!CountAll) return true;
     }
     const Int64 nextAt = entriesAt + Int64(n) * 12;
     if (Dir.Base + nextAt >= size) break;
     Cardinal next = 0;
-    if (!ReadAt(Dir, nextAt, &next, 4)) next = 0;
+    if (!window.Read(nextAt, &next, 4)) next = 0;
     next = Order32(Dir, next);
     ++Count;
     if (Integer(next) < 0 || next < 8 || Dir.Base + Int64(next) >= size) next = 0;
     offset = next;
   }
   return loaded;
+}
+
+}  // namespace
+
+bool TIFFLoadDirectory(TTIFFDirectory& Dir, Integer WantedIndex, Int64 FirstOffset, Integer& Count) {
+  return WalkDirectories(Dir, WantedIndex, FirstOffset, Count, true);
+}
+
+bool TIFFLoadDirectory(TTIFFDirectory& Dir, Integer WantedIndex, Int64 FirstOffset) {
+  Integer count = 0;
+  return WalkDirectories(Dir, WantedIndex, FirstOffset, count, false);
 }
 
 Integer TIFFFindTag(const TTIFFDirectory& Dir, Word Tag) {

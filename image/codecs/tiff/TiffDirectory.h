@@ -4,6 +4,7 @@
 // checked against the stream before it is followed.
 #include <vector>
 
+#include "image/model/core/IEAbortFlag.h"
 #include "platform/rtl/Stream.h"
 #include "platform/rtl/Types.h"
 
@@ -30,11 +31,16 @@ struct TTIFFDirectory {
   TStream* Stream = nullptr;
   std::vector<TTIFFEntry> Entries;
   Int64 Base = 0;
+  // A chain of many directories is walked only while this flag is not set (nil: always).
+  const TIEAbortFlag* Aborting = nullptr;
 };
 
 // Walks the chain from FirstOffset and loads the entries of IFD number WantedIndex into Dir.
-// Count receives the number of IFDs in the chain. False when nothing was loaded.
+// Count receives the number of IFDs in the chain. False when nothing was loaded, or when the walk
+// stopped at Dir's aborting flag.
 bool TIFFLoadDirectory(TTIFFDirectory& Dir, Integer WantedIndex, Int64 FirstOffset, Integer& Count);
+// The same walk stopped at IFD number WantedIndex, for a reader that does not count the chain.
+bool TIFFLoadDirectory(TTIFFDirectory& Dir, Integer WantedIndex, Int64 FirstOffset);
 
 Integer TIFFFindTag(const TTIFFDirectory& Dir, Word Tag);
 // First value: a SHORT's 16 bits, a BYTE's 8 bits, otherwise the whole 32-bit field.

@@ -167,14 +167,14 @@ TTIFFDirectory EmptyDirectory(const TTIFFDirectory& Main) {
   d.Stream = Main.Stream;
   d.Base = Main.Base;
   d.LittleEndian = Main.LittleEndian;
+  d.Aborting = Main.Aborting;
   return d;
 }
 
 // The first directory at the value of Tag (an EXIF or GPS pointer); empty when there is none.
 bool LoadLinked(const TTIFFDirectory& Main, Word Tag, TTIFFDirectory& Dir) {
   const Integer at = TIFFGetValue(Main, Tag, 0);
-  Integer count = 0;
-  return at > 0 && TIFFLoadDirectory(Dir, 0, Cardinal(at), count);
+  return at > 0 && TIFFLoadDirectory(Dir, 0, Cardinal(at));
 }
 
 // Whether a value the image needs (bits per sample, the blocks' offsets and counts, the colour map,
@@ -213,6 +213,7 @@ void ReadPage(TIEBitmap& Bitmap, TStream& Stream, Integer& ImageCount, TIOParams
   TTIFFDirectory main;
   main.Stream = &Stream;
   main.Base = BaseFromPosition ? Stream.Position() : 0;
+  main.Aborting = Progress.Aborting;
   Byte header[8];
   if (!IEReadExact(Stream, header, 8)) return IEAbortCutShort(Progress, Stream);
   if (header[0] == 'I' && header[1] == 'I')
@@ -226,8 +227,9 @@ void ReadPage(TIEBitmap& Bitmap, TStream& Stream, Integer& ImageCount, TIOParams
   if (first == 0) return;
 
   if (!TIFFLoadDirectory(main, Params ? Params->TIFF_ImageIndex : -1, first, ImageCount)) {
-    // A page beyond the chain is no failure; a first directory that cannot be read is.
-    if (ImageCount == 0) AbortFirstDirectory(main, first, Progress);
+    // A page beyond the chain is no failure; a first directory that cannot be read is. A cancelled
+    // walk is neither.
+    if (ImageCount == 0 && !Progress.IsAborting()) AbortFirstDirectory(main, first, Progress);
     return;
   }
   TIOParamsVals& P = *Params;
@@ -235,8 +237,7 @@ void ReadPage(TIEBitmap& Bitmap, TStream& Stream, Integer& ImageCount, TIOParams
     const Integer sub = TIFFGetItem(main, 330, P.TIFF_SubIndex);
     if (sub > 0) {
       TTIFFDirectory subDir = EmptyDirectory(main);
-      Integer subCount = 0;
-      if (TIFFLoadDirectory(subDir, 0, Cardinal(sub), subCount)) main = std::move(subDir);
+      if (TIFFLoadDirectory(subDir, 0, Cardinal(sub))) main = std::move(subDir);
     }
   }
   TTIFFDirectory exif = EmptyDirectory(main), gps = EmptyDirectory(main);

@@ -249,6 +249,45 @@ TEST(CameraRawReader, DataTheDecodersDoNotKnowIsRefused) {
   }
 }
 
+// A lossless JPEG of Width x Height 16-bit samples whose one Huffman code, a difference of 0, is
+// the bit 0: Bits of data hold that many samples.
+TBytes ZeroDifferences(int Width, int Height, std::size_t Bits) {
+  TBytes j = {0xFF, 0xD8, 0xFF, 0xC4, 0, 20, 0x00, 1};
+  j.resize(j.size() + 15, 0);
+  j.push_back(0);
+  const TBytes frame = {0xFF, 0xC3, 0, 11, 16, Byte(Height >> 8), Byte(Height), Byte(Width >> 8), Byte(Width), 1, 1, 0x11, 0};
+  const TBytes scan = {0xFF, 0xDA, 0, 8, 1, 1, 0x00, 1, 0, 0};
+  j.insert(j.end(), frame.begin(), frame.end());
+  j.insert(j.end(), scan.begin(), scan.end());
+  j.resize(j.size() + (Bits + 7) / 8, 0);
+  j.insert(j.end(), {0xFF, 0xD9});
+  return j;
+}
+
+TEST(CameraRawReader, CodedDataThatEndBeforeTheSamplesAreDamage) {
+  // Whole, every sample coded: it loads. Short by a row, or by all but a kilobyte: the decoders
+  // would make up the rest; damaged. A size the file's bytes cannot describe in any coding (a
+  // JPEG block of 64 samples in a bit) is refused before the decoders run.
+  struct TCase {
+    int Width, Height;
+    std::size_t Bits;
+    bool Loads;
+  };
+  for (const TCase c : {TCase{64, 48, 64 * 48, true}, TCase{64, 48, 64 * 47, false}, TCase{1024, 1024, 8192, false},
+                        TCase{16000, 16000, 8192, false}}) {
+    SCOPED_TRACE(std::to_string(c.Width) + "x" + std::to_string(c.Height) + ", bits " + std::to_string(c.Bits));
+    TDngContent dng;
+    dng.Width = c.Width, dng.Height = c.Height;
+    dng.Compression = 7;
+    dng.Coded = ZeroDifferences(c.Width, c.Height, c.Bits);
+    TIEBitmap bmp;
+    TIOParamsVals params;
+    const TReadResult r = ReadRaw(MakeDng(dng), bmp, params);
+    EXPECT_EQ(r.Aborted, !c.Loads);
+    EXPECT_EQ(r.Reason.Kind, c.Loads ? TIEAbortKind::None : TIEAbortKind::BadData);
+  }
+}
+
 // ---- the tone step
 
 TEST(CameraRawTone, BrightnessIsHalfTheColourVectorsLength) {

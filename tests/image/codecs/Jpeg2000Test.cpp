@@ -13,6 +13,7 @@
 #include "CodecTestKit.h"
 #include "image/codecs/IECodecIO.h"
 #include "image/codecs/jpeg2000/Jpeg2000Codec.h"
+#include "platform/rtl/MemoryStream.h"
 
 namespace {
 
@@ -347,6 +348,42 @@ TEST(Jpeg2000Writer, ACancelledSaveWritesNothing) {
       EXPECT_TRUE(afterCancel.empty()) << format << ": " << afterCancel.size() << " reports after the cancel";
     }
   }
+}
+
+// The tiles a code stream declares, read before OpenJPEG sets them up, as opj_dump counts them, in
+// a JP2 (its code stream found among the boxes) and a raw code stream, tiled and not; nothing for
+// bytes that hold no code stream. A file too short for a tile-part of every tile is cut short.
+TEST(Jpeg2000Reader, TheDeclaredTilesAreCountedAndMustFitTheData) {
+  RequireTools({"convert", "opj_compress", "opj_dump"});
+  TScratchDir dir;
+  ASSERT_TRUE(Sh("cd '" + dir.Path() + "' && convert -size 120x90 -seed 4 plasma: -depth 8 src.ppm && "
+                 "opj_compress -n 2 -t 16,16 -i src.ppm -o t.jp2 >/dev/null && "
+                 "opj_compress -n 2 -t 16,16 -i src.ppm -o t.j2k >/dev/null && "
+                 "opj_compress -n 2 -i src.ppm -o w.jp2 >/dev/null"));
+  for (const char* file : {"t.jp2", "t.j2k", "w.jp2"}) {
+    SCOPED_TRACE(file);
+    const std::string dump = ShOutput("opj_dump -i '" + dir / file + "' 2>/dev/null | grep -o 'tw=[0-9]*, th=[0-9]*'");
+    Integer tw = 0, th = 0;
+    ASSERT_EQ(std::sscanf(dump.c_str(), "tw=%d, th=%d", &tw, &th), 2) << dump;
+    TBytes data = ReadFile(dir / file);
+    TCustomMemoryStream stream(data.data(), Int64(data.size()));
+    stream.SetPosition(0);
+    EXPECT_EQ(J2kDeclaredTiles(stream, std::string_view(file).ends_with(".jp2")), Int64(tw) * th);
+    EXPECT_EQ(stream.Position(), 0);
+  }
+  TBytes none(64, 0x33);
+  TCustomMemoryStream noStream(none.data(), Int64(none.size()));
+  EXPECT_EQ(J2kDeclaredTiles(noStream, false), -1);
+  EXPECT_EQ(J2kDeclaredTiles(noStream, true), -1);
+  // 48 tiles want 672 bytes of tile-parts at least: the file cut to 600 bytes cannot hold them.
+  const TBytes whole = ReadFile(dir / "t.j2k");
+  TIEBitmap bmp;
+  TIOParamsVals params;
+  const TReadResult r = ReadJ2k(TBytes(whole.begin(), whole.begin() + 600), bmp, params);
+  EXPECT_TRUE(r.Aborted);
+  EXPECT_EQ(r.Reason.Kind, TIEAbortKind::CutShort);
+  EXPECT_FALSE(ReadJ2k(whole, bmp, params).Aborted);
+  EXPECT_EQ(bmp.GetWidth(), 120);
 }
 
 // Files of opj_compress whose tail is zeroed, as a copy that failed leaves them: opj_decompress

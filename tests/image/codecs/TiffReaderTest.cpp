@@ -349,20 +349,15 @@ TEST_F(TiffTest, AlphaSampleBecomesTheMask) {
   EXPECT_TRUE(SameRGB(ImageRGB(bmp), ImageRGB(plain), 20));
 }
 
-TEST_F(TiffTest, PagesOfAMultiPageFile) {
-  RequireTools({"convert", "tiffcp"});
-  TScratchDir dir;
-  const std::string a = dir / "a.tif", b = dir / "b.tif", c = dir / "c.tif", all = dir / "all.tif";
-  ASSERT_TRUE(Sh("convert -size 8x6 xc:red '" + a + "' && convert -size 9x5 xc:lime -compress lzw '" + b +
-                 "' && convert -size 7x4 xc:blue -compress zip '" + c + "'"));
-  ASSERT_TRUE(Sh("tiffcp '" + a + "' '" + b + "' '" + c + "' '" + all + "'"));
-  const TBytes data = ReadFile(all);
+// Three pages, 8 x 6 red, 9 x 5 lime and 7 x 4 blue, each read by its index with the count.
+void ExpectRedLimeBluePages(const TBytes& Data) {
   const Integer widths[] = {8, 9, 7};
   for (Integer page = 0; page < 3; ++page) {
+    SCOPED_TRACE("page " + std::to_string(page));
     TIEBitmap bmp;
     TIOParamsVals params;
     params.TIFF_ImageIndex = page;
-    const TTiffRead r = ReadTiff(data, bmp, params);
+    const TTiffRead r = ReadTiff(Data, bmp, params);
     ASSERT_FALSE(r.Result.Aborted);
     EXPECT_EQ(r.Count, 3);
     EXPECT_EQ(params.ImageCount, 3);
@@ -372,6 +367,17 @@ TEST_F(TiffTest, PagesOfAMultiPageFile) {
     EXPECT_EQ(p.rgbtGreen, page == 1 ? 255 : 0);
     EXPECT_EQ(p.rgbtBlue, page == 2 ? 255 : 0);
   }
+}
+
+TEST_F(TiffTest, PagesOfAMultiPageFile) {
+  RequireTools({"convert", "tiffcp"});
+  TScratchDir dir;
+  const std::string a = dir / "a.tif", b = dir / "b.tif", c = dir / "c.tif", all = dir / "all.tif";
+  ASSERT_TRUE(Sh("convert -size 8x6 xc:red '" + a + "' && convert -size 9x5 xc:lime -compress lzw '" + b +
+                 "' && convert -size 7x4 xc:blue -compress zip '" + c + "'"));
+  ASSERT_TRUE(Sh("tiffcp '" + a + "' '" + b + "' '" + c + "' '" + all + "'"));
+  const TBytes data = ReadFile(all);
+  ExpectRedLimeBluePages(data);
   // A page beyond the chain: the count, no failure, nothing else touched.
   TIEBitmap bmp;
   TIOParamsVals params;
@@ -403,24 +409,37 @@ TEST_F(TiffTest, DirectoryChainThatLoopsEnds) {
   }
 }
 
+// Three pages (8 x 6 red, 9 x 5 lime, 7 x 4 blue) that tiffcp joined, the offsets of their
+// directories and of their next-directory links; no directories when the tools failed.
+struct TThreePages {
+  TBytes Data;
+  std::vector<Cardinal> Ifds, Links;
+};
+TThreePages ThreePagesOfTiffcp(const TScratchDir& Dir) {
+  TThreePages p;
+  const std::string a = Dir / "a.tif", b = Dir / "b.tif", c = Dir / "c.tif", all = Dir / "all.tif";
+  if (!Sh("convert -size 8x6 xc:red '" + a + "' && convert -size 9x5 xc:lime '" + b + "' && convert -size 7x4 xc:blue '" +
+          c + "' && tiffcp '" + a + "' '" + b + "' '" + c + "' '" + all + "'"))
+    return p;
+  p.Data = ReadFile(all);
+  if (p.Data.size() < 8 || p.Data[0] != 'I' || p.Data[1] != 'I') return p;
+  for (Cardinal at = IEGetLE32(&p.Data[4]); at != 0 && p.Ifds.size() < 3; at = IEGetLE32(&p.Data[p.Links.back()])) {
+    p.Ifds.push_back(at);
+    p.Links.push_back(at + 2 + 12 * IEGetLE16(&p.Data[at]));
+  }
+  return p;
+}
+
 // Loops of any length in a three-page chain (the last page's link back to the first or the second,
 // the second's back to the first): as many pages as libtiff's tiffinfo lists, and a page past them
 // is not found.
 TEST_F(TiffTest, DirectoryChainsThatLoopBackEndAtTheLoop) {
   RequireTools({"convert", "tiffcp", "tiffinfo"});
   TScratchDir dir;
-  const std::string a = dir / "a.tif", b = dir / "b.tif", c = dir / "c.tif", all = dir / "all.tif";
-  ASSERT_TRUE(Sh("convert -size 8x6 xc:red '" + a + "' && convert -size 9x5 xc:lime '" + b +
-                 "' && convert -size 7x4 xc:blue '" + c + "' && tiffcp '" + a + "' '" + b + "' '" + c + "' '" + all +
-                 "'"));
-  const TBytes good = ReadFile(all);
-  ASSERT_EQ(std::string(good.begin(), good.begin() + 2), "II");
-  // The offsets of the directories and of their next-directory links.
-  std::vector<Cardinal> ifds, links;
-  for (Cardinal at = IEGetLE32(&good[4]); at != 0; at = IEGetLE32(&good[links.back()])) {
-    ifds.push_back(at);
-    links.push_back(at + 2 + 12 * IEGetLE16(&good[at]));
-  }
+  const TThreePages pages = ThreePagesOfTiffcp(dir);
+  const TBytes& good = pages.Data;
+  const std::vector<Cardinal>& ifds = pages.Ifds;
+  const std::vector<Cardinal>& links = pages.Links;
   ASSERT_EQ(ifds.size(), 3u);
   const struct {
     int From, To, Pages;
@@ -441,6 +460,33 @@ TEST_F(TiffTest, DirectoryChainsThatLoopBackEndAtTheLoop) {
       EXPECT_EQ(bmp.IsEmpty(), page == loop.Pages) << page;
     }
   }
+}
+
+// The walk reads directories through a window of the file: directories far apart, one behind the
+// one before it, are each read and counted (tiffinfo's count the check), and each page is its own.
+TEST_F(TiffTest, DirectoriesFarApartAndBackwardAreAllWalked) {
+  RequireTools({"convert", "tiffcp", "tiffinfo"});
+  TScratchDir dir;
+  const TThreePages pages = ThreePagesOfTiffcp(dir);
+  ASSERT_EQ(pages.Ifds.size(), 3u);
+  TBytes data = pages.Data;
+  std::vector<TBytes> ifds;
+  for (size_t page = 0; page < 3; ++page)
+    ifds.emplace_back(data.begin() + pages.Ifds[page], data.begin() + pages.Links[page] + 4);
+  // Their values stay where they were (offsets count from the header): the copies go 10 KB apart
+  // in the order 3, 1, 2, so the walk goes forward 20 KB and back 30 KB.
+  std::vector<Cardinal> at(3);
+  for (const int page : {2, 0, 1}) {
+    data.resize(data.size() + 10000 + (data.size() & 1), 0);
+    at[size_t(page)] = Cardinal(data.size());
+    data.insert(data.end(), ifds[size_t(page)].begin(), ifds[size_t(page)].end());
+  }
+  IEPutLE32(&data[4], at[0]);
+  for (size_t page = 0; page < 3; ++page)
+    IEPutLE32(&data[at[page] + ifds[page].size() - 4], page == 2 ? 0 : at[page + 1]);
+  WriteFile(dir / "apart.tif", data);
+  EXPECT_EQ(ShOutput("tiffinfo '" + dir / "apart.tif" + "' 2>/dev/null | grep -c '^TIFF Directory'"), "3\n");
+  ExpectRedLimeBluePages(data);
 }
 
 // Floating-point samples have no decoder: a half-float ramp 0, 0.5, 1 (read as integers it gave 0, 56,

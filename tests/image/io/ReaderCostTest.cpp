@@ -1,7 +1,7 @@
 // Files whose structure costs a reader the most for their size (tests/image/io/data/costly.py: many
-// frames, chunks, strips, tiles, layers, pages, palettes, runs at their largest ratio; JPEG's are
-// the JPEG tests' own) loaded by the
-// file road: each load costs no more CPU time than a bound of its size allows, and a cancel set
+// frames, chunks, strips, tiles, layers, pages, directories, palettes, runs at their largest ratio,
+// sizes declared over little data, loads of seconds in many tiles; JPEG's are the JPEG tests' own)
+// loaded by the file road: each load costs no more CPU time than a bound of its size allows, and a cancel set
 // while it runs is back within a fraction of a second. The bounds are wide enough for an
 // instrumented build on a loaded machine (CPU time, not the clock, for the cost) and narrow enough
 // for the costs that grew with the count of frames or chunks, seconds to a minute. The table of the
@@ -108,7 +108,7 @@ TEST_F(ReaderCostTest, CostlyFilesCostWhatTheirSizeAllowsAndStopAtACancel) {
   const std::string listing = ShOutput("cd '" + Corpus.Dir() + "' && python3 '" +
                                        SourcePath("tests/image/io/data/costly.py") + "' .");
   const std::vector<TCostly> files = ReaderCostList(listing);
-  ASSERT_GE(files.size(), 17u) << listing;
+  ASSERT_GE(files.size(), 26u) << listing;
   std::string table = "reader | crafted file | size KB | CPU s | CPU ms per KB | cancel->return s | load\n";
   for (const TCostly& c : files) {
     SCOPED_TRACE(c.File + ": " + c.What);

@@ -3,6 +3,7 @@
 tiles, layers, pages, palettes, runs at their largest ratio) into the folder given, and lists them
 on the output, a line each: file, reader, what it holds, the image index to load (-1: the default)."""
 import os
+import random
 import struct
 import subprocess
 import sys
@@ -96,6 +97,20 @@ def tiff_pages(pages, loop):
 
 
 put("pages.tif", "TIFF", "10,000 pages of 1x1, the last", tiff_pages(10000, False), 9999)
+
+
+def tiff_chain(pages, step):
+    # A 1 x 1 first page, then directories of one entry each (18 bytes) in slots, the chain going
+    # from a slot to the one Step slots on (round the end; Step prime to the count).
+    first = tiff_pages(1, False)
+    slots = [0] * pages
+    for i in range(pages - 1):
+        slots[i * step % pages] = len(first) + (i + 1) * step % pages * 18
+    return first[:-4] + long_(len(first)) + b"".join(ifd([(256, 4, 1, long_(1))], nxt) for nxt in slots)
+
+
+put("chain.tif", "TIFF", "300,000 directories of one entry after the first page", tiff_chain(300000, 1), 0)
+put("scattered.tif", "TIFF", "600,000 such directories, each 4 KB on from the last", tiff_chain(600000, 229), 0)
 put("loop.tif", "TIFF", "10,000 pages, the last linking back to the first; a page past them",
     tiff_pages(10000, True), 10000)
 
@@ -189,6 +204,65 @@ put("entries.ico", "ICO", "4,096 entries on one 16x16", struct.pack("<HHH", 0, 1
 put("comments.pgm", "PNM", "P2 64x64, a comment line between samples",
     b"P2\n64 64\n255\n" + b"".join(b"# a comment line of text\n7\n" for _ in range(64 * 64)))
 
+# ---- WBMP: the largest size four-byte numbers give over a kilobyte of rows; 8000 x 8000 whole,
+# its sizes in four-byte numbers with leading zero groups
+def wbmp_number(v, groups):
+    return bytes(((v >> (7 * i)) & 0x7F) | (0x80 if i else 0) for i in reversed(range(groups)))
+
+
+put("huge.wbmp", "WBMP", "268,435,455 x 268,435,455 over 1 KB of rows",
+    bytes(2) + wbmp_number((1 << 28) - 1, 4) * 2 + bytes(range(256)) * 4)
+put("whole.wbmp", "WBMP", "8000x8000 whole, sizes in padded numbers",
+    bytes(2) + wbmp_number(8000, 4) * 2 + bytes(range(256)) * (8000 * 1000 // 256))
+
+
+# ---- Camera raw: DNG (a little-endian TIFF with a colour filter array) whose strip holds far
+# fewer samples than its size declares
+def dng(width, height, data, compression=1):
+    def ascii_(tag, text):
+        return (tag, 2, len(text) + 1, text + b"\0")
+
+    entries = [(254, 4, 1, long_(0)), (256, 4, 1, long_(width)), (257, 4, 1, long_(height)), (258, 3, 1, short(16)),
+               (259, 3, 1, short(compression)), (262, 3, 1, short(32803)), (273, 4, 1, None), (277, 3, 1, short(1)),
+               (278, 4, 1, long_(height)), (279, 4, 1, long_(len(data))), (284, 3, 1, short(1)),
+               (33421, 3, 2, short(2) + short(2)), (33422, 1, 4, bytes([0, 1, 1, 2])), (50717, 3, 1, short(4095)),
+               (50706, 1, 4, bytes([1, 4, 0, 0])), ascii_(271, b"Testmaker"), ascii_(272, b"Sensor One"),
+               ascii_(50708, b"Testmaker Sensor One"), (50778, 3, 1, short(21)),
+               (50721, 10, 9, b"".join(struct.pack("<iI", n, 10000) for n in
+                                        (32406, -15372, -4986, -9689, 18758, 415, 557, -2040, 10570)))]
+    entries.sort(key=lambda e: e[0])
+    dir_at = 8 + len(data) + len(data) % 2
+    values_at = dir_at + 2 + 12 * len(entries) + 4
+    fields, values = bytearray(), bytearray()
+    for tag, kind, count, value in entries:
+        if value is None:
+            value = long_(8)
+        if len(value) > 4:
+            fields += struct.pack("<HHII", tag, kind, count, values_at + len(values))
+            values += value + b"\0" * (len(value) % 2)
+        else:
+            fields += struct.pack("<HHI", tag, kind, count) + value.ljust(4, b"\0")
+    return b"II*\0" + long_(dir_at) + data + b"\0" * (len(data) % 2) + struct.pack("<H", len(entries)) + \
+        fields + long_(0) + values
+
+
+# A lossless JPEG of one Huffman code of one bit (a difference of 0) for every sample.
+def ljpeg(width, height, data):
+    def segment(marker, body):
+        return bytes([0xFF, marker]) + struct.pack(">H", len(body) + 2) + body
+
+    return b"\xff\xd8" + segment(0xC4, bytes([0, 1] + [0] * 15 + [0])) + \
+        segment(0xC3, struct.pack(">BHHB", 16, height, width, 1) + bytes([1, 0x11, 0])) + \
+        segment(0xDA, bytes([1, 1, 0, 1, 0, 0])) + data + b"\xff\xd9"
+
+
+put("small.nef", "Camera raw", "32x24 DNG whole", dng(32, 24, bytes(range(256)) * 6))
+put("short.nef", "Camera raw", "16000x16000 DNG over 1 KB of samples", dng(16000, 16000, bytes(range(256)) * 4))
+put("lossless.nef", "Camera raw", "16000x16000 lossless-JPEG DNG over 1 KB",
+    dng(16000, 16000, ljpeg(16000, 16000, bytes(1024)), 7))
+put("bound.nef", "Camera raw", "2048x2048 lossless-JPEG DNG over 8 KB, the most its data describe",
+    dng(2048, 2048, ljpeg(2048, 2048, bytes(8192)), 7))
+
 # ---- JPEG 2000: 512 x 512 grey in 4,096 tiles of 8 x 8, one resolution each (OpenJPEG's encoder)
 pgm = os.path.join(out, "tiles-source.pgm")
 with open(pgm, "wb") as f:
@@ -197,5 +271,21 @@ subprocess.run(["opj_compress", "-i", pgm, "-o", os.path.join(out, "tiles.j2k"),
                check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 os.remove(pgm)
 listed.append("tiles.j2k\tJPEG 2000\t512x512, 4,096 tiles of 8x8\t-1")
+
+# ---- JPEG 2000: that file's main header made to declare 255 x 257 tiles of 8 x 8 (65,535, the
+# most there can be), and no tile after it
+with open(os.path.join(out, "tiles.j2k"), "rb") as f:
+    stream = f.read()
+head = bytearray(stream[: stream.find(b"\xff\x90")])
+head[8:16] = struct.pack(">II", 8 * 255, 8 * 257)
+put("header.j2k", "JPEG 2000", "a main header of 65,535 tiles of 8x8, no tile", bytes(head) + b"\xff\xd9")
+
+# ---- JPEG 2000: 3072 x 3072 grey noise in 2,304 lossless tiles of 64 x 64, seconds to decode
+with open(pgm, "wb") as f:
+    f.write(b"P5\n3072 3072\n255\n" + random.Random(1).randbytes(3072 * 3072))
+subprocess.run(["opj_compress", "-i", pgm, "-o", os.path.join(out, "noise.j2k"), "-t", "64,64"],
+               check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+os.remove(pgm)
+listed.append("noise.j2k\tJPEG 2000\t3072x3072 noise, 2,304 lossless tiles of 64x64\t-1")
 
 print("\n".join(listed))
