@@ -286,7 +286,7 @@ TEST_F(MemoryRoadTest, Copies) {
     RunFailing(0, [&] { c.Copy(*Form); });
     StepRoad(c.What, RunFailing(0, [&] { c.Copy(*Form); }).Allocations, 40, [&] { c.Copy(*Form); }, [&](const TRun&) {
       EXPECT_EQ(State(), measured);
-    });
+    }, true);
   }
 }
 
@@ -312,7 +312,7 @@ TEST_F(MemoryRoadTest, SaveOutlines) {
     }
     EXPECT_EQ(ShOutput("ls -A '" + dir.Path() + "' | tr '\\n' ' '"), "tray.korvex tray.png ");
     WriteFile(korvex, old);
-  });
+  }, true);
 }
 
 // "Загрузить объекты": the outlines shown stay (the first renamed) and the operator is told, or the
