@@ -146,24 +146,31 @@ class MemoryRoadTest : public TrayWindowTest {
   // nothing fails (a run of its own; few enough for the test to take seconds, not minutes, in the
   // plain build), at every step with VLET_EVERY_ALLOCATION set; then, with Large, the same over its
   // large ones alone (64 KB or more: pixels, what memory that runs out refuses first), the first
-  // among them.
+  // among them; then, with ImageSize, at every one of its allocations of at least ImageSize bytes
+  // in turn (each copy of an image's pixels: the few steps the spread ones may pass over).
   void StepRoad(const char* What, std::int64_t Allocations, std::int64_t Points, const std::function<void()>& Road,
-                const std::function<void(const TRun&)>& Check, bool Large = false) {
+                const std::function<void(const TRun&)>& Check, bool Large = false, std::size_t ImageSize = 0) {
     const std::int64_t stride =
         std::getenv("VLET_EVERY_ALLOCATION") != nullptr ? 1 : std::max<std::int64_t>(1, Allocations / Points);
     const TShownState before = State();
-    std::int64_t runs[2] = {0, 0};
-    for (const std::size_t minSize : {std::size_t(0), std::size_t(64 * 1024)}) {
-      if (minSize > 0 && !Large) break;
+    struct TPhase {
+      std::size_t MinSize;
+      bool On;
+      const char* Of;
+      std::int64_t Runs = 0;
+    } phases[] = {{0, true, ""}, {64 * 1024, Large, " of the large"}, {ImageSize, ImageSize > 0, " of the image-sized"}};
+    for (TPhase& phase : phases) {
+      if (!phase.On) continue;
       const std::int64_t step =
-          minSize == 0 || stride == 1 ? stride
-                                      : std::max<std::int64_t>(1, RunFailing(0, Road, minSize).Allocations / Points);
+          phase.MinSize == 0 ? stride
+          : phase.MinSize == ImageSize || stride == 1
+              ? 1
+              : std::max<std::int64_t>(1, RunFailing(0, Road, phase.MinSize).Allocations / Points);
       for (std::int64_t n = 1;; n += step) {
-        const TRun run = RunFailing(n, Road, minSize);
+        const TRun run = RunFailing(n, Road, phase.MinSize);
         if (!run.Failed) break;
-        ++runs[minSize == 0 ? 0 : 1];
-        SCOPED_TRACE(std::string(What) + ", allocation " + std::to_string(n) + (minSize == 0 ? "" : " of the large") +
-                     " failed");
+        ++phase.Runs;
+        SCOPED_TRACE(std::string(What) + ", allocation " + std::to_string(n) + phase.Of + " failed");
         for (const AnsiString& box : run.Boxes)
           EXPECT_TRUE(SaysMemoryRanOut(box)) << "a box not in the program's words: " << AnsiToUtf8(box);
         if (!run.Boxes.empty() || State() != before) EveryCommandWorks();
@@ -171,12 +178,17 @@ class MemoryRoadTest : public TrayWindowTest {
         if (HasFailure()) break;
       }
     }
-    std::printf("[ steps    ] %s: %lld allocations, failed at %lld of them and at %lld of its large ones\n",
-                What, static_cast<long long>(Allocations), static_cast<long long>(runs[0]),
-                static_cast<long long>(runs[1]));
-    RecordProperty(What, std::to_string(runs[0]) + " of " + std::to_string(Allocations) + ", " +
-                             std::to_string(runs[1]) + " large");
-    EXPECT_GT(runs[0], 0) << What << " allocated nothing";
+    std::printf("[ steps    ] %s: %lld allocations, failed at %lld of them, at %lld of its large ones and at %lld "
+                "of its image-sized ones\n",
+                What, static_cast<long long>(Allocations), static_cast<long long>(phases[0].Runs),
+                static_cast<long long>(phases[1].Runs), static_cast<long long>(phases[2].Runs));
+    RecordProperty(What, std::to_string(phases[0].Runs) + " of " + std::to_string(Allocations) + ", " +
+                             std::to_string(phases[1].Runs) + " large, " + std::to_string(phases[2].Runs) +
+                             " image-sized");
+    EXPECT_GT(phases[0].Runs, 0) << What << " allocated nothing";
+    if (ImageSize > 0) {
+      EXPECT_GT(phases[2].Runs, 0) << What << " made no copy of the image's size";
+    }
   }
 
   // Every command on what is shown, with memory enough: none fails or says anything, and none
@@ -236,6 +248,8 @@ TEST_F(MemoryRoadTest, Open) {
   ASSERT_EQ(opened.Kernels, 0u);
   reset();
   ASSERT_EQ(State(), before);
+  // Every copy of the other image's pixels fails in turn, the view's picture among them.
+  const std::size_t pixels = std::size_t(opened.SourceWidth) * opened.SourceHeight * 3;
   StepRoad("open", allocations, 24, [&] { Form->OpenImage(other); }, [&](const TRun& Run) {
     const TShownState now = State();
     if (now == before) {
@@ -244,7 +258,7 @@ TEST_F(MemoryRoadTest, Open) {
       EXPECT_EQ(now, opened) << "neither the tray nor the other image";
     }
     if (now != before) reset();
-  }, true);
+  }, true, pixels);
 }
 
 // The tray measured again: the same results, or none (an empty result page) with a box.
