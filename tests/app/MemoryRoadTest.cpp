@@ -33,6 +33,8 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileUtils.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/GlobalMemory.h"
 #include "platform/ui/VirtualKeys.h"
 #include "support/FileBytes.h"
 #include "support/ScratchDir.h"
@@ -66,6 +68,19 @@ std::size_t RowsHash(TIEImageView& View) {
 // The out-of-memory texts the program words itself: "недостаточно памяти", "больше, чем позволяет
 // память".
 bool SaysMemoryRanOut(const AnsiString& Text) { return Text.find(Utf8ToAnsi("памят")) != AnsiString::npos; }
+
+// What the clipboard holds in Format; empty when nothing.
+std::vector<Byte> ClipboardBytes(UINT Format) {
+  std::vector<Byte> bytes;
+  if (!OpenClipboard(nullptr)) return bytes;
+  if (auto data = static_cast<HGLOBAL>(GetClipboardData(Format))) {
+    const auto* p = static_cast<const Byte*>(GlobalLock(data));
+    if (p != nullptr) bytes.assign(p, p + GlobalSize(data));
+    GlobalUnlock(data);
+  }
+  CloseClipboard();
+  return bytes;
+}
 
 }  // namespace
 
@@ -278,29 +293,63 @@ TEST_F(MemoryRoadTest, Measure) {
   });
 }
 
-// The copies of the views and of the charts change nothing shown.
+// The copy commands of the views and of the charts: each puts its copy on the clipboard (in its
+// format), or the operator is told; what is shown never changes.
+struct TCopyCommand {
+  const char* What;
+  UINT Format;
+  std::function<void(TForm1&)> Copy;
+};
+const TCopyCommand CopyCommands[] = {
+    {"copy of the source", CF_DIB, [](TForm1& F) { F.Pages->SetActivePageIndex(0); F.N3Click(nullptr); }},
+    {"copy of the result", CF_DIB, [](TForm1& F) { F.Pages->SetActivePageIndex(1); F.N3Click(nullptr); }},
+    {"brightness chart as a bitmap", CF_DIB, [](TForm1& F) { F.N4Click(nullptr); }},
+    {"brightness chart as a metafile", CF_ENHMETAFILE, [](TForm1& F) { F.EMF1Click(nullptr); }},
+    {"distribution chart as a bitmap", CF_DIB, [](TForm1& F) { F.MenuItem1Click(nullptr); }},
+    {"distribution chart as a metafile", CF_ENHMETAFILE, [](TForm1& F) { F.MenuItem2Click(nullptr); }},
+};
+
 TEST_F(MemoryRoadTest, Copies) {
   TScratchDir dir;
   MeasuredTrayIn(dir);
   const TShownState measured = State();
-  struct TCopy {
-    const char* What;
-    std::function<void(TForm1&)> Copy;
-  };
-  const TCopy copies[] = {
-      {"copy of the source", [](TForm1& F) { F.Pages->SetActivePageIndex(0); F.N3Click(nullptr); }},
-      {"copy of the result", [](TForm1& F) { F.Pages->SetActivePageIndex(1); F.N3Click(nullptr); }},
-      {"brightness chart as a bitmap", [](TForm1& F) { F.N4Click(nullptr); }},
-      {"brightness chart as a metafile", [](TForm1& F) { F.EMF1Click(nullptr); }},
-      {"distribution chart as a bitmap", [](TForm1& F) { F.MenuItem1Click(nullptr); }},
-      {"distribution chart as a metafile", [](TForm1& F) { F.MenuItem2Click(nullptr); }},
-  };
-  for (const TCopy& c : copies) {
+  for (const TCopyCommand& c : CopyCommands) {
+    // Each run starts from an empty clipboard, so that a copy that did not get through is seen.
+    auto road = [&] {
+      {
+        FailingAllocations::TPause own;
+        OpenClipboard(nullptr);
+        EmptyClipboard();
+        CloseClipboard();
+      }
+      c.Copy(*Form);
+    };
     // The first copy also shows the page and registers the clipboard's formats: the second is the road.
-    RunFailing(0, [&] { c.Copy(*Form); });
-    StepRoad(c.What, RunFailing(0, [&] { c.Copy(*Form); }).Allocations, 40, [&] { c.Copy(*Form); }, [&](const TRun&) {
+    RunFailing(0, road);
+    const std::int64_t allocations = RunFailing(0, road).Allocations;
+    const std::vector<Byte> copied = ClipboardBytes(c.Format);
+    ASSERT_FALSE(copied.empty()) << c.What;
+    StepRoad(c.What, allocations, 40, road, [&](const TRun& Run) {
       EXPECT_EQ(State(), measured);
+      if (Run.Boxes.empty()) {
+        EXPECT_EQ(ClipboardBytes(c.Format), copied) << "the copy did not get through and nobody was told";
+      }
     }, true);
+  }
+}
+
+// A copy the clipboard refuses (held open by another copy) is told in the program's words, by each
+// copy command.
+TEST_F(MemoryRoadTest, ACopyTheClipboardRefusesIsTold) {
+  TScratchDir dir;
+  MeasuredTrayIn(dir);
+  for (const TCopyCommand& c : CopyCommands) {
+    SCOPED_TRACE(c.What);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    const TRun run = RunFailing(0, [&] { c.Copy(*Form); });
+    CloseClipboard();
+    ASSERT_EQ(run.Boxes.size(), 1u);
+    EXPECT_EQ(run.Boxes[0], Utf8ToAnsi("Не удалось поместить копию в буфер обмена."));
   }
 }
 
