@@ -58,21 +58,11 @@ TEST(MemoryOnDesktop, AScanLargerThanMemoryAllowsKeepsTheMeasuredTrayForEveryCom
   ASSERT_TRUE(ProgramAwait(60, [&] { return !(main = ProgramWindow(display, MemoryMainTitle)).empty(); }))
       << program.Errors();
 
-  // "Открыть", the name typed into the dialog.
   const auto open = [&](const std::string& File) {
-    const std::string dialog = ProgramClickUntil(display, main, 40, 60, "Open");
-    ASSERT_FALSE(dialog.empty()) << "no open dialog";
-    XDoToolOn(display, "mousemove --window " + dialog + " 200 255 click 1 key Home shift+End");
-    XDoToolOn(display, "type --delay 10 '" + File + "'");
-    XDoToolOn(display, "key Return");
-    ASSERT_TRUE(ProgramAwait(60, [&] { return ProgramWindow(display, "Open").empty(); }));
+    ASSERT_TRUE(ProgramOpens(display, main, File)) << "no open dialog, or it stayed";
   };
-  // "Измерить", Enter on its dialog.
   const auto measure = [&] {
-    const std::string params = ProgramClickUntil(display, main, 118, 60, "Параметры измерений");
-    ASSERT_FALSE(params.empty()) << "no parameters dialog";
-    XDoToolOn(display, "key Return");
-    ASSERT_TRUE(ProgramAwait(60, [&] { return ProgramWindow(display, "Параметры измерений").empty(); }));
+    ASSERT_TRUE(ProgramMeasures(display, main)) << "no parameters dialog, or it stayed";
     ASSERT_TRUE(program.Idle(2, 120)) << "the measurement did not end";
   };
   // The Nth item of the image's menu: 3 "Копировать", 4 "Сохранить объекты".

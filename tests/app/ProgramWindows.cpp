@@ -39,3 +39,18 @@ std::string ProgramClickUntil(const std::string& Display, const std::string& Mai
   if (!id.empty() && !ProgramAwait(20, [&] { return ProgramWindowFocused(Display, id); })) id.clear();
   return id;
 }
+
+bool ProgramOpens(const std::string& Display, const std::string& Main, const std::string& File) {
+  const std::string dialog = ProgramClickUntil(Display, Main, 40, 60, "Open");
+  if (dialog.empty()) return false;
+  XDoToolOn(Display, "mousemove --window " + dialog + " 200 255 click 1 key Home shift+End");
+  XDoToolOn(Display, "type --delay 10 '" + File + "'");
+  XDoToolOn(Display, "key Return");
+  return ProgramAwait(60, [&] { return ProgramWindow(Display, "Open").empty(); });
+}
+
+bool ProgramMeasures(const std::string& Display, const std::string& Main) {
+  if (ProgramClickUntil(Display, Main, 118, 60, "Параметры измерений").empty()) return false;
+  XDoToolOn(Display, "key Return");
+  return ProgramAwait(60, [&] { return ProgramWindow(Display, "Параметры измерений").empty(); });
+}

@@ -14,3 +14,7 @@ bool ProgramWindowFocused(const std::string& Display, const std::string& Id);
 // that comes while the program is still busy does nothing); its id, or empty.
 std::string ProgramClickUntil(const std::string& Display, const std::string& Main, int X, int Y,
                               const std::string& Title);
+// "Открыть" clicked, File typed into its dialog and Enter; true once the dialog has gone.
+bool ProgramOpens(const std::string& Display, const std::string& Main, const std::string& File);
+// "Измерить" clicked and Enter on its dialog; true once the dialog has gone (the measurement runs).
+bool ProgramMeasures(const std::string& Display, const std::string& Main);

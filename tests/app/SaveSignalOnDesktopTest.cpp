@@ -70,16 +70,8 @@ TEST(SaveSignalOnDesktop, OneSigtermDuringAFailingSaveEndsTheProgramWithTheFailu
       << program.Errors();
 
   // "Открыть", the tray's name typed into the dialog; "Измерить", Enter on its dialog.
-  const std::string open = ProgramClickUntil(display, main, 40, 60, "Open");
-  ASSERT_FALSE(open.empty()) << "no open dialog";
-  XDoToolOn(display, "mousemove --window " + open + " 200 255 click 1 key Home shift+End");
-  XDoToolOn(display, "type --delay 10 '" + tray + "'");
-  XDoToolOn(display, "key Return");
-  ASSERT_TRUE(ProgramAwait(60, [&] { return ProgramWindow(display, "Open").empty(); }));
-  const std::string params = ProgramClickUntil(display, main, 118, 60, "Параметры измерений");
-  ASSERT_FALSE(params.empty()) << "no parameters dialog";
-  XDoToolOn(display, "key Return");
-  ASSERT_TRUE(ProgramAwait(60, [&] { return ProgramWindow(display, "Параметры измерений").empty(); }));
+  ASSERT_TRUE(ProgramOpens(display, main, tray)) << "no open dialog, or it stayed";
+  ASSERT_TRUE(ProgramMeasures(display, main)) << "no parameters dialog, or it stayed";
   ASSERT_TRUE(program.Idle(2, 300)) << "the measurement did not end";
 
   // "Сохранить объекты" from the image's menu: the fourth item, under the zooms and "Копировать".
