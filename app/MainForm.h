@@ -189,6 +189,10 @@ class TForm1 : public TForm {
   AnsiString LoadOutlines(const AnsiString& FileName);
   // What (a message's start, up to the quote before the name) failed on FileName, and why.
   static AnsiString FileFailureText(const AnsiString& What, const AnsiString& FileName, const Exception& E);
+  // A copy command: Copy puts a copy on the clipboard, false when it could not. Memory that ran out
+  // goes on to the application's handler, which says so; any other failure (the clipboard held by
+  // another copy, nothing it could take) is told in the program's words, not the platform's.
+  void CopyToClipboard(const std::function<bool()>& Copy);
   // An error message under Caption; once a close is asked for, nobody is there to answer a box,
   // and the text goes to standard error instead, as it does when a request to end the program
   // closes the box; the program then ends with a failed status (ExitStatus).

@@ -1,4 +1,7 @@
 // The views in step, the zoom and copy commands of the pop-up menus, and the objects file.
+#include <functional>
+#include <new>
+
 #include "app/BusyScope.h"
 #include "app/FileErrorText.h"
 #include "app/MainForm.h"
@@ -22,26 +25,38 @@ void TForm1::DstImageViewChange(TObject*, Integer) { ViewChanged(DstImage, SrcIm
 void TForm1::N1001Click(TObject*) { SrcImage->SetZoom(100); }
 void TForm1::N1Click(TObject*) { SrcImage->Fit(); }
 
+void TForm1::CopyToClipboard(const std::function<bool()>& Copy) {
+  bool copied = false;
+  try {
+    copied = Copy();
+  } catch (const EOutOfMemory&) {
+    throw;
+  } catch (const Exception&) {
+  }
+  if (!copied) TellFailure("Не удалось поместить копию в буфер обмена."_cp1251, Caption());
+}
+
 void TForm1::N3Click(TObject*) {
   if (FBusy) return;
+  // An empty view has nothing to copy: nothing is said.
   switch (Pages->ActivePageIndex()) {
-    case 0: SrcProc->CopyImageToClipboard(true); break;
-    case 1: DstProc->CopyImageToClipboard(true); break;
+    case 0: CopyToClipboard([this] { return SrcImage->IsEmpty() || SrcProc->CopyImageToClipboard(true); }); break;
+    case 1: CopyToClipboard([this] { return DstImage->IsEmpty() || DstProc->CopyImageToClipboard(true); }); break;
     default: break;  // the results page has nothing to copy
   }
 }
 
 void TForm1::N4Click(TObject*) {
-  if (!FBusy) LevelChart->CopyAsBitmap();
+  if (!FBusy) CopyToClipboard([this] { return LevelChart->CopyAsBitmap(), true; });
 }
 void TForm1::EMF1Click(TObject*) {
-  if (!FBusy) LevelChart->CopyAsMetafile(true);
+  if (!FBusy) CopyToClipboard([this] { return LevelChart->CopyAsMetafile(true), true; });
 }
 void TForm1::MenuItem1Click(TObject*) {
-  if (!FBusy) KorvexChart->CopyAsBitmap();
+  if (!FBusy) CopyToClipboard([this] { return KorvexChart->CopyAsBitmap(), true; });
 }
 void TForm1::MenuItem2Click(TObject*) {
-  if (!FBusy) KorvexChart->CopyAsMetafile(true);
+  if (!FBusy) CopyToClipboard([this] { return KorvexChart->CopyAsMetafile(true), true; });
 }
 
 AnsiString TForm1::ObjectsFileName() const { return ChangeFileExt(ImageFileName, ".korvex"); }
@@ -54,6 +69,7 @@ AnsiString TForm1::FileFailureText(const AnsiString& What, const AnsiString& Fil
 AnsiString TForm1::SaveOutlines(const AnsiString& FileName) {
   // The layers and objects file with its images as PNG (format 8), as SaveAllToFile writes it,
   // through a stream that keeps the reason of a write the disk refused: the writers above do not.
+  const AnsiString what = "Не удалось сохранить объекты в файл \""_cp1251;
   int refused = 0;
   try {
     const std::unique_ptr<TSaveFileStream> file =
@@ -65,8 +81,9 @@ AnsiString TForm1::SaveOutlines(const AnsiString& FileName) {
       throw;
     }
     file->CommitWhole();
+  } catch (const std::bad_alloc&) {
+    return FileFailureText(what, FileName, EOutOfMemory("Out of memory"));
   } catch (const Exception& E) {
-    const AnsiString what = "Не удалось сохранить объекты в файл \""_cp1251;
     if (refused != 0) return FileFailureText(what, FileName, EWriteError(E.Message(), refused));
     return FileFailureText(what, FileName, E);
   }
@@ -77,6 +94,8 @@ AnsiString TForm1::LoadOutlines(const AnsiString& FileName) {
   const AnsiString what = "Не удалось загрузить объекты из файла \""_cp1251;
   try {
     if (DstImage->LoadAllFromFile(FileName)) return AnsiString();
+  } catch (const std::bad_alloc&) {
+    return FileFailureText(what, FileName, EOutOfMemory("Out of memory"));
   } catch (const Exception& E) {
     return FileFailureText(what, FileName, E);
   }

@@ -304,6 +304,8 @@ std::unique_ptr<TMetafile> TCustomPlotPanel::RenderMetafile(bool Enhanced, const
   m->SetHeight(std::max(1, int(Rect.bottom - Rect.top)));
   TMetafileCanvas recorder(m.get(), nullptr);
   DrawToMetafileCanvas(&recorder, Rect);
+  // Closed here, not by the recorder's end, so that memory running out closing it is told.
+  recorder.Close();
   return m;
 }
 

@@ -146,7 +146,7 @@ class TIEImageProc : public TComponent {
   void Minimum(Integer Size);
   // The working bitmap as a device-independent bitmap, and with WithRawFormat also as the library's
   // raw image block, on the clipboard. False when it could not process, open the clipboard or place
-  // a block (a refused block is freed).
+  // a block (a refused block is freed); EOutOfMemory when a block could not be made.
   bool CopyImageToClipboard(bool WithRawFormat = true);
 
  protected:

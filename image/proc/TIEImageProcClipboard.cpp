@@ -2,6 +2,7 @@
 #include "image/model/dib/IEDIBExchange.h"
 #include "image/proc/ImageProcUnit.h"
 #include "image/proc/TIEImageProc.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/ui/Clipboard.h"
 
 bool IEPlaceClipboardBlock(UINT Format, HGLOBAL Mem) {
@@ -36,7 +37,12 @@ bool TIEImageProc::CopyImageToClipboard(bool WithRawFormat) {
     ~TClipboardOpen() { CloseClipboard(); }
   } open;
   EmptyClipboard();
-  bool placed = IEPlaceClipboardBlock(CF_DIB, _CopyBitmaptoDIBEx(*FBitmap, 0, 0, 0, 0, GetDpiX(), GetDpiY()));
-  if (WithRawFormat) placed = IEPlaceClipboardBlock(IERAWCLIPFORMAT(), RawBlock(*FBitmap)) && placed;
+  // A block that cannot be made is memory that ran out: told as such, not as a copy refused.
+  const auto made = [](HGLOBAL Mem) {
+    if (Mem == nullptr) throw EOutOfMemory("Out of memory while copying the image to the clipboard");
+    return Mem;
+  };
+  bool placed = IEPlaceClipboardBlock(CF_DIB, made(_CopyBitmaptoDIBEx(*FBitmap, 0, 0, 0, 0, GetDpiX(), GetDpiY())));
+  if (WithRawFormat) placed = IEPlaceClipboardBlock(IERAWCLIPFORMAT(), made(RawBlock(*FBitmap))) && placed;
   return placed;
 }

@@ -2,8 +2,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "platform/gdi/WinMetaFile.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/Numbers.h"
 
@@ -127,20 +129,41 @@ TMetafileCanvas::TMetafileCanvas(TMetafile* AMetafile, HDC ReferenceDevice) : FM
   SetHandle(dc);
 }
 
-TMetafileCanvas::~TMetafileCanvas() {
+bool TMetafileCanvas::Finish() {
   HDC dc = Handle();
+  if (dc == nullptr) return true;
   SetHandle(nullptr);
   const Integer w = FMetafile->Width(), h = FMetafile->Height();
-  // Nothing may leave a destructor: memory that runs out while the recording is closed or its size
-  // read leaves the metafile without it, or with the size it was given.
+  bool whole = true;
   try {
-    HENHMETAFILE mf = CloseEnhMetaFile(dc);
-    FMetafile->SetHandle(mf);
-  } catch (...) {
+    FMetafile->SetHandle(CloseEnhMetaFile(dc));
+  } catch (const std::bad_alloc&) {
+    whole = false;
+  } catch (const EOutOfMemory&) {
+    whole = false;
+  }
+  if (!whole) {
+    // The recording may still be open on the context: it goes with it.
+    DeleteDC(dc);
+    FMetafile->SetHandle(nullptr);
   }
   if (w > 0 && h > 0) {
     FMetafile->SetWidth(w);
     FMetafile->SetHeight(h);
+  }
+  return whole;
+}
+
+void TMetafileCanvas::Close() {
+  if (!Finish()) throw EOutOfMemory("Out of memory while closing a metafile");
+}
+
+// Nothing may leave a destructor: a recording not closed before is closed here, and memory that runs
+// out doing so leaves the metafile empty.
+TMetafileCanvas::~TMetafileCanvas() {
+  try {
+    Finish();
+  } catch (...) {
   }
 }
 

@@ -49,15 +49,21 @@ class TMetafile : public TGraphic {
   Integer FWidth = 0, FHeight = 0;
 };
 
-// Records drawing into Metafile; the recording becomes the metafile's picture when the canvas is
-// destroyed. The frame is the metafile's size (or what is drawn when it has none).
+// Records drawing into Metafile; the recording becomes the metafile's picture when it is closed, at
+// the latest when the canvas is destroyed. The frame is the metafile's size (or what is drawn when
+// it has none).
 class TMetafileCanvas : public TCanvas {
   DECLARE_METACLASS(TMetafileCanvas, TCanvas)
  public:
   TMetafileCanvas(TMetafile* AMetafile, HDC ReferenceDevice);
   ~TMetafileCanvas() override;
+  // Ends the recording into the metafile; raises EOutOfMemory when memory runs out doing so (the
+  // recording is dropped and the metafile left empty). Drawing ends with it.
+  void Close();
 
  private:
+  // The recording ended; false when memory ran out.
+  bool Finish();
   TMetafile* FMetafile;
 };
 

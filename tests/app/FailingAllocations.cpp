@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <new>
 
+#include <sys/mman.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define VLET_FAILING_ALLOCATIONS 0
 #elif defined(__has_feature)
@@ -79,6 +83,15 @@ void* realloc(void* Block, std::size_t Size) noexcept {
     return nullptr;
   }
   return __libc_realloc(Block, Size);
+}
+// Pages asked for without a file (the clipboard's large blocks) are memory too; malloc's own go
+// to glibc's inner mmap and are counted as the malloc they serve.
+void* mmap(void* Address, std::size_t Length, int Protection, int Flags, int File, off_t Offset) noexcept {
+  if ((Flags & MAP_ANONYMOUS) != 0 && FailThisAllocation(Length)) {
+    errno = ENOMEM;
+    return MAP_FAILED;
+  }
+  return reinterpret_cast<void*>(syscall(SYS_mmap, Address, Length, Protection, Flags, File, Offset));
 }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Fails one allocation of the test program on purpose: the Nth one (operator new in every form,
-// malloc, calloc, realloc) made on any thread after Arm, as memory that runs out at that point
+// malloc, calloc, realloc, anonymous mmap) made on any thread after Arm, as memory that runs out at that point
 // would. A road run with N = 1, 2, ... until no failure comes meets a failed allocation at every
 // step it takes. The sanitizers keep the allocator for themselves: there the seam is absent.
 #include <cstddef>

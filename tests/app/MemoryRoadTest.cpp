@@ -33,6 +33,8 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileUtils.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/GlobalMemory.h"
 #include "platform/ui/VirtualKeys.h"
 #include "support/FileBytes.h"
 #include "support/ScratchDir.h"
@@ -66,6 +68,19 @@ std::size_t RowsHash(TIEImageView& View) {
 // The out-of-memory texts the program words itself: "недостаточно памяти", "больше, чем позволяет
 // память".
 bool SaysMemoryRanOut(const AnsiString& Text) { return Text.find(Utf8ToAnsi("памят")) != AnsiString::npos; }
+
+// What the clipboard holds in Format; empty when nothing.
+std::vector<Byte> ClipboardBytes(UINT Format) {
+  std::vector<Byte> bytes;
+  if (!OpenClipboard(nullptr)) return bytes;
+  if (auto data = static_cast<HGLOBAL>(GetClipboardData(Format))) {
+    const auto* p = static_cast<const Byte*>(GlobalLock(data));
+    if (p != nullptr) bytes.assign(p, p + GlobalSize(data));
+    GlobalUnlock(data);
+  }
+  CloseClipboard();
+  return bytes;
+}
 
 }  // namespace
 
@@ -146,24 +161,31 @@ class MemoryRoadTest : public TrayWindowTest {
   // nothing fails (a run of its own; few enough for the test to take seconds, not minutes, in the
   // plain build), at every step with VLET_EVERY_ALLOCATION set; then, with Large, the same over its
   // large ones alone (64 KB or more: pixels, what memory that runs out refuses first), the first
-  // among them.
+  // among them; then, with ImageSize, at every one of its allocations of at least ImageSize bytes
+  // in turn (each copy of an image's pixels: the few steps the spread ones may pass over).
   void StepRoad(const char* What, std::int64_t Allocations, std::int64_t Points, const std::function<void()>& Road,
-                const std::function<void(const TRun&)>& Check, bool Large = false) {
+                const std::function<void(const TRun&)>& Check, bool Large = false, std::size_t ImageSize = 0) {
     const std::int64_t stride =
         std::getenv("VLET_EVERY_ALLOCATION") != nullptr ? 1 : std::max<std::int64_t>(1, Allocations / Points);
     const TShownState before = State();
-    std::int64_t runs[2] = {0, 0};
-    for (const std::size_t minSize : {std::size_t(0), std::size_t(64 * 1024)}) {
-      if (minSize > 0 && !Large) break;
+    struct TPhase {
+      std::size_t MinSize;
+      bool On;
+      const char* Of;
+      std::int64_t Runs = 0;
+    } phases[] = {{0, true, ""}, {64 * 1024, Large, " of the large"}, {ImageSize, ImageSize > 0, " of the image-sized"}};
+    for (TPhase& phase : phases) {
+      if (!phase.On) continue;
       const std::int64_t step =
-          minSize == 0 || stride == 1 ? stride
-                                      : std::max<std::int64_t>(1, RunFailing(0, Road, minSize).Allocations / Points);
+          phase.MinSize == 0 ? stride
+          : phase.MinSize == ImageSize || stride == 1
+              ? 1
+              : std::max<std::int64_t>(1, RunFailing(0, Road, phase.MinSize).Allocations / Points);
       for (std::int64_t n = 1;; n += step) {
-        const TRun run = RunFailing(n, Road, minSize);
+        const TRun run = RunFailing(n, Road, phase.MinSize);
         if (!run.Failed) break;
-        ++runs[minSize == 0 ? 0 : 1];
-        SCOPED_TRACE(std::string(What) + ", allocation " + std::to_string(n) + (minSize == 0 ? "" : " of the large") +
-                     " failed");
+        ++phase.Runs;
+        SCOPED_TRACE(std::string(What) + ", allocation " + std::to_string(n) + phase.Of + " failed");
         for (const AnsiString& box : run.Boxes)
           EXPECT_TRUE(SaysMemoryRanOut(box)) << "a box not in the program's words: " << AnsiToUtf8(box);
         if (!run.Boxes.empty() || State() != before) EveryCommandWorks();
@@ -171,12 +193,17 @@ class MemoryRoadTest : public TrayWindowTest {
         if (HasFailure()) break;
       }
     }
-    std::printf("[ steps    ] %s: %lld allocations, failed at %lld of them and at %lld of its large ones\n",
-                What, static_cast<long long>(Allocations), static_cast<long long>(runs[0]),
-                static_cast<long long>(runs[1]));
-    RecordProperty(What, std::to_string(runs[0]) + " of " + std::to_string(Allocations) + ", " +
-                             std::to_string(runs[1]) + " large");
-    EXPECT_GT(runs[0], 0) << What << " allocated nothing";
+    std::printf("[ steps    ] %s: %lld allocations, failed at %lld of them, at %lld of its large ones and at %lld "
+                "of its image-sized ones\n",
+                What, static_cast<long long>(Allocations), static_cast<long long>(phases[0].Runs),
+                static_cast<long long>(phases[1].Runs), static_cast<long long>(phases[2].Runs));
+    RecordProperty(What, std::to_string(phases[0].Runs) + " of " + std::to_string(Allocations) + ", " +
+                             std::to_string(phases[1].Runs) + " large, " + std::to_string(phases[2].Runs) +
+                             " image-sized");
+    EXPECT_GT(phases[0].Runs, 0) << What << " allocated nothing";
+    if (ImageSize > 0) {
+      EXPECT_GT(phases[2].Runs, 0) << What << " made no copy of the image's size";
+    }
   }
 
   // Every command on what is shown, with memory enough: none fails or says anything, and none
@@ -236,6 +263,8 @@ TEST_F(MemoryRoadTest, Open) {
   ASSERT_EQ(opened.Kernels, 0u);
   reset();
   ASSERT_EQ(State(), before);
+  // Every copy of the other image's pixels fails in turn, the view's picture among them.
+  const std::size_t pixels = std::size_t(opened.SourceWidth) * opened.SourceHeight * 3;
   StepRoad("open", allocations, 24, [&] { Form->OpenImage(other); }, [&](const TRun& Run) {
     const TShownState now = State();
     if (now == before) {
@@ -244,7 +273,7 @@ TEST_F(MemoryRoadTest, Open) {
       EXPECT_EQ(now, opened) << "neither the tray nor the other image";
     }
     if (now != before) reset();
-  }, true);
+  }, true, pixels);
 }
 
 // The tray measured again: the same results, or none (an empty result page) with a box.
@@ -264,29 +293,63 @@ TEST_F(MemoryRoadTest, Measure) {
   });
 }
 
-// The copies of the views and of the charts change nothing shown.
+// The copy commands of the views and of the charts: each puts its copy on the clipboard (in its
+// format), or the operator is told; what is shown never changes.
+struct TCopyCommand {
+  const char* What;
+  UINT Format;
+  std::function<void(TForm1&)> Copy;
+};
+const TCopyCommand CopyCommands[] = {
+    {"copy of the source", CF_DIB, [](TForm1& F) { F.Pages->SetActivePageIndex(0); F.N3Click(nullptr); }},
+    {"copy of the result", CF_DIB, [](TForm1& F) { F.Pages->SetActivePageIndex(1); F.N3Click(nullptr); }},
+    {"brightness chart as a bitmap", CF_DIB, [](TForm1& F) { F.N4Click(nullptr); }},
+    {"brightness chart as a metafile", CF_ENHMETAFILE, [](TForm1& F) { F.EMF1Click(nullptr); }},
+    {"distribution chart as a bitmap", CF_DIB, [](TForm1& F) { F.MenuItem1Click(nullptr); }},
+    {"distribution chart as a metafile", CF_ENHMETAFILE, [](TForm1& F) { F.MenuItem2Click(nullptr); }},
+};
+
 TEST_F(MemoryRoadTest, Copies) {
   TScratchDir dir;
   MeasuredTrayIn(dir);
   const TShownState measured = State();
-  struct TCopy {
-    const char* What;
-    std::function<void(TForm1&)> Copy;
-  };
-  const TCopy copies[] = {
-      {"copy of the source", [](TForm1& F) { F.Pages->SetActivePageIndex(0); F.N3Click(nullptr); }},
-      {"copy of the result", [](TForm1& F) { F.Pages->SetActivePageIndex(1); F.N3Click(nullptr); }},
-      {"brightness chart as a bitmap", [](TForm1& F) { F.N4Click(nullptr); }},
-      {"brightness chart as a metafile", [](TForm1& F) { F.EMF1Click(nullptr); }},
-      {"distribution chart as a bitmap", [](TForm1& F) { F.MenuItem1Click(nullptr); }},
-      {"distribution chart as a metafile", [](TForm1& F) { F.MenuItem2Click(nullptr); }},
-  };
-  for (const TCopy& c : copies) {
+  for (const TCopyCommand& c : CopyCommands) {
+    // Each run starts from an empty clipboard, so that a copy that did not get through is seen.
+    auto road = [&] {
+      {
+        FailingAllocations::TPause own;
+        OpenClipboard(nullptr);
+        EmptyClipboard();
+        CloseClipboard();
+      }
+      c.Copy(*Form);
+    };
     // The first copy also shows the page and registers the clipboard's formats: the second is the road.
-    RunFailing(0, [&] { c.Copy(*Form); });
-    StepRoad(c.What, RunFailing(0, [&] { c.Copy(*Form); }).Allocations, 40, [&] { c.Copy(*Form); }, [&](const TRun&) {
+    RunFailing(0, road);
+    const std::int64_t allocations = RunFailing(0, road).Allocations;
+    const std::vector<Byte> copied = ClipboardBytes(c.Format);
+    ASSERT_FALSE(copied.empty()) << c.What;
+    StepRoad(c.What, allocations, 40, road, [&](const TRun& Run) {
       EXPECT_EQ(State(), measured);
-    });
+      if (Run.Boxes.empty()) {
+        EXPECT_EQ(ClipboardBytes(c.Format), copied) << "the copy did not get through and nobody was told";
+      }
+    }, true);
+  }
+}
+
+// A copy the clipboard refuses (held open by another copy) is told in the program's words, by each
+// copy command.
+TEST_F(MemoryRoadTest, ACopyTheClipboardRefusesIsTold) {
+  TScratchDir dir;
+  MeasuredTrayIn(dir);
+  for (const TCopyCommand& c : CopyCommands) {
+    SCOPED_TRACE(c.What);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    const TRun run = RunFailing(0, [&] { c.Copy(*Form); });
+    CloseClipboard();
+    ASSERT_EQ(run.Boxes.size(), 1u);
+    EXPECT_EQ(run.Boxes[0], Utf8ToAnsi("Не удалось поместить копию в буфер обмена."));
   }
 }
 
@@ -312,7 +375,7 @@ TEST_F(MemoryRoadTest, SaveOutlines) {
     }
     EXPECT_EQ(ShOutput("ls -A '" + dir.Path() + "' | tr '\\n' ' '"), "tray.korvex tray.png ");
     WriteFile(korvex, old);
-  });
+  }, true);
 }
 
 // "Загрузить объекты": the outlines shown stay (the first renamed) and the operator is told, or the

@@ -11,12 +11,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <system_error>
 #include <string>
 #include <thread>
 
 #include "KernelTrayFile.h"
+#include "ProgramWindows.h"
 #include "StartedProgram.h"
 #include "support/ScratchDir.h"
 #include "support/Tools.h"
@@ -24,45 +24,6 @@
 #include "support/Xvfb.h"
 
 namespace {
-
-// Asks Condition every 0.2 s until it holds or Seconds have passed; true when it held.
-bool SaveSignalAwait(double Seconds, const std::function<bool()>& Condition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(Seconds);
-  for (;;) {
-    if (Condition()) return true;
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  }
-}
-
-// The program's window of this exact title that the X server shows; empty when none.
-std::string SaveSignalWindow(const std::string& Display, const std::string& Title) {
-  // Titles compared whole, as bytes: xdotool's patterns are not sure to take UTF-8.
-  std::string id = XDoToolOutputOn(Display, "search --onlyvisible --name . 2>/dev/null | while read id; do "
-                                            "[ \"$(DISPLAY=" + Display + " xdotool getwindowname $id 2>/dev/null)\" = '" +
-                                                Title + "' ] && echo $id; done | head -n 1");
-  while (!id.empty() && id.back() == '\n') id.pop_back();
-  return id;
-}
-
-bool SaveSignalFocused(const std::string& Display, const std::string& Id) {
-  std::string focus = XDoToolOutputOn(Display, "getwindowfocus 2>/dev/null");
-  while (!focus.empty() && focus.back() == '\n') focus.pop_back();
-  return focus == Id;
-}
-
-// Clicks the main window at (X, Y) until a window titled Title shows and has the keyboard (a click
-// that comes while the program is still busy does nothing); its id, or empty.
-std::string SaveSignalClickUntil(const std::string& Display, const std::string& Main, int X, int Y,
-                                 const std::string& Title) {
-  std::string id;
-  SaveSignalAwait(120, [&] {
-    XDoToolOn(Display, "mousemove --window " + Main + " " + std::to_string(X) + " " + std::to_string(Y) + " click 1");
-    return SaveSignalAwait(2, [&] { return !(id = SaveSignalWindow(Display, Title)).empty(); });
-  });
-  if (!id.empty() && !SaveSignalAwait(20, [&] { return SaveSignalFocused(Display, id); })) id.clear();
-  return id;
-}
 
 // Whether the process holds a file open in Folder other than Except: the outlines being written
 // beside their file (unnamed until whole).
@@ -105,20 +66,12 @@ TEST(SaveSignalOnDesktop, OneSigtermDuringAFailingSaveEndsTheProgramWithTheFailu
   TStartedProgram program({{"DISPLAY", display}});
   ASSERT_TRUE(program.Started());
   std::string main;
-  ASSERT_TRUE(SaveSignalAwait(60, [&] { return !(main = SaveSignalWindow(display, "ВЕЛТ: Вирельность")).empty(); }))
+  ASSERT_TRUE(ProgramAwait(60, [&] { return !(main = ProgramWindow(display, "ВЕЛТ: Вирельность")).empty(); }))
       << program.Errors();
 
   // "Открыть", the tray's name typed into the dialog; "Измерить", Enter on its dialog.
-  const std::string open = SaveSignalClickUntil(display, main, 40, 60, "Open");
-  ASSERT_FALSE(open.empty()) << "no open dialog";
-  XDoToolOn(display, "mousemove --window " + open + " 200 255 click 1 key Home shift+End");
-  XDoToolOn(display, "type --delay 10 '" + tray + "'");
-  XDoToolOn(display, "key Return");
-  ASSERT_TRUE(SaveSignalAwait(60, [&] { return SaveSignalWindow(display, "Open").empty(); }));
-  const std::string params = SaveSignalClickUntil(display, main, 118, 60, "Параметры измерений");
-  ASSERT_FALSE(params.empty()) << "no parameters dialog";
-  XDoToolOn(display, "key Return");
-  ASSERT_TRUE(SaveSignalAwait(60, [&] { return SaveSignalWindow(display, "Параметры измерений").empty(); }));
+  ASSERT_TRUE(ProgramOpens(display, main, tray)) << "no open dialog, or it stayed";
+  ASSERT_TRUE(ProgramMeasures(display, main)) << "no parameters dialog, or it stayed";
   ASSERT_TRUE(program.Idle(2, 300)) << "the measurement did not end";
 
   // "Сохранить объекты" from the image's menu: the fourth item, under the zooms and "Копировать".
@@ -128,7 +81,7 @@ TEST(SaveSignalOnDesktop, OneSigtermDuringAFailingSaveEndsTheProgramWithTheFailu
     XDoToolOn(display, "key Down Down Down Down Return");
   };
   save();
-  ASSERT_TRUE(SaveSignalAwait(60, [&] { return std::filesystem::exists(korvex); }));
+  ASSERT_TRUE(ProgramAwait(60, [&] { return std::filesystem::exists(korvex); }));
   ASSERT_TRUE(program.Idle(2, 120)) << "the first save did not end";
   const std::string saved = ShOutput("md5sum < '" + korvex + "'");
   const auto size = std::filesystem::file_size(korvex);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,7 +16,8 @@
 
 extern char** environ;
 
-TStartedProgram::TStartedProgram(const std::map<std::string, std::string>& Desktop, bool ErrorsUnread) {
+TStartedProgram::TStartedProgram(const std::map<std::string, std::string>& Desktop, bool ErrorsUnread,
+                                 unsigned long long AddressSpace) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     const std::string var(*e);
@@ -44,6 +46,10 @@ TStartedProgram::TStartedProgram(const std::map<std::string, std::string>& Deskt
     dup2(none, 0);
     dup2(none, 1);
     dup2(err, 2);
+    if (AddressSpace > 0) {
+      const rlimit limit{AddressSpace, AddressSpace};
+      if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+    }
     execve(program, argv, envp.data());
     _exit(127);
   }

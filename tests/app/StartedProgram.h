@@ -9,11 +9,13 @@
 #include "support/ScratchDir.h"
 
 // The program, started with this test's environment less every word on a desktop, plus `Desktop`;
-// its standard error goes to a file, or with `ErrorsUnread` to a pipe whose reader is gone. Killed
+// its standard error goes to a file, or with `ErrorsUnread` to a pipe whose reader is gone; with
+// `AddressSpace` its address space held to that many bytes (as `prlimit --as` holds it). Killed
 // with the object when it still runs.
 class TStartedProgram {
  public:
-  explicit TStartedProgram(const std::map<std::string, std::string>& Desktop, bool ErrorsUnread = false);
+  explicit TStartedProgram(const std::map<std::string, std::string>& Desktop, bool ErrorsUnread = false,
+                           unsigned long long AddressSpace = 0);
   ~TStartedProgram();
   TStartedProgram(const TStartedProgram&) = delete;
   TStartedProgram& operator=(const TStartedProgram&) = delete;

@@ -12,6 +12,7 @@
 #include "image/model/kernels/IEOneBit.h"
 #include "image/model/mask/TIEMask.h"
 #include "image/model/quantize/TIEQuantizer.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Numbers.h"
 #include "platform/rtl/Stream.h"
 
@@ -35,7 +36,10 @@ void PngWriteData(png_structp Png, png_bytep Data, size_t Length) {
 
 void PngFlushData(png_structp) {}
 
-[[noreturn]] void CreatingFailed() { throw EInvalidGraphic("Error on creating PNG"); }
+[[noreturn]] void CreatingFailed(const TPngStructs& Lib) {
+  if (Lib.RanOutOfMemory()) throw EOutOfMemory("Out of memory while creating PNG");
+  throw EInvalidGraphic("Error on creating PNG");
+}
 
 // Two colours become the 1-bit image of the darker and the lighter, Palette receiving both unless
 // they are black and white; more are reduced to 1 bit.
@@ -67,7 +71,7 @@ void WritePngStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
   TIEIOProgressRec progress = Progress;
   if (!progress.Aborting) progress.Aborting = &localAborting;
   TPngStructs lib(true, nullptr, &PngWriteError, &PngWriteWarning);
-  if (!lib.Ok()) CreatingFailed();
+  if (!lib.Ok()) CreatingFailed(lib);
   png_structp png = lib.Png;
   png_infop info = lib.Info;
   TPngSink sink{&Stream, &progress};
@@ -175,7 +179,7 @@ void WritePngStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
         png_write_info(png, info);
         passes = png_set_interlace_handling(png);
       }))
-    CreatingFailed();
+    CreatingFailed(lib);
 
   // One prepared row: indexes, grey samples (16-bit ones big-endian) or blue-green-red(-alpha).
   const size_t rowBytes = kind == TKind::RGBA ? size_t(w) * 4 : kind == TKind::RGB ? size_t(w) * 3
@@ -246,7 +250,7 @@ void WritePngStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
           }
         if (!IEAbortFlagIsSet(aborting)) png_write_end(png, info);
       }))
-    CreatingFailed();
+    CreatingFailed(lib);
   Progress.Counter = progress.Counter;
   Progress.RowStep = progress.RowStep;
 }

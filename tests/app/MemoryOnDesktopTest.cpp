@@ -1,0 +1,124 @@
+// The real program on a private X server with its address space held (as `prlimit --as` holds it)
+// to what a laboratory's tray needs but a much larger scan does not: the larger scan is refused in
+// the program's words, and the tray opened and measured before stays, with its results, for every
+// command that follows.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+
+#include "KernelTrayFile.h"
+#include "ProgramWindows.h"
+#include "StartedProgram.h"
+#include "support/Instrumented.h"
+#include "support/ScratchDir.h"
+#include "support/Tools.h"
+#include "support/XInput.h"
+#include "support/Xvfb.h"
+
+namespace {
+
+const std::string MemoryMainTitle = "ВЕЛТ: Вирельность";
+constexpr unsigned long long MemoryLimit = 240ull << 20;
+
+// A visible window of the program other than the main window (a box, a dialog); empty when none.
+std::string MemoryOtherWindow(const std::string& Display) {
+  std::string id = XDoToolOutputOn(Display, "search --onlyvisible --name . 2>/dev/null | while read id; do "
+                                            "[ \"$(DISPLAY=" + Display + " xdotool getwindowname $id 2>/dev/null)\" != '" +
+                                                MemoryMainTitle + "' ] && echo $id; done | head -n 1");
+  while (!id.empty() && id.back() == '\n') id.pop_back();
+  return id;
+}
+
+TEST(MemoryOnDesktop, AScanLargerThanMemoryAllowsKeepsTheMeasuredTrayForEveryCommand) {
+#if defined(VLET_INSTRUMENTED_TREE)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than the limit";
+#endif
+  RequireTools({"Xvfb", "xdotool", "convert", "md5sum"});
+  TScratchDir dir;
+  const std::string tray = dir / "tray.png", large = dir / "large.png", korvex = dir / "tray.korvex";
+  // The tray tiled to 2400 x 1600, a laboratory's scan; the large one 6000 x 4000 (72 MB of pixels,
+  // twice that while it goes into the view).
+  ASSERT_TRUE(WriteKernelTray(dir / "small.png"));
+  for (const auto& [file, size] : {std::pair{tray, "2400x1600"}, std::pair{large, "6000x4000"}})
+    ASSERT_TRUE(Sh("convert '" + dir / "small.png" + "' -write mpr:tile +delete -size " + size +
+                   " tile:mpr:tile -units PixelsPerInch -density 600 PNG24:'" + file + "'"));
+
+  TXvfb server;
+  if (server.Display().empty()) SkipOrFailUnderCI("Xvfb could not be started");
+  const std::string display = server.Display();
+  // 240 MB: the tray opens and is measured, the large scan is refused (here it was from 390 MB on
+  // that it opened).
+  TStartedProgram program({{"DISPLAY", display}}, false, MemoryLimit);
+  ASSERT_TRUE(program.Started());
+  std::string main;
+  ASSERT_TRUE(ProgramAwait(60, [&] { return !(main = ProgramWindow(display, MemoryMainTitle)).empty(); }))
+      << program.Errors();
+
+  const auto open = [&](const std::string& File) {
+    ASSERT_TRUE(ProgramOpens(display, main, File)) << "no open dialog, or it stayed";
+  };
+  const auto measure = [&] {
+    ASSERT_TRUE(ProgramMeasures(display, main)) << "no parameters dialog, or it stayed";
+    ASSERT_TRUE(program.Idle(2, 120)) << "the measurement did not end";
+  };
+  // The Nth item of the image's menu: 3 "Копировать", 4 "Сохранить объекты".
+  const auto menu = [&](int Item) {
+    XDoToolOn(display, "mousemove --window " + main + " 640 600 click 3");
+    ASSERT_TRUE(program.Idle(1, 20));
+    std::string keys;
+    for (int i = 0; i < Item; ++i) keys += " Down";
+    XDoToolOn(display, "key" + keys + " Return");
+    ASSERT_TRUE(program.Idle(1, 60));
+  };
+  // The outlines shown, saved anew beside the tray: what the window holds, read back.
+  const auto saved = [&] {
+    std::filesystem::remove(korvex);
+    menu(4);
+    EXPECT_TRUE(std::filesystem::exists(korvex)) << "nothing saved";
+    return ShOutput("md5sum < '" + korvex + "' 2>/dev/null");
+  };
+  // The box the large scan's open brings; its id.
+  const auto refused = [&] {
+    open(large);
+    std::string box;
+    EXPECT_TRUE(ProgramAwait(60, [&] { return !(box = MemoryOtherWindow(display)).empty(); }))
+        << "the large scan was not refused";
+    return box;
+  };
+
+  open(tray);
+  measure();
+  const std::string measured = saved();
+  ASSERT_FALSE(HasFailure());
+
+  const std::string box = refused();
+  ASSERT_FALSE(box.empty());
+  ASSERT_TRUE(ProgramAwait(20, [&] { return ProgramWindowFocused(display, box); }));
+  XDoToolOn(display, "key Return");
+  ASSERT_TRUE(ProgramAwait(20, [&] { return MemoryOtherWindow(display).empty(); })) << "the box stayed";
+  EXPECT_EQ(saved(), measured) << "the tray's outlines did not stay";
+
+  menu(3);  // "Копировать"
+  ASSERT_FALSE(program.Ended(0)) << "the copy ended the program; standard error: " << program.Errors();
+  EXPECT_TRUE(MemoryOtherWindow(display).empty()) << "the copy said something";
+  measure();
+  ASSERT_FALSE(program.Ended(0)) << "the measurement ended the program; standard error: " << program.Errors();
+  EXPECT_TRUE(MemoryOtherWindow(display).empty()) << "the measurement said something";
+  EXPECT_EQ(saved(), measured) << "the tray measured again differs";
+
+  // What the box says, asked of the program as a logout asks it: with the box up, a SIGTERM sends
+  // its text to standard error.
+  const std::string again = refused();
+  ASSERT_FALSE(again.empty());
+  ASSERT_EQ(::kill(program.Pid(), SIGTERM), 0);
+  ASSERT_TRUE(program.Ended(30)) << program.Errors();
+  EXPECT_NE(program.ExitCode(), 0);
+  EXPECT_NE(program.Errors().find("памят"), std::string::npos) << program.Errors();
+  EXPECT_EQ(program.Errors().find("Resource temporarily"), std::string::npos) << program.Errors();
+}
+
+}  // namespace
