@@ -82,9 +82,9 @@ endfunction()
 # The product code (libraries and the program; not tests or benchmarks) admits no warning, from g++
 # or clang. The standard headers that most product files include are precompiled: under g++ once
 # (platform_rtl carries them), under clang once per target, as the fuzz build compiles some targets
-# with options of their own. Parsing them was most of a file's compile in the clang tree, which
-# compiles every file on its own. A file that uses a standard name without including its header would
-# still build there; scripts/check_std_includes.py (label scripts) refuses it instead.
+# with options of their own. Parsing them was most of a file's compile when the clang tree compiled
+# every file on its own. A file that uses a standard name without including its header still builds;
+# scripts/check_std_includes.py (label scripts) refuses it instead.
 set(VLET_PRECOMPILED_STD <algorithm> <array> <cmath> <cstring> <functional> <iterator> <limits> <map> <memory>
   <mutex> <ostream> <stdexcept> <string> <system_error> <tuple> <unordered_map> <vector>)
 function(vlet_product_code target)
@@ -106,9 +106,8 @@ endfunction()
 # little next to the library code it calls, and optimising what GoogleTest's macros expand to took
 # most of the tests' build. GoogleTest's headers, the bulk of every test file, are precompiled once
 # per build tree (test_support carries them). VLET_BATCH_TESTS batches them in a tree that compiles the
-# product code file by file (the clang tree): a test file that builds only beside the others of its
-# batch still fails the g++ tree's build or scripts/check_own_names.py, and batching halves that tree's
-# build.
+# product code file by file (a developer's tree that wants its tests built fast): batching halves the
+# tests' build there.
 function(vlet_test_code target)
   if(VLET_BATCH_TESTS)
     set_property(TARGET ${target} PROPERTY UNITY_BUILD ON)

@@ -5,7 +5,7 @@
 # short smoke run of the benchmarks (an error in one fails it) and every test program there, runs the
 # program itself from that build on a private X server (open, measure, read the report's figures back,
 # close, by mouse and keys) and compares the figures with the tray's own, builds everything again with
-# clang, file by file (warnings in product code are errors there too), instrumented with
+# clang, in the same batches (warnings in product code are errors there too), instrumented with
 # AddressSanitizer and UndefinedBehaviorSanitizer, and runs the tests of every folder there, runs the
 # worker, web and median filter tests under ThreadSanitizer (g++) and runs the reader fuzzers of the
 # clang tree briefly. Each step prints its wall and CPU time, and a table of them ends the run; the
