@@ -38,6 +38,7 @@ struct TPhaseWork {
   std::uint64_t RepaintBands = 0;     // ... by a repaint of the form and every control
   std::uint64_t FirstPaintLooks = 0;  // windows looked at by the first paint
   std::uint64_t RepaintLooks = 0;     // ... by the repaint
+  std::uint64_t TabWalkLooks = 0;     // controls looked at by Tab from each control to the next
   std::uint64_t FreedNotices = 0;     // notices to the form's other components while it was freed
 };
 
@@ -60,6 +61,11 @@ TPhaseWork WorkFor(int Count) {
   RedrawWindow(form->WindowHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   work.RepaintBands = GdiRegionWork().Bands - bands;
   work.RepaintLooks = UiPaintWork() - looks;
+  const std::uint64_t walked = TWinControl::TabWork();
+  TWinControl* c = nullptr;
+  for (int i = 0; i < Count; ++i) c = form->FindNextControl(c, true, true, false);
+  work.TabWalkLooks = TWinControl::TabWork() - walked;
+  EXPECT_NE(c, nullptr);
   work.FreedNotices = 0;
   delete form;
   return work;
@@ -80,10 +86,15 @@ TEST_F(ManyControlsWork, GrowsWithTheControlsNotTheirSquare) {
   ExpectNearLinear("region bands of a repaint", small.RepaintBands, large.RepaintBands);
   ExpectNearLinear("windows looked at by the first paint", small.FirstPaintLooks, large.FirstPaintLooks);
   ExpectNearLinear("windows looked at by a repaint", small.RepaintLooks, large.RepaintLooks);
+  // A step of Tab costs what it passes: the whole walk, a step from each control, about twice.
+  EXPECT_LE(large.TabWalkLooks, small.TabWalkLooks * 11 / 5)
+      << "controls looked at by a Tab walk: " << small.TabWalkLooks << " at the smaller size, " << large.TabWalkLooks
+      << " at twice it";
   ExpectNearLinear("notices while freed", small.FreedNotices, large.FreedNotices);
   // The paints did clip, the component that asked heard of each control made: the counts are no
   // counts of nothing.
   EXPECT_GE(small.MadeNotices, 400u);
+  EXPECT_GE(small.TabWalkLooks, 400u);
   EXPECT_GT(small.RepaintBands, 400u);
   EXPECT_GT(small.RepaintLooks, 400u);
 }
