@@ -1,9 +1,10 @@
 #pragma once
 // Components: an owner owns and frees its components; a component may ask another to tell it
 // when that one goes (FreeNotification), and an owner tells all it owns about components removed,
-// and those that asked (HearInserts) about components inserted. Destruction runs in this order: csDestroying (for the whole owned tree), free
-// notifications to everyone who asked, the owned components freed last first, then removal from
-// the owner. A component is constructed with its owner (TClass->Create(owner) does the same).
+// and those that asked (HearInserts) about components inserted. Destruction runs in this order:
+// csDestroying (for the whole owned tree), free notifications to everyone who asked, the owned
+// components freed last first, then removal from the owner. A component is constructed with its
+// owner (TClass->Create(owner) does the same).
 //
 // Notifications sent to a component while its own destructor runs reach TComponent's handling
 // only: the descendant's part is already gone.
