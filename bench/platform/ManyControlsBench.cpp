@@ -1,6 +1,6 @@
 // A form holding thousands of edits, buttons and check boxes, and a page control of thousands of
-// pages: making, the first paint, a repaint, a Tab walk through every control, Ctrl+Tab and the
-// teardown should each grow with the controls, not their square. Two sizes a benchmark, twice apart.
+// pages: making, the first paint, a repaint, a Tab walk through every control, Tab pressed, Ctrl+Tab
+// and the teardown should each grow with the controls, not their square. Two sizes a benchmark, twice apart.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -91,6 +91,27 @@ void BM_ManyControlsTabWalk(benchmark::State& State) {
   State.SetComplexityN(count);
 }
 BENCHMARK(BM_ManyControlsTabWalk)->Arg(2500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// A hundred presses of Tab through the host: each the step in the tab order and the focus change,
+// whose notice still reaches every control of the form (a button restyles as the default).
+void BM_ManyControlsTabKeys(benchmark::State& State) {
+  const Integer count = ManyCount(State);
+  TManyControlsSession session;
+  MakeManyControls(session.Form.get(), count);
+  session.Host.ProcessMessages();
+  TWinControl* first = session.Form->FindNextControl(nullptr, true, true, false);
+  first->SetFocus();
+  session.Host.ProcessMessages();
+  bool moved = false;
+  for (auto _ : State) {
+    for (int i = 0; i < 100; ++i) session.Host.PressKey(VK_TAB);
+    Application->ProcessMessages();
+    moved = moved || session.Form->GetActiveControl() != first;
+  }
+  if (!moved) State.SkipWithError("Tab moved no focus");
+  State.SetComplexityN(count);
+}
+BENCHMARK(BM_ManyControlsTabKeys)->Arg(2500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 void BM_ManyControlsFreed(benchmark::State& State) {
   TimeFreshPhase(State,

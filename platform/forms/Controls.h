@@ -436,11 +436,16 @@ class TWinControl : public TControl {
   void SetTabOrder(Integer Value);
   bool GetTabStop() const { return FTabStop; }
   void SetTabStop(bool Value);
+  // The controls under this one in tab order: each child in its parent's tab order followed by its
+  // own, less those a child stands in for (StandsInForParent), and with a control that stands in
+  // for one above it (TabStandIn) at that one's place instead of its own (TabOrder.cpp).
   std::vector<TWinControl*> GetTabOrderList();
-  // Adds the children in tab order, each followed by its own list, to AList; a control may take
-  // out what it stands in for (an in-place editor its host).
-  virtual void GetTabOrderList(std::vector<TWinControl*>& AList);
+  void GetTabOrderList(std::vector<TWinControl*>& AList);
+  // The next (or previous) control in tab order after CurControl, round past the end, CurControl
+  // itself last; looks at the controls it passes only.
   TWinControl* FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop, bool CheckParent);
+  // The controls every tab order walk has looked at so far; tests count it where its growth matters.
+  static std::uint64_t TabWork();
   void SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop);
   void SelectFirst();
 
@@ -516,6 +521,12 @@ class TWinControl : public TControl {
   // The window bounds after the window layer moved or sized the window.
   void UpdateBounds();
   void FixupTabList();
+  // True while this control stands in for its parent in the tab order: the parent leaves it (an
+  // in-place editor, shown, for its host).
+  virtual bool StandsInForParent() { return false; }
+  // A control under this one that takes this one's place in the tab order, leaving its own; null
+  // for none (a container's inner control while it has the focus).
+  virtual TWinControl* TabStandIn() { return nullptr; }
 
   HWND FHandle = nullptr;
   HWND FParentWindow = nullptr;
@@ -533,6 +544,17 @@ class TWinControl : public TControl {
   // parent of thousands of plain children does not look at them all on each one added or removed.
   bool FChildrenAlign = false;
   void NoteChildAlign(const TControl* AControl);
+  // The tab order walk (TabOrder.cpp).
+  Integer TabListIndex() const;
+  void RemoveFromTabList(TWinControl* AControl);
+  TWinControl* TabTreeNext(TWinControl* AControl) const;
+  TWinControl* TabTreePrevious(TWinControl* AControl) const;
+  TWinControl* TabTreeLast() const;
+  static bool LeftOutOfTabOrder(TWinControl* AControl);
+  static TWinControl* TabStandInOf(TWinControl* AControl);
+  TWinControl* TabPlaceAbove(TWinControl* AControl) const;
+  TWinControl* AtTabPlace(TWinControl* Place) const;
+  TWinControl* TabPlaceOf(TWinControl* AControl) const;
 
  public:
   // The children every parent's aligning has looked at so far; tests count it where its growth matters.

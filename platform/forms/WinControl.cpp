@@ -351,7 +351,7 @@ void TWinControl::RemoveControl(TControl* AControl) {
   if (auto* w = dynamic_cast<TWinControl*>(AControl)) {
     w->DestroyHandle();
     EraseFromEnd(FWinControls, w);
-    EraseFromEnd(FTabList, w);
+    RemoveFromTabList(w);
   } else {
     AControl->Invalidate();
     EraseFromEnd(FControls, AControl);

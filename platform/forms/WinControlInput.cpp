@@ -23,76 +23,12 @@ void TWinControl::SetFocus() {
   ::SetFocus(Handle());
 }
 
-// ---- tab order ----
-
-Integer TWinControl::GetTabOrder() const {
-  if (FParent == nullptr || FComponentState.Contains(TComponentStateFlag::csLoading)) return FTabOrder;
-  auto& list = FParent->FTabList;
-  auto it = std::find(list.begin(), list.end(), this);
-  return it == list.end() ? -1 : static_cast<Integer>(it - list.begin());
-}
-
-void TWinControl::SetTabOrder(Integer Value) {
-  if (FComponentState.Contains(TComponentStateFlag::csLoading) || FParent == nullptr) {
-    FTabOrder = Value;  // sorted out once the parent is read
-    return;
-  }
-  auto& list = FParent->FTabList;
-  auto it = std::find(list.begin(), list.end(), this);
-  if (it == list.end()) return;
-  list.erase(it);
-  if (Value < 0 || Value > static_cast<Integer>(list.size())) Value = static_cast<Integer>(list.size());
-  list.insert(list.begin() + Value, this);
-  for (std::size_t i = 0; i < list.size(); ++i) list[i]->FTabOrder = static_cast<Integer>(i);
-}
-
-void TWinControl::FixupTabList() {
-  std::stable_sort(FTabList.begin(), FTabList.end(), [](TWinControl* a, TWinControl* b) {
-    const Integer ta = a->FTabOrder < 0 ? INT32_MAX : a->FTabOrder;
-    const Integer tb = b->FTabOrder < 0 ? INT32_MAX : b->FTabOrder;
-    return ta < tb;
-  });
-  for (std::size_t i = 0; i < FTabList.size(); ++i) FTabList[i]->FTabOrder = static_cast<Integer>(i);
-}
+// ---- tab order (the walk: TabOrder.cpp) ----
 
 void TWinControl::SetTabStop(bool Value) {
   if (FTabStop == Value) return;
   FTabStop = Value;
   Perform(CM_TABSTOPCHANGED, 0, 0);
-}
-
-std::vector<TWinControl*> TWinControl::GetTabOrderList() {
-  std::vector<TWinControl*> list;
-  GetTabOrderList(list);
-  return list;
-}
-
-void TWinControl::GetTabOrderList(std::vector<TWinControl*>& AList) {
-  for (TWinControl* c : FTabList) {
-    AList.push_back(c);
-    c->GetTabOrderList(AList);
-  }
-}
-
-TWinControl* TWinControl::FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop,
-                                          bool CheckParent) {
-  const std::vector<TWinControl*> list = GetTabOrderList();
-  if (list.empty()) return nullptr;
-  const auto count = static_cast<Integer>(list.size());
-  auto found = std::find(list.begin(), list.end(), CurControl);
-  Integer start = found == list.end() ? (GoForward ? count - 1 : 0) : static_cast<Integer>(found - list.begin());
-  Integer i = start;
-  do {
-    if (GoForward) {
-      if (++i == count) i = 0;
-    } else {
-      if (i == 0) i = count;
-      --i;
-    }
-    TWinControl* c = list[i];
-    if ((!CheckTabStop || c->FTabStop) && (!CheckParent || c->FParent == this) && c->CanFocus()) return c;
-  } while (i != start);
-  return nullptr;
 }
 
 void TWinControl::SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop) {

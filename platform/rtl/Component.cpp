@@ -1,6 +1,8 @@
 #include "platform/rtl/Component.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <iterator>
 
 #include "platform/rtl/BasicAction.h"
@@ -18,7 +20,11 @@ void Erase(std::vector<TComponent*>& list, TComponent* item) {
   auto it = std::find(list.rbegin(), list.rend(), item);
   if (it != list.rend()) list.erase(std::next(it).base());
 }
+
+std::atomic<std::uint64_t> gNoticeWork{0};
 }  // namespace
+
+std::uint64_t TComponent::NoticeWork() { return gNoticeWork.load(std::memory_order_relaxed); }
 
 // A component others watch through its owner is removed with the notice.
 bool TComponent::QuietRemovalRefused(const TComponent* AOwner, const TComponent* AComponent) {
@@ -88,14 +94,43 @@ void TComponent::RemoveFreeNotification(TComponent* AComponent) {
   Erase(AComponent->FFreeNotifies, this);
 }
 
+void TComponent::HearInserts() {
+  // The owners above already hear once one does: each is on its own owner's list.
+  for (TComponent* c = this; c != nullptr && !c->FHearsInserts; c = c->FOwner) {
+    c->FHearsInserts = true;
+    if (c->FOwner != nullptr) c->FOwner->AddHearer(c);
+  }
+}
+
+// AComponent, owned here, has begun to hear: the hearers stay in the order of the components, at
+// once for the newest (one asking while it is made).
+void TComponent::AddHearer(TComponent* AComponent) {
+  if (!FComponents.empty() && FComponents.back() == AComponent) {
+    FInsertHearers.push_back(AComponent);
+    return;
+  }
+  ListHearers();
+}
+
+void TComponent::ListHearers() {
+  FInsertHearers.clear();
+  for (TComponent* c : FComponents)
+    if (c->FHearsInserts) FInsertHearers.push_back(c);
+}
+
 void TComponent::Insert(TComponent* AComponent) {
   FComponents.push_back(AComponent);
   AComponent->FOwner = this;
+  if (AComponent->FHearsInserts) {
+    FInsertHearers.push_back(AComponent);
+    HearInserts();
+  }
 }
 
 void TComponent::Remove(TComponent* AComponent) {
   AComponent->FOwner = nullptr;
   Erase(FComponents, AComponent);
+  if (AComponent->FHearsInserts) Erase(FInsertHearers, AComponent);
 }
 
 void TComponent::InsertComponent(TComponent* AComponent) {
@@ -115,13 +150,15 @@ void TComponent::RemoveComponent(TComponent* AComponent) {
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation == opRemove && AComponent != nullptr) RemoveFreeNotification(AComponent);
+  const std::vector<TComponent*>& told = Operation == opInsert ? FInsertHearers : FComponents;
+  gNoticeWork.fetch_add(told.size(), std::memory_order_relaxed);
   // A handler may remove components: walk down and stay inside the list.
-  for (Integer i = ComponentCount() - 1; i >= 0; --i) {
-    if (i >= ComponentCount()) {
-      i = ComponentCount();
+  for (auto i = static_cast<Integer>(told.size()) - 1; i >= 0; --i) {
+    if (i >= static_cast<Integer>(told.size())) {
+      i = static_cast<Integer>(told.size());
       continue;
     }
-    FComponents[i]->Notification(AComponent, Operation);
+    told[i]->Notification(AComponent, Operation);
   }
 }
 
@@ -174,4 +211,5 @@ void TComponent::SetComponentIndex(Integer Value) {
   if (Value == current) return;
   list.erase(list.begin() + current);
   list.insert(list.begin() + Value, this);
+  if (FHearsInserts) FOwner->ListHearers();
 }

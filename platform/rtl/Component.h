@@ -1,12 +1,14 @@
 #pragma once
 // Components: an owner owns and frees its components; a component may ask another to tell it
-// when that one goes (FreeNotification), and an owner tells all it owns about components inserted
-// and removed. Destruction runs in this order: csDestroying (for the whole owned tree), free
-// notifications to everyone who asked, the owned components freed last first, then removal from
-// the owner. A component is constructed with its owner (TClass->Create(owner) does the same).
+// when that one goes (FreeNotification), and an owner tells all it owns about components removed,
+// and those that asked (HearInserts) about components inserted. Destruction runs in this order:
+// csDestroying (for the whole owned tree), free notifications to everyone who asked, the owned
+// components freed last first, then removal from the owner. A component is constructed with its
+// owner (TClass->Create(owner) does the same).
 //
 // Notifications sent to a component while its own destructor runs reach TComponent's handling
 // only: the descendant's part is already gone.
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -54,6 +56,10 @@ class TComponent : public TPersistent {
   // other way round). Components of the same owner hear of each other through the owner instead.
   void FreeNotification(TComponent* AComponent);
   void RemoveFreeNotification(TComponent* AComponent);
+  // Asks to hear of components inserted into this one's owner, and into the owners above it
+  // (Notification with opInsert). An owner hears of its own inserts without asking; what it owns
+  // hears of them only once asked, so that making thousands of components costs no square.
+  void HearInserts();
   // Takes AComponent over (from its former owner, if any). Raises EComponentError when its name is
   // taken here.
   void InsertComponent(TComponent* AComponent);
@@ -84,10 +90,14 @@ class TComponent : public TPersistent {
   virtual bool ExecuteAction(TBasicAction* Action);
   virtual bool UpdateAction(TBasicAction* Action);
 
+  // The notices every owner has passed on to its components so far; tests count it where its
+  // growth matters.
+  static std::uint64_t NoticeWork();
+
  protected:
   // AComponent was inserted into or is being removed from somewhere this component cares about.
   // The base forgets AComponent's free notification on opRemove and passes the news on to every
-  // owned component.
+  // owned component, that of an insert only to those that asked (HearInserts).
   virtual void Notification(TComponent* AComponent, TOperation Operation);
   // Runs after the component's properties were read; clears csLoading.
   virtual void Loaded();
@@ -114,6 +124,8 @@ class TComponent : public TPersistent {
   friend class TWriter;
   void Insert(TComponent* AComponent);
   void Remove(TComponent* AComponent);
+  void AddHearer(TComponent* AComponent);
+  void ListHearers();
   static bool QuietRemovalRefused(const TComponent* AOwner, const TComponent* AComponent);
 
   TComponent* FOwner = nullptr;
@@ -121,4 +133,7 @@ class TComponent : public TPersistent {
   NativeInt FTag = 0;
   std::vector<TComponent*> FComponents;
   std::vector<TComponent*> FFreeNotifies;
+  // The owned components that asked to hear of inserts, in the order of FComponents.
+  std::vector<TComponent*> FInsertHearers;
+  bool FHearsInserts = false;
 };

@@ -268,8 +268,8 @@ class TuiCustomEdit : public TuiContainer,
   // The requested size adjusted to the auto size first.
   void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
   void DblClick() override;
-  using TuiContainer::GetTabOrderList;
-  void GetTabOrderList(std::vector<TWinControl*>& AList) override;
+  // A visible in-place editor stands in for its host in the tab order.
+  bool StandsInForParent() override;
   // An action the editor itself does not handle goes to its data binding.
   bool ExecuteAction(TBasicAction* AAction) override;
   bool UpdateAction(TBasicAction* AAction) override;

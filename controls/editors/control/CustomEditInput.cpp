@@ -254,12 +254,7 @@ void TuiCustomEdit::ProcessButtonStateChange(TuiCustomEditViewInfo* AOld) {
 
 // ---- in-place mode ----
 
-void TuiCustomEdit::GetTabOrderList(std::vector<TWinControl*>& AList) {
-  TuiContainer::GetTabOrderList(AList);
-  // A visible in-place editor stands in for its host.
-  if (IsInPlaceEditor() && GetVisible() && Parent() != nullptr)
-    std::erase(AList, static_cast<TWinControl*>(Parent()));
-}
+bool TuiCustomEdit::StandsInForParent() { return IsInPlaceEditor() && GetVisible() && Parent() != nullptr; }
 
 void TuiCustomEdit::StartInplaceEditing(TuiCustomEditData*& AEditData) {
   if (AEditData == nullptr && EditDataClass() != nullptr)

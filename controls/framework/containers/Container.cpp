@@ -557,16 +557,11 @@ void TuiContainer::CursorChanged() {
   if (FInnerControl) FInnerControl->SetCursor(GetCursor());
 }
 
-void TuiContainer::GetTabOrderList(std::vector<TWinControl*>& AList) {
-  TuiControl::GetTabOrderList(AList);
-  if (PlainChildHandling() || FInnerControl == nullptr || !CanFocus()) return;
+TWinControl* TuiContainer::TabStandIn() {
+  if (PlainChildHandling() || FInnerControl == nullptr) return nullptr;
   TCustomForm* form = GetParentForm(this);
-  if (form == nullptr || form->GetActiveControl() != FInnerControl) return;
-  const auto self = std::find(AList.begin(), AList.end(), static_cast<TWinControl*>(this));
-  const auto inner = std::find(AList.begin(), AList.end(), FInnerControl);
-  if (self == AList.end() || inner == AList.end() || inner < self) return;
-  *self = FInnerControl;
-  AList.erase(inner);
+  if (form == nullptr || form->GetActiveControl() != FInnerControl || !CanFocus()) return nullptr;
+  return FInnerControl;
 }
 
 void TuiContainer::KeyDown(Word& Key, TShiftState Shift) {
@@ -579,7 +574,7 @@ void TuiContainer::KeyDown(Word& Key, TShiftState Shift) {
   }
   if (Key != VK_TAB || !Focused() || Shift.Contains(ssCtrl) || Shift.Contains(ssAlt) || !MovesFocusOnTab()) return;
   Key = 0;
-  // The inner control stands in the container's place in the tab order (GetTabOrderList).
+  // The inner control stands in the container's place in the tab order (TabStandIn).
   if (TCustomForm* form = GetParentForm(this))
     form->SelectNext(form->GetActiveControl(), !Shift.Contains(ssShift), true);
   if (link.Alive() && HandleAllocated() && GetFocus() == WindowHandle() && FInnerControl) FInnerControl->SetFocus();

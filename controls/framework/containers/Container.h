@@ -109,8 +109,7 @@ class TuiContainer : public TuiControl, public IuiStyledContainer {
   // While the inner control is the form's active control it takes the container's place in the
   // tab order, so that Shift+Tab from it goes back past the container, which would give it the
   // focus again.
-  using TuiControl::GetTabOrderList;
-  void GetTabOrderList(std::vector<TWinControl*>& AList) override;
+  TWinControl* TabStandIn() override;
 
   // IuiStyledContainer
   bool StyledParentColor() override { return GetParentColor(); }

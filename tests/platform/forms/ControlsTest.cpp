@@ -247,15 +247,12 @@ TEST_F(ControlsTest, FocusFollowsTabOrderAndSkipsWhatCannotTakeIt) {
   EXPECT_FALSE(a->CanFocus());
 }
 
-// A child that stands in for its parent takes the parent out of the shared tab order list.
+// A child that stands in for its parent takes the parent out of the tab order.
 class TStandIn : public TKeyBox {
   DECLARE_METACLASS(TStandIn, TKeyBox)
  public:
   using TKeyBox::TKeyBox;
-  void GetTabOrderList(std::vector<TWinControl*>& AList) override {
-    TKeyBox::GetTabOrderList(AList);
-    if (GetVisible()) std::erase(AList, static_cast<TWinControl*>(Parent()));
-  }
+  bool StandsInForParent() override { return GetVisible(); }
 };
 
 DEFINE_METACLASS(TStandIn)

@@ -1,6 +1,6 @@
 // A form of thousands of controls costs work in proportion to them: the work each phase does is
 // counted (region bands combined, windows looked at by painting, children looked at by aligning,
-// notices sent to components) at two sizes, and twice the controls may cost little more than twice
+// notices passed on to components, controls looked at by the Tab walk) at two sizes, and twice the controls may cost little more than twice
 // the work, never four times.
 #include <cstdint>
 #include <string>
@@ -15,10 +15,13 @@ namespace {
 
 using ManyControlsWork = FormsTest;
 
-// Counts the notices its owner sends it about other components going.
+// Counts the notices its owner sends it about other components going; one may hear of inserts too.
 class TNoticeCounter : public TComponent {
  public:
-  TNoticeCounter(TComponent* AOwner, std::uint64_t& ACount) : TComponent(AOwner), FCount(ACount) {}
+  TNoticeCounter(TComponent* AOwner, std::uint64_t& ACount, bool AHearsInserts = false)
+      : TComponent(AOwner), FCount(ACount) {
+    if (AHearsInserts) HearInserts();
+  }
   void Notification(TComponent* AComponent, TOperation Operation) override {
     TComponent::Notification(AComponent, Operation);
     if (Operation == opRemove) ++FCount;
@@ -30,22 +33,26 @@ class TNoticeCounter : public TComponent {
 
 struct TPhaseWork {
   std::uint64_t MadeAligning = 0;     // children looked at by aligning while the controls were made
+  std::uint64_t MadeNotices = 0;      // notices passed on to components meanwhile
   std::uint64_t FirstPaintBands = 0;  // region bands combined by the first paint
   std::uint64_t RepaintBands = 0;     // ... by a repaint of the form and every control
   std::uint64_t FirstPaintLooks = 0;  // windows looked at by the first paint
   std::uint64_t RepaintLooks = 0;     // ... by the repaint
+  std::uint64_t TabWalkLooks = 0;     // controls looked at by Tab from each control to the next
   std::uint64_t FreedNotices = 0;     // notices to the form's other components while it was freed
 };
 
-// The many controls all in sight, and one plain component for every 20 controls.
+// The many controls all in sight, and one plain component for every 20 controls, the first of them
+// hearing of inserts.
 TPhaseWork WorkFor(int Count) {
   TPhaseWork work;
   TForm* form = ShownBareForm(1250, 1000);
   Application->ProcessMessages();
-  for (int i = 0; i < Count / 20; ++i) new TNoticeCounter(form, work.FreedNotices);
-  const std::uint64_t aligned = TWinControl::AlignWork();
+  for (int i = 0; i < Count / 20; ++i) new TNoticeCounter(form, work.FreedNotices, i == 0);
+  const std::uint64_t aligned = TWinControl::AlignWork(), notices = TComponent::NoticeWork();
   MakeManyControls(form, Count);
   work.MadeAligning = TWinControl::AlignWork() - aligned;
+  work.MadeNotices = TComponent::NoticeWork() - notices;
   std::uint64_t bands = GdiRegionWork().Bands, looks = UiPaintWork();
   Application->ProcessMessages();
   work.FirstPaintBands = GdiRegionWork().Bands - bands;
@@ -54,6 +61,11 @@ TPhaseWork WorkFor(int Count) {
   RedrawWindow(form->WindowHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   work.RepaintBands = GdiRegionWork().Bands - bands;
   work.RepaintLooks = UiPaintWork() - looks;
+  const std::uint64_t walked = TWinControl::TabWork();
+  TWinControl* c = nullptr;
+  for (int i = 0; i < Count; ++i) c = form->FindNextControl(c, true, true, false);
+  work.TabWalkLooks = TWinControl::TabWork() - walked;
+  EXPECT_NE(c, nullptr);
   work.FreedNotices = 0;
   delete form;
   return work;
@@ -69,12 +81,20 @@ TEST_F(ManyControlsWork, GrowsWithTheControlsNotTheirSquare) {
   const TPhaseWork small = WorkFor(400);
   const TPhaseWork large = WorkFor(800);
   ExpectNearLinear("children looked at by aligning while made", small.MadeAligning, large.MadeAligning);
+  ExpectNearLinear("notices passed on while made", small.MadeNotices, large.MadeNotices);
   ExpectNearLinear("region bands of the first paint", small.FirstPaintBands, large.FirstPaintBands);
   ExpectNearLinear("region bands of a repaint", small.RepaintBands, large.RepaintBands);
   ExpectNearLinear("windows looked at by the first paint", small.FirstPaintLooks, large.FirstPaintLooks);
   ExpectNearLinear("windows looked at by a repaint", small.RepaintLooks, large.RepaintLooks);
+  // A step of Tab costs what it passes: the whole walk, a step from each control, about twice.
+  EXPECT_LE(large.TabWalkLooks, small.TabWalkLooks * 11 / 5)
+      << "controls looked at by a Tab walk: " << small.TabWalkLooks << " at the smaller size, " << large.TabWalkLooks
+      << " at twice it";
   ExpectNearLinear("notices while freed", small.FreedNotices, large.FreedNotices);
-  // The paints did clip: the count is no count of nothing.
+  // The paints did clip, the component that asked heard of each control made: the counts are no
+  // counts of nothing.
+  EXPECT_GE(small.MadeNotices, 400u);
+  EXPECT_GE(small.TabWalkLooks, 400u);
   EXPECT_GT(small.RepaintBands, 400u);
   EXPECT_GT(small.RepaintLooks, 400u);
 }

@@ -8,11 +8,14 @@ namespace {
 
 using enum TComponentStateFlag;
 
-// Keeps a reference to another component and forgets it when told it goes; logs what it hears.
+// Keeps a reference to another component and forgets it when told it goes; logs what it hears,
+// inserts too unless made deaf to them.
 class TWatcher : public TComponent {
   DECLARE_METACLASS(TWatcher, TComponent)
  public:
-  explicit TWatcher(TComponent* owner) : TComponent(owner) {}
+  explicit TWatcher(TComponent* owner, bool hearsInserts = true) : TComponent(owner) {
+    if (hearsInserts) HearInserts();
+  }
   ~TWatcher() override {
     if (Log) Log->push_back("free " + Name());
   }
@@ -39,8 +42,9 @@ class TWatcher : public TComponent {
 
 DEFINE_METACLASS(TWatcher)
 
-TWatcher* MakeWatcher(TComponent* owner, const char* name, std::vector<AnsiString>* log = nullptr) {
-  auto* w = new TWatcher(owner);
+TWatcher* MakeWatcher(TComponent* owner, const char* name, std::vector<AnsiString>* log = nullptr,
+                      bool hearsInserts = true) {
+  auto* w = new TWatcher(owner, hearsInserts);
   w->SetName(name);
   w->Log = log;
   return w;
@@ -74,6 +78,51 @@ TEST(Component, AFreedComponentLeavesItsOwnerAndTheOwnerIsTold) {
   // The owner and every sibling hear of it.
   EXPECT_EQ(log, (std::vector<AnsiString>{"free A", "B hears remove A", "Form hears remove A"}));
   EXPECT_THROW(form->Components(1), EListError);
+}
+
+// Of an insert hear the owner and, walked last first, the owned components that asked, with what
+// they own that asked; of a removal every owned component hears.
+TEST(Component, InsertsReachOnlyThoseThatAskedAndRemovalsEveryone) {
+  std::vector<AnsiString> log;
+  std::unique_ptr<TWatcher> form(MakeWatcher(nullptr, "Form", &log));
+  auto* deaf = MakeWatcher(form.get(), "Deaf", &log, false);
+  auto* asker = MakeWatcher(form.get(), "Asker", &log);
+  auto* x = MakeWatcher(nullptr, "X");
+  log.clear();
+  form->InsertComponent(x);
+  EXPECT_EQ(log, (std::vector<AnsiString>{"Asker hears insert X", "Form hears insert X"}));
+
+  // One that asked under the deaf one: the deaf one passes the news on to it.
+  MakeWatcher(deaf, "Inner", &log);
+  auto* y = MakeWatcher(nullptr, "Y");
+  log.clear();
+  form->InsertComponent(y);
+  EXPECT_EQ(log, (std::vector<AnsiString>{"Asker hears insert Y", "Inner hears insert Y", "Deaf hears insert Y",
+                                          "Form hears insert Y"}));
+
+  // Moved to the front, the asker hears last.
+  asker->SetComponentIndex(0);
+  auto* z = MakeWatcher(nullptr, "Z");
+  log.clear();
+  form->InsertComponent(z);
+  EXPECT_EQ(log, (std::vector<AnsiString>{"Inner hears insert Z", "Deaf hears insert Z", "Asker hears insert Z",
+                                          "Form hears insert Z"}));
+
+  // Taken to another owner, the asker hears that one's inserts and no longer these.
+  std::unique_ptr<TComponent> other(new TComponent(nullptr));
+  other->InsertComponent(asker);
+  auto* w = MakeWatcher(nullptr, "W");
+  log.clear();
+  form->InsertComponent(w);
+  EXPECT_EQ(log, (std::vector<AnsiString>{"Inner hears insert W", "Deaf hears insert W", "Form hears insert W"}));
+  auto* v = MakeWatcher(nullptr, "V");
+  log.clear();
+  other->InsertComponent(v);
+  EXPECT_EQ(log, (std::vector<AnsiString>{"Asker hears insert V"}));
+
+  log.clear();
+  delete x;
+  EXPECT_EQ(log, (std::vector<AnsiString>{"Inner hears remove X", "Deaf hears remove X", "Form hears remove X"}));
 }
 
 TEST(Component, HoldersOfAReferenceLearnBeforeTheObjectGoes) {
