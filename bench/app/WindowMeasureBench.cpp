@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -12,6 +13,8 @@
 #include "image/io/TIEImageIO.h"
 #include "image/view/TIEImageView.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/PageControl.h"
+#include "platform/gdi/BitmapWork.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/ui/VirtualKeys.h"
 
@@ -68,9 +71,16 @@ void BM_MeasurementThroughWindow(benchmark::State& state) {
   static TBenchWindow window;
   window.Form->SetWindowState(wsNormal);
   window.Form->SetBounds(0, 0, static_cast<Integer>(state.range(0)), static_cast<Integer>(state.range(1)));
+  // The source page shown at this size, as an open leaves it.
+  window.Form->Pages->SetActivePageIndex(0);
   Application->ProcessMessages();
+  const std::uint64_t before = GdiBitmapWork().Bytes;
   for (auto _ : state) window.Measure();
   state.counters["kernels"] = double(KernelLists().Count());
+  // Bitmaps made per measurement (back buffers, buffers of double-buffered controls): the same at
+  // both sizes when nothing of the measurement grows with the window.
+  state.counters["bitmap_MB"] =
+      benchmark::Counter(double(GdiBitmapWork().Bytes - before) / 1e6 / double(state.iterations()));
 }
 
 }  // namespace

@@ -1,0 +1,14 @@
+#pragma once
+// How many bitmaps the drawing layer has made and how many bytes of pixels they hold: device
+// bitmaps, DIB sections, the buffers of double-buffered windows and the snapshots of copies within
+// one surface alike. Tests count it to see that a piece of work makes the same bitmaps whatever the
+// size of the window it runs in.
+#include <cstdint>
+
+struct TGdiBitmapWork {
+  std::uint64_t Bitmaps = 0;
+  std::uint64_t Bytes = 0;
+};
+
+// Since the process started, over all threads.
+TGdiBitmapWork GdiBitmapWork();
