@@ -625,6 +625,8 @@ void TWinControl::PaintBuffered(TMessage& M, bool Native) {
   // Painting starts from white, as on a new bitmap.
   PatBlt(memory, 0, 0, width, height, WHITENESS);
   SetViewportOrgEx(memory, -area.left, -area.top, nullptr);
+  // The erase and the paint, which cover the whole client, reach only what needs painting.
+  IntersectClipRect(memory, area.left, area.top, area.right, area.bottom);
   auto release = [&] {
     M.WParam = 0;
     EndPaint(FHandle, &ps);
@@ -641,6 +643,7 @@ void TWinControl::PaintBuffered(TMessage& M, bool Native) {
       PaintHandler(M);
     }
     SetViewportOrgEx(memory, 0, 0, nullptr);
+    SelectClipRgn(memory, nullptr);
     BitBlt(dc, area.left, area.top, width, height, memory, 0, 0, SRCCOPY);
   } catch (...) {
     release();
