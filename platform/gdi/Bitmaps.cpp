@@ -16,7 +16,7 @@ namespace gdi {
 Bitmap* DefaultBitmap();
 
 namespace {
-std::atomic<std::uint64_t> BitmapsMade{0}, BitmapBytesMade{0};
+std::atomic<std::uint64_t> BitmapsMade{0}, BitmapBytesMade{0}, PixelsWritten{0};
 }  // namespace
 
 DWORD Bitmap::ReadNative(int x, int y) const {
@@ -119,6 +119,8 @@ DWORD Bitmap::PixToNative(Pix p) const {
   }
   return v;
 }
+
+void CountPixelsWritten(std::uint64_t Count) { PixelsWritten.fetch_add(Count, std::memory_order_relaxed); }
 
 std::unique_ptr<Bitmap> NewBitmap(int width, int height, int bpp, bool topDown, bool zeroed) {
   if (width <= 0 || height <= 0) return nullptr;
@@ -243,7 +245,8 @@ std::unique_ptr<Bitmap> NewDibBitmap(DC* dc, const BITMAPINFO* bmi, UINT usage, 
 using namespace gdi;
 
 TGdiBitmapWork GdiBitmapWork() {
-  return TGdiBitmapWork{BitmapsMade.load(std::memory_order_relaxed), BitmapBytesMade.load(std::memory_order_relaxed)};
+  return TGdiBitmapWork{BitmapsMade.load(std::memory_order_relaxed), BitmapBytesMade.load(std::memory_order_relaxed),
+                        PixelsWritten.load(std::memory_order_relaxed)};
 }
 
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitCount, const void* bits) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 namespace gdi {
@@ -145,6 +146,7 @@ inline int Mod(int a, int m) {
 
 void PaintSpan(Bitmap& b, int y, int x1, int x2, const Ink& ink) {
   if (ink.none || x1 >= x2) return;
+  CountPixelsWritten(std::uint64_t(x2 - x1));
   if (b.bpp == 32) {
     DWORD* row = reinterpret_cast<DWORD*>(b.Row(y));
     if (!ink.HasPattern()) {
