@@ -133,7 +133,16 @@ class TProgressCtl : public TControl {
       int block = Block(r), gap = 2;
       SaveDC(dc);
       IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
-      for (int at = 0; at < filled; at += block + gap) {
+      // Only the blocks in what is painted: a step of a bar as wide as a large screen does not
+      // go through the hundreds before it.
+      RECT box;
+      int from = 0, to = filled;
+      if (GetClipBox(dc, &box) != ERROR) {
+        from = vertical ? r.bottom - box.bottom : box.left - r.left;
+        to = std::min(filled, vertical ? r.bottom - box.top : box.right - r.left);
+      }
+      from = std::max(0, from - block) / (block + gap) * (block + gap);
+      for (int at = from; at < to; at += block + gap) {
         RECT f = vertical ? RECT{r.left, r.bottom - at - block, r.right, r.bottom - at}
                           : RECT{r.left + at, r.top, r.left + at + block, r.bottom};
         FillRect(dc, &f, bar);
