@@ -45,6 +45,9 @@ struct TBenchWindow {
     Form->IO1->IOParams().SetDpiY(1200);
     Form->IO1->SaveToFile(File);
     Form->OpenImage(File);
+    // The first measurement makes what every later one reuses (the charts' bitmaps, the result's
+    // storage): the benchmark's count of bitmaps shows what a measurement makes at a window's size.
+    Measure();
   }
   ~TBenchWindow() { std::remove(File.c_str()); }
 
