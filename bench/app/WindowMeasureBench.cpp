@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -12,6 +13,8 @@
 #include "image/io/TIEImageIO.h"
 #include "image/view/TIEImageView.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/PageControl.h"
+#include "platform/gdi/BitmapWork.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/ui/VirtualKeys.h"
 
@@ -42,6 +45,9 @@ struct TBenchWindow {
     Form->IO1->IOParams().SetDpiY(1200);
     Form->IO1->SaveToFile(File);
     Form->OpenImage(File);
+    // The first measurement makes what every later one reuses (the charts' bitmaps, the result's
+    // storage): the benchmark's count of bitmaps shows what a measurement makes at a window's size.
+    Measure();
   }
   ~TBenchWindow() { std::remove(File.c_str()); }
 
@@ -68,9 +74,16 @@ void BM_MeasurementThroughWindow(benchmark::State& state) {
   static TBenchWindow window;
   window.Form->SetWindowState(wsNormal);
   window.Form->SetBounds(0, 0, static_cast<Integer>(state.range(0)), static_cast<Integer>(state.range(1)));
+  // The source page shown at this size, as an open leaves it.
+  window.Form->Pages->SetActivePageIndex(0);
   Application->ProcessMessages();
+  const std::uint64_t before = GdiBitmapWork().Bytes;
   for (auto _ : state) window.Measure();
   state.counters["kernels"] = double(KernelLists().Count());
+  // Bitmaps made per measurement (back buffers, buffers of double-buffered controls): the same at
+  // both sizes when nothing of the measurement grows with the window.
+  state.counters["bitmap_MB"] =
+      benchmark::Counter(double(GdiBitmapWork().Bytes - before) / 1e6 / double(state.iterations()));
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ class TIEImageVect : public TIEImageView, public TIEVObjectStore, public TIEVect
   void SetMouseInteract(TIEMouseInteract Value) override;
   void DrawLayersTo(TIEBitmap* Dest, void* RowCache, const TRect* ClipRect, bool DrawBackground,
                     bool DrawBoxes) override;
+  bool KeepsBackBuffer() override { return IsEditingText(); }
 
   TIEVMouseModes GetMouseInteractVt() const { return FMouseInteractVt; }
   void SetMouseInteractVt(TIEVMouseModes Value);

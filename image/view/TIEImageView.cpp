@@ -162,6 +162,7 @@ TIEImageView::TIEImageView(TComponent* AOwner) : TIEView(AOwner) {
   if (!ComponentState().Contains(TComponentStateFlag::csDesigning)) {
     FBackBuffer = std::make_unique<TIEBitmap>(10, 10, ie24RGB);
     FBackBuffer->SetLocation(ieTBitmap);
+    ImageViewsWithBackBuffers().push_back(this);
     FOwnOutline->Visible = false;
     FOwnOutline->Canvas = Canvas();
     FSelectionTimer->SetEnabled(true);
@@ -189,6 +190,7 @@ TIEImageView::~TIEImageView() {
   FImageIO = nullptr;
   delete FImageProc;
   FImageProc = nullptr;
+  std::erase(ImageViewsWithBackBuffers(), this);
   FBackBuffer.reset();
   FSelectionTimer.reset();
   FAutoScrollTimer.reset();

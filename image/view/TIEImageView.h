@@ -98,6 +98,9 @@ class TIEImageView : public TIEView, public TIEImageViewServices {
   virtual void SetZoomCore(double Value);
   virtual void SetZoomX(double Value);
   virtual void SetZoomY(double Value);
+  // Whether something outside the view holds on to its back buffer (an open editor drawing its
+  // background from it), which then may not pass to another view while this one is hidden.
+  virtual bool KeepsBackBuffer() { return false; }
 
   // ---- framework overrides
   void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
@@ -263,6 +266,12 @@ class TIEImageView : public TIEView, public TIEImageViewServices {
 
   // ---- painting
   void PaintBackBuffer(const TRect& Rect);
+  // Gives the back buffer room for the client, taking a hidden view's buffer when one fits.
+  void SizeBackBuffer(Integer Width, Integer Height);
+  bool LendsBackBuffer(Integer Width, Integer Height);
+  // The part of Dest drawn: of the back buffer, what the client shows.
+  Integer DrawnWidth(TIEBitmap* Dest);
+  Integer DrawnHeight(TIEBitmap* Dest);
   void LayersDrawTo(TIEBitmap* Dest) override;
   void InvalidateRectBuffer(const TRect& Rect);
   void DrawVersionText();
@@ -603,3 +612,6 @@ class TIEImageView : public TIEView, public TIEImageViewServices {
   // Client size seen by the last layout.
   Integer FLayoutClientW = -1, FLayoutClientH = -1;
 };
+
+// Every image view that keeps a back buffer, for a view that comes up to take a hidden one's.
+std::vector<TIEImageView*>& ImageViewsWithBackBuffers();

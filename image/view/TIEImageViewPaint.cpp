@@ -1,6 +1,8 @@
 // Painting: the layers rendered into the back buffer, which is copied to the window.
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "image/io/TIEDirectShow.h"
 #include "image/view/IEViewRound.h"
@@ -11,6 +13,7 @@
 #include "image/view/IEBackground.h"
 #include "image/view/ImageViewUnit.h"
 #include "image/view/TIEImageView.h"
+#include "image/view/transitions/TIETransitionEffects.h"
 #include "platform/forms/Bitmap.h"
 #include "platform/forms/Forms.h"
 #include "platform/gdi/Gdi.h"
@@ -71,14 +74,58 @@ void TIEImageView::PlaceVideo(TIEDirectShow& Video) {
   Video.SetVideoPosition(source, dest);
 }
 
+// The image views with back buffers. Views on pages of one window are shown one at a time and are
+// of about one size: the view that comes up takes the buffer of one that went, instead of each
+// keeping a buffer of the window's size and the first paint of each allocating and filling one.
+std::vector<TIEImageView*>& ImageViewsWithBackBuffers() {
+  static std::vector<TIEImageView*> views;
+  return views;
+}
+
+namespace {
+// A back buffer at least as large as the client and not much larger: a view on a page with a
+// border is a little smaller than one on a page without, so a new buffer has room for that
+// (BackBufferRoom pixels more each way). What lies beyond the client is never drawn nor shown.
+constexpr Integer BackBufferRoom = 32;
+bool BackBufferFits(TIEBitmap& Buffer, Integer Width, Integer Height) {
+  const Integer w = Buffer.GetWidth(), h = Buffer.GetHeight();
+  return Buffer.GetPixelFormat() == ie24RGB && w >= Width && h >= Height && w <= Width + Width / 8 + 2 * BackBufferRoom &&
+         h <= Height + Height / 8 + 2 * BackBufferRoom;
+}
+}  // namespace
+
+bool TIEImageView::LendsBackBuffer(Integer Width, Integer Height) {
+  if (!FBackBuffer || !BackBufferFits(*FBackBuffer, Width, Height)) return false;
+  if (HandleAllocated() && IsWindowVisible(WindowHandle())) return false;
+  return !FTransition->Running() && !KeepsBackBuffer();
+}
+
+void TIEImageView::SizeBackBuffer(Integer Width, Integer Height) {
+  if (BackBufferFits(*FBackBuffer, Width, Height)) return;
+  FBackBufferRows.clear();
+  FBackBufferDirty = true;
+  for (TIEImageView* other : ImageViewsWithBackBuffers())
+    if (other != this && other->LendsBackBuffer(Width, Height)) {
+      // The hidden view keeps this one's buffer and draws itself anew when it shows again.
+      std::swap(FBackBuffer, other->FBackBuffer);
+      other->FBackBufferRows.clear();
+      other->FBackBufferDirty = true;
+      return;
+    }
+  FBackBuffer->Allocate(Width + BackBufferRoom, Height + BackBufferRoom, ie24RGB);
+}
+
+Integer TIEImageView::DrawnWidth(TIEBitmap* Dest) {
+  return Dest == FBackBuffer.get() ? std::min(Dest->GetWidth(), ClientWidth()) : Dest->GetWidth();
+}
+Integer TIEImageView::DrawnHeight(TIEBitmap* Dest) {
+  return Dest == FBackBuffer.get() ? std::min(Dest->GetHeight(), ClientHeight()) : Dest->GetHeight();
+}
+
 void TIEImageView::PaintBackBuffer(const TRect& Rect) {
   if (!HasParentWindow() || !FBackBuffer) return;
   const Integer cw = ClientWidth(), ch = ClientHeight();
-  if (FBackBuffer->GetWidth() != cw || FBackBuffer->GetHeight() != ch) {
-    FBackBuffer->Allocate(cw, ch, ie24RGB);
-    FBackBufferRows.clear();
-    FBackBufferDirty = true;
-  }
+  SizeBackBuffer(cw, ch);
   if (FBackBufferDirty) {
     const TRect clip = Rect;
     DrawLayersTo(FBackBuffer.get(), &FBackBufferRows, &clip, true, true);
@@ -151,7 +198,7 @@ void TIEImageView::RenderLayer(TIEBitmap& Source, TIEBitmap& Dest, const TIELaye
 
 void TIEImageView::PaintLayerBackground(TIEBitmap* Dest, const TRect* ClipRect, bool FirstLayerPhase,
                                         TIELayer* Layer) {
-  const Integer dw = Dest->GetWidth(), dh = Dest->GetHeight();
+  const Integer dw = DrawnWidth(Dest), dh = DrawnHeight(Dest);
   if (FirstLayerPhase && FOffsetX < 1 && FOffsetY < 1 && FDispW >= dw && FDispH >= dh) {
     TIEBitmap* b = Layer->Bitmap;
     const bool opaque = !FEnableAlphaChannel || !b->HasAlphaChannel() || b->GetAlphaChannel()->Full;

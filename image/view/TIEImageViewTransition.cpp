@@ -23,6 +23,7 @@ bool TIEImageView::RunTransition(Integer Transition, Cardinal Duration, Byte Tim
   // The new picture is laid out and rendered without reaching the window.
   LockUpdate();
   Update();
+  // The transition's picture is the client's size exactly.
   if (FBackBuffer->GetWidth() != cw || FBackBuffer->GetHeight() != ch) {
     FBackBuffer->Allocate(cw, ch, ie24RGB);
     FBackBufferRows.clear();

@@ -11,6 +11,7 @@
 
 #include "platform/forms/Canvas.h"
 #include "platform/forms/Messages.h"
+#include "platform/gdi/GdiOwner.h"
 #include "platform/rtl/Component.h"
 #include "platform/ui/HostInput.h"
 
@@ -533,6 +534,9 @@ class TWinControl : public TControl {
   WNDPROC FDefWndProc = nullptr;
   bool FShowing = false;
   bool FDoubleBuffered = false;
+  // Double-buffered painting's bitmap, kept between paints.
+  TGdiObject<HBITMAP> FPaintBuffer;
+  int FPaintBufferWidth = 0, FPaintBufferHeight = 0;
   bool FTabStop = false;
   Integer FTabOrder = -1;
   std::unique_ptr<TBrush> FBrush;

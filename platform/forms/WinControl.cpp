@@ -600,24 +600,38 @@ void TWinControl::WMPaint(TMessage& M) {
   EndPaint(FHandle, &ps);
 }
 
-// The background and the whole client go into a memory bitmap, which then covers what needs
-// painting. A native class paints into the DC that WM_PAINT hands it.
+// The background and the client go into a memory bitmap, which then covers what needs painting.
+// Only what needs painting is drawn, and the bitmap is kept between paints: a control as wide as a
+// large screen that changes often and a little (a progress bar's steps) neither makes a bitmap per
+// paint nor draws its whole width. A native class paints into the DC that WM_PAINT hands it.
 void TWinControl::PaintBuffered(TMessage& M, bool Native) {
-  RECT client;
-  ::GetClientRect(FHandle, &client);
-  HDC screen = GetDC(nullptr);
-  HBITMAP buffer = CreateCompatibleBitmap(screen, std::max<int>(client.right, 1), std::max<int>(client.bottom, 1));
-  ReleaseDC(nullptr, screen);
-  HDC memory = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(memory, buffer);
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(FHandle, &ps);
+  RECT client;
+  ::GetClientRect(FHandle, &client);
+  RECT area = ps.rcPaint;
+  if (IsRectEmpty(&area)) area = client;
+  const int width = std::max<int>(area.right - area.left, 1), height = std::max<int>(area.bottom - area.top, 1);
+  if (!FPaintBuffer || FPaintBufferWidth < width || FPaintBufferHeight < height) {
+    FPaintBuffer.reset();
+    FPaintBufferWidth = std::max<int>(width, client.right);
+    FPaintBufferHeight = std::max<int>(height, client.bottom);
+    HDC screen = GetDC(nullptr);
+    FPaintBuffer.reset(CreateCompatibleBitmap(screen, FPaintBufferWidth, FPaintBufferHeight));
+    ReleaseDC(nullptr, screen);
+  }
+  HDC memory = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(memory, FPaintBuffer.get());
+  // Painting starts from white, as on a new bitmap.
+  PatBlt(memory, 0, 0, width, height, WHITENESS);
+  SetViewportOrgEx(memory, -area.left, -area.top, nullptr);
+  // The erase and the paint, which cover the whole client, reach only what needs painting.
+  IntersectClipRect(memory, area.left, area.top, area.right, area.bottom);
   auto release = [&] {
     M.WParam = 0;
     EndPaint(FHandle, &ps);
     SelectObject(memory, old);
     DeleteDC(memory);
-    DeleteObject(buffer);
   };
   try {
     Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(memory), reinterpret_cast<LPARAM>(memory));
@@ -628,7 +642,9 @@ void TWinControl::PaintBuffered(TMessage& M, bool Native) {
     } else {
       PaintHandler(M);
     }
-    BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
+    SetViewportOrgEx(memory, 0, 0, nullptr);
+    SelectClipRgn(memory, nullptr);
+    BitBlt(dc, area.left, area.top, width, height, memory, 0, 0, SRCCOPY);
   } catch (...) {
     release();
     throw;

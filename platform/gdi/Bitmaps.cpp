@@ -1,14 +1,23 @@
 // Bitmaps: pixel formats, device bitmaps, DIB sections and their colour tables.
+#include <algorithm>
+#include <atomic>
 #include <bit>
+#include <cstdint>
 #include <cstring>
+#include <new>
 
 #include "platform/gdi/BitmapLimits.h"
+#include "platform/gdi/BitmapWork.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiObjects.h"
 
 namespace gdi {
 
 Bitmap* DefaultBitmap();
+
+namespace {
+std::atomic<std::uint64_t> BitmapsMade{0}, BitmapBytesMade{0}, PixelsWritten{0};
+}  // namespace
 
 DWORD Bitmap::ReadNative(int x, int y) const {
   const Byte* row = Row(y);
@@ -111,7 +120,9 @@ DWORD Bitmap::PixToNative(Pix p) const {
   return v;
 }
 
-std::unique_ptr<Bitmap> NewBitmap(int width, int height, int bpp, bool topDown) {
+void CountPixelsWritten(std::uint64_t Count) { PixelsWritten.fetch_add(Count, std::memory_order_relaxed); }
+
+std::unique_ptr<Bitmap> NewBitmap(int width, int height, int bpp, bool topDown, bool zeroed) {
   if (width <= 0 || height <= 0) return nullptr;
   long long stride = ((long long)width * bpp + 31) / 32 * 4;
   if (stride * height > MaxBitmapBytes) return nullptr;
@@ -121,9 +132,12 @@ std::unique_ptr<Bitmap> NewBitmap(int width, int height, int bpp, bool topDown) 
   b->bpp = bpp;
   b->stride = int(stride);
   b->topDown = topDown;
-  b->storage.reset(new (std::nothrow) Byte[size_t(stride * height)]());
+  const size_t bytes = size_t(stride * height);
+  b->storage.reset(zeroed ? new (std::nothrow) Byte[bytes]() : new (std::nothrow) Byte[bytes]);
   if (!b->storage) return nullptr;
   b->bits = b->storage.get();
+  BitmapsMade.fetch_add(1, std::memory_order_relaxed);
+  BitmapBytesMade.fetch_add(std::uint64_t(stride * height), std::memory_order_relaxed);
   if (bpp == 1) b->colors = {RGBQUAD{0, 0, 0, 0}, RGBQUAD{255, 255, 255, 0}};
   if (bpp == 16) b->SetMasks(0x7C00, 0x03E0, 0x001F);
   return b;
@@ -131,12 +145,13 @@ std::unique_ptr<Bitmap> NewBitmap(int width, int height, int bpp, bool topDown) 
 
 namespace {
 
+// Writes every byte of a bitmap made without zeroing: white pixels, zero padding.
 void FillWhite(Bitmap& b) {
   DWORD white = b.PixToNative(0xFFFFFF);
   if (b.bpp == 32) {
     for (int y = 0; y < b.height; ++y) {
       DWORD* row = reinterpret_cast<DWORD*>(b.Row(y));
-      for (int x = 0; x < b.width; ++x) row[x] = white;
+      std::fill(row, row + b.width, white);
     }
     return;
   }
@@ -147,12 +162,18 @@ void FillWhite(Bitmap& b) {
     return;
   }
   if (b.bpp == 24) {
-    // White is every colour byte at 255; the rows' padding stays zero.
-    for (int y = 0; y < b.height; ++y) std::memset(b.Row(y), 0xFF, size_t(b.width) * 3);
+    // White is every colour byte at 255; the rows' padding is zero.
+    const size_t colour = size_t(b.width) * 3;
+    for (int y = 0; y < b.height; ++y) {
+      std::memset(b.Row(y), 0xFF, colour);
+      std::memset(b.Row(y) + colour, 0, size_t(b.stride) - colour);
+    }
     return;
   }
-  for (int y = 0; y < b.height; ++y)
+  for (int y = 0; y < b.height; ++y) {
+    std::memset(b.Row(y), 0, size_t(b.stride));
     for (int x = 0; x < b.width; ++x) b.WriteNative(x, y, white);
+  }
 }
 
 }  // namespace
@@ -204,10 +225,10 @@ bool ReadDibFormat(DC* dc, const BITMAPINFO* bmi, UINT usage, Bitmap& into) {
   return true;
 }
 
-std::unique_ptr<Bitmap> NewDibBitmap(DC* dc, const BITMAPINFO* bmi, UINT usage) {
+std::unique_ptr<Bitmap> NewDibBitmap(DC* dc, const BITMAPINFO* bmi, UINT usage, bool zeroed) {
   Bitmap format;
   if (!ReadDibFormat(dc, bmi, usage, format)) return nullptr;
-  auto b = NewBitmap(format.width, format.height, format.bpp, format.topDown);
+  auto b = NewBitmap(format.width, format.height, format.bpp, format.topDown, zeroed);
   if (!b) return nullptr;
   b->compression = format.compression;
   b->colors = format.colors;
@@ -223,6 +244,11 @@ std::unique_ptr<Bitmap> NewDibBitmap(DC* dc, const BITMAPINFO* bmi, UINT usage) 
 
 using namespace gdi;
 
+TGdiBitmapWork GdiBitmapWork() {
+  return TGdiBitmapWork{BitmapsMade.load(std::memory_order_relaxed), BitmapBytesMade.load(std::memory_order_relaxed),
+                        PixelsWritten.load(std::memory_order_relaxed)};
+}
+
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitCount, const void* bits) {
   if (width < 0 || height < 0 || planes != 1 || bitCount > 32) return nullptr;
   if (width == 0 || height == 0) {
@@ -230,7 +256,7 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitCount, const vo
     bitCount = 1;
   }
   bool mono = bitCount <= 1;
-  auto b = NewBitmap(width, height, mono ? 1 : 32, true);
+  auto b = NewBitmap(width, height, mono ? 1 : 32, true, bits != nullptr);
   if (!b) return nullptr;
   if (!bits) {
     FillWhite(*b);
@@ -275,7 +301,7 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height) {
 HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* bmi, UINT usage, void** bits, void* section, DWORD offset) {
   if (bits) *bits = nullptr;
   if (section) return nullptr;  // file-mapping sections do not exist here
-  auto b = NewDibBitmap(DCOf(hdc), bmi, usage);
+  auto b = NewDibBitmap(DCOf(hdc), bmi, usage, false);
   if (!b) return nullptr;
   FillWhite(*b);
   if (bits) *bits = b->bits;

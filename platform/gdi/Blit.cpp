@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 
@@ -169,6 +170,11 @@ void Transfer(DC& dst, const Axis& axIn, const Axis& ayIn, const TransferSource&
   }
   Region area = dst.DrawArea(Region::FromRect(cx0, cy0, cx1, cy1));
   if (area.Empty()) return;
+  std::uint64_t written = 0;
+  for (const auto& band : area.Bands())
+    for (size_t i = 0; i < band.Xs.size(); i += 2)
+      written += std::uint64_t(band.Bottom - band.Top) * std::uint64_t(band.Xs[i + 1] - band.Xs[i]);
+  CountPixelsWritten(written);
 
   const DWORD mask = d->NativeMask();
   if (!useS) {

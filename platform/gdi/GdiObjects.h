@@ -1,5 +1,6 @@
 #pragma once
 // The objects behind the handles, for the implementation files of this folder only.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -175,11 +176,14 @@ inline RegionObj* RgnOf(HGDIOBJ h) { return LookupAs<RegionObj>(h, Kind::Region)
 inline Brush* BrushOf(HGDIOBJ h) { return LookupAs<Brush>(h, Kind::Brush); }
 void Release(Object* obj);  // one DC deselected it; completes a pending delete
 
-// Creates a bitmap with zeroed rows (callers paint them white where needed).
-std::unique_ptr<Bitmap> NewBitmap(int width, int height, int bpp, bool topDown);
+// Creates a bitmap with zeroed rows, or with rows left as they come when the caller writes every
+// byte itself (a new bitmap painted white: one pass over a screen-sized bitmap, not two).
+std::unique_ptr<Bitmap> NewBitmap(int width, int height, int bpp, bool topDown, bool zeroed = true);
+// Adds to the pixels written that GdiBitmapWork counts.
+void CountPixelsWritten(std::uint64_t Count);
 // Bitmap described by a DIB header; the colour table comes from bmi (usage DIB_RGB_COLORS) or from
 // the DC's palette. Returns null for unsupported headers.
-std::unique_ptr<Bitmap> NewDibBitmap(DC* dc, const BITMAPINFO* bmi, UINT usage);
+std::unique_ptr<Bitmap> NewDibBitmap(DC* dc, const BITMAPINFO* bmi, UINT usage, bool zeroed = true);
 // Reads colour table and masks of a DIB header into bitmap fields.
 bool ReadDibFormat(DC* dc, const BITMAPINFO* bmi, UINT usage, Bitmap& into);
 

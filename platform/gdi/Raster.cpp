@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace gdi {
 
@@ -144,6 +146,7 @@ inline int Mod(int a, int m) {
 
 void PaintSpan(Bitmap& b, int y, int x1, int x2, const Ink& ink) {
   if (ink.none || x1 >= x2) return;
+  CountPixelsWritten(std::uint64_t(x2 - x1));
   if (b.bpp == 32) {
     DWORD* row = reinterpret_cast<DWORD*>(b.Row(y));
     if (!ink.HasPattern()) {
@@ -169,6 +172,25 @@ void PaintSpan(Bitmap& b, int y, int x1, int x2, const Ink& ink) {
   if (b.bpp == 24) {
     Byte* row = b.Row(y) + std::ptrdiff_t(x1) * 3;
     const bool copySolid = !ink.HasPattern() && ink.rop2 == R2_COPYPEN;
+    if (copySolid) {
+      // The first pixel's bytes, then what is written so far copied over the rest: a span as wide
+      // as a large screen goes at the speed of a block copy.
+      const Byte c0 = Byte(ink.solid), c1 = Byte(ink.solid >> 8), c2 = Byte(ink.solid >> 16);
+      const size_t bytes = size_t(x2 - x1) * 3;
+      if (c0 == c1 && c1 == c2) {
+        std::memset(row, c0, bytes);
+        return;
+      }
+      row[0] = c0;
+      row[1] = c1;
+      row[2] = c2;
+      for (size_t done = 3; done < bytes;) {
+        const size_t n = std::min(done, bytes - done);
+        std::memcpy(row + done, row, n);
+        done += n;
+      }
+      return;
+    }
     for (int x = x1; x < x2; ++x, row += 3) {
       DWORD p = ink.solid;
       if (ink.HasPattern()) {

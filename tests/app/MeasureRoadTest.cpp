@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,6 +27,7 @@
 #include "platform/forms/Label.h"
 #include "platform/forms/Memo.h"
 #include "platform/forms/ProgressBar.h"
+#include "platform/gdi/BitmapWork.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/FormatSettings.h"
@@ -198,6 +200,33 @@ TEST_F(MeasureRoadTest, TheResultViewIsDrawnOnceAMeasurement) {
   Form->DstImage->OnDrawBackBuffer = nullptr;
   EXPECT_EQ(KernelLists().Count(), 5u);
   EXPECT_EQ(drawn, 1);
+}
+
+// The bitmaps a measurement makes (the views' back buffers, the buffers of double-buffered controls
+// such as the progress bar) are the image's, not the window's: the same measurement in a window of
+// a 4K screen makes at most a tenth more than in one of a 1280 x 1024 screen. The result view comes
+// up in the place of the source view, of its size.
+TEST_F(MeasureRoadTest, AMeasurementMakesNoLargerBitmapsInALargerWindow) {
+  OpenThroughDialog(Tray);
+  ASSERT_EQ(Form->ImageFileName, Tray);
+  auto measureAt = [&](int Width, int Height) {
+    Form->SetWindowState(wsNormal);
+    Form->SetBounds(0, 0, Width, Height);
+    // The source page shown at this size, as the open leaves it.
+    Form->Pages->SetActivePageIndex(0);
+    Application->ProcessMessages();
+    const std::uint64_t before = GdiBitmapWork().Bytes;
+    MeasureWithEnter();
+    Application->ProcessMessages();
+    EXPECT_EQ(KernelLists().Count(), 5u);
+    EXPECT_GE(Form->DstImage->BackBuffer()->GetWidth(), Form->DstImage->ClientWidth());
+    return GdiBitmapWork().Bytes - before;
+  };
+  // The first measurement makes what every later one reuses (the charts' bitmaps, the result's storage).
+  measureAt(1280, 1024);
+  const std::uint64_t small = measureAt(1280, 1024), large = measureAt(3840, 2160);
+  EXPECT_LE(large, small + small / 10) << small << " bytes of bitmaps made at 1280 x 1024, " << large
+                                       << " at 3840 x 2160";
 }
 
 TEST_F(MeasureRoadTest, CancelledDialogChangesNothing) {

@@ -76,11 +76,39 @@ class TProgressCtl : public TControl {
     int old = FPos;
     FPos = std::clamp(pos, std::min(FMin, FMax), std::max(FMin, FMax));
     if (FPos != old) {
-      // The bar moves at once: work that reports its progress rarely lets the queue run.
-      Redraw();
+      // The bar moves at once: work that reports its progress rarely lets the queue run. Only the
+      // stretch between the old and the new end changes: a bar as wide as a large screen is not
+      // drawn whole for every step.
+      const RECT changed = Between(Filled(old), Filled(FPos));
+      InvalidateRect(Wnd, &changed, FALSE);
       UpdateWindow(Wnd);
     }
     return old;
+  }
+
+  // Inside the border.
+  RECT Inner() const {
+    RECT r;
+    GetClientRect(Wnd, &r);
+    InflateRect(&r, -1, -1);
+    return r;
+  }
+  bool Vertical() const { return (Style() & PBS_VERTICAL) != 0; }
+  int Length(const RECT& r) const { return Vertical() ? r.bottom - r.top : r.right - r.left; }
+  int Thick(const RECT& r) const { return Vertical() ? r.right - r.left : r.bottom - r.top; }
+  int Block(const RECT& r) const { return (Style() & PBS_SMOOTH) ? 0 : std::max(2, (Thick(r) * 2) / 3); }
+  int Filled(int pos) const {
+    const RECT r = Inner();
+    const int span = FMax - FMin;
+    return span > 0 ? static_cast<int>(static_cast<Int64>(pos - FMin) * Length(r) / span) : 0;
+  }
+  // The part of the bar from one filled length to another, with the block that starts before the
+  // farther end.
+  RECT Between(int a, int b) const {
+    const RECT r = Inner();
+    const int lo = std::min(a, b), hi = std::min(std::max(a, b) + Block(r), Length(r));
+    if (Vertical()) return RECT{r.left, r.bottom - hi, r.right, r.bottom - lo};
+    return RECT{r.left + lo, r.top, r.left + hi, r.bottom};
   }
 
   void Paint(WPARAM given) {
@@ -95,20 +123,26 @@ class TProgressCtl : public TControl {
     }
     const TGdiObject<HBRUSH> ownBar(FBar == ClrDefault ? nullptr : CreateSolidBrush(FBar));
     HBRUSH bar = ownBar ? ownBar.get() : GetSysColorBrush(COLOR_HIGHLIGHT);
-    bool vertical = (Style() & PBS_VERTICAL) != 0;
-    int length = vertical ? r.bottom - r.top : r.right - r.left;
-    int thick = vertical ? r.right - r.left : r.bottom - r.top;
-    int span = FMax - FMin;
-    int filled = span > 0 ? static_cast<int>(static_cast<Int64>(FPos - FMin) * length / span) : 0;
+    const bool vertical = Vertical();
+    const int filled = Filled(FPos);
     if (Style() & PBS_SMOOTH) {
       RECT f = vertical ? RECT{r.left, r.bottom - filled, r.right, r.bottom} : RECT{r.left, r.top, r.left + filled, r.bottom};
       FillRect(dc, &f, bar);
     } else {
       // Blocks two thirds as wide as the bar is thick, two pixels apart.
-      int block = std::max(2, (thick * 2) / 3), gap = 2;
+      int block = Block(r), gap = 2;
       SaveDC(dc);
       IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
-      for (int at = 0; at < filled; at += block + gap) {
+      // Only the blocks in what is painted: a step of a bar as wide as a large screen does not
+      // go through the hundreds before it.
+      RECT box;
+      int from = 0, to = filled;
+      if (GetClipBox(dc, &box) != ERROR) {
+        from = vertical ? r.bottom - box.bottom : box.left - r.left;
+        to = std::min(filled, vertical ? r.bottom - box.top : box.right - r.left);
+      }
+      from = std::max(0, from - block) / (block + gap) * (block + gap);
+      for (int at = from; at < to; at += block + gap) {
         RECT f = vertical ? RECT{r.left, r.bottom - at - block, r.right, r.bottom - at}
                           : RECT{r.left + at, r.top, r.left + at + block, r.bottom};
         FillRect(dc, &f, bar);

@@ -3,6 +3,7 @@
 #include "FormsTestSupport.h"
 #include "platform/forms/BitBtn.h"
 #include "platform/forms/ProgressBar.h"
+#include "platform/gdi/BitmapWork.h"
 
 namespace {
 // Paints red, looks at what its window shows at that moment, then paints green over it.
@@ -85,4 +86,32 @@ TEST_F(DoubleBufferedTest, NativeControlsPaintIntoTheBuffer) {
   bar->SetPosition(80);  // a later change paints through the buffer as well
   Application->ProcessMessages();
   EXPECT_EQ(Host().Pixel(form->Handle(), 10 + 150, 20), Host().Pixel(form->Handle(), 10 + 20, 20));
+}
+
+// A double-buffered bar as wide as a large screen: a step of 1 % makes no bitmap and paints about
+// the stretch it moved (40 pixels and a block of 12 on a bar 4000 wide, in its 18 inner rows), not
+// the bar's whole width; what it shows then is what a paint of the whole bar shows.
+TEST_F(DoubleBufferedTest, AStepOfAWideBarPaintsOnlyTheStretchItMoved) {
+  form->SetBounds(0, 0, 4100, 200);
+  auto* bar = new TProgressBar(form);
+  bar->SetBounds(10, 10, 4000, 20);
+  bar->SetParent(form);
+  bar->SetDoubleBuffered(true);
+  bar->SetPosition(50);
+  Application->ProcessMessages();
+  const TGdiBitmapWork before = GdiBitmapWork();
+  bar->SetPosition(51);
+  Application->ProcessMessages();
+  const TGdiBitmapWork after = GdiBitmapWork();
+  EXPECT_EQ(after.Bitmaps, before.Bitmaps);
+  // Every pass over the stretch (white, erase, paint, copy to the window) well under one of the bar.
+  EXPECT_LT(after.Pixels - before.Pixels, 4000u * 20 / 4);
+  const std::vector<COLORREF> stepped = Pixels(bar);
+  bar->Repaint();
+  EXPECT_EQ(Pixels(bar), stepped);
+  bar->SetPosition(10);  // back: the blocks beyond go
+  Application->ProcessMessages();
+  const std::vector<COLORREF> back = Pixels(bar);
+  bar->Repaint();
+  EXPECT_EQ(Pixels(bar), back);
 }

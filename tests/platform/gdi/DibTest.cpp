@@ -1,6 +1,7 @@
 // Bitmaps and DIB transfers: formats, row order, padding, colour tables and scan-line numbering.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -43,6 +44,35 @@ TEST(GdiBitmaps, NewBitmapsAreWhite) {
   EXPECT_EQ(static_cast<Byte*>(bits)[0], 1) << "an indexed DIB starts at its white entry";
   DeleteDC(dc);
   for (HBITMAP b : {dev, mono, dib}) DeleteObject(b);
+}
+
+// A new section's every byte, padding included, as worked by hand for rows of 5 pixels: the memory
+// it takes is first filled with another pattern and freed, so bytes the section leaves unwritten show.
+TEST(GdiBitmaps, NewSectionsWriteEveryByteWhiteWithZeroPadding) {
+  struct Case {
+    int bpp;
+    std::vector<Byte> row;
+  } cases[] = {
+      {16, {0xFF, 0x7F, 0xFF, 0x7F, 0xFF, 0x7F, 0xFF, 0x7F, 0xFF, 0x7F, 0, 0}},
+      {24, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0}},
+      {32, {0xFF, 0xFF, 0xFF, 0, 0xFF, 0xFF, 0xFF, 0, 0xFF, 0xFF, 0xFF, 0, 0xFF, 0xFF, 0xFF, 0, 0xFF, 0xFF, 0xFF, 0}},
+  };
+  for (const Case& k : cases) {
+    const std::size_t size = k.row.size() * 3;
+    Byte* junk = new Byte[size];
+    volatile Byte* written = junk;
+    for (std::size_t i = 0; i < size; ++i) written[i] = 0xA5;
+    delete[] junk;
+    Info info = MakeInfo(5, 3, k.bpp);
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(nullptr, info.get(), DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(dib, nullptr) << k.bpp;
+    for (int y = 0; y < 3; ++y) {
+      const Byte* row = static_cast<const Byte*>(bits) + y * k.row.size();
+      EXPECT_EQ(std::vector<Byte>(row, row + k.row.size()), k.row) << k.bpp << " bits, row " << y;
+    }
+    DeleteObject(dib);
+  }
 }
 
 TEST(GdiBitmaps, BottomUpSectionsStoreTheBottomRowFirst) {
