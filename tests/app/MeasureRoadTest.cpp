@@ -209,6 +209,12 @@ TEST_F(MeasureRoadTest, TheResultViewIsDrawnOnceAMeasurement) {
 TEST_F(MeasureRoadTest, AMeasurementMakesNoLargerBitmapsInALargerWindow) {
   OpenThroughDialog(Tray);
   ASSERT_EQ(Form->ImageFileName, Tray);
+  // A hint comes up wherever the pointer happens to rest over the dialog, which moves with the window:
+  // its window is the pointer's, not the measurement's.
+  Application->ShowHint = false;
+  struct THintsBack {
+    ~THintsBack() { Application->ShowHint = true; }
+  } hintsBack;
   auto measureAt = [&](int Width, int Height) {
     Form->SetWindowState(wsNormal);
     Form->SetBounds(0, 0, Width, Height);
