@@ -4,6 +4,7 @@
 #include "image/proc/TIEImageProc.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/ClipboardOpen.h"
 
 bool IEPlaceClipboardBlock(UINT Format, HGLOBAL Mem) {
   if (Mem == nullptr) return false;
@@ -31,11 +32,9 @@ HGLOBAL RawBlock(TIEBitmap& Bitmap) {
 
 bool TIEImageProc::CopyImageToClipboard(bool WithRawFormat) {
   if (!CanProcess({})) return false;
-  if (!OpenClipboard(nullptr)) return false;
   // Closed on every way out: a copy that ran out of memory leaves the clipboard to the next one.
-  struct TClipboardOpen {
-    ~TClipboardOpen() { CloseClipboard(); }
-  } open;
+  TClipboardOpen open(nullptr);
+  if (!open.Opened()) return false;
   EmptyClipboard();
   // A block that cannot be made is memory that ran out: told as such, not as a copy refused.
   const auto made = [](HGLOBAL Mem) {
@@ -44,5 +43,7 @@ bool TIEImageProc::CopyImageToClipboard(bool WithRawFormat) {
   };
   bool placed = IEPlaceClipboardBlock(CF_DIB, made(_CopyBitmaptoDIBEx(*FBitmap, 0, 0, 0, 0, GetDpiX(), GetDpiY())));
   if (WithRawFormat) placed = IEPlaceClipboardBlock(IERAWCLIPFORMAT(), made(RawBlock(*FBitmap))) && placed;
+  // The desktop's copy is made as it closes: memory that runs out there is told like the rest.
+  open.Close();
   return placed;
 }

@@ -13,7 +13,12 @@ TClipboard* Clipboard() {
 }
 
 TClipboard::~TClipboard() {
-  if (FOpenRefCount > 0) CloseClipboard();
+  if (FOpenRefCount == 0) return;
+  // Left open at the program's end: the desktop not getting the copy is not let out.
+  try {
+    CloseClipboard();
+  } catch (...) {
+  }
 }
 
 void TClipboard::Open() {

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 #include <map>
+#include <utility>
 
 #include "platform/gdi/Gdi.h"
 #include "platform/rtl/CodePage.h"
@@ -117,23 +118,23 @@ void ImportFromDesktop() {
   c.ExportedImage = hasImage ? image : std::vector<Byte>();
 }
 
+// What the desktop was given is noted only once it has it: a copy that runs out of memory on the
+// way leaves the notes as they were.
 void ExportToDesktop() {
   TUiHost* host = State().Host;
   if (!host || !host->HasDesktopClipboard()) return;
   auto& c = Clip();
   TUiHost::TDesktopContents contents;
   if (HGLOBAL* t = Slot(CF_TEXT); t && *t) {
-    c.ExportedText = TextOf(*t);
     contents.HasText = true;
-    contents.Text = c.ExportedText;
+    contents.Text = TextOf(*t);
   }
-  if (HGLOBAL* d = Slot(CF_DIB); d && *d) {
-    c.ExportedImage = ToBytes(*d);
-    contents.PackedDib = c.ExportedImage;
-  }
+  if (HGLOBAL* d = Slot(CF_DIB); d && *d) contents.PackedDib = ToBytes(*d);
   if (HGLOBAL* m = Slot(CF_ENHMETAFILE); m && *m) contents.EnhMetafile = ToBytes(*m);
   if (contents.HasText || !contents.PackedDib.empty() || !contents.EnhMetafile.empty())
     host->SetDesktopContents(contents);
+  if (contents.HasText) c.ExportedText = std::move(contents.Text);
+  if (!contents.PackedDib.empty()) c.ExportedImage = std::move(contents.PackedDib);
 }
 
 }  // namespace
@@ -149,7 +150,13 @@ void ClipboardWindowGoingAway(HWND wnd) {
     std::erase_if(c.Formats, [](auto& p) { return p.second == nullptr; });
     c.Owner = nullptr;
   }
-  if (c.Open && c.OpenWnd == wnd) CloseClipboard();
+  // A window goes in a destructor: the desktop not getting the copy for memory is not let out.
+  if (c.Open && c.OpenWnd == wnd) {
+    try {
+      CloseClipboard();
+    } catch (...) {
+    }
+  }
 }
 }  // namespace ui_detail
 
@@ -169,8 +176,9 @@ BOOL CloseClipboard() {
   if (!c.Open) return FALSE;
   c.Open = false;
   c.OpenWnd = nullptr;
-  if (c.Changed) ExportToDesktop();
+  const bool changed = c.Changed;
   c.Changed = false;
+  if (changed) ExportToDesktop();
   return TRUE;
 }
 

@@ -15,6 +15,8 @@ constexpr UINT CF_LOCALE = 16;
 constexpr UINT CF_DIBV5 = 17;
 
 BOOL OpenClipboard(HWND newOwner);  // FALSE while another window has it open
+// Closed whatever happens; then the desktop gets what was set, and memory that runs out for its
+// copy is thrown (std::bad_alloc) with the clipboard closed and the desktop's copy as it was.
 BOOL CloseClipboard();
 BOOL EmptyClipboard();              // needs the clipboard open; the caller becomes the owner
 // Takes ownership of `mem`; a null handle announces a delayed rendering (WM_RENDERFORMAT).

@@ -182,7 +182,7 @@ void ReadPngStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   TIEAbortFlag* aborting = Progress.Aborting ? Progress.Aborting : &localAborting;
   TPngStructs lib(false, aborting, &PngReadError, &PngReadWarning);
   if (!lib.Ok()) {
-    Progress.Abort(TIEAbortKind::DecoderFailed);
+    Progress.Abort(lib.RanOutOfMemory() ? TIEAbortKind::TooLarge : TIEAbortKind::DecoderFailed);
     IESetAbortFlag(aborting);
     return;
   }
@@ -199,7 +199,9 @@ void ReadPngStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   auto refused = [&] {
     source.Finish();
     if (source.Cancelled) return;
-    if (source.RanShort || source.ChunkTooLong) Progress.Abort(TIEAbortKind::CutShort, source.DataEnd());
+    // libpng's messages do not tell memory that ran out from a damaged stream; its allocations do.
+    if (lib.RanOutOfMemory()) Progress.Abort(TIEAbortKind::TooLarge);
+    else if (source.RanShort || source.ChunkTooLong) Progress.Abort(TIEAbortKind::CutShort, source.DataEnd());
     else if (!signedPng) Progress.Abort(TIEAbortKind::BadHeader);
     else Progress.Abort(TIEAbortKind::DecoderFailed);
   };
@@ -368,7 +370,8 @@ void ReadPngStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   if (!rowsOk) {
     source.Finish();
     if (source.Cancelled) return;
-    if (source.RanShort || source.ChunkTooLong) Progress.Abort(TIEAbortKind::CutShort, source.DataEnd());
+    if (lib.RanOutOfMemory()) Progress.Abort(TIEAbortKind::TooLarge);
+    else if (source.RanShort || source.ChunkTooLong) Progress.Abort(TIEAbortKind::CutShort, source.DataEnd());
     else Progress.Abort(TIEAbortKind::BadData);
     return;
   }
