@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <cstdio>
 #include <memory>
 
@@ -10,6 +12,10 @@
 #include "platform/rtl/CodePage.h"
 
 int main() {
+  // Every thread that allocates (the median filter's) would get a heap of its own, each keeping 64 MB
+  // of address space for the program's life: under a limit on it (prlimit --as, a laboratory's
+  // shared machine) that took the memory the next open, copy or paint needed. One heap for all.
+  mallopt(M_ARENA_MAX, 1);
   // Before the first connection: an X server that drops one makes a failed write, not a silent end.
   const TBrokenPipes brokenPipes;
   // The window on the desktop the program was started on, or a word why not and a failed start:

@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <exception>
 #include <new>
 #include <system_error>
+#include <utility>
 
 #include "platform/forms/Forms.h"
 #include "platform/rtl/PropInfo.h"
@@ -111,11 +113,13 @@ void TApplication::ProcessMessages() {
   MSG msg;
   while (ProcessMessage(msg)) {
   }
+  TellPaintFailure();
 }
 
 void TApplication::HandleMessage() {
   MSG msg;
   if (!ProcessMessage(msg)) Idle(msg);
+  TellPaintFailure();
 }
 
 bool TApplication::IsShortCutMsg(MSG& Msg) {
@@ -217,6 +221,28 @@ void TApplication::HandleException(TObject* Sender) {
     Exception wrapped("Unknown exception");
     deliver(wrapped);
   }
+}
+
+void TApplication::PaintFailed() {
+  if (!FPaintFailure && !FTellingPaintFailure) FPaintFailure = std::current_exception();
+}
+
+void TApplication::TellPaintFailure() {
+  if (!FPaintFailure || FTellingPaintFailure) return;
+  const std::exception_ptr failure = std::exchange(FPaintFailure, nullptr);
+  // The box's own loop paints too: what fails meanwhile is the same story.
+  FTellingPaintFailure = true;
+  try {
+    std::rethrow_exception(failure);
+  } catch (...) {
+    try {
+      HandleException(this);
+    } catch (...) {
+      FTellingPaintFailure = false;
+      throw;
+    }
+  }
+  FTellingPaintFailure = false;
 }
 
 void TApplication::ShowException(Exception& E) {

@@ -397,7 +397,7 @@ class TWinControl : public TControl {
   bool GetDoubleBuffered() const { return FDoubleBuffered; }
   void SetDoubleBuffered(bool Value) { FDoubleBuffered = Value; }
   // Runs WindowProc for a message of the window layer; an exception that escapes goes to the
-  // application's exception handling.
+  // application's exception handling, that of a paint once the paint is over (PaintFailed).
   void MainWndProc(TMessage& Message);
   // For the window procedure: the window made for this control, and its end.
   void AttachHandle(HWND Wnd);
@@ -534,6 +534,7 @@ class TWinControl : public TControl {
   WNDPROC FDefWndProc = nullptr;
   bool FShowing = false;
   bool FDoubleBuffered = false;
+  bool FPaintFailed = false;  // its last paint failed, and that was told (MainWndProc)
   // Double-buffered painting's bitmap, kept between paints.
   TGdiObject<HBITMAP> FPaintBuffer;
   int FPaintBufferWidth = 0, FPaintBufferHeight = 0;

@@ -3,6 +3,7 @@
 // from its text description: forms are made through CreateForm (or TApplication::CreateForm),
 // which constructs the form, reads the description embedded under the form's class name (when
 // there is one), runs Loaded and then OnCreate.
+#include <exception>
 #include <functional>
 #include <map>
 #include <vector>
@@ -368,6 +369,9 @@ class TApplication : public TComponent {
   bool Terminated() const { return FTerminated; }
   // Called inside a catch block: shows or hands on the exception in flight (EAbort stays silent).
   void HandleException(TObject* Sender);
+  // Called inside a catch block of a paint: the exception in flight is handled as HandleException
+  // does once the loop has the next message, outside any paint; while one waits, others are dropped.
+  void PaintFailed();
   void ShowException(Exception& E);
   int MessageBox(const AnsiString& Text, const AnsiString& Caption, UINT Flags = MB_OK);
 
@@ -419,6 +423,8 @@ class TApplication : public TComponent {
   void ModalLoopBegun() { ++FModalLevel; }
   void ModalLoopEnded();
   void DropQuitRequest() { FQuitPending = false; }
+  // Handles what PaintFailed kept.
+  void TellPaintFailure();
 
   AnsiString FTitle;
   AnsiString FHint;
@@ -432,6 +438,8 @@ class TApplication : public TComponent {
   bool FHintShown = false;
   HWND FUtilWindow = nullptr;
   std::vector<TApplicationEvents*> FAppEvents;
+  std::exception_ptr FPaintFailure;
+  bool FTellingPaintFailure = false;
 };
 
 // A loop of its own that waits for its user (a popup menu, a menu bar's drop-down, an editor's

@@ -145,12 +145,21 @@ void TWinControl::DetachHandle() {
 }
 
 void TWinControl::MainWndProc(TMessage& Message) {
+  const bool paint = Message.Msg == WM_PAINT || Message.Msg == WM_ERASEBKGND || Message.Msg == WM_NCPAINT;
   try {
     WindowProc(Message);
   } catch (...) {
-    if (Application != nullptr) Application->HandleException(this);
-    else throw;
+    if (Application == nullptr) throw;
+    if (!paint) return Application->HandleException(this);
+    // A box shown here would run its loop inside the paint, which paints this window again and
+    // fails again: the window is taken as painted, and the failure told once the paint is over,
+    // and not again until a paint of this window gets through.
+    if (FHandle != nullptr) ValidateRect(FHandle, nullptr);
+    if (!FPaintFailed) Application->PaintFailed();
+    FPaintFailed = true;
+    return;
   }
+  if (Message.Msg == WM_PAINT) FPaintFailed = false;
 }
 
 void TWinControl::DefaultHandler(void* Message) {

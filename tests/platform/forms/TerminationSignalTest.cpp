@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,8 +28,9 @@
 
 namespace {
 
-// What the program shows when the signal comes.
-enum class TUp { MainFormOnly, MessageBox, ModalForm, BoxOverModalForm };
+// What the program shows when the signal comes. PaintFails: the main form's every paint runs out
+// of memory, and the box that tells it is up.
+enum class TUp { MainFormOnly, MessageBox, ModalForm, BoxOverModalForm, PaintFails };
 
 void Note(int Fd, const std::string& Line) {
   const std::string text = Line + "\n";
@@ -49,9 +51,21 @@ int SamplerProgram(int Fd, TUp Up) {
     main->SetBounds(100, 100, 400, 300);
     main->OnCloseQuery = [&](TObject*, bool&) { Note(Fd, "query"); };
     main->OnClose = [&](TObject*, TCloseAction&) { Note(Fd, "close"); };
+    if (Up == TUp::PaintFails) {
+      // Memory that stays out: every paint of the window fails, the box's loop's own among them.
+      main->OnPaint = [](TObject*) { throw std::bad_alloc(); };
+      Application->OnException = [&](TObject*, Exception& E) {
+        Note(Fd, "told");
+        Application->ShowException(E);
+      };
+    }
     // The first idle step of the main loop shows the box or the modal form; the first of the modal
     // form's loop the box over it.
     int idles = 0;
+    // The window is exposed while the box is up, as a desktop does when the box moves; once it was
+    // painted again under the box, the box is up.
+    TForm* exposedUnder = nullptr;
+    bool noted = false;
     auto box = [&] {
       std::unique_ptr<TForm> dialog(CreateMessageDialog("Discard the sample?", mtConfirmation, mbYesNoCancel));
       dialog->OnShow = [&](TObject*) { Note(Fd, "up"); };
@@ -69,6 +83,15 @@ int SamplerProgram(int Fd, TUp Up) {
         Note(Fd, "modal " + std::to_string(modal->ShowModal()));
       }
       if (idle == 2 && Up == TUp::BoxOverModalForm) box();
+      auto* failure = dynamic_cast<TMessageForm*>(Screen->ActiveForm());
+      if (Up != TUp::PaintFails || failure == nullptr || noted) return;
+      if (failure != exposedUnder) {
+        exposedUnder = failure;
+        InvalidateRect(main->Handle(), nullptr, TRUE);
+      } else {
+        noted = true;
+        Note(Fd, "up");
+      }
     };
     Application->Run();
     Note(Fd, "end");
@@ -152,6 +175,11 @@ void ExpectClosedAsByItsUser(TUp Up, int Signal) {
   if (Up == TUp::MessageBox) expected = {"box " + cancel};
   if (Up == TUp::ModalForm) expected = {"modal query", "modal " + cancel};
   if (Up == TUp::BoxOverModalForm) expected = {"box " + cancel, "modal query", "modal " + cancel};
+  // One box, told once the paint was over and never again while its own loop painted.
+  if (Up == TUp::PaintFails) {
+    EXPECT_EQ(ending.All.find("told; up; "), 0u) << ending.All;
+    EXPECT_EQ(ending.All.find("told", 1), std::string::npos) << ending.All;
+  }
   // The main form closes after the boxes are gone, outside the routine that asked.
   for (const char* line : {"query", "close", "end"}) expected.push_back(line);
   EXPECT_EQ(ending.Lines, expected);
@@ -169,6 +197,7 @@ const TSignalCase kCases[] = {
     {TUp::MessageBox, SIGINT, "a message box, SIGINT"},
     {TUp::ModalForm, SIGTERM, "a modal form, SIGTERM"},
     {TUp::BoxOverModalForm, SIGTERM, "a box over a modal form, SIGTERM"},
+    {TUp::PaintFails, SIGTERM, "every paint failing, its box up, SIGTERM"},
 };
 
 TEST(TerminationSignal, EndsTheProgramOnTheDesktopAsItsUserWould) {
