@@ -121,9 +121,22 @@ bool TForm1::Measure() {
   TMainFormHost host(*this);
   // The result view is drawn once, as the measurement ends: drawn at each of its steps, the view,
   // as large as the screen the window is maximised on, would cost the steps more than the image.
+  // Drawn by Draw() once the measurement got through, where a failure can be told; on the way out of
+  // one that failed, the destructor unlocks and lets nothing out.
   struct TDrawnAtTheEnd {
     TIEImageVect& V;
-    ~TDrawnAtTheEnd() { V.UnlockUpdate(); }
+    bool Locked = true;
+    void Draw() {
+      Locked = false;
+      V.UnlockUpdate();
+    }
+    ~TDrawnAtTheEnd() {
+      if (!Locked) return;
+      try {
+        V.UnlockUpdate();
+      } catch (...) {
+      }
+    }
   } drawn{*DstImage};
   DstImage->LockUpdate();
   struct TKeepKernels {
@@ -142,6 +155,7 @@ bool TForm1::Measure() {
     DropResults();
     throw;
   }
+  drawn.Draw();
   // A close asked for meanwhile raised the flag too; the window just closes then.
   return FResults.Stopped && !FCloseWhenIdle;
 }

@@ -1,6 +1,7 @@
 #include "image/view/IELayersFile.h"
 
 #include <cstring>
+#include <new>
 
 #include "image/io/TIEImageIO.h"
 #include "image/model/bitmap/IEBitmap.h"
@@ -92,6 +93,7 @@ void ApplyRecord(const TLayerRecord& l, TIELayer& layer, Integer v) {
     layer.UserDataLen = 0;
     if (!l.UserData.empty()) {
       layer.UserData = std::malloc(l.UserData.size());
+      if (layer.UserData == nullptr) throw std::bad_alloc();
       std::memcpy(layer.UserData, l.UserData.data(), l.UserData.size());
       layer.UserDataLen = static_cast<Integer>(l.UserData.size());
     }

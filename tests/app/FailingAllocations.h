@@ -2,9 +2,11 @@
 // Fails one allocation of the test program on purpose: the Nth one (operator new in every form,
 // malloc, calloc, realloc, anonymous mmap) made on any thread after Arm, as memory that runs out at that point
 // would. A road run with N = 1, 2, ... until no failure comes meets a failed allocation at every
-// step it takes. The sanitizers keep the allocator for themselves: there the seam is absent.
+// step it takes. With VLET_FAIL_TRACE set, the stack of each allocation failed goes to standard
+// error. The sanitizers keep the allocator for themselves: there the seam is absent.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace FailingAllocations {
 // The seam is in this build.
@@ -16,6 +18,24 @@ void Arm(std::int64_t N, std::size_t MinSize = 0);
 void Disarm();
 std::int64_t Counted();
 bool Failed();
+// The number of the allocation that failed.
+std::int64_t FailedAt();
+// A place allocations are made from: the key of their call stack (the allocator's callers a few
+// frames up, as offsets in their loaded objects: one key in every run of the same build), and the
+// size and number (counted as Arm counts) of the first allocation made there.
+struct TStack {
+  std::uint64_t Key = 0;
+  std::size_t Size = 0;
+  std::int64_t First = 0;
+};
+// Counts as Arm(0, MinSize) does and notes each allocation's stack: Stacks() then gives each place
+// met, in the order met. A road run again with the first allocation of each failing in turn meets a
+// failure at every place it allocates from, however often it allocates there.
+void ArmRecordingStacks(std::size_t MinSize = 0);
+std::vector<TStack> Stacks();
+// Counts as Arm does and fails the first allocation of Stack's size made from its stack: the same
+// place whatever else the run allocates before it (paints, timers, a longer path).
+void ArmAtStack(const TStack& Stack, std::size_t MinSize = 0);
 // The test's own bookkeeping on this thread, neither counted nor failed while it lives.
 class TPause {
  public:

@@ -24,20 +24,27 @@ namespace {
 const std::string MemoryMainTitle = "ВЕЛТ: Вирельность";
 constexpr unsigned long long MemoryLimit = 240ull << 20;
 
-// A visible window of the program other than the main window (a box, a dialog); empty when none.
-std::string MemoryOtherWindow(const std::string& Display) {
-  std::string id = XDoToolOutputOn(Display, "search --onlyvisible --name . 2>/dev/null | while read id; do "
-                                            "[ \"$(DISPLAY=" + Display + " xdotool getwindowname $id 2>/dev/null)\" != '" +
-                                                MemoryMainTitle + "' ] && echo $id; done | head -n 1");
+// A visible window of the program other than the main window Main (a box, a dialog, a hint); empty
+// when none. By id: a box bears the main window's title.
+std::string MemoryOtherWindow(const std::string& Display, const std::string& Main) {
+  std::string id = XDoToolOutputOn(Display, "search --onlyvisible --name . 2>/dev/null | grep -vx '" + Main +
+                                                "' | head -n 1");
   while (!id.empty() && id.back() == '\n') id.pop_back();
   return id;
+}
+
+// The address space the program holds, in bytes (VmSize); 0 when it cannot be read.
+unsigned long long MemoryAddressSpace(pid_t Pid) {
+  const std::string line = ShOutput("grep '^VmSize:' /proc/" + std::to_string(Pid) + "/status 2>/dev/null");
+  const std::size_t digits = line.find_first_of("0123456789");
+  return digits == std::string::npos ? 0 : std::stoull(line.substr(digits)) << 10;
 }
 
 TEST(MemoryOnDesktop, AScanLargerThanMemoryAllowsKeepsTheMeasuredTrayForEveryCommand) {
 #if defined(VLET_INSTRUMENTED_TREE)
   GTEST_SKIP() << "the address sanitizer reserves more address space than the limit";
 #endif
-  RequireTools({"Xvfb", "xdotool", "convert", "md5sum"});
+  RequireTools({"Xvfb", "xdotool", "convert", "md5sum", "xclip", "identify"});
   TScratchDir dir;
   const std::string tray = dir / "tray.png", large = dir / "large.png", korvex = dir / "tray.korvex";
   // The tray tiled to 2400 x 1600, a laboratory's scan; the large one 6000 x 4000 (72 MB of pixels,
@@ -61,8 +68,11 @@ TEST(MemoryOnDesktop, AScanLargerThanMemoryAllowsKeepsTheMeasuredTrayForEveryCom
   const auto open = [&](const std::string& File) {
     ASSERT_TRUE(ProgramOpens(display, main, File)) << "no open dialog, or it stayed";
   };
+  // The pointer rests on the image, away from the buttons and their hints.
+  const auto park = [&] { XDoToolOn(display, "mousemove --window " + main + " 640 600"); };
   const auto measure = [&] {
     ASSERT_TRUE(ProgramMeasures(display, main)) << "no parameters dialog, or it stayed";
+    park();
     ASSERT_TRUE(program.Idle(2, 120)) << "the measurement did not end";
   };
   // The Nth item of the image's menu: 3 "Копировать", 4 "Сохранить объекты".
@@ -78,14 +88,16 @@ TEST(MemoryOnDesktop, AScanLargerThanMemoryAllowsKeepsTheMeasuredTrayForEveryCom
   const auto saved = [&] {
     std::filesystem::remove(korvex);
     menu(4);
-    EXPECT_TRUE(std::filesystem::exists(korvex)) << "nothing saved";
+    EXPECT_TRUE(ProgramAwait(60, [&] { return std::filesystem::exists(korvex) && program.Idle(1, 20); }))
+        << "nothing saved; standard error: " << program.Errors();
     return ShOutput("md5sum < '" + korvex + "' 2>/dev/null");
   };
   // The box the large scan's open brings; its id.
   const auto refused = [&] {
     open(large);
+    park();
     std::string box;
-    EXPECT_TRUE(ProgramAwait(60, [&] { return !(box = MemoryOtherWindow(display)).empty(); }))
+    EXPECT_TRUE(ProgramAwait(60, [&] { return !(box = MemoryOtherWindow(display, main)).empty(); }))
         << "the large scan was not refused";
     return box;
   };
@@ -99,15 +111,19 @@ TEST(MemoryOnDesktop, AScanLargerThanMemoryAllowsKeepsTheMeasuredTrayForEveryCom
   ASSERT_FALSE(box.empty());
   ASSERT_TRUE(ProgramAwait(20, [&] { return ProgramWindowFocused(display, box); }));
   XDoToolOn(display, "key Return");
-  ASSERT_TRUE(ProgramAwait(20, [&] { return MemoryOtherWindow(display).empty(); })) << "the box stayed";
+  ASSERT_TRUE(ProgramAwait(20, [&] { return MemoryOtherWindow(display, main).empty(); })) << "the box stayed";
   EXPECT_EQ(saved(), measured) << "the tray's outlines did not stay";
 
-  menu(3);  // "Копировать"
+  // "Копировать": the desktop's clipboard then holds the result page, as another program reads it.
+  menu(3);
   ASSERT_FALSE(program.Ended(0)) << "the copy ended the program; standard error: " << program.Errors();
-  EXPECT_TRUE(MemoryOtherWindow(display).empty()) << "the copy said something";
+  EXPECT_EQ(XToolOutput("DISPLAY=" + display + " xclip -selection clipboard -t image/png -o 2>/dev/null | "
+                        "identify -format %wx%h - 2>/dev/null"),
+            "2400x1600")
+      << "the copy is not on the clipboard";
+  // What the measurement made, saved: a box left by the copy or the measurement would stop the save.
   measure();
   ASSERT_FALSE(program.Ended(0)) << "the measurement ended the program; standard error: " << program.Errors();
-  EXPECT_TRUE(MemoryOtherWindow(display).empty()) << "the measurement said something";
   EXPECT_EQ(saved(), measured) << "the tray measured again differs";
 
   // What the box says, asked of the program as a logout asks it: with the box up, a SIGTERM sends
@@ -119,6 +135,32 @@ TEST(MemoryOnDesktop, AScanLargerThanMemoryAllowsKeepsTheMeasuredTrayForEveryCom
   EXPECT_NE(program.ExitCode(), 0);
   EXPECT_NE(program.Errors().find("памят"), std::string::npos) << program.Errors();
   EXPECT_EQ(program.Errors().find("Resource temporarily"), std::string::npos) << program.Errors();
+}
+
+// The measurement's threads keep no address space of their own once it is over (a heap of 64 MB
+// each, as glibc gives a thread that allocates while another does): under a limit on it, that was
+// what the next open, copy or paint needed. Unlimited here, where glibc makes them.
+TEST(MemoryOnDesktop, AMeasurementKeepsNoAddressSpaceForItsThreads) {
+#if defined(VLET_INSTRUMENTED_TREE)
+  GTEST_SKIP() << "the address sanitizer keeps the allocator for itself";
+#endif
+  RequireTools({"Xvfb", "xdotool", "convert"});
+  TScratchDir dir;
+  ASSERT_TRUE(WriteKernelTray(dir / "tray.png"));
+  TXvfb server;
+  if (server.Display().empty()) SkipOrFailUnderCI("Xvfb could not be started");
+  const std::string display = server.Display();
+  TStartedProgram program({{"DISPLAY", display}});
+  ASSERT_TRUE(program.Started());
+  std::string main;
+  ASSERT_TRUE(ProgramAwait(60, [&] { return !(main = ProgramWindow(display, MemoryMainTitle)).empty(); }))
+      << program.Errors();
+  ASSERT_TRUE(ProgramOpens(display, main, dir / "tray.png"));
+  ASSERT_TRUE(program.Idle(1, 60));
+  const unsigned long long before = MemoryAddressSpace(program.Pid());
+  ASSERT_TRUE(ProgramMeasures(display, main));
+  ASSERT_TRUE(program.Idle(2, 120)) << "the measurement did not end";
+  EXPECT_LT(MemoryAddressSpace(program.Pid()), before + (32ull << 20)) << "the measurement kept memory";
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // The operator's roads with memory running out: each road (open, measure, copy, the charts' copies,
 // save and load the outlines) is run again and again with one of its allocations failing
-// (FailingAllocations.h), at steps spread over the whole road (the open also over its large
-// allocations alone), until a run meets no failure. After
+// (FailingAllocations.h), at the places it allocates from (StepRoad). After
 // each run nothing has crashed, what the window shows is what it showed before or what the road
 // makes when nothing fails (a failed measurement: an empty result page), the operator was told in
 // the program's own words when the road did not get through, and every command still works on what
@@ -82,6 +81,30 @@ std::vector<Byte> ClipboardBytes(UINT Format) {
   return bytes;
 }
 
+// The road's files, in a folder whose path has one length whatever the temporary folder's (up to
+// 240 characters): what a path costs (its copies, the texts that name it) is then the same anywhere.
+class TRoadFolder {
+ public:
+  TRoadFolder() {
+    constexpr std::size_t kLength = 250;
+    const std::size_t base = FScratch.Path().size();
+    FPath = FScratch.Path() + std::string(base + 2 < kLength ? kLength - base - 1 : 1, 'r') + "/";
+    std::filesystem::create_directory(FPath);
+  }
+  const std::string& Path() const { return FPath; }
+  std::string operator/(const std::string& Name) const { return FPath + Name; }
+
+ private:
+  TScratchDir FScratch;
+  std::string FPath;
+};
+
+// How a road's allocations are failed (MemoryRoadTest::StepRoad).
+struct TSteps {
+  std::uint64_t Every = 1;  // the share of the places failed: 1 in Every
+  std::size_t ImageSize = 0;
+};
+
 }  // namespace
 
 class MemoryRoadTest : public TrayWindowTest {
@@ -120,10 +143,18 @@ class MemoryRoadTest : public TrayWindowTest {
   // the texts of the boxes kept; what escapes it handled as the message loop handles it.
   struct TRun {
     bool Failed = false;
+    std::int64_t FailedAt = 0;  // the number of the allocation that failed
     std::int64_t Allocations = 0;
     std::vector<AnsiString> Boxes;
   };
   TRun RunFailing(std::int64_t N, const std::function<void()>& Road, std::size_t MinSize = 0) {
+    return RunArmed([&] { FailingAllocations::Arm(N, MinSize); }, Road);
+  }
+  // Road run once, noting the call stacks of its allocations of MinSize bytes or more.
+  TRun RunRecording(const std::function<void()>& Road, std::size_t MinSize) {
+    return RunArmed([&] { FailingAllocations::ArmRecordingStacks(MinSize); }, Road);
+  }
+  TRun RunArmed(const std::function<void()>& ArmSeam, const std::function<void()>& Road) {
     TRun run;
     run.Boxes.reserve(64);
     Application->OnIdle = [&](TObject*, bool& Done) {
@@ -139,7 +170,7 @@ class MemoryRoadTest : public TrayWindowTest {
       }
       PostMessage(Form->Handle(), WM_NULL, 0, 0);
     };
-    FailingAllocations::Arm(N, MinSize);
+    ArmSeam();
     // The messages the road left are part of it.
     try {
       Road();
@@ -150,58 +181,80 @@ class MemoryRoadTest : public TrayWindowTest {
     FailingAllocations::Disarm();
     Application->ProcessMessages();
     run.Failed = FailingAllocations::Failed();
+    run.FailedAt = FailingAllocations::FailedAt();
     run.Allocations = FailingAllocations::Counted();
     Application->OnIdle = nullptr;
     return run;
   }
 
-  // Runs Road with one allocation failing at a time until a run meets no failure, Check(run)
-  // after each, and every command tried on what is shown after a run that told of a failure or
-  // changed it: first at some Points steps spread over a road of Allocations allocations when
-  // nothing fails (a run of its own; few enough for the test to take seconds, not minutes, in the
-  // plain build), at every step with VLET_EVERY_ALLOCATION set; then, with Large, the same over its
-  // large ones alone (64 KB or more: pixels, what memory that runs out refuses first), the first
-  // among them; then, with ImageSize, at every one of its allocations of at least ImageSize bytes
-  // in turn (each copy of an image's pixels: the few steps the spread ones may pass over).
-  void StepRoad(const char* What, std::int64_t Allocations, std::int64_t Points, const std::function<void()>& Road,
-                const std::function<void(const TRun&)>& Check, bool Large = false, std::size_t ImageSize = 0) {
-    const std::int64_t stride =
-        std::getenv("VLET_EVERY_ALLOCATION") != nullptr ? 1 : std::max<std::int64_t>(1, Allocations / Points);
+  // Runs Road with one allocation failing at a time, Check(run) after each, and every command tried
+  // on what is shown after a run that told of a failure or changed it. The allocations failed are
+  // chosen by the place they are made from, so that they are the same on any machine and path and
+  // whatever else a run allocates (a paint, a timer): a run of its own notes every place the road
+  // allocates from (FailingAllocations::Stacks), and then the first allocation of each fails in
+  // turn, or with Steps.Every of the places the same fixed share, those whose key is a multiple of
+  // it (few enough for the test to take seconds in the plain build); VLET_EVERY_STACK set fails
+  // every place, VLET_EVERY_ALLOCATION every allocation in turn. Then each place of its allocations
+  // of 64 KB or more (pixels, what memory that runs out refuses first); then, with ImageSize, every
+  // allocation of at least ImageSize bytes in turn (each copy of an image's pixels).
+  void StepRoad(const char* What, const std::function<void()>& Road, const std::function<void(const TRun&)>& Check,
+                TSteps Steps = {}) {
+    const bool everyAllocation = std::getenv("VLET_EVERY_ALLOCATION") != nullptr;
+    if (std::getenv("VLET_EVERY_STACK") != nullptr) Steps.Every = 1;
     const TShownState before = State();
     struct TPhase {
       std::size_t MinSize;
       bool On;
-      const char* Of;
+      std::uint64_t Every;
+      std::int64_t Allocations = 0;
+      std::size_t Stacks = 0;
       std::int64_t Runs = 0;
-    } phases[] = {{0, true, ""}, {64 * 1024, Large, " of the large"}, {ImageSize, ImageSize > 0, " of the image-sized"}};
+    } phases[] = {{0, true, Steps.Every}, {64 * 1024, true, 1}, {Steps.ImageSize, Steps.ImageSize > 0, 0}};
     for (TPhase& phase : phases) {
       if (!phase.On) continue;
-      const std::int64_t step =
-          phase.MinSize == 0 ? stride
-          : phase.MinSize == ImageSize || stride == 1
-              ? 1
-              : std::max<std::int64_t>(1, RunFailing(0, Road, phase.MinSize).Allocations / Points);
-      for (std::int64_t n = 1;; n += step) {
-        const TRun run = RunFailing(n, Road, phase.MinSize);
-        if (!run.Failed) break;
+      phase.Allocations = RunRecording(Road, phase.MinSize).Allocations;
+      // Each run's seam: by place, or (every allocation, the image-sized) by number.
+      std::vector<std::function<void()>> arms;
+      {
+        const std::vector<FailingAllocations::TStack> stacks = FailingAllocations::Stacks();
+        phase.Stacks = stacks.size();
+        if (everyAllocation || phase.Every == 0) {
+          for (std::int64_t n = 1; n <= phase.Allocations; ++n)
+            arms.push_back([n, &phase] { FailingAllocations::Arm(n, phase.MinSize); });
+        } else {
+          for (const FailingAllocations::TStack& stack : stacks)
+            if (stack.Key % phase.Every == 0)
+              arms.push_back([stack, &phase] { FailingAllocations::ArmAtStack(stack, phase.MinSize); });
+        }
+      }
+      for (const std::function<void()>& arm : arms) {
+        const TRun run = RunArmed(arm, Road);
+        if (!run.Failed) continue;
         ++phase.Runs;
-        SCOPED_TRACE(std::string(What) + ", allocation " + std::to_string(n) + phase.Of + " failed");
+        SCOPED_TRACE(std::string(What) + ", allocation " + std::to_string(run.FailedAt) + " of " +
+                     std::to_string(phase.Allocations) + (phase.MinSize > 0 ? " of " + std::to_string(phase.MinSize) +
+                                                                                   " bytes or more"
+                                                                             : std::string()) +
+                     " failed");
         for (const AnsiString& box : run.Boxes)
           EXPECT_TRUE(SaysMemoryRanOut(box)) << "a box not in the program's words: " << AnsiToUtf8(box);
         if (!run.Boxes.empty() || State() != before) EveryCommandWorks();
         Check(run);
         if (HasFailure()) break;
       }
+      if (HasFailure()) break;
     }
-    std::printf("[ steps    ] %s: %lld allocations, failed at %lld of them, at %lld of its large ones and at %lld "
-                "of its image-sized ones\n",
-                What, static_cast<long long>(Allocations), static_cast<long long>(phases[0].Runs),
-                static_cast<long long>(phases[1].Runs), static_cast<long long>(phases[2].Runs));
-    RecordProperty(What, std::to_string(phases[0].Runs) + " of " + std::to_string(Allocations) + ", " +
+    std::printf("[ steps    ] %s: %lld allocations from %zu places, failed at %lld; %lld large from %zu places, "
+                "failed at %lld; %lld image-sized, failed at %lld\n",
+                What, static_cast<long long>(phases[0].Allocations), phases[0].Stacks,
+                static_cast<long long>(phases[0].Runs), static_cast<long long>(phases[1].Allocations), phases[1].Stacks,
+                static_cast<long long>(phases[1].Runs), static_cast<long long>(phases[2].Allocations),
+                static_cast<long long>(phases[2].Runs));
+    RecordProperty(What, std::to_string(phases[0].Runs) + " of " + std::to_string(phases[0].Stacks) + " places, " +
                              std::to_string(phases[1].Runs) + " large, " + std::to_string(phases[2].Runs) +
                              " image-sized");
     EXPECT_GT(phases[0].Runs, 0) << What << " allocated nothing";
-    if (ImageSize > 0) {
+    if (Steps.ImageSize > 0) {
       EXPECT_GT(phases[2].Runs, 0) << What << " made no copy of the image's size";
     }
   }
@@ -236,8 +289,8 @@ class MemoryRoadTest : public TrayWindowTest {
 
   // The tray copied into Dir, opened, measured and its outlines saved beside it as tray.korvex,
   // then the first outline renamed "changed", as SaveOutlinesInThenChange leaves it.
-  void MeasuredTrayIn(const TScratchDir& Dir) {
-    SaveOutlinesInThenChange(Dir);
+  void MeasuredTrayIn(const TRoadFolder& Dir) {
+    SaveOutlinesInThenChange(Dir.Path());
     ASSERT_FALSE(HasFailure());
   }
 };
@@ -246,7 +299,7 @@ class MemoryRoadTest : public TrayWindowTest {
 // is shown with no results, whole.
 TEST_F(MemoryRoadTest, Open) {
   RequireTools({"convert"});
-  TScratchDir dir;
+  TRoadFolder dir;
   MeasuredTrayIn(dir);
   const std::string other = dir / "other.png";
   ASSERT_EQ(ShStatus("convert '" + Tray + "' -flip -resize 50% -depth 8 'PNG24:" + other + "'"), 0);
@@ -257,7 +310,7 @@ TEST_F(MemoryRoadTest, Open) {
     Form->DstImage->SetObjName(0, "changed");
   };
   const TShownState before = State();
-  const std::int64_t allocations = RunFailing(0, [&] { Form->OpenImage(other); }).Allocations;
+  RunFailing(0, [&] { Form->OpenImage(other); });
   const TShownState opened = State();
   ASSERT_EQ(opened.FileName, other);
   ASSERT_EQ(opened.Kernels, 0u);
@@ -265,7 +318,7 @@ TEST_F(MemoryRoadTest, Open) {
   ASSERT_EQ(State(), before);
   // Every copy of the other image's pixels fails in turn, the view's picture among them.
   const std::size_t pixels = std::size_t(opened.SourceWidth) * opened.SourceHeight * 3;
-  StepRoad("open", allocations, 24, [&] { Form->OpenImage(other); }, [&](const TRun& Run) {
+  StepRoad("open", [&] { Form->OpenImage(other); }, [&](const TRun& Run) {
     const TShownState now = State();
     if (now == before) {
       EXPECT_FALSE(Run.Boxes.empty()) << "the open did not get through and nobody was told";
@@ -273,24 +326,26 @@ TEST_F(MemoryRoadTest, Open) {
       EXPECT_EQ(now, opened) << "neither the tray nor the other image";
     }
     if (now != before) reset();
-  }, true, pixels);
+  }, {16, pixels});
 }
 
 // The tray measured again: the same results, or none (an empty result page) with a box.
 TEST_F(MemoryRoadTest, Measure) {
-  TScratchDir dir;
+  TRoadFolder dir;
   MeasuredTrayIn(dir);
-  const std::int64_t allocations = RunFailing(0, [&] { ClickOn(Form->BStart); }).Allocations;
+  RunFailing(0, [&] { ClickOn(Form->BStart); });
   const TShownState measured = State();
   ASSERT_EQ(measured.Kernels, 5u);
-  StepRoad("measure", allocations, 24, [&] { ClickOn(Form->BStart); }, [&](const TRun& Run) {
+  StepRoad("measure", [&] { ClickOn(Form->BStart); }, [&](const TRun& Run) {
     const TShownState now = State();
     if (Dropped(now, measured)) {
       EXPECT_FALSE(Run.Boxes.empty()) << "the measurement did not get through and nobody was told";
     } else {
-      EXPECT_EQ(now, measured) << "a result neither whole nor dropped";
+      EXPECT_EQ(now, measured) << "a result neither whole nor dropped: report " << now.Report.size() << " lines of "
+                               << measured.Report.size() << ", kernels " << now.Kernels << ", outlines "
+                               << now.Outlines.size() << ", result " << now.ResultWidth << "x" << now.ResultHeight;
     }
-  });
+  }, {48});
 }
 
 // The copy commands of the views and of the charts: each puts its copy on the clipboard (in its
@@ -310,7 +365,7 @@ const TCopyCommand CopyCommands[] = {
 };
 
 TEST_F(MemoryRoadTest, Copies) {
-  TScratchDir dir;
+  TRoadFolder dir;
   MeasuredTrayIn(dir);
   const TShownState measured = State();
   for (const TCopyCommand& c : CopyCommands) {
@@ -326,22 +381,22 @@ TEST_F(MemoryRoadTest, Copies) {
     };
     // The first copy also shows the page and registers the clipboard's formats: the second is the road.
     RunFailing(0, road);
-    const std::int64_t allocations = RunFailing(0, road).Allocations;
+    RunFailing(0, road);
     const std::vector<Byte> copied = ClipboardBytes(c.Format);
     ASSERT_FALSE(copied.empty()) << c.What;
-    StepRoad(c.What, allocations, 40, road, [&](const TRun& Run) {
+    StepRoad(c.What, road, [&](const TRun& Run) {
       EXPECT_EQ(State(), measured);
       if (Run.Boxes.empty()) {
         EXPECT_EQ(ClipboardBytes(c.Format), copied) << "the copy did not get through and nobody was told";
       }
-    }, true);
+    }, {4});
   }
 }
 
 // A copy the clipboard refuses (held open by another copy) is told in the program's words, by each
 // copy command.
 TEST_F(MemoryRoadTest, ACopyTheClipboardRefusesIsTold) {
-  TScratchDir dir;
+  TRoadFolder dir;
   MeasuredTrayIn(dir);
   for (const TCopyCommand& c : CopyCommands) {
     SCOPED_TRACE(c.What);
@@ -356,16 +411,16 @@ TEST_F(MemoryRoadTest, ACopyTheClipboardRefusesIsTold) {
 // "Сохранить объекты" over a saved file: the file is the old one, whole, and the operator told, or
 // the new one, whole; nothing is left beside it.
 TEST_F(MemoryRoadTest, SaveOutlines) {
-  TScratchDir dir;
+  TRoadFolder dir;
   MeasuredTrayIn(dir);
   const std::string korvex = dir / "tray.korvex";
   const std::vector<std::uint8_t> old = ReadFile(korvex);
   const TShownState shown = State();
-  const std::int64_t allocations = RunFailing(0, [&] { Form->N5Click(nullptr); }).Allocations;
+  RunFailing(0, [&] { Form->N5Click(nullptr); });
   const std::vector<std::uint8_t> fresh = ReadFile(korvex);
   ASSERT_NE(fresh, old);
   WriteFile(korvex, old);
-  StepRoad("save outlines", allocations, 50, [&] { Form->N5Click(nullptr); }, [&](const TRun& Run) {
+  StepRoad("save outlines", [&] { Form->N5Click(nullptr); }, [&](const TRun& Run) {
     EXPECT_EQ(State(), shown);
     const std::vector<std::uint8_t> now = ReadFile(korvex);
     if (now == old) {
@@ -375,21 +430,21 @@ TEST_F(MemoryRoadTest, SaveOutlines) {
     }
     EXPECT_EQ(ShOutput("ls -A '" + dir.Path() + "' | tr '\\n' ' '"), "tray.korvex tray.png ");
     WriteFile(korvex, old);
-  }, true);
+  }, {6});
 }
 
 // "Загрузить объекты": the outlines shown stay (the first renamed) and the operator is told, or the
 // file's are shown, all of them.
 TEST_F(MemoryRoadTest, LoadOutlines) {
-  TScratchDir dir;
+  TRoadFolder dir;
   MeasuredTrayIn(dir);
   const TShownState shown = State();
-  const std::int64_t allocations = RunFailing(0, [&] { Form->N7Click(nullptr); }).Allocations;
+  RunFailing(0, [&] { Form->N7Click(nullptr); });
   const TShownState loaded = State();
   ASSERT_EQ(loaded.Outlines.size(), 5u);
   ASSERT_NE(loaded, shown);
   Form->DstImage->SetObjName(0, "changed");
-  StepRoad("load outlines", allocations, 50, [&] { Form->N7Click(nullptr); }, [&](const TRun& Run) {
+  StepRoad("load outlines", [&] { Form->N7Click(nullptr); }, [&](const TRun& Run) {
     const TShownState now = State();
     if (now == shown) {
       EXPECT_FALSE(Run.Boxes.empty()) << "the load did not get through and nobody was told";

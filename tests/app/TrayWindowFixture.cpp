@@ -65,8 +65,8 @@ void TrayWindowTest::MeasureAndSaveOutlines(const std::string& Korvex) {
   ASSERT_TRUE(FileExists(Korvex));
 }
 
-std::string TrayWindowTest::SaveOutlinesInThenChange(const TScratchDir& Dir) {
-  const std::string image = Dir / "tray.png", korvex = Dir / "tray.korvex";
+std::string TrayWindowTest::SaveOutlinesInThenChange(const std::string& Folder) {
+  const std::string image = Folder + "tray.png", korvex = Folder + "tray.korvex";
   std::filesystem::copy_file(Tray, image);
   OpenThroughDialog(image);
   EXPECT_EQ(Form->ImageFileName, image);

@@ -32,7 +32,9 @@ class TrayWindowTest : public MainWindowTest {
   // The same for a copy of the tray in Dir, its outlines saved beside it as tray.korvex, then
   // changed (the first outline renamed "changed"), so that a save that gets through shows; the md5
   // of the saved file as md5sum prints it.
-  std::string SaveOutlinesInThenChange(const TScratchDir& Dir);
+  std::string SaveOutlinesInThenChange(const TScratchDir& Dir) { return SaveOutlinesInThenChange(Dir.Path()); }
+  // The same in a folder given by its path, with its trailing delimiter.
+  std::string SaveOutlinesInThenChange(const std::string& Folder);
   std::vector<AnsiString> MemoLines() const;
 
   // A full disk holding the measured tray's outlines: a 1 MB memory disk mounted in a folder, a copy

@@ -214,7 +214,9 @@ void ReadPngStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   // All the texts of a file together inflate to no more than one chunk may take.
   TPngTextRead texts{&source, TPngText(PngChunkMemoryLimit)};
   static constexpr png_byte textChunks[] = "tEXt\0zTXt\0iTXt";
-  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_ALWAYS, textChunks, 3);
+  // The list of chunks kept is allocated: with no jump set, memory refused there ends the program.
+  if (!PngProtected(png, [&] { png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_ALWAYS, textChunks, 3); }))
+    return refused();
   png_set_read_user_chunk_fn(png, &texts, &PngReadTextChunk);
 
   png_uint_32 width = 0, height = 0;

@@ -374,6 +374,9 @@ void TIEBitmap::AssignImage(TIEBitmap& Source) {
 
 void TIEBitmap::MoveStorageTo(TIEBitmap& Dest) {
   if (&Dest == this) return;
+  // Made first: memory that runs out for it leaves both bitmaps as they were, not two owners of one
+  // block.
+  auto emptyBuffer = std::make_unique<TIEFileBuffer>();
   Dest.FreeImage(true);
   Dest.FWidth = FWidth;
   Dest.FHeight = FHeight;
@@ -411,7 +414,7 @@ void TIEBitmap::MoveStorageTo(TIEBitmap& Dest) {
   FRowTable.clear();
   FSynced = false;
 
-  FFileBuffer = std::make_unique<TIEFileBuffer>();
+  FFileBuffer = std::move(emptyBuffer);
   FMappedRows.clear();
   FMappedRowIndexes.clear();
   FMappedRow = nullptr;
