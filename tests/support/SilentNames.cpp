@@ -149,3 +149,13 @@ int ProcessThreads() {
   closedir(tasks);
   return count;
 }
+
+int ProcessThreadsSettled(int Most, double Seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(Seconds);
+  int threads = ProcessThreads();
+  while (threads > Most && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    threads = ProcessThreads();
+  }
+  return threads;
+}

@@ -49,3 +49,6 @@ class TSilentNames {
 // The threads this process runs, as the system counts them (/proc/self/task): a lookup under way or
 // left behind is one of them until it ends.
 int ProcessThreads();
+// ProcessThreads once it is Most or fewer, or after Seconds: a thread that has ended may still be
+// counted for a moment after it was joined.
+int ProcessThreadsSettled(int Most, double Seconds);

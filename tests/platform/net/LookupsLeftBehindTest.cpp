@@ -97,11 +97,7 @@ TEST_F(LookupsLeftBehindTest, RequestsSentTogetherLeaveNoMoreLookupsThanThePlace
       }
       if (way.Way != OutOfTime) stop = true;
       for (std::thread& sender : senders) sender.join();
-      // A thread that has ended may still be counted for a moment after its join.
-      const auto until = TLookupClock::now() + std::chrono::seconds(20);
-      while (ProcessThreads() - threadsAtStart > MaxLookupsOut && TLookupClock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      leftThreads = ProcessThreads() - threadsAtStart;
+      leftThreads = ProcessThreadsSettled(threadsAtStart + MaxLookupsOut, 20) - threadsAtStart;
       leftBehind = LookupsLeftBehind();
       const int queries = names->Queries();
       for (const char* host : {"127.0.0.1", "localhost"}) meanwhile.push_back(BodyFrom(host, port, "/len/four.bin"));
@@ -132,10 +128,9 @@ TEST_F(LookupsLeftBehindTest, RequestsSentTogetherLeaveNoMoreLookupsThanThePlace
     const int threadsBefore = ProcessThreads() - leftThreads;
     names.reset();
     const auto until = TLookupClock::now() + std::chrono::seconds(20);
-    while ((LookupsOut() > 0 || ProcessThreads() > threadsBefore) && TLookupClock::now() < until)
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    while (LookupsOut() > 0 && TLookupClock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(LookupsOut(), 0);
-    EXPECT_EQ(ProcessThreads(), threadsBefore);
+    EXPECT_EQ(ProcessThreadsSettled(threadsBefore, 20), threadsBefore);
   }
 }
 
