@@ -1,5 +1,7 @@
 #include "support/SilentNames.h"
 
+#include "support/WaitUntil.h"
+
 #include <arpa/inet.h>
 #include <dirent.h>
 #include <netinet/in.h>
@@ -151,11 +153,7 @@ int ProcessThreads() {
 }
 
 int ProcessThreadsSettled(int Most, double Seconds) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(Seconds);
   int threads = ProcessThreads();
-  while (threads > Most && std::chrono::steady_clock::now() < end) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    threads = ProcessThreads();
-  }
+  (void)WaitUntil([&] { return (threads = ProcessThreads()) <= Most; }, Seconds);
   return threads;
 }

@@ -16,6 +16,7 @@
 #include "RequestTest.h"
 #include "platform/net/LookupsLeftBehind.h"
 #include "support/SilentNames.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -91,9 +92,7 @@ TEST_F(LookupsLeftBehindTest, RequestsSentTogetherLeaveNoMoreLookupsThanThePlace
       EXPECT_TRUE(names->WaitForNames(MaxLookupsOut, 20)) << names->Names().size() << " names asked for";
       // Those refused a place for a redirect's name end on their own; the rest wait to be stopped.
       if (way.Way == RedirectCancelled) {
-        const auto until = TLookupClock::now() + std::chrono::seconds(20);
-        while (ended < kRequests - MaxLookupsOut && TLookupClock::now() < until)
-          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_TRUE(WaitUntil([&] { return ended == kRequests - MaxLookupsOut; }, 20)) << ended << " ended";
       }
       if (way.Way != OutOfTime) stop = true;
       for (std::thread& sender : senders) sender.join();
@@ -105,9 +104,10 @@ TEST_F(LookupsLeftBehindTest, RequestsSentTogetherLeaveNoMoreLookupsThanThePlace
     });
     SetConnectTimeout(0);
     if (!silenced) SkipOrFailUnderCI("no silent name server: " + names->Trouble());
-    // The places' lookups, and no other, reached the name server, and each still holds its thread.
+    // The places' lookups, and no other, reached the name server, and each still holds its thread
+    // (a thread of an earlier test may end meanwhile).
     EXPECT_EQ(names->Names().size(), std::size_t(MaxLookupsOut));
-    EXPECT_EQ(leftThreads, MaxLookupsOut);
+    EXPECT_LE(leftThreads, MaxLookupsOut);
     EXPECT_EQ(leftBehind, MaxLookupsOut);
     const auto failed = [&](TInternetFailure F) { return int(std::count(failures.begin(), failures.end(), F)); };
     if (way.Way == Cancelled) {
@@ -127,10 +127,8 @@ TEST_F(LookupsLeftBehindTest, RequestsSentTogetherLeaveNoMoreLookupsThanThePlace
     // The name server refuses what waits: the lookups end, their threads with them.
     const int threadsBefore = ProcessThreads() - leftThreads;
     names.reset();
-    const auto until = TLookupClock::now() + std::chrono::seconds(20);
-    while (LookupsOut() > 0 && TLookupClock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_EQ(LookupsOut(), 0);
-    EXPECT_EQ(ProcessThreadsSettled(threadsBefore, 20), threadsBefore);
+    EXPECT_TRUE(WaitUntil([] { return LookupsOut() == 0; }, 20)) << LookupsOut() << " lookups out";
+    EXPECT_LE(ProcessThreadsSettled(threadsBefore, 20), threadsBefore);
   }
 }
 
