@@ -104,6 +104,9 @@ struct TRequest : TInternetHandle {
   bool Looking = false;
   bool HeadersDone = false;
   bool SawLocation = false;
+  // A transfer coding of the answer's that nothing here decodes (Transfer-Encoding), while its
+  // headers come.
+  AnsiString OtherCoding;
   bool Done = false;
   bool Paused = false;
   CURLcode Result = CURLE_OK;
@@ -221,9 +224,9 @@ int OnConnected(void* User, char*, char*, int, int) {
   return CURL_PREREQFUNC_OK;
 }
 
-// The first coding of a Transfer-Encoding value that is not chunked, empty when there is none.
-// libcurl would decode gzip or deflate whatever the request asked, and a small answer can hold a
-// body thousands of times larger.
+// The first coding of a Transfer-Encoding value that is not chunked, nor identity (no coding at
+// all), empty when there is none. libcurl would decode gzip or deflate whatever the request asked,
+// and a small answer can hold a body thousands of times larger.
 AnsiString OtherTransferCoding(const std::string& Value) {
   std::size_t at = 0;
   while (at < Value.size()) {
@@ -234,7 +237,8 @@ AnsiString OtherTransferCoding(const std::string& Value) {
     std::size_t first = 0;
     while (first < coding.size() && std::isspace(static_cast<unsigned char>(coding[first]))) ++first;
     coding.erase(0, first);
-    if (!coding.empty() && strcasecmp(coding.c_str(), "chunked") != 0) return coding;
+    if (!coding.empty() && strcasecmp(coding.c_str(), "chunked") != 0 && strcasecmp(coding.c_str(), "identity") != 0)
+      return coding;
     at = end + 1;
   }
   return AnsiString();
@@ -249,6 +253,7 @@ std::size_t OnHeader(char* Data, std::size_t Size, std::size_t Count, void* User
   const bool statusLine = line.rfind("HTTP/", 0) == 0;
   if (statusLine) {
     r.SawLocation = false;
+    r.OtherCoding.clear();
     // Interim answers ("100 Continue") count with the answer they precede: endless ones are too large.
     if (r.Redirected) r.HeaderBytes = 0;
     r.Redirected = false;
@@ -263,15 +268,18 @@ std::size_t OnHeader(char* Data, std::size_t Size, std::size_t Count, void* User
     r.SawLocation = true;
   } else if (!statusLine && line.size() > 18 && strncasecmp(line.c_str(), "transfer-encoding:", 18) == 0) {
     const AnsiString other = OtherTransferCoding(line.substr(18));
-    if (!other.empty()) {
-      StopTransfer(r, TInternetFailure::Unsupported, "the answer comes in the transfer coding \"" + other + "\"");
-      return 0;
-    }
+    if (r.OtherCoding.empty()) r.OtherCoding = other;
   } else if (line == "\r\n" || line == "\n") {
     long code = 0;
     curl_easy_getinfo(r.Easy, CURLINFO_RESPONSE_CODE, &code);
-    // An interim answer or a redirect that is followed is not the answer yet.
+    // An interim answer or a redirect that is followed is not the answer yet. A followed redirect's
+    // body is dropped undecoded, whatever its coding.
     const bool followed = code >= 300 && code < 400 && r.SawLocation;
+    if (code >= 200 && !followed && !r.OtherCoding.empty()) {
+      StopTransfer(r, TInternetFailure::Unsupported,
+                   "the answer comes in the transfer coding \"" + r.OtherCoding + "\"");
+      return 0;  // before a byte of its body
+    }
     if (code >= 200 && !followed) r.HeadersDone = true;
     r.Redirected = followed;
   }

@@ -16,9 +16,10 @@
 // ends the wait), and a redirect to a name finds none free fails (CannotConnect). A request that
 // needs no lookup (an IP address, localhost) never waits for one.
 // The request asks for the body as it is stored (the identity encoding), and an answer sent in a
-// transfer coding other than chunked (gzip, deflate ...) is refused: nothing here decodes another,
-// so a small answer cannot grow into a large body. A followed redirect's own body is read and
-// dropped up to 1 MiB; a longer one ends the transfer (TooLarge).
+// transfer coding other than chunked or identity (gzip, deflate ...) is refused once its headers
+// have come, before a byte of its body: nothing here decodes another, so a small answer cannot grow
+// into a large body. A followed redirect's own body is read and dropped undecoded, in any coding, up
+// to 1 MiB; a longer one ends the transfer (TooLarge).
 //
 // A server name with letters outside ASCII (bücher.example, пример.рф) is UTF-8 and goes to the
 // name server in its ASCII form (xn--...), also when a redirect names it; the program's locale is
@@ -70,7 +71,7 @@ enum class TInternetFailure : Byte {
   // The answer's headers (its interim answers included) are larger than any server sends, or a
   // followed redirect's body is.
   TooLarge,
-  Unsupported,  // the answer comes in a transfer coding other than chunked
+  Unsupported,  // the answer comes in a transfer coding other than chunked or identity
   Cancelled,  // the request's cancel check said stop
 };
 

@@ -4,7 +4,7 @@ printed first on standard output).
 
 Serves the files of ROOT in the ways a web server answers, and misbehaves as servers do (stalls,
 drips a body or headers, cuts, loops, sends interim answers without end, compresses unasked, in a
-transfer coding, or behind a redirect with a long body), redirects to another name,
+transfer coding, or behind a redirect with a long or compressed body), redirects to another name,
 logs every request line and the agent to ROOT/requests.log, and stops when its standard input
 closes, after 200 requests or after 120 seconds, whichever comes first. A stalled answer keeps its
 connection for HOLD seconds at most. With CERT and KEY it speaks https.
@@ -132,6 +132,20 @@ class Handler(http.server.BaseHTTPRequestHandler):
             packed = gzip.compress(self.file(name))
             self.head([("Transfer-Encoding", "gzip, chunked")])
             self.wfile.write(b"%x\r\n%s\r\n0\r\n\r\n" % (len(packed), packed))
+        elif kind == "teidentity":
+            # In the identity transfer coding, which is none: the body until the connection closes.
+            self.head([("Transfer-Encoding", "identity")])
+            self.wfile.write(self.file(name))
+            self.close_connection = True
+        elif kind == "tegzipredirect":
+            # A redirect whose own body, which the client drops, comes in gzip as a transfer coding.
+            packed = gzip.compress(b"moved " * 1000)
+            self.wfile.write(b"HTTP/1.1 302 Found\r\nLocation: /len/%s\r\nTransfer-Encoding: gzip, chunked\r\n\r\n"
+                             % name.encode())
+            self.wfile.write(b"%x\r\n%s\r\n0\r\n\r\n" % (len(packed), packed))
+        elif kind == "cegzipredirect":
+            # The same with gzip as the content's coding.
+            self.answer(302, gzip.compress(b"moved " * 1000), [("Location", "/len/" + name), ("Content-Encoding", "gzip")])
         elif kind == "heavyredirect":
             # A redirect whose body of 4 GiB the client drops.
             size = 4 << 30
@@ -200,6 +214,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 return
             if self.misbehave(kind, name):
                 return
+            if kind == "noauth":
+                # The file, unless credentials came with the request.
+                if self.headers.get("Authorization") is not None:
+                    return self.answer(400, b"credentials came")
+                return self.answer(200, self.file(name))
             if kind == "redirect":
                 return self.answer(302, b"", [("Location", "/len/" + name)])
             if kind == "cut":
