@@ -11,8 +11,9 @@
 // default (a test of the watch itself).
 #include <gtest/gtest.h>
 
-// Seconds a test may run, in the clang tree on a slow machine; half again under ThreadSanitizer.
-constexpr int TestDeadlineSeconds = 150;
+// Seconds a test may run: twice what the slowest tests without a deadline of their own take in the
+// clang tree on a loaded machine (scripts/shard_times.txt); half again under ThreadSanitizer.
+constexpr int TestDeadlineSeconds = 200;
 
 // The running test's deadline: Seconds from now, and never sooner than the default's.
 void SetTestDeadline(int Seconds);
