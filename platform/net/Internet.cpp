@@ -371,24 +371,18 @@ bool Drive(TRequest& R, F Ready) {
       if (R.Arrived) R.Arrived();
       continue;  // the event may have asked to cancel
     }
-    long wait = PollMs;
-    if (!R.Connected) {
-      const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(TNetClock::now() - R.ConnectFrom);
-      if (spent >= R.Connect) {
-        StopTransfer(R, TInternetFailure::TimedOut,
-                     "no connection within " + std::to_string(R.Connect.count()) + " ms");
-        break;
-      }
-      wait = std::min<long>(wait, static_cast<long>((R.Connect - spent).count()));
-    } else {
-      const auto quiet = std::chrono::duration_cast<std::chrono::milliseconds>(TNetClock::now() - R.LastActivity);
-      if (quiet >= R.Receive) {
-        StopTransfer(R, TInternetFailure::TimedOut,
-                     "no data from the server for " + std::to_string(R.Receive.count()) + " ms");
-        break;
-      }
-      wait = std::min<long>(wait, static_cast<long>((R.Receive - quiet).count()));
+    // Until the connection opens the connect timeout runs from ConnectFrom, then the receive timeout
+    // from the last byte.
+    const auto limit = R.Connected ? R.Receive : R.Connect;
+    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
+        TNetClock::now() - (R.Connected ? R.LastActivity : R.ConnectFrom));
+    if (spent >= limit) {
+      const AnsiString ms = std::to_string(limit.count()) + " ms";
+      StopTransfer(R, TInternetFailure::TimedOut,
+                   R.Connected ? "no data from the server for " + ms : "no connection within " + ms);
+      break;
     }
+    const long wait = std::min<long>(PollMs, static_cast<long>((limit - spent).count()));
     if (curl_multi_poll(R.Multi, nullptr, 0, static_cast<int>(wait), nullptr) != CURLM_OK)
       return Fail("the transfer could not wait");
   }
