@@ -19,7 +19,6 @@
 #include "ProgramWindows.h"
 #include "StartedProgram.h"
 #include "support/ScratchDir.h"
-#include "support/TestDeadline.h"
 #include "support/Tools.h"
 #include "support/XInput.h"
 #include "support/Xvfb.h"
@@ -45,7 +44,6 @@ unsigned long long SaveSignalFreeBytes(const std::string& Path) {
 }
 
 TEST(SaveSignalOnDesktop, OneSigtermDuringAFailingSaveEndsTheProgramWithTheFailureOnStandardError) {
-  SetTestDeadline(400);  // 92 s in the clang tree on a loaded machine
   RequireTools({"Xvfb", "xdotool", "convert", "mount", "umount", "dd", "md5sum"});
   TScratchDir dir;
   const std::string disk = dir / "disk", tray = disk + "/tray.png", korvex = disk + "/tray.korvex";

@@ -11,9 +11,10 @@
 // default (a test of the watch itself).
 #include <gtest/gtest.h>
 
-// Seconds a test may run: twice what the slowest tests without a deadline of their own take in the
-// clang tree on a loaded machine (scripts/shard_times.txt); half again under ThreadSanitizer.
-constexpr int TestDeadlineSeconds = 200;
+// Seconds a test may run: three times what the slowest tests take in the clang tree on a loaded
+// machine (scripts/shard_times.txt: 92 s), and less than a shard's limit (scripts/run_shards.py), so
+// that a hang is named by its test; half again under ThreadSanitizer.
+constexpr int TestDeadlineSeconds = 300;
 
 // The running test's deadline: Seconds from now, and never sooner than the default's.
 void SetTestDeadline(int Seconds);

@@ -13,7 +13,6 @@
 #include "image/model/quantize/IENeuQuant.h"
 #include "image/simd/IENeuQuantLanes.h"
 #include "image/model/quantize/IENeuQuantLearner.h"
-#include "support/TestDeadline.h"
 
 namespace {
 // The learning as the algorithm states it, one neuron at a time in 32 bits with biases of their own.
@@ -154,7 +153,6 @@ TEST(IENeuQuantLanes, NearestGivesTheWalksAnswerForEveryColour) {
 // Runs of 32 blues searched at once against the walk for each colour: learnt networks of several
 // sizes, and one learnt from a handful of colours, whose many equal neurons make ties everywhere.
 TEST(IENeuQuantRuns, EveryColourOfARunGetsTheWalksAnswer) {
-  SetTestDeadline(400);  // 76 s in the clang tree on a loaded machine
   for (Integer lanes : kNeuQuantLaneWidths) {
     TNeuQuantLanesLimit limit(lanes);
     struct TCase {
