@@ -123,7 +123,7 @@ TEST_F(LookupsLeftBehindTest, RequestsSentTogetherLeaveNoMoreLookupsThanThePlace
     EXPECT_EQ(meanwhile, (std::vector<std::string>{"abcd", "abcd"}));
     EXPECT_EQ(queriesMeanwhile, 0);
     // A close that waited for its lookup would take the lookup's half minute.
-    EXPECT_LT(*std::max_element(closes.begin(), closes.end()), 10.0);
+    EXPECT_LT(*std::max_element(closes.begin(), closes.end()), std::chrono::duration<double>(RequestStopBound).count());
     // The name server refuses what waits: the lookups end, their threads with them.
     const int threadsBefore = ProcessThreads() - leftThreads;
     names.reset();
