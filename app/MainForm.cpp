@@ -204,12 +204,14 @@ void TForm1::BusyBegin() {
 }
 
 void TForm1::BusyEnd() {
+  FBusyEndUnfinished = true;
   FBusy = false;
   ProgressBar1->SetPosition(0);
   StatusLabel->SetCaption("");
   Screen->SetCursor(crDefault);
   UpdateCommands();
   FocusShownImage();
+  FBusyEndUnfinished = false;
   // A close asked for during the routine happens now that its views are free; Closing holds until
   // then, so that the rest of the command asks and shows nothing.
   if (FCloseWhenIdle) PostMessage(Handle(), WM_CLOSE, 0, 0);
@@ -287,6 +289,20 @@ void TForm1::AppEventsIdle(TObject*, bool& Done) {
 }
 
 void TForm1::AppEventsException(TObject*, Exception& E) {
+  // What met memory still short on the way out of the failure is finished first, memory being back
+  // by now, so that the box stands over a window as it will stay.
+  if (FDropUnfinished) {
+    try {
+      DropResults();
+    } catch (...) {
+    }
+  }
+  if (FBusyEndUnfinished) {
+    try {
+      BusyEnd();
+    } catch (...) {
+    }
+  }
   if (dynamic_cast<EOutOfMemory*>(&E) != nullptr) E.SetMessage("Недостаточно памяти для этой операции."_cp1251);
   Application->ShowException(E);
 }

@@ -203,6 +203,11 @@ class TForm1 : public TForm {
 
   friend class TMainFormHost;
   bool FBusy = false;
+  // BusyEnd did not get through (memory still short on the way out of a failure): done again when the
+  // failure is told, so that the commands come back.
+  bool FBusyEndUnfinished = false;
+  // So did DropResults: a result page left half dropped is dropped whole then.
+  bool FDropUnfinished = false;
   bool FCloseWhenIdle = false;  // a close asked for while busy, done once the routine returns (Closing)
   bool FFailureUnread = false;  // a failure was told on standard error only (ExitStatus)
   TMeasurement FResults;

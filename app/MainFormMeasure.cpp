@@ -1,6 +1,8 @@
 // "Измерить": the measurement routine run with the main window as its host, the result view and
 // its processing component standing for the routine's view and undo; the report, the outlines and
 // the outline message read the kernel lists it leaves.
+#include <exception>
+
 #include "app/BusyScope.h"
 #include "app/Form8.h"
 #include "app/MainForm.h"
@@ -163,15 +165,36 @@ bool TForm1::Measure() {
 // What a failed measurement (memory that ran out) left is no measurement of the image: nothing of it
 // is reported, copied as a result or saved, and the result page is empty as before the first one;
 // an open empties them for its new image alike.
+// Memory is short then, often still: every step is taken whatever an earlier one met, so that no part
+// of the measurement stays shown (a result image beside an emptied report), the first failure goes on
+// once all are taken, and the steps that failed are taken again when it is told (AppEventsException).
 void TForm1::DropResults() {
-  FResults.Clear();
-  KernelLists().Clear();
-  DstImage->RemoveAllObjects();
-  DstProc->ClearUndoList();
-  DstImage->Blank();
-  ShowChart(LevelChart, LevelBar, TChartData{});
-  ShowChart(KorvexChart, KorvexBar, TChartData{});
-  Memo1->Lines()->Clear();
+  std::exception_ptr failure;
+  const auto step = [&](const auto& Step) {
+    try {
+      Step();
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+    }
+  };
+  step([&] { FResults.Clear(); });
+  step([&] { KernelLists().Clear(); });
+  step([&] { Memo1->Lines()->Clear(); });
+  step([&] { DstImage->RemoveAllObjects(); });
+  step([&] { DstProc->ClearUndoList(); });
+  // A blank page takes a pixel; short of it the page is left with none, which is as empty.
+  step([&] {
+    try {
+      DstImage->Blank();
+    } catch (...) {
+      DstImage->GetIEBitmap()->FreeImage(true);
+      throw;
+    }
+  });
+  step([&] { ShowChart(LevelChart, LevelBar, TChartData{}); });
+  step([&] { ShowChart(KorvexChart, KorvexBar, TChartData{}); });
+  FDropUnfinished = failure != nullptr;
+  if (failure) std::rethrow_exception(failure);
 }
 
 // The mark goes with the report wherever its text goes: shown, rewritten by "Применить", copied.

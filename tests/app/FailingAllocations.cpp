@@ -31,6 +31,8 @@ std::atomic<std::int64_t> gCount{0};
 std::atomic<std::int64_t> gFailAt{0};
 std::atomic<std::size_t> gMinSize{0};
 std::atomic<bool> gFailed{false};
+// Every allocation after the one failed fails too, until MemoryBack.
+std::atomic<bool> gStaysOut{false};
 std::atomic<std::int64_t> gFailedAt{0};
 std::atomic<bool> gTrace{false};
 thread_local int gPaused = 0;
@@ -109,6 +111,7 @@ void PrepareStacks() {
 [[gnu::noinline]] bool FailThisAllocation(std::size_t Size) {
   if (!gArmed.load(std::memory_order_relaxed) || gPaused > 0 || Size < gMinSize.load()) return false;
   const std::int64_t n = gCount.fetch_add(1) + 1;
+  if (gStaysOut.load(std::memory_order_relaxed) && gFailed.load(std::memory_order_relaxed)) return true;
   const bool recording = gRecording.load(std::memory_order_relaxed);
   const std::uint64_t failKey = gFailKey.load(std::memory_order_relaxed);
   const bool keyed = recording || (failKey != 0 && Size == gFailSize.load() && !gFailed.load());
@@ -141,6 +144,7 @@ void Arm(std::int64_t N, std::size_t MinSize) {
   gCount.store(0);
   gMinSize.store(MinSize);
   gFailed.store(false);
+  gStaysOut.store(false);
   gFailAt.store(N);
   gArmed.store(true);
 }
@@ -160,12 +164,14 @@ std::vector<TStack> Stacks() {
   std::sort(stacks.begin(), stacks.end(), [](const TStack& A, const TStack& B) { return A.First < B.First; });
   return stacks;
 }
-void ArmAtStack(const TStack& Stack, std::size_t MinSize) {
+void ArmAtStack(const TStack& Stack, std::size_t MinSize, bool StaysOut) {
   PrepareStacks();
   Arm(0, MinSize);
   gFailSize.store(Stack.Size);
   gFailKey.store(Stack.Key);
+  gStaysOut.store(StaysOut);
 }
+void MemoryBack() { gStaysOut.store(false); }
 TPause::TPause() { ++gPaused; }
 TPause::~TPause() { --gPaused; }
 }  // namespace FailingAllocations

@@ -34,8 +34,10 @@ struct TStack {
 void ArmRecordingStacks(std::size_t MinSize = 0);
 std::vector<TStack> Stacks();
 // Counts as Arm does and fails the first allocation of Stack's size made from its stack: the same
-// place whatever else the run allocates before it (paints, timers, a longer path).
-void ArmAtStack(const TStack& Stack, std::size_t MinSize = 0);
+// place whatever else the run allocates before it (paints, timers, a longer path). With StaysOut,
+// memory stays out from then on: every allocation fails until MemoryBack (the failure told).
+void ArmAtStack(const TStack& Stack, std::size_t MinSize = 0, bool StaysOut = false);
+void MemoryBack();
 // The test's own bookkeeping on this thread, neither counted nor failed while it lives.
 class TPause {
  public:

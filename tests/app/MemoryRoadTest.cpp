@@ -37,6 +37,7 @@
 #include "platform/ui/VirtualKeys.h"
 #include "support/FileBytes.h"
 #include "support/ScratchDir.h"
+#include "support/TestDeadline.h"
 #include "support/Tools.h"
 
 namespace {
@@ -103,6 +104,9 @@ class TRoadFolder {
 struct TSteps {
   std::uint64_t Every = 1;  // the share of the places failed: 1 in Every
   std::size_t ImageSize = 0;
+  // The same places again with memory staying out after the failure until it is told: what the
+  // road does on its way out of a failure (dropping what it made) meets memory still short.
+  bool StaysOut = false;
 };
 
 }  // namespace
@@ -170,6 +174,8 @@ class MemoryRoadTest : public TrayWindowTest {
       }
       PostMessage(Form->Handle(), WM_NULL, 0, 0);
     };
+    // The failure told: memory that stayed out is back.
+    Application->OnException = [](TObject*, Exception&) { FailingAllocations::MemoryBack(); };
     ArmSeam();
     // The messages the road left are part of it.
     try {
@@ -184,6 +190,7 @@ class MemoryRoadTest : public TrayWindowTest {
     run.FailedAt = FailingAllocations::FailedAt();
     run.Allocations = FailingAllocations::Counted();
     Application->OnIdle = nullptr;
+    Application->OnException = nullptr;
     return run;
   }
 
@@ -200,16 +207,23 @@ class MemoryRoadTest : public TrayWindowTest {
   void StepRoad(const char* What, const std::function<void()>& Road, const std::function<void(const TRun&)>& Check,
                 TSteps Steps = {}) {
     const bool everyAllocation = std::getenv("VLET_EVERY_ALLOCATION") != nullptr;
-    if (std::getenv("VLET_EVERY_STACK") != nullptr) Steps.Every = 1;
+    const bool everyStack = std::getenv("VLET_EVERY_STACK") != nullptr;
+    if (everyStack) Steps.Every = 1;
+    // By hand, every place or allocation of a road takes hours.
+    if (everyAllocation || everyStack) SetTestDeadline(24 * 3600);
     const TShownState before = State();
     struct TPhase {
       std::size_t MinSize;
       bool On;
       std::uint64_t Every;
+      bool StaysOut = false;
       std::int64_t Allocations = 0;
       std::size_t Stacks = 0;
       std::int64_t Runs = 0;
-    } phases[] = {{0, true, Steps.Every}, {64 * 1024, true, 1}, {Steps.ImageSize, Steps.ImageSize > 0, 0}};
+    } phases[] = {{0, true, Steps.Every},
+                  {64 * 1024, true, 1},
+                  {Steps.ImageSize, Steps.ImageSize > 0, 0},
+                  {0, Steps.StaysOut, Steps.Every, true}};
     for (TPhase& phase : phases) {
       if (!phase.On) continue;
       phase.Allocations = RunRecording(Road, phase.MinSize).Allocations;
@@ -224,7 +238,8 @@ class MemoryRoadTest : public TrayWindowTest {
         } else {
           for (const FailingAllocations::TStack& stack : stacks)
             if (stack.Key % phase.Every == 0)
-              arms.push_back([stack, &phase] { FailingAllocations::ArmAtStack(stack, phase.MinSize); });
+              arms.push_back(
+                  [stack, &phase] { FailingAllocations::ArmAtStack(stack, phase.MinSize, phase.StaysOut); });
         }
       }
       for (const std::function<void()>& arm : arms) {
@@ -235,7 +250,7 @@ class MemoryRoadTest : public TrayWindowTest {
                      std::to_string(phase.Allocations) + (phase.MinSize > 0 ? " of " + std::to_string(phase.MinSize) +
                                                                                    " bytes or more"
                                                                              : std::string()) +
-                     " failed");
+                     " failed" + (phase.StaysOut ? ", memory staying out until told" : ""));
         for (const AnsiString& box : run.Boxes)
           EXPECT_TRUE(SaysMemoryRanOut(box)) << "a box not in the program's words: " << AnsiToUtf8(box);
         if (!run.Boxes.empty() || State() != before) EveryCommandWorks();
@@ -245,11 +260,11 @@ class MemoryRoadTest : public TrayWindowTest {
       if (HasFailure()) break;
     }
     std::printf("[ steps    ] %s: %lld allocations from %zu places, failed at %lld; %lld large from %zu places, "
-                "failed at %lld; %lld image-sized, failed at %lld\n",
+                "failed at %lld; %lld image-sized, failed at %lld; memory staying out at %lld\n",
                 What, static_cast<long long>(phases[0].Allocations), phases[0].Stacks,
                 static_cast<long long>(phases[0].Runs), static_cast<long long>(phases[1].Allocations), phases[1].Stacks,
                 static_cast<long long>(phases[1].Runs), static_cast<long long>(phases[2].Allocations),
-                static_cast<long long>(phases[2].Runs));
+                static_cast<long long>(phases[2].Runs), static_cast<long long>(phases[3].Runs));
     RecordProperty(What, std::to_string(phases[0].Runs) + " of " + std::to_string(phases[0].Stacks) + " places, " +
                              std::to_string(phases[1].Runs) + " large, " + std::to_string(phases[2].Runs) +
                              " image-sized");
@@ -345,7 +360,7 @@ TEST_F(MemoryRoadTest, Measure) {
                                << measured.Report.size() << ", kernels " << now.Kernels << ", outlines "
                                << now.Outlines.size() << ", result " << now.ResultWidth << "x" << now.ResultHeight;
     }
-  }, {48});
+  }, {48, 0, true});
 }
 
 // The copy commands of the views and of the charts: each puts its copy on the clipboard (in its

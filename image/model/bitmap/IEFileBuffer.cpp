@@ -45,6 +45,9 @@ void TIEFileBuffer::DiscardAll() {
 
 Byte* TIEFileBuffer::TakeBlock(Int64 Size) {
   const Int64 need = std::max<Int64>(Size, 1);
+  // Room for the blocks kept for reuse is made here, where memory that runs out can be told: a block
+  // given back (a destructor, a bitmap freed on the way out of a failure) takes none.
+  FFreeBlocks.reserve(MaxFreeBlocks);
   auto best = FFreeBlocks.end();
   for (auto it = FFreeBlocks.begin(); it != FFreeBlocks.end(); ++it)
     if (it->Capacity >= need && (best == FFreeBlocks.end() || it->Capacity < best->Capacity)) best = it;
@@ -64,7 +67,8 @@ Byte* TIEFileBuffer::TakeBlock(Int64 Size) {
 void TIEFileBuffer::GiveBack(Byte* Data) {
   auto it = std::find_if(FBlocksInUse.begin(), FBlocksInUse.end(), [&](const TBlock& b) { return b.Data.get() == Data; });
   if (it == FBlocksInUse.end()) return;
-  if (FFreeBlocks.size() < MaxFreeBlocks) FFreeBlocks.push_back(std::move(*it));
+  if (FFreeBlocks.size() < std::min<std::size_t>(MaxFreeBlocks, FFreeBlocks.capacity()))
+    FFreeBlocks.push_back(std::move(*it));
   FBlocksInUse.erase(it);
 }
 
