@@ -17,9 +17,13 @@ namespace {
 HGLOBAL RawBlock(TIEBitmap& Bitmap) {
   const Int64 size = CalcRAWSize(Bitmap);
   HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, std::size_t(size));
-  if (mem == nullptr) return nullptr;
+  void* block = mem != nullptr ? GlobalLock(mem) : nullptr;
+  if (block == nullptr) {
+    if (mem != nullptr) GlobalFree(mem);
+    return nullptr;
+  }
   try {
-    SaveRAWToBuffer(Bitmap, GlobalLock(mem), size);
+    SaveRAWToBuffer(Bitmap, block, size);
   } catch (...) {
     GlobalUnlock(mem);
     GlobalFree(mem);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "image/model/viewsupport/IEGeometry.h"
 #include "image/view/TIEEdit.h"
@@ -15,6 +16,7 @@
 #include "platform/gdi/Text.h"
 #include "platform/rtl/Numbers.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/ClipboardOpen.h"
 #include "platform/ui/VirtualKeys.h"
 #include "platform/ui/WinMessages.h"
 #include "platform/ui/WinStyles.h"
@@ -456,8 +458,21 @@ void TIETextControl::CaretAtPoint(Integer X, Integer Y) {
 // ---- clipboard ----
 
 void TIETextControl::CopyToClipboard() {
-  if (SelStart >= SelEnd || !OpenClipboard(HandleAllocated() ? Handle() : nullptr)) return;
+  if (SelStart >= SelEnd) return;
+  // Closed on every way out; a block that cannot be made is memory that ran out, told as such.
+  TClipboardOpen open(HandleAllocated() ? Handle() : nullptr);
+  if (!open.Opened()) return;
   EmptyClipboard();
+  // A block of Size bytes, locked.
+  const auto block = [](std::size_t Size, HGLOBAL& Mem) {
+    Mem = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, Size);
+    void* p = Mem != nullptr ? GlobalLock(Mem) : nullptr;
+    if (p == nullptr) {
+      if (Mem != nullptr) GlobalFree(Mem);
+      throw std::bad_alloc();
+    }
+    return p;
+  };
   const std::size_t n = static_cast<std::size_t>(SelEnd - SelStart);
   AnsiString plain;
   for (std::size_t i = 0; i < n; ++i) {
@@ -465,14 +480,16 @@ void TIETextControl::CopyToClipboard() {
     if (c == '\n') plain += '\r';
     plain += c;
   }
-  if (HGLOBAL m = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, plain.size() + 1)) {
-    auto* p = static_cast<char*>(GlobalLock(m));
+  {
+    HGLOBAL m = nullptr;
+    auto* p = static_cast<char*>(block(plain.size() + 1, m));
     std::memcpy(p, plain.c_str(), plain.size() + 1);
     GlobalUnlock(m);
     SetClipboardData(CF_TEXT, m);
   }
-  if (HGLOBAL m = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, n * (kRecord + 1) + 1)) {
-    auto* p = static_cast<Byte*>(GlobalLock(m));
+  {
+    HGLOBAL m = nullptr;
+    auto* p = static_cast<Byte*>(block(n * (kRecord + 1) + 1, m));
     std::memcpy(p, FText.data() + SelStart, n);
     p[n] = 0;
     for (std::size_t i = 0; i < n; ++i)
@@ -480,7 +497,7 @@ void TIETextControl::CopyToClipboard() {
     GlobalUnlock(m);
     SetClipboardData(TextMemoFormat(), m);
   }
-  CloseClipboard();
+  open.Close();
 }
 
 void TIETextControl::PasteFromClipboard() {

@@ -59,8 +59,10 @@ void TClipboard::SetAsHandle(UINT Format, HANDLE Value) {
 void TClipboard::SetBytes(UINT Format, const void* Data, std::size_t Size) {
   HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, Size);
   if (mem == nullptr) throw EOutOfMemory("Out of memory");
-  std::memcpy(GlobalLock(mem), Data, Size);
-  GlobalUnlock(mem);
+  if (void* p = GlobalLock(mem)) {
+    std::memcpy(p, Data, Size);
+    GlobalUnlock(mem);
+  }
   SetAsHandle(Format, mem);
 }
 

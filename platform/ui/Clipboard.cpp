@@ -52,13 +52,13 @@ void FreeAll() {
 HGLOBAL FromBytes(const void* data, std::size_t size) {
   HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, size);
   if (!h) return nullptr;
-  if (size) std::memcpy(GlobalLock(h), data, size), GlobalUnlock(h);
+  if (void* p = size ? GlobalLock(h) : nullptr) std::memcpy(p, data, size), GlobalUnlock(h);
   return h;
 }
 
 std::vector<Byte> ToBytes(HGLOBAL h) {
   std::vector<Byte> v(GlobalSize(h));
-  if (!v.empty()) std::memcpy(v.data(), GlobalLock(h), v.size()), GlobalUnlock(h);
+  if (const void* p = v.empty() ? nullptr : GlobalLock(h)) std::memcpy(v.data(), p, v.size()), GlobalUnlock(h);
   return v;
 }
 

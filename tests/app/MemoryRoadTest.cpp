@@ -236,8 +236,10 @@ class MemoryRoadTest : public TrayWindowTest {
           for (std::int64_t n = 1; n <= phase.Allocations; ++n)
             arms.push_back([n, &phase] { FailingAllocations::Arm(n, phase.MinSize); });
         } else {
+          // A road of few places has each failed.
+          const std::uint64_t every = stacks.size() <= 32 ? 1 : phase.Every;
           for (const FailingAllocations::TStack& stack : stacks)
-            if (stack.Key % phase.Every == 0)
+            if (stack.Key % every == 0)
               arms.push_back(
                   [stack, &phase] { FailingAllocations::ArmAtStack(stack, phase.MinSize, phase.StaysOut); });
         }
@@ -377,6 +379,11 @@ const TCopyCommand CopyCommands[] = {
     {"brightness chart as a metafile", CF_ENHMETAFILE, [](TForm1& F) { F.EMF1Click(nullptr); }},
     {"distribution chart as a bitmap", CF_DIB, [](TForm1& F) { F.MenuItem1Click(nullptr); }},
     {"distribution chart as a metafile", CF_ENHMETAFILE, [](TForm1& F) { F.MenuItem2Click(nullptr); }},
+    // The report's text, as Ctrl+C copies it from the memo (the edit window class's copy).
+    {"copy of the report", CF_TEXT, [](TForm1& F) {
+       F.Memo1->SelectAll();
+       F.Memo1->CopyToClipboard();
+     }},
 };
 
 TEST_F(MemoryRoadTest, Copies) {
@@ -414,6 +421,9 @@ TEST_F(MemoryRoadTest, ACopyTheClipboardRefusesIsTold) {
   TRoadFolder dir;
   MeasuredTrayIn(dir);
   for (const TCopyCommand& c : CopyCommands) {
+    // The memo's copy is the edit window's, which copies nothing then and says nothing, as the
+    // system's edit does.
+    if (c.Format == CF_TEXT) continue;
     SCOPED_TRACE(c.What);
     ASSERT_TRUE(OpenClipboard(nullptr));
     const TRun run = RunFailing(0, [&] { c.Copy(*Form); });

@@ -54,8 +54,11 @@ HGLOBAL _CopyBitmaptoDIBEx(TIEBitmap& Bitmap, Integer X1, Integer Y1, Integer X2
   const Int64 size = 40 + 4 * tableEntries + rowLength * height + 4;
   WriteDebugLog("_CopyBitmaptoDIBEx: allocate " + IntToStr(size) + " bytes");
   HGLOBAL mem = GlobalAlloc(DIBFlags, std::size_t(size));
-  if (mem == nullptr) return nullptr;
-  auto* block = static_cast<Byte*>(GlobalLock(mem));
+  auto* block = mem != nullptr ? static_cast<Byte*>(GlobalLock(mem)) : nullptr;
+  if (block == nullptr) {
+    if (mem != nullptr) GlobalFree(mem);
+    return nullptr;
+  }
   std::memset(block, 0, 40);
   BITMAPINFOHEADER header;
   header.biSize = 40;

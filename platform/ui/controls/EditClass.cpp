@@ -5,6 +5,7 @@
 // wrap at word boundaries to the width of the control. A change lays out only the lines it touched.
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/rtl/Numbers.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/ClipboardOpen.h"
 #include "platform/ui/controls/ControlSupport.h"
 #include "platform/ui/controls/EditContextMenu.h"
 #include "platform/ui/controls/EditLines.h"
@@ -592,15 +594,22 @@ class TEditCtl : public TControl {
   void Copy() {
     auto [a, b] = Sel();
     if (a == b || (FPassword && !Multi())) return;
-    if (!OpenClipboard(Wnd)) return;
+    TClipboardOpen open(Wnd);
+    if (!open.Opened()) return;
     EmptyClipboard();
+    // A block that cannot be made is memory that ran out: told as such, the clipboard closed and, in
+    // a cut, the text kept.
     HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, static_cast<size_t>(b - a) + 1);
-    auto* p = static_cast<char*>(GlobalLock(mem));
+    auto* p = mem != nullptr ? static_cast<char*>(GlobalLock(mem)) : nullptr;
+    if (p == nullptr) {
+      if (mem != nullptr) GlobalFree(mem);
+      throw std::bad_alloc();
+    }
     std::memcpy(p, FText.data() + a, static_cast<size_t>(b - a));
     p[b - a] = '\0';
     GlobalUnlock(mem);
     SetClipboardData(CF_TEXT, mem);
-    CloseClipboard();
+    open.Close();
   }
 
   void Cut() {
