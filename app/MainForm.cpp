@@ -303,8 +303,12 @@ void TForm1::AppEventsException(TObject*, Exception& E) {
     } catch (...) {
     }
   }
-  if (dynamic_cast<EOutOfMemory*>(&E) != nullptr) E.SetMessage("Недостаточно памяти для этой операции."_cp1251);
-  Application->ShowException(E);
+  AnsiString text = dynamic_cast<EOutOfMemory*>(&E) != nullptr ? "Недостаточно памяти для этой операции."_cp1251
+                                                               : E.Message();
+  if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
+  // Told as the program's other failures are: on standard error, and a failed status, when the box
+  // is closed by a request to end the program or nobody is there to read it.
+  TellFailure(text, Application->Title());
 }
 
 void TForm1::AppEventsShortCut(TWMKey& Msg, bool&) {

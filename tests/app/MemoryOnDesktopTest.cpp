@@ -11,17 +11,16 @@
 #include <utility>
 
 #include "KernelTrayFile.h"
+#include "ProgramOnDesktop.h"
 #include "ProgramWindows.h"
 #include "StartedProgram.h"
 #include "support/Instrumented.h"
 #include "support/ScratchDir.h"
 #include "support/Tools.h"
 #include "support/XInput.h"
-#include "support/Xvfb.h"
 
 namespace {
 
-const std::string MemoryMainTitle = "ВЕЛТ: Вирельность";
 constexpr unsigned long long MemoryLimit = 240ull << 20;
 
 // A visible window of the program other than the main window Main (a box, a dialog, a hint); empty
@@ -54,16 +53,11 @@ TEST(MemoryOnDesktop, AScanLargerThanMemoryAllowsKeepsTheMeasuredTrayForEveryCom
     ASSERT_TRUE(Sh("convert '" + dir / "small.png" + "' -write mpr:tile +delete -size " + size +
                    " tile:mpr:tile -units PixelsPerInch -density 600 PNG24:'" + file + "'"));
 
-  TXvfb server;
-  if (server.Display().empty()) SkipOrFailUnderCI("Xvfb could not be started");
-  const std::string display = server.Display();
   // 240 MB: the tray opens and is measured, the large scan is refused (here it was from 390 MB on
   // that it opened).
-  TStartedProgram program({{"DISPLAY", display}}, false, MemoryLimit);
-  ASSERT_TRUE(program.Started());
-  std::string main;
-  ASSERT_TRUE(ProgramAwait(60, [&] { return !(main = ProgramWindow(display, MemoryMainTitle)).empty(); }))
-      << program.Errors();
+  TProgramOnDesktop desktop(MemoryLimit);
+  const std::string &display = desktop.Display(), &main = desktop.Main();
+  TStartedProgram& program = desktop.Program();
 
   const auto open = [&](const std::string& File) {
     ASSERT_TRUE(ProgramOpens(display, main, File)) << "no open dialog, or it stayed";
@@ -137,6 +131,41 @@ TEST(MemoryOnDesktop, AScanLargerThanMemoryAllowsKeepsTheMeasuredTrayForEveryCom
   EXPECT_EQ(program.Errors().find("Resource temporarily"), std::string::npos) << program.Errors();
 }
 
+// The copy of a measured scan under a limit its desktop copies do not fit in (the X clipboard's PNG
+// beside the DIB): the program's memory box, and a request to end the program (a logout) that closes
+// it sends the box's text to standard error and ends the program with a failed status.
+TEST(MemoryOnDesktop, AMemoryBoxClosedByARequestToEndIsToldOnStandardError) {
+#if defined(VLET_INSTRUMENTED_TREE)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than the limit";
+#endif
+  RequireTools({"Xvfb", "xdotool", "convert"});
+  TScratchDir dir;
+  const std::string tray = dir / "tray.png";
+  ASSERT_TRUE(WriteKernelTray(dir / "small.png"));
+  ASSERT_TRUE(Sh("convert '" + dir / "small.png" + "' -write mpr:tile +delete -size 2400x1600 tile:mpr:tile "
+                 "-units PixelsPerInch -density 600 PNG24:'" + tray + "'"));
+  // 150 MB: the scan opens and is measured, its copy for the desktop does not fit.
+  TProgramOnDesktop desktop(150ull << 20);
+  const std::string &display = desktop.Display(), &main = desktop.Main();
+  TStartedProgram& program = desktop.Program();
+  ASSERT_TRUE(ProgramOpens(display, main, tray)) << "no open dialog, or it stayed";
+  ASSERT_TRUE(ProgramMeasures(display, main)) << "no parameters dialog, or it stayed";
+  XDoToolOn(display, "mousemove --window " + main + " 640 600");
+  ASSERT_TRUE(program.Idle(2, 120)) << "the measurement did not end";
+  // "Копировать", the third item of the image's menu.
+  XDoToolOn(display, "mousemove --window " + main + " 640 600 click 3");
+  ASSERT_TRUE(program.Idle(1, 20));
+  XDoToolOn(display, "key Down Down Down Return");
+  std::string box;
+  ASSERT_TRUE(ProgramAwait(60, [&] { return !(box = MemoryOtherWindow(display, main)).empty(); }))
+      << "no box; standard error: " << program.Errors();
+  ASSERT_FALSE(program.Ended(0)) << "the copy ended the program; standard error: " << program.Errors();
+  ASSERT_EQ(::kill(program.Pid(), SIGTERM), 0);
+  ASSERT_TRUE(program.Ended(30)) << "the box held the program; standard error: " << program.Errors();
+  EXPECT_EQ(program.ExitCode(), 1) << program.Errors();
+  EXPECT_EQ(program.Errors(), "vlet: Недостаточно памяти для этой операции.\n");
+}
+
 // The measurement's threads keep no address space of their own once it is over (a heap of 64 MB
 // each, as glibc gives a thread that allocates while another does): under a limit on it, that was
 // what the next open, copy or paint needed. Unlimited here, where glibc makes them.
@@ -147,14 +176,9 @@ TEST(MemoryOnDesktop, AMeasurementKeepsNoAddressSpaceForItsThreads) {
   RequireTools({"Xvfb", "xdotool", "convert"});
   TScratchDir dir;
   ASSERT_TRUE(WriteKernelTray(dir / "tray.png"));
-  TXvfb server;
-  if (server.Display().empty()) SkipOrFailUnderCI("Xvfb could not be started");
-  const std::string display = server.Display();
-  TStartedProgram program({{"DISPLAY", display}});
-  ASSERT_TRUE(program.Started());
-  std::string main;
-  ASSERT_TRUE(ProgramAwait(60, [&] { return !(main = ProgramWindow(display, MemoryMainTitle)).empty(); }))
-      << program.Errors();
+  TProgramOnDesktop desktop;
+  const std::string &display = desktop.Display(), &main = desktop.Main();
+  TStartedProgram& program = desktop.Program();
   ASSERT_TRUE(ProgramOpens(display, main, dir / "tray.png"));
   ASSERT_TRUE(program.Idle(1, 60));
   const unsigned long long before = MemoryAddressSpace(program.Pid());

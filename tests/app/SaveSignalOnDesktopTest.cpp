@@ -16,12 +16,12 @@
 #include <thread>
 
 #include "KernelTrayFile.h"
+#include "ProgramOnDesktop.h"
 #include "ProgramWindows.h"
 #include "StartedProgram.h"
 #include "support/ScratchDir.h"
 #include "support/Tools.h"
 #include "support/XInput.h"
-#include "support/Xvfb.h"
 
 namespace {
 
@@ -60,14 +60,9 @@ TEST(SaveSignalOnDesktop, OneSigtermDuringAFailingSaveEndsTheProgramWithTheFailu
   ASSERT_TRUE(Sh("convert '" + dir / "small.png" + "' -write mpr:tile +delete -size 4800x3200 tile:mpr:tile "
                  "-units PixelsPerInch -density 600 PNG24:'" + tray + "'"));
 
-  TXvfb server;
-  if (server.Display().empty()) SkipOrFailUnderCI("Xvfb could not be started");
-  const std::string display = server.Display();
-  TStartedProgram program({{"DISPLAY", display}});
-  ASSERT_TRUE(program.Started());
-  std::string main;
-  ASSERT_TRUE(ProgramAwait(60, [&] { return !(main = ProgramWindow(display, "ВЕЛТ: Вирельность")).empty(); }))
-      << program.Errors();
+  TProgramOnDesktop desktop;
+  const std::string &display = desktop.Display(), &main = desktop.Main();
+  TStartedProgram& program = desktop.Program();
 
   // "Открыть", the tray's name typed into the dialog; "Измерить", Enter on its dialog.
   ASSERT_TRUE(ProgramOpens(display, main, tray)) << "no open dialog, or it stayed";
