@@ -65,7 +65,8 @@ class TMenuBarTracker : public TCustomControl {
       RECT r;
       GetMenuItemRect(wnd, FMenu->FHandle, Index, &r);
       FDropDown = std::make_unique<TPopupMenuWindow>(Item(Index));
-      FDropDown->ShowAt(r.left, r.bottom, false);
+      // A drop-down that could not be shown is none: no key chooses in it.
+      if (!FDropDown->ShowAt(r.left, r.bottom, false, r.top)) FDropDown.reset();
       FMenu->FDropDown = FDropDown.get();
     }
   }
@@ -135,6 +136,10 @@ class TMenuBarTracker : public TCustomControl {
         if (FDropDown != nullptr) FDropDown->Move(1);
         else Enter();
         break;
+      case VK_HOME:
+      case VK_END:
+        if (FDropDown != nullptr) FDropDown->SetHot(-1), FDropDown->Move(M.WParam == VK_HOME ? 1 : -1);
+        break;
       case VK_RETURN: Enter(); break;
       case VK_ESCAPE:
         // Escape closes the drop-down first, then leaves the bar.
@@ -176,12 +181,15 @@ class TMenuBarTracker : public TCustomControl {
       Select(bar, FDropDown != nullptr || FByMouse);
       return;
     }
-    if (FDropDown != nullptr && FDropDown->ContainsScreen(p)) FDropDown->SetHot(FDropDown->ItemAtScreen(p));
+    if (FDropDown != nullptr) FDropDown->PointerAt(p);
   }
   void WMButtonDown(TMessage& M) {
     const POINT p = ScreenPoint(M);
     const int bar = BarIndexAt(p);
-    if (FDropDown != nullptr && FDropDown->ContainsScreen(p)) return;
+    if (FDropDown != nullptr && FDropDown->ContainsScreen(p)) {
+      FDropDown->PressAt(p);
+      return;
+    }
     if (bar >= 0) {
       // A press on the open item closes the menu; on another item opens that one.
       if (bar == FMenu->FSelected && (FDropDown != nullptr || !Opens(bar))) {
@@ -205,6 +213,9 @@ class TMenuBarTracker : public TCustomControl {
     if (bar >= 0 && bar == FMenu->FSelected && !Opens(bar)) Choose(Item(bar));
   }
   void WMCancelMode(TMessage&) { Finish(nullptr); }
+  void WMMouseWheel(TMessage& M) {
+    if (FDropDown != nullptr) FDropDown->Wheel(GET_WHEEL_DELTA_WPARAM(M.WParam));
+  }
   // Someone else took the mouse: the menu closes.
   void WMCaptureChanged(TMessage&) {
     if (!Done) Finish(nullptr);
@@ -241,6 +252,7 @@ BEGIN_MESSAGE_TABLE(TMenuBarTracker)
   MESSAGE_HANDLER(WM_RBUTTONDOWN, &TMenuBarTracker::WMButtonDown)
   MESSAGE_HANDLER(WM_LBUTTONUP, &TMenuBarTracker::WMLButtonUp)
   MESSAGE_HANDLER(WM_CANCELMODE, &TMenuBarTracker::WMCancelMode)
+  MESSAGE_HANDLER(WM_MOUSEWHEEL, &TMenuBarTracker::WMMouseWheel)
   MESSAGE_HANDLER(WM_CAPTURECHANGED, &TMenuBarTracker::WMCaptureChanged)
 END_MESSAGE_TABLE
 

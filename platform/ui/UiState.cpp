@@ -65,7 +65,11 @@ void SetUiHost(TUiHost* host) {
   st.Desktop->Client = st.Desktop->Window;
   for (TWnd* top : st.Desktop->Children)
     if (top->Style & WS_VISIBLE) {
-      host->TopLevelShown(top->Handle, ScreenWindowRect(top));
+      if (!host->TopLevelShown(top->Handle, ScreenWindowRect(top))) {
+        top->Style &= ~WS_VISIBLE;
+        LayoutChanged();
+        continue;
+      }
       InvalidateFrame(top);
       InvalidateClient(top, nullptr, true, true);
     }

@@ -218,6 +218,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
       height = std::clamp<int>(height, limits.Min.cy, limits.Max.cy);
     }
   }
+  if (topLevel) width = std::min(width, kLargestTopLevel), height = std::min(height, kLargestTopLevel);
   w->Window = RECT{x, y, x + std::max(0, width), y + std::max(0, height)};
   w->Client = RECT{0, 0, w->Window.right - w->Window.left, w->Window.bottom - w->Window.top};
   LayoutChanged();
@@ -377,6 +378,7 @@ HWND SetParent(HWND wnd, HWND newParent) {
   InsertChild(p, w, false);
   POINT po = p == st.Desktop ? POINT{0, 0} : ClientOrigin(p);
   int cx = w->Window.right - w->Window.left, cy = w->Window.bottom - w->Window.top;
+  if (IsTopLevel(w)) cx = std::min(cx, kLargestTopLevel), cy = std::min(cy, kLargestTopLevel);
   w->Window = RECT{o.x - po.x, o.y - po.y, o.x - po.x + cx, o.y - po.y + cy};
   LayoutChanged();
   if (w->PaintBelow) MarkToPaint(w);
@@ -674,7 +676,8 @@ BOOL SetLayeredWindowAttributes(HWND wnd, COLORREF key, Byte alpha, DWORD flags)
   w->Alpha = alpha;
   w->LayeredFlags = flags;
   // The host applies the constant alpha to the whole window.
-  if (IsTopLevel(w) && IsVisibleChain(w) && State().Host) State().Host->TopLevelShown(wnd, ScreenWindowRect(w));
+  if (IsTopLevel(w) && IsVisibleChain(w) && State().Host && !State().Host->TopLevelShown(wnd, ScreenWindowRect(w)))
+    ShowWindow(wnd, SW_HIDE);
   return TRUE;
 }
 

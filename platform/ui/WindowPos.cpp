@@ -107,6 +107,7 @@ BOOL SetWindowPos(HWND wnd, HWND insertAfter, int x, int y, int cx, int cy, UINT
     if (!FromHandle(wnd)) return FALSE;
   }
   flags = wp.flags;
+  if (topLevel) wp.cx = std::min(wp.cx, kLargestTopLevel), wp.cy = std::min(wp.cy, kLargestTopLevel);
 
   RECT oldWindow = ScreenWindowRect(w);
   RECT oldClient = w->Client;
@@ -148,8 +149,12 @@ BOOL SetWindowPos(HWND wnd, HWND insertAfter, int x, int y, int cx, int cy, UINT
     }
   }
   if (topLevel && st.Host) {
-    if (flags & SWP_SHOWWINDOW) st.Host->TopLevelShown(wnd, ScreenWindowRect(w));
-    else if (flags & SWP_HIDEWINDOW) st.Host->TopLevelHidden(wnd);
+    if ((flags & SWP_SHOWWINDOW) && !st.Host->TopLevelShown(wnd, ScreenWindowRect(w))) {
+      // The host could not show it: it stays hidden, and nothing waits on it as if it showed.
+      w->Style &= ~WS_VISIBLE;
+      LayoutChanged();
+      nowVisible = false;
+    } else if (flags & SWP_HIDEWINDOW) st.Host->TopLevelHidden(wnd);
     else if (moved || sizeChanged) st.Host->TopLevelMoved(wnd, ScreenWindowRect(w));
   }
 
