@@ -103,7 +103,7 @@ class TMenuBarTracker : public TCustomControl {
     if (index < 0) return;
     if (Opens(index)) {
       Select(index, true);
-      FDropDown->Move(1);
+      if (FDropDown != nullptr) FDropDown->Move(1);
     } else {
       Choose(Item(index));
     }
@@ -202,6 +202,11 @@ class TMenuBarTracker : public TCustomControl {
     }
     Finish(nullptr);
   }
+  // Quick presses on the drop-down's scroll arrow each scroll.
+  void WMLButtonDblClk(TMessage& M) {
+    const POINT p = ScreenPoint(M);
+    if (FDropDown != nullptr && FDropDown->ContainsScreen(p)) FDropDown->PressAt(p);
+  }
   void WMLButtonUp(TMessage& M) {
     const POINT p = ScreenPoint(M);
     if (FDropDown != nullptr && FDropDown->ContainsScreen(p)) {
@@ -251,6 +256,7 @@ BEGIN_MESSAGE_TABLE(TMenuBarTracker)
   MESSAGE_HANDLER(WM_LBUTTONDOWN, &TMenuBarTracker::WMButtonDown)
   MESSAGE_HANDLER(WM_RBUTTONDOWN, &TMenuBarTracker::WMButtonDown)
   MESSAGE_HANDLER(WM_LBUTTONUP, &TMenuBarTracker::WMLButtonUp)
+  MESSAGE_HANDLER(WM_LBUTTONDBLCLK, &TMenuBarTracker::WMLButtonDblClk)
   MESSAGE_HANDLER(WM_CANCELMODE, &TMenuBarTracker::WMCancelMode)
   MESSAGE_HANDLER(WM_MOUSEWHEEL, &TMenuBarTracker::WMMouseWheel)
   MESSAGE_HANDLER(WM_CAPTURECHANGED, &TMenuBarTracker::WMCaptureChanged)
@@ -333,7 +339,8 @@ void TMainMenu::RunLoop(int Index, bool Open, bool ByMouse) {
       if (!ByMouse && FDropDown != nullptr) FDropDown->Move(1);
       else if (!ByMouse && Open && FDropDown == nullptr) {
         // An item without sub-items chosen by its letter runs at once.
-        tracker.Finish(BarItem(Index) != nullptr && BarItem(Index)->Enabled() ? BarItem(Index) : nullptr);
+        TMenuItem* item = BarItem(Index);
+        tracker.Finish(item != nullptr && item->Enabled() && item->Count() == 0 ? item : nullptr);
       }
       {
         TOwnModalLoop loop;

@@ -225,7 +225,7 @@ void Mouse(HWND Wnd, TTrack& T, const MSG& M, bool RightButton) {
       else if (arrow != 0 && T.Rows->ScrollPage(arrow)) InvalidateRect(Wnd, nullptr, FALSE);
       break;
     case WM_LBUTTONUP: case WM_RBUTTONUP:
-      if (inside && (M.message == WM_LBUTTONUP || RightButton)) Finish(T, item);
+      if (inside && arrow == 0 && (M.message == WM_LBUTTONUP || RightButton)) Finish(T, item);
       break;
   }
 }
