@@ -19,17 +19,16 @@ namespace {
 using TInside = std::function<void(HWND Menu)>;
 struct TMenuKind {
   const char* Name;
-  // Opens a menu of Count items "item 1" ... and runs AInside from its loop (never when the menu
-  // did not show); returns the number of the item whose command ran (1 the first), 0 for none.
+  // Opens a menu of Count items "item 1" ... and runs AInside from its loop; returns the number of the item whose command ran (1 the first), 0 for none.
   std::function<int(TForm* AForm, int Count, const TInside& AInside)> Run;
 };
 
-// Runs AInside from the application's idle time while AWindow shows.
-void WhileShown(const std::function<TWinControl*()>& AWindow, const TInside& AInside) {
+// Runs AInside from the application's idle time while AWindow is there (shown or not: a loop
+// that runs on a menu not shown is heard too).
+void WhileThere(const std::function<TWinControl*()>& AWindow, const TInside& AInside) {
   Application->OnIdle = [AWindow, AInside](TObject*, bool& Done) {
     Done = false;
-    TWinControl* w = AWindow();
-    if (w != nullptr && IsWindowVisible(w->Handle())) AInside(w->Handle());
+    if (TWinControl* w = AWindow()) AInside(w->Handle());
   };
 }
 
@@ -46,7 +45,7 @@ int RunPopupMenu(TForm* AForm, int Count, const TInside& AInside) {
   int chosen = 0;
   auto* menu = new TPopupMenu(AForm);
   AddItems(menu->Items(), menu, Count, chosen);
-  WhileShown([menu] { return menu->PopupWindow(); }, AInside);
+  WhileThere([menu] { return menu->PopupWindow(); }, AInside);
   menu->Popup(300, 400);
   Application->OnIdle = nullptr;
   delete menu;
@@ -62,7 +61,7 @@ int RunMainMenu(TForm* AForm, int Count, const TInside& AInside) {
   AddItems(bar, menu, Count, chosen);
   menu->SetWindowHandle(AForm->Handle());
   Application->ProcessMessages();
-  WhileShown([menu] { return menu->DropDownWindow(); }, AInside);
+  WhileThere([menu] { return menu->DropDownWindow(); }, AInside);
   menu->TrackKey('L');
   Application->OnIdle = nullptr;
   delete menu;
@@ -194,6 +193,7 @@ TEST_F(LongMenusTest, ThePointerRestingOnAnArrowScrolls) {
     kind.Run(Form, 200, [&](HWND Menu) {
       if (!moved) {
         moved = true;
+        EXPECT_FALSE(ArrowBlack(Menu, -1));
         const POINT below = Arrow(Menu, 1);
         Host().MoveMouse(below.x, below.y);
         return;
