@@ -63,6 +63,7 @@ void SetUiHost(TUiHost* host) {
   SIZE s = host->ScreenSize();
   st.Desktop->Window = RECT{0, 0, s.cx, s.cy};
   st.Desktop->Client = st.Desktop->Window;
+  LayoutChanged();
   for (TWnd* top : st.Desktop->Children)
     if (top->Style & WS_VISIBLE) {
       if (!host->TopLevelShown(top->Handle, ScreenWindowRect(top))) {

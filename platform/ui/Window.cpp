@@ -84,17 +84,16 @@ namespace {
 bool InsideRect(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
 void InsertChild(TWnd* parent, TWnd* w, bool atBottom) {
-  LayoutChanged();
   auto& c = parent->Children;
-  if (atBottom) {
-    c.push_back(w);
-    return;
+  auto it = c.end();
+  if (!atBottom) {
+    // Topmost windows stay above the others.
+    it = c.begin();
+    if (!(w->ExStyle & WS_EX_TOPMOST))
+      while (it != c.end() && ((*it)->ExStyle & WS_EX_TOPMOST)) ++it;
   }
-  // Topmost windows stay above the others.
-  auto it = c.begin();
-  if (!(w->ExStyle & WS_EX_TOPMOST))
-    while (it != c.end() && ((*it)->ExStyle & WS_EX_TOPMOST)) ++it;
   c.insert(it, w);
+  LayoutChanged();
 }
 
 void SendParentNotify(TWnd* w, UINT event) {
@@ -119,7 +118,6 @@ void SendDestroy(TWnd* w) {
 // A parent going too takes its list of children down once, not a child at a time.
 void SendNcDestroy(TWnd* w, bool parentGoing = false) {
   auto& st = State();
-  LayoutChanged();
   std::vector<TWnd*> children = w->Children;
   for (TWnd* c : children)
     if (!c->Dead) SendNcDestroy(c, true);
@@ -169,6 +167,7 @@ void CreateDesktop() {
   SIZE s = st.Host ? st.Host->ScreenSize() : SIZE{1280, 1024};
   d->Window = RECT{0, 0, s.cx, s.cy};
   d->Client = d->Window;
+  LayoutChanged();
   d->Created = true;
   st.Desktop = d;
   RegisterStandardControls();

@@ -8,6 +8,7 @@
 #include "FormsTestSupport.h"
 #include "platform/forms/PageControl.h"
 #include "platform/gdi/RegionWork.h"
+#include "platform/gdi/TextWork.h"
 #include "platform/ui/PaintWork.h"
 #include "support/ManyControls.h"
 
@@ -132,6 +133,35 @@ TEST_F(ManyControlsWork, CtrlTabInAPageControlCostsLittleMoreForMorePages) {
   const std::uint64_t large = CtrlTabBands(400);
   EXPECT_GT(small, 0u);
   EXPECT_LT(large, small * 3 / 2) << small << " bands at 200 pages, " << large << " at 400";
+}
+
+// A click on a tab finds the tab under it measuring each tab once, and the paint after it measures
+// each once more: the text runs laid out stay a few for each page, at 200 as at 400 pages (a hit test
+// that measured every tab before each tab it tried laid out about half the pages' square).
+TEST_F(ManyControlsWork, AClickOnATabMeasuresEachTabAFewTimes) {
+  for (const int count : {200, 400}) {
+    SCOPED_TRACE(count);
+    TForm* form = ShownBareForm(400, 300);
+    auto* pages = new TPageControl(form);
+    pages->SetParent(form);
+    pages->SetBounds(0, 0, 400, 300);
+    for (int i = 0; i < count; ++i) {
+      auto* sheet = new TTabSheet(form);
+      sheet->SetCaption("Sample " + std::to_string(i));
+      sheet->SetPageControl(pages);
+    }
+    Application->ProcessMessages();
+    RECT tab{};
+    pages->Perform(TCM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&tab));
+    const TPoint at = pages->ClientToScreen(TPoint{(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2});
+    const std::uint64_t runs = GdiTextWork().Runs;
+    TestHost().Click(at.x, at.y);
+    Application->ProcessMessages();
+    const std::uint64_t used = GdiTextWork().Runs - runs;
+    EXPECT_EQ(pages->ActivePageIndex(), 2);
+    EXPECT_LE(used, 4u * count + 64) << used << " text runs laid out by the click";
+    delete form;
+  }
 }
 
 }  // namespace
