@@ -136,8 +136,9 @@ TEST_F(ManyControlsWork, CtrlTabInAPageControlCostsLittleMoreForMorePages) {
 }
 
 // A click on a tab finds the tab under it measuring each tab once, and the paint after it measures
-// each once more: the text runs laid out stay a few for each page, at 200 as at 400 pages (a hit test
-// that measured every tab before each tab it tried laid out about half the pages' square).
+// each once more; a click that misses them all tries each: the text runs laid out stay a few for
+// each page, at 200 as at 400 pages (a hit test that measured the tabs again for each tab it tried
+// laid out the pages' square for a miss).
 TEST_F(ManyControlsWork, AClickOnATabMeasuresEachTabAFewTimes) {
   for (const int count : {200, 400}) {
     SCOPED_TRACE(count);
@@ -160,6 +161,14 @@ TEST_F(ManyControlsWork, AClickOnATabMeasuresEachTabAFewTimes) {
     const std::uint64_t used = GdiTextWork().Runs - runs;
     EXPECT_EQ(pages->ActivePageIndex(), 2);
     EXPECT_LE(used, 4u * count + 64) << used << " text runs laid out by the click";
+    // A click on the frame below the page misses every tab, each tried in turn.
+    const TPoint frame = pages->ClientToScreen(TPoint{200, pages->GetHeight() - 2});
+    const std::uint64_t missed = GdiTextWork().Runs;
+    TestHost().Click(frame.x, frame.y);
+    Application->ProcessMessages();
+    const std::uint64_t missing = GdiTextWork().Runs - missed;
+    EXPECT_EQ(pages->ActivePageIndex(), 2);
+    EXPECT_LE(missing, 2u * count + 64) << missing << " text runs laid out by the click that missed";
     delete form;
   }
 }
