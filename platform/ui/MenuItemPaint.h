@@ -1,8 +1,9 @@
 #pragma once
 // A popup menu's look, shared by the window layer's tracked menus and the form library's popup
-// menus: the raised frame, the etched separator and an item row (highlight, check mark or bullet,
-// caption on the left, shortcut text on the right) and a long menu's scroll arrows. A disabled item is embossed, or plain grey under
-// the highlight, its glyph as its text. The caller selects the menu font into the DC.
+// menus: the raised frame, the etched separator, an item row (highlight, check mark or bullet,
+// caption on the left, shortcut text on the right) and a long menu's scroll arrows. A disabled item
+// is embossed, or plain grey under the highlight, its glyph as its text. The caller selects the menu
+// font into the DC.
 #include "platform/ui/WinUser.h"
 
 inline constexpr int kMenuItemHeight = 19;
