@@ -85,7 +85,7 @@ class LongMenusOnDesktop : public FormsOnXvfbTest, public testing::WithParamInte
   int Chosen = 0;
 };
 
-std::string At(POINT P) { return std::to_string(P.x) + " " + std::to_string(P.y); }
+std::string ScreenPointText(POINT P) { return std::to_string(P.x) + " " + std::to_string(P.y); }
 
 TEST_P(LongMenusOnDesktop, TheLastItemIsReachedByKeysAndByTheMouse) {
   ASSERT_NO_FATAL_FAILURE(ShowOnDesktop(Form));
@@ -99,10 +99,10 @@ TEST_P(LongMenusOnDesktop, TheLastItemIsReachedByKeysAndByTheMouse) {
     std::function<TPopupMenuWindow*()> Menu;
   };
   const TKind kinds[] = {
-      {"a popup menu", Popup->Items(), "mousemove " + At(POINT{inPanel.x, inPanel.y}) + " click 3",
+      {"a popup menu", Popup->Items(), "mousemove " + ScreenPointText(POINT{inPanel.x, inPanel.y}) + " click 3",
        [this] { return dynamic_cast<TPopupMenuWindow*>(Popup->PopupWindow()); }},
       {"a main menu's drop-down", Bar->Items()->Items(0),
-       "mousemove " + At(POINT{(barItem.left + barItem.right) / 2, (barItem.top + barItem.bottom) / 2}) + " click 1",
+       "mousemove " + ScreenPointText(POINT{(barItem.left + barItem.right) / 2, (barItem.top + barItem.bottom) / 2}) + " click 1",
        [this] { return dynamic_cast<TPopupMenuWindow*>(Bar->DropDownWindow()); }},
   };
   for (const TKind& kind : kinds)
@@ -147,14 +147,14 @@ TEST_P(LongMenusOnDesktop, TheLastItemIsReachedByKeysAndByTheMouse) {
           if (!WindowShownOnScreen(Display(), Menu->Handle())) return false;
           step = 1;
           const int pages = count / std::max(1, Menu->Rows().Shown()) + 2;
-          EXPECT_TRUE(XDoTool("mousemove " + At(POINT{middle, r.bottom - 3 - 8}) + " click --repeat " +
+          EXPECT_TRUE(XDoTool("mousemove " + ScreenPointText(POINT{middle, r.bottom - 3 - 8}) + " click --repeat " +
                               std::to_string(pages) + " --delay 2 1"));
           return false;
         }
         if (Menu->Rows().CanScroll(1) || !WindowShownOnScreen(Display(), Menu->Handle())) return false;
         const RECT last = Menu->Rows().RowRect(count - 1, r.right - r.left);
         EXPECT_NE(last.bottom, 0) << "the last item is not shown";
-        EXPECT_TRUE(XDoTool("mousemove " + At(POINT{middle, r.top + (last.top + last.bottom) / 2}) + " click 1"));
+        EXPECT_TRUE(XDoTool("mousemove " + ScreenPointText(POINT{middle, r.top + (last.top + last.bottom) / 2}) + " click 1"));
         return true;
       });
       EXPECT_TRUE(byMouse);
