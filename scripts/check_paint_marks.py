@@ -18,7 +18,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from check_header_namespaces import strip  # noqa: E402  comments and strings emptied, lines kept
+from check_header_namespaces import files_under, strip  # noqa: E402  comments and strings emptied, lines kept
 
 # Something to paint given to a window (a field cleared is no mark).
 DIRTIES = re.compile(r'(?:->|\.)(?:UpdateRgn\s*=(?!=)\s*(?!\s|nullptr\b)|(?:NeedNcPaint|NeedErase|InternalPaint)\s*=\s*true\b)')
@@ -158,14 +158,8 @@ def main():
     if len(sys.argv) < 2:
         sys.exit(__doc__)
     faults = []
-    for folder in sys.argv[1:]:
-        if not os.path.isdir(folder):
-            sys.exit(f'{folder}: no such folder')
-        for dirpath, dirnames, filenames in os.walk(folder):
-            dirnames.sort()
-            for name in sorted(filenames):
-                if name.endswith('.cpp'):
-                    faults += check_file(os.path.join(dirpath, name))
+    for path in files_under(sys.argv[1:], ('.cpp',)):
+        faults += check_file(path)
     for fault in faults:
         print(fault)
     if faults:
