@@ -100,9 +100,8 @@ TEST_F(ManyControlsWork, GrowsWithTheControlsNotTheirSquare) {
   EXPECT_GT(small.RepaintLooks, 400u);
 }
 
-// Region bands combined by one Ctrl+Tab (the new page shown, the tabs painted) in a page control
-// of Count pages: the tabs past the control's edge cost no drawing.
-std::uint64_t CtrlTabBands(int Count) {
+// A page control of Count pages filling a shown form 400 x 300.
+TPageControl* ShownPages(int Count) {
   TForm* form = ShownBareForm(400, 300);
   auto* pages = new TPageControl(form);
   pages->SetParent(form);
@@ -113,6 +112,14 @@ std::uint64_t CtrlTabBands(int Count) {
     sheet->SetPageControl(pages);
   }
   Application->ProcessMessages();
+  return pages;
+}
+
+// Region bands combined by one Ctrl+Tab (the new page shown, the tabs painted) in a page control
+// of Count pages: the tabs past the control's edge cost no drawing.
+std::uint64_t CtrlTabBands(int Count) {
+  TPageControl* pages = ShownPages(Count);
+  TForm* form = static_cast<TForm*>(pages->Parent());
   pages->SetFocus();
   Application->ProcessMessages();
   const std::uint64_t bands = GdiRegionWork().Bands;
@@ -142,16 +149,7 @@ TEST_F(ManyControlsWork, CtrlTabInAPageControlCostsLittleMoreForMorePages) {
 TEST_F(ManyControlsWork, AClickOnATabMeasuresEachTabAFewTimes) {
   for (const int count : {200, 400}) {
     SCOPED_TRACE(count);
-    TForm* form = ShownBareForm(400, 300);
-    auto* pages = new TPageControl(form);
-    pages->SetParent(form);
-    pages->SetBounds(0, 0, 400, 300);
-    for (int i = 0; i < count; ++i) {
-      auto* sheet = new TTabSheet(form);
-      sheet->SetCaption("Sample " + std::to_string(i));
-      sheet->SetPageControl(pages);
-    }
-    Application->ProcessMessages();
+    TPageControl* pages = ShownPages(count);
     RECT tab{};
     pages->Perform(TCM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&tab));
     const TPoint at = pages->ClientToScreen(TPoint{(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2});
@@ -169,7 +167,7 @@ TEST_F(ManyControlsWork, AClickOnATabMeasuresEachTabAFewTimes) {
     const std::uint64_t missing = GdiTextWork().Runs - missed;
     EXPECT_EQ(pages->ActivePageIndex(), 2);
     EXPECT_LE(missing, 2u * count + 64) << missing << " text runs laid out by the click that missed";
-    delete form;
+    delete pages->Parent();
   }
 }
 
