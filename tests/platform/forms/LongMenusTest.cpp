@@ -116,11 +116,12 @@ class LongMenusTest : public FormsTest {
     const RECT r = WindowOf(Menu);
     return POINT{(r.left + r.right) / 2, Direction > 0 ? r.bottom - 3 - 8 : r.top + 3 + 8};
   }
-  // Whether the arrow's glyph shows black (it can scroll), not grey: a black pixel in its strip.
+  // Whether the arrow's glyph shows black (it can scroll), not grey: a black pixel about the middle
+  // of its strip, where its triangle lies.
   static bool ArrowBlack(HWND Menu, int Direction) {
     const POINT p = Arrow(Menu, Direction);
-    for (int y = p.y - 8; y < p.y + 8; ++y)
-      for (int x = p.x - 8; x < p.x + 8; ++x)
+    for (int y = p.y - 4; y < p.y + 4; ++y)
+      for (int x = p.x - 5; x < p.x + 5; ++x)
         if (Host().ScreenPixel(x, y) == RGB(0, 0, 0)) return true;
     return false;
   }
