@@ -16,7 +16,7 @@ namespace gdi {
 Bitmap* DefaultBitmap();
 
 namespace {
-std::atomic<std::uint64_t> BitmapsMade{0}, BitmapBytesMade{0}, PixelsWritten{0};
+std::atomic<std::uint64_t> BitmapsMade{0}, BitmapBytesMade{0}, PixelsWritten{0}, PixelsOneByOne{0}, RegionsFilled{0};
 }  // namespace
 
 DWORD Bitmap::ReadNative(int x, int y) const {
@@ -121,6 +121,8 @@ DWORD Bitmap::PixToNative(Pix p) const {
 }
 
 void CountPixelsWritten(std::uint64_t Count) { PixelsWritten.fetch_add(Count, std::memory_order_relaxed); }
+void CountPixelsOneByOne(std::uint64_t Count) { PixelsOneByOne.fetch_add(Count, std::memory_order_relaxed); }
+void CountFill() { RegionsFilled.fetch_add(1, std::memory_order_relaxed); }
 
 std::unique_ptr<Bitmap> NewBitmap(int width, int height, int bpp, bool topDown, bool zeroed) {
   if (width <= 0 || height <= 0) return nullptr;
@@ -246,7 +248,8 @@ using namespace gdi;
 
 TGdiBitmapWork GdiBitmapWork() {
   return TGdiBitmapWork{BitmapsMade.load(std::memory_order_relaxed), BitmapBytesMade.load(std::memory_order_relaxed),
-                        PixelsWritten.load(std::memory_order_relaxed)};
+                        PixelsWritten.load(std::memory_order_relaxed), PixelsOneByOne.load(std::memory_order_relaxed),
+                        RegionsFilled.load(std::memory_order_relaxed)};
 }
 
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitCount, const void* bits) {

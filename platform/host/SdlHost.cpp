@@ -163,11 +163,19 @@ class TSdlHost : public TUiHost {
     return list;
   }
 
-  void TopLevelShown(HWND wnd, const RECT& r) override {
-    TWindow& w = Ensure(wnd, r);
+  // SDL refuses a window larger than its textures (16384), and a window it made then sized so
+  // gets no surface: either is no window shown.
+  bool TopLevelShown(HWND wnd, const RECT& r) override {
+    TWindow* made = Ensure(wnd, r);
+    if (!made) return false;
+    TWindow& w = *made;
     SDL_SetWindowPosition(w.Window, r.left, r.top);
     SDL_SetWindowSize(w.Window, std::max<int>(1, r.right - r.left), std::max<int>(1, r.bottom - r.top));
     w.Rect = r;
+    if (!SDL_GetWindowSurface(w.Window)) {
+      TopLevelDestroyed(wnd);
+      return false;
+    }
     // A window manager keeps an owned window above its owner.
     if (auto o = FWindows.find(GetWindow(wnd, GW_OWNER)); o != FWindows.end() && Activates(wnd))
       SDL_SetWindowModalFor(w.Window, o->second.Window);
@@ -180,6 +188,7 @@ class TSdlHost : public TUiHost {
     if (GetLayeredWindowAttributes(wnd, nullptr, &alpha, &flags) && (flags & LWA_ALPHA))
       SDL_SetWindowOpacity(w.Window, alpha / 255.0f);
     w.DirtyAll();
+    return true;
   }
 
   void TopLevelHidden(HWND wnd) override {
@@ -370,9 +379,10 @@ class TSdlHost : public TUiHost {
     }
   };
 
-  TWindow& Ensure(HWND wnd, const RECT& r) {
+  // Null when SDL makes no such window.
+  TWindow* Ensure(HWND wnd, const RECT& r) {
     auto it = FWindows.find(wnd);
-    if (it != FWindows.end()) return it->second;
+    if (it != FWindows.end()) return &it->second;
     char title[256];
     GetWindowText(wnd, title, sizeof title);
     Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
@@ -384,9 +394,10 @@ class TSdlHost : public TUiHost {
     TWindow w;
     w.Window = SDL_CreateWindow(AnsiToUtf8(title).c_str(), r.left, r.top, std::max<int>(1, r.right - r.left),
                                 std::max<int>(1, r.bottom - r.top), flags);
+    if (!w.Window) return nullptr;
     w.Rect = r;
     FIds[SDL_GetWindowID(w.Window)] = wnd;
-    return FWindows[wnd] = w;
+    return &(FWindows[wnd] = w);
   }
 
   // While a button is held the X server reports the pointer to our windows only while it is over

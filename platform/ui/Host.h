@@ -6,6 +6,11 @@
 
 #include "platform/ui/WinTypes.h"
 
+// The largest top-level window, each way, that every host shows: the window layer makes none
+// larger. SDL makes no window and no window surface larger than 16384 pixels (the X server itself
+// takes 32767).
+inline constexpr int kLargestTopLevel = 16384;
+
 class TUiHost {
  public:
   virtual ~TUiHost() = default;
@@ -25,8 +30,9 @@ class TUiHost {
   }
 
   // A top-level window appeared, changed place or size, was hidden or went away. Rectangles are
-  // screen coordinates of the whole window.
-  virtual void TopLevelShown(HWND wnd, const RECT& rect) {}
+  // screen coordinates of the whole window. Shown answers false when the host cannot show it: the
+  // window layer then takes it as hidden.
+  virtual bool TopLevelShown(HWND wnd, const RECT& rect) { return true; }
   virtual void TopLevelHidden(HWND wnd) {}
   virtual void TopLevelMoved(HWND wnd, const RECT& rect) {}
   virtual void TopLevelDestroyed(HWND wnd) {}
