@@ -180,14 +180,18 @@ void ReadJpegStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
   cinfo.err = &session->Err.Pub;
   cinfo.client_data = session.get();
 
-  // The library's finish reads up to the end marker; its errors are of no interest now.
+  // The library's finish reads the segments after the last scan up to the end marker. A segment it
+  // refuses there stands where the scan's data should have ended (a marker over them stopped its
+  // decoder); only data that ran out first say nothing of the pixels.
   bool finished = false;
   auto finish = [&] {
     if (finished) return;
     finished = true;
     session->Err.Aborting = nullptr;
     bool result = false;
-    JpegGuardFinishDecompress(&cinfo, &result);
+    const bool read = JpegGuardFinishDecompress(&cinfo, &result);
+    const auto* source = reinterpret_cast<const TIEJpegSource*>(cinfo.src);
+    if (!read && session->Err.Stop == TIEJpegStop::None && !(source && source->RanDry)) ++session->Err.LostPixels;
   };
 
   // The closing steps: markers into the parameter set, finish, warnings, metadata.

@@ -30,6 +30,8 @@ struct TIEJpegErrorMgr {
   // scan's coded data, and whether the last call of it ended at a scan (its data come next).
   int (*ReadMarkers)(j_decompress_ptr cinfo);
   bool ScanDataNext;
+  // Set while the segments that follow a scan's coded data are read, up to the next scan or the end.
+  bool AfterScan;
   // The library's restart marker reader, wrapped to report the bytes its decoder read past.
   boolean (*ReadRestartMarker)(j_decompress_ptr cinfo);
   TIEJpegStop Stop;

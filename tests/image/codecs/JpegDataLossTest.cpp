@@ -403,4 +403,45 @@ TEST(JpegBadCodes, FailExactlyWhereDjpegWarns) {
   EXPECT_GE(badCodesAlone, 3);
 }
 
+// A byte 0xFF put into a scan's coded data makes a marker of the byte after it. A Huffman decoder
+// that meets it early warns; an arithmetic one takes zero bits from there without a word, and the
+// rest of its data then stand among the segments after the scan, or make a segment the library
+// refuses only while it finishes. ImageMagick's CMYK picture recoded by jpegtran (arithmetic,
+// baseline and progressive) and a Huffman baseline of it, a copy for each of 24 places spread over
+// the data after the first scan header, with djpeg's verdict on each as the oracle: where it
+// complains the read fails as damaged, where it is silent the copy opens.
+TEST(JpegMarkerBytes, OverScanDataFailWhereDjpegComplains) {
+  RequireTools({"convert", "jpegtran", "djpeg"});
+  TScratchDir dir;
+  ASSERT_TRUE(Sh("convert -size 320x240 -seed 5 plasma: -depth 8 -colorspace cmyk -quality 90 '" + dir / "cmyk.jpg" +
+                 "'"));
+  int complained = 0, silent = 0;
+  for (const char* options : {"-arithmetic", "-arithmetic -progressive", ""}) {
+    ASSERT_TRUE(Sh(std::string("jpegtran ") + options + " -outfile '" + dir / "a.jpg" + "' '" + dir / "cmyk.jpg" + "'"));
+    const TBytes good = ReadFile(dir / "a.jpg");
+    const size_t sos = FindMarker(good, 0xDA);
+    const size_t from = sos + 2 + ((good[sos + 2] << 8) | good[sos + 3]), to = good.size() - 2;
+    for (int k = 0; k < 24; ++k) {
+      const size_t at = from + (to - from) * size_t(k) / 24;
+      TBytes data = good;
+      data.insert(data.begin() + std::ptrdiff_t(at), 0xFF);
+      WriteFile(dir / "d.jpg", data);
+      const std::string said = ShOutput("djpeg -outfile /dev/null '" + dir / "d.jpg" + "' 2>&1; true");
+      SCOPED_TRACE(std::string("jpegtran ") + options + ", 0xFF at " + std::to_string(at) + ": " + said);
+      TIEBitmap bmp;
+      TIOParamsVals params;
+      const TJpegRead r = ReadJpeg(data, bmp, params);
+      if (said.empty()) {
+        ++silent;
+        EXPECT_FALSE(r.Aborted);
+      } else {
+        ++complained;
+        EXPECT_EQ(int(r.Reason.Kind), int(Damaged));
+      }
+    }
+  }
+  EXPECT_GT(complained, 40);
+  EXPECT_GT(silent, 0);
+}
+
 }  // namespace
