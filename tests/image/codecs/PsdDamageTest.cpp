@@ -4,6 +4,7 @@
 // or only the merged image (which then stands elsewhere than the section's length says).
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,67 @@ TEST(PsdReader, BytesAddedToOrLostFromTheLayerSectionAreDamage) {
           const TPsdRead r = ReadPsd(copy, &image, params, layers);
           EXPECT_TRUE(r.Result.Aborted) << what << (layers ? ", layers" : ", merged image") << ": " << image.GetWidth()
                                         << " x " << image.GetHeight() << ", " << r.Layers.size() << " layers";
+        }
+      }
+    }
+  }
+}
+
+// ImageMagick's files without alpha, their channels raw or packed: 8 bytes added (zeros, or 0x11)
+// or lost at the start, middle and end of each layer channel's data. Zeros at a channel's end made
+// the merged image, which then stood 8 bytes early, begin with the code of raw rows, and it read
+// as the picture shifted; the merged image must end the file. The whole files read as ImageMagick
+// reads them.
+TEST(PsdReader, BytesAddedToOrLostFromTheChannelsOfFilesWithoutAlphaAreDamage) {
+  RequireTools({"convert"});
+  TScratchDir dir;
+  const TPsdSource sources[] = {
+      {"grey raw", "-colorspace gray -compress none"},
+      {"rgb raw", "-compress none"},
+      {"cmyk raw", "-colorspace cmyk -compress none"},
+      {"rgb packed", "-compress RLE"},
+  };
+  const char* const raws[] = {"gray", "rgb", "cmyk", "rgb"};
+  for (size_t s = 0; s < std::size(sources); ++s) {
+    const TPsdSource& source = sources[s];
+    SCOPED_TRACE(source.Name);
+    const std::string path = dir / "source.psd";
+    ASSERT_TRUE(Sh("convert -size 303x241 -seed 4 plasma: -depth 8 " + std::string(source.Options) + " '" + path +
+                   "' && convert '" + path + "[0]' -depth 8 " + raws[s] + ":'" + dir / "merged.raw" + "'"));
+    const TBytes good = ReadFile(path);
+    {
+      TIEBitmap whole;
+      TIOParamsVals params;
+      params.NativePixelFormat = true;
+      ASSERT_FALSE(ReadPsd(good, &whole, params, false).Result.Aborted);
+      EXPECT_EQ(NativeBytes(whole), ReadFile(dir / "merged.raw"));
+    }
+    // The layer record's channels and their lengths.
+    size_t at = 26;
+    at += 4 + PsdDamageBE32(good, at);
+    at += 4 + PsdDamageBE32(good, at);
+    size_t record = at + 4 + 4 + 2 + 16;
+    const size_t channels = size_t(good[record]) << 8 | good[record + 1];
+    std::vector<size_t> lengths;
+    for (size_t c = 0; c < channels; ++c) lengths.push_back(PsdDamageBE32(good, record + 2 + 6 * c + 2));
+    size_t data = record + 2 + 6 * channels + 12;
+    data += 4 + PsdDamageBE32(good, data);
+    std::vector<size_t> places;
+    for (const size_t length : lengths) {
+      for (const size_t into : {size_t(2), length / 2, length - 2}) places.push_back(data + into);
+      data += length;
+    }
+    for (const size_t place : places) {
+      for (const int damage : {0, 1, 2}) {
+        TBytes copy = good;
+        if (damage < 2) copy.insert(copy.begin() + std::ptrdiff_t(place), 8, Byte(damage == 0 ? 0 : 0x11));
+        else copy.erase(copy.begin() + std::ptrdiff_t(place), copy.begin() + std::ptrdiff_t(place) + 8);
+        for (const bool layers : {true, false}) {
+          TIEBitmap image;
+          TIOParamsVals params;
+          const TPsdRead r = ReadPsd(copy, &image, params, layers);
+          EXPECT_TRUE(r.Result.Aborted) << (damage == 2 ? "8 lost at " : damage ? "8 x 0x11 added at " : "8 zeros added at ")
+                                        << place << (layers ? ", layers" : ", merged image");
         }
       }
     }
