@@ -288,6 +288,35 @@ TEST(JpegStrayBytes, BeforeAnyRestartMarkerTheReadFails) {
   }
 }
 
+// The same stray byte where the read asks for only the rows up to the restart interval after it,
+// as an old-style JPEG strip of a TIFF does (its rows are fewer than the stream's): the library
+// keeps the count of bytes its decoder read past before a marker it met, and tells of it at the
+// next marker it looks for, which such a read never reaches. Samples 1x1, so that no row of the
+// next interval is decoded for the upsampling of the last rows asked for.
+TEST(JpegStrayBytes, BeforeARestartMarkerAmongTheRowsAskedForTheReadFails) {
+  TScratchDir dir;
+  WritePatternPPM(dir / "src.ppm", 160, 400);
+  ASSERT_TRUE(Sh("cjpeg -sample 1x1 -restart 1 -outfile '" + dir / "a.jpg" + "' '" + dir / "src.ppm" + "'"));
+  const TBytes good = ReadFile(dir / "a.jpg");
+  int copies = 0;
+  for (size_t at = FindMarker(good, 0xDA); at + 1 < good.size(); ++at) {
+    if (good[at] != 0xFF || good[at + 1] < 0xD0 || good[at + 1] > 0xD7) continue;
+    TBytes data = good;
+    data.insert(data.begin() + std::ptrdiff_t(at), 0x55);
+    // Rows of 8: the interval before the marker, and the one after it.
+    const Integer rows = (copies + 2) * 8;
+    SCOPED_TRACE("a byte before the restart marker at " + std::to_string(at) + ", " + std::to_string(rows) + " rows");
+    TIEBitmap bmp;
+    TIOParamsVals params;
+    const TReadResult r = RunReader(data, [&](TStream& s, TIEIOProgressRec& p) {
+      ReadJpegStream(s, bmp, params, p, {.MaxRows = rows});
+    });
+    EXPECT_EQ(int(r.Reason.Kind), int(TIEAbortKind::BadData));
+    if (++copies == 20) break;
+  }
+  EXPECT_EQ(copies, 20);
+}
+
 // Random flips of one to four bits in the coded data of two ordinary baseline files, a smooth
 // picture and noise, with djpeg's verdict on each copy (on its careful path) as the oracle: where
 // it warns, the scan lost its place (most often its blocks end a few bytes before the end marker,
