@@ -134,4 +134,41 @@ TEST(PsdReader, BytesAddedToOrLostFromTheChannelsOfFilesWithoutAlphaAreDamage) {
   }
 }
 
+// A layer information length 8 bytes short of its records and their channels, or 8 bytes beyond
+// them (8 bytes put after the channels' data and the section's length grown by them too): nothing
+// else in the file moves, so only the account of the records against that length tells. Read
+// with and without the layers.
+TEST(PsdReader, ALayerInformationThatItsRecordsDoNotFillIsDamage) {
+  RequireTools({"convert"});
+  TScratchDir dir;
+  for (const TPsdSource& source : PsdSources) {
+    const std::string path = dir / "source.psd";
+    ASSERT_TRUE(Sh("convert -size 63x41 -seed 4 plasma: -depth 8 " + std::string(source.Options) + " '" + path + "'"));
+    const TBytes good = ReadFile(path);
+    size_t at = 26;
+    at += 4 + PsdDamageBE32(good, at);
+    at += 4 + PsdDamageBE32(good, at);
+    const size_t section = at, info = at + 4;
+    auto put = [](TBytes& B, size_t At, Cardinal V) {
+      for (int i = 0; i < 4; ++i) B[At + size_t(i)] = Byte(V >> (24 - 8 * i));
+    };
+    for (const bool longer : {false, true}) {
+      SCOPED_TRACE(std::string(source.Name) + (longer ? ": 8 bytes beyond" : ": 8 bytes short"));
+      TBytes copy = good;
+      if (longer) {
+        // The channels' data end where the information ends, but for ImageMagick's pad byte.
+        copy.insert(copy.begin() + std::ptrdiff_t(info + 4 + PsdDamageBE32(good, info) - 1), 8, Byte(0));
+        put(copy, section, PsdDamageBE32(good, section) + 8);
+      }
+      put(copy, info, PsdDamageBE32(good, info) + (longer ? 8 : -8));
+      for (const bool layers : {true, false}) {
+        TIEBitmap image;
+        TIOParamsVals params;
+        const TPsdRead r = ReadPsd(copy, &image, params, layers);
+        EXPECT_EQ(int(r.Result.Reason.Kind), int(TIEAbortKind::BadData)) << (layers ? "layers" : "merged image");
+      }
+    }
+  }
+}
+
 }  // namespace
