@@ -259,10 +259,22 @@ void ReadPage(TIEBitmap& Bitmap, TStream& Stream, Integer& ImageCount, TIOParams
     V.LzwDecompress = P.TIFF_LZWDecompress ? P.TIFF_LZWDecompress : IEDefTIFFLZWDecompress;
     if (!V.LzwDecompress) return Progress.Abort(TIEAbortKind::Unsupported);  // no LZW decoder installed
   }
-  // Floating-point and complex samples (SampleFormat 3, 5, 6) and the floating-point predictor have
-  // no decoder here: read as integers they would give wrong pixels.
-  for (const Integer format : TIFFGetArray(main, 339))
+  // Every sample format has its verdict: unsigned (1) and undefined (4) samples are read as they
+  // are, signed ones (2) as the decoding allows them (TIFFDecodeImage); floating-point and complex
+  // samples (3, 5, 6) and the floating-point predictor have no decoder here (read as integers they
+  // would give wrong pixels); any other value is no sample format at all. A sample without its own
+  // item takes the first.
+  const std::vector<Integer> formats = TIFFGetArray(main, 339);
+  for (const Integer format : formats) {
     if (format == 3 || format == 5 || format == 6) return Progress.Abort(TIEAbortKind::Unsupported);
+    if (format < 1 || format > 6) return Progress.Abort(TIEAbortKind::BadData);
+  }
+  const std::size_t samples = std::size_t(std::clamp(V.SamplesPerPixel, 0, 65535));
+  for (std::size_t s = 0; s < samples && !formats.empty(); ++s)
+    if ((s < formats.size() ? formats[s] : formats[0]) == 2) {
+      V.SignedSamples.resize(samples, 0);
+      V.SignedSamples[s] = 1;
+    }
   if (V.Predictor == 3 && (V.Compression == 5 || V.Compression == 8 || V.Compression == 32946))
     return Progress.Abort(TIEAbortKind::Unsupported);
   if (ParamsOnly) return;
