@@ -97,6 +97,11 @@ Integer ComposeFrames(TIEImageIO& IO, TStream& Stream) {
     ReadGifStream(Stream, frame, params, progress, {.AlphaMask = &mask, .ImageCount = &count, .GifCursor = &cursor});
     // A failed frame ends the load; the load guard empties an image already made of earlier frames.
     if (IO.Aborting) break;
+    // A frame past the file's frames is no image, and nothing is drawn for it.
+    if (want < 0 || want >= count) {
+      IO.AbortWith(TIEAbortKind::NoImage);
+      break;
+    }
     const TIEPixelFormat format = frame.GetPixelFormat();
     IO.FixDefaultDpi();
     const Integer fw = frame.GetWidth(), fh = frame.GetHeight();
@@ -167,8 +172,6 @@ Integer ComposeFrames(TIEImageIO& IO, TStream& Stream) {
     if (count > 0 && IO.ProgressMethod) IO.ProgressMethod(&IO, static_cast<Integer>(i * (100.0 / count)));
     if (IO.Aborting || i + 1 >= count || i + 1 == want + 1) break;
   }
-  // A file without any image loads nothing: say so instead of leaving the old picture as a success.
-  if (count == 0) IO.AbortWith(TIEAbortKind::NoImage);
   params.SetImageIndex(want);
   return count;
 }

@@ -287,8 +287,10 @@ void ReadGifStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
     // any other byte is ignored
   }
   if (cursor && cursor->Count < 0 && !Progress.IsAborting()) cursor->Count = ImageCount, cursor->End = Stream.Position();
-  if (cut && !chosenDone) Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
   IOParams.SetImageCount(ImageCount);
+  if (cut && !chosenDone) Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
+  // A frame past the file's frames is no image, as every reader answers an index past its images.
+  else if (!chosenDone && !Progress.IsAborting()) Progress.Abort(TIEAbortKind::NoImage);
   if (!Progress.IsAborting()) Progress.Report(100);
 }
 

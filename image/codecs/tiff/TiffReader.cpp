@@ -224,21 +224,28 @@ void ReadPage(TIEBitmap& Bitmap, TStream& Stream, Integer& ImageCount, TIOParams
     return Progress.Abort(TIEAbortKind::BadHeader);
   V.LittleEndian = main.LittleEndian;
   const Cardinal first = main.LittleEndian ? IEGetLE32(header + 4) : IEGetBE32(header + 4);
-  if (first == 0) return;
-
+  // No directory at all, or a page (or sub-image) the file does not hold, is no image: every reader
+  // answers an index past its images so. A first directory that cannot be read fails as such; a
+  // cancelled walk is neither.
+  if (first == 0) return Progress.Abort(TIEAbortKind::NoImage);
   if (!TIFFLoadDirectory(main, Params ? Params->TIFF_ImageIndex : -1, first, ImageCount)) {
-    // A page beyond the chain is no failure; a first directory that cannot be read is. A cancelled
-    // walk is neither.
-    if (ImageCount == 0 && !Progress.IsAborting()) AbortFirstDirectory(main, first, Progress);
-    return;
+    if (Progress.IsAborting()) return;
+    if (ImageCount == 0) return AbortFirstDirectory(main, first, Progress);
+    if (Params) Params->SetImageCount(ImageCount);
+    return Progress.Abort(TIEAbortKind::NoImage);
   }
   TIOParamsVals& P = *Params;
   if (P.TIFF_SubIndex >= 0) {
-    const Integer sub = TIFFGetItem(main, 330, P.TIFF_SubIndex);
-    if (sub > 0) {
-      TTIFFDirectory subDir = EmptyDirectory(main);
-      if (TIFFLoadDirectory(subDir, 0, Cardinal(sub))) main = std::move(subDir);
+    const Integer at = TIFFFindTag(main, 330);
+    if (at < 0 || Cardinal(P.TIFF_SubIndex) >= main.Entries[std::size_t(at)].DataNum) {
+      P.SetImageCount(ImageCount);
+      return Progress.Abort(TIEAbortKind::NoImage);
     }
+    // A sub-image that is there but cannot be reached is damage, not the main image.
+    const Integer sub = TIFFGetItem(main, 330, P.TIFF_SubIndex);
+    TTIFFDirectory subDir = EmptyDirectory(main);
+    if (sub <= 0 || !TIFFLoadDirectory(subDir, 0, Cardinal(sub))) return Progress.Abort(TIEAbortKind::BadData);
+    main = std::move(subDir);
   }
   TTIFFDirectory exif = EmptyDirectory(main), gps = EmptyDirectory(main);
   P.EXIF_HasEXIFData = false;

@@ -463,14 +463,15 @@ TEST_F(ImageIOGifTest, ReaderFailureLeavesTheComposedImageEmpty) {
   }
 }
 
-TEST_F(ImageIOGifTest, WantedFrameBeyondTheCountShowsTheLastFrame) {
+TEST_F(ImageIOGifTest, WantedFrameBeyondTheCountIsNoImage) {
   const std::string gif = Make(kAnimation);
   TIEImageIO io(nullptr);
+  io.TargetImage()->Allocate(3, 2, ie24RGB);
   io.IOParams().GIF_ImageIndex = 9;
   EXPECT_EQ(io.LoadFromFileGIF(gif), 5);
-  EXPECT_FALSE(io.Aborting);
+  EXPECT_EQ(io.AbortReason.Kind, TIEAbortKind::NoImage);
   EXPECT_EQ(io.IOParams().GIF_ImageIndex, 9);
-  ExpectSameAs(*io.TargetImage(), Coalesced(gif, 4, 20, 16));
+  EXPECT_EQ(io.TargetImage()->GetWidth(), 3);
 }
 
 TEST_F(ImageIOGifTest, FileWithoutImagesLoadsNothingAndSaysSo) {
