@@ -81,6 +81,7 @@ boolean SaveMarker(j_decompress_ptr cinfo) {
   const Int64 remaining = JpegSourceRemaining(cinfo);
   if (length > remaining) {
     for (Int64 i = 0; i < remaining; ++i) NextByte(cinfo);
+    JpegSegmentPastTheData(cinfo);
     return TRUE;
   }
   try {
@@ -330,6 +331,10 @@ void ReadJpegStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
     if (ParamsOnly) {
       IOParams.Width = static_cast<Integer>(cinfo.image_width);
       IOParams.Height = static_cast<Integer>(cinfo.image_height);
+      return close(false);
+    }
+    if (JpegStrayAfterTables(Stream, soi)) {
+      Progress.Abort(TIEAbortKind::BadData);
       return close(false);
     }
     TIEPixelFormat format = ie24RGB;

@@ -122,7 +122,7 @@ void JpegSkipInputData(j_decompress_ptr cinfo, long Count) {
     Count -= static_cast<long>(src->Pub.bytes_in_buffer);
     JpegFillInputBuffer(cinfo);
     // Past the end: leave the end-of-image marker for the library to find.
-    if (src->RanDry) return;
+    if (src->RanDry) return JpegSegmentPastTheData(cinfo);
   }
   src->Pub.next_input_byte += Count;
   src->Pub.bytes_in_buffer -= static_cast<size_t>(Count);
@@ -235,6 +235,11 @@ void JpegTermDestination(j_compress_ptr cinfo) {
 }
 
 }  // namespace
+
+void JpegSegmentPastTheData(j_decompress_ptr cinfo) {
+  TIEJpegErrorMgr* err = ErrOf(reinterpret_cast<j_common_ptr>(cinfo));
+  if (err->AfterScan) ++err->LostPixels;
+}
 
 void JpegInitErrorMgr(TIEJpegErrorMgr& Err, TIEAbortFlag* Aborting) {
   std::memset(&Err, 0, sizeof(Err));

@@ -46,6 +46,11 @@ const char* JpegMessageText(int Code);
 // The text of the last error reported to Err.
 const char* JpegLastErrorText(const TIEJpegErrorMgr& Err);
 
+// A segment after a scan claims more bytes than the data hold: it is the scan's data under a marker
+// byte that stopped its decoder (a segment cut by the end of a file before the first scan fails
+// the header's read). Counted as pixels lost.
+void JpegSegmentPastTheData(j_decompress_ptr cinfo);
+
 // Source manager over a stream, with a 64 KiB buffer handed to the library a few hundred bytes at
 // a time: libjpeg-turbo decodes a Huffman scan on a fast path while its buffer holds 512 bytes for
 // each block of an MCU, and that path takes a code it cannot decode as zero without a warning. Given

@@ -177,16 +177,13 @@ bool LoadLinked(const TTIFFDirectory& Main, Word Tag, TTIFFDirectory& Dir) {
   return at > 0 && TIFFLoadDirectory(Dir, 0, Cardinal(at));
 }
 
-// Whether a value the image needs (bits per sample, the blocks' offsets and counts, the colour map,
-// the JPEG tables) runs past the stream's end: the file is cut inside its directory's values, which
-// writers put after the entries at the end of the file.
-bool NeededValuesCut(const TTIFFDirectory& Dir) {
+// Whether a value of the directory runs past the stream's end: the file is cut inside its
+// directory's values, which writers put after the entries at the end of the file, or a byte lost
+// among them moved the values before it (a colour map read one byte on). Any tag's tells, the image
+// needs or not.
+bool ValuesCut(const TTIFFDirectory& Dir) {
   const Int64 size = Dir.Stream->Size();
   for (const TTIFFEntry& e : Dir.Entries) {
-    switch (e.Tag) {
-      case 258: case 273: case 279: case 320: case 324: case 325: case 347: break;
-      default: continue;
-    }
     const Int64 bytes = Int64(e.DataNum) * TIFFTypeSize(e.DataType), at = Dir.Base + Int64(e.DataPos);
     if (bytes > 4 && at + bytes > size) return true;
   }
@@ -285,7 +282,7 @@ void ReadPage(TIEBitmap& Bitmap, TStream& Stream, Integer& ImageCount, TIOParams
   if (V.Predictor == 3 && (V.Compression == 5 || V.Compression == 8 || V.Compression == 32946))
     return Progress.Abort(TIEAbortKind::Unsupported);
   if (ParamsOnly) return;
-  if (NeededValuesCut(main)) return Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
+  if (ValuesCut(main)) return Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
 
   V.Dir = &main;
   V.Params = &P;
