@@ -266,25 +266,32 @@ TEST(JpegWarnings, EachOfTheLibraryIsJudged) {
 // often reads into that byte and meets the marker; the library then keeps their count and tells
 // of it only when it next skips bytes before a marker, or never (the last scan meets the end
 // marker). Every copy fails as damaged.
+// Copies of a file with a stray byte before each restart marker in turn, and where it stands.
+std::vector<std::pair<size_t, TBytes>> StrayBeforeEachRestart(const TBytes& Good) {
+  std::vector<std::pair<size_t, TBytes>> copies;
+  for (size_t at = FindMarker(Good, 0xDA); at + 1 < Good.size(); ++at) {
+    if (Good[at] != 0xFF || Good[at + 1] < 0xD0 || Good[at + 1] > 0xD7) continue;
+    TBytes data = Good;
+    data.insert(data.begin() + std::ptrdiff_t(at), 0x55);
+    copies.emplace_back(at, std::move(data));
+  }
+  return copies;
+}
+
 TEST(JpegStrayBytes, BeforeAnyRestartMarkerTheReadFails) {
   TScratchDir dir;
   WritePatternPPM(dir / "src.ppm", 300, 400);
   for (const char* options : {"-restart 1", "-progressive -restart 1"}) {
     ASSERT_TRUE(Sh(std::string("cjpeg ") + options + " -outfile '" + dir / "a.jpg" + "' '" + dir / "src.ppm" + "'"));
-    const TBytes good = ReadFile(dir / "a.jpg");
-    int copies = 0;
-    for (size_t at = FindMarker(good, 0xDA); at + 1 < good.size(); ++at) {
-      if (good[at] != 0xFF || good[at + 1] < 0xD0 || good[at + 1] > 0xD7) continue;
-      TBytes data = good;
-      data.insert(data.begin() + std::ptrdiff_t(at), 0x55);
+    const auto copies = StrayBeforeEachRestart(ReadFile(dir / "a.jpg"));
+    for (const auto& [at, data] : copies) {
       SCOPED_TRACE(std::string(options) + ": a byte before the restart marker at " + std::to_string(at));
       TIEBitmap bmp;
       TIOParamsVals params;
       const TJpegRead r = ReadJpeg(data, bmp, params);
       EXPECT_EQ(int(r.Reason.Kind), int(TIEAbortKind::BadData));
-      ++copies;
     }
-    EXPECT_GE(copies, 24);  // a marker after each row of 16 but the last
+    EXPECT_GE(copies.size(), 24u);  // a marker after each row of 16 but the last
   }
 }
 
@@ -297,14 +304,12 @@ TEST(JpegStrayBytes, BeforeARestartMarkerAmongTheRowsAskedForTheReadFails) {
   TScratchDir dir;
   WritePatternPPM(dir / "src.ppm", 160, 400);
   ASSERT_TRUE(Sh("cjpeg -sample 1x1 -restart 1 -outfile '" + dir / "a.jpg" + "' '" + dir / "src.ppm" + "'"));
-  const TBytes good = ReadFile(dir / "a.jpg");
-  int copies = 0;
-  for (size_t at = FindMarker(good, 0xDA); at + 1 < good.size(); ++at) {
-    if (good[at] != 0xFF || good[at + 1] < 0xD0 || good[at + 1] > 0xD7) continue;
-    TBytes data = good;
-    data.insert(data.begin() + std::ptrdiff_t(at), 0x55);
+  const auto copies = StrayBeforeEachRestart(ReadFile(dir / "a.jpg"));
+  ASSERT_GE(copies.size(), 20u);
+  for (size_t copy = 0; copy < 20; ++copy) {
+    const auto& [at, data] = copies[copy];
     // Rows of 8: the interval before the marker, and the one after it.
-    const Integer rows = (copies + 2) * 8;
+    const Integer rows = Integer(copy + 2) * 8;
     SCOPED_TRACE("a byte before the restart marker at " + std::to_string(at) + ", " + std::to_string(rows) + " rows");
     TIEBitmap bmp;
     TIOParamsVals params;
@@ -312,9 +317,7 @@ TEST(JpegStrayBytes, BeforeARestartMarkerAmongTheRowsAskedForTheReadFails) {
       ReadJpegStream(s, bmp, params, p, {.MaxRows = rows});
     });
     EXPECT_EQ(int(r.Reason.Kind), int(TIEAbortKind::BadData));
-    if (++copies == 20) break;
   }
-  EXPECT_EQ(copies, 20);
 }
 
 // Random flips of one to four bits in the coded data of two ordinary baseline files, a smooth

@@ -28,19 +28,26 @@ Cardinal PsdDamageBE32(const TBytes& B, size_t At) {
   return Cardinal(B[At]) << 24 | Cardinal(B[At + 1]) << 16 | Cardinal(B[At + 2]) << 8 | B[At + 3];
 }
 
+// ImageMagick's file of its plasma at Size with Options, in Path; its bytes.
+TBytes PsdDamageSource(const std::string& Path, const char* Size, const std::string& Options) {
+  EXPECT_TRUE(Sh("convert -size " + std::string(Size) + " -seed 4 plasma: -depth 8 " + Options + " '" + Path + "'"));
+  return ReadFile(Path);
+}
+
+// Where the layer section's length stands: after the header, the colour mode data and the resources.
+size_t PsdDamageLayerSection(const TBytes& B) {
+  size_t at = 26;
+  at += 4 + PsdDamageBE32(B, at);
+  return at + 4 + PsdDamageBE32(B, at);
+}
+
 TEST(PsdReader, BytesAddedToOrLostFromTheLayerSectionAreDamage) {
   RequireTools({"convert"});
   TScratchDir dir;
   for (const TPsdSource& source : PsdSources) {
     SCOPED_TRACE(source.Name);
-    const std::string path = dir / "source.psd";
-    ASSERT_TRUE(Sh("convert -size 303x241 -seed 4 plasma: -depth 8 " + std::string(source.Options) + " '" + path + "'"));
-    const TBytes good = ReadFile(path);
-    // The header, the colour mode data and the resources, then the layer section's length.
-    size_t at = 26;
-    at += 4 + PsdDamageBE32(good, at);
-    at += 4 + PsdDamageBE32(good, at);
-    const size_t section = at + 4, info = PsdDamageBE32(good, section);
+    const TBytes good = PsdDamageSource(dir / "source.psd", "303x241", source.Options);
+    const size_t section = PsdDamageLayerSection(good) + 4, info = PsdDamageBE32(good, section);
     ASSERT_GT(info, 1000u);
     {
       TIEBitmap whole;
@@ -92,9 +99,8 @@ TEST(PsdReader, BytesAddedToOrLostFromTheChannelsOfFilesWithoutAlphaAreDamage) {
     const TPsdSource& source = sources[s];
     SCOPED_TRACE(source.Name);
     const std::string path = dir / "source.psd";
-    ASSERT_TRUE(Sh("convert -size 303x241 -seed 4 plasma: -depth 8 " + std::string(source.Options) + " '" + path +
-                   "' && convert '" + path + "[0]' -depth 8 " + raws[s] + ":'" + dir / "merged.raw" + "'"));
-    const TBytes good = ReadFile(path);
+    const TBytes good = PsdDamageSource(path, "303x241", source.Options);
+    ASSERT_TRUE(Sh("convert '" + path + "[0]' -depth 8 " + raws[s] + ":'" + dir / "merged.raw" + "'"));
     {
       TIEBitmap whole;
       TIOParamsVals params;
@@ -103,10 +109,7 @@ TEST(PsdReader, BytesAddedToOrLostFromTheChannelsOfFilesWithoutAlphaAreDamage) {
       EXPECT_EQ(NativeBytes(whole), ReadFile(dir / "merged.raw"));
     }
     // The layer record's channels and their lengths.
-    size_t at = 26;
-    at += 4 + PsdDamageBE32(good, at);
-    at += 4 + PsdDamageBE32(good, at);
-    size_t record = at + 4 + 4 + 2 + 16;
+    const size_t record = PsdDamageLayerSection(good) + 4 + 4 + 2 + 16;
     const size_t channels = size_t(good[record]) << 8 | good[record + 1];
     std::vector<size_t> lengths;
     for (size_t c = 0; c < channels; ++c) lengths.push_back(PsdDamageBE32(good, record + 2 + 6 * c + 2));
@@ -142,13 +145,8 @@ TEST(PsdReader, ALayerInformationThatItsRecordsDoNotFillIsDamage) {
   RequireTools({"convert"});
   TScratchDir dir;
   for (const TPsdSource& source : PsdSources) {
-    const std::string path = dir / "source.psd";
-    ASSERT_TRUE(Sh("convert -size 63x41 -seed 4 plasma: -depth 8 " + std::string(source.Options) + " '" + path + "'"));
-    const TBytes good = ReadFile(path);
-    size_t at = 26;
-    at += 4 + PsdDamageBE32(good, at);
-    at += 4 + PsdDamageBE32(good, at);
-    const size_t section = at, info = at + 4;
+    const TBytes good = PsdDamageSource(dir / "source.psd", "63x41", source.Options);
+    const size_t section = PsdDamageLayerSection(good), info = section + 4;
     auto put = [](TBytes& B, size_t At, Cardinal V) {
       for (int i = 0; i < 4; ++i) B[At + size_t(i)] = Byte(V >> (24 - 8 * i));
     };
