@@ -453,12 +453,21 @@ TEST(JpegMarkerBytes, OverScanDataFailWhereDjpegComplains) {
     const TBytes good = ReadFile(dir / "a.jpg");
     const size_t sos = FindMarker(good, 0xDA);
     const size_t from = sos + 2 + ((good[sos + 2] << 8) | good[sos + 3]), to = good.size() - 2;
+    std::vector<TBytes> copies;
+    for (int k = 0; k < 24; ++k) {
+      copies.push_back(good);
+      copies.back().insert(copies.back().begin() + std::ptrdiff_t(from + (to - from) * size_t(k) / 24), 0xFF);
+      WriteFile(dir / (std::to_string(k) + ".jpg"), copies.back());
+    }
+    // djpeg's messages on each copy in one run, a line "=k" before each copy's.
+    const std::string all = ShOutput("cd '" + dir.Path() + "' && for k in $(seq 0 23); do echo \"=$k\"; "
+                                     "djpeg -outfile /dev/null $k.jpg 2>&1; done; true");
     for (int k = 0; k < 24; ++k) {
       const size_t at = from + (to - from) * size_t(k) / 24;
-      TBytes data = good;
-      data.insert(data.begin() + std::ptrdiff_t(at), 0xFF);
-      WriteFile(dir / "d.jpg", data);
-      const std::string said = ShOutput("djpeg -outfile /dev/null '" + dir / "d.jpg" + "' 2>&1; true");
+      const TBytes& data = copies[size_t(k)];
+      const size_t begin = all.find('\n', all.find("=" + std::to_string(k) + "\n")) + 1;
+      const size_t end = all.find("\n=", begin - 1);
+      const std::string said = all.substr(begin, end == std::string::npos ? std::string::npos : end + 1 - begin);
       SCOPED_TRACE(std::string("jpegtran ") + options + ", 0xFF at " + std::to_string(at) + ": " + said);
       TIEBitmap bmp;
       TIOParamsVals params;
