@@ -268,15 +268,14 @@ TEST_F(ImageIOGifTest, EachWantedFrameShowsTheAnimationUpToIt) {
 }
 
 // Every frame of animations that use each disposal (0 none, 1 keep, 2 background, 3 previous)
-// over frames with transparent holes, as ImageMagick coalesces them: the issue's file (a frame
-// kept over a white screen, one restored to it, one kept), disposal 3 after 2 and after 3, and a
-// first frame restored or cleared.
+// over frames with transparent holes, as ImageMagick coalesces them: a frame kept over a white
+// screen, one restored to it, one kept (900 pixels of the last frame showed the restored one);
+// disposal 3 after 2 and after 3; a first frame restored or cleared.
 TEST_F(ImageIOGifTest, EveryDisposalShowsEachFrameAsImageMagickCoalescesIt) {
   ASSERT_TRUE(Corpus.Run("/usr/bin/convert -size 12x12 xc:red -alpha set \\( -size 6x6 xc:none \\) -geometry +3+3 "
                          "-compose Copy -composite holed.png"));
   ASSERT_TRUE(Corpus.Run("/usr/bin/convert -size 10x10 xc:none -fill blue -draw 'circle 5,5 5,1' ring.png"));
   const char* const animations[] = {
-      // The issue's file.
       "/usr/bin/convert -dispose none -size 100x80 xc:white -dispose previous \\( -size 30x30 xc:red -repage "
       "100x80+10+10 \\) -dispose none \\( -size 30x30 xc:blue -repage 100x80+50+40 \\) -loop 0 anim.gif",
       // Kept, restored, cleared, restored after cleared, restored after restored, kept.
