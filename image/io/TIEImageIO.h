@@ -378,7 +378,8 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
   void SaveToFileByCodec(const AnsiString& FileName, const TIEFormatDescriptor& Format);
   void SaveStreamOfFormat(TStream& Stream, const TIEFormatDescriptor& Format, bool StreamMember);
   // The format's codec with its steps around it (AfterRead, BeforeWrite); empty without a codec.
-  TIEReaderProc MemberReader(const TIEFormatDescriptor& Format, Int64 DataLength, Integer* ImageCount);
+  TIEReaderProc MemberReader(const TIEFormatDescriptor& Format, Int64 DataLength, Integer* ImageCount,
+                             bool WholeFile = false);
   TIEWriterProc MemberWriter(const TIEFormatDescriptor& Format);
   // Opens the file before any report (an exception reaches the caller), runs the stream member's
   // work and names the file afterwards. Without a codec the file is not even opened (created).

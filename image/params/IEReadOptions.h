@@ -22,6 +22,8 @@ struct TIEReadOptions {
   Int64 DataLength = -1;
   // nil, or receives the number of images of a multi-image file (GIF, TIFF, DCX).
   Integer* ImageCount = nullptr;
+  // The stream is the whole file: bytes its format's own account leaves over follow no other data.
+  bool WholeFile = false;
 
   // ---- BMP: a bare DIB, the info header first (as inside icons).
   bool NoFileHeader = false;

@@ -88,6 +88,10 @@ void ReadBmpStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   }
   if (fileSize != 0 && DataLength < 1) DataLength = fileSize;
   if (IEGetLE16(fh) != BmpMagic) return Progress.Abort(TIEAbortKind::BadHeader);
+  // A whole file longer than its own account of its size holds bytes put into it: what follows
+  // them moved (in a stream, the bytes after the account are another's).
+  if (Options.WholeFile && !Options.NoFileHeader && !ParamsOnly && fileSize != 0 && streamSize - start > fileSize)
+    return Progress.Abort(TIEAbortKind::BadData);
 
   Byte hs[4];
   if (!IEReadExact(Stream, hs, 4)) return IEAbortCutShort(Progress, Stream);

@@ -81,6 +81,7 @@ boolean SaveMarker(j_decompress_ptr cinfo) {
   const Int64 remaining = JpegSourceRemaining(cinfo);
   if (length > remaining) {
     for (Int64 i = 0; i < remaining; ++i) NextByte(cinfo);
+    JpegSegmentPastTheData(cinfo);
     return TRUE;
   }
   try {
@@ -180,14 +181,18 @@ void ReadJpegStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
   cinfo.err = &session->Err.Pub;
   cinfo.client_data = session.get();
 
-  // The library's finish reads up to the end marker; its errors are of no interest now.
+  // The library's finish reads the segments after the last scan up to the end marker. A segment it
+  // refuses there stands where the scan's data should have ended (a marker over them stopped its
+  // decoder); only data that ran out first say nothing of the pixels.
   bool finished = false;
   auto finish = [&] {
     if (finished) return;
     finished = true;
     session->Err.Aborting = nullptr;
     bool result = false;
-    JpegGuardFinishDecompress(&cinfo, &result);
+    const bool read = JpegGuardFinishDecompress(&cinfo, &result);
+    const auto* source = reinterpret_cast<const TIEJpegSource*>(cinfo.src);
+    if (!read && session->Err.Stop == TIEJpegStop::None && !(source && source->RanDry)) ++session->Err.LostPixels;
   };
 
   // The closing steps: markers into the parameter set, finish, warnings, metadata.
@@ -326,6 +331,10 @@ void ReadJpegStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
     if (ParamsOnly) {
       IOParams.Width = static_cast<Integer>(cinfo.image_width);
       IOParams.Height = static_cast<Integer>(cinfo.image_height);
+      return close(false);
+    }
+    if (JpegStrayAfterTables(Stream, soi)) {
+      Progress.Abort(TIEAbortKind::BadData);
       return close(false);
     }
     TIEPixelFormat format = ie24RGB;

@@ -37,8 +37,11 @@ void JpegEmitMessage(j_common_ptr cinfo, int Level) {
   ++cinfo->err->num_warnings;
   TIEJpegErrorMgr* err = ErrOf(cinfo);
   // Stray bytes while a scan's data are read (before a restart marker, or where they end) are not
-  // the coder's: its data stop at a marker or at the last block. Between segments they lose nothing.
-  const bool strayInScan = cinfo->err->msg_code == JWRN_EXTRANEOUS_DATA && err->ScanDataNext;
+  // the coder's: its data stop at a marker or at the last block. Among the segments after a scan
+  // they are the rest of its data, past a marker that stopped its decoder (a byte 0xFF over them:
+  // an arithmetic decoder takes zero bits from there without a word). Between the segments before
+  // the first scan they lose nothing.
+  const bool strayInScan = cinfo->err->msg_code == JWRN_EXTRANEOUS_DATA && (err->ScanDataNext || err->AfterScan);
   if (strayInScan || JpegWarningLosesPixels(cinfo)) ++err->LostPixels;
 }
 
@@ -119,7 +122,7 @@ void JpegSkipInputData(j_decompress_ptr cinfo, long Count) {
     Count -= static_cast<long>(src->Pub.bytes_in_buffer);
     JpegFillInputBuffer(cinfo);
     // Past the end: leave the end-of-image marker for the library to find.
-    if (src->RanDry) return;
+    if (src->RanDry) return JpegSegmentPastTheData(cinfo);
   }
   src->Pub.next_input_byte += Count;
   src->Pub.bytes_in_buffer -= static_cast<size_t>(Count);
@@ -184,8 +187,10 @@ int ReadMarkersAfterScans(j_decompress_ptr cinfo) {
     }
     if (stray > 0) WarnStray(cinfo, stray, cinfo->unread_marker);
   }
+  err->AfterScan = err->ScanDataNext;
   err->ScanDataNext = false;
   const int result = (*err->ReadMarkers)(cinfo);
+  err->AfterScan = false;
   err->ScanDataNext = result == JPEG_REACHED_SOS;
   if (err->ScanDataNext && cinfo->input_scan_number > IEJpegMaxScans)
     StopLibrary(reinterpret_cast<j_common_ptr>(cinfo), TIEJpegStop::TooManyScans);
@@ -230,6 +235,11 @@ void JpegTermDestination(j_compress_ptr cinfo) {
 }
 
 }  // namespace
+
+void JpegSegmentPastTheData(j_decompress_ptr cinfo) {
+  TIEJpegErrorMgr* err = ErrOf(reinterpret_cast<j_common_ptr>(cinfo));
+  if (err->AfterScan) ++err->LostPixels;
+}
 
 void JpegInitErrorMgr(TIEJpegErrorMgr& Err, TIEAbortFlag* Aborting) {
   std::memset(&Err, 0, sizeof(Err));

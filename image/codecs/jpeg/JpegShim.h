@@ -30,6 +30,8 @@ struct TIEJpegErrorMgr {
   // scan's coded data, and whether the last call of it ended at a scan (its data come next).
   int (*ReadMarkers)(j_decompress_ptr cinfo);
   bool ScanDataNext;
+  // Set while the segments that follow a scan's coded data are read, up to the next scan or the end.
+  bool AfterScan;
   // The library's restart marker reader, wrapped to report the bytes its decoder read past.
   boolean (*ReadRestartMarker)(j_decompress_ptr cinfo);
   TIEJpegStop Stop;
@@ -43,6 +45,11 @@ void JpegInitErrorMgr(TIEJpegErrorMgr& Err, TIEAbortFlag* Aborting);
 const char* JpegMessageText(int Code);
 // The text of the last error reported to Err.
 const char* JpegLastErrorText(const TIEJpegErrorMgr& Err);
+
+// A segment after a scan claims more bytes than the data hold: it is the scan's data under a marker
+// byte that stopped its decoder (a segment cut by the end of a file before the first scan fails
+// the header's read). Counted as pixels lost.
+void JpegSegmentPastTheData(j_decompress_ptr cinfo);
 
 // Source manager over a stream, with a 64 KiB buffer handed to the library a few hundred bytes at
 // a time: libjpeg-turbo decodes a Huffman scan on a fast path while its buffer holds 512 bytes for

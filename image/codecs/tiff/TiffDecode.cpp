@@ -79,6 +79,18 @@ TTiffLayout ChooseLayout(const TTIFFVars& V) {
   return L;
 }
 
+// The layouts whose samples are levels that signed data can be moved up to.
+bool SignedSamplesRead(const TTiffLayout& L, const TTIFFVars& V) {
+  switch (L.Conv) {
+    case TTiffConv::Grey: return V.BitsPerSample == 8;
+    case TTiffConv::Grey16:
+    case TTiffConv::RGB8:
+    case TTiffConv::RGB16:
+    case TTiffConv::CMYK: return true;
+    default: return false;
+  }
+}
+
 bool KnownCompression(Word C) {
   return (C >= 1 && C <= 5) || C == 7 || C == 8 || C == 32946 || C == 32773;
 }
@@ -438,6 +450,12 @@ void TIFFDecodeImage(TTIFFVars& V, TIEBitmap& Bitmap, TIEIOProgressRec& Progress
     (*AlphaMask)->Fill(255);
     V.AlphaMask = AlphaMask->get();
   };
+  // Signed samples are read where they are grey, colour or ink levels of 8 or 16 bits: moved up by
+  // half their range, as JPEG 2000's signed components are. As indexes, bits, 5-bit colours, YCbCr,
+  // Lab or a JPEG decoder's own samples they are refused.
+  const bool jpeg = ((V.Compression == 6 || V.JpegIFOffset != 0) && V.JpegProc < 2) || V.Compression == 7;
+  if (!V.SignedSamples.empty() && (jpeg || !SignedSamplesRead(ChooseLayout(V), V)))
+    return Progress.Abort(TIEAbortKind::Unsupported);
   if ((V.Compression == 6 || V.JpegIFOffset != 0) && V.JpegProc < 2) {
     // Without strip byte counts the JPEG stream's own header sizes the image.
     if (!V.StripByteCounts.empty() && !V.StripOffsets.empty() && V.ImageWidth > 0 && !OldJpegCanFill(V, Progress)) return;

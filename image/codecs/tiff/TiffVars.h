@@ -40,6 +40,8 @@ struct TTIFFVars {
   Integer JpegProc = 0, JpegIFOffset = 0, JpegIFLength = 0;
   Integer YCbCrSubsampling[2] = {2, 2};
   Integer ExtraSamples = 0;
+  // Per sample, 1 where its SampleFormat is 2 (signed); empty when none is.
+  std::vector<Byte> SignedSamples;
   TTIFFLZWDecompressFunc LzwDecompress = nullptr;
   bool LittleEndian = true;
 

@@ -288,6 +288,26 @@ TEST(CameraRawReader, CodedDataThatEndBeforeTheSamplesAreDamage) {
   }
 }
 
+// A sensor of 4096 x 2048 in 128 tiles of 256 x 256 that all name one lossless JPEG tile of 8 KB
+// (every sample in a bit): LibRaw decodes it without a word, each tile from the same data, while
+// the file's 9 KB could describe no more than 4.7 M samples (a JPEG block of 64 samples in a bit).
+// Only that bound refuses it, as damaged; one tile naming its own data loads.
+TEST(CameraRawReader, TilesThatAllNameOneTileAreRefusedBeforeLibRawRuns) {
+  for (const bool shared : {true, false}) {
+    SCOPED_TRACE(shared ? "128 tiles over one" : "one tile");
+    TDngContent dng;
+    dng.Width = shared ? 4096 : 256, dng.Height = shared ? 2048 : 256;
+    dng.Compression = 7;
+    dng.TileWidth = dng.TileLength = 256;
+    dng.Coded = ZeroDifferences(256, 256, 256 * 256);
+    TIEBitmap bmp;
+    TIOParamsVals params;
+    const TReadResult r = ReadRaw(MakeDng(dng), bmp, params);
+    EXPECT_EQ(r.Reason.Kind, shared ? TIEAbortKind::BadData : TIEAbortKind::None);
+    EXPECT_EQ(bmp.GetWidth(), shared ? 0 : 254);
+  }
+}
+
 // ---- the tone step
 
 TEST(CameraRawTone, BrightnessIsHalfTheColourVectorsLength) {
