@@ -298,16 +298,19 @@ class TSdlHost : public TUiHost {
   bool SuppliesText() const override { return true; }
 
   bool HasDesktopClipboard() const override { return true; }
-  void SetDesktopText(const AnsiString& text) override { SDL_SetClipboardText(AnsiToUtf8(text).c_str()); }
-  // SDL carries text only. Images (and the text copied with them) go to the X11 selection through
-  // a connection of our own: the bitmap as image/png and image/bmp, the metafile as image/emf and
-  // image/x-emf. Other video drivers keep images inside the program.
+  // On X11 everything goes to the X11 selection through a connection of our own, which sends a
+  // target in pieces where the server would refuse it whole (SDL writes text in one request, and a
+  // text larger than the server takes ended the program): the bitmap as image/png and image/bmp,
+  // the metafile as image/emf and image/x-emf, text as UTF8_STRING and text/plain;charset=utf-8.
+  // Other video drivers take the text through SDL and keep images inside the program.
   void SetDesktopContents(const TDesktopContents& contents) override {
-    if (contents.PackedDib.empty() && contents.EnhMetafile.empty()) {
-      if (contents.HasText) SetDesktopText(contents.Text);
+    if (!OnX11()) {
+      if (!contents.HasText) return;
+      FSdlText = AnsiToUtf8(contents.Text);
+      FSdlTextSet = true;
+      SDL_SetClipboardText(FSdlText.c_str());
       return;
     }
-    if (!OnX11()) return;
     if (!FX11Clipboard) FX11Clipboard = TX11Clipboard::Open();
     if (!FX11Clipboard) return;
     // Encoded on the first request from another program, in the clipboard's thread: the copy
@@ -333,11 +336,33 @@ class TSdlHost : public TUiHost {
     }
     FX11Clipboard->Offer(std::move(targets));
   }
+  TDesktopOffer GetDesktopOffer() override {
+    TDesktopOffer offer;
+    using TOwner = TDesktopOffer::TOwner;
+    if (OnX11()) {
+      std::string why;
+      const TX11ClipboardOffer x = ReadX11ClipboardOffer(FX11Clipboard ? FX11Clipboard->OwnerWindow() : 0, why);
+      if (x.Owner == TX11ClipboardOffer::TOwner::Ours) offer.Owner = TOwner::Program;
+      if (x.Owner == TX11ClipboardOffer::TOwner::Other) offer.Owner = TOwner::Other;
+      offer.Text = x.Text;
+      offer.Unreadable = x.Failed;
+      return offer;
+    }
+    // SDL tells no owner: its text is the program's while it is the text the program gave it.
+    if (!SDL_HasClipboardText()) return offer;
+    offer.Owner = TOwner::Other;
+    offer.Text = true;
+    if (char* utf8 = FSdlTextSet ? SDL_GetClipboardText() : nullptr) {
+      if (FSdlText == utf8) offer.Owner = TOwner::Program;
+      SDL_free(utf8);
+    }
+    return offer;
+  }
   TDesktopText GetDesktopText(AnsiString& text) override {
     // SDL reads a selection in one piece only: a large paste from another program would come empty.
     if (OnX11()) {
       std::string utf8, why;
-      const TX11PasteResult read = ReadX11ClipboardText(utf8, why, [] { SDL_PumpEvents(); });
+      const TX11PasteResult read = ReadX11ClipboardText(utf8, why);
       if (read == TX11PasteResult::Failed) return TDesktopText::Unreadable;
       if (read != TX11PasteResult::Text) return TDesktopText::Empty;
       text = Utf8ToAnsi(utf8);
@@ -678,6 +703,8 @@ class TSdlHost : public TUiHost {
   HWND FFocusLost = nullptr;  // decided once the events at hand are taken in
   std::map<HWND, TWindow> FWindows;
   std::unique_ptr<TX11Clipboard> FX11Clipboard;
+  std::string FSdlText;  // what the program gave SDL's clipboard last (other video drivers than X11)
+  bool FSdlTextSet = false;
   std::map<Uint32, HWND> FIds;
   std::map<HCURSOR, SDL_Cursor*> FCursors;
 };

@@ -4,24 +4,36 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 struct TFailingClipboardOwner::TState {
   Display* FDisplay = nullptr;
+  TKind FKind = TKind::Silent;
   bool FHolds = false;
   std::atomic<bool> FDone{false};
+  std::atomic<bool> FLost{false};
   std::atomic<int> FAnswered{0};
+  mutable std::mutex FMutex;
+  std::vector<std::string> FAsked;
   std::thread FServe;
 
-  // Answers each request with the start of a transfer, and then nothing.
+  // Notes each request; the stalling kind answers it with the start of a transfer, and then nothing.
   void Serve() {
     const Atom incr = XInternAtom(FDisplay, "INCR", False);
     while (!FDone) {
       while (XPending(FDisplay)) {
         XEvent e;
         XNextEvent(FDisplay, &e);
+        if (e.type == SelectionClear) FLost = true;
         if (e.type != SelectionRequest) continue;
         const XSelectionRequestEvent& r = e.xselectionrequest;
+        if (char* name = XGetAtomName(FDisplay, r.target)) {
+          const std::lock_guard<std::mutex> lock(FMutex);
+          FAsked.push_back(name);
+          XFree(name);
+        }
+        if (FKind == TKind::Silent) continue;
         const long size = 4 << 20;
         XChangeProperty(FDisplay, r.requestor, r.property, incr, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(&size), 1);
@@ -46,11 +58,12 @@ TFailingClipboardOwner::TFailingClipboardOwner(const std::string& ADisplay, TKin
   Display* d = XOpenDisplay(ADisplay.c_str());
   if (d == nullptr) return;
   FState->FDisplay = d;
+  FState->FKind = AKind;
   const Window owner = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
   const Atom clipboard = XInternAtom(d, "CLIPBOARD", False);
   XSetSelectionOwner(d, clipboard, owner, CurrentTime);
   FState->FHolds = XGetSelectionOwner(d, clipboard) == owner;
-  if (AKind == TKind::StopsAfterAnnouncingPieces) FState->FServe = std::thread([s = FState.get()] { s->Serve(); });
+  FState->FServe = std::thread([s = FState.get()] { s->Serve(); });
 }
 
 TFailingClipboardOwner::~TFailingClipboardOwner() {
@@ -62,3 +75,10 @@ TFailingClipboardOwner::~TFailingClipboardOwner() {
 bool TFailingClipboardOwner::Holds() const { return FState->FHolds; }
 
 int TFailingClipboardOwner::Answered() const { return FState->FAnswered; }
+
+std::vector<std::string> TFailingClipboardOwner::Asked() const {
+  const std::lock_guard<std::mutex> lock(FState->FMutex);
+  return FState->FAsked;
+}
+
+bool TFailingClipboardOwner::Lost() const { return FState->FLost; }

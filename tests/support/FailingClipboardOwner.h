@@ -1,10 +1,12 @@
 #pragma once
-// An X client that takes the CLIPBOARD selection on a display and then fails whoever asks for its
-// text: a silent one reads no request; a stalling one answers each with the start of a piecewise
-// (INCR) transfer of 4 MB and then sends nothing. It holds the selection until it is destroyed. For
-// test programs that link test_support_x11.
+// An X client that takes the CLIPBOARD selection on a display and then fails whoever asks it for
+// anything: a silent one never answers; a stalling one answers each request with the start of a
+// piecewise (INCR) transfer of 4 MB and then sends nothing. Both note what they are asked for, and
+// whether they lost the selection. It holds the selection until it is destroyed or another client
+// takes it. For test programs that link test_support_x11.
 #include <memory>
 #include <string>
+#include <vector>
 
 class TFailingClipboardOwner {
  public:
@@ -18,6 +20,10 @@ class TFailingClipboardOwner {
   bool Holds() const;
   // Requests answered with the start of a transfer (the stalling kind).
   int Answered() const;
+  // The targets asked for (TARGETS, UTF8_STRING ...), in the order the requests came.
+  std::vector<std::string> Asked() const;
+  // Another client took the selection: every request made before came before this.
+  bool Lost() const;
 
  private:
   struct TState;
