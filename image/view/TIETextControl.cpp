@@ -392,14 +392,18 @@ void TIETextControl::CaretRight() {
   if (Caret < Length()) ++Caret;
 }
 
+// Back to the previous line's last character, then one on; a caret on no line laid out stays.
 void TIETextControl::CaretHome() {
+  const Integer from = Caret;
   while (Caret > 0 && PosY(Caret) >= CaretY) --Caret;
-  if (Caret > 0) ++Caret;
+  if (Caret > 0 && Caret < from) ++Caret;
 }
 
+// On to the next line's first character, then one back; a caret on no line laid out stays.
 void TIETextControl::CaretEnd() {
+  const Integer from = Caret;
   while (Caret < Length() && PosY(Caret) == CaretY) ++Caret;
-  if (Caret < Length()) --Caret;
+  if (Caret < Length() && Caret > from) --Caret;
 }
 
 void TIETextControl::CaretUp() {
@@ -762,6 +766,10 @@ void TIETextControl::KeyDown(Word& Key, TShiftState Shift) {
   const Integer old = Caret;
   const bool ctrl = Shift.Contains(ssCtrl);
   bool caretKey = true;
+  // The keys that move by lines go by the layout of the last paint: after a change (Update) the
+  // text is laid out anew first.
+  if (HandleAllocated() && (Key == VK_END || Key == VK_HOME || Key == VK_UP || Key == VK_DOWN))
+    UpdateWindow(Handle());
   switch (Key) {
     case VK_BACK:
       if (SelStart < SelEnd) DeleteSelection();
