@@ -343,13 +343,18 @@ class TSdlHost : public TUiHost {
       std::string why;
       const TX11ClipboardOffer x = ReadX11ClipboardOffer(FX11Clipboard ? FX11Clipboard->OwnerWindow() : 0, why);
       if (x.Owner == TX11ClipboardOffer::TOwner::Ours) offer.Owner = TOwner::Program;
-      if (x.Owner == TX11ClipboardOffer::TOwner::Other) offer.Owner = TOwner::Other;
+      // Nobody holds what another program took from the program and then left with.
+      if (x.Owner == TX11ClipboardOffer::TOwner::Other || (x.Owner == TX11ClipboardOffer::TOwner::Nobody && FX11Clipboard))
+        offer.Owner = TOwner::Other;
       offer.Text = x.Text;
       offer.Unreadable = x.Failed;
       return offer;
     }
     // SDL tells no owner: its text is the program's while it is the text the program gave it.
-    if (!SDL_HasClipboardText()) return offer;
+    if (!SDL_HasClipboardText()) {
+      if (FSdlTextSet) offer.Owner = TOwner::Other;
+      return offer;
+    }
     offer.Owner = TOwner::Other;
     offer.Text = true;
     if (char* utf8 = FSdlTextSet ? SDL_GetClipboardText() : nullptr) {

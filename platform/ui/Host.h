@@ -61,8 +61,9 @@ class TUiHost {
   virtual bool HasDesktopClipboard() const { return false; }
   virtual void SetDesktopText(const AnsiString& text) {}
   // Who holds the desktop's clipboard and what it offers, asked without reading its data: what the
-  // program gave it last, nobody, or another program, which offers text or an image, or did not
-  // say what it offers in time (Unreadable).
+  // program gave it last; nobody, the program having given it nothing; or another program, which
+  // offers text or an image, or did not say what it offers in time (Unreadable), or which took it
+  // from the program and has gone.
   struct TDesktopOffer {
     enum class TOwner { Program, Nobody, Other };
     TOwner Owner = TOwner::Nobody;

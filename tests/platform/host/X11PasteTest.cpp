@@ -16,7 +16,7 @@
 
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/WinUser.h"
-#include "support/FailingClipboardOwner.h"
+#include "support/ClipboardOwnerOnX.h"
 #include "support/FileBytes.h"
 #include "support/ScratchDir.h"
 #include "support/Tools.h"
@@ -138,7 +138,7 @@ TEST_F(X11Paste, ACopyAsksTheOtherProgramNothingAndACheckOnlyItsTargets) {
   HWND w = CreateWindowEx(0, "PasteAsked", "Paste", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
                           nullptr, nullptr);
   ASSERT_TRUE(w);
-  const TFailingClipboardOwner owner(FServer.Display(), TFailingClipboardOwner::TKind::Silent);
+  const TClipboardOwnerOnX owner(FServer.Display(), TClipboardOwnerOnX::TKind::Silent);
   ASSERT_TRUE(owner.Holds());
   EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
   double took = 0;
@@ -180,15 +180,15 @@ TEST_F(X11Paste, TheProgramsOwnTextReadsBackAtOnce) {
 
 // An owner that never answers, or starts the piecewise transfer and sends no piece, costs one wait of
 // a second.
-void PasteFromAFailingOwner(const std::string& ADisplay, TFailingClipboardOwner::TKind AKind) {
+void PasteFromAFailingOwner(const std::string& ADisplay, TClipboardOwnerOnX::TKind AKind) {
   HWND w = CreateWindowEx(0, "PasteFailing", "Paste", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
                           nullptr, nullptr);
   ASSERT_TRUE(w);
-  const TFailingClipboardOwner owner(ADisplay, AKind);
+  const TClipboardOwnerOnX owner(ADisplay, AKind);
   ASSERT_TRUE(owner.Holds());
   double took = 0;
   EXPECT_EQ(PastedText(w, took), "");
-  if (AKind == TFailingClipboardOwner::TKind::StopsAfterAnnouncingPieces) {
+  if (AKind == TClipboardOwnerOnX::TKind::StopsAfterAnnouncingPieces) {
     EXPECT_GE(owner.Answered(), 1);
   }
   EXPECT_GE(took, 0.9);
@@ -199,12 +199,12 @@ void PasteFromAFailingOwner(const std::string& ADisplay, TFailingClipboardOwner:
 
 TEST_F(X11Paste, AnOwnerThatNeverAnswersCostsOneSecond) {
   StartHost(PastePlainProc, "PasteFailing");
-  PasteFromAFailingOwner(FServer.Display(), TFailingClipboardOwner::TKind::Silent);
+  PasteFromAFailingOwner(FServer.Display(), TClipboardOwnerOnX::TKind::Silent);
 }
 
 TEST_F(X11Paste, AnOwnerThatStopsAfterAnnouncingPiecesCostsOneSecond) {
   StartHost(PastePlainProc, "PasteFailing");
-  PasteFromAFailingOwner(FServer.Display(), TFailingClipboardOwner::TKind::StopsAfterAnnouncingPieces);
+  PasteFromAFailingOwner(FServer.Display(), TClipboardOwnerOnX::TKind::StopsAfterAnnouncingPieces);
 }
 
 }  // namespace
