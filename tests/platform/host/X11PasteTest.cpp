@@ -43,7 +43,15 @@ std::string PastedText(HWND W, double& Took) {
   return text;
 }
 
-using X11Paste = SdlOnXvfbTest;
+// The SDL host on its private X server, and a shown window of a class of the test's own to paste in.
+class X11Paste : public SdlOnXvfbTest {
+ protected:
+  HWND StartWindow(const char* AClassName) {
+    StartHost(PastePlainProc, AClassName);
+    return CreateWindowEx(0, AClassName, "Paste", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr, nullptr,
+                          nullptr);
+  }
+};
 
 // xclip holding the clipboard as one target, with the bytes of File; true once another program
 // reads that target among those it offers.
@@ -61,9 +69,7 @@ bool XclipHolds(const std::string& ADisplay, const std::string& AType, const std
 
 TEST_F(X11Paste, LargeTextFromAnotherProgramPastesWhole) {
   RequireTools({"xclip", "python3"});
-  StartHost(PastePlainProc, "PastePlain");
-  HWND w = CreateWindowEx(0, "PastePlain", "Paste", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
-                          nullptr, nullptr);
+  HWND w = StartWindow("PastePlain");
   ASSERT_TRUE(w);
   TScratchDir dir;
   const std::string xclip = "xclip -display " + FServer.Display() + " -selection clipboard ";
@@ -92,9 +98,7 @@ TEST_F(X11Paste, LargeTextFromAnotherProgramPastesWhole) {
 // gets none.
 TEST_F(X11Paste, TextOfferedAsAnyTextTargetPastesAndNoTextPastesNothing) {
   RequireTools({"xclip", "python3"});
-  StartHost(PastePlainProc, "PasteTargets");
-  HWND w = CreateWindowEx(0, "PasteTargets", "Paste", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
-                          nullptr, nullptr);
+  HWND w = StartWindow("PasteTargets");
   ASSERT_TRUE(w);
   TScratchDir dir;
   struct TCase {
@@ -134,9 +138,7 @@ TEST_F(X11Paste, TextOfferedAsAnyTextTargetPastesAndNoTextPastesNothing) {
 // did not say.
 TEST_F(X11Paste, ACopyAsksTheOtherProgramNothingAndACheckOnlyItsTargets) {
   RequireTools({"xclip"});
-  StartHost(PastePlainProc, "PasteAsked");
-  HWND w = CreateWindowEx(0, "PasteAsked", "Paste", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
-                          nullptr, nullptr);
+  HWND w = StartWindow("PasteAsked");
   ASSERT_TRUE(w);
   const TClipboardOwnerOnX owner(FServer.Display(), TClipboardOwnerOnX::TKind::Silent);
   ASSERT_TRUE(owner.Holds());
@@ -159,9 +161,7 @@ TEST_F(X11Paste, ACopyAsksTheOtherProgramNothingAndACheckOnlyItsTargets) {
 
 // Text the program copied is read back through its own connection's answer, without a wait.
 TEST_F(X11Paste, TheProgramsOwnTextReadsBackAtOnce) {
-  StartHost(PastePlainProc, "PasteOwn");
-  HWND w = CreateWindowEx(0, "PasteOwn", "Paste", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
-                          nullptr, nullptr);
+  HWND w = StartWindow("PasteOwn");
   ASSERT_TRUE(w);
   ASSERT_TRUE(OpenClipboard(w));
   EmptyClipboard();
@@ -180,9 +180,7 @@ TEST_F(X11Paste, TheProgramsOwnTextReadsBackAtOnce) {
 
 // An owner that never answers, or starts the piecewise transfer and sends no piece, costs one wait of
 // a second.
-void PasteFromAFailingOwner(const std::string& ADisplay, TClipboardOwnerOnX::TKind AKind) {
-  HWND w = CreateWindowEx(0, "PasteFailing", "Paste", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
-                          nullptr, nullptr);
+void PasteFromAFailingOwner(HWND w, const std::string& ADisplay, TClipboardOwnerOnX::TKind AKind) {
   ASSERT_TRUE(w);
   const TClipboardOwnerOnX owner(ADisplay, AKind);
   ASSERT_TRUE(owner.Holds());
@@ -198,13 +196,12 @@ void PasteFromAFailingOwner(const std::string& ADisplay, TClipboardOwnerOnX::TKi
 }
 
 TEST_F(X11Paste, AnOwnerThatNeverAnswersCostsOneSecond) {
-  StartHost(PastePlainProc, "PasteFailing");
-  PasteFromAFailingOwner(FServer.Display(), TClipboardOwnerOnX::TKind::Silent);
+  PasteFromAFailingOwner(StartWindow("PasteFailing"), FServer.Display(), TClipboardOwnerOnX::TKind::Silent);
 }
 
 TEST_F(X11Paste, AnOwnerThatStopsAfterAnnouncingPiecesCostsOneSecond) {
-  StartHost(PastePlainProc, "PasteFailing");
-  PasteFromAFailingOwner(FServer.Display(), TClipboardOwnerOnX::TKind::StopsAfterAnnouncingPieces);
+  PasteFromAFailingOwner(StartWindow("PasteFailing"), FServer.Display(),
+                         TClipboardOwnerOnX::TKind::StopsAfterAnnouncingPieces);
 }
 
 }  // namespace
