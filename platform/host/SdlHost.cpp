@@ -31,6 +31,10 @@
 
 namespace {
 
+// A title bar shows a line: the desktop gets no more of a window's text (SDL sends a title in one
+// request, and one longer than the X server takes ended the program).
+constexpr std::size_t kTitleBytes = 255;
+
 int VirtualKeyOf(SDL_Keycode k) {
   if (k >= SDLK_a && k <= SDLK_z) return 'A' + (k - SDLK_a);
   if (k >= SDLK_0 && k <= SDLK_9) return '0' + (k - SDLK_0);
@@ -228,7 +232,8 @@ class TSdlHost : public TUiHost {
 
   void TopLevelTextChanged(HWND wnd, const AnsiString& text) override {
     auto it = FWindows.find(wnd);
-    if (it != FWindows.end()) SDL_SetWindowTitle(it->second.Window, AnsiToUtf8(text).c_str());
+    if (it != FWindows.end())
+      SDL_SetWindowTitle(it->second.Window, AnsiToUtf8(std::string_view(text).substr(0, kTitleBytes)).c_str());
   }
 
   void TopLevelActivated(HWND wnd) override { GiveFocusTo(wnd, nullptr); }
@@ -403,7 +408,7 @@ class TSdlHost : public TUiHost {
   TWindow& Ensure(HWND wnd, const RECT& r) {
     auto it = FWindows.find(wnd);
     if (it != FWindows.end()) return it->second;
-    char title[256];
+    char title[kTitleBytes + 1];
     GetWindowText(wnd, title, sizeof title);
     Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
     DWORD ex = static_cast<DWORD>(GetWindowLongPtr(wnd, GWL_EXSTYLE));
