@@ -10,12 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/Units.h"
@@ -133,17 +131,11 @@ class PasteOnDesktop : public testing::Test {
   }
 
   // xclip holding the clipboard as the one target AType, with the pasted text in ACoding.
-  void XclipHolds(const std::string& AType, const char* ACoding) {
+  void XclipHoldsThePasted(const std::string& AType, const char* ACoding) {
     const std::string file = FDir / "held";
     ASSERT_TRUE(Sh(std::string("python3 -c \"import sys; open(sys.argv[1], 'wb').write('«±5 °C» ok'.encode('") +
                    ACoding + "'))\" '" + file + "'"));
-    const std::string xclip = "xclip -display " + FServer->Display() + " -selection clipboard ";
-    ASSERT_TRUE(Sh(xclip + "-t '" + AType + "' -i '" + file + "' > /dev/null 2>&1"));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (XToolOutput(xclip + "-o -t TARGETS 2>/dev/null || true").find(AType + "\n") == std::string::npos) {
-      ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "xclip took the clipboard";
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    ASSERT_TRUE(XclipHolds(FServer->Display(), AType, file)) << "xclip took the clipboard";
   }
 
   // The controls that paste the program's own copy of the pasted text, and what each shows then.
@@ -190,10 +182,10 @@ TEST_F(PasteOnDesktop, TextOfAnyTargetPastesAndNoTextChangesNothing) {
   const TOwnerCase owners[] = {
       // Another program took the program's copy and went: nobody holds the clipboard.
       {"nobody", [&] { ASSERT_TRUE(TClipboardOwnerOnX(FServer->Display(), TClipboardOwnerOnX::TKind::Silent).Holds()); }, false},
-      {"an image only", [&] { XclipHolds("image/png", "utf-8"); }, false},
-      {"UTF8_STRING", [&] { XclipHolds("UTF8_STRING", "utf-8"); }, true},
-      {"STRING", [&] { XclipHolds("STRING", "latin-1"); }, true},
-      {"text/plain", [&] { XclipHolds("text/plain", "utf-8"); }, true},
+      {"an image only", [&] { XclipHoldsThePasted("image/png", "utf-8"); }, false},
+      {"UTF8_STRING", [&] { XclipHoldsThePasted("UTF8_STRING", "utf-8"); }, true},
+      {"STRING", [&] { XclipHoldsThePasted("STRING", "latin-1"); }, true},
+      {"text/plain", [&] { XclipHoldsThePasted("text/plain", "utf-8"); }, true},
   };
   for (const TOwnerCase& o : owners) {
     SCOPED_TRACE(o.Name);

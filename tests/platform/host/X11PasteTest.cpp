@@ -11,7 +11,6 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/ui/Clipboard.h"
@@ -52,20 +51,6 @@ class X11Paste : public SdlOnXvfbTest {
                           nullptr);
   }
 };
-
-// xclip holding the clipboard as one target, with the bytes of File; true once another program
-// reads that target among those it offers.
-bool XclipHolds(const std::string& ADisplay, const std::string& AType, const std::string& AFile) {
-  const std::string xclip = "xclip -display " + ADisplay + " -selection clipboard ";
-  if (!Sh(xclip + "-t '" + AType + "' -i '" + AFile + "' > /dev/null 2>&1")) return false;
-  // xclip takes the selection a moment after it starts.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (XToolOutput(xclip + "-o -t TARGETS 2>/dev/null || true").find(AType + "\n") != std::string::npos) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
-}
 
 TEST_F(X11Paste, LargeTextFromAnotherProgramPastesWhole) {
   RequireTools({"xclip", "python3"});
