@@ -66,6 +66,18 @@ class TUiHost {
   // The desktop clipboard. Text is CP1251; images are packed DIBs (header, colours, bits).
   virtual bool HasDesktopClipboard() const { return false; }
   virtual void SetDesktopText(const AnsiString& text) {}
+  // Who holds the desktop's clipboard and what it offers, asked without reading its data: what the
+  // program gave it last; nobody, the program having given it nothing; or another program, which
+  // offers text or an image, or did not say what it offers in time (Unreadable), or which took it
+  // from the program and has gone.
+  struct TDesktopOffer {
+    enum class TOwner { Program, Nobody, Other };
+    TOwner Owner = TOwner::Nobody;
+    bool Text = false;
+    bool Image = false;
+    bool Unreadable = false;
+  };
+  virtual TDesktopOffer GetDesktopOffer() { return {}; }
   // Unreadable: the desktop holds text that did not arrive (its owner did not answer, stopped
   // sending it, or offered more than the program takes).
   enum class TDesktopText { Empty, Text, Unreadable };
