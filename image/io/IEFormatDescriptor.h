@@ -82,6 +82,8 @@ struct TIEFormatDescriptor {
   Integer (*OwnStreamLoad)(TIEImageIO& IO, TStream& Stream) = nullptr;
   // The format's own file load in place of the road above (metafiles, video, the views' files).
   void (*OwnFileLoad)(TIEImageIO& IO, const AnsiString& FileName) = nullptr;
+  // The loads go to the attached view's own reader (its objects or layers), not into the image.
+  bool IntoView = false;
 
   // ---- saves (Save None: no save member for files or streams)
   TIEFileRoad Save = TIEFileRoad::None;

@@ -149,7 +149,7 @@ Integer ComposeFrames(TIEImageIO& IO, TStream& Stream) {
     if (IO.Aborting || i + 1 >= count || i + 1 == want + 1) break;
   }
   // A file without any image loads nothing: say so instead of leaving the old picture as a success.
-  if (count == 0) IO.AbortWith(TIEAbortKind::NoImage);
+  if (count == 0 && !IO.Aborting) IO.AbortWith(TIEAbortKind::NoImage);
   params.SetImageIndex(want);
   return count;
 }
@@ -157,7 +157,7 @@ Integer ComposeFrames(TIEImageIO& IO, TStream& Stream) {
 
 Integer TIEImageIO::LoadFromStreamGIF(TStream& Stream) {
   if (HandOver(Stream, &TIEImageIO::LoadFromStreamGIF)) return -1;
-  ResetAbort();
+  const TLoadScope load(*this);
   Integer count = 0;
   try {
     if (!MakeConsistentBitmap({})) {

@@ -177,6 +177,7 @@ void ReadJpegStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
   };
   jpeg_decompress_struct& cinfo = session->Info;
   JpegInitErrorMgr(session->Err, Progress.Aborting);
+  session->Err.Progress = &Progress;
   cinfo.err = &session->Err.Pub;
   cinfo.client_data = session.get();
 

@@ -51,9 +51,21 @@ void StopLibrary(j_common_ptr cinfo, TIEJpegStop Why) {
   (*cinfo->err->error_exit)(cinfo);
 }
 
-// A cancel stops a stream of many scans between two rows of one, as it stops the rows read.
+// Rows of scans between two calls of the read's progress event.
+constexpr long JpegRowsPerHeartbeat = 64;
+
+// A cancel stops a stream of many scans between two rows of one, as it stops the rows read. The
+// progress event hears of the scans now and then, at the percent the read stands at; nothing it
+// raises may cross the library's frames.
 void JpegProgressMonitor(j_common_ptr cinfo) {
-  if (IEAbortFlagIsSet(ErrOf(cinfo)->Aborting)) StopLibrary(cinfo, TIEJpegStop::Cancelled);
+  TIEJpegErrorMgr* err = ErrOf(cinfo);
+  if (err->Progress != nullptr && cinfo->progress->pass_counter % JpegRowsPerHeartbeat == 0) {
+    try {
+      err->Progress->ReportRows();
+    } catch (...) {
+    }
+  }
+  if (IEAbortFlagIsSet(err->Aborting)) StopLibrary(cinfo, TIEJpegStop::Cancelled);
 }
 
 void JpegFormatMessage(j_common_ptr cinfo, char* Buffer) {

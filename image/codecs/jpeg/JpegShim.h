@@ -9,6 +9,7 @@
 #include <jpeglib.h>
 
 #include "image/model/core/IEAbortFlag.h"
+#include "image/model/core/TIEIOProgressRec.h"
 #include "platform/rtl/Types.h"
 
 class TStream;
@@ -35,6 +36,9 @@ struct TIEJpegErrorMgr {
   TIEJpegStop Stop;
   // Called by the library for each row of each scan it reads, and for each call for rows.
   jpeg_progress_mgr Monitor;
+  // The read's progress record (nil when none): its event is called now and then while the library
+  // reads scans, so that a caller that handles its messages there sees a cancel.
+  const TIEIOProgressRec* Progress;
 };
 
 // Installs the five handlers with zero counts and attaches Aborting.

@@ -198,6 +198,7 @@ dib = struct.pack("<IiiHHIIiiII", 40, 16, 32, 1, 32, 0, 0, 0, 0, 0, 0) + bytes(1
 entries = 4096
 entry = bytes([16, 16, 0, 0]) + struct.pack("<HHII", 1, 32, len(dib), 6 + 16 * entries)
 put("entries.ico", "ICO", "4,096 entries on one 16x16", struct.pack("<HHH", 0, 1, entries) + entry * entries + dib)
+put("entries.cur", "CUR", "4,096 entries on one 16x16", struct.pack("<HHH", 0, 2, entries) + entry * entries + dib)
 
 
 # ---- PNM: comments between every sample
@@ -218,13 +219,21 @@ put("whole.wbmp", "WBMP", "8000x8000 whole, sizes in padded numbers",
 
 # ---- Camera raw: DNG (a little-endian TIFF with a colour filter array) whose strip holds far
 # fewer samples than its size declares
-def dng(width, height, data, compression=1):
+def dng(width, height, data, compression=1, tiles=0):
+    # Tiles: every tile of Tiles x Tiles names the one block Data.
     def ascii_(tag, text):
         return (tag, 2, len(text) + 1, text + b"\0")
 
-    entries = [(254, 4, 1, long_(0)), (256, 4, 1, long_(width)), (257, 4, 1, long_(height)), (258, 3, 1, short(16)),
-               (259, 3, 1, short(compression)), (262, 3, 1, short(32803)), (273, 4, 1, None), (277, 3, 1, short(1)),
-               (278, 4, 1, long_(height)), (279, 4, 1, long_(len(data))), (284, 3, 1, short(1)),
+    if tiles:
+        count = ((width + tiles - 1) // tiles) * ((height + tiles - 1) // tiles)
+        layout = [(322, 3, 1, short(tiles)), (323, 3, 1, short(tiles)),
+                  (324, 4, count, struct.pack(f"<{count}I", *([8] * count))),
+                  (325, 4, count, struct.pack(f"<{count}I", *([len(data)] * count)))]
+    else:
+        layout = [(273, 4, 1, None), (278, 4, 1, long_(height)), (279, 4, 1, long_(len(data)))]
+    entries = layout + [(254, 4, 1, long_(0)), (256, 4, 1, long_(width)), (257, 4, 1, long_(height)),
+               (258, 3, 1, short(16)), (259, 3, 1, short(compression)), (262, 3, 1, short(32803)),
+               (277, 3, 1, short(1)), (284, 3, 1, short(1)),
                (33421, 3, 2, short(2) + short(2)), (33422, 1, 4, bytes([0, 1, 1, 2])), (50717, 3, 1, short(4095)),
                (50706, 1, 4, bytes([1, 4, 0, 0])), ascii_(271, b"Testmaker"), ascii_(272, b"Sensor One"),
                ascii_(50708, b"Testmaker Sensor One"), (50778, 3, 1, short(21)),
@@ -287,5 +296,156 @@ subprocess.run(["opj_compress", "-i", pgm, "-o", os.path.join(out, "noise.j2k"),
                check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 os.remove(pgm)
 listed.append("noise.j2k\tJPEG 2000\t3072x3072 noise, 2,304 lossless tiles of 64x64\t-1")
+
+# ---- JPEG 2000 in its file format: 1024 x 1024 of a gradient in 16,384 tiles of 8 x 8
+with open(pgm, "wb") as f:
+    f.write(b"P5\n1024 1024\n255\n" + bytes(((x + y) >> 3) & 255 for y in range(1024) for x in range(1024)))
+subprocess.run(["opj_compress", "-i", pgm, "-o", os.path.join(out, "tiles.jp2"), "-t", "8,8", "-n", "1"],
+               check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+os.remove(pgm)
+listed.append("tiles.jp2\tJPEG 2000\t1024x1024, 16,384 tiles of 8x8\t-1")
+
+# ---- Camera raw: a DNG of 4096 x 4096 in 65,536 lossless-JPEG tiles of 16 x 16 that all name one
+# 40-byte tile
+put("tiles.nef", "Camera raw", "4096x4096 DNG, 65,536 lossless-JPEG tiles naming one of 40 bytes",
+    dng(4096, 4096, ljpeg(16, 16, bytes(2)), 7, 16))
+
+
+# ---- JPEG: a flat grey Side x Side picture as a progressive stream of one DC scan and its first AC
+# scan repeated, Scans in all (cjpeg, then jpegtran with a script of those two scans): each repeat
+# holds a few bytes of end-of-band runs and costs a pass over every block
+def scans(side, count):
+    pgm = os.path.join(out, "flat.pgm")
+    with open(pgm, "wb") as f:
+        f.write(b"P5\n%d %d\n255\n" % (side, side) + bytes([128]) * (side * side))
+    script = os.path.join(out, "scans.txt")
+    with open(script, "w") as f:
+        f.write("0: 0 0 0 0;\n0: 1 63 0 0;\n")
+    flat, two = os.path.join(out, "flat.jpg"), os.path.join(out, "two.jpg")
+    subprocess.run(["cjpeg", "-outfile", flat, pgm], check=True)
+    subprocess.run(["jpegtran", "-scans", script, "-outfile", two, flat], check=True)
+    with open(two, "rb") as f:
+        data = f.read()
+    for name in (pgm, script, flat, two):
+        os.remove(name)
+    last = data.rfind(b"\xff\xda")
+    return data[:last] + data[last:-2] * (count - 1) + b"\xff\xd9"
+
+
+limit = scans(8192, 100)
+put("scans.jpg", "JPEG", "8192x8192, 100 scans (the limit)", limit)
+
+
+# ---- TIFF: JPEG inside: one strip of that stream, and 64 tiles of 512 x 512 sharing one stream
+# of 100 scans
+def tiff_jpeg(width, height, data, tiles=0):
+    count = ((width + tiles - 1) // tiles) * ((height + tiles - 1) // tiles) if tiles else 1
+    data_at = 8
+    offsets_at = data_at + len(data) + len(data) % 2
+    counts_at = offsets_at + 4 * count
+    dir_at = counts_at + 4 * count
+    offsets = struct.pack(f"<{count}I", *([data_at] * count))
+    counts = struct.pack(f"<{count}I", *([len(data)] * count))
+    e = [(256, 4, 1, long_(width)), (257, 4, 1, long_(height)), (258, 3, 1, short(8)), (259, 3, 1, short(7)),
+         (262, 3, 1, short(1)), (277, 3, 1, short(1))]
+    if tiles:
+        e += [(322, 3, 1, short(tiles)), (323, 3, 1, short(tiles)), (324, 4, count, long_(offsets_at)),
+              (325, 4, count, long_(counts_at))]
+    else:
+        e += [(273, 4, 1, long_(data_at)), (278, 4, 1, long_(height)), (279, 4, 1, long_(len(data)))]
+    return b"II*\0" + long_(dir_at) + data + b"\0" * (len(data) % 2) + offsets + counts + ifd(e, 0)
+
+
+put("jpeg.tif", "TIFF", "8192x8192, one JPEG strip of 100 scans", tiff_jpeg(8192, 8192, limit))
+put("jpegtiles.tif", "TIFF", "4096x4096, 64 JPEG tiles sharing one stream of 100 scans",
+    tiff_jpeg(4096, 4096, scans(512, 100), 512))
+put("manytiles.tif", "TIFF", "4096x4096, 65,536 tiles of 16x16", tiff_blocks(4096, 4096, 65536, 16))
+
+# ---- BMP: 16000 x 16000 RLE8 of end-of-line codes only
+put("lines.bmp", "BMP", "16000x16000 RLE8 of end-of-line codes only",
+    bmp_rle(16000, 16000, b"\x00\x00" * 16000 + b"\x00\x01"))
+
+
+# ---- AVI: RLE frames on 2048 x 2048; a key frame of runs, then delta frames
+def avi(width, height, bits, chunks, index):
+    # Chunks: the frames' data; Index: (chunk, key frame) for each frame, in order.
+    palette = b"".join(bytes([i, i, i, 0]) for i in range(1 << bits))
+    strf = struct.pack("<IiiHHIIiiII", 40, width, height, 1, bits, 1 if bits == 8 else 2, 0, 0, 0, 1 << bits, 0) + palette
+    strh = b"vids" + b"RLE " + struct.pack("<IHHIIIIIIIIhhhh", 0, 0, 0, 0, 1, 25, 0, len(index), 0, 0, 0, 0, 0,
+                                           width, height)
+    avih = struct.pack("<IIIIIIIIII", 40000, 0, 0, 0x10, len(index), 0, 1, 0, width, height) + bytes(16)
+
+    def ck(fcc, data):
+        return fcc + long_(len(data)) + data + b"\0" * (len(data) % 2)
+
+    def lst(kind, data):
+        return ck(b"LIST", kind + data)
+
+    hdrl = lst(b"hdrl", ck(b"avih", avih) + lst(b"strl", ck(b"strh", strh) + ck(b"strf", strf)))
+    movi, at = bytearray(), []
+    for c in chunks:
+        at.append(4 + len(movi))
+        movi += ck(b"00dc", c)
+    idx1 = b"".join(b"00dc" + struct.pack("<III", 0x10 if key else 0, at[c], len(chunks[c])) for c, key in index)
+    body = b"AVI " + hdrl + lst(b"movi", bytes(movi)) + ck(b"idx1", idx1)
+    return ck(b"RIFF", body)
+
+
+def rle_key(width, height, bits):
+    # Every row in runs of 255 pixels, two colours apart.
+    row = b""
+    left = width
+    while left > 0:
+        n = min(255, left)
+        row += bytes([n, 0x12 if bits == 4 else 0x40])
+        left -= n
+    return (row + b"\x00\x00") * height + b"\x00\x01"
+
+
+frames = 10000
+one_delta = b"\x00\x00\x00\x01"  # an end of line and the end of the picture
+put("delta4.avi", "AVI", "RLE4 2048x2048, 10,000 frames naming one 4-byte delta, the last",
+    avi(2048, 2048, 4, [rle_key(2048, 2048, 4), one_delta], [(0, True)] + [(1, False)] * (frames - 1)), frames - 1)
+put("delta8.avi", "AVI", "RLE8 2048x2048, 10,000 frames naming one 4-byte delta, the last",
+    avi(2048, 2048, 8, [rle_key(2048, 2048, 8), one_delta], [(0, True)] + [(1, False)] * (frames - 1)), frames - 1)
+# Each delta moves on from the picture's corner and paints two pixels.
+deltas = [bytes([0, 2, i % 250, (i // 250) % 250, 2, 0x34 + i % 3, 0, 1]) for i in range(1, frames)]
+put("deltas.avi", "AVI", "RLE4 2048x2048, 10,000 frames of real deltas, the last",
+    avi(2048, 2048, 4, [rle_key(2048, 2048, 4)] + deltas, [(0, True)] + [(i, False) for i in range(1, frames)]),
+    frames - 1)
+
+# ---- Metafiles declaring a large picture: an EMF of 16000 x 16000 with no drawing, one of 1,000
+# rectangles over 4000 x 4000, a WMF of 16000 x 16000 with no drawing
+def emf(side, records):
+    frame = side * 2540 // 96
+    body = b"".join(records)
+    size = 108 + len(body) + 20
+    head = struct.pack("<II", 1, 108) + struct.pack("<iiii", 0, 0, side - 1, side - 1) + \
+        struct.pack("<iiii", 0, 0, frame, frame) + struct.pack("<IIIIHHIIIiiiiIII", 0x464D4520, 0x10000, size,
+                                                               len(records) + 2, 1, 0, 0, 0, 0, side, side,
+                                                               side * 254 // 960, side * 254 // 960, 0, 0, 0) + \
+        struct.pack("<ii", side * 254 // 960 * 1000, side * 254 // 960 * 1000)
+    return head + body + struct.pack("<IIIII", 14, 20, 0, 16, 20)
+
+
+put("empty.emf", "EMF", "16000x16000, no drawing", emf(16000, []))
+put("rectangles.emf", "EMF", "4000x4000, 1,000 rectangles over it",
+    emf(4000, [struct.pack("<IIiiii", 43, 24, 0, 0, 4000, 4000)] * 1000))
+
+
+def wmf(side):
+    def rec(function, *words):
+        return struct.pack("<IH", 3 + len(words), function) + b"".join(struct.pack("<h", w) for w in words)
+
+    placeable = struct.pack("<IHhhhhHI", 0x9AC6CDD7, 0, 0, 0, side, side, 96, 0)
+    check = 0
+    for i in range(0, len(placeable), 2):
+        check ^= struct.unpack_from("<H", placeable, i)[0]
+    records = rec(0x020B, 0, 0) + rec(0x020C, side, side)
+    head = struct.pack("<HHHIHIH", 1, 9, 0x300, 9 + len(records) // 2 + 3, 0, 5, 0)
+    return placeable + struct.pack("<H", check) + head + records + rec(0)
+
+
+put("empty.wmf", "WMF", "16000x16000, no drawing", wmf(16000))
 
 print("\n".join(listed))
