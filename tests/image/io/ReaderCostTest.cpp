@@ -95,14 +95,14 @@ void ReaderCostLoad(TIEImageIO& IO, const TCostly& C, TRoad Road) {
   IO.LoadFromStreamFormat(stream, C.Format);
 }
 
-struct TOutcome {
+struct TCostOutcome {
   double Cpu = 0;
   bool Failed = false;
   TIEAbortKind Reason = TIEAbortKind::None;
 };
 
 // The load's CPU time and how it ended.
-TOutcome CostOfLoad(const TCostly& C, TRoad Road) {
+TCostOutcome CostOfLoad(const TCostly& C, TRoad Road) {
   TIEImageIO io(nullptr);
   const double start = ReaderCostThreadCpu();
   ReaderCostLoad(io, C, Road);
@@ -176,7 +176,7 @@ TEST_F(ReaderCostTest, CostlyFilesCostWhatTheirSizeAllowsAndStopAtACancel) {
       SCOPED_TRACE(c.File + " by " + RoadName(road) + ": " + c.What);
       covered.insert({c.Format, road});
       const double kb = double(std::filesystem::file_size(c.Path)) / 1024;
-      TOutcome load;
+      TCostOutcome load;
       for (const std::string& name : NestedRunsOf([&] { load = CostOfLoad(c, road); }))
         nestedRuns[name][road].insert(c.File);
       const TCancel cancel = CancelToReturn(c, road);
