@@ -173,6 +173,18 @@ boolean ReadRestartMarker(j_decompress_ptr cinfo) {
   return (*err->ReadRestartMarker)(cinfo);
 }
 
+// Counts the scan whose header was just read against the stream's work: past the free passes over
+// its blocks each block draws on what the bytes pay for. False when they are spent.
+bool SpendScan(j_decompress_ptr cinfo, TIEJpegErrorMgr* err) {
+  if (err->Work == nullptr) return true;
+  const Int64 blocks = JpegScanBlocks(*cinfo);
+  err->ScanBlocks += blocks;
+  const Int64 beyond = err->ScanBlocks - IEJpegFreePasses * JpegImageBlocks(*cinfo);
+  if (beyond <= 0) return true;
+  err->Work->Spent += beyond < blocks ? beyond : blocks;
+  return err->Work->Spent <= err->Work->Allowed;
+}
+
 // The library's marker reader, first told what follows the coded data of the scan just read. The
 // library itself counts bytes before that marker only past the few its decoder read ahead, and
 // not at all when the decoder met the marker; they are skipped here by its rule (fill bytes 0xFF
@@ -199,7 +211,7 @@ int ReadMarkersAfterScans(j_decompress_ptr cinfo) {
   err->ScanDataNext = false;
   const int result = (*err->ReadMarkers)(cinfo);
   err->ScanDataNext = result == JPEG_REACHED_SOS;
-  if (err->ScanDataNext && cinfo->input_scan_number > IEJpegMaxScans)
+  if (err->ScanDataNext && (cinfo->input_scan_number > IEJpegMaxScans || !SpendScan(cinfo, err)))
     StopLibrary(reinterpret_cast<j_common_ptr>(cinfo), TIEJpegStop::TooManyScans);
   return result;
 }

@@ -23,7 +23,7 @@ Integer TiffJpegPercent(const TIEIOProgressRec& Progress) { return Integer(Progr
 // parameters keep the TIFF's values; the load's cancel stops it. False when the JPEG reader fails
 // or the load was stopped.
 bool DecodeJpeg(TStream& Data, TStream* Tables, TIEBitmap& Image, bool Native, bool RawYCbCr, Integer MaxRows,
-                bool& WasRaw, const TIEIOProgressRec& Load) {
+                bool& WasRaw, const TIEIOProgressRec& Load, TIEReadOptions::TJpegWork* Work = nullptr) {
   TIOParamsVals params;
   params.NativePixelFormat = Native;
   const Integer percent = TiffJpegPercent(Load);
@@ -31,7 +31,7 @@ bool DecodeJpeg(TStream& Data, TStream* Tables, TIEBitmap& Image, bool Native, b
   try {
     ReadJpegStream(Data, Image, params, run.Progress(),
                    {.TablesStream = Tables, .RawYCbCr = RawYCbCr, .ReadMetadata = false, .InvertCMYK = true,
-                    .ReadICC = false, .MaxRows = MaxRows});
+                    .ReadICC = false, .MaxRows = MaxRows, .JpegWork = Work});
   } catch (const Exception&) {
     run.Fail();
   }
@@ -88,7 +88,7 @@ bool TIFFDecodeJpegBlock(const TTIFFVars& V, const TTiffLayout& Layout, TIEBitma
   TIEBitmap image;
   bool raw = false;
   if (!DecodeJpeg(data, V.JpegTables.empty() ? nullptr : &tables, image, Layout.Format != ie24RGB, V.Photometric == 2,
-                  -1, raw, Progress))
+                  -1, raw, Progress, V.JpegWork))
     return false;
   if (raw && image.GetPixelFormat() == ie24RGB)
     for (Integer y = 0; y < image.GetHeight(); ++y) IESwapRBBuffer(image.GetScanline(y), image.GetWidth());
