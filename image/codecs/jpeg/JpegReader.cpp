@@ -217,7 +217,7 @@ void ReadJpegStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
     if (session->Err.Pub.num_warnings != 0) IOParams.JPEG_WarningTotal = session->Err.Pub.num_warnings;
     IOParams.JPEG_WarningCode = session->Err.Pub.msg_code;
     session.reset();
-    if (ReadMetadata) JpegLoadMetadata(IOParams, Bitmap);
+    if (ReadMetadata) JpegLoadMetadata(IOParams, Bitmap, Progress);
   };
 
   // The closing steps also run when an exception passes (a failing image store, say).

@@ -1,13 +1,17 @@
 // Files whose structure costs a reader the most for their size (tests/image/io/data/costly.py: many
 // frames, chunks, strips, tiles, layers, pages, directories, palettes, runs at their largest ratio,
 // sizes declared over little data, loads of seconds in many tiles, decoders inside other formats)
-// loaded by the file road and the stream road: each load costs no more CPU time than a bound of its
-// size allows, and a cancel set while it runs is back within a fraction of a second, told as a
-// cancel. The bounds are wide enough for an instrumented build on a loaded machine (CPU time, not
-// the clock, for the cost) and narrow enough for the costs that grew with the count of frames or
-// chunks, seconds to a minute. The table is checked against the program: every format the
-// descriptors read into an image, on each road it has, and every decoder that runs inside another
-// (IENestedDecoders) must have a costly file. The table of the figures goes to the output.
+// loaded by the file road, the stream road naming the format and the stream road through detection:
+// each load costs no more CPU time than a bound of its size allows, and a cancel set while it runs
+// is back within a fraction of a second, told as a cancel. The bounds are wide enough for an
+// instrumented build on a loaded machine (CPU time, not the clock, for the cost) and narrow enough
+// for the costs that grew with the count of frames or chunks, seconds to a minute. The files are
+// shared out among a few tests that make only their own, so that shards run them side by side.
+// The table is checked against the program: every format the descriptors read into an image, on
+// each road it has, and every decoder that runs inside another (IENestedDecoders) must have a
+// costly file; a file that names a nested decoder must run it on every road; a reader that tells a
+// count of images must have a file loaded at a large index. The table of the figures goes to the
+// output.
 #include <gtest/gtest.h>
 
 #include <time.h>
@@ -57,6 +61,8 @@ struct TCostly {
   Integer Index = -1;
   // The format the file road takes by the name.
   TIEFileFormatCode Format = ioUnknown;
+  // The decoders inside another format its load runs.
+  std::set<std::string> Nested;
 };
 
 // The format LoadFromFile takes for the name: video by its extension, the others by the registry's.
@@ -73,10 +79,13 @@ std::vector<TCostly> ReaderCostList(const std::string& Listing, const TDetection
   for (std::string line; std::getline(lines, line);) {
     std::istringstream fields(line);
     TCostly c;
-    std::string index;
+    std::string index, nested;
     if (std::getline(fields, c.File, '\t') && std::getline(fields, c.Reader, '\t') &&
-        std::getline(fields, c.What, '\t') && std::getline(fields, index)) {
+        std::getline(fields, c.What, '\t') && std::getline(fields, index, '\t')) {
+      std::getline(fields, nested);  // none named: empty
       c.Index = std::stoi(index);
+      std::istringstream names(nested);
+      for (std::string name; std::getline(names, name, ';');) c.Nested.insert(name);
       c.Path = Corpus.Path(c.File);
       c.Format = ReaderCostFormat(c.File);
       list.push_back(c);
@@ -85,20 +94,26 @@ std::vector<TCostly> ReaderCostList(const std::string& Listing, const TDetection
   return list;
 }
 
-enum class TRoad { File, Stream };
-const char* RoadName(TRoad Road) { return Road == TRoad::File ? "file" : "stream"; }
+// The stream roads: naming the format, or leaving it to the detection.
+enum class TRoad { File, Stream, Detected };
+const char* RoadName(TRoad Road) {
+  return Road == TRoad::File ? "file" : Road == TRoad::Stream ? "stream" : "detected";
+}
 
 void ReaderCostLoad(TIEImageIO& IO, const TCostly& C, TRoad Road) {
   if (C.Index >= 0) IO.IOParams().SetImageIndex(C.Index);
   if (Road == TRoad::File) return IO.LoadFromFile(C.Path);
   TFileStream stream(C.Path, fmOpenRead | fmShareDenyWrite);
-  IO.LoadFromStreamFormat(stream, C.Format);
+  if (Road == TRoad::Stream) return IO.LoadFromStreamFormat(stream, C.Format);
+  IO.LoadFromStream(stream);
 }
 
 struct TCostOutcome {
   double Cpu = 0;
   bool Failed = false;
   TIEAbortKind Reason = TIEAbortKind::None;
+  // The count of images the load told.
+  Integer Images = 0;
 };
 
 // The load's CPU time and how it ended.
@@ -106,7 +121,7 @@ TCostOutcome CostOfLoad(const TCostly& C, TRoad Road) {
   TIEImageIO io(nullptr);
   const double start = ReaderCostThreadCpu();
   ReaderCostLoad(io, C, Road);
-  return {ReaderCostThreadCpu() - start, bool(io.Aborting), io.AbortReason.Kind};
+  return {ReaderCostThreadCpu() - start, bool(io.Aborting), io.AbortReason.Kind, io.IOParams().ImageCount};
 }
 
 struct TCancel {
@@ -156,29 +171,59 @@ std::set<std::string> NestedRunsOf(TWork&& Work) {
   return ran;
 }
 
-class ReaderCostTest : public TEveryReaderTest {};
+// The shares of the table, each a test of its own.
+constexpr int kCostShares = 6;
+// An index from which a file's image is one far into it.
+constexpr Integer kLargeIndex = 1000;
 
-TEST_F(ReaderCostTest, CostlyFilesCostWhatTheirSizeAllowsAndStopAtACancel) {
+// Every costly file, listed without being made.
+std::vector<TCostly> CostlyListing(const TDetectionCorpus& Corpus) {
+  return ReaderCostList(ShOutput("python3 '" + SourcePath("tests/image/io/data/costly.py") + "' '" + Corpus.Dir() +
+                                 "' --list"),
+                        Corpus);
+}
+
+// The roads a format has: the file road, and both stream roads where it has a stream load.
+std::vector<TRoad> RoadsOf(const TCostly& C) {
+  const TIEFormatDescriptor* format = IEFindFormatDescriptor(C.Format);
+  if (format == nullptr || format->StreamLoad == TIEStreamLoad::None) return {TRoad::File};
+  return {TRoad::File, TRoad::Stream, TRoad::Detected};
+}
+
+class ReaderCostTest : public TEveryReaderTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ReaderCostTest, CostlyFilesCostWhatTheirSizeAllowsAndStopAtACancel) {
   RequireTools({"python3", "opj_compress", "cjpeg", "jpegtran"});
-  const std::string listing = ShOutput("cd '" + Corpus.Dir() + "' && python3 '" +
-                                       SourcePath("tests/image/io/data/costly.py") + "' .");
-  const std::vector<TCostly> files = ReaderCostList(listing, Corpus);
-  ASSERT_GE(files.size(), 26u) << listing;
-  std::set<std::pair<TIEFileFormatCode, TRoad>> covered;
-  // Nested decoder -> the files that ran it, by road.
-  std::map<std::string, std::map<TRoad, std::set<std::string>>> nestedRuns;
+  const std::vector<TCostly> all = CostlyListing(Corpus);
+  ASSERT_GE(all.size(), 26u);
+  std::vector<TCostly> files;
+  std::string names;
+  for (std::size_t i = std::size_t(GetParam()); i < all.size(); i += kCostShares) {
+    files.push_back(all[i]);
+    names += " '" + all[i].File + "'";
+  }
+  ASSERT_TRUE(Corpus.Run("python3 '" + SourcePath("tests/image/io/data/costly.py") + "' . " + names + " > /dev/null"));
   std::string table = "reader | crafted file | road | size KB | CPU s | CPU ms per KB | cancel->return s | load\n";
   for (const TCostly& c : files) {
-    const TIEFormatDescriptor* format = IEFindFormatDescriptor(c.Format);
-    ASSERT_NE(format, nullptr) << c.File;
-    for (const TRoad road : {TRoad::File, TRoad::Stream}) {
-      if (road == TRoad::Stream && format->StreamLoad == TIEStreamLoad::None) continue;
+    ASSERT_NE(IEFindFormatDescriptor(c.Format), nullptr) << c.File;
+    for (const TRoad road : RoadsOf(c)) {
       SCOPED_TRACE(c.File + " by " + RoadName(road) + ": " + c.What);
-      covered.insert({c.Format, road});
       const double kb = double(std::filesystem::file_size(c.Path)) / 1024;
       TCostOutcome load;
-      for (const std::string& name : NestedRunsOf([&] { load = CostOfLoad(c, road); }))
-        nestedRuns[name][road].insert(c.File);
+      const std::set<std::string> ran = NestedRunsOf([&] { load = CostOfLoad(c, road); });
+      // The roads that name the format run its nested decoders (the detection may name another).
+      for (const std::string& name : c.Nested) {
+        if (road != TRoad::Detected) {
+          EXPECT_TRUE(ran.count(name)) << name << " did not run";
+        }
+      }
+      // A reader that tells a count of images takes an index: the table loads one far into a file.
+      if (load.Images > 1) {
+        bool far = false;
+        for (const TCostly& other : all) far = far || (other.Format == c.Format && other.Index >= kLargeIndex);
+        EXPECT_TRUE(far) << "no costly file of format " << c.Format << " loaded at an index of " << kLargeIndex
+                         << " or more";
+      }
       const TCancel cancel = CancelToReturn(c, road);
       EXPECT_LE(load.Cpu, (kCostStartSeconds + kCostPerKilobyte * kb) * InstrumentedSlowdown);
       EXPECT_LE(cancel.Seconds, kCancelSeconds * InstrumentedSlowdown);
@@ -199,8 +244,23 @@ TEST_F(ReaderCostTest, CostlyFilesCostWhatTheirSizeAllowsAndStopAtACancel) {
     }
   }
   std::printf("%s", table.c_str());
+}
 
-  // Every format read into an image has a costly file on each of its roads.
+INSTANTIATE_TEST_SUITE_P(Share, ReaderCostTest, ::testing::Range(0, kCostShares));
+
+// Every format read into an image has a costly file on each of its roads, and every decoder that runs
+// inside another is named by one (whose loads show it runs there).
+class ReaderCostTable : public TEveryReaderTest {};
+
+TEST_F(ReaderCostTable, CoversEveryReaderAndNestedDecoder) {
+  RequireTools({"python3"});
+  const std::vector<TCostly> files = CostlyListing(Corpus);
+  std::set<std::pair<TIEFileFormatCode, TRoad>> covered;
+  std::set<std::string> named;
+  for (const TCostly& c : files) {
+    for (const TRoad road : RoadsOf(c)) covered.insert({c.Format, road});
+    named.insert(c.Nested.begin(), c.Nested.end());
+  }
   for (const TIEFormatDescriptor& d : IEFormatDescriptors()) {
     const bool reads = d.Reader != nullptr || d.OwnFileLoad != nullptr || d.OwnStreamLoad != nullptr;
     if (!reads || d.IntoView) continue;
@@ -211,15 +271,8 @@ TEST_F(ReaderCostTest, CostlyFilesCostWhatTheirSizeAllowsAndStopAtACancel) {
       EXPECT_TRUE(covered.count({d.Code, TRoad::Stream})) << "no costly file of format " << d.Code << " by stream";
     }
   }
-  // Every decoder that runs inside another ran in a costly load by file, and by stream in the same
-  // file where its format has that road.
   for (const TIENestedDecoder* d : IENestedDecoders()) {
-    std::map<TRoad, std::set<std::string>>& runs = nestedRuns[d->Name()];
-    EXPECT_FALSE(runs[TRoad::File].empty()) << "no costly file runs " << d->Name();
-    for (const TCostly& c : files)
-      if (runs[TRoad::File].count(c.File) && IEFindFormatDescriptor(c.Format)->StreamLoad != TIEStreamLoad::None) {
-        EXPECT_TRUE(runs[TRoad::Stream].count(c.File)) << c.File << " runs " << d->Name() << " by file only";
-      }
+    EXPECT_TRUE(named.count(d->Name())) << "no costly file runs " << d->Name();
   }
 }
 
