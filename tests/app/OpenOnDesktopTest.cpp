@@ -1,7 +1,14 @@
 // An open on a real desktop, through the open dialog with the mouse and the keyboard: afterwards the
 // image view has the focus, so that the image's keys act without a click first, whether the file
 // was opened or refused (the refusal's box is saved to VLET_RENDER_DIR for the eye).
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "DesktopMainWindow.h"
@@ -88,4 +95,54 @@ TEST_F(OpenOnDesktop, TheImageKeysActRightAfterAnOpen) {
   XDo("key F4");
   EXPECT_TRUE(PumpApplicationUntil([&] { return Form->SrcImage->GetZoom() == 100; })) << "F4 zoomed to 100 %";
   Screenshot("after-refused-open");
+}
+
+// Esc 100 ms into the open of a TIFF whose one strip is a JPEG of 100 scans over 8192 x 8192 (the
+// program opens it for the first time when the open begins): the open is cancelled as the status
+// line offers, with no box, and the image shown before stays. The time from the Esc to the file's
+// last close goes to the output.
+TEST_F(OpenOnDesktop, EscDuringTheOpenOfAJpegInsideATiffCancelsIt) {
+  RequireTools({"python3", "cjpeg", "jpegtran"});
+  ASSERT_TRUE(WriteKernelTray(Dir / "tray.png"));
+  ASSERT_TRUE(Sh("cd '" + Dir.Path() + "' && python3 '" + SourcePath("tests/image/io/data/costly.py") +
+                 "' . jpeg.tif > /dev/null"));
+  EXPECT_TRUE(OpenThroughTheDialog(Dir / "tray.png").empty());
+  ASSERT_EQ(Form->ImageFileName, Dir / "tray.png");
+  const Integer width = Form->SrcImage->GetIEBitmap()->GetWidth();
+
+  const int watch = inotify_init1(IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(inotify_add_watch(watch, (Dir / "jpeg.tif").c_str(), IN_OPEN | IN_CLOSE_NOWRITE), 0);
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point pressed{}, closed{};
+  std::thread operatorHand([&] {
+    pollfd p{watch, POLLIN, 0};
+    Integer open = 0;
+    bool escaped = false;
+    alignas(inotify_event) char events[4096];
+    while (poll(&p, 1, escaped ? 200 : 60000) > 0) {
+      const ssize_t n = read(watch, events, sizeof events);
+      for (ssize_t at = 0; at < n;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(events + at);
+        open += (e->mask & IN_OPEN) ? 1 : (e->mask & IN_CLOSE_NOWRITE) ? -1 : 0;
+        if (escaped && open == 0) closed = Clock::now();
+        at += ssize_t(sizeof(inotify_event) + e->len);
+      }
+      if (!escaped && open > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        pressed = Clock::now();
+        XDo("key Escape");
+        escaped = true;
+      }
+    }
+  });
+  const std::vector<AnsiString> boxes = OpenThroughTheDialog(Dir / "jpeg.tif");
+  operatorHand.join();
+  close(watch);
+  ASSERT_NE(pressed, Clock::time_point{}) << "the open never read the file";
+  ASSERT_NE(closed, Clock::time_point{}) << "the open kept the file";
+  std::printf("Esc to the file's last close: %.3f s\n", std::chrono::duration<double>(closed - pressed).count());
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(Form->ImageFileName, Dir / "tray.png");
+  EXPECT_EQ(Form->SrcImage->GetIEBitmap()->GetWidth(), width);
 }
