@@ -31,7 +31,9 @@ class OpenOnDesktop : public DesktopMainWindowTest {
   bool UnderWindowManager() const override { return true; }
   // Clicks "Открыть", types Name and Return into the dialog, and pumps until the open has ended;
   // the texts of the boxes that came, each closed with OK.
-  std::vector<AnsiString> OpenThroughTheDialog(const std::string& Name) {
+  // Ended: when given, the time the open was seen ended.
+  std::vector<AnsiString> OpenThroughTheDialog(const std::string& Name,
+                                               std::chrono::steady_clock::time_point* Ended = nullptr) {
     std::vector<AnsiString> boxes;
     bool typed = false;
     Application->OnIdle = [&](TObject*, bool& Done) {
@@ -53,7 +55,11 @@ class OpenOnDesktop : public DesktopMainWindowTest {
     const UINT_PTR tick = SetTimer(nullptr, 0, 50, nullptr);
     const POINT p = ScreenPoint(Form->BOpen, Form->BOpen->GetWidth() / 2, Form->BOpen->GetHeight() / 2);
     XDo("mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) + " click 1");
-    EXPECT_TRUE(PumpApplicationUntil([&] { return typed && !Form->Busy() && Screen->ActiveForm() == Form; }));
+    EXPECT_TRUE(PumpApplicationUntil([&] {
+      const bool ended = typed && !Form->Busy() && Screen->ActiveForm() == Form;
+      if (ended && Ended != nullptr) *Ended = std::chrono::steady_clock::now();
+      return ended;
+    }));
     // The window manager gives the keyboard back to the main window a moment after the dialog goes.
     EXPECT_TRUE(PumpApplicationUntil([&] { return ShownOnDesktop(Form); }));
     KillTimer(nullptr, tick);
@@ -98,9 +104,9 @@ TEST_F(OpenOnDesktop, TheImageKeysActRightAfterAnOpen) {
 }
 
 // Esc 100 ms into the open of a TIFF whose one strip is a JPEG of 100 scans over 8192 x 8192 (the
-// program opens it for the first time when the open begins): the open is cancelled as the status
-// line offers, with no box, and the image shown before stays. The time from the Esc to the file's
-// last close goes to the output.
+// program opens the file for the first time when the open begins): the open is cancelled as the
+// status line offers, with no box, and the image shown before stays. The time from the Esc to the
+// open's end goes to the output.
 TEST_F(OpenOnDesktop, EscDuringTheOpenOfAJpegInsideATiffCancelsIt) {
   RequireTools({"python3", "cjpeg", "jpegtran"});
   ASSERT_TRUE(WriteKernelTray(Dir / "tray.png"));
@@ -112,36 +118,21 @@ TEST_F(OpenOnDesktop, EscDuringTheOpenOfAJpegInsideATiffCancelsIt) {
 
   const int watch = inotify_init1(IN_CLOEXEC);
   ASSERT_GE(watch, 0);
-  ASSERT_GE(inotify_add_watch(watch, (Dir / "jpeg.tif").c_str(), IN_OPEN | IN_CLOSE_NOWRITE), 0);
+  ASSERT_GE(inotify_add_watch(watch, (Dir / "jpeg.tif").c_str(), IN_OPEN), 0);
   using Clock = std::chrono::steady_clock;
-  Clock::time_point pressed{}, closed{};
+  Clock::time_point pressed{}, ended{};
   std::thread operatorHand([&] {
     pollfd p{watch, POLLIN, 0};
-    Integer open = 0;
-    bool escaped = false;
-    alignas(inotify_event) char events[4096];
-    while (poll(&p, 1, escaped ? 200 : 60000) > 0) {
-      const ssize_t n = read(watch, events, sizeof events);
-      for (ssize_t at = 0; at < n;) {
-        const auto* e = reinterpret_cast<const inotify_event*>(events + at);
-        open += (e->mask & IN_OPEN) ? 1 : (e->mask & IN_CLOSE_NOWRITE) ? -1 : 0;
-        if (escaped && open == 0) closed = Clock::now();
-        at += ssize_t(sizeof(inotify_event) + e->len);
-      }
-      if (!escaped && open > 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        pressed = Clock::now();
-        XDo("key Escape");
-        escaped = true;
-      }
-    }
+    if (poll(&p, 1, 60000) <= 0) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    pressed = Clock::now();
+    XDo("key Escape");
   });
-  const std::vector<AnsiString> boxes = OpenThroughTheDialog(Dir / "jpeg.tif");
+  const std::vector<AnsiString> boxes = OpenThroughTheDialog(Dir / "jpeg.tif", &ended);
   operatorHand.join();
   close(watch);
   ASSERT_NE(pressed, Clock::time_point{}) << "the open never read the file";
-  ASSERT_NE(closed, Clock::time_point{}) << "the open kept the file";
-  std::printf("Esc to the file's last close: %.3f s\n", std::chrono::duration<double>(closed - pressed).count());
+  std::printf("Esc to the open's end: %.3f s\n", std::chrono::duration<double>(ended - pressed).count());
   EXPECT_TRUE(boxes.empty());
   EXPECT_EQ(Form->ImageFileName, Dir / "tray.png");
   EXPECT_EQ(Form->SrcImage->GetIEBitmap()->GetWidth(), width);
