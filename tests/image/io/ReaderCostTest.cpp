@@ -34,6 +34,7 @@
 #include "image/model/core/IENestedDecoder.h"
 #include "platform/rtl/FileStream.h"
 #include "platform/rtl/FileUtils.h"
+#include "platform/rtl/MemoryStream.h"
 #include "platform/rtl/StrUtils.h"
 #include "support/Instrumented.h"
 
@@ -273,6 +274,39 @@ TEST_F(ReaderCostTable, CoversEveryReaderAndNestedDecoder) {
   }
   for (const TIENestedDecoder* d : IENestedDecoders()) {
     EXPECT_TRUE(named.count(d->Name())) << "no costly file runs " << d->Name();
+  }
+}
+
+// A stream that cancels the load reading it at its first read: the cancel comes while the detection
+// reads, before the format's own load steps begin.
+class TCancellingStream : public TMemoryStream {
+ public:
+  TCancellingStream(const std::vector<Byte>& Data, TIEImageIO& IO) : FIO(IO) {
+    WriteBuffer(Data.data(), Integer(Data.size()));
+    SetPosition(0);
+  }
+  Integer Read(void* Buffer, Integer Count) override {
+    if (!FCancelled) FIO.Aborting = true;
+    FCancelled = true;
+    return TMemoryStream::Read(Buffer, Count);
+  }
+
+ private:
+  TIEImageIO& FIO;
+  bool FCancelled = false;
+};
+
+// One cancel serves the whole load: no step inside it clears a cancel that came before it, so a
+// load by detection cancelled while it detects is told as cancelled, whatever the format.
+TEST_F(ReaderCostTable, ACancelWhileTheFormatIsDetectedHoldsForTheWholeLoad) {
+  for (const char* name : {"a.gif", "a.png", "a.tif", "a.bmp", "a.jpg", "a.pcx", "a.tga", "a.psd", "a.ppm"}) {
+    SCOPED_TRACE(name);
+    Corpus.Convert("", name);
+    TIEImageIO io(nullptr);
+    TCancellingStream stream(Corpus.ReadFile(name), io);
+    io.LoadFromStream(stream);
+    EXPECT_TRUE(io.Aborting);
+    EXPECT_EQ(int(io.AbortReason.Kind), int(TIEAbortKind::None));
   }
 }
 
