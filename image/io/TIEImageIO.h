@@ -165,14 +165,23 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
   virtual void SaveToFile(const AnsiString& FileName);
   virtual void SaveToStream(TStream& Stream, TIEFileFormatCode Format);
   // An "http://" or "https://" address (a host string: a name of other letters than ASCII is UTF-8;
-  // an IPv6 address in brackets): the answer's body, its format by contents. A transfer that fails
-  // sets Aborting with its reason (CannotConnect, Untrusted, TimedOut, CutShort, TooLarge, Empty;
-  // Unsupported for a transfer coding other than chunked), writes one line to the debug log (the
-  // address without its password) and reports completion; one stopped through Aborting (the progress
-  // event, WaitWorkers) or by the component's end loads nothing and reports no completion. The
-  // progress event comes as the body arrives, and as headers arrive a line at a time. A body is
-  // read into memory whole, up to 1 GiB (a larger one fails as TooLarge), and stays there while
-  // its image is decoded: a load may hold the body and the image at once, 2 GiB for the largest.
+  // an IPv6 address in brackets): the answer's body, its format by contents. A user and password in
+  // the address (http://user:password@host/) are not sent: the load goes on without them, and a
+  // line in the debug log says so. WebProxy alone names a proxy ("host:port"), which alone is told
+  // WebProxyUser and WebProxyPassword; the environment's proxy variables (http_proxy, no_proxy ...)
+  // are ignored. Name lookups are bounded: 16 at most are out in the process at once, those of
+  // loads stopped or ended during their lookup included (a lookup the name server does not answer
+  // lasts until the system's resolver gives up, 10 s to 30 s), and a load whose name must be looked
+  // up waits for its turn within the connect timeout (then TimedOut); a redirect to a name finding
+  // none free fails (CannotConnect). An IP address or localhost is never looked up and never waits.
+  // A transfer that fails sets Aborting with its reason (CannotConnect, Untrusted, TimedOut,
+  // CutShort, TooLarge, Empty; Unsupported for a transfer coding other than chunked or identity),
+  // writes one line to the debug log (the address without whatever may be its password) and reports
+  // completion; one stopped through Aborting (the progress event, WaitWorkers) or by the component's
+  // end loads nothing and reports no completion. The progress event comes as the body arrives, and
+  // as headers arrive a line at a time. A body is read into memory whole, up to 1 GiB (a larger one
+  // fails as TooLarge), and stays there while its image is decoded: a load may hold the body and the
+  // image at once, 2 GiB for the largest.
   void LoadFromURL(const AnsiString& URL);
 
   // The TIFF loads answer the number of images in the file.
@@ -314,6 +323,8 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
   TMsgLanguage MsgLanguage = msSystem;
   TIOPreviewsParams PreviewsParams;
   TIEDialogsMeasureUnit DialogsMeasureUnit = ieduInches;
+  // The proxy of LoadFromURL ("host:port") and its user and password; empty: none, whatever the
+  // environment names.
   AnsiString WebProxy, WebProxyUser, WebProxyPassword;
   TIEProgressEvent ProgressMethod;
   TIEProgressEvent OnProgress;

@@ -77,6 +77,10 @@ void TIEImageIO::LoadFromURL(const AnsiString& URL) {
   };
   // Without a path the address names no file.
   if (address.Path.empty()) return fail(TIEAbortKind::CannotConnect, "the address has no path");
+  if (address.Port < 0) return fail(TIEAbortKind::CannotConnect, "the address's port is not a number");
+  // Only a proxy is told a user and password (WebProxyUser, WebProxyPassword).
+  if (!address.User.empty() || !address.Password.empty())
+    WriteDebugLog("LoadFromURL: " + MaskedWebAddress(URL) + " : the address's user and password are not sent");
   const AnsiString& host = address.Host;
   const AnsiString& path = address.Path;
   const Integer port = address.Port;

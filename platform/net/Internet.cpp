@@ -2,8 +2,10 @@
 
 #include "platform/net/LookupsLeftBehind.h"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
 #include <locale.h>
+#include <strings.h>
 
 #include <algorithm>
 #include <atomic>
@@ -79,9 +81,9 @@ struct TRequest : TInternetHandle {
   TRequest() : TInternetHandle(Request) {}
   ~TRequest() override {
     const TCurlHandles handles{Multi, Easy, Headers, Resolve};
-    // Before the connection opened the name may still be looked up: freeing the handles would wait
-    // for the lookup, which another thread does instead.
-    if (!Sent || Connected) {
+    // While it holds a place the name may still be looked up: freeing the handles would wait for
+    // the lookup, which another thread does instead.
+    if (!Looking) {
       FreeCurlHandles(handles);
     } else {
       Forget(Easy);
@@ -94,9 +96,17 @@ struct TRequest : TInternetHandle {
   CURL* Easy = nullptr;
   curl_slist* Headers = nullptr;
   curl_slist* Resolve = nullptr;
+  // What the first lookup is of: the address asked for, or the proxy's.
+  AnsiString Url, ProxyUrl;
   bool Sent = false;
+  // A place among the lookups out is held (LookupsLeftBehind.h): from before a lookup starts until
+  // it is known to have ended.
+  bool Looking = false;
   bool HeadersDone = false;
   bool SawLocation = false;
+  // A transfer coding of the answer's that nothing here decodes (Transfer-Encoding), while its
+  // headers come.
+  AnsiString OtherCoding;
   bool Done = false;
   bool Paused = false;
   CURLcode Result = CURLE_OK;
@@ -109,7 +119,11 @@ struct TRequest : TInternetHandle {
   std::size_t Received = 0;
   std::chrono::milliseconds Receive{INTERNET_DEFAULT_RECEIVE_TIMEOUT};
   // The connection is open and the request on its way: from then on the server must not go quiet.
+  // Before, the connection must open within the connect timeout from ConnectFrom (the request
+  // sent, or a redirect's new name looked up).
   bool Connected = false;
+  TNetClock::time_point ConnectFrom;
+  std::chrono::milliseconds Connect{INTERNET_DEFAULT_CONNECT_TIMEOUT};
   TNetClock::time_point LastActivity;
   // Header bytes of the answers since the request went out, interim ones included; a followed
   // redirect is a new request.
@@ -124,9 +138,10 @@ struct TRequest : TInternetHandle {
 std::size_t Discard(char*, std::size_t Size, std::size_t Count, void*) { return Size * Count; }
 
 void TRequest::Forget(CURL* E) {
-  curl_easy_setopt(E, CURLOPT_QUICK_EXIT, 0L);  // the thread that frees the handles waits for the lookup
   curl_easy_setopt(E, CURLOPT_NOPROGRESS, 1L);
   curl_easy_setopt(E, CURLOPT_PREREQFUNCTION, nullptr);
+  curl_easy_setopt(E, CURLOPT_RESOLVER_START_FUNCTION, nullptr);
+  curl_easy_setopt(E, CURLOPT_SOCKOPTFUNCTION, nullptr);
   curl_easy_setopt(E, CURLOPT_HEADERFUNCTION, Discard);
   curl_easy_setopt(E, CURLOPT_WRITEFUNCTION, Discard);
   curl_easy_setopt(E, CURLOPT_ERRORBUFFER, nullptr);
@@ -143,6 +158,65 @@ void StopTransfer(TRequest& R, TInternetFailure Failure, const AnsiString& Text)
   R.StopText = Text;
 }
 
+// Whether reaching Url has libcurl look a name up on a thread of its own: not for an IP address,
+// localhost and the names under it (which libcurl answers itself), nor a name the tests' seam maps.
+// The host is taken as libcurl takes it (127.1 is 127.0.0.1).
+bool NeedsLookup(const AnsiString& Url) {
+  CURLU* u = curl_url();
+  char* host = nullptr;
+  char* port = nullptr;
+  bool needs = true;
+  if (u != nullptr && curl_url_set(u, CURLUPART_URL, Url.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK &&
+      curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+      curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+    AnsiString name = host;
+    if (name.size() > 1 && name.front() == '[') name = name.substr(1, name.size() - 2);
+    in6_addr address{};
+    const bool literal = inet_pton(AF_INET, name.c_str(), &address) == 1 || inet_pton(AF_INET6, name.c_str(), &address) == 1;
+    const std::size_t dot = name.size() > 10 ? name.size() - 10 : 0;
+    const bool local = strcasecmp(name.c_str(), "localhost") == 0 || strcasecmp(name.c_str() + dot, ".localhost") == 0;
+    needs = !literal && !local;
+    const std::lock_guard<std::mutex> guard(SeamLock);
+    for (const auto& entry : NameAddresses)
+      if (needs && strcasecmp(entry.first.first.c_str(), name.c_str()) == 0 && std::to_string(entry.first.second) == port)
+        needs = false;
+  }
+  curl_free(host);
+  curl_free(port);
+  curl_url_cleanup(u);
+  return needs;
+}
+
+// A lookup starts, of the address asked for, a redirect's or the proxy's: the connection's time
+// starts again, and a name that needs a lookup takes a place, which the first one took when sent.
+// None free: the transfer fails, as a name that cannot be found.
+int OnLookupStart(void*, void*, void* User) {
+  auto& r = *static_cast<TRequest*>(User);
+  r.Connected = false;
+  r.ConnectFrom = TNetClock::now();
+  if (r.Looking) return 0;
+  char* url = nullptr;
+  curl_easy_getinfo(r.Easy, CURLINFO_EFFECTIVE_URL, &url);
+  if (!NeedsLookup(r.ProxyUrl.empty() ? AnsiString(url != nullptr ? url : "") : r.ProxyUrl)) return 0;
+  if (TakeLookup()) {
+    r.Looking = true;
+    return 0;
+  }
+  StopTransfer(r, TInternetFailure::CannotConnect,
+               std::to_string(MaxLookupsOut) + " name lookups are out: a redirect's name cannot be looked up");
+  return 1;
+}
+
+// A socket is made once the name's addresses are known: the lookup has ended.
+int OnSocket(void* User, curl_socket_t, curlsocktype) {
+  auto& r = *static_cast<TRequest*>(User);
+  if (r.Looking) {
+    r.Looking = false;
+    GiveLookupBack();
+  }
+  return CURL_SOCKOPT_OK;
+}
+
 int OnConnected(void* User, char*, char*, int, int) {
   auto& r = *static_cast<TRequest*>(User);
   r.Connected = true;
@@ -150,9 +224,9 @@ int OnConnected(void* User, char*, char*, int, int) {
   return CURL_PREREQFUNC_OK;
 }
 
-// The first coding of a Transfer-Encoding value that is not chunked, empty when there is none.
-// libcurl would decode gzip or deflate whatever the request asked, and a small answer can hold a
-// body thousands of times larger.
+// The first coding of a Transfer-Encoding value that is not chunked, nor identity (no coding at
+// all), empty when there is none. libcurl would decode gzip or deflate whatever the request asked,
+// and a small answer can hold a body thousands of times larger.
 AnsiString OtherTransferCoding(const std::string& Value) {
   std::size_t at = 0;
   while (at < Value.size()) {
@@ -163,7 +237,8 @@ AnsiString OtherTransferCoding(const std::string& Value) {
     std::size_t first = 0;
     while (first < coding.size() && std::isspace(static_cast<unsigned char>(coding[first]))) ++first;
     coding.erase(0, first);
-    if (!coding.empty() && strcasecmp(coding.c_str(), "chunked") != 0) return coding;
+    if (!coding.empty() && strcasecmp(coding.c_str(), "chunked") != 0 && strcasecmp(coding.c_str(), "identity") != 0)
+      return coding;
     at = end + 1;
   }
   return AnsiString();
@@ -178,6 +253,7 @@ std::size_t OnHeader(char* Data, std::size_t Size, std::size_t Count, void* User
   const bool statusLine = line.rfind("HTTP/", 0) == 0;
   if (statusLine) {
     r.SawLocation = false;
+    r.OtherCoding.clear();
     // Interim answers ("100 Continue") count with the answer they precede: endless ones are too large.
     if (r.Redirected) r.HeaderBytes = 0;
     r.Redirected = false;
@@ -192,15 +268,18 @@ std::size_t OnHeader(char* Data, std::size_t Size, std::size_t Count, void* User
     r.SawLocation = true;
   } else if (!statusLine && line.size() > 18 && strncasecmp(line.c_str(), "transfer-encoding:", 18) == 0) {
     const AnsiString other = OtherTransferCoding(line.substr(18));
-    if (!other.empty()) {
-      StopTransfer(r, TInternetFailure::Unsupported, "the answer comes in the transfer coding \"" + other + "\"");
-      return 0;
-    }
+    if (r.OtherCoding.empty()) r.OtherCoding = other;
   } else if (line == "\r\n" || line == "\n") {
     long code = 0;
     curl_easy_getinfo(r.Easy, CURLINFO_RESPONSE_CODE, &code);
-    // An interim answer or a redirect that is followed is not the answer yet.
+    // An interim answer or a redirect that is followed is not the answer yet. A followed redirect's
+    // body is dropped undecoded, whatever its coding.
     const bool followed = code >= 300 && code < 400 && r.SawLocation;
+    if (code >= 200 && !followed && !r.OtherCoding.empty()) {
+      StopTransfer(r, TInternetFailure::Unsupported,
+                   "the answer comes in the transfer coding \"" + r.OtherCoding + "\"");
+      return 0;  // before a byte of its body
+    }
     if (code >= 200 && !followed) r.HeadersDone = true;
     r.Redirected = followed;
   }
@@ -279,6 +358,11 @@ bool Drive(TRequest& R, F Ready) {
       if (m->msg == CURLMSG_DONE) {
         R.Done = true;
         R.Result = m->data.result;
+        // libcurl ends a transfer only once its lookup has (it waits for one it stops).
+        if (R.Looking) {
+          R.Looking = false;
+          GiveLookupBack();
+        }
       }
     }
     if (Ready() || R.Done) break;
@@ -287,16 +371,18 @@ bool Drive(TRequest& R, F Ready) {
       if (R.Arrived) R.Arrived();
       continue;  // the event may have asked to cancel
     }
-    long wait = PollMs;
-    if (R.Connected) {
-      const auto quiet = std::chrono::duration_cast<std::chrono::milliseconds>(TNetClock::now() - R.LastActivity);
-      if (quiet >= R.Receive) {
-        StopTransfer(R, TInternetFailure::TimedOut,
-                     "no data from the server for " + std::to_string(R.Receive.count()) + " ms");
-        break;
-      }
-      wait = std::min<long>(wait, static_cast<long>((R.Receive - quiet).count()));
+    // Until the connection opens the connect timeout runs from ConnectFrom, then the receive timeout
+    // from the last byte.
+    const auto limit = R.Connected ? R.Receive : R.Connect;
+    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
+        TNetClock::now() - (R.Connected ? R.LastActivity : R.ConnectFrom));
+    if (spent >= limit) {
+      const AnsiString ms = std::to_string(limit.count()) + " ms";
+      StopTransfer(R, TInternetFailure::TimedOut,
+                   R.Connected ? "no data from the server for " + ms : "no connection within " + ms);
+      break;
     }
+    const long wait = std::min<long>(PollMs, static_cast<long>((limit - spent).count()));
     if (curl_multi_poll(R.Multi, nullptr, 0, static_cast<int>(wait), nullptr) != CURLM_OK)
       return Fail("the transfer could not wait");
   }
@@ -391,11 +477,9 @@ HINTERNET HttpOpenRequestA(HINTERNET Connect, const char* Verb, const char* Obje
   const AnsiString path = ObjectName != nullptr && *ObjectName != '\0' ? ObjectName : "/";
   url += path[0] == '/' ? path : "/" + path;
   CURL* e = r->Easy;
+  r->Url = url;
   curl_easy_setopt(e, CURLOPT_URL, url.c_str());
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  // libcurl never waits for a name's lookup that has not answered (else a close or a timeout would
-  // wait for it): a request closed during its lookup goes to a thread that waits for it instead.
-  curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
   curl_easy_setopt(e, CURLOPT_USERAGENT, c->Settings.Agent.c_str());
   curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
@@ -408,6 +492,8 @@ HINTERNET HttpOpenRequestA(HINTERNET Connect, const char* Verb, const char* Obje
   // An empty proxy keeps libcurl from taking one from the environment, an empty list of exceptions
   // from taking no_proxy's.
   curl_easy_setopt(e, CURLOPT_PROXY, c->Settings.UseProxy ? c->Settings.Proxy.c_str() : "");
+  if (c->Settings.UseProxy)
+    r->ProxyUrl = c->Settings.Proxy.find("://") == AnsiString::npos ? "http://" + c->Settings.Proxy : c->Settings.Proxy;
   curl_easy_setopt(e, CURLOPT_NOPROXY, "");
   if (c->Settings.UseProxy && !c->User.empty()) {
     curl_easy_setopt(e, CURLOPT_PROXYUSERNAME, c->User.c_str());
@@ -422,8 +508,15 @@ HINTERNET HttpOpenRequestA(HINTERNET Connect, const char* Verb, const char* Obje
     }
     if (r->Resolve != nullptr) curl_easy_setopt(e, CURLOPT_RESOLVE, r->Resolve);
   }
-  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(ConnectTimeout.load()));
+  // The connect timeout is kept here: libcurl's own, met during a lookup, would leave the lookup to
+  // itself, out of the count of those out (and with it a thread for half a minute).
+  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, 24L * 3600 * 1000);
+  r->Connect = std::chrono::milliseconds(ConnectTimeout.load());
   r->Receive = std::chrono::milliseconds(ReceiveTimeout.load());
+  curl_easy_setopt(e, CURLOPT_RESOLVER_START_FUNCTION, OnLookupStart);
+  curl_easy_setopt(e, CURLOPT_RESOLVER_START_DATA, r.get());
+  curl_easy_setopt(e, CURLOPT_SOCKOPTFUNCTION, OnSocket);
+  curl_easy_setopt(e, CURLOPT_SOCKOPTDATA, r.get());
   curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, OnConnected);
   curl_easy_setopt(e, CURLOPT_PREREQDATA, r.get());
   // Without it a server may compress the body, which nobody here decodes.
@@ -445,9 +538,17 @@ bool HttpSendRequestA(HINTERNET Request, const char*, DWORD, void*, DWORD) {
   auto* r = As<TRequest>(Request, TInternetHandle::Request);
   if (r == nullptr) return Fail("not a request");
   if (r->Sent) return Fail("the request was sent already");
-  const int left = LookupsLeftBehind();
-  if (left >= MaxLookupsLeftBehind)
-    return Fail(std::to_string(left) + " name lookups of closed requests still wait for the name server");
+  r->ConnectFrom = TNetClock::now();
+  // A name to look up waits for a place among the lookups out, within the connect timeout.
+  if (NeedsLookup(r->ProxyUrl.empty() ? r->Url : r->ProxyUrl)) {
+    const TLookupTurn turn = WaitForLookup(r->ConnectFrom + r->Connect, r->Cancelled);
+    if (turn == TLookupTurn::Stopped) return Fail("the transfer was cancelled", TInternetFailure::Cancelled);
+    if (turn == TLookupTurn::TimedOut)
+      return Fail("no name lookup could start within " + std::to_string(r->Connect.count()) + " ms: " +
+                      std::to_string(MaxLookupsOut) + " are out, under way or left by closed requests",
+                  TInternetFailure::TimedOut);
+    r->Looking = true;
+  }
   if (curl_multi_add_handle(r->Multi, r->Easy) != CURLM_OK) return Fail("the request could not start");
   r->Sent = true;
   if (!Drive(*r, [r] { return r->HeadersDone; })) return false;

@@ -5,16 +5,21 @@
 // caller that stops reading stops the download.
 //
 // No call waits for ever: a connection must open within the connect timeout (the name's lookup
-// included), and a call that waits for the server fails once no byte has arrived for the receive
-// timeout (both process-wide, InternetSetOptionA). Closing a request returns at once, also during a
-// lookup that does not answer (the lookup then ends on its own, holding nothing of the caller's).
-// Such a lookup left behind still holds a thread (its stack's address space, some 8 MB) and two
-// descriptors until the system's resolver gives up (resolv.conf's timeout times its attempts, 10 s
-// to 30 s); while 16 are out, a request fails at once when it is sent (CannotConnect).
+// included, and a redirect's to another name), and a call that waits for the server fails once no
+// byte has arrived for the receive timeout (both process-wide, InternetSetOptionA). Closing a
+// request returns at once, also during a lookup that does not answer (the lookup then ends on its
+// own, holding nothing of the caller's). Such a lookup left behind still holds a thread (its stack's
+// address space, some 8 MB) and two descriptors until the system's resolver gives up (resolv.conf's
+// timeout times its attempts, 10 s to 30 s). So at most 16 lookups are out at once, those under way
+// and those left behind together, however many requests are sent at once: a request whose name must
+// be looked up waits for its turn within its connect timeout (TimedOut after it; its cancel check
+// ends the wait), and a redirect to a name finds none free fails (CannotConnect). A request that
+// needs no lookup (an IP address, localhost) never waits for one.
 // The request asks for the body as it is stored (the identity encoding), and an answer sent in a
-// transfer coding other than chunked (gzip, deflate ...) is refused: nothing here decodes another,
-// so a small answer cannot grow into a large body. A followed redirect's own body is read and
-// dropped up to 1 MiB; a longer one ends the transfer (TooLarge).
+// transfer coding other than chunked or identity (gzip, deflate ...) is refused once its headers
+// have come, before a byte of its body: nothing here decodes another, so a small answer cannot grow
+// into a large body. A followed redirect's own body is read and dropped undecoded, in any coding, up
+// to 1 MiB; a longer one ends the transfer (TooLarge).
 //
 // A server name with letters outside ASCII (bücher.example, пример.рф) is UTF-8 and goes to the
 // name server in its ASCII form (xn--...), also when a redirect names it; the program's locale is
@@ -66,7 +71,7 @@ enum class TInternetFailure : Byte {
   // The answer's headers (its interim answers included) are larger than any server sends, or a
   // followed redirect's body is.
   TooLarge,
-  Unsupported,  // the answer comes in a transfer coding other than chunked
+  Unsupported,  // the answer comes in a transfer coding other than chunked or identity
   Cancelled,  // the request's cancel check said stop
 };
 

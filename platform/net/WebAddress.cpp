@@ -57,10 +57,16 @@ bool ParseWebAddress(const AnsiString& Text, TWebAddress& Address) {
 }
 
 AnsiString MaskedWebAddress(const AnsiString& Text) {
-  TWebAddress address;
-  if (!ParseWebAddress(Text, address) || address.Password.empty()) return Text;
-  const std::size_t slash = Text.find('/', Text.find("//") + 2);
-  const std::size_t at = Text.rfind('@', slash);
-  const std::size_t colon = Text.find(':', Text.find("//") + 2);
+  bool secure = false;
+  const std::size_t start = SchemeLength(Text, secure);
+  if (start == 0) return Text;
+  // A password may hold '/', '?', '#' or '@', and the first three end the host part for every
+  // reader of the address: what lies from the host part's first ':' (past an IPv6 address's
+  // brackets) to the address's last '@' may all be the password.
+  const std::size_t end = std::min(Text.find_first_of("/?#", start), Text.size());
+  const std::size_t from = Text.compare(start, 1, "[") == 0 ? std::min(Text.find(']', start), end) : start;
+  const std::size_t colon = Text.find(':', from);
+  const std::size_t at = Text.rfind('@');
+  if (colon >= end || at == AnsiString::npos || at < colon) return Text;
   return Text.substr(0, colon + 1) + "***" + Text.substr(at);
 }

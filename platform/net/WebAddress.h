@@ -12,5 +12,7 @@ struct TWebAddress {
 
 // False when Text is not an http or https address (the scheme in any case).
 bool ParseWebAddress(const AnsiString& Text, TWebAddress& Address);
-// Text with the password of its credentials (http://user:password@host/) as "***", for logs.
+// Text with the password of its credentials (http://user:password@host/) as "***", for logs: from
+// the host part's first ':' to the address's last '@', since a password holding '/' ends the host
+// part early (http://user:pa/ss@host/); a port followed by an '@' in the path is hidden with it.
 AnsiString MaskedWebAddress(const AnsiString& Text);

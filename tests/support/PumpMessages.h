@@ -151,6 +151,21 @@ constexpr int EventWaitMs = 20000;
 // Runs the message loop for AMs milliseconds of wall time.
 inline void PumpFor(int AMs) { PumpStepsFor(AMs, PumpStep); }
 
+// Runs the message loop until ADone holds after some message, at most AMs milliseconds; whether it
+// came to hold. ADone is asked after every message, so it must be quick (no look at the screen):
+// for a state that one message brings and a later one may take away (a progress bar at its last
+// step, reset by the job's end), which PumpUntil, looking between slices of the loop, can miss.
+template <typename F>
+[[nodiscard]] bool PumpUntilSeen(F&& ADone, int AMs = EventWaitMs) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(AMs);
+  const TPumpWatchdog watchdog(end);
+  for (;;) {
+    if (ADone()) return true;
+    if (std::chrono::steady_clock::now() >= end) return false;
+    PumpStep();
+  }
+}
+
 // Runs the message loop until ADone holds, at most AMs milliseconds; whether it came to hold. Every
 // wait of this kind answers whether it came to hold, and a test that drops the answer fails to build
 // (test code is built with -Werror=unused-result): a loop that never goes idle would pass it on the

@@ -1,6 +1,9 @@
 #include "support/SilentNames.h"
 
+#include "support/WaitUntil.h"
+
 #include <arpa/inet.h>
+#include <dirent.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sched.h>
@@ -75,12 +78,39 @@ int TSilentNames::Queries() {
   return FQueries;
 }
 
+std::set<std::string> TSilentNames::Names() {
+  if (FSocket >= 0) Drain();
+  std::set<std::string> names;
+  for (const auto& taken : FTaken) {
+    // The question's name follows the 12 bytes of the header, as labels each led by its length.
+    const std::string& query = taken.second;
+    std::string name;
+    std::size_t at = 12;
+    while (at < query.size() && query[at] != 0) {
+      const std::size_t length = static_cast<unsigned char>(query[at]);
+      if (!name.empty()) name += '.';
+      name += query.substr(at + 1, length);
+      at += length + 1;
+    }
+    names.insert(name);
+  }
+  return names;
+}
+
+bool TSilentNames::WaitForNames(std::size_t Count, double Seconds) {
+  return WaitFor([&] { return Names().size() >= Count; }, Seconds);
+}
+
 bool TSilentNames::WaitForQueries(int Count, double Seconds) {
+  return WaitFor([&] { return FQueries >= Count; }, Seconds);
+}
+
+bool TSilentNames::WaitFor(const std::function<bool()>& Come, double Seconds) {
   if (FSocket < 0) return false;
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(Seconds);
   for (;;) {
     Drain();
-    if (FQueries >= Count) return true;
+    if (Come()) return true;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
     pollfd p{FSocket, POLLIN, 0};
@@ -110,4 +140,20 @@ bool TSilentNames::Run(const std::function<void()>& Body) {
   view.join();
   if (!entered) FTrouble = why;
   return entered;
+}
+
+int ProcessThreads() {
+  DIR* tasks = opendir("/proc/self/task");
+  if (tasks == nullptr) return -1;
+  int count = 0;
+  while (const dirent* entry = readdir(tasks))
+    if (entry->d_name[0] != '.') ++count;
+  closedir(tasks);
+  return count;
+}
+
+int ProcessThreadsSettled(int Most, double Seconds) {
+  int threads = ProcessThreads();
+  (void)WaitUntil([&] { return (threads = ProcessThreads()) <= Most; }, Seconds);
+  return threads;
 }

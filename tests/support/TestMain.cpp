@@ -3,12 +3,14 @@
 // program runs under CTest or by hand. Built with the sanitizers (VLET_SANITIZE), the program also
 // carries their options, so a run by hand reports as CTest's does; the variables ASAN_OPTIONS,
 // LSAN_OPTIONS and UBSAN_OPTIONS still override them. A test program, as the program itself, does not
-// end silently by SIGPIPE when a server or tool it writes to goes away: the write fails instead.
+// end silently by SIGPIPE when a server or tool it writes to goes away: the write fails instead. Each
+// test runs under a deadline of its own (support/TestDeadline.h).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "platform/rtl/BrokenPipes.h"
+#include "support/TestDeadline.h"
 
 extern "C" {
 // The runtimes ask for these at start-up; an uninstrumented build never calls them.
@@ -27,5 +29,6 @@ int main(int argc, char** argv) {
   // Before anything starts fontconfig.
   ::setenv("FONTCONFIG_FILE", VLET_TEST_FONTCONFIG, 1);
   ::testing::InitGoogleTest(&argc, argv);
+  ::testing::UnitTest::GetInstance()->listeners().Append(NewTestDeadlineWatch());
   return RUN_ALL_TESTS();
 }

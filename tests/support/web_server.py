@@ -4,7 +4,7 @@ printed first on standard output).
 
 Serves the files of ROOT in the ways a web server answers, and misbehaves as servers do (stalls,
 drips a body or headers, cuts, loops, sends interim answers without end, compresses unasked, in a
-transfer coding, or behind a redirect with a long body),
+transfer coding, or behind a redirect with a long or compressed body), redirects to another name,
 logs every request line and the agent to ROOT/requests.log, and stops when its standard input
 closes, after 200 requests or after 120 seconds, whichever comes first. A stalled answer keeps its
 connection for HOLD seconds at most. With CERT and KEY it speaks https.
@@ -132,6 +132,20 @@ class Handler(http.server.BaseHTTPRequestHandler):
             packed = gzip.compress(self.file(name))
             self.head([("Transfer-Encoding", "gzip, chunked")])
             self.wfile.write(b"%x\r\n%s\r\n0\r\n\r\n" % (len(packed), packed))
+        elif kind == "teidentity":
+            # In the identity transfer coding, which is none: the body until the connection closes.
+            self.head([("Transfer-Encoding", "identity")])
+            self.wfile.write(self.file(name))
+            self.close_connection = True
+        elif kind == "tegzipredirect":
+            # A redirect whose own body, which the client drops, comes in gzip as a transfer coding.
+            packed = gzip.compress(b"moved " * 1000)
+            self.wfile.write(b"HTTP/1.1 302 Found\r\nLocation: /len/%s\r\nTransfer-Encoding: gzip, chunked\r\n\r\n"
+                             % name.encode())
+            self.wfile.write(b"%x\r\n%s\r\n0\r\n\r\n" % (len(packed), packed))
+        elif kind == "cegzipredirect":
+            # The same with gzip as the content's coding.
+            self.answer(302, gzip.compress(b"moved " * 1000), [("Location", "/len/" + name), ("Content-Encoding", "gzip")])
         elif kind == "heavyredirect":
             # A redirect whose body of 4 GiB the client drops.
             size = 4 << 30
@@ -146,6 +160,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             # To the server's own port under a name of other letters than ASCII, as UTF-8 bytes.
             where = "http://b\u00fccher.test:%d/len/%s" % (self.server.server_address[1], name)
             self.wfile.write(b"HTTP/1.1 302 Found\r\nLocation: %s\r\nContent-Length: 0\r\n\r\n" % where.encode())
+        elif kind == "to":
+            # To the server's own port under another name, as a redirect.
+            where = "http://%s:%d/len/four.bin" % (name, self.server.server_address[1])
+            self.answer(302, b"", [("Location", where)])
         elif kind == "empty":
             self.answer(200, b"")
         elif kind == "loop":
@@ -196,6 +214,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 return
             if self.misbehave(kind, name):
                 return
+            if kind == "noauth":
+                # The file, unless credentials came with the request.
+                if self.headers.get("Authorization") is not None:
+                    return self.answer(400, b"credentials came")
+                return self.answer(200, self.file(name))
             if kind == "redirect":
                 return self.answer(302, b"", [("Location", "/len/" + name)])
             if kind == "cut":
@@ -226,11 +249,17 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.answer(404, b"<html><body>Not found</body></html>", [("Content-Type", "text/html")])
 
 
-class Server6(http.server.ThreadingHTTPServer):
+class Server4(http.server.ThreadingHTTPServer):
+    # Room for a hundred clients that connect at once: beyond the queue a connection waits a second
+    # for the system to try again.
+    request_queue_size = 128
+
+
+class Server6(Server4):
     address_family = socket.AF_INET6
 
 
-server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+server = Server4(("127.0.0.1", 0), Handler)
 servers = [server]
 try:
     servers.append(Server6(("::1", server.server_address[1]), Handler))

@@ -3,18 +3,19 @@
 // AC scan repeated, which the library takes without a word: each repeat holds a few bytes of
 // end-of-band runs and costs a pass over every block. Each row prints its figures in the shape
 // of the other readers' rows. The bounds sit far from both sides: refused at its scan limit the
-// load cost 0.3 to 1.5 ms a kilobyte on a busy machine, read whole 10 to 50.
+// load cost 0.3 to 1.5 ms a kilobyte on a busy machine, read whole 10 to 50. A cancel is judged by
+// the scans read after it, not by the time it took.
 #include <gtest/gtest.h>
 
 #include <pthread.h>
 #include <time.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <ostream>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include "JpegTestKit.h"
 #include "TiffTestKit.h"
@@ -222,28 +223,67 @@ TEST(JpegScanWork, RealProgressionsLoadAndRepeatsBeyondTheirBytesAreRefused) {
   EXPECT_TRUE(SameRGB(DjpegRGB(dir / "small.jpg", "", &w), ImageRGB(bmp), 64));
 }
 
+// The stream of a load that reads its bytes a few at a time, as the decoder asks for them, and
+// cancels the load once it has handed over the bytes up to CancelAt: the decoder is then amid its
+// scans, at the moment it reached that byte, on any machine.
+class TCancellingStream : public TCustomMemoryStream {
+ public:
+  TCancellingStream(const TBytes& Data, Int64 CancelAt, TIEAbortFlag& Aborting)
+      : TCustomMemoryStream(const_cast<Byte*>(Data.data()), Int64(Data.size())), FCancelAt(CancelAt),
+        FAborting(Aborting) {}
+  Integer Read(void* Buffer, Integer Count) override {
+    const Integer read = TCustomMemoryStream::Read(Buffer, std::min<Integer>(Count, 16));
+    FFurthest = std::max(FFurthest, Position());
+    if (CancelledAt < 0 && FFurthest >= FCancelAt) {
+      CancelledAt = FFurthest;
+      FAborting = true;
+    }
+    return read;
+  }
+  // The furthest byte read, and where the cancel came (-1: not yet).
+  Int64 Furthest() const { return FFurthest; }
+  Int64 CancelledAt = -1;
+
+ private:
+  Int64 FCancelAt;
+  TIEAbortFlag& FAborting;
+  Int64 FFurthest = 0;
+};
+
 // A cancel while the library reads the scans of a large stream under the limit (a pass over a
-// million blocks each) returns within a fraction of a second; without it the rest of the scans
-// take a good part of a second more. The cancel comes once the load has run for 50 ms.
-TEST(JpegCancel, AmidScansReturnsSoon) {
+// million blocks each) stops it within the scan it is in: it reads no further scan, where it would
+// read every one that is left. The cancel comes as the decoder reads the tenth repeated scan.
+TEST(JpegCancel, AmidScansReadsNoFurtherScan) {
   RequireTools({"cjpeg", "jpegtran"});
   TScratchDir dir;
   const TBytes data = RepeatedScans(dir, 8192, IEJpegMaxScans - 1);
+  std::vector<Int64> scans;  // where each scan's header starts
+  for (std::size_t i = 0; i + 1 < data.size(); ++i)
+    if (data[i] == 0xFF && data[i + 1] == 0xDA) scans.push_back(Int64(i));
+  ASSERT_EQ(scans.size(), std::size_t(IEJpegMaxScans - 1));
+  // The repeated scans are copies of one: the last one's length, up to the end marker.
+  const Int64 scanBytes = Int64(data.size()) - 2 - scans.back();
+  ASSERT_EQ(scans[11] - scans[10], scanBytes);
   TIEAbortFlag aborting;
-  std::chrono::steady_clock::time_point cancelled;
-  std::thread cancel([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    cancelled = std::chrono::steady_clock::now();
-    aborting = true;
-  });
-  const TLoad l = Load(data, aborting);
-  const auto returned = std::chrono::steady_clock::now();
-  cancel.join();
-  const double cancelToReturn = std::chrono::duration<double, std::milli>(returned - cancelled).count();
-  PrintRow("cancelAmidScans99Side8192", data, l.CpuMs, cancelToReturn);
-  EXPECT_TRUE(l.Aborted);
-  EXPECT_EQ(int(l.Reason.Kind), int(TIEAbortKind::None));
-  EXPECT_LT(cancelToReturn, 150 * InstrumentedSlowdown);
+  TCancellingStream stream(data, scans[11], aborting);
+  TIEBitmap bmp;
+  TIOParamsVals params;
+  TIEIOProgressRec progress;
+  TIEAbortReason reason;
+  progress.Aborting = &aborting;
+  progress.Reason = &reason;
+  const double start = ThreadCpuMs();
+  ReadJpegStream(stream, bmp, params, progress, {});
+  const double cpuMs = ThreadCpuMs() - start;
+  PrintRow("cancelAmidScans99Side8192", data, cpuMs, -1);
+  ASSERT_GE(stream.CancelledAt, 0) << "the load ended before the decoder read that far";
+  std::printf("cost | jpeg | cancelAmidScans99Side8192 | %lld bytes read after the cancel, a scan %lld, %lld left\n",
+              static_cast<long long>(stream.Furthest() - stream.CancelledAt), static_cast<long long>(scanBytes),
+              static_cast<long long>(Int64(data.size()) - stream.CancelledAt));
+  EXPECT_TRUE(aborting);
+  EXPECT_EQ(int(reason.Kind), int(TIEAbortKind::None));
+  // The rest of the scan it was in, and the last read's few bytes past it.
+  EXPECT_LE(stream.Furthest() - stream.CancelledAt, scanBytes + 16);
 }
 
 }  // namespace

@@ -134,8 +134,10 @@ TEST_F(IOPreviewsPageSizeTest, AChangeDuringAnEncodeLeavesNoStaleSize) {
 TEST_F(IOPreviewsPageSizeTest, WorkLeftBehindHoldsOneWorkerPerFormat) {
   int most = 0;
   const auto note = [&] { most = std::max(most, TIOPreviewsJob::RunningWorkers()); };
+  // The bar at its last step: the rows all written, the encoder runs. The job's end resets it, maybe
+  // within the same slice of the loop: the bar is looked at after every message.
   const auto inTheEncoder = [&](TfIOPreviews& d) {
-    return PumpUntil([&] { note(); return d.ProgressBar1->GetPosition() >= 99; }, kEncodeLimitMs);
+    return PumpUntilSeen([&] { note(); return d.ProgressBar1->GetPosition() >= 99; }, kEncodeLimitMs);
   };
   EXPECT_TRUE(PumpUntil([] { return TIOPreviewsJob::RunningWorkers() == 0; }, kEncodeLimitMs));
   EXPECT_FALSE(Run(1, {[&](TfIOPreviews& d) {

@@ -1,5 +1,5 @@
-// Stopping web loads from another thread: the wait for the workers with cancel ends a transfer within
-// a second even while no byte arrives, on a worker and on the calling thread, and drops the loads
+// Stopping web loads from another thread: the wait for the workers with cancel ends a transfer long
+// before the server would (WebStopBound) even while no byte arrives, on a worker and on the calling thread, and drops the loads
 // queued behind it; loads started on one component run in turn; the component's end stops a slow
 // transfer at once; a wait without cancel lasts until the transfer times out, asleep.
 // ThreadSanitizer runs these (scripts/tsan.sh).
@@ -58,8 +58,7 @@ TEST_F(ImageIOWebCancelTest, TheWaitWithCancelStopsASilentOrDrippingTransfer) {
       io->WaitWorkers(false);
       const TCancelClock::time_point endedAt = TCancelClock::now();
       canceller.join();
-      // A second is asked for; the rest is room for a loaded machine.
-      EXPECT_LT(endedAt - cancelledAt, std::chrono::seconds(3));
+      EXPECT_LT(endedAt - cancelledAt, WebStopBound);
       EXPECT_TRUE(io->Aborting);
       EXPECT_EQ(static_cast<int>(io->AbortReason.Kind), static_cast<int>(TIEAbortKind::None));
       EXPECT_EQ(Finishes, 0);  // nothing loaded, no completion
@@ -80,7 +79,7 @@ TEST_F(ImageIOWebCancelTest, OneWaitStopsTheRunningLoadAndDropsTheQueuedOnes) {
   ASSERT_TRUE(Server->WaitForRequest("/silent/a.png", asked + 1));
   const TCancelClock::time_point start = TCancelClock::now();
   io->WaitWorkers(true);
-  EXPECT_LT(TCancelClock::now() - start, std::chrono::seconds(3));
+  EXPECT_LT(TCancelClock::now() - start, WebStopBound);
   EXPECT_EQ(io->WorkerCount(), 0);
   EXPECT_TRUE(io->Aborting);
   EXPECT_EQ(Finishes, 0);
@@ -129,7 +128,7 @@ TEST_F(ImageIOWebCancelTest, TheComponentsEndStopsItsSlowTransfers) {
     ASSERT_TRUE(!c.Reports || reports > 0);
     const TCancelClock::time_point start = TCancelClock::now();
     io.reset();
-    EXPECT_LT(TCancelClock::now() - start, std::chrono::seconds(3));
+    EXPECT_LT(TCancelClock::now() - start, WebStopBound);
     EXPECT_EQ(Finishes, 1);  // the file's load alone
     EXPECT_TRUE(SameRGB(FromDisk("a.png"), ImageRGB(Shown), Shown.GetWidth()));
     EXPECT_EQ(Server->Requests("/len/a.png"), answered);

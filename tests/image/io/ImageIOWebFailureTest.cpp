@@ -98,17 +98,43 @@ TEST_F(ImageIOWebFailureTest, EachCauseHasItsReasonOnBothThreads) {
   }
 }
 
-// The password of an address's credentials never reaches the log; the rest of the address does.
-TEST_F(ImageIOWebFailureTest, TheLogMasksTheAddresssPassword) {
-  const int closed = ClosedLoopbackPort();
-  ASSERT_NE(closed, 0);
-  const std::string port = std::to_string(closed);
-  IO.LoadFromURL("http://grain:s3cr%3At@127.0.0.1:" + port + "/len/a.png");
-  EXPECT_TRUE(IO.Aborting);
-  EXPECT_EQ(static_cast<int>(IO.AbortReason.Kind), static_cast<int>(TIEAbortKind::CannotConnect));
-  const std::string log = DebugLog();
-  EXPECT_EQ(log.find("s3cr"), std::string::npos) << log;
-  EXPECT_NE(log.find("LoadFromURL: http://grain:***@127.0.0.1:" + port + "/len/a.png : "), std::string::npos) << log;
+// An address's user and password are not sent (the server refuses a request that brings them),
+// and a line says so; whatever may be the password never reaches the log, a password holding '/'
+// (which ends the host part) included, and the rest of the address does.
+TEST_F(ImageIOWebFailureTest, AnAddresssUserAndPasswordAreNotSentNorLogged) {
+  const std::string server = std::to_string(Server->Port()), closed = std::to_string(ClosedLoopbackPort());
+  ASSERT_NE(closed, "0");
+  const std::string notSent = "the address's user and password are not sent";
+  const struct {
+    std::string URL;
+    TIEAbortKind Kind;
+    std::string Shown;  // the address in the log
+    std::size_t Lines;  // the log's lines of the load
+    std::string Says;  // what one of them says
+  } cases[] = {
+      {"http://grain:s3cret@127.0.0.1:" + server + "/noauth/a.png", TIEAbortKind::None,
+       "http://grain:***@127.0.0.1:" + server + "/noauth/a.png", 1, notSent},
+      {"http://grain:s3cr%3At@127.0.0.1:" + closed + "/len/a.png", TIEAbortKind::CannotConnect,
+       "http://grain:***@127.0.0.1:" + closed + "/len/a.png", 2, notSent},
+      {"http://grain:s3/cr@127.0.0.1:" + server + "/len/a.png", TIEAbortKind::CannotConnect,
+       "http://grain:***@127.0.0.1:" + server + "/len/a.png", 1, "the address's port is not a number"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.URL);
+    std::ofstream(Log / "debug.log", std::ios::trunc);
+    TIEImageIO io(nullptr);
+    io.LoadFromURL(c.URL);
+    EXPECT_EQ(io.Aborting, c.Kind != TIEAbortKind::None);
+    EXPECT_EQ(static_cast<int>(io.AbortReason.Kind), static_cast<int>(c.Kind));
+    if (c.Kind == TIEAbortKind::None) {
+      EXPECT_EQ(ImageRGB(*io.TargetImage()), FromDisk("a.png"));
+    }
+    const std::string log = DebugLog();
+    EXPECT_EQ(log.find("s3"), std::string::npos) << log;
+    EXPECT_EQ(Occurrences(log, "LoadFromURL: "), c.Lines) << log;
+    EXPECT_EQ(Occurrences(log, "LoadFromURL: " + c.Shown + " : "), c.Lines) << log;
+    EXPECT_EQ(Occurrences(log, "LoadFromURL: " + c.Shown + " : " + c.Says + "\n"), 1u) << log;
+  }
 }
 
 }  // namespace

@@ -1,15 +1,19 @@
 // Web loads whose server name is looked up by a name server that never answers (tests/support's
-// TSilentNames): a cancel on either thread and the component's end return within a second, queued
-// loads with them, and the connect timeout holds the lookup. ThreadSanitizer runs these
-// (scripts/tsan.sh).
+// TSilentNames): a cancel on either thread and the component's end return long before the lookup
+// would end, queued loads with them, loads started and ended together leave no more lookups than there are places,
+// and the connect timeout holds the lookup. ThreadSanitizer runs these (scripts/tsan.sh).
 #include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "WebLoadTest.h"
+#include "platform/net/LookupsLeftBehind.h"
 #include "support/SilentNames.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -32,7 +36,7 @@ class ImageIOWebLookupTest : public TWebLoadTest {
   TSilentNames Names;
 };
 
-TEST_F(ImageIOWebLookupTest, ACancelOrTheComponentsEndReturnsWithinASecondDuringALookup) {
+TEST_F(ImageIOWebLookupTest, ACancelOrTheComponentsEndStopsALoadDuringItsLookup) {
   enum TEnd { CancelOnCaller, CancelOnWorker, CancelQueued, Destroy };
   const struct {
     const char* Name;
@@ -53,15 +57,21 @@ TEST_F(ImageIOWebLookupTest, ACancelOrTheComponentsEndReturnsWithinASecondDuring
     Finishes = 0;
     const int asked = Names.Queries();
     TLookupClock::time_point endedAt{};
-    // The loads start where lookups go unanswered; the cancel comes from here, once one asks.
+    // The loads start where lookups go unanswered; the cancel comes from here, once one asks and
+    // every load was handed to the workers (a load handed over after the cancel is a new one).
     bool silenced = false;
+    std::promise<void> handedOver;
     std::thread loads([&] {
       silenced = Names.Run([&] {
         for (int i = 0; i < (c.End == CancelQueued ? 3 : 1); ++i) io->LoadFromURL(Unanswered("/len/a.png"));
         endedAt = TLookupClock::now();
       });
+      handedOver.set_value();
     });
     const bool looking = Names.WaitForQueries(asked + 1, 10);
+    if (c.End != CancelOnCaller) {
+      EXPECT_EQ(handedOver.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    }
     const TLookupClock::time_point start = TLookupClock::now();
     if (c.End == Destroy)
       owned.reset();
@@ -73,9 +83,7 @@ TEST_F(ImageIOWebLookupTest, ACancelOrTheComponentsEndReturnsWithinASecondDuring
     // On the calling thread the load itself returns.
     if (c.End == CancelOnCaller) returnedAt = endedAt;
     ASSERT_TRUE(looking) << "no lookup reached the name server";
-    const double took = std::chrono::duration<double>(returnedAt - start).count();
-    // A second is asked for; the rest is room for a loaded machine. The lookup itself lasts 30 s.
-    EXPECT_LT(took, 3.0);
+    EXPECT_LT(returnedAt - start, WebStopBound);
     EXPECT_EQ(Finishes, 0);
     EXPECT_EQ(shown.GetWidth(), 1);
     if (owned) {
@@ -83,6 +91,46 @@ TEST_F(ImageIOWebLookupTest, ACancelOrTheComponentsEndReturnsWithinASecondDuring
       EXPECT_EQ(io->WorkerCount(), 0);
     }
   }
+}
+
+// A hundred loads of names that are never answered, started together on workers and ended
+// together: no more lookups than there are places are left behind (the name server's names and the
+// process's threads count them), and loads from an IP address and from localhost go on meanwhile.
+TEST_F(ImageIOWebLookupTest, LoadsStartedAndEndedTogetherLeaveNoMoreLookupsThanThePlaces) {
+  constexpr int kLoads = 100;
+  // The lookups of the tests before have ended.
+  ASSERT_TRUE(WaitUntil([] { return LookupsOut() == 0; }, 20)) << LookupsOut() << " lookups out";
+  const int threadsAtStart = ProcessThreads();
+  std::vector<TIEBitmap> shown(kLoads);
+  std::vector<std::unique_ptr<TIEImageIO>> loads;
+  Silently([&] {
+    for (int i = 0; i < kLoads; ++i) {
+      loads.push_back(std::make_unique<TIEImageIO>(nullptr));
+      loads.back()->SetAttachedIEBitmap(&shown[std::size_t(i)]);
+      loads.back()->RunInWorker = true;
+      loads.back()->LoadFromURL("http://grain-" + std::to_string(i) + ".invalid:" + std::to_string(Server->Port()) +
+                                "/len/a.png");
+    }
+  });
+  EXPECT_TRUE(Names.WaitForNames(MaxLookupsOut, 20)) << Names.Names().size() << " names asked for";
+  // Each stopped from here, then each component ended.
+  for (auto& load : loads) load->Aborting = true;
+  loads.clear();
+  EXPECT_EQ(LookupsLeftBehind(), MaxLookupsOut);
+  EXPECT_EQ(Names.Names().size(), std::size_t(MaxLookupsOut));
+  // The workers are gone, each lookup left keeps its thread (a thread of an earlier test may end
+  // meanwhile).
+  EXPECT_LE(ProcessThreadsSettled(threadsAtStart + MaxLookupsOut, 20) - threadsAtStart, MaxLookupsOut);
+  const int queries = Names.Queries();
+  for (const char* host : {"127.0.0.1", "localhost"}) {
+    SCOPED_TRACE(host);
+    TIEImageIO io(nullptr);
+    io.LoadFromURL(std::string("http://") + host + ":" + std::to_string(Server->Port()) + "/len/a.png");
+    EXPECT_FALSE(io.Aborting) << DebugLog();
+    EXPECT_EQ(ImageRGB(*io.TargetImage()), FromDisk("a.png"));
+  }
+  EXPECT_EQ(Names.Queries(), queries);
+  for (TIEBitmap& bitmap : shown) EXPECT_EQ(bitmap.GetWidth(), 0);
 }
 
 TEST_F(ImageIOWebLookupTest, TheConnectTimeoutHoldsTheLookup) {

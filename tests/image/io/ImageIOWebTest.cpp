@@ -63,12 +63,16 @@ TEST_F(ImageIOWebTest, AnswersOfEveryShapeLoadTheSameImageAsTheFile) {
       {"/len/a.png", "a.png"},     {"/len/a.tif", "a.tif"},     {"/close/a.png", "a.png"},
       {"/chunked/a.tif", "a.tif"}, {"/redirect/a.png", "a.png"},
       {"/gzip/a.png", "a.png"},  // compressed when the request names no encoding
+      {"/teidentity/a.png", "a.png"},  // in the transfer coding that is none
+      // Redirects whose own body, dropped, is compressed.
+      {"/tegzipredirect/a.png", "a.png"}, {"/cegzipredirect/a.png", "a.png"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Path);
     TIEImageIO io(nullptr);
     io.LoadFromFile(Server->Address(c.Path));
-    ASSERT_FALSE(io.Aborting) << DebugLog();
+    EXPECT_FALSE(io.Aborting) << DebugLog();
+    if (io.Aborting) continue;
     EXPECT_TRUE(SameRGB(FromDisk(c.File), ImageRGB(*io.TargetImage()), io.TargetImage()->GetWidth()));
   }
   // The scheme in capitals; the agent the server saw.

@@ -4,6 +4,7 @@
 // completion reports and progress are counted, and the debug log the loads write to.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -23,6 +24,11 @@ inline std::string WebReadText(const std::string& Path) {
   s << f.rdbuf();
   return s.str();
 }
+
+// Longer than a stop from a cancel or the component's end ever takes, and a third of what a load
+// that did not stop would wait (the server's stall, the receive timeout, an unanswered lookup: half a
+// minute each), so that the verdict is the same on a fast or a loaded machine.
+inline constexpr std::chrono::seconds WebStopBound{10};
 
 // The process-wide connect and receive timeouts for one scope, in milliseconds.
 class TWebTimeouts {

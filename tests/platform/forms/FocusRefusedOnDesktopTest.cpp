@@ -1,51 +1,45 @@
 // An edit that refuses to let the focus go (its OnExit takes it back, as a form does with a value it
 // rejects), on a real desktop: whichever way the user or the program tries to move on, the keys and
-// the blinking caret stay in that edit, and the other edit neither gets the text nor shows a caret.
+// the caret stay in that edit, and the other edit neither gets the text nor shows a caret. The caret
+// blinks slower than the test runs, so that a look at the screen finds it drawn.
 #include <cstddef>
 #include <functional>
-#include <utility>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "FormsOnXvfb.h"
 #include "platform/forms/StdCtrls.h"
+#include "platform/ui/WinUser.h"
 
 namespace {
 
 using FocusRefusedOnDesktop = FormsOnXvfbTest;
 
-// The different pictures of each of two controls side by side that the X server showed while the
-// application's loop ran between looks (the caret blinks each time the loop runs after a look).
-std::pair<std::set<std::vector<unsigned char>>, std::set<std::vector<unsigned char>>> FramesOf(
-    const std::string& ADisplay, TControl* ALeft, TControl* ARight) {
-  const TPoint from = ALeft->ClientToScreen(TPoint{0, 0});
-  const TPoint to = ARight->ClientToScreen(TPoint{ARight->ClientWidth(), ARight->ClientHeight()});
-  const int w = to.x - from.x, h = to.y - from.y;
-  auto part = [&](const std::vector<unsigned char>& AStrip, TControl* AControl) {
-    const TPoint at = AControl->ClientToScreen(TPoint{0, 0});
-    std::vector<unsigned char> out;
-    for (int y = at.y - from.y; y < at.y - from.y + AControl->ClientHeight(); ++y) {
-      const auto row = AStrip.begin() + (static_cast<std::ptrdiff_t>(y) * w + (at.x - from.x)) * 3;
-      out.insert(out.end(), row, row + AControl->ClientWidth() * 3);
-    }
-    return out;
-  };
-  std::pair<std::set<std::vector<unsigned char>>, std::set<std::vector<unsigned char>>> frames;
-  for (int i = 0; i < 4; ++i) {
-    PumpApplication(150);  // a caret blinks on its own time
-    const std::vector<unsigned char> strip = XScreenRGB(ADisplay, from.x, from.y, w, h);
-    if (strip.empty()) {
-      ADD_FAILURE() << "the screen could not be read";
-      break;
-    }
-    frames.first.insert(part(strip, ALeft));
-    frames.second.insert(part(strip, ARight));
-  }
-  return frames;
+// Whether the X server shows the thread's caret in AWith, a dark pixel in the column where the caret
+// stands, and AWithout all in one colour, its background: no caret, no ink.
+bool CaretOnlyIn(const std::string& ADisplay, TControl* AWith, TControl* AWithout) {
+  POINT caret{};
+  if (!GetCaretPos(&caret)) return false;
+  const TPoint with = AWith->ClientToScreen(TPoint{0, 0}), without = AWithout->ClientToScreen(TPoint{0, 0});
+  const int rows = AWith->ClientHeight() - caret.y;
+  const std::vector<unsigned char> column = XScreenRGB(ADisplay, with.x + caret.x, with.y + caret.y, 1, rows);
+  const std::vector<unsigned char> other =
+      XScreenRGB(ADisplay, without.x, without.y, AWithout->ClientWidth(), AWithout->ClientHeight());
+  if (column.empty() || other.empty()) return false;
+  bool dark = false;
+  for (std::size_t i = 0; i + 2 < column.size(); i += 3)
+    dark = dark || (column[i] < 128 && column[i + 1] < 128 && column[i + 2] < 128);
+  for (std::size_t i = 0; i < other.size(); ++i)
+    if (other[i] != other[i % 3]) return false;
+  return dark;
 }
 
 TEST_F(FocusRefusedOnDesktop, KeysAndCaretStayInTheEditThatTakesTheFocusBack) {
+  // A day between two blinks: the caret stays drawn once shown.
+  struct TSteadyCaret {
+    TSteadyCaret() { SetCaretBlinkTime(24 * 3600 * 1000); }
+    ~TSteadyCaret() { SetCaretBlinkTime(0); }
+  } steady;
   auto* form = new TForm(Application);
   form->SetCaption("Limits");
   form->SetBounds(100, 100, 440, 120);
@@ -84,10 +78,9 @@ TEST_F(FocusRefusedOnDesktop, KeysAndCaretStayInTheEditThatTakesTheFocusBack) {
     EXPECT_EQ(exits, 1);
     EXPECT_TRUE(a->Focused());
     EXPECT_EQ(form->GetActiveControl(), a);
-    // The caret blinks where the keys go and nowhere else.
-    const auto [framesA, framesB] = FramesOf(Display(), a, b);
-    EXPECT_GE(framesA.size(), 2u) << "no caret blinks in the focused edit";
-    EXPECT_EQ(framesB.size(), 1u) << "a caret blinks in the edit without the focus";
+    // The caret stands where the keys go, and the other edit shows none.
+    EXPECT_TRUE(PumpApplicationUntil([&] { return QueueIdle() && CaretOnlyIn(Display(), a, b); }))
+        << "the caret is not in the focused edit alone";
     ASSERT_TRUE(Keys("k e r n"));
     EXPECT_TRUE(PumpApplicationUntil([&] { return a->GetText() == "kern"; }));
     EXPECT_EQ(a->GetText(), "kern");

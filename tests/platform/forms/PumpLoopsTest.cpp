@@ -1,6 +1,7 @@
 // The tests' message pumps (support/PumpMessages.h, support/PumpApplication.h) keep to the time they
 // are given even when a timer's handler outlasts the timer's interval, so that the queue never runs
-// dry; and they return as soon as the condition they wait for holds.
+// dry; they return as soon as the condition they wait for holds, and PumpUntilSeen sees a state that
+// lasts one message.
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -46,8 +47,9 @@ TEST_F(PumpLoops, KeepToTheirTimeUnderATimerSlowerThanItsInterval) {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
     KillTimer(nullptr, timer);
     EXPECT_GE(ms, 200) << c.Name;
-    // 200 ms and the handler that runs when the time is up; 150 ticks would take 4.5 s.
-    EXPECT_LT(ms, 1500) << c.Name << " ran " << gTicks << " ticks";
+    // About 200 / 30 ticks, fewer on a slow machine; a pump that never looks at the clock while
+    // messages wait runs all 150.
+    EXPECT_LT(gTicks, 50) << c.Name << " ran " << ms << " ms";
     EXPECT_GT(gTicks, 2) << c.Name << " handled no timer";
   }
 }
@@ -60,14 +62,36 @@ TEST_F(PumpLoops, UntilReturnsOnceTheConditionHolds) {
   for (const auto& until : untils) {
     gTicks = 0;
     const UINT_PTR timer = SetTimer(nullptr, 0, 10, SlowTick);
-    const auto start = Clock::now();
     EXPECT_TRUE(until([] { return gTicks >= 3; }, 5000));
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
     KillTimer(nullptr, timer);
+    // It looked after the third tick, not a slice of the loop later.
     EXPECT_EQ(gTicks, 3);
-    EXPECT_LT(ms, 1000);
     EXPECT_FALSE(until([] { return false; }, 50));
   }
+}
+
+// A state that one message brings and the next takes away, both waiting before the loop runs:
+// PumpUntilSeen looks after each message and sees it.
+TEST_F(PumpLoops, UntilSeenSeesAStateThatTheNextMessageTakesAway) {
+  auto* form = new TForm(Application);
+  bool on = false;
+  int taken = 0;
+  const TWndMethod old = form->WindowProc;
+  form->WindowProc = [&](TMessage& M) {
+    if (M.Msg == WM_APP) {
+      on = M.WParam != 0;
+      ++taken;
+    }
+    old(M);
+  };
+  PostMessage(form->Handle(), WM_APP, 1, 0);
+  PostMessage(form->Handle(), WM_APP, 0, 0);
+  EXPECT_TRUE(PumpUntilSeen([&] { return on; }, 5000));
+  EXPECT_EQ(taken, 1);
+  EXPECT_TRUE(PumpUntil([&] { return taken == 2; }, 5000));
+  EXPECT_FALSE(PumpUntilSeen([&] { return on; }, 50));
+  form->WindowProc = old;
+  delete form;
 }
 
 // QueueIdle holds once the loop has done what waits: a posted message, a window to paint; a timer

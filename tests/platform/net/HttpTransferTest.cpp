@@ -53,7 +53,7 @@ TEST_F(HttpTransferTest, TheCancelCheckEndsAWaitForASilentServer) {
   const auto returnedAt = std::chrono::steady_clock::now();
   canceller.join();
   EXPECT_EQ(InternetLastFailure(), TInternetFailure::Cancelled) << InternetLastError();
-  EXPECT_LT(returnedAt - stoppedAt, std::chrono::seconds(2));
+  EXPECT_LT(returnedAt - stoppedAt, RequestStopBound);
   EXPECT_FALSE(elsewhere);
   // The transfer stays ended.
   char buffer[16];

@@ -3,6 +3,7 @@
 // on it, closed after each test.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <string>
 
@@ -10,6 +11,11 @@
 #include "support/ScratchDir.h"
 #include "support/Tools.h"
 #include "support/WebServer.h"
+
+// Longer than a stop from a cancel check ever takes, and a third of what a wait that did not stop
+// would last (the server's stall, the receive timeout, an unanswered lookup: half a minute each),
+// so that the verdict is the same on a fast or a loaded machine.
+inline constexpr std::chrono::seconds RequestStopBound{10};
 
 class TRequestTest : public ::testing::Test {
  protected:
