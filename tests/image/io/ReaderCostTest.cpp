@@ -237,10 +237,10 @@ TEST_P(ReaderCostTest, CostlyFilesCostWhatTheirSizeAllowsAndStopAtACancel) {
         }
       }
       char row[400];
-      std::snprintf(row, sizeof row, "%s | %s (%s) | %s | %.0f | %.3f | %.3f | %s | %s\n", c.Reader.c_str(),
+      std::snprintf(row, sizeof row, "%s | %s (%s) | %s | %.0f | %.3f | %.3f | %s | %s %d\n", c.Reader.c_str(),
                     c.What.c_str(), c.File.c_str(), RoadName(road), kb, load.Cpu, load.Cpu * 1000 / kb,
                     cancel.Seconds < 0 ? "done before" : std::to_string(cancel.Seconds).substr(0, 5).c_str(),
-                    load.Failed ? "refused" : "loaded");
+                    load.Failed ? "refused, reason" : "loaded, images", load.Failed ? int(load.Reason) : load.Images);
       table += row;
     }
   }
