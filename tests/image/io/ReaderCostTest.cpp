@@ -9,9 +9,9 @@
 // shared out among a few tests that make only their own, so that shards run them side by side.
 // The table is checked against the program: every format the descriptors read into an image, on
 // each road it has, and every decoder that runs inside another (IENestedDecoders) must have a
-// costly file; a file that names a nested decoder must run it on every road; a reader that tells a
-// count of images must have a file loaded at a large index. The table of the figures goes to the
-// output.
+// costly file; a file that names a nested decoder must run it on every road naming its format; a
+// reader the image index reaches must have a file loaded at a large index. The table of the figures
+// goes to the output.
 #include <gtest/gtest.h>
 
 #include <time.h>
@@ -172,6 +172,25 @@ std::set<std::string> NestedRunsOf(TWork&& Work) {
   return ran;
 }
 
+// What a load by file at Index read: whether it failed, why, and the size of the image.
+struct TIndexedRead {
+  bool Failed = false;
+  TIEAbortKind Reason = TIEAbortKind::None;
+  Integer Width = 0, Height = 0;
+  bool operator==(const TIndexedRead&) const = default;
+};
+
+TIndexedRead ReadAtIndex(const TCostly& C, Integer Index) {
+  TIEImageIO io(nullptr);
+  io.IOParams().SetImageIndex(Index);
+  io.LoadFromFile(C.Path);
+  return {bool(io.Aborting), io.AbortReason.Kind, io.IOParams().Width, io.IOParams().Height};
+}
+
+// Whether the file's reader reads the image the index names: the first image and one past any file's
+// differ (a reader may refuse the index past its images or take its last one instead).
+bool TakesAnIndex(const TCostly& C) { return !(ReadAtIndex(C, 0) == ReadAtIndex(C, 1 << 30)); }
+
 // The shares of the table, each a test of its own.
 constexpr int kCostShares = 6;
 // An index from which a file's image is one far into it.
@@ -218,8 +237,9 @@ TEST_P(ReaderCostTest, CostlyFilesCostWhatTheirSizeAllowsAndStopAtACancel) {
           EXPECT_TRUE(ran.count(name)) << name << " did not run";
         }
       }
-      // A reader that tells a count of images takes an index: the table loads one far into a file.
-      if (load.Images > 1) {
+      // A reader the index reaches (the image read at the first index and at one past any file's
+      // differ) has a file loaded far into it in the table.
+      if (road == TRoad::File && TakesAnIndex(c)) {
         bool far = false;
         for (const TCostly& other : all) far = far || (other.Format == c.Format && other.Index >= kLargeIndex);
         EXPECT_TRUE(far) << "no costly file of format " << c.Format << " loaded at an index of " << kLargeIndex

@@ -178,9 +178,11 @@ def pcx(width, height, row):
 
 run_row = b"\xff\x07" * 63 + bytes([0xC0 + 4000 - 63 * 63, 7])
 put("runs.pcx", "PCX", "4000x4000 of 63-pixel runs", lambda: pcx(4000, 4000, run_row))
-page = pcx(4, 4, b"\xc4\x01")
-put("pages.dcx", "DCX", "1,023 pages on one, the last",
-    lambda: struct.pack("<I", 987654321) + struct.pack("<I", 4 + 4 * 1024) * 1023 + long_(0) + page, 1022)
+# The last page is another, of 8 x 8, so that the page read shows which one the index named.
+page, last_page = pcx(4, 4, b"\xc4\x01"), pcx(8, 8, b"\xc8\x02")
+put("pages.dcx", "DCX", "1,022 pages on one and a last of its own, the last",
+    lambda: struct.pack("<I", 987654321) + struct.pack("<I", 4 + 4 * 1024) * 1022 +
+    struct.pack("<I", 4 + 4 * 1024 + len(page)) + long_(0) + page + last_page, 1022)
 
 
 # ---- TGA: 4000 x 4000 grey of 128-pixel runs
@@ -202,12 +204,22 @@ put("deltas.bmp", "BMP", "2000x2000 RLE8 of 1-pixel deltas",
     lambda: bmp_rle(2000, 2000, (b"\x00\x02\x01\x00" * 1999 + b"\x00\x00") * 100 + b"\x00\x01"))
 
 
-# ---- ICO: 4,096 directory entries on one 16 x 16 image
-dib = struct.pack("<IiiHHIIiiII", 40, 16, 32, 1, 32, 0, 0, 0, 0, 0, 0) + bytes(16 * 16 * 4) + bytes(16 * 4)
-entries = 4096
-entry = bytes([16, 16, 0, 0]) + struct.pack("<HHII", 1, 32, len(dib), 6 + 16 * entries)
-put("entries.ico", "ICO", "4,096 entries on one 16x16", lambda: struct.pack("<HHH", 0, 1, entries) + entry * entries + dib)
-put("entries.cur", "CUR", "4,096 entries on one 16x16", lambda: struct.pack("<HHH", 0, 2, entries) + entry * entries + dib)
+# ---- ICO and CUR: 4,095 directory entries on one 16 x 16 image and a last on a 32 x 32 one, the last
+def icon_dib(side):
+    return struct.pack("<IiiHHIIiiII", 40, side, 2 * side, 1, 32, 0, 0, 0, 0, 0, 0) + bytes(side * side * 4) + \
+        bytes(side * 4)
+
+
+def icons(kind, entries):
+    dib, last = icon_dib(16), icon_dib(32)
+    at = 6 + 16 * entries
+    entry = bytes([16, 16, 0, 0]) + struct.pack("<HHII", 1, 32, len(dib), at)
+    last_entry = bytes([32, 32, 0, 0]) + struct.pack("<HHII", 1, 32, len(last), at + len(dib))
+    return struct.pack("<HHH", 0, kind, entries) + entry * (entries - 1) + last_entry + dib + last
+
+
+put("entries.ico", "ICO", "4,095 entries on one 16x16 and a last of 32x32, the last", lambda: icons(1, 4096), 4095)
+put("entries.cur", "CUR", "4,095 entries on one 16x16 and a last of 32x32, the last", lambda: icons(2, 4096), 4095)
 
 
 # ---- PNM: comments between every sample
