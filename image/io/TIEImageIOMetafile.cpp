@@ -20,12 +20,16 @@ constexpr Integer MetafileMaxSide = 16000;
 // The key colour of the alpha pass: red 3, green 2, blue 1, which drawings hardly ever use.
 constexpr TColor MetafileAlphaKey = 66051;
 
-// What a metafile's records may draw, in pixels written over both passes: the picture four times
-// over, and 32768 pixels for each byte of the file (a rectangle record of 24 bytes filling a
-// square of 887 pixels). Records that draw more cost more than their data describe at the size
-// declared: a few bytes of full-picture fills repeated would take minutes.
-constexpr Int64 MetafileCoverings = 4;
+// A picture above the drawn floor must be one its records can draw: 32768 pixels for each byte of
+// the file (a rectangle record of 24 bytes filling a square of 887 pixels).
 constexpr Int64 MetafilePixelsPerByte = 32768;
+// What a metafile's records may draw, in pixels written over both passes: the picture four times
+// over, and 512 pixels for each byte of the file (the 24 bytes of a rectangle record a square of
+// 110). Records that draw more cost more than their data describe at the size declared: a few
+// bytes of full-picture fills repeated would take minutes, and at some 0.7 ns a pixel a byte's
+// 512 cost a third of a millisecond a kilobyte.
+constexpr Int64 MetafileCoverings = 4;
+constexpr Int64 MetafileWorkPerByte = 512;
 
 // The metafile drawn over Color into a new W x H 24-bit bitmap, as long as Stopped answers false;
 // false when it stopped the drawing. Drawn: the pixels the records wrote.
@@ -85,7 +89,7 @@ void TIEImageIO::ImportMetafile(TMetafile& Metafile, Integer Width, Integer Heig
 
   // The records are drawn while the load is not cancelled and their work stays within what their
   // bytes describe.
-  const std::uint64_t budget = std::uint64_t(MetafileCoverings * w64 * h64 + MetafilePixelsPerByte * bytes);
+  const std::uint64_t budget = std::uint64_t(MetafileCoverings * w64 * h64 + MetafileWorkPerByte * bytes);
   const std::uint64_t start = GdiThreadPixelsWritten();
   bool overdrawn = false;
   const std::function<bool()> stopped = [&] {

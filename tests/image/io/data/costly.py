@@ -498,6 +498,8 @@ def emf(side, records):
 put("empty.emf", "EMF", "16000x16000, no drawing", lambda: emf(16000, []))
 put("rectangles.emf", "EMF", "4000x4000, 1,000 rectangles over it",
     lambda: emf(4000, [struct.pack("<IIiiii", 43, 24, 0, 0, 4000, 4000)] * 1000))
+put("morerectangles.emf", "EMF", "4000x4000, 8,000 rectangles over it",
+    lambda: emf(4000, [struct.pack("<IIiiii", 43, 24, 0, 0, 4000, 4000)] * 8000))
 
 
 def wmf(side):
