@@ -179,7 +179,7 @@ Integer ComposeFrames(TIEImageIO& IO, TStream& Stream) {
 
 Integer TIEImageIO::LoadFromStreamGIF(TStream& Stream) {
   if (HandOver(Stream, &TIEImageIO::LoadFromStreamGIF)) return -1;
-  ResetAbort();
+  const TLoadScope load(*this);
   Integer count = 0;
   try {
     if (!MakeConsistentBitmap({})) {

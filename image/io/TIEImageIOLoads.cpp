@@ -21,7 +21,7 @@ TIEReaderProc TIEImageIO::MemberReader(const TIEFormatDescriptor& Format, Int64 
 void TIEImageIO::LoadFileViaStream(const AnsiString& FileName, const TIEFormatDescriptor& Format,
                                    const std::function<void(TStream&)>& StreamWork) {
   if (Format.Reader == nullptr) return Fail(true);  // no codec: the file is not even opened
-  ResetAbort();
+  const TLoadScope load(*this);
   const std::unique_ptr<TFileStream> file = OpenToRead(FileName);
   // An empty file is said as such, not as a header of another format.
   if (file->Size() == 0) {

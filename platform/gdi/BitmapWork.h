@@ -18,3 +18,6 @@ struct TGdiBitmapWork {
 
 // Since the process started, over all threads.
 TGdiBitmapWork GdiBitmapWork();
+// The pixels fills and block transfers wrote on the calling thread since it started: what a piece
+// of drawing on one thread costs, whatever other threads draw meanwhile.
+std::uint64_t GdiThreadPixelsWritten();

@@ -120,7 +120,11 @@ DWORD Bitmap::PixToNative(Pix p) const {
   return v;
 }
 
-void CountPixelsWritten(std::uint64_t Count) { PixelsWritten.fetch_add(Count, std::memory_order_relaxed); }
+thread_local std::uint64_t ThreadPixelsWritten = 0;
+void CountPixelsWritten(std::uint64_t Count) {
+  PixelsWritten.fetch_add(Count, std::memory_order_relaxed);
+  ThreadPixelsWritten += Count;
+}
 void CountPixelsOneByOne(std::uint64_t Count) { PixelsOneByOne.fetch_add(Count, std::memory_order_relaxed); }
 void CountFill() { RegionsFilled.fetch_add(1, std::memory_order_relaxed); }
 
@@ -245,6 +249,8 @@ std::unique_ptr<Bitmap> NewDibBitmap(DC* dc, const BITMAPINFO* bmi, UINT usage, 
 }  // namespace gdi
 
 using namespace gdi;
+
+std::uint64_t GdiThreadPixelsWritten() { return ThreadPixelsWritten; }
 
 TGdiBitmapWork GdiBitmapWork() {
   return TGdiBitmapWork{BitmapsMade.load(std::memory_order_relaxed), BitmapBytesMade.load(std::memory_order_relaxed),

@@ -214,6 +214,10 @@ void ReadBmpStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   // data: one beyond the stream's end means the file was cut.
   const Int64 pixels = Int64(bi.Width) * bi.Height;
   if (rle) {
+    // Ends of line and deltas skip to the background: above the drawn floor the runs must be able
+    // to fill the size themselves.
+    if (pixels >= IEDrawnFloor && pixels > IELargestDecoded(TIECoding::BmpRle, dataSize) && !cut)
+      return Progress.Abort(TIEAbortKind::SizeBeyondData);
     if (!IEDeclaredSizeFits(Progress, pixels, IELargestDecoded(TIECoding::BmpRle, dataSize), cut ? streamSize : -1,
                             bi.Width, bi.Height, IEBitCountOf(pf)))
       return;

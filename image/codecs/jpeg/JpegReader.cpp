@@ -145,7 +145,7 @@ void ReadJpegStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
   // frame, zeros in place of segments).
   // Data that ran dry over a tail of zeros were zeroed, not cut.
   // A cancel stops the library with no reason of the file's; a stream of more scans than any
-  // real one is refused for its layout.
+  // real one, or than its bytes pay for, is refused for its layout.
   auto refused = [&](bool PastHeader) {
     const auto* source = reinterpret_cast<const TIEJpegSource*>(session->Info.src);
     const TIEAbortKind kind = JpegRefusalKind(session->Info);
@@ -178,6 +178,10 @@ void ReadJpegStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
   };
   jpeg_decompress_struct& cinfo = session->Info;
   JpegInitErrorMgr(session->Err, Progress.Aborting);
+  session->Err.Progress = &Progress;
+  // A stream alone is judged by its bytes from its start; a container's blocks share theirs.
+  TIEReadOptions::TJpegWork ownWork{JpegWorkAllowed(Stream.Size() - soi), 0};
+  session->Err.Work = Options.JpegWork != nullptr ? Options.JpegWork : &ownWork;
   cinfo.err = &session->Err.Pub;
   cinfo.client_data = session.get();
 
@@ -218,7 +222,7 @@ void ReadJpegStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
     if (session->Err.Pub.num_warnings != 0) IOParams.JPEG_WarningTotal = session->Err.Pub.num_warnings;
     IOParams.JPEG_WarningCode = session->Err.Pub.msg_code;
     session.reset();
-    if (ReadMetadata) JpegLoadMetadata(IOParams, Bitmap);
+    if (ReadMetadata) JpegLoadMetadata(IOParams, Bitmap, Progress);
   };
 
   // The closing steps also run when an exception passes (a failing image store, say).

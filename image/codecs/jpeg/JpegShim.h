@@ -9,12 +9,15 @@
 #include <jpeglib.h>
 
 #include "image/model/core/IEAbortFlag.h"
+#include "image/model/core/TIEIOProgressRec.h"
+#include "image/params/IEReadOptions.h"
 #include "platform/rtl/Types.h"
 
 class TStream;
 
 // Why the library was stopped from outside its own errors: a cancel (the aborting flag set while
-// it reads scans or rows), or more scans than IEJpegMaxScans.
+// it reads scans or rows), or more scans than IEJpegMaxScans or than its bytes pay for
+// (JpegWorkAllowed).
 enum class TIEJpegStop : Byte { None, Cancelled, TooManyScans };
 
 // The error manager of one read or write: the library's record, then the aborting flag of the
@@ -37,6 +40,13 @@ struct TIEJpegErrorMgr {
   TIEJpegStop Stop;
   // Called by the library for each row of each scan it reads, and for each call for rows.
   jpeg_progress_mgr Monitor;
+  // The read's progress record (nil when none): its event is called now and then while the library
+  // reads scans, so that a caller that handles its messages there sees a cancel.
+  const TIEIOProgressRec* Progress;
+  // Blocks of the scans read so far, and the work past the free passes they draw on (nil: none
+  // counted, as when writing).
+  Int64 ScanBlocks;
+  TIEReadOptions::TJpegWork* Work;
 };
 
 // Installs the five handlers with zero counts and attaches Aborting.

@@ -135,7 +135,7 @@ class TPsdReader {
     const Int64 length = Get32();
     Need(length);
     const Int64 end = FStream.Position() + length;
-    TPsdResourceContext context{FParams, FTarget, FTransparentIndex, FThumbnailTaken};
+    TPsdResourceContext context{FParams, FTarget, FTransparentIndex, FThumbnailTaken, FProgress};
     PsdReadResources(FStream, FStart, end, context);
     if (FThumbnailTaken) FLoadLayers = false;
     FStream.SetPosition(end);

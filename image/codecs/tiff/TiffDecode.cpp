@@ -9,6 +9,7 @@
 
 #include "image/codecs/IECodecIO.h"
 #include "image/codecs/IEDataBounds.h"
+#include "image/codecs/jpeg/JpegLimits.h"
 #include "image/codecs/tiff/TiffBlock.h"
 #include "image/codecs/tiff/TiffVars.h"
 #include "image/params/TIOParamsVals.h"
@@ -138,6 +139,10 @@ TBlockRead ReadBlock(const TTIFFVars& V, const std::vector<Integer>& Offsets, co
   return got < e.Count ? TBlockRead::Cut : e.Read;
 }
 
+// JPEG blocks whose scans took more work than their bytes pay for: refused for their layout, as
+// a JPEG file of such scans is.
+bool JpegWorkSpent(const TTIFFVars& V) { return V.JpegWork != nullptr && V.JpegWork->Spent > V.JpegWork->Allowed; }
+
 // The first reason a block failed: the read goes on with the other blocks and fails at the end.
 class TBlockFailure {
  public:
@@ -148,7 +153,7 @@ class TBlockFailure {
   // a whole block that does not decode is damaged, JPEG blocks too (their bytes are the image's).
   void NoteBlock(TBlockRead Read, bool Decoded, const TTiffLayout&, const TTIFFVars& V) {
     if (Read == TBlockRead::Missing || (!Decoded && Read == TBlockRead::Cut)) Note(TIEAbortKind::CutShort, V.Dir->Stream->Size());
-    else if (!Decoded) Note(TIEAbortKind::BadData);
+    else if (!Decoded) Note(JpegWorkSpent(V) ? TIEAbortKind::Unsupported : TIEAbortKind::BadData);
   }
   bool Failed() const { return FReason.Kind != TIEAbortKind::None; }
   // A read the user stopped is no failure of the data: its rows missing say nothing.
@@ -267,7 +272,8 @@ Int64 RowsPerStrip(const TTIFFVars& V) { return V.RowsPerStrip > 0 ? V.RowsPerSt
 // header declares more than the data describe, as it does when blocks too short for their rows or
 // sharing bytes cannot give every block's rows (below the floor the decoder finds those); a
 // plane's block without its byte count is damaged.
-bool BlocksCanFill(const TTIFFVars& V, const TTiffLayout& Lay, TIEIOProgressRec& Progress) {
+// Distinct: the bytes of the blocks, each counted once.
+bool BlocksCanFill(const TTIFFVars& V, const TTiffLayout& Lay, TIEIOProgressRec& Progress, Int64& Distinct) {
   const Integer spp = V.SamplesPerPixel;
   const bool planar = IsPlanar(V);
   // Separate planes of samples below 8 bits or of JPEG data are not read.
@@ -321,6 +327,7 @@ bool BlocksCanFill(const TTIFFVars& V, const TTiffLayout& Lay, TIEIOProgressRec&
     for (Int64 i = 0; i < strips && !failure.Failed(); ++i)
       check(V.StripOffsets, V.StripByteCounts, i, perPlane, Integer(std::min<Int64>(perStrip, V.ImageLength - i * perStrip)));
   }
+  Distinct = IEDescribableOnce(ranges, [](Int64 Bytes) { return Bytes; });
   if (!failure.Failed()) {
     const Int64 rows = IEDescribableOnce(ranges, [&](Int64 Bytes) {
       return TTiffRowDecoder::RowsDescribable(V, Lay, Bytes, width, samples);
@@ -473,8 +480,13 @@ void TIFFDecodeImage(TTIFFVars& V, TIEBitmap& Bitmap, TIEIOProgressRec& Progress
   if (TiffIsCcitt(V.Compression) && lay.Conv != TTiffConv::Bilevel) return Progress.Abort(TIEAbortKind::Unsupported);
   // The data first: a size they cannot fill is the header's fault, whatever the limits say; a
   // size they could fill but no image may have is too large, refused before any decoding.
-  if (!BlocksCanFill(V, lay, Progress) || !IESizeWithinLimits(Progress, V.ImageWidth, V.ImageLength, IEBitCountOf(lay.Format)))
+  Int64 distinct = 0;
+  if (!BlocksCanFill(V, lay, Progress, distinct) ||
+      !IESizeWithinLimits(Progress, V.ImageWidth, V.ImageLength, IEBitCountOf(lay.Format)))
     return;
+  // JPEG blocks that name the same stream pay for their scans with its bytes once.
+  TIEReadOptions::TJpegWork jpegWork{JpegWorkAllowed(distinct + Int64(V.JpegTables.size())), 0};
+  V.JpegWork = &jpegWork;
   makeMask();
   if (!IEAllocateChecked(Bitmap, V.ImageWidth, V.ImageLength, lay.Format, Progress)) return;
   if (lay.Format == ie8p)

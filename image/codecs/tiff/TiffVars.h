@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "image/codecs/tiff/TiffDirectory.h"
+#include "image/params/IEReadOptions.h"
 #include "image/params/IOSettings.h"
 #include "image/model/core/TIEIOProgressRec.h"
 #include "image/model/core/IETypes.h"
@@ -51,6 +52,8 @@ struct TTIFFVars {
   TIEMask* AlphaMask = nullptr;
   bool IgnoreAlpha = false;
   bool ThumbnailMode = false;
+  // What the JPEG streams of the blocks may cost together (nil: each is judged alone).
+  TIEReadOptions::TJpegWork* JpegWork = nullptr;
 };
 
 // BitsPerSample (258): 1 when absent, the value for one item; false when the items differ.
