@@ -41,19 +41,24 @@ def unnamed_namespaces(path):
     return [src.count('\n', 0, m.start()) + 1 for m in UNNAMED.finditer(src)]
 
 
-def main():
-    if len(sys.argv) < 2:
-        sys.exit(__doc__)
-    found = []
-    for folder in sys.argv[1:]:
+def files_under(folders, suffixes):
+    """The files of the folders (each must be one) whose names end with one of the suffixes, in order."""
+    for folder in folders:
         if not os.path.isdir(folder):
             sys.exit(f'{folder}: no such folder')
         for dirpath, dirnames, filenames in os.walk(folder):
             dirnames.sort()
             for name in sorted(filenames):
-                if name.endswith(HEADERS):
-                    path = os.path.join(dirpath, name)
-                    found += [f'{os.path.relpath(path)}:{line}' for line in unnamed_namespaces(path)]
+                if name.endswith(suffixes):
+                    yield os.path.join(dirpath, name)
+
+
+def main():
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    found = []
+    for path in files_under(sys.argv[1:], HEADERS):
+        found += [f'{os.path.relpath(path)}:{line}' for line in unnamed_namespaces(path)]
     for place in found:
         print(f'{place}: a header opens an unnamed namespace')
     if found:

@@ -53,6 +53,13 @@ constexpr Int64 IEDataBoundFloor = Int64(1) << 28;
 // Whether a size of so many pixels must be filled by its data (it is at or above the floor).
 inline bool IEDataMustFill(Int64 Pixels) { return Pixels >= IEDataBoundFloor; }
 
+// Declared pixels from which a picture whose data may leave all of it to the background (a
+// run-length BMP's ends of line, a metafile without drawing) must be one its data can draw: 2^26.
+// Two bytes that skip a whole row, or a header alone, would otherwise declare hundreds of megapixels
+// whose image costs seconds and gigabytes to make and fill; 64 megapixels cost a fraction of a
+// second.
+constexpr Int64 IEDrawnFloor = Int64(1) << 26;
+
 // Needed (what the declared size takes) against Describable (IELargestDecoded of the data there,
 // in the same units). CutAt: where the data end when the file announces more than it holds (or
 // raw data of a fixed length run to the end of the file), -1 when it is whole by its own account

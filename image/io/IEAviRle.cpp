@@ -7,9 +7,12 @@
 
 #include "image/codecs/bmp/BmpCodec.h"
 #include "image/model/bitmap/IEBitmap.h"
+#include "image/model/core/IENestedDecoder.h"
 #include "platform/gdi/AviFile.h"
 
 namespace {
+
+TIENestedDecoder RleInAvi("RLE in AVI");
 
 class TRleDecompressor : public AviDecompressor {
  public:
@@ -27,7 +30,7 @@ class TRleDecompressor : public AviDecompressor {
     FPicture.FreeImage(true);
     FFresh = true;
   }
-  bool Decode(const BYTE* Data, std::size_t Size, std::vector<BYTE>& PackedDib) override {
+  bool Draw(const BYTE* Data, std::size_t Size, const std::function<bool()>& Stopped) override {
     if (Size > 0x7FFFFFFF) return false;
     if (FFresh) {
       // A header can claim any frame size: more pixels than any run-length data of this size can
@@ -39,11 +42,21 @@ class TRleDecompressor : public AviDecompressor {
       FFresh = false;
     }
     if (FPicture.IsEmpty()) return false;
-    TIEIOProgressRec none;
+    // The load's stop is asked at each end of a row the decoder reports.
+    TIEAbortFlag stopped;
+    TIEIOProgressRec load;
+    load.Aborting = &stopped;
+    load.ProgressMethod = [&](TObject*, Integer) {
+      if (Stopped && Stopped()) stopped = true;
+    };
+    TIENestedRun run(RleInAvi, load);
     const Integer size = Integer(Size);
-    const bool ok = FFour ? DecodeBmpRle4(FPicture, Data, size, FPalette.data(), FCount, none, 0)
-                          : DecodeBmpRle8(FPicture, Data, size, FPalette.data(), FCount, none, 0);
-    if (!ok) return false;
+    const bool ok = FFour ? DecodeBmpRle4(FPicture, Data, size, FPalette.data(), FCount, run.Progress(), 0)
+                          : DecodeBmpRle8(FPicture, Data, size, FPalette.data(), FCount, run.Progress(), 0);
+    return ok && !run.Failed();
+  }
+  bool Picture(std::vector<BYTE>& PackedDib) override {
+    if (FPicture.IsEmpty()) return false;
     const Integer w = FPicture.GetWidth(), h = FPicture.GetHeight();
     const Integer bits = FFour ? 4 : 8;
     const std::size_t stride = std::size_t((w * bits + 31) / 32 * 4);

@@ -9,13 +9,14 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Stream.h"
 
-TIEReaderProc IEFormatReader(const TIEFormatDescriptor& Format, Int64 DataLength, Integer* ImageCount) {
+TIEReaderProc IEFormatReader(const TIEFormatDescriptor& Format, Int64 DataLength, Integer* ImageCount, bool WholeFile) {
   if (Format.Reader == nullptr) return {};
-  return [read = Format.Reader, setting = Format.AlphaSetting, DataLength, ImageCount](
+  return [read = Format.Reader, setting = Format.AlphaSetting, DataLength, ImageCount, WholeFile](
              TStream& S, TIEBitmap& B, TIOParamsVals& P, TIEIOProgressRec& R, const TIEReadOptions& Options) {
     TIEReadOptions options = Options;
     options.DataLength = DataLength;
     options.ImageCount = ImageCount;
+    options.WholeFile = WholeFile;
     if (setting != nullptr && !(P.*setting)) options.AlphaMask = nullptr;
     read(S, B, P, R, options);
   };

@@ -9,7 +9,8 @@
 // for what remains when the read starts. ImageCount, when given, receives the number of images a
 // multi-image reader counted. The alpha mask asked for is dropped while the format's alpha setting
 // is off.
-TIEReaderProc IEFormatReader(const TIEFormatDescriptor& Format, Int64 DataLength = -1, Integer* ImageCount = nullptr);
+TIEReaderProc IEFormatReader(const TIEFormatDescriptor& Format, Int64 DataLength = -1, Integer* ImageCount = nullptr,
+                             bool WholeFile = false);
 // The registry's read handler of a built-in format: its reader, with the transparency as the
 // image's alpha channel when the format's handler keeps it.
 TIEReadHandler IEFormatReadHandler(const TIEFormatDescriptor& Format);

@@ -82,6 +82,8 @@ struct TIEFormatDescriptor {
   Integer (*OwnStreamLoad)(TIEImageIO& IO, TStream& Stream) = nullptr;
   // The format's own file load in place of the road above (metafiles, video, the views' files).
   void (*OwnFileLoad)(TIEImageIO& IO, const AnsiString& FileName) = nullptr;
+  // Its loads go into the attached view (its layers or objects), not into the component's image.
+  bool IntoView = false;
 
   // ---- saves (Save None: no save member for files or streams)
   TIEFileRoad Save = TIEFileRoad::None;

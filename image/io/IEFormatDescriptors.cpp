@@ -168,13 +168,13 @@ constexpr std::array Table{
     // The views' own files, loaded into the attached view rather than by a codec.
     TIEFormatDescriptor{.Code = ioIEV, .FullName = "Vectorial objects", .Extensions = "IEV",
                         .FileLoad = Frame, .StreamLoad = StreamFrame, .OwnStreamLoad = LoadViewStream<ioIEV>,
-                        .OwnFileLoad = LoadViewFile<ioIEV>},
+                        .OwnFileLoad = LoadViewFile<ioIEV>, .IntoView = true},
     TIEFormatDescriptor{.Code = ioLYR, .FullName = "Layers", .Extensions = "LYR",
                         .FileLoad = Frame, .StreamLoad = StreamFrame, .OwnStreamLoad = LoadViewStream<ioLYR>,
-                        .OwnFileLoad = LoadViewFile<ioLYR>},
+                        .OwnFileLoad = LoadViewFile<ioLYR>, .IntoView = true},
     TIEFormatDescriptor{.Code = ioALL, .FullName = "Layers and objects", .Extensions = "ALL",
                         .FileLoad = Frame, .StreamLoad = StreamFrame, .OwnStreamLoad = LoadViewStream<ioALL>,
-                        .OwnFileLoad = LoadViewFile<ioALL>},
+                        .OwnFileLoad = LoadViewFile<ioALL>, .IntoView = true},
 
     // ---- no record
     // Video frames; only LoadFromFile takes this road, by the ".avi" extension.

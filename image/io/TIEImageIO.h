@@ -353,6 +353,22 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
   void RunLoad(TStream& Stream, const AnsiString& FileName, TIEFileFormatCode Format, const TIEReaderProc& Reader);
   void RunSave(TStream& Stream, TIEFileFormatCode Format, const TIEWriterProc& Writer, bool WantsAlpha);
   void TakeAdjustedImage(TIEBitmap& Result);
+  // A load clears its flag and reason once, where it starts: the steps inside it (the format's
+  // detection, a file road around a stream road, the frame) keep a cancel that came meanwhile.
+  // Each step opens a scope; only the outermost clears.
+  Integer FLoadDepth = 0;
+  class TLoadScope {
+   public:
+    explicit TLoadScope(TIEImageIO& IO) : FIO(IO) {
+      if (FIO.FLoadDepth++ == 0) FIO.ResetAbort();
+    }
+    TLoadScope(const TLoadScope&) = delete;
+    TLoadScope& operator=(const TLoadScope&) = delete;
+    ~TLoadScope() { --FIO.FLoadDepth; }
+
+   private:
+    TIEImageIO& FIO;
+  };
   // ---- hand-over to a worker: True when the call was handed over and the caller returns.
   bool HandsOver() const;
   bool HandOver(const AnsiString& FileName, void (TIEImageIO::*Method)(const AnsiString&));
@@ -378,7 +394,8 @@ class TIEImageIO : public TComponent, public TIOParamsOwner {
   void SaveToFileByCodec(const AnsiString& FileName, const TIEFormatDescriptor& Format);
   void SaveStreamOfFormat(TStream& Stream, const TIEFormatDescriptor& Format, bool StreamMember);
   // The format's codec with its steps around it (AfterRead, BeforeWrite); empty without a codec.
-  TIEReaderProc MemberReader(const TIEFormatDescriptor& Format, Int64 DataLength, Integer* ImageCount);
+  TIEReaderProc MemberReader(const TIEFormatDescriptor& Format, Int64 DataLength, Integer* ImageCount,
+                             bool WholeFile = false);
   TIEWriterProc MemberWriter(const TIEFormatDescriptor& Format);
   // Opens the file before any report (an exception reaches the caller), runs the stream member's
   // work and names the file afterwards. Without a codec the file is not even opened (created).

@@ -52,7 +52,7 @@ TIEAbortReason AviRefusal(const AnsiString& FileName) {
 }  // namespace
 
 Integer TIEImageIO::OpenAVIFile(const AnsiString& FileName) {
-  ResetAbort();
+  const TLoadScope load(*this);
   CloseAVIFile();
   FIOParams->AVI_FrameCount = 0;
   FIOParams->FileName = FileName;
@@ -83,15 +83,15 @@ Integer TIEImageIO::OpenAVIFile(const AnsiString& FileName) {
 
 void TIEImageIO::LoadFromAVI(Integer Index) {
   if (HandsOver()) return TIEIOThread::Create7(this, Index, &TIEImageIO::LoadFromAVI);
-  // Without a frame taken the load failed.
-  ResetAbort();
-  Aborting = true;
+  const TLoadScope load(*this);
+  // Without a frame taken the load failed; a cancel while the frames are drawn stays the load's
+  // answer, a frame or not.
   try {
     if (!MakeConsistentBitmap({})) {
+      Aborting = true;
     } else if (FAviFrames == nullptr || Index < 0 || static_cast<DWORD>(Index) >= FAviLength) {
       AbortWith(TIEAbortKind::NoImage);  // no video open, or no such frame
     } else {
-      const void* dib = AVIStreamGetFrame(FAviFrames, Index);
       FIOParams->AVI_FrameCount = static_cast<Integer>(FAviLength);
       // A rate or scale of 0 from the file gives no delay rather than a division by 0.
       FIOParams->AVI_FrameDelay =
@@ -100,14 +100,16 @@ void TIEImageIO::LoadFromAVI(Integer Index) {
               : 0;
       TIEDibbitmap frame;
       Integer bits = 0;
-      IEGuardedRead(MakeProgressRec(), FTargetImage, [&] {
+      const TIEIOProgressRec progress = MakeProgressRec();
+      IEGuardedRead(progress, FTargetImage, [&] {
+        const void* dib = AVIStreamGetFrame(FAviFrames, Index, [&] { return progress.IsAborting(); });
+        if (progress.IsAborting()) return;
         bits = dib != nullptr ? IEDIBToDibbitmap(dib, AVIStreamFrameSize(FAviFrames), frame) : 0;
         if (bits != 0) FTargetImage->CopyFromTIEDibbitmap(&frame);
       });
       // A frame missing, short of its rows or one its decompressor refused.
-      if (bits == 0 && AbortReason.Kind == TIEAbortKind::None) AbortWith(TIEAbortKind::BadData);
-      if (bits != 0 && AbortReason.Kind == TIEAbortKind::None) {
-        ResetAbort();
+      if (bits == 0 && !Aborting) AbortWith(TIEAbortKind::BadData);
+      if (bits != 0 && !Aborting) {
         FIOParams->BitsPerSample = bits <= 8 ? bits : bits == 15 ? 5 : 8;
         FIOParams->SamplesPerPixel = bits <= 8 ? 1 : 3;
         FIOParams->SetDpiX(IEDefaultDpiX);
@@ -154,6 +156,7 @@ void TIEImageIO::LoadFromAVIFile(const AnsiString& FileName) {
   // The whole road goes to one worker: the file must stay open until its frame is taken.
   if (HandOver(FileName, &TIEImageIO::LoadFromAVIFile)) return;
   // A refused open keeps its reason (cut short, damaged lists): no frame load follows to replace it.
+  const TLoadScope load(*this);
   OpenAVIFile(FileName);
   if (Aborting)
     DoFinishWork();

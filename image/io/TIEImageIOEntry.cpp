@@ -66,6 +66,7 @@ void TIEImageIO::LoadFromFileFormat(const AnsiString& FileName, TIEFileFormatCod
 }
 
 void TIEImageIO::LoadFromFileAuto(const AnsiString& FileName) {
+  const TLoadScope load(*this);
   const TIEFileFormatCode code = FindFileFormat(FileName, false);
   if (code != ioUnknown)
     LoadFromFileFormat(FileName, code);
@@ -91,6 +92,7 @@ void TIEImageIO::LoadStreamByRecord(TStream& Stream, TIEFileFormatCode Format, b
 
 void TIEImageIO::LoadFromStream(TStream& Stream) {
   if (HandOver(Stream, &TIEImageIO::LoadFromStream)) return;
+  const TLoadScope load(*this);
   const Int64 start = Stream.Position();
   const TIEFileFormatCode code = FindStreamFormat(Stream);
   Stream.SetPosition(start);

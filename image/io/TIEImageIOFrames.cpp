@@ -90,11 +90,12 @@ void TIEImageIO::Fail(bool Finish) {
 
 void TIEImageIO::LoadFromFileFrame(const AnsiString& FileName, TIEFileFormatCode Format, const TIEReaderProc& Reader) {
   if (!Reader) return Fail(true);  // no codec for the format
-  Aborting = true;  // stays set when there is no image to load into
+  const TLoadScope load(*this);
   try {
-    if (MakeConsistentBitmap({})) {
+    if (!MakeConsistentBitmap({})) {
+      Aborting = true;  // no image to load into
+    } else {
       FIOParams->ResetInfo();
-      ResetAbort();
       const std::unique_ptr<TFileStream> stream = OpenToRead(FileName);
       RunLoad(*stream, FileName, Format, Reader);
     }
@@ -107,7 +108,7 @@ void TIEImageIO::LoadFromFileFrame(const AnsiString& FileName, TIEFileFormatCode
 
 void TIEImageIO::LoadFromStreamFrame(TStream& Stream, TIEFileFormatCode Format, const TIEReaderProc& Reader) {
   if (!Reader) return Fail(true);
-  ResetAbort();
+  const TLoadScope load(*this);
   try {
     if (MakeConsistentBitmap({})) {
       FIOParams->ResetInfo();

@@ -85,6 +85,8 @@ Integer ComposeFrames(TIEImageIO& IO, TStream& Stream) {
   TIEReadOptions::TGifCursor cursor;
   TFrameRect previous;
   Byte previousAction = 0;
+  // What the last frame drew over, for its disposal 3 ("restore to previous").
+  TIEBitmap under, underAlpha;
   for (Integer i = 0;; ++i) {
     TIEBitmap frame;
     Stream.SetPosition(start);
@@ -95,6 +97,11 @@ Integer ComposeFrames(TIEImageIO& IO, TStream& Stream) {
     ReadGifStream(Stream, frame, params, progress, {.AlphaMask = &mask, .ImageCount = &count, .GifCursor = &cursor});
     // A failed frame ends the load; the load guard empties an image already made of earlier frames.
     if (IO.Aborting) break;
+    // A frame past the file's frames is no image, and nothing is drawn for it.
+    if (want < 0 || want >= count) {
+      IO.AbortWith(TIEAbortKind::NoImage);
+      break;
+    }
     const TIEPixelFormat format = frame.GetPixelFormat();
     IO.FixDefaultDpi();
     const Integer fw = frame.GetWidth(), fh = frame.GetHeight();
@@ -104,10 +111,15 @@ Integer ComposeFrames(TIEImageIO& IO, TStream& Stream) {
     TIEBitmap* shown = &frame;
     if (count >= 2) {
       const TColor background = IEColorSwapRB(params.GIF_Background);
+      // The last frame's disposal: its rectangle cleared to the background, or given back what it
+      // drew over; any other leaves it drawn.
       if (previousAction == 2 && !canvas.IsEmpty()) {
         const Integer x2 = previous.X + previous.Width - 1, y2 = previous.Y + previous.Height - 1;
         canvas.FillRect(previous.X, previous.Y, x2, y2, background);
         canvas.GetAlphaChannel()->FillRect(previous.X, previous.Y, x2, y2, 0);
+      } else if (previousAction == 3 && !canvas.IsEmpty() && !under.IsEmpty()) {
+        under.CopyRectTo(canvas, 0, 0, previous.X, previous.Y, under.GetWidth(), under.GetHeight());
+        underAlpha.CopyRectTo(*canvas.GetAlphaChannel(), 0, 0, previous.X, previous.Y, under.GetWidth(), under.GetHeight());
       }
       if (canvas.IsEmpty()) {
         canvas.Allocate(w, h, ie24RGB);
@@ -117,6 +129,18 @@ Integer ComposeFrames(TIEImageIO& IO, TStream& Stream) {
         canvas.SetPixelFormat(ie24RGB);
         if (canvas.GetWidth() < w || canvas.GetHeight() < h)
           canvas.Resize(std::max(canvas.GetWidth(), w), std::max(canvas.GetHeight(), h), background, 255, 0, 0);
+      }
+      under.FreeImage(true);
+      if (params.GIF_Action == 3) {
+        // Only the frame's rectangle, as far as it lies on the canvas: what the frame costs to draw.
+        const Integer x = std::clamp(params.GIF_XPos, 0, canvas.GetWidth()), y = std::clamp(params.GIF_YPos, 0, canvas.GetHeight());
+        const Integer uw = std::min(fw, canvas.GetWidth() - x), uh = std::min(fh, canvas.GetHeight() - y);
+        if (uw > 0 && uh > 0) {
+          under.Allocate(uw, uh, ie24RGB);
+          underAlpha.Allocate(uw, uh, ie8g);
+          canvas.CopyRectTo(under, x, y, 0, 0, uw, uh);
+          canvas.GetAlphaChannel()->CopyRectTo(underAlpha, x, y, 0, 0, uw, uh);
+        }
       }
       // Both calls keep to the canvas: a frame reaching past the logical screen is cut there.
       frame.RenderToTIEBitmap(canvas, params.GIF_XPos, params.GIF_YPos, fw, fh, 0, 0, fw, fh, true, 255);
@@ -148,8 +172,6 @@ Integer ComposeFrames(TIEImageIO& IO, TStream& Stream) {
     if (count > 0 && IO.ProgressMethod) IO.ProgressMethod(&IO, static_cast<Integer>(i * (100.0 / count)));
     if (IO.Aborting || i + 1 >= count || i + 1 == want + 1) break;
   }
-  // A file without any image loads nothing: say so instead of leaving the old picture as a success.
-  if (count == 0) IO.AbortWith(TIEAbortKind::NoImage);
   params.SetImageIndex(want);
   return count;
 }
@@ -157,7 +179,7 @@ Integer ComposeFrames(TIEImageIO& IO, TStream& Stream) {
 
 Integer TIEImageIO::LoadFromStreamGIF(TStream& Stream) {
   if (HandOver(Stream, &TIEImageIO::LoadFromStreamGIF)) return -1;
-  ResetAbort();
+  const TLoadScope load(*this);
   Integer count = 0;
   try {
     if (!MakeConsistentBitmap({})) {

@@ -7,8 +7,9 @@
 #include "image/io/TIEImageIO.h"
 #include "platform/rtl/FileStream.h"
 
-TIEReaderProc TIEImageIO::MemberReader(const TIEFormatDescriptor& Format, Int64 DataLength, Integer* ImageCount) {
-  TIEReaderProc reader = IEFormatReader(Format, DataLength, ImageCount);
+TIEReaderProc TIEImageIO::MemberReader(const TIEFormatDescriptor& Format, Int64 DataLength, Integer* ImageCount,
+                                       bool WholeFile) {
+  TIEReaderProc reader = IEFormatReader(Format, DataLength, ImageCount, WholeFile);
   if (!reader || Format.AfterRead == nullptr) return reader;
   return [this, reader, after = Format.AfterRead](TStream& S, TIEBitmap& B, TIOParamsVals& P, TIEIOProgressRec& R,
                                                    const TIEReadOptions& Options) {
@@ -20,7 +21,7 @@ TIEReaderProc TIEImageIO::MemberReader(const TIEFormatDescriptor& Format, Int64 
 void TIEImageIO::LoadFileViaStream(const AnsiString& FileName, const TIEFormatDescriptor& Format,
                                    const std::function<void(TStream&)>& StreamWork) {
   if (Format.Reader == nullptr) return Fail(true);  // no codec: the file is not even opened
-  ResetAbort();
+  const TLoadScope load(*this);
   const std::unique_ptr<TFileStream> file = OpenToRead(FileName);
   // An empty file is said as such, not as a header of another format.
   if (file->Size() == 0) {
@@ -41,7 +42,7 @@ Integer TIEImageIO::LoadFileOfFormat(const AnsiString& FileName, const TIEFormat
   Integer count = 0;
   switch (Format.FileLoad) {
     case TIEFileRoad::Frame:
-      LoadFromFileFrame(FileName, Format.Code, MemberReader(Format, -1, &count));
+      LoadFromFileFrame(FileName, Format.Code, MemberReader(Format, -1, &count, true));
       break;
     case TIEFileRoad::ViaStream:
       LoadFileViaStream(FileName, Format, [&](TStream& s) { count = LoadStreamOfFormat(s, Format, false); });
@@ -74,7 +75,8 @@ Integer TIEImageIO::LoadStreamOfFormat(TStream& Stream, const TIEFormatDescripto
     if (span.Valid) Stream.SetPosition(span.DataStart);
   }
   Integer count = 0;
-  LoadFromStreamFrame(Stream, Format.Code, MemberReader(Format, span.Valid ? span.DataLength : -1, &count));
+  // A file road's stream is the file itself.
+  LoadFromStreamFrame(Stream, Format.Code, MemberReader(Format, span.Valid ? span.DataLength : -1, &count, !StreamMember));
   // Several images may follow one another: the next starts where the header said this one ends.
   if (span.Valid && span.End >= 0) Stream.SetPosition(span.End);
   return count;

@@ -101,7 +101,7 @@ void ResampleLayer(TIEBitmap& Bitmap, Integer Width, Integer Height, TResampleFi
 
 void TIEImageIO::LoadFromStreamPSD(TStream& Stream) {
   if (HandOver(Stream, &TIEImageIO::LoadFromStreamPSD)) return;
-  ResetAbort();
+  const TLoadScope load(*this);
   try {
     if (!MakeConsistentBitmap({})) {
       DoFinishWork();

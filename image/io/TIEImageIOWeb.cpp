@@ -59,7 +59,7 @@ bool IsWebAddress(const AnsiString& FileName) {
 
 void TIEImageIO::LoadFromURL(const AnsiString& URL) {
   if (HandsOver()) return TIEIOThread::Create9(this, URL, &TIEImageIO::LoadFromURL);
-  ResetAbort();
+  TLoadScope scope(*this);
   // A load that starts while the component goes is stopped before it asks anything.
   if (FClosing) {
     Aborting = true;

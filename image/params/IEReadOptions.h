@@ -22,6 +22,8 @@ struct TIEReadOptions {
   Int64 DataLength = -1;
   // nil, or receives the number of images of a multi-image file (GIF, TIFF, DCX).
   Integer* ImageCount = nullptr;
+  // The stream is the whole file: bytes its format's own account leaves over follow no other data.
+  bool WholeFile = false;
 
   // ---- BMP: a bare DIB, the info header first (as inside icons).
   bool NoFileHeader = false;
@@ -47,6 +49,14 @@ struct TIEReadOptions {
   bool ReadICC = true;
   // Rows to decode; below 0 for all.
   Integer MaxRows = -1;
+  // nil, or the work past their own few passes that the streams of one image's strips or tiles share
+  // (blocks of scans, JpegWorkAllowed of the distinct bytes), set by the container once: a stream that
+  // many blocks name counts its bytes once. Without it a stream is judged by its own bytes.
+  struct TJpegWork {
+    Int64 Allowed = 0;
+    Int64 Spent = 0;
+  };
+  TJpegWork* JpegWork = nullptr;
 
   // ---- GIF
   // nil, or where a reading of the frames one after another stands: the reader starts at At (when

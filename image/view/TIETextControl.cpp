@@ -394,14 +394,18 @@ void TIETextControl::CaretRight() {
   if (Caret < Length()) ++Caret;
 }
 
+// Back to the previous line's last character, then one on; a caret on no line laid out stays.
 void TIETextControl::CaretHome() {
+  const Integer from = Caret;
   while (Caret > 0 && PosY(Caret) >= CaretY) --Caret;
-  if (Caret > 0) ++Caret;
+  if (Caret > 0 && Caret < from) ++Caret;
 }
 
+// On to the next line's first character, then one back; a caret on no line laid out stays.
 void TIETextControl::CaretEnd() {
+  const Integer from = Caret;
   while (Caret < Length() && PosY(Caret) == CaretY) ++Caret;
-  if (Caret < Length()) --Caret;
+  if (Caret < Length() && Caret > from) --Caret;
 }
 
 void TIETextControl::CaretUp() {
@@ -500,6 +504,9 @@ void TIETextControl::CopyToClipboard() {
   open.Close();
 }
 
+// Replaces the selection with what the clipboard brings: the control's own formatted text, else
+// plain text. A paste that brings nothing leaves the text as it was, and the user hears when the
+// desktop's text did not arrive.
 void TIETextControl::PasteFromClipboard() {
   if (!OpenClipboard(HandleAllocated() ? Handle() : nullptr)) return;
   bool pasted = false;
@@ -509,7 +516,8 @@ void TIETextControl::PasteFromClipboard() {
     const std::size_t size = GlobalSize(m);
     if (const auto* p = static_cast<const Byte*>(GlobalLock(m))) {
       const std::size_t n = static_cast<std::size_t>(std::find(p, p + size, Byte{0}) - p);
-      if (n < size && n + 1 + n * kRecord <= size) {
+      if (n > 0 && n < size && n + 1 + n * kRecord <= size) {
+        DeleteSelection();
         for (std::size_t i = 0; i < n; ++i) {
           std::memcpy(CurrentFormat.data(), p + n + 1 + i * kRecord, kRecord);
           InsertChar(static_cast<char>(p[i]));
@@ -519,17 +527,21 @@ void TIETextControl::PasteFromClipboard() {
       GlobalUnlock(m);
     }
   }
-  if (!pasted && IsClipboardFormatAvailable(CF_TEXT)) {
-    if (auto m = static_cast<HGLOBAL>(GetClipboardData(CF_TEXT))) {
-      const std::size_t size = GlobalSize(m);
-      if (const auto* p = static_cast<const char*>(GlobalLock(m))) {
-        for (std::size_t i = 0; i < size && p[i] != 0; ++i)
+  if (auto m = pasted ? nullptr : static_cast<HGLOBAL>(GetClipboardData(CF_TEXT))) {
+    const std::size_t size = GlobalSize(m);
+    if (const auto* p = static_cast<const char*>(GlobalLock(m))) {
+      const std::size_t n = strnlen(p, size);
+      if (n > 0) {
+        DeleteSelection();
+        for (std::size_t i = 0; i < n; ++i)
           if (p[i] != '\r') InsertChar(p[i]);
-        GlobalUnlock(m);
+        pasted = true;
       }
+      GlobalUnlock(m);
     }
   }
   CloseClipboard();
+  if (!pasted) ReportUnreadableClipboardText(HandleAllocated() ? Handle() : nullptr);
 }
 
 // ---- layout and drawing ----
@@ -779,6 +791,10 @@ void TIETextControl::KeyDown(Word& Key, TShiftState Shift) {
   const Integer old = Caret;
   const bool ctrl = Shift.Contains(ssCtrl);
   bool caretKey = true;
+  // The keys that move by lines go by the layout of the last paint: after a change (Update) the
+  // text is laid out anew first.
+  if (HandleAllocated() && (Key == VK_END || Key == VK_HOME || Key == VK_UP || Key == VK_DOWN))
+    UpdateWindow(Handle());
   switch (Key) {
     case VK_BACK:
       if (SelStart < SelEnd) DeleteSelection();
@@ -853,7 +869,6 @@ void TIETextControl::KeyDown(Word& Key, TShiftState Shift) {
     DeleteSelection();
     Update();
   } else if (is(iesPaste)) {
-    DeleteSelection();
     PasteFromClipboard();
     Update();
   } else if (is(iesFont) && !FFixedFormat) {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/forms/ControlGuard.h"
 #include "platform/forms/DragImageWindow.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Mouse.h"
@@ -29,12 +30,11 @@ TDrag& Drag() {
   return drag;
 }
 
-// A target hears where the pointer is in its client coordinates.
-bool AskTarget(TControl* Target, const TPoint& P, TDragState State) {
-  TDrag& d = Drag();
+// A target hears where the pointer is in its client coordinates, and what is dragged.
+bool AskTarget(TControl* Target, TDragObject* Source, const TPoint& P, TDragState State) {
   bool accept = false;
   const TPoint p = Target->ScreenToClient(P);
-  Target->DragOver(d.Object, p.x, p.y, State, accept);
+  Target->DragOver(Source, p.x, p.y, State, accept);
   return accept;
 }
 
@@ -49,12 +49,12 @@ void DragTo(const TPoint& P) {
   if (images != nullptr && !images->Dragging() && images->Count() > 0) images->BeginDrag(P.x, P.y);
   TControl* target = FindDragTarget(P, false);
   if (target != d.Target) {
-    if (d.Target != nullptr) AskTarget(d.Target, P, dsDragLeave);
+    if (d.Target != nullptr) AskTarget(d.Target, d.Object, P, dsDragLeave);
     d.Target = target;
-    if (target != nullptr) AskTarget(target, P, dsDragEnter);
+    if (target != nullptr) AskTarget(target, d.Object, P, dsDragEnter);
   }
   bool accept = false;
-  if (target != nullptr) accept = AskTarget(target, P, dsDragMove);
+  if (target != nullptr) accept = AskTarget(target, d.Object, P, dsDragMove);
   d.Object->DragTarget = target;
   d.Object->DragPos = P;
   if (images != nullptr && images->Dragging()) {
@@ -65,6 +65,9 @@ void DragTo(const TPoint& P) {
   ::SetCursor(Screen->Cursors(d.Object->GetDragCursor(accept, p.x, p.y)));
 }
 
+// The drag's state is cleared first, so that the handlers may start another; the last question
+// still names what is dragged. OnDragDrop and OnEndDrag may free the source or the target: what
+// follows them asks whether each is still there.
 void DragDone(bool Drop) {
   TDrag& d = Drag();
   if (d.Control == nullptr) return;
@@ -73,24 +76,28 @@ void DragDone(bool Drop) {
   if (ended.Object != nullptr)
     if (TDragImageList* images = ended.Object->GetDragImages()) images->EndDrag();
   if (GetCaptureControl() == ended.Control) SetCaptureControl(nullptr);
+  const TControlGuard source(ended.Control);
   TControl* target = ended.Target;
+  const TControlGuard targetThere(target);
   TPoint pos{};
   GetCursorPos(&pos);
   bool accepted = false;
   if (target != nullptr && ended.Started) {
-    if (Drop) accepted = AskTarget(target, pos, dsDragMove);
-    AskTarget(target, pos, dsDragLeave);
+    if (Drop) accepted = AskTarget(target, ended.Object, pos, dsDragMove);
+    AskTarget(target, ended.Object, pos, dsDragLeave);
   }
-  TPoint p = target != nullptr ? target->ScreenToClient(pos) : pos;
+  const TPoint p = target != nullptr ? target->ScreenToClient(pos) : pos;
   if (ended.Object != nullptr) {
     ended.Object->Dropped = accepted;
     ended.Object->Cancelling = !Drop;
   }
   if (accepted) target->DragDrop(ended.Object, p.x, p.y);
-  if (ended.Object != nullptr) ended.Object->Finished(accepted ? target : nullptr, p.x, p.y, accepted);
-  else ended.Control->DoEndDrag(accepted ? target : nullptr, p.x, p.y);
+  // A target its drop freed is told to the source as none.
+  TObject* const dropped = accepted && targetThere.Alive() ? target : nullptr;
+  if (ended.Object != nullptr) ended.Object->Finished(dropped, p.x, p.y, accepted);
+  else if (source.Alive()) ended.Control->DoEndDrag(dropped, p.x, p.y);
   if (ended.OwnsObject) delete ended.Object;
-  ::SetCursor(Screen->Cursors(ended.Control->GetCursor()));
+  if (source.Alive()) ::SetCursor(Screen->Cursors(ended.Control->GetCursor()));
 }
 
 }  // namespace
@@ -148,7 +155,9 @@ TCursor TDragControlObject::GetDragCursor(bool Accepted, int X, int Y) {
   return Accepted ? crDrag : crNoDrop;
 }
 
-void TDragControlObject::Finished(TObject* Target, int X, int Y, bool Accepted) { FControl->DoEndDrag(Target, X, Y); }
+void TDragControlObject::Finished(TObject* Target, int X, int Y, bool Accepted) {
+  if (TControl* control = Control()) control->DoEndDrag(Target, X, Y);
+}
 
 TDragObject* CurrentDragObject() { return Drag().Control != nullptr && Drag().Started ? Drag().Object : nullptr; }
 

@@ -2,7 +2,11 @@
 // The framework's drag objects. A drag runs from BeginDrag (at once, or after the mouse moved past
 // a threshold) while the source control holds the mouse: each move asks the control under the
 // pointer through DragOver (dsDragEnter, dsDragMove, dsDragLeave), the release drops on an accepting
-// target, Esc or a lost capture cancels; the source hears the end through its drag object.
+// target, Esc or a lost capture cancels; the source hears the end through its drag object. Every
+// question names what is dragged, the last one at the release too. OnDragDrop may free its control
+// (the target) or the source, OnEndDrag the source or the target: a freed target reaches OnEndDrag
+// as none, a freed source hears no end. OnDragOver and OnStartDrag free nothing.
+#include "platform/forms/ControlGuard.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/ImgList.h"
 
@@ -59,13 +63,15 @@ class TDragObject : public TObject {
 class TDragControlObject : public TDragObject {
   DECLARE_METACLASS(TDragControlObject, TDragObject)
  public:
-  explicit TDragControlObject(TControl* AControl) : FControl(AControl) {}
-  TControl* Control() const { return FControl; }
+  explicit TDragControlObject(TControl* AControl) : FControl(AControl), FControlThere(AControl) {}
+  // Null once the control was freed (a drop's handler may free it).
+  TControl* Control() const { return FControlThere.Alive() ? FControl : nullptr; }
   TCursor GetDragCursor(bool Accepted, int X, int Y) override;
   void Finished(TObject* Target, int X, int Y, bool Accepted) override;
 
  private:
   TControl* FControl;
+  TControlGuard FControlThere;
 };
 
 // The drag under way, or null.

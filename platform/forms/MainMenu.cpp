@@ -65,7 +65,8 @@ class TMenuBarTracker : public TCustomControl {
       RECT r;
       GetMenuItemRect(wnd, FMenu->FHandle, Index, &r);
       FDropDown = std::make_unique<TPopupMenuWindow>(Item(Index));
-      FDropDown->ShowAt(r.left, r.bottom, false);
+      // A drop-down that could not be shown is none: no key chooses in it.
+      if (!FDropDown->ShowAt(r.left, r.bottom, false, r.top)) FDropDown.reset();
       FMenu->FDropDown = FDropDown.get();
     }
   }
@@ -102,7 +103,7 @@ class TMenuBarTracker : public TCustomControl {
     if (index < 0) return;
     if (Opens(index)) {
       Select(index, true);
-      FDropDown->Move(1);
+      if (FDropDown != nullptr) FDropDown->Move(1);
     } else {
       Choose(Item(index));
     }
@@ -134,6 +135,10 @@ class TMenuBarTracker : public TCustomControl {
       case VK_DOWN:
         if (FDropDown != nullptr) FDropDown->Move(1);
         else Enter();
+        break;
+      case VK_HOME:
+      case VK_END:
+        if (FDropDown != nullptr) FDropDown->SetHot(-1), FDropDown->Move(M.WParam == VK_HOME ? 1 : -1);
         break;
       case VK_RETURN: Enter(); break;
       case VK_ESCAPE:
@@ -176,12 +181,15 @@ class TMenuBarTracker : public TCustomControl {
       Select(bar, FDropDown != nullptr || FByMouse);
       return;
     }
-    if (FDropDown != nullptr && FDropDown->ContainsScreen(p)) FDropDown->SetHot(FDropDown->ItemAtScreen(p));
+    if (FDropDown != nullptr) FDropDown->PointerAt(p);
   }
   void WMButtonDown(TMessage& M) {
     const POINT p = ScreenPoint(M);
     const int bar = BarIndexAt(p);
-    if (FDropDown != nullptr && FDropDown->ContainsScreen(p)) return;
+    if (FDropDown != nullptr && FDropDown->ContainsScreen(p)) {
+      FDropDown->PressAt(p);
+      return;
+    }
     if (bar >= 0) {
       // A press on the open item closes the menu; on another item opens that one.
       if (bar == FMenu->FSelected && (FDropDown != nullptr || !Opens(bar))) {
@@ -194,6 +202,11 @@ class TMenuBarTracker : public TCustomControl {
     }
     Finish(nullptr);
   }
+  // Quick presses on the drop-down's scroll arrow each scroll.
+  void WMLButtonDblClk(TMessage& M) {
+    const POINT p = ScreenPoint(M);
+    if (FDropDown != nullptr && FDropDown->ContainsScreen(p)) FDropDown->PressAt(p);
+  }
   void WMLButtonUp(TMessage& M) {
     const POINT p = ScreenPoint(M);
     if (FDropDown != nullptr && FDropDown->ContainsScreen(p)) {
@@ -205,6 +218,9 @@ class TMenuBarTracker : public TCustomControl {
     if (bar >= 0 && bar == FMenu->FSelected && !Opens(bar)) Choose(Item(bar));
   }
   void WMCancelMode(TMessage&) { Finish(nullptr); }
+  void WMMouseWheel(TMessage& M) {
+    if (FDropDown != nullptr) FDropDown->Wheel(GET_WHEEL_DELTA_WPARAM(M.WParam));
+  }
   // Someone else took the mouse: the menu closes.
   void WMCaptureChanged(TMessage&) {
     if (!Done) Finish(nullptr);
@@ -240,7 +256,9 @@ BEGIN_MESSAGE_TABLE(TMenuBarTracker)
   MESSAGE_HANDLER(WM_LBUTTONDOWN, &TMenuBarTracker::WMButtonDown)
   MESSAGE_HANDLER(WM_RBUTTONDOWN, &TMenuBarTracker::WMButtonDown)
   MESSAGE_HANDLER(WM_LBUTTONUP, &TMenuBarTracker::WMLButtonUp)
+  MESSAGE_HANDLER(WM_LBUTTONDBLCLK, &TMenuBarTracker::WMLButtonDblClk)
   MESSAGE_HANDLER(WM_CANCELMODE, &TMenuBarTracker::WMCancelMode)
+  MESSAGE_HANDLER(WM_MOUSEWHEEL, &TMenuBarTracker::WMMouseWheel)
   MESSAGE_HANDLER(WM_CAPTURECHANGED, &TMenuBarTracker::WMCaptureChanged)
 END_MESSAGE_TABLE
 
@@ -321,7 +339,8 @@ void TMainMenu::RunLoop(int Index, bool Open, bool ByMouse) {
       if (!ByMouse && FDropDown != nullptr) FDropDown->Move(1);
       else if (!ByMouse && Open && FDropDown == nullptr) {
         // An item without sub-items chosen by its letter runs at once.
-        tracker.Finish(BarItem(Index) != nullptr && BarItem(Index)->Enabled() ? BarItem(Index) : nullptr);
+        TMenuItem* item = BarItem(Index);
+        tracker.Finish(item != nullptr && item->Enabled() && item->Count() == 0 ? item : nullptr);
       }
       {
         TOwnModalLoop loop;

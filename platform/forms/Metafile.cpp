@@ -90,9 +90,13 @@ void TMetafile::Assign(TPersistent* Source) {
   TGraphic::Assign(Source);
 }
 
-void TMetafile::Draw(TCanvas* ACanvas, const TRect& Rect) {
-  if (FHandle != nullptr) PlayEnhMetaFile(ACanvas->Handle(), FHandle, &Rect);
-  if (!FWmf.empty()) PlayWinMetaFileBits(ACanvas->Handle(), FWmf.data(), FWmf.size(), &Rect);
+void TMetafile::Draw(TCanvas* ACanvas, const TRect& Rect) { Play(ACanvas, Rect, {}); }
+
+bool TMetafile::Play(TCanvas* ACanvas, const TRect& Rect, const std::function<bool()>& Stopped) {
+  bool whole = true;
+  if (FHandle != nullptr) whole = PlayEnhMetaFile(ACanvas->Handle(), FHandle, &Rect, Stopped) && whole;
+  if (!FWmf.empty()) whole = PlayWinMetaFileBits(ACanvas->Handle(), FWmf.data(), FWmf.size(), &Rect, Stopped) && whole;
+  return whole;
 }
 
 void TMetafile::LoadFromStream(TStream* Stream) {

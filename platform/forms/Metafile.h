@@ -2,6 +2,7 @@
 // Metafiles as graphics (enhanced, and the older Windows metafiles with or without the placeable
 // header, which are kept as their bytes), a canvas that records into one, and icons.
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 #include "platform/forms/Bitmap.h"
@@ -35,6 +36,8 @@ class TMetafile : public TGraphic {
   void LoadFromBits(std::vector<Byte> Bits);
 
   void Draw(TCanvas* ACanvas, const TRect& Rect) override;
+  // Draw, asking Stopped before each record; false when it stopped the drawing.
+  bool Play(TCanvas* ACanvas, const TRect& Rect, const std::function<bool()>& Stopped);
   void LoadFromStream(TStream* Stream) override;
   void SaveToStream(TStream* Stream) override;
 

@@ -21,15 +21,18 @@ BEGIN_MESSAGE_TABLE(TPopupMenuWindow)
   MESSAGE_HANDLER(CN_KEYDOWN, &TPopupMenuWindow::CNKeyDown)
   MESSAGE_HANDLER(WM_LBUTTONDOWN, &TPopupMenuWindow::WMButtonDown)
   MESSAGE_HANDLER(WM_RBUTTONDOWN, &TPopupMenuWindow::WMButtonDown)
+  MESSAGE_HANDLER(WM_LBUTTONDBLCLK, &TPopupMenuWindow::WMButtonDown)  // quick presses on an arrow
   MESSAGE_HANDLER(WM_LBUTTONUP, &TPopupMenuWindow::WMButtonUp)
   MESSAGE_HANDLER(WM_MOUSEMOVE, &TPopupMenuWindow::WMMouseMove)
   MESSAGE_HANDLER(WM_CANCELMODE, &TPopupMenuWindow::WMCancelMode)
+  MESSAGE_HANDLER(WM_MOUSEWHEEL, &TPopupMenuWindow::WMMouseWheel)
+  MESSAGE_HANDLER(WM_TIMER, &TPopupMenuWindow::WMTimer)
 END_MESSAGE_TABLE
 
 namespace {
 constexpr int kItemHeight = kMenuItemHeight;
 constexpr int kLineHeight = kMenuSeparatorHeight;
-constexpr int kEdge = kMenuEdge;
+constexpr UINT_PTR kScrollTimer = 1;
 }  // namespace
 
 TPopupMenuWindow::TPopupMenuWindow(TMenuItem* Root) : TCustomControl(nullptr) {
@@ -38,21 +41,28 @@ TPopupMenuWindow::TPopupMenuWindow(TMenuItem* Root) : TCustomControl(nullptr) {
   SetColor(clMenu);
 }
 
-void TPopupMenuWindow::ShowAt(int X, int Y, bool TakeInput) {
+bool TPopupMenuWindow::ShowAt(int X, int Y, bool TakeInput, int ExcludeTop) {
   Canvas()->Font()->Assign(Font());
-  int width = 80, height = 2 * kEdge;
+  int width = 80, height = 2 * kMenuEdge;
+  std::vector<int> heights;
+  heights.reserve(FItems.size());
   for (TMenuItem* item : FItems) {
-    height += item->IsLine() ? kLineHeight : kItemHeight;
+    heights.push_back(item->IsLine() ? kLineHeight : kItemHeight);
+    height += heights.back();
     const AnsiString keys = ShortCutToText(item->ShortCut());
     width = std::max(width, Canvas()->TextWidth(item->Caption()) + (keys.empty() ? 0 : Canvas()->TextWidth(keys) + 24) + 40);
   }
-  const int sw = Screen->Width(), sh = Screen->Height();
-  if (X + width > sw) X = std::max(0, X - width);
-  if (Y + height > sh) Y = std::max(0, Y - height);
-  SetBounds(X, Y, width, height);
+  const RECT place = PlaceMenu(SIZE{width, height}, POINT{X, Y}, ExcludeTop == INT_MIN ? Y : ExcludeTop);
+  FRows.emplace(heights, place.bottom - place.top);
+  SetBounds(place.left, place.top, place.right - place.left, FRows->Height());
   HandleNeeded();
   ShowWindow(WindowHandle(), SW_SHOWNOACTIVATE);
+  if (!IsWindowVisible(WindowHandle())) {
+    Close(nullptr);
+    return false;
+  }
   if (TakeInput) SetCapture(WindowHandle());
+  return true;
 }
 
 void TPopupMenuWindow::Close(TMenuItem* Item) {
@@ -75,18 +85,18 @@ void TPopupMenuWindow::Paint() {
   HDC dc = c->Handle();
   const TSelectObject font(dc, c->Font()->Handle());
   PaintMenuFrame(dc, GetClientRect());
-  int y = kEdge;
-  for (std::size_t i = 0; i < FItems.size(); ++i) {
-    TMenuItem* item = FItems[i];
-    const int h = item->IsLine() ? kLineHeight : kItemHeight;
-    const RECT row{kEdge, y, ClientWidth() - kEdge, y + h};
-    y += h;
+  const TMenuRows& rows = *FRows;
+  for (const int d : {-1, 1})
+    if (rows.Scrolls()) PaintMenuScrollArrow(dc, rows.ArrowRect(d, ClientWidth()), d, rows.CanScroll(d));
+  for (int i = rows.Top(); i < rows.Top() + rows.Shown(); ++i) {
+    TMenuItem* item = FItems[static_cast<std::size_t>(i)];
+    const RECT row = rows.RowRect(i, ClientWidth());
     if (item->IsLine()) {
       PaintMenuSeparator(dc, row);
       continue;
     }
     TMenuItemLook look;
-    look.Hot = static_cast<int>(i) == FHot;
+    look.Hot = i == FHot;
     look.Enabled = item->Enabled();
     look.Checked = item->Checked();
     look.Radio = item->RadioItem();
@@ -95,13 +105,8 @@ void TPopupMenuWindow::Paint() {
 }
 
 int TPopupMenuWindow::ItemAt(int Y) const {
-  int y = kEdge;
-  for (std::size_t i = 0; i < FItems.size(); ++i) {
-    const int h = FItems[i]->IsLine() ? kLineHeight : kItemHeight;
-    if (Y >= y && Y < y + h) return FItems[i]->IsLine() ? -1 : static_cast<int>(i);
-    y += h;
-  }
-  return -1;
+  const int row = FRows ? FRows->RowAt(Y) : -1;
+  return row >= 0 && !FItems[static_cast<std::size_t>(row)]->IsLine() ? row : -1;
 }
 
 bool TPopupMenuWindow::ContainsScreen(POINT Screen) {
@@ -129,10 +134,35 @@ bool TPopupMenuWindow::Inside(const TMessage& M) {
 }
 
 void TPopupMenuWindow::SetHot(int Index) {
-  if (Index == FHot) return;
+  const bool scrolled = FRows && FRows->ShowRow(Index);
+  if (Index == FHot && !scrolled) return;
   FHot = Index;
   Invalidate();
 }
+
+void TPopupMenuWindow::Scroll(int Rows) {
+  if (FRows && FRows->ScrollBy(Rows)) Invalidate();
+}
+
+void TPopupMenuWindow::PointerAt(POINT Screen) {
+  const bool inside = ContainsScreen(Screen);
+  const TPoint p = inside ? ScreenToClient(TPoint{Screen.x, Screen.y}) : TPoint{};
+  const int arrow = inside && FRows ? FRows->ArrowAt(p.y) : 0;
+  if (arrow != FArrow) {
+    FArrow = arrow;
+    if (arrow != 0) SetTimer(WindowHandle(), kScrollTimer, kMenuScrollMs, nullptr);
+  }
+  if (inside && arrow == 0) SetHot(ItemAt(p.y));
+}
+
+void TPopupMenuWindow::PressAt(POINT Screen) {
+  if (!ContainsScreen(Screen) || !FRows) return;
+  const TPoint p = ScreenToClient(TPoint{Screen.x, Screen.y});
+  const int arrow = FRows->ArrowAt(p.y);
+  if (arrow != 0 && FRows->ScrollPage(arrow)) Invalidate();
+}
+
+void TPopupMenuWindow::Wheel(int Delta) { Scroll(-3 * Delta / WHEEL_DELTA); }
 
 void TPopupMenuWindow::Move(int Step) {
   const int n = static_cast<int>(FItems.size());
@@ -157,25 +187,37 @@ void TPopupMenuWindow::CNKeyDown(TMessage& M) {
     case VK_RETURN: Choose(FHot); break;
     case VK_UP: Move(-1); break;
     case VK_DOWN: Move(1); break;
+    case VK_HOME: FHot = -1, Move(1); break;
+    case VK_END: FHot = -1, Move(-1); break;
   }
   M.Result = 1;  // every key stays with the open menu
 }
 
 void TPopupMenuWindow::WMButtonDown(TMessage& M) {
+  const TPoint p = ClientToScreen(TPoint{XPos(M), YPos(M)});
   if (!Inside(M)) Close(nullptr);
+  else PressAt(POINT{p.x, p.y});
 }
 void TPopupMenuWindow::WMButtonUp(TMessage& M) {
   if (Inside(M)) Choose(ItemAt(YPos(M)));
 }
 void TPopupMenuWindow::WMMouseMove(TMessage& M) {
-  if (Inside(M)) SetHot(ItemAt(YPos(M)));
+  const TPoint p = ClientToScreen(TPoint{XPos(M), YPos(M)});
+  PointerAt(POINT{p.x, p.y});
 }
 void TPopupMenuWindow::WMCancelMode(TMessage&) { Close(nullptr); }
+void TPopupMenuWindow::WMMouseWheel(TMessage& M) { Wheel(GET_WHEEL_DELTA_WPARAM(M.WParam)); }
+// The pointer resting on a scroll arrow scrolls a row at a time.
+void TPopupMenuWindow::WMTimer(TMessage& M) {
+  if (M.WParam != kScrollTimer) return;
+  if (FArrow != 0 && FRows && FRows->CanScroll(FArrow)) Scroll(FArrow);
+  else KillTimer(WindowHandle(), kScrollTimer);
+}
 
 void TPopupMenu::Popup(int X, int Y) {
   if (OnPopup) OnPopup(this);
   TPopupMenuWindow window(Items());
-  window.ShowAt(X, Y);
+  if (!window.ShowAt(X, Y)) return;  // not shown: no loop, nothing chosen
   FWindow = &window;
   try {
     TOwnModalLoop loop;

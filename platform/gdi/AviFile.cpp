@@ -182,6 +182,7 @@ struct AviGetFrame {
   std::vector<Byte> Colors;  // the colour table the format holds, whole entries
   std::unique_ptr<AviDecompressor> Decoder;
   LONG Decoded = -1;  // the last frame the decoder drew
+  LONG Shown = -1;    // the frame Dib holds
   std::vector<Byte> Data, Dib;
 };
 
@@ -272,7 +273,7 @@ PGETFRAME AVIStreamGetFrameOpen(PAVISTREAM Stream, const BITMAPINFOHEADER* Wante
   return g.release();
 }
 
-void* AVIStreamGetFrame(PGETFRAME G, LONG Pos) {
+void* AVIStreamGetFrame(PGETFRAME G, LONG Pos, const std::function<bool()>& Stopped) {
   if (G == nullptr || Pos < 0) return nullptr;
   Parsed& p = *G->P;
   if (std::size_t(Pos) >= p.Frames.size()) return nullptr;
@@ -306,16 +307,24 @@ void* AVIStreamGetFrame(PGETFRAME G, LONG Pos) {
   LONG key = at;
   while (key > 0 && !p.Frames[std::size_t(key)].Key) --key;
   LONG from = G->Decoded >= key && G->Decoded <= at ? G->Decoded + 1 : key;
-  if (from == key) G->Decoder->Reset();
-  if (G->Decoded == at) from = at + 1;  // already drawn; the DIB is still there
+  if (from == key) {
+    G->Decoder->Reset();
+    G->Shown = -1;
+  }
   for (LONG i = from; i <= at; ++i) {
+    if (Stopped && Stopped()) return nullptr;
     G->Decoded = -1;
     if (p.Frames[std::size_t(i)].Size == 0) {
       G->Decoded = i;
       continue;
     }
-    if (!read(i) || !G->Decoder->Decode(G->Data.data(), G->Data.size(), G->Dib)) return nullptr;
+    G->Shown = -1;
+    if (!read(i) || !G->Decoder->Draw(G->Data.data(), G->Data.size(), Stopped)) return nullptr;
     G->Decoded = i;
+  }
+  if (G->Shown != at) {
+    if (!G->Decoder->Picture(G->Dib)) return nullptr;
+    G->Shown = at;
   }
   return G->Dib.empty() ? nullptr : G->Dib.data();
 }

@@ -49,20 +49,25 @@ LONG AVIStreamLength(PAVISTREAM Stream);
 // Wanted must be null (the stream's own depth); nullptr when the frames cannot be decoded.
 PGETFRAME AVIStreamGetFrameOpen(PAVISTREAM Stream, const BITMAPINFOHEADER* Wanted);
 // Frame Pos as a packed DIB (header, colour table, rows), valid until the next call on the same
-// reader; nullptr when the frame is missing or damaged. An empty frame repeats the one before.
-void* AVIStreamGetFrame(PGETFRAME Frames, LONG Pos);
+// reader; nullptr when the frame is missing or damaged, or Stopped answered true (it is asked
+// between frames and by the decompressor as it goes). An empty frame repeats the one before.
+void* AVIStreamGetFrame(PGETFRAME Frames, LONG Pos, const std::function<bool()>& Stopped = {});
 // The length of the DIB the last call answered.
 std::size_t AVIStreamFrameSize(PGETFRAME Frames);
 HRESULT AVIStreamGetFrameClose(PGETFRAME Frames);
 
-// Decodes the frames of one stream in order, each on the picture of the ones before it since the
-// last key frame. Decode makes the frame's packed DIB.
+// Decodes the frames of one stream in order, each drawn on the picture of the ones before it since
+// the last key frame; the packed DIB is made only of the frame asked for, so a frame far from its
+// key frame costs the deltas drawn, not a whole picture for each.
 class AviDecompressor {
  public:
   virtual ~AviDecompressor() = default;
   // Starts again from an empty picture, before a key frame.
   virtual void Reset() = 0;
-  virtual bool Decode(const BYTE* Data, std::size_t Size, std::vector<BYTE>& PackedDib) = 0;
+  // Draws one frame's data on the picture; false when they are damaged or Stopped answered true.
+  virtual bool Draw(const BYTE* Data, std::size_t Size, const std::function<bool()>& Stopped) = 0;
+  // The picture as it stands as a packed DIB.
+  virtual bool Picture(std::vector<BYTE>& PackedDib) = 0;
 };
 // Format is the stream's format: its header and colour table (Colors entries).
 using AviDecompressorFactory =

@@ -16,7 +16,7 @@ namespace gdi {
 Bitmap* DefaultBitmap();
 
 namespace {
-std::atomic<std::uint64_t> BitmapsMade{0}, BitmapBytesMade{0}, PixelsWritten{0};
+std::atomic<std::uint64_t> BitmapsMade{0}, BitmapBytesMade{0}, PixelsWritten{0}, PixelsOneByOne{0}, RegionsFilled{0};
 }  // namespace
 
 DWORD Bitmap::ReadNative(int x, int y) const {
@@ -120,7 +120,13 @@ DWORD Bitmap::PixToNative(Pix p) const {
   return v;
 }
 
-void CountPixelsWritten(std::uint64_t Count) { PixelsWritten.fetch_add(Count, std::memory_order_relaxed); }
+thread_local std::uint64_t ThreadPixelsWritten = 0;
+void CountPixelsWritten(std::uint64_t Count) {
+  PixelsWritten.fetch_add(Count, std::memory_order_relaxed);
+  ThreadPixelsWritten += Count;
+}
+void CountPixelsOneByOne(std::uint64_t Count) { PixelsOneByOne.fetch_add(Count, std::memory_order_relaxed); }
+void CountFill() { RegionsFilled.fetch_add(1, std::memory_order_relaxed); }
 
 std::unique_ptr<Bitmap> NewBitmap(int width, int height, int bpp, bool topDown, bool zeroed) {
   if (width <= 0 || height <= 0) return nullptr;
@@ -244,9 +250,12 @@ std::unique_ptr<Bitmap> NewDibBitmap(DC* dc, const BITMAPINFO* bmi, UINT usage, 
 
 using namespace gdi;
 
+std::uint64_t GdiThreadPixelsWritten() { return ThreadPixelsWritten; }
+
 TGdiBitmapWork GdiBitmapWork() {
   return TGdiBitmapWork{BitmapsMade.load(std::memory_order_relaxed), BitmapBytesMade.load(std::memory_order_relaxed),
-                        PixelsWritten.load(std::memory_order_relaxed)};
+                        PixelsWritten.load(std::memory_order_relaxed), PixelsOneByOne.load(std::memory_order_relaxed),
+                        RegionsFilled.load(std::memory_order_relaxed)};
 }
 
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitCount, const void* bits) {

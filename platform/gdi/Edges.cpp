@@ -376,7 +376,8 @@ BOOL DrawFrameControl(HDC h, RECT* rect, UINT type, UINT state) {
         int l = r.left + (r.right - r.left - n) / 2, t = r.top + (r.bottom - r.top - n) / 2;
         FillRegionColor(h, EllipseRegion(l, t, l + n, t + n), RGB(0, 0, 0));
       } else {
-        Arrow(h, r, kind == DFCS_MENUARROWRIGHT ? 2 : 3, RGB(0, 0, 0), 0);
+        const int d = kind == DFCS_MENUARROWUP ? 0 : kind == DFCS_MENUARROWDOWN ? 1 : kind == DFCS_MENUARROWRIGHT ? 2 : 3;
+        Arrow(h, r, d, RGB(0, 0, 0), 0);
       }
       return TRUE;
     }

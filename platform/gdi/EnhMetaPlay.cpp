@@ -382,7 +382,7 @@ void Player::Play(DWORD type, EmfReader& r) {
 
 }  // namespace
 
-BOOL PlayEnhMetaFile(HDC h, HENHMETAFILE mf, const RECT* rect) {
+BOOL PlayEnhMetaFile(HDC h, HENHMETAFILE mf, const RECT* rect, const std::function<bool()>& Stopped) {
   std::vector<Byte> bits;
   if (!DCOf(h) || !rect || !EnhMetaFileBits(mf, bits) || !ValidEmf(bits.data(), bits.size())) return FALSE;
   EmfReader head{bits.data(), bits.size()};
@@ -419,10 +419,15 @@ BOOL PlayEnhMetaFile(HDC h, HENHMETAFILE mf, const RECT* rect) {
     p.initialClip = nullptr;
   }
   size_t pos = 0;
+  bool whole = true;
   while (pos + 8 <= bits.size()) {
     EmfReader rec{bits.data() + pos, bits.size() - pos};
     DWORD type = rec.U32(), len = rec.U32();
     if (type == EMR_EOF) break;
+    if (Stopped && Stopped()) {
+      whole = false;
+      break;
+    }
     EmfReader body{bits.data() + pos, len, 8};
     if (type != EMR_HEADER) p.Play(type, body);
     pos += len;
@@ -431,5 +436,5 @@ BOOL PlayEnhMetaFile(HDC h, HENHMETAFILE mf, const RECT* rect) {
   for (HGDIOBJ o : p.objects)
     if (o) DeleteObject(o);
   if (p.initialClip) DeleteObject(p.initialClip);
-  return TRUE;
+  return whole ? TRUE : FALSE;
 }

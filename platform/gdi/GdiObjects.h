@@ -179,8 +179,10 @@ void Release(Object* obj);  // one DC deselected it; completes a pending delete
 // Creates a bitmap with zeroed rows, or with rows left as they come when the caller writes every
 // byte itself (a new bitmap painted white: one pass over a screen-sized bitmap, not two).
 std::unique_ptr<Bitmap> NewBitmap(int width, int height, int bpp, bool topDown, bool zeroed = true);
-// Adds to the pixels written that GdiBitmapWork counts.
+// Add to what GdiBitmapWork counts: pixels written, those written a step per pixel, regions filled.
 void CountPixelsWritten(std::uint64_t Count);
+void CountPixelsOneByOne(std::uint64_t Count);
+void CountFill();
 // Bitmap described by a DIB header; the colour table comes from bmi (usage DIB_RGB_COLORS) or from
 // the DC's palette. Returns null for unsupported headers.
 std::unique_ptr<Bitmap> NewDibBitmap(DC* dc, const BITMAPINFO* bmi, UINT usage, bool zeroed = true);

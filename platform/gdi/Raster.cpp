@@ -154,11 +154,16 @@ void PaintSpan(Bitmap& b, int y, int x1, int x2, const Ink& ink) {
       switch (ink.rop2) {
         case R2_COPYPEN: std::fill(row + x1, row + x2, p); return;
         case R2_NOP: return;
+        default: break;
+      }
+      CountPixelsOneByOne(std::uint64_t(x2 - x1));
+      switch (ink.rop2) {
         case R2_XORPEN: for (int x = x1; x < x2; ++x) row[x] ^= p; return;
         case R2_NOT: for (int x = x1; x < x2; ++x) row[x] = ~row[x]; return;
         default: for (int x = x1; x < x2; ++x) row[x] = Rop2(ink.rop2, p, row[x]); return;
       }
     }
+    CountPixelsOneByOne(std::uint64_t(x2 - x1));
     const int py = Mod(y - ink.oy, ink.ph) * ink.pw;
     int px = Mod(x1 - ink.ox, ink.pw);
     const bool always = ink.draw.empty();
@@ -191,6 +196,7 @@ void PaintSpan(Bitmap& b, int y, int x1, int x2, const Ink& ink) {
       }
       return;
     }
+    CountPixelsOneByOne(std::uint64_t(x2 - x1));
     for (int x = x1; x < x2; ++x, row += 3) {
       DWORD p = ink.solid;
       if (ink.HasPattern()) {
@@ -205,6 +211,7 @@ void PaintSpan(Bitmap& b, int y, int x1, int x2, const Ink& ink) {
     }
     return;
   }
+  CountPixelsOneByOne(std::uint64_t(x2 - x1));
   for (int x = x1; x < x2; ++x) {
     DWORD p = ink.solid;
     if (ink.HasPattern()) {
@@ -217,6 +224,7 @@ void PaintSpan(Bitmap& b, int y, int x1, int x2, const Ink& ink) {
 }
 
 void PaintRegion(DC& dc, const Region& rgn, const Ink& ink) {
+  CountFill();
   Bitmap* b = dc.Target();
   if (!b || ink.none) return;
   const Region& clip = dc.Clip();

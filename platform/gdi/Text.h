@@ -1,6 +1,8 @@
 #pragma once
 // Fonts, text output, text layout in rectangles and enhanced metafiles. Text in the 8-bit calls is
 // code page 1251; it becomes Unicode only to find glyphs.
+#include <functional>
+
 #include "platform/gdi/TextTypes.h"
 
 // ---- fonts ----
@@ -74,5 +76,6 @@ UINT GetEnhMetaFileBits(HENHMETAFILE mf, UINT size, BYTE* data);
 HENHMETAFILE SetEnhMetaFileBits(UINT size, const BYTE* data);
 HENHMETAFILE CopyEnhMetaFileA(HENHMETAFILE mf, const char* file);
 BOOL DeleteEnhMetaFile(HENHMETAFILE mf);
-// Draws the records scaled into rect (the picture frame maps onto it).
-BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE mf, const RECT* rect);
+// Draws the records scaled into rect (the picture frame maps onto it). Stopped, when given, is asked
+// before each record: once it answers true no more records are drawn and the answer is FALSE.
+BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE mf, const RECT* rect, const std::function<bool()>& Stopped = {});

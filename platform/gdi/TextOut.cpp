@@ -24,7 +24,7 @@ std::u16string Widen(const char* s, int n) {
 
 namespace {
 
-std::atomic<std::uint64_t> TextRunsLaidOut{0}, TextCharsLaidOut{0};
+std::atomic<std::uint64_t> TextRunsLaidOut{0}, TextCharsLaidOut{0}, TextCharsDrawn{0};
 
 }  // namespace
 
@@ -169,6 +169,7 @@ BOOL DrawTextRun(DC& dc, int x, int y, UINT options, const RECT* rect, std::u16s
   if (dc.s.bkMode == OPAQUE && !s.empty())
     PaintRegion(dc, Band(o, u, v, 0, width, -m.ascent, m.descent, visible) & clip, bk);
 
+  TextCharsDrawn.fetch_add(s.size(), std::memory_order_relaxed);
   Pix color = ColorToPix(dc.s.textColor);
   // The clip box from the pen's whole pixel, kept within int however far the pen lies.
   auto from = [](LONG edge, double pen) { return LONG(std::clamp(double(edge) - pen, -2e9, 2e9)); };
@@ -198,7 +199,8 @@ BOOL DrawTextRun(DC& dc, int x, int y, UINT options, const RECT* rect, std::u16s
 using namespace gdi;
 
 TGdiTextWork GdiTextWork() {
-  return TGdiTextWork{TextRunsLaidOut.load(std::memory_order_relaxed), TextCharsLaidOut.load(std::memory_order_relaxed)};
+  return TGdiTextWork{TextRunsLaidOut.load(std::memory_order_relaxed), TextCharsLaidOut.load(std::memory_order_relaxed),
+                      TextCharsDrawn.load(std::memory_order_relaxed)};
 }
 
 UINT SetTextAlign(HDC h, UINT align) {

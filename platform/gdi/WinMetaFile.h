@@ -3,6 +3,7 @@
 // placeable header in front. They are played from their bytes; there are no handles.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/gdi/GdiTypes.h"
@@ -19,8 +20,10 @@ struct WMFPICTURE {
 // (a file that sets no window extent has no picture and is refused).
 bool GetWinMetaFilePicture(const BYTE* data, std::size_t size, WMFPICTURE* picture);
 // Plays the records so that the frame maps onto rect; FALSE for data the call above refuses.
-// Records this player does not draw are skipped.
-BOOL PlayWinMetaFileBits(HDC dc, const BYTE* data, std::size_t size, const RECT* rect);
+// Records this player does not draw are skipped. Stopped, when given, is asked before each record:
+// once it answers true no more records are drawn and the answer is FALSE.
+BOOL PlayWinMetaFileBits(HDC dc, const BYTE* data, std::size_t size, const RECT* rect,
+                         const std::function<bool()>& Stopped = {});
 
 namespace gdi {
 

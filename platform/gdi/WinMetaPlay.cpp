@@ -305,7 +305,8 @@ void WinMetaPlayPlayer::Play(const WmfRecord& r) {
 
 }  // namespace
 
-BOOL PlayWinMetaFileBits(HDC dc, const BYTE* data, std::size_t size, const RECT* rect) {
+BOOL PlayWinMetaFileBits(HDC dc, const BYTE* data, std::size_t size, const RECT* rect,
+                         const std::function<bool()>& Stopped) {
   WmfFile file;
   if (dc == nullptr || rect == nullptr || !ParseWinMetaFile(data, size, file)) return FALSE;
   WinMetaPlayPlayer p;
@@ -320,9 +321,16 @@ BOOL PlayWinMetaFileBits(HDC dc, const BYTE* data, std::size_t size, const RECT*
   p.used.assign(file.objects, false);
 
   const int level = SaveDC(dc);
-  for (const WmfRecord& r : file.records) p.Play(r);
+  bool whole = true;
+  for (const WmfRecord& r : file.records) {
+    if (Stopped && Stopped()) {
+      whole = false;
+      break;
+    }
+    p.Play(r);
+  }
   RestoreDC(dc, level);
   for (HGDIOBJ o : p.objects)
     if (o) DeleteObject(o);
-  return TRUE;
+  return whole ? TRUE : FALSE;
 }

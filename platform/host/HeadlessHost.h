@@ -29,6 +29,9 @@ class THeadlessHost : public TUiHost {
   void SurfaceChanged(HWND wnd, const RECT& dirty) override;
   void Flush() override;
   void TopLevelDestroyed(HWND wnd) override { FShown.erase(wnd); }
+  // Tests: while set, the host shows no new window, as a desktop that refuses one.
+  bool TopLevelShown(HWND wnd, const RECT& rect) override { return !FRefusesWindows; }
+  void SetRefusesWindows(bool Value) { FRefusesWindows = Value; }
 
   // Mouse, in screen coordinates. Each call queues input; ProcessMessages delivers it.
   void MoveMouse(int x, int y);
@@ -80,6 +83,7 @@ class THeadlessHost : public TUiHost {
   std::map<HWND, TShown> FShown;
   int FPresentations = 0;
   std::vector<TMonitorArea> FMonitors;
+  bool FRefusesWindows = false;
   HCURSOR FCursor = nullptr;
   int FBeeps = 0;
   UINT FLastBeep = 0;

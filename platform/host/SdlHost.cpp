@@ -31,6 +31,10 @@
 
 namespace {
 
+// A title bar shows a line: the desktop gets no more of a window's text (SDL sends a title in one
+// request, and one longer than the X server takes ended the program).
+constexpr std::size_t kTitleBytes = 255;
+
 int VirtualKeyOf(SDL_Keycode k) {
   if (k >= SDLK_a && k <= SDLK_z) return 'A' + (k - SDLK_a);
   if (k >= SDLK_0 && k <= SDLK_9) return '0' + (k - SDLK_0);
@@ -163,11 +167,19 @@ class TSdlHost : public TUiHost {
     return list;
   }
 
-  void TopLevelShown(HWND wnd, const RECT& r) override {
-    TWindow& w = Ensure(wnd, r);
+  // SDL refuses a window larger than its textures (16384), and a window it made then sized so
+  // gets no surface: either is no window shown.
+  bool TopLevelShown(HWND wnd, const RECT& r) override {
+    TWindow* made = Ensure(wnd, r);
+    if (!made) return false;
+    TWindow& w = *made;
     SDL_SetWindowPosition(w.Window, r.left, r.top);
     SDL_SetWindowSize(w.Window, std::max<int>(1, r.right - r.left), std::max<int>(1, r.bottom - r.top));
     w.Rect = r;
+    if (!SDL_GetWindowSurface(w.Window)) {
+      TopLevelDestroyed(wnd);
+      return false;
+    }
     // A window manager keeps an owned window above its owner.
     if (auto o = FWindows.find(GetWindow(wnd, GW_OWNER)); o != FWindows.end() && Activates(wnd))
       SDL_SetWindowModalFor(w.Window, o->second.Window);
@@ -180,6 +192,7 @@ class TSdlHost : public TUiHost {
     if (GetLayeredWindowAttributes(wnd, nullptr, &alpha, &flags) && (flags & LWA_ALPHA))
       SDL_SetWindowOpacity(w.Window, alpha / 255.0f);
     w.DirtyAll();
+    return true;
   }
 
   void TopLevelHidden(HWND wnd) override {
@@ -228,7 +241,8 @@ class TSdlHost : public TUiHost {
 
   void TopLevelTextChanged(HWND wnd, const AnsiString& text) override {
     auto it = FWindows.find(wnd);
-    if (it != FWindows.end()) SDL_SetWindowTitle(it->second.Window, AnsiToUtf8(text).c_str());
+    if (it != FWindows.end())
+      SDL_SetWindowTitle(it->second.Window, AnsiToUtf8(std::string_view(text).substr(0, kTitleBytes)).c_str());
   }
 
   void TopLevelActivated(HWND wnd) override { GiveFocusTo(wnd, nullptr); }
@@ -298,16 +312,19 @@ class TSdlHost : public TUiHost {
   bool SuppliesText() const override { return true; }
 
   bool HasDesktopClipboard() const override { return true; }
-  void SetDesktopText(const AnsiString& text) override { SDL_SetClipboardText(AnsiToUtf8(text).c_str()); }
-  // SDL carries text only. Images (and the text copied with them) go to the X11 selection through
-  // a connection of our own: the bitmap as image/png and image/bmp, the metafile as image/emf and
-  // image/x-emf. Other video drivers keep images inside the program.
+  // On X11 everything goes to the X11 selection through a connection of our own, which sends a
+  // target in pieces where the server would refuse it whole (SDL writes text in one request, and a
+  // text larger than the server takes ended the program): the bitmap as image/png and image/bmp,
+  // the metafile as image/emf and image/x-emf, text as UTF8_STRING and text/plain;charset=utf-8.
+  // Other video drivers take the text through SDL and keep images inside the program.
   void SetDesktopContents(const TDesktopContents& contents) override {
-    if (contents.PackedDib.empty() && contents.EnhMetafile.empty()) {
-      if (contents.HasText) SetDesktopText(contents.Text);
+    if (!OnX11()) {
+      if (!contents.HasText) return;
+      FSdlText = AnsiToUtf8(contents.Text);
+      FSdlTextSet = true;
+      SDL_SetClipboardText(FSdlText.c_str());
       return;
     }
-    if (!OnX11()) return;
     if (!FX11Clipboard) FX11Clipboard = TX11Clipboard::Open();
     if (!FX11Clipboard) return;
     // Encoded on the first request from another program, in the clipboard's thread: the copy
@@ -333,11 +350,38 @@ class TSdlHost : public TUiHost {
     }
     FX11Clipboard->Offer(std::move(targets));
   }
+  TDesktopOffer GetDesktopOffer() override {
+    TDesktopOffer offer;
+    using TOwner = TDesktopOffer::TOwner;
+    if (OnX11()) {
+      std::string why;
+      const TX11ClipboardOffer x = ReadX11ClipboardOffer(FX11Clipboard ? FX11Clipboard->OwnerWindow() : 0, why);
+      if (x.Owner == TX11ClipboardOffer::TOwner::Ours) offer.Owner = TOwner::Program;
+      // Nobody holds what another program took from the program and then left with.
+      if (x.Owner == TX11ClipboardOffer::TOwner::Other || (x.Owner == TX11ClipboardOffer::TOwner::Nobody && FX11Clipboard))
+        offer.Owner = TOwner::Other;
+      offer.Text = x.Text;
+      offer.Unreadable = x.Failed;
+      return offer;
+    }
+    // SDL tells no owner: its text is the program's while it is the text the program gave it.
+    if (!SDL_HasClipboardText()) {
+      if (FSdlTextSet) offer.Owner = TOwner::Other;
+      return offer;
+    }
+    offer.Owner = TOwner::Other;
+    offer.Text = true;
+    if (char* utf8 = FSdlTextSet ? SDL_GetClipboardText() : nullptr) {
+      if (FSdlText == utf8) offer.Owner = TOwner::Program;
+      SDL_free(utf8);
+    }
+    return offer;
+  }
   TDesktopText GetDesktopText(AnsiString& text) override {
     // SDL reads a selection in one piece only: a large paste from another program would come empty.
     if (OnX11()) {
       std::string utf8, why;
-      const TX11PasteResult read = ReadX11ClipboardText(utf8, why, [] { SDL_PumpEvents(); });
+      const TX11PasteResult read = ReadX11ClipboardText(utf8, why);
       if (read == TX11PasteResult::Failed) return TDesktopText::Unreadable;
       if (read != TX11PasteResult::Text) return TDesktopText::Empty;
       text = Utf8ToAnsi(utf8);
@@ -370,10 +414,11 @@ class TSdlHost : public TUiHost {
     }
   };
 
-  TWindow& Ensure(HWND wnd, const RECT& r) {
+  // Null when SDL makes no such window.
+  TWindow* Ensure(HWND wnd, const RECT& r) {
     auto it = FWindows.find(wnd);
-    if (it != FWindows.end()) return it->second;
-    char title[256];
+    if (it != FWindows.end()) return &it->second;
+    char title[kTitleBytes + 1];
     GetWindowText(wnd, title, sizeof title);
     Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
     DWORD ex = static_cast<DWORD>(GetWindowLongPtr(wnd, GWL_EXSTYLE));
@@ -384,9 +429,10 @@ class TSdlHost : public TUiHost {
     TWindow w;
     w.Window = SDL_CreateWindow(AnsiToUtf8(title).c_str(), r.left, r.top, std::max<int>(1, r.right - r.left),
                                 std::max<int>(1, r.bottom - r.top), flags);
+    if (!w.Window) return nullptr;
     w.Rect = r;
     FIds[SDL_GetWindowID(w.Window)] = wnd;
-    return FWindows[wnd] = w;
+    return &(FWindows[wnd] = w);
   }
 
   // While a button is held the X server reports the pointer to our windows only while it is over
@@ -678,6 +724,8 @@ class TSdlHost : public TUiHost {
   HWND FFocusLost = nullptr;  // decided once the events at hand are taken in
   std::map<HWND, TWindow> FWindows;
   std::unique_ptr<TX11Clipboard> FX11Clipboard;
+  std::string FSdlText;  // what the program gave SDL's clipboard last (other video drivers than X11)
+  bool FSdlTextSet = false;
   std::map<Uint32, HWND> FIds;
   std::map<HCURSOR, SDL_Cursor*> FCursors;
 };

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <thread>
@@ -46,6 +47,9 @@ struct TTransfer {
 // A requestor that stops asking for pieces is given up after this long.
 constexpr auto kStalled = std::chrono::seconds(30);
 constexpr size_t kPiece = size_t(1) << 20;
+// An offer waits this long at most for the thread to take the selection: it may be making a
+// large image's bytes for a request of the offer before.
+constexpr auto kTaking = std::chrono::seconds(5);
 
 class TServer : public TX11Clipboard {
  public:
@@ -72,14 +76,18 @@ class TServer : public TX11Clipboard {
     close(FWake[1]);
   }
   void Offer(std::vector<TClipTarget> Targets) override {
-    {
-      std::lock_guard<std::mutex> lock(FMutex);
-      FPending = std::move(Targets);
-    }
+    std::unique_lock<std::mutex> lock(FMutex);
+    FPending = std::move(Targets);
+    const unsigned offer = ++FOffered;
+    lock.unlock();
     FOwns = true;
     Post('o');
+    // Until then another program's text would still be the clipboard's to a paste that asks X.
+    lock.lock();
+    FTakenChanged.wait_for(lock, kTaking, [&] { return FTaken >= offer; });
   }
   bool Owns() const override { return FOwns; }
+  unsigned long OwnerWindow() const override { return FWindow; }
 
  private:
   void Post(char C) {
@@ -111,17 +119,26 @@ class TServer : public TX11Clipboard {
     }
   }
 
+  // One wake-up per offer; an offer made meanwhile is taken with the first.
   void TakeOffer() {
     std::vector<TClipTarget> offer;
+    unsigned number = 0;
     {
       std::lock_guard<std::mutex> lock(FMutex);
+      if (FTaken == FOffered) return;
       offer.swap(FPending);
+      number = FOffered;
     }
     FEntries.clear();
     for (auto& t : offer) FEntries.push_back({XInternAtom(FDisplay, t.Type.c_str(), False), std::move(t.Make), nullptr});
     XSetSelectionOwner(FDisplay, FClipboard, FWindow, CurrentTime);
     FOwns = XGetSelectionOwner(FDisplay, FClipboard) == FWindow;
     XFlush(FDisplay);
+    {
+      std::lock_guard<std::mutex> lock(FMutex);
+      FTaken = number;
+    }
+    FTakenChanged.notify_all();
   }
 
   // A clear from before our latest offer may arrive after it: ask who owns the selection now.
@@ -222,6 +239,8 @@ class TServer : public TX11Clipboard {
   int FWake[2];
   std::mutex FMutex;
   std::vector<TClipTarget> FPending;  // from Offer, for the thread to take
+  unsigned FOffered = 0, FTaken = 0;  // offers made, and the last the thread took
+  std::condition_variable FTakenChanged;
   std::vector<TEntry> FEntries;       // the thread's own from here on
   std::vector<TTransfer> FTransfers;
   std::atomic<bool> FOwns{false};

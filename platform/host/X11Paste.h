@@ -1,8 +1,10 @@
 #pragma once
-// Reading the X11 CLIPBOARD selection's text from whichever program holds it, through a connection
-// of our own: in one piece, or in as many as the owner sends (the INCR transfer), so that a paste of
-// any size arrives whole.
-#include <functional>
+// Reading the X11 CLIPBOARD selection from whichever program holds it, through a connection of our
+// own: who holds it and which targets it offers, without their data (for a copy, which replaces the
+// clipboard, nothing at all is asked), and its text, in one piece or in as many as the owner sends
+// (the INCR transfer), so that a paste of any size arrives whole. Text comes as UTF8_STRING,
+// text/plain;charset=utf-8, STRING (Latin-1) or text/plain, whichever the owner offers first in that
+// order; it is handed on as UTF-8.
 #include <string>
 
 enum class TX11PasteResult {
@@ -11,6 +13,16 @@ enum class TX11PasteResult {
   Failed,  // the owner did not answer within a second, stopped in the middle, or sent too much; Why says which
 };
 
-// Pump runs while the owner is waited for, so that an owner inside this process (SDL's connection)
-// answers. The owner is given a second to answer and then a second for each further piece.
-TX11PasteResult ReadX11ClipboardText(std::string& Utf8, std::string& Why, const std::function<void()>& Pump);
+struct TX11ClipboardOffer {
+  enum class TOwner { Nobody, Ours, Other };
+  TOwner Owner = TOwner::Nobody;
+  // Another program: it offers text; it did not say what it offers within a second (Why says so).
+  bool Text = false;
+  bool Failed = false;
+};
+
+// Ours is the window of the program's own offer (0: none). The owner is given a second to answer.
+TX11ClipboardOffer ReadX11ClipboardOffer(unsigned long Ours, std::string& Why);
+
+// The owner is given a second to answer and then a second for each further piece.
+TX11PasteResult ReadX11ClipboardText(std::string& Utf8, std::string& Why);

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/RegisteredClassList.h"
 #include "platform/rtl/StrUtils.h"
 
 bool TMetaClass::InheritsFrom(TClass other) const {
@@ -92,6 +93,14 @@ TClass GetClass(const AnsiString& name) {
   std::lock_guard guard(r.lock);
   auto it = r.byName.find(UpperCase(name));
   return it == r.byName.end() ? nullptr : it->second;
+}
+
+std::vector<TClass> AllRegisteredClasses() {
+  ObjectRegistry& r = ObjectTheRegistry();
+  std::lock_guard guard(r.lock);
+  std::vector<TClass> classes;
+  for (const auto& [name, cls] : r.byName) classes.push_back(cls);
+  return classes;
 }
 
 TClass FindClass(const AnsiString& name) {

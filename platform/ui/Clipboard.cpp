@@ -1,5 +1,7 @@
 // The clipboard: one set of formats held as global memory, an owner that may render formats on
-// demand, and text and bitmaps shared with the desktop through the host.
+// demand, and text and bitmaps shared with the desktop through the host. The desktop is asked only
+// by what reads the clipboard: whose it is and what it offers, once an opening; another program's
+// data when they are asked for. A copy, which replaces the clipboard, asks it nothing.
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -24,8 +26,9 @@ struct TClipboard {
   bool Changed = false;
   std::vector<std::pair<UINT, HGLOBAL>> Formats;  // in the order they were set; null = delayed
   HBITMAP DibBitmap = nullptr;                    // CF_BITMAP made from CF_DIB on request
-  AnsiString ExportedText;                        // what we last gave the desktop
-  std::vector<Byte> ExportedImage;
+  // The formats are another program's, their data read from the desktop as they are asked for.
+  bool FromDesktop = false;
+  bool Looked = false;          // this opening has asked the desktop, or replaced what it held
   bool TextUnreadable = false;  // the desktop's text did not arrive at the last look
 };
 
@@ -95,27 +98,42 @@ HBITMAP BitmapOfDib(HGLOBAL Dib) {
   return bitmap;
 }
 
-// Takes what another program put on the desktop clipboard, when it differs from what we gave it.
-void ImportFromDesktop() {
+// Whose the desktop's clipboard is: another program's formats replace ours, by name; what the
+// program holds alone stays while nobody holds the desktop's.
+void LookAtDesktop() {
   TUiHost* host = State().Host;
-  if (!host || !host->HasDesktopClipboard()) return;
   auto& c = Clip();
-  AnsiString text;
-  std::vector<Byte> image;
-  const TUiHost::TDesktopText read = host->GetDesktopText(text);
-  const bool hasText = read == TUiHost::TDesktopText::Text;
-  bool hasImage = host->GetDesktopImage(image);
+  if (!host || !host->HasDesktopClipboard() || (c.Open && c.Looked)) return;
+  c.Looked = c.Open;
+  const TUiHost::TDesktopOffer offer = host->GetDesktopOffer();
+  using TOwner = TUiHost::TDesktopOffer::TOwner;
+  c.TextUnreadable = offer.Unreadable;
+  if (offer.Owner == TOwner::Program || (offer.Owner == TOwner::Nobody && !c.FromDesktop)) return;
   // Text that did not arrive is another program's all the same: what we hold is no longer the
   // clipboard's, and a paste must not take it.
-  c.TextUnreadable = read == TUiHost::TDesktopText::Unreadable;
-  bool foreign = c.TextUnreadable || (hasText && text != c.ExportedText) || (hasImage && image != c.ExportedImage);
-  if (!foreign) return;
   FreeAll();
   c.Owner = nullptr;
-  if (hasText) c.Formats.emplace_back(CF_TEXT, FromBytes(text.c_str(), text.size() + 1));
-  if (hasImage) c.Formats.emplace_back(CF_DIB, FromBytes(image.data(), image.size()));
-  c.ExportedText = hasText ? text : AnsiString();
-  c.ExportedImage = hasImage ? image : std::vector<Byte>();
+  c.FromDesktop = true;
+  if (offer.Text) c.Formats.emplace_back(CF_TEXT, nullptr);
+  if (offer.Image) c.Formats.emplace_back(CF_DIB, nullptr);
+}
+
+// Another program's text or image, read as it is asked for; a format whose data do not come is
+// taken off.
+void ReadFromDesktop(UINT format) {
+  auto& c = Clip();
+  TUiHost* host = State().Host;
+  HGLOBAL h = nullptr;
+  if (host && format == CF_TEXT) {
+    AnsiString text;
+    const TUiHost::TDesktopText read = host->GetDesktopText(text);
+    c.TextUnreadable = read == TUiHost::TDesktopText::Unreadable;
+    if (read == TUiHost::TDesktopText::Text) h = FromBytes(text.c_str(), text.size() + 1);
+  }
+  std::vector<Byte> image;
+  if (host && format == CF_DIB && host->GetDesktopImage(image)) h = FromBytes(image.data(), image.size());
+  if (HGLOBAL* s = Slot(format); s && h) *s = h;
+  else std::erase_if(c.Formats, [&](auto& p) { return p.first == format && p.second == nullptr; });
 }
 
 // What the desktop was given is noted only once it has it: a copy that runs out of memory on the
@@ -123,7 +141,6 @@ void ImportFromDesktop() {
 void ExportToDesktop() {
   TUiHost* host = State().Host;
   if (!host || !host->HasDesktopClipboard()) return;
-  auto& c = Clip();
   TUiHost::TDesktopContents contents;
   if (HGLOBAL* t = Slot(CF_TEXT); t && *t) {
     contents.HasText = true;
@@ -167,7 +184,7 @@ BOOL OpenClipboard(HWND newOwner) {
   c.Open = true;
   c.OpenWnd = newOwner;
   c.Changed = false;
-  ImportFromDesktop();
+  c.Looked = false;
   return TRUE;
 }
 
@@ -191,6 +208,8 @@ BOOL EmptyClipboard() {
   FreeAll();
   c.Owner = c.OpenWnd;
   c.Changed = true;
+  c.FromDesktop = false;
+  c.Looked = true;
   c.TextUnreadable = false;
   return TRUE;
 }
@@ -200,7 +219,7 @@ HANDLE SetClipboardData(UINT format, HANDLE mem) {
   if (format == 0) return nullptr;
   auto h = static_cast<HGLOBAL>(mem);
   // Rendering on request (WM_RENDERFORMAT) may set data while the clipboard is closed.
-  if (!c.Open && !(Slot(format) && *Slot(format) == nullptr)) return nullptr;
+  if (!c.Open && (c.FromDesktop || !(Slot(format) && *Slot(format) == nullptr))) return nullptr;
   if (!h && !c.Owner) return nullptr;  // a delayed format needs an owner to render it
   if (format == CF_DIB && c.DibBitmap) {
     DeleteObject(c.DibBitmap);  // made from the bitmap that is replaced
@@ -219,9 +238,11 @@ HANDLE SetClipboardData(UINT format, HANDLE mem) {
 HANDLE GetClipboardData(UINT format) {
   auto& c = Clip();
   if (!c.Open) return nullptr;
+  LookAtDesktop();
   HGLOBAL* s = Slot(format);
   if (s && !*s) {
-    if (TWnd* w = FromHandle(c.Owner)) CallProc(w, WM_RENDERFORMAT, format, 0);
+    if (c.FromDesktop) ReadFromDesktop(format);
+    else if (TWnd* w = FromHandle(c.Owner)) CallProc(w, WM_RENDERFORMAT, format, 0);
     s = Slot(format);
   }
   if (s) return *s;
@@ -232,8 +253,8 @@ HANDLE GetClipboardData(UINT format) {
   }
   // Text in the other forms is made from what is there.
   if (format == CF_UNICODETEXT || format == CF_OEMTEXT) {
-    if (HGLOBAL* t = Slot(CF_TEXT); t && *t) {
-      AnsiString text = TextOf(*t);
+    if (auto t = Slot(CF_TEXT) ? static_cast<HGLOBAL>(GetClipboardData(CF_TEXT)) : nullptr) {
+      AnsiString text = TextOf(t);
       HGLOBAL h;
       if (format == CF_UNICODETEXT) {
         WideString wide = AnsiToWide(text);
@@ -261,8 +282,7 @@ HANDLE GetClipboardData(UINT format) {
 }
 
 BOOL IsClipboardFormatAvailable(UINT format) {
-  auto& c = Clip();
-  if (!c.Open) ImportFromDesktop();
+  LookAtDesktop();
   if (Slot(format)) return TRUE;
   bool text = Slot(CF_TEXT) || Slot(CF_UNICODETEXT);
   if ((format == CF_TEXT || format == CF_UNICODETEXT || format == CF_OEMTEXT) && text) return TRUE;
@@ -274,6 +294,7 @@ BOOL IsClipboardFormatAvailable(UINT format) {
 UINT EnumClipboardFormats(UINT format) {
   auto& c = Clip();
   if (!c.Open) return 0;
+  LookAtDesktop();
   auto& f = c.Formats;
   if (format == 0) return f.empty() ? 0 : f.front().first;
   for (std::size_t i = 0; i + 1 < f.size(); ++i)
@@ -281,7 +302,10 @@ UINT EnumClipboardFormats(UINT format) {
   return 0;
 }
 
-int CountClipboardFormats() { return static_cast<int>(Clip().Formats.size()); }
+int CountClipboardFormats() {
+  LookAtDesktop();
+  return static_cast<int>(Clip().Formats.size());
+}
 
 UINT RegisterClipboardFormat(const char* name) { return RegisterName(name); }
 

@@ -6,6 +6,11 @@
 
 #include "platform/ui/WinTypes.h"
 
+// The largest top-level window, each way, that every host shows: the window layer makes none
+// larger. SDL makes no window and no window surface larger than 16384 pixels (the X server itself
+// takes 32767).
+inline constexpr int kLargestTopLevel = 16384;
+
 class TUiHost {
  public:
   virtual ~TUiHost() = default;
@@ -25,8 +30,9 @@ class TUiHost {
   }
 
   // A top-level window appeared, changed place or size, was hidden or went away. Rectangles are
-  // screen coordinates of the whole window.
-  virtual void TopLevelShown(HWND wnd, const RECT& rect) {}
+  // screen coordinates of the whole window. Shown answers false when the host cannot show it: the
+  // window layer then takes it as hidden.
+  virtual bool TopLevelShown(HWND wnd, const RECT& rect) { return true; }
   virtual void TopLevelHidden(HWND wnd) {}
   virtual void TopLevelMoved(HWND wnd, const RECT& rect) {}
   virtual void TopLevelDestroyed(HWND wnd) {}
@@ -60,6 +66,18 @@ class TUiHost {
   // The desktop clipboard. Text is CP1251; images are packed DIBs (header, colours, bits).
   virtual bool HasDesktopClipboard() const { return false; }
   virtual void SetDesktopText(const AnsiString& text) {}
+  // Who holds the desktop's clipboard and what it offers, asked without reading its data: what the
+  // program gave it last; nobody, the program having given it nothing; or another program, which
+  // offers text or an image, or did not say what it offers in time (Unreadable), or which took it
+  // from the program and has gone.
+  struct TDesktopOffer {
+    enum class TOwner { Program, Nobody, Other };
+    TOwner Owner = TOwner::Nobody;
+    bool Text = false;
+    bool Image = false;
+    bool Unreadable = false;
+  };
+  virtual TDesktopOffer GetDesktopOffer() { return {}; }
   // Unreadable: the desktop holds text that did not arrive (its owner did not answer, stopped
   // sending it, or offered more than the program takes).
   enum class TDesktopText { Empty, Text, Unreadable };

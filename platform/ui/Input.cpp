@@ -169,8 +169,9 @@ bool CookMouse(const TInputEvent& e, MSG& out) {
   out.time = e.time;
   out.pt = e.pt;
   if (e.kind == TInputEvent::Wheel || e.kind == TInputEvent::HWheel) {
-    // Wheel messages go to the focus window, carrying screen coordinates.
-    if (TWnd* f = FromHandle(st.Focus)) out.hwnd = f->Handle;
+    // Wheel messages go to the focus window, carrying screen coordinates; to the window holding
+    // the mouse while one does (an open menu scrolls).
+    if (TWnd* f = FromHandle(st.Focus); f && !st.Capture) out.hwnd = f->Handle;
     out.message = msg;
     out.wParam = MAKEWPARAM(static_cast<int>(KeyFlags()), e.delta);
     out.lParam = MAKELPARAM(e.pt.x, e.pt.y);

@@ -66,6 +66,14 @@ void PaintMenuItem(HDC DC, const RECT& Row, const AnsiString& Caption, const Ans
   SetBkMode(DC, oldMode);
 }
 
+void PaintMenuScrollArrow(HDC DC, const RECT& Strip, int Direction, bool Enabled) {
+  FillRect(DC, &Strip, GetSysColorBrush(COLOR_MENU));
+  const int x = Strip.left + (Strip.right - Strip.left - kGlyph) / 2;
+  const int y = Strip.top + (Strip.bottom - Strip.top - kGlyph) / 2;
+  DrawMenuGlyph(DC, x, y, Direction < 0 ? DFCS_MENUARROWUP : DFCS_MENUARROWDOWN,
+                GetSysColor(Enabled ? COLOR_MENUTEXT : COLOR_GRAYTEXT));
+}
+
 char MenuAccelerator(const AnsiString& Caption) {
   for (std::size_t i = 0; i + 1 < Caption.size(); ++i) {
     if (Caption[i] != '&') continue;

@@ -1,8 +1,9 @@
 #pragma once
 // A popup menu's look, shared by the window layer's tracked menus and the form library's popup
-// menus: the raised frame, the etched separator and an item row (highlight, check mark or bullet,
-// caption on the left, shortcut text on the right). A disabled item is embossed, or plain grey under
-// the highlight, its glyph as its text. The caller selects the menu font into the DC.
+// menus: the raised frame, the etched separator, an item row (highlight, check mark or bullet,
+// caption on the left, shortcut text on the right) and a long menu's scroll arrows. A disabled item
+// is embossed, or plain grey under the highlight, its glyph as its text. The caller selects the menu
+// font into the DC.
 #include "platform/ui/WinUser.h"
 
 inline constexpr int kMenuItemHeight = 19;
@@ -21,6 +22,8 @@ void PaintMenuFrame(HDC DC, const RECT& Client);
 void PaintMenuSeparator(HDC DC, const RECT& Row);
 void PaintMenuItem(HDC DC, const RECT& Row, const AnsiString& Caption, const AnsiString& ShortCut,
                    const TMenuItemLook& Look);
+// A long menu's scroll arrow (Direction -1 up, 1 down) in its strip, grey where it cannot scroll.
+void PaintMenuScrollArrow(HDC DC, const RECT& Strip, int Direction, bool Enabled);
 // The accelerator of a caption: the character after a single '&', upper-cased (code page 1251);
 // 0 for none. Menus compare it with the typed character upper-cased alike (MenuKey).
 char MenuAccelerator(const AnsiString& Caption);

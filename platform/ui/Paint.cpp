@@ -514,13 +514,11 @@ BOOL RedrawWindow(HWND wnd, const RECT* update, HRGN updateRgn, UINT flags) {
       RECT r = update ? *update : RECT{0, 0, w->Client.right - w->Client.left, w->Client.bottom - w->Client.top};
       InvalidateChildren(w, r, (flags & RDW_ERASE) != 0);
     }
-    if (flags & RDW_FRAME) w->NeedNcPaint = true, MarkToPaint(w);
   }
   if (flags & RDW_INTERNALPAINT) w->InternalPaint = true, MarkToPaint(w);
   if (flags & RDW_VALIDATE) {
     if (updateRgn) ValidateRgn(wnd, updateRgn);
     else ValidateRect(wnd, update);
-    if (flags & RDW_NOFRAME) w->NeedNcPaint = false;
     if (flags & RDW_NOERASE) w->NeedErase = false;
   }
   if (flags & RDW_NOINTERNALPAINT) w->InternalPaint = false;

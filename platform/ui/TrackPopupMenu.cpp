@@ -2,11 +2,13 @@
 // loop of its own until an item is chosen or the menu is dismissed. The list takes the mouse
 // (capture) and every key while it runs; the owner hears WM_ENTERIDLE whenever the queue is empty.
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiOwner.h"
 #include "platform/ui/MenuItemPaint.h"
+#include "platform/ui/MenuRows.h"
 #include "platform/ui/SystemMetrics.h"
 #include "platform/ui/UiState.h"
 
@@ -16,10 +18,14 @@ namespace {
 
 constexpr const char* kMenuClass = "#32768";
 
+constexpr UINT_PTR kScrollTimer = 1;
+
 struct TTrack {
   HMENU Menu = nullptr;
   std::vector<TMenuItemRec> Items;
+  std::optional<TMenuRows> Rows;
   int Hot = -1;
+  int Arrow = 0;  // the scroll arrow the pointer rests on
   bool Done = false;
   UINT_PTR Chosen = 0;
 };
@@ -43,19 +49,20 @@ HFONT MenuFont() {
 }
 
 int ItemAt(const TTrack& T, int Y) {
-  int y = kMenuEdge;
-  for (std::size_t i = 0; i < T.Items.size(); ++i) {
-    const int h = RowHeight(T.Items[i]);
-    if (Y >= y && Y < y + h) return IsLine(T.Items[i]) ? -1 : static_cast<int>(i);
-    y += h;
-  }
-  return -1;
+  const int row = T.Rows->RowAt(Y);
+  return row >= 0 && !IsLine(T.Items[static_cast<std::size_t>(row)]) ? row : -1;
 }
 
+// The hot item, scrolled into view.
 void SetHot(HWND Wnd, TTrack& T, int Index) {
-  if (Index == T.Hot) return;
+  const bool scrolled = T.Rows->ShowRow(Index);
+  if (Index == T.Hot && !scrolled) return;
   T.Hot = Index;
   InvalidateRect(Wnd, nullptr, FALSE);
+}
+
+void Scroll(HWND Wnd, TTrack& T, int Rows) {
+  if (T.Rows->ScrollBy(Rows)) InvalidateRect(Wnd, nullptr, FALSE);
 }
 
 // The next item that is not a separator, round the list (disabled items are passed over only by
@@ -85,17 +92,18 @@ void Paint(HWND Wnd, const TTrack& T) {
   const TGdiObject<HFONT> font(MenuFont());
   const TSelectObject hold(dc, font.get());
   PaintMenuFrame(dc, c);
-  int y = kMenuEdge;
-  for (std::size_t i = 0; i < T.Items.size(); ++i) {
-    const TMenuItemRec& item = T.Items[i];
-    const RECT row{kMenuEdge, y, c.right - kMenuEdge, y + RowHeight(item)};
-    y = row.bottom;
+  const TMenuRows& rows = *T.Rows;
+  for (int d : {-1, 1})
+    if (rows.Scrolls()) PaintMenuScrollArrow(dc, rows.ArrowRect(d, c.right), d, rows.CanScroll(d));
+  for (int i = rows.Top(); i < rows.Top() + rows.Shown(); ++i) {
+    const TMenuItemRec& item = T.Items[static_cast<std::size_t>(i)];
+    const RECT row = rows.RowRect(i, c.right);
     if (IsLine(item)) {
       PaintMenuSeparator(dc, row);
       continue;
     }
     TMenuItemLook look;
-    look.Hot = static_cast<int>(i) == T.Hot;
+    look.Hot = i == T.Hot;
     look.Enabled = IsEnabled(item);
     look.Checked = (item.Flags & MF_CHECKED) != 0;
     PaintMenuItem(dc, row, CaptionOf(item), ShortCutOf(item), look);
@@ -112,6 +120,13 @@ LRESULT MenuProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
       }
       break;
     case WM_ERASEBKGND: return 1;
+    case WM_TIMER:
+      // The pointer resting on a scroll arrow scrolls a row at a time.
+      if (Running && WParam == kScrollTimer) {
+        if (Running->Arrow != 0 && Running->Rows->CanScroll(Running->Arrow)) Scroll(Wnd, *Running, Running->Arrow);
+        else KillTimer(Wnd, kScrollTimer);
+      }
+      return 0;
     case MN_GETHMENU: return Running ? reinterpret_cast<LRESULT>(Running->Menu) : 0;
     case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
     case WM_CANCELMODE:
@@ -145,6 +160,13 @@ SIZE MenuSize(const TTrack& T) {
   return s;
 }
 
+std::vector<int> RowHeights(const TTrack& T) {
+  std::vector<int> heights;
+  heights.reserve(T.Items.size());
+  for (const TMenuItemRec& item : T.Items) heights.push_back(RowHeight(item));
+  return heights;
+}
+
 // Keys while the menu runs: arrows move, Enter chooses, Escape and Alt dismiss, a letter chooses
 // the item it is the accelerator of.
 void Key(HWND Wnd, TTrack& T, const MSG& M) {
@@ -154,6 +176,14 @@ void Key(HWND Wnd, TTrack& T, const MSG& M) {
       case VK_DOWN: Move(Wnd, T, 1); break;
       case VK_HOME: T.Hot = -1; Move(Wnd, T, 1); break;
       case VK_END: T.Hot = -1; Move(Wnd, T, -1); break;
+      case VK_PRIOR: case VK_NEXT: {
+        const int step = M.wParam == VK_NEXT ? 1 : -1;
+        if (T.Rows->ScrollPage(step)) InvalidateRect(Wnd, nullptr, FALSE);
+        const int row = step > 0 ? T.Rows->Top() + T.Rows->Shown() - 1 : T.Rows->Top();
+        if (row >= 0 && row < static_cast<int>(T.Items.size()) && !IsLine(T.Items[static_cast<std::size_t>(row)]))
+          SetHot(Wnd, T, row);
+        break;
+      }
       case VK_RETURN: if (T.Hot >= 0) Finish(T, T.Hot); break;
       case VK_ESCAPE: case VK_MENU: case VK_F10: T.Done = true; break;
     }
@@ -170,19 +200,32 @@ void Key(HWND Wnd, TTrack& T, const MSG& M) {
 }
 
 void Mouse(HWND Wnd, TTrack& T, const MSG& M, bool RightButton) {
+  if (M.message == WM_MOUSEWHEEL) {
+    // Three rows a notch, as the wheel scrolls lines.
+    Scroll(Wnd, T, -3 * GET_WHEEL_DELTA_WPARAM(M.wParam) / WHEEL_DELTA);
+    return;
+  }
   POINT p{GET_X_LPARAM(M.lParam), GET_Y_LPARAM(M.lParam)};
   if (M.hwnd != Wnd) MapWindowPoints(M.hwnd, Wnd, &p, 1);
   RECT c;
   GetClientRect(Wnd, &c);
   const bool inside = PtInRect(&c, p);
   const int item = inside ? ItemAt(T, p.y) : -1;
+  const int arrow = inside ? T.Rows->ArrowAt(p.y) : 0;
   switch (M.message) {
-    case WM_MOUSEMOVE: SetHot(Wnd, T, item); break;
+    case WM_MOUSEMOVE:
+      if (arrow != T.Arrow) {
+        T.Arrow = arrow;
+        if (arrow != 0) SetTimer(Wnd, kScrollTimer, kMenuScrollMs, nullptr);
+      }
+      if (arrow == 0) SetHot(Wnd, T, item);
+      break;
     case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
       if (!inside) T.Done = true;  // the press only dismisses the menu
+      else if (arrow != 0 && T.Rows->ScrollPage(arrow)) InvalidateRect(Wnd, nullptr, FALSE);
       break;
     case WM_LBUTTONUP: case WM_RBUTTONUP:
-      if (inside && (M.message == WM_LBUTTONUP || RightButton)) Finish(T, item);
+      if (inside && arrow == 0 && (M.message == WM_LBUTTONUP || RightButton)) Finish(T, item);
       break;
   }
 }
@@ -217,21 +260,27 @@ BOOL TrackPopupMenu(HMENU Menu, UINT Flags, int X, int Y, int, HWND Owner, const
   else if (Flags & TPM_CENTERALIGN) X -= size.cx / 2;
   if (Flags & TPM_BOTTOMALIGN) Y -= size.cy;
   else if (Flags & TPM_VCENTERALIGN) Y -= size.cy / 2;
-  // Kept on the screen: past an edge it opens to the other side of the point.
-  const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
-  if (X + size.cx > sw) X = std::max(0, X - size.cx);
-  if (Y + size.cy > sh) Y = std::max(0, Y - size.cy);
-  X = std::max(0, X);
-  Y = std::max(0, Y);
+  // On the monitor of the point: past an edge it opens to the other side, and a menu taller than
+  // the monitor scrolls.
+  const RECT place = PlaceMenu(size, POINT{X, Y}, Y);
+  track.Rows.emplace(RowHeights(track), place.bottom - place.top);
 
   Running = &track;
-  HWND wnd = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, kMenuClass, "", WS_POPUP, X, Y,
-                            size.cx, size.cy, Owner, nullptr, nullptr, nullptr);
+  HWND wnd = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, kMenuClass, "", WS_POPUP, place.left,
+                            place.top, place.right - place.left, track.Rows->Height(), Owner, nullptr, nullptr, nullptr);
   if (!wnd) {
     Running = nullptr;
+    if (notify && IsWindow(Owner)) SendMessage(Owner, WM_EXITMENULOOP, TRUE, 0);
     return FALSE;
   }
   ShowWindow(wnd, SW_SHOWNOACTIVATE);
+  if (!IsWindowVisible(wnd)) {
+    // Not shown: nothing may be chosen in it.
+    Running = nullptr;
+    DestroyWindow(wnd);
+    if (notify && IsWindow(Owner)) SendMessage(Owner, WM_EXITMENULOOP, TRUE, 0);
+    return FALSE;
+  }
   UpdateWindow(wnd);
   SetCapture(wnd);
   bool idle = false;

@@ -63,9 +63,14 @@ void SetUiHost(TUiHost* host) {
   SIZE s = host->ScreenSize();
   st.Desktop->Window = RECT{0, 0, s.cx, s.cy};
   st.Desktop->Client = st.Desktop->Window;
+  LayoutChanged();
   for (TWnd* top : st.Desktop->Children)
     if (top->Style & WS_VISIBLE) {
-      host->TopLevelShown(top->Handle, ScreenWindowRect(top));
+      if (!host->TopLevelShown(top->Handle, ScreenWindowRect(top))) {
+        top->Style &= ~WS_VISIBLE;
+        LayoutChanged();
+        continue;
+      }
       InvalidateFrame(top);
       InvalidateClient(top, nullptr, true, true);
     }

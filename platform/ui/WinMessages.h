@@ -303,8 +303,6 @@ constexpr UINT RDW_NOCHILDREN = 0x0040;
 constexpr UINT RDW_ALLCHILDREN = 0x0080;
 constexpr UINT RDW_UPDATENOW = 0x0100;
 constexpr UINT RDW_ERASENOW = 0x0200;
-constexpr UINT RDW_FRAME = 0x0400;
-constexpr UINT RDW_NOFRAME = 0x0800;
 // ScrollWindowEx flags.
 constexpr UINT SW_SCROLLCHILDREN = 0x0001;
 constexpr UINT SW_INVALIDATE = 0x0002;

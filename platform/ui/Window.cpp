@@ -84,17 +84,16 @@ namespace {
 bool InsideRect(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
 void InsertChild(TWnd* parent, TWnd* w, bool atBottom) {
-  LayoutChanged();
   auto& c = parent->Children;
-  if (atBottom) {
-    c.push_back(w);
-    return;
+  auto it = c.end();
+  if (!atBottom) {
+    // Topmost windows stay above the others.
+    it = c.begin();
+    if (!(w->ExStyle & WS_EX_TOPMOST))
+      while (it != c.end() && ((*it)->ExStyle & WS_EX_TOPMOST)) ++it;
   }
-  // Topmost windows stay above the others.
-  auto it = c.begin();
-  if (!(w->ExStyle & WS_EX_TOPMOST))
-    while (it != c.end() && ((*it)->ExStyle & WS_EX_TOPMOST)) ++it;
   c.insert(it, w);
+  LayoutChanged();
 }
 
 void SendParentNotify(TWnd* w, UINT event) {
@@ -119,7 +118,6 @@ void SendDestroy(TWnd* w) {
 // A parent going too takes its list of children down once, not a child at a time.
 void SendNcDestroy(TWnd* w, bool parentGoing = false) {
   auto& st = State();
-  LayoutChanged();
   std::vector<TWnd*> children = w->Children;
   for (TWnd* c : children)
     if (!c->Dead) SendNcDestroy(c, true);
@@ -169,6 +167,7 @@ void CreateDesktop() {
   SIZE s = st.Host ? st.Host->ScreenSize() : SIZE{1280, 1024};
   d->Window = RECT{0, 0, s.cx, s.cy};
   d->Client = d->Window;
+  LayoutChanged();
   d->Created = true;
   st.Desktop = d;
   RegisterStandardControls();
@@ -218,6 +217,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
       height = std::clamp<int>(height, limits.Min.cy, limits.Max.cy);
     }
   }
+  if (topLevel) width = std::min(width, kLargestTopLevel), height = std::min(height, kLargestTopLevel);
   w->Window = RECT{x, y, x + std::max(0, width), y + std::max(0, height)};
   w->Client = RECT{0, 0, w->Window.right - w->Window.left, w->Window.bottom - w->Window.top};
   LayoutChanged();
@@ -377,6 +377,7 @@ HWND SetParent(HWND wnd, HWND newParent) {
   InsertChild(p, w, false);
   POINT po = p == st.Desktop ? POINT{0, 0} : ClientOrigin(p);
   int cx = w->Window.right - w->Window.left, cy = w->Window.bottom - w->Window.top;
+  if (IsTopLevel(w)) cx = std::min(cx, kLargestTopLevel), cy = std::min(cy, kLargestTopLevel);
   w->Window = RECT{o.x - po.x, o.y - po.y, o.x - po.x + cx, o.y - po.y + cy};
   LayoutChanged();
   if (w->PaintBelow) MarkToPaint(w);
@@ -674,7 +675,8 @@ BOOL SetLayeredWindowAttributes(HWND wnd, COLORREF key, Byte alpha, DWORD flags)
   w->Alpha = alpha;
   w->LayeredFlags = flags;
   // The host applies the constant alpha to the whole window.
-  if (IsTopLevel(w) && IsVisibleChain(w) && State().Host) State().Host->TopLevelShown(wnd, ScreenWindowRect(w));
+  if (IsTopLevel(w) && IsVisibleChain(w) && State().Host && !State().Host->TopLevelShown(wnd, ScreenWindowRect(w)))
+    ShowWindow(wnd, SW_HIDE);
   return TRUE;
 }
 

@@ -14,7 +14,6 @@ constexpr UINT SWP_NOCLIENTSIZE = 0x0800;
 constexpr UINT SWP_NOCLIENTMOVE = 0x1000;
 
 void Reorder(TWnd* w, HWND insertAfter) {
-  LayoutChanged();
   auto& sib = w->Parent->Children;
   std::erase(sib, w);
   if (insertAfter == HWND_TOPMOST) w->ExStyle |= WS_EX_TOPMOST, insertAfter = HWND_TOP;
@@ -34,6 +33,7 @@ void Reorder(TWnd* w, HWND insertAfter) {
     if (it == sib.end()) sib.insert(sib.begin(), w);
     else sib.insert(it + 1, w);
   }
+  LayoutChanged();
 }
 
 bool Owns(const TWnd* owner, const TWnd* w) {
@@ -51,6 +51,7 @@ void KeepOwnedAbove(TWnd* w) {
     if (ownerAt == sib.end() || ownerAt > std::find(sib.begin(), sib.end(), w)) continue;
     std::erase(sib, w);
     sib.insert(std::find(sib.begin(), sib.end(), o), w);
+    LayoutChanged();
   }
   std::vector<TWnd*> below;
   for (auto it = std::find(sib.begin(), sib.end(), w) + 1; it != sib.end(); ++it)
@@ -58,6 +59,7 @@ void KeepOwnedAbove(TWnd* w) {
   if (below.empty()) return;
   for (TWnd* b : below) std::erase(sib, b);
   sib.insert(std::find(sib.begin(), sib.end(), w), below.begin(), below.end());
+  LayoutChanged();
 }
 
 }  // namespace
@@ -81,6 +83,7 @@ void NcCalcSize(TWnd* w, bool sendMessage) {
   c.right = std::clamp<LONG>(c.right - w->Window.left, c.left, cx);
   c.bottom = std::clamp<LONG>(c.bottom - w->Window.top, c.top, cy);
   w->Client = c;
+  LayoutChanged();
 }
 
 }  // namespace ui_detail
@@ -107,6 +110,7 @@ BOOL SetWindowPos(HWND wnd, HWND insertAfter, int x, int y, int cx, int cy, UINT
     if (!FromHandle(wnd)) return FALSE;
   }
   flags = wp.flags;
+  if (topLevel) wp.cx = std::min(wp.cx, kLargestTopLevel), wp.cy = std::min(wp.cy, kLargestTopLevel);
 
   RECT oldWindow = ScreenWindowRect(w);
   RECT oldClient = w->Client;
@@ -148,8 +152,12 @@ BOOL SetWindowPos(HWND wnd, HWND insertAfter, int x, int y, int cx, int cy, UINT
     }
   }
   if (topLevel && st.Host) {
-    if (flags & SWP_SHOWWINDOW) st.Host->TopLevelShown(wnd, ScreenWindowRect(w));
-    else if (flags & SWP_HIDEWINDOW) st.Host->TopLevelHidden(wnd);
+    if ((flags & SWP_SHOWWINDOW) && !st.Host->TopLevelShown(wnd, ScreenWindowRect(w))) {
+      // The host could not show it: it stays hidden, and nothing waits on it as if it showed.
+      w->Style &= ~WS_VISIBLE;
+      LayoutChanged();
+      nowVisible = false;
+    } else if (flags & SWP_HIDEWINDOW) st.Host->TopLevelHidden(wnd);
     else if (moved || sizeChanged) st.Host->TopLevelMoved(wnd, ScreenWindowRect(w));
   }
 

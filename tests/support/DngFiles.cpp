@@ -26,10 +26,11 @@ struct TIfd {
     for (auto v : V) Put16(b, v);
     Entries[Tag] = {3, std::uint32_t(V.size()), b};
   }
-  void Long(std::uint16_t Tag, std::uint32_t V) {
+  void Long(std::uint16_t Tag, std::uint32_t V) { Longs(Tag, {V}); }
+  void Longs(std::uint16_t Tag, const std::vector<std::uint32_t>& V) {
     TBytes b;
-    Put32(b, V);
-    Entries[Tag] = {4, 1, b};
+    for (auto v : V) Put32(b, v);
+    Entries[Tag] = {4, std::uint32_t(V.size()), b};
   }
   void Bytes(std::uint16_t Tag, TBytes V) { Entries[Tag] = {1, std::uint32_t(V.size()), V}; }
   void Ascii(std::uint16_t Tag, const std::string& S) {
@@ -114,10 +115,19 @@ std::vector<std::uint8_t> MakeDng(const TDngContent& S) {
   rawIfd.Shorts(258, {16});
   rawIfd.Shorts(259, {S.Compression});
   rawIfd.Shorts(262, {32803});
-  rawIfd.Long(273, rawAt);
   rawIfd.Shorts(277, {1});
-  rawIfd.Long(278, std::uint32_t(S.Height));
-  rawIfd.Long(279, std::uint32_t(raw.size()));
+  if (S.TileWidth > 0 && S.TileLength > 0) {
+    const std::size_t tiles = std::size_t((S.Width + S.TileWidth - 1) / S.TileWidth) *
+                              std::size_t((S.Height + S.TileLength - 1) / S.TileLength);
+    rawIfd.Long(322, std::uint32_t(S.TileWidth));
+    rawIfd.Long(323, std::uint32_t(S.TileLength));
+    rawIfd.Longs(324, std::vector<std::uint32_t>(tiles, rawAt));
+    rawIfd.Longs(325, std::vector<std::uint32_t>(tiles, std::uint32_t(raw.size())));
+  } else {
+    rawIfd.Long(273, rawAt);
+    rawIfd.Long(278, std::uint32_t(S.Height));
+    rawIfd.Long(279, std::uint32_t(raw.size()));
+  }
   rawIfd.Shorts(284, {1});
   rawIfd.Shorts(33421, {2, 2});
   rawIfd.Bytes(33422, {0, 1, 1, 2});

@@ -13,6 +13,9 @@ struct TDngContent {
   // lossless JPEG), in place of the samples.
   std::uint16_t Compression = 1;
   std::vector<std::uint8_t> Coded;
+  // Tiles of TileWidth x TileLength over the raw image when not 0, every one naming the coded data
+  // (one tile's), in place of one strip.
+  int TileWidth = 0, TileLength = 0;
   std::string Make = "Testmaker", Model = "Sensor One";
   // Resolution tags when XResolution is not 0 (unit 2 inches, 3 centimetres).
   std::uint32_t XResolution = 0, YResolution = 0;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "support/Tools.h"
+#include "support/WaitUntil.h"
 
 // Far more than any input command takes, far less than a shard may run.
 constexpr int InputSeconds = 20;
@@ -75,6 +76,16 @@ inline TXFocus XFocusWindow(TCallSite AWhere = TCallSite::current()) {
   value("WIDTH", f.Width);
   value("HEIGHT", f.Height);
   return f;
+}
+// xclip holding the CLIPBOARD selection of ADisplay as the one target AType, with the bytes of the
+// file APath; true once another client finds that target offered (xclip takes the selection a
+// moment after it starts).
+inline bool XclipHolds(const std::string& ADisplay, const std::string& AType, const std::string& APath,
+                       TCallSite AWhere = TCallSite::current()) {
+  const std::string xclip = "xclip -display " + ADisplay + " -selection clipboard ";
+  if (!XTool(xclip + "-t '" + AType + "' -i '" + APath + "' > /dev/null 2>&1", AWhere)) return false;
+  return WaitUntil([&] { return XToolOutput(xclip + "-o -t TARGETS 2>/dev/null || true", AWhere).find(AType + "\n") != std::string::npos; },
+                   InputSeconds);
 }
 // setxkbmap with these arguments (a layout, options, a display).
 inline bool SetXkbMap(const std::string& AArgs, TCallSite AWhere = TCallSite::current()) {

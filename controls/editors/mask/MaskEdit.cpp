@@ -8,7 +8,6 @@
 #include "controls/editors/text/TextEditorPublished.h"
 #include "controls/framework/base/RegisteredClasses.h"
 #include "platform/rtl/PropInfo.h"
-#include "platform/forms/Clipbrd.h"
 #include "platform/ui/VirtualKeys.h"
 
 DEFINE_METACLASS(TuiCustomMaskEdit)
@@ -235,9 +234,10 @@ void TuiCustomMaskEdit::DoEnter() {
 
 void TuiCustomMaskEdit::PasteValueFromClipboard() {
   if (!HasMask()) return TuiCustomTextEdit::PasteValueFromClipboard();
-  if (!Clipboard()->HasFormat(CF_TEXT)) return ReportUnreadableText();
+  AnsiString pasted;
+  if (!TakePastedText(pasted)) return;
   TFlagScope editing(FUserEditing, true);
-  ReplaceSelection(Clipboard()->AsText());
+  ReplaceSelection(pasted);
 }
 
 void TuiCustomMaskEdit::ReplaceSelection(const AnsiString& AText) {

@@ -142,8 +142,10 @@ class TuiCustomTextEdit : public TuiCustomEdit,
 
  protected:
   TuiCustomTextEdit(TComponent* AOwner, bool AIsInplace, const TuiCustomEditClasses& AClasses);
-  // A paste that found no text: the user hears when the desktop's text did not arrive.
-  void ReportUnreadableText();
+  // The clipboard's text as the editor takes it, read once and cut before it is worked on: its
+  // first line (the inner edit holds one) and no more than MaxLength. False when the clipboard
+  // brings no text; the user hears when the desktop's text did not arrive.
+  bool TakePastedText(AnsiString& AText);
 
   // New virtual operations, in their slot order (FormatChanged above is the first).
   virtual void UpdateInnerEditColors();

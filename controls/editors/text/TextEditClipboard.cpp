@@ -2,6 +2,7 @@
 // clipboard commands built on it.
 #include "controls/editors/control/EditFinally.h"
 #include "controls/editors/control/UserValueChangeScope.h"
+#include "controls/editors/text/EditCharCase.h"
 #include "controls/editors/text/TextEdit.h"
 #include "platform/forms/Clipbrd.h"
 
@@ -80,17 +81,29 @@ void TuiCustomTextEdit::CutValueToClipboard() {
 
 void TuiCustomTextEdit::PasteValueFromClipboard() {
   if (FInnerText == nullptr) return;
-  if (!Clipboard()->HasFormat(CF_TEXT)) return ReportUnreadableText();
-  const AnsiString pasted = Clipboard()->AsText();
+  AnsiString pasted;
+  if (!TakePastedText(pasted)) return;
   if (!Focused()) return ReplaceSelection(pasted);
   TUserValueChangeScope user(this, true);
   AnsiString text;
   Integer caret = 0;
-  if (CanReplaceSelection(pasted, text, caret)) FInnerText->CallDefaultWndProc(WM_PASTE, 0, 0);
+  // The inner edit replaces its selection as a paste of its own would, without reading the
+  // clipboard again.
+  if (!CanReplaceSelection(pasted, text, caret)) return;
+  const AnsiString typed = InEditCharCase(pasted, FInnerText->GetCharCase());
+  FInnerText->CallDefaultWndProc(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(typed.c_str()));
 }
 
-void TuiCustomTextEdit::ReportUnreadableText() {
-  ReportUnreadableClipboardText(HandleAllocated() ? Handle() : nullptr);
+bool TuiCustomTextEdit::TakePastedText(AnsiString& AText) {
+  AText = Clipboard()->AsText();
+  if (AText.empty()) {
+    ReportUnreadableClipboardText(HandleAllocated() ? Handle() : nullptr);
+    return false;
+  }
+  AText.resize(std::min(AText.find_first_of("\r\n"), AText.size()));
+  const Integer maxLength = TextProperties()->GetMaxLength();
+  if (maxLength > 0 && AText.size() > static_cast<std::size_t>(maxLength)) AText.resize(static_cast<std::size_t>(maxLength));
+  return true;
 }
 
 void TuiCustomTextEdit::ClearSelectedText() {

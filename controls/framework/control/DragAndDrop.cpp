@@ -83,7 +83,9 @@ void TuiControl::DoStartDrag(TDragObject*& DragObject) {
 }
 
 void TuiControl::DoEndDrag(TObject* Target, int X, int Y) {
+  const TuiObjectLinkGuard link(this);
   TCustomControl::DoEndDrag(Target, X, Y);
+  if (!link.Alive()) return;  // OnEndDrag freed the control, and its images with it
   delete FDragImages;
   FDragImages = nullptr;
 }

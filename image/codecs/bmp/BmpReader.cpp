@@ -88,6 +88,10 @@ void ReadBmpStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   }
   if (fileSize != 0 && DataLength < 1) DataLength = fileSize;
   if (IEGetLE16(fh) != BmpMagic) return Progress.Abort(TIEAbortKind::BadHeader);
+  // A whole file longer than its own account of its size holds bytes put into it: what follows
+  // them moved (in a stream, the bytes after the account are another's).
+  if (Options.WholeFile && !Options.NoFileHeader && !ParamsOnly && fileSize != 0 && streamSize - start > fileSize)
+    return Progress.Abort(TIEAbortKind::BadData);
 
   Byte hs[4];
   if (!IEReadExact(Stream, hs, 4)) return IEAbortCutShort(Progress, Stream);
@@ -210,6 +214,10 @@ void ReadBmpStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   // data: one beyond the stream's end means the file was cut.
   const Int64 pixels = Int64(bi.Width) * bi.Height;
   if (rle) {
+    // Ends of line and deltas skip to the background: above the drawn floor the runs must be able
+    // to fill the size themselves.
+    if (pixels >= IEDrawnFloor && pixels > IELargestDecoded(TIECoding::BmpRle, dataSize) && !cut)
+      return Progress.Abort(TIEAbortKind::SizeBeyondData);
     if (!IEDeclaredSizeFits(Progress, pixels, IELargestDecoded(TIECoding::BmpRle, dataSize), cut ? streamSize : -1,
                             bi.Width, bi.Height, IEBitCountOf(pf)))
       return;

@@ -24,7 +24,7 @@ void ReadCameraRawStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOPa
 // A Canon CIFF file at the stream's position: texts, image size, the smallest embedded JPEG as the
 // EXIF thumbnail and the maker-note arrays into IOParams. Anything that starts with neither a byte-
 // order word nor "HEAPCCDR" leaves IOParams unchanged. Position restored.
-void ReadCiffMetadata(TStream& Stream, TIOParamsVals& IOParams);
+void ReadCiffMetadata(TStream& Stream, TIOParamsVals& IOParams, const TIEIOProgressRec& Load = {});
 
 // A SuperCCD result turned upright in place (ie24RGB, ieRGB48; other formats untouched). The black
 // margin of row 0 gives the turned image's place; a row 0 that leaves no width or height to turn

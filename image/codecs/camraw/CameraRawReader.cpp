@@ -6,6 +6,7 @@
 #include "image/codecs/IEDataBounds.h"
 #include "image/codecs/camraw/CameraRawCodec.h"
 #include "image/codecs/camraw/CameraRawTone.h"
+#include "image/codecs/camraw/RawDataBound.h"
 #include "image/codecs/camraw/RawDecoder.h"
 #include "image/codecs/tiff/IEExif.h"
 #include "image/params/IOSettings.h"
@@ -21,16 +22,16 @@ namespace {
 bool HasThumbnail(const TIOParamsVals& P) { return P.EXIF_Thumbnail && !P.EXIF_Thumbnail->IsEmpty(); }
 
 // The EXIF of a TIFF-structured file, else a CIFF directory. True when the EXIF gave a resolution.
-bool ReadMetadata(TStream& Stream, TIOParamsVals& P) {
+bool ReadMetadata(TStream& Stream, TIOParamsVals& P, const TIEIOProgressRec& Load) {
   Stream.SetPosition(0);
   TIEBufferedReadStream buffered(&Stream, 8192);
   const Int64 tiff = IEFindTIFFHeader(buffered);
   if (tiff < 0) {
-    ReadCiffMetadata(buffered, P);
+    ReadCiffMetadata(buffered, P, Load);
     return false;
   }
   buffered.SetPosition(tiff);
-  if (!IELoadEXIFFromStream(buffered, P)) return false;
+  if (!IELoadEXIFFromStream(buffered, P, Load)) return false;
   const double f = P.EXIF_ResolutionUnit == 3 ? 2.54 : 1;
   const double x = P.EXIF_XResolution * f, y = P.EXIF_YResolution * f;
   // No resolution (or none an Integer holds) is no resolution.
@@ -69,7 +70,7 @@ void ReadCameraRawStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOPa
     Stream.SetPosition(0);
   }
 
-  const bool resolution = ReadMetadata(Stream, IOParams);
+  const bool resolution = ReadMetadata(Stream, IOParams, Progress);
   const bool adjust = IOParams.RAW_AutoAdjustColors && HasThumbnail(IOParams);
   const double brightness = adjust ? 0.5 : IOParams.RAW_Brightness;
   TRawDecoder decoder;
@@ -82,10 +83,10 @@ void ReadCameraRawStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOPa
   IOParams.Width = decoder.Width - 2, IOParams.Height = decoder.Height - 2;
   if (ParamsOnly) return Progress.Report(100);
 
-  // The most any decoder makes of the file: a JPEG-coded block of 8 x 8 samples in one bit. A few
-  // bytes that declare a large sensor would cost the decoders seconds of samples made up.
+  // A few bytes that declare a large sensor, or many tiles over one, would cost the decoders seconds
+  // of samples made up.
   const Int64 sensor = Int64(decoder.RawWidth) * decoder.RawHeight;
-  if (!IEDataHold(Progress, sensor, IELargestDecoded(TIECoding::JpegHuffman, decoder.DataBytes) * 64, -1, sensor))
+  if (!IEDataHold(Progress, sensor, RawDataDescribable(Stream, decoder.RawWidth, decoder.RawHeight), -1, sensor))
     return;
   // The decoders hold four 16-bit values a pixel of it.
   if (!IESizeWithinLimits(Progress, decoder.RawWidth, decoder.RawHeight, 64)) return;

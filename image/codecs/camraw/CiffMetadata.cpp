@@ -11,6 +11,7 @@
 #include "image/codecs/IEProbeRead.h"
 #include "image/codecs/camraw/CameraRawCodec.h"
 #include "image/codecs/jpeg/JpegCodec.h"
+#include "image/model/core/IENestedDecoder.h"
 #include "image/params/TIOParamsVals.h"
 #include "image/model/core/IEBitUtils.h"
 #include "image/model/bitmap/IEBitmap.h"
@@ -18,6 +19,9 @@
 #include "platform/rtl/MemoryStream.h"
 
 namespace {
+
+TIENestedDecoder JpegInCiff("JPEG in CIFF");
+
 
 constexpr Integer CiffMaxEntries = 256;
 // Real files nest three deep and hold a dozen heaps; entries that share a sub-heap would otherwise
@@ -28,23 +32,22 @@ constexpr Integer CiffMaxHeaps = 1024;
 constexpr Int64 CiffMaxText = 65536;
 
 // A JPEG image from its bytes (ParamsOnly: its parameters); False when it is none.
-bool ReadEmbeddedJpeg(const std::vector<Byte>& Data, TIEBitmap& Bitmap, TIOParamsVals& Params, bool ParamsOnly) {
+bool ReadEmbeddedJpeg(const std::vector<Byte>& Data, TIEBitmap& Bitmap, TIOParamsVals& Params, bool ParamsOnly,
+                      const TIEIOProgressRec& Load) {
   TCustomMemoryStream s(const_cast<Byte*>(Data.data()), Int64(Data.size()));
-  TIEAbortFlag aborting;
-  TIEIOProgressRec progress;
-  progress.Aborting = &aborting;
+  TIENestedRun run(JpegInCiff, Load);
   try {
-    ReadJpegStream(s, Bitmap, Params, progress, {.ParamsOnly = ParamsOnly, .ReadMetadata = false, .ReadICC = false});
+    ReadJpegStream(s, Bitmap, Params, run.Progress(), {.ParamsOnly = ParamsOnly, .ReadMetadata = false, .ReadICC = false});
   } catch (const Exception&) {
     return false;
   }
-  return !aborting;
+  return !run.Failed();
 }
 
 class TCiffWalker {
  public:
-  TCiffWalker(TStream& Stream, Int64 Base, bool BigEndian, TIOParamsVals& IOParams)
-      : FStream(Stream), FBase(Base), FBig(BigEndian), FParams(IOParams) {}
+  TCiffWalker(TStream& Stream, Int64 Base, bool BigEndian, TIOParamsVals& IOParams, const TIEIOProgressRec& Load)
+      : FStream(Stream), FBase(Base), FBig(BigEndian), FParams(IOParams), FLoad(Load) {}
 
   // The heap of Length bytes at At (from the file's start).
   void Walk(Int64 At, Int64 Length);
@@ -77,6 +80,7 @@ class TCiffWalker {
   Int64 FBase;
   bool FBig;
   TIOParamsVals& FParams;
+  const TIEIOProgressRec& FLoad;
   std::vector<THeap> FPath;
   Integer FHeaps = 0;
   Integer FSmallestW = std::numeric_limits<Integer>::max(), FSmallestH = std::numeric_limits<Integer>::max();
@@ -167,7 +171,7 @@ void TCiffWalker::Entry(Word Tag, const std::vector<Byte>& Data, bool InEntry) {
 void TCiffWalker::Jpeg(const std::vector<Byte>& Data) {
   TIOParamsVals params;
   TIEBitmap none;
-  if (!ReadEmbeddedJpeg(Data, none, params, true) || params.Width < 1 || params.Height < 1) return;
+  if (!ReadEmbeddedJpeg(Data, none, params, true, FLoad) || params.Width < 1 || params.Height < 1) return;
   if (params.Width < FSmallestW && params.Height < FSmallestH) {
     FSmallestW = params.Width, FSmallestH = params.Height;
     Thumbnail = Data;
@@ -202,14 +206,14 @@ void WriteMakerNote(const std::map<Word, std::vector<Word>>& Arrays, TIETagsHand
 
 }  // namespace
 
-void ReadCiffMetadata(TStream& Stream, TIOParamsVals& IOParams) {
+void ReadCiffMetadata(TStream& Stream, TIOParamsVals& IOParams, const TIEIOProgressRec& Load) {
   TIEStreamPositionKeeper keep(Stream);
   Byte head[14];
   if (!IEProbeReadExact(Stream, head, 14)) return;
   const bool ii = head[0] == 'I' && head[1] == 'I', mm = head[0] == 'M' && head[1] == 'M';
   if (!ii && !mm && std::memcmp(head + 6, "HEAPCCDR", 8) != 0) return;
   const Int64 base = keep.Start();
-  TCiffWalker walker(Stream, base, mm, IOParams);
+  TCiffWalker walker(Stream, base, mm, IOParams, Load);
   const Int64 header = Cardinal(IESwapDWordIf(Integer(IEProbeLE32(head + 2)), mm));
   const Int64 size = Stream.Size() - base;
   if (header <= size) walker.Walk(header, size - header);
@@ -218,7 +222,7 @@ void ReadCiffMetadata(TStream& Stream, TIOParamsVals& IOParams) {
   IOParams.EXIF_Thumbnail->FreeImage(true);
   TIEBitmap& thumbnail = *IOParams.EXIF_Thumbnail;
   TIOParamsVals params;
-  if (!walker.Thumbnail.empty() && !ReadEmbeddedJpeg(walker.Thumbnail, thumbnail, params, false))
+  if (!walker.Thumbnail.empty() && !ReadEmbeddedJpeg(walker.Thumbnail, thumbnail, params, false, Load))
     thumbnail.FreeImage(true);
   WriteMakerNote(walker.Arrays, IOParams.EXIF_MakerNote);
 }

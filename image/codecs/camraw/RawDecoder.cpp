@@ -52,7 +52,6 @@ bool TRawDecoder::Identify(TStream& Stream) {
   Model = Text(d.idata.model, sizeof d.idata.model);
   Width = d.sizes.width, Height = d.sizes.height;
   RawWidth = d.sizes.raw_width, RawHeight = d.sizes.raw_height;
-  DataBytes = size;
   HasFilters = d.idata.filters != 0;
   IsFoveon = d.idata.is_foveon != 0;
   SuperCCD = FRaw->is_fuji_rotated() != 0;

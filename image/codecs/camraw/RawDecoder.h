@@ -46,7 +46,6 @@ class TRawDecoder {
   bool SuperCCD = false;          // laid out turned by 45 degrees
   Integer XMag = 1, YMag = 1;     // pixel repeats that square the sensor's pixels
   Integer RawWidth = 0, RawHeight = 0;  // what the decoders decode: the sensor with its margins
-  Int64 DataBytes = 0;                  // the file's length
   // The decoders met data they could not decode (and made up the samples there) while Process ran.
   bool DataDamaged = false;
 

@@ -284,11 +284,19 @@ void ReadGifStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
         }
       }
     }
-    // any other byte is ignored
+    // Any other byte before the chosen image is done says the block before it did not end where
+    // its sizes say (a byte put into or lost from it, its colours or data moved); after it, the
+    // image read stands.
+    else if (!chosenDone) {
+      Progress.Abort(TIEAbortKind::BadData);
+      break;
+    }
   }
   if (cursor && cursor->Count < 0 && !Progress.IsAborting()) cursor->Count = ImageCount, cursor->End = Stream.Position();
-  if (cut && !chosenDone) Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
   IOParams.SetImageCount(ImageCount);
+  if (cut && !chosenDone) Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
+  // A frame past the file's frames is no image, as every reader answers an index past its images.
+  else if (!chosenDone && !Progress.IsAborting()) Progress.Abort(TIEAbortKind::NoImage);
   if (!Progress.IsAborting()) Progress.Report(100);
 }
 

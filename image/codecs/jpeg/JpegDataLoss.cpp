@@ -26,6 +26,35 @@ bool JpegWarningLosesPixels(j_common_ptr cinfo) {
   }
 }
 
+bool JpegStrayAfterTables(TStream& Stream, Int64 Start) {
+  const Int64 at = Stream.Position();
+  bool stray = false;
+  try {
+    Stream.SetPosition(Start + 2);
+    // The segment before the bytes read next: none after the start of image.
+    Integer last = 0;
+    Byte b = 0;
+    while (!stray && Stream.Read(&b, 1) == 1) {
+      if (b != 0xFF) {
+        stray = last != 0 && last != 0xFE && !(last >= 0xE0 && last <= 0xEF && last != 0xEE);
+        continue;
+      }
+      while (b == 0xFF && Stream.Read(&b, 1) == 1) {
+      }
+      if (b == 0xDA || b == 0xD9) break;  // the first scan, or the end
+      if (b == 0 || b == 0x01 || (b >= 0xD0 && b <= 0xD8)) continue;  // no segment of its own
+      Byte length[2];
+      if (Stream.Read(length, 2) != 2) break;
+      Stream.Seek(((length[0] << 8) | length[1]) - 2, soCurrent);
+      last = b;
+    }
+  } catch (...) {
+    stray = false;  // a stream that cannot tell leaves it to the library
+  }
+  Stream.SetPosition(at);
+  return stray;
+}
+
 bool JpegEndsInZeros(TStream& Stream) {
   const Int64 at = Stream.Position();
   bool zeros = false;

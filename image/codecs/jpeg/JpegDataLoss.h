@@ -18,6 +18,13 @@ class TStream;
 // damage, between segments they lose nothing.
 bool JpegWarningLosesPixels(j_common_ptr cinfo);
 
+// True when the segments before the first scan, walked by their lengths from the start of image at
+// Start, leave stray bytes after one whose values the pixels depend on (tables, the frame, the
+// restart interval, Adobe's colour transform): a byte put into it or lost from it moved its end,
+// so its values are not the file's. After metadata (comments and other application segments) they
+// lose nothing. The position is kept.
+bool JpegStrayAfterTables(TStream& Stream, Int64 Start);
+
 // True when the stream ends in a run of zero bytes that no coded data would hold, as a copy that
 // failed leaves a file whose length is whole. The position is kept.
 bool JpegEndsInZeros(TStream& Stream);

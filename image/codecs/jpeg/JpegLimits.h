@@ -18,6 +18,19 @@
 // about ten decodes of its size.
 constexpr int IEJpegMaxScans = 100;
 
+// The work of a stream's scans, each a pass over the blocks of its components, against its bytes: a
+// scan of end-of-band runs costs the pass in a few bytes. A stream may take IEJpegFreePasses passes
+// over all its blocks whatever its bytes (libjpeg's progressions take 5 to 6, any image), and
+// IEJpegBlocksPerByte blocks of scans for every byte of it beyond them; more work is refused as too
+// many scans for the data. At some 20 ns a block a byte buys a third of a millisecond a kilobyte.
+constexpr Int64 IEJpegFreePasses = 16;
+constexpr Int64 IEJpegBlocksPerByte = 16;
+inline Int64 JpegWorkAllowed(Int64 Bytes) { return Bytes * IEJpegBlocksPerByte; }
+// Blocks of all components, and of the scan whose header was just read (an interleaved scan's
+// padded to whole MCUs); from the frame header, before the library sets its own counts up.
+Int64 JpegImageBlocks(const jpeg_decompress_struct& Info);
+Int64 JpegScanBlocks(const jpeg_decompress_struct& Info);
+
 // The most the library's whole-image buffers may take, and the limit it is given for them.
 constexpr Int64 IEJpegMaxCoefficientBytes = IEMaxImageBytes;
 constexpr Int64 IEJpegMaxLibraryMemory = IEJpegMaxCoefficientBytes + (Int64(256) << 20);

@@ -11,7 +11,7 @@ constexpr Byte APP1 = 0xE1;
 constexpr Byte APP13 = 0xED;
 }  // namespace
 
-void JpegLoadMetadata(TIOParamsVals& IOParams, TIEBitmap& Bitmap) {
+void JpegLoadMetadata(TIOParamsVals& IOParams, TIEBitmap& Bitmap, const TIEIOProgressRec& Load) {
   TIEMarkerList& markers = IOParams.JPEG_Markers;
   const Integer iptc = markers.IndexOf(APP13);
   if (iptc >= 0) IOParams.IPTC_Info.LoadFromBuffer(markers.GetMarkerData(iptc), markers.GetMarkerLength(iptc));
@@ -20,7 +20,7 @@ void JpegLoadMetadata(TIOParamsVals& IOParams, TIEBitmap& Bitmap) {
   if (app1 >= 0) {
     const Integer dpiX = IOParams.DpiX;
     const Integer dpiY = IOParams.DpiY;
-    if (IELoadEXIFFromBuffer(markers.GetMarkerData(app1), markers.GetMarkerLength(app1), IOParams)) {
+    if (IELoadEXIFFromBuffer(markers.GetMarkerData(app1), markers.GetMarkerLength(app1), IOParams, Load)) {
       // A JFIF header that gives only an aspect ratio (1 x 1) takes the EXIF resolution.
       if (dpiX == 1 && dpiY == 1) {
         const double f = IOParams.EXIF_ResolutionUnit == 3 ? 2.54 : 1.0;

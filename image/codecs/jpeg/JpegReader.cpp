@@ -81,6 +81,7 @@ boolean SaveMarker(j_decompress_ptr cinfo) {
   const Int64 remaining = JpegSourceRemaining(cinfo);
   if (length > remaining) {
     for (Int64 i = 0; i < remaining; ++i) NextByte(cinfo);
+    JpegSegmentPastTheData(cinfo);
     return TRUE;
   }
   try {
@@ -144,7 +145,7 @@ void ReadJpegStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
   // frame, zeros in place of segments).
   // Data that ran dry over a tail of zeros were zeroed, not cut.
   // A cancel stops the library with no reason of the file's; a stream of more scans than any
-  // real one is refused for its layout.
+  // real one, or than its bytes pay for, is refused for its layout.
   auto refused = [&](bool PastHeader) {
     const auto* source = reinterpret_cast<const TIEJpegSource*>(session->Info.src);
     const TIEAbortKind kind = JpegRefusalKind(session->Info);
@@ -177,17 +178,25 @@ void ReadJpegStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
   };
   jpeg_decompress_struct& cinfo = session->Info;
   JpegInitErrorMgr(session->Err, Progress.Aborting);
+  session->Err.Progress = &Progress;
+  // A stream alone is judged by its bytes from its start; a container's blocks share theirs.
+  TIEReadOptions::TJpegWork ownWork{JpegWorkAllowed(Stream.Size() - soi), 0};
+  session->Err.Work = Options.JpegWork != nullptr ? Options.JpegWork : &ownWork;
   cinfo.err = &session->Err.Pub;
   cinfo.client_data = session.get();
 
-  // The library's finish reads up to the end marker; its errors are of no interest now.
+  // The library's finish reads the segments after the last scan up to the end marker. A segment it
+  // refuses there stands where the scan's data should have ended (a marker over them stopped its
+  // decoder); only data that ran out first say nothing of the pixels.
   bool finished = false;
   auto finish = [&] {
     if (finished) return;
     finished = true;
     session->Err.Aborting = nullptr;
     bool result = false;
-    JpegGuardFinishDecompress(&cinfo, &result);
+    const bool read = JpegGuardFinishDecompress(&cinfo, &result);
+    const auto* source = reinterpret_cast<const TIEJpegSource*>(cinfo.src);
+    if (!read && session->Err.Stop == TIEJpegStop::None && !(source && source->RanDry)) ++session->Err.LostPixels;
   };
 
   // The closing steps: markers into the parameter set, finish, warnings, metadata.
@@ -213,7 +222,7 @@ void ReadJpegStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
     if (session->Err.Pub.num_warnings != 0) IOParams.JPEG_WarningTotal = session->Err.Pub.num_warnings;
     IOParams.JPEG_WarningCode = session->Err.Pub.msg_code;
     session.reset();
-    if (ReadMetadata) JpegLoadMetadata(IOParams, Bitmap);
+    if (ReadMetadata) JpegLoadMetadata(IOParams, Bitmap, Progress);
   };
 
   // The closing steps also run when an exception passes (a failing image store, say).
@@ -326,6 +335,10 @@ void ReadJpegStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams,
     if (ParamsOnly) {
       IOParams.Width = static_cast<Integer>(cinfo.image_width);
       IOParams.Height = static_cast<Integer>(cinfo.image_height);
+      return close(false);
+    }
+    if (JpegStrayAfterTables(Stream, soi)) {
+      Progress.Abort(TIEAbortKind::BadData);
       return close(false);
     }
     TIEPixelFormat format = ie24RGB;

@@ -37,8 +37,11 @@ void JpegEmitMessage(j_common_ptr cinfo, int Level) {
   ++cinfo->err->num_warnings;
   TIEJpegErrorMgr* err = ErrOf(cinfo);
   // Stray bytes while a scan's data are read (before a restart marker, or where they end) are not
-  // the coder's: its data stop at a marker or at the last block. Between segments they lose nothing.
-  const bool strayInScan = cinfo->err->msg_code == JWRN_EXTRANEOUS_DATA && err->ScanDataNext;
+  // the coder's: its data stop at a marker or at the last block. Among the segments after a scan
+  // they are the rest of its data, past a marker that stopped its decoder (a byte 0xFF over them:
+  // an arithmetic decoder takes zero bits from there without a word). Between the segments before
+  // the first scan they lose nothing.
+  const bool strayInScan = cinfo->err->msg_code == JWRN_EXTRANEOUS_DATA && (err->ScanDataNext || err->AfterScan);
   if (strayInScan || JpegWarningLosesPixels(cinfo)) ++err->LostPixels;
 }
 
@@ -51,9 +54,21 @@ void StopLibrary(j_common_ptr cinfo, TIEJpegStop Why) {
   (*cinfo->err->error_exit)(cinfo);
 }
 
-// A cancel stops a stream of many scans between two rows of one, as it stops the rows read.
+// Rows of scans between two calls of the read's progress event.
+constexpr long JpegRowsPerHeartbeat = 64;
+
+// A cancel stops a stream of many scans between two rows of one, as it stops the rows read. The
+// progress event hears of the scans now and then, at the percent the read stands at; nothing it
+// raises may cross the library's frames.
 void JpegProgressMonitor(j_common_ptr cinfo) {
-  if (IEAbortFlagIsSet(ErrOf(cinfo)->Aborting)) StopLibrary(cinfo, TIEJpegStop::Cancelled);
+  TIEJpegErrorMgr* err = ErrOf(cinfo);
+  if (err->Progress != nullptr && cinfo->progress->pass_counter % JpegRowsPerHeartbeat == 0) {
+    try {
+      err->Progress->ReportRows();
+    } catch (...) {
+    }
+  }
+  if (IEAbortFlagIsSet(err->Aborting)) StopLibrary(cinfo, TIEJpegStop::Cancelled);
 }
 
 void JpegFormatMessage(j_common_ptr cinfo, char* Buffer) {
@@ -119,7 +134,7 @@ void JpegSkipInputData(j_decompress_ptr cinfo, long Count) {
     Count -= static_cast<long>(src->Pub.bytes_in_buffer);
     JpegFillInputBuffer(cinfo);
     // Past the end: leave the end-of-image marker for the library to find.
-    if (src->RanDry) return;
+    if (src->RanDry) return JpegSegmentPastTheData(cinfo);
   }
   src->Pub.next_input_byte += Count;
   src->Pub.bytes_in_buffer -= static_cast<size_t>(Count);
@@ -161,6 +176,18 @@ boolean ReadRestartMarker(j_decompress_ptr cinfo) {
   return (*err->ReadRestartMarker)(cinfo);
 }
 
+// Counts the scan whose header was just read against the stream's work: past the free passes over
+// its blocks each block draws on what the bytes pay for. False when they are spent.
+bool SpendScan(j_decompress_ptr cinfo, TIEJpegErrorMgr* err) {
+  if (err->Work == nullptr) return true;
+  const Int64 blocks = JpegScanBlocks(*cinfo);
+  err->ScanBlocks += blocks;
+  const Int64 beyond = err->ScanBlocks - IEJpegFreePasses * JpegImageBlocks(*cinfo);
+  if (beyond <= 0) return true;
+  err->Work->Spent += beyond < blocks ? beyond : blocks;
+  return err->Work->Spent <= err->Work->Allowed;
+}
+
 // The library's marker reader, first told what follows the coded data of the scan just read. The
 // library itself counts bytes before that marker only past the few its decoder read ahead, and
 // not at all when the decoder met the marker; they are skipped here by its rule (fill bytes 0xFF
@@ -184,10 +211,12 @@ int ReadMarkersAfterScans(j_decompress_ptr cinfo) {
     }
     if (stray > 0) WarnStray(cinfo, stray, cinfo->unread_marker);
   }
+  err->AfterScan = err->ScanDataNext;
   err->ScanDataNext = false;
   const int result = (*err->ReadMarkers)(cinfo);
+  err->AfterScan = false;
   err->ScanDataNext = result == JPEG_REACHED_SOS;
-  if (err->ScanDataNext && cinfo->input_scan_number > IEJpegMaxScans)
+  if (err->ScanDataNext && (cinfo->input_scan_number > IEJpegMaxScans || !SpendScan(cinfo, err)))
     StopLibrary(reinterpret_cast<j_common_ptr>(cinfo), TIEJpegStop::TooManyScans);
   return result;
 }
@@ -230,6 +259,11 @@ void JpegTermDestination(j_compress_ptr cinfo) {
 }
 
 }  // namespace
+
+void JpegSegmentPastTheData(j_decompress_ptr cinfo) {
+  TIEJpegErrorMgr* err = ErrOf(reinterpret_cast<j_common_ptr>(cinfo));
+  if (err->AfterScan) ++err->LostPixels;
+}
 
 void JpegInitErrorMgr(TIEJpegErrorMgr& Err, TIEAbortFlag* Aborting) {
   std::memset(&Err, 0, sizeof(Err));

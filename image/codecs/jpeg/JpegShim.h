@@ -9,12 +9,15 @@
 #include <jpeglib.h>
 
 #include "image/model/core/IEAbortFlag.h"
+#include "image/model/core/TIEIOProgressRec.h"
+#include "image/params/IEReadOptions.h"
 #include "platform/rtl/Types.h"
 
 class TStream;
 
 // Why the library was stopped from outside its own errors: a cancel (the aborting flag set while
-// it reads scans or rows), or more scans than IEJpegMaxScans.
+// it reads scans or rows), or more scans than IEJpegMaxScans or than its bytes pay for
+// (JpegWorkAllowed).
 enum class TIEJpegStop : Byte { None, Cancelled, TooManyScans };
 
 // The error manager of one read or write: the library's record, then the aborting flag of the
@@ -30,11 +33,20 @@ struct TIEJpegErrorMgr {
   // scan's coded data, and whether the last call of it ended at a scan (its data come next).
   int (*ReadMarkers)(j_decompress_ptr cinfo);
   bool ScanDataNext;
+  // Set while the segments that follow a scan's coded data are read, up to the next scan or the end.
+  bool AfterScan;
   // The library's restart marker reader, wrapped to report the bytes its decoder read past.
   boolean (*ReadRestartMarker)(j_decompress_ptr cinfo);
   TIEJpegStop Stop;
   // Called by the library for each row of each scan it reads, and for each call for rows.
   jpeg_progress_mgr Monitor;
+  // The read's progress record (nil when none): its event is called now and then while the library
+  // reads scans, so that a caller that handles its messages there sees a cancel.
+  const TIEIOProgressRec* Progress;
+  // Blocks of the scans read so far, and the work past the free passes they draw on (nil: none
+  // counted, as when writing).
+  Int64 ScanBlocks;
+  TIEReadOptions::TJpegWork* Work;
 };
 
 // Installs the five handlers with zero counts and attaches Aborting.
@@ -43,6 +55,11 @@ void JpegInitErrorMgr(TIEJpegErrorMgr& Err, TIEAbortFlag* Aborting);
 const char* JpegMessageText(int Code);
 // The text of the last error reported to Err.
 const char* JpegLastErrorText(const TIEJpegErrorMgr& Err);
+
+// A segment after a scan claims more bytes than the data hold: it is the scan's data under a marker
+// byte that stopped its decoder (a segment cut by the end of a file before the first scan fails
+// the header's read). Counted as pixels lost.
+void JpegSegmentPastTheData(j_decompress_ptr cinfo);
 
 // Source manager over a stream, with a 64 KiB buffer handed to the library a few hundred bytes at
 // a time: libjpeg-turbo decodes a Huffman scan on a fast path while its buffer holds 512 bytes for

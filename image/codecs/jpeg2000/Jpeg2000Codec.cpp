@@ -7,7 +7,6 @@
 
 #include "image/codecs/IEAlphaChannelWrite.h"
 #include "image/codecs/IECodecIO.h"
-#include "image/codecs/IEDataBounds.h"
 #include "image/codecs/jpeg2000/J2kLayer.h"
 #include "image/params/IOSettings.h"
 #include "image/params/TIOParamsVals.h"
@@ -151,10 +150,13 @@ void ReadJpeg2000Stream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOPar
   else if (IsJ2kStream(Stream)) format = TJ2kFormat::CodeStream;
   else return Progress.Abort(TIEAbortKind::BadHeader);
   // OpenJPEG sets up every tile the header declares before it reads one (about a tenth of a
-  // millisecond each, up to 65,535, where no cancel reaches); each tile takes a tile-part of 14
-  // bytes at least, so a file too short for them ends before its tiles' data.
-  const Int64 tiles = J2kDeclaredTiles(Stream, format == TJ2kFormat::Jp2);
-  if (tiles > 0 && !IEDataHold(Progress, tiles * 14, IEStreamRemaining(Stream), Stream.Size(), 0)) return;
+  // millisecond each, up to 65,535, where no cancel reaches), and shows a tile without data blank:
+  // every tile must have its parts in the data first.
+  switch (J2kWalkTileParts(Stream, format == TJ2kFormat::Jp2)) {
+    case TJ2kTileParts::Cut: return Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
+    case TJ2kTileParts::Missing: return Progress.Abort(TIEAbortKind::BadData);
+    default: break;
+  }
   TJ2kImage image;
   const TJ2kDecodeResult decoded = J2kDecode(Stream, format, image, DecodableSize, Progress.Aborting);
   if (decoded == TJ2kDecodeResult::Cancelled) return;

@@ -19,6 +19,16 @@ bool IsJ2kStream(TStream& Stream);
 // The tiles the code stream's image and tile size marker declares, the stream at a raw code stream
 // or (Jp2) a JP2 file; -1 when no such marker is found where it belongs. The position stays.
 Int64 J2kDeclaredTiles(TStream& Stream, bool Jp2);
+// Where the code stream starts (its start marker), the stream at a raw code stream or (Jp2) a JP2
+// file; -1 when a JP2 holds none. The position stays.
+Int64 J2kCodeStreamStart(TStream& Stream, bool Jp2);
+
+// What the tile-parts of the code stream hold of the tiles it declares, by their headers alone:
+// every tile's parts (as many as a part says the tile has) up to the end marker; tiles missing
+// where the code stream ends by that marker, or by a part that runs past the data's end; or no
+// account, where the headers are not where they belong (the decoder then judges the stream).
+enum class TJ2kTileParts : Byte { Whole, Missing, Cut, Unknown };
+TJ2kTileParts J2kWalkTileParts(TStream& Stream, bool Jp2);
 
 // Grey, RGB and YCbCr images of any precision reduced to their top 8 bits (signed components offset
 // by half their range first): 1-bit grey as ie1g, the rest as ie24RGB. An opacity component goes

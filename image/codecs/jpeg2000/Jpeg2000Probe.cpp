@@ -28,9 +28,9 @@ Int64 J2kTilesOfSiz(TStream& Stream) {
 }
 }  // namespace
 
-Int64 J2kDeclaredTiles(TStream& Stream, bool Jp2) {
+Int64 J2kCodeStreamStart(TStream& Stream, bool Jp2) {
   TIEStreamPositionKeeper keep(Stream);
-  if (!Jp2) return J2kTilesOfSiz(Stream);
+  if (!Jp2) return Stream.Position();
   // The boxes after the signature up to the code stream's ("jp2c").
   const Int64 end = Stream.Size();
   Int64 at = Stream.Position() + 12;
@@ -43,9 +43,17 @@ Int64 J2kDeclaredTiles(TStream& Stream, bool Jp2) {
       if (!IEProbeReadExact(Stream, box + 8, 8)) return -1;
       length = Int64(IEProbeBE32(box + 8)) << 32 | IEProbeBE32(box + 12), head = 16;
     }
-    if (IEProbeBE32(box + 4) == 0x6A703263) return J2kTilesOfSiz(Stream);
+    if (IEProbeBE32(box + 4) == 0x6A703263) return at + head;
     if (length == 0 || length < head) return -1;
     at += length;
   }
   return -1;
+}
+
+Int64 J2kDeclaredTiles(TStream& Stream, bool Jp2) {
+  TIEStreamPositionKeeper keep(Stream);
+  const Int64 start = J2kCodeStreamStart(Stream, Jp2);
+  if (start < 0) return -1;
+  Stream.SetPosition(start);
+  return J2kTilesOfSiz(Stream);
 }

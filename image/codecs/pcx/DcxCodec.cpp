@@ -74,8 +74,9 @@ void ReadDcxStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   const std::vector<Cardinal> offsets = PageTable(Stream, Stream.Position());
   const Integer pages = static_cast<Integer>(offsets.size());
   if (PageCount) *PageCount = pages;
-  if (pages == 0) return Progress.Abort(TIEAbortKind::NoImage);
-  const Integer index = std::clamp(IOParams.DCX_ImageIndex, 0, pages - 1);
+  // A page past the table is no image, as every reader answers an index past its images.
+  const Integer index = IOParams.DCX_ImageIndex;
+  if (index < 0 || index >= pages) return Progress.Abort(TIEAbortKind::NoImage);
   IOParams.SetImageIndex(index);
   const std::vector<Int64> lengths = DcxPageLengths(Stream, offsets);
   Stream.SetPosition(offsets[index]);

@@ -41,6 +41,16 @@ Integer LineBytesNeeded(TPcxLayout Layout, Integer Width) {
 }
 
 // Red, green, blue entries into the image's blue, green, red order.
+// Whether the rows of a 256-colour file, ending at RowsEnd (from Start), stand right before its
+// palette: its marker at DataEnd, or (none found) its last 768 bytes, with no marker at RowsEnd.
+bool RowsEndAtThePalette(TStream& Stream, Int64 Start, Int64 RowsEnd, Int64 DataEnd, Int64 DataLength) {
+  if (DataEnd < DataLength) return RowsEnd == DataEnd;
+  if (RowsEnd != DataLength - 768) return false;
+  Byte first = 0;
+  Stream.SetPosition(Start + RowsEnd);
+  return IEReadExact(Stream, &first, 1) && first != 12;
+}
+
 void ReadPalette(const Byte* Rgb, Integer Count, TIERGBTriple* Dest) {
   for (Integer i = 0; i < Count; ++i) Dest[i] = TIERGBTriple{Rgb[i * 3 + 2], Rgb[i * 3 + 1], Rgb[i * 3]};
 }
@@ -130,7 +140,8 @@ void ReadPcxStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   const bool rle = encoding == 1;
   std::vector<Byte> lines(static_cast<size_t>(rowBytes));
   // Decodes the rows from the data up to End: 1 when they are whole, 0 when the data end first, -1
-  // when the load stopped (cancelled or cut short).
+  // when the load stopped (cancelled or cut short). Left: the data bytes after the rows.
+  Int64 left = 0;
   auto decode = [&](Int64 End) -> int {
     Stream.SetPosition(start + PcxHeaderSize);
     Int64 unread = End - PcxHeaderSize;
@@ -188,6 +199,7 @@ void ReadPcxStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
         case TPcxLayout::Undecoded: break;
       }
     }
+    left = size - pos + unread;
     return complete ? 1 : 0;
   };
   Int64 decodedEnd = dataEnd;
@@ -202,4 +214,10 @@ void ReadPcxStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   // palette's marker are damaged.
   if (!complete && decodedEnd < DataLength) Progress.Abort(TIEAbortKind::BadData);
   else if (!complete) Progress.Abort(TIEAbortKind::CutShort, start + DataLength);
+  // The palette follows the rows at once, after its marker or as the last 768 bytes: bytes between
+  // were put into the data (the rows after them moved) or into the palette (its marker then stands
+  // where the rows end, its colours moved).
+  else if (layout == TPcxLayout::Indexed &&
+           !RowsEndAtThePalette(Stream, start, decodedEnd - left, decodedEnd == dataEnd ? dataEnd : DataLength, DataLength))
+    Progress.Abort(TIEAbortKind::BadData);
 }

@@ -175,13 +175,17 @@ void ReadPnmStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
   if (!IEAllocateChecked(Bitmap, W, H, pf, Progress)) return;
   IEProgressStart(Progress, H);
 
+  // A text raster holds numbers between white space and nothing else: a sample that is no number
+  // (a byte put over it or into it) is damage, not a 0.
+  bool junk = false;
   auto nextNumber = [&](bool& Missing) -> Int64 {
-    ReadPnmToken(r, t);
+    const bool clean = ReadPnmToken(r, t);
     if (t.empty()) {
       Missing = true;
       return 0;
     }
     const Int64 v = TokenNumber(t);
+    if (!clean || v < 0) junk = true;
     return v < 0 ? 0 : v;
   };
   bool missing = false;
@@ -261,6 +265,14 @@ void ReadPnmStream(TStream& Stream, TIEBitmap& Bitmap, TIOParamsVals& IOParams, 
     }
     if (!IEProgressRowDone(Progress)) break;
   }
+  // After the raster of a whole file comes white space, or another image: other bytes were put
+  // into the raster, which moved its end.
+  if (!missing && !junk && Options.WholeFile && !Progress.IsAborting()) {
+    while (r.Peek() >= 0 && IsPnmSpace(r.Peek())) r.Get();
+    const Integer first = r.Get(), second = r.Peek();
+    junk = first >= 0 && !(first == 'P' && second >= '1' && second <= '7');
+  }
   r.Sync();
   if (missing) IEAbortCutShort(Progress, Stream);
+  else if (junk) Progress.Abort(TIEAbortKind::BadData);
 }

@@ -62,8 +62,11 @@ class TPsdReader {
     ReadResources();
     ReadLayerSection();
     if (FProgress.IsAborting()) return;
-    if ((!FLoadLayers || !FLayers || FLayers->empty()) && FTarget && !(FParams.GetExifThumbnail && FThumbnailTaken))
+    if (!FTarget) return;
+    if ((!FLoadLayers || !FLayers || FLayers->empty()) && !(FParams.GetExifThumbnail && FThumbnailTaken))
       ReadMergedImage();
+    else
+      PassMergedImage();
   }
 
  private:
@@ -132,7 +135,7 @@ class TPsdReader {
     const Int64 length = Get32();
     Need(length);
     const Int64 end = FStream.Position() + length;
-    TPsdResourceContext context{FParams, FTarget, FTransparentIndex, FThumbnailTaken};
+    TPsdResourceContext context{FParams, FTarget, FTransparentIndex, FThumbnailTaken, FProgress};
     PsdReadResources(FStream, FStart, end, context);
     if (FThumbnailTaken) FLoadLayers = false;
     FStream.SetPosition(end);
@@ -408,6 +411,33 @@ class TPsdReader {
     size_t row = 0;
     for (Integer c = 0; c < FHeader.Channels; ++c)
       DecodeChannel(*FTarget, FHeader.Width, FHeader.Height, FHeader.Mode, FHeader.Depth, c, rows, row);
+    EndOfFileHere();
+  }
+
+  // The merged image's coding and length where the layers stand for it: it must still end the file.
+  void PassMergedImage() {
+    const Integer code = Get16();
+    if (code > 3) throw EPsdRefused{};
+    const Int64 n = Int64(FHeader.Channels) * std::max(FHeader.Height, 0);
+    Int64 length = 0;
+    if (code == 0) {
+      length = n * ((Int64(std::max(FHeader.Width, 0)) * FHeader.Depth + 7) / 8);
+    } else if (code == 1) {
+      Need(n * 2);
+      std::vector<Byte> table(static_cast<size_t>(n * 2));
+      Take(table.data(), n * 2);
+      for (Int64 i = 0; i < n; ++i) length += IEGetBE16(&table[i * 2]);
+    } else {
+      return;  // ZIP data give no length of their own
+    }
+    Skip(length);
+    EndOfFileHere();
+  }
+
+  // The merged image is the rest of the file: bytes after it are those the sections before it
+  // lost or gained, which moved it.
+  void EndOfFileHere() const {
+    if (FStream.Position() != FSize) throw EPsdRefused{};
   }
 
   TStream& FStream;

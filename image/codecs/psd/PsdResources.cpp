@@ -1,5 +1,6 @@
 // Image resources of PSD files.
 #include "image/codecs/psd/PsdResources.h"
+#include "image/model/core/IENestedDecoder.h"
 
 #include <cstring>
 #include <vector>
@@ -14,6 +15,9 @@
 
 namespace {
 
+TIENestedDecoder JpegInPsd("JPEG thumbnail in PSD");
+
+
 constexpr Integer ResResolution = 1005, ResIPTC = 1028, ResThumbnail = 1036, ResICC = 1039,
                   ResTransparentIndex = 1047, ResXMP = 1060;
 constexpr Integer ThumbnailHeader = 28;
@@ -25,15 +29,13 @@ void ReadThumbnail(const std::vector<Byte>& Data, TPsdResourceContext& C) {
   TCustomMemoryStream jpeg(const_cast<Byte*>(Data.data()) + ThumbnailHeader,
                            static_cast<Int64>(Data.size()) - ThumbnailHeader);
   TIOParamsVals params;
-  TIEAbortFlag aborting;
-  TIEIOProgressRec progress;
-  progress.Aborting = &aborting;
+  TIENestedRun run(JpegInPsd, C.Load);
   try {
-    ReadJpegStream(jpeg, *thumbnail, params, progress, {.ReadMetadata = false});
+    ReadJpegStream(jpeg, *thumbnail, params, run.Progress(), {.ReadMetadata = false});
   } catch (const Exception&) {
-    aborting = true;
+    run.Fail();
   }
-  if (aborting || thumbnail->IsEmpty()) return;
+  if (run.Failed() || thumbnail->IsEmpty()) return;
   C.Params.EXIF_Thumbnail = std::move(thumbnail);
   if (C.Params.GetExifThumbnail && C.Target) {
     C.Target->Assign(*C.Params.EXIF_Thumbnail);

@@ -13,6 +13,8 @@ struct TPsdResourceContext {
   TIEBitmap* Target;          // receives the thumbnail when the parameters ask for it
   Integer& TransparentIndex;  // -1 until resource 1047 names one
   bool& ThumbnailTaken;
+  // The load, whose cancel stops the thumbnail's decoding.
+  const TIEIOProgressRec& Load;
 };
 
 // Walks the blocks from the position to End. Blocks start at an even distance from Start; names are

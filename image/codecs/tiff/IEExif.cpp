@@ -1,4 +1,5 @@
 #include "image/codecs/tiff/IEExif.h"
+#include "image/model/core/IENestedDecoder.h"
 
 #include <cstring>
 #include <memory>
@@ -14,6 +15,9 @@
 #include "platform/rtl/MemoryStream.h"
 
 namespace {
+
+TIENestedDecoder ExifThumbnail("EXIF thumbnail (TIFF)");
+
 
 constexpr Integer ExifHeaderSize = 6;
 constexpr Integer MaxExifThumbnailSide = 400;
@@ -67,20 +71,18 @@ bool ReadFields(TStream& Stream, Int64 Base, TIOParamsVals& Params) {
 
 // The image of directory Index into Image through the TIFF reader in its thumbnail mode; false
 // (Image empty) when there is none, it is larger than a thumbnail or it cannot be decoded.
-bool ExifReadThumbnail(TStream& Stream, Int64 Base, Integer Index, TIEBitmap& Image) {
+bool ExifReadThumbnail(TStream& Stream, Int64 Base, Integer Index, TIEBitmap& Image, const TIEIOProgressRec& Load) {
   Image.FreeImage(true);
   TIOParamsVals params;
   params.TIFF_ImageIndex = Index;
-  TIEAbortFlag aborting;
-  TIEIOProgressRec progress;
-  progress.Aborting = &aborting;
+  TIENestedRun run(ExifThumbnail, Load);
   Stream.SetPosition(Base);
   try {
-    ReadTiffStream(Stream, Image, params, progress, {.ThumbnailMode = true});
+    ReadTiffStream(Stream, Image, params, run.Progress(), {.ThumbnailMode = true});
   } catch (const Exception&) {
-    aborting = true;
+    run.Fail();
   }
-  const bool ok = !aborting && !Image.IsEmpty() && Image.GetWidth() <= MaxExifThumbnailSide &&
+  const bool ok = !run.Failed() && !Image.IsEmpty() && Image.GetWidth() <= MaxExifThumbnailSide &&
                   Image.GetHeight() <= MaxExifThumbnailSide;
   if (!ok) Image.FreeImage(true);
   return ok;
@@ -154,7 +156,7 @@ void WriteThumbnail(TStream& Stream, TIEAbortFlag& Aborting, TIEBitmap& Thumbnai
 
 }  // namespace
 
-bool IELoadEXIFFromBuffer(const Byte* Data, Integer Length, TIOParamsVals& Params) {
+bool IELoadEXIFFromBuffer(const Byte* Data, Integer Length, TIOParamsVals& Params, const TIEIOProgressRec& Load) {
   if (!IEIsExifBlock(Data, Length)) return false;
   TMemoryStream stream;
   if (Length > ExifHeaderSize) stream.WriteBuffer(Data + ExifHeaderSize, Length - ExifHeaderSize);
@@ -166,11 +168,11 @@ bool IELoadEXIFFromBuffer(const Byte* Data, Integer Length, TIOParamsVals& Param
   Params.SetEXIF_Orientation(read.EXIF_Orientation);
   Params.EXIF_MakerNote.Assign(read.EXIF_MakerNote);
   Params.EXIF_HasEXIFData = true;
-  if (ExifReadThumbnail(stream, 0, 1, thumbnail)) IEApplyExifOrientation(thumbnail, Params.EXIF_Orientation);
+  if (ExifReadThumbnail(stream, 0, 1, thumbnail, Load)) IEApplyExifOrientation(thumbnail, Params.EXIF_Orientation);
   return true;
 }
 
-bool IELoadEXIFFromStream(TStream& Stream, TIOParamsVals& Params) {
+bool IELoadEXIFFromStream(TStream& Stream, TIOParamsVals& Params, const TIEIOProgressRec& Load) {
   const Int64 start = Stream.Position();
   TIOParamsVals read;
   if (ReadFields(Stream, start, read)) {
@@ -179,8 +181,8 @@ bool IELoadEXIFFromStream(TStream& Stream, TIOParamsVals& Params) {
     Params.SetEXIF_Orientation(read.EXIF_Orientation);
     Params.EXIF_MakerNote.Assign(read.EXIF_MakerNote);
     Params.EXIF_HasEXIFData = true;
-    if (!ExifReadThumbnail(Stream, start, 0, thumbnail) || AllZero(thumbnail))
-      if (!ExifReadThumbnail(Stream, start, 1, thumbnail) || AllZero(thumbnail)) thumbnail.FreeImage(true);
+    if (!ExifReadThumbnail(Stream, start, 0, thumbnail, Load) || AllZero(thumbnail))
+      if (!ExifReadThumbnail(Stream, start, 1, thumbnail, Load) || AllZero(thumbnail)) thumbnail.FreeImage(true);
   }
   Stream.SetPosition(start);
   return true;

@@ -105,6 +105,9 @@ class TTiffRowWriter {
   bool FInvertBits;    // bilevel rows whose 0 is white
   Integer FGreyShift;  // 16-bit grey to 8 bits
   std::vector<Byte> FWork;
+  // Signed samples moved up by half their range, the row's samples in their file form.
+  const Byte* Unsigned(const Byte* Row, Integer Count);
+  std::vector<Byte> FUnsigned;
 };
 
 // A JPEG strip or tile (compression 7) into image rows FirstRow.. from pixel X, Visible pixels wide.

@@ -9,6 +9,7 @@
 
 #include "image/codecs/IECodecIO.h"
 #include "image/codecs/IEDataBounds.h"
+#include "image/codecs/jpeg/JpegLimits.h"
 #include "image/codecs/tiff/TiffBlock.h"
 #include "image/codecs/tiff/TiffVars.h"
 #include "image/params/TIOParamsVals.h"
@@ -79,6 +80,18 @@ TTiffLayout ChooseLayout(const TTIFFVars& V) {
   return L;
 }
 
+// The layouts whose samples are levels that signed data can be moved up to.
+bool SignedSamplesRead(const TTiffLayout& L, const TTIFFVars& V) {
+  switch (L.Conv) {
+    case TTiffConv::Grey: return V.BitsPerSample == 8;
+    case TTiffConv::Grey16:
+    case TTiffConv::RGB8:
+    case TTiffConv::RGB16:
+    case TTiffConv::CMYK: return true;
+    default: return false;
+  }
+}
+
 bool KnownCompression(Word C) {
   return (C >= 1 && C <= 5) || C == 7 || C == 8 || C == 32946 || C == 32773;
 }
@@ -126,6 +139,10 @@ TBlockRead ReadBlock(const TTIFFVars& V, const std::vector<Integer>& Offsets, co
   return got < e.Count ? TBlockRead::Cut : e.Read;
 }
 
+// JPEG blocks whose scans took more work than their bytes pay for: refused for their layout, as
+// a JPEG file of such scans is.
+bool JpegWorkSpent(const TTIFFVars& V) { return V.JpegWork != nullptr && V.JpegWork->Spent > V.JpegWork->Allowed; }
+
 // The first reason a block failed: the read goes on with the other blocks and fails at the end.
 class TBlockFailure {
  public:
@@ -136,7 +153,7 @@ class TBlockFailure {
   // a whole block that does not decode is damaged, JPEG blocks too (their bytes are the image's).
   void NoteBlock(TBlockRead Read, bool Decoded, const TTiffLayout&, const TTIFFVars& V) {
     if (Read == TBlockRead::Missing || (!Decoded && Read == TBlockRead::Cut)) Note(TIEAbortKind::CutShort, V.Dir->Stream->Size());
-    else if (!Decoded) Note(TIEAbortKind::BadData);
+    else if (!Decoded) Note(JpegWorkSpent(V) ? TIEAbortKind::Unsupported : TIEAbortKind::BadData);
   }
   bool Failed() const { return FReason.Kind != TIEAbortKind::None; }
   // A read the user stopped is no failure of the data: its rows missing say nothing.
@@ -255,7 +272,8 @@ Int64 RowsPerStrip(const TTIFFVars& V) { return V.RowsPerStrip > 0 ? V.RowsPerSt
 // header declares more than the data describe, as it does when blocks too short for their rows or
 // sharing bytes cannot give every block's rows (below the floor the decoder finds those); a
 // plane's block without its byte count is damaged.
-bool BlocksCanFill(const TTIFFVars& V, const TTiffLayout& Lay, TIEIOProgressRec& Progress) {
+// Distinct: the bytes of the blocks, each counted once.
+bool BlocksCanFill(const TTIFFVars& V, const TTiffLayout& Lay, TIEIOProgressRec& Progress, Int64& Distinct) {
   const Integer spp = V.SamplesPerPixel;
   const bool planar = IsPlanar(V);
   // Separate planes of samples below 8 bits or of JPEG data are not read.
@@ -309,6 +327,7 @@ bool BlocksCanFill(const TTIFFVars& V, const TTiffLayout& Lay, TIEIOProgressRec&
     for (Int64 i = 0; i < strips && !failure.Failed(); ++i)
       check(V.StripOffsets, V.StripByteCounts, i, perPlane, Integer(std::min<Int64>(perStrip, V.ImageLength - i * perStrip)));
   }
+  Distinct = IEDescribableOnce(ranges, [](Int64 Bytes) { return Bytes; });
   if (!failure.Failed()) {
     const Int64 rows = IEDescribableOnce(ranges, [&](Int64 Bytes) {
       return TTiffRowDecoder::RowsDescribable(V, Lay, Bytes, width, samples);
@@ -438,6 +457,12 @@ void TIFFDecodeImage(TTIFFVars& V, TIEBitmap& Bitmap, TIEIOProgressRec& Progress
     (*AlphaMask)->Fill(255);
     V.AlphaMask = AlphaMask->get();
   };
+  // Signed samples are read where they are grey, colour or ink levels of 8 or 16 bits: moved up by
+  // half their range, as JPEG 2000's signed components are. As indexes, bits, 5-bit colours, YCbCr,
+  // Lab or a JPEG decoder's own samples they are refused.
+  const bool jpeg = ((V.Compression == 6 || V.JpegIFOffset != 0) && V.JpegProc < 2) || V.Compression == 7;
+  if (!V.SignedSamples.empty() && (jpeg || !SignedSamplesRead(ChooseLayout(V), V)))
+    return Progress.Abort(TIEAbortKind::Unsupported);
   if ((V.Compression == 6 || V.JpegIFOffset != 0) && V.JpegProc < 2) {
     // Without strip byte counts the JPEG stream's own header sizes the image.
     if (!V.StripByteCounts.empty() && !V.StripOffsets.empty() && V.ImageWidth > 0 && !OldJpegCanFill(V, Progress)) return;
@@ -455,8 +480,13 @@ void TIFFDecodeImage(TTIFFVars& V, TIEBitmap& Bitmap, TIEIOProgressRec& Progress
   if (TiffIsCcitt(V.Compression) && lay.Conv != TTiffConv::Bilevel) return Progress.Abort(TIEAbortKind::Unsupported);
   // The data first: a size they cannot fill is the header's fault, whatever the limits say; a
   // size they could fill but no image may have is too large, refused before any decoding.
-  if (!BlocksCanFill(V, lay, Progress) || !IESizeWithinLimits(Progress, V.ImageWidth, V.ImageLength, IEBitCountOf(lay.Format)))
+  Int64 distinct = 0;
+  if (!BlocksCanFill(V, lay, Progress, distinct) ||
+      !IESizeWithinLimits(Progress, V.ImageWidth, V.ImageLength, IEBitCountOf(lay.Format)))
     return;
+  // JPEG blocks that name the same stream pay for their scans with its bytes once.
+  TIEReadOptions::TJpegWork jpegWork{JpegWorkAllowed(distinct + Int64(V.JpegTables.size())), 0};
+  V.JpegWork = &jpegWork;
   makeMask();
   if (!IEAllocateChecked(Bitmap, V.ImageWidth, V.ImageLength, lay.Format, Progress)) return;
   if (lay.Format == ie8p)

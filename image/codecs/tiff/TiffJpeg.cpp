@@ -6,6 +6,7 @@
 #include "image/codecs/IECodecIO.h"
 #include "image/codecs/jpeg/JpegCodec.h"
 #include "image/codecs/tiff/TiffBlock.h"
+#include "image/model/core/IENestedDecoder.h"
 #include "image/params/TIOParamsVals.h"
 #include "image/model/pixels/IEBitCopy.h"
 #include "image/model/bitmap/IEBitmap.h"
@@ -13,25 +14,30 @@
 
 namespace {
 
+TIENestedDecoder JpegInTiff("JPEG in TIFF");
+
+// The load's percent when a block starts.
+Integer TiffJpegPercent(const TIEIOProgressRec& Progress) { return Integer(Progress.Counter * Progress.RowStep); }
+
 // Decodes the JPEG stream in Data into Image with a private parameter set, so that the caller's
-// parameters keep the TIFF's values. False when the JPEG reader fails.
+// parameters keep the TIFF's values; the load's cancel stops it. False when the JPEG reader fails
+// or the load was stopped.
 bool DecodeJpeg(TStream& Data, TStream* Tables, TIEBitmap& Image, bool Native, bool RawYCbCr, Integer MaxRows,
-                bool& WasRaw) {
+                bool& WasRaw, const TIEIOProgressRec& Load, TIEReadOptions::TJpegWork* Work = nullptr) {
   TIOParamsVals params;
   params.NativePixelFormat = Native;
-  TIEAbortFlag aborting;
-  TIEIOProgressRec progress;
-  progress.Aborting = &aborting;
+  const Integer percent = TiffJpegPercent(Load);
+  TIENestedRun run(JpegInTiff, Load, percent, percent);
   try {
-    ReadJpegStream(Data, Image, params, progress,
+    ReadJpegStream(Data, Image, params, run.Progress(),
                    {.TablesStream = Tables, .RawYCbCr = RawYCbCr, .ReadMetadata = false, .InvertCMYK = true,
-                    .ReadICC = false, .MaxRows = MaxRows});
+                    .ReadICC = false, .MaxRows = MaxRows, .JpegWork = Work});
   } catch (const Exception&) {
-    aborting = true;
+    run.Fail();
   }
   // The raw components are taken only from a YCbCr-coded stream.
   WasRaw = RawYCbCr && params.JPEG_ColorSpace == 2;
-  return !aborting && !Image.IsEmpty();
+  return !run.Failed() && !Image.IsEmpty();
 }
 
 // Rows and columns of Source into Dest at (X, Y); ie24RGB takes any format through its colours.
@@ -70,7 +76,7 @@ bool AppendFrom(const TTIFFVars& V, Int64 Offset, Int64 Count, TMemoryStream& Ou
 }  // namespace
 
 bool TIFFDecodeJpegBlock(const TTIFFVars& V, const TTiffLayout& Layout, TIEBitmap& Bitmap, const std::vector<Byte>& Data,
-                         Integer FirstRow, Integer Rows, Integer X, Integer Visible, TIEIOProgressRec&) {
+                         Integer FirstRow, Integer Rows, Integer X, Integer Visible, TIEIOProgressRec& Progress) {
   TMemoryStream data;
   if (!Data.empty()) data.WriteBuffer(Data.data(), Integer(Data.size()));
   data.SetPosition(0);
@@ -82,7 +88,7 @@ bool TIFFDecodeJpegBlock(const TTIFFVars& V, const TTiffLayout& Layout, TIEBitma
   TIEBitmap image;
   bool raw = false;
   if (!DecodeJpeg(data, V.JpegTables.empty() ? nullptr : &tables, image, Layout.Format != ie24RGB, V.Photometric == 2,
-                  -1, raw))
+                  -1, raw, Progress, V.JpegWork))
     return false;
   if (raw && image.GetPixelFormat() == ie24RGB)
     for (Integer y = 0; y < image.GetHeight(); ++y) IESwapRBBuffer(image.GetScanline(y), image.GetWidth());
@@ -121,7 +127,7 @@ void TIFFReadOldJpeg(const TTIFFVars& V, TIEBitmap& Bitmap, TIEIOProgressRec& Pr
       jpeg.SetPosition(0);
       const Integer rows = Integer(std::min<Int64>(perStrip, V.ImageLength - top));
       TIEBitmap image;
-      if ((!DecodeJpeg(jpeg, nullptr, image, false, false, rows, raw) ||
+      if ((!DecodeJpeg(jpeg, nullptr, image, false, false, rows, raw, Progress) ||
            !CopyInto(image, Bitmap, 0, Integer(top), V.ImageWidth, rows) || image.GetHeight() < rows) &&
           failure.Kind == TIEAbortKind::None)
         failure = whole ? TIEAbortReason{TIEAbortKind::BadData} : TIEAbortReason{TIEAbortKind::CutShort, s.Size()};
@@ -129,7 +135,8 @@ void TIFFReadOldJpeg(const TTIFFVars& V, TIEBitmap& Bitmap, TIEIOProgressRec& Pr
     }
     // Strips that do not cover the image.
     if (failure.Kind == TIEAbortKind::None && Int64(strips) * perStrip < V.ImageLength) failure.Kind = TIEAbortKind::BadData;
-    if (failure.Kind != TIEAbortKind::None) Progress.Abort(failure.Kind, failure.At);
+    // A stop of the load is no failure of the data.
+    if (failure.Kind != TIEAbortKind::None && !Progress.IsAborting()) Progress.Abort(failure.Kind, failure.At);
     return;
   }
   Int64 start = V.JpegIFOffset != 0 ? Int64(Cardinal(V.JpegIFOffset))
@@ -148,7 +155,7 @@ void TIFFReadOldJpeg(const TTIFFVars& V, TIEBitmap& Bitmap, TIEIOProgressRec& Pr
   const bool ended = n >= 2 && data[n - 2] == 0xFF && data[n - 1] == 0xD9;
   const bool cut = !whole || (started && !ended && start + length >= s.Size());
   jpeg.SetPosition(0);
-  if (!DecodeJpeg(jpeg, nullptr, Bitmap, false, false, -1, raw)) {
+  if (!DecodeJpeg(jpeg, nullptr, Bitmap, false, false, -1, raw, Progress) && !Progress.IsAborting()) {
     if (cut) Progress.Abort(TIEAbortKind::CutShort, s.Size());
     else Progress.Abort(TIEAbortKind::BadData);
   }

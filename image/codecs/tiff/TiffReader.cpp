@@ -177,16 +177,13 @@ bool LoadLinked(const TTIFFDirectory& Main, Word Tag, TTIFFDirectory& Dir) {
   return at > 0 && TIFFLoadDirectory(Dir, 0, Cardinal(at));
 }
 
-// Whether a value the image needs (bits per sample, the blocks' offsets and counts, the colour map,
-// the JPEG tables) runs past the stream's end: the file is cut inside its directory's values, which
-// writers put after the entries at the end of the file.
-bool NeededValuesCut(const TTIFFDirectory& Dir) {
+// Whether a value of the directory runs past the stream's end: the file is cut inside its
+// directory's values, which writers put after the entries at the end of the file, or a byte lost
+// among them moved the values before it (a colour map read one byte on). Any tag's tells, the image
+// needs or not.
+bool ValuesCut(const TTIFFDirectory& Dir) {
   const Int64 size = Dir.Stream->Size();
   for (const TTIFFEntry& e : Dir.Entries) {
-    switch (e.Tag) {
-      case 258: case 273: case 279: case 320: case 324: case 325: case 347: break;
-      default: continue;
-    }
     const Int64 bytes = Int64(e.DataNum) * TIFFTypeSize(e.DataType), at = Dir.Base + Int64(e.DataPos);
     if (bytes > 4 && at + bytes > size) return true;
   }
@@ -224,21 +221,28 @@ void ReadPage(TIEBitmap& Bitmap, TStream& Stream, Integer& ImageCount, TIOParams
     return Progress.Abort(TIEAbortKind::BadHeader);
   V.LittleEndian = main.LittleEndian;
   const Cardinal first = main.LittleEndian ? IEGetLE32(header + 4) : IEGetBE32(header + 4);
-  if (first == 0) return;
-
+  // No directory at all, or a page (or sub-image) the file does not hold, is no image: every reader
+  // answers an index past its images so. A first directory that cannot be read fails as such; a
+  // cancelled walk is neither.
+  if (first == 0) return Progress.Abort(TIEAbortKind::NoImage);
   if (!TIFFLoadDirectory(main, Params ? Params->TIFF_ImageIndex : -1, first, ImageCount)) {
-    // A page beyond the chain is no failure; a first directory that cannot be read is. A cancelled
-    // walk is neither.
-    if (ImageCount == 0 && !Progress.IsAborting()) AbortFirstDirectory(main, first, Progress);
-    return;
+    if (Progress.IsAborting()) return;
+    if (ImageCount == 0) return AbortFirstDirectory(main, first, Progress);
+    if (Params) Params->SetImageCount(ImageCount);
+    return Progress.Abort(TIEAbortKind::NoImage);
   }
   TIOParamsVals& P = *Params;
   if (P.TIFF_SubIndex >= 0) {
-    const Integer sub = TIFFGetItem(main, 330, P.TIFF_SubIndex);
-    if (sub > 0) {
-      TTIFFDirectory subDir = EmptyDirectory(main);
-      if (TIFFLoadDirectory(subDir, 0, Cardinal(sub))) main = std::move(subDir);
+    const Integer at = TIFFFindTag(main, 330);
+    if (at < 0 || Cardinal(P.TIFF_SubIndex) >= main.Entries[std::size_t(at)].DataNum) {
+      P.SetImageCount(ImageCount);
+      return Progress.Abort(TIEAbortKind::NoImage);
     }
+    // A sub-image that is there but cannot be reached is damage, not the main image.
+    const Integer sub = TIFFGetItem(main, 330, P.TIFF_SubIndex);
+    TTIFFDirectory subDir = EmptyDirectory(main);
+    if (sub <= 0 || !TIFFLoadDirectory(subDir, 0, Cardinal(sub))) return Progress.Abort(TIEAbortKind::BadData);
+    main = std::move(subDir);
   }
   TTIFFDirectory exif = EmptyDirectory(main), gps = EmptyDirectory(main);
   P.EXIF_HasEXIFData = false;
@@ -259,14 +263,26 @@ void ReadPage(TIEBitmap& Bitmap, TStream& Stream, Integer& ImageCount, TIOParams
     V.LzwDecompress = P.TIFF_LZWDecompress ? P.TIFF_LZWDecompress : IEDefTIFFLZWDecompress;
     if (!V.LzwDecompress) return Progress.Abort(TIEAbortKind::Unsupported);  // no LZW decoder installed
   }
-  // Floating-point and complex samples (SampleFormat 3, 5, 6) and the floating-point predictor have
-  // no decoder here: read as integers they would give wrong pixels.
-  for (const Integer format : TIFFGetArray(main, 339))
+  // Every sample format has its verdict: unsigned (1) and undefined (4) samples are read as they
+  // are, signed ones (2) as the decoding allows them (TIFFDecodeImage); floating-point and complex
+  // samples (3, 5, 6) and the floating-point predictor have no decoder here (read as integers they
+  // would give wrong pixels); any other value is no sample format at all. A sample without its own
+  // item takes the first.
+  const std::vector<Integer> formats = TIFFGetArray(main, 339);
+  for (const Integer format : formats) {
     if (format == 3 || format == 5 || format == 6) return Progress.Abort(TIEAbortKind::Unsupported);
+    if (format < 1 || format > 6) return Progress.Abort(TIEAbortKind::BadData);
+  }
+  const std::size_t samples = std::size_t(std::clamp(V.SamplesPerPixel, 0, 65535));
+  for (std::size_t s = 0; s < samples && !formats.empty(); ++s)
+    if ((s < formats.size() ? formats[s] : formats[0]) == 2) {
+      V.SignedSamples.resize(samples, 0);
+      V.SignedSamples[s] = 1;
+    }
   if (V.Predictor == 3 && (V.Compression == 5 || V.Compression == 8 || V.Compression == 32946))
     return Progress.Abort(TIEAbortKind::Unsupported);
   if (ParamsOnly) return;
-  if (NeededValuesCut(main)) return Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
+  if (ValuesCut(main)) return Progress.Abort(TIEAbortKind::CutShort, Stream.Size());
 
   V.Dir = &main;
   V.Params = &P;

@@ -31,7 +31,19 @@ TTiffRowWriter::TTiffRowWriter(const TTIFFVars& AV, const TTiffLayout& Layout, T
   FWork.resize(std::size_t(V.TileWidth > V.ImageWidth ? V.TileWidth : V.ImageWidth) * 4 + 16);
 }
 
+const Byte* TTiffRowWriter::Unsigned(const Byte* Row, Integer Count) {
+  // Two's complement moved up by half its range is the value with its top bit turned: the high
+  // byte's for 16 bits, in the file's byte order.
+  const std::size_t spp = V.SignedSamples.size(), bytes = V.BitsPerSample == 16 ? 2 : 1;
+  const std::size_t high = bytes == 2 && V.LittleEndian ? 1 : 0;
+  FUnsigned.assign(Row, Row + std::size_t(Count) * spp * bytes);
+  for (std::size_t i = 0, n = std::size_t(Count) * spp; i < n; ++i)
+    if (V.SignedSamples[i % spp]) FUnsigned[i * bytes + high] ^= 0x80;
+  return FUnsigned.data();
+}
+
 void TTiffRowWriter::Write(const Byte* Row, Integer Y, Integer X, Integer Count) {
+  if (!V.SignedSamples.empty()) Row = Unsigned(Row, Count);
   Byte* line = FBitmap.GetScanline(Y);
   Byte* alpha = nullptr;
   if (V.AlphaMask && !V.IgnoreAlpha && Y < V.AlphaMask->Height()) alpha = V.AlphaMask->GetScanline(Y) + X;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "image/codecs/tiff/TiffDirectory.h"
+#include "image/params/IEReadOptions.h"
 #include "image/params/IOSettings.h"
 #include "image/model/core/TIEIOProgressRec.h"
 #include "image/model/core/IETypes.h"
@@ -40,6 +41,8 @@ struct TTIFFVars {
   Integer JpegProc = 0, JpegIFOffset = 0, JpegIFLength = 0;
   Integer YCbCrSubsampling[2] = {2, 2};
   Integer ExtraSamples = 0;
+  // Per sample, 1 where its SampleFormat is 2 (signed); empty when none is.
+  std::vector<Byte> SignedSamples;
   TTIFFLZWDecompressFunc LzwDecompress = nullptr;
   bool LittleEndian = true;
 
@@ -49,6 +52,8 @@ struct TTIFFVars {
   TIEMask* AlphaMask = nullptr;
   bool IgnoreAlpha = false;
   bool ThumbnailMode = false;
+  // What the JPEG streams of the blocks may cost together (nil: each is judged alone).
+  TIEReadOptions::TJpegWork* JpegWork = nullptr;
 };
 
 // BitsPerSample (258): 1 when absent, the value for one item; false when the items differ.

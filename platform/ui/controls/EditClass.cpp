@@ -619,23 +619,37 @@ class TEditCtl : public TControl {
     ReplaceSel("", true);
   }
 
+  // A paste that brings no text changes nothing; text that did not arrive is told to the user.
   void Paste() {
     if (ReadOnly()) return;
     if (!OpenClipboard(Wnd)) return;
     AnsiString s;
-    HANDLE h = GetClipboardData(CF_TEXT);
-    if (h) {
-      auto mem = static_cast<HGLOBAL>(h);
-      const char* p = static_cast<const char*>(GlobalLock(mem));
-      size_t n = GlobalSize(mem);
-      if (p) s.assign(p, strnlen(p, n));
+    bool brought = false;
+    if (auto mem = static_cast<HGLOBAL>(GetClipboardData(CF_TEXT))) {
+      if (const char* p = static_cast<const char*>(GlobalLock(mem))) {
+        const std::string_view text(p, strnlen(p, GlobalSize(mem)));
+        brought = !text.empty();
+        s = Takeable(text);
+      }
       GlobalUnlock(mem);
     }
     CloseClipboard();
-    // Text that did not arrive leaves the edit as it was, and the user is told.
-    if (!h && ReportUnreadableClipboardText(Wnd)) return;
+    if (!brought) {
+      ReportUnreadableClipboardText(Wnd);
+      return;
+    }
     FTyping = false;
     ReplaceSel(InCase(s), true);
+  }
+
+  // What the edit can take of a pasted text, cut before it is worked on: its first line in a
+  // single-line edit, and at most one character over the limit (ReplaceSel tells the parent of
+  // the cut, EN_MAXTEXT).
+  std::string_view Takeable(std::string_view s) const {
+    if (!Multi()) s = s.substr(0, std::min(s.find_first_of("\r\n"), s.size()));
+    auto [a, b] = Sel();
+    const int room = std::max(0, FLimit - (static_cast<int>(FText.size()) - (b - a)));
+    return s.substr(0, std::min(s.size(), static_cast<size_t>(room) + 1));
   }
 
   // An upper- or lower-case edit converts what is typed or pasted into it.

@@ -22,13 +22,13 @@
 #include "platform/forms/Memo.h"
 #include "platform/rtl/UserLanguage.h"
 #include "support/DesktopInput.h"
-#include "support/FailingClipboardOwner.h"
+#include "support/ClipboardOwnerOnX.h"
 #include "support/Tools.h"
 #include "support/XInput.h"
 
 namespace {
 
-using TOwnerKind = TFailingClipboardOwner::TKind;
+using TOwnerKind = TClipboardOwnerOnX::TKind;
 
 // A text control on the form, and how its text is read and set.
 struct TPastedTextControl {
@@ -113,7 +113,7 @@ TEST_F(UnreadablePasteXvfb, TheTextStaysAndTheUserIsTold) {
     Clipboard()->SetAsText("earlier");
     // SDL's connection sends its claim of the selection before the other client claims it.
     EXPECT_TRUE(PumpApplicationUntil(QueueIdle));
-    const TFailingClipboardOwner owner(FServer->Display(), c.Owner);
+    const TClipboardOwnerOnX owner(FServer->Display(), c.Owner);
     ASSERT_TRUE(owner.Holds());
 
     ASSERT_TRUE(XDoTool("key ctrl+v"));

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <tuple>
+#include <utility>
 
 #include "CodecTestKit.h"
 #include "image/codecs/bmp/BmpCodec.h"
@@ -351,3 +352,23 @@ TEST(BmpReader, BareDibWithoutFileHeader) {
 }
 
 }  // namespace
+
+// A run-length picture whose codes only end lines leaves it all to the background: below the drawn
+// floor (2^26 pixels) that is taken at its word, above it the runs must be able to fill it, or a
+// few kilobytes would make hundreds of megabytes of background.
+TEST(BmpReader, EndsOfLineAloneDrawOnlyBelowTheDrawnFloor) {
+  const std::vector<Cardinal> grey = {0, 0x808080};
+  // 4000 x 4000 is 16,000,000 pixels, below 67,108,864; 16000 x 16000 sixteen times that.
+  for (const auto [side, drawn] : {std::pair{4000, true}, std::pair{16000, false}}) {
+    SCOPED_TRACE(side);
+    TBytes codes;
+    for (int y = 0; y < side; ++y) codes.insert(codes.end(), {0, 0});
+    codes.insert(codes.end(), {0, 1});
+    TIEBitmap bmp;
+    TIOParamsVals params;
+    const TReadResult r = RunReader(MakeBmp(side, side, 8, 1, grey, codes, 2),
+                                    [&](TStream& s, TIEIOProgressRec& p) { ReadBmpStream(s, bmp, params, p); });
+    EXPECT_EQ(r.Aborted, !drawn);
+    EXPECT_EQ(int(r.Reason.Kind), int(drawn ? TIEAbortKind::None : TIEAbortKind::SizeBeyondData));
+  }
+}

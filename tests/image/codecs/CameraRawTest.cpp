@@ -7,9 +7,12 @@
 #include <cstring>
 
 #include "CodecTestKit.h"
+#include "TiffTestKit.h"
 #include "image/codecs/camraw/CameraRawCodec.h"
 #include "image/codecs/camraw/CameraRawTone.h"
+#include "image/codecs/camraw/RawDataBound.h"
 #include "image/params/IOSettings.h"
+#include "platform/rtl/MemoryStream.h"
 #include "support/DngFiles.h"
 
 namespace {
@@ -286,6 +289,46 @@ TEST(CameraRawReader, CodedDataThatEndBeforeTheSamplesAreDamage) {
     EXPECT_EQ(r.Aborted, !c.Loads);
     EXPECT_EQ(r.Reason.Kind, c.Loads ? TIEAbortKind::None : TIEAbortKind::BadData);
   }
+}
+
+// A sensor of 4096 x 2048 in 128 tiles of 256 x 256 that all name one lossless JPEG tile of 8 KB
+// (every sample in a bit): LibRaw decodes it without a word, each tile from the same data, while
+// the file's 9 KB could describe no more than 4.7 M samples (a JPEG block of 64 samples in a bit).
+// Only that bound refuses it, as damaged; one tile naming its own data loads.
+TEST(CameraRawReader, TilesThatAllNameOneTileAreRefusedBeforeLibRawRuns) {
+  for (const bool shared : {true, false}) {
+    SCOPED_TRACE(shared ? "128 tiles over one" : "one tile");
+    TDngContent dng;
+    dng.Width = shared ? 4096 : 256, dng.Height = shared ? 2048 : 256;
+    dng.Compression = 7;
+    dng.TileWidth = dng.TileLength = 256;
+    dng.Coded = ZeroDifferences(256, 256, 256 * 256);
+    TIEBitmap bmp;
+    TIOParamsVals params;
+    const TReadResult r = ReadRaw(MakeDng(dng), bmp, params);
+    EXPECT_EQ(r.Reason.Kind, shared ? TIEAbortKind::BadData : TIEAbortKind::None);
+    EXPECT_EQ(bmp.GetWidth(), shared ? 0 : 254);
+  }
+}
+
+// Thousands of tiles over one small tile describe that tile once: a bit of it a JPEG block of 64
+// samples, 81 bytes 41,472 samples, however many of the 65,536 tiles of 4096 x 4096 name it. A file
+// whose directories name no data of the sensor's size is judged by all its bytes.
+TEST(CameraRawReader, TilesThatNameOneTileDescribeItOnce) {
+  TTiffMaker m;
+  const Cardinal at = m.Block(ZeroDifferences(16, 16, 256));
+  ASSERT_EQ(ZeroDifferences(16, 16, 256).size(), 81u);
+  m.Long(256, 4096);
+  m.Long(257, 4096);
+  m.Short(259, 7);
+  m.Long(322, 16);
+  m.Long(323, 16);
+  m.Longs(324, std::vector<Cardinal>(65536, at));
+  m.Longs(325, std::vector<Cardinal>(65536, 81));
+  const TBytes file = m.Bytes();
+  TCustomMemoryStream s(const_cast<Byte*>(file.data()), Int64(file.size()));
+  EXPECT_EQ(RawDataDescribable(s, 4096, 4096), 81 * 8 * 64);
+  EXPECT_EQ(RawDataDescribable(s, 4000, 3000), Int64(file.size()) * 8 * 64);
 }
 
 // ---- the tone step

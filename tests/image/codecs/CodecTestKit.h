@@ -53,3 +53,24 @@ class TShortStream : public TMemoryStream {
  private:
   Int64 FLimit;
 };
+
+// A stream over memory that sets an aborting flag, as a user's cancel does, once a read has passed
+// byte At (never when At is negative), and counts the bytes read after that: what a reader did
+// after the cancel.
+class TCancellingStream : public TCustomMemoryStream {
+ public:
+  TCancellingStream(TBytes& Data, Int64 At, TIEAbortFlag& Aborting)
+      : TCustomMemoryStream(Data.data(), Int64(Data.size())), FAt(At), FAborting(Aborting) {}
+  Integer Read(void* Buffer, Integer Count) override {
+    const bool cancelled = FAborting;
+    const Integer got = TCustomMemoryStream::Read(Buffer, Count);
+    if (cancelled) FAfter += got;
+    if (FAt >= 0 && Position() > FAt) FAborting = true;
+    return got;
+  }
+  Int64 ReadAfterCancel() const { return FAfter; }
+
+ private:
+  Int64 FAt, FAfter = 0;
+  TIEAbortFlag& FAborting;
+};

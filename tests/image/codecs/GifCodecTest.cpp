@@ -143,12 +143,12 @@ TEST_F(GifTest, FramesOfAnAnimatedFile) {
     const std::string frame = f + "[" + std::to_string(index) + "]";
     EXPECT_TRUE(SameVisible(MagickRGBA(frame), WithMask(bmp, r.Mask.get()), 20)) << index;
   }
-  // An index beyond the frames leaves the bitmap alone and is no failure.
+  // An index beyond the frames is no image: the bitmap is left alone, the count told.
   TIEBitmap untouched(3, 3, ie8g);
   TIOParamsVals params;
   params.GIF_ImageIndex = 5;
   const TGifRead r = ReadGif(data, untouched, params);
-  EXPECT_FALSE(r.Result.Aborted);
+  EXPECT_EQ(r.Result.Reason.Kind, TIEAbortKind::NoImage);
   EXPECT_EQ(r.Count, 3);
   EXPECT_EQ(untouched.GetWidth(), 3);
 }

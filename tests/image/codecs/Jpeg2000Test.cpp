@@ -386,6 +386,63 @@ TEST(Jpeg2000Reader, TheDeclaredTilesAreCountedAndMustFitTheData) {
   EXPECT_EQ(bmp.GetWidth(), 120);
 }
 
+// Tile-parts taken out of files of opj_compress (16 tiles, three parts each in the second file):
+// the tiles after the first, one tile in the middle, or one part of a tile. opj_decompress says
+// nothing of them and shows those tiles blank; the reader fails them as damaged, before OpenJPEG
+// sets a tile up. The whole files open.
+TEST(Jpeg2000Reader, TilesWithoutTheirPartsAreDamaged) {
+  RequireTools({"convert", "opj_compress", "opj_decompress"});
+  TScratchDir dir;
+  ASSERT_TRUE(Sh("cd '" + dir.Path() + "' && convert -size 64x64 -seed 3 plasma: -depth 8 src.ppm && "
+                 "opj_compress -n 2 -t 16,16 -i src.ppm -o a.j2k >/dev/null && "
+                 "opj_compress -n 3 -t 16,16 -TP R -i src.ppm -o b.jp2 >/dev/null"));
+  for (const char* file : {"a.j2k", "b.jp2"}) {
+    const TBytes whole = ReadFile(dir / file);
+    // The tile-parts: where each starts, and its tile.
+    std::vector<std::pair<size_t, Integer>> parts;
+    size_t at = 0;
+    while (at + 1 < whole.size() && !(whole[at] == 0xFF && whole[at + 1] == 0x90)) ++at;
+    const size_t first = at;
+    while (at + 12 <= whole.size() && whole[at] == 0xFF && whole[at + 1] == 0x90) {
+      parts.emplace_back(at, (whole[at + 4] << 8) | whole[at + 5]);
+      at += size_t(whole[at + 6]) << 24 | size_t(whole[at + 7]) << 16 | size_t(whole[at + 8]) << 8 | whole[at + 9];
+    }
+    ASSERT_GE(parts.size(), 16u);
+    const size_t tail = at;  // the end marker
+    auto without = [&](size_t From, size_t To) {  // parts From .. To - 1 taken out
+      TBytes copy(whole.begin(), whole.begin() + std::ptrdiff_t(parts[From].first));
+      copy.insert(copy.end(), whole.begin() + std::ptrdiff_t(To < parts.size() ? parts[To].first : tail), whole.end());
+      return copy;
+    };
+    size_t middle = parts.size() / 2;
+    while (parts[middle].second == parts[middle - 1].second) --middle;
+    size_t next = middle + 1;
+    while (next < parts.size() && parts[next].second == parts[middle].second) ++next;
+    const std::pair<const char*, TBytes> copies[] = {
+        {"all but the first tile's parts", without(1, parts.size())},
+        {"one tile's parts", without(middle, next)},
+        {"one part", without(next - 1, next)},
+    };
+    EXPECT_GT(first, 0u);
+    for (const auto& [what, copy] : copies) {
+      // A tile of one part has no part to lose alone.
+      if (std::string_view(what) == "one part" && next - middle < 2) continue;
+      SCOPED_TRACE(std::string(file) + ": " + what);
+      WriteFile(dir / file + std::string(".cut"), copy);
+      EXPECT_EQ(ShStatus("opj_decompress -i '" + dir / file + ".cut' -OutFor PPM -o '" + dir / "out.ppm" +
+                         "' >/dev/null 2>&1 && grep -q . '" + dir / "out.ppm" + "'"),
+                0);
+      TIEBitmap bmp;
+      TIOParamsVals params;
+      const TReadResult r = ReadJ2k(copy, bmp, params);
+      EXPECT_EQ(r.Reason.Kind, TIEAbortKind::BadData);
+    }
+    TIEBitmap bmp;
+    TIOParamsVals params;
+    EXPECT_FALSE(ReadJ2k(whole, bmp, params).Aborted);
+  }
+}
+
 // Files of opj_compress whose tail is zeroed, as a copy that failed leaves them: opj_decompress
 // warns that the stream does not end with its end marker, and the reader fails them as damaged
 // instead of showing the tiles' missing data as a picture.

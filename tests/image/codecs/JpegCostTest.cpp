@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "JpegTestKit.h"
+#include "TiffTestKit.h"
 #include "image/codecs/jpeg/JpegCodec.h"
 #include "image/codecs/jpeg/JpegLimits.h"
 #include "support/Instrumented.h"
@@ -129,6 +130,97 @@ TEST(JpegScanLimit, OpensAtTheLimitAndRefusesPastIt) {
   const TJpegRead refused = ReadJpeg(RepeatedScans(dir, 64, IEJpegMaxScans + 1), bmp, params);
   EXPECT_TRUE(refused.Aborted);
   EXPECT_EQ(int(refused.Reason.Kind), int(TIEAbortKind::Unsupported));
+}
+
+// A flat grey Side x Side picture as a PGM file.
+void FlatPgm(const std::string& Path, int Side) {
+  const std::string head = "P5\n" + std::to_string(Side) + " " + std::to_string(Side) + "\n255\n";
+  TBytes pgm(head.begin(), head.end());
+  pgm.resize(pgm.size() + std::size_t(Side) * Side, 128);
+  WriteFile(Path, pgm);
+}
+
+// The stream with a comment of Count bytes after its start: bytes of the file that pay for scans.
+TBytes WithComment(const TBytes& Jpeg, std::size_t Count) {
+  TBytes out(Jpeg.begin(), Jpeg.begin() + 2);
+  out.insert(out.end(), {0xFF, 0xFE, Byte((Count + 2) >> 8), Byte((Count + 2) & 255)});
+  out.resize(out.size() + Count, 'c');
+  out.insert(out.end(), Jpeg.begin() + 2, Jpeg.end());
+  return out;
+}
+
+// Grey Side x Side in tiles of Tile x Tile that all name the one JPEG stream Jpeg.
+TBytes TilesOfOneStream(int Side, int Tile, const TBytes& Jpeg) {
+  TTiffMaker m;
+  const Cardinal at = m.Block(Jpeg);
+  const std::size_t tiles = std::size_t(Side / Tile) * std::size_t(Side / Tile);
+  m.Long(256, Cardinal(Side));
+  m.Long(257, Cardinal(Side));
+  m.Short(258, 8);
+  m.Short(259, 7);
+  m.Short(262, 1);
+  m.Short(277, 1);
+  m.Long(322, Cardinal(Tile));
+  m.Long(323, Cardinal(Tile));
+  m.Longs(324, std::vector<Cardinal>(tiles, at));
+  m.Longs(325, std::vector<Cardinal>(tiles, Cardinal(Jpeg.size())));
+  return m.Bytes();
+}
+
+// Each scan costs a pass over its blocks: past a few passes over the picture the scans must be paid
+// for by the stream's bytes, counted once however many tiles of a TIFF name them. Progressive files
+// as the tools write them load at any size, flat pictures (the fewest bytes for their blocks)
+// included; a stream repeating its scans over a large picture is refused for its layout, the same
+// repeats over a small one load, and so does a tile whose stream holds enough bytes alone, while 64
+// tiles naming that stream are refused.
+TEST(JpegScanWork, RealProgressionsLoadAndRepeatsBeyondTheirBytesAreRefused) {
+  RequireTools({"cjpeg", "jpegtran", "djpeg", "convert"});
+  TScratchDir dir;
+  FlatPgm(dir / "grey.pgm", 8192);
+  ASSERT_TRUE(Sh("cjpeg -progressive -outfile '" + dir / "grey.jpg" + "' '" + dir / "grey.pgm" + "'"));
+  ASSERT_TRUE(Sh("convert -size 4096x4096 xc:'#5080a0' -interlace JPEG '" + dir / "colour.jpg" + "'"));
+  ASSERT_TRUE(Sh("convert -size 4096x4096 xc:'#5080a0' ppm:- | cjpeg -progressive -sample 1x1 -outfile '" +
+                 dir / "colour444.jpg" + "'"));
+  ASSERT_TRUE(Sh("cjpeg -outfile '" + dir / "plain.jpg" + "' '" + dir / "grey.pgm" + "' && jpegtran -progressive "
+                 "-outfile '" + dir / "jpegtran.jpg" + "' '" + dir / "plain.jpg" + "'"));
+  const TBytes small = RepeatedScans(dir, 64, IEJpegMaxScans);
+  const TBytes large = RepeatedScans(dir, 8192, IEJpegMaxScans);
+  // A 512 x 512 stream of 100 scans: 409,600 blocks of scans, 65,536 free; the comment pays for the rest.
+  const TBytes tile = WithComment(RepeatedScans(dir, 512, IEJpegMaxScans), 24000);
+  const struct {
+    const char* Name;
+    TBytes Data;
+    bool Tiff, Loads;
+  } cases[] = {
+      {"cjpeg -progressive, 8192 x 8192 flat grey", ReadFile(dir / "grey.jpg"), false, true},
+      {"ImageMagick's progression, 4096 x 4096 flat colour", ReadFile(dir / "colour.jpg"), false, true},
+      {"cjpeg -progressive, 4096 x 4096 flat colour unsubsampled", ReadFile(dir / "colour444.jpg"), false, true},
+      {"jpegtran -progressive, 8192 x 8192 flat grey", ReadFile(dir / "jpegtran.jpg"), false, true},
+      {"100 scans over 64 x 64", small, false, true},
+      {"100 scans over 8192 x 8192", large, false, false},
+      {"one 512 x 512 tile of 100 scans paid by its bytes", TilesOfOneStream(512, 512, tile), true, true},
+      {"64 tiles naming that stream", TilesOfOneStream(4096, 512, tile), true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TIEBitmap bmp;
+    TIOParamsVals params;
+    const TReadResult r = c.Tiff ? ReadTiff(c.Data, bmp, params).Result : [&] {
+      const TJpegRead j = ReadJpeg(c.Data, bmp, params);
+      return TReadResult{j.Aborted, j.Reason, {}};
+    }();
+    EXPECT_EQ(r.Aborted, !c.Loads);
+    if (!c.Loads) {
+      EXPECT_EQ(int(r.Reason.Kind), int(TIEAbortKind::Unsupported));
+    }
+  }
+  // The smallest loads as djpeg decodes it.
+  WriteFile(dir / "small.jpg", small);
+  TIEBitmap bmp;
+  TIOParamsVals params;
+  ASSERT_FALSE(ReadJpeg(small, bmp, params).Aborted);
+  int w = 0;
+  EXPECT_TRUE(SameRGB(DjpegRGB(dir / "small.jpg", "", &w), ImageRGB(bmp), 64));
 }
 
 // The stream of a load that reads its bytes a few at a time, as the decoder asks for them, and

@@ -266,25 +266,57 @@ TEST(JpegWarnings, EachOfTheLibraryIsJudged) {
 // often reads into that byte and meets the marker; the library then keeps their count and tells
 // of it only when it next skips bytes before a marker, or never (the last scan meets the end
 // marker). Every copy fails as damaged.
+// Copies of a file with a stray byte before each restart marker in turn, and where it stands.
+std::vector<std::pair<size_t, TBytes>> StrayBeforeEachRestart(const TBytes& Good) {
+  std::vector<std::pair<size_t, TBytes>> copies;
+  for (size_t at = FindMarker(Good, 0xDA); at + 1 < Good.size(); ++at) {
+    if (Good[at] != 0xFF || Good[at + 1] < 0xD0 || Good[at + 1] > 0xD7) continue;
+    TBytes data = Good;
+    data.insert(data.begin() + std::ptrdiff_t(at), 0x55);
+    copies.emplace_back(at, std::move(data));
+  }
+  return copies;
+}
+
 TEST(JpegStrayBytes, BeforeAnyRestartMarkerTheReadFails) {
   TScratchDir dir;
   WritePatternPPM(dir / "src.ppm", 300, 400);
   for (const char* options : {"-restart 1", "-progressive -restart 1"}) {
     ASSERT_TRUE(Sh(std::string("cjpeg ") + options + " -outfile '" + dir / "a.jpg" + "' '" + dir / "src.ppm" + "'"));
-    const TBytes good = ReadFile(dir / "a.jpg");
-    int copies = 0;
-    for (size_t at = FindMarker(good, 0xDA); at + 1 < good.size(); ++at) {
-      if (good[at] != 0xFF || good[at + 1] < 0xD0 || good[at + 1] > 0xD7) continue;
-      TBytes data = good;
-      data.insert(data.begin() + std::ptrdiff_t(at), 0x55);
+    const auto copies = StrayBeforeEachRestart(ReadFile(dir / "a.jpg"));
+    for (const auto& [at, data] : copies) {
       SCOPED_TRACE(std::string(options) + ": a byte before the restart marker at " + std::to_string(at));
       TIEBitmap bmp;
       TIOParamsVals params;
       const TJpegRead r = ReadJpeg(data, bmp, params);
       EXPECT_EQ(int(r.Reason.Kind), int(TIEAbortKind::BadData));
-      ++copies;
     }
-    EXPECT_GE(copies, 24);  // a marker after each row of 16 but the last
+    EXPECT_GE(copies.size(), 24u);  // a marker after each row of 16 but the last
+  }
+}
+
+// The same stray byte where the read asks for only the rows up to the restart interval after it,
+// as an old-style JPEG strip of a TIFF does (its rows are fewer than the stream's): the library
+// keeps the count of bytes its decoder read past before a marker it met, and tells of it at the
+// next marker it looks for, which such a read never reaches. Samples 1x1, so that no row of the
+// next interval is decoded for the upsampling of the last rows asked for.
+TEST(JpegStrayBytes, BeforeARestartMarkerAmongTheRowsAskedForTheReadFails) {
+  TScratchDir dir;
+  WritePatternPPM(dir / "src.ppm", 160, 400);
+  ASSERT_TRUE(Sh("cjpeg -sample 1x1 -restart 1 -outfile '" + dir / "a.jpg" + "' '" + dir / "src.ppm" + "'"));
+  const auto copies = StrayBeforeEachRestart(ReadFile(dir / "a.jpg"));
+  ASSERT_GE(copies.size(), 20u);
+  for (size_t copy = 0; copy < 20; ++copy) {
+    const auto& [at, data] = copies[copy];
+    // Rows of 8: the interval before the marker, and the one after it.
+    const Integer rows = Integer(copy + 2) * 8;
+    SCOPED_TRACE("a byte before the restart marker at " + std::to_string(at) + ", " + std::to_string(rows) + " rows");
+    TIEBitmap bmp;
+    TIOParamsVals params;
+    const TReadResult r = RunReader(data, [&](TStream& s, TIEIOProgressRec& p) {
+      ReadJpegStream(s, bmp, params, p, {.MaxRows = rows});
+    });
+    EXPECT_EQ(int(r.Reason.Kind), int(TIEAbortKind::BadData));
   }
 }
 
@@ -401,6 +433,56 @@ TEST(JpegBadCodes, FailExactlyWhereDjpegWarns) {
   EXPECT_GT(opened, 20);
   EXPECT_GT(warned, 20);
   EXPECT_GE(badCodesAlone, 3);
+}
+
+// A byte 0xFF put into a scan's coded data makes a marker of the byte after it. A Huffman decoder
+// that meets it early warns; an arithmetic one takes zero bits from there without a word, and the
+// rest of its data then stand among the segments after the scan, or make a segment the library
+// refuses only while it finishes. ImageMagick's CMYK picture recoded by jpegtran (arithmetic,
+// baseline and progressive) and a Huffman baseline of it, a copy for each of 24 places spread over
+// the data after the first scan header, with djpeg's verdict on each as the oracle: where it
+// complains the read fails as damaged, where it is silent the copy opens.
+TEST(JpegMarkerBytes, OverScanDataFailWhereDjpegComplains) {
+  RequireTools({"convert", "jpegtran", "djpeg"});
+  TScratchDir dir;
+  ASSERT_TRUE(Sh("convert -size 320x240 -seed 5 plasma: -depth 8 -colorspace cmyk -quality 90 '" + dir / "cmyk.jpg" +
+                 "'"));
+  int complained = 0, silent = 0;
+  for (const char* options : {"-arithmetic", "-arithmetic -progressive", ""}) {
+    ASSERT_TRUE(Sh(std::string("jpegtran ") + options + " -outfile '" + dir / "a.jpg" + "' '" + dir / "cmyk.jpg" + "'"));
+    const TBytes good = ReadFile(dir / "a.jpg");
+    const size_t sos = FindMarker(good, 0xDA);
+    const size_t from = sos + 2 + ((good[sos + 2] << 8) | good[sos + 3]), to = good.size() - 2;
+    std::vector<TBytes> copies;
+    for (int k = 0; k < 24; ++k) {
+      copies.push_back(good);
+      copies.back().insert(copies.back().begin() + std::ptrdiff_t(from + (to - from) * size_t(k) / 24), 0xFF);
+      WriteFile(dir / (std::to_string(k) + ".jpg"), copies.back());
+    }
+    // djpeg's messages on each copy in one run, a line "=k" before each copy's.
+    const std::string all = ShOutput("cd '" + dir.Path() + "' && for k in $(seq 0 23); do echo \"=$k\"; "
+                                     "djpeg -outfile /dev/null $k.jpg 2>&1; done; true");
+    for (int k = 0; k < 24; ++k) {
+      const size_t at = from + (to - from) * size_t(k) / 24;
+      const TBytes& data = copies[size_t(k)];
+      const size_t begin = all.find('\n', all.find("=" + std::to_string(k) + "\n")) + 1;
+      const size_t end = all.find("\n=", begin - 1);
+      const std::string said = all.substr(begin, end == std::string::npos ? std::string::npos : end + 1 - begin);
+      SCOPED_TRACE(std::string("jpegtran ") + options + ", 0xFF at " + std::to_string(at) + ": " + said);
+      TIEBitmap bmp;
+      TIOParamsVals params;
+      const TJpegRead r = ReadJpeg(data, bmp, params);
+      if (said.empty()) {
+        ++silent;
+        EXPECT_FALSE(r.Aborted);
+      } else {
+        ++complained;
+        EXPECT_EQ(int(r.Reason.Kind), int(Damaged));
+      }
+    }
+  }
+  EXPECT_GT(complained, 40);
+  EXPECT_GT(silent, 0);
 }
 
 }  // namespace

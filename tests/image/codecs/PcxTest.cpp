@@ -394,20 +394,29 @@ TReadResult ReadDcx(const TBytes& Data, TIEBitmap& Bmp, TIOParamsVals& Params, I
   return RunReader(Data, [&](TStream& s, TIEIOProgressRec& p) { ReadDcxStream(s, Bmp, Params, p, {.ImageCount = Count}); });
 }
 
-TEST(DcxReader, ThePageIndexIsClampedAndStored) {
+TEST(DcxReader, ThePageIndexIsStoredAndOnePastThePagesIsNoImage) {
   const TBytes f = Dcx({OnePage(10, 4), OnePage(20, 5), OnePage(30, 6)});
-  for (auto [asked, page] : {std::pair{7, 2}, {-3, 0}, {1, 1}}) {
+  for (const Integer page : {0, 1, 2}) {
     TIEBitmap b;
     TIOParamsVals p;
-    p.DCX_ImageIndex = asked;
+    p.DCX_ImageIndex = page;
     Integer count = 0;
-    ASSERT_FALSE(ReadDcx(f, b, p, &count).Aborted) << asked;
+    ASSERT_FALSE(ReadDcx(f, b, p, &count).Aborted) << page;
     EXPECT_EQ(count, 3);
-    EXPECT_EQ(b.GetWidth(), 4 + page) << asked;
-    EXPECT_EQ(b.GetPixelRGB(0, 0).rgbtRed, 10 * (page + 1)) << asked;
+    EXPECT_EQ(b.GetWidth(), 4 + page) << page;
+    EXPECT_EQ(b.GetPixelRGB(0, 0).rgbtRed, 10 * (page + 1)) << page;
     EXPECT_EQ(p.DCX_ImageIndex, page);
     EXPECT_EQ(p.TIFF_ImageIndex, page);
     EXPECT_EQ(p.ImageIndex, page);
+  }
+  for (const Integer asked : {3, 7, -3}) {
+    TIEBitmap b(2, 2, ie24RGB);
+    TIOParamsVals p;
+    p.DCX_ImageIndex = asked;
+    Integer count = 0;
+    EXPECT_EQ(ReadDcx(f, b, p, &count).Reason.Kind, TIEAbortKind::NoImage) << asked;
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(b.GetWidth(), 2) << asked;
   }
   // Lengths: to the nearest larger offset of another page, the last to the stream's end.
   TCustomMemoryStream s(const_cast<Byte*>(f.data()), Int64(f.size()));

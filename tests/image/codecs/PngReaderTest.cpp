@@ -509,6 +509,37 @@ TEST(PngReader, AStopRequestEndsTheRowLoop) {
   EXPECT_EQ(reports, 20);  // Trunc(20 x 2.5) = 50
 }
 
+// 400 plain text chunks of 4 KB before the image data: nothing else stops their read. A cancel
+// once 200 KB are read stops it at libpng's next read, not after every chunk.
+TEST(PngReader, ACancelAmongTheChunksActsAtTheNextRead) {
+  RequireTools({"python3"});
+  TScratchDir dir;
+  ASSERT_TRUE(Sh("cd '" + dir.Path() + "' && python3 - <<'PY'\n"
+                 "import struct, zlib\n"
+                 "def chunk(t, d): return struct.pack('>I', len(d)) + t + d + struct.pack('>I', zlib.crc32(t + d))\n"
+                 "png = b'\\x89PNG\\r\\n\\x1a\\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', 8, 8, 8, 0, 0, 0, 0))\n"
+                 "png += b''.join(chunk(b'tEXt', b'Note\\0' + bytes([65 + i % 26]) * 4096) for i in range(400))\n"
+                 "png += chunk(b'IDAT', zlib.compress(bytes(9 * 8))) + chunk(b'IEND', b'')\n"
+                 "open('notes.png', 'wb').write(png)\n"
+                 "PY\n"));
+  TBytes data = ReadFile(dir / "notes.png");
+  ASSERT_GT(data.size(), 1600000u);
+  for (const bool cancel : {false, true}) {
+    TIEAbortFlag aborting;
+    TCancellingStream stream(data, cancel ? 200000 : -1, aborting);
+    TIEIOProgressRec progress;
+    progress.Aborting = &aborting;
+    TIEBitmap bmp;
+    TIOParamsVals params;
+    ReadPngStream(stream, bmp, params, progress);
+    EXPECT_EQ(bool(aborting), cancel);
+    if (!cancel) {
+      EXPECT_EQ(params.PNG_TextKeys.Count(), 400);
+    }
+    EXPECT_LE(stream.ReadAfterCancel(), 65536) << "bytes read after the cancel";
+  }
+}
+
 TEST(PngProbe, SignatureAndPosition) {
   TBytes png = {0x89, 'P', 'N', 'G', 13, 10, 26, 10, 1, 2};
   TBytes other = {0x89, 'P', 'N', 'X', 13, 10, 26, 10};

@@ -378,16 +378,21 @@ TEST_F(TiffTest, PagesOfAMultiPageFile) {
   ASSERT_TRUE(Sh("tiffcp '" + a + "' '" + b + "' '" + c + "' '" + all + "'"));
   const TBytes data = ReadFile(all);
   ExpectRedLimeBluePages(data);
-  // A page beyond the chain: the count, no failure, nothing else touched.
+  // A page beyond the chain is no image: the count told, nothing else touched.
   TIEBitmap bmp;
   TIOParamsVals params;
   params.TIFF_ImageIndex = 5;
   params.Width = 1234;
   const TTiffRead r = ReadTiff(data, bmp, params);
-  EXPECT_FALSE(r.Result.Aborted);
+  EXPECT_EQ(r.Result.Reason.Kind, TIEAbortKind::NoImage);
   EXPECT_EQ(r.Count, 3);
+  EXPECT_EQ(params.ImageCount, 3);
   EXPECT_EQ(params.Width, 1234);
   EXPECT_TRUE(bmp.IsEmpty());
+  // So is a sub-image past the page's sub-images (it has none).
+  params.TIFF_ImageIndex = 1;
+  params.TIFF_SubIndex = 0;
+  EXPECT_EQ(ReadTiff(data, bmp, params).Result.Reason.Kind, TIEAbortKind::NoImage);
 }
 
 TEST_F(TiffTest, DirectoryChainThatLoopsEnds) {
@@ -403,7 +408,7 @@ TEST_F(TiffTest, DirectoryChainThatLoopsEnds) {
     TIOParamsVals params;
     params.TIFF_ImageIndex = page;
     const TTiffRead r = ReadTiff(data, bmp, params);
-    EXPECT_FALSE(r.Result.Aborted) << page;
+    EXPECT_EQ(r.Result.Reason.Kind, page == 1 ? TIEAbortKind::NoImage : TIEAbortKind::None) << page;
     EXPECT_EQ(r.Count, 1) << page;
     EXPECT_EQ(bmp.IsEmpty(), page == 1) << page;
   }
@@ -455,7 +460,7 @@ TEST_F(TiffTest, DirectoryChainsThatLoopBackEndAtTheLoop) {
       TIOParamsVals params;
       params.TIFF_ImageIndex = page;
       const TTiffRead r = ReadTiff(data, bmp, params);
-      EXPECT_FALSE(r.Result.Aborted) << page;
+      EXPECT_EQ(r.Result.Reason.Kind, page == loop.Pages ? TIEAbortKind::NoImage : TIEAbortKind::None) << page;
       EXPECT_EQ(r.Count, loop.Pages) << loop.From << "->" << loop.To;
       EXPECT_EQ(bmp.IsEmpty(), page == loop.Pages) << page;
     }
@@ -828,8 +833,8 @@ TEST_F(TiffTest, NotATiffAndNoDecoder) {
   TIEBitmap bmp;
   TIOParamsVals params;
   EXPECT_TRUE(ReadTiff({'X', 'X', 42, 0, 8, 0, 0, 0}, bmp, params).Result.Aborted);
-  // A first directory at 0: nothing to read, no failure.
-  EXPECT_FALSE(ReadTiff({'I', 'I', 42, 0, 0, 0, 0, 0}, bmp, params).Result.Aborted);
+  // A first directory at 0: no image.
+  EXPECT_EQ(ReadTiff({'I', 'I', 42, 0, 0, 0, 0, 0}, bmp, params).Result.Reason.Kind, TIEAbortKind::NoImage);
   TTiffMaker m = StripImage(1, 1, 1, 8, 1, 5, {0x80, 0});
   const TTIFFLZWDecompressFunc saved = IEDefTIFFLZWDecompress;
   IEDefTIFFLZWDecompress = nullptr;

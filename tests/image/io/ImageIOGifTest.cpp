@@ -267,6 +267,49 @@ TEST_F(ImageIOGifTest, EachWantedFrameShowsTheAnimationUpToIt) {
   }
 }
 
+// Every frame of animations that use each disposal (0 none, 1 keep, 2 background, 3 previous)
+// over frames with transparent holes, as ImageMagick coalesces them: a frame kept over a white
+// screen, one restored to it, one kept (900 pixels of the last frame showed the restored one);
+// disposal 3 after 2 and after 3; a first frame restored or cleared.
+TEST_F(ImageIOGifTest, EveryDisposalShowsEachFrameAsImageMagickCoalescesIt) {
+  ASSERT_TRUE(Corpus.Run("/usr/bin/convert -size 12x12 xc:red -alpha set \\( -size 6x6 xc:none \\) -geometry +3+3 "
+                         "-compose Copy -composite holed.png"));
+  ASSERT_TRUE(Corpus.Run("/usr/bin/convert -size 10x10 xc:none -fill blue -draw 'circle 5,5 5,1' ring.png"));
+  const char* const animations[] = {
+      "/usr/bin/convert -dispose none -size 100x80 xc:white -dispose previous \\( -size 30x30 xc:red -repage "
+      "100x80+10+10 \\) -dispose none \\( -size 30x30 xc:blue -repage 100x80+50+40 \\) -loop 0 anim.gif",
+      // Kept, restored, cleared, restored after cleared, restored after restored, kept.
+      "/usr/bin/convert -dispose none -size 24x20 xc:yellow "
+      "-dispose previous \\( holed.png -repage 24x20+2+2 \\) "
+      "-dispose background \\( ring.png -repage 24x20+6+5 \\) "
+      "-dispose previous \\( holed.png -repage 24x20+9+6 \\) "
+      "-dispose previous \\( ring.png -repage 24x20+12+9 \\) "
+      "-dispose none \\( ring.png -repage 24x20+1+9 \\) "
+      "-dispose undefined \\( holed.png -repage 24x20+11+1 \\) -loop 0 anim.gif",
+      // A first frame restored to nothing, then cleared frames over transparent ones.
+      "/usr/bin/convert -dispose previous \\( holed.png -repage 24x20+0+0 \\) "
+      "-dispose background \\( ring.png -repage 24x20+4+4 \\) "
+      "-dispose previous \\( ring.png -repage 24x20+8+8 \\) "
+      "-dispose none \\( holed.png -repage 24x20+10+6 \\) -loop 0 anim.gif",
+  };
+  for (const char* const& make : animations) {
+    Make(make);
+    const std::string gif = Corpus.CopyAs("anim.gif", "disposals-" + std::to_string(&make - animations) + ".gif");
+    TIEImageIO probe(nullptr);
+    const Integer frames = probe.LoadFromFileGIF(gif);
+    ASSERT_GE(frames, 3) << make;
+    const Integer w = probe.IOParams().GIF_WinWidth, h = probe.IOParams().GIF_WinHeight;
+    for (Integer want = 0; want < frames; ++want) {
+      SCOPED_TRACE(std::string(make) + ": frame " + std::to_string(want));
+      TIEImageIO io(nullptr);
+      io.IOParams().GIF_ImageIndex = want;
+      ASSERT_EQ(io.LoadFromFileGIF(gif), frames);
+      ASSERT_FALSE(io.Aborting);
+      ExpectSameAs(*io.TargetImage(), Coalesced(gif, want, w, h));
+    }
+  }
+}
+
 TEST_F(ImageIOGifTest, DisposedFrameIsClearedToTheBackgroundBeforeTheNext) {
   const std::string gif = Make(kAnimation);
   TIEImageIO io(nullptr);
@@ -419,14 +462,15 @@ TEST_F(ImageIOGifTest, ReaderFailureLeavesTheComposedImageEmpty) {
   }
 }
 
-TEST_F(ImageIOGifTest, WantedFrameBeyondTheCountShowsTheLastFrame) {
+TEST_F(ImageIOGifTest, WantedFrameBeyondTheCountIsNoImage) {
   const std::string gif = Make(kAnimation);
   TIEImageIO io(nullptr);
+  io.TargetImage()->Allocate(3, 2, ie24RGB);
   io.IOParams().GIF_ImageIndex = 9;
   EXPECT_EQ(io.LoadFromFileGIF(gif), 5);
-  EXPECT_FALSE(io.Aborting);
+  EXPECT_EQ(io.AbortReason.Kind, TIEAbortKind::NoImage);
   EXPECT_EQ(io.IOParams().GIF_ImageIndex, 9);
-  ExpectSameAs(*io.TargetImage(), Coalesced(gif, 4, 20, 16));
+  EXPECT_EQ(io.TargetImage()->GetWidth(), 3);
 }
 
 TEST_F(ImageIOGifTest, FileWithoutImagesLoadsNothingAndSaysSo) {

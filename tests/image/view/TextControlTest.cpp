@@ -310,6 +310,33 @@ TEST_F(TextControlTest, CaretKeysWordMovesAndTheMouse) {
   EXPECT_EQ(C->Text(), "heXYorld");
 }
 
+// A key that moves by lines, coming after a change and before the text is painted again, moves by
+// the new layout and stays in the text: End once put the caret before the text's start, Home past
+// its end, and the next character was written outside the text.
+TEST_F(TextControlTest, LineKeysBeforeTheNextPaintStayInTheText) {
+  Make(200, 60, "hello");
+  const auto keyBeforePaint = [&](Word AKey) {
+    C->Update();  // as after a change: laid out again by the next paint
+    SendMessage(C->Handle(), WM_KEYDOWN, AKey, 0);
+  };
+  Host().KeyDown(VK_SHIFT);
+  Host().ProcessMessages();
+  keyBeforePaint(VK_END);
+  Host().KeyUp(VK_SHIFT);
+  Host().ProcessMessages();
+  EXPECT_EQ(C->Caret, 5);
+  EXPECT_EQ(C->SelStart, 0);
+  EXPECT_EQ(C->SelEnd, 5);
+  Host().TypeText("X");
+  Host().ProcessMessages();
+  EXPECT_EQ(C->Text(), "X");
+  keyBeforePaint(VK_HOME);
+  EXPECT_EQ(C->Caret, 0);
+  Host().TypeText("Y");
+  Host().ProcessMessages();
+  EXPECT_EQ(C->Text(), "YX");
+}
+
 TEST_F(TextControlTest, TabIsWantedAndKeepsTheFocus) {
   Make();
   EXPECT_EQ(SendMessage(C->Handle(), CM_WANTSPECIALKEY, VK_TAB, 0), 1);

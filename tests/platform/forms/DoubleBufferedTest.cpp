@@ -115,3 +115,25 @@ TEST_F(DoubleBufferedTest, AStepOfAWideBarPaintsOnlyTheStretchItMoved) {
   bar->Repaint();
   EXPECT_EQ(Pixels(bar), back);
 }
+
+// A step of a bar fills the blocks of the stretch it moved, not every block before them: the same
+// few regions on a bar 2000 wide as on one 8000 wide (the old walk filled, clipped away, all of the
+// 70 or 290 blocks before).
+TEST_F(DoubleBufferedTest, AStepOfABarFillsTheBlocksItMovedAtAnyWidth) {
+  for (const int width : {2000, 8000}) {
+    SCOPED_TRACE(width);
+    form->SetBounds(0, 0, width + 100, 100);
+    auto* bar = new TProgressBar(form);
+    bar->SetBounds(10, 10, width, 20);
+    bar->SetParent(form);
+    bar->SetPosition(50);
+    Application->ProcessMessages();
+    const TGdiBitmapWork before = GdiBitmapWork();
+    bar->SetPosition(51);
+    Application->ProcessMessages();
+    const std::uint64_t fills = GdiBitmapWork().Fills - before.Fills;
+    EXPECT_GT(fills, 0u);
+    EXPECT_LE(fills, 16u + std::uint64_t(width) / 100 / 14) << "a step of 1 % moves width / 100 pixels, blocks of 14";
+    delete bar;
+  }
+}

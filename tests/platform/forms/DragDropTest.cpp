@@ -18,6 +18,12 @@ class DragDropTest : public FormsTest {
     Form = new TForm(Application);
     Form->SetBorderStyle(bsNone);
     Form->SetBounds(100, 100, 400, 200);
+    SetUpPair();
+    Form->Show();
+    Host().ProcessMessages();
+  }
+  // The source on the left, dragged automatically; the target to its right.
+  void SetUpPair() {
     Source = new TPanel(Form);
     Source->SetBounds(0, 0, 100, 100);
     Source->SetParent(Form);
@@ -31,12 +37,21 @@ class DragDropTest : public FormsTest {
     };
     Target->OnDragDrop = [this](TObject*, TObject* ASource, int X, int Y) { ++Drops; };
     Source->OnEndDrag = [this](TObject*, TObject* ATarget, int, int) { Ends.push_back(ATarget); };
-    Form->Show();
-    Host().ProcessMessages();
   }
   void Move(TControl* C, int X, int Y) {
     const TPoint p = C->ClientToScreen(TPoint{X, Y});
     Host().MoveMouse(p.x, p.y);
+    Host().ProcessMessages();
+  }
+  // A drag by the mouse from the middle of ASource onto (30, 30) of ATarget, released there.
+  void DragByMouse(TControl* ASource, TControl* ATarget) {
+    const TPoint from = ASource->ClientToScreen(TPoint{50, 50});
+    const TPoint to = ATarget->ClientToScreen(TPoint{30, 30});
+    Host().MoveMouse(from.x, from.y);
+    Host().MouseDown(from.x, from.y);
+    Host().MoveMouse(from.x + 20, from.y);
+    Host().MoveMouse(to.x, to.y);
+    Host().MouseUp(to.x, to.y);
     Host().ProcessMessages();
   }
   TForm* Form = nullptr;
@@ -186,4 +201,79 @@ TEST_F(DragDropTest, TheDragImageFollowsThePointerOverControlsThatShowIt) {
   EXPECT_FALSE(drag.Images.Dragging());
   EXPECT_EQ(screenAt(Target, 65, 25), RGB(255, 255, 0));
   EXPECT_EQ(Drops, 1);
+}
+
+// A target that takes only what its own source drags: every question names the source, the one at
+// the release too, and the drop comes.
+TEST_F(DragDropTest, ATargetThatChecksItsSourceGetsTheDrop) {
+  std::vector<TObject*> asked;
+  Target->OnDragOver = [&](TObject*, TObject* ASource, int, int, TDragState, bool& Accept) {
+    asked.push_back(ASource);
+    auto* object = dynamic_cast<TDragControlObject*>(ASource);
+    Accept = object != nullptr && object->Control() == Source;
+  };
+  DragByMouse(Source, Target);
+  EXPECT_EQ(Drops, 1);
+  ASSERT_EQ(Ends.size(), 1u);
+  EXPECT_EQ(Ends[0], Target);
+  ASSERT_FALSE(asked.empty());
+  for (TObject* source : asked) EXPECT_NE(source, nullptr);
+}
+
+// OnDragDrop and OnEndDrag may free the source or the target: the handler runs once, nothing of the
+// freed control runs after it (the instrumented build reports freed memory read), the source hears
+// of a freed target as none, and the form goes on: the next drag between what is left drops.
+TEST_F(DragDropTest, ADropsHandlerMayFreeTheSourceOrTheTarget) {
+  enum TFrees { TheSource, TheTarget };
+  struct TCase {
+    const char* Name;
+    bool InOnDragDrop;  // else in the source's OnEndDrag
+    TFrees Frees;
+    std::vector<bool> EndsWithTarget;  // the ends the source heard: with the target or with none
+  };
+  const TCase cases[] = {
+      {"the target's drop frees the source", true, TheSource, {}},
+      {"the target's drop frees the target", true, TheTarget, {false}},
+      {"the source's end frees the source", false, TheSource, {true}},
+      {"the source's end frees the target", false, TheTarget, {true}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Ends.clear();
+    Drops = 0;
+    int fired = 0;
+    auto freeOne = [&] {
+      ++fired;
+      TPanel*& gone = c.Frees == TheSource ? Source : Target;
+      delete gone;
+      gone = nullptr;
+    };
+    if (c.InOnDragDrop) Target->OnDragDrop = [&](TObject*, TObject*, int, int) { ++Drops, freeOne(); };
+    else Source->OnEndDrag = [&](TObject*, TObject* ATarget, int, int) { Ends.push_back(ATarget), freeOne(); };
+    DragByMouse(Source, Target);
+    EXPECT_EQ(fired, 1);
+    std::vector<bool> ends;
+    for (TObject* target : Ends) ends.push_back(target != nullptr);
+    EXPECT_EQ(ends, c.EndsWithTarget);
+    EXPECT_EQ(CurrentDragObject(), nullptr);
+    // What is left drags on to a new control and drops.
+    TPanel* left = Source != nullptr ? Source : Target;
+    auto* other = new TPanel(Form);
+    other->SetBounds(left == Source ? 200 : 0, 100, 100, 100);
+    other->SetParent(Form);
+    int drops = 0;
+    other->OnDragOver = [](TObject*, TObject*, int, int, TDragState, bool& Accept) { Accept = true; };
+    other->OnDragDrop = [&](TObject*, TObject*, int, int) { ++drops; };
+    left->OnDragDrop = nullptr;
+    left->OnEndDrag = nullptr;
+    left->SetDragMode(dmAutomatic);
+    DragByMouse(left, other);
+    EXPECT_EQ(drops, 1);
+    delete other;
+    // The fixture's pair again for the next case.
+    delete Source;
+    delete Target;
+    SetUpPair();
+    Host().ProcessMessages();
+  }
 }

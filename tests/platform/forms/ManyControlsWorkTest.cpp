@@ -8,6 +8,7 @@
 #include "FormsTestSupport.h"
 #include "platform/forms/PageControl.h"
 #include "platform/gdi/RegionWork.h"
+#include "platform/gdi/TextWork.h"
 #include "platform/ui/PaintWork.h"
 #include "support/ManyControls.h"
 
@@ -99,9 +100,8 @@ TEST_F(ManyControlsWork, GrowsWithTheControlsNotTheirSquare) {
   EXPECT_GT(small.RepaintLooks, 400u);
 }
 
-// Region bands combined by one Ctrl+Tab (the new page shown, the tabs painted) in a page control
-// of Count pages: the tabs past the control's edge cost no drawing.
-std::uint64_t CtrlTabBands(int Count) {
+// A page control of Count pages filling a shown form 400 x 300.
+TPageControl* ShownPages(int Count) {
   TForm* form = ShownBareForm(400, 300);
   auto* pages = new TPageControl(form);
   pages->SetParent(form);
@@ -112,6 +112,14 @@ std::uint64_t CtrlTabBands(int Count) {
     sheet->SetPageControl(pages);
   }
   Application->ProcessMessages();
+  return pages;
+}
+
+// Region bands combined by one Ctrl+Tab (the new page shown, the tabs painted) in a page control
+// of Count pages: the tabs past the control's edge cost no drawing.
+std::uint64_t CtrlTabBands(int Count) {
+  TPageControl* pages = ShownPages(Count);
+  TForm* form = static_cast<TForm*>(pages->Parent());
   pages->SetFocus();
   Application->ProcessMessages();
   const std::uint64_t bands = GdiRegionWork().Bands;
@@ -132,6 +140,35 @@ TEST_F(ManyControlsWork, CtrlTabInAPageControlCostsLittleMoreForMorePages) {
   const std::uint64_t large = CtrlTabBands(400);
   EXPECT_GT(small, 0u);
   EXPECT_LT(large, small * 3 / 2) << small << " bands at 200 pages, " << large << " at 400";
+}
+
+// A click on a tab finds the tab under it measuring each tab once, and the paint after it measures
+// each once more; a click that misses them all tries each: the text runs laid out stay a few for
+// each page, at 200 as at 400 pages (a hit test that measured the tabs again for each tab it tried
+// laid out the pages' square for a miss).
+TEST_F(ManyControlsWork, AClickOnATabMeasuresEachTabAFewTimes) {
+  for (const int count : {200, 400}) {
+    SCOPED_TRACE(count);
+    TPageControl* pages = ShownPages(count);
+    RECT tab{};
+    pages->Perform(TCM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&tab));
+    const TPoint at = pages->ClientToScreen(TPoint{(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2});
+    const std::uint64_t runs = GdiTextWork().Runs;
+    TestHost().Click(at.x, at.y);
+    Application->ProcessMessages();
+    const std::uint64_t used = GdiTextWork().Runs - runs;
+    EXPECT_EQ(pages->ActivePageIndex(), 2);
+    EXPECT_LE(used, 4u * count + 64) << used << " text runs laid out by the click";
+    // A click on the frame below the page misses every tab, each tried in turn.
+    const TPoint frame = pages->ClientToScreen(TPoint{200, pages->GetHeight() - 2});
+    const std::uint64_t missed = GdiTextWork().Runs;
+    TestHost().Click(frame.x, frame.y);
+    Application->ProcessMessages();
+    const std::uint64_t missing = GdiTextWork().Runs - missed;
+    EXPECT_EQ(pages->ActivePageIndex(), 2);
+    EXPECT_LE(missing, 2u * count + 64) << missing << " text runs laid out by the click that missed";
+    delete pages->Parent();
+  }
 }
 
 }  // namespace

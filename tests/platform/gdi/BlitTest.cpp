@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "GdiTestUtil.h"
+#include "platform/gdi/BitmapWork.h"
 
 TEST(GdiBlit, EveryTernaryOperationActsAsItsTruthTable) {
   // Pattern 0xF0, source 0xCC, destination 0xAA in every colour byte: bit i of the result is the
@@ -287,6 +288,30 @@ TEST(GdiBlit, CopiesBetween24And32BitsMoveTheColourBytes) {
         EXPECT_EQ(dst.bytes[x * dn + k], want) << c.name << ": pixel " << x << " byte " << k;
       }
     }
+  }
+}
+
+// A solid fill of a 24-bit row goes as a block however wide: every pixel written, none by a step
+// of its own (the cost a pixel-by-pixel span had, a screen's width a row); an XOR still steps.
+TEST(GdiBlit, ASolidFillOfA24BitRowGoesAsABlockAtAnyWidth) {
+  for (const int width : {64, 4096}) {
+    SCOPED_TRACE(width);
+    TrueColourRow row(width, 24);
+    RECT r{0, 0, width, 1};
+    for (const COLORREF colour : {RGB(0x30, 0x20, 0x10), RGB(0x40, 0x40, 0x40)}) {
+      HBRUSH brush = CreateSolidBrush(colour);
+      const TGdiBitmapWork before = GdiBitmapWork();
+      FillRect(row.dc, &r, brush);
+      const TGdiBitmapWork after = GdiBitmapWork();
+      EXPECT_EQ(after.Pixels - before.Pixels, std::uint64_t(width));
+      EXPECT_EQ(after.PixelsOneByOne - before.PixelsOneByOne, 0u);
+      EXPECT_EQ(after.Fills - before.Fills, 1u);
+      EXPECT_EQ(row.bytes[3 * width - 1], GetRValue(colour));  // blue, green, red
+      DeleteObject(brush);
+    }
+    const TGdiBitmapWork before = GdiBitmapWork();
+    PatBlt(row.dc, 0, 0, width, 1, DSTINVERT);
+    EXPECT_EQ(GdiBitmapWork().PixelsOneByOne - before.PixelsOneByOne, std::uint64_t(width));
   }
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "UiTestSupport.h"
+#include "platform/gdi/RegionWork.h"
 
 namespace {
 
@@ -29,6 +30,26 @@ THandler Painter(COLORREF color, std::vector<RECT>* paints = nullptr) {
 }
 
 class PaintTest : public UiTest {};
+
+// What a parent shows around a column of children is its client less their rectangles merged into one
+// region first: the bands combined grow about as the children do (each merge reads the bands of two
+// parts), 200 or 400 of them; taken away one by one, each took the bands of all the holes before it.
+TEST_F(PaintTest, AParentTakesAwayItsChildrenMergedFirst) {
+  std::uint64_t bands[2] = {};
+  for (int k = 0; k < 2; ++k) {
+    const int count = 200 * (k + 1);
+    HWND parent = Make(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 100, 3 * count + 10);
+    for (int i = 0; i < count; ++i) Make(WS_CHILD | WS_VISIBLE, 10, 3 * i, 50, 2, parent);
+    Host().ProcessMessages();
+    const std::uint64_t before = GdiRegionWork().Bands;
+    HDC dc = GetDC(parent);
+    ReleaseDC(parent, dc);
+    bands[k] = GdiRegionWork().Bands - before;
+    DestroyWindow(parent);
+  }
+  EXPECT_GT(bands[0], 200u);
+  EXPECT_LE(bands[1], bands[0] * 5 / 2) << bands[0] << " bands at 200 children, " << bands[1] << " at 400";
+}
 
 TEST_F(PaintTest, ChildrenClippedByClipChildrenParent) {
   HWND top = Make(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 200, 200, nullptr, Painter(kBlue));

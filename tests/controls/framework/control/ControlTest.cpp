@@ -361,6 +361,48 @@ TEST_F(ControlTest, AControlFreedDuringItsDragEndsTheDragFirst) {
   Host().ProcessMessages();
 }
 
+// A control with drag pictures dropped on a target may be freed by the target's OnDragDrop or by
+// its own OnEndDrag: each runs once and nothing of the control runs after it (the instrumented
+// build reports freed memory read), and the picture leaves the screen.
+TEST_F(ControlTest, AControlFreedByItsDropsHandlersLeavesNothingRunning) {
+  for (const bool inTheDrop : {true, false}) {
+    SCOPED_TRACE(inTheDrop ? "freed by the target's OnDragDrop" : "freed by its own OnEndDrag");
+    auto* c = new TPictureControl(Form);
+    c->SetBounds(10, 170, 200, 100);
+    c->SetParent(Form);
+    c->SetDragMode(dmAutomatic);
+    int fired = 0;
+    auto freeIt = [&] {
+      ++fired;
+      delete c;
+    };
+    Other->OnDragOver = [&](TObject*, TObject* Source, int, int, TDragState, bool& Accept) {
+      auto* object = dynamic_cast<TDragControlObject*>(Source);
+      Accept = object != nullptr && object->Control() == c;
+    };
+    Other->OnDragDrop = [&](TObject*, TObject*, int, int) {
+      if (inTheDrop) freeIt();
+    };
+    c->OnEndDrag = [&](TObject*, TObject* Target, int, int) {
+      EXPECT_EQ(Target, Other);
+      if (!inTheDrop) freeIt();
+    };
+    Host().ProcessMessages();
+    const TPoint p = c->ClientToScreen(TPoint{50, 50}), q = Other->ClientToScreen(TPoint{20, 20});
+    Host().MoveMouse(p.x, p.y);
+    Host().MouseDown(p.x, p.y);
+    Host().MoveMouse(p.x + 20, p.y);
+    Host().MoveMouse(q.x, q.y);
+    Host().ProcessMessages();
+    ASSERT_NE(CurrentDragObject(), nullptr);
+    Host().MouseUp(q.x, q.y);
+    Host().ProcessMessages();
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(CurrentDragObject(), nullptr);
+    EXPECT_NE(Host().ScreenPixel(q.x + 5, q.y + 5), RGB(0, 255, 0));
+  }
+}
+
 // An automatic-drag control takes presses itself, except on a graphic child, which gets its own.
 TEST_F(ControlTest, AnAutomaticDragControlLeavesPressesOnAGraphicChildToIt) {
   Control->SetDragMode(dmAutomatic);
