@@ -6,7 +6,6 @@
 #include <climits>
 #include <cstring>
 #include <map>
-#include <utility>
 
 #include "platform/gdi/Gdi.h"
 #include "platform/rtl/CodePage.h"
@@ -136,8 +135,6 @@ void ReadFromDesktop(UINT format) {
   else std::erase_if(c.Formats, [&](auto& p) { return p.first == format && p.second == nullptr; });
 }
 
-// What the desktop was given is noted only once it has it: a copy that runs out of memory on the
-// way leaves the notes as they were.
 void ExportToDesktop() {
   TUiHost* host = State().Host;
   if (!host || !host->HasDesktopClipboard()) return;
@@ -150,8 +147,6 @@ void ExportToDesktop() {
   if (HGLOBAL* m = Slot(CF_ENHMETAFILE); m && *m) contents.EnhMetafile = ToBytes(*m);
   if (contents.HasText || !contents.PackedDib.empty() || !contents.EnhMetafile.empty())
     host->SetDesktopContents(contents);
-  if (contents.HasText) c.ExportedText = std::move(contents.Text);
-  if (!contents.PackedDib.empty()) c.ExportedImage = std::move(contents.PackedDib);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <new>
+#include <string_view>
 #include <vector>
 
 #include <execinfo.h>
@@ -42,17 +43,31 @@ thread_local int gPaused = 0;
 constexpr int kStackFrames = 12;
 constexpr std::size_t kObjectsKept = 512;
 std::uintptr_t gObjectStart[kObjectsKept], gObjectEnd[kObjectsKept];
+// What each object is: the program itself, the C or C++ runtime (an allocation's way in), or another
+// library.
+enum class TObjectKind : unsigned char { Program, Runtime, Library };
+TObjectKind gObjectKind[kObjectsKept];
 std::size_t gObjects = 0;
 
 int NoteObject(dl_phdr_info* Info, std::size_t, void*) {
+  const std::string_view name = Info->dlpi_name != nullptr ? Info->dlpi_name : "";
+  const TObjectKind kind = name.empty() ? TObjectKind::Program
+                           : name.find("/libc.so") != name.npos || name.find("/libstdc++") != name.npos ||
+                                   name.find("/libgcc_s") != name.npos || name.find("/ld-linux") != name.npos
+                               ? TObjectKind::Runtime
+                               : TObjectKind::Library;
   for (int i = 0; i < Info->dlpi_phnum && gObjects < kObjectsKept; ++i) {
     const ElfW(Phdr)& h = Info->dlpi_phdr[i];
     if (h.p_type != PT_LOAD || (h.p_flags & PF_X) == 0) continue;
     gObjectStart[gObjects] = Info->dlpi_addr;
+    gObjectKind[gObjects] = kind;
     gObjectEnd[gObjects++] = Info->dlpi_addr + h.p_vaddr + h.p_memsz;
   }
   return 0;
 }
+// Whether the last stack keyed was the program's own allocation: its nearest caller past the
+// runtimes lies in the program.
+thread_local bool gStackOwn = false;
 
 // Called from FailThisAllocation alone, so that the frames above it are the same in every mode.
 [[gnu::noinline]] std::uint64_t StackKey() {
@@ -61,16 +76,22 @@ int NoteObject(dl_phdr_info* Info, std::size_t, void*) {
   const int depth = backtrace(frames, kStackFrames);
   --gPaused;
   std::uint64_t key = 1469598103934665603ull;
-  // Past this routine and FailThisAllocation.
+  bool owned = false, decided = false;
+  // Past this routine and FailThisAllocation, and the allocator's own frame in this program.
   for (int i = 2; i < depth; ++i) {
     auto at = reinterpret_cast<std::uintptr_t>(frames[i]);
     for (std::size_t o = 0; o < gObjects; ++o)
       if (at >= gObjectStart[o] && at < gObjectEnd[o]) {
+        if (!decided && i > 2 && gObjectKind[o] != TObjectKind::Runtime) {
+          decided = true;
+          owned = gObjectKind[o] == TObjectKind::Program;
+        }
         at = (at - gObjectStart[o]) ^ (std::uint64_t(o) << 48);
         break;
       }
     key = (key ^ at) * 1099511628211ull;
   }
+  gStackOwn = owned;
   return key == 0 ? 1 : key;
 }
 
@@ -90,7 +111,7 @@ void NoteStack(std::int64_t N, std::size_t Size, std::uint64_t key) {
     if (there == key) return;
   }
   const std::size_t at = gStacksMet.fetch_add(1);
-  if (at < kStacksKept) gStacks[at] = {key, Size, N};
+  if (at < kStacksKept) gStacks[at] = {key, Size, N, gStackOwn};
 }
 
 // Failing by stack: the first allocation of this size from this stack.

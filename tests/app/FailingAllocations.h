@@ -27,6 +27,9 @@ struct TStack {
   std::uint64_t Key = 0;
   std::size_t Size = 0;
   std::int64_t First = 0;
+  // Made by the program's own code, not inside another library (the X library, whose code asserts
+  // on memory refused and so ends the program, as nothing the program does can mend).
+  bool Own = false;
 };
 // Counts as Arm(0, MinSize) does and notes each allocation's stack: Stacks() then gives each place
 // met, in the order met. A road run again with the first allocation of each failing in turn meets a

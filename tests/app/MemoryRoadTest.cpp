@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <new>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,14 @@ struct TShownState {
   std::vector<AnsiString> Outlines;
   bool operator==(const TShownState&) const = default;
 };
+
+// What a failure names of a state.
+void PrintTo(const TShownState& S, std::ostream* Out) {
+  *Out << "{file " << AnsiToUtf8(S.FileName) << ", source " << S.SourceWidth << "x" << S.SourceHeight << " rows "
+       << S.SourceRows << ", result " << S.ResultWidth << "x" << S.ResultHeight << " rows " << S.ResultRows
+       << ", report " << S.Report.size() << " lines, kernels " << S.Kernels << ", outlines " << S.Outlines.size()
+       << "}";
+}
 
 std::size_t RowsHash(TIEImageView& View) {
   TIEBitmap& image = *View.GetIEBitmap();
@@ -463,15 +472,25 @@ TEST_F(MemoryRoadTest, SaveOutlines) {
 TEST_F(MemoryRoadTest, LoadOutlines) {
   TRoadFolder dir;
   MeasuredTrayIn(dir);
+  // By hand, VLET_ROAD_OUTLINES names a larger outlines file (thousands of objects) loaded instead.
+  const char* large = std::getenv("VLET_ROAD_OUTLINES");
+  if (large != nullptr)
+    std::filesystem::copy_file(large, dir / "tray.korvex", std::filesystem::copy_options::overwrite_existing);
   const TShownState shown = State();
   RunFailing(0, [&] { Form->N7Click(nullptr); });
   const TShownState loaded = State();
-  ASSERT_EQ(loaded.Outlines.size(), 5u);
+  if (large == nullptr) {
+    ASSERT_EQ(loaded.Outlines.size(), 5u);
+  } else {
+    std::printf("[ steps    ] %zu outlines loaded\n", loaded.Outlines.size());
+  }
   ASSERT_NE(loaded, shown);
+  // What each load starts from: the file's outlines, the first renamed.
   Form->DstImage->SetObjName(0, "changed");
+  const TShownState changed = State();
   StepRoad("load outlines", [&] { Form->N7Click(nullptr); }, [&](const TRun& Run) {
     const TShownState now = State();
-    if (now == shown) {
+    if (now == changed) {
       EXPECT_FALSE(Run.Boxes.empty()) << "the load did not get through and nobody was told";
     } else {
       EXPECT_EQ(now, loaded) << "outlines neither shown before nor the file's";

@@ -8,8 +8,9 @@
 
 #include "MainWindowFixture.h"
 #include "platform/rtl/FormatSettings.h"
+#include "support/ScratchDir.h"
 
-class TScratchDir;
+
 
 // The two ways a close reaches the window: a quit request (what a logout's SIGTERM, a lost
 // terminal's SIGHUP or Ctrl+C become) and the window's close box.
