@@ -4,6 +4,7 @@
 // the views, the objects, the charts, the report, the undo lists and the kernel lists are emptied
 // and the image goes into the source view. The resolution read with it is kept for the measurement.
 #include <cstring>
+#include <exception>
 #include <fstream>
 #include <memory>
 #include <new>
@@ -149,6 +150,7 @@ void TForm1::OpenImage(const AnsiString& FileName) {
     return;
   }
   loaded.FreeImage(true);
+  AnsiString name = FileName;  // made here, where memory that runs out still leaves all as it was
   SetStatus("Удаление данных для отмены преобразований..."_cp1251);
   // The previous image's kernels go with its report, so "Применить" cannot report them under the
   // new name.
@@ -161,28 +163,36 @@ void TForm1::OpenImage(const AnsiString& FileName) {
   // Past this point the previous image cannot come back, so the clearing must get through: it needs
   // next to no memory (blanks of one point), and the loaded copy was just freed. Memory that ran out
   // in it all the same is asked for once more rather than leaving half the old results beside the
-  // new image.
-  try {
-    clearShown();
-  } catch (const std::bad_alloc&) {
-    clearShown();
-  } catch (const EOutOfMemory&) {
-    clearShown();
+  // new image; short still, the new image goes in all the same and the failure is told after it
+  // (the results' drop is finished then, AppEventsException).
+  std::exception_ptr clearing;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    try {
+      clearShown();
+      clearing = nullptr;
+      break;
+    } catch (const std::bad_alloc&) {
+      clearing = std::current_exception();
+    } catch (const EOutOfMemory&) {
+      clearing = std::current_exception();
+    }
   }
-  // Putting a large image in the view takes a while too: the status line names the open again.
-  SetStatus("Открытие изображения из файла \""_cp1251 + Utf8ToAnsi(FileName) + "\"..."_cp1251);
   // The picture's pixels change hands, so nothing here needs memory the image would: the name goes
-  // with them at once, and what fails after (a paint) leaves a measurable image under its own name.
+  // with them at once, and what fails after (the status line's text, a paint) leaves a measurable
+  // image under its own name.
   TIEBitmap& image = *SrcImage->GetIEBitmap();
   image.GetTBitmap()->SetHandle(picture.ReleaseHandle());
   image.SetAlphaChannelRef(std::move(alpha));
-  ImageFileName = FileName;
+  ImageFileName.swap(name);
   FImageDpiX = dpiX;
   SrcImage->SetDpi(dpiX, dpiY);
   SrcImage->SetHint(hint);
   DstImage->SetHint(hint);
+  // Putting a large image in the view takes a while too: the status line names the open again.
+  SetStatus("Открытие изображения из файла \""_cp1251 + hint + "\"..."_cp1251);
   SrcImage->Update();
   SrcImage->ImageChange();
+  if (clearing) std::rethrow_exception(clearing);
 }
 
 void TForm1::ShowChart(TChart* Chart, TChartSeries* Series, const TChartData& Data) {

@@ -352,7 +352,7 @@ TEST_F(MemoryRoadTest, Open) {
       EXPECT_EQ(now, opened) << "neither the tray nor the other image";
     }
     if (now != before) reset();
-  }, {16, pixels});
+  }, {16, pixels, true});
 }
 
 // The tray measured again: the same results, or none (an empty result page) with a box.
