@@ -40,13 +40,17 @@ function(vlet_precompiled target owner)
   endif()
 endfunction()
 
-# vlet_batches(<target>): in a target built in batches (its UNITY_BUILD, which CMAKE_UNITY_BUILD gives
-# every target, and VLET_BATCH_TESTS the tests' own) the target's files are batched by
-# the folder they sit in, sixteen to a batch in the order of their names: a new file moves only the
+# vlet_batches(<target> <size>): in a target built in batches (its UNITY_BUILD, which CMAKE_UNITY_BUILD
+# gives every target, and VLET_BATCH_TESTS the tests' own) the target's files are batched by
+# the folder they sit in, <size> to a batch in the order of their names: a new file moves only the
 # later batches of its own folder (each moved batch a miss in the compiler cache), not every later
-# batch of the target. Sixteen, not eight: the headers a batch parses once are most of a file's
-# compile, and a cold two-core CI run spends a third of its time in these trees. Files kept out of the batches (SKIP_UNITY_BUILD_INCLUSION) compile on their own.
-function(vlet_batches target)
+# batch of the target. Sixteen product files, not eight: the headers a batch parses once are most of
+# a file's compile, and a cold two-core CI run spends a third of its time in these trees. Thirty-two
+# test files: unoptimised, a test file's compile is mostly the inline code of the headers and of
+# GoogleTest's macros that its batch emits once (two batches of sixteen took a tenth more than one of
+# thirty-two, under either compiler), while optimised product code is mostly its own. Files kept out
+# of the batches (SKIP_UNITY_BUILD_INCLUSION) compile on their own.
+function(vlet_batches target size)
   get_target_property(batched ${target} UNITY_BUILD)
   if(NOT batched)
     return()
@@ -73,7 +77,7 @@ function(vlet_batches target)
     if(NOT DEFINED count_${key})
       set(count_${key} 0)
     endif()
-    math(EXPR batch "${count_${key}} / 16")
+    math(EXPR batch "${count_${key}} / ${size}")
     math(EXPR count_${key} "${count_${key}} + 1")
     set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${key}_${batch})
   endforeach()
@@ -91,7 +95,7 @@ function(vlet_product_code target)
   set_property(GLOBAL APPEND PROPERTY VLET_PRODUCT_TARGETS ${target})
   set_property(TARGET ${target} PROPERTY VLET_FOLDER ${CMAKE_CURRENT_SOURCE_DIR})
   vlet_warnings(${target})
-  vlet_batches(${target})
+  vlet_batches(${target} 16)
   if(VLET_WARNINGS_AS_ERRORS)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
@@ -117,7 +121,7 @@ function(vlet_test_code target)
   # A wait that answers whether its event came ([[nodiscard]], tests/support/PumpMessages.h) is never
   # left unread: a test that drops it would pass on the timeout.
   target_compile_options(${target} PRIVATE -O0 -Werror=unused-result)
-  vlet_batches(${target})
+  vlet_batches(${target} 32)
   vlet_precompiled(${target} test_support <gtest/gtest.h> <gmock/gmock.h>)
 endfunction()
 

@@ -17,7 +17,7 @@ if(VLET_SANITIZE)
 endif()
 
 # VLET_SANITIZE_THREAD: ThreadSanitizer instead, for the code that runs on worker threads.
-# scripts/tsan.sh builds it into build-tsan/ and runs the tests that start workers.
+# scripts/tsan-build.sh builds it into build-tsan/, scripts/tsan.sh runs the tests that start workers.
 if(VLET_SANITIZE_THREAD)
   set(VLET_TSAN_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
   add_compile_options(${VLET_TSAN_FLAGS})

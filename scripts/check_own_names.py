@@ -36,6 +36,9 @@ def strip(src):
     src = re.sub(r'R"(\w*)\((.*?)\)\1"', '""', src, flags=re.S)
     src = re.sub(r'"(\\.|[^"\\\n])*"', '""', src)
     src = re.sub(r"'(\\.|[^'\\\n])*'", "''", src)
+    # A class's tables (published properties, messages): members of the class, in macros that open
+    # braces the reading would not see.
+    src = re.sub(r'\bBEGIN_(\w+)_TABLE\b.*?\bEND_\1_TABLE\b', '', src, flags=re.S)
     return re.sub(r'^[ \t]*#[^\n]*(\\\n[^\n]*)*', '', src, flags=re.M)
 
 
@@ -98,7 +101,9 @@ def declarations(path):
         if c not in '{};':
             head += c
             continue
-        statement = head.strip()
+        # A macro that needs no semicolon after it (DEFINE_METACLASS(T)) leaves its call before the next
+        # declaration or namespace.
+        statement = re.sub(r'^(?:[A-Z][A-Z0-9_]*\s*\([^()]*\)\s*)+', '', head.strip())
         head = ''
         namespaces_only = all(s != 'other' for s in scopes)
         # A static routine may come after its template head or attributes.

@@ -3,9 +3,10 @@
 in parallel, instead of a process per test: in the instrumented build starting a process costs more than
 most tests, and in every build a shard that hangs or dies is stopped and named with the test it was in.
 A program is cut into shards by its tests' count and their measured times (shard_times.txt), so that a
-few slow tests get shards of their own. The tests are every test ctest lists but those whose label matches the
-regex given (so that a new folder's tests run without being named here), with the same working
-folder and environment. A test that is no GoogleTest case cannot be sharded and fails the run: its
+few slow tests get shards of their own; the times the run measured check the table (a slow test it does
+not list, a row that names no test fail the run: shard_table_check.py). The tests are every test ctest
+lists but those whose label matches the regex given (so that a new folder's tests run without being
+named here), with the same working folder and environment. A test that is no GoogleTest case cannot be sharded and fails the run: its
 label belongs in the regex.
 
 usage: run_shards.py <build dir> <regex of the labels left out> [jobs]
@@ -21,11 +22,13 @@ import sys
 import time
 from concurrent.futures import ThreadPoolExecutor
 
+from shard_table_check import table_faults
+
 # A shard that runs longer than this has hung (a test that hangs fails instead of holding up CI). A hung
 # X tool or modal loop ends its test far sooner (20 s, a minute). Shards are cut by the tests' measured
 # times (shard_times.txt) to at most SHARD_BUDGET seconds on a quiet machine, a third of this limit and
 # less, so that a machine at half speed and slower still passes; the run prints its slowest shards with
-# their share of the limit, for the margin to be followed, and the slow tests the table does not list.
+# their share of the limit, for the margin to be followed.
 SHARD_TIMEOUT = 430
 SHARD_BUDGET = 60
 # After the kill, the shard's output is read for at most this long: something it started that left its
@@ -33,10 +36,9 @@ SHARD_BUDGET = 60
 DRAIN_SECONDS = 5
 # Tests per shard at most: small enough to spread the slow programs over every core.
 TESTS_PER_SHARD = 30
-# What a test the table does not list is taken to take, and the time above which the run names such a
-# test (its place is in the table).
+# What a test the table does not list is taken to take (shard_table_check.py fails the run when one
+# takes a long test's share).
 DEFAULT_SECONDS = 1.0
-UNLISTED_SLOW_SECONDS = 10.0
 TIMES_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'shard_times.txt')
 
 
@@ -143,7 +145,8 @@ def read_until(pipe, deadline, chunks):
             chunks.append(data)
 
 
-RUN, PASSED, ENDED = '[ RUN      ] ', '[       OK ] ', ('[       OK ] ', '[  FAILED  ] ', '[  SKIPPED ] ')
+RUN, PASSED, SKIPPED = '[ RUN      ] ', '[       OK ] ', '[  SKIPPED ] '
+ENDED = (PASSED, '[  FAILED  ] ', SKIPPED)
 
 
 def unfinished_test(out):
@@ -158,10 +161,10 @@ def unfinished_test(out):
 
 
 def test_times(out):
-    """The seconds each test that ended took, as GoogleTest gives them."""
+    """The seconds each test that ran took, as GoogleTest gives them (a skipped test did not run)."""
     took = {}
     for line in out.splitlines():
-        if line.startswith(ENDED) and line.endswith(' ms)'):
+        if line.startswith(ENDED) and not line.startswith(SKIPPED) and line.endswith(' ms)'):
             name, _, ms = line[len(PASSED):].rpartition(' (')
             try:
                 took[name.strip()] = int(ms[:-len(' ms)')]) / 1000
@@ -230,6 +233,18 @@ def run_shard(exe, info, tests, index, count):
     return exe, index, count, status, shown(out), time.monotonic() - start, test_times(out)
 
 
+def check_table(table, found, took):
+    """Prints what the run's times say of the shard table; True when it is wrong."""
+    tests = {t for info in found.values() for t in info['tests']}
+    faults, notes = table_faults(table, tests, took)
+    name = os.path.basename(TIMES_FILE)
+    if notes:
+        print(f'tests worth a row in {name}: ' + ', '.join(notes[:10]))
+    for fault in faults:
+        print(f'{name}: {fault}')
+    return bool(faults)
+
+
 def main():
     build, left_out = sys.argv[1], sys.argv[2]
     jobs = int(sys.argv[3]) if len(sys.argv) > 3 else os.cpu_count() or 2
@@ -247,30 +262,28 @@ def main():
     print(f'{total} tests of {len(found)} programs in {len(shards)} shards, {jobs} at a time', flush=True)
     failed = []
     times = []
-    unlisted = []
+    took_all = []
     with ThreadPoolExecutor(jobs) as pool:
         for shard, result in zip(shards, pool.map(lambda s: run_shard(*s[:5]), shards)):
             exe, index, count, status, out, seconds, took = result
             name = f'{os.path.basename(exe)} shard {index + 1}/{count}'
             times.append((seconds, name, shard[5]))
-            unlisted += [(s, t) for t, s in took.items() if s > UNLISTED_SLOW_SECONDS and test_seconds(table, t) is None]
+            took_all += took.items()
             if status != 0:
                 failed.append(name)
                 print(f'---- {name} failed ({status}) ----\n{out}', flush=True)
     print(f'slowest shards (of the {SHARD_TIMEOUT} s limit): ' +
           ', '.join(f'{n} {s:.0f} s ({100 * s / SHARD_TIMEOUT:.0f}%; measured {m:.0f} s quiet)'
                     for s, n, m in sorted(times, reverse=True)[:5]))
-    if unlisted:
-        print(f'tests over {UNLISTED_SLOW_SECONDS:.0f} s that {os.path.basename(TIMES_FILE)} does not list: ' +
-              ', '.join(f'{t} {s:.0f} s' for s, t in sorted(unlisted, reverse=True)[:10]))
+    faults = check_table(table, found, took_all)
     by_program = {}
     for seconds, name, _ in times:
         program = name.split(' shard ')[0]
         by_program[program] = by_program.get(program, 0) + seconds
     print('programs by their shards\' time: ' +
           ', '.join(f'{p} {s:.0f} s' for p, s in sorted(by_program.items(), key=lambda i: -i[1])))
-    if failed:
-        print('failed: ' + ', '.join(failed))
+    if failed or faults:
+        print('failed: ' + ', '.join(failed + [os.path.basename(TIMES_FILE)] * bool(faults)))
         sys.exit(1)
     print(f'{total} tests passed')
 

@@ -12,10 +12,10 @@
 DEFINE_METACLASS(TMessageForm)
 
 namespace {
-constexpr int kMargin = 12;
+constexpr int kMessageMargin = 12;
 constexpr int kIconSize = 32;
 constexpr int kIconGap = 12;
-constexpr int kButtonWidth = 75, kButtonHeight = 25, kButtonGap = 8;
+constexpr int kMessageButtonWidth = 75, kMessageButtonHeight = 25, kButtonGap = 8;
 
 class TMessageIcon : public TGraphicControl {
   DECLARE_METACLASS(TMessageIcon, TGraphicControl)
@@ -103,17 +103,17 @@ void TMessageForm::Build(const std::vector<TMessageButtonDef>& Buttons, int Defa
   KeyPreview = false;
 
   const bool icon = HasIcon(FIconKind);
-  const int textLeft = kMargin + (icon ? kIconSize + kIconGap : 0);
+  const int textLeft = kMessageMargin + (icon ? kIconSize + kIconGap : 0);
   // Lines wrap at half the screen's width.
   const int screenWidth = Screen != nullptr ? Screen->Width() : 1280;
-  const int maxText = std::max(160, screenWidth / 2 - textLeft - kMargin);
+  const int maxText = std::max(160, screenWidth / 2 - textLeft - kMessageMargin);
   const SIZE text = MeasureText(Font(), FMessage, maxText);
   const int content = icon ? std::max<int>(kIconSize, text.cy) : text.cy;
 
   if (icon) {
     auto* image = new TMessageIcon(this, FIconKind);
     image->SetName("Image");
-    image->SetBounds(kMargin, kMargin, kIconSize, kIconSize);
+    image->SetBounds(kMessageMargin, kMessageMargin, kIconSize, kIconSize);
     image->SetParent(this);
   }
   auto* label = new TLabel(this);
@@ -122,14 +122,14 @@ void TMessageForm::Build(const std::vector<TMessageButtonDef>& Buttons, int Defa
   label->SetShowAccelChar(false);
   label->SetWordWrap(true);
   // A short text stands level with the middle of the icon.
-  label->SetBounds(textLeft, kMargin + (content - text.cy) / 2, text.cx, text.cy);
+  label->SetBounds(textLeft, kMessageMargin + (content - text.cy) / 2, text.cx, text.cy);
   label->SetCaption(FMessage);
   label->SetParent(this);
 
   const int count = static_cast<int>(Buttons.size());
-  const int rowWidth = count * kButtonWidth + std::max(0, count - 1) * kButtonGap;
-  const int clientWidth = std::max(textLeft + text.cx + kMargin, rowWidth + 2 * kMargin);
-  const int top = kMargin + content + kMargin + 4;
+  const int rowWidth = count * kMessageButtonWidth + std::max(0, count - 1) * kButtonGap;
+  const int clientWidth = std::max(textLeft + text.cx + kMessageMargin, rowWidth + 2 * kMessageMargin);
+  const int top = kMessageMargin + content + kMessageMargin + 4;
   int x = (clientWidth - rowWidth) / 2;
   for (int i = 0; i < count; ++i) {
     auto* button = new TButton(this);
@@ -137,15 +137,15 @@ void TMessageForm::Build(const std::vector<TMessageButtonDef>& Buttons, int Defa
     button->SetModalResult(Buttons[static_cast<std::size_t>(i)].Result);
     button->SetDefault(i == Default);
     button->SetCancel(i == Cancel);
-    button->SetBounds(x, top, kButtonWidth, kButtonHeight);
+    button->SetBounds(x, top, kMessageButtonWidth, kMessageButtonHeight);
     button->SetParent(this);
-    x += kButtonWidth + kButtonGap;
+    x += kMessageButtonWidth + kButtonGap;
   }
   // The default button comes first in the tab order, so it holds the focus when the box opens.
   for (Integer i = 0; i < ComponentCount(); ++i)
     if (auto* button = dynamic_cast<TButton*>(Components(i)); button != nullptr && button->GetDefault())
       button->SetTabOrder(0);
-  SetClientSize(clientWidth, top + kButtonHeight + kMargin);
+  SetClientSize(clientWidth, top + kMessageButtonHeight + kMessageMargin);
   FBuilt = true;
 }
 

@@ -5,24 +5,24 @@
 #include <vector>
 
 namespace {
-struct Registry {
+struct TFinderRegistry {
   std::mutex lock;
   std::vector<TFindGlobalComponent> procs;
 };
-Registry& TheRegistry() {
-  static Registry r;
+TFinderRegistry& TheRegistry() {
+  static TFinderRegistry r;
   return r;
 }
 }  // namespace
 
 void RegisterFindGlobalComponentProc(TFindGlobalComponent Proc) {
-  Registry& r = TheRegistry();
+  TFinderRegistry& r = TheRegistry();
   std::lock_guard guard(r.lock);
   if (std::find(r.procs.begin(), r.procs.end(), Proc) == r.procs.end()) r.procs.push_back(Proc);
 }
 
 void UnregisterFindGlobalComponentProc(TFindGlobalComponent Proc) {
-  Registry& r = TheRegistry();
+  TFinderRegistry& r = TheRegistry();
   std::lock_guard guard(r.lock);
   r.procs.erase(std::remove(r.procs.begin(), r.procs.end(), Proc), r.procs.end());
 }
@@ -30,7 +30,7 @@ void UnregisterFindGlobalComponentProc(TFindGlobalComponent Proc) {
 TComponent* FindGlobalComponent(const AnsiString& Name) {
   std::vector<TFindGlobalComponent> procs;
   {
-    Registry& r = TheRegistry();
+    TFinderRegistry& r = TheRegistry();
     std::lock_guard guard(r.lock);
     procs = r.procs;
   }

@@ -4,7 +4,8 @@
 # several) or a type, a static template or one with
 # attributes) fails the check whichever the signatures, and so does a routine of a file's own named as
 # one a header of the target declares; names that differ, names of named namespaces, class members
-# (defined in or out of their class), locals and the test framework's macros pass.
+# (defined in or out of their class), locals, the test framework's macros and the entries of a class's
+# tables pass. A name after a macro call that takes no semicolon or after a class's tables counts too.
 source "$(dirname "$0")/case_tally.sh"
 
 # check <case> <expected status> <first file's text> <second file's text>
@@ -62,6 +63,25 @@ int* TA::Corpus = nullptr;
 namespace { TEST(A, B) {} }' 'struct TB { static int* Corpus; };
 int* TB::Corpus = nullptr;
 namespace { TEST(C, D) {} }'
+check "after a macro that takes no semicolon" 1 'DEFINE_METACLASS(TForm1)
+namespace { constexpr int kMargin = 12; }' 'DEFINE_METACLASS(TForm2)
+
+namespace {
+constexpr int kMargin = 8;
+}'
+check "after a class's tables" 1 'BEGIN_PUBLISHED_TABLE(TA)
+PUBLISHED_METHODS
+  Method("Click", &Self::Click),
+END_PUBLISHED_TABLE
+namespace { int Area() { return 1; } }' 'BEGIN_MESSAGE_TABLE(TB)
+  MESSAGE_HANDLER(1, OnOne)
+END_MESSAGE_TABLE
+namespace { int Area() { return 2; } }'
+check "the entries of a class's tables" 0 'BEGIN_PUBLISHED_TABLE(TA)
+  Prop("Color", &Self::GetColor, &Self::SetColor),
+END_PUBLISHED_TABLE' 'BEGIN_PUBLISHED_TABLE(TB)
+  Prop("Color", &Self::GetColor, &Self::SetColor),
+END_PUBLISHED_TABLE'
 check "comments and strings" 0 'namespace { const char* Text = "namespace { int Near(); }"; }  // Near()' \
   'namespace { /* int Text; */ const char* Words = "static int Text;"; }'
 

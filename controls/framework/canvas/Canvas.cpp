@@ -5,6 +5,7 @@
 #include "controls/framework/base/Theme.h"
 #include "platform/forms/Forms.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/ui/Rects.h"
 #include "platform/rtl/Numbers.h"
 #include "platform/ui/WinUser.h"
 
@@ -13,7 +14,6 @@ DEFINE_METACLASS(TuiCanvas)
 DEFINE_METACLASS(TuiScreenCanvas)
 
 namespace {
-bool IsRectEmpty(const TRect& R) { return R.right <= R.left || R.bottom <= R.top; }
 int RegionMode(TuiRegionOperation op) {
   switch (op) {
     case roSet: return RGN_COPY;
@@ -99,7 +99,7 @@ void TuiCanvas::FillRect(const TRect& R, TColor AColor) {
 }
 
 void TuiCanvas::FillRectTiled(const TRect& R, TBitmap* ABitmap, bool AExcludeRect) {
-  if (IsRectEmpty(R)) return;
+  if (IsRectEmpty(&R)) return;
   if (ABitmap != nullptr && !ABitmap->Empty()) {
     const Integer w = ABitmap->Width(), h = ABitmap->Height();
     const Integer col0 = R.left / w, col1 = R.right / w - (R.right % w == 0 ? 1 : 0);
@@ -118,7 +118,7 @@ void TuiCanvas::FillRectTiled(const TRect& R, TBitmap* ABitmap, bool AExcludeRec
 }
 
 void TuiCanvas::FrameRect(const TRect& R, TColor AColor, Integer ALineWidth, TuiBorders ABorders, bool AExcludeFrame) {
-  if (IsRectEmpty(R)) return;
+  if (IsRectEmpty(&R)) return;
   if (AColor != clDefault) SetBrushColor(AColor);
   const Integer w = ALineWidth;
   if (ABorders.Contains(bLeft))

@@ -12,8 +12,6 @@ namespace {
 
 constexpr int TMT_BORDERCOLOR = 3801;
 
-bool IsEmptyRect(const TRect& R) { return R.right <= R.left || R.bottom <= R.top; }
-
 TColor ThemeBorderColor() {
   const bool composition = CompositionActive();
   const TuxThemedObject object = composition ? toListBox : toComboBox;
@@ -32,7 +30,7 @@ void ForEachFrameBandPart(const TRect& R, const TRect& AInner, const std::functi
                           TRect{AInner.right, R.top, R.right, R.bottom},
                           TRect{AInner.left, AInner.bottom, AInner.right, R.bottom}};
   for (const TRect& p : parts)
-    if (!IsEmptyRect(p)) AProc(p);
+    if (!IsRectEmpty(&p)) AProc(p);
 }
 
 Integer BorderStyleWidth(TuiContainerBorderStyle ABorderStyle) {
@@ -70,7 +68,7 @@ void ApplyWindowShadowRegion(HWND AWnd, const TRect& ABounds, bool ANoRegion, co
       OffsetRgn(moved.get(), uiContainerShadowWidth, uiContainerShadowWidth);
       CombineRgn(region, region, moved.get(), RGN_OR);
     }
-    if (!IsEmptyRect(AInnerRect)) {
+    if (!IsRectEmpty(&AInnerRect)) {
       TGdiObject<HRGN> inner(CreateRectRgn(AInnerRect.left, AInnerRect.top, AInnerRect.right, AInnerRect.bottom));
       CombineRgn(region, region, inner.get(), RGN_DIFF);
     }
@@ -85,7 +83,7 @@ void ApplyWindowShadowRegion(HWND AWnd, const TRect& ABounds, bool ANoRegion, co
 }
 
 void InvalidateFrameOnly(HWND AWnd, const TRect& AOuterRect, const TRect& AInnerRect, bool AEraseBackground) {
-  if (IsEmptyRect(AInnerRect)) {
+  if (IsRectEmpty(&AInnerRect)) {
     InvalidateRect(AWnd, &AOuterRect, AEraseBackground);
     return;
   }
@@ -93,9 +91,9 @@ void InvalidateFrameOnly(HWND AWnd, const TRect& AOuterRect, const TRect& AInner
 }
 
 void FillFrameBand(TuiCanvas* ACanvas, const TRect& R, const TRect& AInnerRect, TColor AColor) {
-  if (IsEmptyRect(R) || EqualRect(&R, &AInnerRect)) return;
+  if (IsRectEmpty(&R) || EqualRect(&R, &AInnerRect)) return;
   ACanvas->SetBrushColor(AColor);
-  if (IsEmptyRect(AInnerRect)) {
+  if (IsRectEmpty(&AInnerRect)) {
     ACanvas->FillRect(R);
     return;
   }

@@ -14,7 +14,7 @@ DEFINE_METACLASS(TuiLookAndFeelController)
 
 namespace {
 // A value is written only when it was assigned (a lambda given to Stored would turn into True).
-TPropInfo StoredWhenAssigned(TPropInfo Info, TuiLookAndFeelValue Value) {
+TPropInfo StoredWhenLookAssigned(TPropInfo Info, TuiLookAndFeelValue Value) {
   Info.IsStored = [Value](TObject* o) { return static_cast<TuiLookAndFeel*>(o)->GetAssignedValues().Contains(Value); };
   return Info;
 }
@@ -22,9 +22,9 @@ TPropInfo StoredWhenAssigned(TPropInfo Info, TuiLookAndFeelValue Value) {
 
 BEGIN_PUBLISHED_TABLE(TuiLookAndFeel)
   Prop("AssignedValues", &Self::GetAssignedValues, &Self::SetAssignedValues),
-  StoredWhenAssigned(Prop("Kind", &Self::GetKind, &Self::SetKind), lfvKind),
-  StoredWhenAssigned(Prop("NativeStyle", &Self::GetNativeStyle, &Self::SetNativeStyle), lfvNativeStyle),
-  StoredWhenAssigned(Prop("SkinName", &Self::GetSkinName, &Self::SetSkinName), lfvSkinName),
+  StoredWhenLookAssigned(Prop("Kind", &Self::GetKind, &Self::SetKind), lfvKind),
+  StoredWhenLookAssigned(Prop("NativeStyle", &Self::GetNativeStyle, &Self::SetNativeStyle), lfvNativeStyle),
+  StoredWhenLookAssigned(Prop("SkinName", &Self::GetSkinName, &Self::SetSkinName), lfvSkinName),
 END_PUBLISHED_TABLE
 
 BEGIN_PUBLISHED_TABLE(TuiLookAndFeelController)

@@ -99,7 +99,7 @@ std::string Description() {
   return text + "end\n";
 }
 
-std::unique_ptr<TTablesForm> ReadForm(const std::string& AText) {
+std::unique_ptr<TTablesForm> ReadTablesForm(const std::string& AText) {
   TStringStream source(AText.c_str());
   TMemoryStream binary;
   ObjectTextToBinary(&source, &binary);
@@ -144,7 +144,7 @@ class PublishedTablesTest : public FrameworkTest {
 
 // Every value of the text is written back where it stood, and a second reading writes the same text.
 TEST_F(PublishedTablesTest, EveryValueIsReadAndWrittenBack) {
-  std::unique_ptr<TTablesForm> form = ReadForm(Description());
+  std::unique_ptr<TTablesForm> form = ReadTablesForm(Description());
   TMemoryStream binary;
   const std::string written = WrittenText(form.get(), binary);
   for (const TStreamedComponent& c : kComponents) {
@@ -153,7 +153,7 @@ TEST_F(PublishedTablesTest, EveryValueIsReadAndWrittenBack) {
     for (const std::string& line : c.Lines)
       EXPECT_NE(std::find(block.begin(), block.end(), line), block.end()) << line << "\n" << written;
   }
-  std::unique_ptr<TTablesForm> again = ReadForm(written);
+  std::unique_ptr<TTablesForm> again = ReadTablesForm(written);
   TMemoryStream binary2;
   EXPECT_EQ(WrittenText(again.get(), binary2), written);
 }
@@ -161,7 +161,7 @@ TEST_F(PublishedTablesTest, EveryValueIsReadAndWrittenBack) {
 // What the read values do: the hot zone's length and visibility, the root look-and-feel the
 // controller edits, the timer's event, the rectangle's change event and the component links.
 TEST_F(PublishedTablesTest, ReadValuesTakeEffect) {
-  std::unique_ptr<TTablesForm> form = ReadForm(Description());
+  std::unique_ptr<TTablesForm> form = ReadTablesForm(Description());
   auto* simple = static_cast<TuiSplitter*>(form->FindComponent("Simple"));
   ASSERT_NE(simple->GetHotZone(), nullptr);
   EXPECT_FALSE(simple->GetHotZone()->GetVisible());
@@ -200,7 +200,7 @@ TEST_F(PublishedTablesTest, ReadValuesTakeEffect) {
 
 // A component the links name may go first: its link is forgotten, not written from freed memory.
 TEST_F(PublishedTablesTest, ALinkForgetsTheComponentThatGoes) {
-  std::unique_ptr<TTablesForm> form = ReadForm(Description());
+  std::unique_ptr<TTablesForm> form = ReadTablesForm(Description());
   auto* linked = static_cast<TuiComponent*>(form->FindComponent("Linked"));
   delete form->FindComponent("Holder");
   EXPECT_EQ(linked->FakeComponentLink3, nullptr);
@@ -211,7 +211,7 @@ TEST_F(PublishedTablesTest, ALinkForgetsTheComponentThatGoes) {
 
 // Each hot-zone style assigned to a fresh one of its class writes the lines the text gave it.
 TEST_F(PublishedTablesTest, AHotZoneStyleAssignedWritesTheSameLines) {
-  std::unique_ptr<TTablesForm> form = ReadForm(Description());
+  std::unique_ptr<TTablesForm> form = ReadTablesForm(Description());
   TMemoryStream binary;
   const std::string written = WrittenText(form.get(), binary);
   TTablesForm copies(nullptr);

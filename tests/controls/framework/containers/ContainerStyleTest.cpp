@@ -9,7 +9,7 @@
 
 namespace {
 
-using S = TuiContainerBorderStyle;
+using Border = TuiContainerBorderStyle;
 
 class ContainerStyleTest : public FrameworkTest {
  protected:
@@ -31,9 +31,9 @@ TEST_F(ContainerStyleTest, FreshStyleFollowsTheLookAndFeelWithoutStoringAnything
   TuiContainerStyles styles(nullptr, TuiContainerStyle::Factory());
   TuiContainerStyle* normal = styles.Style();
   EXPECT_TRUE(normal->ReadAssignedValues().Empty());
-  EXPECT_EQ(normal->ResolveBorderStyle(), S::cbsUltraFlat);
+  EXPECT_EQ(normal->ResolveBorderStyle(), Border::cbsUltraFlat);
   GetRootLookAndFeel()->SetKind(lfStandard);
-  EXPECT_EQ(normal->ResolveBorderStyle(), S::cbs3D);
+  EXPECT_EQ(normal->ResolveBorderStyle(), Border::cbs3D);
   EXPECT_TRUE(normal->ReadAssignedValues().Empty());
   EXPECT_EQ(normal->ResolveColor(), clBtnFace);  // no owning container
   EXPECT_EQ(styles.StyleDisabled()->ResolveTextColor(), clBtnShadow);
@@ -43,14 +43,14 @@ TEST_F(ContainerStyleTest, FreshStyleFollowsTheLookAndFeelWithoutStoringAnything
 
 TEST_F(ContainerStyleTest, HotAndFocusedStylesRaiseTheBorderOnlyWithHotTrack) {
   TuiContainerStyles styles(nullptr, TuiContainerStyle::Factory());
-  styles.Style()->WriteBorderStyle(S::cbsSingle);
-  EXPECT_EQ(styles.StyleHot()->ResolveBorderStyle(), S::cbsThick);
-  EXPECT_EQ(styles.StyleFocused()->ResolveBorderStyle(), S::cbsThick);
-  EXPECT_EQ(styles.StyleDisabled()->ResolveBorderStyle(), S::cbsSingle);
+  styles.Style()->WriteBorderStyle(Border::cbsSingle);
+  EXPECT_EQ(styles.StyleHot()->ResolveBorderStyle(), Border::cbsThick);
+  EXPECT_EQ(styles.StyleFocused()->ResolveBorderStyle(), Border::cbsThick);
+  EXPECT_EQ(styles.StyleDisabled()->ResolveBorderStyle(), Border::cbsSingle);
   styles.StyleHot()->WriteHotTrack(false);  // goes to the normal style
-  for (Byte st = 0; st < 4; ++st) EXPECT_EQ(styles.StyleOfState(st)->ResolveBorderStyle(), S::cbsSingle) << int(st);
-  const std::pair<S, S> raised[] = {{S::cbsNone, S::cbsFlat}, {S::cbsFlat, S::cbs3D}, {S::cbs3D, S::cbs3D},
-                                    {S::cbsUltraFlat, S::cbsUltraFlat}, {S::cbsOffice11, S::cbsOffice11}};
+  for (Byte st = 0; st < 4; ++st) EXPECT_EQ(styles.StyleOfState(st)->ResolveBorderStyle(), Border::cbsSingle) << int(st);
+  const std::pair<Border, Border> raised[] = {{Border::cbsNone, Border::cbsFlat}, {Border::cbsFlat, Border::cbs3D}, {Border::cbs3D, Border::cbs3D},
+                                    {Border::cbsUltraFlat, Border::cbsUltraFlat}, {Border::cbsOffice11, Border::cbsOffice11}};
   styles.Style()->WriteHotTrack(true);
   for (auto [from, to] : raised) {
     styles.Style()->WriteBorderStyle(from);
@@ -130,9 +130,9 @@ TEST_F(ContainerStyleTest, ValuesComeThroughAChainOfControllersAndOwnValuesWin) 
   EXPECT_EQ(styles.Style()->ResolveColor(), clLime);
   // The controllers' look-and-feels lead, the nearest first.
   outer.Style()->ResolveLookAndFeel()->SetKind(lfOffice11);
-  EXPECT_EQ(styles.Style()->ResolveBorderStyle(), S::cbsOffice11);
+  EXPECT_EQ(styles.Style()->ResolveBorderStyle(), Border::cbsOffice11);
   inner.Style()->ResolveLookAndFeel()->SetKind(lfFlat);
-  EXPECT_EQ(styles.Style()->ResolveBorderStyle(), S::cbsFlat);
+  EXPECT_EQ(styles.Style()->ResolveBorderStyle(), Border::cbsFlat);
 }
 
 TEST_F(ContainerStyleTest, ACycleOfControllersIsRefused) {
@@ -174,7 +174,7 @@ TEST_F(ContainerStyleTest, DirectAccessStyleCarriesValuesForDrawingOnly) {
   EXPECT_EQ(d.ResolveFont(), &shared);
   EXPECT_TRUE(d.ResolveTextStyle() == TFontStyles{fsBold});
   d.WriteColor(clRed);
-  d.WriteBorderStyle(S::cbsThick);
+  d.WriteBorderStyle(Border::cbsThick);
   EXPECT_EQ(d.ResolveColor(), clRed);
   EXPECT_EQ(changes, 0);
 }
@@ -246,7 +246,7 @@ TEST_F(ContainerStyleTest, AssignCopiesEveryValueAsOneChangeAndResetForgetsThem)
   TuiContainerStyles from(nullptr, TuiContainerStyle::Factory()), to(nullptr, TuiContainerStyle::Factory());
   TuiContainerStyle* a = from.Style();
   a->WriteBorderColor(clRed);
-  a->WriteBorderStyle(S::cbsSingle);
+  a->WriteBorderStyle(Border::cbsSingle);
   a->WriteEdges({bLeft, bBottom});
   a->WriteHotTrack(false);
   a->WriteShadow(true);
@@ -261,7 +261,7 @@ TEST_F(ContainerStyleTest, AssignCopiesEveryValueAsOneChangeAndResetForgetsThem)
   EXPECT_EQ(log.Senders.size(), 1u);
   EXPECT_EQ(b->ReadAssignedValues(), a->ReadAssignedValues());
   EXPECT_EQ(b->ResolveBorderColor(), clRed);
-  EXPECT_EQ(b->ResolveBorderStyle(), S::cbsSingle);
+  EXPECT_EQ(b->ResolveBorderStyle(), Border::cbsSingle);
   EXPECT_EQ(b->ResolveEdges(), (TuiBorders{bLeft, bBottom}));
   EXPECT_FALSE(b->ResolveHotTrack());
   EXPECT_TRUE(b->ResolveShadow());
@@ -273,7 +273,7 @@ TEST_F(ContainerStyleTest, AssignCopiesEveryValueAsOneChangeAndResetForgetsThem)
   b->ResetToDefaults();
   EXPECT_TRUE(b->ReadAssignedValues().Empty());
   EXPECT_TRUE(b->ResolveLookAndFeel()->GetAssignedValues().Empty());
-  EXPECT_EQ(b->ResolveBorderStyle(), S::cbsUltraFlat);
+  EXPECT_EQ(b->ResolveBorderStyle(), Border::cbsUltraFlat);
   EXPECT_EQ(b->ResolveColor(), clBtnFace);
   EXPECT_TRUE(b->ResolveHotTrack());
 }
