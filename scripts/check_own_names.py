@@ -46,8 +46,10 @@ def declared_name(head):
     """The name a declaration at namespace scope introduces, or None."""
     head = re.sub(r'\[\[.*?\]\]', '', re.sub(r'\s+', ' ', head)).strip()
     head = re.sub(r'^template ?<.*?> ?(?=[a-z])', '', head)
-    if not head or head.startswith(('using namespace', 'friend ', 'extern "')):
+    if not head or head.startswith(('using namespace', 'using enum ', 'friend ', 'extern "')):
         return None
+    if re.match(r'enum(?: class| struct)? ?[:{]', head):
+        return None  # an enumeration without a name: its enumerators are not taken
     m = re.match(r'(?:(?:inline|static|constexpr|const|volatile|typedef) )*(?:struct|class|union|enum(?: class| struct)?) (\w+)', head)
     if m and '(' not in head.split(m.group(1), 1)[0]:
         return m.group(1)
@@ -55,6 +57,9 @@ def declared_name(head):
     if m:
         return m.group(1)
     left = head.split('=')[0]
+    # Template arguments hold no declared name (`std::function<void(int)> Make(...)`).
+    while re.search(r'<[^<>]*>', left):
+        left = re.sub(r'<[^<>]*>', '', left)
     if '(' in left:
         m = re.search(r'(\w+(?:::~?\w+)*) ?\(', left)
         if not m or '::' in m.group(1):
@@ -159,7 +164,7 @@ def main():
     clashes = []
     root = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
     roots = [root, os.path.join(root, 'tests')]
-    header_routines = {}  # header: the routines it declares
+    header_names = {}  # header: the names it declares at namespace scope
     for list_file in sys.argv[1:]:
         with open(list_file, encoding='utf-8') as f:
             lines = f.read().splitlines()
@@ -175,20 +180,22 @@ def main():
                 if len(files) > 1:
                     shown = ', '.join(os.path.relpath(p) for p in sorted(files))
                     clashes.append(f'{name}: "{own}" is a name of its own in {shown}')
-            # A routine of a file's own named as one that a header of the batch declares: in a batch, a
-            # later file's call meant for the header's routine may take the file's own.
+            # A name of a file's own (a routine, type or variable) named as one that a header of the batch
+            # declares: in a batch, a later file's call or use meant for the header's name may take the
+            # file's own, which its unnamed namespace puts nearer.
             declared = collections.defaultdict(set)
             for source in batched:
                 for header in included_headers(source, roots, set()):
-                    if header not in header_routines:
-                        header_routines[header] = {n for n, own, routine in declarations(header) if routine and not own}
-                    for routine in header_routines[header]:
-                        declared[routine].add(header)
+                    if header not in header_names:
+                        header_names[header] = {n for n, own, _ in declarations(header) if not own}
+                    for declared_name_ in header_names[header]:
+                        declared[declared_name_].add(header)
             for source in batched:
                 for own, is_own, routine in declarations(source):
-                    if is_own and routine and own in declared:
+                    if is_own and own in declared:
+                        kind = 'routine' if routine else 'name'
                         headers = ', '.join(sorted(os.path.relpath(h) for h in declared[own]))
-                        clashes.append(f'{name}: "{own}" is a routine of its own in {os.path.relpath(source)} and '
+                        clashes.append(f'{name}: "{own}" is a {kind} of its own in {os.path.relpath(source)} and '
                                        f'one that {headers} declares')
     for clash in sorted(set(clashes)):
         print(clash)

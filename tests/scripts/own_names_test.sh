@@ -58,6 +58,13 @@ check "a routine of its own named as a header's routine" 1 '#include "scale.h"
 int Use() { return Scale(2); }' 'namespace { double Scale(double V) { return V * 10; } }'
 check "a routine of its own and a header's of another name" 0 '#include "scale.h"
 int Use() { return Scale(2); }' 'namespace { double Rescale(double V) { return V * 10; } }'
+printf 'struct TStream { int Read(); };\nusing TBytes = int;\nenum class TRoad : char { None };\n' > "$work/stream.h"
+check "a type of its own named as a header's type" 1 '#include "stream.h"
+int Use() { return TStream().Read(); }' 'namespace { class TStream { public: int Read(); }; }'
+check "an alias of its own named as a header's" 1 '#include "stream.h"' 'namespace { using TBytes = long; }'
+check "unnamed enumerations, a used enumeration and template arguments" 0 '#include "stream.h"
+using enum TRoad;
+namespace { enum : char { First = 1 }; }' 'namespace { enum { Second }; std::function<void(int)> MakeSetter(int S); }'
 check "members defined out of their class, test macros" 0 'struct TA { static int* Corpus; };
 int* TA::Corpus = nullptr;
 namespace { TEST(A, B) {} }' 'struct TB { static int* Corpus; };

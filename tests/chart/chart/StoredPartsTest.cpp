@@ -23,7 +23,7 @@ struct StoredPartsScene {
   std::unique_ptr<TPartsHolder> Holder;
 };
 
-TChartSeries* Series(TChart* C, int I) { return C->SeriesAt(I); }
+TChartSeries* SeriesOf(TChart* C, int I) { return C->SeriesAt(I); }
 
 struct StoredCase {
   const char* Name;
@@ -53,7 +53,7 @@ TEST_F(StoredPartsTest, PartsComeBackFromTheirFormsAndOlderNamesAreReadIntoTheir
        "  end\n"
        "end\n",
        [](StoredPartsScene& S) {
-         TPlotFunction* f = Series(S.Chart.get(), 0)->PlotFunction();
+         TPlotFunction* f = SeriesOf(S.Chart.get(), 0)->PlotFunction();
          ASSERT_NE(f, nullptr);
          EXPECT_EQ(f->GetPeriod(), 2.5);
          EXPECT_EQ(f->GetPeriodAlign(), TFunctionPeriodAlign::paFirst);
@@ -81,11 +81,11 @@ TEST_F(StoredPartsTest, PartsComeBackFromTheirFormsAndOlderNamesAreReadIntoTheir
          TSeriesGroup* g = S.Chart->SeriesGroups()->Group(0);
          EXPECT_EQ(g->GetName(), "Pair");
          ASSERT_EQ(g->Series()->Count(), 2);
-         EXPECT_EQ(g->Series()->Series(0), Series(S.Chart.get(), 0));
-         EXPECT_EQ(g->Series()->Series(1), Series(S.Chart.get(), 1));
-         Series(S.Chart.get(), 1)->SetActive(false);
+         EXPECT_EQ(g->Series()->Series(0), SeriesOf(S.Chart.get(), 0));
+         EXPECT_EQ(g->Series()->Series(1), SeriesOf(S.Chart.get(), 1));
+         SeriesOf(S.Chart.get(), 1)->SetActive(false);
          EXPECT_EQ(g->GetActive(), gaSome);
-         Series(S.Chart.get(), 1)->SetActive(true);
+         SeriesOf(S.Chart.get(), 1)->SetActive(true);
        },
        {"  SeriesGroups = <\n    item\n      Name = 'Pair'\n      Series = (\n        'Bar1'\n        'Bar2')\n    end>\n"}},
       {"a series on custom axes, kept by their places in the chart's list",
@@ -108,7 +108,7 @@ TEST_F(StoredPartsTest, PartsComeBackFromTheirFormsAndOlderNamesAreReadIntoTheir
        "  end\n"
        "end\n",
        [](StoredPartsScene& S) {
-         TChartSeries* s = Series(S.Chart.get(), 0);
+         TChartSeries* s = SeriesOf(S.Chart.get(), 0);
          ASSERT_EQ(S.Chart->CustomAxes()->Count(), 2);
          EXPECT_EQ(s->CustomHorizAxis(), S.Chart->CustomAxes()->Axis(0));
          EXPECT_EQ(s->CustomVertAxis(), S.Chart->CustomAxes()->Axis(1));
@@ -128,7 +128,7 @@ TEST_F(StoredPartsTest, PartsComeBackFromTheirFormsAndOlderNamesAreReadIntoTheir
        "  end\n"
        "end\n",
        [](StoredPartsScene& S) {
-         TSeriesMarksSymbol* s = Series(S.Chart.get(), 0)->Marks()->Symbol();
+         TSeriesMarksSymbol* s = SeriesOf(S.Chart.get(), 0)->Marks()->Symbol();
          EXPECT_EQ(s->Brush()->GetColor(), clRed);
          EXPECT_EQ(s->Pen()->GetColor(), clBlue);
          EXPECT_EQ(s->Shadow()->GetHorizSize(), 4);

@@ -226,9 +226,9 @@ TEST(JpegScanWork, RealProgressionsLoadAndRepeatsBeyondTheirBytesAreRefused) {
 // The stream of a load that reads its bytes a few at a time, as the decoder asks for them, and
 // cancels the load once it has handed over the bytes up to CancelAt: the decoder is then amid its
 // scans, at the moment it reached that byte, on any machine.
-class TCancellingStream : public TCustomMemoryStream {
+class TScanCancellingStream : public TCustomMemoryStream {
  public:
-  TCancellingStream(const TBytes& Data, Int64 CancelAt, TIEAbortFlag& Aborting)
+  TScanCancellingStream(const TBytes& Data, Int64 CancelAt, TIEAbortFlag& Aborting)
       : TCustomMemoryStream(const_cast<Byte*>(Data.data()), Int64(Data.size())), FCancelAt(CancelAt),
         FAborting(Aborting) {}
   Integer Read(void* Buffer, Integer Count) override {
@@ -265,7 +265,7 @@ TEST(JpegCancel, AmidScansReadsNoFurtherScan) {
   const Int64 scanBytes = Int64(data.size()) - 2 - scans.back();
   ASSERT_EQ(scans[11] - scans[10], scanBytes);
   TIEAbortFlag aborting;
-  TCancellingStream stream(data, scans[11], aborting);
+  TScanCancellingStream stream(data, scans[11], aborting);
   TIEBitmap bmp;
   TIOParamsVals params;
   TIEIOProgressRec progress;

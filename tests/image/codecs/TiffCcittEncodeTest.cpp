@@ -15,10 +15,9 @@
 #include "platform/rtl/MemoryStream.h"
 #include "support/ScratchDir.h"
 #include "support/Tools.h"
+#include "support/ImagePixels.h"
 
 namespace {
-
-using TBytes = std::vector<Byte>;
 
 std::string BitText(const TBytes& Data) {
   std::string s;

@@ -22,10 +22,10 @@
 #include "image/model/bitmap/IEBitmap.h"
 #include "platform/rtl/MemoryStream.h"
 #include "support/CappedChild.h"
+#include "support/ImagePixels.h"
 
 namespace {
 
-using TBytes = std::vector<Byte>;
 constexpr Cardinal Huge = 30000;
 
 void Put16(TBytes& B, std::size_t At, Cardinal V) { B[At] = Byte(V), B[At + 1] = Byte(V >> 8); }

@@ -15,7 +15,7 @@ struct TGraph : IGraphBuilder {
   void AddRef() override {}
   void Release() override {}
 };
-struct TControl : IMediaControl {
+struct TMediaControlProbe : IMediaControl {
   Integer State = 2;
   HRESULT GetState(Integer, Integer& S) override {
     S = State;
@@ -56,7 +56,7 @@ struct TRenderer : IVMRWindowlessControl {
 class VideoPaintTest : public ImageViewTest {
  protected:
   TGraph Graph;
-  TControl Control;
+  TMediaControlProbe Control;
   TRenderer Renderer;
   TIEImageView* View = nullptr;
   TIEDirectShow* Video = nullptr;

@@ -22,7 +22,7 @@ class TTextListBox : public TuiCustomEditListBox {
   }
 };
 
-class TListLookupData : public TuiCustomTextEditLookupData {
+class TEditListLookupData : public TuiCustomTextEditLookupData {
  public:
   using TuiCustomTextEditLookupData::TuiCustomTextEditLookupData;
   TuiEditListBoxFactory ListClass() override {
@@ -38,7 +38,7 @@ class EditListBoxTest : public EditorsTest {
     Styles->Style()->WriteColor(TColor(0xE0FFFF));
     Editor.Style = static_cast<TuiCustomEditStyle*>(Styles->Style());
     for (int i = 0; i < 30; ++i) Editor.Props.GetLookupItems()->Add("Item " + std::to_string(i));
-    Data = std::make_unique<TListLookupData>(&Editor);
+    Data = std::make_unique<TEditListLookupData>(&Editor);
     Form = std::make_unique<TForm>(nullptr);
     Form->SetBounds(0, 0, 320, 260);
     Form->Show();
@@ -60,7 +60,7 @@ class EditListBoxTest : public EditorsTest {
   }
   TLookupHost Editor;
   std::unique_ptr<TuiContainerStyles> Styles;
-  std::unique_ptr<TListLookupData> Data;
+  std::unique_ptr<TEditListLookupData> Data;
   std::unique_ptr<TForm> Form;
   TuiCustomEditListBox* List = nullptr;
 };

@@ -24,7 +24,7 @@ namespace {
 using P = TuiCustomLookAndFeelPainter;
 using TDraw = std::function<void(const P*, TuiCanvas*, const TRect&, TuiButtonPaintState)>;
 
-struct TOperation {
+struct TDrawOperation {
   const char* Name;
   TDraw Draw;
   // Draws only where it has something to show (a mark), or only in the skin and themed painters.
@@ -35,7 +35,7 @@ struct TOperation {
   TRect Beyond{};
 };
 
-std::vector<TOperation> Operations(TFont* AFont) {
+std::vector<TDrawOperation> Operations(TFont* AFont) {
   const TuiViewParams view{nullptr, clInfoBk, AFont, clWindowText};
   const TuiBorders all = uiBordersAll;
   return {
@@ -247,7 +247,7 @@ class PainterDrawTableTest : public FrameworkTest {};
 TEST_F(PainterDrawTableTest, EveryOperationDrawsInsideItsRectangleOnly) {
   constexpr int kMargin = 6, kCellW = 64 + 2 * kMargin, kCellH = 36 + 2 * kMargin;
   TPainterSurface probe(1, 1);
-  const std::vector<TOperation> ops = Operations(probe.Canvas->Font());
+  const std::vector<TDrawOperation> ops = Operations(probe.Canvas->Font());
   const int columns = int(std::size(kPainters) * std::size(kCells));
   TPainterSurface montage(columns * kCellW, int(ops.size()) * kCellH, clWhite);
   for (std::size_t o = 0; o < ops.size(); ++o) {
