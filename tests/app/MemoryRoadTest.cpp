@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <new>
@@ -25,6 +26,7 @@
 #include "TrayWindowFixture.h"
 #include "app/measure/MedianFilters.h"
 #include "image/view/TIEImageVect.h"
+#include "image/view/TIELayer.h"
 #include "platform/forms/BitBtn.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Memo.h"
@@ -474,8 +476,19 @@ TEST_F(MemoryRoadTest, LoadOutlines) {
   MeasuredTrayIn(dir);
   // By hand, VLET_ROAD_OUTLINES names a larger outlines file (thousands of objects) loaded instead.
   const char* large = std::getenv("VLET_ROAD_OUTLINES");
-  if (large != nullptr)
+  if (large != nullptr) {
     std::filesystem::copy_file(large, dir / "tray.korvex", std::filesystem::copy_options::overwrite_existing);
+  } else {
+    // A file may carry a layer's own data (written by another program): its copy is a place of the load too.
+    TIELayer& layer = *Form->DstImage->GetLayer(0);
+    layer.UserData = std::malloc(40);
+    ASSERT_NE(layer.UserData, nullptr);
+    std::memset(layer.UserData, 0x5a, 40);
+    layer.UserDataLen = 40;
+    Form->DstImage->SetObjName(0, "saved");
+    RunFailing(0, [&] { Form->N5Click(nullptr); });
+    Form->DstImage->SetObjName(0, "changed");
+  }
   const TShownState shown = State();
   RunFailing(0, [&] { Form->N7Click(nullptr); });
   const TShownState loaded = State();
@@ -485,6 +498,9 @@ TEST_F(MemoryRoadTest, LoadOutlines) {
     std::printf("[ steps    ] %zu outlines loaded\n", loaded.Outlines.size());
   }
   ASSERT_NE(loaded, shown);
+  if (large == nullptr) {
+    ASSERT_EQ(Form->DstImage->GetLayer(0)->UserDataLen, 40) << "the layer's data did not come with the file";
+  }
   // What each load starts from: the file's outlines, the first renamed.
   Form->DstImage->SetObjName(0, "changed");
   const TShownState changed = State();
