@@ -154,11 +154,19 @@ void TForm1::OpenImage(const AnsiString& FileName) {
   SetStatus("Удаление данных для отмены преобразований..."_cp1251);
   // The previous image's kernels go with its report, so "Применить" cannot report them under the
   // new name.
+  // The results are dropped whatever the image's own clearing met: short of memory for the blank, the
+  // old report stood beside the new image.
   auto clearShown = [this] {
-    DstProc->ClearRedoList();
-    if (SrcImage->Selected()) SrcImage->Deselect();
-    SrcImage->Blank();
+    std::exception_ptr failure;
+    try {
+      DstProc->ClearRedoList();
+      if (SrcImage->Selected()) SrcImage->Deselect();
+      SrcImage->Blank();
+    } catch (...) {
+      failure = std::current_exception();
+    }
     DropResults();
+    if (failure) std::rethrow_exception(failure);
   };
   // Past this point the previous image cannot come back, so the clearing must get through: it needs
   // next to no memory (blanks of one point), and the loaded copy was just freed. Memory that ran out

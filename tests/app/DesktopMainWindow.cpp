@@ -34,8 +34,11 @@ void DesktopMainWindowTest::SetUp() {
 }
 
 void DesktopMainWindowTest::TearDown() {
-  Application->OnIdle = nullptr;
-  Application->OnMessage = nullptr;
+  // A set-up skipped or stopped early made no application.
+  if (Application != nullptr) {
+    Application->OnIdle = nullptr;
+    Application->OnMessage = nullptr;
+  }
   delete Form8;
   Form8 = nullptr;
   delete Form;
