@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstddef>
 
 #include "platform/forms/ControlGuard.h"
 #include "platform/forms/Forms.h"
@@ -660,17 +661,11 @@ TModalResult TCustomForm::ShowModal() {
   HWND lent = GetWindow(own, GW_OWNER) == nullptr ? previousActive : nullptr;
   for (HWND o = lent; o != nullptr; o = GetWindow(o, GW_OWNER))
     if (o == own) lent = nullptr;  // never a circle of owners
-  if (lent != nullptr) SetWindowLongPtr(own, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(lent));
-  // Other forms take no input while this one is up.
+  // The list of the forms it disables is had before anything changes: memory that runs out for it
+  // leaves every window as it was.
   std::vector<TCustomForm*> disabled;
-  if (Screen != nullptr)
-    for (Integer i = 0; i < Screen->FormCount(); ++i) {
-      TCustomForm* f = Screen->Forms(i);
-      if (f != this && f->HandleAllocated() && IsWindowEnabled(f->WindowHandle())) {
-        EnableWindow(f->WindowHandle(), FALSE);
-        disabled.push_back(f);
-      }
-    }
+  if (Screen != nullptr) disabled.reserve(std::size_t(std::max<Integer>(Screen->FormCount(), 0)));
+  if (lent != nullptr) SetWindowLongPtr(own, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(lent));
   FModal = true;
   FModalResult = mrNone;
   auto restore = [&] {
@@ -685,6 +680,16 @@ TModalResult TCustomForm::ShowModal() {
   };
   Application->ModalLoopBegun();
   try {
+    // Other forms take no input while this one is up. Each is listed before it is disabled, so that
+    // a disabling that fails (it repaints, which may need memory) is undone with the others.
+    if (Screen != nullptr)
+      for (Integer i = 0; i < Screen->FormCount(); ++i) {
+        TCustomForm* f = Screen->Forms(i);
+        if (f != this && f->HandleAllocated() && IsWindowEnabled(f->WindowHandle())) {
+          disabled.push_back(f);
+          EnableWindow(f->WindowHandle(), FALSE);
+        }
+      }
     Show();
     Perform(CM_ACTIVATE, 0, 0);
     do {

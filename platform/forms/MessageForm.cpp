@@ -185,10 +185,11 @@ int MessageBoxForWindow(HWND Owner, const char* Text, const char* Caption, UINT 
   if (top != nullptr) box->CentreOn(top);
   // ShowModal holds the forms back; a window of another kind is held back here.
   const bool holdOwner = top != nullptr && dynamic_cast<TCustomForm*>(FindControl(top)) == nullptr && IsWindowEnabled(top);
-  if (holdOwner) EnableWindow(top, FALSE);
-  MessageBeep(Type & MB_ICONMASK);
   TModalResult result = mrNone;
   try {
+    // Inside: a disabling that fails part way (it repaints, which may need memory) is undone.
+    if (holdOwner) EnableWindow(top, FALSE);
+    MessageBeep(Type & MB_ICONMASK);
     result = box->ShowModal();
   } catch (...) {
     if (holdOwner && IsWindow(top)) EnableWindow(top, TRUE);

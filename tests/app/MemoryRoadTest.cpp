@@ -24,6 +24,7 @@
 #include "RgbBuffer.h"
 #include "TestHost.h"
 #include "TrayWindowFixture.h"
+#include "app/Form8.h"
 #include "app/measure/MedianFilters.h"
 #include "image/view/TIEImageVect.h"
 #include "image/view/TIELayer.h"
@@ -36,6 +37,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/WinUser.h"
 #include "platform/ui/GlobalMemory.h"
 #include "platform/ui/VirtualKeys.h"
 #include "support/FileBytes.h"
@@ -306,6 +308,8 @@ class MemoryRoadTest : public TrayWindowTest {
     });
     EXPECT_FALSE(Form->Busy()) << "the window stayed busy";
     EXPECT_TRUE(Form->BOpen->GetEnabled());
+    // The commands above are called, not clicked: a main window left disabled would take no click.
+    EXPECT_TRUE(IsWindowEnabled(Form->Handle())) << "the main window takes no input";
     for (const AnsiString& box : run.Boxes) ADD_FAILURE() << "a command failed: " << AnsiToUtf8(box);
     if (Form->DstImage->IsEmpty()) {
       EXPECT_EQ(FileExists(korvex), saved) << "a result never measured was saved";
@@ -374,6 +378,30 @@ TEST_F(MemoryRoadTest, Measure) {
                                << now.Outlines.size() << ", result " << now.ResultWidth << "x" << now.ResultHeight;
     }
   }, {48, 0, true});
+}
+
+// The measurement's parameters come in a modal form, which disables the main window while it is up:
+// memory that runs out as it starts leaves the main window taking input (it stayed disabled for good
+// when the list of the windows it disabled could not grow). Each of the first allocations of its
+// start fails in turn: the disabling and the form's first steps to the screen (its paints then make
+// thousands more, which the measurement's road fails by place).
+TEST_F(MemoryRoadTest, AModalFormThatRunsOutOfMemoryLeavesTheMainWindowTakingInput) {
+  std::int64_t failed = 0;
+  for (std::int64_t n = 1; n <= 200; ++n) {
+    const TRun run = RunFailing(n, [&] { Form8->ShowModal(); });
+    if (!run.Failed) break;
+    ++failed;
+    SCOPED_TRACE("allocation " + std::to_string(n) + " failed");
+    EXPECT_TRUE(IsWindowEnabled(Form->Handle())) << "the main window takes no input";
+    EXPECT_FALSE(Form8->Showing());
+    if (HasFailure()) break;
+  }
+  std::printf("[ steps    ] modal form: failed at %lld allocations\n", static_cast<long long>(failed));
+  EXPECT_EQ(failed, 200) << "the modal form's start made fewer allocations than the test fails";
+  const TRun run = RunFailing(0, [&] { Form8->ShowModal(); });
+  EXPECT_TRUE(run.Boxes.empty());
+  EXPECT_EQ(Form8->ModalResult(), mrOk) << "the form no longer shows modally";
+  EXPECT_TRUE(IsWindowEnabled(Form->Handle()));
 }
 
 // The copy commands of the views and of the charts: each puts its copy on the clipboard (in its
