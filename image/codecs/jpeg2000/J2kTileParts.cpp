@@ -11,6 +11,7 @@ namespace {
 constexpr Word J2kSot = 0xFF90, J2kEoc = 0xFFD9, J2kSiz = 0xFF51;
 // The main header's segments before the first tile-part; more is no header.
 constexpr Integer J2kMaxHeaderSegments = 4096;
+constexpr Int64 J2kMostTiles = 65535;
 
 }  // namespace
 
@@ -32,6 +33,9 @@ TJ2kTileParts J2kWalkTileParts(TStream& Stream, bool Jp2) {
     if (n == J2kMaxHeaderSegments || (marker >> 8) != 0xFF || (n == 0 && marker != J2kSiz)) return Unknown;
     at += 2 + IEProbeBE16(b + 2);
   }
+  // A tile-part names its tile in 16 bits: more tiles than that no stream holds, and OpenJPEG
+  // refuses such a header itself; no room is taken for their counts.
+  if (tiles > J2kMostTiles) return Unknown;
   // The tile-parts, each a start-of-tile segment (its tile, its length from its marker on, its
   // index and the count of parts of its tile, 0 when not given) and its data.
   std::vector<Integer> parts(static_cast<size_t>(tiles), 0), counts(static_cast<size_t>(tiles), 0);

@@ -382,6 +382,31 @@ TEST(Jpeg2000Reader, TheDeclaredTilesAreCountedAndMustFitTheData) {
   const TReadResult r = ReadJ2k(TBytes(whole.begin(), whole.begin() + 600), bmp, params);
   EXPECT_TRUE(r.Aborted);
   EXPECT_EQ(r.Reason.Kind, TIEAbortKind::CutShort);
+  // A header that declares a tile of a pixel over 2^30 x 2^30 pixels (2^60 tiles) is refused as
+  // opj_decompress refuses it, the tiles' counts never made (they asked for exabytes).
+  TBytes huge = whole;
+  ASSERT_GE(huge.size(), 4u + 38u);
+  ASSERT_EQ((huge[2] << 8) | huge[3], 0xFF51);  // the image and tile size segment follows the start
+  const auto put32 = [&](size_t At, std::uint32_t V) {
+    for (int i = 0; i < 4; ++i) huge[At + size_t(i)] = Byte(V >> (24 - 8 * i));
+  };
+  put32(8, 1u << 30);   // the image's width and height
+  put32(12, 1u << 30);
+  put32(16, 0);         // its offset
+  put32(20, 0);
+  put32(24, 1);         // a tile's width and height
+  put32(28, 1);
+  put32(32, 0);         // the tiles' offset
+  put32(36, 0);
+  TCustomMemoryStream hugeStream(huge.data(), Int64(huge.size()));
+  EXPECT_EQ(J2kDeclaredTiles(hugeStream, false), Int64(1) << 60);
+  WriteFile(dir / "huge.j2k", huge);
+  EXPECT_NE(ShStatus("opj_decompress -i '" + dir / "huge.j2k" + "' -OutFor PPM -o '" + dir / "huge.ppm" +
+                     "' >/dev/null 2>&1"),
+            0);
+  const TReadResult h = ReadJ2k(huge, bmp, params);
+  EXPECT_TRUE(h.Aborted);
+  EXPECT_NE(h.Reason.Kind, TIEAbortKind::None);
   EXPECT_FALSE(ReadJ2k(whole, bmp, params).Aborted);
   EXPECT_EQ(bmp.GetWidth(), 120);
 }
