@@ -17,6 +17,7 @@
 #include "platform/forms/ProgressBar.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/ui/WinUser.h"
 
 // The window as the measurement's host.
 class TMainFormHost : public TMeasureHost {
@@ -204,6 +205,9 @@ void TForm1::ShowReport(const std::vector<AnsiString>& Lines) {
   AnsiString text = FResults.Stopped ? StoppedText("\r\n") + "\r\n" : AnsiString();
   for (const AnsiString& line : Lines) text += line + "\r\n";
   Memo1->Lines()->SetText(text);
+  // The memo that ran out of memory laying the text out told it already and holds nothing: the
+  // measurement must not go on as reported.
+  if (GetWindowTextLength(Memo1->Handle()) != int(text.size())) throw EAbort("the report was not shown");
 }
 
 void TForm1::WriteReport() {

@@ -80,7 +80,18 @@ class TEditCtl : public TControl {
         FTopLine = FXOffset = 0;
         FCanUndo = FModified = false;
         FTyping = false;
-        Changed();
+        try {
+          Changed();
+        } catch (...) {
+          // A text that could not be laid out is not kept half shown: the edit is left empty, which
+          // its owner can tell from the text's length.
+          FText.clear();
+          try {
+            Relayout();
+          } catch (...) {
+          }
+          throw;
+        }
         return TRUE;
       }
       case WM_GETTEXT: {
